@@ -19,7 +19,7 @@ constexpr unsigned kItems = 143;
 
 // The setting of one integer feature in one item.
 inline SettingIdentifier Setting(unsigned uiItem, DataModelIds::tagFeatureEnum eFeature) {
-  return SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, uiItem, DataModelIds::FEAT_MEDIA_COL, eFeature);
+  return SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, uiItem, DataModelIds::FEAT_MEDIA_COL, eFeature);
 }
 // The value the benchmarks store there.
 inline int Value(unsigned uiItem, int32_t iFeature) { return static_cast<int>(uiItem) * 1000 + iFeature; }

@@ -108,15 +108,15 @@ class BchDevice : public DataSource {
     kfnOptions({u"output-white-col", u"output-white-scope"}, {u"full-page-flood", u"images", u"text", u"graphics"});
     kfnOptions({u"output-white-col", u"output-white-level"}, {u"high-white", u"maximum-white"});
     kfnNumOptions({u"colorant-set-col", u"colorant-set-name"},
-                  {DM::VAL_NORMAL_11091, DM::VAL_EXTENDED_SPOT, DM::VAL_EXTENDED_GLOSS,
-                   DM::VAL_EXTENDED_GAMUT_GREEN, DM::VAL_EXTENDED_GAMUT_BLUE, DM::VAL_EXTENDED_GAMUT_ORANGE});
+                  {DM::VAL_COLORANT_SET_NAME_NORMAL, DM::VAL_COLORANT_SET_NAME_EXTENDED_SPOT, DM::VAL_COLORANT_SET_NAME_EXTENDED_GLOSS,
+                   DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_GREEN, DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_BLUE, DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_ORANGE});
     kfnNumOptions({u"colorant-set-col", u"colorant-col", u"colorant-name"},
-                  {DM::VAL_CYAN_11093, DM::VAL_MAGENTA_11094, DM::VAL_YELLOW_11095, DM::VAL_BLACK_11096,
-                   DM::VAL_GOLD, DM::VAL_SILVER, DM::VAL_CLEAR_11099, DM::VAL_ORANGE_11150,
-                   DM::VAL_BLUE_11151, DM::VAL_GREEN_11152, DM::VAL_WHITE_11223});
+                  {DM::VAL_COLORANT_NAME_CYAN, DM::VAL_COLORANT_NAME_MAGENTA, DM::VAL_COLORANT_NAME_YELLOW, DM::VAL_COLORANT_NAME_BLACK,
+                   DM::VAL_COLORANT_NAME_GOLD, DM::VAL_COLORANT_NAME_SILVER, DM::VAL_COLORANT_NAME_CLEAR, DM::VAL_COLORANT_NAME_ORANGE,
+                   DM::VAL_COLORANT_NAME_BLUE, DM::VAL_COLORANT_NAME_GREEN, DM::VAL_COLORANT_NAME_WHITE});
     kfnNumOptions({u"colorant-set-col", u"colorant-col", u"colorant-use"},
-                  {DM::VAL_PROCESS, DM::VAL_SPOT, DM::VAL_GLOSS});
-    kfnNumOptions({u"print-multipass"}, {DM::VAL_AUTO_11244, DM::VAL_MANUAL_11245});
+                  {DM::VAL_COLORANT_USE_PROCESS, DM::VAL_COLORANT_USE_SPOT, DM::VAL_COLORANT_USE_GLOSS});
+    kfnNumOptions({u"print-multipass"}, {DM::VAL_PRINT_MULTIPASS_AUTO, DM::VAL_PRINT_MULTIPASS_MANUAL});
     roCaps.AddIntegerRangeCapability(BchPath({u"adjust-cyan-red"}), -100, 100);
     for (const char16_t* p : {u"color-srgb-red", u"color-srgb-green", u"color-srgb-blue"})
       roCaps.AddIntegerRangeCapability(BchPath({u"highlight-map-color-custom-col", u"color-srgb-col", p}), 0, 65535);
@@ -147,18 +147,18 @@ AttributeBytesRawList MakeJob(DataModelManager& ro, bool f) {
   SetOption(oJob, u"color-effects-type", f ? u"monochrome-grayscale" : u"color");
   SetOption(oJob, u"output-gloss", f ? u"on" : u"off");
   SetOption(oJob, u"output-white", f ? u"off" : u"on");
-  SetNum(oJob, u"print-multipass", f ? DM::VAL_MANUAL_11245 : DM::VAL_AUTO_11244);
+  SetNum(oJob, u"print-multipass", f ? DM::VAL_PRINT_MULTIPASS_MANUAL : DM::VAL_PRINT_MULTIPASS_AUTO);
   ListOfFeaturesRef oSet = oJob.GetListOfFeatures(BchFeature(u"colorant-set-col"));
-  SetNum(oSet, u"colorant-set-name", f ? DM::VAL_EXTENDED_GLOSS : DM::VAL_EXTENDED_SPOT);
+  SetNum(oSet, u"colorant-set-name", f ? DM::VAL_COLORANT_SET_NAME_EXTENDED_GLOSS : DM::VAL_COLORANT_SET_NAME_EXTENDED_SPOT);
   ListOfValuesRef oColorants = oSet.GetListOfValues(BchFeature(u"colorant-col"));
   oColorants.DeleteAllItems();
-  for (const int i : {DM::VAL_CYAN_11093, DM::VAL_MAGENTA_11094, DM::VAL_YELLOW_11095, DM::VAL_BLACK_11096,
-                      f ? DM::VAL_CLEAR_11099 : DM::VAL_WHITE_11223}) {
+  for (const int i : {DM::VAL_COLORANT_NAME_CYAN, DM::VAL_COLORANT_NAME_MAGENTA, DM::VAL_COLORANT_NAME_YELLOW, DM::VAL_COLORANT_NAME_BLACK,
+                      f ? DM::VAL_COLORANT_NAME_CLEAR : DM::VAL_COLORANT_NAME_WHITE}) {
     ListOfFeaturesRef oItem = oColorants.CreateListOfFeatures();
     SetNum(oItem, u"colorant-use",
-           i == DM::VAL_CLEAR_11099   ? DM::VAL_GLOSS
-           : i == DM::VAL_WHITE_11223 ? DM::VAL_SPOT
-                                      : DM::VAL_PROCESS);
+           i == DM::VAL_COLORANT_NAME_CLEAR   ? DM::VAL_COLORANT_USE_GLOSS
+           : i == DM::VAL_COLORANT_NAME_WHITE ? DM::VAL_COLORANT_USE_SPOT
+                                      : DM::VAL_COLORANT_USE_PROCESS);
     SetNum(oItem, u"colorant-name", i);
   }
   ListOfValuesRef oPages = oJob.GetListOfValues(BchFeature(u"page-overrides"));

@@ -175,10 +175,10 @@ void BM_ConstraintEngineResolvesOneOptionChangeWith3Conflicts(benchmark::State& 
   RuleEngine o(
       AttributeValue::AVTE_OPTION,
       [](const ConstrainableFeature& kro) {
-        return Condition{kro, DM::EQUAL_TO, DM::VAL_COLOR};
+        return Condition{kro, DM::EQUAL_TO, DM::VAL_MS_COLOR_MODE_COLOR};
       },
       [](const ConstrainableFeature& kro) {
-        return Condition{kro, DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971};
+        return Condition{kro, DM::EQUAL_TO, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE};
       });
   auto set = [&](int i, DM::tagValueEnum eValue) {
     o.poHost->SetValue(o.Setting(i), OdqSharedPtr<AttributeValue>(new OptionValue(ValueId(eValue))));
@@ -189,26 +189,26 @@ void BM_ConstraintEngineResolvesOneOptionChangeWith3Conflicts(benchmark::State& 
   };
   for (int i = 0; i < kFeatures; ++i) {
     o.poHost->SetSupportedValues(o.Setting(i),
-                                 {ValueId(DM::VAL_COLOR), ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971)});
+                                 {ValueId(DM::VAL_MS_COLOR_MODE_COLOR), ValueId(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)});
     o.poHost->SetRequired(o.Setting(i), true);
-    set(i, IsInitiallyPresent(i) ? DM::VAL_COLOR : DM::VAL_MONOCHROME_GRAYSCALE_5971);
+    set(i, IsInitiallyPresent(i) ? DM::VAL_MS_COLOR_MODE_COLOR : DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);
   }
   o.oEngine.InitializeConstraints();
   o.TimeChanges(
-      state, [&] { change(kChanged, DM::VAL_COLOR); },
+      state, [&] { change(kChanged, DM::VAL_MS_COLOR_MODE_COLOR); },
       [&] {
         for (int i : kaiConflicting) {
           const OdqSharedPtr<AttributeValue> shpo = o.poHost->GetCurrentValue(o.Setting(i));
           if (!shpo ||
               static_cast<const OptionValue&>(*shpo).GetValueIdValueIncludeUnspecified().GetValueEnum() !=
-                  DM::VAL_MONOCHROME_GRAYSCALE_5971)
+                  DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)
             return false;
         }
         return true;
       },
       [&] {
-        change(kChanged, DM::VAL_MONOCHROME_GRAYSCALE_5971);
-        for (int i : kaiConflicting) change(i, DM::VAL_COLOR);
+        change(kChanged, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);
+        for (int i : kaiConflicting) change(i, DM::VAL_MS_COLOR_MODE_COLOR);
       });
 }
 

@@ -115,23 +115,23 @@ CoreDriverDevmode CallersDevmode() {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   const auto Option = [](LONG lValue) { return AttributeBytesOptionValue(AttributeBytesValueId(lValue)); };
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS),
-                              Option(DataModelIds::VAL_KVND_MARGINS_NONE));
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
-                              Option(DataModelIds::VAL_MS_OFF_5180));  // "kvnd-job-type"
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS),
+                              Option(DataModelIds::VAL_MARGINS_NONE));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                              Option(DataModelIds::VAL_MS_PS_SEND_ERROR_HANDLER_OFF));  // "kvnd-job-type"
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SIDES),
-                              Option(DataModelIds::VAL_ONE_SIDED_5420));  // "sides"
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT),
-                              Option(DataModelIds::VAL_1_UP));  // "kvnd-page-layout"
+                              Option(DataModelIds::VAL_SIDES_ONE_SIDED));  // "sides"
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT),
+                              Option(DataModelIds::VAL_PAGE_LAYOUT_1_UP));  // "kvnd-page-layout"
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL), Option(ticketprinter::klStandardQuality));
   AttributeBytesIndexedList oFinishings;
   oFinishings.SetAttributeBytes(AttributeBytesListOfValuesItemId(0), Option(ticketprinter::klNoFinishing));
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS), ListOf(oFinishings));
   AttributeBytesIndexedList oMediaCol;
   oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE),
-                              Option(DataModelIds::VAL_STATIONERY_6800));  // "media-type"
+                              Option(DataModelIds::VAL_MEDIA_TYPE_STATIONERY));  // "media-type"
   oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR),
-                              Option(DataModelIds::VAL_WHITE_6751));  // "media-color"
+                              Option(DataModelIds::VAL_MEDIA_COLOR_WHITE));  // "media-color"
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), ListOf(oMediaCol));
   {
     XDevmode oWriter(oDm.Get());

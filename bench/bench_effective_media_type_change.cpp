@@ -80,9 +80,9 @@ constexpr DM::tagFeatureEnum kaFollowers[] = {
     DM::FEAT_MEDIA_HOLE_COUNT,    DM::FEAT_MEDIA_WEIGHT_METRIC,
     DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING,
     DM::FEAT_MEDIA_TOOTH,         DM::FEAT_MEDIA_PRE_PRINTED,
-    DM::FEAT_MEDIA_RECYCLED,      DM::FEAT_KVND_MEDIA_SIDES_COATED,
-    DM::FEAT_KVND_MEDIA_COATING,  DM::FEAT_KVND_MEDIA_WEIGHT_OPTION};
-constexpr DM::tagValueEnum kaToggled[] = {DM::VAL_CARDSTOCK_GLOSSY_6820, DM::VAL_STATIONERY_RECYCLED_6839};
+    DM::FEAT_MEDIA_RECYCLED,      DM::FEAT_MEDIA_SIDES_COATED,
+    DM::FEAT_MEDIA_COATING,  DM::FEAT_MEDIA_WEIGHT_OPTION};
+constexpr DM::tagValueEnum kaToggled[] = {DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY, DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED};
 
 // A setting's state: an option or integer value, or unspecified.
 struct SettingState {
@@ -130,36 +130,36 @@ struct MediaModel {
     ICapabilitiesIntegrator& ro = oModel.m_oCapabilities;
     FeatureIdList oMembers;
     for (DM::tagFeatureEnum e : kaFollowers)
-      if (e != DM::FEAT_KVND_MEDIA_SIDES_COATED && e != DM::FEAT_KVND_MEDIA_COATING &&
-          e != DM::FEAT_KVND_MEDIA_WEIGHT_OPTION)
+      if (e != DM::FEAT_MEDIA_SIDES_COATED && e != DM::FEAT_MEDIA_COATING &&
+          e != DM::FEAT_MEDIA_WEIGHT_OPTION)
         oMembers.AddFeature(e);
     ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), oMembers, true);
     ro.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), oMembers, true);
+        SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), oMembers, true);
     const std::vector<ValueId> vTypes = capabilitiestests::Values(
-        {DM::VAL_STATIONERY_6800, DM::VAL_CARDSTOCK_6822, DM::VAL_CARDSTOCK_GLOSSY_6820,
-         DM::VAL_STATIONERY_RECYCLED_6839, DM::VAL_ENVELOPE_6806});
+        {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_CARDSTOCK, DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY,
+         DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED, DM::VAL_MEDIA_TYPE_ENVELOPE});
     ro.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, false);
     ro.AddOptionsCapability(Effective(), vTypes, false);
     ro.AddListOfRangesCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC),
                                  {RangeOfInteger(60, 300)}, false);
     for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING})
       ro.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, e),
-                              capabilitiestests::Values({DM::VAL_NONE_6930, DM::VAL_GLOSSY, DM::VAL_MATTE}),
+                              capabilitiestests::Values({DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_FRONT_COATING_GLOSSY, DM::VAL_MEDIA_FRONT_COATING_MATTE}),
                               false);
     // The collections last: their support is what the capability handlers hear of.
     ro.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(),
-        FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_PRINTER_PRODUCT_UID}),
+        FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_PRINTER_PRODUCT_UID}),
         true);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL),
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_EFFECTIVE_COL),
                                             FeatureIdList({DM::FEAT_MEDIA_COL}), true);
     oModel.GetFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
         ->SetIsSpecified(false, false);
     oModel.GetFeature(Effective())->SetIsSpecified(false, false);
   }
   static SettingIdentifier Effective() {
-    return SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+    return SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   }
 
   capabilitiestests::CapabilitiesTestModel oModel;
@@ -195,7 +195,7 @@ struct HandledModel : MediaModel {
     oModel.ProcessEvent(EventNotification(EventId(DM::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)));
     for (DataSource* p : vSources) p->UnregisterForCurrentSettingsChanges(oModel);
     // The product code switches the weight handler on (free weights).
-    oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID)).SetValue(CXString(u"S5K0"));
+    oModel.GetStringFeature(SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID)).SetValue(CXString(u"S5K0"));
   }
 
   bench::PlatformRootForRun oRoot{"effective-media-type"};
@@ -234,7 +234,7 @@ std::vector<SettingState> Snapshot(capabilitiestests::CapabilitiesTestModel& roM
   for (DM::tagFeatureEnum e : kaFollowers)
     v.push_back({SettingIdentifier(DM::FEAT_MEDIA_COL, e), IsIntegerMember(e), false, 0});
   // Who set the type, and the type before.
-  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_MEDIA_TYPE_STATE, DM::FEAT_KVND_PREV_MEDIA_TYPE})
+  for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_TYPE_STATE, DM::FEAT_PREV_MEDIA_TYPE})
     v.push_back({SettingIdentifier(e), false, false, 0});
   for (SettingState& r : v) {
     if (r.fInteger) {
@@ -276,11 +276,11 @@ struct PlainMediaModel : MediaModel {
     AddCapabilities();
     oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(DM::FEAT_MEDIA_COL),
-        FeatureIdList({DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_KVND_MEDIA_COATING,
-                       DM::FEAT_KVND_MEDIA_WEIGHT_OPTION}),
+        FeatureIdList({DM::FEAT_MEDIA_SIDES_COATED, DM::FEAT_MEDIA_COATING,
+                       DM::FEAT_MEDIA_WEIGHT_OPTION}),
         true);
     oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(), FeatureIdList({DM::FEAT_KVND_MEDIA_TYPE_STATE, DM::FEAT_KVND_PREV_MEDIA_TYPE}),
+        SettingIdentifier(), FeatureIdList({DM::FEAT_MEDIA_TYPE_STATE, DM::FEAT_PREV_MEDIA_TYPE}),
         true);
   }
 };

@@ -27,12 +27,12 @@ constexpr unsigned kItems = 10;
 void Fill(FeatureRefTestModel& roModel) {
   for (unsigned i = 0; i < kItems; ++i)
     for (DM::tagFeatureEnum n : kaIntegerFeatures)
-      roModel.Store(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, n),
+      roModel.Store(SettingIdentifier(DM::FEAT_PAGE_INSERT, i, DM::FEAT_MEDIA_COL, n),
                     OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i) * 1000 + n)));
 }
 
 const SettingIdentifier& Path() {
-  static const SettingIdentifier koPath(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL,
+  static const SettingIdentifier koPath(DM::FEAT_PAGE_INSERT, 2u, DM::FEAT_MEDIA_COL,
                                         DM::FEAT_COPIES);
   return koPath;
 }

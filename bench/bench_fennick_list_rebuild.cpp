@@ -47,7 +47,7 @@ class BenchDevmode : public MsDevmodeValueMapper {
     return e == DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED ? 5421 : 5001;
   }
   LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
-    return e == DataModelIds::FEAT_KVND_MS_COPIES ? 1 : 0;
+    return e == DataModelIds::FEAT_MS_COPIES ? 1 : 0;
   }
 };
 
@@ -66,7 +66,7 @@ struct FennickJob {
     apoJobDevmode = std::make_unique<XDevmode>(oDm.Get());
     apoStrategy = std::make_unique<MsDevmodeUsingReverseEngineering>(hPrinter, oDm.Get(), 0);
     apoDevmode = std::make_unique<BenchDevmode>(*apoStrategy, *apoJobDevmode);
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_NORMAL_PRINT)));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT)));
   }
   // The page's size: A4 on odd pages, Letter on even ones.
   void SizeForPage(DWORD dwPage) {

@@ -57,7 +57,7 @@ class BfmDevice : public DataSource {
     FeatureIdList oJob;
     for (const char16_t* p : {u"finishings", u"installable-options-actual-col", u"kvnd-booklet", u"copies"})
       oJob.AddFeature(BfmFeature(p));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oJob, true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oJob, true);
     const FeatureId koInstalled = BfmFeature(u"installable-options-actual-col");
     FeatureIdList oUnits;
     oUnits.AddFeature(BfmFeature(u"installable-output-delivery-unit-actual"));

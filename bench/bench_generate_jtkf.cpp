@@ -66,13 +66,13 @@ class BenchDevice : public DataSource {
     for (DM::tagFeatureEnum e : {DM::FEAT_COPIES, DM::FEAT_SHEET_COLLATE, DM::FEAT_SIDES}) oJob.AddFeature(e);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddIntegerRangeCapability(SettingIdentifier(DataModelIds::FEAT_COPIES), 1, 999);
-    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_SHEET_COLLATE), {ValueId(DataModelIds::VAL_COLLATED), ValueId(DataModelIds::VAL_UNCOLLATED)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_SHEET_COLLATE), {ValueId(DataModelIds::VAL_MS_COLLATION_COLLATED), ValueId(DataModelIds::VAL_MS_COLLATION_UNCOLLATED)}, true);
     roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_SIDES),
-                                {ValueId(DataModelIds::VAL_ONE_SIDED_5420), ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), ValueId(DataModelIds::VAL_TWO_SIDED_SHORT_EDGE)}, true);
+                                {ValueId(DataModelIds::VAL_SIDES_ONE_SIDED), ValueId(DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE), ValueId(DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE)}, true);
     ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
     oDefaults.GetIntegerFeature(FeatureId(DataModelIds::FEAT_COPIES)).SetValue(1);
-    oDefaults.GetOptionFeature(FeatureId(DataModelIds::FEAT_SHEET_COLLATE)).SetValue(ValueId(DataModelIds::VAL_UNCOLLATED), true, false);
-    oDefaults.GetOptionFeature(FeatureId(DataModelIds::FEAT_SIDES)).SetValue(ValueId(DataModelIds::VAL_ONE_SIDED_5420), true, false);
+    oDefaults.GetOptionFeature(FeatureId(DataModelIds::FEAT_SHEET_COLLATE)).SetValue(ValueId(DataModelIds::VAL_MS_COLLATION_UNCOLLATED), true, false);
+    oDefaults.GetOptionFeature(FeatureId(DataModelIds::FEAT_SIDES)).SetValue(ValueId(DataModelIds::VAL_SIDES_ONE_SIDED), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -134,7 +134,7 @@ class DefaultJob {
     XDevmode::ClearOemDevmode(reinterpret_cast<OEMDEV*>(m_oPublic.CorePart() + kcbCorePart));
     m_apoPrivate = std::make_unique<XDevmode>(m_oPublic.Get());
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF), AttributeBytesBooleanValue(true));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_Jtkf), AttributeBytesBooleanValue(true));
     m_apoPrivate->SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
     m_apoPrivate->StoreItem(kwDevmodeUserItem, ByteBuffer(CXString(u"bench")));
     // The rendering object has its platform feature manager, as the

@@ -83,7 +83,7 @@ class PrinterSource : public DataSource {
     const SettingIdentifier koMediaType(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_MEDIA_COL), true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE), true);
-    roCaps.AddOptionsCapability(koMediaType, {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_LABELS_6805)},
+    roCaps.AddOptionsCapability(koMediaType, {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), ValueId(DM::VAL_MEDIA_TYPE_LABELS)},
                                 true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}

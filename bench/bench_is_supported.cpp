@@ -30,19 +30,19 @@ constexpr unsigned kItems = 10;
 void BM_CapabilitiesManagerIsSupported(benchmark::State& state) {
   CapabilitiesTestModel oModel;
   Settings& roCapabilities = oModel.Capabilities();
-  Support(roCapabilities, SettingIdentifier(), {DM::FEAT_INSERT_SHEET});
-  Support(roCapabilities, SettingIdentifier(DM::FEAT_INSERT_SHEET), {DM::FEAT_MEDIA_COL});
+  Support(roCapabilities, SettingIdentifier(), {DM::FEAT_PAGE_INSERT});
+  Support(roCapabilities, SettingIdentifier(DM::FEAT_PAGE_INSERT), {DM::FEAT_MEDIA_COL});
   roCapabilities.SetListOfFeatureValues(
-      SettingIdentifier(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL),
+      SettingIdentifier(SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL),
                         DM::CAPTYPE_SUPPORTED_FEATURES),
       Features({DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_ORDER_COUNT,
                 DM::FEAT_MEDIA_DESCRIPTION, DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_MEDIA_PRE_PRINTED}));
   CapabilitiesManager& roManager = oModel.m_oCapabilities;
   for (unsigned i = 0; i < kItems; ++i)
     for (int32_t n : kaMediaFeatures)
-      roManager.IsSupported(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, F(n)), true,
+      roManager.IsSupported(SettingIdentifier(DM::FEAT_PAGE_INSERT, i, DM::FEAT_MEDIA_COL, F(n)), true,
                             true);
-  const SettingIdentifier oPath(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  const SettingIdentifier oPath(DM::FEAT_PAGE_INSERT, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   if (!roManager.IsSupported(oPath, true, true)) state.SkipWithError("the setting is not supported");
   for (auto _ : state) benchmark::DoNotOptimize(roManager.IsSupported(oPath, true, true));
 }
@@ -51,9 +51,9 @@ void BM_StdMapOfPathsFind(benchmark::State& state) {
   std::map<Path, bool> mapAnswers;
   for (unsigned i = 0; i < kItems; ++i)
     for (int32_t n : kaMediaFeatures)
-      mapAnswers[Path{{DM::FEAT_INSERT_SHEET, static_cast<int>(i)}, {DM::FEAT_MEDIA_COL, -1}, {n, -1}}] =
+      mapAnswers[Path{{DM::FEAT_PAGE_INSERT, static_cast<int>(i)}, {DM::FEAT_MEDIA_COL, -1}, {n, -1}}] =
           true;
-  const Path oPath{{DM::FEAT_INSERT_SHEET, 2}, {DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_MEDIA_TYPE, -1}};
+  const Path oPath{{DM::FEAT_PAGE_INSERT, 2}, {DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_MEDIA_TYPE, -1}};
   for (auto _ : state) {
     auto it = mapAnswers.find(oPath);
     benchmark::DoNotOptimize(it->second);

@@ -64,7 +64,7 @@ constexpr int kMinP = 200000, kMaxP = 300000, kMinC = 250000, kMaxC = 400000;
 
 struct Model {
   Model() {
-    const SettingIdentifier koOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    const SettingIdentifier koOption(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
     mediasizetests::SupportPath(oModel, koOption);
     PageSizeDictionary& roDictionary = *oServices.GetPageSizeDictionary(true);
     std::vector<ValueId> vOffered;
@@ -106,7 +106,7 @@ Model& TheModel() {
 
 void RangeSetRecompute(benchmark::State& state) {
   Model& r = TheModel();
-  const SettingIdentifier koOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koOption(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   ValSet oValues;
   for (auto _ : state) {
     r.oHandler.GetSupportedMediaSizesInRange(koOption, oValues, kMinProcess, kMaxProcess, kMinCross, kMaxCross);

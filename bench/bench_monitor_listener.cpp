@@ -26,7 +26,7 @@ NotificationBundle& Bundle() {
       const auto eFeature = static_cast<DM::tagFeatureEnum>(i < 9990 ? 300 + i % 50 : (i % 2 != 0 ? 866 : 421));
       p->AddNotification(
           FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                    SettingIdentifier(eFeature, i, DM::FEAT_KVND_MS_ORIENTATION),
+                                    SettingIdentifier(eFeature, i, DM::FEAT_MS_ORIENTATION),
                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
     }
     return p;
@@ -56,7 +56,7 @@ void BM_HandWrittenWalk(benchmark::State& state) {
   const NotificationBundle& kro = Bundle();
   const FeatureId kaFeatures[] = {
       FeatureId(DM::FEAT_ALERT_STATUS_COL), FeatureId(DM::FEAT_COLORANT_HOUSING_COL),
-      FeatureId(DM::FEAT_INPUT_TRAYS_COL), FeatureId(DM::FEAT_KVND_DEVICE_CONNECTION),
+      FeatureId(DM::FEAT_INPUT_TRAYS_COL), FeatureId(DM::FEAT_DEVICE_CONNECTION),
       FeatureId(DM::FEAT_JOB_OBJECT_ATTRIBUTES)};
   for (auto _ : state) {
     unsigned uHits = 0;

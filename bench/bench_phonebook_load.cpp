@@ -100,7 +100,7 @@ void BM_SqliteTableOfTheSameRecords(benchmark::State& state) {
       Copy(3, shpo->szOrganization, 59);
       Copy(5, shpo->szVoiceNumber, 46);
       Copy(6, shpo->szEmail, 59);
-      shpo->iKind = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY;
+      shpo->iKind = DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY;
       vList.push_back(shpo);
     }
     sqlite3_reset(poSelect);

@@ -48,7 +48,7 @@ void BM_CollectEntries(benchmark::State& state) {
   const CXString kcsFilter(u"inv");
   for (auto _ : state) {
     std::vector<PrintWithEntry> v = UIPrintWithSourceListMolecule::collectEntries(
-        kvShared, kvPersonal, kcsFilter, DataModelIds::VAL_PRINT_WITH_PERSONAL_AND_SHARED);
+        kvShared, kvPersonal, kcsFilter, DataModelIds::VAL_PRINT_WITH_JOBS_PERSONAL_AND_SHARED);
     benchmark::DoNotOptimize(v.data());
   }
 }

@@ -42,9 +42,9 @@ void BM_SettingsGetIntegerValue(benchmark::State& state) {
   Settings oSettings(oContext);
   for (unsigned i = 0; i < kItems; ++i)
     for (DM::tagFeatureEnum n : kaIntegerFeatures)
-      oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, n),
+      oSettings.SetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT, i, DM::FEAT_MEDIA_COL, n),
                          OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i) * 1000 + n)));
-  const SettingIdentifier oPath(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
+  const SettingIdentifier oPath(DM::FEAT_PAGE_INSERT, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
   for (auto _ : state) {
     int32_t iValue = 0;
     benchmark::DoNotOptimize(oSettings.GetIntegerValue(oPath, iValue));
@@ -56,9 +56,9 @@ void BM_StdMapOfPathsFind(benchmark::State& state) {
   std::map<Path, int> mapValues;
   for (unsigned i = 0; i < kItems; ++i)
     for (DM::tagFeatureEnum n : kaIntegerFeatures)
-      mapValues[Path{{DM::FEAT_INSERT_SHEET, static_cast<int16_t>(i)}, {DM::FEAT_MEDIA_COL, -1}, {n, -1}}] =
+      mapValues[Path{{DM::FEAT_PAGE_INSERT, static_cast<int16_t>(i)}, {DM::FEAT_MEDIA_COL, -1}, {n, -1}}] =
           static_cast<int>(i) * 1000 + n;
-  const Path oPath{{DM::FEAT_INSERT_SHEET, 2}, {DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_COPIES, -1}};
+  const Path oPath{{DM::FEAT_PAGE_INSERT, 2}, {DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_COPIES, -1}};
   for (auto _ : state) {
     auto it = mapValues.find(oPath);
     benchmark::DoNotOptimize(it->second);

@@ -58,14 +58,14 @@ class TarvosBenchDevmode : public MsDevmodeValueMapper {
       : MsDevmodeValueMapper(roStrategy, roDevmode, nullptr) {}
   LONG GetMsOptionFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
     switch (e) {
-      case DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED: return DataModelIds::VAL_TWO_SIDED_LONG_EDGE;
-      case DataModelIds::FEAT_KVND_MS_COLLATION: return DataModelIds::VAL_COLLATED;
-      case DataModelIds::FEAT_KVND_MS_COLOR_MODE: return DataModelIds::VAL_COLOR;
+      case DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED: return DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE;
+      case DataModelIds::FEAT_MS_COLLATION: return DataModelIds::VAL_MS_COLLATION_COLLATED;
+      case DataModelIds::FEAT_MS_COLOR_MODE: return DataModelIds::VAL_MS_COLOR_MODE_COLOR;
       default: return DataModelIds::VAL_UNSPECIFIED;
     }
   }
   LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
-    return e == DataModelIds::FEAT_KVND_MS_COPIES ? 2 : 0;
+    return e == DataModelIds::FEAT_MS_COPIES ? 2 : 0;
   }
 };
 
@@ -99,26 +99,26 @@ struct TarvosJob {
     apoDevmode = std::make_unique<TarvosBenchDevmode>(*apoStrategy, *apoJobDevmode);
     oPdev.SetStringItem(7, CXString(u"Microsoft Word - quarterly report (final)"));
     oPdev.SetStringItem(30, CXString(u"4711"));
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
-    Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, DataModelIds::VAL_NORMAL_7070);  // print quality
-    Option(DataModelIds::FEAT_KVND_MARGINS, DataModelIds::VAL_KVND_MARGINS_NONE);   // no margins
-    Option(DataModelIds::FEAT_OUTPUT_BIN, DataModelIds::VAL_STACKER);
+    Option(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+    Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL);  // print quality
+    Option(DataModelIds::FEAT_MARGINS, DataModelIds::VAL_MARGINS_NONE);   // no margins
+    Option(DataModelIds::FEAT_OUTPUT_BIN, DataModelIds::VAL_OUTPUT_BIN_STACKER);
     Options(DataModelIds::FEAT_FINISHINGS,
-            {DataModelIds::VAL_20_6254, DataModelIds::VAL_91});                        // staple, three holes
-    Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::VAL_COVER_BOTH_SAME);  // both covers
+            {DataModelIds::VAL_FIN_1_STAPLE_TL, DataModelIds::VAL_FIN_HOLEPUNCH_3HOLE});                        // staple, three holes
+    Option(DataModelIds::FEAT_COVER_OPTIONS, DataModelIds::VAL_COVER_OPTIONS_BOTH_SAME);  // both covers
     Option(DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY,
-           DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE);  // fit on a size mismatch
-    Option(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DataModelIds::VAL_MISMATCH_IGNORE);
-    Options(DataModelIds::FEAT_JOB_OFFSET, {DataModelIds::VAL_OFFSET_SET});
-    Option(DataModelIds::FEAT_KVND_IMAGE_SMOOTHING, DataModelIds::VAL_ENABLED_5491);  // image smoothing
+           DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_SIZE_FIT_TO_PAGE);  // fit on a size mismatch
+    Option(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_IGNORE);
+    Options(DataModelIds::FEAT_JOB_OFFSET, {DataModelIds::VAL_JOB_OFFSET_SET});
+    Option(DataModelIds::FEAT_IMAGE_SMOOTHING, DataModelIds::VAL_IMAGE_SMOOTHING_ENABLED);  // image smoothing
     Option(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW,
-           DataModelIds::VAL_ECO_FRIENDLY);                                  // colour-mode switching
-    Option(DataModelIds::FEAT_HALFTONE_TEXT, DataModelIds::VAL_IGNORE_PDL);  // printer halftones
-    Option(DataModelIds::FEAT_TRAPPING, DataModelIds::VAL_BLACK_ONLY);       // black trapping
+           DataModelIds::VAL_PRINT_OPTIMIZATION_MIXED_COLOR_BW_ECO_FRIENDLY);                                  // colour-mode switching
+    Option(DataModelIds::FEAT_HALFTONE_TEXT, DataModelIds::VAL_HALFTONE_GRAPHICS_IGNORE_PDL);  // printer halftones
+    Option(DataModelIds::FEAT_TRAPPING, DataModelIds::VAL_TRAPPING_BLACK_ONLY);       // black trapping
     Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING,
-           DataModelIds::VAL_AUTOMATIC_8410);  // gray line
+           DataModelIds::VAL_RGB_MONOCHROME_GRAYLINE_MAPPING_AUTOMATIC);  // gray line
     Option(DataModelIds::FEAT_SPOT_COLOR_MAPPING,
-           DataModelIds::VAL_USE_LOCAL_PRINTER_VALUES);  // spot colours
+           DataModelIds::VAL_SPOT_COLOR_MAPPING_USE_LOCAL_PRINTER_VALUES);  // spot colours
     for (LONG lFeature : {DataModelIds::FEAT_ADJUST_LIGHTNESS, DataModelIds::FEAT_ADJUST_CONTRAST,
                           DataModelIds::FEAT_ADJUST_SATURATION, DataModelIds::FEAT_ADJUST_CYAN_RED,
                           DataModelIds::FEAT_ADJUST_MAGENTA_GREEN, DataModelIds::FEAT_ADJUST_YELLOW_BLUE})
@@ -127,18 +127,18 @@ struct TarvosJob {
          {DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES,
           DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES,
           DataModelIds::FEAT_UNDEFINED_SPOT_COLOR_TEXT, DataModelIds::FEAT_UNDEFINED_SPOT_COLOR_IMAGES})
-      Option(lFeature, DataModelIds::VAL_NONE_6017);
+      Option(lFeature, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE);
     // Two per-object adjustment sets.
     AttributeBytesRawList oSets;
     for (DWORD dw = 0; dw < 2; ++dw) {
       AttributeBytesRawList oKind, oSource, oSet;
       oKind.AddAttributeBytes(AttributeBytes(
           AttributeBytesListOfValuesItemId(0),
-          AttributeBytesOptionValue(AttributeBytesValueId(dw == 0 ? DataModelIds::VAL_IMAGES_9635
-                                                                  : DataModelIds::VAL_TEXT_AND_GRAPHICS))));
-      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_RGB))));
+          AttributeBytesOptionValue(AttributeBytesValueId(dw == 0 ? DataModelIds::VAL_CUSTOM_OBJECT_TYPE_IMAGES
+                                                                  : DataModelIds::VAL_CUSTOM_OBJECT_TYPE_TEXT_AND_GRAPHICS))));
+      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_CUSTOM_SOURCE_SPACE_RGB))));
       oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_OBJECT_TYPE), AttributeBytesListValue(1, oKind)));
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_NO_9640))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_CUSTOM_SPOT_EMULATION_NO))));
       oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SOURCE_SPACE), AttributeBytesListValue(1, oSource)));
       oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CONTRAST), AttributeBytesIntegerValue(10)));
       oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(dw), AttributeBytesListValue(1, oSet)));

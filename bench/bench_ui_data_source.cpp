@@ -67,7 +67,7 @@ class FamilySource : public DataSource {
     FeatureIdList o;
     o.AddFeature(koFamily);
     ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
-    const ValueId koFamilyValue(DM::VAL_KVND_SORVANE);
+    const ValueId koFamilyValue(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE);
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(koFamily), {koFamilyValue}, true);
     ro.GetDefaultSettings().GetOptionFeature(koFamily).SetValue(koFamilyValue, true, false);
   }

@@ -66,7 +66,7 @@ class MenuSink : public IPaperSizeMenuSink {
 // The baseline's order: the same rules as the US entries'.
 bool BaselineAfter(const SizeFacts& a, const SizeFacts& b) {
   for (int iFixed :
-       {DataModelIds::VAL_NA_LETTER_6430, DataModelIds::VAL_NA_LEGAL_6432, DataModelIds::VAL_LEDGER_6431}) {
+       {DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LEGAL, DataModelIds::VAL_MEDIA_SIZE_OPTION_LEDGER}) {
     if (a.iValue == iFixed) return false;
     if (b.iValue == iFixed) return true;
   }
@@ -93,7 +93,7 @@ static void BM_PaperSizeSectionGroup(benchmark::State& state) {
     const std::vector<SizeFacts> kvSizes = Sizes();
     UIPaperSizeSection oSection;
     oSection.iLimit = kSizes * 2;
-    const SettingIdentifier koSetting(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION);
+    const SettingIdentifier koSetting(DataModelIds::FEAT_MEDIA_SIZE_OPTION);
     for (auto _ : state) {
       HMENU h = CreatePopupMenu();
       MenuSink oSink(h);

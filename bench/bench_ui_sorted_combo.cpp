@@ -39,7 +39,7 @@ namespace {
 constexpr int kValues = 500;
 
 DataModelIds::tagValueEnum Tray(int i) {
-  return static_cast<DataModelIds::tagValueEnum>(DataModelIds::VAL_1_7120 + i);
+  return static_cast<DataModelIds::tagValueEnum>(DataModelIds::VAL_MEDIA_1 + i);
 }
 
 class TraySource : public DataSource {
@@ -107,7 +107,7 @@ static void BM_SortedComboAddOptions(benchmark::State& state) {
     std::vector<UIOptionDataRecord> vOptions;
     for (int i = 0; i < kValues; ++i)
       vOptions.push_back(UIOptionDataRecord{
-          DataModelIds::VAL_1_7120 + i,
+          DataModelIds::VAL_MEDIA_1 + i,
           reinterpret_cast<UITextField>(kvTexts[static_cast<size_t>(i)].c_str()), 0, 0, 0, 0, 0});
     const UIComboRecord oCombo{vOptions.data(), kValues, 0, 0, 1, 0};
     const UIControlRecord oControl{1, static_cast<UIFeatureReference>(DataModelIds::FEAT_TRAY_NAME), &oCombo};

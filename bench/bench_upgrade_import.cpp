@@ -86,34 +86,34 @@ AttributeBytesIndexedList OlderDriversSettings() {
     oSettings.SetValue(kro, OdqUniquePtr<AttributeValue>(new StringValue(CXString(psz))));
     ++cSettings;
   };
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_BANNER_SHEET),
-         DataModelIds::VAL_ENABLED_5431);  // banner sheet
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_DRAFT_MODE),
-         DataModelIds::VAL_ENABLED_8391);  // draft mode
-  Option(SettingIdentifier(DataModelIds::FEAT_FEED_ORIENTATION), DataModelIds::VAL_NORMAL_EDGE_FIRST);
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_COLOR_TRAPPING),
-         DataModelIds::VAL_ENABLED_9560);  // colour trapping
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_FINISHING_BINDING_EDGE),
-         DataModelIds::VAL_BIND_ON_LONG_EDGE_DEPRECATED);  // deprecated binding edge
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_PERSONAL_SAVED_AND_PRINT),
-         DataModelIds::VAL_SAVED_AND_PRINT);  // saved and printed
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
-         DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);  // colour mode, effects, correction
+  Option(SettingIdentifier(DataModelIds::FEAT_BANNER_SHEET),
+         DataModelIds::VAL_BANNER_SHEET_ENABLED);  // banner sheet
+  Option(SettingIdentifier(DataModelIds::FEAT_DRAFT_MODE),
+         DataModelIds::VAL_DRAFT_MODE_ENABLED);  // draft mode
+  Option(SettingIdentifier(DataModelIds::FEAT_FEED_ORIENTATION), DataModelIds::VAL_FEED_ORIENTATION_NORMAL_EDGE_FIRST);
+  Option(SettingIdentifier(DataModelIds::FEAT_COLOR_TRAPPING),
+         DataModelIds::VAL_COLOR_TRAPPING_ENABLED);  // colour trapping
+  Option(SettingIdentifier(DataModelIds::FEAT_FINISHING_BINDING_EDGE),
+         DataModelIds::VAL_FINISHING_BINDING_EDGE_BIND_ON_LONG_EDGE_DEPRECATED);  // deprecated binding edge
+  Option(SettingIdentifier(DataModelIds::FEAT_PERSONAL_SAVED_AND_PRINT),
+         DataModelIds::VAL_PERSONAL_SAVED_AND_PRINT_SAVED_AND_PRINT);  // saved and printed
+  Option(SettingIdentifier(DataModelIds::FEAT_MS_COLOR_MODE),
+         DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);  // colour mode, effects, correction
   Option(SettingIdentifier(DataModelIds::FEAT_COLOR_EFFECTS_TYPE),
-         DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
-         DataModelIds::VAL_AUTOMATIC_6019);
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE),
-         DataModelIds::VAL_AUTO_SCALE);  // scaling
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE),
-         DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE);
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE),
-         DataModelIds::VAL_DELAYED_PRINT);  // delayed print at 7:30 PM
-  Text(SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR), u"7");
-  Text(SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE), u"30");
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM), DataModelIds::VAL_PM);
-  Integer(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), 5091 << 16);  // the writer's driver version
-  Integer(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), 0);
+         DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);
+  Option(SettingIdentifier(DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION),
+         DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC);
+  Option(SettingIdentifier(DataModelIds::FEAT_FIT_FORCE_TO_PAGE),
+         DataModelIds::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE);  // scaling
+  Option(SettingIdentifier(DataModelIds::FEAT_HONOR_OUTPUT_SIZE),
+         DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE);
+  Option(SettingIdentifier(DataModelIds::FEAT_JOB_TYPE),
+         DataModelIds::VAL_JOB_TYPE_DELAYED_PRINT);  // delayed print at 7:30 PM
+  Text(SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_HOUR), u"7");
+  Text(SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_MINUTE), u"30");
+  Option(SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_AM_PM), DataModelIds::VAL_DELAY_PRINT_AM_PM_PM);
+  Integer(SettingIdentifier(DataModelIds::FEAT_DRIVER_VERSION_HIGH), 5091 << 16);  // the writer's driver version
+  Integer(SettingIdentifier(DataModelIds::FEAT_DRIVER_VERSION_LOW), 0);
   for (unsigned uiEntry = 0; cSettings < kSettings; ++uiEntry)
     for (int32_t iMember : kaIntegerFeatures)
       if (cSettings < kSettings)
@@ -132,34 +132,34 @@ void WithdrawUpgradeObservers(DataModelManager& roModel, const std::vector<DataS
   for (DataSource* poSource : krvpoSources) {
     if (auto* poUpgrade = dynamic_cast<UpgradeImportedDataHandler*>(poSource)) {
       std::vector<SettingIdentifier> vRegistered = {
-          SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED),
+          SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED),
           SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-          SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL), SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_ENHANCEMENT_LEVEL)};
+          SettingIdentifier(DataModelIds::FEAT_BLACK_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL), SettingIdentifier(DataModelIds::FEAT_EDGE_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_ENHANCEMENT_LEVEL)};
       for (DM::tagFeatureEnum e :
-           {DM::FEAT_KVND_MS_COLOR_MODE, DM::FEAT_COLOR_EFFECTS_TYPE, DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION,
-            DM::FEAT_COLOR_ADJUSTMENT_SET, DM::FEAT_KVND_BANNER_SHEET, DM::FEAT_KVND_DRAFT_MODE,
-            DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT, DM::FEAT_KVND_COLOR_TRAPPING,
-            DM::FEAT_KVND_FINISHING_BINDING_EDGE, DM::FEAT_KVND_ADV_DOC_ENCRYPTION, DM::FEAT_FEED_ORIENTATION,
-            DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::FEAT_KVND_HONOR_OUTPUT_SIZE, DM::FEAT_KVND_FIT_TO_NEW_SIZE})
+           {DM::FEAT_MS_COLOR_MODE, DM::FEAT_COLOR_EFFECTS_TYPE, DM::FEAT_COLOR_OUTPUT_CORRECTION,
+            DM::FEAT_DISPLAY_COLOR_CORRECTION, DM::FEAT_BANNER_SHEET, DM::FEAT_DRAFT_MODE,
+            DM::FEAT_PERSONAL_SAVED_AND_PRINT, DM::FEAT_COLOR_TRAPPING,
+            DM::FEAT_FINISHING_BINDING_EDGE, DM::FEAT_ADV_DOC_ENCRYPTION, DM::FEAT_FEED_ORIENTATION,
+            DM::FEAT_FIT_FORCE_TO_PAGE, DM::FEAT_HONOR_OUTPUT_SIZE, DM::FEAT_FIT_TO_NEW_SIZE})
         vRegistered.emplace_back(e);
       for (const SettingIdentifier& kro : vRegistered)
         for (const SettingsInstanceId& kroInstance : {koCurrent, koDefault})
           roModel.UnregisterUpgradeObserver(*poUpgrade, kroInstance, kro, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     } else if (auto* poJobType = dynamic_cast<JobTypeHandler*>(poSource)) {
       const SettingIdentifier kaFields[] = {
-          SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR),          SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE),
-          SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM),          SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_SEND),
-          SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_DELAY_HOUR), SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_DELAY_MINUTE),
-          SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_DELAY_AM_PM)};
+          SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_HOUR),          SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_MINUTE),
+          SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_AM_PM),          SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_SEND),
+          SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_DELAY_HOUR), SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_DELAY_MINUTE),
+          SettingIdentifier(DataModelIds::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_DELAY_AM_PM)};
       for (const SettingIdentifier& kro : kaFields)
         for (const SettingsInstanceId& kroInstance : {koCurrent, koDefault})
           roModel.UnregisterUpgradeObserver(*poJobType, kroInstance, kro, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     } else if (auto* poSpecialPages = dynamic_cast<SpecialPagesDataSource*>(poSource)) {
       for (DM::tagFeatureEnum e :
-           {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
+           {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
         roModel.UnregisterUpgradeObserver(*poSpecialPages, koDefault, SettingIdentifier(e),
                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-      for (DM::tagFeatureEnum e : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET})
+      for (DM::tagFeatureEnum e : {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT})
         roModel.UnregisterUpgradeObserver(*poSpecialPages, koCurrent, SettingIdentifier(e),
                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     }
@@ -194,7 +194,7 @@ void ImportOlderSettings(benchmark::State& state, bool fWithUpgradeObservers) {
       oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, 68u, F(kaIntegerFeatures[0])))
           .GetValue(iLast, DM::E_UNSUPPORTED_OK);
   const bool kfUpgraded =
-      oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_SHEETS)).GetValue().GetValueEnum() == DataModelIds::VAL_JOB_START_SHEET;
+      oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_SHEETS)).GetValue().GetValueEnum() == DataModelIds::VAL_JOB_SHEETS_START_SHEET;
   if (!kfLanded || kfUpgraded != fWithUpgradeObservers) {
     state.SkipWithError("the import does not land as the case needs it");
     return;

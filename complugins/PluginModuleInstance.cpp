@@ -2,7 +2,9 @@
 
 #include "PlatformProcess.h"
 
-HINSTANCE& PluginModuleInstance() {
+constinit PluginModuleHandle ghInstance;
+
+HINSTANCE& PluginModuleHandle::Handle() {
   // The module that holds this variable is the one carrying the code.
   static HINSTANCE s_hInstance = plat::GetModuleOfAddress(static_cast<const void*>(&s_hInstance));
   return s_hInstance;

@@ -30,7 +30,7 @@ CXString& OrdanUiFolderForTesting() {
 // The folder of the module carrying this code, ending in a backslash.
 CXString OrdanUiFolder() {
   if (!OrdanUiFolderForTesting().IsEmpty()) return OrdanUiFolderForTesting();
-  return OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(PluginModuleInstance()));
+  return OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(ghInstance));
 }
 
 }  // namespace

@@ -47,11 +47,11 @@ void Clear(DataModelFeatureServices& roServices, DM::tagFeatureEnum eFeature) {
 // A custom correction takes the output correction's value, unless that is the
 // custom correction or the control panel's setting itself.
 void ApplyCustomCorrection(DataModelFeatureServices& roServices, DM::tagValueEnum eOutputCorrection) {
-  const DM::tagValueEnum keValue = eOutputCorrection == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION ||
-                                           eOutputCorrection == DM::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING
+  const DM::tagValueEnum keValue = eOutputCorrection == DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION ||
+                                           eOutputCorrection == DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_USE_PRINTER_CONTROL_PANEL_SETTING
                                        ? DM::VAL_UNSPECIFIED
                                        : eOutputCorrection;
-  SetOption(roServices, DM::FEAT_COLOR_ADJUSTMENT_SET, keValue, true);
+  SetOption(roServices, DM::FEAT_DISPLAY_COLOR_CORRECTION, keValue, true);
 }
 
 }  // namespace rencolor
@@ -64,8 +64,8 @@ bool RenBase::IsAutomaticAmongSupportedValues(const SettingIdentifier& kroSettin
   std::vector<ValueId> vValues;
   poModel->GetCapabilitiesIntegrator().GetSupportedValues(kroSetting, vValues);
   for (const ValueId& kroValue : vValues)
-    if (kroValue.GetValueEnum() == DataModelIds::VAL_AUTOMATIC_6019 ||
-        kroValue.GetValueEnum() == DataModelIds::VAL_AUTOMATIC_9517)
+    if (kroValue.GetValueEnum() == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC ||
+        kroValue.GetValueEnum() == DataModelIds::VAL_EMBEDDED_PROFILES_AUTOMATIC)
       return true;
   return false;
 }
@@ -77,65 +77,65 @@ void RenBase::ApplyJobColorRules(HANDLE hPrinter, DEVMODEW* pPublicDevmode, Attr
       m_apWorkflowWrapperWithRenderingDataModel ? m_apWorkflowWrapperWithRenderingDataModel->GetDataModelManager() : nullptr;
   if (poModel == nullptr || pProductData == nullptr) return;
   DataModelFeatureServices& roServices = *poModel;
-  if (!roServices.IsFeatureSupported(SettingIdentifier(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET), true))
+  if (!roServices.IsFeatureSupported(SettingIdentifier(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION), true))
     return;
 
   // The colour mode the model holds; the DEVMODE's dmColor only where it holds none.
-  const SettingIdentifier koColorMode(DM::FEAT_KVND_MS_COLOR_MODE);
+  const SettingIdentifier koColorMode(DM::FEAT_MS_COLOR_MODE);
   const DM::tagValueEnum keColorMode =
-      roServices.IsFeatureSupported(koColorMode, true) ? OptionOf(roServices, DM::FEAT_KVND_MS_COLOR_MODE) : DM::VAL_UNSPECIFIED;
+      roServices.IsFeatureSupported(koColorMode, true) ? OptionOf(roServices, DM::FEAT_MS_COLOR_MODE) : DM::VAL_UNSPECIFIED;
   if (!RenderingHelper::IsOkToPrintInColor(hPrinter, keColorMode, pPublicDevmode, krcsDocumentName))
-    SetOption(roServices, DataModelIds::FEAT_COLOR_ADJUSTMENT_SET,
-              DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, false);
+    SetOption(roServices, DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION,
+              DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE, false);
   const bool kfSync =
       rPrivateDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DataModelIds::FEAT_KVND_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE)) == DataModelIds::VAL_SYNC_BW_ON;
-  const DM::tagValueEnum keAdjustment = OptionOf(roServices, DataModelIds::FEAT_COLOR_ADJUSTMENT_SET);
-  DM::tagValueEnum eOutputCorrection = OptionOf(roServices, DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION);
+          DataModelIds::FEAT_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE)) == DataModelIds::VAL_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE_SYNC_BW_ON;
+  const DM::tagValueEnum keAdjustment = OptionOf(roServices, DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION);
+  DM::tagValueEnum eOutputCorrection = OptionOf(roServices, DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION);
   const DM::tagValueEnum keFamily = pProductData->GetControllerFamily(true);
 
   if (pProductData->IsAcceptableMinimumVTKQLevel(1.0) && !kfSync) {
     // The monochrome request travels in the colour effects from here on.
-    if (keAdjustment == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 ||
-        eOutputCorrection == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018)
+    if (keAdjustment == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE ||
+        eOutputCorrection == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE)
       SetOption(roServices, DataModelIds::FEAT_COLOR_EFFECTS_TYPE,
-                DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, false);
-    if (keAdjustment == DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION) {
+                DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, false);
+    if (keAdjustment == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION) {
       ApplyCustomCorrection(roServices, eOutputCorrection);
-    } else if (keAdjustment == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018) {
+    } else if (keAdjustment == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE) {
       const bool kfKeep = RenProductGroups::IsInGroup(RenProductGroups::PG_KEEP_MONOCHROME_ADJUSTMENT,
                                                              pProductData->GetPrinterProductUniqueId());
-      SetOption(roServices, DataModelIds::FEAT_COLOR_ADJUSTMENT_SET,
-                kfKeep ? DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 : DataModelIds::VAL_AUTOMATIC_6019,
+      SetOption(roServices, DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION,
+                kfKeep ? DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE : DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC,
                 false);
     }
-  } else if (keAdjustment == DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION) {
+  } else if (keAdjustment == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION) {
     ApplyCustomCorrection(roServices, eOutputCorrection);
-  } else if (keAdjustment == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 && keFamily != DM::VAL_KVND_TARVOS) {
-    SetOption(roServices, DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, DataModelIds::VAL_AUTOMATIC_6019, true);
+  } else if (keAdjustment == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE && keFamily != DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) {
+    SetOption(roServices, DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC, true);
   }
 
   const DM::tagValueEnum keEffects = OptionOf(roServices, DataModelIds::FEAT_COLOR_EFFECTS_TYPE);
-  eOutputCorrection = OptionOf(roServices, DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION);
-  if (keEffects == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971) {
+  eOutputCorrection = OptionOf(roServices, DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION);
+  if (keEffects == DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE) {
     for (DM::tagFeatureEnum eFeature : kaColorManagement)
       if (roServices.IsFeatureSupported(SettingIdentifier(eFeature), true)) Clear(roServices, eFeature);
     if (roServices.IsFeatureSupported(SettingIdentifier(DataModelIds::FEAT_EMBEDDED_PROFILES), true))
       Clear(roServices, DataModelIds::FEAT_EMBEDDED_PROFILES);
     return;
   }
-  if (keFamily == DM::VAL_KVND_FENNICK || eOutputCorrection == DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION)
+  if (keFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK || eOutputCorrection == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION)
     return;
   for (DM::tagFeatureEnum eFeature : kaColorManagement) {
     const SettingIdentifier koSetting(eFeature);
     if (roServices.IsFeatureSupported(koSetting, true) && IsAutomaticAmongSupportedValues(koSetting))
-      SetOption(roServices, eFeature, DataModelIds::VAL_AUTOMATIC_6019, false);
+      SetOption(roServices, eFeature, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC, false);
     else
       Clear(roServices, eFeature);
   }
   const SettingIdentifier koEmbedded(DataModelIds::FEAT_EMBEDDED_PROFILES);
   if (roServices.IsFeatureSupported(koEmbedded, true) && IsAutomaticAmongSupportedValues(koEmbedded))
-    SetOption(roServices, DataModelIds::FEAT_EMBEDDED_PROFILES, DataModelIds::VAL_AUTOMATIC_9517, false);
+    SetOption(roServices, DataModelIds::FEAT_EMBEDDED_PROFILES, DataModelIds::VAL_EMBEDDED_PROFILES_AUTOMATIC, false);
   else
     Clear(roServices, DataModelIds::FEAT_EMBEDDED_PROFILES);
 }

@@ -57,17 +57,17 @@ struct AccountingRow {
 
 constexpr IdWrite L = IdWrite::Leave, W = IdWrite::Value, U = IdWrite::Unspecify;
 constexpr AccountingRow kaAccountingRows[] = {
-    {DM::VAL_STANDARD_7621, W, W, L, L, L, L},
-    {DM::VAL_NETWORK, W, W, L, L, L, L},
-    {DM::VAL_ACCOUNTING_FENNICK_USER_ONLY, L, W, W, W, L, L},
-    {DM::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY, W, L, L, L, L, L},
-    {DM::VAL_ACCOUNTING_FENNICK_BILLING_ONLY, L, L, L, L, W, W},
-    {DM::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT, W, W, W, W, L, L},
-    {DM::VAL_ACCOUNTING_FENNICK_ALL, W, W, W, W, W, W},
-    {DM::VAL_LOCAL_BILLING_SECURE, W, W, W, W, W, W},
-    {DM::VAL_NETWORK_BILLING, W, W, U, U, W, W},
-    {DM::VAL_INTERNAL_TALLOMER, U, W, W, W, W, W},
-    {DM::VAL_BILLING, U, U, U, U, W, W},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, W, W, L, L, L, L},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK, W, W, L, L, L, L},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY, L, W, W, W, L, L},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ACCOUNT_ONLY, W, L, L, L, L, L},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_BILLING_ONLY, L, L, L, L, W, W},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_AND_ACCOUNT, W, W, W, W, L, L},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ALL, W, W, W, W, W, W},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_LOCAL_BILLING_SECURE, W, W, W, W, W, W},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK_BILLING, W, W, U, U, W, W},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_INTERNAL_TALLOMER, U, W, W, W, W, W},
+    {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING, U, U, U, U, W, W},
 };
 
 // Every text of the job's identity comes from the user or the application.
@@ -90,7 +90,7 @@ DM::tagValueEnum AccountingSelection(WorkflowBase& roWorkflow, HANDLE hPrinter, 
   roWorkflow.GetOptionFromCachedDataModelInfoNuggets(hPrinter, kInfoItemAccountingSelection, csOption, rfFound);
   ValueId oValue;
   if (!rfFound ||
-      !ValueId::FindValueId(FeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), csOption, oValue)) {
+      !ValueId::FindValueId(FeatureId(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), csOption, oValue)) {
     rfFound = false;
     return DM::VAL_UNSPECIFIED;
   }
@@ -99,14 +99,14 @@ DM::tagValueEnum AccountingSelection(WorkflowBase& roWorkflow, HANDLE hPrinter, 
 
 void WriteAccountId(RenBase::JtkfPassState& rState, DM::tagValueEnum eSystem, DM::tagValueEnum eAccountType,
                     const CXString& krcsAccountId) {
-  if (eSystem != DM::VAL_STANDARD_7621) {
+  if (eSystem != DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD) {
     SetString(rState, DM::FEAT_JOB_ACCOUNT_ID, krcsAccountId);
     return;
   }
-  if (eAccountType == DM::VAL_DEFAULT_GROUP_ACCOUNT) return;
-  if (eAccountType == DM::VAL_GENERAL_ACCOUNT)
+  if (eAccountType == DM::VAL_JOB_ACCOUNT_TYPE_DEFAULT_GROUP_ACCOUNT) return;
+  if (eAccountType == DM::VAL_JOB_ACCOUNT_TYPE_GENERAL_ACCOUNT)
     SetString(rState, DM::FEAT_JOB_ACCOUNT_GENERAL_ID, krcsAccountId);
-  else if (eAccountType == DM::VAL_GROUP_ACCOUNT)
+  else if (eAccountType == DM::VAL_JOB_ACCOUNT_TYPE_GROUP_ACCOUNT)
     SetString(rState, DM::FEAT_JOB_ACCOUNT_GROUP_ID, krcsAccountId);
   else
     SetString(rState, DM::FEAT_JOB_ACCOUNT_ID, krcsAccountId);
@@ -129,7 +129,7 @@ void WriteAccounting(RenBase::JtkfPassState& rState, DM::tagValueEnum eSystem, D
         .SetValue(krbufUserPasscode);
   if (kpRow->eUserPasscode == U) Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE));
   if (kpRow->eUserEncryption == W)
-    SetOption(rState, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION, DM::VAL_ORDAN_SIMPLE_1, true);
+    SetOption(rState, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, true);
   if (kpRow->eUserEncryption == U)
     SetOption(rState, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION, DM::VAL_UNSPECIFIED, true);
   if (kpRow->eBilling == W) SetString(rState, DM::FEAT_JOB_BILLING_ID, krcsBillingId);
@@ -172,8 +172,8 @@ void ApplyAccounting(RenBase::JtkfPassState& rState, WorkflowObjectWithReusableD
   if (RenProductGroups::IsInGroup(RenProductGroups::PG_ACCOUNTING, rState.csProductCode) &&
       rState.pInstalledOptions != nullptr &&
       rState.pInstalledOptions->GetOptionValue(
-          AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_PRODUCT_FAMILY_ACTUAL)) == DM::VAL_DESKFORGE_MFP &&
-      OptionOf(rState, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894) {
+          AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_PRODUCT_FAMILY_ACTUAL)) == DM::VAL_INSTALLABLE_PRODUCT_FAMILY_ACTUAL_DESKFORGE_MFP &&
+      OptionOf(rState, DM::FEAT_JOB_TYPE) == DM::VAL_JOB_TYPE_FAX) {
     Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_ID));
     Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE));
     SetOption(rState, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION, DM::VAL_UNSPECIFIED, true);
@@ -181,7 +181,7 @@ void ApplyAccounting(RenBase::JtkfPassState& rState, WorkflowObjectWithReusableD
 }
 
 void ApplyLanFax(RenBase::JtkfPassState& rState) {
-  if (rState.pLanFax == nullptr || OptionOf(rState, DM::FEAT_KVND_JOB_TYPE) != DM::VAL_FAX_7894) return;
+  if (rState.pLanFax == nullptr || OptionOf(rState, DM::FEAT_JOB_TYPE) != DM::VAL_JOB_TYPE_FAX) return;
   bool fRead = false;
   if ((rState.ullPdlType & (kPdlXps | kPdlPdf)) != 0) {
     // XPS and PDF drivers read it with the client's impersonation set aside.
@@ -212,11 +212,11 @@ void ApplyJobName(RenBase::JtkfPassState& rState) {
   XDevmode& roDevmode = *rState.pPrivateDevmode;
   bool fOverrideFound = false;
   const CXString kcsOverride = roDevmode.GetStringValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_JOB_NAME_OVERRIDE), &fOverrideFound);
+      AttributeBytesFeatureId(DM::FEAT_JOB_NAME_OVERRIDE), &fOverrideFound);
   if (fOverrideFound && !kcsOverride.IsEmpty()) {
     rState.csJobName = kcsOverride;
   } else if (roDevmode.GetBooleanValueFromAttributeBytes(
-                 AttributeBytesFeatureId(DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME))) {
+                 AttributeBytesFeatureId(DM::FEAT_DOC_NAME_AS_JOB_NAME))) {
     if (RenProductGroups::IsInGroup(RenProductGroups::PG_DOCUMENT_NAME, rState.csProductCode))
       rState.csDocumentName.Replace(u';', u'_');
     rState.csJobName = rState.csDocumentName;
@@ -236,11 +236,11 @@ void ApplyUserNames(RenBase::JtkfPassState& rState) {
   XDevmode& roDevmode = *rState.pPrivateDevmode;
   bool fOverrideFound = false;
   const CXString kcsOverride = roDevmode.GetStringValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_USER_NAME_OVERRIDE), &fOverrideFound);
+      AttributeBytesFeatureId(DM::FEAT_USER_NAME_OVERRIDE), &fOverrideFound);
   if (fOverrideFound && !kcsOverride.IsEmpty())
     SetString(rState, DM::FEAT_REQUESTING_USER_NAME, kcsOverride);
   else if (roDevmode.GetBooleanValueFromAttributeBytes(
-               AttributeBytesFeatureId(DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME)) ||
+               AttributeBytesFeatureId(DM::FEAT_LOGIN_NAME_AS_SENDER_NAME)) ||
            rState.fDeviceUsesUpnName)
     SetString(rState, DM::FEAT_REQUESTING_USER_NAME, rState.csJobUserName);
   else
@@ -250,7 +250,7 @@ void ApplyUserNames(RenBase::JtkfPassState& rState) {
 
   if (Supported(rState, SettingIdentifier(DM::FEAT_JOB_RECIPIENT_NAME)) &&
       roDevmode.GetBooleanValueFromAttributeBytes(
-          AttributeBytesFeatureId(DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME)))
+          AttributeBytesFeatureId(DM::FEAT_LOGIN_NAME_AS_RECIPIENT_NAME)))
     SetString(rState, DM::FEAT_JOB_RECIPIENT_NAME, rState.csJobUserName);
   else
     SetString(
@@ -260,9 +260,9 @@ void ApplyUserNames(RenBase::JtkfPassState& rState) {
 
 DM::tagValueEnum HostAddressType(const CXString& krcsAddress) {
   switch (CIPAddress(krcsAddress.GetLpcwstr()).GetIPVer()) {
-    case 1: return DM::VAL_IPV4;
-    case 2: return DM::VAL_IPV6;
-    case 0: return DM::VAL_MAC;
+    case 1: return DM::VAL_HOST_ADDRESS_TYPE_IPV4;
+    case 2: return DM::VAL_HOST_ADDRESS_TYPE_IPV6;
+    case 0: return DM::VAL_HOST_ADDRESS_TYPE_MAC;
     default: return DM::VAL_UNSPECIFIED;
   }
 }

@@ -99,17 +99,17 @@ void WriteFinishingBlock(JobHeaderWriter& roWriter) {
     roWriter.Line(u"%ODQrequirements: slipSheeting");
   } else {
     switch (static_cast<int32_t>(roWriter.Option(Top(DM::FEAT_FINISHINGS)).GetValueEnum())) {
-      case DM::VAL_13: pszBooklet = u"True"; break;
-      case DM::VAL_20_6254: pszEdgeStitching = u"SinglePortrait"; break;
-      case DM::VAL_21_6255: pszEdgeStitching = u"SingleLandscape"; break;
-      case DM::VAL_22_6256: pszEdgeStitching = u"RightSinglePortrait"; break;
-      case DM::VAL_23_6257: pszEdgeStitching = u"RightSingleLandscape"; break;
-      case DM::VAL_28_6258: pszEdgeStitching = u"DualLandscape"; break;
-      case DM::VAL_29_6259: pszEdgeStitching = u"DualPortrait"; break;
-      case DM::VAL_30_6260: pszEdgeStitching = u"RightDualLandscape"; break;
-      case DM::VAL_31_6261: pszEdgeStitching = u"RightDualPortrait"; break;
-      case DM::VAL_50: pszBinding = u"left"; break;
-      case DM::VAL_52: pszBinding = u"right"; break;
+      case DM::VAL_FIN_BOOKLET_MAKER: pszBooklet = u"True"; break;
+      case DM::VAL_FIN_1_STAPLE_TL: pszEdgeStitching = u"SinglePortrait"; break;
+      case DM::VAL_FIN_1_STAPLE_BL: pszEdgeStitching = u"SingleLandscape"; break;
+      case DM::VAL_FIN_1_STAPLE_TR: pszEdgeStitching = u"RightSinglePortrait"; break;
+      case DM::VAL_FIN_1_STAPLE_BR: pszEdgeStitching = u"RightSingleLandscape"; break;
+      case DM::VAL_FIN_2_STAPLE_L: pszEdgeStitching = u"DualLandscape"; break;
+      case DM::VAL_FIN_2_STAPLE_T: pszEdgeStitching = u"DualPortrait"; break;
+      case DM::VAL_FIN_2_STAPLE_R: pszEdgeStitching = u"RightDualLandscape"; break;
+      case DM::VAL_FIN_2_STAPLE_B: pszEdgeStitching = u"RightDualPortrait"; break;
+      case DM::VAL_FIN_BOUND_LEFT: pszBinding = u"left"; break;
+      case DM::VAL_FIN_BOUND_RIGHT: pszBinding = u"right"; break;
       default: break;
     }
   }
@@ -119,13 +119,13 @@ void WriteFinishingBlock(JobHeaderWriter& roWriter) {
 }
 
 void WriteImageShifts(JobHeaderWriter& roWriter) {
-  const bool kfOneSided = roWriter.OptionNumber(Top(DM::FEAT_SIDES)) == DM::VAL_ONE_SIDED_5420;
+  const bool kfOneSided = roWriter.OptionNumber(Top(DM::FEAT_SIDES)) == DM::VAL_SIDES_ONE_SIDED;
   const struct {
     const char16_t* pszKeyword;
     DM::tagFeatureEnum eFeature;
     bool fSideTwo;
   } kaShifts[] = {
-      {u"%ODQxImageShift: ", DM::FEAT_X_SIDE1_IMAGE_SHIFT, false},
+      {u"%ODQxImageShift: ", DM::FEAT_X1_IMAGE_SHIFT, false},
       {u"%ODQyImageShift: ", DM::FEAT_Y_SIDE1_IMAGE_SHIFT, false},
       {u"%ODQx2ImageShift: ", DM::FEAT_X_SIDE2_IMAGE_SHIFT, true},
       {u"%ODQy2ImageShift: ", DM::FEAT_Y_SIDE2_IMAGE_SHIFT, true},
@@ -160,22 +160,22 @@ void WriteHighlightLines(JobHeaderWriter& roWriter) {
     roWriter.Line(u"%ODQhighlightMappingColor: ", CXString(psz));
   const char16_t* pszAlgorithm = nullptr;
   switch (static_cast<int32_t>(roWriter.Option(Top(DM::FEAT_HIGHLIGHT_MAP)).GetValueEnum())) {
-    case DM::VAL_OBJECT_BASED:
+    case DM::VAL_HIGHLIGHT_MAP_OBJECT_BASED:
       pszAlgorithm = u"Automatic";
       break;  // object-based
-    case DM::VAL_PICTORIAL:
+    case DM::VAL_HIGHLIGHT_MAP_PICTORIAL:
       pszAlgorithm = u"Pictorial";
       break;  // pictorial
-    case DM::VAL_PRESENTATION:
+    case DM::VAL_HIGHLIGHT_MAP_PRESENTATION:
       pszAlgorithm = u"Presentation";
       break;  // presentation
-    case DM::VAL_COLOR_TABLES:
+    case DM::VAL_HIGHLIGHT_MAP_COLOR_TABLES:
       pszAlgorithm = u"PictorialTable";
       break;  // color-tables
-    case DM::VAL_COLOR_TO_HIGHLIGHT:
+    case DM::VAL_HIGHLIGHT_MAP_COLOR_TO_HIGHLIGHT:
       pszAlgorithm = u"ColorToHighlight";
       break;  // color-to-highlight
-    case DM::VAL_MONOCHROME_GRAYSCALE_5855:
+    case DM::VAL_HIGHLIGHT_MAP_MONOCHROME_GRAYSCALE:
       pszAlgorithm = u"Monochrome";
       break;  // monochrome-grayscale
     default: break;
@@ -183,9 +183,9 @@ void WriteHighlightLines(JobHeaderWriter& roWriter) {
   if (pszAlgorithm != nullptr) roWriter.Line(u"%ODQhighlightMappingAlgorithm: ", CXString(pszAlgorithm));
   const char16_t* pszMismatch = nullptr;
   switch (static_cast<int32_t>(roWriter.Option(Top(DM::FEAT_HIGHLIGHT_COLORANT_MISMATCH)).GetValueEnum())) {
-    case DM::VAL_USE_READY_5900: pszMismatch = u"selectCurrent"; break;
-    case DM::VAL_HOLD: pszMismatch = u"hold"; break;
-    case DM::VAL_ABORT: pszMismatch = u"abort"; break;
+    case DM::VAL_HIGHLIGHT_COLORANT_MISMATCH_USE_READY: pszMismatch = u"selectCurrent"; break;
+    case DM::VAL_HIGHLIGHT_COLORANT_MISMATCH_HOLD: pszMismatch = u"hold"; break;
+    case DM::VAL_HIGHLIGHT_COLORANT_MISMATCH_ABORT: pszMismatch = u"abort"; break;
     default: break;  // "stop" and any other value
   }
   if (pszMismatch != nullptr) roWriter.Line(u"%ODQmismatchedHighlightPrintingColor: ", CXString(pszMismatch));
@@ -195,25 +195,25 @@ void WritePaperLines(JobHeaderWriter& roWriter) {
   const ValueId koColor = roWriter.Option(In(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR));
   if (koColor.GetValueEnum() != DM::VAL_UNSPECIFIED)
     roWriter.Line(u"%ODQdocumentPaperColors: ",
-                  static_cast<int32_t>(koColor.GetValueEnum()) == DM::VAL_NO_COLOR ? CXString(u"noColor")
+                  static_cast<int32_t>(koColor.GetValueEnum()) == DM::VAL_MEDIA_COLOR_NO_COLOR ? CXString(u"noColor")
                                                                                    : koColor.GetValueName());
   const ValueId koType = roWriter.Option(In(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
   const int32_t kiType = static_cast<int32_t>(koType.GetValueEnum());
   if (koType.GetValueEnum() != DM::VAL_UNSPECIFIED) {
     roWriter.Line(u"%ODQpaperType-opacity: ",
-                  CXString(kiType == DM::VAL_TRANSPARENCY_6801 ? u"transparency" : u"opaque"));
+                  CXString(kiType == DM::VAL_MEDIA_TYPE_TRANSPARENCY ? u"transparency" : u"opaque"));
     const bool kfDrilled =
-        roWriter.OptionNumber(In(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_HOLE_COUNT)) == DM::VAL_3_6921;
+        roWriter.OptionNumber(In(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_HOLE_COUNT)) == DM::VAL_MEDIA_HOLE_COUNT_3;
     int iOrderCount = 0;
     if (!roWriter.Integer(In(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT), iOrderCount)) iOrderCount = 0;
     CXString csOrderCount;
     csOrderCount.Format(u"%ld", static_cast<LONG>(iOrderCount));
     CXString csPreFinish;
-    if (kiType == DM::VAL_STATIONERY_6800 || kiType == DM::VAL_TRANSPARENCY_6801)
+    if (kiType == DM::VAL_MEDIA_TYPE_STATIONERY || kiType == DM::VAL_MEDIA_TYPE_TRANSPARENCY)
       csPreFinish = kfDrilled ? u"PlainDrilled 3 0" : u"Plain 0 0";
-    else if (kiType == DM::VAL_PRE_CUT_TABS_6803 || kiType == DM::VAL_FULL_CUT_TABS_6804)
+    else if (kiType == DM::VAL_MEDIA_TYPE_PRE_CUT_TABS || kiType == DM::VAL_MEDIA_TYPE_FULL_CUT_TABS)
       csPreFinish = CXString(kfDrilled ? u"DrilledPreCutTab 3 " : u"PlainPreCutTab 0 ") + csOrderCount;
-    else if (kiType == DM::VAL_PRE_PRINTED_6890)
+    else if (kiType == DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED)
       csPreFinish = kfDrilled ? u"PreprintedDrilled 3 0" : u"Preprinted 0 0";
     else
       csPreFinish = koType.GetValueName() + CXString(kfDrilled ? u" 3 " : u" 0 ") + csOrderCount;
@@ -242,34 +242,34 @@ bool RenBase::WriteCommentFormJobHeader(DataModelFeatureServices& rFeatureServic
 
   const int32_t kiTemplate =
       static_cast<int32_t>(oWriter.Option(Top(DM::FEAT_IMPOSITION_TEMPLATE)).GetValueEnum());
-  if (kiTemplate == DM::VAL_UNSPECIFIED || kiTemplate == DM::VAL_NONE_5510)
+  if (kiTemplate == DM::VAL_UNSPECIFIED || kiTemplate == DM::VAL_IMPOSITION_TEMPLATE_NONE)
     oWriter.Line(u"%ODQsignature: False");
-  else if (kiTemplate == DM::VAL_SIGNATURE)
+  else if (kiTemplate == DM::VAL_IMPOSITION_TEMPLATE_SIGNATURE)
     oWriter.Line(u"%ODQsignature: True");
 
   int iCopies = 0;
   if (oWriter.Integer(Top(DM::FEAT_COPIES), iCopies)) oWriter.Number(u"%ODQcopyCount: ", iCopies);
 
   switch (static_cast<int32_t>(oWriter.Option(Top(DM::FEAT_SIDES)).GetValueEnum())) {
-    case DM::VAL_ONE_SIDED_5420: oWriter.Line(u"%ODQrequirements: simplex"); break;
-    case DM::VAL_TWO_SIDED_LONG_EDGE: oWriter.Line(u"%ODQrequirements: duplex"); break;
-    case DM::VAL_TWO_SIDED_SHORT_EDGE: oWriter.Line(u"%ODQrequirements: duplex(tumble)"); break;
+    case DM::VAL_SIDES_ONE_SIDED: oWriter.Line(u"%ODQrequirements: simplex"); break;
+    case DM::VAL_SIDES_TWO_SIDED_LONG_EDGE: oWriter.Line(u"%ODQrequirements: duplex"); break;
+    case DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE: oWriter.Line(u"%ODQrequirements: duplex(tumble)"); break;
     default: break;
   }
 
   WriteFinishingBlock(oWriter);
 
   const int32_t kiCollate = static_cast<int32_t>(oWriter.Option(Top(DM::FEAT_SHEET_COLLATE)).GetValueEnum());
-  if (kiCollate == DM::VAL_COLLATED) oWriter.Line(u"%ODQrequirements: collated");
-  if (kiCollate == DM::VAL_UNCOLLATED) oWriter.Line(u"%ODQrequirements: uncollated");
+  if (kiCollate == DM::VAL_MS_COLLATION_COLLATED) oWriter.Line(u"%ODQrequirements: collated");
+  if (kiCollate == DM::VAL_MS_COLLATION_UNCOLLATED) oWriter.Line(u"%ODQrequirements: uncollated");
 
   const ValueId koRotation = oWriter.Option(Top(DM::FEAT_KVND_PAGE_ROTATION));
   if (koRotation.GetValueEnum() != DM::VAL_UNSPECIFIED) {
     LONG lDegrees = 0;
     switch (static_cast<int32_t>(koRotation.GetValueEnum())) {
-      case DM::VAL_ROTATE_90: lDegrees = 90; break;
-      case DM::VAL_ROTATE_180: lDegrees = 180; break;
-      case DM::VAL_ROTATE_270: lDegrees = 270; break;
+      case DM::VAL_KVND_PAGE_ROTATION_ROTATE_90: lDegrees = 90; break;
+      case DM::VAL_KVND_PAGE_ROTATION_ROTATE_180: lDegrees = 180; break;
+      case DM::VAL_KVND_PAGE_ROTATION_ROTATE_270: lDegrees = 270; break;
       default: break;  // "rotate-0" and any other value
     }
     oWriter.Number(u"%ODQrotation: ", lDegrees);
@@ -279,9 +279,9 @@ bool RenBase::WriteCommentFormJobHeader(DataModelFeatureServices& rFeatureServic
 
   switch (static_cast<int32_t>(
       oWriter.Option(In(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION)).GetValueEnum())) {
-    case DM::VAL_NONE_5530: oWriter.Line(u"%ODQdisposition: PRINT"); break;
-    case DM::VAL_SAVE_ONLY: oWriter.Line(u"%ODQdisposition: SAVE"); break;
-    case DM::VAL_PRINT_SAVE: oWriter.Line(u"%ODQdisposition: PRINT&SAVE"); break;
+    case DM::VAL_SAVE_DISPOSITION_NONE: oWriter.Line(u"%ODQdisposition: PRINT"); break;
+    case DM::VAL_SAVE_DISPOSITION_ONLY: oWriter.Line(u"%ODQdisposition: SAVE"); break;
+    case DM::VAL_SAVE_DISPOSITION_PRINT_SAVE: oWriter.Line(u"%ODQdisposition: PRINT&SAVE"); break;
     default: break;
   }
 

@@ -75,8 +75,8 @@ int LeadingNumber(const CXString& krcsText) {
 }
 
 bool IsSavedJobType(DM::tagValueEnum eJobType) {
-  return eJobType == DM::VAL_SAVE || eJobType == DM::VAL_PERSONAL_SAVED_PRINT ||
-         eJobType == DM::VAL_SAVED_PRINT;
+  return eJobType == DM::VAL_JOB_TYPE_SAVE || eJobType == DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT ||
+         eJobType == DM::VAL_JOB_TYPE_SAVED_PRINT;
 }
 
 void ApplySaveName(RenBase::JtkfPassState& rState) {
@@ -103,12 +103,12 @@ void ApplySavedPrintJob(RenBase::JtkfPassState& rState) {
   if (Supported(rState, SaveInfo(DM::FEAT_SAVE_CONTEXT))) {
     const CXString kcsContext = Item(rState, kSaveContextItem);
     if (kcsContext.Compare(u"Private") == 0) {
-      SetOption(rState, SaveInfo(DM::FEAT_SAVE_CONTEXT), DM::VAL_PRIVATE_8786);
+      SetOption(rState, SaveInfo(DM::FEAT_SAVE_CONTEXT), DM::VAL_SAVE_CONTEXT_PRIVATE);
       for (DM::tagFeatureEnum eMember : {DM::FEAT_SAVE_PASSWORD, DM::FEAT_SAVE_PASSWORD_ENCRYPTION})
         if (Supported(rState, SaveInfo(eMember)))
           rState.pFeatureServices->GetFeature(SaveInfo(eMember))->SetIsSpecified(true, true);
     } else if (kcsContext.Compare(u"Public") == 0) {
-      SetOption(rState, SaveInfo(DM::FEAT_SAVE_CONTEXT), DM::VAL_PUBLIC_8785);
+      SetOption(rState, SaveInfo(DM::FEAT_SAVE_CONTEXT), DM::VAL_SAVE_CONTEXT_PUBLIC);
       UnspecifyIfSupported(rState, SaveInfo(DM::FEAT_SAVE_PASSWORD));
       UnspecifyIfSupported(rState, SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION));
     }
@@ -121,7 +121,7 @@ void ApplySavedPrintJob(RenBase::JtkfPassState& rState) {
   const SettingIdentifier koDisposition(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION);
   if (Supported(rState, koDisposition) && !kcsPrintAndSave.IsEmpty())
     SetOption(rState, koDisposition,
-              kcsPrintAndSave.Compare(u"True") == 0 ? DM::VAL_PRINT_SAVE : DM::VAL_SAVE_ONLY);
+              kcsPrintAndSave.Compare(u"True") == 0 ? DM::VAL_SAVE_DISPOSITION_PRINT_SAVE : DM::VAL_SAVE_DISPOSITION_ONLY);
   const CXString kcsFormat = Item(rState, kSaveFormatItem);
   if (Supported(rState, SaveInfo(DM::FEAT_SAVE_DOCUMENT_FORMAT)) && !kcsPrintAndSave.IsEmpty() &&
       !kcsFormat.IsEmpty())
@@ -139,20 +139,20 @@ bool IsBlank(const CXString& krcsText) {
 
 // Fennick at job-ticket level 1.0 with pad printing: the device counts the pads.
 bool IsFennickPadJob(RenBase::JtkfPassState& rState) {
-  return rState.eControllerFamily == DM::VAL_KVND_FENNICK &&
+  return rState.eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK &&
          rState.pProductData->IsAcceptableMinimumVTKQLevel(1.0) &&
          Specified(rState, SettingIdentifier(DM::FEAT_PAD_PRINTING));
 }
 
 void ApplyCopies(RenBase::JtkfPassState& rState) {
   if (IsFennickPadJob(rState) ||
-      OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)) == DM::VAL_FAX_7894)
+      OptionOf(rState, SettingIdentifier(DM::FEAT_JOB_TYPE)) == DM::VAL_JOB_TYPE_FAX)
     return;
-  const DM::tagValueEnum keSelection = OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_COPIES_SELECTION));
-  if (keSelection == DM::VAL_UNSPECIFIED || keSelection == DM::VAL_USE_APPLICATION_COPIES) {
+  const DM::tagValueEnum keSelection = OptionOf(rState, SettingIdentifier(DM::FEAT_COPIES_SELECTION));
+  if (keSelection == DM::VAL_UNSPECIFIED || keSelection == DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES) {
     // The application's copies as the model holds them; the DEVMODE's only
     // where the model holds none.
-    const SettingIdentifier koMsCopies(DM::FEAT_KVND_MS_COPIES);
+    const SettingIdentifier koMsCopies(DM::FEAT_MS_COPIES);
     int iCopies = 0;
     const bool kfModel = Supported(rState, koMsCopies) && Specified(rState, koMsCopies) &&
                          rState.pFeatureServices->GetIntegerFeature(koMsCopies).GetValue(
@@ -166,89 +166,89 @@ void ApplyCopies(RenBase::JtkfPassState& rState) {
                              ? rState.pInstalledOptions->GetOptionValue(
                                    AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL))
                              : static_cast<LONG>(DM::VAL_UNSPECIFIED);
-  if ((rState.ullPdlType & kPdlPostScript) != 0 && klStorage != DM::VAL_SECURE_DIGITAL_CARD &&
-      BooleanOf(rState, DM::FEAT_KVND_BOOKLET) && rState.pProductData->IsModelRequireDriverCollation() &&
-      OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)) == DM::VAL_NORMAL_PRINT)
+  if ((rState.ullPdlType & kPdlPostScript) != 0 && klStorage != DM::VAL_INSTALLABLE_JOB_STORAGE_ACTUAL_SECURE_DIGITAL_CARD &&
+      BooleanOf(rState, DM::FEAT_BOOKLET) && rState.pProductData->IsModelRequireDriverCollation() &&
+      OptionOf(rState, SettingIdentifier(DM::FEAT_JOB_TYPE)) == DM::VAL_JOB_TYPE_NORMAL_PRINT)
     rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).SetValue(1);
 }
 
 void ApplyCollation(RenBase::JtkfPassState& rState) {
   const SettingIdentifier koCollate(DM::FEAT_SHEET_COLLATE);
-  const DM::tagValueEnum keJobType = OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE));
+  const DM::tagValueEnum keJobType = OptionOf(rState, SettingIdentifier(DM::FEAT_JOB_TYPE));
   const bool kfFennickLevel =
-      rState.eControllerFamily == DM::VAL_KVND_FENNICK && rState.pProductData->IsAcceptableMinimumVTKQLevel(1.0);
-  if (kfFennickLevel && keJobType == DM::VAL_PROOF_PRINT) {
-    if (OptionOf(rState, koCollate) == DM::VAL_UNCOLLATED) SetOption(rState, koCollate, DM::VAL_COLLATED);
+      rState.eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK && rState.pProductData->IsAcceptableMinimumVTKQLevel(1.0);
+  if (kfFennickLevel && keJobType == DM::VAL_JOB_TYPE_PROOF_PRINT) {
+    if (OptionOf(rState, koCollate) == DM::VAL_MS_COLLATION_UNCOLLATED) SetOption(rState, koCollate, DM::VAL_MS_COLLATION_COLLATED);
   } else if (kfFennickLevel && Specified(rState, SettingIdentifier(DM::FEAT_PAD_PRINTING))) {
-    SetOption(rState, koCollate, DM::VAL_UNCOLLATED);
-  } else if (keJobType == DM::VAL_PROOF_PRINT || BooleanOf(rState, DM::FEAT_KVND_BOOKLET)) {
-    SetOption(rState, koCollate, DM::VAL_COLLATED);
+    SetOption(rState, koCollate, DM::VAL_MS_COLLATION_UNCOLLATED);
+  } else if (keJobType == DM::VAL_JOB_TYPE_PROOF_PRINT || BooleanOf(rState, DM::FEAT_BOOKLET)) {
+    SetOption(rState, koCollate, DM::VAL_MS_COLLATION_COLLATED);
   } else {
     const DM::tagValueEnum keSelection =
-        OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_COLLATION_SELECTION));
-    if (keSelection == DM::VAL_SELECTED_APPLICATION_COLLATION || keSelection == DM::VAL_UNSPECIFIED) {
+        OptionOf(rState, SettingIdentifier(DM::FEAT_COLLATION_SELECTION));
+    if (keSelection == DM::VAL_COLLATION_SELECTION_SELECTED_APPLICATION_COLLATION || keSelection == DM::VAL_UNSPECIFIED) {
       // The application's collation as the model holds it; the DEVMODE's
       // only where the model holds none.
-      const SettingIdentifier koMsCollation(DM::FEAT_KVND_MS_COLLATION);
+      const SettingIdentifier koMsCollation(DM::FEAT_MS_COLLATION);
       const DM::tagValueEnum keModel =
           Supported(rState, koMsCollation) ? OptionOf(rState, koMsCollation) : DM::VAL_UNSPECIFIED;
-      const bool kfCollated = keModel == DM::VAL_COLLATED || keModel == DM::VAL_UNCOLLATED
-                                  ? keModel == DM::VAL_COLLATED
+      const bool kfCollated = keModel == DM::VAL_MS_COLLATION_COLLATED || keModel == DM::VAL_MS_COLLATION_UNCOLLATED
+                                  ? keModel == DM::VAL_MS_COLLATION_COLLATED
                                   : rState.pPublicDevmode != nullptr && rState.pPublicDevmode->dmCollate == 1;
-      SetOption(rState, koCollate, kfCollated ? DM::VAL_COLLATED : DM::VAL_UNCOLLATED);
+      SetOption(rState, koCollate, kfCollated ? DM::VAL_MS_COLLATION_COLLATED : DM::VAL_MS_COLLATION_UNCOLLATED);
     }
   }
   if (Supported(rState, SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET)) &&
       !Specified(rState, SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET)))
     Unspecify(rState, SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET));
-  if (keJobType == DM::VAL_PRINT_WITH) SetOption(rState, koCollate, DM::VAL_COLLATED);
+  if (keJobType == DM::VAL_JOB_TYPE_PRINT_WITH) SetOption(rState, koCollate, DM::VAL_MS_COLLATION_COLLATED);
 }
 
 void ApplyProofShortcut(RenBase::JtkfPassState& rState) {
   int iCopies = 0;
   rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES))
       .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
-  if (OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)) != DM::VAL_PROOF_PRINT ||
-      OptionOf(rState, SettingIdentifier(DM::FEAT_KVND_ADV_SMART_PROOF)) != DM::VAL_ADV_SMART_PROOF_ENABLED ||
+  if (OptionOf(rState, SettingIdentifier(DM::FEAT_JOB_TYPE)) != DM::VAL_JOB_TYPE_PROOF_PRINT ||
+      OptionOf(rState, SettingIdentifier(DM::FEAT_ADV_SMART_PROOF)) != DM::VAL_ADV_SMART_PROOF_ENABLED ||
       iCopies != 1)
     return;
-  SetOption(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE), DM::VAL_NORMAL_PRINT);
+  SetOption(rState, SettingIdentifier(DM::FEAT_JOB_TYPE), DM::VAL_JOB_TYPE_NORMAL_PRINT);
   UnspecifyIfSupported(rState, SettingIdentifier(DM::FEAT_PROOF_PRINT));
   const SettingIdentifier koDisposition(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION);
-  if (Supported(rState, koDisposition)) SetOption(rState, koDisposition, DM::VAL_NONE_5530);
+  if (Supported(rState, koDisposition)) SetOption(rState, koDisposition, DM::VAL_SAVE_DISPOSITION_NONE);
   UnspecifyIfSupported(rState, SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO));
 }
 
 DM::tagValueEnum CreatorNameAttribute(ULONGLONG ullPdlType, ULONGLONG ullColorMode) {
-  if ((ullPdlType & kPdlPcl6) != 0) return DM::VAL_WINDOWS_PCL6_DRIVER;
+  if ((ullPdlType & kPdlPcl6) != 0) return DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PCL6_DRIVER;
   if ((ullPdlType & kPdlPcl5) != 0) {
-    if (ullColorMode == kColorDriver) return DM::VAL_WINDOWS_PCL5C_DRIVER;
+    if (ullColorMode == kColorDriver) return DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PCL5C_DRIVER;
     if (ullColorMode != kMonochromeDriver)
       X_UNREACHABLE(u"Unknown Color Mode supplied to GenerateJtkf(): 0x%x, %ld", static_cast<DWORD>(ullColorMode),
                     static_cast<LONG>(ullColorMode));
-    return DM::VAL_WINDOWS_PCL5E_DRIVER;
+    return DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PCL5E_DRIVER;
   }
-  if ((ullPdlType & kPdlRaster) != 0) return DM::VAL_WINDOWS_RASTER_DRIVER;
-  if ((ullPdlType & kPdlPostScript) != 0) return DM::VAL_WINDOWS_PS_DRIVER;
-  if ((ullPdlType & kPdlXps) != 0) return DM::VAL_WINDOWS_XPS_DRIVER;
-  if ((ullPdlType & kPdlPdf) != 0) return DM::VAL_WINDOWS_PDF_DRIVER;
+  if ((ullPdlType & kPdlRaster) != 0) return DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_RASTER_DRIVER;
+  if ((ullPdlType & kPdlPostScript) != 0) return DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PS_DRIVER;
+  if ((ullPdlType & kPdlXps) != 0) return DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_XPS_DRIVER;
+  if ((ullPdlType & kPdlPdf) != 0) return DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PDF_DRIVER;
   X_UNREACHABLE(u"Unknown PDL type supplied to GenerateJtkf(): 0x%x, %ld", static_cast<DWORD>(ullPdlType),
                 static_cast<LONG>(ullPdlType));
-  return DM::VAL_WINDOWS_PS_DRIVER;
+  return DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PS_DRIVER;
 }
 
 }  // namespace renjobtype
 
 void RenBase::ApplySavedJobRules(JtkfPassState& rState) {
   using namespace renjobtype;
-  if (Supported(rState, SettingIdentifier(DataModelIds::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED)))
-    rState.fSaveJobPopupLaunched = BooleanOf(rState, DataModelIds::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED);
+  if (Supported(rState, SettingIdentifier(DataModelIds::FEAT_SAVE_JOB_POPUP_LAUNCHED)))
+    rState.fSaveJobPopupLaunched = BooleanOf(rState, DataModelIds::FEAT_SAVE_JOB_POPUP_LAUNCHED);
   if (Supported(rState, SettingIdentifier(DataModelIds::FEAT_JOB_SAVE_DISPOSITION)) &&
       !rState.fSaveJobPopupLaunched) {
-    if (rState.eWorkingJobType == DataModelIds::VAL_SAVE)
+    if (rState.eWorkingJobType == DataModelIds::VAL_JOB_TYPE_SAVE)
       ApplySaveJob(rState);
-    else if (rState.eWorkingJobType == DataModelIds::VAL_PERSONAL_SAVED_PRINT ||
-             rState.eWorkingJobType == DataModelIds::VAL_SAVED_PRINT)
+    else if (rState.eWorkingJobType == DataModelIds::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT ||
+             rState.eWorkingJobType == DataModelIds::VAL_JOB_TYPE_SAVED_PRINT)
       ApplySavedPrintJob(rState);
   }
   const SettingIdentifier koFormName(DataModelIds::FEAT_FORMS_COL, DataModelIds::FEAT_FORM_NAME);
@@ -264,8 +264,8 @@ void RenBase::ApplyFileAndSaveNameRules(JtkfPassState& rState) {
   const bool kfSavedJob = IsSavedJobType(rState.eWorkingJobType);
   if (Supported(rState, SettingIdentifier(DataModelIds::FEAT_FILE_NAME))) {
     renrules::SetJobText(rState, SettingIdentifier(DataModelIds::FEAT_FILE_NAME), rState.csDocumentName);
-    if (OptionOf(rState, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)) ==
-        DataModelIds::VAL_PERSONAL_SAVED_PRINT) {
+    if (OptionOf(rState, SettingIdentifier(DataModelIds::FEAT_JOB_TYPE)) ==
+        DataModelIds::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT) {
       Unspecify(rState, SettingIdentifier(DataModelIds::FEAT_JOB_NAME));
       if (Supported(rState, SaveInfo(DataModelIds::FEAT_SAVE_NAME)) &&
           !HasStringValue(rState, SaveInfo(DataModelIds::FEAT_SAVE_NAME)))
@@ -277,7 +277,7 @@ void RenBase::ApplyFileAndSaveNameRules(JtkfPassState& rState) {
   }
   if (kfSavedJob && Supported(rState, SaveInfo(DataModelIds::FEAT_SAVE_PASSWORD_ENCRYPTION)) &&
       OptionOf(rState, SaveInfo(DataModelIds::FEAT_SAVE_PASSWORD_ENCRYPTION)) ==
-          DataModelIds::VAL_ORDAN_SIMPLE_1) {
+          DataModelIds::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1) {
     BytesFeatureRef oPassword =
         rState.pFeatureServices->GetBytesFeature(SaveInfo(DataModelIds::FEAT_SAVE_PASSWORD));
     ByteBuffer bufPassword;
@@ -291,15 +291,15 @@ void RenBase::ApplyDocumentFormatRule(JtkfPassState& rState) {
   const ULONGLONG kullPdl = rState.ullPdlType;
   DM::tagValueEnum eFormat = DM::VAL_UNSPECIFIED;
   if ((kullPdl & kPdlPcl5) != 0)
-    eFormat = DM::VAL_APPLICATION_VND_HP_PCL;
+    eFormat = DM::VAL_DOCUMENT_FORMAT_APPLICATION_VND_HP_PCL;
   else if ((kullPdl & kPdlPcl6) != 0)
-    eFormat = rState.eControllerFamily == DM::VAL_KVND_QUILLON ? DM::VAL_APPLICATION_VND_HP_PCL : DM::VAL_APPLICATION_VND_HP_PCLXL;
+    eFormat = rState.eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON ? DM::VAL_DOCUMENT_FORMAT_APPLICATION_VND_HP_PCL : DM::VAL_DOCUMENT_FORMAT_APPLICATION_VND_HP_PCLXL;
   else if ((kullPdl & kPdlPostScript) != 0)
-    eFormat = DM::VAL_APPLICATION_POSTSCRIPT;
+    eFormat = DM::VAL_DOCUMENT_FORMAT_APPLICATION_POSTSCRIPT;
   else if ((kullPdl & kPdlXps) != 0)
-    eFormat = DM::VAL_APPLICATION_VND_MS_XPSDOCUMENT;
+    eFormat = DM::VAL_DOCUMENT_FORMAT_APPLICATION_VND_MS_XPSDOCUMENT;
   else if ((kullPdl & kPdlPdf) != 0)
-    eFormat = DM::VAL_APPLICATION_PDF_8635;
+    eFormat = DM::VAL_DOCUMENT_FORMAT_APPLICATION_PDF;
   if (eFormat != DM::VAL_UNSPECIFIED)
     SetOption(rState, SettingIdentifier(DataModelIds::FEAT_DOCUMENT_FORMAT), eFormat);
 }
@@ -323,7 +323,7 @@ void RenBase::ApplyCreatorAttributeRules(JtkfPassState& rState) {
     OptionFeatureRef oName =
         rState.pFeatureServices->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_CREATOR_NAME_PDL));
     if (csApplication.IsEmpty())
-      oName.SetValue(ValueId(DataModelIds::VAL_UNKNOWN_APPLICATION), true, false);
+      oName.SetValue(ValueId(DataModelIds::VAL_APPLICATIONS_UNKNOWN_APPLICATION), true, false);
     else
       oName.SetValue(csApplication, true);
     rState.pFeatureServices->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_CREATOR_VERSION_PDL))

@@ -147,7 +147,7 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
 
   bool fFound = false;
   if (!rPrivateDevmode.GetBooleanValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF), &fFound) ||
+          AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_Jtkf), &fFound) ||
       !fFound)
     return false;
 
@@ -182,16 +182,16 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
   bool fAsciiFound = false;
   const LONG klAscii = oInstalledOptions.GetOptionValue(
       AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_ASCII_JOB_TICKET_ACTUAL), &fAsciiFound);
-  if (fAsciiFound && klAscii == DataModelIds::VAL_ASCII_JOB_TICKET_REQUIRED) {
+  if (fAsciiFound && klAscii == DataModelIds::VAL_INSTALLABLE_ASCII_JOB_TICKET_ACTUAL_ASCII_JOB_TICKET_REQUIRED) {
     ExecutionContextLifetime oHeaderContext(JtkfContext(u"RenBase::GenerateCommentFormJobHeader"));
     return GenerateCommentFormJobHeader(*poModel, rbufOutput, ullPdlType);
   }
 
   ExecutionContextLifetime oExportContext(JtkfContext(u"AttributeTranslatorForXml::ExportToBuffer"));
   const bool kfFax =
-      static_cast<int32_t>(poModel->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE))
+      static_cast<int32_t>(poModel->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_TYPE))
                                .GetValue()
-                               .GetValueEnum()) == DataModelIds::VAL_FAX_7894;
+                               .GetValueEnum()) == DataModelIds::VAL_JOB_TYPE_FAX;
   OdqUniquePtr<JtkfTranslator> apoTranslator =
       poModel->GetJtkfTranslator(kfFax ? DM::FPE_FAX_PRINT_FEATURES : DM::FPE_JTKF_PRINT_FEATURES);
   ByteBuffer bbTicket;

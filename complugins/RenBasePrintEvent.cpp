@@ -98,9 +98,9 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
   DataModelFeatureServices& rFeatureServices = *pModel;
   m_pProductData = pProductData;
 
-  const SettingIdentifier koShare(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA);
+  const SettingIdentifier koShare(DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA);
   if (!rFeatureServices.IsFeatureSupported(koShare, true) ||
-      rFeatureServices.GetOptionFeature(koShare).GetValue().GetValueEnum() != DataModelIds::VAL_ENABLED_11287)
+      rFeatureServices.GetOptionFeature(koShare).GetValue().GetValueEnum() != DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED)
     return;
 
   Printer oPrinter(hPrinter);
@@ -173,7 +173,7 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
     csPort = CXString(u"WSD");
     fPortDecided = true;
   } else {
-    const SettingIdentifier koProtocol(DataModelIds::FEAT_KVND_DEVICE_TCP_PROTOCOL);
+    const SettingIdentifier koProtocol(DataModelIds::FEAT_DEVICE_TCP_PROTOCOL);
     int iProtocol = 0;
     if (rFeatureServices.IsFeatureSupported(koProtocol, true))
       rFeatureServices.GetIntegerFeature(koProtocol).GetValue(iProtocol, DM::E_UNSUPPORTED_OK);
@@ -184,7 +184,7 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
     }
   }
   if (!fPortDecided) {
-    const SettingIdentifier koDescription(DataModelIds::FEAT_KVND_DEVICE_PORT_DESCRIPTION);
+    const SettingIdentifier koDescription(DataModelIds::FEAT_DEVICE_PORT_DESCRIPTION);
     CXString csDescription;
     if (rFeatureServices.IsFeatureSupported(koDescription, true))
       rFeatureServices.GetStringFeature(koDescription).GetValue(csDescription, DM::E_UNSUPPORTED_OK);
@@ -202,10 +202,10 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
 
   if (kfUniversalDriver && kcsModelName.CompareNoCase(u"kvnd-hyl-family_m") == 0 && kfHasAddress) {
     CXString csConnected = rDeviceSettings.GetStringValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_PRINTER_MAKE_AND_MODEL));
+        AttributeBytesFeatureId(DataModelIds::FEAT_DEV_PRINTER_MAKE_AND_MODEL));
     if (csConnected.IsEmpty())
       csConnected = rDeviceSettings.GetStringValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_SYS_OBJ_ID));
+          AttributeBytesFeatureId(DataModelIds::FEAT_DEV_SYS_OBJ_ID));
     if (!csConnected.IsEmpty()) PevPut(rXOemPdev, u"ConnectedTo", csConnected);
   }
 
@@ -225,12 +225,12 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
 
   // Copies: the application's unless the job overrides them.
   int iCopies = 0;
-  const SettingIdentifier koSelection(DataModelIds::FEAT_KVND_COPIES_SELECTION);
+  const SettingIdentifier koSelection(DataModelIds::FEAT_COPIES_SELECTION);
   const bool kfOverride = rFeatureServices.IsFeatureSupported(koSelection, true) &&
                           rFeatureServices.GetOptionFeature(koSelection).GetValue().GetAsQtsyString().Compare(
                               u"Override-Application-Copies") == 0;
   const SettingIdentifier koCopies(kfOverride ? DataModelIds::FEAT_COPIES
-                                              : DataModelIds::FEAT_KVND_MS_COPIES);
+                                              : DataModelIds::FEAT_MS_COPIES);
   if (rFeatureServices.IsFeatureSupported(koCopies, true))
     rFeatureServices.GetIntegerFeature(koCopies).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
   rXOemPdev.m_mapTelemetryNumbers.emplace(CXString(u"NumberCopies"), static_cast<double>(iCopies));
@@ -244,7 +244,7 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
   }
 
   CXString csLanguage;
-  const SettingIdentifier koLanguage(DataModelIds::FEAT_KVND_LANGUAGE);
+  const SettingIdentifier koLanguage(DataModelIds::FEAT_LANGUAGE);
   if (rFeatureServices.IsFeatureSupported(koLanguage, true))
     csLanguage = rFeatureServices.GetOptionFeature(koLanguage).GetValue().GetAsQtsyString();
   PevPut(rXOemPdev, u"ClientAppLang", TextResourceLoader::GetTelemetryStringForLanguage(csLanguage));

@@ -60,9 +60,9 @@ CXString SecretOf(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature) {
 
 void ApplyPasswordOverride(RenBase& roRenBase, RenBase::JtkfPassState& rState) {
   if (!roRenBase.IsSecurePrintAvailableForOverride(rState)) return;
-  if (SecretOf(rState, DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE).IsEmpty()) return;
-  SetOption(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE), DM::VAL_SECURE_PRINT);
-  SetOption(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION), DM::VAL_ORDAN_SIMPLE_1);
+  if (SecretOf(rState, DM::FEAT_JOB_PASSWORD_OVERRIDE).IsEmpty()) return;
+  SetOption(rState, SettingIdentifier(DM::FEAT_JOB_TYPE), DM::VAL_JOB_TYPE_SECURE_PRINT);
+  SetOption(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION), DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
   Unspecify(rState, SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION));
   X_DEBUG_MSG(DebugMessageCategories::tracemsg,
               u"GenerateJtkf: Job Type forced to Secure Print by FEAT_JOB_PASSWORD_OVERRIDE. This overrides any "
@@ -71,15 +71,15 @@ void ApplyPasswordOverride(RenBase& roRenBase, RenBase::JtkfPassState& rState) {
 
 void DetermineWorkingJobType(RenBase::JtkfPassState& rState) {
   rState.eWorkingJobType =
-      Option(rState, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)).GetValue().GetValueEnum();
+      Option(rState, SettingIdentifier(DM::FEAT_JOB_TYPE)).GetValue().GetValueEnum();
   if (rState.pDeviceSettings == nullptr ||
       rState.pDeviceSettings->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DM::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY)) != DM::VAL_SECURE_PRINT_ONLY_ENABLED)
+          DM::FEAT_DEVICE_SECURE_PRINT_ONLY)) != DM::VAL_DEVICE_SECURE_PRINT_ONLY_ENABLED)
     return;
   // The model's job type stays: only the later rules treat the job as secure print.
-  rState.eWorkingJobType = DM::VAL_SECURE_PRINT;
+  rState.eWorkingJobType = DM::VAL_JOB_TYPE_SECURE_PRINT;
   if (Supported(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION)))
-    SetOption(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION), DM::VAL_ORDAN_SIMPLE_1);
+    SetOption(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION), DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
 }
 
 LONG InstalledOption(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature) {
@@ -90,27 +90,27 @@ LONG InstalledOption(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature
 void DecideDocumentEncryption(RenBase::JtkfPassState& rState) {
   XOemPdev& roPdev = *rState.pXOemPdev;
   if (roPdev.m_fDocumentEncryptionDecided ||
-      !Supported(rState, SettingIdentifier(DM::FEAT_KVND_PDL_ENCRYPTION_ENABLED)))
+      !Supported(rState, SettingIdentifier(DM::FEAT_PDL_ENCRYPTION_ENABLED)))
     return;
   bool fEnabled = false;
-  if (rState.eWorkingJobType == DM::VAL_SECURE_PRINT)
-    rState.pFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PDL_ENCRYPTION_ENABLED))
+  if (rState.eWorkingJobType == DM::VAL_JOB_TYPE_SECURE_PRINT)
+    rState.pFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_PDL_ENCRYPTION_ENABLED))
         .GetValue(fEnabled, DM::E_UNSUPPORTED_OK);
   roPdev.m_fDocumentEncryptionDecided = true;
   if (Supported(rState, SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                           DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL)) &&
-      rState.eWorkingJobType != DM::VAL_FAX_7894) {
+      rState.eWorkingJobType != DM::VAL_JOB_TYPE_FAX) {
     const LONG klInstalled = InstalledOption(rState, DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL);
-    if (klInstalled == DM::VAL_INSTALLED_11216 ||
-        (klInstalled == DM::VAL_MANUALLY_INSTALLED &&
-         Option(rState, SettingIdentifier(DM::FEAT_KVND_ADV_DOC_ENCRYPTION)).GetValue().GetValueEnum() ==
-             DM::VAL_DOC_ENCRYPTION_ON))
+    if (klInstalled == DM::VAL_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL_INSTALLED ||
+        (klInstalled == DM::VAL_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL_MANUALLY_INSTALLED &&
+         Option(rState, SettingIdentifier(DM::FEAT_ADV_DOC_ENCRYPTION)).GetValue().GetValueEnum() ==
+             DM::VAL_ADV_DOC_ENCRYPTION_ON))
       fEnabled = true;
   }
   roPdev.m_fDocumentEncryptionEnabled = fEnabled;
   roPdev.PDLEncryption_InitializeState()->SetEnabled(fEnabled);
   SetOption(rState, SettingIdentifier(DM::FEAT_DOCUMENT_ENCRYPTION_COL, DM::FEAT_ENCRYPTION_ALGORITHM),
-            fEnabled ? DM::VAL_AES_256 : DM::VAL_UNSPECIFIED);
+            fEnabled ? DM::VAL_ENCRYPTION_ALGORITHM_AES_256 : DM::VAL_UNSPECIFIED);
 }
 
 bool ReadEmitFullEncryptionHeaders() {
@@ -167,21 +167,21 @@ bool CreateEncryptedPassphrase(RenBase::JtkfPassState& rState) {
 bool ApplyJobPassword(RenBase::JtkfPassState& rState) {
   XOemPdev& rXOemPdev = *rState.pXOemPdev;
   if (rState.pPrivateDevmode->GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(DM::FEAT_HOLD_FOR_AUTHENTICATION)) == DM::VAL_USER_ID_10221) {
+          AttributeBytesFeatureId(DM::FEAT_HOLD_FOR_AUTHENTICATION)) == DM::VAL_HOLD_FOR_AUTHENTICATION_USER_ID) {
     for (DM::tagFeatureEnum eFeature : {DM::FEAT_JOB_PASSWORD, DM::FEAT_JOB_PASSWORD_ENCRYPTION})
       if (Supported(rState, SettingIdentifier(eFeature))) Unspecify(rState, SettingIdentifier(eFeature));
     return true;
   }
   if (!Supported(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION)) ||
-      rState.eWorkingJobType != DM::VAL_SECURE_PRINT)
+      rState.eWorkingJobType != DM::VAL_JOB_TYPE_SECURE_PRINT)
     return true;
-  rXOemPdev.m_sJobPassword = SecretOf(rState, DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE);
+  rXOemPdev.m_sJobPassword = SecretOf(rState, DM::FEAT_JOB_PASSWORD_OVERRIDE);
   if (rXOemPdev.m_sJobPassword.IsEmpty()) rXOemPdev.GetStringItem(kPasscodeItem, rXOemPdev.m_sJobPassword);
   if (rXOemPdev.m_sJobPassword.IsEmpty()) {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                 u"Secure Print passcode not found in ClientJob Data. Falling back to FEAT_JOB_PASSWORD_BACKUP in "
                 u"devmode.");
-    rXOemPdev.m_sJobPassword = SecretOf(rState, DM::FEAT_KVND_JOB_PASSWORD_BACKUP);
+    rXOemPdev.m_sJobPassword = SecretOf(rState, DM::FEAT_JOB_PASSWORD_BACKUP);
   }
   if (rXOemPdev.m_sJobPassword.GetLength() == 0) {
     X_ASSERT(rXOemPdev.m_sJobPassword.GetLength() > 0,
@@ -199,12 +199,12 @@ bool ApplyJobPassword(RenBase::JtkfPassState& rState) {
 
 bool RenBase::IsSecurePrintAvailableForOverride(JtkfPassState& rState) {
   using namespace rensecureprint;
-  if (!Supported(rState, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE)) ||
-      !Supported(rState, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)))
+  if (!Supported(rState, SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE)) ||
+      !Supported(rState, SettingIdentifier(DataModelIds::FEAT_JOB_TYPE)))
     return false;
   const OdqUniquePtr<const OptionCapability> kapoCapabilities =
-      Option(rState, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)).GetOptionCapabilities();
-  return kapoCapabilities && kapoCapabilities->ValueIsSupported(ValueId(DataModelIds::VAL_SECURE_PRINT));
+      Option(rState, SettingIdentifier(DataModelIds::FEAT_JOB_TYPE)).GetOptionCapabilities();
+  return kapoCapabilities && kapoCapabilities->ValueIsSupported(ValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT));
 }
 
 bool RenBase::ApplySecurePrintAndEncryptionRules(JtkfPassState& rState) {
@@ -212,11 +212,11 @@ bool RenBase::ApplySecurePrintAndEncryptionRules(JtkfPassState& rState) {
   ApplyPasswordOverride(*this, rState);
   DetermineWorkingJobType(rState);
   DecideDocumentEncryption(rState);
-  if (rState.eWorkingJobType != DataModelIds::VAL_SECURE_PRINT &&
+  if (rState.eWorkingJobType != DataModelIds::VAL_JOB_TYPE_SECURE_PRINT &&
       !(Supported(rState,
                   SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                     DataModelIds::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL)) &&
-        rState.eWorkingJobType != DataModelIds::VAL_FAX_7894))
+        rState.eWorkingJobType != DataModelIds::VAL_JOB_TYPE_FAX))
     return true;
   if (!CreateEncryptedPassphrase(rState)) return false;
   return ApplyJobPassword(rState);

@@ -81,12 +81,12 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
   const bool kfColorFillModel = RenProductGroups::IsInGroup(RenProductGroups::PG_COLOR_FILL, kcsProductCode);
 
   // 1. Job type.
-  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE))) {
+  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_JOB_TYPE))) {
     ValueId oJobType =
-        rFeatureServices.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)).GetValue();
-    if (oJobType.GetValueEnum() == DataModelIds::VAL_PERSONAL_SAVED_PRINT &&
-        keFamily != DataModelIds::VAL_KVND_TARVOS)
-      oJobType = ValueId(DataModelIds::VAL_SAVED_PRINT);
+        rFeatureServices.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_TYPE)).GetValue();
+    if (oJobType.GetValueEnum() == DataModelIds::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT &&
+        keFamily != DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS)
+      oJobType = ValueId(DataModelIds::VAL_JOB_TYPE_SAVED_PRINT);
     TelAppend(vList, 1,
               TelCodeOrFallback(TelemetryCodes::TCT_JOB_TYPE, oJobType,
                                 u"Unhandled Job Type value %s, for telemetry feature tracking. Update switch statement."));
@@ -107,14 +107,14 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
   if (!IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_COLOR_EFFECTS_TYPE, rFeatureServices))
     TelAppend(vList, 4, 1);
   // 5. Colour adjustment set.
-  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET))) {
+  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION))) {
     const DM::tagValueEnum keSet =
-        TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET));
-    const bool kfUnused = kfColorFillModel ? (keSet == DataModelIds::VAL_NONE_6017 ||
-                                              keSet == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 ||
-                                              keSet == DataModelIds::VAL_ZOZ_MODE_GRAY)
-                                           : (keSet == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 ||
-                                              keSet == DataModelIds::VAL_AUTOMATIC_6019);
+        TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION));
+    const bool kfUnused = kfColorFillModel ? (keSet == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE ||
+                                              keSet == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE ||
+                                              keSet == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_GRAY)
+                                           : (keSet == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE ||
+                                              keSet == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC);
     if (!kfUnused) TelAppend(vList, 5, 1);
   }
   // 6. Colour adjustments: the first one changed counts, once.
@@ -132,7 +132,7 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
                                     DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL);
   // 8. Image shift: the first one changed counts, once.
   for (DM::tagFeatureEnum eShift :
-       {DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT, DataModelIds::FEAT_X_SIDE2_IMAGE_SHIFT,
+       {DataModelIds::FEAT_X1_IMAGE_SHIFT, DataModelIds::FEAT_X_SIDE2_IMAGE_SHIFT,
         DataModelIds::FEAT_Y_SIDE1_IMAGE_SHIFT, DataModelIds::FEAT_Y_SIDE2_IMAGE_SHIFT}) {
     if (!IsDimensionFeatureAtFactoryDefault(eShift, rFeatureServices)) {
       TelAppend(vList, 8, 1);
@@ -140,42 +140,42 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
     }
   }
   // 9. Page layout.
-  if (!IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_KVND_PAGE_LAYOUT, rFeatureServices) &&
-      TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT)) !=
+  if (!IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_PAGE_LAYOUT, rFeatureServices) &&
+      TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_PAGE_LAYOUT)) !=
           DM::VAL_UNSPECIFIED)
     TelAppend(vList, 9, 1);
   // 10 to 13. Booklet, covers, inserts, exception pages.
-  if (!IsBooleanFeatureAtFactoryDefault(DataModelIds::FEAT_KVND_BOOKLET, rFeatureServices))
+  if (!IsBooleanFeatureAtFactoryDefault(DataModelIds::FEAT_BOOKLET, rFeatureServices))
     TelAppend(vList, 10, 1);
-  if (!IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_KVND_COVER_OPTIONS, rFeatureServices))
+  if (!IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_COVER_OPTIONS, rFeatureServices))
     TelAppend(vList, 11, 1);
-  if (!IsBooleanFeatureAtFactoryDefault(DataModelIds::FEAT_KVND_ONE_OR_MORE_INSERTS, rFeatureServices))
+  if (!IsBooleanFeatureAtFactoryDefault(DataModelIds::FEAT_ONE_OR_MORE_INSERTS, rFeatureServices))
     TelAppend(vList, 12, 1);
-  if (!IsBooleanFeatureAtFactoryDefault(DataModelIds::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, rFeatureServices))
+  if (!IsBooleanFeatureAtFactoryDefault(DataModelIds::FEAT_ONE_OR_MORE_EXCEPTIONS, rFeatureServices))
     TelAppend(vList, 13, 1);
   // 14. Watermark: any value but the one named like the no-watermark text.
-  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_WATERMARK))) {
+  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_WATERMARK))) {
     const CXString kcsDisplay =
-        rFeatureServices.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_WATERMARK))
+        rFeatureServices.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_WATERMARK))
             .GetValue()
             .GetDisplayString();
     const CXString kcsNoWatermark = TextResourceLoader::LoadStringW(kullTelNoWatermarkStringId);
     if (kcsDisplay.Compare(kcsNoWatermark.GetLpcwstr()) != 0) TelAppend(vList, 14, 1);
   }
   // 15. Job identification.
-  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION))) {
-    CXString csReference = keFamily == DataModelIds::VAL_KVND_QUILLON
+  if (TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_JOB_IDENTIFICATION))) {
+    CXString csReference = keFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON
                                ? CXString(u"none")
                                : GetFactoryDefaultValue(DataModelIds::FEAT_JOB_SHEETS);
-    if (csReference.IsEmpty() && keFamily == DataModelIds::VAL_KVND_TARVOS)
+    if (csReference.IsEmpty() && keFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS)
       csReference = GetFactoryDefaultValue(DataModelIds::FEAT_JOB_SHEETS_COL);
     const ValueId koValue =
-        rFeatureServices.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION))
+        rFeatureServices.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_IDENTIFICATION))
             .GetValue();
     const bool kfAtReference =
         (csReference.CompareNoCase(u"none") == 0 && koValue.GetValueEnum() == DM::VAL_UNSPECIFIED) ||
         (csReference.CompareNoCase(u"job-start-sheet") == 0 &&
-         koValue.GetValueEnum() == DataModelIds::VAL_PRINT_ID_BANNER_SHEET);
+         koValue.GetValueEnum() == DataModelIds::VAL_JOB_IDENTIFICATION_PRINT_ID_BANNER_SHEET);
     if (!kfAtReference) {
       const TelemetryCodes::Row* kpRow = TelemetryCodes::Find(TelemetryCodes::TCT_JOB_IDENTIFICATION, koValue.GetValueEnum());
       int iCode = 6;
@@ -189,8 +189,8 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
   }
   // 16. Job notification.
   TrackJobNotificationForTelemetry(rFeatureServices, vList,
-                                   DataModelIds::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS);
-  TrackJobNotificationForTelemetry(rFeatureServices, vList, DataModelIds::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS);
+                                   DataModelIds::FEAT_NOTIFY_FOR_COMPLETED_JOBS);
+  TrackJobNotificationForTelemetry(rFeatureServices, vList, DataModelIds::FEAT_NOTIFY_FOR_OTHER_JOBS);
   // 17. Accounting.
   TrackAccountingSystem(rFeatureServices, vList);
   // 18. Fax.
@@ -205,8 +205,8 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
   TrackFinishingTemplateForTelemetry(rFeatureServices, vList);
   TrackPerfectBinderForTelemetry(rFeatureServices, vList);
   if (kfColorFillModel &&
-      TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL)) !=
-          DataModelIds::VAL_ON_11320)
+      TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_UI_COLOR_OUTPUT_FILL)) !=
+          DataModelIds::VAL_UI_COLOR_OUTPUT_FILL_ON)
     TelAppend(vList, 41, 1);
   return vList;
 }
@@ -214,12 +214,12 @@ RenBase::TelemetryFeatureList RenBase::CollectTelemetryFeatureTrackingData(DataM
 void RenBase::TrackJobNotificationForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList,
                                                DataModelIds::tagFeatureEnum eFeature) {
   if (!TelSupported(rFeatureServices, SettingIdentifier(eFeature)) ||
-      !TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_NOTIFICATION)))
+      !TelSupported(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_JOB_NOTIFICATION)))
     return;
   const DM::tagValueEnum keNotification =
-      TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_NOTIFICATION));
+      TelOption(rFeatureServices, SettingIdentifier(DataModelIds::FEAT_JOB_NOTIFICATION));
   const DM::tagValueEnum keValue = TelOption(rFeatureServices, SettingIdentifier(eFeature));
-  if (keNotification == DataModelIds::VAL_KVND_NOTIFICATION_OFF ||
+  if (keNotification == DataModelIds::VAL_JOB_NOTIFICATION_OFF ||
       keValue == DataModelIds::VAL_NOTIFY_FOR_COMPLETED_JOBS_DISABLE ||
       keValue == DataModelIds::VAL_NOTIFY_FOR_OTHER_JOBS_DISABLE)
     rList.emplace_back(TelemetryFeatureTrackingIndex(eFeature), TelDecimal(0));
@@ -227,22 +227,22 @@ void RenBase::TrackJobNotificationForTelemetry(DataModelFeatureServices& rFeatur
 
 void RenBase::TrackAccountingSystem(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
   const SettingIdentifier koSelection(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                                      DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
+                                      DataModelIds::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
   if (!TelSupported(rFeatureServices, koSelection)) return;
   const ValueId koSystem = rFeatureServices.GetOptionFeature(koSelection).GetValue();
   if (koSystem.GetValueEnum() == DM::VAL_UNSPECIFIED ||
-      koSystem.GetValueEnum() == DataModelIds::VAL_NONE_7620)
+      koSystem.GetValueEnum() == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE)
     return;
   TelAppend(rList, 19,
             TelCodeOrFallback(TelemetryCodes::TCT_ACCOUNTING_SYSTEM, koSystem,
                               u"Unhandled Accounting Type value %s, for telemetry feature tracking. Update switch "
                               u"statement."));
   if (!TelSupported(rFeatureServices,
-                    SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION)))
+                    SettingIdentifier(DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION)))
     return;
   const ValueId koPrompt =
       rFeatureServices
-          .GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION))
+          .GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION))
           .GetValue();
   TelAppend(rList, 20,
             TelCodeOrFallback(TelemetryCodes::TCT_ACCOUNTING_PROMPT, koPrompt,
@@ -258,15 +258,15 @@ void RenBase::TrackSpecifiedFeatureForTelemetry(DataModelFeatureServices& rFeatu
 }
 
 void RenBase::TrackMediaSizeForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
-  const SettingIdentifier koPath(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
-                                 DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koPath(DataModelIds::FEAT_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+                                 DataModelIds::FEAT_MEDIA_SIZE_OPTION);
   if (!TelSupported(rFeatureServices, koPath)) return;
   const DM::tagValueEnum keSize = TelOption(rFeatureServices, koPath);
   int iCode = 85;
   bool fPcl6PaperRule = false;
-  if ((keSize == DataModelIds::VAL_NA_LETTER_6430 || keSize == DataModelIds::VAL_ISO_A4_6436) &&
+  if ((keSize == DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER || keSize == DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4) &&
       (m_ullPdlType & kullTelPdlPcl6) != 0 && m_pProductData != nullptr &&
-      m_pProductData->GetControllerFamily(true) == DataModelIds::VAL_KVND_DAREVI &&
+      m_pProductData->GetControllerFamily(true) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI &&
       m_oDevmode.GetPOemDm() != nullptr) {
     const DEVMODEW* kpDevmode = m_oDevmode.GetPPublicDevmode();
     fPcl6PaperRule = kpDevmode != nullptr && (kpDevmode->dmPaperSize == 19 || kpDevmode->dmPaperSize == 34 ||
@@ -280,7 +280,7 @@ void RenBase::TrackMediaSizeForTelemetry(DataModelFeatureServices& rFeatureServi
 }
 
 void RenBase::TrackMediaTypeForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
-  const SettingIdentifier koPath(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+  const SettingIdentifier koPath(DataModelIds::FEAT_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
                                  DataModelIds::FEAT_MEDIA_TYPE);
   if (!TelSupported(rFeatureServices, koPath)) return;
   const DM::tagValueEnum keType = TelOption(rFeatureServices, koPath);
@@ -293,13 +293,13 @@ void RenBase::TrackMediaTypeForTelemetry(DataModelFeatureServices& rFeatureServi
       fVariant = RenProductGroups::IsInGroup(RenProductGroups::PG_HEAVY_STOCK, kcsProductCode);
     else if (kpRow->eVariantOn == TelemetryCodes::TVO_FENNICK)
       fVariant = m_pProductData != nullptr &&
-                 m_pProductData->GetControllerFamily(true) == DataModelIds::VAL_KVND_FENNICK;
+                 m_pProductData->GetControllerFamily(true) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK;
     iCode = fVariant ? kpRow->iVariant : kpRow->iCode;
   } else if (RenProductGroups::IsInGroup(RenProductGroups::PG_SHORT_CODE, kcsProductCode) &&
              keType != DM::VAL_UNSPECIFIED) {
     iCode = 98;
-  } else if (keType >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
-             keType <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799) {
+  } else if (keType >= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_1 &&
+             keType <= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_150) {
     iCode = 99;
   }
   TelAppend(rList, 23, iCode);
@@ -311,7 +311,7 @@ void RenBase::TrackTraySelectionForTelemetry(DataModelFeatureServices& rFeatureS
   const ValueId koTray = rFeatureServices.GetOptionFeature(koPath).GetValue();
   int iCode = 1;
   const bool kfQuillon = m_pProductData != nullptr &&
-                         m_pProductData->GetControllerFamily(true) == DataModelIds::VAL_KVND_QUILLON;
+                         m_pProductData->GetControllerFamily(true) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON;
   if (koTray.GetValueEnum() != DM::VAL_UNSPECIFIED && !kfQuillon)
     iCode = TelCodeOrFallback(TelemetryCodes::TCT_INPUT_TRAY, koTray,
                               u"Unhandled Input Tray value %s, for telemetry feature tracking. Update switch statement.");
@@ -323,7 +323,7 @@ void RenBase::TrackFinishingOptionForTelemetry(DataModelFeatureServices& rFeatur
   if (!TelSupported(rFeatureServices, koFinishings) ||
       IsOptionFeatureAtFactoryDefault(DataModelIds::FEAT_FINISHINGS, rFeatureServices))
     return;
-  if (TelOption(rFeatureServices, koFinishings) == DataModelIds::VAL_3_6250) return;
+  if (TelOption(rFeatureServices, koFinishings) == DataModelIds::VAL_FIN_NONE) return;
   const ListOfValuesRef koItems = rFeatureServices.GetListOfValues(koFinishings);
   const unsigned int kuiCount = koItems.GetNumItems();
   for (unsigned int i = 0; i < kuiCount; ++i) {
@@ -343,7 +343,7 @@ void RenBase::TrackBookletSquareFoldForTelemetry(DataModelFeatureServices& rFeat
                                  DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE);
   if (!TelSupported(rFeatureServices, koPath)) return;
   const DM::tagValueEnum keFold = TelOption(rFeatureServices, koPath);
-  if (keFold != DataModelIds::VAL_NORMAL_9712 && keFold != DM::VAL_UNSPECIFIED) TelAppend(rList, 28, 1);
+  if (keFold != DataModelIds::VAL_BOOKLET_SQUARE_FOLD_TYPE_NORMAL && keFold != DM::VAL_UNSPECIFIED) TelAppend(rList, 28, 1);
 }
 
 void RenBase::TrackPadPrintingForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList) {
@@ -377,10 +377,10 @@ bool RenBase::IsOptionFeatureAtFactoryDefault(DataModelIds::tagFeatureEnum eFeat
   const CXString kcsFactory = GetFactoryDefaultValue(eFeature);
   if (!kcsFactory.IsEmpty()) return koValue.GetAsQtsyString().Compare(kcsFactory.GetLpcwstr()) == 0;
   DM::tagValueEnum eReference;
-  if (eFeature == DataModelIds::FEAT_KVND_PAGE_LAYOUT)
-    eReference = DataModelIds::VAL_1_UP;
-  else if (eFeature == DataModelIds::FEAT_KVND_COVER_OPTIONS)
-    eReference = DataModelIds::VAL_COVER_NONE;
+  if (eFeature == DataModelIds::FEAT_PAGE_LAYOUT)
+    eReference = DataModelIds::VAL_PAGE_LAYOUT_1_UP;
+  else if (eFeature == DataModelIds::FEAT_COVER_OPTIONS)
+    eReference = DataModelIds::VAL_COVER_OPTIONS_NONE;
   else
     eReference = rFeatureServices.GetOptionFeature(koFeature).GetDefaultValue().GetValueEnum();
   return koValue.GetValueEnum() == eReference;
@@ -406,9 +406,9 @@ bool RenBase::IsBooleanFeatureAtFactoryDefault(DataModelIds::tagFeatureEnum eFea
   bool fValue = false;
   rFeatureServices.GetBooleanFeature(koFeature).GetValue(fValue, DM::E_ASSERT_IF_UNSUPPORTED);
   bool fDefault = false;
-  if (eFeature != DataModelIds::FEAT_KVND_BOOKLET &&
-      eFeature != DataModelIds::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS &&
-      eFeature != DataModelIds::FEAT_KVND_ONE_OR_MORE_INSERTS)
+  if (eFeature != DataModelIds::FEAT_BOOKLET &&
+      eFeature != DataModelIds::FEAT_ONE_OR_MORE_EXCEPTIONS &&
+      eFeature != DataModelIds::FEAT_ONE_OR_MORE_INSERTS)
     rFeatureServices.GetBooleanFeature(koFeature).GetDefaultValue(fDefault, DM::E_ASSERT_IF_UNSUPPORTED);
   const CXString kcsFactory = GetFactoryDefaultValue(eFeature);
   if (!kcsFactory.IsEmpty()) return (TelRound(Number(kcsFactory, false)) != 0) == fValue;

@@ -52,7 +52,7 @@ CXString RenBase::GetJobUserName(HANDLE hPrinter, XOemPdev& rXOemPdev, XDevmode&
   bool fFound = false;
   const bool kfAccessAndVerification =
       rPrivateDevmode.GetBooleanValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION), &fFound) &&
+          AttributeBytesFeatureId(DataModelIds::FEAT_ACCESS_AND_VERIFICATION), &fFound) &&
       fFound;
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oDeviceSettings(oPrinter);
@@ -62,7 +62,7 @@ CXString RenBase::GetJobUserName(HANDLE hPrinter, XOemPdev& rXOemPdev, XDevmode&
   bool fModuleFound = false;
   const LONG klModule = oInstalledOptions.GetOptionValue(
       AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL), &fModuleFound);
-  if (kfAccessAndVerification || (fModuleFound && klModule == DataModelIds::VAL_COMMON_ACCESS_CARD_PIV))
+  if (kfAccessAndVerification || (fModuleFound && klModule == DataModelIds::VAL_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL_COMMON_ACCESS_CARD_PIV))
     rXOemPdev.GetStringItem(kUnSmartCardUserItem, csName);
 
   UserNameTrace oTrace;
@@ -71,7 +71,7 @@ CXString RenBase::GetJobUserName(HANDLE hPrinter, XOemPdev& rXOemPdev, XDevmode&
   bool fUpnFound = false;
   rfDeviceUsesUpnName =
       oDeviceSettings.GetBooleanValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_USE_UPN_NAME), &fUpnFound) &&
+          AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_USE_UPN_NAME), &fUpnFound) &&
       fUpnFound;
   if (!kfLdapItem && rfDeviceUsesUpnName) {
     CXString csPrincipal;
@@ -83,7 +83,7 @@ CXString RenBase::GetJobUserName(HANDLE hPrinter, XOemPdev& rXOemPdev, XDevmode&
   CXString csOverride = csLdapName;
   if (!fOverrideFound) {
     csOverride = rPrivateDevmode.GetStringValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_USER_NAME_OVERRIDE), &fOverrideFound);
+        AttributeBytesFeatureId(DataModelIds::FEAT_USER_NAME_OVERRIDE), &fOverrideFound);
     oTrace.Write(u"The Username retrieved from FEAT_USER_NAME_OVERRIDE is (%s)",
                  fOverrideFound ? csOverride : CXString(u"Not Available"));
   }

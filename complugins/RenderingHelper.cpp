@@ -38,9 +38,9 @@ bool HasColorCode(const CXString& krcsDocumentName) {
 
 // Whether the colour mode says colour or monochrome, and which.
 bool ColorModeSays(LONG lColorMode, bool& rfMonochrome) {
-  rfMonochrome = lColorMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971 ||
-                 lColorMode == DataModelIds::VAL_MONOCHROME_CUSTOM;
-  return rfMonochrome || lColorMode == DataModelIds::VAL_COLOR;
+  rfMonochrome = lColorMode == DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE ||
+                 lColorMode == DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_CUSTOM;
+  return rfMonochrome || lColorMode == DataModelIds::VAL_MS_COLOR_MODE_COLOR;
 }
 
 }  // namespace
@@ -49,13 +49,13 @@ bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, LONG lColorMode, const
                                          const CXString& krcsDocumentName) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
-  if (DeviceFlag(oSettings, DataModelIds::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE) &&
+  if (DeviceFlag(oSettings, DataModelIds::FEAT_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE) &&
       !HasColorCode(krcsDocumentName))
     return false;
   bool fFound = false;
   const LONG klBlackAndWhite = oSettings.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY), &fFound);
-  if (fFound && klBlackAndWhite == DataModelIds::VAL_BLACK_AND_WHITE_ONLY_ENABLED) return false;
+      AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BLACK_AND_WHITE_ONLY), &fFound);
+  if (fFound && klBlackAndWhite == DataModelIds::VAL_DEVICE_BLACK_AND_WHITE_ONLY_ENABLED) return false;
   PrintDriver oDriver;
   const ULONGLONG kullPdl = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
   if ((kullPdl & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0) return true;
@@ -71,7 +71,7 @@ bool RenderingHelper::AsksForMonochrome(LONG lColorMode, const DEVMODEW* pDm) {
 }
 
 bool RenderingHelper::AsksForMonochrome(MsDevmodeValueMapper& roSettings) {
-  return AsksForMonochrome(roSettings.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
+  return AsksForMonochrome(roSettings.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE),
                            roSettings.GetXDevmode().GetPPublicDevmode());
 }
 
@@ -82,7 +82,7 @@ bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, c
 bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, MsDevmodeValueMapper* pSettings,
                                          const CXString& krcsDocumentName) {
   if (pSettings == nullptr) return IsOkToPrintInColor(hPrinter, static_cast<const DEVMODEW*>(nullptr), krcsDocumentName);
-  return IsOkToPrintInColor(hPrinter, pSettings->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
+  return IsOkToPrintInColor(hPrinter, pSettings->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE),
                             pSettings->GetXDevmode().GetPPublicDevmode(), krcsDocumentName);
 }
 
@@ -95,7 +95,7 @@ CXString RenderingHelper::OneLine(CXString csText) {
 CXString RenderingHelper::GetJobName(XDevmode& rXDevmode, HANDLE hPrinter, CXString csDocumentName) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
-  if (!DeviceFlag(oSettings, DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME))
+  if (!DeviceFlag(oSettings, DataModelIds::FEAT_DEVICE_HIDE_JOB_NAME))
     return OneLine(std::move(csDocumentName));
   CXString csUserName;
   rXDevmode.InitializeMapOnFirstUse();

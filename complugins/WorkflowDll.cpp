@@ -93,7 +93,7 @@ CXString& WorkflowDllFolderForTesting() {
 // The folder of the module carrying this code, ending in a backslash.
 CXString WorkflowDllFolder() {
   if (!WorkflowDllFolderForTesting().IsEmpty()) return WorkflowDllFolderForTesting();
-  return OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(PluginModuleInstance()));
+  return OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(ghInstance));
 }
 
 CXString LastErrorText() { return OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true); }
@@ -133,7 +133,7 @@ DWORD CacheWorkflowDllName(HANDLE hPrinter) {
     PrintDriver oDriver;
     csWorkflowDll = oDriver.GetDriverFiles(hPrinter, PrintDriver::FT_WORKFLOW_PLUGIN, CXString());
   } catch (const ExceptionPrintDriverFailure& e) {
-    X_ASSERT(PluginModuleInstance(), u"CacheWorkflowDllName: failed because %s", e.GetExceptionMesage().GetLpcwstr());
+    X_ASSERT(ghInstance, u"CacheWorkflowDllName: failed because %s", e.GetExceptionMesage().GetLpcwstr());
     return WorkflowBase::WFT_UNKNOWN;
   }
   csWorkflowDll.MakeLower();
@@ -151,7 +151,7 @@ DWORD CacheWorkflowDllName(HANDLE hPrinter) {
       Printer oPrinter(hPrinter);
       oPrinter.SetPrinterData(kszWorkflowDllValueName, REG_DWORD, &dwWorkflowType, sizeof(dwWorkflowType));
     } catch (const ExceptionPrinterFailure& e) {
-      X_ASSERT(PluginModuleInstance(), u"CacheWorkflowDllName: failed because %s", e.GetExceptionMesage().GetLpcwstr());
+      X_ASSERT(ghInstance, u"CacheWorkflowDllName: failed because %s", e.GetExceptionMesage().GetLpcwstr());
     }
   }
   return dwWorkflowType;
@@ -220,7 +220,7 @@ void GetWorkflowObject(HANDLE hPrinter, HMODULE& rhModule, WorkflowBase*& pWorkf
       }
     }
   } catch (const ExceptionPrinterFailure& e) {
-    X_ASSERT(PluginModuleInstance(), u"GetWorkflowObject: failed because %s", e.GetExceptionMesage().GetLpcwstr());
+    X_ASSERT(ghInstance, u"GetWorkflowObject: failed because %s", e.GetExceptionMesage().GetLpcwstr());
     // An object made before the failure goes back first: the library is
     // about to be released.
     if (pWorkflowObj != nullptr) {

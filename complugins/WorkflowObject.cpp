@@ -96,7 +96,7 @@ bool WorkflowObject::LoadCommonlyUsedDeviceFeaturesFromXmlConfigFile() {
     X_THROW(ExceptionWorkflowObjectNotInitialized,
             u"Attempted to use a WorkflowObject that has not bee successfully initialized.");
   }
-  return m_pWorkflowObj->ApplyCommonFeatureConfiguration(DataModelIds::FEAT_KVND_JOB_NOTIFICATION);
+  return m_pWorkflowObj->ApplyCommonFeatureConfiguration(DataModelIds::FEAT_JOB_NOTIFICATION);
 }
 
 // The hand-over to the bound workflow: its feature manager and services, and

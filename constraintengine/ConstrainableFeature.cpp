@@ -22,13 +22,13 @@ OdqSharedPtr<ContextSet> SetOf(SettingIdentifier&& rroContext) {
 SettingIdentifier ContextOf(const SettingIdentifier& kroSetting) { return kroSetting.GetContextCopy(); }
 
 DM::tagFeatureEnum FeatureOf(const SettingIdentifier& kroSetting) {
-  return kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
+  return kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
 }
 
 }  // namespace
 
 ConstrainableFeature::ConstrainableFeature()
-    : m_oFeature(DM::FEAT_KVND_JOB),
+    : m_oFeature(DM::FEAT_JOB),
       m_shpoContexts(OdqSharedPtr<ContextSet>::Make()),
       m_eIncludeOrExclude(DM::IN_SET),
       m_poEngine(nullptr) {}

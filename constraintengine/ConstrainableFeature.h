@@ -19,7 +19,7 @@ class SettingIdentifier;
 
 class HUBMODEL_API ConstrainableFeature {
  public:
-  // FEAT_KVND_JOB in no context: represents nothing.
+  // FEAT_JOB in no context: represents nothing.
   ConstrainableFeature();
   // The feature at the job level.
   explicit ConstrainableFeature(DataModelIds::tagFeatureEnum eFeature);

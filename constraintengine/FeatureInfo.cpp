@@ -290,7 +290,7 @@ bool FeatureInfo::IsParentSpecified() {
   // rule asks this on every run, so nothing is counted up and down.
   FeatureInfo* poParent = GetParentFeatureInfo().get();
   while (poParent && poParent->m_oSetting.GetNumberOfComponents() > 0 &&
-         poParent->m_oSetting.GetLeafFeatureEnum() != DM::FEAT_KVND_JOB && !poParent->RefersToSpecificItem())
+         poParent->m_oSetting.GetLeafFeatureEnum() != DM::FEAT_JOB && !poParent->RefersToSpecificItem())
     poParent = poParent->GetParentFeatureInfo().get();
   // The job level has no parent: it is always there.
   return poParent ? poParent->HasCurrentValue() : true;
@@ -348,7 +348,7 @@ void FeatureInfo::BuildNaturalFeaturePriority() {
       DWORD uiPosition = poEngine->GetGlobalFeaturePriority(oCurrent);
       while (uiPosition == 0) {
         const auto& krvPairs = oCurrent.GetFeatIndexPairs();
-        if (krvPairs.size() <= 1 || krvPairs[krvPairs.size() - 2].first == DM::FEAT_KVND_JOB) {
+        if (krvPairs.size() <= 1 || krvPairs[krvPairs.size() - 2].first == DM::FEAT_JOB) {
           uiPosition = poEngine->AddGlobalFeaturePriority(oCurrent);
         } else {
           oCurrent = oCurrent.GetContextCopy();

@@ -25,7 +25,7 @@ bool XmlConstraintRelationship::IsBlankRelationshipType(const CXString& krcsRela
 }
 
 Condition XmlConstraintRelationship::GetAlwaysTrueCondition() {
-  return Condition(ConstrainableFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+  return Condition(ConstrainableFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
                    ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED));
 }
 

@@ -36,7 +36,7 @@ CXString ActingUserName() {
 }
 
 bool IsTarvos(ProductData& roProduct) {
-  return roProduct.GetControllerFamily(true) == DataModelIds::VAL_KVND_TARVOS;
+  return roProduct.GetControllerFamily(true) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS;
 }
 
 }  // namespace

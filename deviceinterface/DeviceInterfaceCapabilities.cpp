@@ -239,9 +239,9 @@ void DeviceInterface::IntegrateProductCapabilities(SourceDataIntegratorInterface
   // J. Company name: the three partner brands (8726 to 8728) keep theirs,
   // every other company is the maker.
   {
-    const bool fPartner = keCompany >= DM::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT &&
-                          keCompany <= DM::VAL_KVND_PRINTER_COMPANY_NAME_VANTREL;
-    const ValueId koCompany(fPartner ? keCompany : DM::VAL_KVND_PRINTER_COMPANY_NAME_ORDAN);
+    const bool fPartner = keCompany >= DM::VAL_PRINTER_COMPANY_NAME_VELMONT &&
+                          keCompany <= DM::VAL_PRINTER_COMPANY_NAME_VANTREL;
+    const ValueId koCompany(fPartner ? keCompany : DM::VAL_PRINTER_COMPANY_NAME_ORDAN);
     fnOptions(CapPath(u"kvnd-printer-company-name"), {koCompany});
     fnOptionDefault(CapPath(u"kvnd-printer-company-name"), koCompany);
   }

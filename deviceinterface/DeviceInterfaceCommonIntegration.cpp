@@ -150,7 +150,7 @@ void DeviceInterface::IntegrateSourceDataCommon(SourceDataIntegratorInterfaces& 
   }
 
   // C5. Colour device or not.
-  const ValueId koGrey(DM::VAL_MONOCHROME_GRAYSCALE_5971);
+  const ValueId koGrey(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);
   const ConstrainableFeature koMsColorMode = ComPath(u"kvnd-ms-color-mode");
   if (fColour) {
     if (!fProduct || m_pProductData->GetModelName().Compare(u"kvnd-hyl-family_d") != 0)

@@ -63,7 +63,7 @@ void DeviceInterface::AddCommonConstraints(IConstraintsIntegratorMkII& roIntegra
         DM::DBE_DISABLE_CONTROLS_AND_HIDE);
   const Condition koDynamicLayout(DiPath(u"kvnd-page-layout"), DM::EQUAL_TO, DM::VAL_FIRST_DYNAMIC_ENUM_VALUE,
                                   koUnsupportedTrue);
-  const Condition koNoScale(DiPath(u"kvnd-fit-force-to-page"), DM::EQUAL_TO, DM::VAL_NO_SCALE);
+  const Condition koNoScale(DiPath(u"kvnd-fit-force-to-page"), DM::EQUAL_TO, DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE);
   const Condition koScale100(DiPath(u"kvnd-scaling-fit-to"), DM::EQUAL_TO, 100);
   const Condition koCentered(DiPath(u"kvnd-anchor-point"), DM::EQUAL_TO,
                              DiValue(u"kvnd-anchor-point", u"drv-anchor-point-center"));
@@ -171,7 +171,7 @@ void DeviceInterface::AddGlinterConstraints(IConstraintsIntegratorMkII& roIntegr
                     DiValue(u"installable-duplex-unit-actual", u"not-installed")),
           koOneSided);
     DiAdd(roIntegrator, Condition(DiPath(u"color-supported"), DM::EQUAL_TO, false),
-          Condition(DiPath(u"color-effects-type"), DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971));
+          Condition(DiPath(u"color-effects-type"), DM::EQUAL_TO, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE));
     DiAdd(roIntegrator,
           Condition(ConstrainableFeature(DiFeature(u"kvnd-media-size-option"),
                                          ContextSet::AnyJobOrCoverEffectiveMediaCol(), DM::IN_SET),

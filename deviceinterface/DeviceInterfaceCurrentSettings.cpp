@@ -98,9 +98,9 @@ void DeviceInterface::UpdateCurrentSettings(FeatureServices& roFeatureServices) 
       roServices.GetOptionFeature(CurSetting(u"web-link-support-branding")).GetValue(oBranding, DM::E_UNSUPPORTED_OK);
       CXString csLink;
       // By number: the second branding's keyword differs between sources.
-      if (oBranding.GetValueEnum() == DM::VAL_GLINTER_SMART)
+      if (oBranding.GetValueEnum() == DM::VAL_WEB_LINK_SUPPORT_BRANDING_GLINTER_SMART)
         csLink = CXString::FormatString(u"http://%s/ordan_upr_tech_post", kcsWrapped.GetLpcwstr());
-      else if (oBranding.GetValueEnum() == DM::VAL_SMART_TALLORIN)
+      else if (oBranding.GetValueEnum() == DM::VAL_WEB_LINK_SUPPORT_BRANDING_SMART_TALLORIN)
         csLink = CXString::FormatString(u"http://%s/support/ma", kcsWrapped.GetLpcwstr());
       fnSetLink(u"web-link-support", csLink);
     }

@@ -73,22 +73,22 @@ void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& roInte
   m_poCapabilitiesIntegrator->AddOptionsCapability(koFamily, {ValueId(keFamily)}, true);
 
   switch (keFamily) {
-    case DM::VAL_KVND_TARVOS:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS:
       IntegrateSourceDataGlinter(roIntegratorInterfaces);
       break;
-    case DM::VAL_KVND_PELLOR:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR:
       IntegrateSourceDataPellor(roIntegratorInterfaces);
       break;
-    case DM::VAL_KVND_QUILLON:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON:
       IntegrateSourceDataProduction(roIntegratorInterfaces);
       break;
-    case DM::VAL_KVND_FENNICK:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK:
       IntegrateSourceDataFennickController(roIntegratorInterfaces);
       break;
-    case DM::VAL_KVND_SORVANE:   // kvnd-discovery
-    case DM::VAL_KVND_TIDEWICK:  // kvnd-ferrow
-    case DM::VAL_KVND_A1:
-    case DM::VAL_KVND_DAREVI:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE:   // kvnd-discovery
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK:  // kvnd-ferrow
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_A1:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI:
       IntegrateSourceDataDiscovery(roIntegratorInterfaces);
       break;
     default:

@@ -281,7 +281,7 @@ void DeviceInterface::ProcessInstallableOptionsUpgradeInParticularSettings(ListO
 
 void DeviceInterface::InitializeDriverColorFeatures() {
   X_ASSERT(m_pProductData);
-  if (m_pProductData == nullptr || m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_QUILLON) return;
+  if (m_pProductData == nullptr || m_pProductData->GetControllerFamily(true) == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) return;
   auto* pServices = static_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (pServices == nullptr) return;
   auto fnSupported = [&](const char16_t* psz) { return pServices->IsFeatureSupported(NotifSetting(psz), true); };

@@ -69,7 +69,7 @@ long SnmpLastArc(const WCHAR* kpszOid) {
 }
 
 DM::tagValueEnum SnmpSeverityOfCode(int iCode) {
-  return iCode == 3 ? DM::VAL_CRITICAL : iCode > 3 ? DM::VAL_WARNING : DM::VAL_INFO;
+  return iCode == 3 ? DM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL : iCode > 3 ? DM::VAL_ALERT_SEVERITY_LEVEL_WARNING : DM::VAL_ALERT_SEVERITY_LEVEL_INFO;
 }
 
 }  // namespace
@@ -98,17 +98,17 @@ void DeviceStatusSNMP::PrepareTransaction(CSNMPTransaction& roTransaction) const
 void DeviceStatusSNMP::DeriveControllerFamily() {
   const DM::tagValueEnum keFamily = m_oProductData.GetControllerFamily(true);
   switch (keFamily) {
-    case DM::VAL_KVND_TARVOS:
-    case DM::VAL_KVND_SORVANE:
-    case DM::VAL_KVND_QUILLON:
-    case DM::VAL_KVND_TIDEWICK:
-    case DM::VAL_KVND_A1:
-    case DM::VAL_KVND_DAREVI:
-    case DM::VAL_KVND_PELLOR:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_A1:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR:
       m_eControllerFamily = keFamily;
       return;
-    case DM::VAL_KVND_FENNICK:
-      m_eControllerFamily = DM::VAL_KVND_PELLOR;
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK:
+      m_eControllerFamily = DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR;
       return;
     default:
       X_ASSERT(0, u"Need to handle new products family for our FEAT_PRINTER_CONTROLLER_FAMILY feature:  SysObjectId:%s",
@@ -124,13 +124,13 @@ bool DeviceStatusSNMP::IsSilentProduct() {
 
 bool DeviceStatusSNMP::UpdateStatusString() {
   std::vector<_AlertInfo> vAlerts;
-  const bool kfTarvos = m_eControllerFamily == DM::VAL_KVND_TARVOS;
+  const bool kfTarvos = m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS;
   bool kfSucceeded = false;
   if (kfTarvos) {
     kfSucceeded = GetTarvosStatusStrings(vAlerts);
   } else {
     kfSucceeded = GetPellorProductionStatus(vAlerts);
-    if (m_eControllerFamily != DM::VAL_KVND_QUILLON) GetTarvosDeviceLocation();
+    if (m_eControllerFamily != DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) GetTarvosDeviceLocation();
   }
   if (!kfSucceeded) return false;
   bool fDiffer = vAlerts.size() != m_voAlerts.size();
@@ -167,7 +167,7 @@ bool DeviceStatusSNMP::GetTarvosStatusStrings(std::vector<_AlertInfo>& rvAlerts)
                  [&](const SimpleOID& kroRow) {
                    m_iTarvosStatusState = kroRow.iValue == 8 ? 2 : kroRow.iValue == 2 ? 1 : 0;
                    if (m_iTarvosStatusState == 0) {
-                     rvAlerts.push_back({DM::VAL_INFO, m_sInfoStatusText, CXString()});
+                     rvAlerts.push_back({DM::VAL_ALERT_SEVERITY_LEVEL_INFO, m_sInfoStatusText, CXString()});
                      return true;
                    }
                    const long klRow = SnmpLastArc(kroRow.szOID);
@@ -187,11 +187,11 @@ bool DeviceStatusSNMP::GetTarvosStatusStrings(std::vector<_AlertInfo>& rvAlerts)
                      csUri = CXString(pUri->szValue);
                    }
                    rvAlerts.push_back(
-                       {m_iTarvosStatusState == 2 ? DM::VAL_CRITICAL : DM::VAL_WARNING, csText, csUri});
+                       {m_iTarvosStatusState == 2 ? DM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL : DM::VAL_ALERT_SEVERITY_LEVEL_WARNING, csText, csUri});
                    return true;
                  },
                  SimpleOID::ANSWER_NUMBER);
-  if (rvAlerts.empty()) rvAlerts.push_back({DM::VAL_INFO, CXString(), CXString(u"blank")});
+  if (rvAlerts.empty()) rvAlerts.push_back({DM::VAL_ALERT_SEVERITY_LEVEL_INFO, CXString(), CXString(u"blank")});
   GetTarvosDeviceLocation();
   return true;
 }
@@ -199,7 +199,7 @@ bool DeviceStatusSNMP::GetTarvosStatusStrings(std::vector<_AlertInfo>& rvAlerts)
 bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAlerts) {
   CSNMPTransaction oSnmp(m_hStopEvent);
   PrepareTransaction(oSnmp);
-  DM::tagValueEnum eOverall = DM::VAL_INFO;
+  DM::tagValueEnum eOverall = DM::VAL_ALERT_SEVERITY_LEVEL_INFO;
   bool fParsed = true;
   SnmpWalk::Walk(oSnmp, m_sPort, CXString(kszAlertSeverity), [&](const SimpleOID& kroRow) {
     const long klIndex = SnmpLastArc(kroRow.szOID);
@@ -211,9 +211,9 @@ bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAler
     // answer's value again).
     const int kiCode = kroRow.iLength;
     if (kiCode == 3)
-      eOverall = DM::VAL_CRITICAL;
-    else if (kiCode > 3 && eOverall == DM::VAL_INFO)
-      eOverall = DM::VAL_WARNING;
+      eOverall = DM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL;
+    else if (kiCode > 3 && eOverall == DM::VAL_ALERT_SEVERITY_LEVEL_INFO)
+      eOverall = DM::VAL_ALERT_SEVERITY_LEVEL_WARNING;
     CSimpleOIDList oList;
     const int kiIndex = static_cast<int>(klIndex);
     oList.AddOID(CXString::FormatString(u"%s.%d", kszAlertGroup, kiIndex).GetLpcwstr());
@@ -225,20 +225,20 @@ bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAler
     return true;
   }, SimpleOID::ANSWER_NUMBER);
   if (!fParsed) return false;
-  if (eOverall != DM::VAL_INFO) return true;
+  if (eOverall != DM::VAL_ALERT_SEVERITY_LEVEL_INFO) return true;
   CSimpleOIDList oList;
   const SimpleOID* kpDevice = oList.AddOID(kszHrDeviceStatus, SimpleOID::ANSWER_NUMBER);
   const SimpleOID* kpPrinter = oList.AddOID(kszHrPrinterStatus, SimpleOID::ANSWER_NUMBER);
   const SimpleOID* kpErrors = oList.AddOID(kszHrPrinterErrorState, SimpleOID::ANSWER_TEXT);
   oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList);
   const int kiDevice = kpDevice->iLength, kiPrinter = kpPrinter->iLength;
-  DM::tagValueEnum eSeverity = DM::VAL_INFO;
+  DM::tagValueEnum eSeverity = DM::VAL_ALERT_SEVERITY_LEVEL_INFO;
   if (kiDevice == 1)
-    eSeverity = kiPrinter == 6 ? DM::VAL_CRITICAL : DM::VAL_INFO;
+    eSeverity = kiPrinter == 6 ? DM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL : DM::VAL_ALERT_SEVERITY_LEVEL_INFO;
   else if (kiDevice == 3 || kiDevice == 4)
-    eSeverity = (kiPrinter >= 3 && kiPrinter <= 5) ? DM::VAL_WARNING : DM::VAL_INFO;
+    eSeverity = (kiPrinter >= 3 && kiPrinter <= 5) ? DM::VAL_ALERT_SEVERITY_LEVEL_WARNING : DM::VAL_ALERT_SEVERITY_LEVEL_INFO;
   else if (kiDevice == 5)
-    eSeverity = DM::VAL_CRITICAL;
+    eSeverity = DM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL;
   rvAlerts.push_back({eSeverity, CXString(), CXString()});
   // hrPrinterDetectedErrorState: bit 0 is the high bit of the first octet;
   // the octets arrive one per unit.
@@ -250,13 +250,13 @@ bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAler
     bool fSet;
     DM::tagValueEnum eSeverity;
   } kaConditions[] = {
-      {isSet(1) || isSet(13), DM::VAL_WARNING},  // noPaper, inputTrayEmpty
-      {isSet(6), DM::VAL_CRITICAL},              // offline
-      {isSet(3), DM::VAL_WARNING},               // noToner
-      {isSet(4), DM::VAL_CRITICAL},              // doorOpen
-      {isSet(5), DM::VAL_CRITICAL},              // jammed
-      {isSet(8), DM::VAL_WARNING},               // inputTrayMissing
-      {isSet(12), DM::VAL_CRITICAL},             // outputFull
+      {isSet(1) || isSet(13), DM::VAL_ALERT_SEVERITY_LEVEL_WARNING},  // noPaper, inputTrayEmpty
+      {isSet(6), DM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL},              // offline
+      {isSet(3), DM::VAL_ALERT_SEVERITY_LEVEL_WARNING},               // noToner
+      {isSet(4), DM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL},              // doorOpen
+      {isSet(5), DM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL},              // jammed
+      {isSet(8), DM::VAL_ALERT_SEVERITY_LEVEL_WARNING},               // inputTrayMissing
+      {isSet(12), DM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL},             // outputFull
   };
   for (const auto& kr : kaConditions)
     if (kr.fSet) rvAlerts.push_back({kr.eSeverity, CXString(), CXString()});
@@ -458,13 +458,13 @@ DM::tagValueEnum DeviceStatusSNMP::ConvertSNMPTypeToTrayType(CXString sMediaType
     return it->second;
   };
   if (kstrUpper == u"COATED")
-    return value(family() == DM::VAL_KVND_FENNICK ? u"cardstock-lightweight-glossy" : u"cardstock-glossy");
+    return value(family() == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK ? u"cardstock-lightweight-glossy" : u"cardstock-glossy");
   if (kstrUpper == u"COATED2")
     return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_A) ? u"cardstock-lightweight-glossy" : u"cardstock-glossy");
   if (kstrUpper == u"HEAVYWEIGHT2")
     return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_A) ? u"cardstock-heavyweight" : u"cardstock");
   if (kstrUpper == u"HEAVYWEIGHT")
-    return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_B) || family() == DM::VAL_KVND_TARVOS
+    return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_B) || family() == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS
                      ? u"stationery-heavyweight"
                      : u"cardstock-lightweight");
   if (kstrUpper == u"HEAVYWEIGHT(REVERSE)")
@@ -526,8 +526,8 @@ bool DeviceStatusSNMP::GetLDAPServerData() {
     OwnedCriticalResource oLock(m_oCriticalResource);
     InitializeLDAPData();
   }
-  if (m_sPort.IsEmpty() || m_eControllerFamily == DM::VAL_KVND_TARVOS ||
-      m_eControllerFamily == DM::VAL_KVND_QUILLON)
+  if (m_sPort.IsEmpty() || m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS ||
+      m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON)
     return false;
   CSNMPTransaction oSnmp(m_hStopEvent);
   PrepareTransaction(oSnmp);
@@ -617,13 +617,13 @@ void DeviceStatusSNMP::UpdateSavedJobAbilities() {
   auto value = [](const char16_t* psz) {
     return ValueId(FeatureId(CXString(u"kvnd-saved-job-disk-avail")), CXString(psz)).GetValueEnum();
   };
-  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) {
+  if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) {
     m_eSavedJobDiskAvailability = value(u"disk-space-ample");
     return;
   }
   m_eSavedJobDiskAvailability = DM::VAL_UNSPECIFIED;
-  if (m_eControllerFamily == DM::VAL_KVND_QUILLON ||
-      m_oProductData.GetControllerFamily(true) == DM::VAL_KVND_FENNICK)
+  if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON ||
+      m_oProductData.GetControllerFamily(true) == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK)
     return;
   CSNMPTransaction oSnmp(m_hStopEvent);
   PrepareTransaction(oSnmp);
@@ -674,7 +674,7 @@ void DeviceStatusSNMP::StoreLevel(int& riMember, int iLevel) {
 }
 
 bool DeviceStatusSNMP::UpdateTonerLevels() {
-  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) return Get36TarvosTonerLevels() || GetTarvosTonerLevels();
+  if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) return Get36TarvosTonerLevels() || GetTarvosTonerLevels();
   return GetTonerLevels();
 }
 
@@ -832,11 +832,11 @@ bool DeviceStatusSNMP::GetTarvosTonerLevels() {
 bool DeviceStatusSNMP::UpdateTrayStatus() {
   std::vector<_TrayState> vTrays;
   bool fWalked = false;
-  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) {
+  if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) {
     fWalked = GetTarvosTrayStatus(vTrays);
-  } else if (m_eControllerFamily == DM::VAL_KVND_PELLOR || m_eControllerFamily == DM::VAL_KVND_QUILLON ||
-             m_eControllerFamily == DM::VAL_KVND_SORVANE || m_eControllerFamily == DM::VAL_KVND_TIDEWICK ||
-             m_eControllerFamily == DM::VAL_KVND_A1 || m_eControllerFamily == DM::VAL_KVND_DAREVI) {
+  } else if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR || m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON ||
+             m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE || m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK ||
+             m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_A1 || m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI) {
     fWalked = GetPellor4TrayStatus(vTrays);
   } else {
     X_ASSERT(0, u"Need to handle new products family %s in SNMPStatus code", m_sSysObjectId.GetLpcwstr());
@@ -954,9 +954,9 @@ bool DeviceStatusSNMP::GetPellor4TrayStatus(std::vector<_TrayState>& rvTrays) {
     else
       o.iLevel = static_cast<int>(static_cast<double>(kuLevel) / kuCapacity * 100.0);
     const bool kfNotReady =
-        (m_eControllerFamily == DM::VAL_KVND_QUILLON && S >= 2 && S <= 4) ||
-        (m_eControllerFamily == DM::VAL_KVND_PELLOR && ((S >= 16 && S <= 31) || (S >= 48 && S <= 63))) ||
-        (m_eControllerFamily == DM::VAL_KVND_DAREVI && S >= 16 && S <= 31);
+        (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON && S >= 2 && S <= 4) ||
+        (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR && ((S >= 16 && S <= 31) || (S >= 48 && S <= 63))) ||
+        (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI && S >= 16 && S <= 31);
     o.eTrayStatus = SnmpTrayStatus(kfNotReady           ? u"not-ready"
                                    : L == 0              ? u"empty"
                                    : o.iLevel >= 1 && o.iLevel <= 14 ? u"low"
@@ -969,12 +969,12 @@ bool DeviceStatusSNMP::GetPellor4TrayStatus(std::vector<_TrayState>& rvTrays) {
     if (!csType.IsEmpty()) {
       o.sOriginalDeviceTrayType = csType;
       o.eMediaType = ConvertSNMPTypeToTrayType(csType);
-      if (m_eControllerFamily == DM::VAL_KVND_QUILLON && csType.CompareNoCase(u"Unknown") != 0)
+      if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON && csType.CompareNoCase(u"Unknown") != 0)
         o.sMediaTypeName = csType;
     }
     const CXString csColor(oRow.kpColor->szValue);
     if (!csColor.IsEmpty()) o.eMediaColor = ConvertSNMPColorToTrayColor(csColor);
-    if (m_eControllerFamily == DM::VAL_KVND_QUILLON) o.iMediaWeight = oRow.kpWeight->iValue;
+    if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) o.iMediaWeight = oRow.kpWeight->iValue;
     SnmpTrayDimensions(oRow, o);
     for (int i : {o.iMediaWidth, o.iMediaLength})
       if (i == 0 || i == -2 || i == -3) o.eMediaSize = DM::VAL_UNSPECIFIED;

@@ -12,83 +12,83 @@ FinisherDBEntry::~FinisherDBEntry() = default;
 void FinisherDBEntry::addFinishingValue(DM::tagValueEnum eValue) {
   m_veFinishings.push_back(eValue);
   switch (eValue) {
-    case DM::VAL_13:
+    case DM::VAL_FIN_BOOKLET_MAKER:
       m_bBookletMaker = true;
       break;
-    case DM::VAL_20_6254:
-    case DM::VAL_21_6255:
-    case DM::VAL_22_6256:
-    case DM::VAL_23_6257:
+    case DM::VAL_FIN_1_STAPLE_TL:
+    case DM::VAL_FIN_1_STAPLE_BL:
+    case DM::VAL_FIN_1_STAPLE_TR:
+    case DM::VAL_FIN_1_STAPLE_BR:
       m_bStaple = m_b1Staple = true;
       break;
-    case DM::VAL_28_6258:
-    case DM::VAL_29_6259:
-    case DM::VAL_30_6260:
-    case DM::VAL_31_6261:
+    case DM::VAL_FIN_2_STAPLE_L:
+    case DM::VAL_FIN_2_STAPLE_T:
+    case DM::VAL_FIN_2_STAPLE_R:
+    case DM::VAL_FIN_2_STAPLE_B:
       m_bStaple = m_b2Staple = true;
       break;
-    case DM::VAL_32_6262:
-    case DM::VAL_33_6263:
-    case DM::VAL_34_6264:
-    case DM::VAL_35_6265:
+    case DM::VAL_FIN_CENTER_STAPLE_L:
+    case DM::VAL_FIN_CENTER_STAPLE_T:
+    case DM::VAL_FIN_CENTER_STAPLE_R:
+    case DM::VAL_FIN_CENTER_STAPLE_B:
       m_bCenterStaple = true;
       break;
-    case DM::VAL_40_6291:
-    case DM::VAL_41:
-    case DM::VAL_42:
-    case DM::VAL_43:
+    case DM::VAL_FIN_4_STAPLE_L:
+    case DM::VAL_FIN_4_STAPLE_T:
+    case DM::VAL_FIN_4_STAPLE_R:
+    case DM::VAL_FIN_4_STAPLE_B:
       m_bStaple = m_b4Staple = true;
       break;
-    case DM::VAL_44:
-    case DM::VAL_45:
-    case DM::VAL_46:
-    case DM::VAL_47:
+    case DM::VAL_FIN_MULTIPLE_STAPLE:
+    case DM::VAL_FINISHINGS_45:
+    case DM::VAL_FINISHINGS_46:
+    case DM::VAL_FINISHINGS_47:
       m_bStaple = m_bMultipleStaple = true;
       break;
-    case DM::VAL_2000:
+    case DM::VAL_FIN_4_STAPLE:
       m_bStaple = true;
       break;
-    case DM::VAL_259:
-    case DM::VAL_260:
-    case DM::VAL_261:
-    case DM::VAL_262:
+    case DM::VAL_FINISHINGS_259:
+    case DM::VAL_FINISHINGS_260:
+    case DM::VAL_FINISHINGS_261:
+    case DM::VAL_FINISHINGS_262:
       m_bStaple = m_b1StapleFreeStaple = true;
       break;
-    case DM::VAL_263:
-    case DM::VAL_264:
-    case DM::VAL_266:
+    case DM::VAL_FINISHINGS_263:
+    case DM::VAL_FINISHINGS_264:
+    case DM::VAL_FINISHINGS_266:
       m_bStaple = m_b2StapleFreeStaple = true;
       break;
-    case DM::VAL_90:
-    case DM::VAL_91:
-    case DM::VAL_92:
-    case DM::VAL_5_6299:
+    case DM::VAL_FIN_HOLEPUNCH_2HOLE:
+    case DM::VAL_FIN_HOLEPUNCH_3HOLE:
+    case DM::VAL_FIN_HOLEPUNCH_4HOLE:
+    case DM::VAL_FIN_HOLEPUNCH_ON:
       m_bPunch = true;
       break;
-    case DM::VAL_254_6289:
-    case DM::VAL_255:
-    case DM::VAL_256_6290:
-    case DM::VAL_257:
+    case DM::VAL_FIN_COIL_PUNCH_PLLT:
+    case DM::VAL_FINISHINGS_255:
+    case DM::VAL_FIN_COIL_PUNCH_PRLB:
+    case DM::VAL_FINISHINGS_257:
       m_bCoilPunch = true;
       break;
-    case DM::VAL_1000_6279:
-    case DM::VAL_1001_6280:
-    case DM::VAL_1003_6281:
-    case DM::VAL_1004_6282:
-    case DM::VAL_1005_6283:
-    case DM::VAL_1012_6284:
+    case DM::VAL_FIN_CFOLD:
+    case DM::VAL_FIN_ZFOLD:
+    case DM::VAL_FIN_BIFOLD_PI:
+    case DM::VAL_FIN_BIFOLD_PO:
+    case DM::VAL_FIN_CFOLD_PO:
+    case DM::VAL_FIN_ZFOLD_PO:
       m_bFold = true;
       break;
-    case DM::VAL_1008:
-    case DM::VAL_1011:
+    case DM::VAL_FIN_ZFOLD_HALFSHEET_RB:
+    case DM::VAL_FIN_ZFOLD_HALFSHEET_LB:
       m_bZFold = true;
       break;
-    case DM::VAL_50:
-    case DM::VAL_52:
+    case DM::VAL_FIN_BOUND_LEFT:
+    case DM::VAL_FIN_BOUND_RIGHT:
       m_bBind = true;
       break;
-    case DM::VAL_110:
-    case DM::VAL_111:
+    case DM::VAL_FIN_BOOKLET_FOLD_STAPLE:
+    case DM::VAL_FIN_BOOKLET_FOLD:
       m_bBooklet = true;
       break;
     default:
@@ -102,36 +102,36 @@ bool FinisherDBEntry::doesSupportValue(DM::tagValueEnum eValue) const {
 
 bool FinisherDBEntry::isStaplingValue(DM::tagValueEnum eValue) {
   switch (eValue) {
-    case DM::VAL_20_6254:
-    case DM::VAL_21_6255:
-    case DM::VAL_22_6256:
-    case DM::VAL_23_6257:
-    case DM::VAL_28_6258:
-    case DM::VAL_29_6259:
-    case DM::VAL_30_6260:
-    case DM::VAL_31_6261:
-    case DM::VAL_32_6262:
-    case DM::VAL_33_6263:
-    case DM::VAL_34_6264:
-    case DM::VAL_35_6265:
-    case DM::VAL_40_6291:
-    case DM::VAL_41:
-    case DM::VAL_42:
-    case DM::VAL_43:
-    case DM::VAL_44:
-    case DM::VAL_45:
-    case DM::VAL_46:
-    case DM::VAL_47:
-    case DM::VAL_110:
-    case DM::VAL_2000:
-    case DM::VAL_259:
-    case DM::VAL_260:
-    case DM::VAL_261:
-    case DM::VAL_262:
-    case DM::VAL_263:
-    case DM::VAL_264:
-    case DM::VAL_265:
-    case DM::VAL_266:
+    case DM::VAL_FIN_1_STAPLE_TL:
+    case DM::VAL_FIN_1_STAPLE_BL:
+    case DM::VAL_FIN_1_STAPLE_TR:
+    case DM::VAL_FIN_1_STAPLE_BR:
+    case DM::VAL_FIN_2_STAPLE_L:
+    case DM::VAL_FIN_2_STAPLE_T:
+    case DM::VAL_FIN_2_STAPLE_R:
+    case DM::VAL_FIN_2_STAPLE_B:
+    case DM::VAL_FIN_CENTER_STAPLE_L:
+    case DM::VAL_FIN_CENTER_STAPLE_T:
+    case DM::VAL_FIN_CENTER_STAPLE_R:
+    case DM::VAL_FIN_CENTER_STAPLE_B:
+    case DM::VAL_FIN_4_STAPLE_L:
+    case DM::VAL_FIN_4_STAPLE_T:
+    case DM::VAL_FIN_4_STAPLE_R:
+    case DM::VAL_FIN_4_STAPLE_B:
+    case DM::VAL_FIN_MULTIPLE_STAPLE:
+    case DM::VAL_FINISHINGS_45:
+    case DM::VAL_FINISHINGS_46:
+    case DM::VAL_FINISHINGS_47:
+    case DM::VAL_FIN_BOOKLET_FOLD_STAPLE:
+    case DM::VAL_FIN_4_STAPLE:
+    case DM::VAL_FINISHINGS_259:
+    case DM::VAL_FINISHINGS_260:
+    case DM::VAL_FINISHINGS_261:
+    case DM::VAL_FINISHINGS_262:
+    case DM::VAL_FINISHINGS_263:
+    case DM::VAL_FINISHINGS_264:
+    case DM::VAL_FINISHINGS_265:
+    case DM::VAL_FINISHINGS_266:
       return true;
     default:
       return false;
@@ -143,8 +143,8 @@ void FinisherDBEntry::getSupportedStaplingValues(std::vector<DM::tagValueEnum>& 
 }
 
 bool FinisherDBEntry::isBindFoldValue(DM::tagValueEnum eValue) {
-  return eValue == DM::VAL_1011 || eValue == DM::VAL_1000_6279 || eValue == DM::VAL_1001_6280 ||
-         eValue == DM::VAL_1003_6281;
+  return eValue == DM::VAL_FIN_ZFOLD_HALFSHEET_LB || eValue == DM::VAL_FIN_CFOLD || eValue == DM::VAL_FIN_ZFOLD ||
+         eValue == DM::VAL_FIN_BIFOLD_PI;
 }
 
 void FinisherDBEntry::getSupportedBindFoldValues(std::vector<DM::tagValueEnum>& rveValues) const {

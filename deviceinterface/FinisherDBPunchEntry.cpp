@@ -8,7 +8,7 @@ FinisherDBPunchEntry::FinisherDBPunchEntry(DM::tagValueEnum ePuncher) : m_ePunch
 
 FinisherDBPunchEntry::~FinisherDBPunchEntry() = default;
 
-bool FinisherDBPunchEntry::doesSupportPunchOn() const { return doesSupportValue(DM::VAL_5_6299); }
+bool FinisherDBPunchEntry::doesSupportPunchOn() const { return doesSupportValue(DM::VAL_FIN_HOLEPUNCH_ON); }
 
 bool FinisherDBPunchEntry::doesSupportValue(DM::tagValueEnum eValue) const {
   return std::find(m_veFinishings.begin(), m_veFinishings.end(), eValue) != m_veFinishings.end();
@@ -16,14 +16,14 @@ bool FinisherDBPunchEntry::doesSupportValue(DM::tagValueEnum eValue) const {
 
 bool FinisherDBPunchEntry::isHolePunchValue(DM::tagValueEnum eValue) {
   switch (eValue) {
-    case DM::VAL_90:
-    case DM::VAL_91:
-    case DM::VAL_92:
-    case DM::VAL_93:
-    case DM::VAL_94:
-    case DM::VAL_95:
-    case DM::VAL_96_6268:
-    case DM::VAL_5_6299:
+    case DM::VAL_FIN_HOLEPUNCH_2HOLE:
+    case DM::VAL_FIN_HOLEPUNCH_3HOLE:
+    case DM::VAL_FIN_HOLEPUNCH_4HOLE:
+    case DM::VAL_FINISHINGS_93:
+    case DM::VAL_FINISHINGS_94:
+    case DM::VAL_FINISHINGS_95:
+    case DM::VAL_FINISHINGS_96:
+    case DM::VAL_FIN_HOLEPUNCH_ON:
       return true;
     default:
       return false;
@@ -33,8 +33,8 @@ bool FinisherDBPunchEntry::isHolePunchValue(DM::tagValueEnum eValue) {
 void FinisherDBPunchEntry::getSupportedHolePunchValues(std::vector<DM::tagValueEnum>& rveValues) const {
   for (DM::tagValueEnum eValue : m_veFinishings) {
     if (isHolePunchValue(eValue)) rveValues.push_back(eValue);
-    if (eValue == DM::VAL_90 || eValue == DM::VAL_91 || eValue == DM::VAL_92)
+    if (eValue == DM::VAL_FIN_HOLEPUNCH_2HOLE || eValue == DM::VAL_FIN_HOLEPUNCH_3HOLE || eValue == DM::VAL_FIN_HOLEPUNCH_4HOLE)
       rveValues.insert(rveValues.end(),
-                       {DM::VAL_93, DM::VAL_94, DM::VAL_96_6268, DM::VAL_95});
+                       {DM::VAL_FINISHINGS_93, DM::VAL_FINISHINGS_94, DM::VAL_FINISHINGS_96, DM::VAL_FINISHINGS_95});
   }
 }

@@ -74,13 +74,13 @@ bool JsSameCompleted(const JobStatus::_CompletedJob& a, const JobStatus::_Comple
 
 bool JsIsSnmpJobFamily(DM::tagValueEnum eFamily, bool fWithDarevi) {
   switch (eFamily) {
-    case DM::VAL_KVND_PELLOR:
-    case DM::VAL_KVND_FENNICK:
-    case DM::VAL_KVND_SORVANE:   // kvnd-discovery
-    case DM::VAL_KVND_TIDEWICK:  // kvnd-ferrow
-    case DM::VAL_KVND_A1:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE:   // kvnd-discovery
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK:  // kvnd-ferrow
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_A1:
       return true;
-    case DM::VAL_KVND_DAREVI:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI:
       return fWithDarevi;
     default:
       return false;
@@ -112,7 +112,7 @@ DM::tagValueEnum JobStatus::ControllerFamily() { return m_oProductData.GetContro
 bool JobStatus::DoesPrinterTrackJobs(ProductData& roProductData) {
   if (roProductData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank() == 0) return true;
   const DM::tagValueEnum keFamily = roProductData.GetControllerFamily(true);
-  if (keFamily == DM::VAL_KVND_TARVOS) return roProductData.GetPlatformVersion() >= 3.0;
+  if (keFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) return roProductData.GetPlatformVersion() >= 3.0;
   if (!JsIsSnmpJobFamily(keFamily, false)) return false;
   // The printer's product code where there is a printer, as every download object reads it.
   const HANDLE khPrinter = roProductData.GetAssociatedPrinterHandle();
@@ -179,10 +179,10 @@ void JobStatus::DownloadJobs() {
   }
   bool fTake = false;
   const DM::tagValueEnum keFamily = ControllerFamily();
-  if (keFamily == DM::VAL_KVND_TARVOS) {
+  if (keFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) {
     if (m_oProductData.GetPlatformVersion() < 3.7) return;
     fTake = GetTarvosJobStatus(lActive, lCompleted);
-  } else if (keFamily == DM::VAL_KVND_FENNICK) {
+  } else if (keFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) {
     fTake = GetFennickJobStatus(lActive, lCompleted);
   } else if (JsIsSnmpJobFamily(keFamily, true)) {
     fTake = GetPellorJobStatus(lActive, lCompleted);
@@ -357,34 +357,34 @@ void JobStatus::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& r
 
 DM::tagValueEnum JobStatus::GetQlnkJobStatus(const DM::tagValueEnum& kreReason) {
   switch (static_cast<int>(kreReason)) {
-    case DM::VAL_PRINTER_STOPPED:              // printer-stopped
-    case DM::VAL_JOB_RESTARTABLE:              // job-restartable
-    case DM::VAL_JOB_SUSPENDED:                // job-suspended
-    case DM::VAL_JOB_SUSPENDED_BY_USER:        // job-suspended-by-user
-    case DM::VAL_PROOF_PRINT_WAIT:             // proof-print-wait
-    case DM::VAL_JOB_PASSWORD_WAIT:            // job-password-wait
-    case DM::VAL_RESOURCES_ARE_NOT_READY:      // resources-are-not-ready
-    case DM::VAL_JOB_SUSPENDED_BY_SYSTEM:      // job-suspended-by-system
-    case DM::VAL_JOB_HOLD_UNTIL_SPECIFIED:     // job-hold-until-specified
-    case DM::VAL_RESOURCES_ARE_NOT_SUPPORTED:  // resources-are-not-supported
-    case DM::VAL_SERVICE_OFF_LINE:             // service-off-line
-    case DM::VAL_JOB_SAVE_ERROR:               // job-save-error
-      return DM::VAL_4_8354;
-    case DM::VAL_JOB_INCOMING:           // job-incoming
-    case DM::VAL_JOB_INTERPRETING:       // job-interpreting
-    case DM::VAL_JOB_QUEUED_FOR_MARKER:  // job-queued-for-marker
-    case DM::VAL_JOB_PRINTING:           // job-printing
-      return DM::VAL_5_8355;
-    case DM::VAL_JOB_CANCELED_AT_DEVICE:  // job-canceled-at-device
-      return DM::VAL_7_8357;
-    case DM::VAL_ABORTED_BY_SYSTEM_WITH_RESTRICTIONS:  // aborted-by-system-with-restrictions
-    case DM::VAL_ABORTED_BY_SYSTEM:                    // aborted-by-system
-      return DM::VAL_8_8358;
-    case DM::VAL_JOB_COMPLETED_WITH_RESTRICTIONS:  // job-completed-with-restrictions
-    case DM::VAL_JOB_COMPLETED_SUCCESSFULLY:       // job-completed-successfully
-    case DM::VAL_JOB_COMPLETED_WITH_ERRORS:        // job-completed-with-errors
-    case DM::VAL_JOB_COMPLETED_WITH_WARNINGS:      // job-completed-with-warnings
-      return DM::VAL_9_8359;
+    case DM::VAL_JOB_STATE_REASONS_PRINTER_STOPPED:              // printer-stopped
+    case DM::VAL_JOB_STATE_REASONS_RESTARTABLE:              // job-restartable
+    case DM::VAL_JOB_STATE_REASONS_SUSPENDED:                // job-suspended
+    case DM::VAL_JOB_STATE_REASONS_SUSPENDED_BY_USER:        // job-suspended-by-user
+    case DM::VAL_JOB_STATE_REASONS_PROOF_PRINT_WAIT:             // proof-print-wait
+    case DM::VAL_JOB_STATE_REASONS_PASSWORD_WAIT:            // job-password-wait
+    case DM::VAL_JOB_STATE_REASONS_RESOURCES_ARE_NOT_READY:      // resources-are-not-ready
+    case DM::VAL_JOB_STATE_REASONS_SUSPENDED_BY_SYSTEM:      // job-suspended-by-system
+    case DM::VAL_JOB_STATE_REASONS_HOLD_UNTIL_SPECIFIED:     // job-hold-until-specified
+    case DM::VAL_JOB_STATE_REASONS_RESOURCES_ARE_NOT_SUPPORTED:  // resources-are-not-supported
+    case DM::VAL_JOB_STATE_REASONS_SERVICE_OFF_LINE:             // service-off-line
+    case DM::VAL_JOB_STATE_REASONS_SAVE_ERROR:               // job-save-error
+      return DM::VAL_JOB_STATE_4;
+    case DM::VAL_JOB_STATE_REASONS_INCOMING:           // job-incoming
+    case DM::VAL_JOB_STATE_REASONS_INTERPRETING:       // job-interpreting
+    case DM::VAL_JOB_STATE_REASONS_QUEUED_FOR_MARKER:  // job-queued-for-marker
+    case DM::VAL_JOB_STATE_REASONS_PRINTING:           // job-printing
+      return DM::VAL_JOB_STATE_5;
+    case DM::VAL_JOB_STATE_REASONS_CANCELED_AT_DEVICE:  // job-canceled-at-device
+      return DM::VAL_JOB_STATE_7;
+    case DM::VAL_JOB_STATE_REASONS_ABORTED_BY_SYSTEM_WITH_RESTRICTIONS:  // aborted-by-system-with-restrictions
+    case DM::VAL_JOB_STATE_REASONS_ABORTED_BY_SYSTEM:                    // aborted-by-system
+      return DM::VAL_JOB_STATE_8;
+    case DM::VAL_JOB_STATE_REASONS_COMPLETED_WITH_RESTRICTIONS:  // job-completed-with-restrictions
+    case DM::VAL_JOB_STATE_REASONS_COMPLETED_SUCCESSFULLY:       // job-completed-successfully
+    case DM::VAL_JOB_STATE_REASONS_COMPLETED_WITH_ERRORS:        // job-completed-with-errors
+    case DM::VAL_JOB_STATE_REASONS_COMPLETED_WITH_WARNINGS:      // job-completed-with-warnings
+      return DM::VAL_JOB_STATE_9;
     default:
       return kreReason;
   }

@@ -61,12 +61,12 @@ int JobStatus::TerminateJob(int iJob) {
   }
   const DM::tagValueEnum keFamily = ControllerFamily();
   switch (keFamily) {
-    case DM::VAL_KVND_PELLOR:
-    case DM::VAL_KVND_FENNICK:
-    case DM::VAL_KVND_SORVANE:   // kvnd-discovery
-    case DM::VAL_KVND_TIDEWICK:  // kvnd-ferrow
-    case DM::VAL_KVND_A1:
-    case DM::VAL_KVND_DAREVI:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE:   // kvnd-discovery
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK:  // kvnd-ferrow
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_A1:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI:
       break;
     default:
       return 0;
@@ -118,7 +118,7 @@ int JobStatus::TerminateJob_SNMP(const CXString& krcsDeviceJobKey) {
   JcPrepare(oWriter, m_sWriteCommunityName);
   std::u16string strSuffix;
   const std::u16string kstrKey(krcsDeviceJobKey.GetLpcwstr());
-  if (ControllerFamily() == DM::VAL_KVND_FENNICK) {
+  if (ControllerFamily() == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) {
     strSuffix = u".101.8." + kstrKey;
   } else {
     SimpleOID oRow;
@@ -183,6 +183,6 @@ bool JobStatus::FindTarvosCompletedJob(_CompletedJob& roJob) {
   SimpleOID oRecord;
   oRecord.SetOID(strOid.c_str());
   if (!oReader.ExecuteOneOID(m_sPort.GetLpcwstr(), &oRecord)) return false;
-  roJob.JobStateReason = DM::VAL_9_8359;
+  roJob.JobStateReason = DM::VAL_JOB_STATE_9;
   return true;
 }

@@ -61,7 +61,7 @@ DM::tagValueEnum JdsReason(const CXString& krcsKeyword) {
   if (ValueId::FindValueId(FeatureId(CXString(u"job-state-reasons")), krcsKeyword, oReason)) return oReason.GetValueEnum();
   X_ASSERT(0, u"Invalid Enum Value for Job State Reasons, need to add support potentially: %s",
            krcsKeyword.GetLpcwstr());
-  return DM::VAL_3_10100;
+  return DM::VAL_JOB_STATE_3;
 }
 
 // The text of a direct child element; false when there is none.
@@ -168,23 +168,23 @@ void JdsAppend(const JdsRow& kro, bool fCompleted, const CXString& krcsKey, std:
 }  // namespace
 
 DM::tagValueEnum JobStatus::ConvertSnmpJobState(int iDeviceState, bool fCompleted, int iStateBits) {
-  if (fCompleted && (iStateBits & 0x380) != 0) return DM::VAL_7_8357;
+  if (fCompleted && (iStateBits & 0x380) != 0) return DM::VAL_JOB_STATE_7;
   switch (iDeviceState) {
     case 3:
     case 7:
-      return DM::VAL_5_8355;
+      return DM::VAL_JOB_STATE_5;
     case 6:
-      return DM::VAL_3_10100;
+      return DM::VAL_JOB_STATE_3;
     case 8:
     case 11:
     case 12:
-      return DM::VAL_4_8354;
+      return DM::VAL_JOB_STATE_4;
     case 13:
-      return DM::VAL_6_8356;
+      return DM::VAL_JOB_STATE_6;
     case 17:
-      return DM::VAL_9_8359;
+      return DM::VAL_JOB_STATE_9;
     case 99:
-      return DM::VAL_7_8357;
+      return DM::VAL_JOB_STATE_7;
     default:
       return DM::VAL_UNSPECIFIED;
   }

@@ -78,7 +78,7 @@ K52ColorPin::~K52ColorPin() {
 void K52ColorPin::Dump() const {}
 
 bool K52ColorPin::ProceedWithBidi() {
-  if (m_oProductData.GetControllerFamily(true) != DM::VAL_KVND_TARVOS) return false;
+  if (m_oProductData.GetControllerFamily(true) != DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) return false;
   const double dPlatform = m_oProductData.GetPlatformVersion();
   return !(dPlatform < 3.5) && !(dPlatform > 3.6);
 }

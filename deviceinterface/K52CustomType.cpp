@@ -35,7 +35,7 @@ K52CustomType::K52CustomType()
 K52CustomType::~K52CustomType() { ShutDownThreads(); }
 
 bool K52CustomType::ProceedWithBidi() {
-  return m_oProductData.GetControllerFamily(true) == DM::VAL_KVND_TARVOS && m_oProductData.GetPlatformVersion() >= 3.5;
+  return m_oProductData.GetControllerFamily(true) == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS && m_oProductData.GetPlatformVersion() >= 3.5;
 }
 
 HANDLE K52CustomType::RunDownloadThread() { return StartThread(&K52CustomType::RunK52CustomTypeDownload); }

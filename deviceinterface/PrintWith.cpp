@@ -74,12 +74,12 @@ void PrintWith::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegrator
                                               true))
     return;
   FeatureIdList oLists;
-  oLists.AddFeature(DM::FEAT_KVND_PERSONAL_SAVED_JOBS);
-  oLists.AddFeature(DM::FEAT_KVND_SHARED_SAVED_JOBS);
+  oLists.AddFeature(DM::FEAT_PERSONAL_SAVED_JOBS);
+  oLists.AddFeature(DM::FEAT_SHARED_SAVED_JOBS);
   m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(), oLists, true);
-  for (DM::tagFeatureEnum eList : {DM::FEAT_KVND_PERSONAL_SAVED_JOBS, DM::FEAT_KVND_SHARED_SAVED_JOBS})
+  for (DM::tagFeatureEnum eList : {DM::FEAT_PERSONAL_SAVED_JOBS, DM::FEAT_SHARED_SAVED_JOBS})
     m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(eList),
-                                                             FeatureId(DM::FEAT_KVND_SAVED_JOB_KEY), true);
+                                                             FeatureId(DM::FEAT_SAVED_JOB_KEY), true);
 }
 
 void PrintWith::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
@@ -173,7 +173,7 @@ void PrintWith::OfferPrintWithForConnection() {
 
 void PrintWith::OfferStoredJobs() {
   if (m_pCapabilitiesIntegrator == nullptr) return;
-  const FeatureId koKey(DM::FEAT_KVND_SAVED_JOB_KEY);
+  const FeatureId koKey(DM::FEAT_SAVED_JOB_KEY);
   const CXString kcsPlaceholderName = TextResourceLoader::LoadStringW(kullPlaceholderJobName);
   m_pCapabilitiesIntegrator->GetOrDefineValue(koKey, TextResourceLoader::LoadStringW(kullPlaceholderJobKeyword),
                                               &kcsPlaceholderName);
@@ -182,8 +182,8 @@ void PrintWith::OfferStoredJobs() {
     for (const _StoredJob& kr : krl) v.push_back(m_pCapabilitiesIntegrator->GetOrDefineValue(koKey, kr.sId, &kr.sName));
     m_pCapabilitiesIntegrator->AddOptionsCapability(SettingIdentifier(FeatureId(eList), koKey), v, false);
   };
-  fnOffer(m_lSharedJobs, DM::FEAT_KVND_SHARED_SAVED_JOBS);
-  fnOffer(m_lPersonalJobs, DM::FEAT_KVND_PERSONAL_SAVED_JOBS);
+  fnOffer(m_lSharedJobs, DM::FEAT_SHARED_SAVED_JOBS);
+  fnOffer(m_lPersonalJobs, DM::FEAT_PERSONAL_SAVED_JOBS);
 }
 
 bool PrintWith::DownloadStoredJobs(CXString sAddress, CXString sUserName, CXString sPassword) {

@@ -89,7 +89,7 @@ bool TarvosVCDs::ProceedWithBidi() {
   ICapabilitiesIntegrator* pCaps = m_pCapabilitiesIntegrator.load();
   X_ASSERT(pCaps, u"Must Not Call Initialize for TarvosVCDs w/o first having a capabilities integrator object.  "
                   u"Consider calling InitializeWithCapabilities instead");
-  if (m_oProductData.GetControllerFamily(true) != DM::VAL_KVND_TARVOS) return false;
+  if (m_oProductData.GetControllerFamily(true) != DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) return false;
   if (pCaps == nullptr) return false;
   std::vector<ValueId> v;
   if (!pCaps->GetSupportedValues(VcdSetting(u"kvnd-color-output-correction"), v)) return false;

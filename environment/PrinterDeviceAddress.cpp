@@ -125,12 +125,12 @@ bool Printer::GetCurrentPrinterIPOrHost(HANDLE hPrinter, CXString& sIPOrHost,
     pDeviceSettings = &apoManager->GetAttributeBytesIndexedListRef();
   }
   const CXString csRemembered =
-      pDeviceSettings->GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS));
+      pDeviceSettings->GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_IP_ADDRESS));
   bool fFound = false;
   const LONG lBidi =
-      pDeviceSettings->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION), &fFound);
-  if (fFound && lBidi == DataModelIds::VAL_BIDI_COMMUNICATION_OFF) return false;
-  if (fFound && lBidi == DataModelIds::VAL_BIDI_COMMUNICATION_MANUAL) {
+      pDeviceSettings->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_COMMUNICATION), &fFound);
+  if (fFound && lBidi == DataModelIds::VAL_DEVICE_BIDI_COMMUNICATION_OFF) return false;
+  if (fFound && lBidi == DataModelIds::VAL_DEVICE_BIDI_COMMUNICATION_MANUAL) {
     sIPOrHost = csRemembered;
     return true;
   }

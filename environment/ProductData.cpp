@@ -127,16 +127,16 @@ struct CodeValue {
   tagValueEnum eValue;
 };
 const CodeValue kaControllerFamilies[] = {
-    {u"T", DataModelIds::VAL_KVND_TARVOS},  {u"P", DataModelIds::VAL_KVND_PELLOR},
-    {u"Q", DataModelIds::VAL_KVND_QUILLON}, {u"F", DataModelIds::VAL_KVND_FENNICK},
-    {u"H", DataModelIds::VAL_KVND_SORVANE}, {u"W", DataModelIds::VAL_KVND_TIDEWICK},
-    {u"A", DataModelIds::VAL_KVND_A1},      {u"D", DataModelIds::VAL_KVND_DAREVI},
+    {u"T", DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS},  {u"P", DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR},
+    {u"Q", DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON}, {u"F", DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK},
+    {u"H", DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE}, {u"W", DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK},
+    {u"A", DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_A1},      {u"D", DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI},
 };
 const CodeValue kaCompanies[] = {
-    {u"OR", DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_ORDAN},
-    {u"VM", DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT},
-    {u"CV", DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_CORVANE},
-    {u"VT", DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_VANTREL},
+    {u"OR", DataModelIds::VAL_PRINTER_COMPANY_NAME_ORDAN},
+    {u"VM", DataModelIds::VAL_PRINTER_COMPANY_NAME_VELMONT},
+    {u"CV", DataModelIds::VAL_PRINTER_COMPANY_NAME_CORVANE},
+    {u"VT", DataModelIds::VAL_PRINTER_COMPANY_NAME_VANTREL},
 };
 
 // A relative path that stays below the folder it is joined to: no drive,
@@ -694,7 +694,7 @@ tagValueEnum ProductData::GetControllerFamily(bool fReport) {
     if (eController == DataModelIds::VAL_UNSPECIFIED) {
       CXString csAlternative;
       if (GetInfo(PD_CONTROLLER_FAMILY_ALT, csAlternative)) eController = GetControllerFamilyValue(csAlternative);
-      if (eController == DataModelIds::VAL_UNSPECIFIED) eController = DataModelIds::VAL_KVND_SORVANE;
+      if (eController == DataModelIds::VAL_UNSPECIFIED) eController = DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE;
     }
   }
   if (fReport) {
@@ -707,7 +707,7 @@ tagValueEnum ProductData::GetCompanyName() {
   tagValueEnum eCompanyNameValue = DataModelIds::VAL_UNSPECIFIED;
   CXString csCode;
   if (GetInfo(PD_COMPANY_NAME, csCode)) {
-    eCompanyNameValue = DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_ORDAN;
+    eCompanyNameValue = DataModelIds::VAL_PRINTER_COMPANY_NAME_ORDAN;
     for (const CodeValue& krCompany : kaCompanies) {
       if (csCode.Compare(krCompany.pszCode) == 0) eCompanyNameValue = krCompany.eValue;
     }
@@ -1162,7 +1162,7 @@ bool ProductData::AllowColorChangeOnDoc() {
     csAllow.MakeLower();
     return csAllow[0] == u'y';
   }
-  if (GetControllerFamily(true) == DataModelIds::VAL_KVND_FENNICK) return false;
+  if (GetControllerFamily(true) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) return false;
   return GetPrinterProductUniqueId().Compare(kszUniversalDriverProductId) != 0;
 }
 
@@ -1184,65 +1184,65 @@ void ProductData::DetermineFinishingCapabilities(const std::vector<tagValueEnum>
   using namespace DataModelIds;
   // Folds (and the staples that share their condition) count as booklet
   // finishing unless a Fennick controller has no production finisher.
-  auto foldCounts = [this]() { return GetControllerFamily(true) != VAL_KVND_FENNICK || GetFinisherType(); };
+  auto foldCounts = [this]() { return GetControllerFamily(true) != VAL_PRINTER_CONTROLLER_FAMILY_FENNICK || GetFinisherType(); };
   for (const tagValueEnum eValue : krvecValues) {
     switch (eValue) {
-      case VAL_13:
+      case VAL_FIN_BOOKLET_MAKER:
         rfFlag1 = true;
         break;
-      case VAL_20_6254:
-      case VAL_28_6258:
-      case VAL_2000:
+      case VAL_FIN_1_STAPLE_TL:
+      case VAL_FIN_2_STAPLE_L:
+      case VAL_FIN_4_STAPLE:
       case VAL_FINISHINGS_UNNAMED_6286:
-      case VAL_44:
+      case VAL_FIN_MULTIPLE_STAPLE:
         rfFlag3 = true;
         rfFlag2 = true;
         break;
-      case VAL_21_6255:
-      case VAL_22_6256:
-      case VAL_23_6257:
-      case VAL_29_6259:
-      case VAL_30_6260:
-      case VAL_31_6261:
-      case VAL_32_6262:
-      case VAL_33_6263:
-      case VAL_34_6264:
-      case VAL_35_6265:
-      case VAL_40_6291:
-      case VAL_41:
-      case VAL_42:
-      case VAL_43:
-      case VAL_45:
-      case VAL_46:
-      case VAL_47:
+      case VAL_FIN_1_STAPLE_BL:
+      case VAL_FIN_1_STAPLE_TR:
+      case VAL_FIN_1_STAPLE_BR:
+      case VAL_FIN_2_STAPLE_T:
+      case VAL_FIN_2_STAPLE_R:
+      case VAL_FIN_2_STAPLE_B:
+      case VAL_FIN_CENTER_STAPLE_L:
+      case VAL_FIN_CENTER_STAPLE_T:
+      case VAL_FIN_CENTER_STAPLE_R:
+      case VAL_FIN_CENTER_STAPLE_B:
+      case VAL_FIN_4_STAPLE_L:
+      case VAL_FIN_4_STAPLE_T:
+      case VAL_FIN_4_STAPLE_R:
+      case VAL_FIN_4_STAPLE_B:
+      case VAL_FINISHINGS_45:
+      case VAL_FINISHINGS_46:
+      case VAL_FINISHINGS_47:
         rfFlag3 = true;
         if (foldCounts()) rfFlag1 = true;
         break;
-      case VAL_93:
+      case VAL_FINISHINGS_93:
         rfFlag2 = true;
         break;
-      case VAL_94:
-      case VAL_96_6268:
-      case VAL_95:
+      case VAL_FINISHINGS_94:
+      case VAL_FINISHINGS_96:
+      case VAL_FINISHINGS_95:
         if (foldCounts()) rfFlag1 = true;
         break;
-      case VAL_90:
-      case VAL_91:
-      case VAL_92:
-      case VAL_5_6299:
+      case VAL_FIN_HOLEPUNCH_2HOLE:
+      case VAL_FIN_HOLEPUNCH_3HOLE:
+      case VAL_FIN_HOLEPUNCH_4HOLE:
+      case VAL_FIN_HOLEPUNCH_ON:
         rfFlag5 = true;
         rfFlag2 = true;
         break;
-      case VAL_1011:
-      case VAL_1008:
+      case VAL_FIN_ZFOLD_HALFSHEET_LB:
+      case VAL_FIN_ZFOLD_HALFSHEET_RB:
         rfFlag4 = true;
         break;
-      case VAL_50:
-      case VAL_52:
-      case VAL_1003_6281:
-      case VAL_1004_6282:
-      case VAL_1005_6283:
-      case VAL_1012_6284:
+      case VAL_FIN_BOUND_LEFT:
+      case VAL_FIN_BOUND_RIGHT:
+      case VAL_FIN_BIFOLD_PI:
+      case VAL_FIN_BIFOLD_PO:
+      case VAL_FIN_CFOLD_PO:
+      case VAL_FIN_ZFOLD_PO:
         rfFlag6 = true;
         break;
       default:  // jog offset and the rest set nothing
@@ -1345,13 +1345,13 @@ tagValueEnum ProductData::GetControllerFromMappingData(const MappingData& kroDat
   if (eController == DataModelIds::VAL_UNSPECIFIED) {
     eController = GetControllerFamilyValue(kroData.GetData(u"CONTROLLERFAMILY_ALT", false));
   }
-  return eController == DataModelIds::VAL_UNSPECIFIED ? DataModelIds::VAL_KVND_SORVANE : eController;
+  return eController == DataModelIds::VAL_UNSPECIFIED ? DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE : eController;
 }
 
 tagValueEnum ProductData::GetColorModeFromMappingData(const MappingData& kroData) {
   CXString csColor = kroData.GetData(u"COLORCAPABLE", false);
   csColor.MakeLower();
-  return csColor.Compare(u"color") == 0 ? DataModelIds::VAL_COLOR : DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
+  return csColor.Compare(u"color") == 0 ? DataModelIds::VAL_MS_COLOR_MODE_COLOR : DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE;
 }
 
 bool ProductData::FindMappingForModel(const CXString& krcsModel, MappingData& roFound) {

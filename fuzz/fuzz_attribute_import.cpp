@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
     // insert-sheet items holding media-col: a list of collections to replace.
     for (unsigned uiItem = 0; uiItem < 2; ++uiItem)
       for (DM::tagFeatureEnum eFeature : {DM::FEAT_COPIES, DM::FEAT_ADJUST_LIGHTNESS})
-        oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, uiItem, DM::FEAT_MEDIA_COL, eFeature),
+        oSettings.SetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT, uiItem, DM::FEAT_MEDIA_COL, eFeature),
                            OdqUniquePtr<AttributeValue>(new IntegerValue(eFeature + static_cast<int>(uiItem))));
   } catch (const OrdanException&) {
     CHECK(false);

@@ -33,7 +33,7 @@ size_t CountFeatureSegments(const CXString& krcs) {
     int iEnd = krcs.Find(u'/', iStart);
     if (iEnd < 0) iEnd = krcs.GetLength();
     const CXString csSegment = krcs.Mid(iStart, iEnd - iStart);
-    if (FeatureId::DoesFeatureIdExist(csSegment) && FeatureId(csSegment).GetFeatureEnum() != DM::FEAT_KVND_JOB) ++cFeatures;
+    if (FeatureId::DoesFeatureIdExist(csSegment) && FeatureId(csSegment).GetFeatureEnum() != DM::FEAT_JOB) ++cFeatures;
     if (iEnd == krcs.GetLength()) return cFeatures;
     iStart = iEnd + 1;
   }

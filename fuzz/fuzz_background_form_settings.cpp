@@ -33,9 +33,9 @@ class BackgroundFormFacts : public DataSource {
     };
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     roCaps.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(DM::FEAT_KVND_JOB),
+        SettingIdentifier(DM::FEAT_JOB),
         fnList({DM::FEAT_FORM_SAVE, DM::FEAT_FORMS_COL, DM::FEAT_KVND_PRINTER_NAME,
-                DM::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS}),
+                DM::FEAT_FORM_IMAGE_SHIFT_UNITS}),
         true);
     roCaps.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(DM::FEAT_FORMS_COL),

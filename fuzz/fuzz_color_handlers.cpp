@@ -99,8 +99,8 @@ void WriteEachAsTheInterface(DataModelManager& roModel, const ByteBuffer& kroLis
 // colour number the highlight option.
 void ConfirmTheCustomColours(DataModelManager& roModel) {
   for (const DataModelIds::tagFeatureEnum keNumber :
-       {DataModelIds::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR,
-        DataModelIds::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR}) {
+       {DataModelIds::FEAT_PRIV_UI_CUSTOM_MAPPING_COLOR,
+        DataModelIds::FEAT_PRIV_UI_CUSTOM_PRINTING_COLOR}) {
     try {
       const SettingIdentifier koSetting(keNumber);
       if (!roModel.IsFeatureSupported(koSetting, true)) continue;

@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                           FeatureIdList({DM::FEAT_MEDIA_COL}), true);
   std::vector<ValueId> vPrinterTypes;
   for (DM::tagValueEnum e :
-       {DM::VAL_STATIONERY_6800, DM::VAL_CUSTOM1_6840, DM::VAL_CUSTOM7_6846, DM::VAL_ENVELOPE_6806})
+       {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_CUSTOM1, DM::VAL_MEDIA_TYPE_CUSTOM7, DM::VAL_MEDIA_TYPE_ENVELOPE})
     vPrinterTypes.emplace_back(e);
   for (const SettingIdentifier& kro : {koJobType, koCoverType}) {
     ro.AddListOfFeaturesSupportedCapability(kro.GetContextCopy(), FeatureIdList({DM::FEAT_MEDIA_TYPE}), true);
@@ -178,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CXString kcsSource = FuzzCx(s.source);
   if ((kuiFlags & 1) != 0)
     oIntegrator.GetDefaultSettings()
-        .GetStringFeature(FeatureId(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE))
+        .GetStringFeature(FeatureId(DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE))
         .SetValue(kcsSource);
 
   CustomMediaTypesSourceHandler oHandler(s.hPrinter);
@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   oHandler.UpdateCurrentSettings(oModel);
 
   // The source change.
-  oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE)).SetValue(kcsSource);
+  oModel.GetStringFeature(SettingIdentifier(DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE)).SetValue(kcsSource);
   const CXString csRecordedAfter = oUser.GetUserDataStringFromRegistry(s.key, CXString(u"Source"), CXString(), true);
   CHECK(csRecordedAfter.Compare(kcsSource.GetLpcwstr()) == 0);
   const bool kfOtherSource = !FuzzCx(strRecorded).IsBlank() && strRecorded != s.source;
@@ -201,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(vJob.size() >= krvCustom.size());
     for (size_t i = 0; i < krvCustom.size() && i < vJob.size(); ++i) CHECK(vJob[i] == krvCustom[i]);
     for (const ValueId& kro : vJob)
-      CHECK(kro.GetValueEnum() < DM::VAL_CUSTOM1_6840 || kro.GetValueEnum() > DM::VAL_CUSTOM7_6846);
+      CHECK(kro.GetValueEnum() < DM::VAL_MEDIA_TYPE_CUSTOM1 || kro.GetValueEnum() > DM::VAL_MEDIA_TYPE_CUSTOM7);
     for (const ValueId& kro : krvCustom) {
       const CXString& krcsName = kro.GetValueName();
       CHECK(krcsName.Find(u"custom-media-type-") == 0);
@@ -231,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CHECK(vAfter == vBefore);
       continue;
     }
-    CHECK(oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU)).GetValue() ==
+    CHECK(oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU)).GetValue() ==
           oChosen);
     const std::u16string strKeyword(oChosen.GetValueName().GetLpcwstr(),
                                     static_cast<size_t>(oChosen.GetValueName().GetLength()));

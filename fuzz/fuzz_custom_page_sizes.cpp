@@ -52,7 +52,7 @@ int gnValuesMade = 0;
 constexpr int kMaxValuesMade = 3000;
 
 bool MayUse(const CXString& krcsName) {
-  const FeatureId oFeature(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const FeatureId oFeature(DataModelIds::FEAT_MEDIA_SIZE_OPTION);
   if (ValueId::DoesValueIdExist(oFeature, PageSizeDictionary::CreateCustomSizeValueString(krcsName))) return true;
   if (gnValuesMade >= kMaxValuesMade) return false;
   ++gnValuesMade;
@@ -90,10 +90,10 @@ struct Saved {
 
 // The places whose size option the dialog edits.
 SettingIdentifier PlaceOption(uint8_t uiPlace) {
-  const SettingIdentifier koSize(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koSize(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   switch (uiPlace % 4) {
     case 1: return SettingIdentifier(SettingIdentifier(DM::FEAT_COVER_FRONT), koSize);
-    case 2: return SettingIdentifier(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), koSize);
+    case 2: return SettingIdentifier(SettingIdentifier(DM::FEAT_EFFECTIVE_COL), koSize);
     case 3: return SettingIdentifier(SettingIdentifier(DM::FEAT_PAD_PRINTING), koSize);
     default: return koSize;
   }
@@ -113,20 +113,20 @@ struct EventModel {
     for (uint8_t uiPlace = 0; uiPlace < 4; ++uiPlace) {
       const SettingIdentifier koOption = PlaceOption(uiPlace);
       const SettingIdentifier koDialog = PlaceDialog(uiPlace);
-      for (DM::tagFeatureEnum eMember : {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
-                                         DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS})
+      for (DM::tagFeatureEnum eMember : {DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH,
+                                         DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS})
         mediasizetests::SupportPath(oModel, SettingIdentifier(koDialog, eMember));
       mediasizetests::SupportPath(oModel, koOption);
       mediasizetests::SupportPath(oModel,
-                                  SettingIdentifier(koOption.GetContextCopy(), DM::FEAT_KVND_MEDIA_SIZE_UNITS));
+                                  SettingIdentifier(koOption.GetContextCopy(), DM::FEAT_MEDIA_SIZE_UNITS));
       const SettingIdentifier koMediaSize(koOption.GetContextCopy(), DM::FEAT_MEDIA_SIZE);
       mediasizetests::SupportPath(oModel, SettingIdentifier(koMediaSize, DM::FEAT_X_DIMENSION));
       mediasizetests::SupportPath(oModel, SettingIdentifier(koMediaSize, DM::FEAT_Y_DIMENSION));
     }
-    for (DM::tagFeatureEnum eTop : {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME, DM::FEAT_KVND_FIT_TO_NEW_SIZE,
-                                    DM::FEAT_KVND_SIZES_TO_ROTATE})
+    for (DM::tagFeatureEnum eTop : {DM::FEAT_MEDIA_SIZE_CUSTOM_NAME, DM::FEAT_FIT_TO_NEW_SIZE,
+                                    DM::FEAT_SIZES_TO_ROTATE})
       mediasizetests::SupportPath(oModel, SettingIdentifier(eTop));
-    oModel.m_oCapabilities.AddOptionsCapability(PlaceOption(0), {ValueId(DM::VAL_NA_LETTER_6430)}, false);
+    oModel.m_oCapabilities.AddOptionsCapability(PlaceOption(0), {ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)}, false);
     oHandler.IntegrateSourceData(oIntegrator);
     oHandler.RegisterForCurrentSettingsChanges(oModel);
     oHandler.UpdateCurrentSettings(oModel);
@@ -155,13 +155,13 @@ CXString StepName(fuzzsupport::Input& in) {
 // none, Mixed_Sizes and any size not the user's).
 const PageSizeDictionaryEntry& EditedEntry(PageSizeDictionary& roDictionary, int32_t iEvent, ValueId oValue) {
   const DM::tagValueEnum e = oValue.GetValueEnum();
-  if (iEvent == 21029 || e == DM::VAL_UNSPECIFIED || e == DM::VAL_MIXED_SIZES)
-    oValue = ValueId(DM::VAL_ORDANCUSTOM);
+  if (iEvent == 21029 || e == DM::VAL_UNSPECIFIED || e == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES)
+    oValue = ValueId(DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM);
   const PageSizeDictionaryEntry& kro = roDictionary.GetPageSizeEntryRef(oValue);
   if (kro.GetType() == DM::PAGE_SIZE_TYPE_ODQ_CUSTOM || kro.GetType() == DM::PAGE_SIZE_TYPE_TRANSIENT ||
-      oValue.GetValueEnum() == DM::VAL_ORDANCUSTOM)
+      oValue.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM)
     return kro;
-  return roDictionary.GetPageSizeEntryRef(ValueId(DM::VAL_ORDANCUSTOM));
+  return roDictionary.GetPageSizeEntryRef(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM));
 }
 
 void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
@@ -173,7 +173,7 @@ void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
                                                                CXString(u"Passing"), 0, DM::PAGE_SIZE_TYPE_TRANSIENT,
                                                                false);
     std::map<std::u16string, Saved> mapSaved;
-    const FeatureId koSizeFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    const FeatureId koSizeFeature(DM::FEAT_MEDIA_SIZE_OPTION);
     for (int iStep = 0; iStep < 16 && !in.Empty(); ++iStep) {
       const uint8_t kuiEventAndPlace = in.Byte();
       const int32_t kiEvent = 21029 + kuiEventAndPlace % 5;
@@ -182,20 +182,20 @@ void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
       const CXString csName = StepName(in);
       const int32_t kiWidth = Int32(in), kiLength = Int32(in);
       const uint8_t kuiUnits = in.Byte();
-      const DM::tagValueEnum keUnits = kuiUnits % 3 == 0   ? DM::VAL_DRV_UNITS_MILLIMETERS
-                                       : kuiUnits % 3 == 1 ? DM::VAL_DRV_UNITS_INCHES
-                                                           : DM::VAL_DRV_UNITS_SYSTEM_DEFAULT;
+      const DM::tagValueEnum keUnits = kuiUnits % 3 == 0   ? DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS
+                                       : kuiUnits % 3 == 1 ? DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES
+                                                           : DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT;
       ValueId oSelected;
       switch (kuiSelected % 7) {
-        case 0: oSelected = ValueId(DM::VAL_NA_LETTER_6430); break;
-        case 1: oSelected = ValueId(DM::VAL_ISO_A4_6436); break;
+        case 0: oSelected = ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER); break;
+        case 1: oSelected = ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4); break;
         case 2: oSelected = ValueId(DM::VAL_UNSPECIFIED); break;
-        case 3: oSelected = ValueId(DM::VAL_MIXED_SIZES); break;
-        case 4: oSelected = ValueId(DM::VAL_ORDANCUSTOM); break;
+        case 3: oSelected = ValueId(DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES); break;
+        case 4: oSelected = ValueId(DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM); break;
         case 5: oSelected = koTransient.GetValueId(); break;
         default: {
           if (mapSaved.empty()) {
-            oSelected = ValueId(DM::VAL_ORDANCUSTOM);
+            oSelected = ValueId(DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM);
             break;
           }
           auto it = mapSaved.begin();
@@ -212,12 +212,12 @@ void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
       const SettingIdentifier koOption = PlaceOption(kuiPlace);
       const SettingIdentifier koDialog = PlaceDialog(kuiPlace);
       m.oModel.GetOptionFeature(koOption).SetValue(oSelected, true, false);
-      m.oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME)).SetValue(csName);
-      m.oModel.GetDimensionFeature(SettingIdentifier(koDialog, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
+      m.oModel.GetStringFeature(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_NAME)).SetValue(csName);
+      m.oModel.GetDimensionFeature(SettingIdentifier(koDialog, DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH))
           .SetValue(Thousandths(kiWidth));
-      m.oModel.GetDimensionFeature(SettingIdentifier(koDialog, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH))
+      m.oModel.GetDimensionFeature(SettingIdentifier(koDialog, DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH))
           .SetValue(Thousandths(kiLength));
-      m.oModel.GetOptionFeature(SettingIdentifier(koDialog, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+      m.oModel.GetOptionFeature(SettingIdentifier(koDialog, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
           .SetValue(ValueId(keUnits), true, false);
       m.oModel.m_oFeatureChanges.NotifyObservers();
 
@@ -259,7 +259,7 @@ void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
         if (kiEvent == 21032) mapSaved.erase(sOldName);
         const int32_t kiW = kiWidth, kiL = kiLength;
         mapSaved[std::u16string(csName.GetLpcwstr(), csName.GetLength())] =
-            Saved{std::min(kiW, kiL), std::max(kiW, kiL), keUnits == DM::VAL_DRV_UNITS_MILLIMETERS};
+            Saved{std::min(kiW, kiL), std::max(kiW, kiL), keUnits == DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS};
         const ValueId koSaved = m.oModel.GetOptionFeature(koOption).GetValue();
         CHECK(ValueId::DoesValueIdExist(koSizeFeature, PageSizeDictionary::CreateCustomSizeValueString(csName)));
         CHECK(koSaved == ValueId::GetValueIdForStringValue(koSizeFeature,
@@ -281,7 +281,7 @@ void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
       CHECK(kpEntry->GetWidth() == Thousandths(it->second.iShorter));
       CHECK(kpEntry->GetLength() == Thousandths(it->second.iLonger));
       CHECK(kpEntry->GetDisplayUnits().GetValueEnum() ==
-            (it->second.fMetric ? DM::VAL_DRV_UNITS_MILLIMETERS : DM::VAL_DRV_UNITS_INCHES));
+            (it->second.fMetric ? DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS : DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES));
       CHECK(kpEntry->GetMsId() >= 10000);
     }
     CHECK(cCustom == mapSaved.size());
@@ -324,8 +324,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.iWidth = Int32(in);
     r.iLength = Int32(in);
     const uint8_t bFlags = in.Byte();
-    r.eUnits = (bFlags & 3) == 0 ? DataModelIds::VAL_DRV_UNITS_MILLIMETERS
-               : (bFlags & 3) == 1 ? DataModelIds::VAL_DRV_UNITS_INCHES
+    r.eUnits = (bFlags & 3) == 0 ? DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS
+               : (bFlags & 3) == 1 ? DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES
                                    : static_cast<DataModelIds::tagValueEnum>(7000 + (bFlags >> 2));
     r.fSave = (bFlags & 0x80) != 0;
     r.fUse = MayUse(r.csName);
@@ -349,7 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Dimension oWidth = Thousandths(r.iWidth), oLength = Thousandths(r.iLength);
     oDictionary.AddCustomSize(r.csName, oWidth, oLength, r.eUnits, PageSizeDictionary::GetCustomSizeMsId(r.csName));
     const ValueId oValue = ValueId::GetValueIdForStringValue(
-        FeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), PageSizeDictionary::CreateCustomSizeValueString(r.csName));
+        FeatureId(DataModelIds::FEAT_MEDIA_SIZE_OPTION), PageSizeDictionary::CreateCustomSizeValueString(r.csName));
     CHECK(oDictionary.Exists(oValue));
     const PageSizeDictionaryEntry& kroEntry = oDictionary.GetPageSizeEntryRef(oValue);
     CHECK(kroEntry.GetValueId().GetValueEnum() == oValue.GetValueEnum());

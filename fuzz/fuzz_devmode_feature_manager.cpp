@@ -55,8 +55,8 @@ ProductData* g_pProductData = nullptr;
 ProductStringLoader* g_pLoader = nullptr;
 // Copies, sides and the trays beside the platform features.
 fuzzsupport::DevmodeFuzzSource g_oSource{
-    {DM::FEAT_COPIES, DM::FEAT_SIDES, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_BOOKLET},
-    {DM::VAL_AUTOMATIC_7165, DM::VAL_TRAY_3_7155}};
+    {DM::FEAT_COPIES, DM::FEAT_SIDES, DM::FEAT_MEDIA_COL, DM::FEAT_BOOKLET},
+    {DM::VAL_MEDIA_AUTOMATIC, DM::VAL_MEDIA_TRAY_3}};
 // Index: bit 0 the helper strategy, bit 1 the real services.
 Rig g_aRigs[4];
 unsigned g_uInputs = 0;
@@ -67,8 +67,8 @@ void SetUp() {
   CHECK(g_hPrinter != nullptr);
   g_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>(nullptr);
   g_apoServices->SetPrinterHandle(g_hPrinter);
-  g_apoServices->AddTray(15, DM::VAL_AUTOMATIC_7165, CXString(u"Automatic"));
-  g_apoServices->AddTray(260, DM::VAL_TRAY_3_7155, CXString(u"Tray 3"));
+  g_apoServices->AddTray(15, DM::VAL_MEDIA_AUTOMATIC, CXString(u"Automatic"));
+  g_apoServices->AddTray(260, DM::VAL_MEDIA_TRAY_3, CXString(u"Tray 3"));
   g_pProductData = new ProductData();
   g_pLoader = new ProductStringLoader(*g_pProductData);
   g_pHelper = new CoreDriverHelper(u"Printer fuzz");

@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     oFeatures.GetIntegerFeature(FeatureId(DM::FEAT_COPIES))
         .SetValueWithinCapabilities(int(Word(data + 1)), 1);
     oFeatures.GetOptionFeature(FeatureId(DM::FEAT_SIDES))
-        .SetValue(ValueId((data[3] & 1) != 0 ? DM::VAL_TWO_SIDED_LONG_EDGE : DM::VAL_ONE_SIDED_5420), true,
+        .SetValue(ValueId((data[3] & 1) != 0 ? DM::VAL_SIDES_TWO_SIDED_LONG_EDGE : DM::VAL_SIDES_ONE_SIDED), true,
                   false);
     oFirst.oWorkflow.UpdatePublicAndPrivateDevmodeWithDataModelData();
   }
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(pDm->dmSize == kwSize && pDm->dmDriverExtra == kwDriverExtra);
   ListOfFeaturesRef oFeatures = oJob.Model().GetFeatures();
   int iCopies = 0;
-  oFeatures.GetIntegerFeature(FeatureId(DM::FEAT_KVND_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+  oFeatures.GetIntegerFeature(FeatureId(DM::FEAT_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
   // One value in the model and in the public field.
   CHECK(iCopies == pDm->dmCopies);
   // The application's count wins wherever the model can hold it.
@@ -145,11 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OptionFeatureRef oSides = oFeatures.GetOptionFeature(FeatureId(DM::FEAT_SIDES));
   if (oSides.IsSpecified()) {
     const int32_t kiSides = static_cast<int32_t>(oSides.GetValue().GetValueEnum());
-    CHECK(pDm->dmDuplex == (kiSides == DM::VAL_ONE_SIDED_5420        ? 1
-                            : kiSides == DM::VAL_TWO_SIDED_LONG_EDGE ? 2
+    CHECK(pDm->dmDuplex == (kiSides == DM::VAL_SIDES_ONE_SIDED        ? 1
+                            : kiSides == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE ? 2
                                                                      : 3));
     if (kiDuplex == 1 || kiDuplex == 2)
-      CHECK(kiSides == (kiDuplex == 1 ? DM::VAL_ONE_SIDED_5420 : DM::VAL_TWO_SIDED_LONG_EDGE));
+      CHECK(kiSides == (kiDuplex == 1 ? DM::VAL_SIDES_ONE_SIDED : DM::VAL_SIDES_TWO_SIDED_LONG_EDGE));
   }
   return 0;
 }

@@ -45,8 +45,8 @@ void CheckEntries(const FinisherDatabase& kroDatabase) {
     kro.getSupportedHolePunchValues(vHolePunch);
     size_t cHoleCounts = 0;
     for (DataModelIds::tagValueEnum e : kro.getFinishingValues())
-      cHoleCounts += e == DataModelIds::VAL_90 || e == DataModelIds::VAL_91 ||
-                     e == DataModelIds::VAL_92;
+      cHoleCounts += e == DataModelIds::VAL_FIN_HOLEPUNCH_2HOLE || e == DataModelIds::VAL_FIN_HOLEPUNCH_3HOLE ||
+                     e == DataModelIds::VAL_FIN_HOLEPUNCH_4HOLE;
     CHECK(vHolePunch.size() ==
           Filtered(kro.getFinishingValues(), FinisherDBPunchEntry::isHolePunchValue).size() + 4 * cHoleCounts);
     CHECK(kro.doesSupportPunch() == !kro.getFinishingValues().empty());

@@ -63,8 +63,8 @@ class SpecialPagesFuzzIntegrator : public portiontests::PortionTestIntegrator {
 struct Model {
   Model() {
     // Special pages and covers are supported; the data source watches the current settings.
-    for (DM::tagFeatureEnum e : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_PAGE_OVERRIDES,
-                                 DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_COVER_OPTIONS})
+    for (DM::tagFeatureEnum e : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_PAGE_EXCEPTION,
+                                 DM::FEAT_PAGE_INSERT, DM::FEAT_COVER_OPTIONS})
       oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(e), true);
     oSource.RegisterForIntegrateSourceDataChanges(oModel);
     oSource.IntegrateSourceData(oIntegrator);
@@ -125,7 +125,7 @@ void ExerciseSpecialPages(Model& roModel, Settings& roImported) {
   roCurrent = roImported;
   roModel.oModel.m_oUpgradeServices.GetDriverVersionAttributes(DriverVersionAttributes::KODD_JTKF);
   NotificationBundle oBundle;
-  for (DM::tagFeatureEnum e : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET})
+  for (DM::tagFeatureEnum e : {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT})
     oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
                                                       SettingIdentifier(e),
                                                       FeatureChangeId(DM::FEAT_CHANGE_FEATURE_IMPORTED)));

@@ -59,10 +59,10 @@ namespace {
 
 namespace DM = DataModelIds;
 
-const DM::tagValueEnum kaSides[] = {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE,
-                                    DM::VAL_TWO_SIDED_SHORT_EDGE};
-const DM::tagValueEnum kaColors[] = {DM::VAL_RED_5800, DM::VAL_GREEN_5801, DM::VAL_BLUE_5802,
-                                     DM::VAL_CYAN_5803};
+const DM::tagValueEnum kaSides[] = {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE,
+                                    DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE};
+const DM::tagValueEnum kaColors[] = {DM::VAL_HIGHLIGHT_MAP_COLOR_RED, DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN, DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE,
+                                     DM::VAL_HIGHLIGHT_MAP_COLOR_CYAN};
 
 void Check(bool f) {
   if (!f) std::abort();
@@ -74,36 +74,36 @@ class PageSource : public DataSource {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
     for (DM::tagFeatureEnum e :
-         {DM::FEAT_SIDES, DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_KVND_BOOKLET, DM::FEAT_KVND_PAGE_LAYOUT})
+         {DM::FEAT_SIDES, DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_BOOKLET, DM::FEAT_PAGE_LAYOUT})
       oJob.AddFeature(FeatureId(e));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddOptionsCapability(
         SettingIdentifier(DM::FEAT_SIDES),
-        {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE),
-         ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
+        {ValueId(DM::VAL_SIDES_ONE_SIDED), ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE),
+         ValueId(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE)},
         true);
     roCaps.AddRequiredFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_SIDES), true);
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR),
-                                {ValueId(DataModelIds::VAL_RED_5800), ValueId(DataModelIds::VAL_GREEN_5801), ValueId(DataModelIds::VAL_BLUE_5802), ValueId(DataModelIds::VAL_CYAN_5803)}, true);
+                                {ValueId(DataModelIds::VAL_HIGHLIGHT_MAP_COLOR_RED), ValueId(DataModelIds::VAL_HIGHLIGHT_MAP_COLOR_GREEN), ValueId(DataModelIds::VAL_HIGHLIGHT_MAP_COLOR_BLUE), ValueId(DataModelIds::VAL_HIGHLIGHT_MAP_COLOR_CYAN)}, true);
     roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(),
                                                            FeatureId(DM::FEAT_HIGHLIGHT_MAP_COLOR), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT),
-                                {ValueId(DM::VAL_1_UP), ValueId(DM::VAL_2_UP)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_PAGE_LAYOUT),
+                                {ValueId(DM::VAL_PAGE_LAYOUT_1_UP), ValueId(DM::VAL_PAGE_LAYOUT_2_UP)}, true);
     ro.GetDefaultSettings()
         .GetOptionFeature(FeatureId(DM::FEAT_SIDES))
-        .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
-    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_KVND_BOOKLET)).SetValue(false);
+        .SetValue(ValueId(DM::VAL_SIDES_ONE_SIDED), true, false);
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_BOOKLET)).SetValue(false);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
-    const Condition koBooklet(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
+    const Condition koBooklet(ConstrainableFeature(DM::FEAT_BOOKLET), DM::EQUAL_TO, true);
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
         new ConstraintMkIIDefinition(koBooklet,
                                      Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::NOT_EQUAL_TO,
-                                               DM::VAL_TWO_SIDED_SHORT_EDGE),
+                                               DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE),
                                      ConstraintMkIIOptions())));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
         new ConstraintMkIIDefinition(koBooklet,
                                      Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR),
-                                               DM::NOT_EQUAL_TO, DM::VAL_GREEN_5801),
+                                               DM::NOT_EQUAL_TO, DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN),
                                      ConstraintMkIIOptions())));
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -135,7 +135,7 @@ struct Definitions {
     aControls[2] = UIControlRecord{3, Ref(DM::FEAT_SIDES), &oRadio};
     aControls[3] = UIControlRecord{4, Ref(DM::FEAT_HIGHLIGHT_MAP_COLOR), &oPush};
     aControls[4] = UIControlRecord{5, Ref(DM::FEAT_HIGHLIGHT_MAP_COLOR), &oImage};
-    aControls[5] = UIControlRecord{6, Ref(DM::FEAT_KVND_BOOKLET), &oCheck};
+    aControls[5] = UIControlRecord{6, Ref(DM::FEAT_BOOKLET), &oCheck};
     aControls[6] = UIControlRecord{1, Ref(DM::FEAT_SIDES), &oSidesCombo};
     const int aiKinds[] = {5, 6, 202, 204, 203, 201, 5};
     for (int i = 0; i < 7; ++i)
@@ -241,8 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Rig s_oRig;
   DataModelManager& roModel = *s_oRig.apoModel;
   roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
-      .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
-  roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).SetValue(false);
+      .SetValue(ValueId(DM::VAL_SIDES_ONE_SIDED), true, false);
+  roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_BOOKLET)).SetValue(false);
   roModel.GetFeature(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR))->SetIsSpecified(false, false);
   UIControlIdGenerator oIds;
   UIServices oServices;
@@ -309,7 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             .SetValue(ValueId(kaColors[kuArg % 4]), true, false);
         break;
       case 5:
-        roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).SetValue((kuArg & 1) != 0);
+        roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_BOOKLET)).SetValue((kuArg & 1) != 0);
         break;
       case 6: {
         const UINT kuId = static_cast<UINT>(roTabs.getTabControl()->getId());

@@ -149,10 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MsDevmodeUsingReverseEngineering oStrategy(s_poState->hPrinter, oDm.Get(), 0);
   FuzzDevmode oDevmode(oStrategy, oJobDevmode);
   oDevmode.m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5420 + data[1] % 3;
-  oDevmode.m_map[DataModelIds::FEAT_KVND_MS_COPIES] = data[2] % 4;
-  oDevmode.m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410 + data[3] % 2;
-  oDevmode.m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = (data[4] & 1) != 0 ? 5073 : 5001;
-  oDevmode.m_map[DataModelIds::FEAT_KVND_MS_RESOLUTION] = 5020 + data[4] % 8;
+  oDevmode.m_map[DataModelIds::FEAT_MS_COPIES] = data[2] % 4;
+  oDevmode.m_map[DataModelIds::FEAT_MS_COLLATION] = 5410 + data[3] % 2;
+  oDevmode.m_map[DataModelIds::FEAT_MS_ICM_METHOD] = (data[4] & 1) != 0 ? 5073 : 5001;
+  oDevmode.m_map[DataModelIds::FEAT_MS_RESOLUTION] = 5020 + data[4] % 8;
   XOemPdevPs oPdev;
   oPdev.m_fCollatedCopiesOverride = (data[4] & 2) != 0;
   oPdev.m_lCollatedCopyCount = data[2] % 4;

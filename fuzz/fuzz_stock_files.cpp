@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<DataSource*> vpo{&oSource, &oImport.Source()};
   oModel.PopulateFromSourceData(vpo, false);
   DataModelFeatureServices& roFeatures = static_cast<DataModelFeatureServices&>(oModel.GetFeatureServices());
-  roFeatures.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS))
+  roFeatures.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_DEVICE_BIDI_IP_ADDRESS))
       .SetValue(CXString(u"10.1.2.3"));
   NamedPaperServices& roPapers = oModel.GetNamedPaperServices();
 

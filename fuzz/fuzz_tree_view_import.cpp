@@ -77,14 +77,14 @@ class ImportSource : public DataSource {
       roCaps.AddOptionsCapability(kro, v, true);
       roDefaults.GetOptionFeatureFromContext(kro).SetValue(v.front(), true, false);
     };
-    kfnOptions(Id({u"kvnd-printer-controller-family"}), {ValueId(DM::VAL_KVND_SORVANE)});
-    kfnOptions(Id({u"kvnd-copies-selection"}), {ValueId(DataModelIds::VAL_USE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES)});
-    kfnOptions(Item0(u"finishings"), {ValueId(DataModelIds::VAL_3_6250), ValueId(DataModelIds::VAL_110), ValueId(DataModelIds::VAL_111)});
-    kfnOptions(Id({u"kvnd-ui-finshing-booklet"}), {ValueId(DataModelIds::VAL_KVND_111), ValueId(DataModelIds::VAL_KVND_110)});
-    kfnOptions(Id({u"kvnd-priv-ui-select-booklet-layout"}), {ValueId(DataModelIds::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER)});
-    kfnOptions(Id({u"kvnd-apply-form-pages"}), {ValueId(DataModelIds::VAL_APPLY_THROUGOUT_JOB), ValueId(DataModelIds::VAL_APPLY_ONCE), ValueId(DataModelIds::VAL_APPLY_ONCE_THEN_REPEAT)});
-    kfnOptions(Id({u"sheet-collate"}), {ValueId(DataModelIds::VAL_COLLATED), ValueId(DataModelIds::VAL_UNCOLLATED)});
-    kfnOptions(Id({u"kvnd-collation-selection"}), {ValueId(DataModelIds::VAL_SELECTED_COLLATED), ValueId(DataModelIds::VAL_SELECTED_UNCOLLATED)});
+    kfnOptions(Id({u"kvnd-printer-controller-family"}), {ValueId(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE)});
+    kfnOptions(Id({u"kvnd-copies-selection"}), {ValueId(DataModelIds::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES)});
+    kfnOptions(Item0(u"finishings"), {ValueId(DataModelIds::VAL_FIN_NONE), ValueId(DataModelIds::VAL_FIN_BOOKLET_FOLD_STAPLE), ValueId(DataModelIds::VAL_FIN_BOOKLET_FOLD)});
+    kfnOptions(Id({u"kvnd-ui-finshing-booklet"}), {ValueId(DataModelIds::VAL_UI_FINSHING_BOOKLET_111), ValueId(DataModelIds::VAL_UI_FINSHING_BOOKLET_110)});
+    kfnOptions(Id({u"kvnd-priv-ui-select-booklet-layout"}), {ValueId(DataModelIds::VAL_PRIV_UI_SELECT_BOOKLET_LAYOUT_IMPOSED_BY_DRIVER)});
+    kfnOptions(Id({u"kvnd-apply-form-pages"}), {ValueId(DataModelIds::VAL_APPLY_FORM_PAGES_THROUGOUT_JOB), ValueId(DataModelIds::VAL_APPLY_FORM_PAGES_ONCE), ValueId(DataModelIds::VAL_APPLY_FORM_PAGES_ONCE_THEN_REPEAT)});
+    kfnOptions(Id({u"sheet-collate"}), {ValueId(DataModelIds::VAL_MS_COLLATION_COLLATED), ValueId(DataModelIds::VAL_MS_COLLATION_UNCOLLATED)});
+    kfnOptions(Id({u"kvnd-collation-selection"}), {ValueId(DataModelIds::VAL_COLLATION_SELECTION_SELECTED_COLLATED), ValueId(DataModelIds::VAL_COLLATION_SELECTION_SELECTED_UNCOLLATED)});
     roCaps.AddIntegerRangeCapability(Id({u"copies"}), 1, 999);
     roDefaults.GetIntegerFeatureFromContext(Id({u"copies"})).SetValue(1);
     SettingIdentifier oCycle = Item0(u"forms-col");
@@ -152,14 +152,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A known start: the defaults, a job name, the ignore options as chosen.
   roModel.GetIntegerFeature(Id({u"copies"})).SetValue(1);
   roModel.GetStringFeature(Id({u"job-name"})).SetValue(CXString(u"before"));
-  roModel.GetOptionFeature(Item0(u"finishings")).SetValue(ValueId(DataModelIds::VAL_3_6250), true, false);
+  roModel.GetOptionFeature(Item0(u"finishings")).SetValue(ValueId(DataModelIds::VAL_FIN_NONE), true, false);
   roModel.GetBooleanFeature(Id({u"kvnd-priv-ui-import-jt-ignore-job-name"})).SetValue((kbChoice & 4) != 0);
   roModel.GetBooleanFeature(Id({u"kvnd-priv-ui-import-jt-ignore-sender-name"})).SetValue((kbChoice & 8) != 0);
   {
     std::ofstream oFile(plat::ResolveHostPath(u"C:\\Tickets\\fuzz.jtk"), std::ios::binary | std::ios::trunc);
     oFile.write(reinterpret_cast<const char*>(oIn.p), static_cast<std::streamsize>(oIn.n));
   }
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   UIServices oServices;
   UIMessageManager oMessages;

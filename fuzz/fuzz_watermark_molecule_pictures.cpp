@@ -44,12 +44,12 @@ class WmPictureSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     FeatureIdList oJob;
-    oJob.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS));
+    oJob.AddFeature(FeatureId(DM::FEAT_PRIV_UI_WATERMARK_COLOR_OPTIONS));
     ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS),
-        {ValueId(DM::VAL_KVND_PRIV_UI_WATERMARK_COLOR),
-         ValueId(DM::VAL_KVND_PRIV_UI_WATERMARK_BLACKANDWHITE)},
+        SettingIdentifier(DM::FEAT_PRIV_UI_WATERMARK_COLOR_OPTIONS),
+        {ValueId(DM::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_COLOR),
+         ValueId(DM::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_BLACKANDWHITE)},
         true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}

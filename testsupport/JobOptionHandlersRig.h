@@ -70,20 +70,20 @@ class RigDevice : public DataSource {
       supported({p}, {u"media-col", u"kvnd-priv-ui-tray"});
       supported({p, u"media-col"}, {u"input-tray"});
       options({p, u"media-col", u"input-tray"},
-              {DM::VAL_AUTOMATIC_7165, DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154, DM::VAL_BYPASS_TRAY_7151});
+              {DM::VAL_MEDIA_AUTOMATIC, DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_TRAY_2, DM::VAL_MEDIA_BYPASS_TRAY});
     }
-    options({u"media-col", u"input-tray"}, {DM::VAL_AUTOMATIC_7165, DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154,
-                                            DM::VAL_TRAY_3_7155, DM::VAL_BYPASS_TRAY_7151});
-    options({u"media-col", u"tray-feed"}, {DM::VAL_STACK, DM::VAL_MANUAL_9605});
-    options({u"job-sheets"}, {DM::VAL_STANDARD_9586, DM::VAL_NONE_9585});
-    options({u"sides"}, {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE});
-    options({u"kvnd-page-layout"}, {DM::VAL_1_UP, DM::VAL_2_UP});
-    options({u"kvnd-job-type"}, {DM::VAL_NORMAL_PRINT, DM::VAL_PROOF_PRINT});
+    options({u"media-col", u"input-tray"}, {DM::VAL_MEDIA_AUTOMATIC, DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_TRAY_2,
+                                            DM::VAL_MEDIA_TRAY_3, DM::VAL_MEDIA_BYPASS_TRAY});
+    options({u"media-col", u"tray-feed"}, {DM::VAL_TRAY_FEED_STACK, DM::VAL_TRAY_FEED_MANUAL});
+    options({u"job-sheets"}, {DM::VAL_JOB_SHEETS_STANDARD, DM::VAL_JOB_SHEETS_NONE});
+    options({u"sides"}, {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE});
+    options({u"kvnd-page-layout"}, {DM::VAL_PAGE_LAYOUT_1_UP, DM::VAL_PAGE_LAYOUT_2_UP});
+    options({u"kvnd-job-type"}, {DM::VAL_JOB_TYPE_NORMAL_PRINT, DM::VAL_JOB_TYPE_PROOF_PRINT});
     options({u"kvnd-image-shift-options"},
-            {DM::VAL_IMAGE_SHIFT_INDEPENDENT, DM::VAL_IMAGE_SHIFT_MIRROR_X, DM::VAL_IMAGE_SHIFT_MIRROR_BOTH,
-             DM::VAL_IMAGE_SHIFT_TANDEM_BOTH});
-    options({u"kvnd-ms-orientation"}, {DM::VAL_MS_PORTRAIT, DM::VAL_MS_LANDSCAPE});
-    options({u"kvnd-ui-finshing-simple-staple"}, {DM::VAL_KVND_20_8061, DM::VAL_KVND_2002});
+            {DM::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT, DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X, DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_BOTH,
+             DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_BOTH});
+    options({u"kvnd-ms-orientation"}, {DM::VAL_MS_ORIENTATION_PORTRAIT, DM::VAL_MS_ORIENTATION_LANDSCAPE});
+    options({u"kvnd-ui-finshing-simple-staple"}, {DM::VAL_UI_FINSHING_SIMPLE_STAPLE_20, DM::VAL_UI_FINSHING_SIMPLE_STAPLE_2002});
     std::vector<ValueId> vOffset;
     for (int i : {6360, 6361, 6362, 6363}) vOffset.emplace_back(static_cast<DM::tagValueEnum>(i));
     roCaps.AddOptionsCapability(RigPath({u"job-offset"}), vOffset, true);
@@ -92,7 +92,7 @@ class RigDevice : public DataSource {
       roCaps.AddDimensionRangeCapability(RigPath({p}), Dimension(-100.0, Dimension::UNITS_MMS), Dimension(100.0, Dimension::UNITS_MMS));
     supported({u"fax-out-col"}, {u"confirmation-sheet", u"notification-email-confirmation", u"job-hold-until-time"});
     options({u"fax-out-col", u"confirmation-sheet"},
-            {DM::VAL_NEVER_8220, DM::VAL_AFTER_ALL_RECIPIENTS_8221, DM::VAL_EMAIL_CONFIRMATION});
+            {DM::VAL_CONFIRMATION_SHEET_NEVER, DM::VAL_CONFIRMATION_SHEET_AFTER_ALL_RECIPIENTS, DM::VAL_CONFIRMATION_SHEET_EMAIL_CONFIRMATION});
     supported({u"finishings-col"}, {u"booklet-making", u"trimming-col"});
     supported({u"finishings-col", u"booklet-making"}, {u"booklet-trim-width"});
     supported({u"finishings-col", u"trimming-col"}, {u"trim-final-height"});
@@ -100,7 +100,7 @@ class RigDevice : public DataSource {
     supported({u"kvnd-effective-col", u"media-col"}, {u"media-size", u"kvnd-media-size-option", u"media-type"});
     supported({u"kvnd-effective-col", u"media-col", u"media-size"}, {u"x-dimension", u"y-dimension"});
     options({u"kvnd-effective-col", u"media-col", u"kvnd-media-size-option"},
-            {DM::VAL_ISO_A4_6436, DM::VAL_NA_LETTER_6430});
+            {DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER});
     supported({u"page-overrides"}, {u"sides", u"media-col"});
     supported({u"page-overrides", u"media-col"}, {u"input-tray"});
     supported({u"insert-sheet"}, {u"media-col"});

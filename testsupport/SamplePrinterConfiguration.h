@@ -104,7 +104,7 @@ inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice =
     oObject.CreateMsFeatureManagerFromDevmode(hPrinter, pCopy, 2, nullptr, poServices, true, true);
     MsFeatureManager* poManager = oObject.PeekMsFeatureManager();
     const bool kfBooklet =
-        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
+        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
     oObject.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);
     fConfigured = poWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
     if (fConfigured && krfnLearned) fConfigured = krfnLearned(*poWorkflow->GetDataModelManager());

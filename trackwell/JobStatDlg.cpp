@@ -30,7 +30,7 @@ JobStatDlg::JobStatDlg(TrackerDlg& rTracker)
       m_pFeatureServices(rTracker.m_pDataModelManager),
       m_pDeviceInterface(rTracker.m_pDeviceInterface),
       m_user(CXString(u"PrinterDriver")),
-      m_bCancelAllowed(rTracker.m_productData.GetControllerFamily(false) != DataModelIds::VAL_KVND_TARVOS),
+      m_bCancelAllowed(rTracker.m_productData.GetControllerFamily(false) != DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS),
       m_pTrackedJobs(&rTracker.m_jobsToTrack) {
   m_strTitle = TextResourceLoader::LoadStringW(1253);
   User::GetCurrentUserName(m_strCurrentUser);

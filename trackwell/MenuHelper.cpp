@@ -19,12 +19,12 @@ bool MakeTrackerAboutBoxParameters(const CXString& krcsModelName, int iCompanyNa
                                    std::vector<CXString>& rvLines) {
   bool fBrand = false;
   switch (iCompanyName) {
-    case DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_ORDAN:
-    case DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_CORVANE:
-    case DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_VANTREL:
+    case DataModelIds::VAL_PRINTER_COMPANY_NAME_ORDAN:
+    case DataModelIds::VAL_PRINTER_COMPANY_NAME_CORVANE:
+    case DataModelIds::VAL_PRINTER_COMPANY_NAME_VANTREL:
       fBrand = false;
       break;
-    case DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT:
+    case DataModelIds::VAL_PRINTER_COMPANY_NAME_VELMONT:
       fBrand = true;
       break;
     default:

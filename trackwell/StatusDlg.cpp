@@ -90,11 +90,11 @@ struct ColorantRow {
   UINT text;
   const char16_t* word;
 };
-constexpr ColorantRow kaColorants[] = {{SdDM::VAL_CYAN_9966, 2430, u"Cyan"},
-                                       {SdDM::VAL_MAGENTA_9968, 1658, u"Magenta"},
-                                       {SdDM::VAL_YELLOW_9975, 2771, u"Yellow"},
-                                       {SdDM::VAL_BLACK_9960, 3856, u"Black"},
-                                       {SdDM::VAL_WHITE_11315, 663, u"White"}};
+constexpr ColorantRow kaColorants[] = {{SdDM::VAL_COLORANT_CYAN, 2430, u"Cyan"},
+                                       {SdDM::VAL_COLORANT_MAGENTA, 1658, u"Magenta"},
+                                       {SdDM::VAL_COLORANT_YELLOW, 2771, u"Yellow"},
+                                       {SdDM::VAL_COLORANT_BLACK, 3856, u"Black"},
+                                       {SdDM::VAL_COLORANT_WHITE, 663, u"White"}};
 constexpr const char16_t* kapszColumns[] = {u"Empty", u"Low", u"25", u"50", u"75", u"100", u"Unknown"};
 enum Column { kEmpty = 0, kLow, k25, k50, k75, k100, kUnknown };
 
@@ -112,18 +112,18 @@ const CXString (&TonerImages())[5][7] {
 }
 
 constexpr StatusDlg::ColorName kaColorNames[26] = {
-    {SdDM::VAL_UNSPECIFIED, 1260},  {SdDM::VAL_SYSTEM_DEFAULT_6775, 3282},
-    {SdDM::VAL_NO_COLOR, 3108},     {SdDM::VAL_WHITE_6751, 663},
-    {SdDM::VAL_PINK, 2066},         {SdDM::VAL_YELLOW_6753, 2771},
-    {SdDM::VAL_BLUE_6754, 752},     {SdDM::VAL_GREEN_6755, 3538},
-    {SdDM::VAL_BUFF, 814},          {SdDM::VAL_GOLDENROD, 2652},
-    {SdDM::VAL_RED_6758, 2334},     {SdDM::VAL_GRAY, 3780},
-    {SdDM::VAL_IVORY, 2262},        {SdDM::VAL_ORANGE_6761, 1148},
-    {SdDM::VAL_OTHER_6762, 3805},   {SdDM::VAL_UNKNOWN_6774, 3316},
-    {SdDM::VAL_CUSTOM1_6764, 3746}, {SdDM::VAL_CUSTOM2_6765, 4342},
-    {SdDM::VAL_CUSTOM3_6766, 935},  {SdDM::VAL_CUSTOM4_6767, 3646},
-    {SdDM::VAL_CUSTOM5_6768, 1695}, {SdDM::VAL_CUSTOM6_6769, 2158},
-    {SdDM::VAL_CUSTOM7_6770, 3041}, {SdDM::VAL_CUSTOM8_6771, 3874},
+    {SdDM::VAL_UNSPECIFIED, 1260},  {SdDM::VAL_MEDIA_COLOR_SYSTEM_DEFAULT, 3282},
+    {SdDM::VAL_MEDIA_COLOR_NO_COLOR, 3108},     {SdDM::VAL_MEDIA_COLOR_WHITE, 663},
+    {SdDM::VAL_MEDIA_COLOR_PINK, 2066},         {SdDM::VAL_MEDIA_COLOR_YELLOW, 2771},
+    {SdDM::VAL_MEDIA_COLOR_BLUE, 752},     {SdDM::VAL_MEDIA_COLOR_GREEN, 3538},
+    {SdDM::VAL_MEDIA_COLOR_BUFF, 814},          {SdDM::VAL_MEDIA_COLOR_GOLDENROD, 2652},
+    {SdDM::VAL_MEDIA_COLOR_RED, 2334},     {SdDM::VAL_MEDIA_COLOR_GRAY, 3780},
+    {SdDM::VAL_MEDIA_COLOR_IVORY, 2262},        {SdDM::VAL_MEDIA_COLOR_ORANGE, 1148},
+    {SdDM::VAL_MEDIA_COLOR_OTHER, 3805},   {SdDM::VAL_MEDIA_COLOR_UNKNOWN, 3316},
+    {SdDM::VAL_MEDIA_COLOR_CUSTOM1, 3746}, {SdDM::VAL_MEDIA_COLOR_CUSTOM2, 4342},
+    {SdDM::VAL_MEDIA_COLOR_CUSTOM3, 935},  {SdDM::VAL_MEDIA_COLOR_CUSTOM4, 3646},
+    {SdDM::VAL_MEDIA_COLOR_CUSTOM5, 1695}, {SdDM::VAL_MEDIA_COLOR_CUSTOM6, 2158},
+    {SdDM::VAL_MEDIA_COLOR_CUSTOM7, 3041}, {SdDM::VAL_CUSTOM8_6771, 3874},
     {SdDM::VAL_CUSTOM9_6772, 2157}, {SdDM::VAL_CUSTOM10_6773, 624}};
 
 bool InList(ConfiguredProductCodes::ListEnum eList, const CXString& krcsProduct) {
@@ -133,29 +133,29 @@ bool InList(ConfiguredProductCodes::ListEnum eList, const CXString& krcsProduct)
 // The image row of a tray by its paper path and name; -1 keeps the row of
 // the tray before it.
 int TrayImageRow(int iName, int iPaperPath, const CXString& krcsProduct) {
-  if (iPaperPath == SdDM::VAL_BYPASS_TRAY_9854) return 9;
+  if (iPaperPath == SdDM::VAL_TRAY_PAPER_PATH_BYPASS_TRAY) return 9;
   switch (iName) {
-    case SdDM::VAL_BYPASS_TRAY_7151:
-    case SdDM::VAL_POST_FUSER_INSERTER:
-    case SdDM::VAL_MANUAL_9163:
-    case SdDM::VAL_WRAP_COVER_INSERTER:
-    case SdDM::VAL_KVND_TRAY_A1_1:
-    case SdDM::VAL_KVND_TRAY_A1_2:
-    case SdDM::VAL_KVND_TRAY_T1:
-    case SdDM::VAL_KVND_TRAY_T2:
+    case SdDM::VAL_MEDIA_BYPASS_TRAY:
+    case SdDM::VAL_MEDIA_POST_FUSER_INSERTER:
+    case SdDM::VAL_MEDIA_MANUAL:
+    case SdDM::VAL_MEDIA_WRAP_COVER_INSERTER:
+    case SdDM::VAL_MEDIA_TRAY_A1_1:
+    case SdDM::VAL_MEDIA_TRAY_A1_2:
+    case SdDM::VAL_MEDIA_TRAY_T1:
+    case SdDM::VAL_MEDIA_TRAY_T2:
       return 9;
-    case SdDM::VAL_TRAY_1_7153:
+    case SdDM::VAL_MEDIA_TRAY_1:
       return InList(ConfiguredProductCodes::MONITOR_STATUS_TRAY_1_BYPASS_PICTURE, krcsProduct) ? 9 : 0;
-    case SdDM::VAL_TRAY_9:
+    case SdDM::VAL_MEDIA_TRAY_9:
       return 8;
     default:
       break;
   }
-  if (iName >= SdDM::VAL_KVND_TRAY1_INSERT_A && iName <= SdDM::VAL_KVND_TRAY4_INSERT_B) return 9;
-  if (iName >= SdDM::VAL_TRAY_2_7154 && iName <= SdDM::VAL_TRAY_8) return iName - SdDM::VAL_TRAY_1_7153;
-  if ((iName >= SdDM::VAL_KVND_TRAY1_FEED1 && iName <= SdDM::VAL_KVND_TRAY4_FEED2) ||
-      (iName >= SdDM::VAL_KVND_TRAY1_FEED3 && iName <= SdDM::VAL_KVND_TRAY4_FEED3) ||
-      (iName >= SdDM::VAL_KVND_TRAY1_FEED4 && iName <= SdDM::VAL_KVND_TRAY4_FEED6))
+  if (iName >= SdDM::VAL_MEDIA_TRAY1_INSERT_A && iName <= SdDM::VAL_MEDIA_TRAY4_INSERT_B) return 9;
+  if (iName >= SdDM::VAL_MEDIA_TRAY_2 && iName <= SdDM::VAL_MEDIA_TRAY_8) return iName - SdDM::VAL_MEDIA_TRAY_1;
+  if ((iName >= SdDM::VAL_MEDIA_TRAY1_FEED1 && iName <= SdDM::VAL_MEDIA_TRAY4_FEED2) ||
+      (iName >= SdDM::VAL_MEDIA_TRAY1_FEED3 && iName <= SdDM::VAL_MEDIA_TRAY4_FEED3) ||
+      (iName >= SdDM::VAL_MEDIA_TRAY1_FEED4 && iName <= SdDM::VAL_MEDIA_TRAY4_FEED6))
     return 8;
   return -1;
 }
@@ -185,8 +185,8 @@ StatusDlg::StatusDlg(HWND hTabCtrl, DataModelManager* pFeatureServices, ProductS
       u"res://%s\\%s", oOs.GetModulePath(reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr))).GetLpcwstr(),
       u"panelkit.dll");
   const int kiFamily = Family();
-  if ((kiFamily == SdDM::VAL_KVND_PELLOR || kiFamily == SdDM::VAL_KVND_SORVANE ||
-       kiFamily == SdDM::VAL_KVND_TIDEWICK || kiFamily == SdDM::VAL_KVND_A1) &&
+  if ((kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR || kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE ||
+       kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK || kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_A1) &&
       m_pProductData != nullptr && m_pProductData->GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank())
     m_bUseDeviceWebPage = true;
   CreateTabWindows();
@@ -245,22 +245,22 @@ void StatusDlg::CreateTabWindows() {
   m_bRightToLeft = TextResourceLoader::IsRightToLeftLanguage();
   const int kiFamily = Family();
   const CXString kcsProduct = ProductId();
-  const bool kfOwnFamily = kiFamily == SdDM::VAL_KVND_SORVANE || kiFamily == SdDM::VAL_KVND_TIDEWICK ||
-                           kiFamily == SdDM::VAL_KVND_A1 || kiFamily == SdDM::VAL_KVND_DAREVI;
+  const bool kfOwnFamily = kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE || kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK ||
+                           kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_A1 || kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI;
   if (m_pFeatureServices != nullptr) {
     const int kiBranding =
         SdOption(m_pFeatureServices->GetOptionFeature(SdTop({SdDM::FEAT_WEB_LINK_SUPPORT_BRANDING})));
-    if (kiBranding != SdDM::VAL_GLINTER_SMART && kiBranding != SdDM::VAL_SMART_TALLORIN && !kfOwnFamily &&
+    if (kiBranding != SdDM::VAL_WEB_LINK_SUPPORT_BRANDING_GLINTER_SMART && kiBranding != SdDM::VAL_WEB_LINK_SUPPORT_BRANDING_SMART_TALLORIN && !kfOwnFamily &&
         kiBranding != SdDM::VAL_UNSPECIFIED)
       X_ASSERT(0, u"Unsupported Branding for Support menu in Trackwell");
   }
-  const bool kfButtons = (kiFamily == SdDM::VAL_KVND_SORVANE &&
+  const bool kfButtons = (kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE &&
                           !InList(ConfiguredProductCodes::MONITOR_STATUS_BUTTONS_EXCLUDED, kcsProduct)) ||
-                         kiFamily == SdDM::VAL_KVND_TIDEWICK || kiFamily == SdDM::VAL_KVND_A1 ||
-                         kiFamily == SdDM::VAL_KVND_DAREVI ||
+                         kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK || kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_A1 ||
+                         kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI ||
                          InList(ConfiguredProductCodes::MONITOR_STATUS_SUPPORT_BUTTONS, kcsProduct);
   if (kfButtons && m_hTabCtrl != nullptr) {
-    if (kiFamily != SdDM::VAL_KVND_DAREVI) MakeButton(m_hSupportButton, kiSupportButton, 4611, 588);
+    if (kiFamily != SdDM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI) MakeButton(m_hSupportButton, kiSupportButton, 4611, 588);
     MakeButton(m_hSystemLinkButton, kiSystemLinkButton, 4612, 589);
   }
   if (!m_webControl && BrowserMakerSlot()) m_webControl = BrowserMakerSlot()();
@@ -293,12 +293,12 @@ void StatusDlg::InitializeJSVariables() {
   SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTNTEXT>>"), CXString(u"false"));
   SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTNURL>>"), CXString());
   const int kiFamily = Family();
-  const bool kfOwnFamily = kiFamily == SdDM::VAL_KVND_SORVANE || kiFamily == SdDM::VAL_KVND_TIDEWICK ||
-                           kiFamily == SdDM::VAL_KVND_A1 || kiFamily == SdDM::VAL_KVND_DAREVI;
+  const bool kfOwnFamily = kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE || kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK ||
+                           kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_A1 || kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI;
   const bool kfLinkSupported =
       m_pFeatureServices != nullptr &&
       m_pFeatureServices->IsFeatureSupported(SdTop({SdDM::FEAT_WEB_LINK_SUPPORT}), true);
-  if ((kfLinkSupported && kiFamily != SdDM::VAL_KVND_FENNICK) || kfOwnFamily) {
+  if ((kfLinkSupported && kiFamily != SdDM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) || kfOwnFamily) {
     CXString csLink;
     int iBranding = SdDM::VAL_UNSPECIFIED;
     if (!kfOwnFamily && m_pFeatureServices != nullptr) {
@@ -308,13 +308,13 @@ void StatusDlg::InitializeJSVariables() {
           SdOption(m_pFeatureServices->GetOptionFeature(SdTop({SdDM::FEAT_WEB_LINK_SUPPORT_BRANDING})));
     }
     const bool kfTroubleshooting = m_pProductData != nullptr && m_pProductData->IsTrackwellTroubleshootingSupported();
-    if (iBranding == SdDM::VAL_GLINTER_SMART || iBranding == SdDM::VAL_SMART_TALLORIN) {
+    if (iBranding == SdDM::VAL_WEB_LINK_SUPPORT_BRANDING_GLINTER_SMART || iBranding == SdDM::VAL_WEB_LINK_SUPPORT_BRANDING_SMART_TALLORIN) {
       m_bTroubleshootingImages = true;
       SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTN>>"), CXString(u"true"));
       SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTNTEXT>>"),
-                    SdText(iBranding == SdDM::VAL_GLINTER_SMART && !kfTroubleshooting ? 2397 : 615));
+                    SdText(iBranding == SdDM::VAL_WEB_LINK_SUPPORT_BRANDING_GLINTER_SMART && !kfTroubleshooting ? 2397 : 615));
       SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTNURL>>"), kfTroubleshooting ? GetSupportURL() : csLink);
-    } else if (kiFamily != SdDM::VAL_KVND_SORVANE && iBranding != SdDM::VAL_UNSPECIFIED) {
+    } else if (kiFamily != SdDM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE && iBranding != SdDM::VAL_UNSPECIFIED) {
       X_ASSERT(0, u"Unsupported Branding for Support menu in Trackwell");
     }
     SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTN_PRESSED_GIF_RESOURCE>>"), CXString());
@@ -575,7 +575,7 @@ CXString StatusDlg::TrayLevelText(int iLevel, bool fAssumed) const {
   const int kiFamily = Family();
   if (iLevel == 100) {
     if (!fAssumed) return SdText(1605);
-    return SdText(kiFamily == SdDM::VAL_KVND_SORVANE ? 4408 : 2519);
+    return SdText(kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE ? 4408 : 2519);
   }
   if (iLevel == 0) return SdText(3717);
   if (iLevel == 101) return SdText(3906);
@@ -583,10 +583,10 @@ CXString StatusDlg::TrayLevelText(int iLevel, bool fAssumed) const {
   if (iLevel == -3) return SdText(2519);
   if (iLevel == -5) return SdText(3260);
   if (iLevel == -1) {
-    if (kiFamily == SdDM::VAL_KVND_DAREVI &&
+    if (kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI &&
         !InList(ConfiguredProductCodes::MONITOR_STATUS_UNKNOWN_LEVEL_TEXT, ProductId()))
       return SdText(4943);
-    if (kiFamily == SdDM::VAL_KVND_SORVANE) return SdText(4408);
+    if (kiFamily == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE) return SdText(4408);
   }
   return SdText(3316);
 }
@@ -596,7 +596,7 @@ void StatusDlg::AddColorant(int iColorant, int iLevel) {
   const CXString kcsProduct = ProductId();
   const bool kfWhiteForBlack = InList(ConfiguredProductCodes::MONITOR_STATUS_WHITE_FOR_BLACK, kcsProduct);
   const int kiLooked =
-      kfWhiteForBlack && iColorant == SdDM::VAL_BLACK_9960 ? SdDM::VAL_WHITE_11315 : iColorant;
+      kfWhiteForBlack && iColorant == SdDM::VAL_COLORANT_BLACK ? SdDM::VAL_COLORANT_WHITE : iColorant;
   int iRow = -1;
   for (int r = 0; r < 5; ++r)
     if (kaColorants[r].value == kiLooked) iRow = r;
@@ -615,7 +615,7 @@ void StatusDlg::AddColorant(int iColorant, int iLevel) {
 
 void StatusDlg::UpdateSupplies() {
   if (m_pFeatureServices == nullptr) return;
-  if (SdOption(m_pFeatureServices->GetOptionFeature(SdTop({SdDM::FEAT_KVND_DEVICE_CONNECTION}))) !=
+  if (SdOption(m_pFeatureServices->GetOptionFeature(SdTop({SdDM::FEAT_DEVICE_CONNECTION}))) !=
       SdDM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)
     return;
   m_supplyCount = 0;
@@ -631,16 +631,16 @@ void StatusDlg::UpdateSupplies() {
     const int kiColorant = SdOption(koItem.GetOptionFeature(FeatureId(SdDM::FEAT_COLORANT)));
     const IntegerFeatureRef koLevel = koItem.GetIntegerFeature(FeatureId(SdDM::FEAT_COLORANT_LEVEL));
     if (koLevel.IsSpecified()) koLevel.GetValue(iLevel, SdDM::E_UNSUPPORTED_OK);
-    if (kiColorant == SdDM::VAL_BLACK_9960 || kiColorant == SdDM::VAL_CYAN_9966 ||
-        kiColorant == SdDM::VAL_MAGENTA_9968 || kiColorant == SdDM::VAL_YELLOW_9975 ||
-        kiColorant == SdDM::VAL_WHITE_11315) {
+    if (kiColorant == SdDM::VAL_COLORANT_BLACK || kiColorant == SdDM::VAL_COLORANT_CYAN ||
+        kiColorant == SdDM::VAL_COLORANT_MAGENTA || kiColorant == SdDM::VAL_COLORANT_YELLOW ||
+        kiColorant == SdDM::VAL_COLORANT_WHITE) {
       AddColorant(kiColorant, iLevel);
-    } else if (kiColorant == SdDM::VAL_BLACK1 || kiColorant == SdDM::VAL_BLACK2) {
+    } else if (kiColorant == SdDM::VAL_COLORANT_BLACK1 || kiColorant == SdDM::VAL_COLORANT_BLACK2) {
       iSplitSum += iLevel;
       fSplit = true;
     }
   }
-  if (fSplit) AddColorant(SdDM::VAL_BLACK_9960, iSplitSum / 2);
+  if (fSplit) AddColorant(SdDM::VAL_COLORANT_BLACK, iSplitSum / 2);
   {
     // Colour-row order; the product that shows its black as the white
     // toner keeps it at black's place.
@@ -654,11 +654,11 @@ void StatusDlg::UpdateSupplies() {
   const ListOfValuesRef koTrays = m_pFeatureServices->GetListOfValues(SdTop({SdDM::FEAT_INPUT_TRAYS_COL}));
   m_trayTotal = m_trayShown = static_cast<int>(koTrays.GetNumItems());
   const CXString kcsProduct = ProductId();
-  if (Family() == SdDM::VAL_KVND_DAREVI &&
+  if (Family() == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI &&
       !InList(ConfiguredProductCodes::MONITOR_STATUS_KEEPS_MANUAL_TRAY, kcsProduct)) {
     for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i)
       if (SdOption(koTrays.GetListOfFeatures(i).GetOptionFeature(FeatureId(SdDM::FEAT_TRAY_NAME))) ==
-          SdDM::VAL_MANUAL_9163) {
+          SdDM::VAL_MEDIA_MANUAL) {
         --m_trayTotal;
         --m_trayShown;
         break;
@@ -674,7 +674,7 @@ void StatusDlg::UpdateSupplies() {
   const bool kfColourSupported =
       m_pFeatureServices->IsFeatureSupported(
           SdTop({SdDM::FEAT_INPUT_TRAYS_COL, SdDM::FEAT_MEDIA_COL, SdDM::FEAT_MEDIA_COLOR}), true) ||
-      m_pFeatureServices->IsFeatureSupported(SdTop({SdDM::FEAT_INPUT_TRAYS_COL, SdDM::FEAT_KVND_EFFECTIVE_COL,
+      m_pFeatureServices->IsFeatureSupported(SdTop({SdDM::FEAT_INPUT_TRAYS_COL, SdDM::FEAT_EFFECTIVE_COL,
                                                     SdDM::FEAT_MEDIA_COL, SdDM::FEAT_MEDIA_COLOR}),
                                              true);
   int iRow = 0, iAdded = 0;
@@ -685,16 +685,16 @@ void StatusDlg::UpdateSupplies() {
     const IntegerFeatureRef koLevel = koTray.GetIntegerFeature(FeatureId(SdDM::FEAT_TRAY_LEVEL));
     if (koLevel.IsSpecified()) koLevel.GetValue(iTrayLevel, SdDM::E_UNSUPPORTED_OK);
     const int kiStatus = SdOption(koTray.GetOptionFeature(FeatureId(SdDM::FEAT_TRAY_STATUS)));
-    if (kiStatus == SdDM::VAL_NOT_READY || kiStatus == SdDM::VAL_OPEN) iTrayLevel = 101;
-    const bool kfBlocked = kiStatus == SdDM::VAL_DISABLED_7560 || kiStatus == SdDM::VAL_JAMMED ||
-                           kiStatus == SdDM::VAL_MISSING || kiStatus == SdDM::VAL_NOT_READY ||
-                           kiStatus == SdDM::VAL_OPEN || kiStatus == SdDM::VAL_STOCK_MISMATCH;
+    if (kiStatus == SdDM::VAL_TRAY_STATUS_NOT_READY || kiStatus == SdDM::VAL_TRAY_STATUS_OPEN) iTrayLevel = 101;
+    const bool kfBlocked = kiStatus == SdDM::VAL_TRAY_STATUS_DISABLED || kiStatus == SdDM::VAL_TRAY_STATUS_JAMMED ||
+                           kiStatus == SdDM::VAL_TRAY_STATUS_MISSING || kiStatus == SdDM::VAL_TRAY_STATUS_NOT_READY ||
+                           kiStatus == SdDM::VAL_TRAY_STATUS_OPEN || kiStatus == SdDM::VAL_TRAY_STATUS_STOCK_MISMATCH;
     bool fAssumed = false;
     if (iTrayLevel == -1) {
-      if (kiStatus == SdDM::VAL_READY_7569) {
+      if (kiStatus == SdDM::VAL_TRAY_STATUS_READY) {
         iTrayLevel = 100;
         fAssumed = true;
-      } else if (kiStatus == SdDM::VAL_EMPTY_7561) {
+      } else if (kiStatus == SdDM::VAL_TRAY_STATUS_EMPTY) {
         iTrayLevel = 0;
       }
     }
@@ -710,10 +710,10 @@ void StatusDlg::UpdateSupplies() {
     r.level = iTrayLevel;
     r.levelAssumed = fAssumed;
     r.kind = 5;
-    const ListOfFeaturesRef koMedia = koTray.GetListOfFeatures(FeatureId(SdDM::FEAT_KVND_EFFECTIVE_COL))
+    const ListOfFeaturesRef koMedia = koTray.GetListOfFeatures(FeatureId(SdDM::FEAT_EFFECTIVE_COL))
                                           .GetListOfFeatures(FeatureId(SdDM::FEAT_MEDIA_COL));
-    const int kiSize = SdOption(koMedia.GetOptionFeature(FeatureId(SdDM::FEAT_KVND_MEDIA_SIZE_OPTION)));
-    if ((kiSize == SdDM::VAL_UNSPECIFIED && kfBlocked) || kiStatus == SdDM::VAL_STOCK_MISMATCH) {
+    const int kiSize = SdOption(koMedia.GetOptionFeature(FeatureId(SdDM::FEAT_MEDIA_SIZE_OPTION)));
+    if ((kiSize == SdDM::VAL_UNSPECIFIED && kfBlocked) || kiStatus == SdDM::VAL_TRAY_STATUS_STOCK_MISMATCH) {
       r.contents = r.size = SdText(3202);
       r.level = 101;
     } else {
@@ -783,9 +783,9 @@ void StatusDlg::SetSupplyVariables() {
 // --- Alerts.
 
 CXString StatusDlg::GetAlertImage(int iSeverity) const {
-  if (iSeverity == SdDM::VAL_CRITICAL) return m_strImageBase + u"/GIFS/ERROR.gif";
-  if (iSeverity == SdDM::VAL_WARNING) return m_strImageBase + u"/GIFS/WARN.gif";
-  if (iSeverity == SdDM::VAL_INFO) return CXString();
+  if (iSeverity == SdDM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL) return m_strImageBase + u"/GIFS/ERROR.gif";
+  if (iSeverity == SdDM::VAL_ALERT_SEVERITY_LEVEL_WARNING) return m_strImageBase + u"/GIFS/WARN.gif";
+  if (iSeverity == SdDM::VAL_ALERT_SEVERITY_LEVEL_INFO) return CXString();
   return m_strImageBase + u"/GIFS/READY.gif";
 }
 
@@ -826,11 +826,11 @@ bool StatusDlg::SetAlertVariables() {
       if (!o.link.IsBlank()) o.linkText = SdText(1301);
     }
     o.severity = SdOption(koItem.GetOptionFeature(FeatureId(SdDM::FEAT_ALERT_SEVERITY_LEVEL)));
-    if (o.severity == SdDM::VAL_INFO && kcAlerts >= 2 && o.description.IsEmpty()) continue;
+    if (o.severity == SdDM::VAL_ALERT_SEVERITY_LEVEL_INFO && kcAlerts >= 2 && o.description.IsEmpty()) continue;
     if (o.description.IsEmpty())
-      o.description = SdText(o.severity == SdDM::VAL_CRITICAL  ? 2126
-                             : o.severity == SdDM::VAL_WARNING ? 3965
-                             : o.severity == SdDM::VAL_INFO    ? 4026
+      o.description = SdText(o.severity == SdDM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL  ? 2126
+                             : o.severity == SdDM::VAL_ALERT_SEVERITY_LEVEL_WARNING ? 3965
+                             : o.severity == SdDM::VAL_ALERT_SEVERITY_LEVEL_INFO    ? 4026
                                                                : 3846);
     if (o.title.IsEmpty()) {
       o.title = o.description;
@@ -842,7 +842,7 @@ bool StatusDlg::SetAlertVariables() {
     m_alerts.insert(it, std::move(o));
   }
   int n = 0;
-  const bool kfDarevi = Family() == SdDM::VAL_KVND_DAREVI;
+  const bool kfDarevi = Family() == SdDM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI;
   for (const AlertEntry& kr : m_alerts) {
     if (n >= 10) break;
     const CXString kcsPrefix = CXString::FormatString(u"<<ODQ_ALERT%d", ++n);
@@ -850,7 +850,7 @@ bool StatusDlg::SetAlertVariables() {
     SetJSVariable(kcsPrefix + u"DESCRIPTION>>", kr.description);
     SetJSVariable(kcsPrefix + u"URL>>", kr.link);
     SetJSVariable(kcsPrefix + u"URLTEXT>>", kr.linkText);
-    SetJSVariable(kcsPrefix + u"IMG>>", kr.severity == SdDM::VAL_INFO && kfDarevi && kr.description.IsEmpty()
+    SetJSVariable(kcsPrefix + u"IMG>>", kr.severity == SdDM::VAL_ALERT_SEVERITY_LEVEL_INFO && kfDarevi && kr.description.IsEmpty()
                                             ? m_strImageBase + u"/GIFS/READY.gif"
                                             : GetAlertImage(kr.severity));
   }

@@ -155,8 +155,8 @@ bool TrackerDlg::OpenPrinterInterface(CXString strPrinterName, CXString strDevic
         oSettingsPrinter.CreateHandle(m_hPrinter, nullptr);
         DeviceSettingsManager oDeviceSettings(oSettingsPrinter);
         const AttributeBytesIndexedList& kroSettings = oDeviceSettings.GetAttributeBytesIndexedListRef();
-        const CXString kcsReadCommunity = kroSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_SNMP_READ_COMMUNITY_NAME));
-        const CXString kcsWriteCommunity = kroSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_SNMP_WRITE_COMMUNITY_NAME));
+        const CXString kcsReadCommunity = kroSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_SNMP_READ_COMMUNITY_NAME));
+        const CXString kcsWriteCommunity = kroSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_SNMP_WRITE_COMMUNITY_NAME));
         PrintingDevice oDevice;
         if (!oDevice.GetIdentification(m_strDeviceAddress.GetLpcwstr(), true, false, true, kcsReadCommunity.GetLpcwstr())) {
           oSettingsPrinter.GetPrinterHandle(true);
@@ -179,13 +179,13 @@ bool TrackerDlg::OpenPrinterInterface(CXString strPrinterName, CXString strDevic
         LONG lNotification = 0;
         if (m_workflowObject.LoadCommonlyUsedDeviceFeaturesFromXmlConfigFile()) {
           ValueId oValue(DM::VAL_UNSPECIFIED);
-          m_pDataModelManager->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_JOB_NOTIFICATION))
+          m_pDataModelManager->GetOptionFeature(SettingIdentifier(DM::FEAT_JOB_NOTIFICATION))
               .GetValue(oValue, DM::E_UNSUPPORTED_OK);
           lNotification = static_cast<LONG>(oValue.GetValueEnum());
         } else {
-          lNotification = kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION));
+          lNotification = kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NOTIFICATION));
         }
-        m_bJobNotificationOn = lNotification == DM::VAL_KVND_NOTIFICATION_ON;
+        m_bJobNotificationOn = lNotification == DM::VAL_JOB_NOTIFICATION_ON;
         oSettingsPrinter.GetPrinterHandle(true);
       } catch (const ExceptionPrinterFailure& kroException) {
         X_DEBUG_MSG(DebugMessageCategories::xtrackwell, u"Exception caught: %s", OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
@@ -380,7 +380,7 @@ TrackerDlg::JobVerdict TrackerDlg::CheckGenericJob(const TrackedJob& krJob, cons
 void TrackerDlg::CheckJobsToTrack() {
   if (m_pDataModelManager == nullptr || m_jobsToTrack.empty()) return;
   m_bCancelRequested = m_jobsToTrack.front().m_bCancelRequested;
-  const bool kfTarvos = m_productData.GetControllerFamily(true) == DM::VAL_KVND_TARVOS;
+  const bool kfTarvos = m_productData.GetControllerFamily(true) == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS;
   const bool kfQlnk = !kfTarvos && !m_productData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank();
   const CXString kcsUser = kfTarvos || kfQlnk ? CXString() : User::GetUserNameW();
   const struct tm kNow = XDateTime::GetTickCount();
@@ -442,7 +442,7 @@ bool TrackerDlg::SavedPositionUsable(LONG lTopLeft, LONG lBottomRight, int cxScr
 
 void TrackerDlg::JobPagesFor(bool fTracksJobs, DM::tagValueEnum eControllerFamily, double dPlatformVersion,
                              const CXString& krcsProductId, bool& rfActiveJobs, bool& rfCompletedJobs) {
-  rfActiveJobs = fTracksJobs && (eControllerFamily != DM::VAL_KVND_TARVOS || !(dPlatformVersion < 3.7)) &&
+  rfActiveJobs = fTracksJobs && (eControllerFamily != DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS || !(dPlatformVersion < 3.7)) &&
                  !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::MONITOR_NO_JOB_PAGES, krcsProductId);
   rfCompletedJobs =
       rfActiveJobs && !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::MONITOR_ACTIVE_JOBS_ONLY, krcsProductId);

@@ -86,7 +86,7 @@ void TrackerDlg::CheckConnection() {
   }
   const LONG klConnection = static_cast<LONG>([&] {
     ValueId oValue(DMA::VAL_UNSPECIFIED);
-    m_pDataModelManager->GetOptionFeature(SettingIdentifier(DMA::FEAT_KVND_DEVICE_CONNECTION)).GetValue(oValue, DMA::E_UNSUPPORTED_OK);
+    m_pDataModelManager->GetOptionFeature(SettingIdentifier(DMA::FEAT_DEVICE_CONNECTION)).GetValue(oValue, DMA::E_UNSUPPORTED_OK);
     return oValue.GetValueEnum();
   }());
   if (klConnection == DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED ||

@@ -29,11 +29,11 @@ SettingIdentifier HelpLinkSetting(const char16_t* psz) { return SettingIdentifie
 bool TrackerDlg::SupportLinksAllowed(DataModelIds::tagValueEnum eControllerFamily, const CXString& krcsProductId) {
   // By number: kvnd-veldry 8434, kvnd-ostrel 11159, kvnd-a1 11298, kvnd-darevi 11322.
   switch (static_cast<int>(eControllerFamily)) {
-    case DataModelIds::VAL_KVND_SORVANE:
+    case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE:
       return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::MONITOR_SUPPORT_MENU, krcsProductId);
-    case DataModelIds::VAL_KVND_TIDEWICK:
-    case DataModelIds::VAL_KVND_A1:
-    case DataModelIds::VAL_KVND_DAREVI:
+    case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK:
+    case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_A1:
+    case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI:
       return false;
     default:
       return true;
@@ -73,7 +73,7 @@ void TrackerDlg::BuildHelpMenu(HMENU hMenu, bool fSupportAllowed) {
   CXString csLabel;
   if (kcsBranding.Compare(u"glinter-smart") == 0)
     csLabel = TextResourceLoader::LoadStringW(2571);
-  else if (kcsBranding.Compare(u"smart-arvanta") == 0 || static_cast<int>(oBranding.GetValueEnum()) == DataModelIds::VAL_SMART_TALLORIN)
+  else if (kcsBranding.Compare(u"smart-arvanta") == 0 || static_cast<int>(oBranding.GetValueEnum()) == DataModelIds::VAL_WEB_LINK_SUPPORT_BRANDING_SMART_TALLORIN)
     csLabel = TextResourceLoader::LoadStringW(680);
   else if (kcsBranding.Compare(u"unspecified") != 0)
     X_ASSERT(0, u"Unsupported Branding for Support menu in Trackwell");

@@ -86,7 +86,7 @@ bool TrackerDlg::ConnectionWaitExpired(DWORD dwDisconnectedAt, DWORD dwNow) {
 bool TrackerDlg::IsDeviceConnected() {
   if (m_pDataModelManager == nullptr) return false;
   ValueId oValue(DataModelIds::VAL_UNSPECIFIED);
-  m_pDataModelManager->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_CONNECTION))
+  m_pDataModelManager->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_DEVICE_CONNECTION))
       .GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK);
   const int iValue = static_cast<int>(oValue.GetValueEnum());
   return iValue == DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED ||
@@ -108,7 +108,7 @@ int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
       if (hwnd != nullptr) InitializeDialog();
       if (m_pDataModelManager != nullptr && m_pListener == nullptr)
         m_pListener = new Listener(m_hWnd, &m_pDataModelManager->GetFeatureServices());
-      if (m_pDataModelManager != nullptr && m_productData.GetControllerFamily(true) == DataModelIds::VAL_KVND_TARVOS &&
+      if (m_pDataModelManager != nullptr && m_productData.GetControllerFamily(true) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS &&
           m_productData.GetPlatformVersion() < 3.7)
         SetTimer(hwnd, kuTimerTarvosJobs, 5000, nullptr);
       return 1;

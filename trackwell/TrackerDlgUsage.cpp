@@ -16,9 +16,9 @@
 namespace {}  // namespace
 
 CXString TrackerDlg::UsageRunContext(LONG lDevSettingsMode) {
-  if (lDevSettingsMode == DataModelIds::VAL_ADMIN_DEV_DEFAULTS_CONTEXT)
+  if (lDevSettingsMode == DataModelIds::VAL_DEV_SETTINGS_MODE_ADMIN_DEV_DEFAULTS_CONTEXT)
     return CXString(u"Admin");  // admin-dev-defaults-context
-  if (lDevSettingsMode == DataModelIds::VAL_USER_DEV_DEFAULTS_CONTEXT)
+  if (lDevSettingsMode == DataModelIds::VAL_DEV_SETTINGS_MODE_USER_DEV_DEFAULTS_CONTEXT)
     return CXString(u"User");  // user-dev-defaults-context
   return CXString(u"Application");
 }
@@ -50,18 +50,18 @@ void TrackerDlg::SendUsageEvent() {
     DeviceSettingsManager oDeviceSettings(oPrinter);
     const AttributeBytesIndexedList& kroSettings = oDeviceSettings.GetAttributeBytesIndexedListRef();
     // Not shared: asked again at the next opening.
-    if (kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA)) !=
-        DataModelIds::VAL_ENABLED_11287) {
+    if (kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA)) !=
+        DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED) {
       oPrinter.GetPrinterHandle(true);
       return;
     }
     m_bUsageEventSent = true;
     mapText[CXString(u"RunContext")] = UsageRunContext(
-        kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_SETTINGS_MODE)));
+        kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_SETTINGS_MODE)));
     mapText[CXString(u"UserType")] = UsageUserType(User::IsThreadRunningAsAdmin(), User::IsThreadRunningAsGuest());
     mapText[CXString(u"ProductModel")] = UsageProductModel(m_productData.GetModelName(), oPrinter.GetPrinterProductUniqueIdFromIniFile());
     const LONG klLanguageValue =
-        kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE));
+        kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE));
     mapText[CXString(u"ClientAppLang")] = TextResourceLoader::GetTelemetryStringForLanguage(
         ValueId(static_cast<DataModelIds::tagValueEnum>(klLanguageValue)).GetAsQtsyString());
   } catch (...) {

@@ -38,7 +38,7 @@ Listener::Listener(HWND hwnd, FeatureServices* pFeatureServices)
                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   }
   m_pFeatureServices->RegisterObserver(
-      *this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION),
+      *this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_DEVICE_CONNECTION),
       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -61,14 +61,14 @@ void Listener::ProcessNotification(const INotification& kroNotification, unsigne
       const SettingIdentifier& kroSetting = poNotification->GetSettingIdWithContext();
       if (!fStatus) {
         for (DM::tagFeatureEnum e : {DM::FEAT_ALERT_STATUS_COL, DM::FEAT_COLORANT_HOUSING_COL,
-                                     DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_KVND_DEVICE_CONNECTION}) {
+                                     DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_DEVICE_CONNECTION}) {
           if (ListenerSettingNames(kroSetting, e)) {
             fStatus = true;
             break;
           }
         }
       }
-      if (ListenerSettingNames(kroSetting, DM::FEAT_KVND_DEVICE_CONNECTION)) fConnection = true;
+      if (ListenerSettingNames(kroSetting, DM::FEAT_DEVICE_CONNECTION)) fConnection = true;
       if (!fJobs && ListenerSettingNames(kroSetting, DM::FEAT_JOB_OBJECT_ATTRIBUTES)) fJobs = true;
     }
     if (fJobs) PostMessageW(m_hwnd, WM_APP_JOBS_CHANGED, 0, 0);

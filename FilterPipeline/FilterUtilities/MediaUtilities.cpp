@@ -18,8 +18,8 @@ namespace {
 namespace DM = DataModelIds;
 
 bool IsMakersControllerFamily(DM::tagValueEnum eFamily) {
-  return eFamily == DM::VAL_KVND_PELLOR || eFamily == DM::VAL_KVND_SORVANE || eFamily == DM::VAL_KVND_TIDEWICK ||
-         eFamily == DM::VAL_KVND_A1 || eFamily == DM::VAL_KVND_DAREVI;
+  return eFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR || eFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE || eFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK ||
+         eFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_A1 || eFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI;
 }
 
 LONG MuTenths(int32_t iMicrons) { return iMicrons / 100; }
@@ -36,17 +36,17 @@ bool TurningTable(DM::tagValueEnum eBindingEdge, DM::tagValueEnum eDuplex, bool 
                   DM::tagValueEnum eReferenceFeed, DM::tagValueEnum eFeed, bool b2ndSide) {
   if (eReferenceFeed == eFeed) {
     if (bSameOrientation) return false;
-    if (eDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE) return true;
-    if (eDuplex == DM::VAL_ONE_SIDED_5420) return eBindingEdge == DM::VAL_BIND_ON_SHORT_EDGE;
+    if (eDuplex == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE) return true;
+    if (eDuplex == DM::VAL_SIDES_ONE_SIDED) return eBindingEdge == DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE;
     return false;
   }
-  if (eDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE) {
-    if (eFeed == DM::VAL_LONG_EDGE_FIRST) return b2ndSide;
-    if (eFeed == DM::VAL_SHORT_EDGE_FIRST) return !b2ndSide;
+  if (eDuplex == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE) {
+    if (eFeed == DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST) return b2ndSide;
+    if (eFeed == DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST) return !b2ndSide;
     return false;
   }
-  if (eDuplex == DM::VAL_ONE_SIDED_5420 && eBindingEdge == DM::VAL_BIND_ON_SHORT_EDGE) return false;
-  const bool bT = eFeed == DM::VAL_LONG_EDGE_FIRST ? bSameOrientation : !bSameOrientation;
+  if (eDuplex == DM::VAL_SIDES_ONE_SIDED && eBindingEdge == DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE) return false;
+  const bool bT = eFeed == DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST ? bSameOrientation : !bSameOrientation;
   return bT ? !b2ndSide : b2ndSide;
 }
 
@@ -69,17 +69,17 @@ void MediaUtilities::InitializeRotationData() {
   // The settings of the ticket's current tickets, rebuilt when they changed.
   roTicket.GetAttributeBytesIndexedListRef();
   m_eControllerFamily = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)));
+      AttributeBytesFeatureId(DM::FEAT_PRINTER_CONTROLLER_FAMILY)));
   m_eFeedOrientation = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_FEED_ORIENTATION), DM::VAL_LONG_EDGE_FIRST));
+      AttributeBytesFeatureId(DM::FEAT_FEED_ORIENTATION), DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST));
   m_eIntelligentRotation = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_INTELLIGENT_ROTATION), DM::VAL_INTELLIGENT_ROTATION_ENABLE));
+      AttributeBytesFeatureId(DM::FEAT_INTELLIGENT_ROTATION), DM::VAL_INTELLIGENT_ROTATION_ENABLE));
   m_eSubsequentRotation = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_SUBSEQUENT_ROTATION), DM::VAL_SUBSEQUENT_ROTATION_DISABLE));
+      AttributeBytesFeatureId(DM::FEAT_SUBSEQUENT_ROTATION), DM::VAL_SUBSEQUENT_ROTATION_DISABLE));
   m_eRotateOrientation = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_ORIENTATION), DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE));
+      AttributeBytesFeatureId(DM::FEAT_ORIENTATION), DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE));
   m_eBindingEdge = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_AUTOMATIC));
+      AttributeBytesFeatureId(DM::FEAT_FINISHING_BINDING_EDGE), DM::VAL_FINISHING_BINDING_EDGE_BIND_AUTOMATIC));
   m_eRefMediaType = DM::VAL_UNSPECIFIED;
   m_eRefMediaColor = DM::VAL_UNSPECIFIED;
   m_eRefInputTray = DM::VAL_UNSPECIFIED;
@@ -92,8 +92,8 @@ void MediaUtilities::InitializeRotationData() {
   m_SizeToRotate = SIZE{0, 0};
   bool fFound = false;
   m_eSizesToRotate = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_SIZES_TO_ROTATE), &fFound));
-  if (fFound && m_eSizesToRotate != DM::VAL_SEF_PAPER_ONLY) {
+      AttributeBytesFeatureId(DM::FEAT_SIZES_TO_ROTATE), &fFound));
+  if (fFound && m_eSizesToRotate != DM::VAL_MEDIA_SIZE_OPTION_SEF_PAPER_ONLY) {
     SetThreadTokenWrapper oAsUser(hUserToken);
     m_vFormsInfo = PageMediaSizePtPcHelper::GetPaperInfoForAnXpsFilter(m_strPrinterName);
     for (const _tag_FormsInfoRec& kroForm : m_vFormsInfo) {
@@ -106,7 +106,7 @@ void MediaUtilities::InitializeRotationData() {
 
 void MediaUtilities::Set1stpageOrientation(PrintSchema::PageOrientation::EOrientationOption eOrientation) {
   m_eFirstPageOrientation =
-      eOrientation == PrintSchema::PageOrientation::Portrait ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE;
+      eOrientation == PrintSchema::PageOrientation::Portrait ? DM::VAL_MS_ORIENTATION_PORTRAIT : DM::VAL_MS_ORIENTATION_LANDSCAPE;
 }
 
 bool MediaUtilities::GetProcessing2ndSideFlag() const { return m_bProcessing2ndSide; }
@@ -169,8 +169,8 @@ SIZE MediaUtilities::EffectivePageSize(const PrintSchema::PageMediaSize::PageMed
 bool MediaUtilities::ApplySubsequentRotation(bool bAnswer, bool bOrientationMatches, SIZE size, HANDLE hUserToken,
                                              const PrintSchema::PageMediaSize::PageMediaSizeData& krFormsSize) {
   if (m_eSubsequentRotation != DM::VAL_SUBSEQUENT_ROTATION_ENABLE) return bAnswer;
-  if (m_eSizesToRotate == DM::VAL_ALL_PAPER_SIZES ||
-      (m_eSizesToRotate == DM::VAL_SEF_PAPER_ONLY && IsSefOnlyPaperSize(size, hUserToken))) {
+  if (m_eSizesToRotate == DM::VAL_MEDIA_SIZE_OPTION_ALL_PAPER_SIZES ||
+      (m_eSizesToRotate == DM::VAL_MEDIA_SIZE_OPTION_SEF_PAPER_ONLY && IsSefOnlyPaperSize(size, hUserToken))) {
     return bOrientationMatches ? true : bAnswer;
   }
   const LONG klWidth = MuTenths(krFormsSize.MediaSizeWidth), klLength = MuTenths(krFormsSize.MediaSizeHeight);
@@ -187,10 +187,10 @@ bool MediaUtilities::ApplySubsequentRotation(bool bAnswer, bool bOrientationMatc
 bool MediaUtilities::IsInternalRotate180NeededForNormalJob(UINT uPageNumber, HANDLE hUserToken) {
   m_uPageNumber = uPageNumber;
   const bool kfPortrait = m_eOrientation == PrintSchema::PageOrientation::Portrait;
-  const DM::tagValueEnum keOrientation = kfPortrait ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE;
+  const DM::tagValueEnum keOrientation = kfPortrait ? DM::VAL_MS_ORIENTATION_PORTRAIT : DM::VAL_MS_ORIENTATION_LANDSCAPE;
   if (uPageNumber == 1) m_eFirstPageOrientation = keOrientation;
   const SIZE kSize = EffectivePageSize(m_PageMediaSize);
-  const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || m_eFeedOrientation == DM::VAL_SHORT_EDGE_FIRST;
+  const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || m_eFeedOrientation == DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST;
 
   bool fAnswer = false;
   if (m_eIntelligentRotation == DM::VAL_INTELLIGENT_ROTATION_ENABLE && kfSef && uPageNumber > 1 &&
@@ -213,30 +213,30 @@ bool MediaUtilities::IsInternalRotate180Needed(UINT uPageNumber, HANDLE hUserTok
                                                PrintSchema::PageMediaSize::PageMediaSizeData PreviousPageMediaSize) {
   m_uPageNumber = uPageNumber;
   const SIZE kSize = EffectivePageSize(PageMediaSize);
-  const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || eFeedOrientation == DM::VAL_SHORT_EDGE_FIRST;
+  const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || eFeedOrientation == DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST;
 
   bool fAnswer = false;
   if (m_eIntelligentRotation == DM::VAL_INTELLIGENT_ROTATION_ENABLE) {
     DM::tagValueEnum eReference = eReferenceFeedOrientation;
     if (uPageNumber == 1) {
-      if (kfSef) eReference = DM::VAL_SHORT_EDGE_FIRST;
+      if (kfSef) eReference = DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST;
       m_eFirstPageFeedOrientation = eReference;
     }
-    const DM::tagValueEnum keFeed = kfSef ? DM::VAL_SHORT_EDGE_FIRST : eFeedOrientation;
+    const DM::tagValueEnum keFeed = kfSef ? DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST : eFeedOrientation;
 
-    if (m_eBindingEdge == DM::VAL_BIND_AUTOMATIC || m_eBindingEdge == DM::VAL_UNSPECIFIED) {
-      if (eDuplex == DM::VAL_ONE_SIDED_5420) {
-        m_eBindingEdge = kfSef ? DM::VAL_BIND_ON_SHORT_EDGE : DM::VAL_BIND_ON_LONG_EDGE;
+    if (m_eBindingEdge == DM::VAL_FINISHING_BINDING_EDGE_BIND_AUTOMATIC || m_eBindingEdge == DM::VAL_UNSPECIFIED) {
+      if (eDuplex == DM::VAL_SIDES_ONE_SIDED) {
+        m_eBindingEdge = kfSef ? DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE : DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_LONG_EDGE;
       } else if (kfSef) {
-        m_eBindingEdge = DM::VAL_BIND_ON_SHORT_EDGE;
-      } else if (eDuplex == DM::VAL_TWO_SIDED_LONG_EDGE) {
-        m_eBindingEdge = DM::VAL_BIND_ON_LONG_EDGE;
-      } else if (eDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE) {
-        m_eBindingEdge = DM::VAL_BIND_ON_SHORT_EDGE;
+        m_eBindingEdge = DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE;
+      } else if (eDuplex == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE) {
+        m_eBindingEdge = DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_LONG_EDGE;
+      } else if (eDuplex == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE) {
+        m_eBindingEdge = DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE;
       }
     }
 
-    const bool kfTwoSided = eDuplex == DM::VAL_TWO_SIDED_LONG_EDGE || eDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE;
+    const bool kfTwoSided = eDuplex == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE || eDuplex == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE;
     if (uPageNumber >= 2 && kfTwoSided && PageMediaSize.MediaSizeWidth == PreviousPageMediaSize.MediaSizeWidth &&
         PageMediaSize.MediaSizeHeight == PreviousPageMediaSize.MediaSizeHeight) {
       DM::tagValueEnum eType = DM::VAL_UNSPECIFIED, eColor = DM::VAL_UNSPECIFIED, eTray = DM::VAL_UNSPECIFIED;
@@ -263,8 +263,8 @@ bool MediaUtilities::IsInternalRotate180Needed(UINT uPageNumber, HANDLE hUserTok
   }
   const bool kfMatches =
       m_eRotateOrientation == DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE ||
-      (m_eRotateOrientation == DM::VAL_ORIENTATION_PORTRAIT && eOrientation == DM::VAL_MS_PORTRAIT) ||
-      (m_eRotateOrientation == DM::VAL_ORIENTATION_LANDSCAPE && eOrientation == DM::VAL_MS_LANDSCAPE);
+      (m_eRotateOrientation == DM::VAL_ORIENTATION_PORTRAIT && eOrientation == DM::VAL_MS_ORIENTATION_PORTRAIT) ||
+      (m_eRotateOrientation == DM::VAL_ORIENTATION_LANDSCAPE && eOrientation == DM::VAL_MS_ORIENTATION_LANDSCAPE);
   return ApplySubsequentRotation(fAnswer, kfMatches, kSize, hUserToken, PageMediaSize);
 }
 
@@ -281,21 +281,21 @@ DataModelIds::tagValueEnum MediaUtilities::GetEffectiveOrientation(DataModelIds:
                                                                    DataModelIds::tagValueEnum eBooklet, LONG lWidth,
                                                                    LONG lHeight) {
   if (eBooklet == DM::VAL_MS_INTERNAL_BOOKLET_ON || DoesNupNeedInternalRotate90(eNUp, lWidth, lHeight))
-    return eOrientation == DM::VAL_MS_PORTRAIT ? DM::VAL_MS_LANDSCAPE : DM::VAL_MS_PORTRAIT;
+    return eOrientation == DM::VAL_MS_ORIENTATION_PORTRAIT ? DM::VAL_MS_ORIENTATION_LANDSCAPE : DM::VAL_MS_ORIENTATION_PORTRAIT;
   return eOrientation;
 }
 
 bool MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::tagValueEnum eNUp, LONG lWidth, LONG lHeight) {
   switch (static_cast<int32_t>(eNUp)) {
-    case DM::VAL_2_UP:
+    case DM::VAL_PAGE_LAYOUT_2_UP:
       return true;
-    case DM::VAL_6_UP:
+    case DM::VAL_PAGE_LAYOUT_6_UP:
       return static_cast<double>(lWidth) * 0.5 > static_cast<double>(lHeight) / 3.0;
     case DM::VAL_UNSPECIFIED:
-    case DM::VAL_1_UP:
-    case DM::VAL_4_UP:
-    case DM::VAL_9_UP:
-    case DM::VAL_16_UP:
+    case DM::VAL_PAGE_LAYOUT_1_UP:
+    case DM::VAL_PAGE_LAYOUT_4_UP:
+    case DM::VAL_PAGE_LAYOUT_9_UP:
+    case DM::VAL_PAGE_LAYOUT_16_UP:
       return false;
     default:
       X_UNREACHABLE(u"Invalid FEAT_PAGE_LAYOUT value, %u. No matching case in switch statement.",
@@ -307,28 +307,28 @@ bool MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::tagValueEnum eNUp
 DataModelIds::tagValueEnum MediaUtilities::GetValueEnumFromNUpCount(int iPagesPerSheet) {
   switch (iPagesPerSheet) {
     case 1:
-      return DM::VAL_1_UP;
+      return DM::VAL_PAGE_LAYOUT_1_UP;
     case 2:
-      return DM::VAL_2_UP;
+      return DM::VAL_PAGE_LAYOUT_2_UP;
     case 4:
-      return DM::VAL_4_UP;
+      return DM::VAL_PAGE_LAYOUT_4_UP;
     case 6:
-      return DM::VAL_6_UP;
+      return DM::VAL_PAGE_LAYOUT_6_UP;
     case 9:
-      return DM::VAL_9_UP;
+      return DM::VAL_PAGE_LAYOUT_9_UP;
     case 16:
-      return DM::VAL_16_UP;
+      return DM::VAL_PAGE_LAYOUT_16_UP;
     default:
       X_UNREACHABLE(u"Invalid N-up value, %u. No matching case in switch statement.",
                     static_cast<DWORD>(iPagesPerSheet));
-      return DM::VAL_1_UP;
+      return DM::VAL_PAGE_LAYOUT_1_UP;
   }
 }
 
 DataModelIds::tagValueEnum MediaUtilities::GetValueEnumFromPageOrientation(LPCWSTR pszOrientation) {
   const CXString csOrientation(pszOrientation != nullptr ? pszOrientation : u"");
-  if (csOrientation.Compare(u"Portrait") == 0) return DM::VAL_MS_PORTRAIT;
-  if (csOrientation.Compare(u"Landscape") == 0) return DM::VAL_MS_LANDSCAPE;
+  if (csOrientation.Compare(u"Portrait") == 0) return DM::VAL_MS_ORIENTATION_PORTRAIT;
+  if (csOrientation.Compare(u"Landscape") == 0) return DM::VAL_MS_ORIENTATION_LANDSCAPE;
   X_ASSERT(0, u"Illegal value, %s, for bstrNewPageOrientationOption.", csOrientation.GetLpcwstr());
-  return DM::VAL_MS_PORTRAIT;
+  return DM::VAL_MS_ORIENTATION_PORTRAIT;
 }

@@ -60,12 +60,12 @@ HRESULT CPageImageablePCHandler::GetDataForSize(LPCWSTR pszPrinterName, HANDLE h
   HRESULT hr = S_OK;
   // Reading a setting brings the ticket's DEVMODE up to date as well.
   const LONG klMargins =
-      roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS));
+      roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS));
   const LONG klBookletMargins = roTicket.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET_MARGINS));
+      AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET_MARGINS));
   const bool kfBooklet =
-      roTicket.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
-  if ((kfBooklet ? klBookletMargins : klMargins) != DataModelIds::VAL_KVND_MARGINS_NONE) {
+      roTicket.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET));
+  if ((kfBooklet ? klBookletMargins : klMargins) != DataModelIds::VAL_MARGINS_NONE) {
     // The driver is given a copy: the marker must not reach the job's DEVMODE.
     std::vector<BYTE> vDevmode;
     const DEVMODEW* kpTicketDevmode = roTicket.GetPublicDevmodePtr();

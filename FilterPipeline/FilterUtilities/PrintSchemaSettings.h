@@ -49,8 +49,8 @@ struct NUpData {
   int32_t iReserved0 = 0;
   int32_t PagesPerSheet = 1;  // 1, 2, 4, 6, 9 or 16
   int32_t iReserved2 = 0;
-  DataModelIds::tagValueEnum ePageLayoutOutlines = DataModelIds::VAL_OFF_7611;
-  DataModelIds::tagValueEnum eMargins = DataModelIds::VAL_KVND_MARGINS_STANDARD;
+  DataModelIds::tagValueEnum ePageLayoutOutlines = DataModelIds::VAL_PAGE_LAYOUT_OUTLINES_OFF;
+  DataModelIds::tagValueEnum eMargins = DataModelIds::VAL_MARGINS_STANDARD;
 };
 }  // namespace NUp
 
@@ -65,9 +65,9 @@ struct PageScalingData {
   // 5 RightCenter, 6 TopCenter, 7 TopLeft, 8 TopRight.
   int32_t eScaleOffsetAlignment = 3;
   bool bFitToPage = false;
-  DataModelIds::tagValueEnum eFitToPage = DataModelIds::VAL_NO_SCALE;
-  DataModelIds::tagValueEnum ePageRotation = DataModelIds::VAL_ROTATE_0;
-  DataModelIds::tagValueEnum eMirrorImage = DataModelIds::VAL_MS_OFF_5190;
+  DataModelIds::tagValueEnum eFitToPage = DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
+  DataModelIds::tagValueEnum ePageRotation = DataModelIds::VAL_KVND_PAGE_ROTATION_ROTATE_0;
+  DataModelIds::tagValueEnum eMirrorImage = DataModelIds::VAL_MS_PS_MIRRORED_IMAGE_OFF;
 };
 }  // namespace PageScaling
 

@@ -36,25 +36,25 @@ int32_t MicronsTo(LONG lMicrons, Dimension::UnitsEnum eUnits) {
 
 int32_t AlignmentOf(LONG lAnchor) {
   switch (lAnchor) {
-    case DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM: return 0;
-    case DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT: return 1;
-    case DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT: return 2;
-    case DataModelIds::VAL_DRV_ANCHOR_POINT_CENTER: return 3;
-    case DataModelIds::VAL_DRV_ANCHOR_POINT_LEFT: return 4;
-    case DataModelIds::VAL_DRV_ANCHOR_POINT_RIGHT: return 5;
-    case DataModelIds::VAL_DRV_ANCHOR_POINT_TOP: return 6;
-    case DataModelIds::VAL_DRV_ANCHOR_POINT_TOP_RIGHT: return 8;
+    case DataModelIds::VAL_ANCHOR_POINT_BOTTOM: return 0;
+    case DataModelIds::VAL_ANCHOR_POINT_BOTTOM_LEFT: return 1;
+    case DataModelIds::VAL_ANCHOR_POINT_BOTTOM_RIGHT: return 2;
+    case DataModelIds::VAL_ANCHOR_POINT_CENTER: return 3;
+    case DataModelIds::VAL_ANCHOR_POINT_LEFT: return 4;
+    case DataModelIds::VAL_ANCHOR_POINT_RIGHT: return 5;
+    case DataModelIds::VAL_ANCHOR_POINT_TOP: return 6;
+    case DataModelIds::VAL_ANCHOR_POINT_TOP_RIGHT: return 8;
   }
   return 7;  // top left
 }
 
 int32_t PagesPerSheetOf(LONG lLayout) {
   switch (lLayout) {
-    case DataModelIds::VAL_2_UP: return 2;
-    case DataModelIds::VAL_4_UP: return 4;
-    case DataModelIds::VAL_6_UP: return 6;
-    case DataModelIds::VAL_9_UP: return 9;
-    case DataModelIds::VAL_16_UP: return 16;
+    case DataModelIds::VAL_PAGE_LAYOUT_2_UP: return 2;
+    case DataModelIds::VAL_PAGE_LAYOUT_4_UP: return 4;
+    case DataModelIds::VAL_PAGE_LAYOUT_6_UP: return 6;
+    case DataModelIds::VAL_PAGE_LAYOUT_9_UP: return 9;
+    case DataModelIds::VAL_PAGE_LAYOUT_16_UP: return 16;
   }
   return 1;
 }
@@ -143,13 +143,13 @@ PageOrientation::EOrientationOption XpsFilterPrintTicket::GetOrientation(bool* p
 
 LONG XpsFilterPrintTicket::GetEffectiveMediaSizeOption(AttributeBytesIndexedList& roMediaCol) {
   AttributeBytesIndexedList oEffective;
-  if (!GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+  if (!GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                                        oEffective))
     return DataModelIds::VAL_UNSPECIFIED;
   if (!oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), roMediaCol))
     return DataModelIds::VAL_UNSPECIFIED;
   CXString csNewValueId;
-  return roMediaCol.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION),
+  return roMediaCol.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE_OPTION),
                                           csNewValueId);
 }
 
@@ -165,30 +165,30 @@ const PageScaling::PageScalingData& XpsFilterPrintTicket::GetPageScaling(bool* p
     } else {
       // An absent setting keeps the record's default: no forced fit, 100%.
       const LONG klFit = GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE), DataModelIds::VAL_NO_SCALE);
+          AttributeBytesFeatureId(DataModelIds::FEAT_FIT_FORCE_TO_PAGE), DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE);
       m_PageScaling.eFitToPage = static_cast<DataModelIds::tagValueEnum>(klFit);
-      m_PageScaling.bFitToPage = klFit != DataModelIds::VAL_NO_SCALE;
+      m_PageScaling.bFitToPage = klFit != DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
       bool fScaleFound = false;
       const LONG klScale = GetIntegerValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), &fScaleFound);
+          AttributeBytesFeatureId(DataModelIds::FEAT_SCALING_FIT_TO), &fScaleFound);
       if (fScaleFound) iScale = klScale;
       m_PageScaling.eScaleOffsetAlignment = AlignmentOf(
-          GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ANCHOR_POINT)));
+          GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ANCHOR_POINT)));
     }
     if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-            DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) == DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE) {
+            DataModelIds::FEAT_HONOR_OUTPUT_SIZE)) == DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE) {
       AttributeBytesIndexedList oMediaCol;
       const LONG klOption = GetEffectiveMediaSizeOption(oMediaCol);
-      if (klOption == DataModelIds::VAL_MIXED_SIZES || klOption == DataModelIds::VAL_UNSPECIFIED)
+      if (klOption == DataModelIds::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES || klOption == DataModelIds::VAL_UNSPECIFIED)
         m_PageScaling.bFitToPage = false;
     }
     m_PageScaling.ScaleWidth = iScale;
     m_PageScaling.ScaleHeight = iScale;
     m_PageScaling.eScalingOption = kiScalingOptionCustom;
     m_PageScaling.ePageRotation = static_cast<DataModelIds::tagValueEnum>(GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_ROTATION), DataModelIds::VAL_ROTATE_0));
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_ROTATION), DataModelIds::VAL_KVND_PAGE_ROTATION_ROTATE_0));
     m_PageScaling.eMirrorImage = static_cast<DataModelIds::tagValueEnum>(GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_XPS_MIRRORED_IMAGE), DataModelIds::VAL_MS_OFF_5190));
+        AttributeBytesFeatureId(DataModelIds::FEAT_XPS_MIRRORED_IMAGE), DataModelIds::VAL_MS_PS_MIRRORED_IMAGE_OFF));
     m_PageScalingCounter = m_PtChangeCounter;
   }
   XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(hr, pfFound, phrStatus));
@@ -228,20 +228,20 @@ const Binding::BindingData& XpsFilterPrintTicket::GetBookletBinding(bool* pfFoun
   if (!IsCached(m_BindingCounter)) {
     m_Binding = Binding::BindingData();
     bool fBookletFound = false;
-    if (GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET),
+    if (GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET),
                                           &fBookletFound) &&
         fBookletFound)
       m_Binding.eBindingOption = GetOptionValueFromAttributeBytes(
-                                     AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER)) ==
-                                         DataModelIds::VAL_RIGHT_HAND_FOLD
+                                     AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET_IMAGE_ORDER)) ==
+                                         DataModelIds::VAL_BOOKLET_IMAGE_ORDER_RIGHT_HAND_FOLD
                                      ? 3
                                      : 2;
     bool fFound = false;
     const LONG klGutter = GetIntegerValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X), &fFound);
+        AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET_GUTTER_DIMENSION_X), &fFound);
     if (fFound) m_Binding.GutterWidth = MicronsTo(klGutter, Dimension::UNITS_DIUS);
     const LONG klCreep = GetIntegerValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_CREEP_X), &fFound);
+        AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET_GUTTER_CREEP_X), &fFound);
     if (fFound) m_Binding.Creep = MicronsTo(klCreep, Dimension::UNITS_TENTHS_OF_DIUS);
     m_BindingCounter = m_PtChangeCounter;
   }
@@ -254,7 +254,7 @@ const NUp::NUpData& XpsFilterPrintTicket::GetNUp(bool* pfFound, HRESULT* phrStat
   if (!IsCached(m_NUpCounter)) {
     m_NUp = NUp::NUpData();
     m_NUp.PagesPerSheet = PagesPerSheetOf(GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DataModelIds::VAL_1_UP));
+        AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT), DataModelIds::VAL_PAGE_LAYOUT_1_UP));
     m_NUpCounter = m_PtChangeCounter;
   }
   XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(S_OK, pfFound, phrStatus));
@@ -273,7 +273,7 @@ const OutputPaperSize::OutputPaperSizeData& XpsFilterPrintTicket::GetOutputPaper
     } else {
       bool fFromOutputSize = false;
       if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-              DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) == DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE) {
+              DataModelIds::FEAT_HONOR_OUTPUT_SIZE)) == DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE) {
         AttributeBytesIndexedList oMediaCol;
         const LONG klOption = GetEffectiveMediaSizeOption(oMediaCol);
         AttributeBytesIndexedList oMediaSize;
@@ -313,7 +313,7 @@ PrintPreview::EPrintPreviewOption XpsFilterPrintTicket::GetPrintPreview(bool* pf
     if (!HasModelSettings())
       hr = S_FALSE;
     else if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-                 DataModelIds::FEAT_KVND_PRINTPREVIEW)) != DataModelIds::VAL_KVND_PRINTPREVIEW_ON)
+                 DataModelIds::FEAT_PRINTPREVIEW)) != DataModelIds::VAL_PRINTPREVIEW_ON)
       m_ePrintPreview = PrintPreview::PrintPreviewOther;
     m_PrintPreviewCounter = m_PtChangeCounter;
   }

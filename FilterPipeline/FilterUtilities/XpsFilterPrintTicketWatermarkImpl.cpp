@@ -95,7 +95,7 @@ double WmRoundTwoDecimals(double d) { return std::floor(d * 100.0 + 0.5) / 100.0
 void WmEffectiveMediaSize(const AttributeBytesIndexedList& kroList, double& rdWidth, double& rdHeight) {
   rdWidth = rdHeight = 0;
   AttributeBytesIndexedList oEffective, oMediaCol;
-  if (!kroList.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective)) return;
+  if (!kroList.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective)) return;
   if (!oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMediaCol)) return;
   Dimension oWidth(0.0, Dimension::UNITS_INCHES), oHeight(0.0, Dimension::UNITS_INCHES);
   bool fFound = false;
@@ -264,16 +264,16 @@ void XpsFilterPrintTicketWatermarkImpl::ParseWatermarkDescription(
   if (iIniDataType == kiWmDescriptionLanFax) {
     fDrawMode = oDescription.Int(u"DrawMode", iDrawMode);
   } else {
-    iDrawMode = kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE));
+    iDrawMode = kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK_DRAWMODE));
     fDrawMode = true;
   }
   if (fDrawMode) {
-    if (iDrawMode == DataModelIds::VAL_BACKGROUND) rData.eDrawMode = 0;
-    if (iDrawMode == DataModelIds::VAL_BLENDED) rData.eDrawMode = 1;
-    if (iDrawMode == DataModelIds::VAL_FOREGROUND) rData.eDrawMode = 2;
+    if (iDrawMode == DataModelIds::VAL_WATERMARK_DRAWMODE_BACKGROUND) rData.eDrawMode = 0;
+    if (iDrawMode == DataModelIds::VAL_WATERMARK_DRAWMODE_BLENDED) rData.eDrawMode = 1;
+    if (iDrawMode == DataModelIds::VAL_WATERMARK_DRAWMODE_FOREGROUND) rData.eDrawMode = 2;
   }
-  if (kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_FIRSTPAGE)) ==
-      DataModelIds::VAL_WM_FIRST_PAGE_ONLY_ON)
+  if (kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK_FIRSTPAGE)) ==
+      DataModelIds::VAL_WATERMARK_FIRSTPAGE_WM_FIRST_PAGE_ONLY_ON)
     rData.bFirstPageOnly = true;
 
   int iType = 4;
@@ -398,8 +398,8 @@ void XpsFilterPrintTicketWatermarkImpl::LayOutAnnotation(const CXString& krcsTex
   if (hdc == nullptr) return;
 
   const AttributeBytesIndexedList& kroModel = GetAttributeBytesIndexedListRef();
-  rData.bFirstPageOnly = kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION)) ==
-                         DataModelIds::VAL_PRINT_ID_FIRST_PAGE;
+  rData.bFirstPageOnly = kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_IDENTIFICATION)) ==
+                         DataModelIds::VAL_JOB_IDENTIFICATION_PRINT_ID_FIRST_PAGE;
   WmReplaceBstr(rData.TextData.bstrText, krcsText);
   rData.Density = 100;
   rData.TextData.FontSize = 9;
@@ -421,8 +421,8 @@ void XpsFilterPrintTicketWatermarkImpl::LayOutAnnotation(const CXString& krcsTex
   if (fSwapOrientation && m_iPortrait == 0) std::swap(rData.PageWidth, rData.PageHeight);
   const double dWidth = rData.PageWidth / 96.0;
   double dHeight = rData.PageHeight / 96.0;
-  const bool fNoMargins = kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS)) ==
-                          DataModelIds::VAL_KVND_MARGINS_NONE;
+  const bool fNoMargins = kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS)) ==
+                          DataModelIds::VAL_MARGINS_NONE;
   dHeight -= (fNoMargins ? 2.0 : 1.0) / 25.4;
   const double dOriginX = WmRoundTwoDecimals(rData.PageImageable.OriginWidth / 25400.0) * 96.0;
   const double dOriginY = WmRoundTwoDecimals(rData.PageImageable.OriginHeight / 25400.0) * 96.0;
@@ -430,8 +430,8 @@ void XpsFilterPrintTicketWatermarkImpl::LayOutAnnotation(const CXString& krcsTex
   const double dW = WmRoundTwoDecimals(dWidth), dH = WmRoundTwoDecimals(dHeight);
   if (m_iPortrait == 1) {
     const bool fOutlines =
-        kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES)) ==
-        DataModelIds::VAL_ON_7610;
+        kroModel.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT_OUTLINES)) ==
+        DataModelIds::VAL_PAGE_LAYOUT_OUTLINES_ON;
     rData.fTextX = static_cast<float>(dOriginX);
     rData.fTextY = static_cast<float>(dOriginY + (fOutlines ? 2.0 : 1.5) * lHalf);
   } else {

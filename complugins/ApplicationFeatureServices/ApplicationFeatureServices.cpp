@@ -46,7 +46,7 @@ bool AfsCallerStateDropsCaches(INT iState) { return iState == 10500 || iState ==
 
 // Made per call: a thread-local object with a destructor would keep this
 // plug-in module mapped after its last FreeLibrary.
-SettingIdentifier AfsMediaSizeOption() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION); }
+SettingIdentifier AfsMediaSizeOption() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION); }
 
 Dimension AfsTenthsOfMm(LONG lValue) { return Dimension(double(lValue), Dimension::UNITS_TENTHS_OF_MMS); }
 
@@ -290,7 +290,7 @@ void ApplicationFeatureServices::PopulatePageSizeDictonaryFromCache(bool fForce,
         break;
       case DM::PAGE_SIZE_TYPE_MS_CUSTOM:
         AddNewMsForm(AfsTenthsOfMm(kroPaper.Size.cx), AfsTenthsOfMm(kroPaper.Size.cy),
-                     ValueId(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT), true, kroPaper.MsId, csName);
+                     ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT), true, kroPaper.MsId, csName);
         break;
       case DM::PAGE_SIZE_TYPE_ODQ_CUSTOM:
         if (fSpooler) {
@@ -473,7 +473,7 @@ PageSize ApplicationFeatureServices::GetPageSize(PageSizeDictionary* pPageSizeDi
 
 PageSize ApplicationFeatureServices::GetPageSize(const ValueId& kroPageSize) {
   const DM::tagValueEnum eValue = kroPageSize.GetValueEnum();
-  if (eValue == DM::VAL_NA_LETTER_6430 || eValue == DM::VAL_ISO_A4_6436)
+  if (eValue == DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER || eValue == DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)
     return GetPageSize(GetLetterA4PageSizeDictionary(false), kroPageSize);
   PopulatePageSizeDictonaryFromCache(false, false);
   return GetPageSize(GetPageSizeDictionary(false), kroPageSize);
@@ -512,22 +512,22 @@ PageSize ApplicationFeatureServices::GetBestMatchPageSize(const Dimension& kroWi
     // Without a model the units of new custom sizes stand in for the model's.
     const ValueId oUnits =
         pModel != nullptr
-            ? pModel->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS))
+            ? pModel->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS))
                   .GetDefaultValue()
             : GetDefaultUnits();
-    return GetPageSize(ValueId(oUnits.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS
-                                   ? DM::VAL_ISO_A4_6436
-                                   : DM::VAL_NA_LETTER_6430));
+    return GetPageSize(ValueId(oUnits.GetValueEnum() == DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS
+                                   ? DM::VAL_MEDIA_SIZE_OPTION_ISO_A4
+                                   : DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
   }
-  if (oMediaType.GetValueEnum() == DM::VAL_ENVELOPE_6806) {
+  if (oMediaType.GetValueEnum() == DM::VAL_MEDIA_TYPE_ENVELOPE) {
     for (const PageSize& kro : krvCandidates)
       if (kro.GetType() == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE) return kro;
   }
   if (pModel != nullptr) {
     const ValueId oEffective =
         pModel
-            ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                 DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+            ->GetOptionFeature(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                 DM::FEAT_MEDIA_SIZE_OPTION))
             .GetValue();
     for (const PageSize& kro : krvCandidates)
       if (kro.GetValueId() == oEffective) return kro;
@@ -591,7 +591,7 @@ bool ApplicationFeatureServices::HasPageSizeOfType(const PageSizeVector& krvPage
                                [eType](const PageSize& kro) { return kro.GetType() == eType; });
   if (it == krvPageSizes.end()) return false;
   return !(eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE &&
-           it->GetValueId().GetValueEnum() == DM::VAL_ISO_B5_ENVELOPE_B5);
+           it->GetValueId().GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5);
 }
 
 bool ApplicationFeatureServices::HasCustomPageSize(const PageSizeVector& krvPageSizes, int iMsPaperId) {
@@ -607,7 +607,7 @@ bool ApplicationFeatureServices::IsCustomMsId(int iMsPaperId) {
 ValueId ApplicationFeatureServices::GetDefaultUnits() {
   if (m_oDefaultUnits.GetValueEnum() == DM::VAL_UNSPECIFIED) {
     m_oDefaultUnits =
-        ValueId(OperatingSystem().UseEnglishPaperSizes() ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS);
+        ValueId(OperatingSystem().UseEnglishPaperSizes() ? DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES : DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
   }
   return m_oDefaultUnits;
 }

@@ -74,10 +74,10 @@ unsigned int ApplicationFeatureServices::GetMsTrayId(const ValueId& kroTray, boo
 ValueId ApplicationFeatureServices::GetTrayValueId(unsigned int uiMsTrayId) {
   TrayHandler* pTrays = AfsLoadedTrays(GetTrayHandler(false));
   if (pTrays == nullptr) return ValueId(DM::VAL_UNSPECIFIED);
-  if (uiMsTrayId == kuiAfsAutomaticBin) return ValueId(DM::VAL_AUTOMATIC_7165);
+  if (uiMsTrayId == kuiAfsAutomaticBin) return ValueId(DM::VAL_MEDIA_AUTOMATIC);
   if (const _tag_InputBinRec* kpEntry = AfsMappingOfBin(*pTrays, uiMsTrayId)) return ValueId(kpEntry->eTrayValue);
   const auto it = pTrays->GetTrayMap().find(uiMsTrayId);
-  return it != pTrays->GetTrayMap().end() ? it->second.first : ValueId(DM::VAL_AUTOMATIC_7165);
+  return it != pTrays->GetTrayMap().end() ? it->second.first : ValueId(DM::VAL_MEDIA_AUTOMATIC);
 }
 
 DM::tagValueEnum ApplicationFeatureServices::GetTrayEnum(unsigned int uiMsTrayId) {
@@ -124,7 +124,7 @@ bool ApplicationFeatureServices::IsTraySupported(unsigned int uiMsTrayId) {
 bool ApplicationFeatureServices::IsTraySupported(const ValueId& kroTray) {
   TrayHandler* pTrays = AfsLoadedTrays(GetTrayHandler(false));
   if (pTrays == nullptr) return false;
-  if (kroTray.GetValueEnum() == DM::VAL_AUTOMATIC_7165) return true;
+  if (kroTray.GetValueEnum() == DM::VAL_MEDIA_AUTOMATIC) return true;
   return AfsMappingOfTray(*pTrays, kroTray.GetValueEnum()) != nullptr || AfsMapEntryOfTray(*pTrays, kroTray) != nullptr;
 }
 

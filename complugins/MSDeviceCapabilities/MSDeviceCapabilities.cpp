@@ -143,28 +143,28 @@ void MSDeviceCapabilities::RegisterForCurrentSettingsChanges(DataModelObserverIn
     const SettingsInstanceId& kroInstance;
     SettingIdentifier oSetting;
   } kaoWatched[] = {
-      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
-                                        DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+                                        DataModelIds::FEAT_MEDIA_SIZE_OPTION)},
       {oCapabilities, SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INPUT_TRAY)},
-      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
                                         DataModelIds::FEAT_MEDIA_TYPE)},
-      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
                                         DataModelIds::FEAT_MEDIA_COLOR)},
       {oCapabilities, SettingIdentifier(DataModelIds::FEAT_SHEET_COLLATE)},
       {oCapabilities, SettingIdentifier(DataModelIds::FEAT_COLOR_SUPPORTED)},
       {oCapabilities, SettingIdentifier(DataModelIds::FEAT_SIDES)},
       {oCapabilities, SettingIdentifier(DataModelIds::FEAT_PRINTER_RESOLUTION)},
-      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_STAPLE)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_DEVICE_STAPLE)},
       {oCapabilities, SettingIdentifier(DataModelIds::FEAT_PRINT_QUALITY_LEVEL)},
       {oCurrent, SettingIdentifier(DataModelIds::FEAT_PRINT_QUALITY_LEVEL)},
       {oCapabilities, SettingIdentifier(DataModelIds::FEAT_FINISHINGS)},
       {oCurrent, SettingIdentifier(DataModelIds::FEAT_FINISHINGS)},
-      {oCurrent, SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_STAPLE)},
+      {oCurrent, SettingIdentifier(DataModelIds::FEAT_DEVICE_STAPLE)},
       {oCurrent,
        SettingIdentifier(DataModelIds::FEAT_INPUT_TRAYS_COL, 0u, DataModelIds::FEAT_TRAY_FUSER_POSITION)},
       {oCurrent, SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                    DataModelIds::FEAT_INSTALLABLE_DUPLEX_UNIT_ACTUAL)},
-      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_KVND_MS_RESOLUTION)},
+      {oCapabilities, SettingIdentifier(DataModelIds::FEAT_MS_RESOLUTION)},
   };
   for (const auto& kroWatched : kaoWatched) {
     roObserverInterfaces.RegisterObserver(*this, kroWatched.kroInstance, kroWatched.oSetting, oValueChanged,
@@ -176,7 +176,7 @@ void MSDeviceCapabilities::UpdateCurrentSettings(FeatureServices& roFeatureServi
   m_poFeatureServices = &roFeatureServices;
   DWORD dwGroups = kdwDevCapsCurrentSettingsGroups;
   if (ValidateCache(DC_STAPLE, LoadOnly) != S_OK &&
-      !IsFeatureSupported(DataModelIds::FEAT_KVND_DEVICE_STAPLE)) {
+      !IsFeatureSupported(DataModelIds::FEAT_DEVICE_STAPLE)) {
     dwGroups = kdwDevCapsCurrentSettingsGroupsWithStaple;
   }
   UpdateCapabilities(dwGroups);

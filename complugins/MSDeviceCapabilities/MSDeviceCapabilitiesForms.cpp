@@ -58,7 +58,7 @@ LONG FrmThousandthsOfMillimetres(const Dimension& kroDimension) {
 
 // Made per call: a thread-local object with a destructor would keep this
 // plug-in module mapped after its last FreeLibrary.
-SettingIdentifier FrmMediaSizeOption() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION); }
+SettingIdentifier FrmMediaSizeOption() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION); }
 
 void FrmAddToSizeCapabilities(ICapabilitiesIntegrator& roCapabilities, const std::vector<ValueId>& krvValues) {
   if (!krvValues.empty()) roCapabilities.AddOptionsCapability(FrmMediaSizeOption(), krvValues, true);
@@ -145,7 +145,7 @@ void MSDeviceCapabilities::PopulateDataModelWithFormsDatabase(ICapabilitiesInteg
   const CXString csEnvelopeShort = TextResourceLoader::LoadStringW(kullFrmEnvelopeShortText);
   const bool fKeywords = OperatingSystem::IsOsVersionVistaOrLater();
   MediaHandler& roMedia = roCapabilities.GetMediaHandlerRef();
-  const ValueId oUnits(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT);
+  const ValueId oUnits(DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT);
   std::vector<ValueId> vCollected;
 
   for (WORD wIndex = 0; wIndex < wCount; ++wIndex) {
@@ -210,7 +210,7 @@ bool MSDeviceCapabilities::ApplyPaperCacheToModel(ICapabilitiesIntegrator& roCap
   if (dwCount == 0) return false;
 
   MediaHandler& roMedia = roCapabilities.GetMediaHandlerRef();
-  const ValueId oUnits(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT);
+  const ValueId oUnits(DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT);
   std::vector<ValueId> vCollected;
   for (DWORD i = 0; i < dwCount; ++i) {
     const BYTE* kpbRecord = kpbCache + kcbPaperHeader + i * kcbPaperRecord;

@@ -382,8 +382,8 @@ HRESULT MSDeviceCapabilities::DevCapsDeviceCapabilitiesHandler(const ByteBuffer*
       if (dwValidity & DEVCAPS_VALID_PRINTRATEUNIT) {
         // pages-per-min .. inches-per-min become the platform's 1 .. 4.
         const DWORD eUnit = field(kofsDevCapsPrintRateUnit);
-        if (eUnit >= DataModelIds::VAL_PAGES_PER_MIN && eUnit <= DataModelIds::VAL_INCHES_PER_MIN)
-          *pdwResult = eUnit - DataModelIds::VAL_PAGES_PER_MIN + 1;
+        if (eUnit >= DataModelIds::VAL_DEVICE_PRINTRATEUNIT_PAGES_PER_MIN && eUnit <= DataModelIds::VAL_DEVICE_PRINTRATEUNIT_INCHES_PER_MIN)
+          *pdwResult = eUnit - DataModelIds::VAL_DEVICE_PRINTRATEUNIT_PAGES_PER_MIN + 1;
       }
       break;
     case DC_PRINTERMEM:

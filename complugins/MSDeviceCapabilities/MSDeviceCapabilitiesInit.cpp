@@ -75,7 +75,7 @@ constexpr DWORD kcchDevInitFormText = 64;
 // The groups a value change of a current setting touches.
 DWORD DevInitCurrentSettingGroups(int32_t iFeature) {
   switch (iFeature) {
-    case DataModelIds::FEAT_KVND_DEVICE_STAPLE: return GROUP_STAPLE;                 // kvnd-device-staple
+    case DataModelIds::FEAT_DEVICE_STAPLE: return GROUP_STAPLE;                 // kvnd-device-staple
     case DataModelIds::FEAT_TRAY_FUSER_POSITION: return GROUP_INPUT_BINS;             // tray-fuser-position
     case DataModelIds::FEAT_PRINT_QUALITY_LEVEL: return GROUP_PRINT_QUALITY_LEVELS;    // print-quality-level
     case DataModelIds::FEAT_FINISHINGS: return 0xE00000;                     // finishings: stapling, hole punch, bind/fold
@@ -88,15 +88,15 @@ DWORD DevInitCurrentSettingGroups(int32_t iFeature) {
 // feature has no group of its own.
 DWORD DevInitCapabilityGroups(int32_t iFeature) {
   switch (iFeature) {
-    case DataModelIds::FEAT_KVND_MS_RESOLUTION:                                        // kvnd-ms-resolution
+    case DataModelIds::FEAT_MS_RESOLUTION:                                        // kvnd-ms-resolution
     case DataModelIds::FEAT_PRINTER_RESOLUTION: return GROUP_RESOLUTIONS;             // printer-resolution
     case DataModelIds::FEAT_PRINT_QUALITY_LEVEL: return GROUP_PRINT_QUALITY_LEVELS;
     case DataModelIds::FEAT_FINISHINGS: return GROUP_HOLE_PUNCH_OPTIONS | GROUP_STAPLING_OPTIONS;
-    case DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION: return GROUP_PAPERS;                 // kvnd-media-size-option
+    case DataModelIds::FEAT_MEDIA_SIZE_OPTION: return GROUP_PAPERS;                 // kvnd-media-size-option
     case DataModelIds::FEAT_MEDIA_COLOR: return GROUP_MEDIA_COLORS;           // media-color
     case DataModelIds::FEAT_MEDIA_TYPE: return GROUP_MEDIA_TYPES;            // media-type
     case DataModelIds::FEAT_INPUT_TRAY: return GROUP_INPUT_BINS;             // input-tray
-    case DataModelIds::FEAT_KVND_DEVICE_STAPLE: return GROUP_STAPLE;
+    case DataModelIds::FEAT_DEVICE_STAPLE: return GROUP_STAPLE;
     default: return GROUP_SCALAR_CAPS;
   }
 }
@@ -104,7 +104,7 @@ DWORD DevInitCapabilityGroups(int32_t iFeature) {
 // Features that live inside the media collection.
 bool DevInitIsMediaColFeature(int32_t iFeature) {
   switch (iFeature) {
-    case DataModelIds::FEAT_MEDIA_KEY: case DataModelIds::FEAT_MEDIA_SIZE: case DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION: case DataModelIds::FEAT_INPUT_TRAY: case DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS: case DataModelIds::FEAT_KVND_MEDIA_COATING: case DataModelIds::FEAT_KVND_MEDIA_WEIGHT_OPTION: case DataModelIds::FEAT_MEDIA_INFO: case DataModelIds::FEAT_TRAY_FEED: case DataModelIds::FEAT_MEDIA_SIZE_NAME:
+    case DataModelIds::FEAT_MEDIA_KEY: case DataModelIds::FEAT_MEDIA_SIZE: case DataModelIds::FEAT_MEDIA_SIZE_OPTION: case DataModelIds::FEAT_INPUT_TRAY: case DataModelIds::FEAT_MEDIA_SIZE_UNITS: case DataModelIds::FEAT_MEDIA_COATING: case DataModelIds::FEAT_MEDIA_WEIGHT_OPTION: case DataModelIds::FEAT_MEDIA_INFO: case DataModelIds::FEAT_TRAY_FEED: case DataModelIds::FEAT_MEDIA_SIZE_NAME:
       return true;
     default:
       return iFeature >= DataModelIds::FEAT_MEDIA_COLOR && iFeature <= DataModelIds::FEAT_MEDIA_RECYCLED;
@@ -301,7 +301,7 @@ DWORD MSDeviceCapabilities::ComputeCustomPaperSizesCrc() {
                                                             false)));
     const bool fMetric = oUser.GetUserDataBooleanFromRegistry(csKey, CXString(u"IsMetricUnits"), false, false);
     DevInitPutDword(abRecord, 16,
-                    fMetric ? DataModelIds::VAL_DRV_UNITS_MILLIMETERS : DataModelIds::VAL_DRV_UNITS_INCHES);
+                    fMetric ? DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS : DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
     DevInitPutDword(abRecord, 20, kdwDevInitCustomPageSizeType);
     DevInitPutText(abRecord, 24, krcsName, kcchDevInitCustomSizeName);
     dwCrc = Crc32::GetCrc(abRecord, kcbDevInitCustomSizeRecord, dwCrc);
@@ -324,7 +324,7 @@ void MSDeviceCapabilities::ProcessNotification(const INotification& kroNotificat
       auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
       if (poServices != nullptr && !m_fMediaReadyUpdated) {
         const DataModelIds::tagValueEnum eConnection =
-            poServices->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_CONNECTION))
+            poServices->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_DEVICE_CONNECTION))
                 .GetValue()
                 .GetValueEnum();
         fUpdateMediaReady = eConnection == DataModelIds::VAL_DEVICE_CONNECTION_DISCONNECTED ||
@@ -437,11 +437,11 @@ LONG MSDeviceCapabilities::GetIntegerFeatureValue(DataModelIds::tagFeatureEnum e
 
 CXString MSDeviceCapabilities::FormatPaperSizeText(const Dimension& kroWidth, const Dimension& kroLength,
                                                    DataModelIds::tagValueEnum eUnits) {
-  if (eUnits != DataModelIds::VAL_DRV_UNITS_MILLIMETERS && eUnits != DataModelIds::VAL_DRV_UNITS_INCHES) {
-    eUnits = m_oOperatingSystem.UseEnglishPaperSizes() ? DataModelIds::VAL_DRV_UNITS_INCHES
-                                                       : DataModelIds::VAL_DRV_UNITS_MILLIMETERS;
+  if (eUnits != DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS && eUnits != DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES) {
+    eUnits = m_oOperatingSystem.UseEnglishPaperSizes() ? DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES
+                                                       : DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS;
   }
-  const bool fMetric = eUnits == DataModelIds::VAL_DRV_UNITS_MILLIMETERS;
+  const bool fMetric = eUnits == DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS;
   const Dimension::UnitsEnum eDimensionUnits = fMetric ? Dimension::UNITS_MMS : Dimension::UNITS_INCHES;
   const DWORD dwDecimals = fMetric ? 1 : 2;
   CXString csText = kroWidth.GetStringValue(eDimensionUnits, dwDecimals, 0.499999, false, true);

@@ -156,7 +156,7 @@ void MSDeviceCapabilities::UpdateMediaTypes() {
       GROUP_MEDIA_TYPES,
       FclNamedMediaList(
           *m_poSourceDataIntegratorInterfaces, m_poFeatureServices, m_oProductData,
-          SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)));
+          SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)));
 }
 
 void MSDeviceCapabilities::UpdateMediaColors() {
@@ -164,7 +164,7 @@ void MSDeviceCapabilities::UpdateMediaColors() {
       GROUP_MEDIA_COLORS,
       FclNamedMediaList(
           *m_poSourceDataIntegratorInterfaces, m_poFeatureServices, m_oProductData,
-          SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR)));
+          SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR)));
 }
 
 void MSDeviceCapabilities::UpdatePrintQualityLevels() {
@@ -210,15 +210,15 @@ std::vector<DM::tagValueEnum> FclFinishingCandidates(DataModelFeatureServices& r
   if (eKind == FclFinishingKind::Stapling) {
     const SettingIdentifier koBooklet = FclInstalledOption(DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL);
     if (roCapabilities.IsSupported(koBooklet, true, true) &&
-        FclCurrentOption(roCurrent, koBooklet) == DM::VAL_INSTALLED_7835) {
+        FclCurrentOption(roCurrent, koBooklet) == DM::VAL_INSTALLABLE_BOOKLET_MODULE_ACTUAL_INSTALLED) {
       const DM::tagValueEnum eBooklet = FclFinishing(u"110");
       if (std::find(veCandidates.begin(), veCandidates.end(), eBooklet) == veCandidates.end())
         veCandidates.push_back(eBooklet);
     }
   } else if (eKind == FclFinishingKind::BindFold) {
     if (FclCurrentOption(roCurrent, FclInstalledOption(DM::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL)) ==
-            DM::VAL_INSTALLED_9415 &&
-        roProductData.GetControllerFamily(false) == DM::VAL_KVND_SORVANE) {
+            DM::VAL_INSTALLABLE_TRI_FOLD_ACTUAL_INSTALLED &&
+        roProductData.GetControllerFamily(false) == DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE) {
       for (const char16_t* kpsz : {u"1000", u"1001", u"1011"}) veCandidates.push_back(FclFinishing(kpsz));
     }
   }
@@ -305,13 +305,13 @@ void MSDeviceCapabilities::UpdateMediasReady() {
                   kuiTrays);
       for (unsigned int i = 0; i < kuiTrays; ++i) {
         const ListOfFeaturesRef oTray = oTrays.GetListOfFeatures(i);
-        SettingIdentifier oCollection(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+        SettingIdentifier oCollection(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
         ValueId oSize;
-        oTray.GetOptionFeatureFromContext(SettingIdentifier(oCollection, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+        oTray.GetOptionFeatureFromContext(SettingIdentifier(oCollection, DM::FEAT_MEDIA_SIZE_OPTION))
             .GetValue(oSize, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
         if (oSize.GetValueEnum() == DM::VAL_UNSPECIFIED) {
           oCollection = SettingIdentifier(DM::FEAT_MEDIA_COL);
-          oTray.GetOptionFeatureFromContext(SettingIdentifier(oCollection, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+          oTray.GetOptionFeatureFromContext(SettingIdentifier(oCollection, DM::FEAT_MEDIA_SIZE_OPTION))
               .GetValue(oSize, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
         }
         if (oSize.GetValueEnum() == DM::VAL_UNSPECIFIED) continue;
@@ -345,7 +345,7 @@ void MSDeviceCapabilities::UpdateMediasReady() {
   }
   if (vPairs.empty()) {
     const bool kfEnglish = m_oOperatingSystem.UseEnglishPaperSizes();
-    Add(roMedia.GetPageSize(ValueId(kfEnglish ? DM::VAL_NA_LETTER_6430 : DM::VAL_ISO_A4_6436))
+    Add(roMedia.GetPageSize(ValueId(kfEnglish ? DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER : DM::VAL_MEDIA_SIZE_OPTION_ISO_A4))
             .GetDisplayString(),
         CXString());
   }
@@ -394,17 +394,17 @@ void MSDeviceCapabilities::UpdateScalarCapabilities() {
 
   if (IsFeatureSupported(DM::FEAT_SHEET_COLLATE)) {
     dwValid |= DEVCAPS_VALID_COLLATE;
-    if (IsValueInFeatureCapabilities(DM::FEAT_SHEET_COLLATE, DM::VAL_COLLATED)) {
+    if (IsValueInFeatureCapabilities(DM::FEAT_SHEET_COLLATE, DM::VAL_MS_COLLATION_COLLATED)) {
       DWORD dwCollate = 1;
       if (poCurrent != nullptr) {
         if (m_oProductData.IsModelRequireDriverCollation()) {
           const DM::tagValueEnum ePdl =
-              FclCurrentOption(*poCurrent, SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL));
+              FclCurrentOption(*poCurrent, SettingIdentifier(DM::FEAT_DRIVER_PDL));
           if (FclCurrentOption(*poCurrent, FclInstalledOption(DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL)) !=
-                  DM::VAL_SECURE_DIGITAL_CARD &&
-              FclCurrentOption(*poCurrent, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)) ==
-                  DM::VAL_NORMAL_PRINT &&
-              (ePdl == DM::VAL_PDL_PCLXL || ePdl == DM::VAL_PDL_PCL5 || ePdl == DM::VAL_PDL_PS)) {
+                  DM::VAL_INSTALLABLE_JOB_STORAGE_ACTUAL_SECURE_DIGITAL_CARD &&
+              FclCurrentOption(*poCurrent, SettingIdentifier(DM::FEAT_JOB_TYPE)) ==
+                  DM::VAL_JOB_TYPE_NORMAL_PRINT &&
+              (ePdl == DM::VAL_DRIVER_PDL_PCLXL || ePdl == DM::VAL_DRIVER_PDL_PCL5 || ePdl == DM::VAL_DRIVER_PDL_PS)) {
             dwCollate = 0;
           }
         }
@@ -435,10 +435,10 @@ void MSDeviceCapabilities::UpdateScalarCapabilities() {
     const SettingIdentifier koDuplexUnit = FclInstalledOption(DM::FEAT_INSTALLABLE_DUPLEX_UNIT_ACTUAL);
     if (poCurrent != nullptr && roCapabilities.IsSupported(koDuplexUnit, true, true)) {
       const DM::tagValueEnum eUnit = FclCurrentOption(*poCurrent, koDuplexUnit);
-      if (eUnit == DM::VAL_NOT_INSTALLED_7860) Put(kofsDevCapsDuplex, 0);
-      if (eUnit == DM::VAL_INSTALLED_7861) Put(kofsDevCapsDuplex, 1);
-    } else if (IsValueInFeatureCapabilities(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE) ||
-               IsValueInFeatureCapabilities(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_SHORT_EDGE)) {
+      if (eUnit == DM::VAL_INSTALLABLE_DUPLEX_UNIT_ACTUAL_NOT_INSTALLED) Put(kofsDevCapsDuplex, 0);
+      if (eUnit == DM::VAL_INSTALLABLE_DUPLEX_UNIT_ACTUAL_INSTALLED) Put(kofsDevCapsDuplex, 1);
+    } else if (IsValueInFeatureCapabilities(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE) ||
+               IsValueInFeatureCapabilities(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE)) {
       Put(kofsDevCapsDuplex, 1);
     }
   }
@@ -449,24 +449,24 @@ void MSDeviceCapabilities::UpdateScalarCapabilities() {
       DWORD dwOffset;
       DWORD dwBit;
     } kaoIntegers[] = {
-        {DM::FEAT_KVND_DEVICE_PRINTERMEM, kofsDevCapsPrinterMem, DEVCAPS_VALID_PRINTERMEM},
-        {DM::FEAT_KVND_DEVICE_PRINTRATE, kofsDevCapsPrintRate, DEVCAPS_VALID_PRINTRATE},
-        {DM::FEAT_KVND_DEVICE_PRINTRATEPPM, kofsDevCapsPagesPerMinute, DEVCAPS_VALID_PAGES_PER_MINUTE},
+        {DM::FEAT_DEVICE_PRINTERMEM, kofsDevCapsPrinterMem, DEVCAPS_VALID_PRINTERMEM},
+        {DM::FEAT_DEVICE_PRINTRATE, kofsDevCapsPrintRate, DEVCAPS_VALID_PRINTRATE},
+        {DM::FEAT_DEVICE_PRINTRATEPPM, kofsDevCapsPagesPerMinute, DEVCAPS_VALID_PAGES_PER_MINUTE},
     };
     for (const auto& kro : kaoIntegers) {
       if (!IsFeatureSupported(kro.eFeature)) continue;
       Put(kro.dwOffset, static_cast<DWORD>(GetIntegerFeatureValue(kro.eFeature)));
       dwValid |= kro.dwBit;
     }
-    if (IsFeatureSupported(DM::FEAT_KVND_DEVICE_PRINTRATEUNIT)) {
+    if (IsFeatureSupported(DM::FEAT_DEVICE_PRINTRATEUNIT)) {
       Put(kofsDevCapsPrintRateUnit, static_cast<DWORD>(FclCurrentOption(
-                                        *poCurrent, SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTRATEUNIT))));
+                                        *poCurrent, SettingIdentifier(DM::FEAT_DEVICE_PRINTRATEUNIT))));
       dwValid |= DEVCAPS_VALID_PRINTRATEUNIT;
     }
   }
 
-  if (IsFeatureSupported(DM::FEAT_KVND_EFFECTIVE_COL)) {
-    const SettingIdentifier koMediaSize(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE);
+  if (IsFeatureSupported(DM::FEAT_EFFECTIVE_COL)) {
+    const SettingIdentifier koMediaSize(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE);
     Dimension oLeastX, oGreatestX, oLeastY, oGreatestY;
     roCapabilities.GetDimensionRange(SettingIdentifier(koMediaSize, DM::FEAT_X_DIMENSION), oLeastX,
                                      oGreatestX, false);
@@ -475,7 +475,7 @@ void MSDeviceCapabilities::UpdateScalarCapabilities() {
     auto Tenths = [](const Dimension& kro, double dAddend) {
       return static_cast<WORD>(static_cast<LONG>(std::trunc(kro.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS, 0, dAddend))));
     };
-    if (m_oProductData.GetControllerFamily(false) == DM::VAL_KVND_QUILLON) {
+    if (m_oProductData.GetControllerFamily(false) == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) {
       // These controllers take paper down to just under one inch.
       oLeastX = Dimension(0.9916666666666667, Dimension::UNITS_INCHES);
       oLeastY = oLeastX;
@@ -494,9 +494,9 @@ void MSDeviceCapabilities::UpdateScalarCapabilities() {
 void MSDeviceCapabilities::UpdateStaple() {
   DWORD dwCapable = 0;
   auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
-  if (poCurrent != nullptr && IsFeatureSupported(DM::FEAT_KVND_DEVICE_STAPLE) &&
-      FclCurrentOption(*poCurrent, SettingIdentifier(DM::FEAT_KVND_DEVICE_STAPLE)) ==
-          DM::VAL_STAPLING_CAPABLE) {
+  if (poCurrent != nullptr && IsFeatureSupported(DM::FEAT_DEVICE_STAPLE) &&
+      FclCurrentOption(*poCurrent, SettingIdentifier(DM::FEAT_DEVICE_STAPLE)) ==
+          DM::VAL_DEVICE_STAPLE_STAPLING_CAPABLE) {
     dwCapable = 1;
   }
   auto apobbRecord = std::make_unique<ByteBuffer>(kcbStaple, BYTE(0));

@@ -54,27 +54,27 @@ constexpr int kiPbrDpiUnits = 3;
 WORD PbrBinOfTray(DM::tagValueEnum eTray) {
   switch (static_cast<int32_t>(eTray)) {
     case DM::VAL_UNSPECIFIED:
-    case DM::VAL_AUTOMATIC_7165:
+    case DM::VAL_MEDIA_AUTOMATIC:
       return 15;
-    case DM::VAL_3_7122:
+    case DM::VAL_MEDIA_3:
       return 6;
-    case DM::VAL_4_7123:
+    case DM::VAL_MEDIA_4:
       return 2;
-    case DM::VAL_5_7124:
+    case DM::VAL_MEDIA_5:
       return 11;
-    case DM::VAL_6_7125:
+    case DM::VAL_MEDIA_6:
       return 5;
-    case DM::VAL_TOP_7147:
+    case DM::VAL_MEDIA_TOP:
       return 1;
-    case DM::VAL_AUTO_7148:
+    case DM::VAL_MEDIA_AUTO:
       return 7;
-    case DM::VAL_MIDDLE:
+    case DM::VAL_MEDIA_MIDDLE:
       return 3;
-    case DM::VAL_BYPASS_TRAY_7151:
+    case DM::VAL_MEDIA_BYPASS_TRAY:
       return 4;
-    case DM::VAL_LARGE_FORMAT:
+    case DM::VAL_MEDIA_LARGE_FORMAT:
       return 10;
-    case DM::VAL_SMALL_FORMAT:
+    case DM::VAL_MEDIA_SMALL_FORMAT:
       return 9;
     default: return 0;
   }
@@ -172,7 +172,7 @@ int PbrCompareResolutions(const void* kpvA, const void* kpvB) {
 void MSDeviceCapabilities::UpdatePaperSizes() {
   ICapabilitiesIntegrator& roCapabilities = m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   MediaHandler& roMedia = roCapabilities.GetMediaHandlerRef();
-  if (!IsFeatureSupported(DM::FEAT_KVND_EFFECTIVE_COL)) {
+  if (!IsFeatureSupported(DM::FEAT_EFFECTIVE_COL)) {
     roMedia.ClearPageSizeData();
     ReleaseRecordOfGroup(GROUP_PAPERS);
     return;
@@ -180,7 +180,7 @@ void MSDeviceCapabilities::UpdatePaperSizes() {
 
   std::vector<ValueId> vSizes;
   roCapabilities.GetSupportedValues(
-      SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
       vSizes);
   if (vSizes.size() > kdwMaxPaperRecords) vSizes.resize(kdwMaxPaperRecords);
   if (!m_apoFormsDatabase) m_MSFormsCRC = ComputeFormsDatabaseCrc();
@@ -210,7 +210,7 @@ void MSDeviceCapabilities::UpdatePaperSizes() {
   bool fHasUserDefined = false;
   for (const ValueId& kroSize : vSizes) {
     if (dwCount >= dwRoom) break;
-    if (kroSize.GetValueEnum() == DM::VAL_MIXED_SIZES) continue;
+    if (kroSize.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES) continue;
     const PageSize oPage = roMedia.GetPageSize(kroSize);
     const DWORD dwType = static_cast<DWORD>(oPage.GetType());
     if (dwType == DM::PAGE_SIZE_TYPE_PRIVATE || dwType == DM::PAGE_SIZE_TYPE_TRANSIENT ||
@@ -261,7 +261,7 @@ void MSDeviceCapabilities::UpdatePaperSizes() {
   const bool kfEnglish = m_oOperatingSystem.UseEnglishPaperSizes();
   if (!fHasUserDefined && dwCount < dwRoom) {
     const PageSize oPage =
-        roMedia.GetPageSize(ValueId(kfEnglish ? DM::VAL_NA_LETTER_6430 : DM::VAL_ISO_A4_6436));
+        roMedia.GetPageSize(ValueId(kfEnglish ? DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER : DM::VAL_MEDIA_SIZE_OPTION_ISO_A4));
     BYTE* pbEntry = EntryAt(dwCount);
     WriteWord(pbEntry, kcbPaperRecord, kofsPaperRecId, kwPbrUserDefinedPaper);
     WriteWord(pbEntry, kcbPaperRecord, kofsPaperRecFormsNumber, kwPbrUserDefinedPaper);
@@ -278,7 +278,7 @@ void MSDeviceCapabilities::UpdatePaperSizes() {
 
   WriteDword(pbRecord, kcbPaperHeader, kofsPaperCount, dwCount);
   apobbRecord->resize(kcbPaperHeader + dwCount * kcbPaperRecord);
-  g_dwPbrPreferredUnits = kfEnglish ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS;
+  g_dwPbrPreferredUnits = kfEnglish ? DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES : DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS;
   if (dwCount > 1) std::qsort(apobbRecord->getLpbyte() + kcbPaperHeader, dwCount, kcbPaperRecord, PbrComparePapers);
   StoreComputedRecord(GROUP_PAPERS, std::move(apobbRecord));
 }
@@ -376,14 +376,14 @@ void MSDeviceCapabilities::CollectInputBins(std::vector<_tag_InputBinRec>& rvBin
   };
 
   const bool kfHasAutomatic = std::any_of(vTrays.begin(), vTrays.end(), [](const ValueId& kro) {
-    return kro.GetValueEnum() == DM::VAL_AUTOMATIC_7165;
+    return kro.GetValueEnum() == DM::VAL_MEDIA_AUTOMATIC;
   });
   // On the second pass the list already holds the automatic entry.
   const bool kfHasFormSourceBin = std::any_of(rvBins.begin(), rvBins.end(), [](const _tag_InputBinRec& kro) {
     return kro.wBinId == kwPbrFormSourceBin;
   });
   if (!kfHasAutomatic && !kfHasFormSourceBin) {
-    Append(kwPbrFormSourceBin, DM::VAL_AUTOMATIC_7165,
+    Append(kwPbrFormSourceBin, DM::VAL_MEDIA_AUTOMATIC,
            TextResourceLoader::LoadStringW(kullPbrAutomaticBinText));
   }
 
@@ -391,7 +391,7 @@ void MSDeviceCapabilities::CollectInputBins(std::vector<_tag_InputBinRec>& rvBin
   for (auto it = vTrays.rbegin(); it != vTrays.rend(); ++it) {
     const DM::tagValueEnum eTray = it->GetValueEnum();
     const auto itFuser = mapFuserPositions.find(eTray);
-    if (itFuser != mapFuserPositions.end() && itFuser->second == DM::VAL_POST_FUSER) continue;
+    if (itFuser != mapFuserPositions.end() && itFuser->second == DM::VAL_TRAY_FUSER_POSITION_POST_FUSER) continue;
 
     bool fMade = false;
     unsigned int uiBin = roMedia.GetMsTrayId(*it, true);
@@ -445,7 +445,7 @@ void MSDeviceCapabilities::UpdateResolutionCapabilities() {
   Resolution oDefault(600, 600, kiPbrDpiUnits);
 
   std::vector<ValueId> vPlatformValues;
-  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_MS_RESOLUTION), vPlatformValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MS_RESOLUTION), vPlatformValues);
   std::vector<Resolution> vResolutions;
   if (IsFeatureSupported(DM::FEAT_PRINTER_RESOLUTION)) {
     roCapabilities.GetResolutions(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION), vResolutions, false);

@@ -132,11 +132,11 @@ bool MsDevmodeValueMapper::HeldValue(const AttributeBytesReader& kroJob, tagFeat
     case DM::FEAT_MS_INTERNAL_SIDES_IMAGED:
       eHeld = DM::FEAT_SIDES;
       break;
-    case DM::FEAT_KVND_MS_COPIES:
-    case DM::FEAT_KVND_MS_COLLATION:
-    case DM::FEAT_KVND_MS_ORIENTATION:
-    case DM::FEAT_KVND_MS_COLOR_MODE:
-    case DM::FEAT_KVND_MS_RESOLUTION: break;
+    case DM::FEAT_MS_COPIES:
+    case DM::FEAT_MS_COLLATION:
+    case DM::FEAT_MS_ORIENTATION:
+    case DM::FEAT_MS_COLOR_MODE:
+    case DM::FEAT_MS_RESOLUTION: break;
     default: return false;
   }
   const AttributeBytesFeatureId koId(eHeld);
@@ -268,7 +268,7 @@ bool MsDevmodeValueMapper::NormalizeAndMakeDevmodeInputBinValid() {
   // tray where the printer has it, else automatic.
   LONG lInstead = kMapperDmBinFormSource;
   LONG lTray = DM::VAL_UNSPECIFIED;
-  if (PrivatePartValue(DM::FEAT_INPUT_TRAY, lTray) && lTray != DM::VAL_AUTOMATIC_7165) {
+  if (PrivatePartValue(DM::FEAT_INPUT_TRAY, lTray) && lTray != DM::VAL_MEDIA_AUTOMATIC) {
     const unsigned int kuiBin =
         m_pApplicationFeatureServices->GetMsTrayId(ValueId(static_cast<DM::tagValueEnum>(lTray)), false);
     if (kuiBin != 0 && m_pApplicationFeatureServices->IsTraySupported(kuiBin)) lInstead = LONG(kuiBin);
@@ -334,30 +334,30 @@ void MsDevmodeValueMapper::SetMsFeatureDefaults(SourceDataIntegratorInterfaces& 
       continue;
     }
     int iDefault = 1;
-    if (krRow.eFeature == DM::FEAT_KVND_MS_SCALE) {
+    if (krRow.eFeature == DM::FEAT_MS_SCALE) {
       iDefault = 100;
-    } else if (krRow.eFeature != DM::FEAT_KVND_MS_COPIES) {
+    } else if (krRow.eFeature != DM::FEAT_MS_COPIES) {
       X_UNREACHABLE(u"SetMsFeatureDefaults() needs to have a case statement added for non-option feature, %s, (%u as "
                     u"an int)",
                     FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
     }
     oDefaults.GetIntegerFeature(oFeature).SetValue(iDefault);
   }
-  if (VectorHolds(DM::FEAT_KVND_MS_COLOR_MODE)) {
+  if (VectorHolds(DM::FEAT_MS_COLOR_MODE)) {
     bool fColor = false;
     oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_COLOR_SUPPORTED)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
-    oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_COLOR_MODE))
-        .SetValue(ValueId(fColor ? DM::VAL_COLOR : DM::VAL_MONOCHROME_GRAYSCALE_5971), true, false);
+    oDefaults.GetOptionFeature(FeatureId(DM::FEAT_MS_COLOR_MODE))
+        .SetValue(ValueId(fColor ? DM::VAL_MS_COLOR_MODE_COLOR : DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE), true, false);
   }
   ApplyPaperSettings(oDefaults, roIntegrator.GetMediaHandler());
 }
 
 void MsDevmodeValueMapper::AddMsFeatureConstraints(SourceDataIntegratorInterfaces& roIntegrator) {
   ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
-  if (!roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE), true, true)) return;
-  const Condition oIf(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
-  const Condition oThen(ConstrainableFeature(DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE), DM::EQUAL_TO,
-                        DM::VAL_MS_OFF_5200);
+  if (!roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_MS_PS_NEGATIVE_IMAGE), true, true)) return;
+  const Condition oIf(ConstrainableFeature(DM::FEAT_BOOKLET), DM::EQUAL_TO, true);
+  const Condition oThen(ConstrainableFeature(DM::FEAT_MS_PS_NEGATIVE_IMAGE), DM::EQUAL_TO,
+                        DM::VAL_MS_PS_NEGATIVE_IMAGE_OFF);
   roIntegrator.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
       OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(oIf, oThen, ConstraintMkIIOptions())));
 }
@@ -369,15 +369,15 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
     bool fColorModeSet = false;
     for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
       if (!krRow.fInModel) continue;
-      if (iMode == MODE_PUBLIC_ONLY && krRow.eFeature != DM::FEAT_KVND_MS_ORIENTATION &&
-          krRow.eFeature != DM::FEAT_KVND_MS_SCALE && krRow.eFeature != DM::FEAT_KVND_MS_RESOLUTION) {
+      if (iMode == MODE_PUBLIC_ONLY && krRow.eFeature != DM::FEAT_MS_ORIENTATION &&
+          krRow.eFeature != DM::FEAT_MS_SCALE && krRow.eFeature != DM::FEAT_MS_RESOLUTION) {
         continue;
       }
       if (SkipsUnrecognizedRow(krRow, u"SetMsFeatureCurrentSettings(): Current Setting for Unknown features is "
                                       u"not yet implemented! Feature: %s, (%u as an int)")) {
         continue;
       }
-      fColorModeSet = fColorModeSet || krRow.eFeature == DM::FEAT_KVND_MS_COLOR_MODE;
+      fColorModeSet = fColorModeSet || krRow.eFeature == DM::FEAT_MS_COLOR_MODE;
       const FeatureId oFeature(krRow.eFeature);
       const LONG lValue = m_roStrategy.GetMsFeatureValue(krRow.eFeature, true);
       // A field's value the printer does not offer leaves the private
@@ -403,7 +403,7 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
         // copy count below 1, a scale beyond the range) is corrected here.
         const int kiHeld = int(lHeld);
         oCurrent.GetIntegerFeature(oFeature).SetValueWithinCapabilities(
-            int(lValue), krRow.eFeature == DM::FEAT_KVND_MS_COPIES ? 1 : INT_MIN, kfHeld ? &kiHeld : nullptr);
+            int(lValue), krRow.eFeature == DM::FEAT_MS_COPIES ? 1 : INT_MIN, kfHeld ? &kiHeld : nullptr);
       }
     }
     ApplyPaperSettings(oCurrent, MapperMediaHandler(roFeatureServices));
@@ -431,18 +431,18 @@ void MsDevmodeValueMapper::OneColorForTheJob(DataModelFeatureServices& roFeature
   // the ticket's colour rules; a monochrome device has no choice to make.
   bool fColor = false;
   roFeatureServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
-  const SettingIdentifier koMode(DM::FEAT_KVND_MS_COLOR_MODE), koEffects(DM::FEAT_COLOR_EFFECTS_TYPE);
-  if (!fColor || roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET), true) ||
+  const SettingIdentifier koMode(DM::FEAT_MS_COLOR_MODE), koEffects(DM::FEAT_COLOR_EFFECTS_TYPE);
+  if (!fColor || roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_DISPLAY_COLOR_CORRECTION), true) ||
       !roFeatureServices.IsFeatureSupported(koEffects, true) || !roFeatureServices.IsFeatureSupported(koMode, true))
     return;
   // Monochrome asked by either is the job's: a DEVMODE kept from before
   // the two were tied holds a grey choice beside dmColor 2.
   OptionFeatureRef oMode = roFeatureServices.GetOptionFeature(koMode);
   OptionFeatureRef oEffects = roFeatureServices.GetOptionFeature(koEffects);
-  const bool kfModeGrey = oMode.GetValue().GetValueEnum() == DM::VAL_MONOCHROME_GRAYSCALE_5971;
-  const bool kfEffectsGrey = oEffects.GetValue().GetValueEnum() == DM::VAL_MONOCHROME_GRAYSCALE_5971;
+  const bool kfModeGrey = oMode.GetValue().GetValueEnum() == DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE;
+  const bool kfEffectsGrey = oEffects.GetValue().GetValueEnum() == DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE;
   if (kfModeGrey == kfEffectsGrey) return;
-  const ValueId koGrey(DM::VAL_MONOCHROME_GRAYSCALE_5971);
+  const ValueId koGrey(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);
   (kfModeGrey ? oEffects : oMode).SetValue(koGrey, true, false);
 }
 
@@ -454,7 +454,7 @@ void MsDevmodeValueMapper::SetInputTrayFromDevmode(DataModelFeatureServices& roF
 
 DWORD MsDevmodeValueMapper::MsTrayIdForTray(DM::tagValueEnum eTray, bool fThroughServices,
                                             MediaHandler* pMediaHandler) {
-  if (eTray == DM::VAL_UNSPECIFIED || eTray == DM::VAL_AUTOMATIC_7165) return kMapperDmBinFormSource;
+  if (eTray == DM::VAL_UNSPECIFIED || eTray == DM::VAL_MEDIA_AUTOMATIC) return kMapperDmBinFormSource;
   unsigned int uiBin = 0;
   if (fThroughServices) {
     if (m_pApplicationFeatureServices != nullptr) uiBin = m_pApplicationFeatureServices->GetMsTrayId(ValueId(eTray), false);
@@ -502,8 +502,8 @@ void MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(DataModelFeatur
         NoteDefaultUsed(krRow.eFeature);
         oValue = oRef.GetDefaultValue();
       }
-      if (krRow.eFeature == DM::FEAT_KVND_MS_ORIENTATION && oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) {
-        oValue = ValueId(DM::VAL_MS_PORTRAIT);
+      if (krRow.eFeature == DM::FEAT_MS_ORIENTATION && oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) {
+        oValue = ValueId(DM::VAL_MS_ORIENTATION_PORTRAIT);
       }
       if (roFeatureServices.IsFeatureSupported(oSetting, true)) SetMsOptionFeatureValue(krRow.eFeature, oValue.GetValueEnum());
     } else {
@@ -529,10 +529,10 @@ void MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(DataModelFeatur
                 dwBin, oTray.GetDumpDisplayString(false).GetLpcwstr());
   }
   if (iMode != MODE_PUBLIC_ONLY && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE) &&
-      roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_MARGINS), true)) {
-    const bool fNone = roFeatureServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MARGINS))
+      roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_MARGINS), true)) {
+    const bool fNone = roFeatureServices.GetOptionFeature(SettingIdentifier(DM::FEAT_MARGINS))
                            .GetValue()
-                           .GetValueEnum() == DM::VAL_KVND_MARGINS_NONE;
+                           .GetValueEnum() == DM::VAL_MARGINS_NONE;
     m_roStrategy.SetMsFeatureValue(
         DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE,
         fNone ? DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_ON : DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_OFF, true);
@@ -546,10 +546,10 @@ void MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(DataModelFeatur
   if (iMode == MODE_ALL || iMode == MODE_PUBLIC_ONLY) {
     const ValueId oSize =
         roFeatureServices
-            .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                                DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+            .GetOptionFeature(SettingIdentifier(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                                DM::FEAT_MEDIA_SIZE_OPTION))
             .GetValue();
-    if (oSize.GetValueEnum() != DM::VAL_UNSPECIFIED && oSize.GetValueEnum() != DM::VAL_MIXED_SIZES) {
+    if (oSize.GetValueEnum() != DM::VAL_UNSPECIFIED && oSize.GetValueEnum() != DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES) {
       const PageSize oPageSize = roMedia.GetPageSize(oSize);
       const DEVMODEW* kpDm = m_roStrategy.GetDevmode();
       WCHAR szFormName[CCHFORMNAME] = {};
@@ -598,11 +598,11 @@ void MsDevmodeValueMapper::GetCurrentSettingsFromSavedSettingsAttributeBytesAndW
   }
   if (iMode != MODE_PUBLIC_ONLY && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE) &&
       m_roStrategy.IsMsFeatureAvailable(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE)) {
-    const LONG lMargins = kroList.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_MARGINS));
-    if (lMargins == DM::VAL_KVND_MARGINS_NONE) {
+    const LONG lMargins = kroList.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_MARGINS));
+    if (lMargins == DM::VAL_MARGINS_NONE) {
       m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE,
                                      DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_ON, true);
-    } else if (lMargins == DM::VAL_KVND_MARGINS_STANDARD) {
+    } else if (lMargins == DM::VAL_MARGINS_STANDARD) {
       m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE,
                                      DM::VAL_MS_INTERNAL_UNI_EDGE_TO_EDGE_OFF, true);
     }
@@ -616,19 +616,19 @@ void MsDevmodeValueMapper::GetCurrentSettingsFromSavedSettingsAttributeBytesAndW
 }
 
 void MsDevmodeValueMapper::SynchronizeMsColorModeFeatures(tagFeatureEnum eFeature, LONG lValue) {
-  if (eFeature == DM::FEAT_KVND_MS_COLOR_MODE && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE)) {
+  if (eFeature == DM::FEAT_MS_COLOR_MODE && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE)) {
     LONG lPrintingMode = lValue;
     ProductData* pProductData =
         m_pApplicationFeatureServices != nullptr ? m_pApplicationFeatureServices->GetProductData() : nullptr;
     if (pProductData != nullptr && pProductData->DoesDriverSupportPCL5CustomHalftoning() &&
         m_roDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(
-            AttributeBytesFeatureId(DM::FEAT_TONER_SAVER)) == DM::VAL_STANDARD_7060) {
-      lPrintingMode = DM::VAL_MONOCHROME_CUSTOM;
+            AttributeBytesFeatureId(DM::FEAT_TONER_SAVER)) == DM::VAL_TONER_SAVER_STANDARD) {
+      lPrintingMode = DM::VAL_MS_COLOR_MODE_MONOCHROME_CUSTOM;
     }
     m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, lPrintingMode, true);
-  } else if (eFeature == DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE && VectorHolds(DM::FEAT_KVND_MS_COLOR_MODE)) {
+  } else if (eFeature == DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE && VectorHolds(DM::FEAT_MS_COLOR_MODE)) {
     m_roStrategy.SetMsFeatureValue(
-        DM::FEAT_KVND_MS_COLOR_MODE,
-        lValue == DM::VAL_MONOCHROME_CUSTOM ? DM::VAL_MONOCHROME_GRAYSCALE_5971 : lValue, true);
+        DM::FEAT_MS_COLOR_MODE,
+        lValue == DM::VAL_MS_COLOR_MODE_MONOCHROME_CUSTOM ? DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE : lValue, true);
   }
 }

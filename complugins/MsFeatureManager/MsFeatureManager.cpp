@@ -91,8 +91,8 @@ void AddCopiesAndScaleRanges(ICapabilitiesIntegrator& roCapabilities) {
   const bool fRange = roCapabilities.GetIntegerRange(SettingIdentifier(DM::FEAT_COPIES), iLower, iUpper);
   if (!fRange || iLower < 1) iLower = 1;
   if (!fRange || iUpper < 1 || iUpper > kManagerMaxCopies) iUpper = kManagerMaxCopies;
-  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower, iUpper);
-  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MS_SCALE), kManagerMinScale,
+  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_MS_COPIES), iLower, iUpper);
+  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_MS_SCALE), kManagerMinScale,
                                            kManagerMaxScale);
 }
 

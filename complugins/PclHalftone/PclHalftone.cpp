@@ -91,13 +91,13 @@ PclHalftone::JobInputs PclHalftone::ReadJobInputs(HANDLE hPrinter, ProductData& 
   } catch (const std::exception&) {
     oInputs.ullCapability = 0;
   }
-  LONG lChoice = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_UNI_HALFTONE);
-  if (lChoice == DM::VAL_UNSPECIFIED || lChoice == 0) lChoice = DM::VAL_MS_NORMAL_5240;
+  LONG lChoice = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_UNI_HALFTONE);
+  if (lChoice == DM::VAL_UNSPECIFIED || lChoice == 0) lChoice = DM::VAL_MS_UNI_HALFTONE_NORMAL;
   oInputs.csHalftoneChoice = PhKeyword(lChoice);
-  oInputs.lResolution = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_RESOLUTION);
+  oInputs.lResolution = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_RESOLUTION);
   oInputs.csResolution = PhKeyword(oInputs.lResolution);
   oInputs.csJobType =
-      PhKeyword(roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE)));
+      PhKeyword(roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_TYPE)));
   oInputs.csPrintQuality = PhKeyword(
       roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_PRINT_QUALITY_LEVEL)));
   AttributeBytesIndexedList oFax;
@@ -140,7 +140,7 @@ void PclHalftone::GetPclHalftoneFromHalftoneSet(ByteBuffer& rbufHalftone, ULONGL
   rbufHalftone.clear();
   const bool kfPcl5 = (ullCapability & kullPcl5) != 0;
   if (!kfPcl5 && (ullCapability & kullPclXl) == 0)
-    X_ASSERT(false, u"Error: PCL Halftone requested when FEAT_KVND_DRIVER_PDL was not PCL5 or XL.");
+    X_ASSERT(false, u"Error: PCL Halftone requested when FEAT_DRIVER_PDL was not PCL5 or XL.");
   const int kiLanguage = kfPcl5 ? 0 : 1;
   const int kiChoice = PhChoiceIndex(krcsChoice);
   const size_t kcb = rSize.cx > 0 && rSize.cy > 0 ? static_cast<size_t>(rSize.cx) * static_cast<size_t>(rSize.cy) : 0;
@@ -268,23 +268,23 @@ void PclHalftone::GetPclHalftone(ByteBuffer& rbufHalftone, HANDLE hPrinter, cons
       }
     } else {
       switch (kroInputs.lControllerFamily) {
-        case DM::VAL_KVND_PELLOR:
+        case DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR:
           if (kroInputs.IsFax())
             GetPclHalftone_ForPellorFax(rbufHalftone, kroInputs, rSize);
           else
             GetPclHalftone_ForPellorPrint(rbufHalftone, kroInputs, rSize);
           break;
-        case DM::VAL_KVND_QUILLON:
+        case DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON:
           rSize = SIZE{12, 8};
           GetPclHalftoneFromHalftoneSet(rbufHalftone, kroInputs.ullCapability, kroInputs.csHalftoneChoice, QUILLON,
                                         rSize);
           break;
-        case DM::VAL_KVND_TARVOS:
-        case DM::VAL_KVND_FENNICK:
-        case DM::VAL_KVND_SORVANE:
-        case DM::VAL_KVND_TIDEWICK:
-        case DM::VAL_KVND_A1:
-        case DM::VAL_KVND_DAREVI:
+        case DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS:
+        case DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK:
+        case DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE:
+        case DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK:
+        case DM::VAL_PRINTER_CONTROLLER_FAMILY_A1:
+        case DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI:
           break;
         default:
           X_ASSERT(false,

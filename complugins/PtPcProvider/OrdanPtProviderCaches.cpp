@@ -160,7 +160,7 @@ AttributeBytesIndexedList* OrdanPtProvider::GetEffectiveMediaColAttributeBytesIn
   m_apEffectiveColAttributeBytesIndexedList = std::make_unique<AttributeBytesIndexedList>();
   m_apEffectiveMediaColAttributeBytesIndexedList = std::make_unique<AttributeBytesIndexedList>();
   if (AttributeBytesIndexedList* poList = GetAttributeBytesIndexedListPtr()) {
-    poList->GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+    poList->GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                           *m_apEffectiveColAttributeBytesIndexedList);
     m_apEffectiveColAttributeBytesIndexedList->GetCollection(
         AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
@@ -176,7 +176,7 @@ void OrdanPtProvider::SaveEffectiveMediaColAttributeBytesIndexedList() {
   m_apEffectiveColAttributeBytesIndexedList->SetAttributeBytes(
       AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
       AsListValue(*m_apEffectiveMediaColAttributeBytesIndexedList));
-  poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+  poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                             AsListValue(*m_apEffectiveColAttributeBytesIndexedList));
 }
 

@@ -181,7 +181,7 @@ bool OrdanPtProvider::IsSnapshotForThisDevmode(const ByteBuffer& krbufSnapshot, 
   ByteBuffer oCopy(krbufSnapshot);
   XDevmode oSnapshot(reinterpret_cast<DEVMODEW*>(oCopy.data()));
   const CXString csSnapshotUid = oSnapshot.GetAttributeBytesIndexedListRef().GetStringValue(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID));
+      AttributeBytesFeatureId(DataModelIds::FEAT_PRINTER_PRODUCT_UID));
   return csSnapshotUid.Compare(csProductUid.GetLpcwstr()) == 0;
 }
 

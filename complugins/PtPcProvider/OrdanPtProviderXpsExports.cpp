@@ -138,7 +138,7 @@ void XpsApplyMediaType(XDevmode& roDevmode, DM::tagValueEnum eMediaType) {
   AttributeBytesIndexedList oMediaCol;
   if (!roSettings.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) return;
   oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY),
-                              AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_AUTOMATIC_7165), true));
+                              AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_MEDIA_AUTOMATIC), true));
   oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE),
                               AttributeBytesOptionValue(AttributeBytesValueId(eMediaType), true));
   roSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), XpsAsListValue(oMediaCol));
@@ -160,10 +160,10 @@ void XpsApplyMediaType(XDevmode& roDevmode, DM::tagValueEnum eMediaType) {
 void XpsDecideMediaType(DM::tagValueEnum eWorking, bool fEnvelopePaper, DM::tagValueEnum eTray,
                         XpsMediaTypeSources& roSources, DM::tagValueEnum* peMediaType) {
   if (fEnvelopePaper) {
-    eWorking = DM::VAL_ENVELOPE_6806;
-    *peMediaType = DM::VAL_ENVELOPE_6806;
+    eWorking = DM::VAL_MEDIA_TYPE_ENVELOPE;
+    *peMediaType = DM::VAL_MEDIA_TYPE_ENVELOPE;
   }
-  if (eTray == DM::VAL_UNSPECIFIED || eTray == DM::VAL_AUTOMATIC_7165) return;
+  if (eTray == DM::VAL_UNSPECIFIED || eTray == DM::VAL_MEDIA_AUTOMATIC) return;
   const DM::tagValueEnum keLoaded = roSources.GetTrayMediaType(eTray);
   if (keLoaded != DM::VAL_UNSPECIFIED) {
     *peMediaType = keLoaded;
@@ -173,7 +173,7 @@ void XpsDecideMediaType(DM::tagValueEnum eWorking, bool fEnvelopePaper, DM::tagV
   DM::tagValueEnum eDefault = roSources.GetCachedDefaultMediaType();
   // Values added at run time are no default of the printer's.
   if (eDefault >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) eDefault = DM::VAL_UNSPECIFIED;
-  if (eWorking != eDefault && eWorking != DM::VAL_USE_READY_6884 && eWorking != DM::VAL_UNSPECIFIED)
+  if (eWorking != eDefault && eWorking != DM::VAL_MEDIA_TYPE_USE_READY && eWorking != DM::VAL_UNSPECIFIED)
     *peMediaType = eDefault;
 }
 
@@ -272,13 +272,13 @@ TICKETSVC_API HRESULT GetMediaTypeFromXpsFilter(HANDLE hPrinter, IPrintCoreHelpe
   const AttributeBytesIndexedList& kroSettings = roDevmode.GetAttributeBytesIndexedListRef();
   DM::tagValueEnum eWorking = DM::VAL_UNSPECIFIED;
   DM::tagValueEnum eJobType = static_cast<DM::tagValueEnum>(
-      kroSettings.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE)));
-  if (!kroSettings.GetStringValue(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE)).IsEmpty())
-    eJobType = DM::VAL_SECURE_PRINT;
+      kroSettings.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_JOB_TYPE)));
+  if (!kroSettings.GetStringValue(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD_OVERRIDE)).IsEmpty())
+    eJobType = DM::VAL_JOB_TYPE_SECURE_PRINT;
 
   AttributeBytesIndexedList oEffective, oEffectiveMedia;
   bool fEnvelopePaper = false;
-  if (kroSettings.GetCollection(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+  if (kroSettings.GetCollection(AttributeBytesFeatureId(DM::FEAT_EFFECTIVE_COL), oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oEffectiveMedia)) {
     CXString csNewValue;
     eWorking = static_cast<DM::tagValueEnum>(
@@ -287,13 +287,13 @@ TICKETSVC_API HRESULT GetMediaTypeFromXpsFilter(HANDLE hPrinter, IPrintCoreHelpe
         static_cast<int>(apoFeatureManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_PAPER_SIZE));
     for (const PageSize& kroSize : oServices.GetPageSizes(kiPaper, false)) {
       if (kroSize.GetType() != DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE) continue;
-      fEnvelopePaper = kroSize.GetValueId().GetValueEnum() != DM::VAL_ISO_B5_ENVELOPE_B5;
+      fEnvelopePaper = kroSize.GetValueId().GetValueEnum() != DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5;
       break;
     }
   }
 
   DM::tagValueEnum eTray = DM::VAL_UNSPECIFIED;
-  if (eJobType == DM::VAL_FAX_7894) {
+  if (eJobType == DM::VAL_JOB_TYPE_FAX) {
     AttributeBytesIndexedList oMediaCol;
     kroSettings.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol);
     eTray =
@@ -309,7 +309,7 @@ TICKETSVC_API HRESULT GetMediaTypeFromXpsFilter(HANDLE hPrinter, IPrintCoreHelpe
     DM::tagValueEnum GetTrayMediaType(DM::tagValueEnum eTray) override {
       return roServices.GetTrayMediaType(ValueId(eTray));
     }
-    bool IsTarvosController() override { return roProvider.GetControllerFamily() == DM::VAL_KVND_TARVOS; }
+    bool IsTarvosController() override { return roProvider.GetControllerFamily() == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS; }
     DM::tagValueEnum GetCachedDefaultMediaType() override {
       CXString csDefault;
       bool fFound = false;

@@ -61,9 +61,9 @@ HRESULT PcPageImageableSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocumen
   bool fFound = false;
   const LONG klMargins =
       poList != nullptr
-          ? poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS), &fFound)
+          ? poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS), &fFound)
           : 0;
-  if (!fFound || klMargins != DataModelIds::VAL_KVND_MARGINS_NONE) {
+  if (!fFound || klMargins != DataModelIds::VAL_MARGINS_NONE) {
     const RECTL krcPaper{0, 0, klWidth, klHeight};
     LayoutFeatureManager::GetPostScriptMarginsForPaperSize(
         roProvider.GetProductData(), roProvider.GetPrinterHandle(), LONG(oRecord.MsId), krcPaper, rcMargins);

@@ -38,7 +38,7 @@ PrintSchemaOptionMappingTable BuildFinishingOptionTable(const std::vector<_tag_O
       vTable.push_back(oRow);
       continue;
     }
-    if (lValue == DataModelIds::VAL_UNSPECIFIED || lValue == DataModelIds::VAL_3_6250) {
+    if (lValue == DataModelIds::VAL_UNSPECIFIED || lValue == DataModelIds::VAL_FIN_NONE) {
       oRow.csDisplayName = krcsNoneDisplayName;
       oRow.eModelValue = DataModelIds::VAL_UNSPECIFIED;
       oRow.csPrintSchemaName = u"None";

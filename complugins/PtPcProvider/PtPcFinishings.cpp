@@ -34,10 +34,10 @@ struct LandscapeStaple {
 
 // A landscape page's corner or edge as the portrait sheet names it.
 constexpr LandscapeStaple kaLandscapeStaples[] = {
-    {u"StapleTopLeft", DM::VAL_21_6255},    {u"StapleTopRight", DM::VAL_20_6254},
-    {u"StapleBottomLeft", DM::VAL_23_6257}, {u"StapleBottomRight", DM::VAL_22_6256},
-    {u"StapleDualLeft", DM::VAL_31_6261},   {u"StapleDualRight", DM::VAL_29_6259},
-    {u"StapleDualTop", DM::VAL_28_6258},    {u"StapleDualBottom", DM::VAL_30_6260},
+    {u"StapleTopLeft", DM::VAL_FIN_1_STAPLE_BL},    {u"StapleTopRight", DM::VAL_FIN_1_STAPLE_TL},
+    {u"StapleBottomLeft", DM::VAL_FIN_1_STAPLE_BR}, {u"StapleBottomRight", DM::VAL_FIN_1_STAPLE_TR},
+    {u"StapleDualLeft", DM::VAL_FIN_2_STAPLE_B},   {u"StapleDualRight", DM::VAL_FIN_2_STAPLE_T},
+    {u"StapleDualTop", DM::VAL_FIN_2_STAPLE_L},    {u"StapleDualBottom", DM::VAL_FIN_2_STAPLE_R},
 };
 
 }  // namespace
@@ -85,12 +85,12 @@ bool EditFinishings(Items& rvItems, Kind eKind, bool fValueTaken, LONG lValue, b
       return true;
     }
     if (fQuillon) return false;
-    rvItems.emplace_back(DM::VAL_3_6250, CXString());
+    rvItems.emplace_back(DM::VAL_FIN_NONE, CXString());
     return true;
   }
   if (fValueTaken) {
     for (Item& rItem : rvItems) {
-      if (!IsOfKind(eKind, rItem.first) && rItem.first != DM::VAL_3_6250) continue;
+      if (!IsOfKind(eKind, rItem.first) && rItem.first != DM::VAL_FIN_NONE) continue;
       if (rItem.first == lValue) return false;
       rItem = Item(lValue, CXString());
       return true;
@@ -101,7 +101,7 @@ bool EditFinishings(Items& rvItems, Kind eKind, bool fValueTaken, LONG lValue, b
   for (auto it = rvItems.begin(); it != rvItems.end(); ++it) {
     if (!IsOfKind(eKind, it->first)) continue;
     rvItems.erase(it);
-    if (rvItems.empty()) rvItems.emplace_back(DM::VAL_3_6250, CXString());
+    if (rvItems.empty()) rvItems.emplace_back(DM::VAL_FIN_NONE, CXString());
     return true;
   }
   return false;
@@ -111,7 +111,7 @@ bool EditProviderFinishings(OrdanPtProvider& roProvider, Kind eKind, bool fValue
   AttributeBytesIndexedList* poList = roProvider.GetAttributeBytesIndexedListPtr();
   if (poList == nullptr) return false;
   Items vItems = ReadFinishings(*poList);
-  const bool kfQuillon = roProvider.GetProductData().GetControllerFamily(true) == DM::VAL_KVND_QUILLON;
+  const bool kfQuillon = roProvider.GetProductData().GetControllerFamily(true) == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON;
   if (!EditFinishings(vItems, eKind, fValueTaken, lValue, kfQuillon)) return false;
   WriteFinishings(*poList, vItems);
   return true;

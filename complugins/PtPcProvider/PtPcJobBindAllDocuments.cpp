@@ -12,10 +12,10 @@ constexpr LPCWSTR kpszBindFeature = u"JobBindAllDocuments";
 constexpr UINT kuNoneDisplayName = 3501;
 
 const PtPcSchema::ValueNamePair kaBindNames[] = {
-    {DM::VAL_1011, u"FoldEngineeringZ"},
-    {DM::VAL_1000_6279, u"FoldLetter"},
-    {DM::VAL_1001_6280, u"FoldZ"},
-    {DM::VAL_1003_6281, u"FoldHalf"},
+    {DM::VAL_FIN_ZFOLD_HALFSHEET_LB, u"FoldEngineeringZ"},
+    {DM::VAL_FIN_CFOLD, u"FoldLetter"},
+    {DM::VAL_FIN_ZFOLD, u"FoldZ"},
+    {DM::VAL_FIN_BIFOLD_PI, u"FoldHalf"},
 };
 
 }  // namespace

@@ -66,7 +66,7 @@ HRESULT PtPcJobDuplexAllDocumentsContiguously::UpdatePrintCapabilities(PrintCapa
     roCapabilities.CreateAndAppendOption(bstrOption, bstrPrefix, bstrOptionName, bstrConstrained, pFeature);
   };
   for (const DuplexRow& kroRow : kaDuplexRows) Append(kroRow.pszOption, true, kroRow.uDisplayName);
-  if (roProvider.GetProductData().GetControllerFamily(true) == DataModelIds::VAL_KVND_QUILLON)
+  if (roProvider.GetProductData().GetControllerFamily(true) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON)
     Append(u"printer-default", false, kuPrinterDefaultDisplayName);
   roCapabilities.AppendChildToRootNode(pFeature);
   return S_OK;
@@ -85,7 +85,7 @@ HRESULT PtPcJobDuplexAllDocumentsContiguously::ConvertPrintTicketToDevmode(Print
   const LONG klMedia = roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr()->GetOptionValueOrNewId(
       AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csNewValue);
   const CXString kcsOption(bstrOption.m_str != nullptr ? static_cast<LPCWSTR>(bstrOption) : u"");
-  if (klMedia == DataModelIds::VAL_ENVELOPE_6806) {
+  if (klMedia == DataModelIds::VAL_MEDIA_TYPE_ENVELOPE) {
     pDevmode->dmDuplex = 1;
     return S_OK;
   }

@@ -14,10 +14,10 @@ constexpr UINT kuHolePunchDisplayName = 235;
 constexpr UINT kuNoneDisplayName = 3644;
 
 const PtPcSchema::ValueNamePair kaHolePunchNames[] = {
-    {DM::VAL_90, u"HolePunchDualLeft"},
-    {DM::VAL_91, u"HolePunchTripleLeft"},
-    {DM::VAL_92, u"HolePunchQuadLeft"},
-    {DM::VAL_5_6299, u"HolePunch"},
+    {DM::VAL_FIN_HOLEPUNCH_2HOLE, u"HolePunchDualLeft"},
+    {DM::VAL_FIN_HOLEPUNCH_3HOLE, u"HolePunchTripleLeft"},
+    {DM::VAL_FIN_HOLEPUNCH_4HOLE, u"HolePunchQuadLeft"},
+    {DM::VAL_FIN_HOLEPUNCH_ON, u"HolePunch"},
 };
 
 // Per edge: its value and the names of two, three and four holes on it.
@@ -27,13 +27,13 @@ struct HoleEdge {
 };
 
 constexpr HoleEdge kaHoleEdges[] = {
-    {DM::VAL_93, {u"HolePunchDualLeft", u"HolePunchTripleLeft", u"HolePunchQuadLeft"}},
-    {DM::VAL_94, {u"HolePunchDualTop", u"HolePunchTripleTop", u"HolePunchQuadTop"}},
-    {DM::VAL_95, {u"HolePunchDualRight", u"HolePunchTripleRight", u"HolePunchQuadRight"}},
-    {DM::VAL_96_6268, {u"HolePunchDualBottom", u"HolePunchTripleBottom", u"HolePunchQuadBottom"}},
+    {DM::VAL_FINISHINGS_93, {u"HolePunchDualLeft", u"HolePunchTripleLeft", u"HolePunchQuadLeft"}},
+    {DM::VAL_FINISHINGS_94, {u"HolePunchDualTop", u"HolePunchTripleTop", u"HolePunchQuadTop"}},
+    {DM::VAL_FINISHINGS_95, {u"HolePunchDualRight", u"HolePunchTripleRight", u"HolePunchQuadRight"}},
+    {DM::VAL_FINISHINGS_96, {u"HolePunchDualBottom", u"HolePunchTripleBottom", u"HolePunchQuadBottom"}},
 };
 
-constexpr LONG kalHoleCounts[] = {DM::VAL_90, DM::VAL_91, DM::VAL_92};
+constexpr LONG kalHoleCounts[] = {DM::VAL_FIN_HOLEPUNCH_2HOLE, DM::VAL_FIN_HOLEPUNCH_3HOLE, DM::VAL_FIN_HOLEPUNCH_4HOLE};
 
 }  // namespace
 
@@ -114,7 +114,7 @@ HRESULT PtPcJobHolePunch::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& ro
   if (!PtPcFinishings::EditProviderFinishings(roProvider, PtPcFinishings::Kind::HolePunch, fValueTaken, lValue))
     return S_OK;
   const DM::tagValueEnum keFamily = roProvider.GetProductData().GetControllerFamily(true);
-  if (keFamily != DM::VAL_KVND_FENNICK && keFamily != DM::VAL_KVND_QUILLON) return S_OK;
+  if (keFamily != DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK && keFamily != DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) return S_OK;
   // Sound form: an option naming no edge has no edge item to add.
   const LONG klEdge = EdgeOfOption(csOption);
   if (klEdge == 0) return S_OK;

@@ -29,8 +29,8 @@ struct NUpRow {
 };
 
 constexpr NUpRow kaNUpRows[] = {
-    {1, DataModelIds::VAL_1_UP, 722},  {2, DataModelIds::VAL_2_UP, 4724}, {4, DataModelIds::VAL_4_UP, 3289},
-    {6, DataModelIds::VAL_6_UP, 2881}, {9, DataModelIds::VAL_9_UP, 2096}, {16, DataModelIds::VAL_16_UP, 342},
+    {1, DataModelIds::VAL_PAGE_LAYOUT_1_UP, 722},  {2, DataModelIds::VAL_PAGE_LAYOUT_2_UP, 4724}, {4, DataModelIds::VAL_PAGE_LAYOUT_4_UP, 3289},
+    {6, DataModelIds::VAL_PAGE_LAYOUT_6_UP, 2881}, {9, DataModelIds::VAL_PAGE_LAYOUT_9_UP, 2096}, {16, DataModelIds::VAL_PAGE_LAYOUT_16_UP, 342},
 };
 
 }  // namespace
@@ -80,14 +80,14 @@ HRESULT PtPcJobNUpAllDocumentsContiguously::ConvertPrintTicketToDevmode(PrintTic
     X_UNREACHABLE(u"PtPcJobNUpAllDocumentsContiguously::ConvertPrintTicketToDevmode(): unexpected PagesPerSheet %i; "
                   u"printing one page per side.",
                   int(iCount));
-    lLayout = DataModelIds::VAL_1_UP;
+    lLayout = DataModelIds::VAL_PAGE_LAYOUT_1_UP;
   }
   AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr();
   if (poList == nullptr) return S_OK;
   bool fHeld = false;
-  poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), &fHeld);
-  if (!fHeld && lLayout == DataModelIds::VAL_1_UP) return S_OK;
-  poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT),
+  poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT), &fHeld);
+  if (!fHeld && lLayout == DataModelIds::VAL_PAGE_LAYOUT_1_UP) return S_OK;
+  poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT),
                             AttributeBytesOptionValue(AttributeBytesValueId(lLayout)));
   return S_OK;
 }
@@ -96,7 +96,7 @@ HRESULT PtPcJobNUpAllDocumentsContiguously::ConvertDevmodeToPrintTicket(PrintTic
                                                                         XDevmode&) {
   AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr();
   const LONG klLayout =
-      poList != nullptr ? poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT))
+      poList != nullptr ? poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT))
                         : DataModelIds::VAL_UNSPECIFIED;
   INT iCount = 0;
   for (const NUpRow& kroRow : kaNUpRows)

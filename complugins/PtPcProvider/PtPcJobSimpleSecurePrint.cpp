@@ -40,7 +40,7 @@ bool PtPcJobSimpleSecurePrint::IsSimpleSecurePrintSupported() {
   AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr();
   bool fFound = false;
   if (poList != nullptr)
-    poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), &fFound);
+    poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), &fFound);
   if (fFound) return true;
   X_UNREACHABLE(u"New assertion 5-JAN-18: FEAT_JOB_TYPE is unexpectedly unspecified in PTPC's Devmode.");
   return false;
@@ -100,13 +100,13 @@ HRESULT PtPcJobSimpleSecurePrint::ConvertPrintTicketToDevmode(PrintTicketXmlDocu
   AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr();
   if (poList == nullptr) return S_OK;
   // A ticket without the PIN clears the one the DEVMODE had.
-  poList->DeleteAttributesBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE));
+  poList->DeleteAttributesBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE));
   if (!IsSimpleSecurePrintSupported()) return S_OK;
   CXString csBase64;
   if (ReadTicketValue(roPrintTicket, csBase64) != S_OK) return S_OK;
   CXString csPin;
   if (!DecodePin(csBase64, csPin)) return S_OK;
-  poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE),
+  poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE),
                             AttributeBytesStringValue(settingssecrets::ProtectSecretText(csPin)));
   return S_OK;
 }
@@ -120,7 +120,7 @@ HRESULT PtPcJobSimpleSecurePrint::ConvertDevmodeToPrintTicket(PrintTicketXmlDocu
   if (poList == nullptr) return S_OK;
   bool fFound = false;
   const CXString kcsStored =
-      poList->GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE), &fFound);
+      poList->GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE), &fFound);
   if (!fFound || kcsStored.IsEmpty()) return S_OK;
   CXString csPin;
   if (!settingssecrets::UnprotectSecretText(kcsStored, csPin)) {

@@ -47,10 +47,10 @@ PtPcPageInputBin::PtPcPageInputBin(OrdanPtProvider* poProvider)
 PtPcPageInputBin::~PtPcPageInputBin() = default;
 
 void PtPcPageInputBin::NameTray(DM::tagValueEnum eValue, CXString& rcsName, bool& rfKeyword) {
-  if (eValue == DM::VAL_UNSPECIFIED || eValue == DM::VAL_AUTOMATIC_7165) {
+  if (eValue == DM::VAL_UNSPECIFIED || eValue == DM::VAL_MEDIA_AUTOMATIC) {
     rcsName = u"AutoSelect";
     rfKeyword = true;
-  } else if (eValue == DM::VAL_MANUAL_9163) {
+  } else if (eValue == DM::VAL_MEDIA_MANUAL) {
     rcsName = u"Manual";
     rfKeyword = true;
   } else {
@@ -73,8 +73,8 @@ std::vector<InputBinDataEntry> PtPcPageInputBin::BuildInputBinList(
   vTrays.reserve(kcTrays);
   for (size_t n = 0; n < kcTrays; ++n) {
     const LONG klValue = static_cast<LONG>(vInputBinEnumPairs[n].eTrayValue);
-    if (fPrintConnector && ((klValue == DM::VAL_ENVELOPE_9149 && !fEnvelopeTrayInstalled) ||
-                            (klValue == DM::VAL_WRAP_COVER_INSERTER && !fInserterInstalled)))
+    if (fPrintConnector && ((klValue == DM::VAL_MEDIA_ENVELOPE && !fEnvelopeTrayInstalled) ||
+                            (klValue == DM::VAL_MEDIA_WRAP_COVER_INSERTER && !fInserterInstalled)))
       continue;
     InputBinDataEntry oEntry;
     oEntry.csDisplayName = vInputBinNames[n];
@@ -118,11 +118,11 @@ bool PtPcPageInputBin::IsInstalledOption(LONG lFeature, LONG lInstalledValue) {
 }
 
 bool PtPcPageInputBin::IsEnvelopeTrayInstalled() {
-  return IsInstalledOption(DM::FEAT_INSTALLABLE_ENVELOPE_TRAY_ACTUAL, DM::VAL_INSTALLED_9823);
+  return IsInstalledOption(DM::FEAT_INSTALLABLE_ENVELOPE_TRAY_ACTUAL, DM::VAL_INSTALLABLE_ENVELOPE_TRAY_ACTUAL_INSTALLED);
 }
 
 bool PtPcPageInputBin::IsInserterInstalled() {
-  return IsInstalledOption(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL, DM::VAL_INSTALLED_8301);
+  return IsInstalledOption(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL, DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_INSTALLED);
 }
 
 std::vector<InputBinDataEntry> PtPcPageInputBin::CopyOfInputBinData() {

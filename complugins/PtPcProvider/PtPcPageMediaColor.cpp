@@ -165,7 +165,7 @@ HRESULT PtPcPageMediaColor::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& 
   // wildcard or a user's named colour would not be what was asked).
   if (!fMatched) {
     poJobMediaCol->SetAttributeBytes(koFeature,
-                                     AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_WHITE_6751)));
+                                     AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_MEDIA_COLOR_WHITE)));
   } else if (kpEntry->m_eValue == DM::VAL_UNSPECIFIED) {
     poJobMediaCol->DeleteAttributesBytes(koFeature);
   } else if (kpEntry->m_eValue >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {

@@ -93,7 +93,7 @@ std::unique_ptr<MsCachedDeviceCapabilities> PtPcPageMediaSize::MakeCallDeviceCap
 }
 
 DM::tagValueEnum PtPcPageMediaSize::GetDefaultPaperSizeValue() {
-  return OperatingSystem().UseEnglishPaperSizes() ? DM::VAL_NA_LETTER_6430 : DM::VAL_ISO_A4_6436;
+  return OperatingSystem().UseEnglishPaperSizes() ? DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER : DM::VAL_MEDIA_SIZE_OPTION_ISO_A4;
 }
 
 std::vector<_tag_FormsInfoRec> PtPcPageMediaSize::GetPrintTicketPaperList(

@@ -58,11 +58,11 @@ class MediaTypeProperties final : public PtPcSchema::OptionPropertyWriter {
 DM::tagValueEnum MediaTypeValueOfPlatformId(WORD wId) {
   switch (wId) {
     case 1:  // DMMEDIA_STANDARD
-      return DM::VAL_STATIONERY_6800;
+      return DM::VAL_MEDIA_TYPE_STATIONERY;
     case 2:  // DMMEDIA_TRANSPARENCY
-      return DM::VAL_TRANSPARENCY_6801;
+      return DM::VAL_MEDIA_TYPE_TRANSPARENCY;
     case 3:  // DMMEDIA_GLOSSY
-      return DM::VAL_CARDSTOCK_GLOSSY_6820;
+      return DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY;
     default:
       return static_cast<DM::tagValueEnum>(wId);
   }
@@ -83,32 +83,32 @@ void DeleteMediaTypeFeature(AttributeBytesIndexedList* poList, LONG lFeature) {
 void ApplyQuillonMediaRules(AttributeBytesIndexedList* poJobMediaCol, LONG lEntryValue) {
   if (poJobMediaCol == nullptr) return;
   switch (lEntryValue) {
-    case DM::VAL_PRE_CUT_TABS_6803:           // "pre-cut-tabs"
-    case DM::VAL_PRE_CUT_TABS_TEXTURED_6879:  // "pre-cut-tabs-textured"
-    case DM::VAL_KVND_ORDERED_STOCK_6865:     // "kvnd-ordered-stock"
-    case DM::VAL_ORDERED_TEXTURED_6881:       // "ordered-textured"
+    case DM::VAL_MEDIA_TYPE_PRE_CUT_TABS:           // "pre-cut-tabs"
+    case DM::VAL_MEDIA_TYPE_PRE_CUT_TABS_TEXTURED:  // "pre-cut-tabs-textured"
+    case DM::VAL_MEDIA_TYPE_ORDERED_STOCK:     // "kvnd-ordered-stock"
+    case DM::VAL_MEDIA_TYPE_ORDERED_TEXTURED:       // "ordered-textured"
       DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_PRE_PRINTED);
       DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_RECYCLED);
       poJobMediaCol->SetAttributeBytes(
           AttributeBytesFeatureId(DM::FEAT_MEDIA_ORDER_COUNT),
-          AttributeBytesIntegerValue(lEntryValue == DM::VAL_PRE_CUT_TABS_6803 ||
-                                             lEntryValue == DM::VAL_PRE_CUT_TABS_TEXTURED_6879
+          AttributeBytesIntegerValue(lEntryValue == DM::VAL_MEDIA_TYPE_PRE_CUT_TABS ||
+                                             lEntryValue == DM::VAL_MEDIA_TYPE_PRE_CUT_TABS_TEXTURED
                                          ? 3
                                          : 5));
       return;
-    case DM::VAL_STATIONERY_LETTERHEAD_6821:   // "stationery-letterhead"
-    case DM::VAL_STATIONERY_PRE_PRINTED_6834:  // "stationery-pre-printed"
+    case DM::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD:   // "stationery-letterhead"
+    case DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED:  // "stationery-pre-printed"
       DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_TYPE);
       SetMediaTypeOption(
           poJobMediaCol, DM::FEAT_MEDIA_PRE_PRINTED,
-          lEntryValue == DM::VAL_STATIONERY_LETTERHEAD_6821 ? DM::VAL_LETTER_HEAD : DM::VAL_PRE_PRINTED_6890);
+          lEntryValue == DM::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD ? DM::VAL_MEDIA_PRE_PRINTED_LETTER_HEAD : DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED);
       DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_RECYCLED);
       DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_ORDER_COUNT);
       return;
-    case DM::VAL_STATIONERY_RECYCLED_6839:  // "stationery-recycled"
+    case DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED:  // "stationery-recycled"
       DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_TYPE);
       DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_PRE_PRINTED);
-      SetMediaTypeOption(poJobMediaCol, DM::FEAT_MEDIA_RECYCLED, DM::VAL_STANDARD_6910);
+      SetMediaTypeOption(poJobMediaCol, DM::FEAT_MEDIA_RECYCLED, DM::VAL_MEDIA_RECYCLED_STANDARD);
       DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_ORDER_COUNT);
       return;
     default:
@@ -228,14 +228,14 @@ HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& r
     const DM::tagValueEnum keFamily = roProvider.GetProductData().GetControllerFamily(true);
     // An unknown type is plain paper, whatever the list's first entry is
     // (automatic selection or a custom type would not be what was asked).
-    LONG lValue = fMatched ? LONG(kpEntry->m_eValue) : DM::VAL_STATIONERY_6800;
-    if (pDevmode != nullptr && keFamily != DM::VAL_KVND_DAREVI) {
+    LONG lValue = fMatched ? LONG(kpEntry->m_eValue) : DM::VAL_MEDIA_TYPE_STATIONERY;
+    if (pDevmode != nullptr && keFamily != DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI) {
       std::unique_ptr<MsCachedDeviceCapabilities> apoCached =
           PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider);
       for (const _tag_FormsInfoRec& kroPaper : apoCached->GetCachedPaperInfo(roProvider.GetPrinterHandle())) {
         if (kroPaper.MsId == static_cast<WORD>(pDevmode->dmPaperSize) &&
             kroPaper.eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)
-          lValue = DM::VAL_ENVELOPE_6806;
+          lValue = DM::VAL_MEDIA_TYPE_ENVELOPE;
       }
     }
     AttributeBytesIndexedList* poJobMediaCol = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
@@ -245,18 +245,18 @@ HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& r
       DeleteMediaTypeFeature(poJobMediaCol, DM::FEAT_MEDIA_TYPE);
       DeleteMediaTypeFeature(poEffectiveMediaCol, DM::FEAT_MEDIA_TYPE);
     } else if (lValue < DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
-      if (!fMatched) lValue = DM::VAL_STATIONERY_6800;
+      if (!fMatched) lValue = DM::VAL_MEDIA_TYPE_STATIONERY;
       SetMediaTypeOption(poJobMediaCol, DM::FEAT_MEDIA_TYPE, lValue);
       SetMediaTypeOption(poEffectiveMediaCol, DM::FEAT_MEDIA_TYPE, lValue);
-      SetMediaTypeOption(roProvider.GetAttributeBytesIndexedListPtr(), DM::FEAT_KVND_PREV_MEDIA_TYPE, lValue);
+      SetMediaTypeOption(roProvider.GetAttributeBytesIndexedListPtr(), DM::FEAT_PREV_MEDIA_TYPE, lValue);
     } else {
       const AttributeBytesOptionValue koCustom{AttributeBytesNewValueId(kpEntry->m_strDisplayName)};
       for (AttributeBytesIndexedList* poList : {poJobMediaCol, poEffectiveMediaCol})
         if (poList != nullptr)
           poList->SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE), koCustom);
     }
-    if (keFamily == DM::VAL_KVND_QUILLON)
-      ApplyQuillonMediaRules(poJobMediaCol, fMatched ? LONG(kpEntry->m_eValue) : DM::VAL_STATIONERY_6800);
+    if (keFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON)
+      ApplyQuillonMediaRules(poJobMediaCol, fMatched ? LONG(kpEntry->m_eValue) : DM::VAL_MEDIA_TYPE_STATIONERY);
     return S_OK;
   } catch (const OrdanComException& e) {
     return PtPcSchema::ReportComException(e);
@@ -268,7 +268,7 @@ HRESULT PtPcPageMediaType::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& r
   try {
     OrdanPtProvider& roProvider = *GetProvider();
     AttributeBytesIndexedList* poMediaCol =
-        roProvider.GetProductData().GetControllerFamily(true) == DM::VAL_KVND_QUILLON
+        roProvider.GetProductData().GetControllerFamily(true) == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON
             ? roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr()
             : roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
     CXString csNewValue;

@@ -23,10 +23,10 @@ namespace {
 
 constexpr HRESULT khrQualityNotFound = static_cast<HRESULT>(0x80070490);
 
-const PtPcSchema::ValueNamePair kaQualityNames[] = {{DM::VAL_STANDARD_5471, u"Normal"},
-                                                    {DM::VAL_PHOTOGRAPHIC_5472, u"Photographic"},
-                                                    {DM::VAL_FAST_DRAFT, u"Draft"},
-                                                    {DM::VAL_HIGHEST_QUALITY, u"High"}};
+const PtPcSchema::ValueNamePair kaQualityNames[] = {{DM::VAL_PRINT_QUALITY_LEVEL_STANDARD, u"Normal"},
+                                                    {DM::VAL_PRINT_QUALITY_LEVEL_PHOTOGRAPHIC, u"Photographic"},
+                                                    {DM::VAL_PRINT_QUALITY_LEVEL_FAST_DRAFT, u"Draft"},
+                                                    {DM::VAL_PRINT_QUALITY_LEVEL_HIGHEST_QUALITY, u"High"}};
 
 }  // namespace
 

@@ -13,10 +13,10 @@ constexpr UINT kuStapleDisplayName = 367;
 constexpr UINT kuNoneDisplayName = 2240;
 
 const PtPcSchema::ValueNamePair kaStapleNames[] = {
-    {DM::VAL_20_6254, u"StapleTopLeft"},     {DM::VAL_21_6255, u"StapleBottomLeft"},
-    {DM::VAL_22_6256, u"StapleTopRight"},    {DM::VAL_23_6257, u"StapleBottomRight"},
-    {DM::VAL_28_6258, u"StapleDualLeft"},    {DM::VAL_29_6259, u"StapleDualTop"},
-    {DM::VAL_30_6260, u"StapleDualRight"},   {DM::VAL_31_6261, u"StapleDualBottom"},
+    {DM::VAL_FIN_1_STAPLE_TL, u"StapleTopLeft"},     {DM::VAL_FIN_1_STAPLE_BL, u"StapleBottomLeft"},
+    {DM::VAL_FIN_1_STAPLE_TR, u"StapleTopRight"},    {DM::VAL_FIN_1_STAPLE_BR, u"StapleBottomRight"},
+    {DM::VAL_FIN_2_STAPLE_L, u"StapleDualLeft"},    {DM::VAL_FIN_2_STAPLE_T, u"StapleDualTop"},
+    {DM::VAL_FIN_2_STAPLE_R, u"StapleDualRight"},   {DM::VAL_FIN_2_STAPLE_B, u"StapleDualBottom"},
 };
 
 }  // namespace

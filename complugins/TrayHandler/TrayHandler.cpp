@@ -134,7 +134,7 @@ bool TrayHandler::LoadTrayMappings() {
     DevCapsRecords::CopyNameField(kpbEntry + kofsEntryName, kcchEntryName, oEntry.szBinName);
     WCHAR aszKeyword[kcchEntryKeyword];
     DevCapsRecords::CopyNameField(kpbEntry + kofsEntryKeyword, kcchEntryKeyword, aszKeyword);
-    ValueId oTray(DM::VAL_AUTOMATIC_7165);
+    ValueId oTray(DM::VAL_MEDIA_AUTOMATIC);
     TrayValueOfKeyword(DM::FEAT_INPUT_TRAY, CXString(aszKeyword), oTray);
     oEntry.eTrayValue = oTray.GetValueEnum();
     m_vMappingEntries.push_back(oEntry);
@@ -296,7 +296,7 @@ CXString TrayHandler::GetTrayName(unsigned int uiMsTrayId) {
     const OdqUniquePtr<CapabilitiesNode> apoCapabilities =
         poFeatures->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
             .GetCapabilities();
-    if (apoCapabilities && apoCapabilities->IsRequired()) return DisplayStringOfValue(DM::VAL_AUTOMATIC_7165);
+    if (apoCapabilities && apoCapabilities->IsRequired()) return DisplayStringOfValue(DM::VAL_MEDIA_AUTOMATIC);
   }
   return m_pStringLoader != nullptr ? m_pStringLoader->LoadStringW(kuiGenericTrayNameId) : CXString();
 }
@@ -337,7 +337,7 @@ void TrayHandler::UpdateTraysWithMediaTypes() {
   std::vector<ValueId> vMediaTypes;
   vMediaTypes.reserve(64);
   roCapabilities.GetSupportedValues(
-      SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vMediaTypes);
+      SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vMediaTypes);
   std::vector<ValueId> vTrays;
   for (const ValueId& kroMediaType : vMediaTypes) {
     if (kroMediaType.GetValueEnum() >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) continue;

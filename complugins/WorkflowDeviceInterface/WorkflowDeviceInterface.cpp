@@ -22,9 +22,9 @@ std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE 
   DeviceSettingsManager oSettings(oPrinter);
   const AttributeBytesIndexedList& kroSettings = oSettings.GetAttributeBytesIndexedListRef();
   const CXString kcsRead = kroSettings.GetStringValue(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_SNMP_READ_COMMUNITY_NAME));
+      AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_SNMP_READ_COMMUNITY_NAME));
   const CXString kcsWrite = kroSettings.GetStringValue(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_SNMP_WRITE_COMMUNITY_NAME));
+      AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_SNMP_WRITE_COMMUNITY_NAME));
   oPrinter.GetPrinterHandle(true);  // still the caller's
   std::unique_ptr<WorkflowDeviceInterface> apo(new WorkflowDeviceInterface);
   // Without product data there is nothing the interface could bring.

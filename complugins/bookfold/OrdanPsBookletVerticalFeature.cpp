@@ -35,8 +35,8 @@ int32_t BookletFromMicrons(LONG lMicrons, double dPerInch) {
 
 bool BookletDriverCollation(ProductData& roProductData, XDevmode& roDevmode, HANDLE hPrinter) {
   if (!roProductData.IsModelRequireDriverCollation()) return false;
-  if (roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE)) !=
-      DM::VAL_NORMAL_PRINT)
+  if (roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_TYPE)) !=
+      DM::VAL_JOB_TYPE_NORMAL_PRINT)
     return false;
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oDeviceSettings(oPrinter);
@@ -45,7 +45,7 @@ bool BookletDriverCollation(ProductData& roProductData, XDevmode& roDevmode, HAN
   if (oDeviceSettings.GetCollectionFromAttributeBytes(
           AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled))
     lStorage = oInstalled.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL));
-  return lStorage != DM::VAL_SECURE_DIGITAL_CARD;
+  return lStorage != DM::VAL_INSTALLABLE_JOB_STORAGE_ACTUAL_SECURE_DIGITAL_CARD;
 }
 
 // The job's sides (as dmDuplex counts them) and copies: its settings' (item
@@ -58,7 +58,7 @@ void BookletSidesAndCopies(const OrdanPsBookletVerticalFeature::JobRecord& kroJo
   riCopies = krPublic.dmCopies;
   if (std::unique_ptr<MsFeatureManager> apoJob = MsFeatureManager::CreateJobSettingsView(kroJob.hPrinter, *kroJob.pDevmode)) {
     riDuplex = apoJob->GetMsFeatureCurrentDmValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, riDuplex);
-    riCopies = apoJob->GetMsFeatureCurrentDmValue(DM::FEAT_KVND_MS_COPIES, riCopies);
+    riCopies = apoJob->GetMsFeatureCurrentDmValue(DM::FEAT_MS_COPIES, riCopies);
   }
   if (kroJob.pPdev->m_fDriverCollation) riCopies = 1;
 }
@@ -66,15 +66,15 @@ void BookletSidesAndCopies(const OrdanPsBookletVerticalFeature::JobRecord& kroJo
 void BookletMargins(ProductData& roProductData, XDevmode& roDevmode, HANDLE hPrinter,
                     const DEVMODEW& krPublic, BookletJobData& roData) {
   const LONG lMargins =
-      roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET_MARGINS));
-  if (lMargins == DM::VAL_UNSPECIFIED || lMargins == DM::VAL_KVND_MARGINS_STANDARD) {
+      roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_BOOKLET_MARGINS));
+  if (lMargins == DM::VAL_UNSPECIFIED || lMargins == DM::VAL_MARGINS_STANDARD) {
     RECTL rcPaper = {0, 0, static_cast<LONG>(krPublic.dmPaperWidth * 100), static_cast<LONG>(krPublic.dmPaperLength * 100)};
     RECTL rcMargins = {0, 0, 0, 0};
     LayoutFeatureManager::GetPostScriptMarginsForPaperSize(roProductData, hPrinter, krPublic.dmPaperSize, rcPaper,
                                                            rcMargins, Dimension::UNITS_POINTS);
     roData.iMarginX = rcMargins.left > rcMargins.right ? rcMargins.left : rcMargins.right;
     roData.iMarginY = rcMargins.top > rcMargins.bottom ? rcMargins.top : rcMargins.bottom;
-  } else if (lMargins != DM::VAL_KVND_MARGINS_NONE) {
+  } else if (lMargins != DM::VAL_MARGINS_NONE) {
     X_ASSERT(false, u"Unrecognized booklet margins value %d.", lMargins);
   }
 }
@@ -125,7 +125,7 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
   }
   oData.fDriverCollation = BookletDriverCollation(roProductData, oDevmode, kroJob.hPrinter);
   oData.fMirroredOrder =
-      oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_SUBSEQUENT_ROTATION)) ==
+      oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SUBSEQUENT_ROTATION)) ==
       DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
   oData.iCopies = iCopies;
   oData.iCollate = 0;
@@ -150,7 +150,7 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
     AttributeBytesIndexedList oEffective, oMediaCol;
     Dimension oWidth, oHeight;
     bool fFound = false;
-    if (oDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+    if (oDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_EFFECTIVE_COL),
                                                  oEffective) &&
         oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol))
       oMediaCol.GetPaperSizeValues(AttributeBytesFeatureId(DM::FEAT_MEDIA_SIZE), oWidth, oHeight, &fFound);
@@ -166,17 +166,17 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
   BookletMargins(roProductData, oDevmode, kroJob.hPrinter, rPublic, oData);
   bool fFound = false;
   const LONG lGutter = oDevmode.GetIntegerValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X), &fFound);
+      AttributeBytesFeatureId(DM::FEAT_BOOKLET_GUTTER_DIMENSION_X), &fFound);
   oData.iGutter = fFound ? BookletFromMicrons(lGutter, 72.0) : 2 * oData.iMarginY;
   fFound = false;
   const LONG lCreep = oDevmode.GetIntegerValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET_GUTTER_CREEP_X), &fFound);
+      AttributeBytesFeatureId(DM::FEAT_BOOKLET_GUTTER_CREEP_X), &fFound);
   oData.iCreep = fFound ? BookletFromMicrons(lCreep, 720.0) : 0;
   oData.fRightHandFold =
-      oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET_IMAGE_ORDER)) ==
-      DM::VAL_RIGHT_HAND_FOLD;
+      oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_BOOKLET_IMAGE_ORDER)) ==
+      DM::VAL_BOOKLET_IMAGE_ORDER_RIGHT_HAND_FOLD;
   oData.iOutlineStyle = oDevmode.GetOptionValueFromAttributeBytes(
-                            AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES)) == DM::VAL_ON_7610
+                            AttributeBytesFeatureId(DM::FEAT_PAGE_LAYOUT_OUTLINES)) == DM::VAL_PAGE_LAYOUT_OUTLINES_ON
                             ? 2
                             : 0;
   oData.fBlankPagelet = 0;

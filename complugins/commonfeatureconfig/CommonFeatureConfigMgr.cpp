@@ -250,7 +250,7 @@ void CommonFeatureConfigMgr::MapItem(const ConfigDataStruct& kroItem, Seen& roSe
     if (kr.eRule == Rule::JOB_TYPE && !roSeen.fJobTypeList) {
       roSeen.fJobTypeList = true;
       ConfigSettingEntry oList = o;
-      oList.m_eFeature = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_LIST;
+      oList.m_eFeature = DataModelIds::FEAT_DEVICE_CONFIGURE_JOB_TYPE_LIST;
       oList.m_fBooleanValue = 1;
       vNew.push_back(o);
       vNew.push_back(oList);

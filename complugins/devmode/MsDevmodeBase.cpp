@@ -24,26 +24,26 @@ void MsDevmodeCutNames(DEVMODEW* pDm) {
 int MsDevmodeFixedValueTable(tagFeatureEnum eFeature) {
   using namespace DataModelIds;
   switch (eFeature) {
-    case FEAT_KVND_MS_COLLATION: return 21;
-    case FEAT_KVND_MS_COLOR_MODE: return 22;
-    case FEAT_KVND_MS_TRUE_TYPE_OPT: return 16;
-    case FEAT_KVND_MS_ICM_METHOD: return 23;
-    case FEAT_KVND_MS_ICM_INTENT: return 24;
+    case FEAT_MS_COLLATION: return 21;
+    case FEAT_MS_COLOR_MODE: return 22;
+    case FEAT_MS_TRUE_TYPE_OPTION: return 16;
+    case FEAT_MS_ICM_METHOD: return 23;
+    case FEAT_MS_ICM_INTENT: return 24;
     case FEAT_MS_INTERNAL_NUP: return 1;
     case FEAT_MS_INTERNAL_BOOKLET: return 2;
-    case FEAT_KVND_MS_PAGE_ORDER: return 3;
+    case FEAT_MS_PAGE_ORDER: return 3;
     case FEAT_MS_INTERNAL_UNI_QUALITY_MACRO: return 25;
-    case FEAT_KVND_MS_ADV_PRINTING_FEAT: return 4;
-    case FEAT_KVND_MS_PS_OUTPUT_FORMAT: return 9;
-    case FEAT_KVND_MS_PS_LANGUAGE_LEVEL: return 12;
-    case FEAT_KVND_MS_PS_SEND_ERROR_HANDLER: return 13;
-    case FEAT_KVND_MS_PS_MIRRORED_IMAGE: return 10;
-    case FEAT_KVND_MS_PS_NEGATIVE_IMAGE: return 11;
-    case FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION: return 14;
-    case FEAT_KVND_MS_UNI_PRINT_OPT: return 15;
-    case FEAT_KVND_MS_UNI_GRAPHICS_MODE: return 26;
-    case FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION: return 27;
-    case FEAT_KVND_MS_UNI_HALFTONE: return 28;
+    case FEAT_MS_ADV_PRINTING_FEATURES: return 4;
+    case FEAT_MS_PS_OUTPUT_FORMAT: return 9;
+    case FEAT_MS_PS_LANGUAGE_LEVEL: return 12;
+    case FEAT_MS_PS_SEND_ERROR_HANDLER: return 13;
+    case FEAT_MS_PS_MIRRORED_IMAGE: return 10;
+    case FEAT_MS_PS_NEGATIVE_IMAGE: return 11;
+    case FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION: return 14;
+    case FEAT_MS_UNI_PRINT_OPTIMIZATION: return 15;
+    case FEAT_MS_UNI_GRAPHICS_MODE: return 26;
+    case FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION: return 27;
+    case FEAT_MS_UNI_HALFTONE: return 28;
     case FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE: return 29;
     case FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE: return 30;
     default: return 0;
@@ -104,9 +104,9 @@ void MsDevmodeBase::InitializeVectorOfFeatures() {
     MsFeatureRow oRow = pTable[i];
     int iTable = 0;
     switch (oRow.eFeature) {
-      case DataModelIds::FEAT_KVND_MS_ORIENTATION: iTable = m_fPostScriptBased ? 5 : 6; break;
+      case DataModelIds::FEAT_MS_ORIENTATION: iTable = m_fPostScriptBased ? 5 : 6; break;
       case DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED: iTable = m_fPostScriptBased ? 7 : 8; break;
-      case DataModelIds::FEAT_KVND_MS_RESOLUTION:
+      case DataModelIds::FEAT_MS_RESOLUTION:
         if (m_ullPdlBits & DRVCAP_PDL_POSTSCRIPT) {
           iTable = 17;
         } else if (m_ullPdlBits & DRVCAP_PDL_HPGL2) {
@@ -128,7 +128,7 @@ void MsDevmodeBase::InitializeVectorOfFeatures() {
     // The model knows resolution as an option: without a table of its
     // values it can be neither declared nor converted, and a row without a
     // table would pass for an integer feature. The DEVMODE keeps its value.
-    if (oRow.eFeature == DataModelIds::FEAT_KVND_MS_RESOLUTION && oRow.pValueTable == nullptr) continue;
+    if (oRow.eFeature == DataModelIds::FEAT_MS_RESOLUTION && oRow.pValueTable == nullptr) continue;
     m_vecFeatures.push_back(oRow);
   }
 }
@@ -143,19 +143,19 @@ void MsDevmodeBase::RemoveFeatureRows(tagFeatureEnum eFeature, LPCWSTR pszMessag
 
 void MsDevmodeBase::ValidateVectorOfFeaturesBeforeAddingToDataModel() {
   using namespace DataModelIds;
-  if (!IsMsFeatureAvailable(FEAT_KVND_MS_ADV_PRINTING_FEAT) && (m_ullPdlBits & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) == 0) {
+  if (!IsMsFeatureAvailable(FEAT_MS_ADV_PRINTING_FEATURES) && (m_ullPdlBits & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) == 0) {
     constexpr LPCWSTR kszEmf =
         u"EMF-dependent feature, '%s' (%u as an int), is currently not settable, omitting from vector of features.";
-    RemoveFeatureRows(FEAT_KVND_MS_PAGE_ORDER, kszEmf);
-    RemoveFeatureRows(FEAT_KVND_MS_ADV_PRINTING_FEAT, kszEmf);
+    RemoveFeatureRows(FEAT_MS_PAGE_ORDER, kszEmf);
+    RemoveFeatureRows(FEAT_MS_ADV_PRINTING_FEATURES, kszEmf);
     if (m_ullPdlBits & (DRVCAP_PDL_PCLXL | DRVCAP_PDL_HPGL2)) {
       RemoveFeatureRows(FEAT_MS_INTERNAL_NUP, kszEmf);
       RemoveFeatureRows(FEAT_MS_INTERNAL_BOOKLET, kszEmf);
     }
   }
   if ((m_ullPdlBits & (DRVCAP_PDL_POSTSCRIPT | DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0 &&
-      !IsMsFeatureAvailable(FEAT_KVND_MS_PS_NEGATIVE_IMAGE)) {
-    RemoveFeatureRows(FEAT_KVND_MS_PS_NEGATIVE_IMAGE,
+      !IsMsFeatureAvailable(FEAT_MS_PS_NEGATIVE_IMAGE)) {
+    RemoveFeatureRows(FEAT_MS_PS_NEGATIVE_IMAGE,
                       u"Monochrome only feature, '%s' (%u as an int), is currently not settable (probably because of "
                       u"universal workflow), omitting from vector of features.");
   }
@@ -217,22 +217,22 @@ LONG MsDevmodeBase::GetPublicDmFeatureValue_Helper(const DEVMODEW* pDm, tagFeatu
     X_THROW(ExceptionInvalidArgumentNullPointer, u"pDm passed to GetPublicDmFeatureValue_Helper() is NULL");
   LONG lValue = 0;
   switch (eFeature) {
-    case FEAT_KVND_MS_ORIENTATION: lValue = pDm->dmOrientation; break;
-    case FEAT_KVND_MS_SCALE: lValue = pDm->dmScale; break;
-    case FEAT_KVND_MS_COPIES: lValue = pDm->dmCopies; break;
-    case FEAT_KVND_MS_COLLATION: lValue = pDm->dmCollate; break;
+    case FEAT_MS_ORIENTATION: lValue = pDm->dmOrientation; break;
+    case FEAT_MS_SCALE: lValue = pDm->dmScale; break;
+    case FEAT_MS_COPIES: lValue = pDm->dmCopies; break;
+    case FEAT_MS_COLLATION: lValue = pDm->dmCollate; break;
     case FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE: lValue = pDm->dmDefaultSource; break;
-    case FEAT_KVND_MS_RESOLUTION:
+    case FEAT_MS_RESOLUTION:
       lValue = LONG((DWORD(WORD(pDm->dmPrintQuality)) << 16) | WORD(pDm->dmYResolution));
       break;
-    case FEAT_KVND_MS_COLOR_MODE: lValue = pDm->dmColor; break;
+    case FEAT_MS_COLOR_MODE: lValue = pDm->dmColor; break;
     case FEAT_MS_INTERNAL_SIDES_IMAGED: lValue = pDm->dmDuplex; break;
-    case FEAT_KVND_MS_TRUE_TYPE_OPT: lValue = pDm->dmTTOption; break;
+    case FEAT_MS_TRUE_TYPE_OPTION: lValue = pDm->dmTTOption; break;
     case FEAT_MS_INTERNAL_PAPER_SIZE: lValue = pDm->dmPaperSize; break;
     case FEAT_MS_INTERNAL_PAPER_WIDTH: lValue = pDm->dmPaperWidth; break;
     case FEAT_MS_INTERNAL_PAPER_LENGTH: lValue = pDm->dmPaperLength; break;
-    case FEAT_KVND_MS_ICM_METHOD: lValue = LONG(pDm->dmICMMethod); break;
-    case FEAT_KVND_MS_ICM_INTENT: lValue = LONG(pDm->dmICMIntent); break;
+    case FEAT_MS_ICM_METHOD: lValue = LONG(pDm->dmICMMethod); break;
+    case FEAT_MS_ICM_INTENT: lValue = LONG(pDm->dmICMIntent); break;
     case FEAT_MS_INTERNAL_MEDIA_TYPE: lValue = LONG(pDm->dmMediaType); break;
     case FEAT_MS_INTERNAL_DITHER_TYPE: lValue = LONG(pDm->dmDitherType); break;
     default:
@@ -255,21 +255,21 @@ void MsDevmodeBase::SetPublicDmFeatureValue_Helper(DEVMODEW* pDm, tagFeatureEnum
   if (fIsValueEnum) lValue = GetMsDmValueFromValueEnum_Helper(eFeature, lValue);
   const SHORT sValue = SHORT(lValue);
   switch (eFeature) {
-    case FEAT_KVND_MS_ORIENTATION:
+    case FEAT_MS_ORIENTATION:
       pDm->dmOrientation = sValue;
       pDm->dmFields |= DM_ORIENTATION;
       break;
-    case FEAT_KVND_MS_SCALE:
+    case FEAT_MS_SCALE:
       // PCL XL and HP-GL/2 scale on their own.
       if (m_ullPdlBits & (DRVCAP_PDL_PCLXL | DRVCAP_PDL_HPGL2)) break;
       pDm->dmScale = sValue;
       pDm->dmFields |= DM_SCALE;
       break;
-    case FEAT_KVND_MS_COPIES:
+    case FEAT_MS_COPIES:
       pDm->dmCopies = sValue;
       pDm->dmFields |= DM_COPIES;
       break;
-    case FEAT_KVND_MS_COLLATION:
+    case FEAT_MS_COLLATION:
       pDm->dmCollate = sValue;
       pDm->dmFields |= DM_COLLATE;
       break;
@@ -277,12 +277,12 @@ void MsDevmodeBase::SetPublicDmFeatureValue_Helper(DEVMODEW* pDm, tagFeatureEnum
       pDm->dmDefaultSource = sValue;
       pDm->dmFields |= DM_DEFAULTSOURCE;
       break;
-    case FEAT_KVND_MS_RESOLUTION:
+    case FEAT_MS_RESOLUTION:
       pDm->dmPrintQuality = SHORT(lValue >> 16);
       pDm->dmYResolution = sValue;
       pDm->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
       break;
-    case FEAT_KVND_MS_COLOR_MODE:
+    case FEAT_MS_COLOR_MODE:
       pDm->dmColor = sValue;
       pDm->dmFields |= DM_COLOR;
       break;
@@ -290,15 +290,15 @@ void MsDevmodeBase::SetPublicDmFeatureValue_Helper(DEVMODEW* pDm, tagFeatureEnum
       pDm->dmDuplex = sValue;
       pDm->dmFields |= DM_DUPLEX;
       break;
-    case FEAT_KVND_MS_TRUE_TYPE_OPT:
+    case FEAT_MS_TRUE_TYPE_OPTION:
       pDm->dmTTOption = sValue;
       pDm->dmFields |= DM_TTOPTION;
       break;
-    case FEAT_KVND_MS_ICM_METHOD:
+    case FEAT_MS_ICM_METHOD:
       pDm->dmICMMethod = DWORD(lValue);
       pDm->dmFields |= DM_ICMMETHOD;
       break;
-    case FEAT_KVND_MS_ICM_INTENT:
+    case FEAT_MS_ICM_INTENT:
       pDm->dmICMIntent = DWORD(lValue);
       pDm->dmFields |= DM_ICMINTENT;
       break;

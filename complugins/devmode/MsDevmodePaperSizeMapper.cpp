@@ -130,14 +130,14 @@ void MsDevmodePaperSizeMapper::ApplyPaperSettings(ListOfFeaturesRef& roTarget, M
     }
   }
 
-  const SettingIdentifier koAppMediaSize(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+  const SettingIdentifier koAppMediaSize(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
                                          DM::FEAT_MEDIA_SIZE);
-  const SettingIdentifier koAppSizeOption(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                          DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koAppSizeOption(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                          DM::FEAT_MEDIA_SIZE_OPTION);
   DimensionFeatureRef oAppX = roTarget.GetDimensionFeatureFromContext(SettingIdentifier(
-      DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION));
+      DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION));
   DimensionFeatureRef oAppY = roTarget.GetDimensionFeatureFromContext(SettingIdentifier(
-      DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION));
+      DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION));
   OptionFeatureRef oAppOption = roTarget.GetOptionFeatureFromContext(koAppSizeOption);
 
   PageSize oChosen;
@@ -151,31 +151,31 @@ void MsDevmodePaperSizeMapper::ApplyPaperSettings(ListOfFeaturesRef& roTarget, M
 
   oAppX.SetValue(oChosen.GetWidth());
   oAppY.SetValue(oChosen.GetLength());
-  if (OptionOf(oAppOption, kfDefaults).GetValueEnum() == DM::VAL_MIXED_SIZES)
+  if (OptionOf(oAppOption, kfDefaults).GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES)
     roTarget.GetListOfFeaturesFromContext(koAppMediaSize).SetIsSpecified(false, false);
   else
     oAppOption.SetValue(oChosen.GetValueId(), true, false);
 
-  const OptionFeatureRef koFit = roTarget.GetOptionFeature(FeatureId(DM::FEAT_KVND_FIT_FORCE_TO_PAGE));
+  const OptionFeatureRef koFit = roTarget.GetOptionFeature(FeatureId(DM::FEAT_FIT_FORCE_TO_PAGE));
   const OptionFeatureRef koJobOption =
-      roTarget.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
-  if (OptionOf(koFit, kfDefaults).GetValueEnum() == DM::VAL_NO_SCALE &&
+      roTarget.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION));
+  if (OptionOf(koFit, kfDefaults).GetValueEnum() == DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE &&
       OptionOf(koJobOption, kfDefaults).GetValueEnum() == DM::VAL_UNSPECIFIED) {
     OptionFeatureRef oEffectiveOption = roTarget.GetOptionFeatureFromContext(
-        SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+        SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION));
     oEffectiveOption.SetValue(OptionOf(oEffectiveOption, kfDefaults), true, false);
     roTarget
-        .GetDimensionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+        .GetDimensionFeatureFromContext(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                                           DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION))
         .SetValue(oChosen.GetWidth());
     roTarget
-        .GetDimensionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+        .GetDimensionFeatureFromContext(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                                           DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION))
         .SetValue(oChosen.GetLength());
     const ListOfFeaturesRef koAppSize = roTarget.GetListOfFeaturesFromContext(koAppMediaSize);
     roTarget
         .GetListOfFeaturesFromContext(
-            SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE))
+            SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE))
         .SetIsSpecified(kfDefaults ? koAppSize.IsDefaultSpecified() : koAppSize.IsSpecified(), false);
   }
 }

@@ -12,7 +12,7 @@
 // One value of an option feature. A table ends with a row without display
 // name; its first row is the feature's default.
 struct MsDmValueRow {
-  LONG lDmValue;  // FEAT_KVND_MS_RESOLUTION: x resolution * 65536 + y resolution
+  LONG lDmValue;  // FEAT_MS_RESOLUTION: x resolution * 65536 + y resolution
   LONG lValueEnum;
   LPCWSTR pszDisplayName;
   const char* pszOptionKeyword;  // null: none

@@ -68,7 +68,7 @@ void MsDevmodeUsingIPrintCoreHelper::RestorePaper() {
 
 const char* MsDevmodeUsingIPrintCoreHelper::KeywordOf(const MsFeatureRow* pRow) const {
   if (pRow == nullptr) return nullptr;
-  if (pRow->eFeature == DataModelIds::FEAT_KVND_MS_ORIENTATION && (m_ullBaseDriverBits & DRVCAP_BASE_XPS_PSCRIPT_UI))
+  if (pRow->eFeature == DataModelIds::FEAT_MS_ORIENTATION && (m_ullBaseDriverBits & DRVCAP_BASE_XPS_PSCRIPT_UI))
     return "PageOrientation";
   return pRow->pszKeyword;
 }
@@ -138,7 +138,7 @@ void MsDevmodeUsingIPrintCoreHelper::SetMsFeatureValue(tagFeatureEnum eFeature, 
     hr = m_pCoreHelper->SetOptions(m_pHelperDm, HelperDevmodeSize(), TRUE, &oPair, 1, &cPairsWritten, &dwResult);
   }
   const bool fWritten = cPairsWritten == 1 && (SUCCEEDED(hr) || hr == E_UNEXPECTED);
-  if (fWritten || eFeature == FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION || eFeature == FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION)
+  if (fWritten || eFeature == FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION || eFeature == FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION)
     return;
   X_UNREACHABLE(u"Changed from an exception to an assertion on 5-OCT-17 which may permit the operation to continue "
                 u"although the feature will be lost:\n\nSetOption() failed for Feature: %S, Value: %S, (Value as int: "

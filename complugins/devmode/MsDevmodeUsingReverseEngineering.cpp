@@ -19,31 +19,31 @@ constexpr int kGpdOffsetBase = 48;
 
 // Each ends with an entry of feature 0.
 const GpdFeatureOffset kGpdOffsetsHpgl2Color[] = {
-    {DataModelIds::FEAT_KVND_MS_UNI_GRAPHICS_MODE, 4},
-    {DataModelIds::FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION, 6},
+    {DataModelIds::FEAT_MS_UNI_GRAPHICS_MODE, 4},
+    {DataModelIds::FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION, 6},
     {DataModelIds::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, 8},
     {DataModelIds::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 10},
-    {DataModelIds::FEAT_KVND_MS_UNI_HALFTONE, 12},
+    {DataModelIds::FEAT_MS_UNI_HALFTONE, 12},
     {DataModelIds::FEATURE_ENUMS_BASE, 0},
 };
 const GpdFeatureOffset kGpdOffsetsHpgl2Mono[] = {
-    {DataModelIds::FEAT_KVND_MS_UNI_GRAPHICS_MODE, 4},
-    {DataModelIds::FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION, 6},
+    {DataModelIds::FEAT_MS_UNI_GRAPHICS_MODE, 4},
+    {DataModelIds::FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION, 6},
     {DataModelIds::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, 8},
-    {DataModelIds::FEAT_KVND_MS_UNI_HALFTONE, 10},
+    {DataModelIds::FEAT_MS_UNI_HALFTONE, 10},
     {DataModelIds::FEATURE_ENUMS_BASE, 0},
 };
 const GpdFeatureOffset kGpdOffsetsPclXlColor[] = {
-    {DataModelIds::FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION, 4},
+    {DataModelIds::FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION, 4},
     {DataModelIds::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, 6},
     {DataModelIds::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 8},
-    {DataModelIds::FEAT_KVND_MS_UNI_HALFTONE, 10},
+    {DataModelIds::FEAT_MS_UNI_HALFTONE, 10},
     {DataModelIds::FEATURE_ENUMS_BASE, 0},
 };
 const GpdFeatureOffset kGpdOffsetsPclXlMono[] = {
-    {DataModelIds::FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION, 4},
+    {DataModelIds::FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION, 4},
     {DataModelIds::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, 6},
-    {DataModelIds::FEAT_KVND_MS_UNI_HALFTONE, 8},
+    {DataModelIds::FEAT_MS_UNI_HALFTONE, 8},
     {DataModelIds::FEATURE_ENUMS_BASE, 0},
 };
 
@@ -164,33 +164,33 @@ MsDevmodeUsingReverseEngineering::Place MsDevmodeUsingReverseEngineering::PlaceO
     switch (eFeature) {
       case FEAT_MS_INTERNAL_NUP:
       case FEAT_MS_INTERNAL_BOOKLET: return {Where::Word, 136, 0, false};
-      case FEAT_KVND_MS_PAGE_ORDER: return {Where::Word, 132, 0, false};
+      case FEAT_MS_PAGE_ORDER: return {Where::Word, 132, 0, false};
       case FEAT_MS_INTERNAL_UNI_QUALITY_MACRO: return kNotSupported;
-      case FEAT_KVND_MS_ADV_PRINTING_FEAT: return {Where::Word, 5, 0x20, false};
-      case FEAT_KVND_MS_PS_OUTPUT_FORMAT: return {Where::Word, 124, 0, false};
-      case FEAT_KVND_MS_PS_LANGUAGE_LEVEL: return {Where::Word, 140, 0, false};
-      case FEAT_KVND_MS_PS_SEND_ERROR_HANDLER: return {Where::Word, 4, 0x2, false};
-      case FEAT_KVND_MS_PS_MIRRORED_IMAGE: return {Where::Word, 4, 0x4, false};
-      case FEAT_KVND_MS_PS_NEGATIVE_IMAGE: return {Where::Word, 4, 0x10, false};
-      case FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION: return {Where::Word, 128, 0, false};
-      case FEAT_KVND_MS_UNI_PRINT_OPT: return kNotSupported;
+      case FEAT_MS_ADV_PRINTING_FEATURES: return {Where::Word, 5, 0x20, false};
+      case FEAT_MS_PS_OUTPUT_FORMAT: return {Where::Word, 124, 0, false};
+      case FEAT_MS_PS_LANGUAGE_LEVEL: return {Where::Word, 140, 0, false};
+      case FEAT_MS_PS_SEND_ERROR_HANDLER: return {Where::Word, 4, 0x2, false};
+      case FEAT_MS_PS_MIRRORED_IMAGE: return {Where::Word, 4, 0x4, false};
+      case FEAT_MS_PS_NEGATIVE_IMAGE: return {Where::Word, 4, 0x10, false};
+      case FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION: return {Where::Word, 128, 0, false};
+      case FEAT_MS_UNI_PRINT_OPTIMIZATION: return kNotSupported;
       default: return kPublic;
     }
   }
   switch (eFeature) {
-    case FEAT_KVND_MS_ORIENTATION: return kPublic;
+    case FEAT_MS_ORIENTATION: return kPublic;
     case FEAT_MS_INTERNAL_NUP:
     case FEAT_MS_INTERNAL_BOOKLET: return {Where::Word, 24, 0, false};
-    case FEAT_KVND_MS_PAGE_ORDER: return {Where::Word, 20, 0, false};
+    case FEAT_MS_PAGE_ORDER: return {Where::Word, 20, 0, false};
     case FEAT_MS_INTERNAL_UNI_QUALITY_MACRO: return {Where::Word, 28, 0, false};
-    case FEAT_KVND_MS_ADV_PRINTING_FEAT: return {Where::Word, 16, 0x10, true};
-    case FEAT_KVND_MS_PS_OUTPUT_FORMAT:
-    case FEAT_KVND_MS_PS_LANGUAGE_LEVEL:
-    case FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION: return {Where::Word, -1, 0, false};
-    case FEAT_KVND_MS_PS_SEND_ERROR_HANDLER:
-    case FEAT_KVND_MS_PS_MIRRORED_IMAGE:
-    case FEAT_KVND_MS_PS_NEGATIVE_IMAGE: return kNotSupported;
-    case FEAT_KVND_MS_UNI_PRINT_OPT: return {Where::Word, 16, 0x2, true};
+    case FEAT_MS_ADV_PRINTING_FEATURES: return {Where::Word, 16, 0x10, true};
+    case FEAT_MS_PS_OUTPUT_FORMAT:
+    case FEAT_MS_PS_LANGUAGE_LEVEL:
+    case FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION: return {Where::Word, -1, 0, false};
+    case FEAT_MS_PS_SEND_ERROR_HANDLER:
+    case FEAT_MS_PS_MIRRORED_IMAGE:
+    case FEAT_MS_PS_NEGATIVE_IMAGE: return kNotSupported;
+    case FEAT_MS_UNI_PRINT_OPTIMIZATION: return {Where::Word, 16, 0x2, true};
     default: break;
   }
   for (const GpdFeatureOffset* pEntry = m_pGpdOffsetTable; pEntry != nullptr && pEntry->eFeature != 0; ++pEntry)
@@ -206,7 +206,7 @@ void MsDevmodeUsingReverseEngineering::ThrowUnsupported(tagFeatureEnum eFeature)
 
 LONG MsDevmodeUsingReverseEngineering::GetMsFeatureValue(tagFeatureEnum eFeature, bool fAsValueEnum) {
   using namespace DataModelIds;
-  if (eFeature == FEAT_KVND_MS_ORIENTATION) {
+  if (eFeature == FEAT_MS_ORIENTATION) {
     LONG lOrientation = GetPublicDmFeatureValue_Helper(m_pDm, eFeature, false);
     // The PostScript core driver keeps rotated landscape as landscape plus a bit.
     if ((m_ullPdlBits & DRVCAP_PDL_POSTSCRIPT) && lOrientation == 2 && GetMsPrivateDmFeatureValue_Helper(5, 0x2) != 0)
@@ -233,7 +233,7 @@ LONG MsDevmodeUsingReverseEngineering::GetMsFeatureValue(tagFeatureEnum eFeature
 void MsDevmodeUsingReverseEngineering::SetMsFeatureValue(tagFeatureEnum eFeature, LONG lValue, bool fIsValueEnum) {
   using namespace DataModelIds;
   if (fIsValueEnum) lValue = GetMsDmValueFromValueEnum_Helper(eFeature, lValue);
-  if (eFeature == FEAT_KVND_MS_ORIENTATION) {
+  if (eFeature == FEAT_MS_ORIENTATION) {
     if (m_ullPdlBits & DRVCAP_PDL_POSTSCRIPT) {
       SetMsPrivateDmFeatureValue_Helper(5, 0x2, lValue == 3 ? 1 : 0);
       if (lValue == 3) lValue = 2;
@@ -274,7 +274,7 @@ void MsDevmodeUsingReverseEngineering::SetMsFeatureValue(tagFeatureEnum eFeature
   if (eFeature == FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE && m_pDm != nullptr) {
     // The public colour follows the core driver's colour mode; dmFields stays.
     const LONG lValueEnum = GetValueEnumFromMsDmValue_Helper(eFeature, lValue);
-    m_pDm->dmColor = SHORT(GetMsDmValueFromValueEnum_Helper(FEAT_KVND_MS_COLOR_MODE, lValueEnum));
+    m_pDm->dmColor = SHORT(GetMsDmValueFromValueEnum_Helper(FEAT_MS_COLOR_MODE, lValueEnum));
   }
 }
 

@@ -109,7 +109,7 @@ void XDevmodeApplyFormIdFallback(HANDLE hPrinter, DEVMODEW* pDm) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oDeviceSettings(oPrinter);
   if (!oDeviceSettings.GetBooleanValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK)))
+          AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_EXCEL_FORMID_FALLBACK)))
     return;
   X_DEBUG_MSG(DebugMessageCategories::devmode,
               u"XDevmode:: Entering FormID Fallback Mode Special Feature(FIDFM), the incoming formID is %i",
@@ -562,9 +562,9 @@ bool XDevmode::NormalizeAndMakeDevmodePaperSizeSettingsValid(HANDLE hPrinter, DE
 
   if (vPageSizes.empty()) {
     if (pServices == nullptr) return false;
-    const bool kfInches = pServices->GetDefaultUnits().GetValueEnum() == DataModelIds::VAL_DRV_UNITS_INCHES;
+    const bool kfInches = pServices->GetDefaultUnits().GetValueEnum() == DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES;
     const PageSize oPageSize = pServices->GetPageSize(
-        ValueId(kfInches ? DataModelIds::VAL_NA_LETTER_6430 : DataModelIds::VAL_ISO_A4_6436));
+        ValueId(kfInches ? DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER : DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4));
     X_ASSERT(oPageSize.GetMsId() != 0, u"MsId for default paper size is unexpectedly 0.");
     pDm->dmPaperSize = static_cast<SHORT>(oPageSize.GetMsId());
     pDm->dmPaperWidth = XDevmodeTenthsOfMms(oPageSize.GetWidth());

@@ -33,19 +33,19 @@ constexpr int64_t kllHour = 36000000000LL;
 int64_t ExpirationPeriod(LONG lValue) {
   constexpr int64_t kllDay = 24 * kllHour;
   switch (lValue) {
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_HOUR: return kllHour;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_2_HOUR: return 2 * kllHour;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_3_HOUR: return 3 * kllHour;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_4_HOUR: return 4 * kllHour;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_8_HOUR: return 8 * kllHour;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_DAY: return kllDay;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_5_DAY: return 5 * kllDay;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_WEEK: return 7 * kllDay;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_2_WEEK: return 14 * kllDay;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_3_WEEK: return 21 * kllDay;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_MONTH: return 30 * kllDay;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_2_MONTH: return 60 * kllDay;
-    case DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_3_MONTH: return 90 * kllDay;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_HOUR: return kllHour;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_2_HOUR: return 2 * kllHour;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_3_HOUR: return 3 * kllHour;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_4_HOUR: return 4 * kllHour;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_8_HOUR: return 8 * kllHour;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_DAY: return kllDay;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_5_DAY: return 5 * kllDay;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_WEEK: return 7 * kllDay;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_2_WEEK: return 14 * kllDay;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_3_WEEK: return 21 * kllDay;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_MONTH: return 30 * kllDay;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_2_MONTH: return 60 * kllDay;
+    case DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_3_MONTH: return 90 * kllDay;
     default: return 0;
   }
 }
@@ -64,9 +64,9 @@ int64_t StoredPasscodeTime() {
 
 bool PasscodeExpired(DeviceSettingsManager& roDevice) {
   const LONG klExpiration =
-      printtimejob::ReadOption(roDevice, DM::FEAT_KVND_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION);
-  if (klExpiration == DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_NEVER) return false;
-  if (klExpiration == DM::VAL_ADVANCED_SECURE_PRINT_EXPIRE_EVERY) return true;
+      printtimejob::ReadOption(roDevice, DM::FEAT_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION);
+  if (klExpiration == DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_NEVER) return false;
+  if (klExpiration == DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION_ADVANCED_SECURE_PRINT_EXPIRE_EVERY) return true;
   FILETIME ftNow = plat::Int64ToFileTime(printtimejob::NowFileTime());
   FILETIME ftLimit = plat::Int64ToFileTime(StoredPasscodeTime() + ExpirationPeriod(klExpiration));
   return CompareFileTime(&ftNow, &ftLimit) == 1;
@@ -138,12 +138,12 @@ bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobI
     oData.iMaxLength = Length(oRules, DM::FEAT_JOB_PASSWORD, true);
     bool fReentry = false;
     if (!csStored.IsEmpty()) {
-      if (!printtimejob::ReadBoolean(oDevice, DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT)) return true;
+      if (!printtimejob::ReadBoolean(oDevice, DM::FEAT_DEVICE_ADVANCED_SECURE_PRINT)) return true;
       fReentry = true;
       const bool kfExpired = PasscodeExpired(oDevice);
       const bool kfPromptEvery =
-          printtimejob::ReadOption(oDevice, DM::FEAT_KVND_DEVICE_SECURE_PRINT_PASSWORD_PROMPT) ==
-          DM::VAL_ADVANCED_SECURE_PRINT_PROMPT_EVERY;
+          printtimejob::ReadOption(oDevice, DM::FEAT_DEVICE_SECURE_PRINT_PASSWORD_PROMPT) ==
+          DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_PROMPT_ADVANCED_SECURE_PRINT_PROMPT_EVERY;
       if (!kfExpired && !kfPromptEvery) {
         CXString csAgain;
         roManager.GetPasscode(csAgain, DM::FEAT_JOB_PASSWORD, static_cast<DM::tagValueEnum>(klFamily));
@@ -193,9 +193,9 @@ bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobI
 
   // Saved job: the families with a saved-job dialog.
   const DWORD kdwFamily = DWORD(klFamily);
-  const bool kfOrsolan = kdwFamily == DM::VAL_KVND_SORVANE;
-  const bool kfNameOnly = kdwFamily == DM::VAL_KVND_TIDEWICK || kdwFamily == DM::VAL_KVND_A1;
-  const bool kfQuillon = kdwFamily == DM::VAL_KVND_QUILLON;
+  const bool kfOrsolan = kdwFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE;
+  const bool kfNameOnly = kdwFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK || kdwFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_A1;
+  const bool kfQuillon = kdwFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON;
   if (!kfOrsolan && !kfNameOnly && !kfQuillon) return true;
   SavedJobPromptData oData;
   oData.csPasscode = csStored;
@@ -209,10 +209,10 @@ bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobI
   oRules.GetSavedJobLengthInfo(DM::FEAT_SAVE_NAME, fFromModel, iMinimum, oData.iMaxJobNameLength);
   bool fFound = false;
   const bool kfSaveAndPrint =
-      printtimejob::ReadBoolean(oDevice, DM::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_SAVE_AND_PRINT, &fFound) ||
+      printtimejob::ReadBoolean(oDevice, DM::FEAT_DEVICE_CONFIGURE_JOB_TYPE_SAVE_AND_PRINT, &fFound) ||
       !fFound;
   const bool kfSavedPrint =
-      printtimejob::ReadBoolean(oDevice, DM::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_SAVED_PRINT, &fFound) ||
+      printtimejob::ReadBoolean(oDevice, DM::FEAT_DEVICE_CONFIGURE_JOB_TYPE_SAVED_PRINT, &fFound) ||
       !fFound;
   oData.fPrintAndSaveLockedOff = kfSaveAndPrint ? 0 : 1;
   oData.fPrintAndSaveLockedOn = kfSavedPrint ? 0 : 1;

@@ -127,7 +127,7 @@ void DataSourceProviderWithDataSources::PrepDataSourcesAndInstantiateDataModel(
   poCaps->Initialize(hPrinter, DWORD(lCoreHelperKind), false);
 
   const bool kfAdvancedPrinting = m_apMsFeatureManager->GetStrategy().IsMsFeatureAvailable(
-      DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
+      DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"Create the Datamodel");
   m_apMsFeatureManager->SetApplicationFeatureServices(pServices);
 

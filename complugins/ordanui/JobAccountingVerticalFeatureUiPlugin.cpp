@@ -49,10 +49,10 @@ DataCache PrinterCache(HANDLE hPrinter) { return DataCache(hPrinter, false, 0xFF
 
 bool IsColourJob(const AttributeBytesReader& kroDevice, const AttributeBytesReader& kroJob,
                  MsDevmodeValueMapper* pJobSettingsView) {
-  if (ReadOption(kroDevice, DM::FEAT_KVND_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE) == DM::VAL_SYNC_BW_ON)
+  if (ReadOption(kroDevice, DM::FEAT_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE) == DM::VAL_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE_SYNC_BW_ON)
     return pJobSettingsView == nullptr || !RenderingHelper::AsksForMonochrome(*pJobSettingsView);
-  return ReadOption(kroJob, DM::FEAT_COLOR_EFFECTS_TYPE) != DM::VAL_MONOCHROME_GRAYSCALE_5971 &&
-         ReadOption(kroJob, DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) != DM::VAL_MONOCHROME_GRAYSCALE_6018;
+  return ReadOption(kroJob, DM::FEAT_COLOR_EFFECTS_TYPE) != DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE &&
+         ReadOption(kroJob, DM::FEAT_COLOR_OUTPUT_CORRECTION) != DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE;
 }
 
 }  // namespace
@@ -62,18 +62,18 @@ bool JobAccountingVerticalFeature::IsPromptRequiredForAccounting(const Attribute
                                                                  LONG lPromptOption, bool fUseGiven,
                                                                  MsDevmodeValueMapper* pJobSettingsView) {
   const LONG klOption =
-      fUseGiven ? lPromptOption : ReadOption(kroDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION);
-  const bool kfFax = ReadOption(kroJobSettings, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894;
+      fUseGiven ? lPromptOption : ReadOption(kroDevice, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION);
+  const bool kfFax = ReadOption(kroJobSettings, DM::FEAT_JOB_TYPE) == DM::VAL_JOB_TYPE_FAX;
   switch (klOption) {
-    case DM::VAL_EVERY_JOB:
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB:
       return true;
-    case DM::VAL_FOR_COLOR:
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR:
       return IsColourJob(kroDevice, kroJobSettings, pJobSettingsView);
-    case DM::VAL_FOR_COLOR_AND_FAX:
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR_AND_FAX:
       return IsColourJob(kroDevice, kroJobSettings, pJobSettingsView) || kfFax;
-    case DM::VAL_FOR_FAX:
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_FAX:
       return kfFax;
-    case DM::VAL_FOR_MONOCHROME_AND_COLOR:
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_MONOCHROME_AND_COLOR:
       return !kfFax;
     default:
       return false;
@@ -175,9 +175,9 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
         {DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, &oData.fUserIdSupplied, &oData.csSuppliedUserId},
         {DM::FEAT_KVND_JOB_ACCOUNT_ID, &oData.fAccountIdSupplied, &oData.csSuppliedAccountId},
         {DM::FEAT_KVND_JOB_BILLING_ID, &oData.fBillingIdSupplied, &oData.csSuppliedBillingId},
-        {DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE, &oData.fUserPasscodeSupplied,
+        {DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE, &oData.fUserPasscodeSupplied,
          &oData.csSuppliedUserPasscode},
-        {DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE, &oData.fBillingPasscodeSupplied,
+        {DM::FEAT_JOB_BILLING_ID_PASSCODE, &oData.fBillingPasscodeSupplied,
          &oData.csSuppliedBillingPasscode}};
     for (const Configured& krc : aConfigured) {
       ConfigSettingEntry oEntry;
@@ -194,45 +194,45 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
                                           oInstalled);
   bool fSystemFound = false, fEnterOptionFound = false, fPromptFound = false;
   LONG lSystem = oInstalled.GetOptionValue(
-      AttributeBytesFeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), &fSystemFound);
+      AttributeBytesFeatureId(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), &fSystemFound);
   LONG lEnterOption = oInstalled.GetOptionValue(
-      AttributeBytesFeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_FDI_OPTION_SELECTION), &fEnterOptionFound);
-  LONG lPrompt = ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION, &fPromptFound);
+      AttributeBytesFeatureId(DM::FEAT_DEV_JOB_ACCOUNTING_FDI_OPTION_SELECTION), &fEnterOptionFound);
+  LONG lPrompt = ReadOption(oDevice, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION, &fPromptFound);
   bool fEnterAtDevice = PrinterCache(m_hPrinter).GetCachedLongValue(u"AcctEnterAtDevice", 1, nullptr) != 0;
   oData.csProductCode = m_poProductData->GetPrinterProductUniqueId();
   const bool kfMfpFax =
       ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_MFP_FAX_JOBS,
                                        oData.csProductCode) &&
       oInstalled.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_PRODUCT_FAMILY_ACTUAL)) ==
-          DM::VAL_DESKFORGE_MFP &&
-      ReadOption(kroJobSettings, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894;
-  if (!fSystemFound || !fPromptFound || lSystem == DM::VAL_NONE_7620 || lSystem == DM::VAL_UNSPECIFIED ||
+          DM::VAL_INSTALLABLE_PRODUCT_FAMILY_ACTUAL_DESKFORGE_MFP &&
+      ReadOption(kroJobSettings, DM::FEAT_JOB_TYPE) == DM::VAL_JOB_TYPE_FAX;
+  if (!fSystemFound || !fPromptFound || lSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE || lSystem == DM::VAL_UNSPECIFIED ||
       kfMfpFax) {
-    lSystem = DM::VAL_NONE_7620;
-    lPrompt = DM::VAL_NEVER_7640;
+    lSystem = DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE;
+    lPrompt = DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER;
   }
-  LONG lSaveIds = ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_SAVE_IDS);
+  LONG lSaveIds = ReadOption(oDevice, DM::FEAT_DEV_ACCOUNTING_SAVE_IDS);
   bool fToggledFound = false;
   const LONG klToggled =
-      ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, &fToggledFound);
-  if (klToggled == DM::VAL_OFF_11297) lSaveIds = DM::VAL_OFF_7651;
-  const bool kfSavesIds = lSaveIds == DM::VAL_ON_7650 || lSaveIds == DM::VAL_OFF_7651;
+      ReadOption(oDevice, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, &fToggledFound);
+  if (klToggled == DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF) lSaveIds = DM::VAL_DEV_ACCOUNTING_SAVE_IDS_OFF;
+  const bool kfSavesIds = lSaveIds == DM::VAL_DEV_ACCOUNTING_SAVE_IDS_ON || lSaveIds == DM::VAL_DEV_ACCOUNTING_SAVE_IDS_OFF;
   if (kfSavesIds) {
     oData.csUserId = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID);
     oData.csAccountId = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_ACCOUNT_ID);
     oData.csBillingId = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_BILLING_ID);
-    oData.csUserPasscode = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE);
-    oData.csBillingPasscode = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE);
+    oData.csUserPasscode = printtimejob::ReadString(oDevice, DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE);
+    oData.csBillingPasscode = printtimejob::ReadString(oDevice, DM::FEAT_JOB_BILLING_ID_PASSCODE);
     if (LoadAccountIDs(oData.vAccountList) && !oData.vAccountList.empty()) oData.fAccountListInUse = 1;
-    const CXString kcsListAccount = printtimejob::ReadString(oDevice, DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID);
+    const CXString kcsListAccount = printtimejob::ReadString(oDevice, DM::FEAT_JOB_XMLCONFIG_ACCOUNT_ID);
     if (!kcsListAccount.IsEmpty()) oData.csSelectedAccount = kcsListAccount;
-    switch (ReadOption(oDevice, DM::FEAT_KVND_JOB_ACCOUNT_TYPE)) {
-      case DM::VAL_DEFAULT_GROUP_ACCOUNT: oData.iStandardChoice = 0; break;
-      case DM::VAL_GENERAL_ACCOUNT: oData.iStandardChoice = 1; break;
-      case DM::VAL_GROUP_ACCOUNT: oData.iStandardChoice = 2; break;
+    switch (ReadOption(oDevice, DM::FEAT_JOB_ACCOUNT_TYPE)) {
+      case DM::VAL_JOB_ACCOUNT_TYPE_DEFAULT_GROUP_ACCOUNT: oData.iStandardChoice = 0; break;
+      case DM::VAL_JOB_ACCOUNT_TYPE_GENERAL_ACCOUNT: oData.iStandardChoice = 1; break;
+      case DM::VAL_JOB_ACCOUNT_TYPE_GROUP_ACCOUNT: oData.iStandardChoice = 2; break;
       default: break;
     }
-    if (lSaveIds == DM::VAL_ON_7650) {
+    if (lSaveIds == DM::VAL_DEV_ACCOUNTING_SAVE_IDS_ON) {
       CXString csListAccount = oData.csSelectedAccount;
       ReadAndDecryptLastUserData(oData.csUserId, oData.csAccountId, oData.csBillingId, oData.csUserPasscode,
                                  oData.csBillingPasscode, csListAccount);
@@ -240,39 +240,39 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
       if (oData.csSelectedAccount.IsEmpty()) oData.csSelectedAccount = kcsListAccount;
     }
   }
-  if (lSystem == DM::VAL_STANDARD_7621) {
+  if (lSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD) {
     oData.fSingleChoice = m_poProductData->IsHideAccountType() ? 1 : 0;
     oData.fTwoChoices = m_poProductData->IsHideGroupAccount() ? 1 : 0;
   }
-  const bool kfEnterFamily = klFamily == DM::VAL_KVND_PELLOR || klFamily == DM::VAL_KVND_SORVANE ||
-                             klFamily == DM::VAL_KVND_TIDEWICK || klFamily == DM::VAL_KVND_A1 ||
-                             klFamily == DM::VAL_KVND_DAREVI;
-  if (!kfEnterFamily || lSystem != DM::VAL_STANDARD_7621) {
-    lEnterOption = DM::VAL_NOT_INSTALLED_7642;
+  const bool kfEnterFamily = klFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR || klFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE ||
+                             klFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK || klFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_A1 ||
+                             klFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI;
+  if (!kfEnterFamily || lSystem != DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD) {
+    lEnterOption = DM::VAL_DEV_JOB_ACCOUNTING_FDI_OPTION_SELECTION_NOT_INSTALLED;
     fEnterAtDevice = false;
   }
-  oData.iUserIdMasking = ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID);
-  oData.iAccountIdMasking = ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID);
-  oData.iBillingIdMasking = ReadOption(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_MASK_BILLING_ID);
-  const bool kfNetwork = lSystem == DM::VAL_NETWORK;
+  oData.iUserIdMasking = ReadOption(oDevice, DM::FEAT_DEV_ACCOUNTING_MASK_USER_ID);
+  oData.iAccountIdMasking = ReadOption(oDevice, DM::FEAT_DEV_ACCOUNTING_MASK_ACCOUNT_ID);
+  oData.iBillingIdMasking = ReadOption(oDevice, DM::FEAT_DEV_ACCOUNTING_MASK_BILLING_ID);
+  const bool kfNetwork = lSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK;
   switch (klFamily) {
-    case DM::VAL_KVND_PELLOR:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR:
       oData.iMaxIdLength = 65;
       oData.iCharacterRule = 0;
       oData.fLongIds =
           ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_NO_LONG_IDS, oData.csProductCode) ? 0
                                                                                                                  : 1;
       break;
-    case DM::VAL_KVND_QUILLON: oData.iMaxIdLength = 33; oData.iCharacterRule = 1; oData.fLongIds = 0; break;
-    case DM::VAL_KVND_FENNICK: oData.iMaxIdLength = 33; oData.iCharacterRule = 2; oData.fLongIds = 0; break;
-    case DM::VAL_KVND_SORVANE:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON: oData.iMaxIdLength = 33; oData.iCharacterRule = 1; oData.fLongIds = 0; break;
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK: oData.iMaxIdLength = 33; oData.iCharacterRule = 2; oData.fLongIds = 0; break;
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE:
       oData.iMaxIdLength = 33;
       oData.iCharacterRule = 3;
       oData.fLongIds = kfNetwork ? 0 : 1;
       break;
-    case DM::VAL_KVND_TIDEWICK:
-    case DM::VAL_KVND_A1:
-    case DM::VAL_KVND_DAREVI:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_A1:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI:
       oData.iMaxIdLength = 33;
       oData.iCharacterRule = 4;
       oData.fLongIds = kfNetwork ? 0 : 1;
@@ -292,9 +292,9 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
 
   bool fSuspendEnableFound = false;
   const bool kfSuspendEnabled =
-      ReadBoolean(oDevice, DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE, &fSuspendEnableFound);
+      ReadBoolean(oDevice, DM::FEAT_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE, &fSuspendEnableFound);
   const LONG klWindowMinutes =
-      kfSuspendEnabled ? ReadInteger(oDevice, DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT) : 0;
+      kfSuspendEnabled ? ReadInteger(oDevice, DM::FEAT_DEVICE_SUSPEND_ACCOUNTING_PROMPT) : 0;
   const int64_t kllNow = (printtimejob::NowFileTime() - 116444736000000000LL) / 10000000LL;
   int64_t llTimeStamp = 0;
   bool fMayPrompt = false;
@@ -303,13 +303,13 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
     if (const_cast<XDevmode*>(kpXDevmode)->GetPPublicDevmode() != nullptr)
       apoJobSettings = MsFeatureManager::CreateJobSettingsView(m_hPrinter, *const_cast<XDevmode*>(kpXDevmode));
   const bool kfRequired =
-      lPrompt != DM::VAL_NEVER_7640 &&
+      lPrompt != DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER &&
       IsPromptRequiredForAccounting(oDevice, kroJobSettings, lPrompt, fPromptFound, apoJobSettings.get());
-  if (fSystemFound && fPromptFound && fToggledFound && klToggled != DM::VAL_OFF_11297 &&
-      lSystem != DM::VAL_NONE_7620 && lSystem != DM::VAL_UNSPECIFIED) {
+  if (fSystemFound && fPromptFound && fToggledFound && klToggled != DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF &&
+      lSystem != DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE && lSystem != DM::VAL_UNSPECIFIED) {
     const int64_t kllLast = ReadAccountingTimeStamp();
     const bool kfWithinWindow = kllNow - kllLast < int64_t(klWindowMinutes) * 60;
-    fMayPrompt = !(kfWithinWindow && kfRequired && lSaveIds == DM::VAL_ON_7650);
+    fMayPrompt = !(kfWithinWindow && kfRequired && lSaveIds == DM::VAL_DEV_ACCOUNTING_SAVE_IDS_ON);
     llTimeStamp = kllNow;
   }
   WriteAccountingTimeStamp(llTimeStamp);
@@ -331,7 +331,7 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
       EncryptAndWriteLastUserData(oData.csUserId, oData.csAccountId, oData.csBillingId, oData.csUserPasscode,
                                   oData.csBillingPasscode,
                                   oData.fAccountListInUse ? oData.csSelectedAccount : CXString());
-    if (lEnterOption == DM::VAL_INSTALLED_7643)
+    if (lEnterOption == DM::VAL_DEV_JOB_ACCOUNTING_FDI_OPTION_SELECTION_INSTALLED)
       PrinterCache(m_hPrinter).SetCachedValue(u"AcctEnterAtDevice", LONG(oData.fSkipAccounting ? 1 : 0), false);
     ClientJobDataVerticalFeature oJobData(m_hPrinter, dwJobId, hDc);
     VirtualizedPDevJobDataMgr& roShared = oJobData.GetJobSharedData();
@@ -346,7 +346,7 @@ bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const Attribu
     StoreLong(15, oData.iStandardChoice);
     oJobData.AddClientJobDataString(26, oData.csUserPasscode);
     oJobData.AddClientJobDataString(27, oData.csBillingPasscode);
-    if (lEnterOption == DM::VAL_INSTALLED_7643) StoreLong(29, oData.fSkipAccounting ? 1 : 0);
+    if (lEnterOption == DM::VAL_DEV_JOB_ACCOUNTING_FDI_OPTION_SELECTION_INSTALLED) StoreLong(29, oData.fSkipAccounting ? 1 : 0);
     oJobData.CommitAdditions();
   }
   return true;

@@ -61,16 +61,16 @@ User LoginStore() { return User(CXString(u"PrinterDriver")); }
 // A validity period in FILETIME units for a value of 1028; -1 for an unknown one.
 int64_t ExpirationPeriod(LONG lValue) {
   switch (lValue) {
-    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_1_MINUTE: return kllMinute;
-    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_5_MINUTES: return 5 * kllMinute;
-    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_10_MINUTES: return 10 * kllMinute;
-    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_15_MINUTES: return 15 * kllMinute;
-    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_20_MINUTES: return 20 * kllMinute;
-    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_30_MINUTES: return 30 * kllMinute;
-    case DataModelIds::VAL_LDAP_PRINT_EXPIRE_45_MINUTES: return 45 * kllMinute;
+    case DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_1_MINUTE: return kllMinute;
+    case DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_5_MINUTES: return 5 * kllMinute;
+    case DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_10_MINUTES: return 10 * kllMinute;
+    case DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_15_MINUTES: return 15 * kllMinute;
+    case DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_20_MINUTES: return 20 * kllMinute;
+    case DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_30_MINUTES: return 30 * kllMinute;
+    case DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_45_MINUTES: return 45 * kllMinute;
     default: break;
   }
-  if (lValue >= DataModelIds::VAL_LDAP_PRINT_EXPIRE_HOUR && lValue <= DataModelIds::VAL_LDAP_PRINT_EXPIRE_24_HOURS) return int64_t(lValue - DataModelIds::VAL_LDAP_PRINT_EXPIRE_HOUR + 1) * 60 * kllMinute;
+  if (lValue >= DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_HOUR && lValue <= DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_24_HOURS) return int64_t(lValue - DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_HOUR + 1) * 60 * kllMinute;
   return -1;
 }
 
@@ -195,7 +195,7 @@ bool LDAPPrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bo
   DeviceSettingsManager oDevice(oPrinter);
   AttributeBytesIndexedList oServer;
   if (!oDevice.GetCollectionFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LDAP_PRINT_COL), oServer))
+          AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_PRINT_COL), oServer))
     return Fail(u"LDAPPrintVerticalFeature: Job CANCELED by user.");
   auto Text = [&](int32_t iMember) { return oServer.GetStringValue(AttributeBytesFeatureId(iMember)); };
   auto Port = [&](int32_t iMember) {
@@ -210,9 +210,9 @@ bool LDAPPrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bo
   const ULONG kulPrimaryPort = Port(DataModelIds::FEAT_LDAP_PRIMARY_PORT),
               kulBackupPort = Port(DataModelIds::FEAT_LDAP_BACKUP_PORT);
   const LONG klKindValue =
-      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_AUTHENTICATION);
-  const int kiKind = klKindValue == DataModelIds::VAL_LDAP_PRINT_AUTHENTICATION_LDAPSERVER ? 1
-                     : klKindValue == DataModelIds::VAL_LDAP_PRINT_AUTHENTICATION_DOMAIN   ? 2
+      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_DEVICE_LDAP_PRINT_AUTHENTICATION);
+  const int kiKind = klKindValue == DataModelIds::VAL_DEVICE_LDAP_PRINT_AUTHENTICATION_LDAPSERVER ? 1
+                     : klKindValue == DataModelIds::VAL_DEVICE_LDAP_PRINT_AUTHENTICATION_DOMAIN   ? 2
                                                                                            : 0;
   DWORD dwChecksum = Crc32::GetCrc(reinterpret_cast<const BYTE*>(kcsPrimary.GetLpcwstr()),
                                    DWORD(kcsPrimary.GetLength()) * 2);
@@ -245,7 +245,7 @@ bool LDAPPrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bo
     if (WorkflowBase* poBase = m_pWorkflow->GetWorkflowPtr()) csHelp = poBase->GetHelpFilePath(poBase->m_pFeatureServices);
   const LPCWSTR kpszHelp = csHelp.IsEmpty() ? nullptr : csHelp.GetLpcwstr();
 
-  const bool kfLdapPrint = printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT);
+  const bool kfLdapPrint = printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_DEVICE_LDAP_PRINT);
   LoadLDAPAuthentication(kiKind == 1);
   auto Authenticate = [&]() {
     oPrompt.csAddress = m_csUserName;
@@ -283,19 +283,19 @@ bool LDAPPrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bo
   }
   if (!kfLdapPrint) return fResult;
   const LONG klPrompt =
-      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_PROMPT);
+      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_DEVICE_LDAP_PRINT_PASSWORD_PROMPT);
   const LONG klExpiration =
-      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION);
+      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION);
   bool fExpired = false;
-  if (klExpiration != DataModelIds::VAL_LDAP_PRINT_EXPIRE_NEVER) {
+  if (klExpiration != DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_NEVER) {
     FILETIME ftLogon{};
     const bool kfLogonKnown = User::GetCurrentUserLogonTime(&ftLogon, false);
     const bool kfLoggedOnAgain =
         kfLogonKnown ? CompareFileTime(&ftLogon, &m_ftLogonTime) != 0 : GetTickCount() <= m_dwTickCount;
-    if (klExpiration == DataModelIds::VAL_LDAP_PRINT_EXPIRE_EVERY ||
-        klPrompt == DataModelIds::VAL_LDAP_PRINT_PROMPT_EVERY || kfLoggedOnAgain) {
+    if (klExpiration == DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_EVERY ||
+        klPrompt == DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_PROMPT_LDAP_PRINT_PROMPT_EVERY || kfLoggedOnAgain) {
       fExpired = true;
-    } else if (klExpiration == DataModelIds::VAL_LDAP_PRINT_EXPIRE_LOGON) {
+    } else if (klExpiration == DataModelIds::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_LOGON) {
       fExpired = kfLogonKnown && CompareFileTime(&ftLogon, &m_ftLogonTime) != 0;
     } else {
       int64_t llPeriod = ExpirationPeriod(klExpiration);

@@ -259,8 +259,8 @@ HRESULT MSDeviceCapabilities::GetDefaultMediaReadyMultiSZByteBuffer(HANDLE, Byte
     std::vector<_tag_FormsInfoRec> vPapers;
     if (FAILED(GetPaperDatabaseCachedDeviceCapabilitiesVector(m_hPrinter, vPapers))) return E_FAIL;
     const DataModelIds::tagValueEnum keDefault = m_oOperatingSystem.UseEnglishPaperSizes()
-                                                     ? DataModelIds::VAL_NA_LETTER_6430
-                                                     : DataModelIds::VAL_ISO_A4_6436;  // iso-a4
+                                                     ? DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER
+                                                     : DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4;  // iso-a4
     std::vector<CXString> vNames;
     for (const _tag_FormsInfoRec& kroPaper : vPapers) {
       if (kroPaper.ePaperSize != keDefault) continue;

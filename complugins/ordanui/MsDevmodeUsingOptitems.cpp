@@ -151,7 +151,7 @@ CXString MsDevmodeUsingOptitems::GetOptitemNameString(const OPTITEM* kpOptItem, 
 LONG MsDevmodeUsingOptitems::GetMsFeatureValue(tagFeatureEnum eFeature, bool fAsValueEnum) {
   OPTITEM* pItem = FindOptitem(eFeature);
   if (pItem == nullptr) return GetPublicDmFeatureValue_Helper(m_pDm, eFeature, fAsValueEnum);
-  if (eFeature != DataModelIds::FEAT_KVND_MS_COLLATION) {
+  if (eFeature != DataModelIds::FEAT_MS_COLLATION) {
     return GetFeatureValueFromOptitemSelValue_Helper(eFeature, LONG(pItem->Sel), fAsValueEnum);
   }
   bool fCollated = (pItem->Flags & kdwOptifEcbChecked) != 0;
@@ -161,7 +161,7 @@ LONG MsDevmodeUsingOptitems::GetMsFeatureValue(tagFeatureEnum eFeature, bool fAs
                 u"enabled if the optitem is checked OR hidden/disabled (win2k only)");
     fCollated = (pItem->Flags & (kdwOptifEcbChecked | kdwOptifHide | kdwOptifExtDisabled)) != 0;
   }
-  if (fAsValueEnum) return fCollated ? DataModelIds::VAL_COLLATED : DataModelIds::VAL_UNCOLLATED;
+  if (fAsValueEnum) return fCollated ? DataModelIds::VAL_MS_COLLATION_COLLATED : DataModelIds::VAL_MS_COLLATION_UNCOLLATED;
   return fCollated ? 1 : 0;
 }
 
@@ -171,8 +171,8 @@ void MsDevmodeUsingOptitems::SetMsFeatureValue(tagFeatureEnum eFeature, LONG lVa
     SetPublicDmFeatureValue_Helper(m_pDm, eFeature, lValue, fIsValueEnum);
     return;
   }
-  if (eFeature == DataModelIds::FEAT_KVND_MS_COLLATION) {
-    const bool kfCollate = lValue == 1 || lValue == DataModelIds::VAL_COLLATED;
+  if (eFeature == DataModelIds::FEAT_MS_COLLATION) {
+    const bool kfCollate = lValue == 1 || lValue == DataModelIds::VAL_MS_COLLATION_COLLATED;
     const bool kfChecked = (pItem->Flags & kdwOptifEcbChecked) != 0;
     if (kfCollate == kfChecked) return;
     if (kfCollate) {

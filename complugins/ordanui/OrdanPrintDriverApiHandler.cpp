@@ -405,7 +405,7 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
                                                 true);
   MsFeatureManager* poManager = m_oWorkflow.PeekMsFeatureManager();
   const bool kfBooklet =
-      poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
+      poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
   // The user-interface manager's sources join the session's model, so that
   // it has the sheets' features and constraints (the finishing choices the
   // device's finisher allows among them); no window is shown.
@@ -468,9 +468,9 @@ void OrdanPrintDriverApiHandler::UseSizeOptionForUnofferedSizeName(DataModelFeat
   const bool kfJobLevel = oSizeOption.GetNumberOfComponents() == 0 ||
                           (oSizeOption.GetNumberOfComponents() == 1 &&
                            oSizeOption.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL);
-  if (kfJobLevel) oSizeOption = SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL);
+  if (kfJobLevel) oSizeOption = SettingIdentifier(DM::FEAT_APPLICATION_COL);
   if (oSizeOption.GetLeafFeatureEnum() != DM::FEAT_MEDIA_COL) oSizeOption.PushFeature(DM::FEAT_MEDIA_COL);
-  oSizeOption.PushFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  oSizeOption.PushFeature(DM::FEAT_MEDIA_SIZE_OPTION);
   if (roServices.IsFeatureSupported(oSizeOption, true)) roSetting = oSizeOption;
 }
 

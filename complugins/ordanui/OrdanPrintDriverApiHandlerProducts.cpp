@@ -175,7 +175,7 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedModelsFromController(LPCWSTR psz
       std::vector<CXString> vModels;
       ValueId oFamily;
       // A keyword that names no controller family is no error: no models.
-      if (ValueId::FindValueId(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), kcsController, oFamily) &&
+      if (ValueId::FindValueId(FeatureId(DM::FEAT_PRINTER_CONTROLLER_FAMILY), kcsController, oFamily) &&
           (!poProduct->GetSupportedModelsFromController(oFamily.GetValueEnum(), vModels) || vModels.empty()))
         return R::kNoController;
       *pppszModels = StoreList(kcsController + u".models", vModels, plCount);

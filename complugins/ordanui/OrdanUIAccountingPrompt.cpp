@@ -52,11 +52,11 @@ struct AcctRule {
   int iUser, iUserPasscode, iAccount, iBilling, iBillingPasscode;
 };
 constexpr AcctRule kaoAcctRules[] = {
-    {DataModelIds::VAL_INTERNAL_TALLOMER, 0, 2, 1, 1, 1},
-    {DataModelIds::VAL_NETWORK_BILLING, 0, 1, 0, 1, 1},
-    {DataModelIds::VAL_LOCAL_BILLING_SECURE, 0, 2, 2, 1, 1},
-    {DataModelIds::VAL_BILLING, 1, 1, 1, 0, 2},
-    {DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY, 0, 2, 1, 1, 1},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_INTERNAL_TALLOMER, 0, 2, 1, 1, 1},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK_BILLING, 0, 1, 0, 1, 1},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_LOCAL_BILLING_SECURE, 0, 2, 2, 1, 1},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING, 1, 1, 1, 0, 2},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY, 0, 2, 1, 1, 1},
 };
 
 const AcctRule* RuleOf(int32_t iMode) {
@@ -66,24 +66,24 @@ const AcctRule* RuleOf(int32_t iMode) {
 }
 
 bool IsRuleTableMode(int32_t iMode) {
-  return iMode >= DataModelIds::VAL_LOCAL_BILLING_SECURE && iMode <= DataModelIds::VAL_BILLING;
+  return iMode >= DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_LOCAL_BILLING_SECURE && iMode <= DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING;
 }
 
 AcctUiThreadData* AcctRecord(HWND hDlg) { return static_cast<AcctUiThreadData*>(GetPropW(hDlg, kszAcctProperty)); }
 
 DWORD AcctDialogFor(const AcctPromptData& krData) {
   switch (krData.iMode) {
-    case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY: return 3;
-    case DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY: return 5;
-    case DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY: return 4;
-    case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT: return 2;
-    case DataModelIds::VAL_ACCOUNTING_FENNICK_ALL:
-    case DataModelIds::VAL_LOCAL_BILLING_SECURE:
-    case DataModelIds::VAL_NETWORK_BILLING:
-    case DataModelIds::VAL_INTERNAL_TALLOMER:
-    case DataModelIds::VAL_BILLING: return 6;
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY: return 3;
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ACCOUNT_ONLY: return 5;
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_BILLING_ONLY: return 4;
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_AND_ACCOUNT: return 2;
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ALL:
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_LOCAL_BILLING_SECURE:
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK_BILLING:
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_INTERNAL_TALLOMER:
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING: return 6;
     default:
-      return krData.iInstalledOption == DataModelIds::VAL_INSTALLED_7643 ? 7 : 1;
+      return krData.iInstalledOption == DataModelIds::VAL_DEV_JOB_ACCOUNTING_FDI_OPTION_SELECTION_INSTALLED ? 7 : 1;
   }
 }
 
@@ -186,20 +186,20 @@ bool AcctValid(HWND hDlg, const AcctUiThreadData& krRecord) {
     const bool fFirstChoice = AcctSelection(hDlg, kidChoice) == 0;
     if (krData.fAccountListInUse) return AcctSelection(hDlg, kidAccountList) >= 0 || fFirstChoice;
     return !IsBlankText(prompts::ItemText(hDlg, kidAccount)) ||
-           (krData.iMode == DataModelIds::VAL_STANDARD_7621 && fFirstChoice);
+           (krData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD && fFirstChoice);
   }
   if (krData.fAccountListInUse && AcctSelection(hDlg, kidAccountList) < 0) SelectSelectedAccount(hDlg, krData);
   const bool fUser = !IsBlankText(prompts::ItemText(hDlg, kidUser));
   const bool fBilling = !IsBlankText(prompts::ItemText(hDlg, kidBilling));
   switch (krData.iMode) {
-    case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY: {
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY: {
       const CXString cs = prompts::ItemText(hDlg, kidUserPasscode);
       return fUser && (cs.IsEmpty() || !cs.IsBlank());
     }
-    case DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY: return AccountGiven(hDlg, krData);
-    case DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY: return fBilling;
-    case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT: return fUser && AccountGiven(hDlg, krData);
-    case DataModelIds::VAL_ACCOUNTING_FENNICK_ALL: return fUser && AccountGiven(hDlg, krData) && fBilling;
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ACCOUNT_ONLY: return AccountGiven(hDlg, krData);
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_BILLING_ONLY: return fBilling;
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_AND_ACCOUNT: return fUser && AccountGiven(hDlg, krData);
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ALL: return fUser && AccountGiven(hDlg, krData) && fBilling;
     default: break;
   }
   const AcctRule* pRule = RuleOf(krData.iMode);
@@ -249,9 +249,9 @@ void SetMasking(HWND hDlg, int id, bool fMask) {
 }
 
 void ApplyMasking(HWND hDlg, const AcctPromptData& krData) {
-  SetMasking(hDlg, kidUser, krData.iUserIdMasking == DataModelIds::VAL_ON_7660 && giAcctUserToggle == 0);
-  SetMasking(hDlg, kidAccount, krData.iAccountIdMasking == DataModelIds::VAL_ON_7670);
-  SetMasking(hDlg, kidBilling, krData.iBillingIdMasking == DataModelIds::VAL_ON_10325);
+  SetMasking(hDlg, kidUser, krData.iUserIdMasking == DataModelIds::VAL_DEV_ACCOUNTING_MASK_USER_ID_ON && giAcctUserToggle == 0);
+  SetMasking(hDlg, kidAccount, krData.iAccountIdMasking == DataModelIds::VAL_DEV_ACCOUNTING_MASK_ACCOUNT_ID_ON);
+  SetMasking(hDlg, kidBilling, krData.iBillingIdMasking == DataModelIds::VAL_DEV_ACCOUNTING_MASK_BILLING_ID_ON);
 }
 
 void SetToggle(HWND hDlg, const AcctUiThreadData& krRecord, bool fFixed) {
@@ -287,7 +287,7 @@ void ShowSupplied(HWND hDlg, int id, bool fSupplied, const CXString& krcsSupplie
 void InitStandardDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
   AcctPromptData& rData = *rRecord.pData;
   const HINSTANCE hText = rRecord.hTextLibrary;
-  const bool fStandard = rData.iMode == DataModelIds::VAL_STANDARD_7621;
+  const bool fStandard = rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD;
   if (rData.fAccountListInUse) {
     prompts::ShowItem(hDlg, kidAccount, false);
     for (const CXString& kcs : rData.vAccountList)
@@ -313,7 +313,7 @@ void InitStandardDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
     AcctMove(hDlg, {kidAccountLabel, kidAccount}, 0, -48);
   }
   ApplyMasking(hDlg, rData);
-  if (rData.iInstalledOption == DataModelIds::VAL_INSTALLED_7643) {
+  if (rData.iInstalledOption == DataModelIds::VAL_DEV_JOB_ACCOUNTING_FDI_OPTION_SELECTION_INSTALLED) {
     if (rData.fSkipAccounting) {
       CheckDlgButton(hDlg, kidSkip, BST_CHECKED);
       for (int id : {kidAccountLabel, kidAccount, kidUserLabel, kidUser, kidChoiceLabel, kidChoice}) prompts::EnableItem(hDlg, id, false);
@@ -322,7 +322,7 @@ void InitStandardDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
     }
   }
   int iUserLimit = 0, iAccountLimit = 0;
-  if ((rData.iPrefill != DataModelIds::VAL_ON_7650 && rData.iPrefill != DataModelIds::VAL_OFF_7651) ||
+  if ((rData.iPrefill != DataModelIds::VAL_DEV_ACCOUNTING_SAVE_IDS_ON && rData.iPrefill != DataModelIds::VAL_DEV_ACCOUNTING_SAVE_IDS_OFF) ||
       rData.fStartEmpty) {
     SetDlgItemTextW(hDlg, kidUser, u"");
     if (!rData.fAccountListInUse) SetDlgItemTextW(hDlg, kidAccount, u"");
@@ -360,9 +360,9 @@ void InitStandardDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
 void InitIdDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
   AcctPromptData& rData = *rRecord.pData;
   if (rData.fAccountListInUse) {
-    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY)
+    if (rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ACCOUNT_ONLY)
       AcctMove(hDlg, {kidAccountList}, 0, -35);
-    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT)
+    if (rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_AND_ACCOUNT)
       AcctMove(hDlg, {kidAccountList}, 0, 2);
     prompts::ShowItem(hDlg, kidAccount, false);
     for (const CXString& kcs : rData.vAccountList)
@@ -371,7 +371,7 @@ void InitIdDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
     prompts::ShowItem(hDlg, kidAccountList, false);
   }
   ApplyMasking(hDlg, rData);
-  if ((rData.iPrefill != DataModelIds::VAL_ON_7650 && rData.iPrefill != DataModelIds::VAL_OFF_7651) ||
+  if ((rData.iPrefill != DataModelIds::VAL_DEV_ACCOUNTING_SAVE_IDS_ON && rData.iPrefill != DataModelIds::VAL_DEV_ACCOUNTING_SAVE_IDS_OFF) ||
       rData.fStartEmpty) {
     for (int id : {kidUser, kidAccount, kidBilling, kidUserPasscode, kidBillingPasscode}) SetDlgItemTextW(hDlg, id, u"");
     prompts::EnableItem(hDlg, IDOK, false);
@@ -387,11 +387,11 @@ void InitIdDialogs(HWND hDlg, AcctUiThreadData& rRecord) {
     const bool fAccount = AccountGiven(hDlg, rData);
     const bool fBilling = !IsBlankText(prompts::ItemText(hDlg, kidBilling));
     bool fOk = IsRuleTableMode(rData.iMode);
-    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY) fOk = fUser;
-    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY) fOk = fAccount;
-    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY) fOk = fBilling;
-    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT) fOk = fUser && fAccount;
-    if (rData.iMode == DataModelIds::VAL_ACCOUNTING_FENNICK_ALL) fOk = fUser && fAccount && fBilling;
+    if (rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY) fOk = fUser;
+    if (rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ACCOUNT_ONLY) fOk = fAccount;
+    if (rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_BILLING_ONLY) fOk = fBilling;
+    if (rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_AND_ACCOUNT) fOk = fUser && fAccount;
+    if (rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ALL) fOk = fUser && fAccount && fBilling;
     prompts::EnableItem(hDlg, IDOK, fOk);
   }
   for (int id : {kidUser, kidAccount}) SendDlgItemMessageW(hDlg, id, EM_LIMITTEXT, 32, 0);
@@ -408,7 +408,7 @@ void InitAcct(HWND hDlg, AcctUiThreadData& rRecord) {
   const CXString csFixedUser = prompts::LoadText(hText, kuTextFixedUser);
   giAcctUserToggle = 0;
   if (!csFixedUser.IsEmpty() && rData.csUserId.Compare(csFixedUser) == 0 &&
-      rData.iControllerFamily == DataModelIds::VAL_KVND_FENNICK) {
+      rData.iControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) {
     prompts::EnableItem(hDlg, kidUser, false);
     SetMasking(hDlg, kidUser, false);
     giAcctUserToggle = 1;
@@ -484,7 +484,7 @@ void AcctOk(HWND hDlg, AcctUiThreadData& rRecord) {
   if (dwDialog == 1 || dwDialog == 7) {
     rData.csUserId = prompts::ItemText(hDlg, kidUser, rData.iMaxIdLength);
     rData.csAccountId = prompts::ItemText(hDlg, kidAccount, rData.iMaxIdLength);
-    rData.iStandardChoice = rData.iMode == DataModelIds::VAL_STANDARD_7621 && rData.fSingleChoice
+    rData.iStandardChoice = rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD && rData.fSingleChoice
                                 ? 1
                                 : AcctSelection(hDlg, kidChoice);
     if (dwDialog == 7) rData.fSkipAccounting = IsDlgButtonChecked(hDlg, kidSkip) == BST_CHECKED ? 1 : 0;
@@ -547,7 +547,7 @@ bool ItemLengthNonZero(HWND hDlg, int id) { return prompts::ItemLength(hDlg, id)
 
 void EnableAccountBoxes(HWND hDlg, const AcctPromptData& krData) {
   const bool fEnable =
-      !(krData.iMode == DataModelIds::VAL_STANDARD_7621 && AcctSelection(hDlg, kidChoice) == 0);
+      !(krData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD && AcctSelection(hDlg, kidChoice) == 0);
   prompts::EnableItem(hDlg, kidAccountLabel, fEnable);
   prompts::EnableItem(hDlg, kidAccount, fEnable);
 }
@@ -562,7 +562,7 @@ void AcctCommand(HWND hDlg, AcctUiThreadData& rRecord, int id, int iCode) {
   }
   if (id == kidUser) {
     if (ItemLengthNonZero(hDlg, kidUser)) {
-      if (rData.iMode != DataModelIds::VAL_NETWORK_BILLING) prompts::EnableItem(hDlg, kidUserPasscode, true);
+      if (rData.iMode != DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK_BILLING) prompts::EnableItem(hDlg, kidUserPasscode, true);
     } else {
       SetDlgItemTextW(hDlg, kidUserPasscode, u"");
       prompts::EnableItem(hDlg, kidUserPasscode, false);
@@ -592,14 +592,14 @@ void AcctCommand(HWND hDlg, AcctUiThreadData& rRecord, int id, int iCode) {
       } else {
         SetDlgItemTextW(hDlg, kidAccount, u"");
         const bool fThird =
-            rData.iMode == DataModelIds::VAL_STANDARD_7621 && AcctSelection(hDlg, kidChoice) == 2;
+            rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD && AcctSelection(hDlg, kidChoice) == 2;
         SendDlgItemMessageW(hDlg, kidAccount, EM_LIMITTEXT, fThird ? 3 : 5, 0);
       }
       UpdateAcctOk(hDlg, rRecord);
       if (rData.fAccountListInUse)
         prompts::EnableItem(
             hDlg, kidAccountList,
-            !(rData.iMode == DataModelIds::VAL_STANDARD_7621 && AcctSelection(hDlg, kidChoice) == 0));
+            !(rData.iMode == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD && AcctSelection(hDlg, kidChoice) == 0));
       EnableAccountBoxes(hDlg, rData);
       return;
     case kidAccountList:

@@ -138,7 +138,7 @@ void RecordConfiguredTracking(HANDLE hPrinter, const CXString& krcsModel, const 
   oSettings.Initialize(hPrinter, krcsModel, krcsPrinterName, int(dwWorkflowType));
   ConfigSettingEntry oEntry;
   const CXString kcsSource =
-      oSettings.FindConfiguredSetting(DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE, oEntry)
+      oSettings.FindConfiguredSetting(DataModelIds::FEAT_CUSTOM_MEDIA_TYPES_SOURCE, oEntry)
           ? oEntry.m_csStringValue
           : CXString();
   CommonConfigurationDataManager().SetCustomMediaTypeSourceAvailableFlag(krcsPrinterName, kcsSource);
@@ -146,8 +146,8 @@ void RecordConfiguredTracking(HANDLE hPrinter, const CXString& krcsModel, const 
     ConfigSettingEntry oFound;
     return oSettings.FindConfiguredSetting(eFeature, oFound) && oFound.m_iValueKind == 6 && oFound.m_fBooleanValue == 0;
   };
-  const bool kfDisableTracking = kfOff(DataModelIds::FEAT_KVND_PRIV_UI_DEV_ADAPTIVE_LEARNING) ||
-                                 kfOff(DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS);
+  const bool kfDisableTracking = kfOff(DataModelIds::FEAT_PRIV_UI_DEV_ADAPTIVE_LEARNING) ||
+                                 kfOff(DataModelIds::FEAT_DEVICE_CONFIGURE_SAVED_SETTINGS);
   if (!OperatingSystem::IsOkToWriteToHkcu()) return;
   try {
     RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
@@ -186,8 +186,8 @@ bool DeviceSettingsSelectAppDefaultsAfterPreConfig(HANDLE hPrinter) {
     DeviceSettingsManager oSettings(oPrinter);
     bool fFound = false;
     const LONG klValue = oSettings.GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_APP_DEFAULTS_THEN_XML_PRE_CONFIG), &fFound);
-    return fFound && klValue == DataModelIds::VAL_APPLY_APP_DEFAULTS_AFTER_PRE_CONFIG;
+        AttributeBytesFeatureId(DataModelIds::FEAT_APP_DEFAULTS_THEN_XML_PRE_CONFIG), &fFound);
+    return fFound && klValue == DataModelIds::VAL_APP_DEFAULTS_THEN_XML_PRE_CONFIG_APPLY_APP_DEFAULTS_AFTER_PRE_CONFIG;
   } catch (const OrdanException&) {
     // Device settings that cannot be read select nothing.
     return false;
@@ -299,8 +299,8 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
   }
 
   const LONG klExpectedColor = pOut->dmColor == kMergeDmColorColor
-                                   ? DataModelIds::VAL_COLOR
-                                   : DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
+                                   ? DataModelIds::VAL_MS_COLOR_MODE_COLOR
+                                   : DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE;
   bool fColorChanged = false;
   bool fChanged = false;
   if (dwAppDefaultsHash != 0 && dwAppDefaultsHash != MergeDwordItem(roXDm, kwMergeItemAppDefaultsHash)) {
@@ -316,7 +316,7 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
         if (poManager != nullptr) {
           poManager->GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(roXDm,
                                                                                           MsDevmodeValueMapper::MODE_ALL);
-          fColorChanged = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLOR_MODE) != klExpectedColor;
+          fColorChanged = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE) != klExpectedColor;
         }
       }
     }
@@ -358,8 +358,8 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
   if (poManager != nullptr && oProduct.IsDriverCollationSupported() &&
       (PrintDriver().GetDriverCapability(khPrinter, DRVCAP_PDL_MASK) & kullMergeDriverCollationPdl) != 0 &&
       pOut->dmCopies > 1 && pOut->dmCollate == kwMergeCollateTrue)
-    poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT,
-                                       static_cast<LONG>(DataModelIds::VAL_MS_ON_5151));
+    poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES,
+                                       static_cast<LONG>(DataModelIds::VAL_MS_ADV_PRINTING_FEAT_ON));
 
   if (fChanged && apoList != nullptr)
     roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), *apoList);

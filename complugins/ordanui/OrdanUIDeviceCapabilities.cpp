@@ -292,7 +292,7 @@ HRESULT OrdanUI::SetupForDeviceCapabilitiesCollection(HANDLE hPrinter, LPCWSTR p
   m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDM, 5, m_pCoreHelper, poServices, false, true);
   MsFeatureManager* poManager = m_oWorkflowWrapper.PeekMsFeatureManager();
   const bool kfBooklet =
-      poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
+      poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
   m_oWorkflowWrapper.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);
 
   WorkflowBase* poWorkflow = m_oWorkflowWrapper.GetWorkflowPtr();

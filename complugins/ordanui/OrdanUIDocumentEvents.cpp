@@ -306,7 +306,7 @@ LONG OrdanUI::DrvDocumentEvent_CREATEDCPRE(WorkflowObjectWithReusableDataModel& 
     ProductData* poProduct = roWorkflow.GetProductDataObj();
     if (poProduct != nullptr &&
         poProduct->GetPrinterColorModeSupportedFromModel(poProduct->GetModelName()) ==
-            DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971)
+            DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)
       pAppDm->dmColor = ksDocEventMonochrome;
   }
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"_CREATEDCPRE Called from '%s' for Device=%s",

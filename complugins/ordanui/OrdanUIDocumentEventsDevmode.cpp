@@ -54,7 +54,7 @@ bool HoldsAnotherModelsSettings(XDevmode& roXDm, HANDLE hPrinter) {
   CXString csDevmodeModel;
   roXDm.GetStringItem(kwDocEventItemModelName, csDevmodeModel);
   const CXString kcsDevmodeProduct = roXDm.GetAttributeBytesIndexedListRef().GetStringValue(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID));
+      AttributeBytesFeatureId(DataModelIds::FEAT_PRINTER_PRODUCT_UID));
   if (csDevmodeModel.IsEmpty() && kcsDevmodeProduct.IsEmpty()) return false;
   CXString csDriverName;
   Printer oPrinter;

@@ -67,10 +67,10 @@ constexpr UINT kuMessageBoxTopmost = 0x00040000u;
 // core driver has no such feature (it needs metafile spooling) or no
 // feature manager was made for the job.
 bool IsAdvancedPrintingOn(MsFeatureManager* poManager) {
-  if (poManager == nullptr || !poManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT)) return false;
+  if (poManager == nullptr || !poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES)) return false;
   try {
-    return poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) ==
-           DataModelIds::VAL_MS_ON_5151;
+    return poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES) ==
+           DataModelIds::VAL_MS_ADV_PRINTING_FEAT_ON;
   } catch (const OrdanException& kroException) {
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"Advanced printing cannot be read: %s",
                 kroException.GetExceptionMesage().GetLpcwstr());
@@ -80,10 +80,10 @@ bool IsAdvancedPrintingOn(MsFeatureManager* poManager) {
 
 // The families whose saved jobs are named at print time.
 bool IsSavedJobFamily(LONG lFamily) {
-  return DWORD(lFamily) == DataModelIds::VAL_KVND_QUILLON ||
-         DWORD(lFamily) == DataModelIds::VAL_KVND_SORVANE ||
-         DWORD(lFamily) == DataModelIds::VAL_KVND_TIDEWICK || DWORD(lFamily) == DataModelIds::VAL_KVND_A1 ||
-         DWORD(lFamily) == DataModelIds::VAL_KVND_DAREVI;
+  return DWORD(lFamily) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON ||
+         DWORD(lFamily) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE ||
+         DWORD(lFamily) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK || DWORD(lFamily) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_A1 ||
+         DWORD(lFamily) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI;
 }
 
 // Whether the first save-info entry of the job names a mailbox and a name.
@@ -114,7 +114,7 @@ bool HideJobNameRequested(HANDLE hPrinter) {
   DeviceSettingsManager oSettings(oPrinter);
   bool fFound = false;
   const bool kfHide = oSettings.GetBooleanValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), &fFound);
+      AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_HIDE_JOB_NAME), &fFound);
   return fFound && kfHide;
 }
 
@@ -381,7 +381,7 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   poAccounting->Initialize(hPrinter, poProduct, poWorkflow);
 
   HRESULT hrStatus = S_OK;
-  if (printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT) &&
+  if (printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_DEVICE_LDAP_PRINT) &&
       !poLdap->Handle_STARTDOCPOST(khJob, kdwJobId, kfInteractive))
     hrStatus = E_FAIL;
   if (hrStatus == S_OK) {
@@ -430,23 +430,23 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   };
   bool fAccessFound = false;
   const bool kfAccess = apoJob->GetBooleanValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION), &fAccessFound);
+      AttributeBytesFeatureId(DataModelIds::FEAT_ACCESS_AND_VERIFICATION), &fAccessFound);
   const bool kfCardModule = oInstalled.GetOptionValue(AttributeBytesFeatureId(
                                 DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL)) ==
-                            DataModelIds::VAL_COMMON_ACCESS_CARD_PIV;
+                            DataModelIds::VAL_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL_COMMON_ACCESS_CARD_PIV;
   const bool kfHoldUserId =
       oInstalled.GetOptionValue(AttributeBytesFeatureId(
-          DataModelIds::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL)) == DataModelIds::VAL_USER_ID_10216;
+          DataModelIds::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL)) == DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID;
   const bool kfSecurePrintOnly =
-      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY) ==
-      DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED;
+      printtimejob::ReadOption(oDevice, DataModelIds::FEAT_DEVICE_SECURE_PRINT_ONLY) ==
+      DataModelIds::VAL_DEVICE_SECURE_PRINT_ONLY_ENABLED;
   const LONG klJobType = apoJob->GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), LONG(0));
+      AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), LONG(0));
   CXString csCardUser, csCardDomain;
   if ((fAccessFound && kfAccess) || kfCardModule) {
     if (!(poCard->Handle_STARTDOCPOST(khJob, kfInteractive) &&
           ReadUserNameAndDomainNameFromSmartCard(csCardUser, csCardDomain))) {
-      if (kfHoldUserId && (kfSecurePrintOnly || klJobType == DataModelIds::VAL_SECURE_PRINT)) {
+      if (kfHoldUserId && (kfSecurePrintOnly || klJobType == DataModelIds::VAL_JOB_TYPE_SECURE_PRINT)) {
         CancelPrintJob(hPrinter, hdc, kdwJobId);
         return DOCUMENTEVENT_SUCCESS;
       }
@@ -476,20 +476,20 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
     }
     bool fNormalFound = false, fSecureFound = false;
     const bool kfNormalAllowed =
-        printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_NORMAL,
+        printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_DEVICE_CONFIGURE_JOB_TYPE_NORMAL,
                                   &fNormalFound) ||
         !fNormalFound;
     const bool kfSecureAllowed = printtimejob::ReadBoolean(
-        oDevice, DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_SECURE_PRINT, &fSecureFound);
+        oDevice, DataModelIds::FEAT_DEVICE_CONFIGURE_JOB_TYPE_SECURE_PRINT, &fSecureFound);
     const bool kfNeedsSecurePrint =
-        (klJobType == DataModelIds::VAL_NORMAL_PRINT && !kfNormalAllowed && fSecureFound &&
+        (klJobType == DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT && !kfNormalAllowed && fSecureFound &&
          kfSecureAllowed) ||
-        (!kfHoldUserId && (kfSecurePrintOnly || klJobType == DataModelIds::VAL_SECURE_PRINT));
+        (!kfHoldUserId && (kfSecurePrintOnly || klJobType == DataModelIds::VAL_JOB_TYPE_SECURE_PRINT));
     if (kfNeedsSecurePrint) {
       const CXString kcsOverride = apoJob->GetStringValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE));
+          AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE));
       if ((csPasscode.IsEmpty() && kcsOverride.IsEmpty()) ||
-          printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT)) {
+          printtimejob::ReadBoolean(oDevice, DataModelIds::FEAT_DEVICE_ADVANCED_SECURE_PRINT)) {
         if (!poSecurePrint->Handle_STARTDOCPOST(khJob, kdwJobId, kfInteractive, 0)) {
           CancelPrintJob(hPrinter, hdc, kdwJobId);
           return DOCUMENTEVENT_SUCCESS;
@@ -503,16 +503,16 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
       }
       StoreIdentity(30, csPasscode);
     } else if (!apoJob->GetBooleanValueFromAttributeBytes(
-                   AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED))) {
+                   AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_JOB_POPUP_LAUNCHED))) {
       bool fMailbox = false, fSaveName = false;
       SaveInfoPresence(*apoJob, fMailbox, fSaveName);
       int iKind = -1;
-      if (klController == DataModelIds::VAL_KVND_FENNICK && klJobType == DataModelIds::VAL_SAVE &&
+      if (klController == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK && klJobType == DataModelIds::VAL_JOB_TYPE_SAVE &&
           !fMailbox && !fSaveName)
         iKind = 1;
       else if (!fSaveName &&
-               (klJobType == DataModelIds::VAL_PERSONAL_SAVED_PRINT ||
-                klJobType == DataModelIds::VAL_SAVED_PRINT) &&
+               (klJobType == DataModelIds::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT ||
+                klJobType == DataModelIds::VAL_JOB_TYPE_SAVED_PRINT) &&
                IsSavedJobFamily(klController))
         iKind = 2;
       if (iKind >= 0 && !poSecurePrint->Handle_STARTDOCPOST(khJob, kdwJobId, kfInteractive, iKind)) {
@@ -535,8 +535,8 @@ HRESULT OrdanUI::CheckFaxRecipientsAgain(ZevOzeVerticalFeature* poLanFax, HANDLE
   // A fax job without recipients cannot go on: in a service it is refused
   // silently, else the user hears and reads why.
   if (!fInteractive) return E_FAIL;
-  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
-                                             LONG(0)) != DataModelIds::VAL_FAX_7894)
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                                             LONG(0)) != DataModelIds::VAL_JOB_TYPE_FAX)
     return S_OK;
   MessageBeep(MB_ICONWARNING);
   UINT uStyle = MB_ICONWARNING | MB_SETFOREGROUND | kuMessageBoxTopmost;

@@ -82,11 +82,11 @@ LONG OrdanUI::ComputeEcotideSheetsSaved(const EcotideJobFacts& krFacts) {
 
 LONG OrdanUI::GetEcotidePagesPerSheet(LONG lPageLayoutValue) {
   switch (lPageLayoutValue) {
-    case DataModelIds::VAL_2_UP: return 2;
-    case DataModelIds::VAL_4_UP: return 4;
-    case DataModelIds::VAL_6_UP: return 6;
-    case DataModelIds::VAL_9_UP: return 9;
-    case DataModelIds::VAL_16_UP: return 16;
+    case DataModelIds::VAL_PAGE_LAYOUT_2_UP: return 2;
+    case DataModelIds::VAL_PAGE_LAYOUT_4_UP: return 4;
+    case DataModelIds::VAL_PAGE_LAYOUT_6_UP: return 6;
+    case DataModelIds::VAL_PAGE_LAYOUT_9_UP: return 9;
+    case DataModelIds::VAL_PAGE_LAYOUT_16_UP: return 16;
     default: return 1;
   }
 }
@@ -129,23 +129,23 @@ bool OrdanUI::ReadEcotideJobFacts(HANDLE hPrinter, XDevmode& roXDm, LONG lPageCo
   rFacts.lRangeLower = lLower;
   rFacts.lRangeUpper = lUpper;
   rFacts.lPagesPerSheet = GetEcotidePagesPerSheet(
-      roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT)));
+      roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT)));
   LONG lSides = pDm->dmDuplex;
   rFacts.lCopies = pDm->dmCopies;
   if (std::unique_ptr<MsFeatureManager> apoJob = MsFeatureManager::CreateJobSettingsView(hPrinter, roXDm)) {
     lSides = apoJob->GetMsFeatureCurrentDmValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, lSides);
-    rFacts.lCopies = apoJob->GetMsFeatureCurrentDmValue(DataModelIds::FEAT_KVND_MS_COPIES, rFacts.lCopies);
+    rFacts.lCopies = apoJob->GetMsFeatureCurrentDmValue(DataModelIds::FEAT_MS_COPIES, rFacts.lCopies);
   }
   rFacts.fTwoSided = lSides == 2 || lSides == 3;
   if (roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DataModelIds::FEAT_KVND_COPIES_SELECTION)) == DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES) {
+          DataModelIds::FEAT_COPIES_SELECTION)) == DataModelIds::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES) {
     const LONG klOverride =
         roXDm.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES));
     if (klOverride != 0) rFacts.lCopies = klOverride;
   }
   rFacts.fNoBannerSheet =
       roXDm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SHEETS)) ==
-      DataModelIds::VAL_NONE_9585;
+      DataModelIds::VAL_JOB_SHEETS_NONE;
   return true;
 }
 

@@ -45,7 +45,7 @@ CXString OrdanUI::GetJobName(HANDLE hPrinter, const CXString& krcsDocumentName) 
     Printer oPrinter(hPrinter);
     DeviceSettingsManager oDeviceSettings(oPrinter);
     fHide = oDeviceSettings.GetBooleanValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), &fFound);
+        AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_HIDE_JOB_NAME), &fFound);
   }
   if (fFound && fHide) return GetMaskedJobName();
   CXString csName(krcsDocumentName);
@@ -173,9 +173,9 @@ bool OrdanUI::ProcessJobIdentificationData(HANDLE hPrinter, HDC hdc, WorkflowObj
   auto* poXDm = static_cast<XDevmode*>(roWorkflow.GetXDevmode());
   if (poXDm == nullptr) return true;
   const LONG klIdentification = poXDm->GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION));
-  if (klIdentification != DataModelIds::VAL_PRINT_ID_FIRST_PAGE &&
-      klIdentification != DataModelIds::VAL_PRINT_ID_ALL_PAGES)
+      AttributeBytesFeatureId(DataModelIds::FEAT_JOB_IDENTIFICATION));
+  if (klIdentification != DataModelIds::VAL_JOB_IDENTIFICATION_PRINT_ID_FIRST_PAGE &&
+      klIdentification != DataModelIds::VAL_JOB_IDENTIFICATION_PRINT_ID_ALL_PAGES)
     return true;
   PrintJob oJob;
   const auto* kpJob = reinterpret_cast<const JOB_INFO_2W*>(oJob.GetJobInfo(hPrinter, dwJobId, 2));
@@ -183,7 +183,7 @@ bool OrdanUI::ProcessJobIdentificationData(HANDLE hPrinter, HDC hdc, WorkflowObj
   CXString csText;
   if (!FormatJobIdentificationText(*kpJob, csText)) return false;
   const SIZE kDpi = OrdanUtilities::ConvertResolutionToDPI(static_cast<int>(
-      poXDm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION))));
+      poXDm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_RESOLUTION))));
   // A copy of the job's DEVMODE at full scale for the measuring context.
   std::vector<BYTE> vDevmode;
   if (DEVMODEW* pDm = poXDm->GetPPublicDevmode()) {

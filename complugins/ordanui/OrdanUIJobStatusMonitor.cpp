@@ -85,32 +85,32 @@ void OrdanUI::LaunchJobStatusMonitorIfAllowed(WorkflowObjectWithReusableDataMode
   const bool kfModelIndependent =
       poProduct != nullptr && poProduct->GetPrinterProductUniqueId().Compare(u"UPD0") == 0;
   bool fNotification = oDevice.GetOptionValueFromAttributeBytes(
-                           AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION), LONG(0)) !=
-                       DataModelIds::VAL_KVND_NOTIFICATION_OFF;
+                           AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NOTIFICATION), LONG(0)) !=
+                       DataModelIds::VAL_JOB_NOTIFICATION_OFF;
   if (fNotification)
-    fNotification = JobOption(DataModelIds::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS) ==
+    fNotification = JobOption(DataModelIds::FEAT_NOTIFY_FOR_COMPLETED_JOBS) ==
                         DataModelIds::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE ||
-                    JobOption(DataModelIds::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS) ==
+                    JobOption(DataModelIds::FEAT_NOTIFY_FOR_OTHER_JOBS) ==
                         DataModelIds::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE;
-  const LONG klJobType = JobOption(DataModelIds::FEAT_KVND_JOB_TYPE);
+  const LONG klJobType = JobOption(DataModelIds::FEAT_JOB_TYPE);
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"Checking to see if we can launch Trackwell");
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"Printer Port = %s, File Name = %s",
               csHost.IsEmpty() ? u"NULL" : csHost.GetLpcwstr(),
               kcsOutputFile.IsEmpty() ? u"NULL" : kcsOutputFile.GetLpcwstr());
   bool fLdapFound = false;
   const bool kfLdap = oDevice.GetBooleanValueFromAttributeBytes(
-                          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_LDAP_PRINT), &fLdapFound) &&
+                          AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_LDAP_PRINT), &fLdapFound) &&
                       fLdapFound;
   const bool kfLaunch =
       fNotification &&
       oDevice.GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION), LONG(0)) !=
-          DataModelIds::VAL_BIDI_COMMUNICATION_OFF &&
-      klJobType != DataModelIds::VAL_SECURE_PRINT && klJobType != DataModelIds::VAL_DELAYED_PRINT &&
-      klJobType != DataModelIds::VAL_PERSONAL_PRINT && klJobType != DataModelIds::VAL_PERSONAL_SAVED_PRINT &&
-      klJobType != DataModelIds::VAL_SAVED_PRINT && klFamily != DataModelIds::VAL_KVND_DAREVI &&
-      !(klJobType == DataModelIds::VAL_PROOF_PRINT && klFamily == DataModelIds::VAL_KVND_TARVOS) &&
-      klFamily != DataModelIds::VAL_KVND_QUILLON && klJobType != DataModelIds::VAL_FAX_7894 &&
+          AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_COMMUNICATION), LONG(0)) !=
+          DataModelIds::VAL_DEVICE_BIDI_COMMUNICATION_OFF &&
+      klJobType != DataModelIds::VAL_JOB_TYPE_SECURE_PRINT && klJobType != DataModelIds::VAL_JOB_TYPE_DELAYED_PRINT &&
+      klJobType != DataModelIds::VAL_JOB_TYPE_PERSONAL_PRINT && klJobType != DataModelIds::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT &&
+      klJobType != DataModelIds::VAL_JOB_TYPE_SAVED_PRINT && klFamily != DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI &&
+      !(klJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT && klFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) &&
+      klFamily != DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON && klJobType != DataModelIds::VAL_JOB_TYPE_FAX &&
       !csHost.IsEmpty() && kcsOutputFile.IsEmpty() && fNotify &&
       !OrdanUtilities::MayBeANonInteractiveProcess() && !kfSideJob && !kfModelIndependent &&
       !m_fJobCancelled && kcsPort.CompareNoCase(u"NUL") != 0 && !kfLdap;

@@ -75,8 +75,8 @@ void ResetDeviceSettingsIfNeeded(Printer& roPrinter) {
   if (!oSettings.GetDeviceSettingsDataFromStorage(bufData, dwCrc, false) || bufData.empty()) return;
   bool fFound = false;
   const LONG klModel = oSettings.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_UNIVERSAL_DRIVER_MODELS), &fFound);
-  if (!fFound || klModel != DataModelIds::VAL_KVND_HYL_FAMILY_M) return;
+      AttributeBytesFeatureId(DataModelIds::FEAT_UNIVERSAL_DRIVER_MODELS), &fFound);
+  if (!fFound || klModel != DataModelIds::VAL_UNIVERSAL_DRIVER_MODELS_HYL_FAMILY_M) return;
   const HANDLE khPrinter = roPrinter.GetPrinterHandle(false);
   if (User::IsThreadRunningAsAdmin() && !roPrinter.IsRemotePrinterConnection(khPrinter))
     DeletePrinterDataExW(khPrinter, u"PrinterDriverData", u"OdqDeviceSettings");

@@ -394,7 +394,7 @@ void OrdanUI::FindConnectionModel(Printer& roPrinter, DataModelFeatureServices* 
     } else {
       const ValueId koValue = poServices
                                   ->GetOptionFeature(SettingIdentifier(
-                                      FeatureId(DataModelIds::FEAT_KVND_UNIVERSAL_DRIVER_MODELS)))
+                                      FeatureId(DataModelIds::FEAT_UNIVERSAL_DRIVER_MODELS)))
                                   .GetValue();
       const LONG klValue = LONG(koValue.GetValueEnum());
       if (klValue != DataModelIds::VAL_UNSPECIFIED && klValue != DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE)
@@ -496,8 +496,8 @@ void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer&
   MsFeatureManager* poManager = m_oWorkflowWrapper.PeekMsFeatureManager();
   if ((kpbufSettings == nullptr || kpbufSettings->empty()) && poManager != nullptr) {
     try {
-      const LONG klIcm = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ICM_METHOD);
-      poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_ICM_METHOD, klIcm);
+      const LONG klIcm = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ICM_METHOD);
+      poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ICM_METHOD, klIcm);
     } catch (const std::exception&) {
       X_DEBUG_MSG(DebugMessageCategories::devmode, u"The ICM method of the default DEVMODE could not be read.");
     }

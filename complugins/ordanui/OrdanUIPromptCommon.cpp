@@ -14,7 +14,7 @@
 
 namespace prompts {
 
-HINSTANCE PromptModule() { return PluginModuleInstance(); }
+HINSTANCE PromptModule() { return ghInstance; }
 
 INT_PTR RunModalDialog(HINSTANCE hModule, DWORD dwDialogId, DLGPROC pfnProc, LPARAM lParam) {
   // The window system has one kind of common controls, so there is no

@@ -51,8 +51,8 @@ struct AcctPromptData {
   std::vector<CXString> vAccountList;
   uint8_t fAccountListInUse = 0;
   int32_t iStandardChoice = 0;  // -1 after cancel
-  int32_t iMode = DataModelIds::VAL_STANDARD_7621;
-  int32_t iPrefill = DataModelIds::VAL_ON_7650;  // or VAL_OFF_7651; others start empty
+  int32_t iMode = DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD;
+  int32_t iPrefill = DataModelIds::VAL_DEV_ACCOUNTING_SAVE_IDS_ON;  // or VAL_DEV_ACCOUNTING_SAVE_IDS_OFF; others start empty
   int32_t iUserIdMasking = 0;
   int32_t iAccountIdMasking = 0;
   int32_t iBillingIdMasking = 0;

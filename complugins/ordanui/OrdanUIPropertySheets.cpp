@@ -273,7 +273,7 @@ HRESULT OrdanUI::DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM 
     // its advanced printing feature.
     MsFeatureManager* poManager = roGui.PeekMsFeatureManager();
     const bool kfBooklet =
-        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
+        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
     if (roGui.GetSavedSettingsMgr() == nullptr) {
       CXString csApplication;
       static_cast<XDevmode*>(roGui.GetXDevmode())->GetStringItem(kwSheetsItemApplication, csApplication);

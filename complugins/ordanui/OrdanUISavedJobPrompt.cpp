@@ -39,7 +39,7 @@ LRESULT SavedJobNameFilter(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SavedJobSecondFilter(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  return SavedJobFilter(goSavedJobSecondEdit, gdwSavedJobFamily == DataModelIds::VAL_KVND_QUILLON, hwnd, uMsg,
+  return SavedJobFilter(goSavedJobSecondEdit, gdwSavedJobFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, hwnd, uMsg,
                         wParam, lParam);
 }
 
@@ -49,24 +49,24 @@ void SavedJobSubclassEdit(SavedJobSubclass& rSub, HWND hwnd, WNDPROC pfnFilter) 
 }
 
 int SavedJobDialogId(DWORD dwFamily) {
-  if (dwFamily == DataModelIds::VAL_KVND_QUILLON) return 110;
-  if (dwFamily == DataModelIds::VAL_KVND_SORVANE) return 111;
+  if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) return 110;
+  if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE) return 111;
   return 1085;
 }
 int SavedJobOkId(DWORD dwFamily) {
-  if (dwFamily == DataModelIds::VAL_KVND_QUILLON) return 1053;
-  if (dwFamily == DataModelIds::VAL_KVND_SORVANE) return 1074;
+  if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) return 1053;
+  if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE) return 1074;
   return 1039;
 }
 int SavedJobNameId(DWORD dwFamily) {
-  if (dwFamily == DataModelIds::VAL_KVND_QUILLON) return 1081;
-  if (dwFamily == DataModelIds::VAL_KVND_SORVANE) return 1032;
+  if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) return 1081;
+  if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE) return 1032;
   return 1079;
 }
 
 bool SavedJobOKButtonToBeEnabled(HWND hDlg, const SavedJobPromptData& krData) {
   const CXString csName = prompts::ItemText(hDlg, SavedJobNameId(gdwSavedJobFamily));
-  if (gdwSavedJobFamily != DataModelIds::VAL_KVND_SORVANE)
+  if (gdwSavedJobFamily != DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE)
     return !csName.IsEmpty() || krData.iPickedFromList == 1;
   const CXString csFolder = prompts::ItemText(hDlg, 1070);
   if (csName.IsEmpty() || csFolder.IsEmpty() || prompts::BeginsWithSpace(csName) || prompts::BeginsWithSpace(csFolder))
@@ -105,8 +105,8 @@ void InitSavedJob(HWND hDlg, AdvSavedJobUiThreadData& rRecord) {
   const HINSTANCE hText = rRecord.hTextLibrary;
   const DWORD dwFamily = gdwSavedJobFamily;
   const int idName = SavedJobNameId(dwFamily);
-  const int idLabel = dwFamily == DataModelIds::VAL_KVND_QUILLON   ? 1080
-                      : dwFamily == DataModelIds::VAL_KVND_SORVANE ? 1068
+  const int idLabel = dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON   ? 1080
+                      : dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE ? 1068
                                                                    : 1029;
   prompts::SetControlText(hDlg, 0, hText, 2283);
   prompts::SetControlText(hDlg, idLabel, hText, 3830);
@@ -119,7 +119,7 @@ void InitSavedJob(HWND hDlg, AdvSavedJobUiThreadData& rRecord) {
   SendDlgItemMessageW(hDlg, idName, CB_LIMITTEXT, static_cast<WPARAM>(rData.iMaxJobNameLength), 0);
   prompts::SetControlText(hDlg, SavedJobOkId(dwFamily), hText, 3705);
   prompts::SetControlText(hDlg, IDCANCEL, hText, 2433);
-  if (dwFamily == DataModelIds::VAL_KVND_QUILLON) {
+  if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) {
     prompts::SetControlText(hDlg, 1088, hText, 1785);
     prompts::SetControlText(hDlg, 1083, hText, 1467);
     for (UINT uFormat : {2685u, 3559u, 3143u, 4325u}) {
@@ -130,7 +130,7 @@ void InitSavedJob(HWND hDlg, AdvSavedJobUiThreadData& rRecord) {
     SavedJobSubclassEdit(goSavedJobSecondEdit, GetDlgItem(hDlg, 1082), SavedJobSecondFilter);
     prompts::SetControlText(hDlg, 1049, hText, 3789);
     ApplyPrintAndSaveRule(hDlg, 1049, rData);
-  } else if (dwFamily == DataModelIds::VAL_KVND_SORVANE) {
+  } else if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE) {
     prompts::SetControlText(hDlg, 1078, hText, 1785);
     prompts::SetControlText(hDlg, 1069, hText, 2822);
     prompts::SetControlText(hDlg, 1077, hText, 1785);
@@ -195,9 +195,9 @@ void SavedJobCommand(HWND hDlg, int id, int iCode) {
   }
   if (id == SavedJobOkId(dwFamily) && iCode == BN_CLICKED) {
     rData.csJobName = ReadJobName(hDlg, SavedJobNameId(dwFamily), rData, hText);
-    if (dwFamily == DataModelIds::VAL_KVND_QUILLON) {
+    if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) {
       rData.csJobNameAsTyped = prompts::ItemText(hDlg, 1081, rData.iMaxFolderNameLength + 1);
-    } else if (dwFamily == DataModelIds::VAL_KVND_SORVANE) {
+    } else if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE) {
       rData.csFolderName = prompts::ItemText(hDlg, 1070, rData.iMaxFolderNameLength + 1);
       const CXString csDefault = prompts::LoadText(hText, kuTextDefaultFolder);
       if (!csDefault.IsEmpty() && rData.csFolderName.Compare(csDefault) == 0) rData.csFolderName.Empty();
@@ -206,13 +206,13 @@ void SavedJobCommand(HWND hDlg, int id, int iCode) {
     EndSavedJob(hDlg, id);
     return;
   }
-  if (dwFamily == DataModelIds::VAL_KVND_QUILLON) {
+  if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) {
     if (id == 1082 && iCode == CBN_SELCHANGE) {
       rData.llFormatIndex = SendDlgItemMessageW(hDlg, 1082, CB_GETCURSEL, 0, 0);
     } else if (id == 1049 && iCode == BN_CLICKED) {
       rData.iPrintAndSave = IsDlgButtonChecked(hDlg, 1049) == BST_CHECKED ? 1 : 0;
     }
-  } else if (dwFamily == DataModelIds::VAL_KVND_SORVANE) {
+  } else if (dwFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE) {
     if (id == 1072 && iCode == BN_CLICKED) {
       rData.iPublic = 1;
       rData.iPrivate = 0;

@@ -181,38 +181,38 @@ bool OrdanUI::SetWatermarkAndZevOzeDataForXpsDrivers(ClientJobDataVerticalFeatur
                                                      XDevmode& roJobDevmode, const CXString& krcsPrinterName) {
   bool fFound = false;
   const int kiWatermark =
-      OrdanUiXpsSectionNumber(roJobDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK), &fFound));
+      OrdanUiXpsSectionNumber(roJobDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK), &fFound));
   bool fCoverSheetOn = false;
   int iCoverSheetWatermark = 0;
-  LONG lDrawMode = DataModelIds::VAL_BLENDED;
+  LONG lDrawMode = DataModelIds::VAL_WATERMARK_DRAWMODE_BLENDED;
   if (roJobDevmode.GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)) == DataModelIds::VAL_FAX_7894) {
+          AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE)) == DataModelIds::VAL_JOB_TYPE_FAX) {
     AttributeBytesIndexedList oFaxOut;
     roJobDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FAX_OUT_COL), oFaxOut);
-    if (oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET)) ==
+    if (oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET)) ==
         DataModelIds::VAL_ZEVOZE_COVERSHEET_ON) {
       fCoverSheetOn = true;
       ZevOzeCoverSheetFields oFields;
-      oFields.lSenderInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_SENDERINFO));
-      oFields.lRecipientInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_RECIPIENTINFO));
+      oFields.lSenderInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_SENDERINFO));
+      oFields.lRecipientInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_RECIPIENTINFO));
       AttributeBytesIndexedList oCover;
-      oFaxOut.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL), oCover);
-      oFields.lMediaWidth = oCover.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_X));
-      oFields.lMediaHeight = oCover.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y));
+      oFaxOut.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_COL), oCover);
+      oFields.lMediaWidth = oCover.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE_X));
+      oFields.lMediaHeight = oCover.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y));
       bool fWatermarkFound = false;
-      const CXString kcsCoverWatermark = oCover.GetNewOptionValueId(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK), &fWatermarkFound);
+      const CXString kcsCoverWatermark = oCover.GetNewOptionValueId(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_WATERMARK), &fWatermarkFound);
       if (fWatermarkFound) {
         iCoverSheetWatermark = OrdanUiXpsSectionNumber(kcsCoverWatermark);
         bool fDrawModeFound = false;
-        const LONG klMode = oCover.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK_DRAWMODE), &fDrawModeFound);
+        const LONG klMode = oCover.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_WATERMARK_DRAWMODE), &fDrawModeFound);
         if (fDrawModeFound) lDrawMode = klMode;
       }
-      oFields.csName = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NAME));
-      oFields.csEmail = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL));
-      oFields.csOrganization = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION));
-      oFields.csFaxNumber = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER));
-      oFields.csVoiceNumber = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER));
-      oFields.csCustomRecipientText = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT));
+      oFields.csName = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_NAME));
+      oFields.csEmail = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_EMAIL));
+      oFields.csOrganization = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_ORGANIZATION));
+      oFields.csFaxNumber = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_FAXNUMBER));
+      oFields.csVoiceNumber = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_VOICENUMBER));
+      oFields.csCustomRecipientText = oCover.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_TEXT));
       roClientData.AddClientJobDataString(int(kiCoverSheetItem), BuildZevOzeCoverSheetXml(oFields));
     }
     SetZevOzeRecipientsInClientJobDataForXpsDrivers(roClientData, roWorkflow, krcsPrinterName);

@@ -46,7 +46,7 @@ class TicketsvcModuleHolder {
   IOemCF::PtProviderCreator Creator() {
     if (m_pfnCreate != nullptr) return m_pfnCreate;
     const CXString kcsPath =
-        OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(PluginModuleInstance())) + CXString(kszTicketsvcModule);
+        OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(ghInstance)) + CXString(kszTicketsvcModule);
     if (m_hModule == nullptr) m_hModule = LoadLibraryExW(kcsPath.GetLpcwstr(), nullptr, 0);
     if (m_hModule == nullptr) return nullptr;
     m_pfnCreate = reinterpret_cast<IOemCF::PtProviderCreator>(

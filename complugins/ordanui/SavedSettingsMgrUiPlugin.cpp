@@ -49,18 +49,18 @@ constexpr BYTE kbyCfgListOfValues = 0;
 bool IsCfgGenericOptionFeature(LONG lFeature) {
   switch (lFeature) {
     case DM::FEAT_PRINT_QUALITY_LEVEL:
-    case DM::FEAT_KVND_DRAFT_MODE:
+    case DM::FEAT_DRAFT_MODE:
     case DM::FEAT_TONER_SAVER:
-    case DM::FEAT_KVND_PAGE_LAYOUT:
-    case DM::FEAT_COLOR_ADJUSTMENT_SET:
+    case DM::FEAT_PAGE_LAYOUT:
+    case DM::FEAT_DISPLAY_COLOR_CORRECTION:
     case DM::FEAT_JOB_SHEETS:
-    case DM::FEAT_KVND_ADV_SMART_2_UP:
-    case DM::FEAT_KVND_JOB_IDENTIFICATION:
-    case DM::FEAT_KVND_SIZES_TO_ROTATE:
-    case DM::FEAT_KVND_ORIENTATION:
-    case DM::FEAT_KVND_INTELLIGENT_ROTATION:
-    case DM::FEAT_KVND_SUBSEQUENT_ROTATION:
-    case DM::FEAT_KVND_IMAGE_COMPRESSION:
+    case DM::FEAT_ADV_SMART_2_UP:
+    case DM::FEAT_JOB_IDENTIFICATION:
+    case DM::FEAT_SIZES_TO_ROTATE:
+    case DM::FEAT_ORIENTATION:
+    case DM::FEAT_INTELLIGENT_ROTATION:
+    case DM::FEAT_SUBSEQUENT_ROTATION:
+    case DM::FEAT_IMAGE_COMPRESSION:
       return true;
     default:
       return false;
@@ -132,7 +132,7 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
     oConfiguration.GetConfiguredSettings(vEntries);
 
     // The black-and-white synchronisation remembered for the printer.
-    LONG lRememberedBw = DM::VAL_SYNC_BW_OFF;
+    LONG lRememberedBw = DM::VAL_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE_SYNC_BW_OFF;
     std::unique_ptr<LowRightsStorage> apoCache;
     Printer oPrinter(hPrinter);
     CXString csPrinterName;
@@ -143,7 +143,7 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
                                                     nullptr, Hkey_None);
       const ByteBuffer kbufBw = apoCache->GetLowRightsDataValues(OrdanUtilities::GetBWSyncKey().GetLpcwstr(),
                                                                  ByteBuffer(), false, 0, nullptr, u".cache");
-      if (kbufBw.getDword() != 0 && kbufBw.getAsBoolValue()) lRememberedBw = DM::VAL_SYNC_BW_ON;
+      if (kbufBw.getDword() != 0 && kbufBw.getAsBoolValue()) lRememberedBw = DM::VAL_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE_SYNC_BW_ON;
     }
     LONG lCurrentBw = lRememberedBw;
 
@@ -156,13 +156,13 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
       const LONG klValue = LONG(krEntry.m_eValue);
       const bool kfApplies = krEntry.m_iEnforcement == kiCfgEnforcedSetting || !fOnlyEnforced;
       switch (klFeature) {
-        case DM::FEAT_KVND_MS_TRUE_TYPE_OPT:
+        case DM::FEAT_MS_TRUE_TYPE_OPTION:
           if (kfApplies) roFeatureManager.SetMsOptionFeatureValue(DM::tagFeatureEnum(klFeature), klValue);
           break;
-        case DM::FEAT_KVND_MS_ICM_METHOD:
+        case DM::FEAT_MS_ICM_METHOD:
           if (fColorCapable && kfApplies) roFeatureManager.SetMsOptionFeatureValue(DM::tagFeatureEnum(klFeature), klValue);
           break;
-        case DM::FEAT_KVND_JOB_TYPE:
+        case DM::FEAT_JOB_TYPE:
           if (kfApplies && CfgPrivateOption(PrivateList(), klFeature) != klValue) {
             CfgSetPrivateOption(PrivateList(), klFeature, klValue);
             fChanged = true;
@@ -175,7 +175,7 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
             // one-sided one long edge.
             if (klValue == DM::VAL_SIDES_UNNAMED_5423) {
               lTarget = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED);
-              if (lTarget == DM::VAL_ONE_SIDED_5420) lTarget = DM::VAL_TWO_SIDED_LONG_EDGE;
+              if (lTarget == DM::VAL_SIDES_ONE_SIDED) lTarget = DM::VAL_SIDES_TWO_SIDED_LONG_EDGE;
             }
             roFeatureManager.SetMsOptionFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, lTarget);
           }
@@ -214,13 +214,13 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
             }
           }
           break;
-        case DM::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY:
-          if (CfgPrivateOption(PrivateList(), klFeature) == DM::VAL_SECURE_PRINT_ONLY_ENABLED) {
-            CfgSetPrivateOption(PrivateList(), DM::FEAT_KVND_JOB_TYPE, DM::VAL_SECURE_PRINT);
+        case DM::FEAT_DEVICE_SECURE_PRINT_ONLY:
+          if (CfgPrivateOption(PrivateList(), klFeature) == DM::VAL_DEVICE_SECURE_PRINT_ONLY_ENABLED) {
+            CfgSetPrivateOption(PrivateList(), DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_SECURE_PRINT);
             fChanged = true;
           }
           break;
-        case DM::FEAT_KVND_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE:
+        case DM::FEAT_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE:
           lCurrentBw = klValue;
           break;
         default:
@@ -243,7 +243,7 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
     }
     if (lCurrentBw != lRememberedBw && apoCache) {
       apoCache->SetLowRightsDataValues(OrdanUtilities::GetBWSyncKey().GetLpcwstr(),
-                                       ByteBuffer::createFromBoolValue(lCurrentBw == DM::VAL_SYNC_BW_ON),
+                                       ByteBuffer::createFromBoolValue(lCurrentBw == DM::VAL_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE_SYNC_BW_ON),
                                        false, nullptr, u".cache");
     }
   } catch (const OrdanException& kroException) {

@@ -36,7 +36,7 @@ bool WorkflowObjectWithReusableDataModel::PrepareDataSources(LONG lUsageKind, HA
       poManager = PeekMsFeatureManager();
     }
     fAdvancedPrintingFeatures =
-        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
+        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
   }
   InitializeGenericDataSources(hPrinter, poServices, fAdvancedPrintingFeatures,
                                lUsageKind == klFullUseWithUserInterface);

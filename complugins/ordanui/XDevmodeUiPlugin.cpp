@@ -23,8 +23,8 @@ bool XDevmode::MakeResolutionValid(ApplicationFeatureServicesBase* poApplication
     // 200 dpi is a fax resolution: any other job gets the default.
     bool fFound = false;
     const LONG klJobType = GetAttributeBytesIndexedListRef().GetOptionValue(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), &fFound);
-    fReplace = !fFound || klJobType != DataModelIds::VAL_FAX_7894;
+        AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), &fFound);
+    fReplace = !fFound || klJobType != DataModelIds::VAL_JOB_TYPE_FAX;
   }
   const Resolution koCurrent(pDm->dmPrintQuality, pDm->dmYResolution, ResolutionValue::UNITS_DPI);
   if (fReplace || !poApplicationFeatureServicesBase->IsResolutionSupported(koCurrent)) {

@@ -63,13 +63,13 @@ HRESULT XpsPdevAdjustmentInterface::AdjustImageableArea(HANDLE hPrinter, ULONG, 
     oView.Initialize(const_cast<DEVMODEW*>(pDevMode));
     bool fFound = false;
     LONG lMargins = oView.GetAttributeBytesIndexedListRef().GetOptionValue(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS), &fFound);
+        AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS), &fFound);
     if (!fFound) lMargins = DataModelIds::VAL_UNSPECIFIED;
     X_DEBUG_MSG(DebugMessageCategories::devmode,
                 u"XpsPdevAdjustmentInterface::AdjustImageableArea(): dmPaperSize=%u, UseStandardMargins=%u",
                 DWORD(WORD(pDevMode->dmPaperSize)),
-                lMargins == DataModelIds::VAL_KVND_MARGINS_STANDARD ? 1u : 0u);
-    if ((lMargins == DataModelIds::VAL_KVND_MARGINS_STANDARD || lMargins == DataModelIds::VAL_UNSPECIFIED) &&
+                lMargins == DataModelIds::VAL_MARGINS_STANDARD ? 1u : 0u);
+    if ((lMargins == DataModelIds::VAL_MARGINS_STANDARD || lMargins == DataModelIds::VAL_UNSPECIFIED) &&
         prclImageableArea != nullptr) {
       ProductData* poProduct = m_oWorkflowWrapper.GetProductDataObj();
       if (poProduct == nullptr) return E_FAIL;

@@ -111,9 +111,9 @@ void Append(ByteBuffer& rbuf, const MacroBlock& kro) {
 int ZevOzeVerticalFeature::GetDrawOptions() {
   const LONG klMode = m_bufCoverSheetRecord.size() == kcbCoverSheetRecord
                           ? RecordInt32(m_bufCoverSheetRecord, 572)
-                          : DM::VAL_BLENDED;
-  int iOptions = klMode == DM::VAL_BACKGROUND ? 0x4831 : klMode == DM::VAL_BLENDED ? 0x4823 : 0x4821;
-  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) iOptions |= 0x8000;
+                          : DM::VAL_WATERMARK_DRAWMODE_BLENDED;
+  int iOptions = klMode == DM::VAL_WATERMARK_DRAWMODE_BACKGROUND ? 0x4831 : klMode == DM::VAL_WATERMARK_DRAWMODE_BLENDED ? 0x4823 : 0x4821;
+  if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) iOptions |= 0x8000;
   X_ASSERT(m_eControllerFamily != DM::VAL_UNSPECIFIED,
            u"Unspecified controller family in GetDrawOptions!  Means that we never initialized the zevoze object "
            u"before use.");
@@ -121,12 +121,12 @@ int ZevOzeVerticalFeature::GetDrawOptions() {
 }
 
 DWORD ZevOzeVerticalFeature::GetMacroDrawOptions(LONG lDrawMode) const {
-  DWORD dw = lDrawMode == DM::VAL_BACKGROUND ? 0x4830 : lDrawMode == DM::VAL_BLENDED ? 0x4822 : 0x4820;
+  DWORD dw = lDrawMode == DM::VAL_WATERMARK_DRAWMODE_BACKGROUND ? 0x4830 : lDrawMode == DM::VAL_WATERMARK_DRAWMODE_BLENDED ? 0x4822 : 0x4820;
   if ((m_ullDriverCapability & zevozecover::kullPs) != 0)
     dw |= 0x4;
-  else if ((m_ullDriverCapability & zevozecover::kullPcl5) != 0 && m_eGraphicsMode == DM::VAL_MS_RASTER)
+  else if ((m_ullDriverCapability & zevozecover::kullPcl5) != 0 && m_eGraphicsMode == DM::VAL_MS_UNI_GRAPHICS_MODE_RASTER)
     dw |= 0x8;
-  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) dw |= 0x8000;
+  if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) dw |= 0x8000;
   return dw;
 }
 
@@ -211,8 +211,8 @@ HRESULT ZevOzeVerticalFeature::CreateCoverSheet(HANDLE hDc, DEVMODEW* pDevmode, 
     if (klNumber > 0) {
       CXString csIni = GetINIPath();
       const XWMTYPE_ENUM keType = xWmGetType(const_cast<LPWSTR>(csIni.GetLpcwstr()), klNumber);
-      if (keType == XWMTYPE_BITMAP) m_lWatermarkKind = DM::VAL_WM_TYPE_BITMAP;
-      if (keType == XWMTYPE_TEXT) m_lWatermarkKind = DM::VAL_WM_TYPE_TEXT;
+      if (keType == XWMTYPE_BITMAP) m_lWatermarkKind = DM::VAL_WATERMARK_TYPE_WM_TYPE_BITMAP;
+      if (keType == XWMTYPE_TEXT) m_lWatermarkKind = DM::VAL_WATERMARK_TYPE_WM_TYPE_TEXT;
     }
     // The sheet goes into the main job: its resolution and colour are the job's settings'.
     int iResolution = pDevmode->dmPrintQuality;
@@ -222,9 +222,9 @@ HRESULT ZevOzeVerticalFeature::CreateCoverSheet(HANDLE hDc, DEVMODEW* pDevmode, 
       if (std::unique_ptr<MsFeatureManager> apoJob =
               MsFeatureManager::CreateJobSettingsView(m_hPrinter, oJob, static_cast<IPrintCoreHelper*>(pCoreHelper))) {
         const LONG klResolution = apoJob->GetMsFeatureCurrentDmValue(
-            DM::FEAT_KVND_MS_RESOLUTION, LONG((DWORD(WORD(pDevmode->dmPrintQuality)) << 16) | WORD(pDevmode->dmYResolution)));
+            DM::FEAT_MS_RESOLUTION, LONG((DWORD(WORD(pDevmode->dmPrintQuality)) << 16) | WORD(pDevmode->dmYResolution)));
         iResolution = SHORT(DWORD(klResolution) >> 16);
-        fColour = apoJob->GetMsFeatureCurrentDmValue(DM::FEAT_KVND_MS_COLOR_MODE, pDevmode->dmColor) == 2;
+        fColour = apoJob->GetMsFeatureCurrentDmValue(DM::FEAT_MS_COLOR_MODE, pDevmode->dmColor) == 2;
       }
     }
     X_DEBUG_MSG(DebugMessageCategories::zevoze, u"Making a copy of devmode");
@@ -357,13 +357,13 @@ HRESULT ZevOzeVerticalFeature::GetZevOzeCoversheet(const PDLMACRO* kpMacro, cons
     }
   }
   ByteBuffer bufPdl;
-  if (kpMacro != nullptr && lDrawMode == DM::VAL_BACKGROUND && m_lWatermarkKind == DM::VAL_WM_TYPE_TEXT) {
+  if (kpMacro != nullptr && lDrawMode == DM::VAL_WATERMARK_DRAWMODE_BACKGROUND && m_lWatermarkKind == DM::VAL_WATERMARK_TYPE_WM_TYPE_TEXT) {
     Append(bufPdl, oThird);
     Append(bufPdl, oSecond);
   }
   bufPdl.insert(bufPdl.end(), bufFile.begin() + static_cast<std::ptrdiff_t>(atStart),
                 bufFile.begin() + static_cast<std::ptrdiff_t>(atEnd));
-  if (kpMacro != nullptr && lDrawMode != DM::VAL_BACKGROUND) {
+  if (kpMacro != nullptr && lDrawMode != DM::VAL_WATERMARK_DRAWMODE_BACKGROUND) {
     Append(bufPdl, oThird);
     Append(bufPdl, oFirst);
     Append(bufPdl, oSecond);
@@ -608,7 +608,7 @@ bool ZevOzeVerticalFeature::WritePostScriptCoverSheet(HDC hdc, DEVMODEW* pDevmod
   roEscape.SendString(" imagemask}\r>>matrix makepattern /mypattern exch d\r");
   roEscape.SendString(fColour ? "[/Pattern /DeviceRGB] setcolorspace\r0 0 0 mypattern setcolor\r"
                               : "[/Pattern /DeviceGray] setcolorspace\r0 mypattern setcolor\r");
-  if (kpMacro != nullptr && RecordInt32(m_bufCoverSheetRecord, 572) == DM::VAL_BACKGROUND) {
+  if (kpMacro != nullptr && RecordInt32(m_bufCoverSheetRecord, 572) == DM::VAL_WATERMARK_DRAWMODE_BACKGROUND) {
     zevozecover::MacroBlock oFirst;
     if (zevozecover::MacroBlockAt(kpMacro, kpMacro->dwPageOffset, kpMacro->dwPageSize, oFirst) && oFirst.cb != 0)
       roEscape.SendBlockToBuffer(oFirst.kpb, oFirst.cb);
@@ -651,12 +651,12 @@ void ZevOzeVerticalFeature::DrawCoverSheetWatermarkPreview(const void* kpvParame
   LONG lMedia = DM::VAL_UNSPECIFIED;
   if (poServices != nullptr) {
     ValueId oMedia;
-    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-                                                   DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE))
+    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL,
+                                                   DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE))
         .GetValue(oMedia, DM::E_UNSUPPORTED_OK);
     lMedia = oMedia.GetValueEnum();
   }
-  const SIZE ksizePaper = lMedia == DM::VAL_NA_LETTER_6430 ? SIZE{2159, 2794} : SIZE{2100, 2970};
+  const SIZE ksizePaper = lMedia == DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER ? SIZE{2159, 2794} : SIZE{2100, 2970};
   const DM::tagValueEnum keSelected = GetCoverSheetWatermarkValue();
   // The wildcard draws number -1; a value's name is its number.
   int iNumber = -1;

@@ -148,8 +148,8 @@ bool ZevOzeVerticalFeature::SaveDataFile() {
       UTF8Ini oIni;
       const LPCWSTR kpszFile = krcsFile.GetLpcwstr();
       oIni.WritePrivateProfileInt(u"General", u"Version", 6, kpszFile);
-      m_csCoverSheetNote = StringOf(oFax.GetListOfFeatures(FeatureId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL)),
-                                    DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES);
+      m_csCoverSheetNote = StringOf(oFax.GetListOfFeatures(FeatureId(DM::FEAT_ZEVOZE_COVERSHEET_COL)),
+                                    DM::FEAT_ZEVOZE_COVERSHEET_NOTES);
       INT iSize = 0;
       ByteBuffer bufNote = TextStruct(m_csCoverSheetNote, kiMaxNoteBytes, iSize);
       oIni.WritePrivateProfileInt(u"Cover Sheet Note", u"Size", iSize, kpszFile);
@@ -166,7 +166,7 @@ bool ZevOzeVerticalFeature::SaveDataFile() {
           const ListOfFeaturesRef oItem = oList.GetListOfFeatures(i);
           ByteBuffer bufRecord(kcbRecipientRecord, 0);
           int iValue = 0;
-          oItem.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID))
+          oItem.GetIntegerFeature(FeatureId(DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID))
               .GetValue(iValue, DM::E_UNSUPPORTED_OK);
           PutInt32(bufRecord, 0, iValue);
           PutText(bufRecord, 4, 32, StringOf(oItem, DM::FEAT_RECIPIENT_NAME));
@@ -184,7 +184,7 @@ bool ZevOzeVerticalFeature::SaveDataFile() {
             PutInt32(bufRecord, 496, iValue);
           }
           ValueId oKind;
-          oItem.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
+          oItem.GetOptionFeature(FeatureId(DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
               .GetValue(oKind, DM::E_UNSUPPORTED_OK);
           PutInt32(bufRecord, 500, KindIndex(oKind.GetValueEnum()));
           const CXString kcsKey = OrdanUtilities::formatString(u"Recipient_%d", static_cast<int>(i + 1));
@@ -247,8 +247,8 @@ bool ZevOzeVerticalFeature::VerifyFaxJobAndRecipients(HANDLE hDc, DEVMODEW* pDev
     return false;
   }
   m_eJobType = static_cast<DM::tagValueEnum>(
-      oXDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(zevozeui::AbId(DM::FEAT_KVND_JOB_TYPE)));
-  if (m_eJobType != DM::VAL_FAX_7894) return false;
+      oXDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(zevozeui::AbId(DM::FEAT_JOB_TYPE)));
+  if (m_eJobType != DM::VAL_JOB_TYPE_FAX) return false;
   rfHasRecipients = CheckForRecipients();
   return true;
 }
@@ -357,15 +357,15 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
   XDevmode oXDevmode(pDevmode);
   if (oXDevmode.IsAttributeBytesListEmpty()) return false;
   const AttributeBytesIndexedList& kroList = oXDevmode.GetAttributeBytesIndexedListRef();
-  m_eJobType = static_cast<DM::tagValueEnum>(kroList.GetOptionValue(AbId(DM::FEAT_KVND_JOB_TYPE)));
-  if (m_eJobType != DM::VAL_FAX_7894) return false;
+  m_eJobType = static_cast<DM::tagValueEnum>(kroList.GetOptionValue(AbId(DM::FEAT_JOB_TYPE)));
+  if (m_eJobType != DM::VAL_JOB_TYPE_FAX) return false;
   m_fVtkqSupport = m_fVtkqSupport || (m_pProductData != nullptr && !m_pProductData->GetInfo(CXString(u"VTKQ_SUPPORT")).IsBlank());
   if ((m_ullDriverCapability & 0x80) != 0) {
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         m_hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
     if (apoManager)
       m_eGraphicsMode = static_cast<DM::tagValueEnum>(
-          apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE));
+          apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_UNI_GRAPHICS_MODE));
   }
   m_bufFaxJobRecord.assign(kcbFaxJobRecord, 0);
   if (fWithCollections) {
@@ -377,14 +377,14 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
   }
   if (fWithCollections) {
     const AttributeBytesIndexedList& kroFax = *m_apoFaxOutCollection;
-    PutInt32(m_bufFaxJobRecord, 0, kroFax.GetOptionValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET)));
-    PutInt32(m_bufFaxJobRecord, 4, kroFax.GetOptionValue(AbId(DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO)));
-    PutInt32(m_bufFaxJobRecord, 8, kroFax.GetOptionValue(AbId(DM::FEAT_KVND_ZEVOZE_SENDERINFO)));
+    PutInt32(m_bufFaxJobRecord, 0, kroFax.GetOptionValue(AbId(DM::FEAT_ZEVOZE_COVERSHEET)));
+    PutInt32(m_bufFaxJobRecord, 4, kroFax.GetOptionValue(AbId(DM::FEAT_ZEVOZE_RECIPIENTINFO)));
+    PutInt32(m_bufFaxJobRecord, 8, kroFax.GetOptionValue(AbId(DM::FEAT_ZEVOZE_SENDERINFO)));
     PutInt32(m_bufFaxJobRecord, 16, kroFax.GetOptionValue(AbId(DM::FEAT_CONFIRMATION_SHEET)));
     PutInt32(m_bufFaxJobRecord, 20, kroFax.GetOptionValue(AbId(DM::FEAT_OUTPUT_QUALITY)));
     PutInt32(m_bufFaxJobRecord, 24, kroFax.GetOptionValue(AbId(DM::FEAT_SEND_SPEED)));
-    CXString csPrefix = kroList.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_PREFIX));
-    if (m_eControllerFamily == DM::VAL_KVND_FENNICK) csPrefix.Replace(u',', u'-');
+    CXString csPrefix = kroList.GetStringValue(AbId(DM::FEAT_ZEVOZE_PREFIX));
+    if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) csPrefix.Replace(u',', u'-');
     PutText(m_bufFaxJobRecord, 30, 4, csPrefix);
     AttributeBytesIndexedList oSender;
     if (kroFax.GetCollection(AbId(DM::FEAT_SENDER_COL), oSender)) {
@@ -402,7 +402,7 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
     oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
     const struct tm ktmLocal = oTime.GetTimeInCurrentTimeZone();
     const CXString kcsTime =
-        m_eControllerFamily == DM::VAL_KVND_FENNICK
+        m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK
             ? OrdanUtilities::formatString(u"%2.2d:%2.2d", ktmLocal.tm_hour, ktmLocal.tm_min)
             : OrdanUtilities::formatString(u"%4.4d%2.2d%2.2d%2.2d%2.2d%2.2d", ktmLocal.tm_year + 1900,
                                            ktmLocal.tm_mon + 1, ktmLocal.tm_mday, ktmLocal.tm_hour, ktmLocal.tm_min, 0);
@@ -412,17 +412,17 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
   LoadPersistPreferences();
   if (fWithCollections && RecordInt32(m_bufFaxJobRecord, 0) == DM::VAL_ZEVOZE_COVERSHEET_ON) {
     AttributeBytesIndexedList oCover;
-    m_apoFaxOutCollection->GetCollection(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL), oCover);
+    m_apoFaxOutCollection->GetCollection(AbId(DM::FEAT_ZEVOZE_COVERSHEET_COL), oCover);
     m_bufCoverSheetRecord.assign(kcbCoverSheetRecord, 0);
-    PutText(m_bufCoverSheetRecord, 0, 32, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_NAME)));
-    PutText(m_bufCoverSheetRecord, 64, 47, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER)));
-    PutText(m_bufCoverSheetRecord, 158, 60, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION)));
-    PutText(m_bufCoverSheetRecord, 278, 47, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER)));
-    PutText(m_bufCoverSheetRecord, 372, 60, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL)));
-    PutText(m_bufCoverSheetRecord, 492, 32, oCover.GetStringValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT)));
+    PutText(m_bufCoverSheetRecord, 0, 32, oCover.GetStringValue(AbId(DM::FEAT_ZEVOZE_COVERSHEET_NAME)));
+    PutText(m_bufCoverSheetRecord, 64, 47, oCover.GetStringValue(AbId(DM::FEAT_ZEVOZE_COVERSHEET_FAXNUMBER)));
+    PutText(m_bufCoverSheetRecord, 158, 60, oCover.GetStringValue(AbId(DM::FEAT_ZEVOZE_COVERSHEET_ORGANIZATION)));
+    PutText(m_bufCoverSheetRecord, 278, 47, oCover.GetStringValue(AbId(DM::FEAT_ZEVOZE_COVERSHEET_VOICENUMBER)));
+    PutText(m_bufCoverSheetRecord, 372, 60, oCover.GetStringValue(AbId(DM::FEAT_ZEVOZE_COVERSHEET_EMAIL)));
+    PutText(m_bufCoverSheetRecord, 492, 32, oCover.GetStringValue(AbId(DM::FEAT_ZEVOZE_COVERSHEET_TEXT)));
     CXString csWatermark;
     bool fWatermark = false;
-    oCover.GetOptionValueOrNewId(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK), csWatermark, &fWatermark);
+    oCover.GetOptionValueOrNewId(AbId(DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK), csWatermark, &fWatermark);
     m_fCoverSheetHasWatermark = fWatermark;
     PutText(m_bufCoverSheetRecord, 556, 5, csWatermark);
     // The number is the name's leading digits, bounded so that it cannot overflow.
@@ -434,10 +434,10 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
     }
     PutInt32(m_bufCoverSheetRecord, 568, lNumber);
     bool fDrawMode = false;
-    const LONG klDrawMode = oCover.GetOptionValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK_DRAWMODE), &fDrawMode);
+    const LONG klDrawMode = oCover.GetOptionValue(AbId(DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK_DRAWMODE), &fDrawMode);
     PutInt32(m_bufCoverSheetRecord, 572, fDrawMode ? klDrawMode : 7172);
-    PutInt32(m_bufCoverSheetRecord, 576, oCover.GetIntegerValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_X)));
-    PutInt32(m_bufCoverSheetRecord, 580, oCover.GetIntegerValue(AbId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y)));
+    PutInt32(m_bufCoverSheetRecord, 576, oCover.GetIntegerValue(AbId(DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE_X)));
+    PutInt32(m_bufCoverSheetRecord, 580, oCover.GetIntegerValue(AbId(DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y)));
   } else if (fWithCollections) {
     m_bufCoverSheetRecord.clear();
   }
@@ -551,7 +551,7 @@ void ZevOzeVerticalFeature::HandlePrinterEvent(int iEvent) {
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices)) {
         poServices->ProcessEvent(static_cast<int32_t>(keObtainRegistryValues));
         CXString csHelpPath;
-        poServices->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_HELP_PATH))
+        poServices->GetStringFeature(SettingIdentifier(DM::FEAT_HELP_PATH))
             .GetValue(csHelpPath, DM::E_UNSUPPORTED_OK);
         if (!csHelpPath.IsBlank()) {
           try {
@@ -587,11 +587,11 @@ void ZevOzeVerticalFeature::OnUiButton(int iButton) {
       DM::tagValueEnum eJobType = m_eJobType;
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices)) {
         ValueId oJobType;
-        poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE))
+        poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_JOB_TYPE))
             .GetValue(oJobType, DM::E_UNSUPPORTED_OK);
         eJobType = oJobType.GetValueEnum();
       }
-      if (eJobType == DM::VAL_FAX_7894) SaveDataFile();
+      if (eJobType == DM::VAL_JOB_TYPE_FAX) SaveDataFile();
     } else if (iButton == 5) {
       DeleteCoverSheetWatermark();
     }
@@ -621,8 +621,8 @@ void ZevOzeVerticalFeature::DeleteCoverSheetWatermark() {
     if (RebuildWatermarkValues() && m_eNoWatermarkValue != DM::VAL_UNSPECIFIED) {
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices))
         poServices
-            ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-                                                 DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK))
+            ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL,
+                                                 DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK))
             .SetValue(ValueId(m_eNoWatermarkValue), true, false);
     }
     return;
@@ -639,7 +639,7 @@ void ZevOzeVerticalFeature::StoreFaxPasscodeInRegistry() {
   const SettingIdentifier koPassword(DM::FEAT_FAX_OUT_COL, DM::FEAT_JOB_ORIGINATING_USER_PASSWORD);
   if (poServices == nullptr || !poServices->IsFeatureSupported(koPassword, true)) return;
   CXString csPasscode;
-  poServices->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE))
+  poServices->GetStringFeature(SettingIdentifier(DM::FEAT_PRIV_UI_ZEVOZE_PASSCODE))
       .GetValue(csPasscode, DM::E_UNSUPPORTED_OK);
   BytesFeatureRef oPassword = poServices->GetBytesFeature(koPassword);
   OptionFeatureRef oEncryption = poServices->GetOptionFeature(
@@ -668,7 +668,7 @@ void ZevOzeVerticalFeature::StoreFaxPasscodeInRegistry() {
 void ZevOzeVerticalFeature::ProcessUiNotification(const INotification& kroNotification) {
   if (const auto* kpoWithFeature = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
     if (kpoWithFeature->GetEventId().GetEventEnum() == zevozeui::keWmRemove &&
-        kpoWithFeature->GetFeatureEnum() == DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK)
+        kpoWithFeature->GetFeatureEnum() == DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK)
       OnUiButton(5);
     return;
   }

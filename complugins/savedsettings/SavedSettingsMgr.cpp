@@ -72,11 +72,11 @@ constexpr DWORD kdwSsKeyReadWrite = KEY_READ | KEY_WRITE;
 DM::tagFeatureEnum StoreFeature(SavedSettingsMgr::NamedSettingStoreEnum eStore) {
   switch (eStore) {
     case SavedSettingsMgr::NSS_SHARED:
-      return DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
+      return DM::FEAT_SHARED_SAVED_SETTINGS;
     case SavedSettingsMgr::NSS_ONE_TOUCH:
-      return DM::FEAT_KVND_PRIV_1VODOR_SETTINGS;
+      return DM::FEAT_PRIV_1VODOR_SETTINGS;
     default:
-      return DM::FEAT_KVND_SAVED_SETTINGS;
+      return DM::FEAT_SAVED_SETTINGS;
   }
 }
 
@@ -93,7 +93,7 @@ std::unique_ptr<RegistryKey> OpenUserKey(const CXString& krcsKey, bool fWrite) {
 // field (the platform features of the strategy, and the model features the
 // mapper carries by rule).
 bool HasDevmodeCounterpart(const MsFeatureManager& kroManager, DM::tagFeatureEnum eFeature) {
-  if (eFeature == DM::FEAT_SIDES || eFeature == DM::FEAT_KVND_MARGINS) return true;
+  if (eFeature == DM::FEAT_SIDES || eFeature == DM::FEAT_MARGINS) return true;
   for (const MsFeatureRow& krRow : kroManager.GetStrategy().GetVectorOfFeatures()) {
     if (krRow.fInModel && krRow.eFeature == eFeature) return true;
   }
@@ -623,9 +623,9 @@ void SavedSettingsMgr::IntegrateSourceData(SourceDataIntegratorInterfaces& roInt
     const FeatureId koFeature(StoreFeature(eStore));
     std::vector<ValueId> vValues;
     if (eStore != NSS_ONE_TOUCH) {
-      vValues.push_back(ValueId(DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS));
+      vValues.push_back(ValueId(DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS));
       if (GetApplicationDefaultsBytes().getDword() != 0)
-        vValues.push_back(ValueId(DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS));
+        vValues.push_back(ValueId(DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS));
     }
     for (const CXString& krcsName : GetNamedSettingNames(eStore)) {
       vValues.push_back(ValueId::GetValueIdForStringValue(koFeature, krcsName));
@@ -659,44 +659,44 @@ void SavedSettingsMgr::HandleLoad(DataModelFeatureServices& roServices, DM::tagF
   X_ASSERT(pvParam != nullptr, u"SavedSettingsMgr::ProcessNotification(): EVENT_DRIVER_UI_LOAD without a value.");
   if (pvParam == nullptr) return;
   const DM::tagValueEnum eValue = *static_cast<const DM::tagValueEnum*>(pvParam);
-  if (roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_USER_SETTINGS), true)) {
-    roServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_USER_SETTINGS)).SetValue(false);
+  if (roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_USER_SETTINGS), true)) {
+    roServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_USER_SETTINGS)).SetValue(false);
   }
-  if (eValue == DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS) {
+  if (eValue == DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS) {
     RestoreDriverDefaults(roServices);
     return;
   }
-  if (eValue == DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS) {
+  if (eValue == DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS) {
     ImportDocumentSettings(roServices, GetApplicationDefaultsBytes());
     return;
   }
-  const bool fShared = eFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
+  const bool fShared = eFeature == DM::FEAT_SHARED_SAVED_SETTINGS;
   if (!LoadNamedSetting(roServices, fShared ? NSS_SHARED : NSS_PERSONAL, ValueId(eValue).GetValueName())) return;
-  const SettingIdentifier koOther(fShared ? DM::FEAT_KVND_SAVED_SETTINGS
-                                          : DM::FEAT_KVND_SHARED_SAVED_SETTINGS);
+  const SettingIdentifier koOther(fShared ? DM::FEAT_SAVED_SETTINGS
+                                          : DM::FEAT_SHARED_SAVED_SETTINGS);
   if (roServices.IsFeatureSupported(koOther, true)) {
     roServices.GetOptionFeature(koOther).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
   }
 }
 
 void SavedSettingsMgr::HandleRemove(DataModelFeatureServices& roServices, DM::tagFeatureEnum eFeature) {
-  if (eFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS) {
+  if (eFeature == DM::FEAT_PRIV_1VODOR_SETTINGS) {
     const ValueId koCurrent =
-        roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS)).GetValue();
+        roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_1VODOR_SETTINGS)).GetValue();
     if (koCurrent.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
     RemoveNamedSetting(&roServices, NSS_ONE_TOUCH, koCurrent.GetValueName());
-    if (roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED),
+    if (roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED),
                                       true)) {
-      roServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED))
+      roServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED))
           .SetValue(true);
     }
     return;
   }
   CXString csName;
-  roServices.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME))
+  roServices.GetStringFeature(SettingIdentifier(DM::FEAT_PRIV_UI_PREVIOUS_PRESET_NAME))
       .GetValue(csName, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
   if (csName.IsEmpty()) return;
-  RemoveNamedSetting(&roServices, eFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS ? NSS_SHARED : NSS_PERSONAL,
+  RemoveNamedSetting(&roServices, eFeature == DM::FEAT_SHARED_SAVED_SETTINGS ? NSS_SHARED : NSS_PERSONAL,
                      csName);
 }
 
@@ -707,21 +707,21 @@ void SavedSettingsMgr::ProcessNotification(const INotification& kroNotification,
   const DM::tagFeatureEnum eFeature = kpoEvent->GetFeatureEnum();
   const DM::EventEnum eEvent = kpoEvent->GetEventId().GetEventEnum();
   const bool fNamedList =
-      eFeature == DM::FEAT_KVND_SAVED_SETTINGS || eFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
+      eFeature == DM::FEAT_SAVED_SETTINGS || eFeature == DM::FEAT_SHARED_SAVED_SETTINGS;
   if (eEvent == DM::EVENT_DRIVER_UI_LOAD && fNamedList) {
     HandleLoad(roServices, eFeature, kpoEvent->GetParam());
   } else if (eEvent == DM::EVENT_DRIVER_UI_REMOVE &&
-             (fNamedList || eFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS)) {
+             (fNamedList || eFeature == DM::FEAT_PRIV_1VODOR_SETTINGS)) {
     HandleRemove(roServices, eFeature);
   } else if (eEvent == DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING &&
-             eFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS) {
+             eFeature == DM::FEAT_PRIV_1VODOR_SETTINGS) {
     if (kpoEvent->GetParam() == nullptr) return;
     LoadNamedSetting(roServices, NSS_ONE_TOUCH, CXString(static_cast<LPCWSTR>(kpoEvent->GetParam())));
     roServices.ProcessEvent(
         EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
-                                     SettingIdentifier(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS), nullptr));
+                                     SettingIdentifier(DM::FEAT_PRIV_1VODOR_SETTINGS), nullptr));
   } else if ((eEvent == DM::EVENT_SHARE_SAVED_SETTING || eEvent == DM::EVENT_UNSHARE_SAVED_SETTING) &&
-             eFeature == DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS) {
+             eFeature == DM::FEAT_PRIV_UI_SAVED_SETTINGS_STATUS) {
     if (kpoEvent->GetParam() == nullptr) return;
     ShareNamedSetting(&roServices, CXString(static_cast<LPCWSTR>(kpoEvent->GetParam())),
                       eEvent == DM::EVENT_SHARE_SAVED_SETTING);

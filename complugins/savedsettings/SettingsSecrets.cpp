@@ -44,8 +44,8 @@ bool CopyLevel(const AttributeBytesList& kroList, AttributeBytesRawList& roOut, 
 }  // namespace
 
 bool IsSecretFeatureNumber(long lFeature) {
-  return lFeature == DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE ||
-         lFeature == DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE ||
+  return lFeature == DataModelIds::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE ||
+         lFeature == DataModelIds::FEAT_JOB_BILLING_ID_PASSCODE ||
          AttributeFilter::IsSecretFeature(static_cast<DataModelIds::tagFeatureEnum>(lFeature));
 }
 

@@ -117,18 +117,18 @@ TEST_F(ApplicationFeatureServicesTest, LetterAndA4AreAnsweredWithoutTheCachesOrT
     DM::tagValueEnum eExpected;
   } kaCases[] = {
       {"na-letter by value",
-       [](ApplicationFeatureServices& ro) { return ro.GetPageSize(ValueId(DM::VAL_NA_LETTER_6430)); },
-       DM::VAL_NA_LETTER_6430},
+       [](ApplicationFeatureServices& ro) { return ro.GetPageSize(ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)); },
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
       {"iso-a4 by value",
-       [](ApplicationFeatureServices& ro) { return ro.GetPageSize(ValueId(DM::VAL_ISO_A4_6436)); },
-       DM::VAL_ISO_A4_6436},
+       [](ApplicationFeatureServices& ro) { return ro.GetPageSize(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)); },
+       DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
       {"paper id 9", [](ApplicationFeatureServices& ro) { return ro.GetPageSizes(9, false).at(0); },
-       DM::VAL_ISO_A4_6436},
+       DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
       {"paper id 1", [](ApplicationFeatureServices& ro) { return ro.GetPageSizes(1, false).at(0); },
-       DM::VAL_NA_LETTER_6430},
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
       {"297 x 210 mm",
        [](ApplicationFeatureServices& ro) { return ro.GetPageSizes(Mm(297), Mm(210), true, true).at(0); },
-       DM::VAL_ISO_A4_6436},
+       DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
   };
   for (const Case& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszWhat);
@@ -146,7 +146,7 @@ TEST_F(ApplicationFeatureServicesTest, LetterAndA4AreAnsweredWithoutTheCachesOrT
 
 TEST_F(ApplicationFeatureServicesTest, OtherPaperIdsFillTheFullDictionaryFromThePaperCache) {
   StoreRecord(kszPaperCaps, PaperRecords({{300, 1000, 1500, 0, 25005, u"Form 300"},
-                                          {301, 2100, 2970, DM::VAL_ISO_A4_6436, 25001, u"A4 Plain"},
+                                          {301, 2100, 2970, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 25001, u"A4 Plain"},
                                           {302, 1000, 1000, 0, 25008, u"Device only"}}));
   auto apoServices = Services();
   // Id 70 is a size of the table, answered once the cache is in.
@@ -161,7 +161,7 @@ TEST_F(ApplicationFeatureServicesTest, OtherPaperIdsFillTheFullDictionaryFromThe
   // A standard record names its dictionary entry after the form; it keeps its id.
   const ApplicationFeatureServicesBase::PageSizeVector kvNamed = apoServices->GetPageSizes(CXString(u"A4 Plain"));
   ASSERT_EQ(kvNamed.size(), 1u);
-  EXPECT_EQ(kvNamed[0].GetValueId().GetValueEnum(), DM::VAL_ISO_A4_6436);
+  EXPECT_EQ(kvNamed[0].GetValueId().GetValueEnum(), DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
   EXPECT_EQ(kvNamed[0].GetMsId(), 9);
   // A size only the device knows is none of the dictionary's.
   EXPECT_TRUE(apoServices->GetPageSizes(302, true).empty());
@@ -187,11 +187,11 @@ TEST_F(ApplicationFeatureServicesTest, ASizeNothingMatchesBecomesATransientSizeN
 TEST_F(ApplicationFeatureServicesTest, CandidatesAreChosenByTypeWithoutAModel) {
   auto apoServices = Services();
   PageSizeDictionary* pDictionary = apoServices->GetPageSizeDictionary(false);
-  const PageSize oLetter = apoServices->GetPageSize(ValueId(DM::VAL_NA_LETTER_6430));
+  const PageSize oLetter = apoServices->GetPageSize(ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
   const PageSize oEnvelope(*pDictionary,
-                           pDictionary->GetPageSizeEntryRef(ValueId(DM::VAL_ISO_B5_ENVELOPE_B5)));
+                           pDictionary->GetPageSizeEntryRef(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5)));
   const PageSize oMsForm = apoServices->AddNewMsForm(
-      Mm(100), Mm(200), ValueId(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT), false, 300, CXString(u"Form 300"));
+      Mm(100), Mm(200), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT), false, 300, CXString(u"Form 300"));
   const PageSize oPrivate = apoServices->AddCustomPageSize(Mm(101), Mm(201), CXString(u"Private"), 10500,
                                                            DM::PAGE_SIZE_TYPE_PRIVATE, false);
   ASSERT_EQ(oMsForm.GetType(), DM::PAGE_SIZE_TYPE_MS_STANDARD);
@@ -205,7 +205,7 @@ TEST_F(ApplicationFeatureServicesTest, CandidatesAreChosenByTypeWithoutAModel) {
       {"envelope, MS standard, standard: the standard one", {oEnvelope, oMsForm, oLetter}, ValueId(), 2},
       {"MS standard and private: the MS standard one", {oMsForm, oPrivate}, ValueId(), 0},
       {"envelopes only: the first", {oEnvelope, oEnvelope}, ValueId(), 0},
-      {"envelope media: the first envelope", {oLetter, oEnvelope}, ValueId(DM::VAL_ENVELOPE_6806), 1},
+      {"envelope media: the first envelope", {oLetter, oEnvelope}, ValueId(DM::VAL_MEDIA_TYPE_ENVELOPE), 1},
       {"one candidate wins outright", {oPrivate}, ValueId(), 0},
   };
   for (Case& roCase : kaCases) {
@@ -223,10 +223,10 @@ TEST_F(ApplicationFeatureServicesTest, TypesOfAListAndCustomIds) {
   ASSERT_GE(kvEnvelopes.size(), 2u);
   PageSize oOtherEnvelope;
   for (const PageSize& kro : kvEnvelopes)
-    if (kro.GetValueId().GetValueEnum() != DM::VAL_ISO_B5_ENVELOPE_B5) oOtherEnvelope = kro;
+    if (kro.GetValueId().GetValueEnum() != DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5) oOtherEnvelope = kro;
   PageSizeDictionary* pDictionary = apoServices->GetPageSizeDictionary(false);
-  const PageSize oB5(*pDictionary, pDictionary->GetPageSizeEntryRef(ValueId(DM::VAL_ISO_B5_ENVELOPE_B5)));
-  const PageSize oLetter = apoServices->GetPageSize(ValueId(DM::VAL_NA_LETTER_6430));
+  const PageSize oB5(*pDictionary, pDictionary->GetPageSizeEntryRef(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5)));
+  const PageSize oLetter = apoServices->GetPageSize(ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
   const PageSize oTransient =
       apoServices->AddCustomPageSize(Mm(77), Mm(88), CXString(u"T"), 0, DM::PAGE_SIZE_TYPE_TRANSIENT, false);
   struct Case {
@@ -276,7 +276,7 @@ TEST_F(ApplicationFeatureServicesTest, TypesOfAListAndCustomIds) {
 TEST_F(ApplicationFeatureServicesTest, ASizeFlaggedForDeletionComesBackAsATransientOne) {
   auto apoServices = Services();
   PageSizeDictionary* pDictionary = apoServices->GetPageSizeDictionary(false);
-  const PageSize oForm = apoServices->AddNewMsForm(Mm(90), Mm(190), ValueId(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT),
+  const PageSize oForm = apoServices->AddNewMsForm(Mm(90), Mm(190), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT),
                                                    true, 303, CXString(u"Form 303"));
   const PageSizeDictionaryEntry& kroStored = pDictionary->GetPageSizeEntryRef(oForm.GetValueId());
   PageSizeDictionaryEntry oFlagged(kroStored);
@@ -293,24 +293,24 @@ TEST_F(ApplicationFeatureServicesTest, ASizeFlaggedForDeletionComesBackAsATransi
 TEST_F(ApplicationFeatureServicesTest, AMappedTrayWinsUnlessTheMappingIsIgnored) {
   auto apoServices = Services();
   ApplicationFeatureServicesBase::InputBinVector vMapping = {
-      MappingEntry(260, DM::VAL_TRAY_3_7155, u"Big tray"), MappingEntry(3, DM::VAL_TRAY_3_7155, u"Tray 3")};
+      MappingEntry(260, DM::VAL_MEDIA_TRAY_3, u"Big tray"), MappingEntry(3, DM::VAL_MEDIA_TRAY_3, u"Tray 3")};
   ASSERT_TRUE(apoServices->PersistMappedTrayInformation(CXString(u"PCL6"), vMapping));
   // Saving had the bin caches rebuilt: they are stored afterwards.
-  StoreRecord(kszBinCaps, BinRecords({{258, DM::VAL_TRAY_3_7155}, {259, DM::VAL_TRAY_1_7153}}));
+  StoreRecord(kszBinCaps, BinRecords({{258, DM::VAL_MEDIA_TRAY_3}, {259, DM::VAL_MEDIA_TRAY_1}}));
   auto apoFresh = Services();
-  EXPECT_EQ(apoFresh->GetMsTrayId(ValueId(DM::VAL_TRAY_3_7155), false), 260u);
-  EXPECT_EQ(apoFresh->GetMsTrayId(ValueId(DM::VAL_TRAY_3_7155), true), 258u);
-  EXPECT_EQ(apoFresh->GetMsTrayId(ValueId(DM::VAL_BYPASS_TRAY_7151), false), 0u);
+  EXPECT_EQ(apoFresh->GetMsTrayId(ValueId(DM::VAL_MEDIA_TRAY_3), false), 260u);
+  EXPECT_EQ(apoFresh->GetMsTrayId(ValueId(DM::VAL_MEDIA_TRAY_3), true), 258u);
+  EXPECT_EQ(apoFresh->GetMsTrayId(ValueId(DM::VAL_MEDIA_BYPASS_TRAY), false), 0u);
   struct Case {
     unsigned int uiBin;
     DM::tagValueEnum eValueId;
     DM::tagValueEnum eEnum;
     bool fSupported;
   } kaCases[] = {
-      {15, DM::VAL_AUTOMATIC_7165, DM::VAL_UNSPECIFIED, true},
-      {260, DM::VAL_TRAY_3_7155, DM::VAL_TRAY_3_7155, true},
-      {259, DM::VAL_TRAY_1_7153, DM::VAL_TRAY_1_7153, true},
-      {400, DM::VAL_AUTOMATIC_7165, DM::VAL_UNSPECIFIED, false},
+      {15, DM::VAL_MEDIA_AUTOMATIC, DM::VAL_UNSPECIFIED, true},
+      {260, DM::VAL_MEDIA_TRAY_3, DM::VAL_MEDIA_TRAY_3, true},
+      {259, DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_TRAY_1, true},
+      {400, DM::VAL_MEDIA_AUTOMATIC, DM::VAL_UNSPECIFIED, false},
   };
   for (const Case& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.uiBin);
@@ -318,7 +318,7 @@ TEST_F(ApplicationFeatureServicesTest, AMappedTrayWinsUnlessTheMappingIsIgnored)
     EXPECT_EQ(apoFresh->GetTrayEnum(kroCase.uiBin), kroCase.eEnum);
     EXPECT_EQ(apoFresh->IsTraySupported(kroCase.uiBin), kroCase.fSupported);
   }
-  EXPECT_TRUE(apoFresh->IsTraySupported(ValueId(DM::VAL_AUTOMATIC_7165)));
+  EXPECT_TRUE(apoFresh->IsTraySupported(ValueId(DM::VAL_MEDIA_AUTOMATIC)));
   EXPECT_TRUE(apoFresh->IsTrayMappingEnabled());
   EXPECT_EQ(Text(apoFresh->GetMappingDriverEmulation()), u"PCL6");
   EXPECT_EQ(Text(apoFresh->GetMappingEntriesDebug(3)), u"\"Tray 3\" (3) is mapped to \"tray-3\"");
@@ -332,18 +332,18 @@ TEST_F(ApplicationFeatureServicesTest, AMappedTrayWinsUnlessTheMappingIsIgnored)
   apoFresh->GetMappedTrays(vReported);
   ASSERT_EQ(vReported.size(), 2u);
   EXPECT_EQ(vReported[0].wBinId, 260);
-  EXPECT_EQ(apoFresh->GetMsTrayId(ValueId(DM::VAL_TRAY_3_7155), true), 258u);
+  EXPECT_EQ(apoFresh->GetMsTrayId(ValueId(DM::VAL_MEDIA_TRAY_3), true), 258u);
 }
 
 TEST_F(ApplicationFeatureServicesTest, APrinterWithoutTraysStillHasAutomaticSelection) {
   auto apoServices = Services();
   EXPECT_TRUE(apoServices->IsTraySupported(15u));
-  EXPECT_TRUE(apoServices->IsTraySupported(ValueId(DM::VAL_AUTOMATIC_7165)));
+  EXPECT_TRUE(apoServices->IsTraySupported(ValueId(DM::VAL_MEDIA_AUTOMATIC)));
   EXPECT_FALSE(apoServices->IsTrayMappingEnabled());
   EXPECT_TRUE(apoServices->GetMappingDriverEmulation().IsEmpty());
-  EXPECT_EQ(apoServices->GetTrayValueId(15).GetValueEnum(), DM::VAL_AUTOMATIC_7165);
+  EXPECT_EQ(apoServices->GetTrayValueId(15).GetValueEnum(), DM::VAL_MEDIA_AUTOMATIC);
   EXPECT_EQ(apoServices->GetTrayEnum(15), DM::VAL_UNSPECIFIED);
-  EXPECT_FALSE(apoServices->IsTrayMediaType(ValueId(DM::VAL_TRAY_3_7155)));
+  EXPECT_FALSE(apoServices->IsTrayMediaType(ValueId(DM::VAL_MEDIA_TRAY_3)));
 }
 
 TEST_F(ApplicationFeatureServicesTest, TheDefaultResolutionComesFromTheCacheElse600) {
@@ -484,13 +484,13 @@ TEST_F(ApplicationFeatureServicesTest, ResetCachesDropsThePageSizesAndUnbindsThe
 class ApplicationFeatureServicesModelTest : public recordedreports::RecordingTest {};
 
 TEST_F(ApplicationFeatureServicesModelTest, ByUnitsTheUnitsHomeSizeWinsEvenWhenNotACandidate) {
-  const SettingIdentifier koUnits(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS);
+  const SettingIdentifier koUnits(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS);
   struct Case {
     DM::tagValueEnum eUnits;
     DM::tagValueEnum eExpected;
   } kaCases[] = {
-      {DM::VAL_DRV_UNITS_MILLIMETERS, DM::VAL_ISO_A4_6436},
-      {DM::VAL_DRV_UNITS_INCHES, DM::VAL_NA_LETTER_6430},
+      {DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+      {DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
   };
   for (const Case& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.eUnits);
@@ -498,15 +498,15 @@ TEST_F(ApplicationFeatureServicesModelTest, ByUnitsTheUnitsHomeSizeWinsEvenWhenN
     ASSERT_TRUE(r.RootEntered());
     r.SupportPath(koUnits);
     r.m_oModel.m_oCapabilities.AddOptionsCapability(
-        koUnits, {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, false);
+        koUnits, {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)}, false);
     r.m_oIntegrator.GetDefaultSettings().GetOptionFeatureFromContext(koUnits).SetValue(ValueId(kroCase.eUnits), true,
                                                                                        false);
     ApplicationFeatureServices oServices(nullptr, nullptr, nullptr, INVALID_HANDLE_VALUE, nullptr);
     oServices.SetDatamodelServices(&r.m_oModel, &r.m_oModel.m_oCapabilities, &r.m_oIntegrator, &r.m_oModel);
     PageSizeDictionary* pDictionary = oServices.GetPageSizeDictionary(false);
     std::vector<PageSize> vCandidates = {
-        PageSize(*pDictionary, pDictionary->GetPageSizeEntryRef(ValueId(DM::VAL_ISO_B5_ENVELOPE_B5))),
-        oServices.AddNewMsForm(Mm(100), Mm(200), ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), false, 301,
+        PageSize(*pDictionary, pDictionary->GetPageSizeEntryRef(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5))),
+        oServices.AddNewMsForm(Mm(100), Mm(200), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), false, 301,
                                CXString(u"F"))};
     EXPECT_EQ(oServices.GetBestMatchPageSize(Mm(1), Mm(1), ValueId(), true, &vCandidates).GetValueId().GetValueEnum(),
               kroCase.eExpected);
@@ -516,9 +516,9 @@ TEST_F(ApplicationFeatureServicesModelTest, ByUnitsTheUnitsHomeSizeWinsEvenWhenN
 TEST_F(ApplicationFeatureServicesModelTest, ANewSizeJoinsTheSupportedSizesOfTheModel) {
   mediasizetests::MediaSizeRig r;
   ASSERT_TRUE(r.RootEntered());
-  const SettingIdentifier koSizes(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koSizes(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   r.SupportPath(koSizes);
-  r.m_oModel.m_oCapabilities.AddOptionsCapability(koSizes, {ValueId(DM::VAL_NA_LETTER_6430)}, false);
+  r.m_oModel.m_oCapabilities.AddOptionsCapability(koSizes, {ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)}, false);
   ApplicationFeatureServices oServices(nullptr, nullptr, nullptr, INVALID_HANDLE_VALUE, nullptr);
   // The media handler first binds the data-model feature services alone;
   // the rest is bound only once the model is integrated.
@@ -534,7 +534,7 @@ TEST_F(ApplicationFeatureServicesModelTest, ANewSizeJoinsTheSupportedSizesOfTheM
   // Only supported sizes are answered: A5-like sides outside the list make a new one.
   const ApplicationFeatureServicesBase::PageSizeVector kvA4 = oServices.GetPageSizes(Mm(210), Mm(297), true, false);
   ASSERT_EQ(kvA4.size(), 1u);  // Letter and A4 are answered without the support filter
-  EXPECT_EQ(kvA4[0].GetValueId().GetValueEnum(), DM::VAL_ISO_A4_6436);
+  EXPECT_EQ(kvA4[0].GetValueId().GetValueEnum(), DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
   EXPECT_TRUE(oServices.GetPageSizes(Mm(148), Mm(210), true, false).empty());
   // Resolutions come from the model's capabilities.
   EXPECT_FALSE(oServices.IsResolutionSupported(Resolution(600, 600, 3)));

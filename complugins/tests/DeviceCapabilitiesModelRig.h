@@ -112,7 +112,7 @@ class DeviceCapabilitiesModelRig : public recordedreports::RecordingTest {
   // media collection for its members, at the top otherwise.
   void Support(const SettingIdentifier& kroSetting) { mediasizetests::SupportPath(*m_apoModel, kroSetting); }
   void OfferSizes(std::initializer_list<int32_t> kValues) {
-    Offer(SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), kValues);
+    Offer(SettingIdentifier(DataModelIds::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION), kValues);
   }
   void OfferTrays(std::initializer_list<int32_t> kValues) {
     Offer(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), kValues);

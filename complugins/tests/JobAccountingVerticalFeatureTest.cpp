@@ -71,14 +71,14 @@ class JobAccountingVerticalFeatureTest : public recordedreports::RecordingTest {
     if (kro.lSystem != DM::VAL_UNSPECIFIED) {
       AttributeBytesRawList oInstalled;
       oInstalled.AddAttributeBytes(AttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(kro.lSystem))));
+          AttributeBytesFeatureId(DataModelIds::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(kro.lSystem))));
       oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oInstalled));
     }
     if (kro.lPrompt != DM::VAL_UNSPECIFIED)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION),
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION),
                               AttributeBytesOptionValue(AttributeBytesValueId(kro.lPrompt)));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_LAST_UPDATED_BY_API), AttributeBytesBooleanValue(kro.fLastUpdatedByApi));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_USE_LOGIN_NAME_STATUS), AttributeBytesBooleanValue(kro.fUseLoginName));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_LAST_UPDATED_BY_API), AttributeBytesBooleanValue(kro.fLastUpdatedByApi));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_USE_LOGIN_NAME_STATUS), AttributeBytesBooleanValue(kro.fUseLoginName));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oList);
     Printer oPrinter(m_hPrinter);
@@ -122,79 +122,79 @@ TEST_F(JobAccountingVerticalFeatureTest,
     LONG lSystem;
   } kCases[] = {
       {"no system",
-       {DM::VAL_UNSPECIFIED, DM::VAL_EVERY_JOB},
+       {DM::VAL_UNSPECIFIED, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB},
        -1,
        DM::VAL_UNSPECIFIED,
        false,
        false,
        DM::VAL_UNSPECIFIED},
       {"no prompt option",
-       {DM::VAL_STANDARD_7621, DM::VAL_UNSPECIFIED},
+       {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, DM::VAL_UNSPECIFIED},
        -1,
        DM::VAL_UNSPECIFIED,
        false,
        false,
        DM::VAL_UNSPECIFIED},
       {"system none",
-       {DM::VAL_NONE_7620, DM::VAL_EVERY_JOB},
+       {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB},
        -1,
        DM::VAL_UNSPECIFIED,
        false,
        false,
        DM::VAL_UNSPECIFIED},
       {"prompt never",
-       {DM::VAL_STANDARD_7621, DM::VAL_NEVER_7640},
+       {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER},
        -1,
        DM::VAL_UNSPECIFIED,
        false,
        false,
        DM::VAL_UNSPECIFIED},
       {"standard, every job, item 29 = 1",
-       {DM::VAL_STANDARD_7621, DM::VAL_EVERY_JOB},
+       {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB},
        1,
        DM::VAL_UNSPECIFIED,
        false,
        false,
        DM::VAL_UNSPECIFIED},
       {"standard, for colour, item 29 = 1",
-       {DM::VAL_STANDARD_7621, DM::VAL_FOR_COLOR},
+       {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR},
        1,
        DM::VAL_UNSPECIFIED,
        false,
        false,
        DM::VAL_UNSPECIFIED},
       {"standard, every job, item 29 = 0",
-       {DM::VAL_STANDARD_7621, DM::VAL_EVERY_JOB},
+       {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB},
        0,
        DM::VAL_UNSPECIFIED,
        false,
        true,
-       DM::VAL_STANDARD_7621},
+       DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD},
       {"standard, every job, no item 29",
-       {DM::VAL_STANDARD_7621, DM::VAL_EVERY_JOB},
+       {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB},
        -1,
        DM::VAL_UNSPECIFIED,
        false,
        true,
-       DM::VAL_STANDARD_7621},
+       DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD},
       {"network, every job, item 29 = 1",
-       {DM::VAL_NETWORK, DM::VAL_EVERY_JOB},
+       {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB},
        1,
        DM::VAL_UNSPECIFIED,
        false,
        true,
-       DM::VAL_NETWORK},
+       DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK},
       {"forced default",
-       {DM::VAL_NONE_7620, DM::VAL_EVERY_JOB},
+       {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB},
        -1,
-       DM::VAL_NETWORK,
+       DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK,
        true,
        true,
-       DM::VAL_NETWORK},
+       DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK},
       {"forced default, device updated by the API",
-       {DM::VAL_NONE_7620, DM::VAL_EVERY_JOB, true},
+       {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB, true},
        -1,
-       DM::VAL_NETWORK,
+       DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK,
        true,
        false,
        DM::VAL_UNSPECIFIED},
@@ -230,23 +230,23 @@ TEST_F(JobAccountingVerticalFeatureTest, IdsComeFromThePromptItemsOrElseFromTheJ
     std::u16string strUser, strAccount, strBilling;
     LONG lType;
   } kCases[] = {
-      {"prompt, default group", DM::VAL_STANDARD_7621, true, 0, false, u"u13", u"a14", u"b25",
-       DM::VAL_DEFAULT_GROUP_ACCOUNT},
-      {"prompt, general", DM::VAL_STANDARD_7621, true, 1, false, u"u13", u"a14", u"b25",
-       DM::VAL_GENERAL_ACCOUNT},
-      {"prompt, group", DM::VAL_STANDARD_7621, true, 2, false, u"u13", u"a14", u"b25", DM::VAL_GROUP_ACCOUNT},
-      {"prompt, unknown type", DM::VAL_STANDARD_7621, true, 7, false, u"u13", u"a14", u"b25",
+      {"prompt, default group", DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, true, 0, false, u"u13", u"a14", u"b25",
+       DM::VAL_JOB_ACCOUNT_TYPE_DEFAULT_GROUP_ACCOUNT},
+      {"prompt, general", DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, true, 1, false, u"u13", u"a14", u"b25",
+       DM::VAL_JOB_ACCOUNT_TYPE_GENERAL_ACCOUNT},
+      {"prompt, group", DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, true, 2, false, u"u13", u"a14", u"b25", DM::VAL_JOB_ACCOUNT_TYPE_GROUP_ACCOUNT},
+      {"prompt, unknown type", DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, true, 7, false, u"u13", u"a14", u"b25",
        DM::VAL_UNSPECIFIED},
-      {"prompt, network has no type", DM::VAL_NETWORK, true, 1, false, u"u13", u"a14", u"b25",
+      {"prompt, network has no type", DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK, true, 1, false, u"u13", u"a14", u"b25",
        DM::VAL_UNSPECIFIED},
-      {"job settings", DM::VAL_STANDARD_7621, false, 0, false, u"job-user", u"job-account", u"job-billing",
-       DM::VAL_GROUP_ACCOUNT},
-      {"job settings, configured account", DM::VAL_STANDARD_7621, false, 0, true, u"job-user", u"xml-account",
-       u"job-billing", DM::VAL_GROUP_ACCOUNT},
+      {"job settings", DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, false, 0, false, u"job-user", u"job-account", u"job-billing",
+       DM::VAL_JOB_ACCOUNT_TYPE_GROUP_ACCOUNT},
+      {"job settings, configured account", DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, false, 0, true, u"job-user", u"xml-account",
+       u"job-billing", DM::VAL_JOB_ACCOUNT_TYPE_GROUP_ACCOUNT},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
-    SaveDevice({c.lSystem, DM::VAL_EVERY_JOB});
+    SaveDevice({c.lSystem, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB});
     XOemPdev oPdev;
     if (c.fPrompt) {
       oPdev.SetStringItem(13, CXString(u"u13"));
@@ -261,11 +261,11 @@ TEST_F(JobAccountingVerticalFeatureTest, IdsComeFromThePromptItemsOrElseFromTheJ
                                    AttributeBytesStringValue(CXString(u"job-account")));
     oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_BILLING_ID),
                                    AttributeBytesStringValue(CXString(u"job-billing")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE),
-                                   AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_GROUP_ACCOUNT)));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_ACCOUNT_TYPE),
+                                   AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_JOB_ACCOUNT_TYPE_GROUP_ACCOUNT)));
     if (c.fXmlConfigAccount)
       oJob.m_oList.SetAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT),
+          AttributeBytesFeatureId(DataModelIds::FEAT_UI_BOOKLET_TRIM_HEIGHT),
           AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"xml-account"))));
     const Outcome o = Ask(oPdev, oJob);
     EXPECT_TRUE(o.fResult);
@@ -286,17 +286,17 @@ TEST_F(JobAccountingVerticalFeatureTest,
     bool fUserBytes, fBillingBytes;
     bool fPrompt;  // the ids and passcodes of the print-time prompt (PDEV items 13, 26, 27)
   } kCases[] = {
-      {"both scrambled", DM::VAL_ORDAN_SIMPLE_1, DM::VAL_ORDAN_SIMPLE_1, false, true, true, false},
-      {"only the user-id passcode", DM::VAL_ORDAN_SIMPLE_1, DM::VAL_UNSPECIFIED, false, true, false, false},
-      {"only the billing passcode", DM::VAL_NONE_7620, DM::VAL_ORDAN_SIMPLE_1, false, false, true, false},
+      {"both scrambled", DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, false, true, true, false},
+      {"only the user-id passcode", DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, DM::VAL_UNSPECIFIED, false, true, false, false},
+      {"only the billing passcode", DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, false, false, true, false},
       {"no encryption setting", DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, true, false, false, false},
-      {"prompt, both scrambled", DM::VAL_ORDAN_SIMPLE_1, DM::VAL_ORDAN_SIMPLE_1, false, true, true, true},
+      {"prompt, both scrambled", DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, false, true, true, true},
       {"prompt, no encryption setting", DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, false, false, false, true},
-      {"prompt, login name", DM::VAL_UNSPECIFIED, DM::VAL_ORDAN_SIMPLE_1, true, false, true, true},
+      {"prompt, login name", DM::VAL_UNSPECIFIED, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, true, false, true, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
-    SaveDevice({DM::VAL_STANDARD_7621, DM::VAL_EVERY_JOB, false, c.fUseLoginName});
+    SaveDevice({DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB, false, c.fUseLoginName});
     XOemPdev oPdev;
     if (c.fPrompt) {
       oPdev.SetStringItem(13, CXString(u"prompted"));
@@ -306,15 +306,15 @@ TEST_F(JobAccountingVerticalFeatureTest,
     JobSettings oJob;
     oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID),
                                    AttributeBytesStringValue(CXString(u"someone")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE),
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE),
                                    AttributeBytesStringValue(CXString(u"1234")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE),
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_BILLING_ID_PASSCODE),
                                    AttributeBytesStringValue(CXString(u"98765")));
     if (c.lUserEncryption != DM::VAL_UNSPECIFIED)
-      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE_ENCRYPTION),
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE_ENCRYPTION),
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lUserEncryption)));
     if (c.lBillingEncryption != DM::VAL_UNSPECIFIED)
-      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE_ENCRYPTION),
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_BILLING_ID_PASSCODE_ENCRYPTION),
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lBillingEncryption)));
     const Outcome o = Ask(oPdev, oJob);
     ASSERT_TRUE(o.fResult);

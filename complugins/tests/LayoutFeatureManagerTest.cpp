@@ -97,7 +97,7 @@ class SettingsList : public AttributeBytesReader {
     AttributeBytesRawList oEffective;
     oEffective.AddAttributeBytes(
         AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
-    m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
+    m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
   }
   AttributeBytesIndexedList m_oList;
 };
@@ -364,7 +364,7 @@ TEST_F(LayoutFeatureManagerTest, MarginsComeFromTheModelsFileOrElseFromTheDevice
 
 TEST_F(LayoutFeatureManagerTest, DeviceCustomSizeMarginsAreZeroWhereTheDeviceReportsNone) {
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_TOP), AttributeBytesIntegerValue(7200));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_CUSTOM_SIZE_MARGIN_TOP), AttributeBytesIntegerValue(7200));
   SaveDeviceSettings(oList);
   for (HANDLE h : {m_hPrinter, static_cast<HANDLE>(nullptr)}) {
     SCOPED_TRACE(h == nullptr ? "no printer" : "printer");
@@ -378,27 +378,27 @@ TEST_F(LayoutFeatureManagerTest, DeviceCustomSizeMarginsAreZeroWhereTheDeviceRep
 }
 
 TEST_F(LayoutFeatureManagerTest, OrientationOneIsPortraitAndTwoUpSixUpAndBookletSwapIt) {
-  const SettingIdentifier koLayout(DM::FEAT_KVND_PAGE_LAYOUT);
-  const SettingIdentifier koBooklet(DM::FEAT_KVND_BOOKLET);
+  const SettingIdentifier koLayout(DM::FEAT_PAGE_LAYOUT);
+  const SettingIdentifier koBooklet(DM::FEAT_BOOKLET);
   const struct {
     short sOrientation;
     LONG lLayout;
     bool fBooklet;
     DM::tagValueEnum eExpected;
   } kCases[] = {
-      {1, 7240, false, DM::VAL_MS_PORTRAIT},  {2, 7240, false, DM::VAL_MS_LANDSCAPE},
-      {1, 7241, false, DM::VAL_MS_LANDSCAPE}, {2, 7241, false, DM::VAL_MS_PORTRAIT},
-      {1, 7243, false, DM::VAL_MS_LANDSCAPE}, {1, 7242, false, DM::VAL_MS_PORTRAIT},
-      {1, 7240, true, DM::VAL_MS_LANDSCAPE},  {2, 7240, true, DM::VAL_MS_PORTRAIT},
+      {1, 7240, false, DM::VAL_MS_ORIENTATION_PORTRAIT},  {2, 7240, false, DM::VAL_MS_ORIENTATION_LANDSCAPE},
+      {1, 7241, false, DM::VAL_MS_ORIENTATION_LANDSCAPE}, {2, 7241, false, DM::VAL_MS_ORIENTATION_PORTRAIT},
+      {1, 7243, false, DM::VAL_MS_ORIENTATION_LANDSCAPE}, {1, 7242, false, DM::VAL_MS_ORIENTATION_PORTRAIT},
+      {1, 7240, true, DM::VAL_MS_ORIENTATION_LANDSCAPE},  {2, 7240, true, DM::VAL_MS_ORIENTATION_PORTRAIT},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.sOrientation << " " << c.lLayout << " " << c.fBooklet);
     capabilitiestests::CapabilitiesTestModel oModel;
     oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(), FeatureIdList({DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_BOOKLET}), true);
+        SettingIdentifier(), FeatureIdList({DM::FEAT_PAGE_LAYOUT, DM::FEAT_BOOKLET}), true);
     oModel.m_oCapabilities.AddOptionsCapability(
         koLayout,
-        {ValueId(DM::VAL_1_UP), ValueId(DM::VAL_2_UP), ValueId(DM::VAL_4_UP), ValueId(DM::VAL_6_UP)}, false);
+        {ValueId(DM::VAL_PAGE_LAYOUT_1_UP), ValueId(DM::VAL_PAGE_LAYOUT_2_UP), ValueId(DM::VAL_PAGE_LAYOUT_4_UP), ValueId(DM::VAL_PAGE_LAYOUT_6_UP)}, false);
     oModel.GetOptionFeature(koLayout).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.lLayout)), true,
                                                false);
     oModel.GetBooleanFeature(koBooklet).SetValue(c.fBooklet);
@@ -469,7 +469,7 @@ TEST_F(LayoutFeatureManagerTest, StartDocTakesTheDriversBitsAndAdvancedPrintingO
 
 TEST_F(LayoutFeatureManagerTest, ANewManagerIsOneUpWithOneCopy) {
   LayoutFeatureManager oManager;
-  EXPECT_EQ(oManager.GetPageLayout(), DM::VAL_1_UP);
+  EXPECT_EQ(oManager.GetPageLayout(), DM::VAL_PAGE_LAYOUT_1_UP);
   EXPECT_EQ(oManager.GetCopies(), 1);
   EXPECT_EQ(oManager.GetPdlTypeWord(), 0u);
   EXPECT_FALSE(oManager.IsEmfBooklet());
@@ -555,9 +555,9 @@ TEST_F(LayoutFeatureManagerTest, TheJobPaperIsTheEffectiveSizeOnlyWhenTheJobHono
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
     SettingsList oJob;
-    oJob.Option(DM::FEAT_KVND_JOB_TYPE, c.lJobType);
-    oJob.Option(DM::FEAT_KVND_HONOR_OUTPUT_SIZE, c.lHonor);
-    oJob.Option(DM::FEAT_KVND_FIT_FORCE_TO_PAGE, c.lFitForce);
+    oJob.Option(DM::FEAT_JOB_TYPE, c.lJobType);
+    oJob.Option(DM::FEAT_HONOR_OUTPUT_SIZE, c.lHonor);
+    oJob.Option(DM::FEAT_FIT_FORCE_TO_PAGE, c.lFitForce);
     if (c.fEffective) oJob.EffectiveSize(1481.5, 2099.6);
     LONG lWidth = -1, lLength = -1;
     LayoutFeatureManager::GetJobPaperSize(oJob, *apoDevmode, lWidth, lLength);
@@ -590,8 +590,8 @@ TEST_F(LayoutFeatureManagerTest, InitializeDecidesWhoImposesBookletsAndNup) {
     HANDLE hPrinter = CapsPrinter(c.ullCaps);
     ASSERT_NE(hPrinter, nullptr);
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(c.fBooklet));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET), AttributeBytesBooleanValue(c.fBooklet));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT),
                                 AttributeBytesOptionValue(AttributeBytesValueId(c.lLayout)));
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES), AttributeBytesIntegerValue(3));
     xdevmodebytes::Devmode oDm =
@@ -632,8 +632,8 @@ TEST_F(LayoutFeatureManagerTest, JobAttributesTellTheSpoolerThePagesPerSideOrder
     HANDLE hPrinter = CapsPrinter(c.ullCaps);
     ASSERT_NE(hPrinter, nullptr);
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(c.fBooklet));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET), AttributeBytesBooleanValue(c.fBooklet));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT),
                                 AttributeBytesOptionValue(AttributeBytesValueId(c.lLayout)));
     xdevmodebytes::Devmode oDm =
         xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
@@ -671,7 +671,7 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
       xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
   XDevmode oXDevmode(oDm.get());
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET), AttributeBytesBooleanValue(true));
   oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
   LayoutFeatureManager oManager;
   std::unique_ptr<MsFeatureManager> apoManager = AtCreateDc(hPrinter, oXDevmode, oManager);
@@ -681,7 +681,7 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
   const struct {
     DM::tagFeatureEnum eFeature;
     LONG lValue;
-  } kaSet[] = {{DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT, 5161}, {DM::FEAT_KVND_MS_COLLATION, 5410},
+  } kaSet[] = {{DM::FEAT_MS_PS_OUTPUT_FORMAT, 5161}, {DM::FEAT_MS_COLLATION, 5410},
                {DM::FEAT_MS_INTERNAL_SIDES_IMAGED, 5422}};
   int iChecked = 0;
   for (const auto& kr : kaSet) {
@@ -728,7 +728,7 @@ TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
     XDevmode oXDevmode(oDm.get());
     AttributeBytesIndexedList oSettings;
     if (c.lSelection != kNone)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COPIES_SELECTION),
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES_SELECTION),
                                   AttributeBytesOptionValue(AttributeBytesValueId(c.lSelection)));
     if (c.lDriverCopies != 0)
       oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES), AttributeBytesIntegerValue(c.lDriverCopies));
@@ -795,8 +795,8 @@ TEST_F(LayoutFeatureManagerTest, BeforePlatformSixACollatingDeviceHidesTheDuplex
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         hPrinter, oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
     ASSERT_TRUE(apoManager);
-    ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DM::FEAT_KVND_MS_PAGE_ORDER));
-    apoManager->SetMsOptionFeatureValue(DM::FEAT_KVND_MS_PAGE_ORDER, c.lPageOrder);
+    ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DM::FEAT_MS_PAGE_ORDER));
+    apoManager->SetMsOptionFeatureValue(DM::FEAT_MS_PAGE_ORDER, c.lPageOrder);
     LayoutFeatureManager oManager;
     oManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, oRaw.get(), *apoManager, nullptr, nullptr);
     plat::SetProcessKind(plat::ProcessKind::Application);
@@ -834,19 +834,19 @@ TEST_F(LayoutFeatureManagerTest, TheFitToPageProcsetIsNeededForScaledOneUpPostSc
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     SettingsList oJob;
-    if (k.lFitForce != 0) oJob.Option(DM::FEAT_KVND_FIT_FORCE_TO_PAGE, k.lFitForce);
+    if (k.lFitForce != 0) oJob.Option(DM::FEAT_FIT_FORCE_TO_PAGE, k.lFitForce);
     if (k.iScaling >= 0)
-      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), AttributeBytesIntegerValue(k.iScaling));
-    if (k.lHonour != 0) oJob.Option(DM::FEAT_KVND_HONOR_OUTPUT_SIZE, k.lHonour);
-    if (k.lJobType != 0) oJob.Option(DM::FEAT_KVND_JOB_TYPE, k.lJobType);
-    if (k.lLayout != 0) oJob.Option(DM::FEAT_KVND_PAGE_LAYOUT, k.lLayout);
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SCALING_FIT_TO), AttributeBytesIntegerValue(k.iScaling));
+    if (k.lHonour != 0) oJob.Option(DM::FEAT_HONOR_OUTPUT_SIZE, k.lHonour);
+    if (k.lJobType != 0) oJob.Option(DM::FEAT_JOB_TYPE, k.lJobType);
+    if (k.lLayout != 0) oJob.Option(DM::FEAT_PAGE_LAYOUT, k.lLayout);
     if (k.lOutputOption != 0) {
       AttributeBytesRawList oMedia;
       oMedia.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(k.lOutputOption))));
+          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(k.lOutputOption))));
       AttributeBytesRawList oEffective;
       oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
-      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
     }
     XOemPdev oPdev;
     if (k.lPdevBooklet != 0) oPdev.SetLongItem(8, k.lPdevBooklet);

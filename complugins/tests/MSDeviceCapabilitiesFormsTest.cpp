@@ -62,12 +62,12 @@ class MSDeviceCapabilitiesFormsTest : public devcapstest::DevcapsPrinterTest {
 
   // The size option the collected sizes join.
   static void SupportSizeOption(DevcapsModel& roModel) {
-    mediasizetests::SupportPath(roModel, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+    mediasizetests::SupportPath(roModel, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION));
   }
   static std::vector<ValueId> SupportedSizes(DevcapsModel& roModel) {
     std::vector<ValueId> v;
     roModel.GetCapabilitiesRef().GetSupportedValues(
-        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), v);
+        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION), v);
     return v;
   }
   static bool Has(const std::vector<ValueId>& krv, const ValueId& kro) {
@@ -101,7 +101,7 @@ TEST_F(MSDeviceCapabilitiesFormsTest, FormsTieOrBecomeModelSizes) {
     int iExpectedId;
     const char16_t* pszExpectedForm;
   } kaCases[] = {
-      {"a built-in form names a size of its id", DM::VAL_NA_LETTER_6430, 1, u"Letter"},
+      {"a built-in form names a size of its id", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 1, u"Letter"},
       {"paper id 3 is never tied", 6434, 7, u""},
       {"a landscape form is ignored", 6467, 0, u""},
       {"an envelope form ties the envelope of two equal sizes", 6496, wEnvelope, u"6 x 9 Envelope"},
@@ -124,7 +124,7 @@ TEST_F(MSDeviceCapabilitiesFormsTest, FormsTieOrBecomeModelSizes) {
                                                            Dimension(150.0, Dimension::UNITS_MMS), false, false);
   ASSERT_EQ(vUser.size(), 1u);
   EXPECT_EQ(vUser[0].GetType(), DM::PAGE_SIZE_TYPE_MS_CUSTOM);
-  EXPECT_EQ(vUser[0].GetDisplayUnits().GetValueEnum(), DataModelIds::VAL_DRV_UNITS_SYSTEM_DEFAULT);
+  EXPECT_EQ(vUser[0].GetDisplayUnits().GetValueEnum(), DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT);
   EXPECT_EQ(vUser[0].GetMsId(), wUser);
   EXPECT_EQ(Str(vUser[0].GetMsFormName()), u"Postcard 100 x 150");
   const std::vector<ValueId> vSupported = SupportedSizes(oModel);
@@ -133,8 +133,8 @@ TEST_F(MSDeviceCapabilitiesFormsTest, FormsTieOrBecomeModelSizes) {
 
   // A size with an id and a form name keeps both.
   TA::PopulateDataModelWithFormsDatabase(*apoCaps, oModel.GetCapabilitiesIntegrator());
-  EXPECT_EQ(roMedia.GetPageSize(ValueId(DataModelIds::VAL_NA_6X9_ENVELOPE_6496)).GetMsId(), wEnvelope);
-  EXPECT_EQ(Str(roMedia.GetPageSize(ValueId(DataModelIds::VAL_NA_6X9_ENVELOPE_6496)).GetMsFormName()), u"6 x 9 Envelope");
+  EXPECT_EQ(roMedia.GetPageSize(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_6X9_ENVELOPE)).GetMsId(), wEnvelope);
+  EXPECT_EQ(Str(roMedia.GetPageSize(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_6X9_ENVELOPE)).GetMsFormName()), u"6 x 9 Envelope");
 }
 
 TEST_F(MSDeviceCapabilitiesFormsTest, OnlyTheSpoolerAddsTheModelsSizesYetBothStoreTheBit) {
@@ -161,7 +161,7 @@ TEST_F(MSDeviceCapabilitiesFormsTest, OnlyTheSpoolerAddsTheModelsSizesYetBothSto
     if (!kroCase.fExpectAdded) continue;
     // A standard size of the model as a printer form, in thousandths of a
     // millimetre; a size the database had is not added again.
-    const PageSize oStatement = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_INVOICE_6433));
+    const PageSize oStatement = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_INVOICE));
     const CForms::_ODQ_FORM_INFO* kpoForm = oForms.GetFormW(oStatement.GetDisplayString().GetLpcwstr());
     ASSERT_NE(kpoForm, nullptr);
     EXPECT_EQ(kpoForm->dwFlags, DWORD(FORM_PRINTER));
@@ -227,7 +227,7 @@ TEST_F(MSDeviceCapabilitiesFormsTest, ThePaperCacheTiesStandardSizesAndAddsPlatf
                                                              Dimension(200.0, Dimension::UNITS_MMS), false, false);
   ASSERT_EQ(vCustom.size(), 1u);
   EXPECT_EQ(vCustom[0].GetType(), DM::PAGE_SIZE_TYPE_MS_CUSTOM);
-  EXPECT_EQ(vCustom[0].GetDisplayUnits().GetValueEnum(), DataModelIds::VAL_DRV_UNITS_SYSTEM_DEFAULT);
+  EXPECT_EQ(vCustom[0].GetDisplayUnits().GetValueEnum(), DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT);
   EXPECT_EQ(vCustom[0].GetMsId(), 10001);
   EXPECT_EQ(Str(vCustom[0].GetMsFormName()), u"Cached Custom");
   EXPECT_TRUE(roMedia.GetPageSizes(Dimension(110.0, Dimension::UNITS_MMS), Dimension(210.0, Dimension::UNITS_MMS),

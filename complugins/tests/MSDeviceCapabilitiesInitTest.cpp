@@ -180,7 +180,7 @@ TEST_F(MSDeviceCapabilitiesInitTest, FeatureChangesMarkTheirGroups) {
       {"current duplex unit", koCurrent, koValue, SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DataModelIds::FEAT_INSTALLABLE_DUPLEX_UNIT_ACTUAL),
        GROUP_SCALAR_CAPS},
       {"capabilities media size, nested", koCapabilities, koValue,
-       SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), GROUP_PAPERS},
+       SettingIdentifier(DataModelIds::FEAT_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_SIZE_OPTION), GROUP_PAPERS},
       {"capabilities printer resolution", koCapabilities, koValue, SettingIdentifier(DataModelIds::FEAT_PRINTER_RESOLUTION),
        GROUP_RESOLUTIONS},
       {"sheet-collate support unchanged", koCapabilities, koSupported, SettingIdentifier(DataModelIds::FEAT_SHEET_COLLATE), 0},

@@ -90,10 +90,10 @@ class MSDeviceCapabilitiesListsTest : public DeviceCapabilitiesModelRig {
 };
 
 TEST_F(MSDeviceCapabilitiesListsTest, AMediaTypeThatIsNotRequiredOffersTheUnspecifiedEntryFirst) {
-  const SettingIdentifier koMediaType(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  const SettingIdentifier koMediaType(DataModelIds::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   Support(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
   Offer(koMediaType, {6800, 6801, 6805});
-  m_apoIntegrator->GetDefaultSettings().GetOptionFeatureFromContext(koMediaType).SetValue(ValueId(DataModelIds::VAL_LABELS_6805), true,
+  m_apoIntegrator->GetDefaultSettings().GetOptionFeatureFromContext(koMediaType).SetValue(ValueId(DataModelIds::VAL_MEDIA_TYPE_LABELS), true,
                                                                                           false);
   const Entries v = ListEntries(GROUP_MEDIA_TYPES, kcbNamedIdRecord, kofsNamedIdRecId, kofsNamedIdRecName);
   // The default leads, swapped with the former first.
@@ -105,10 +105,10 @@ TEST_F(MSDeviceCapabilitiesListsTest, AMediaTypeThatIsNotRequiredOffersTheUnspec
 }
 
 TEST_F(MSDeviceCapabilitiesListsTest, ARequiredMediaTypeOffersNoUnspecifiedEntry) {
-  const SettingIdentifier koMediaType(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  const SettingIdentifier koMediaType(DataModelIds::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   Support(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
   Offer(koMediaType, {6800, 6801});
-  m_apoModel->m_oCapabilities.AddRequiredFeatureCapability(SettingIdentifier(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+  m_apoModel->m_oCapabilities.AddRequiredFeatureCapability(SettingIdentifier(DataModelIds::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
                                                            FeatureId(DM::FEAT_MEDIA_TYPE), true);
   const Entries v = ListEntries(GROUP_MEDIA_TYPES, kcbNamedIdRecord, kofsNamedIdRecId, kofsNamedIdRecName);
   EXPECT_EQ(Values(v), (std::vector<DWORD>{6800, 6801}));
@@ -121,7 +121,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, WithoutLoadedTraysTheMediaReadyListNamesTh
   EXPECT_EQ(
       v[0].second,
       std::u16string(
-          m_apoMedia->GetPageSize(ValueId(RecVal(kfEnglish ? DM::VAL_NA_LETTER_6430 : DM::VAL_ISO_A4_6436)))
+          m_apoMedia->GetPageSize(ValueId(RecVal(kfEnglish ? DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER : DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)))
               .GetDisplayString()));
   const ByteBuffer* kp = TA::Record(*m_apoCaps, GROUP_MEDIA_READY);
   EXPECT_EQ(NameAt(kp->getLpbyte() + kcbListHeader + kcchListName * 2, kcchListName), u"");
@@ -136,7 +136,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, WithoutMediaTypesTheRecordIsReleased) {
 TEST_F(MSDeviceCapabilitiesListsTest, ADefaultQualityLevelMovesToTheFrontTheRestKeepingOrder) {
   const SettingIdentifier koQuality(DataModelIds::FEAT_PRINT_QUALITY_LEVEL);
   Offer(koQuality, {5470, 5471, 5472, 5473});
-  m_apoIntegrator->GetDefaultSettings().GetOptionFeatureFromContext(koQuality).SetValue(ValueId(DataModelIds::VAL_PHOTOGRAPHIC_5472), true,
+  m_apoIntegrator->GetDefaultSettings().GetOptionFeatureFromContext(koQuality).SetValue(ValueId(DataModelIds::VAL_PRINT_QUALITY_LEVEL_PHOTOGRAPHIC), true,
                                                                                         false);
   const Entries v = Options(GROUP_PRINT_QUALITY_LEVELS);
   EXPECT_EQ(Values(v), (std::vector<DWORD>{5472, 5470, 5471, 5473}));
@@ -152,7 +152,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, StaplingGainsBookletAndNoFinishingOnlyWher
              Keyword(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, u"booklet-finisher"));
   SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL),
-             DataModelIds::VAL_INSTALLED_7835);
+             DataModelIds::VAL_INSTALLABLE_BOOKLET_MODULE_ACTUAL_INSTALLED);
   const DM::tagValueEnum e20 = Finishing(u"20");
   const DM::tagValueEnum e28 = Finishing(u"28");
   const DM::tagValueEnum e110 = Finishing(u"110");
@@ -214,13 +214,13 @@ TEST_F(MSDeviceCapabilitiesListsTest, FinishingListsWaitForTheCurrentSettings) {
 
 TEST_F(MSDeviceCapabilitiesListsTest, TriFoldOnTheCorrowanFamilyAddsItsFoldsBeforeNoFinishing) {
   UseFinisherProduct(u"CONTROLLERFAMILY=H;");
-  ASSERT_EQ(m_apoProduct->GetControllerFamily(false), DataModelIds::VAL_KVND_SORVANE);
+  ASSERT_EQ(m_apoProduct->GetControllerFamily(false), DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE);
   SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
              Keyword(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, u"booklet-finisher"));
   SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                DataModelIds::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL),
-             DataModelIds::VAL_INSTALLED_9415);
+             DataModelIds::VAL_INSTALLABLE_TRI_FOLD_ACTUAL_INSTALLED);
   const std::vector<DM::tagValueEnum> kve = {Finishing(u"1003"), Finishing(u"1000"), Finishing(u"1001"),
                                              Finishing(u"1011"), Finishing(u"3")};
   AllowFinishings(kve);
@@ -248,8 +248,8 @@ TEST_F(MSDeviceCapabilitiesListsTest, CopiesAreCappedAt9999) {
 }
 
 TEST_F(MSDeviceCapabilitiesListsTest, TheStapleRecordFollowsTheCurrentStapleValue) {
-  Support(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_STAPLE));
-  SetCurrent(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_STAPLE), DataModelIds::VAL_STAPLING_CAPABLE);
+  Support(SettingIdentifier(DataModelIds::FEAT_DEVICE_STAPLE));
+  SetCurrent(SettingIdentifier(DataModelIds::FEAT_DEVICE_STAPLE), DataModelIds::VAL_DEVICE_STAPLE_STAPLING_CAPABLE);
   m_apoCaps->UpdateCapabilities(GROUP_STAPLE);
   const ByteBuffer* kp = TA::Record(*m_apoCaps, GROUP_STAPLE);
   ASSERT_NE(kp, nullptr);

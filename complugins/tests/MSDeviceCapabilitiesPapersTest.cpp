@@ -45,11 +45,11 @@ TEST_F(MSDeviceCapabilitiesPapersTest, AnEmptySizeListGivesTheCustomEntryAlone) 
 
 TEST_F(MSDeviceCapabilitiesPapersTest, AFormNameUnlikeTheDisplayTextListsTheSizeTwice) {
   PageSize oForm = m_apoServices->AddNewMsForm(Dimension(150.0, Dimension::UNITS_MMS),
-                                               Dimension(250.0, Dimension::UNITS_MMS), ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), false,
+                                               Dimension(250.0, Dimension::UNITS_MMS), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), false,
                                                300, CXString(u"Shop Form"));
   oForm.SetOverrideDisplayString(CXString(u"Shop Form (150 x 250 mm)"));
   PageSize oSame = m_apoServices->AddNewMsForm(Dimension(160.0, Dimension::UNITS_MMS),
-                                               Dimension(260.0, Dimension::UNITS_MMS), ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), false,
+                                               Dimension(260.0, Dimension::UNITS_MMS), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), false,
                                                301, CXString(u"Plain Form"));
   OfferSizes({static_cast<int32_t>(oForm.GetValueId().GetValueEnum()),
               static_cast<int32_t>(oSame.GetValueId().GetValueEnum())});
@@ -141,7 +141,7 @@ TEST_F(MSDeviceCapabilitiesPapersTest, PapersSortByTypeThenUnitsThenTheLeadingId
 
 TEST_F(MSDeviceCapabilitiesPapersTest, WithoutAutomaticABin15EntryStillComesFirst) {
   OfferTrays({7147, 7149});  // top, middle
-  m_apoServices->AddTray(1, DataModelIds::VAL_TOP_7147, CXString(u"Top"));
+  m_apoServices->AddTray(1, DataModelIds::VAL_MEDIA_TOP, CXString(u"Top"));
   const std::vector<BinEntry> v = Bins();
   ASSERT_EQ(v.size(), 3u);
   EXPECT_EQ(v[0].wId, 15);
@@ -170,7 +170,7 @@ TEST_F(MSDeviceCapabilitiesPapersTest, TraysWithoutPlatformNumbersGetNewOnesAndA
   EXPECT_EQ(v[1].dwTray, 7127u);
   EXPECT_EQ(v[2].wId, 259);
   EXPECT_EQ(v[2].dwTray, 7126u);
-  EXPECT_EQ(m_apoMedia->GetMsTrayId(ValueId(DataModelIds::VAL_20_7126), true), 259u);
+  EXPECT_EQ(m_apoMedia->GetMsTrayId(ValueId(DataModelIds::VAL_MEDIA_20), true), 259u);
 }
 
 TEST_F(MSDeviceCapabilitiesPapersTest, BinsNamedAlikeBecomeUnique) {
@@ -204,8 +204,8 @@ TEST_F(MSDeviceCapabilitiesPapersTest, BinsNamedAlikeBecomeUnique) {
 
 TEST_F(MSDeviceCapabilitiesPapersTest, TwoTraysNamedTrayGiveTrayAndTr1InTheRecord) {
   OfferTrays({7165, 7147, 7149});
-  m_apoServices->AddTray(1, DataModelIds::VAL_TOP_7147, CXString(u"Tray"));
-  m_apoServices->AddTray(3, DataModelIds::VAL_MIDDLE, CXString(u"Tray"));
+  m_apoServices->AddTray(1, DataModelIds::VAL_MEDIA_TOP, CXString(u"Tray"));
+  m_apoServices->AddTray(3, DataModelIds::VAL_MEDIA_MIDDLE, CXString(u"Tray"));
   const std::vector<BinEntry> v = Bins();
   ASSERT_EQ(v.size(), 3u);  // automatic is a supported tray: no extra entry
   EXPECT_EQ(v[0].wId, 15);
@@ -213,14 +213,14 @@ TEST_F(MSDeviceCapabilitiesPapersTest, TwoTraysNamedTrayGiveTrayAndTr1InTheRecor
   EXPECT_EQ(v[1].sName, u"Tray");
   EXPECT_EQ(v[2].sName, u"Tr~1");
   // The media handler keeps the names before they were made unique.
-  EXPECT_EQ(std::u16string(m_apoMedia->GetTrayName(ValueId(DataModelIds::VAL_MIDDLE), true)), u"Tray");
+  EXPECT_EQ(std::u16string(m_apoMedia->GetTrayName(ValueId(DataModelIds::VAL_MEDIA_MIDDLE), true)), u"Tray");
 }
 
 TEST_F(MSDeviceCapabilitiesPapersTest, MappedTraysRenameTheirBinsAndTheSecondPassAddsNoSecondAutomatic) {
   OfferTrays({7147});
-  m_apoServices->AddTray(1, DataModelIds::VAL_TOP_7147, CXString(u"Top"));
-  m_apoServices->AddMappingEntry(1, DataModelIds::VAL_TOP_7147, u"Mapped Top");
-  m_apoServices->AddMappingEntry(40, DataModelIds::VAL_MIDDLE, u"Mapped Middle");
+  m_apoServices->AddTray(1, DataModelIds::VAL_MEDIA_TOP, CXString(u"Top"));
+  m_apoServices->AddMappingEntry(1, DataModelIds::VAL_MEDIA_TOP, u"Mapped Top");
+  m_apoServices->AddMappingEntry(40, DataModelIds::VAL_MEDIA_MIDDLE, u"Mapped Middle");
   const std::vector<BinEntry> v = Bins();
   ASSERT_EQ(v.size(), 3u);
   EXPECT_EQ(v[0].wId, 15);

@@ -93,7 +93,7 @@ TEST_F(MSDeviceCapabilitiesTest, CurrentSettingsAddTheStapleGroupOnlyWithoutAnyS
     DevcapsModel oModel;
     if (kroCase.fFeatureSupported) {
       oModel.GetCapabilitiesRef().AddSupportedFeatureCapability(SettingIdentifier(),
-                                                                FeatureId(DM::FEAT_KVND_DEVICE_STAPLE), true);
+                                                                FeatureId(DM::FEAT_DEVICE_STAPLE), true);
     }
     TA::SetIntegrator(*apoCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
     apoCaps->UpdateCurrentSettings(oModel);
@@ -143,7 +143,7 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsW
     if (kroCase.dwCachedPapers != 0) {
       BYTE* pbRecord = oPapers.getLpbyte() + kcbPaperHeader;
       WriteWord(pbRecord, kcbPaperRecord, kofsPaperRecId, 1);
-      WriteDword(pbRecord, kcbPaperRecord, kofsPaperRecValue, DataModelIds::VAL_NA_LETTER_6430);
+      WriteDword(pbRecord, kcbPaperRecord, kofsPaperRecValue, DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
       WriteDword(pbRecord, kcbPaperRecord, kofsPaperRecType, DataModelIds::PAGE_SIZE_TYPE_ODQ_STANDARD);
       const std::u16string strName = u"Cached Letter";
       WriteNameField(pbRecord + kofsPaperRecName, kcchPaperName, strName.c_str(), DWORD(strName.size()));
@@ -153,7 +153,7 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsW
     DevcapsModel oModel;
     apoCaps->IntegrateSourceData(oModel);
     EXPECT_EQ(CForms(m_hPrinter, true).GetNumForms() > dwFormsBefore, kroCase.fExpectFormsAdded);
-    const PageSize oLetter = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_NA_LETTER_6430));
+    const PageSize oLetter = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
     EXPECT_EQ(ordantest::Str(oLetter.GetMsFormName()), kroCase.pszExpectedLetterForm);
     EXPECT_NE(TA::InitializationState(*apoCaps) & 0x200, 0u);
   }
@@ -163,7 +163,7 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationStopsWhenTheDriverIsNotReady) {
   auto apoCaps = Bound(AddDevcapsPrinter(u"Half Installed", u"LPT2:", u"Model A", INSTALLSTATE_PHASE1_STARTED));
   DevcapsModel oModel;
   apoCaps->IntegrateSourceData(oModel);
-  const PageSize oLetter = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_NA_LETTER_6430));
+  const PageSize oLetter = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
   EXPECT_TRUE(oLetter.GetMsFormName().IsEmpty());
   EXPECT_EQ(recordedreports::CountReports(u"Unable to validate all caches because the driver isn't ready!"), 1u);
 }
@@ -402,7 +402,7 @@ TEST_F(MSDeviceCapabilitiesTest, AReleasedRecordTakesItsStoredValueAway) {
       ASSERT_NE(apoCaps->GetChangedGroups() & kroCase.dwGroup, 0u);
       if (kroCase.fByNotification) {
         NotificationBundle oBundle;
-        const SettingIdentifier koStaple(DM::FEAT_KVND_DEVICE_STAPLE);
+        const SettingIdentifier koStaple(DM::FEAT_DEVICE_STAPLE);
         oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), koStaple,
                                                           FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED)));
         apoCaps->ProcessNotification(oBundle, DataModelIds::OBSERVER_PRIORITY_FEATURE_READ_ONLY);

@@ -56,8 +56,8 @@ namespace msfeaturemanagertest {
 
 namespace DM = DataModelIds;
 
-const SettingIdentifier kPfmAppSizeOption(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                          DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kPfmAppSizeOption(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                          DM::FEAT_MEDIA_SIZE_OPTION);
 
 // What the printer offers beyond the platform features: copies (with a
 // range when asked), sides, and the automatic tray and tray 3.
@@ -75,37 +75,37 @@ class PfmPrinterSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (DM::tagFeatureEnum e : {DM::FEAT_COPIES, DM::FEAT_SIDES, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_BOOKLET,
-                                 DM::FEAT_KVND_APPLICATION_COL}) {
+    for (DM::tagFeatureEnum e : {DM::FEAT_COPIES, DM::FEAT_SIDES, DM::FEAT_MEDIA_COL, DM::FEAT_BOOKLET,
+                                 DM::FEAT_APPLICATION_COL}) {
       oJob.AddFeature(e);
     }
     if (m_fPclPaperSource) oJob.AddFeature(DataModelIds::FEAT_PCL_PAPER_SOURCE_COL);
     if (m_fColourChoice) oJob.AddFeature(DM::FEAT_COLOR_EFFECTS_TYPE), oJob.AddFeature(DM::FEAT_COLOR_SUPPORTED);
-    if (m_fAdjustmentSet) oJob.AddFeature(DM::FEAT_COLOR_ADJUSTMENT_SET);
+    if (m_fAdjustmentSet) oJob.AddFeature(DM::FEAT_DISPLAY_COLOR_CORRECTION);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     if (m_fColourChoice) {
       roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_COLOR_EFFECTS_TYPE),
-                                  {ValueId(DM::VAL_COLOR), ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971)}, true);
+                                  {ValueId(DM::VAL_MS_COLOR_MODE_COLOR), ValueId(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)}, true);
       ro.GetDefaultSettings().GetBooleanFeatureFromContext(SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)).SetValue(m_fColourDevice);
     }
     if (m_fAdjustmentSet)
-      roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET),
-                                  {ValueId(DM::VAL_AUTOMATIC_6019), ValueId(DM::VAL_MONOCHROME_GRAYSCALE_6018)}, true);
-    roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL),
+      roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_DISPLAY_COLOR_CORRECTION),
+                                  {ValueId(DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC), ValueId(DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE)}, true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_APPLICATION_COL),
                                          FeatureId(DM::FEAT_MEDIA_COL), true);
-    roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL),
-                                         FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
-    roCaps.AddOptionsCapability(kPfmAppSizeOption, {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DataModelIds::VAL_ISO_A4_6436)}, true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL),
+                                         FeatureId(DM::FEAT_MEDIA_SIZE_OPTION), true);
+    roCaps.AddOptionsCapability(kPfmAppSizeOption, {ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4)}, true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
     if (m_fCopiesRange)
       roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), m_iLower, m_iUpper);
     roCaps.AddOptionsCapability(
         SettingIdentifier(DM::FEAT_SIDES),
-        {ValueId(DataModelIds::VAL_ONE_SIDED_5420), ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE),
-         ValueId(DataModelIds::VAL_TWO_SIDED_SHORT_EDGE)},
+        {ValueId(DataModelIds::VAL_SIDES_ONE_SIDED), ValueId(DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE),
+         ValueId(DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE)},
         true);
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-                                {ValueId(DM::VAL_AUTOMATIC_7165), ValueId(DM::VAL_TRAY_3_7155)}, true);
+                                {ValueId(DM::VAL_MEDIA_AUTOMATIC), ValueId(DM::VAL_MEDIA_TRAY_3)}, true);
   }
   // The model's own choice of tray at start-up.
   bool m_fChooseAutomatic = false;
@@ -113,7 +113,7 @@ class PfmPrinterSource : public DataSource {
     if (!m_fChooseAutomatic) return;
     static_cast<DataModelFeatureServices&>(ro)
         .GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
-        .SetValue(ValueId(DM::VAL_AUTOMATIC_7165), true, false);
+        .SetValue(ValueId(DM::VAL_MEDIA_AUTOMATIC), true, false);
   }
 };
 
@@ -130,8 +130,8 @@ class MsFeatureManagerTest : public ::testing::Test {
     ASSERT_NE(m_hPrinter, nullptr);
     m_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>(nullptr);
     m_apoServices->SetPrinterHandle(m_hPrinter);
-    m_apoServices->AddTray(15, DM::VAL_AUTOMATIC_7165, CXString(u"Automatic"));
-    m_apoServices->AddTray(260, DM::VAL_TRAY_3_7155, CXString(u"Tray 3"));
+    m_apoServices->AddTray(15, DM::VAL_MEDIA_AUTOMATIC, CXString(u"Automatic"));
+    m_apoServices->AddTray(260, DM::VAL_MEDIA_TRAY_3, CXString(u"Tray 3"));
     m_oXDevmode.Initialize(m_oDm.Get());
   }
   void TearDown() override {
@@ -233,10 +233,10 @@ TEST_F(MsFeatureManagerTest, AnUnofferedPublicValueLeavesThePrivatePartsSetting)
     SHORT sBinAfter;
     int iCopiesAfter;
   } kCases[] = {
-      {"an unoffered bin and count over item 1's", 258, 100, DM::VAL_TRAY_3_7155, 7, 260, 7},
+      {"an unoffered bin and count over item 1's", 258, 100, DM::VAL_MEDIA_TRAY_3, 7, 260, 7},
       {"item 1 holds none", 258, 100, 0, 0, 15, 1},
-      {"item 1's tray and count the printer lacks", 258, 100, DM::VAL_TRAY_2_7154, 120, 15, 1},
-      {"offered ones over item 1's", 15, 5, DM::VAL_TRAY_3_7155, 7, 15, 5},
+      {"item 1's tray and count the printer lacks", 258, 100, DM::VAL_MEDIA_TRAY_2, 120, 15, 1},
+      {"offered ones over item 1's", 15, 5, DM::VAL_MEDIA_TRAY_3, 7, 15, 5},
   };
   WithPrivatePart(CoreDriverKind::PostScript, 724);
   ASSERT_NE(m_oXDevmode.GetPOemDm(), nullptr);
@@ -250,7 +250,7 @@ TEST_F(MsFeatureManagerTest, AnUnofferedPublicValueLeavesThePrivatePartsSetting)
       oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
     }
     if (k.iItemCopies != 0)
-      oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES),
+      oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MS_COPIES),
                               AttributeBytesIntegerValue(k.iItemCopies, true));
     m_oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oItem);
     ASSERT_TRUE(m_oXDevmode.GenerateBinary(m_oXDevmode.GetPOemDm()));
@@ -265,13 +265,13 @@ TEST_F(MsFeatureManagerTest, AnUnofferedPublicValueLeavesThePrivatePartsSetting)
     Model();
     Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
     int iCopies = 0;
-    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iCopies, k.iCopiesAfter);
   }
 }
 
 TEST_F(MsFeatureManagerTest, UnknownBinIdThrowsTheMappingFailure) {
-  EXPECT_EQ(Manager().GetValuEnumFromMsInputBinId(260), DM::VAL_TRAY_3_7155);
+  EXPECT_EQ(Manager().GetValuEnumFromMsInputBinId(260), DM::VAL_MEDIA_TRAY_3);
   Manager().SetApplicationFeatureServices(nullptr);
   EXPECT_THROW(m_apoManager->GetValuEnumFromMsInputBinId(260), ExceptionMicrosoftDevmodeValueMappingFailed);
 }
@@ -290,10 +290,10 @@ TEST_F(MsFeatureManagerTest, CopiesRangeIsCutToOneTo9999AndScaleIsTenTo400) {
     Manager();
     ICapabilitiesIntegrator& roCaps = Model().GetCapabilitiesIntegrator();
     int iLower = 0, iUpper = 0;
-    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower, iUpper));
+    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_MS_COPIES), iLower, iUpper));
     EXPECT_EQ(iLower, c.iWantLower);
     EXPECT_EQ(iUpper, c.iWantUpper);
-    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MS_SCALE), iLower, iUpper));
+    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_MS_SCALE), iLower, iUpper));
     EXPECT_EQ(iLower, 10);
     EXPECT_EQ(iUpper, 400);
     m_apoModel.reset();
@@ -310,7 +310,7 @@ TEST_F(MsFeatureManagerTest, CopiesChangeWithoutRangeGivesOneTo9999) {
                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   m_apoManager->ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   int iLower = 0, iUpper = 0;
-  ASSERT_TRUE(m_apoModel->GetCapabilitiesIntegrator().GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower,
+  ASSERT_TRUE(m_apoModel->GetCapabilitiesIntegrator().GetIntegerRange(SettingIdentifier(DM::FEAT_MS_COPIES), iLower,
                                                                       iUpper));
   EXPECT_EQ(iLower, 1);
   EXPECT_EQ(iUpper, 9999);
@@ -322,10 +322,10 @@ TEST_F(MsFeatureManagerTest, AModelWithoutCopiesRangeStillGivesThePlatformCopies
   m_oSource.m_fCopiesRange = false;
   ICapabilitiesIntegrator& roCaps = Model().GetCapabilitiesIntegrator();
   int iLower = 0, iUpper = 0;
-  ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), iLower, iUpper));
+  ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_MS_COPIES), iLower, iUpper));
   EXPECT_EQ(iLower, 1);
   EXPECT_EQ(iUpper, 9999);
-  ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MS_SCALE), iLower, iUpper));
+  ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_MS_SCALE), iLower, iUpper));
   EXPECT_EQ(iLower, 10);
   EXPECT_EQ(iUpper, 400);
 }
@@ -341,7 +341,7 @@ TEST_F(MsFeatureManagerTest, WriteBackFallsBackToPortraitAndKeepsTheBinForPclPap
     m_apoModel.reset();
     Manager();
     Model();
-    Services().GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MS_ORIENTATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
+    Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MS_ORIENTATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
     m_apoManager->GetCurrentSettingsAndWriteToMsDevmode(Services(), MsFeatureManager::MODE_ALL, false);
     EXPECT_EQ(m_oDm.Get()->dmOrientation, 1);
     EXPECT_EQ(m_oDm.Get()->dmDefaultSource, fPclPaperSource ? 260 : 15);
@@ -355,10 +355,10 @@ TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheCurrentSettings) {
   Model();
   Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
   int iCopies = 0;
-  Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+  Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(iCopies, 7);
   const SettingIdentifier oTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
-  EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), DM::VAL_TRAY_3_7155);
+  EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), DM::VAL_MEDIA_TRAY_3);
 }
 
 // One colour per job, once the DEVMODE's dmColor is in the model: where the
@@ -373,17 +373,17 @@ TEST_F(MsFeatureManagerTest, MonochromeAskedByTheDevmodeOrTheColourChoiceIsTheJo
     SHORT sDmColor;
     DM::tagValueEnum eBefore, eAfter, eMode;  // the colour effects before and after, the colour mode after
   } kCases[] = {
-      {"dmColor 1 over colour", false, true, 1, DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971,
-       DM::VAL_MONOCHROME_GRAYSCALE_5971},
-      {"dmColor 2 over monochrome", false, true, 2, DM::VAL_MONOCHROME_GRAYSCALE_5971,
-       DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971},
-      {"dmColor 1 over monochrome", false, true, 1, DM::VAL_MONOCHROME_GRAYSCALE_5971,
-       DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971},
-      {"dmColor 2 over colour", false, true, 2, DM::VAL_COLOR, DM::VAL_COLOR, DM::VAL_COLOR},
-      {"a model with the adjustment set", true, true, 1, DM::VAL_COLOR, DM::VAL_COLOR,
-       DM::VAL_MONOCHROME_GRAYSCALE_5971},
-      {"a monochrome device", false, false, 2, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971,
-       DM::VAL_COLOR},
+      {"dmColor 1 over colour", false, true, 1, DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE,
+       DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE},
+      {"dmColor 2 over monochrome", false, true, 2, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE,
+       DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE},
+      {"dmColor 1 over monochrome", false, true, 1, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE,
+       DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE},
+      {"dmColor 2 over colour", false, true, 2, DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_COLOR},
+      {"a model with the adjustment set", true, true, 1, DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_COLOR,
+       DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE},
+      {"a monochrome device", false, false, 2, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE,
+       DM::VAL_MS_COLOR_MODE_COLOR},
   };
   const SettingIdentifier koEffects(DM::FEAT_COLOR_EFFECTS_TYPE);
   for (const auto& k : kCases) {
@@ -399,7 +399,7 @@ TEST_F(MsFeatureManagerTest, MonochromeAskedByTheDevmodeOrTheColourChoiceIsTheJo
     Services().GetOptionFeature(koEffects).SetValue(ValueId(k.eBefore), true, false);
     Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
     EXPECT_EQ(Services().GetOptionFeature(koEffects).GetValue().GetValueEnum(), k.eAfter);
-    EXPECT_EQ(Services().GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MS_COLOR_MODE)).GetValue().GetValueEnum(),
+    EXPECT_EQ(Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MS_COLOR_MODE)).GetValue().GetValueEnum(),
               k.eMode);
   }
 }
@@ -428,9 +428,9 @@ TEST_F(MsFeatureManagerTest, DevmodeCountsOutsideTheModelsRangesAreCorrectedAndR
     Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
     int iCopies = 0, iScale = 0;
     Services()
-        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES))
         .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
-    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_SCALE)).GetValue(iScale, DM::E_UNSUPPORTED_OK);
+    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_SCALE)).GetValue(iScale, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iCopies, k.iCopies);
     EXPECT_EQ(iScale, k.iScale);
     EXPECT_EQ(recordedreports::CountReports(u"is outside what the model admits"), k.cReports);
@@ -454,12 +454,12 @@ TEST_F(MsFeatureManagerTest, WriteBackModesChooseTheFeatures) {
     Model();
     Services()
         .GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
-        .SetValue(ValueId(DM::VAL_TRAY_3_7155), true, false);
+        .SetValue(ValueId(DM::VAL_MEDIA_TRAY_3), true, false);
     Services()
         .GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
-        .SetValue(ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), true, false);
-    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(3);
-    Services().GetOptionFeature(kPfmAppSizeOption).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
+        .SetValue(ValueId(DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE), true, false);
+    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(3);
+    Services().GetOptionFeature(kPfmAppSizeOption).SetValue(ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), true, false);
     m_oDm.Get()->dmPaperSize = 9;
     const SHORT sCopies = m_oDm.Get()->dmCopies;
     const SHORT sSource = m_oDm.Get()->dmDefaultSource;
@@ -526,9 +526,9 @@ TEST_F(MsFeatureManagerTest, FirstInputTrayChangeReappliesTheDevmodesBinOnce) {
     Manager();
     Model();
     OptionFeatureRef oTray = Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY));
-    EXPECT_EQ(oTray.GetValue().GetValueEnum(), fChoose ? DM::VAL_TRAY_3_7155 : DM::VAL_UNSPECIFIED);
-    oTray.SetValue(ValueId(DM::VAL_AUTOMATIC_7165), true, false);
-    EXPECT_EQ(oTray.GetValue().GetValueEnum(), DM::VAL_AUTOMATIC_7165);
+    EXPECT_EQ(oTray.GetValue().GetValueEnum(), fChoose ? DM::VAL_MEDIA_TRAY_3 : DM::VAL_UNSPECIFIED);
+    oTray.SetValue(ValueId(DM::VAL_MEDIA_AUTOMATIC), true, false);
+    EXPECT_EQ(oTray.GetValue().GetValueEnum(), DM::VAL_MEDIA_AUTOMATIC);
   }
 }
 
@@ -549,15 +549,15 @@ TEST_F(MsFeatureManagerTest, BookletConstraintOnlyWithNegativeImage) {
     m_oDm = CoreDriverDevmode(CoreDriverKind::PostScript, 724);
     m_oXDevmode.Initialize(m_oDm.Get());
     Model();
-    const SettingIdentifier oNegative(DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE);
+    const SettingIdentifier oNegative(DM::FEAT_MS_PS_NEGATIVE_IMAGE);
     ASSERT_EQ(Services().IsFeatureSupported(oNegative, false), fPostScript);
     if (fPostScript) {
-      Services().GetOptionFeature(oNegative).SetValue(ValueId(DataModelIds::VAL_MS_ON_5201), true, false);
-      ASSERT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), DataModelIds::VAL_MS_ON_5201);
+      Services().GetOptionFeature(oNegative).SetValue(ValueId(DataModelIds::VAL_MS_PS_NEGATIVE_IMAGE_ON), true, false);
+      ASSERT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), DataModelIds::VAL_MS_PS_NEGATIVE_IMAGE_ON);
     }
-    Services().GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).SetValue(true);
+    Services().GetBooleanFeature(SettingIdentifier(DM::FEAT_BOOKLET)).SetValue(true);
     if (fPostScript) {
-      EXPECT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), DataModelIds::VAL_MS_OFF_5200);
+      EXPECT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), DataModelIds::VAL_MS_PS_NEGATIVE_IMAGE_OFF);
     }
   }
 }
@@ -604,18 +604,18 @@ TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMod
   };
   // The core driver keeps custom monochrome as monochrome: it reads back so,
   // hence the value written is checked too.
-  for (const Case& c : {Case{false, 7060, DM::FEAT_KVND_MS_COLOR_MODE, 5970,
+  for (const Case& c : {Case{false, 7060, DM::FEAT_MS_COLOR_MODE, 5970,
                              DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5970, 5970},
-                        Case{false, 7060, DM::FEAT_KVND_MS_COLOR_MODE, 5971,
+                        Case{false, 7060, DM::FEAT_MS_COLOR_MODE, 5971,
                              DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5971, 5971},
-                        Case{true, 7060, DM::FEAT_KVND_MS_COLOR_MODE, 5970,
+                        Case{true, 7060, DM::FEAT_MS_COLOR_MODE, 5970,
                              DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5972, 5971},
-                        Case{true, 7061, DM::FEAT_KVND_MS_COLOR_MODE, 5970,
+                        Case{true, 7061, DM::FEAT_MS_COLOR_MODE, 5970,
                              DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5970, 5970},
                         Case{false, 0, DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5972,
-                             DM::FEAT_KVND_MS_COLOR_MODE, 5971, 5971},
+                             DM::FEAT_MS_COLOR_MODE, 5971, 5971},
                         Case{false, 0, DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5970,
-                             DM::FEAT_KVND_MS_COLOR_MODE, 5970, 5970}}) {
+                             DM::FEAT_MS_COLOR_MODE, 5970, 5970}}) {
     SCOPED_TRACE(testing::Message() << c.eWritten << " " << c.lValue << " " << c.fHalftoning);
     AttributeBytesIndexedList oList;
     oList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_TONER_SAVER),
@@ -656,11 +656,11 @@ TEST_F(MsFeatureManagerTest, SavedSettingsSetEdgeToEdgeOnlyForNoneOrStandardMarg
     MsFeatureManager& ro = Manager();
     ro.GetStrategy().SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, c.lBefore, true);
     PfmSavedSettings oSaved;
-    oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_MARGINS),
+    oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MARGINS),
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lMargins)));
     oSaved.m_oList.SetAttributeBytes(
         AttributeBytesFeatureId(DM::FEAT_SIDES),
-        AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE)));
+        AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE)));
     ro.GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(oSaved, MsFeatureManager::MODE_ALL);
     EXPECT_EQ(ro.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE), c.lAfter);
     EXPECT_EQ(m_oDm.Get()->dmDuplex, 2);

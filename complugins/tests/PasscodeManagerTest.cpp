@@ -164,7 +164,7 @@ TEST_F(PasscodeManagerTest, ThePasscodeIsThatOfTheEntryInUseDecrypted) {
     StoreLong(kszStoreKey, u"PasscodeManagement", c.lManagement);
     SelectForPrinter(c.lIndex == -2 ? -1 : c.lIndex);
     CXString csPasscode(u"stale");
-    Load()->GetPasscode(csPasscode, c.eFeature, DM::VAL_KVND_QUILLON);
+    Load()->GetPasscode(csPasscode, c.eFeature, DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON);
     EXPECT_EQ(Narrow(csPasscode), c.pszPasscode);
   }
 }
@@ -268,7 +268,7 @@ TEST_F(PasscodeManagerTest, ANewPasscodeMakesOrReplacesItsEntryAndSelectsItForTh
                                DM::FEAT_SAVE_PASSWORD, false, false);
     ASSERT_EQ(1u, Load()->GetPasscodeEntries().size());
     CXString csPasscode;
-    Load()->GetPasscode(csPasscode, DM::FEAT_JOB_PASSWORD, DM::VAL_KVND_QUILLON);
+    Load()->GetPasscode(csPasscode, DM::FEAT_JOB_PASSWORD, DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON);
     EXPECT_EQ("2222", Narrow(csPasscode));
   }
   // Multi-passcode mode without "PasscodeNextAvailableIndex": entry 1, then 2 stored.

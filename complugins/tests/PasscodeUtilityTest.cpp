@@ -66,10 +66,10 @@ class PasscodeUtilityTest : public PasscodeStoreTest {
   }
   // The device's secure print and the printer's product code.
   void Device(bool fSecurePrint, const char16_t* pszProduct) {
-    SupportPath(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT));
-    SupportPath(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID));
-    m_oModel.GetBooleanFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT)).SetValue(fSecurePrint);
-    m_oModel.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID)).SetValue(CXString(pszProduct));
+    SupportPath(SettingIdentifier(DataModelIds::FEAT_DEVICE_SECURE_PRINT));
+    SupportPath(SettingIdentifier(DataModelIds::FEAT_PRINTER_PRODUCT_UID));
+    m_oModel.GetBooleanFeature(SettingIdentifier(DataModelIds::FEAT_DEVICE_SECURE_PRINT)).SetValue(fSecurePrint);
+    m_oModel.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_PRINTER_PRODUCT_UID)).SetValue(CXString(pszProduct));
   }
   ICapabilitiesIntegrator& Caps() { return m_oIntegrator.GetCapabilitiesIntegrator(); }
 
@@ -184,9 +184,9 @@ TEST_F(PasscodeUtilityTest, SavedJobLimitsComeFromTheModelAndASaveNameNeverExcee
     EXPECT_EQ(c.iMax, iMax);
   }
   // A product code: 200 mailboxes for the configured code, 500 otherwise.
-  SupportPath(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID));
+  SupportPath(SettingIdentifier(DataModelIds::FEAT_PRINTER_PRODUCT_UID));
   for (const auto& [kpszCode, kiMax] : {std::pair{u"M2B0", 200}, std::pair{u"X1Y2", 500}}) {
-    m_oModel.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID)).SetValue(CXString(kpszCode));
+    m_oModel.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_PRINTER_PRODUCT_UID)).SetValue(CXString(kpszCode));
     bool fFromModel = true;
     int iMin = -7, iMax = -7;
     oRules.GetSavedJobLengthInfo(DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER, fFromModel, iMin, iMax);

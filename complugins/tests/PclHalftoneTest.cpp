@@ -166,13 +166,13 @@ TEST_F(PclHalftoneTest, TheBuiltInSetsAndTheDefaultArray) {
     EXPECT_TRUE(r.bufTrc.empty());
   }
   // The maker's array, verbatim.
-  const Result kr = Select(JobOf(DataModelIds::VAL_KVND_QUILLON, 0x80));
+  const Result kr = Select(JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, 0x80));
   EXPECT_EQ(std::vector<BYTE>(kr.bufHalftone.begin(), kr.bufHalftone.begin() + 12),
             std::vector<BYTE>(std::begin(kabQuillonFirstRow), std::end(kabQuillonFirstRow)));
   EXPECT_EQ(std::vector<BYTE>(kr.bufHalftone.end() - 12, kr.bufHalftone.end()),
             std::vector<BYTE>(std::begin(kabQuillonLastRow), std::end(kabQuillonLastRow)));
   // Lighter and steeper variants of it.
-  Inputs oBright = JobOf(DataModelIds::VAL_KVND_QUILLON, 0x80);
+  Inputs oBright = JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, 0x80);
   oBright.csHalftoneChoice = u"ms-hi-brightness";
   const Result krBright = Select(oBright);
   ASSERT_EQ(kr.bufHalftone.size(), krBright.bufHalftone.size());
@@ -188,7 +188,7 @@ TEST_F(PclHalftoneTest, RatedSpeedsFallInTiers) {
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.iSpeed);
     recordedreports::ClearReports();
-    Inputs o = JobOf(DataModelIds::VAL_KVND_PELLOR, 0x40);
+    Inputs o = JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 0x40);
     o.csResolution = u"1200 x 1200 x 3";
     o.iRatedSpeed = c.iSpeed;
     const Result r = Select(o);
@@ -205,7 +205,7 @@ TEST_F(PclHalftoneTest, RatedSpeedsFallInTiers) {
 // A kvnd-pellor print job traces each input it reads, with the PDL bits and
 // the resolution's value number.
 TEST_F(PclHalftoneTest, APellorPrintJobTracesItsInputs) {
-  Inputs o = JobOf(DataModelIds::VAL_KVND_PELLOR, 0x40);
+  Inputs o = JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 0x40);
   o.lResolution = 5023;  // "600 x 600 x 3"
   recordedreports::ClearReports();
   Select(o);
@@ -219,7 +219,7 @@ TEST_F(PclHalftoneTest, APellorPrintJobTracesItsInputs) {
 }
 
 TEST_F(PclHalftoneTest, UltraFineFaxReportsAndPrintsWithTheStandardFaxSet) {
-  Inputs o = JobOf(DataModelIds::VAL_KVND_PELLOR, 0x40);
+  Inputs o = JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 0x40);
   o.csJobType = u"fax";
   o.csResolution = u"200 x 200 x 3";
   o.csFaxResolution = u"standard";
@@ -252,7 +252,7 @@ TEST_F(PclHalftoneTest, TheSettingsFileConditionsAndNumbers) {
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszCase);
-    Inputs o = WithFile(JobOf(DataModelIds::VAL_KVND_PELLOR, 0x40), SetXml(kSwitches, c.strSets));
+    Inputs o = WithFile(JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 0x40), SetXml(kSwitches, c.strSets));
     o.iRatedSpeed = 32;
     Result r;
     r.size = SIZE{0, 0};
@@ -273,7 +273,7 @@ TEST_F(PclHalftoneTest, TheSettingsFileConditionsAndNumbers) {
 TEST_F(PclHalftoneTest, OneJobPrintedTwiceOnAThreadReadsTheFileOnce) {
   const std::string kXml =
       SetXml("", Set("", 4, 4, Numbers(16, 8), "<TRCArray>1 2 3</TRCArray>"));
-  const Inputs ko = WithFile(JobOf(DataModelIds::VAL_KVND_PELLOR, 0x40), kXml);
+  const Inputs ko = WithFile(JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 0x40), kXml);
   recordedreports::OnNewThread([&] {
     const Result kFirst = Select(ko);
     EXPECT_EQ(4, kFirst.size.cx);
@@ -288,7 +288,7 @@ TEST_F(PclHalftoneTest, OneJobPrintedTwiceOnAThreadReadsTheFileOnce) {
     EXPECT_EQ(1u, CountReports(u"GetPclHalftone: Found the TRC in the cache for"));
   });
   // A set that matches nothing is cached empty and ends as the default.
-  const Inputs koNone = WithFile(JobOf(DataModelIds::VAL_KVND_PELLOR, 0x40), SetXml("", "", "PCL5"));
+  const Inputs koNone = WithFile(JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 0x40), SetXml("", "", "PCL5"));
   recordedreports::OnNewThread([&] {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(256, Select(koNone).size.cx);
   });
@@ -298,7 +298,7 @@ TEST_F(PclHalftoneTest, TheTestValuesReplaceOrSwitchOffAndAreReported) {
   const HANDLE khPrinter = Printer();
   // Enable 2: the driver's halftone is switched off and the string reported.
   SetDword(u"TestHalftone_Enable", 2);
-  const Result kOff = Select(JobOf(DataModelIds::VAL_KVND_QUILLON, 0x80), khPrinter);
+  const Result kOff = Select(JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, 0x80), khPrinter);
   EXPECT_EQ(128, kOff.size.cx) << "the default fills in";
   const auto [kdwType, kvReport] = Report(u"TestHalftoneOutput_Actual_Data_Used");
   EXPECT_EQ(DWORD(REG_SZ), kdwType);
@@ -309,19 +309,19 @@ TEST_F(PclHalftoneTest, TheTestValuesReplaceOrSwitchOffAndAreReported) {
   SetDword(u"TestHalftone_Enable", 1);
   SetDword(u"TestHalftone_SizeX", 3);
   SetDword(u"TestHalftone_SizeY", 4);
-  EXPECT_EQ(12, Select(JobOf(DataModelIds::VAL_KVND_QUILLON, 0x80), khPrinter).size.cx);
+  EXPECT_EQ(12, Select(JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, 0x80), khPrinter).size.cx);
   EXPECT_EQ(1u, CountReports(u"TestHalftone_SizeX is missing or out of range"));
   EXPECT_EQ(0u, CountReports(u"TestHalftone_SizeY is missing or out of range"));
   // In range with the data: it replaces the halftone and is reported.
   SetDword(u"TestHalftone_SizeX", 4);
   SetBytes(u"TestHalftone_Data", std::vector<BYTE>(16, 0x42));
-  const Result kReplaced = Select(JobOf(DataModelIds::VAL_KVND_QUILLON, 0x80), khPrinter);
+  const Result kReplaced = Select(JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, 0x80), khPrinter);
   EXPECT_EQ(4, kReplaced.size.cx);
   EXPECT_EQ((std::pair<DWORD, std::vector<BYTE>>{REG_BINARY, std::vector<BYTE>(16, 0x42)}),
             Report(u"TestHalftoneOutput_Actual_Data_Used"));
   // TRC enable 0 with a file's TRC: that TRC is reported.
   SetDword(u"TestTRC_Enable", 0);
-  const Inputs ko = WithFile(JobOf(DataModelIds::VAL_KVND_PELLOR, 0x40),
+  const Inputs ko = WithFile(JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 0x40),
                              SetXml("", Set("", 4, 4, "9", "<TRCArray>7</TRCArray>")));
   EXPECT_EQ(256u, Select(ko, khPrinter).bufTrc.size());
   const auto kTrc = Report(u"TestTRCOutput_Actual_Data_Used");
@@ -331,7 +331,7 @@ TEST_F(PclHalftoneTest, TheTestValuesReplaceOrSwitchOffAndAreReported) {
 }
 
 TEST_F(PclHalftoneTest, TheCacheKeyNamesEveryInput) {
-  Inputs o = JobOf(DataModelIds::VAL_KVND_PELLOR, 0xC0);
+  Inputs o = JobOf(DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 0xC0);
   o.csApplication = u"winword.exe";
   o.csHalftoneChoice = CXString();
   EXPECT_EQ(u"Q4P0_PCL5_ms-normal_print_unspecified_600 x 600 x 3_unspecified_40_winword.exe",
@@ -353,11 +353,11 @@ TEST_F(PclHalftoneTest, MonochromeIsTheJobsColourModeWhateverDmColorSays) {
   };
   constexpr SHORT ksMono = 1, ksColour = 2;  // dmColor
   const Case kaCases[] = {
-      {DataModelIds::VAL_COLOR, ksMono, false},
-      {DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, ksColour, true},
-      {DataModelIds::VAL_MONOCHROME_CUSTOM, ksColour, true},
-      {DataModelIds::VAL_COLOR, ksColour, false},
-      {DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, ksMono, true},
+      {DataModelIds::VAL_MS_COLOR_MODE_COLOR, ksMono, false},
+      {DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, ksColour, true},
+      {DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_CUSTOM, ksColour, true},
+      {DataModelIds::VAL_MS_COLOR_MODE_COLOR, ksColour, false},
+      {DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, ksMono, true},
       {DataModelIds::VAL_UNSPECIFIED, ksMono, true},
       {DataModelIds::VAL_UNSPECIFIED, ksColour, false},
   };
@@ -373,7 +373,7 @@ TEST_F(PclHalftoneTest, MonochromeIsTheJobsColourModeWhateverDmColorSays) {
     ordantest::SettingsListReader oJob;
     if (k.lColorMode != DataModelIds::VAL_UNSPECIFIED)
       oJob.m_oList.SetAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
+          AttributeBytesFeatureId(DataModelIds::FEAT_MS_COLOR_MODE),
           AttributeBytesOptionValue(AttributeBytesValueId(k.lColorMode)));
     MsDevmodeUsingReverseEngineering oStrategy(m_hPrinter, oDm.get(), 0, false);
     MsDevmodeValueMapper oFeatures(oStrategy, oXDevmode, nullptr);

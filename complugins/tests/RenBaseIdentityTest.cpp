@@ -40,20 +40,20 @@ class RenBaseIdentityTest : public RenBaseRulesTest {
       m_oSource.Support(SettingIdentifier(F(i)));
     for (int32_t i :
          {DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION, DM::FEAT_JOB_BILLING_PASSCODE_ENCRYPTION})
-      m_oSource.Offer(SettingIdentifier(F(i)), {DM::VAL_ORDAN_SIMPLE_1});
-    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_JOB_TYPE)), {DM::VAL_NORMAL_PRINT, DM::VAL_FAX_7894});
+      m_oSource.Offer(SettingIdentifier(F(i)), {DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_JOB_TYPE)), {DM::VAL_JOB_TYPE_NORMAL_PRINT, DM::VAL_JOB_TYPE_FAX});
     m_oSource.Offer(Path({DM::FEAT_HOST_ADDRESS_COL, DM::FEAT_HOST_ADDRESS_TYPE}),
-                    {DM::VAL_IPV4, DM::VAL_IPV6, DM::VAL_MAC});
+                    {DM::VAL_HOST_ADDRESS_TYPE_IPV4, DM::VAL_HOST_ADDRESS_TYPE_IPV6, DM::VAL_HOST_ADDRESS_TYPE_MAC});
     m_oSource.Support(Path({DM::FEAT_HOST_ADDRESS_COL, DM::FEAT_HOST_ADDRESS}));
   }
   // The device's accounting system, prompting for every job.
   void Device(int32_t iSystem) {
     AttributeBytesIndexedList oInstalled, oDevice;
-    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(iSystem)));
+    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(iSystem)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oInstalled);
     oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(BYTE(0), oRaw));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_EVERY_JOB)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB)));
     SaveDeviceSettings(oDevice);
   }
   // The accounting data of the job settings, passcodes to be encrypted.
@@ -63,11 +63,11 @@ class RenBaseIdentityTest : public RenBaseRulesTest {
     Private(DM::FEAT_KVND_JOB_ACCOUNT_ID, AttributeBytesStringValue(CXString(pszAccount)));
     PrivateOption(246, iType);
     Private(DM::FEAT_KVND_JOB_BILLING_ID, AttributeBytesStringValue(CXString(pszBilling)));
-    Private(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE,
+    Private(DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE,
             AttributeBytesStringValue(CXString(pszUserPasscode)));
-    Private(DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE, AttributeBytesStringValue(CXString(pszBillingPasscode)));
-    PrivateOption(843, DM::VAL_ORDAN_SIMPLE_1);
-    PrivateOption(844, DM::VAL_ORDAN_SIMPLE_1);
+    Private(DM::FEAT_JOB_BILLING_ID_PASSCODE, AttributeBytesStringValue(CXString(pszBillingPasscode)));
+    PrivateOption(843, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
+    PrivateOption(844, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
   }
   void Run() { m_oRen.ApplyJobIdentityAndAccountingRules(State()); }
 };
@@ -90,16 +90,16 @@ TEST_F(RenBaseIdentityTest, EachAccountingSystemWritesItsColumns) {
       {7621, 7680, u"", u"", u"", u"user", false, 5001, u"", false},  // standard, default group: user only
       {7621, 5001, u"acct", u"", u"", u"user", false, 5001, u"", false},  // standard, other type
       {7622, 7682, u"acct", u"", u"", u"user", false, 5001, u"", false},  // network: the account ID
-      {7623, 5001, u"", u"", u"", u"user", true, DM::VAL_ORDAN_SIMPLE_1, u"", false},  // fennick user only
+      {7623, 5001, u"", u"", u"", u"user", true, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, u"", false},  // fennick user only
       {7624, 5001, u"acct", u"", u"", u"", false, 5001, u"", false},                   // fennick account only
       {7625, 5001, u"", u"", u"", u"", false, 5001, u"bill", true},                    // fennick billing only
-      {7626, 5001, u"acct", u"", u"", u"user", true, DM::VAL_ORDAN_SIMPLE_1, u"",
+      {7626, 5001, u"acct", u"", u"", u"user", true, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, u"",
        false},  // fennick user and account
-      {7627, 5001, u"acct", u"", u"", u"user", true, DM::VAL_ORDAN_SIMPLE_1, u"bill", true},  // fennick all
-      {7628, 5001, u"acct", u"", u"", u"user", true, DM::VAL_ORDAN_SIMPLE_1, u"bill",
+      {7627, 5001, u"acct", u"", u"", u"user", true, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, u"bill", true},  // fennick all
+      {7628, 5001, u"acct", u"", u"", u"user", true, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, u"bill",
        true},                                                                // local billing secure
       {7629, 5001, u"acct", u"", u"", u"user", false, 5001, u"bill", true},  // network billing
-      {7630, 5001, u"", u"", u"", u"user", true, DM::VAL_ORDAN_SIMPLE_1, u"bill", true},  // internal tally
+      {7630, 5001, u"", u"", u"", u"user", true, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1, u"bill", true},  // internal tally
       {7631, 5001, u"", u"", u"", u"", false, 5001, u"bill", true},                       // billing
   };
   for (const auto& k : kCases) {
@@ -126,10 +126,10 @@ TEST_F(RenBaseIdentityTest, EachAccountingSystemWritesItsColumns) {
 }
 
 TEST_F(RenBaseIdentityTest, EmptyPasscodesAndIdsEndUnspecified) {
-  Device(DM::VAL_LOCAL_BILLING_SECURE);  // local billing secure writes everything
+  Device(DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_LOCAL_BILLING_SECURE);  // local billing secure writes everything
   JobAccounting(u"user", u"", 5001, u"", u"", u"");
   Model();
-  SetOption(DM::FEAT_JOB_BILLING_PASSCODE_ENCRYPTION, DM::VAL_ORDAN_SIMPLE_1);
+  SetOption(DM::FEAT_JOB_BILLING_PASSCODE_ENCRYPTION, DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
   Run();
   for (int32_t i : {DM::FEAT_JOB_BILLING_PASSCODE, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE,
                     DM::FEAT_JOB_ACCOUNT_ID, DM::FEAT_JOB_BILLING_ID}) {
@@ -148,26 +148,26 @@ TEST_F(RenBaseIdentityTest, TheAccountingGroupSendsNoFaxUserOnADeskforgeMfp) {
     int32_t iJobType;
     bool fUserKept;
   } kCases[] = {
-      {u"FAMPATH=QAC1;", 10648, DM::VAL_FAX_7894, false},
-      {u"FAMPATH=QAC2;", 10648, DM::VAL_FAX_7894, false},
-      {u"FAMPATH=QAC1;", 10648, DM::VAL_NORMAL_PRINT, true},
-      {u"FAMPATH=QAC1;", 5001, DM::VAL_FAX_7894, true},
-      {u"FAMPATH=QXX1;", 10648, DM::VAL_FAX_7894, true},
+      {u"FAMPATH=QAC1;", 10648, DM::VAL_JOB_TYPE_FAX, false},
+      {u"FAMPATH=QAC2;", 10648, DM::VAL_JOB_TYPE_FAX, false},
+      {u"FAMPATH=QAC1;", 10648, DM::VAL_JOB_TYPE_NORMAL_PRINT, true},
+      {u"FAMPATH=QAC1;", 5001, DM::VAL_JOB_TYPE_FAX, true},
+      {u"FAMPATH=QXX1;", 10648, DM::VAL_JOB_TYPE_FAX, true},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << static_cast<const void*>(k.pszProduct) << " " << k.iFamily << " " << k.iJobType);
     UseProduct(k.pszProduct);
-    Device(DM::VAL_ACCOUNTING_FENNICK_ALL);
+    Device(DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ALL);
     JobAccounting(u"user", u"acct", 5001, u"bill", u"1234", u"9876");
     m_oInstalled = AttributeBytesIndexedList();
     if (k.iFamily != 5001) InstalledOption(DM::FEAT_INSTALLABLE_PRODUCT_FAMILY_ACTUAL, k.iFamily);
     Model();
-    SetOption(DM::FEAT_KVND_JOB_TYPE, k.iJobType);
+    SetOption(DM::FEAT_JOB_TYPE, k.iJobType);
     Run();
     EXPECT_EQ(Specified(DM::FEAT_JOB_ACCOUNTING_USER_ID), k.fUserKept);
     EXPECT_EQ(Specified(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE), k.fUserKept);
     EXPECT_EQ(Option(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION),
-              k.fUserKept ? DM::VAL_ORDAN_SIMPLE_1 : 5001);
+              k.fUserKept ? DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1 : 5001);
   }
 }
 
@@ -193,8 +193,8 @@ TEST_F(RenBaseIdentityTest, TheJobNameComesFromTheOverrideTheDocumentOrTheRender
     UseProduct(k.pszProduct);
     m_oPrivateList = AttributeBytesIndexedList();
     if (k.pszOverride != nullptr)
-      Private(DM::FEAT_KVND_JOB_NAME_OVERRIDE, AttributeBytesStringValue(CXString(k.pszOverride)));
-    Private(DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, AttributeBytesBooleanValue(k.fDocNameAsJobName));
+      Private(DM::FEAT_JOB_NAME_OVERRIDE, AttributeBytesStringValue(CXString(k.pszOverride)));
+    Private(DM::FEAT_DOC_NAME_AS_JOB_NAME, AttributeBytesBooleanValue(k.fDocNameAsJobName));
     if (k.pszDevmodeJobName != nullptr)
       Private(DM::FEAT_JOB_NAME, AttributeBytesStringValue(CXString(k.pszDevmodeJobName)));
     m_oPdev.SetStringItem(7, CXString(u"Report;v2.docx"));
@@ -235,7 +235,7 @@ TEST_F(RenBaseIdentityTest, EveryNameOfTheJobIsOneLineWithinItsSettingsLength) {
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << k.iPrivate << " " << k.strGiven.size());
     m_oPrivateList = AttributeBytesIndexedList();
-    Private(DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, AttributeBytesBooleanValue(true));
+    Private(DM::FEAT_DOC_NAME_AS_JOB_NAME, AttributeBytesBooleanValue(true));
     m_oPdev.SetStringItem(7, CXString(k.iPrivate == 0 ? k.strGiven.c_str() : u"Report.docx"));
     if (k.iPrivate != 0) Private(k.iPrivate, AttributeBytesStringValue(CXString(k.strGiven.c_str())));
     Model();
@@ -264,9 +264,9 @@ TEST_F(RenBaseIdentityTest, RequestingUserAndRecipientFollowTheirSources) {
     SCOPED_TRACE(testing::Message() << k.fLoginAsSender << k.fLoginAsRecipient);
     m_oPrivateList = AttributeBytesIndexedList();
     if (k.pszOverride != nullptr)
-      Private(DM::FEAT_KVND_USER_NAME_OVERRIDE, AttributeBytesStringValue(CXString(k.pszOverride)));
-    Private(DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME, AttributeBytesBooleanValue(k.fLoginAsSender));
-    Private(DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME, AttributeBytesBooleanValue(k.fLoginAsRecipient));
+      Private(DM::FEAT_USER_NAME_OVERRIDE, AttributeBytesStringValue(CXString(k.pszOverride)));
+    Private(DM::FEAT_LOGIN_NAME_AS_SENDER_NAME, AttributeBytesBooleanValue(k.fLoginAsSender));
+    Private(DM::FEAT_LOGIN_NAME_AS_RECIPIENT_NAME, AttributeBytesBooleanValue(k.fLoginAsRecipient));
     Private(DM::FEAT_REQUESTING_USER_NAME, AttributeBytesStringValue(CXString(u"devmode-user")));
     Private(DM::FEAT_JOB_RECIPIENT_NAME, AttributeBytesStringValue(CXString(u"devmode-recipient")));
     Model();
@@ -332,7 +332,7 @@ TEST_F(RenBaseIdentityTest, AHoldTimeIsMovedIntoTheNextDay) {
 
 TEST_F(RenBaseIdentityTest, ALanFaxJobTakesTheDataFileOnlyWhenItCanBeRead) {
   const SettingIdentifier koNote = Path(
-      {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES});
+      {DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL, DM::FEAT_ZEVOZE_COVERSHEET_NOTES});
   const SettingIdentifier koEmail = Path({DM::FEAT_FAX_OUT_COL, DM::FEAT_CONFIRMATION_SHEET_EMAIL});
   m_oSource.Support(koNote);
   m_oSource.Support(koEmail);
@@ -362,7 +362,7 @@ TEST_F(RenBaseIdentityTest, ALanFaxJobTakesTheDataFileOnlyWhenItCanBeRead) {
     kWriteText(u"Cover Sheet Note", u"Size", u"Text", u"See page 2");
     kWriteText(u"Confirmation Email", u"EmailLength", u"EmailRecipients", u"me@example.org");
     Model();
-    SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_FAX_7894);
+    SetOption(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_FAX);
     SetString(koNote, u"untouched");
     RenBase::JtkfPassState& rState = State();
     rState.pLanFax = &oFax;

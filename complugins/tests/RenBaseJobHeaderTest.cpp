@@ -83,27 +83,27 @@ TEST_F(RenBaseJobHeaderTest, AFixtureJobGivesTheWholeHeaderByteForByte) {
   SetString(Top(DataModelIds::FEAT_JOB_RECIPIENT_NAME), u"bob");
   SetString(Top(DataModelIds::FEAT_JOB_SHEET_MESSAGE), u"Please staple");
   SetString(Top(DataModelIds::FEAT_JOB_MESSAGE_TO_OPERATOR), u"Load blue paper");
-  SetOption(Top(DataModelIds::FEAT_IMPOSITION_TEMPLATE), DataModelIds::VAL_SIGNATURE);
+  SetOption(Top(DataModelIds::FEAT_IMPOSITION_TEMPLATE), DataModelIds::VAL_IMPOSITION_TEMPLATE_SIGNATURE);
   SetInteger(Top(DataModelIds::FEAT_COPIES), 3);
-  SetOption(Top(DataModelIds::FEAT_SIDES), DataModelIds::VAL_TWO_SIDED_LONG_EDGE);
-  SetFinishing(DataModelIds::VAL_20_6254);
-  SetOption(Top(DataModelIds::FEAT_SHEET_COLLATE), DataModelIds::VAL_COLLATED);
-  SetOption(Top(DataModelIds::FEAT_KVND_PAGE_ROTATION), DataModelIds::VAL_ROTATE_90);
-  SetMillimetres(DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT, 1.0);
+  SetOption(Top(DataModelIds::FEAT_SIDES), DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+  SetFinishing(DataModelIds::VAL_FIN_1_STAPLE_TL);
+  SetOption(Top(DataModelIds::FEAT_SHEET_COLLATE), DataModelIds::VAL_MS_COLLATION_COLLATED);
+  SetOption(Top(DataModelIds::FEAT_KVND_PAGE_ROTATION), DataModelIds::VAL_KVND_PAGE_ROTATION_ROTATE_90);
+  SetMillimetres(DataModelIds::FEAT_X1_IMAGE_SHIFT, 1.0);
   SetMillimetres(DataModelIds::FEAT_Y_SIDE1_IMAGE_SHIFT, -2.4);
   SetMillimetres(DataModelIds::FEAT_X_SIDE2_IMAGE_SHIFT, 2.5);
   SetMillimetres(DataModelIds::FEAT_Y_SIDE2_IMAGE_SHIFT, 0.0);
   SetOption(In(DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_DISPOSITION),
-            DataModelIds::VAL_PRINT_SAVE);
-  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT), DataModelIds::VAL_RED_5750);
-  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_MAP_COLOR), DataModelIds::VAL_YELLOW_5811);
-  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_MAP), DataModelIds::VAL_COLOR_TABLES);
-  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT_MISMATCH), DataModelIds::VAL_ABORT);
-  SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR), DataModelIds::VAL_GOLDENROD);
+            DataModelIds::VAL_SAVE_DISPOSITION_PRINT_SAVE);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT), DataModelIds::VAL_HIGHLIGHT_COLORANT_RED);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_MAP_COLOR), DataModelIds::VAL_HIGHLIGHT_MAP_COLOR_YELLOW);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_MAP), DataModelIds::VAL_HIGHLIGHT_MAP_COLOR_TABLES);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT_MISMATCH), DataModelIds::VAL_HIGHLIGHT_COLORANT_MISMATCH_ABORT);
+  SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR), DataModelIds::VAL_MEDIA_COLOR_GOLDENROD);
   SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE),
-            DataModelIds::VAL_PRE_CUT_TABS_6803);
+            DataModelIds::VAL_MEDIA_TYPE_PRE_CUT_TABS);
   SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_HOLE_COUNT),
-            DataModelIds::VAL_3_6921);  // 3 holes
+            DataModelIds::VAL_MEDIA_HOLE_COUNT_3);  // 3 holes
   SetInteger(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_ORDER_COUNT), 5);
   SetInteger(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_WEIGHT_METRIC), 90);
   EXPECT_EQ(Header(),
@@ -166,7 +166,7 @@ TEST_F(RenBaseJobHeaderTest, ShiftsRoundToWholeMillimetresAndSideTwoNeedsTwoSide
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
     SetOption(Top(DataModelIds::FEAT_SIDES), kroCase.iSides);
-    SetMillimetres(DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT, -2.4);
+    SetMillimetres(DataModelIds::FEAT_X1_IMAGE_SHIFT, -2.4);
     SetMillimetres(DataModelIds::FEAT_Y_SIDE1_IMAGE_SHIFT, 2.5);
     SetMillimetres(DataModelIds::FEAT_X_SIDE2_IMAGE_SHIFT, -2.5);
     SetMillimetres(DataModelIds::FEAT_Y_SIDE2_IMAGE_SHIFT, 2.49999);
@@ -249,8 +249,8 @@ TEST_F(RenBaseJobHeaderTest, ATemplateBypassesTheFinishingLinesAndSlipSheetsStil
           .SetValue(CXString(u"Saddle Stitch A"), true);
   ASSERT_NE(koTemplate.GetValueEnum(), DataModelIds::VAL_UNSPECIFIED);
   SetOption(In(DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_SEPARATOR_SHEETS_TYPE),
-            DataModelIds::VAL_NONE_6351);  // separator sheets "none"
-  SetFinishing(DataModelIds::VAL_13);      // 13, booklet
+            DataModelIds::VAL_SEPARATOR_SHEETS_TYPE_NONE);  // separator sheets "none"
+  SetFinishing(DataModelIds::VAL_FIN_BOOKLET_MAKER);      // 13, booklet
   std::string kstrHeader = Header();
   EXPECT_NE(kstrHeader.find("%ODQsignature: False\n%ODQoutputLocation: FinishingBypass Saddle Stitch A\n%ODQend\n"),
             std::string::npos)

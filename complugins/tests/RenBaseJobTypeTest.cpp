@@ -24,24 +24,24 @@ class RenBaseJobTypeTest : public RenBaseRulesTest {
  protected:
   void SetUp() override {
     RenBaseRulesTest::SetUp();
-    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_JOB_TYPE)),
-                    {DM::VAL_NORMAL_PRINT, DM::VAL_FAX_7894, DM::VAL_SAVE, DM::VAL_PERSONAL_SAVED_PRINT,
-                     DM::VAL_PROOF_PRINT, DM::VAL_SAVED_PRINT, DM::VAL_PRINT_WITH});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_JOB_TYPE)),
+                    {DM::VAL_JOB_TYPE_NORMAL_PRINT, DM::VAL_JOB_TYPE_FAX, DM::VAL_JOB_TYPE_SAVE, DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT,
+                     DM::VAL_JOB_TYPE_PROOF_PRINT, DM::VAL_JOB_TYPE_SAVED_PRINT, DM::VAL_JOB_TYPE_PRINT_WITH});
     m_oSource.Offer(Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION}),
-                    {DM::VAL_NONE_5530, DM::VAL_SAVE_ONLY, DM::VAL_PRINT_SAVE});
-    m_oSource.Offer(SaveInfo(DM::FEAT_SAVE_CONTEXT), {DM::VAL_PUBLIC_8785, DM::VAL_PRIVATE_8786});
-    m_oSource.Offer(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION), {DM::VAL_ORDAN_SIMPLE_1});
-    m_oSource.Offer(SaveInfo(DM::FEAT_SAVE_DOCUMENT_FORMAT), {DM::VAL_APPLICATION_PDF_5554});
+                    {DM::VAL_SAVE_DISPOSITION_NONE, DM::VAL_SAVE_DISPOSITION_ONLY, DM::VAL_SAVE_DISPOSITION_PRINT_SAVE});
+    m_oSource.Offer(SaveInfo(DM::FEAT_SAVE_CONTEXT), {DM::VAL_SAVE_CONTEXT_PUBLIC, DM::VAL_SAVE_CONTEXT_PRIVATE});
+    m_oSource.Offer(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION), {DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1});
+    m_oSource.Offer(SaveInfo(DM::FEAT_SAVE_DOCUMENT_FORMAT), {DM::VAL_SAVE_DOCUMENT_FORMAT_APPLICATION_PDF});
     for (int32_t i : {640, 839, 65, 66}) m_oSource.Support(SaveInfo(i));
-    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_SHEET_COLLATE)), {DM::VAL_COLLATED, DM::VAL_UNCOLLATED});
-    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_COPIES_SELECTION)),
-                    {DM::VAL_USE_APPLICATION_COPIES, DM::VAL_OVERRIDE_APPLICATION_COPIES});
-    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_COLLATION_SELECTION)),
-                    {DM::VAL_SELECTED_APPLICATION_COLLATION, DM::VAL_SELECTED_PRINTER_DEFAULT});
-    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_ADV_SMART_PROOF)),
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_SHEET_COLLATE)), {DM::VAL_MS_COLLATION_COLLATED, DM::VAL_MS_COLLATION_UNCOLLATED});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_COPIES_SELECTION)),
+                    {DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES, DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_COLLATION_SELECTION)),
+                    {DM::VAL_COLLATION_SELECTION_SELECTED_APPLICATION_COLLATION, DM::VAL_COLLATION_SELECTION_SELECTED_PRINTER_DEFAULT});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_ADV_SMART_PROOF)),
                     {DM::VAL_ADV_SMART_PROOF_ENABLED, DM::VAL_ADV_SMART_PROOF_DISABLED});
-    for (int32_t i : {DM::FEAT_COPIES, DM::FEAT_KVND_BOOKLET, DM::FEAT_JOB_NAME, DM::FEAT_FILE_NAME,
-                      DM::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED})
+    for (int32_t i : {DM::FEAT_COPIES, DM::FEAT_BOOKLET, DM::FEAT_JOB_NAME, DM::FEAT_FILE_NAME,
+                      DM::FEAT_SAVE_JOB_POPUP_LAUNCHED})
       m_oSource.Support(SettingIdentifier(F(i)));
   }
   // Saved-job data of the print-time prompt.
@@ -57,9 +57,9 @@ TEST_F(RenBaseJobTypeTest, APublicSaveJobLosesItsSavePassword) {
   Prompt(u"Minutes", u"17abc", u"Public", u"", u"");
   Model();
   m_apoModel->GetBytesFeature(SaveInfo(DM::FEAT_SAVE_PASSWORD)).SetValue(ByteBuffer(3, 0x41));
-  SetOption(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION), DM::VAL_ORDAN_SIMPLE_1);
+  SetOption(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION), DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
   RenBase::JtkfPassState& rState = State();
-  rState.eWorkingJobType = V(DM::VAL_SAVE);
+  rState.eWorkingJobType = V(DM::VAL_JOB_TYPE_SAVE);
   m_oRen.ApplySavedJobRules(rState);
   EXPECT_FALSE(Specified(SaveInfo(DM::FEAT_SAVE_PASSWORD)));
   EXPECT_FALSE(Specified(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION)));
@@ -77,9 +77,9 @@ TEST_F(RenBaseJobTypeTest, APrivateSavedPrintKeepsItsSavePasswordSpecified) {
     int32_t iContext;
     bool fPassword;
   } kCases[] = {
-      {DM::VAL_SAVED_PRINT, u"Private", 8786, true},
-      {DM::VAL_PERSONAL_SAVED_PRINT, u"Private", 8786, true},
-      {DM::VAL_SAVED_PRINT, u"Public", 8785, false},
+      {DM::VAL_JOB_TYPE_SAVED_PRINT, u"Private", 8786, true},
+      {DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT, u"Private", 8786, true},
+      {DM::VAL_JOB_TYPE_SAVED_PRINT, u"Public", 8785, false},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << k.iJobType << " " << k.iContext);
@@ -107,7 +107,7 @@ TEST_F(RenBaseJobTypeTest, TheSaveDocumentFormatNeedsThePrintAndSaveFlag) {
     Prompt(u"", u"", u"", k.pszPrintAndSave, u"application/pdf");
     Model();
     RenBase::JtkfPassState& rState = State();
-    rState.eWorkingJobType = V(DM::VAL_SAVED_PRINT);
+    rState.eWorkingJobType = V(DM::VAL_JOB_TYPE_SAVED_PRINT);
     m_oRen.ApplySavedJobRules(rState);
     EXPECT_EQ(Option(Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION})), k.iDisposition);
     EXPECT_EQ(Specified(SaveInfo(DM::FEAT_SAVE_DOCUMENT_FORMAT)), k.fFormat);
@@ -120,9 +120,9 @@ TEST_F(RenBaseJobTypeTest, TheSaveDocumentFormatNeedsThePrintAndSaveFlag) {
 TEST_F(RenBaseJobTypeTest, TheSaveJobDialogsOwnFeaturesStay) {
   Prompt(u"Minutes", u"", u"Public", u"True", u"");
   Model();
-  m_apoModel->GetBooleanFeature(SettingIdentifier(F(DM::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED))).SetValue(true);
+  m_apoModel->GetBooleanFeature(SettingIdentifier(F(DM::FEAT_SAVE_JOB_POPUP_LAUNCHED))).SetValue(true);
   RenBase::JtkfPassState& rState = State();
-  rState.eWorkingJobType = V(DM::VAL_SAVED_PRINT);
+  rState.eWorkingJobType = V(DM::VAL_JOB_TYPE_SAVED_PRINT);
   m_oRen.ApplySavedJobRules(rState);
   EXPECT_TRUE(rState.fSaveJobPopupLaunched);
   EXPECT_FALSE(Specified(SaveInfo(DM::FEAT_SAVE_NAME)));
@@ -143,14 +143,14 @@ TEST_F(RenBaseJobTypeTest, ABlankFormNameDropsTheFormsCollection) {
 TEST_F(RenBaseJobTypeTest, FileAndSaveNamesAndTheSavePasswordEncryption) {
   m_oPdev.SetStringItem(7, CXString(u"Budget.xlsx"));
   Model();
-  SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_PERSONAL_SAVED_PRINT);
+  SetOption(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT);
   SetString(DM::FEAT_JOB_NAME, u"JobName");
-  SetOption(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION), DM::VAL_ORDAN_SIMPLE_1);
+  SetOption(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION), DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
   ByteBuffer bufPassword;
   bufPassword.appendAscii(CXString(u"pw42"));
   m_apoModel->GetBytesFeature(SaveInfo(DM::FEAT_SAVE_PASSWORD)).SetValue(bufPassword);
   RenBase::JtkfPassState& rState = State();
-  rState.eWorkingJobType = V(DM::VAL_PERSONAL_SAVED_PRINT);
+  rState.eWorkingJobType = V(DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT);
   rState.csJobName = CXString(u"JobName");
   m_oRen.ApplyFileAndSaveNameRules(rState);
   EXPECT_EQ(String(DM::FEAT_FILE_NAME), u"Budget.xlsx");
@@ -161,11 +161,11 @@ TEST_F(RenBaseJobTypeTest, FileAndSaveNamesAndTheSavePasswordEncryption) {
 
   // Without "file-name" a saved job is saved under the document name.
   m_oSource.Clear();
-  m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_JOB_TYPE)), {DM::VAL_NORMAL_PRINT, DM::VAL_SAVED_PRINT});
+  m_oSource.Offer(SettingIdentifier(F(DM::FEAT_JOB_TYPE)), {DM::VAL_JOB_TYPE_NORMAL_PRINT, DM::VAL_JOB_TYPE_SAVED_PRINT});
   m_oSource.Support(SaveInfo(DM::FEAT_SAVE_NAME));
   Model();
   RenBase::JtkfPassState& rOther = State();
-  rOther.eWorkingJobType = V(DM::VAL_SAVED_PRINT);
+  rOther.eWorkingJobType = V(DM::VAL_JOB_TYPE_SAVED_PRINT);
   m_oRen.ApplyFileAndSaveNameRules(rOther);
   EXPECT_EQ(String(SaveInfo(DM::FEAT_SAVE_NAME)), u"Budget.xlsx");
 }
@@ -173,8 +173,8 @@ TEST_F(RenBaseJobTypeTest, FileAndSaveNamesAndTheSavePasswordEncryption) {
 TEST_F(RenBaseJobTypeTest, TheDocumentFormatFollowsThePdlAndTheController) {
   m_oSource.Offer(
       SettingIdentifier(F(DM::FEAT_DOCUMENT_FORMAT)),
-      {DM::VAL_APPLICATION_POSTSCRIPT, DM::VAL_APPLICATION_VND_HP_PCL, DM::VAL_APPLICATION_VND_HP_PCLXL,
-       DM::VAL_APPLICATION_VND_MS_XPSDOCUMENT, DM::VAL_APPLICATION_PDF_8635});
+      {DM::VAL_DOCUMENT_FORMAT_APPLICATION_POSTSCRIPT, DM::VAL_DOCUMENT_FORMAT_APPLICATION_VND_HP_PCL, DM::VAL_DOCUMENT_FORMAT_APPLICATION_VND_HP_PCLXL,
+       DM::VAL_DOCUMENT_FORMAT_APPLICATION_VND_MS_XPSDOCUMENT, DM::VAL_DOCUMENT_FORMAT_APPLICATION_PDF});
   const struct {
     ULONGLONG ullPdl;
     const char16_t* pszProduct;
@@ -198,7 +198,7 @@ TEST_F(RenBaseJobTypeTest, TheDocumentFormatFollowsThePdlAndTheController) {
 TEST_F(RenBaseJobTypeTest, CopiesComeFromTheApplicationExceptForFaxAndFennickPads) {
   m_oSource.Support(SettingIdentifier(F(DM::FEAT_PAD_PRINTING)));
   m_oSource.Offer(Path({DM::FEAT_PAD_PRINTING, DM::FEAT_PAD_PRINTING_TYPE}),
-                  {DM::VAL_PADS_SINGLE_NO_COVER, DM::VAL_PADS_SINGLE_BACK_COVER});
+                  {DM::VAL_PAD_PRINTING_TYPE_PADS_SINGLE_NO_COVER, DM::VAL_PAD_PRINTING_TYPE_PADS_SINGLE_BACK_COVER});
   const struct {
     const char* pszCase;
     const char16_t* pszProduct;
@@ -206,13 +206,13 @@ TEST_F(RenBaseJobTypeTest, CopiesComeFromTheApplicationExceptForFaxAndFennickPad
     bool fPads;
     int32_t iCopies;
   } kCases[] = {
-      {"normal", u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;", DM::VAL_NORMAL_PRINT, false, 3},
-      {"fax", u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;", DM::VAL_FAX_7894, false, 1},
-      {"fennick pads", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1.0;", DM::VAL_NORMAL_PRINT, true, 1},
-      {"fennick without pads", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1.0;", DM::VAL_NORMAL_PRINT,
+      {"normal", u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;", DM::VAL_JOB_TYPE_NORMAL_PRINT, false, 3},
+      {"fax", u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;", DM::VAL_JOB_TYPE_FAX, false, 1},
+      {"fennick pads", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1.0;", DM::VAL_JOB_TYPE_NORMAL_PRINT, true, 1},
+      {"fennick without pads", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1.0;", DM::VAL_JOB_TYPE_NORMAL_PRINT,
        false, 3},
       {"fennick pads below level 1", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=0.9;",
-       DM::VAL_NORMAL_PRINT, true, 3},
+       DM::VAL_JOB_TYPE_NORMAL_PRINT, true, 3},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.pszCase);
@@ -220,9 +220,9 @@ TEST_F(RenBaseJobTypeTest, CopiesComeFromTheApplicationExceptForFaxAndFennickPad
     m_oPublic.Get()->dmCopies = 3;
     Model();
     m_apoModel->GetIntegerFeature(SettingIdentifier(F(DM::FEAT_COPIES))).SetValue(1);
-    SetOption(DM::FEAT_KVND_JOB_TYPE, k.iJobType);
+    SetOption(DM::FEAT_JOB_TYPE, k.iJobType);
     if (k.fPads)
-      SetOption(Path({DM::FEAT_PAD_PRINTING, DM::FEAT_PAD_PRINTING_TYPE}), DM::VAL_PADS_SINGLE_BACK_COVER);
+      SetOption(Path({DM::FEAT_PAD_PRINTING, DM::FEAT_PAD_PRINTING_TYPE}), DM::VAL_PAD_PRINTING_TYPE_PADS_SINGLE_BACK_COVER);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     int iCopies = 0;
     m_apoModel->GetIntegerFeature(SettingIdentifier(F(DM::FEAT_COPIES)))
@@ -239,7 +239,7 @@ TEST_F(RenBaseJobTypeTest, AnApplicationCopyCountBelowOneGoesOutAsOneCopy) {
     recordedreports::ClearReports();
     m_oPublic.Get()->dmCopies = ks;
     Model();
-    SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
+    SetOption(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_NORMAL_PRINT);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     int iCopies = 0;
     m_apoModel->GetIntegerFeature(SettingIdentifier(F(DM::FEAT_COPIES)))
@@ -272,8 +272,8 @@ TEST_F(RenBaseJobTypeTest, APostScriptBookletThatTheDriverCollatesGoesOutAsOneCo
     if (k.iStorage != 5001) InstalledOption(DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL, k.iStorage);
     m_oPublic.Get()->dmCopies = 4;
     Model();
-    SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
-    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DM::FEAT_KVND_BOOKLET))).SetValue(k.fBooklet);
+    SetOption(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_NORMAL_PRINT);
+    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DM::FEAT_BOOKLET))).SetValue(k.fBooklet);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     int iCopies = 0;
     m_apoModel->GetIntegerFeature(SettingIdentifier(F(DM::FEAT_COPIES)))
@@ -292,30 +292,30 @@ TEST_F(RenBaseJobTypeTest, CollationFollowsTheJobTypeTheBookletAndTheApplication
     SHORT sCollate;
     int32_t iBefore, iAfter;
   } kCases[] = {
-      {"application collates", u"FAMPATH=QXX1;", DM::VAL_NORMAL_PRINT, false, 8090, 1, DM::VAL_UNCOLLATED,
-       DM::VAL_COLLATED},
-      {"application does not", u"FAMPATH=QXX1;", DM::VAL_NORMAL_PRINT, false, 5001, 0, DM::VAL_COLLATED,
-       DM::VAL_UNCOLLATED},
-      {"driver selection", u"FAMPATH=QXX1;", DM::VAL_NORMAL_PRINT, false, 8091, 0, DM::VAL_COLLATED,
-       DM::VAL_COLLATED},
-      {"proof print", u"FAMPATH=QXX1;", DM::VAL_PROOF_PRINT, false, 5001, 0, DM::VAL_UNCOLLATED,
-       DM::VAL_COLLATED},
-      {"booklet", u"FAMPATH=QXX1;", DM::VAL_NORMAL_PRINT, true, 5001, 0, DM::VAL_UNCOLLATED,
-       DM::VAL_COLLATED},
-      {"print with", u"FAMPATH=QXX1;", DM::VAL_PRINT_WITH, false, 5001, 0, DM::VAL_UNCOLLATED,
-       DM::VAL_COLLATED},
-      {"fennick proof", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1;", DM::VAL_PROOF_PRINT, false, 5001,
-       0, DM::VAL_UNCOLLATED, DM::VAL_COLLATED},
+      {"application collates", u"FAMPATH=QXX1;", DM::VAL_JOB_TYPE_NORMAL_PRINT, false, 8090, 1, DM::VAL_MS_COLLATION_UNCOLLATED,
+       DM::VAL_MS_COLLATION_COLLATED},
+      {"application does not", u"FAMPATH=QXX1;", DM::VAL_JOB_TYPE_NORMAL_PRINT, false, 5001, 0, DM::VAL_MS_COLLATION_COLLATED,
+       DM::VAL_MS_COLLATION_UNCOLLATED},
+      {"driver selection", u"FAMPATH=QXX1;", DM::VAL_JOB_TYPE_NORMAL_PRINT, false, 8091, 0, DM::VAL_MS_COLLATION_COLLATED,
+       DM::VAL_MS_COLLATION_COLLATED},
+      {"proof print", u"FAMPATH=QXX1;", DM::VAL_JOB_TYPE_PROOF_PRINT, false, 5001, 0, DM::VAL_MS_COLLATION_UNCOLLATED,
+       DM::VAL_MS_COLLATION_COLLATED},
+      {"booklet", u"FAMPATH=QXX1;", DM::VAL_JOB_TYPE_NORMAL_PRINT, true, 5001, 0, DM::VAL_MS_COLLATION_UNCOLLATED,
+       DM::VAL_MS_COLLATION_COLLATED},
+      {"print with", u"FAMPATH=QXX1;", DM::VAL_JOB_TYPE_PRINT_WITH, false, 5001, 0, DM::VAL_MS_COLLATION_UNCOLLATED,
+       DM::VAL_MS_COLLATION_COLLATED},
+      {"fennick proof", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1;", DM::VAL_JOB_TYPE_PROOF_PRINT, false, 5001,
+       0, DM::VAL_MS_COLLATION_UNCOLLATED, DM::VAL_MS_COLLATION_COLLATED},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.pszCase);
     UseProduct(k.pszProduct);
     m_oPublic.Get()->dmCollate = k.sCollate;
     Model();
-    SetOption(DM::FEAT_KVND_JOB_TYPE, k.iJobType);
+    SetOption(DM::FEAT_JOB_TYPE, k.iJobType);
     SetOption(DM::FEAT_SHEET_COLLATE, k.iBefore);
-    if (k.iSelection != 5001) SetOption(DM::FEAT_KVND_COLLATION_SELECTION, k.iSelection);
-    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DM::FEAT_KVND_BOOKLET))).SetValue(k.fBooklet);
+    if (k.iSelection != 5001) SetOption(DM::FEAT_COLLATION_SELECTION, k.iSelection);
+    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DM::FEAT_BOOKLET))).SetValue(k.fBooklet);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     EXPECT_EQ(Option(DM::FEAT_SHEET_COLLATE), k.iAfter);
   }
@@ -325,19 +325,19 @@ TEST_F(RenBaseJobTypeTest, CollationFollowsTheJobTypeTheBookletAndTheApplication
 // the DEVMODE's public fields say (an application's DEVMODE at a reset): the
 // fields count only for a setting the model leaves open.
 TEST_F(RenBaseJobTypeTest, TheCopiesAndTheCollationAreTheModelsWhateverTheDevmodeSays) {
-  m_oSource.Support(SettingIdentifier(DM::FEAT_KVND_MS_COPIES));
-  m_oSource.Offer(SettingIdentifier(DM::FEAT_KVND_MS_COLLATION), {DM::VAL_COLLATED, DM::VAL_UNCOLLATED});
+  m_oSource.Support(SettingIdentifier(DM::FEAT_MS_COPIES));
+  m_oSource.Offer(SettingIdentifier(DM::FEAT_MS_COLLATION), {DM::VAL_MS_COLLATION_COLLATED, DM::VAL_MS_COLLATION_UNCOLLATED});
   const struct {
     SHORT sCopies, sCollate;
     int iModelCopies;        // 0 for none
     int32_t iModelCollation;  // 5001 for none
     int iCopies;
     int32_t iCollation;
-  } kCases[] = {{2, 1, 2, DM::VAL_COLLATED, 2, DM::VAL_COLLATED},
-                {5, 0, 2, DM::VAL_COLLATED, 2, DM::VAL_COLLATED},
-                {1, 1, 4, DM::VAL_UNCOLLATED, 4, DM::VAL_UNCOLLATED},
-                {3, 0, 0, 5001, 3, DM::VAL_UNCOLLATED},
-                {3, 1, 0, 5001, 3, DM::VAL_COLLATED}};
+  } kCases[] = {{2, 1, 2, DM::VAL_MS_COLLATION_COLLATED, 2, DM::VAL_MS_COLLATION_COLLATED},
+                {5, 0, 2, DM::VAL_MS_COLLATION_COLLATED, 2, DM::VAL_MS_COLLATION_COLLATED},
+                {1, 1, 4, DM::VAL_MS_COLLATION_UNCOLLATED, 4, DM::VAL_MS_COLLATION_UNCOLLATED},
+                {3, 0, 0, 5001, 3, DM::VAL_MS_COLLATION_UNCOLLATED},
+                {3, 1, 0, 5001, 3, DM::VAL_MS_COLLATION_COLLATED}};
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << k.sCopies << " " << k.sCollate << " " << k.iModelCopies << " "
                                     << k.iModelCollation);
@@ -345,11 +345,11 @@ TEST_F(RenBaseJobTypeTest, TheCopiesAndTheCollationAreTheModelsWhateverTheDevmod
     m_oPublic.Get()->dmCollate = k.sCollate;
     Model();
     if (k.iModelCopies != 0)
-      m_apoModel->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(k.iModelCopies);
-    if (k.iModelCollation != 5001) SetOption(DM::FEAT_KVND_MS_COLLATION, k.iModelCollation);
-    SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
+      m_apoModel->GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(k.iModelCopies);
+    if (k.iModelCollation != 5001) SetOption(DM::FEAT_MS_COLLATION, k.iModelCollation);
+    SetOption(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_NORMAL_PRINT);
     SetOption(DM::FEAT_SHEET_COLLATE,
-              k.iCollation == DM::VAL_COLLATED ? DM::VAL_UNCOLLATED : DM::VAL_COLLATED);
+              k.iCollation == DM::VAL_MS_COLLATION_COLLATED ? DM::VAL_MS_COLLATION_UNCOLLATED : DM::VAL_MS_COLLATION_COLLATED);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     int iCopies = 0;
     m_apoModel->GetIntegerFeature(SettingIdentifier(F(DM::FEAT_COPIES)))
@@ -361,7 +361,7 @@ TEST_F(RenBaseJobTypeTest, TheCopiesAndTheCollationAreTheModelsWhateverTheDevmod
 
 TEST_F(RenBaseJobTypeTest, AQualityLevelReplacesTheResolution) {
   m_oSource.Offer(SettingIdentifier(F(DM::FEAT_PRINT_QUALITY_LEVEL)),
-                  {DM::VAL_HIGHEST_RESOLUTION, DM::VAL_HIGHEST_QUALITY});
+                  {DM::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION, DM::VAL_PRINT_QUALITY_LEVEL_HIGHEST_QUALITY});
   m_oSource.Support(SettingIdentifier(F(DM::FEAT_PRINTER_RESOLUTION)));
   Model();
   m_apoModel->GetFeature(SettingIdentifier(F(DM::FEAT_PRINTER_RESOLUTION)))->SetIsSpecified(true, true);
@@ -376,14 +376,14 @@ TEST_F(RenBaseJobTypeTest, ASmartProofOfOneCopyGoesOutAsANormalJob) {
     SCOPED_TRACE(iCopies);
     m_oPublic.Get()->dmCopies = SHORT(iCopies);
     Model();
-    SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_PROOF_PRINT);
-    SetOption(DM::FEAT_KVND_ADV_SMART_PROOF, DM::VAL_ADV_SMART_PROOF_ENABLED);
-    SetOption(Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION}), DM::VAL_PRINT_SAVE);
+    SetOption(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_PROOF_PRINT);
+    SetOption(DM::FEAT_ADV_SMART_PROOF, DM::VAL_ADV_SMART_PROOF_ENABLED);
+    SetOption(Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION}), DM::VAL_SAVE_DISPOSITION_PRINT_SAVE);
     SetString(SaveInfo(DM::FEAT_SAVE_NAME), u"Proof");
     m_apoModel->GetFeature(SettingIdentifier(F(DM::FEAT_PROOF_PRINT)))->SetIsSpecified(true, true);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     const bool kfNormal = iCopies == 1;
-    EXPECT_EQ(Option(DM::FEAT_KVND_JOB_TYPE), kfNormal ? DM::VAL_NORMAL_PRINT : DM::VAL_PROOF_PRINT);
+    EXPECT_EQ(Option(DM::FEAT_JOB_TYPE), kfNormal ? DM::VAL_JOB_TYPE_NORMAL_PRINT : DM::VAL_JOB_TYPE_PROOF_PRINT);
     EXPECT_EQ(Specified(DM::FEAT_PROOF_PRINT), !kfNormal);
     EXPECT_EQ(Option(Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION})),
               kfNormal ? 5530 : 5532);
@@ -392,12 +392,12 @@ TEST_F(RenBaseJobTypeTest, ASmartProofOfOneCopyGoesOutAsANormalJob) {
 }
 
 TEST_F(RenBaseJobTypeTest, TheCreatorAttributesNameTheApplicationAndTheDriver) {
-  m_oSource.Offer(SettingIdentifier(F(DM::FEAT_CREATOR_NAME_PDL)), {DM::VAL_UNKNOWN_APPLICATION});
+  m_oSource.Offer(SettingIdentifier(F(DM::FEAT_CREATOR_NAME_PDL)), {DM::VAL_APPLICATIONS_UNKNOWN_APPLICATION});
   m_oSource.Support(SettingIdentifier(F(DM::FEAT_CREATOR_VERSION_PDL)));
   m_oSource.Offer(SettingIdentifier(F(DM::FEAT_CREATOR_NAME_ATTRIBUTES)),
-                  {DM::VAL_WINDOWS_PS_DRIVER, DM::VAL_WINDOWS_PCL5E_DRIVER, DM::VAL_WINDOWS_PCL5C_DRIVER,
-                   DM::VAL_WINDOWS_PCL6_DRIVER, DM::VAL_WINDOWS_RASTER_DRIVER, DM::VAL_WINDOWS_XPS_DRIVER,
-                   DM::VAL_WINDOWS_PDF_DRIVER});
+                  {DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PS_DRIVER, DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PCL5E_DRIVER, DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PCL5C_DRIVER,
+                   DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PCL6_DRIVER, DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_RASTER_DRIVER, DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_XPS_DRIVER,
+                   DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PDF_DRIVER});
   m_oSource.Support(SettingIdentifier(F(DM::FEAT_CREATOR_VERSION_ATTRIBUTES)));
   UseProduct(u"FAMPATH=QXX1;DCPVERSION=5.979.3.1;");
   const struct {

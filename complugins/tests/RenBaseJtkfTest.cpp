@@ -28,18 +28,18 @@ class RenBaseJtkfTest : public RenBaseRulesTest {
     RenBaseRulesTest::SetUp();
     m_oSource.Support(SettingIdentifier(DataModelIds::FEAT_COPIES));  // copies
     m_oSource.Support(SettingIdentifier(F(DataModelIds::FEAT_JOB_MESSAGE_TO_OPERATOR)));
-    m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_KVND_JOB_TYPE)),
+    m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_JOB_TYPE)),
                     {kNormalPrint, kSecurePrint, kFax});
     // The copies rule takes the application's count.
     m_oPublic.Get()->dmCopies = 3;
   }
-  void PrintJtkf(bool fOn) { Private(DataModelIds::FEAT_KVND_PRINT_JTKF, AttributeBytesBooleanValue(fOn)); }
+  void PrintJtkf(bool fOn) { Private(DataModelIds::FEAT_PRINT_Jtkf, AttributeBytesBooleanValue(fOn)); }
   // A model whose job says something in every ticket.
   void Job(int32_t iJobType = kNormalPrint) {
     Model();
     m_apoModel->GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_COPIES)).SetValue(2);
     SetString(DataModelIds::FEAT_JOB_MESSAGE_TO_OPERATOR, u"Use the blue paper");
-    SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, iJobType);
+    SetOption(DataModelIds::FEAT_JOB_TYPE, iJobType);
   }
   bool Generate(ULONGLONG ullPdl) {
     if (!m_apoModel) Job();
@@ -69,24 +69,24 @@ TEST_F(RenBaseJtkfTest, WithoutARenderingModelThereIsNoTicket) {
 }
 
 TEST_F(RenBaseJtkfTest, NoJtkfFeatureGivesNoTicketAfterTheColourRulesAndTelemetryRan) {
-  m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET)),
+  m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION)),
                   {kAutomatic, kMonochromeGrayscale});
   AttributeBytesIndexedList oDevice;
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_BLACK_AND_WHITE_ONLY_ENABLED)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BLACK_AND_WHITE_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEVICE_BLACK_AND_WHITE_ONLY_ENABLED)));
   SaveDeviceSettings(oDevice);  // a black-and-white-only device
   for (int iPrintJtkf : {-1, 0}) {
     SCOPED_TRACE(iPrintJtkf);
     m_oPrivateList = AttributeBytesIndexedList();
     if (iPrintJtkf >= 0) PrintJtkf(iPrintJtkf != 0);
     Job();
-    SetOption(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, kAutomatic);
+    SetOption(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION, kAutomatic);
     m_oPdev.m_mapTelemetryStrings[CXString(u"Earlier")] = CXString(u"job");
     m_bufOutput = ByteBuffer();
     m_bufOutput.appendByte('k');
     EXPECT_FALSE(Generate(kPostScript));
     EXPECT_EQ(Output(), "k") << "the output is left as it was";
     EXPECT_FALSE(m_oRen.WasJobRefused());
-    EXPECT_EQ(Option(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET), kMonochromeGrayscale)
+    EXPECT_EQ(Option(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION), kMonochromeGrayscale)
         << "the colour rules ran";
     EXPECT_TRUE(m_oPdev.m_mapTelemetryStrings.empty()) << "the print-event step ran";
   }
@@ -150,7 +150,7 @@ TEST_F(RenBaseJtkfTest, TheEncodingFollowsThePdlAndTheJobTicketLevel) {
 TEST_F(RenBaseJtkfTest, AnAsciiTicketDeviceGetsTheCommentFormHeaderOnly) {
   PrintJtkf(true);
   WriteInstalledOptionsOfDevice(DataModelIds::FEAT_INSTALLABLE_ASCII_JOB_TICKET_ACTUAL,
-                                DataModelIds::VAL_ASCII_JOB_TICKET_REQUIRED);
+                                DataModelIds::VAL_INSTALLABLE_ASCII_JOB_TICKET_ACTUAL_ASCII_JOB_TICKET_REQUIRED);
   ASSERT_TRUE(Generate(kPostScript));
   const std::string kstrTicket = Output();
   EXPECT_EQ(kstrTicket.rfind("%ODQbegin: 001.0300\n", 0), 0u) << kstrTicket;

@@ -30,13 +30,13 @@ class RenBaseLayoutTest : public RenBaseRulesTest {
   void SetUp() override {
     RenBaseRulesTest::SetUp();
     m_oSource.Offer(SettingIdentifier(F(DM::FEAT_FINISHINGS)),
-                    {kF20, kF21, kF22, kF28, kF29, kF31, kF90, kF93, kF1011, DM::VAL_23_6257, DM::VAL_40_6291,
-                     DM::VAL_41, DM::VAL_43, DM::VAL_94, DM::VAL_96_6268, kF259, kF260});
-    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_PAGE_LAYOUT)),
-                    {DM::VAL_1_UP, DM::VAL_2_UP, DM::VAL_6_UP});
-    m_oSource.Support(SettingIdentifier(F(DM::FEAT_KVND_BOOKLET)));
+                    {kF20, kF21, kF22, kF28, kF29, kF31, kF90, kF93, kF1011, DM::VAL_FIN_1_STAPLE_BR, DM::VAL_FIN_4_STAPLE_L,
+                     DM::VAL_FIN_4_STAPLE_T, DM::VAL_FIN_4_STAPLE_B, DM::VAL_FINISHINGS_94, DM::VAL_FINISHINGS_96, kF259, kF260});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_PAGE_LAYOUT)),
+                    {DM::VAL_PAGE_LAYOUT_1_UP, DM::VAL_PAGE_LAYOUT_2_UP, DM::VAL_PAGE_LAYOUT_6_UP});
+    m_oSource.Support(SettingIdentifier(F(DM::FEAT_BOOKLET)));
     m_oSource.Offer(SettingIdentifier(F(DM::FEAT_DOCUMENT_READING_ORIENTATION)),
-                    {DM::VAL_PORTRAIT, DM::VAL_LANDSCAPE});
+                    {DM::VAL_DOCUMENT_READING_ORIENTATION_PORTRAIT, DM::VAL_DOCUMENT_READING_ORIENTATION_LANDSCAPE});
     UseProduct(u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;");
     m_fWithMsFeatureManager = true;
     DEVMODEW& roDm = *m_oPublic.Get();
@@ -67,7 +67,7 @@ TEST_F(RenBaseLayoutTest, ALandscapeStapleMovesToTheBottomLeftOnlyWithABindingEd
     m_oPrivateList = AttributeBytesIndexedList();
     if (k.iEdge != 5001) PrivateOption(kBindingEdge, k.iEdge);
     EXPECT_EQ(Finish({k.iValue}), std::vector<int32_t>({k.iExpected}));
-    EXPECT_EQ(m_oState.eEffectiveOrientation, k.sOrientation == 1 ? DataModelIds::VAL_MS_PORTRAIT : DataModelIds::VAL_MS_LANDSCAPE);
+    EXPECT_EQ(m_oState.eEffectiveOrientation, k.sOrientation == 1 ? DataModelIds::VAL_MS_ORIENTATION_PORTRAIT : DataModelIds::VAL_MS_ORIENTATION_LANDSCAPE);
   }
 }
 
@@ -78,7 +78,7 @@ TEST_F(RenBaseLayoutTest, APunchKeepsItsValueAndAddsItsPosition) {
 
 TEST_F(RenBaseLayoutTest, WithoutTheJobTicketOrWithAProductionFinisherThePositionsStay) {
   Orientation(2);
-  PrivateOption(kBindingEdge, DM::VAL_BIND_ON_LONG_EDGE);
+  PrivateOption(kBindingEdge, DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_LONG_EDGE);
   for (const char16_t* psz : {u"FAMPATH=QXX1;CONTROLLERFAMILY=T;", u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;"
                                                                     u"SUPPORTSPRODUCTIONFINISHER=YES;"}) {
     SCOPED_TRACE(recordedreports::Narrow(psz));
@@ -117,7 +117,7 @@ TEST_F(RenBaseLayoutTest, TwoUpTurnsTheEffectiveOrientationAndTheReadingOrientat
       m_ullPdl = ullPdl;
       Orientation(k.sOrientation);
       Model();
-      SetOption(DM::FEAT_KVND_PAGE_LAYOUT, k.iLayout);
+      SetOption(DM::FEAT_PAGE_LAYOUT, k.iLayout);
       m_oRen.ApplyOrientationAndFinishingRules(State());
       EXPECT_EQ(m_oState.eEffectiveOrientation, V(k.iOrientation));
       EXPECT_EQ(Option(DM::FEAT_DOCUMENT_READING_ORIENTATION), k.iReading);
@@ -130,18 +130,18 @@ TEST_F(RenBaseLayoutTest, TwoUpTurnsTheEffectiveOrientationAndTheReadingOrientat
 // step reads the fields only for a setting the model leaves open, and writes
 // none of them into the model.
 TEST_F(RenBaseLayoutTest, TheOrientationAndTheSidesAreTheModelsWhateverTheDevmodeSays) {
-  m_oSource.Offer(SettingIdentifier(DM::FEAT_KVND_MS_ORIENTATION), {DM::VAL_MS_PORTRAIT, DM::VAL_MS_LANDSCAPE});
+  m_oSource.Offer(SettingIdentifier(DM::FEAT_MS_ORIENTATION), {DM::VAL_MS_ORIENTATION_PORTRAIT, DM::VAL_MS_ORIENTATION_LANDSCAPE});
   m_oSource.Offer(SettingIdentifier(DM::FEAT_SIDES),
-                  {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE});
+                  {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE});
   const struct {
     SHORT sOrientation, sDuplex;
     int32_t iOrientation;  // the model's, VAL_UNSPECIFIED for none
     int32_t iExpected;
-  } kCases[] = {{1, 1, DM::VAL_MS_LANDSCAPE, DM::VAL_MS_LANDSCAPE},
-                {2, 2, DM::VAL_MS_PORTRAIT, DM::VAL_MS_PORTRAIT},
-                {2, 1, DM::VAL_MS_LANDSCAPE, DM::VAL_MS_LANDSCAPE},
-                {1, 2, DM::VAL_UNSPECIFIED, DM::VAL_MS_PORTRAIT},
-                {2, 1, DM::VAL_UNSPECIFIED, DM::VAL_MS_LANDSCAPE}};
+  } kCases[] = {{1, 1, DM::VAL_MS_ORIENTATION_LANDSCAPE, DM::VAL_MS_ORIENTATION_LANDSCAPE},
+                {2, 2, DM::VAL_MS_ORIENTATION_PORTRAIT, DM::VAL_MS_ORIENTATION_PORTRAIT},
+                {2, 1, DM::VAL_MS_ORIENTATION_LANDSCAPE, DM::VAL_MS_ORIENTATION_LANDSCAPE},
+                {1, 2, DM::VAL_UNSPECIFIED, DM::VAL_MS_ORIENTATION_PORTRAIT},
+                {2, 1, DM::VAL_UNSPECIFIED, DM::VAL_MS_ORIENTATION_LANDSCAPE}};
   for (const ULONGLONG kullPdl : {0x400ull, 0x200ull}) {
     for (const auto& k : kCases) {
       SCOPED_TRACE(testing::Message() << std::hex << kullPdl << std::dec << " " << k.sOrientation << " " << k.sDuplex
@@ -151,11 +151,11 @@ TEST_F(RenBaseLayoutTest, TheOrientationAndTheSidesAreTheModelsWhateverTheDevmod
       m_oPublic.Get()->dmDuplex = k.sDuplex;
       m_oPublic.Get()->dmFields |= DM_DUPLEX;
       Model();
-      if (k.iOrientation != DM::VAL_UNSPECIFIED) SetOption(DM::FEAT_KVND_MS_ORIENTATION, k.iOrientation);
-      SetOption(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
+      if (k.iOrientation != DM::VAL_UNSPECIFIED) SetOption(DM::FEAT_MS_ORIENTATION, k.iOrientation);
+      SetOption(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
       m_oRen.ApplyOrientationAndFinishingRules(State());
       EXPECT_EQ(m_oState.eEffectiveOrientation, V(k.iExpected));
-      EXPECT_EQ(Option(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+      EXPECT_EQ(Option(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     }
   }
 }
@@ -184,7 +184,7 @@ TEST_F(RenBaseLayoutTest, PerfectBindingDropsTheAdjustmentsItsTrimControlExclude
   const SettingIdentifier koBinding = Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING});
   m_oSource.Offer(
       Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_TRIM_CONTROL}),
-      {DM::VAL_FACE, DM::VAL_FULL_BLEED});
+      {DM::VAL_PERFECT_BIND_TRIM_CONTROL_FACE, DM::VAL_PERFECT_BIND_TRIM_CONTROL_FULL_BLEED});
   for (int32_t i : {1035, 1036, 1037, 1038})
     m_oSource.Support(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, i}));
   for (int32_t iControl : {10316, 10317}) {
@@ -216,26 +216,26 @@ TEST_F(RenBaseLayoutTest, ATopAndBottomBookletTrimMovesIntoTheTrimmingAndDropsTh
   m_oSource.Support(
       Path({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_TWO_SIDED_TRIMMER_ACTUAL}));
   m_oSource.Offer(
-      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}),
-      {DM::VAL_KVND_TRIM_TOP_BOTTOM});
+      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}),
+      {DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM});
   m_oSource.Support(
-      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT}));
+      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_UI_BOOKLET_TRIM_HEIGHT}));
   m_oSource.Support(
-      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION}));
+      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_UI_BOOKLET_TRIM_POSITION}));
   m_oSource.Support(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}));
   m_oSource.Support(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}));
   Model();
   SetValues(DM::FEAT_FINISHINGS, {kF20});
   SetOption(
-      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}),
-      DM::VAL_KVND_TRIM_TOP_BOTTOM);
+      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}),
+      DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM);
   m_apoModel
       ->GetDimensionFeature(
-          Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT}))
+          Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_UI_BOOKLET_TRIM_HEIGHT}))
       .SetValue(Dimension(200.0, Dimension::UNITS_MMS));
   m_apoModel
       ->GetDimensionFeature(
-          Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION}))
+          Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_UI_BOOKLET_TRIM_POSITION}))
       .SetValue(Dimension(3.0, Dimension::UNITS_MMS));
   m_oRen.ApplyOrientationAndFinishingRules(State());
   Dimension oHeight, oOffset;
@@ -271,17 +271,17 @@ TEST_F(RenBaseLayoutTest, ASquareFoldTrimmerDropsTheFinishingsOfAShapedBooklet) 
 }
 
 TEST_F(RenBaseLayoutTest, AFiveColorantNormalSetIsCutToFour) {
-  m_oSource.Offer(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME}), {DM::VAL_NORMAL_11091});
+  m_oSource.Offer(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME}), {DM::VAL_COLORANT_SET_NAME_NORMAL});
   m_oSource.Offer(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL, DM::FEAT_COLORANT_NAME}),
-                  {DM::VAL_ORANGE_11150, DM::VAL_BLUE_11151, DM::VAL_GREEN_11152});
+                  {DM::VAL_COLORANT_NAME_ORANGE, DM::VAL_COLORANT_NAME_BLUE, DM::VAL_COLORANT_NAME_GREEN});
   for (unsigned int uiColorants : {5u, 4u, 6u}) {
     SCOPED_TRACE(uiColorants);
     Model();
-    SetOption(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME}), DM::VAL_NORMAL_11091);
+    SetOption(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME}), DM::VAL_COLORANT_SET_NAME_NORMAL);
     ListOfValuesRef oColorants =
         m_apoModel->GetListOfValues(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL}));
     for (unsigned int i = 0; i < uiColorants; ++i)
-      oColorants.CreateListOfFeatures().GetOptionFeature(FeatureId(DataModelIds::FEAT_COLORANT_NAME)).SetValue(ValueId(DataModelIds::VAL_ORANGE_11150), true, false);
+      oColorants.CreateListOfFeatures().GetOptionFeature(FeatureId(DataModelIds::FEAT_COLORANT_NAME)).SetValue(ValueId(DataModelIds::VAL_COLORANT_NAME_ORANGE), true, false);
     ASSERT_EQ(oColorants.GetNumItems(), uiColorants);
     m_oRen.ApplyTrayColorantAndTabShiftRules(State());
     EXPECT_EQ(
@@ -291,12 +291,12 @@ TEST_F(RenBaseLayoutTest, AFiveColorantNormalSetIsCutToFour) {
 }
 
 TEST_F(RenBaseLayoutTest, TheTrayGroupSendsAnAutomaticTrayUnspecified) {
-  m_oSource.Offer(Path({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}), {DM::VAL_AUTOMATIC_7165, 7166});
+  m_oSource.Offer(Path({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}), {DM::VAL_MEDIA_AUTOMATIC, 7166});
   for (const char16_t* psz : {u"FAMPATH=QTR1;", u"FAMPATH=QXX1;"}) {
     SCOPED_TRACE(recordedreports::Narrow(psz));
     UseProduct(psz);
     Model();
-    SetOption(Path({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}), DM::VAL_AUTOMATIC_7165);
+    SetOption(Path({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}), DM::VAL_MEDIA_AUTOMATIC);
     m_oRen.ApplyTrayColorantAndTabShiftRules(State());
     EXPECT_EQ(Option(Path({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY})), psz[9] == u'T' ? 5001 : 7165);
   }
@@ -304,7 +304,7 @@ TEST_F(RenBaseLayoutTest, TheTrayGroupSendsAnAutomaticTrayUnspecified) {
 
 TEST_F(RenBaseLayoutTest, ThePageOverrideTabShiftFillsAnEmptyJobShift) {
   m_oSource.Support(SettingIdentifier(DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT));
-  m_oSource.Support(Path({DM::FEAT_PAGE_OVERRIDES, DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT}));
+  m_oSource.Support(Path({DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT}));
   const struct {
     double dJob, dPage, dExpected;
   } kCases[] = {{0.0, 4.0, 4.0}, {2.0, 4.0, 2.0}, {0.0, 0.0, 0.0}};
@@ -312,7 +312,7 @@ TEST_F(RenBaseLayoutTest, ThePageOverrideTabShiftFillsAnEmptyJobShift) {
     SCOPED_TRACE(testing::Message() << k.dJob << " " << k.dPage);
     Model();
     m_apoModel->GetDimensionFeature(SettingIdentifier(DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT)).SetValue(Dimension(k.dJob, Dimension::UNITS_MMS));
-    m_apoModel->GetListOfValues(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES))
+    m_apoModel->GetListOfValues(SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION))
         .CreateListOfFeatures()
         .GetDimensionFeature(FeatureId(DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT))
         .SetValue(Dimension(k.dPage, Dimension::UNITS_MMS));
@@ -324,27 +324,27 @@ TEST_F(RenBaseLayoutTest, ThePageOverrideTabShiftFillsAnEmptyJobShift) {
 }
 
 TEST_F(RenBaseLayoutTest, TheCoverMediaGroupNamesItsCoverAndInsertMedia) {
-  m_oSource.Offer(SettingIdentifier(DataModelIds::FEAT_KVND_COVER_OPTIONS),
-                  {DM::VAL_COVER_FRONT_ONLY, DM::VAL_COVER_BACK_ONLY, DM::VAL_COVER_BOTH_SAME,
-                   DM::VAL_COVER_BOTH_DIFFERENT});
+  m_oSource.Offer(SettingIdentifier(DataModelIds::FEAT_COVER_OPTIONS),
+                  {DM::VAL_COVER_OPTIONS_FRONT_ONLY, DM::VAL_COVER_OPTIONS_BACK_ONLY, DM::VAL_COVER_OPTIONS_BOTH_SAME,
+                   DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT});
   m_oSource.Offer(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
-                  {DM::VAL_CARDSTOCK_6822, DM::VAL_LABELS_6805});
+                  {DM::VAL_MEDIA_TYPE_CARDSTOCK, DM::VAL_MEDIA_TYPE_LABELS});
   m_oSource.Offer(Path({DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
-                  {DM::VAL_CARDSTOCK_6822, DM::VAL_LABELS_6805});
-  m_oSource.Offer(Path({DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
-                  {DM::VAL_CARDSTOCK_6822, DM::VAL_LABELS_6805});
+                  {DM::VAL_MEDIA_TYPE_CARDSTOCK, DM::VAL_MEDIA_TYPE_LABELS});
+  m_oSource.Offer(Path({DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                  {DM::VAL_MEDIA_TYPE_CARDSTOCK, DM::VAL_MEDIA_TYPE_LABELS});
   for (const char16_t* psz : {u"FAMPATH=QCM1;", u"FAMPATH=QXX1;"}) {
     SCOPED_TRACE(recordedreports::Narrow(psz));
     const bool kfGroup = psz[10] == u'M';
     UseProduct(psz);
     Model();
-    SetOption(DM::FEAT_KVND_COVER_OPTIONS, DM::VAL_COVER_FRONT_ONLY);  // front cover only
-    SetOption(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}), DM::VAL_CARDSTOCK_6822);
-    SetOption(Path({DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}), DM::VAL_CARDSTOCK_6822);
-    m_apoModel->GetListOfValues(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET))
+    SetOption(DM::FEAT_COVER_OPTIONS, DM::VAL_COVER_OPTIONS_FRONT_ONLY);  // front cover only
+    SetOption(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}), DM::VAL_MEDIA_TYPE_CARDSTOCK);
+    SetOption(Path({DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}), DM::VAL_MEDIA_TYPE_CARDSTOCK);
+    m_apoModel->GetListOfValues(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT))
         .CreateListOfFeatures()
         .GetOptionFeatureFromContext(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}))
-        .SetValue(ValueId(DataModelIds::VAL_LABELS_6805), true, false);
+        .SetValue(ValueId(DataModelIds::VAL_MEDIA_TYPE_LABELS), true, false);
     m_oRen.ApplyCoverPadAndMediaDescriptionRules(State());
     const auto kName = [this](const SettingIdentifier& kro) {
       return std::u16string(m_apoModel->GetOptionFeature(kro).GetValue().GetValueName().GetLpcwstr());
@@ -353,7 +353,7 @@ TEST_F(RenBaseLayoutTest, TheCoverMediaGroupNamesItsCoverAndInsertMedia) {
               kfGroup ? u"thick2" : u"cardstock");
     EXPECT_EQ(kName(Path({DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})), u"cardstock")
         << "no back cover";
-    SettingIdentifier oInsert(DataModelIds::FEAT_INSERT_SHEET, 0u, F(DM::FEAT_MEDIA_COL));
+    SettingIdentifier oInsert(DataModelIds::FEAT_PAGE_INSERT, 0u, F(DM::FEAT_MEDIA_COL));
     oInsert.PushFeature(DataModelIds::FEAT_MEDIA_TYPE);
     EXPECT_EQ(kName(oInsert), kfGroup ? u"label1" : u"labels");
   }
@@ -361,12 +361,12 @@ TEST_F(RenBaseLayoutTest, TheCoverMediaGroupNamesItsCoverAndInsertMedia) {
 
 TEST_F(RenBaseLayoutTest, TheMediaDescriptionTakesTheMediaKeyOutsideItsExceptionGroup) {
   m_oSource.Support(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_DESCRIPTION}));
-  m_oSource.Offer(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY}), {DM::VAL_AUTOMATIC_7165});
+  m_oSource.Offer(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY}), {DM::VAL_MEDIA_AUTOMATIC});
   for (const char16_t* psz : {u"FAMPATH=QXX1;", u"FAMPATH=QMD2;"}) {
     SCOPED_TRACE(recordedreports::Narrow(psz));
     UseProduct(psz);
     Model();
-    SetOption(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY}), DM::VAL_AUTOMATIC_7165);
+    SetOption(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY}), DM::VAL_MEDIA_AUTOMATIC);
     m_oRen.ApplyCoverPadAndMediaDescriptionRules(State());
     const bool kfException = psz[9] == u'M';
     EXPECT_EQ(Specified(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_DESCRIPTION})), !kfException);
@@ -382,9 +382,9 @@ TEST_F(RenBaseLayoutTest, TheMediaDescriptionTakesTheMediaKeyOutsideItsException
 }
 
 TEST_F(RenBaseLayoutTest, TheCoverMediaNamesAreThirtyEightDistinctPairs) {
-  EXPECT_EQ(std::u16string(RenBase::ConvertMediaTypeToNameValue(DataModelIds::VAL_CARDSTOCK_6822).GetLpcwstr()), u"thick2");
-  EXPECT_EQ(std::u16string(RenBase::ConvertMediaTypeToNameValue(DataModelIds::VAL_CARDSTOCK_PRE_PRINTED_S1_10401).GetLpcwstr()), u"preprinted_thick2_s1");
-  EXPECT_TRUE(RenBase::ConvertMediaTypeToNameValue(DataModelIds::VAL_STATIONERY_6800).IsEmpty()) << "plain paper has no name of its own";
+  EXPECT_EQ(std::u16string(RenBase::ConvertMediaTypeToNameValue(DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK).GetLpcwstr()), u"thick2");
+  EXPECT_EQ(std::u16string(RenBase::ConvertMediaTypeToNameValue(DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_PRE_PRINTED_S1).GetLpcwstr()), u"preprinted_thick2_s1");
+  EXPECT_TRUE(RenBase::ConvertMediaTypeToNameValue(DataModelIds::VAL_MEDIA_TYPE_STATIONERY).IsEmpty()) << "plain paper has no name of its own";
   int iNamed = 0;
   std::vector<std::u16string> vNames;
   for (int32_t i = 6800; i < 10500; ++i) {
@@ -400,7 +400,7 @@ TEST_F(RenBaseLayoutTest, TheCoverMediaNamesAreThirtyEightDistinctPairs) {
 
 TEST_F(RenBaseLayoutTest, AFennickColourProductFloodsAnUnsetGlossScope) {
   m_oSource.Offer(Path({DM::FEAT_OUTPUT_GLOSS_COL, DM::FEAT_OUTPUT_GLOSS_SCOPE}),
-                  {DM::VAL_FULL_PAGE_FLOOD_10173, DM::VAL_IMAGES_10174});
+                  {DM::VAL_OUTPUT_GLOSS_SCOPE_FULL_PAGE_FLOOD, DM::VAL_OUTPUT_GLOSS_SCOPE_IMAGES});
   for (const char16_t* psz : {u"FAMPATH=QXX1;CONTROLLERFAMILY=F;COLORCAPABLE=Color;",
                               u"FAMPATH=QXX1;CONTROLLERFAMILY=F;COLORCAPABLE=Monochrome;",
                               u"FAMPATH=QXX1;CONTROLLERFAMILY=T;COLORCAPABLE=Color;"}) {

@@ -63,20 +63,20 @@ class PevSource : public DataSource {
     FeatureIdList oJob;
     for (int32_t i : {1154, 1156, 1162, 44, 43, 5, 36}) oJob.AddFeature(F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), {ValueId(DataModelIds::VAL_ENABLED_11287), ValueId(DataModelIds::VAL_DISABLED_11288)}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_COPIES_SELECTION), {ValueId(DataModelIds::VAL_USE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES)}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE), {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_SECURE_PRINT)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA), {ValueId(DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED), ValueId(DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_DISABLED)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_COPIES_SELECTION), {ValueId(DataModelIds::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_JOB_TYPE), {ValueId(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT), ValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT)}, true);
     for (int32_t i : {1156, 43, 5}) roCaps.AddIntegerRangeCapability(SettingIdentifier(F(i)), 0, 999);
   }
   void UpdateCurrentSettings(FeatureServices& roServices) override {
     auto& ro = static_cast<DataModelFeatureServices&>(roServices);
-    ro.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA)).SetValue(ValueId(V(m_kroSettings.iShare)), true, false);
-    ro.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)).SetValue(ValueId(DataModelIds::VAL_SECURE_PRINT), true, false);
-    ro.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_COPIES_SELECTION)).SetValue(ValueId(V(m_kroSettings.iCopiesSelection)), true, false);
-    ro.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_TCP_PROTOCOL)).SetValue(m_kroSettings.iProtocol);
+    ro.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA)).SetValue(ValueId(V(m_kroSettings.iShare)), true, false);
+    ro.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_TYPE)).SetValue(ValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT), true, false);
+    ro.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_COPIES_SELECTION)).SetValue(ValueId(V(m_kroSettings.iCopiesSelection)), true, false);
+    ro.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_DEVICE_TCP_PROTOCOL)).SetValue(m_kroSettings.iProtocol);
     ro.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_COPIES)).SetValue(m_kroSettings.iCopies);
-    ro.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES)).SetValue(m_kroSettings.iMsCopies);
-    ro.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_PORT_DESCRIPTION)).SetValue(CXString(m_kroSettings.pszPortDescription));
+    ro.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_MS_COPIES)).SetValue(m_kroSettings.iMsCopies);
+    ro.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_DEVICE_PORT_DESCRIPTION)).SetValue(CXString(m_kroSettings.pszPortDescription));
   }
 
  private:

@@ -39,21 +39,21 @@ class RenBaseSecurePrintTest : public RenBaseRulesTest {
   void SetUp() override {
     RenBaseRulesTest::SetUp();
     m_oSource.Offer(
-        SettingIdentifier(F(DataModelIds::FEAT_KVND_JOB_TYPE)),
-        {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_SECURE_PRINT, DataModelIds::VAL_FAX_7894});
+        SettingIdentifier(F(DataModelIds::FEAT_JOB_TYPE)),
+        {DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT, DataModelIds::VAL_JOB_TYPE_FAX});
     m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION)),
-                    {DataModelIds::VAL_ORDAN_SIMPLE_1});
+                    {DataModelIds::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1});
     for (int32_t i :
-         {DataModelIds::FEAT_JOB_PASSWORD, DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE,
-          DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP, DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED})
+         {DataModelIds::FEAT_JOB_PASSWORD, DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE,
+          DataModelIds::FEAT_JOB_PASSWORD_BACKUP, DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED})
       m_oSource.Support(SettingIdentifier(F(i)));
     m_oSource.Offer(Path({DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_DISPOSITION}),
-                    {DataModelIds::VAL_NONE_5530, DataModelIds::VAL_SAVE_ONLY, DataModelIds::VAL_PRINT_SAVE});
-    m_oSource.Offer(Encryption(1058), {DataModelIds::VAL_NONE_11047, DataModelIds::VAL_AES_256});
-    m_oSource.Offer(Encryption(1071), {DataModelIds::VAL_SHA_256});
+                    {DataModelIds::VAL_SAVE_DISPOSITION_NONE, DataModelIds::VAL_SAVE_DISPOSITION_ONLY, DataModelIds::VAL_SAVE_DISPOSITION_PRINT_SAVE});
+    m_oSource.Offer(Encryption(1058), {DataModelIds::VAL_ENCRYPTION_ALGORITHM_NONE, DataModelIds::VAL_ENCRYPTION_ALGORITHM_AES_256});
+    m_oSource.Offer(Encryption(1071), {DataModelIds::VAL_HASH_ALGORITHM_SHA_256});
     for (int32_t i : {1068, 1070, 1072}) m_oSource.Support(Encryption(i));
-    m_oSource.Offer(SettingIdentifier(DataModelIds::FEAT_KVND_ADV_DOC_ENCRYPTION),
-                    {DataModelIds::VAL_DOC_ENCRYPTION_ON, DataModelIds::VAL_DOC_ENCRYPTION_OFF});
+    m_oSource.Offer(SettingIdentifier(DataModelIds::FEAT_ADV_DOC_ENCRYPTION),
+                    {DataModelIds::VAL_ADV_DOC_ENCRYPTION_ON, DataModelIds::VAL_ADV_DOC_ENCRYPTION_OFF});
   }
   static void EmitFullHeaders(bool fFull) {
     HKEY hKey = nullptr;
@@ -66,14 +66,14 @@ class RenBaseSecurePrintTest : public RenBaseRulesTest {
   }
   void SecurePrintOnlyDevice() {
     AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_SECURE_PRINT_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEVICE_SECURE_PRINT_ONLY_ENABLED)));
     SaveDeviceSettings(oDevice);
   }
   // A secure-print job that asks for encryption, its passcode in the job data.
   void EncryptedSecurePrintJob(const char16_t* pszPasscode = u"4711") {
     Model();
-    SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
-    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED)))
+    SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED)))
         .SetValue(true);
     m_oPdev.SetStringItem(30, CXString(pszPasscode));
   }
@@ -102,14 +102,14 @@ class RenBaseSecurePrintTest : public RenBaseRulesTest {
 
 TEST_F(RenBaseSecurePrintTest, APasswordOverrideMakesAnyJobSecurePrint) {
   Model();
-  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_NORMAL_PRINT);
+  SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
   SetOption(Path({DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_DISPOSITION}),
-            DataModelIds::VAL_PRINT_SAVE);
-  SetSecret(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE, u"2468");
+            DataModelIds::VAL_SAVE_DISPOSITION_PRINT_SAVE);
+  SetSecret(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE, u"2468");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(Option(DataModelIds::FEAT_KVND_JOB_TYPE), DataModelIds::VAL_SECURE_PRINT);
-  EXPECT_EQ(m_oState.eWorkingJobType, DataModelIds::VAL_SECURE_PRINT);
-  EXPECT_EQ(Option(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION), DataModelIds::VAL_ORDAN_SIMPLE_1);
+  EXPECT_EQ(Option(DataModelIds::FEAT_JOB_TYPE), DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+  EXPECT_EQ(m_oState.eWorkingJobType, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+  EXPECT_EQ(Option(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION), DataModelIds::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
   EXPECT_FALSE(Specified(DataModelIds::FEAT_JOB_SAVE_DISPOSITION));
   EXPECT_EQ(recordedreports::CountReports(u"Job Type forced to Secure Print by FEAT_JOB_PASSWORD_OVERRIDE"), 1u);
   EXPECT_EQ(Bytes(DataModelIds::FEAT_JOB_PASSWORD),
@@ -119,27 +119,27 @@ TEST_F(RenBaseSecurePrintTest, APasswordOverrideMakesAnyJobSecurePrint) {
 
 TEST_F(RenBaseSecurePrintTest, WithoutSecurePrintAmongTheJobTypesTheOverrideDoesNothing) {
   m_oSource.Clear();
-  m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_KVND_JOB_TYPE)),
-                  {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_FAX_7894});
-  m_oSource.Support(SettingIdentifier(F(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE)));
+  m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_JOB_TYPE)),
+                  {DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT, DataModelIds::VAL_JOB_TYPE_FAX});
+  m_oSource.Support(SettingIdentifier(F(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE)));
   Model();
-  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_NORMAL_PRINT);
-  SetSecret(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE, u"2468");
+  SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
+  SetSecret(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE, u"2468");
   RenBase::JtkfPassState& rState = State();
   EXPECT_FALSE(m_oRen.IsSecurePrintAvailableForOverride(rState));
   ASSERT_TRUE(m_oRen.ApplySecurePrintAndEncryptionRules(rState));
-  EXPECT_EQ(Option(DataModelIds::FEAT_KVND_JOB_TYPE), DataModelIds::VAL_NORMAL_PRINT);
+  EXPECT_EQ(Option(DataModelIds::FEAT_JOB_TYPE), DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
 }
 
 TEST_F(RenBaseSecurePrintTest, ASecurePrintOnlyDeviceKeepsTheJobTypeButTreatsTheJobAsSecurePrint) {
   SecurePrintOnlyDevice();
   Model();
-  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_NORMAL_PRINT);
+  SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
   m_oPdev.SetStringItem(30, CXString(u"1357"));
   ASSERT_TRUE(Run());
-  EXPECT_EQ(Option(DataModelIds::FEAT_KVND_JOB_TYPE), DataModelIds::VAL_NORMAL_PRINT);
-  EXPECT_EQ(m_oState.eWorkingJobType, DataModelIds::VAL_SECURE_PRINT);
-  EXPECT_EQ(Option(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION), DataModelIds::VAL_ORDAN_SIMPLE_1);
+  EXPECT_EQ(Option(DataModelIds::FEAT_JOB_TYPE), DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
+  EXPECT_EQ(m_oState.eWorkingJobType, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+  EXPECT_EQ(Option(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION), DataModelIds::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
   EXPECT_EQ(Bytes(DataModelIds::FEAT_JOB_PASSWORD),
             DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"1357")));
 }
@@ -158,9 +158,9 @@ TEST_F(RenBaseSecurePrintTest, ThePasswordComesFromTheOverrideTheJobDataOrTheBac
     recordedreports::ClearReports();
     m_oPdev.m_sJobPassword.Empty();
     Model();
-    SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
-    SetSecret(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE, k.pszOverride);
-    SetSecret(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP, k.pszBackup);
+    SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+    SetSecret(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE, k.pszOverride);
+    SetSecret(DataModelIds::FEAT_JOB_PASSWORD_BACKUP, k.pszBackup);
     m_oPdev.SetStringItem(30, CXString(k.pszItem30));
     ASSERT_TRUE(Run());
     EXPECT_EQ(std::u16string(m_oPdev.m_sJobPassword.GetLpcwstr()), k.pszExpected);
@@ -174,20 +174,20 @@ TEST_F(RenBaseSecurePrintTest, ThePasswordComesFromTheOverrideTheJobDataOrTheBac
 // A PIN stored in the clear (or in a form this user cannot read) is no PIN.
 TEST_F(RenBaseSecurePrintTest, AnUnprotectedPinIsNoPin) {
   Model();
-  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_NORMAL_PRINT);
-  SetString(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE, u"2468");
+  SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
+  SetString(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE, u"2468");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(Option(DataModelIds::FEAT_KVND_JOB_TYPE), DataModelIds::VAL_NORMAL_PRINT);
+  EXPECT_EQ(Option(DataModelIds::FEAT_JOB_TYPE), DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
   Model();
-  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
-  SetString(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP, u"2468");
+  SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+  SetString(DataModelIds::FEAT_JOB_PASSWORD_BACKUP, u"2468");
   EXPECT_FALSE(Run());
   EXPECT_TRUE(m_oPdev.m_sJobPassword.IsEmpty());
 }
 
 TEST_F(RenBaseSecurePrintTest, ABlankSecurePrintPasscodeGetsNoTicket) {
   Model();
-  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
+  SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
   EXPECT_FALSE(Run());
   EXPECT_EQ(recordedreports::CountReports(u"rXOemPdev.m_sJobPassword.GetLength() > 0"), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"Error: Job Type is Secure Print, but the Passcode is blank."), 1u);
@@ -195,10 +195,10 @@ TEST_F(RenBaseSecurePrintTest, ABlankSecurePrintPasscodeGetsNoTicket) {
 }
 
 TEST_F(RenBaseSecurePrintTest, HoldForAuthenticationByUserIdRemovesTheJobPassword) {
-  PrivateOption(943, DataModelIds::VAL_USER_ID_10221);
+  PrivateOption(943, DataModelIds::VAL_HOLD_FOR_AUTHENTICATION_USER_ID);
   Model();
-  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
-  SetOption(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION, DataModelIds::VAL_ORDAN_SIMPLE_1);
+  SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+  SetOption(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION, DataModelIds::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
   m_apoModel->GetBytesFeature(SettingIdentifier(F(DataModelIds::FEAT_JOB_PASSWORD)))
       .SetValue(ByteBuffer(4, 0x31));
   ASSERT_TRUE(Run()) << "no passcode is needed";
@@ -215,19 +215,19 @@ TEST_F(RenBaseSecurePrintTest, TheEncryptionDecisionIsMadeOncePerJob) {
     int32_t iAdvanced;
     bool fEnabled;
   } kCases[] = {
-      {"secure print asking", DataModelIds::VAL_SECURE_PRINT, true, 5001, 5001, true},
-      {"secure print not asking", DataModelIds::VAL_SECURE_PRINT, false, 5001, 5001, false},
-      {"normal print asking", DataModelIds::VAL_NORMAL_PRINT, true, 5001, 5001, false},
-      {"device encryption installed", DataModelIds::VAL_NORMAL_PRINT, false, 11216, 5001, true},
-      {"manually installed and on", DataModelIds::VAL_NORMAL_PRINT, false, 11217, 11218, true},
-      {"manually installed and off", DataModelIds::VAL_NORMAL_PRINT, false, 11217, 11219, false},
-      {"a fax job never", DataModelIds::VAL_FAX_7894, false, 11216, 5001, false},
+      {"secure print asking", DataModelIds::VAL_JOB_TYPE_SECURE_PRINT, true, 5001, 5001, true},
+      {"secure print not asking", DataModelIds::VAL_JOB_TYPE_SECURE_PRINT, false, 5001, 5001, false},
+      {"normal print asking", DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT, true, 5001, 5001, false},
+      {"device encryption installed", DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT, false, 11216, 5001, true},
+      {"manually installed and on", DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT, false, 11217, 11218, true},
+      {"manually installed and off", DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT, false, 11217, 11219, false},
+      {"a fax job never", DataModelIds::VAL_JOB_TYPE_FAX, false, 11216, 5001, false},
   };
   ASSERT_TRUE(PDLEncryption::StoreDefaultPassword(CXString(kszDefaultPassword)));
   m_oSource.Offer(Path({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                         DataModelIds::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL}),
-                  {DataModelIds::VAL_NOT_INSTALLED_11215, DataModelIds::VAL_INSTALLED_11216,
-                   DataModelIds::VAL_MANUALLY_INSTALLED});
+                  {DataModelIds::VAL_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL_NOT_INSTALLED, DataModelIds::VAL_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL_INSTALLED,
+                   DataModelIds::VAL_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL_MANUALLY_INSTALLED});
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.pszCase);
     m_oPdev.m_fDocumentEncryptionDecided = false;
@@ -237,10 +237,10 @@ TEST_F(RenBaseSecurePrintTest, TheEncryptionDecisionIsMadeOncePerJob) {
     if (k.iInstalled != 5001)
       InstalledOption(DataModelIds::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL, k.iInstalled);
     Model();
-    SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, k.iJobType);
-    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED)))
+    SetOption(DataModelIds::FEAT_JOB_TYPE, k.iJobType);
+    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED)))
         .SetValue(k.fAsked);
-    if (k.iAdvanced != 5001) SetOption(DataModelIds::FEAT_KVND_ADV_DOC_ENCRYPTION, k.iAdvanced);
+    if (k.iAdvanced != 5001) SetOption(DataModelIds::FEAT_ADV_DOC_ENCRYPTION, k.iAdvanced);
     m_oPdev.SetStringItem(30, CXString(u"4711"));
     ASSERT_TRUE(Run());
     EXPECT_TRUE(m_oPdev.m_fDocumentEncryptionDecided);
@@ -250,8 +250,8 @@ TEST_F(RenBaseSecurePrintTest, TheEncryptionDecisionIsMadeOncePerJob) {
 
     // Decided: another pass for the same job changes nothing.
     Model();
-    SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
-    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED)))
+    SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED)))
         .SetValue(!k.fEnabled);
     ASSERT_TRUE(Run());
     EXPECT_EQ(m_oPdev.m_fDocumentEncryptionEnabled, k.fEnabled);
@@ -279,7 +279,7 @@ TEST_F(RenBaseSecurePrintTest, FullHeadersAddTheSaltToTheEncryptedPassphrase) {
     EXPECT_EQ(strPassphrase, std::string(kstrPassphrase.begin(), kstrPassphrase.end()));
 
     EXPECT_EQ(Option(Encryption(DataModelIds::FEAT_ENCRYPTION_ALGORITHM)),
-              fFull ? DataModelIds::VAL_AES_256 : 5001);
+              fFull ? DataModelIds::VAL_ENCRYPTION_ALGORITHM_AES_256 : 5001);
     EXPECT_EQ(Specified(Encryption(DataModelIds::FEAT_ENCRYPTION_SALT)), fFull);
     if (fFull) {
       EXPECT_EQ(Bytes(Encryption(DataModelIds::FEAT_ENCRYPTION_SALT)),

@@ -43,8 +43,8 @@ class TelemetryRenBase : public RenBase {
   void UseProduct(ProductData* pProductData) { m_pProductData = pProductData; }
 };
 
-const SettingIdentifier kMediaSize(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION);
-const SettingIdentifier kMediaType(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE);
+const SettingIdentifier kMediaSize(DataModelIds::FEAT_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_SIZE_OPTION);
+const SettingIdentifier kMediaType(DataModelIds::FEAT_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE);
 const SettingIdentifier kInputTray(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INPUT_TRAY);
 const SettingIdentifier kFinishings(DataModelIds::FEAT_FINISHINGS);
 
@@ -155,7 +155,7 @@ TEST_F(RenBaseTelemetryTest, JobTypeCodesFollowTheTableAndPersonalSavedPrintItsF
     SCOPED_TRACE(c.iJobType);
     ResetProducts();
     Product(c.pszFamily, u"QAB1");
-    SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE), c.iJobType);
+    SetOption(SettingIdentifier(DataModelIds::FEAT_JOB_TYPE), c.iJobType);
     EXPECT_EQ(CollectIndex("1"), (Pairs{{"1", c.pszCode}}));
   }
 }
@@ -169,15 +169,15 @@ TEST_F(RenBaseTelemetryTest, PrintQualityUnspecifiedStillGivesItsCode) {
 TEST_F(RenBaseTelemetryTest, PageLayoutCountsAgainstOneUpOrTheFactoryText) {
   // Without a factory text the reference is "1-up", whatever the model's default.
   Product(u"H", u"QAB1");
-  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_1_UP);
-  SetDefaultOption(DM::FEAT_KVND_PAGE_LAYOUT, DM::VAL_2_UP);                        // the model says 2-up
+  SetOption(SettingIdentifier(DataModelIds::FEAT_PAGE_LAYOUT), DM::VAL_PAGE_LAYOUT_1_UP);
+  SetDefaultOption(DM::FEAT_PAGE_LAYOUT, DM::VAL_PAGE_LAYOUT_2_UP);                        // the model says 2-up
   EXPECT_TRUE(CollectIndex("9").empty());
-  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_2_UP);
+  SetOption(SettingIdentifier(DataModelIds::FEAT_PAGE_LAYOUT), DM::VAL_PAGE_LAYOUT_2_UP);
   EXPECT_EQ(CollectIndex("9"), (Pairs{{"9", "1"}}));
   // With the factory text "2-up", "1-up" is a change.
   ResetProducts();
   Product(u"H", u"QAB1", Defaults("<kvnd-page-layout>2-up</kvnd-page-layout>").c_str());
-  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_1_UP);
+  SetOption(SettingIdentifier(DataModelIds::FEAT_PAGE_LAYOUT), DM::VAL_PAGE_LAYOUT_1_UP);
   EXPECT_EQ(CollectIndex("9"), (Pairs{{"9", "1"}}));
   // The comparison with the factory text counts case.
   WriteDvcf(Defaults("<kvnd-page-layout>1-UP</kvnd-page-layout>").c_str());
@@ -236,14 +236,14 @@ TEST_F(RenBaseTelemetryTest, MediaTypesTakeTheirProductAndFamilyVariants) {
 
 TEST_F(RenBaseTelemetryTest, MediaSizesAndTraysGiveTheirCodesAndFallbacks) {
   Product(u"H", u"QAB1");
-  SetOption(kMediaSize, DM::VAL_ISO_A4_6436);
-  SetOption(kInputTray, DM::VAL_TRAY_1_7153);
+  SetOption(kMediaSize, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
+  SetOption(kInputTray, DM::VAL_MEDIA_TRAY_1);
   EXPECT_EQ(CollectIndex("22"), (Pairs{{"22", "30"}}));
   EXPECT_EQ(CollectIndex("24"), (Pairs{{"24", "2"}}));
-  SetOption(kMediaSize, DM::VAL_NA_LETTER_6430);
+  SetOption(kMediaSize, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   EXPECT_EQ(CollectIndex("22"), (Pairs{{"22", "1"}}));
   // A tray the table does not know: a failed check and code 1.
-  SetOption(kInputTray, DM::VAL_20_7126);
+  SetOption(kInputTray, DM::VAL_MEDIA_20);
   recordedreports::ClearReports();
   EXPECT_EQ(CollectIndex("24"), (Pairs{{"24", "1"}}));
   EXPECT_GE(recordedreports::CountReports(u"Unhandled Input Tray value"), 1u);
@@ -271,8 +271,8 @@ TEST_F(RenBaseTelemetryTest, IntegerAndDimensionDefaultsRoundAsTheFactoryTextSay
     SCOPED_TRACE(c.dShift);
     ResetProducts();
     Product(u"H", u"QAB1", Defaults("<x-side1-image-shift>0</x-side1-image-shift>").c_str());
-    Support(SettingIdentifier(DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT));
-    m_oModel.GetDimensionFeature(SettingIdentifier(DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT)).SetValue(Dimension(c.dShift, Dimension::UNITS_MMS));
+    Support(SettingIdentifier(DataModelIds::FEAT_X1_IMAGE_SHIFT));
+    m_oModel.GetDimensionFeature(SettingIdentifier(DataModelIds::FEAT_X1_IMAGE_SHIFT)).SetValue(Dimension(c.dShift, Dimension::UNITS_MMS));
     EXPECT_EQ(CollectIndex("8").size(), c.fTracked ? 1u : 0u);
   }
 }
@@ -305,8 +305,8 @@ TEST_F(RenBaseTelemetryTest, JobIdentificationAgainstTheJobSheetsFactoryText) {
             c.pszJobSheets != nullptr
                 ? Defaults(std::string("<job-sheets>") + c.pszJobSheets + "</job-sheets>").c_str()
                 : Defaults("").c_str());
-    Support(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION));
-    if (c.iValue != 5001) m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION)).SetValue(ValueId(V(c.iValue)), true, false);
+    Support(SettingIdentifier(DataModelIds::FEAT_JOB_IDENTIFICATION));
+    if (c.iValue != 5001) m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_IDENTIFICATION)).SetValue(ValueId(V(c.iValue)), true, false);
     const Pairs kv = CollectIndex("15");
     ASSERT_EQ(kv.size(), c.uiPairs);
     if (c.uiPairs == 1) {
@@ -318,21 +318,21 @@ TEST_F(RenBaseTelemetryTest, JobIdentificationAgainstTheJobSheetsFactoryText) {
 TEST_F(RenBaseTelemetryTest, AccountingNoneAppendsNeitherSystemNorPrompt) {
   Product(u"H", u"QAB1");
   SetOption(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                              DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
-            DM::VAL_NONE_7620);
-  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), DM::VAL_EVERY_JOB);
+                              DataModelIds::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
+            DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE);
+  SetOption(SettingIdentifier(DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION), DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB);
   EXPECT_TRUE(CollectIndex("19").empty());
   EXPECT_TRUE(CollectIndex("20").empty());
   SetOption(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                              DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
-            DM::VAL_STANDARD_7621);
+                              DataModelIds::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
+            DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD);
   EXPECT_EQ(CollectIndex("19"), (Pairs{{"19", "1"}}));
   EXPECT_EQ(CollectIndex("20"), (Pairs{{"20", "2"}}));
 }
 
 TEST_F(RenBaseTelemetryTest, TrackingIndexOfAnUnhandledFeatureIsZeroAfterACheck) {
-  EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(DataModelIds::FEAT_KVND_JOB_TYPE).GetLpcwstr()), "1");
-  EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL).GetLpcwstr()), "41");
+  EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(DataModelIds::FEAT_JOB_TYPE).GetLpcwstr()), "1");
+  EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(DataModelIds::FEAT_UI_COLOR_OUTPUT_FILL).GetLpcwstr()), "41");
   recordedreports::ClearReports();
   EXPECT_EQ(ordantest::Narrow(RenBase::TelemetryFeatureTrackingIndex(DataModelIds::FEAT_FINISHINGS).GetLpcwstr()), "0");
   EXPECT_EQ(recordedreports::CountReports(u"Unhandled feature"), 1u);

@@ -107,11 +107,11 @@ class RenBaseUserNameTest : public recordedreports::RecordingTest {
     if (kroSources.fCacModule) {
       AttributeBytesRawList oInstalled;
       oInstalled.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_COMMON_ACCESS_CARD_PIV))));
+          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL_COMMON_ACCESS_CARD_PIV))));
       oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oInstalled));
     }
     if (kroSources.iUseUpn >= 0)
-      oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_USE_UPN_NAME), AttributeBytesBooleanValue(kroSources.iUseUpn != 0));
+      oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_USE_UPN_NAME), AttributeBytesBooleanValue(kroSources.iUseUpn != 0));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);
@@ -126,10 +126,10 @@ class RenBaseUserNameTest : public recordedreports::RecordingTest {
     XDevmode oXDevmode(m_oDevmode.get());
     AttributeBytesIndexedList oAttributes;
     if (kroSources.iAccessAndVerification >= 0)
-      oAttributes.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ACCESS_AND_VERIFICATION),
+      oAttributes.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ACCESS_AND_VERIFICATION),
                                     AttributeBytesBooleanValue(kroSources.iAccessAndVerification != 0));
     if (kroSources.pszOverride != nullptr)
-      oAttributes.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_USER_NAME_OVERRIDE),
+      oAttributes.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_USER_NAME_OVERRIDE),
                                     AttributeBytesStringValue(CXString(kroSources.pszOverride)));
     oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oAttributes);
     if (kroSources.pszDevmodeUser != nullptr) {

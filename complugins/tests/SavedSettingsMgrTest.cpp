@@ -82,20 +82,20 @@ class SsPrinterSource : public DataSource {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
     for (DM::tagFeatureEnum e :
-         {DM::FEAT_SIDES, DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_KVND_SHARED_SAVED_SETTINGS,
-          DM::FEAT_KVND_USER_SETTINGS, DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS,
-          DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS,
-          DataModelIds::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED}) {
+         {DM::FEAT_SIDES, DM::FEAT_SAVED_SETTINGS, DM::FEAT_SHARED_SAVED_SETTINGS,
+          DM::FEAT_USER_SETTINGS, DM::FEAT_PRIV_UI_SAVED_SETTINGS_STATUS,
+          DM::FEAT_PRIV_UI_PREVIOUS_PRESET_NAME, DM::FEAT_PRIV_1VODOR_SETTINGS,
+          DataModelIds::FEAT_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED}) {
       oJob.AddFeature(e);
     }
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
-                                {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE),
-                                 ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
+                                {ValueId(DM::VAL_SIDES_ONE_SIDED), ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE),
+                                 ValueId(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE)},
                                 true);
     ro.GetDefaultSettings()
         .GetOptionFeature(FeatureId(DM::FEAT_SIDES))
-        .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
+        .SetValue(ValueId(DM::VAL_SIDES_ONE_SIDED), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -114,8 +114,8 @@ class SsSecretsSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     FeatureIdList oJob;
     for (DM::tagFeatureEnum e :
-         {DM::FEAT_JOB_PASSWORD, DM::FEAT_SAVE_PASSWORD, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE,
-          DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE}) {
+         {DM::FEAT_JOB_PASSWORD, DM::FEAT_SAVE_PASSWORD, DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE,
+          DM::FEAT_JOB_BILLING_ID_PASSCODE}) {
       oJob.AddFeature(e);
     }
     ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
@@ -255,7 +255,7 @@ class SavedSettingsMgrTest : public ::testing::Test {
     m_poExtraSource = &m_oSecrets;
     DataModelFeatureServices& ro = Model();
     ro.GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_PASSWORD)).SetValue(Ascii("4711"));
-    ro.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE))
+    ro.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE))
         .SetValue(CXString(u"2468"));
     return ro;
   }
@@ -269,7 +269,7 @@ class SavedSettingsMgrTest : public ::testing::Test {
   CXString AccountingPasscode() {
     CXString cs;
     Services()
-        .GetStringFeature(SettingIdentifier(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE))
+        .GetStringFeature(SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE))
         .GetValue(cs, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     return cs;
   }
@@ -327,7 +327,7 @@ TEST_F(SavedSettingsMgrTest, EnforcedSettingsReachTheDevmodeOrTheListOnceAndDefa
     EXPECT_EQ(m_oDm.Get()->dmDuplex, c.sDuplexAfter);
     bool fFound = false;
     const LONG lCompression =
-        oList.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_IMAGE_COMPRESSION), &fFound);
+        oList.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_IMAGE_COMPRESSION), &fFound);
     EXPECT_EQ(fFound ? lCompression : 0, c.lListCompression);
     // Sides has its DEVMODE field: it never lands in the list.
     EXPECT_EQ(oList.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_SIDES)), nullptr);
@@ -348,7 +348,7 @@ TEST_F(SavedSettingsMgrTest, ColourEffectsCountAsEnforcedOnlyForAnEnforcedSettin
 
 TEST_F(SavedSettingsMgrTest, ApplicationDefaultsAreStoredWithTheHashOfTheirBytes) {
   DataModelFeatureServices& ro = Model();
-  SetSides(DM::VAL_TWO_SIDED_SHORT_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(ro));
   RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
   std::unique_ptr<RegistryKey> apoKey;
@@ -372,7 +372,7 @@ TEST_F(SavedSettingsMgrTest, ApplicationDefaultsAreStoredWithTheHashOfTheirBytes
     m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
     if (fBypass) m_apoMgr->BypassUpdateCurrentSettings();
     Model();
-    EXPECT_EQ(Sides(), fBypass ? DM::VAL_ONE_SIDED_5420 : DM::VAL_TWO_SIDED_SHORT_EDGE);
+    EXPECT_EQ(Sides(), fBypass ? DM::VAL_SIDES_ONE_SIDED : DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
     EXPECT_TRUE(m_apoMgr->IsApplicationDefaultsApplied());
   }
 }
@@ -392,7 +392,7 @@ TEST_F(SavedSettingsMgrTest, BypassFlagsAndDefaultsContextAreKept) {
 
 TEST_F(SavedSettingsMgrTest, LoadEventsRestoreDriverDefaultsOrTheNamedSetting) {
   DataModelFeatureServices& ro = Model();
-  SetSides(DM::VAL_TWO_SIDED_LONG_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Duplex long"), 12,
                                          CXString(u"Both sides")));
   DWORD dwIcon = 0;
@@ -402,37 +402,37 @@ TEST_F(SavedSettingsMgrTest, LoadEventsRestoreDriverDefaultsOrTheNamedSetting) {
   EXPECT_EQ(dwIcon, 12u);
   EXPECT_EQ(csDescription.Compare(u"Both sides"), 0);
   const DM::tagValueEnum eNamed =
-      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_SAVED_SETTINGS), CXString(u"Duplex long"))
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_SAVED_SETTINGS), CXString(u"Duplex long"))
           .GetValueEnum();
-  EXPECT_TRUE(Holds(Listed(DM::FEAT_KVND_SAVED_SETTINGS), eNamed));
+  EXPECT_TRUE(Holds(Listed(DM::FEAT_SAVED_SETTINGS), eNamed));
 
   struct Case {
     const char* pszName;
     DM::tagValueEnum eLoad;
     DM::tagValueEnum eSidesBefore, eSidesAfter;
   };
-  for (const Case& c : {Case{"driver defaults", DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS,
-                             DM::VAL_TWO_SIDED_SHORT_EDGE, DM::VAL_ONE_SIDED_5420},
-                        Case{"named", eNamed, DM::VAL_TWO_SIDED_SHORT_EDGE, DM::VAL_TWO_SIDED_LONG_EDGE}}) {
+  for (const Case& c : {Case{"driver defaults", DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS,
+                             DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, DM::VAL_SIDES_ONE_SIDED},
+                        Case{"named", eNamed, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}}) {
     SCOPED_TRACE(c.pszName);
     SetSides(c.eSidesBefore);
-    Services().GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_USER_SETTINGS)).SetValue(true);
+    Services().GetBooleanFeature(SettingIdentifier(DM::FEAT_USER_SETTINGS)).SetValue(true);
     DM::tagValueEnum eParam = c.eLoad;
-    Send(DM::EVENT_DRIVER_UI_LOAD, DM::FEAT_KVND_SAVED_SETTINGS, &eParam);
+    Send(DM::EVENT_DRIVER_UI_LOAD, DM::FEAT_SAVED_SETTINGS, &eParam);
     EXPECT_EQ(Sides(), c.eSidesAfter);
-    EXPECT_FALSE(Flag(DM::FEAT_KVND_USER_SETTINGS));
+    EXPECT_FALSE(Flag(DM::FEAT_USER_SETTINGS));
   }
 }
 
 TEST_F(SavedSettingsMgrTest, ShareAndUnshareMoveASettingBetweenUserKeyAndPrinterData) {
   DataModelFeatureServices& ro = Model();
-  SetSides(DM::VAL_TWO_SIDED_SHORT_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   const CXString csName(u"Booklet draft");
   ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, csName, 3, CXString(u"draft")));
   ByteBuffer oPersonal;
   ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, csName, oPersonal));
   const DM::tagValueEnum eValue =
-      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_SAVED_SETTINGS), csName).GetValueEnum();
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_SAVED_SETTINGS), csName).GetValueEnum();
 
   struct Step {
     DM::EventEnum eEvent;
@@ -443,11 +443,11 @@ TEST_F(SavedSettingsMgrTest, ShareAndUnshareMoveASettingBetweenUserKeyAndPrinter
     SCOPED_TRACE(int(s.eEvent));
     WCHAR szName[32] = {};
     for (int i = 0; i < csName.GetLength(); ++i) szName[i] = csName.GetAt(i);
-    Send(s.eEvent, DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS, szName);
+    Send(s.eEvent, DM::FEAT_PRIV_UI_SAVED_SETTINGS_STATUS, szName);
     EXPECT_EQ(HasName(Names(SavedSettingsMgr::NSS_PERSONAL), csName.GetLpcwstr()), s.fInUserKey);
     EXPECT_EQ(HasName(Names(SavedSettingsMgr::NSS_SHARED), csName.GetLpcwstr()), s.fInPrinterData);
-    EXPECT_EQ(Holds(Listed(DM::FEAT_KVND_SAVED_SETTINGS), eValue), s.fIn220);
-    EXPECT_EQ(Holds(Listed(DM::FEAT_KVND_SHARED_SAVED_SETTINGS), eValue), s.fIn565);
+    EXPECT_EQ(Holds(Listed(DM::FEAT_SAVED_SETTINGS), eValue), s.fIn220);
+    EXPECT_EQ(Holds(Listed(DM::FEAT_SHARED_SAVED_SETTINGS), eValue), s.fIn565);
     ByteBuffer oStored;
     DWORD dwIcon = 0;
     CXString csText;
@@ -471,22 +471,22 @@ TEST_F(SavedSettingsMgrTest, OneTouchLoadSendsItsCompletionAndRemoveMarksTheList
   SsEventRecorder oRecorder;
   ro.RegisterObserver(oRecorder, EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
                       DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  SetSides(DM::VAL_TWO_SIDED_SHORT_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   const CXString csName(u"Quick");
   ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_ONE_TOUCH, csName, 7, CXString(u"one touch")));
-  SetSides(DM::VAL_ONE_SIDED_5420);
+  SetSides(DM::VAL_SIDES_ONE_SIDED);
   WCHAR szName[] = u"Quick";
-  Send(DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, szName);
-  EXPECT_EQ(Sides(), DM::VAL_TWO_SIDED_SHORT_EDGE);
+  Send(DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING, DM::FEAT_PRIV_1VODOR_SETTINGS, szName);
+  EXPECT_EQ(Sides(), DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   ASSERT_EQ(oRecorder.m_vEvents.size(), 1u);
   EXPECT_EQ(oRecorder.m_vEvents[0], DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED);
 
   const ValueId koQuick =
-      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS), csName);
-  ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS)).SetValue(koQuick, true, false);
-  Send(DM::EVENT_DRIVER_UI_REMOVE, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, nullptr);
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_PRIV_1VODOR_SETTINGS), csName);
+  ro.GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_1VODOR_SETTINGS)).SetValue(koQuick, true, false);
+  Send(DM::EVENT_DRIVER_UI_REMOVE, DM::FEAT_PRIV_1VODOR_SETTINGS, nullptr);
   EXPECT_FALSE(HasName(Names(SavedSettingsMgr::NSS_ONE_TOUCH), u"Quick"));
-  EXPECT_TRUE(Flag(DataModelIds::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED));
+  EXPECT_TRUE(Flag(DataModelIds::FEAT_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED));
   ro.UnregisterObserver(oRecorder, EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
                         DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
 }
@@ -504,7 +504,7 @@ TEST_F(SavedSettingsMgrTest, NamedOneTouchAndApplicationDefaultsAreStoredWithout
                           {"application defaults", -1}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    SetSides(DM::VAL_TWO_SIDED_LONG_EDGE);
+    SetSides(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     ByteBuffer oStored;
     const auto eStore = static_cast<SavedSettingsMgr::NamedSettingStoreEnum>(c.iStore);
     if (c.iStore < 0) {
@@ -519,11 +519,11 @@ TEST_F(SavedSettingsMgrTest, NamedOneTouchAndApplicationDefaultsAreStoredWithout
     const AttributeBytesIndexedList koDocument = StoredDocument(oStored);
     bool fFound = false;
     EXPECT_EQ(koDocument.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_SIDES), &fFound),
-              LONG(DM::VAL_TWO_SIDED_LONG_EDGE));
+              LONG(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE));
     EXPECT_TRUE(fFound);
     for (DM::tagFeatureEnum e :
-         {DM::FEAT_JOB_PASSWORD, DM::FEAT_SAVE_PASSWORD, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE,
-          DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE}) {
+         {DM::FEAT_JOB_PASSWORD, DM::FEAT_SAVE_PASSWORD, DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE,
+          DM::FEAT_JOB_BILLING_ID_PASSCODE}) {
       EXPECT_EQ(koDocument.GetAttributeBytesPtr(AttributeBytesFeatureId(e)), nullptr) << int(e);
     }
     // Neither in the stored form nor in its decoded state.
@@ -535,14 +535,14 @@ TEST_F(SavedSettingsMgrTest, NamedOneTouchAndApplicationDefaultsAreStoredWithout
     }
 
     // Loading it back takes sides and leaves the passcodes the user holds.
-    SetSides(DM::VAL_ONE_SIDED_5420);
+    SetSides(DM::VAL_SIDES_ONE_SIDED);
     if (c.iStore < 0) {
-      DM::tagValueEnum eParam = DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
-      Send(DM::EVENT_DRIVER_UI_LOAD, DM::FEAT_KVND_SAVED_SETTINGS, &eParam);
+      DM::tagValueEnum eParam = DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS;
+      Send(DM::EVENT_DRIVER_UI_LOAD, DM::FEAT_SAVED_SETTINGS, &eParam);
     } else {
       ASSERT_TRUE(m_apoMgr->LoadNamedSetting(Services(), eStore, CXString(u"Secretive")));
     }
-    EXPECT_EQ(Sides(), DM::VAL_TWO_SIDED_LONG_EDGE);
+    EXPECT_EQ(Sides(), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     EXPECT_TRUE(Same(JobPassword(), Ascii("4711")));
     EXPECT_EQ(AccountingPasscode().Compare(u"2468"), 0);
   }
@@ -554,14 +554,14 @@ TEST_F(SavedSettingsMgrTest, SecretsInAStoredSettingNeverReachTheModel) {
   // Stored by someone else, with a job password and a passcode in it.
   AttributeBytesRawList oPlanted;
   oPlanted.AddAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES),
-                             AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)));
+                             AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE)));
   oPlanted.AddAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD),
                              AttributeBytesDataBlobValue(Ascii("0815"), true));
-  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE),
+  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE),
                              AttributeBytesStringValue(CXString(u"1357")));
   WriteUserValue(NamedKey(), CXString(u"Planted"), StoredState(oPlanted));
   ASSERT_TRUE(m_apoMgr->LoadNamedSetting(Services(), SavedSettingsMgr::NSS_PERSONAL, CXString(u"Planted")));
-  EXPECT_EQ(Sides(), DM::VAL_TWO_SIDED_SHORT_EDGE);
+  EXPECT_EQ(Sides(), DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   EXPECT_TRUE(Same(JobPassword(), Ascii("4711")));
   EXPECT_EQ(AccountingPasscode().Compare(u"2468"), 0);
 }
@@ -574,9 +574,9 @@ TEST_F(SavedSettingsMgrTest, RemoveTakesTheNamedSettingOrTheCurrentOneTouchPrese
     bool fListModified;
   };
   const Case kaCases[] = {
-      {"personal", DM::FEAT_KVND_SAVED_SETTINGS, SavedSettingsMgr::NSS_PERSONAL, false},
-      {"shared", DM::FEAT_KVND_SHARED_SAVED_SETTINGS, SavedSettingsMgr::NSS_SHARED, false},
-      {"one-touch", DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, SavedSettingsMgr::NSS_ONE_TOUCH, true}};
+      {"personal", DM::FEAT_SAVED_SETTINGS, SavedSettingsMgr::NSS_PERSONAL, false},
+      {"shared", DM::FEAT_SHARED_SAVED_SETTINGS, SavedSettingsMgr::NSS_SHARED, false},
+      {"one-touch", DM::FEAT_PRIV_1VODOR_SETTINGS, SavedSettingsMgr::NSS_ONE_TOUCH, true}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     m_apoModel.reset();
@@ -587,13 +587,13 @@ TEST_F(SavedSettingsMgrTest, RemoveTakesTheNamedSettingOrTheCurrentOneTouchPrese
     }
     // The settings pages name the setting: the previous preset's name for
     // the two lists, the current value for the one-touch list.
-    if (c.eFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS) {
-      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS))
-          .SetValue(ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS),
+    if (c.eFeature == DM::FEAT_PRIV_1VODOR_SETTINGS) {
+      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_1VODOR_SETTINGS))
+          .SetValue(ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_PRIV_1VODOR_SETTINGS),
                                                       CXString(u"Gone")),
                     true, false);
     } else {
-      ro.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME))
+      ro.GetStringFeature(SettingIdentifier(DM::FEAT_PRIV_UI_PREVIOUS_PRESET_NAME))
           .SetValue(CXString(u"Gone"));
     }
     Send(DM::EVENT_DRIVER_UI_REMOVE, c.eFeature, nullptr);
@@ -607,46 +607,46 @@ TEST_F(SavedSettingsMgrTest, RemoveTakesTheNamedSettingOrTheCurrentOneTouchPrese
     const std::vector<DM::tagValueEnum> kvListed = Listed(c.eFeature);
     EXPECT_FALSE(Holds(kvListed, NameValue(c.eFeature, u"Gone")));
     EXPECT_TRUE(Holds(kvListed, NameValue(c.eFeature, u"Kept")));
-    EXPECT_EQ(Flag(DataModelIds::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED), c.fListModified);
+    EXPECT_EQ(Flag(DataModelIds::FEAT_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED), c.fListModified);
     m_apoMgr->RemoveNamedSetting(&ro, c.eStore, CXString(u"Kept"));
   }
 }
 
 TEST_F(SavedSettingsMgrTest, LoadingTheApplicationDefaultsEntryAppliesTheStoredDefaults) {
   DataModelFeatureServices& ro = Model();
-  SetSides(DM::VAL_TWO_SIDED_SHORT_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(ro));
   // A manager made now lists the entry beside the driver defaults.
   m_apoModel.reset();
   m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
   Model();
-  for (DM::tagFeatureEnum eList : {DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_KVND_SHARED_SAVED_SETTINGS}) {
+  for (DM::tagFeatureEnum eList : {DM::FEAT_SAVED_SETTINGS, DM::FEAT_SHARED_SAVED_SETTINGS}) {
     SCOPED_TRACE(int(eList));
-    EXPECT_TRUE(Holds(Listed(eList), DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS));
-    EXPECT_TRUE(Holds(Listed(eList), DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS));
-    SetSides(DM::VAL_TWO_SIDED_LONG_EDGE);
-    Services().GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_USER_SETTINGS)).SetValue(true);
-    DM::tagValueEnum eParam = DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
+    EXPECT_TRUE(Holds(Listed(eList), DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS));
+    EXPECT_TRUE(Holds(Listed(eList), DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS));
+    SetSides(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+    Services().GetBooleanFeature(SettingIdentifier(DM::FEAT_USER_SETTINGS)).SetValue(true);
+    DM::tagValueEnum eParam = DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS;
     Send(DM::EVENT_DRIVER_UI_LOAD, eList, &eParam);
-    EXPECT_EQ(Sides(), DM::VAL_TWO_SIDED_SHORT_EDGE);
-    EXPECT_FALSE(Flag(DM::FEAT_KVND_USER_SETTINGS));
+    EXPECT_EQ(Sides(), DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
+    EXPECT_FALSE(Flag(DM::FEAT_USER_SETTINGS));
   }
 }
 
 TEST_F(SavedSettingsMgrTest, ALoadWithoutItsValueIsReportedAndChangesNothing) {
   Model();
   recordedreports::ClearReports();
-  SetSides(DM::VAL_TWO_SIDED_LONG_EDGE);
-  Services().GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_USER_SETTINGS)).SetValue(true);
-  Send(DM::EVENT_DRIVER_UI_LOAD, DM::FEAT_KVND_SAVED_SETTINGS, nullptr);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+  Services().GetBooleanFeature(SettingIdentifier(DM::FEAT_USER_SETTINGS)).SetValue(true);
+  Send(DM::EVENT_DRIVER_UI_LOAD, DM::FEAT_SAVED_SETTINGS, nullptr);
   EXPECT_EQ(recordedreports::CountReports(u"EVENT_DRIVER_UI_LOAD without a value"), 1u);
-  EXPECT_EQ(Sides(), DM::VAL_TWO_SIDED_LONG_EDGE);
-  EXPECT_TRUE(Flag(DM::FEAT_KVND_USER_SETTINGS));
+  EXPECT_EQ(Sides(), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+  EXPECT_TRUE(Flag(DM::FEAT_USER_SETTINGS));
 }
 
 TEST_F(SavedSettingsMgrTest, AUserAreaThatRefusesWritesRefusesTheManagerAndEveryStore) {
   DataModelFeatureServices& ro = Model();
-  SetSides(DM::VAL_TWO_SIDED_SHORT_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   ASSERT_TRUE(
       m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 2, CXString(u"a")));
   ASSERT_TRUE(
@@ -656,7 +656,7 @@ TEST_F(SavedSettingsMgrTest, AUserAreaThatRefusesWritesRefusesTheManagerAndEvery
   ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), oMine));
   ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oOurs));
   const ByteBuffer koDefaults = m_apoMgr->GetApplicationDefaultsBytes();
-  SetSides(DM::VAL_TWO_SIDED_LONG_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   {
     // A sandboxed process writes no key of the user's medium-integrity hive.
     plat::Identity::ThreadScope oLow(plat::Identity::Process().AtIntegrityLevel(0x1000));
@@ -697,11 +697,11 @@ TEST_F(SavedSettingsMgrTest, DamagedStoredBytesAreReportedAndLeaveSettingsAndSto
   for (const Case& c : {Case{"named", false}, Case{"application defaults", true}}) {
     SCOPED_TRACE(c.pszName);
     recordedreports::ClearReports();
-    SetSides(DM::VAL_TWO_SIDED_LONG_EDGE);
-    DM::tagValueEnum eParam = c.fApplicationDefaults ? DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS
-                                                     : NameValue(DM::FEAT_KVND_SAVED_SETTINGS, u"Damaged");
-    Send(DM::EVENT_DRIVER_UI_LOAD, DM::FEAT_KVND_SAVED_SETTINGS, &eParam);
-    EXPECT_EQ(Sides(), DM::VAL_TWO_SIDED_LONG_EDGE);
+    SetSides(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+    DM::tagValueEnum eParam = c.fApplicationDefaults ? DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS
+                                                     : NameValue(DM::FEAT_SAVED_SETTINGS, u"Damaged");
+    Send(DM::EVENT_DRIVER_UI_LOAD, DM::FEAT_SAVED_SETTINGS, &eParam);
+    EXPECT_EQ(Sides(), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     EXPECT_EQ(recordedreports::CountReports(u"could not be read; the settings stay as they were"), 1u);
   }
   ByteBuffer oStill;
@@ -713,18 +713,18 @@ TEST_F(SavedSettingsMgrTest, DamagedStoredBytesAreReportedAndLeaveSettingsAndSto
   recordedreports::ClearReports();
   m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
   Model();
-  EXPECT_EQ(Sides(), DM::VAL_ONE_SIDED_5420);
+  EXPECT_EQ(Sides(), DM::VAL_SIDES_ONE_SIDED);
   EXPECT_EQ(recordedreports::CountReports(u"could not be read; the settings stay as they were"), 1u);
 }
 
 TEST_F(SavedSettingsMgrTest, ARefusedRemovalOrUnshareKeepsEveryStoreAndListAsItWas) {
   DataModelFeatureServices& ro = Model();
-  SetSides(DM::VAL_TWO_SIDED_LONG_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   ASSERT_TRUE(
       m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 2, CXString(u"a")));
   ASSERT_TRUE(
       m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), 5, CXString(u"old")));
-  SetSides(DM::VAL_TWO_SIDED_SHORT_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   ASSERT_TRUE(
       m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 6, CXString(u"new")));
   ByteBuffer oPersonalOurs, oSharedOurs;
@@ -732,13 +732,13 @@ TEST_F(SavedSettingsMgrTest, ARefusedRemovalOrUnshareKeepsEveryStoreAndListAsItW
       m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), oPersonalOurs));
   ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oSharedOurs));
   ASSERT_FALSE(Same(oPersonalOurs, oSharedOurs));
-  const DM::tagValueEnum eMine = NameValue(DM::FEAT_KVND_SAVED_SETTINGS, u"Mine");
+  const DM::tagValueEnum eMine = NameValue(DM::FEAT_SAVED_SETTINGS, u"Mine");
   {
     plat::Identity::ThreadScope oLow(plat::Identity::Process().AtIntegrityLevel(0x1000));
     EXPECT_FALSE(m_apoMgr->RemoveNamedSetting(&ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine")));
   }
   EXPECT_TRUE(HasName(Names(SavedSettingsMgr::NSS_PERSONAL), u"Mine"));
-  EXPECT_TRUE(Holds(Listed(DM::FEAT_KVND_SAVED_SETTINGS), eMine));
+  EXPECT_TRUE(Holds(Listed(DM::FEAT_SAVED_SETTINGS), eMine));
 
   // A handle that may only print reads the printer data but changes none of it.
   m_apoModel.reset();
@@ -748,11 +748,11 @@ TEST_F(SavedSettingsMgrTest, ARefusedRemovalOrUnshareKeepsEveryStoreAndListAsItW
   ASSERT_TRUE(OpenPrinterW(sName.data(), &hUse, &oUse));
   m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), hUse, 3, true);
   Model();
-  const DM::tagValueEnum eOurs = NameValue(DM::FEAT_KVND_SHARED_SAVED_SETTINGS, u"Ours");
-  ASSERT_TRUE(Holds(Listed(DM::FEAT_KVND_SHARED_SAVED_SETTINGS), eOurs));
+  const DM::tagValueEnum eOurs = NameValue(DM::FEAT_SHARED_SAVED_SETTINGS, u"Ours");
+  ASSERT_TRUE(Holds(Listed(DM::FEAT_SHARED_SAVED_SETTINGS), eOurs));
   EXPECT_FALSE(m_apoMgr->RemoveNamedSetting(&Services(), SavedSettingsMgr::NSS_SHARED, CXString(u"Ours")));
   WCHAR szOurs[] = u"Ours";
-  Send(DM::EVENT_UNSHARE_SAVED_SETTING, DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS, szOurs);
+  Send(DM::EVENT_UNSHARE_SAVED_SETTING, DM::FEAT_PRIV_UI_SAVED_SETTINGS_STATUS, szOurs);
   EXPECT_FALSE(m_apoMgr->ShareNamedSetting(&Services(), CXString(u"Ours"), false));
   ByteBuffer oPersonalAfter, oSharedAfter;
   ASSERT_TRUE(
@@ -766,7 +766,7 @@ TEST_F(SavedSettingsMgrTest, ARefusedRemovalOrUnshareKeepsEveryStoreAndListAsItW
                                                    csText));
   EXPECT_EQ(dwIcon, 5u);
   EXPECT_EQ(csText.Compare(u"old"), 0);
-  EXPECT_TRUE(Holds(Listed(DM::FEAT_KVND_SHARED_SAVED_SETTINGS), eOurs));
+  EXPECT_TRUE(Holds(Listed(DM::FEAT_SHARED_SAVED_SETTINGS), eOurs));
   m_apoModel.reset();
   m_apoMgr.reset();
   ClosePrinter(hUse);
@@ -796,7 +796,7 @@ bool RawValue(HANDLE hPrinter, bool fPrinterData, const CXString& krcsKey, const
 
 TEST_F(SavedSettingsMgrTest, DescriptionValuesAreTheIconATabAndTheTextWithoutTerminator) {
   DataModelFeatureServices& ro = Model();
-  SetSides(DM::VAL_TWO_SIDED_LONG_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   const struct Case {
     const char* pszName;
     SavedSettingsMgr::NamedSettingStoreEnum eStore;
@@ -827,21 +827,21 @@ TEST_F(SavedSettingsMgrTest, DescriptionValuesAreTheIconATabAndTheTextWithoutTer
 
 TEST_F(SavedSettingsMgrTest, LoadingANamedSettingClearsTheOtherListsSelection) {
   DataModelFeatureServices& ro = Model();
-  SetSides(DM::VAL_TWO_SIDED_LONG_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 1, CXString()));
-  SetSides(DM::VAL_TWO_SIDED_SHORT_EDGE);
+  SetSides(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 1, CXString()));
   const struct Case {
     DM::tagFeatureEnum eLoaded, eOther;
     const char16_t *pszLoaded, *pszOther;
     DM::tagValueEnum eSides;
-  } kaCases[] = {{DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_KVND_SHARED_SAVED_SETTINGS, u"Mine", u"Ours",
-                  DM::VAL_TWO_SIDED_LONG_EDGE},
-                 {DM::FEAT_KVND_SHARED_SAVED_SETTINGS, DM::FEAT_KVND_SAVED_SETTINGS, u"Ours", u"Mine",
-                  DM::VAL_TWO_SIDED_SHORT_EDGE}};
+  } kaCases[] = {{DM::FEAT_SAVED_SETTINGS, DM::FEAT_SHARED_SAVED_SETTINGS, u"Mine", u"Ours",
+                  DM::VAL_SIDES_TWO_SIDED_LONG_EDGE},
+                 {DM::FEAT_SHARED_SAVED_SETTINGS, DM::FEAT_SAVED_SETTINGS, u"Ours", u"Mine",
+                  DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(int(c.eLoaded));
-    SetSides(DM::VAL_ONE_SIDED_5420);
+    SetSides(DM::VAL_SIDES_ONE_SIDED);
     Services().GetOptionFeature(SettingIdentifier(c.eOther)).SetValue(ValueId(NameValue(c.eOther, c.pszOther)), true,
                                                                        false);
     DM::tagValueEnum eParam = NameValue(c.eLoaded, c.pszLoaded);
@@ -862,9 +862,9 @@ TEST_F(SavedSettingsMgrTest, SharingOrUnsharingReplacesASettingOfTheSameNameInTh
     bool fSourceKept;
   } kaCases[] = {
       {"share", DM::EVENT_SHARE_SAVED_SETTING, true, SavedSettingsMgr::NSS_PERSONAL,
-       SavedSettingsMgr::NSS_SHARED, DM::FEAT_KVND_SHARED_SAVED_SETTINGS, DM::FEAT_KVND_SAVED_SETTINGS, true},
+       SavedSettingsMgr::NSS_SHARED, DM::FEAT_SHARED_SAVED_SETTINGS, DM::FEAT_SAVED_SETTINGS, true},
       {"unshare", DM::EVENT_UNSHARE_SAVED_SETTING, false, SavedSettingsMgr::NSS_SHARED,
-       SavedSettingsMgr::NSS_PERSONAL, DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_KVND_SHARED_SAVED_SETTINGS,
+       SavedSettingsMgr::NSS_PERSONAL, DM::FEAT_SAVED_SETTINGS, DM::FEAT_SHARED_SAVED_SETTINGS,
        false},
   };
   for (const Case& c : kaCases) {
@@ -872,16 +872,16 @@ TEST_F(SavedSettingsMgrTest, SharingOrUnsharingReplacesASettingOfTheSameNameInTh
     m_apoModel.reset();
     m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
     DataModelFeatureServices& ro = Model();
-    SetSides(DM::VAL_TWO_SIDED_LONG_EDGE);
+    SetSides(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, c.eTo, CXString(u"Both"), 1, CXString(u"target")));
-    SetSides(DM::VAL_TWO_SIDED_SHORT_EDGE);
+    SetSides(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
     ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, c.eFrom, CXString(u"Both"), 9, CXString(u"source")));
     ByteBuffer oTarget, oSource;
     ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(c.eTo, CXString(u"Both"), oTarget));
     ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(c.eFrom, CXString(u"Both"), oSource));
     ASSERT_FALSE(Same(oTarget, oSource));
     WCHAR szName[] = u"Both";
-    Send(c.eEvent, DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS, szName);
+    Send(c.eEvent, DM::FEAT_PRIV_UI_SAVED_SETTINGS_STATUS, szName);
     ByteBuffer oAfter;
     ASSERT_TRUE(RawValue(m_hPrinter, c.fToPrinterData, NamedKey(), CXString(u"Both"), oAfter));
     EXPECT_TRUE(Same(oAfter, oSource));
@@ -895,9 +895,9 @@ TEST_F(SavedSettingsMgrTest, SharingOrUnsharingReplacesASettingOfTheSameNameInTh
     EXPECT_EQ(Holds(Listed(c.eFromList), NameValue(c.eFromList, u"Both")), c.fSourceKept);
     // Loading from the target now gives the source's settings.
     DM::tagValueEnum eParam = NameValue(c.eToList, u"Both");
-    SetSides(DM::VAL_ONE_SIDED_5420);
+    SetSides(DM::VAL_SIDES_ONE_SIDED);
     Send(DM::EVENT_DRIVER_UI_LOAD, c.eToList, &eParam);
-    EXPECT_EQ(Sides(), DM::VAL_TWO_SIDED_SHORT_EDGE);
+    EXPECT_EQ(Sides(), DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
     m_apoMgr->RemoveNamedSetting(&ro, c.eTo, CXString(u"Both"));
     m_apoMgr->RemoveNamedSetting(&ro, c.eFrom, CXString(u"Both"));
   }

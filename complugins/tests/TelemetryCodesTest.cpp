@@ -115,10 +115,10 @@ TEST(TelemetryCodes, TrackingIndicesFollowTheFeatureTable) {
     EXPECT_TRUE((kiIndex >= 1 && kiIndex <= 17) || (kiIndex >= 19 && kiIndex <= 24) ||
                 (kiIndex >= 28 && kiIndex <= 31) || kiIndex == 41);
   }
-  EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_KVND_JOB_TYPE), 1);     // kvnd-job-type
+  EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_JOB_TYPE), 1);     // kvnd-job-type
   EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_ADJUST_YELLOW_BLUE), 6);    // adjust-yellow-blue
   EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_COVER_BACK), 11);   // cover-back
-  EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL), 41);  // kvnd-ui-color-output-fill
+  EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_UI_COLOR_OUTPUT_FILL), 41);  // kvnd-ui-color-output-fill
   EXPECT_EQ(TC::GetTrackingIndex(DataModelIds::FEAT_FINISHINGS), 0);    // finishings: its tracker writes its own
 }
 

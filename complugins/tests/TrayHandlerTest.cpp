@@ -82,9 +82,9 @@ class TrayHandlerTest : public devcapstest::DevcapsPrinterTest {
     std::ofstream(strTexts) << "ORDAN-RESOURCES\t1\nS\t2218\tGeneric tray\n";
     const std::u16string strPath = plat::ToWindowsPath(strTexts);
     ASSERT_TRUE(TextResourceLoader::Initialize(CXString(strPath.c_str()), true));
-    m_oLoader.SetStringForValue(DM::VAL_TRAY_1_7153, CXString(u"Upper"));
-    m_oLoader.SetStringForValue(DM::VAL_TRAY_2_7154, CXString(u"Lower"));
-    m_oLoader.SetStringForValue(DM::VAL_AUTOMATIC_7165, CXString(u"Automatically Select"));
+    m_oLoader.SetStringForValue(DM::VAL_MEDIA_TRAY_1, CXString(u"Upper"));
+    m_oLoader.SetStringForValue(DM::VAL_MEDIA_TRAY_2, CXString(u"Lower"));
+    m_oLoader.SetStringForValue(DM::VAL_MEDIA_AUTOMATIC, CXString(u"Automatically Select"));
   }
   void TearDown() override {
     m_apoDevmodeReader.reset();
@@ -147,10 +147,10 @@ class TrayHandlerTest : public devcapstest::DevcapsPrinterTest {
 // The stored mapping
 
 TEST_F(TrayHandlerTest, WithoutAMappingEveryCachedBinIsATrayUnderItsComputedName) {
-  StoreBins({{15, DM::VAL_AUTOMATIC_7165},
-             {260, DM::VAL_TRAY_1_7153},
-             {261, DM::VAL_TRAY_2_7154},
-             {260, DM::VAL_TRAY_3_7155}});
+  StoreBins({{15, DM::VAL_MEDIA_AUTOMATIC},
+             {260, DM::VAL_MEDIA_TRAY_1},
+             {261, DM::VAL_MEDIA_TRAY_2},
+             {260, DM::VAL_MEDIA_TRAY_3}});
   TrayHandler oHandler = Handler();
   oHandler.LoadTraysOnce();
   EXPECT_TRUE(oHandler.GetMappingEntries().empty());
@@ -158,24 +158,24 @@ TEST_F(TrayHandlerTest, WithoutAMappingEveryCachedBinIsATrayUnderItsComputedName
   const TrayHandler::TrayMap& kroMap = oHandler.GetTrayMap();
   ASSERT_EQ(kroMap.size(), 3u);
   // The first record of a bin id stays; the record's own name is not used.
-  EXPECT_EQ(kroMap.at(260).first, ValueId(DM::VAL_TRAY_1_7153));
+  EXPECT_EQ(kroMap.at(260).first, ValueId(DM::VAL_MEDIA_TRAY_1));
   EXPECT_EQ(Text(kroMap.at(260).second), u"Upper");
   EXPECT_EQ(Text(kroMap.at(261).second), u"Lower");
   EXPECT_EQ(Text(kroMap.at(15).second), u"Automatically Select");
 }
 
 TEST_F(TrayHandlerTest, AMappedBinStaysOutOfTheMapAndTakesTheMappingsNameAndTray) {
-  StoreBins({{15, DM::VAL_AUTOMATIC_7165}, {260, DM::VAL_TRAY_1_7153}, {261, DM::VAL_TRAY_2_7154}});
+  StoreBins({{15, DM::VAL_MEDIA_AUTOMATIC}, {260, DM::VAL_MEDIA_TRAY_1}, {261, DM::VAL_MEDIA_TRAY_2}});
   ByteBuffer oMapping = MappingBuffer({{260, u"tray-3", u"Letterhead"}});
   StoreMapping(oMapping, SealMapping(oMapping));
   TrayHandler oHandler = Handler();
   oHandler.LoadTraysOnce();
   ASSERT_EQ(oHandler.GetMappingEntries().size(), 1u);
-  EXPECT_EQ(oHandler.GetMappingEntries()[0].eTrayValue, DM::VAL_TRAY_3_7155);
+  EXPECT_EQ(oHandler.GetMappingEntries()[0].eTrayValue, DM::VAL_MEDIA_TRAY_3);
   EXPECT_EQ(oHandler.GetTrayMap().count(260), 0u);
   EXPECT_EQ(oHandler.GetTrayMap().size(), 2u);
   EXPECT_EQ(Text(oHandler.GetTrayName(260u)), u"Letterhead");
-  EXPECT_EQ(Text(oHandler.GetTrayName(ValueId(DM::VAL_TRAY_3_7155), false)), u"Letterhead");
+  EXPECT_EQ(Text(oHandler.GetTrayName(ValueId(DM::VAL_MEDIA_TRAY_3), false)), u"Letterhead");
   EXPECT_EQ(Text(oHandler.GetMappingDriverEmulation()), u"PCL6");
 }
 
@@ -186,17 +186,17 @@ TEST_F(TrayHandlerTest, AKeywordThatIsNoInputTrayLoadsAsAutomatic) {
   ASSERT_TRUE(oHandler.LoadTrayMappings());
   const std::vector<_tag_InputBinRec>& krvEntries = oHandler.GetMappingEntries();
   ASSERT_EQ(krvEntries.size(), 3u);
-  EXPECT_EQ(krvEntries[0].eTrayValue, DM::VAL_AUTOMATIC_7165);
-  EXPECT_EQ(krvEntries[1].eTrayValue, DM::VAL_AUTOMATIC_7165);
-  EXPECT_EQ(krvEntries[2].eTrayValue, DM::VAL_TRAY_2_7154);
+  EXPECT_EQ(krvEntries[0].eTrayValue, DM::VAL_MEDIA_AUTOMATIC);
+  EXPECT_EQ(krvEntries[1].eTrayValue, DM::VAL_MEDIA_AUTOMATIC);
+  EXPECT_EQ(krvEntries[2].eTrayValue, DM::VAL_MEDIA_TRAY_2);
   EXPECT_EQ(krvEntries[2].wBinId, 257);
 }
 
 TEST_F(TrayHandlerTest, SavingWritesTheStoredFormatThatLoadsBack) {
   TrayHandler oHandler = Handler();
-  oHandler.GetMappingEntries() = {Entry(260, DM::VAL_TRAY_1_7153, u"Letterhead"),
-                                  Entry(261, DM::VAL_BYPASS_TRAY_7151, u"Envelopes"),
-                                  Entry(262, DM::VAL_TRAY_2_7154, u"A name longer than twenty-three units")};
+  oHandler.GetMappingEntries() = {Entry(260, DM::VAL_MEDIA_TRAY_1, u"Letterhead"),
+                                  Entry(261, DM::VAL_MEDIA_BYPASS_TRAY, u"Envelopes"),
+                                  Entry(262, DM::VAL_MEDIA_TRAY_2, u"A name longer than twenty-three units")};
   ASSERT_TRUE(oHandler.SaveTrayMappings(CXString(u"PCL XL")));
   ByteBuffer oStored = StoredMapping();
   ASSERT_EQ(oStored.getDword(), 1058u);
@@ -215,7 +215,7 @@ TEST_F(TrayHandlerTest, SavingWritesTheStoredFormatThatLoadsBack) {
   TrayHandler oReader = Handler();
   ASSERT_TRUE(oReader.LoadTrayMappings());
   ASSERT_EQ(oReader.GetMappingEntries().size(), 3u);
-  EXPECT_EQ(oReader.GetMappingEntries()[1].eTrayValue, DM::VAL_BYPASS_TRAY_7151);
+  EXPECT_EQ(oReader.GetMappingEntries()[1].eTrayValue, DM::VAL_MEDIA_BYPASS_TRAY);
   EXPECT_EQ(std::u16string(oReader.GetMappingEntries()[0].szBinName), u"Letterhead");
   EXPECT_EQ(Text(oReader.GetMappingDriverEmulation()), u"PCL XL");
   EXPECT_EQ(oReader.GetMappingChecksum(), StoredCrc());
@@ -223,7 +223,7 @@ TEST_F(TrayHandlerTest, SavingWritesTheStoredFormatThatLoadsBack) {
 
 TEST_F(TrayHandlerTest, CabextractReadsTheStoredMapping) {
   TrayHandler oHandler = Handler();
-  oHandler.GetMappingEntries() = {Entry(260, DM::VAL_TRAY_1_7153, u"Letterhead")};
+  oHandler.GetMappingEntries() = {Entry(260, DM::VAL_MEDIA_TRAY_1, u"Letterhead")};
   ASSERT_TRUE(oHandler.SaveTrayMappings(CXString(u"PCL6")));
   Printer oPrinter(m_hPrinter);
   ByteBuffer oCabinet;
@@ -317,7 +317,7 @@ TEST_F(TrayHandlerTest, TheMappingIsReloadedOnlyWhenItsStoredChecksumChanges) {
 TEST_F(TrayHandlerTest, SavingOnAnInvalidHandleWritesNothing) {
   for (HANDLE hPrinter : {HANDLE(nullptr), INVALID_HANDLE_VALUE}) {
     TrayHandler oHandler(&m_oLoader, nullptr, hPrinter, nullptr);
-    oHandler.GetMappingEntries() = {Entry(260, DM::VAL_TRAY_1_7153, u"Letterhead")};
+    oHandler.GetMappingEntries() = {Entry(260, DM::VAL_MEDIA_TRAY_1, u"Letterhead")};
     EXPECT_FALSE(oHandler.SaveTrayMappings(CXString(u"PCL6")));
     EXPECT_TRUE(oHandler.GetMappingDriverEmulation().IsEmpty());
   }
@@ -328,12 +328,12 @@ TEST_F(TrayHandlerTest, SavingOnAnInvalidHandleWritesNothing) {
 TEST_F(TrayHandlerTest, SavingHasTheBinCachesRebuiltAndKeepsTheReadOnlyFlag) {
   for (bool fReadOnly : {true, false}) {
     SCOPED_TRACE(fReadOnly);
-    StoreBins({{260, DM::VAL_TRAY_1_7153}});
+    StoreBins({{260, DM::VAL_MEDIA_TRAY_1}});
     MSDeviceCapabilities oCaps;
     oCaps.Initialize(m_hPrinter, 2, fReadOnly);
     ASSERT_TRUE(oCaps.DoesCacheExistForCapability(DC_BINS));
     TrayHandler oHandler = Handler(&oCaps);
-    oHandler.GetMappingEntries() = {Entry(261, DM::VAL_TRAY_2_7154, u"Two")};
+    oHandler.GetMappingEntries() = {Entry(261, DM::VAL_MEDIA_TRAY_2, u"Two")};
     ASSERT_TRUE(oHandler.SaveTrayMappings(CXString(u"PCL6")));
     EXPECT_FALSE(oCaps.DoesCacheExistForCapability(DC_BINS));
     EXPECT_EQ(oCaps.IsReadOnly(), fReadOnly);
@@ -348,19 +348,19 @@ TEST_F(TrayHandlerTest, ATrayNameComesFromTheMappingTheMapTheTextsOrTheGenericNa
   StoreMapping(oMapping, SealMapping(oMapping));
   TrayHandler oHandler = Handler();
   ASSERT_TRUE(oHandler.LoadTrayMappings());
-  oHandler.SetMsTrayId(DM::VAL_TRAY_1_7153, 270, CXString(u"Mapped by id"));
-  oHandler.SetMsTrayId(DM::VAL_TRAY_3_7155, 271, CXString(u"Tray three"));
-  oHandler.SetMsTrayId(DM::VAL_TRAY_3_7155, 272, CXString(u"Later"));
+  oHandler.SetMsTrayId(DM::VAL_MEDIA_TRAY_1, 270, CXString(u"Mapped by id"));
+  oHandler.SetMsTrayId(DM::VAL_MEDIA_TRAY_3, 271, CXString(u"Tray three"));
+  oHandler.SetMsTrayId(DM::VAL_MEDIA_TRAY_3, 272, CXString(u"Later"));
   const struct {
     DM::tagValueEnum eTray;
     bool fIgnoreMapping;
     const char16_t* pszExpected;
   } kaCases[] = {
-      {DM::VAL_TRAY_1_7153, false, u"Last"},              // the last mapping entry of the tray
-      {DM::VAL_TRAY_1_7153, true, u"Mapped by id"},       // the map
-      {DM::VAL_TRAY_3_7155, false, u"Tray three"},        // an empty mapping name: the first map entry
-      {DM::VAL_TRAY_2_7154, false, u"Lower"},             // the product's text
-      {DM::VAL_BYPASS_TRAY_7151, false, u"bypass-tray"},  // no product text: the value's own display string
+      {DM::VAL_MEDIA_TRAY_1, false, u"Last"},              // the last mapping entry of the tray
+      {DM::VAL_MEDIA_TRAY_1, true, u"Mapped by id"},       // the map
+      {DM::VAL_MEDIA_TRAY_3, false, u"Tray three"},        // an empty mapping name: the first map entry
+      {DM::VAL_MEDIA_TRAY_2, false, u"Lower"},             // the product's text
+      {DM::VAL_MEDIA_BYPASS_TRAY, false, u"bypass-tray"},  // no product text: the value's own display string
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.eTray);
@@ -373,8 +373,8 @@ TEST_F(TrayHandlerTest, ABinIdNamesItsMappingEntryItsMapEntryOrTheGenericTray) {
   StoreMapping(oMapping, SealMapping(oMapping));
   TrayHandler oHandler = Handler();
   ASSERT_TRUE(oHandler.LoadTrayMappings());
-  oHandler.SetMsTrayId(DM::VAL_TRAY_2_7154, 260, CXString(u"Map"));
-  oHandler.SetMsTrayId(DM::VAL_TRAY_2_7154, 261, CXString());
+  oHandler.SetMsTrayId(DM::VAL_MEDIA_TRAY_2, 260, CXString(u"Map"));
+  oHandler.SetMsTrayId(DM::VAL_MEDIA_TRAY_2, 261, CXString());
   EXPECT_EQ(Text(oHandler.GetTrayName(260u)), u"Mapped");
   EXPECT_EQ(Text(oHandler.GetTrayName(261u)), u"Lower");
   EXPECT_EQ(Text(oHandler.GetTrayName(0u)), u"Generic tray");
@@ -399,8 +399,8 @@ TEST_F(TrayHandlerTest, BinZeroWithARequiredInputTrayIsAutomatic) {
 
 TEST_F(TrayHandlerTest, ATrayWhoseKeywordNamesNoMediaTypeHasNone) {
   TrayHandler oHandler = Handler();
-  EXPECT_EQ(oHandler.GetTrayMediaType(ValueId(DM::VAL_TRAY_1_7153)), DM::VAL_UNSPECIFIED);
-  EXPECT_EQ(oHandler.GetTrayMediaType(ValueId(DM::VAL_AUTOMATIC_7165)), DM::VAL_UNSPECIFIED);
+  EXPECT_EQ(oHandler.GetTrayMediaType(ValueId(DM::VAL_MEDIA_TRAY_1)), DM::VAL_UNSPECIFIED);
+  EXPECT_EQ(oHandler.GetTrayMediaType(ValueId(DM::VAL_MEDIA_AUTOMATIC)), DM::VAL_UNSPECIFIED);
 }
 
 TEST_F(TrayHandlerTest, MediaTypesNeedTheModelsFeatureServices) {
@@ -412,19 +412,19 @@ TEST_F(TrayHandlerTest, MediaTypesNeedTheModelsFeatureServices) {
 TEST_F(TrayHandlerTest, AnEmptyNameTakesTheTraysTextAndReplacesTheBinsEntry) {
   TrayHandler oHandler = Handler();
   EXPECT_FALSE(oHandler.IsTrayListBuilt());
-  oHandler.SetMsTrayId(DM::VAL_TRAY_1_7153, 300, CXString(u"Old"));
-  oHandler.SetMsTrayId(ValueId(DM::VAL_TRAY_2_7154), 300, CXString());
+  oHandler.SetMsTrayId(DM::VAL_MEDIA_TRAY_1, 300, CXString(u"Old"));
+  oHandler.SetMsTrayId(ValueId(DM::VAL_MEDIA_TRAY_2), 300, CXString());
   ASSERT_EQ(oHandler.GetTrayMap().size(), 1u);
-  EXPECT_EQ(oHandler.GetTrayMap().at(300).first, ValueId(DM::VAL_TRAY_2_7154));
+  EXPECT_EQ(oHandler.GetTrayMap().at(300).first, ValueId(DM::VAL_MEDIA_TRAY_2));
   EXPECT_EQ(Text(oHandler.GetTrayMap().at(300).second), u"Lower");
   EXPECT_TRUE(oHandler.IsTrayListBuilt());
 }
 
 TEST_F(TrayHandlerTest, ATrayKeywordThatNamesAMediaTypeGivesIt) {
   TrayHandler oHandler = Handler();
-  EXPECT_EQ(oHandler.GetTrayMediaType(ValueId(DM::VAL_FULL_CUT_TABS_9157)), DM::VAL_FULL_CUT_TABS_6804);
-  m_oLoader.SetStringForValue(DM::VAL_FULL_CUT_TABS_6804, CXString(u"Tabs"));
-  EXPECT_EQ(Text(oHandler.GetTrayName(ValueId(DM::VAL_FULL_CUT_TABS_9157), false)), u"Tabs");
+  EXPECT_EQ(oHandler.GetTrayMediaType(ValueId(DM::VAL_MEDIA_FULL_CUT_TABS)), DM::VAL_MEDIA_TYPE_FULL_CUT_TABS);
+  m_oLoader.SetStringForValue(DM::VAL_MEDIA_TYPE_FULL_CUT_TABS, CXString(u"Tabs"));
+  EXPECT_EQ(Text(oHandler.GetTrayName(ValueId(DM::VAL_MEDIA_FULL_CUT_TABS), false)), u"Tabs");
 }
 
 // A product that lets media types act as trays.
@@ -454,17 +454,17 @@ class TrayMediaTypesTest : public TrayHandlerTest {
   void SupportMediaTypes(capabilitiestests::CapabilitiesTestModel& roModel, std::vector<ValueId> vMediaTypes) {
     CapabilitiesManager& roCaps = roModel.m_oCapabilities;
     roCaps.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(), FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL),
+        SettingIdentifier(), FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_EFFECTIVE_COL),
                                                 FeatureIdList(DM::FEAT_MEDIA_COL), true);
     roCaps.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+        SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
         FeatureIdList(DM::FEAT_MEDIA_TYPE), true);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
                                                 FeatureIdList({DM::FEAT_MEDIA_TYPE, DM::FEAT_INPUT_TRAY}),
                                                 true);
     roModel.m_oCapabilities.AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vMediaTypes,
+        SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vMediaTypes,
         false);
   }
   std::vector<ValueId> SupportedTrays(capabilitiestests::CapabilitiesTestModel& roModel) {
@@ -482,12 +482,12 @@ TEST_F(TrayMediaTypesTest, MediaTypesWithATrayKeywordBecomeTraysAndPruneTheMappi
   ASSERT_TRUE(oProduct.IsMediaTypeInTraysAllowed());
   ProductStringLoader oLoader(oProduct);
   capabilitiestests::CapabilitiesTestModel oModel;
-  SupportMediaTypes(oModel, {ValueId(DM::VAL_FULL_CUT_TABS_6804), ValueId(DM::VAL_USER2)});
+  SupportMediaTypes(oModel, {ValueId(DM::VAL_MEDIA_TYPE_FULL_CUT_TABS), ValueId(DM::VAL_MEDIA_TYPE_USER2)});
   TrayHandler oHandler(&oLoader, nullptr, m_hPrinter, m_apoDevmodeReader.get());
   oHandler.SetDatamodelServices(&oModel, &oModel.m_oCapabilities, nullptr, &oModel);
-  oHandler.SetMsTrayId(DM::VAL_TRAY_1_7153, 300, CXString(u"Kept until the rebuild"));
+  oHandler.SetMsTrayId(DM::VAL_MEDIA_TRAY_1, 300, CXString(u"Kept until the rebuild"));
   oHandler.UpdateTraysWithMediaTypes();
-  EXPECT_EQ(SupportedTrays(oModel), std::vector<ValueId>{ValueId(DM::VAL_FULL_CUT_TABS_9157)});
+  EXPECT_EQ(SupportedTrays(oModel), std::vector<ValueId>{ValueId(DM::VAL_MEDIA_FULL_CUT_TABS)});
   EXPECT_EQ(recordedreports::CountReports(u"user2 does not exist in the FEAT_INPUT_TRAYS_COL"), 1u);
   EXPECT_TRUE(oHandler.GetTrayMap().empty());
   EXPECT_FALSE(oHandler.IsTrayListBuilt());
@@ -502,14 +502,14 @@ TEST_F(TrayMediaTypesTest, NothingChangesWhereTheProductOrThePaperSourcesForbidI
                          ProductData::MT_MODEL_NAME_ONLY, CXString());
     ProductStringLoader oLoader(oProduct);
     capabilitiestests::CapabilitiesTestModel oModel;
-    SupportMediaTypes(oModel, {ValueId(DM::VAL_FULL_CUT_TABS_6804)});
+    SupportMediaTypes(oModel, {ValueId(DM::VAL_MEDIA_TYPE_FULL_CUT_TABS)});
     if (fPaperSources) {
       oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
           SettingIdentifier(), FeatureIdList(DM::FEAT_PCL_PAPER_SOURCE_COL), true);
     }
     TrayHandler oHandler(&oLoader, nullptr, m_hPrinter, m_apoDevmodeReader.get());
     oHandler.SetDatamodelServices(&oModel, &oModel.m_oCapabilities, nullptr, &oModel);
-    oHandler.SetMsTrayId(DM::VAL_TRAY_1_7153, 300, CXString(u"Stays"));
+    oHandler.SetMsTrayId(DM::VAL_MEDIA_TRAY_1, 300, CXString(u"Stays"));
     oHandler.UpdateTraysWithMediaTypes();
     EXPECT_TRUE(SupportedTrays(oModel).empty());
     EXPECT_EQ(oHandler.GetTrayMap().size(), 1u);

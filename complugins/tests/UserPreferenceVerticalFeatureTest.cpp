@@ -151,14 +151,14 @@ TEST_F(UserPreferenceModelTest, TheModelTakesThePreferencesAndTheyAreWrittenBack
     ASSERT_TRUE(m_oRoot.Enter("ordan-preferences", u"preference-user", false));
     StoreLong(kszStoreKey, u"Unit", 7492);
     StoreLong(kszStoreKey, u"RefreshRate", 12);
-    const auto apoFeature = StartUp(DM::VAL_KVND_QUILLON);
-    EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_UNITS)).GetValue().GetValueEnum(), DataModelIds::VAL_DRV_UNITS_INCHES);
+    const auto apoFeature = StartUp(DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON);
+    EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_UNITS)).GetValue().GetValueEnum(), DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
     int iRate = 0;
-    m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE)).GetValue(iRate, DM::E_UNSUPPORTED_OK);
+    m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_DEVICE_BIDI_REFRESH_RATE)).GetValue(iRate, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iRate, 12);
     // The user changes both, then the event comes.
-    m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_UNITS)).SetValue(ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), true, false);
-    m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE)).SetValue(60);
+    m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_UNITS)).SetValue(ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), true, false);
+    m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_DEVICE_BIDI_REFRESH_RATE)).SetValue(60);
     Press(c.iEvent);
     const std::vector<LONG> kvStored = StoredNumbers();
     EXPECT_EQ(kvStored[0], c.fWritten ? 7491 : 7492);
@@ -178,7 +178,7 @@ TEST_F(UserPreferenceModelTest, ThePasscodesAreReadFromTheOwnedManagerAndNeverWr
   StoreBytes(u"PasscodeDatabase",
              PasscodeManager::SerializePasscodeDatabase({{0, CXString(), DataEncrypter::EncryptString(CXString(u"8642"))}}));
   StoreLong(kszStoreKey, u"PasscodeManagement", 0);
-  const auto apoFeature = StartUp(DM::VAL_KVND_QUILLON);
+  const auto apoFeature = StartUp(DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON);
   PasscodeManager* poManager = apoFeature->GetPasscodeManager();
   ASSERT_NE(poManager, nullptr);
   EXPECT_EQ(apoFeature->GetPasscodeManager(), poManager);
@@ -208,7 +208,7 @@ AttributeBytesRawList Raw(const AttributeBytesIndexedList& kro) {
 }
 AttributeBytesIndexedList Settings(LONG lJobType, bool fJobPassword, bool fSavePassword) {
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
   if (fJobPassword)
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD), AttributeBytesDataBlobValue(ByteBuffer(CXString(u"9999"))));
   AttributeBytesIndexedList oFirst, oSaveInfo, oDisposition;
@@ -252,13 +252,13 @@ TEST_F(UserPreferenceVerticalFeatureTest, StoredUserDataReachTheDevmodeWithoutAP
       StoreLong(kszStoreKey, u"PasscodeManagement", 0);
     }
     AttributeBytesIndexedList oSettings = userdata::Settings(c.lJobType, true, true);
-    UserPreferenceVerticalFeature oFeature(static_cast<LONG>(DM::VAL_KVND_QUILLON) + 1);
+    UserPreferenceVerticalFeature oFeature(static_cast<LONG>(DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) + 1);
     EXPECT_EQ(c.fChanged, oFeature.ApplyUserDataToDevmodeSettings(oSettings, nullptr, nullptr));
     EXPECT_EQ(c.fJobPassword, oSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD)) != nullptr);
     EXPECT_EQ(c.fSavePassword, userdata::FirstSaveInfoHas(oSettings, DM::FEAT_SAVE_PASSWORD));
     EXPECT_TRUE(userdata::FirstSaveInfoHas(oSettings, DM::FEAT_SAVE_NAME)) << "the rest of the entry stays";
     bool fBackup = false;
-    const CXString kcsBackup = oSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP), &fBackup);
+    const CXString kcsBackup = oSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_BACKUP), &fBackup);
     EXPECT_EQ(c.fBackup, fBackup);
     if (c.fBackup) {
       EXPECT_EQ(std::u16string::npos, recordedreports::Str(kcsBackup).find(u"1357"));
@@ -276,17 +276,17 @@ TEST_F(UserPreferenceVerticalFeatureTest, OnlyAQuillonTakesTheJobNotesOverridesO
   Store().StoreUserDataStringInRegistry(CXString(kszStoreKey), CXString(u"SenderName"), false, CXString(u"Ann"), true);
   for (const bool kfQuillon : {true, false}) {
     SCOPED_TRACE(kfQuillon);
-    AttributeBytesIndexedList oSettings = userdata::Settings(DM::VAL_NORMAL_PRINT, false, false);
+    AttributeBytesIndexedList oSettings = userdata::Settings(DM::VAL_JOB_TYPE_NORMAL_PRINT, false, false);
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Doc")));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DOC_NAME_AS_JOB_NAME), AttributeBytesBooleanValue(false));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME), AttributeBytesBooleanValue(true));
-    UserPreferenceVerticalFeature oFeature(kfQuillon ? LONG(DM::VAL_KVND_QUILLON) : LONG(DM::VAL_KVND_QUILLON) + 1);
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DOC_NAME_AS_JOB_NAME), AttributeBytesBooleanValue(false));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LOGIN_NAME_AS_SENDER_NAME), AttributeBytesBooleanValue(true));
+    UserPreferenceVerticalFeature oFeature(kfQuillon ? LONG(DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) : LONG(DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) + 1);
     EXPECT_EQ(kfQuillon, oFeature.ApplyUserDataToDevmodeSettings(oSettings, nullptr, nullptr));
     EXPECT_EQ(kfQuillon ? u"Weekly" : u"Doc", recordedreports::Str(oSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME))));
-    EXPECT_EQ(kfQuillon, oSettings.GetBooleanValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DOC_NAME_AS_JOB_NAME)));
+    EXPECT_EQ(kfQuillon, oSettings.GetBooleanValue(AttributeBytesFeatureId(DataModelIds::FEAT_DOC_NAME_AS_JOB_NAME)));
     // No sender entry: neither the text nor its flag is touched.
     EXPECT_EQ(nullptr, oSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(DataModelIds::FEAT_REQUESTING_USER_NAME)));
-    EXPECT_TRUE(oSettings.GetBooleanValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME)));
+    EXPECT_TRUE(oSettings.GetBooleanValue(AttributeBytesFeatureId(DataModelIds::FEAT_LOGIN_NAME_AS_SENDER_NAME)));
   }
 }
 

@@ -58,7 +58,7 @@ class WatermarkVerticalFeatureTest : public recordedreports::RecordingTest {
   static void SupportWatermarks(capabilitiestests::CapabilitiesTestModel& roModel) {
     roModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(),
-        FeatureIdList({DM::FEAT_KVND_WATERMARK, DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING}), true);
+        FeatureIdList({DM::FEAT_WATERMARK, DM::FEAT_UI_SAVED_WATERMARK_SETTING}), true);
   }
 
   ordantest::FreshPlatformRoot m_oRoot;
@@ -86,12 +86,12 @@ TEST_F(WatermarkVerticalFeatureTest, TheCurrentAndTheSelectedWatermarkAreTheMode
   oFeature.UpdateCurrentSettings(oModel);
   EXPECT_EQ(&oModel, oFeature.GetFeatureServices());
   // The feature reads and writes the model's current kvnd-watermark.
-  EXPECT_EQ(oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK)).GetValue().GetValueEnum(),
+  EXPECT_EQ(oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK)).GetValue().GetValueEnum(),
             oFeature.GetCurrentWatermarkValue().GetValueEnum());
   oFeature.SetSelectedWatermarkValue(ValueId(DM::VAL_UNSPECIFIED));
   oFeature.SetWatermarkFeatureToSelectedValue(oModel);
   EXPECT_EQ(DM::VAL_UNSPECIFIED,
-            oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK)).GetValue().GetValueEnum());
+            oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK)).GetValue().GetValueEnum());
   EXPECT_EQ(DM::VAL_UNSPECIFIED, oFeature.GetCurrentWatermarkValue().GetValueEnum());
 }
 
@@ -161,12 +161,12 @@ class WatermarkSheetTest : public WatermarkVerticalFeatureTest {
     ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
     m_oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(),
-        FeatureIdList({DM::FEAT_KVND_WATERMARK, DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING,
-                       DM::FEAT_KVND_WATERMARK_TYPE, DM::FEAT_KVND_MS_COPIES, DM::FEAT_KVND_MS_COLLATION,
-                       DM::FEAT_KVND_DRIVER_COLLATE_REQ, DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS,
-                       DM::FEAT_KVND_PRIV_UI_DRAFT_WATERMAK}),
+        FeatureIdList({DM::FEAT_WATERMARK, DM::FEAT_UI_SAVED_WATERMARK_SETTING,
+                       DM::FEAT_WATERMARK_TYPE, DM::FEAT_MS_COPIES, DM::FEAT_MS_COLLATION,
+                       DM::FEAT_DRIVER_COLLATE_REQ, DM::FEAT_UI_DEFAULT_BUTTON_CLICK_STATUS,
+                       DM::FEAT_PRIV_UI_DRAFT_WATERMAK}),
         true);
-    m_oModel.m_oCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), 1, 999);
+    m_oModel.m_oCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_MS_COPIES), 1, 999);
   }
   void TearDown() override {
     TextResourceLoader::ForgetThreadsForTesting();
@@ -180,13 +180,13 @@ class WatermarkSheetTest : public WatermarkVerticalFeatureTest {
   }
   std::vector<std::u16string> OfferedKeywords() {
     std::vector<ValueId> vValues;
-    m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_WATERMARK), vValues);
+    m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_WATERMARK), vValues);
     std::vector<std::u16string> v;
     for (const ValueId& kro : vValues) v.push_back(Keyword(kro));
     return v;
   }
   ValueId Current() {
-    return m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK)).GetValue();
+    return m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK)).GetValue();
   }
 
   capabilitiestests::CapabilitiesTestModel m_oModel;
@@ -219,26 +219,26 @@ TEST_F(WatermarkSheetTest, TheFilesWatermarksAreOfferedByNumberWithTheirNamesAnd
 
 TEST_F(WatermarkSheetTest, AVanishedWatermarkResetsToNoneWithoutASecondRound) {
   Integrate();
-  m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK))
+  m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK))
       .SetValue(m_oFeature.GetDraftValue(), true, false);
   EXPECT_EQ(1, m_oFeature.GetWatermarkNumber());
   EXPECT_EQ(DM::VAL_UNSPECIFIED,
-            m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DRAFT_WATERMAK))
+            m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_UI_DRAFT_WATERMAK))
                 .GetValue()
                 .GetValueEnum())
       << "the draft watermark is in the file";
   // Watermark 2 leaves the file behind the sheet's back.
   std::u16string sPath = Path();
   ValueId oSecond(DM::VAL_UNSPECIFIED);
-  ASSERT_TRUE(ValueId::FindValueId(FeatureId(DM::FEAT_KVND_WATERMARK), CXString(u"2"), oSecond));
+  ASSERT_TRUE(ValueId::FindValueId(FeatureId(DM::FEAT_WATERMARK), CXString(u"2"), oSecond));
   ASSERT_EQ(1, xWmDelete(sPath.data(), 2));
   m_oFeature.m_iNotifications = 0;
-  m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK)).SetValue(oSecond, true, false);
+  m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK)).SetValue(oSecond, true, false);
   EXPECT_EQ(u"0", Keyword(Current()));
   EXPECT_EQ(0, m_oFeature.GetWatermarkNumber());
   EXPECT_EQ(1, m_oFeature.m_iNotifications) << "the reset is not heard";
   // The feature still hears later changes.
-  m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK))
+  m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK))
       .SetValue(m_oFeature.GetDraftValue(), true, false);
   EXPECT_EQ(2, m_oFeature.m_iNotifications);
 }
@@ -249,16 +249,16 @@ TEST_F(WatermarkSheetTest, AFileWithoutTheDraftWatermarkSwitchesTheDraftFlagOn) 
   ASSERT_EQ(1, xWmDelete(sPath.data(), 1));
   Integrate();
   ValueId oCopy(DM::VAL_UNSPECIFIED);
-  ASSERT_TRUE(ValueId::FindValueId(FeatureId(DM::FEAT_KVND_WATERMARK), CXString(u"2"), oCopy));
-  m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK)).SetValue(oCopy, true, false);
-  EXPECT_EQ(11175, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DRAFT_WATERMAK))
+  ASSERT_TRUE(ValueId::FindValueId(FeatureId(DM::FEAT_WATERMARK), CXString(u"2"), oCopy));
+  m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK)).SetValue(oCopy, true, false);
+  EXPECT_EQ(11175, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_UI_DRAFT_WATERMAK))
                        .GetValue()
                        .GetValueEnum());
   EXPECT_EQ(
       7202,
-      m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK_TYPE)).GetValue().GetValueEnum());
+      m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK_TYPE)).GetValue().GetValueEnum());
   bool fClicked = true;
-  m_oModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS))
+  m_oModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_UI_DEFAULT_BUTTON_CLICK_STATUS))
       .GetValue(fClicked, DM::E_UNSUPPORTED_OK);
   EXPECT_FALSE(fClicked);
 }
@@ -271,26 +271,26 @@ TEST_F(WatermarkSheetTest, DriverCollationFollowsCopiesAndCollation) {
     DM::tagValueEnum eCollation;
     DM::tagValueEnum eExpected;
   } kaCases[] = {
-      {"3 collated, required", true, false, 3, DM::VAL_COLLATED, DM::VAL_ENABLED_11037},
-      {"3 collated, supported", false, true, 3, DM::VAL_COLLATED, DM::VAL_ENABLED_11037},
-      {"1 collated", true, true, 1, DM::VAL_COLLATED, DM::VAL_DISABLED_11038},
-      {"3 uncollated", true, true, 3, DM::VAL_UNCOLLATED, DM::VAL_DISABLED_11038},
-      {"neither required nor supported", false, false, 3, DM::VAL_COLLATED, DM::VAL_UNSPECIFIED},
+      {"3 collated, required", true, false, 3, DM::VAL_MS_COLLATION_COLLATED, DM::VAL_DRIVER_COLLATE_REQ_ENABLED},
+      {"3 collated, supported", false, true, 3, DM::VAL_MS_COLLATION_COLLATED, DM::VAL_DRIVER_COLLATE_REQ_ENABLED},
+      {"1 collated", true, true, 1, DM::VAL_MS_COLLATION_COLLATED, DM::VAL_DRIVER_COLLATE_REQ_DISABLED},
+      {"3 uncollated", true, true, 3, DM::VAL_MS_COLLATION_UNCOLLATED, DM::VAL_DRIVER_COLLATE_REQ_DISABLED},
+      {"neither required nor supported", false, false, 3, DM::VAL_MS_COLLATION_COLLATED, DM::VAL_UNSPECIFIED},
   };
   Integrate();
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.pszCase);
     // From a state that differs in both, so that both changes are heard.
-    m_oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(7);
-    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MS_COLLATION))
+    m_oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(7);
+    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_MS_COLLATION))
         .SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
-    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_COLLATE_REQ))
+    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_DRIVER_COLLATE_REQ))
         .SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
     m_oFeature.SetDriverCollation(kr.fRequires, kr.fSupports);
-    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MS_COLLATION))
+    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_MS_COLLATION))
         .SetValue(ValueId(kr.eCollation), true, false);
-    m_oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(kr.iCopies);
-    EXPECT_EQ(kr.eExpected, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_COLLATE_REQ))
+    m_oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(kr.iCopies);
+    EXPECT_EQ(kr.eExpected, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_DRIVER_COLLATE_REQ))
                                 .GetValue()
                                 .GetValueEnum());
   }
@@ -320,13 +320,13 @@ TEST_F(WatermarkSheetTest, TheListEventsAddOrRefreshOnlyForPositiveNumbers) {
 
 TEST_F(WatermarkSheetTest, RemovingTheCurrentWatermarkRefreshesTheList) {
   Integrate();
-  m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK))
+  m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK))
       .SetValue(m_oFeature.GetDraftValue(), true, false);
   m_oModel.ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21009)),
-                                                     SettingIdentifier(DM::FEAT_KVND_WATERMARK), nullptr));
+                                                     SettingIdentifier(DM::FEAT_WATERMARK), nullptr));
   EXPECT_EQ(OfferedKeywords(), (std::vector<std::u16string>{u"0", u"65537", u"2", u"3"}));
   EXPECT_EQ(u"0", Keyword(Current()));
-  EXPECT_EQ(11175, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DRAFT_WATERMAK))
+  EXPECT_EQ(11175, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_UI_DRAFT_WATERMAK))
                        .GetValue()
                        .GetValueEnum())
       << "watermark 1 removed";
@@ -383,10 +383,10 @@ TEST_F(WatermarkVerticalFeatureTest, TheOptionWordFollowsTheJobsLayoutAndOrienta
   // The browsers' bits need PostScript N-up.
   WatermarkVerticalFeature oFeature;
   oFeature.m_ullPdlType = 0x200;
-  oFeature.m_ePageLayout = DM::VAL_4_UP;
+  oFeature.m_ePageLayout = DM::VAL_PAGE_LAYOUT_4_UP;
   oFeature.m_csApplicationName = u"firefox.exe";
   EXPECT_NE(0u, oFeature.GetWatermarkOptionBits({}) & 0x400000);
-  oFeature.m_ePageLayout = DM::VAL_1_UP;
+  oFeature.m_ePageLayout = DM::VAL_PAGE_LAYOUT_1_UP;
   EXPECT_EQ(0u, oFeature.GetWatermarkOptionBits({}) & 0x400000);
 }
 

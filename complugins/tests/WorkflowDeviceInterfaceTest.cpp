@@ -39,9 +39,9 @@ class WorkflowDeviceInterfaceTest : public devcapstest::DevcapsPrinterTest {
     Printer oPrinter(m_hPrinter);
     DeviceSettingsManager oSettings(oPrinter);
     AttributeBytesIndexedList& roList = oSettings.GetAttributeBytesIndexedListRef();
-    roList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION),
+    roList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_DEVICE_BIDI_COMMUNICATION),
                              AttributeBytesOptionValue(AttributeBytesValueId(eCommunication)));
-    roList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS),
+    roList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_DEVICE_BIDI_IP_ADDRESS),
                              AttributeBytesStringValue(CXString(pszAddress)));
     oSettings.SaveUpdatedAttributeBytesIndexedList();
   }
@@ -57,10 +57,10 @@ TEST_F(WorkflowDeviceInterfaceTest, APrinterWithoutProductDataGetsNoneWhateverIt
     DM::tagValueEnum eCommunication;
   } kaCases[] = {
       // The port is a parallel port: no address.
-      {"no address", false, DM::VAL_BIDI_COMMUNICATION_MANUAL},
-      {"bidirectional communication off", true, DM::VAL_BIDI_COMMUNICATION_OFF},
+      {"no address", false, DM::VAL_DEVICE_BIDI_COMMUNICATION_MANUAL},
+      {"bidirectional communication off", true, DM::VAL_DEVICE_BIDI_COMMUNICATION_OFF},
       // Nothing answers SNMP at the address: no device is identified.
-      {"no device at the address", true, DM::VAL_BIDI_COMMUNICATION_MANUAL},
+      {"no device at the address", true, DM::VAL_DEVICE_BIDI_COMMUNICATION_MANUAL},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);

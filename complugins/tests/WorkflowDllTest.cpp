@@ -247,8 +247,8 @@ class MeasuredBinding {
 // handle is not known; the test program's is, so it goes for a while.
 class NoModuleInstance {
  public:
-  NoModuleInstance() : m_hSaved(PluginModuleInstance()) { PluginModuleInstance() = nullptr; }
-  ~NoModuleInstance() { PluginModuleInstance() = m_hSaved; }
+  NoModuleInstance() : m_hSaved(ghInstance) { ghInstance = nullptr; }
+  ~NoModuleInstance() { ghInstance = m_hSaved; }
   NoModuleInstance(const NoModuleInstance&) = delete;
   NoModuleInstance& operator=(const NoModuleInstance&) = delete;
 

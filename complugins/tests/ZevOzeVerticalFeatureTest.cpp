@@ -184,7 +184,7 @@ TEST_F(ZevOzeVerticalFeatureTest, TheVersionDecidesWhatIsRead) {
     if (!c.fRead) continue;
     EXPECT_EQ(u"Bo", std::u16string(Feature().GetRecipients()[1].csName.GetLpcwstr()));
     EXPECT_EQ(u"555 0101", std::u16string(Feature().GetRecipients()[1].csFaxNumber.GetLpcwstr()));
-    EXPECT_EQ(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY, Feature().GetRecipients()[1].eKind);
+    EXPECT_EQ(DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_ENTRY, Feature().GetRecipients()[1].eKind);
     EXPECT_EQ(2, Feature().GetRecipients()[1].lId);
   }
   // Without the recipients flag only the note and e-mail are read.
@@ -306,11 +306,11 @@ TEST_F(ZevOzeVerticalFeatureTest, KindIndexesTurnBackIntoTheirValues) {
     LONG lIndex;
     int32_t iValue;
   } cases[] = {{0, 10443},
-               {1, DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY},
-               {3, DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY},
-               {5, DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_DEVICE_ENTRY},
-               {6, DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY},
-               {-1, DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY}};
+               {1, DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY},
+               {3, DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_ENTRY},
+               {5, DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_DEVICE_ENTRY},
+               {6, DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY},
+               {-1, DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY}};
   std::vector<RecordSpec> v;
   for (const Case& c : cases) v.push_back(RecordSpec(1, u"X", u"1", c.lIndex));
   WriteDataFile(6, v, u"", u"");
@@ -429,17 +429,17 @@ class ZevOzeVerticalFeatureModelTest : public ZevOzeVerticalFeatureTest {
  protected:
   void SupportFax() {
     const SettingIdentifier kaPaths[] = {
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_ZEVOZE_COVERSHEET_NOTES),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_ZEVOZE_COVERSHEET_WATERMARK),
         SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_CONFIRMATION_SHEET_EMAIL),
         SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_RECIPIENT_NAME),
         SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_DESTINATION_URI),
         SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_RECIPIENT_ORGANIZATION),
         SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_RECIPIENT_VOICE_PHONE_NUMBER),
         SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_RECIPIENT_EMAIL_ADDRESS),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE),
-        SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE)};
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE),
+        SettingIdentifier(DataModelIds::FEAT_PRIV_UI_ZEVOZE_PASSCODE)};
     for (const SettingIdentifier& kro : kaPaths) mediasizetests::SupportPath(m_oModel, kro);
   }
   std::u16string Text(const SettingIdentifier& kro) {
@@ -470,7 +470,7 @@ TEST_F(ZevOzeVerticalFeatureModelTest, TheFaxDataReachesFaxOutCol) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cItems);
     ASSERT_TRUE(Feature().ApplyFaxDataToSettings(m_oModel, c.fNoteOnly, c.fEmail));
-    EXPECT_EQ(u"Call me", Text(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES)));
+    EXPECT_EQ(u"Call me", Text(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_ZEVOZE_COVERSHEET_NOTES)));
     EXPECT_EQ(c.pszEmail, Text(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_CONFIRMATION_SHEET_EMAIL)));
     const ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL));
     ASSERT_EQ(c.cItems, oList.GetNumItems());
@@ -478,8 +478,8 @@ TEST_F(ZevOzeVerticalFeatureModelTest, TheFaxDataReachesFaxOutCol) {
     CXString cs;
     oList.GetListOfFeatures(1).GetStringFeature(FeatureId(DataModelIds::FEAT_DESTINATION_URI)).GetValue(cs, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(u"555 0101", std::u16string(cs.GetLpcwstr()));
-    EXPECT_EQ(ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY).GetValueEnum(),
-              oList.GetListOfFeatures(1).GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE)).GetValue().GetValueEnum());
+    EXPECT_EQ(ValueId(DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_ENTRY).GetValueEnum(),
+              oList.GetListOfFeatures(1).GetOptionFeature(FeatureId(DataModelIds::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE)).GetValue().GetValueEnum());
   }
   // A second apply replaces the list, it does not grow it.
   ASSERT_TRUE(Feature().ApplyFaxDataToSettings(m_oModel, false, true));
@@ -494,7 +494,7 @@ TEST_F(ZevOzeVerticalFeatureModelTest, TheFaxPasscodeIsKeptProtectedAndReadBackI
   EXPECT_EQ(std::string::npos, std::string(oProtected.begin(), oProtected.end()).find(std::string("4\0" "7\0" "1\0", 6)));
   ASSERT_TRUE(StoreInSpooler(oProtected));
   ASSERT_TRUE(Feature().GetFaxPasscodeFromRegistry());
-  EXPECT_EQ(u"4711", Text(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE)));
+  EXPECT_EQ(u"4711", Text(SettingIdentifier(DataModelIds::FEAT_PRIV_UI_ZEVOZE_PASSCODE)));
   // A value that is not the user's protection form puts nothing there.
   ASSERT_TRUE(StoreInSpooler(ByteBuffer(reinterpret_cast<const BYTE*>("4\0" "7\0"), 4)));
   EXPECT_FALSE(Feature().GetFaxPasscodeFromRegistry());
@@ -513,14 +513,14 @@ TEST_F(ZevOzeVerticalFeatureModelTest, TheCoverSheetWatermarkIsUnspecifiedWithou
 // The directory's enable and disable events set the interface's LDAP state;
 // without services or the feature nothing is set.
 TEST_F(ZevOzeVerticalFeatureModelTest, TheDirectoryEventsSetTheLdapState) {
-  const SettingIdentifier koStatus(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS);
+  const SettingIdentifier koStatus(DataModelIds::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS);
   auto Event = [this](int32_t iEvent) {
     Feature().ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(iEvent))),
                                   DM::OBSERVER_PRIORITY_FEATURE_READ_ONLY);
   };
-  EXPECT_FALSE(Feature().UpdateLDAPSettings(DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED));
+  EXPECT_FALSE(Feature().UpdateLDAPSettings(DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED));
   Feature().UpdateCurrentSettings(m_oModel);
-  EXPECT_FALSE(Feature().UpdateLDAPSettings(DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED))
+  EXPECT_FALSE(Feature().UpdateLDAPSettings(DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED))
       << "not supported";
   mediasizetests::SupportPath(m_oModel, koStatus);
   const struct {

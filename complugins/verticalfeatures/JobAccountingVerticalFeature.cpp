@@ -27,11 +27,11 @@ constexpr LONG kJavItemAccountingDone = 29;
 
 bool PromptsForTheJob(LONG lPrompt) {
   switch (lPrompt) {
-    case DM::VAL_EVERY_JOB:
-    case DM::VAL_FOR_COLOR:
-    case DM::VAL_FOR_FAX:
-    case DM::VAL_FOR_COLOR_AND_FAX:
-    case DM::VAL_FOR_MONOCHROME_AND_COLOR:
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB:
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR:
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_FAX:
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR_AND_FAX:
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_MONOCHROME_AND_COLOR:
       return true;
     default:
       return false;
@@ -41,11 +41,11 @@ bool PromptsForTheJob(LONG lPrompt) {
 DM::tagValueEnum AccountTypeOfItem(LONG lItem) {
   switch (lItem) {
     case 0:
-      return DM::VAL_DEFAULT_GROUP_ACCOUNT;
+      return DM::VAL_JOB_ACCOUNT_TYPE_DEFAULT_GROUP_ACCOUNT;
     case 1:
-      return DM::VAL_GENERAL_ACCOUNT;
+      return DM::VAL_JOB_ACCOUNT_TYPE_GENERAL_ACCOUNT;
     case 2:
-      return DM::VAL_GROUP_ACCOUNT;
+      return DM::VAL_JOB_ACCOUNT_TYPE_GROUP_ACCOUNT;
     default:
       return DM::VAL_UNSPECIFIED;
   }
@@ -90,19 +90,19 @@ bool JobAccountingVerticalFeature::GetJobAccountingData(
   if (oDevice.GetCollectionFromAttributeBytes(
           AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled))
     lSystem = oInstalled.GetOptionValue(
-        AttributeBytesFeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), &fSystemFound);
+        AttributeBytesFeatureId(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), &fSystemFound);
   if (fForceDefault && !oDevice.GetBooleanValueFromAttributeBytes(
-                           AttributeBytesFeatureId(DM::FEAT_KVND_DEV_LAST_UPDATED_BY_API))) {
+                           AttributeBytesFeatureId(DM::FEAT_DEV_LAST_UPDATED_BY_API))) {
     lSystem = eDefaultSystem;
     fSystemFound = eDefaultSystem != DM::VAL_UNSPECIFIED;
   }
   bool fPromptFound = false;
   const LONG klPrompt = oDevice.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), &fPromptFound);
-  if (!fSystemFound || !fPromptFound || lSystem == DM::VAL_UNSPECIFIED || lSystem == DM::VAL_NONE_7620 ||
-      klPrompt == DM::VAL_NEVER_7640)
+      AttributeBytesFeatureId(DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION), &fPromptFound);
+  if (!fSystemFound || !fPromptFound || lSystem == DM::VAL_UNSPECIFIED || lSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE ||
+      klPrompt == DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER)
     return false;
-  if (lSystem == DM::VAL_STANDARD_7621 && PromptsForTheJob(klPrompt)) {
+  if (lSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD && PromptsForTheJob(klPrompt)) {
     // The print-time prompt was already answered for this job.
     LONG lDone = 0;
     if (roPdev.GetLongItem(kJavItemAccountingDone, lDone) && lDone != 0) return false;
@@ -122,32 +122,32 @@ bool JobAccountingVerticalFeature::GetJobAccountingData(
         AttributeBytesFeatureId(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID));
     bool fXmlConfigFound = false;
     rcsAccountId = kroJobSettings.GetNewValueIdFromAttributeBytes(
-        AttributeBytesFeatureId(DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT), &fXmlConfigFound);
+        AttributeBytesFeatureId(DM::FEAT_UI_BOOKLET_TRIM_HEIGHT), &fXmlConfigFound);
     if (!fXmlConfigFound || rcsAccountId.IsEmpty())
       rcsAccountId = kroJobSettings.GetStringValueFromAttributeBytes(
           AttributeBytesFeatureId(DM::FEAT_KVND_JOB_ACCOUNT_ID));
     reAccountType = static_cast<DM::tagValueEnum>(kroJobSettings.GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DM::FEAT_KVND_JOB_ACCOUNT_TYPE), DM::VAL_UNSPECIFIED));
+        AttributeBytesFeatureId(DM::FEAT_JOB_ACCOUNT_TYPE), DM::VAL_UNSPECIFIED));
     rcsBillingId = kroJobSettings.GetStringValueFromAttributeBytes(
         AttributeBytesFeatureId(DM::FEAT_KVND_JOB_BILLING_ID));
     csUserPasscode = kroJobSettings.GetStringValueFromAttributeBytes(
-        AttributeBytesFeatureId(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE));
+        AttributeBytesFeatureId(DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE));
     csBillingPasscode = kroJobSettings.GetStringValueFromAttributeBytes(
-        AttributeBytesFeatureId(DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE));
+        AttributeBytesFeatureId(DM::FEAT_JOB_BILLING_ID_PASSCODE));
   }
   // The device accounts jobs to the logged-on user.
   if (oDevice.GetBooleanValueFromAttributeBytes(
-          AttributeBytesFeatureId(DM::FEAT_KVND_DEV_USE_LOGIN_NAME_STATUS)))
+          AttributeBytesFeatureId(DM::FEAT_DEV_USE_LOGIN_NAME_STATUS)))
     rcsUserId = User::GetUserNameW();
 
   if (kroJobSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE_ENCRYPTION)) == DM::VAL_ORDAN_SIMPLE_1)
+          DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE_ENCRYPTION)) == DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1)
     rbufUserIdPasscode = DataEncrypter::EncryptStringWithOrdanSimple1(csUserPasscode);
   if (kroJobSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE_ENCRYPTION)) == DM::VAL_ORDAN_SIMPLE_1)
+          DM::FEAT_JOB_BILLING_ID_PASSCODE_ENCRYPTION)) == DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1)
     rbufBillingIdPasscode = DataEncrypter::EncryptStringWithOrdanSimple1(csBillingPasscode);
 
-  if (lSystem != DM::VAL_STANDARD_7621) reAccountType = DM::VAL_UNSPECIFIED;
+  if (lSystem != DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD) reAccountType = DM::VAL_UNSPECIFIED;
   reAccountingSystem = static_cast<DM::tagValueEnum>(lSystem);
   return true;
 }

@@ -37,11 +37,11 @@ constexpr int32_t kLfmEnvelopeSizeType = 25002;
 // The families whose envelopes feed long edge first.
 bool FeedsEnvelopesLongEdgeFirst(DM::tagValueEnum eFamily) {
   switch (static_cast<int32_t>(eFamily)) {
-    case DM::VAL_KVND_PELLOR:
-    case DM::VAL_KVND_SORVANE:
-    case DM::VAL_KVND_TIDEWICK:
-    case DM::VAL_KVND_A1:
-    case DM::VAL_KVND_DAREVI:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_A1:
+    case DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI:
       return true;
     default:
       return false;
@@ -68,7 +68,7 @@ bool LfmIsTableEnvelope(LONG lWidth, LONG lLength) {
 // The effective media size of the settings, tenths of a millimetre.
 bool GetEffectiveMediaSize(const AttributeBytesReader& kroSettings, double& rdWidth, double& rdLength) {
   AttributeBytesIndexedList oEffective;
-  if (!kroSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+  if (!kroSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_EFFECTIVE_COL),
                                                    oEffective))
     return false;
   AttributeBytesIndexedList oMediaCol;
@@ -116,7 +116,7 @@ LayoutFeatureManager::LayoutFeatureManager()
       m_ullBaseDriverType(0),
       m_fInboxMode(false),
       m_fEmfBooklet(false),
-      m_ePageLayout(DM::VAL_1_UP),
+      m_ePageLayout(DM::VAL_PAGE_LAYOUT_1_UP),
       m_fDriverBooklet(false),
       m_fAdvancedPrintingNeeded(false),
       m_eMargins(static_cast<DM::tagValueEnum>(0)),
@@ -144,40 +144,40 @@ bool LayoutFeatureManager::ReadLayoutSettings(HANDLE hPrinter, XDevmode& roXDevm
   if (roXDevmode.IsAttributeBytesListEmpty())
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"LayoutFeatureManager::Initialize(): Ordan Dm is EMPTY.");
   const bool kfBooklet =
-      roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET));
+      roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_BOOKLET));
   const LONG klPageLayout = roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_PAGE_LAYOUT), DM::VAL_UNSPECIFIED);
   const LONG klJobType = roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_JOB_TYPE), DM::VAL_UNSPECIFIED);
   const LONG klFitForce = roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_UNSPECIFIED);
   m_eMargins = static_cast<DM::tagValueEnum>(roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_MARGINS), DM::VAL_UNSPECIFIED));
+      AttributeBytesFeatureId(DM::FEAT_MARGINS), DM::VAL_UNSPECIFIED));
   m_eCopiesSelection = static_cast<DM::tagValueEnum>(roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_COPIES_SELECTION), DM::VAL_UNSPECIFIED));
+      AttributeBytesFeatureId(DM::FEAT_COPIES_SELECTION), DM::VAL_UNSPECIFIED));
   bool fCopiesFound = false;
   const LONG klCopies =
       roXDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_COPIES), &fCopiesFound);
   m_lCopies = fCopiesFound ? klCopies : 1;
 
   const LONG klHonor = roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_HONOR_OUTPUT_SIZE), DM::VAL_UNSPECIFIED);
   bool fOutputSize = false;
   AttributeBytesIndexedList oEffective, oMediaCol;
-  if (roXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+  if (roXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_EFFECTIVE_COL),
                                                  oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
     bool fFound = false;
     // kvnd-media-size-option; Mixed_Sizes (6732) sets no output size.
-    const LONG klSize = oMediaCol.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), &fFound);
-    fOutputSize = fFound && klSize != DM::VAL_UNSPECIFIED && klSize != DM::VAL_MIXED_SIZES;
+    const LONG klSize = oMediaCol.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE_OPTION), &fFound);
+    fOutputSize = fFound && klSize != DM::VAL_UNSPECIFIED && klSize != DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES;
   }
   const bool kfFitToOutputSize =
-      klJobType != DM::VAL_FAX_7894 &&
-      (klFitForce == DM::VAL_AUTO_SCALE || (klHonor == DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE && fOutputSize));
+      klJobType != DM::VAL_JOB_TYPE_FAX &&
+      (klFitForce == DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE || (klHonor == DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE && fOutputSize));
 
   m_fEmfBooklet = false;
-  m_ePageLayout = DM::VAL_1_UP;
+  m_ePageLayout = DM::VAL_PAGE_LAYOUT_1_UP;
   m_fDriverBooklet = false;
   m_fAdvancedPrintingNeeded = false;
   m_fScaling = false;
@@ -192,10 +192,10 @@ bool LayoutFeatureManager::ReadLayoutSettings(HANDLE hPrinter, XDevmode& roXDevm
   }
   if (klPageLayout != DM::VAL_UNSPECIFIED && !kfBooklet) {
     m_ePageLayout = static_cast<DM::tagValueEnum>(klPageLayout);
-    if (IsUnidrvBased(m_ullBaseDriverType) && m_ePageLayout != DM::VAL_1_UP) m_fAdvancedPrintingNeeded = true;
+    if (IsUnidrvBased(m_ullBaseDriverType) && m_ePageLayout != DM::VAL_PAGE_LAYOUT_1_UP) m_fAdvancedPrintingNeeded = true;
   }
-  if (IsUnidrvBased(m_ullBaseDriverType) && klJobType != DM::VAL_FAX_7894 &&
-      (klFitForce == DM::VAL_AUTO_SCALE || klFitForce == DM::VAL_MANUAL_SCALE)) {
+  if (IsUnidrvBased(m_ullBaseDriverType) && klJobType != DM::VAL_JOB_TYPE_FAX &&
+      (klFitForce == DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE || klFitForce == DM::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE)) {
     m_fScaling = true;
     m_fAdvancedPrintingNeeded = true;
   }
@@ -250,15 +250,15 @@ void LayoutFeatureManager::UpdateCurrentSettings(FeatureServices& roFeatureServi
 void LayoutFeatureManager::GetJobPaperSize(const AttributeBytesReader& kroJob, MsFeatureManager& roDevmode,
                                            LONG& rlWidth, LONG& rlLength) {
   const LONG klJobType = kroJob.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_JOB_TYPE), DM::VAL_UNSPECIFIED);
   const LONG klHonor = kroJob.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_HONOR_OUTPUT_SIZE), DM::VAL_UNSPECIFIED);
   const LONG klFitForce = kroJob.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_UNSPECIFIED);
   double dWidth = 0;
   double dLength = 0;
-  if (klJobType != DM::VAL_FAX_7894 &&
-      (klHonor == DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE || klFitForce == DM::VAL_AUTO_SCALE) &&
+  if (klJobType != DM::VAL_JOB_TYPE_FAX &&
+      (klHonor == DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE || klFitForce == DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE) &&
       GetEffectiveMediaSize(kroJob, dWidth, dLength)) {
     rlWidth = RoundToLong(dWidth);
     rlLength = RoundToLong(dLength);
@@ -271,29 +271,29 @@ void LayoutFeatureManager::GetJobPaperSize(const AttributeBytesReader& kroJob, M
 bool LayoutFeatureManager::IsPostScriptFitToPageNeeded(HANDLE hPrinter, const AttributeBytesReader& kroJob,
                                                        const XOemPdev* pPdev) {
   const LONG klFitForce = kroJob.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_UNSPECIFIED);
   bool fScalingFound = false;
   const LONG klScaling = kroJob.GetIntegerValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_SCALING_FIT_TO), &fScalingFound);
-  const bool kfManualScaling = klFitForce == DM::VAL_MANUAL_SCALE && !(fScalingFound && klScaling == 100);
+      AttributeBytesFeatureId(DM::FEAT_SCALING_FIT_TO), &fScalingFound);
+  const bool kfManualScaling = klFitForce == DM::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE && !(fScalingFound && klScaling == 100);
   // The output size the effective media names.
   bool fOutputSize = false;
   AttributeBytesIndexedList oEffective, oMediaCol;
-  if (kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+  if (kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_EFFECTIVE_COL),
                                              oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
     bool fFound = false;
     const LONG klOption =
-        oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), &fFound);
-    fOutputSize = fFound && klOption != DM::VAL_UNSPECIFIED && klOption != DM::VAL_MIXED_SIZES;
+        oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_MEDIA_SIZE_OPTION), &fFound);
+    fOutputSize = fFound && klOption != DM::VAL_UNSPECIFIED && klOption != DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES;
   }
   const LONG klJobType = kroJob.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_JOB_TYPE), DM::VAL_UNSPECIFIED);
   const LONG klHonor = kroJob.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DM::FEAT_HONOR_OUTPUT_SIZE), DM::VAL_UNSPECIFIED);
   const bool kfFitToOutput =
-      klJobType != DM::VAL_FAX_7894 &&
-      (klFitForce == DM::VAL_AUTO_SCALE || (klHonor == DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE && fOutputSize));
+      klJobType != DM::VAL_JOB_TYPE_FAX &&
+      (klFitForce == DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE || (klHonor == DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE && fOutputSize));
   if (!kfFitToOutput && !kfManualScaling) return false;
 
   PrintDriver oDriver;
@@ -301,8 +301,8 @@ bool LayoutFeatureManager::IsPostScriptFitToPageNeeded(HANDLE hPrinter, const At
   LONG lBooklet = 0;
   if (pPdev != nullptr && pPdev->GetLongItem(kLfmPdevBookletItem, lBooklet) && lBooklet != 0) return false;
   const LONG klPageLayout = kroJob.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT), DM::VAL_UNSPECIFIED);
-  return klPageLayout == DM::VAL_1_UP || klPageLayout == DM::VAL_UNSPECIFIED;
+      AttributeBytesFeatureId(DM::FEAT_PAGE_LAYOUT), DM::VAL_UNSPECIFIED);
+  return klPageLayout == DM::VAL_PAGE_LAYOUT_1_UP || klPageLayout == DM::VAL_UNSPECIFIED;
 }
 
 void LayoutFeatureManager::GetJobMediaSize(const AttributeBytesReader& kroPrivateDevmode,
@@ -360,34 +360,34 @@ DM::tagValueEnum LayoutFeatureManager::GetAdjustedOrientation(const AttributeByt
                                                               MsDevmodeValueMapper& roDevmode) {
   // kvnd-page-layout (215) and kvnd-booklet (216) of the job.
   const DM::tagValueEnum eOrientation =
-      static_cast<DM::tagValueEnum>(roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION));
+      static_cast<DM::tagValueEnum>(roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
   const DM::tagValueEnum eLayout = static_cast<DM::tagValueEnum>(
-      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT)));
+      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT)));
   return AdjustOrientationForLayout(eOrientation, eLayout,
-                                    kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET)));
+                                    kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET)));
 }
 
 DM::tagValueEnum LayoutFeatureManager::AdjustOrientationForLayout(DM::tagValueEnum eOrientation,
                                                                   DM::tagValueEnum ePageLayout,
                                                                   bool fBooklet) {
-  if (ePageLayout == DM::VAL_2_UP || ePageLayout == DM::VAL_6_UP || fBooklet)
-    return eOrientation == DM::VAL_MS_PORTRAIT ? DM::VAL_MS_LANDSCAPE : DM::VAL_MS_PORTRAIT;
+  if (ePageLayout == DM::VAL_PAGE_LAYOUT_2_UP || ePageLayout == DM::VAL_PAGE_LAYOUT_6_UP || fBooklet)
+    return eOrientation == DM::VAL_MS_ORIENTATION_PORTRAIT ? DM::VAL_MS_ORIENTATION_LANDSCAPE : DM::VAL_MS_ORIENTATION_PORTRAIT;
   return eOrientation;
 }
 
 DM::tagValueEnum LayoutFeatureManager::GetPostScriptOrientation(const DEVMODEW& kroPublicDevmode,
                                                                 DataModelFeatureServices& roFeatureServices) {
   return GetPostScriptOrientation(
-      kroPublicDevmode.dmOrientation == 1 ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE, roFeatureServices);
+      kroPublicDevmode.dmOrientation == 1 ? DM::VAL_MS_ORIENTATION_PORTRAIT : DM::VAL_MS_ORIENTATION_LANDSCAPE, roFeatureServices);
 }
 
 DM::tagValueEnum LayoutFeatureManager::GetPostScriptOrientation(DM::tagValueEnum eOrientation,
                                                                 DataModelFeatureServices& roFeatureServices) {
   ValueId oLayout;
-  roFeatureServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT))
+  roFeatureServices.GetOptionFeature(SettingIdentifier(DM::FEAT_PAGE_LAYOUT))
       .GetValue(oLayout, DM::E_UNSUPPORTED_OK);
   bool fBooklet = false;
-  roFeatureServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET))
+  roFeatureServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_BOOKLET))
       .GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
   return AdjustOrientationForLayout(eOrientation, oLayout.GetValueEnum(), fBooklet);
 }

@@ -30,11 +30,11 @@ constexpr short kshLjSimplex = 1;
 
 DWORD LjPagesPerSide(DM::tagValueEnum eLayout) {
   switch (static_cast<LONG>(eLayout)) {
-    case DM::VAL_2_UP: return 2;
-    case DM::VAL_4_UP: return 4;
-    case DM::VAL_6_UP: return 6;
-    case DM::VAL_9_UP: return 9;
-    case DM::VAL_16_UP: return 16;
+    case DM::VAL_PAGE_LAYOUT_2_UP: return 2;
+    case DM::VAL_PAGE_LAYOUT_4_UP: return 4;
+    case DM::VAL_PAGE_LAYOUT_6_UP: return 6;
+    case DM::VAL_PAGE_LAYOUT_9_UP: return 9;
+    case DM::VAL_PAGE_LAYOUT_16_UP: return 16;
     default: return 1;
   }
 }
@@ -59,9 +59,9 @@ void LjSet(MsFeatureManager& roManager, DM::tagFeatureEnum eFeature, LONG lValue
 
 // A page order the strategy cannot read is not known to be normal.
 bool LjIsNormalPageOrder(MsFeatureManager& roManager) {
-  if (!roManager.IsMsFeatureAvailable(DM::FEAT_KVND_MS_PAGE_ORDER)) return false;
+  if (!roManager.IsMsFeatureAvailable(DM::FEAT_MS_PAGE_ORDER)) return false;
   try {
-    return roManager.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PAGE_ORDER) == DM::VAL_MS_NORMAL_5120;
+    return roManager.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PAGE_ORDER) == DM::VAL_MS_PAGE_ORDER_NORMAL;
   } catch (const OrdanException&) {
     return false;
   }
@@ -89,10 +89,10 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
   if (pDevmode != nullptr && DoesDeviceCollate(hPrinter)) {
     switch (static_cast<LONG>(m_eCopiesSelection)) {
       case DM::VAL_UNSPECIFIED:
-      case DM::VAL_USE_APPLICATION_COPIES:
+      case DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES:
         if (pDevmode->dmCopies == 1 && pDevmode->dmCollate == 0) pDevmode->dmCollate = 1;
         break;
-      case DM::VAL_OVERRIDE_APPLICATION_COPIES:
+      case DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES:
         if (m_lCopies == 1 && pDevmode->dmCollate == 0) {
           pDevmode->dmCollate = 1;
           X_DEBUG_MSG(DebugMessageCategories::tracemsg,
@@ -101,7 +101,7 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
         }
         if (!kfApplication) pDevmode->dmCopies = 1;
         break;
-      case DM::VAL_PRINTER_DEFAULT_COPIES:
+      case DM::VAL_COPIES_SELECTION_PRINTER_DEFAULT_COPIES:
         if (!kfApplication) pDevmode->dmCopies = 1;
         break;
       default:
@@ -123,9 +123,9 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
     if (!m_fEmfBooklet) {
       LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, DM::VAL_MS_INTERNAL_BOOKLET_OFF);
     } else {
-      LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, DM::VAL_TWO_SIDED_SHORT_EDGE);
+      LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
       LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, DM::VAL_MS_INTERNAL_BOOKLET_ON);
-      LjSet(roManager, DM::FEAT_KVND_MS_COLLATION, DM::VAL_COLLATED);
+      LjSet(roManager, DM::FEAT_MS_COLLATION, DM::VAL_MS_COLLATION_COLLATED);
     }
   } else {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
@@ -134,11 +134,11 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
   }
   const bool kfPs = (m_ullPdlType & kullLjPs) != 0;
   if (m_fDriverBooklet || (m_fEmfBooklet && kfPs && m_fInboxMode)) {
-    LjSet(roManager, DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT, DM::VAL_MS_PORTABILITY);
-    LjSet(roManager, DM::FEAT_KVND_MS_COLLATION, DM::VAL_COLLATED);
-    LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, DM::VAL_TWO_SIDED_SHORT_EDGE);
+    LjSet(roManager, DM::FEAT_MS_PS_OUTPUT_FORMAT, DM::VAL_MS_PS_OUTPUT_FORMAT_PORTABILITY);
+    LjSet(roManager, DM::FEAT_MS_COLLATION, DM::VAL_MS_COLLATION_COLLATED);
+    LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   }
-  if (roManager.IsMsFeatureAvailable(DM::FEAT_KVND_MS_ADV_PRINTING_FEAT)) {
+  if (roManager.IsMsFeatureAvailable(DM::FEAT_MS_ADV_PRINTING_FEATURES)) {
     bool fPhotoWizard = false;
     if (pDmRawIn != nullptr && Application::IsCallingApplicationUsingPhotoWizDll()) {
       XDevmode oRaw(pDmRawIn);
@@ -147,10 +147,10 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
                      (*kpItem)[2] == 0 && (*kpItem)[3] == 0;
     }
     if (m_fAdvancedPrintingNeeded || fPhotoWizard)
-      LjSet(roManager, DM::FEAT_KVND_MS_ADV_PRINTING_FEAT, DM::VAL_MS_ON_5151);
+      LjSet(roManager, DM::FEAT_MS_ADV_PRINTING_FEATURES, DM::VAL_MS_ADV_PRINTING_FEAT_ON);
   } else {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
-                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: FEAT_KVND_MS_ADV_PRINTING_FEAT cannot be "
+                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: FEAT_MS_ADV_PRINTING_FEATURES cannot be "
                 u"set...skipping. Job will silently degrade. (Requires EMF.)");
   }
   if (pDmRawIn == nullptr) {
@@ -207,10 +207,10 @@ HRESULT LayoutFeatureManager::Handle_QueryJobAttributes(HANDLE hPrinter, DWORD d
   else
     pInfo->dwJobNumberOfPagesPerSide = kfPs ? 1 : LjPagesPerSide(m_ePageLayout);
   pInfo->dwDrvNumberOfPagesPerSide = 1;
-  if (m_fEmfBooklet || m_ePageLayout != DM::VAL_1_UP) {
+  if (m_fEmfBooklet || m_ePageLayout != DM::VAL_PAGE_LAYOUT_1_UP) {
     const LONG klOutlines = roXDevmode.GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES));
-    pInfo->dwNupBorderFlags = klOutlines == DM::VAL_ON_7610 ? BORDER_PRINT : NO_BORDER_PRINT;
+        AttributeBytesFeatureId(DM::FEAT_PAGE_LAYOUT_OUTLINES));
+    pInfo->dwNupBorderFlags = klOutlines == DM::VAL_PAGE_LAYOUT_OUTLINES_ON ? BORDER_PRINT : NO_BORDER_PRINT;
   } else {
     pInfo->dwNupBorderFlags = NO_BORDER_PRINT;
   }

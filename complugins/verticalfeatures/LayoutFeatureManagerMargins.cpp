@@ -196,8 +196,8 @@ void LayoutFeatureManager::GetDeviceCustomSizeMargins(HANDLE hPrinter, RECTL& rr
         oSettings.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), &fFound);
     return fFound ? ToUnit(klValue, Dimension::UNITS_HUNDREDTHS_OF_POINTS, eUnit) : 0;
   };
-  rrcMargins.left = margin(DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_LEFT);
-  rrcMargins.top = margin(DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_TOP);
-  rrcMargins.right = margin(DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_RIGHT);
-  rrcMargins.bottom = margin(DataModelIds::FEAT_KVND_DEV_CUSTOM_SIZE_MARGIN_BOTTOM);
+  rrcMargins.left = margin(DataModelIds::FEAT_DEV_CUSTOM_SIZE_MARGIN_LEFT);
+  rrcMargins.top = margin(DataModelIds::FEAT_DEV_CUSTOM_SIZE_MARGIN_TOP);
+  rrcMargins.right = margin(DataModelIds::FEAT_DEV_CUSTOM_SIZE_MARGIN_RIGHT);
+  rrcMargins.bottom = margin(DataModelIds::FEAT_DEV_CUSTOM_SIZE_MARGIN_BOTTOM);
 }

@@ -31,11 +31,11 @@ struct OptionPreference {
   DM::tagValueEnum Prefs::*pMember;
 };
 const OptionPreference kaUpvOptions[] = {
-    {u"Unit", DM::FEAT_KVND_UNITS, &Prefs::eUnit},                            // kvnd-units
-    {u"PaperUnit", DM::FEAT_KVND_MEDIA_SIZE_UNITS, &Prefs::ePaperUnit},                  // kvnd-media-size-units
-    {u"PSPassThrough", DM::FEAT_KVND_PS_PASS_THROUGH, &Prefs::ePSPassThrough},           // kvnd-ps-pass-through
-    {u"PCLPassThrough", DM::FEAT_KVND_PCL_PASS_THROUGH, &Prefs::ePCLPassThrough},       // kvnd-pcl-pass-through
-    {u"NamedPaperList", DM::FEAT_KVND_NAMED_PAPER_LIST_PREFERENCE, &Prefs::eNamedPaperList},        // kvnd-named-paper-list-preference
+    {u"Unit", DM::FEAT_UNITS, &Prefs::eUnit},                            // kvnd-units
+    {u"PaperUnit", DM::FEAT_MEDIA_SIZE_UNITS, &Prefs::ePaperUnit},                  // kvnd-media-size-units
+    {u"PSPassThrough", DM::FEAT_PS_PASS_THROUGH, &Prefs::ePSPassThrough},           // kvnd-ps-pass-through
+    {u"PCLPassThrough", DM::FEAT_PCL_PASS_THROUGH, &Prefs::ePCLPassThrough},       // kvnd-pcl-pass-through
+    {u"NamedPaperList", DM::FEAT_NAMED_PAPER_LIST_PREFERENCE, &Prefs::eNamedPaperList},        // kvnd-named-paper-list-preference
 };
 
 // The numbers; a feature of 0 has no counterpart in the model.
@@ -45,7 +45,7 @@ struct NumberPreference {
   LONG Prefs::*pMember;
 };
 const NumberPreference kaUpvNumbers[] = {
-    {u"RefreshRate", DM::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE,
+    {u"RefreshRate", DM::FEAT_DEVICE_BIDI_REFRESH_RATE,
      &Prefs::lRefreshRate},  // kvnd-device-bidi-refresh-rate
     {u"NamedPaperColumns", static_cast<DM::tagFeatureEnum>(0), &Prefs::lNamedPaperColumns},
     {u"NamedPaperOptions", static_cast<DM::tagFeatureEnum>(0), &Prefs::lNamedPaperOptions},
@@ -77,14 +77,14 @@ const DM::EventEnum kaUpvWriteBackEvents[] = {DM::EVENT_DRIVER_UI_MAIN_OK, DM::E
 
 UserPreferenceVerticalFeature::Preferences UserPreferenceVerticalFeature::GetDefaultPreferences() {
   Preferences oDefaults;
-  oDefaults.eUnit = DM::VAL_DRV_UNITS_SYSTEM_DEFAULT;  // drv-units-system-default
-  oDefaults.ePaperUnit = DM::VAL_DRV_UNITS_SYSTEM_DEFAULT;
-  oDefaults.ePSPassThrough = DM::VAL_ENABLED_8121;
-  oDefaults.ePCLPassThrough = DM::VAL_ENABLED_11088;
+  oDefaults.eUnit = DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT;  // drv-units-system-default
+  oDefaults.ePaperUnit = DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT;
+  oDefaults.ePSPassThrough = DM::VAL_PS_PASS_THROUGH_ENABLED;
+  oDefaults.ePCLPassThrough = DM::VAL_PCL_PASS_THROUGH_ENABLED;
   oDefaults.lRefreshRate = 5;
   oDefaults.lNamedPaperColumns = 0;
   oDefaults.lNamedPaperOptions = 4;
-  oDefaults.eNamedPaperList = DM::VAL_NAMED_PAPER_PRINTER;  // named-paper-printer
+  oDefaults.eNamedPaperList = DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER;  // named-paper-printer
   oDefaults.fJobNotesUseJobName = false;
   oDefaults.fJobNotesUseSenderName = false;
   oDefaults.fJobNotesUseRecipientName = false;
@@ -93,7 +93,7 @@ UserPreferenceVerticalFeature::Preferences UserPreferenceVerticalFeature::GetDef
 
 UserPreferenceVerticalFeature::UserPreferenceVerticalFeature(LONG lCreationValue)
     : m_lCreationValue(lCreationValue),
-      m_fIsQuillon(lCreationValue == DM::VAL_KVND_QUILLON),
+      m_fIsQuillon(lCreationValue == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON),
       m_oPreferences(GetDefaultPreferences()),
       m_csUserName(User::GetUserNameW()),
       m_poFeatureServices(nullptr) {

@@ -65,11 +65,11 @@ bool UserPreferenceVerticalFeature::ApplyUserDataToDevmodeSettings(AttributeByte
     LONG lFlagEntry;
   };
   const JobNote kaNotes[] = {
-      {u"JobNameFlag", u"JobName", DM::FEAT_JOB_NAME, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME},
+      {u"JobNameFlag", u"JobName", DM::FEAT_JOB_NAME, DM::FEAT_DOC_NAME_AS_JOB_NAME},
       {u"SenderNameFlag", u"SenderName", DM::FEAT_REQUESTING_USER_NAME,
-       DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME},
+       DM::FEAT_LOGIN_NAME_AS_SENDER_NAME},
       {u"RecipientNameFlag", u"RecipientName", DM::FEAT_JOB_RECIPIENT_NAME,
-       DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME},
+       DM::FEAT_LOGIN_NAME_AS_RECIPIENT_NAME},
   };
   LONG alFlags[3] = {0, 0, 0};
   CXString acsTexts[3];
@@ -79,22 +79,22 @@ bool UserPreferenceVerticalFeature::ApplyUserDataToDevmodeSettings(AttributeByte
   }
   if (!m_apoPasscodeManager) m_apoPasscodeManager = std::make_unique<PasscodeManager>(nullptr, poWorkflowObject, hPrinter);
   bool fChanged = false;
-  const LONG klJobType = roSettings.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE));
+  const LONG klJobType = roSettings.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_JOB_TYPE));
   const auto keFamily = static_cast<DM::tagValueEnum>(m_lCreationValue);
   m_apoPasscodeManager->GetPasscode(m_csJobPasscode, DM::FEAT_JOB_PASSWORD, keFamily);
-  if (klJobType == DM::VAL_SECURE_PRINT &&
+  if (klJobType == DM::VAL_JOB_TYPE_SECURE_PRINT &&
       roSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD)) != nullptr) {
     roSettings.DeleteAttributesBytes(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD));
     fChanged = true;
   }
-  if (klJobType == DM::VAL_SAVE || klJobType == DM::VAL_PERSONAL_SAVED_PRINT ||
-      klJobType == DM::VAL_SAVED_PRINT) {
+  if (klJobType == DM::VAL_JOB_TYPE_SAVE || klJobType == DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT ||
+      klJobType == DM::VAL_JOB_TYPE_SAVED_PRINT) {
     m_apoPasscodeManager->GetPasscode(m_csSavePasscode, DM::FEAT_SAVE_PASSWORD, keFamily);
     if (UdRemoveFirstSavePassword(roSettings)) fChanged = true;
   }
   if (!m_csJobPasscode.IsBlank()) {
     roSettings.SetAttributeBytes(
-        AttributeBytesFeatureId(DM::FEAT_KVND_JOB_PASSWORD_BACKUP),
+        AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD_BACKUP),
         AttributeBytesStringValue(settingssecrets::ProtectSecretText(m_csJobPasscode), true));
     fChanged = true;
   }

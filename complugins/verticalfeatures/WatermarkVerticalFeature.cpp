@@ -55,12 +55,12 @@ void WatermarkVerticalFeature::IntegrateSourceData(SourceDataIntegratorInterface
 void WatermarkVerticalFeature::RegisterOrUnregister(DataModelObserverInterfaces& roObserverInterfaces,
                                                     bool fRegister) {
   const SettingIdentifier kaWatched[] = {
-      SettingIdentifier(DM::FEAT_KVND_WATERMARK),
-      SettingIdentifier(DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING),
-      SettingIdentifier(DM::FEAT_KVND_MS_COPIES),
-      SettingIdentifier(DM::FEAT_KVND_MS_COLLATION),
-      SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-      SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      SettingIdentifier(DM::FEAT_WATERMARK),
+      SettingIdentifier(DM::FEAT_UI_SAVED_WATERMARK_SETTING),
+      SettingIdentifier(DM::FEAT_MS_COPIES),
+      SettingIdentifier(DM::FEAT_MS_COLLATION),
+      SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
+      SettingIdentifier(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
   };
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koChange(DM::FEAT_CHANGE_VALUE_CHANGED);
@@ -114,12 +114,12 @@ const CXString& WatermarkVerticalFeature::GetWatermarkINIPath() {
 ValueId WatermarkVerticalFeature::GetCurrentWatermarkValue() const {
   DataModelFeatureServices* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poServices == nullptr) return ValueId(DM::VAL_UNSPECIFIED);
-  return poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK)).GetValue();
+  return poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK)).GetValue();
 }
 
 void WatermarkVerticalFeature::SetWatermarkFeatureToSelectedValue(FeatureServices& roFeatureServices) {
   DataModelFeatureServices* poServices = dynamic_cast<DataModelFeatureServices*>(&roFeatureServices);
   if (poServices == nullptr) return;
-  poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK))
+  poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK))
       .SetValue(m_oSelectedWatermarkValue, true, false);
 }

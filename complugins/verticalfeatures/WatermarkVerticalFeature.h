@@ -205,11 +205,11 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   // across documents.
   ULONGLONG m_ullPdlType = 0;
   DataModelIds::tagValueEnum m_eGraphicsMode = DataModelIds::VAL_UNSPECIFIED;
-  DataModelIds::tagValueEnum m_eDrawMode = DataModelIds::VAL_BLENDED;
-  DataModelIds::tagValueEnum m_eFirstPageOnly = DataModelIds::VAL_WM_FIRST_PAGE_ONLY_OFF;
+  DataModelIds::tagValueEnum m_eDrawMode = DataModelIds::VAL_WATERMARK_DRAWMODE_BLENDED;
+  DataModelIds::tagValueEnum m_eFirstPageOnly = DataModelIds::VAL_WATERMARK_FIRSTPAGE_WM_FIRST_PAGE_ONLY_OFF;
   DataModelIds::tagValueEnum m_eControllerFamily = DataModelIds::VAL_UNSPECIFIED;
-  DataModelIds::tagValueEnum m_ePageLayout = DataModelIds::VAL_1_UP;
-  DataModelIds::tagValueEnum m_eOrientation = DataModelIds::VAL_MS_LANDSCAPE;
+  DataModelIds::tagValueEnum m_ePageLayout = DataModelIds::VAL_PAGE_LAYOUT_1_UP;
+  DataModelIds::tagValueEnum m_eOrientation = DataModelIds::VAL_MS_ORIENTATION_LANDSCAPE;
   bool m_fDriverBooklet = false;
   bool m_fRightHandFold = false;
   CXString m_csApplicationName;

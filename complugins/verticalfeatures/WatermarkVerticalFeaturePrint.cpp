@@ -68,7 +68,7 @@ std::unique_ptr<VirtualizedPDevJobDataMgr> WpJobData(HANDLE hPrinter, HANDLE hDc
 }
 
 DM::tagValueEnum WpSwap(DM::tagValueEnum e) {
-  return static_cast<LONG>(e) == DM::VAL_MS_PORTRAIT ? DM::VAL_MS_LANDSCAPE : DM::VAL_MS_PORTRAIT;
+  return static_cast<LONG>(e) == DM::VAL_MS_ORIENTATION_PORTRAIT ? DM::VAL_MS_ORIENTATION_LANDSCAPE : DM::VAL_MS_ORIENTATION_PORTRAIT;
 }
 
 bool WpSameNoCase(const CXString& krcs, const char16_t* psz) { return krcs.CompareNoCase(psz) == 0; }
@@ -130,29 +130,29 @@ int WatermarkVerticalFeature::DrvDocumentEventHandler_STARTDOCPOST(HANDLE hPrint
 DWORD WatermarkVerticalFeature::GetWatermarkOptionBits(const OptionInputs& kro) const {
   DWORD dw = 0;
   const LONG klDraw = m_eDrawMode;
-  if (klDraw == DM::VAL_BLENDED) dw |= 0x2;
-  if (klDraw != DM::VAL_FOREGROUND && klDraw != DM::VAL_BLENDED) dw |= 0x10;
-  if (m_eFirstPageOnly == DM::VAL_WM_FIRST_PAGE_ONLY_ON) dw |= 0x20;
+  if (klDraw == DM::VAL_WATERMARK_DRAWMODE_BLENDED) dw |= 0x2;
+  if (klDraw != DM::VAL_WATERMARK_DRAWMODE_FOREGROUND && klDraw != DM::VAL_WATERMARK_DRAWMODE_BLENDED) dw |= 0x10;
+  if (m_eFirstPageOnly == DM::VAL_WATERMARK_FIRSTPAGE_WM_FIRST_PAGE_ONLY_ON) dw |= 0x20;
   const bool kfPs = (m_ullPdlType & kullWpPs) != 0;
   if (kfPs) dw |= 0x4;
-  if (!kfPs && (m_ullPdlType & kullWpPcl5) != 0 && m_eGraphicsMode == DM::VAL_MS_RASTER) dw |= 0x8;
+  if (!kfPs && (m_ullPdlType & kullWpPcl5) != 0 && m_eGraphicsMode == DM::VAL_MS_UNI_GRAPHICS_MODE_RASTER) dw |= 0x8;
   if (m_fDriverBooklet) dw |= 0x80;
   if (m_fDriverBooklet && m_fRightHandFold) dw |= 0x10000;
   const LONG klLayout = m_ePageLayout;
-  if (klLayout != DM::VAL_1_UP && klLayout != DM::VAL_UNSPECIFIED) dw |= 0x40;
-  if (klLayout == DM::VAL_2_UP || klLayout == DM::VAL_6_UP) dw |= 0x1000000;
+  if (klLayout != DM::VAL_PAGE_LAYOUT_1_UP && klLayout != DM::VAL_UNSPECIFIED) dw |= 0x40;
+  if (klLayout == DM::VAL_PAGE_LAYOUT_2_UP || klLayout == DM::VAL_PAGE_LAYOUT_6_UP) dw |= 0x1000000;
   if (kfPs && kro.fMirrored) dw |= 0x8000000;
   if (kro.fSubsequentRotation) dw |= 0x2000000;
   if (kro.fIntelligentRotation) dw |= 0x4000000;
-  if (m_eOrientation == DM::VAL_MS_LANDSCAPE)
+  if (m_eOrientation == DM::VAL_MS_ORIENTATION_LANDSCAPE)
     dw |= 0x1000;
-  else if (m_eOrientation == DM::VAL_MS_ROTATED_LANDSCAPE)
+  else if (m_eOrientation == DM::VAL_MS_ORIENTATION_ROTATED_LANDSCAPE)
     dw |= 0x2000;
   else
     dw |= 0x800;
   if (kro.fRaw) dw |= 0x100;
-  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) dw |= 0x8000;
-  if (m_eControllerFamily == DM::VAL_KVND_PELLOR) dw |= 0x200000;
+  if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) dw |= 0x8000;
+  if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR) dw |= 0x200000;
   if ((dw & 0x4) != 0 && (dw & 0x40) != 0) {
     if (WpSameNoCase(m_csApplicationName, u"IEXPLORE.EXE") || WpSameNoCase(m_csApplicationName, u"IEUSER.EXE"))
       dw |= 0x20000;
@@ -163,7 +163,7 @@ DWORD WatermarkVerticalFeature::GetWatermarkOptionBits(const OptionInputs& kro) 
       (m_eOrientation != kro.eEffectiveOrientation && (dw & 0x1000000) != 0 && (dw & 0x1000) != 0) ||
       ((dw & 0x40) != 0 && (dw & 0x1000) != 0 && (dw & 0x1000000) == 0 && m_eOrientation == kro.eEffectiveOrientation);
   if (kfRotate) dw |= 0x40000;
-  if (klLayout == DM::VAL_16_UP) dw |= 0x100000;
+  if (klLayout == DM::VAL_PAGE_LAYOUT_16_UP) dw |= 0x100000;
   return dw;
 }
 
@@ -174,7 +174,7 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
   m_csApplicationName.Empty();
   if (oXDevmode.IsAttributeBytesListEmpty()) return;
   bool fFound = false;
-  const CXString kcsKeyword = oXDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK), &fFound);
+  const CXString kcsKeyword = oXDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK), &fFound);
   if (!fFound) {
     m_iWatermarkNumber = 0;
     return;
@@ -196,29 +196,29 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
     oXDevmode.GetStringItem(2, m_csApplicationName);
   }
   m_eControllerFamily = static_cast<DM::tagValueEnum>(
-      oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), DM::VAL_UNSPECIFIED));
+      oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINTER_CONTROLLER_FAMILY), DM::VAL_UNSPECIFIED));
   m_eDrawMode = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE), DM::VAL_BLENDED));
+      AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK_DRAWMODE), DM::VAL_WATERMARK_DRAWMODE_BLENDED));
   m_eFirstPageOnly = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK_FIRSTPAGE),
-      DataModelIds::VAL_WM_FIRST_PAGE_ONLY_OFF));
+      AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK_FIRSTPAGE),
+      DataModelIds::VAL_WATERMARK_FIRSTPAGE_WM_FIRST_PAGE_ONLY_OFF));
   m_fRightHandFold = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-                         DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER)) == DM::VAL_RIGHT_HAND_FOLD;
+                         DataModelIds::FEAT_BOOKLET_IMAGE_ORDER)) == DM::VAL_BOOKLET_IMAGE_ORDER_RIGHT_HAND_FOLD;
   for (int i = 0; i < 2 && m_ullPdlType == 0; ++i) m_ullPdlType = PrintDriver().GetDriverCapability(hPrinter, kullWpPdlMask);
   std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
       hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
   if ((m_ullPdlType & kullWpPcl5) != 0) {
-    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE));
+    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_UNI_GRAPHICS_MODE));
     m_fDriverBooklet = false;
-    m_ePageLayout = DM::VAL_1_UP;
+    m_ePageLayout = DM::VAL_PAGE_LAYOUT_1_UP;
   } else {
     LayoutFeatureManager oLayout;
     oLayout.Initialize(hPrinter, oXDevmode);
     m_fDriverBooklet = oLayout.IsDriverBooklet();
     m_ePageLayout = static_cast<DM::tagValueEnum>(
-        oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_UNSPECIFIED));
+        oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT), DM::VAL_UNSPECIFIED));
     AttributeBytesIndexedList oEffective, oMedia;
-    if (m_fDriverBooklet && oXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+    if (m_fDriverBooklet && oXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective) &&
         oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
       Dimension oWidth, oLength;
       bool fSize = false;
@@ -232,7 +232,7 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
     }
   }
   if (apoManager)
-    m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION));
+    m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
 }
 
 HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, DEVMODEW* pDevmode, void* pCoreHelper) {
@@ -250,12 +250,12 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     XDevmode oXDevmode(pDevmode);
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
-    if (apoManager) m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION));
+    if (apoManager) m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
     OptionInputs oInputs;
     oInputs.eEffectiveOrientation = m_eOrientation;
-    const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
-    if (klLayout == DM::VAL_2_UP || klLayout == DM::VAL_6_UP ||
-        oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET)))
+    const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT));
+    if (klLayout == DM::VAL_PAGE_LAYOUT_2_UP || klLayout == DM::VAL_PAGE_LAYOUT_6_UP ||
+        oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET)))
       oInputs.eEffectiveOrientation = WpSwap(m_eOrientation);
     std::unique_ptr<VirtualizedPDevJobDataMgr> apoJobData = WpJobData(hPrinter, hDc);
     LONG lState = 0;
@@ -281,14 +281,14 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
       return S_OK;
     }
     if (apoManager && (m_ullPdlType & kullWpPs) != 0)
-      oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE) ==
-                          DM::VAL_MS_ON_5191;
+      oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PS_MIRRORED_IMAGE) ==
+                          DM::VAL_MS_PS_MIRRORED_IMAGE_ON;
     oInputs.fSubsequentRotation = oXDevmode.GetOptionValueFromAttributeBytes(
-                                      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SUBSEQUENT_ROTATION)) ==
+                                      AttributeBytesFeatureId(DataModelIds::FEAT_SUBSEQUENT_ROTATION)) ==
                                   DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
     oInputs.fIntelligentRotation =
         oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-            DataModelIds::FEAT_KVND_INTELLIGENT_ROTATION)) == DM::VAL_INTELLIGENT_ROTATION_ENABLE;
+            DataModelIds::FEAT_INTELLIGENT_ROTATION)) == DM::VAL_INTELLIGENT_ROTATION_ENABLE;
     LONG lJobId = 0;
     if (WpLongItem(*apoJobData, klWpItemJobId, lJobId)) {
       PrintJob oJob(hPrinter, static_cast<DWORD>(lJobId), 1);
@@ -303,19 +303,19 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     const bool kfAttributes = !oSecond.IsAttributeBytesListEmpty();
     LONG lJobType = DM::VAL_UNSPECIFIED;
     if (kfAttributes) {
-      lJobType = oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE));
+      lJobType = oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE));
       if (oSecond.GetOptionValueFromAttributeBytes(
-              AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS)) == DM::VAL_KVND_MARGINS_STANDARD)
+              AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS)) == DM::VAL_MARGINS_STANDARD)
         dwOptions |= 0x80000;
       if (oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-              DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) == DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
+              DataModelIds::FEAT_HONOR_OUTPUT_SIZE)) == DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE)
         dwOptions |= 0x800000;
     }
     ByteBuffer bufHalftone, bufTrc;
     SIZE sizeHalftone{0, 0};
     ProductData* poProduct = oWorkflow.IsWorkflowInitialized() ? oWorkflow.GetProductDataObj() : nullptr;
     if ((m_ullPdlType & kullWpPcl5) != 0 && poProduct != nullptr && apoManager &&
-        (RenderingHelper::AsksForMonochrome(*apoManager) || lJobType == DM::VAL_FAX_7894))
+        (RenderingHelper::AsksForMonochrome(*apoManager) || lJobType == DM::VAL_JOB_TYPE_FAX))
       PclHalftone().GetPclHalftone(bufHalftone, hPrinter, *poProduct, oXDevmode, *apoManager, sizeHalftone, bufTrc);
     if (poProduct == nullptr) return E_FAIL;
     PDLMACRO* pMacro = Gen5xGenerateWmPDL(static_cast<HDC>(hDc), pDevmode, csPrinterName.GetLpcwstr(),

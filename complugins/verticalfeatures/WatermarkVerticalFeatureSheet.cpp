@@ -113,7 +113,7 @@ int WatermarkVerticalFeature::WatermarkNumberOf(const ValueId& kroValue) {
 ValueId WatermarkVerticalFeature::WatermarkValue(int iNumber, const CXString& krcsName) {
   ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegrator->GetCapabilitiesIntegrator();
   const CXString kcsKeyword = CXString::FormatString(u"%d", iNumber);
-  return roCapabilities.GetOrDefineValue(FeatureId(DM::FEAT_KVND_WATERMARK), kcsKeyword, &krcsName);
+  return roCapabilities.GetOrDefineValue(FeatureId(DM::FEAT_WATERMARK), kcsKeyword, &krcsName);
 }
 
 // ---------------------------------------------------------------------------
@@ -173,7 +173,7 @@ void WatermarkVerticalFeature::RefreshWatermarkValues(bool fSingle, bool fEnumer
     else
       m_iWatermarkNumber = 0;
   }
-  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_WATERMARK), vValues, fSingle);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_WATERMARK), vValues, fSingle);
   for (const ValueId& kroValue : vValues) {
     if (kroValue.GetValueEnum() == DM::VAL_UNSPECIFIED) continue;
     const int kiNumber = WatermarkNumberOf(kroValue);
@@ -198,10 +198,10 @@ void WatermarkVerticalFeature::RefreshWatermarkValuesOf(SourceDataIntegratorInte
 
 void WatermarkVerticalFeature::AddBitmapWatermarkConstraint() {
   const Condition koIf =
-      Condition(ConstrainableFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, ValueId(DM::VAL_PDL_XPS)) |
-      Condition(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
+      Condition(ConstrainableFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, ValueId(DM::VAL_DRIVER_PDL_XPS)) |
+      Condition(ConstrainableFeature(DM::FEAT_BOOKLET), DM::EQUAL_TO, true);
   const WatermarkTypeCondition koType(
-      ConstrainableFeature(FeatureId(DM::FEAT_KVND_WATERMARK), ContextSet::Job(), DM::IN_SET),
+      ConstrainableFeature(FeatureId(DM::FEAT_WATERMARK), ContextSet::Job(), DM::IN_SET),
       DM::NOT_EQUAL_TO, static_cast<int>(XWMTYPE_BITMAP), *this, ConditionOptions());
   m_pSourceDataIntegrator->GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
       new ConstraintMkIIDefinition(koIf, Condition(koType), ConstraintMkIIOptions())));
@@ -219,9 +219,9 @@ void WatermarkVerticalFeature::AddSharedWatermarkConstraints() {
   if ((ullCapability & kullWsXpsOrPdf) != 0) return;
   // Outside XPS and PDF a watermark needs a 1-up PostScript job.
   const Condition koIf =
-      Condition(ConstrainableFeature(DM::FEAT_KVND_PAGE_LAYOUT), DM::NOT_EQUAL_TO, ValueId(DM::VAL_1_UP)) |
-      Condition(ConstrainableFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, ValueId(DM::VAL_PDL_PS));
-  const Condition koThen(ConstrainableFeature(DM::FEAT_KVND_WATERMARK), DM::EQUAL_TO, m_oNoneValue);
+      Condition(ConstrainableFeature(DM::FEAT_PAGE_LAYOUT), DM::NOT_EQUAL_TO, ValueId(DM::VAL_PAGE_LAYOUT_1_UP)) |
+      Condition(ConstrainableFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, ValueId(DM::VAL_DRIVER_PDL_PS));
+  const Condition koThen(ConstrainableFeature(DM::FEAT_WATERMARK), DM::EQUAL_TO, m_oNoneValue);
   m_pSourceDataIntegrator->GetConstraintsIntegrator().AddConstraintMkIIDefinition(
       OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(koIf, koThen, ConstraintMkIIOptions())));
 }
@@ -247,13 +247,13 @@ void WatermarkVerticalFeature::UpdateWatermarkTypeConstraints() {
 void WatermarkVerticalFeature::UpdateWatermarkTypeFeature(FeatureServices& roFeatureServices) {
   DataModelFeatureServices* poServices = WsServices(&roFeatureServices);
   if (poServices == nullptr) return;
-  DM::tagValueEnum eType = DM::VAL_WM_TYPE_NONE;
+  DM::tagValueEnum eType = DM::VAL_WATERMARK_TYPE_WM_TYPE_NONE;
   if (m_iWatermarkNumber > 0) {
     const int kiType = WsGetType(GetWatermarkINIPath(), m_iWatermarkNumber);
-    if (kiType == XWMTYPE_BITMAP) eType = DM::VAL_WM_TYPE_BITMAP;
-    if (kiType == XWMTYPE_TEXT) eType = DM::VAL_WM_TYPE_TEXT;
+    if (kiType == XWMTYPE_BITMAP) eType = DM::VAL_WATERMARK_TYPE_WM_TYPE_BITMAP;
+    if (kiType == XWMTYPE_TEXT) eType = DM::VAL_WATERMARK_TYPE_WM_TYPE_TEXT;
   }
-  poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK_TYPE))
+  poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK_TYPE))
       .SetValue(ValueId(eType), true, false);
 }
 
@@ -268,7 +268,7 @@ void WatermarkVerticalFeature::ProcessNotification(const INotification& kroNotif
   const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification);
   if (kpoEvent != nullptr && kpoEvent->GetEventId().GetEventEnum() == DM::EVENT_DRIVER_DEFAULT_ALL) {
     if (DataModelFeatureServices* poServices = WsServices(m_pFeatureServices))
-      poServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS))
+      poServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_UI_DEFAULT_BUTTON_CLICK_STATUS))
           .SetValue(true);
   }
   if (const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
@@ -278,7 +278,7 @@ void WatermarkVerticalFeature::ProcessNotification(const INotification& kroNotif
   }
   if (const auto* kpoWithFeature = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
     if (kpoWithFeature->GetEventId().GetEventEnum() == kWsEventRemove &&
-        kpoWithFeature->GetFeatureEnum() == DM::FEAT_KVND_WATERMARK)
+        kpoWithFeature->GetFeatureEnum() == DM::FEAT_WATERMARK)
       OnUiButton(5);
     return;
   }
@@ -318,9 +318,9 @@ void WatermarkVerticalFeature::ProcessFeatureChange(const INotification& kroNoti
       kpoChange->GetFeatureChangeId().GetFeatureChangeEnum() != DM::FEAT_CHANGE_VALUE_CHANGED)
     return;
   const DM::tagFeatureEnum keFeature = kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum();
-  if (keFeature == DM::FEAT_KVND_MS_COPIES || keFeature == DM::FEAT_KVND_MS_COLLATION) {
+  if (keFeature == DM::FEAT_MS_COPIES || keFeature == DM::FEAT_MS_COLLATION) {
     ApplyCollationRule();
-  } else if (keFeature == DM::FEAT_KVND_MEDIA_SIZE_OPTION) {
+  } else if (keFeature == DM::FEAT_MEDIA_SIZE_OPTION) {
     UpdateSelectEnabledFromMediaSizes();
   } else {
     ProcessWatermarkChange();
@@ -332,15 +332,15 @@ void WatermarkVerticalFeature::UpdateSelectEnabledFromMediaSizes() {
   if (poServices == nullptr) return;
   const ValueId koEffective =
       poServices
-          ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                               DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+          ->GetOptionFeature(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                               DM::FEAT_MEDIA_SIZE_OPTION))
           .GetValue();
   const ValueId koApplication =
       poServices
-          ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                               DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+          ->GetOptionFeature(SettingIdentifier(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                               DM::FEAT_MEDIA_SIZE_OPTION))
           .GetValue();
-  poServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_WATERMARK_ENABLED))
+  poServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_SELECT_WATERMARK_ENABLED))
       .SetValue(koEffective == koApplication);
 }
 
@@ -350,15 +350,15 @@ void WatermarkVerticalFeature::ApplyCollationRule() {
   if (poServices == nullptr) return;
   int iCopies = 1;
   bool fCopiesRead = false;
-  if (poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_MS_COPIES), true))
-    fCopiesRead = poServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+  if (poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_MS_COPIES), true))
+    fCopiesRead = poServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES))
                       .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
   ValueId oCollation(DM::VAL_UNSPECIFIED);
-  if (poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_MS_COLLATION), true))
-    oCollation = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MS_COLLATION)).GetValue();
-  const bool kfEnabled = fCopiesRead && iCopies >= 2 && oCollation.GetValueEnum() == DM::VAL_COLLATED;
-  poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_COLLATE_REQ))
-      .SetValue(ValueId(kfEnabled ? DM::VAL_ENABLED_11037 : DM::VAL_DISABLED_11038), true, false);
+  if (poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_MS_COLLATION), true))
+    oCollation = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_MS_COLLATION)).GetValue();
+  const bool kfEnabled = fCopiesRead && iCopies >= 2 && oCollation.GetValueEnum() == DM::VAL_MS_COLLATION_COLLATED;
+  poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_DRIVER_COLLATE_REQ))
+      .SetValue(ValueId(kfEnabled ? DM::VAL_DRIVER_COLLATE_REQ_ENABLED : DM::VAL_DRIVER_COLLATE_REQ_DISABLED), true, false);
 }
 
 void WatermarkVerticalFeature::ProcessWatermarkChange() {
@@ -385,17 +385,17 @@ void WatermarkVerticalFeature::ProcessWatermarkChange() {
     iNumber = iNext;
   }
   if (!fDraftFound)
-    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DRAFT_WATERMAK))
-        .SetValue(ValueId(DM::VAL_ON_11175), true, false);
+    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_UI_DRAFT_WATERMAK))
+        .SetValue(ValueId(DM::VAL_PRIV_UI_DRAFT_WATERMAK_ON), true, false);
   ApplyCollationRule();
-  if (poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING))
+  if (poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_UI_SAVED_WATERMARK_SETTING))
               .GetValue()
-              .GetValueEnum() == DM::VAL_DRAFT_ON &&
+              .GetValueEnum() == DM::VAL_UI_SAVED_WATERMARK_SETTING_DRAFT_ON &&
       GetCurrentWatermarkValue() != m_oDraftValue) {
-    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_WATERMARK))
+    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_WATERMARK))
         .SetValue(m_oDraftValue, true, false);
-    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING))
-        .SetValue(ValueId(DM::VAL_DRAFT_OFF), true, false);
+    poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_UI_SAVED_WATERMARK_SETTING))
+        .SetValue(ValueId(DM::VAL_UI_SAVED_WATERMARK_SETTING_DRAFT_OFF), true, false);
   }
   int iNext = 0;
   const bool kfNamed = m_iWatermarkNumber > 0 && !WsFindWatermark(krcsPath, m_iWatermarkNumber, iNext).IsEmpty();
@@ -410,7 +410,7 @@ void WatermarkVerticalFeature::ProcessWatermarkChange() {
     RegisterOrUnregister(*poServices, true);
   }
   poServices->ProcessEvent(EventNotification(EventId(kWsEventWatermarkChanged)));
-  poServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS))
+  poServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_UI_DEFAULT_BUTTON_CLICK_STATUS))
       .SetValue(false);
 }
 
@@ -426,8 +426,8 @@ void WatermarkVerticalFeature::OnUiButton(int iButton) {
     m_iWatermarkNumber = WatermarkNumberOf(koCurrent);
     DataModelFeatureServices* poServices = WsServices(m_pFeatureServices);
     if (m_iWatermarkNumber == 1 && poServices != nullptr)
-      poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DRAFT_WATERMAK))
-          .SetValue(ValueId(DM::VAL_ON_11175), true, false);
+      poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_UI_DRAFT_WATERMAK))
+          .SetValue(ValueId(DM::VAL_PRIV_UI_DRAFT_WATERMAK_ON), true, false);
     if (m_iWatermarkNumber <= 0) return;
     std::u16string sPath(GetWatermarkINIPath().GetLpcwstr());
     if (xWmDelete(sPath.data(), m_iWatermarkNumber) != 0) {

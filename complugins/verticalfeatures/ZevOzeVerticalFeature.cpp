@@ -93,8 +93,8 @@ void ZevOzeVerticalFeature::ProcessNotification(const INotification& kroNotifica
       OnWatermarkListChanged(static_cast<int>(reinterpret_cast<intptr_t>(kpoEvent->GetParam())));
     // EVENT_ENABLE_ZEVOZE_LDAP_COLLECTION and EVENT_DISABLE_ZEVOZE_LDAP_COLLECTION.
     if (kiEvent == 21104 || kiEvent == 21105)
-      UpdateLDAPSettings(kiEvent == 21104 ? DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED
-                                          : DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED);
+      UpdateLDAPSettings(kiEvent == 21104 ? DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED
+                                          : DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED);
   }
   if (s_pfnUiNotification != nullptr) s_pfnUiNotification(*this, kroNotification);
 }
@@ -102,7 +102,7 @@ void ZevOzeVerticalFeature::ProcessNotification(const INotification& kroNotifica
 bool ZevOzeVerticalFeature::UpdateLDAPSettings(DM::tagValueEnum eStatus) {
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
   if (poServices == nullptr) return false;
-  const SettingIdentifier koStatus(DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS);  // kvnd-priv-ui-zevoze-ldap-status
+  const SettingIdentifier koStatus(DM::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS);  // kvnd-priv-ui-zevoze-ldap-status
   try {
     if (!poServices->IsFeatureSupported(koStatus, false)) return false;
     poServices->GetOptionFeature(koStatus).SetValue(ValueId(eStatus), true, false);
@@ -157,12 +157,12 @@ void ZevOzeVerticalFeature::GenerateDataFileName(const CXString& krcsPrinterName
 void ZevOzeVerticalFeature::LoadFaxPreferences(DM::tagFeatureEnum eFeature, bool& rfValue, bool fDefault) {
   LPCWSTR pszName = nullptr;
   switch (static_cast<int32_t>(eFeature)) {
-    case DM::FEAT_KVND_ZEVOZE_FIRSTTIME: pszName = u"FirstTime"; break;
-    case DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT: pszName = u"AddDupRecPrompt"; break;
-    case DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT: pszName = u"RemoveRecPrompt"; break;
-    case DM::FEAT_KVND_ZEVOZE_PERSIST_RECIPIENTS: pszName = u"PersistRecipients"; break;
-    case DM::FEAT_KVND_ZEVOZE_PERSIST_COVERSHEET_NOTES: pszName = u"PersistCoversheetNotes"; break;
-    case DM::FEAT_KVND_ZEVOZE_PERSIST_CONFIRMATION_EMAIL: pszName = u"PersistConfirmationEmail"; break;
+    case DM::FEAT_ZEVOZE_FIRSTTIME: pszName = u"FirstTime"; break;
+    case DM::FEAT_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT: pszName = u"AddDupRecPrompt"; break;
+    case DM::FEAT_ZEVOZE_REMOVE_RECIPIENT_PROMPT: pszName = u"RemoveRecPrompt"; break;
+    case DM::FEAT_ZEVOZE_PERSIST_RECIPIENTS: pszName = u"PersistRecipients"; break;
+    case DM::FEAT_ZEVOZE_PERSIST_COVERSHEET_NOTES: pszName = u"PersistCoversheetNotes"; break;
+    case DM::FEAT_ZEVOZE_PERSIST_CONFIRMATION_EMAIL: pszName = u"PersistConfirmationEmail"; break;
     default:
       X_UNREACHABLE();
       rfValue = fDefault;
@@ -173,9 +173,9 @@ void ZevOzeVerticalFeature::LoadFaxPreferences(DM::tagFeatureEnum eFeature, bool
 }
 
 void ZevOzeVerticalFeature::LoadPersistPreferences() {
-  LoadFaxPreferences(DM::FEAT_KVND_ZEVOZE_PERSIST_RECIPIENTS, m_fPersistRecipients, false);
-  LoadFaxPreferences(DM::FEAT_KVND_ZEVOZE_PERSIST_COVERSHEET_NOTES, m_fPersistCoverSheetNotes, false);
-  LoadFaxPreferences(DM::FEAT_KVND_ZEVOZE_PERSIST_CONFIRMATION_EMAIL, m_fPersistConfirmationEmail, false);
+  LoadFaxPreferences(DM::FEAT_ZEVOZE_PERSIST_RECIPIENTS, m_fPersistRecipients, false);
+  LoadFaxPreferences(DM::FEAT_ZEVOZE_PERSIST_COVERSHEET_NOTES, m_fPersistCoverSheetNotes, false);
+  LoadFaxPreferences(DM::FEAT_ZEVOZE_PERSIST_CONFIRMATION_EMAIL, m_fPersistConfirmationEmail, false);
 }
 
 const CXString& ZevOzeVerticalFeature::GetINIPath() {
@@ -201,7 +201,7 @@ bool ZevOzeVerticalFeature::GetFaxPasscodeFromRegistry() {
     X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ZevOzeVerticalFeature::GetFaxPasscodeFromRegistry: not readable");
     return false;
   }
-  const SettingIdentifier koPasscode(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE);
+  const SettingIdentifier koPasscode(DM::FEAT_PRIV_UI_ZEVOZE_PASSCODE);
   if (!poServices->IsFeatureSupported(koPasscode, true)) return false;
   poServices->GetStringFeature(koPasscode).SetValue(csPasscode);
   return true;
@@ -213,15 +213,15 @@ bool ZevOzeVerticalFeature::GetFaxPasscodeFromRegistry() {
 
 void ZevOzeVerticalFeature::SetCoverSheetWatermarkValue(const ListOfFeaturesRef& kroFeatures, DM::tagValueEnum eValue) {
   kroFeatures.GetListOfFeatures(FeatureId(DM::FEAT_FAX_OUT_COL))
-      .GetListOfFeatures(FeatureId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL))
-      .GetOptionFeature(FeatureId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK))
+      .GetListOfFeatures(FeatureId(DM::FEAT_ZEVOZE_COVERSHEET_COL))
+      .GetOptionFeature(FeatureId(DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK))
       .SetValue(ValueId(eValue), true, false);
 }
 
 bool ZevOzeVerticalFeature::RebuildWatermarkValues() {
   if (m_poSourceDataIntegratorInterfaces == nullptr) return false;
   ICapabilitiesIntegrator& roCapabilities = m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  const FeatureId koFeature(DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK);
+  const FeatureId koFeature(DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK);
   std::vector<ValueId> vValues;
   const CXString kcsNone = TextResourceLoader::LoadStringW(1044);
   const ValueId koNone = roCapabilities.GetOrDefineValue(koFeature, CXString(u"0"), &kcsNone);
@@ -244,8 +244,8 @@ bool ZevOzeVerticalFeature::RebuildWatermarkValues() {
     iNumber = iNext;
   }
   roCapabilities.AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-                        DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK),
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL,
+                        DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK),
       vValues, false);
   return true;
 }
@@ -256,11 +256,11 @@ void ZevOzeVerticalFeature::OnWatermarkListChanged(int iNumber) {
   if (poServices == nullptr) return;
   ICapabilitiesIntegrator& roCapabilities = m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const ValueId koValue = roCapabilities.GetOrDefineValue(
-      FeatureId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK), CXString::FormatString(u"%d", iNumber), nullptr);
+      FeatureId(DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK), CXString::FormatString(u"%d", iNumber), nullptr);
   if (koValue.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
   poServices
-      ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-                                           DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK))
+      ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL,
+                                           DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK))
       .SetValue(koValue, true, false);
 }
 
@@ -269,8 +269,8 @@ DM::tagValueEnum ZevOzeVerticalFeature::GetCoverSheetWatermarkValue() const {
   if (poServices == nullptr) return DM::VAL_UNSPECIFIED;
   ValueId oValue;
   poServices
-      ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-                                           DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK))
+      ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL,
+                                           DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK))
       .GetValue(oValue, DM::E_UNSUPPORTED_OK);
   return oValue.GetValueEnum();
 }
@@ -289,8 +289,8 @@ bool ZevOzeVerticalFeature::ApplyFaxDataToSettings(FeatureServices& roFeatureSer
   if (poServices == nullptr || !poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_FAX_OUT_COL), true))
     return false;
   const ListOfFeaturesRef oFax = poServices->GetListOfFeatures(SettingIdentifier(DM::FEAT_FAX_OUT_COL));
-  SetZevOzeText(oFax.GetListOfFeatures(FeatureId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL)),
-                DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES, m_csCoverSheetNote);
+  SetZevOzeText(oFax.GetListOfFeatures(FeatureId(DM::FEAT_ZEVOZE_COVERSHEET_COL)),
+                DM::FEAT_ZEVOZE_COVERSHEET_NOTES, m_csCoverSheetNote);
   if (!fNoteOnly) {
     ListOfValuesRef oList = oFax.GetListOfValues(FeatureId(DM::FEAT_RECIPIENTS_COL));
     oList.DeleteAllItems();
@@ -299,7 +299,7 @@ bool ZevOzeVerticalFeature::ApplyFaxDataToSettings(FeatureServices& roFeatureSer
         true);
     for (const Recipient& kroRecipient : m_vRecipients) {
       const ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
-      oItem.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID))
+      oItem.GetIntegerFeature(FeatureId(DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID))
           .SetValue(static_cast<int>(kroRecipient.lId));
       SetZevOzeText(oItem, DM::FEAT_RECIPIENT_NAME, kroRecipient.csName);
       SetZevOzeText(oItem, DM::FEAT_DESTINATION_URI, kroRecipient.csFaxNumber);
@@ -312,7 +312,7 @@ bool ZevOzeVerticalFeature::ApplyFaxDataToSettings(FeatureServices& roFeatureSer
       if (kfMailbox)
         oItem.GetIntegerFeature(FeatureId(DM::FEAT_RECIPIENT_MAILBOX_NUMBER))
             .SetValue(static_cast<int>(kroRecipient.lMailboxNumber));
-      oItem.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
+      oItem.GetOptionFeature(FeatureId(DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
           .SetValue(ValueId(kroRecipient.eKind), true, false);
     }
   }

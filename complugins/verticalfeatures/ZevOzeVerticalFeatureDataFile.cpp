@@ -213,7 +213,7 @@ bool ZevOzeVerticalFeature::LoadDataFile(bool fLoadRecipients, bool fCommaRule) 
   const INT kiCount = koGeneral.Int(u"Recipients", 0);
   if (fLoadRecipients && kiCount > 0) {
     const DataFileSection koRecipients(oIni, krcsFile, kpszRecipients, kcbFile, true);
-    const bool kfHyphens = fCommaRule && m_eControllerFamily == DM::VAL_KVND_FENNICK;
+    const bool kfHyphens = fCommaRule && m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK;
     BYTE abRecord[kcbRecipientRecord];
     for (std::u16string_view svValue : RecipientValues(koRecipients, static_cast<DWORD>(kiCount))) {
       if (!plat::ProfileStructFromText(svValue.data(), svValue.size(), abRecord, kcbRecipientRecord)) continue;

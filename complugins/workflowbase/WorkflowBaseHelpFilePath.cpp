@@ -10,7 +10,7 @@ CXString WorkflowBase::GetHelpFilePath(FeatureServices* poFeatureServices) {
   CXString csHelpPath;
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(poFeatureServices);
   if (poServices == nullptr) return csHelpPath;
-  poServices->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_HELP_PATH))
+  poServices->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_HELP_PATH))
       .GetValue(csHelpPath, DataModelIds::E_UNSUPPORTED_OK);
   return csHelpPath;
 }

@@ -133,14 +133,14 @@ TEST_F(ConditionOptionsTest, ValueConstructorsHoldTheirPreferredValue) {
     AttributeValue::AttributeValueEnum eSyntax;
     const AttributeValue* kpoExpected;
   };
-  const OptionValue oHigh{ValueId(DataModelIds::VAL_HIGH_SPEED)};
+  const OptionValue oHigh{ValueId(DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED)};
   const IntegerValue oSeven(7);
   const StringValue oText(CXString(u"text"));
   const BooleanValue oTrue(true);
   const DimensionValue oLength(Dimension(2.5, Dimension::UNITS_INCHES));
   const Case kaCases[] = {
-      {"value enumerator", CO(DataModelIds::VAL_HIGH_SPEED), AttributeValue::AVTE_OPTION, &oHigh},
-      {"value id", CO(ValueId(DataModelIds::VAL_HIGH_SPEED)), AttributeValue::AVTE_OPTION, &oHigh},
+      {"value enumerator", CO(DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED), AttributeValue::AVTE_OPTION, &oHigh},
+      {"value id", CO(ValueId(DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED)), AttributeValue::AVTE_OPTION, &oHigh},
       {"int", CO(7), AttributeValue::AVTE_INTEGER, &oSeven},
       {"text", CO(CXString(u"text")), AttributeValue::AVTE_STRING, &oText},
       {"bool", CO(true), AttributeValue::AVTE_BOOLEAN, &oTrue},
@@ -156,14 +156,14 @@ TEST_F(ConditionOptionsTest, ValueConstructorsHoldTheirPreferredValue) {
   }
 
   // A value set becomes a list of option values in the set's ascending order.
-  const CO oFromSet(ValSet(DataModelIds::VAL_HIGH_SPEED, DataModelIds::VAL_HIGHEST_RESOLUTION));
+  const CO oFromSet(ValSet(DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED, DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION));
   const OdqSharedPtr<const AttributeValue> shpoList = oFromSet.GetPreferredAlternateValue();
   ASSERT_TRUE(shpoList);
   ASSERT_EQ(shpoList->GetAttributeValueType(), AttributeValue::AVTE_LISTOFVALUES);
   const auto& kroList = static_cast<const ListOfValues&>(*shpoList);
   ASSERT_EQ(kroList.GetSize(), 2u);
   EXPECT_TRUE(kroList.GetAttributeByIndex(0).GetAttributeValue().IsEqual(
-      OptionValue(ValueId(DataModelIds::VAL_HIGHEST_RESOLUTION))));
+      OptionValue(ValueId(DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION))));
   EXPECT_TRUE(kroList.GetAttributeByIndex(1).GetAttributeValue().IsEqual(oHigh));
 }
 

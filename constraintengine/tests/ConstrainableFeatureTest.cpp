@@ -37,11 +37,11 @@ TEST_F(ConstrainableFeatureTest, ConstructorsHoldTheFeatureAndItsContexts) {
     Paths vContexts;
   };
   const Case cases[] = {
-      {"default", ConstrainableFeature(), DM::FEAT_KVND_JOB, {}},
+      {"default", ConstrainableFeature(), DM::FEAT_JOB, {}},
       {"feature enum", ConstrainableFeature(DM::FEAT_MEDIA_TYPE), DM::FEAT_MEDIA_TYPE, {{}}},
       {"job-level setting", ConstrainableFeature(SettingIdentifier(DM::FEAT_MEDIA_TYPE)), DM::FEAT_MEDIA_TYPE, {{}}},
       {"setting in cover-front", ConstrainableFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE)), DM::FEAT_MEDIA_TYPE, {{DM::FEAT_COVER_FRONT}}},
-      {"the job itself", ConstrainableFeature(SettingIdentifier()), DM::FEAT_KVND_JOB, {{}}},
+      {"the job itself", ConstrainableFeature(SettingIdentifier()), DM::FEAT_JOB, {{}}},
       {"feature and context", ConstrainableFeature(FeatureId(DM::FEAT_MEDIA_TYPE), SettingIdentifier(DM::FEAT_COVER_BACK)), DM::FEAT_MEDIA_TYPE, {{DM::FEAT_COVER_BACK}}},
       {"predefined set copied", ConstrainableFeature(FeatureId(DM::FEAT_MEDIA_TYPE), ContextSet::AnyCover(), DM::IN_SET), DM::FEAT_MEDIA_TYPE, {{DM::FEAT_COVER_FRONT}, {DM::FEAT_COVER_BACK}}},
   };
@@ -86,7 +86,7 @@ TEST_F(ConstrainableFeatureTest, CopiesShareTheSetAndTheEngine) {
   EXPECT_EQ(shpoSet.use_count(), 4u);
   EXPECT_EQ(oCopy.GetEngine(), oFirst.GetEngine());
   EXPECT_EQ(oAssigned.GetEngine(), oFirst.GetEngine());
-  shpoSet->Add(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES));
+  shpoSet->Add(SettingIdentifier(DM::FEAT_PAGE_EXCEPTION));
   EXPECT_EQ(oCopy.GetNumberOfContexts(), 3u);
   EXPECT_EQ(oAssigned.GetNumberOfContexts(), 3u);
 }
@@ -94,7 +94,7 @@ TEST_F(ConstrainableFeatureTest, CopiesShareTheSetAndTheEngine) {
 TEST_F(ConstrainableFeatureTest, RepresentedSettingsAndInvolvedContexts) {
   ContextSet oSet;
   oSet.Add(SettingIdentifier(DM::FEAT_COVER_FRONT));
-  oSet.Add(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES));
+  oSet.Add(SettingIdentifier(DM::FEAT_PAGE_EXCEPTION));
   const ConstrainableFeature oIn(FeatureId(DM::FEAT_MEDIA_TYPE), oSet, DM::IN_SET);
   const ConstrainableFeature oOut(FeatureId(DM::FEAT_MEDIA_TYPE), oSet, DM::NOT_IN_SET);
   const ConstrainableFeature oNothing;
@@ -107,7 +107,7 @@ TEST_F(ConstrainableFeatureTest, RepresentedSettingsAndInvolvedContexts) {
       {"in cover-front", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE), true, false, false},
       {"in cover-back", SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_TYPE), false, true, false},
       {"job level", SettingIdentifier(DM::FEAT_MEDIA_TYPE), false, true, false},
-      {"in list item 2", SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 2, DM::FEAT_MEDIA_TYPE), true, false,
+      {"in list item 2", SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 2, DM::FEAT_MEDIA_TYPE), true, false,
        false},
       {"other feature in cover-front", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COLOR), false,
        false, false},

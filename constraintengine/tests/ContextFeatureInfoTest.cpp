@@ -170,7 +170,7 @@ TEST_F(ContextFeatureInfoTest, OnlyTheUnspecifiedMarkerIsAValueOfAContext) {
       {"no value", OdqSharedPtr<const AttributeValue>(), false, true, 0},
       {"no value, required", OdqSharedPtr<const AttributeValue>(), true, false, 0},
       {"the marker", Marker(), false, true, 0},
-      {"another option", OdqSharedPtr<const AttributeValue>(new OptionValue(ValueId(DM::VAL_HIGH_SPEED))),
+      {"another option", OdqSharedPtr<const AttributeValue>(new OptionValue(ValueId(DM::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED))),
        false, false, 1},
       {"an integer", OdqSharedPtr<const AttributeValue>(new IntegerValue(1)), false, false, 1},
   };

@@ -87,7 +87,7 @@ TEST_F(ContextSetTest, MembershipIgnoresItemIdsAndTurnsToWildcardsForGood) {
   oCoverItem.PushListOfValuesItemId(3);
   EXPECT_TRUE(ContextSet::FrontCover().Contains(oCoverItem));
   EXPECT_TRUE(ContextSet::AnyCoverMediaCol().Contains(SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_MEDIA_COL)));
-  EXPECT_FALSE(ContextSet::AnyCover().Contains(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES)));
+  EXPECT_FALSE(ContextSet::AnyCover().Contains(SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION)));
 
   ContextSet o;
   o.Add(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT));
@@ -100,7 +100,7 @@ TEST_F(ContextSetTest, MembershipIgnoresItemIdsAndTurnsToWildcardsForGood) {
   EXPECT_TRUE(o.Contains(SettingIdentifier(DM::FEAT_ANY)));
 
   ContextSet oItems;
-  oItems.Add(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 2u, DataModelIds::FEAT_MEDIA_COL));
+  oItems.Add(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 2u, DataModelIds::FEAT_MEDIA_COL));
   EXPECT_EQ(CountReports(u"constrain against all items in a ListOfValues-OfListOfAttributes"), 1u);
   EXPECT_EQ(oItems.GetSize(), 1u);
 }
@@ -123,20 +123,20 @@ TEST_F(ContextSetTest, TheContextOfASettingIsFoundAsItsContextCopyWouldBe) {
     bool fFound;
   };
   const Case kaCases[] = {
-      {"a job-level setting", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
+      {"a job-level setting", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_PS_PASS_THROUGH), true},
       {"the job itself", oJobAndCover, SettingIdentifier(), true},
-      {"a cover's setting", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
-      {"another cover's setting", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
-      {"a setting one level deeper", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
-      {"a cover's media setting", oCoverMedia, SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
-      {"an item's setting: item ids are ignored", oCoverMedia, SettingIdentifier(DataModelIds::FEAT_COVER_BACK, 2u, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
-      {"a job-level setting against a deeper context", oCoverMedia, SettingIdentifier(DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
-      {"a context of a capability type", oTyped, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
-      {"a wildcard context", oWildcard, SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
-      {"a wildcard context, another path", oWildcard, SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, DataModelIds::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
-      {"a wildcard in the setting's context", oCoverMedia, SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_PS_PASS_THROUGH), true},
+      {"a cover's setting", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_PS_PASS_THROUGH), true},
+      {"another cover's setting", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_PS_PASS_THROUGH), false},
+      {"a setting one level deeper", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_PS_PASS_THROUGH), false},
+      {"a cover's media setting", oCoverMedia, SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_PS_PASS_THROUGH), true},
+      {"an item's setting: item ids are ignored", oCoverMedia, SettingIdentifier(DataModelIds::FEAT_COVER_BACK, 2u, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_PS_PASS_THROUGH), true},
+      {"a job-level setting against a deeper context", oCoverMedia, SettingIdentifier(DataModelIds::FEAT_PS_PASS_THROUGH), false},
+      {"a context of a capability type", oTyped, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_PS_PASS_THROUGH), false},
+      {"a wildcard context", oWildcard, SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_PS_PASS_THROUGH), true},
+      {"a wildcard context, another path", oWildcard, SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION, DataModelIds::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL, DataModelIds::FEAT_PS_PASS_THROUGH), false},
+      {"a wildcard in the setting's context", oCoverMedia, SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_PS_PASS_THROUGH), true},
       {"a wildcard in the leaf only", oJobAndCover, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DM::FEAT_ANY), true},
-      {"an empty set", oEmpty, SettingIdentifier(DataModelIds::FEAT_KVND_PS_PASS_THROUGH), false},
+      {"an empty set", oEmpty, SettingIdentifier(DataModelIds::FEAT_PS_PASS_THROUGH), false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);

@@ -51,7 +51,7 @@ TEST_F(DisableAndStateInfoTest, ADisableConditionHoldsWhileAConstraintDisablesTh
   EXPECT_EQ(o.Rectify(DM::CONDITION_UNDETERMINED), IConditionMkII::RCR_SUCCEEDED);
   EXPECT_EQ(o.Target().EvaluateCondition(), DM::CONDITION_NOT_SATISFIED);
   EXPECT_FALSE(oManager.GetInterpretedState(SettingIdentifier(kListOfOptions, 0u))->IsDisabled());
-  // DM::VAL_COLOR pre-specialise copy is bound to nothing, so an applicable trigger
+  // DM::VAL_MS_COLOR_MODE_COLOR pre-specialise copy is bound to nothing, so an applicable trigger
   // would ask for its parent again.
   const OdqSharedPtr<IConditionMkII> shpoCopy = o.Target().CloneToPreSpecializeState();
   EXPECT_FALSE(static_cast<const DisableCondition&>(*shpoCopy).GetFeatureInfo());
@@ -63,7 +63,7 @@ TEST_F(DisableAndStateInfoTest, ADisableConditionHoldsWhileAConstraintDisablesTh
 
 TEST_F(DisableAndStateInfoTest, DisableConditionsAreEqualOnlyWithTheSameFeatureAndValues) {
   const ConstrainableFeature oFeature(DM::FEAT_MEDIA_TYPE);
-  const DisableCondition oIn(oFeature, DM::IN_SET, ValSet(DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971));
+  const DisableCondition oIn(oFeature, DM::IN_SET, ValSet(DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE));
   struct Case {
     const char* pszName;
     DisableCondition oOther;
@@ -71,16 +71,16 @@ TEST_F(DisableAndStateInfoTest, DisableConditionsAreEqualOnlyWithTheSameFeatureA
   };
   const Case kaCases[] = {
       {"same",
-       DisableCondition(oFeature, DM::IN_SET, ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_COLOR)),
+       DisableCondition(oFeature, DM::IN_SET, ValSet(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, DM::VAL_MS_COLOR_MODE_COLOR)),
        true},
       {"excluded",
-       DisableCondition(oFeature, DM::NOT_IN_SET, ValSet(DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971)),
+       DisableCondition(oFeature, DM::NOT_IN_SET, ValSet(DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)),
        false},
-      {"other values", DisableCondition(oFeature, DM::IN_SET, ValSet(DM::VAL_COLOR, DM::VAL_PURE_BLACK)),
+      {"other values", DisableCondition(oFeature, DM::IN_SET, ValSet(DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_NEUTRAL_GRAY_PURE_BLK)),
        false},
       {"other feature",
        DisableCondition(ConstrainableFeature(kListOfOptions), DM::IN_SET,
-                        ValSet(DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971)),
+                        ValSet(DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)),
        false},
   };
   for (const Case& c : kaCases) {
@@ -106,7 +106,7 @@ TEST_F(DisableAndStateInfoTest, AnUnconstrainedSettingHasTheDefaultStates) {
   CXString csInfo, csCbr;
   oManager.GetOptionInterpretedStates(
       enginetest::At(DM::FEAT_MEDIA_TYPE),
-      {ValueId(DM::VAL_COLOR), ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971), ValueId(DM::VAL_PURE_BLACK)},
+      {ValueId(DM::VAL_MS_COLOR_MODE_COLOR), ValueId(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE), ValueId(DM::VAL_NEUTRAL_GRAY_PURE_BLK)},
       vStates, true, csInfo, csCbr);
   ASSERT_EQ(vStates.size(), 3u);
   for (const auto& kshpo : vStates) EXPECT_EQ(kshpo->GetMaxConstrainingFeatPriority(), 10000000);
@@ -130,17 +130,17 @@ TEST_F(DisableAndStateInfoTest, MessagesArePresentFromOneCharacter) {
 TEST_F(DisableAndStateInfoTest, AliasesAreKeptOnceByTheSecondValue) {
   StateInfoManagerMkII oManager(nullptr);
   const SettingIdentifier oFirst(DM::FEAT_MEDIA_TYPE), oSecond(kListOfOptions);
-  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_COLOR), oSecond,
-                                ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971));
-  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_COLOR), oSecond,
-                                ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971));
-  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_PURE_BLACK), oSecond,
-                                ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971));
-  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_COLOR), oSecond, ValueId(DM::VAL_PURE_BLACK));
+  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_MS_COLOR_MODE_COLOR), oSecond,
+                                ValueId(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE));
+  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_MS_COLOR_MODE_COLOR), oSecond,
+                                ValueId(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE));
+  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_NEUTRAL_GRAY_PURE_BLK), oSecond,
+                                ValueId(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE));
+  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_MS_COLOR_MODE_COLOR), oSecond, ValueId(DM::VAL_NEUTRAL_GRAY_PURE_BLK));
   const auto& kmap = oManager.GetOptionConstrAliases();
   ASSERT_EQ(kmap.size(), 2u);
-  EXPECT_EQ(kmap.at(DM::VAL_MONOCHROME_GRAYSCALE_5971).size(), 2u);
-  EXPECT_EQ(kmap.at(DM::VAL_PURE_BLACK).size(), 1u);
+  EXPECT_EQ(kmap.at(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE).size(), 2u);
+  EXPECT_EQ(kmap.at(DM::VAL_NEUTRAL_GRAY_PURE_BLK).size(), 1u);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace DM = DataModelIds;
 // Collections at job level, and the special pages.
 constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
 constexpr DM::tagFeatureEnum kCoverBack = DM::FEAT_COVER_BACK;
-constexpr DM::tagFeatureEnum kPageOverrides = DM::FEAT_PAGE_OVERRIDES;  // a list of collections
+constexpr DM::tagFeatureEnum kPageOverrides = DM::FEAT_PAGE_EXCEPTION;  // a list of collections
 constexpr DM::tagFeatureEnum kMediaCol = DM::FEAT_MEDIA_COL;
 constexpr DM::tagFeatureEnum kFinishingsCol = DM::FEAT_FINISHINGS_COL;
 constexpr DM::tagFeatureEnum kTrc = DM::FEAT_TRC;

@@ -82,7 +82,7 @@ TEST_F(ExpressionTest, TheOperatorsComputeWithWrapAndRounding) {
   // A value of another kind gives none.
   Operands o(E::OPERATOR_ADD);
   o.Set(kL, 1);
-  o.Host().SetValue(enginetest::At(kR), OdqSharedPtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_COLOR))));
+  o.Host().SetValue(enginetest::At(kR), OdqSharedPtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_MS_COLOR_MODE_COLOR))));
   o.Info(kR)->ClearCurrentValueCache();
   EXPECT_EQ(o.Evaluate(), kNone);
 }

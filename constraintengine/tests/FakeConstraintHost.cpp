@@ -26,10 +26,10 @@ bool IsSpecialPage(DM::tagFeatureEnum eFeature) {
   switch (eFeature) {
     case DM::FEAT_COVER_FRONT:
     case DM::FEAT_COVER_BACK:
-    case DM::FEAT_PAGE_OVERRIDES:
-    case DM::FEAT_INSERT_SHEET:
-    case DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL:
-    case DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL: return true;
+    case DM::FEAT_PAGE_EXCEPTION:
+    case DM::FEAT_PAGE_INSERT:
+    case DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL:
+    case DM::FEAT_UI_PAGE_INSERT_TEMP_COL: return true;
     default:
       return false;
   }
@@ -349,7 +349,7 @@ bool FakeConstraintHost::IsImmutableSetting(const SettingIdentifier&) {
 DM::tagFeatureEnum FakeConstraintHost::GetContextFeatureEnum(const SettingIdentifier&, int& riFlag) {
   X_ASSERT(false, u"GetContextFeatureEnum is not used by the constraint engine.");
   riFlag = 0;
-  return DM::FEAT_KVND_JOB;
+  return DM::FEAT_JOB;
 }
 
 SettingIdentifier FakeConstraintHost::CreateSettingInOtherContext(const SettingIdentifier& kroSetting,

@@ -102,7 +102,7 @@ TEST_F(FeatureInfoTest, TheSharedFirstStageDecidesWhatTheSpecifiedStateDecides) 
     size_t cReports;
   };
   const auto shpoInteger = OdqSharedPtr<const AttributeValue>(new IntegerValue(3));
-  const auto shpoOption = OdqSharedPtr<const AttributeValue>(new OptionValue(ValueId(DM::VAL_HIGH_SPEED)));
+  const auto shpoOption = OdqSharedPtr<const AttributeValue>(new OptionValue(ValueId(DM::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED)));
   const Case kaCases[] = {
       {"unspecified, no values: judged by the job level", DM::EQUAL_TO, Unspecified(), CO(), false, false, false,
        FI::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE, 0},

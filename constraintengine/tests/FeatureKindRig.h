@@ -27,7 +27,7 @@ constexpr DM::tagFeatureEnum kBytes = DM::FEAT_CHARGE_NUMBER;
 constexpr DM::tagFeatureEnum kDateTime = DM::FEAT_ALERT_TIME_STAMP;
 constexpr DM::tagFeatureEnum kDimension = DM::FEAT_BOOKLET_TRIM_WIDTH;
 using enginetest::kCoverFront;
-constexpr DM::tagValueEnum kNormal = DM::VAL_NORMAL_7070;
+constexpr DM::tagValueEnum kNormal = DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL;
 
 class Rig {
  public:

@@ -102,7 +102,7 @@ TEST_F(MultiOptionFeatureInfoTest, TheCurrentListReadsAsASetAndOnlyTheWildcardIs
       {"no value", OdqSharedPtr<AttributeValue>(), {DM::VAL_UNSPECIFIED}, false},
       {"only the wildcard", List({DM::VAL_UNSPECIFIED}), {DM::VAL_UNSPECIFIED}, false},
       {"an unspecified list", shpoUnspecified, {DM::VAL_UNSPECIFIED}, false},
-      {"two values", List({DM::VAL_TESSARY180_ADJUSTABLE, A, DM::VAL_TESSARY180_ADJUSTABLE}), {A, DM::VAL_TESSARY180_ADJUSTABLE}, true},
+      {"two values", List({DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE, A, DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}), {A, DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}, true},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -126,14 +126,14 @@ TEST_F(MultiOptionFeatureInfoTest, ConditionsCompareTheWholeListAsASet) {
       {DM::CONTAINS, {A, C}, N},
       {DM::DOES_NOT_CONTAIN, {}, N},
       {DM::DOES_NOT_CONTAIN, {C}, S},
-      {DM::EQUAL_TO, {DM::VAL_TESSARY180_ADJUSTABLE, A}, S},
+      {DM::EQUAL_TO, {DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE, A}, S},
       {DM::EQUAL_TO, {A}, N},
       {DM::NOT_EQUAL_TO, {A}, S},
-      {DM::NOT_EQUAL_TO, {A, DM::VAL_TESSARY180_ADJUSTABLE}, N},
+      {DM::NOT_EQUAL_TO, {A, DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}, N},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << c.eComparison << " " << c.veCondition.size());
-    Lists o({A, DM::VAL_TESSARY180_ADJUSTABLE});
+    Lists o({A, DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE});
     EXPECT_EQ(o.Info().IsConditionSatisfied(c.eComparison, Set(c.veCondition), ConditionOptions()), c.eExpected);
   }
   // CONTAINS of nothing holds for any list, none included.
@@ -213,7 +213,7 @@ TEST_F(MultiOptionFeatureInfoTest, ValuesAreSupportedByTheCapabilitiesTheRequire
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     Lists o;
-    o.Host().SetSupportedValues(At(kListOfOptions), {ValueId(A), ValueId(DM::VAL_TESSARY180_ADJUSTABLE)});
+    o.Host().SetSupportedValues(At(kListOfOptions), {ValueId(A), ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE)});
     o.Host().SetRequired(At(kListOfOptions), c.fRequired);
     o.Host().SetUserDefinedValuesSupported(At(kListOfOptions), c.fUserDefined);
     EXPECT_EQ(o.Info().IsValueSupported(Option(c.eValue)), c.fExpected);
@@ -243,12 +243,12 @@ TEST_F(MultiOptionFeatureInfoTest, TheDirectAnswerWritesTheListTheConditionNames
     std::vector<DM::tagValueEnum> veWritten;
   };
   const Case kaCases[] = {
-      {"CONTAINS adds to a list", {DM::VAL_TESSARY180_ADJUSTABLE}, DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, {A, DM::VAL_TESSARY180_ADJUSTABLE}},
+      {"CONTAINS adds to a list", {DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}, DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, {A, DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}},
       {"CONTAINS replaces the wildcard", {DM::VAL_UNSPECIFIED}, DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, {A}},
-      {"CONTAINS nothing empties", {DM::VAL_TESSARY180_ADJUSTABLE}, DM::CONDITION_SATISFIED, DM::CONTAINS, {}, {DM::VAL_UNSPECIFIED}},
-      {"EQUAL_TO writes the set", {DM::VAL_TESSARY180_ADJUSTABLE}, DM::CONDITION_SATISFIED, DM::EQUAL_TO, {A, C}, {A, C}},
-      {"DOES_NOT_CONTAIN made false adds", {DM::VAL_TESSARY180_ADJUSTABLE}, DM::CONDITION_NOT_SATISFIED, DM::DOES_NOT_CONTAIN, {A}, {A, DM::VAL_TESSARY180_ADJUSTABLE}},
-      {"NOT_EQUAL_TO made false writes the set", {DM::VAL_TESSARY180_ADJUSTABLE}, DM::CONDITION_NOT_SATISFIED, DM::NOT_EQUAL_TO, {C}, {C}},
+      {"CONTAINS nothing empties", {DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}, DM::CONDITION_SATISFIED, DM::CONTAINS, {}, {DM::VAL_UNSPECIFIED}},
+      {"EQUAL_TO writes the set", {DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}, DM::CONDITION_SATISFIED, DM::EQUAL_TO, {A, C}, {A, C}},
+      {"DOES_NOT_CONTAIN made false adds", {DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}, DM::CONDITION_NOT_SATISFIED, DM::DOES_NOT_CONTAIN, {A}, {A, DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}},
+      {"NOT_EQUAL_TO made false writes the set", {DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}, DM::CONDITION_NOT_SATISFIED, DM::NOT_EQUAL_TO, {C}, {C}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -264,14 +264,14 @@ TEST_F(MultiOptionFeatureInfoTest, TheDirectAnswerWritesTheListTheConditionNames
 }
 
 TEST_F(MultiOptionFeatureInfoTest, MakingContainsFalseSearchesAndOffersTheListWithoutTheValues) {
-  Lists o({A, DM::VAL_TESSARY180_ADJUSTABLE});
+  Lists o({A, DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE});
   ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA());
   EXPECT_EQ(o.Repair(DM::CONDITION_NOT_SATISFIED, DM::CONTAINS, {A}, poConstraint), 1);
-  EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{DM::VAL_TESSARY180_ADJUSTABLE}));
+  EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}));
 }
 
 TEST_F(MultiOptionFeatureInfoTest, TheSingleValueEntryTakesOnlyContainsAndDoesNotContain) {
-  Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
+  Lists o({DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE});
   ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA());
   FeaturePriority oBlocking;
   ClearReports();
@@ -283,13 +283,13 @@ TEST_F(MultiOptionFeatureInfoTest, TheSingleValueEntryTakesOnlyContainsAndDoesNo
   EXPECT_TRUE(o.Host().GetWrites().empty());
   EXPECT_TRUE(o.Info().AttemptToSatisfyCondition(DM::CONDITION_SATISFIED, DM::CONTAINS, Option(A), ConditionOptions(),
                                                  poConstraint, false, false, false, oBlocking));
-  EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{A, DM::VAL_TESSARY180_ADJUSTABLE}));
+  EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{A, DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}));
 }
 
 TEST_F(MultiOptionFeatureInfoTest, ARestrictedListIsRefusedWithTheBlockingPriorityUnlessRestrictionsMayBeOverridden) {
   for (bool fOverride : {false, true}) {
     SCOPED_TRACE(fOverride);
-    Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
+    Lists o({DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE});
     // A restriction from kMediaCol: the list must not be {A}.
     ConstraintMkII* poRestriction = o.Add(enginetest::kMediaCol, ContainsA());
     o.Restrict(DM::NOT_EQUAL_TO, {A}, poRestriction);
@@ -319,7 +319,7 @@ TEST_F(MultiOptionFeatureInfoTest, AListOnlyDefaultRestrictedIsWrittenUnlessADef
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
+    Lists o({DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE});
     // A default restriction from the highest-ranked trigger: the list must not be {A}.
     o.Restrict(DM::NOT_EQUAL_TO, {A},
                o.Add(enginetest::kMediaCol, ContainsA(), ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION)));
@@ -342,21 +342,21 @@ TEST_F(MultiOptionFeatureInfoTest, OfRestrictedCandidatesTheLeastRestrictedWinsA
     std::vector<DM::tagValueEnum> veWritten;
   };
   const Case kaCases[] = {
-      {"tie keeps the preferred alternate", enginetest::kTrc, enginetest::kTrc, {DM::VAL_TESSARY180_ADJUSTABLE}},
+      {"tie keeps the preferred alternate", enginetest::kTrc, enginetest::kTrc, {DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}},
       {"lower priority wins", enginetest::kMediaCol, enginetest::kFinishingsCol, {C}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     Lists o({A});
     // Restrictions: the list must not be {B}, and must not be {C}.
-    o.Restrict(DM::NOT_EQUAL_TO, {DM::VAL_TESSARY180_ADJUSTABLE}, o.Add(c.eAgainstAlternate, ContainsA()));
+    o.Restrict(DM::NOT_EQUAL_TO, {DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}, o.Add(c.eAgainstAlternate, ContainsA()));
     o.Restrict(DM::NOT_EQUAL_TO, {C}, o.Add(c.eAgainstPrevious, ContainsA()));
     // A previous value {C}, then a search for a list without A, preferring {B}.
     o.Info().SetPreviousValue(List({C}));
     o.Host().SetRequired(At(kListOfOptions), true);
     ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA());
     EXPECT_EQ(o.Repair(DM::CONDITION_SATISFIED_ALWAYS, DM::DOES_NOT_CONTAIN, {A}, poConstraint, true, nullptr,
-                       ConditionOptions(ValSet(DM::VAL_TESSARY180_ADJUSTABLE))),
+                       ConditionOptions(ValSet(DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE))),
               1);
     EXPECT_EQ(o.LastWrite(), c.veWritten);
   }
@@ -381,7 +381,7 @@ TEST_F(MultiOptionFeatureInfoTest, RestrictionsAreRecordedPerConstraintWithTheir
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
+    Lists o({DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE});
     ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA(), c.oOptions);
     // The restriction in force, twice, then withdrawn.
     for (int i = 0; i < 2; ++i) EXPECT_EQ(o.Repair(DM::CONDITION_SATISFIED, c.eComparison, c.veCondition, poConstraint,
@@ -404,7 +404,7 @@ TEST_F(MultiOptionFeatureInfoTest, RestrictionsAreRecordedPerConstraintWithTheir
 }
 
 TEST_F(MultiOptionFeatureInfoTest, APreferenceForNoValueEntersTheUnspecifiedPreferencesOnly) {
-  Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
+  Lists o({DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE});
   ConstraintMkII* poPreference = o.Add(enginetest::kMediaCol, ContainsA(), ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE));
   o.Repair(DM::CONDITION_SATISFIED, DM::EQUAL_TO, {DM::VAL_UNSPECIFIED}, poPreference, false, nullptr,
            ConditionOptions(), true);
@@ -434,22 +434,22 @@ TEST_F(MultiOptionFeatureInfoTest, RollBackRestoresThePreviousListUnlessSomethin
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
+    Lists o({DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE});
     ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA(), c.oOptions);
     ASSERT_EQ(o.Repair(DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, poConstraint), 1);
-    o.Host().SetValue(At(kListOfOptions), List({A, DM::VAL_TESSARY180_ADJUSTABLE}));
+    o.Host().SetValue(At(kListOfOptions), List({A, DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}));
     o.Info().ClearCurrentValueCache();
     if (c.fChangedByUser) o.Info().OnCurrentValueChanged();
     if (c.fPreferredByAnother) {
       ConstraintMkII* poPreference =
           o.Add(enginetest::kTrc, ContainsA(), ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE));
-      o.Repair(DM::CONDITION_SATISFIED, DM::EQUAL_TO, {A, DM::VAL_TESSARY180_ADJUSTABLE}, poPreference, false,
+      o.Repair(DM::CONDITION_SATISFIED, DM::EQUAL_TO, {A, DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}, poPreference, false,
                nullptr, ConditionOptions(), true);
     }
     o.Host().ClearRecords();
     EXPECT_EQ(o.Repair(DM::CONDITION_UNDETERMINED, DM::CONTAINS, {A}, poConstraint), 1);
     if (c.fRolledBack) {
-      EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{DM::VAL_TESSARY180_ADJUSTABLE}));
+      EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE}));
       EXPECT_EQ(o.Host().GetDeferrals(), 1u);
     } else {
       EXPECT_TRUE(o.Host().GetWrites().empty());
@@ -460,7 +460,7 @@ TEST_F(MultiOptionFeatureInfoTest, RollBackRestoresThePreviousListUnlessSomethin
 TEST_F(MultiOptionFeatureInfoTest, RemovingEffectsWithCheckFirstWaitsForTheTriggerToFail) {
   for (bool fTriggerHolds : {true, false}) {
     SCOPED_TRACE(fTriggerHolds);
-    Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
+    Lists o({DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE});
     o.Host().SetPresent(At(enginetest::kMediaCol), fTriggerHolds);
     ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA());
     o.Repair(DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, poConstraint, false, nullptr, ConditionOptions(), true);

@@ -66,18 +66,18 @@ TEST_F(MultiValueConditionTest, AnOptionFeatureHoldsWhenItsValueIsInTheSet) {
     DM::ConditionStateEnum eState;
   };
   const Case kaCases[] = {
-      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::CONDITION_SATISFIED},
-      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::VAL_PURE_BLACK, DM::CONDITION_NOT_SATISFIED},
-      {DM::NOT_EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::VAL_COLOR, DM::CONDITION_NOT_SATISFIED},
-      {DM::NOT_EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::VAL_PURE_BLACK, DM::CONDITION_SATISFIED},
-      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_UNSPECIFIED}, DM::VAL_UNSPECIFIED, DM::CONDITION_SATISFIED},
-      {DM::EQUAL_TO, {}, DM::VAL_COLOR, DM::CONDITION_NOT_SATISFIED_ALWAYS},
-      {DM::NOT_EQUAL_TO, {}, DM::VAL_COLOR, DM::CONDITION_SATISFIED_ALWAYS},
+      {DM::EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, DM::CONDITION_SATISFIED},
+      {DM::EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, DM::VAL_NEUTRAL_GRAY_PURE_BLK, DM::CONDITION_NOT_SATISFIED},
+      {DM::NOT_EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, DM::VAL_MS_COLOR_MODE_COLOR, DM::CONDITION_NOT_SATISFIED},
+      {DM::NOT_EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, DM::VAL_NEUTRAL_GRAY_PURE_BLK, DM::CONDITION_SATISFIED},
+      {DM::EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_UNSPECIFIED}, DM::VAL_UNSPECIFIED, DM::CONDITION_SATISFIED},
+      {DM::EQUAL_TO, {}, DM::VAL_MS_COLOR_MODE_COLOR, DM::CONDITION_NOT_SATISFIED_ALWAYS},
+      {DM::NOT_EQUAL_TO, {}, DM::VAL_MS_COLOR_MODE_COLOR, DM::CONDITION_SATISFIED_ALWAYS},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << c.eComparison << " " << c.vSet.size() << " values, current " << c.eCurrent);
     SetRig o(DM::FEAT_MEDIA_TYPE,
-             {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK});
+             {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, DM::VAL_NEUTRAL_GRAY_PURE_BLK, DM::VAL_NEUTRAL_GRAY_COMPOSITE});
     o.SetOption(c.eCurrent);
     IConditionMkII& roTarget = o.Add(c.eComparison, Set(c.vSet));
     EXPECT_EQ(roTarget.GetDerivedClassEnum(), IConditionMkII::MULTI_VALUE_CONDITION);
@@ -92,8 +92,8 @@ TEST_F(MultiValueConditionTest, AStringFeatureComparesWithTheValuesTexts) {
     DM::ConditionStateEnum eState;
   };
   const Case kaCases[] = {
-      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::CONDITION_SATISFIED},
-      {DM::EQUAL_TO, {DM::VAL_PURE_BLACK}, DM::CONDITION_NOT_SATISFIED},
+      {DM::EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, DM::CONDITION_SATISFIED},
+      {DM::EQUAL_TO, {DM::VAL_NEUTRAL_GRAY_PURE_BLK}, DM::CONDITION_NOT_SATISFIED},
       {DM::EQUAL_TO, {}, DM::CONDITION_NOT_SATISFIED_ALWAYS},
       {DM::NOT_EQUAL_TO, {}, DM::CONDITION_NOT_SATISFIED_ALWAYS},
   };
@@ -101,7 +101,7 @@ TEST_F(MultiValueConditionTest, AStringFeatureComparesWithTheValuesTexts) {
     SCOPED_TRACE(testing::Message() << c.eComparison << " " << c.vSet.size() << " values");
     SetRig o(kString, {});
     o.Host().SetValue(o.Target(), OdqSharedPtr<AttributeValue>(new StringValue(
-                                      ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971).GetDisplayString())));
+                                      ValueId(DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE).GetDisplayString())));
     EXPECT_EQ(o.Add(c.eComparison, Set(c.vSet)).EvaluateCondition(), c.eState);
   }
 }
@@ -119,18 +119,18 @@ TEST_F(MultiValueConditionTest, UnspecifiedValuesAreSetMembersForOptionFeatures)
   ClearReports();
   const Case kaCases[] = {
       {"equal or unspecified",
-       Condition(oOption, DM::EQUAL_TO, Set({DM::VAL_COLOR}), CO(CO::OR_VALUE_IS_UNSPECIFIED)),
-       {DM::VAL_COLOR, DM::VAL_UNSPECIFIED}},
+       Condition(oOption, DM::EQUAL_TO, Set({DM::VAL_MS_COLOR_MODE_COLOR}), CO(CO::OR_VALUE_IS_UNSPECIFIED)),
+       {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_UNSPECIFIED}},
       {"not equal and specified",
-       Condition(oOption, DM::NOT_EQUAL_TO, Set({DM::VAL_COLOR}), CO(CO::AND_VALUE_IS_NOT_UNSPECIFIED)),
-       {DM::VAL_COLOR, DM::VAL_UNSPECIFIED}},
+       Condition(oOption, DM::NOT_EQUAL_TO, Set({DM::VAL_MS_COLOR_MODE_COLOR}), CO(CO::AND_VALUE_IS_NOT_UNSPECIFIED)),
+       {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_UNSPECIFIED}},
       {"equal and specified",
-       Condition(oOption, DM::EQUAL_TO, Set({DM::VAL_COLOR}), CO(CO::AND_VALUE_IS_NOT_UNSPECIFIED)),
-       {DM::VAL_COLOR}},
+       Condition(oOption, DM::EQUAL_TO, Set({DM::VAL_MS_COLOR_MODE_COLOR}), CO(CO::AND_VALUE_IS_NOT_UNSPECIFIED)),
+       {DM::VAL_MS_COLOR_MODE_COLOR}},
       {"integer feature",
-       Condition(ConstrainableFeature(kInteger), DM::EQUAL_TO, Set({DM::VAL_COLOR}),
+       Condition(ConstrainableFeature(kInteger), DM::EQUAL_TO, Set({DM::VAL_MS_COLOR_MODE_COLOR}),
                  CO(CO::OR_VALUE_IS_UNSPECIFIED)),
-       {DM::VAL_COLOR}},
+       {DM::VAL_MS_COLOR_MODE_COLOR}},
   };
   // Reported once each, by the Condition constructor, for the option feature.
   EXPECT_EQ(CountReports(kszReserved), 3u);
@@ -142,7 +142,7 @@ TEST_F(MultiValueConditionTest, UnspecifiedValuesAreSetMembersForOptionFeatures)
   ClearReports();
   Condition(ConstrainableFeature(kListOfOptions), DM::EQUAL_TO, Set({DM::VAL_UNSPECIFIED}));
   EXPECT_EQ(CountReports(kszMixed), 0u);
-  Condition(ConstrainableFeature(kListOfOptions), DM::EQUAL_TO, Set({DM::VAL_UNSPECIFIED, DM::VAL_COLOR}));
+  Condition(ConstrainableFeature(kListOfOptions), DM::EQUAL_TO, Set({DM::VAL_UNSPECIFIED, DM::VAL_MS_COLOR_MODE_COLOR}));
   EXPECT_EQ(CountReports(kszMixed), 1u);
 }
 
@@ -153,14 +153,14 @@ TEST_F(MultiValueConditionTest, SpecialisingDerivesTheTreatmentOfUnspecifiedValu
     CO::TreatmentOfUnspecifiedEnum eTreatment;
   };
   const Case kaCases[] = {
-      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, CO::AND_VALUE_IS_NOT_UNSPECIFIED},
-      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_UNSPECIFIED}, CO::OR_VALUE_IS_UNSPECIFIED},
-      {DM::NOT_EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, CO::OR_VALUE_IS_UNSPECIFIED},
-      {DM::NOT_EQUAL_TO, {DM::VAL_COLOR, DM::VAL_UNSPECIFIED}, CO::AND_VALUE_IS_NOT_UNSPECIFIED},
+      {DM::EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, CO::AND_VALUE_IS_NOT_UNSPECIFIED},
+      {DM::EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_UNSPECIFIED}, CO::OR_VALUE_IS_UNSPECIFIED},
+      {DM::NOT_EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, CO::OR_VALUE_IS_UNSPECIFIED},
+      {DM::NOT_EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_UNSPECIFIED}, CO::AND_VALUE_IS_NOT_UNSPECIFIED},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << c.eComparison << " " << c.vSet.size());
-    SetRig o(DM::FEAT_MEDIA_TYPE, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971});
+    SetRig o(DM::FEAT_MEDIA_TYPE, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE});
     const auto& kroTarget = static_cast<const MultiValueCondition&>(o.Add(c.eComparison, Set(c.vSet)));
     ASSERT_TRUE(kroTarget.GetConditionOptions().GetTreatmentOfUnspecified());
     EXPECT_EQ(*kroTarget.GetConditionOptions().GetTreatmentOfUnspecified(), c.eTreatment);
@@ -176,16 +176,16 @@ TEST_F(MultiValueConditionTest, OnlyUnsupportedValuesMakeTheConditionInvalid) {
     IConditionMkII::ConditionExecutableStateEnum eState;
   };
   const Case kaCases[] = {
-      {"one supported", DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_KVND_TARVOS}, CO(), IConditionMkII::CES_EXECUTABLE},
-      {"none supported", DM::EQUAL_TO, {DM::VAL_PURE_BLACK, DM::VAL_KVND_TARVOS}, CO(), IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
+      {"one supported", DM::EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS}, CO(), IConditionMkII::CES_EXECUTABLE},
+      {"none supported", DM::EQUAL_TO, {DM::VAL_NEUTRAL_GRAY_PURE_BLK, DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS}, CO(), IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
       {"empty", DM::EQUAL_TO, {}, CO(), IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
-      {"none supported, true", DM::EQUAL_TO, {DM::VAL_PURE_BLACK, DM::VAL_KVND_TARVOS}, CO(CO::CONDITION_TRUE_IF_ALL_VALUES_UNSUPPORTED), IConditionMkII::CES_EXECUTABLE_ONLY_UNSUPPORTED_VALUES},
-      {"not equal to every supported value", DM::NOT_EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, CO(), IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
-      {"not equal to one", DM::NOT_EQUAL_TO, {DM::VAL_COLOR}, CO(), IConditionMkII::CES_EXECUTABLE},
+      {"none supported, true", DM::EQUAL_TO, {DM::VAL_NEUTRAL_GRAY_PURE_BLK, DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS}, CO(CO::CONDITION_TRUE_IF_ALL_VALUES_UNSUPPORTED), IConditionMkII::CES_EXECUTABLE_ONLY_UNSUPPORTED_VALUES},
+      {"not equal to every supported value", DM::NOT_EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, CO(), IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
+      {"not equal to one", DM::NOT_EQUAL_TO, {DM::VAL_MS_COLOR_MODE_COLOR}, CO(), IConditionMkII::CES_EXECUTABLE},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    SetRig o(DM::FEAT_MEDIA_TYPE, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971});
+    SetRig o(DM::FEAT_MEDIA_TYPE, {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE});
     o.Host().SetRequired(o.Target(), true);
     IConditionMkII& roTarget = o.Add(c.eComparison, Set(c.vSet), c.oOptions);
     EXPECT_EQ(roTarget.GetConditionExecutableState(), c.eState);
@@ -202,13 +202,13 @@ TEST_F(MultiValueConditionTest, ASingleValueOnAnOptionFeatureJudgesOtherComparis
     IConditionMkII::ConditionExecutableStateEnum eState;
   };
   for (const Case& c :
-       {Case{{DM::VAL_COLOR}, IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
-        Case{{DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, IConditionMkII::CES_EXECUTABLE}}) {
+       {Case{{DM::VAL_MS_COLOR_MODE_COLOR}, IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
+        Case{{DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, IConditionMkII::CES_EXECUTABLE}}) {
     SCOPED_TRACE(c.vSupported.size());
     SetRig o(DM::FEAT_MEDIA_TYPE, c.vSupported);
     o.Host().SetRequired(o.Target(), true);
     o.poConstraint = o.Rig::Add(enginetest::kMediaCol, Condition(ConstrainableFeature(DM::FEAT_MEDIA_TYPE),
-                                                                 DM::NOT_EQUAL_TO, DM::VAL_COLOR));
+                                                                 DM::NOT_EQUAL_TO, DM::VAL_MS_COLOR_MODE_COLOR));
     EXPECT_EQ(o.poConstraint->GetTargetCondition()->GetConditionExecutableState(), c.eState);
   }
 }
@@ -217,12 +217,12 @@ TEST_F(MultiValueConditionTest, ACapabilityRestrictionRemovesTheValuesThatBreakI
   for (bool fPrevent : {false, true}) {
     SCOPED_TRACE(fPrevent ? "prevented" : "allowed");
     SetRig o(DM::FEAT_MEDIA_TYPE,
-             {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK});
-    o.SetOption(DM::VAL_PURE_BLACK);
+             {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, DM::VAL_NEUTRAL_GRAY_PURE_BLK, DM::VAL_NEUTRAL_GRAY_COMPOSITE});
+    o.SetOption(DM::VAL_NEUTRAL_GRAY_PURE_BLK);
     ConstraintMkIIOptions oOptions(DM::CT_INTERATTRIBUTE_RESTRICTION);
     if (fPrevent) oOptions.SetAllowOrPreventCapabilityRemovalEnum(DM::CRE_PREVENT_CAPABILITY_REMOVAL);
     IConditionMkII& roTarget =
-        o.Add(DM::EQUAL_TO, Set({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}), CO(), oOptions);
+        o.Add(DM::EQUAL_TO, Set({DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}), CO(), oOptions);
     FeaturePriority oBlocking;
     OdqSharedPtr<IConditionMkII> shpoBlocking;
     EXPECT_EQ(roTarget.AttemptToRectifyCondition(DM::CONDITION_NOT_SATISFIED_ALWAYS, o.poConstraint, false,
@@ -232,7 +232,7 @@ TEST_F(MultiValueConditionTest, ACapabilityRestrictionRemovesTheValuesThatBreakI
     for (const auto& kro : o.Host().GetCapabilityChanges())
       if (kro.eKind == FakeConstraintHost::CAP_REMOVE_OPTIONS) vRemoved = kro.vValues;
     EXPECT_EQ(vRemoved,
-              fPrevent ? std::vector<ValueId>() : Ids({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}));
+              fPrevent ? std::vector<ValueId>() : Ids({DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}));
   }
 }
 

@@ -39,7 +39,7 @@ TEST_F(SingleValueConditionTest, EveryValueKindMakesASingleValueCondition) {
   };
   const Case kaCases[] = {
       {"value enumerator", Condition(oFeature, DM::EQUAL_TO, DM::VAL_UNSPECIFIED), AttributeValue::AVTE_OPTION},
-      {"value id", Condition(oFeature, DM::EQUAL_TO, ValueId(DM::VAL_HIGH_SPEED)), AttributeValue::AVTE_OPTION},
+      {"value id", Condition(oFeature, DM::EQUAL_TO, ValueId(DM::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED)), AttributeValue::AVTE_OPTION},
       {"int", Condition(oFeature, DM::LESS_THAN, 4), AttributeValue::AVTE_INTEGER},
       {"integer range", Condition(oFeature, DM::EQUAL_TO, RangeOfInteger(1, 9)), AttributeValue::AVTE_RANGEOFINTEGER},
       {"dimension", Condition(oFeature, DM::EQUAL_TO, Dimension(2.0, Dimension::UNITS_INCHES)), AttributeValue::AVTE_DIMENSION},

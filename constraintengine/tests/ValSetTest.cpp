@@ -144,7 +144,7 @@ TEST_F(ValSetTest, FromAListOfOptions) {
   oIntegers.AddAttributeValue(OdqUniquePtr<AttributeValue>(new IntegerValue(7)));
   EXPECT_NE(MessageOf([&] { ValSet o(oIntegers); }).find(u"AVTE_INTEGER"), std::u16string::npos);
   ListOfValues oFeatures;
-  oFeatures.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(DM::FEAT_KVND_JOB))));
+  oFeatures.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(DM::FEAT_JOB))));
   EXPECT_THROW(ValSet o(oFeatures), ExceptionAttributeValueTypeMismatch);
 }
 

@@ -298,7 +298,7 @@ TEST_F(ValueBaseFeatureInfoTest, SupportedValuesOfTheSimpleKinds) {
       {"the wildcard, required", Unspecified(), true, false, nullptr},
       {"a value of the kind, required", Int(5), true, true, nullptr},
       {"an unspecified value of the kind, required", ValuePtr::StaticCastFrom(shpoUnspecifiedInt), true, false, nullptr},
-      {"another option", ValuePtr(new OptionValue(ValueId(DM::VAL_COLOR))), false, false, u"VAL_UNSPECIFIED"},
+      {"another option", ValuePtr(new OptionValue(ValueId(DM::VAL_MS_COLOR_MODE_COLOR))), false, false, u"VAL_UNSPECIFIED"},
       {"a text", ValuePtr(new StringValue(CXString(u"x"))), false, false, u"AVTE_OPTION"},
   };
   for (const Case& c : kaCases) {

@@ -76,13 +76,13 @@ TEST_F(XmlConstraintConditionBuilderTest, EveryTestValueSyntaxBuildsItsCondition
     IConditionMkII::DerivedClassEnum eClass;
   };
   const Case kaCases[] = {
-      {"absent-or-equal-to keyword: the set gains unspecified", Keywords(DM::FEAT_MEDIA, u"absent-or-equal-to", {u"plain"}), Condition(F(DM::FEAT_MEDIA), DM::EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED, DM::VAL_PLAIN)), IConditionMkII::MULTI_VALUE_CONDITION},
-      {"present-and-not-equal-to keyword: two values", Keywords(DM::FEAT_MEDIA, u"present-and-not-equal-to", {u"plain"}), Condition(F(DM::FEAT_MEDIA), DM::NOT_EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED, DM::VAL_PLAIN)), IConditionMkII::MULTI_VALUE_CONDITION},
+      {"absent-or-equal-to keyword: the set gains unspecified", Keywords(DM::FEAT_MEDIA, u"absent-or-equal-to", {u"plain"}), Condition(F(DM::FEAT_MEDIA), DM::EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_PLAIN)), IConditionMkII::MULTI_VALUE_CONDITION},
+      {"present-and-not-equal-to keyword: two values", Keywords(DM::FEAT_MEDIA, u"present-and-not-equal-to", {u"plain"}), Condition(F(DM::FEAT_MEDIA), DM::NOT_EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_PLAIN)), IConditionMkII::MULTI_VALUE_CONDITION},
       {"one keyword: a single value", Keywords(DM::FEAT_MEDIA, u"equal-to", {u"plain"}),
-       Condition(F(DM::FEAT_MEDIA), DM::EQUAL_TO, DM::VAL_PLAIN), IConditionMkII::SINGLE_VALUE_CONDITION},
-      {"two keywords, the second unspecified", Keywords(DM::FEAT_MEDIA, u"not-equal-to", {u"plain", u"unspecified"}), Condition(F(DM::FEAT_MEDIA), DM::NOT_EQUAL_TO, ValSet(DM::VAL_PLAIN, DM::VAL_UNSPECIFIED)), IConditionMkII::MULTI_VALUE_CONDITION},
+       Condition(F(DM::FEAT_MEDIA), DM::EQUAL_TO, DM::VAL_MEDIA_PLAIN), IConditionMkII::SINGLE_VALUE_CONDITION},
+      {"two keywords, the second unspecified", Keywords(DM::FEAT_MEDIA, u"not-equal-to", {u"plain", u"unspecified"}), Condition(F(DM::FEAT_MEDIA), DM::NOT_EQUAL_TO, ValSet(DM::VAL_MEDIA_PLAIN, DM::VAL_UNSPECIFIED)), IConditionMkII::MULTI_VALUE_CONDITION},
       {"one keyword of a 1setOf feature: a set", Keywords(DM::FEAT_FINISHINGS, u"contains", {u"3"}),
-       Condition(F(DM::FEAT_FINISHINGS), DM::CONTAINS, ValSet(DM::VAL_3_6250)),
+       Condition(F(DM::FEAT_FINISHINGS), DM::CONTAINS, ValSet(DM::VAL_FIN_NONE)),
        IConditionMkII::MULTI_VALUE_CONDITION},
       {"absent: unspecified",
        [](auto& ro) {
@@ -173,7 +173,7 @@ TEST_F(XmlConstraintConditionBuilderTest, EveryTestValueSyntaxBuildsItsCondition
 }
 
 TEST_F(XmlConstraintConditionBuilderTest, WithoutATestValueMediaPageSizeAndTrayFactsDecideInThatOrder) {
-  const ConstrainableFeature oOption(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+  const ConstrainableFeature oOption(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION));
   struct Case {
     const char* pszName;
     Fill fill;
@@ -206,7 +206,7 @@ TEST_F(XmlConstraintConditionBuilderTest, WithoutATestValueMediaPageSizeAndTrayF
     SCOPED_TRACE(c.pszName);
     ClearReports();
     XmlConstraintConditionBuilder o = Builder();
-    o.SetFeatureId(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+    o.SetFeatureId(FeatureId(DM::FEAT_MEDIA_SIZE_OPTION));
     o.AddLeftContext(SettingIdentifier(DM::FEAT_MEDIA_COL));
     o.SetOperation(CXString(u"equal-to"));
     c.fill(o);
@@ -223,7 +223,7 @@ TEST_F(XmlConstraintConditionBuilderTest, WithoutATestValueMediaPageSizeAndTrayF
     EXPECT_EQ(kro.GetDerivedClassEnum(), c.oExpected.GetICondition()->GetDerivedClassEnum());
     EXPECT_TRUE(kro.IsEqual(*c.oExpected.GetICondition())) << "own members";
     const auto& kroSimple = static_cast<const SimpleCondition&>(kro);
-    EXPECT_EQ(kroSimple.GetConstrainableFeature().GetFeatureId().GetFeatureEnum(), DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    EXPECT_EQ(kroSimple.GetConstrainableFeature().GetFeatureId().GetFeatureEnum(), DM::FEAT_MEDIA_SIZE_OPTION);
     EXPECT_EQ(kroSimple.GetConstrainableFeature().GetNumberOfContexts(), 1u);
     EXPECT_EQ(CountReports(u"XmlConstraintConditionBuilder"), 0u);
   }
@@ -368,7 +368,7 @@ TEST_F(XmlConstraintConditionBuilderTest, KeywordsAndFeatureNamesFromTheFileAreB
     EXPECT_EQ(CountReports(u"Keyword 'x29a-one-too-many' would make more than 1000 run-time values in one import for "
                            u"constraint with GUID '{guid-1}'; the relationship is refused"),
               1u);
-    EXPECT_EQ(o.GetValues(), (std::vector<DM::tagValueEnum>{DM::VAL_PLAIN, DM::VAL_UNSPECIFIED}));
+    EXPECT_EQ(o.GetValues(), (std::vector<DM::tagValueEnum>{DM::VAL_MEDIA_PLAIN, DM::VAL_UNSPECIFIED}));
   }
   {
     XmlConstraintConditionBuilder o = Builder();

@@ -27,10 +27,10 @@ namespace DM = DataModelIds;
 constexpr Entry kEntries[] = {FILE_ENTRY, BUFFER_ENTRY};
 
 Condition OneSided() {
-  return Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::EQUAL_TO, DM::VAL_ONE_SIDED_5420);
+  return Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::EQUAL_TO, DM::VAL_SIDES_ONE_SIDED);
 }
 Condition NotStationery() {
-  return Condition(ConstrainableFeature(DM::FEAT_MEDIA_TYPE), DM::NOT_EQUAL_TO, DM::VAL_STATIONERY_6800);
+  return Condition(ConstrainableFeature(DM::FEAT_MEDIA_TYPE), DM::NOT_EQUAL_TO, DM::VAL_MEDIA_TYPE_STATIONERY);
 }
 // The text up to `count` characters past the first `mark`.
 std::string CutAfter(const std::string& krText, const std::string& krMark, size_t count) {
@@ -85,7 +85,7 @@ TEST_F(XmlConstraintImportTest, TriggerPartsJoinAndTheLastThenIsTheTarget) {
                            Then(Keyword("sides", "equal-to", {"one-sided"})) +
                            Then(Keyword("media-type", "not-equal-to", {"stationery"}));
   const Condition oStationery(ConstrainableFeature(DM::FEAT_MEDIA_TYPE), DM::EQUAL_TO,
-                              DM::VAL_STATIONERY_6800);
+                              DM::VAL_MEDIA_TYPE_STATIONERY);
   const Condition oExpected(Condition(OneSided(), XmlConstraintRelationship::GetAlwaysTrueCondition(), ComplexConditionOptions()),
                             oStationery, ComplexConditionOptions());
   for (Entry e : kEntries) {

@@ -98,11 +98,11 @@ TEST_F(XmlConstraintRelationshipTest, TriggerPartsJoinAndTheLastTargetCounts) {
 TEST_F(XmlConstraintRelationshipTest, AlwaysIsThePdlNotUnspecifiedTrueWhenUnsupported) {
   const Condition oAlways = XmlConstraintRelationship::GetAlwaysTrueCondition();
   const auto& kro = static_cast<const SimpleCondition&>(*oAlways.GetICondition());
-  EXPECT_EQ(kro.GetConstrainableFeature().GetFeatureId().GetFeatureEnum(), DM::FEAT_KVND_DRIVER_PDL);
+  EXPECT_EQ(kro.GetConstrainableFeature().GetFeatureId().GetFeatureEnum(), DM::FEAT_DRIVER_PDL);
   EXPECT_EQ(kro.GetComparisonEnum(), DM::NOT_EQUAL_TO);
   EXPECT_EQ(kro.GetConditionOptions().GetInterpretedTreatmentOfUnsupportedFeature(),
             ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED);
-  EXPECT_TRUE(oAlways == enginetest::Present(DM::FEAT_KVND_DRIVER_PDL,
+  EXPECT_TRUE(oAlways == enginetest::Present(DM::FEAT_DRIVER_PDL,
                                              ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED)));
 }
 

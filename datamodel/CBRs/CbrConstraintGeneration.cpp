@@ -32,7 +32,7 @@ void CbrContext::PopulateConstraintCondition(OdqSharedPtr<Condition>& rshpIfCond
   if (m_fUserNameRestricted)
     CS::AddOrAssignCondition(
         rshpIfCondition,
-        CS::CreateBooleanCondition(koRoot, FeatureId(DM::FEAT_KVND_CBR_USER_RESTRICTED), ConditionOptions()));
+        CS::CreateBooleanCondition(koRoot, FeatureId(DM::FEAT_CBR_USER_RESTRICTED), ConditionOptions()));
   if (m_fRestrictedApplicationsPresent)
     CS::AddOrAssignCondition(rshpIfCondition, CS::CreateValueSetCondition(koRoot, koApplication, DM::EQUAL_TO,
                                                                           m_vRestrictedApplications, ConditionOptions()));
@@ -44,7 +44,7 @@ void CbrContext::PopulateConstraintCondition(OdqSharedPtr<Condition>& rshpIfCond
     X_VERIFY(0 != m_apoJobCreationTimes.get());
     if (m_apoJobCreationTimes)
       CS::AddOrAssignCondition(
-          rshpIfCondition, CS::CreateBooleanCondition(koRoot, FeatureId(DM::FEAT_KVND_CBR_TIME_RESTRICTED),
+          rshpIfCondition, CS::CreateBooleanCondition(koRoot, FeatureId(DM::FEAT_CBR_TIME_RESTRICTED),
                                                       ConditionOptions()));
   }
 }

@@ -53,7 +53,7 @@ void AppendPart(CXString& rcsText, const CXString& krcsPart) {
 CbrContext::CbrContext()
     : m_fContextApplies(true),
       m_fUserNameRestricted(false),
-      m_oCurrentApplication(DM::VAL_UNKNOWN_APPLICATION),
+      m_oCurrentApplication(DM::VAL_APPLICATIONS_UNKNOWN_APPLICATION),
       m_fApplicationMatched(false),
       m_fRestrictedApplicationsPresent(false),
       m_fUnrestrictedApplicationsPresent(false),

@@ -25,9 +25,9 @@ namespace {
 
 // "operations" at "2" and both anchors true, in the settings of the root.
 void SetAnchorValues(const ListOfFeaturesRef& kroRoot) {
-  kroRoot.GetOptionFeature(FeatureId(DM::FEAT_OPERATIONS)).SetValue(ValueId(DM::VAL_2_8745), true, false);
-  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_KVND_CBR_USER_RESTRICTED)).SetValue(true);
-  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_KVND_CBR_TIME_RESTRICTED)).SetValue(true);
+  kroRoot.GetOptionFeature(FeatureId(DM::FEAT_OPERATIONS)).SetValue(ValueId(DM::VAL_OPERATIONS_2), true, false);
+  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_CBR_USER_RESTRICTED)).SetValue(true);
+  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_CBR_TIME_RESTRICTED)).SetValue(true);
 }
 
 }  // namespace
@@ -46,12 +46,12 @@ void CbrDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegr
   const SettingIdentifier koRoot;
   roCapabilities.AddListOfFeaturesSupportedCapability(
       koRoot,
-      FeatureIdList{DM::FEAT_OPERATIONS, DM::FEAT_KVND_CBR_USER_RESTRICTED,
-                    DM::FEAT_KVND_CBR_TIME_RESTRICTED},
+      FeatureIdList{DM::FEAT_OPERATIONS, DM::FEAT_CBR_USER_RESTRICTED,
+                    DM::FEAT_CBR_TIME_RESTRICTED},
       true);
   roCapabilities.AddListOfFeaturesRequiredCapability(
-      koRoot, FeatureIdList{DM::FEAT_KVND_CBR_USER_RESTRICTED, DM::FEAT_KVND_CBR_TIME_RESTRICTED}, true);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_OPERATIONS), {ValueId(DM::VAL_2_8745)},
+      koRoot, FeatureIdList{DM::FEAT_CBR_USER_RESTRICTED, DM::FEAT_CBR_TIME_RESTRICTED}, true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_OPERATIONS), {ValueId(DM::VAL_OPERATIONS_2)},
                                       true);
   SetAnchorValues(roIntegratorInterfaces.GetDefaultSettings());
 }
@@ -59,7 +59,7 @@ void CbrDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegr
 void CbrDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   m_poDataModelObserverInterfaces = &roObserverInterfaces;
   roObserverInterfaces.RegisterObserver(
-      *this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_KVND_CBR_USER_RESTRICTED),
+      *this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_CBR_USER_RESTRICTED),
       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -72,7 +72,7 @@ void CbrDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
 bool CbrDataSource::ExportSettings(AttributeBytesNameSpacesId&, AttributeBytesRawList&) { return false; }
 
 void CbrDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  const SettingIdentifier koUserRestricted(DM::FEAT_KVND_CBR_USER_RESTRICTED);
+  const SettingIdentifier koUserRestricted(DM::FEAT_CBR_USER_RESTRICTED);
   FeatureChangeNotification::ForEachInBundle(kroNotification, [&](const FeatureChangeNotification& kroChange) {
     if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
         !(kroChange.GetSettingIdWithContext() == koUserRestricted)) {
@@ -88,7 +88,7 @@ ValueId CbrDataSource::GetCurrentApplication() {
   X_VERIFY((0 != m_pSourceDataIntegratorInterfaces),
            u"The SourceDataIntegratorInterfaces member pointer is NULL. This method can only do the work if we've "
            u"received the SourceDataIntegratorInterfaces already.");
-  if (m_pSourceDataIntegratorInterfaces == nullptr) return ValueId(DM::VAL_UNKNOWN_APPLICATION);
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return ValueId(DM::VAL_APPLICATIONS_UNKNOWN_APPLICATION);
   const CXString csApplication = Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces();
   return m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetValueIdForStringValue(
       FeatureId(DM::FEAT_CREATOR_NAME_PDL), csApplication);

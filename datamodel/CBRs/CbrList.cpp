@@ -59,10 +59,10 @@ void CbrList::ApplySavedJobRule() {
     const CbrRestrictionList* kpoRestrictions = kshpoInstance->GetCbrRestrictionList();
     if (kpoRestrictions == nullptr || kpoRestrictions->GetCbrRestrictions().empty()) continue;
     const DM::tagFeatureEnum eTarget = kshpoInstance->GetTargetFeature().GetFeatureEnum();
-    if (eTarget != DM::FEAT_KVND_JOB_TYPE && eTarget != DM::FEAT_SAVE_CONTEXT) continue;
+    if (eTarget != DM::FEAT_JOB_TYPE && eTarget != DM::FEAT_SAVE_CONTEXT) continue;
     std::vector<ValueId> vValues;
     kpoRestrictions->GetRestrictedValues(vValues);
-    if (eTarget == DM::FEAT_KVND_JOB_TYPE && Contains(vValues, DM::VAL_SAVE)) {
+    if (eTarget == DM::FEAT_JOB_TYPE && Contains(vValues, DM::VAL_JOB_TYPE_SAVE)) {
       X_ASSERT((0 == shpoGenericSaved.get()),
                u"We've already encountered a CbrInstance restricting Saved Job (%s). We're not prepared to "
                u"deal with "
@@ -71,7 +71,7 @@ void CbrList::ApplySavedJobRule() {
                kshpoInstance->GetDumpDisplayString().GetLpcwstr());
       shpoGenericSaved = kshpoInstance;
     }
-    if (eTarget == DM::FEAT_SAVE_CONTEXT && Contains(vValues, DM::VAL_PUBLIC_8785)) {
+    if (eTarget == DM::FEAT_SAVE_CONTEXT && Contains(vValues, DM::VAL_SAVE_CONTEXT_PUBLIC)) {
       X_ASSERT((0 == shpoSharedSaved.get()),
                u"We've already encountered a CbrInstance restricting Shared Saved Print (%s). We're not "
                u"prepared to "
@@ -80,7 +80,7 @@ void CbrList::ApplySavedJobRule() {
                kshpoInstance->GetDumpDisplayString().GetLpcwstr());
       shpoSharedSaved = kshpoInstance;
     }
-    if (eTarget == DM::FEAT_SAVE_CONTEXT && Contains(vValues, DM::VAL_PRIVATE_8786)) {
+    if (eTarget == DM::FEAT_SAVE_CONTEXT && Contains(vValues, DM::VAL_SAVE_CONTEXT_PRIVATE)) {
       X_ASSERT((0 == shpoPersonalSaved.get()),
                u"We've already encountered a CbrInstance restricting Personal Saved Print (%s). We're not "
                u"prepared to "
@@ -110,9 +110,9 @@ void CbrList::ApplySavedJobRule() {
                                                       ? shpoSharedSaved
                                                       : (shpoGenericSaved ? shpoGenericSaved : shpoSharedSaved);
 
-  for (DM::tagValueEnum eJobType : {DM::VAL_PERSONAL_SAVED_PRINT, DM::VAL_SAVED_PRINT}) {
+  for (DM::tagValueEnum eJobType : {DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT, DM::VAL_JOB_TYPE_SAVED_PRINT}) {
     OdqSharedPtr<CbrInstance> shpoCopy = OdqSharedPtr<CbrInstance>::Make(*kshpoTemplate);
-    shpoCopy->ReplaceWithSingleRestriction(FeatureId(DM::FEAT_KVND_JOB_TYPE), ValueId(eJobType));
+    shpoCopy->ReplaceWithSingleRestriction(FeatureId(DM::FEAT_JOB_TYPE), ValueId(eJobType));
     m_vshpoCbrList.push_back(shpoCopy);
   }
 

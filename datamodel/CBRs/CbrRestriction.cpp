@@ -132,26 +132,26 @@ bool CbrRestriction::PopulateConstraintCondition(CbrConstraintServices&,
   }
 
   if (eFeature == DM::FEAT_SIDES) PostEvent(roDataModelObserverInterfaces, kEventSidesRestricted);
-  if (eFeature == DM::FEAT_KVND_JOB_TYPE && krvOwnValues.size() == 1 &&
-      krvOwnValues.front() == ValueId(DM::VAL_PROOF_PRINT))
+  if (eFeature == DM::FEAT_JOB_TYPE && krvOwnValues.size() == 1 &&
+      krvOwnValues.front() == ValueId(DM::VAL_JOB_TYPE_PROOF_PRINT))
     PostEvent(roDataModelObserverInterfaces, kEventProofPrintRestricted);
 
   if (eFeature == DM::FEAT_COLOR_EFFECTS_TYPE && krvOwnValues.size() == 1 &&
-      krvOwnValues.front() == ValueId(DM::VAL_COLOR) && m_fRestrictionValuesNotAllowed) {
+      krvOwnValues.front() == ValueId(DM::VAL_MS_COLOR_MODE_COLOR) && m_fRestrictionValuesNotAllowed) {
     switch (uiPassIndex) {
       case 0:
         PostEvent(roDataModelObserverInterfaces, kEventColorRestricted);
         fResult = false;
         break;
       case 1:
-        oFeature = FeatureId(DM::FEAT_COLOR_ADJUSTMENT_SET);
-        shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DM::VAL_MONOCHROME_GRAYSCALE_6018));
+        oFeature = FeatureId(DM::FEAT_DISPLAY_COLOR_CORRECTION);
+        shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE));
         fInvert = true;
         fResult = false;
         break;
       case 2:
-        oFeature = FeatureId(DM::FEAT_KVND_UI_COLOR_EFFECTS);
-        shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DM::VAL_KVND_MONOCHROME));
+        oFeature = FeatureId(DM::FEAT_UI_COLOR_EFFECTS);
+        shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DM::VAL_UI_COLOR_EFFECTS_MONOCHROME));
         fInvert = true;
         break;
       default:
@@ -166,16 +166,16 @@ bool CbrRestriction::PopulateConstraintCondition(CbrConstraintServices&,
         fResult = false;
         break;
       case 1:
-        oContext = OneElementContext(DM::FEAT_KVND_SEPARATOR_COL);
-        fResult = !FeatureId::DoesFeatureIdExist(DM::FEAT_KVND_PRIV_UI_TRAY);
+        oContext = OneElementContext(DM::FEAT_SEPARATOR_COL);
+        fResult = !FeatureId::DoesFeatureIdExist(DM::FEAT_PRIV_UI_TRAY);
         break;
       case 2:
       case 3:
       case 4:
       case 5:
-        oFeature = FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY);
+        oFeature = FeatureId(DM::FEAT_PRIV_UI_TRAY);
         ConvertRestrictedTraysAndRollbackToPrivateUiValues(shpvValues, oOptions);
-        if (uiPassIndex == 3) oContext = OneElementContext(DM::FEAT_KVND_SEPARATOR_COL);
+        if (uiPassIndex == 3) oContext = OneElementContext(DM::FEAT_SEPARATOR_COL);
         if (uiPassIndex == 4) oContext = OneElementContext(DM::FEAT_COVER_FRONT);
         if (uiPassIndex == 5) oContext = OneElementContext(DM::FEAT_COVER_BACK);
         fResult = uiPassIndex == 5;
@@ -229,16 +229,16 @@ void CbrRestriction::ConvertTrayValuesToPrivateUiTrayValues(const std::vector<Va
   };
   for (const ValueId& kroTray : krvTrayValues) {
     const int32_t iTray = kroTray.GetValueEnum();
-    if (iTray == DM::VAL_BYPASS_TRAY_7151) {
-      for (int32_t iValue = DM::VAL_KVND_PRIV_UI_BYPASS; iValue <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5; ++iValue) Append(iValue);
-    } else if (iTray >= DM::VAL_TRAY_1_7153 && iTray <= DM::VAL_TRAY_9) {
+    if (iTray == DM::VAL_MEDIA_BYPASS_TRAY) {
+      for (int32_t iValue = DM::VAL_PRIV_UI_TRAY_BYPASS; iValue <= DM::VAL_PRIV_UI_TRAY_BYPASS_TRAY_5; ++iValue) Append(iValue);
+    } else if (iTray >= DM::VAL_MEDIA_TRAY_1 && iTray <= DM::VAL_MEDIA_TRAY_9) {
       // Tray n: the tray itself and its manual feed.
-      Append(iTray - DM::VAL_TRAY_1_7153 + DM::VAL_KVND_PRIV_UI_TRAY_1);
-      Append(iTray - DM::VAL_TRAY_1_7153 + DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED);
-    } else if (iTray == DM::VAL_AUTOMATIC_7165) {
+      Append(iTray - DM::VAL_MEDIA_TRAY_1 + DM::VAL_PRIV_UI_TRAY_1);
+      Append(iTray - DM::VAL_MEDIA_TRAY_1 + DM::VAL_PRIV_UI_TRAY_1_MANUAL_FEED);
+    } else if (iTray == DM::VAL_MEDIA_AUTOMATIC) {
       Append(DM::VAL_UNSPECIFIED);
-    } else if (iTray == DM::VAL_MANUAL_9163) {
-      Append(DM::VAL_KVND_PRIV_UI_MANUAL_FEED);
+    } else if (iTray == DM::VAL_MEDIA_MANUAL) {
+      Append(DM::VAL_PRIV_UI_TRAY_MANUAL_FEED);
     } else {
       X_UNREACHABLE(
           u"The restricted tray value is not accounted for in this method. The switch statement needs to be updated "

@@ -26,11 +26,11 @@ struct JobTypeRow {
   int32_t iJobType;
 };
 constexpr JobTypeRow kaJobTypeRows[] = {
-    {DM::FEAT_PROOF_PRINT, DM::VAL_PROOF_PRINT},
-    {DM::FEAT_FAX_OUT_COL, DM::VAL_FAX_7894},
-    {DM::FEAT_JOB_PASSWORD, DM::VAL_SECURE_PRINT},
-    {DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::VAL_PRINT_WITH},
-    {DM::FEAT_JOB_HOLD_UNTIL_TIME, DM::VAL_DELAYED_PRINT},
+    {DM::FEAT_PROOF_PRINT, DM::VAL_JOB_TYPE_PROOF_PRINT},
+    {DM::FEAT_FAX_OUT_COL, DM::VAL_JOB_TYPE_FAX},
+    {DM::FEAT_JOB_PASSWORD, DM::VAL_JOB_TYPE_SECURE_PRINT},
+    {DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::VAL_JOB_TYPE_PRINT_WITH},
+    {DM::FEAT_JOB_HOLD_UNTIL_TIME, DM::VAL_JOB_TYPE_DELAYED_PRINT},
 };
 
 constexpr const char16_t* kpszNotSpecified =
@@ -119,7 +119,7 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(
   // Job-level supported features.
   {
     const OdqSharedPtr<AttributeId> kshpoKey(
-        CapabilityId::GetConstantCapabilityId(DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES).Clone().release());
+        CapabilityId::GetConstantCapabilityId(DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES).Clone().release());
     LeafMapType::iterator iter = mapLeaves.find(kshpoKey);
     if (iter != mapLeaves.end()) {
       X_VERIFY((fListRepresentsRestrictions),
@@ -152,7 +152,7 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(
           std::vector<SettingIdentifier> vNoRollback;
           fResult =
               AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions, FeatureId(DM::FEAT_MEDIA),
-                                        ValueId(DM::VAL_POST_FUSER_INSERTER), vNoRollback) &&
+                                        ValueId(DM::VAL_MEDIA_POST_FUSER_INSERTER), vNoRollback) &&
               fResult;
           break;
         }
@@ -174,21 +174,21 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(
     std::set<ValueId> setDispositions = SetOf(koDispositions);
     std::set<ValueId> setContexts = SetOf(koContexts);
     if (!setDispositions.empty() || !setContexts.empty()) {
-      const bool fNone = Take(setDispositions, DM::VAL_NONE_5530);
-      const bool fSaveOnly = Take(setDispositions, DM::VAL_SAVE_ONLY);
-      const bool fPrintSave = Take(setDispositions, DM::VAL_PRINT_SAVE);
-      const bool fPublic = Take(setContexts, DM::VAL_PUBLIC_8785);
-      const bool fPrivate = Take(setContexts, DM::VAL_PRIVATE_8786);
+      const bool fNone = Take(setDispositions, DM::VAL_SAVE_DISPOSITION_NONE);
+      const bool fSaveOnly = Take(setDispositions, DM::VAL_SAVE_DISPOSITION_ONLY);
+      const bool fPrintSave = Take(setDispositions, DM::VAL_SAVE_DISPOSITION_PRINT_SAVE);
+      const bool fPublic = Take(setContexts, DM::VAL_SAVE_CONTEXT_PUBLIC);
+      const bool fPrivate = Take(setContexts, DM::VAL_SAVE_CONTEXT_PRIVATE);
       auto Add = [&](DM::tagFeatureEnum eFeature, DM::tagValueEnum eValue) {
         fResult = AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions, FeatureId(eFeature),
                                             ValueId(eValue), rvRollbackList) &&
                   fResult;
       };
-      if (fNone) Add(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
-      if ((fSaveOnly || fPrintSave) && fPublic) Add(DM::FEAT_SAVE_CONTEXT, DM::VAL_PUBLIC_8785);
-      if ((fSaveOnly || fPrintSave) && fPrivate) Add(DM::FEAT_SAVE_CONTEXT, DM::VAL_PRIVATE_8786);
-      if (fSaveOnly && !fPublic && !fPrivate) Add(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVE);
-      if (fPrintSave && !fPublic && !fPrivate) Add(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVE);
+      if (fNone) Add(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_NORMAL_PRINT);
+      if ((fSaveOnly || fPrintSave) && fPublic) Add(DM::FEAT_SAVE_CONTEXT, DM::VAL_SAVE_CONTEXT_PUBLIC);
+      if ((fSaveOnly || fPrintSave) && fPrivate) Add(DM::FEAT_SAVE_CONTEXT, DM::VAL_SAVE_CONTEXT_PRIVATE);
+      if (fSaveOnly && !fPublic && !fPrivate) Add(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_SAVE);
+      if (fPrintSave && !fPublic && !fPrivate) Add(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_SAVE);
     }
     if (!fResult) return false;
   }
@@ -198,9 +198,9 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(
     const ListOfValuesSettingsReference koHoldUntil = TryToGetCapabilityListOfValuesReference(
         roCbrSettings, mapLeaves, CapabilityId(DM::FEAT_JOB_HOLD_UNTIL, DM::CAPTYPE_SUPPORTED_VALUES));
     std::set<ValueId> setJobHoldUntilValues = SetOf(koHoldUntil);
-    if (Take(setJobHoldUntilValues, DM::VAL_PERSONAL_RELEASE))
+    if (Take(setJobHoldUntilValues, DM::VAL_JOB_HOLD_UNTIL_PERSONAL_RELEASE))
       fResult = AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions,
-                                          FeatureId(DM::FEAT_KVND_JOB_TYPE), ValueId(DM::VAL_PERSONAL_PRINT),
+                                          FeatureId(DM::FEAT_JOB_TYPE), ValueId(DM::VAL_JOB_TYPE_PERSONAL_PRINT),
                                           rvRollbackList) &&
                 fResult;
     X_ASSERT((setJobHoldUntilValues.empty()),
@@ -273,7 +273,7 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromSupportedFeatureList(Setting
       if (iter == vSupportedFeatures.end()) continue;
       vSupportedFeatures.erase(iter);
       if (!AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions,
-                                     FeatureId(DM::FEAT_KVND_JOB_TYPE),
+                                     FeatureId(DM::FEAT_JOB_TYPE),
                                      ValueId(static_cast<DM::tagValueEnum>(kroRow.iJobType)), rvRollbackList))
         return false;
     }
@@ -301,7 +301,7 @@ bool CbrRestrictionList::AddCbrRestrictionToList(Settings& roCbrSettings, bool f
   OdqUniquePtr<AttributeValue> apoRollbackValue;
   for (std::vector<SettingIdentifier>::iterator iter = rvRollbackList.begin(); iter != rvRollbackList.end(); ++iter) {
     if (!iter->IsFeatureIdentifier() || iter->IsLeafAListOfValuesItemId()) continue;
-    const DM::tagFeatureEnum eLast = iter->GetNumberOfComponents() == 0 ? DM::FEAT_KVND_JOB : iter->GetLeafFeatureEnum();
+    const DM::tagFeatureEnum eLast = iter->GetNumberOfComponents() == 0 ? DM::FEAT_JOB : iter->GetLeafFeatureEnum();
     if (eLast != kroFeatureId.GetFeatureEnum()) continue;
     Settings::SettingsStateEnum eRollbackSettingState = Settings::SSET_NONEXISTENT;
     apoRollbackValue = roCbrSettings.GetValue(*iter, eRollbackSettingState);
@@ -309,10 +309,10 @@ bool CbrRestrictionList::AddCbrRestrictionToList(Settings& roCbrSettings, bool f
     rvRollbackList.erase(iter);
     break;
   }
-  if (apoRollbackValue.get() == nullptr && kroFeatureId.GetFeatureEnum() == DM::FEAT_KVND_JOB_TYPE &&
-      std::find(rshpvValues->begin(), rshpvValues->end(), ValueId(DM::VAL_NORMAL_PRINT)) !=
+  if (apoRollbackValue.get() == nullptr && kroFeatureId.GetFeatureEnum() == DM::FEAT_JOB_TYPE &&
+      std::find(rshpvValues->begin(), rshpvValues->end(), ValueId(DM::VAL_JOB_TYPE_NORMAL_PRINT)) !=
           rshpvValues->end())
-    apoRollbackValue = OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_PERSONAL_PRINT)));
+    apoRollbackValue = OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_JOB_TYPE_PERSONAL_PRINT)));
   m_vshpoCbrRestrictionList.push_back(OdqSharedPtr<CbrRestriction>::Make(kroFeatureId, rshpvValues, apoRollbackValue,
                                                                           fListRepresentsRestrictions));
   return true;

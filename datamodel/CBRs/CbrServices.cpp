@@ -365,9 +365,9 @@ CXString CbrServices::GetRestrictedValuesDescription(const CbrList& kroList) con
   CXString csJoined;
   for (const ValueId& kroValue : DistinctSpecifiedValues(vValues)) {
     CXString csText;
-    if (kroValue.GetValueEnum() == DM::VAL_PUBLIC_8785)
+    if (kroValue.GetValueEnum() == DM::VAL_SAVE_CONTEXT_PUBLIC)
       csText = m_roProductStringLoader.LoadStringW(kuiPublicText);
-    else if (kroValue.GetValueEnum() == DM::VAL_PRIVATE_8786)
+    else if (kroValue.GetValueEnum() == DM::VAL_SAVE_CONTEXT_PRIVATE)
       csText = m_roProductStringLoader.LoadStringW(kuiPrivateText);
     else
       csText = m_roProductStringLoader.GetStringForValue(kroValue.GetValueEnum());

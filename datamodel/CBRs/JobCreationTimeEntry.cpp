@@ -81,7 +81,7 @@ bool JobCreationTimeEntry::PopulateFromSettings(const SettingIdentifier& kroEntr
 bool JobCreationTimeEntry::IncludesEveryDayOfWeek(const DaysOfWeekVectorType& krvDaysOfWeek) {
   if (krvDaysOfWeek.size() < static_cast<size_t>(kiDaysInWeek)) return false;
   for (int32_t i = 0; i < kiDaysInWeek; ++i) {
-    const ValueId oDay(static_cast<DM::tagValueEnum>(DM::VAL_SUNDAY + i));
+    const ValueId oDay(static_cast<DM::tagValueEnum>(DM::VAL_DAYS_OF_WEEK_SUNDAY + i));
     if (std::find(krvDaysOfWeek.begin(), krvDaysOfWeek.end(), oDay) == krvDaysOfWeek.end()) return false;
   }
   return true;
@@ -120,7 +120,7 @@ bool JobCreationTimeEntry::IsDayAndTimeRestricted(const struct tm& krtmCheckTime
 }
 
 int32_t JobCreationTimeEntry::GetDayOfWeekOrderIndex(const ValueId& kroDayOfWeek) {
-  const int32_t iIndex = static_cast<int32_t>(kroDayOfWeek.GetValueEnum()) - DM::VAL_SUNDAY;
+  const int32_t iIndex = static_cast<int32_t>(kroDayOfWeek.GetValueEnum()) - DM::VAL_DAYS_OF_WEEK_SUNDAY;
   if (IsDayOfWeekOrderIndex(iIndex)) return iIndex;
   X_UNREACHABLE();
   return kiNoDayOrderIndex;
@@ -128,7 +128,7 @@ int32_t JobCreationTimeEntry::GetDayOfWeekOrderIndex(const ValueId& kroDayOfWeek
 
 ValueId JobCreationTimeEntry::GetDayOfWeekValueFromOrderIndex(const int32_t& kriOrderIndex) {
   if (IsDayOfWeekOrderIndex(kriOrderIndex))
-    return ValueId(static_cast<DM::tagValueEnum>(DM::VAL_SUNDAY + kriOrderIndex));
+    return ValueId(static_cast<DM::tagValueEnum>(DM::VAL_DAYS_OF_WEEK_SUNDAY + kriOrderIndex));
   X_UNREACHABLE();
   return ValueId(DM::VAL_UNSPECIFIED);
 }

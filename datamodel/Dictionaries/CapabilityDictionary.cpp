@@ -48,8 +48,8 @@ CapabilityDictionary::CapabilityDictionary()
     m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(n, DM::CAPTYPE_INT_RANGE));
     m_setPredictedSuffixMismatches.insert(Cap(n, DM::CAPTYPE_INT_RANGE));
   }
-  m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION, DM::CAPTYPE_SUPPORTED_VALUES));
-  m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS, DM::CAPTYPE_LIST_OF_RANGES));
+  m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(DM::FEAT_MEDIA_WEIGHT_DEPICTION, DM::CAPTYPE_SUPPORTED_VALUES));
+  m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(DM::FEAT_MEDIA_WEIGHT_GROUPS, DM::CAPTYPE_LIST_OF_RANGES));
   for (int32_t n : kanActualToPossibleFeatures) m_setActualToPossibleCapabilities.insert(Cap(n, DM::CAPTYPE_SUPPORTED_VALUES));
 }
 
@@ -100,7 +100,7 @@ void CapabilityDictionary::ValidateSuggestOrCreateCapability(const FeatureId& kr
                                                              bool fPreferSupportedSuffix,
                                                              const DM::QtsyDefinedFlagEnum& kreQtsyDefinedFlagEnum) {
   const DM::tagFeatureEnum eFeature = krfeatToAnalyze.GetFeatureEnum();
-  if (eFeature == DM::FEAT_KVND_JOB) return;
+  if (eFeature == DM::FEAT_JOB) return;
   const CapabilityId oCapability(eFeature, eCapabilityType);
   DM::QtsyDefinedFlagEnum eQtsyDefinedFlagEnum = kreQtsyDefinedFlagEnum;
   const bool fExpectedQtsyDefinedFlagEnumMismatch = m_setExpectedQtsyDefinedFlagMismatches.count(oCapability) != 0;
@@ -251,7 +251,7 @@ void CapabilityDictionary::AnalyzeFeatureAndValidateSuggestOrCreateCapability(co
       }
       if (eSyntax == AV::AVTE_INTEGER) {
         if (nFeature == DM::FEAT_MEDIA_ORDER_COUNT || nFeature == DM::FEAT_MEDIA_WEIGHT_METRIC ||
-            nFeature == DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS)
+            nFeature == DM::FEAT_MEDIA_WEIGHT_GROUPS)
           call(DM::CAPTYPE_LIST_OF_RANGES, AV::AVTE_RANGEOFINTEGER, Q::EQTSY_1SETOF_RANGE, true);
         else
           call(DM::CAPTYPE_INT_RANGE, AV::AVTE_RANGEOFINTEGER, Q::EQTSY_RANGE, true);
@@ -278,9 +278,9 @@ void CapabilityDictionary::AnalyzeFeatureAndValidateSuggestOrCreateCapability(co
     case Q::EQTSY_BOOLEAN:
       if (eSyntax == AV::AVTE_BOOLEAN) {
         const size_t cEntries = GetCapabilityEnumIndex()->CountEntries(krfeatToAnalyze.GetFeatureEnum());
-        X_ASSERT(((cEntries == 0) || (FeatureId(DM::FEAT_KVND_PRINT_JTKF).IsEqual(krfeatToAnalyze))),
+        X_ASSERT(((cEntries == 0) || (FeatureId(DM::FEAT_PRINT_Jtkf).IsEqual(krfeatToAnalyze))),
                  u"Not expecting to find any capabilities corresponding to EQTSY_BOOLEAN/AVTE_BOOLEAN features, except "
-                 u"the oddball case, FEAT_KVND_PRINT_JTKF, but there are %ld entries for: %s",
+                 u"the oddball case, FEAT_PRINT_Jtkf, but there are %ld entries for: %s",
                  static_cast<LONG>(cEntries), krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr());
       }
       return;

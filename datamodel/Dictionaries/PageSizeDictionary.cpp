@@ -36,7 +36,7 @@ bool IsCustomKind(DataModelIds::PageSizeTypeEnum eType) {
 }
 
 const FeatureId& MediaSizeFeature() {
-  static thread_local const FeatureId koFeature(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION);
+  static thread_local const FeatureId koFeature(DataModelIds::FEAT_MEDIA_SIZE_OPTION);
   return koFeature;
 }
 
@@ -131,18 +131,18 @@ void PageSizeDictionary::AddSavedCustomSizes() {
              krcsName.GetLpcwstr(), static_cast<LONG>(lWidth), static_cast<LONG>(lLength));
     if (!fUsable) continue;
     AddCustomSize(krcsName, Thousandths(lWidth), Thousandths(lLength),
-                  fMetric ? DataModelIds::VAL_DRV_UNITS_MILLIMETERS : DataModelIds::VAL_DRV_UNITS_INCHES,
+                  fMetric ? DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS : DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES,
                   GetCustomSizeMsId(krcsName));
   }
 }
 
 bool PageSizeDictionary::Exists(const ValueId& kroValue) const {
-  return kroValue.GetValueEnum() == DataModelIds::VAL_ORDANCUSTOM ||
+  return kroValue.GetValueEnum() == DataModelIds::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM ||
          m_poPageSizeValueEnumIndex->FindEntry(kroValue.GetValueEnum()) != nullptr;
 }
 
 const PageSizeDictionaryEntry& PageSizeDictionary::GetPageSizeEntryRef(const ValueId& kroValue) const {
-  if (kroValue.GetValueEnum() == DataModelIds::VAL_ORDANCUSTOM) return GetCustomPageSizeDictionaryEntryRef();
+  if (kroValue.GetValueEnum() == DataModelIds::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM) return GetCustomPageSizeDictionaryEntryRef();
   if (m_poPageSizeValueEnumIndex->FindEntry(kroValue.GetValueEnum()) != nullptr) {
     try {
       return m_poPageSizeValueEnumIndex->GetEntryRef(kroValue.GetValueEnum());
@@ -151,7 +151,7 @@ const PageSizeDictionaryEntry& PageSizeDictionary::GetPageSizeEntryRef(const Val
                kroValue.GetDumpDisplayString(true).GetLpcwstr());
     }
   }
-  return m_poPageSizeValueEnumIndex->GetEntryRef(DataModelIds::VAL_NA_LETTER_6430);
+  return m_poPageSizeValueEnumIndex->GetEntryRef(DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
 }
 
 bool PageSizeDictionary::AnyExist(const Dimension& kroWidth, const Dimension& kroLength) const {
@@ -271,7 +271,7 @@ const PageSizeDictionaryEntry& PageSizeDictionary::AddNewEntry(const Dimension& 
     else
       csCandidate = CXString::FormatString(u"%s %d", csBaseName.GetLpcwstr(), n);
     oValue = ValueId::GetValueIdForStringValue(MediaSizeFeature(), csCandidate);
-    if (oValue.GetValueEnum() != DataModelIds::VAL_ORDANCUSTOM && !Exists(oValue)) break;
+    if (oValue.GetValueEnum() != DataModelIds::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM && !Exists(oValue)) break;
   }
   auto apoEntry = std::make_unique<PageSizeDictionaryEntry>(
       oValue, kroWidth, kroLength, kroDisplayUnits, krcsDisplayName, 0, CXString(), m_oInitialMarginValue,
@@ -379,12 +379,12 @@ int PageSizeDictionary::GetCustomSizeMsId(const CXString& krcsName) {
 }
 
 void PageSizeDictionary::DefaultCustomSizeUnitsChanged(const ValueId& kroUnits) {
-  const bool fInches = kroUnits.GetValueEnum() == DataModelIds::VAL_DRV_UNITS_INCHES;
+  const bool fInches = kroUnits.GetValueEnum() == DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES;
   const CXString csOverride = m_poProductStringLoader != nullptr
-                                  ? m_poProductStringLoader->GetStringForValue(DataModelIds::VAL_ORDANCUSTOM)
+                                  ? m_poProductStringLoader->GetStringForValue(DataModelIds::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM)
                                   : CXString();
   m_apoCustomPageSizeEntry = std::make_unique<PageSizeDictionaryEntry>(
-      ValueId(DataModelIds::VAL_ORDANCUSTOM), Thousandths(fInches ? 215900 : 210000),
+      ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM), Thousandths(fInches ? 215900 : 210000),
       Thousandths(fInches ? 279400 : 297000), kroUnits, csOverride, 0, CXString(), m_oInitialMarginValue,
       m_oInitialMarginValue, m_oInitialMarginValue, m_oInitialMarginValue, DataModelIds::PAGE_SIZE_TYPE_PRIVATE,
       CXString(), CXString(), false, true);
@@ -393,7 +393,7 @@ void PageSizeDictionary::DefaultCustomSizeUnitsChanged(const ValueId& kroUnits) 
 const PageSizeDictionaryEntry& PageSizeDictionary::GetCustomPageSizeDictionaryEntryRef() const {
   if (!m_apoCustomPageSizeEntry)
     const_cast<PageSizeDictionary*>(this)->DefaultCustomSizeUnitsChanged(
-        ValueId(OperatingSystem().UseEnglishPaperSizes() ? DataModelIds::VAL_DRV_UNITS_INCHES
-                                                         : DataModelIds::VAL_DRV_UNITS_MILLIMETERS));
+        ValueId(OperatingSystem().UseEnglishPaperSizes() ? DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES
+                                                         : DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS));
   return *m_apoCustomPageSizeEntry;
 }

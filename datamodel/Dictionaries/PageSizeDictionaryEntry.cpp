@@ -112,10 +112,10 @@ CXString PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(const Dimensio
   const Dimension& kroShort = kroLength < kroWidth ? kroLength : kroWidth;
   const Dimension& kroLong = kroLength < kroWidth ? kroWidth : kroLength;
   DataModelIds::tagValueEnum eUnits = kroUnits.GetValueEnum();
-  if (eUnits != DataModelIds::VAL_DRV_UNITS_MILLIMETERS && eUnits != DataModelIds::VAL_DRV_UNITS_INCHES)
-    eUnits = OperatingSystem().UseEnglishPaperSizes() ? DataModelIds::VAL_DRV_UNITS_INCHES
-                                                      : DataModelIds::VAL_DRV_UNITS_MILLIMETERS;
-  if (eUnits == DataModelIds::VAL_DRV_UNITS_MILLIMETERS) {
+  if (eUnits != DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS && eUnits != DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)
+    eUnits = OperatingSystem().UseEnglishPaperSizes() ? DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES
+                                                      : DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS;
+  if (eUnits == DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS) {
     const CXString csShort = kroShort.GetStringValue(Dimension::UNITS_MMS, 0, kdThreshold, false, fLocalized);
     const CXString csLong = kroLong.GetStringValue(Dimension::UNITS_MMS, 0, kdThreshold, false, fLocalized);
     if (fLocalized)

@@ -14,7 +14,7 @@ ListOfFeaturesCapability::ListOfFeaturesCapability(const SettingIdentifier& kroF
   const SettingIdentifier& krsid = GetFeatureIdWithContextRef();
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSupported = roCapabilities.GetSupportedFeatures(krsid, true);
   if (kshpoSupported) m_oSupportedFeatures = SharedFeatureIdIndexedSets::CreateDeepCopy(*kshpoSupported);
-  if (!roCapabilities.IsSupported(SettingIdentifier(DataModelIds::FEAT_KVND_PRINT_JTKF), true, true)) return;
+  if (!roCapabilities.IsSupported(SettingIdentifier(DataModelIds::FEAT_PRINT_Jtkf), true, true)) return;
 
   const bool kfPushMember = krsid.GetFeatureIdByRef().IsContextParentFeature();
   const FeaturePolicies& kroJtkfPolicies = roCapabilities;

@@ -22,7 +22,7 @@ namespace DM = DataModelIds;
 namespace {
 
 const SettingIdentifier& AppEffectiveMediaType() {
-  static const SettingIdentifier koSetting(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+  static const SettingIdentifier koSetting(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                            DM::FEAT_MEDIA_TYPE);
   return koSetting;
 }
@@ -56,20 +56,20 @@ void AppMediaTypeHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
 
   const SettingIdentifier koTop;
   m_pCapabilitiesIntegrator->AddListOfFeaturesRequiredCapability(
-      koTop, FeatureIdList{DM::FEAT_KVND_MEDIA_TYPE_STATE}, true);
+      koTop, FeatureIdList{DM::FEAT_MEDIA_TYPE_STATE}, true);
   m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
-      koTop, FeatureIdList{DM::FEAT_KVND_MEDIA_TYPE_STATE, DM::FEAT_KVND_PREV_MEDIA_TYPE}, true);
+      koTop, FeatureIdList{DM::FEAT_MEDIA_TYPE_STATE, DM::FEAT_PREV_MEDIA_TYPE}, true);
   m_pCapabilitiesIntegrator->AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_MEDIA_TYPE_STATE),
-      {ValueId(DM::VAL_SET_BY_USER), ValueId(DM::VAL_SET_BY_APPLICATION), ValueId(DM::VAL_SET_BY_DRIVER)},
+      SettingIdentifier(DM::FEAT_MEDIA_TYPE_STATE),
+      {ValueId(DM::VAL_MEDIA_TYPE_STATE_SET_BY_USER), ValueId(DM::VAL_MEDIA_TYPE_STATE_SET_BY_APPLICATION), ValueId(DM::VAL_MEDIA_TYPE_STATE_SET_BY_DRIVER)},
       false);
 
   const ListOfFeaturesRef oDefaults = m_poSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_TYPE_STATE))
-      .SetValue(ValueId(DM::VAL_SET_BY_DRIVER), true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_MEDIA_TYPE_STATE))
+      .SetValue(ValueId(DM::VAL_MEDIA_TYPE_STATE_SET_BY_DRIVER), true, false);
   const ValueId koDefaultType =
       oDefaults.GetOptionFeatureFromContext(AppEffectiveMediaType()).GetDefaultValue();
-  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PREV_MEDIA_TYPE)).SetValue(koDefaultType, true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_PREV_MEDIA_TYPE)).SetValue(koDefaultType, true, false);
 }
 
 void AppMediaTypeHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
@@ -99,7 +99,7 @@ void AppMediaTypeHandler::CloneEffectiveMediaTypeCapabilities(
   X_VERIFY(0 != m_poSourceDataIntegratorInterfaces);
   if (m_poSourceDataIntegratorInterfaces == nullptr) return;
   m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().BeginFeatureClone(
-      SettingIdentifier(DM::FEAT_KVND_PREV_MEDIA_TYPE), kroEffectiveMediaType);
+      SettingIdentifier(DM::FEAT_PREV_MEDIA_TYPE), kroEffectiveMediaType);
 }
 
 void AppMediaTypeHandler::RestoreEnvelopeReplacedByDriver() {
@@ -107,22 +107,22 @@ void AppMediaTypeHandler::RestoreEnvelopeReplacedByDriver() {
   if (m_poSourceDataIntegratorInterfaces == nullptr) return;
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poServices == nullptr) return;
-  OptionFeatureRef oState = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_TYPE_STATE));
-  if (oState.GetValue().GetValueEnum() != DM::VAL_SET_BY_DRIVER) return;
+  OptionFeatureRef oState = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_TYPE_STATE));
+  if (oState.GetValue().GetValueEnum() != DM::VAL_MEDIA_TYPE_STATE_SET_BY_DRIVER) return;
   OptionFeatureRef oEffective = poServices->GetOptionFeature(AppEffectiveMediaType());
   const ValueId koPrevious =
-      poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PREV_MEDIA_TYPE)).GetValue();
+      poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_PREV_MEDIA_TYPE)).GetValue();
   if (oEffective.GetValue() == koPrevious) return;
   X_VERIFY(0 != m_pApplicationFeatureServicesBase);
   if (m_pApplicationFeatureServicesBase == nullptr) return;
   const ValueId koSize =
       poServices
-          ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                               DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+          ->GetOptionFeature(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                               DM::FEAT_MEDIA_SIZE_OPTION))
           .GetValue();
   if (m_pApplicationFeatureServicesBase->GetPageSize(koSize).GetType() == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)
     return;
-  if (koPrevious.GetValueEnum() != DM::VAL_ENVELOPE_6806) return;
+  if (koPrevious.GetValueEnum() != DM::VAL_MEDIA_TYPE_ENVELOPE) return;
   oEffective.SetValue(koPrevious, true, false);
-  oState.SetValue(ValueId(DM::VAL_SET_BY_USER), true, false);
+  oState.SetValue(ValueId(DM::VAL_MEDIA_TYPE_STATE_SET_BY_USER), true, false);
 }

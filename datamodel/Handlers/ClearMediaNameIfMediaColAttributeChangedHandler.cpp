@@ -23,13 +23,13 @@ namespace {
 // The watched attributes of a context, in the order they are registered.
 std::vector<SettingIdentifier> WatchedMediaColAttributes(const SettingIdentifier& kroContext) {
   std::vector<SettingIdentifier> v{
-      SettingIdentifier(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
-      SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                        DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-      SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)};
+      SettingIdentifier(kroContext, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME),
+      SettingIdentifier(kroContext, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                        DM::FEAT_MEDIA_SIZE_OPTION),
+      SettingIdentifier(kroContext, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)};
   for (DM::tagFeatureEnum e :
        {DM::FEAT_MEDIA_ORDER_COUNT, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_HOLE_COUNT,
-        DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_KVND_MEDIA_COATING,
+        DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_MEDIA_SIDES_COATED, DM::FEAT_MEDIA_COATING,
         DM::FEAT_MEDIA_GRAIN, DM::FEAT_MEDIA_TOOTH, DM::FEAT_MEDIA_DESCRIPTION})
     v.emplace_back(kroContext, DM::FEAT_MEDIA_COL, e);
   return v;
@@ -86,8 +86,8 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::ProcessNotification(
         const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
         if (kroChange.GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED)
           RegisterForAttributeValueChanges();
-        else if (!SV::PathHas(kroSetting, DM::FEAT_KVND_EFFECTIVE_COL) &&
-                 !SV::PathHas(kroSetting, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+        else if (!SV::PathHas(kroSetting, DM::FEAT_EFFECTIVE_COL) &&
+                 !SV::PathHas(kroSetting, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME))
           setChanged.insert(OdqSharedPtr<const SettingIdentifier>(new SettingIdentifier(kroSetting)));
         return true;
       });
@@ -96,7 +96,7 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::ProcessNotification(
   HandleChangedContexts(*poServices, setChanged, false);
   poServices
       ->GetOptionFeature(
-          SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+          SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION))
       .SetIsSpecified(true, false);
 }
 
@@ -113,7 +113,7 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::HandleChangedContexts(
     // This handler only evaluates: the name stays (see the header).
     if (DoesMediaNameNoLongerFit(roServices, koContext, rsetChanged) && fClearName)
       StoreOptionValueDirectly(roServices,
-                               SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
+                               SettingIdentifier(koContext, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME),
                                ValueId(DM::VAL_UNSPECIFIED));
     rsetChanged.erase(rsetChanged.begin());
     for (const SettingIdentifier& kroFound : vFound)
@@ -125,9 +125,9 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::HandleChangedContexts(
 bool ClearMediaNameIfMediaColAttributeChangedHandler::DoesMediaNameNoLongerFit(
     DataModelFeatureServices& roServices, const SettingIdentifier& kroContext,
     const ChangedSettingsSet& krsetChanged) {
-  const SettingIdentifier koName(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME);
+  const SettingIdentifier koName(kroContext, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME);
   if (krsetChanged.count(OdqSharedPtr<const SettingIdentifier>(&koName, false)) != 0) return false;
   if (roServices.GetOptionFeature(koName).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) return false;
   if (roServices.GetFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA))->IsSpecified()) return false;
-  return !SV::PathHas(kroContext, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+  return !SV::PathHas(kroContext, DM::FEAT_NEW_EDIT_NAMED_PAPER_COL);
 }

@@ -42,8 +42,8 @@ void CoatingCapabilitiesHandler::ProcessNotification(const INotification& kroNot
   if (m_pCapabilitiesIntegrator == nullptr) return;
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier koContext = MediaNameCapabilitiesHandler::GetMediaColContext(kroChange.GetSettingIdWithContext());
-    if (!MediaSyncVocabulary::PathHas(koContext, DM::FEAT_KVND_EFFECTIVE_COL) &&
-        !MediaSyncVocabulary::PathHas(koContext, DM::FEAT_KVND_APPLICATION_COL))
+    if (!MediaSyncVocabulary::PathHas(koContext, DM::FEAT_EFFECTIVE_COL) &&
+        !MediaSyncVocabulary::PathHas(koContext, DM::FEAT_APPLICATION_COL))
       AddCoatingCapabilities(koContext);
     return true;
   });
@@ -54,19 +54,19 @@ void CoatingCapabilitiesHandler::AddCoatingCapabilities(const SettingIdentifier&
   const SettingIdentifier koMediaCol(kroContext, DM::FEAT_MEDIA_COL);
   // The sides coated live inside the media collection, where the coating
   // synchronisation and the named papers address them.
-  const SettingIdentifier koSidesCoated(koMediaCol, DM::FEAT_KVND_MEDIA_SIDES_COATED);
+  const SettingIdentifier koSidesCoated(koMediaCol, DM::FEAT_MEDIA_SIDES_COATED);
   if (roCapabilities.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_FRONT_COATING), true, true)) {
-    roCapabilities.AddSupportedFeatureCapability(koMediaCol, FeatureId(DM::FEAT_KVND_MEDIA_SIDES_COATED),
+    roCapabilities.AddSupportedFeatureCapability(koMediaCol, FeatureId(DM::FEAT_MEDIA_SIDES_COATED),
                                                  true);
     roCapabilities.AddOptionsCapability(koSidesCoated,
-                                        {ValueId(DM::VAL_UNCOATED), ValueId(DM::VAL_ONE_SIDED_6981)}, true);
-    roCapabilities.AddSupportedFeatureCapability(koMediaCol, FeatureId(DM::FEAT_KVND_MEDIA_COATING), true);
+                                        {ValueId(DM::VAL_MEDIA_SIDES_COATED_UNCOATED), ValueId(DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED)}, true);
+    roCapabilities.AddSupportedFeatureCapability(koMediaCol, FeatureId(DM::FEAT_MEDIA_COATING), true);
     std::vector<ValueId> vFrontCoatings;
     roCapabilities.GetSupportedValues(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_FRONT_COATING),
                                       vFrontCoatings);
-    roCapabilities.AddOptionsCapability(SettingIdentifier(koMediaCol, DM::FEAT_KVND_MEDIA_COATING),
+    roCapabilities.AddOptionsCapability(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_COATING),
                                         vFrontCoatings, true);
   }
   if (roCapabilities.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_BACK_COATING), true, true))
-    roCapabilities.AddOptionsCapability(koSidesCoated, {ValueId(DM::VAL_TWO_SIDED)}, true);
+    roCapabilities.AddOptionsCapability(koSidesCoated, {ValueId(DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED)}, true);
 }

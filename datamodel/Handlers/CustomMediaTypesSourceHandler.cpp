@@ -37,28 +37,28 @@ constexpr char16_t kszMruSourceName[] = u"Source";
 // The media collections that take the custom media types, in the order they
 // are written; the conditional ones only where their media type is supported.
 struct CustomTypeCollection {
-  DM::tagFeatureEnum eOuter;  // FEAT_KVND_JOB: none
-  DM::tagFeatureEnum eInner;  // FEAT_KVND_JOB: none
+  DM::tagFeatureEnum eOuter;  // FEAT_JOB: none
+  DM::tagFeatureEnum eInner;  // FEAT_JOB: none
   bool fIfSupported;
 };
 constexpr CustomTypeCollection kaCustomTypeCollections[] = {
-    {DM::FEAT_KVND_JOB, DM::FEAT_KVND_JOB, false},
-    {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_JOB, false},
-    {DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_KVND_JOB, false},
-    {DM::FEAT_COVER_BACK, DM::FEAT_KVND_JOB, false},
-    {DM::FEAT_COVER_FRONT, DM::FEAT_KVND_JOB, false},
-    {DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_JOB, true},
-    {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_KVND_JOB, true},
+    {DM::FEAT_JOB, DM::FEAT_JOB, false},
+    {DM::FEAT_EFFECTIVE_COL, DM::FEAT_JOB, false},
+    {DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_JOB, false},
+    {DM::FEAT_COVER_BACK, DM::FEAT_JOB, false},
+    {DM::FEAT_COVER_FRONT, DM::FEAT_JOB, false},
+    {DM::FEAT_PAGE_INSERT, DM::FEAT_JOB, true},
+    {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_JOB, true},
     {DM::FEAT_PAD_PRINTING, DM::FEAT_COVER_BACK_PAD, true},
-    {DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_KVND_JOB, true},
-    {DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_KVND_JOB, true},
-    {DM::FEAT_PCL_PAPER_SOURCE_COL, DM::FEAT_KVND_JOB, true},
+    {DM::FEAT_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_JOB, true},
+    {DM::FEAT_UI_PCL_TRAY_TEMP_COL, DM::FEAT_JOB, true},
+    {DM::FEAT_PCL_PAPER_SOURCE_COL, DM::FEAT_JOB, true},
 };
 
 SettingIdentifier CollectionMediaType(const CustomTypeCollection& kro) {
   SettingIdentifier o;
-  if (kro.eOuter != DM::FEAT_KVND_JOB) o.PushFeature(kro.eOuter);
-  if (kro.eInner != DM::FEAT_KVND_JOB) o.PushFeature(kro.eInner);
+  if (kro.eOuter != DM::FEAT_JOB) o.PushFeature(kro.eOuter);
+  if (kro.eInner != DM::FEAT_JOB) o.PushFeature(kro.eInner);
   return o.PushFeatures(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
 }
 
@@ -99,9 +99,9 @@ void CustomMediaTypesSourceHandler::RegisterForCurrentSettingsChanges(
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   };
-  kfnRegister(SettingIdentifier(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE));
+  kfnRegister(SettingIdentifier(DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE));
   for (const CustomTypeCollection& kro : kaCustomTypeCollections) {
-    if (kro.eOuter != DM::FEAT_KVND_EFFECTIVE_COL) kfnRegister(CollectionMediaType(kro));
+    if (kro.eOuter != DM::FEAT_EFFECTIVE_COL) kfnRegister(CollectionMediaType(kro));
   }
 }
 
@@ -114,12 +114,12 @@ void CustomMediaTypesSourceHandler::IntegrateSourceData(SourceDataIntegratorInte
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
   m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
       SettingIdentifier(),
-      FeatureIdList({DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE, DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU,
-                     DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE}),
+      FeatureIdList({DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE, DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU,
+                     DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE}),
       true);
   CXString csPath;
   roIntegratorInterfaces.GetDefaultSettings()
-      .GetStringFeature(FeatureId(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE))
+      .GetStringFeature(FeatureId(DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE))
       .GetDefaultValue(csPath, DM::E_UNSUPPORTED_OK);
   if (!csPath.IsEmpty()) IntegrateCustomMediaTypes(csPath);
 }
@@ -185,7 +185,7 @@ void CustomMediaTypesSourceHandler::IntegrateCustomMediaTypes(const CXString& kr
   for (const ValueId& kroValue : vSupported) {
     if (!HoldsCustomType(vOffered, kroValue)) vOffered.push_back(kroValue);
   }
-  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE), vOffered,
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE), vOffered,
                                       false);
   for (const CustomTypeCollection& kro : kaCustomTypeCollections) {
     const SettingIdentifier koMediaType = CollectionMediaType(kro);
@@ -194,9 +194,9 @@ void CustomMediaTypesSourceHandler::IntegrateCustomMediaTypes(const CXString& kr
   }
   std::vector<ValueId> vBuiltInCustom;
   for (int i = 0; i < kNumberOfBuiltInCustomMediaTypes; ++i)
-    vBuiltInCustom.emplace_back(static_cast<DM::tagValueEnum>(DM::VAL_CUSTOM1_6840 + i));
-  for (DM::tagFeatureEnum eOuter : {DM::FEAT_KVND_JOB, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_INPUT_TRAYS_COL})
-    roCapabilities.RemoveOptionsCapability(CollectionMediaType({eOuter, DM::FEAT_KVND_JOB, false}), vBuiltInCustom);
+    vBuiltInCustom.emplace_back(static_cast<DM::tagValueEnum>(DM::VAL_MEDIA_TYPE_CUSTOM1 + i));
+  for (DM::tagFeatureEnum eOuter : {DM::FEAT_JOB, DM::FEAT_EFFECTIVE_COL, DM::FEAT_INPUT_TRAYS_COL})
+    roCapabilities.RemoveOptionsCapability(CollectionMediaType({eOuter, DM::FEAT_JOB, false}), vBuiltInCustom);
 
   std::vector<ValueId> vRecent;
   ReadMruCustomMediaTypes(vRecent);
@@ -205,7 +205,7 @@ void CustomMediaTypesSourceHandler::IntegrateCustomMediaTypes(const CXString& kr
     if (HoldsCustomType(m_vCustomMediaTypes, kroValue)) vKept.push_back(kroValue);
   }
   if (!vKept.empty())
-    roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU), vKept,
+    roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU), vKept,
                                         false);
 }
 
@@ -216,7 +216,7 @@ void CustomMediaTypesSourceHandler::ProcessNotification(const INotification& kro
       return true;
     DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
     CXString csPath;
-    if (!roServices.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE))
+    if (!roServices.GetStringFeature(SettingIdentifier(DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE))
              .GetValue(csPath, DM::E_UNSUPPORTED_OK) ||
         csPath.IsBlank())
       return true;
@@ -225,7 +225,7 @@ void CustomMediaTypesSourceHandler::ProcessNotification(const INotification& kro
         !SimpleFile::DoesFileExist(csPath))
       return true;
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    if (kroSetting.GetLeafFeatureEnum() != DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE)
+    if (kroSetting.GetLeafFeatureEnum() != DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE)
       AddToMruCustomMediaTypes(roServices.GetOptionFeature(kroSetting).GetValue());
     else
       SourceChanged(csPath);
@@ -288,10 +288,10 @@ void CustomMediaTypesSourceHandler::AddToMruCustomMediaTypes(const ValueId& kroV
     if (vRecent.size() > static_cast<size_t>(kcMruEntries)) vRecent.resize(kcMruEntries);
     for (size_t i = 0; i < vRecent.size(); ++i) WriteMruEntry(vRecent[i], static_cast<int>(i));
     m_pCapabilitiesIntegrator->AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU), vRecent, false);
+        SettingIdentifier(DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU), vRecent, false);
   }
   dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-      .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU))
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU))
       .SetValue(kroValue, true, false);
 }
 

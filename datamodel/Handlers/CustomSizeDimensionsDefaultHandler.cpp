@@ -39,7 +39,7 @@ void CustomSizeDimensionsDefaultHandler::IntegrateSourceData(SourceDataIntegrato
 void CustomSizeDimensionsDefaultHandler::RegisterForCurrentSettingsChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS),
+                                        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS),
                                         FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
@@ -53,7 +53,7 @@ void CustomSizeDimensionsDefaultHandler::ProcessNotification(const INotification
   if (poServices == nullptr) return;
   FeatureChangeNotification::ForEachInBundle(kroNotification, [&](const FeatureChangeNotification&) {
     const OptionFeatureRef koUnits =
-        poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS));
+        poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS));
     if (koUnits.IsSpecified()) DefaultCustomSizeUnitsChanged(koUnits.GetValue());
     return true;
   });

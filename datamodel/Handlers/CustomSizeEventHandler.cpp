@@ -40,10 +40,10 @@ constexpr DM::tagFeatureEnum kaCseOwnPaperPlaces[] = {
     DM::FEAT_WRAP_COVER_COL,                 // wrap-cover-col
     DM::FEAT_COVER_FRONT,                    // cover-front
     DM::FEAT_COVER_BACK,                     // cover-back
-    DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL,  // kvnd-ui-insert-sheet-temp-col
+    DM::FEAT_UI_PAGE_INSERT_TEMP_COL,  // kvnd-ui-insert-sheet-temp-col
     DM::FEAT_PAD_PRINTING,
-    DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,  // kvnd-ui-page-overrides-temp-col
-    DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,    // kvnd-new-edit-named-paper-col
+    DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL,  // kvnd-ui-page-overrides-temp-col
+    DM::FEAT_NEW_EDIT_NAMED_PAPER_COL,    // kvnd-new-edit-named-paper-col
 };
 
 const char16_t kCseSizesKey[] = u"Ordan Custom Paper Sizes\\";
@@ -63,7 +63,7 @@ SettingIdentifier CseCustomSizeContext(const SettingIdentifier& kroEventSetting)
   if (krvPath.empty()) return SettingIdentifier();
   SettingIdentifier oContext;
   const DM::tagFeatureEnum keOutermost = krvPath[0].first;
-  if (keOutermost == DM::FEAT_KVND_EFFECTIVE_COL || keOutermost == DM::FEAT_KVND_APPLICATION_COL)
+  if (keOutermost == DM::FEAT_EFFECTIVE_COL || keOutermost == DM::FEAT_APPLICATION_COL)
     return oContext;
   oContext.PushFeature(keOutermost, krvPath[0].second);
   // Pad printing keeps a dialog per paper below it; with nothing below it,
@@ -119,7 +119,7 @@ PageSizeDictionary* CustomSizeEventHandler::GetPageSizeDictionary() {
 }
 
 StringFeatureRef CustomSizeEventHandler::GetCustomSizeNameFeature() {
-  return CurrentSettings().GetStringFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME));
+  return CurrentSettings().GetStringFeature(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_NAME));
 }
 
 void CustomSizeEventHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -134,8 +134,8 @@ void CustomSizeEventHandler::ProcessNotification(const INotification& kroNotific
   ValueId oValue(DM::VAL_UNSPECIFIED);
   CurrentSettings().GetOptionFeature(kroEventSetting).GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
   if (kiEvent == kCseAddInit || oValue.GetValueEnum() == DM::VAL_UNSPECIFIED ||
-      oValue.GetValueEnum() == DM::VAL_MIXED_SIZES)
-    oValue = ValueId(DM::VAL_ORDANCUSTOM);
+      oValue.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES)
+    oValue = ValueId(DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM);
 
   X_ASSERT(m_pApplicationFeatureServicesBase);
   if (m_pApplicationFeatureServicesBase == nullptr) return;
@@ -143,8 +143,8 @@ void CustomSizeEventHandler::ProcessNotification(const INotification& kroNotific
   X_ASSERT(pPageSizeDictionary);
   if (pPageSizeDictionary == nullptr) return;
   const PageSizeDictionaryEntry* kpoEntry = &pPageSizeDictionary->GetPageSizeEntryRef(oValue);
-  if (!IsCseCustomOrTransient(*kpoEntry) && oValue.GetValueEnum() != DM::VAL_ORDANCUSTOM) {
-    oValue = ValueId(DM::VAL_ORDANCUSTOM);
+  if (!IsCseCustomOrTransient(*kpoEntry) && oValue.GetValueEnum() != DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM) {
+    oValue = ValueId(DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM);
     kpoEntry = &pPageSizeDictionary->GetPageSizeEntryRef(oValue);
   }
   // The handler's own writes may replace the entry in the dictionary.
@@ -172,15 +172,15 @@ void CustomSizeEventHandler::ProcessCustomSizeInitEvent(const ValueId& kroValue,
                                                         const SettingIdentifier& kroEventSetting) {
   DataModelFeatureServices& roServices = CurrentSettings();
   MassSetScope oMassSet(roServices);
-  GetCustomSizeNameFeature().SetValue(kroValue.GetValueEnum() == DM::VAL_ORDANCUSTOM
+  GetCustomSizeNameFeature().SetValue(kroValue.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM
                                           ? GetDefaultCustomPaperSizeName()
                                           : kroEntry.GetOverrideDisplayString());
   const SettingIdentifier koContext = CseCustomSizeContext(kroEventSetting);
-  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
+  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH))
       .SetValue(kroEntry.GetWidth());
-  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH))
+  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH))
       .SetValue(kroEntry.GetLength());
-  roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+  roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
       .SetValue(kroEntry.GetDisplayUnits(), true, false);
   oMassSet.End();
 }
@@ -222,7 +222,7 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
   DataModelFeatureServices& roServices = CurrentSettings();
   // A refused save ends the mass set it opened.
   MassSetScope oMassSet(roServices);
-  if (!IsCseCustomOrTransient(kroEntry) && kroValue.GetValueEnum() != DM::VAL_ORDANCUSTOM)
+  if (!IsCseCustomOrTransient(kroEntry) && kroValue.GetValueEnum() != DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM)
     X_THROW(ExceptionNotAOdqCustomSize,
             u"An attempt was made to edit something other than a Ordan custom size. Only Ordan custom sizes can be "
             u"edited");
@@ -259,9 +259,9 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
   // sheet can have are read back.
   const SettingIdentifier koContext = CseCustomSizeContext(kroEventSetting);
   Dimension oWidth, oLength;
-  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
+  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH))
       .GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
-  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH))
+  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH))
       .GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
   for (const Dimension* kpoSide : {&oWidth, &oLength}) {
     const int kiSide = CseThousandthsOfAMillimetre(*kpoSide);
@@ -273,7 +273,7 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
   }
 
   ValueId oNewValue = kroValue;
-  const FeatureId koSizeOption(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const FeatureId koSizeOption(DM::FEAT_MEDIA_SIZE_OPTION);
   const CXString csKeyword = PageSizeDictionary::CreateCustomSizeValueString(csName);
   if (csKeyword.Compare(kroValue.GetValueName().GetLpcwstr()) != 0) {
     oNewValue = ValueId::DoesValueIdExist(koSizeOption, csKeyword)
@@ -289,7 +289,7 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
   const int kiMsId = PageSizeDictionary::GetCustomSizeMsId(csName);
 
   ValueId oUnits(DM::VAL_UNSPECIFIED);
-  roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+  roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
       .GetValue(oUnits, DM::E_ASSERT_IF_UNSUPPORTED);
 
   const Dimension& kroMargin = pPageSizeDictionary->GetInitialMarginValue();
@@ -301,8 +301,8 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
   else
     pPageSizeDictionary->AddNewEntry(koNewEntry);
 
-  const SettingIdentifier koSupportedSizes(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-  if (kfModified && kroValue.GetValueEnum() != DM::VAL_ORDANCUSTOM)
+  const SettingIdentifier koSupportedSizes(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
+  if (kfModified && kroValue.GetValueEnum() != DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM)
     m_pCapabilitiesIntegrator->RemoveOptionsCapability(koSupportedSizes, {kroValue});
   m_pCapabilitiesIntegrator->AddOptionsCapability(koSupportedSizes, {oNewValue}, true);
 
@@ -310,10 +310,10 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
     std::vector<SettingIdentifier> vContexts;
     roServices.GetAllContextsForFeature(koSizeOption, vContexts);
     for (const SettingIdentifier& kroContext : vContexts) {
-      const SettingIdentifier koOption(kroContext, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+      const SettingIdentifier koOption(kroContext, DM::FEAT_MEDIA_SIZE_OPTION);
       if (roServices.GetOptionFeature(koOption).GetValue() != kroValue) continue;
       StoreOptionValueDirectly(roServices, koOption, oNewValue);
-      roServices.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_MEDIA_SIZE_UNITS))
+      roServices.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA_SIZE_UNITS))
           .SetValue(koNewEntry.GetDisplayUnits(), true, false);
       const SettingIdentifier koMediaSize(kroContext, DM::FEAT_MEDIA_SIZE);
       roServices.GetDimensionFeature(SettingIdentifier(koMediaSize, DM::FEAT_X_DIMENSION))
@@ -327,8 +327,8 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
   for (DM::tagFeatureEnum ePlace : kaCseOwnPaperPlaces)
     if (kroEventSetting.Contains(FeatureId(ePlace))) fJobsPaper = false;
   if (fJobsPaper &&
-      m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE), true, true))
-    roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE))
+      m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_FIT_TO_NEW_SIZE), true, true))
+    roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_FIT_TO_NEW_SIZE))
         .SetValue(oNewValue, true, false);
 
   if (kfModified) oUser.DeleteUserKeyInRegistry(CseSizeKey(csOldName), false);
@@ -338,7 +338,7 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
   oUser.StoreUserDataLongInRegistry(csKey, CXString(u"LengthInThousandthsOfAMillimeter"), false,
                                     CseThousandthsOfAMillimetre(koNewEntry.GetLength()), false);
   oUser.StoreUserDataBooleanInRegistry(csKey, CXString(u"IsMetricUnits"), false,
-                                       koNewEntry.GetDisplayUnits().GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS,
+                                       koNewEntry.GetDisplayUnits().GetValueEnum() == DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS,
                                        false);
 
   roServices.GetOptionFeature(kroEventSetting).SetValue(oNewValue, true, false);
@@ -356,11 +356,11 @@ void CustomSizeEventHandler::ProcessCustomSizeDeleteEvent(const ValueId& kroValu
             u"An attempt was made to delete something other than a Ordan custom size. Only Ordan custom sizes can "
             u"be deleted");
 
-  const FeatureId koSizeOption(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const FeatureId koSizeOption(DM::FEAT_MEDIA_SIZE_OPTION);
   std::vector<SettingIdentifier> vContexts;
   roServices.GetAllContextsForFeature(koSizeOption, vContexts);
   for (const SettingIdentifier& kroContext : vContexts) {
-    const SettingIdentifier koOption(kroContext, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    const SettingIdentifier koOption(kroContext, DM::FEAT_MEDIA_SIZE_OPTION);
     OptionFeatureRef oOption = roServices.GetOptionFeature(koOption);
     if (oOption.GetValue() != kroValue) continue;
     oOption.SetToDefaultValue();
@@ -372,17 +372,17 @@ void CustomSizeEventHandler::ProcessCustomSizeDeleteEvent(const ValueId& kroValu
   }
 
   m_pCapabilitiesIntegrator->RemoveOptionsCapability(
-      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), {kroValue});
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION), {kroValue});
   OptionFeatureRef oFitToNewSize =
-      roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE));
+      roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_FIT_TO_NEW_SIZE));
   if (oFitToNewSize.GetValue() == kroValue) {
     oFitToNewSize.SetToDefaultValue();
-    m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE),
+    m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(DM::FEAT_FIT_TO_NEW_SIZE),
                                                        {kroValue});
   }
-  if (m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_KVND_SIZES_TO_ROTATE), true, true)) {
-    roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_SIZES_TO_ROTATE)).SetToDefaultValue();
-    m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(DM::FEAT_KVND_SIZES_TO_ROTATE),
+  if (m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_SIZES_TO_ROTATE), true, true)) {
+    roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_SIZES_TO_ROTATE)).SetToDefaultValue();
+    m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(DM::FEAT_SIZES_TO_ROTATE),
                                                        {kroValue});
   }
 

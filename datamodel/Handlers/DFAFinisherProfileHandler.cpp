@@ -99,7 +99,7 @@ void DFAFinisherProfileHandler::ProcessNotification(const INotification& kroNoti
 void DFAFinisherProfileHandler::AddProfilesCapabilities() {
   ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   if (!roCapabilities.IsSupported(FinishingTemplate(), true, true)) return;
-  const FeatureIdList koProfiles(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES);
+  const FeatureIdList koProfiles(DM::FEAT_INSTALLABLE_FINISHING_PROFILES);
   roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), koProfiles, true);
   roCapabilities.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(), koProfiles, true);
 }
@@ -110,7 +110,7 @@ void DFAFinisherProfileHandler::RebuildProfilesFromTemplates() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr || m_pCapabilitiesIntegrator == nullptr) return;
   const DM::tagValueEnum eConnection =
-      poFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION))
+      poFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_DEVICE_CONNECTION))
           .GetValue()
           .GetValueEnum();
   if (eConnection != DM::VAL_DEVICE_CONNECTION_CONNECTED &&
@@ -118,19 +118,19 @@ void DFAFinisherProfileHandler::RebuildProfilesFromTemplates() {
     return;
 
   ListOfValuesRef oProfiles =
-      poFeatureServices->GetListOfValues(SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
+      poFeatureServices->GetListOfValues(SettingIdentifier(DM::FEAT_INSTALLABLE_FINISHING_PROFILES));
   const unsigned int cProfiles = oProfiles.GetNumItems();
   if (cProfiles >= 2) {
     std::vector<ValueId> vOld;
     for (unsigned int i = 0; i < cProfiles; ++i) vOld.push_back(oProfiles.GetOptionFeature(i).GetValue());
     m_pCapabilitiesIntegrator->RemoveOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES), vOld);
+        SettingIdentifier(DM::FEAT_INSTALLABLE_FINISHING_PROFILES), vOld);
   }
   oProfiles.DeleteAllItems();
 
   std::vector<ValueId> vTemplates;
   m_pCapabilitiesIntegrator->GetSupportedValues(FinishingTemplate(), vTemplates);
-  const FeatureId koProfilesFeature(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES);
+  const FeatureId koProfilesFeature(DM::FEAT_INSTALLABLE_FINISHING_PROFILES);
   for (const ValueId& kroTemplate : vTemplates) {
     ValueId oProfile;
     if (FinisherProfileValueForTemplate(koProfilesFeature, kroTemplate, oProfile))

@@ -23,7 +23,7 @@ EffectiveCapabilitiesHandler::~EffectiveCapabilitiesHandler() = default;
 void EffectiveCapabilitiesHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   for (DM::tagFeatureEnum eFeature :
-       {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE}) {
+       {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE}) {
     roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
                                           SettingIdentifier(DM::FEAT_ANY, eFeature),
                                           FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
@@ -44,8 +44,8 @@ void EffectiveCapabilitiesHandler::ProcessNotification(const INotification& kroN
   if (m_pCapabilitiesIntegrator == nullptr) return;
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier koContext = MediaNameCapabilitiesHandler::GetMediaColContext(kroChange.GetSettingIdWithContext());
-    if (MediaSyncVocabulary::PathHas(koContext, DM::FEAT_KVND_EFFECTIVE_COL) ||
-        MediaSyncVocabulary::PathHas(koContext, DM::FEAT_KVND_APPLICATION_COL))
+    if (MediaSyncVocabulary::PathHas(koContext, DM::FEAT_EFFECTIVE_COL) ||
+        MediaSyncVocabulary::PathHas(koContext, DM::FEAT_APPLICATION_COL))
       return true;
     const SettingIdentifier koMediaCol(koContext, DM::FEAT_MEDIA_COL);
     if (m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_SIZE), true,
@@ -60,11 +60,11 @@ void EffectiveCapabilitiesHandler::ProcessNotification(const INotification& kroN
 void EffectiveCapabilitiesHandler::AddEffectiveColCapabilities(const SettingIdentifier& kroContext,
                                                                const SettingIdentifier& kroMediaCol) {
   ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
-  const SettingIdentifier koEffective(kroContext, DM::FEAT_KVND_EFFECTIVE_COL);
+  const SettingIdentifier koEffective(kroContext, DM::FEAT_EFFECTIVE_COL);
   const SettingIdentifier koEffectiveMediaCol(koEffective, DM::FEAT_MEDIA_COL);
   if (!roCapabilities.IsSupported(koEffective, true, true))
     roCapabilities.AddListOfFeaturesSupportedCapability(kroContext,
-                                                        FeatureIdList(DM::FEAT_KVND_EFFECTIVE_COL), true);
+                                                        FeatureIdList(DM::FEAT_EFFECTIVE_COL), true);
   if (!roCapabilities.IsSupported(koEffective, FeatureId(DM::FEAT_MEDIA_COL), true, true))
     roCapabilities.AddListOfFeaturesSupportedCapability(koEffective, FeatureIdList(DM::FEAT_MEDIA_COL), true);
   AddSupportedEffectiveMediaColMembers(kroMediaCol, koEffectiveMediaCol);
@@ -83,7 +83,7 @@ void EffectiveCapabilitiesHandler::AddSupportedEffectiveMediaColMembers(
   };
   if (kshpoMediaCol->IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_SIZE))) {
     for (DM::tagFeatureEnum eFeature :
-         {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS})
+         {DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE_UNITS})
       kfnAddMissing(eFeature);
   }
   if (kshpoMediaCol->IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_TYPE))) kfnAddMissing(DM::FEAT_MEDIA_TYPE);

@@ -24,7 +24,7 @@ namespace DM = DataModelIds;
 namespace {
 
 SettingIdentifier EffectiveMediaColOf(const SettingIdentifier& kroHolder) {
-  return SettingIdentifier(kroHolder, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+  return SettingIdentifier(kroHolder, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
 }
 
 // Where the defaults hold a setting (a list item's setting without its index).
@@ -54,7 +54,7 @@ EffectiveColRequiredFeatureCapabilitiesHandler::~EffectiveColRequiredFeatureCapa
 
 void EffectiveColRequiredFeatureCapabilitiesHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
-  for (DM::tagFeatureEnum eMember : {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE}) {
+  for (DM::tagFeatureEnum eMember : {DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE}) {
     roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
                                           SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, eMember),
                                           FeatureChangeId(DM::FEAT_CHANGE_REQUIRED_CHANGED),
@@ -77,8 +77,8 @@ void EffectiveColRequiredFeatureCapabilitiesHandler::ProcessNotification(const I
   if (m_pCapabilitiesIntegrator == nullptr) return;
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    if (MediaSyncVocabulary::PathHas(kroSetting, DM::FEAT_KVND_EFFECTIVE_COL)) return true;
-    if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_KVND_MEDIA_SIZE_OPTION)
+    if (MediaSyncVocabulary::PathHas(kroSetting, DM::FEAT_EFFECTIVE_COL)) return true;
+    if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_MEDIA_SIZE_OPTION)
       SetDefaultValuesForRequiredMediaSizeFeatures(kroSetting);
     else if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_MEDIA_TYPE)
       AddRequiredMediaTypeFeature(kroSetting);
@@ -95,9 +95,9 @@ void EffectiveColRequiredFeatureCapabilitiesHandler::SetDefaultValuesForRequired
   const bool fWrapCover = koHolder.GetLeafFeatureEnum() == DM::FEAT_WRAP_COVER_COL;
   DM::tagValueEnum ePageSize;
   if (OperatingSystem().UseEnglishPaperSizes())
-    ePageSize = fWrapCover ? DM::VAL_LEDGER_6431 : DM::VAL_NA_LETTER_6430;
+    ePageSize = fWrapCover ? DM::VAL_MEDIA_SIZE_OPTION_LEDGER : DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER;
   else
-    ePageSize = fWrapCover ? DM::VAL_ISO_A3_6435 : DM::VAL_ISO_A4_6436;
+    ePageSize = fWrapCover ? DM::VAL_MEDIA_SIZE_OPTION_ISO_A3 : DM::VAL_MEDIA_SIZE_OPTION_ISO_A4;
 
   X_ASSERT(m_pApplicationFeatureServicesBase);
   if (m_pApplicationFeatureServicesBase == nullptr) return;
@@ -110,11 +110,11 @@ void EffectiveColRequiredFeatureCapabilitiesHandler::SetDefaultValuesForRequired
   WriteDefaultPageSize(oDefaults, DefaultsIdentifier(oDefaults, kroSizeOption), koEntry);
   WriteDefaultPageSize(oDefaults,
                        SettingIdentifier(EffectiveMediaColOf(DefaultsIdentifier(oDefaults, koHolder)),
-                                         DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                         DM::FEAT_MEDIA_SIZE_OPTION),
                        koEntry);
 
   m_pCapabilitiesIntegrator->AddListOfFeaturesRequiredCapability(
-      EffectiveMediaColOf(koHolder), FeatureIdList({DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE}),
+      EffectiveMediaColOf(koHolder), FeatureIdList({DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE}),
       true);
 }
 

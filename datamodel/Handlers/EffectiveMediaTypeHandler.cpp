@@ -27,7 +27,7 @@ namespace {
 // The effective media type of the place of a collection's media type
 // (the media type without its "media-col/media-type").
 SettingIdentifier EffectiveMediaTypeOfPlace(const SettingIdentifier& kroMediaType) {
-  return SettingIdentifier(kroMediaType.GetContextCopy().GetContextCopy(), DM::FEAT_KVND_EFFECTIVE_COL,
+  return SettingIdentifier(kroMediaType.GetContextCopy().GetContextCopy(), DM::FEAT_EFFECTIVE_COL,
                            DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
 }
 
@@ -81,15 +81,15 @@ void EffectiveMediaTypeHandler::ProcessNotification(const INotification& kroNoti
             if (eChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
               DeriveMediaTypesForPlace(kroSetting);
             } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED) {
-              if (SV::PathHas(kroSetting, DM::FEAT_KVND_EFFECTIVE_COL))
+              if (SV::PathHas(kroSetting, DM::FEAT_EFFECTIVE_COL))
                 m_pCapabilitiesIntegrator->RemoveOptionsCapability(kroSetting,
-                                                                   {ValueId(DM::VAL_STATIONERY2_6862)});
+                                                                   {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY2)});
               else
                 CopySupportedValuesToEffectiveMediaType(kroSetting);
             }
             break;
           case DM::SETTINGS_DEFAULT:
-            if (IsChangedFeatureUsable(&kroSetting) && !SV::PathHas(kroSetting, DM::FEAT_KVND_EFFECTIVE_COL))
+            if (IsChangedFeatureUsable(&kroSetting) && !SV::PathHas(kroSetting, DM::FEAT_EFFECTIVE_COL))
               CopyDefaultToEffectiveMediaType(kroSetting);
             break;
           default:
@@ -101,8 +101,8 @@ void EffectiveMediaTypeHandler::ProcessNotification(const INotification& kroNoti
 
 void EffectiveMediaTypeHandler::DeriveMediaTypesForPlace(const SettingIdentifier& kroChanged) {
   const SettingIdentifier koPlace = MediaNameCapabilitiesHandler::GetMediaColContext(kroChanged);
-  if (SV::PathHas(koPlace, DM::FEAT_KVND_EFFECTIVE_COL) ||
-      SV::PathHas(koPlace, DM::FEAT_KVND_APPLICATION_COL))
+  if (SV::PathHas(koPlace, DM::FEAT_EFFECTIVE_COL) ||
+      SV::PathHas(koPlace, DM::FEAT_APPLICATION_COL))
     return;
   const SettingIdentifier koMediaCol(koPlace, DM::FEAT_MEDIA_COL);
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSupported =
@@ -115,7 +115,7 @@ void EffectiveMediaTypeHandler::DeriveMediaTypesForPlace(const SettingIdentifier
   if (kshpoSupported->IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_PRE_PRINTED)))
     AddPrePrintedStationery(koMediaCol, koMediaType);
   if (kshpoSupported->IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_RECYCLED)))
-    m_pCapabilitiesIntegrator->AddOptionsCapability(koMediaType, {ValueId(DM::VAL_STATIONERY_RECYCLED_6839)},
+    m_pCapabilitiesIntegrator->AddOptionsCapability(koMediaType, {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED)},
                                                     true);
 }
 
@@ -127,9 +127,9 @@ void EffectiveMediaTypeHandler::MergeSupportedValuesBack(const SettingIdentifier
 
 void EffectiveMediaTypeHandler::AddOrderedStock(const SettingIdentifier& kroMediaType) {
   MergeSupportedValuesBack(kroMediaType);
-  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true,
+  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_PRIV_UI_PAPER_CATALOG), true,
                                               true))
-    m_pCapabilitiesIntegrator->AddOptionsCapability(kroMediaType, {ValueId(DM::VAL_KVND_ORDERED_STOCK_6865)},
+    m_pCapabilitiesIntegrator->AddOptionsCapability(kroMediaType, {ValueId(DM::VAL_MEDIA_TYPE_ORDERED_STOCK)},
                                                     true);
 }
 
@@ -142,12 +142,12 @@ void EffectiveMediaTypeHandler::AddPrePrintedStationery(const SettingIdentifier&
   const auto Offers = [&vPrePrinted](DM::tagValueEnum e) {
     return std::find(vPrePrinted.begin(), vPrePrinted.end(), ValueId(e)) != vPrePrinted.end();
   };
-  if (Offers(DM::VAL_PRE_PRINTED_6890))
+  if (Offers(DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED))
     m_pCapabilitiesIntegrator->AddOptionsCapability(kroMediaType,
-                                                    {ValueId(DM::VAL_STATIONERY_PRE_PRINTED_6834)}, true);
-  if (Offers(DM::VAL_LETTER_HEAD))
+                                                    {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED)}, true);
+  if (Offers(DM::VAL_MEDIA_PRE_PRINTED_LETTER_HEAD))
     m_pCapabilitiesIntegrator->AddOptionsCapability(kroMediaType,
-                                                    {ValueId(DM::VAL_STATIONERY_LETTERHEAD_6821)}, true);
+                                                    {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD)}, true);
 }
 
 void EffectiveMediaTypeHandler::CopySupportedValuesToEffectiveMediaType(

@@ -23,7 +23,7 @@ FeatureCloningHandler::~FeatureCloningHandler() = default;
 void FeatureCloningHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_SIZE_OPTION),
                                         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                                         DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
@@ -49,14 +49,14 @@ void FeatureCloningHandler::ProcessNotification(const INotification& kroNotifica
 }
 
 bool FeatureCloningHandler::IsNotifiedFeatureMediaSizeOption(const SettingIdentifier& kroSetting) {
-  return kroSetting.GetLeafFeatureEnum() == DM::FEAT_KVND_MEDIA_SIZE_OPTION;
+  return kroSetting.GetLeafFeatureEnum() == DM::FEAT_MEDIA_SIZE_OPTION;
 }
 
 bool FeatureCloningHandler::IsMediaSizeSupported(const SettingIdentifier& kroSetting) {
   X_ASSERT(0 != m_pCapabilitiesIntegrator);
   if (m_pCapabilitiesIntegrator == nullptr) return false;
   return m_pCapabilitiesIntegrator->IsSupported(kroSetting, true, true) &&
-         kroSetting.GetLeafFeatureEnum() == DM::FEAT_KVND_MEDIA_SIZE_OPTION;
+         kroSetting.GetLeafFeatureEnum() == DM::FEAT_MEDIA_SIZE_OPTION;
 }
 
 bool FeatureCloningHandler::IsFaxFeature(const SettingIdentifier& kroSetting) {

@@ -40,7 +40,7 @@ SettingIdentifier ContextOfTrayOrMediaType(const SettingIdentifier& kroParent) {
   SettingIdentifier oContext(kroParent);
   if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL)
     oContext = oContext.GetContextCopy();
-  if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == DM::FEAT_KVND_EFFECTIVE_COL)
+  if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == DM::FEAT_EFFECTIVE_COL)
     oContext = oContext.GetContextCopy();
   return oContext;
 }
@@ -64,9 +64,9 @@ void ImageOverlayHandler::RegisterForCurrentSettingsChanges(DataModelObserverInt
   RegisterValueChanges(roObserverInterfaces, *this, DM::SETTINGS_DEFAULT, DefaultsDatabase(), false);
   const SettingIdentifier kaCurrent[] = {
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_NAME),
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_UI_IMAGE_OVERLAY_NAME),
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
   };
   for (const SettingIdentifier& kroSetting : kaCurrent)
     RegisterValueChanges(roObserverInterfaces, *this, DM::SETTINGS_CURRENT, kroSetting, true);
@@ -79,7 +79,7 @@ void ImageOverlayHandler::UpdateCurrentSettings(FeatureServices& roFeatureServic
 void ImageOverlayHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
+    const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
     switch (kroChange.GetSettingsInstanceId().GetSettingsEnum()) {
       case DM::SETTINGS_DEFAULT:
         if (eLast == DM::FEAT_IMAGE_OVERLAY_DATABASE) UpdateOverlayNameCapabilityFromDatabase();
@@ -87,7 +87,7 @@ void ImageOverlayHandler::ProcessNotification(const INotification& kroNotificati
       case DM::SETTINGS_CURRENT: {
         DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
         if (poFeatureServices == nullptr) break;
-        if (eLast == DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME) {
+        if (eLast == DM::FEAT_UI_IMAGE_OVERLAY_NAME) {
           ProcessOverlayNameChange(kroSetting.GetContextCopy());
         } else if (eLast == DM::FEAT_OVERLAY_SAVE_NAME) {
           ProcessOverlaySaveNameChange(kroSetting.GetContextCopy());
@@ -116,21 +116,21 @@ void ImageOverlayHandler::UpdateOverlayNameCapabilityFromDatabase() {
                          .GetDefaultValue());
   }
   m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME), vNames, true);
+      SettingIdentifier(DM::FEAT_UI_IMAGE_OVERLAY_NAME), vNames, true);
 }
 
 void ImageOverlayHandler::ProcessOverlayNameChange(const SettingIdentifier& kroContext) {
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   const ValueId koName =
-      roServices.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME))
+      roServices.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_UI_IMAGE_OVERLAY_NAME))
           .GetValue();
   if (koName.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
   ApplyOverlayFromDatabase(kroContext, koName);
   roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
-      .SetValue(ValueId(DM::VAL_AUTOMATIC_7165), true, false);
+      .SetValue(ValueId(DM::VAL_MEDIA_AUTOMATIC), true, false);
   roServices
       .GetOptionFeature(
-          SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
+          SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
       .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
 }
 
@@ -141,7 +141,7 @@ void ImageOverlayHandler::ApplyOverlayFromDatabase(const SettingIdentifier& kroC
   oOverlay.SetIsSpecified(true, false);
   oOverlay.GetOptionFeature(FeatureId(DM::FEAT_OVERLAY_SAVE_NAME)).SetValue(kroName, true, false);
   oOverlay.GetOptionFeature(FeatureId(DM::FEAT_OVERLAY_MERGE_METHOD))
-      .SetValue(ValueId(DM::VAL_BLEND), true, false);
+      .SetValue(ValueId(DM::VAL_OVERLAY_MERGE_METHOD_BLEND), true, false);
   const ListOfValuesRef oDatabase =
       roServices.GetListOfValues(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY_DATABASE));
   for (unsigned int i = 0; i < oDatabase.GetNumItems(); ++i) {
@@ -167,7 +167,7 @@ void ImageOverlayHandler::ProcessOverlaySaveNameChange(const SettingIdentifier& 
   const ValueId koSaveName =
       roServices.GetOptionFeature(SettingIdentifier(kroOverlay, DM::FEAT_OVERLAY_SAVE_NAME)).GetValue();
   OptionFeatureRef oUiName = roServices.GetOptionFeature(
-      SettingIdentifier(kroOverlay.GetContextCopy(), DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME));
+      SettingIdentifier(kroOverlay.GetContextCopy(), DM::FEAT_UI_IMAGE_OVERLAY_NAME));
   if (oUiName.GetValue() == koSaveName) return;
   oUiName.SetValue(koSaveName, true, false);
 }
@@ -183,12 +183,12 @@ void ImageOverlayHandler::ProcessTrayOrMediaTypeChange(const SettingIdentifier& 
           .GetValue();
   const ValueId koMediaType =
       roServices
-          .GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+          .GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                               DM::FEAT_MEDIA_TYPE))
           .GetValue();
-  if (koTray.GetValueEnum() == DM::VAL_AUTOMATIC_7165 && koMediaType.GetValueEnum() == DM::VAL_UNSPECIFIED)
+  if (koTray.GetValueEnum() == DM::VAL_MEDIA_AUTOMATIC && koMediaType.GetValueEnum() == DM::VAL_UNSPECIFIED)
     return;
-  roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME))
+  roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_UI_IMAGE_OVERLAY_NAME))
       .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   roServices.GetListOfFeatures(SettingIdentifier(koContext, DM::FEAT_IMAGE_OVERLAY))
       .SetIsSpecified(false, false);

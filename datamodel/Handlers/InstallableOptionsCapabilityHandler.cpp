@@ -125,7 +125,7 @@ void InstallableOptionsCapabilityHandler::ProcessOutputDeliveryUnitChange() {
           .GetValueEnum();
   if (m_pCapabilitiesIntegrator->IsSupported(
           IocInstalledOption(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL), true, true) &&
-      (keUnit == DM::VAL_PROFESSIONAL_MFF || keUnit == DM::VAL_PROFESSIONAL_PLUS_MFF))
+      (keUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_MFF || keUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_PLUS_MFF))
     RemoveMediaCoatingCapabilities();
 }
 
@@ -133,7 +133,7 @@ void InstallableOptionsCapabilityHandler::ProcessProductivityPackChange() {
   DataModelFeatureServices& roServices = IocServices(m_pFeatureServices);
   if (roServices.GetOptionFeature(IocInstalledOption(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL))
           .GetValue()
-          .GetValueEnum() != DM::VAL_INSTALLED_8681)
+          .GetValueEnum() != DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_INSTALLED)
     RemoveMediaNameCapabilities();
 }
 
@@ -143,7 +143,7 @@ void InstallableOptionsCapabilityHandler::ProcessPrintEngineChange() {
   DataModelFeatureServices& roServices = IocServices(m_pFeatureServices);
   if (roServices.GetOptionFeature(IocInstalledOption(DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL))
           .GetValue()
-          .GetValueEnum() != DM::VAL_SINGLE)
+          .GetValueEnum() != DM::VAL_INSTALLABLE_PRINT_ENGINE_ACTUAL_SINGLE)
     return;
   const SettingIdentifier koWidth(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION);
   Dimension oLeast;
@@ -156,23 +156,23 @@ void InstallableOptionsCapabilityHandler::ProcessPrintEngineChange() {
 
 void InstallableOptionsCapabilityHandler::ProcessInserterUnitChange() {
   DataModelFeatureServices& roServices = IocServices(m_pFeatureServices);
-  if (!roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true)) {
+  if (!roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_PRIV_UI_PAPER_CATALOG), true)) {
     std::vector<ValueId> vInsertMedia;
-    m_pCapabilitiesIntegrator->GetSupportedValues(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA),
+    m_pCapabilitiesIntegrator->GetSupportedValues(SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA),
                                                   vInsertMedia);
-    if (std::find(vInsertMedia.begin(), vInsertMedia.end(), ValueId(DM::VAL_POST_FUSER_INSERTER)) !=
+    if (std::find(vInsertMedia.begin(), vInsertMedia.end(), ValueId(DM::VAL_MEDIA_POST_FUSER_INSERTER)) !=
         vInsertMedia.end())
       RemoveNamedPaperCapabilities();
     return;
   }
   const SettingIdentifier koInserter = IocInstalledOption(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL);
   if (!m_pCapabilitiesIntegrator->IsSupported(koInserter, true, true) ||
-      roServices.GetOptionFeature(koInserter).GetValue().GetValueEnum() != DM::VAL_NOT_INSTALLED_8300)
+      roServices.GetOptionFeature(koInserter).GetValue().GetValueEnum() != DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_NOT_INSTALLED)
     return;
   // The paper is then described by its collection alone.
   for (const SettingIdentifier& kroContext : IocContextsOf(*m_pCapabilitiesIntegrator, DM::FEAT_MEDIA)) {
     OptionFeatureRef oMedia = roServices.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA));
-    if (oMedia.GetValue().GetValueEnum() != DM::VAL_POST_FUSER_INSERTER) continue;
+    if (oMedia.GetValue().GetValueEnum() != DM::VAL_MEDIA_POST_FUSER_INSERTER) continue;
     roServices.GetListOfFeatures(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL))
         .SetIsSpecified(true, false);
     oMedia.SetIsSpecified(false, false);
@@ -181,9 +181,9 @@ void InstallableOptionsCapabilityHandler::ProcessInserterUnitChange() {
 
 void InstallableOptionsCapabilityHandler::RemoveMediaCoatingCapabilities() {
   for (const SettingIdentifier& kroContext :
-       IocContextsOf(*m_pCapabilitiesIntegrator, DM::FEAT_KVND_MEDIA_SIDES_COATED))
-    for (DM::tagFeatureEnum eCoating : {DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_MEDIA_FRONT_COATING,
-                                        DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_MEDIA_COATING})
+       IocContextsOf(*m_pCapabilitiesIntegrator, DM::FEAT_MEDIA_SIDES_COATED))
+    for (DM::tagFeatureEnum eCoating : {DM::FEAT_MEDIA_SIDES_COATED, DM::FEAT_MEDIA_FRONT_COATING,
+                                        DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_MEDIA_COATING})
       m_pCapabilitiesIntegrator->RemoveFeatureCapability(SettingIdentifier(kroContext, eCoating));
 }
 
@@ -195,29 +195,29 @@ void InstallableOptionsCapabilityHandler::RemoveMediaNameCapabilities() {
     m_pCapabilitiesIntegrator->RemoveFeatureCapability(
         SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_DESCRIPTION));
     m_pCapabilitiesIntegrator->RemoveFeatureCapability(
-        SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME));
+        SettingIdentifier(kroContext, DM::FEAT_USE_MEDIA_BY_NAME));
     m_pCapabilitiesIntegrator->RemoveFeatureCapability(
-        SettingIdentifier(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
+        SettingIdentifier(kroContext, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME));
     m_pCapabilitiesIntegrator->RemoveFeatureCapability(
-        SettingIdentifier(kroContext, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN));
+        SettingIdentifier(kroContext, DM::FEAT_NAMED_PAPER_LIST_ORIGIN));
   }
 }
 
 void InstallableOptionsCapabilityHandler::RemoveNamedPaperCapabilities() {
   DataModelFeatureServices& roServices = IocServices(m_pFeatureServices);
   const std::vector<SettingIdentifier> kvContexts =
-      IocContextsOf(*m_pCapabilitiesIntegrator, DM::FEAT_KVND_USE_MEDIA_BY_NAME);
+      IocContextsOf(*m_pCapabilitiesIntegrator, DM::FEAT_USE_MEDIA_BY_NAME);
   const SettingIdentifier koInserter = IocInstalledOption(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL);
   if (m_pCapabilitiesIntegrator->IsSupported(koInserter, true, true) &&
-      roServices.GetOptionFeature(koInserter).GetValue().GetValueEnum() == DM::VAL_INSTALLED_8301)
+      roServices.GetOptionFeature(koInserter).GetValue().GetValueEnum() == DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_INSTALLED)
     m_bInserterUnitInstalled = true;
   for (const SettingIdentifier& kroContext : kvContexts) {
     const SettingIdentifier koMedia(kroContext, DM::FEAT_MEDIA);
     if (!m_pCapabilitiesIntegrator->IsSupported(koMedia, true, true))
       m_pCapabilitiesIntegrator->RemoveFeatureCapability(
-          SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME));
+          SettingIdentifier(kroContext, DM::FEAT_USE_MEDIA_BY_NAME));
     m_pCapabilitiesIntegrator->RemoveFeatureCapability(
-        SettingIdentifier(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
+        SettingIdentifier(kroContext, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME));
     if (!m_bInserterUnitInstalled) m_pCapabilitiesIntegrator->RemoveFeatureCapability(koMedia);
   }
 }

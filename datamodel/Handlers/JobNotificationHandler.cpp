@@ -42,11 +42,11 @@ struct NotificationChoice {
   const char16_t* pszValueName;
 };
 constexpr NotificationChoice kaNotificationChoices[] = {
-    {DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS, DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE, DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_DISABLE,
+    {DM::FEAT_NOTIFY_FOR_COMPLETED_JOBS, DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE, DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_DISABLE,
      u"NotifyOnCompletedJobs"},
-    {DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS, DM::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE, DM::VAL_NOTIFY_FOR_OTHER_JOBS_DISABLE,
+    {DM::FEAT_NOTIFY_FOR_OTHER_JOBS, DM::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE, DM::VAL_NOTIFY_FOR_OTHER_JOBS_DISABLE,
      u"NotifyOnOtherJobs"},
-    {DM::FEAT_KVND_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE, DM::VAL_NOTIFICATION_ALERT_TONE_DISABLE,
+    {DM::FEAT_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE, DM::VAL_NOTIFICATION_ALERT_TONE_DISABLE,
      u"PlaySound"},
 };
 constexpr char16_t kTrackwellKey[] = u"Trackwell";
@@ -92,7 +92,7 @@ JobNotificationHandler::~JobNotificationHandler() = default;
 
 bool JobNotificationHandler::IsJobNotificationSupported() const {
   return m_pCapabilitiesIntegrator != nullptr &&
-         m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_KVND_JOB_NOTIFICATION), true,
+         m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_JOB_NOTIFICATION), true,
                                                 true);
 }
 
@@ -112,7 +112,7 @@ void JobNotificationHandler::AddJobNotificationCapabilities() {
   if (IsJobNotificationSupported()) {
     FeatureIdList oFeatures;
     for (const NotificationChoice& kroChoice : kaNotificationChoices) oFeatures.AddFeature(FeatureId(kroChoice.eFeature));
-    oFeatures.AddFeature(FeatureId(DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP));
+    oFeatures.AddFeature(FeatureId(DM::FEAT_DISPLAY_LINK_TO_ONLINE_HELP));
     roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oFeatures, true);
     const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
     for (const NotificationChoice& kroChoice : kaNotificationChoices) {
@@ -121,7 +121,7 @@ void JobNotificationHandler::AddJobNotificationCapabilities() {
       oDefaults.GetOptionFeature(FeatureId(kroChoice.eFeature)).SetValue(ValueId(kroChoice.eEnable), true, false);
     }
   }
-  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP),
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_DISPLAY_LINK_TO_ONLINE_HELP),
                                       {ValueId(DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_ENABLE),
                                        ValueId(DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_DISABLE)},
                                       true);
@@ -130,7 +130,7 @@ void JobNotificationHandler::AddJobNotificationCapabilities() {
 // None of the registrations is removed.
 void JobNotificationHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   if (IsJobNotificationSupported()) {
-    std::vector<DM::tagFeatureEnum> vWatched{DM::FEAT_KVND_JOB_NOTIFICATION};
+    std::vector<DM::tagFeatureEnum> vWatched{DM::FEAT_JOB_NOTIFICATION};
     for (const NotificationChoice& kroChoice : kaNotificationChoices) vWatched.push_back(kroChoice.eFeature);
     for (DM::tagFeatureEnum eFeature : vWatched)
       roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
@@ -164,7 +164,7 @@ void JobNotificationHandler::LoadStoredNotificationChoices() {
       }
     }
   }
-  CurrentOption(DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP)
+  CurrentOption(DM::FEAT_DISPLAY_LINK_TO_ONLINE_HELP)
       .SetValue(ValueId(DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_ENABLE), true, false);
 }
 
@@ -194,9 +194,9 @@ void JobNotificationHandler::ProcessNotificationChanges(const INotification& kro
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this, &oPrinter](const FeatureChangeNotification& kroChange) {
     if (IsJobNotificationSupported())
       m_fJobNotificationEnabled =
-          CurrentOption(DM::FEAT_KVND_JOB_NOTIFICATION).GetValue() == ValueId(DM::VAL_KVND_NOTIFICATION_ON);
+          CurrentOption(DM::FEAT_JOB_NOTIFICATION).GetValue() == ValueId(DM::VAL_JOB_NOTIFICATION_ON);
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
+    const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
     for (unsigned int ui = 0; ui < std::size(kaNotificationChoices); ++ui) {
       if (kaNotificationChoices[ui].eFeature != eLast) continue;
       if (m_fJobNotificationEnabled && oPrinter.IsUninstalledConnection()) StoreNotificationChoice(ui);

@@ -89,7 +89,7 @@ UtcTime TimeFromFields(const CXString& kcsHour, const CXString& kcsMinute, const
   LONG lHour = Number(kcsHour, false).GetLongValue(0.499999);
   const LONG klMinute = Number(kcsMinute, false).GetLongValue(0.499999);
   if (UsesTwelveHourClock()) {
-    if (kroAmPm.GetValueEnum() == DM::VAL_PM && lHour < 12) lHour += 12;
+    if (kroAmPm.GetValueEnum() == DM::VAL_DELAY_PRINT_AM_PM_PM && lHour < 12) lHour += 12;
     if (lHour >= 24) lHour = 0;
   }
   UtcTime oTime;
@@ -131,42 +131,42 @@ void JobTypeHandler::AddJobTypeCapabilities(ICapabilitiesIntegrator& roCapabilit
   auto Supported = [&roCapabilities](const SettingIdentifier& kroSetting) {
     return roCapabilities.IsSupported(kroSetting, true, true);
   };
-  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_KVND_JOB_TYPE), true);
-  std::vector<ValueId> vTypes{ValueId(DM::VAL_NORMAL_PRINT), ValueId(DM::VAL_NONE_7904)};
-  if (Supported(SettingIdentifier(DM::FEAT_JOB_PASSWORD))) vTypes.emplace_back(DM::VAL_SECURE_PRINT);
-  if (Supported(SettingIdentifier(DM::FEAT_PROOF_PRINT))) vTypes.emplace_back(DM::VAL_PROOF_PRINT);
-  if (Supported(SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL_TIME))) vTypes.emplace_back(DM::VAL_DELAYED_PRINT);
-  if (Supported(SettingIdentifier(DM::FEAT_FAX_OUT_COL))) vTypes.emplace_back(DM::VAL_FAX_7894);
+  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_JOB_TYPE), true);
+  std::vector<ValueId> vTypes{ValueId(DM::VAL_JOB_TYPE_NORMAL_PRINT), ValueId(DM::VAL_JOB_TYPE_NONE)};
+  if (Supported(SettingIdentifier(DM::FEAT_JOB_PASSWORD))) vTypes.emplace_back(DM::VAL_JOB_TYPE_SECURE_PRINT);
+  if (Supported(SettingIdentifier(DM::FEAT_PROOF_PRINT))) vTypes.emplace_back(DM::VAL_JOB_TYPE_PROOF_PRINT);
+  if (Supported(SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL_TIME))) vTypes.emplace_back(DM::VAL_JOB_TYPE_DELAYED_PRINT);
+  if (Supported(SettingIdentifier(DM::FEAT_FAX_OUT_COL))) vTypes.emplace_back(DM::VAL_JOB_TYPE_FAX);
   if (Supported(SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION))) {
     if (Supported(SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
                                     DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER))) {
-      vTypes.emplace_back(DM::VAL_SAVE);
+      vTypes.emplace_back(DM::VAL_JOB_TYPE_SAVE);
     } else if (Supported(SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
                                            DM::FEAT_SAVE_LOCATION))) {
-      vTypes.emplace_back(DM::VAL_SAVED_PRINT);
+      vTypes.emplace_back(DM::VAL_JOB_TYPE_SAVED_PRINT);
     } else {
       CXString csProductCode;
       m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-          .GetStringFeature(FeatureId(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+          .GetStringFeature(FeatureId(DM::FEAT_PRINTER_PRODUCT_UID))
           .GetDefaultValue(csProductCode, DM::E_UNSUPPORTED_OK);
-      if (!WithholdsPersonalSavedPrint(csProductCode)) vTypes.emplace_back(DM::VAL_PERSONAL_SAVED_PRINT);
+      if (!WithholdsPersonalSavedPrint(csProductCode)) vTypes.emplace_back(DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT);
     }
   }
   if (Supported(SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL))) {
     std::vector<ValueId> vHolds;
     roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL), vHolds);
-    if (ContainsJobTypeValue(vHolds, DM::VAL_PERSONAL_RELEASE))
-      vTypes.emplace_back(DM::VAL_PERSONAL_PRINT);
-    else if (ContainsJobTypeValue(vHolds, DM::VAL_INDEFINITE))
-      vTypes.emplace_back(DM::VAL_HOLD_JOB);
+    if (ContainsJobTypeValue(vHolds, DM::VAL_JOB_HOLD_UNTIL_PERSONAL_RELEASE))
+      vTypes.emplace_back(DM::VAL_JOB_TYPE_PERSONAL_PRINT);
+    else if (ContainsJobTypeValue(vHolds, DM::VAL_JOB_HOLD_UNTIL_INDEFINITE))
+      vTypes.emplace_back(DM::VAL_JOB_TYPE_HOLD_JOB);
   }
   if (Supported(SettingIdentifier(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS)))
-    vTypes.emplace_back(DM::VAL_PRINT_WITH);
-  if (Supported(SettingIdentifier(DM::FEAT_FORM_SAVE))) vTypes.emplace_back(DM::VAL_CREATE_BACKGROUND_FORM);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE), vTypes, false);
+    vTypes.emplace_back(DM::VAL_JOB_TYPE_PRINT_WITH);
+  if (Supported(SettingIdentifier(DM::FEAT_FORM_SAVE))) vTypes.emplace_back(DM::VAL_JOB_TYPE_CREATE_BACKGROUND_FORM);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_JOB_TYPE), vTypes, false);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-      .GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE))
-      .SetValue(ValueId(DM::VAL_NORMAL_PRINT), true, false);
+      .GetOptionFeature(FeatureId(DM::FEAT_JOB_TYPE))
+      .SetValue(ValueId(DM::VAL_JOB_TYPE_NORMAL_PRINT), true, false);
 }
 
 void JobTypeHandler::AddCompanionFeatures(ICapabilitiesIntegrator& roCapabilities) {
@@ -175,16 +175,16 @@ void JobTypeHandler::AddCompanionFeatures(ICapabilitiesIntegrator& roCapabilitie
       roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
                                                    DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER),
                                  true, true);
-  if (fSecureSavedJob) oCompanions.AddFeature(DM::FEAT_KVND_SECURE_SAVED_JOB);
+  if (fSecureSavedJob) oCompanions.AddFeature(DM::FEAT_SECURE_SAVED_JOB);
   if (roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_JOB_PASSWORD), true, true)) {
-    oCompanions.AddFeature(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE);
-    oCompanions.AddFeature(DM::FEAT_KVND_JOB_PASSWORD_BACKUP);
+    oCompanions.AddFeature(DM::FEAT_JOB_PASSWORD_OVERRIDE);
+    oCompanions.AddFeature(DM::FEAT_JOB_PASSWORD_BACKUP);
   }
   if (oCompanions.GetNumberOfFeatures() == 0) return;
   roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oCompanions, true);
   if (fSecureSavedJob)
     m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_SECURE_SAVED_JOB))
+        .GetBooleanFeature(FeatureId(DM::FEAT_SECURE_SAVED_JOB))
         .SetValue(true);
 }
 
@@ -226,13 +226,13 @@ void JobTypeHandler::RegisterForUpgradeChanges(DM::SettingsEnum eInstance) {
         u"Asked to register for default settings upgrade changes, but already registered. Is this right?");
   const SettingsInstanceId koInstance(eInstance);
   const SettingIdentifier kaFields[] = {
-      SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_HOUR),
-      SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_MINUTE),
-      SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_AM_PM),
-      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_SEND),
-      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_HOUR),
-      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_MINUTE),
-      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_AM_PM)};
+      SettingIdentifier(DM::FEAT_DELAY_PRINT_HOUR),
+      SettingIdentifier(DM::FEAT_DELAY_PRINT_MINUTE),
+      SettingIdentifier(DM::FEAT_DELAY_PRINT_AM_PM),
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_SEND),
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_DELAY_HOUR),
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_DELAY_MINUTE),
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_DELAY_AM_PM)};
   for (const SettingIdentifier& kroField : kaFields)
     m_poDataModelObserverInterfaces->RegisterUpgradeObserver(*this, koInstance, kroField,
                                                              DM::OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -247,7 +247,7 @@ void JobTypeValueRegistrations(DataModelObserverInterfaces& roInterfaces, IObser
   const SettingsInstanceId koInstance(eInstance);
   const FeatureChangeId koChange(DM::FEAT_CHANGE_VALUE_CHANGED);
   const SettingIdentifier kaSettings[] = {JobHoldTime(), FaxHoldTime(),
-                                          SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)};
+                                          SettingIdentifier(DM::FEAT_JOB_TYPE)};
   for (const SettingIdentifier& kroSetting : kaSettings) {
     if (fRegister)
       roInterfaces.RegisterObserver(roObserver, koInstance, kroSetting, koChange,
@@ -319,7 +319,7 @@ void JobTypeHandler::ProcessNotification(const INotification& kroNotification, u
              SettingsInstanceId::GetDebugDisplayString(keInstance).GetLpcwstr());
     bool* pafChanges = kfCurrent ? afCurrent : afDefault;
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    const DM::tagFeatureEnum keLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
+    const DM::tagFeatureEnum keLast = kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
     switch (static_cast<int32_t>(keLast)) {
       case DM::FEAT_JOB_HOLD_UNTIL_TIME:
         if (kroSetting == JobHoldTime()) {
@@ -334,18 +334,18 @@ void JobTypeHandler::ProcessNotification(const INotification& kroNotification, u
           pafChanges[FAX_TIME] = true;
         }
         break;
-      case DM::FEAT_KVND_DELAY_PRINT_HOUR:
-      case DM::FEAT_KVND_DELAY_PRINT_MINUTE:
-      case DM::FEAT_KVND_DELAY_PRINT_AM_PM:
+      case DM::FEAT_DELAY_PRINT_HOUR:
+      case DM::FEAT_DELAY_PRINT_MINUTE:
+      case DM::FEAT_DELAY_PRINT_AM_PM:
         pafChanges[JOB_FIELDS] = true;
         break;
-      case DM::FEAT_KVND_ZEVOZE_SEND:
-      case DM::FEAT_KVND_ZEVOZE_DELAY_HOUR:
-      case DM::FEAT_KVND_ZEVOZE_DELAY_MINUTE:
-      case DM::FEAT_KVND_ZEVOZE_DELAY_AM_PM:
+      case DM::FEAT_ZEVOZE_SEND:
+      case DM::FEAT_ZEVOZE_DELAY_HOUR:
+      case DM::FEAT_ZEVOZE_DELAY_MINUTE:
+      case DM::FEAT_ZEVOZE_DELAY_AM_PM:
         pafChanges[FAX_FIELDS] = true;
         break;
-      case DM::FEAT_KVND_JOB_TYPE:
+      case DM::FEAT_JOB_TYPE:
         if (keInstance == DM::SETTINGS_DEFAULT) fJobTypeDefaultChanged = true;
         break;
       default:
@@ -413,14 +413,14 @@ void JobTypeHandler::SetHoldTimeFromDelayFields(const ListOfFeaturesRef& kroRoot
                                                 bool fFax) {
   UnregisterForValueChanges(eInstance);
   const SettingIdentifier koHour =
-      fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_HOUR)
-           : SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_HOUR);
+      fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_DELAY_HOUR)
+           : SettingIdentifier(DM::FEAT_DELAY_PRINT_HOUR);
   const SettingIdentifier koMinute =
-      fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_MINUTE)
-           : SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_MINUTE);
+      fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_DELAY_MINUTE)
+           : SettingIdentifier(DM::FEAT_DELAY_PRINT_MINUTE);
   const SettingIdentifier koAmPm =
-      fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_AM_PM)
-           : SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_AM_PM);
+      fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_DELAY_AM_PM)
+           : SettingIdentifier(DM::FEAT_DELAY_PRINT_AM_PM);
   // The reads are not checked: an unreadable field counts as empty.
   CXString csHour, csMinute;
   ValueId oAmPm(DM::VAL_UNSPECIFIED);
@@ -436,13 +436,13 @@ void JobTypeHandler::SetHoldTimeFromDelayFields(const ListOfFeaturesRef& kroRoot
   bool fApplies = false;
   if (fFax) {
     fApplies = ReadInstanceOption(kroRoot.GetOptionFeatureFromContext(
-                                      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_SEND)),
+                                      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_SEND)),
                                   eInstance, oMode) &&
                oMode.GetValueEnum() == DM::VAL_ZEVOZE_SEND_AT;
   } else {
     fApplies =
-        !ReadInstanceOption(kroRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE)), eInstance, oMode) ||
-        oMode.GetValueEnum() == DM::VAL_DELAYED_PRINT;
+        !ReadInstanceOption(kroRoot.GetOptionFeature(FeatureId(DM::FEAT_JOB_TYPE)), eInstance, oMode) ||
+        oMode.GetValueEnum() == DM::VAL_JOB_TYPE_DELAYED_PRINT;
   }
   if (!fApplies && oTime.IsSpecified()) oTime.SetIsSpecified(false, false);
   RegisterForValueChanges(eInstance);
@@ -451,16 +451,16 @@ void JobTypeHandler::SetHoldTimeFromDelayFields(const ListOfFeaturesRef& kroRoot
 void JobTypeHandler::ReplaceNoneDefaultJobType() {
   DataModelFeatureServices* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poServices == nullptr || m_pSourceDataIntegratorInterfaces == nullptr) return;
-  const OptionFeatureRef koJobType = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE));
-  if (koJobType.GetDefaultValue().GetValueEnum() != DM::VAL_NONE_7904) return;
+  const OptionFeatureRef koJobType = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_JOB_TYPE));
+  if (koJobType.GetDefaultValue().GetValueEnum() != DM::VAL_JOB_TYPE_NONE) return;
   const OdqUniquePtr<const OptionCapability> kapoTypes = koJobType.GetOptionCapabilities();
   for (int i = 0; i < kapoTypes->GetNumberOfValues(); ++i) {
     const OptionWithState& kroType = kapoTypes->GetOptionWithState(static_cast<unsigned int>(i));
-    if (kroType.GetValueId().GetValueEnum() == DM::VAL_NONE_7904 ||
+    if (kroType.GetValueId().GetValueEnum() == DM::VAL_JOB_TYPE_NONE ||
         kroType.GetInterpretedState().IsDisabled())
       continue;
     m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-        .GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE))
+        .GetOptionFeature(FeatureId(DM::FEAT_JOB_TYPE))
         .SetValue(kroType.GetValueId(), true, false);
     return;
   }

@@ -51,14 +51,14 @@ void JtkfCapabilitiesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces
 void JtkfCapabilitiesHandler::AddSupport(std::initializer_list<DM::tagFeatureEnum> kaJobTicketFeatures,
                                          std::initializer_list<DM::tagFeatureEnum> kaMediaColFeatures) {
   m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
-      SettingIdentifier(), FeatureIdList(DM::FEAT_KVND_PRINT_JTKF), true);
+      SettingIdentifier(), FeatureIdList(DM::FEAT_PRINT_Jtkf), true);
   if (kaJobTicketFeatures.size() != 0) {
     m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF), FeatureIdList(kaJobTicketFeatures), true);
+        SettingIdentifier(DM::FEAT_PRINT_Jtkf), FeatureIdList(kaJobTicketFeatures), true);
   }
   if (kaMediaColFeatures.size() != 0) {
     m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINT_JTKF), FeatureIdList(kaMediaColFeatures),
+        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_PRINT_Jtkf), FeatureIdList(kaMediaColFeatures),
         true);
   }
 }
@@ -66,26 +66,26 @@ void JtkfCapabilitiesHandler::AddSupport(std::initializer_list<DM::tagFeatureEnu
 void JtkfCapabilitiesHandler::AddSupportForPrintJtkfAllFeatures() { AddSupport({}, {}); }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintVtkqInsertAndExceptionFeatures() {
-  AddSupport({DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES}, {});
+  AddSupport({DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_EXCEPTION}, {});
 }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintVtkqSpecialPagesFeatures() {
-  AddSupport({DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES}, {});
+  AddSupport({DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_EXCEPTION}, {});
 }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintVtkqSpecialPagesAndJobOrderCountFeatures() {
-  AddSupport({DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES,
+  AddSupport({DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_EXCEPTION,
               DM::FEAT_MEDIA_COL},
              {DM::FEAT_MEDIA_ORDER_COUNT});
 }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintVtkqInsertExceptionAndJobOrderCountFeatures() {
-  AddSupport({DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES, DM::FEAT_MEDIA_COL},
+  AddSupport({DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_EXCEPTION, DM::FEAT_MEDIA_COL},
              {DM::FEAT_MEDIA_ORDER_COUNT});
 }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintVtkqSpecialPagesAndAccount() {
-  AddSupport({DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES,
+  AddSupport({DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_EXCEPTION,
               DM::FEAT_HOLD_FOR_AUTHENTICATION, DM::FEAT_JOB_ORIGINATING_USER_DOMAIN,
               DM::FEAT_JOB_ORIGINATING_USER_NAME, DM::FEAT_REQUESTING_USER_NAME},
              {});

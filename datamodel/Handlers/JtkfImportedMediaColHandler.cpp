@@ -69,7 +69,7 @@ void JtkfImportedMediaColHandler::ProcessNotification(const INotification& kroNo
           const SettingIdentifier& kroMedia = kro.GetSettingIdWithContext();
           if (!poServices->GetOptionFeature(kroMedia).IsSpecified()) return true;
           const SettingIdentifier koContext = kroMedia.GetContextCopy();
-          poServices->GetBooleanFeature(SettingIdentifier(koContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+          poServices->GetBooleanFeature(SettingIdentifier(koContext, DM::FEAT_USE_MEDIA_BY_NAME))
               .SetValue(true);
           poServices->GetFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_COL))
               ->SetIsSpecified(false, false);

@@ -83,12 +83,12 @@ void Lumora9340DefaultGlinterModelHandler::SetDefaultGlinterModule(const ListOfF
   DM::tagValueEnum eModule = DM::VAL_UNSPECIFIED;
   bool fHighCapacityTrays = false;
   if (csModel.compare(u"Ordan Lumora 9340X") == 0) {
-    eModule = DM::VAL_X;
+    eModule = DM::VAL_INSTALLABLE_GLINTER_MODULE_ACTUAL_X;
   } else if (csModel.compare(u"Ordan Lumora 9340XF") == 0) {
-    eModule = DM::VAL_XF;
+    eModule = DM::VAL_INSTALLABLE_GLINTER_MODULE_ACTUAL_XF;
     fHighCapacityTrays = true;
   } else if (csModel.compare(u"VANTREL C480 series") == 0) {
-    eModule = DM::VAL_C480_SERIES;
+    eModule = DM::VAL_INSTALLABLE_GLINTER_MODULE_ACTUAL_C480_SERIES;
     fHighCapacityTrays = true;
   } else {
     return;
@@ -98,6 +98,6 @@ void Lumora9340DefaultGlinterModelHandler::SetDefaultGlinterModule(const ListOfF
     kroDefaults
         .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                                        DM::FEAT_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL))
-        .SetValue(ValueId(DM::VAL_5_TRAYS_HIGH_CAPACITY), true, false);
+        .SetValue(ValueId(DM::VAL_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL_5_TRAYS_HIGH_CAPACITY), true, false);
   }
 }

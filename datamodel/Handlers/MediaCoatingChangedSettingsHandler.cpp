@@ -28,8 +28,8 @@ namespace DM = DataModelIds;
 namespace {
 
 // The registrations, in their order; the front coating's is the one withdrawn.
-constexpr DM::tagFeatureEnum kaCoatingMembers[] = {DM::FEAT_KVND_MEDIA_SIDES_COATED,
-                                                   DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_MEDIA_FRONT_COATING,
+constexpr DM::tagFeatureEnum kaCoatingMembers[] = {DM::FEAT_MEDIA_SIDES_COATED,
+                                                   DM::FEAT_MEDIA_COATING, DM::FEAT_MEDIA_FRONT_COATING,
                                                    DM::FEAT_MEDIA_BACK_COATING};
 
 SettingIdentifier AnyMediaColCoatingMember(DM::tagFeatureEnum eMember) {
@@ -46,12 +46,12 @@ bool OffersGlossyCardstock(const OptionCapability* kpoMediaTypes) {
   for (int i = 0; i < kpoMediaTypes->GetNumberOfValues(); ++i) {
     switch (static_cast<int32_t>(
         kpoMediaTypes->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum())) {
-      case DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856:
-      case DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857:
-      case DM::VAL_CARDSTOCK_GLOSSY_6820:
-      case DM::VAL_CARDSTOCK_GLOSSY_RELOADED_6859:
-      case DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860:
-      case DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861:
+      case DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY:
+      case DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED:
+      case DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY:
+      case DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY_RELOADED:
+      case DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY:
+      case DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED:
         return true;
       default:
         break;
@@ -140,8 +140,8 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
   };
   while (!rsetChanged.empty()) {
     const SettingIdentifier koTaken = *rsetChanged.begin();
-    const SettingIdentifier koD = MediaSyncVocabulary::Sibling(koTaken, DM::FEAT_KVND_MEDIA_SIDES_COATED);
-    const SettingIdentifier koC = MediaSyncVocabulary::Sibling(koTaken, DM::FEAT_KVND_MEDIA_COATING);
+    const SettingIdentifier koD = MediaSyncVocabulary::Sibling(koTaken, DM::FEAT_MEDIA_SIDES_COATED);
+    const SettingIdentifier koC = MediaSyncVocabulary::Sibling(koTaken, DM::FEAT_MEDIA_COATING);
     const SettingIdentifier koF = MediaSyncVocabulary::Sibling(koTaken, DM::FEAT_MEDIA_FRONT_COATING);
     const SettingIdentifier koB = MediaSyncVocabulary::Sibling(koTaken, DM::FEAT_MEDIA_BACK_COATING);
     const bool fChangedD = rsetChanged.count(koD) != 0;
@@ -162,20 +162,20 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
       std::vector<ValueId> vOffered;
       if (fSynchronize && !kfByProduct && pCapabilitiesIntegrator != nullptr)
         pCapabilitiesIntegrator->GetSupportedValues(
-            SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING), vOffered);
+            SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COATING), vOffered);
       if (fSynchronize && (kfByProduct || !vOffered.empty())) {
         CXString csProductCode;
-        roServices.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+        roServices.GetStringFeature(SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID))
             .GetValue(csProductCode, DM::E_ASSERT_IF_UNSUPPORTED);
         const auto offers = [&vOffered](DM::tagValueEnum e) {
           return std::find(vOffered.begin(), vOffered.end(), ValueId(e)) != vOffered.end();
         };
         if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::COATING_DEFAULT_TREATED, csProductCode))
-          eCoating = DM::VAL_TREATED;
-        else if (kfByProduct || offers(DM::VAL_GLOSSY))
-          eCoating = DM::VAL_GLOSSY;
-        else if (offers(DM::VAL_TREATED))
-          eCoating = DM::VAL_TREATED;
+          eCoating = DM::VAL_MEDIA_FRONT_COATING_TREATED;
+        else if (kfByProduct || offers(DM::VAL_MEDIA_FRONT_COATING_GLOSSY))
+          eCoating = DM::VAL_MEDIA_FRONT_COATING_GLOSSY;
+        else if (offers(DM::VAL_MEDIA_FRONT_COATING_TREATED))
+          eCoating = DM::VAL_MEDIA_FRONT_COATING_TREATED;
         kfnWriteCoating(oC, eCoating);
       }
     }
@@ -187,15 +187,15 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
             MarkCoatingUnspecified(oF);
             MarkCoatingUnspecified(oB);
             break;
-          case DM::VAL_UNCOATED:
-            kfnWriteCoating(oF, DM::VAL_NONE_6930);
-            kfnWriteCoating(oB, DM::VAL_NONE_6930);
+          case DM::VAL_MEDIA_SIDES_COATED_UNCOATED:
+            kfnWriteCoating(oF, DM::VAL_MEDIA_FRONT_COATING_NONE);
+            kfnWriteCoating(oB, DM::VAL_MEDIA_FRONT_COATING_NONE);
             break;
-          case DM::VAL_ONE_SIDED_6981:
+          case DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED:
             kfnWriteCoating(oF, eCoating);
-            kfnWriteCoating(oB, DM::VAL_NONE_6930);
+            kfnWriteCoating(oB, DM::VAL_MEDIA_FRONT_COATING_NONE);
             break;
-          case DM::VAL_TWO_SIDED:
+          case DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED:
             kfnWriteCoating(oF, eCoating);
             kfnWriteCoating(oB, eCoating);
             break;
@@ -205,17 +205,17 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
         }
       } else if (fChangedC) {
         const DM::tagValueEnum eSides = oD.GetValue().GetValueEnum();
-        if (eSides == DM::VAL_ONE_SIDED_6981 || eSides == DM::VAL_TWO_SIDED) kfnWriteCoating(oF, eCoating);
-        if (eSides == DM::VAL_TWO_SIDED) kfnWriteCoating(oB, eCoating);
+        if (eSides == DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED || eSides == DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED) kfnWriteCoating(oF, eCoating);
+        if (eSides == DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED) kfnWriteCoating(oB, eCoating);
       } else if (fChangedF || fChangedB) {
         const DM::tagValueEnum eFront = oF.GetValue().GetValueEnum();
         if (eFront == DM::VAL_UNSPECIFIED) {
           MarkCoatingUnspecified(oD);
-        } else if (eFront == DM::VAL_NONE_6930) {
-          kfnWriteCoating(oD, DM::VAL_UNCOATED);
+        } else if (eFront == DM::VAL_MEDIA_FRONT_COATING_NONE) {
+          kfnWriteCoating(oD, DM::VAL_MEDIA_SIDES_COATED_UNCOATED);
         } else {
-          kfnWriteCoating(oD, oB.GetValue().GetValueEnum() == DM::VAL_NONE_6930 ? DM::VAL_ONE_SIDED_6981
-                                                                                : DM::VAL_TWO_SIDED);
+          kfnWriteCoating(oD, oB.GetValue().GetValueEnum() == DM::VAL_MEDIA_FRONT_COATING_NONE ? DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED
+                                                                                : DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED);
           kfnWriteCoating(oC, eFront);
         }
       }

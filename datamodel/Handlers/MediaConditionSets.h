@@ -39,7 +39,7 @@ void AddUnspecifiedAndMixedSizes(const ConditionT& kroCondition, ValSet& roValue
   if ((keComparison == DataModelIds::EQUAL_TO && keTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED) ||
       (keComparison == DataModelIds::NOT_EQUAL_TO && keTreatment == ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED)) {
     roValues.Add(ValueId(DataModelIds::VAL_UNSPECIFIED));
-    roValues.Add(ValueId(DataModelIds::VAL_MIXED_SIZES));
+    roValues.Add(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES));
   }
 }
 
@@ -82,7 +82,7 @@ void AddSupportedSizes(ICapabilitiesIntegrator* pCapabilitiesIntegrator, const S
   pCapabilitiesIntegrator->GetSupportedValues(kroOption, vSupported);
   for (const ValueId& kroValue : vSupported) {
     const DataModelIds::tagValueEnum keValue = kroValue.GetValueEnum();
-    if (keValue == DataModelIds::VAL_UNSPECIFIED || keValue == DataModelIds::VAL_MIXED_SIZES) continue;
+    if (keValue == DataModelIds::VAL_UNSPECIFIED || keValue == DataModelIds::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES) continue;
     PageSize oPageSize;
     if (!GetPageSizeOf(kroValue, oPageSize)) return;
     if (IsInside(oPageSize)) roValues.Add(oPageSize.GetValueId());
@@ -94,7 +94,7 @@ void AddSupportedSizes(ICapabilitiesIntegrator* pCapabilitiesIntegrator, const S
 inline void RegisterForSupportedSizes(DataModelObserverInterfaces& roInterfaces, IObserver& roHandler) {
   roInterfaces.RegisterObserver(roHandler, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES),
                                 SettingIdentifier(DataModelIds::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL,
-                                                  DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                                  DataModelIds::FEAT_MEDIA_SIZE_OPTION),
                                 FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED),
                                 DataModelIds::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
 }

@@ -48,13 +48,13 @@ std::vector<SettingIdentifier> MediaHandlerValueRegistrations() {
   return {SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL),
           SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA),
           AnyMediaColMember(DM::FEAT_MEDIA_KEY),
-          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_USE_MEDIA_BY_NAME),
-          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
-          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_FIT_FORCE_TO_PAGE),
+          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_USE_MEDIA_BY_NAME),
+          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME),
+          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_FIT_FORCE_TO_PAGE),
           AnyMediaColMember(DM::FEAT_MEDIA_SIZE),
           SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION),
           SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION),
-          AnyMediaColMember(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+          AnyMediaColMember(DM::FEAT_MEDIA_SIZE_OPTION),
           AnyMediaColMember(DM::FEAT_MEDIA_COLOR),
           AnyMediaColMember(DM::FEAT_MEDIA_TYPE),
           AnyMediaColMember(DM::FEAT_MEDIA_ORDER_COUNT),
@@ -63,32 +63,32 @@ std::vector<SettingIdentifier> MediaHandlerValueRegistrations() {
           AnyMediaColMember(DM::FEAT_MEDIA_PRE_PRINTED),
           AnyMediaColMember(DM::FEAT_MEDIA_RECYCLED),
           AnyMediaColMember(DM::FEAT_MEDIA_TOOTH),
-          AnyMediaColMember(DM::FEAT_KVND_MEDIA_SIDES_COATED),
-          AnyMediaColMember(DM::FEAT_KVND_MEDIA_COATING),
+          AnyMediaColMember(DM::FEAT_MEDIA_SIDES_COATED),
+          AnyMediaColMember(DM::FEAT_MEDIA_COATING),
           AnyMediaColMember(DM::FEAT_MEDIA_FRONT_COATING),
           AnyMediaColMember(DM::FEAT_MEDIA_BACK_COATING)};
 }
 
 // Media types that tell, when the printer offers one, that an attribute follows the media type.
-constexpr DM::tagValueEnum kaWeightMediaTypes[] = {DM::VAL_CARDSTOCK_LIGHTWEIGHT_6814,
-                                                   DM::VAL_STATIONERY_HEAVYWEIGHT_6807,
-                                                   DM::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863,
-                                                   DM::VAL_CARDSTOCK_6822,
-                                                   DM::VAL_CARDSTOCK_RELOADED_6851,
-                                                   DM::VAL_CARDSTOCK_HEAVYWEIGHT_6878,
-                                                   DM::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853,
-                                                   DM::VAL_LABELS_HEAVYWEIGHT_6854,
-                                                   DM::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855,
-                                                   DM::VAL_CARDSTOCK_GLOSSY_6820,
-                                                   DM::VAL_CARDSTOCK_GLOSSY_RELOADED_6859,
-                                                   DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860,
-                                                   DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861};
-constexpr DM::tagValueEnum kaCoatingMediaTypes[] = {DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856,
-                                                    DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857,
-                                                    DM::VAL_CARDSTOCK_GLOSSY_6820,
-                                                    DM::VAL_CARDSTOCK_GLOSSY_RELOADED_6859,
-                                                    DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860,
-                                                    DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861};
+constexpr DM::tagValueEnum kaWeightMediaTypes[] = {DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT,
+                                                   DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT,
+                                                   DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_RELOADED,
+                                                   DM::VAL_MEDIA_TYPE_CARDSTOCK,
+                                                   DM::VAL_MEDIA_TYPE_CARDSTOCK_RELOADED,
+                                                   DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT,
+                                                   DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_RELOADED,
+                                                   DM::VAL_MEDIA_TYPE_LABELS_HEAVYWEIGHT,
+                                                   DM::VAL_MEDIA_TYPE_LABELS_EXTRA_HEAVYWEIGHT,
+                                                   DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY,
+                                                   DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY_RELOADED,
+                                                   DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY,
+                                                   DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED};
+constexpr DM::tagValueEnum kaCoatingMediaTypes[] = {DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY,
+                                                    DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED,
+                                                    DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY,
+                                                    DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY_RELOADED,
+                                                    DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY,
+                                                    DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED};
 
 template <size_t N>
 bool OffersAnyOf(const OptionCapability& kroMediaTypes, const DM::tagValueEnum (&kaTypes)[N]) {
@@ -129,7 +129,7 @@ void MediaHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterf
   const FeatureChangeId koSupportedChanged(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
   const unsigned int kuiFeaturesSync = DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC;
   for (const DM::tagFeatureEnum eFeature :
-       {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE})
+       {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE})
     roObserverInterfaces.RegisterObserver(roObserver, koCapabilities,
                                           SettingIdentifier(DM::FEAT_ANY, eFeature), koSupportedChanged,
                                           kuiFeaturesSync);
@@ -138,7 +138,7 @@ void MediaHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterf
                                         kuiFeaturesSync);
   roObserverInterfaces.RegisterObserver(
       roObserver, koCapabilities,
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
       FeatureChangeId(DM::FEAT_CHANGE_REQUIRED_CHANGED), kuiFeaturesSync);
   roObserverInterfaces.RegisterObserver(
       roObserver, koCapabilities, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
@@ -166,82 +166,82 @@ void MediaHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegra
   for (const PageSizeDictionaryEntry* kpEntry :
        pPageSizeDictionary->GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM))
     vSizes.push_back(kpEntry->GetValueId());
-  vSizes.emplace_back(DM::VAL_MIXED_SIZES);
+  vSizes.emplace_back(DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES);
 
   ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
-  const SettingIdentifier koApplicationMediaCol(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL);
-  const SettingIdentifier koEffectiveMediaCol(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+  const SettingIdentifier koApplicationMediaCol(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koEffectiveMediaCol(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
                                       vSizes, true);
-  roCapabilities.ChangeAssociatedDisplayString(ValueId(DM::VAL_MIXED_SIZES),
+  roCapabilities.ChangeAssociatedDisplayString(ValueId(DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES),
                                                TextResourceLoader::LoadStringW(2976));
   roCapabilities.AddListOfFeaturesSupportedCapability(
       SettingIdentifier(),
-      MediaFeatureList({DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
-                        DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME,
-                        DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_KVND_LAST_UI_APP_MEDIA_SIZE_OPTION,
-                        DM::FEAT_KVND_HONOR_OUTPUT_SIZE, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_ANCHOR_POINT}),
+      MediaFeatureList({DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH,
+                        DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS, DM::FEAT_MEDIA_SIZE_CUSTOM_NAME,
+                        DM::FEAT_APPLICATION_COL, DM::FEAT_LAST_UI_APP_MEDIA_SIZE_OPTION,
+                        DM::FEAT_HONOR_OUTPUT_SIZE, DM::FEAT_MEDIA_COL, DM::FEAT_ANCHOR_POINT}),
       true);
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      SettingIdentifier(DM::FEAT_MEDIA_COL), MediaFeatureList({DM::FEAT_KVND_MEDIA_SIZE_UNITS}), true);
+      SettingIdentifier(DM::FEAT_MEDIA_COL), MediaFeatureList({DM::FEAT_MEDIA_SIZE_UNITS}), true);
   roCapabilities.AddListOfFeaturesSupportedCapability(
       koApplicationMediaCol,
       MediaFeatureList(
-          {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS}),
+          {DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE_UNITS}),
       false);
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+      SettingIdentifier(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
       MediaFeatureList({DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION}), false);
-  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL),
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_APPLICATION_COL),
                                                       MediaFeatureList({DM::FEAT_MEDIA_COL}), false);
   roCapabilities.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-      koApplicationMediaCol, MediaFeatureList({DM::FEAT_KVND_MEDIA_SIZE_OPTION}), false);
+      koApplicationMediaCol, MediaFeatureList({DM::FEAT_MEDIA_SIZE_OPTION}), false);
   roCapabilities.AddListOfFeaturesRequiredCapability(
       koApplicationMediaCol,
-      MediaFeatureList({DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS}), false);
+      MediaFeatureList({DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE_UNITS}), false);
   roCapabilities.AddListOfFeaturesRequiredCapability(
       koEffectiveMediaCol,
-      MediaFeatureList({DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS}), true);
+      MediaFeatureList({DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE_UNITS}), true);
   // On the top-level media-col, not the top level, although the anchor is a top-level feature.
   roCapabilities.AddRequiredFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
-                                              FeatureId(DM::FEAT_KVND_ANCHOR_POINT), true);
-  const std::vector<ValueId> kvUnits{ValueId(DM::VAL_DRV_UNITS_INCHES),
-                                     ValueId(DM::VAL_DRV_UNITS_MILLIMETERS)};
-  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS), kvUnits,
+                                              FeatureId(DM::FEAT_ANCHOR_POINT), true);
+  const std::vector<ValueId> kvUnits{ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES),
+                                     ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS)};
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS), kvUnits,
                                       true);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS),
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS),
                                       kvUnits, true);
   roCapabilities.AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_ANCHOR_POINT),
-      {ValueId(DM::VAL_DRV_ANCHOR_POINT_TOP_LEFT), ValueId(DM::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT),
-       ValueId(DM::VAL_DRV_ANCHOR_POINT_TOP_RIGHT), ValueId(DM::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT),
-       ValueId(DM::VAL_DRV_ANCHOR_POINT_CENTER), ValueId(DM::VAL_DRV_ANCHOR_POINT_TOP),
-       ValueId(DM::VAL_DRV_ANCHOR_POINT_LEFT), ValueId(DM::VAL_DRV_ANCHOR_POINT_RIGHT),
-       ValueId(DM::VAL_DRV_ANCHOR_POINT_BOTTOM)},
+      SettingIdentifier(DM::FEAT_ANCHOR_POINT),
+      {ValueId(DM::VAL_ANCHOR_POINT_TOP_LEFT), ValueId(DM::VAL_ANCHOR_POINT_BOTTOM_LEFT),
+       ValueId(DM::VAL_ANCHOR_POINT_TOP_RIGHT), ValueId(DM::VAL_ANCHOR_POINT_BOTTOM_RIGHT),
+       ValueId(DM::VAL_ANCHOR_POINT_CENTER), ValueId(DM::VAL_ANCHOR_POINT_TOP),
+       ValueId(DM::VAL_ANCHOR_POINT_LEFT), ValueId(DM::VAL_ANCHOR_POINT_RIGHT),
+       ValueId(DM::VAL_ANCHOR_POINT_BOTTOM)},
       true);
   roCapabilities.AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
-      {ValueId(DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE), ValueId(DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE)}, true);
-  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME), 1, 31);
+      SettingIdentifier(DM::FEAT_HONOR_OUTPUT_SIZE),
+      {ValueId(DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE), ValueId(DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE)}, true);
+  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_NAME), 1, 31);
   const Dimension koOneInch(1.0, Dimension::UNITS_INCHES);
   const Dimension koThousandInches(1000.0, Dimension::UNITS_INCHES);
-  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH),
+  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH),
                                              koOneInch, koThousandInches);
-  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH),
+  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH),
                                              koOneInch, koThousandInches);
 
   // The region's paper as the default of every size the handler keeps.
   const PageSizeDictionaryEntry& kroPaper = pPageSizeDictionary->GetPageSizeEntryRef(
-      ValueId(OperatingSystem().UseEnglishPaperSizes() ? DM::VAL_NA_LETTER_6430 : DM::VAL_ISO_A4_6436));
+      ValueId(OperatingSystem().UseEnglishPaperSizes() ? DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER : DM::VAL_MEDIA_SIZE_OPTION_ISO_A4));
   const ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
-  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE))
-      .SetValue(ValueId(DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE), true, false);
-  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_ANCHOR_POINT))
-      .SetValue(ValueId(DM::VAL_DRV_ANCHOR_POINT_CENTER), true, false);
-  for (const DM::tagFeatureEnum eCollection : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL}) {
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_HONOR_OUTPUT_SIZE))
+      .SetValue(ValueId(DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE), true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_ANCHOR_POINT))
+      .SetValue(ValueId(DM::VAL_ANCHOR_POINT_CENTER), true, false);
+  for (const DM::tagFeatureEnum eCollection : {DM::FEAT_EFFECTIVE_COL, DM::FEAT_APPLICATION_COL}) {
     oDefaults
         .GetOptionFeatureFromContext(
-            SettingIdentifier(eCollection, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+            SettingIdentifier(eCollection, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION))
         .SetValue(kroPaper.GetValueId(), true, false);
     oDefaults
         .GetDimensionFeatureFromContext(
@@ -254,7 +254,7 @@ void MediaHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegra
   }
   const ListOfFeaturesRef oSupplemental = roIntegratorInterfaces.GetSupplementalDefaultSettings();
   oSupplemental
-      .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+      .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION))
       .SetValue(kroPaper.GetValueId(), true, false);
   oSupplemental
       .GetDimensionFeatureFromContext(
@@ -279,7 +279,7 @@ void MediaHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces
       SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL),
       kuiPriority);
   roObserverInterfaces.RegisterObserver(roObserver, koCurrent,
-                                        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS),
+                                        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS),
                                         koValueChanged, kuiPriority);
 }
 
@@ -309,13 +309,13 @@ void MediaHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
       m_bWeightDependsOnMediaType = true;
     else
       Withdraw(DM::FEAT_MEDIA_WEIGHT_METRIC);
-    if (apoMediaTypes->ValueIsSupported(ValueId(DM::VAL_STATIONERY_PRE_PUNCHED_6833)))
+    if (apoMediaTypes->ValueIsSupported(ValueId(DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED)))
       m_bHoleCountDependsOnMediaType = true;
     else
       Withdraw(DM::FEAT_MEDIA_HOLE_COUNT);
     m_bPrePrintedDependsOnMediaType = true;
     m_bRecycledDependsOnMediaType = true;
-    if (apoMediaTypes->ValueIsSupported(ValueId(DM::VAL_STATIONERY_ROUGH_SURFACE_6864)))
+    if (apoMediaTypes->ValueIsSupported(ValueId(DM::VAL_MEDIA_TYPE_STATIONERY_ROUGH_SURFACE)))
       m_bToothDependsOnMediaType = true;
     else
       Withdraw(DM::FEAT_MEDIA_TOOTH);
@@ -326,7 +326,7 @@ void MediaHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   }
   // The observers of the output size see its value once the start-up releases notifications.
   m_pFeatureChangeObserverManager->AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                                   SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
+                                                   SettingIdentifier(DM::FEAT_HONOR_OUTPUT_SIZE),
                                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
 }
 
@@ -368,8 +368,8 @@ void MediaHandler::ProcessNotification(const INotification& kroNotification, uns
       const SettingIdentifier& kroSetting = poNotification->GetSettingIdWithContext();
       if (kroSetting.Contains(FeatureId(DM::FEAT_MEDIA_COL_DATABASE))) continue;
       const DM::tagFeatureEnum eLeaf = kroSetting.GetLeafFeatureEnum();
-      if (kroSetting.Contains(FeatureId(DM::FEAT_KVND_EFFECTIVE_COL)) && eLeaf != DM::FEAT_MEDIA_SIZE &&
-          eLeaf != DM::FEAT_KVND_MEDIA_SIZE_OPTION && eLeaf != DM::FEAT_X_DIMENSION &&
+      if (kroSetting.Contains(FeatureId(DM::FEAT_EFFECTIVE_COL)) && eLeaf != DM::FEAT_MEDIA_SIZE &&
+          eLeaf != DM::FEAT_MEDIA_SIZE_OPTION && eLeaf != DM::FEAT_X_DIMENSION &&
           eLeaf != DM::FEAT_Y_DIMENSION && eLeaf != DM::FEAT_MEDIA_TYPE && eLeaf != DM::FEAT_MEDIA_COL)
         continue;
       if (eLeaf == DM::FEAT_X_DIMENSION || eLeaf == DM::FEAT_Y_DIMENSION) {
@@ -384,11 +384,11 @@ void MediaHandler::ProcessNotification(const INotification& kroNotification, uns
       const SettingIdentifier oFirst = *oChanged.setIds.begin();
       switch (static_cast<int32_t>(oFirst.GetLeafFeatureEnum())) {
         case DM::FEAT_MEDIA_SIZE:
-        case DM::FEAT_KVND_MEDIA_SIZE_OPTION: {
+        case DM::FEAT_MEDIA_SIZE_OPTION: {
           // A page size alone changes nothing here: both members go at once.
           SettingIdentifier oSibling(oFirst);
           oChanged.setIds.erase(oSibling.SetFeatureId(DM::FEAT_MEDIA_SIZE));
-          oChanged.setIds.erase(oSibling.SetFeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+          oChanged.setIds.erase(oSibling.SetFeatureId(DM::FEAT_MEDIA_SIZE_OPTION));
           break;
         }
         case DM::FEAT_MEDIA_TYPE:
@@ -418,11 +418,11 @@ void MediaHandler::ProcessNotification(const INotification& kroNotification, uns
 void MediaHandler::ApplyLengthLimitOnce() {
   m_bLengthLimitDone = true;
   CXString csProductCode;
-  m_pDataModelFeatureServices->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+  m_pDataModelFeatureServices->GetStringFeature(SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID))
       .GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
   const ValueId koPdl =
-      m_pDataModelFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL)).GetValue();
-  if (koPdl.GetValueEnum() != DM::VAL_PDL_PCLXL || m_pCapabilitiesIntegrator == nullptr ||
+      m_pDataModelFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_DRIVER_PDL)).GetValue();
+  if (koPdl.GetValueEnum() != DM::VAL_DRIVER_PDL_PCLXL || m_pCapabilitiesIntegrator == nullptr ||
       !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::PCLXL_MEDIA_LENGTH_LIMIT, csProductCode))
     return;
   const SettingIdentifier koLength(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION);
@@ -438,15 +438,15 @@ void MediaHandler::ResetOutputSizeToMatchApplicationSize() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
   OptionFeatureRef oApplicationSize = poFeatureServices->GetOptionFeature(
-      SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+      SettingIdentifier(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION));
   const ValueId koApplicationSize = oApplicationSize.GetValue();
   oApplicationSize.SetValue(koApplicationSize, true, false);
   poFeatureServices
       ->GetOptionFeature(
-          SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+          SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION))
       .SetValue(koApplicationSize, true, false);
-  poFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE))
-      .SetValue(ValueId(DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE), true, false);
+  poFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_HONOR_OUTPUT_SIZE))
+      .SetValue(ValueId(DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE), true, false);
 }
 
 // Page sizes, forms and trays: the application feature services own the

@@ -60,7 +60,7 @@ void ClampSide(DimensionFeatureRef& roSide, const Dimension& kroValue, const Dim
 }  // namespace
 
 bool MediaHandler::IsMediaSizeInRange(const ValueId& kroPageSize) {
-  if (kroPageSize.GetValueEnum() == DM::VAL_UNSPECIFIED || kroPageSize.GetValueEnum() == DM::VAL_MIXED_SIZES)
+  if (kroPageSize.GetValueEnum() == DM::VAL_UNSPECIFIED || kroPageSize.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES)
     return true;
   DataModelFeatureServices* poCurrent = GetCurrentSettings();
   if (poCurrent == nullptr || m_pCapabilitiesIntegrator == nullptr) return false;
@@ -68,7 +68,7 @@ bool MediaHandler::IsMediaSizeInRange(const ValueId& kroPageSize) {
   if (koPageSize.GetType() == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE ||
       koPageSize.GetType() == DM::PAGE_SIZE_TYPE_ODQ_STANDARD) {
     const OdqUniquePtr<const OptionCapability> apoSizes =
-        poCurrent->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+        poCurrent->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION))
             .GetOptionCapabilities();
     if (apoSizes && apoSizes->ValueIsSupported(kroPageSize)) return true;
   }
@@ -95,9 +95,9 @@ bool MediaHandler::IsCustomSizeValid(const SettingIdentifier& kroParent) {
   DataModelFeatureServices* poCurrent = GetCurrentSettings();
   if (poCurrent == nullptr || m_pCapabilitiesIntegrator == nullptr) return false;
   DimensionFeatureRef oWidthRef =
-      poCurrent->GetDimensionFeature(SettingIdentifier(kroParent, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH));
+      poCurrent->GetDimensionFeature(SettingIdentifier(kroParent, DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH));
   DimensionFeatureRef oLengthRef =
-      poCurrent->GetDimensionFeature(SettingIdentifier(kroParent, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH));
+      poCurrent->GetDimensionFeature(SettingIdentifier(kroParent, DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH));
   Dimension oWidth, oLength;
   oWidthRef.GetValue(oWidth, DM::E_UNSUPPORTED_OK);
   oLengthRef.GetValue(oLength, DM::E_UNSUPPORTED_OK);
@@ -150,7 +150,7 @@ bool MediaHandler::DoesCustomSizeNameAlreadyExist(CXString csNewName, CXString c
   X_ASSERT(kpPageSizeDictionary);
   if (kpPageSizeDictionary == nullptr) return false;
   // Looked up without making a value for a keyword no size has.
-  const FeatureId koSizeOption(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const FeatureId koSizeOption(DM::FEAT_MEDIA_SIZE_OPTION);
   const CXString csNewKeyword = PageSizeDictionary::CreateCustomSizeValueString(csNewName);
   if (!ValueId::DoesValueIdExist(koSizeOption, csNewKeyword)) return false;
   const ValueId koNew(koSizeOption, csNewKeyword);

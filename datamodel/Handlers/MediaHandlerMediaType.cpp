@@ -149,32 +149,32 @@ DM::tagValueEnum DerivedMediaType(DM::tagValueEnum eType, DM::tagValueEnum eHole
                                   DM::tagValueEnum eTooth, const std::optional<int>& kroWeight, bool fGlossy,
                                   bool fOrderInForce) {
   switch (static_cast<int32_t>(eType)) {
-    case DM::VAL_STATIONERY_6800:
-      if (eHoleCount == DM::VAL_3_6921) return DM::VAL_STATIONERY_PRE_PUNCHED_6833;
-      if (eTooth == DM::VAL_COARSE) return DM::VAL_STATIONERY_ROUGH_SURFACE_6864;
-      if (!kroWeight) return fGlossy ? DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856 : DM::VAL_STATIONERY_6800;
-      if (*kroWeight < 90 || *kroWeight > 300) return DM::VAL_STATIONERY_6800;
-      if (*kroWeight <= 104) return DM::VAL_STATIONERY_HEAVYWEIGHT_6807;
-      if (*kroWeight <= 176) return DM::VAL_CARDSTOCK_LIGHTWEIGHT_6814;
-      if (*kroWeight <= 220) return fGlossy ? DM::VAL_CARDSTOCK_GLOSSY_6820 : DM::VAL_CARDSTOCK_6822;
-      return fGlossy ? DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860 : DM::VAL_CARDSTOCK_HEAVYWEIGHT_6878;
-    case DM::VAL_STATIONERY2_6862:
+    case DM::VAL_MEDIA_TYPE_STATIONERY:
+      if (eHoleCount == DM::VAL_MEDIA_HOLE_COUNT_3) return DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED;
+      if (eTooth == DM::VAL_MEDIA_TOOTH_COARSE) return DM::VAL_MEDIA_TYPE_STATIONERY_ROUGH_SURFACE;
+      if (!kroWeight) return fGlossy ? DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY : DM::VAL_MEDIA_TYPE_STATIONERY;
+      if (*kroWeight < 90 || *kroWeight > 300) return DM::VAL_MEDIA_TYPE_STATIONERY;
+      if (*kroWeight <= 104) return DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT;
+      if (*kroWeight <= 176) return DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT;
+      if (*kroWeight <= 220) return fGlossy ? DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY : DM::VAL_MEDIA_TYPE_CARDSTOCK;
+      return fGlossy ? DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY : DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT;
+    case DM::VAL_MEDIA_TYPE_STATIONERY2:
       if (!kroWeight)
-        return fGlossy ? DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857 : DM::VAL_STATIONERY2_6862;
-      if (*kroWeight <= 104 || *kroWeight > 300) return DM::VAL_STATIONERY2_6862;
-      if (*kroWeight <= 176) return DM::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863;
+        return fGlossy ? DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED : DM::VAL_MEDIA_TYPE_STATIONERY2;
+      if (*kroWeight <= 104 || *kroWeight > 300) return DM::VAL_MEDIA_TYPE_STATIONERY2;
+      if (*kroWeight <= 176) return DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_RELOADED;
       if (*kroWeight <= 220)
-        return fGlossy ? DM::VAL_CARDSTOCK_GLOSSY_RELOADED_6859 : DM::VAL_CARDSTOCK_RELOADED_6851;
-      return fGlossy ? DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861
-                     : DM::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853;
-    case DM::VAL_LABELS_6805:
-      if (kroWeight && *kroWeight == 219) return DM::VAL_LABELS_HEAVYWEIGHT_6854;
-      if (kroWeight && *kroWeight == 229) return DM::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855;
-      return DM::VAL_LABELS_6805;
+        return fGlossy ? DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY_RELOADED : DM::VAL_MEDIA_TYPE_CARDSTOCK_RELOADED;
+      return fGlossy ? DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED
+                     : DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_RELOADED;
+    case DM::VAL_MEDIA_TYPE_LABELS:
+      if (kroWeight && *kroWeight == 219) return DM::VAL_MEDIA_TYPE_LABELS_HEAVYWEIGHT;
+      if (kroWeight && *kroWeight == 229) return DM::VAL_MEDIA_TYPE_LABELS_EXTRA_HEAVYWEIGHT;
+      return DM::VAL_MEDIA_TYPE_LABELS;
     default:
       // A user's own media type (made at run time) in an order is ordered stock.
       return ValueId(eType).IsDynamicallyGeneratedAttributeId() && fOrderInForce
-                 ? DM::VAL_KVND_ORDERED_STOCK_6865
+                 ? DM::VAL_MEDIA_TYPE_ORDERED_STOCK
                  : eType;
   }
 }
@@ -182,13 +182,13 @@ DM::tagValueEnum DerivedMediaType(DM::tagValueEnum eType, DM::tagValueEnum eHole
 // The derived types an order count goes with.
 bool TakesAnOrderCount(DM::tagValueEnum eType) {
   switch (static_cast<int32_t>(eType)) {
-    case DM::VAL_PRE_CUT_TABS_6803:
-    case DM::VAL_KVND_ORDERED_STOCK_6865:
-    case DM::VAL_PRE_CUT_TABS_TEXTURED_6879:
-    case DM::VAL_ORDERED_TEXTURED_6881:
-    case DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885:
-    case DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886:
-    case DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887:
+    case DM::VAL_MEDIA_TYPE_PRE_CUT_TABS:
+    case DM::VAL_MEDIA_TYPE_ORDERED_STOCK:
+    case DM::VAL_MEDIA_TYPE_PRE_CUT_TABS_TEXTURED:
+    case DM::VAL_MEDIA_TYPE_ORDERED_TEXTURED:
+    case DM::VAL_MEDIA_TYPE_CARDSTOCK_PRE_CUT_TABS:
+    case DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS:
+    case DM::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS:
       return true;
     default:
       return false;
@@ -228,16 +228,16 @@ void DeriveEffectiveFromAttributes(MediaCollectionMembers& roMembers, OptionFeat
 
   DM::tagValueEnum eResult = DM::VAL_UNSPECIFIED;
   if (eType == DM::VAL_UNSPECIFIED) {
-    if (ePrePrinted == DM::VAL_PRE_PRINTED_6890)
-      eResult = DM::VAL_STATIONERY_PRE_PRINTED_6834;
-    else if (ePrePrinted == DM::VAL_LETTER_HEAD)
-      eResult = DM::VAL_STATIONERY_LETTERHEAD_6821;
-    else if (eRecycled == DM::VAL_STANDARD_6910)
-      eResult = DM::VAL_STATIONERY_RECYCLED_6839;
+    if (ePrePrinted == DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED)
+      eResult = DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED;
+    else if (ePrePrinted == DM::VAL_MEDIA_PRE_PRINTED_LETTER_HEAD)
+      eResult = DM::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD;
+    else if (eRecycled == DM::VAL_MEDIA_RECYCLED_STANDARD)
+      eResult = DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED;
     SetOption(roEffective, eResult);
     return;
   }
-  eResult = DerivedMediaType(eType, eHoleCount, eTooth, oWeight, eCoating == DM::VAL_GLOSSY, kfOrderInForce);
+  eResult = DerivedMediaType(eType, eHoleCount, eTooth, oWeight, eCoating == DM::VAL_MEDIA_FRONT_COATING_GLOSSY, kfOrderInForce);
   if (kfOrderInForce && !TakesAnOrderCount(eResult)) roMembers.oOrderCount->SetIsSpecified(false, false);
   // A required effective type takes its default rather than a type the
   // printer does not offer; only then are the offered types looked at.
@@ -287,7 +287,7 @@ void WriteAttributesFromEffective(MediaCollectionMembers& roMembers,
       case MediaTypeWriteRow::GLOSSY:
         if (kfHasType && roMembers.oWeight && roMembers.oFrontCoating) {
           SetOption(*roType, eBase);
-          SetOption(*roMembers.oFrontCoating, DM::VAL_GLOSSY);
+          SetOption(*roMembers.oFrontCoating, DM::VAL_MEDIA_FRONT_COATING_GLOSSY);
           if (kpoRule->iValue == 0)
             roMembers.oWeight->SetIsSpecified(false, false);
           else
@@ -318,7 +318,7 @@ void WriteAttributesFromEffective(MediaCollectionMembers& roMembers,
         // A user's own type or ordered stock already in the collection stays.
         if (kfHasType && roMembers.oOrderCount) {
           const ValueId koCurrent = roType->GetValue();
-          if (koCurrent.GetValueEnum() != DM::VAL_KVND_ORDERED_STOCK_6865 &&
+          if (koCurrent.GetValueEnum() != DM::VAL_MEDIA_TYPE_ORDERED_STOCK &&
               !koCurrent.IsDynamicallyGeneratedAttributeId())
             SetOption(*roType, eMediaTypeEffectiveOption);
           if (!roMembers.oOrderCount->IsSpecified()) roMembers.oOrderCount->SetValue(kpoRule->iValue);
@@ -365,7 +365,7 @@ void MediaHandler::SynchronizeMediaType(ChangedSettings& roChanged, const Settin
   // collection C that holds both; a change inside E counts only for its type.
   const SettingIdentifier oGrandParent = apoParent->GetContextCopy();
   const bool kfInEffective =
-      !oGrandParent.IsFeatJob() && oGrandParent.GetLeafFeatureEnum() == DM::FEAT_KVND_EFFECTIVE_COL;
+      !oGrandParent.IsFeatJob() && oGrandParent.GetLeafFeatureEnum() == DM::FEAT_EFFECTIVE_COL;
   if (kfInEffective && kroChanged.GetLeafFeatureEnum() != DM::FEAT_MEDIA_TYPE) {
     roChanged.setIds.erase(kroChanged);
     return;
@@ -373,7 +373,7 @@ void MediaHandler::SynchronizeMediaType(ChangedSettings& roChanged, const Settin
   const SettingIdentifier oCollection = kfInEffective ? oGrandParent.GetContextCopy() : oGrandParent;
   const SettingIdentifier oAttributes(oCollection, DM::FEAT_MEDIA_COL);
   const SettingIdentifier oEffectiveType(
-      SettingIdentifier(SettingIdentifier(oCollection, DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_MEDIA_COL),
+      SettingIdentifier(SettingIdentifier(oCollection, DM::FEAT_EFFECTIVE_COL), DM::FEAT_MEDIA_COL),
       DM::FEAT_MEDIA_TYPE);
   // The members in the order of MediaCollectionMembers.
   constexpr DM::tagFeatureEnum kaeMembers[] = {DM::FEAT_MEDIA_TYPE,          DM::FEAT_MEDIA_ORDER_COUNT,

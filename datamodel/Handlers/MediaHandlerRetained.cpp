@@ -48,7 +48,7 @@ class RetainedMediaHandlerLookups : public ProcessPageSizeChangeHandler::PageSiz
 // when the parent is an effective paper.
 SettingIdentifier RetainedInserterContext(const SettingIdentifier& kroChanged) {
   SettingIdentifier oContext = kroChanged.GetContextCopy();
-  if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == DM::FEAT_KVND_EFFECTIVE_COL)
+  if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == DM::FEAT_EFFECTIVE_COL)
     oContext = oContext.GetContextCopy();
   return oContext;
 }
@@ -110,9 +110,9 @@ void MediaHandler::SynchronizeInserterRelatedFeatures(ChangedSettingsSet setChan
     const SettingIdentifier kaoRead[] = {
         SettingIdentifier(koContext, DM::FEAT_MEDIA),
         SettingIdentifier(koContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
-        SettingIdentifier(SettingIdentifier(koContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
-                          DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-        SettingIdentifier(SettingIdentifier(koContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+        SettingIdentifier(SettingIdentifier(koContext, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+                          DM::FEAT_MEDIA_SIZE_OPTION),
+        SettingIdentifier(SettingIdentifier(koContext, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
                           DM::FEAT_MEDIA_TYPE),
     };
     for (const SettingIdentifier& kro : kaoRead) {

@@ -25,13 +25,13 @@ int ScaleThousandths(const Dimension& kro) {
 // The size option of the effective or the application collection.
 DM::tagValueEnum ScaleSizeOption(DataModelFeatureServices& roCurrent, DM::tagFeatureEnum eCollection) {
   return roCurrent
-      .GetOptionFeature(SettingIdentifier(eCollection, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+      .GetOptionFeature(SettingIdentifier(eCollection, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION))
       .GetValue()
       .GetValueEnum();
 }
 
 bool NamesNoPaper(DM::tagValueEnum eSize) {
-  return eSize == DM::VAL_UNSPECIFIED || eSize == DM::VAL_MIXED_SIZES;
+  return eSize == DM::VAL_UNSPECIFIED || eSize == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES;
 }
 
 }  // namespace
@@ -44,9 +44,9 @@ int MediaHandler::CalculateAutoScale() const {
   X_ASSERT(pPageSizeDictionary);
   DataModelFeatureServices* poCurrent = GetCurrentSettings();
   if (pPageSizeDictionary == nullptr || poCurrent == nullptr) return 100;
-  const ValueId koEffective(ScaleSizeOption(*poCurrent, DM::FEAT_KVND_EFFECTIVE_COL));
-  const ValueId koApplication(ScaleSizeOption(*poCurrent, DM::FEAT_KVND_APPLICATION_COL));
-  if (NamesNoPaper(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == DM::VAL_MIXED_SIZES)
+  const ValueId koEffective(ScaleSizeOption(*poCurrent, DM::FEAT_EFFECTIVE_COL));
+  const ValueId koApplication(ScaleSizeOption(*poCurrent, DM::FEAT_APPLICATION_COL));
+  if (NamesNoPaper(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES)
     return 100;
 
   // A size the dictionary does not hold (unspecified too) is measured as Letter.
@@ -68,15 +68,15 @@ int MediaHandler::CalculateAutoScale() const {
 void MediaHandler::UpdateScaleToValue(const SettingIdentifier&) const {
   DataModelFeatureServices* poCurrent = GetCurrentSettings();
   if (poCurrent == nullptr) return;
-  if (poCurrent->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_FIT_FORCE_TO_PAGE))
+  if (poCurrent->GetOptionFeature(SettingIdentifier(DM::FEAT_FIT_FORCE_TO_PAGE))
           .GetValue()
-          .GetValueEnum() != DM::VAL_AUTO_SCALE)
+          .GetValueEnum() != DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE)
     return;
-  if (NamesNoPaper(ScaleSizeOption(*poCurrent, DM::FEAT_KVND_EFFECTIVE_COL)) ||
-      NamesNoPaper(ScaleSizeOption(*poCurrent, DM::FEAT_KVND_APPLICATION_COL)))
+  if (NamesNoPaper(ScaleSizeOption(*poCurrent, DM::FEAT_EFFECTIVE_COL)) ||
+      NamesNoPaper(ScaleSizeOption(*poCurrent, DM::FEAT_APPLICATION_COL)))
     return;
   // A side of zero gives no scale: 0 or -1 would be taken for a percentage.
   const int iScale = CalculateAutoScale();
   if (iScale <= 0) return;
-  poCurrent->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_SCALING_FIT_TO)).SetValue(iScale);
+  poCurrent->GetIntegerFeature(SettingIdentifier(DM::FEAT_SCALING_FIT_TO)).SetValue(iScale);
 }

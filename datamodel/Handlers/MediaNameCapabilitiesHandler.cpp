@@ -62,24 +62,24 @@ bool MediaNameCapabilitiesHandler::IsMediaNameSupported(const SharedFeatureIdInd
 
 bool MediaNameCapabilitiesHandler::IsMediaOrMediaKeyNameSupported(
     const SharedFeatureIdIndexedSets& kroSets) const {
-  return kroSets.IsFeatureIdInAnySet(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
+  return kroSets.IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME));
 }
 
 bool MediaNameCapabilitiesHandler::IsMediaOrMediaKeyNameOriginSupported(
     const SharedFeatureIdIndexedSets& kroSets) const {
-  return kroSets.IsFeatureIdInAnySet(FeatureId(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN));
+  return kroSets.IsFeatureIdInAnySet(FeatureId(DM::FEAT_NAMED_PAPER_LIST_ORIGIN));
 }
 
 bool MediaNameCapabilitiesHandler::IsUseMediaByNameSupported(
     const SharedFeatureIdIndexedSets& kroSets) const {
-  return kroSets.IsFeatureIdInAnySet(FeatureId(DM::FEAT_KVND_USE_MEDIA_BY_NAME));
+  return kroSets.IsFeatureIdInAnySet(FeatureId(DM::FEAT_USE_MEDIA_BY_NAME));
 }
 
 bool MediaNameCapabilitiesHandler::IsFeaturePartOfEffectiveApplicationOrFitToCollection(
     const SettingIdentifier& kroSetting) const {
   if (kroSetting.IsFeatJob()) return false;
   const DM::tagFeatureEnum eLast = kroSetting.GetLeafFeatureEnum();
-  return eLast == DM::FEAT_KVND_EFFECTIVE_COL || eLast == DM::FEAT_KVND_APPLICATION_COL;
+  return eLast == DM::FEAT_EFFECTIVE_COL || eLast == DM::FEAT_APPLICATION_COL;
 }
 
 void MediaNameCapabilitiesHandler::RemoveSupportForFeatureCapabilty(const SettingIdentifier& kroSetting) {
@@ -100,12 +100,12 @@ void MediaNameCapabilitiesHandler::ProcessNotification(const INotification& kroN
         } else if (IsFeatureIdAContextParent(koContext)) {
           if (IsMediaOrMediaKeyNameSupported(*kshpoSets))
             RemoveSupportForFeatureCapabilty(
-                SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
+                SettingIdentifier(koContext, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME));
           if (IsMediaOrMediaKeyNameOriginSupported(*kshpoSets))
             RemoveSupportForFeatureCapabilty(
-                SettingIdentifier(koContext, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN));
+                SettingIdentifier(koContext, DM::FEAT_NAMED_PAPER_LIST_ORIGIN));
           if (IsUseMediaByNameSupported(*kshpoSets))
-            RemoveSupportForFeatureCapabilty(SettingIdentifier(koContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME));
+            RemoveSupportForFeatureCapabilty(SettingIdentifier(koContext, DM::FEAT_USE_MEDIA_BY_NAME));
         }
         return true;
       });
@@ -116,10 +116,10 @@ void MediaNameCapabilitiesHandler::AddSupportForMediaNameRelatedFeatures(
   FeatureIdList oFeatures;
   if (!IsUseMediaByNameSupported(kroSets) &&
       m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(kroContext, DM::FEAT_MEDIA), true, true))
-    oFeatures.AddFeature(DM::FEAT_KVND_USE_MEDIA_BY_NAME);
-  if (!IsMediaOrMediaKeyNameSupported(kroSets)) oFeatures.AddFeature(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME);
+    oFeatures.AddFeature(DM::FEAT_USE_MEDIA_BY_NAME);
+  if (!IsMediaOrMediaKeyNameSupported(kroSets)) oFeatures.AddFeature(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME);
   if (!IsMediaOrMediaKeyNameOriginSupported(kroSets))
-    oFeatures.AddFeature(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN);
+    oFeatures.AddFeature(DM::FEAT_NAMED_PAPER_LIST_ORIGIN);
   if (oFeatures.GetNumberOfFeatures() != 0)
     m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(kroContext, oFeatures, true);
 }
@@ -127,8 +127,8 @@ void MediaNameCapabilitiesHandler::AddSupportForMediaNameRelatedFeatures(
 void MediaNameCapabilitiesHandler::AddSupportedValuesForMediaOrMediaKeyNameOrigin(
     const SettingIdentifier& kroContext) {
   m_pCapabilitiesIntegrator->AddOptionsCapability(
-      SettingIdentifier(kroContext, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN),
-      {ValueId(DM::VAL_NAMED_PAPER_PRINTER), ValueId(DM::VAL_NAMED_PAPER_USER)}, true);
+      SettingIdentifier(kroContext, DM::FEAT_NAMED_PAPER_LIST_ORIGIN),
+      {ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER), ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER)}, true);
 }
 
 void MediaNameCapabilitiesHandler::AddDefaultValuesForMediaNameRelatedFeatures(
@@ -142,7 +142,7 @@ void MediaNameCapabilitiesHandler::AddDefaultValuesForMediaNameRelatedFeatures(
   if (!kapoSupplementalContext || !kapoDefaultsContext) return;
   oSupplemental
       .GetBooleanFeatureFromContext(
-          SettingIdentifier(*kapoSupplementalContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+          SettingIdentifier(*kapoSupplementalContext, DM::FEAT_USE_MEDIA_BY_NAME))
       .SetValue(false);
   if (kroContext.IsFeatJob() || kroContext.GetLeafFeatureEnum() != DM::FEAT_COVER_BACK_PAD) return;
   oDefaults.GetFeatureFromContext(SettingIdentifier(*kapoDefaultsContext, DM::FEAT_MEDIA_COL))

@@ -45,7 +45,7 @@ void MediaNameChangedSettingsHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.RegisterObserver(
       *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
@@ -61,8 +61,8 @@ void MediaNameChangedSettingsHandler::RegisterForCurrentSettingsChanges(
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL),
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA),
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY),
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_USE_MEDIA_BY_NAME),
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_USE_MEDIA_BY_NAME),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME),
   };
   for (const SettingIdentifier& kroSetting : kaWatched)
     roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), kroSetting,
@@ -78,23 +78,23 @@ bool MediaNameChangedSettingsHandler::IsChangedFeatureUsable(const SettingIdenti
   X_VERIFY(kpoChangedFeature);
   if (kpoChangedFeature == nullptr) return false;
   if (SV::PathHas(*kpoChangedFeature, DM::FEAT_MEDIA_COL_DATABASE)) return false;
-  if (!SV::PathHas(*kpoChangedFeature, DM::FEAT_KVND_EFFECTIVE_COL)) return true;
+  if (!SV::PathHas(*kpoChangedFeature, DM::FEAT_EFFECTIVE_COL)) return true;
   return NameSyncLeafIsOneOf(*kpoChangedFeature,
-                             {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_X_DIMENSION,
+                             {DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_X_DIMENSION,
                               DM::FEAT_Y_DIMENSION, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COL});
 }
 
 bool MediaNameChangedSettingsHandler::ComputeCopyNameToMedia(const SettingIdentifier& kroChanged) {
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (m_pCapabilitiesIntegrator == nullptr || poServices == nullptr) return true;
-  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true,
+  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_PRIV_UI_PAPER_CATALOG), true,
                                               true))
     return true;
   if (!SV::PathHas(kroChanged, DM::FEAT_COVER_BACK) && !SV::PathHas(kroChanged, DM::FEAT_COVER_FRONT))
     return true;
-  const SettingIdentifier koCoverOptions(DM::FEAT_KVND_COVER_OPTIONS);
+  const SettingIdentifier koCoverOptions(DM::FEAT_COVER_OPTIONS);
   if (!poServices->IsFeatureSupported(koCoverOptions, true)) return true;
-  return poServices->GetOptionFeature(koCoverOptions).GetValue().GetValueEnum() != DM::VAL_COVER_BOTH_SAME;
+  return poServices->GetOptionFeature(koCoverOptions).GetValue().GetValueEnum() != DM::VAL_COVER_OPTIONS_BOTH_SAME;
 }
 
 void MediaNameChangedSettingsHandler::ProcessNotification(const INotification& kroNotification,
@@ -107,11 +107,11 @@ void MediaNameChangedSettingsHandler::ProcessNotification(const INotification& k
         if (!IsChangedFeatureUsable(&kroSetting) || kroSetting.IsFeatJob()) return true;
         if (!NameSyncLeafIsOneOf(kroSetting,
                                  {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA, DM::FEAT_MEDIA_KEY,
-                                  DM::FEAT_KVND_USE_MEDIA_BY_NAME, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}))
+                                  DM::FEAT_USE_MEDIA_BY_NAME, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME}))
           return true;
         auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
         if (poServices != nullptr &&
-            poServices->IsFeatureSupported(SV::Sibling(kroSetting, DM::FEAT_KVND_USE_MEDIA_BY_NAME), true))
+            poServices->IsFeatureSupported(SV::Sibling(kroSetting, DM::FEAT_USE_MEDIA_BY_NAME), true))
           setChanged.insert(OdqSharedPtr<const SettingIdentifier>(new SettingIdentifier(kroSetting)));
         return true;
       });
@@ -124,7 +124,7 @@ void MediaNameChangedSettingsHandler::SynchronizeMediaNameFeatures(ChangedSettin
   MassSetScope oMassSet(*poServices);
   m_bIsMediaSupported = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_MEDIA), true, true);
   const bool kfPaperCatalog = m_pCapabilitiesIntegrator->IsSupported(
-      SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true, true);
+      SettingIdentifier(DM::FEAT_PRIV_UI_PAPER_CATALOG), true, true);
   SynchronizeContexts(*poServices, setChanged,
                       NameSyncForm{m_bIsMediaSupported, kfPaperCatalog, m_bCopyNameToMedia, false});
   oMassSet.End();
@@ -142,8 +142,8 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
     const SettingIdentifier koM = SV::Sibling(koChanged, DM::FEAT_MEDIA_COL);
     const SettingIdentifier koN = SV::Sibling(koChanged, DM::FEAT_MEDIA);
     const SettingIdentifier koK(koM, DM::FEAT_MEDIA_KEY);
-    const SettingIdentifier koU = SV::Sibling(koChanged, DM::FEAT_KVND_USE_MEDIA_BY_NAME);
-    const SettingIdentifier koA = SV::Sibling(koChanged, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME);
+    const SettingIdentifier koU = SV::Sibling(koChanged, DM::FEAT_USE_MEDIA_BY_NAME);
+    const SettingIdentifier koA = SV::Sibling(koChanged, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME);
     const SettingIdentifier koX = koM.GetContextCopy();
     const auto Changed = [&rsetChanged](const SettingIdentifier& kro) {
       return rsetChanged.count(OdqSharedPtr<const SettingIdentifier>(&kro, false)) != 0;
@@ -164,7 +164,7 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
             StoreOptionValueDirectly(roServices, koK, roServices.GetOptionFeature(koA).GetValue());
         }
       } else {
-        const SettingIdentifier koE(koX, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+        const SettingIdentifier koE(koX, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
         bool fSpecifiedM = roServices.GetListOfFeatures(koM).IsSpecified();
         bool fDecide = kfChangedU;
         if (kfChangedN) {

@@ -47,16 +47,16 @@ void StoreOptionValueDirectly(DataModelFeatureServices& roFeatureServices, Optio
 
 void WriteGenericCustomSize(const ListOfFeaturesRef& kroTopLevel, const PageSizeDictionaryEntry& kroEntry) {
   // media-size-custom-width, -length and -units.
-  kroTopLevel.GetDimensionFeature(FeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH)).SetValue(kroEntry.GetWidth());
-  kroTopLevel.GetDimensionFeature(FeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH)).SetValue(kroEntry.GetLength());
-  kroTopLevel.GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+  kroTopLevel.GetDimensionFeature(FeatureId(DataModelIds::FEAT_MEDIA_SIZE_CUSTOM_WIDTH)).SetValue(kroEntry.GetWidth());
+  kroTopLevel.GetDimensionFeature(FeatureId(DataModelIds::FEAT_MEDIA_SIZE_CUSTOM_LENGTH)).SetValue(kroEntry.GetLength());
+  kroTopLevel.GetOptionFeature(FeatureId(DataModelIds::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
       .SetValue(kroEntry.GetDisplayUnits(), true, false);
 }
 
 void ApplyDefaultCustomSizeUnits(PageSizeDictionary& roDictionary, const ValueId& kroUnits,
                                  SourceDataIntegratorInterfaces* pIntegrator, DataModelFeatureServices* poCurrent) {
   roDictionary.DefaultCustomSizeUnitsChanged(kroUnits);
-  const PageSizeDictionaryEntry koGeneric(roDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_ORDANCUSTOM)));
+  const PageSizeDictionaryEntry koGeneric(roDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM)));
   if (pIntegrator != nullptr) WriteGenericCustomSize(pIntegrator->GetDefaultSettings(), koGeneric);
   if (poCurrent != nullptr) WriteGenericCustomSize(poCurrent->GetFeatures(), koGeneric);
 }

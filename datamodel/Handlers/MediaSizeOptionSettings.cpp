@@ -11,18 +11,18 @@ namespace {
 
 // Identifiers cache their checksum: one copy per thread.
 const SettingIdentifier& MediaSizeOptionSettings::JobMediaSizeOption() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  static thread_local const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   return koSetting;
 }
 
 const SettingIdentifier& MediaSizeOptionSettings::EffectiveMediaSizeOption() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                        DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  static thread_local const SettingIdentifier koSetting(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                        DM::FEAT_MEDIA_SIZE_OPTION);
   return koSetting;
 }
 
 const SettingIdentifier& MediaSizeOptionSettings::ApplicationMediaSizeOption() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                                        DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  static thread_local const SettingIdentifier koSetting(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                                        DM::FEAT_MEDIA_SIZE_OPTION);
   return koSetting;
 }

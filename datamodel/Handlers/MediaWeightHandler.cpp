@@ -52,7 +52,7 @@ const SettingIdentifier& JobMediaWeight() {
 }
 
 const SettingIdentifier& JobMediaWeightOption() {
-  static const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION);
+  static const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_OPTION);
   return koSetting;
 }
 
@@ -81,7 +81,7 @@ void MediaWeightHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roI
 
 void MediaWeightHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                        SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID),
+                                        SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID),
                                         DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
@@ -93,7 +93,7 @@ bool MediaWeightHandler::IsWeightGroupsProduct() {
   if (m_pFeatureServices == nullptr) return false;
   CXString csProductCode;
   if (!dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-           .GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+           .GetStringFeature(SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID))
            .GetValue(csProductCode, DM::E_ASSERT_IF_UNSUPPORTED))
     return false;
   return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::MEDIA_WEIGHT_GROUPS, csProductCode);
@@ -105,7 +105,7 @@ bool MediaWeightHandler::IsProfessionalOutputDeliveryUnit() {
           .GetOptionFeature(InstalledWeightOption(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL))
           .GetValue()
           .GetValueEnum();
-  return eUnit == DM::VAL_PROFESSIONAL_MFF || eUnit == DM::VAL_PROFESSIONAL_PLUS_MFF;
+  return eUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_MFF || eUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_PLUS_MFF;
 }
 
 void MediaWeightHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -134,10 +134,10 @@ void MediaWeightHandler::ProcessNotification(const INotification& kroNotificatio
     const SettingIdentifier koTaken = *oChangedSettings.begin();
     switch (static_cast<int32_t>(koTaken.GetLeafFeatureEnum())) {
       case DM::FEAT_MEDIA_WEIGHT_METRIC:
-      case DM::FEAT_KVND_MEDIA_WEIGHT_OPTION:
+      case DM::FEAT_MEDIA_WEIGHT_OPTION:
         SynchronizeWeightAndOption(koTaken, oChangedSettings);
         break;
-      case DM::FEAT_KVND_PRINTER_PRODUCT_UID:
+      case DM::FEAT_PRINTER_PRODUCT_UID:
         ProductCodeChanged();
         break;
       default:
@@ -152,20 +152,20 @@ void MediaWeightHandler::AddWeightOptionSupport(const SettingIdentifier& koWeigh
   ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
   const SettingIdentifier koParent = koWeight.GetContextCopy();
   if (!roCapabilities.IsSupported(koWeight, true, true) ||
-      roCapabilities.IsSupported(SettingIdentifier(koParent, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), true, true))
+      roCapabilities.IsSupported(SettingIdentifier(koParent, DM::FEAT_MEDIA_WEIGHT_OPTION), true, true))
     return;
   roCapabilities.AddListOfFeaturesSupportedCapability(koParent,
-                                                      FeatureIdList(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), true);
+                                                      FeatureIdList(DM::FEAT_MEDIA_WEIGHT_OPTION), true);
   // Only the products with weight groups and their productivity pack take no free weights.
   const bool fGroupsProductWithPack =
       m_pFeatureServices != nullptr && IsWeightGroupsProduct() &&
       dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
               .GetOptionFeature(InstalledWeightOption(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL))
               .GetValue()
-              .GetValueEnum() != DM::VAL_NOT_INSTALLED_8680;
+              .GetValueEnum() != DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_NOT_INSTALLED;
   if (!fGroupsProductWithPack)
     roCapabilities.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-        koParent, FeatureIdList(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), true);
+        koParent, FeatureIdList(DM::FEAT_MEDIA_WEIGHT_OPTION), true);
   if (m_pFeatureServices != nullptr)
     oChangedSettings.insert(SettingIdentifier(koParent, DM::FEAT_MEDIA_WEIGHT_METRIC));
 }
@@ -176,7 +176,7 @@ void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kro
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   const SettingIdentifier koParent = kroChanged.GetContextCopy();
   const SettingIdentifier koWeight(koParent, DM::FEAT_MEDIA_WEIGHT_METRIC);
-  const SettingIdentifier koOption(koParent, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION);
+  const SettingIdentifier koOption(koParent, DM::FEAT_MEDIA_WEIGHT_OPTION);
   const bool fWeightLeads = oChangedSettings.count(koWeight) != 0;
   const auto iterMediaWeightOptionFeature = oChangedSettings.find(koOption);
   if (!fWeightLeads) X_VERIFY(iterMediaWeightOptionFeature != oChangedSettings.end());
@@ -219,10 +219,10 @@ void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kro
       oWeight.SetIsSpecified(false, false);
     } else if (m_bUseWeightGroups) {
       const OdqUniquePtr<const OptionCapability> apoMediaWeightDepictionCapability =
-          roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION))
+          roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_WEIGHT_DEPICTION))
               .GetOptionCapabilities();
       const OdqUniquePtr<RangeCapability> apoMediaWeightGroupsCapability =
-          roServices.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS))
+          roServices.GetIntegerFeature(SettingIdentifier(DM::FEAT_MEDIA_WEIGHT_GROUPS))
               .GetRangeCapabilities();
       X_VERIFY(apoMediaWeightDepictionCapability.get() && apoMediaWeightGroupsCapability.get());
       if (!apoMediaWeightDepictionCapability || !apoMediaWeightGroupsCapability) return;
@@ -267,17 +267,17 @@ void MediaWeightHandler::ProductCodeChanged() {
         roServices.GetOptionFeature(InstalledWeightOption(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL))
             .GetValue()
             .GetValueEnum();
-    if (ePack == DM::VAL_NOT_INSTALLED_8680) {
+    if (ePack == DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_NOT_INSTALLED) {
       m_bUseWeightGroups = true;
       roCapabilities.AddListOfFeaturesSupportedCapability(
           SettingIdentifier(),
-          FeatureIdList({DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION, DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS}), true);
+          FeatureIdList({DM::FEAT_MEDIA_WEIGHT_DEPICTION, DM::FEAT_MEDIA_WEIGHT_GROUPS}), true);
       roCapabilities.AddListOfRangesCapability(JobMediaWeight(), {{75, 75}, {100, 100}, {199, 199}}, false);
       roCapabilities.AddOptionsCapability(
-          SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION),
-          {ValueId(DM::VAL_WEIGHT_LIGHT), ValueId(DM::VAL_WEIGHT_MEDIUM), ValueId(DM::VAL_WEIGHT_HEAVY)},
+          SettingIdentifier(DM::FEAT_MEDIA_WEIGHT_DEPICTION),
+          {ValueId(DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT), ValueId(DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM), ValueId(DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_HEAVY)},
           false);
-      roCapabilities.AddListOfRangesCapability(SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS),
+      roCapabilities.AddListOfRangesCapability(SettingIdentifier(DM::FEAT_MEDIA_WEIGHT_GROUPS),
                                                {{52, 84}, {85, 105}, {106, 200}}, false);
     } else if (IsProfessionalOutputDeliveryUnit()) {
       std::vector<RangeOfInteger> vRanges;
@@ -297,8 +297,8 @@ void MediaWeightHandler::ProductCodeChanged() {
   std::vector<ValueId> vOptions;
   if (m_bUseWeightGroups) {
     std::vector<RangeOfInteger> vGroups;
-    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION), vOptions);
-    roCapabilities.GetListOfRanges(SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS), vGroups, true);
+    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_WEIGHT_DEPICTION), vOptions);
+    roCapabilities.GetListOfRanges(SettingIdentifier(DM::FEAT_MEDIA_WEIGHT_GROUPS), vGroups, true);
     for (size_t i = 0; i < vOptions.size() && i < vGroups.size(); ++i) {
       const DM::tagValueEnum eDepiction = vOptions[i].GetValueEnum();
       const CXString csFormat = m_roProductStringLoader.GetStringForValue(eDepiction);
@@ -319,19 +319,19 @@ void MediaWeightHandler::ProductCodeChanged() {
     if (fFreeWeights) {
       for (const SettingIdentifier& kroContext : vSupportedContexts)
         roCapabilities.AddFeatureSupportingUserDefinedValuesCapability(
-            kroContext, FeatureId(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), true);
+            kroContext, FeatureId(DM::FEAT_MEDIA_WEIGHT_OPTION), true);
     }
   }
   for (const SettingIdentifier& kroContext : vSupportedContexts)
     roCapabilities.AddListOfFeaturesSupportedCapability(
-        kroContext, FeatureIdList(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), true);
+        kroContext, FeatureIdList(DM::FEAT_MEDIA_WEIGHT_OPTION), true);
   roCapabilities.AddOptionsCapability(JobMediaWeightOption(), vOptions, false);
   roCapabilities.BeginFeatureClone(
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_OPTION),
       JobMediaWeightOption());
 
   MassSetScope oMassSet(roServices);
-  for (DM::tagFeatureEnum eMember : {DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION}) {
+  for (DM::tagFeatureEnum eMember : {DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_MEDIA_WEIGHT_OPTION}) {
     roServices.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                 SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, eMember),
                                 FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
@@ -389,7 +389,7 @@ ValueId MediaWeightHandler::CreateMediaWeightOptionValue(int iWeight) {
 ValueId MediaWeightHandler::CreateMediaWeightOptionValue(const CXString& krcsName) {
   CXString csDisplay;
   csDisplay.Format(TextResourceLoader::LoadStringW(kuiWeightOptionText).GetLpcwstr(), krcsName);
-  return m_pCapabilitiesIntegrator->GetOrDefineValue(FeatureId(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), krcsName,
+  return m_pCapabilitiesIntegrator->GetOrDefineValue(FeatureId(DM::FEAT_MEDIA_WEIGHT_OPTION), krcsName,
                                                      &csDisplay);
 }
 

@@ -31,7 +31,7 @@ class NpiPaper {
     return SettingIdentifier(m_oEntry, DM::FEAT_MEDIA_COL, eFeature);
   }
   SettingIdentifier EffectiveMember(DM::tagFeatureEnum eFeature) const {
-    return SettingIdentifier(m_oEntry, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, eFeature);
+    return SettingIdentifier(m_oEntry, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, eFeature);
   }
   OptionFeatureRef Option(const SettingIdentifier& kroSetting) const { return m_roServices.GetOptionFeature(kroSetting); }
   ValueId Value(const SettingIdentifier& kroSetting) const { return Option(kroSetting).GetValue(); }
@@ -67,12 +67,12 @@ bool NpiIsRunTimeValue(const ValueId& kroValue) {
 
 DM::tagValueEnum NpiSidesCoated(DM::tagValueEnum eFront, DM::tagValueEnum eBack) {
   const auto kfnCoated = [](DM::tagValueEnum e) {
-    return e != DM::VAL_UNSPECIFIED && e != DM::VAL_NONE_6930;
+    return e != DM::VAL_UNSPECIFIED && e != DM::VAL_MEDIA_FRONT_COATING_NONE;
   };
   if (eFront == DM::VAL_UNSPECIFIED && eBack == DM::VAL_UNSPECIFIED) return DM::VAL_UNSPECIFIED;
-  if (eFront == DM::VAL_NONE_6930 && eBack == DM::VAL_NONE_6930) return DM::VAL_UNCOATED;
-  if (kfnCoated(eFront) && kfnCoated(eBack)) return DM::VAL_TWO_SIDED;
-  return DM::VAL_ONE_SIDED_6981;
+  if (eFront == DM::VAL_MEDIA_FRONT_COATING_NONE && eBack == DM::VAL_MEDIA_FRONT_COATING_NONE) return DM::VAL_MEDIA_SIDES_COATED_UNCOATED;
+  if (kfnCoated(eFront) && kfnCoated(eBack)) return DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED;
+  return DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED;
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ void NamedPaperImportEventHandler::CompleteImportedPapers(DataModelFeatureServic
   const unsigned int kuiPapers = roServices.GetListOfValues(koList).GetNumItems();
   if (kuiPapers == 0) return;
   const bool kfPaperCatalog =
-      roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true);
+      roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_PRIV_UI_PAPER_CATALOG), true);
 
   for (unsigned int ui = 0; ui < kuiPapers; ++ui) {
     SettingIdentifier oEntry(koList);
@@ -157,7 +157,7 @@ void NamedPaperImportEventHandler::CompleteImportedPapers(DataModelFeatureServic
         koPaper.ValueIfSupported(koPaper.Member(DM::FEAT_MEDIA_PRE_PRINTED)).GetValueEnum();
     const SettingIdentifier koRecycled = koPaper.Member(DM::FEAT_MEDIA_RECYCLED);
     const DM::tagValueEnum keRecycled = koPaper.ValueIfSupported(koRecycled).GetValueEnum();
-    if (kfReconciled && keRecycled == DM::VAL_NONE_6911)
+    if (kfReconciled && keRecycled == DM::VAL_MEDIA_RECYCLED_NONE)
       koPaper.Set(koRecycled, ValueId(DM::VAL_UNSPECIFIED));
     const DM::tagValueEnum keFront =
         koPaper.Value(koPaper.Member(DM::FEAT_MEDIA_FRONT_COATING)).GetValueEnum();
@@ -165,7 +165,7 @@ void NamedPaperImportEventHandler::CompleteImportedPapers(DataModelFeatureServic
 
     const ValueId koSize =
         kfWidthSpecified ? krfnBestMatch(oWidth, oLength, koType).GetValueId() : ValueId(DM::VAL_UNSPECIFIED);
-    koPaper.Set(koPaper.EffectiveMember(DM::FEAT_KVND_MEDIA_SIZE_OPTION), koSize);
+    koPaper.Set(koPaper.EffectiveMember(DM::FEAT_MEDIA_SIZE_OPTION), koSize);
 
     const SettingIdentifier koEffectiveType = koPaper.EffectiveMember(DM::FEAT_MEDIA_TYPE);
     const bool kfTypeGiven = koType.GetValueEnum() != DM::VAL_UNSPECIFIED;
@@ -173,14 +173,14 @@ void NamedPaperImportEventHandler::CompleteImportedPapers(DataModelFeatureServic
     if (!kfReconciled) {
       if (kfTypeGiven)
         oEffectiveType = koType;
-      else if (kePrePrinted == DM::VAL_PRE_PRINTED_6890)
-        oEffectiveType = ValueId(DM::VAL_STATIONERY_PRE_PRINTED_6834);
-      else if (keRecycled == DM::VAL_STANDARD_6910)
-        oEffectiveType = ValueId(DM::VAL_STATIONERY_RECYCLED_6839);
-    } else if (kePrePrinted == DM::VAL_PRE_PRINTED_6890) {
-      oEffectiveType = ValueId(DM::VAL_STATIONERY_PRE_PRINTED_6834);
-    } else if (keRecycled == DM::VAL_STANDARD_6910) {
-      oEffectiveType = ValueId(DM::VAL_STATIONERY_RECYCLED_6839);
+      else if (kePrePrinted == DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED)
+        oEffectiveType = ValueId(DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED);
+      else if (keRecycled == DM::VAL_MEDIA_RECYCLED_STANDARD)
+        oEffectiveType = ValueId(DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED);
+    } else if (kePrePrinted == DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED) {
+      oEffectiveType = ValueId(DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED);
+    } else if (keRecycled == DM::VAL_MEDIA_RECYCLED_STANDARD) {
+      oEffectiveType = ValueId(DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED);
     } else if (kfTypeGiven &&
                ((!kfPaperCatalog && NpiIsRunTimeValue(koType)) || koPaper.Offers(koEffectiveType, koType))) {
       oEffectiveType = koType;
@@ -189,10 +189,10 @@ void NamedPaperImportEventHandler::CompleteImportedPapers(DataModelFeatureServic
     }
     koPaper.Set(koEffectiveType, oEffectiveType);
 
-    koPaper.Set(koPaper.Member(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), ValueId(DM::VAL_UNSPECIFIED));
-    koPaper.Set(koPaper.Member(DM::FEAT_KVND_MEDIA_SIDES_COATED), ValueId(NpiSidesCoated(keFront, keBack)));
-    const bool kfUncoated = keFront == DM::VAL_NONE_6930 && keBack == DM::VAL_NONE_6930;
-    koPaper.Set(koPaper.Member(DM::FEAT_KVND_MEDIA_COATING),
+    koPaper.Set(koPaper.Member(DM::FEAT_MEDIA_WEIGHT_OPTION), ValueId(DM::VAL_UNSPECIFIED));
+    koPaper.Set(koPaper.Member(DM::FEAT_MEDIA_SIDES_COATED), ValueId(NpiSidesCoated(keFront, keBack)));
+    const bool kfUncoated = keFront == DM::VAL_MEDIA_FRONT_COATING_NONE && keBack == DM::VAL_MEDIA_FRONT_COATING_NONE;
+    koPaper.Set(koPaper.Member(DM::FEAT_MEDIA_COATING),
                 ValueId(kfUncoated ? DM::VAL_UNSPECIFIED : keFront));
   }
 }

@@ -17,13 +17,13 @@ namespace {
 constexpr int kiPmrSixCharacters = 6;
 
 bool PmrIsSixCharacterDevice(DataModelFeatureServices& ro) {
-  const SettingIdentifier koSecurePrint(DM::FEAT_KVND_DEVICE_SECURE_PRINT);
+  const SettingIdentifier koSecurePrint(DM::FEAT_DEVICE_SECURE_PRINT);
   if (!ro.IsFeatureSupported(koSecurePrint, false)) return false;
   bool fSecurePrint = false;
   ro.GetBooleanFeature(koSecurePrint).GetValue(fSecurePrint, DM::E_UNSUPPORTED_OK);
   if (!fSecurePrint) return false;
   CXString csProductCode;
-  ro.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID)).GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
+  ro.GetStringFeature(SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID)).GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
   return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SIX_CHARACTER_SECURE_PRINT_PASSCODE, csProductCode);
 }
 

@@ -40,7 +40,7 @@ SettingIdentifier TrimControl() {
                            DM::FEAT_PERFECT_BIND_TRIM_CONTROL);
 }
 SettingIdentifier UiTrimSize() {
-  return SettingIdentifier(DM::FEAT_KVND_PB_TRIM_SIZE_COL, DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM);
+  return SettingIdentifier(DM::FEAT_PB_TRIM_SIZE_COL, DM::FEAT_PB_TRIM_SIZE_CUSTOM);
 }
 
 void RegisterPerfectBindingValueChange(DataModelObserverInterfaces& roInterfaces, IObserver& roObserver,
@@ -78,9 +78,9 @@ void PerfectBindingHandler::RegisterForCurrentSettingsChanges(DataModelObserverI
   RegisterPerfectBindingValueChange(roObserverInterfaces, *this, TrimWidth());
   RegisterPerfectBindingValueChange(roObserverInterfaces, *this, TrimHeight());
   RegisterPerfectBindingValueChange(roObserverInterfaces, *this,
-                                    SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM));
+                                    SettingIdentifier(DM::FEAT_UI_PB_TRIM_WIDTH_CUSTOM));
   RegisterPerfectBindingValueChange(roObserverInterfaces, *this,
-                                    SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM));
+                                    SettingIdentifier(DM::FEAT_UI_PB_TRIM_HEIGHT_CUSTOM));
 }
 
 void PerfectBindingHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
@@ -98,9 +98,9 @@ void PerfectBindingHandler::ProcessNotification(const INotification& kroNotifica
         AddPerfectTrimSizeUIFeatureSupport();
     } else if (eInstance == DM::SETTINGS_CURRENT && m_pFeatureServices != nullptr) {
       const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-      const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
-      if (eLast == DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM || eLast == DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM ||
-          eLast == DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM || eLast == DM::FEAT_PERFECT_BIND_TRIM_CONTROL)
+      const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
+      if (eLast == DM::FEAT_UI_PB_TRIM_WIDTH_CUSTOM || eLast == DM::FEAT_UI_PB_TRIM_HEIGHT_CUSTOM ||
+          eLast == DM::FEAT_PB_TRIM_SIZE_CUSTOM || eLast == DM::FEAT_PERFECT_BIND_TRIM_CONTROL)
         UpdateTrimSIzeQTSYFeatures();
       if ((eLast == DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL || eLast == DM::FEAT_PERFECT_BIND_TRIM_WIDTH ||
            eLast == DM::FEAT_PERFECT_BIND_TRIM_HEIGHT) &&
@@ -119,41 +119,41 @@ void PerfectBindingHandler::AddPerfectTrimSizeUIFeatureSupport() {
   const SettingIdentifier koRoot;
   FeatureIdList oUiFeatures;
   for (DM::tagFeatureEnum eFeature :
-       {DM::FEAT_KVND_PB_TRIM_SIZE_COL, DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM,
-        DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM, DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS})
+       {DM::FEAT_PB_TRIM_SIZE_COL, DM::FEAT_UI_PB_TRIM_WIDTH_CUSTOM,
+        DM::FEAT_UI_PB_TRIM_HEIGHT_CUSTOM, DM::FEAT_TRIM_SIZE_CUSTOM_UNITS})
     oUiFeatures.AddFeature(FeatureId(eFeature));
   roCapabilities.AddListOfFeaturesSupportedCapability(koRoot, oUiFeatures, true);
   roCapabilities.AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS),
-      {ValueId(DM::VAL_DRV_UNITS_INCHES), ValueId(DM::VAL_DRV_UNITS_MILLIMETERS)}, false);
+      SettingIdentifier(DM::FEAT_TRIM_SIZE_CUSTOM_UNITS),
+      {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS)}, false);
 
   std::vector<ValueId> vSizes;
-  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
                                     vSizes);
-  vSizes.emplace_back(DM::VAL_PB_TRIM_CUSTOM);
-  roCapabilities.AddSupportedFeatureCapability(koRoot, FeatureId(DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM), true);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM), vSizes, true);
-  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_PB_TRIM_SIZE_COL),
-                                               FeatureId(DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM), true);
+  vSizes.emplace_back(DM::VAL_MEDIA_SIZE_OPTION_PB_TRIM_CUSTOM);
+  roCapabilities.AddSupportedFeatureCapability(koRoot, FeatureId(DM::FEAT_PB_TRIM_SIZE_CUSTOM), true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_PB_TRIM_SIZE_CUSTOM), vSizes, true);
+  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_PB_TRIM_SIZE_COL),
+                                               FeatureId(DM::FEAT_PB_TRIM_SIZE_CUSTOM), true);
 
   Dimension oLeast, oGreatest;
   roCapabilities.GetDimensionRange(TrimWidth(), oLeast, oGreatest, false);
-  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM), oLeast,
+  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_UI_PB_TRIM_WIDTH_CUSTOM), oLeast,
                                              oGreatest);
   const Dimension koWidthMaximum = oGreatest;
   roCapabilities.GetDimensionRange(TrimHeight(), oLeast, oGreatest, false);
-  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM),
+  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_UI_PB_TRIM_HEIGHT_CUSTOM),
                                              oLeast, oGreatest);
 
   const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM)).SetValue(koWidthMaximum);
-  oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM))
+  oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_UI_PB_TRIM_WIDTH_CUSTOM)).SetValue(koWidthMaximum);
+  oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_UI_PB_TRIM_HEIGHT_CUSTOM))
       .SetValue(Dimension(2794.0, Dimension::UNITS_TENTHS_OF_MMS));
   OperatingSystem oOperatingSystem;
   m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
-      .GetOptionFeature(FeatureId(DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS))
-      .SetValue(ValueId(oOperatingSystem.UseEnglishPaperSizes() ? DM::VAL_DRV_UNITS_INCHES
-                                                                : DM::VAL_DRV_UNITS_MILLIMETERS),
+      .GetOptionFeature(FeatureId(DM::FEAT_TRIM_SIZE_CUSTOM_UNITS))
+      .SetValue(ValueId(oOperatingSystem.UseEnglishPaperSizes() ? DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES
+                                                                : DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS),
                 true, false);
 }
 
@@ -166,11 +166,11 @@ void PerfectBindingHandler::UpdateTrimSIzeQTSYFeatures() {
   DimensionFeatureRef oTrimHeight = roServices.GetDimensionFeature(TrimHeight());
   ValueId oChoice;
   if (oUiTrimSize.GetValue(oChoice, DM::E_ASSERT_IF_UNSUPPORTED) && koTrimControl != ValueId(DM::VAL_UNSPECIFIED)) {
-    if (oChoice == ValueId(DM::VAL_PB_TRIM_CUSTOM)) {
+    if (oChoice == ValueId(DM::VAL_MEDIA_SIZE_OPTION_PB_TRIM_CUSTOM)) {
       Dimension oWidth, oHeight;
-      roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM))
+      roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_UI_PB_TRIM_WIDTH_CUSTOM))
           .GetValue(oWidth, DM::E_UNSUPPORTED_OK);
-      roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM))
+      roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_UI_PB_TRIM_HEIGHT_CUSTOM))
           .GetValue(oHeight, DM::E_UNSUPPORTED_OK);
       oTrimWidth.SetValue(oWidth);
       oTrimHeight.SetValue(oHeight);
@@ -181,11 +181,11 @@ void PerfectBindingHandler::UpdateTrimSIzeQTSYFeatures() {
     } else {
       const PageSize koPageSize = m_pApplicationFeatureServicesBase->GetPageSize(oChoice);
       oTrimWidth.SetValue(koPageSize.GetWidth());
-      if (koTrimControl != ValueId(DM::VAL_FACE)) oTrimHeight.SetValue(koPageSize.GetLength());
+      if (koTrimControl != ValueId(DM::VAL_PERFECT_BIND_TRIM_CONTROL_FACE)) oTrimHeight.SetValue(koPageSize.GetLength());
     }
   }
-  if (koTrimControl == ValueId(DM::VAL_FACE)) oTrimHeight.SetIsSpecified(false, false);
-  if (koTrimControl == ValueId(DM::VAL_NONE_10315) || koTrimControl == ValueId(DM::VAL_UNSPECIFIED)) {
+  if (koTrimControl == ValueId(DM::VAL_PERFECT_BIND_TRIM_CONTROL_FACE)) oTrimHeight.SetIsSpecified(false, false);
+  if (koTrimControl == ValueId(DM::VAL_PERFECT_BIND_TRIM_CONTROL_NONE) || koTrimControl == ValueId(DM::VAL_UNSPECIFIED)) {
     oTrimHeight.SetIsSpecified(false, false);
     oTrimWidth.SetIsSpecified(false, false);
   }
@@ -210,16 +210,16 @@ void PerfectBindingHandler::UpdateTrimSizeUIFeatures() {
   OptionFeatureRef oUiTrimSize = roServices.GetOptionFeature(UiTrimSize());
   bool fNamed = false;
   for (const PageSize& kroSize : kvSizes) {
-    if (kroSize.GetValueId() != ValueId(DM::VAL_NA_LETTER_6430) &&
-        kroSize.GetValueId() != ValueId(DM::VAL_ISO_A4_6436))
+    if (kroSize.GetValueId() != ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER) &&
+        kroSize.GetValueId() != ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4))
       continue;
     oUiTrimSize.SetValue(kroSize.GetValueId(), true, false);
     fNamed = true;
   }
   if (fNamed) return;
-  oUiTrimSize.SetValue(ValueId(DM::VAL_PB_TRIM_CUSTOM), true, false);
-  roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM)).SetValue(oWidth);
-  if (roServices.GetOptionFeature(TrimControl()).GetValue() == ValueId(DM::VAL_FULL_BLEED))
-    roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM))
+  oUiTrimSize.SetValue(ValueId(DM::VAL_MEDIA_SIZE_OPTION_PB_TRIM_CUSTOM), true, false);
+  roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_UI_PB_TRIM_WIDTH_CUSTOM)).SetValue(oWidth);
+  if (roServices.GetOptionFeature(TrimControl()).GetValue() == ValueId(DM::VAL_PERFECT_BIND_TRIM_CONTROL_FULL_BLEED))
+    roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_UI_PB_TRIM_HEIGHT_CUSTOM))
         .SetValue(oHeight);
 }

@@ -25,7 +25,7 @@ namespace DM = DataModelIds;
 namespace {
 
 DM::tagFeatureEnum PscLeaf(const SettingIdentifier& kro) {
-  return kro.IsFeatJob() ? DM::FEAT_KVND_JOB : kro.GetLeafFeatureEnum();
+  return kro.IsFeatJob() ? DM::FEAT_JOB : kro.GetLeafFeatureEnum();
 }
 
 SettingIdentifier PscWithLeaf(const SettingIdentifier& kro, DM::tagFeatureEnum eLeaf) {
@@ -39,8 +39,8 @@ SettingIdentifier PscWithLeaf(const SettingIdentifier& kro, DM::tagFeatureEnum e
 bool PscPlainContextOfEffectiveOption(const SettingIdentifier& kroOption, SettingIdentifier& roContext) {
   const auto& krvPath = kroOption.GetFeatIndexPairs();
   const size_t n = krvPath.size();
-  if (n < 3 || krvPath[n - 1].first != DM::FEAT_KVND_MEDIA_SIZE_OPTION ||
-      krvPath[n - 2].first != DM::FEAT_MEDIA_COL || krvPath[n - 3].first != DM::FEAT_KVND_EFFECTIVE_COL)
+  if (n < 3 || krvPath[n - 1].first != DM::FEAT_MEDIA_SIZE_OPTION ||
+      krvPath[n - 2].first != DM::FEAT_MEDIA_COL || krvPath[n - 3].first != DM::FEAT_EFFECTIVE_COL)
     return false;
   roContext = kroOption.GetContextCopy().GetContextCopy().GetContextCopy();
   if (n == 3) roContext = SettingIdentifier();
@@ -78,7 +78,7 @@ void PscApplyChosenPageSize(DataModelFeatureServices& roServices, ICapabilitiesI
 
   // A size the option does not offer yet joins it, a maker's named size as
   // a transient one with a platform form id of its own.
-  const SettingIdentifier koSupportedSizes(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koSupportedSizes(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   std::vector<ValueId> vSupported;
   if (pCapabilitiesIntegrator != nullptr) {
     pCapabilitiesIntegrator->GetSupportedValues(koSupportedSizes, vSupported);
@@ -103,9 +103,9 @@ void PscApplyChosenPageSize(DataModelFeatureServices& roServices, ICapabilitiesI
     const bool kfCover = oPlainContext == SettingIdentifier(DM::FEAT_COVER_FRONT) ||
                          oPlainContext == SettingIdentifier(DM::FEAT_COVER_BACK);
     const SettingIdentifier koSelected(kfCover ? oPlainContext : SettingIdentifier(),
-                                       DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED);
+                                       DM::FEAT_PRIV_UI_MEDIA_SELECTED);
     const SettingIdentifier koPlainOption(SettingIdentifier(oPlainContext, DM::FEAT_MEDIA_COL),
-                                          DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+                                          DM::FEAT_MEDIA_SIZE_OPTION);
     bool fSelected = false;
     if (roServices.IsFeatureSupported(koSelected, true) &&
         roServices.GetBooleanFeature(koSelected).GetValue(fSelected, DM::E_ASSERT_IF_UNSUPPORTED) && fSelected &&
@@ -127,11 +127,11 @@ void PscApplyNoPageSize(DataModelFeatureServices& roServices,
                         const ProcessPageSizeChangeHandler::PageSizeChangeForm& kroForm, bool fOptionRead,
                         const ValueId& kroOptionValue, bool fDimensionsRead, const SettingIdentifier& kroMediaSize,
                         const SettingIdentifier& kroOption) {
-  if (fOptionRead && kroOptionValue.GetValueEnum() != DM::VAL_MIXED_SIZES) {
+  if (fOptionRead && kroOptionValue.GetValueEnum() != DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES) {
     OptionFeatureRef oOption = roServices.GetOptionFeature(kroOption);
     const OdqUniquePtr<CapabilitiesNode> kapoCapabilities = oOption.GetCapabilities();
     if (kapoCapabilities && kapoCapabilities->IsRequired())
-      StoreOptionValueDirectly(roServices, kroOption, ValueId(DM::VAL_MIXED_SIZES));
+      StoreOptionValueDirectly(roServices, kroOption, ValueId(DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES));
     else
       oOption.SetIsSpecified(false, false);
   }
@@ -140,7 +140,7 @@ void PscApplyNoPageSize(DataModelFeatureServices& roServices,
   SettingIdentifier oPlainContext;
   if (kroForm.fFollowEffectivePaper && PscPlainContextOfEffectiveOption(kroOption, oPlainContext)) {
     const SettingIdentifier koPlainOption(SettingIdentifier(oPlainContext, DM::FEAT_MEDIA_COL),
-                                          DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+                                          DM::FEAT_MEDIA_SIZE_OPTION);
     if (roServices.IsFeatureSupported(koPlainOption, true))
       roServices.GetOptionFeature(koPlainOption).SetIsSpecified(false, false);
   }
@@ -167,7 +167,7 @@ void ProcessPageSizeChangeHandler::RegisterForCurrentSettingsChanges(
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION),
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION),
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
   };
   for (const SettingIdentifier& kroSetting : kaWatched)
     roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), kroSetting,
@@ -200,10 +200,10 @@ bool ProcessPageSizeChangeHandler::IsChangedFeatureUsable(const SettingIdentifie
   X_VERIFY(kpoChangedFeature);
   if (kpoChangedFeature == nullptr) return false;
   if (kpoChangedFeature->Contains(FeatureId(DM::FEAT_MEDIA_COL_DATABASE))) return false;
-  if (!kpoChangedFeature->Contains(FeatureId(DM::FEAT_KVND_EFFECTIVE_COL))) return true;
+  if (!kpoChangedFeature->Contains(FeatureId(DM::FEAT_EFFECTIVE_COL))) return true;
   switch (static_cast<int32_t>(PscLeaf(*kpoChangedFeature))) {
     case DM::FEAT_MEDIA_SIZE:
-    case DM::FEAT_KVND_MEDIA_SIZE_OPTION:
+    case DM::FEAT_MEDIA_SIZE_OPTION:
     case DM::FEAT_X_DIMENSION:
     case DM::FEAT_Y_DIMENSION:
     case DM::FEAT_MEDIA_TYPE:
@@ -226,7 +226,7 @@ void ProcessPageSizeChangeHandler::ProcessChangedSizeSettings(std::set<SettingId
   while (!setChangedSizes.empty()) {
     const SettingIdentifier koTaken = *setChangedSizes.begin();
     const SettingIdentifier koMediaSize = PscWithLeaf(koTaken, DM::FEAT_MEDIA_SIZE);
-    const SettingIdentifier koOption = PscWithLeaf(koTaken, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    const SettingIdentifier koOption = PscWithLeaf(koTaken, DM::FEAT_MEDIA_SIZE_OPTION);
     const SettingIdentifier& kroChanged = setChangedSizes.count(koMediaSize) != 0 ? koMediaSize : koOption;
     ProcessPageSizeChange(&kroChanged, &koMediaSize, &koOption);
     setChangedSizes.erase(koTaken);
@@ -272,12 +272,12 @@ void ProcessPageSizeChangeHandler::SynchronizePageSize(DataModelFeatureServices&
 
   PageSizeVector vCandidates;
   bool fByDimensions = true;
-  if (kroChanged == kroOption || oValue.GetValueEnum() == DM::VAL_ORDANCUSTOM) {
+  if (kroChanged == kroOption || oValue.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM) {
     if (!kfOptionRead) {
       kfnNoPageSize();
       return;
     }
-    if (oValue.GetValueEnum() == DM::VAL_MIXED_SIZES) {
+    if (oValue.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES) {
       if (kfDimensionsRead) roServices.GetListOfFeatures(kroMediaSize).SetIsSpecified(false, false);
       return;
     }

@@ -26,9 +26,9 @@ namespace {
 
 ResolutionHandler::ResolutionHandler()
     : m_koPrimaryFeature(DM::FEAT_PRINTER_RESOLUTION),
-      m_koSecondaryFeature(DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION),
+      m_koSecondaryFeature(DM::FEAT_PRINTER_RESOLUTION_OPTION),
       m_koPrimarySetting(DM::FEAT_PRINTER_RESOLUTION),
-      m_koSecondarySetting(DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION),
+      m_koSecondarySetting(DM::FEAT_PRINTER_RESOLUTION_OPTION),
       m_koJobLevelSetting() {}
 
 ResolutionHandler::~ResolutionHandler() = default;

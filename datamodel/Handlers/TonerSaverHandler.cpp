@@ -55,16 +55,16 @@ void TonerSaverHandler::ProcessNotification(const INotification& kroNotification
     if (m_poSourceDataIntegratorInterfaces == nullptr || m_pFeatureServices == nullptr) continue;
     const ListOfFeaturesRef oCurrent = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices).GetFeatures();
     if (m_eDriverPdl == DM::VAL_UNSPECIFIED)
-      m_eDriverPdl = oCurrent.GetOptionFeature(FeatureId(DM::FEAT_KVND_DRIVER_PDL)).GetValue().GetValueEnum();
-    if (m_eDriverPdl != DM::VAL_PDL_PCL5 || !SupportsCustomHalftoning()) continue;
+      m_eDriverPdl = oCurrent.GetOptionFeature(FeatureId(DM::FEAT_DRIVER_PDL)).GetValue().GetValueEnum();
+    if (m_eDriverPdl != DM::VAL_DRIVER_PDL_PCL5 || !SupportsCustomHalftoning()) continue;
     const bool fStandard =
         oCurrent.GetOptionFeature(FeatureId(DM::FEAT_TONER_SAVER)).GetValue().GetValueEnum() ==
-        DM::VAL_STANDARD_7060;
-    oCurrent.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE))
-        .SetValue(ValueId(fStandard ? DM::VAL_MS_RASTER : DM::VAL_MS_VECTOR), true, false);
-    oCurrent.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION))
-        .SetValue(ValueId(fStandard ? DM::VAL_MS_NONE_5252 : DM::VAL_MS_TRUE_TYPE), true, false);
-    oCurrent.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_UNI_PRINT_OPT))
-        .SetValue(ValueId(fStandard ? DM::VAL_MS_OFF_5220 : DM::VAL_MS_ON_5221), true, false);
+        DM::VAL_TONER_SAVER_STANDARD;
+    oCurrent.GetOptionFeature(FeatureId(DM::FEAT_MS_UNI_GRAPHICS_MODE))
+        .SetValue(ValueId(fStandard ? DM::VAL_MS_UNI_GRAPHICS_MODE_RASTER : DM::VAL_MS_UNI_GRAPHICS_MODE_VECTOR), true, false);
+    oCurrent.GetOptionFeature(FeatureId(DM::FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION))
+        .SetValue(ValueId(fStandard ? DM::VAL_MS_UNI_TRUE_TYPE_DL_OPTION_NONE : DM::VAL_MS_UNI_TRUE_TYPE_DL_OPTION_TRUE_TYPE), true, false);
+    oCurrent.GetOptionFeature(FeatureId(DM::FEAT_MS_UNI_PRINT_OPTIMIZATION))
+        .SetValue(ValueId(fStandard ? DM::VAL_MS_UNI_PRINT_OPT_OFF : DM::VAL_MS_UNI_PRINT_OPT_ON), true, false);
   }
 }

@@ -25,7 +25,7 @@ namespace DM = DataModelIds;
 namespace {
 
 const SettingIdentifier& TrayHandlerEffectiveMediaType() {
-  static const SettingIdentifier koSetting(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+  static const SettingIdentifier koSetting(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                            DM::FEAT_MEDIA_TYPE);
   return koSetting;
 }
@@ -129,15 +129,15 @@ void TrayMediaTypeHandler::UpdateEffectiveMediaTypeToReflectTrayChange() {
   X_ASSERT(m_pApplicationFeatureServicesBase);
   if (m_pApplicationFeatureServicesBase == nullptr) return;
   if (!m_pApplicationFeatureServicesBase->IsTrayMediaType(koTray) ||
-      koTray.GetValueEnum() == DM::VAL_USE_READY_9287)
+      koTray.GetValueEnum() == DM::VAL_MEDIA_USE_READY)
     return;
   const ValueId koMediaType(GetTrayMediaType(koTray));
   poServices->GetFeatures()
       .GetOptionFeatureFromContext(TrayHandlerEffectiveMediaType())
       .SetValue(koMediaType, true, false);
   poServices->GetFeatures()
-      .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_MEDIA_TYPE_STATE))
-      .SetValue(ValueId(DM::VAL_SET_BY_APPLICATION), true, false);
+      .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_TYPE_STATE))
+      .SetValue(ValueId(DM::VAL_MEDIA_TYPE_STATE_SET_BY_APPLICATION), true, false);
 }
 
 DM::tagValueEnum TrayMediaTypeHandler::GetTrayMediaType(const ValueId& kroTray) {

@@ -28,12 +28,12 @@ namespace {
 constexpr double kScaleRoundingThreshold = 0.499999;
 
 const SettingIdentifier& FitForceToPage() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_KVND_FIT_FORCE_TO_PAGE);
+  static thread_local const SettingIdentifier koSetting(DM::FEAT_FIT_FORCE_TO_PAGE);
   return koSetting;
 }
 
 bool IsRealPageSize(DM::tagValueEnum eValue) {
-  return eValue != DM::VAL_UNSPECIFIED && eValue != DM::VAL_MIXED_SIZES;
+  return eValue != DM::VAL_UNSPECIFIED && eValue != DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES;
 }
 
 int SideInThousandthsOfMillimetres(const Dimension& kroSide) {
@@ -55,10 +55,10 @@ void UpdateScaleValueHandler::RegisterForCurrentSettingsChanges(
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
   roObserverInterfaces.RegisterObserver(*this, koCurrent,
-                                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_FIT_FORCE_TO_PAGE),
+                                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_FIT_FORCE_TO_PAGE),
                                         koValueChanged, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   roObserverInterfaces.RegisterObserver(
-      *this, koCurrent, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      *this, koCurrent, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
       koValueChanged, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -81,10 +81,10 @@ bool UpdateScaleValueHandler::IsChangedFeatureUsable(const SettingIdentifier* kp
   X_VERIFY(kpoChangedFeature);
   if (kpoChangedFeature == nullptr) return false;
   if (kpoChangedFeature->Contains(FeatureId(DM::FEAT_MEDIA_COL_DATABASE))) return false;
-  if (!kpoChangedFeature->Contains(FeatureId(DM::FEAT_KVND_EFFECTIVE_COL))) return true;
+  if (!kpoChangedFeature->Contains(FeatureId(DM::FEAT_EFFECTIVE_COL))) return true;
   switch (static_cast<int32_t>(kpoChangedFeature->GetLeafFeatureEnum())) {
     case DM::FEAT_MEDIA_SIZE:
-    case DM::FEAT_KVND_MEDIA_SIZE_OPTION:
+    case DM::FEAT_MEDIA_SIZE_OPTION:
     case DM::FEAT_X_DIMENSION:
     case DM::FEAT_Y_DIMENSION:
     case DM::FEAT_MEDIA_TYPE:
@@ -111,11 +111,11 @@ void UpdateScaleValueHandler::ProcessChangedFeatures(std::shared_ptr<ChangedFeat
 void UpdateScaleValueHandler::UpdateScaleValue() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
-  if (poFeatureServices->GetOptionFeature(FitForceToPage()).GetValue().GetValueEnum() != DM::VAL_AUTO_SCALE)
+  if (poFeatureServices->GetOptionFeature(FitForceToPage()).GetValue().GetValueEnum() != DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE)
     return;
 
   IntegerFeatureRef oScale =
-      poFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_SCALING_FIT_TO));
+      poFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_SCALING_FIT_TO));
   const DM::tagValueEnum keEffective =
       poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption())
           .GetValue()
@@ -158,7 +158,7 @@ int32_t UpdateScaleValueHandler::CalculateAutoScale() {
       poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption()).GetValue();
   const ValueId koApplication =
       poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::ApplicationMediaSizeOption()).GetValue();
-  if (!IsRealPageSize(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == DM::VAL_MIXED_SIZES)
+  if (!IsRealPageSize(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES)
     return 100;
 
   const PageSizeDictionaryEntry& kroEffective = pPageSizeDictionary->GetPageSizeEntryRef(koEffective);

@@ -93,27 +93,27 @@ void UpgradeImportedDataHandler::RegisterForUpgrades(DataModelObserverInterfaces
   const SettingsInstanceId koInstance(eInstance);
   // Plain features, in the order of the registrations after the two trays
   // and before the two deprecated collections, then after them.
-  const DM::tagFeatureEnum kaeBefore[] = {DM::FEAT_KVND_MS_COLOR_MODE,
+  const DM::tagFeatureEnum kaeBefore[] = {DM::FEAT_MS_COLOR_MODE,
                                           DM::FEAT_COLOR_EFFECTS_TYPE,
-                                          DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION,
-                                          DM::FEAT_COLOR_ADJUSTMENT_SET,
-                                          DM::FEAT_KVND_BANNER_SHEET,
-                                          DM::FEAT_KVND_DRAFT_MODE,
-                                          DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT};
+                                          DM::FEAT_COLOR_OUTPUT_CORRECTION,
+                                          DM::FEAT_DISPLAY_COLOR_CORRECTION,
+                                          DM::FEAT_BANNER_SHEET,
+                                          DM::FEAT_DRAFT_MODE,
+                                          DM::FEAT_PERSONAL_SAVED_AND_PRINT};
   const DM::tagFeatureEnum kaeAfter[] = {
-      DM::FEAT_KVND_COLOR_TRAPPING, DM::FEAT_KVND_FINISHING_BINDING_EDGE, DM::FEAT_KVND_ADV_DOC_ENCRYPTION,
-      DM::FEAT_FEED_ORIENTATION,    DM::FEAT_KVND_FIT_FORCE_TO_PAGE,      DM::FEAT_KVND_HONOR_OUTPUT_SIZE,
-      DM::FEAT_KVND_FIT_TO_NEW_SIZE};
+      DM::FEAT_COLOR_TRAPPING, DM::FEAT_FINISHING_BINDING_EDGE, DM::FEAT_ADV_DOC_ENCRYPTION,
+      DM::FEAT_FEED_ORIENTATION,    DM::FEAT_FIT_FORCE_TO_PAGE,      DM::FEAT_HONOR_OUTPUT_SIZE,
+      DM::FEAT_FIT_TO_NEW_SIZE};
   auto Register = [&](SettingIdentifier&& rroSetting) {
     roObserverInterfaces.RegisterUpgradeObserver(*this, koInstance, std::move(rroSetting),
                                                  DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   };
-  Register(SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED));
+  Register(SettingIdentifier(DM::FEAT_ANY, DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED));
   Register(SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY));
   for (DM::tagFeatureEnum eFeature : kaeBefore) Register(SettingIdentifier(eFeature));
   Register(
-      SettingIdentifier(DM::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_BLACK_ENHANCEMENT_LEVEL));
-  Register(SettingIdentifier(DM::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_ENHANCEMENT_LEVEL));
+      SettingIdentifier(DM::FEAT_BLACK_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_BLACK_ENHANCEMENT_LEVEL));
+  Register(SettingIdentifier(DM::FEAT_EDGE_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_ENHANCEMENT_LEVEL));
   for (DM::tagFeatureEnum eFeature : kaeAfter) Register(SettingIdentifier(eFeature));
 }
 
@@ -201,29 +201,29 @@ void UpgradeImportedDataHandler::UpgradeOneImport(const INotification& kroNotifi
       (this->*pfnRule)(oRoot);
     };
     switch (kiLast) {
-      case DM::FEAT_KVND_MS_COLOR_MODE:
+      case DM::FEAT_MS_COLOR_MODE:
       case DM::FEAT_COLOR_EFFECTS_TYPE:
-      case DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION:
-      case DM::FEAT_COLOR_ADJUSTMENT_SET: {
+      case DM::FEAT_COLOR_OUTPUT_CORRECTION:
+      case DM::FEAT_DISPLAY_COLOR_CORRECTION: {
         if (!InRegisteredInstance()) break;
         const SettingIdentifier::FeatIndexPairVector& krvPath = kroSetting.GetFeatIndexPairs();
-        if (krvPath.size() >= 2 && krvPath[krvPath.size() - 2].first != DM::FEAT_KVND_JOB) break;
+        if (krvPath.size() >= 2 && krvPath[krvPath.size() - 2].first != DM::FEAT_JOB) break;
         roImported.setColor.insert(kiLast);
         break;
       }
-      case DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT:
+      case DM::FEAT_PERSONAL_SAVED_AND_PRINT:
         RunNow(&UpgradeImportedDataHandler::ProcessPersonalSavedAndPrintUpgradeInParticularSettings);
         break;
-      case DM::FEAT_KVND_BANNER_SHEET:
+      case DM::FEAT_BANNER_SHEET:
         RunNow(&UpgradeImportedDataHandler::ProcessJobSheetUpgradeInParticularSettings);
         break;
       case DM::FEAT_FEED_ORIENTATION:
         RunNow(&UpgradeImportedDataHandler::ProcessFeedEdgeUpgradeInParticularSettings);
         break;
-      case DM::FEAT_KVND_DRAFT_MODE:
+      case DM::FEAT_DRAFT_MODE:
         RunNow(&UpgradeImportedDataHandler::ProcessDraftModeUpgradeInParticularSettings);
         break;
-      case DM::FEAT_KVND_COLOR_TRAPPING:
+      case DM::FEAT_COLOR_TRAPPING:
         RunNow(&UpgradeImportedDataHandler::ProcessColorTrappingUpgradeInParticularSettings);
         break;
       case DM::FEAT_ENHANCEMENT_LEVEL:
@@ -232,27 +232,27 @@ void UpgradeImportedDataHandler::UpgradeOneImport(const INotification& kroNotifi
       case DM::FEAT_BLACK_ENHANCEMENT_LEVEL:
         RunNow(&UpgradeImportedDataHandler::ProcessBlackEnhancementUpgradeInParticularSettings);
         break;
-      case DM::FEAT_KVND_FINISHING_BINDING_EDGE:
+      case DM::FEAT_FINISHING_BINDING_EDGE:
         RunNow(&UpgradeImportedDataHandler::ProcessFinishingBindingEdgeUpgradeInParticularSettings);
         break;
       case DM::FEAT_INPUT_TRAY:
         fEncounteredFeatInputTray = true;
         break;
-      case DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED:
+      case DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED:
         if (!InRegisteredInstance()) break;
         fEncounteredFeatInputTrayNoParentDeprecated = true;
         roImported.vDeprecatedTrays.push_back(kroSetting);
         break;
-      case DM::FEAT_KVND_FIT_FORCE_TO_PAGE:
+      case DM::FEAT_FIT_FORCE_TO_PAGE:
         if (InRegisteredInstance()) roImported.fFitForceToPage = true;
         break;
-      case DM::FEAT_KVND_HONOR_OUTPUT_SIZE:
+      case DM::FEAT_HONOR_OUTPUT_SIZE:
         if (InRegisteredInstance()) roImported.fHonorOutputSize = true;
         break;
-      case DM::FEAT_KVND_FIT_TO_NEW_SIZE:
+      case DM::FEAT_FIT_TO_NEW_SIZE:
         if (InRegisteredInstance()) roImported.fFitToNewSize = true;
         break;
-      case DM::FEAT_KVND_ADV_DOC_ENCRYPTION:
+      case DM::FEAT_ADV_DOC_ENCRYPTION:
         break;
       default:
         X_UNREACHABLE(u"No case to handle this feature. Need to extend the switch statement, probably. %s",
@@ -291,7 +291,7 @@ void UpgradeImportedDataHandler::UpgradeOneImport(const INotification& kroNotifi
   }
   // The scaling of older drivers, unless the import brought its present
   // form along.
-  const SettingIdentifier koFitToNewSize(DM::FEAT_KVND_FIT_TO_NEW_SIZE);
+  const SettingIdentifier koFitToNewSize(DM::FEAT_FIT_TO_NEW_SIZE);
   auto WantsScaling = [](const ImportedIntoInstance& kro) {
     return kro.fFitForceToPage && kro.fHonorOutputSize && !kro.fFitToNewSize;
   };
@@ -323,37 +323,37 @@ void UpgradeImportedDataHandler::ProcessColorUpgradeInParticularSettings(Upgrade
   bool fHasVersion = false;
   const DriverVersion koVersion = shpoImportedDriverVersionAttributes->GetDriverVersion(fHasVersion);
   if (shpoImportedDriverVersionAttributes->GetPrinterControllerFamily().GetValueEnum() ==
-          DM::VAL_KVND_QUILLON ||
+          DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON ||
       !fHasVersion || !(koVersion < DriverVersion(5092, 0, 0, 0)))
     return;
   if (kroImported.count(DM::FEAT_COLOR_EFFECTS_TYPE) == 0 ||
-      kroImported.count(DM::FEAT_COLOR_ADJUSTMENT_SET) != 0)
+      kroImported.count(DM::FEAT_DISPLAY_COLOR_CORRECTION) != 0)
     return;
   const DM::tagValueEnum keEffects =
       roRoot.GetOptionFeature(FeatureId(DM::FEAT_COLOR_EFFECTS_TYPE)).GetValue().GetValueEnum();
   const DM::tagValueEnum keMode =
-      roRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_COLOR_MODE)).GetValue().GetValueEnum();
+      roRoot.GetOptionFeature(FeatureId(DM::FEAT_MS_COLOR_MODE)).GetValue().GetValueEnum();
   const DM::tagValueEnum keCorrection =
-      roRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION)).GetValue().GetValueEnum();
+      roRoot.GetOptionFeature(FeatureId(DM::FEAT_COLOR_OUTPUT_CORRECTION)).GetValue().GetValueEnum();
   const bool kfAutomaticCorrection =
-      keCorrection == DM::VAL_AUTOMATIC_6019 || keCorrection == DM::VAL_UNSPECIFIED;
+      keCorrection == DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC || keCorrection == DM::VAL_UNSPECIFIED;
   DM::tagValueEnum eNew = DM::VAL_UNSPECIFIED;
-  if ((keMode == DM::VAL_MONOCHROME_GRAYSCALE_5971 || keMode == DM::VAL_UNSPECIFIED) &&
-      keEffects == DM::VAL_MONOCHROME_GRAYSCALE_5971 && kfAutomaticCorrection)
-    eNew = DM::VAL_MONOCHROME_GRAYSCALE_6018;
-  else if ((keMode == DM::VAL_COLOR || keMode == DM::VAL_UNSPECIFIED) && keEffects == DM::VAL_COLOR &&
+  if ((keMode == DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE || keMode == DM::VAL_UNSPECIFIED) &&
+      keEffects == DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE && kfAutomaticCorrection)
+    eNew = DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE;
+  else if ((keMode == DM::VAL_MS_COLOR_MODE_COLOR || keMode == DM::VAL_UNSPECIFIED) && keEffects == DM::VAL_MS_COLOR_MODE_COLOR &&
            kfAutomaticCorrection)
-    eNew = DM::VAL_AUTOMATIC_6019;
+    eNew = DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC;
   if (eNew == DM::VAL_UNSPECIFIED) return;
-  WriteMember(roRoot, DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION, eNew, true);
-  WriteMember(roRoot, DM::FEAT_COLOR_ADJUSTMENT_SET, eNew, true);
+  WriteMember(roRoot, DM::FEAT_COLOR_OUTPUT_CORRECTION, eNew, true);
+  WriteMember(roRoot, DM::FEAT_DISPLAY_COLOR_CORRECTION, eNew, true);
 }
 
 void UpgradeImportedDataHandler::ProcessInputTrayUpgradeInParticularSettings(
     const std::vector<SettingIdentifier>& krvImported, ListOfFeaturesRef& roRoot) {
   for (const SettingIdentifier& kroImported : krvImported) {
     if (kroImported.IsFeatJob() ||
-        kroImported.GetLeafFeatureEnum() != DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED)
+        kroImported.GetLeafFeatureEnum() != DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED)
       continue;
     const UpgradeRead koOld =
         ReadForUpgrade(roRoot.GetOptionFeatureFromContext(kroImported), DM::E_UNSUPPORTED_OK);
@@ -364,15 +364,15 @@ void UpgradeImportedDataHandler::ProcessInputTrayUpgradeInParticularSettings(
 }
 
 void UpgradeImportedDataHandler::ProcessJobSheetUpgradeInParticularSettings(ListOfFeaturesRef& roRoot) {
-  static const UpgradeRow kaRows[] = {{DM::VAL_ENABLED_5431, DM::VAL_JOB_START_SHEET},
-                                      {DM::VAL_DISABLED_5430, DM::VAL_NONE_9585}};
-  UpgradeByTable(roRoot, DM::FEAT_KVND_BANNER_SHEET, DM::FEAT_JOB_SHEETS, kaRows);
+  static const UpgradeRow kaRows[] = {{DM::VAL_BANNER_SHEET_ENABLED, DM::VAL_JOB_SHEETS_START_SHEET},
+                                      {DM::VAL_BANNER_SHEET_DISABLED, DM::VAL_JOB_SHEETS_NONE}};
+  UpgradeByTable(roRoot, DM::FEAT_BANNER_SHEET, DM::FEAT_JOB_SHEETS, kaRows);
 }
 
 void UpgradeImportedDataHandler::ProcessDraftModeUpgradeInParticularSettings(ListOfFeaturesRef& roRoot) {
-  static const UpgradeRow kaRows[] = {{DM::VAL_ENABLED_8391, DM::VAL_STANDARD_7060},
-                                      {DM::VAL_DISABLED_8390, DM::VAL_NONE_7061}};
-  UpgradeByTable(roRoot, DM::FEAT_KVND_DRAFT_MODE, DM::FEAT_TONER_SAVER, kaRows);
+  static const UpgradeRow kaRows[] = {{DM::VAL_DRAFT_MODE_ENABLED, DM::VAL_TONER_SAVER_STANDARD},
+                                      {DM::VAL_DRAFT_MODE_DISABLED, DM::VAL_TONER_SAVER_NONE}};
+  UpgradeByTable(roRoot, DM::FEAT_DRAFT_MODE, DM::FEAT_TONER_SAVER, kaRows);
 }
 
 void UpgradeImportedDataHandler::ProcessPersonalSavedAndPrintUpgradeInParticularSettings(
@@ -380,17 +380,17 @@ void UpgradeImportedDataHandler::ProcessPersonalSavedAndPrintUpgradeInParticular
   const SettingIdentifier koSaveContext(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
                                         DM::FEAT_SAVE_CONTEXT);
   const SettingIdentifier koSaveDisposition(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION);
-  const UpgradeRead koOld = ReadMember(roRoot, DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT);
+  const UpgradeRead koOld = ReadMember(roRoot, DM::FEAT_PERSONAL_SAVED_AND_PRINT);
   switch (static_cast<int32_t>(koOld.oValue.GetValueEnum())) {
-    case DM::VAL_PERSONAL_SAVED_JOB:
+    case DM::VAL_PERSONAL_SAVED_AND_PRINT_JOB:
       roRoot.GetOptionFeatureFromContext(koSaveContext)
-          .SetValue(ValueId(DM::VAL_PRIVATE_8786), koOld.fSpecified, false);
+          .SetValue(ValueId(DM::VAL_SAVE_CONTEXT_PRIVATE), koOld.fSpecified, false);
       break;
-    case DM::VAL_SAVED_AND_PRINT:
+    case DM::VAL_PERSONAL_SAVED_AND_PRINT_SAVED_AND_PRINT:
       roRoot.GetOptionFeatureFromContext(koSaveDisposition)
-          .SetValue(ValueId(DM::VAL_PRINT_SAVE), koOld.fSpecified, false);
+          .SetValue(ValueId(DM::VAL_SAVE_DISPOSITION_PRINT_SAVE), koOld.fSpecified, false);
       break;
-    case DM::VAL_SAVED_JOB: {
+    case DM::VAL_PERSONAL_SAVED_AND_PRINT_SAVED_JOB: {
       X_ASSERT((0 != m_pSourceDataIntegratorInterfaces),
                u"Not expecting to receive changes before we have access to SourceDataIntegratorInterfaces!");
       if (m_pSourceDataIntegratorInterfaces == nullptr) break;
@@ -399,10 +399,10 @@ void UpgradeImportedDataHandler::ProcessPersonalSavedAndPrintUpgradeInParticular
           m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
       if (roCapabilities.IsSupported(koSaveContext, true, true))
         roRoot.GetOptionFeatureFromContext(koSaveContext)
-            .SetValue(ValueId(DM::VAL_PUBLIC_8785), koOld.fSpecified, false);
+            .SetValue(ValueId(DM::VAL_SAVE_CONTEXT_PUBLIC), koOld.fSpecified, false);
       if (roCapabilities.IsSupported(koSaveDisposition, true, true))
         roRoot.GetOptionFeatureFromContext(koSaveDisposition)
-            .SetValue(ValueId(DM::VAL_SAVE_ONLY), koOld.fSpecified, false);
+            .SetValue(ValueId(DM::VAL_SAVE_DISPOSITION_ONLY), koOld.fSpecified, false);
       break;
     }
     default:
@@ -412,54 +412,54 @@ void UpgradeImportedDataHandler::ProcessPersonalSavedAndPrintUpgradeInParticular
 
 void UpgradeImportedDataHandler::ProcessBlackEnhancementUpgradeInParticularSettings(
     ListOfFeaturesRef& roRoot) {
-  MoveIntoFirstEntry(roRoot, DM::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_BLACK_ENHANCEMENT_COL,
+  MoveIntoFirstEntry(roRoot, DM::FEAT_BLACK_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_BLACK_ENHANCEMENT_COL,
                      DM::FEAT_BLACK_ENHANCEMENT_LEVEL);
 }
 
 void UpgradeImportedDataHandler::ProcessEdgeEnhancementUpgradeInParticularSettings(
     ListOfFeaturesRef& roRoot) {
-  MoveIntoFirstEntry(roRoot, DM::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_EDGE_ENHANCEMENT_COL,
+  MoveIntoFirstEntry(roRoot, DM::FEAT_EDGE_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_EDGE_ENHANCEMENT_COL,
                      DM::FEAT_ENHANCEMENT_LEVEL);
 }
 
 void UpgradeImportedDataHandler::ProcessColorTrappingUpgradeInParticularSettings(ListOfFeaturesRef& roRoot) {
-  static const UpgradeRow kaRows[] = {{DM::VAL_ENABLED_9560, DM::VAL_ALL_6000}};
-  UpgradeByTable(roRoot, DM::FEAT_KVND_COLOR_TRAPPING, DM::FEAT_TRAPPING, kaRows);
+  static const UpgradeRow kaRows[] = {{DM::VAL_COLOR_TRAPPING_ENABLED, DM::VAL_TRAPPING_ALL}};
+  UpgradeByTable(roRoot, DM::FEAT_COLOR_TRAPPING, DM::FEAT_TRAPPING, kaRows);
 }
 
 void UpgradeImportedDataHandler::ProcessFinishingBindingEdgeUpgradeInParticularSettings(
     ListOfFeaturesRef& roRoot) {
-  static const UpgradeRow kaRows[] = {{DM::VAL_BIND_AUTOMATIC_DEPRECATED, DM::VAL_BIND_AUTOMATIC},
-                                      {DM::VAL_BIND_ON_LONG_EDGE_DEPRECATED, DM::VAL_BIND_ON_LONG_EDGE},
-                                      {DM::VAL_BIND_ON_SHORT_EDGE_DEPRECATED, DM::VAL_BIND_ON_SHORT_EDGE}};
-  UpgradeByTable(roRoot, DM::FEAT_KVND_FINISHING_BINDING_EDGE, DM::FEAT_KVND_FINISHING_BINDING_EDGE, kaRows);
+  static const UpgradeRow kaRows[] = {{DM::VAL_FINISHING_BINDING_EDGE_BIND_AUTOMATIC_DEPRECATED, DM::VAL_FINISHING_BINDING_EDGE_BIND_AUTOMATIC},
+                                      {DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_LONG_EDGE_DEPRECATED, DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_LONG_EDGE},
+                                      {DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE_DEPRECATED, DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE}};
+  UpgradeByTable(roRoot, DM::FEAT_FINISHING_BINDING_EDGE, DM::FEAT_FINISHING_BINDING_EDGE, kaRows);
 }
 
 void UpgradeImportedDataHandler::ProcessFeedEdgeUpgradeInParticularSettings(ListOfFeaturesRef& roRoot) {
-  static const UpgradeRow kaRows[] = {{DM::VAL_NORMAL_EDGE_FIRST, DM::VAL_LONG_EDGE_FIRST}};
+  static const UpgradeRow kaRows[] = {{DM::VAL_FEED_ORIENTATION_NORMAL_EDGE_FIRST, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST}};
   UpgradeByTable(roRoot, DM::FEAT_FEED_ORIENTATION, DM::FEAT_FEED_ORIENTATION, kaRows);
 }
 
 void UpgradeImportedDataHandler::ProcessScalingAndFitToSizeInParticularSettings(ListOfFeaturesRef& roRoot) {
-  const UpgradeRead koFitForce = ReadMember(roRoot, DM::FEAT_KVND_FIT_FORCE_TO_PAGE);
+  const UpgradeRead koFitForce = ReadMember(roRoot, DM::FEAT_FIT_FORCE_TO_PAGE);
   const bool fFitForceIsSpecified = koFitForce.fSpecified;
   X_ASSERT(fFitForceIsSpecified);
-  const bool kfFitToNewSizeIsSpecified = ReadMember(roRoot, DM::FEAT_KVND_FIT_TO_NEW_SIZE).fSpecified;
-  if (koFitForce.oValue.GetValueEnum() != DM::VAL_AUTO_SCALE) {
-    WriteMember(roRoot, DM::FEAT_KVND_FIT_TO_NEW_SIZE, DM::VAL_UNSPECIFIED, false);
+  const bool kfFitToNewSizeIsSpecified = ReadMember(roRoot, DM::FEAT_FIT_TO_NEW_SIZE).fSpecified;
+  if (koFitForce.oValue.GetValueEnum() != DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE) {
+    WriteMember(roRoot, DM::FEAT_FIT_TO_NEW_SIZE, DM::VAL_UNSPECIFIED, false);
     return;
   }
-  const UpgradeRead koHonor = ReadMember(roRoot, DM::FEAT_KVND_HONOR_OUTPUT_SIZE);
+  const UpgradeRead koHonor = ReadMember(roRoot, DM::FEAT_HONOR_OUTPUT_SIZE);
   const bool fHonorOutputSizeIsSpecified = koHonor.fSpecified;
   X_ASSERT(fHonorOutputSizeIsSpecified);
-  if (koHonor.oValue.GetValueEnum() != DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE) {
-    WriteMember(roRoot, DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_NO_SCALE, false);
-    WriteMember(roRoot, DM::FEAT_KVND_FIT_TO_NEW_SIZE, DM::VAL_UNSPECIFIED, false);
+  if (koHonor.oValue.GetValueEnum() != DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE) {
+    WriteMember(roRoot, DM::FEAT_FIT_FORCE_TO_PAGE, DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, false);
+    WriteMember(roRoot, DM::FEAT_FIT_TO_NEW_SIZE, DM::VAL_UNSPECIFIED, false);
   } else if (!kfFitToNewSizeIsSpecified) {
     // Fit to the size of the effective media, as the older driver did.
     const UpgradeRead koSize = ReadForUpgrade(roRoot.GetOptionFeatureFromContext(
-        SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
-    roRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_FIT_TO_NEW_SIZE))
+        SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION)));
+    roRoot.GetOptionFeature(FeatureId(DM::FEAT_FIT_TO_NEW_SIZE))
         .SetValue(koSize.oValue, koSize.fSpecified, false);
   }
 }

@@ -40,8 +40,8 @@ void UserDefinableFeaturesChangedHandler::ProcessNotification(const INotificatio
     switch (static_cast<int32_t>(kroSetting.GetLeafFeatureEnum())) {
       case DM::FEAT_MEDIA_SIZE:
       case DM::FEAT_MEDIA_COL:
-      case DM::FEAT_KVND_EFFECTIVE_COL:
-      case DM::FEAT_KVND_APPLICATION_COL:
+      case DM::FEAT_EFFECTIVE_COL:
+      case DM::FEAT_APPLICATION_COL:
         return true;
       default:
         break;
@@ -49,7 +49,7 @@ void UserDefinableFeaturesChangedHandler::ProcessNotification(const INotificatio
     if (m_pCapabilitiesIntegrator->AreUserDefinedValuesSupportedInContext(kroSetting,
                                                                           FeatureId(DM::FEAT_MEDIA), true))
       m_pCapabilitiesIntegrator->AddFeatureSupportingUserDefinedValuesCapability(
-          kroSetting, FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true);
+          kroSetting, FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), true);
     return true;
   });
 }

@@ -23,7 +23,7 @@ namespace {
 // The one registration; removed once it has acted, so that the device is asked once per model.
 void PasscodeRegistration(bool fRegister, DataModelObserverInterfaces& roInterfaces, IObserver& roObserver) {
   const SettingsInstanceId koDefaults(DM::SETTINGS_DEFAULT);
-  const SettingIdentifier koPasscode(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE);
+  const SettingIdentifier koPasscode(DM::FEAT_UI_INSTALLABLE_FAX_PASSCODE);
   const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
   if (fRegister) {
     roInterfaces.RegisterObserver(roObserver, koDefaults, koPasscode, koValueChanged,
@@ -61,7 +61,7 @@ void ZevOzePasscodeHandler::ProcessNotification(const INotification& kroNotifica
       kroNotification, [this](const FeatureChangeNotification& kroChange) {
         if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_DEFAULT ||
             kroChange.GetSettingIdWithContext().GetLeafFeatureEnum() !=
-                DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE)
+                DM::FEAT_UI_INSTALLABLE_FAX_PASSCODE)
           return true;
         X_VERIFY(0 != m_pSourceDataIntegratorInterfaces);
         if (m_pSourceDataIntegratorInterfaces != nullptr)
@@ -85,8 +85,8 @@ void ZevOzePasscodeHandler::SetZevOzePassCodeState(const ListOfFeaturesRef& kroD
   }
   XSkelby oDevice(csAddress.GetLpcwstr(), true);
   const bool fPasscode = oDevice.IsReady() && oDevice.IsPasswordRequired();
-  kroDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE))
+  kroDefaults.GetOptionFeature(FeatureId(DM::FEAT_UI_INSTALLABLE_FAX_PASSCODE))
       .SetValue(
-          ValueId(fPasscode ? DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE : DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE),
+          ValueId(fPasscode ? DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE : DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_DISABLE),
           true, false);
 }

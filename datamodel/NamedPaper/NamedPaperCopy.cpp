@@ -65,7 +65,7 @@ struct NamedPaperCopySide {
     return SettingIdentifier(SettingIdentifier(kroRoot, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE), eFeature);
   }
   SettingIdentifier EffectiveMediaCol() const {
-    return SettingIdentifier(kroRoot, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+    return SettingIdentifier(kroRoot, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
   }
   SettingIdentifier InEffectiveMediaCol(DM::tagFeatureEnum eFeature) const {
     return SettingIdentifier(EffectiveMediaCol(), eFeature);
@@ -102,7 +102,7 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
   auto Unspecify = [&](const SettingIdentifier& kro) {
     roFeatureServices.GetOptionFeature(kro).SetIsSpecified(false, false);
   };
-  const bool kfRunTimeValuesKept = Supported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER));
+  const bool kfRunTimeValuesKept = Supported(SettingIdentifier(DM::FEAT_PRIV_UI_NAMED_PAPER));
   // A value the destination does not offer falls back (a name made at run
   // time stays where the named-paper interface is on).
   auto Validated = [&](const ValueId& kroValue, const SettingIdentifier& kroTarget,
@@ -123,7 +123,7 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
   // The source's values.
   const ValueId koName =
       Option(S.EndsIn(DM::FEAT_MEDIA_COL_DATABASE) ? S.InMediaCol(DM::FEAT_MEDIA_KEY)
-                                                   : S.Member(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
+                                                   : S.Member(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME));
   const ValueId koColor = Option(S.InMediaCol(DM::FEAT_MEDIA_COLOR));
   const ValueId koColorDefault = OptionDefault(S.InMediaCol(DM::FEAT_MEDIA_COLOR));
   int iOrderCount = 0;
@@ -137,18 +137,18 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
       NPM::ReadStoredInteger(GetSettings(), S.InMediaCol(DM::FEAT_MEDIA_WEIGHT_METRIC), iWeight);
   const ValueId koFrontCoating = Option(S.InMediaCol(DM::FEAT_MEDIA_FRONT_COATING));
   const ValueId koBackCoating = Option(S.InMediaCol(DM::FEAT_MEDIA_BACK_COATING));
-  const ValueId koSidesCoated = Option(S.InMediaCol(DM::FEAT_KVND_MEDIA_SIDES_COATED));
+  const ValueId koSidesCoated = Option(S.InMediaCol(DM::FEAT_MEDIA_SIDES_COATED));
   const bool kfCoated =
-      koSidesCoated.GetValueEnum() != DM::VAL_UNSPECIFIED && koSidesCoated.GetValueEnum() != DM::VAL_UNCOATED;
+      koSidesCoated.GetValueEnum() != DM::VAL_UNSPECIFIED && koSidesCoated.GetValueEnum() != DM::VAL_MEDIA_SIDES_COATED_UNCOATED;
   const ValueId koCoating =
-      kfCoated ? Option(S.InMediaCol(DM::FEAT_KVND_MEDIA_COATING)) : ValueId(DM::VAL_UNSPECIFIED);
+      kfCoated ? Option(S.InMediaCol(DM::FEAT_MEDIA_COATING)) : ValueId(DM::VAL_UNSPECIFIED);
   const ValueId koGrain = Option(S.InMediaCol(DM::FEAT_MEDIA_GRAIN));
   const ValueId koTooth = Option(S.InMediaCol(DM::FEAT_MEDIA_TOOTH));
   CXString csText;
   if (Supported(SettingIdentifier(DM::FEAT_MEDIA_INFO))) {
     const SettingIdentifier koTextSource =
-        PathIncludesFeature(kroSource, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL)
-            ? SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_MEDIA_INFO_PRIV)
+        PathIncludesFeature(kroSource, DM::FEAT_NEW_EDIT_NAMED_PAPER_COL)
+            ? SettingIdentifier(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_MEDIA_INFO_PRIV)
             : S.InMediaCol(DM::FEAT_MEDIA_INFO);
     roFeatureServices.GetStringFeature(koTextSource).GetValue(csText, DM::E_UNSUPPORTED_OK);
   }
@@ -166,17 +166,17 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
   const bool kfHeightRead = GetSettings().GetDimensionValue(S.InMediaSize(DM::FEAT_Y_DIMENSION), oHeight) ==
                             Settings::SSET_SPECIFIED;
   bool fNameOnly = false;
-  if (!roFeatureServices.GetBooleanFeature(S.Member(DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+  if (!roFeatureServices.GetBooleanFeature(S.Member(DM::FEAT_USE_MEDIA_BY_NAME))
            .GetValue(fNameOnly, DM::E_UNSUPPORTED_OK))
     fNameOnly = NamedPaperItem(GetSettings(), kroSource).IsNameOnly();
-  const ValueId koSizeOption = Option(S.InEffectiveMediaCol(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+  const ValueId koSizeOption = Option(S.InEffectiveMediaCol(DM::FEAT_MEDIA_SIZE_OPTION));
   const ValueId koEffectiveType = Option(S.InEffectiveMediaCol(DM::FEAT_MEDIA_TYPE));
 
-  if (Supported(D.Member(DM::FEAT_KVND_USE_MEDIA_BY_NAME)))
-    roFeatureServices.GetBooleanFeature(D.Member(DM::FEAT_KVND_USE_MEDIA_BY_NAME)).SetValue(fNameOnly);
+  if (Supported(D.Member(DM::FEAT_USE_MEDIA_BY_NAME)))
+    roFeatureServices.GetBooleanFeature(D.Member(DM::FEAT_USE_MEDIA_BY_NAME)).SetValue(fNameOnly);
   if (Supported(D.InMediaCol(DM::FEAT_MEDIA_INFO)))
     roFeatureServices.GetStringFeature(D.InMediaCol(DM::FEAT_MEDIA_INFO)).SetValue(csText);
-  const SettingIdentifier koEditText(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_MEDIA_INFO_PRIV);
+  const SettingIdentifier koEditText(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_MEDIA_INFO_PRIV);
   if (Supported(koEditText)) roFeatureServices.GetStringFeature(koEditText).SetValue(csText);
 
   if (fNameOnly) {
@@ -189,8 +189,8 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
     if (!kroDestination.IsFeatJob())
       roFeatureServices.GetListOfFeatures(kroDestination).SetIsSpecified(true, false);
     if (Supported(D.InMediaCol(DM::FEAT_MEDIA_KEY))) SetOption(D.InMediaCol(DM::FEAT_MEDIA_KEY), koName);
-    if (Supported(D.Member(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME)))
-      SetOption(D.Member(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), koName);
+    if (Supported(D.Member(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME)))
+      SetOption(D.Member(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), koName);
     if (Supported(D.InMediaCol(DM::FEAT_MEDIA_COLOR)))
       SetOption(D.InMediaCol(DM::FEAT_MEDIA_COLOR),
                 Validated(koColor, D.InMediaCol(DM::FEAT_MEDIA_COLOR), koColorDefault));
@@ -212,19 +212,19 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
       else
         oWeight.SetIsSpecified(false, false);
     }
-    if (Supported(D.InMediaCol(DM::FEAT_KVND_MEDIA_SIDES_COATED))) {
-      SetOption(D.InMediaCol(DM::FEAT_KVND_MEDIA_SIDES_COATED), koSidesCoated);
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_SIDES_COATED))) {
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_SIDES_COATED), koSidesCoated);
       SetOption(D.InMediaCol(DM::FEAT_MEDIA_FRONT_COATING), koFrontCoating);
       SetOption(D.InMediaCol(DM::FEAT_MEDIA_BACK_COATING), koBackCoating);
-      SetOption(D.InMediaCol(DM::FEAT_KVND_MEDIA_COATING), koCoating);
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_COATING), koCoating);
     }
     if (Supported(D.InMediaCol(DM::FEAT_MEDIA_GRAIN))) SetOption(D.InMediaCol(DM::FEAT_MEDIA_GRAIN), koGrain);
     if (Supported(D.InMediaCol(DM::FEAT_MEDIA_TOOTH))) SetOption(D.InMediaCol(DM::FEAT_MEDIA_TOOTH), koTooth);
     if (Supported(D.InMediaCol(DM::FEAT_MEDIA_DESCRIPTION)))
       SetOption(D.InMediaCol(DM::FEAT_MEDIA_DESCRIPTION), koDescription);
-    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_RECYCLED)) && koRecycled.GetValueEnum() != DM::VAL_NONE_6911)
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_RECYCLED)) && koRecycled.GetValueEnum() != DM::VAL_MEDIA_RECYCLED_NONE)
       SetOption(D.InMediaCol(DM::FEAT_MEDIA_RECYCLED), koRecycled);
-    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_PRE_PRINTED)) && koPrePrinted.GetValueEnum() != DM::VAL_BLANK)
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_PRE_PRINTED)) && koPrePrinted.GetValueEnum() != DM::VAL_MEDIA_PRE_PRINTED_BLANK)
       SetOption(D.InMediaCol(DM::FEAT_MEDIA_PRE_PRINTED), koPrePrinted);
     if (Supported(D.InMediaCol(DM::FEAT_MEDIA_TYPE)))
       SetOption(D.InMediaCol(DM::FEAT_MEDIA_TYPE),
@@ -240,8 +240,8 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
       if (kfSizeSupported && kr.fRead) {
         roFeatureServices.GetDimensionFeature(D.InMediaSize(kr.eFeature)).SetValue(kr.kroLength);
         roFeatureServices.GetDimensionFeature(D.InEffectiveMediaSize(kr.eFeature)).SetValue(kr.kroLength);
-      } else if (Supported(D.InMediaCol(DM::FEAT_KVND_MEDIA_SIZE_OPTION))) {
-        Unspecify(D.InMediaCol(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+      } else if (Supported(D.InMediaCol(DM::FEAT_MEDIA_SIZE_OPTION))) {
+        Unspecify(D.InMediaCol(DM::FEAT_MEDIA_SIZE_OPTION));
       }
     }
     if (Supported(D.InEffectiveMediaCol(DM::FEAT_MEDIA_TYPE))) {
@@ -250,21 +250,21 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
           koEffectiveType.GetValueEnum() > DM::VAL_LAST_BUILT_IN_ENUM_VALUE && kfOrderCountRead;
       SetOption(D.InEffectiveMediaCol(DM::FEAT_MEDIA_TYPE),
                 kfOrdered
-                    ? ValueId(DM::VAL_KVND_ORDERED_STOCK_6865)
+                    ? ValueId(DM::VAL_MEDIA_TYPE_ORDERED_STOCK)
                     : Validated(koEffectiveType, D.InEffectiveMediaCol(DM::FEAT_MEDIA_TYPE), koTypeDefault));
     }
-    if (!D.EndsIn(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL) && koSizeOption.GetValueEnum() != DM::VAL_UNSPECIFIED &&
-        Supported(D.InEffectiveMediaCol(DM::FEAT_KVND_MEDIA_SIZE_OPTION)))
-      SetOption(D.InEffectiveMediaCol(DM::FEAT_KVND_MEDIA_SIZE_OPTION), koSizeOption);
+    if (!D.EndsIn(DM::FEAT_UI_PCL_TRAY_TEMP_COL) && koSizeOption.GetValueEnum() != DM::VAL_UNSPECIFIED &&
+        Supported(D.InEffectiveMediaCol(DM::FEAT_MEDIA_SIZE_OPTION)))
+      SetOption(D.InEffectiveMediaCol(DM::FEAT_MEDIA_SIZE_OPTION), koSizeOption);
   }
 
   // From which list a paper in a job or a collection came.
   if (S.EndsIn(DM::FEAT_MEDIA_COL_DATABASE) && !D.EndsIn(DM::FEAT_MEDIA_COL_DATABASE) &&
-      Supported(D.Member(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)))
+      Supported(D.Member(DM::FEAT_NAMED_PAPER_LIST_ORIGIN)))
     SetOption(
-        D.Member(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN),
-        ValueId(PathIncludesFeature(kroSource, DM::FEAT_KVND_USER_PAPER_COL) ? DM::VAL_NAMED_PAPER_USER
-                                                                             : DM::VAL_NAMED_PAPER_PRINTER));
+        D.Member(DM::FEAT_NAMED_PAPER_LIST_ORIGIN),
+        ValueId(PathIncludesFeature(kroSource, DM::FEAT_USER_PAPER_COL) ? DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER
+                                                                             : DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER));
 
   ListOfFeaturesRef oEffective = roFeatureServices.GetListOfFeatures(D.EffectiveMediaCol());
   oEffective.SetIsSpecified(false, false);

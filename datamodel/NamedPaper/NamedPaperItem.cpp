@@ -59,7 +59,7 @@ OdqUniquePtr<NamedPaperItem> NamedPaperItem::CreateCopyButWithDifferentName(cons
 }
 
 SettingIdentifier NamedPaperItem::GetListFeatureIdWithContext(bool fUserPaper) {
-  return fUserPaper ? SettingIdentifier(DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_MEDIA_COL_DATABASE)
+  return fUserPaper ? SettingIdentifier(DM::FEAT_USER_PAPER_COL, DM::FEAT_MEDIA_COL_DATABASE)
                     : SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE);
 }
 
@@ -74,7 +74,7 @@ SettingIdentifier NamedPaperItem::GetMediaColMember(DM::tagFeatureEnum eFeature)
 }
 
 SettingIdentifier NamedPaperItem::GetEffectiveMediaColMember(DM::tagFeatureEnum eFeature) const {
-  return SettingIdentifier(m_oFeatureIdWithContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+  return SettingIdentifier(m_oFeatureIdWithContext, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                            eFeature);
 }
 
@@ -100,14 +100,14 @@ bool NamedPaperItem::IsNameOnly() const {
   // The members that describe a paper, in the order they are asked.
   static constexpr DM::tagFeatureEnum kaDescribing[] = {
       DM::FEAT_MEDIA_COLOR,         DM::FEAT_MEDIA_HOLE_COUNT,
-      DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_KVND_MEDIA_SIDES_COATED,
+      DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_MEDIA_SIDES_COATED,
       DM::FEAT_MEDIA_GRAIN,         DM::FEAT_MEDIA_TOOTH,
       DM::FEAT_MEDIA_DESCRIPTION,   DM::FEAT_MEDIA_TYPE,
       DM::FEAT_MEDIA_RECYCLED,      DM::FEAT_MEDIA_PRE_PRINTED,
   };
   for (DM::tagFeatureEnum eFeature : kaDescribing)
     if (m_roSettings.IsSpecified(GetMediaColMember(eFeature))) return false;
-  return !m_roSettings.IsSpecified(GetEffectiveMediaColMember(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+  return !m_roSettings.IsSpecified(GetEffectiveMediaColMember(DM::FEAT_MEDIA_SIZE_OPTION));
 }
 
 bool NamedPaperItem::ContainsUnsupportedFeatures() const {

@@ -76,7 +76,7 @@ void NamedPaperItemList::ReinitializeFromSettings() {
     AddItemToEndOfList(OdqUniquePtr<NamedPaperItem>(new NamedPaperItem(m_roSettings, ui, m_fUserPapers)));
   // A device's paper catalog comes in the device's own order.
   if (m_fUserPapers || !m_roFeatureServices.IsFeatureSupported(
-                           SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true))
+                           SettingIdentifier(DataModelIds::FEAT_PRIV_UI_PAPER_CATALOG), true))
     SortList();
 }
 

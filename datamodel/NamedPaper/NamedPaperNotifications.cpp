@@ -26,7 +26,7 @@ void NamedPaperServices::ProcessNotification(const INotification& kroNotificatio
         UpdateNamedPaperCapabilities();
       else if (eSettings == DM::SETTINGS_CURRENT &&
                poNotification->GetSettingIdWithContext().GetLeafFeatureEnum() ==
-                   DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST)
+                   DM::FEAT_ACTIVE_NAMED_PAPER_LIST)
         SwitchActivePaperList();
     }
     return;
@@ -41,7 +41,7 @@ void NamedPaperServices::ProcessNotification(const INotification& kroNotificatio
       break;
     case DM::EVENT_DRIVER_UI_NAMED_PAPER_REFRESH:
       RefreshPrinterPapers(m_oFeatureRefComponents.GetDataModelFeatureServicesRef().IsFeatureSupported(
-                               SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true)
+                               SettingIdentifier(DM::FEAT_PRIV_UI_PAPER_CATALOG), true)
                                ? DM::EVENT_LOAD_PAPER_CATALOG_FROM_DEVICE
                                : DM::EVENT_LOAD_NAMED_PAPER_FROM_DEVICE);
       break;
@@ -56,13 +56,13 @@ void NamedPaperServices::SwitchActivePaperList() {
   namespace DM = DataModelIds;
   ValueId oActiveList;
   bool fUserList = false;
-  if (GetSettings().GetOptionValue(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST), oActiveList) !=
+  if (GetSettings().GetOptionValue(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST), oActiveList) !=
       Settings::SSET_SPECIFIED)
     X_UNREACHABLE(
         u"FEAT_ACTIVE_NAMED_PAPER_LIST is inappropriately unspecified. This should always be specified. Please "
         u"contact Dorrin.");
   else
-    fUserList = oActiveList == ValueId(DM::VAL_NAMED_PAPER_USER);
+    fUserList = oActiveList == ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER);
   m_fUserPaperListActive = fUserList;
   m_poActivePaperList = nullptr;
   GetOrCreateNamedPaperItemList();

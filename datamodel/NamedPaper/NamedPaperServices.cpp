@@ -39,7 +39,7 @@ struct NamedPaperSettingObservation {
 constexpr NamedPaperSettingObservation kaNamedPaperSettingObservations[] = {
     {DM::SETTINGS_CAPABILITIES, DM::FEAT_ANY, DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED},
     {DM::SETTINGS_CURRENT, DM::FEAT_MEDIA, DM::FEAT_CHANGE_VALUE_CHANGED},
-    {DM::SETTINGS_CURRENT, DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST, DM::FEAT_CHANGE_VALUE_CHANGED},
+    {DM::SETTINGS_CURRENT, DM::FEAT_ACTIVE_NAMED_PAPER_LIST, DM::FEAT_CHANGE_VALUE_CHANGED},
 };
 
 struct NamedPaperEventObservation {
@@ -59,7 +59,7 @@ SettingIdentifier NamedPaperObservedSetting(DM::tagFeatureEnum eFeature) {
 
 // Every paper's name, wherever it stands.
 SettingIdentifier AnyPaperNameSetting() {
-  return SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME);
+  return SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME);
 }
 
 }  // namespace
@@ -72,9 +72,9 @@ NamedPaperServices::NamedPaperServices(const FeatureRefComponents& kroFeatureRef
       m_apoUserStocksTranslator(std::move(apoUserStocksTranslator)) {
   ValueId oActiveList;
   m_fUserPaperListActive =
-      GetSettings().GetOptionValue(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST), oActiveList) ==
+      GetSettings().GetOptionValue(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST), oActiveList) ==
           Settings::SSET_SPECIFIED &&
-      oActiveList == ValueId(DM::VAL_NAMED_PAPER_USER);
+      oActiveList == ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER);
 
   DataModelFeatureServices& roFeatureServices = m_oFeatureRefComponents.GetDataModelFeatureServicesRef();
   for (const NamedPaperSettingObservation& kro : kaNamedPaperSettingObservations)
@@ -166,7 +166,7 @@ void NamedPaperServices::InitializeNamedPaperDvcfPaths() {
     OperatingSystem::CreateDirectoryW(csFolder);
 
     CXString csAddress;
-    GetSettings().GetStringValue(SettingIdentifier(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS), csAddress);
+    GetSettings().GetStringValue(SettingIdentifier(DM::FEAT_DEVICE_BIDI_IP_ADDRESS), csAddress);
     if (csAddress.Find(u'.') < 0 && csAddress.Find(u':') >= 0)
       csAddress.Replace(u':', u'_');
     else
@@ -281,7 +281,7 @@ void NamedPaperServices::UseInJob(const NamedPaperItem& kroItem, const SettingId
 
 void NamedPaperServices::InitializeNewEditNamedPaper(const NamedPaperItem* kpoItem) {
   DataModelFeatureServices& roFeatureServices = m_oFeatureRefComponents.GetDataModelFeatureServicesRef();
-  const SettingIdentifier koEditArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+  const SettingIdentifier koEditArea(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL);
   {
     roFeatureServices.BeginMassSet();
     NamedPaperScopeExit oEnd([&roFeatureServices] { roFeatureServices.EndMassSet(); });
@@ -296,7 +296,7 @@ void NamedPaperServices::InitializeNewEditNamedPaper(const NamedPaperItem* kpoIt
 }
 
 void NamedPaperServices::SaveNewEditNamedPaper(const NamedPaperItem* kpoItem) {
-  const SettingIdentifier koEditArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+  const SettingIdentifier koEditArea(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL);
   if (kpoItem != nullptr) {
     CopyNamedPaperSettings(koEditArea, kpoItem->GetFeatureIdWithContext());
   } else {
@@ -364,7 +364,7 @@ OdqUniquePtr<NamedPaperItem> NamedPaperServices::CreateTemporaryNamedPaperItem(
                   ? NamedPaperItem::CreateCopyButWithDifferentName(kroSelectedItems.GetFirstSelectedItem(), koUnnamed)
                   : NamedPaperItem::CreateNewItem(GetSettings(), koUnnamed);
     GetSettings().SetValue(
-        SettingIdentifier(apoItem->GetFeatureIdWithContext(), DM::FEAT_KVND_USE_MEDIA_BY_NAME),
+        SettingIdentifier(apoItem->GetFeatureIdWithContext(), DM::FEAT_USE_MEDIA_BY_NAME),
         OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
   }
   m_fPaperListStale = true;

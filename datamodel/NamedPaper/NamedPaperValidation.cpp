@@ -78,7 +78,7 @@ SettingIdentifier NamedPaperMediaColMember(const SettingIdentifier& kroContext, 
 }
 
 SettingIdentifier NamedPaperEffectiveMember(const SettingIdentifier& kroContext, DM::tagFeatureEnum eFeature) {
-  return SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, eFeature);
+  return SettingIdentifier(kroContext, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, eFeature);
 }
 
 void ClearNamedPapersUsedInJob(NamedPaperItemList* poList) {
@@ -99,9 +99,9 @@ bool NamedPaperMatchesContext(DataModelFeatureServices& roFeatureServices, const
   // A paper without a size fits every size of the job itself, but no
   // special page that asks for one.
   const ValueId koContextSize =
-      Option(NamedPaperEffectiveMember(kroContext, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
-  const ValueId koItemSize = Option(NamedPaperEffectiveMember(kroItem, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
-  const bool kfJobLevel = kroContext.IsFeatJob() || kroContext.GetLeafFeatureEnum() == DM::FEAT_KVND_JOB;
+      Option(NamedPaperEffectiveMember(kroContext, DM::FEAT_MEDIA_SIZE_OPTION));
+  const ValueId koItemSize = Option(NamedPaperEffectiveMember(kroItem, DM::FEAT_MEDIA_SIZE_OPTION));
+  const bool kfJobLevel = kroContext.IsFeatJob() || kroContext.GetLeafFeatureEnum() == DM::FEAT_JOB;
   if (koItemSize.GetValueEnum() == DM::VAL_UNSPECIFIED && koContextSize.GetValueEnum() != DM::VAL_UNSPECIFIED &&
       !kfJobLevel)
     return false;
@@ -111,9 +111,9 @@ bool NamedPaperMatchesContext(DataModelFeatureServices& roFeatureServices, const
   if (!SameInMediaCol(DM::FEAT_MEDIA_TYPE)) return false;
   // Tabs and ordered stocks are told apart by their order count.
   const DM::tagValueEnum keEffectiveType = koEffectiveType.GetValueEnum();
-  if (keEffectiveType == DM::VAL_PRE_CUT_TABS_6803 || keEffectiveType == DM::VAL_KVND_ORDERED_STOCK_6865 ||
-      keEffectiveType == DM::VAL_PRE_CUT_TABS_TEXTURED_6879 ||
-      keEffectiveType == DM::VAL_ORDERED_TEXTURED_6881) {
+  if (keEffectiveType == DM::VAL_MEDIA_TYPE_PRE_CUT_TABS || keEffectiveType == DM::VAL_MEDIA_TYPE_ORDERED_STOCK ||
+      keEffectiveType == DM::VAL_MEDIA_TYPE_PRE_CUT_TABS_TEXTURED ||
+      keEffectiveType == DM::VAL_MEDIA_TYPE_ORDERED_TEXTURED) {
     int iContextCount = 0, iItemCount = 0;
     const bool kfContextCount = NPM::ReadStoredInteger(
         kroSettings, NamedPaperMediaColMember(kroContext, DM::FEAT_MEDIA_ORDER_COUNT), iContextCount);
@@ -122,12 +122,12 @@ bool NamedPaperMatchesContext(DataModelFeatureServices& roFeatureServices, const
     if (kfContextCount != kfItemCount || iContextCount != iItemCount) return false;
   }
   if (!SameInMediaCol(DM::FEAT_MEDIA_COLOR) || !SameInMediaCol(DM::FEAT_MEDIA_HOLE_COUNT) ||
-      !SameInMediaCol(DM::FEAT_KVND_MEDIA_SIDES_COATED))
+      !SameInMediaCol(DM::FEAT_MEDIA_SIDES_COATED))
     return false;
   const DM::tagValueEnum keSidesCoated =
-      Option(NamedPaperMediaColMember(kroContext, DM::FEAT_KVND_MEDIA_SIDES_COATED)).GetValueEnum();
-  if ((keSidesCoated == DM::VAL_ONE_SIDED_6981 || keSidesCoated == DM::VAL_TWO_SIDED) &&
-      !SameInMediaCol(DM::FEAT_KVND_MEDIA_COATING))
+      Option(NamedPaperMediaColMember(kroContext, DM::FEAT_MEDIA_SIDES_COATED)).GetValueEnum();
+  if ((keSidesCoated == DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED || keSidesCoated == DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED) &&
+      !SameInMediaCol(DM::FEAT_MEDIA_COATING))
     return false;
   for (DM::tagFeatureEnum eFeature : {DM::FEAT_MEDIA_TOOTH, DM::FEAT_MEDIA_GRAIN})
     if (roFeatureServices.IsFeatureSupported(NamedPaperMediaColMember(kroContext, eFeature), true) &&
@@ -201,7 +201,7 @@ void NamedPaperServices::ValidateUserPapersAgainstCurrentDevice() {
   const OdqUniquePtr<const OptionCapability> kapoTypes = Offered(DM::FEAT_MEDIA_TYPE);
   const OdqUniquePtr<const OptionCapability> kapoColors = Offered(DM::FEAT_MEDIA_COLOR);
   const OdqUniquePtr<const OptionCapability> kapoHoleCounts = Offered(DM::FEAT_MEDIA_HOLE_COUNT);
-  const OdqUniquePtr<const OptionCapability> kapoSidesCoated = Offered(DM::FEAT_KVND_MEDIA_SIDES_COATED);
+  const OdqUniquePtr<const OptionCapability> kapoSidesCoated = Offered(DM::FEAT_MEDIA_SIDES_COATED);
   const OdqUniquePtr<const OptionCapability> kapoCoatings = Offered(DM::FEAT_MEDIA_FRONT_COATING);
   const OdqUniquePtr<const OptionCapability> kapoTooth = Offered(DM::FEAT_MEDIA_TOOTH);
   const OdqUniquePtr<const OptionCapability> kapoGrain = Offered(DM::FEAT_MEDIA_GRAIN);
@@ -215,7 +215,7 @@ void NamedPaperServices::ValidateUserPapersAgainstCurrentDevice() {
     Check(NamedPaperEffectiveMember(kroItem, DM::FEAT_MEDIA_TYPE), kapoTypes);
     Check(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_COLOR), kapoColors);
     Check(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_HOLE_COUNT), kapoHoleCounts);
-    Check(NamedPaperMediaColMember(kroItem, DM::FEAT_KVND_MEDIA_SIDES_COATED), kapoSidesCoated);
+    Check(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_SIDES_COATED), kapoSidesCoated);
     // A back coating means nothing without a front one.
     if (roFeatureServices.GetOptionFeature(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_FRONT_COATING))
             .GetValue()
@@ -269,20 +269,20 @@ void NamedPaperServices::UpdateFlagForNamedPapersCurrentlyUsedInJob() {
 
   DataModelFeatureServices& roFeatureServices = m_oFeatureRefComponents.GetDataModelFeatureServicesRef();
   std::vector<SettingIdentifier> voContexts;
-  roFeatureServices.GetAllContextsForFeature(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), voContexts);
+  roFeatureServices.GetAllContextsForFeature(FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), voContexts);
   for (const SettingIdentifier& koContext : voContexts) {
     const ValueId koPaperName =
         roFeatureServices
-            .GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+            .GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME))
             .GetValue();
     if (koPaperName.GetValueEnum() == DM::VAL_UNSPECIFIED) continue;
     const DM::tagValueEnum keOrigin =
         roFeatureServices
-            .GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN))
+            .GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_NAMED_PAPER_LIST_ORIGIN))
             .GetValue()
             .GetValueEnum();
-    NamedPaperItemList* const kpoList = keOrigin == DM::VAL_NAMED_PAPER_PRINTER ? kpoPrinterList
-                                        : keOrigin == DM::VAL_NAMED_PAPER_USER  ? kpoUserList
+    NamedPaperItemList* const kpoList = keOrigin == DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER ? kpoPrinterList
+                                        : keOrigin == DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER  ? kpoUserList
                                                                                 : nullptr;
     if (kpoList == nullptr || kpoList->IsEmpty()) continue;
     kpoList->ResetIndex();

@@ -29,7 +29,7 @@ const char16_t kszSetWithWildcards[] =
     u"notification. However, this set has one.";
 
 const SettingIdentifier& SendDeferredSetting() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_KVND_SETTINGS_SEND_DEFERRED_NOTIFICATIONS);
+  static thread_local const SettingIdentifier koSetting(DM::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS);
   return koSetting;
 }
 
@@ -209,8 +209,8 @@ void SettingsNotificationManager::ProcessNotification(const INotification& kroNo
                              u"than a FeatureChangeNotification and doesn't know what to do with it.");
     if (poNotification == nullptr) continue;
     if (poNotification->GetFeatureChangeId().GetFeatureChangeEnum() != DM::FEAT_CHANGE_VALUE_CHANGED) continue;
-    X_ASSERT((poNotification->GetSettingIdWithContext() == SettingIdentifier(DataModelIds::FEAT_KVND_SETTINGS_SEND_DEFERRED_NOTIFICATIONS)),
-             u"Notification is not for FEAT_KVND_SETTINGS_SEND_DEFERRED_NOTIFICATIONS! Received a different notification "
+    X_ASSERT((poNotification->GetSettingIdWithContext() == SettingIdentifier(DataModelIds::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS)),
+             u"Notification is not for FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS! Received a different notification "
              u"than the expected: %s",
              poNotification->GetSettingIdWithContext().GetDumpDisplayString().GetLpcwstr());
     if (m_uiDeferredModeCount > 0) continue;

@@ -137,7 +137,7 @@ void SupportedFeatureNotificationManager::FindMissingSupportedFeaturesInThisList
   for (const DM::tagFeatureEnum eFeature : setMissing) {
     if (!fJobLevel)
       rsetMissing.InsertSetting(SettingIdentifier(kroContext, FeatureId(eFeature)));
-    else if (eFeature == DM::FEAT_KVND_JOB)
+    else if (eFeature == DM::FEAT_JOB)
       rsetMissing.InsertSetting(SettingIdentifier());
     else
       rsetMissing.InsertSetting(SettingIdentifier(eFeature));
@@ -223,7 +223,7 @@ void SupportedFeatureNotificationManager::SupportedFeaturesHaveChanged(const Set
     X_UNREACHABLE(u"Not expecting this method to be called unless we're monitoring at least one SettingsInstanceId!");
     return;
   }
-  const bool fJobLevel = kroParent == SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB);
+  const bool fJobLevel = kroParent == SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB);
   for (const SettingsInstanceId& kroInstance : m_vMonitoredInstances) {
     Settings* poSettings = GetSpecifiedSettingsObject(kroInstance);
     if (poSettings == nullptr || !poSettings->GetSettingsContext().AreNotificationsEnabled()) continue;

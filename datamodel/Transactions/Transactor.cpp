@@ -93,7 +93,7 @@ bool Transactor::CanBeTransacted() {
   switch (kpoAttrId->GetAttributeIdType()) {
     case AttributeId::AIDTE_FEATURE: {
       const DataModelIds::tagFeatureEnum eFeature = static_cast<const FeatureId*>(kpoAttrId)->GetFeatureEnum();
-      if (eFeature != DataModelIds::FEAT_KVND_JOB) roSid.PushFeature(eFeature);
+      if (eFeature != DataModelIds::FEAT_JOB) roSid.PushFeature(eFeature);
       if (!m_poFeaturePolicies->IsTransactable(roSid)) {
         ReleaseIfHeld(m_shpoSettingIdWithContext);
         return false;

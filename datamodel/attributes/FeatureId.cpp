@@ -93,7 +93,7 @@ CXString FeatureId::GetDumpDisplayString(bool fDetail) const {
   CXString csName;
   if (m_eFeature == DM::FEAT_ANY) {
     csName = u"any";
-  } else if (m_eFeature == DM::FEAT_KVND_JOB) {
+  } else if (m_eFeature == DM::FEAT_JOB) {
     csName = u"job-level";
   } else {
     csName = GetUniqueName();

@@ -56,7 +56,7 @@ void AddFeaturePriorityEntry(std::vector<SettingIdentifier>& rvList, const CXStr
   if (!AllExist({&krcsContext, &krcsLeaf})) return;
   const FeatureId koContext(krcsContext);
   SettingIdentifier oEntry;
-  if (koContext.GetFeatureEnum() != DM::FEAT_KVND_JOB) oEntry.PushFeature(koContext);
+  if (koContext.GetFeatureEnum() != DM::FEAT_JOB) oEntry.PushFeature(koContext);
   oEntry.PushFeature(FeatureId(krcsLeaf));
   rvList.push_back(std::move(oEntry));
 }

@@ -57,7 +57,7 @@ bool HasWildcards(const SettingIdentifier& kroSetting);
 bool DefinesCapability(const SettingIdentifier& kroSetting, DM::CapabilityTypeEnum eCapabilityType);
 
 const char16_t kNoParentOfJob[] =
-    u"Attempted to get the parent of FEAT_KVND_JOB, for which there is no parent. This method will return 'false' if you "
+    u"Attempted to get the parent of FEAT_JOB, for which there is no parent. This method will return 'false' if you "
     u"ignore this assertion.";
 
 }  // namespace
@@ -501,7 +501,7 @@ bool CapabilitiesManager::IsPrintedJtkfCapable(const SettingIdentifier& kroSetti
 
 bool CapabilitiesManager::IsPrintedJtkfCapableHelper(const SettingIdentifier& kroSettingIdWithContext) {
   if (!IsPrintedJtkfCapable_ThisDoesNotConsiderCapabilities(kroSettingIdWithContext)) return false;
-  const SettingIdentifier koPrintJtkf(kroSettingIdWithContext.GetContextCopy(), DM::FEAT_KVND_PRINT_JTKF);
+  const SettingIdentifier koPrintJtkf(kroSettingIdWithContext.GetContextCopy(), DM::FEAT_PRINT_Jtkf);
   return IsFeatureIdInList(koPrintJtkf, DM::CAPTYPE_SUPPORTED_FEATURES, kroSettingIdWithContext.GetFeatureIdByRef(),
                            false, true);
 }
@@ -558,7 +558,7 @@ bool CapabilitiesManager::IsSupported(const SettingIdentifier& kroParent, const 
 
 bool CapabilitiesManager::IsFeatureIdInList(const SettingIdentifier& kroParent, DM::CapabilityTypeEnum eCapabilityType,
                                             const FeatureId& kroFeature, bool fCopyFromParent, bool fAnswerIfNoList) {
-  X_ASSERT((!IsStatusFeature(FeatureId::GetFeatureIdRef(DM::FEAT_KVND_PRINT_JTKF))));
+  X_ASSERT((!IsStatusFeature(FeatureId::GetFeatureIdRef(DM::FEAT_PRINT_Jtkf))));
   if (eCapabilityType == DM::CAPTYPE_SUPPORTED_FEATURES && IsStatusFeature(kroFeature))
     return m_poFeatureServices->GetStatusFeatureManager().IsSupported(SettingIdentifier(kroParent, kroFeature));
   Settings::SettingsStateEnum eSettingsState = Settings::SSET_NONEXISTENT;
@@ -584,14 +584,14 @@ ListOfFeaturesSettingsReference CapabilitiesManager::GetFeatureIdListForCapabili
   ListOfFeaturesSettingsReference oList(roCapabilities, *apoCapability);
 
   const DM::tagFeatureEnum eOwner = apoCapability->GetLeafFeatureEnum();
-  const bool fCanOwnList = eOwner == DM::FEAT_KVND_PRINT_JTKF ||
+  const bool fCanOwnList = eOwner == DM::FEAT_PRINT_Jtkf ||
                            FeatureId::GetFeatureIdRef(eOwner).GetSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES;
   X_VERIFY((fCanOwnList),
            u"Only a list of attributes or kvnd-print-jtkf holds a list of features; none is read for %s.",
            apoCapability->GetDumpDisplayString());
   if (!fCanOwnList) return oList;
 
-  const bool fJtkfParent = !kroParent.IsFeatJob() && kroParent.GetLeafFeatureEnum() == DM::FEAT_KVND_PRINT_JTKF;
+  const bool fJtkfParent = !kroParent.IsFeatJob() && kroParent.GetLeafFeatureEnum() == DM::FEAT_PRINT_Jtkf;
   if (fCopyFromParentIfNecessary) {
     ListOfFeaturesCapabilitiesHelper oHelper(*this, eCapabilityType, oList);
     reSettingsState = GetCapabilitiesAndCopyFromParentIfNecessary(kroParent, oHelper, *apoCapability,
@@ -615,7 +615,7 @@ OdqUniquePtr<SettingIdentifier> CapabilitiesManager::CreateFeatureIdListCapabili
   switch (eCapabilityType) {
     case DM::CAPTYPE_REQUIRED_FEATURES:
     case DM::CAPTYPE_USER_DEFINABLE:
-      return OdqUniquePtr<SettingIdentifier>(new SettingIdentifier(kroParent, DM::FEAT_KVND_JOB, eCapabilityType));
+      return OdqUniquePtr<SettingIdentifier>(new SettingIdentifier(kroParent, DM::FEAT_JOB, eCapabilityType));
     case DM::CAPTYPE_SUPPORTED_FEATURES:
       return OdqUniquePtr<SettingIdentifier>(new SettingIdentifier(kroParent, eCapabilityType));
     default:
@@ -755,7 +755,7 @@ Settings::SettingsStateEnum CapabilitiesManager::GetCapabilitiesAndCopyFromParen
     }
     // The job's own supported features are never looked for elsewhere.
     if (eType == DM::CAPTYPE_SUPPORTED_FEATURES &&
-        (oSearch.IsFeatJob() || oSearch.GetLeafFeatureEnum() == DM::FEAT_KVND_JOB)) {
+        (oSearch.IsFeatJob() || oSearch.GetLeafFeatureEnum() == DM::FEAT_JOB)) {
       eSettingsState = Settings::SSET_NONEXISTENT;
       break;
     }
@@ -790,7 +790,7 @@ void CapabilitiesManager::NotifyListOfFeaturesChanges(const SettingIdentifier& k
            u"is: %s. Tell Selvo if you see this message.",
            kroSettingIdWithContext.GetDumpDisplayString());
   if (!fCapability) return;
-  if (kroSettingIdWithContext.GetLeafFeatureEnum() == DM::FEAT_KVND_PRINT_JTKF) return;
+  if (kroSettingIdWithContext.GetLeafFeatureEnum() == DM::FEAT_PRINT_Jtkf) return;
   const DM::CapabilityTypeEnum eType = kroSettingIdWithContext.GetCapabilityTypeEnum();
   DM::FeatureChangeEnum eChange;
   switch (eType) {
@@ -991,7 +991,7 @@ bool CapabilitiesManager::StoreListOfFeatures(const SettingIdentifier& kroSettin
   const OdqUniquePtr<SettingIdentifier> apoCapability =
       CreateFeatureIdListCapabilityId(kroSettingIdWithContext, eCapabilityType);
   // The list belongs to the context; its capability id names the job feature.
-  ValidateCapabilityIdWithContext(FeatureId(DM::FEAT_KVND_JOB), eCapabilityType,
+  ValidateCapabilityIdWithContext(FeatureId(DM::FEAT_JOB), eCapabilityType,
                                   kroSettingIdWithContext.GetFeatureIdByRef().GetDumpDisplayString(true));
   std::vector<FeatureId> vFeatures;
   vFeatures.reserve(kroFeatures.GetNumberOfFeatures());
@@ -1582,7 +1582,7 @@ FeatureId CapabilitiesManager::DefineFeature(const CXString& krcsName, Attribute
   if (fAddToJobSupportedFeatures) {
     ICapabilitiesIntegrator& roIntegrator = *this;
     roIntegrator.AddSupportedFeatureCapability(
-        CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantSettingIdWithContext(DM::FEAT_KVND_JOB),
+        CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantSettingIdWithContext(DM::FEAT_JOB),
         oFeature, true);
   }
   return oFeature;
@@ -1619,7 +1619,7 @@ void CapabilitiesManager::DefineStateOnlyFeatures(
   }
   if (fAddToJobSupportedFeatures)
     AddListOfFeaturesSupportedCapability(
-        CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantSettingIdWithContext(DM::FEAT_KVND_JOB),
+        CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantSettingIdWithContext(DM::FEAT_JOB),
         oDefined, true);
 }
 

@@ -45,13 +45,13 @@ namespace {
 
 // Cover front, cover back, page overrides, insert sheet.
 bool IsPageLevelContext(DM::tagFeatureEnum eFeature) {
-  return eFeature >= DM::FEAT_COVER_FRONT && eFeature <= DM::FEAT_INSERT_SHEET;
+  return eFeature >= DM::FEAT_COVER_FRONT && eFeature <= DM::FEAT_PAGE_INSERT;
 }
 
 // The job, a page-level context or the named-paper editing context.
 bool IsContextFeature(DM::tagFeatureEnum eFeature) {
-  return eFeature == DM::FEAT_KVND_JOB || IsPageLevelContext(eFeature) ||
-         eFeature == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL;
+  return eFeature == DM::FEAT_JOB || IsPageLevelContext(eFeature) ||
+         eFeature == DM::FEAT_NEW_EDIT_NAMED_PAPER_COL;
 }
 
 // An ancestor at the job level or ending in a context feature. A
@@ -285,8 +285,8 @@ OdqSharedPtr<FeatureInfo> ConstraintEngineMkIIHost::GetLinkedPageLevelFeatureInf
   if (kcComponents < 2) return OdqSharedPtr<FeatureInfo>();
   const DM::tagFeatureEnum keFirst = kroSetting.GetFeatIndexPairs().front().first;
   size_t cParentsToRemove = 0;
-  if (IsPageLevelContext(keFirst) || keFirst == DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL ||
-      keFirst == DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL)
+  if (IsPageLevelContext(keFirst) || keFirst == DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL ||
+      keFirst == DM::FEAT_UI_PAGE_INSERT_TEMP_COL)
     cParentsToRemove = 1;
   else if (keFirst == DM::FEAT_PAD_PRINTING)
     cParentsToRemove = kcComponents <= 2 ? 1 : 2;
@@ -367,7 +367,7 @@ SettingIdentifier ConstraintEngineMkIIHost::ResolveRelatedSetting(const SettingI
   rfMoved = false;
   const SettingIdentifier::FeatIndexPairVector kvLevels =
       LevelsBelow(kroRelated, [](DM::tagFeatureEnum e) { return e == DM::FEAT_ANY; });
-  if (!kvLevels.empty() && kvLevels.front().first == DM::FEAT_KVND_JOB) {
+  if (!kvLevels.empty() && kvLevels.front().first == DM::FEAT_JOB) {
     // An absolute setting stays as it is.
     int iRelatedType = -1;
     int iSettingType = -1;
@@ -401,7 +401,7 @@ bool ConstraintEngineMkIIHost::IsImmutableSetting(const SettingIdentifier& kroSe
 }
 
 OdqUniquePtr<SettingIdentifier> ConstraintEngineMkIIHost::GetContextFeature(const SettingIdentifier& kroSetting) const {
-  if (kroSetting.IsFeatJob() || kroSetting.GetLeafFeatureEnum() == DM::FEAT_KVND_JOB)
+  if (kroSetting.IsFeatJob() || kroSetting.GetLeafFeatureEnum() == DM::FEAT_JOB)
     return OdqUniquePtr<SettingIdentifier>(new SettingIdentifier(kroSetting));
   for (SettingIdentifier& roAncestor : AncestorsOf(kroSetting)) {
     if (QualifiesAsContext(kroSetting, roAncestor))
@@ -414,7 +414,7 @@ OdqUniquePtr<SettingIdentifier> ConstraintEngineMkIIHost::GetContextFeature(cons
 DM::tagFeatureEnum ConstraintEngineMkIIHost::GetContextFeatureEnum(const SettingIdentifier& kroSetting, int& riFlag) {
   const OdqUniquePtr<SettingIdentifier> kapoContext = GetContextFeature(kroSetting);
   const DM::tagFeatureEnum keContext = kapoContext->GetLeafFeatureEnum();
-  if (keContext == DM::FEAT_KVND_JOB || keContext == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL)
+  if (keContext == DM::FEAT_JOB || keContext == DM::FEAT_NEW_EDIT_NAMED_PAPER_COL)
     riFlag = 0;
   else if (IsPageLevelContext(keContext))
     riFlag = 1;
@@ -432,7 +432,7 @@ void ConstraintEngineMkIIHost::EndMassSet() { m_roFeatureServices.EndMassSet(); 
 
 namespace {
 
-SettingIdentifier NotifierSetting() { return SettingIdentifier(DM::FEAT_KVND_PRIV_MKII_NOTIFIER); }
+SettingIdentifier NotifierSetting() { return SettingIdentifier(DM::FEAT_PRIV_MKII_NOTIFIER); }
 
 // The context each branch of the notification processing runs in.
 std::unique_ptr<ExecutionContextBase> ProcessingContext(DWORD dwLine, const CXString& krcsMessage) {
@@ -625,7 +625,7 @@ void ConstraintEngineMkIIHost::ProcessNotifierRings(const NotificationBundle& kr
   while (it.MoreNotifications()) {
     const auto* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpoChange == nullptr || kpoChange->GetSettingIdWithContext().IsFeatJob() ||
-        kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum() != DM::FEAT_KVND_PRIV_MKII_NOTIFIER)
+        kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum() != DM::FEAT_PRIV_MKII_NOTIFIER)
       continue;
     if (uiPriority == DM::OBSERVER_PRIORITY_FEATURE_READ_ONLY)
       EndCycle();

@@ -67,15 +67,15 @@ const PoolGeometry kaoPoolGeometry[CoreDllPerThreadStorage::POOL_COUNT] = {
     {u"ValueDictionaryEntry", sizeof(ValueDictionaryEntry), 250},
 };
 
-// The constant feature identifiers after FEAT_KVND_JOB.
+// The constant feature identifiers after FEAT_JOB.
 const DM::tagFeatureEnum kaeConstantFeatures[CoreDllPerThreadStorage::CONSTANT_FEATURE_COUNT] = {
     DM::FEAT_ANY,
     DM::FEAT_PAGES,
     DM::FEAT_INSERT_AFTER_PAGE_NUMBER,
     DM::FEAT_COVER_FRONT,
     DM::FEAT_COVER_BACK,
-    DM::FEAT_PAGE_OVERRIDES,
-    DM::FEAT_INSERT_SHEET,
+    DM::FEAT_PAGE_EXCEPTION,
+    DM::FEAT_PAGE_INSERT,
     DM::FEAT_MEDIA_COL,
     DM::FEAT_FAX_OUT_COL,
     DM::FEAT_MEDIA_COL_DATABASE,
@@ -87,9 +87,9 @@ const DM::tagFeatureEnum kaeConstantFeatures[CoreDllPerThreadStorage::CONSTANT_F
 
 // The constant setting identifiers; row 0 is the job's.
 const DM::tagFeatureEnum kaeConstantSettings[CoreDllPerThreadStorage::CONSTANT_SETTING_COUNT] = {
-    DM::FEAT_KVND_JOB,     DM::FEAT_PAGES,           DM::FEAT_INSERT_AFTER_PAGE_NUMBER,
-    DM::FEAT_COVER_FRONT,  DM::FEAT_COVER_BACK,      DM::FEAT_PAGE_OVERRIDES,
-    DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PRINT_JTKF,
+    DM::FEAT_JOB,     DM::FEAT_PAGES,           DM::FEAT_INSERT_AFTER_PAGE_NUMBER,
+    DM::FEAT_COVER_FRONT,  DM::FEAT_COVER_BACK,      DM::FEAT_PAGE_EXCEPTION,
+    DM::FEAT_PAGE_INSERT, DM::FEAT_PRINT_Jtkf,
 };
 
 struct ConstantCapability {
@@ -98,7 +98,7 @@ struct ConstantCapability {
 };
 // Row 0 is the job's.
 const ConstantCapability kaoConstantCapabilities[CoreDllPerThreadStorage::CONSTANT_CAPABILITY_COUNT] = {
-    {DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES},
+    {DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES},
     {DM::FEAT_SAVE_DISPOSITION, DM::CAPTYPE_SUPPORTED_VALUES},
     {DM::FEAT_JOB_HOLD_UNTIL, DM::CAPTYPE_SUPPORTED_VALUES},
     {DM::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_VALUES},
@@ -175,7 +175,7 @@ CoreDllPerThreadStorage::CoreDllPerThreadStorage()
                 ORDAN_POOL(5),  ORDAN_POOL(6),  ORDAN_POOL(7),  ORDAN_POOL(8),  ORDAN_POOL(9),
                 ORDAN_POOL(10), ORDAN_POOL(11), ORDAN_POOL(12), ORDAN_POOL(13), ORDAN_POOL(14),
                 ORDAN_POOL(15), ORDAN_POOL(16), ORDAN_POOL(17), ORDAN_POOL(18)},
-      m_oJobFeatureId(DM::FEAT_KVND_JOB) {
+      m_oJobFeatureId(DM::FEAT_JOB) {
   static_assert(POOL_COUNT == 19, "one pool initialiser per pool");
 }
 #undef ORDAN_POOL
@@ -402,7 +402,7 @@ CapabilityDictionary* CoreDllPerThreadStorage::GetCapabilityDictionary() {
 }
 
 const FeatureId& CoreDllPerThreadStorage::GetConstantFeatureId(DM::tagFeatureEnum eFeature) {
-  if (eFeature == DM::FEAT_KVND_JOB) return m_oJobFeatureId;
+  if (eFeature == DM::FEAT_JOB) return m_oJobFeatureId;
   for (int i = 0; i < CONSTANT_FEATURE_COUNT; ++i) {
     if (kaeConstantFeatures[i] != eFeature) continue;
     if (!m_apoConstantFeatureIds[i]) m_apoConstantFeatureIds[i].reset(new FeatureId(eFeature));

@@ -55,7 +55,7 @@ class HUBMODEL_API CoreDllPerThreadStorage {
     POOL_COUNT
   };
   enum {
-    CONSTANT_FEATURE_COUNT = 14,  // besides FEAT_KVND_JOB, which is built with the object
+    CONSTANT_FEATURE_COUNT = 14,  // besides FEAT_JOB, which is built with the object
     CONSTANT_SETTING_COUNT = 8,
     CONSTANT_CAPABILITY_COUNT = 5,
   };

@@ -402,9 +402,9 @@ bool DataModelFeatureServices::IsFeatureSupported(const SettingIdentifier& kroSe
 
 namespace {
 
-// FEAT_KVND_JOB is the root: the empty path.
+// FEAT_JOB is the root: the empty path.
 SettingIdentifier ListOfFeaturesPath(const FeatureId& kroFeature) {
-  if (kroFeature.GetFeatureEnum() == DM::FEAT_KVND_JOB) return SettingIdentifier();
+  if (kroFeature.GetFeatureEnum() == DM::FEAT_JOB) return SettingIdentifier();
   return SettingIdentifier(kroFeature);
 }
 
@@ -414,7 +414,7 @@ ListOfFeaturesRef DataModelFeatureServices::GetFeatures(const FeatureId& kroFeat
   return ListOfFeaturesRef(GetFeatureRefComponents(), ListOfFeaturesPath(kroFeature));
 }
 
-ListOfFeaturesRef DataModelFeatureServices::GetFeatures() { return GetFeatures(FeatureId(DM::FEAT_KVND_JOB)); }
+ListOfFeaturesRef DataModelFeatureServices::GetFeatures() { return GetFeatures(FeatureId(DM::FEAT_JOB)); }
 
 void DataModelFeatureServices::GetAllContextsForFeature(FeatureId oFeature, std::vector<SettingIdentifier>& rvContexts) {
   GetFeatureContextTrackerRef().GetAllContextsForFeature(oFeature, rvContexts);
@@ -432,7 +432,7 @@ void DataModelFeatureServices::GetAllSupportedContextsForFeature(const FeatureId
 }
 
 ListOfFeaturesRef DataModelFeatureServices::GetFeaturesFromSettings(Settings& roSettings) {
-  return GetFeaturesFromSettings(FeatureId(DM::FEAT_KVND_JOB), roSettings);
+  return GetFeaturesFromSettings(FeatureId(DM::FEAT_JOB), roSettings);
 }
 
 ListOfFeaturesRef DataModelFeatureServices::GetFeaturesFromSettings(const FeatureId& kroFeature, Settings& roSettings) {

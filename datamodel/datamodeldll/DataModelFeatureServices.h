@@ -137,7 +137,7 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // (and records in) its cache, for the setting and for its ancestors alike.
   virtual bool IsFeatureSupported(const SettingIdentifier& kroSettingIdWithContext, bool fUseCache);
   // The list of features of one feature on the current settings (the empty
-  // path for FEAT_KVND_JOB); the reference refuses a feature of another syntax.
+  // path for FEAT_JOB); the reference refuses a feature of another syntax.
   virtual ListOfFeaturesRef GetFeatures(const FeatureId& kroFeature);
   virtual ListOfFeaturesRef GetFeatures();
   // A new reference of the kind the setting's syntax calls for, on the

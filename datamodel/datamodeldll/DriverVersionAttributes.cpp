@@ -294,18 +294,18 @@ bool IsAttributeGroupName(const CXString& krcs) {
 DriverVersionAttributes::DriverVersionAttributes(const Settings& kroSettings, KindOfDriverDataEnum eKindOfDriverData)
     : m_eKindOfDriverData(eKindOfDriverData) {
   const Settings& s = kroSettings;
-  ReadOption(s, Top(DM::FEAT_KVND_DRIVER_PDL), m_oDriverPdl);
-  ReadOption(s, Top(DM::FEAT_KVND_INBOX), m_oDriverInBox);
-  ReadOption(s, Top(DM::FEAT_KVND_DRIVER_RENDERER), m_oDriverRenderer);
-  ReadOption(s, Top(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), m_oPrinterControllerFamily);
-  ReadOption(s, Top(DM::FEAT_KVND_PRINTER_COMPANY_NAME), m_oPrinterCompaneyName);
+  ReadOption(s, Top(DM::FEAT_DRIVER_PDL), m_oDriverPdl);
+  ReadOption(s, Top(DM::FEAT_INBOX), m_oDriverInBox);
+  ReadOption(s, Top(DM::FEAT_DRIVER_RENDERER), m_oDriverRenderer);
+  ReadOption(s, Top(DM::FEAT_PRINTER_CONTROLLER_FAMILY), m_oPrinterControllerFamily);
+  ReadOption(s, Top(DM::FEAT_PRINTER_COMPANY_NAME), m_oPrinterCompaneyName);
   ReadOption(s, Top(DM::FEAT_CREATOR_NAME_ATTRIBUTES), m_oCreatorNameAttributes);
   ReadOption(s, Top(DM::FEAT_CREATOR_NAME_PDL), m_oCreatorNamePdl);
   ReadString(s, Top(DM::FEAT_CREATOR_VERSION_ATTRIBUTES), m_csCreatorVersionAttributes);
   ReadString(s, Top(DM::FEAT_CREATOR_VERSION_PDL), m_csCreatorVersionPdl);
-  ReadString(s, Top(DM::FEAT_KVND_PRINTER_PRODUCT_UID), m_csPrinterProductUID);
-  ReadString(s, Top(DM::FEAT_KVND_PRINTER_MODEL_ID), m_csPrinterModelId);
-  ReadString(s, Top(DM::FEAT_KVND_DRIVER_UNIQUE_FILENAME_CHARS), m_csDriverUniqueFilenameChars);
+  ReadString(s, Top(DM::FEAT_PRINTER_PRODUCT_UID), m_csPrinterProductUID);
+  ReadString(s, Top(DM::FEAT_PRINTER_MODEL_ID), m_csPrinterModelId);
+  ReadString(s, Top(DM::FEAT_DRIVER_UNIQUE_FILENAME_CHARS), m_csDriverUniqueFilenameChars);
   ReadString(s, Top(DM::FEAT_PRINTER_NAME), m_csPrinterName);
   ReadOption(s, Top(DM::FEAT_PRINTER_URI), m_oPrinterUri);
   ReadString(s, Top(DM::FEAT_PRINTER_MAKE_AND_MODEL), m_csPrinterMakeAndModel);
@@ -334,17 +334,17 @@ DriverVersionAttributes::DriverVersionAttributes(const Settings& kroSettings, Ki
   if (s.GetDateTimeValue(Top(DM::FEAT_DATE_TIME_AT_CREATION), oCreated) == Settings::SSET_SPECIFIED)
     m_apDateTimeAtCreation = std::make_unique<UtcTime>(oCreated);
   m_apTimeZoneOffset = ReadInteger(s, DM::FEAT_TIME_ZONE_OFFSET);
-  m_apPrinterModelVersion = ReadInteger(s, DM::FEAT_KVND_PRINTER_MODEL_VERSION);
-  m_apDevCapabilityPrintRatePpm = ReadInteger(s, DM::FEAT_KVND_DEVICE_PRINTRATEPPM);
+  m_apPrinterModelVersion = ReadInteger(s, DM::FEAT_PRINTER_MODEL_VERSION);
+  m_apDevCapabilityPrintRatePpm = ReadInteger(s, DM::FEAT_DEVICE_PRINTRATEPPM);
   std::vector<CXString> vcs;
   if (s.GetListOfStringValues(Top(DM::FEAT_REQUESTED_ATTRIBUTES), vcs) == Settings::SSET_SPECIFIED)
     m_vcsRequestedAttributesAsStrings = vcs;
   vcs.clear();
-  if (s.GetListOfStringValues(Top(DM::FEAT_KVND_UNSUPPORTED_REQUESTED_ATTRIBUTES), vcs) ==
+  if (s.GetListOfStringValues(Top(DM::FEAT_UNSUPPORTED_REQUESTED_ATTRIBUTES), vcs) ==
       Settings::SSET_SPECIFIED)
     m_vcsUnsupportedRequestedAttributesAsStrings = vcs;
-  const std::unique_ptr<int32_t> apHigh = ReadInteger(s, DM::FEAT_KVND_DRIVER_VERSION_HIGH);
-  const std::unique_ptr<int32_t> apLow = ReadInteger(s, DM::FEAT_KVND_DRIVER_VERSION_LOW);
+  const std::unique_ptr<int32_t> apHigh = ReadInteger(s, DM::FEAT_DRIVER_VERSION_HIGH);
+  const std::unique_ptr<int32_t> apLow = ReadInteger(s, DM::FEAT_DRIVER_VERSION_LOW);
   if (apHigh && apLow) m_apDriverVersion = std::make_unique<DriverVersion>(*apHigh, *apLow);
   m_vshpoRequestedAttributes =
       ProcessRequestedAttributeStringsToGetIds(m_vcsRequestedAttributesAsStrings, m_vcsUnsupportedRequestedAttributesAsStrings);
@@ -352,23 +352,23 @@ DriverVersionAttributes::DriverVersionAttributes(const Settings& kroSettings, Ki
 
 DriverVersionAttributes::DriverVersionAttributes(const AttributeBytesIndexedList& kroList)
     : m_eKindOfDriverData(KODD_ATTRIBUTE_BYTES_READ_BACK) {
-  ReadListOption(kroList, DM::FEAT_KVND_DRIVER_PDL, m_oDriverPdl);
-  ReadListOption(kroList, DM::FEAT_KVND_INBOX, m_oDriverInBox);
-  ReadListOption(kroList, DM::FEAT_KVND_DRIVER_RENDERER, m_oDriverRenderer);
-  ReadListOption(kroList, DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, m_oPrinterControllerFamily);
-  ReadListOption(kroList, DM::FEAT_KVND_PRINTER_COMPANY_NAME, m_oPrinterCompaneyName);
+  ReadListOption(kroList, DM::FEAT_DRIVER_PDL, m_oDriverPdl);
+  ReadListOption(kroList, DM::FEAT_INBOX, m_oDriverInBox);
+  ReadListOption(kroList, DM::FEAT_DRIVER_RENDERER, m_oDriverRenderer);
+  ReadListOption(kroList, DM::FEAT_PRINTER_CONTROLLER_FAMILY, m_oPrinterControllerFamily);
+  ReadListOption(kroList, DM::FEAT_PRINTER_COMPANY_NAME, m_oPrinterCompaneyName);
   ReadListCreator(kroList, DM::FEAT_CREATOR_NAME_ATTRIBUTES, m_oCreatorNameAttributes,
                   m_csCreatorNameAttributesKeyword);
   ReadListCreator(kroList, DM::FEAT_CREATOR_NAME_PDL, m_oCreatorNamePdl, m_csCreatorNamePdlKeyword);
   ReadListString(kroList, DM::FEAT_CREATOR_VERSION_ATTRIBUTES, m_csCreatorVersionAttributes);
   ReadListString(kroList, DM::FEAT_CREATOR_VERSION_PDL, m_csCreatorVersionPdl);
-  ReadListString(kroList, DM::FEAT_KVND_PRINTER_PRODUCT_UID, m_csPrinterProductUID);
-  ReadListString(kroList, DM::FEAT_KVND_PRINTER_MODEL_ID, m_csPrinterModelId);
-  ReadListString(kroList, DM::FEAT_KVND_DRIVER_UNIQUE_FILENAME_CHARS, m_csDriverUniqueFilenameChars);
-  m_apPrinterModelVersion = ReadListInteger(kroList, DM::FEAT_KVND_PRINTER_MODEL_VERSION);
-  m_apDevCapabilityPrintRatePpm = ReadListInteger(kroList, DM::FEAT_KVND_DEVICE_PRINTRATEPPM);
-  const std::unique_ptr<int32_t> apHigh = ReadListInteger(kroList, DM::FEAT_KVND_DRIVER_VERSION_HIGH);
-  const std::unique_ptr<int32_t> apLow = ReadListInteger(kroList, DM::FEAT_KVND_DRIVER_VERSION_LOW);
+  ReadListString(kroList, DM::FEAT_PRINTER_PRODUCT_UID, m_csPrinterProductUID);
+  ReadListString(kroList, DM::FEAT_PRINTER_MODEL_ID, m_csPrinterModelId);
+  ReadListString(kroList, DM::FEAT_DRIVER_UNIQUE_FILENAME_CHARS, m_csDriverUniqueFilenameChars);
+  m_apPrinterModelVersion = ReadListInteger(kroList, DM::FEAT_PRINTER_MODEL_VERSION);
+  m_apDevCapabilityPrintRatePpm = ReadListInteger(kroList, DM::FEAT_DEVICE_PRINTRATEPPM);
+  const std::unique_ptr<int32_t> apHigh = ReadListInteger(kroList, DM::FEAT_DRIVER_VERSION_HIGH);
+  const std::unique_ptr<int32_t> apLow = ReadListInteger(kroList, DM::FEAT_DRIVER_VERSION_LOW);
   if (apHigh && apLow) m_apDriverVersion = std::make_unique<DriverVersion>(*apHigh, *apLow);
 }
 

@@ -14,7 +14,7 @@ const FeatureId& Leaf(const SettingIdentifier& kroSettingId) { return kroSetting
 
 // The feature a capability belongs to, or the setting's own.
 const FeatureId& LeafFeature(const SettingIdentifier& kroSettingId) {
-  return kroSettingId.IsFeatJob() ? FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB)
+  return kroSettingId.IsFeatJob() ? FeatureId::GetConstantFeatureId(DM::FEAT_JOB)
                                   : FeatureId::GetFeatureIdRef(kroSettingId.GetLeafFeatureEnum());
 }
 
@@ -48,7 +48,7 @@ bool FeaturePolicies::IsOnlyOfMode(const SettingIdentifier& kroSettingId,
                                    DM::DataModelModeEnum eOnlyMode) const {
   const DM::DataModelModeEnum eLeafMode = Leaf(kroSettingId).GetMode();
   if (eLeafMode == eOnlyMode) return true;
-  if (eLeafMode != DM::DM_MODE_DOC_AND_DEVICE || kroSettingId.GetContextFeatureEnum() == DM::FEAT_KVND_JOB)
+  if (eLeafMode != DM::DM_MODE_DOC_AND_DEVICE || kroSettingId.GetContextFeatureEnum() == DM::FEAT_JOB)
     return false;
   return ParentMode(kroSettingId) == eOnlyMode;
 }
@@ -206,7 +206,7 @@ bool FeaturePolicies::IsAffectedByDriverDefaults(const SettingIdentifier& kroSet
 
 bool FeaturePolicies::IsParticipatingInStockList(const SettingIdentifier& kroSettingId,
                                                  DM::StockListParticipateEnum eStockListParticipate) const {
-  if (kroSettingId == SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB)) return true;
+  if (kroSettingId == SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB)) return true;
   const DM::StockListParticipateEnum ePolicy = Leaf(kroSettingId).GetStockListParticipateEnum();
   if (ePolicy == DM::E_STOCK_LIST_NO_PARTICIPATION) return false;
   X_ASSERT(((DataModelIds::E_STOCK_LIST_NO_PARTICIPATION != eStockListParticipate) &&
@@ -237,7 +237,7 @@ bool FeaturePolicies::IsParticipatingInStockList(const SettingIdentifier& kroSet
 
 bool FeaturePolicies::IsTransactable(const SettingIdentifier& kroSettingId) const {
   if (kroSettingId.IsCapabilityIdentifier()) return false;
-  if (kroSettingId.IsFeatJob() || kroSettingId.GetLeafFeatureEnum() == DM::FEAT_KVND_JOB) return true;
+  if (kroSettingId.IsFeatJob() || kroSettingId.GetLeafFeatureEnum() == DM::FEAT_JOB) return true;
   const FeatureId& kroLeaf = Leaf(kroSettingId);
   return !IsStatus(kroLeaf) && kroLeaf.GetStateOnlyFlagEnum() != DM::E_IS_STATE_ONLY &&
          !IsCodeDriven(kroLeaf);
@@ -263,14 +263,14 @@ bool FeaturePolicies::IsSupportForFeatureValidated(const SettingIdentifier& kroS
   const DM::CapabilitiesValidationPolicyEnum e = Leaf(kroSettingId).GetCapabilitiesValidationPolicyEnum();
   if (e == DM::E_CAPABILITIES_FULLY_VALIDATED || e == DM::E_CAPABILITIES_ALL_BUT_VALUE_VALIDATED) return true;
   return e == DM::E_CAPABILITIES_FULLY_VALIDATED_IF_IN_EFFECTIVE_COL &&
-         kroSettingId.Contains(FeatureId::GetFeatureIdRef(DM::FEAT_KVND_EFFECTIVE_COL));
+         kroSettingId.Contains(FeatureId::GetFeatureIdRef(DM::FEAT_EFFECTIVE_COL));
 }
 
 bool FeaturePolicies::AreValuesForFeatureValidated(const SettingIdentifier& kroSettingId) const {
   const DM::CapabilitiesValidationPolicyEnum e = Leaf(kroSettingId).GetCapabilitiesValidationPolicyEnum();
   if (e == DM::E_CAPABILITIES_FULLY_VALIDATED || e == DM::E_CAPABILITIES_ONLY_CHILDREN_VALIDATED) return true;
   return e == DM::E_CAPABILITIES_FULLY_VALIDATED_IF_IN_EFFECTIVE_COL &&
-         kroSettingId.Contains(FeatureId::GetFeatureIdRef(DM::FEAT_KVND_EFFECTIVE_COL));
+         kroSettingId.Contains(FeatureId::GetFeatureIdRef(DM::FEAT_EFFECTIVE_COL));
 }
 
 bool FeaturePolicies::IsExportJtkfCapable(const SettingIdentifier& kroSettingId) const {

@@ -2,8 +2,8 @@
 // The yes-or-no answers the model asks about where a setting is saved and
 // loaded, whether it may change, is transacted or validated and takes part in
 // stock lists, read from the policies of the feature's dictionary entry. The
-// leaf feature of an identifier without components is FEAT_KVND_JOB; the parent
-// feature is the next-to-last component's (FEAT_KVND_JOB for one component or
+// leaf feature of an identifier without components is FEAT_JOB; the parent
+// feature is the next-to-last component's (FEAT_JOB for one component or
 // none), and only its own mode is ever read. The owner of a model (its
 // capabilities manager) implements the five pure predicates.
 #include "DataModelIds.h"

@@ -90,7 +90,7 @@ OdqSharedPtr<SettingIdentifier> MediaSizeTypeCondition::GetMediaSizeOptionFeatur
   const OdqSharedPtr<FeatureInfo>& shpoFeatureInfo = GetFeatureInfo();
   if (!shpoFeatureInfo.get()) {
     X_VERIFY(shpoFeatureInfo.get());
-    return OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+    return OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION));
   }
   const SettingIdentifier& kroSetting = shpoFeatureInfo->GetSettingIdentifier();
   const auto& krvComponents = kroSetting.GetFeatIndexPairs();

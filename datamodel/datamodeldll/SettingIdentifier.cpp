@@ -80,7 +80,7 @@ SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, unsigned int u
   m_vFeatIndexPairs.reserve(kReservedComponents);
   const SimpleLovItemIdType sIndex = ToStoredItemIndex(uiItemIndex);
   X_ASSERT((eFeature != DataModelIds::FEAT_ANY));
-  X_ASSERT((eFeature != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature != DataModelIds::FEAT_JOB));
   X_ASSERT((FeatureId::IsListOfValuesParentFeature(eFeature)), kM1, static_cast<LONG>(uiItemIndex),
            FeatureId(eFeature).GetDumpDisplayString(true));
   Append(eFeature, sIndex);
@@ -91,7 +91,7 @@ SettingIdentifier::SettingIdentifier(const FeatureId& krfeatId, const ListOfValu
   const DM::tagFeatureEnum eFeature = krfeatId.GetFeatureEnum();
   const SimpleLovItemIdType sIndex = ToStoredItemIndex(kroItem.GetItemIndex());
   X_ASSERT((eFeature != DataModelIds::FEAT_ANY));
-  X_ASSERT((eFeature != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature != DataModelIds::FEAT_JOB));
   X_ASSERT((krfeatId.IsListOfValuesParentFeature()), kM1, static_cast<LONG>(kroItem.GetItemIndex()),
            krfeatId.GetDumpDisplayString(true));
   Append(eFeature, sIndex);
@@ -112,7 +112,7 @@ SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeature
 SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex, DM::tagFeatureEnum eFeature2) {
   m_vFeatIndexPairs.reserve(kReservedComponents);
   AppendSkippingJob(eFeature, ToStoredItemIndex(uiItemIndex));
-  X_ASSERT((eFeature2 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
   Append(eFeature2, kNoItemIndex);
 }
 
@@ -120,14 +120,14 @@ SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeature
   m_vFeatIndexPairs.reserve(kReservedComponents);
   const SimpleLovItemIdType sIndex2 = ToStoredItemIndex(uiItemIndex2);
   AppendSkippingJob(eFeature, kNoItemIndex);
-  X_ASSERT((eFeature2 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
   Append(eFeature2, sIndex2);
 }
 
 SettingIdentifier::SettingIdentifier(const FeatureId& krfeatId, const FeatureId& krfeatId2) {
   m_vFeatIndexPairs.reserve(kReservedComponents);
   AppendSkippingJob(krfeatId.GetFeatureEnum(), kNoItemIndex);
-  X_ASSERT((krfeatId2.GetFeatureEnum() != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((krfeatId2.GetFeatureEnum() != DataModelIds::FEAT_JOB));
   Append(krfeatId2.GetFeatureEnum(), kNoItemIndex);
 }
 
@@ -137,14 +137,14 @@ SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeature
 SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex, DM::tagFeatureEnum eFeature2,
                                      DM::tagFeatureEnum eFeature3)
     : SettingIdentifier(eFeature, uiItemIndex, eFeature2) {
-  X_ASSERT((eFeature3 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature3 != DataModelIds::FEAT_JOB));
   Append(eFeature3, kNoItemIndex);
 }
 
 SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2, unsigned int uiItemIndex2,
                                      DM::tagFeatureEnum eFeature3)
     : SettingIdentifier(eFeature, eFeature2, uiItemIndex2) {
-  X_ASSERT((eFeature3 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature3 != DataModelIds::FEAT_JOB));
   Append(eFeature3, kNoItemIndex);
 }
 
@@ -155,20 +155,20 @@ SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeature
 SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex, DM::tagFeatureEnum eFeature2,
                                      DM::tagFeatureEnum eFeature3, DM::tagFeatureEnum eFeature4)
     : SettingIdentifier(eFeature, uiItemIndex, eFeature2, eFeature3) {
-  X_ASSERT((eFeature4 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature4 != DataModelIds::FEAT_JOB));
   Append(eFeature4, kNoItemIndex);
 }
 
 SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2, DM::tagFeatureEnum eFeature3,
                                      DM::tagFeatureEnum eFeature4, DM::tagFeatureEnum eFeature5)
     : SettingIdentifier(eFeature, eFeature2, eFeature3, eFeature4) {
-  X_ASSERT((eFeature5 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature5 != DataModelIds::FEAT_JOB));
   Append(eFeature5, kNoItemIndex);
 }
 
 SettingIdentifier::SettingIdentifier(const FeatureId& krfeatId, const FeatureId& krfeatId2, const FeatureId& krfeatId3)
     : SettingIdentifier(krfeatId, krfeatId2) {
-  X_ASSERT((krfeatId3.GetFeatureEnum() != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((krfeatId3.GetFeatureEnum() != DataModelIds::FEAT_JOB));
   Append(krfeatId3.GetFeatureEnum(), kNoItemIndex);
 }
 
@@ -202,16 +202,16 @@ SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tag
 SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tagFeatureEnum eFeature,
                                      DM::tagFeatureEnum eFeature2)
     : SettingIdentifier(kroSource, eFeature) {
-  X_ASSERT((eFeature2 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
   AppendSkippingJob(eFeature2, kNoItemIndex);
 }
 
 SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tagFeatureEnum eFeature,
                                      DM::tagFeatureEnum eFeature2, DM::tagFeatureEnum eFeature3)
     : SettingIdentifier(kroSource, eFeature) {
-  X_ASSERT((eFeature2 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
   Append(eFeature2, kNoItemIndex);
-  X_ASSERT((eFeature3 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature3 != DataModelIds::FEAT_JOB));
   Append(eFeature3, kNoItemIndex);
 }
 
@@ -221,14 +221,14 @@ SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tag
   CheckSourceIsFeature(kroSource);
   const SimpleLovItemIdType sIndex2 = ToStoredItemIndex(uiItemIndex2);
   AppendSkippingJob(eFeature, kNoItemIndex);
-  X_ASSERT((eFeature2 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
   AppendSkippingJob(eFeature2, sIndex2);
 }
 
 void SettingIdentifier::MakeCapabilityOfLeaf(DM::CapabilityTypeEnum eCapabilityType) {
   m_eCapabilityType = eCapabilityType;
   if (m_vFeatIndexPairs.empty()) {
-    Append(DM::FEAT_KVND_JOB, kNoItemIndex);
+    Append(DM::FEAT_JOB, kNoItemIndex);
     return;
   }
   EnsureParentListOfValuesHaveItemIdsOfZero_Helper(m_vFeatIndexPairs);
@@ -365,7 +365,7 @@ SettingIdentifier& SettingIdentifier::PushFeature(const FeatureId& kroFeature) {
 SettingIdentifier& SettingIdentifier::PushFeature(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex) {
   const SimpleLovItemIdType sIndex = ToStoredItemIndex(uiItemIndex);
   X_ASSERT((IsFeatureIdentifier()), kM7, GetDumpDisplayString());
-  if (eFeature != DM::FEAT_KVND_JOB) Append(eFeature, sIndex);
+  if (eFeature != DM::FEAT_JOB) Append(eFeature, sIndex);
   UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
   return *this;
 }
@@ -377,7 +377,7 @@ SettingIdentifier& SettingIdentifier::PushFeature(const FeatureId& kroFeature, c
 SettingIdentifier& SettingIdentifier::PushFeatures(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2) {
   X_ASSERT((IsFeatureIdentifier()), kM7, GetDumpDisplayString());
   AppendSkippingJob(eFeature, kNoItemIndex);
-  X_ASSERT((eFeature2 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
   Append(eFeature2, kNoItemIndex);
   UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
   return *this;
@@ -386,7 +386,7 @@ SettingIdentifier& SettingIdentifier::PushFeatures(DM::tagFeatureEnum eFeature, 
 SettingIdentifier& SettingIdentifier::PushFeatures(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2,
                                                    DM::tagFeatureEnum eFeature3) {
   PushFeatures(eFeature, eFeature2);
-  X_ASSERT((eFeature3 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature3 != DataModelIds::FEAT_JOB));
   Append(eFeature3, kNoItemIndex);
   return *this;
 }
@@ -394,7 +394,7 @@ SettingIdentifier& SettingIdentifier::PushFeatures(DM::tagFeatureEnum eFeature, 
 SettingIdentifier& SettingIdentifier::PushFeatures(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2,
                                                    DM::tagFeatureEnum eFeature3, DM::tagFeatureEnum eFeature4) {
   PushFeatures(eFeature, eFeature2, eFeature3);
-  X_ASSERT((eFeature4 != DataModelIds::FEAT_KVND_JOB));
+  X_ASSERT((eFeature4 != DataModelIds::FEAT_JOB));
   Append(eFeature4, kNoItemIndex);
   return *this;
 }
@@ -685,12 +685,12 @@ bool IsMediaColMemberForCapabilities(DM::tagFeatureEnum eFeature) {
 bool SettingIdentifier::IsMediaCollectionMember(DM::tagFeatureEnum eFeature, bool fInSettingsTree) {
   const int32_t n = eFeature;
   if (n == DM::FEAT_MEDIA_SIZE_NAME) return fInSettingsTree;
-  return n == DM::FEAT_MEDIA_KEY || n == DM::FEAT_MEDIA_SIZE || n == DM::FEAT_KVND_MEDIA_SIZE_OPTION || (n >= DM::FEAT_MEDIA_COLOR && n <= DM::FEAT_MEDIA_RECYCLED) || n == DM::FEAT_INPUT_TRAY || n == DM::FEAT_KVND_MEDIA_SIZE_UNITS || n == DM::FEAT_KVND_MEDIA_SIDES_COATED || n == DM::FEAT_KVND_MEDIA_COATING ||
-         n == DM::FEAT_KVND_MEDIA_WEIGHT_OPTION || n == DM::FEAT_MEDIA_INFO || n == DM::FEAT_TRAY_FEED;
+  return n == DM::FEAT_MEDIA_KEY || n == DM::FEAT_MEDIA_SIZE || n == DM::FEAT_MEDIA_SIZE_OPTION || (n >= DM::FEAT_MEDIA_COLOR && n <= DM::FEAT_MEDIA_RECYCLED) || n == DM::FEAT_INPUT_TRAY || n == DM::FEAT_MEDIA_SIZE_UNITS || n == DM::FEAT_MEDIA_SIDES_COATED || n == DM::FEAT_MEDIA_COATING ||
+         n == DM::FEAT_MEDIA_WEIGHT_OPTION || n == DM::FEAT_MEDIA_INFO || n == DM::FEAT_TRAY_FEED;
 }
 
 const SettingId& SettingIdentifier::GetSetting() const {
-  if (m_vFeatIndexPairs.empty()) return FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB);
+  if (m_vFeatIndexPairs.empty()) return FeatureId::GetConstantFeatureId(DM::FEAT_JOB);
   const DM::tagFeatureEnum eLeaf = m_vFeatIndexPairs.back().first;
   if (IsFeatureIdentifier()) {
     // The wildcard has no dictionary entry: the thread's constant stands for it.
@@ -729,7 +729,7 @@ const CapabilityId& SettingIdentifier::GetCapabilityIdByRef() const {
            kroSettingId.GetDumpDisplayString(true), GetDumpDisplayString());
   // A FeatureId is no CapabilityId: the job level's supported features stand in.
   if (kroSettingId.GetAttributeIdType() != AttributeId::AIDTE_CAPABILITY)
-    return CapabilityId::GetConstantCapabilityId(DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES);
+    return CapabilityId::GetConstantCapabilityId(DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES);
   return static_cast<const CapabilityId&>(kroSettingId);
 }
 
@@ -753,11 +753,11 @@ OdqUniquePtr<ListOfValuesItemId> SettingIdentifier::TryToGetLeafListOfValuesItem
 
 DM::tagFeatureEnum SettingIdentifier::GetContextFeatureEnum() const {
   const size_t c = m_vFeatIndexPairs.size();
-  return c < 2 ? DM::FEAT_KVND_JOB : m_vFeatIndexPairs[c - 2].first;
+  return c < 2 ? DM::FEAT_JOB : m_vFeatIndexPairs[c - 2].first;
 }
 
 DM::tagFeatureEnum SettingIdentifier::GetTopContextFeatureEnum() const {
-  return m_vFeatIndexPairs.size() < 2 ? DM::FEAT_KVND_JOB : m_vFeatIndexPairs.front().first;
+  return m_vFeatIndexPairs.size() < 2 ? DM::FEAT_JOB : m_vFeatIndexPairs.front().first;
 }
 
 unsigned int SettingIdentifier::GetNumberOfListOfValuesOfListOfAttributes() const {
@@ -837,7 +837,7 @@ SettingIdentifier SettingIdentifier::GetFeatureIdWithContextFromCapability() con
   if (m_vFeatIndexPairs.empty()) return *this;
   FeatIndexPairVector vPairs(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end() - 1);
   const DM::tagFeatureEnum eLeaf = m_vFeatIndexPairs.back().first;
-  if (eLeaf != DM::FEAT_KVND_JOB) {
+  if (eLeaf != DM::FEAT_JOB) {
     if (IsMediaColMemberForCapabilities(eLeaf) && (vPairs.empty() || vPairs.back().first != DM::FEAT_MEDIA_COL))
       vPairs.emplace_back(DM::FEAT_MEDIA_COL, kNoItemIndex);
     vPairs.emplace_back(eLeaf, kNoItemIndex);
@@ -978,7 +978,7 @@ bool SettingIdentifier::Contains(const AttributeId& kroId) const {
   switch (kroId.GetAttributeIdType()) {
     case AttributeId::AIDTE_FEATURE: {
       const DM::tagFeatureEnum eFeature = static_cast<const FeatureId&>(kroId).GetFeatureEnum();
-      if (eFeature == DM::FEAT_KVND_JOB) return true;
+      if (eFeature == DM::FEAT_JOB) return true;
       const size_t cSearched = IsFeatureIdentifier() ? m_vFeatIndexPairs.size()
                                                      : (m_vFeatIndexPairs.empty() ? 0 : m_vFeatIndexPairs.size() - 1);
       for (size_t i = 0; i < cSearched; ++i)

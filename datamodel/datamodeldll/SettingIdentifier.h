@@ -70,7 +70,7 @@ class HUBMODEL_API SettingIdentifier {
   SettingIdentifier(const SettingIdentifier& kroSource, DataModelIds::tagFeatureEnum eFeature,
                     DataModelIds::tagFeatureEnum eFeature2, unsigned int uiItemIndex2);
   // The capability of the source's leaf: parents normalised to item 0, the
-  // leaf without item index; the job level's capability is (FEAT_KVND_JOB, -1).
+  // leaf without item index; the job level's capability is (FEAT_JOB, -1).
   SettingIdentifier(const SettingIdentifier& kroFeature, DataModelIds::CapabilityTypeEnum eCapabilityType);
   SettingIdentifier(SettingIdentifier&& rroFeature, DataModelIds::CapabilityTypeEnum eCapabilityType);
   SettingIdentifier(const SettingIdentifier& kroSettingIdentifier, DataModelIds::tagFeatureEnum eFeature,
@@ -98,7 +98,7 @@ class HUBMODEL_API SettingIdentifier {
   bool IsCapabilityIdentifier() const { return m_eCapabilityType != DataModelIds::CAPTYPE_NO_MORE_ENUMS; }
   bool IsFeatJob() const { return m_vFeatIndexPairs.empty(); }
   DataModelIds::tagFeatureEnum GetLeafFeatureEnum() const {
-    return m_vFeatIndexPairs.empty() ? DataModelIds::FEAT_KVND_JOB : m_vFeatIndexPairs.back().first;
+    return m_vFeatIndexPairs.empty() ? DataModelIds::FEAT_JOB : m_vFeatIndexPairs.back().first;
   }
   bool IsLeafAListOfValuesItemId() const { return !m_vFeatIndexPairs.empty() && m_vFeatIndexPairs.back().second != kNoItemIndex; }
   bool IsLeafAListOfValuesItemIdWithValueOfZero() const {
@@ -116,7 +116,7 @@ class HUBMODEL_API SettingIdentifier {
   bool IsChecksumCached() const { return m_fChecksumIsValid; }
 
   // Leaf and context. The SettingId answered belongs to the calling thread's
-  // dictionaries (the constant FEAT_KVND_JOB feature for the job level, the
+  // dictionaries (the constant FEAT_JOB feature for the job level, the
   // constant FEAT_ANY feature for a wildcard leaf).
   const SettingId& GetSetting() const;
   // Also gives the leaf's item index in rapItem (emptied when it has none).
@@ -167,10 +167,10 @@ class HUBMODEL_API SettingIdentifier {
   // them, before anything changes.
   SettingIdentifier& SetFeatureId(DataModelIds::tagFeatureEnum eFeature);
   SettingIdentifier& SetFeatureId(const FeatureId& kroFeature);
-  // Appends (f, -1), leaving out FEAT_KVND_JOB; the identifier must be a setting.
+  // Appends (f, -1), leaving out FEAT_JOB; the identifier must be a setting.
   SettingIdentifier& PushFeature(DataModelIds::tagFeatureEnum eFeature);
   SettingIdentifier& PushFeature(const FeatureId& kroFeature);
-  // Appends (f, i), leaving out FEAT_KVND_JOB.
+  // Appends (f, i), leaving out FEAT_JOB.
   SettingIdentifier& PushFeature(DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex);
   SettingIdentifier& PushFeature(const FeatureId& kroFeature, const ListOfValuesItemId& kroItem);
   SettingIdentifier& PushFeatures(DataModelIds::tagFeatureEnum eFeature, DataModelIds::tagFeatureEnum eFeature2);
@@ -269,7 +269,7 @@ class HUBMODEL_API SettingIdentifier {
     m_vFeatIndexPairs.emplace_back(eFeature, sIndex);
   }
   void AppendSkippingJob(DataModelIds::tagFeatureEnum eFeature, SimpleLovItemIdType sIndex) {
-    if (eFeature != DataModelIds::FEAT_KVND_JOB) Append(eFeature, sIndex);
+    if (eFeature != DataModelIds::FEAT_JOB) Append(eFeature, sIndex);
   }
   void CheckSourceIsFeature(const SettingIdentifier& kroSource) const;
   void CheckListOfValuesIndex(DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex) const;

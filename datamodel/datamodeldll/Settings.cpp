@@ -21,7 +21,7 @@ namespace DM = DataModelIds;
 
 Settings::Settings(const SettingsContext& kroSettingsContext)
     : m_oSettingsContext(kroSettingsContext),
-      m_oRootAttribute(FeatureId(DM::FEAT_KVND_JOB), OdqUniquePtr<AttributeValue>(new ListOfAttributes())),
+      m_oRootAttribute(FeatureId(DM::FEAT_JOB), OdqUniquePtr<AttributeValue>(new ListOfAttributes())),
       m_oFeatureListCaches(CXString(u"Feature List Caches")),
       m_NotificationsPermanentlyDisabled(false) {
   m_oRootAttribute.GetAttributeValue().ProcessTransactorChange(&m_oRootAttribute);

@@ -53,7 +53,7 @@ AttributeValue* Settings::GetAttributeValuePtr(ListValue* poStart, const Setting
     }
   } else if (Attribute* poFound = poList->FindAttribute(kraidLeaf)) {
     poResult = &poFound->GetAttributeValue();
-  } else if (kraidLeaf.IsEqual(FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB))) {
+  } else if (kraidLeaf.IsEqual(FeatureId::GetConstantFeatureId(DM::FEAT_JOB))) {
     poResult = poList;
   }
   if (poResult != nullptr && poResult != poList && !rfInUnspecifiedList) rfInUnspecifiedList = !poList->IsSpecified();

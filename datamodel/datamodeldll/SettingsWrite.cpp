@@ -73,7 +73,7 @@ void Settings::SetValue(const SettingIdentifier& krsid, OdqUniquePtr<AttributeVa
       const ValueId* kpoValueId = &static_cast<const ValueId&>(kraidOption);
       const FeatureId feFeature(krsid.GetLeafFeatureEnum());
       if (!kpoValueId->IsAssociatedWithAnyFeature() && !kpoValueId->IsAssociatedWithThisFeature(feFeature)) {
-        const CXString csFeature = feFeature.GetFeatureEnum() == DM::FEAT_KVND_JOB ? CXString(u"FEAT_KVND_JOB")
+        const CXString csFeature = feFeature.GetFeatureEnum() == DM::FEAT_JOB ? CXString(u"FEAT_JOB")
                                                                               : feFeature.GetDumpDisplayString(true);
         X_VERIFY(((kpoValueId->IsAssociatedWithAnyFeature()) || (kpoValueId->IsAssociatedWithThisFeature( feFeature ))),
                  u"This value (%s) is not intended to be used for this Setting (%s)! See the ValueDictionary for the list "
@@ -275,7 +275,7 @@ void Settings::SetValueHelperImpl(const SettingIdentifier& krsidSettingToChange,
       apaidTarget = kraidStored.Clone();
       if (Attribute* poFound = poParent->FindAttribute(kraidStored))
         poAttributeValueToChange = &poFound->GetAttributeValue();
-      else if (kraidStored.IsEqual(FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB)))
+      else if (kraidStored.IsEqual(FeatureId::GetConstantFeatureId(DM::FEAT_JOB)))
         poAttributeValueToChange = poParent;
     }
     if (poAttributeValueToChange != poParent && !fInUnspecifiedList) fInUnspecifiedList = !poParent->IsSpecified();

@@ -66,7 +66,7 @@ bool CoverItem::IsCoverBlank() const {
           SettingIdentifier(GetRootFeatureIdWithContext()).PushFeature(DataModelIds::FEAT_COVER_TYPE),
           oType) != Settings::SSET_SPECIFIED)
     return true;
-  return oType.GetValueEnum() == DataModelIds::VAL_PRINT_NONE;
+  return oType.GetValueEnum() == DataModelIds::VAL_COVER_TYPE_PRINT_NONE;
 }
 
 CXString CoverItem::GetDumpDisplayString(Which_Cover_Enum eWhichCover) {

@@ -28,7 +28,7 @@ SettingIdentifier CoverId(DM::tagFeatureEnum eFeature) { return SettingIdentifie
 
 // The three value-change patterns: the options, anything inside either cover.
 SettingIdentifier CoverChangePattern(int iWhich) {
-  if (iWhich == 0) return SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS);
+  if (iWhich == 0) return SettingIdentifier(DM::FEAT_COVER_OPTIONS);
   return SettingIdentifier(iWhich == 1 ? DM::FEAT_COVER_FRONT : DM::FEAT_COVER_BACK, DM::FEAT_ANY);
 }
 
@@ -83,7 +83,7 @@ Covers& Covers::operator=(const Covers& kroOther) {
 
 // The support registrations end with the object, also in the observer manager.
 Covers::~Covers() {
-  for (DM::tagFeatureEnum eFeature : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_COVER_OPTIONS})
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_COVER_OPTIONS})
     m_roFeatureServices.UnregisterObserver(
         *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(eFeature),
         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
@@ -95,7 +95,7 @@ bool Covers::operator==(const Covers& kroOther) const {
 
 void Covers::AskSupport() const {
   m_fCoverOptionsSupported =
-      m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_KVND_COVER_OPTIONS), true);
+      m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_OPTIONS), true);
   m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_FRONT), true);
   m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_BACK), true);
 }
@@ -119,7 +119,7 @@ void Covers::UnregisterForChangeNotifications() {
 }
 
 void Covers::RegisterForFeatureSupportChangeNotifications() {
-  for (DM::tagFeatureEnum eFeature : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_COVER_OPTIONS})
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_COVER_OPTIONS})
     m_roFeatureServices.RegisterObserver(
         *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(eFeature),
         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
@@ -133,7 +133,7 @@ bool Covers::IsCoverNamed(bool fFront, bool fUseCachedSupport) const {
   if (!m_fFrontCoverSupported || !m_fBackCoverSupported) return false;
   ValueId oOptions;
   const Settings::SettingsStateEnum eSettingsState =
-      m_roSettings.GetOptionValue(CoverId(DM::FEAT_KVND_COVER_OPTIONS), oOptions);
+      m_roSettings.GetOptionValue(CoverId(DM::FEAT_COVER_OPTIONS), oOptions);
   if (Settings::SSET_NONEXISTENT == eSettingsState) {
     X_ASSERT((Settings::SSET_NONEXISTENT != eSettingsState),
              u"Not expecting not to find the Cover Options feature.");
@@ -141,8 +141,8 @@ bool Covers::IsCoverNamed(bool fFront, bool fUseCachedSupport) const {
   }
   if (eSettingsState != Settings::SSET_SPECIFIED) return false;
   const DM::tagValueEnum eOptions = oOptions.GetValueEnum();
-  if (eOptions == DM::VAL_COVER_BOTH_SAME || eOptions == DM::VAL_COVER_BOTH_DIFFERENT) return true;
-  return eOptions == (fFront ? DM::VAL_COVER_FRONT_ONLY : DM::VAL_COVER_BACK_ONLY);
+  if (eOptions == DM::VAL_COVER_OPTIONS_BOTH_SAME || eOptions == DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT) return true;
+  return eOptions == (fFront ? DM::VAL_COVER_OPTIONS_FRONT_ONLY : DM::VAL_COVER_OPTIONS_BACK_ONLY);
 }
 
 bool Covers::IsAFrontCover(bool fUseCachedSupport) const { return IsCoverNamed(true, fUseCachedSupport); }
@@ -150,13 +150,13 @@ bool Covers::IsAFrontCover(bool fUseCachedSupport) const { return IsCoverNamed(t
 bool Covers::IsABackCover(bool fUseCachedSupport) const { return IsCoverNamed(false, fUseCachedSupport); }
 
 void Covers::SetCoverOptions(DM::tagValueEnum eValue) {
-  m_roSettings.SetValue(CoverId(DM::FEAT_KVND_COVER_OPTIONS),
+  m_roSettings.SetValue(CoverId(DM::FEAT_COVER_OPTIONS),
                         OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(eValue))));
 }
 
 DM::tagValueEnum Covers::ReadCoverOptions() const {
   ValueId oOptions;
-  if (m_roSettings.GetOptionValue(CoverId(DM::FEAT_KVND_COVER_OPTIONS), oOptions) != Settings::SSET_SPECIFIED)
+  if (m_roSettings.GetOptionValue(CoverId(DM::FEAT_COVER_OPTIONS), oOptions) != Settings::SSET_SPECIFIED)
     return DM::VAL_UNSPECIFIED;
   return oOptions.GetValueEnum();
 }
@@ -178,19 +178,19 @@ void Covers::DeleteItem(const SpecialPageItem& kroItem) {
   if (fFront) {
     RemoveCoverAndSetToDefaults(CoverId(DM::FEAT_COVER_FRONT));
     if (IsABackCover(true)) {
-      SetCoverOptions(DM::VAL_COVER_BACK_ONLY);
+      SetCoverOptions(DM::VAL_COVER_OPTIONS_BACK_ONLY);
       m_oFrontCover = m_oInitialFrontCover;
     } else {
-      SetCoverOptions(DM::VAL_COVER_NONE);
+      SetCoverOptions(DM::VAL_COVER_OPTIONS_NONE);
     }
     return;
   }
   RemoveCoverAndSetToDefaults(CoverId(DM::FEAT_COVER_BACK));
   if (IsAFrontCover(true)) {
-    SetCoverOptions(DM::VAL_COVER_FRONT_ONLY);
+    SetCoverOptions(DM::VAL_COVER_OPTIONS_FRONT_ONLY);
     m_oBackCover = m_oInitialBackCover;
   } else {
-    SetCoverOptions(DM::VAL_COVER_NONE);
+    SetCoverOptions(DM::VAL_COVER_OPTIONS_NONE);
   }
 }
 
@@ -210,7 +210,7 @@ void Covers::DeleteAllItems() {
   m_oInitialBackCover = m_oBackCover;
   RemoveCoverAndSetToDefaults(CoverId(DM::FEAT_COVER_FRONT));
   RemoveCoverAndSetToDefaults(CoverId(DM::FEAT_COVER_BACK));
-  SetCoverOptions(DM::VAL_COVER_NONE);
+  SetCoverOptions(DM::VAL_COVER_OPTIONS_NONE);
 }
 
 void Covers::RemoveCoverAndSetToDefaults(const SettingIdentifier& kroCover) {
@@ -251,14 +251,14 @@ void Covers::ProcessNotification(const INotification& kroNotification, unsigned 
         const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
         const DM::SettingsEnum eInstance = kroChange.GetSettingsInstanceId().GetSettingsEnum();
         if (eInstance == DM::SETTINGS_CURRENT) {
-          if (kroSetting == CoverId(DM::FEAT_KVND_COVER_OPTIONS))
+          if (kroSetting == CoverId(DM::FEAT_COVER_OPTIONS))
             fOptionsChanged = true;
           else if (kroSetting.Contains(FeatureId(DM::FEAT_COVER_FRONT)))
             fFrontChanged = true;
           else if (kroSetting.Contains(FeatureId(DM::FEAT_COVER_BACK)))
             fBackChanged = true;
         } else if (eInstance == DM::SETTINGS_CAPABILITIES) {
-          if (kroSetting == CoverId(DM::FEAT_KVND_COVER_OPTIONS)) fOptionsSupportChanged = true;
+          if (kroSetting == CoverId(DM::FEAT_COVER_OPTIONS)) fOptionsSupportChanged = true;
           if (kroSetting == CoverId(DM::FEAT_COVER_FRONT)) fFrontSupportChanged = true;
           if (kroSetting == CoverId(DM::FEAT_COVER_BACK)) fBackSupportChanged = true;
         }
@@ -266,7 +266,7 @@ void Covers::ProcessNotification(const INotification& kroNotification, unsigned 
       });
   if (fOptionsSupportChanged)
     m_fCoverOptionsSupported =
-        m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_KVND_COVER_OPTIONS), true);
+        m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_OPTIONS), true);
   if (fFrontSupportChanged)
     m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_FRONT), true);
   if (fBackSupportChanged)
@@ -278,7 +278,7 @@ void Covers::ProcessNotification(const INotification& kroNotification, unsigned 
     m_fCoverOptionsUpdatePending = false;
     if (AllSupported()) DeriveCoverOptionsFromCovers(fFrontChanged, fBackChanged);
   }
-  m_roFeatureServices.GetBooleanFeature(CoverId(DM::FEAT_KVND_PRIV_UI_IMPORT_ENABLED)).SetValue(false);
+  m_roFeatureServices.GetBooleanFeature(CoverId(DM::FEAT_PRIV_UI_IMPORT_ENABLED)).SetValue(false);
 }
 
 void Covers::ApplyCoverOptionsToCovers() {
@@ -288,16 +288,16 @@ void Covers::ApplyCoverOptionsToCovers() {
   const SettingIdentifier kroBack = CoverId(DM::FEAT_COVER_BACK);
   bool fFront = false, fBack = false;
   switch (static_cast<int32_t>(ReadCoverOptions())) {
-    case DM::VAL_COVER_FRONT_ONLY:
+    case DM::VAL_COVER_OPTIONS_FRONT_ONLY:
       fFront = true;
       break;
-    case DM::VAL_COVER_BACK_ONLY:
+    case DM::VAL_COVER_OPTIONS_BACK_ONLY:
       fBack = true;
       break;
-    case DM::VAL_COVER_BOTH_DIFFERENT:
+    case DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT:
       fFront = fBack = true;
       break;
-    case DM::VAL_COVER_BOTH_SAME:
+    case DM::VAL_COVER_OPTIONS_BOTH_SAME:
       fFront = fBack = true;
       if (!m_roSettings.AreEqualValuesExcept(kroFront, kroBack, {})) {
         if (m_roSettings.IsSpecified(kroBack) && !m_roSettings.IsSpecified(kroFront))
@@ -321,30 +321,30 @@ void Covers::DeriveCoverOptionsFromCovers(bool fFrontChanged, bool fBackChanged)
   const bool fBack = m_roSettings.IsSpecified(kroBack);
   DM::tagValueEnum eValue = ReadCoverOptions();
   if (!fFront && !fBack) {
-    eValue = DM::VAL_COVER_NONE;
+    eValue = DM::VAL_COVER_OPTIONS_NONE;
   } else if (!fFront) {
-    eValue = DM::VAL_COVER_BACK_ONLY;
+    eValue = DM::VAL_COVER_OPTIONS_BACK_ONLY;
   } else if (!fBack) {
-    eValue = DM::VAL_COVER_FRONT_ONLY;
+    eValue = DM::VAL_COVER_OPTIONS_FRONT_ONLY;
   } else {
     bool fImport = false;
-    if (m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_KVND_PRIV_UI_IMPORT_ENABLED), true))
-      m_roFeatureServices.GetBooleanFeature(CoverId(DM::FEAT_KVND_PRIV_UI_IMPORT_ENABLED))
+    if (m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_PRIV_UI_IMPORT_ENABLED), true))
+      m_roFeatureServices.GetBooleanFeature(CoverId(DM::FEAT_PRIV_UI_IMPORT_ENABLED))
           .GetValue(fImport, DM::E_ASSERT_IF_UNSUPPORTED);
     const bool fEqual = m_roSettings.AreEqualValuesExcept(kroFront, kroBack, {});
-    if (fImport) eValue = fEqual ? DM::VAL_COVER_BOTH_SAME : DM::VAL_COVER_BOTH_DIFFERENT;
+    if (fImport) eValue = fEqual ? DM::VAL_COVER_OPTIONS_BOTH_SAME : DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT;
     if (fEqual) {
       if (fFrontChanged && fBackChanged)
         m_roFeatureServices.ProcessEvent(EventNotification(EventId(kEventUiUpdateSummaryEditContents)));
-      else if (eValue != DM::VAL_COVER_BOTH_SAME)
-        eValue = DM::VAL_COVER_BOTH_DIFFERENT;
-    } else if (eValue == DM::VAL_COVER_BOTH_SAME) {
+      else if (eValue != DM::VAL_COVER_OPTIONS_BOTH_SAME)
+        eValue = DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT;
+    } else if (eValue == DM::VAL_COVER_OPTIONS_BOTH_SAME) {
       if (fBackChanged && !fFrontChanged)
         CopyCover(kroBack, kroFront);
       else
         CopyCover(kroFront, kroBack);
-    } else if (eValue != DM::VAL_COVER_BOTH_DIFFERENT) {
-      eValue = DM::VAL_COVER_BOTH_DIFFERENT;
+    } else if (eValue != DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT) {
+      eValue = DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT;
     }
   }
   SetCoverOptions(eValue);

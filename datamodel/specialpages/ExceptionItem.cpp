@@ -37,11 +37,11 @@ std::vector<RangeOfInteger> ExceptionRangesToStore(const std::vector<PageRange>&
 }  // namespace
 
 const SettingIdentifier& ExceptionItem::GetRootFeatureIdWithContextRef() {
-  return ExceptionConstants().GetConstantSettingIdWithContext(DataModelIds::FEAT_PAGE_OVERRIDES);
+  return ExceptionConstants().GetConstantSettingIdWithContext(DataModelIds::FEAT_PAGE_EXCEPTION);
 }
 
 const FeatureId& ExceptionItem::GetRootFeatureIdRef() {
-  return ExceptionConstants().GetConstantFeatureId(DataModelIds::FEAT_PAGE_OVERRIDES);
+  return ExceptionConstants().GetConstantFeatureId(DataModelIds::FEAT_PAGE_EXCEPTION);
 }
 
 const FeatureId* ExceptionItem::GetLocationFeatureIdPtrRef() { return &GetPageRangeFeatureIdRef(); }
@@ -64,7 +64,7 @@ void ExceptionItem::GetFeaturesToObserveRef(std::vector<SettingIdentifier>& rvFe
 ExceptionItem::ExceptionItem(Settings& roSettings, const SettingIdentifier& kroFeatureIdWithContext)
     : SpecialPageItem(roSettings, kroFeatureIdWithContext,
                       DeriveIndexInSettingsFromFeatureIdWithContext(kroFeatureIdWithContext)) {
-  if (kroFeatureIdWithContext.GetLeafFeatureEnum() != DataModelIds::FEAT_PAGE_OVERRIDES)
+  if (kroFeatureIdWithContext.GetLeafFeatureEnum() != DataModelIds::FEAT_PAGE_EXCEPTION)
     X_THROW(ExceptionInappropriateAttributeId,
             u"Expecting a leaf FeatureId of '%s', but received '%s'. Cannot construct the ExceptionItem.",
             GetRootFeatureIdRef().GetDumpDisplayString(true).GetLpcwstr(),

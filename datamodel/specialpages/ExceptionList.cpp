@@ -65,7 +65,7 @@ ExceptionItem* ExceptionList::FindItem(const ExceptionItem& kroItem) {
 }
 
 void ExceptionList::AddExceptions(const std::vector<PageRange>& krvRanges) {
-  const SettingIdentifier koTemp(DataModelIds::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
+  const SettingIdentifier koTemp(DataModelIds::FEAT_UI_PAGE_EXCEPTION_TEMP_COL);
   bool fMatched = false;
   for (const OdqSharedPtr<ExceptionItem>& kshpo : m_vItems) {
     if (!kshpo->AreSettingsTheSameExceptFor(koTemp, m_vFeaturesToExcludeFromUICopy)) continue;
@@ -116,7 +116,7 @@ void ExceptionList::EditAndCreateExceptions(SelectedSpecialPageItems& roSelectio
     AddExceptions(krvRanges);
     return;
   }
-  const SettingIdentifier koTemp(DataModelIds::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
+  const SettingIdentifier koTemp(DataModelIds::FEAT_UI_PAGE_EXCEPTION_TEMP_COL);
   Settings& roSettings = GetSettings();
   for (const Row& kroRow : vRows) {
     const uint32_t uiNew = roSettings.GetNumberOfChildren(GetRootFeatureIdWithContext());
@@ -131,7 +131,7 @@ void ExceptionList::EditAndCreateExceptions(SelectedSpecialPageItems& roSelectio
                                 OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
     if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeatures(DataModelIds::FEAT_MEDIA_COL,
                                                                          DataModelIds::FEAT_INPUT_TRAY)) &&
-        !roSettings.IsSpecified(SettingIdentifier(koTemp).PushFeature(DataModelIds::FEAT_KVND_PRIV_UI_TRAY)))
+        !roSettings.IsSpecified(SettingIdentifier(koTemp).PushFeature(DataModelIds::FEAT_PRIV_UI_TRAY)))
       roSettings.SetValueHelper(
           SettingIdentifier(koNew).PushFeatures(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INPUT_TRAY),
           OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);

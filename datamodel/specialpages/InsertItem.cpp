@@ -25,11 +25,11 @@ CoreDllPerThreadStorage& InsertConstants() {
 }  // namespace
 
 const SettingIdentifier& InsertItem::GetRootFeatureIdWithContextRef() {
-  return InsertConstants().GetConstantSettingIdWithContext(DataModelIds::FEAT_INSERT_SHEET);
+  return InsertConstants().GetConstantSettingIdWithContext(DataModelIds::FEAT_PAGE_INSERT);
 }
 
 const FeatureId& InsertItem::GetRootFeatureIdRef() {
-  return InsertConstants().GetConstantFeatureId(DataModelIds::FEAT_INSERT_SHEET);
+  return InsertConstants().GetConstantFeatureId(DataModelIds::FEAT_PAGE_INSERT);
 }
 
 const FeatureId* InsertItem::GetLocationFeatureIdPtrRef() { return &GetAfterPageFeatureIdRef(); }
@@ -55,7 +55,7 @@ InsertItem::InsertItem(Settings& roSettings, const SettingIdentifier& kroFeature
                       DeriveIndexInSettingsFromFeatureIdWithContext(kroFeatureIdWithContext)),
       m_roMapper(roMapper) {
   if (kroFeatureIdWithContext.IsFeatJob() ||
-      kroFeatureIdWithContext.GetLeafFeatureEnum() != DataModelIds::FEAT_INSERT_SHEET)
+      kroFeatureIdWithContext.GetLeafFeatureEnum() != DataModelIds::FEAT_PAGE_INSERT)
     X_THROW(ExceptionInappropriateAttributeId,
             u"Expecting a leaf FeatureId of '%s', but received '%s'. Cannot construct the InsertItem.",
             GetRootFeatureIdRef().GetDumpDisplayString(true).GetLpcwstr(),
@@ -100,7 +100,7 @@ OdqSharedPtr<InsertItem> InsertItem::CreateCopyButWithDifferentPages(
 
 SettingIdentifier InsertItem::GetPageListId() const {
   return SettingIdentifier(m_oFeatureIdWithContext)
-      .PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL);
+      .PushFeature(DataModelIds::FEAT_PAGE_INSERTS_PAGES_COL);
 }
 
 SettingIdentifier InsertItem::GetPageListEntryId(uint32_t uiEntry) const {
@@ -129,7 +129,7 @@ bool InsertItem::ReadPageListEntry(const SettingIdentifier& kroPageList, uint32_
     return false;
   }
   if (kroSettings.GetIntegerValue(
-          SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX), iOrder) !=
+          SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_PAGE_INSERTS_AFTER_INDEX), iOrder) !=
           Settings::SSET_SPECIFIED ||
       iOrder < 0)
     iOrder = InsertPageMappingItem::kUnplaced;
@@ -154,7 +154,7 @@ void InsertItem::ReadOlderForm(const SettingIdentifier& kroEntry, uint32_t& ruiA
         u"The specified page feature, '%s', can't be found. Can't find the root level after-page and count "
         u"features as a backup, either. Cannot construct the InsertItem.",
         SettingIdentifier(kroEntry)
-            .PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL)
+            .PushFeature(DataModelIds::FEAT_PAGE_INSERTS_PAGES_COL)
             .GetDumpDisplayString()
             .GetLpcwstr());
   if (iAfterPage < 0 || iQuantity < 0)
@@ -211,7 +211,7 @@ void InsertItem::WritePageListEntry(uint32_t uiEntry, const InsertPageMappingIte
       SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_COUNT),
       OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(kroEntry.GetQuantity()))));
   roSettings.SetValue(
-      SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+      SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_PAGE_INSERTS_AFTER_INDEX),
       OdqUniquePtr<AttributeValue>(new IntegerValue(kroEntry.GetOrder())));
 }
 
@@ -244,7 +244,7 @@ void InsertItem::AddPages(const SelectedSpecialPageItems* kpoSelection, int32_t 
 void InsertItem::AddLocationFeaturesForItemInSettings(uint32_t uiIndex) {
   const SettingIdentifier koOther(GetRootFeatureIdRef(), ListOfValuesItemId(uiIndex));
   const SettingIdentifier koOtherPageList =
-      SettingIdentifier(koOther).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL);
+      SettingIdentifier(koOther).PushFeature(DataModelIds::FEAT_PAGE_INSERTS_PAGES_COL);
   Settings& roSettings = GetSettings();
   if (!roSettings.IsSpecified(koOtherPageList)) {
     uint32_t uiAfterPage = 0, uiQuantity = 0;
@@ -255,7 +255,7 @@ void InsertItem::AddLocationFeaturesForItemInSettings(uint32_t uiIndex) {
     roSettings.SetValue(SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_INSERT_COUNT),
                         OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(uiQuantity))));
     roSettings.SetValue(
-        SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+        SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_PAGE_INSERTS_AFTER_INDEX),
         OdqUniquePtr<AttributeValue>(new IntegerValue(0)));
   }
   const uint32_t uiEntries = roSettings.GetNumberOfChildren(koOtherPageList);
@@ -273,7 +273,7 @@ void InsertItem::AddLocationFeaturesForItemInSettings(uint32_t uiIndex) {
 
 void InsertItem::UpdatePageIndex(EntryPtr shpoEntry) {
   GetSettings().SetValue(SettingIdentifier(GetPageListEntryId(shpoEntry->GetSettingsIndex()))
-                             .PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+                             .PushFeature(DataModelIds::FEAT_PAGE_INSERTS_AFTER_INDEX),
                          OdqUniquePtr<AttributeValue>(new IntegerValue(shpoEntry->GetOrder())));
   SetProcessingStatus(PROCESSING_STATUS_MODIFIED);
 }
@@ -314,7 +314,7 @@ bool InsertItem::AreSettingsTheSameExceptFor(SettingIdentifier oOther,
     vIgnored.push_back(OdqSharedPtr<SettingId>(new FeatureId(dynamic_cast<const FeatureId&>(*kshpo))));
   for (DataModelIds::tagFeatureEnum e :
        {DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER, DataModelIds::FEAT_INSERT_COUNT,
-        DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL})
+        DataModelIds::FEAT_PAGE_INSERTS_PAGES_COL})
     vIgnored.push_back(OdqSharedPtr<SettingId>(new FeatureId(e)));
   return GetSettings().AreEqualValuesExcept(m_oFeatureIdWithContext, oOther, vIgnored);
 }

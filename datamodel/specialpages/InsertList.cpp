@@ -25,7 +25,7 @@ InsertList::~InsertList() {
 std::vector<OdqSharedPtr<SettingId>> InsertList::GetInsertFeaturesToIgnoreWhenComparing() {
   return {OdqSharedPtr<SettingId>(new FeatureId(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER)),
           OdqSharedPtr<SettingId>(new FeatureId(DataModelIds::FEAT_INSERT_COUNT)),
-          OdqSharedPtr<SettingId>(new FeatureId(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL))};
+          OdqSharedPtr<SettingId>(new FeatureId(DataModelIds::FEAT_PAGE_INSERTS_PAGES_COL))};
 }
 
 void InsertList::CreateAndAddSpecialPageItemFromSettings(uint32_t uiIndex) {
@@ -65,14 +65,14 @@ uint32_t InsertList::GetTotalInserts() const {
 int32_t InsertList::GetTemplateQuantity() const {
   int32_t iQuantity = 1;
   const Settings::SettingsStateEnum eState = GetSettings().GetIntegerValue(
-      SettingIdentifier(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, DataModelIds::FEAT_INSERT_COUNT),
+      SettingIdentifier(DataModelIds::FEAT_UI_PAGE_INSERT_TEMP_COL, DataModelIds::FEAT_INSERT_COUNT),
       iQuantity);
   return eState == Settings::SSET_SPECIFIED || eState == Settings::SSET_UNSPECIFIED ? iQuantity : 1;
 }
 
 void InsertList::AddInserts(const std::vector<uint32_t>& krvPages,
                             const SelectedSpecialPageItems* kpoSelection, bool fRebuild) {
-  const SettingIdentifier koTemplate(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
+  const SettingIdentifier koTemplate(DataModelIds::FEAT_UI_PAGE_INSERT_TEMP_COL);
   const int32_t iQuantity = GetTemplateQuantity();
   bool fMatched = false;
   for (const OdqSharedPtr<InsertItem>& kshpo : m_vItems) {
@@ -206,7 +206,7 @@ void InsertList::EditAndCreateInserts(SelectedSpecialPageItems& roSelection,
     (*it)->GetInsertItem().DeletePageEntry(*it, true);
 
   Settings& roSettings = GetSettings();
-  const SettingIdentifier koTemplate(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
+  const SettingIdentifier koTemplate(DataModelIds::FEAT_UI_PAGE_INSERT_TEMP_COL);
   if (roSelection.GetNumberSelected() == 1) {
     const EntryPtr shpoRow = lstEntries.empty() ? EntryPtr() : lstEntries.front();
     if (shpoRow && krvPages.size() == 1 && krvPages.front() == shpoRow->GetAfterPage())
@@ -237,7 +237,7 @@ void InsertList::EditAndCreateInserts(SelectedSpecialPageItems& roSelection,
       if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeatures(DataModelIds::FEAT_MEDIA_COL,
                                                                            DataModelIds::FEAT_INPUT_TRAY)) &&
           !roSettings.IsSpecified(
-              SettingIdentifier(koTemplate).PushFeature(DataModelIds::FEAT_KVND_PRIV_UI_TRAY)))
+              SettingIdentifier(koTemplate).PushFeature(DataModelIds::FEAT_PRIV_UI_TRAY)))
         roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeatures(DataModelIds::FEAT_MEDIA_COL,
                                                                         DataModelIds::FEAT_INPUT_TRAY),
                                   OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
@@ -259,7 +259,7 @@ void InsertList::EditAndCreateInserts(SelectedSpecialPageItems& roSelection,
       }
       if (fMatched) continue;
       const SettingIdentifier koFirst = SettingIdentifier(koNew)
-                                            .PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL)
+                                            .PushFeature(DataModelIds::FEAT_PAGE_INSERTS_PAGES_COL)
                                             .PushListOfValuesItemId(0u);
       roSettings.SetValue(
           SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER),
@@ -267,7 +267,7 @@ void InsertList::EditAndCreateInserts(SelectedSpecialPageItems& roSelection,
       roSettings.SetValue(SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_INSERT_COUNT),
                           OdqUniquePtr<AttributeValue>(new IntegerValue(iQuantity)));
       roSettings.SetValue(
-          SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+          SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_PAGE_INSERTS_AFTER_INDEX),
           OdqUniquePtr<AttributeValue>(new IntegerValue(kshpoEntry->GetOrder())));
       m_vItems.push_back(OdqSharedPtr<InsertItem>(new InsertItem(roSettings, uiNew, m_oMapper)));
       m_vItems.back()->SetProcessingStatus(SpecialPageItem::PROCESSING_STATUS_NEW);

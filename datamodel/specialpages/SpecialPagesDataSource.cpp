@@ -57,7 +57,7 @@ SpecialPagesDataSource::~SpecialPagesDataSource() = default;
 
 void SpecialPagesDataSource::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
-  const std::initializer_list<DM::tagFeatureEnum> kaFeatures{DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET,
+  const std::initializer_list<DM::tagFeatureEnum> kaFeatures{DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT,
                                                              DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK};
   for (DM::tagFeatureEnum eFeature : kaFeatures)
     RegisterSupportedChange(roObserverInterfaces, *this, eFeature, true);
@@ -84,15 +84,15 @@ void SpecialPagesDataSource::UnregisterForIntegrateSourceDataChanges(DataModelOb
 // the covers' capability observations stay.
 void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
-  for (DM::tagFeatureEnum eFeature : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET})
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT})
     RegisterSupportedChange(roObserverInterfaces, *this, eFeature, false);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (DM::tagFeatureEnum eFeature : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET}) {
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT}) {
     roObserverInterfaces.RegisterObserver(*this, koCurrent, SettingIdentifier(eFeature),
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
-  for (DM::tagFeatureEnum eFeature : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET}) {
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT}) {
     roObserverInterfaces.RegisterUpgradeObserver(*this, koCurrent, SettingIdentifier(eFeature),
                                                  DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
@@ -120,8 +120,8 @@ void SpecialPagesDataSource::ProcessNotification(const INotification& kroNotific
         } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED && eInstance == DM::SETTINGS_CURRENT) {
           X_ASSERT(0 != m_pFeatureServices);
           if (m_pFeatureServices == nullptr) return true;
-          if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_PAGE_OVERRIDES) UpdateOneOrMoreExceptions();
-          if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_INSERT_SHEET) UpdateOneOrMoreInserts();
+          if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_PAGE_EXCEPTION) UpdateOneOrMoreExceptions();
+          if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_PAGE_INSERT) UpdateOneOrMoreInserts();
         }
         if (eChange == DM::FEAT_CHANGE_FEATURE_IMPORTED) ProcessImportedSpecialPages(eInstance, kroSetting);
         return true;
@@ -132,11 +132,11 @@ void SpecialPagesDataSource::ProcessSupportedChange(const SettingIdentifier& kro
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  if (kroSetting == SettingIdentifier(DM::FEAT_PAGE_OVERRIDES)) {
+  if (kroSetting == SettingIdentifier(DM::FEAT_PAGE_EXCEPTION)) {
     if (m_fExceptionsSupported || !roCapabilities.IsSupported(kroSetting, true, true)) return;
     m_fExceptionsSupported = true;
     PublishExceptionFeatures(roCapabilities);
-  } else if (kroSetting == SettingIdentifier(DM::FEAT_INSERT_SHEET)) {
+  } else if (kroSetting == SettingIdentifier(DM::FEAT_PAGE_INSERT)) {
     if (m_fInsertsSupported || !roCapabilities.IsSupported(kroSetting, true, true)) return;
     m_fInsertsSupported = true;
     PublishInsertFeatures(roCapabilities);
@@ -148,67 +148,67 @@ void SpecialPagesDataSource::ProcessSupportedChange(const SettingIdentifier& kro
 
 void SpecialPagesDataSource::PublishExceptionFeatures(ICapabilitiesIntegrator& roCapabilities) {
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      SettingIdentifier(), FeatureIdList{DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS}, true);
+      SettingIdentifier(), FeatureIdList{DM::FEAT_ONE_OR_MORE_EXCEPTIONS}, true);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-      .GetBooleanFeature(FeatureId(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS))
+      .GetBooleanFeature(FeatureId(DM::FEAT_ONE_OR_MORE_EXCEPTIONS))
       .SetValue(false);
 }
 
 void SpecialPagesDataSource::PublishInsertFeatures(ICapabilitiesIntegrator& roCapabilities) {
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      SettingIdentifier(), FeatureIdList{DM::FEAT_KVND_ONE_OR_MORE_INSERTS, DM::FEAT_KVND_INSERT_BEFORE_ONE},
+      SettingIdentifier(), FeatureIdList{DM::FEAT_ONE_OR_MORE_INSERTS, DM::FEAT_INSERT_BEFORE_ONE},
       true);
   const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_ONE_OR_MORE_INSERTS)).SetValue(false);
-  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_INSERT_BEFORE_ONE)).SetValue(false);
+  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_ONE_OR_MORE_INSERTS)).SetValue(false);
+  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_INSERT_BEFORE_ONE)).SetValue(false);
 
-  const SettingIdentifier koPagesCol(DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL);
-  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_INSERT_SHEET),
-                                               FeatureId(DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL), true);
+  const SettingIdentifier koPagesCol(DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_INSERTS_PAGES_COL);
+  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_PAGE_INSERT),
+                                               FeatureId(DM::FEAT_PAGE_INSERTS_PAGES_COL), true);
   roCapabilities.AddListOfFeaturesSupportedCapability(
       koPagesCol,
       FeatureIdList{DM::FEAT_INSERT_COUNT, DM::FEAT_INSERT_AFTER_PAGE_NUMBER,
-                    DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX},
+                    DM::FEAT_PAGE_INSERTS_AFTER_INDEX},
       false);
   int iLower = kNoRangeLower;
   int iUpper = kNoRangeUpper;
   roCapabilities.GetIntegerRange(SettingIdentifier(koPagesCol, DM::FEAT_INSERT_AFTER_PAGE_NUMBER), iLower,
                                  iUpper);
   roCapabilities.AddIntegerRangeCapability(
-      SettingIdentifier(koPagesCol, DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX), iLower, iUpper);
+      SettingIdentifier(koPagesCol, DM::FEAT_PAGE_INSERTS_AFTER_INDEX), iLower, iUpper);
 
   OdqUniquePtr<SettingIdentifier> apoContext = oDefaults.GetAppropriateFeatureForDefaults(koPagesCol);
   const SettingIdentifier koContext = apoContext ? *apoContext : koPagesCol;
   oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, DM::FEAT_INSERT_COUNT)).SetValue(1);
   oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, DM::FEAT_INSERT_AFTER_PAGE_NUMBER))
       .SetValue(1);
-  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX))
+  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, DM::FEAT_PAGE_INSERTS_AFTER_INDEX))
       .SetValue(0);
 }
 
 void SpecialPagesDataSource::UpdateCoverOptions(ICapabilitiesIntegrator& roCapabilities) {
   const SettingIdentifier koRoot;
-  roCapabilities.AddSupportedFeatureCapability(koRoot, FeatureId(DM::FEAT_KVND_COVER_OPTIONS), true);
-  roCapabilities.AddRequiredFeatureCapability(koRoot, FeatureId(DM::FEAT_KVND_COVER_OPTIONS), true);
+  roCapabilities.AddSupportedFeatureCapability(koRoot, FeatureId(DM::FEAT_COVER_OPTIONS), true);
+  roCapabilities.AddRequiredFeatureCapability(koRoot, FeatureId(DM::FEAT_COVER_OPTIONS), true);
   const bool fFront = roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_COVER_FRONT), true, true);
   const bool fBack = roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_COVER_BACK), true, true);
-  std::vector<ValueId> vOptions{ValueId(DM::VAL_COVER_NONE)};
-  if (fFront) vOptions.emplace_back(DM::VAL_COVER_FRONT_ONLY);
-  if (fBack) vOptions.emplace_back(DM::VAL_COVER_BACK_ONLY);
+  std::vector<ValueId> vOptions{ValueId(DM::VAL_COVER_OPTIONS_NONE)};
+  if (fFront) vOptions.emplace_back(DM::VAL_COVER_OPTIONS_FRONT_ONLY);
+  if (fBack) vOptions.emplace_back(DM::VAL_COVER_OPTIONS_BACK_ONLY);
   if (fFront && fBack) {
-    vOptions.emplace_back(DM::VAL_COVER_BOTH_SAME);
-    vOptions.emplace_back(DM::VAL_COVER_BOTH_DIFFERENT);
+    vOptions.emplace_back(DM::VAL_COVER_OPTIONS_BOTH_SAME);
+    vOptions.emplace_back(DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT);
   }
-  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), vOptions, true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_COVER_OPTIONS), vOptions, true);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-      .GetOptionFeature(FeatureId(DM::FEAT_KVND_COVER_OPTIONS))
-      .SetValue(ValueId(DM::VAL_COVER_NONE), true, false);
+      .GetOptionFeature(FeatureId(DM::FEAT_COVER_OPTIONS))
+      .SetValue(ValueId(DM::VAL_COVER_OPTIONS_NONE), true, false);
   if (!fFront && !fBack) return;
   for (DM::tagFeatureEnum eCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK}) {
     roCapabilities.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(eCover),
-        FeatureIdList{DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH,
-                      DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS},
+        FeatureIdList{DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH, DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH,
+                      DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS},
         true);
   }
 }
@@ -228,8 +228,8 @@ void ApplyProductivityPackRule(DataModelFeatureServices& roFeatureServices, Prod
   const ValueId oPack = roFeatureServices.GetOptionFeature(koPack).GetValue();
   ListOfValuesRef oList = roFeatureServices.GetListOfValues(SettingIdentifier(eList));
   const bool fSpecified = oList.IsSpecified();
-  if (oPack.GetValueEnum() == DM::VAL_NOT_INSTALLED_8680 && fSpecified) oList.SetIsSpecified(false, false);
-  if (oPack.GetValueEnum() == DM::VAL_INSTALLED_8681 && !fSpecified) oList.SetIsSpecified(true, false);
+  if (oPack.GetValueEnum() == DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_NOT_INSTALLED && fSpecified) oList.SetIsSpecified(false, false);
+  if (oPack.GetValueEnum() == DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_INSTALLED && !fSpecified) oList.SetIsSpecified(true, false);
 }
 
 // True exactly when the list of the current settings is specified and holds an item.
@@ -243,20 +243,20 @@ bool HasOneOrMore(DataModelFeatureServices& roFeatureServices, DM::tagFeatureEnu
 void SpecialPagesDataSource::UpdateOneOrMoreExceptions() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
-  ApplyProductivityPackRule(*poFeatureServices, m_pProductData, DM::FEAT_PAGE_OVERRIDES);
-  poFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS))
-      .SetValue(HasOneOrMore(*poFeatureServices, DM::FEAT_PAGE_OVERRIDES));
+  ApplyProductivityPackRule(*poFeatureServices, m_pProductData, DM::FEAT_PAGE_EXCEPTION);
+  poFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_ONE_OR_MORE_EXCEPTIONS))
+      .SetValue(HasOneOrMore(*poFeatureServices, DM::FEAT_PAGE_EXCEPTION));
 }
 
 void SpecialPagesDataSource::UpdateOneOrMoreInserts() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
-  ApplyProductivityPackRule(*poFeatureServices, m_pProductData, DM::FEAT_INSERT_SHEET);
-  const bool fOneOrMore = HasOneOrMore(*poFeatureServices, DM::FEAT_INSERT_SHEET);
+  ApplyProductivityPackRule(*poFeatureServices, m_pProductData, DM::FEAT_PAGE_INSERT);
+  const bool fOneOrMore = HasOneOrMore(*poFeatureServices, DM::FEAT_PAGE_INSERT);
   poFeatureServices->GetFeatures()
-      .GetBooleanFeature(FeatureId(DM::FEAT_KVND_INSERT_BEFORE_ONE))
+      .GetBooleanFeature(FeatureId(DM::FEAT_INSERT_BEFORE_ONE))
       .SetValue(poFeatureServices->GetSpecialPagesServices().GetInserts().ArePagesInsertedBeforePageOne());
-  poFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_ONE_OR_MORE_INSERTS))
+  poFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_ONE_OR_MORE_INSERTS))
       .SetValue(fOneOrMore);
 }
 
@@ -312,9 +312,9 @@ void SpecialPagesDataSource::ProcessImportedSpecialPages(DM::SettingsEnum eInsta
            u"pages. This should not happen.");
   if (shpoImportedDriverVersionAttributes && !NeedsSpecialPagesUpgrade(*shpoImportedDriverVersionAttributes))
     return;
-  if (kroSetting == SettingIdentifier(DM::FEAT_PAGE_OVERRIDES)) {
+  if (kroSetting == SettingIdentifier(DM::FEAT_PAGE_EXCEPTION)) {
     apoTemporarySpecialPagesServices->UpgradeExceptionsInSettingsAndDoNotNotify();
-  } else if (kroSetting == SettingIdentifier(DM::FEAT_INSERT_SHEET)) {
+  } else if (kroSetting == SettingIdentifier(DM::FEAT_PAGE_INSERT)) {
     apoTemporarySpecialPagesServices->UpgradeInsertsInSettingsAndDoNotNotify();
   } else {
     X_UNREACHABLE(u"Unexpected/unimplemented SettingIdWithContext received: %s\r\nIgnoring it.",

@@ -29,8 +29,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagValueEnum kaeBookletFinishings[] = {DM::VAL_111, DM::VAL_110, DM::VAL_1011,
-                                                     DM::VAL_1008};
+constexpr DM::tagValueEnum kaeBookletFinishings[] = {DM::VAL_FIN_BOOKLET_FOLD, DM::VAL_FIN_BOOKLET_FOLD_STAPLE, DM::VAL_FIN_ZFOLD_HALFSHEET_LB,
+                                                     DM::VAL_FIN_ZFOLD_HALFSHEET_RB};
 
 // The option's value when it is read in the specified state.
 bool ReadSpecifiedOption(const Settings& kroSettings, const SettingIdentifier& kroSetting,
@@ -203,7 +203,7 @@ void SpecialPagesServices::InitializeTempCollection(
 void SpecialPagesServices::InitializeTempExceptionCollectionForAddOrEdit(
     SelectedSpecialPageItems& roSelection) {
   const ExceptionList& kroExceptions = GetOrCreateExceptions();
-  const SettingIdentifier koTemp(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
+  const SettingIdentifier koTemp(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL);
   InitializeTempCollection(
       roSelection, koTemp,
       [&](const SpecialPageSummaryItem& kroRow) -> const SpecialPageItem* {
@@ -219,7 +219,7 @@ void SpecialPagesServices::InitializeTempExceptionCollectionForAddOrEdit(
 
 void SpecialPagesServices::InitializeTempInsertCollectionForAddOrEdit(SelectedSpecialPageItems& roSelection) {
   const InsertList& kroInserts = GetOrCreateInserts();
-  const SettingIdentifier koTemp(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
+  const SettingIdentifier koTemp(DM::FEAT_UI_PAGE_INSERT_TEMP_COL);
   InitializeTempCollection(
       roSelection, koTemp,
       [&](const SpecialPageSummaryItem& kroRow) -> const SpecialPageItem* {
@@ -230,7 +230,7 @@ void SpecialPagesServices::InitializeTempInsertCollectionForAddOrEdit(SelectedSp
         // The page list stays out; the count is the row's own.
         m_pSettings->CopyFilteredListOfAttributes(
             kroRow.GetSpecialPageItem().GetFeatureIdWithContext(), koTemp,
-            {OdqSharedPtr<SettingId>(new FeatureId(DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL))});
+            {OdqSharedPtr<SettingId>(new FeatureId(DM::FEAT_PAGE_INSERTS_PAGES_COL))});
         m_pSettings->SetValue(SettingIdentifier(koTemp).PushFeature(DM::FEAT_INSERT_COUNT),
                               OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(
                                   static_cast<const InsertSummaryItem&>(kroRow).GetQuantity()))));
@@ -265,7 +265,7 @@ void SpecialPagesServices::AddExceptions(const std::vector<PageRange>& krvRanges
   ExceptionList& roExceptions = GetOrCreateExceptions();
   RunPaused([&] {
     roExceptions.AddExceptions(krvRanges);
-    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), false);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL), false);
   });
   NotifySpecialPagesChanges();
   if (roExceptions.GetTotalPageRanges() > uiMaximum)
@@ -278,7 +278,7 @@ void SpecialPagesServices::EditAndCreateExceptions(SelectedSpecialPageItems& roS
   ExceptionList& roExceptions = GetOrCreateExceptions();
   RunPaused([&] {
     roExceptions.EditAndCreateExceptions(roSelection, krvRanges);
-    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), false);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL), false);
   });
   NotifySpecialPagesChanges();
   if (roExceptions.GetTotalPageRanges() > uiMaximum)
@@ -292,7 +292,7 @@ void SpecialPagesServices::AddInserts(const std::vector<uint32_t>& krvPages, uin
     ThrowTooManyInserts(static_cast<uint32_t>(uiExisting), static_cast<uint32_t>(krvPages.size()), uiMaximum);
   RunPaused([&] {
     roInserts.AddInserts(krvPages, nullptr, true);
-    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL), false);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_UI_PAGE_INSERT_TEMP_COL), false);
   });
   NotifySpecialPagesChanges();
 }
@@ -307,7 +307,7 @@ void SpecialPagesServices::EditAndCreateInserts(SelectedSpecialPageItems& roSele
     ThrowTooManyInserts(static_cast<uint32_t>(uiExisting), static_cast<uint32_t>(krvPages.size()), uiMaximum);
   RunPaused([&] {
     roInserts.EditAndCreateInserts(roSelection, krvPages);
-    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL), false);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_UI_PAGE_INSERT_TEMP_COL), false);
   });
   NotifySpecialPagesChanges();
 }
@@ -417,7 +417,7 @@ void SpecialPagesServices::AddExceptionFeaturesToExcludeFromUICopy(
 
 bool SpecialPagesServices::IsBookletJob() const {
   bool fBooklet = false;
-  if (m_pSettings->GetBooleanValue(SettingIdentifier(DM::FEAT_KVND_BOOKLET), fBooklet) ==
+  if (m_pSettings->GetBooleanValue(SettingIdentifier(DM::FEAT_BOOKLET), fBooklet) ==
           Settings::SSET_SPECIFIED &&
       fBooklet)
     return true;
@@ -432,7 +432,7 @@ bool SpecialPagesServices::IsBookletJob() const {
              *m_pSettings,
              SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_FOLD_TYPE),
              eFoldType) &&
-         eFoldType == DM::VAL_SHORT_EDGE_N_SHEET_CONVEX;
+         eFoldType == DM::VAL_BOOKLET_FOLD_TYPE_SHORT_EDGE_N_SHEET_CONVEX;
 }
 
 void SpecialPagesServices::MakePrintInstructionAdjustments() {
@@ -442,13 +442,13 @@ void SpecialPagesServices::MakePrintInstructionAdjustments() {
       RunPaused([&] { roCovers.DeleteItem(roCovers.GetBackCover()); });
     }
   }
-  const SettingIdentifier koEffectiveMediaCol(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koEffectiveMediaCol(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
   DM::tagValueEnum eSizeOption = DM::VAL_UNSPECIFIED;
   const bool fOneSize =
       ReadSpecifiedOption(*m_pSettings,
-                          SettingIdentifier(koEffectiveMediaCol).PushFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                          SettingIdentifier(koEffectiveMediaCol).PushFeature(DM::FEAT_MEDIA_SIZE_OPTION),
                           eSizeOption) &&
-      eSizeOption != DM::VAL_MIXED_SIZES;
+      eSizeOption != DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES;
   Dimension oWidth, oHeight;
   m_pSettings->GetDimensionValue(
       SettingIdentifier(koEffectiveMediaCol).PushFeatures(DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION), oWidth);
@@ -467,12 +467,12 @@ void SpecialPagesServices::MakePrintInstructionAdjustments() {
     DM::tagValueEnum eValue = DM::VAL_UNSPECIFIED;
     const bool fFitToPageByAutoScale =
         fJobMediaSize &&
-        ReadSpecifiedOption(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), eValue) &&
-        eValue == DM::VAL_AUTO_SCALE;
+        ReadSpecifiedOption(*m_pSettings, SettingIdentifier(DM::FEAT_FIT_FORCE_TO_PAGE), eValue) &&
+        eValue == DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE;
     const bool fPellor =
-        ReadSpecifiedOption(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY),
+        ReadSpecifiedOption(*m_pSettings, SettingIdentifier(DM::FEAT_PRINTER_CONTROLLER_FAMILY),
                             eValue) &&
-        eValue == DM::VAL_KVND_PELLOR;
+        eValue == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR;
     InsertList& roInserts = GetOrCreateInserts();
     Covers& roCovers = GetOrCreateCovers();
     if (fFitToPageByAutoScale) GetOrCreateExceptions();

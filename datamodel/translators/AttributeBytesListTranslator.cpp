@@ -742,9 +742,9 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
   if (eIdType == AttributeBytesId::ABIDE_FEATURE &&
       lNumber == static_cast<LONG>(DataModelIds::FEAT_JOB_SHEETS) &&
       kroFilter.MayParticipateInImport(
-          SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK), false)) {
+          SettingIdentifier(DataModelIds::FEAT_DEVICE_EXCEL_FORMID_FALLBACK), false)) {
     if (AttributeBytesValue::ABVTE_BOOLEAN == eValueType)
-      lNumber = static_cast<LONG>(DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK);
+      lNumber = static_cast<LONG>(DataModelIds::FEAT_DEVICE_EXCEL_FORMID_FALLBACK);
     else
       X_VERIFY(AttributeBytesValue::ABVTE_BOOLEAN == eValueType);
   }
@@ -859,7 +859,7 @@ OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeId(con
       if (kpoParentId != nullptr && eFeature == DataModelIds::FEAT_INPUT_TRAY &&
           (kpoParentId->IsFeatJob() || kpoParentId->GetLeafFeatureEnum() != DataModelIds::FEAT_MEDIA_COL))
         return OdqUniquePtr<AttributeId>(
-            new FeatureId(DataModelIds::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED));
+            new FeatureId(DataModelIds::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED));
       if (FeatureId::DoesFeatureIdExist(eFeature)) return OdqUniquePtr<AttributeId>(new FeatureId(eFeature));
       const CXString& krcsName = FeatureId::GetFeatureEnumDumpString(eFeature, false);
       X_UNREACHABLE(u"The specified FeatureEnum (%s%s%ld) in the incoming format is not recognized as a valid "

@@ -322,10 +322,10 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
                u"Derived class requested expansion of inserts and exceptions, but did NOT provide a valid "
                u"SpecialPagesServices object on construction. Talk to Selvo if you see this assertion.");
     } else if (kroListId.IsFeatureIdentifier() && !kroList.IsEmpty()) {
-      const int32_t iLast = kroListId.IsFeatJob() ? DM::FEAT_KVND_JOB : kroListId.GetLeafFeatureEnum();
-      if (iLast == DM::FEAT_PAGE_OVERRIDES || iLast == DM::FEAT_INSERT_SHEET) {
+      const int32_t iLast = kroListId.IsFeatJob() ? DM::FEAT_JOB : kroListId.GetLeafFeatureEnum();
+      if (iLast == DM::FEAT_PAGE_EXCEPTION || iLast == DM::FEAT_PAGE_INSERT) {
         ExportExceptionsOrInserts(kroSettings, kroList, kroFilter, kroListId,
-                                  iLast == DM::FEAT_PAGE_OVERRIDES
+                                  iLast == DM::FEAT_PAGE_EXCEPTION
                                       ? SpecialPageSummaryItem::ORDER_EXCEPTION
                                       : SpecialPageSummaryItem::ORDER_INSERT,
                                   roWriter, roParent, eConversion, fTopLevel, fEndOfDocument);

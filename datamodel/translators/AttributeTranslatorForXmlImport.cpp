@@ -200,7 +200,7 @@ OdqUniquePtr<DriverVersionAttributes> AttributeTranslatorForXml::CollectVersionI
         FeatureId(DM::FEAT_REQUESTED_ATTRIBUTES).GetUniqueName(), 0);
     if (apoRequested->isValid() && apoRequested->hasChildNodes()) {
       QtsySyntax oCopySyntax(QtsySyntax::EQTSY_KEYWORD);
-      const FeatureId oCopyFeature(DM::FEAT_KVND_UNSUPPORTED_REQUESTED_ATTRIBUTES);
+      const FeatureId oCopyFeature(DM::FEAT_UNSUPPORTED_REQUESTED_ATTRIBUTES);
       std::unique_ptr<XmlDomElement> apoCopy =
           CreateElementNodeForAttribute(roDocument, oCopyFeature, oCopyFeature, ListOfValues(), oCopySyntax);
       std::unique_ptr<XmlDomNode> apoCopyNode = apoCopy->getNode();

@@ -66,7 +66,7 @@ void CapabilitiesTransformer::FullyPopulateCapabilities() {
   SingleSettingsImportState oState(nullptr, std::move(apoFilter), m_roSettings, roRoot, roRoot);
   const SettingsContext& kroContext = m_roSettings.GetSettingsContext();
   const bool fReport = !kroContext.HelperOnly_AreNotificationsExplicitlyDisabled() && kroContext.AreNotificationsEnabled();
-  FullyPopulateContext(oState, ParentLists(), SettingIdentifier(), roRoot, FeatureId(DM::FEAT_KVND_JOB), fReport);
+  FullyPopulateContext(oState, ParentLists(), SettingIdentifier(), roRoot, FeatureId(DM::FEAT_JOB), fReport);
   ReportImportChanges(oState);
 }
 
@@ -78,7 +78,7 @@ void CapabilitiesTransformer::FullyPopulateContext(SingleSettingsImportState& ro
                    kroParentId.GetDumpDisplayString());
   std::unique_ptr<ExecutionContextLifetime> apoContext;
   PushContext(apoContext, csMessage, u"CapabilitiesTransformer::FullyPopulateContext", __LINE__);
-  const bool fJob = kroContext.GetFeatureEnum() == DM::FEAT_KVND_JOB;
+  const bool fJob = kroContext.GetFeatureEnum() == DM::FEAT_JOB;
 
   // A document may list a context as supported inside itself: the walk
   // would then nest without end.
@@ -148,8 +148,8 @@ void CapabilitiesTransformer::FullyPopulateContext(SingleSettingsImportState& ro
 
   FeatureVector vRequired;
   FeatureVector vUserDefinable;
-  const CapabilityId oRequiredId(DM::FEAT_KVND_JOB, DM::CAPTYPE_REQUIRED_FEATURES);
-  const CapabilityId oUserDefinableId(DM::FEAT_KVND_JOB, DM::CAPTYPE_USER_DEFINABLE);
+  const CapabilityId oRequiredId(DM::FEAT_JOB, DM::CAPTYPE_REQUIRED_FEATURES);
+  const CapabilityId oUserDefinableId(DM::FEAT_JOB, DM::CAPTYPE_USER_DEFINABLE);
   for (auto& kr : {std::make_pair(&oRequiredId, &vRequired), std::make_pair(&oUserDefinableId, &vUserDefinable)}) {
     if (!GetListOfFeatures(roList, *kr.first, *kr.second) &&
         EstablishCapabilityInThisContext(roState, kroParents, oContextId, roList, *kr.first, fReport))

@@ -101,7 +101,7 @@ bool CustomAttributeFilter::IsAllowedByCustomFilter(const SettingIdentifier& kro
         if (it.IsSettingId())
           return (Contains(kroSet, it.GetSettingIdRef()) || IsInSetBelowTopMediaCol(kroSettingIdWithContext, kroSet)) &&
                  fPassesQtsyRule;
-      return Contains(kroSet, FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB));
+      return Contains(kroSet, FeatureId::GetConstantFeatureId(DM::FEAT_JOB));
     }
     case E_FILTER_EVERY_SETTING:
     case E_FILTER_LEADING_SETTINGS: {

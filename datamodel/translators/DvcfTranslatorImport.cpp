@@ -138,19 +138,19 @@ void DvcfTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
                    static_cast<ULONG>(krvcsRequested.size()));
       }
       return;
-    case DM::VAL_8_8749:
+    case DM::VAL_OPERATION_CANCEL_JOB:
       X_UNREACHABLE(u"The operation is VAL_OPERATION_CANCEL_JOB. Not expecting to parse Cancel-Job payload data right "
                     u"now. However, it could be valid to do this in order to get the results of the Cancel-Job "
                     u"operation (status-id, for example). Tell Selvo if you see this.");
       ReportOperationForOtherDocument();
       return;
-    case DM::VAL_16422:
+    case DM::VAL_OPERATION_GET_CBRS:
       X_UNREACHABLE(u"The operation is VAL_OPERATION_GET_CBRS. Not expecting to parse CBR payload data with this "
                     u"translator. The caller should be using CbrServices, which will utilize the CbrTranslator "
                     u"class. Tell Selvo if you see this.");
       ReportOperationForOtherDocument();
       return;
-    case DM::VAL_10: {
+    case DM::VAL_OPERATIONS_10: {
       ReportOperationForOtherDocument();
       GetJobsAttributeFilter::FeatureIdSet oMembers;
       for (const OdqSharedPtr<AttributeId>& kshpo : kvRequested) {
@@ -176,7 +176,7 @@ void DvcfTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
       poState->m_fImportSupplementalDefaults = poState->m_fImportPrinterDefaults = false;
       return;
     }
-    case DM::VAL_11: {
+    case DM::VAL_OPERATIONS_11: {
       ReportOperationForOtherDocument();
       SettingIdVector vFeatures;
       SettingIdVector vCapabilities;

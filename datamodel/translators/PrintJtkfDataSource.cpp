@@ -42,7 +42,7 @@ constexpr Subject kSubjects[] = {
 constexpr unsigned int kuiPriority = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
 
 SettingIdentifier SubjectSetting(const Subject& kro) {
-  return kro.fPrintJtkf ? SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF) : SettingIdentifier();
+  return kro.fPrintJtkf ? SettingIdentifier(DM::FEAT_PRINT_Jtkf) : SettingIdentifier();
 }
 
 ConstrainableFeature Feature(int32_t iFeature) { return ConstrainableFeature(static_cast<DM::tagFeatureEnum>(iFeature)); }
@@ -54,7 +54,7 @@ Condition IsSpecified(const ConstrainableFeature& kroFeature, bool fSpecified) {
   return Condition(kroFeature, fSpecified ? DM::NOT_EQUAL_TO : DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
 }
 
-Condition PrintJtkfIs(bool fValue) { return Is(DM::FEAT_KVND_PRINT_JTKF, fValue); }
+Condition PrintJtkfIs(bool fValue) { return Is(DM::FEAT_PRINT_Jtkf, fValue); }
 
 void AddConstraint(IConstraintsIntegratorMkII& roConstraints, const Condition& kroIf, const Condition& kroThen,
                    const ConstraintMkIIOptions& kroOptions) {
@@ -114,7 +114,7 @@ void PrintJtkfDataSource::ProcessNotification(const INotification& kroNotificati
   const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   if (kpoBundle == nullptr) return;
   const SettingIdentifier koJob;
-  const SettingIdentifier koPrintJtkf(DM::FEAT_KVND_PRINT_JTKF);
+  const SettingIdentifier koPrintJtkf(DM::FEAT_PRINT_Jtkf);
   for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
     const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpoChange == nullptr) continue;
@@ -127,7 +127,7 @@ void PrintJtkfDataSource::ProcessNotification(const INotification& kroNotificati
           ProcessPrintJtkfFeatureListNotification();
         break;
       case DM::SETTINGS_DEFAULT:
-        if (kroSetting == SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_PRINT_JTKF))
+        if (kroSetting == SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_PRINT_Jtkf))
           ProcessPrintJtkfDefaultValueNotification();
         break;
       default:
@@ -140,7 +140,7 @@ void PrintJtkfDataSource::ProcessJobLevelSupportedListNotification() {
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   const bool kfSupported = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(
-      SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF), true, true);
+      SettingIdentifier(DM::FEAT_PRINT_Jtkf), true, true);
   if (kfSupported) {
     m_fGotJobLevelSupportedFeatures = true;
     if (m_fPrintJtkfIsSupported) return;
@@ -167,7 +167,7 @@ void PrintJtkfDataSource::ProcessPrintJtkfFeatureListNotification() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSets =
       m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedFeatures(
-          SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF), true);
+          SettingIdentifier(DM::FEAT_PRINT_Jtkf), true);
   FeatureIdSet setAll;
   FeatureIdSet setNewPrintJtkfFeatures;
   FeatureIdSet setRemovedPrintJtkfFeatures;
@@ -214,22 +214,22 @@ void PrintJtkfDataSource::ProcessPrintJtkfFeatureList(const FeatureIdSet& kroNew
   for (const OdqSharedPtr<const FeatureId>& kshpoFeature : kroNewFeatures) {
     const FeatureId& kroFeature = *kshpoFeature;
     switch (static_cast<int32_t>(kroFeature.GetFeatureEnum())) {
-      case DM::FEAT_INSERT_SHEET:
-        AddConstraint(roConstraints, Is(DM::FEAT_KVND_ONE_OR_MORE_INSERTS, true), PrintJtkfIs(true),
+      case DM::FEAT_PAGE_INSERT:
+        AddConstraint(roConstraints, Is(DM::FEAT_ONE_OR_MORE_INSERTS, true), PrintJtkfIs(true),
                       koRestriction);
-        fnAddNeutral(Is(DM::FEAT_KVND_ONE_OR_MORE_INSERTS, false));
+        fnAddNeutral(Is(DM::FEAT_ONE_OR_MORE_INSERTS, false));
         continue;
-      case DM::FEAT_PAGE_OVERRIDES:
-        AddConstraint(roConstraints, Is(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, true), PrintJtkfIs(true),
+      case DM::FEAT_PAGE_EXCEPTION:
+        AddConstraint(roConstraints, Is(DM::FEAT_ONE_OR_MORE_EXCEPTIONS, true), PrintJtkfIs(true),
                       koRestriction);
-        fnAddNeutral(Is(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, false));
+        fnAddNeutral(Is(DM::FEAT_ONE_OR_MORE_EXCEPTIONS, false));
         continue;
       case DM::FEAT_HOLD_FOR_AUTHENTICATION:
         AddConstraint(
             roConstraints,
-            Condition(Feature(DM::FEAT_HOLD_FOR_AUTHENTICATION), DM::EQUAL_TO, DM::VAL_USER_ID_10221),
+            Condition(Feature(DM::FEAT_HOLD_FOR_AUTHENTICATION), DM::EQUAL_TO, DM::VAL_HOLD_FOR_AUTHENTICATION_USER_ID),
             PrintJtkfIs(true), koRestriction);
-        fnAddNeutral(Condition(Feature(DM::FEAT_HOLD_FOR_AUTHENTICATION), DM::EQUAL_TO, DM::VAL_NONE_10220));
+        fnAddNeutral(Condition(Feature(DM::FEAT_HOLD_FOR_AUTHENTICATION), DM::EQUAL_TO, DM::VAL_HOLD_FOR_AUTHENTICATION_NONE));
         continue;
       case DM::FEAT_MEDIA_COL: {
         const ConstrainableFeature koOrderCount(
@@ -267,7 +267,7 @@ void PrintJtkfDataSource::ProcessPrintJtkfDefaultValueNotification() {
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   const ListOfFeaturesRef koDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  const BooleanFeatureRef koPrintJtkf = koDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRINT_JTKF));
+  const BooleanFeatureRef koPrintJtkf = koDefaults.GetBooleanFeature(FeatureId(DM::FEAT_PRINT_Jtkf));
   bool fValue = false;
   PrintJtkfValueEnumType eCurrent = E_PRINT_JTKF_NOT_SUPPORTED;
   if (koPrintJtkf.GetDefaultValue(fValue, DM::E_ASSERT_IF_UNSUPPORTED)) eCurrent = fValue ? E_PRINT_JTKF_ON : E_PRINT_JTKF_OFF;
@@ -292,7 +292,7 @@ void PrintJtkfDataSource::SetPrintJtkfDefaultValue(PrintJtkfValueEnumType eValue
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces != nullptr) {
     const ListOfFeaturesRef koDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-    BooleanFeatureRef oPrintJtkf = koDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRINT_JTKF));
+    BooleanFeatureRef oPrintJtkf = koDefaults.GetBooleanFeature(FeatureId(DM::FEAT_PRINT_Jtkf));
     switch (eValue) {
       case E_PRINT_JTKF_NOT_SUPPORTED:
         oPrintJtkf.SetValue(false);

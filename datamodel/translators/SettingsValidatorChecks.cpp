@@ -35,8 +35,8 @@ namespace {
 // Media names of user-definable media pass in these contexts whatever they hold.
 bool IsFreeMediaNameInContext(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eContext) {
   const bool fMediaName = eFeature == DM::FEAT_MEDIA || eFeature == DM::FEAT_MEDIA_KEY ||
-                          eFeature == DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME;
-  const bool fContext = eContext == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL || eContext == DM::FEAT_KVND_JOB ||
+                          eFeature == DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME;
+  const bool fContext = eContext == DM::FEAT_NEW_EDIT_NAMED_PAPER_COL || eContext == DM::FEAT_JOB ||
                         eContext == DM::FEAT_MEDIA_COL;
   return fMediaName && fContext;
 }
@@ -285,7 +285,7 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
         break;
       }
       case DM::CAPTYPE_SUPPORTED_FEATURES:
-        if (kroFeatureToValidate.GetFeatureEnum() == DM::FEAT_KVND_PRINT_JTKF) break;
+        if (kroFeatureToValidate.GetFeatureEnum() == DM::FEAT_PRINT_Jtkf) break;
         [[fallthrough]];
       case DM::CAPTYPE_REQUIRED_FEATURES:
       case DM::CAPTYPE_USER_DEFINABLE:

@@ -131,8 +131,8 @@ bool SortedXmlOutputAttributeComparator::LessThan(const Attribute& kroA, const A
     const DM::tagFeatureEnum eFeatureA = static_cast<const SettingId&>(kroIdA).GetFeatureEnum();
     const DM::tagFeatureEnum eFeatureB = static_cast<const SettingId&>(kroIdB).GetFeatureEnum();
     if (eFeatureA != eFeatureB) {
-      if (eFeatureA == DM::FEAT_KVND_JOB) return true;
-      if (eFeatureB == DM::FEAT_KVND_JOB) return false;
+      if (eFeatureA == DM::FEAT_JOB) return true;
+      if (eFeatureB == DM::FEAT_JOB) return false;
       return CompareFeatureNames(static_cast<const SettingId&>(kroIdA),
                                  static_cast<const SettingId&>(kroIdB)) < 0;
     }

@@ -12,13 +12,13 @@ UsedBackgroundFormAttributeFilter::UsedBackgroundFormAttributeFilter(
     : AttributeFilter(kroFeaturePolicies, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures,
                       E_ALLOW_ONLY_SPECIFIED) {
   m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier());
-  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_KVND_APPLY_FORM_PAGES));
+  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_APPLY_FORM_PAGES));
   m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_FORMS_COL));
   m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_FORMS_COL, 0u));
   for (DM::tagFeatureEnum eMember : {DM::FEAT_FORM_NAME, DM::FEAT_FORM_CYCLE_START,
                                      DM::FEAT_FORMS_X_IMAGE_SHIFT, DM::FEAT_FORMS_Y_IMAGE_SHIFT})
     m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_FORMS_COL, 0u, eMember));
-  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS));
+  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_FORM_IMAGE_SHIFT_UNITS));
 }
 
 UsedBackgroundFormAttributeFilter::UsedBackgroundFormAttributeFilter(

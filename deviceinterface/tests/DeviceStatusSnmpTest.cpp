@@ -111,7 +111,7 @@ TEST_F(DeviceStatusSnmpTest, TarvosStatusRowsGiveAlertsInTheDeviceLanguage) {
     SCOPED_TRACE(c.pszName);
     StartAgent(c.strMib);
     AlertStatus o;
-    o.SetFamily(DM::VAL_KVND_TARVOS);
+    o.SetFamily(DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS);
     o.SetLanguage(c.pszLanguage);
     ASSERT_TRUE(o.UpdateStatusString());
     EXPECT_EQ(c.iRow, o.LanguageRow());
@@ -149,7 +149,7 @@ TEST_F(DeviceStatusSnmpTest, OtherFamiliesReadTheAlertTableAndThenTheHostResourc
     SCOPED_TRACE(c.pszName);
     StartAgent(c.strMib);
     AlertStatus o;
-    o.SetFamily(DM::VAL_KVND_PELLOR);
+    o.SetFamily(DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR);
     ASSERT_TRUE(o.UpdateStatusString());
     EXPECT_EQ(c.strAlerts, AlertText(o.GetAlerts()));
   }
@@ -158,7 +158,7 @@ TEST_F(DeviceStatusSnmpTest, OtherFamiliesReadTheAlertTableAndThenTheHostResourc
 TEST_F(DeviceStatusSnmpTest, TheAlertListIsSwappedInOnlyWhenItDiffers) {
   StartAgent(".1.3.6.1.2.1.43.18.1.1.2.1.7 integer 4\n.1.3.6.1.2.1.43.18.1.1.8.1.7 string Toner low\n");
   AlertStatus o;
-  o.SetFamily(DM::VAL_KVND_PELLOR);
+  o.SetFamily(DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR);
   ASSERT_TRUE(o.UpdateStatusString());
   EXPECT_TRUE(o.Changed());
   o.ClearChanged();
@@ -277,7 +277,7 @@ TEST_F(DeviceStatusSnmpTest, LdapServerDataComeFromTheEnterpriseObjects) {
   for (int n = 81; n <= 91; ++n) strMib += kstrBase + "384." + std::to_string(n) + " string attr" + std::to_string(n) + "\n";
   StartAgent(strMib);
   AlertStatus o;
-  o.SetFamily(DM::VAL_KVND_PELLOR);
+  o.SetFamily(DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR);
   ASSERT_TRUE(o.GetLDAPServerData());
   const DeviceStatus::_LDAPServerData& kr = o.GetLDAPData();
   EXPECT_TRUE(o.IsLDAPServerDataValid());
@@ -313,7 +313,7 @@ TEST_F(DeviceStatusSnmpTest, LdapServerDataComeFromTheEnterpriseObjects) {
                  ".1.3.6.1.2.1.25.3.2.1.2.3 string 1.3.6.1.4.1.253.8.52.2.120");
   StartAgent(strMib);
   AlertStatus oTextType;
-  oTextType.SetFamily(DM::VAL_KVND_PELLOR);
+  oTextType.SetFamily(DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR);
   ASSERT_TRUE(oTextType.GetLDAPServerData());
   EXPECT_EQ(0, oTextType.GetLDAPData().iZEVOzeMem);
 }

@@ -502,7 +502,7 @@ TEST(FinisherDatabaseBuiltInTest, EveryDatabaseGetsItsOwnCopyOfTheBuiltInEntries
         ValueId(FeatureId(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), CXString(u"hvf")).GetValueEnum();
     ASSERT_NE(oFirst.getFinisher(keHvf), nullptr);
     EXPECT_NE(oFirst.getFinisher(keHvf), oSecond.getFinisher(keHvf));
-    EXPECT_FALSE(oSecond.getFinisher(keHvf)->doesSupportValue(DataModelIds::VAL_28_6258)) << "its own listing stays";
+    EXPECT_FALSE(oSecond.getFinisher(keHvf)->doesSupportValue(DataModelIds::VAL_FIN_2_STAPLE_L)) << "its own listing stays";
   }
   oRoot.Leave();
 }

@@ -32,15 +32,15 @@ TEST(PrintWithTest, TheStoredJobListsAreDeclaredOnlyWhenPrintWithIsSupported) {
     PrintWith oPrintWith;
     oPrintWith.IntegrateSourceData(oIntegrator);
 
-    std::vector<int32_t> vRoot{DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::FEAT_KVND_PERSONAL_SAVED_JOBS,
-                               DM::FEAT_KVND_SHARED_SAVED_JOBS};
+    std::vector<int32_t> vRoot{DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::FEAT_PERSONAL_SAVED_JOBS,
+                               DM::FEAT_SHARED_SAVED_JOBS};
     if (!fSupported) vRoot.clear();
     std::sort(vRoot.begin(), vRoot.end());
     EXPECT_EQ(portiontests::SupportedFeatures(oModel, SettingIdentifier()), vRoot);
-    for (int32_t iList : {DM::FEAT_KVND_PERSONAL_SAVED_JOBS, DM::FEAT_KVND_SHARED_SAVED_JOBS}) {
+    for (int32_t iList : {DM::FEAT_PERSONAL_SAVED_JOBS, DM::FEAT_SHARED_SAVED_JOBS}) {
       EXPECT_EQ(
           portiontests::SupportedFeatures(oModel, SettingIdentifier(static_cast<DM::tagFeatureEnum>(iList))),
-          fSupported ? std::vector<int32_t>{DM::FEAT_KVND_SAVED_JOB_KEY} : std::vector<int32_t>{});
+          fSupported ? std::vector<int32_t>{DM::FEAT_SAVED_JOB_KEY} : std::vector<int32_t>{});
     }
     EXPECT_TRUE(oPrintWith.GetSharedJobs().empty());
     EXPECT_TRUE(oPrintWith.GetPersonalJobs().empty());

@@ -34,7 +34,7 @@ namespace {
 
 AttributeBytesRawList Settings(LONG lLanguageValue) {
   AttributeBytesRawList oList;
-  oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE),
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE),
                                          AttributeBytesOptionValue(AttributeBytesValueId(lLanguageValue))));
   return oList;
 }
@@ -58,7 +58,7 @@ LONG Language(const AttributeBytesRawList& kroRaw) {
   oList.ImportFromRawList(kroRaw);
   bool fFound = false;
   const LONG lValue =
-      oList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE), &fFound);
+      oList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE), &fFound);
   return fFound ? lValue : -1;
 }
 
@@ -88,7 +88,7 @@ class DeviceSettingsManagerTest : public lrstest::StorageTest {
   }
   // Printer data of language 9866 and a valid cache of 9867 (returned).
   ByteBuffer StoreDataAndNewerCache(Printer& roPrinter, DeviceSettingsManager& roManager) {
-    roManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_EL));
+    roManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_LANGUAGE_EL));
     WriteCache(roPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
     ByteBuffer bufCache = State(9867);
     roManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
@@ -123,7 +123,7 @@ TEST_F(DeviceSettingsManagerTest, ChangeHashOfThePrinterData) {
 TEST_F(DeviceSettingsManagerTest, NothingStored) {
   Printer oPrinter(m_hPrinter);
   DeviceSettingsManager oManager(oPrinter);
-  AttributeBytesRawList oRaw = Settings(DataModelIds::VAL_BG);
+  AttributeBytesRawList oRaw = Settings(DataModelIds::VAL_LANGUAGE_BG);
   EXPECT_FALSE(oManager.GetDeviceSettingsRawListForDataModel(oRaw));
   EXPECT_EQ(Language(oRaw), 9861);  // untouched
   ByteBuffer buf = SettingsBytes("x");
@@ -139,7 +139,7 @@ TEST_F(DeviceSettingsManagerTest, PrinterDataRoundTripAndKeptList) {
   Printer oPrinter(m_hPrinter);
   {
     DeviceSettingsManager oWriter(oPrinter);
-    oWriter.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_DE));
+    oWriter.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_LANGUAGE_DE));
   }
   DeviceSettingsManager oManager(oPrinter);
   AttributeBytesRawList oRaw;
@@ -154,19 +154,19 @@ TEST_F(DeviceSettingsManagerTest, PrinterDataRoundTripAndKeptList) {
   // The list is read once; later changes of the stored data are not seen,
   // while the list's own changes are written by a save.
   EXPECT_EQ(
-      oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
+      oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE)),
       9865);
   WritePrinterData(State(9870));
   EXPECT_EQ(
-      oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
+      oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE)),
       9865);
   oManager.GetAttributeBytesIndexedListRef().SetAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE),
-      AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_RO)));
+      AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE),
+      AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_LANGUAGE_RO)));
   oManager.SaveUpdatedAttributeBytesIndexedList();
   DeviceSettingsManager oReader(oPrinter);
   EXPECT_EQ(
-      oReader.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
+      oReader.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE)),
       9880);
 }
 
@@ -231,7 +231,7 @@ TEST_F(DeviceSettingsManagerTest, CacheValidityRule) {
 TEST_F(DeviceSettingsManagerTest, StoredCacheIsUsedUntilThePrinterDataIsWritten) {
   Printer oPrinter(m_hPrinter);
   DeviceSettingsManager oManager(oPrinter);
-  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_EL));
+  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_LANGUAGE_EL));
   // Stored "later": the recorded write is moved back by a second.
   WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp",
              ByteBuffer::createFromLong64Value(Printer::GetCurrentTimeInSeconds() - 1));
@@ -245,14 +245,14 @@ TEST_F(DeviceSettingsManagerTest, StoredCacheIsUsedUntilThePrinterDataIsWritten)
   ASSERT_TRUE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, true));
   EXPECT_EQ(buf, State(9866));
   EXPECT_EQ(DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(
-                AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
+                AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE)),
             9867);
 
   // A write of the printer data makes the cache stale, as does a change by another writer.
-  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_ES));
+  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_LANGUAGE_ES));
   EXPECT_FALSE(oPrinter.GetCachedDeviceSettingsFromRegistry(buf));
   EXPECT_EQ(DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(
-                AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
+                AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE)),
             9868);
   WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
   oManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
@@ -276,7 +276,7 @@ TEST_F(DeviceSettingsManagerTest, DamagedBytesGiveFalseOrFallBack) {
     WritePrinterData(bufBad);
     WriteCache(oPrinter, u"CachedOdqDeviceSettings", ByteBuffer());
     DeviceSettingsManager oManager(oPrinter);
-    AttributeBytesRawList oRaw = Settings(DataModelIds::VAL_BG);
+    AttributeBytesRawList oRaw = Settings(DataModelIds::VAL_LANGUAGE_BG);
     EXPECT_FALSE(oManager.GetDeviceSettingsRawListForDataModel(oRaw));
     EXPECT_EQ(Language(oRaw), 9861);
     EXPECT_TRUE(oManager.GetAttributeBytesIndexedListRef().IsEmpty());
@@ -410,7 +410,7 @@ TEST_F(DeviceSettingsManagerTest, KeptSettingsServeOnlyReadersWithTheSameRightsO
   auto language = [&](const plat::Identity& krWho) {
     plat::Identity::ThreadScope oScope(krWho);
     return DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE));
+        AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE));
   };
   auto bytes = [&](const plat::Identity& krWho) {
     plat::Identity::ThreadScope oScope(krWho);
@@ -470,7 +470,7 @@ TEST_F(DeviceSettingsManagerTest, RememberedSettingsHoldOverAJobsWritesAndGoWith
   Printer oPrinter(m_hPrinter);
   const auto kLanguage = [&] {
     return DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE));
+        AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE));
   };
   const auto kStartJob = [&] {
     std::u16string strDocument = u"Letter";

@@ -45,10 +45,10 @@ class PrinterDeviceAddressTest : public spooltest::SpoolerSeamTest {
   static AttributeBytesIndexedList Settings(LONG lBidi, const char16_t* pszAddress) {
     AttributeBytesRawList oRaw;
     if (lBidi != 0)
-      oRaw.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION),
+      oRaw.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_COMMUNICATION),
                                             AttributeBytesOptionValue(AttributeBytesValueId(lBidi))));
     if (pszAddress != nullptr)
-      oRaw.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS),
+      oRaw.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_IP_ADDRESS),
                                             AttributeBytesStringValue(CXString(pszAddress))));
     AttributeBytesIndexedList oList;
     oList.ImportFromRawList(oRaw);
@@ -69,10 +69,10 @@ TEST_F(PrinterDeviceAddressTest, DeviceSettingsDecideBeforeThePort) {
     const char16_t* address;
     bool portAsked;
   } cases[] = {
-      {DataModelIds::VAL_BIDI_COMMUNICATION_OFF, u"10.0.0.7", false, u"untouched", false},
-      {DataModelIds::VAL_BIDI_COMMUNICATION_MANUAL, u"10.0.0.7", true, u"10.0.0.7", false},
-      {DataModelIds::VAL_BIDI_COMMUNICATION_MANUAL, nullptr, true, u"", false},
-      {DataModelIds::VAL_BIDI_COMMUNICATION_AUTO, u"10.0.0.7", true, u"10.0.0.5", true},
+      {DataModelIds::VAL_DEVICE_BIDI_COMMUNICATION_OFF, u"10.0.0.7", false, u"untouched", false},
+      {DataModelIds::VAL_DEVICE_BIDI_COMMUNICATION_MANUAL, u"10.0.0.7", true, u"10.0.0.7", false},
+      {DataModelIds::VAL_DEVICE_BIDI_COMMUNICATION_MANUAL, nullptr, true, u"", false},
+      {DataModelIds::VAL_DEVICE_BIDI_COMMUNICATION_AUTO, u"10.0.0.7", true, u"10.0.0.5", true},
       {0, nullptr, true, u"10.0.0.5", true},
   };
   for (const auto& c : cases) {

@@ -222,14 +222,14 @@ TEST_F(ProductDataAnswers, FinishingClasses) {
     std::vector<tagValueEnum> vecValues;
     std::vector<bool> expected;  // flags 1 to 6
   } kaCases[] = {
-      {u"CONTROLLERFAMILY=T;", {VAL_13, VAL_90}, {true, true, false, false, true, false}},
-      {u"CONTROLLERFAMILY=T;", {VAL_14, VAL_110, tagValueEnum(6300)}, {0, 0, 0, 0, 0, 0}},
-      {u"CONTROLLERFAMILY=T;", {VAL_20_6254}, {false, true, true, false, false, false}},
-      {u"CONTROLLERFAMILY=T;", {VAL_21_6255}, {true, false, true, false, false, false}},
-      {u"CONTROLLERFAMILY=F;", {VAL_21_6255, VAL_94}, {false, false, true, false, false, false}},
-      {u"CONTROLLERFAMILY=F;SUPPORTSPRODUCTIONFINISHER=YES;", {VAL_95}, {1, 0, 0, 0, 0, 0}},
-      {u"CONTROLLERFAMILY=T;", {VAL_93, VAL_1008}, {false, true, false, true, false, false}},
-      {u"CONTROLLERFAMILY=T;", {VAL_5_6299, VAL_1012_6284}, {false, true, false, false, true, true}},
+      {u"CONTROLLERFAMILY=T;", {VAL_FIN_BOOKLET_MAKER, VAL_FIN_HOLEPUNCH_2HOLE}, {true, true, false, false, true, false}},
+      {u"CONTROLLERFAMILY=T;", {VAL_FINISHINGS_14, VAL_FIN_BOOKLET_FOLD_STAPLE, tagValueEnum(6300)}, {0, 0, 0, 0, 0, 0}},
+      {u"CONTROLLERFAMILY=T;", {VAL_FIN_1_STAPLE_TL}, {false, true, true, false, false, false}},
+      {u"CONTROLLERFAMILY=T;", {VAL_FIN_1_STAPLE_BL}, {true, false, true, false, false, false}},
+      {u"CONTROLLERFAMILY=F;", {VAL_FIN_1_STAPLE_BL, VAL_FINISHINGS_94}, {false, false, true, false, false, false}},
+      {u"CONTROLLERFAMILY=F;SUPPORTSPRODUCTIONFINISHER=YES;", {VAL_FINISHINGS_95}, {1, 0, 0, 0, 0, 0}},
+      {u"CONTROLLERFAMILY=T;", {VAL_FINISHINGS_93, VAL_FIN_ZFOLD_HALFSHEET_RB}, {false, true, false, true, false, false}},
+      {u"CONTROLLERFAMILY=T;", {VAL_FIN_HOLEPUNCH_ON, VAL_FIN_ZFOLD_PO}, {false, true, false, false, true, true}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << texttest::Narrow(CXString(c.pszMapData)) << " " << c.vecValues.front());
@@ -241,7 +241,7 @@ TEST_F(ProductDataAnswers, FinishingClasses) {
   // A flag is never cleared.
   auto pProduct = Model(u"CONTROLLERFAMILY=T;");
   bool af[6] = {true, true, true, true, true, true};
-  pProduct->DetermineFinishingCapabilities({VAL_14}, af[0], af[1], af[2], af[3], af[4], af[5]);
+  pProduct->DetermineFinishingCapabilities({VAL_FINISHINGS_14}, af[0], af[1], af[2], af[3], af[4], af[5]);
   EXPECT_EQ(std::vector<bool>(af, af + 6), std::vector<bool>(6, true));
 }
 
@@ -310,10 +310,10 @@ TEST_F(ProductDataAnswers, LookUpsOverEveryModel) {
     tagValueEnum eController, eColor;
     ULONGLONG ullPdls;
   } kaModels[] = {
-      {u"Alpha", VAL_KVND_TARVOS, VAL_COLOR, 0x240},
-      {u"Ordan Beta", VAL_KVND_SORVANE, VAL_MONOCHROME_GRAYSCALE_5971, 0},
-      {u"Gamma", VAL_KVND_PELLOR, VAL_MONOCHROME_GRAYSCALE_5971, 0},
-      {u"Delta", VAL_KVND_SORVANE, VAL_MONOCHROME_GRAYSCALE_5971, 0},
+      {u"Alpha", VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, VAL_MS_COLOR_MODE_COLOR, 0x240},
+      {u"Ordan Beta", VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, 0},
+      {u"Gamma", VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, 0},
+      {u"Delta", VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, 0},
       {u"Epsilon", VAL_UNSPECIFIED, VAL_UNSPECIFIED, 0},
       {u"   ", VAL_UNSPECIFIED, VAL_UNSPECIFIED, 0},
   };
@@ -336,8 +336,8 @@ TEST_F(ProductDataAnswers, LookUpsOverEveryModel) {
     SCOPED_TRACE(texttest::Narrow(CXString(c.pszId)));
     EXPECT_EQ(Str(oProduct.GetModelFromSysObjectId(CXString(c.pszId))), c.pszModel);
   }
-  EXPECT_EQ(oProduct.GetPrinterControllerFromSysObjectId(CXString(u"9.9")), VAL_KVND_SORVANE);
-  EXPECT_EQ(oProduct.GetPrinterColorModeSupportedFromSysObjectId(CXString(u"1.2.3.9")), VAL_COLOR);
+  EXPECT_EQ(oProduct.GetPrinterControllerFromSysObjectId(CXString(u"9.9")), VAL_PRINTER_CONTROLLER_FAMILY_SORVANE);
+  EXPECT_EQ(oProduct.GetPrinterColorModeSupportedFromSysObjectId(CXString(u"1.2.3.9")), VAL_MS_COLOR_MODE_COLOR);
   EXPECT_EQ(oProduct.GetPrinterPDLsSupportedFromSysObjectId(CXString(u"1.2.3.9")), 0x240u);
   EXPECT_EQ(oProduct.GetPrinterControllerFromSysObjectId(CXString(u"4.4")), VAL_UNSPECIFIED);
 
@@ -352,11 +352,11 @@ TEST_F(ProductDataAnswers, LookUpsOverEveryModel) {
   EXPECT_TRUE(vecIds.empty());
 
   std::vector<CXString> vecModels;
-  ASSERT_TRUE(oProduct.GetSupportedModelsFromController(VAL_KVND_SORVANE, vecModels));
+  ASSERT_TRUE(oProduct.GetSupportedModelsFromController(VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, vecModels));
   ASSERT_EQ(vecModels.size(), 2u);
   EXPECT_EQ(Str(vecModels[0]), u"Ordan Beta");
   EXPECT_EQ(Str(vecModels[1]), u"Ordan Delta");
-  EXPECT_FALSE(oProduct.GetSupportedModelsFromController(VAL_KVND_QUILLON, vecModels));
+  EXPECT_FALSE(oProduct.GetSupportedModelsFromController(VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, vecModels));
 
   // VAL_UNSPECIFIED answers at once: no cache entry is made for it.
   ProductData::m_oProductMappings.clear();

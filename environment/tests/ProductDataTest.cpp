@@ -316,8 +316,8 @@ TEST_F(ProductDataFixture, ModelIdentityAndValues) {
   ASSERT_TRUE(oProduct.IsValidated());
   EXPECT_EQ(Str(oProduct.GetModelName()), u"Ordan Sample 5000");
   EXPECT_EQ(Str(oProduct.GetPrinterProductUniqueId()), u"S5K");
-  EXPECT_EQ(oProduct.GetControllerFamily(true), DataModelIds::VAL_KVND_TARVOS);
-  EXPECT_EQ(oProduct.GetCompanyName(), DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_ORDAN);
+  EXPECT_EQ(oProduct.GetControllerFamily(true), DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS);
+  EXPECT_EQ(oProduct.GetCompanyName(), DataModelIds::VAL_PRINTER_COMPANY_NAME_ORDAN);
   EXPECT_DOUBLE_EQ(oProduct.GetPlatformVersion(), 2.5);
   EXPECT_TRUE(oProduct.IsVTKQSupported());
   EXPECT_TRUE(oProduct.IsSetHighResolution1200());
@@ -344,7 +344,7 @@ TEST_F(ProductDataFixture, ValidationBySysObjectIdAndUsbProductId) {
   ProductData oByUsb(nullptr, CXString(u"0x7A01"), ProductData::MT_USB_PRODUCT_ID, CXString());
   EXPECT_TRUE(oByUsb.IsValidated());
   EXPECT_EQ(Str(oByUsb.GetPrinterProductUniqueId()), u"S7K");
-  EXPECT_EQ(oByUsb.GetControllerFamily(true), DataModelIds::VAL_KVND_SORVANE);
+  EXPECT_EQ(oByUsb.GetControllerFamily(true), DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE);
   EXPECT_TRUE(oByUsb.IsSetHighSpeed300());
   EXPECT_FALSE(oByUsb.IsVTKQSupported());
 
@@ -361,7 +361,7 @@ TEST_F(ProductDataFixture, ControllerFamilyFallbacksAndPlatformVersion) {
   // An unknown code without an alternative is the newest family, unreported.
   ProductData o9000(nullptr, CXString(u"Sample 9000"), ProductData::MT_MODEL_NAME_ONLY, CXString());
   CheckReports oReports;
-  EXPECT_EQ(o9000.GetControllerFamily(true), DataModelIds::VAL_KVND_SORVANE);
+  EXPECT_EQ(o9000.GetControllerFamily(true), DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE);
   EXPECT_EQ(oReports.Count(), 0);
   EXPECT_DOUBLE_EQ(o9000.GetPlatformVersion(), 0.0);
 
@@ -419,14 +419,14 @@ TEST_F(ProductDataFixture, MergeMsResolutionForPrintQualityLevel) {
     ULONGLONG ullFields;
     SHORT sExpected;  // 0: unchanged
   } kaCases[] = {
-      {&o5000, DataModelIds::VAL_HIGHEST_RESOLUTION, 0x40, 1200},
-      {&o7000, DataModelIds::VAL_HIGHEST_RESOLUTION, 0x40, 600},
-      {&o5000, DataModelIds::VAL_HIGHEST_QUALITY, 0x40, 600},  // "no"
-      {&o7000, DataModelIds::VAL_HIGH_SPEED, 0xFFFFFFFFFFULL, 300},
-      {&o5000, DataModelIds::VAL_HIGH_SPEED, 0x40, 600},
-      {&o5000, DM::VAL_ENHANCED_5470, 0x40, 600},
-      {&o5000, DataModelIds::VAL_HIGHEST_RESOLUTION, 0xBF, 0},  // no bit 6
-      {nullptr, DataModelIds::VAL_HIGHEST_RESOLUTION, 0x40, 0},
+      {&o5000, DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION, 0x40, 1200},
+      {&o7000, DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION, 0x40, 600},
+      {&o5000, DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_QUALITY, 0x40, 600},  // "no"
+      {&o7000, DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED, 0xFFFFFFFFFFULL, 300},
+      {&o5000, DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED, 0x40, 600},
+      {&o5000, DM::VAL_PRINT_QUALITY_LEVEL_ENHANCED, 0x40, 600},
+      {&o5000, DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION, 0xBF, 0},  // no bit 6
+      {nullptr, DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION, 0x40, 0},
   };
   for (const Case& c : kaCases) {
     DEVMODEW oDevmode = {};
@@ -439,7 +439,7 @@ TEST_F(ProductDataFixture, MergeMsResolutionForPrintQualityLevel) {
     EXPECT_EQ(oDevmode.dmFields, 0x1234u);
   }
   OrdanUtilities::MergeMsResolutionForPrintQualityLevel(nullptr, &o5000, nullptr,
-                                                        DataModelIds::VAL_HIGH_SPEED, 0x40);
+                                                        DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED, 0x40);
 }
 
 // ---------------------------------------------------------------------------
@@ -494,7 +494,7 @@ TEST_F(ProductDataPrinterTest, TheScannedTableIsStoredAndReadBackByLaterObjects)
   ProductData oLater(m_hPrinter, CXString(u"Sample 7000"), ProductData::MT_MODEL_NAME, CXString());
   ASSERT_TRUE(oLater.IsValidated());
   EXPECT_EQ(Str(oLater.GetPrinterProductUniqueId()), u"S7K");
-  EXPECT_EQ(oLater.GetControllerFamily(true), DataModelIds::VAL_KVND_SORVANE);
+  EXPECT_EQ(oLater.GetControllerFamily(true), DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE);
   // Read back in model order.
   const std::vector<MappingData>& krvecEntries = ProductData::m_oProductMappings[CXString(u"Sample Queue")];
   ASSERT_EQ(krvecEntries.size(), 6u);

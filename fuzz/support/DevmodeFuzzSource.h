@@ -34,7 +34,7 @@ class DevmodeFuzzSource : public DataSource {
     }
     roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
-                                {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE)},
+                                {ValueId(DM::VAL_SIDES_ONE_SIDED), ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)},
                                 true);
     if (!m_vTrayValues.empty()) {
       std::vector<ValueId> vTrays;

@@ -31,8 +31,8 @@ void DevicelessSamplePrinter::IntegrateSourceData(SourceDataIntegratorInterfaces
   FeatureIdList oJob;
   for (DM::tagFeatureEnum e :
        {DM::FEAT_COPIES, DM::FEAT_SHEET_COLLATE, DM::FEAT_SIDES, DM::FEAT_MEDIA_COL,
-        DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL,
-        DM::FEAT_KVND_WATERMARK, DM::FEAT_JOB_PASSWORD, DM::FEAT_KVND_USER_NAME_OVERRIDE}) {
+        DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_EFFECTIVE_COL, DM::FEAT_APPLICATION_COL,
+        DM::FEAT_WATERMARK, DM::FEAT_JOB_PASSWORD, DM::FEAT_USER_NAME_OVERRIDE}) {
     oJob.AddFeature(e);
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
@@ -42,30 +42,30 @@ void DevicelessSamplePrinter::IntegrateSourceData(SourceDataIntegratorInterfaces
   roCaps.AddSupportedCharactersCapability(SettingIdentifier(DM::FEAT_JOB_PASSWORD), CXString(u"0123456789"));
   // one-sided, two-sided long edge, two-sided short edge
   roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
-                              {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE),
-                               ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
+                              {ValueId(DM::VAL_SIDES_ONE_SIDED), ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE),
+                               ValueId(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE)},
                               true);
 
   // collated, uncollated
   roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SHEET_COLLATE),
-                              {ValueId(DM::VAL_COLLATED), ValueId(DM::VAL_UNCOLLATED)}, true);
+                              {ValueId(DM::VAL_MS_COLLATION_COLLATED), ValueId(DM::VAL_MS_COLLATION_UNCOLLATED)}, true);
 
   // automatic, tray-1, tray-2, bypass-tray
   roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
   roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-                              {ValueId(DM::VAL_AUTOMATIC_7165), ValueId(DM::VAL_TRAY_1_7153), ValueId(DM::VAL_TRAY_2_7154), ValueId(DM::VAL_BYPASS_TRAY_7151)},
+                              {ValueId(DM::VAL_MEDIA_AUTOMATIC), ValueId(DM::VAL_MEDIA_TRAY_1), ValueId(DM::VAL_MEDIA_TRAY_2), ValueId(DM::VAL_MEDIA_BYPASS_TRAY)},
                               true);
 
   // Letter and A4 wherever a size is chosen or looked up.
-  const std::vector<ValueId> kvSizes{ValueId(DM::VAL_NA_LETTER_6430), ValueId(DM::VAL_ISO_A4_6436)};
-  roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+  const std::vector<ValueId> kvSizes{ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)};
+  roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_SIZE_OPTION),
                                        true);
-  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), kvSizes, true);
-  for (DM::tagFeatureEnum eCol : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL}) {
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION), kvSizes, true);
+  for (DM::tagFeatureEnum eCol : {DM::FEAT_EFFECTIVE_COL, DM::FEAT_APPLICATION_COL}) {
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(eCol), FeatureId(DM::FEAT_MEDIA_COL), true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL),
-                                         FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), kvSizes,
+                                         FeatureId(DM::FEAT_MEDIA_SIZE_OPTION), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION), kvSizes,
                                 true);
   }
 
@@ -77,9 +77,9 @@ void DevicelessSamplePrinter::IntegrateSourceData(SourceDataIntegratorInterfaces
   oDefaults.GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION)).SetValue(koDefault);
   oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(1);
   oDefaults.GetOptionFeature(FeatureId(DM::FEAT_SIDES))
-      .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
+      .SetValue(ValueId(DM::VAL_SIDES_ONE_SIDED), true, false);
   oDefaults.GetOptionFeature(FeatureId(DM::FEAT_SHEET_COLLATE))
-      .SetValue(ValueId(DM::VAL_UNCOLLATED), true, false);
+      .SetValue(ValueId(DM::VAL_MS_COLLATION_UNCOLLATED), true, false);
 }
 
 void DevicelessDocumentPrinter::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
@@ -91,7 +91,7 @@ void DevicelessDocumentPrinter::IntegrateSourceData(SourceDataIntegratorInterfac
     vTypes.push_back(ValueId(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(kpsz)));
   roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE), true);
   roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);
-  for (DM::tagFeatureEnum eCol : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL}) {
+  for (DM::tagFeatureEnum eCol : {DM::FEAT_EFFECTIVE_COL, DM::FEAT_APPLICATION_COL}) {
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE),
                                          true);
     roCaps.AddOptionsCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);

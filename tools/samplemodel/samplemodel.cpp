@@ -352,10 +352,10 @@ class JobModel {
 
 // The choices of a job's current settings, as a line of text.
 std::string ChoicesText(DataModelFeatureServices& roServices, int& riCopies, DM::tagValueEnum& reSides) {
-  roServices.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).GetValue(riCopies, DM::E_UNSUPPORTED_OK);
+  roServices.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).GetValue(riCopies, DM::E_UNSUPPORTED_OK);
   reSides = roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES)).GetValue().GetValueEnum();
   return "copies " + std::to_string(riCopies) + ", sides " +
-         (reSides == DM::VAL_TWO_SIDED_LONG_EDGE ? std::string("two-sided-long-edge")
+         (reSides == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE ? std::string("two-sided-long-edge")
                                                  : std::to_string(int(reSides)));
 }
 
@@ -1024,10 +1024,10 @@ int Run(const fs::path& krOutput) {
   std::vector<BYTE> vDevmode;
   {
     JobModel oJob(hPrinter, nullptr, oProduct, csDriverFolder, *kapoDevice, &oDriverFeatures);
-    oJob.Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(kiJobCopies);
+    oJob.Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(kiJobCopies);
     oJob.Services()
         .GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
-        .SetValue(ValueId(DM::VAL_TWO_SIDED_LONG_EDGE), true, false);
+        .SetValue(ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE), true, false);
     const bool kfStored = oJob.WriteBack();
     vDevmode = oJob.DevmodeBytes();
     if (!kfStored) {
@@ -1061,7 +1061,7 @@ int Run(const fs::path& krOutput) {
     int iCopies = 0;
     DM::tagValueEnum eSides = DM::VAL_UNSPECIFIED;
     strChoices = ChoicesText(oJob.Services(), iCopies, eSides);
-    fRoundTrip = iCopies == kiJobCopies && eSides == DM::VAL_TWO_SIDED_LONG_EDGE;
+    fRoundTrip = iCopies == kiJobCopies && eSides == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE;
   }
   kapoDevice.reset();
   ClosePrinter(hPrinter);

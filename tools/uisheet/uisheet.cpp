@@ -416,9 +416,9 @@ class SheetRecorder {
     // A private orientation setting, and the page's orientation, which the
     // core driver keeps in the public part: landscape.
     if (UITab* poTab = ShownTab(hFrame)) {
-      poTab->updateOptionValueByKeyword(SettingIdentifier(DataModelIds::FEAT_KVND_ORIENTATION),
+      poTab->updateOptionValueByKeyword(SettingIdentifier(DataModelIds::FEAT_ORIENTATION),
                                         CXString(u"orientation-landscape"));
-      poTab->updateOptionValueByKeyword(SettingIdentifier(DataModelIds::FEAT_KVND_MS_ORIENTATION),
+      poTab->updateOptionValueByKeyword(SettingIdentifier(DataModelIds::FEAT_MS_ORIENTATION),
                                         CXString(u"ms-landscape"));
     }
     m_out << "apply-after\t" << (m_robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW) ? 1 : 0) << "\n";
@@ -480,7 +480,7 @@ std::pair<std::u16string, LONG> DevmodeSettings(DEVMODEW* pDm) {
   const CXString kcs = kroList.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), &fFound);
   bool fOrientation = false;
   const LONG klOrientation =
-      kroList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ORIENTATION), &fOrientation);
+      kroList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_ORIENTATION), &fOrientation);
   return {fFound ? std::u16string(kcs.GetLpcwstr()) : std::u16string(), fOrientation ? klOrientation : 0};
 }
 

@@ -45,7 +45,7 @@ testsupport/, bench/, fuzz/ and build folders. What counts as a literal:
     a helper or a path helper, compares with a generated name or switches on
     with generated cases, a list whose elements it so uses or tests a
     value's or a feature's membership in (see "Numbers handed to functions")
-  DM::VAL_TRAY_1_7153 + 1 (a generated name plus or minus a number whose sum
+  DM::VAL_MEDIA_TRAY_1 + 1 (a generated name plus or minus a number whose sum
     is in the tables: the generated header gives the numbers), ThV(7153 + ki) (a number
     handed to a cast plus something), iTrayName - 7153, 7153 + eTray (a
     variable of a value or a feature plus or minus a number in its range)
@@ -72,8 +72,8 @@ number is below 5000, a value's from 5000 on.
 With --allow-aliases, a local alias of a generated name fails too: a
 const or constexpr declarator (a parameter's default aside) or an
 enumerator set to a name of the generated header, cast at most:
-  constexpr DM::tagValueEnum keJsState4 = DM::VAL_4_8354;
-  enum : int32_t { kPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG };
+  constexpr DM::tagValueEnum keJsState4 = DM::VAL_JOB_STATE_4;
+  enum : int32_t { kPadDialog = DM::FEAT_FINISHING_PAD_DIALOG };
   const int32_t kX = DataModelIds::FEAT_SIDES;
 The generated name is written where the alias is used. ALLOW_ALIASES names
 the files that may still hold aliases, as ALLOW does for literals.
@@ -735,7 +735,7 @@ class Uses:
 
     def named_variables(self):
         """The variables the file compares with a generated name hold one of its
-        kind throughout the file: iValue == DM::VAL_OFF_7611 ... iValue == 7610;
+        kind throughout the file: iValue == DM::VAL_PAGE_LAYOUT_OUTLINES_OFF ... iValue == 7610;
         so do those it hands to a cast to a value: ValueId(DsgV(iValue))."""
         named = []
         for kind in ("VAL", "FEAT"):
@@ -794,7 +794,7 @@ class Uses:
                 for m in regex.finditer(line):
                     one = m.group(0)
                     if compared_out and HELD_COMPARISON.match(line, after_call(line, m.end())):
-                        continue  # k = Opt(...) == DM::VAL_ON_7610 ? 0 : 1 holds no value
+                        continue  # k = Opt(...) == DM::VAL_PAGE_LAYOUT_OUTLINES_ON ? 0 : 1 holds no value
                     of_value = 1 if (re.search("GetValueEnum|tagValueEnum|GetOptionValue", one) or (
                         kind_helpers["value"] and self.kind_call["value"].search(one))) else 0
                     push(m.group(group), of_value, tag)
@@ -1399,7 +1399,7 @@ def handed_numbers(tree, source):
 
 
 # A generated name plus or minus a number whose sum is a feature or a value of
-# the tables (DM::VAL_TRAY_1_7153 + 2, where no operator binds the name
+# the tables (DM::VAL_MEDIA_TRAY_1 + 2, where no operator binds the name
 # first), and a number handed to a cast or a helper plus or minus something
 # (ThV(7153 + ki)). The numbers of a variable of a feature or a value plus or
 # minus a number in its range (iTrayName - 7153) are found with the variables.
@@ -2083,8 +2083,8 @@ def path_arguments(text, at, skips):
 
 # ---- Local aliases of generated names ----
 # A constant or an enumerator standing for a generated name
-#   constexpr DM::tagValueEnum keJsState4 = DM::VAL_4_8354;
-#   enum : int32_t { kPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG, ... };
+#   constexpr DM::tagValueEnum keJsState4 = DM::VAL_JOB_STATE_4;
+#   enum : int32_t { kPadDialog = DM::FEAT_FINISHING_PAD_DIALOG, ... };
 #   const int32_t kX = static_cast<int32_t>(DataModelIds::FEAT_SIDES);
 # is a second name for it: the generated name is written where it is used.
 # A declarator of a const or constexpr declaration (not a parameter's

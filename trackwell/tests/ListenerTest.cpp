@@ -30,7 +30,7 @@ FeatureChangeNotification Change(int iFeature, bool fMember) {
   const auto e = static_cast<DM::tagFeatureEnum>(iFeature);
   return FeatureChangeNotification(
       SettingsInstanceId(DM::SETTINGS_CURRENT),
-      fMember ? SettingIdentifier(e, 0u, DM::FEAT_KVND_MS_ORIENTATION) : SettingIdentifier(e),
+      fMember ? SettingIdentifier(e, 0u, DM::FEAT_MS_ORIENTATION) : SettingIdentifier(e),
       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
 }
 

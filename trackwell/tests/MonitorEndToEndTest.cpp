@@ -99,9 +99,9 @@ bool InstallTarvosProduct(HANDLE hPrinter, const std::string& krstrRoot) {
 // settings (the port is no network port).
 void SaveDeviceSettings(HANDLE hPrinter) {
   AttributeBytesIndexedList oDevice;
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_NOTIFICATION_ON)));
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_BIDI_COMMUNICATION_MANUAL)));
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS), AttributeBytesStringValue(CXString(u"192.0.2.58")));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NOTIFICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_NOTIFICATION_ON)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_COMMUNICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEVICE_BIDI_COMMUNICATION_MANUAL)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_IP_ADDRESS), AttributeBytesStringValue(CXString(u"192.0.2.58")));
   AttributeBytesRawList oRaw;
   oRaw.ImportFromIndexedList(oDevice);
   Printer oPrinter(hPrinter);
@@ -423,11 +423,11 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsViewSendsOneUsageEventThroughTheRe
                                  std::filesystem::copy_options::overwrite_existing);
   {
     AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_NOTIFICATION_ON)));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_COMMUNICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_BIDI_COMMUNICATION_MANUAL)));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS), AttributeBytesStringValue(CXString(u"192.0.2.58")));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ENABLED_11287)));
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_SETTINGS_MODE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ADMIN_DEV_DEFAULTS_CONTEXT)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NOTIFICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_NOTIFICATION_ON)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_COMMUNICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEVICE_BIDI_COMMUNICATION_MANUAL)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_IP_ADDRESS), AttributeBytesStringValue(CXString(u"192.0.2.58")));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_SETTINGS_MODE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEV_SETTINGS_MODE_ADMIN_DEV_DEFAULTS_CONTEXT)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);
@@ -490,9 +490,9 @@ class NotifyingDocumentPrinterDevice final : public DevicelessDocumentPrinter {
     DevicelessDocumentPrinter::IntegrateSourceData(roIntegratorInterfaces);
     ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    oJob.AddFeature(DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS);
+    oJob.AddFeature(DM::FEAT_NOTIFY_FOR_COMPLETED_JOBS);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS),
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_NOTIFY_FOR_COMPLETED_JOBS),
                                 {ValueId(DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE),
                                  ValueId(DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_DISABLE)},
                                 true);

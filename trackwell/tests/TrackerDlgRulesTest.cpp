@@ -65,12 +65,12 @@ TEST(TrackerDlgRulesTest, JobPagesFollowTheDeviceFamilyVersionAndProductLists) {
     bool fCompleted;
   };
   const Case kCases[] = {
-      {true, DM::VAL_KVND_TARVOS, 3.6, u"P1X0", false, false},
-      {true, DM::VAL_KVND_TARVOS, 3.7, u"P1X0", true, true},
-      {true, DM::VAL_KVND_PELLOR, 1.0, u"P1X0", true, true},
-      {false, DM::VAL_KVND_PELLOR, 1.0, u"P1X0", false, false},
-      {true, DM::VAL_KVND_PELLOR, 1.0, u"N2J0", false, false},
-      {true, DM::VAL_KVND_PELLOR, 1.0, u"A1J0", true, false},
+      {true, DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, 3.6, u"P1X0", false, false},
+      {true, DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, 3.7, u"P1X0", true, true},
+      {true, DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 1.0, u"P1X0", true, true},
+      {false, DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 1.0, u"P1X0", false, false},
+      {true, DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 1.0, u"N2J0", false, false},
+      {true, DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 1.0, u"A1J0", true, false},
   };
   for (const Case& k : kCases) {
     bool fActive = false, fCompleted = false;

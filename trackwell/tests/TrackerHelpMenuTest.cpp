@@ -107,9 +107,9 @@ TEST(TrackerHelpRulesTest, SupportLinksFollowTheControllerFamilyAndTheConfigured
     bool fAllowed;
   };
   const Case kCases[] = {
-      {DataModelIds::VAL_KVND_SORVANE, u"V8S0", true},   {DataModelIds::VAL_KVND_SORVANE, u"V8S1", false},
-      {DataModelIds::VAL_KVND_TIDEWICK, u"V8S0", false}, {DataModelIds::VAL_KVND_A1, u"A1A1", false},
-      {DataModelIds::VAL_KVND_DAREVI, u"D1D1", false},   {DataModelIds::VAL_KVND_TARVOS, u"T1T1", true},
+      {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, u"V8S0", true},   {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, u"V8S1", false},
+      {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, u"V8S0", false}, {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_A1, u"A1A1", false},
+      {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI, u"D1D1", false},   {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, u"T1T1", true},
       {DataModelIds::VAL_UNSPECIFIED, u"", true}};
   for (const Case& k : kCases)
     EXPECT_EQ(TrackerDlg::SupportLinksAllowed(static_cast<DataModelIds::tagValueEnum>(k.iFamily), CXString(k.pszProduct)),

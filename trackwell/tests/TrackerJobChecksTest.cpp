@@ -360,7 +360,7 @@ TEST_F(TrackerDeviceIntervalTest, TheTarvosPathAsksTheDeviceInterfacesCompletedJ
   ProductData::m_oProductMappings[CXString(u"Office Printer")].emplace_back(
       CXString(u"Ordan Tarvos Test"), CXString(u"FAMPATH=T3T0;CONTROLLERFAMILY=T;PLATFORMVERSION=3.8;"));
   m_oTracker.m_productData.Initialize(m_hPrinter, CXString(u"Ordan Tarvos Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
-  ASSERT_EQ(m_oTracker.m_productData.GetControllerFamily(false), DataModelIds::VAL_KVND_TARVOS);
+  ASSERT_EQ(m_oTracker.m_productData.GetControllerFamily(false), DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS);
   CXString csPrinter(u"Office Printer"), csPort;
   auto* pDevice = new DeviceInterface(csPrinter, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 3,
                                       &m_oTracker.m_productData, nullptr, CXString(u"public"), CXString(u"private"), false);

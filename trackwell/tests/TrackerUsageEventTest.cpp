@@ -92,8 +92,8 @@ class TrackerUsagePrinterTest : public ::testing::Test {
   // The device settings: sharing (value number) and, when not 0, the mode.
   void DeviceSettings(LONG lSharing, LONG lMode) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(lSharing)));
-    if (lMode != 0) oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_SETTINGS_MODE), AttributeBytesOptionValue(AttributeBytesValueId(lMode)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(lSharing)));
+    if (lMode != 0) oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_SETTINGS_MODE), AttributeBytesOptionValue(AttributeBytesValueId(lMode)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oList);
     Printer oPrinter(m_hPrinter);
@@ -106,13 +106,13 @@ class TrackerUsagePrinterTest : public ::testing::Test {
 
 TEST_F(TrackerUsagePrinterTest, SharingNotEnabledSendsNothingAndAsksAgainThenOneEventGoes) {
   m_oTracker.m_hPrinter = m_hPrinter;
-  DeviceSettings(DataModelIds::VAL_DISABLED_11288, 0);  // sharing disabled
+  DeviceSettings(DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_DISABLED, 0);  // sharing disabled
   for (int i = 0; i < 2; ++i) {
     m_oTracker.SendUsageEvent();
     EXPECT_FALSE(m_oTracker.m_bUsageEventSent);
   }
   EXPECT_TRUE(g_vUsageLaunches.empty());
-  DeviceSettings(DataModelIds::VAL_ENABLED_11287, 0);  // enabled, no settings mode
+  DeviceSettings(DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED, 0);  // enabled, no settings mode
   m_oTracker.SendUsageEvent();
   EXPECT_TRUE(m_oTracker.m_bUsageEventSent);
   ASSERT_EQ(g_vUsageLaunches.size(), 1u);

@@ -54,18 +54,18 @@ void UIMoleculeContainer::reconcileFinishingSelections(const SettingIdentifier& 
   namespace fr = finishingreconcile;
   if (m_pFeatureServices == nullptr) return;
   fr::Access o{*m_pFeatureServices};
-  const bool fPad = o.Boolean(DM::FEAT_KVND_FINISHING_PAD_DIALOG);
-  const bool fTrim = o.Boolean(DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG);
+  const bool fPad = o.Boolean(DM::FEAT_FINISHING_PAD_DIALOG);
+  const bool fTrim = o.Boolean(DM::FEAT_FINISHING_TRIMMING_DIALOG);
   const int32_t iTrimValue = o.Option(fr::Path(
-      {DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}));
+      {DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}));
   int iMulti = 0;
-  for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
-                    DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD})
+  for (int32_t i : {DM::FEAT_UI_FINSHING_MULTI_STAPLE, DM::FEAT_UI_FINSHING_MULTI_PUNCH,
+                    DM::FEAT_UI_FINSHING_MULTI_Z_FOLD})
     iMulti += o.Specified(fr::Path({i})) ? 1 : 0;
   const bool fMulti = iMulti >= 2;
-  const int32_t iPadStatus = o.Option(fr::Path({DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS}));
-  const bool fPadDisabled = fPad && iPadStatus == DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
-  const bool fTrimNotTopBottom = fTrim && iTrimValue != DM::VAL_KVND_TRIM_TOP_BOTTOM;
+  const int32_t iPadStatus = o.Option(fr::Path({DM::FEAT_PRIV_UI_PAD_PRINT_STATUS}));
+  const bool fPadDisabled = fPad && iPadStatus == DM::VAL_PRIV_UI_PAD_PRINT_STATUS_DISABLED;
+  const bool fTrimNotTopBottom = fTrim && iTrimValue != DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM;
   bool fClear = false;
   if (fPadDisabled)
     fClear = true;
@@ -74,7 +74,7 @@ void UIMoleculeContainer::reconcileFinishingSelections(const SettingIdentifier& 
   else if (!fMultiRule && !fMulti)
     fClear = false;
   else if (fMulti)
-    fClear = !fPad && iPadStatus == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
+    fClear = !fPad && iPadStatus == DM::VAL_PRIV_UI_PAD_PRINT_STATUS_ENABLED;
   else
     fClear = !fPad;
   if (fClear) {
@@ -91,12 +91,12 @@ void UIMoleculeContainer::reconcileFinishingSelections(const SettingIdentifier& 
         {{761}, 0},
         {{323}, 0},
         {{2380}, 0},
-        {{DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS}, DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED},
+        {{DM::FEAT_PRIV_UI_PAD_PRINT_STATUS}, DM::VAL_PRIV_UI_PAD_PRINT_STATUS_DISABLED},
         {{410}, 0},
-        {{DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG}, -1},
+        {{DM::FEAT_UI_FINSHING_MULTI_FLAG}, -1},
         {{146}, 0},
-        {{DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}, 0},
-        {{DM::FEAT_KVND_JOB, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}, 0},
+        {{DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}, 0},
+        {{DM::FEAT_JOB, DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}, 0},
     };
     const DataModelIds::tagFeatureEnum eChanged = kroChanged.GetLeafFeatureEnum();
     for (const fr::ClearedChoice& kr : kaChoices) {
@@ -110,7 +110,7 @@ void UIMoleculeContainer::reconcileFinishingSelections(const SettingIdentifier& 
             false);
     }
   }
-  const SettingIdentifier kNone = fr::Path({DM::FEAT_KVND_UI_FINSHING_NONE});
+  const SettingIdentifier kNone = fr::Path({DM::FEAT_UI_FINSHING_NONE});
   if ((fPadDisabled || fTrimNotTopBottom) && o.Supported(kNone) && !o.Specified(kNone))
     m_pFeatureServices->GetBooleanFeature(kNone).SetValue(true);
 }

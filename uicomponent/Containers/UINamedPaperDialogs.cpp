@@ -76,7 +76,7 @@ UINamedPaperDialog::UINamedPaperDialog(const UIPopupDialogParams& krParams)
     : UIPopupDialog(krParams), m_pDialogParams(static_cast<const UINamedPaperDialogParameters*>(krParams.pvCustomData)) {
   if (krParams.fBuildForDisplay && m_pDialogParams == nullptr) X_ASSERT(m_pDialogParams);
   ValueId oName;
-  if (m_oFeaturePath.GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+  if (m_oFeaturePath.GetOptionFeature(FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME))
           .GetValue(oName, namedpaperdialogs::DM::E_UNSUPPORTED_OK))
     m_iInitialName = static_cast<int32_t>(oName.GetValueEnum());
 }
@@ -93,7 +93,7 @@ bool UINamedPaperDialog::onOk() {
   NamedPaperServices* pPapers = UINamedPaperServicesOf(m_pFeatureServices);
   commit();
   ValueId oName;
-  m_oFeaturePath.GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+  m_oFeaturePath.GetOptionFeature(FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME))
       .GetValue(oName, npd::DM::E_UNSUPPORTED_OK);
   const CXString csName = oName.GetDisplayString();
   const int32_t kiName = static_cast<int32_t>(oName.GetValueEnum());
@@ -104,7 +104,7 @@ bool UINamedPaperDialog::onOk() {
   const bool kfEdit = m_pDialogParams != nullptr && m_pDialogParams->fEdit;
   if ((!kfEdit || kiName != m_iInitialName) && pPapers != nullptr) {
     if (NamedPaperItem* pExisting = pPapers->FindUserDefinedPaper(oName)) {
-      const SettingIdentifier koNewName{FeatureId(DM::FEAT_KVND_PRIV_UI_NEW_NAME)};
+      const SettingIdentifier koNewName{FeatureId(DM::FEAT_PRIV_UI_NEW_NAME)};
       if (m_pFeatureServices->IsFeatureSupported(koNewName, true))
         m_pFeatureServices->GetStringFeature(koNewName).SetValue(csName);
       const bool kfReplace = m_pEventProcessor != nullptr &&

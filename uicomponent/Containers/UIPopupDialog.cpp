@@ -44,7 +44,7 @@ bool PasscodeConfirmed(int32_t iDialog, UIEventProcessor* pEvents, DataModelFeat
   if ((iDialog != 66 && iDialog != 72 && iDialog != 83) || p == nullptr) return true;
   const bool kfSaved = iDialog != 66;
   const SettingIdentifier koPasscode = kfSaved ? SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_PASSWORD) : SettingIdentifier(DM::FEAT_JOB_PASSWORD);
-  const SettingIdentifier koEntry(kfSaved ? DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE : DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE);
+  const SettingIdentifier koEntry(kfSaved ? DM::FEAT_PRIV_UI_SAVE_PASSCODE : DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE);
   if (!p->IsFeatureSupported(koPasscode, true) || !p->IsFeatureSupported(koEntry, true)) return true;
   ByteBuffer bufPasscode, bufEntry;
   p->GetBytesFeature(koPasscode).GetValue(bufPasscode, DM::E_UNSUPPORTED_OK);
@@ -211,12 +211,12 @@ void UIPopupDialog::ProcessNotification(const INotification& kroNotification, un
     collectReachableSettings();
     m_pFeatureServices->SetToDefaultValues(m_oSettings, popupdialog::DM::FPE_DRIVER_DEFAULTS_FEATURES, popupdialog::DM::IOECONTEXT_EXCLUSIVE,
                                            popupdialog::DM::IOEFE_INCLUSIVE);
-    const SettingIdentifier kSaved{FeatureId(DM::FEAT_KVND_SAVED_SETTINGS)};
+    const SettingIdentifier kSaved{FeatureId(DM::FEAT_SAVED_SETTINGS)};
     ValueId oValue;
     const bool fDefaultSettings =
         m_pFeatureServices->IsFeatureSupported(kSaved, true) &&
         m_pFeatureServices->GetOptionFeature(kSaved).GetValue(oValue, popupdialog::DM::E_UNSUPPORTED_OK) &&
-        static_cast<int32_t>(oValue.GetValueEnum()) == DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
+        static_cast<int32_t>(oValue.GetValueEnum()) == DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS;
     if (!fDefaultSettings) notifyDataChanged();
   } else if (e == popupdialog::DM::EVENT_DRIVER_UI_HELP && pEvent->GetParam() == m_hwnd && m_hwnd != nullptr) {
     if (m_pEventProcessor != nullptr && m_pContainerData != nullptr) m_pEventProcessor->launchHelp(m_pContainerData->getHelpKey());

@@ -76,10 +76,10 @@ ListOfFeaturesRef UIPopupLauncher::adjustFeaturePath(const ListOfFeaturesRef& kr
   switch (iDialog) {
     case 33:
       return m_pFeatureServices->GetListOfFeatures(
-          popuplauncher::Setting({DM::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL}));
+          popuplauncher::Setting({DM::FEAT_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL}));
     case 120:
       return m_pFeatureServices->GetListOfFeatures(
-          popuplauncher::Setting({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL}));
+          popuplauncher::Setting({DM::FEAT_UI_PCL_TRAY_TEMP_COL}));
     case 130:
     case 145:
     case 288:
@@ -121,7 +121,7 @@ bool UIPopupLauncher::doLaunchDialog(int32_t iDialog, ListOfFeaturesRef oFeature
   if (!apoData) return false;
   if (iDialog == 319) {
     bool fDoNotShow = false;
-    const SettingIdentifier kOff = popuplauncher::Setting({DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING});
+    const SettingIdentifier kOff = popuplauncher::Setting({DM::FEAT_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING});
     if (m_pFeatureServices->IsFeatureSupported(kOff, true))
       m_pFeatureServices->GetBooleanFeature(kOff).GetValue(fDoNotShow, popuplauncher::DM::E_UNSUPPORTED_OK);
     if (m_pProductData == nullptr || !m_pProductData->IsShowEnvelopeWarning() || fDoNotShow) return false;
@@ -211,11 +211,11 @@ bool UIPopupLauncher::runFaxPreCheck(HWND hwndParent) {
                               return cs.IsEmpty();
                             }();
   ValueId oOption;
-  const SettingIdentifier kOption = popuplauncher::Setting({DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE});
+  const SettingIdentifier kOption = popuplauncher::Setting({DM::FEAT_UI_INSTALLABLE_FAX_PASSCODE});
   const bool fPasscodeOption =
       m_pFeatureServices->IsFeatureSupported(kOption, true) &&
       m_pFeatureServices->GetOptionFeature(kOption).GetValue(oOption, popuplauncher::DM::E_UNSUPPORTED_OK) &&
-      static_cast<int32_t>(oOption.GetValueEnum()) == DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE;
+      static_cast<int32_t>(oOption.GetValueEnum()) == DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE;
   if (fAddressBook && fPasscodeOption) {
     do {
       if (!doLaunchDialog(popuplauncher::kFaxPasscodeDialog, m_pFeatureServices->GetFeatures(), hwndParent, nullptr)) return false;
@@ -240,7 +240,7 @@ bool UIPopupLauncher::checkFaxPasscodeOnDevice(HWND hwndParent) {
   XSkelby oDevice(csAddress.GetLpcwstr(), false);
   if (!oDevice.IsReady()) return true;
   CXString csPasscode;
-  const SettingIdentifier kPasscode = popuplauncher::Setting({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE});
+  const SettingIdentifier kPasscode = popuplauncher::Setting({DM::FEAT_PRIV_UI_ZEVOZE_PASSCODE});
   if (m_pFeatureServices->IsFeatureSupported(kPasscode, true))
     m_pFeatureServices->GetStringFeature(kPasscode).GetValue(csPasscode, popuplauncher::DM::E_UNSUPPORTED_OK);
   CActivityIndicator oIndicator(hwndParent, 0, nullptr);

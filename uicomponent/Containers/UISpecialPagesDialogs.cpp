@@ -83,7 +83,7 @@ bool UIExceptionsDialog::onOk() {
   if (kpParameter == nullptr || m_pFeatureServices == nullptr) return true;
   CXString csRanges;
   m_pFeatureServices
-      ->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING))
+      ->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_PRIV_UI_EXCEPTIONS_RANGE_STRING))
       .GetValue(csRanges, DataModelIds::E_UNSUPPORTED_OK);
   return UISpecialPagesDialogs::applyExceptionRanges(m_pFeatureServices, kpParameter, csRanges, nullptr);
 }
@@ -111,7 +111,7 @@ bool UIExceptionsPropertySheet::handlePrimaryMessage(const _UIWindowsMessage& kr
   if (kpParameter == nullptr || m_pSheetFeatureServices == nullptr) return kfHandled;
   CXString csRanges;
   m_pSheetFeatureServices
-      ->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING))
+      ->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_PRIV_UI_EXCEPTIONS_RANGE_STRING))
       .GetValue(csRanges, DataModelIds::E_UNSUPPORTED_OK);
   if (UISpecialPagesDialogs::applyExceptionRanges(m_pSheetFeatureServices, kpParameter, csRanges, krMessage.hwnd))
     m_fRangesApplied = true;

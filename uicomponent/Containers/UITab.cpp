@@ -182,7 +182,7 @@ void UITab::ProcessNotification(const INotification& kroNotification, unsigned i
     if (m_pFeatureServices->IsFeatureSupported(oSaved, true)) {
       ValueId oValue;
       fDefaultSettings = m_pFeatureServices->GetOptionFeature(oSaved).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK) &&
-                         oValue.GetValueEnum() == DataModelIds::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
+                         oValue.GetValueEnum() == DataModelIds::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS;
     }
     if (!fDefaultSettings) notifyDataChanged();
   } else if (iEvent == kEventDriverUiHelp && fForThisTab) {

@@ -53,21 +53,21 @@ const cp_correction_table kPreviewPressTable = {{-0.05f, 0.9f, 0.12f, 0.12f, 0.1
 
 const cp_correction_table& UIColorAdjustmentImageControl::tableFor(int iCorrection) {
   switch (iCorrection) {
-    case DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018:
-    case DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE:
+    case DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE:
       return kPreviewGreyTable;
-    case DataModelIds::VAL_VIVID_RGB:    // vivid-rgb
-    case DataModelIds::VAL_VIVID_COLOR:  // vivid-color
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB:    // vivid-rgb
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_COLOR:  // vivid-color
       return kPreviewVividTable;
-    case DataModelIds::VAL_SWOP_6061:
-    case DataModelIds::VAL_COMMERCIAL:
-    case DataModelIds::VAL_SNAP:
-    case DataModelIds::VAL_EUROSCALE_6075:
-    case DataModelIds::VAL_JAPAN_COLOR_6076:
-    case DataModelIds::VAL_ISO_COATED:
-    case DataModelIds::VAL_ISO_UNCOATED_6078:
-    case DataModelIds::VAL_SWOP_COATED_CMYK:
-    case DataModelIds::VAL_COMMERCIAL_CMYK:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SNAP:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_EUROSCALE:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_JAPAN_COLOR:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ISO_COATED:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ISO_UNCOATED_6078:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP_COATED_CMYK:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL_CMYK:
       return kPreviewPressTable;
     default:
       return kPreviewDefaultTable;

@@ -76,7 +76,7 @@ void UIFaxCoverSheetImageControl::deleteSurface() {
 }
 
 SIZE UIFaxCoverSheetImageControl::pageSize(int iPaper, int iDpi) {
-  if (iPaper == DataModelIds::VAL_ISO_A4_6436)
+  if (iPaper == DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4)
     return SIZE{static_cast<LONG>(iDpi * 8.26771653543307), static_cast<LONG>(iDpi * 11.692913385826772)};
   return SIZE{static_cast<LONG>(iDpi * 8.5), static_cast<LONG>(iDpi * 11)};
 }

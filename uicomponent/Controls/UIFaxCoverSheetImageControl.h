@@ -34,7 +34,7 @@ class PANELKIT_API UIFaxCoverSheetImageControl : public UIDrawingSurfaceControl 
   // The off-screen page (null before the first draw).
   HDC getMemoryDC() const { return m_hMemoryDC; }
 
-  int m_iPaper = DataModelIds::VAL_NA_LETTER_6430;  // iso-a4 gives A4
+  int m_iPaper = DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER;  // iso-a4 gives A4
   bool m_fShow = false;
   bool m_fShowRecipients = false;
   bool m_fRebuild = true;

@@ -166,11 +166,11 @@ void UITvButtonControl::ProcessNotification(const INotification& kroNotification
 
 bool UITvButtonControl::isToBeShown() {
   const UITvButtonRecord* kpRecord = buttonRecord();
-  const SettingIdentifier koMode = SettingIdentifier(DM::FEAT_KVND_SETTINGS_MODE);
+  const SettingIdentifier koMode = SettingIdentifier(DM::FEAT_SETTINGS_MODE);
   if (kpRecord != nullptr && m_pFeatureServices != nullptr && BtnSupported(*m_pFeatureServices, koMode) &&
       (kpRecord->iAction == 4 || kpRecord->iActionParameter == 225)) {
     const int kiMode = BtnReadOption(*m_pFeatureServices, koMode);
-    if (kiMode != DM::VAL_ADMIN_DEFAULTS_CONTEXT && kiMode != DM::VAL_USER_DEFAULTS_CONTEXT) return false;
+    if (kiMode != DM::VAL_SETTINGS_MODE_ADMIN_DEFAULTS_CONTEXT && kiMode != DM::VAL_SETTINGS_MODE_USER_DEFAULTS_CONTEXT) return false;
   }
   if (isWildcard()) return true;
   return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(m_oSetting, true);
@@ -254,9 +254,9 @@ LONG UITvButtonControl::handleBtnCallbackMessage(_CPSUICBPARAM* pParam) {
   const HWND khwnd = pParam->hDlg;
   switch (m_iAction) {
     case 4:
-      BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_SAVED_SETTINGS),
-                   DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
-      BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, false);
+      BtnSetOption(ro, SettingIdentifier(DM::FEAT_SAVED_SETTINGS),
+                   DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS);
+      BtnSetBool(ro, DM::FEAT_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, false);
       if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(DM::EVENT_DRIVER_UI_DEFAULT_ALL, khwnd);
       return 0;
     case 8:
@@ -282,13 +282,13 @@ LONG UITvButtonControl::handleBtnCallbackMessage(_CPSUICBPARAM* pParam) {
       if (m_pEventProcessor != nullptr &&
           m_pEventProcessor->calculateAndDisplayDialog(m_iActionParameter, ro.GetFeatures(), khwnd))
         return 1;
-      if (BtnReadOption(ro, SettingIdentifier(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) ==
-              DM::VAL_OFF_11297 &&
+      if (BtnReadOption(ro, SettingIdentifier(DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) ==
+              DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF &&
           UITvAccountingCodesMissing(ro))
         UITvShowAccountingWarning();
       return 1;
     case 79: {
-      BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING, true);
+      BtnSetBool(ro, DM::FEAT_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING, true);
       static char16_t s_szDevice[] = u"DEVICE";
       if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(DM::EVENT_PROCESS_AL_MANAGE_SUGGESTIONS, s_szDevice);
       return 0;
@@ -311,9 +311,9 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
   DataModelFeatureServices& ro = *m_pFeatureServices;
   // 2. What the import options may put back.
   bool fDocAsJob = false, fLoginAsSender = false, fLoginAsRecipient = false;
-  BtnReadBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, fDocAsJob);
-  BtnReadBool(ro, DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME, fLoginAsSender);
-  BtnReadBool(ro, DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME, fLoginAsRecipient);
+  BtnReadBool(ro, DM::FEAT_DOC_NAME_AS_JOB_NAME, fDocAsJob);
+  BtnReadBool(ro, DM::FEAT_LOGIN_NAME_AS_SENDER_NAME, fLoginAsSender);
+  BtnReadBool(ro, DM::FEAT_LOGIN_NAME_AS_RECIPIENT_NAME, fLoginAsRecipient);
   const CXString kcsJobName = BtnReadString(ro, SettingIdentifier(DM::FEAT_JOB_NAME), false, nullptr);
   const CXString kcsSender =
       BtnReadString(ro, SettingIdentifier(DM::FEAT_REQUESTING_USER_NAME), false, nullptr);
@@ -325,7 +325,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Got the file name from the user: %s", krcsPath.GetLpcwstr());
   // 3. The file's name stays whatever follows.
   const int kiSlash = std::max(krcsPath.ReverseFind(u'\\'), krcsPath.ReverseFind(u'/'));
-  BtnSetString(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JOB_TICKET_FILE_NAME, kiSlash >= 0 ? krcsPath.Mid(kiSlash + 1) : krcsPath);
+  BtnSetString(ro, DM::FEAT_PRIV_UI_IMPORT_JOB_TICKET_FILE_NAME, kiSlash >= 0 ? krcsPath.Mid(kiSlash + 1) : krcsPath);
   // The translator writes the settings without the transaction seeing it:
   // the ticket's features as they are now, to put back when the import
   // fails or is cancelled.
@@ -361,15 +361,15 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     const SettingIdentifier koFinishings(DM::FEAT_FINISHINGS, 0u);
     if (BtnSupported(ro, koFinishings)) {
       const int kiFinishing = BtnReadOption(ro, koFinishings);
-      if (kiFinishing == DM::VAL_111 || kiFinishing == DM::VAL_110) {
-        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_BOOKLET),
-                     kiFinishing == DM::VAL_111 ? DM::VAL_KVND_111 : DM::VAL_KVND_110);
-        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT),
-                     DM::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER);
+      if (kiFinishing == DM::VAL_FIN_BOOKLET_FOLD || kiFinishing == DM::VAL_FIN_BOOKLET_FOLD_STAPLE) {
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_UI_FINSHING_BOOKLET),
+                     kiFinishing == DM::VAL_FIN_BOOKLET_FOLD ? DM::VAL_UI_FINSHING_BOOKLET_111 : DM::VAL_UI_FINSHING_BOOKLET_110);
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_PRIV_UI_SELECT_BOOKLET_LAYOUT),
+                     DM::VAL_PRIV_UI_SELECT_BOOKLET_LAYOUT_IMPOSED_BY_DRIVER);
       }
     }
     // e. Covers.
-    if (BtnSupported(ro, SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS))) {
+    if (BtnSupported(ro, SettingIdentifier(DM::FEAT_COVER_OPTIONS))) {
       for (int iCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK}) {
         const SettingIdentifier koX =
             BtnPath({iCover, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION});
@@ -381,29 +381,29 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
           const SettingIdentifier koFrom =
               BtnPath({iCover, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, iDimension});
           const SettingIdentifier koTo = BtnPath(
-              {iCover, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, iDimension});
+              {iCover, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, iDimension});
           if (BtnSupported(ro, koTo) && ro.GetDimensionFeature(koFrom).GetValue(oValue, DM::E_UNSUPPORTED_OK))
             ro.GetDimensionFeature(koTo).SetValue(oValue);
         }
       }
-      BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_ENABLED, true);
+      BtnSetBool(ro, DM::FEAT_PRIV_UI_IMPORT_ENABLED, true);
     }
     // f. Same rendering.
-    if (BtnSupported(ro, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING))) {
+    if (BtnSupported(ro, SettingIdentifier(DM::FEAT_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING))) {
       const int kiImages = BtnReadOption(ro, SettingIdentifier(DM::FEAT_RENDERING_INTENT_IMAGES));
-      BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING,
+      BtnSetBool(ro, DM::FEAT_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING,
                  kiImages == BtnReadOption(ro, SettingIdentifier(DM::FEAT_RENDERING_INTENT_TEXT)) &&
                      kiImages == BtnReadOption(ro, SettingIdentifier(DM::FEAT_RENDERING_INTENT_GRAPHICS)));
       // Each page override the same from its own three intents.
-      const SettingIdentifier koOverrides = SettingIdentifier(DM::FEAT_PAGE_OVERRIDES);
+      const SettingIdentifier koOverrides = SettingIdentifier(DM::FEAT_PAGE_EXCEPTION);
       const unsigned int kuiItems = BtnSupported(ro, koOverrides) ? ro.GetListOfValues(koOverrides).GetNumItems() : 0u;
       for (unsigned int ui = 0; ui < kuiItems; ++ui) {
         const auto kfnItem = [&](int iFeature) {
-          SettingIdentifier o(DM::FEAT_PAGE_OVERRIDES, ui);
+          SettingIdentifier o(DM::FEAT_PAGE_EXCEPTION, ui);
           o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
           return o;
         };
-        const SettingIdentifier koSame = kfnItem(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING);
+        const SettingIdentifier koSame = kfnItem(DM::FEAT_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING);
         if (!BtnSupported(ro, koSame)) continue;
         const int kiItemImages = BtnReadOption(ro, kfnItem(DM::FEAT_RENDERING_INTENT_IMAGES));
         ro.GetBooleanFeature(koSame).SetValue(
@@ -414,10 +414,10 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     // g. Collation.
     if (BtnSupported(ro, SettingIdentifier(DM::FEAT_SHEET_COLLATE))) {
       const int kiCollate = BtnReadOption(ro, SettingIdentifier(DM::FEAT_SHEET_COLLATE));
-      if (kiCollate == DM::VAL_COLLATED)
-        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_COLLATED);
-      if (kiCollate == DM::VAL_UNCOLLATED)
-        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_UNCOLLATED);
+      if (kiCollate == DM::VAL_MS_COLLATION_COLLATED)
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_COLLATION_SELECTION), DM::VAL_COLLATION_SELECTION_SELECTED_COLLATED);
+      if (kiCollate == DM::VAL_MS_COLLATION_UNCOLLATED)
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_COLLATION_SELECTION), DM::VAL_COLLATION_SELECTION_SELECTED_UNCOLLATED);
     }
     // h.
     ro.ClearPrevious();
@@ -437,11 +437,11 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     fOk = m_pEventProcessor != nullptr && m_pEventProcessor->displayDialog(m_iActionParameter, ro.GetFeatures(), hwnd);
     if (fOk) {
       bool fIgnore = false;
-      if (BtnReadBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_JOB_NAME, fIgnore) && fIgnore) {
-        BtnSetBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, fDocAsJob);
+      if (BtnReadBool(ro, DM::FEAT_PRIV_UI_IMPORT_JT_IGNORE_JOB_NAME, fIgnore) && fIgnore) {
+        BtnSetBool(ro, DM::FEAT_DOC_NAME_AS_JOB_NAME, fDocAsJob);
         if (!fDocAsJob) BtnSetString(ro, DM::FEAT_JOB_NAME, kcsJobName);
       } else {
-        BtnSetBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME,
+        BtnSetBool(ro, DM::FEAT_DOC_NAME_AS_JOB_NAME,
                    BtnReadString(ro, SettingIdentifier(DM::FEAT_JOB_NAME), false, nullptr).IsEmpty() != 0);
       }
       const auto kfnName = [&](DM::tagFeatureEnum eOption, DM::tagFeatureEnum eBoolean, DM::tagFeatureEnum eString,
@@ -454,26 +454,26 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
           BtnSetBool(ro, eBoolean, false);
         }
       };
-      kfnName(DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_SENDER_NAME, DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME,
+      kfnName(DM::FEAT_PRIV_UI_IMPORT_JT_IGNORE_SENDER_NAME, DM::FEAT_LOGIN_NAME_AS_SENDER_NAME,
               DM::FEAT_REQUESTING_USER_NAME, fLoginAsSender, kcsSender);
-      kfnName(DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_RECIPIENT_NAME, DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME,
+      kfnName(DM::FEAT_PRIV_UI_IMPORT_JT_IGNORE_RECIPIENT_NAME, DM::FEAT_LOGIN_NAME_AS_RECIPIENT_NAME,
               DM::FEAT_JOB_RECIPIENT_NAME, fLoginAsRecipient, kcsRecipient);
-      if (BtnReadBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_BANNER_MESSAGE, fIgnore) && fIgnore) BtnSetString(ro, DM::FEAT_JOB_SHEET_MESSAGE, kcsBanner);
-      if (BtnReadBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_START_MESSAGE, fIgnore) && fIgnore) BtnSetString(ro, DM::FEAT_JOB_MESSAGE_TO_OPERATOR, kcsOperator);
+      if (BtnReadBool(ro, DM::FEAT_PRIV_UI_IMPORT_JT_IGNORE_BANNER_MESSAGE, fIgnore) && fIgnore) BtnSetString(ro, DM::FEAT_JOB_SHEET_MESSAGE, kcsBanner);
+      if (BtnReadBool(ro, DM::FEAT_PRIV_UI_IMPORT_JT_IGNORE_START_MESSAGE, fIgnore) && fIgnore) BtnSetString(ro, DM::FEAT_JOB_MESSAGE_TO_OPERATOR, kcsOperator);
       SettingIdentifier koCycle(DM::FEAT_FORMS_COL, 0u);
       koCycle.PushFeature(DM::FEAT_FORM_CYCLE_START);
       int iCycle = 0;
       if (BtnSupported(ro, koCycle) && ro.GetIntegerFeature(koCycle).GetValue(iCycle, DM::E_UNSUPPORTED_OK))
-        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_APPLY_FORM_PAGES),
-                     iCycle == 1  ? DM::VAL_APPLY_THROUGOUT_JOB
-                     : iCycle < 1 ? DM::VAL_APPLY_ONCE
-                                  : DM::VAL_APPLY_ONCE_THEN_REPEAT);
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_APPLY_FORM_PAGES),
+                     iCycle == 1  ? DM::VAL_APPLY_FORM_PAGES_THROUGOUT_JOB
+                     : iCycle < 1 ? DM::VAL_APPLY_FORM_PAGES_ONCE
+                                  : DM::VAL_APPLY_FORM_PAGES_ONCE_THEN_REPEAT);
       int iCopies = 0;
       if (BtnSupported(ro, SettingIdentifier(DM::FEAT_COPIES)) &&
           ro.GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK) &&
           iCopies > 1)
-        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_COPIES_SELECTION),
-                     DM::VAL_OVERRIDE_APPLICATION_COPIES);
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_COPIES_SELECTION),
+                     DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES);
     }
   }
   if (!fOk) {
@@ -496,7 +496,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     return false;
   }
   // 8. Save names.
-  const int kiJobType = BtnReadOption(ro, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE));
+  const int kiJobType = BtnReadOption(ro, SettingIdentifier(DM::FEAT_JOB_TYPE));
   const auto kfnSaveName = [&](std::initializer_list<int> il, int iTarget, bool fSaveJob) {
     const SettingIdentifier ko = BtnPath(il);
     if (!BtnSupported(ro, ko)) return;
@@ -510,11 +510,11 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       ro.GetOptionFeature(koTarget).SetValue(kcsName, true);
   };
   kfnSaveName({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME},
-              DM::FEAT_KVND_UI_SAVE_NAME,
-              kiJobType == DM::VAL_SAVE || kiJobType == DM::VAL_PERSONAL_SAVED_PRINT ||
-                  kiJobType == DM::VAL_SAVED_PRINT);
+              DM::FEAT_UI_SAVE_NAME,
+              kiJobType == DM::VAL_JOB_TYPE_SAVE || kiJobType == DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT ||
+                  kiJobType == DM::VAL_JOB_TYPE_SAVED_PRINT);
   kfnSaveName({DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME},
-              DM::FEAT_KVND_UI_FORM_SAVE_NAME, kiJobType == DM::VAL_CREATE_BACKGROUND_FORM);
+              DM::FEAT_UI_FORM_SAVE_NAME, kiJobType == DM::VAL_JOB_TYPE_CREATE_BACKGROUND_FORM);
   ro.ClearPrevious();
   ro.ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Import Jtkf file succeeded for '%s'", krcsPath.GetLpcwstr());

@@ -160,13 +160,13 @@ void UITvComboControl::initializeOptItem(_OPTITEM* pItem) {
   // 7.
   m_fPushButtonShown = kpRecord != nullptr && kpRecord->bPushButton != 0;
   m_csComboPushTitle = m_fPushButtonShown ? UIDecodeTextField(kpRecord->pushButtonTitle) : CXString();
-  if (m_fPushButtonShown && getLeafFeature() == DM::FEAT_KVND_JOB_IDENTIFICATION) {
+  if (m_fPushButtonShown && getLeafFeature() == DM::FEAT_JOB_IDENTIFICATION) {
     const OptionCapability* kpCaps =
         m_pOptionFeatureHelper != nullptr ? m_pOptionFeatureHelper->getOptionCapability() : nullptr;
-    m_fPushButtonShown = kpCaps != nullptr && kpCaps->ValueIsSupported(ValueId(DM::VAL_CUSTOM_BANNER_SHEET));
+    m_fPushButtonShown = kpCaps != nullptr && kpCaps->ValueIsSupported(ValueId(DM::VAL_JOB_IDENTIFICATION_CUSTOM_BANNER_SHEET));
   }
   if (m_pFeatureServices == nullptr ||
-      !m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE), true))
+      !m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_BYPASS_TRAY_MEDIA_TYPE), true))
     m_fPushButtonShown = false;
   // 8.
   fillOptItem(pItem, m_csName, m_apoType.get());
@@ -448,10 +448,10 @@ LONG UITvComboControl::processSelectionChange(_OPTITEM* pCurrentItem, HWND hwnd)
         break;
       {
         ValueId oToggle;
-        const SettingIdentifier koToggle(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED);
+        const SettingIdentifier koToggle(DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED);
         if (m_pFeatureServices->IsFeatureSupported(koToggle, true) &&
             m_pFeatureServices->GetOptionFeature(koToggle).GetValue(oToggle, DM::E_UNSUPPORTED_OK) &&
-            static_cast<int>(oToggle.GetValueEnum()) == DM::VAL_OFF_11297 &&
+            static_cast<int>(oToggle.GetValueEnum()) == DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF &&
             UITvAccountingCodesMissing(*m_pFeatureServices))
           UITvShowAccountingWarning();
       }

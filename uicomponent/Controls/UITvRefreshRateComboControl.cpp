@@ -15,7 +15,7 @@ namespace {
 
 namespace DM = DataModelIds;
 
-SettingIdentifier RefreshRateSetting() { return SettingIdentifier(DM::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE); }
+SettingIdentifier RefreshRateSetting() { return SettingIdentifier(DM::FEAT_DEVICE_BIDI_REFRESH_RATE); }
 
 }  // namespace
 
@@ -24,13 +24,13 @@ UITvRefreshRateComboControl::~UITvRefreshRateComboControl() = default;
 int UITvRefreshRateComboControl::presetOf(int iRefreshRate) {
   switch (iRefreshRate) {
     case 5:
-      return DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS;
+      return DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS;
     case 10:
-      return DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE;
+      return DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE;
     case 50:
-      return DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES;
+      return DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES;
     default:
-      return DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM;
+      return DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM;
   }
 }
 
@@ -81,9 +81,9 @@ LONG UITvRefreshRateComboControl::processSelectionChange(_OPTITEM* pCurrentItem,
   } else if (kiAction == 0) {
     applyPushButtonState();
   }
-  const int kiRate = kiNew == DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS  ? 5
-                     : kiNew == DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE  ? 10
-                     : kiNew == DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES ? 50
+  const int kiRate = kiNew == DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS  ? 5
+                     : kiNew == DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE  ? 10
+                     : kiNew == DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES ? 50
                                                                        : 0;
   if (kiRate != 0 && m_pDataUpdater != nullptr) m_pDataUpdater->updateIntegerValue(RefreshRateSetting(), kiRate);
   updateOptionFromRefreshRate();

@@ -17,24 +17,24 @@ const char* UIData::selectModeRecordName(UIMode eMode, int32_t iFamily, Workflow
   const bool fDocument = eMode == UIMODE_DOCUMENT_PROPERTIES;
   if (fKnownMode) {
     switch (iFamily) {
-      case DataModelIds::VAL_KVND_TARVOS:
+      case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS:
         pszName = fPrintTime ? pszPrintTime : fDocument ? "T1" : "T2";
         break;
-      case DataModelIds::VAL_KVND_PELLOR:
+      case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR:
         pszName = fPrintTime ? pszPrintTime : fDocument ? "P1" : "P2";
         break;
-      case DataModelIds::VAL_KVND_QUILLON:
+      case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON:
         pszName = fPrintTime ? nullptr : fDocument ? "Q1" : "Q2";
         break;
-      case DataModelIds::VAL_KVND_FENNICK:
+      case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK:
         pszName = fPrintTime ? pszPrintTime : fDocument ? "F1" : "F2";
         break;
-      case DataModelIds::VAL_KVND_SORVANE:
+      case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE:
         pszName = fPrintTime ? pszPrintTime : fDocument ? "M1" : "M2";
         break;
-      case DataModelIds::VAL_KVND_TIDEWICK:
-      case DataModelIds::VAL_KVND_A1:
-      case DataModelIds::VAL_KVND_DAREVI:
+      case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK:
+      case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_A1:
+      case DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI:
         if (fPrintTime)
           pszName = pszPrintTime;
         else if (fDocument)

@@ -984,7 +984,7 @@ class UIStepWalk {
   bool ask(UIWhen e) {
     switch (e) {
       case kIfQuillon:
-        return m_eFamily == DM::VAL_KVND_QUILLON;
+        return m_eFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON;
       case kIfPaperCatalog:
         return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG,
                                                 m_roProduct.GetPrinterProductUniqueId());
@@ -1023,7 +1023,7 @@ class UIStepWalk {
       case kIfSavePassword:
         return Supported(m_roCaps, Path(u"job-save-disposition", u"save-info", u"save-password"));
       case kIfFennickVtkq:
-        return m_roProduct.GetControllerFamily(true) == DM::VAL_KVND_FENNICK && m_roProduct.IsVTKQSupported();
+        return m_roProduct.GetControllerFamily(true) == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK && m_roProduct.IsVTKQSupported();
       case kIfAlways:
       case kIfCount:
         break;
@@ -1192,11 +1192,11 @@ bool UIDataSource::isOrientationLockedApplication(const CXString& krcsApplicatio
 }
 
 bool UIDataSource::isGreenInfoCompany(DM::tagValueEnum eCompany) {
-  return eCompany != DM::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT && eCompany != DM::VAL_KVND_PRINTER_COMPANY_NAME_VANTREL;
+  return eCompany != DM::VAL_PRINTER_COMPANY_NAME_VELMONT && eCompany != DM::VAL_PRINTER_COMPANY_NAME_VANTREL;
 }
 
 bool UIDataSource::familyGetsCoverInsertRule(DM::tagValueEnum eFamily) {
-  return eFamily == DM::VAL_KVND_FENNICK || eFamily == DM::VAL_KVND_TIDEWICK;
+  return eFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK || eFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK;
 }
 
 CXString UIDataSource::readColorAccessPlaceholder() {
@@ -1357,23 +1357,23 @@ void UIDataSource::updateBranchFeatures(DataModelFeatureServices& ro) {
     CXString csCharacters(u"0123456789");
     PasscodeModelRules::GetRule(ro, PasscodeModelRules::KIND_SECURE_PRINT, PasscodeModelRules::RULE_CHARACTERS, lUnused,
                                 csCharacters);
-    set(DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_BRANCH,
-        csCharacters.IsContainNumericCharsOnly() ? DM::VAL_NUMERIC : DM::VAL_ALPHA_NUMERIC);
+    set(DM::FEAT_PRIV_UI_SECURE_PRINT_BRANCH,
+        csCharacters.IsContainNumericCharsOnly() ? DM::VAL_PRIV_UI_SECURE_PRINT_BRANCH_NUMERIC : DM::VAL_PRIV_UI_SECURE_PRINT_BRANCH_ALPHA_NUMERIC);
   }
   const CXString kcsProduct = m_pProductData->GetPrinterProductUniqueId();
   if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_JOB_NAME_OPTIONAL, kcsProduct))
-    set(DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_JOB_NAME_BRANCH, DM::VAL_NOT_REQUIRED_11113);
+    set(DM::FEAT_PRIV_UI_SECURE_PRINT_JOB_NAME_BRANCH, DM::VAL_PRIV_UI_SECURE_PRINT_JOB_NAME_BRANCH_NOT_REQUIRED);
   const auto value = [&ro](int iFeature) {
     ValueId o;
     ro.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature))).GetValue(o, DM::E_UNSUPPORTED_OK);
     return static_cast<int>(o.GetValueEnum());
   };
-  const int kiFamily = value(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY);
-  if (kiFamily == DM::VAL_KVND_QUILLON)
-    set(DM::FEAT_KVND_PRIV_UI_SAVE_JOB_NAME_CHAR_BRANCH, DM::VAL_ALL_CHARS_SUPPORT);
-  set(DM::FEAT_KVND_PRIV_UI_IMAGE_OPTIONS_BRANCH,
-      imageOptionsBranch(kiFamily, value(DM::FEAT_KVND_DRIVER_PDL),
-                         value(DM::FEAT_KVND_COLORCAPABILITY) == DM::VAL_DRV_COLORCAP_MONO,
+  const int kiFamily = value(DM::FEAT_PRINTER_CONTROLLER_FAMILY);
+  if (kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON)
+    set(DM::FEAT_PRIV_UI_SAVE_JOB_NAME_CHAR_BRANCH, DM::VAL_PRIV_UI_SAVE_JOB_NAME_CHAR_BRANCH_ALL_CHARS_SUPPORT);
+  set(DM::FEAT_PRIV_UI_IMAGE_OPTIONS_BRANCH,
+      imageOptionsBranch(kiFamily, value(DM::FEAT_DRIVER_PDL),
+                         value(DM::FEAT_COLORCAPABILITY) == DM::VAL_COLORCAPABILITY_COLORCAP_MONO,
                          m_bHighlightColorSupported, kcsProduct));
 }
 
@@ -1382,52 +1382,52 @@ int UIDataSource::imageOptionsBranch(int iFamily, int iLanguage, bool fMono, boo
   const auto listed = [&krcsProduct](ConfiguredProductCodes::ListEnum e) {
     return ConfiguredProductCodes::IsListed(e, krcsProduct);
   };
-  if (iFamily == DM::VAL_KVND_QUILLON)
-    return fMono        ? DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_PRODUCTION_MONO
-           : fHighlight ? DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_PRODUCTION_HIGHLIGHT_COLOR
-                        : DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_PRODUCTION_COLOR;
-  const bool kfPellorOrFennick = iFamily == DM::VAL_KVND_PELLOR || iFamily == DM::VAL_KVND_FENNICK;
-  if (iLanguage == DM::VAL_PDL_PS) {
-    if (fMono) return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_MONO_PS;
+  if (iFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON)
+    return fMono        ? DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_PRODUCTION_MONO
+           : fHighlight ? DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_PRODUCTION_HIGHLIGHT_COLOR
+                        : DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_PRODUCTION_COLOR;
+  const bool kfPellorOrFennick = iFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR || iFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK;
+  if (iLanguage == DM::VAL_DRIVER_PDL_PS) {
+    if (fMono) return DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_OFFICE_MONO_PS;
     if (kfPellorOrFennick)
       return listed(ConfiguredProductCodes::UI_COLOR_ADJUSTMENT_PS)
-                 ? DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_FENNICK_COLOR_ADJUSTMENT_PS
-                 : DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_FENNICK_COLOR_PS;
-    return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_COLOR_PS;
+                 ? DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_FENNICK_COLOR_ADJUSTMENT_PS
+                 : DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_FENNICK_COLOR_PS;
+    return DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_OFFICE_COLOR_PS;
   }
-  if (iLanguage == DM::VAL_PDL_XPS)
-    return fMono ? DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_MONO_XPS
-                 : DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_COLOR_XPS;
-  if (fMono) return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_MONO_PCL;
-  if (kfPellorOrFennick || iFamily == DM::VAL_KVND_TIDEWICK || iFamily == DM::VAL_KVND_A1 ||
-      iFamily == DM::VAL_KVND_DAREVI) {
+  if (iLanguage == DM::VAL_DRIVER_PDL_XPS)
+    return fMono ? DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_OFFICE_MONO_XPS
+                 : DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_OFFICE_COLOR_XPS;
+  if (fMono) return DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_OFFICE_MONO_PCL;
+  if (kfPellorOrFennick || iFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK || iFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_A1 ||
+      iFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI) {
     if (listed(ConfiguredProductCodes::UI_COLOR_ADJUSTMENT_PCL))
-      return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_FENNICK_COLOR_ADJUSTMENT_PCL;
+      return DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_FENNICK_COLOR_ADJUSTMENT_PCL;
     if (listed(ConfiguredProductCodes::UI_LOW_END_COLOR_ADJUSTMENT_PCL))
-      return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_DAREVI_COLOR_ADJUSTMENT_PCL;
-    return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_FENNICK_COLOR_PCL;
+      return DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_DAREVI_COLOR_ADJUSTMENT_PCL;
+    return DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_FENNICK_COLOR_PCL;
   }
-  return DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_OFFICE_COLOR_PCL;
+  return DM::VAL_PRIV_UI_IMAGE_OPTIONS_BRANCH_OFFICE_COLOR_PCL;
 }
 
 std::vector<int> UIDataSource::specialPageCopyExclusions(bool fExceptions) {
-  std::vector<int> v{DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT,
-                     DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW,
-                     DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE,
-                     DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK,
-                     DM::FEAT_KVND_PRIV_UI_NAMED_PAPER,
-                     DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG,
-                     DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
-                     DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH,
-                     DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS,
-                     DM::FEAT_KVND_PRIV_UI_TRAY};
+  std::vector<int> v{DM::FEAT_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT,
+                     DM::FEAT_PRIV_UI_CUSTOM_SIZE_NEW,
+                     DM::FEAT_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE,
+                     DM::FEAT_PRIV_UI_ORDERED_STOCK,
+                     DM::FEAT_PRIV_UI_NAMED_PAPER,
+                     DM::FEAT_PRIV_UI_PAPER_CATALOG,
+                     DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH,
+                     DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH,
+                     DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS,
+                     DM::FEAT_PRIV_UI_TRAY};
   if (fExceptions)
-    v.insert(v.end(), {DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY, DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED,
-                       DM::FEAT_KVND_PRIV_UI_HIGHLIGHT_COLOR_SUMMERY,
-                       DM::FEAT_KVND_PRIV_UI_HIGHLIGHTCOLOR_SETUP_ENABLED, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE,
-                       DM::FEAT_KVND_PRIV_UI_LINK_LINES_IMAGE, DM::FEAT_KVND_PRIV_UI_LINK_IMAGE,
-                       DM::FEAT_KVND_PRIV_UI_IMAGE_SHIFT_SUMMERY, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN,
-                       DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW, DM::FEAT_KVND_PRIV_UI_TRAY});
+    v.insert(v.end(), {DM::FEAT_PRIV_UI_COLOR_SUMMERY, DM::FEAT_PRIV_UI_FULLCOLOR_ENABLED,
+                       DM::FEAT_PRIV_UI_HIGHLIGHT_COLOR_SUMMERY,
+                       DM::FEAT_PRIV_UI_HIGHLIGHTCOLOR_SETUP_ENABLED, DM::FEAT_PRIV_UI_COLOR_TYPE,
+                       DM::FEAT_PRIV_UI_LINK_LINES_IMAGE, DM::FEAT_PRIV_UI_LINK_IMAGE,
+                       DM::FEAT_PRIV_UI_IMAGE_SHIFT_SUMMERY, DM::FEAT_PRIV_UI_TAB_MARGIN,
+                       DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW, DM::FEAT_PRIV_UI_TRAY});
   return v;
 }
 

@@ -130,7 +130,7 @@ bool UIEventProcessor::displayDialog(DialogId iDialog, ListOfFeaturesRef oFeatur
 
 bool UIEventProcessor::displayBookletCreationDialog(ListOfFeaturesRef oFeatures, HWND hwndParent) const {
   if (!eventprocessor::Supported(m_pFeatureServices,
-                                 eventprocessor::Setting({DM::FEAT_KVND_UI_FINSHING_BOOKLET})))
+                                 eventprocessor::Setting({DM::FEAT_UI_FINSHING_BOOKLET})))
     return false;
   return displayDialog(219, oFeatures, hwndParent);
 }
@@ -166,61 +166,61 @@ DialogId UIEventProcessor::calculateDialogId(DialogId iDialog, const ListOfFeatu
     case 41:
     case 43:
     case 45:
-      return eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_DEVICE_CONNECTION})) ==
+      return eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_DEVICE_CONNECTION})) ==
                      DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA
                  ? iDialog
                  : iDialog + 1;
     case 72:
-      if (eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY})) ==
-          DM::VAL_KVND_DAREVI)
+      if (eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_PRINTER_CONTROLLER_FAMILY})) ==
+          DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI)
         return 0;
       [[fallthrough]];
     case 83:
     case 86:
-      if (eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET})) &&
-          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET})) ==
-              DM::VAL_OFF_5501)
+      if (eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_SEND_ORDAN_JOB_TICKET})) &&
+          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_SEND_ORDAN_JOB_TICKET})) ==
+              DM::VAL_SEND_ORDAN_JOB_TICKET_OFF)
         return 0;
       return iDialog;
     case 90: {
       ByteBuffer o;
-      const SettingIdentifier kSetting = eventprocessor::Setting({DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE});
+      const SettingIdentifier kSetting = eventprocessor::Setting({DM::FEAT_PRIV_PRINT_WITH_PASSCODE});
       if (eventprocessor::Supported(p, kSetting) && p->GetBytesFeature(kSetting).GetValue(o, eventprocessor::DM::E_UNSUPPORTED_OK) && !o.empty()) return 0;
       return 90;
     }
     case 123:
       if (eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_Y_SIDE1_IMAGE_SHIFT})) &&
-          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY})) ==
-              DM::VAL_KVND_QUILLON)
+          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_PRINTER_CONTROLLER_FAMILY})) ==
+              DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON)
         return 123;
       if (eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT}))) {
         const eventprocessor::DM::tagFeatureEnum eLeaf = eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum();
         if (eLeaf != DM::FEAT_COVER_FRONT && eLeaf != DM::FEAT_COVER_BACK &&
-            eLeaf != DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL)
+            eLeaf != DM::FEAT_UI_PAGE_INSERT_TEMP_COL)
           return 269;
       }
       {
         const bool fLeafIsMedia =
             eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL;
         if (eventprocessor::Supported(
-                p, eventprocessor::Extended(kroFeatures, {DM::FEAT_X_SIDE1_IMAGE_SHIFT})) ||
+                p, eventprocessor::Extended(kroFeatures, {DM::FEAT_X1_IMAGE_SHIFT})) ||
             eventprocessor::Supported(
                 p, fLeafIsMedia ? eventprocessor::Extended(kroFeatures, {DM::FEAT_MEDIA_ORDER_COUNT})
                                 : eventprocessor::Extended(
                                       kroFeatures, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT})) ||
             eventprocessor::Supported(
-                p, eventprocessor::Extended(kroFeatures, {DM::FEAT_KVND_PRIV_UI_TAB_MARGIN})))
+                p, eventprocessor::Extended(kroFeatures, {DM::FEAT_PRIV_UI_TAB_MARGIN})))
           return 122;
       }
       return 0;
     case 127:
       return eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum() ==
-                     DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL
+                     DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL
                  ? 127
                  : 0;
     case 145: {
       const bool fCovers =
-          eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_KVND_COVER_OPTIONS})) &&
+          eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_COVER_OPTIONS})) &&
           eventprocessor::Supported(
               p, eventprocessor::Setting({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})) &&
           eventprocessor::Supported(
@@ -231,54 +231,54 @@ DialogId UIEventProcessor::calculateDialogId(DialogId iDialog, const ListOfFeatu
               p, eventprocessor::Setting({DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
       // Inserts or page overrides take the full covers dialog.
       const bool fInsertsOrOverrides =
-          eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_INSERT_SHEET})) ||
-          eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_PAGE_OVERRIDES}));
+          eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_PAGE_INSERT})) ||
+          eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_PAGE_EXCEPTION}));
       if (!fCovers || fInsertsOrOverrides) return 145;
       const OdqUniquePtr<const OptionCapability> kapo =
-          p->GetOptionFeature(eventprocessor::Setting({DM::FEAT_KVND_COVER_OPTIONS})).GetOptionCapabilities();
-      return kapo && kapo->ValueIsSupported(ValueId(DM::VAL_COVER_BOTH_DIFFERENT)) ? 130 : 288;
+          p->GetOptionFeature(eventprocessor::Setting({DM::FEAT_COVER_OPTIONS})).GetOptionCapabilities();
+      return kapo && kapo->ValueIsSupported(ValueId(DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT)) ? 130 : 288;
     }
     case 158:
     case 159:
     case 160: {
       const DialogId iComputed = UIJobAccountingCodesMolecule::calculateDialogIdFromCapabilities(p);
       const int32_t iConnection =
-          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_DEVICE_CONNECTION}));
+          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_DEVICE_CONNECTION}));
       // The required-accounting flag has no dictionary entry yet; the rule
       // needs it supported, so it never suppresses the dialog here.
       const bool fSuppressed =
           false &&
           eventprocessor::Supported(
-              p, eventprocessor::Setting({DM::FEAT_KVND_JOB_ACCOUNTING_REQUIRED_ENABLED})) &&
+              p, eventprocessor::Setting({DM::FEAT_JOB_ACCOUNTING_REQUIRED_ENABLED})) &&
           eventprocessor::Supported(p,
-                                    eventprocessor::Setting({DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION})) &&
+                                    eventprocessor::Setting({DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION})) &&
           (iConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED ||
            iConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA) &&
-          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION})) !=
-              DM::VAL_BIDI_COMMUNICATION_OFF &&
+          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_DEVICE_BIDI_COMMUNICATION})) !=
+              DM::VAL_DEVICE_BIDI_COMMUNICATION_OFF &&
           eventprocessor::Option(p,
-                                 eventprocessor::Setting({DM::FEAT_KVND_JOB_ACCOUNTING_REQUIRED_ENABLED})) ==
-              DM::VAL_OFF_11284 &&
-          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION})) ==
-              DM::VAL_NEVER_7640;
+                                 eventprocessor::Setting({DM::FEAT_JOB_ACCOUNTING_REQUIRED_ENABLED})) ==
+              DM::VAL_JOB_ACCOUNTING_REQUIRED_ENABLED_OFF &&
+          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION})) ==
+              DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER;
       return fSuppressed ? 0 : iComputed;
     }
     case 224: {
-      const int32_t iMode = eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_SETTINGS_MODE}));
-      return iMode == DM::VAL_ADMIN_DEFAULTS_CONTEXT || iMode == DM::VAL_USER_DEFAULTS_CONTEXT ? 225 : 224;
+      const int32_t iMode = eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_SETTINGS_MODE}));
+      return iMode == DM::VAL_SETTINGS_MODE_ADMIN_DEFAULTS_CONTEXT || iMode == DM::VAL_SETTINGS_MODE_USER_DEFAULTS_CONTEXT ? 225 : 224;
     }
     case 238: {
       const CXString csProduct = m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CXString();
       bool fKnown = false;
       for (const char16_t* psz : eventprocessor::kaPrePunchedMediaProducts) fKnown = fKnown || csProduct.CompareNoCase(psz) == 0;
-      if (!fKnown || eventprocessor::PathContains(kroFeatures, DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL))
+      if (!fKnown || eventprocessor::PathContains(kroFeatures, DM::FEAT_UI_PAGE_INSERT_TEMP_COL))
         return 0;
-      if (eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_KVND_DEVICE_CLIPS_PUNCHED_MEDIA}))) {
+      if (eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_DEVICE_CLIPS_PUNCHED_MEDIA}))) {
         rfConditional = true;
         return eventprocessor::Option(
                    p, eventprocessor::Setting({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                                DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL})) ==
-                       DM::VAL_PUNCH_UNKNOWN
+                       DM::VAL_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL_PUNCH_UNKNOWN
                    ? 239
                    : 238;
       }
@@ -293,7 +293,7 @@ bool UIEventProcessor::calculateAndDisplayDialog(DialogId iDialog, ListOfFeature
   if (iDialog == 66) {
     const SettingIdentifier kHold = eventprocessor::Setting(
         {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL});
-    if (eventprocessor::Option(m_pFeatureServices, kHold) != DM::VAL_USER_ID_10216) {
+    if (eventprocessor::Option(m_pFeatureServices, kHold) != DM::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID) {
       UIPasscodeHelper oHelper(this, m_pFeatureServices, eventprocessor::Setting({DM::FEAT_JOB_PASSWORD}),
                                hwndParent);
       return oHelper.displaySecurePrintDialog();
@@ -301,7 +301,7 @@ bool UIEventProcessor::calculateAndDisplayDialog(DialogId iDialog, ListOfFeature
     const SettingIdentifier kEncryption = eventprocessor::Setting(
         {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL});
     if (!eventprocessor::Supported(m_pFeatureServices, kEncryption) ||
-        eventprocessor::Option(m_pFeatureServices, kEncryption) == DM::VAL_NOT_INSTALLED_11061)
+        eventprocessor::Option(m_pFeatureServices, kEncryption) == DM::VAL_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL_NOT_INSTALLED)
       return true;
     return displayDialog(315, oFeatures, hwndParent);
   }
@@ -321,8 +321,8 @@ bool UIEventProcessor::calculateAndDisplayDialog(DialogId iDialog, ListOfFeature
 
 bool UIEventProcessor::okToRemove(const SettingIdentifier& kroSetting, HWND hwndParent) const {
   const int32_t iLeaf = static_cast<int32_t>(kroSetting.GetLeafFeatureEnum());
-  if (iLeaf == DM::FEAT_KVND_WATERMARK || iLeaf == DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK) {
-    const bool fWatermark = iLeaf == DM::FEAT_KVND_WATERMARK;
+  if (iLeaf == DM::FEAT_WATERMARK || iLeaf == DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK) {
+    const bool fWatermark = iLeaf == DM::FEAT_WATERMARK;
     CXString csName;
     ValueId oValue;
     if (eventprocessor::Supported(m_pFeatureServices, kroSetting) &&
@@ -334,9 +334,9 @@ bool UIEventProcessor::okToRemove(const SettingIdentifier& kroSetting, HWND hwnd
     const CXString csMessage = iAt < 0 ? csTemplate : csTemplate.Left(iAt) + csName + csTemplate.Mid(iAt + 2);
     return MessageBoxW(hwndParent, csMessage, eventprocessor::Text(fWatermark ? 2143 : 1024), MB_YESNO | MB_ICONEXCLAMATION | eventprocessor::RtlFlag()) != IDNO;
   }
-  if (iLeaf == DM::FEAT_KVND_SAVED_SETTINGS || iLeaf == DM::FEAT_KVND_SHARED_SAVED_SETTINGS ||
-      iLeaf == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS) {
-    const bool fOneTouch = iLeaf == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS;
+  if (iLeaf == DM::FEAT_SAVED_SETTINGS || iLeaf == DM::FEAT_SHARED_SAVED_SETTINGS ||
+      iLeaf == DM::FEAT_PRIV_1VODOR_SETTINGS) {
+    const bool fOneTouch = iLeaf == DM::FEAT_PRIV_1VODOR_SETTINGS;
     if (MessageBoxW(hwndParent, eventprocessor::Text(fOneTouch ? 4884 : 4896), eventprocessor::Text(fOneTouch ? 4883 : 4895),
                     MB_YESNO | MB_ICONQUESTION | eventprocessor::RtlFlag()) != IDYES)
       return false;
@@ -440,7 +440,7 @@ bool UIEventProcessor::launchHelp(const CXString& krcsTopic) {
   if (csTopic.IsEmpty()) csTopic = m_csHelpId;
   if (csTopic.IsEmpty() || m_pFeatureServices == nullptr) return false;
   CXString csTemplate;
-  const SettingIdentifier oHelpPath{FeatureId(DM::FEAT_KVND_HELP_PATH)};
+  const SettingIdentifier oHelpPath{FeatureId(DM::FEAT_HELP_PATH)};
   if (!m_pFeatureServices->IsFeatureSupported(oHelpPath, true) ||
       !m_pFeatureServices->GetStringFeature(oHelpPath).GetValue(csTemplate, eventprocessor::DM::E_UNSUPPORTED_OK))
     return false;
@@ -484,11 +484,11 @@ CXString UIEventProcessor::buildTrackwellCommandLine(const CXString& krcsProgram
 
 bool UIEventProcessor::launchTrackwell(HWND hwndParent, bool fReportFailure) {
   const CXString csPrinter = printerName();
-  const SettingIdentifier kConnection = eventprocessor::Setting({DM::FEAT_KVND_DEVICE_CONNECTION});
+  const SettingIdentifier kConnection = eventprocessor::Setting({DM::FEAT_DEVICE_CONNECTION});
   if (eventprocessor::Option(m_pFeatureServices, kConnection) ==
       DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA) {
     CXString csAddress;
-    const SettingIdentifier kAddress = eventprocessor::Setting({DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS});
+    const SettingIdentifier kAddress = eventprocessor::Setting({DM::FEAT_DEVICE_BIDI_IP_ADDRESS});
     if (eventprocessor::Supported(m_pFeatureServices, kAddress))
       m_pFeatureServices->GetStringFeature(kAddress).GetValue(csAddress, eventprocessor::DM::E_UNSUPPORTED_OK);
     // A printer the spooler does not know has no monitor to start: the
@@ -571,11 +571,11 @@ bool UIEventProcessor::launchConfigFileSetup(HWND hwndParent) {
   const BOOL fChosen = GetSaveFileNameW(&o);
   m_ppszDefaultExtension = nullptr;
   if (!fChosen) return false;
-  const SettingIdentifier kOverride = eventprocessor::Setting({DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF});
+  const SettingIdentifier kOverride = eventprocessor::Setting({DM::FEAT_DEVICE_ADMIN_OVR_DEF});
   const SettingIdentifier kLocation =
-      eventprocessor::Setting({DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION});
+      eventprocessor::Setting({DM::FEAT_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION});
   if (eventprocessor::Supported(m_pFeatureServices, kOverride))
-    m_pFeatureServices->GetOptionFeature(kOverride).SetValue(ValueId(DM::VAL_ADMIN_OVR_DEFAULTS_ENABLED),
+    m_pFeatureServices->GetOptionFeature(kOverride).SetValue(ValueId(DM::VAL_DEVICE_ADMIN_OVR_DEF_ADMIN_OVR_DEFAULTS_ENABLED),
                                                              true, false);
   if (eventprocessor::Supported(m_pFeatureServices, kLocation))
     m_pFeatureServices->GetStringFeature(kLocation).SetValue(CXString(o.lpstrFile));
@@ -623,25 +623,25 @@ CXString UIEventProcessor::getAboutBoxTitle() {
     csName = m_pStringGenerator->generateString(getRootFeatures(), CXString(), 7, DM::FEAT_KVND_PRINTER_NAME);
   // The joint venture's models carry its two-letter brand and a blank first.
   if (m_pProductData != nullptr &&
-      static_cast<int32_t>(m_pProductData->GetCompanyName()) == DM::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT &&
+      static_cast<int32_t>(m_pProductData->GetCompanyName()) == DM::VAL_PRINTER_COMPANY_NAME_VELMONT &&
       csName.GetLength() > 3 && csName[2] == u' ')
     csName = csName.Mid(3);
   const int32_t iPdl =
-      eventprocessor::Option(m_pFeatureServices, eventprocessor::Setting({DM::FEAT_KVND_DRIVER_PDL}));
+      eventprocessor::Option(m_pFeatureServices, eventprocessor::Setting({DM::FEAT_DRIVER_PDL}));
   switch (iPdl) {
-    case DM::VAL_PDL_PCLXL:
+    case DM::VAL_DRIVER_PDL_PCLXL:
       csName += CXString(u" PCL6");
       break;
-    case DM::VAL_PDL_PS:
+    case DM::VAL_DRIVER_PDL_PS:
       csName += CXString(u" PS");
       break;
-    case DM::VAL_PDL_XPS:
+    case DM::VAL_DRIVER_PDL_XPS:
       csName += CXString(u" XPS");
       break;
-    case DM::VAL_PDL_PDF:
+    case DM::VAL_DRIVER_PDL_PDF:
       csName += CXString(u" PDF");
       break;
-    case DM::VAL_PDL_PCL5:
+    case DM::VAL_DRIVER_PDL_PCL5:
     case 0:
     case DM::VAL_UNSPECIFIED:
       break;

@@ -263,8 +263,8 @@ void UITabManager::addPagesForCPSUI(HANDLE hComPropSheet, UICpsuiCallback pfnCal
         m_pFeatureServices->GetOptionFeature(oMode).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK))
       iSettingsMode = oValue.GetValueEnum();
   }
-  const bool fAppDefaults = iSettingsMode == DataModelIds::VAL_APP_DEFAULTS_CONTEXT ||
-                            iSettingsMode == DataModelIds::VAL_EXPLORER_APP_DEFAULTS_CONTEXT;
+  const bool fAppDefaults = iSettingsMode == DataModelIds::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT ||
+                            iSettingsMode == DataModelIds::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT;
   for (const auto& krap : roData.getTabs()) {
     if (krap->getNumber() == kOneTouchTabId && !(fOneTouchDisplay && fAppDefaults)) continue;
     createAndAddPageForCPSUI(*krap, m_pFeatureServices->GetFeatures(), hActCtx);
@@ -385,7 +385,7 @@ bool UITabManager::handlePrimaryMessage(const _UIWindowsMessage& krMessage) {
           if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(oResult, true) &&
               m_pFeatureServices->GetOptionFeature(oResult).GetValue(oValue,
                                                                      DataModelIds::E_UNSUPPORTED_OK) &&
-              oValue.GetValueEnum() == DataModelIds::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA) {
+              oValue.GetValueEnum() == DataModelIds::VAL_UI_OK_OR_APPLY_RESULT_REJECTED_TOO_MUCH_DEVMODE_DATA) {
             const bool fRtl = TextResourceLoader::IsRightToLeftLanguage();
             MessageBoxW(krMessage.hwnd, TextResourceLoader::LoadStringW(kTooMuchDevmodeDataText),
                         TextResourceLoader::LoadStringW(kTooMuchDevmodeDataCaption),

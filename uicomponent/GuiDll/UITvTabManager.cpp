@@ -438,7 +438,7 @@ void UITvTabManager::restoreDefaults() {
   ValueId oSaved;
   if (!m_pFeatureServices->IsFeatureSupported(koSaved, true) ||
       !m_pFeatureServices->GetOptionFeature(koSaved).GetValue(oSaved, DataModelIds::E_UNSUPPORTED_OK) ||
-      static_cast<int>(oSaved.GetValueEnum()) != DataModelIds::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS)
+      static_cast<int>(oSaved.GetValueEnum()) != DataModelIds::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS)
     userChangedDataModel();
   if (m_hwndPage != nullptr) PostMessageW(m_hwndPage, kMsgRefresh, 0, 0);
 }
@@ -467,7 +467,7 @@ bool UITvTabManager::accountingCheckWarns() {
   const int kiNone = static_cast<int>(ValueId(FeatureId(CXString(u"kvnd-dev-job-accounting-system-selection")), CXString(u"none")).GetValueEnum());
   const int kiNever = static_cast<int>(ValueId(FeatureId(CXString(u"kvnd-dev-accounting-prompt-option")), CXString(u"never")).GetValueEnum());
   if (!kfSystem || iSystem == kiNone || !kfPrompt || iPrompt == kiNever || !kfToggle ||
-      iToggle != DataModelIds::VAL_OFF_11297)
+      iToggle != DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF)
     return false;
   return UITvAccountingCodesMissing(ro);
 }

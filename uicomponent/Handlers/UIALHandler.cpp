@@ -77,7 +77,7 @@ CXString AlNumber(int i) {
 CXString AlOptionText(const ValueId& kro, int iLeaf) {
   if (!kro.IsDynamicallyGeneratedAttributeId()) return AlNumber(static_cast<int>(kro.GetValueEnum()));
   CXString cs = kro.GetDisplayString();
-  if (iLeaf == DM::FEAT_KVND_MEDIA_SIZE_OPTION) {
+  if (iLeaf == DM::FEAT_MEDIA_SIZE_OPTION) {
     const int kn = cs.Find(u"\\|");
     if (kn >= 0) cs = cs.Left(kn);
   }
@@ -118,28 +118,28 @@ void UIALHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  for (int i : {DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE, DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING,
-                DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS, DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS,
-                DM::FEAT_KVND_PRIV_UI_AL_DECLINE_SETTINGS, DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC,
-                DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC, DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV,
-                DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV})
+  for (int i : {DM::FEAT_PRIV_UI_AL_JOB_TYPE, DM::FEAT_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING,
+                DM::FEAT_PRIV_UI_AL_SAVE_THESE_SETTINGS, DM::FEAT_PRIV_UI_AL_SAVE_OPTIONS,
+                DM::FEAT_PRIV_UI_AL_DECLINE_SETTINGS, DM::FEAT_PRIV_UI_AL_REPEAT_JOB_DOC,
+                DM::FEAT_PRIV_UI_AL_COMPLEX_JOB_DOC, DM::FEAT_PRIV_UI_AL_REPEAT_JOB_DEV,
+                DM::FEAT_PRIV_UI_AL_COMPLEX_JOB_DEV})
     oList.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
-  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
-  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE),
-                              {ValueId(DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB),
-                               ValueId(DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB)},
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_PRIV_UI_AL_JOB_TYPE),
+                              {ValueId(DM::VAL_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB),
+                               ValueId(DM::VAL_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB)},
                               false);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
-  koDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE))
-      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB), true, false);
+  koDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_PRIV_UI_AL_JOB_TYPE))
+      .SetValue(ValueId(DM::VAL_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB), true, false);
   for (int i :
-       {DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING, DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS,
-        DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS, DM::FEAT_KVND_PRIV_UI_AL_DECLINE_SETTINGS})
+       {DM::FEAT_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING, DM::FEAT_PRIV_UI_AL_SAVE_THESE_SETTINGS,
+        DM::FEAT_PRIV_UI_AL_SAVE_OPTIONS, DM::FEAT_PRIV_UI_AL_DECLINE_SETTINGS})
     koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)))
         .SetValue(false);
-  for (int i : {DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC, DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC,
-                DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV, DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV})
+  for (int i : {DM::FEAT_PRIV_UI_AL_REPEAT_JOB_DOC, DM::FEAT_PRIV_UI_AL_COMPLEX_JOB_DOC,
+                DM::FEAT_PRIV_UI_AL_REPEAT_JOB_DEV, DM::FEAT_PRIV_UI_AL_COMPLEX_JOB_DEV})
     koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)))
         .SetValue(true);
 }
@@ -235,21 +235,21 @@ void UIALHandler::processChange(const SettingIdentifier& kroSetting, bool fDefau
       const int v = static_cast<int>(oCurrent.GetValueEnum());
       int w = static_cast<int>(oDefault.GetValueEnum());
       csText = AlOptionText(oCurrent, kiLeaf);
-      if (kiLeaf == DM::FEAT_KVND_JOB_IDENTIFICATION) {
+      if (kiLeaf == DM::FEAT_JOB_IDENTIFICATION) {
         ValueId oSheets;
         koDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_JOB_SHEETS))
             .GetDefaultValue(oSheets, DM::E_UNSUPPORTED_OK);
         const int j = static_cast<int>(oSheets.GetValueEnum());
-        fDiffers = !((v == DM::VAL_PRINT_ID_BANNER_SHEET && j == DM::VAL_JOB_START_SHEET) ||
-                     (v == DM::VAL_UNSPECIFIED && (j == DM::VAL_NONE_9585 || j == DM::VAL_UNSPECIFIED)));
-      } else if (kiLeaf == DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING && !fDefaultRoutine) {
+        fDiffers = !((v == DM::VAL_JOB_IDENTIFICATION_PRINT_ID_BANNER_SHEET && j == DM::VAL_JOB_SHEETS_START_SHEET) ||
+                     (v == DM::VAL_UNSPECIFIED && (j == DM::VAL_JOB_SHEETS_NONE || j == DM::VAL_UNSPECIFIED)));
+      } else if (kiLeaf == DM::FEAT_UI_SAVED_WATERMARK_SETTING && !fDefaultRoutine) {
         // The saved watermark counts as the watermark "Draft".
         if (v != w)
-          m_mapChangedSettings[DM::FEAT_KVND_WATERMARK] = CXString(u"Draft");
+          m_mapChangedSettings[DM::FEAT_WATERMARK] = CXString(u"Draft");
         else
-          m_mapChangedSettings.erase(DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING);
+          m_mapChangedSettings.erase(DM::FEAT_UI_SAVED_WATERMARK_SETTING);
         return;
-      } else if (kiLeaf == DM::FEAT_KVND_PAGE_LAYOUT && fDefaultRoutine && v == DM::VAL_UNSPECIFIED) {
+      } else if (kiLeaf == DM::FEAT_PAGE_LAYOUT && fDefaultRoutine && v == DM::VAL_UNSPECIFIED) {
         fDiffers = w == DM::VAL_UNSPECIFIED;
       } else if (fDefaultRoutine) {
         fDiffers = v != w || v == DM::VAL_UNSPECIFIED;
@@ -321,7 +321,7 @@ void UIALHandler::setBoolean(DM::tagFeatureEnum eFeature, bool fValue) {
 
 void UIALHandler::setJobType(DM::tagValueEnum eValue) {
   if (auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices))
-    p->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE))
+    p->GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_UI_AL_JOB_TYPE))
         .SetValue(ValueId(eValue), true, false);
 }
 
@@ -338,7 +338,7 @@ bool UIALHandler::ProcessAlLoadDialogEventForRepeatedJob(const std::map<int, CXS
     X_ASSERT((m_pEventProcessor));
     if (m_pEventProcessor == nullptr) return false;
     m_mapSuggestedSettings = kroMap;
-    setJobType(DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB);
+    setJobType(DM::VAL_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB);
     showDialog(kiAlSuggestionDialog);
     return true;
   }
@@ -353,14 +353,14 @@ void UIALHandler::processLoadDialog() {
       ro.WriteIntoPersistentFile();
     return;
   }
-  const bool kfComplex = readBoolean(DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC),
-             kfRepeat = readBoolean(DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC);
+  const bool kfComplex = readBoolean(DM::FEAT_PRIV_UI_AL_COMPLEX_JOB_DOC),
+             kfRepeat = readBoolean(DM::FEAT_PRIV_UI_AL_REPEAT_JOB_DOC);
   if (kfRepeat && ProcessAlLoadDialogEventForRepeatedJob(m_mapChangedSettings)) return;
   if (kfComplex && m_mapChangedSettings.size() > 5) {
     X_ASSERT((m_pEventProcessor));
     if (m_pEventProcessor != nullptr) {
       m_mapSuggestedSettings = m_mapChangedSettings;
-      setJobType(DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB);
+      setJobType(DM::VAL_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB);
       if (showDialog(kiAlSuggestionDialog)) return;
     }
   }
@@ -374,13 +374,13 @@ void UIALHandler::processSkipAndContinue() {
   auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (!m_mapSuggestedSettings.empty() && p != nullptr) {
     const int kiType = static_cast<int>(
-        p->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE)).GetValue().GetValueEnum());
+        p->GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_UI_AL_JOB_TYPE)).GetValue().GetValueEnum());
     AdaptiveLearningFileUtil& ro = m_oAdaptiveLearningFile;
     ro.QueueDriverRemoval(m_mapSuggestedSettings);
     ro.m_mapPendingDeclined.emplace(AdaptiveLearningFileUtil::kiActionAdd,
                                     std::make_pair(AdaptiveLearningFileUtil::MakeKey(), AdaptiveLearningFileUtil::joinEntries(m_mapSuggestedSettings)));
     ro.m_csDeclinedList =
-        CXString(kiType == DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB ? u"CDeclined" : u"RDeclined");
+        CXString(kiType == DM::VAL_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB ? u"CDeclined" : u"RDeclined");
     ro.WriteIntoPersistentFile();
   }
   SendUsageEvent(CXString(u"SKIP_AND_CONTINUE"));
@@ -400,12 +400,12 @@ void UIALHandler::processSettingsSaved() {
 void UIALHandler::processManageSuggestions(const CXString& krcsParam) {
   try {
     const bool kfDevice = krcsParam.Compare(CXString(u"DEVICE")) == 0;
-    const DM::tagFeatureEnum keRepeat = kfDevice ? DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV
-                                                 : DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC,
-                             keComplex = kfDevice ? DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV
-                                                  : DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC;
+    const DM::tagFeatureEnum keRepeat = kfDevice ? DM::FEAT_PRIV_UI_AL_REPEAT_JOB_DEV
+                                                 : DM::FEAT_PRIV_UI_AL_REPEAT_JOB_DOC,
+                             keComplex = kfDevice ? DM::FEAT_PRIV_UI_AL_COMPLEX_JOB_DEV
+                                                  : DM::FEAT_PRIV_UI_AL_COMPLEX_JOB_DOC;
     const bool kfRepeatBefore = readBoolean(keRepeat), kfComplexBefore = readBoolean(keComplex);
-    setBoolean(DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS, false);
+    setBoolean(DM::FEAT_PRIV_UI_AL_SAVE_THESE_SETTINGS, false);
     if (!kfDevice) SendUsageEvent(CXString(u"MANAGE_SUGGESTION"));
     if (!showDialog(kfDevice ? kiAlManageDevDialog : kiAlManageDocDialog)) return;
     const bool kfRepeat = readBoolean(keRepeat), kfComplex = readBoolean(keComplex);
@@ -436,8 +436,8 @@ void UIALHandler::processManageSuggestions(const CXString& krcsParam) {
 
 void UIALHandler::processSaveOptions() {
   SendUsageEvent(CXString(u"SAVE_OPTIONS_DIALOG"));
-  setBoolean(DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS, false);
-  setBoolean(DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS, true);
+  setBoolean(DM::FEAT_PRIV_UI_AL_SAVE_THESE_SETTINGS, false);
+  setBoolean(DM::FEAT_PRIV_UI_AL_SAVE_OPTIONS, true);
   showDialog(kiAlSaveOptionsDialog);
 }
 
@@ -447,14 +447,14 @@ void UIALHandler::SendUsageEvent(CXString csAction) {
   const DeviceSettingsManager koDevice(oPrinter);
   bool fFound = false;
   bool fShare =
-      koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA),
-                                                &fFound) == DM::VAL_ENABLED_11287 &&
+      koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SHARE_DIAGNOSTIC_DATA),
+                                                &fFound) == DM::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED &&
       fFound;
   if (!fShare && p != nullptr &&
-      p->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), true))
-    fShare = static_cast<int>(p->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA))
+      p->IsFeatureSupported(SettingIdentifier(DM::FEAT_SHARE_DIAGNOSTIC_DATA), true))
+    fShare = static_cast<int>(p->GetOptionFeature(SettingIdentifier(DM::FEAT_SHARE_DIAGNOSTIC_DATA))
                                   .GetValue()
-                                  .GetValueEnum()) == DM::VAL_ENABLED_11287;
+                                  .GetValueEnum()) == DM::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED;
   if (!fShare) return;
   TelemetryUtil4Driver::TextProperties mapText;
   auto fnSet = [&mapText](const char16_t* pszKey, const char16_t* pszValue) { mapText[CXString(pszKey)] = CXString(pszValue); };
@@ -464,9 +464,9 @@ void UIALHandler::SendUsageEvent(CXString csAction) {
     fnSet(u"UserActionId", u"");
     const bool kfComplex =
         p != nullptr &&
-        static_cast<int>(p->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE))
+        static_cast<int>(p->GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_UI_AL_JOB_TYPE))
                              .GetValue()
-                             .GetValueEnum()) == DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB;
+                             .GetValueEnum()) == DM::VAL_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB;
     fnSet(u"SuggestionThreshold", kfComplex ? u"{\"1\":\"Complex\"}" : u"{\"2\":\"Repetitive\"}");
   } else if (kstrAction == u"MANAGE_SUGGESTION") {
     fnSet(u"ScreenNameId", u"38");
@@ -488,7 +488,7 @@ void UIALHandler::SendUsageEvent(CXString csAction) {
     fnSet(u"UserActionAttr", u"{\"1\":\"Both enabled\"}");
   }
   const LONG klLanguage =
-      koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_LANGUAGE), &fFound);
+      koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_LANGUAGE), &fFound);
   mapText[CXString(u"ClientAppLang")] =
       TextResourceLoader::GetTelemetryStringForLanguage(fFound ? ValueId(static_cast<DM::tagValueEnum>(klLanguage)).GetAsQtsyString() : CXString());
   TelemetryUtil4Driver::LaunchTelemetryHelperExe(m_hPrinter, CXString(u"PageView|RunEventType:V3"), mapText,

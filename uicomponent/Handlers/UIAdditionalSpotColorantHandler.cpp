@@ -72,34 +72,34 @@ bool ScRangesSupported(DataModelFeatureServices& ro, const SettingIdentifier& kr
 }
 
 constexpr int kaiScBounds[] = {
-    DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE,
-    DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE,      DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE,
-    DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE,
-    DM::FEAT_KVND_UI_WHITE_LOWER_RANGE,      DM::FEAT_KVND_UI_WHITE_UPPER_RANGE};
+    DM::FEAT_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_UI_CLEAR_CMYK_UPPER_RANGE,
+    DM::FEAT_UI_CLEAR_LOWER_RANGE,      DM::FEAT_UI_CLEAR_UPPER_RANGE,
+    DM::FEAT_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_UI_WHITE_CMYK_UPPER_RANGE,
+    DM::FEAT_UI_WHITE_LOWER_RANGE,      DM::FEAT_UI_WHITE_UPPER_RANGE};
 bool ScIsBound(int i) {
   for (int k : kaiScBounds)
     if (k == i) return true;
   return false;
 }
 bool ScTriggersSetFromUi(int i) {
-  return i == DM::FEAT_KVND_UI_COLORANT_NAME || i == DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR ||
+  return i == DM::FEAT_UI_COLORANT_NAME || i == DM::FEAT_UI_EXTENDED_GAMUT_COLOR ||
          i == DM::FEAT_PRINT_MULTIPASS || ScIsBound(i);
 }
 
 constexpr UIObservedFeature kaScObserved[] = {
     {DM::FEAT_COLORANT_NAME, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},
-    {DM::FEAT_KVND_UI_COLORANT_NAME, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},
+    {DM::FEAT_UI_COLORANT_NAME, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},
     {DM::FEAT_OUTPUT_GLOSS_COL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},
+    {DM::FEAT_UI_EXTENDED_GAMUT_COLOR, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH},
     {DM::FEAT_OUTPUT_WHITE_COL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {DM::FEAT_KVND_UI_WHITE_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {DM::FEAT_KVND_UI_WHITE_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_UI_CLEAR_CMYK_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_UI_CLEAR_CMYK_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_UI_CLEAR_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_UI_CLEAR_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_UI_WHITE_CMYK_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_UI_WHITE_CMYK_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_UI_WHITE_LOWER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_UI_WHITE_UPPER_RANGE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
     {DM::FEAT_PRINT_MULTIPASS, DM::OBSERVER_PRIORITY_FEATURE_SYNC}};
 
 // What a choice writes into the colorant set.
@@ -113,57 +113,57 @@ struct ScSetRow {
   int iBefore;  // list made specified before the items, or 0
 };
 constexpr ScSetRow kaScSetRows[] = {
-    {DM::VAL_UNSPECIFIED, DM::VAL_NORMAL_11091, 0, 0, {0, 0}, {0, 0}, 0},
-    {DM::VAL_KVND_UI_COLORANT_NAME_GOLD,
-     DM::VAL_EXTENDED_SPOT,
-     DM::VAL_GOLD,
-     DM::VAL_SPOT,
+    {DM::VAL_UNSPECIFIED, DM::VAL_COLORANT_SET_NAME_NORMAL, 0, 0, {0, 0}, {0, 0}, 0},
+    {DM::VAL_UI_COLORANT_NAME_GOLD,
+     DM::VAL_COLORANT_SET_NAME_EXTENDED_SPOT,
+     DM::VAL_COLORANT_NAME_GOLD,
+     DM::VAL_COLORANT_USE_SPOT,
      {0, 0},
      {0, 0},
      0},
-    {DM::VAL_KVND_UI_COLORANT_NAME_SILVER,
-     DM::VAL_EXTENDED_SPOT,
-     DM::VAL_SILVER,
-     DM::VAL_SPOT,
+    {DM::VAL_UI_COLORANT_NAME_SILVER,
+     DM::VAL_COLORANT_SET_NAME_EXTENDED_SPOT,
+     DM::VAL_COLORANT_NAME_SILVER,
+     DM::VAL_COLORANT_USE_SPOT,
      {0, 0},
      {0, 0},
      0},
-    {DM::VAL_KVND_UI_COLORANT_NAME_CLEAR,
-     DM::VAL_EXTENDED_GLOSS,
-     DM::VAL_CLEAR_11099,
-     DM::VAL_GLOSS,
-     {DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE},
-     {DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE},
+    {DM::VAL_UI_COLORANT_NAME_CLEAR,
+     DM::VAL_COLORANT_SET_NAME_EXTENDED_GLOSS,
+     DM::VAL_COLORANT_NAME_CLEAR,
+     DM::VAL_COLORANT_USE_GLOSS,
+     {DM::FEAT_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_UI_CLEAR_CMYK_UPPER_RANGE},
+     {DM::FEAT_UI_CLEAR_LOWER_RANGE, DM::FEAT_UI_CLEAR_UPPER_RANGE},
      DM::FEAT_OUTPUT_GLOSS_COL},
-    {DM::VAL_KVND_UI_COLORANT_NAME_WHITE,
-     DM::VAL_EXTENDED_SPOT,
-     DM::VAL_WHITE_11223,
-     DM::VAL_SPOT,
-     {DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE},
-     {DM::FEAT_KVND_UI_WHITE_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_UPPER_RANGE},
+    {DM::VAL_UI_COLORANT_NAME_WHITE,
+     DM::VAL_COLORANT_SET_NAME_EXTENDED_SPOT,
+     DM::VAL_COLORANT_NAME_WHITE,
+     DM::VAL_COLORANT_USE_SPOT,
+     {DM::FEAT_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_UI_WHITE_CMYK_UPPER_RANGE},
+     {DM::FEAT_UI_WHITE_LOWER_RANGE, DM::FEAT_UI_WHITE_UPPER_RANGE},
      DM::FEAT_OUTPUT_WHITE_COL},
-    {DM::VAL_KVND_UI_COLORANT_NAME_GREEN,
-     DM::VAL_EXTENDED_GAMUT_GREEN,
-     DM::VAL_GREEN_11152,
-     DM::VAL_PROCESS,
+    {DM::VAL_UI_COLORANT_NAME_GREEN,
+     DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_GREEN,
+     DM::VAL_COLORANT_NAME_GREEN,
+     DM::VAL_COLORANT_USE_PROCESS,
      {0, 0},
      {0, 0},
      0},
-    {DM::VAL_KVND_UI_COLORANT_NAME_BLUE,
-     DM::VAL_EXTENDED_GAMUT_BLUE,
-     DM::VAL_BLUE_11151,
-     DM::VAL_PROCESS,
+    {DM::VAL_UI_COLORANT_NAME_BLUE,
+     DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_BLUE,
+     DM::VAL_COLORANT_NAME_BLUE,
+     DM::VAL_COLORANT_USE_PROCESS,
      {0, 0},
      {0, 0},
      0},
-    {DM::VAL_KVND_UI_COLORANT_NAME_ORANGE,
-     DM::VAL_EXTENDED_GAMUT_ORANGE,
-     DM::VAL_ORANGE_11150,
-     DM::VAL_PROCESS,
+    {DM::VAL_UI_COLORANT_NAME_ORANGE,
+     DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_ORANGE,
+     DM::VAL_COLORANT_NAME_ORANGE,
+     DM::VAL_COLORANT_USE_PROCESS,
      {0, 0},
      {0, 0},
      0}};
-constexpr int kaiScProcess[] = {DM::VAL_CYAN_11093, DM::VAL_MAGENTA_11094, DM::VAL_YELLOW_11095, DM::VAL_BLACK_11096};
+constexpr int kaiScProcess[] = {DM::VAL_COLORANT_NAME_CYAN, DM::VAL_COLORANT_NAME_MAGENTA, DM::VAL_COLORANT_NAME_YELLOW, DM::VAL_COLORANT_NAME_BLACK};
 
 }  // namespace
 
@@ -188,12 +188,12 @@ void UIAdditionalSpotColorantHandler::ProcessNotification(const INotification& k
   const auto fnHas = [&](const SettingIdentifier& kro) { return oChanged.count(kro) != 0; };
   const SettingIdentifier koModelName(DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL, 0u,
                                       DM::FEAT_COLORANT_NAME);
-  const SettingIdentifier koPage(DM::FEAT_PAGE_OVERRIDES, 0u);
-  const bool kfUiChanged = fnHas(SettingIdentifier(DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR)) ||
-                           fnHas(SettingIdentifier(DM::FEAT_KVND_UI_COLORANT_NAME));
+  const SettingIdentifier koPage(DM::FEAT_PAGE_EXCEPTION, 0u);
+  const bool kfUiChanged = fnHas(SettingIdentifier(DM::FEAT_UI_EXTENDED_GAMUT_COLOR)) ||
+                           fnHas(SettingIdentifier(DM::FEAT_UI_COLORANT_NAME));
   const bool kfModelChanged = fnHas(koModelName);
-  const bool kfPageUiChanged = fnHas(ScIn(koPage, DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR)) ||
-                               fnHas(ScIn(koPage, DM::FEAT_KVND_UI_COLORANT_NAME));
+  const bool kfPageUiChanged = fnHas(ScIn(koPage, DM::FEAT_UI_EXTENDED_GAMUT_COLOR)) ||
+                               fnHas(ScIn(koPage, DM::FEAT_UI_COLORANT_NAME));
   const bool kfPageModelChanged = fnHas(ScItem(koPage, 0u, DM::FEAT_COLORANT_NAME));
   const bool kfBothSides = (kfPageUiChanged && kfPageModelChanged) || (kfUiChanged && kfModelChanged);
 
@@ -215,11 +215,11 @@ void UIAdditionalSpotColorantHandler::ProcessNotification(const INotification& k
       X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
       if (m_pSourceDataIntegratorInterfaces == nullptr) return;
       ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-      oDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR))
-          .SetValue(ValueId(DM::VAL_KVND_UI_COLORANT_NAME_NONE), true, false);
+      oDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_UI_EXTENDED_GAMUT_COLOR))
+          .SetValue(ValueId(DM::VAL_UI_COLORANT_NAME_NONE), true, false);
       oDefaults
-          .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
-                                                         DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR))
+          .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL,
+                                                         DM::FEAT_UI_EXTENDED_GAMUT_COLOR))
           .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
       continue;
     }
@@ -237,37 +237,37 @@ void UIAdditionalSpotColorantHandler::IntegrateColorantCapabilities(SettingIdent
   if (roCaps.IsSupported(ScIn(koContext, DM::FEAT_OUTPUT_WHITE_COL), true, true))
     m_fOutputWhiteSupported = true;
   FeatureIdList oMembers;
-  oMembers.AddFeature(FeatureId(DM::FEAT_KVND_UI_COLORANT_NAME));
-  oMembers.AddFeature(FeatureId(DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR));
+  oMembers.AddFeature(FeatureId(DM::FEAT_UI_COLORANT_NAME));
+  oMembers.AddFeature(FeatureId(DM::FEAT_UI_EXTENDED_GAMUT_COLOR));
   roCaps.AddListOfFeaturesSupportedCapability(koContext, oMembers, true);
   FeatureIdList oRequired;
-  oRequired.AddFeature(FeatureId(DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR));
-  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oRequired, true);
+  oRequired.AddFeature(FeatureId(DM::FEAT_UI_EXTENDED_GAMUT_COLOR));
+  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_JOB), oRequired, true);
   roCaps.AddOptionsCapability(
-      ScIn(koContext, DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR),
-      ValuesOf({DM::VAL_KVND_UI_COLORANT_NAME_NONE, DM::VAL_KVND_UI_COLORANT_NAME_GREEN,
-                DM::VAL_KVND_UI_COLORANT_NAME_BLUE, DM::VAL_KVND_UI_COLORANT_NAME_ORANGE}),
+      ScIn(koContext, DM::FEAT_UI_EXTENDED_GAMUT_COLOR),
+      ValuesOf({DM::VAL_UI_COLORANT_NAME_NONE, DM::VAL_UI_COLORANT_NAME_GREEN,
+                DM::VAL_UI_COLORANT_NAME_BLUE, DM::VAL_UI_COLORANT_NAME_ORANGE}),
       true);
   std::vector<ValueId> vNames =
-      ValuesOf({DM::VAL_KVND_UI_COLORANT_NAME_NONE, DM::VAL_KVND_UI_COLORANT_NAME_GOLD,
-                DM::VAL_KVND_UI_COLORANT_NAME_SILVER, DM::VAL_KVND_UI_COLORANT_NAME_CLEAR});
+      ValuesOf({DM::VAL_UI_COLORANT_NAME_NONE, DM::VAL_UI_COLORANT_NAME_GOLD,
+                DM::VAL_UI_COLORANT_NAME_SILVER, DM::VAL_UI_COLORANT_NAME_CLEAR});
   std::vector<ValueId> vDevice;
   roCaps.GetSupportedValues(
       SettingIdentifier(DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL, DM::FEAT_COLORANT_NAME), vDevice);
   for (const ValueId& kro : vDevice)
-    if (static_cast<int>(kro.GetValueEnum()) == DataModelIds::VAL_WHITE_11223) {
-      vNames.push_back(ValueId(DM::VAL_KVND_UI_COLORANT_NAME_WHITE));
+    if (static_cast<int>(kro.GetValueEnum()) == DataModelIds::VAL_COLORANT_NAME_WHITE) {
+      vNames.push_back(ValueId(DM::VAL_UI_COLORANT_NAME_WHITE));
       break;
     }
-  roCaps.AddOptionsCapability(ScIn(koContext, DM::FEAT_KVND_UI_COLORANT_NAME), vNames, true);
+  roCaps.AddOptionsCapability(ScIn(koContext, DM::FEAT_UI_COLORANT_NAME), vNames, true);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_UI_COLORANT_NAME))
-      .SetValue(ValueId(DM::VAL_KVND_UI_COLORANT_NAME_NONE), true, false);
-  oDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR))
-      .SetValue(ValueId(DM::VAL_KVND_UI_COLORANT_NAME_NONE), true, false);
+  oDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_UI_COLORANT_NAME))
+      .SetValue(ValueId(DM::VAL_UI_COLORANT_NAME_NONE), true, false);
+  oDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_UI_EXTENDED_GAMUT_COLOR))
+      .SetValue(ValueId(DM::VAL_UI_COLORANT_NAME_NONE), true, false);
   oDefaults
       .GetOptionFeatureFromContext(
-          SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR))
+          SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DM::FEAT_UI_EXTENDED_GAMUT_COLOR))
       .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
 }
 
@@ -280,16 +280,16 @@ void UIAdditionalSpotColorantHandler::UpdateUiFromColorantSet(SettingIdentifier 
   const SettingIdentifier koSetId = koItem.GetContextCopy();
   if (static_cast<int>(koSetId.GetLeafFeatureEnum()) != DM::FEAT_COLORANT_SET_COL) return;
   const SettingIdentifier koContext = koSetId.GetContextCopy();
-  const SettingIdentifier koUiName = ScIn(koContext, DM::FEAT_KVND_UI_COLORANT_NAME),
-                          koUiGamut = ScIn(koContext, DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR);
+  const SettingIdentifier koUiName = ScIn(koContext, DM::FEAT_UI_COLORANT_NAME),
+                          koUiGamut = ScIn(koContext, DM::FEAT_UI_EXTENDED_GAMUT_COLOR);
   if (!po->IsFeatureSupported(koUiName, true) && !po->IsFeatureSupported(koUiGamut, true)) return;
   const SettingIdentifier koList = ScIn(ScIn(koContext, DM::FEAT_COLORANT_SET_COL), DM::FEAT_COLORANT_COL);
   const unsigned int kuiItems = po->IsFeatureSupported(koList, true) ? po->GetListOfValues(koList).GetNumItems() : 0u;
   const int kiSetName =
       ScOption(*po, ScIn(ScIn(koContext, DM::FEAT_COLORANT_SET_COL), DM::FEAT_COLORANT_SET_NAME));
-  if (kuiItems == 4 || kiSetName == DM::VAL_NORMAL_11091) {
-    ScSetOption(*po, koUiName, DM::VAL_KVND_UI_COLORANT_NAME_NONE);
-    ScSetOption(*po, koUiGamut, DM::VAL_KVND_UI_COLORANT_NAME_NONE);
+  if (kuiItems == 4 || kiSetName == DM::VAL_COLORANT_SET_NAME_NORMAL) {
+    ScSetOption(*po, koUiName, DM::VAL_UI_COLORANT_NAME_NONE);
+    ScSetOption(*po, koUiGamut, DM::VAL_UI_COLORANT_NAME_NONE);
     return;
   }
   // Fewer than five colorants under another set name: both choices stay.
@@ -305,41 +305,41 @@ void UIAdditionalSpotColorantHandler::UpdateUiFromColorantSet(SettingIdentifier 
     ScSetInteger(*po, ScIn(koContext, iHi), iUpper);
   };
   switch (kiFifth) {
-    case DM::VAL_GOLD:
-      ScSetOption(*po, koUiName, DM::VAL_KVND_UI_COLORANT_NAME_GOLD);
+    case DM::VAL_COLORANT_NAME_GOLD:
+      ScSetOption(*po, koUiName, DM::VAL_UI_COLORANT_NAME_GOLD);
       break;
-    case DM::VAL_SILVER:
-      ScSetOption(*po, koUiName, DM::VAL_KVND_UI_COLORANT_NAME_SILVER);
+    case DM::VAL_COLORANT_NAME_SILVER:
+      ScSetOption(*po, koUiName, DM::VAL_UI_COLORANT_NAME_SILVER);
       break;
-    case DM::VAL_CLEAR_11099:
-      ScSetOption(*po, koUiName, DM::VAL_KVND_UI_COLORANT_NAME_CLEAR);
+    case DM::VAL_COLORANT_NAME_CLEAR:
+      ScSetOption(*po, koUiName, DM::VAL_UI_COLORANT_NAME_CLEAR);
       if (kfFifthRange)
-        fnCopyRange(koFifthRange, DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE);
+        fnCopyRange(koFifthRange, DM::FEAT_UI_CLEAR_LOWER_RANGE, DM::FEAT_UI_CLEAR_UPPER_RANGE);
       break;
-    case DM::VAL_WHITE_11223:
-      ScSetOption(*po, koUiName, DM::VAL_KVND_UI_COLORANT_NAME_WHITE);
+    case DM::VAL_COLORANT_NAME_WHITE:
+      ScSetOption(*po, koUiName, DM::VAL_UI_COLORANT_NAME_WHITE);
       if (kfFifthRange)
-        fnCopyRange(koFifthRange, DM::FEAT_KVND_UI_WHITE_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_UPPER_RANGE);
+        fnCopyRange(koFifthRange, DM::FEAT_UI_WHITE_LOWER_RANGE, DM::FEAT_UI_WHITE_UPPER_RANGE);
       break;
-    case DM::VAL_GREEN_11152:
-      ScSetOption(*po, koUiGamut, DM::VAL_KVND_UI_COLORANT_NAME_GREEN);
+    case DM::VAL_COLORANT_NAME_GREEN:
+      ScSetOption(*po, koUiGamut, DM::VAL_UI_COLORANT_NAME_GREEN);
       break;
-    case DM::VAL_BLUE_11151:
-      ScSetOption(*po, koUiGamut, DM::VAL_KVND_UI_COLORANT_NAME_BLUE);
+    case DM::VAL_COLORANT_NAME_BLUE:
+      ScSetOption(*po, koUiGamut, DM::VAL_UI_COLORANT_NAME_BLUE);
       break;
-    case DM::VAL_ORANGE_11150:
-      ScSetOption(*po, koUiGamut, DM::VAL_KVND_UI_COLORANT_NAME_ORANGE);
+    case DM::VAL_COLORANT_NAME_ORANGE:
+      ScSetOption(*po, koUiGamut, DM::VAL_UI_COLORANT_NAME_ORANGE);
       break;
     default: break;
   }
-  if (!kfFifthRange || ScOption(*po, ScItem(koContext, 0u, DM::FEAT_COLORANT_NAME)) != DM::VAL_CYAN_11093)
+  if (!kfFifthRange || ScOption(*po, ScItem(koContext, 0u, DM::FEAT_COLORANT_NAME)) != DM::VAL_COLORANT_NAME_CYAN)
     return;
-  if (kiFifth == DM::VAL_WHITE_11223)
+  if (kiFifth == DM::VAL_COLORANT_NAME_WHITE)
     fnCopyRange(ScItem(koContext, 0u, DM::FEAT_COLORANT_PRINT_PASS_RANGE),
-                DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE);
-  else if (kiFifth == DM::VAL_CLEAR_11099)
+                DM::FEAT_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_UI_WHITE_CMYK_UPPER_RANGE);
+  else if (kiFifth == DM::VAL_COLORANT_NAME_CLEAR)
     fnCopyRange(ScItem(koContext, 0u, DM::FEAT_COLORANT_PRINT_PASS_RANGE),
-                DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE);
+                DM::FEAT_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_UI_CLEAR_CMYK_UPPER_RANGE);
 }
 
 void UIAdditionalSpotColorantHandler::UpdateColorantSetFromUi(SettingIdentifier oId) {
@@ -347,19 +347,19 @@ void UIAdditionalSpotColorantHandler::UpdateColorantSetFromUi(SettingIdentifier 
   if (po == nullptr) return;
   const ObserversOff koOff(*this);
   const SettingIdentifier koContext = oId.GetContextCopy();
-  const SettingIdentifier koUiName = ScIn(koContext, DM::FEAT_KVND_UI_COLORANT_NAME),
-                          koUiGamut = ScIn(koContext, DM::FEAT_KVND_UI_EXTENDED_GAMUT_COLOR);
+  const SettingIdentifier koUiName = ScIn(koContext, DM::FEAT_UI_COLORANT_NAME),
+                          koUiGamut = ScIn(koContext, DM::FEAT_UI_EXTENDED_GAMUT_COLOR);
   const bool kfNameSpecified = IsSpecified(*po, koUiName), kfGamutSpecified = IsSpecified(*po, koUiGamut);
   const int kiName = kfNameSpecified ? ScOption(*po, koUiName) : DM::VAL_UNSPECIFIED;
   const int kiGamut = kfGamutSpecified ? ScOption(*po, koUiGamut) : DM::VAL_UNSPECIFIED;
   int iSelection = DM::VAL_UNSPECIFIED;
-  if (kfNameSpecified && kiName != DM::VAL_KVND_UI_COLORANT_NAME_NONE)
+  if (kfNameSpecified && kiName != DM::VAL_UI_COLORANT_NAME_NONE)
     iSelection = kiName;
-  else if (kfGamutSpecified && kiGamut != DM::VAL_KVND_UI_COLORANT_NAME_NONE)
+  else if (kfGamutSpecified && kiGamut != DM::VAL_UI_COLORANT_NAME_NONE)
     iSelection = kiGamut;
   const bool kfNoneChosen = kfNameSpecified
-                                ? kiName == DM::VAL_KVND_UI_COLORANT_NAME_NONE
-                                : (kfGamutSpecified && kiGamut == DM::VAL_KVND_UI_COLORANT_NAME_NONE);
+                                ? kiName == DM::VAL_UI_COLORANT_NAME_NONE
+                                : (kfGamutSpecified && kiGamut == DM::VAL_UI_COLORANT_NAME_NONE);
   if (!ScTriggersSetFromUi(static_cast<int>(oId.GetLeafFeatureEnum()))) return;
   const SettingIdentifier koSet = ScIn(koContext, DM::FEAT_COLORANT_SET_COL);
   const SettingIdentifier koList = ScIn(koSet, DM::FEAT_COLORANT_COL),
@@ -379,7 +379,7 @@ void UIAdditionalSpotColorantHandler::UpdateColorantSetFromUi(SettingIdentifier 
   const bool kfRanges = ScRangesSupported(*po, koContext);
   if (kfRanges) {
     const bool kfValid = ArePrintPassRangesValid(oId);
-    const SettingIdentifier koOk = ScIn(koContext, DM::FEAT_KVND_PRIV_UI_OK_BUTTON);
+    const SettingIdentifier koOk = ScIn(koContext, DM::FEAT_PRIV_UI_OK_BUTTON);
     if (po->IsFeatureSupported(koOk, true)) po->GetBooleanFeature(koOk).SetValue(kfValid);
   }
   const ScSetRow* kpoRow = nullptr;
@@ -409,16 +409,16 @@ void UIAdditionalSpotColorantHandler::UpdateColorantSetFromUi(SettingIdentifier 
     };
     for (unsigned int ui = 0; ui < 4; ++ui) fnItem(ui, kaiScProcess[ui], 11102, kpoRow->aiProcessPair);
     if (kpoRow->iFifthName != 0) fnItem(4u, kpoRow->iFifthName, kpoRow->iFifthUse, kpoRow->aiFifthPair);
-    if (kpoRow->iChoice == DM::VAL_KVND_UI_COLORANT_NAME_GOLD ||
-        kpoRow->iChoice == DM::VAL_KVND_UI_COLORANT_NAME_SILVER)
+    if (kpoRow->iChoice == DM::VAL_UI_COLORANT_NAME_GOLD ||
+        kpoRow->iChoice == DM::VAL_UI_COLORANT_NAME_SILVER)
       ScSetOption(*po, SettingIdentifier(DM::FEAT_PRINT_MULTIPASS), DM::VAL_UNSPECIFIED);
   }
-  if (m_fOutputGlossSupported && iSelection != DM::VAL_KVND_UI_COLORANT_NAME_CLEAR) {
+  if (m_fOutputGlossSupported && iSelection != DM::VAL_UI_COLORANT_NAME_CLEAR) {
     ScUnspecify(*po, ScIn(koContext, DM::FEAT_OUTPUT_GLOSS));
     ScEmptyList(*po, koGlossCol);
     ScUnspecify(*po, koGlossCol);
   }
-  if (m_fOutputWhiteSupported && iSelection != DM::VAL_KVND_UI_COLORANT_NAME_WHITE) {
+  if (m_fOutputWhiteSupported && iSelection != DM::VAL_UI_COLORANT_NAME_WHITE) {
     ScEmptyList(*po, koWhiteCol);
     ScUnspecify(*po, koWhiteCol);
   }
@@ -429,7 +429,7 @@ bool UIAdditionalSpotColorantHandler::ArePrintPassRangesValid(SettingIdentifier 
   if (po == nullptr) return true;
   const SettingIdentifier koContext = oId.GetContextCopy();
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
-  const int kiName = ScOption(*po, ScIn(koContext, DM::FEAT_KVND_UI_COLORANT_NAME));
+  const int kiName = ScOption(*po, ScIn(koContext, DM::FEAT_UI_COLORANT_NAME));
   const auto fnGet = [&](int i) { return ScInteger(*po, ScIn(koContext, i)); };
   // Without the first pass on either side, the edited lower bound pulls the other to 1.
   const auto fnFirstPass = [&](int iProcessLo, int iLayerLo, int& riProcess, int& riLayer) {
@@ -442,28 +442,28 @@ bool UIAdditionalSpotColorantHandler::ArePrintPassRangesValid(SettingIdentifier 
       riProcess = 1;
     }
   };
-  const bool kfWhite = kiLeaf == DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE ||
-                       kiLeaf == DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE ||
-                       kiLeaf == DM::FEAT_KVND_UI_WHITE_LOWER_RANGE ||
-                       kiLeaf == DM::FEAT_KVND_UI_WHITE_UPPER_RANGE ||
-                       (kiLeaf == DM::FEAT_PRINT_MULTIPASS && kiName == DM::VAL_KVND_UI_COLORANT_NAME_WHITE);
+  const bool kfWhite = kiLeaf == DM::FEAT_UI_WHITE_CMYK_LOWER_RANGE ||
+                       kiLeaf == DM::FEAT_UI_WHITE_CMYK_UPPER_RANGE ||
+                       kiLeaf == DM::FEAT_UI_WHITE_LOWER_RANGE ||
+                       kiLeaf == DM::FEAT_UI_WHITE_UPPER_RANGE ||
+                       (kiLeaf == DM::FEAT_PRINT_MULTIPASS && kiName == DM::VAL_UI_COLORANT_NAME_WHITE);
   if (kfWhite) {
-    int h = fnGet(DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE), l = fnGet(DM::FEAT_KVND_UI_WHITE_LOWER_RANGE);
-    const int o = fnGet(DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE),
-              m = fnGet(DM::FEAT_KVND_UI_WHITE_UPPER_RANGE);
-    fnFirstPass(DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_LOWER_RANGE, h, l);
+    int h = fnGet(DM::FEAT_UI_WHITE_CMYK_LOWER_RANGE), l = fnGet(DM::FEAT_UI_WHITE_LOWER_RANGE);
+    const int o = fnGet(DM::FEAT_UI_WHITE_CMYK_UPPER_RANGE),
+              m = fnGet(DM::FEAT_UI_WHITE_UPPER_RANGE);
+    fnFirstPass(DM::FEAT_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_UI_WHITE_LOWER_RANGE, h, l);
     return h == o && l <= m && m - l <= 1 && !(l < h && h < m) && (o >= l || l == o + 1) && (m >= h || h == m + 1);
   }
-  const bool kfClear = kiLeaf == DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE ||
-                       kiLeaf == DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE ||
-                       kiLeaf == DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE ||
-                       kiLeaf == DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE ||
-                       (kiLeaf == DM::FEAT_PRINT_MULTIPASS && kiName == DM::VAL_KVND_UI_COLORANT_NAME_CLEAR);
+  const bool kfClear = kiLeaf == DM::FEAT_UI_CLEAR_CMYK_LOWER_RANGE ||
+                       kiLeaf == DM::FEAT_UI_CLEAR_CMYK_UPPER_RANGE ||
+                       kiLeaf == DM::FEAT_UI_CLEAR_LOWER_RANGE ||
+                       kiLeaf == DM::FEAT_UI_CLEAR_UPPER_RANGE ||
+                       (kiLeaf == DM::FEAT_PRINT_MULTIPASS && kiName == DM::VAL_UI_COLORANT_NAME_CLEAR);
   if (kfClear) {
-    int a = fnGet(DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE), p = fnGet(DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE);
-    const int b = fnGet(DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE),
-              q = fnGet(DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE);
-    fnFirstPass(DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE, a, p);
+    int a = fnGet(DM::FEAT_UI_CLEAR_CMYK_LOWER_RANGE), p = fnGet(DM::FEAT_UI_CLEAR_LOWER_RANGE);
+    const int b = fnGet(DM::FEAT_UI_CLEAR_CMYK_UPPER_RANGE),
+              q = fnGet(DM::FEAT_UI_CLEAR_UPPER_RANGE);
+    fnFirstPass(DM::FEAT_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_UI_CLEAR_LOWER_RANGE, a, p);
     return a == b && p == q && (b >= p || p == b + 1) && (q >= a || a == q + 1);
   }
   return true;

@@ -39,7 +39,7 @@ const SettingIdentifier& TwTrimWidth() {
 }
 const SettingIdentifier& TwLength() {
   static const SettingIdentifier ko =
-      TwPath({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION});
+      TwPath({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION});
   return ko;
 }
 Dimension TwMicro(long long ll) { return Dimension(static_cast<double>(ll), Dimension::UNITS_THOUSANDTHS_OF_MMS); }
@@ -102,10 +102,10 @@ void UIBookletTrimWidthCapabilitiesHandler::ProcessNotification(const INotificat
         UpdateTrimWidthCapability();
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && isTrimWidthSupported()) {
         m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(
-            SettingIdentifier(DM::FEAT_KVND_JOB),
-            FeatureId(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH), true);
+            SettingIdentifier(DM::FEAT_JOB),
+            FeatureId(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH), true);
         m_pCapabilitiesIntegrator->AddDimensionRangeCapability(
-            SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH),
+            SettingIdentifier(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH),
             Dimension(0.0, Dimension::UNITS_MMS), Dimension(10000.0, Dimension::UNITS_MMS));
       }
     }
@@ -117,7 +117,7 @@ void UIBookletTrimWidthCapabilitiesHandler::ProcessNotification(const INotificat
 
 void UIBookletTrimWidthCapabilitiesHandler::UpdateTrimWidthCapability() {
   if (!m_pCapabilitiesIntegrator->IsSupported(
-          SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH), true, true))
+          SettingIdentifier(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH), true, true))
     return;
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   Dimension oLength;
@@ -131,11 +131,11 @@ void UIBookletTrimWidthCapabilitiesHandler::UpdateTrimWidthCapability() {
   CalculateTrimWidthLimits(oLength.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999), llMinimum, llMaximum, llDefault);
   m_pCapabilitiesIntegrator->AddDimensionRangeCapability(TwTrimWidth(), TwMicro(llMinimum), TwMicro(llMaximum));
   if (po != nullptr)
-    po->GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))
+    po->GetDimensionFeature(SettingIdentifier(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))
         .SetValue(TwMicro(llDefault));
   else
     m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-        .GetDimensionFeature(FeatureId(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))
+        .GetDimensionFeature(FeatureId(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))
         .SetValue(TwMicro(llDefault));
   if (m_pSourceDataIntegratorInterfaces != nullptr)
     m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetDimensionFeatureFromContext(TwTrimWidth()).SetValue(
@@ -148,12 +148,12 @@ void UIBookletTrimWidthCapabilitiesHandler::ApplySizeAdjustedTrimWidth() {
   const OdqUniquePtr<FeatureRef> kapoWidth = po->GetFeature(TwTrimWidth());
   const bool kfSpecified = kapoWidth && kapoWidth->IsSpecified();
   const int kiSize =
-      static_cast<int>(po->GetOptionFeature(TwPath({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                    DM::FEAT_KVND_MEDIA_SIZE_OPTION}))
+      static_cast<int>(po->GetOptionFeature(TwPath({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                    DM::FEAT_MEDIA_SIZE_OPTION}))
                            .GetValue()
                            .GetValueEnum());
   const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(
-      SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH), true, true);
+      SettingIdentifier(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH), true, true);
   if (kfAdjusted && kfSpecified && m_mapSizeAdjustedDefaults.find(kiSize) == m_mapSizeAdjustedDefaults.end()) {
     Dimension oLength;
     if (po->GetDimensionFeature(TwLength()).GetValue(oLength, DM::E_UNSUPPORTED_OK)) {
@@ -165,7 +165,7 @@ void UIBookletTrimWidthCapabilitiesHandler::ApplySizeAdjustedTrimWidth() {
   }
   const std::unique_ptr<Dimension>& krapo = m_mapSizeAdjustedDefaults[kiSize];
   if (!krapo) return;
-  po->GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))
+  po->GetDimensionFeature(SettingIdentifier(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))
       .SetValue(*krapo);
   po->GetDimensionFeature(TwTrimWidth()).SetValue(*krapo);
 }

@@ -37,18 +37,18 @@ SettingIdentifier ThtAny(int i) {
 const SettingIdentifier* ThtHeights() {
   static const SettingIdentifier kao[] = {
       ThtPath({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
-      ThtPath({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT}),
-      ThtPath({DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT})};
+      ThtPath({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_UI_BOOKLET_TRIM_HEIGHT}),
+      ThtPath({DM::FEAT_PAD_PRINTING, DM::FEAT_UI_BOOKLET_TRIM_HEIGHT})};
   return kao;
 }
 const SettingIdentifier& ThtWidth() {
   static const SettingIdentifier ko =
-      ThtPath({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION});
+      ThtPath({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION});
   return ko;
 }
 const SettingIdentifier& ThtLength() {
   static const SettingIdentifier ko =
-      ThtPath({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION});
+      ThtPath({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION});
   return ko;
 }
 Dimension ThtMicro(long long ll) { return Dimension(static_cast<double>(ll), Dimension::UNITS_THOUSANDTHS_OF_MMS); }
@@ -81,11 +81,11 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::IntegrateSourceData(SourceDataInt
 void UIBookletTwoSidedTrimCapabilitiesHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
-  for (const SettingIdentifier& kro : {ThtWidth(), ThtLength(), ThtAny(DM::FEAT_KVND_UI_TRIM_FEED_EDGE)})
+  for (const SettingIdentifier& kro : {ThtWidth(), ThtLength(), ThtAny(DM::FEAT_UI_TRIM_FEED_EDGE)})
     ro.RegisterObserver(*this, koCurrent, kro, koValue, DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   for (int i : {DM::FEAT_TRIM_FINAL_HEIGHT, DM::FEAT_TRIM_POSITION_OFFSET,
-                DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT,
-                DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION})
+                DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM, DM::FEAT_UI_BOOKLET_TRIM_HEIGHT,
+                DM::FEAT_UI_BOOKLET_TRIM_POSITION})
     ro.RegisterObserver(*this, koCurrent, ThtAny(i), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC_LOW);
 }
 
@@ -124,17 +124,17 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ProcessNotification(const INotifi
       const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
       const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
       if (keInstance == DM::SETTINGS_CURRENT &&
-          (kiLeaf == DM::FEAT_X_DIMENSION || kiLeaf == DM::FEAT_KVND_UI_TRIM_FEED_EDGE ||
+          (kiLeaf == DM::FEAT_X_DIMENSION || kiLeaf == DM::FEAT_UI_TRIM_FEED_EDGE ||
            kiLeaf == DM::FEAT_Y_DIMENSION)) {
         if (IsTrimHeightSupported()) UpdateTrimHeightCapability(kpo->GetFeatureChangeId().GetFeatureChangeEnum());
         rememberMediaWidth();
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && IsTrimHeightSupported()) {
         AddTrimPositionCapabilities();
         m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(
-            SettingIdentifier(DM::FEAT_KVND_JOB),
-            FeatureId(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT), true);
+            SettingIdentifier(DM::FEAT_JOB),
+            FeatureId(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT), true);
         m_pCapabilitiesIntegrator->AddDimensionRangeCapability(
-            SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT),
+            SettingIdentifier(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT),
             Dimension(0.0, Dimension::UNITS_MMS), Dimension(10000.0, Dimension::UNITS_MMS));
       }
     }
@@ -148,10 +148,10 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::AddTrimPositionCapabilities() {
   for (const SettingIdentifier& kroParent :
        {ThtPath({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING}), ThtPath({DM::FEAT_PAD_PRINTING})}) {
     m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(
-        kroParent, FeatureId(DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT), true);
+        kroParent, FeatureId(DM::FEAT_UI_BOOKLET_TRIM_HEIGHT), true);
     m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(
-        kroParent, FeatureId(DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION), true);
-    const SettingIdentifier koPosition(kroParent, FeatureId(DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION));
+        kroParent, FeatureId(DM::FEAT_UI_BOOKLET_TRIM_POSITION), true);
+    const SettingIdentifier koPosition(kroParent, FeatureId(DM::FEAT_UI_BOOKLET_TRIM_POSITION));
     m_pCapabilitiesIntegrator->AddDimensionRangeCapability(koPosition, Dimension(-2.0, Dimension::UNITS_MMS),
                                                            Dimension(2.0, Dimension::UNITS_MMS));
     if (m_pSourceDataIntegratorInterfaces != nullptr)
@@ -175,16 +175,16 @@ bool UIBookletTwoSidedTrimCapabilitiesHandler::readMedia(Dimension& roWidth, Dim
 long long UIBookletTwoSidedTrimCapabilitiesHandler::feedEdge(const Dimension& kroWidth, const Dimension& kroLength) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   bool fLongEdge = false;
-  if (po != nullptr && po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_TRIM_FEED_EDGE), true))
-    fLongEdge = static_cast<int>(po->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_TRIM_FEED_EDGE))
+  if (po != nullptr && po->IsFeatureSupported(SettingIdentifier(DM::FEAT_UI_TRIM_FEED_EDGE), true))
+    fLongEdge = static_cast<int>(po->GetOptionFeature(SettingIdentifier(DM::FEAT_UI_TRIM_FEED_EDGE))
                                      .GetValue()
-                                     .GetValueEnum()) == DM::VAL_LONG_EDGE_FEED;
+                                     .GetValueEnum()) == DM::VAL_UI_TRIM_FEED_EDGE_LONG_EDGE_FEED;
   return fLongEdge ? kroLength.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999) : kroWidth.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999);
 }
 
 void UIBookletTwoSidedTrimCapabilitiesHandler::UpdateTrimHeightCapability(DM::FeatureChangeEnum eChange) {
   if (!m_pCapabilitiesIntegrator->IsSupported(
-          SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT), true, true))
+          SettingIdentifier(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT), true, true))
     return;
   Dimension oWidth, oLength;
   bool fWidth = false;
@@ -196,11 +196,11 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::UpdateTrimHeightCapability(DM::Fe
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) {
     m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-        .GetDimensionFeature(FeatureId(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))
+        .GetDimensionFeature(FeatureId(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))
         .SetValue(ThtMicro(llMaximum));
     return;
   }
-  po->GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))
+  po->GetDimensionFeature(SettingIdentifier(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))
       .SetValue(ThtMicro(llMaximum));
   if (eChange != DM::FEAT_CHANGE_FEATURE_IMPORTED && !(oWidth == m_oLastMediaWidth) &&
       po->IsFeatureSupported(ThtHeights()[0], true)) {
@@ -219,12 +219,12 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ApplySizeAdjustedTrimHeight() {
   const OdqUniquePtr<FeatureRef> kapoFinal = po->GetFeature(ThtHeights()[0]);
   const bool kfSpecified = kapoFinal && kapoFinal->IsSpecified();
   const int kiSize =
-      static_cast<int>(po->GetOptionFeature(ThtPath({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                     DM::FEAT_KVND_MEDIA_SIZE_OPTION}))
+      static_cast<int>(po->GetOptionFeature(ThtPath({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                     DM::FEAT_MEDIA_SIZE_OPTION}))
                            .GetValue()
                            .GetValueEnum());
   const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(
-      SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT), true, true);
+      SettingIdentifier(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT), true, true);
   if (kfAdjusted && kfSpecified && m_mapSizeAdjustedDefaults.find(kiSize) == m_mapSizeAdjustedDefaults.end()) {
     Dimension oWidth, oLength;
     bool fWidth = false;
@@ -237,7 +237,7 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ApplySizeAdjustedTrimHeight() {
   }
   const std::unique_ptr<Dimension>& krapo = m_mapSizeAdjustedDefaults[kiSize];
   if (!krapo) return;
-  po->GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))
+  po->GetDimensionFeature(SettingIdentifier(DM::FEAT_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))
       .SetValue(*krapo);
   if (po->IsFeatureSupported(ThtHeights()[0], true)) po->GetDimensionFeature(ThtHeights()[0]).SetValue(*krapo);
 }

@@ -25,6 +25,8 @@ class PANELKIT_API UIClearDryInkSubHandler : public UIObservedTableHandler {
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:
+  // The ten current-settings observers off; an ObserversOff's end brings them back.
+  void unregisterGlossObservers() { unregisterCurrentSettings(); }
   void addSupportedClearDryInkFeatures(SettingIdentifier oId);
   void updateUIOutputGlossFromOutputGloss(SettingIdentifier oId);
   void updateUIFeaturesFromOutputGloss(SettingIdentifier oId);

@@ -20,9 +20,9 @@ namespace DM = DataModelIds;
 namespace {
 
 int CpLanguage(DataModelFeatureServices& ro) {
-  if (!ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL), true)) return DM::VAL_UNSPECIFIED;
+  if (!ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_DRIVER_PDL), true)) return DM::VAL_UNSPECIFIED;
   return static_cast<int>(
-      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL)).GetValue().GetValueEnum());
+      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_DRIVER_PDL)).GetValue().GetValueEnum());
 }
 // Copies one string feature to another; nothing when no value can be read.
 void CpCopy(DataModelFeatureServices& ro, DM::tagFeatureEnum eFrom, DM::tagFeatureEnum eTo) {
@@ -52,13 +52,13 @@ void UIColorAccessPinHandler::RegisterForCurrentSettingsChanges(DataModelObserve
                         FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   if (m_pSourceDataIntegratorInterfaces == nullptr ||
       !m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(
-          SettingIdentifier(DM::FEAT_KVND_COLOR_ACCESS), true, true))
+          SettingIdentifier(DM::FEAT_COLOR_ACCESS), true, true))
     return;
   ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_COLOR_ACCESS),
+                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_COLOR_ACCESS),
                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_UI_COLOR_ACCESS_PCL),
+                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_UI_COLOR_ACCESS_PCL),
                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -72,11 +72,11 @@ void UIColorAccessPinHandler::ProcessNotification(const INotification& kroNotifi
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == DM::FEAT_KVND_COLOR_ACCESS) {
+    if (kiLeaf == DM::FEAT_COLOR_ACCESS) {
       CopyPinToPdlEntry();
-    } else if ((kiLeaf == DM::FEAT_KVND_UI_COLOR_ACCESS_PS || kiLeaf == DM::FEAT_KVND_UI_COLOR_ACCESS_PCL) &&
-               CpLanguage(*po) == DM::VAL_PDL_PCL5) {
-      CpCopy(*po, DM::FEAT_KVND_UI_COLOR_ACCESS_PCL, DM::FEAT_KVND_COLOR_ACCESS);
+    } else if ((kiLeaf == DM::FEAT_UI_COLOR_ACCESS_PS || kiLeaf == DM::FEAT_UI_COLOR_ACCESS_PCL) &&
+               CpLanguage(*po) == DM::VAL_DRIVER_PDL_PCL5) {
+      CpCopy(*po, DM::FEAT_UI_COLOR_ACCESS_PCL, DM::FEAT_COLOR_ACCESS);
     }
   }
 }
@@ -85,8 +85,8 @@ void UIColorAccessPinHandler::CopyPinToPdlEntry() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const int kiLanguage = CpLanguage(*po);
-  if (kiLanguage == DM::VAL_PDL_PS)
-    CpCopy(*po, DM::FEAT_KVND_COLOR_ACCESS, DM::FEAT_KVND_UI_COLOR_ACCESS_PS);
-  else if (kiLanguage == DM::VAL_PDL_PCL5)
-    CpCopy(*po, DM::FEAT_KVND_COLOR_ACCESS, DM::FEAT_KVND_UI_COLOR_ACCESS_PCL);
+  if (kiLanguage == DM::VAL_DRIVER_PDL_PS)
+    CpCopy(*po, DM::FEAT_COLOR_ACCESS, DM::FEAT_UI_COLOR_ACCESS_PS);
+  else if (kiLanguage == DM::VAL_DRIVER_PDL_PCL5)
+    CpCopy(*po, DM::FEAT_COLOR_ACCESS, DM::FEAT_UI_COLOR_ACCESS_PCL);
 }

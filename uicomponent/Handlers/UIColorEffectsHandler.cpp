@@ -60,7 +60,7 @@ UIColorEffectsHandler::UIColorEffectsHandler(ProductData& roProductData) : m_pPr
 UIColorEffectsHandler::~UIColorEffectsHandler() = default;
 
 bool UIColorEffectsHandler::isPrintServerFamily() {
-  return static_cast<int>(m_pProductData->GetControllerFamily(true)) == DM::VAL_KVND_QUILLON;
+  return static_cast<int>(m_pProductData->GetControllerFamily(true)) == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON;
 }
 
 void UIColorEffectsHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
@@ -74,7 +74,7 @@ void UIColorEffectsHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& 
 
 void UIColorEffectsHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(DM::FEAT_COLOR_EFFECTS_TYPE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(DM::FEAT_KVND_UI_COLOR_EFFECTS), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(DM::FEAT_UI_COLOR_EFFECTS), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UIColorEffectsHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -85,14 +85,14 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
   if (kpoBundle != nullptr)
     for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
       if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext())) oIds.insert(kpo->GetSettingIdWithContext());
-  const SettingIdentifier koItem0(DM::FEAT_PAGE_OVERRIDES, 0u);
+  const SettingIdentifier koItem0(DM::FEAT_PAGE_EXCEPTION, 0u);
   const bool kfBothInItem0 = oIds.count(CeIn(koItem0, DM::FEAT_COLOR_EFFECTS_TYPE)) != 0 &&
-                             oIds.count(CeIn(koItem0, DM::FEAT_KVND_UI_COLOR_EFFECTS)) != 0;
-  const bool kfBothAtTop = oIds.count(CeAt(DM::FEAT_COLOR_EFFECTS_TYPE)) != 0 && oIds.count(CeAt(DM::FEAT_KVND_UI_COLOR_EFFECTS)) != 0;
+                             oIds.count(CeIn(koItem0, DM::FEAT_UI_COLOR_EFFECTS)) != 0;
+  const bool kfBothAtTop = oIds.count(CeAt(DM::FEAT_COLOR_EFFECTS_TYPE)) != 0 && oIds.count(CeAt(DM::FEAT_UI_COLOR_EFFECTS)) != 0;
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  const bool kfApply = m_pProductData->IsColorCapable() && (isPrintServerFamily() || roCaps.IsSupported(CeAt(DM::FEAT_COLOR_ADJUSTMENT_SET), true, true));
+  const bool kfApply = m_pProductData->IsColorCapable() && (isPrintServerFamily() || roCaps.IsSupported(CeAt(DM::FEAT_DISPLAY_COLOR_CORRECTION), true, true));
   if (!kfApply || kpoBundle == nullptr) return;
   for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
@@ -105,19 +105,19 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
       if (roCaps.IsSupported(kroId, true, true)) addSupportedColorEffectsFeatures(kroId);
     } else if (keInstance == DM::SETTINGS_DEFAULT && CeContains(kroId, 115)) {
       ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-      oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_COLOR_EFFECTS))
-          .SetValue(ValueId(DM::VAL_KVND_COLOR), true, false);
+      oDefaults.GetOptionFeature(FeatureId(DM::FEAT_UI_COLOR_EFFECTS))
+          .SetValue(ValueId(DM::VAL_UI_COLOR_EFFECTS_COLOR), true, false);
       if (isPrintServerFamily())
         oDefaults
             .GetOptionFeatureFromContext(
-                SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_COLOR_EFFECTS))
-            .SetValue(ValueId(DM::VAL_KVND_PRINTER_DEFAULT), true, false);
+                SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DM::FEAT_UI_COLOR_EFFECTS))
+            .SetValue(ValueId(DM::VAL_UI_COLOR_EFFECTS_PRINTER_DEFAULT), true, false);
     } else if (keInstance == DM::SETTINGS_CURRENT) {
       // Current settings are read only once the feature services are stored.
       if (m_pFeatureServices == nullptr) continue;
       if (kiLeaf == DM::FEAT_COLOR_EFFECTS_TYPE && !CeContains(kroId, 199))
         updateUIColorEffectsFromColorEffectsType(kroId);
-      else if (kiLeaf == DM::FEAT_KVND_UI_COLOR_EFFECTS && !kfBothInItem0 && !kfBothAtTop)
+      else if (kiLeaf == DM::FEAT_UI_COLOR_EFFECTS && !kfBothInItem0 && !kfBothAtTop)
         updateColorEffectsTypeFromUIColorEffects(kroId);
     }
   }
@@ -127,34 +127,34 @@ void UIColorEffectsHandler::addSupportedColorEffectsFeatures(SettingIdentifier o
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const SettingIdentifier koContext = oId.GetContextCopy();
   FeatureIdList oList;
-  oList.AddFeature(FeatureId(DM::FEAT_KVND_UI_COLOR_EFFECTS));
+  oList.AddFeature(FeatureId(DM::FEAT_UI_COLOR_EFFECTS));
   roCaps.AddListOfFeaturesSupportedCapability(koContext, oList, true);
-  std::vector<ValueId> v{ValueId(DM::VAL_KVND_COLOR), ValueId(DM::VAL_KVND_MONOCHROME)};
+  std::vector<ValueId> v{ValueId(DM::VAL_UI_COLOR_EFFECTS_COLOR), ValueId(DM::VAL_UI_COLOR_EFFECTS_MONOCHROME)};
   const bool kfPrintServer = isPrintServerFamily();
   if (kfPrintServer) {
-    v.push_back(ValueId(DM::VAL_KVND_PRINTER_DEFAULT));
-    v.push_back(ValueId(DM::VAL_KVND_CUSTOM_COLOR));
+    v.push_back(ValueId(DM::VAL_UI_COLOR_EFFECTS_PRINTER_DEFAULT));
+    v.push_back(ValueId(DM::VAL_UI_COLOR_EFFECTS_CUSTOM_COLOR));
   }
-  roCaps.AddOptionsCapability(CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS), v, true);
+  roCaps.AddOptionsCapability(CeIn(koContext, DM::FEAT_UI_COLOR_EFFECTS), v, true);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_COLOR_EFFECTS))
-      .SetValue(ValueId(DM::VAL_KVND_COLOR), true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_UI_COLOR_EFFECTS))
+      .SetValue(ValueId(DM::VAL_UI_COLOR_EFFECTS_COLOR), true, false);
   if (kfPrintServer)
     oDefaults
         .GetOptionFeatureFromContext(
-            SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_COLOR_EFFECTS))
-        .SetValue(ValueId(DM::VAL_KVND_PRINTER_DEFAULT), true, false);
+            SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DM::FEAT_UI_COLOR_EFFECTS))
+        .SetValue(ValueId(DM::VAL_UI_COLOR_EFFECTS_PRINTER_DEFAULT), true, false);
 }
 
 void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIdentifier oId) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const SettingIdentifier koContext = oId.GetContextCopy();
-  const SettingIdentifier koPreset = CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS);
+  const SettingIdentifier koPreset = CeIn(koContext, DM::FEAT_UI_COLOR_EFFECTS);
   switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_COLOR_EFFECTS_TYPE))) {
-    case DM::VAL_UNSPECIFIED: CeSet(*po, koPreset, DM::VAL_KVND_PRINTER_DEFAULT); break;
-    case DM::VAL_COLOR: CeSet(*po, koPreset, DM::VAL_KVND_COLOR); break;
-    case DM::VAL_MONOCHROME_GRAYSCALE_5971: CeSet(*po, koPreset, DM::VAL_KVND_MONOCHROME); break;
+    case DM::VAL_UNSPECIFIED: CeSet(*po, koPreset, DM::VAL_UI_COLOR_EFFECTS_PRINTER_DEFAULT); break;
+    case DM::VAL_MS_COLOR_MODE_COLOR: CeSet(*po, koPreset, DM::VAL_UI_COLOR_EFFECTS_COLOR); break;
+    case DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE: CeSet(*po, koPreset, DM::VAL_UI_COLOR_EFFECTS_MONOCHROME); break;
     default: break;
   }
   if (!isPrintServerFamily()) return;
@@ -165,13 +165,13 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
                 DM::FEAT_RENDERING_INTENT_GRAPHICS, DM::FEAT_COLOR_DESTINATION_PROFILE_FRONT,
                 DM::FEAT_PURE_PRIMARIES_IMAGES, DM::FEAT_PURE_PRIMARIES_TEXT})
     if (CeSpecified(*po, CeIn(koContext, i))) {
-      CeSet(*po, koPreset, DM::VAL_KVND_CUSTOM_COLOR);
+      CeSet(*po, koPreset, DM::VAL_UI_COLOR_EFFECTS_CUSTOM_COLOR);
       break;
     }
   const SettingIdentifier koSetName(koContext, DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME);
   if (po->IsFeatureSupported(koSetName, true)) {
     const int kiSet = CeValue(*po, koSetName);
-    if (kiSet == DM::VAL_EXTENDED_GAMUT_GREEN || kiSet == DM::VAL_EXTENDED_GAMUT_BLUE || kiSet == DM::VAL_EXTENDED_GAMUT_ORANGE) CeSet(*po, koPreset, DM::VAL_KVND_CUSTOM_COLOR);
+    if (kiSet == DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_GREEN || kiSet == DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_BLUE || kiSet == DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_ORANGE) CeSet(*po, koPreset, DM::VAL_UI_COLOR_EFFECTS_CUSTOM_COLOR);
   }
 }
 
@@ -179,7 +179,7 @@ void UIColorEffectsHandler::updateColorEffectsTypeFromUIColorEffects(SettingIden
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   po->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(DM::FEAT_COLOR_EFFECTS_TYPE), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  po->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(DM::FEAT_KVND_UI_COLOR_EFFECTS), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  po->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(DM::FEAT_UI_COLOR_EFFECTS), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   // The registrations come back on every way out, a throwing write included.
   struct Restore {
     UIColorEffectsHandler& m_ro;
@@ -188,16 +188,16 @@ void UIColorEffectsHandler::updateColorEffectsTypeFromUIColorEffects(SettingIden
   } oRestore{*this, *m_pFeatureServices};
   const SettingIdentifier koContext = oId.GetContextCopy();
   const SettingIdentifier koType = CeIn(koContext, DM::FEAT_COLOR_EFFECTS_TYPE);
-  switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS))) {
-    case DM::VAL_KVND_PRINTER_DEFAULT: CeSet(*po, koType, DM::VAL_UNSPECIFIED); break;
-    case DM::VAL_KVND_COLOR:
-    case DM::VAL_KVND_CUSTOM_COLOR: CeSet(*po, koType, DM::VAL_COLOR); break;
-    case DM::VAL_KVND_MONOCHROME: CeSet(*po, koType, DM::VAL_MONOCHROME_GRAYSCALE_5971); break;
+  switch (CeSpecifiedValue(*po, CeIn(koContext, DM::FEAT_UI_COLOR_EFFECTS))) {
+    case DM::VAL_UI_COLOR_EFFECTS_PRINTER_DEFAULT: CeSet(*po, koType, DM::VAL_UNSPECIFIED); break;
+    case DM::VAL_UI_COLOR_EFFECTS_COLOR:
+    case DM::VAL_UI_COLOR_EFFECTS_CUSTOM_COLOR: CeSet(*po, koType, DM::VAL_MS_COLOR_MODE_COLOR); break;
+    case DM::VAL_UI_COLOR_EFFECTS_MONOCHROME: CeSet(*po, koType, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE); break;
     default: break;
   }
-  const SettingIdentifier koSet = CeIn(koContext, DM::FEAT_COLOR_ADJUSTMENT_SET);
+  const SettingIdentifier koSet = CeIn(koContext, DM::FEAT_DISPLAY_COLOR_CORRECTION);
   if (po->IsFeatureSupported(koSet, true) && CeSpecified(*po, koSet)) {
-    if (CeValue(*po, koType) == DM::VAL_COLOR) CeSet(*po, koSet, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION);
-    if (CeValue(*po, koType) == DM::VAL_MONOCHROME_GRAYSCALE_5971) CeSet(*po, koSet, DM::VAL_MONOCHROME_GRAYSCALE_6018);
+    if (CeValue(*po, koType) == DM::VAL_MS_COLOR_MODE_COLOR) CeSet(*po, koSet, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION);
+    if (CeValue(*po, koType) == DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE) CeSet(*po, koSet, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE);
   }
 }

@@ -59,17 +59,17 @@ int OcPrivateOf(int iReal, int& riScale) {
   riScale = iReal <= DM::FEAT_COLOR_SRGB_BLUE ? 257 : 100;
   switch (iReal) {
     case DM::FEAT_COLOR_SRGB_RED:
-      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED;
+      return DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED;
     case DM::FEAT_COLOR_SRGB_GREEN:
-      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN;
+      return DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN;
     case DM::FEAT_COLOR_SRGB_BLUE:
-      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE;
+      return DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE;
     case DM::FEAT_COLOR_HSV_HUE:
-      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE;
+      return DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE;
     case DM::FEAT_COLOR_HSV_SATURATION:
-      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT;
+      return DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT;
     case DM::FEAT_COLOR_HSV_VALUE:
-      return DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL;
+      return DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL;
     default: return 0;
   }
 }
@@ -79,10 +79,10 @@ int OcPrivateOf(int iReal, int& riScale) {
 // The private feature F beside a setting: in the page overrides, in the
 // temporary page-override collection, or at the top.
 SettingIdentifier getCustomHighlightColorFeatureId(SettingIdentifier oId, int iFeature) {
-  if (OcContains(oId, DM::FEAT_PAGE_OVERRIDES))
-    return SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, static_cast<DM::tagFeatureEnum>(iFeature));
-  if (OcContains(oId, DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL))
-    return SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
+  if (OcContains(oId, DM::FEAT_PAGE_EXCEPTION))
+    return SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, static_cast<DM::tagFeatureEnum>(iFeature));
+  if (OcContains(oId, DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL))
+    return SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL,
                              static_cast<DM::tagFeatureEnum>(iFeature));
   return OcAt(iFeature);
 }
@@ -127,13 +127,13 @@ void UIColorHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfac
 void UIColorHandler::UpdateCurrentSettings(FeatureServices& ro) {
   m_pFeatureServices = &ro;
   auto* po = dynamic_cast<DataModelFeatureServices*>(&ro);
-  if (po == nullptr || !po->IsFeatureSupported(OcAt(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), true)) return;
-  if (OcIntensDiffer(*po, SettingIdentifier(DM::FEAT_KVND_JOB))) OcSetBool(*po, OcAt(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
-  const SettingIdentifier koOverrides = OcAt(DM::FEAT_PAGE_OVERRIDES);
+  if (po == nullptr || !po->IsFeatureSupported(OcAt(DM::FEAT_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), true)) return;
+  if (OcIntensDiffer(*po, SettingIdentifier(DM::FEAT_JOB))) OcSetBool(*po, OcAt(DM::FEAT_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
+  const SettingIdentifier koOverrides = OcAt(DM::FEAT_PAGE_EXCEPTION);
   for (unsigned int ui = 0; ui < po->GetListOfValues(koOverrides).GetNumItems(); ++ui) {
-    const SettingIdentifier koItem(DM::FEAT_PAGE_OVERRIDES, ui);
+    const SettingIdentifier koItem(DM::FEAT_PAGE_EXCEPTION, ui);
     if (OcIntensDiffer(*po, koItem))
-      OcSetBool(*po, OcIn(koItem, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
+      OcSetBool(*po, OcIn(koItem, DM::FEAT_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
   }
 }
 
@@ -146,9 +146,9 @@ void UIColorHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterf
     ro.UnregisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
   if (!m_bCustomHighlightColorFeaturesAdded) return;
   for (int i :
-       {DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
-        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
-        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL})
+       {DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED, DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
+        DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
+        DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL})
     ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
 }
 
@@ -157,8 +157,8 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
   if (const auto* kpoEvent = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
     const int kiFeature = static_cast<int>(kpoEvent->GetFeatureEnum());
     if (kpoEvent->GetEventId().GetEventEnum() != DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR ||
-        (kiFeature != DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR &&
-         kiFeature != DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR) ||
+        (kiFeature != DM::FEAT_PRIV_UI_CUSTOM_MAPPING_COLOR &&
+         kiFeature != DM::FEAT_PRIV_UI_CUSTOM_PRINTING_COLOR) ||
         po == nullptr || kpoEvent->GetParam() == nullptr)
       return;
     if (*static_cast<const int*>(kpoEvent->GetParam()) != 0) updateColorOptionFromCustomColorNumber(kpoEvent->GetFeatureIdWithContext());
@@ -192,12 +192,12 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
     // Current settings are read only once the feature services are stored.
     if (keInstance != DM::SETTINGS_CURRENT || po == nullptr) continue;
     switch (kiLeaf) {
-      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED:
-      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN:
-      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE:
-      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE:
-      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT:
-      case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL:
+      case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED:
+      case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN:
+      case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE:
+      case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE:
+      case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT:
+      case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL:
         updateColorComponentFromCustomHighlightColor(kroId);
         break;
       case DM::FEAT_COLOR_SRGB_RED:
@@ -208,8 +208,8 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
       case DM::FEAT_COLOR_HSV_VALUE:
         updateCustomHighlightColorFromColorComponent(kroId);
         break;
-      case DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR:
-      case DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR:
+      case DM::FEAT_PRIV_UI_CUSTOM_MAPPING_COLOR:
+      case DM::FEAT_PRIV_UI_CUSTOM_PRINTING_COLOR:
         updateColorOptionFromCustomColorNumber(kroId);
         break;
       case DM::FEAT_HIGHLIGHT_COLORANT:
@@ -221,7 +221,7 @@ void UIColorHandler::ProcessNotification(const INotification& kroNotification, u
       case DM::FEAT_ADJUST_YELLOW_BLUE: {
         int i = 0;
         if (po->GetIntegerFeature(kroId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED) && i != 0)
-          OcSetBool(*po, OcIn(kroId.GetContextCopy(), DM::FEAT_KVND_PRIV_UI_ZID_COLOR_OPTIONS_PRN_DEF), false);
+          OcSetBool(*po, OcIn(kroId.GetContextCopy(), DM::FEAT_PRIV_UI_ZID_COLOR_OPTIONS_PRN_DEF), false);
         break;
       }
       case DM::FEAT_COLOR_SRGB_COL:
@@ -243,23 +243,23 @@ void UIColorHandler::addSupportedCustomHighlightColorFeatures() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
   for (int i :
-       {DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
-        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
-        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL,
-        DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR, DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR})
+       {DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED, DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
+        DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
+        DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL,
+        DM::FEAT_PRIV_UI_CUSTOM_MAPPING_COLOR, DM::FEAT_PRIV_UI_CUSTOM_PRINTING_COLOR})
     oList.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
-  roCaps.AddListOfFeaturesSupportedCapability(OcAt(DM::FEAT_PAGE_OVERRIDES), oList, true);
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+  roCaps.AddListOfFeaturesSupportedCapability(OcAt(DM::FEAT_PAGE_EXCEPTION), oList, true);
   const struct { int iFeature, iLow, iHigh; } kaRanges[] = {{2179, 0, 255}, {2180, 0, 255}, {2181, 0, 255}, {2182, 0, 360},
                                                           {2183, 0, 100}, {2279, 0, 100}, {2174, 12, 254}, {2175, 12, 254}};
   for (const auto& kr : kaRanges) roCaps.AddIntegerRangeCapability(OcAt(kr.iFeature), kr.iLow, kr.iHigh);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   for (int i :
-       {DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
-        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
-        DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL})
+       {DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED, DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
+        DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
+        DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL})
     oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(0);
-  for (int i : {DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR, DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR})
+  for (int i : {DM::FEAT_PRIV_UI_CUSTOM_MAPPING_COLOR, DM::FEAT_PRIV_UI_CUSTOM_PRINTING_COLOR})
     oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(12);
 }
 
@@ -267,26 +267,26 @@ void UIColorHandler::addSupportedMoreColorAdjustmentsFeature(SettingIdentifier o
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  oList.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS));
+  oList.AddFeature(FeatureId(DM::FEAT_PRIV_MORE_COLOR_ADJUSTMENTS));
   roCaps.AddListOfFeaturesSupportedCapability(oId, oList, true);
-  roCaps.AddOptionsCapability(OcAt(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS),
-                              {ValueId(DM::VAL_KVND_USE_MORE_ADJUSTMENTS)}, true);
+  roCaps.AddOptionsCapability(OcAt(DM::FEAT_PRIV_MORE_COLOR_ADJUSTMENTS),
+                              {ValueId(DM::VAL_PRIV_MORE_COLOR_ADJUSTMENTS_USE_MORE_ADJUSTMENTS)}, true);
 }
 
 void UIColorHandler::addSupportedProductionColorFeatures() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  oList.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING));
-  for (const SettingIdentifier& kro : {SettingIdentifier(DM::FEAT_KVND_JOB), OcAt(DM::FEAT_PAGE_OVERRIDES)}) {
+  oList.AddFeature(FeatureId(DM::FEAT_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING));
+  for (const SettingIdentifier& kro : {SettingIdentifier(DM::FEAT_JOB), OcAt(DM::FEAT_PAGE_EXCEPTION)}) {
     roCaps.AddListOfFeaturesSupportedCapability(kro, oList, true);
     roCaps.AddListOfFeaturesRequiredCapability(kro, oList, true);
   }
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING)).SetValue(true);
-  if (const OdqUniquePtr<SettingIdentifier> kapo = oDefaults.GetAppropriateFeatureForDefaults(OcAt(DM::FEAT_PAGE_OVERRIDES)))
+  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING)).SetValue(true);
+  if (const OdqUniquePtr<SettingIdentifier> kapo = oDefaults.GetAppropriateFeatureForDefaults(OcAt(DM::FEAT_PAGE_EXCEPTION)))
     oDefaults.GetListOfFeaturesFromContext(*kapo)
-        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING))
+        .GetBooleanFeature(FeatureId(DM::FEAT_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING))
         .SetValue(true);
 }
 
@@ -304,22 +304,22 @@ void UIColorHandler::updateColorComponentFromCustomHighlightColor(SettingIdentif
   if (po == nullptr || !po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED)) return;
   int iReal = 0;
   switch (static_cast<int>(oId.GetLeafFeatureEnum())) {
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED:
+    case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED:
       iReal = DM::FEAT_COLOR_SRGB_RED;
       break;
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN:
+    case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN:
       iReal = DM::FEAT_COLOR_SRGB_GREEN;
       break;
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE:
+    case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE:
       iReal = DM::FEAT_COLOR_SRGB_BLUE;
       break;
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE:
+    case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE:
       iReal = DM::FEAT_COLOR_HSV_HUE;
       break;
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT:
+    case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT:
       iReal = DM::FEAT_COLOR_HSV_SATURATION;
       break;
-    case DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL:
+    case DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL:
       iReal = DM::FEAT_COLOR_HSV_VALUE;
       break;
     default: return;
@@ -356,7 +356,7 @@ void UIColorHandler::updateCustomColorNumberFromColorOption(SettingIdentifier oI
   const int ki = koNumber.GetIntValue(0.499999);
   if (ki <= 0) return;
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
-  po->GetIntegerFeature(OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_HIGHLIGHT_MAP_COLOR ? DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR : DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR))
+  po->GetIntegerFeature(OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_HIGHLIGHT_MAP_COLOR ? DM::FEAT_PRIV_UI_CUSTOM_MAPPING_COLOR : DM::FEAT_PRIV_UI_CUSTOM_PRINTING_COLOR))
       .SetValue(ki);
 }
 
@@ -367,7 +367,7 @@ void UIColorHandler::updateColorOptionFromCustomColorNumber(SettingIdentifier oI
   const CXString ks = CXString::FormatString(u"ordan-custom-color-%d", i);
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   po->GetOptionFeature(
-        OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR ? DM::FEAT_HIGHLIGHT_MAP_COLOR : DM::FEAT_HIGHLIGHT_COLORANT))
+        OcIn(oId.GetContextCopy(), kiLeaf == DM::FEAT_PRIV_UI_CUSTOM_MAPPING_COLOR ? DM::FEAT_HIGHLIGHT_MAP_COLOR : DM::FEAT_HIGHLIGHT_COLORANT))
       .SetValue(ks, true);
 }
 
@@ -376,18 +376,18 @@ void UIColorHandler::updateSameRenderingFromRenderingIntents(SettingIdentifier o
   if (po == nullptr) return;
   const SettingIdentifier koContext = oId.GetContextCopy();
   if (OcIntensDiffer(*po, koContext))
-    OcSetBool(*po, OcIn(koContext, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
+    OcSetBool(*po, OcIn(koContext, DM::FEAT_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
 }
 
 void UIColorHandler::updateColorTypeFromColorSpace(SettingIdentifier oId) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  if (po == nullptr || OcContains(oId, DM::FEAT_PAGE_OVERRIDES)) return;
+  if (po == nullptr || OcContains(oId, DM::FEAT_PAGE_EXCEPTION)) return;
   const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(oId);
   if (!kapo || !kapo->IsSpecified()) return;
-  const SettingIdentifier koType = getCustomHighlightColorFeatureId(oId, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE);
+  const SettingIdentifier koType = getCustomHighlightColorFeatureId(oId, DM::FEAT_PRIV_UI_COLOR_TYPE);
   const int kiWanted = static_cast<int>(oId.GetLeafFeatureEnum()) == DM::FEAT_COLOR_SRGB_COL
-                           ? DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB
-                           : DM::VAL_KVND_PRIV_UI_COLOR_TYPE_HSV;
+                           ? DM::VAL_PRIV_UI_COLOR_TYPE_SRGB
+                           : DM::VAL_PRIV_UI_COLOR_TYPE_HSV;
   if (OcOption(*po, koType) != kiWanted)
     po->GetOptionFeature(koType).SetValue(ValueId(static_cast<DM::tagValueEnum>(kiWanted)), true, false);
 }

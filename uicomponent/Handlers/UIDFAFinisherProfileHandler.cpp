@@ -61,20 +61,20 @@ void UIDFAFinisherProfileHandler::IntegrateSourceData(SourceDataIntegratorInterf
   const bool kfTemplates = m_pCapabilitiesIntegrator->IsSupported(
       SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE), true, true);
   FeatureIdList oFeatures;
-  if (kfTemplates) oFeatures.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM));
-  oFeatures.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME));
-  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oFeatures, true);
+  if (kfTemplates) oFeatures.AddFeature(FeatureId(DM::FEAT_PRIV_UI_FINISHING_CUSTOM));
+  oFeatures.AddFeature(FeatureId(DM::FEAT_PRIV_UI_PROFILE_NAME));
+  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oFeatures, true);
 
   ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
-  oDefaults.GetStringFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME)).SetValue(CXString());
+  oDefaults.GetStringFeature(FeatureId(DM::FEAT_PRIV_UI_PROFILE_NAME)).SetValue(CXString());
   if (kfTemplates) {
     ValueId oEmpty;
-    if (findOrCreateValue(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM, CXString(), oEmpty, nullptr))
-      oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM))
+    if (findOrCreateValue(DM::FEAT_PRIV_UI_FINISHING_CUSTOM, CXString(), oEmpty, nullptr))
+      oDefaults.GetOptionFeature(FeatureId(DM::FEAT_PRIV_UI_FINISHING_CUSTOM))
           .SetValue(oEmpty, true, false);
   }
   if (m_poDataModelObserverInterfaces == nullptr) return;
-  const SettingIdentifier koCustomAnywhere(DM::FEAT_ANY, DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM);
+  const SettingIdentifier koCustomAnywhere(DM::FEAT_ANY, DM::FEAT_PRIV_UI_FINISHING_CUSTOM);
   m_poDataModelObserverInterfaces->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), koCustomAnywhere,
                                                     FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                                                     DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
@@ -89,7 +89,7 @@ void UIDFAFinisherProfileHandler::RegisterForCurrentSettingsChanges(DataModelObs
                           DM::EVENT_DRIVER_UI_UPDATE_DFA_FINISHER_PROFILE})
     roObserverInterfaces.RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                        DfaSetting(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES),
+                                        DfaSetting(DM::FEAT_INSTALLABLE_FINISHING_PROFILES),
                                         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -103,7 +103,7 @@ void UIDFAFinisherProfileHandler::ProcessNotification(const INotification& kroNo
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kro) {
     if (kro.GetSettingsInstanceId().GetSettingsEnum() == DM::SETTINGS_CURRENT &&
         static_cast<int32_t>(kro.GetSettingIdWithContext().GetLeafFeatureEnum()) ==
-            DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES)
+            DM::FEAT_INSTALLABLE_FINISHING_PROFILES)
       rebuildProfilesFromInstalledList();
     return true;
   });
@@ -112,14 +112,14 @@ void UIDFAFinisherProfileHandler::ProcessNotification(const INotification& kroNo
 void UIDFAFinisherProfileHandler::processEvent(int32_t iEvent, HWND hwndParent) {
   DataModelFeatureServices* po = DfaServices(m_pFeatureServices);
   if (po == nullptr) return;
-  const SettingIdentifier koName = DfaSetting(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME);
+  const SettingIdentifier koName = DfaSetting(DM::FEAT_PRIV_UI_PROFILE_NAME);
   switch (iEvent) {
     case DM::EVENT_DRIVER_UI_DFA_FINISHER_ADD_PROFILE_INIT:
       if (po->IsFeatureSupported(koName, true)) po->GetStringFeature(koName).SetValue(CXString());
       if (showProfileDialog(hwndParent)) applyProfileName();
       break;
     case DM::EVENT_DRIVER_UI_DFA_FINISHER_EDIT_PROFILE_INIT: {
-      const SettingIdentifier koCustom = DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM);
+      const SettingIdentifier koCustom = DfaSetting(DM::FEAT_PRIV_UI_FINISHING_CUSTOM);
       const CXString kcsCurrent =
           po->IsFeatureSupported(koCustom, true) ? DfaName(po->GetOptionFeature(koCustom).GetValue()) : CXString();
       if (po->IsFeatureSupported(koName, true)) po->GetStringFeature(koName).SetValue(kcsCurrent);
@@ -175,21 +175,21 @@ void UIDFAFinisherProfileHandler::applyProfileName() {
   ICapabilitiesIntegrator* poCaps = capabilities();
   if (po == nullptr || poCaps == nullptr) return;
   CXString csName;
-  po->GetStringFeature(DfaSetting(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME))
+  po->GetStringFeature(DfaSetting(DM::FEAT_PRIV_UI_PROFILE_NAME))
       .GetValue(csName, DM::E_ASSERT_IF_UNSUPPORTED);
   ValueId oProfile;
-  if (!findOrCreateValue(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM, csName, oProfile, nullptr)) return;
-  poCaps->AddOptionsCapability(DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM), {oProfile}, true);
-  po->GetOptionFeature(DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM)).SetValue(oProfile, true, false);
+  if (!findOrCreateValue(DM::FEAT_PRIV_UI_FINISHING_CUSTOM, csName, oProfile, nullptr)) return;
+  poCaps->AddOptionsCapability(DfaSetting(DM::FEAT_PRIV_UI_FINISHING_CUSTOM), {oProfile}, true);
+  po->GetOptionFeature(DfaSetting(DM::FEAT_PRIV_UI_FINISHING_CUSTOM)).SetValue(oProfile, true, false);
 }
 
 void UIDFAFinisherProfileHandler::removeCurrentProfile() {
   DataModelFeatureServices* po = DfaServices(m_pFeatureServices);
   ICapabilitiesIntegrator* poCaps = capabilities();
   if (po == nullptr || poCaps == nullptr) return;
-  const int32_t kiCurrent = DfaCurrent(*po, DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM);
+  const int32_t kiCurrent = DfaCurrent(*po, DM::FEAT_PRIV_UI_FINISHING_CUSTOM);
   if (kiCurrent == DM::VAL_UNSPECIFIED) return;
-  poCaps->RemoveOptionsCapability(DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM),
+  poCaps->RemoveOptionsCapability(DfaSetting(DM::FEAT_PRIV_UI_FINISHING_CUSTOM),
                                   {ValueId(static_cast<DM::tagValueEnum>(kiCurrent))});
 }
 
@@ -205,22 +205,22 @@ void UIDFAFinisherProfileHandler::writeProfilesToInstalledList() {
     ~Reregister() {
       if (p != nullptr)
         p->RegisterObserver(ro, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                            DfaSetting(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES),
+                            DfaSetting(DM::FEAT_INSTALLABLE_FINISHING_PROFILES),
                             DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     }
   } oGuard{m_poDataModelObserverInterfaces, *this};
   if (m_poDataModelObserverInterfaces != nullptr)
     m_poDataModelObserverInterfaces->UnregisterObserver(
         *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-        DfaSetting(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  ListOfValuesRef oList = po->GetListOfValues(DfaSetting(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
+        DfaSetting(DM::FEAT_INSTALLABLE_FINISHING_PROFILES), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ListOfValuesRef oList = po->GetListOfValues(DfaSetting(DM::FEAT_INSTALLABLE_FINISHING_PROFILES));
   oList.DeleteAllItems();
   std::vector<ValueId> vProfiles;
-  poCaps->GetSupportedValues(DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM), vProfiles);
+  poCaps->GetSupportedValues(DfaSetting(DM::FEAT_PRIV_UI_FINISHING_CUSTOM), vProfiles);
   uint32_t uiNew = 0;
   for (const ValueId& kro : vProfiles) {
     ValueId oInstalled;
-    if (!findOrCreateValue(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES, DfaName(kro), oInstalled, &uiNew))
+    if (!findOrCreateValue(DM::FEAT_INSTALLABLE_FINISHING_PROFILES, DfaName(kro), oInstalled, &uiNew))
       continue;
     oList.CreateOptionFeature().SetValue(oInstalled, true, false);
   }
@@ -230,22 +230,22 @@ void UIDFAFinisherProfileHandler::rebuildProfilesFromInstalledList() {
   DataModelFeatureServices* po = DfaServices(m_pFeatureServices);
   ICapabilitiesIntegrator* poCaps = capabilities();
   if (po == nullptr || poCaps == nullptr) return;
-  const int32_t kiConnection = DfaCurrent(*po, DM::FEAT_KVND_DEVICE_CONNECTION);
-  const SettingIdentifier koCustom = DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM);
+  const int32_t kiConnection = DfaCurrent(*po, DM::FEAT_DEVICE_CONNECTION);
+  const SettingIdentifier koCustom = DfaSetting(DM::FEAT_PRIV_UI_FINISHING_CUSTOM);
   if ((kiConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED ||
        kiConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA) &&
-      DfaCurrent(*po, DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION) != DM::VAL_BIDI_COMMUNICATION_OFF) {
+      DfaCurrent(*po, DM::FEAT_DEVICE_BIDI_COMMUNICATION) != DM::VAL_DEVICE_BIDI_COMMUNICATION_OFF) {
     std::vector<ValueId> vOld;
     poCaps->GetSupportedValues(koCustom, vOld);
     if (!vOld.empty()) poCaps->RemoveOptionsCapability(koCustom, vOld);
   }
   const ListOfValuesRef koList =
-      po->GetListOfValues(DfaSetting(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
+      po->GetListOfValues(DfaSetting(DM::FEAT_INSTALLABLE_FINISHING_PROFILES));
   std::vector<ValueId> vFound;
   uint32_t uiNew = 0;
   for (unsigned int ui = 0; ui < koList.GetNumItems(); ++ui) {
     ValueId oProfile;
-    if (findOrCreateValue(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM,
+    if (findOrCreateValue(DM::FEAT_PRIV_UI_FINISHING_CUSTOM,
                           DfaName(koList.GetOptionFeature(ui).GetValue()), oProfile, &uiNew))
       vFound.push_back(oProfile);
   }
@@ -253,7 +253,7 @@ void UIDFAFinisherProfileHandler::rebuildProfilesFromInstalledList() {
   if (!vFound.empty()) poCaps->AddOptionsCapability(koCustom, vFound, true);
   ValueId oCurrent = vFound.empty() ? ValueId() : vFound.back();
   if (vFound.empty() &&
-      !findOrCreateValue(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM, CXString(), oCurrent, nullptr))
+      !findOrCreateValue(DM::FEAT_PRIV_UI_FINISHING_CUSTOM, CXString(), oCurrent, nullptr))
     return;
   if (po->IsFeatureSupported(koCustom, true)) po->GetOptionFeature(koCustom).SetValue(oCurrent, true, false);
 }

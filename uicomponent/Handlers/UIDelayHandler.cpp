@@ -96,16 +96,16 @@ void UIDelayHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterf
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
   if (m_fJobDelayFeaturesEstablished) {
-    for (int i : {DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE,
-                  DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM})
+    for (int i : {DM::FEAT_PRIV_UI_DELAY_HOUR, DM::FEAT_PRIV_UI_DELAY_MINUTE,
+                  DM::FEAT_PRIV_UI_DELAY_AM_PM})
       ro.RegisterObserver(*this, koCurrent, DlAt(i), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   } else {
     ro.UnregisterObserver(*this, koCurrent, DlAt(DM::FEAT_JOB_HOLD_UNTIL_TIME), koValue,
                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
   if (m_fFaxDelayFeaturesEstablished) {
-    for (int i : {DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE,
-                  DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM, DM::FEAT_KVND_PRIV_UI_FAX_SEND})
+    for (int i : {DM::FEAT_PRIV_UI_DELAY_HOUR, DM::FEAT_PRIV_UI_DELAY_MINUTE,
+                  DM::FEAT_PRIV_UI_DELAY_AM_PM, DM::FEAT_PRIV_UI_FAX_SEND})
       ro.RegisterObserver(*this, koCurrent, DlFax(i), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   } else {
     ro.UnregisterObserver(*this, koCurrent, DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME), koValue,
@@ -138,26 +138,26 @@ void UIDelayHandler::ProcessNotification(const INotification& kroNotification, u
     if (keInstance != DM::SETTINGS_CURRENT) continue;
     if (kiLeaf == DM::FEAT_JOB_HOLD_UNTIL_TIME)
       (kfInFax ? fFaxTime : fTime) = true;
-    else if (kiLeaf == DM::FEAT_KVND_PRIV_UI_DELAY_HOUR || kiLeaf == DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE ||
-             kiLeaf == DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM)
+    else if (kiLeaf == DM::FEAT_PRIV_UI_DELAY_HOUR || kiLeaf == DM::FEAT_PRIV_UI_DELAY_MINUTE ||
+             kiLeaf == DM::FEAT_PRIV_UI_DELAY_AM_PM)
       (kfInFax ? fFaxPrivate : fPrivate) = true;
-    else if (kiLeaf == DM::FEAT_KVND_PRIV_UI_FAX_SEND)
+    else if (kiLeaf == DM::FEAT_PRIV_UI_FAX_SEND)
       fFaxSend = true;
   }
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   if (fTime) {
-    StringFeatureRef oHour = po->GetStringFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)),
-                     oMinute = po->GetStringFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE));
-    OptionFeatureRef oAmPm = po->GetOptionFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM));
+    StringFeatureRef oHour = po->GetStringFeature(DlAt(DM::FEAT_PRIV_UI_DELAY_HOUR)),
+                     oMinute = po->GetStringFeature(DlAt(DM::FEAT_PRIV_UI_DELAY_MINUTE));
+    OptionFeatureRef oAmPm = po->GetOptionFeature(DlAt(DM::FEAT_PRIV_UI_DELAY_AM_PM));
     setDriverPrivateTimeValues(po->GetDateTimeFeature(DlAt(DM::FEAT_JOB_HOLD_UNTIL_TIME)), oHour, oMinute,
                                oAmPm);
   } else if (fPrivate) {
     po->BeginMassSet();
     DateTimeFeatureRef oTime = po->GetDateTimeFeature(DlAt(DM::FEAT_JOB_HOLD_UNTIL_TIME));
-    setQtysValueFromDriverPrivateTimeValues(po->GetStringFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)),
-                                            po->GetStringFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE)),
-                                            po->GetOptionFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM)),
+    setQtysValueFromDriverPrivateTimeValues(po->GetStringFeature(DlAt(DM::FEAT_PRIV_UI_DELAY_HOUR)),
+                                            po->GetStringFeature(DlAt(DM::FEAT_PRIV_UI_DELAY_MINUTE)),
+                                            po->GetOptionFeature(DlAt(DM::FEAT_PRIV_UI_DELAY_AM_PM)),
                                             oTime);
     po->EndMassSet();
   }
@@ -182,7 +182,7 @@ bool UIDelayHandler::setDriverPrivateTimeValues(const DateTimeFeatureRef& kroTim
     roHour.SetValue(kcsHour);
     roMinute.SetValue(kcsMinute);
     roAmPm.SetValue(
-        ValueId(static_cast<DM::tagValueEnum>(kfPm ? DM::VAL_KVND_PRIV_UI_PM : DM::VAL_KVND_PRIV_UI_AM)),
+        ValueId(static_cast<DM::tagValueEnum>(kfPm ? DM::VAL_PRIV_UI_DELAY_AM_PM_PM : DM::VAL_PRIV_UI_DELAY_AM_PM_AM)),
         true, false);
     return true;
   }
@@ -193,7 +193,7 @@ bool UIDelayHandler::setDriverPrivateTimeValues(const DateTimeFeatureRef& kroTim
       DlSpecified(*po, DlAt(DM::FEAT_FAX_OUT_COL))) {
     roHour.SetValue(CXString(kf24 ? u"00" : u"12"));
     roMinute.SetValue(CXString(u"00"));
-    roAmPm.SetValue(ValueId(DM::VAL_KVND_PRIV_UI_AM), true, false);
+    roAmPm.SetValue(ValueId(DM::VAL_PRIV_UI_DELAY_AM_PM_AM), true, false);
   }
   return false;
 }
@@ -209,9 +209,9 @@ void UIDelayHandler::setQtysValueFromDriverPrivateTimeValues(const StringFeature
   bool fValid = kfHour && kfMinute && kfAmPm && DlReadNumber(csHour, lHour) && DlReadNumber(csMinute, lMinute);
   if (fValid && !DlTwentyFourHours()) {
     const int kiAmPm = static_cast<int>(oAmPm.GetValueEnum());
-    if (kiAmPm == DM::VAL_KVND_PRIV_UI_PM && lHour < 12) lHour += 12;
+    if (kiAmPm == DM::VAL_PRIV_UI_DELAY_AM_PM_PM && lHour < 12) lHour += 12;
     if (lHour >= 24) lHour = 0;
-    if (kiAmPm == DM::VAL_KVND_PRIV_UI_AM && lHour >= 12) lHour -= 12;
+    if (kiAmPm == DM::VAL_PRIV_UI_DELAY_AM_PM_AM && lHour >= 12) lHour -= 12;
   }
   // Out of the day's range counts as missing: the time would roll into another day.
   fValid = fValid && lHour >= 0 && lHour <= 23 && lMinute >= 0 && lMinute <= 59;
@@ -233,7 +233,7 @@ void UIDelayHandler::setQtysValueFromDriverPrivateTimeValues(const StringFeature
               u"Setting QTSY job-hold-until-time feature to %s %s from %s:%s %s",
               static_cast<LPCWSTR>(oTime.GetDumpDisplayString(false)), u"<Specified>",
               static_cast<LPCWSTR>(csHour), static_cast<LPCWSTR>(csMinute),
-              static_cast<int>(oAmPm.GetValueEnum()) == DM::VAL_KVND_PRIV_UI_PM ? u"PM" : u"AM");
+              static_cast<int>(oAmPm.GetValueEnum()) == DM::VAL_PRIV_UI_DELAY_AM_PM_PM ? u"PM" : u"AM");
   roTime.SetValue(oTime);
 }
 
@@ -241,17 +241,17 @@ void UIDelayHandler::establishJob() {
   // Before the integration interfaces are stored nothing is added.
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  const FeatureIdList koList = DlList({DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE,
-                                       DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM});
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), koList, true);
-  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), koList, true);
-  roCaps.AddOptionsCapability(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM),
-                              {ValueId(DM::VAL_KVND_PRIV_UI_AM), ValueId(DM::VAL_KVND_PRIV_UI_PM)}, false);
+  const FeatureIdList koList = DlList({DM::FEAT_PRIV_UI_DELAY_HOUR, DM::FEAT_PRIV_UI_DELAY_MINUTE,
+                                       DM::FEAT_PRIV_UI_DELAY_AM_PM});
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), koList, true);
+  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_JOB), koList, true);
+  roCaps.AddOptionsCapability(DlAt(DM::FEAT_PRIV_UI_DELAY_AM_PM),
+                              {ValueId(DM::VAL_PRIV_UI_DELAY_AM_PM_AM), ValueId(DM::VAL_PRIV_UI_DELAY_AM_PM_PM)}, false);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetStringFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)).SetValue(CXString(u"12"));
-  oDefaults.GetStringFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE)).SetValue(CXString(u"00"));
-  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))
-      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_AM), true, false);
+  oDefaults.GetStringFeature(FeatureId(DM::FEAT_PRIV_UI_DELAY_HOUR)).SetValue(CXString(u"12"));
+  oDefaults.GetStringFeature(FeatureId(DM::FEAT_PRIV_UI_DELAY_MINUTE)).SetValue(CXString(u"00"));
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_PRIV_UI_DELAY_AM_PM))
+      .SetValue(ValueId(DM::VAL_PRIV_UI_DELAY_AM_PM_AM), true, false);
   m_fJobDelayFeaturesEstablished = true;
 }
 
@@ -260,39 +260,39 @@ void UIDelayHandler::establishFax() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   roCaps.AddListOfFeaturesSupportedCapability(
       DlAt(DM::FEAT_FAX_OUT_COL),
-      DlList({DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE,
-              DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM, DM::FEAT_KVND_PRIV_UI_FAX_SEND}),
+      DlList({DM::FEAT_PRIV_UI_DELAY_HOUR, DM::FEAT_PRIV_UI_DELAY_MINUTE,
+              DM::FEAT_PRIV_UI_DELAY_AM_PM, DM::FEAT_PRIV_UI_FAX_SEND}),
       true);
-  roCaps.AddOptionsCapability(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM),
-                              {ValueId(DM::VAL_KVND_PRIV_UI_AM), ValueId(DM::VAL_KVND_PRIV_UI_PM)}, false);
+  roCaps.AddOptionsCapability(DlFax(DM::FEAT_PRIV_UI_DELAY_AM_PM),
+                              {ValueId(DM::VAL_PRIV_UI_DELAY_AM_PM_AM), ValueId(DM::VAL_PRIV_UI_DELAY_AM_PM_PM)}, false);
   roCaps.AddOptionsCapability(
-      DlFax(DM::FEAT_KVND_PRIV_UI_FAX_SEND),
-      {ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW), ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_AT)}, false);
+      DlFax(DM::FEAT_PRIV_UI_FAX_SEND),
+      {ValueId(DM::VAL_PRIV_UI_FAX_SEND_NOW), ValueId(DM::VAL_PRIV_UI_FAX_SEND_AT)}, false);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetOptionFeatureFromContext(DlFax(DM::FEAT_KVND_PRIV_UI_FAX_SEND))
-      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW), true, false);
-  oDefaults.GetStringFeatureFromContext(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)).SetValue(CXString(u"12"));
-  oDefaults.GetStringFeatureFromContext(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE)).SetValue(CXString(u"00"));
-  oDefaults.GetOptionFeatureFromContext(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))
-      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_AM), true, false);
+  oDefaults.GetOptionFeatureFromContext(DlFax(DM::FEAT_PRIV_UI_FAX_SEND))
+      .SetValue(ValueId(DM::VAL_PRIV_UI_FAX_SEND_NOW), true, false);
+  oDefaults.GetStringFeatureFromContext(DlFax(DM::FEAT_PRIV_UI_DELAY_HOUR)).SetValue(CXString(u"12"));
+  oDefaults.GetStringFeatureFromContext(DlFax(DM::FEAT_PRIV_UI_DELAY_MINUTE)).SetValue(CXString(u"00"));
+  oDefaults.GetOptionFeatureFromContext(DlFax(DM::FEAT_PRIV_UI_DELAY_AM_PM))
+      .SetValue(ValueId(DM::VAL_PRIV_UI_DELAY_AM_PM_AM), true, false);
   m_fFaxDelayFeaturesEstablished = true;
 }
 
 void UIDelayHandler::faxTimeToPrivate() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  StringFeatureRef oHour = po->GetStringFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)),
-                   oMinute = po->GetStringFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE));
-  OptionFeatureRef oAmPm = po->GetOptionFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM));
-  OptionFeatureRef oSend = po->GetOptionFeature(DlFax(DM::FEAT_KVND_PRIV_UI_FAX_SEND));
+  StringFeatureRef oHour = po->GetStringFeature(DlFax(DM::FEAT_PRIV_UI_DELAY_HOUR)),
+                   oMinute = po->GetStringFeature(DlFax(DM::FEAT_PRIV_UI_DELAY_MINUTE));
+  OptionFeatureRef oAmPm = po->GetOptionFeature(DlFax(DM::FEAT_PRIV_UI_DELAY_AM_PM));
+  OptionFeatureRef oSend = po->GetOptionFeature(DlFax(DM::FEAT_PRIV_UI_FAX_SEND));
   if (setDriverPrivateTimeValues(po->GetDateTimeFeature(DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME)), oHour, oMinute,
                                  oAmPm)) {
-    oSend.SetValue(ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_AT), true, false);
+    oSend.SetValue(ValueId(DM::VAL_PRIV_UI_FAX_SEND_AT), true, false);
   } else if (DlSpecified(*po, DlAt(DM::FEAT_FAX_OUT_COL))) {
-    oSend.SetValue(ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW), true, false);
+    oSend.SetValue(ValueId(DM::VAL_PRIV_UI_FAX_SEND_NOW), true, false);
   } else {
     po->BeginMassSet();
-    oSend.SetValue(ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW), true, false);
+    oSend.SetValue(ValueId(DM::VAL_PRIV_UI_FAX_SEND_NOW), true, false);
     po->GetListOfFeatures(DlAt(DM::FEAT_FAX_OUT_COL)).SetIsSpecified(false, false);
     po->EndMassSet();
   }
@@ -304,11 +304,11 @@ void UIDelayHandler::faxPrivateToTime() {
   po->BeginMassSet();
   DateTimeFeatureRef oTime = po->GetDateTimeFeature(DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME));
   if (static_cast<int>(
-          po->GetOptionFeature(DlFax(DM::FEAT_KVND_PRIV_UI_FAX_SEND)).GetValue().GetValueEnum()) ==
-      DM::VAL_KVND_PRIV_UI_FAX_SEND_AT)
-    setQtysValueFromDriverPrivateTimeValues(po->GetStringFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)),
-                                            po->GetStringFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE)),
-                                            po->GetOptionFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM)),
+          po->GetOptionFeature(DlFax(DM::FEAT_PRIV_UI_FAX_SEND)).GetValue().GetValueEnum()) ==
+      DM::VAL_PRIV_UI_FAX_SEND_AT)
+    setQtysValueFromDriverPrivateTimeValues(po->GetStringFeature(DlFax(DM::FEAT_PRIV_UI_DELAY_HOUR)),
+                                            po->GetStringFeature(DlFax(DM::FEAT_PRIV_UI_DELAY_MINUTE)),
+                                            po->GetOptionFeature(DlFax(DM::FEAT_PRIV_UI_DELAY_AM_PM)),
                                             oTime);
   else
     oTime.SetIsSpecified(false, false);

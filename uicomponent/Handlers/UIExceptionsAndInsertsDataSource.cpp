@@ -70,8 +70,8 @@ UIExceptionsAndInsertsDataSource::~UIExceptionsAndInsertsDataSource() = default;
 
 void UIExceptionsAndInsertsDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
   m_poDataModelObserverInterfaces = &ro;
-  for (const SettingIdentifier& kro : {EiAt(DM::FEAT_INSERT_SHEET), EiAt(DM::FEAT_PAGE_OVERRIDES),
-                                       EiAt(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_X_SIDE1_IMAGE_SHIFT),
+  for (const SettingIdentifier& kro : {EiAt(DM::FEAT_PAGE_INSERT), EiAt(DM::FEAT_PAGE_EXCEPTION),
+                                       EiAt(DM::FEAT_PAGE_EXCEPTION, DM::FEAT_X1_IMAGE_SHIFT),
                                        EiAt(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT), EiAt(DM::FEAT_TRAPPING)})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), kro, FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                         DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
@@ -87,12 +87,12 @@ void UIExceptionsAndInsertsDataSource::UnregisterForIntegrateSourceDataChanges(D
 void UIExceptionsAndInsertsDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
-  ro.RegisterObserver(*this, koCurrent, EiAt(DM::FEAT_INSERT_SHEET), koValue,
+  ro.RegisterObserver(*this, koCurrent, EiAt(DM::FEAT_PAGE_INSERT), koValue,
                       DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
-  ro.RegisterObserver(*this, koCurrent, EiAt(DM::FEAT_PAGE_OVERRIDES), koValue,
+  ro.RegisterObserver(*this, koCurrent, EiAt(DM::FEAT_PAGE_EXCEPTION), koValue,
                       DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
   ro.RegisterObserver(*this, koCurrent,
-                      EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_ADJUST_CYAN_RED), koValue,
+                      EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DM::FEAT_ADJUST_CYAN_RED), koValue,
                       DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH);
 }
 
@@ -118,8 +118,8 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
         if (m_pSourceDataIntegratorInterfaces == nullptr) return;
         if (kpo->GetFeatureChangeId().GetFeatureChangeEnum() != DM::FEAT_CHANGE_SUPPORTED_CHANGED) continue;
         ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-        if (kroSetting == EiAt(DM::FEAT_INSERT_SHEET) || kroSetting == EiAt(DM::FEAT_PAGE_OVERRIDES)) {
-          const bool kfInserts = kroSetting == EiAt(DM::FEAT_INSERT_SHEET);
+        if (kroSetting == EiAt(DM::FEAT_PAGE_INSERT) || kroSetting == EiAt(DM::FEAT_PAGE_EXCEPTION)) {
+          const bool kfInserts = kroSetting == EiAt(DM::FEAT_PAGE_INSERT);
           bool& rfFlag = kfInserts ? m_fInsertsSupported : m_fExceptionsSupported;
           if (roCaps.IsSupported(kroSetting, true, true)) {
             X_DEBUG_MSG(DebugMessageCategories::guidll,
@@ -131,10 +131,10 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
             // Support is only ever added: a withdrawal leaves the flag and the collections.
             X_ASSERT(!rfFlag, kpszEiRevoked, static_cast<LPCWSTR>(kroSetting.GetDumpDisplayString()));
           }
-        } else if (kroSetting == EiAt(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_X_SIDE1_IMAGE_SHIFT) ||
+        } else if (kroSetting == EiAt(DM::FEAT_PAGE_EXCEPTION, DM::FEAT_X1_IMAGE_SHIFT) ||
                    kroSetting == EiAt(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT)) {
           const bool kfNow =
-              roCaps.IsSupported(EiAt(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_X_SIDE1_IMAGE_SHIFT), true, true) ||
+              roCaps.IsSupported(EiAt(DM::FEAT_PAGE_EXCEPTION, DM::FEAT_X1_IMAGE_SHIFT), true, true) ||
               roCaps.IsSupported(EiAt(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT), true, true);
           const bool kfChanged = kfNow != m_fImageShiftSupported;
           if (kfNow) {
@@ -169,9 +169,9 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
         X_DEBUG_MSG(DebugMessageCategories::guidll,
                     u"Received a Current Settings notification. Must be for one of the Special Pages root features: %s",
                     static_cast<LPCWSTR>(kroSetting.GetDumpDisplayString()));
-        if (kroSetting == EiAt(DM::FEAT_INSERT_SHEET))
+        if (kroSetting == EiAt(DM::FEAT_PAGE_INSERT))
           fInsertsChanged = true;
-        else if (kroSetting == EiAt(DM::FEAT_PAGE_OVERRIDES))
+        else if (kroSetting == EiAt(DM::FEAT_PAGE_EXCEPTION))
           fExceptionsChanged = true;
       }
     }
@@ -193,34 +193,34 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
   if (m_fExceptionsSupported && m_fExceptionsCollectionEstablished) {
     ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
     const auto removeMember = [&roCaps](int i) {
-      if (roCaps.IsSupported(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, i), true, true))
-        roCaps.RemoveFeatureCapability(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, i));
+      if (roCaps.IsSupported(EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, i), true, true))
+        roCaps.RemoveFeatureCapability(EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, i));
     };
     if (fRemoveFullColour) {
       X_DEBUG_MSG(DebugMessageCategories::guidll,
                   u"Removing support for full color feature(s) from exceptions collection: FEAT_PRIV_UI_FULLCOLOR_ENABLED and "
                   u"FEAT_PRIV_UI_COLOR_SUMMERY and FEAT_PRIV_UI_CUSTOM_COLOR_MENU_STATE");
-      for (int i : {DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED, DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY,
-                    DM::FEAT_KVND_PRIV_UI_CUSTOM_COLOR_MENU_STATE})
+      for (int i : {DM::FEAT_PRIV_UI_FULLCOLOR_ENABLED, DM::FEAT_PRIV_UI_COLOR_SUMMERY,
+                    DM::FEAT_PRIV_UI_CUSTOM_COLOR_MENU_STATE})
         removeMember(i);
     }
     if (fRemoveImageShift) {
       X_DEBUG_MSG(DebugMessageCategories::guidll,
                   u"Removing support for image shift feature(s) from exceptions collection: FEAT_PRIV_UI_TAB_MARGIN");
-      removeMember(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN);
+      removeMember(DM::FEAT_PRIV_UI_TAB_MARGIN);
     }
     std::vector<int> vi;
     if (fAddFullColour) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddFullColour);
-      vi.insert(vi.end(), {DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED, DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY,
-                           DM::FEAT_KVND_PRIV_UI_CUSTOM_COLOR_MENU_STATE});
+      vi.insert(vi.end(), {DM::FEAT_PRIV_UI_FULLCOLOR_ENABLED, DM::FEAT_PRIV_UI_COLOR_SUMMERY,
+                           DM::FEAT_PRIV_UI_CUSTOM_COLOR_MENU_STATE});
     }
     if (fAddImageShift) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddImageShift);
-      vi.push_back(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN);
+      vi.push_back(DM::FEAT_PRIV_UI_TAB_MARGIN);
     }
     if (!vi.empty())
-      roCaps.AddListOfFeaturesSupportedCapability(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), EiList(vi),
+      roCaps.AddListOfFeaturesSupportedCapability(EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL), EiList(vi),
                                                   true);
   }
   m_poDataModelObserverInterfaces->EndMassSet();
@@ -236,28 +236,28 @@ void UIExceptionsAndInsertsDataSource::EstablishSupportAndCapabilitiesAndDefault
   if (kfNewInserts) {
     X_DEBUG_MSG(DebugMessageCategories::guidll,
                 u"FEAT_PAGE_INSERT just became supported. Add support for FEAT_UI_PAGE_INSERT_TEMP_COL.");
-    vi.push_back(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
+    vi.push_back(DM::FEAT_UI_PAGE_INSERT_TEMP_COL);
   }
   if (kfNewExceptions) {
     X_DEBUG_MSG(DebugMessageCategories::guidll,
                 u"FEAT_PAGE_EXCEPTION just became supported. Add support for FEAT_UI_PAGE_EXCEPTION_TEMP_COL.");
-    vi.push_back(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
+    vi.push_back(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL);
   }
   if (!vi.empty()) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Job-level feature support for %ld new features", static_cast<LONG>(vi.size()));
-    m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB),
+    m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB),
                                                                                                        EiList(vi), true);
   }
   if (kfNewInserts) {
     EstablishCapabilitiesAndDefaultsForASpecificTemporaryCollection(
-        EiAt(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL), EiAt(DM::FEAT_INSERT_SHEET),
-        SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u));
+        EiAt(DM::FEAT_UI_PAGE_INSERT_TEMP_COL), EiAt(DM::FEAT_PAGE_INSERT),
+        SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u));
     m_fInsertsCollectionEstablished = true;
   }
   if (kfNewExceptions) {
     EstablishCapabilitiesAndDefaultsForASpecificTemporaryCollection(
-        EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), EiAt(DM::FEAT_PAGE_OVERRIDES),
-        SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 0u));
+        EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL), EiAt(DM::FEAT_PAGE_EXCEPTION),
+        SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 0u));
     m_fExceptionsCollectionEstablished = true;
   }
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Adjust capabilities and defaults for temporary collections: Inserts(%s) and/or Exceptions(%s)",
@@ -291,18 +291,18 @@ void UIExceptionsAndInsertsDataSource::MakeCapabilitiesAndDefaultsAdjustmentsOnl
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const CXString kcsProduct = m_poProductData->GetPrinterProductUniqueId();
   std::vector<int> viPaper{
-      DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT, DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW,
-      DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE, DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK};
-  if (static_cast<int>(m_poProductData->GetControllerFamily(true)) == DM::VAL_KVND_QUILLON)
-    viPaper.push_back(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER);
+      DM::FEAT_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT, DM::FEAT_PRIV_UI_CUSTOM_SIZE_NEW,
+      DM::FEAT_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE, DM::FEAT_PRIV_UI_ORDERED_STOCK};
+  if (static_cast<int>(m_poProductData->GetControllerFamily(true)) == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON)
+    viPaper.push_back(DM::FEAT_PRIV_UI_NAMED_PAPER);
   if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG, kcsProduct))
-    viPaper.push_back(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG);
+    viPaper.push_back(DM::FEAT_PRIV_UI_PAPER_CATALOG);
   viPaper.insert(viPaper.end(),
-                 {DM::FEAT_KVND_PRIV_UI_TRAY, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
-                  DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
+                 {DM::FEAT_PRIV_UI_TRAY, DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH,
+                  DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS});
   std::vector<int> viExceptions = viPaper;
   if (fInserts)
-    roCaps.AddListOfFeaturesSupportedCapability(EiAt(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL), EiList(viPaper),
+    roCaps.AddListOfFeaturesSupportedCapability(EiAt(DM::FEAT_UI_PAGE_INSERT_TEMP_COL), EiList(viPaper),
                                                 true);
   if (fExceptions) {
     const bool kfTrapping = m_fTrappingSupportKnown ? m_fTrappingSupported
@@ -310,71 +310,71 @@ void UIExceptionsAndInsertsDataSource::MakeCapabilitiesAndDefaultsAdjustmentsOnl
     if (kfTrapping || ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_FULL_COLOR_EXCEPTIONS, kcsProduct)) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddFullColour);
       viExceptions.insert(viExceptions.end(),
-                          {DM::FEAT_KVND_PRIV_UI_COLOR_SUMMERY, DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED,
-                           DM::FEAT_KVND_PRIV_UI_CUSTOM_COLOR_MENU_STATE});
+                          {DM::FEAT_PRIV_UI_COLOR_SUMMERY, DM::FEAT_PRIV_UI_FULLCOLOR_ENABLED,
+                           DM::FEAT_PRIV_UI_CUSTOM_COLOR_MENU_STATE});
     }
     viExceptions.insert(viExceptions.end(),
-                        {DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE,
-                         DM::FEAT_KVND_PRIV_UI_LINK_LINES_IMAGE, DM::FEAT_KVND_PRIV_UI_LINK_IMAGE,
-                         DM::FEAT_KVND_PRIV_UI_IMAGE_SHIFT_SUMMERY, DM::FEAT_KVND_PRIV_UI_OK_BUTTON,
-                         DM::FEAT_KVND_PRIV_UI_ADDITIONAL_SPOT_COLORANT_DLG_OK_BUTTON});
+                        {DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW, DM::FEAT_PRIV_UI_COLOR_TYPE,
+                         DM::FEAT_PRIV_UI_LINK_LINES_IMAGE, DM::FEAT_PRIV_UI_LINK_IMAGE,
+                         DM::FEAT_PRIV_UI_IMAGE_SHIFT_SUMMERY, DM::FEAT_PRIV_UI_OK_BUTTON,
+                         DM::FEAT_PRIV_UI_ADDITIONAL_SPOT_COLORANT_DLG_OK_BUTTON});
     const bool kfImageShift =
         m_fImageShiftSupportKnown
             ? m_fImageShiftSupported
-            : roCaps.IsSupported(EiAt(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_X_SIDE1_IMAGE_SHIFT), true, true) ||
+            : roCaps.IsSupported(EiAt(DM::FEAT_PAGE_EXCEPTION, DM::FEAT_X1_IMAGE_SHIFT), true, true) ||
                   roCaps.IsSupported(EiAt(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT), true, true);
     if (kfImageShift) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddImageShift);
-      viExceptions.push_back(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN);
+      viExceptions.push_back(DM::FEAT_PRIV_UI_TAB_MARGIN);
     }
-    roCaps.AddListOfFeaturesRequiredCapability(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL),
-                                               EiList({DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL),
+    roCaps.AddListOfFeaturesRequiredCapability(EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL),
+                                               EiList({DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL),
                                                 EiList(viExceptions), true);
   }
-  const FeatureIdList koUserDefined = EiList({DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK});
+  const FeatureIdList koUserDefined = EiList({DM::FEAT_PRIV_UI_ORDERED_STOCK});
   if (fInserts)
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-        EiAt(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL), koUserDefined, true);
+        EiAt(DM::FEAT_UI_PAGE_INSERT_TEMP_COL), koUserDefined, true);
   if (fExceptions) {
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-        EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), koUserDefined, true);
+        EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL), koUserDefined, true);
     roCaps.AddOptionsCapability(
-        EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN),
-        {ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_INCHES),
-         ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_MM), ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_CUSTOM)},
+        EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DM::FEAT_PRIV_UI_TAB_MARGIN),
+        {ValueId(DM::VAL_PRIV_UI_TAB_MARGIN_NONE), ValueId(DM::VAL_PRIV_UI_TAB_MARGIN_INCHES),
+         ValueId(DM::VAL_PRIV_UI_TAB_MARGIN_MM), ValueId(DM::VAL_PRIV_UI_TAB_MARGIN_CUSTOM)},
         false);
     ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
     const OdqUniquePtr<SettingIdentifier> kapoDefaults =
-        oSupplemental.GetAppropriateFeatureForDefaults(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL));
+        oSupplemental.GetAppropriateFeatureForDefaults(EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL));
     const SettingIdentifier koTemp =
-        kapoDefaults ? *kapoDefaults : EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
+        kapoDefaults ? *kapoDefaults : EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL);
     oSupplemental
         .GetBooleanFeatureFromContext(
-            SettingIdentifier(koTemp, FeatureId(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW)))
+            SettingIdentifier(koTemp, FeatureId(DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW)))
         .SetValue(true);
     oSupplemental
-        .GetOptionFeatureFromContext(SettingIdentifier(koTemp, FeatureId(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN)))
-        .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
+        .GetOptionFeatureFromContext(SettingIdentifier(koTemp, FeatureId(DM::FEAT_PRIV_UI_TAB_MARGIN)))
+        .SetValue(ValueId(DM::VAL_PRIV_UI_TAB_MARGIN_NONE), true, false);
     m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
         .GetOptionFeatureFromContext(
-            EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE))
-        .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB), true, false);
+            EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DM::FEAT_PRIV_UI_COLOR_TYPE))
+        .SetValue(ValueId(DM::VAL_PRIV_UI_COLOR_TYPE_SRGB), true, false);
     ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
     oDefaults
         .GetBooleanFeatureFromContext(
-            EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_DEFAULT_OUTPUT_GLOSS))
+            EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DM::FEAT_UI_DEFAULT_OUTPUT_GLOSS))
         .SetValue(true);
     oDefaults
         .GetOptionFeatureFromContext(
-            EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN))
-        .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
+            EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DM::FEAT_PRIV_UI_TAB_MARGIN))
+        .SetValue(ValueId(DM::VAL_PRIV_UI_TAB_MARGIN_NONE), true, false);
   }
   // Whatever the marks: the collections' trays follow the interface's tray choice.
-  if (po->IsFeatureSupported(EiAt(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true))
-    m_poTrayHandler->initializeForContext(po->GetListOfFeatures(EiAt(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL)),
+  if (po->IsFeatureSupported(EiAt(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true))
+    m_poTrayHandler->initializeForContext(po->GetListOfFeatures(EiAt(DM::FEAT_UI_PAGE_INSERT_TEMP_COL)),
                                           po);
-  if (po->IsFeatureSupported(EiAt(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true))
+  if (po->IsFeatureSupported(EiAt(DM::FEAT_PAGE_EXCEPTION, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true))
     m_poTrayHandler->initializeForContext(
-        po->GetListOfFeatures(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL)), po);
+        po->GetListOfFeatures(EiAt(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL)), po);
 }

@@ -45,7 +45,7 @@ namespace {
 constexpr unsigned int kFhPriority = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
 
 DM::tagValueEnum FhV(DM::tagFeatureEnum e, const char16_t* psz) { return AID::Value(e, psz); }
-DM::tagValueEnum FhMenu(const char16_t* psz) { return FhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz); }
+DM::tagValueEnum FhMenu(const char16_t* psz) { return FhV(DM::FEAT_UI_FINSHING_SIMPLE, psz); }
 
 SettingIdentifier FhAnyParent(DM::tagFeatureEnum e) { return SettingIdentifier(DM::FEAT_ANY, e); }
 SettingIdentifier FhAnyParent(DM::tagFeatureEnum e1, DM::tagFeatureEnum e2) {
@@ -53,25 +53,25 @@ SettingIdentifier FhAnyParent(DM::tagFeatureEnum e1, DM::tagFeatureEnum e2) {
 }
 
 bool FhIsZFold(DM::tagValueEnum e) {
-  return e != DM::VAL_UNSPECIFIED && (e == FhV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008") ||
-                                      e == FhV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011") ||
-                                      e == FhV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on"));
+  return e != DM::VAL_UNSPECIFIED && (e == FhV(DM::FEAT_UI_FINSHING_FOLD, u"kvnd-1008") ||
+                                      e == FhV(DM::FEAT_UI_FINSHING_FOLD, u"kvnd-1011") ||
+                                      e == FhV(DM::FEAT_UI_FINSHING_FOLD, u"kvnd-z-fold-on"));
 }
 
 // The bit of a suspendable feature.
 uint32_t FhBit(DM::tagFeatureEnum e) {
   switch (static_cast<int>(e)) {
-    case DM::FEAT_KVND_UI_FINSHING_SIMPLE:
+    case DM::FEAT_UI_FINSHING_SIMPLE:
       return 1u;
-    case DM::FEAT_KVND_STAPLE_POSITION:
+    case DM::FEAT_STAPLE_POSITION:
       return 2u;
-    case DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE:
+    case DM::FEAT_UI_FINSHING_SIMPLE_STAPLE:
       return 4u;
-    case DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH:
+    case DM::FEAT_UI_FINSHING_HOLE_PUNCH:
       return 8u;
-    case DM::FEAT_KVND_UI_FINSHING_Z_FOLD:
+    case DM::FEAT_UI_FINSHING_Z_FOLD:
       return 16u;
-    case DM::FEAT_KVND_UI_FINSHING_FOLD:
+    case DM::FEAT_UI_FINSHING_FOLD:
       return 32u;
     default: return 0u;
   }
@@ -129,8 +129,8 @@ void UIFinishingHandler::resume(DM::tagFeatureEnum e) {
 
 void UIFinishingHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
   for (DM::tagFeatureEnum e :
-       {DM::FEAT_FINISHINGS, DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-        DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_Z_FOLD})
+       {DM::FEAT_FINISHINGS, DM::FEAT_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_UI_FINSHING_3_HOLE_PUNCH,
+        DM::FEAT_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_UI_FINSHING_Z_FOLD})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(e),
                         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), kFhPriority);
 }
@@ -139,66 +139,66 @@ void UIFinishingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro)
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   if (!roCaps.IsSupported(SettingIdentifier(DM::FEAT_PAD_PRINTING), true, true)) return;
-  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
+  const SettingIdentifier koJob(DM::FEAT_JOB);
   FeatureIdList oStatus;
-  oStatus.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS));
+  oStatus.AddFeature(FeatureId(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS));
   roCaps.AddListOfFeaturesSupportedCapability(koJob, oStatus, true);
   FeatureIdList oPads;
-  oPads.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS));
+  oPads.AddFeature(FeatureId(DM::FEAT_PRIV_UI_NUMBER_OF_PADS));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_PAD_PRINTING), oPads, true);
   const bool kfLargePads = m_pProductData != nullptr &&
                            ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAD_COUNT_9999,
                                                             m_pProductData->GetPrinterProductUniqueId());
   roCaps.AddIntegerRangeCapability(
-      SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS), 1,
+      SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_PRIV_UI_NUMBER_OF_PADS), 1,
       kfLargePads ? 9999 : 500);
   FeatureIdList oChecks;
-  oChecks.AddFeature(FeatureId(DM::FEAT_KVND_PAD_PRINTER_DEFAULT_CHECK));
-  oChecks.AddFeature(FeatureId(DM::FEAT_KVND_PAD_SHEET_NUMBER_PRINTER_DEFAULT_CHECK));
+  oChecks.AddFeature(FeatureId(DM::FEAT_PAD_PRINTER_DEFAULT_CHECK));
+  oChecks.AddFeature(FeatureId(DM::FEAT_PAD_SHEET_NUMBER_PRINTER_DEFAULT_CHECK));
   roCaps.AddListOfFeaturesSupportedCapability(koJob, oChecks, true);
-  const ValueId koDisabled(FhV(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-disabled"));
+  const ValueId koDisabled(FhV(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-disabled"));
   roCaps.AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS),
-      {koDisabled, ValueId(FhV(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-enabled"))},
+      SettingIdentifier(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS),
+      {koDisabled, ValueId(FhV(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-enabled"))},
       false);
   ro.GetDefaultSettings()
-      .GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS))
+      .GetOptionFeature(FeatureId(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS))
       .SetValue(koDisabled, true, false);
   ListOfFeaturesRef oSupplemental = ro.GetSupplementalDefaultSettings();
   oSupplemental
       .GetIntegerFeatureFromContext(
-          SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS))
+          SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_PRIV_UI_NUMBER_OF_PADS))
       .SetValue(1);
   oSupplemental
       .GetIntegerFeatureFromContext(
           SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD))
       .SetValue(1);
-  oSupplemental.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PAD_PRINTER_DEFAULT_CHECK)).SetValue(true);
-  oSupplemental.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PAD_SHEET_NUMBER_PRINTER_DEFAULT_CHECK))
+  oSupplemental.GetBooleanFeature(FeatureId(DM::FEAT_PAD_PRINTER_DEFAULT_CHECK)).SetValue(true);
+  oSupplemental.GetBooleanFeature(FeatureId(DM::FEAT_PAD_SHEET_NUMBER_PRINTER_DEFAULT_CHECK))
       .SetValue(true);
 }
 
 void UIFinishingHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   ro.RegisterObserver(*this, koCurrent, FhAnyParent(DM::FEAT_FINISHINGS), kFhPriority);
-  ro.RegisterObserver(*this, koCurrent, FhAnyParent(DM::FEAT_KVND_BOOKLET), kFhPriority);
+  ro.RegisterObserver(*this, koCurrent, FhAnyParent(DM::FEAT_BOOKLET), kFhPriority);
   for (DM::tagFeatureEnum e :
        {DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL,
         DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})
     ro.RegisterObserver(*this, koCurrent, FhAnyParent(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, e),
                         kFhPriority);
   ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_PAD_PRINTING), kFhPriority);
-  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES),
+  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_INSTALLABLE_FINISHING_PROFILES),
                       kFhPriority);
   if (m_bSimpleFinishing) {
-    ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE), kFhPriority);
-    for (DM::tagFeatureEnum e : {DM::FEAT_KVND_STAPLE_POSITION, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
-                                 DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_FOLD,
-                                 DM::FEAT_KVND_UI_FINSHING_Z_FOLD})
+    ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_UI_FINSHING_SIMPLE), kFhPriority);
+    for (DM::tagFeatureEnum e : {DM::FEAT_STAPLE_POSITION, DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
+                                 DM::FEAT_UI_FINSHING_HOLE_PUNCH, DM::FEAT_UI_FINSHING_FOLD,
+                                 DM::FEAT_UI_FINSHING_Z_FOLD})
       ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(e), kFhPriority);
   }
-  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_BOOKLET), kFhPriority);
-  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT),
+  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_UI_FINSHING_BOOKLET), kFhPriority);
+  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_PRIV_UI_SELECT_BOOKLET_LAYOUT),
                       kFhPriority);
 }
 
@@ -252,7 +252,7 @@ void UIFinishingHandler::ProcessNotification(const INotification& kroNotificatio
       return;
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Defaults have been imported, updating the UI Finishing features");
     m_bMultipleFinishingSelected = false;
-    writeBoolean(DM::FEAT_KVND_PRIV_UI_BOOKLET, false);
+    writeBoolean(DM::FEAT_PRIV_UI_BOOKLET, false);
     m_pFinishingCapabilityManager->updateFinishingUIFeatures(true);
     return;
   }
@@ -285,10 +285,10 @@ void UIFinishingHandler::processFeatureChange(const FeatureChangeNotification& k
         m_pFinishingCapabilityManager->updateSupportedFinishingUIFeatures(
             m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator());
     } else if (keChange == DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED && m_bSimpleFinishing &&
-               (keFeature == DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE ||
-                keFeature == DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH ||
-                keFeature == DM::FEAT_KVND_UI_FINSHING_FOLD ||
-                keFeature == DM::FEAT_KVND_UI_FINSHING_Z_FOLD)) {
+               (keFeature == DM::FEAT_UI_FINSHING_SIMPLE_STAPLE ||
+                keFeature == DM::FEAT_UI_FINSHING_HOLE_PUNCH ||
+                keFeature == DM::FEAT_UI_FINSHING_FOLD ||
+                keFeature == DM::FEAT_UI_FINSHING_Z_FOLD)) {
       updateFinishingOptionEnabledFlags(keFeature);
     }
     return;
@@ -317,36 +317,36 @@ void UIFinishingHandler::processCurrentChange(DM::tagFeatureEnum keFeature, DM::
     if (m_bFinisherSupportsStaple) updateSimpleFinishingSelection();
     return;
   }
-  if (keFeature == DM::FEAT_KVND_BOOKLET) {
-    if (m_bSimpleFinishing && !supported(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) {
+  if (keFeature == DM::FEAT_BOOKLET) {
+    if (m_bSimpleFinishing && !supported(DM::FEAT_UI_FINSHING_BOOKLET)) {
       bool f = false;
-      if (po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).GetValue(f, DM::E_UNSUPPORTED_OK) &&
+      if (po->GetBooleanFeature(SettingIdentifier(DM::FEAT_BOOKLET)).GetValue(f, DM::E_UNSUPPORTED_OK) &&
           f)
-        writeOption(DM::FEAT_KVND_UI_FINSHING_SIMPLE, DM::VAL_UNSPECIFIED);
+        writeOption(DM::FEAT_UI_FINSHING_SIMPLE, DM::VAL_UNSPECIFIED);
     }
     syncPageLayoutWithBooklet();
-  } else if (keFeature == DM::FEAT_KVND_UI_FINSHING_BOOKLET ||
-             keFeature == DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT) {
-    if (!supported(DM::FEAT_KVND_UI_FINSHING_BOOKLET) || !supported(DM::FEAT_KVND_BOOKLET)) return;
-    const DM::tagValueEnum keB = option(DM::FEAT_KVND_UI_FINSHING_BOOKLET);
-    const DM::tagValueEnum keL = option(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT);
-    if (keB == FhV(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111") &&
-        keL == FhV(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-pre-imposed-by-app")) {
-      writeOption(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED,
-                  FhV(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED, u"fold-on"));
-      writeBoolean(DM::FEAT_KVND_BOOKLET, false);
+  } else if (keFeature == DM::FEAT_UI_FINSHING_BOOKLET ||
+             keFeature == DM::FEAT_PRIV_UI_SELECT_BOOKLET_LAYOUT) {
+    if (!supported(DM::FEAT_UI_FINSHING_BOOKLET) || !supported(DM::FEAT_BOOKLET)) return;
+    const DM::tagValueEnum keB = option(DM::FEAT_UI_FINSHING_BOOKLET);
+    const DM::tagValueEnum keL = option(DM::FEAT_PRIV_UI_SELECT_BOOKLET_LAYOUT);
+    if (keB == FhV(DM::FEAT_UI_FINSHING_BOOKLET, u"kvnd-111") &&
+        keL == FhV(DM::FEAT_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-pre-imposed-by-app")) {
+      writeOption(DM::FEAT_UI_BOOKLET_FOLD_SELECTED,
+                  FhV(DM::FEAT_UI_BOOKLET_FOLD_SELECTED, u"fold-on"));
+      writeBoolean(DM::FEAT_BOOKLET, false);
       resetSimpleFinishingFeatures(keB);
     } else {
-      writeOption(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED,
-                  FhV(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED, u"fold-off"));
+      writeOption(DM::FEAT_UI_BOOKLET_FOLD_SELECTED,
+                  FhV(DM::FEAT_UI_BOOKLET_FOLD_SELECTED, u"fold-off"));
       if (keB == DM::VAL_UNSPECIFIED) {
-        writeBoolean(DM::FEAT_KVND_BOOKLET, false);
-        writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, true);
-      } else if (keL == FhV(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-imposed-by-driver")) {
-        writeBoolean(DM::FEAT_KVND_BOOKLET, true);
+        writeBoolean(DM::FEAT_BOOKLET, false);
+        writeBoolean(DM::FEAT_UI_FINSHING_NONE, true);
+      } else if (keL == FhV(DM::FEAT_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-imposed-by-driver")) {
+        writeBoolean(DM::FEAT_BOOKLET, true);
         resetSimpleFinishingFeatures(keB);
       } else {
-        writeBoolean(DM::FEAT_KVND_BOOKLET, false);
+        writeBoolean(DM::FEAT_BOOKLET, false);
         resetSimpleFinishingFeatures(keB);
       }
     }
@@ -354,20 +354,20 @@ void UIFinishingHandler::processCurrentChange(DM::tagFeatureEnum keFeature, DM::
     pruneBookletFoldFinishing();
   } else if (keFeature == DM::FEAT_PAD_PRINTING) {
     updatePadPrinting();
-  } else if (keFeature == DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES) {
-    const DM::tagValueEnum keConnection = option(DM::FEAT_KVND_DEVICE_CONNECTION);
-    if (keConnection != FhV(DM::FEAT_KVND_DEVICE_CONNECTION, u"device-connection-connected") &&
-        keConnection != FhV(DM::FEAT_KVND_DEVICE_CONNECTION, u"device-connection-connected-with-data"))
+  } else if (keFeature == DM::FEAT_INSTALLABLE_FINISHING_PROFILES) {
+    const DM::tagValueEnum keConnection = option(DM::FEAT_DEVICE_CONNECTION);
+    if (keConnection != FhV(DM::FEAT_DEVICE_CONNECTION, u"device-connection-connected") &&
+        keConnection != FhV(DM::FEAT_DEVICE_CONNECTION, u"device-connection-connected-with-data"))
       updateFinishingTemplateOptions();
   } else if (m_bSimpleFinishing) {
-    if (keFeature == DM::FEAT_KVND_UI_FINSHING_SIMPLE) {
+    if (keFeature == DM::FEAT_UI_FINSHING_SIMPLE) {
       applySimpleFinishingSelection();
-    } else if (keFeature == DM::FEAT_KVND_STAPLE_POSITION ||
-               keFeature == DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE ||
-               keFeature == DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH ||
-               keFeature == DM::FEAT_KVND_UI_FINSHING_Z_FOLD) {
+    } else if (keFeature == DM::FEAT_STAPLE_POSITION ||
+               keFeature == DM::FEAT_UI_FINSHING_SIMPLE_STAPLE ||
+               keFeature == DM::FEAT_UI_FINSHING_HOLE_PUNCH ||
+               keFeature == DM::FEAT_UI_FINSHING_Z_FOLD) {
       updateSimpleFinishingSelection();
-    } else if (keFeature == DM::FEAT_KVND_UI_FINSHING_FOLD) {
+    } else if (keFeature == DM::FEAT_UI_FINSHING_FOLD) {
       pruneBookletFoldFinishing();
       m_bMultipleFinishingSelected = false;
       updateSimpleFinishingSelection();
@@ -380,14 +380,14 @@ void UIFinishingHandler::applySimpleFinishingSelection() {
   DataModelFeatureServices* po = services();
   if (po == nullptr) return;
   m_bMultipleFinishingSelected = false;
-  const DM::tagValueEnum keMenu = option(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
+  const DM::tagValueEnum keMenu = option(DM::FEAT_UI_FINSHING_SIMPLE);
   const auto kfnClearRest = [this](bool fPosition, bool fStaple, bool fPunch, bool fFolds) {
-    if (fPosition) setOptionIfSupported(DM::FEAT_KVND_STAPLE_POSITION, DM::VAL_UNSPECIFIED);
-    if (fStaple) setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::VAL_UNSPECIFIED);
-    if (fPunch) setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::VAL_UNSPECIFIED);
+    if (fPosition) setOptionIfSupported(DM::FEAT_STAPLE_POSITION, DM::VAL_UNSPECIFIED);
+    if (fStaple) setOptionIfSupported(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, DM::VAL_UNSPECIFIED);
+    if (fPunch) setOptionIfSupported(DM::FEAT_UI_FINSHING_HOLE_PUNCH, DM::VAL_UNSPECIFIED);
     if (fFolds) {
-      setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, DM::VAL_UNSPECIFIED);
-      setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD, DM::VAL_UNSPECIFIED);
+      setOptionIfSupported(DM::FEAT_UI_FINSHING_Z_FOLD, DM::VAL_UNSPECIFIED);
+      setOptionIfSupported(DM::FEAT_UI_FINSHING_FOLD, DM::VAL_UNSPECIFIED);
     }
   };
   const auto kfnIs = [keMenu](std::initializer_list<const char16_t*> il) {
@@ -397,11 +397,11 @@ void UIFinishingHandler::applySimpleFinishingSelection() {
   };
   if (keMenu == DM::VAL_UNSPECIFIED) {
     bool fPrivBooklet = false;
-    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_BOOKLET))
+    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_BOOKLET))
         .GetValue(fPrivBooklet, DM::E_UNSUPPORTED_OK);
-    if (!fPrivBooklet) setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::VAL_UNSPECIFIED);
+    if (!fPrivBooklet) setOptionIfSupported(DM::FEAT_UI_FINSHING_BOOKLET, DM::VAL_UNSPECIFIED);
     kfnClearRest(true, true, true, true);
-    writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, true);
+    writeBoolean(DM::FEAT_UI_FINSHING_NONE, true);
     ListOfValuesRef oList = po->GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS));
     if (oList.IsSpecified() && oList.GetNumItems() > 1) {
       for (unsigned int ui = oList.GetNumItems(); ui > 0; --ui) oList.DeleteItem(ui - 1);
@@ -409,52 +409,52 @@ void UIFinishingHandler::applySimpleFinishingSelection() {
     }
   } else if (kfnIs({u"kvnd-20", u"kvnd-28", u"kvnd-2000", u"kvnd-259", u"kvnd-263"})) {
     clearBookletSelection();
-    setOptionIfSupported(DM::FEAT_KVND_STAPLE_POSITION, DM::VAL_UNSPECIFIED);
+    setOptionIfSupported(DM::FEAT_STAPLE_POSITION, DM::VAL_UNSPECIFIED);
     const CXString kcsKeyword = ValueId(keMenu).GetValueName();
-    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
-                         FhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kcsKeyword.GetLpcwstr()));
+    setOptionIfSupported(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
+                         FhV(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, kcsKeyword.GetLpcwstr()));
     kfnClearRest(false, false, true, true);
   } else if (kfnIs({u"kvnd-2001", u"kvnd-advanced-stapling"})) {
     clearBookletSelection();
-    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
-                         FhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+    setOptionIfSupported(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
+                         FhV(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
                              keMenu == FhMenu(u"kvnd-2001") ? u"kvnd-2001" : u"kvnd-2002"));
     kfnClearRest(false, false, true, true);
   } else if (kfnIs({u"kvnd-90", u"kvnd-91", u"kvnd-92", u"kvnd-holepunch-on"})) {
     clearBookletSelection();
     kfnClearRest(true, true, false, false);
     const CXString kcsKeyword = ValueId(keMenu).GetValueName();
-    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
-                         FhV(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, kcsKeyword.GetLpcwstr()));
+    setOptionIfSupported(DM::FEAT_UI_FINSHING_HOLE_PUNCH,
+                         FhV(DM::FEAT_UI_FINSHING_HOLE_PUNCH, kcsKeyword.GetLpcwstr()));
     kfnClearRest(false, false, false, true);
   } else if (keMenu == FhMenu(u"kvnd-fin-other")) {
     kfnClearRest(true, true, true, true);
   } else if (keMenu == FhMenu(u"254")) {
     clearBookletSelection();
     kfnClearRest(true, true, true, true);
-    writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, false);
+    writeBoolean(DM::FEAT_UI_FINSHING_NONE, false);
   } else if (keMenu == FhMenu(u"kvnd-folding")) {
     clearBookletSelection();
     kfnClearRest(true, true, true, false);
   } else if (keMenu == FhMenu(u"kvnd-multiple-finishing")) {
     clearBookletSelection();
     m_bMultipleFinishingSelected = true;
-    if (capabilitiesSupport(DM::FEAT_KVND_UI_FINSHING_FOLD)) {
-      suspend(DM::FEAT_KVND_UI_FINSHING_FOLD);
-      if (capabilitiesSupport(DM::FEAT_KVND_UI_FINSHING_Z_FOLD)) {
-        suspend(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
-        const DM::tagValueEnum keFold = option(DM::FEAT_KVND_UI_FINSHING_FOLD);
+    if (capabilitiesSupport(DM::FEAT_UI_FINSHING_FOLD)) {
+      suspend(DM::FEAT_UI_FINSHING_FOLD);
+      if (capabilitiesSupport(DM::FEAT_UI_FINSHING_Z_FOLD)) {
+        suspend(DM::FEAT_UI_FINSHING_Z_FOLD);
+        const DM::tagValueEnum keFold = option(DM::FEAT_UI_FINSHING_FOLD);
         if (FhIsZFold(keFold)) {
-          setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, keFold);
+          setOptionIfSupported(DM::FEAT_UI_FINSHING_Z_FOLD, keFold);
         } else {
-          setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD, DM::VAL_UNSPECIFIED);
-          setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, DM::VAL_UNSPECIFIED);
+          setOptionIfSupported(DM::FEAT_UI_FINSHING_FOLD, DM::VAL_UNSPECIFIED);
+          setOptionIfSupported(DM::FEAT_UI_FINSHING_Z_FOLD, DM::VAL_UNSPECIFIED);
         }
-        resume(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
+        resume(DM::FEAT_UI_FINSHING_Z_FOLD);
       } else {
-        setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD, DM::VAL_UNSPECIFIED);
+        setOptionIfSupported(DM::FEAT_UI_FINSHING_FOLD, DM::VAL_UNSPECIFIED);
       }
-      resume(DM::FEAT_KVND_UI_FINSHING_FOLD);
+      resume(DM::FEAT_UI_FINSHING_FOLD);
     }
     updateSimpleFinishingSelection();
   }
@@ -462,37 +462,37 @@ void UIFinishingHandler::applySimpleFinishingSelection() {
 
 void UIFinishingHandler::updateSimpleFinishingSelection() {
   if (!m_bSimpleFinishing || !m_bFinisherSupportsStaple || services() == nullptr) return;
-  if (option(DM::FEAT_KVND_UI_FINSHING_SIMPLE) == FhMenu(u"254")) return;
+  if (option(DM::FEAT_UI_FINSHING_SIMPLE) == FhMenu(u"254")) return;
   DataModelFeatureServices* po = services();
-  suspend(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
-  const bool kfZs = capabilitiesSupport(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
-  const DM::tagValueEnum keFold = option(DM::FEAT_KVND_UI_FINSHING_FOLD);
+  suspend(DM::FEAT_UI_FINSHING_SIMPLE);
+  const bool kfZs = capabilitiesSupport(DM::FEAT_UI_FINSHING_Z_FOLD);
+  const DM::tagValueEnum keFold = option(DM::FEAT_UI_FINSHING_FOLD);
   if (!m_bMultipleFinishingSelected) {
     if (keFold != DM::VAL_UNSPECIFIED && !FhIsZFold(keFold)) {
-      setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE, FhMenu(u"kvnd-folding"));
-      resume(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
+      setOptionIfSupported(DM::FEAT_UI_FINSHING_SIMPLE, FhMenu(u"kvnd-folding"));
+      resume(DM::FEAT_UI_FINSHING_SIMPLE);
       return;
     }
     bool fHalfSheet = false;
-    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED))
+    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED))
         .GetValue(fHalfSheet, DM::E_UNSUPPORTED_OK);
     if (kfZs) {
-      suspend(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
-      setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, fHalfSheet ? keFold : DM::VAL_UNSPECIFIED);
-      resume(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
+      suspend(DM::FEAT_UI_FINSHING_Z_FOLD);
+      setOptionIfSupported(DM::FEAT_UI_FINSHING_Z_FOLD, fHalfSheet ? keFold : DM::VAL_UNSPECIFIED);
+      resume(DM::FEAT_UI_FINSHING_Z_FOLD);
     }
   }
-  const DM::tagValueEnum keZ = kfZs ? option(DM::FEAT_KVND_UI_FINSHING_Z_FOLD) : DM::VAL_UNSPECIFIED;
-  const bool kfSs = capabilitiesSupport(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE);
-  const bool kfPs = capabilitiesSupport(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
-  const DM::tagValueEnum keSt = kfSs ? option(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE) : DM::VAL_UNSPECIFIED;
-  const DM::tagValueEnum kePu = kfPs ? option(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH) : DM::VAL_UNSPECIFIED;
+  const DM::tagValueEnum keZ = kfZs ? option(DM::FEAT_UI_FINSHING_Z_FOLD) : DM::VAL_UNSPECIFIED;
+  const bool kfSs = capabilitiesSupport(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE);
+  const bool kfPs = capabilitiesSupport(DM::FEAT_UI_FINSHING_HOLE_PUNCH);
+  const DM::tagValueEnum keSt = kfSs ? option(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE) : DM::VAL_UNSPECIFIED;
+  const DM::tagValueEnum kePu = kfPs ? option(DM::FEAT_UI_FINSHING_HOLE_PUNCH) : DM::VAL_UNSPECIFIED;
   const bool kfS = keSt != DM::VAL_UNSPECIFIED, kfP = kePu != DM::VAL_UNSPECIFIED,
              kfZ = keZ != DM::VAL_UNSPECIFIED;
   if (!kfSs) {
-    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE, DM::VAL_UNSPECIFIED);
-    writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, true);
-    resume(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
+    setOptionIfSupported(DM::FEAT_UI_FINSHING_SIMPLE, DM::VAL_UNSPECIFIED);
+    writeBoolean(DM::FEAT_UI_FINSHING_NONE, true);
+    resume(DM::FEAT_UI_FINSHING_SIMPLE);
     return;
   }
   const DM::tagValueEnum keMultiple = FhMenu(u"kvnd-multiple-finishing");
@@ -500,10 +500,10 @@ void UIFinishingHandler::updateSimpleFinishingSelection() {
   DM::tagValueEnum eTarget = DM::VAL_UNSPECIFIED;
   // The fold follows the z-fold only where the capabilities know both.
   const auto kfnFold = [this](DM::tagValueEnum e) {
-    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD, e);
+    setOptionIfSupported(DM::FEAT_UI_FINSHING_FOLD, e);
   };
   if (kfPs && kfZs) {
-    suspend(DM::FEAT_KVND_UI_FINSHING_FOLD);
+    suspend(DM::FEAT_UI_FINSHING_FOLD);
     if ((kfS && kfP) || (kfS && kfZ) || (kfP && kfZ)) {
       kfnFold(keZ);
       eTarget = keMultiple;
@@ -519,14 +519,14 @@ void UIFinishingHandler::updateSimpleFinishingSelection() {
     } else {
       kfnFold(DM::VAL_UNSPECIFIED);
     }
-    resume(DM::FEAT_KVND_UI_FINSHING_FOLD);
+    resume(DM::FEAT_UI_FINSHING_FOLD);
   } else if (kfPs) {
     eTarget = kfS && kfP ? keMultiple
               : kfS      ? getSimpleFinishingValue(keSt)
               : kfP      ? getSimpleFinishingValue(kePu)
                          : DM::VAL_UNSPECIFIED;
   } else if (kfZs) {
-    suspend(DM::FEAT_KVND_UI_FINSHING_FOLD);
+    suspend(DM::FEAT_UI_FINSHING_FOLD);
     if (kfS && kfZ) {
       eTarget = keMultiple;
     } else if (kfS) {
@@ -538,27 +538,27 @@ void UIFinishingHandler::updateSimpleFinishingSelection() {
     } else {
       kfnFold(DM::VAL_UNSPECIFIED);
     }
-    resume(DM::FEAT_KVND_UI_FINSHING_FOLD);
+    resume(DM::FEAT_UI_FINSHING_FOLD);
   } else {
     eTarget = getSimpleFinishingValue(keSt);
   }
   if (eTarget == keMultiple) m_bMultipleFinishingSelected = true;
-  setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE, eTarget);
-  if (eTarget == DM::VAL_UNSPECIFIED) writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, true);
-  resume(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
+  setOptionIfSupported(DM::FEAT_UI_FINSHING_SIMPLE, eTarget);
+  if (eTarget == DM::VAL_UNSPECIFIED) writeBoolean(DM::FEAT_UI_FINSHING_NONE, true);
+  resume(DM::FEAT_UI_FINSHING_SIMPLE);
 }
 
 DM::tagValueEnum UIFinishingHandler::getSimpleFinishingValue(DM::tagValueEnum eValue) {
   if (!m_bSimpleFinishing || eValue == DM::VAL_UNSPECIFIED) return DM::VAL_UNSPECIFIED;
   for (const char16_t* psz : {u"kvnd-20", u"kvnd-28", u"kvnd-2000", u"kvnd-2001", u"kvnd-259", u"kvnd-263"})
-    if (eValue == FhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, psz)) return FhMenu(psz);
+    if (eValue == FhV(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, psz)) return FhMenu(psz);
   for (const char16_t* psz : {u"kvnd-90", u"kvnd-91", u"kvnd-92", u"kvnd-holepunch-on"})
-    if (eValue == FhV(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, psz)) return FhMenu(psz);
-  if (eValue == FhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2002") &&
-      capabilitiesSupport(DM::FEAT_KVND_STAPLE_POSITION)) {
-    const DM::tagValueEnum keP = option(DM::FEAT_KVND_STAPLE_POSITION);
-    if (keP == FhV(DM::FEAT_KVND_STAPLE_POSITION, u"kvnd-staple-position-front") ||
-        keP == FhV(DM::FEAT_KVND_STAPLE_POSITION, u"kvnd-staple-position-rear"))
+    if (eValue == FhV(DM::FEAT_UI_FINSHING_HOLE_PUNCH, psz)) return FhMenu(psz);
+  if (eValue == FhV(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2002") &&
+      capabilitiesSupport(DM::FEAT_STAPLE_POSITION)) {
+    const DM::tagValueEnum keP = option(DM::FEAT_STAPLE_POSITION);
+    if (keP == FhV(DM::FEAT_STAPLE_POSITION, u"kvnd-staple-position-front") ||
+        keP == FhV(DM::FEAT_STAPLE_POSITION, u"kvnd-staple-position-rear"))
       return FhMenu(u"kvnd-advanced-stapling");
   }
   return DM::VAL_UNSPECIFIED;
@@ -567,50 +567,50 @@ DM::tagValueEnum UIFinishingHandler::getSimpleFinishingValue(DM::tagValueEnum eV
 void UIFinishingHandler::resetSimpleFinishingFeatures(DM::tagValueEnum eBooklet) {
   if (!m_bSimpleFinishing || services() == nullptr) return;
   const DM::tagFeatureEnum kae[] = {
-      DM::FEAT_KVND_UI_FINSHING_SIMPLE,        DM::FEAT_KVND_STAPLE_POSITION,
-      DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
-      DM::FEAT_KVND_UI_FINSHING_Z_FOLD,        DM::FEAT_KVND_UI_FINSHING_FOLD};
+      DM::FEAT_UI_FINSHING_SIMPLE,        DM::FEAT_STAPLE_POSITION,
+      DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_UI_FINSHING_HOLE_PUNCH,
+      DM::FEAT_UI_FINSHING_Z_FOLD,        DM::FEAT_UI_FINSHING_FOLD};
   for (DM::tagFeatureEnum e : kae) suspend(e);
   for (size_t i = 1; i < 6; ++i) setOptionIfSupported(kae[i], DM::VAL_UNSPECIFIED);
-  writeOption(DM::FEAT_KVND_UI_FINSHING_SIMPLE, FhMenu(u"kvnd-fin-other"));
-  if (eBooklet == FhV(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout"))
-    writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, true);
-  writeBoolean(DM::FEAT_KVND_PRIV_UI_BOOKLET, false);
+  writeOption(DM::FEAT_UI_FINSHING_SIMPLE, FhMenu(u"kvnd-fin-other"));
+  if (eBooklet == FhV(DM::FEAT_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout"))
+    writeBoolean(DM::FEAT_UI_FINSHING_NONE, true);
+  writeBoolean(DM::FEAT_PRIV_UI_BOOKLET, false);
   for (DM::tagFeatureEnum e : kae) resume(e);
 }
 
 void UIFinishingHandler::syncPageLayoutWithBooklet() {
   DataModelFeatureServices* po = services();
-  if (po == nullptr || !supported(DM::FEAT_KVND_PAGE_LAYOUT) ||
-      option(DM::FEAT_KVND_PAGE_LAYOUT) != DM::VAL_UNSPECIFIED)
+  if (po == nullptr || !supported(DM::FEAT_PAGE_LAYOUT) ||
+      option(DM::FEAT_PAGE_LAYOUT) != DM::VAL_UNSPECIFIED)
     return;
   bool fNoBooklet = false;
-  if (supported(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) {
-    fNoBooklet = option(DM::FEAT_KVND_UI_FINSHING_BOOKLET) == DM::VAL_UNSPECIFIED;
-  } else if (supported(DM::FEAT_KVND_BOOKLET)) {
+  if (supported(DM::FEAT_UI_FINSHING_BOOKLET)) {
+    fNoBooklet = option(DM::FEAT_UI_FINSHING_BOOKLET) == DM::VAL_UNSPECIFIED;
+  } else if (supported(DM::FEAT_BOOKLET)) {
     bool f = true;
     fNoBooklet =
-        po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).GetValue(f, DM::E_UNSUPPORTED_OK) &&
+        po->GetBooleanFeature(SettingIdentifier(DM::FEAT_BOOKLET)).GetValue(f, DM::E_UNSUPPORTED_OK) &&
         !f;
   }
-  if (fNoBooklet) writeOption(DM::FEAT_KVND_PAGE_LAYOUT, FhV(DM::FEAT_KVND_PAGE_LAYOUT, u"1-up"));
+  if (fNoBooklet) writeOption(DM::FEAT_PAGE_LAYOUT, FhV(DM::FEAT_PAGE_LAYOUT, u"1-up"));
 }
 
 void UIFinishingHandler::clearBookletSelection() {
   if (!m_bSimpleFinishing || services() == nullptr) return;
-  if (supported(DM::FEAT_KVND_UI_FINSHING_BOOKLET))
-    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::VAL_UNSPECIFIED);
-  else if (supported(DM::FEAT_KVND_BOOKLET))
-    writeBoolean(DM::FEAT_KVND_BOOKLET, false);
+  if (supported(DM::FEAT_UI_FINSHING_BOOKLET))
+    setOptionIfSupported(DM::FEAT_UI_FINSHING_BOOKLET, DM::VAL_UNSPECIFIED);
+  else if (supported(DM::FEAT_BOOKLET))
+    writeBoolean(DM::FEAT_BOOKLET, false);
 }
 
 void UIFinishingHandler::pruneBookletFoldFinishing() {
   DataModelFeatureServices* po = services();
   if (!m_bSimpleFinishing || po == nullptr || m_pFinishingCapabilityManager == nullptr) return;
   if (m_pFinishingCapabilityManager->isFeatureSupported(DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE)) return;
-  if (option(DM::FEAT_KVND_UI_FINSHING_BOOKLET) == FhV(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111") ||
-      option(DM::FEAT_KVND_UI_FINSHING_FOLD) ==
-          FhV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"))
+  if (option(DM::FEAT_UI_FINSHING_BOOKLET) == FhV(DM::FEAT_UI_FINSHING_BOOKLET, u"kvnd-111") ||
+      option(DM::FEAT_UI_FINSHING_FOLD) ==
+          FhV(DM::FEAT_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"))
     return;
   ListOfValuesRef oList = po->GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS));
   const unsigned int kuiItems = oList.GetNumItems();
@@ -636,19 +636,19 @@ void UIFinishingHandler::updateFinishingOptionEnabledFlags(DM::tagFeatureEnum eF
     const char16_t* psz;
     int iFlag;
   } kaFlags[] = {
-      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20", 2385},
-      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28", 2386},
-      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2000", 2387},
-      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2001", 2388},
-      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-259", 2453},
-      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-263", 2454},
-      {DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-90", 2389},
-      {DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-91", 2390},
-      {DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-92", 2391},
-      {DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on", 2392},
-      {DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008", 2395},
-      {DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011", 2395},
-      {DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on", 2395},
+      {DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20", 2385},
+      {DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28", 2386},
+      {DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2000", 2387},
+      {DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2001", 2388},
+      {DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-259", 2453},
+      {DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-263", 2454},
+      {DM::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-90", 2389},
+      {DM::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-91", 2390},
+      {DM::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-92", 2391},
+      {DM::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on", 2392},
+      {DM::FEAT_UI_FINSHING_FOLD, u"kvnd-1008", 2395},
+      {DM::FEAT_UI_FINSHING_FOLD, u"kvnd-1011", 2395},
+      {DM::FEAT_UI_FINSHING_FOLD, u"kvnd-z-fold-on", 2395},
   };
   for (int i = 0; i < kpoOptions->GetNumberOfValues(); ++i) {
     const OptionWithState& kro = kpoOptions->GetOptionWithState(static_cast<unsigned int>(i));
@@ -665,17 +665,17 @@ void UIFinishingHandler::updatePadPrinting() {
   DataModelFeatureServices* po = services();
   if (po == nullptr) return;
   if (!po->GetListOfFeatures(SettingIdentifier(DM::FEAT_PAD_PRINTING)).IsSpecified()) {
-    writeOption(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
-                FhV(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-disabled"));
+    writeOption(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS,
+                FhV(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-disabled"));
     return;
   }
-  writeOption(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
-              FhV(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-enabled"));
+  writeOption(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS,
+              FhV(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-enabled"));
   int iCopies = 0;
   if (!po->GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK))
     return;
   const SettingIdentifier koSheets(DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD);
-  const SettingIdentifier koPads(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS);
+  const SettingIdentifier koPads(DM::FEAT_PAD_PRINTING, DM::FEAT_PRIV_UI_NUMBER_OF_PADS);
   IntegerFeatureRef oSheets = po->GetIntegerFeature(koSheets);
   int iSheets = 1;
   // A count below 1 or none counts as 1: no division by zero.
@@ -684,8 +684,8 @@ void UIFinishingHandler::updatePadPrinting() {
   if (iPads == 0) iPads = 1;
   IntegerFeatureRef oPads = po->GetIntegerFeature(koPads);
   oPads.SetValue(iPads);
-  if (oSheets.IsSpecified()) writeBoolean(DM::FEAT_KVND_PAD_SHEET_NUMBER_PRINTER_DEFAULT_CHECK, false);
-  if (oPads.IsSpecified()) writeBoolean(DM::FEAT_KVND_PAD_PRINTER_DEFAULT_CHECK, false);
+  if (oSheets.IsSpecified()) writeBoolean(DM::FEAT_PAD_SHEET_NUMBER_PRINTER_DEFAULT_CHECK, false);
+  if (oPads.IsSpecified()) writeBoolean(DM::FEAT_PAD_PRINTER_DEFAULT_CHECK, false);
 }
 
 void UIFinishingHandler::updateFinishingTemplateOptions() {
@@ -693,7 +693,7 @@ void UIFinishingHandler::updateFinishingTemplateOptions() {
   if (po == nullptr || m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const ListOfValuesRef koProfiles =
-      po->GetListOfValues(SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
+      po->GetListOfValues(SettingIdentifier(DM::FEAT_INSTALLABLE_FINISHING_PROFILES));
   const unsigned int kuiItems = koProfiles.GetNumItems();
   const SettingIdentifier koTemplate(DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE);
   std::vector<ValueId> vCurrent;
@@ -715,23 +715,23 @@ void UIFinishingHandler::initializeFromFinisher() {
   if (m_pFinishingCapabilityManager != nullptr && m_pFinishingCapabilityManager->getFinisherDatabase() != nullptr)
     if (const FinisherDBEntry* kpo = m_pFinishingCapabilityManager->getFinisherDatabase()->getFinisher(keUnit))
       m_bFinisherSupportsStaple = kpo->doesSupportStaple();
-  writeOption(DM::FEAT_KVND_DEVICE_STAPLE,
-              FhV(DM::FEAT_KVND_DEVICE_STAPLE,
+  writeOption(DM::FEAT_DEVICE_STAPLE,
+              FhV(DM::FEAT_DEVICE_STAPLE,
                   m_bFinisherSupportsStaple ? u"stapling-capable" : u"not-stapling-capable"));
   if (!m_bSimpleFinishing) {
     if (m_pProductData == nullptr || m_pSourceDataIntegratorInterfaces == nullptr) return;
     ProductData oProduct(m_pProductData->GetAssociatedPrinterHandle(), CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
     CXString csId = oProduct.GetPrinterProductUniqueId();
     csId.MakeUpper();
-    const DM::tagValueEnum keFamily = option(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY);
+    const DM::tagValueEnum keFamily = option(DM::FEAT_PRINTER_CONTROLLER_FAMILY);
     if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_MOBILE_DRIVER_FINISHING, csId) &&
-        keFamily != FhV(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, u"kvnd-quillon") &&
+        keFamily != FhV(DM::FEAT_PRINTER_CONTROLLER_FAMILY, u"kvnd-quillon") &&
         !m_bFinisherSupportsStaple)
       m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().RemoveFeatureCapability(
-          SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_1_STAPLE));
+          SettingIdentifier(DM::FEAT_UI_FINSHING_1_STAPLE));
   } else if (m_bFinisherSupportsStaple) {
-    for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
-                                 DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_FOLD})
+    for (DM::tagFeatureEnum e : {DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
+                                 DM::FEAT_UI_FINSHING_HOLE_PUNCH, DM::FEAT_UI_FINSHING_FOLD})
       updateFinishingOptionEnabledFlags(e);
   }
 }

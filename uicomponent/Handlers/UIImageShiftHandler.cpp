@@ -22,7 +22,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kaiIsRegistered[] = {DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS, DM::FEAT_X_SIDE1_IMAGE_SHIFT,
+constexpr int kaiIsRegistered[] = {DM::FEAT_IMAGE_SHIFT_OPTIONS, DM::FEAT_X1_IMAGE_SHIFT,
                                    DM::FEAT_X_SIDE2_IMAGE_SHIFT,      DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
                                    DM::FEAT_Y_SIDE2_IMAGE_SHIFT,      DM::FEAT_SIDES};
 
@@ -31,7 +31,7 @@ SettingIdentifier IsIn(const SettingIdentifier& kroContext, int i) {
   o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
-bool IsShift(int i) { return i >= DM::FEAT_X_SIDE1_IMAGE_SHIFT && i <= DM::FEAT_Y_SIDE2_IMAGE_SHIFT; }
+bool IsShift(int i) { return i >= DM::FEAT_X1_IMAGE_SHIFT && i <= DM::FEAT_Y_SIDE2_IMAGE_SHIFT; }
 // An unreadable option or sides counts as unspecified.
 int IsOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   if (!ro.IsFeatureSupported(kro, true)) return DM::VAL_UNSPECIFIED;
@@ -48,18 +48,18 @@ void IsMark(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool fSp
 void IsRule(int iOption, int& riX, int& riY) {
   riX = riY = 0;
   switch (iOption) {
-    case DM::VAL_IMAGE_SHIFT_MIRROR_X: riX = -1; break;
-    case DM::VAL_IMAGE_SHIFT_MIRROR_Y: riY = -1; break;
-    case DM::VAL_IMAGE_SHIFT_MIRROR_BOTH: riX = riY = -1; break;
-    case DM::VAL_IMAGE_SHIFT_MIRROR_X_TANDEM_Y: riX = -1; riY = 1; break;
-    case DM::VAL_IMAGE_SHIFT_MIRROR_Y_TANDEM_X: riX = 1; riY = -1; break;
-    case DM::VAL_IMAGE_SHIFT_TANDEM_X: riX = 1; break;
-    case DM::VAL_IMAGE_SHIFT_TANDEM_Y: riY = 1; break;
-    case DM::VAL_IMAGE_SHIFT_TANDEM_BOTH: riX = riY = 1; break;
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X: riX = -1; break;
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_Y: riY = -1; break;
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_BOTH: riX = riY = -1; break;
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X_TANDEM_Y: riX = -1; riY = 1; break;
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_Y_TANDEM_X: riX = 1; riY = -1; break;
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_X: riX = 1; break;
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_Y: riY = 1; break;
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_BOTH: riX = riY = 1; break;
     default: break;
   }
 }
-bool IsMirrorOrTandem(int iOption) { return iOption >= DM::VAL_IMAGE_SHIFT_MIRROR_X && iOption <= DM::VAL_IMAGE_SHIFT_TANDEM_BOTH; }
+bool IsMirrorOrTandem(int iOption) { return iOption >= DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X && iOption <= DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_BOTH; }
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void UIImageShiftHandler::ProcessNotification(const INotification& kroNotificati
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS) {
+    if (kiLeaf == DM::FEAT_IMAGE_SHIFT_OPTIONS) {
       oOption = kpo->GetSettingIdWithContext();
       fOption = true;
     } else if (kiLeaf == DM::FEAT_SIDES) {
@@ -112,38 +112,38 @@ void UIImageShiftHandler::applyImageShiftChange(const SettingIdentifier& kroSett
   if (po == nullptr) return;
   const SettingIdentifier koContext = kroSetting.GetContextCopy();
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
-  if (kiLeaf == DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS) {
+  if (kiLeaf == DM::FEAT_IMAGE_SHIFT_OPTIONS) {
     const int kiOption = IsOption(*po, kroSetting);
     if (kiOption == DM::VAL_UNSPECIFIED) {
-      for (int i : {DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
+      for (int i : {DM::FEAT_X1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
                     DM::FEAT_Y_SIDE2_IMAGE_SHIFT})
         if (po->IsFeatureSupported(IsIn(koContext, i), true))
           po->GetDimensionFeature(IsIn(koContext, i)).SetValue(Dimension(0.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
-      for (int i : {DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
+      for (int i : {DM::FEAT_X1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
                     DM::FEAT_Y_SIDE2_IMAGE_SHIFT})
         IsMark(*po, IsIn(koContext, i), false);
-    } else if (kiOption == DM::VAL_IMAGE_SHIFT_INDEPENDENT) {
-      IsMark(*po, IsIn(koContext, DM::FEAT_X_SIDE1_IMAGE_SHIFT), true);
+    } else if (kiOption == DM::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT) {
+      IsMark(*po, IsIn(koContext, DM::FEAT_X1_IMAGE_SHIFT), true);
       IsMark(*po, IsIn(koContext, DM::FEAT_Y_SIDE1_IMAGE_SHIFT), true);
       int iSides = IsOption(*po, IsIn(koContext, DM::FEAT_SIDES));
       if (iSides == DM::VAL_UNSPECIFIED) iSides = IsOption(*po, SettingIdentifier(DM::FEAT_SIDES));
-      IsMark(*po, IsIn(koContext, DM::FEAT_X_SIDE2_IMAGE_SHIFT), iSides != DM::VAL_ONE_SIDED_5420);
-      IsMark(*po, IsIn(koContext, DM::FEAT_Y_SIDE2_IMAGE_SHIFT), iSides != DM::VAL_ONE_SIDED_5420);
+      IsMark(*po, IsIn(koContext, DM::FEAT_X_SIDE2_IMAGE_SHIFT), iSides != DM::VAL_SIDES_ONE_SIDED);
+      IsMark(*po, IsIn(koContext, DM::FEAT_Y_SIDE2_IMAGE_SHIFT), iSides != DM::VAL_SIDES_ONE_SIDED);
     } else if (IsMirrorOrTandem(kiOption)) {
-      for (int i : {DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
+      for (int i : {DM::FEAT_X1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
                     DM::FEAT_Y_SIDE2_IMAGE_SHIFT})
         IsMark(*po, IsIn(koContext, i), true);
       copyImageShiftValues(kiOption, koContext);
     }
   } else if (kiLeaf == DM::FEAT_SIDES) {
     const int kiSides = IsOption(*po, kroSetting);
-    const SettingIdentifier koOption = IsIn(koContext, DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS);
+    const SettingIdentifier koOption = IsIn(koContext, DM::FEAT_IMAGE_SHIFT_OPTIONS);
     if (IsOption(*po, koOption) == DM::VAL_UNSPECIFIED) return;
-    po->GetOptionFeature(koOption).SetValue(ValueId(DM::VAL_IMAGE_SHIFT_INDEPENDENT), true, false);
-    IsMark(*po, IsIn(koContext, DM::FEAT_X_SIDE2_IMAGE_SHIFT), kiSides != DM::VAL_ONE_SIDED_5420);
-    IsMark(*po, IsIn(koContext, DM::FEAT_Y_SIDE2_IMAGE_SHIFT), kiSides != DM::VAL_ONE_SIDED_5420);
+    po->GetOptionFeature(koOption).SetValue(ValueId(DM::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT), true, false);
+    IsMark(*po, IsIn(koContext, DM::FEAT_X_SIDE2_IMAGE_SHIFT), kiSides != DM::VAL_SIDES_ONE_SIDED);
+    IsMark(*po, IsIn(koContext, DM::FEAT_Y_SIDE2_IMAGE_SHIFT), kiSides != DM::VAL_SIDES_ONE_SIDED);
   } else if (IsShift(kiLeaf)) {
-    copyImageShiftValues(IsOption(*po, IsIn(koContext, DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS)), koContext);
+    copyImageShiftValues(IsOption(*po, IsIn(koContext, DM::FEAT_IMAGE_SHIFT_OPTIONS)), koContext);
   }
 }
 
@@ -162,7 +162,7 @@ void UIImageShiftHandler::copyImageShiftValues(int iOption, const SettingIdentif
     if (oTo.GetValue(oNow, DM::E_UNSUPPORTED_OK) && oNow == o) return;
     oTo.SetValue(o);
   };
-  copy(iX, DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT);
+  copy(iX, DM::FEAT_X1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT);
   copy(iY, DM::FEAT_Y_SIDE1_IMAGE_SHIFT, DM::FEAT_Y_SIDE2_IMAGE_SHIFT);
 }
 
@@ -180,7 +180,7 @@ void UIImageShiftHandler::deriveImageShiftOptions(const NotificationBundle& kroB
     if (fDone) continue;
     int iOption = DM::VAL_UNSPECIFIED;
     Dimension oX1, oY1, oX2, oY2;
-    if (IsRead(*po, IsIn(koContext, DM::FEAT_X_SIDE1_IMAGE_SHIFT), oX1)) {
+    if (IsRead(*po, IsIn(koContext, DM::FEAT_X1_IMAGE_SHIFT), oX1)) {
       IsRead(*po, IsIn(koContext, DM::FEAT_Y_SIDE1_IMAGE_SHIFT), oY1);
       IsRead(*po, IsIn(koContext, DM::FEAT_X_SIDE2_IMAGE_SHIFT), oX2);
       IsRead(*po, IsIn(koContext, DM::FEAT_Y_SIDE2_IMAGE_SHIFT), oY2);
@@ -190,13 +190,13 @@ void UIImageShiftHandler::deriveImageShiftOptions(const NotificationBundle& kroB
       oMinusY1.ReverseSign();
       const bool kfXt = oX1 == oX2 && oX1 != koZero, kfXm = oX2 == oMinusX1 && oX1 != koZero;
       const bool kfYt = oY1 == oY2 && oY1 != koZero, kfYm = oY2 == oMinusY1 && oY1 != koZero;
-      if (kiSides == DM::VAL_ONE_SIDED_5420 || kiSides == DM::VAL_UNSPECIFIED) iOption = DM::VAL_IMAGE_SHIFT_INDEPENDENT;
-      else if (oX1 == koZero && oY1 == koZero && oX2 == koZero && oY2 == koZero) iOption = DM::VAL_IMAGE_SHIFT_INDEPENDENT;
-      else if (kfXt) iOption = kfYt ? DM::VAL_IMAGE_SHIFT_TANDEM_BOTH : kfYm ? DM::VAL_IMAGE_SHIFT_MIRROR_Y_TANDEM_X : DM::VAL_IMAGE_SHIFT_TANDEM_X;
-      else if (kfXm) iOption = kfYt ? DM::VAL_IMAGE_SHIFT_MIRROR_X_TANDEM_Y : kfYm ? DM::VAL_IMAGE_SHIFT_MIRROR_BOTH : DM::VAL_IMAGE_SHIFT_MIRROR_X;
-      else iOption = kfYt ? DM::VAL_IMAGE_SHIFT_TANDEM_Y : kfYm ? DM::VAL_IMAGE_SHIFT_MIRROR_Y : DM::VAL_IMAGE_SHIFT_INDEPENDENT;
+      if (kiSides == DM::VAL_SIDES_ONE_SIDED || kiSides == DM::VAL_UNSPECIFIED) iOption = DM::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT;
+      else if (oX1 == koZero && oY1 == koZero && oX2 == koZero && oY2 == koZero) iOption = DM::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT;
+      else if (kfXt) iOption = kfYt ? DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_BOTH : kfYm ? DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_Y_TANDEM_X : DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_X;
+      else if (kfXm) iOption = kfYt ? DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X_TANDEM_Y : kfYm ? DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_BOTH : DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X;
+      else iOption = kfYt ? DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_Y : kfYm ? DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_Y : DM::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT;
     }
-    const SettingIdentifier koOption = IsIn(koContext, DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS);
+    const SettingIdentifier koOption = IsIn(koContext, DM::FEAT_IMAGE_SHIFT_OPTIONS);
     if (po->IsFeatureSupported(koOption, true))
       po->GetOptionFeature(koOption).SetValue(ValueId(static_cast<DM::tagValueEnum>(iOption)), true, false);
     vDone.push_back(koContext);

@@ -50,7 +50,7 @@ void UIJobAccountingPromptHandler::IntegrateSourceData(SourceDataIntegratorInter
 
 // The capability registrations stay in force (no withdrawal that would match nothing).
 void UIJobAccountingPromptHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  for (int i : {DM::FEAT_JOB_ACCOUNTING_REQUIRED, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION})
+  for (int i : {DM::FEAT_JOB_ACCOUNTING_REQUIRED, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), JaAny(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -76,7 +76,7 @@ void UIJobAccountingPromptHandler::ProcessNotification(const INotification& kroN
     } else if (keInstance == DM::SETTINGS_CURRENT && m_fAccountingRequiredSupported && m_pFeatureServices != nullptr) {
       if (kiLeaf == DM::FEAT_JOB_ACCOUNTING_REQUIRED)
         syncPromptFromRequired(kpo->GetSettingIdWithContext().GetContextCopy());
-      else if (kiLeaf == DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION)
+      else if (kiLeaf == DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION)
         syncRequiredFromPrompt(kpo->GetSettingIdWithContext().GetContextCopy());
     }
   }
@@ -84,7 +84,7 @@ void UIJobAccountingPromptHandler::ProcessNotification(const INotification& kroN
 
 void UIJobAccountingPromptHandler::syncPromptFromRequired(const SettingIdentifier& kroContext) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  const SettingIdentifier koPrompt = JaIn(kroContext, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION);
+  const SettingIdentifier koPrompt = JaIn(kroContext, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION);
   if (po == nullptr || !po->IsFeatureSupported(koPrompt, true)) return;
   const ListOfValuesRef koList = po->GetListOfValues(JaIn(kroContext, DM::FEAT_JOB_ACCOUNTING_REQUIRED));
   bool fColour = false, fFax = false, fMono = false;
@@ -92,29 +92,29 @@ void UIJobAccountingPromptHandler::syncPromptFromRequired(const SettingIdentifie
   for (unsigned int i = 0; i < koList.GetNumItems() && iPrompt == 0; ++i) {
     switch (static_cast<int>(koList.GetOptionFeature(i).GetValue().GetValueEnum())) {
       case DM::VAL_UNSPECIFIED:
-      case DM::VAL_NONE_10327:
-        iPrompt = DM::VAL_NEVER_7640;
+      case DM::VAL_JOB_ACCOUNTING_REQUIRED_NONE:
+        iPrompt = DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER;
         break;
-      case DM::VAL_ALL_JOBS:
-        iPrompt = DM::VAL_EVERY_JOB;
+      case DM::VAL_JOB_ACCOUNTING_REQUIRED_ALL_JOBS:
+        iPrompt = DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB;
         break;
-      case DM::VAL_COLOR_JOBS:
+      case DM::VAL_JOB_ACCOUNTING_REQUIRED_COLOR_JOBS:
         fColour = true;
         break;
-      case DM::VAL_FAX_JOBS:
+      case DM::VAL_JOB_ACCOUNTING_REQUIRED_FAX_JOBS:
         fFax = true;
         break;
-      case DM::VAL_MONOCHROME_JOBS:
+      case DM::VAL_JOB_ACCOUNTING_REQUIRED_MONOCHROME_JOBS:
         fMono = true;
         break;
       default: break;
     }
   }
   if (iPrompt == 0) {
-    if (fColour && fFax) iPrompt = DM::VAL_FOR_COLOR_AND_FAX;
-    else if (fMono) iPrompt = DM::VAL_FOR_MONOCHROME_AND_COLOR;
-    else if (fColour) iPrompt = DM::VAL_FOR_COLOR;
-    else if (fFax) iPrompt = DM::VAL_FOR_FAX;
+    if (fColour && fFax) iPrompt = DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR_AND_FAX;
+    else if (fMono) iPrompt = DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_MONOCHROME_AND_COLOR;
+    else if (fColour) iPrompt = DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR;
+    else if (fFax) iPrompt = DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_FAX;
   }
   ValueId oPrompt(static_cast<DM::tagValueEnum>(iPrompt));
   if (iPrompt == 0) {
@@ -130,26 +130,26 @@ void UIJobAccountingPromptHandler::syncRequiredFromPrompt(const SettingIdentifie
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   std::vector<int> vi;
-  switch (static_cast<int>(po->GetOptionFeature(JaIn(kroContext, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION))
+  switch (static_cast<int>(po->GetOptionFeature(JaIn(kroContext, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION))
                                .GetValue()
                                .GetValueEnum())) {
-    case DM::VAL_NEVER_7640:
-      vi = {DM::VAL_NONE_10327};
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER:
+      vi = {DM::VAL_JOB_ACCOUNTING_REQUIRED_NONE};
       break;
-    case DM::VAL_EVERY_JOB:
-      vi = {DM::VAL_ALL_JOBS};
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB:
+      vi = {DM::VAL_JOB_ACCOUNTING_REQUIRED_ALL_JOBS};
       break;
-    case DM::VAL_FOR_COLOR:
-      vi = {DM::VAL_COLOR_JOBS};
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR:
+      vi = {DM::VAL_JOB_ACCOUNTING_REQUIRED_COLOR_JOBS};
       break;
-    case DM::VAL_FOR_FAX:
-      vi = {DM::VAL_FAX_JOBS};
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_FAX:
+      vi = {DM::VAL_JOB_ACCOUNTING_REQUIRED_FAX_JOBS};
       break;
-    case DM::VAL_FOR_COLOR_AND_FAX:
-      vi = {DM::VAL_COLOR_JOBS, DM::VAL_FAX_JOBS};
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR_AND_FAX:
+      vi = {DM::VAL_JOB_ACCOUNTING_REQUIRED_COLOR_JOBS, DM::VAL_JOB_ACCOUNTING_REQUIRED_FAX_JOBS};
       break;
-    case DM::VAL_FOR_MONOCHROME_AND_COLOR:
-      vi = {DM::VAL_MONOCHROME_JOBS, DM::VAL_COLOR_JOBS};
+    case DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_MONOCHROME_AND_COLOR:
+      vi = {DM::VAL_JOB_ACCOUNTING_REQUIRED_MONOCHROME_JOBS, DM::VAL_JOB_ACCOUNTING_REQUIRED_COLOR_JOBS};
       break;
     default: break;
   }

@@ -25,8 +25,8 @@ namespace DM = DataModelIds;
 namespace {
 
 // The option values for the steps -2 .. 2, in that order.
-constexpr int kaiLwValues[] = {DM::VAL_KVND_UI_2_11040, DM::VAL_KVND_UI_1_11041, DM::VAL_KVND_UI_0,
-                               DM::VAL_KVND_UI_1_11043, DM::VAL_KVND_UI_2_11044};
+constexpr int kaiLwValues[] = {DM::VAL_UI_LINE_WEIGHT_ADJUSTMENT_MINUS_2, DM::VAL_UI_LINE_WEIGHT_ADJUSTMENT_MINUS_1, DM::VAL_UI_LINE_WEIGHT_ADJUSTMENT_0,
+                               DM::VAL_UI_LINE_WEIGHT_ADJUSTMENT_1, DM::VAL_UI_LINE_WEIGHT_ADJUSTMENT_2};
 SettingIdentifier LwAt(DM::tagFeatureEnum e) { return SettingIdentifier(e); }
 SettingIdentifier LwAny(DM::tagFeatureEnum e) { return SettingIdentifier(DM::FEAT_ANY, e); }
 
@@ -51,7 +51,7 @@ void UILineWeightAdjustmentHandler::RegisterForCurrentSettingsChanges(DataModelO
   ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), LwAny(DM::FEAT_LINE_WEIGHT_ADJUSTMENT),
                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                      LwAny(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+                      LwAny(DM::FEAT_UI_LINE_WEIGHT_ADJUSTMENT), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UILineWeightAdjustmentHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -73,7 +73,7 @@ void UILineWeightAdjustmentHandler::ProcessNotification(const INotification& kro
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
     if (kiLeaf == DM::FEAT_LINE_WEIGHT_ADJUSTMENT)
       UpdateUiFromLineWeight();
-    else if (kiLeaf == DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT)
+    else if (kiLeaf == DM::FEAT_UI_LINE_WEIGHT_ADJUSTMENT)
       UpdateLineWeightFromUi();
   }
 }
@@ -82,23 +82,23 @@ void UILineWeightAdjustmentHandler::IntegrateLineWeightCapabilities() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  oList.AddFeature(FeatureId(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
+  oList.AddFeature(FeatureId(DM::FEAT_UI_LINE_WEIGHT_ADJUSTMENT));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
   std::vector<ValueId> v;
   for (int i : kaiLwValues) v.emplace_back(static_cast<DM::tagValueEnum>(i));
-  roCaps.AddOptionsCapability(LwAt(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT), v, true);
+  roCaps.AddOptionsCapability(LwAt(DM::FEAT_UI_LINE_WEIGHT_ADJUSTMENT), v, true);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-      .GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT))
+      .GetOptionFeature(FeatureId(DM::FEAT_UI_LINE_WEIGHT_ADJUSTMENT))
       .SetValue(ValueId(static_cast<DM::tagValueEnum>(kaiLwValues[2])), true, false);
 }
 
 void UILineWeightAdjustmentHandler::UpdateUiFromLineWeight() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  if (po == nullptr || !po->IsFeatureSupported(LwAt(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT), true)) return;
+  if (po == nullptr || !po->IsFeatureSupported(LwAt(DM::FEAT_UI_LINE_WEIGHT_ADJUSTMENT), true)) return;
   int i = 0;
   po->GetIntegerFeature(LwAt(DM::FEAT_LINE_WEIGHT_ADJUSTMENT)).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED);
   if (i < -2 || i > 2) return;
-  po->GetOptionFeature(LwAt(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT))
+  po->GetOptionFeature(LwAt(DM::FEAT_UI_LINE_WEIGHT_ADJUSTMENT))
       .SetValue(ValueId(static_cast<DM::tagValueEnum>(kaiLwValues[i + 2])), true, false);
 }
 
@@ -106,7 +106,7 @@ void UILineWeightAdjustmentHandler::UpdateLineWeightFromUi() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const int kiValue = static_cast<int>(
-      po->GetOptionFeature(LwAt(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT)).GetValue().GetValueEnum());
+      po->GetOptionFeature(LwAt(DM::FEAT_UI_LINE_WEIGHT_ADJUSTMENT)).GetValue().GetValueEnum());
   for (int n = 0; n < 5; ++n)
     if (kaiLwValues[n] == kiValue) {
       po->GetIntegerFeature(LwAt(DM::FEAT_LINE_WEIGHT_ADJUSTMENT)).SetValue(n - 2);

@@ -205,7 +205,7 @@ void UIMRUHandler::enableSupportedRows(int32_t iFeature) {
       fInUse = true;
     } else {
       if (!m_fJobMembersRead) {
-        const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_KVND_JOB), false);
+        const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_JOB), false);
         if (kshpo) m_oJobMembers = *kshpo;
         m_fJobMembersRead = true;
       }
@@ -215,8 +215,8 @@ void UIMRUHandler::enableSupportedRows(int32_t iFeature) {
     if (!fInUse) continue;
     FeatureIdList oList;
     oList.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(kro.iMRUFeature)));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
-    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
     m_abyRowInUse[i] = 1;
   }
 }
@@ -229,8 +229,8 @@ bool UIMRUHandler::isRowSupported(const MRUDataEntry& kroRow, bool fMedia) {
         SettingIdentifier(SettingIdentifier(static_cast<DM::tagFeatureEnum>(kroRow.iWatchedFeature)),
                           FeatureId(static_cast<DM::tagFeatureEnum>(kroRow.iDataFeature))),
         true, true);
-  if (kroRow.iDataFeature == DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME)
-    return roCaps.IsSupported(SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true, true);
+  if (kroRow.iDataFeature == DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME)
+    return roCaps.IsSupported(SettingIdentifier(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), true, true);
   if (!m_fMediaMembersRead) {
     const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo =
         roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_MEDIA_COL), false);

@@ -15,16 +15,16 @@ struct McEntry {
   int iObjectType, iSpotEmulation, iSourceSpace;
 };
 constexpr McEntry kaMcDialogs[] = {
-    {{188, 195}, DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_NO_9640, DM::VAL_RGB},
-    {{189, 196}, DM::VAL_IMAGES_9635, DM::VAL_NO_9640, DM::VAL_RGB},
-    {{192, 197}, DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_NO_9640, DM::VAL_CMYK},
-    {{193, 198}, DM::VAL_IMAGES_9635, DM::VAL_NO_9640, DM::VAL_CMYK},
-    {{190, 199}, DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_YES_9641, DM::VAL_UNSPECIFIED},
-    {{191, 200}, DM::VAL_IMAGES_9635, DM::VAL_YES_9641, DM::VAL_UNSPECIFIED},
-    {{201, 201}, DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_NO_9640, DM::VAL_CIE},
-    {{202, 202}, DM::VAL_IMAGES_9635, DM::VAL_NO_9640, DM::VAL_CIE},
-    {{203, 203}, DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_NO_9640, DM::VAL_MONOCHROME},
-    {{204, 204}, DM::VAL_IMAGES_9635, DM::VAL_NO_9640, DM::VAL_MONOCHROME},
+    {{188, 195}, DM::VAL_CUSTOM_OBJECT_TYPE_TEXT_AND_GRAPHICS, DM::VAL_CUSTOM_SPOT_EMULATION_NO, DM::VAL_CUSTOM_SOURCE_SPACE_RGB},
+    {{189, 196}, DM::VAL_CUSTOM_OBJECT_TYPE_IMAGES, DM::VAL_CUSTOM_SPOT_EMULATION_NO, DM::VAL_CUSTOM_SOURCE_SPACE_RGB},
+    {{192, 197}, DM::VAL_CUSTOM_OBJECT_TYPE_TEXT_AND_GRAPHICS, DM::VAL_CUSTOM_SPOT_EMULATION_NO, DM::VAL_CUSTOM_SOURCE_SPACE_CMYK},
+    {{193, 198}, DM::VAL_CUSTOM_OBJECT_TYPE_IMAGES, DM::VAL_CUSTOM_SPOT_EMULATION_NO, DM::VAL_CUSTOM_SOURCE_SPACE_CMYK},
+    {{190, 199}, DM::VAL_CUSTOM_OBJECT_TYPE_TEXT_AND_GRAPHICS, DM::VAL_CUSTOM_SPOT_EMULATION_YES, DM::VAL_UNSPECIFIED},
+    {{191, 200}, DM::VAL_CUSTOM_OBJECT_TYPE_IMAGES, DM::VAL_CUSTOM_SPOT_EMULATION_YES, DM::VAL_UNSPECIFIED},
+    {{201, 201}, DM::VAL_CUSTOM_OBJECT_TYPE_TEXT_AND_GRAPHICS, DM::VAL_CUSTOM_SPOT_EMULATION_NO, DM::VAL_CUSTOM_SOURCE_SPACE_CIE},
+    {{202, 202}, DM::VAL_CUSTOM_OBJECT_TYPE_IMAGES, DM::VAL_CUSTOM_SPOT_EMULATION_NO, DM::VAL_CUSTOM_SOURCE_SPACE_CIE},
+    {{203, 203}, DM::VAL_CUSTOM_OBJECT_TYPE_TEXT_AND_GRAPHICS, DM::VAL_CUSTOM_SPOT_EMULATION_NO, DM::VAL_CUSTOM_SOURCE_SPACE_MONOCHROME},
+    {{204, 204}, DM::VAL_CUSTOM_OBJECT_TYPE_IMAGES, DM::VAL_CUSTOM_SPOT_EMULATION_NO, DM::VAL_CUSTOM_SOURCE_SPACE_MONOCHROME},
 };
 
 int McNum(const ValueId& kro) { return static_cast<int>(kro.GetValueEnum()); }
@@ -65,7 +65,7 @@ int UIMoreColorAdjustmentsHandler::GetCollectionIndex(ValueId& roObjectType, Val
         kpEntry->iSpotEmulation)
       continue;
     // A spot-emulation entry matches whatever its source spaces are.
-    if (kpEntry->iSpotEmulation != DM::VAL_YES_9641 &&
+    if (kpEntry->iSpotEmulation != DM::VAL_CUSTOM_SPOT_EMULATION_YES &&
         McFirst(koItem, DM::FEAT_CUSTOM_SOURCE_SPACE) != kpEntry->iSourceSpace)
       continue;
     return static_cast<int>(n);
@@ -79,8 +79,8 @@ ListOfFeaturesRef UIMoreColorAdjustmentsHandler::GetAdjustmentCollection() {
   const ListOfValuesRef koList = m_oRoot.GetListOfValues(FeatureId(DM::FEAT_ADJUST_CUSTOM_COLOR_COL));
   if (kiIndex >= 0) {
     m_oAdjustment = koList.GetListOfFeatures(static_cast<unsigned int>(kiIndex));
-    m_oAdjustment.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS))
-        .SetValue(ValueId(DM::VAL_KVND_USE_MORE_ADJUSTMENTS), true, false);
+    m_oAdjustment.GetOptionFeature(FeatureId(DM::FEAT_PRIV_MORE_COLOR_ADJUSTMENTS))
+        .SetValue(ValueId(DM::VAL_PRIV_MORE_COLOR_ADJUSTMENTS_USE_MORE_ADJUSTMENTS), true, false);
     return m_oAdjustment;
   }
   if (McNum(oObjectType) == DM::VAL_UNSPECIFIED) return m_oAdjustment;  // not one of the dialogs
@@ -90,15 +90,15 @@ ListOfFeaturesRef UIMoreColorAdjustmentsHandler::GetAdjustmentCollection() {
       .SetValue(oObjectType, true, false);
   oItem.GetOptionFeature(FeatureId(DM::FEAT_CUSTOM_SPOT_EMULATION)).SetValue(oSpotEmulation, true, false);
   const ListOfValuesRef koSpaces = oItem.GetListOfValues(FeatureId(DM::FEAT_CUSTOM_SOURCE_SPACE));
-  if (McNum(oSpotEmulation) == DM::VAL_YES_9641) {
-    for (int i : {DM::VAL_MONOCHROME, DM::VAL_RGB, DM::VAL_CMYK, DM::VAL_CIE})
+  if (McNum(oSpotEmulation) == DM::VAL_CUSTOM_SPOT_EMULATION_YES) {
+    for (int i : {DM::VAL_CUSTOM_SOURCE_SPACE_MONOCHROME, DM::VAL_CUSTOM_SOURCE_SPACE_RGB, DM::VAL_CUSTOM_SOURCE_SPACE_CMYK, DM::VAL_CUSTOM_SOURCE_SPACE_CIE})
       koSpaces.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
   } else {
     koSpaces.CreateOptionFeature().SetValue(oSourceSpace, true, false);
   }
   // Written as unspecified rather than left out: a missing marker would read
   // as its default, and the dialog's check box would show it in use.
-  oItem.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS))
+  oItem.GetOptionFeature(FeatureId(DM::FEAT_PRIV_MORE_COLOR_ADJUSTMENTS))
       .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   m_oAdjustment = oItem;
   return m_oAdjustment;
@@ -106,7 +106,7 @@ ListOfFeaturesRef UIMoreColorAdjustmentsHandler::GetAdjustmentCollection() {
 
 void UIMoreColorAdjustmentsHandler::processOK() {
   const OptionFeatureRef koMarker =
-      m_oAdjustment.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS));
+      m_oAdjustment.GetOptionFeature(FeatureId(DM::FEAT_PRIV_MORE_COLOR_ADJUSTMENTS));
   if (koMarker.IsSpecified() && McNum(koMarker.GetValue()) != DM::VAL_UNSPECIFIED) return;
   ValueId oObjectType, oSpotEmulation, oSourceSpace;
   const int iIndex = GetCollectionIndex(oObjectType, oSpotEmulation, oSourceSpace);

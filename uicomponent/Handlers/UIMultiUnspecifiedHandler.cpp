@@ -52,7 +52,7 @@ void MuMark(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool f) 
   if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro)) kapo->SetIsSpecified(f, false);
 }
 int MuJobType(DataModelFeatureServices& ro) {
-  const SettingIdentifier ko(DM::FEAT_KVND_JOB_TYPE);
+  const SettingIdentifier ko(DM::FEAT_JOB_TYPE);
   return ro.IsFeatureSupported(ko, true) ? static_cast<int>(ro.GetOptionFeature(ko).GetValue().GetValueEnum())
                                          : static_cast<int>(DM::VAL_UNSPECIFIED);
 }
@@ -110,8 +110,8 @@ void UIMultiUnspecifiedHandler::ProcessNotification(const INotification& kroNoti
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME || kiLeaf == DM::FEAT_KVND_UI_FORM_SAVE_NAME ||
-        kiLeaf == DM::FEAT_KVND_UI_SAVE_LOCATION)
+    if (kiLeaf == DM::FEAT_UI_SAVE_NAME || kiLeaf == DM::FEAT_UI_FORM_SAVE_NAME ||
+        kiLeaf == DM::FEAT_UI_SAVE_LOCATION)
       copyUiToJob(kpo->GetSettingIdWithContext());
     else copyJobToUi(kpo->GetSettingIdWithContext());
   }
@@ -124,9 +124,9 @@ void UIMultiUnspecifiedHandler::copyUiToJob(const SettingIdentifier& kroSetting)
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
   bool fValue = false;
   const CXString kcsText = MuEntryText(*po, kroSetting, fValue);
-  if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME || kiLeaf == DM::FEAT_KVND_UI_FORM_SAVE_NAME) {
+  if (kiLeaf == DM::FEAT_UI_SAVE_NAME || kiLeaf == DM::FEAT_UI_FORM_SAVE_NAME) {
     const SettingIdentifier koJob =
-        kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME
+        kiLeaf == DM::FEAT_UI_SAVE_NAME
             ? MuItem(koContext, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME)
             : MuItem(koContext, DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME);
     if (!po->IsFeatureSupported(koJob, true)) return;
@@ -172,25 +172,25 @@ void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting)
       const bool kfName = kiLeaf == DM::FEAT_SAVE_NAME;
       if (kfSpecified) {
         po->GetStringFeature(kroSetting).GetValue(cs, DM::E_UNSUPPORTED_OK);
-        MuSetEntry(*po, SettingIdentifier(kfName ? DM::FEAT_KVND_UI_SAVE_NAME : DM::FEAT_KVND_UI_FORM_SAVE_NAME), cs);
-      } else if (kfName ? (kiType == DM::VAL_SAVE || kiType == DM::VAL_PERSONAL_SAVED_PRINT ||
-                           kiType == DM::VAL_SAVED_PRINT)
-                        : kiType == DM::VAL_CREATE_BACKGROUND_FORM) {
-        MuSetEntry(*po, SettingIdentifier(kfName ? DM::FEAT_KVND_UI_SAVE_NAME : DM::FEAT_KVND_UI_FORM_SAVE_NAME),
+        MuSetEntry(*po, SettingIdentifier(kfName ? DM::FEAT_UI_SAVE_NAME : DM::FEAT_UI_FORM_SAVE_NAME), cs);
+      } else if (kfName ? (kiType == DM::VAL_JOB_TYPE_SAVE || kiType == DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT ||
+                           kiType == DM::VAL_JOB_TYPE_SAVED_PRINT)
+                        : kiType == DM::VAL_JOB_TYPE_CREATE_BACKGROUND_FORM) {
+        MuSetEntry(*po, SettingIdentifier(kfName ? DM::FEAT_UI_SAVE_NAME : DM::FEAT_UI_FORM_SAVE_NAME),
                    TextResourceLoader::LoadStringW(1031));
       }
       break;
     }
     case DM::FEAT_SAVE_LOCATION:
       if (kfSpecified)
-        MuSetEntry(*po, SettingIdentifier(DM::FEAT_KVND_UI_SAVE_LOCATION),
+        MuSetEntry(*po, SettingIdentifier(DM::FEAT_UI_SAVE_LOCATION),
                    po->GetOptionFeature(kroSetting).GetValue().GetDisplayString());
       break;
     case DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER:
       if (kfSpecified) {
         int i = 0;
         po->GetIntegerFeature(kroSetting).GetValue(i, DM::E_UNSUPPORTED_OK);
-        MuSetEntry(*po, SettingIdentifier(DM::FEAT_KVND_UI_SAVE_LOCATION), CXString::FormatString(u"%d", i));
+        MuSetEntry(*po, SettingIdentifier(DM::FEAT_UI_SAVE_LOCATION), CXString::FormatString(u"%d", i));
       }
       break;
     default: break;
@@ -207,11 +207,11 @@ void UIMultiUnspecifiedHandler::useJobName(const SettingIdentifier& kroSetting) 
     if (po->IsFeatureSupported(ko, true))
       po->GetOptionFeature(ko).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   };
-  if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME)
-    clearRecent(DM::FEAT_KVND_PRIV_MRU_SAVE_NAME);
-  else if (kiLeaf == DM::FEAT_KVND_UI_FORM_SAVE_NAME)
-    clearRecent(DM::FEAT_KVND_PRIV_MRU_BG_FORM);
-  else if (kiLeaf != DM::FEAT_KVND_PRIV_UI_JOB_NAME)
+  if (kiLeaf == DM::FEAT_UI_SAVE_NAME)
+    clearRecent(DM::FEAT_PRIV_MRU_SAVE_NAME);
+  else if (kiLeaf == DM::FEAT_UI_FORM_SAVE_NAME)
+    clearRecent(DM::FEAT_PRIV_MRU_BG_FORM);
+  else if (kiLeaf != DM::FEAT_PRIV_UI_JOB_NAME)
     return;
   MuSetEntry(*po, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiLeaf)), kcsDocumentName);
 }

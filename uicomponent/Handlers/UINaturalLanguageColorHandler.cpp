@@ -48,7 +48,7 @@ FeatureIdList NlcList(std::initializer_list<int> il) {
 void NlcOptions(ICapabilitiesIntegrator& ro, DM::tagFeatureEnum eFeature, std::initializer_list<int> il, bool fAndWhite = false) {
   std::vector<ValueId> v;
   for (int i : il) v.push_back(ValueId(static_cast<DM::tagValueEnum>(i)));
-  if (fAndWhite) v.push_back(ValueId(DM::VAL_KVND_WHITE_10516));
+  if (fAndWhite) v.push_back(ValueId(DM::VAL_PRIV_NL_COLORS_WHITE));
   ro.AddOptionsCapability(SettingIdentifier(eFeature), v, true);
 }
 
@@ -75,7 +75,7 @@ void UINaturalLanguageColorHandler::RegisterForIntegrateSourceDataChanges(DataMo
 void UINaturalLanguageColorHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
   m_pSourceDataIntegratorInterfaces = &ro;
   ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(),
-                                                                      NlcList({DM::FEAT_KVND_PRIV_NL_MOVE_UP, DM::FEAT_KVND_PRIV_NL_MOVE_DOWN, DM::FEAT_KVND_PRIV_NL_DELETE, DM::FEAT_KVND_PRIV_NL_NEW}), true);
+                                                                      NlcList({DM::FEAT_PRIV_NL_MOVE_UP, DM::FEAT_PRIV_NL_MOVE_DOWN, DM::FEAT_PRIV_NL_DELETE, DM::FEAT_PRIV_NL_NEW}), true);
 }
 
 void UINaturalLanguageColorHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -106,52 +106,52 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   roCaps.AddListOfFeaturesSupportedCapability(
       SettingIdentifier(),
-      NlcList({DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MAGNITUDE,
-               DM::FEAT_KVND_PRIV_NL_ADJUSTMENT, DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED,
-               DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED, DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED,
-               DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT, DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT,
-               DM::FEAT_KVND_PRIV_NL_COLOR_MODE}),
+      NlcList({DM::FEAT_PRIV_NL_MODIFIER, DM::FEAT_PRIV_NL_COLORS, DM::FEAT_PRIV_NL_MAGNITUDE,
+               DM::FEAT_PRIV_NL_ADJUSTMENT, DM::FEAT_PRIV_NL_MOVE_UP_ENABLED,
+               DM::FEAT_PRIV_NL_MOVE_DOWN_ENABLED, DM::FEAT_PRIV_NL_DELETE_ENABLED,
+               DM::FEAT_PRIV_NL_SELECTION_COUNT, DM::FEAT_PRIV_NL_CBWSENTENCE_COUNT,
+               DM::FEAT_PRIV_NL_COLOR_MODE}),
       true);
-  NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_MODIFIER, {DM::VAL_KVND_LIGHT_10488, DM::VAL_KVND_DARK_10490, DM::VAL_KVND_MEDIUM, DM::VAL_KVND_VERY_DARK});
-  NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_COLORS,
-             {DM::VAL_KVND_COLORS, DM::VAL_KVND_RED_10512, DM::VAL_KVND_BLUE_10508, DM::VAL_KVND_GREEN_10515,
-              DM::VAL_KVND_GRAY_10517, DM::VAL_KVND_SKIN, DM::VAL_KVND_YELLOW_GREEN, DM::VAL_KVND_SKY_BLUE,
-              DM::VAL_KVND_PURPLE_10509, DM::VAL_KVND_ORANGE_10513, DM::VAL_KVND_CYAN_10507,
-              DM::VAL_KVND_MAGENTA_10511, DM::VAL_KVND_YELLOW_10514, DM::VAL_KVND_BROWN_10518,
-              DM::VAL_KVND_PINK_10510, DM::VAL_KVND_BLACK_10519},
-             static_cast<int>(m_pProductData->GetControllerFamily(true)) == DM::VAL_KVND_TARVOS);
-  NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_MAGNITUDE, {DM::VAL_KVND_A_LOT_MORE, DM::VAL_KVND_MORE, DM::VAL_KVND_SLIGHTLY_MORE, DM::VAL_KVND_SLIGHTLY_LESS, DM::VAL_KVND_LESS, DM::VAL_KVND_A_LOT_LESS, DM::VAL_KVND_COMPLETELY});
-  NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT, {DM::VAL_KVND_DARK_10532, DM::VAL_KVND_LIGHT_10533, DM::VAL_KVND_CONTRASTY, DM::VAL_KVND_COLORFUL, DM::VAL_KVND_BRIGHT, DM::VAL_KVND_VIVID_10540, DM::VAL_KVND_WARM, DM::VAL_KVND_WHITE_10542, DM::VAL_KVND_BLACK_10543, DM::VAL_KVND_RED_10544, DM::VAL_KVND_GREEN_10545, DM::VAL_KVND_BLUE_10546, DM::VAL_KVND_YELLOW_10547,
-                            DM::VAL_KVND_SUNNY, DM::VAL_KVND_FLAT, DM::VAL_KVND_COOL, DM::VAL_KVND_ZIPPY, DM::VAL_KVND_HAZY, DM::VAL_KVND_GRAY_10558, DM::VAL_KVND_BROWN_10559, DM::VAL_KVND_PURPLE_10560, DM::VAL_KVND_PINK_10561, DM::VAL_KVND_ORANGE_10562, DM::VAL_KVND_CYAN_10563, DM::VAL_KVND_MAGENTA_10564});
-  NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_COLOR_MODE, {DM::VAL_KVND_COLOR_MODE_BASIC, DM::VAL_KVND_COLOR_MODE_ADVANCED});
+  NlcOptions(roCaps, DM::FEAT_PRIV_NL_MODIFIER, {DM::VAL_PRIV_NL_MODIFIER_LIGHT, DM::VAL_PRIV_NL_MODIFIER_DARK, DM::VAL_PRIV_NL_MODIFIER_MEDIUM, DM::VAL_PRIV_NL_MODIFIER_VERY_DARK});
+  NlcOptions(roCaps, DM::FEAT_PRIV_NL_COLORS,
+             {DM::VAL_PRIV_NL_COLORS_COLORS, DM::VAL_PRIV_NL_COLORS_RED, DM::VAL_PRIV_NL_COLORS_BLUE, DM::VAL_PRIV_NL_COLORS_GREEN,
+              DM::VAL_PRIV_NL_COLORS_GRAY, DM::VAL_PRIV_NL_COLORS_SKIN, DM::VAL_PRIV_NL_COLORS_YELLOW_GREEN, DM::VAL_PRIV_NL_COLORS_SKY_BLUE,
+              DM::VAL_PRIV_NL_COLORS_PURPLE, DM::VAL_PRIV_NL_COLORS_ORANGE, DM::VAL_PRIV_NL_COLORS_CYAN,
+              DM::VAL_PRIV_NL_COLORS_MAGENTA, DM::VAL_PRIV_NL_COLORS_YELLOW, DM::VAL_PRIV_NL_COLORS_BROWN,
+              DM::VAL_PRIV_NL_COLORS_PINK, DM::VAL_PRIV_NL_COLORS_BLACK},
+             static_cast<int>(m_pProductData->GetControllerFamily(true)) == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS);
+  NlcOptions(roCaps, DM::FEAT_PRIV_NL_MAGNITUDE, {DM::VAL_PRIV_NL_MAGNITUDE_A_LOT_MORE, DM::VAL_PRIV_NL_MAGNITUDE_MORE, DM::VAL_PRIV_NL_MAGNITUDE_SLIGHTLY_MORE, DM::VAL_PRIV_NL_MAGNITUDE_SLIGHTLY_LESS, DM::VAL_PRIV_NL_MAGNITUDE_LESS, DM::VAL_PRIV_NL_MAGNITUDE_A_LOT_LESS, DM::VAL_PRIV_NL_MAGNITUDE_COMPLETELY});
+  NlcOptions(roCaps, DM::FEAT_PRIV_NL_ADJUSTMENT, {DM::VAL_PRIV_NL_ADJUSTMENT_DARK, DM::VAL_PRIV_NL_ADJUSTMENT_LIGHT, DM::VAL_PRIV_NL_ADJUSTMENT_CONTRASTY, DM::VAL_PRIV_NL_ADJUSTMENT_COLORFUL, DM::VAL_PRIV_NL_ADJUSTMENT_BRIGHT, DM::VAL_PRIV_NL_ADJUSTMENT_VIVID, DM::VAL_PRIV_NL_ADJUSTMENT_WARM, DM::VAL_PRIV_NL_ADJUSTMENT_WHITE, DM::VAL_PRIV_NL_ADJUSTMENT_BLACK, DM::VAL_PRIV_NL_ADJUSTMENT_RED, DM::VAL_PRIV_NL_ADJUSTMENT_GREEN, DM::VAL_PRIV_NL_ADJUSTMENT_BLUE, DM::VAL_PRIV_NL_ADJUSTMENT_YELLOW,
+                            DM::VAL_PRIV_NL_ADJUSTMENT_SUNNY, DM::VAL_PRIV_NL_ADJUSTMENT_FLAT, DM::VAL_PRIV_NL_ADJUSTMENT_COOL, DM::VAL_PRIV_NL_ADJUSTMENT_ZIPPY, DM::VAL_PRIV_NL_ADJUSTMENT_HAZY, DM::VAL_PRIV_NL_ADJUSTMENT_GRAY, DM::VAL_PRIV_NL_ADJUSTMENT_BROWN, DM::VAL_PRIV_NL_ADJUSTMENT_PURPLE, DM::VAL_PRIV_NL_ADJUSTMENT_PINK, DM::VAL_PRIV_NL_ADJUSTMENT_ORANGE, DM::VAL_PRIV_NL_ADJUSTMENT_CYAN, DM::VAL_PRIV_NL_ADJUSTMENT_MAGENTA});
+  NlcOptions(roCaps, DM::FEAT_PRIV_NL_COLOR_MODE, {DM::VAL_PRIV_NL_COLOR_MODE_BASIC, DM::VAL_PRIV_NL_COLOR_MODE_ADVANCED});
 
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  for (int i : {DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED, DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED,
-                DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED})
+  for (int i : {DM::FEAT_PRIV_NL_MOVE_UP_ENABLED, DM::FEAT_PRIV_NL_MOVE_DOWN_ENABLED,
+                DM::FEAT_PRIV_NL_DELETE_ENABLED})
     oDefaults.GetBooleanFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(false);
-  for (int i : {DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT, DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT})
+  for (int i : {DM::FEAT_PRIV_NL_SELECTION_COUNT, DM::FEAT_PRIV_NL_CBWSENTENCE_COUNT})
     oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(0);
-  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_NL_COLOR_MODE))
-      .SetValue(ValueId(DM::VAL_KVND_COLOR_MODE_BASIC), true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_PRIV_NL_COLOR_MODE))
+      .SetValue(ValueId(DM::VAL_PRIV_NL_COLOR_MODE_BASIC), true, false);
 
   IConstraintsIntegratorMkII& roRules = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
   const ConstraintMkIIOptions koDisable(DM::DBE_DISABLE_CONTROLS);
   const ConstraintMkIIOptions koHide(DM::DBE_DISABLE_CONTROLS_AND_HIDE);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_KVND_PRIV_NL_DELETE), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_KVND_PRIV_NL_MOVE_UP), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_KVND_PRIV_NL_MOVE_DOWN), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_PRIV_NL_DELETE_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_PRIV_NL_DELETE), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_PRIV_NL_MOVE_UP_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_PRIV_NL_MOVE_UP), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_PRIV_NL_MOVE_DOWN_ENABLED), DM::EQUAL_TO, false), NlcDisable(DM::FEAT_PRIV_NL_MOVE_DOWN), koDisable);
   for (int i :
-       {DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MAGNITUDE, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT})
-    NlcAdd(roRules, Condition(NlcFeature(i), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_NEW), koHide);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_MAGNITUDE), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_ADJUSTMENT), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_MODIFIER), koHide);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MAGNITUDE), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_KVND_PRIV_NL_ADJUSTMENT), koDisable);
-  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_KVND_COLORS),
-         Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MODIFIER), DM::NOT_EQUAL_TO, DM::VAL_KVND_ALL_COLORS_EXCEPT), ConstraintMkIIOptions());
-  for (int i : {DM::FEAT_KVND_PRIV_NL_NEW, DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MAGNITUDE,
-                DM::FEAT_KVND_PRIV_NL_ADJUSTMENT})
+       {DM::FEAT_PRIV_NL_COLORS, DM::FEAT_PRIV_NL_MAGNITUDE, DM::FEAT_PRIV_NL_ADJUSTMENT})
+    NlcAdd(roRules, Condition(NlcFeature(i), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_PRIV_NL_NEW), koHide);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_PRIV_NL_MAGNITUDE), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_PRIV_NL_ADJUSTMENT), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_PRIV_NL_MODIFIER), koHide);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_PRIV_NL_MAGNITUDE), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(DM::FEAT_PRIV_NL_ADJUSTMENT), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(DM::FEAT_PRIV_NL_COLORS), DM::EQUAL_TO, DM::VAL_PRIV_NL_COLORS_COLORS),
+         Condition(NlcFeature(DM::FEAT_PRIV_NL_MODIFIER), DM::NOT_EQUAL_TO, DM::VAL_PRIV_NL_MODIFIER_ALL_COLORS_EXCEPT), ConstraintMkIIOptions());
+  for (int i : {DM::FEAT_PRIV_NL_NEW, DM::FEAT_PRIV_NL_COLORS, DM::FEAT_PRIV_NL_MAGNITUDE,
+                DM::FEAT_PRIV_NL_ADJUSTMENT})
     NlcAdd(roRules,
-           Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT), DM::GREATER_THAN_OR_EQUAL_TO, 100),
+           Condition(NlcFeature(DM::FEAT_PRIV_NL_CBWSENTENCE_COUNT), DM::GREATER_THAN_OR_EQUAL_TO, 100),
            NlcDisable(i), koDisable);
 }

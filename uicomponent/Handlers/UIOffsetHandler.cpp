@@ -62,11 +62,11 @@ void UIOffsetHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfa
                         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   for (int i :
-       {DM::FEAT_JOB_OFFSET, DM::FEAT_KVND_UI_OFFSET, DM::FEAT_PAGES_PER_SUBSET, DM::FEAT_KVND_UI_SUBSET})
+       {DM::FEAT_JOB_OFFSET, DM::FEAT_UI_OFFSET, DM::FEAT_PAGES_PER_SUBSET, DM::FEAT_UI_SUBSET})
     ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)),
                         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_UI_SUBSET),
+                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_UI_SUBSET),
                       FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -102,8 +102,8 @@ void UIOffsetHandler::ProcessNotification(const INotification& kroNotification, 
                   FeatureId(DM::FEAT_JOB_OFFSET));
           const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
           if (kapoCaps && kapoCaps->IsRequired())
-            roCaps.AddRequiredFeatureCapability(SettingIdentifier(DM::FEAT_KVND_JOB),
-                                                FeatureId(DM::FEAT_KVND_UI_OFFSET), true);
+            roCaps.AddRequiredFeatureCapability(SettingIdentifier(DM::FEAT_JOB),
+                                                FeatureId(DM::FEAT_UI_OFFSET), true);
         }
       } else if (keChange == DM::FEAT_CHANGE_VALUE_CHANGED && !m_bCapabilitiesInitialized) {
         initializeCapabilities();
@@ -112,7 +112,7 @@ void UIOffsetHandler::ProcessNotification(const INotification& kroNotification, 
     }
     if (keInstance != DM::SETTINGS_CURRENT || m_pFeatureServices == nullptr) continue;
     const SettingIdentifier koContext = kroChanged.GetContextCopy();
-    if (m_bJobOffsetSupported && (kiLeaf == DM::FEAT_JOB_OFFSET || kiLeaf == DM::FEAT_KVND_UI_OFFSET)) {
+    if (m_bJobOffsetSupported && (kiLeaf == DM::FEAT_JOB_OFFSET || kiLeaf == DM::FEAT_UI_OFFSET)) {
       if (kiLeaf == DM::FEAT_JOB_OFFSET)
         mapListToOption(koContext);
       else mapOptionToList(koContext);
@@ -120,8 +120,8 @@ void UIOffsetHandler::ProcessNotification(const INotification& kroNotification, 
     }
     if (!m_bPagesPerSubsetSupported) continue;
     if (kiLeaf == DM::FEAT_PAGES_PER_SUBSET)
-      copySubset(kroChanged, OfIn(koContext, DM::FEAT_KVND_UI_SUBSET));
-    else if (kiLeaf == DM::FEAT_KVND_UI_SUBSET)
+      copySubset(kroChanged, OfIn(koContext, DM::FEAT_UI_SUBSET));
+    else if (kiLeaf == DM::FEAT_UI_SUBSET)
       copySubset(kroChanged, OfIn(koContext, DM::FEAT_PAGES_PER_SUBSET));
   }
 }
@@ -135,21 +135,21 @@ void UIOffsetHandler::initializeCapabilities() {
   const bool kfSubset =
       roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_PAGES_PER_SUBSET)), true, true);
   FeatureIdList oFeatures;
-  if (kfOffset) oFeatures.AddFeature(FeatureId(DM::FEAT_KVND_UI_OFFSET));
-  if (kfSubset) oFeatures.AddFeature(FeatureId(DM::FEAT_KVND_UI_SUBSET));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oFeatures, true);
+  if (kfOffset) oFeatures.AddFeature(FeatureId(DM::FEAT_UI_OFFSET));
+  if (kfSubset) oFeatures.AddFeature(FeatureId(DM::FEAT_UI_SUBSET));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oFeatures, true);
   std::vector<ValueId> v;
-  if (roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_KVND_UI_OFFSET)), true, true))
-    v = {ValueId(DM::VAL_KVND_UI_OFFSET_NONE), ValueId(DM::VAL_KVND_UI_OFFSET_SET)};
-  if (roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_KVND_UI_SUBSET)), true, true)) {
-    v.emplace_back(DM::VAL_KVND_UI_OFFSET_SUBSET);
-    v.emplace_back(DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET);
+  if (roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_UI_OFFSET)), true, true))
+    v = {ValueId(DM::VAL_UI_OFFSET_NONE), ValueId(DM::VAL_UI_OFFSET_SET)};
+  if (roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_UI_SUBSET)), true, true)) {
+    v.emplace_back(DM::VAL_UI_OFFSET_SUBSET);
+    v.emplace_back(DM::VAL_UI_OFFSET_SET_AND_SUBSET);
   }
-  roCaps.AddOptionsCapability(SettingIdentifier(FeatureId(DM::FEAT_KVND_UI_OFFSET)), v, true);
+  roCaps.AddOptionsCapability(SettingIdentifier(FeatureId(DM::FEAT_UI_OFFSET)), v, true);
   int iLower = 0, iUpper = 0;
   if (!roCaps.GetIntegerRange(SettingIdentifier(FeatureId(DM::FEAT_PAGES_PER_SUBSET)), iLower, iUpper))
     iLower = iUpper = 0;
-  roCaps.AddIntegerRangeCapability(SettingIdentifier(FeatureId(DM::FEAT_KVND_UI_SUBSET)), iLower, iUpper);
+  roCaps.AddIntegerRangeCapability(SettingIdentifier(FeatureId(DM::FEAT_UI_SUBSET)), iLower, iUpper);
   if (!kfSubset) return;
   // One page per subset, where the range admits it; otherwise its nearest
   // bound (0 without a range of pages-per-subset), reported.
@@ -159,14 +159,14 @@ void UIOffsetHandler::initializeCapabilities() {
            u"The default subset size of %d is outside the range %d to %d of pages-per-subset; %d is the default.",
            kiPreferredSubset, iLower, iUpper, kiDefault);
   m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
-      .GetIntegerFeature(FeatureId(DM::FEAT_KVND_UI_SUBSET))
+      .GetIntegerFeature(FeatureId(DM::FEAT_UI_SUBSET))
       .SetValue(kiDefault);
 }
 
 void UIOffsetHandler::mapListToOption(const SettingIdentifier& kroContext) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  const SettingIdentifier koOption = OfIn(kroContext, DM::FEAT_KVND_UI_OFFSET);
+  const SettingIdentifier koOption = OfIn(kroContext, DM::FEAT_UI_OFFSET);
   if (!po->IsFeatureSupported(koOption, true)) return;
   const ListOfValuesRef koList = po->GetListOfValues(OfIn(kroContext, DM::FEAT_JOB_OFFSET));
   bool fSet = false, fSubset = false;
@@ -174,21 +174,21 @@ void UIOffsetHandler::mapListToOption(const SettingIdentifier& kroContext) {
   bool fNone = false;
   for (unsigned int i = 0; i < koList.GetNumItems() && !fNone; ++i) {
     const int ki = static_cast<int>(koList.GetOptionFeature(i).GetValue().GetValueEnum());
-    if (ki == DM::VAL_UNSPECIFIED || ki == DM::VAL_NONE_6360)
+    if (ki == DM::VAL_UNSPECIFIED || ki == DM::VAL_JOB_OFFSET_NONE)
       fNone = true;
-    else if (ki == DM::VAL_OFFSET_SET)
+    else if (ki == DM::VAL_JOB_OFFSET_SET)
       fSet = true;
-    else if (ki == DM::VAL_OFFSET_SUBSET)
+    else if (ki == DM::VAL_JOB_OFFSET_SUBSET)
       fSubset = true;
   }
   if (fNone)
-    eOption = DM::VAL_KVND_UI_OFFSET_NONE;
+    eOption = DM::VAL_UI_OFFSET_NONE;
   else if (fSet && fSubset)
-    eOption = DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET;
+    eOption = DM::VAL_UI_OFFSET_SET_AND_SUBSET;
   else if (fSubset)
-    eOption = DM::VAL_KVND_UI_OFFSET_SUBSET;
+    eOption = DM::VAL_UI_OFFSET_SUBSET;
   else if (fSet)
-    eOption = DM::VAL_KVND_UI_OFFSET_SET;
+    eOption = DM::VAL_UI_OFFSET_SET;
   OptionFeatureRef o = po->GetOptionFeature(koOption);
   if (o.GetValue().GetValueEnum() != eOption) o.SetValue(ValueId(eOption), true, false);
 }
@@ -197,20 +197,20 @@ void UIOffsetHandler::mapOptionToList(const SettingIdentifier& kroContext) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const int kiOption = static_cast<int>(
-      po->GetOptionFeature(OfIn(kroContext, DM::FEAT_KVND_UI_OFFSET)).GetValue().GetValueEnum());
+      po->GetOptionFeature(OfIn(kroContext, DM::FEAT_UI_OFFSET)).GetValue().GetValueEnum());
   std::vector<int> vi;
   switch (kiOption) {
-    case DM::VAL_KVND_UI_OFFSET_NONE:
-      vi = {DM::VAL_NONE_6360};
+    case DM::VAL_UI_OFFSET_NONE:
+      vi = {DM::VAL_JOB_OFFSET_NONE};
       break;
-    case DM::VAL_KVND_UI_OFFSET_SET:
-      vi = {DM::VAL_OFFSET_SET};
+    case DM::VAL_UI_OFFSET_SET:
+      vi = {DM::VAL_JOB_OFFSET_SET};
       break;
-    case DM::VAL_KVND_UI_OFFSET_SUBSET:
-      vi = {DM::VAL_OFFSET_SUBSET};
+    case DM::VAL_UI_OFFSET_SUBSET:
+      vi = {DM::VAL_JOB_OFFSET_SUBSET};
       break;
-    case DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET:
-      vi = {DM::VAL_OFFSET_SET, DM::VAL_OFFSET_SUBSET};
+    case DM::VAL_UI_OFFSET_SET_AND_SUBSET:
+      vi = {DM::VAL_JOB_OFFSET_SET, DM::VAL_JOB_OFFSET_SUBSET};
       break;
     default: break;
   }

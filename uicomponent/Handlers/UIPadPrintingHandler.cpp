@@ -57,7 +57,7 @@ void UIPadPrintingHandler::ProcessNotification(const INotification& kroNotificat
       continue;
     if (static_cast<int>(po->GetOptionFeature(PpPath(DM::FEAT_PAD_PRINTING, DM::FEAT_PAD_PRINTING_TYPE))
                              .GetValue()
-                             .GetValueEnum()) != DataModelIds::VAL_PADS_SINGLE_BACK_COVER)
+                             .GetValueEnum()) != DataModelIds::VAL_PAD_PRINTING_TYPE_PADS_SINGLE_BACK_COVER)
       continue;
     po->GetListOfFeatures(PpPath(DM::FEAT_PAD_PRINTING, DM::FEAT_COVER_BACK_PAD, DM::FEAT_MEDIA_COL))
         .SetIsSpecified(true, false);
@@ -71,7 +71,7 @@ void UIPadPrintingHandler::ProcessNotification(const INotification& kroNotificat
           static_cast<int>(po->GetOptionFeature(PpPath(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                                        DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL))
                                .GetValue()
-                               .GetValueEnum()) != DataModelIds::VAL_INSTALLED_8681;
+                               .GetValueEnum()) != DataModelIds::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_INSTALLED;
     if (!fKeepMedia)
       if (const OdqUniquePtr<FeatureRef> kapo =
               po->GetFeature(PpPath(DM::FEAT_PAD_PRINTING, DM::FEAT_COVER_BACK_PAD, DM::FEAT_MEDIA)))

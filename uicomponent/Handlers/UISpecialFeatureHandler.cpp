@@ -55,21 +55,21 @@ struct SpecialFeatureEntry {
 
 // Searched in this order; the first match wins. Codes compare exactly.
 constexpr SpecialFeatureEntry kaSfTable[UISpecialFeatureHandler::kiSpecialFeatureCount] = {
-    {DM::FEAT_KVND_DEVICE_ADVANCED_OFFICE_PATCH, u"qelm1", 1515, 0},
-    {DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT, u"qelm2", 1897, 167},
-    {DM::FEAT_KVND_DEVICE_REMOVE_DELAY_PRINT, u"qelm3", 1971, 0},
-    {DM::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE, u"qelm4", 3961, 0},
-    {DM::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK, u"qelm5", 2623, 0},
-    {DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE, u"qelm6", 2231, 171},
-    {DM::FEAT_KVND_DEVICE_REMOVE_SAVED_JOB, u"qelm7", 3737, 0},
-    {DM::FEAT_KVND_DEVICE_CONFIGURE_JOB_TYPE_LIST, u"qelm8", 1918, 173},
-    {DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_CUSTOM_PROMPT, u"qelm9", 4050, 162},
-    {DM::FEAT_KVND_DEVICE_HIDE_JOB_NAME, u"qelm10", 120, 0},
-    {DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY, u"qelm11", 3258, 0},
-    {DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING, u"qelm12", 168, 0},
-    {DM::FEAT_KVND_DEVICE_SECURE_PRINT, u"qelm13", 372, 0},
-    {DM::FEAT_KVND_DEVICE_LDAP_PRINT, u"qelm14", 4538, 309},
-    {DM::FEAT_KVND_DEVICE_USE_UPN_NAME, u"qelm15", 4829, 0},
+    {DM::FEAT_DEVICE_ADVANCED_OFFICE_PATCH, u"qelm1", 1515, 0},
+    {DM::FEAT_DEVICE_ADVANCED_SECURE_PRINT, u"qelm2", 1897, 167},
+    {DM::FEAT_DEVICE_REMOVE_DELAY_PRINT, u"qelm3", 1971, 0},
+    {DM::FEAT_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE, u"qelm4", 3961, 0},
+    {DM::FEAT_DEVICE_EXCEL_FORMID_FALLBACK, u"qelm5", 2623, 0},
+    {DM::FEAT_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE, u"qelm6", 2231, 171},
+    {DM::FEAT_DEVICE_REMOVE_SAVED_JOB, u"qelm7", 3737, 0},
+    {DM::FEAT_DEVICE_CONFIGURE_JOB_TYPE_LIST, u"qelm8", 1918, 173},
+    {DM::FEAT_DEVICE_SUSPEND_ACCOUNTING_CUSTOM_PROMPT, u"qelm9", 4050, 162},
+    {DM::FEAT_DEVICE_HIDE_JOB_NAME, u"qelm10", 120, 0},
+    {DM::FEAT_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY, u"qelm11", 3258, 0},
+    {DM::FEAT_DEVICE_DOCUMENT_TRAY_REMAPPING, u"qelm12", 168, 0},
+    {DM::FEAT_DEVICE_SECURE_PRINT, u"qelm13", 372, 0},
+    {DM::FEAT_DEVICE_LDAP_PRINT, u"qelm14", 4538, 309},
+    {DM::FEAT_DEVICE_USE_UPN_NAME, u"qelm15", 4829, 0},
 };
 constexpr int kiSfRowConfigureJobTypes = 7, kiSfRowBlackAndWhite = 10;
 
@@ -129,13 +129,13 @@ bool UISpecialFeatureHandler::isPreconfigured(DM::tagFeatureEnum eFeature) const
 bool UISpecialFeatureHandler::currentSpecialFeature(ValueId& roValue) const {
   DataModelFeatureServices* p = services();
   if (p == nullptr) return false;
-  roValue = p->GetOptionFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES)).GetValue();
+  roValue = p->GetOptionFeature(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURES)).GetValue();
   return roValue.GetValueEnum() != DM::VAL_UNSPECIFIED;
 }
 
 void UISpecialFeatureHandler::setCode(const CXString& krcsCode) {
   if (DataModelFeatureServices* p = services())
-    p->GetStringFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURE_CODE)).SetValue(krcsCode);
+    p->GetStringFeature(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURE_CODE)).SetValue(krcsCode);
 }
 
 void UISpecialFeatureHandler::setBoolean(int iFeature, bool fValue) {
@@ -150,23 +150,23 @@ void UISpecialFeatureHandler::showDialog(int32_t iDialog, HWND hwnd) {
 void UISpecialFeatureHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES}), true);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_KVND_DEVICE_SPECIAL_FEATURE_CODE}),
+  const SettingIdentifier koJob(DM::FEAT_JOB);
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_DEVICE_SPECIAL_FEATURES}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_DEVICE_SPECIAL_FEATURE_CODE}),
                                               true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-      koJob, SfList({DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES}), true);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_KVND_PRIV_UI_USES_POPUP_DIALOG}), true);
+      koJob, SfList({DM::FEAT_DEVICE_SPECIAL_FEATURES}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_PRIV_UI_USES_POPUP_DIALOG}), true);
   roCaps.AddListOfFeaturesSupportedCapability(
       koJob,
-      SfList({DM::FEAT_KVND_PRIV_UI_SPECIAL_FEATURES_SET, DM::FEAT_KVND_PRIV_UI_SPECIAL_FEATURES_SET_UP,
-              DM::FEAT_KVND_PRIV_UI_DISABLE_BUTTON, DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET}),
+      SfList({DM::FEAT_PRIV_UI_SPECIAL_FEATURES_SET, DM::FEAT_PRIV_UI_SPECIAL_FEATURES_SET_UP,
+              DM::FEAT_PRIV_UI_DISABLE_BUTTON, DM::FEAT_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET}),
       true);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
-  koDefaults.GetStringFeatureFromContext(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURE_CODE))
+  koDefaults.GetStringFeatureFromContext(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURE_CODE))
       .SetValue(CXString());
-  koDefaults.GetBooleanFeatureFromContext(SfAt(DM::FEAT_KVND_PRIV_UI_USES_POPUP_DIALOG)).SetValue(false);
-  koDefaults.GetBooleanFeatureFromContext(SfAt(DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET))
+  koDefaults.GetBooleanFeatureFromContext(SfAt(DM::FEAT_PRIV_UI_USES_POPUP_DIALOG)).SetValue(false);
+  koDefaults.GetBooleanFeatureFromContext(SfAt(DM::FEAT_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET))
       .SetValue(false);
 }
 
@@ -174,10 +174,10 @@ void UISpecialFeatureHandler::RegisterForCurrentSettingsChanges(DataModelObserve
   for (DM::EventEnum e : {DM::EVENT_SPECIAL_FEATURE_SET_CODE, DM::EVENT_SPECIAL_FEATURE_SETUP, DM::EVENT_SPECIAL_FEATURE_DISABLE})
     ro.RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (int i : {DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY,
-                DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING, DM::FEAT_KVND_DEVICE_SECURE_PRINT})
+  for (int i : {DM::FEAT_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY,
+                DM::FEAT_DEVICE_DOCUMENT_TRAY_REMAPPING, DM::FEAT_DEVICE_SECURE_PRINT})
     ro.RegisterObserver(*this, koCurrent, SfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  for (int i : {DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES, DM::FEAT_KVND_PRINTER_NAME})
+  for (int i : {DM::FEAT_DEVICE_SPECIAL_FEATURES, DM::FEAT_KVND_PRINTER_NAME})
     ro.RegisterObserver(*this, koCurrent, SfAny(i), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -204,16 +204,16 @@ void UISpecialFeatureHandler::ProcessNotification(const INotification& kroNotifi
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
     if (kiLeaf == DM::FEAT_KVND_PRINTER_NAME) {
       rebuildSpecialFeatureList();
-    } else if (kiLeaf == DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES) {
+    } else if (kiLeaf == DM::FEAT_DEVICE_SPECIAL_FEATURES) {
       ValueId oValue;
       if (!currentSpecialFeature(oValue)) continue;
       const int kiRow = findRowByName(oValue.GetDisplayString());
-      if (kiRow >= 0) setBoolean(DM::FEAT_KVND_PRIV_UI_USES_POPUP_DIALOG, kaSfTable[kiRow].iDialog != 0);
-    } else if ((kiLeaf == DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY ||
-                kiLeaf == DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING) &&
+      if (kiRow >= 0) setBoolean(DM::FEAT_PRIV_UI_USES_POPUP_DIALOG, kaSfTable[kiRow].iDialog != 0);
+    } else if ((kiLeaf == DM::FEAT_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY ||
+                kiLeaf == DM::FEAT_DEVICE_DOCUMENT_TRAY_REMAPPING) &&
                m_pFeatureServices != nullptr) {
       m_pFeatureServices->ProcessEvent(
-          EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_REFRESH_TREE_VIEW), SettingIdentifier(DM::FEAT_KVND_JOB), nullptr));
+          EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_REFRESH_TREE_VIEW), SettingIdentifier(DM::FEAT_JOB), nullptr));
     }
   }
 }
@@ -223,7 +223,7 @@ void UISpecialFeatureHandler::rebuildSpecialFeatureList() {
   ICapabilitiesIntegrator* pCaps = capabilities();
   if (p == nullptr || pCaps == nullptr) return;
   CXString csProduct;
-  if (p->GetStringFeature(SfAt(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+  if (p->GetStringFeature(SfAt(DM::FEAT_PRINTER_PRODUCT_UID))
           .GetValue(csProduct, DM::E_UNSUPPORTED_OK) &&
       ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SPECIAL_FEATURE_BLACK_AND_WHITE_NAME,
                                        csProduct))
@@ -238,13 +238,13 @@ void UISpecialFeatureHandler::rebuildSpecialFeatureList() {
       bool fOn = false;
       if (p->GetBooleanFeature(SfAt(kiFeature)).GetValue(fOn, DM::E_UNSUPPORTED_OK) && fOn)
         vValues.push_back(
-            pCaps->GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES), rowName(i)));
+            pCaps->GetValueIdForStringValue(FeatureId(DM::FEAT_DEVICE_SPECIAL_FEATURES), rowName(i)));
     } else {
       setBoolean(kiFeature, false);
     }
   }
-  pCaps->AddOptionsCapability(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES), vValues, false);
-  p->GetOptionFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES))
+  pCaps->AddOptionsCapability(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURES), vValues, false);
+  p->GetOptionFeature(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURES))
       .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
 }
 
@@ -253,10 +253,10 @@ void UISpecialFeatureHandler::processSetCode(HWND hwnd) {
   ICapabilitiesIntegrator* pCaps = capabilities();
   if (p == nullptr || pCaps == nullptr) return;
   CXString csCode;
-  p->GetStringFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURE_CODE)).GetValue(csCode, DM::E_UNSUPPORTED_OK);
+  p->GetStringFeature(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURE_CODE)).GetValue(csCode, DM::E_UNSUPPORTED_OK);
   if (csCode.Compare(CXString(kaSfTable[kiSfRowConfigureJobTypes].pszCode)) == 0 &&
-      p->IsFeatureSupported(SfAt(DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET), true))
-    setBoolean(DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET, true);
+      p->IsFeatureSupported(SfAt(DM::FEAT_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET), true))
+    setBoolean(DM::FEAT_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET, true);
   int iRow = -1;
   for (int i = 0; i < m_nSpecialFeatureCount && iRow < 0; ++i)
     if (csCode.Compare(CXString(kaSfTable[i].pszCode)) == 0) iRow = i;
@@ -268,7 +268,7 @@ void UISpecialFeatureHandler::processSetCode(HWND hwnd) {
   const DM::tagFeatureEnum keFeature = static_cast<DM::tagFeatureEnum>(kaSfTable[iRow].eFeature);
   bool fListed = false;
   const OdqUniquePtr<const OptionCapability> kapoCaps =
-      p->GetOptionFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES)).GetOptionCapabilities();
+      p->GetOptionFeature(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURES)).GetOptionCapabilities();
   for (int i = 0; kapoCaps && i < kapoCaps->GetNumberOfValues() && !fListed; ++i)
     fListed = kapoCaps->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetDisplayString().Compare(csName) == 0;
   if (!fListed) {
@@ -276,9 +276,9 @@ void UISpecialFeatureHandler::processSetCode(HWND hwnd) {
       showDialog(kiSfDialogConfigured, hwnd);
     } else if (isSpecialFeatureAllowed(keFeature, csCode, hwnd)) {
       const ValueId koValue =
-          pCaps->GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES), csName);
-      pCaps->AddOptionsCapability(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES), {koValue}, true);
-      p->GetOptionFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES)).SetValue(koValue, true, false);
+          pCaps->GetValueIdForStringValue(FeatureId(DM::FEAT_DEVICE_SPECIAL_FEATURES), csName);
+      pCaps->AddOptionsCapability(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURES), {koValue}, true);
+      p->GetOptionFeature(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURES)).SetValue(koValue, true, false);
       setBoolean(keFeature, true);
     }
   }
@@ -302,8 +302,8 @@ void UISpecialFeatureHandler::processDisable(HWND hwnd) {
   const int kiRow = findRowByName(csName);
   // By row 8's loaded name, so that the check holds in every language.
   if (csName.Compare(rowName(kiSfRowConfigureJobTypes)) == 0 &&
-      p->IsFeatureSupported(SfAt(DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET), true))
-    setBoolean(DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET, false);
+      p->IsFeatureSupported(SfAt(DM::FEAT_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET), true))
+    setBoolean(DM::FEAT_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET, false);
   if (kiRow < 0) return;
   const DM::tagFeatureEnum keFeature = static_cast<DM::tagFeatureEnum>(kaSfTable[kiRow].eFeature);
   if (isPreconfigured(keFeature)) {
@@ -313,9 +313,9 @@ void UISpecialFeatureHandler::processDisable(HWND hwnd) {
   if (m_pEventProcessor == nullptr || !m_pEventProcessor->displayDialog(kiSfDialogConfirmRemoval, p->GetFeatures(), hwnd))
     return;
   if (ICapabilitiesIntegrator* pCaps = capabilities())
-    pCaps->RemoveOptionsCapability(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES), {oValue});
+    pCaps->RemoveOptionsCapability(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURES), {oValue});
   setBoolean(keFeature, false);
-  p->GetOptionFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES))
+  p->GetOptionFeature(SfAt(DM::FEAT_DEVICE_SPECIAL_FEATURES))
       .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
 }
 
@@ -335,30 +335,30 @@ bool UISpecialFeatureHandler::isAccountingPromptAllowed() {
   DataModelFeatureServices* p = services();
   if (pCaps == nullptr || p == nullptr) return false;
   return pCaps->IsSupported(
-             SfIn(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
+             SfIn(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
              true, true) &&
          static_cast<int>(
-             p->GetOptionFeature(SfAt(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)).GetValue().GetValueEnum()) !=
-             DM::VAL_KVND_TARVOS;
+             p->GetOptionFeature(SfAt(DM::FEAT_PRINTER_CONTROLLER_FAMILY)).GetValue().GetValueEnum()) !=
+             DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS;
 }
 
 bool UISpecialFeatureHandler::isSuspendCustomPromptAllowed() {
   ICapabilitiesIntegrator* pCaps = capabilities();
   DataModelFeatureServices* p = services();
   if (pCaps == nullptr || p == nullptr) return false;
-  if (pCaps->IsSupported(SfAt(DM::FEAT_KVND_ACCT_CUSTOM_PROMPT_NOT_SUPPORTED), true, true)) return false;
+  if (pCaps->IsSupported(SfAt(DM::FEAT_ACCT_CUSTOM_PROMPT_NOT_SUPPORTED), true, true)) return false;
   std::vector<ValueId> vSystems;
   pCaps->GetSupportedValues(
-      SfIn(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
+      SfIn(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
       vSystems);
-  if (!SfContains(vSystems, DM::VAL_STANDARD_7621)) return false;
+  if (!SfContains(vSystems, DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD)) return false;
   const bool kfMono =
-      static_cast<int>(p->GetOptionFeature(SfAt(DM::FEAT_KVND_COLORCAPABILITY)).GetValue().GetValueEnum()) ==
-      DM::VAL_DRV_COLORCAP_MONO;
+      static_cast<int>(p->GetOptionFeature(SfAt(DM::FEAT_COLORCAPABILITY)).GetValue().GetValueEnum()) ==
+      DM::VAL_COLORCAPABILITY_COLORCAP_MONO;
   const SettingIdentifier koFax =
       SfIn(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_FAX_OUT_ACTUAL);
   if (pCaps->IsSupported(koFax, true, true)) {
-    if (kfMono && static_cast<int>(p->GetOptionFeature(koFax).GetValue().GetValueEnum()) == DataModelIds::VAL_NOT_INSTALLED_7920) return false;
+    if (kfMono && static_cast<int>(p->GetOptionFeature(koFax).GetValue().GetValueEnum()) == DataModelIds::VAL_INSTALLABLE_FAX_OUT_ACTUAL_NOT_INSTALLED) return false;
   } else if (kfMono) {
     return false;
   }
@@ -379,39 +379,39 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
   };
   auto fnOption = [&](int iFeature) { return static_cast<int>(p->GetOptionFeature(SfAt(iFeature)).GetValue().GetValueEnum()); };
   std::vector<ValueId> vJobTypes;
-  pCaps->GetSupportedValues(SfAt(DM::FEAT_KVND_JOB_TYPE), vJobTypes);
-  const bool kfQuillon = fnOption(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY) == DM::VAL_KVND_QUILLON;
+  pCaps->GetSupportedValues(SfAt(DM::FEAT_JOB_TYPE), vJobTypes);
+  const bool kfQuillon = fnOption(DM::FEAT_PRINTER_CONTROLLER_FAMILY) == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON;
   switch (static_cast<int>(eFeature)) {
-    case DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT:
-      return SfContains(vJobTypes, DM::VAL_SECURE_PRINT) || fnRefuse();
-    case DM::FEAT_KVND_DEVICE_ADVANCED_OFFICE_PATCH:
-      return !pCaps->IsSupported(SfAt(DM::FEAT_KVND_MPD_PRINTER_DISPLAY), true, true) || fnRefuseQuietly();
-    case DM::FEAT_KVND_DEVICE_REMOVE_DELAY_PRINT:
-      return SfContains(vJobTypes, DM::VAL_DELAYED_PRINT) || fnRefuse();
-    case DM::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE:
-      return (fnOption(DM::FEAT_KVND_DRIVER_PDL) == DM::VAL_PDL_PS &&
-              fnOption(DM::FEAT_KVND_COLORCAPABILITY) == DM::VAL_DRV_COLORCAP_COLOR && !kfQuillon) ||
+    case DM::FEAT_DEVICE_ADVANCED_SECURE_PRINT:
+      return SfContains(vJobTypes, DM::VAL_JOB_TYPE_SECURE_PRINT) || fnRefuse();
+    case DM::FEAT_DEVICE_ADVANCED_OFFICE_PATCH:
+      return !pCaps->IsSupported(SfAt(DM::FEAT_MPD_PRINTER_DISPLAY), true, true) || fnRefuseQuietly();
+    case DM::FEAT_DEVICE_REMOVE_DELAY_PRINT:
+      return SfContains(vJobTypes, DM::VAL_JOB_TYPE_DELAYED_PRINT) || fnRefuse();
+    case DM::FEAT_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE:
+      return (fnOption(DM::FEAT_DRIVER_PDL) == DM::VAL_DRIVER_PDL_PS &&
+              fnOption(DM::FEAT_COLORCAPABILITY) == DM::VAL_COLORCAPABILITY_COLORCAP_COLOR && !kfQuillon) ||
              fnRefuse();
-    case DM::FEAT_KVND_DEVICE_REMOVE_SAVED_JOB:
-      return SfContains(vJobTypes, DM::VAL_SAVE) || SfContains(vJobTypes, DM::VAL_PERSONAL_SAVED_PRINT) ||
-             SfContains(vJobTypes, DM::VAL_SAVED_PRINT) || fnRefuse();
-    case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE:
+    case DM::FEAT_DEVICE_REMOVE_SAVED_JOB:
+      return SfContains(vJobTypes, DM::VAL_JOB_TYPE_SAVE) || SfContains(vJobTypes, DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT) ||
+             SfContains(vJobTypes, DM::VAL_JOB_TYPE_SAVED_PRINT) || fnRefuse();
+    case DM::FEAT_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE:
       return isAccountingPromptAllowed() || fnRefuse();
-    case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_CUSTOM_PROMPT:
+    case DM::FEAT_DEVICE_SUSPEND_ACCOUNTING_CUSTOM_PROMPT:
       return isSuspendCustomPromptAllowed() || fnRefuse();
-    case DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING:
-      return (!pCaps->IsSupported(SfAt(DM::FEAT_KVND_MPD_PRINTER_DISPLAY), true, true) && !kfQuillon) ||
+    case DM::FEAT_DEVICE_DOCUMENT_TRAY_REMAPPING:
+      return (!pCaps->IsSupported(SfAt(DM::FEAT_MPD_PRINTER_DISPLAY), true, true) && !kfQuillon) ||
              fnRefuse();
-    case DM::FEAT_KVND_DEVICE_SECURE_PRINT: {
+    case DM::FEAT_DEVICE_SECURE_PRINT: {
       CXString csProduct;
-      if (!p->GetStringFeature(SfAt(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+      if (!p->GetStringFeature(SfAt(DM::FEAT_PRINTER_PRODUCT_UID))
                .GetValue(csProduct, DM::E_UNSUPPORTED_OK))
         return false;
       return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SPECIAL_FEATURE_SECURE_PRINT, csProduct) ||
              fnRefuseQuietly();
     }
-    case DM::FEAT_KVND_DEVICE_LDAP_PRINT:
-    case DM::FEAT_KVND_DEVICE_USE_UPN_NAME:
+    case DM::FEAT_DEVICE_LDAP_PRINT:
+    case DM::FEAT_DEVICE_USE_UPN_NAME:
       return !kfQuillon || fnRefuse();
     default: return p->IsFeatureSupported(SfAt(eFeature), true) || fnRefuseQuietly();
   }

@@ -86,35 +86,35 @@ void UITrayMappingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& r
   Printer oPrinter(m_hPrinter);
   oPrinter.GetPrinterName(m_hPrinter, m_csPrinterName);
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
+  const SettingIdentifier koJob(DM::FEAT_JOB);
   roCaps.AddListOfFeaturesSupportedCapability(
-      koJob, TmList({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, DM::FEAT_KVND_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING, DM::FEAT_KVND_PRIV_UI_CREATE_NEW_TRAY_MAPPING, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_STRING, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_STRING, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY_STRING, DM::FEAT_KVND_PRIV_UI_PRINTER_NAME, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID, DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT, DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION, DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING}), true);
+      koJob, TmList({DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER, DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, DM::FEAT_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING, DM::FEAT_PRIV_UI_CREATE_NEW_TRAY_MAPPING, DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER_STRING, DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_STRING, DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY_STRING, DM::FEAT_PRIV_UI_PRINTER_NAME, DM::FEAT_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME, DM::FEAT_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID, DM::FEAT_PRIV_UI_UNSUPPORTED_TRAYS_MSG, DM::FEAT_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT, DM::FEAT_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, DM::FEAT_PRIV_UI_ENABLE_SELECT_ALL_OPTION, DM::FEAT_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
       koJob,
-      TmList({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
-              DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY}),
+      TmList({DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER, DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
+              DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY}),
       true);
   roCaps.AddListOfFeaturesSupportedCapability(
-      koJob, TmList({DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION}), true);
-  roCaps.AddOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION),
-                              {ValueId(DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS),
-                               ValueId(DM::VAL_KVND_PRIV_DELETE_ALL_UNSUPPORTED_TRAY_MAPPINGS)},
+      koJob, TmList({DM::FEAT_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION}), true);
+  roCaps.AddOptionsCapability(TmAt(DM::FEAT_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION),
+                              {ValueId(DM::VAL_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION_DELETE_ALL_TRAY_MAPPINGS),
+                               ValueId(DM::VAL_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION_DELETE_ALL_UNSUPPORTED_TRAY_MAPPINGS)},
                               false);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
-  koDefaults.GetOptionFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION))
-      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS), true, false);
-  koDefaults.GetIntegerFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT))
+  koDefaults.GetOptionFeatureFromContext(TmAt(DM::FEAT_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION))
+      .SetValue(ValueId(DM::VAL_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION_DELETE_ALL_TRAY_MAPPINGS), true, false);
+  koDefaults.GetIntegerFeatureFromContext(TmAt(DM::FEAT_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT))
       .SetValue(0);
-  koDefaults.GetBooleanFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE))
+  koDefaults.GetBooleanFeatureFromContext(TmAt(DM::FEAT_PRIV_UI_MAPPING_TRANSACTION_COMPLETE))
       .SetValue(false);
-  koDefaults.GetBooleanFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION))
+  koDefaults.GetBooleanFeatureFromContext(TmAt(DM::FEAT_PRIV_UI_ENABLE_SELECT_ALL_OPTION))
       .SetValue(true);
-  koDefaults.GetBooleanFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING))
+  koDefaults.GetBooleanFeatureFromContext(TmAt(DM::FEAT_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING))
       .SetValue(false);
-  for (int i : {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME,
-                DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID, DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG})
+  for (int i : {DM::FEAT_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME,
+                DM::FEAT_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID, DM::FEAT_PRIV_UI_UNSUPPORTED_TRAYS_MSG})
     koDefaults.GetStringFeatureFromContext(TmAt(i)).SetValue(CXString());
-  koDefaults.GetStringFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_PRINTER_NAME)).SetValue(m_csPrinterName);
+  koDefaults.GetStringFeatureFromContext(TmAt(DM::FEAT_PRIV_UI_PRINTER_NAME)).SetValue(m_csPrinterName);
   try {
     addConstraints(ro);
   } catch (const OrdanException& e) {
@@ -128,36 +128,36 @@ void UITrayMappingHandler::addConstraints(SourceDataIntegratorInterfaces& ro) {
   if (!User::IsUserAdmin()) {
     const ConditionOptions koUnsupportedTrue(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED);
     for (int i :
-         {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
-          DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, DM::FEAT_KVND_PRIV_UI_CREATE_NEW_TRAY_MAPPING,
-          DM::FEAT_KVND_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING})
-      TmAdd(ro, Condition(TmC(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED, koUnsupportedTrue), TmDisable(i), keControls);
+         {DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER, DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
+          DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, DM::FEAT_PRIV_UI_CREATE_NEW_TRAY_MAPPING,
+          DM::FEAT_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING})
+      TmAdd(ro, Condition(TmC(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED, koUnsupportedTrue), TmDisable(i), keControls);
     return;
   }
-  const Condition koNoPrinter(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER), DM::EQUAL_TO,
+  const Condition koNoPrinter(TmC(DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER), DM::EQUAL_TO,
                               DM::VAL_UNSPECIFIED);
-  const Condition koManyOrNotAll = Condition(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT),
+  const Condition koManyOrNotAll = Condition(TmC(DM::FEAT_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT),
                                              DM::NOT_EQUAL_TO, RangeOfInteger(0, 1)) |
-                                   Condition(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY),
-                                             DM::NOT_EQUAL_TO, DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL);
-  TmAdd(ro, koNoPrinter, TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), keControls);
-  TmAdd(ro, koNoPrinter, TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), keControls);
-  TmAdd(ro, Condition(TmC(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING), DM::EQUAL_TO, false),
-        TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), keControls);
-  TmAdd(ro, Condition(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT), DM::EQUAL_TO, 0),
-        TmDisable(DM::FEAT_KVND_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING), keControls);
-  TmAdd(ro, koManyOrNotAll, TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), keControls);
+                                   Condition(TmC(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY),
+                                             DM::NOT_EQUAL_TO, DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL);
+  TmAdd(ro, koNoPrinter, TmDisable(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), keControls);
+  TmAdd(ro, koNoPrinter, TmDisable(DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), keControls);
+  TmAdd(ro, Condition(TmC(DM::FEAT_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING), DM::EQUAL_TO, false),
+        TmDisable(DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), keControls);
+  TmAdd(ro, Condition(TmC(DM::FEAT_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT), DM::EQUAL_TO, 0),
+        TmDisable(DM::FEAT_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING), keControls);
+  TmAdd(ro, koManyOrNotAll, TmDisable(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), keControls);
   TmAdd(ro,
-        Condition(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT), DM::NOT_EQUAL_TO,
+        Condition(TmC(DM::FEAT_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT), DM::NOT_EQUAL_TO,
                   RangeOfInteger(0, 1)) |
-            Condition(TmC(DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION), DM::EQUAL_TO, false),
-        TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), keControls);
-  TmAdd(ro, koManyOrNotAll, TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), keControls);
-  TmAdd(ro, Condition(TmC(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE), DM::EQUAL_TO, false),
-        TmDisable(DM::FEAT_KVND_PRIV_UI_CREATE_NEW_TRAY_MAPPING), DM::DBE_DISABLE_CONTROLS_AND_HIDE);
-  TmAdd(ro, Condition(TmC(DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION), DM::EQUAL_TO, false),
-        Condition(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), DM::NOT_EQUAL_TO,
-                  DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL),
+            Condition(TmC(DM::FEAT_PRIV_UI_ENABLE_SELECT_ALL_OPTION), DM::EQUAL_TO, false),
+        TmDisable(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), keControls);
+  TmAdd(ro, koManyOrNotAll, TmDisable(DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), keControls);
+  TmAdd(ro, Condition(TmC(DM::FEAT_PRIV_UI_MAPPING_TRANSACTION_COMPLETE), DM::EQUAL_TO, false),
+        TmDisable(DM::FEAT_PRIV_UI_CREATE_NEW_TRAY_MAPPING), DM::DBE_DISABLE_CONTROLS_AND_HIDE);
+  TmAdd(ro, Condition(TmC(DM::FEAT_PRIV_UI_ENABLE_SELECT_ALL_OPTION), DM::EQUAL_TO, false),
+        Condition(TmC(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), DM::NOT_EQUAL_TO,
+                  DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL),
         DM::DBE_DISABLE_VALUES_ONLY);
 }
 
@@ -201,12 +201,12 @@ void UITrayMappingHandler::AddInstalledPrinters() {
       const CXString csName(psz);
       if (csName.Compare(csOwn) == 0) continue;
       ValueId oValue;
-      if (!TmNamedValue(roCaps, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, csName, uiMade, oValue)) break;
+      if (!TmNamedValue(roCaps, DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER, csName, uiMade, oValue)) break;
       vValues.push_back(oValue);
     }
   }
-  vValues.emplace_back(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER);
-  roCaps.AddOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER), vValues, false);
+  vValues.emplace_back(DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER);
+  roCaps.AddOptionsCapability(TmAt(DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER), vValues, false);
 }
 
 void UITrayMappingHandler::AddDocumentTraysOfSelectedPrinter() {
@@ -214,16 +214,16 @@ void UITrayMappingHandler::AddDocumentTraysOfSelectedPrinter() {
   if (m_pSourceDataIntegratorInterfaces == nullptr || p == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   std::vector<ValueId> vOld;
-  roCaps.GetSupportedValues(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), vOld);
-  roCaps.RemoveOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), vOld);
+  roCaps.GetSupportedValues(TmAt(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), vOld);
+  roCaps.RemoveOptionsCapability(TmAt(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), vOld);
   const ValueId koPrinter = p->GetFeatures()
-                                .GetOptionFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER))
+                                .GetOptionFeatureFromContext(TmAt(DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER))
                                 .GetValue();
   const int kiPrinter = static_cast<int>(koPrinter.GetValueEnum());
   if (kiPrinter == DM::VAL_UNSPECIFIED) return;
-  if (kiPrinter == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER) {
-    roCaps.AddOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY),
-                                {ValueId(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY)}, false);
+  if (kiPrinter == DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER) {
+    roCaps.AddOptionsCapability(TmAt(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY),
+                                {ValueId(DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_MANUAL_TRAY_ENTRY)}, false);
     return;
   }
   const CXString csName = koPrinter.GetDisplayString();
@@ -250,14 +250,14 @@ void UITrayMappingHandler::AddDocumentTraysOfSelectedPrinter() {
     if (str.empty() || vBins[i] == kiTmFormSourceBin) continue;
     const CXString csTray(str.c_str());
     ValueId oValue;
-    if (!TmNamedValue(roCaps, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, csTray, uiMade, oValue))
+    if (!TmNamedValue(roCaps, DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, csTray, uiMade, oValue))
       break;
     vValues.push_back(oValue);
     vEntries.push_back({csTray, static_cast<int32_t>(vBins[i]), oValue});
   }
-  if (vEntries.size() > 1) vValues.emplace_back(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL);
-  vValues.emplace_back(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY);
-  roCaps.AddOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), vValues, false);
+  if (vEntries.size() > 1) vValues.emplace_back(DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL);
+  vValues.emplace_back(DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_MANUAL_TRAY_ENTRY);
+  roCaps.AddOptionsCapability(TmAt(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), vValues, false);
   p->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_UPDATE_DOCUMENT_TRAYS), &vEntries));
 }
 
@@ -272,5 +272,5 @@ void UITrayMappingHandler::AddDeviceTrays() {
   else
     roCaps.GetSupportedValues(TmIn(DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_NAME), vValues);
   for (const ValueId& kro : vValues) kro.ChangeAssociatedDisplayString(roMedia.GetTrayName(kro, true));
-  roCaps.AddOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), vValues, false);
+  roCaps.AddOptionsCapability(TmAt(DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), vValues, false);
 }

@@ -82,40 +82,40 @@ void UIUsedBGFSettingsHandler::IntegrateSourceData(SourceDataIntegratorInterface
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   if (!roCaps.IsSupported(BgAt(DM::FEAT_FORM_SAVE), true, true)) return;
-  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, BgList({DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME, DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM, DM::FEAT_KVND_APPLY_FORM_PAGES, DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION, DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START, DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS, DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE}), true);
+  const SettingIdentifier koJob(DM::FEAT_JOB);
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, BgList({DM::FEAT_PRIV_UI_USED_BG_FORM_NAME, DM::FEAT_PRIV_MRU_USE_BG_FORM, DM::FEAT_APPLY_FORM_PAGES, DM::FEAT_PRIV_UI_APPLY_FORM_PAGES_SELECTION, DM::FEAT_PRIV_UI_FORM_CYCLE_START, DM::FEAT_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_PRIV_UI_FORM_Y_IMAGE_SHIFT, DM::FEAT_PRIV_UI_FORM_IMAGE_SHIFT_UNITS, DM::FEAT_PRIV_UI_BG_FORM_TYPE}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-      koJob, BgList({DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM}), true);
+      koJob, BgList({DM::FEAT_PRIV_MRU_USE_BG_FORM}), true);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-      koJob, BgList({DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME}), true);
-  const std::vector<ValueId> kvPages{ValueId(DM::VAL_APPLY_THROUGOUT_JOB), ValueId(DM::VAL_APPLY_ONCE),
-                                     ValueId(DM::VAL_APPLY_ONCE_THEN_REPEAT)};
-  roCaps.AddOptionsCapability(BgAt(DM::FEAT_KVND_APPLY_FORM_PAGES), kvPages, false);
-  roCaps.AddOptionsCapability(BgAt(DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION), kvPages, false);
-  roCaps.AddOptionsCapability(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS),
-                              {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)},
+      koJob, BgList({DM::FEAT_PRIV_UI_USED_BG_FORM_NAME}), true);
+  const std::vector<ValueId> kvPages{ValueId(DM::VAL_APPLY_FORM_PAGES_THROUGOUT_JOB), ValueId(DM::VAL_APPLY_FORM_PAGES_ONCE),
+                                     ValueId(DM::VAL_APPLY_FORM_PAGES_ONCE_THEN_REPEAT)};
+  roCaps.AddOptionsCapability(BgAt(DM::FEAT_APPLY_FORM_PAGES), kvPages, false);
+  roCaps.AddOptionsCapability(BgAt(DM::FEAT_PRIV_UI_APPLY_FORM_PAGES_SELECTION), kvPages, false);
+  roCaps.AddOptionsCapability(BgAt(DM::FEAT_PRIV_UI_FORM_IMAGE_SHIFT_UNITS),
+                              {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)},
                               false);
   roCaps.AddOptionsCapability(
-      BgAt(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE),
-      {ValueId(DM::VAL_KVND_PRIV_UI_BG_FORM_NONE), ValueId(DM::VAL_KVND_PRIV_UI_BG_FORM_CUSTOM)}, false);
+      BgAt(DM::FEAT_PRIV_UI_BG_FORM_TYPE),
+      {ValueId(DM::VAL_PRIV_UI_BG_FORM_TYPE_NONE), ValueId(DM::VAL_PRIV_UI_BG_FORM_TYPE_CUSTOM)}, false);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
-  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_KVND_APPLY_FORM_PAGES))
-      .SetValue(ValueId(DM::VAL_APPLY_THROUGOUT_JOB), true, false);
-  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION))
-      .SetValue(ValueId(DM::VAL_APPLY_THROUGOUT_JOB), true, false);
-  koDefaults.GetIntegerFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)).SetValue(2);
-  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE))
-      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_BG_FORM_NONE), true, false);
+  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_APPLY_FORM_PAGES))
+      .SetValue(ValueId(DM::VAL_APPLY_FORM_PAGES_THROUGOUT_JOB), true, false);
+  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_PRIV_UI_APPLY_FORM_PAGES_SELECTION))
+      .SetValue(ValueId(DM::VAL_APPLY_FORM_PAGES_THROUGOUT_JOB), true, false);
+  koDefaults.GetIntegerFeatureFromContext(BgAt(DM::FEAT_PRIV_UI_FORM_CYCLE_START)).SetValue(2);
+  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_PRIV_UI_BG_FORM_TYPE))
+      .SetValue(ValueId(DM::VAL_PRIV_UI_BG_FORM_TYPE_NONE), true, false);
   ro.GetSupplementalDefaultSettings()
       .GetStringFeatureFromContext(BgInForm(DM::FEAT_FORM_NAME))
       .SetValue(CXString());
   const bool kfInches = OperatingSystem().UseEnglishPaperSizes();
   const Dimension koZero(0.0, kfInches ? Dimension::UNITS_INCHES : Dimension::UNITS_MMS);
-  koDefaults.GetDimensionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT)).SetValue(koZero);
-  koDefaults.GetDimensionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT)).SetValue(koZero);
-  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS))
-      .SetValue(ValueId(kfInches ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
-  for (int i : {DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT})
+  koDefaults.GetDimensionFeatureFromContext(BgAt(DM::FEAT_PRIV_UI_FORM_X_IMAGE_SHIFT)).SetValue(koZero);
+  koDefaults.GetDimensionFeatureFromContext(BgAt(DM::FEAT_PRIV_UI_FORM_Y_IMAGE_SHIFT)).SetValue(koZero);
+  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_PRIV_UI_FORM_IMAGE_SHIFT_UNITS))
+      .SetValue(ValueId(kfInches ? DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES : DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), true, false);
+  for (int i : {DM::FEAT_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_PRIV_UI_FORM_Y_IMAGE_SHIFT})
     roCaps.AddDimensionRangeCapability(BgAt(i), Dimension(0.0, Dimension::UNITS_INCHES), Dimension(1.0, Dimension::UNITS_INCHES));
 }
 
@@ -151,10 +151,10 @@ void UIUsedBGFSettingsHandler::RegisterForCurrentSettingsChanges(DataModelObserv
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   // The model names a change inside the list by the member, not by the
   // list: the form name is observed as a member of any context too.
-  for (int i : {DM::FEAT_FORMS_COL, DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM,
-                DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM, DM::FEAT_FORM_NAME})
+  for (int i : {DM::FEAT_FORMS_COL, DM::FEAT_PRIV_MRU_EXISTING_BG_FORM,
+                DM::FEAT_PRIV_MRU_USE_BG_FORM, DM::FEAT_FORM_NAME})
     ro.RegisterObserver(*this, koCurrent, BgAny(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  ro.RegisterObserver(*this, koCurrent, BgAt(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE),
+  ro.RegisterObserver(*this, koCurrent, BgAt(DM::FEAT_PRIV_UI_BG_FORM_TYPE),
                       DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -314,7 +314,7 @@ ValueId UIUsedBGFSettingsHandler::GetMruValueForName(const CXString& krcsName) c
   if (m_pSourceDataIntegratorInterfaces == nullptr || m_pFeatureServices == nullptr) return ValueId(DM::VAL_UNSPECIFIED);
   std::vector<ValueId> v;
   m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(
-      BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM), v);
+      BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM), v);
   for (const ValueId& kro : v)
     if (kro.GetDisplayString().Compare(krcsName) == 0) return kro;
   return ValueId(DM::VAL_UNSPECIFIED);
@@ -323,80 +323,80 @@ ValueId UIUsedBGFSettingsHandler::GetMruValueForName(const CXString& krcsName) c
 void UIUsedBGFSettingsHandler::ApplyMruSelectionToDialogFeatures() {
   DataModelFeatureServices* p = services();
   if (p == nullptr) return;
-  const ValueId koValue = p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM)).GetValue();
-  p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM)).SetValue(koValue, true, false);
+  const ValueId koValue = p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM)).GetValue();
+  p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_USE_BG_FORM)).SetValue(koValue, true, false);
   if (koValue.GetValueEnum() == DM::VAL_UNSPECIFIED) {
-    if (OdqUniquePtr<FeatureRef> kapo = p->GetFeature(BgAt(DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME)))
+    if (OdqUniquePtr<FeatureRef> kapo = p->GetFeature(BgAt(DM::FEAT_PRIV_UI_USED_BG_FORM_NAME)))
       kapo->SetIsSpecified(false, false);
-    for (int i : {DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION, DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START,
-                  DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT,
-                  DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS})
+    for (int i : {DM::FEAT_PRIV_UI_APPLY_FORM_PAGES_SELECTION, DM::FEAT_PRIV_UI_FORM_CYCLE_START,
+                  DM::FEAT_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_PRIV_UI_FORM_Y_IMAGE_SHIFT,
+                  DM::FEAT_PRIV_UI_FORM_IMAGE_SHIFT_UNITS})
       if (OdqUniquePtr<FeatureRef> kapo = p->GetFeature(BgAt(i))) kapo->SetToDefaultValue();
     return;
   }
-  p->GetStringFeature(BgAt(DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME)).SetValue(koValue.GetDisplayString());
-  const ValueId koPages = p->GetOptionFeature(BgAt(DM::FEAT_KVND_APPLY_FORM_PAGES)).GetValue();
-  p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION)).SetValue(koPages, true, false);
+  p->GetStringFeature(BgAt(DM::FEAT_PRIV_UI_USED_BG_FORM_NAME)).SetValue(koValue.GetDisplayString());
+  const ValueId koPages = p->GetOptionFeature(BgAt(DM::FEAT_APPLY_FORM_PAGES)).GetValue();
+  p->GetOptionFeature(BgAt(DM::FEAT_PRIV_UI_APPLY_FORM_PAGES_SELECTION)).SetValue(koPages, true, false);
   Dimension o;
   if (p->GetDimensionFeature(BgInForm(DM::FEAT_FORMS_X_IMAGE_SHIFT)).GetValue(o, DM::E_UNSUPPORTED_OK))
-    p->GetDimensionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT)).SetValue(o);
+    p->GetDimensionFeature(BgAt(DM::FEAT_PRIV_UI_FORM_X_IMAGE_SHIFT)).SetValue(o);
   if (p->GetDimensionFeature(BgInForm(DM::FEAT_FORMS_Y_IMAGE_SHIFT)).GetValue(o, DM::E_UNSUPPORTED_OK))
-    p->GetDimensionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT)).SetValue(o);
-  p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS))
-      .SetValue(p->GetOptionFeature(BgAt(DM::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS)).GetValue(), true, false);
+    p->GetDimensionFeature(BgAt(DM::FEAT_PRIV_UI_FORM_Y_IMAGE_SHIFT)).SetValue(o);
+  p->GetOptionFeature(BgAt(DM::FEAT_PRIV_UI_FORM_IMAGE_SHIFT_UNITS))
+      .SetValue(p->GetOptionFeature(BgAt(DM::FEAT_FORM_IMAGE_SHIFT_UNITS)).GetValue(), true, false);
   int iCycle = 2;
-  if (static_cast<int>(koPages.GetValueEnum()) == DM::VAL_APPLY_ONCE_THEN_REPEAT)
+  if (static_cast<int>(koPages.GetValueEnum()) == DM::VAL_APPLY_FORM_PAGES_ONCE_THEN_REPEAT)
     p->GetIntegerFeature(BgInForm(DM::FEAT_FORM_CYCLE_START)).GetValue(iCycle, DM::E_UNSUPPORTED_OK);
-  p->GetIntegerFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)).SetValue(iCycle);
+  p->GetIntegerFeature(BgAt(DM::FEAT_PRIV_UI_FORM_CYCLE_START)).SetValue(iCycle);
 }
 
 void UIUsedBGFSettingsHandler::processDialog(HWND hwnd) {
   DataModelFeatureServices* p = services();
   if (p == nullptr || m_pSourceDataIntegratorInterfaces == nullptr || m_pEventProcessor == nullptr) return;
   m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().CopyOptionCapabilities(
-      BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM), BgAt(DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM));
-  const ValueId koBefore = p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM)).GetValue();
+      BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM), BgAt(DM::FEAT_PRIV_MRU_USE_BG_FORM));
+  const ValueId koBefore = p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM)).GetValue();
   CXString csBeforeName;
   p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).GetValue(csBeforeName, DM::E_UNSUPPORTED_OK);
   ApplyMruSelectionToDialogFeatures();
   m_fDialogRunning = true;
   if (m_pEventProcessor->displayDialog(kiBgDialog, p->GetFeatures(), hwnd)) {
     const ValueId koPages =
-        p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION)).GetValue();
-    p->GetOptionFeature(BgAt(DM::FEAT_KVND_APPLY_FORM_PAGES)).SetValue(koPages, true, false);
+        p->GetOptionFeature(BgAt(DM::FEAT_PRIV_UI_APPLY_FORM_PAGES_SELECTION)).GetValue();
+    p->GetOptionFeature(BgAt(DM::FEAT_APPLY_FORM_PAGES)).SetValue(koPages, true, false);
     Dimension o;
-    if (p->GetDimensionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT))
+    if (p->GetDimensionFeature(BgAt(DM::FEAT_PRIV_UI_FORM_X_IMAGE_SHIFT))
             .GetValue(o, DM::E_UNSUPPORTED_OK))
       p->GetDimensionFeature(BgInForm(DM::FEAT_FORMS_X_IMAGE_SHIFT)).SetValue(o);
-    if (p->GetDimensionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT))
+    if (p->GetDimensionFeature(BgAt(DM::FEAT_PRIV_UI_FORM_Y_IMAGE_SHIFT))
             .GetValue(o, DM::E_UNSUPPORTED_OK))
       p->GetDimensionFeature(BgInForm(DM::FEAT_FORMS_Y_IMAGE_SHIFT)).SetValue(o);
-    p->GetOptionFeature(BgAt(DM::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS))
-        .SetValue(p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS)).GetValue(), true,
+    p->GetOptionFeature(BgAt(DM::FEAT_FORM_IMAGE_SHIFT_UNITS))
+        .SetValue(p->GetOptionFeature(BgAt(DM::FEAT_PRIV_UI_FORM_IMAGE_SHIFT_UNITS)).GetValue(), true,
                   false);
     int iCycle = 0;
     switch (static_cast<int>(koPages.GetValueEnum())) {
-      case DM::VAL_APPLY_THROUGOUT_JOB:
+      case DM::VAL_APPLY_FORM_PAGES_THROUGOUT_JOB:
         iCycle = 1;
         break;
-      case DM::VAL_APPLY_ONCE:
+      case DM::VAL_APPLY_FORM_PAGES_ONCE:
         iCycle = 0;
         break;
-      case DM::VAL_APPLY_ONCE_THEN_REPEAT:
-        p->GetIntegerFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START))
+      case DM::VAL_APPLY_FORM_PAGES_ONCE_THEN_REPEAT:
+        p->GetIntegerFeature(BgAt(DM::FEAT_PRIV_UI_FORM_CYCLE_START))
             .GetValue(iCycle, DM::E_UNSUPPORTED_OK);
         break;
       default: break;
     }
     p->GetIntegerFeature(BgInForm(DM::FEAT_FORM_CYCLE_START)).SetValue(iCycle);
     CXString csName;
-    p->GetStringFeature(BgAt(DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME)).GetValue(csName, DM::E_UNSUPPORTED_OK);
+    p->GetStringFeature(BgAt(DM::FEAT_PRIV_UI_USED_BG_FORM_NAME)).GetValue(csName, DM::E_UNSUPPORTED_OK);
     if (IsNameInMru(csName)) {
       storeSettingsUnder(csName);
     } else {
       p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).SetValue(csName);
       RecordSettingInMru(BgInForm(DM::FEAT_FORM_NAME));
-      p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+      p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM))
           .SetValue(GetMruValueForName(csName), true, false);
     }
     m_fDialogRunning = false;
@@ -405,7 +405,7 @@ void UIUsedBGFSettingsHandler::processDialog(HWND hwnd) {
     const CXString csRestore = koBefore.GetValueEnum() == DM::VAL_UNSPECIFIED ? CXString() : koBefore.GetDisplayString();
     (void)csBeforeName;
     p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).SetValue(csRestore);
-    p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM)).SetValue(koBefore, true, false);
+    p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM)).SetValue(koBefore, true, false);
   }
 }
 
@@ -421,14 +421,14 @@ void UIUsedBGFSettingsHandler::AddSupportedMruFeatures(int32_t iFeature) {
       if (!kshpo || !kshpo->IsFeatureIdInAnySet(koRecorded)) continue;
     } else if (iFeature != kro.iRecordedFeature) {
       if (m_oJobMembers.AreAllEmpty()) {
-        const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_KVND_JOB), true);
+        const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_JOB), true);
         if (kshpo) m_oJobMembers = *kshpo;
       }
       if (!m_oJobMembers.IsFeatureIdInAnySet(koRecorded)) continue;
     }
     if (kro.iListFeature == 1) continue;
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), BgList({kro.iListFeature}), true);
-    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_KVND_JOB), BgList({kro.iListFeature}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), BgList({kro.iListFeature}), true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_JOB), BgList({kro.iListFeature}), true);
     m_abyDeclared[i] = 1;
   }
 }
@@ -452,7 +452,7 @@ void UIUsedBGFSettingsHandler::ProcessNotification(const INotification& kroNotif
       } else {
         p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).SetValue(csName);
         RecordSettingInMru(BgInForm(DM::FEAT_FORM_NAME));
-        p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+        p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM))
             .SetValue(GetMruValueForName(csName), true, false);
       }
     }
@@ -472,7 +472,7 @@ void UIUsedBGFSettingsHandler::ProcessNotification(const INotification& kroNotif
         int iLower = 0, iUpper = 0;
         ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
         if (roCaps.GetIntegerRange(BgInForm(DM::FEAT_FORM_CYCLE_START), iLower, iUpper))
-          roCaps.AddIntegerRangeCapability(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START), 2, iUpper);
+          roCaps.AddIntegerRangeCapability(BgAt(DM::FEAT_PRIV_UI_FORM_CYCLE_START), 2, iUpper);
       }
     } else if (keInstance == DM::SETTINGS_CURRENT && p != nullptr && m_pSourceDataIntegratorInterfaces != nullptr) {
       processCurrentChange(kiLeaf);
@@ -493,21 +493,21 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
   switch (iLeaf) {
     case DM::FEAT_FORMS_COL: {
       const ListOfValuesRef koList = p->GetListOfValues(BgAt(DM::FEAT_FORMS_COL));
-      const int kiType = koList.GetNumItems() > 0 && kfForms ? DM::VAL_KVND_PRIV_UI_BG_FORM_CUSTOM
-                                                             : DM::VAL_KVND_PRIV_UI_BG_FORM_NONE;
-      p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE))
+      const int kiType = koList.GetNumItems() > 0 && kfForms ? DM::VAL_PRIV_UI_BG_FORM_TYPE_CUSTOM
+                                                             : DM::VAL_PRIV_UI_BG_FORM_TYPE_NONE;
+      p->GetOptionFeature(BgAt(DM::FEAT_PRIV_UI_BG_FORM_TYPE))
           .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiType)), true, false);
       if (!kfForms || !kfNameSpecified)
-        p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+        p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM))
             .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
       break;
     }
-    case DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE: {
+    case DM::FEAT_PRIV_UI_BG_FORM_TYPE: {
       const int kiType = static_cast<int>(
-          p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE)).GetValue().GetValueEnum());
-      if (kfForms && kiType != DM::VAL_KVND_PRIV_UI_BG_FORM_CUSTOM) {
+          p->GetOptionFeature(BgAt(DM::FEAT_PRIV_UI_BG_FORM_TYPE)).GetValue().GetValueEnum());
+      if (kfForms && kiType != DM::VAL_PRIV_UI_BG_FORM_TYPE_CUSTOM) {
         kapoForms->SetIsSpecified(false, false);
-      } else if (!kfForms && kiType == DM::VAL_KVND_PRIV_UI_BG_FORM_CUSTOM) {
+      } else if (!kfForms && kiType == DM::VAL_PRIV_UI_BG_FORM_TYPE_CUSTOM) {
         if (kapoForms) kapoForms->SetIsSpecified(true, false);
         if (OdqUniquePtr<FeatureRef> kapoItem = p->GetFeature(SettingIdentifier(DM::FEAT_FORMS_COL, 0u)))
           kapoItem->SetIsSpecified(true, false);
@@ -520,10 +520,10 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
           if (m_abyDeclared[i] != 0) PopulateMruOptions(UsedSettingsTable[i]);
         if (kfForms && kfHasName && !csName.IsEmpty()) {
           if (!IsNameInMru(csName)) RecordSettingInMru(BgInForm(DM::FEAT_FORM_NAME));
-          p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+          p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM))
               .SetValue(GetMruValueForName(csName), true, false);
         } else {
-          p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+          p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM))
               .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
         }
         m_fOptionsLoaded = true;
@@ -538,20 +538,20 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
         if (IsNameInMru(csName)) storeSettingsUnder(csName);
         else
           RecordSettingInMru(BgInForm(DM::FEAT_FORM_NAME));
-        p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+        p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM))
             .SetValue(GetMruValueForName(csName), true, false);
       }
       m_fSkipNextFormNameChange = false;
       break;
     }
-    case DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM: {
+    case DM::FEAT_PRIV_MRU_EXISTING_BG_FORM: {
       if (!m_fOptionsLoaded) {
         for (int i = 0; i < m_iRowCount; ++i)
           if (m_abyDeclared[i] != 0) PopulateMruOptions(UsedSettingsTable[i]);
         m_fOptionsLoaded = true;
       }
       p->UnregisterObserver(*this, koCurrent, BgAny(DM::FEAT_FORMS_COL), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-      const ValueId koValue = p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM)).GetValue();
+      const ValueId koValue = p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM)).GetValue();
       m_fSkipNextFormNameChange = koValue.GetValueEnum() != DM::VAL_UNSPECIFIED;
       const CXString csPicked = koValue.GetDisplayString();
       ByteBuffer buf;
@@ -571,12 +571,12 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
       p->RegisterObserver(*this, koCurrent, BgAny(DM::FEAT_FORMS_COL), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
       break;
     }
-    case DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM: {
+    case DM::FEAT_PRIV_MRU_USE_BG_FORM: {
       if (!m_fDialogRunning) break;
-      const ValueId koValue = p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM)).GetValue();
+      const ValueId koValue = p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_USE_BG_FORM)).GetValue();
       const CXString csPicked = koValue.GetDisplayString();
       if (koValue.GetValueEnum() == DM::VAL_UNSPECIFIED || !IsNameInMru(csPicked)) break;
-      p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM)).SetValue(koValue, true, false);
+      p->GetOptionFeature(BgAt(DM::FEAT_PRIV_MRU_EXISTING_BG_FORM)).SetValue(koValue, true, false);
       p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).SetValue(csPicked);
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Form name changed due to direct user selection");
       ByteBuffer buf;

@@ -49,25 +49,25 @@ SettingIdentifier WcUiContext(const SettingIdentifier& kroId) {
   return o;
 }
 // Model level and interface level.
-constexpr UIValueRow kaWcLevels[] = {{DM::VAL_MAXIMUM_WHITE, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MAXIMUM},
-                                     {DM::VAL_HIGH_WHITE, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_HIGH},
-                                     {DM::VAL_MEDIUM_WHITE, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MEDIUM},
-                                     {DM::VAL_MINIMUM_WHITE, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MINIMUM}};
+constexpr UIValueRow kaWcLevels[] = {{DM::VAL_OUTPUT_WHITE_LEVEL_MAXIMUM_WHITE, DM::VAL_UI_CDR_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_MAXIMUM},
+                                     {DM::VAL_OUTPUT_WHITE_LEVEL_HIGH_WHITE, DM::VAL_UI_CDR_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_HIGH},
+                                     {DM::VAL_OUTPUT_WHITE_LEVEL_MEDIUM_WHITE, DM::VAL_UI_CDR_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_MEDIUM},
+                                     {DM::VAL_OUTPUT_WHITE_LEVEL_MINIMUM_WHITE, DM::VAL_UI_CDR_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_MINIMUM}};
 // One layer's model scope and the interface scope.
-constexpr UIValueRow kaWcScopes[] = {{DM::VAL_FULL_PAGE_FLOOD_11239, DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR},
-                                     {DM::VAL_IMAGES_11240, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_IMAGES},
-                                     {DM::VAL_TEXT_11241, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_TEXT},
-                                     {DM::VAL_GRAPHICS_11242, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_GRAPHICS},
-                                     {DM::VAL_ALL_OBJECTS_11243, DM::VAL_KVND_UI_CDR_CLEARCOAT_ALL_OBJECTS}};
+constexpr UIValueRow kaWcScopes[] = {{DM::VAL_OUTPUT_WHITE_SCOPE_FULL_PAGE_FLOOD, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_CLEAR},
+                                     {DM::VAL_OUTPUT_WHITE_SCOPE_IMAGES, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ONLY_IMAGES},
+                                     {DM::VAL_OUTPUT_WHITE_SCOPE_TEXT, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ONLY_TEXT},
+                                     {DM::VAL_OUTPUT_WHITE_SCOPE_GRAPHICS, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ONLY_GRAPHICS},
+                                     {DM::VAL_OUTPUT_WHITE_SCOPE_ALL_OBJECTS, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ALL_OBJECTS}};
 // The interface scopes that leave one kind out: two layers.
 constexpr UILayerPairRow kaWcLayerPairs[] = {
-    {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES, {DM::VAL_TEXT_11241, DM::VAL_GRAPHICS_11242}},
-    {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT, {DM::VAL_GRAPHICS_11242, DM::VAL_IMAGES_11240}},
-    {DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, {DM::VAL_IMAGES_11240, DM::VAL_TEXT_11241}}};
+    {DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_IMAGES, {DM::VAL_OUTPUT_WHITE_SCOPE_TEXT, DM::VAL_OUTPUT_WHITE_SCOPE_GRAPHICS}},
+    {DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_TEXT, {DM::VAL_OUTPUT_WHITE_SCOPE_GRAPHICS, DM::VAL_OUTPUT_WHITE_SCOPE_IMAGES}},
+    {DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_GRAPHICS, {DM::VAL_OUTPUT_WHITE_SCOPE_IMAGES, DM::VAL_OUTPUT_WHITE_SCOPE_TEXT}}};
 
-constexpr UIObservedFeature kaWcObserved[] = {{DM::FEAT_OUTPUT_WHITE_LEVEL, DM::OBSERVER_PRIORITY_FEATURE_SYNC}, {DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-                                       {DM::FEAT_OUTPUT_WHITE_SCOPE, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH}, {DM::FEAT_KVND_UI_OUTPUT_WHITE_SCOPE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-                                       {DM::FEAT_PRINT_MULTIPASS, DM::OBSERVER_PRIORITY_FEATURE_SYNC}, {DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+constexpr UIObservedFeature kaWcObserved[] = {{DM::FEAT_OUTPUT_WHITE_LEVEL, DM::OBSERVER_PRIORITY_FEATURE_SYNC}, {DM::FEAT_UI_OUTPUT_WHITE_LEVEL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+                                       {DM::FEAT_OUTPUT_WHITE_SCOPE, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH}, {DM::FEAT_UI_OUTPUT_WHITE_SCOPE, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+                                       {DM::FEAT_PRINT_MULTIPASS, DM::OBSERVER_PRIORITY_FEATURE_SYNC}, {DM::FEAT_UI_OUTPUT_WHITE_PRINT_MULTI_PASS, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
                                        {DM::FEAT_OUTPUT_WHITE, DM::OBSERVER_PRIORITY_FEATURE_SYNC}};
 
 }  // namespace
@@ -106,12 +106,12 @@ void UIWhiteCoatHandler::ProcessNotification(const INotification& kroNotificatio
       case DM::FEAT_OUTPUT_WHITE_LEVEL: case DM::FEAT_OUTPUT_WHITE_SCOPE: case DM::FEAT_PRINT_MULTIPASS: showModelInUI(kroId); break;
       case DM::FEAT_OUTPUT_WHITE: {
         const int ki = WcValue(*po, kroId);
-        const SettingIdentifier koScope = WcIn(kroId.GetContextCopy(), DM::FEAT_KVND_UI_OUTPUT_WHITE_SCOPE);
-        if (ki == DM::VAL_OFF_11248) SetOption(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR);
-        else if (ki == DM::VAL_USE_PDL_WHITE_COMMANDS) SetOption(*po, koScope, DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR);
+        const SettingIdentifier koScope = WcIn(kroId.GetContextCopy(), DM::FEAT_UI_OUTPUT_WHITE_SCOPE);
+        if (ki == DM::VAL_OUTPUT_WHITE_OFF) SetOption(*po, koScope, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_SUPPRESS_CLEAR);
+        else if (ki == DM::VAL_OUTPUT_WHITE_USE_PDL_WHITE_COMMANDS) SetOption(*po, koScope, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_USE_EMBEDDED_CLEAR);
         break;
       }
-      case DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL: case DM::FEAT_KVND_UI_OUTPUT_WHITE_SCOPE: case DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS: writeUIToModel(kroId); break;
+      case DM::FEAT_UI_OUTPUT_WHITE_LEVEL: case DM::FEAT_UI_OUTPUT_WHITE_SCOPE: case DM::FEAT_UI_OUTPUT_WHITE_PRINT_MULTI_PASS: writeUIToModel(kroId); break;
       default: break;
     }
   }
@@ -125,24 +125,24 @@ void UIWhiteCoatHandler::addWhiteUIFeatures(SettingIdentifier oId) {
     for (int i : il) oMembers.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
     roCaps.AddListOfFeaturesSupportedCapability(koContext, oMembers, true);
   };
-  fnAppend({DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL});
-  roCaps.AddOptionsCapability(WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL), ValuesOf({DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MAXIMUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_HIGH, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MEDIUM, DM::VAL_KVND_UI_CDR_CLEARCOAT_LEVEL_MINIMUM}), true);
+  fnAppend({DM::FEAT_UI_OUTPUT_WHITE_LEVEL});
+  roCaps.AddOptionsCapability(WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_LEVEL), ValuesOf({DM::VAL_UI_CDR_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_MAXIMUM, DM::VAL_UI_CDR_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_HIGH, DM::VAL_UI_CDR_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_MEDIUM, DM::VAL_UI_CDR_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_MINIMUM}), true);
   if (roCaps.IsSupported(WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), true, true)) {
-    fnAppend({DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS});
-    roCaps.AddOptionsCapability(WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS), ValuesOf({DM::VAL_KVND_UI_MULTI_LAYER_AUTO, DM::VAL_KVND_UI_MULTI_LAYER_MANUAL}), true);
+    fnAppend({DM::FEAT_UI_OUTPUT_WHITE_PRINT_MULTI_PASS});
+    roCaps.AddOptionsCapability(WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_PRINT_MULTI_PASS), ValuesOf({DM::VAL_UI_OUTPUT_WHITE_PRINT_MULTI_PASS_MULTI_LAYER_AUTO, DM::VAL_UI_OUTPUT_WHITE_PRINT_MULTI_PASS_MULTI_LAYER_MANUAL}), true);
   }
   if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_COLORANT_COL, DM::FEAT_COLORANT_PRINT_PASS_RANGE), true,
                          true)) {
-    fnAppend({DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE, DM::FEAT_KVND_UI_WHITE_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_UPPER_RANGE, DM::FEAT_KVND_PRIV_UI_COLORANT_TEXT_DATA});
+    fnAppend({DM::FEAT_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_UI_WHITE_CMYK_UPPER_RANGE, DM::FEAT_UI_WHITE_LOWER_RANGE, DM::FEAT_UI_WHITE_UPPER_RANGE, DM::FEAT_PRIV_UI_COLORANT_TEXT_DATA});
     ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
-    for (int i : {DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE, DM::FEAT_KVND_UI_WHITE_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_UPPER_RANGE}) {
+    for (int i : {DM::FEAT_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_UI_WHITE_CMYK_UPPER_RANGE, DM::FEAT_UI_WHITE_LOWER_RANGE, DM::FEAT_UI_WHITE_UPPER_RANGE}) {
       roCaps.AddIntegerRangeCapability(WcIn(koContext, i), 1, 3);
       oSupplemental.GetIntegerFeatureFromContext(WcIn(koContext, i)).SetValue(1);
     }
   }
-  fnAppend({DM::FEAT_KVND_UI_OUTPUT_WHITE_SCOPE});
-  roCaps.AddOptionsCapability(WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_SCOPE),
-                              ValuesOf({DM::VAL_KVND_UI_CDR_CLEARCOAT_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_IMAGES, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_TEXT, DM::VAL_KVND_UI_CDR_CLEARCOAT_ONLY_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT, DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS, DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR, DM::VAL_KVND_UI_CDR_CLEARCOAT_ALL_OBJECTS}), true);
+  fnAppend({DM::FEAT_UI_OUTPUT_WHITE_SCOPE});
+  roCaps.AddOptionsCapability(WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_SCOPE),
+                              ValuesOf({DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_CLEAR, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ONLY_IMAGES, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ONLY_TEXT, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ONLY_GRAPHICS, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_IMAGES, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_TEXT, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_GRAPHICS, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_SUPPRESS_CLEAR, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_USE_EMBEDDED_CLEAR, DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ALL_OBJECTS}), true);
 }
 
 void UIWhiteCoatHandler::showModelInUI(SettingIdentifier oId) {
@@ -152,12 +152,12 @@ void UIWhiteCoatHandler::showModelInUI(SettingIdentifier oId) {
   const bool kfSpecified = IsSpecified(*po, oId);
   const int kiN1 = WcFifthColorant(*po, SettingIdentifier(DM::FEAT_COLORANT_SET_COL));
   const int kiN2 =
-      WcFifthColorant(*po, SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_COLORANT_SET_COL));
-  if (kiLeaf == DM::FEAT_PRINT_MULTIPASS && kfSpecified && po->IsFeatureSupported(WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), true) && (kiN1 == DM::VAL_WHITE_11223 || kiN2 == DM::VAL_WHITE_11223)) {
+      WcFifthColorant(*po, SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, DM::FEAT_COLORANT_SET_COL));
+  if (kiLeaf == DM::FEAT_PRINT_MULTIPASS && kfSpecified && po->IsFeatureSupported(WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), true) && (kiN1 == DM::VAL_COLORANT_NAME_WHITE || kiN2 == DM::VAL_COLORANT_NAME_WHITE)) {
     const int ki = WcValue(*po, oId);
-    if (ki == DM::VAL_AUTO_11244) SetOption(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS), DM::VAL_KVND_UI_MULTI_LAYER_AUTO);
-    else if (ki == DM::VAL_MANUAL_11245) SetOption(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS), DM::VAL_KVND_UI_MULTI_LAYER_MANUAL);
-    po->GetBooleanFeature(WcIn(koContext, DM::FEAT_KVND_PRIV_UI_OK_BUTTON)).SetValue(true);
+    if (ki == DM::VAL_PRINT_MULTIPASS_AUTO) SetOption(*po, WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_PRINT_MULTI_PASS), DM::VAL_UI_OUTPUT_WHITE_PRINT_MULTI_PASS_MULTI_LAYER_AUTO);
+    else if (ki == DM::VAL_PRINT_MULTIPASS_MANUAL) SetOption(*po, WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_PRINT_MULTI_PASS), DM::VAL_UI_OUTPUT_WHITE_PRINT_MULTI_PASS_MULTI_LAYER_MANUAL);
+    po->GetBooleanFeature(WcIn(koContext, DM::FEAT_PRIV_UI_OK_BUTTON)).SetValue(true);
   }
   if (kiLeaf == DM::FEAT_OUTPUT_WHITE_SCOPE && kfSpecified) {
     const SettingIdentifier koList = WcIn(koContext, DM::FEAT_OUTPUT_WHITE_COL);
@@ -171,15 +171,15 @@ void UIWhiteCoatHandler::showModelInUI(SettingIdentifier oId) {
       const int kiB = WcValue(*po, WcIn(SettingIdentifier(koContext, DM::FEAT_OUTPUT_WHITE_COL, 1u),
                                         DM::FEAT_OUTPUT_WHITE_SCOPE));
       const auto fnBothIn = [&](int i1, int i2) { return (kiA == i1 || kiA == i2) && (kiB == i1 || kiB == i2); };
-      if (fnBothIn(DM::VAL_IMAGES_11240, DM::VAL_TEXT_11241)) iScope = DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS;
-      else if (fnBothIn(DM::VAL_TEXT_11241, DM::VAL_GRAPHICS_11242)) iScope = DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES;
-      else if (fnBothIn(DM::VAL_IMAGES_11240, DM::VAL_GRAPHICS_11242)) iScope = DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_TEXT;
+      if (fnBothIn(DM::VAL_OUTPUT_WHITE_SCOPE_IMAGES, DM::VAL_OUTPUT_WHITE_SCOPE_TEXT)) iScope = DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_GRAPHICS;
+      else if (fnBothIn(DM::VAL_OUTPUT_WHITE_SCOPE_TEXT, DM::VAL_OUTPUT_WHITE_SCOPE_GRAPHICS)) iScope = DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_IMAGES;
+      else if (fnBothIn(DM::VAL_OUTPUT_WHITE_SCOPE_IMAGES, DM::VAL_OUTPUT_WHITE_SCOPE_GRAPHICS)) iScope = DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_TEXT;
     }
-    if (iScope != 0) SetOption(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_SCOPE), iScope);
+    if (iScope != 0) SetOption(*po, WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_SCOPE), iScope);
   }
   if (kiLeaf == DM::FEAT_OUTPUT_WHITE_LEVEL && kfSpecified) {
     const int kiUi = UiValueOf(kaWcLevels, WcValue(*po, oId), 0);
-    if (kiUi != 0) SetOption(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL), kiUi);
+    if (kiUi != 0) SetOption(*po, WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_LEVEL), kiUi);
   }
 }
 
@@ -188,27 +188,27 @@ void UIWhiteCoatHandler::writeUIToModel(SettingIdentifier oId) {
   const ObserversOff koOff(*this);
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   const SettingIdentifier koContext = oId.GetContextCopy();
-  const int kiScope = WcValue(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_SCOPE));
-  const int kiLevel = WcValue(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL));
+  const int kiScope = WcValue(*po, WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_SCOPE));
+  const int kiLevel = WcValue(*po, WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_LEVEL));
   const int kiWhite = ModelValueOf(kaWcLevels, kiLevel, DM::VAL_UNSPECIFIED);
-  if (kiLeaf == DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS &&
+  if (kiLeaf == DM::FEAT_UI_OUTPUT_WHITE_PRINT_MULTI_PASS &&
       po->IsFeatureSupported(WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), true) &&
-      (WcValue(*po, SettingIdentifier(DM::FEAT_KVND_UI_COLORANT_NAME)) ==
-           DM::VAL_KVND_UI_COLORANT_NAME_WHITE ||
+      (WcValue(*po, SettingIdentifier(DM::FEAT_UI_COLORANT_NAME)) ==
+           DM::VAL_UI_COLORANT_NAME_WHITE ||
        WcValue(*po,
-               SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_COLORANT_NAME)) ==
-           DM::VAL_KVND_UI_COLORANT_NAME_WHITE)) {
-    const int ki = WcValue(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS));
-    if (ki == DM::VAL_KVND_UI_MULTI_LAYER_AUTO) SetOption(*po, WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), DM::VAL_AUTO_11244);
-    else if (ki == DM::VAL_KVND_UI_MULTI_LAYER_MANUAL) SetOption(*po, WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), DM::VAL_MANUAL_11245);
+               SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DM::FEAT_UI_COLORANT_NAME)) ==
+           DM::VAL_UI_COLORANT_NAME_WHITE)) {
+    const int ki = WcValue(*po, WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_PRINT_MULTI_PASS));
+    if (ki == DM::VAL_UI_OUTPUT_WHITE_PRINT_MULTI_PASS_MULTI_LAYER_AUTO) SetOption(*po, WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), DM::VAL_PRINT_MULTIPASS_AUTO);
+    else if (ki == DM::VAL_UI_OUTPUT_WHITE_PRINT_MULTI_PASS_MULTI_LAYER_MANUAL) SetOption(*po, WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), DM::VAL_PRINT_MULTIPASS_MANUAL);
     else if (ki == DM::VAL_UNSPECIFIED)
       SetOption(*po, WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), DM::VAL_UNSPECIFIED);
   }
-  if (kiLeaf != DM::FEAT_KVND_UI_OUTPUT_WHITE_SCOPE && kiLeaf != DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL) return;
+  if (kiLeaf != DM::FEAT_UI_OUTPUT_WHITE_SCOPE && kiLeaf != DM::FEAT_UI_OUTPUT_WHITE_LEVEL) return;
   const SettingIdentifier koList = WcIn(koContext, DM::FEAT_OUTPUT_WHITE_COL), koOutput = WcIn(koContext, DM::FEAT_OUTPUT_WHITE);
   const SettingIdentifier koScope = WcIn(koList, DM::FEAT_OUTPUT_WHITE_SCOPE), koLevel = WcIn(koList, DM::FEAT_OUTPUT_WHITE_LEVEL);
   po->GetListOfValues(koList).DeleteAllItems();
-  SetOption(*po, koOutput, DM::VAL_ON_11250);
+  SetOption(*po, koOutput, DM::VAL_OUTPUT_WHITE_ON);
   ListOfValuesRef oList = po->GetListOfValues(koList);
   const UILayerPairRow* kpPair = LayerPairOf(kaWcLayerPairs, kiScope);
   if (kiScope == DM::VAL_UNSPECIFIED) {
@@ -225,11 +225,11 @@ void UIWhiteCoatHandler::writeUIToModel(SettingIdentifier oId) {
   } else if (const int kiModel = ModelValueOf(kaWcScopes, kiScope, 0); kiModel != 0) {
     SetOption(*po, koScope, kiModel);
   }
-  if (IsSpecified(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL))) SetOption(*po, koLevel, kiWhite);
-  if (kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR || kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR) {
+  if (IsSpecified(*po, WcIn(koContext, DM::FEAT_UI_OUTPUT_WHITE_LEVEL))) SetOption(*po, koLevel, kiWhite);
+  if (kiScope == DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_SUPPRESS_CLEAR || kiScope == DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_USE_EMBEDDED_CLEAR) {
     SetOption(*po, koScope, DM::VAL_UNSPECIFIED);
     SetOption(*po, koLevel, DM::VAL_UNSPECIFIED);
-    SetOption(*po, koOutput, kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR ? DM::VAL_OFF_11248 : DM::VAL_USE_PDL_WHITE_COMMANDS);
+    SetOption(*po, koOutput, kiScope == DM::VAL_UI_CDR_OUTPUT_GLOSS_SCOPE_CLEARCOAT_SUPPRESS_CLEAR ? DM::VAL_OUTPUT_WHITE_OFF : DM::VAL_OUTPUT_WHITE_USE_PDL_WHITE_COMMANDS);
     // No scope and level means no layer: the unspecified writes above would
     // otherwise leave an empty layer in the emptied list.
     ListOfValuesRef oLeft = po->GetListOfValues(koList);

@@ -55,7 +55,7 @@ void UIZEVOzeConfirmationSheetHandler::IntegrateSourceData(SourceDataIntegratorI
 }
 
 void UIZEVOzeConfirmationSheetHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  for (int i : {DM::FEAT_CONFIRMATION_SHEET, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET,
+  for (int i : {DM::FEAT_CONFIRMATION_SHEET, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET,
                 DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ZcAny(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
@@ -80,12 +80,12 @@ void UIZEVOzeConfirmationSheetHandler::ProcessNotification(const INotification& 
     if (keInstance != DM::SETTINGS_CURRENT || po == nullptr) continue;
     if (kiLeaf == DM::FEAT_CONFIRMATION_SHEET)
       syncChoiceFromJob();
-    else if (kiLeaf == DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET)
+    else if (kiLeaf == DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET)
       syncJobFromChoice();
     else if (kiLeaf == DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION &&
-             ZcOption(*po, DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION) == DM::VAL_AFTER_ALL_RECIPIENTS_11049 &&
-             po->IsFeatureSupported(ZcInFax(DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET), true))
-      ZcSet(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL);
+             ZcOption(*po, DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION) == DM::VAL_NOTIFICATION_EMAIL_CONFIRMATION_AFTER_ALL_RECIPIENTS &&
+             po->IsFeatureSupported(ZcInFax(DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET), true))
+      ZcSet(*po, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_EMAIL);
   }
 }
 
@@ -94,31 +94,31 @@ void UIZEVOzeConfirmationSheetHandler::addConfirmationSheetChoice() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oChoice;
-  oChoice.AddFeature(FeatureId(DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET));
+  oChoice.AddFeature(FeatureId(DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_FAX_OUT_COL), oChoice, true);
   roCaps.AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET),
-      {ValueId(DM::VAL_KVND_UI_ZEVOZE_NEVER), ValueId(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER),
-       ValueId(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL)},
+      SettingIdentifier(DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET),
+      {ValueId(DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_NEVER), ValueId(DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_PRINTER),
+       ValueId(DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_EMAIL)},
       true);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-      .GetOptionFeatureFromContext(ZcInFax(DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET))
-      .SetValue(ValueId(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER), true, false);
+      .GetOptionFeatureFromContext(ZcInFax(DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET))
+      .SetValue(ValueId(DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_PRINTER), true, false);
 }
 
 void UIZEVOzeConfirmationSheetHandler::syncChoiceFromJob() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  if (po == nullptr || !po->IsFeatureSupported(ZcInFax(DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET), true))
+  if (po == nullptr || !po->IsFeatureSupported(ZcInFax(DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET), true))
     return;
   switch (ZcOption(*po, DM::FEAT_CONFIRMATION_SHEET)) {
-    case DM::VAL_NEVER_8220:
-      ZcSet(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_KVND_UI_ZEVOZE_NEVER);
+    case DM::VAL_CONFIRMATION_SHEET_NEVER:
+      ZcSet(*po, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_NEVER);
       break;
-    case DM::VAL_AFTER_ALL_RECIPIENTS_8221:
-      ZcSet(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER);
+    case DM::VAL_CONFIRMATION_SHEET_AFTER_ALL_RECIPIENTS:
+      ZcSet(*po, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_PRINTER);
       break;
-    case DM::VAL_EMAIL_CONFIRMATION:
-      ZcSet(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL);
+    case DM::VAL_CONFIRMATION_SHEET_EMAIL_CONFIRMATION:
+      ZcSet(*po, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_EMAIL);
       break;
     default: break;
   }
@@ -128,21 +128,21 @@ void UIZEVOzeConfirmationSheetHandler::syncJobFromChoice() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const bool kfEmail = po->IsFeatureSupported(ZcInFax(DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION), true);
-  switch (ZcOption(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET)) {
-    case DM::VAL_KVND_UI_ZEVOZE_NEVER:
-    case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER:
+  switch (ZcOption(*po, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET)) {
+    case DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_NEVER:
+    case DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_PRINTER:
       ZcSet(*po, DM::FEAT_CONFIRMATION_SHEET,
-            ZcOption(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET) == DM::VAL_KVND_UI_ZEVOZE_NEVER
-                ? DM::VAL_NEVER_8220
-                : DM::VAL_AFTER_ALL_RECIPIENTS_8221);
+            ZcOption(*po, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET) == DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_NEVER
+                ? DM::VAL_CONFIRMATION_SHEET_NEVER
+                : DM::VAL_CONFIRMATION_SHEET_AFTER_ALL_RECIPIENTS);
       if (kfEmail) ZcClear(*po, DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION);
       break;
-    case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL:
+    case DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_EMAIL:
       if (kfEmail) {
-        ZcSet(*po, DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION, DM::VAL_AFTER_ALL_RECIPIENTS_11049);
+        ZcSet(*po, DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION, DM::VAL_NOTIFICATION_EMAIL_CONFIRMATION_AFTER_ALL_RECIPIENTS);
         ZcClear(*po, DM::FEAT_CONFIRMATION_SHEET);
       } else {
-        ZcSet(*po, DM::FEAT_CONFIRMATION_SHEET, DM::VAL_EMAIL_CONFIRMATION);
+        ZcSet(*po, DM::FEAT_CONFIRMATION_SHEET, DM::VAL_CONFIRMATION_SHEET_EMAIL_CONFIRMATION);
       }
       break;
     default: break;

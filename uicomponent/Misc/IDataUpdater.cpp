@@ -72,7 +72,7 @@ void IDataUpdater::updateOptionValue(SettingIdentifier oSetting, DataModelIds::t
   // level (also for a change inside the effective one) becomes specified.
   if (oSetting.GetContextFeatureEnum() == DataModelIds::FEAT_MEDIA_COL) {
     SettingIdentifier oCollection = oSetting.GetContextCopy().GetContextCopy();
-    if (oCollection.GetLeafFeatureEnum() == DataModelIds::FEAT_KVND_EFFECTIVE_COL)
+    if (oCollection.GetLeafFeatureEnum() == DataModelIds::FEAT_EFFECTIVE_COL)
       oCollection = oCollection.GetContextCopy();
     oCollection.PushFeature(DataModelIds::FEAT_MEDIA_COL);
     m_pFeatureServices->GetListOfFeatures(oCollection).SetIsSpecified(true, false);

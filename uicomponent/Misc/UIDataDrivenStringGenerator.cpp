@@ -88,7 +88,7 @@ int32_t DsgOption(DataModelFeatureServices* p, const SettingIdentifier& kro) {
 int32_t DsgControllerFamily(DataModelFeatureServices* p) {
   if (p == nullptr) return DM::VAL_UNSPECIFIED;
   return static_cast<int32_t>(p->GetFeatures()
-                                  .GetOptionFeature(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY))
+                                  .GetOptionFeature(FeatureId(DM::FEAT_PRINTER_CONTROLLER_FAMILY))
                                   .GetValue()
                                   .GetValueEnum());
 }
@@ -118,7 +118,7 @@ bool DsgLengthRange(DataModelFeatureServices* p, const SettingIdentifier& kro, D
 }
 
 bool DsgIsInches(DataModelFeatureServices* p, int32_t iUnitFeature) {
-  return DsgOption(p, DsgTop({iUnitFeature})) == DM::VAL_DRV_UNITS_INCHES;
+  return DsgOption(p, DsgTop({iUnitFeature})) == DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES;
 }
 
 CXString DsgLength(const Dimension& kro, bool fInches) {
@@ -159,7 +159,7 @@ CXString DsgLengthsInFormat(DataModelFeatureServices* p, UINT uFormat, const Set
 // is an option feature itself) holds millimetres.
 bool DsgContextIsMetric(DataModelFeatureServices* pServices, const ListOfFeaturesRef& kroContext, int32_t iFeature) {
   if (pServices == nullptr) return false;
-  for (int32_t i : {iFeature, static_cast<int32_t>(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS)}) {
+  for (int32_t i : {iFeature, static_cast<int32_t>(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS)}) {
     if (i <= 1) continue;
     const SettingIdentifier koSetting = makeSettingIdentifier(kroContext, i);
     if (!pServices->IsFeatureSupported(koSetting, true)) continue;
@@ -167,7 +167,7 @@ bool DsgContextIsMetric(DataModelFeatureServices* pServices, const ListOfFeature
     if (!apo || apo->GetFeatureRefType() != FEATURE_REF_OPTION_FEATURE) continue;
     ValueId oValue;
     if (pServices->GetOptionFeature(koSetting).GetValue(oValue, DM::E_UNSUPPORTED_OK))
-      return oValue.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS;
+      return oValue.GetValueEnum() == DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS;
   }
   return false;
 }
@@ -175,45 +175,45 @@ bool DsgContextIsMetric(DataModelFeatureServices* pServices, const ListOfFeature
 bool DsgListed(PC::ListEnum e, const CXString& krcsCode) { return PC::IsListed(e, krcsCode); }
 
 // The finisher tables: a text id per output bin, 0 for none.
-constexpr int32_t kaDsgBinsA[] = {DM::VAL_TOP_6381,   DM::VAL_STACKER,   DM::VAL_STACKER_1,
-                                  DM::VAL_STACKER_2,  DM::VAL_STACKER_3, DM::VAL_TRAY_1_6412,
-                                  DM::VAL_TRAY_2_6413};
+constexpr int32_t kaDsgBinsA[] = {DM::VAL_OUTPUT_BIN_TOP,   DM::VAL_OUTPUT_BIN_STACKER,   DM::VAL_OUTPUT_BIN_STACKER_1,
+                                  DM::VAL_OUTPUT_BIN_STACKER_2,  DM::VAL_OUTPUT_BIN_STACKER_3, DM::VAL_OUTPUT_BIN_TRAY_1,
+                                  DM::VAL_OUTPUT_BIN_TRAY_2};
 struct DsgRowA {
   std::initializer_list<int32_t> units;
   int32_t aTexts[7];
 };
 const DsgRowA kaDsgTableA[] = {
-    {{DM::VAL_OFFSET_CATCH_TRAY, DM::VAL_SIMPLE_CATCH_TRAY, DM::VAL_STANDARD_FINISHER,
-      DM::VAL_D_CLASS_FINISHER, DM::VAL_D_CLASS_FINISHER_ADVANCED, DM::VAL_D_CLASS_FINISHER_PROFESSIONAL,
-      DM::VAL_D_CLASS_FINISHER_PRODUCTION, DM::VAL_C_CLASS_FINISHER_ADVANCED,
-      DM::VAL_C_CLASS_FINISHER_PROFESSIONAL, DM::VAL_D3_CLASS_FINISHER, DM::VAL_STANDARD_FINISHER_FTM,
-      DM::VAL_BOOKLET_FINISHER, DM::VAL_PR_FINISHER, DM::VAL_PR_FINISHER_FTM,
-      DM::VAL_PR_FINISHER_BOOKLET_MAKER},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFSET_CATCH_TRAY, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_SIMPLE_CATCH_TRAY, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_STANDARD_FINISHER,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_D_CLASS_FINISHER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_D_CLASS_FINISHER_ADVANCED, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_D_CLASS_FINISHER_PROFESSIONAL,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_D_CLASS_FINISHER_PRODUCTION, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_C_CLASS_FINISHER_ADVANCED,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_C_CLASS_FINISHER_PROFESSIONAL, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_D3_CLASS_FINISHER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_STANDARD_FINISHER_FTM,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BOOKLET_FINISHER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PR_FINISHER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PR_FINISHER_FTM,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PR_FINISHER_BOOKLET_MAKER},
      {674, 3006, 0, 0, 0, 0, 0}},
-    {{DM::VAL_HCS}, {4280, 529, 0, 0, 0, 0, 0}},
-    {{DM::VAL_HCS_DFA, DM::VAL_HCS_BOOKLET_FINISHER, DM::VAL_HCS_STANDARD_FINISHER_FTM,
-      DM::VAL_HCS_ADVANCED_FINISHER, DM::VAL_HCS_PR_FINISHER_BOOKLET_MAKER, DM::VAL_HCS_PR_FINISHER_FTM},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS}, {4280, 529, 0, 0, 0, 0, 0}},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_DFA, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_BOOKLET_FINISHER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_STANDARD_FINISHER_FTM,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_ADVANCED_FINISHER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_PR_FINISHER_BOOKLET_MAKER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_PR_FINISHER_FTM},
      {4280, 529, 529, 3006, 0, 674, 0}},
-    {{DM::VAL_HCS_STANDARD_FINISHER, DM::VAL_HCS_PROFESSIONAL_FINISHER, DM::VAL_HCS_PR_FINISHER},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_STANDARD_FINISHER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_PROFESSIONAL_FINISHER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_PR_FINISHER},
      {4280, 0, 529, 3006, 0, 674, 0}},
-    {{DM::VAL_D3_CLASS_FINISHER_HCS}, {965, 1847, 1847, 3006, 0, 674, 0}},
-    {{DM::VAL_HCS_HCS, DM::VAL_D3_CLASS_FINISHER_HCS_HCS}, {3690, 3723, 1812, 1190, 3006, 2193, 674}},
-    {{DM::VAL_HCS_HCS_DFA, DM::VAL_HCS_HCS_STANDARD_FINISHER, DM::VAL_HCS_HCS_BOOKLET_MAKER_FINISHER,
-      DM::VAL_HCS_HCS_STANDARD_FINISHER_FTM, DM::VAL_HCS_HCS_PR_FINISHER,
-      DM::VAL_HCS_HCS_PR_FINISHER_BOOKLET_MAKER, DM::VAL_HCS_HCS_PR_FINISHER_FTM},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_D3_CLASS_FINISHER_HCS}, {965, 1847, 1847, 3006, 0, 674, 0}},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_HCS, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_D3_CLASS_FINISHER_HCS_HCS}, {3690, 3723, 1812, 1190, 3006, 2193, 674}},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_HCS_DFA, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_HCS_STANDARD_FINISHER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_HCS_BOOKLET_MAKER_FINISHER,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_HCS_STANDARD_FINISHER_FTM, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_HCS_PR_FINISHER,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_HCS_PR_FINISHER_BOOKLET_MAKER, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_HCS_HCS_PR_FINISHER_FTM},
      {3690, 3723, 1812, 1190, 3006, 2193, 2686}},
 };
 // Table B: the same names for its three stacker units.
-constexpr int32_t kaDsgBinsB[][2] = {{DM::VAL_STACKER, 3723},    {DM::VAL_STACKER_1, 224},
-                                     {DM::VAL_STACKER_2, 2428},  {DM::VAL_STACKER_3, 1815},
-                                     {DM::VAL_TRAY_1_6412, 451}, {DM::VAL_TRAY_2_6413, 2907},
-                                     {DM::VAL_TRAY_3_6419, 1834}};
+constexpr int32_t kaDsgBinsB[][2] = {{DM::VAL_OUTPUT_BIN_STACKER, 3723},    {DM::VAL_OUTPUT_BIN_STACKER_1, 224},
+                                     {DM::VAL_OUTPUT_BIN_STACKER_2, 2428},  {DM::VAL_OUTPUT_BIN_STACKER_3, 1815},
+                                     {DM::VAL_OUTPUT_BIN_TRAY_1, 451}, {DM::VAL_OUTPUT_BIN_TRAY_2, 2907},
+                                     {DM::VAL_OUTPUT_BIN_TRAY_3, 1834}};
 // Table C: 1..7 the tray sequence, 11..17 the stacker sequence (both move on
 // by one with the inserter), other numbers text ids.
-constexpr int32_t kaDsgBinsC[] = {DM::VAL_TOP_6381,    DM::VAL_STACKER,     DM::VAL_STACKER_1,
-                                  DM::VAL_STACKER_2,   DM::VAL_STACKER_3,   DM::VAL_STACKER_4,
-                                  DM::VAL_STACKER_5,   DM::VAL_STACKER_6,   DM::VAL_TRAY_1_6412,
-                                  DM::VAL_TRAY_2_6413, DM::VAL_TRAY_3_6419, DM::VAL_TRAY_4_6420};
+constexpr int32_t kaDsgBinsC[] = {DM::VAL_OUTPUT_BIN_TOP,    DM::VAL_OUTPUT_BIN_STACKER,     DM::VAL_OUTPUT_BIN_STACKER_1,
+                                  DM::VAL_OUTPUT_BIN_STACKER_2,   DM::VAL_OUTPUT_BIN_STACKER_3,   DM::VAL_OUTPUT_BIN_STACKER_4,
+                                  DM::VAL_OUTPUT_BIN_STACKER_5,   DM::VAL_OUTPUT_BIN_STACKER_6,   DM::VAL_OUTPUT_BIN_TRAY_1,
+                                  DM::VAL_OUTPUT_BIN_TRAY_2, DM::VAL_OUTPUT_BIN_TRAY_3, DM::VAL_OUTPUT_BIN_TRAY_4};
 constexpr int32_t kaDsgTraySequence[] = {451, 2907, 1834, 1807, 4410, 4429, 4431, 0};
 constexpr int32_t kaDsgStackerSequence[] = {224, 2428, 1815, 1619, 4435, 4409, 4430, 0};
 struct DsgRowC {
@@ -221,23 +221,23 @@ struct DsgRowC {
   int32_t aEntries[12];
 };
 const DsgRowC kaDsgTableC[] = {
-    {{DM::VAL_PROFESSIONAL_MFF, DM::VAL_BFM, DM::VAL_PROFESSIONAL_PLUS_MFF},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_MFF, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_PLUS_MFF},
      {1, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{DM::VAL_FTM}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{DM::VAL_BFM_FTM}, {2, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{DM::VAL_BFM_BFM, DM::VAL_BFM_FTMS}, {2, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{DM::VAL_BFM_BFM_FTM}, {3, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {{DM::VAL_FTMS, DM::VAL_FTMS_FTMS, DM::VAL_PSK, DM::VAL_PSK_PSK, DM::VAL_PSK_PSK_PSK,
-      DM::VAL_PSK_PSK_PSK_PSK},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_FTM}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_FTM}, {2, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_BFM, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_FTMS}, {2, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_BFM_FTM}, {3, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_FTMS, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_FTMS_FTMS, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PSK, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PSK_PSK, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PSK_PSK_PSK,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PSK_PSK_PSK_PSK},
      {1, 3723, 11, 12, 13, 14, 0, 0, 2, 3, 4, 0}},
-    {{DM::VAL_BFM_FTMS_FTMS, DM::VAL_BFM_PSK, DM::VAL_BFM_PSK_PSK, DM::VAL_BFM_PSK_PSK_PSK,
-      DM::VAL_BFM_PSK_PSK_PSK_PSK},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_FTMS_FTMS, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_PSK, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_PSK_PSK, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_PSK_PSK_PSK,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_PSK_PSK_PSK_PSK},
      {2, 3723, 11, 12, 13, 14, 15, 0, 3, 4, 5, 0}},
-    {{DM::VAL_BFM_BFM_FTMS, DM::VAL_BFM_BFM_PSK, DM::VAL_BFM_BFM_PSK_PSK, DM::VAL_BFM_BFM_PSK_PSK_PSK,
-      DM::VAL_BFM_BFM_PSK_PSK_PSK_PSK},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_BFM_FTMS, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_BFM_PSK, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_BFM_PSK_PSK, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_BFM_PSK_PSK_PSK,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BFM_BFM_PSK_PSK_PSK_PSK},
      {3, 3723, 11, 12, 13, 14, 15, 16, 4, 5, 6, 0}},
-    {{DM::VAL_STANDARD_FINISHER_PSK, DM::VAL_STANDARD_FINISHER_PSK_PSK,
-      DM::VAL_STANDARD_FINISHER_PSK_PSK_PSK},
+    {{DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_STANDARD_FINISHER_PSK, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_STANDARD_FINISHER_PSK_PSK,
+      DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_STANDARD_FINISHER_PSK_PSK_PSK},
      {0, 3723, 11, 12, 13, 14, 15, 0, 2, 3, 4, 5}},
 };
 
@@ -262,7 +262,7 @@ int32_t DsgFinisherTextId(const CXString& krcsProduct, int32_t iUnit, int32_t iV
     return 0;
   }
   if (DsgListed(PC::UI_FINISHER_FAMILY_B, krcsProduct)) {
-    if (iUnit != DM::VAL_PSK && iUnit != DM::VAL_PSK_PSK && iUnit != DM::VAL_PSK_PSK_PSK) return 0;
+    if (iUnit != DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PSK && iUnit != DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PSK_PSK && iUnit != DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PSK_PSK_PSK) return 0;
     for (const auto& kro : kaDsgBinsB)
       if (kro[0] == iValue) return kro[1];
     return 0;
@@ -292,7 +292,7 @@ bool DsgPasscodeRule(DataModelFeatureServices* p, int32_t iFeature, PasscodeMode
                      CXString& rcsCharacters) {
   PasscodeModelRules::KindEnum eKind = PasscodeModelRules::KIND_SECURE_PRINT;
   rlLength = 12;
-  if (iFeature == DM::FEAT_SAVE_PASSWORD || iFeature == DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE) {
+  if (iFeature == DM::FEAT_SAVE_PASSWORD || iFeature == DM::FEAT_PRIV_UI_SAVE_PASSCODE) {
     eKind = PasscodeModelRules::KIND_SAVED_JOB;
     rlLength = 20;
   }
@@ -337,13 +337,13 @@ CXString UIDataDrivenStringGenerator::modelName() const {
 CXString UIDataDrivenStringGenerator::faxSendTime(const ListOfFeaturesRef& kroContext) const {
   const ListOfFeaturesRef koFax = kroContext.GetListOfFeatures(FeatureId(DM::FEAT_FAX_OUT_COL));
   ValueId oSend(DM::VAL_UNSPECIFIED);
-  koFax.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_SEND))
+  koFax.GetOptionFeature(FeatureId(DM::FEAT_PRIV_UI_FAX_SEND))
       .GetValue(oSend, DM::E_ASSERT_IF_UNSUPPORTED);
-  if (oSend.GetValueEnum() != DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_AT) return DsgText(3363);
+  if (oSend.GetValueEnum() != DataModelIds::VAL_PRIV_UI_FAX_SEND_AT) return DsgText(3363);
   CXString csHour, csMinute;
-  koFax.GetStringFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR))
+  koFax.GetStringFeature(FeatureId(DM::FEAT_PRIV_UI_DELAY_HOUR))
       .GetValue(csHour, DM::E_ASSERT_IF_UNSUPPORTED);
-  koFax.GetStringFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE))
+  koFax.GetStringFeature(FeatureId(DM::FEAT_PRIV_UI_DELAY_MINUTE))
       .GetValue(csMinute, DM::E_ASSERT_IF_UNSUPPORTED);
   int iHour = Number(csHour, false).GetIntValue(kDsgRounding) & 0xFFFF;
   const int kiMinute = Number(csMinute, false).GetIntValue(kDsgRounding) & 0xFFFF;
@@ -354,9 +354,9 @@ CXString UIDataDrivenStringGenerator::faxSendTime(const ListOfFeaturesRef& kroCo
     csTime.Format(u"%d:%02d", iHour, kiMinute);
   } else {
     ValueId oHalf(DM::VAL_UNSPECIFIED);
-    koFax.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))
+    koFax.GetOptionFeature(FeatureId(DM::FEAT_PRIV_UI_DELAY_AM_PM))
         .GetValue(oHalf, DM::E_ASSERT_IF_UNSUPPORTED);
-    csTime.Format(oHalf.GetValueEnum() == DataModelIds::VAL_KVND_PRIV_UI_PM ? u"%d:%02d PM" : u"%d:%02d AM", iHour, kiMinute);
+    csTime.Format(oHalf.GetValueEnum() == DataModelIds::VAL_PRIV_UI_DELAY_AM_PM_PM ? u"%d:%02d PM" : u"%d:%02d AM", iHour, kiMinute);
   }
   return DsgFormat(DsgText(4137), static_cast<LPCWSTR>(csTime));
 }
@@ -380,7 +380,7 @@ CXString UIDataDrivenStringGenerator::sheetsSaved() const {
     const CXString kcsPrinter = m_pProductData->GetPrinterName();
     const CXString kcsKey =
         OrdanUtilities::ConvertPrinterNameToRegistryKey(kcsPrinter, m_pProductData->GetAssociatedPrinterHandle());
-    const CXString kcsLogin = DsgString(m_pFeatureServices, DsgTop({DM::FEAT_KVND_LOGIN_NAME}));
+    const CXString kcsLogin = DsgString(m_pFeatureServices, DsgTop({DM::FEAT_LOGIN_NAME}));
     User oUser(CXString(u"PrinterDriver"));
     lSum += oUser.GetUserDataLongFromRegistry(CXString::FormatString(u"Ecotide\\%s", kcsKey.GetLpcwstr()),
                                               CXString(u"SheetsSaved"), 0, true);
@@ -438,13 +438,13 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 17:
       return faxSendTime(kroContext);
     case 19:
-      return DsgText(4317) + u" " + DsgString(p, DsgTop({DM::FEAT_KVND_LOGIN_NAME}));
+      return DsgText(4317) + u" " + DsgString(p, DsgTop({DM::FEAT_LOGIN_NAME}));
     case 20:
       return DsgFormat(DsgText(4185),
-                       static_cast<LPCWSTR>(DsgString(p, DsgTop({DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME}))));
+                       static_cast<LPCWSTR>(DsgString(p, DsgTop({DM::FEAT_MEDIA_SIZE_CUSTOM_NAME}))));
     case 21:
       return DsgFormat(DsgText(467),
-                       static_cast<LPCWSTR>(DsgString(p, DsgTop({DM::FEAT_KVND_PRIV_UI_NEW_NAME}))));
+                       static_cast<LPCWSTR>(DsgString(p, DsgTop({DM::FEAT_PRIV_UI_NEW_NAME}))));
     case 22: {
       SettingIdentifier o;
       o.PushFeature(DM::FEAT_FORMS_COL, 0u);
@@ -454,14 +454,14 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return DsgText(3542) + u" " + CXString::FormatString(u"(%d-%d)", 2, iHigh);
     }
     case 25:
-      return DsgString(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TEMP_STRING}));
+      return DsgString(p, DsgTop({DM::FEAT_PRIV_UI_TEMP_STRING}));
     case 26:
       if (p == nullptr) return CXString();
       return GetInputTrayDisplayString(DsgOption(p, DsgTop({iFeature})), true);
     case 27: {
       if (p == nullptr) return krcsText;
-      const int32_t kiSize = DsgOption(p, DsgIn(kroContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                             DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+      const int32_t kiSize = DsgOption(p, DsgIn(kroContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                             DM::FEAT_MEDIA_SIZE_OPTION}));
       // The model's media handler, as the model hands it to its data sources.
       auto* pIntegrator = dynamic_cast<SourceDataIntegratorInterfaces*>(p);
       CXString csName;
@@ -474,28 +474,28 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 28: {
       if (p == nullptr) return krcsText;
       Dimension oWidth, oLength;
-      p->GetDimensionFeature(DsgIn(kroContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH}))
+      p->GetDimensionFeature(DsgIn(kroContext, {DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH}))
           .GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
-      p->GetDimensionFeature(DsgIn(kroContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH}))
+      p->GetDimensionFeature(DsgIn(kroContext, {DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH}))
           .GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
       const ValueId koUnits(static_cast<DM::tagValueEnum>(
-          DsgOption(p, DsgIn(kroContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS}))));
+          DsgOption(p, DsgIn(kroContext, {DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS}))));
       return DsgFormat(DsgText(545), static_cast<LPCWSTR>(
                                          PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(oWidth, oLength, koUnits, true)));
     }
     case 29:
-      return DsgText(DsgOption(p, DsgTop({DM::FEAT_KVND_DRIVER_PDL})) == DM::VAL_PDL_PS ? 2295 : 1988);
+      return DsgText(DsgOption(p, DsgTop({DM::FEAT_DRIVER_PDL})) == DM::VAL_DRIVER_PDL_PS ? 2295 : 1988);
     case 33: {
       if (DsgSupported(p, DsgTop({DM::FEAT_OPERATIONS}))) {
         OdqUniquePtr<const OptionCapability> apo =
             p->GetOptionFeature(DsgTop({DM::FEAT_OPERATIONS})).GetOptionCapabilities();
         if (apo && !apo->GetCombinedOptionCbrButtonMsg().IsEmpty()) return apo->GetCombinedOptionCbrButtonMsg();
       }
-      if (DsgSupported(p, DsgTop({DM::FEAT_KVND_JOB_TYPE})) &&
-          DsgOption(p, DsgTop({DM::FEAT_KVND_JOB_TYPE})) == DM::VAL_NONE_7904)
+      if (DsgSupported(p, DsgTop({DM::FEAT_JOB_TYPE})) &&
+          DsgOption(p, DsgTop({DM::FEAT_JOB_TYPE})) == DM::VAL_JOB_TYPE_NONE)
         return DsgText(2443);
-      if (DsgSupported(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY})) &&
-          DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY})) == DM::VAL_UNSPECIFIED)
+      if (DsgSupported(p, DsgTop({DM::FEAT_PRIV_UI_TRAY})) &&
+          DsgOption(p, DsgTop({DM::FEAT_PRIV_UI_TRAY})) == DM::VAL_UNSPECIFIED)
         return DsgText(659);
       X_UNREACHABLE();
       return CXString();
@@ -503,30 +503,30 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 54:
       return DsgFormat(DsgText(1705), 1);
     case 55:
-      return fnIntegerRange(4252, DsgTop({DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS}));
+      return fnIntegerRange(4252, DsgTop({DM::FEAT_PAD_PRINTING, DM::FEAT_PRIV_UI_NUMBER_OF_PADS}));
     case 56:
       return fnIntegerRange(4194, DsgTop({DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD}));
     case 57:
       return DsgRangeOfLengths(
           p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}),
-          DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, false);
+          DM::FEAT_UI_BOOKLET_TRIM_UNITS, false);
     case 58: {
       int iLow = 0, iHigh = 0;
       DsgIntegerRange(p, DsgTop({DM::FEAT_ADJUST_LIGHTNESS}), iLow, iHigh);
       return DsgText(iHigh == 100 ? 1073 : 2553);
     }
     case 60: {
-      const CXString kcs = productValueString(DM::VAL_PROOF_PRINT);
+      const CXString kcs = productValueString(DM::VAL_JOB_TYPE_PROOF_PRINT);
       return DsgFormat(DsgText(1857), static_cast<LPCWSTR>(kcs), static_cast<LPCWSTR>(kcs));
     }
     case 61:
-      return DsgFormat(DsgText(1285), static_cast<LPCWSTR>(productValueString(DM::VAL_PROOF_PRINT)));
+      return DsgFormat(DsgText(1285), static_cast<LPCWSTR>(productValueString(DM::VAL_JOB_TYPE_PROOF_PRINT)));
     case 62:
     case 63:
       return GetDraftModeOrTonerSaverString();
     case 64:
     case 65:
-      return productValueString(DM::VAL_PROOF_PRINT);
+      return productValueString(DM::VAL_JOB_TYPE_PROOF_PRINT);
     case 66:
       return DsgText(
           DsgSupported(p, DsgTop({DM::FEAT_FAX_OUT_COL, DM::FEAT_SENDER_COL, DM::FEAT_CHARGE_NUMBER}))
@@ -535,12 +535,12 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 67:
       return DsgLengthsInFormat(
           p, 606, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}),
-          DsgIsInches(p, DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS));
+          DsgIsInches(p, DM::FEAT_UI_BOOKLET_TRIM_UNITS));
     case 68:
     case 69: {
-      const bool kfInches = DsgIsInches(p, DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS) ||
-                            DsgIsInches(p, DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS) ||
-                            DsgIsInches(p, DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS);
+      const bool kfInches = DsgIsInches(p, DM::FEAT_UI_TRIMMING_DIALOG_UNITS) ||
+                            DsgIsInches(p, DM::FEAT_UI_TRIMMING_PAD_DIALOG_UNITS) ||
+                            DsgIsInches(p, DM::FEAT_UI_BOOKLET_TRIM_UNITS);
       return DsgLengthsInFormat(
           p, iRequest == 68 ? 4712 : 4713,
           DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
@@ -550,7 +550,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 71: {
       int iPads = 0, iLow = 0, iHigh = 0;
       if (p != nullptr)
-        p->GetIntegerFeature(DsgTop({DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS}))
+        p->GetIntegerFeature(DsgTop({DM::FEAT_PAD_PRINTING, DM::FEAT_PRIV_UI_NUMBER_OF_PADS}))
             .GetValue(iPads, DM::E_ASSERT_IF_UNSUPPORTED);
       DsgIntegerRange(p, DsgTop({DM::FEAT_COPIES}), iLow, iHigh);
       return DsgFormat(DsgText(325), iPads, iHigh);
@@ -558,14 +558,14 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 72:
       return passcodeLength(iFeature);
     case 73:
-      if (DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == DM::VAL_SMART_TALLORIN)
+      if (DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == DM::VAL_WEB_LINK_SUPPORT_BRANDING_SMART_TALLORIN)
         return DsgText(
-            fnFamilyIn({DM::VAL_KVND_FENNICK, DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI})
+            fnFamilyIn({DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK, DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, DM::VAL_PRINTER_CONTROLLER_FAMILY_A1, DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI})
                 ? 4562
                 : 584);
       return DsgText(3537);
     case 74:
-      return DsgText(DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == DM::VAL_SMART_TALLORIN ? 4563 : 4010);
+      return DsgText(DsgOption(p, DsgTop({DM::FEAT_WEB_LINK_SUPPORT_BRANDING})) == DM::VAL_WEB_LINK_SUPPORT_BRANDING_SMART_TALLORIN ? 4563 : 4010);
     case 76: {
       int iLow = 0, iHigh = 0;
       DsgIntegerRange(p, DsgTop({DM::FEAT_ADJUST_BW_DARKNESS_VALUE}), iLow, iHigh);
@@ -576,7 +576,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
                                           DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER}));
     case 81:
       return DsgText(
-          fnFamilyIn({DM::VAL_KVND_SORVANE, DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI})
+          fnFamilyIn({DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, DM::VAL_PRINTER_CONTROLLER_FAMILY_A1, DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI})
               ? 2829
               : 1995);
     case 83:
@@ -586,13 +586,13 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
           p,
           DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL,
                   DM::FEAT_PERFECT_BIND_TRIM_WIDTH}),
-          DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS, true);
+          DM::FEAT_TRIM_SIZE_CUSTOM_UNITS, true);
     case 85:
       return DsgRangeOfLengths(
           p,
           DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL,
                   DM::FEAT_PERFECT_BIND_TRIM_HEIGHT}),
-          DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS, true);
+          DM::FEAT_TRIM_SIZE_CUSTOM_UNITS, true);
     case 86:
     case 87:
     case 88:
@@ -602,7 +602,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       return DsgRangeOfLengths(p,
                                DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
                                        DM::FEAT_PERFECT_BIND_COVER_X_ALIGN + (iRequest - 86)}),
-                               DM::FEAT_KVND_IMAGE_SHIFT_UNITS, true);
+                               DM::FEAT_IMAGE_SHIFT_UNITS, true);
     case 93: {
       CXString cs = m_pStringLoader != nullptr
                         ? m_pStringLoader->GetStringForFeature(static_cast<DM::tagFeatureEnum>(iFeature))
@@ -613,38 +613,38 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 94:
       return DsgRangeOfLengths(
           p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
-          DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, true);
+          DM::FEAT_UI_BOOKLET_TRIM_UNITS, true);
     case 95:
       return DsgRangeOfLengths(
           p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}),
-          DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, true);
+          DM::FEAT_UI_BOOKLET_TRIM_UNITS, true);
     case 96:
       return DsgRangeOfLengths(
           p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
-          DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS, true);
+          DM::FEAT_UI_TRIMMING_DIALOG_UNITS, true);
     case 97:
       return DsgRangeOfLengths(
           p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}),
-          DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS, true);
+          DM::FEAT_UI_TRIMMING_DIALOG_UNITS, true);
     case 98:
       return DsgRangeOfLengths(
           p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}),
-          DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS, true);
+          DM::FEAT_UI_TRIMMING_PAD_DIALOG_UNITS, true);
     case 99:
       return DsgRangeOfLengths(
           p, DsgTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}),
-          DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS, true);
+          DM::FEAT_UI_TRIMMING_PAD_DIALOG_UNITS, true);
     case 100:
       if (DsgListed(PC::UI_SINGLE_PASS_COLOR, productCode())) return DsgText(4844);
-      return DsgText(iFeature == DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY ? 3258
-                     : iFeature == DM::FEAT_KVND_UI_COLOR_EFFECTS          ? 4907
+      return DsgText(iFeature == DM::FEAT_DEVICE_BLACK_AND_WHITE_ONLY ? 3258
+                     : iFeature == DM::FEAT_UI_COLOR_EFFECTS          ? 4907
                                                                            : 4706);
     case 104:
       return replaceTokens(u'%', DsgText(4888));
     case 105:
       return DsgText(4886) + u":";
     case 106:
-      return DsgText(DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE})) == DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB ? 4935 : 4934);
+      return DsgText(DsgOption(p, DsgTop({DM::FEAT_PRIV_UI_AL_JOB_TYPE})) == DM::VAL_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB ? 4935 : 4934);
     case STRING_REQUEST_UNITS_LABEL:
     case STRING_REQUEST_UNITS_IN_TEXT: {
       // The entry molecules' unit labels.
@@ -681,11 +681,11 @@ CXString UIDataDrivenStringGenerator::generateRangeString(const ListOfFeaturesRe
         kroContext.GetListOfValues(FeatureId(eFeature)).GetRangeCapabilities();
     return generatePageRangeString(kapoCapability.get());
   }
-  if (kiFeature == DM::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X || kiFeature == DM::FEAT_KVND_BOOKLET_GUTTER_CREEP_X) {
+  if (kiFeature == DM::FEAT_BOOKLET_GUTTER_DIMENSION_X || kiFeature == DM::FEAT_BOOKLET_GUTTER_CREEP_X) {
     Dimension oLow, oHigh;
     OdqUniquePtr<RangeCapability> apo = kroContext.GetIntegerFeature(FeatureId(eFeature)).GetRangeCapabilities();
     if (apo) apo->GetDimensionRangeValues(oLow, oHigh);
-    const DWORD kdwDecimals = kiFeature == DM::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X ? 0 : 1;
+    const DWORD kdwDecimals = kiFeature == DM::FEAT_BOOKLET_GUTTER_DIMENSION_X ? 0 : 1;
     return oLow.GetStringValue(Dimension::UNITS_POINTS, kdwDecimals, kDsgRounding, false, true) + u" - " +
            oHigh.GetStringValue(Dimension::UNITS_POINTS, kdwDecimals, kDsgRounding, false, true) + u" " + DsgText(3163);
   }
@@ -702,28 +702,28 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
   const int32_t kiLeaf = static_cast<int32_t>(kroContextId.GetLeafFeatureEnum());
   const bool kfPlain = kroContextId == koRoot.GetFeatureIdWithContextRef() ||
                        DsgIn({DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_MEDIA_COL_DATABASE,
-                              DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL},
+                              DM::FEAT_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_UI_PCL_TRAY_TEMP_COL},
                              kiLeaf);
   const int32_t kiFamily = static_cast<int32_t>(
-      koRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)).GetValue().GetValueEnum());
+      koRoot.GetOptionFeature(FeatureId(DM::FEAT_PRINTER_CONTROLLER_FAMILY)).GetValue().GetValueEnum());
   UINT uText = 0;
   if (kfPlain) {
-    if (kiFamily == DM::VAL_KVND_QUILLON)
+    if (kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON)
       uText = fAlternative ? 2273 : 2685;
     else
       uText = fAlternative ? 1361 : 1860;
   } else {
     bool fMulti = false;
-    koRoot.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT))
+    koRoot.GetBooleanFeature(FeatureId(DM::FEAT_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT))
         .GetValue(fMulti, DM::E_ASSERT_IF_UNSUPPORTED);
     if (fMulti)
       uText = fAlternative ? 2562 : 1907;
     else
       uText = fAlternative ? 4343 : 4244;
     // The item code of the menu's tray item.
-    if (kiFamily == DM::VAL_KVND_FENNICK && kpMenuItem != nullptr && kpMenuItem->getKind() == 100 &&
+    if (kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK && kpMenuItem != nullptr && kpMenuItem->getKind() == 100 &&
         static_cast<int32_t>(kpMenuItem->getFeatureSetting(kroContext).GetLeafFeatureEnum()) ==
-            DM::FEAT_KVND_PRIV_UI_TRAY)
+            DM::FEAT_PRIV_UI_TRAY)
       uText = 100;
   }
   return DsgText(uText);
@@ -732,19 +732,19 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
 CXString UIDataDrivenStringGenerator::addEllipsesIfNecessary(const ListOfFeaturesRef& kroContext, const CXString& krcsText,
                                                              DM::tagValueEnum eValue) const {
   const int32_t kiValue = static_cast<int32_t>(eValue);
-  if (kiValue == DM::VAL_KVND_ORDERED_STOCK_6865) return krcsText + DsgText(2575);
-  if (!DsgIn({DM::VAL_PRE_CUT_TABS_6803, DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
-              DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
-              DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887},
+  if (kiValue == DM::VAL_MEDIA_TYPE_ORDERED_STOCK) return krcsText + DsgText(2575);
+  if (!DsgIn({DM::VAL_MEDIA_TYPE_PRE_CUT_TABS, DM::VAL_MEDIA_TYPE_CARDSTOCK_PRE_CUT_TABS,
+              DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS,
+              DM::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS},
              kiValue))
     return krcsText;
   const bool kfInMedia = static_cast<int32_t>(kroContext.GetFeatureIdWithContextRef().GetLeafFeatureEnum()) ==
                          DM::FEAT_MEDIA_COL;
-  if (DsgSupported(m_pFeatureServices, DsgIn(kroContext, {DM::FEAT_X_SIDE1_IMAGE_SHIFT})) ||
+  if (DsgSupported(m_pFeatureServices, DsgIn(kroContext, {DM::FEAT_X1_IMAGE_SHIFT})) ||
       DsgSupported(m_pFeatureServices,
                    kfInMedia ? DsgIn(kroContext, {DM::FEAT_MEDIA_ORDER_COUNT})
                              : DsgIn(kroContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT})) ||
-      DsgSupported(m_pFeatureServices, DsgIn(kroContext, {DM::FEAT_KVND_PRIV_UI_TAB_MARGIN})))
+      DsgSupported(m_pFeatureServices, DsgIn(kroContext, {DM::FEAT_PRIV_UI_TAB_MARGIN})))
     return krcsText + DsgText(2575);
   return krcsText;
 }
@@ -756,7 +756,7 @@ CXString UIDataDrivenStringGenerator::replaceTokens(WCHAR chDelimiter, CXString 
   if (kiSecond < 0) return csText;
   const CXString kcsToken = csText.Mid(kiFirst, kiSecond - kiFirst + 1);
   if (kcsToken.Compare(u"%APPNAME%") == 0) {
-    const CXString kcsName = DsgString(m_pFeatureServices, DsgTop({DM::FEAT_KVND_APPLICATION_NAME}));
+    const CXString kcsName = DsgString(m_pFeatureServices, DsgTop({DM::FEAT_APPLICATION_NAME}));
     csText.Replace(kcsToken, kcsName);
   }
   return csText;
@@ -780,9 +780,9 @@ CXString UIDataDrivenStringGenerator::generateFinisherSpecificString(DM::tagValu
   rfFound = false;
   const int32_t kiValue = static_cast<int32_t>(eValue);
   if (!requiresFinisherSpecificString()) {
-    if (kiValue != DM::VAL_POST_FUSER_INSERTER) return CXString();
+    if (kiValue != DM::VAL_MEDIA_POST_FUSER_INSERTER) return CXString();
     rfFound = true;
-    return productValueString(DM::VAL_POST_FUSER_INSERTER);
+    return productValueString(DM::VAL_MEDIA_POST_FUSER_INSERTER);
   }
   if (m_pFeatureServices == nullptr) return CXString();
   const CXString kcsProduct = productCode();
@@ -793,7 +793,7 @@ CXString UIDataDrivenStringGenerator::generateFinisherSpecificString(DM::tagValu
       DsgListed(PC::UI_FINISHER_FAMILY_C, kcsProduct) &&
       DsgOption(m_pFeatureServices, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                             DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL})) ==
-          DM::VAL_INSTALLED_8301;
+          DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_INSTALLED;
   const int32_t kiText = DsgFinisherTextId(kcsProduct, kiUnit, kiValue, kfInserter);
   if (kiText == 0) return CXString();
   rfFound = true;
@@ -887,30 +887,30 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
         !DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct()))
       return false;
     const int32_t kiUnit = fnUnit();
-    return kiUnit == DM::VAL_OFFICE_FINISHER_B5 || kiUnit == DM::VAL_C5_TYPE_FINISHER;
+    return kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_B5 || kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_C5_TYPE_FINISHER;
   };
   const auto fnBookletMaker = [&] {
     const int32_t kiUnit = fnUnit();
     const bool kfModule =
         DsgOption(p, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                             DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == DM::VAL_INSTALLED_7835;
-    if (kiUnit == DM::VAL_TYPE_SB_BOOKLET_MAKER) return true;
+                             DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == DM::VAL_INSTALLABLE_BOOKLET_MODULE_ACTUAL_INSTALLED;
+    if (kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB_BOOKLET_MAKER) return true;
     if (kfObserver) {
       if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SHORT, fnProduct()) &&
-          kiUnit == DM::VAL_OFFICE_FINISHER_BOOKLET_MAKER)
+          kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_BOOKLET_MAKER)
         return true;
-      if (kiUnit == DM::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER) return true;
-      return kiUnit == DM::VAL_TYPE_SB && kfModule;
+      if (kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER) return true;
+      return kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB && kfModule;
     }
     if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHERS, fnProduct()) &&
-        (kiUnit == DM::VAL_OFFICE_FINISHER_BOOKLET_MAKER ||
-         kiUnit == DM::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER))
+        (kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_BOOKLET_MAKER ||
+         kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER))
       return true;
-    if (kiUnit == DM::VAL_TYPE_SB && kfModule) return true;
-    if (kiUnit == DM::VAL_OFFICE_FINISHER && (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_FIRST, fnProduct()) ||
+    if (kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB && kfModule) return true;
+    if (kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER && (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_FIRST, fnProduct()) ||
                                               DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SECOND, fnProduct())))
       return true;
-    if (kiUnit == DM::VAL_OFFICE_FINISHER_B4 || kiUnit == DM::VAL_OFFICE_FINISHER_B5)
+    if (kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_B4 || kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_B5)
       return DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct());
     return false;
   };
@@ -947,9 +947,9 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 15:
     case 16:
       if (kfOption) {
-        static const int32_t kaiLocations[] = {DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION,
-                                               DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION,
-                                               DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION};
+        static const int32_t kaiLocations[] = {DM::FEAT_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION,
+                                               DM::FEAT_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION,
+                                               DM::FEAT_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION};
         CXString csLocation;
         kroContext.GetStringFeature(FeatureId(static_cast<DM::tagFeatureEnum>(kaiLocations[iRequest - 14])))
             .GetValue(csLocation, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -960,13 +960,13 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       if (!kfMenu) {
         bool fBooklet = false;
         if (p != nullptr)
-          p->GetBooleanFeature(DsgTop({DM::FEAT_KVND_BOOKLET})).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
+          p->GetBooleanFeature(DsgTop({DM::FEAT_BOOKLET})).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
         return DsgText(fBooklet ? 3451 : 2926);
       }
       break;
     case 23:
       if (kfOption) {
-        if (fnFamily() != DM::VAL_KVND_TARVOS) return DsgText(4227);
+        if (fnFamily() != DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) return DsgText(4227);
         bool fColor = true;
         if (DsgSupported(p, DsgTop({DM::FEAT_COLOR_SUPPORTED})))
           p->GetFeatures()
@@ -983,7 +983,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 30:
       if (kfOption) {
         if (fnVtkq()) return productValueString(iValue);
-        if (fnFamily() != DM::VAL_KVND_FENNICK) return CXString();
+        if (fnFamily() != DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) return CXString();
         if (DsgListed(PC::UI_FINISHER_OUTPUT_STACKER, fnProduct())) return DsgText(1199);
         if (DsgListed(PC::UI_FINISHER_OUTPUT_CENTER, fnProduct())) return DsgText(3968);
         return krcsOwnText;
@@ -1002,69 +1002,69 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
                                                     .GetValue()
                                                     .GetValueEnum())
                          : DM::VAL_UNSPECIFIED;
-        if (kiUnit == DM::VAL_A_TYPE_FINISHER ||
-            (kiUnit == DM::VAL_GA_TYPE_FINISHER && DsgListed(PC::UI_GA_TYPE_FINISHER, fnProduct())))
+        if (kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_A_TYPE_FINISHER ||
+            (kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_GA_TYPE_FINISHER && DsgListed(PC::UI_GA_TYPE_FINISHER, fnProduct())))
           return DsgText(3968);
-        if (kiUnit == DM::VAL_C_TYPE_FINISHER_BOOKLET_MAKER) return DsgText(1199);
+        if (kiUnit == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_C_TYPE_FINISHER_BOOKLET_MAKER) return DsgText(1199);
         return krcsOwnText;
       }
       break;
     case 32:
       if (kfOption) {
         if (fnVtkq()) return productValueString(iValue);
-        return DsgText(fnUnit() == DM::VAL_C_TYPE_FINISHER_BOOKLET_MAKER ? 3968 : 3158);
+        return DsgText(fnUnit() == DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_C_TYPE_FINISHER_BOOKLET_MAKER ? 3968 : 3158);
       }
       break;
     case 34:
     case 35:
-      if (kfOption) return fnFamily() == DM::VAL_KVND_FENNICK ? krcsOwnText : CXString();
+      if (kfOption) return fnFamily() == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK ? krcsOwnText : CXString();
       break;
     case 36:
       if (kfOption) {
-        if (fnFamily() != DM::VAL_KVND_PELLOR) return CXString();
+        if (fnFamily() != DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR) return CXString();
         return DsgListed(PC::UI_PELLOR_FINISHER_TRAY, fnProduct()) ? DsgText(453) : krcsOwnText;
       }
       break;
     case 37:
     case 38:
       if (kfOption) {
-        if (fnFamily() != DM::VAL_KVND_PELLOR) return CXString();
+        if (fnFamily() != DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR) return CXString();
         return DsgListed(PC::UI_PELLOR_LEFT_RIGHT_TRAYS, fnProduct()) ? DsgText(iRequest == 37 ? 3582 : 3413) : krcsOwnText;
       }
       break;
     case 39:
     case 40:
     case 41:
-      if (kfOption) return fnFamily() == DM::VAL_KVND_PELLOR ? krcsOwnText : CXString();
+      if (kfOption) return fnFamily() == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR ? krcsOwnText : CXString();
       break;
     case 42:
       if (kfObserver) {
-        const int32_t kiPosition = DsgOption(p, DsgTop({DM::FEAT_KVND_STAPLE_POSITION}));
+        const int32_t kiPosition = DsgOption(p, DsgTop({DM::FEAT_STAPLE_POSITION}));
         return DsgText(kiPosition == DM::VAL_UNSPECIFIED                 ? 1621
-                       : kiPosition == DM::VAL_KVND_STAPLE_POSITION_REAR ? 2945
+                       : kiPosition == DM::VAL_STAPLE_POSITION_REAR ? 2945
                                                                          : 1548);
       }
       break;
     case 44:
     case 45:
       if (kfOption) {
-        const int32_t kiPdl = DsgOption(p, DsgTop({DM::FEAT_KVND_DRIVER_PDL}));
-        return DsgText(kiPdl == DM::VAL_PDL_PS || (iRequest == 45 && kiPdl == DM::VAL_PDL_PCLXL) ? 3680 : 2398);
+        const int32_t kiPdl = DsgOption(p, DsgTop({DM::FEAT_DRIVER_PDL}));
+        return DsgText(kiPdl == DM::VAL_DRIVER_PDL_PS || (iRequest == 45 && kiPdl == DM::VAL_DRIVER_PDL_PCLXL) ? 3680 : 2398);
       }
       break;
     case 46:
     case 47:
     case 48:
       if (kfOption)
-        return productValueString(iRequest == 46   ? DM::VAL_TOP_6381
-                                  : iRequest == 47 ? DM::VAL_STACKER
-                                                   : DM::VAL_FINISHER_OUTPUT);
+        return productValueString(iRequest == 46   ? DM::VAL_OUTPUT_BIN_TOP
+                                  : iRequest == 47 ? DM::VAL_OUTPUT_BIN_STACKER
+                                                   : DM::VAL_OUTPUT_BIN_FINISHER_OUTPUT);
       break;
     case 49:
-      if (kfMenu) return DsgText(fnFamily() == DM::VAL_KVND_QUILLON ? 1098 : 2225);
+      if (kfMenu) return DsgText(fnFamily() == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON ? 1098 : 2225);
       return p != nullptr ? GetZFoldDisplayString(*p) : CXString();
     case 50:
-      if (kfMenu) return DsgText(fnFamily() == DM::VAL_KVND_QUILLON ? 2110 : 3204);
+      if (kfMenu) return DsgText(fnFamily() == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON ? 2110 : 3204);
       return p != nullptr ? GetCFoldDisplayString(*p) : CXString();
     case 51:
       if (kfOption) return p != nullptr ? GetBiFoldMultipleDisplayString(*p) : CXString();
@@ -1072,24 +1072,24 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 59:
       if (!kfMenu) {
         if (!fnBookletMaker()) return krcsOwnText;
-        return DsgText(iValue == DM::VAL_KVND_111 ? 2748 : 3822);
+        return DsgText(iValue == DM::VAL_UI_FINSHING_BOOKLET_111 ? 2748 : 3822);
       }
       break;
     case 70:
       if (kfOption)
-        return DsgText(DsgSupported(p, DsgTop({DM::FEAT_KVND_UI_FINSHING_BOOKLET})) ? 4166 : 3632);
+        return DsgText(DsgSupported(p, DsgTop({DM::FEAT_UI_FINSHING_BOOKLET})) ? 4166 : 3632);
       break;
     case 75:
       if (kfMenu)
         return UINaturalLanguageListMolecule::getColorPhrase(
-            static_cast<DM::tagValueEnum>(DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_NL_COLORS}))),
+            static_cast<DM::tagValueEnum>(DsgOption(p, DsgTop({DM::FEAT_PRIV_NL_COLORS}))),
             static_cast<DM::tagValueEnum>(iValue));
       break;
     case 78:
       if (kfOption) {
         const SettingIdentifier ko = DsgTop(
             {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL});
-        return DsgText(DsgSupported(p, ko) && DsgOption(p, ko) == DM::VAL_USER_ID_10216 ? 1169 : 1806);
+        return DsgText(DsgSupported(p, ko) && DsgOption(p, ko) == DM::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID ? 1169 : 1806);
       }
       break;
     case 79:
@@ -1107,20 +1107,20 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       break;
     case 80:
       if (kfOption) {
-        const int32_t kiAssist = DsgOption(p, DsgTop({DM::FEAT_KVND_IMAGE_ASSIST_THRESHOLD}));
-        return DsgText(kiAssist == DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_DISABLED ? 3299 : kiAssist == DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25 ? 746 : kiAssist == DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_255 ? 3940 : 2108);
+        const int32_t kiAssist = DsgOption(p, DsgTop({DM::FEAT_IMAGE_ASSIST_THRESHOLD}));
+        return DsgText(kiAssist == DM::VAL_IMAGE_ASSIST_THRESHOLD_DISABLED ? 3299 : kiAssist == DM::VAL_IMAGE_ASSIST_THRESHOLD_25 ? 746 : kiAssist == DM::VAL_IMAGE_ASSIST_THRESHOLD_255 ? 3940 : 2108);
       }
       break;
     case 92:
       if (kfOption) {
-        if (iValue == DM::VAL_LDAP_PRINT_EXPIRE_1_MINUTE) return productText(4543);
-        if (iValue >= DM::VAL_LDAP_PRINT_EXPIRE_5_MINUTES && iValue <= DM::VAL_LDAP_PRINT_EXPIRE_45_MINUTES) {
+        if (iValue == DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_1_MINUTE) return productText(4543);
+        if (iValue >= DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_5_MINUTES && iValue <= DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_45_MINUTES) {
           static const int kaiMinutes[] = {5, 10, 15, 20, 30, 45};
-          return DsgFormat(productText(4548), kaiMinutes[iValue - DM::VAL_LDAP_PRINT_EXPIRE_5_MINUTES]);
+          return DsgFormat(productText(4548), kaiMinutes[iValue - DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_5_MINUTES]);
         }
-        if (iValue == DM::VAL_LDAP_PRINT_EXPIRE_HOUR) return productText(4127);
-        if (iValue >= DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS && iValue <= DM::VAL_LDAP_PRINT_EXPIRE_24_HOURS)
-          return DsgFormat(productText(4550), iValue - DM::VAL_LDAP_PRINT_EXPIRE_2_HOURS + 2);
+        if (iValue == DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_HOUR) return productText(4127);
+        if (iValue >= DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_2_HOURS && iValue <= DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_24_HOURS)
+          return DsgFormat(productText(4550), iValue - DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_2_HOURS + 2);
         X_ASSERT((false), u"Unknown expiration request enum");
         return CXString();
       }
@@ -1150,11 +1150,11 @@ CXString UIDataDrivenStringGenerator::generateStringForTonerAdjustmentOptions(co
                                                                               DM::tagValueEnum eValue) const {
   if (DsgListed(PC::UI_TONER_ADJUSTMENT, krcsProductCode)) {
     static const int32_t kaiTexts[][2] = {
-        {DM::VAL_ZOZ_MODE_RED, 4911},   {DM::VAL_ZOZ_MODE_GRAY, 4912},   {DM::VAL_ZOZ_MODE_BLACK, 4913},
-        {DM::VAL_ZOZ_MODE_WHITE, 4914}, {DM::VAL_ZOZ_MODE_BLUE, 4915},   {DM::VAL_ZOZ_MODE_YELLOW, 4916},
-        {DM::VAL_ZOZ_MODE_GREEN, 4917}, {DM::VAL_ZOZ_MODE_ORANGE, 4918}, {DM::VAL_ZOZ_MODE_PURPLE, 4919},
-        {DM::VAL_ZOZ_MODE_BROWN, 4920}, {DM::VAL_ZOZ_MODE_CYAN, 4921},   {DM::VAL_ZOZ_MODE_PINK, 4922},
-        {DM::VAL_ZOZ_MODE_CLEAR, 4930}};
+        {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_RED, 4911},   {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_GRAY, 4912},   {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_BLACK, 4913},
+        {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_WHITE, 4914}, {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_BLUE, 4915},   {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_YELLOW, 4916},
+        {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_GREEN, 4917}, {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_ORANGE, 4918}, {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_PURPLE, 4919},
+        {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_BROWN, 4920}, {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_CYAN, 4921},   {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_PINK, 4922},
+        {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_CLEAR, 4930}};
     for (const auto& k : kaiTexts)
       if (k[0] == static_cast<int32_t>(eValue)) return DsgText(static_cast<UINT>(k[1]));
   }
@@ -1164,28 +1164,28 @@ CXString UIDataDrivenStringGenerator::generateStringForTonerAdjustmentOptions(co
 
 CXString UIDataDrivenStringGenerator::GetDraftModeOrTonerSaverString() const {
   if (DsgSupported(m_pFeatureServices, DsgTop({DM::FEAT_TONER_SAVER}))) return DsgText(1337);
-  return DsgText(DsgControllerFamily(m_pFeatureServices) == DM::VAL_KVND_PELLOR ? 1337 : 4022);
+  return DsgText(DsgControllerFamily(m_pFeatureServices) == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR ? 1337 : 4022);
 }
 
 // ---- trays and folds ----------------------------------------------------
 
 bool UIDataDrivenStringGenerator::IsManualFeedPrivateTray(DM::tagValueEnum eTray) {
   const int32_t ki = static_cast<int32_t>(eTray);
-  return (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED) || ki == DM::VAL_KVND_PRIV_UI_MANUAL_FEED;
+  return (ki >= DM::VAL_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_PRIV_UI_TRAY_9_MANUAL_FEED) || ki == DM::VAL_PRIV_UI_TRAY_MANUAL_FEED;
 }
 
 DM::tagValueEnum UIDataDrivenStringGenerator::LookupTray(DM::tagValueEnum eTray) const {
   const int32_t ki = static_cast<int32_t>(eTray);
   if (ki == DM::VAL_UNSPECIFIED) return DM::VAL_UNSPECIFIED;
-  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1 && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9)
-    return static_cast<DM::tagValueEnum>(DM::VAL_TRAY_1_7153 + (ki - DM::VAL_KVND_PRIV_UI_TRAY_1));
-  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED)
-    return static_cast<DM::tagValueEnum>(DM::VAL_TRAY_1_7153 +
-                                         (ki - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED));
-  if (ki >= DM::VAL_KVND_PRIV_UI_BYPASS && ki <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5)
-    return DM::VAL_BYPASS_TRAY_7151;
-  if (ki == DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY) return DM::VAL_WRAP_COVER_INSERTER;
-  if (ki == DM::VAL_KVND_PRIV_UI_MANUAL_FEED) return DM::VAL_MANUAL_9163;
+  if (ki >= DM::VAL_PRIV_UI_TRAY_1 && ki <= DM::VAL_PRIV_UI_TRAY_9)
+    return static_cast<DM::tagValueEnum>(DM::VAL_MEDIA_TRAY_1 + (ki - DM::VAL_PRIV_UI_TRAY_1));
+  if (ki >= DM::VAL_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_PRIV_UI_TRAY_9_MANUAL_FEED)
+    return static_cast<DM::tagValueEnum>(DM::VAL_MEDIA_TRAY_1 +
+                                         (ki - DM::VAL_PRIV_UI_TRAY_1_MANUAL_FEED));
+  if (ki >= DM::VAL_PRIV_UI_TRAY_BYPASS && ki <= DM::VAL_PRIV_UI_TRAY_BYPASS_TRAY_5)
+    return DM::VAL_MEDIA_BYPASS_TRAY;
+  if (ki == DM::VAL_PRIV_UI_TRAY_PB_INSERTER_TRAY) return DM::VAL_MEDIA_WRAP_COVER_INSERTER;
+  if (ki == DM::VAL_PRIV_UI_TRAY_MANUAL_FEED) return DM::VAL_MEDIA_MANUAL;
   X_ASSERT((false), u"Unhandled tray %s in UIDataDrivenStringGenerator::lookupTray",
            ValueId(eTray).GetDisplayString().GetLpcwstr());
   return DM::VAL_UNSPECIFIED;
@@ -1206,7 +1206,7 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
       for (int i = 0; i < apo->GetNumberOfValues() && !fOffered; ++i)
         fOffered = static_cast<int32_t>(apo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) == iValue;
     }
-    if (fMapPrivateTrays && !fOffered && DsgSupported(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY}))) {
+    if (fMapPrivateTrays && !fOffered && DsgSupported(p, DsgTop({DM::FEAT_PRIV_UI_TRAY}))) {
       fManualFeed = IsManualFeedPrivateTray(static_cast<DM::tagValueEnum>(iValue));
       iValue = static_cast<int32_t>(LookupTray(static_cast<DM::tagValueEnum>(iValue)));
     }
@@ -1239,10 +1239,10 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
     return ValueId(static_cast<DM::tagValueEnum>(iValue)).GetDisplayString();
   };
   switch (iValue) {
-    case DM::VAL_BYPASS_TRAY_7151:
+    case DM::VAL_MEDIA_BYPASS_TRAY:
       return DsgText(DsgListed(PC::UI_BYPASS_MULTI_PURPOSE, kcsProduct) ? 4909 : 1130);
-    case DM::VAL_TRAY_1_7153: {
-      if (m_pProductData != nullptr && m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_TARVOS)
+    case DM::VAL_MEDIA_TRAY_1: {
+      if (m_pProductData != nullptr && m_pProductData->GetControllerFamily(true) == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS)
         return DsgText(fManualFeed ? 3480 : 4155);
       if (m_pProductData != nullptr) {
         // The listed model number is the model name's last word.
@@ -1252,36 +1252,36 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
           return DsgText(4155);
       }
       for (int32_t i : viFeeds)
-        if (i == DM::VAL_MANUAL_9605 || i == DM::VAL_MANUAL_CHECK) return DsgText(3480);
-      if (iPaperPath == DM::VAL_BYPASS_TRAY_9854)
+        if (i == DM::VAL_TRAY_FEED_MANUAL || i == DM::VAL_TRAY_FEED_MANUAL_CHECK) return DsgText(3480);
+      if (iPaperPath == DM::VAL_TRAY_PAPER_PATH_BYPASS_TRAY)
         return DsgText(DsgListed(PC::UI_TRAY_1_BYPASS_PATH, kcsProduct) ? 684 : 4347);
-      if (iFuser == DM::VAL_POST_FUSER) return DsgText(1120);
+      if (iFuser == DM::VAL_TRAY_FUSER_POSITION_POST_FUSER) return DsgText(1120);
       return DsgText(fManualFeed ? 3480 : 4085);
     }
     // Trays 2, 3 and 9 have one name on every model; the product's wording has none.
-    case DM::VAL_TRAY_2_7154:
+    case DM::VAL_MEDIA_TRAY_2:
       return DsgText(4209);
-    case DM::VAL_TRAY_3_7155:
+    case DM::VAL_MEDIA_TRAY_3:
       return DsgText(2287);
-    case DM::VAL_TRAY_9:
+    case DM::VAL_MEDIA_TRAY_9:
       return DsgText(623);
-    case DM::VAL_TRAY_4_7156:
+    case DM::VAL_MEDIA_TRAY_4:
       if (DsgListed(PC::UI_TRAY_4_PLAIN, kcsProduct)) return DsgText(1596);
-      return DsgText(iPaperPath == DM::VAL_BYPASS_TRAY_9854 ? 826 : 1596);
-    case DM::VAL_TRAY_5:
-      return DsgText(iPaperPath == DM::VAL_BYPASS_TRAY_9854 ? 123 : 609);
-    case DM::VAL_TRAY_6:
-      return iFuser == DM::VAL_POST_FUSER ? DsgText(2331) : fnProductOr(false);
-    case DM::VAL_TRAY_8:
+      return DsgText(iPaperPath == DM::VAL_TRAY_PAPER_PATH_BYPASS_TRAY ? 826 : 1596);
+    case DM::VAL_MEDIA_TRAY_5:
+      return DsgText(iPaperPath == DM::VAL_TRAY_PAPER_PATH_BYPASS_TRAY ? 123 : 609);
+    case DM::VAL_MEDIA_TRAY_6:
+      return iFuser == DM::VAL_TRAY_FUSER_POSITION_POST_FUSER ? DsgText(2331) : fnProductOr(false);
+    case DM::VAL_MEDIA_TRAY_8:
       if (DsgListed(PC::UI_TRAY_8_INSERTER, kcsProduct)) return DsgText(381);
       return DsgText(DsgListed(PC::UI_TRAY_8_T1, kcsProduct) ? 4646 : 2197);
-    case DM::VAL_POST_FUSER_INSERTER:
+    case DM::VAL_MEDIA_POST_FUSER_INSERTER:
       return DsgListed(PC::UI_INSERTER_NAMES, kcsProduct) ? DsgText(381) : fnProductOr(false);
-    case DM::VAL_MANUAL_9163:
+    case DM::VAL_MEDIA_MANUAL:
       return DsgText(DsgListed(PC::UI_BYPASS_MULTI_PURPOSE, kcsProduct) ? 4908 : 2199);
-    case DM::VAL_WRAP_COVER_INSERTER:
+    case DM::VAL_MEDIA_WRAP_COVER_INSERTER:
       return DsgListed(PC::UI_INSERTER_NAMES, kcsProduct) ? DsgText(4529) : fnProductOr(false);
-    case DM::VAL_KVND_TRAY_T1:
+    case DM::VAL_MEDIA_TRAY_T1:
       return DsgText(DsgListed(PC::UI_TRAY_T1_TRAY_8, kcsProduct) ? 2197 : 4646);
     default:
       return fnProductOr(true);
@@ -1292,7 +1292,7 @@ namespace {
 
 // Which of the values the fold feature offers; false when it is not supported.
 bool DsgFoldsOffered(DataModelFeatureServices& ro, std::initializer_list<int32_t> il) {
-  UIOptionCapabilityCache oCache(DsgTop({DM::FEAT_KVND_UI_FINSHING_FOLD}), ro);
+  UIOptionCapabilityCache oCache(DsgTop({DM::FEAT_UI_FINSHING_FOLD}), ro);
   const OptionCapability* kp = oCache.getOptionCapability();
   if (kp == nullptr) return false;
   for (int32_t iWanted : il) {
@@ -1307,27 +1307,27 @@ bool DsgFoldsOffered(DataModelFeatureServices& ro, std::initializer_list<int32_t
 }  // namespace
 
 CXString UIDataDrivenStringGenerator::GetCFoldDisplayString(DataModelFeatureServices& roServices) {
-  if (!roServices.IsFeatureSupported(DsgTop({DM::FEAT_KVND_UI_FINSHING_FOLD}), true)) {
+  if (!roServices.IsFeatureSupported(DsgTop({DM::FEAT_UI_FINSHING_FOLD}), true)) {
     X_ASSERT((false), u"Unable to generate display string for C Fold as feature is not supported");
     return CXString();
   }
-  return DsgText(DsgFoldsOffered(roServices, {DM::VAL_1000_8040, DM::VAL_1005_8044}) ? 4135 : 3204);
+  return DsgText(DsgFoldsOffered(roServices, {DM::VAL_UI_FINSHING_FOLD_1000, DM::VAL_UI_FINSHING_FOLD_1005}) ? 4135 : 3204);
 }
 
 CXString UIDataDrivenStringGenerator::GetZFoldDisplayString(DataModelFeatureServices& roServices) {
-  if (!roServices.IsFeatureSupported(DsgTop({DM::FEAT_KVND_UI_FINSHING_FOLD}), true)) {
+  if (!roServices.IsFeatureSupported(DsgTop({DM::FEAT_UI_FINSHING_FOLD}), true)) {
     X_ASSERT((false), u"Unable to generate display string for Z Fold as feature is not supported");
     return CXString();
   }
-  return DsgText(DsgFoldsOffered(roServices, {DM::VAL_1001_8041, DM::VAL_1012_8045}) ? 2624 : 2225);
+  return DsgText(DsgFoldsOffered(roServices, {DM::VAL_UI_FINSHING_FOLD_1001, DM::VAL_UI_FINSHING_FOLD_1012}) ? 2624 : 2225);
 }
 
 CXString UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(DataModelFeatureServices& roServices) {
-  const bool kfFold = roServices.IsFeatureSupported(DsgTop({DM::FEAT_KVND_UI_FINSHING_FOLD}), true);
-  if (!kfFold && !roServices.IsFeatureSupported(DsgTop({DM::FEAT_KVND_UI_FINSHING_BOOKLET}), true)) {
+  const bool kfFold = roServices.IsFeatureSupported(DsgTop({DM::FEAT_UI_FINSHING_FOLD}), true);
+  if (!kfFold && !roServices.IsFeatureSupported(DsgTop({DM::FEAT_UI_FINSHING_BOOKLET}), true)) {
     X_ASSERT((false), u"Unable to generate display string for Bi Fold Multiple as feature is not supported");
     return CXString();
   }
   if (!kfFold) return DsgText(3563);
-  return DsgText(DsgFoldsOffered(roServices, {DM::VAL_KVND_113}) ? 1824 : 3563);
+  return DsgText(DsgFoldsOffered(roServices, {DM::VAL_UI_FINSHING_FOLD_113}) ? 1824 : 3563);
 }

@@ -77,7 +77,7 @@ bool UIDataValidator::passcodeFollowsRules(int iPasscodeFeature) {
 }
 
 void UIDataValidator::showMessage(const CXString& krcsText, int iDialog, HWND hwndPage) {
-  m_pFeatureServices->GetStringFeature(Path({DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG}))
+  m_pFeatureServices->GetStringFeature(Path({DM::FEAT_PRIV_UI_PASSCODE_REQUIRED_MSG}))
       .SetValue(krcsText);
   if (m_pEventProcessor == nullptr) return;
   m_pEventProcessor->displayDialog(247, m_pFeatureServices->GetFeatures(), hwndPage);
@@ -117,8 +117,8 @@ bool UIDataValidator::validateOnApply(const _UIWindowsMessage& krMessage) {
   DataModelFeatureServices& ro = *m_pFeatureServices;
   const HWND khwnd = krMessage.hwnd;
   bool fValid = true;
-  switch (Option(ro, Path({DM::FEAT_KVND_JOB_TYPE}))) {
-    case DM::VAL_SAVED_PRINT:  // saved print
+  switch (Option(ro, Path({DM::FEAT_JOB_TYPE}))) {
+    case DM::VAL_JOB_TYPE_SAVED_PRINT:  // saved print
       if (nameMissing(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME)) {
         showMessage(TextResourceLoader::LoadStringW(911), 72, khwnd);
         fValid = false;
@@ -126,41 +126,41 @@ bool UIDataValidator::validateOnApply(const _UIWindowsMessage& krMessage) {
                      Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_CONTEXT}),
                      true) &&
                  Option(ro, Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
-                                  DM::FEAT_SAVE_CONTEXT})) == DM::VAL_PRIVATE_8786 &&
+                                  DM::FEAT_SAVE_CONTEXT})) == DM::VAL_SAVE_CONTEXT_PRIVATE &&
                  !passcodeFollowsRules(DM::FEAT_SAVE_PASSWORD)) {
         showPasscodeMessage(DM::FEAT_SAVE_PASSWORD, 2899, 4003, true, 2283, 72, khwnd);
         fValid = false;
       }
       break;
-    case DM::VAL_SAVE: {  // save
-      if (Option(ro, Path({DM::FEAT_KVND_UI_SAVE_LOCATION})) == DM::VAL_UNSPECIFIED) {
+    case DM::VAL_JOB_TYPE_SAVE: {  // save
+      if (Option(ro, Path({DM::FEAT_UI_SAVE_LOCATION})) == DM::VAL_UNSPECIFIED) {
         showMessage(TextResourceLoader::LoadStringW(268), 83, khwnd);
         fValid = false;
         break;
       }
       bool fSecure = false;
-      if (ro.IsFeatureSupported(Path({DM::FEAT_KVND_SECURE_SAVED_JOB}), true))
-        ro.GetBooleanFeature(Path({DM::FEAT_KVND_SECURE_SAVED_JOB})).GetValue(fSecure, DM::E_UNSUPPORTED_OK);
+      if (ro.IsFeatureSupported(Path({DM::FEAT_SECURE_SAVED_JOB}), true))
+        ro.GetBooleanFeature(Path({DM::FEAT_SECURE_SAVED_JOB})).GetValue(fSecure, DM::E_UNSUPPORTED_OK);
       if (fSecure && !passcodeFollowsRules(DM::FEAT_SAVE_PASSWORD)) {
         showPasscodeMessage(DM::FEAT_SAVE_PASSWORD, 2899, 4003, true, 222, 83, khwnd);
         fValid = false;
       }
       break;
     }
-    case DM::VAL_PERSONAL_SAVED_PRINT:  // personal saved print
+    case DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT:  // personal saved print
       if (Option(ro, Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_CONTEXT})) ==
-              DM::VAL_PRIVATE_8786 &&
+              DM::VAL_SAVE_CONTEXT_PRIVATE &&
           !passcodeFollowsRules(DM::FEAT_SAVE_PASSWORD)) {
         showPasscodeMessage(DM::FEAT_SAVE_PASSWORD, 2983, 4059, false, 2805, 72, khwnd);
         fValid = false;
       }
       break;
-    case DM::VAL_SECURE_PRINT: {  // secure print
+    case DM::VAL_JOB_TYPE_SECURE_PRINT: {  // secure print
       const SettingIdentifier koHold = Path(
           {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL});
-      if (ro.IsFeatureSupported(koHold, true) && Option(ro, koHold) == DM::VAL_USER_ID_10216) break;
+      if (ro.IsFeatureSupported(koHold, true) && Option(ro, koHold) == DM::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID) break;
       bool fAdvanced = false;
-      if (ro.GetBooleanFeature(Path({DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT}))
+      if (ro.GetBooleanFeature(Path({DM::FEAT_DEVICE_ADVANCED_SECURE_PRINT}))
               .GetValue(fAdvanced, DM::E_UNSUPPORTED_OK) &&
           fAdvanced)
         break;
@@ -170,7 +170,7 @@ bool UIDataValidator::validateOnApply(const _UIWindowsMessage& krMessage) {
       }
       break;
     }
-    case DM::VAL_CREATE_BACKGROUND_FORM:  // create background form
+    case DM::VAL_JOB_TYPE_CREATE_BACKGROUND_FORM:  // create background form
       if (nameMissing(DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME)) {
         showMessage(TextResourceLoader::LoadStringW(2188), 86, khwnd);
         fValid = false;

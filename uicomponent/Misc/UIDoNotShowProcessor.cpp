@@ -30,7 +30,7 @@
 namespace {
 
 SettingIdentifier DoNotShowSetting() {
-  return SettingIdentifier(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN));
+  return SettingIdentifier(FeatureId(DataModelIds::FEAT_PRIV_UI_DO_NOT_SHOW_AGAIN));
 }
 }  // namespace
 

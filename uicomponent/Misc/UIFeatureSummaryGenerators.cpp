@@ -47,15 +47,15 @@ CXString UISingleValueSummaryGenerator::generateSummary() {
     return cs;
   const SettingIdentifier koSetting = makeSettingIdentifierFromReference(m_context, m_pControlData->kind().pItems[0].feature);
   const int32_t kiLeaf = static_cast<int32_t>(koSetting.GetLeafFeatureEnum());
-  if (kiLeaf != DM::FEAT_KVND_MEDIA_SIZE_OPTION && kiLeaf != DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE &&
-      kiLeaf != DM::FEAT_KVND_SIZES_TO_ROTATE && kiLeaf != DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM) {
+  if (kiLeaf != DM::FEAT_MEDIA_SIZE_OPTION && kiLeaf != DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE &&
+      kiLeaf != DM::FEAT_SIZES_TO_ROTATE && kiLeaf != DM::FEAT_PB_TRIM_SIZE_CUSTOM) {
     addFeatureValue(cs, koSetting, true, CXString());
   } else {
     ValueId oValue;
     readOption(koSetting, oValue);
-    if (oValue.GetValueEnum() == DataModelIds::VAL_MIXED_SIZES)
+    if (oValue.GetValueEnum() == DataModelIds::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES)
       cs = koSetting ==
-                   FsIds({DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+                   FsIds({DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION})
                ? FsLoad(2698)
                : oValue.GetDisplayString();
     else
@@ -70,7 +70,7 @@ CXString UIDoubleValueSummaryGenerator::generateSummary() {
   CXString cs;
   for (const SummaryEntry& kr : entries()) {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
-    if ((kiLeaf != DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION && kiLeaf != DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL) ||
+    if ((kiLeaf != DM::FEAT_COLOR_OUTPUT_CORRECTION && kiLeaf != DM::FEAT_UI_COLOR_OUTPUT_FILL) ||
         kr.iRefType != FEATURE_REF_OPTION_FEATURE)
       continue;
     ValueId oValue;
@@ -84,7 +84,7 @@ CXString UIDoubleValueSummaryGenerator::generateSummary() {
 
 CXString UISavedSettingsSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier ko = underContext(DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING);
+  const SettingIdentifier ko = underContext(DM::FEAT_PRIV_UI_SAVED_SETTING_STRING);
   if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return cs;
   if (!m_pFeatureServices->GetStringFeature(ko).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED)) cs.Empty();
   return cs;
@@ -111,11 +111,11 @@ CXString UIFormNameSummaryGenerator::generateSummary() {
 }
 
 CXString UIColorCorrectionSummaryGenerator::generateSummary() {
-  const SettingIdentifier ko(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION);
-  if (isSupported(ko) && optionValue(ko) != DM::VAL_KVND_CUSTOM_COLOR_CORRECTION) return CXString();
+  const SettingIdentifier ko(DM::FEAT_COLOR_OUTPUT_CORRECTION);
+  if (isSupported(ko) && optionValue(ko) != DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION) return CXString();
   CXString cs;
   for (const SummaryEntry& kr : entries()) {
-    if (kr.oSetting.GetLeafFeatureEnum() == DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION ||
+    if (kr.oSetting.GetLeafFeatureEnum() == DM::FEAT_COLOR_OUTPUT_CORRECTION ||
         kr.iRefType != FEATURE_REF_OPTION_FEATURE)
       continue;
     const int32_t ki = optionValue(kr.oSetting);
@@ -138,13 +138,13 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
   CXString csCorrection;
   CXString csAdjustments;
   const bool kfBlackAndWhite =
-      isSupported(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) &&
-      optionValue(FsIds({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY})) == DM::VAL_BLACK_AND_WHITE_ONLY_ENABLED;
+      isSupported(FsIds({DM::FEAT_DEVICE_BLACK_AND_WHITE_ONLY})) &&
+      optionValue(FsIds({DM::FEAT_DEVICE_BLACK_AND_WHITE_ONLY})) == DM::VAL_DEVICE_BLACK_AND_WHITE_ONLY_ENABLED;
   for (const SummaryEntry& kr : entries()) {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
     const int keKind = kr.iRefType;
-    if (kiLeaf == DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) {
-      if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) != nullptr)
+    if (kiLeaf == DM::FEAT_COLOR_OUTPUT_CORRECTION) {
+      if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(DM::FEAT_COLOR_OUTPUT_CORRECTION) != nullptr)
         csCorrection = optionLine(kr.oSetting, optionValue(kr.oSetting));
       continue;
     }
@@ -170,7 +170,7 @@ CXString UIPSGFullColorSummaryGenerator::generateSummary() {
                     DM::FEAT_ADJUST_CYAN_RED, DM::FEAT_ADJUST_MAGENTA_GREEN, DM::FEAT_ADJUST_YELLOW_BLUE})
     addIntegerFeatureAndValue(cs, underContext(i));
   addFeatureAndValue(cs, underContext(DM::FEAT_TRAPPING), CXString());
-  if (optionValue(underContext(DM::FEAT_TRAPPING)) != DM::VAL_OFF_6001)
+  if (optionValue(underContext(DM::FEAT_TRAPPING)) != DM::VAL_TRAPPING_OFF)
     for (int32_t i : {DM::FEAT_TRAP_WIDTH_FAST, DM::FEAT_TRAP_WIDTH_SLOW})
       addIntegerFeatureAndValue(cs, underContext(i));
   for (int32_t i :
@@ -183,21 +183,21 @@ CXString UIPSGFullColorSummaryGenerator::generateSummary() {
     addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
     cs = FsLoad(
-        m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == DM::FEAT_PAGE_OVERRIDES ? 4244 : 2685);
+        m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == DM::FEAT_PAGE_EXCEPTION ? 4244 : 2685);
   return cs;
 }
 
 CXString UIPSGHighlightColorSummaryGenerator::generateSummary() {
   CXString cs;
   const SettingIdentifier koEffects = underContext(DM::FEAT_COLOR_EFFECTS_TYPE);
-  if (isSupported(koEffects) && optionValue(koEffects) == DM::VAL_MONOCHROME_GRAYSCALE_5971)
+  if (isSupported(koEffects) && optionValue(koEffects) == DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)
     cs = FsLoad(3187) + u"\r\n";
   for (int32_t i : {DM::FEAT_HIGHLIGHT_MAP, DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_HIGHLIGHT_COLORANT,
                     DM::FEAT_HIGHLIGHT_COLORANT_MISMATCH})
     addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
     cs = FsLoad(
-        m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == DM::FEAT_PAGE_OVERRIDES ? 4244 : 2685);
+        m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == DM::FEAT_PAGE_EXCEPTION ? 4244 : 2685);
   return cs;
 }
 
@@ -206,7 +206,7 @@ CXString UITrappingSummaryGenerator::generateSummary() {
   const SettingIdentifier koTrapping = underContext(DM::FEAT_TRAPPING);
   if (isSupported(koTrapping)) {
     addFeatureValue(cs, koTrapping, true, CXString());
-    if (optionValue(koTrapping) != DM::VAL_OFF_6001)
+    if (optionValue(koTrapping) != DM::VAL_TRAPPING_OFF)
       for (int32_t i : {DM::FEAT_TRAP_WIDTH_FAST, DM::FEAT_TRAP_WIDTH_SLOW})
         addIntegerFeatureAndValue(cs, underContext(i));
   }
@@ -216,7 +216,7 @@ CXString UITrappingSummaryGenerator::generateSummary() {
 
 CXString UIColorEffectsSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier ko = underContext(DM::FEAT_KVND_UI_COLOR_EFFECTS);
+  const SettingIdentifier ko = underContext(DM::FEAT_UI_COLOR_EFFECTS);
   if (isSupported(ko)) addFeatureValue(cs, ko, true, CXString());
   if (cs.IsEmpty()) cs = unspecifiedRequestText();
   return cs;
@@ -226,19 +226,19 @@ CXString UICBWMenuSummaryGenerator::generateSummary() {
   using NL = UINaturalLanguageListMolecule;
   switch (m_iVariant != 0 ? m_iVariant : m_iKind) {
     case 18: {
-      const int32_t kiColors = optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_COLORS}));
+      const int32_t kiColors = optionValue(FsIds({DM::FEAT_PRIV_NL_COLORS}));
       if (kiColors == DM::VAL_UNSPECIFIED) return FsLoad(3136);
       return NL::getColorPhrase(
           static_cast<DM::tagValueEnum>(kiColors),
-          static_cast<DM::tagValueEnum>(optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_MODIFIER}))));
+          static_cast<DM::tagValueEnum>(optionValue(FsIds({DM::FEAT_PRIV_NL_MODIFIER}))));
     }
     case 19: {
-      const int32_t ki = optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_MAGNITUDE}));
+      const int32_t ki = optionValue(FsIds({DM::FEAT_PRIV_NL_MAGNITUDE}));
       if (ki == DM::VAL_UNSPECIFIED) return FsLoad(1572);
       return NL::getMenuString(NL::s_aoStrengthTable, NL::kiStrengthRows, static_cast<DM::tagValueEnum>(ki));
     }
     case 20: {
-      const int32_t ki = optionValue(FsIds({DM::FEAT_KVND_PRIV_NL_ADJUSTMENT}));
+      const int32_t ki = optionValue(FsIds({DM::FEAT_PRIV_NL_ADJUSTMENT}));
       if (ki == DM::VAL_UNSPECIFIED) return FsLoad(3594);
       return NL::getMenuString(NL::s_aoAdjustmentTable, NL::kiAdjustmentRows, static_cast<DM::tagValueEnum>(ki));
     }
@@ -257,14 +257,14 @@ CXString UITrayMappingSummaryGenerator::generateSummary() {
     if (!readOption(kr.oSetting, oValue)) oValue = ValueId(DM::VAL_UNSPECIFIED);
     const int32_t ki = static_cast<int32_t>(oValue.GetValueEnum());
     if (ki == DM::VAL_UNSPECIFIED) {
-      const UINT ku = FsTextFor({{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, 1314},
-                                 {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, 3325},
-                                 {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, 1495}},
+      const UINT ku = FsTextFor({{DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER, 1314},
+                                 {DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, 3325},
+                                 {DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, 1495}},
                                 kiLeaf);
       if (ku != 0) cs = FsLoad(ku);
-    } else if (const UINT ku = FsTextFor({{DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER, 692},
-                                          {DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY, 1762},
-                                          {DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL, 1506}},
+    } else if (const UINT ku = FsTextFor({{DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER, 692},
+                                          {DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_MANUAL_TRAY_ENTRY, 1762},
+                                          {DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL, 1506}},
                                          ki)) {
       cs = FsLoad(ku);
     } else {
@@ -275,56 +275,56 @@ CXString UITrayMappingSummaryGenerator::generateSummary() {
 }
 
 CXString UIImageObjectClearSummaryGenerator::generateSummary() {
-  const int32_t kiScope = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS_SCOPE));
-  const int32_t kiGloss = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS));
-  const int32_t kiLevel = optionValue(underContext(DM::FEAT_KVND_UI_OUTPUT_GLOSS_LEVEL));
+  const int32_t kiScope = optionValue(underContext(DM::FEAT_UI_OUTPUT_GLOSS_SCOPE));
+  const int32_t kiGloss = optionValue(underContext(DM::FEAT_UI_OUTPUT_GLOSS));
+  const int32_t kiLevel = optionValue(underContext(DM::FEAT_UI_OUTPUT_GLOSS_LEVEL));
   if (kiScope == DM::VAL_UNSPECIFIED && kiGloss == DM::VAL_UNSPECIFIED && kiLevel == DM::VAL_UNSPECIFIED)
     return unspecifiedText();
-  const UINT kuScope = FsTextFor({{DM::VAL_KVND_UI_CLEARCOAT_CLEAR, 97},
-                                  {DM::VAL_KVND_UI_CLEARCOAT_ONLY_IMAGES, 1243},
-                                  {DM::VAL_KVND_UI_CLEARCOAT_ONLY_TEXT, 499},
-                                  {DM::VAL_KVND_UI_CLEARCOAT_ONLY_GRAPHICS, 4123},
-                                  {DM::VAL_KVND_UI_CLEARCOAT_NO_IMAGES, 2206},
-                                  {DM::VAL_KVND_UI_CLEARCOAT_NO_TEXT, 1655},
-                                  {DM::VAL_KVND_UI_CLEARCOAT_NO_GRAPHICS, 1218}},
+  const UINT kuScope = FsTextFor({{DM::VAL_UI_OUTPUT_GLOSS_SCOPE_CLEARCOAT_CLEAR, 97},
+                                  {DM::VAL_UI_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ONLY_IMAGES, 1243},
+                                  {DM::VAL_UI_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ONLY_TEXT, 499},
+                                  {DM::VAL_UI_OUTPUT_GLOSS_SCOPE_CLEARCOAT_ONLY_GRAPHICS, 4123},
+                                  {DM::VAL_UI_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_IMAGES, 2206},
+                                  {DM::VAL_UI_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_TEXT, 1655},
+                                  {DM::VAL_UI_OUTPUT_GLOSS_SCOPE_CLEARCOAT_NO_GRAPHICS, 1218}},
                                  kiScope);
   const UINT kuGloss = FsTextFor(
-      {{DM::VAL_KVND_UI_USE_PDL_CLEAR_COMMANDS, 2933}, {DM::VAL_KVND_UI_CLEARCOAT_SUPPRES_CLEAR, 2859}},
+      {{DM::VAL_UI_OUTPUT_GLOSS_USE_PDL_CLEAR_COMMANDS, 2933}, {DM::VAL_UI_OUTPUT_GLOSS_CLEARCOAT_SUPPRES_CLEAR, 2859}},
       kiGloss);
-  const UINT kuLevel = FsTextFor({{DM::VAL_KVND_UI_CLEARCOAT_LEVEL_HIGH, 2855},
-                                  {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MAXIMUM, 2723},
-                                  {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MEDIUM, 1392},
-                                  {DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MINIMUM, 2638}},
+  const UINT kuLevel = FsTextFor({{DM::VAL_UI_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_HIGH, 2855},
+                                  {DM::VAL_UI_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_MAXIMUM, 2723},
+                                  {DM::VAL_UI_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_MEDIUM, 1392},
+                                  {DM::VAL_UI_OUTPUT_GLOSS_LEVEL_CLEARCOAT_LEVEL_MINIMUM, 2638}},
                                  kiLevel);
   return FsLoadOrEmpty(kuScope) + FsLoadOrEmpty(kuGloss) + u"\r\n" + FsLoadOrEmpty(kuLevel);
 }
 
 CXString UIAdditionalSpotColorSummaryGenerator::generateSummary() {
-  const int32_t ki = optionValue(underContext(DM::FEAT_KVND_UI_COLORANT_NAME));
+  const int32_t ki = optionValue(underContext(DM::FEAT_UI_COLORANT_NAME));
   if (ki == DM::VAL_UNSPECIFIED) return unspecifiedText();
-  return FsLoadOrEmpty(FsTextFor({{DM::VAL_KVND_UI_COLORANT_NAME_NONE, 5},
-                                  {DM::VAL_KVND_UI_COLORANT_NAME_GOLD, 4633},
-                                  {DM::VAL_KVND_UI_COLORANT_NAME_SILVER, 4634},
-                                  {DM::VAL_KVND_UI_COLORANT_NAME_CLEAR, 4645},
-                                  {DM::VAL_KVND_UI_COLORANT_NAME_GREEN, 3538},
-                                  {DM::VAL_KVND_UI_COLORANT_NAME_BLUE, 752},
-                                  {DM::VAL_KVND_UI_COLORANT_NAME_ORANGE, 1148},
-                                  {DM::VAL_KVND_UI_COLORANT_NAME_WHITE, 4763}},
+  return FsLoadOrEmpty(FsTextFor({{DM::VAL_UI_COLORANT_NAME_NONE, 5},
+                                  {DM::VAL_UI_COLORANT_NAME_GOLD, 4633},
+                                  {DM::VAL_UI_COLORANT_NAME_SILVER, 4634},
+                                  {DM::VAL_UI_COLORANT_NAME_CLEAR, 4645},
+                                  {DM::VAL_UI_COLORANT_NAME_GREEN, 3538},
+                                  {DM::VAL_UI_COLORANT_NAME_BLUE, 752},
+                                  {DM::VAL_UI_COLORANT_NAME_ORANGE, 1148},
+                                  {DM::VAL_UI_COLORANT_NAME_WHITE, 4763}},
                                  ki));
 }
 
 CXString UIImageShiftSummaryGenerator::generateSummary() {
-  if (optionValue(underContext(DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS)) == DM::VAL_UNSPECIFIED) return unspecifiedText();
+  if (optionValue(underContext(DM::FEAT_IMAGE_SHIFT_OPTIONS)) == DM::VAL_UNSPECIFIED) return unspecifiedText();
   const auto kSide = [&](int32_t iX, int32_t iY) {
     return labelOf(findItem(static_cast<DM::tagFeatureEnum>(iX)), static_cast<DM::tagFeatureEnum>(iX),
                    false) +
            u":    " + FsLoad(2937) + u" " + amountText(underContext(iX)) + u",  " + FsLoad(745) + u" " +
            amountText(underContext(iY));
   };
-  CXString cs = kSide(DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT) + u"\r\n";
+  CXString cs = kSide(DM::FEAT_X1_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT) + u"\r\n";
   int32_t iSides = optionValue(underContext(DM::FEAT_SIDES));
   if (iSides == DM::VAL_UNSPECIFIED) iSides = optionValue(FsIds({DM::FEAT_SIDES}));
-  if (iSides != DM::VAL_ONE_SIDED_5420)
+  if (iSides != DM::VAL_SIDES_ONE_SIDED)
     cs += kSide(DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE2_IMAGE_SHIFT);
   return cs;
 }
@@ -359,7 +359,7 @@ CXString UIPBTrimmingAdjustmentsSummaryGenerator::generateSummary() {
 CXString UIImageShiftDlgSummaryGenerator::generateSummary() {
   CXString cs;
   SettingIdentifier oSize = m_context.GetFeatureIdWithContextRef();
-  for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+  for (int32_t i : {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION})
     oSize.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   addPageSizeFeatureAndValue(cs, oSize, CXString());
   addFeatureAndValue(cs, underContext(DM::FEAT_SIDES), CXString());

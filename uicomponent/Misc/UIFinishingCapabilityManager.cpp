@@ -79,27 +79,27 @@ namespace {
 // Whether the finisher can do the kind of finishing the feature stands for.
 bool UIFinishingKindCapable(const FinisherDBEntry& kroEntry, DM::tagFeatureEnum eFeature) {
   switch (static_cast<int>(eFeature)) {
-    case DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE:
+    case DM::FEAT_UI_FINSHING_SIMPLE_STAPLE:
       return kroEntry.doesSupportStaple();
-    case DM::FEAT_KVND_UI_FINSHING_1_STAPLE:
+    case DM::FEAT_UI_FINSHING_1_STAPLE:
       return kroEntry.doesSupport1Staple();
-    case DM::FEAT_KVND_UI_FINSHING_2_STAPLES:
+    case DM::FEAT_UI_FINSHING_2_STAPLES:
       return kroEntry.doesSupport2Staple();
-    case DM::FEAT_KVND_UI_FINSHING_4_STAPLES:
+    case DM::FEAT_UI_FINSHING_4_STAPLES:
       return kroEntry.doesSupport4Staple();
-    case DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE:
+    case DM::FEAT_UI_FINSHING_CENTER_STAPLE:
       return kroEntry.doesSupportCenterStaple();
-    case DM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE:
+    case DM::FEAT_UI_FINSHING_1_STAPLE_FREE_STAPLE:
       return kroEntry.doesSupport1StapleFreeStaple();
-    case DM::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES:
+    case DM::FEAT_UI_FINSHING_2_STAPLE_FREE_STAPLES:
       return kroEntry.doesSupport2StapleFreeStaple();
-    case DM::FEAT_KVND_UI_FINSHING_FOLD:
+    case DM::FEAT_UI_FINSHING_FOLD:
       return kroEntry.doesSupportFold();
-    case DM::FEAT_KVND_UI_FINSHING_Z_FOLD:
+    case DM::FEAT_UI_FINSHING_Z_FOLD:
       return kroEntry.doesSupportZFold();
-    case DM::FEAT_KVND_UI_FINSHING_BIND:
+    case DM::FEAT_UI_FINSHING_BIND:
       return kroEntry.doesSupportBind();
-    case DM::FEAT_KVND_UI_FINSHING_SIMPLE:
+    case DM::FEAT_UI_FINSHING_SIMPLE:
       return true;
     default: break;
   }

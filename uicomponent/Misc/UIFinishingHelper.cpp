@@ -55,11 +55,11 @@ void UIFinishingHelperAdd(SourceDataIntegratorInterfaces* pInterfaces, const Con
 
 void UIFinishingHelper::addSynchronizationConstraints() {
   for (const char16_t* psz : {u"1000", u"1001", u"1005", u"1012"})
-    addFinishingSyncConstraints(DM::FEAT_KVND_UI_FINSHING_FOLD,
-                                UIFinishingValue(DM::FEAT_KVND_UI_FINSHING_FOLD, psz).GetValueEnum(),
+    addFinishingSyncConstraints(DM::FEAT_UI_FINSHING_FOLD,
+                                UIFinishingValue(DM::FEAT_UI_FINSHING_FOLD, psz).GetValueEnum(),
                                 UIFinishingValue(DM::FEAT_FINISHINGS, psz).GetValueEnum());
-  const ConstrainableFeature koBooklet(DM::FEAT_KVND_UI_FINSHING_BOOKLET);
-  const ConstrainableFeature koCreation(DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
+  const ConstrainableFeature koBooklet(DM::FEAT_UI_FINSHING_BOOKLET);
+  const ConstrainableFeature koCreation(DM::FEAT_UI_FINSHING_BOOKLET_CREATION);
   UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces, Condition(koBooklet, DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
                        Condition(koCreation, DM::EQUAL_TO, true), UIFinishingSyncOptions());
   UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces, Condition(koBooklet, DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
@@ -111,12 +111,12 @@ void UIFinishingHelper::addExclusionConstraint(SettingIdentifier oA, SettingIden
 
 void UIFinishingHelper::addPrinterDefaultExclusionConstraint(DM::tagFeatureEnum eA) {
   if (!m_pCapabilityManager->isFeatureSupported(eA) ||
-      !m_pCapabilityManager->isFeatureSupported(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF))
+      !m_pCapabilityManager->isFeatureSupported(DM::FEAT_UI_FINSHING_PRINTER_DEF))
     return;
   UIFinishingHelperAdd(
       m_pSourceDataIntegratorInterfaces,
       Condition(ConstrainableFeature(eA), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
-      Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF), DM::EQUAL_TO, false),
+      Condition(ConstrainableFeature(DM::FEAT_UI_FINSHING_PRINTER_DEF), DM::EQUAL_TO, false),
       ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
 }
 
@@ -140,25 +140,25 @@ void UIFinishingHelper::addBookletExclusionConstraint(DM::tagFeatureEnum eA) {
 void UIFinishingHelper::addBookletExclusionConstraint(SettingIdentifier oA) {
   if (!m_pCapabilityManager->isFeatureSupported(oA.GetLeafFeatureEnum())) return;
   UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces,
-                       Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_BOOKLET), DM::NOT_EQUAL_TO,
+                       Condition(ConstrainableFeature(DM::FEAT_UI_FINSHING_BOOKLET), DM::NOT_EQUAL_TO,
                                  DM::VAL_UNSPECIFIED),
                        Condition(ConstrainableFeature(oA), DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
                        ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
 }
 
 void UIFinishingHelper::addBookletPrinterDefaultExclusionConstraint() {
-  if (!m_pCapabilityManager->isFeatureSupported(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF)) return;
+  if (!m_pCapabilityManager->isFeatureSupported(DM::FEAT_UI_FINSHING_PRINTER_DEF)) return;
   UIFinishingHelperAdd(
       m_pSourceDataIntegratorInterfaces,
-      Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_BOOKLET), DM::NOT_EQUAL_TO,
+      Condition(ConstrainableFeature(DM::FEAT_UI_FINSHING_BOOKLET), DM::NOT_EQUAL_TO,
                 DM::VAL_UNSPECIFIED),
-      Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF), DM::EQUAL_TO, false),
+      Condition(ConstrainableFeature(DM::FEAT_UI_FINSHING_PRINTER_DEF), DM::EQUAL_TO, false),
       ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
 }
 
 void UIFinishingHelper::addSingleFinishingExclusionConstraint(DM::tagFeatureEnum eA, DM::tagFeatureEnum eB) {
   if (!m_pCapabilityManager->isFeatureSupported(eA) || !m_pCapabilityManager->isFeatureSupported(eB)) return;
-  const Condition koSingle(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, false,
+  const Condition koSingle(ConstrainableFeature(DM::FEAT_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, false,
                            ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED));
   UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces,
                        koSingle | Condition(ConstrainableFeature(eA), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),

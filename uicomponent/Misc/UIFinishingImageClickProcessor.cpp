@@ -18,9 +18,9 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr int kaClickOrder[] = {
-    DM::VAL_UNSPECIFIED,   DM::VAL_KVND_259_11277,  DM::VAL_KVND_263_11278,          DM::VAL_KVND_20_10610,
-    DM::VAL_KVND_28_10611, DM::VAL_KVND_2000_10612, DM::VAL_KVND_2001_10613,         DM::VAL_KVND_90_10614,
-    DM::VAL_KVND_91_10615, DM::VAL_KVND_92_10616,   DM::VAL_KVND_HOLEPUNCH_ON_10617, DM::VAL_254_10618};
+    DM::VAL_UNSPECIFIED,   DM::VAL_UI_FINSHING_SIMPLE_259,  DM::VAL_UI_FINSHING_SIMPLE_263,          DM::VAL_UI_FINSHING_SIMPLE_20,
+    DM::VAL_UI_FINSHING_SIMPLE_28, DM::VAL_UI_FINSHING_SIMPLE_2000, DM::VAL_UI_FINSHING_SIMPLE_2001,         DM::VAL_UI_FINSHING_SIMPLE_90,
+    DM::VAL_UI_FINSHING_SIMPLE_91, DM::VAL_UI_FINSHING_SIMPLE_92,   DM::VAL_UI_FINSHING_SIMPLE_HOLEPUNCH_ON, DM::VAL_UI_FINSHING_SIMPLE_254};
 constexpr int kiLastClickable = 9;
 
 DataModelFeatureServices* UIClickServices(FeatureServices* p) { return dynamic_cast<DataModelFeatureServices*>(p); }
@@ -45,21 +45,21 @@ void UIFinishingImageClickProcessor::incrementFinishingSelection() {
   DataModelFeatureServices* po = UIClickServices(m_pFeatureServices);
   if (po == nullptr) return;
   const DM::tagValueEnum keCurrent =
-      po->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE)).GetValue().GetValueEnum();
+      po->GetOptionFeature(SettingIdentifier(DM::FEAT_UI_FINSHING_SIMPLE)).GetValue().GetValueEnum();
   const int kiStart = keCurrent == DM::VAL_UNSPECIFIED ? 0 : getStartingIndexOfFinishingEnum(keCurrent);
   bool fChosen = false;
   for (int i = kiStart + 1; i >= 1 && i <= kiLastClickable; ++i) {
     const auto keValue = static_cast<DM::tagValueEnum>(kaClickOrder[i]);
     if (!isFinishingValueEnabled(keValue)) continue;
-    setOptionValueIfDifferent(DM::FEAT_KVND_UI_FINSHING_SIMPLE, keValue);
+    setOptionValueIfDifferent(DM::FEAT_UI_FINSHING_SIMPLE, keValue);
     fChosen = true;
     break;
   }
   if (!fChosen) {
     for (DM::tagFeatureEnum e :
-         {DM::FEAT_KVND_UI_FINSHING_SIMPLE, DM::FEAT_KVND_UI_FINSHING_Z_FOLD,
-          DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
-          DM::FEAT_KVND_UI_FINSHING_FOLD, DM::FEAT_KVND_UI_FINSHING_BOOKLET})
+         {DM::FEAT_UI_FINSHING_SIMPLE, DM::FEAT_UI_FINSHING_Z_FOLD,
+          DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_UI_FINSHING_HOLE_PUNCH,
+          DM::FEAT_UI_FINSHING_FOLD, DM::FEAT_UI_FINSHING_BOOKLET})
       setOptionValueIfDifferent(e, DM::VAL_UNSPECIFIED);
   }
   po->ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
@@ -67,7 +67,7 @@ void UIFinishingImageClickProcessor::incrementFinishingSelection() {
 
 bool UIFinishingImageClickProcessor::isFinishingValueEnabled(DM::tagValueEnum eValue) {
   DataModelFeatureServices* po = UIClickServices(m_pFeatureServices);
-  const SettingIdentifier koSimple(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
+  const SettingIdentifier koSimple(DM::FEAT_UI_FINSHING_SIMPLE);
   if (po == nullptr || !po->IsFeatureSupported(koSimple, true)) return false;
   const OdqUniquePtr<CapabilitiesNode> kapoNode = po->GetOptionFeature(koSimple).GetCapabilities();
   const auto* kpoOptions = dynamic_cast<const OptionCapability*>(kapoNode.get());
@@ -82,7 +82,7 @@ bool UIFinishingImageClickProcessor::isFinishingValueEnabled(DM::tagValueEnum eV
 int UIFinishingImageClickProcessor::getStartingIndexOfFinishingEnum(DM::tagValueEnum eValue) {
   const int ki = static_cast<int>(eValue);
   // kvnd-folding, kvnd-z-fold-half-sheet, kvnd-multiple-finishing, kvnd-fin-other
-  if ((ki >= DM::VAL_KVND_FOLDING && ki <= DM::VAL_KVND_MULTIPLE_FINISHING) || ki == DM::VAL_KVND_FIN_OTHER) return -1;
+  if ((ki >= DM::VAL_UI_FINSHING_SIMPLE_FOLDING && ki <= DM::VAL_UI_FINSHING_SIMPLE_MULTIPLE_FINISHING) || ki == DM::VAL_UI_FINSHING_SIMPLE_FIN_OTHER) return -1;
   for (size_t n = 0; n < std::size(kaClickOrder); ++n)
     if (kaClickOrder[n] == ki) return static_cast<int>(n);
   X_ASSERT((false), u"Unexpected Finishing Value %s", ValueId(eValue).GetDisplayString().GetLpcwstr());

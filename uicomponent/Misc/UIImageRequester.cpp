@@ -25,22 +25,22 @@ namespace imagedispatch {
 LONGLONG MirrorNegative(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext, const UIImageRecord& kr) {
   int iIndex = 0;
   SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
-  o.SetFeatureId(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE);
-  if (Supported(ro, o) && Opt(ro, o) == DataModelIds::VAL_MS_ON_5191) iIndex += 1;
-  o.SetFeatureId(DataModelIds::FEAT_KVND_MS_PS_NEGATIVE_IMAGE);
-  if (Supported(ro, o) && Opt(ro, o) == DataModelIds::VAL_MS_ON_5201) iIndex += 2;
+  o.SetFeatureId(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE);
+  if (Supported(ro, o) && Opt(ro, o) == DataModelIds::VAL_MS_PS_MIRRORED_IMAGE_ON) iIndex += 1;
+  o.SetFeatureId(DataModelIds::FEAT_MS_PS_NEGATIVE_IMAGE);
+  if (Supported(ro, o) && Opt(ro, o) == DataModelIds::VAL_MS_PS_NEGATIVE_IMAGE_ON) iIndex += 2;
   return kr.pImages != nullptr && iIndex < kr.iImageCount ? kr.pImages[iIndex] : 0;
 }
 
 // Kinds 51 and 52: the tray of a cover or of the separator sheets.
 LONGLONG CoverTray(int iTray, bool fSeparator, ProductData* pProduct) {
-  if (iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_1) {
+  if (iTray == DataModelIds::VAL_PRIV_UI_TRAY_1) {
     if (!fSeparator || pProduct == nullptr) return 12084;
     return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_SEPARATOR_TRAY_1_PICTURE, pProduct->GetPrinterProductUniqueId()) ? 11755
                                                                                                                  : 12084;
   }
-  if (iTray >= DataModelIds::VAL_KVND_PRIV_UI_TRAY_2 && iTray <= DataModelIds::VAL_KVND_PRIV_UI_TRAY_8) return 11756 + (iTray - DataModelIds::VAL_KVND_PRIV_UI_TRAY_2);
-  if (iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_9) return 12023;
+  if (iTray >= DataModelIds::VAL_PRIV_UI_TRAY_2 && iTray <= DataModelIds::VAL_PRIV_UI_TRAY_8) return 11756 + (iTray - DataModelIds::VAL_PRIV_UI_TRAY_2);
+  if (iTray == DataModelIds::VAL_PRIV_UI_TRAY_9) return 12023;
   return 12084;
 }
 
@@ -117,9 +117,9 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
       return getSeparatorColorImage(ro, oContext);
     case 28: {
       // A look-up only: a text that names no value of the feature makes none.
-      const int kiCurrent = Opt(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS}));
+      const int kiCurrent = Opt(ro, Top({DataModelIds::FEAT_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS}));
       ValueId oInsert;
-      const bool kfKnown = ValueId::FindValueId(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS), TextResourceLoader::LoadStringW(1565), oInsert);
+      const bool kfKnown = ValueId::FindValueId(FeatureId(DataModelIds::FEAT_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS), TextResourceLoader::LoadStringW(1565), oInsert);
       return kfKnown && kiCurrent != DataModelIds::VAL_UNSPECIFIED &&
                      kiCurrent == static_cast<int>(oInsert.GetValueEnum())
                  ? 10188
@@ -128,8 +128,8 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
     case 29:
       return getPageLayoutImage(ro, oContext);
     case 31: {
-      const int kiOrientation = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_MS_ORIENTATION}));
-      return kiOrientation == DataModelIds::VAL_MS_PORTRAIT ? 11588 : kiOrientation == DataModelIds::VAL_MS_LANDSCAPE ? 11589 : 11590;
+      const int kiOrientation = Opt(ro, Under(oContext, {DataModelIds::FEAT_MS_ORIENTATION}));
+      return kiOrientation == DataModelIds::VAL_MS_ORIENTATION_PORTRAIT ? 11588 : kiOrientation == DataModelIds::VAL_MS_ORIENTATION_LANDSCAPE ? 11589 : 11590;
     }
     case 32:
       return Opt(ro, Under(oContext, {DataModelIds::FEAT_TRC, DataModelIds::FEAT_TRC_NAME})) ==
@@ -141,22 +141,22 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
     case 35:
       switch (Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_BOOKLET_MAKING,
                            DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE}))) {
-        case DataModelIds::VAL_HIGH_2: return 11844;
-        case DataModelIds::VAL_HIGH_1: return 11843;
-        case DataModelIds::VAL_NORMAL_9712: return 11841;
-        case DataModelIds::VAL_LOW_1: return 11839;
-        case DataModelIds::VAL_LOW_2: return 11840;
+        case DataModelIds::VAL_BOOKLET_SQUARE_FOLD_TYPE_HIGH_2: return 11844;
+        case DataModelIds::VAL_BOOKLET_SQUARE_FOLD_TYPE_HIGH_1: return 11843;
+        case DataModelIds::VAL_BOOKLET_SQUARE_FOLD_TYPE_NORMAL: return 11841;
+        case DataModelIds::VAL_BOOKLET_SQUARE_FOLD_TYPE_LOW_1: return 11839;
+        case DataModelIds::VAL_BOOKLET_SQUARE_FOLD_TYPE_LOW_2: return 11840;
         default: return 11842;
       }
     case 36:
-      return Opt(ro, Top({DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM})) == DataModelIds::VAL_KVND_TRIM ? 11846 : 11845;
+      return Opt(ro, Top({DataModelIds::FEAT_ENABLE_BOOKLET_TRIM})) == DataModelIds::VAL_ENABLE_BOOKLET_TRIM_TRIM ? 11846 : 11845;
     case 37:
       return ro.GetFeature(Top({DataModelIds::FEAT_FORMS_COL})) &&
                      ro.GetFeature(Top({DataModelIds::FEAT_FORMS_COL}))->IsSpecified()
                  ? 11848
                  : 11847;
     case 38:
-      return pProductData != nullptr && pProductData->GetCompanyName() == DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT
+      return pProductData != nullptr && pProductData->GetCompanyName() == DataModelIds::VAL_PRINTER_COMPANY_NAME_VELMONT
                  ? 11529
                  : 11366;
     case 40:
@@ -164,27 +164,27 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
     case 41:
       return getMedConfigStapleImage(ro, oContext);
     case 43:
-      return Bool(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_AUTO_SELECT_BOOKLET_SIZE})) ? 11836 : 11835;
+      return Bool(ro, Top({DataModelIds::FEAT_PRIV_UI_AUTO_SELECT_BOOKLET_SIZE})) ? 11836 : 11835;
     case 46:
-      return foldPicture(&ro, DataModelIds::VAL_KVND_BIFOLD_MULTI_STAPLE);
+      return foldPicture(&ro, DataModelIds::VAL_UI_FINSHING_FOLD_BIFOLD_MULTI_STAPLE);
     case 51:
       return imagedispatch::CoverTray(
-          Opt(ro, Top({DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_KVND_PRIV_UI_TRAY})), false,
+          Opt(ro, Top({DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_PRIV_UI_TRAY})), false,
           pProductData);
     case 52:
       return imagedispatch::CoverTray(
-          Opt(ro, Top({DataModelIds::FEAT_KVND_SEPARATOR_COL, DataModelIds::FEAT_KVND_PRIV_UI_TRAY})), true,
+          Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_COL, DataModelIds::FEAT_PRIV_UI_TRAY})), true,
           pProductData);
     case 53:
       return Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_BOOKLET_MAKING,
-                          DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == DataModelIds::VAL_KVND_TRIM_TOP_BOTTOM ||
+                          DataModelIds::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == DataModelIds::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM ||
                      Opt(ro, Top({DataModelIds::FEAT_PAD_PRINTING,
-                                  DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == DataModelIds::VAL_KVND_TRIM_TOP_BOTTOM
+                                  DataModelIds::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == DataModelIds::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM
                  ? 11850
                  : 11849;
     case 54:
       return Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_TRIMMING_COL,
-                          DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == DataModelIds::VAL_KVND_TRIM_TOP_BOTTOM
+                          DataModelIds::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) == DataModelIds::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM
                  ? 11850
                  : 11849;
     default:
@@ -197,9 +197,9 @@ LONGLONG UIImageRequester::getMenuItemImage(const UIMenuItemBaseData* pkItemData
   if (pkItemData == nullptr) return 0;
   const LONGLONG kllOwn = static_cast<LONGLONG>(pkItemData->getImageName());
   if (pkItemData->getImageRequest() == 39 && kllOwn >= 1365 && kllOwn <= 1368 && pFeatureServices != nullptr) {
-    const int kiColor = Opt(*pFeatureServices, Top({DataModelIds::FEAT_KVND_PRIV_NL_COLORS}));
-    if (kiColor >= DataModelIds::VAL_KVND_COLORS && kiColor <= DataModelIds::VAL_KVND_BROWN_10518) return kllOwn + 6 * (kiColor - DataModelIds::VAL_KVND_COLORS);
-    if (kiColor == DataModelIds::VAL_KVND_BLACK_10519) return kllOwn + 95;
+    const int kiColor = Opt(*pFeatureServices, Top({DataModelIds::FEAT_PRIV_NL_COLORS}));
+    if (kiColor >= DataModelIds::VAL_PRIV_NL_COLORS_COLORS && kiColor <= DataModelIds::VAL_PRIV_NL_COLORS_BROWN) return kllOwn + 6 * (kiColor - DataModelIds::VAL_PRIV_NL_COLORS_COLORS);
+    if (kiColor == DataModelIds::VAL_PRIV_NL_COLORS_BLACK) return kllOwn + 95;
   }
   X_ASSERT((false), u"Unhandled request for image");
   return kllOwn;
@@ -209,7 +209,7 @@ LONGLONG UIImageRequester::getMenuItemImage(const UIMenuItemBaseData* pkItemData
 // Shared tests
 
 bool UIImageRequester::foldOffers(DataModelFeatureServices& ro, int iValue) {
-  const SettingIdentifier koFold(Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD}));
+  const SettingIdentifier koFold(Top({DataModelIds::FEAT_UI_FINSHING_FOLD}));
   if (!Supported(ro, koFold)) return false;
   UIOptionCapabilityCache oCache(koFold, ro);
   oCache.refresh();
@@ -224,12 +224,12 @@ bool UIImageRequester::foldOffers(DataModelFeatureServices& ro, int iValue) {
 bool UIImageRequester::hasBookletMaker(DataModelFeatureServices& ro, const CXString& krcsProductId) {
   const SettingIdentifier koUnit(Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                       DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}));
-  if (Opt(ro, koUnit) == DataModelIds::VAL_TYPE_SB_BOOKLET_MAKER) return true;
-  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_OFFICE_FINISHER_BOOKLET_MAKER, krcsProductId) && Opt(ro, koUnit) == DataModelIds::VAL_OFFICE_FINISHER_BOOKLET_MAKER) return true;
-  if (Opt(ro, koUnit) == DataModelIds::VAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER) return true;
-  if (Opt(ro, koUnit) == DataModelIds::VAL_TYPE_SB)
+  if (Opt(ro, koUnit) == DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB_BOOKLET_MAKER) return true;
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_OFFICE_FINISHER_BOOKLET_MAKER, krcsProductId) && Opt(ro, koUnit) == DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_BOOKLET_MAKER) return true;
+  if (Opt(ro, koUnit) == DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_STAPLE_FREE_STAPLE_BOOKLET_MAKER) return true;
+  if (Opt(ro, koUnit) == DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB)
     return Opt(ro, Top({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                        DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == DataModelIds::VAL_INSTALLED_7835;
+                        DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})) == DataModelIds::VAL_INSTALLABLE_BOOKLET_MODULE_ACTUAL_INSTALLED;
   return false;
 }
 
@@ -245,46 +245,46 @@ LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices* pFeatureServ
   const auto offers = [&](int i) { return pFeatureServices != nullptr && foldOffers(*pFeatureServices, i); };
   if (iValue == DataModelIds::VAL_UNSPECIFIED) {
     if (iFeature == DataModelIds::FEAT_SIDES) return 10246;
-    if (iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET) {
+    if (iFeature == DataModelIds::FEAT_UI_FINSHING_BOOKLET) {
       if (pFeatureServices == nullptr ||
-          !Supported(*pFeatureServices, Top({DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET})))
+          !Supported(*pFeatureServices, Top({DataModelIds::FEAT_UI_FINSHING_BOOKLET})))
         return 11834;
-      const int kiCurrent = Opt(*pFeatureServices, Top({DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
-      if (kiCurrent == DataModelIds::VAL_KVND_111) return booklet(maker());
-      if (kiCurrent == DataModelIds::VAL_KVND_110) return bookletStaple(maker());
+      const int kiCurrent = Opt(*pFeatureServices, Top({DataModelIds::FEAT_UI_FINSHING_BOOKLET}));
+      if (kiCurrent == DataModelIds::VAL_UI_FINSHING_BOOKLET_111) return booklet(maker());
+      if (kiCurrent == DataModelIds::VAL_UI_FINSHING_BOOKLET_110) return bookletStaple(maker());
       return 11834;
     }
-    if (iFeature == DataModelIds::FEAT_KVND_PAGE_LAYOUT) return 11834;
+    if (iFeature == DataModelIds::FEAT_PAGE_LAYOUT) return 11834;
     return 11260;
   }
-  if (iValue >= DataModelIds::VAL_KVND_93 && iValue <= DataModelIds::VAL_KVND_95) {
+  if (iValue >= DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_93 && iValue <= DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_95) {
     const LONGLONG kllPunch = holePunchPicture(iFeature, iValue);
     return kllPunch != 0 ? kllPunch : 11260;
   }
   switch (iValue) {
-    case DataModelIds::VAL_ONE_SIDED_5420: return 10005;
-    case DataModelIds::VAL_TWO_SIDED_LONG_EDGE: return 10006;
-    case DataModelIds::VAL_TWO_SIDED_SHORT_EDGE: return 10007;
-    case DataModelIds::VAL_1_UP: case DataModelIds::VAL_2_UP: case DataModelIds::VAL_4_UP: case DataModelIds::VAL_6_UP: case DataModelIds::VAL_9_UP: case DataModelIds::VAL_16_UP:
-      return 11776 + (iValue - DataModelIds::VAL_1_UP);
-    case DataModelIds::VAL_KVND_90_8020: return 10198;
-    case DataModelIds::VAL_KVND_91_8021: return 10202;
-    case DataModelIds::VAL_KVND_92_8022: return 10206;
-    case DataModelIds::VAL_KVND_HOLEPUNCH_ON_8065:
+    case DataModelIds::VAL_SIDES_ONE_SIDED: return 10005;
+    case DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE: return 10006;
+    case DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE: return 10007;
+    case DataModelIds::VAL_PAGE_LAYOUT_1_UP: case DataModelIds::VAL_PAGE_LAYOUT_2_UP: case DataModelIds::VAL_PAGE_LAYOUT_4_UP: case DataModelIds::VAL_PAGE_LAYOUT_6_UP: case DataModelIds::VAL_PAGE_LAYOUT_9_UP: case DataModelIds::VAL_PAGE_LAYOUT_16_UP:
+      return 11776 + (iValue - DataModelIds::VAL_PAGE_LAYOUT_1_UP);
+    case DataModelIds::VAL_UI_FINSHING_HOLE_PUNCH_90: return 10198;
+    case DataModelIds::VAL_UI_FINSHING_HOLE_PUNCH_91: return 10202;
+    case DataModelIds::VAL_UI_FINSHING_HOLE_PUNCH_92: return 10206;
+    case DataModelIds::VAL_UI_FINSHING_HOLE_PUNCH_HOLEPUNCH_ON:
       return pFeatureServices != nullptr ? getFinishingsHolePunchImage(*pFeatureServices, pFeatureServices->GetFeatures())
                                          : 11260;
-    case DataModelIds::VAL_KVND_111: return booklet(maker());
-    case DataModelIds::VAL_KVND_110: return bookletStaple(maker());
-    case DataModelIds::VAL_KVND_BOOKLET_LAYOUT: return 11834;
-    case DataModelIds::VAL_1000_8040: return offers(DataModelIds::VAL_1005_8044) ? 10191 : 10024;
-    case DataModelIds::VAL_1001_8041: return offers(DataModelIds::VAL_1012_8045) ? 10193 : 10025;
-    case DataModelIds::VAL_KVND_Z_FOLD_ON_8048: return 10196;
-    case DataModelIds::VAL_KVND_20_8061: case DataModelIds::VAL_KVND_2002: return 10212;
-    case DataModelIds::VAL_KVND_28_8062: return 10214;
-    case DataModelIds::VAL_KVND_2000_8063: return 11475;
-    case DataModelIds::VAL_KVND_2001_8064: return 11457;
-    case DataModelIds::VAL_KVND_259_11265: return 12124;
-    case DataModelIds::VAL_KVND_263_11266: return 12126;
+    case DataModelIds::VAL_UI_FINSHING_BOOKLET_111: return booklet(maker());
+    case DataModelIds::VAL_UI_FINSHING_BOOKLET_110: return bookletStaple(maker());
+    case DataModelIds::VAL_UI_FINSHING_BOOKLET_LAYOUT: return 11834;
+    case DataModelIds::VAL_UI_FINSHING_FOLD_1000: return offers(DataModelIds::VAL_UI_FINSHING_FOLD_1005) ? 10191 : 10024;
+    case DataModelIds::VAL_UI_FINSHING_FOLD_1001: return offers(DataModelIds::VAL_UI_FINSHING_FOLD_1012) ? 10193 : 10025;
+    case DataModelIds::VAL_UI_FINSHING_FOLD_Z_FOLD_ON: return 10196;
+    case DataModelIds::VAL_UI_FINSHING_SIMPLE_STAPLE_20: case DataModelIds::VAL_UI_FINSHING_SIMPLE_STAPLE_2002: return 10212;
+    case DataModelIds::VAL_UI_FINSHING_SIMPLE_STAPLE_28: return 10214;
+    case DataModelIds::VAL_UI_FINSHING_SIMPLE_STAPLE_2000: return 11475;
+    case DataModelIds::VAL_UI_FINSHING_SIMPLE_STAPLE_2001: return 11457;
+    case DataModelIds::VAL_UI_FINSHING_SIMPLE_STAPLE_259: return 12124;
+    case DataModelIds::VAL_UI_FINSHING_SIMPLE_STAPLE_263: return 12126;
     default:
       break;
   }
@@ -306,41 +306,41 @@ int UIImageRequester::getEcoLevel(DataModelFeatureServices& ro, ListOfFeaturesRe
     const SettingIdentifier koFeature = makeSettingIdentifierFromReference(oContext, ref);
     const int kiLeaf = static_cast<int>(koFeature.GetLeafFeatureEnum());
     if (!Supported(ro, koFeature)) {
-      if (kiLeaf != DataModelIds::FEAT_KVND_DRAFT_MODE && kiLeaf != DataModelIds::FEAT_TONER_SAVER)
+      if (kiLeaf != DataModelIds::FEAT_DRAFT_MODE && kiLeaf != DataModelIds::FEAT_TONER_SAVER)
         ++iUnavailable;
       continue;
     }
     const int kiValue = Opt(ro, koFeature);
     switch (kiLeaf) {
-      case DataModelIds::FEAT_KVND_JOB_TYPE:
-        if (Supported(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT}))) {
-          if (kiValue == DataModelIds::VAL_PROOF_PRINT) ++iActive;
+      case DataModelIds::FEAT_JOB_TYPE:
+        if (Supported(ro, Top({DataModelIds::FEAT_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT}))) {
+          if (kiValue == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT) ++iActive;
         } else {
           ++iUnavailable;
         }
         break;
       case DataModelIds::FEAT_SIDES:
-        if (kiValue != DataModelIds::VAL_ONE_SIDED_5420 && kiValue != DataModelIds::VAL_UNSPECIFIED) {
+        if (kiValue != DataModelIds::VAL_SIDES_ONE_SIDED && kiValue != DataModelIds::VAL_UNSPECIFIED) {
           ++iActive;
         } else {
           const OdqUniquePtr<const OptionCapability> kapo = ro.GetOptionFeature(koFeature).GetOptionCapabilities();
-          if (!kapo || !kapo->ValueIsSupported(ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE))) ++iUnavailable;
+          if (!kapo || !kapo->ValueIsSupported(ValueId(DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE))) ++iUnavailable;
         }
         break;
-      case DataModelIds::FEAT_KVND_DRAFT_MODE:
+      case DataModelIds::FEAT_DRAFT_MODE:
         fSeen = true;
-        if (kiValue == DataModelIds::VAL_ENABLED_8391) fSaving = true;
+        if (kiValue == DataModelIds::VAL_DRAFT_MODE_ENABLED) fSaving = true;
         break;
       case DataModelIds::FEAT_TONER_SAVER:
         fSeen = true;
-        if (kiValue == DataModelIds::VAL_STANDARD_7060) fSaving = true;
+        if (kiValue == DataModelIds::VAL_TONER_SAVER_STANDARD) fSaving = true;
         break;
-      case DataModelIds::FEAT_KVND_PAGE_LAYOUT:
-        if (kiValue == DataModelIds::VAL_2_UP) ++iActive;
+      case DataModelIds::FEAT_PAGE_LAYOUT:
+        if (kiValue == DataModelIds::VAL_PAGE_LAYOUT_2_UP) ++iActive;
         break;
       case DataModelIds::FEAT_JOB_SHEETS:
-        if (Supported(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF}))) {
-          if (kiValue != DataModelIds::VAL_JOB_START_SHEET) ++iActive;
+        if (Supported(ro, Top({DataModelIds::FEAT_PRIV_UI_GREEN_BANNER_OFF}))) {
+          if (kiValue != DataModelIds::VAL_JOB_SHEETS_START_SHEET) ++iActive;
         } else {
           ++iUnavailable;
         }

@@ -130,11 +130,11 @@ CXString UIJobTicketSettingsSummaryGenerator::generateJobTicketSectionString(con
       case SUMMARY_ITEM_FRONT_COVER:
       case SUMMARY_ITEM_BACK_COVER: {
         ValueId oCovers;
-        const SettingIdentifier koOptions = top({DM::FEAT_KVND_COVER_OPTIONS});
+        const SettingIdentifier koOptions = top({DM::FEAT_COVER_OPTIONS});
         if (m_pFeatureServices->IsFeatureSupported(koOptions, true)) readOption(koOptions, oCovers);
         const int32_t ki = static_cast<int32_t>(oCovers.GetValueEnum());
         const bool kfFront = kr.eType == SUMMARY_ITEM_FRONT_COVER;
-        const bool kfShown = ki == DM::VAL_COVER_BOTH_SAME || ki == DM::VAL_COVER_BOTH_DIFFERENT ||
+        const bool kfShown = ki == DM::VAL_COVER_OPTIONS_BOTH_SAME || ki == DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT ||
                              ki == (kfFront ? 7761 : 7762);
         const SettingIdentifier koCover = top({kfFront ? 197 : DM::FEAT_COVER_BACK});
         if (kfShown && m_pFeatureServices->IsFeatureSupported(koCover, true)) {
@@ -213,20 +213,20 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iL
       const int32_t k = static_cast<int32_t>(oValue.GetValueEnum());
       UINT uLabel = 0;
       CXString cs;
-      if (k == DM::VAL_13)
+      if (k == DM::VAL_FIN_BOOKLET_MAKER)
         cs = JtLoad(2766);
-      else if (k == DM::VAL_110)
+      else if (k == DM::VAL_FIN_BOOKLET_FOLD_STAPLE)
         cs = JtLoad(3686);
-      else if (k == DM::VAL_111)
+      else if (k == DM::VAL_FIN_BOOKLET_FOLD)
         cs = JtLoad(3288);
-      else if (JtIn(k, 6254, 6257) || k == DM::VAL_259 || k == DM::VAL_260 || k == DM::VAL_261 ||
-               k == DM::VAL_262)
+      else if (JtIn(k, 6254, 6257) || k == DM::VAL_FINISHINGS_259 || k == DM::VAL_FINISHINGS_260 || k == DM::VAL_FINISHINGS_261 ||
+               k == DM::VAL_FINISHINGS_262)
         uLabel = 644;
       else if (JtIn(k, 6258, 6261) || JtIn(k, 11259, 11262)) uLabel = 2315;
       else if (JtIn(k, 6262, 6265)) uLabel = 185;
-      else if (k == DM::VAL_1011 || k == DM::VAL_1008)
+      else if (k == DM::VAL_FIN_ZFOLD_HALFSHEET_LB || k == DM::VAL_FIN_ZFOLD_HALFSHEET_RB)
         uLabel = 4259;
-      else if (k == DM::VAL_50 || k == DM::VAL_52)
+      else if (k == DM::VAL_FIN_BOUND_LEFT || k == DM::VAL_FIN_BOUND_RIGHT)
         uLabel = 395;
       else if (JtIn(k, 6279, 6284)) uLabel = 4662;
       else if (JtIn(k, 6287, 6290)) uLabel = 1402;
@@ -268,17 +268,17 @@ CXString UIJobTicketSettingsSummaryGenerator::generateBookletListString(int iLev
   std::vector<CXString> v;
   const int32_t kiFold =
       kOption({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_FOLD_TYPE});
-  if (kiFold == DM::VAL_SHORT_EDGE_N_SHEET_CONVEX)
+  if (kiFold == DM::VAL_BOOKLET_FOLD_TYPE_SHORT_EDGE_N_SHEET_CONVEX)
     v.push_back(JtLoad(kOption({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
-                                DM::FEAT_BOOKLET_STAPLE_TYPE}) == DM::VAL_NONE_9755
+                                DM::FEAT_BOOKLET_STAPLE_TYPE}) == DM::VAL_BOOKLET_STAPLE_TYPE_NONE
                            ? 3288
                            : 3686));
-  else if (kiFold == DM::VAL_SHORT_EDGE_SINGLE_SHEET_CONVEX) v.push_back(generateFinishingValueString(4662, DM::VAL_1004_6282));
-  else if (kiFold == DM::VAL_SHORT_EDGE_SINGLE_SHEET_CONCAVE) v.push_back(generateFinishingValueString(4662, DM::VAL_1003_6281));
+  else if (kiFold == DM::VAL_BOOKLET_FOLD_TYPE_SHORT_EDGE_SINGLE_SHEET_CONVEX) v.push_back(generateFinishingValueString(4662, DM::VAL_FIN_BIFOLD_PO));
+  else if (kiFold == DM::VAL_BOOKLET_FOLD_TYPE_SHORT_EDGE_SINGLE_SHEET_CONCAVE) v.push_back(generateFinishingValueString(4662, DM::VAL_FIN_BIFOLD_PI));
   const int32_t kiSquare =
       kOption({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE});
-  if (kiSquare != DM::VAL_UNSPECIFIED && kiSquare != DM::VAL_NORMAL_9712) v.push_back(JtLoad(2488));
-  if (kOption({DM::FEAT_KVND_ENABLE_BOOKLET_TRIM}) != DM::VAL_UNSPECIFIED) v.push_back(JtLoad(1046));
+  if (kiSquare != DM::VAL_UNSPECIFIED && kiSquare != DM::VAL_BOOKLET_SQUARE_FOLD_TYPE_NORMAL) v.push_back(JtLoad(2488));
+  if (kOption({DM::FEAT_ENABLE_BOOKLET_TRIM}) != DM::VAL_UNSPECIFIED) v.push_back(JtLoad(1046));
   const SettingIdentifier koEdge =
       top({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_REFERENCE_EDGE});
   if (m_pFeatureServices->IsFeatureSupported(koEdge, true) && JtSpecified(m_pFeatureServices, koEdge))
@@ -302,19 +302,19 @@ CXString UIJobTicketSettingsSummaryGenerator::saveDispositionString() {
       JtSpecified(m_pFeatureServices, top({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO}))) {
     ValueId o;
     readOption(top({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION}), o);
-    if (o.GetValueEnum() == DataModelIds::VAL_SAVE_ONLY) return labelled(1789, JtLoad(1958));
-    if (o.GetValueEnum() == DataModelIds::VAL_PRINT_SAVE) return labelled(1789, JtLoad(2854));
+    if (o.GetValueEnum() == DataModelIds::VAL_SAVE_DISPOSITION_ONLY) return labelled(1789, JtLoad(1958));
+    if (o.GetValueEnum() == DataModelIds::VAL_SAVE_DISPOSITION_PRINT_SAVE) return labelled(1789, JtLoad(2854));
   }
   if (kSupported({DM::FEAT_FORM_SAVE}) && JtSpecified(m_pFeatureServices, top({DM::FEAT_FORM_SAVE}))) {
     ValueId o;
     if (kSupported({DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_DISPOSITION}))
       readOption(top({DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_DISPOSITION}), o);
-    if (o.GetValueEnum() != DataModelIds::VAL_NONE_5530) return labelled(1789, JtLoad(8));
+    if (o.GetValueEnum() != DataModelIds::VAL_SAVE_DISPOSITION_NONE) return labelled(1789, JtLoad(8));
   }
   if (kSupported({DM::FEAT_JOB_HOLD_UNTIL})) {
     ValueId o;
     readOption(top({DM::FEAT_JOB_HOLD_UNTIL}), o);
-    if (o.GetValueEnum() == DataModelIds::VAL_INDEFINITE) return labelled(1789, JtLoad(2567));
+    if (o.GetValueEnum() == DataModelIds::VAL_JOB_HOLD_UNTIL_INDEFINITE) return labelled(1789, JtLoad(2567));
   }
   return CXString();
 }
@@ -358,11 +358,11 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFeatureString(const ListOf
       return generateIntegerFeatureString(m_pFeatureServices->GetIntegerFeature(oSetting), keLeaf);
     case SUMMARY_ITEM_MEDIA_SIZE: {
       SettingIdentifier oSize = kroList.GetFeatureIdWithContextRef();
-      for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+      for (int32_t i : {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION})
         oSize.PushFeature(static_cast<DM::tagFeatureEnum>(i));
       if (!m_pFeatureServices->IsFeatureSupported(oSize, true)) return CXString();
       return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSize),
-                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+                                           DM::FEAT_MEDIA_SIZE_OPTION);
     }
     case SUMMARY_ITEM_COATING:
       if (pMedia == nullptr || !pMedia->IsCoatingIndependentFromMediaType()) return CXString();
@@ -383,7 +383,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFeatureString(const ListOf
     }
     case SUMMARY_ITEM_OPTION_UNLESS_NONE:
       return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSetting), keLeaf,
-                                           {DM::VAL_NONE_6351});
+                                           {DM::VAL_SEPARATOR_SHEETS_TYPE_NONE});
     case SUMMARY_ITEM_PAGE_RANGES:
       if (!m_pFeatureServices->IsFeatureSupported(top({DM::FEAT_PAGE_RANGES}), true)) return CXString();
       return kRange(top({DM::FEAT_PAGE_RANGES}), 2763);

@@ -22,10 +22,10 @@ namespace {
 
 DM::tagValueEnum MfmFin(const char16_t* psz) { return AID::Value(DM::FEAT_FINISHINGS, psz); }
 DM::tagValueEnum MfmStaple(const char16_t* psz) {
-  return AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, psz);
+  return AID::Value(DM::FEAT_UI_FINSHING_MULTI_STAPLE, psz);
 }
 DM::tagValueEnum MfmPunch(const char16_t* psz) {
-  return AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, psz);
+  return AID::Value(DM::FEAT_UI_FINSHING_MULTI_PUNCH, psz);
 }
 
 bool MfmIsOneOf(DM::tagValueEnum e, std::initializer_list<const char16_t*> il) {
@@ -48,34 +48,34 @@ UIFinishingHelper* UIMultiFinishingCapabilityManager::createFinishingHelper() {
 void UIMultiFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& roInterfaces) {
   UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(roInterfaces);
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
-  const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
+  const SettingIdentifier koJob(DM::FEAT_JOB);
   // One store and one notification round for the multi features.
-  FeatureIdList oDeclared(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG);
+  FeatureIdList oDeclared(DM::FEAT_UI_FINSHING_MULTI_FLAG);
   if ((m_bOneStapleOffered || m_bTwoStaplesOffered || m_bCenterStapleOffered) &&
       (m_bTwoHolePunchOffered || m_bThreeHolePunchOffered || m_bFourHolePunchOffered)) {
     m_bMultiStapleSupported = true;
-    oDeclared.AddFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE);
+    oDeclared.AddFeature(DM::FEAT_UI_FINSHING_MULTI_STAPLE);
     m_bMultiPunchSupported = true;
-    oDeclared.AddFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH);
+    oDeclared.AddFeature(DM::FEAT_UI_FINSHING_MULTI_PUNCH);
     std::vector<ValueId> vStaples;
     if (m_bOneStapleOffered) vStaples.emplace_back(MfmStaple(u"kvnd-multi-staple-1"));
     if (m_bTwoStaplesOffered) vStaples.emplace_back(MfmStaple(u"kvnd-multi-staple-2"));
     if (m_bFourStaplesOffered) vStaples.emplace_back(MfmStaple(u"kvnd-multi-staple-4"));
     if (m_bCenterStapleOffered) vStaples.emplace_back(MfmStaple(u"kvnd-multi-staple-center"));
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE), vStaples, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_UI_FINSHING_MULTI_STAPLE), vStaples, true);
     std::vector<ValueId> vPunches;
     if (m_bTwoHolePunchOffered) vPunches.emplace_back(MfmPunch(u"kvnd-multi-punch-2"));
     if (m_bThreeHolePunchOffered) vPunches.emplace_back(MfmPunch(u"kvnd-multi-punch-3"));
     if (m_bFourHolePunchOffered) vPunches.emplace_back(MfmPunch(u"kvnd-multi-punch-4"));
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH), vPunches, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_UI_FINSHING_MULTI_PUNCH), vPunches, true);
   }
   if (m_bZFoldOffered) {
-    oDeclared.AddFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD);
+    oDeclared.AddFeature(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD);
     roCaps.AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD),
-        {ValueId(AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off")),
-         ValueId(AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008")),
-         ValueId(AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1011"))},
+        SettingIdentifier(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD),
+        {ValueId(AID::Value(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off")),
+         ValueId(AID::Value(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008")),
+         ValueId(AID::Value(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1011"))},
         true);
   }
   roCaps.AddListOfFeaturesSupportedCapability(koJob, oDeclared, true);
@@ -84,8 +84,8 @@ void UIMultiFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceDa
 void UIMultiFinishingCapabilityManager::removeSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& roInterfaces) {
   UIAdvancedFinishingCapabilityManager::removeSupportedFinishingUIFeatures(roInterfaces);
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
-  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
-                               DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD})
+  for (DM::tagFeatureEnum e : {DM::FEAT_UI_FINSHING_MULTI_FLAG, DM::FEAT_UI_FINSHING_MULTI_STAPLE,
+                               DM::FEAT_UI_FINSHING_MULTI_PUNCH, DM::FEAT_UI_FINSHING_MULTI_Z_FOLD})
     roCaps.RemoveFeatureCapability(SettingIdentifier(e));
 }
 
@@ -97,10 +97,10 @@ void UIMultiFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFir
   UIAdvancedFinishingCapabilityManager::updateFinishingUIFeatures(fClearFirst);
   if (AID::Services(m_pFeatureServices) == nullptr) return;
   if (!AID::Services(m_pFeatureServices)
-           ->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), true))
+           ->IsFeatureSupported(SettingIdentifier(DM::FEAT_UI_FINSHING_MULTI_FLAG), true))
     return;
   AID::Services(m_pFeatureServices)
-      ->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG))
+      ->GetBooleanFeature(SettingIdentifier(DM::FEAT_UI_FINSHING_MULTI_FLAG))
       .SetValue(false);
   setMultiFinishingFromFinishings();
 }
@@ -126,24 +126,24 @@ void UIMultiFinishingCapabilityManager::setMultiFinishingFromFinishings() {
     else if (ke == MfmFin(u"91")) pszPunch = u"kvnd-multi-punch-3";
     else if (ke == MfmFin(u"92")) pszPunch = u"kvnd-multi-punch-4";
     else if (ke == MfmFin(u"1011"))
-      eZFold = AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008");
+      eZFold = AID::Value(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008");
     else if (ke == MfmFin(u"1008"))
-      eZFold = AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1011");
+      eZFold = AID::Value(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1011");
     else continue;
     ++iCount;
   }
   UIFinishingHelper& roHelper = *m_pFinishingHelper;
   if (iCount > 1) {
     if (pszStaple != nullptr)
-      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, MfmStaple(pszStaple));
+      roHelper.setOptionValueIfSupported(DM::FEAT_UI_FINSHING_MULTI_STAPLE, MfmStaple(pszStaple));
     if (pszPunch != nullptr)
-      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, MfmPunch(pszPunch));
+      roHelper.setOptionValueIfSupported(DM::FEAT_UI_FINSHING_MULTI_PUNCH, MfmPunch(pszPunch));
     if (eZFold != DM::VAL_UNSPECIFIED)
-      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, eZFold);
-    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_IS_MULTIPLE_FINISHING)).SetValue(true);
-    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG)).SetValue(true);
-  } else if (ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), true)) {
-    roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, DM::VAL_UNSPECIFIED);
+      roHelper.setOptionValueIfSupported(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD, eZFold);
+    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_IS_MULTIPLE_FINISHING)).SetValue(true);
+    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_UI_FINSHING_MULTI_FLAG)).SetValue(true);
+  } else if (ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD), true)) {
+    roHelper.setOptionValueIfSupported(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD, DM::VAL_UNSPECIFIED);
   }
 }
 
@@ -151,19 +151,19 @@ void UIMultiFinishingCapabilityManager::updateSupportedFinishingUIFeatures(ICapa
   const auto kfnSupported = [&roCapabilities](DM::tagFeatureEnum e) {
     return roCapabilities.IsSupported(SettingIdentifier(e), true, true);
   };
-  if (!kfnSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG) || m_bZFoldOffered) return;
-  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-                               DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH})
+  if (!kfnSupported(DM::FEAT_UI_FINSHING_MULTI_FLAG) || m_bZFoldOffered) return;
+  for (DM::tagFeatureEnum e : {DM::FEAT_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_UI_FINSHING_3_HOLE_PUNCH,
+                               DM::FEAT_UI_FINSHING_4_HOLE_PUNCH})
     if (kfnSupported(e)) return;
-  roCapabilities.RemoveFeatureCapability(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG));
+  roCapabilities.RemoveFeatureCapability(SettingIdentifier(DM::FEAT_UI_FINSHING_MULTI_FLAG));
 }
 
 bool UIMultiFinishingCapabilityManager::isFeatureSupported(DM::tagFeatureEnum eFeature) {
-  if (eFeature == DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE) return m_bMultiStapleSupported;
-  if (eFeature == DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH) return m_bMultiPunchSupported;
-  if (eFeature == DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG)
+  if (eFeature == DM::FEAT_UI_FINSHING_MULTI_STAPLE) return m_bMultiStapleSupported;
+  if (eFeature == DM::FEAT_UI_FINSHING_MULTI_PUNCH) return m_bMultiPunchSupported;
+  if (eFeature == DM::FEAT_UI_FINSHING_MULTI_FLAG)
     return m_bMultiStapleSupported && m_bMultiPunchSupported;
-  if (eFeature == DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD) return m_bZFoldOffered;
+  if (eFeature == DM::FEAT_UI_FINSHING_MULTI_Z_FOLD) return m_bZFoldOffered;
   return UIAdvancedFinishingCapabilityManager::isFeatureSupported(eFeature);
 }
 
@@ -189,16 +189,16 @@ void UIMultiFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesIn
                        {m_bCenterStapleOffered && !kpo->doesSupportCenterStaple(), u"kvnd-multi-staple-center"}};
       for (const auto& kro : kaStaples)
         if (kro.fLacks)
-          addUnsupportedValueConstraint(koFinisher, keF, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+          addUnsupportedValueConstraint(koFinisher, keF, DM::FEAT_UI_FINSHING_MULTI_STAPLE,
                                         MfmStaple(kro.psz));
     } else {
       for (DM::tagFeatureEnum e :
-           {DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
-            DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG})
+           {DM::FEAT_UI_FINSHING_MULTI_STAPLE, DM::FEAT_UI_FINSHING_MULTI_PUNCH,
+            DM::FEAT_UI_FINSHING_MULTI_Z_FOLD, DM::FEAT_UI_FINSHING_MULTI_FLAG})
         addUnsupportedFeatureConstraint(koFinisher, keF, e);
     }
     if (m_bZFoldOffered && !kpo->doesSupportZFold())
-      addUnsupportedFeatureConstraint(koFinisher, keF, DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD);
+      addUnsupportedFeatureConstraint(koFinisher, keF, DM::FEAT_UI_FINSHING_MULTI_Z_FOLD);
   }
   std::vector<ValueId> vPunchers;
   roCapabilities.GetSupportedValues(koPuncher, vPunchers);
@@ -216,10 +216,10 @@ void UIMultiFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesIn
                        {m_bFourHolePunchOffered, u"92", u"kvnd-multi-punch-4"}};
       for (const auto& kro : kaPunches)
         if (kro.fOffered && !kpo->doesSupportValue(MfmFin(kro.pszKind)))
-          addUnsupportedValueConstraint(koPuncher, keP, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+          addUnsupportedValueConstraint(koPuncher, keP, DM::FEAT_UI_FINSHING_MULTI_PUNCH,
                                         MfmPunch(kro.psz));
     } else {
-      addUnsupportedFeatureConstraint(koPuncher, keP, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH);
+      addUnsupportedFeatureConstraint(koPuncher, keP, DM::FEAT_UI_FINSHING_MULTI_PUNCH);
     }
   }
 }
@@ -228,13 +228,13 @@ void UIMultiFinishingCapabilityManager::clearFinishingUIFeatures() {
   UIAdvancedFinishingCapabilityManager::clearFinishingUIFeatures();
   if (AID::Services(m_pFeatureServices) == nullptr) return;
   DataModelFeatureServices& ro = *AID::Services(m_pFeatureServices);
-  if (ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), true)) {
-    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG)).SetValue(false);
-    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_IS_MULTIPLE_FINISHING))
+  if (ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_UI_FINSHING_MULTI_FLAG), true)) {
+    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_UI_FINSHING_MULTI_FLAG)).SetValue(false);
+    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_IS_MULTIPLE_FINISHING))
         .SetIsSpecified(false, false);
   }
-  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
-                               DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD})
+  for (DM::tagFeatureEnum e : {DM::FEAT_UI_FINSHING_MULTI_STAPLE, DM::FEAT_UI_FINSHING_MULTI_PUNCH,
+                               DM::FEAT_UI_FINSHING_MULTI_Z_FOLD})
     if (ro.IsFeatureSupported(SettingIdentifier(e), true))
       ro.GetOptionFeature(SettingIdentifier(e)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
 }

@@ -47,25 +47,25 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
       return iRequest == 5 && !fColor;
     case DM::FEAT_ADJUST_CONTRAST:
       return iRequest == 6 && !fColor;
-    case DM::FEAT_KVND_MS_UNI_HALFTONE:
+    case DM::FEAT_MS_UNI_HALFTONE:
       return iRequest == 7 && !fColor;
     case DM::FEAT_JOB_PASSWORD:
-    case DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE: {
+    case DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE: {
       if (iRequest != 10) return true;
       const SettingIdentifier koAuthentication(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                                DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL);
-      return static_cast<int>(ro.GetOptionFeature(koAuthentication).GetValue().GetValueEnum()) != DataModelIds::VAL_USER_ID_10216;
+      return static_cast<int>(ro.GetOptionFeature(koAuthentication).GetValue().GetValueEnum()) != DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID;
     }
-    case DM::FEAT_KVND_UI_COLORANT_NAME:
+    case DM::FEAT_UI_COLORANT_NAME:
       if (iRequest == 9) {
         const int kiContext = static_cast<int>(kroSetting.GetContextCopy().GetLeafFeatureEnum());
-        return kiContext == DM::FEAT_PAGE_OVERRIDES || kiContext == DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL;
+        return kiContext == DM::FEAT_PAGE_EXCEPTION || kiContext == DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL;
       }
       break;
-    case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {
+    case DM::FEAT_PRIV_UI_GREEN_BANNER_OFF: {
       OdqUniquePtr<const OptionCapability> apo =
-          ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_JOB_IDENTIFICATION)).GetOptionCapabilities();
-      return NeedsOffers(apo.get(), DM::VAL_PRINT_ID_BANNER_SHEET);
+          ro.GetOptionFeature(SettingIdentifier(DM::FEAT_JOB_IDENTIFICATION)).GetOptionCapabilities();
+      return NeedsOffers(apo.get(), DM::VAL_JOB_IDENTIFICATION_PRINT_ID_BANNER_SHEET);
     }
     default:
       break;
@@ -80,8 +80,8 @@ bool UINeedsToExistOrObserveRequestProcessor::processSummaryRequest(const Settin
 bool UINeedsToExistOrObserveRequestProcessor::needsToObserveOrExist(const SettingIdentifier& kroSetting, int iType) {
   // Short names: the report of a misuse quotes the condition as written.
   constexpr DM::tagFeatureEnum FEAT_JOB_OFFSET = DM::FEAT_JOB_OFFSET;
-  constexpr DM::tagFeatureEnum FEAT_UI_OFFSET = DM::FEAT_KVND_UI_OFFSET;
-  constexpr DM::tagFeatureEnum FEAT_UI_SUBSET = DM::FEAT_KVND_UI_SUBSET;
+  constexpr DM::tagFeatureEnum FEAT_UI_OFFSET = DM::FEAT_UI_OFFSET;
+  constexpr DM::tagFeatureEnum FEAT_UI_SUBSET = DM::FEAT_UI_SUBSET;
   const DM::tagFeatureEnum eSourceFeatureEnum = kroSetting.GetLeafFeatureEnum();
   X_ASSERT(((eSourceFeatureEnum == FEAT_JOB_OFFSET) || (eSourceFeatureEnum == FEAT_UI_OFFSET) || (eSourceFeatureEnum == FEAT_UI_SUBSET)),
            u"UINeedsToExistOrObserveRequestProcessor is currently designed to handle FEAT_JOB_OFFSET, FEAT_UI_OFFSET and "
@@ -92,7 +92,7 @@ bool UINeedsToExistOrObserveRequestProcessor::needsToObserveOrExist(const Settin
     // The job offset is a list: the capability of its first option.
     OdqUniquePtr<const OptionCapability> apo =
         m_pFeatureServices->GetOptionFeature(SettingIdentifier(FEAT_JOB_OFFSET, 0u)).GetOptionCapabilities();
-    fSupported = NeedsOffers(apo.get(), DM::VAL_OFFSET_SUBSET);
+    fSupported = NeedsOffers(apo.get(), DM::VAL_JOB_OFFSET_SUBSET);
   }
   switch (iType) {
     case NEEDS_TO_OBSERVE_OR_EXIST_IF_OFFSET_SUBSET:

@@ -22,7 +22,7 @@ UIPaperSummaryGenerator::UIPaperSummaryGenerator(const UISummaryControlData* pCo
                                                  ListOfFeaturesRef oContext, ProductData* pProductData, int iKind)
     : UISummaryGenerator(pControlData, pFeatureServices, pStringGenerator, oContext, iKind),
       m_oPaperIdentifier(oContext.GetFeatureIdWithContextRef()) {
-  for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+  for (int32_t i : {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION})
     m_oPaperIdentifier.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   m_pProductData = pProductData;
 }
@@ -78,48 +78,48 @@ CXString UIPaperSummaryGenerator::generateSummary() {
     m_fMediaColorSupported = m_pFeatureServices->IsFeatureSupported(oColor, true);
     m_fMediaWeightSupported = m_pFeatureServices->IsFeatureSupported(oWeight, true);
     ValueId oFamily;
-    const SettingIdentifier koFamily(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY);
+    const SettingIdentifier koFamily(DM::FEAT_PRINTER_CONTROLLER_FAMILY);
     if (m_pFeatureServices->IsFeatureSupported(koFamily, true)) readOption(koFamily, oFamily);
     m_eControllerFamily = oFamily.GetValueEnum();
     m_fInsertSheetsSupported =
-        m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_INSERT_SHEET), true);
+        m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_PAGE_INSERT), true);
     m_fFactsRead = true;
   }
   ValueId oKeyName;
   bool fByName = false;
-  if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true)) {
-    readOption(under(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), oKeyName);
-    if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_KVND_USE_MEDIA_BY_NAME), true))
-      m_pFeatureServices->GetBooleanFeature(under(DM::FEAT_KVND_USE_MEDIA_BY_NAME)).GetValue(fByName, DM::E_ASSERT_IF_UNSUPPORTED);
+  if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), true)) {
+    readOption(under(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), oKeyName);
+    if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_USE_MEDIA_BY_NAME), true))
+      m_pFeatureServices->GetBooleanFeature(under(DM::FEAT_USE_MEDIA_BY_NAME)).GetValue(fByName, DM::E_ASSERT_IF_UNSUPPORTED);
   }
   const int32_t kiKey = static_cast<int32_t>(oKeyName.GetValueEnum());
-  const bool kfLoosePaper = kiKey == DM::VAL_POST_FUSER_INSERTER || kiKey == DM::VAL_UNSPECIFIED || fByName;
+  const bool kfLoosePaper = kiKey == DM::VAL_MEDIA_POST_FUSER_INSERTER || kiKey == DM::VAL_UNSPECIFIED || fByName;
   const bool kfCatalog =
-      m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true);
-  const bool kfAttributeView = m_eControllerFamily == DM::VAL_KVND_QUILLON || (kfCatalog && !kfLoosePaper);
+      m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_PRIV_UI_PAPER_CATALOG), true);
+  const bool kfAttributeView = m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON || (kfCatalog && !kfLoosePaper);
   // A tray the job does not name keeps a value but is not specified (the
   // printer's default tray, as the paper menu checks it): no tray line.
   const auto kTray = [&]() {
     ValueId o;
-    if (!m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_KVND_PRIV_UI_TRAY), true) ||
-        !readOption(under(DM::FEAT_KVND_PRIV_UI_TRAY), o))
+    if (!m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_PRIV_UI_TRAY), true) ||
+        !readOption(under(DM::FEAT_PRIV_UI_TRAY), o))
       return DM::VAL_UNSPECIFIED;
     return o.GetValueEnum();
   };
   if (kfAttributeView) {
-    if (kiKey != DM::VAL_UNSPECIFIED) addFeatureAndValue(csText, under(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), CXString());
-    if (kTray() != DM::VAL_UNSPECIFIED) addFeatureValue(csText, under(DM::FEAT_KVND_PRIV_UI_TRAY), true, kcsDash);
+    if (kiKey != DM::VAL_UNSPECIFIED) addFeatureAndValue(csText, under(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), CXString());
+    if (kTray() != DM::VAL_UNSPECIFIED) addFeatureValue(csText, under(DM::FEAT_PRIV_UI_TRAY), true, kcsDash);
     if (!fByName) {
       ValueId oTicket;
-      const SettingIdentifier koTicket(DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET);
+      const SettingIdentifier koTicket(DM::FEAT_SEND_ORDAN_JOB_TICKET);
       if (m_pFeatureServices->IsFeatureSupported(koTicket, true)) readOption(koTicket, oTicket);
       addPageSizeFeatureAndValue(csText, m_oPaperIdentifier, CXString());
-      if (oTicket.GetValueEnum() != DataModelIds::VAL_OFF_5501) {
+      if (oTicket.GetValueEnum() != DataModelIds::VAL_SEND_ORDAN_JOB_TICKET_OFF) {
         if (m_fMediaColorSupported) addFeatureAndValue(csText, inMediaCol(DM::FEAT_MEDIA_COLOR), CXString());
-        SettingIdentifier oType = under(DM::FEAT_KVND_EFFECTIVE_COL);
+        SettingIdentifier oType = under(DM::FEAT_EFFECTIVE_COL);
         oType.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_MEDIA_TYPE);
         addPaperType(csText, oType, CXString());
-        if (m_fMediaWeightSupported) addFeatureAndValueText(csText, inMediaCol(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), CXString());
+        if (m_fMediaWeightSupported) addFeatureAndValueText(csText, inMediaCol(DM::FEAT_MEDIA_WEIGHT_OPTION), CXString());
       }
     }
     return csText;
@@ -127,44 +127,44 @@ CXString UIPaperSummaryGenerator::generateSummary() {
   ValueId oMedia;
   if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_MEDIA), true)) readOption(under(DM::FEAT_MEDIA), oMedia);
   if (oMedia.GetValueEnum() == DM::VAL_UNSPECIFIED) {
-    SettingIdentifier oType = under(DM::FEAT_KVND_EFFECTIVE_COL);
+    SettingIdentifier oType = under(DM::FEAT_EFFECTIVE_COL);
     oType.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_MEDIA_TYPE);
     if (kTray() == DM::VAL_UNSPECIFIED) {
       addPageSizeValue(csText, m_oPaperIdentifier, true, kcsDash);
       if (m_fMediaColorSupported) addFeatureValue(csText, inMediaCol(DM::FEAT_MEDIA_COLOR), true, kcsDash);
       addFeatureValue(csText, oType, true, kcsDash);
     } else {
-      addFeatureValue(csText, under(DM::FEAT_KVND_PRIV_UI_TRAY), true, kcsDash);
+      addFeatureValue(csText, under(DM::FEAT_PRIV_UI_TRAY), true, kcsDash);
       addPageSizeValue(csText, m_oPaperIdentifier, true, kcsDash);
     }
   } else {
     csText += kcsDash;
     const CXString kcsName = UIDataDrivenStringGenerator::finisherSpecificStringOf(m_pStringGenerator, oMedia.GetValueEnum());
     if (kcsName.IsEmpty() && kfCatalog) {
-      m_pFeatureServices->GetOptionFeature(under(DM::FEAT_MEDIA)).SetValue(ValueId(DM::VAL_POST_FUSER_INSERTER), true, false);
+      m_pFeatureServices->GetOptionFeature(under(DM::FEAT_MEDIA)).SetValue(ValueId(DM::VAL_MEDIA_POST_FUSER_INSERTER), true, false);
       readOption(under(DM::FEAT_MEDIA), oMedia);
     }
     csText += UIDataDrivenStringGenerator::finisherSpecificStringOf(m_pStringGenerator, oMedia.GetValueEnum());
   }
   if (!addsCoverAndSeparatorLine()) return csText;
   bool fCovers = false;
-  const SettingIdentifier koCovers(DM::FEAT_KVND_COVER_OPTIONS);
+  const SettingIdentifier koCovers(DM::FEAT_COVER_OPTIONS);
   if (!m_fInsertSheetsSupported && m_pFeatureServices->IsFeatureSupported(koCovers, true)) {
     ValueId o;
     readOption(koCovers, o);
-    fCovers = o.GetValueEnum() != DataModelIds::VAL_COVER_NONE;
+    fCovers = o.GetValueEnum() != DataModelIds::VAL_COVER_OPTIONS_NONE;
   }
   bool fSeparators = false;
-  SettingIdentifier oTransparency = under(DM::FEAT_KVND_SEPARATOR_COL), oGlinter = under(DM::FEAT_KVND_SEPARATOR_COL);
-  oTransparency.PushFeature(DM::FEAT_KVND_TRANSPARENCY_SEPARATOR);
-  oGlinter.PushFeature(DM::FEAT_KVND_GLINTER_SEPARATOR);
+  SettingIdentifier oTransparency = under(DM::FEAT_SEPARATOR_COL), oGlinter = under(DM::FEAT_SEPARATOR_COL);
+  oTransparency.PushFeature(DM::FEAT_TRANSPARENCY_SEPARATOR);
+  oGlinter.PushFeature(DM::FEAT_GLINTER_SEPARATOR);
   if (m_pFeatureServices->IsFeatureSupported(oTransparency, true)) {
     ValueId o, oJobType;
     readOption(oTransparency, o);
-    SettingIdentifier oJob(DM::FEAT_KVND_EFFECTIVE_COL);
+    SettingIdentifier oJob(DM::FEAT_EFFECTIVE_COL);
     oJob.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_MEDIA_TYPE);
     if (m_pFeatureServices->IsFeatureSupported(oJob, true)) readOption(oJob, oJobType);
-    fSeparators = o.GetValueEnum() != DM::VAL_UNSPECIFIED && oJobType.GetValueEnum() == DataModelIds::VAL_TRANSPARENCY_6801;
+    fSeparators = o.GetValueEnum() != DM::VAL_UNSPECIFIED && oJobType.GetValueEnum() == DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY;
   } else if (m_pFeatureServices->IsFeatureSupported(oGlinter, true)) {
     ValueId o;
     readOption(oGlinter, o);

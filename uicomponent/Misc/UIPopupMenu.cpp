@@ -189,7 +189,7 @@ void UIPopupMenu::resolvePending(HMENU hMenu) {
 bool UIPopupMenu::appendItem(UIPopupMenuItem* pItem, HMENU hMenu) {
   resolvePending(m_hMenu);
   if (m_iAutomationMode == -1)
-    m_iAutomationMode = factsOf(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE)).fSupported ? 1 : 0;
+    m_iAutomationMode = factsOf(SettingIdentifier(DM::FEAT_PRIV_UI_AUTOMATION_MODE)).fSupported ? 1 : 0;
   pItem->setAutomationMode(m_iAutomationMode == 1);
   const int kiPos = nextPosition(hMenu);
   if (!pItem->appendToMenu()) {
@@ -260,13 +260,13 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
         // entry still asks more.
         const bool kfKnownSupported =
             kpLastFacts != nullptr && kpData->getExtraNumber2() == 0 &&
-            koFeature.GetLeafFeatureEnum() != DM::FEAT_KVND_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS;
+            koFeature.GetLeafFeatureEnum() != DM::FEAT_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS;
         if (!kfKnownSupported && !isItemSupported(koFeature, kpData)) break;
-        if (kpData->getValue() == DM::VAL_POST_FUSER_INSERTER &&
-            roServices.IsFeatureSupported(PmTop({DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG}), true) &&
+        if (kpData->getValue() == DM::VAL_MEDIA_POST_FUSER_INSERTER &&
+            roServices.IsFeatureSupported(PmTop({DM::FEAT_PRIV_UI_PAPER_CATALOG}), true) &&
             PmOptionValue(roServices, PmTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                              DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL})) ==
-                DM::VAL_NOT_INSTALLED_8300)
+                DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_NOT_INSTALLED)
           break;
         UIOptionEntry* p = &m_vEntryStore.emplace_back();
         p->text = kpData->getDisplayText();
@@ -330,7 +330,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       case 14: {
         if (kiKind == 6) {
           const SettingIdentifier koTrays = PmTop({DM::FEAT_INPUT_TRAYS_COL});
-          if (PmOptionValue(roServices, PmTop({DM::FEAT_KVND_DEVICE_CONNECTION})) !=
+          if (PmOptionValue(roServices, PmTop({DM::FEAT_DEVICE_CONNECTION})) !=
                   DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA ||
               !roServices.IsFeatureSupported(koTrays, true) ||
               roServices.GetListOfValues(koTrays).GetNumItems() < 1)
@@ -362,7 +362,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
                                                     kpSection->getAddCapabilityValues());
       customizeOptions(lEntries, kpSection->getAddCapabilityValues());
       const bool kfCapsDisabled = apoCaps->GetInterpretedState().IsDisabled();
-      const bool kfModifier = PmIsSpecified(roServices, PmTop({DM::FEAT_KVND_PRIV_NL_MODIFIER}));
+      const bool kfModifier = PmIsSpecified(roServices, PmTop({DM::FEAT_PRIV_NL_MODIFIER}));
       UIPopupMenuMoreItem* pMore = nullptr;
       UIPopupMenuItem* pHeldBack = nullptr;
       HMENU hHeldBack = nullptr;
@@ -457,8 +457,8 @@ bool UIPopupMenu::isItemSupported(const SettingIdentifier& kroFeature, const UIM
   if (IsWildcard(kroFeature)) return true;
   const FeatureFacts& kroFacts = factsOf(kroFeature);
   if (!kroFacts.fSupported) return false;
-  if (kroFeature.GetLeafFeatureEnum() == DM::FEAT_KVND_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS &&
-      !PmBooleanValue(*m_pFeatureServices, PmTop({DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS}), true))
+  if (kroFeature.GetLeafFeatureEnum() == DM::FEAT_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS &&
+      !PmBooleanValue(*m_pFeatureServices, PmTop({DM::FEAT_DEVICE_CONFIGURE_SAVED_SETTINGS}), true))
     return false;
   return !kroFacts.fHidden;
 }
@@ -477,10 +477,10 @@ bool UIPopupMenu::isItemFeatureOn(const UIMenuItemBaseData* kpData) {
   OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(koFeature);
   if (apo && apo->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE) {
     const int kiValue = PmOptionValue(*m_pFeatureServices, koFeature);
-    return kiValue != DM::VAL_COVER_NONE && kiValue != DM::VAL_KVND_UI_OFFSET_NONE &&
-           kiValue != DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
+    return kiValue != DM::VAL_COVER_OPTIONS_NONE && kiValue != DM::VAL_UI_OFFSET_NONE &&
+           kiValue != DM::VAL_PRIV_UI_PAD_PRINT_STATUS_DISABLED;
   }
-  if (koFeature.GetLeafFeatureEnum() == DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF)
+  if (koFeature.GetLeafFeatureEnum() == DM::FEAT_UI_FINSHING_PRINTER_DEF)
     return PmBooleanValue(*m_pFeatureServices, koFeature, true);
   return true;
 }
@@ -488,16 +488,16 @@ bool UIPopupMenu::isItemFeatureOn(const UIMenuItemBaseData* kpData) {
 bool UIPopupMenu::isCheckMarkAllowed(const SettingIdentifier& kroActionFeature) {
   using namespace popupmenu;
   DataModelFeatureServices& ro = *m_pFeatureServices;
-  if (kroActionFeature.GetLeafFeatureEnum() != DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS &&
-      PmOptionValue(ro, PmTop({DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS})) ==
-          DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED &&
-      !PmBooleanValue(ro, PmTop({DM::FEAT_KVND_FINISHING_PAD_DIALOG}), false))
+  if (kroActionFeature.GetLeafFeatureEnum() != DM::FEAT_PRIV_UI_PAD_PRINT_STATUS &&
+      PmOptionValue(ro, PmTop({DM::FEAT_PRIV_UI_PAD_PRINT_STATUS})) ==
+          DM::VAL_PRIV_UI_PAD_PRINT_STATUS_ENABLED &&
+      !PmBooleanValue(ro, PmTop({DM::FEAT_FINISHING_PAD_DIALOG}), false))
     return false;
-  if (kroActionFeature.GetLeafFeatureEnum() != DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM &&
+  if (kroActionFeature.GetLeafFeatureEnum() != DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM &&
       PmOptionValue(ro, PmTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
-                               DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) ==
-          DM::VAL_KVND_TRIM_TOP_BOTTOM &&
-      !PmBooleanValue(ro, PmTop({DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG}), false))
+                               DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) ==
+          DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM &&
+      !PmBooleanValue(ro, PmTop({DM::FEAT_FINISHING_TRIMMING_DIALOG}), false))
     return false;
   return true;
 }

@@ -165,7 +165,7 @@ UIPopupMenuItem::~UIPopupMenuItem() = default;
 bool UIPopupMenuItem::isAutomationMode() const {
   if (m_iAutomationMode != -1) return m_iAutomationMode == 1;
   return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(
-                                              SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE), true);
+                                              SettingIdentifier(DM::FEAT_PRIV_UI_AUTOMATION_MODE), true);
 }
 
 void UIPopupMenuItem::updateText() {

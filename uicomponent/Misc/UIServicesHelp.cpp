@@ -5,7 +5,7 @@
 #include "UIServices.h"
 
 CXString UIServices::GetHelpFile(DataModelFeatureServices& roFeatureServices, ProductData&) {
-  const SettingIdentifier kHelpPath{FeatureId(DataModelIds::FEAT_KVND_HELP_PATH)};
+  const SettingIdentifier kHelpPath{FeatureId(DataModelIds::FEAT_HELP_PATH)};
   CXString cs;
   // A model without a help location is reported: every sheet's model has one.
   roFeatureServices.GetStringFeature(kHelpPath).GetValue(cs, DataModelIds::E_ASSERT_IF_UNSUPPORTED);

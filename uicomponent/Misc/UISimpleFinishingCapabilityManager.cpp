@@ -47,22 +47,22 @@ bool SfmHas(const std::vector<ValueId>& krv, DM::tagValueEnum e) {
 }
 
 const SettingIdentifier& SfmJob() {
-  static const SettingIdentifier ko(DM::FEAT_KVND_JOB);
+  static const SettingIdentifier ko(DM::FEAT_JOB);
   return ko;
 }
 
 // The eleven private flags that switch single choices of the menu off.
-constexpr DM::tagFeatureEnum kaSfmEnablingFlags[] = {DM::FEAT_KVND_PRIV_UI_1_STAPLE_FREE_STAPLE_ENABLED,
-                                                     DM::FEAT_KVND_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED,
-                                                     DM::FEAT_KVND_PRIV_UI_1_STAPLE_ENABLED,
-                                                     DM::FEAT_KVND_PRIV_UI_2_STAPLE_ENABLED,
-                                                     DM::FEAT_KVND_PRIV_UI_4_STAPLE_ENABLED,
-                                                     DM::FEAT_KVND_PRIV_UI_MULTIPLE_STAPLE_ENABLED,
-                                                     DM::FEAT_KVND_PRIV_UI_2_HOLEPUNCH_ENABLED,
-                                                     DM::FEAT_KVND_PRIV_UI_3_HOLEPUNCH_ENABLED,
-                                                     DM::FEAT_KVND_PRIV_UI_4_HOLEPUNCH_ENABLED,
-                                                     DM::FEAT_KVND_PRIV_UI_HOLEPUNCH_ON_ENABLED,
-                                                     DM::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED};
+constexpr DM::tagFeatureEnum kaSfmEnablingFlags[] = {DM::FEAT_PRIV_UI_1_STAPLE_FREE_STAPLE_ENABLED,
+                                                     DM::FEAT_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED,
+                                                     DM::FEAT_PRIV_UI_1_STAPLE_ENABLED,
+                                                     DM::FEAT_PRIV_UI_2_STAPLE_ENABLED,
+                                                     DM::FEAT_PRIV_UI_4_STAPLE_ENABLED,
+                                                     DM::FEAT_PRIV_UI_MULTIPLE_STAPLE_ENABLED,
+                                                     DM::FEAT_PRIV_UI_2_HOLEPUNCH_ENABLED,
+                                                     DM::FEAT_PRIV_UI_3_HOLEPUNCH_ENABLED,
+                                                     DM::FEAT_PRIV_UI_4_HOLEPUNCH_ENABLED,
+                                                     DM::FEAT_PRIV_UI_HOLEPUNCH_ON_ENABLED,
+                                                     DM::FEAT_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED};
 
 void SfmOptions(ICapabilitiesIntegrator& ro, DM::tagFeatureEnum eFeature, const std::vector<ValueId>& krv) {
   ro.AddOptionsCapability(SettingIdentifier(eFeature), krv, true);
@@ -103,7 +103,7 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     roCaps.AddListOfFeaturesSupportedCapability(SfmJob(), oDeclared, true);
     oDeclared = FeatureIdList();
   };
-  kfnDeclare(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG);
+  kfnDeclare(DM::FEAT_UI_FINSHING_MULTI_FLAG);
 
   std::vector<ValueId> vOffered;
   roCaps.GetSupportedValues(SettingIdentifier(DM::FEAT_FINISHINGS), vOffered);
@@ -114,31 +114,31 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
   int cZFoldValues = 0;
   for (const ValueId& kro : vOffered) {
     const DM::tagValueEnum ke = kro.GetValueEnum();
-    if (ke == DM::VAL_20_6254 || ke == DM::VAL_28_6258 || ke == DM::VAL_2000 ||
-        ke == DM::VAL_44 || ke == ke259 || ke == ke263) {
+    if (ke == DM::VAL_FIN_1_STAPLE_TL || ke == DM::VAL_FIN_2_STAPLE_L || ke == DM::VAL_FIN_4_STAPLE ||
+        ke == DM::VAL_FIN_MULTIPLE_STAPLE || ke == ke259 || ke == ke263) {
       m_bStapleSupported = true;
       m_vStapleValues.push_back(kro);
-    } else if (ke == DM::VAL_90 || ke == DM::VAL_91 || ke == DM::VAL_92 ||
-               ke == DM::VAL_5_6299) {
-      if (ke == DM::VAL_5_6299) m_bGenericPunchOffered = true;
+    } else if (ke == DM::VAL_FIN_HOLEPUNCH_2HOLE || ke == DM::VAL_FIN_HOLEPUNCH_3HOLE || ke == DM::VAL_FIN_HOLEPUNCH_4HOLE ||
+               ke == DM::VAL_FIN_HOLEPUNCH_ON) {
+      if (ke == DM::VAL_FIN_HOLEPUNCH_ON) m_bGenericPunchOffered = true;
       m_bHolePunchSupported = true;
       m_vHolePunchValues.push_back(kro);
       m_eHolePunchValue = ke;
       ++cPunchValues;
-    } else if (ke == DM::VAL_1011 || ke == DM::VAL_1008) {
+    } else if (ke == DM::VAL_FIN_ZFOLD_HALFSHEET_LB || ke == DM::VAL_FIN_ZFOLD_HALFSHEET_RB) {
       m_bFoldSupported = true;
       m_vFoldValues.push_back(kro);
       m_eZFoldValue = ke;
       ++cZFoldValues;
-    } else if (ke == DM::VAL_1000_6279 || ke == DM::VAL_1001_6280 || ke == DM::VAL_1003_6281 ||
-               ke == DM::VAL_1004_6282 || ke == DM::VAL_1005_6283 || ke == DM::VAL_1012_6284 ||
+    } else if (ke == DM::VAL_FIN_CFOLD || ke == DM::VAL_FIN_ZFOLD || ke == DM::VAL_FIN_BIFOLD_PI ||
+               ke == DM::VAL_FIN_BIFOLD_PO || ke == DM::VAL_FIN_CFOLD_PO || ke == DM::VAL_FIN_ZFOLD_PO ||
                ke == ke113) {
       m_bFoldSupported = true;
       m_vFoldValues.push_back(kro);
-    } else if (ke == DM::VAL_110 || ke == DM::VAL_111) {
+    } else if (ke == DM::VAL_FIN_BOOKLET_FOLD_STAPLE || ke == DM::VAL_FIN_BOOKLET_FOLD) {
       m_vBookletValues.push_back(kro);
       m_bBookletSupported = true;
-    } else if (ke == DM::VAL_254_6289) {
+    } else if (ke == DM::VAL_FIN_COIL_PUNCH_PLLT) {
       m_bFinishing254Offered = true;
     }
   }
@@ -148,81 +148,81 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
 
   std::vector<ValueId> vSimple;
   if (m_bStapleSupported) {
-    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE);
+    kfnDeclare(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE);
     std::vector<ValueId> vStaple;
     const auto kBoth = [&](const char16_t* psz) {
-      SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz);
-      SfmAppend(vStaple, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, psz);
+      SfmAppend(vSimple, DM::FEAT_UI_FINSHING_SIMPLE, psz);
+      SfmAppend(vStaple, DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, psz);
     };
     if (kOffered(ke259)) kBoth(u"kvnd-259");
     if (kOffered(ke263)) kBoth(u"kvnd-263");
-    if (kOffered(DM::VAL_20_6254)) {
+    if (kOffered(DM::VAL_FIN_1_STAPLE_TL)) {
       kBoth(u"kvnd-20");
-      if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_KVND_STAPLE_POSITION), true, true)) {
-        SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-advanced-stapling");
-        SfmAppend(vStaple, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2002");
+      if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_STAPLE_POSITION), true, true)) {
+        SfmAppend(vSimple, DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-advanced-stapling");
+        SfmAppend(vStaple, DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2002");
         if (m_pStaplePositionHandler == nullptr) m_pStaplePositionHandler = new UIStaplePositionHandler();
       }
     }
-    if (kOffered(DM::VAL_28_6258)) kBoth(u"kvnd-28");
-    if (kOffered(DM::VAL_2000)) kBoth(u"kvnd-2000");
-    if (kOffered(DM::VAL_44)) kBoth(u"kvnd-2001");
-    SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, vStaple);
+    if (kOffered(DM::VAL_FIN_2_STAPLE_L)) kBoth(u"kvnd-28");
+    if (kOffered(DM::VAL_FIN_4_STAPLE)) kBoth(u"kvnd-2000");
+    if (kOffered(DM::VAL_FIN_MULTIPLE_STAPLE)) kBoth(u"kvnd-2001");
+    SfmOptions(roCaps, DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, vStaple);
   }
   if (m_bHolePunchSupported) {
-    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
+    kfnDeclare(DM::FEAT_UI_FINSHING_HOLE_PUNCH);
     std::vector<ValueId> vPunch;
     if (cPunchValues != 1) {
       m_eHolePunchValue = DM::VAL_UNSPECIFIED;
-      const std::pair<DM::tagValueEnum, const char16_t*> kaHoles[] = {{DM::VAL_90, u"kvnd-90"},
-                                                                      {DM::VAL_91, u"kvnd-91"},
-                                                                      {DM::VAL_92, u"kvnd-92"}};
+      const std::pair<DM::tagValueEnum, const char16_t*> kaHoles[] = {{DM::VAL_FIN_HOLEPUNCH_2HOLE, u"kvnd-90"},
+                                                                      {DM::VAL_FIN_HOLEPUNCH_3HOLE, u"kvnd-91"},
+                                                                      {DM::VAL_FIN_HOLEPUNCH_4HOLE, u"kvnd-92"}};
       for (const auto& kro : kaHoles) {
         if (!kOffered(kro.first)) continue;
-        SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, kro.second);
-        SfmAppend(vPunch, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, kro.second);
+        SfmAppend(vSimple, DM::FEAT_UI_FINSHING_SIMPLE, kro.second);
+        SfmAppend(vPunch, DM::FEAT_UI_FINSHING_HOLE_PUNCH, kro.second);
       }
     }
-    SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-holepunch-on");
-    SfmAppend(vPunch, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on");
-    SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, vPunch);
+    SfmAppend(vSimple, DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-holepunch-on");
+    SfmAppend(vPunch, DM::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on");
+    SfmOptions(roCaps, DM::FEAT_UI_FINSHING_HOLE_PUNCH, vPunch);
   }
   if (m_bFoldSupported) {
-    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_FOLD);
+    kfnDeclare(DM::FEAT_UI_FINSHING_FOLD);
     std::vector<ValueId> vFold;
     const std::pair<DM::tagValueEnum, const char16_t*> kaFolds[] = {
-        {DM::VAL_1000_6279, u"1000"}, {DM::VAL_1001_6280, u"1001"},
-        {DM::VAL_111, u"kvnd-bifold-multi-staple"}, {ke113, u"kvnd-113"},
-        {DM::VAL_1003_6281, u"1003"}, {DM::VAL_1004_6282, u"1004"},
-        {DM::VAL_1005_6283, u"1005"}, {DM::VAL_1012_6284, u"1012"}};
+        {DM::VAL_FIN_CFOLD, u"1000"}, {DM::VAL_FIN_ZFOLD, u"1001"},
+        {DM::VAL_FIN_BOOKLET_FOLD, u"kvnd-bifold-multi-staple"}, {ke113, u"kvnd-113"},
+        {DM::VAL_FIN_BIFOLD_PI, u"1003"}, {DM::VAL_FIN_BIFOLD_PO, u"1004"},
+        {DM::VAL_FIN_CFOLD_PO, u"1005"}, {DM::VAL_FIN_ZFOLD_PO, u"1012"}};
     for (const auto& kro : kaFolds)
-      if (kOffered(kro.first)) SfmAppend(vFold, DM::FEAT_KVND_UI_FINSHING_FOLD, kro.second);
+      if (kOffered(kro.first)) SfmAppend(vFold, DM::FEAT_UI_FINSHING_FOLD, kro.second);
     std::vector<ValueId> vZFold;
     if (cZFoldValues == 1) {
-      SfmAppend(vFold, DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on");
-      SfmAppend(vZFold, DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on");
+      SfmAppend(vFold, DM::FEAT_UI_FINSHING_FOLD, u"kvnd-z-fold-on");
+      SfmAppend(vZFold, DM::FEAT_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on");
     } else if (cZFoldValues == 2) {
-      SfmAppend(vFold, DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008");
-      SfmAppend(vFold, DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011");
-      SfmAppend(vZFold, DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-1008");
-      SfmAppend(vZFold, DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-1011");
+      SfmAppend(vFold, DM::FEAT_UI_FINSHING_FOLD, u"kvnd-1008");
+      SfmAppend(vFold, DM::FEAT_UI_FINSHING_FOLD, u"kvnd-1011");
+      SfmAppend(vZFold, DM::FEAT_UI_FINSHING_Z_FOLD, u"kvnd-1008");
+      SfmAppend(vZFold, DM::FEAT_UI_FINSHING_Z_FOLD, u"kvnd-1011");
       m_eZFoldValue = DM::VAL_UNSPECIFIED;
     }
     if (cZFoldValues > 0) {
-      kfnDeclare(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
-      SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_Z_FOLD, vZFold);
+      kfnDeclare(DM::FEAT_UI_FINSHING_Z_FOLD);
+      SfmOptions(roCaps, DM::FEAT_UI_FINSHING_Z_FOLD, vZFold);
     }
-    SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_FOLD, vFold);
+    SfmOptions(roCaps, DM::FEAT_UI_FINSHING_FOLD, vFold);
   }
-  if (m_bFinishing254Offered && kOffered(DM::VAL_254_6289))
-    SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"254");
+  if (m_bFinishing254Offered && kOffered(DM::VAL_FIN_COIL_PUNCH_PLLT))
+    SfmAppend(vSimple, DM::FEAT_UI_FINSHING_SIMPLE, u"254");
   if (m_bStapleSupported || m_bHolePunchSupported || m_bFoldSupported ||
-      (kOffered(DM::VAL_254_6289) && !vSimple.empty())) {
-    SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-folding");
-    SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-multiple-finishing");
-    SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-fin-other");
-    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
-    SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_SIMPLE, vSimple);
+      (kOffered(DM::VAL_FIN_COIL_PUNCH_PLLT) && !vSimple.empty())) {
+    SfmAppend(vSimple, DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-folding");
+    SfmAppend(vSimple, DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-multiple-finishing");
+    SfmAppend(vSimple, DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-fin-other");
+    kfnDeclare(DM::FEAT_UI_FINSHING_SIMPLE);
+    SfmOptions(roCaps, DM::FEAT_UI_FINSHING_SIMPLE, vSimple);
   }
 
   kfnFlush();
@@ -234,16 +234,16 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
       if (kshpo.get() != nullptr &&
           kshpo->IsFeatureIdInAnySet(FeatureId(DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE))) {
         m_bSquareFoldSupported = true;
-        kfnDeclare(DM::FEAT_KVND_UI_SQUARE_FOLD);
+        kfnDeclare(DM::FEAT_UI_SQUARE_FOLD);
         kfnFlush();
-        roCaps.AddRequiredFeatureCapability(SfmJob(), FeatureId(DM::FEAT_KVND_UI_SQUARE_FOLD), true);
-        oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_UI_SQUARE_FOLD)).SetValue(false);
+        roCaps.AddRequiredFeatureCapability(SfmJob(), FeatureId(DM::FEAT_UI_SQUARE_FOLD), true);
+        oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_UI_SQUARE_FOLD)).SetValue(false);
       }
       if (kshpo.get() != nullptr && kshpo->IsFeatureIdInAnySet(FeatureId(DM::FEAT_BOOKLET_TRIM_WIDTH))) {
         m_bBookletTrimSupported = true;
-        kfnDeclare(DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS);
-        SfmOptions(roCaps, DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS,
-                   SfmUnits(DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS));
+        kfnDeclare(DM::FEAT_UI_BOOKLET_TRIM_UNITS);
+        SfmOptions(roCaps, DM::FEAT_UI_BOOKLET_TRIM_UNITS,
+                   SfmUnits(DM::FEAT_UI_BOOKLET_TRIM_UNITS));
       }
     }
     const SettingIdentifier koTrimming(DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL);
@@ -256,8 +256,8 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
       for (bool f : {m_bTrimFinalHeightSupported, m_bTrimPositionOffsetSupported}) {
         if (!f) continue;
         for (DM::tagFeatureEnum e :
-             {DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS,
-              DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS}) {
+             {DM::FEAT_UI_BOOKLET_TRIM_UNITS, DM::FEAT_UI_TRIMMING_DIALOG_UNITS,
+              DM::FEAT_UI_TRIMMING_PAD_DIALOG_UNITS}) {
           kfnDeclare(e);
           SfmOptions(roCaps, e, SfmUnits(e));
         }
@@ -273,22 +273,22 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
   }
   if (m_bBookletSupported) {
     std::vector<ValueId> vBooklet;
-    SfmAppend(vBooklet, DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout");
-    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
+    SfmAppend(vBooklet, DM::FEAT_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout");
+    kfnDeclare(DM::FEAT_UI_FINSHING_BOOKLET_CREATION);
     vBooklet.emplace_back(DM::VAL_UNSPECIFIED);
-    if (kOffered(DM::VAL_111)) SfmAppend(vBooklet, DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111");
-    if (kOffered(DM::VAL_110)) SfmAppend(vBooklet, DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110");
-    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BOOKLET);
-    SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_BOOKLET, vBooklet);
+    if (kOffered(DM::VAL_FIN_BOOKLET_FOLD)) SfmAppend(vBooklet, DM::FEAT_UI_FINSHING_BOOKLET, u"kvnd-111");
+    if (kOffered(DM::VAL_FIN_BOOKLET_FOLD_STAPLE)) SfmAppend(vBooklet, DM::FEAT_UI_FINSHING_BOOKLET, u"kvnd-110");
+    kfnDeclare(DM::FEAT_UI_FINSHING_BOOKLET);
+    SfmOptions(roCaps, DM::FEAT_UI_FINSHING_BOOKLET, vBooklet);
   }
-  kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BRANCH);
+  kfnDeclare(DM::FEAT_UI_FINSHING_BRANCH);
   std::vector<ValueId> vBranch;
-  SfmAppend(vBranch, DM::FEAT_KVND_UI_FINSHING_BRANCH, u"kvnd-branch-no-booklet");
-  SfmAppend(vBranch, DM::FEAT_KVND_UI_FINSHING_BRANCH, u"kvnd-branch-booklet");
-  SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_BRANCH, vBranch);
-  kfnDeclare(DM::FEAT_KVND_UI_FINSHING_NONE);
+  SfmAppend(vBranch, DM::FEAT_UI_FINSHING_BRANCH, u"kvnd-branch-no-booklet");
+  SfmAppend(vBranch, DM::FEAT_UI_FINSHING_BRANCH, u"kvnd-branch-booklet");
+  SfmOptions(roCaps, DM::FEAT_UI_FINSHING_BRANCH, vBranch);
+  kfnDeclare(DM::FEAT_UI_FINSHING_NONE);
   kfnFlush();
-  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_UI_FINSHING_NONE)).SetValue(true);
+  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_UI_FINSHING_NONE)).SetValue(true);
   // The flags enable by default: with false every choice they guard would be
   // taken away from the start.
   for (DM::tagFeatureEnum e : kaSfmEnablingFlags) oDefaults.GetBooleanFeature(FeatureId(e)).SetValue(true);
@@ -296,11 +296,11 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
 
 void UISimpleFinishingCapabilityManager::removeSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& roInterfaces) {
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
-  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_SIMPLE, DM::FEAT_KVND_UI_FINSHING_Z_FOLD,
-                               DM::FEAT_KVND_UI_FINSHING_BRANCH, DM::FEAT_KVND_UI_FINSHING_FOLD,
-                               DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
-                               DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION,
-                               DM::FEAT_KVND_UI_FINSHING_NONE, DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE})
+  for (DM::tagFeatureEnum e : {DM::FEAT_UI_FINSHING_SIMPLE, DM::FEAT_UI_FINSHING_Z_FOLD,
+                               DM::FEAT_UI_FINSHING_BRANCH, DM::FEAT_UI_FINSHING_FOLD,
+                               DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_UI_FINSHING_HOLE_PUNCH,
+                               DM::FEAT_UI_FINSHING_BOOKLET, DM::FEAT_UI_FINSHING_BOOKLET_CREATION,
+                               DM::FEAT_UI_FINSHING_NONE, DM::FEAT_PRIV_UI_PB_REF_EDGE})
     roCaps.RemoveFeatureCapability(SettingIdentifier(e));
 }
 
@@ -320,8 +320,8 @@ void UISimpleFinishingCapabilityManager::initializeCurrentSettings(FeatureServic
                          po->IsFeatureSupported(SettingIdentifier(DM::FEAT_PAD_PRINTING), true);
   if (m_pFinishingHelper != nullptr)
     m_pFinishingHelper->setOptionValueIfSupported(
-        DM::FEAT_KVND_UI_FINSHING_BRANCH,
-        SfmV(DM::FEAT_KVND_UI_FINSHING_BRANCH,
+        DM::FEAT_UI_FINSHING_BRANCH,
+        SfmV(DM::FEAT_UI_FINSHING_BRANCH,
              kfBooklet ? u"kvnd-branch-booklet" : u"kvnd-branch-no-booklet"));
 
   ICapabilitiesIntegrator* poCaps =
@@ -336,7 +336,7 @@ void UISimpleFinishingCapabilityManager::initializeCurrentSettings(FeatureServic
   if (SfmCurrent(*po, SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                         DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL)) ==
       SfmV(DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL, u"not-installed"))
-    kRemove({DM::VAL_110, DM::VAL_111});
+    kRemove({DM::VAL_FIN_BOOKLET_FOLD_STAPLE, DM::VAL_FIN_BOOKLET_FOLD});
 
   const DM::tagValueEnum kePunchUnit =
       SfmCurrent(*po, SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
@@ -346,22 +346,22 @@ void UISimpleFinishingCapabilityManager::initializeCurrentSettings(FeatureServic
            kePunchUnit == SfmV(DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, psz);
   };
   if (kUnitIs(u"punch-unknown")) {
-    if (m_bGenericPunchOffered) m_eHolePunchValue = DM::VAL_5_6299;
+    if (m_bGenericPunchOffered) m_eHolePunchValue = DM::VAL_FIN_HOLEPUNCH_ON;
   } else if (kUnitIs(u"not-installed")) {
-    kRemove({DM::VAL_90, DM::VAL_91, DM::VAL_92});
+    kRemove({DM::VAL_FIN_HOLEPUNCH_2HOLE, DM::VAL_FIN_HOLEPUNCH_3HOLE, DM::VAL_FIN_HOLEPUNCH_4HOLE});
   } else if (kUnitIs(u"punch-2-hole-stack")) {
-    m_eHolePunchValue = DM::VAL_90;
+    m_eHolePunchValue = DM::VAL_FIN_HOLEPUNCH_2HOLE;
   } else if (kUnitIs(u"punch-3-hole-stack")) {
-    m_eHolePunchValue = DM::VAL_91;
+    m_eHolePunchValue = DM::VAL_FIN_HOLEPUNCH_3HOLE;
   } else if (kUnitIs(u"punch-4-hole-stack") || kUnitIs(u"punch-4-hole-sheet")) {
-    m_eHolePunchValue = DM::VAL_92;
+    m_eHolePunchValue = DM::VAL_FIN_HOLEPUNCH_4HOLE;
   }
   switch (m_eHolePunchValue) {
-    case DM::VAL_90: kRemove({DM::VAL_91, DM::VAL_92}); break;
-    case DM::VAL_91: kRemove({DM::VAL_90, DM::VAL_92}); break;
-    case DM::VAL_92: kRemove({DM::VAL_90, DM::VAL_91}); break;
-    case DM::VAL_5_6299:
-      kRemove({DM::VAL_90, DM::VAL_91, DM::VAL_92});
+    case DM::VAL_FIN_HOLEPUNCH_2HOLE: kRemove({DM::VAL_FIN_HOLEPUNCH_3HOLE, DM::VAL_FIN_HOLEPUNCH_4HOLE}); break;
+    case DM::VAL_FIN_HOLEPUNCH_3HOLE: kRemove({DM::VAL_FIN_HOLEPUNCH_2HOLE, DM::VAL_FIN_HOLEPUNCH_4HOLE}); break;
+    case DM::VAL_FIN_HOLEPUNCH_4HOLE: kRemove({DM::VAL_FIN_HOLEPUNCH_2HOLE, DM::VAL_FIN_HOLEPUNCH_3HOLE}); break;
+    case DM::VAL_FIN_HOLEPUNCH_ON:
+      kRemove({DM::VAL_FIN_HOLEPUNCH_2HOLE, DM::VAL_FIN_HOLEPUNCH_3HOLE, DM::VAL_FIN_HOLEPUNCH_4HOLE});
       break;
     default: break;
   }
@@ -389,33 +389,33 @@ void UISimpleFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFi
   const auto kMapped = [&roHelper](DM::tagValueEnum e) { return roHelper.getUIValueForFinishingValue(ValueId(e), DM::FEAT_ANY); };
 
   bool fBooklet = false;
-  const SettingIdentifier koKvndBooklet(DM::FEAT_KVND_BOOKLET);
+  const SettingIdentifier koKvndBooklet(DM::FEAT_BOOKLET);
   if (po->IsFeatureSupported(koKvndBooklet, true)) {
     po->GetBooleanFeature(koKvndBooklet).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
-    if (fBooklet) kSetKw(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout");
+    if (fBooklet) kSetKw(DM::FEAT_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout");
   }
   if (SfmCurrent(*po, SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
                                         DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE)) != DM::VAL_UNSPECIFIED &&
-      po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_SQUARE_FOLD), true))
-    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_SQUARE_FOLD)).SetValue(true);
+      po->IsFeatureSupported(SettingIdentifier(DM::FEAT_UI_SQUARE_FOLD), true))
+    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_UI_SQUARE_FOLD)).SetValue(true);
 
   const auto kBooklet110 = [&] {
-    kSetKw(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110");
-    kSetKw(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT,
+    kSetKw(DM::FEAT_UI_FINSHING_BOOKLET, u"kvnd-110");
+    kSetKw(DM::FEAT_PRIV_UI_SELECT_BOOKLET_LAYOUT,
            fBooklet ? u"kvnd-priv-ui-imposed-by-driver" : u"kvnd-priv-ui-pre-imposed-by-app");
   };
   const auto kBooklet111 = [&] {
     if (fBooklet) {
-      kSetKw(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-imposed-by-driver");
-      kSetKw(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111");
+      kSetKw(DM::FEAT_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-imposed-by-driver");
+      kSetKw(DM::FEAT_UI_FINSHING_BOOKLET, u"kvnd-111");
       return;
     }
-    kSetKw(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-pre-imposed-by-app");
-    if (SfmCurrent(*po, SettingIdentifier(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED)) ==
-        SfmV(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED, u"fold-on"))
-      kSetKw(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111");
+    kSetKw(DM::FEAT_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-pre-imposed-by-app");
+    if (SfmCurrent(*po, SettingIdentifier(DM::FEAT_UI_BOOKLET_FOLD_SELECTED)) ==
+        SfmV(DM::FEAT_UI_BOOKLET_FOLD_SELECTED, u"fold-on"))
+      kSetKw(DM::FEAT_UI_FINSHING_BOOKLET, u"kvnd-111");
     else
-      kSetKw(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple");
+      kSetKw(DM::FEAT_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple");
   };
 
   if (kfFinishings) {
@@ -427,44 +427,44 @@ void UISimpleFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFi
       const DM::tagValueEnum ke = koValue.GetValueEnum();
       if (ke == ke3) {
         for (DM::tagFeatureEnum e :
-             {DM::FEAT_KVND_UI_FINSHING_SIMPLE, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
-              DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_Z_FOLD})
+             {DM::FEAT_UI_FINSHING_SIMPLE, DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
+              DM::FEAT_UI_FINSHING_HOLE_PUNCH, DM::FEAT_UI_FINSHING_Z_FOLD})
           kSet(e, DM::VAL_UNSPECIFIED);
-      } else if ((ke == DM::VAL_20_6254 || ke == ke259) && m_pStaplePositionHandler != nullptr) {
-        kSet(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+      } else if ((ke == DM::VAL_FIN_1_STAPLE_TL || ke == ke259) && m_pStaplePositionHandler != nullptr) {
+        kSet(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
              m_pStaplePositionHandler->getSimpleStapleInitialValue());
-      } else if (ke == DM::VAL_20_6254 || ke == ke259 || ke == DM::VAL_28_6258 ||
-                 ke == DM::VAL_2000 || ke == DM::VAL_44 || ke == ke263) {
-        kSet(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kMapped(ke));
-      } else if (ke == DM::VAL_90 || ke == DM::VAL_91 || ke == DM::VAL_92 ||
-                 ke == DM::VAL_5_6299) {
-        DM::tagValueEnum ePunch = m_eHolePunchValue == DM::VAL_5_6299
-                                      ? SfmV(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on")
+      } else if (ke == DM::VAL_FIN_1_STAPLE_TL || ke == ke259 || ke == DM::VAL_FIN_2_STAPLE_L ||
+                 ke == DM::VAL_FIN_4_STAPLE || ke == DM::VAL_FIN_MULTIPLE_STAPLE || ke == ke263) {
+        kSet(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, kMapped(ke));
+      } else if (ke == DM::VAL_FIN_HOLEPUNCH_2HOLE || ke == DM::VAL_FIN_HOLEPUNCH_3HOLE || ke == DM::VAL_FIN_HOLEPUNCH_4HOLE ||
+                 ke == DM::VAL_FIN_HOLEPUNCH_ON) {
+        DM::tagValueEnum ePunch = m_eHolePunchValue == DM::VAL_FIN_HOLEPUNCH_ON
+                                      ? SfmV(DM::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on")
                                       : kMapped(ke);
         std::vector<ValueId> vOptions;
         if (m_pSourceDataIntegratorInterfaces != nullptr)
           m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(
-              SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH), vOptions);
+              SettingIdentifier(DM::FEAT_UI_FINSHING_HOLE_PUNCH), vOptions);
         if (!vOptions.empty() && !SfmHas(vOptions, ePunch)) ePunch = vOptions.front().GetValueEnum();
-        kSet(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, ePunch);
-      } else if ((ke == DM::VAL_1011 || ke == DM::VAL_1008) && m_eZFoldValue != DM::VAL_UNSPECIFIED) {
-        kSetKw(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on");
-        kSetKw(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on");
-        if (po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED), true))
-          po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED))
+        kSet(DM::FEAT_UI_FINSHING_HOLE_PUNCH, ePunch);
+      } else if ((ke == DM::VAL_FIN_ZFOLD_HALFSHEET_LB || ke == DM::VAL_FIN_ZFOLD_HALFSHEET_RB) && m_eZFoldValue != DM::VAL_UNSPECIFIED) {
+        kSetKw(DM::FEAT_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on");
+        kSetKw(DM::FEAT_UI_FINSHING_FOLD, u"kvnd-z-fold-on");
+        if (po->IsFeatureSupported(SettingIdentifier(DM::FEAT_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED), true))
+          po->GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED))
               .SetValue(true);
-      } else if (ke == DM::VAL_1011 || ke == DM::VAL_1008 || ke == DM::VAL_1000_6279 ||
-                 ke == DM::VAL_1001_6280 || ke == DM::VAL_1003_6281 || ke == DM::VAL_1004_6282 ||
-                 ke == DM::VAL_1005_6283 || ke == DM::VAL_1012_6284) {
-        kSet(DM::FEAT_KVND_UI_FINSHING_FOLD, kMapped(ke));
-      } else if (ke == DM::VAL_110) {
+      } else if (ke == DM::VAL_FIN_ZFOLD_HALFSHEET_LB || ke == DM::VAL_FIN_ZFOLD_HALFSHEET_RB || ke == DM::VAL_FIN_CFOLD ||
+                 ke == DM::VAL_FIN_ZFOLD || ke == DM::VAL_FIN_BIFOLD_PI || ke == DM::VAL_FIN_BIFOLD_PO ||
+                 ke == DM::VAL_FIN_CFOLD_PO || ke == DM::VAL_FIN_ZFOLD_PO) {
+        kSet(DM::FEAT_UI_FINSHING_FOLD, kMapped(ke));
+      } else if (ke == DM::VAL_FIN_BOOKLET_FOLD_STAPLE) {
         kBooklet110();
-      } else if (ke == DM::VAL_111) {
+      } else if (ke == DM::VAL_FIN_BOOKLET_FOLD) {
         kBooklet111();
-      } else if (ke == DM::VAL_254_6289) {
-        kSet(DM::FEAT_KVND_UI_FINSHING_SIMPLE, kMapped(ke));
+      } else if (ke == DM::VAL_FIN_COIL_PUNCH_PLLT) {
+        kSet(DM::FEAT_UI_FINSHING_SIMPLE, kMapped(ke));
       } else if (ke == ke113) {
-        kSetKw(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-113");
+        kSetKw(DM::FEAT_UI_FINSHING_FOLD, u"kvnd-113");
       }
     }
   }
@@ -486,9 +486,9 @@ void UISimpleFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFi
         else
           kBooklet111();
       } else if (keFoldType == SfmV(DM::FEAT_BOOKLET_FOLD_TYPE, u"short-edge-single-sheet-convex")) {
-        kSetKw(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1004");
+        kSetKw(DM::FEAT_UI_FINSHING_FOLD, u"1004");
       } else if (keFoldType == SfmV(DM::FEAT_BOOKLET_FOLD_TYPE, u"short-edge-single-sheet-concave")) {
-        kSetKw(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1003");
+        kSetKw(DM::FEAT_UI_FINSHING_FOLD, u"1003");
       }
     }
   }
@@ -504,23 +504,23 @@ void UISimpleFinishingCapabilityManager::updateSimpleFinishingFeature() {
     const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(SettingIdentifier(DM::FEAT_PAD_PRINTING));
     fPad = kapo && kapo->IsSpecified();
   }
-  const bool kfStapleSupported = kSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE);
-  const bool kfPunchSupported = kSupported(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
-  const bool kfZFoldSupported = kSupported(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
-  const bool kfFoldSupported = kSupported(DM::FEAT_KVND_UI_FINSHING_FOLD);
+  const bool kfStapleSupported = kSupported(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE);
+  const bool kfPunchSupported = kSupported(DM::FEAT_UI_FINSHING_HOLE_PUNCH);
+  const bool kfZFoldSupported = kSupported(DM::FEAT_UI_FINSHING_Z_FOLD);
+  const bool kfFoldSupported = kSupported(DM::FEAT_UI_FINSHING_FOLD);
   const auto kValue = [po](bool fSupported, DM::tagFeatureEnum e) {
     return fSupported ? po->GetOptionFeature(SettingIdentifier(e)).GetValue().GetValueEnum() : DM::VAL_UNSPECIFIED;
   };
-  const DM::tagValueEnum keStaple = kValue(kfStapleSupported, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE);
-  const DM::tagValueEnum kePunch = kValue(kfPunchSupported, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
+  const DM::tagValueEnum keStaple = kValue(kfStapleSupported, DM::FEAT_UI_FINSHING_SIMPLE_STAPLE);
+  const DM::tagValueEnum kePunch = kValue(kfPunchSupported, DM::FEAT_UI_FINSHING_HOLE_PUNCH);
   const bool kfStaple = keStaple != DM::VAL_UNSPECIFIED;
   const bool kfPunch = kePunch != DM::VAL_UNSPECIFIED;
-  const bool kfZFold = kValue(kfZFoldSupported, DM::FEAT_KVND_UI_FINSHING_Z_FOLD) != DM::VAL_UNSPECIFIED;
-  const bool kfFold = kValue(kfFoldSupported, DM::FEAT_KVND_UI_FINSHING_FOLD) != DM::VAL_UNSPECIFIED;
+  const bool kfZFold = kValue(kfZFoldSupported, DM::FEAT_UI_FINSHING_Z_FOLD) != DM::VAL_UNSPECIFIED;
+  const bool kfFold = kValue(kfFoldSupported, DM::FEAT_UI_FINSHING_FOLD) != DM::VAL_UNSPECIFIED;
 
-  const DM::tagValueEnum keMultiple = SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-multiple-finishing");
-  const DM::tagValueEnum keFolding = SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-folding");
-  const DM::tagValueEnum keOther = SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-fin-other");
+  const DM::tagValueEnum keMultiple = SfmV(DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-multiple-finishing");
+  const DM::tagValueEnum keFolding = SfmV(DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-folding");
+  const DM::tagValueEnum keOther = SfmV(DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-fin-other");
   DM::tagValueEnum eResult = DM::VAL_UNSPECIFIED;  // unspecified: no change
   if (!kfStapleSupported) {
     if (fPad) eResult = keOther;
@@ -554,25 +554,25 @@ void UISimpleFinishingCapabilityManager::updateSimpleFinishingFeature() {
     eResult = getSimpleFinishingValue(keStaple);
   }
   if (eResult != DM::VAL_UNSPECIFIED)
-    m_pFinishingHelper->setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE, eResult);
+    m_pFinishingHelper->setOptionValueIfSupported(DM::FEAT_UI_FINSHING_SIMPLE, eResult);
 }
 
 DM::tagValueEnum UISimpleFinishingCapabilityManager::getSimpleFinishingValue(DM::tagValueEnum eValue) {
   if (eValue == DM::VAL_UNSPECIFIED) return DM::VAL_UNSPECIFIED;
   for (const char16_t* psz : {u"kvnd-20", u"kvnd-28", u"kvnd-2000", u"kvnd-2001", u"kvnd-259", u"kvnd-263"})
-    if (eValue == SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, psz))
-      return SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz);
+    if (eValue == SfmV(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, psz))
+      return SfmV(DM::FEAT_UI_FINSHING_SIMPLE, psz);
   for (const char16_t* psz : {u"kvnd-90", u"kvnd-91", u"kvnd-92", u"kvnd-holepunch-on"})
-    if (eValue == SfmV(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, psz))
-      return SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz);
-  if (eValue != SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2002")) return DM::VAL_UNSPECIFIED;
+    if (eValue == SfmV(DM::FEAT_UI_FINSHING_HOLE_PUNCH, psz))
+      return SfmV(DM::FEAT_UI_FINSHING_SIMPLE, psz);
+  if (eValue != SfmV(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2002")) return DM::VAL_UNSPECIFIED;
   DataModelFeatureServices* po = SfmServices(m_pFeatureServices);
   if (po == nullptr) return DM::VAL_UNSPECIFIED;
-  const DM::tagValueEnum kePosition = SfmCurrent(*po, SettingIdentifier(DM::FEAT_KVND_STAPLE_POSITION));
+  const DM::tagValueEnum kePosition = SfmCurrent(*po, SettingIdentifier(DM::FEAT_STAPLE_POSITION));
   if (kePosition != DM::VAL_UNSPECIFIED &&
-      (kePosition == SfmV(DM::FEAT_KVND_STAPLE_POSITION, u"kvnd-staple-position-front") ||
-       kePosition == SfmV(DM::FEAT_KVND_STAPLE_POSITION, u"kvnd-staple-position-rear")))
-    return SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-advanced-stapling");
+      (kePosition == SfmV(DM::FEAT_STAPLE_POSITION, u"kvnd-staple-position-front") ||
+       kePosition == SfmV(DM::FEAT_STAPLE_POSITION, u"kvnd-staple-position-rear")))
+    return SfmV(DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-advanced-stapling");
   return DM::VAL_UNSPECIFIED;
 }
 
@@ -583,28 +583,28 @@ void UISimpleFinishingCapabilityManager::clearFinishingUIFeatures() {
     const SettingIdentifier ko(e);
     if (po->IsFeatureSupported(ko, true)) po->GetOptionFeature(ko).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   };
-  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_Z_FOLD, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
-                               DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_FOLD})
+  for (DM::tagFeatureEnum e : {DM::FEAT_UI_FINSHING_Z_FOLD, DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
+                               DM::FEAT_UI_FINSHING_HOLE_PUNCH, DM::FEAT_UI_FINSHING_FOLD})
     kClear(e);
-  if (po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_SQUARE_FOLD), true))
-    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_SQUARE_FOLD)).SetValue(false);
-  kClear(DM::FEAT_KVND_UI_FINSHING_BOOKLET);
+  if (po->IsFeatureSupported(SettingIdentifier(DM::FEAT_UI_SQUARE_FOLD), true))
+    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_UI_SQUARE_FOLD)).SetValue(false);
+  kClear(DM::FEAT_UI_FINSHING_BOOKLET);
 }
 
 bool UISimpleFinishingCapabilityManager::isFeatureSupported(DM::tagFeatureEnum eFeature) {
   switch (static_cast<int>(eFeature)) {
-    case DM::FEAT_KVND_UI_FINSHING_SIMPLE:
-    case DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE:
+    case DM::FEAT_UI_FINSHING_SIMPLE:
+    case DM::FEAT_UI_FINSHING_SIMPLE_STAPLE:
       return m_bStapleSupported;
-    case DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH:
+    case DM::FEAT_UI_FINSHING_HOLE_PUNCH:
       return m_bHolePunchSupported;
-    case DM::FEAT_KVND_UI_FINSHING_FOLD:
-    case DM::FEAT_KVND_UI_FINSHING_Z_FOLD:
+    case DM::FEAT_UI_FINSHING_FOLD:
+    case DM::FEAT_UI_FINSHING_Z_FOLD:
       return m_bFoldSupported;
-    case DM::FEAT_KVND_UI_FINSHING_NONE:
+    case DM::FEAT_UI_FINSHING_NONE:
       return true;
-    case DM::FEAT_KVND_UI_FINSHING_BOOKLET:
-    case DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION:
+    case DM::FEAT_UI_FINSHING_BOOKLET:
+    case DM::FEAT_UI_FINSHING_BOOKLET_CREATION:
       return m_bBookletSupported;
     case DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE:
       return m_bSquareFoldSupported;
@@ -614,9 +614,9 @@ bool UISimpleFinishingCapabilityManager::isFeatureSupported(DM::tagFeatureEnum e
       return m_bTrimFinalHeightSupported;
     case DM::FEAT_TRIM_POSITION_OFFSET:
       return m_bTrimPositionOffsetSupported;
-    case DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE:
+    case DM::FEAT_PRIV_UI_PB_REF_EDGE:
       return m_bPerfectBindingSupported;
-    case DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM:
+    case DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM:
       return false;
     default: break;
   }
@@ -665,9 +665,9 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
   };
 
   if (m_bStapleSupported) {
-    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_SIMPLE, vUnits,
+    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_UI_FINSHING_SIMPLE, vUnits,
                                                            m_vStapleValues);
-    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, vUnits,
+    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, vUnits,
                                                            m_vStapleValues);
   }
 
@@ -679,32 +679,32 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
       const FinisherDBPunchEntry* kpoEntry = m_pFinisherDatabase->getPuncher(keUnit);
       if (kpoEntry == nullptr) continue;
       if (!kpoEntry->doesSupportPunch()) {
-        addUnsupportedFeatureConstraint(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
+        addUnsupportedFeatureConstraint(koPuncher, keUnit, DM::FEAT_UI_FINSHING_HOLE_PUNCH);
         for (const char16_t* psz : {u"kvnd-90", u"kvnd-91", u"kvnd-92", u"kvnd-holepunch-on"})
-          kValueRule(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_SIMPLE,
-                     SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz));
+          kValueRule(koPuncher, keUnit, DM::FEAT_UI_FINSHING_SIMPLE,
+                     SfmV(DM::FEAT_UI_FINSHING_SIMPLE, psz));
         continue;
       }
       const bool kfPunchOn = kpoEntry->doesSupportPunchOn();
       for (const ValueId& kroPunch : m_vHolePunchValues) {
-        if (kfPunchOn ? kroPunch.GetValueEnum() == DM::VAL_5_6299 : kpoEntry->doesSupportValue(kroPunch.GetValueEnum()))
+        if (kfPunchOn ? kroPunch.GetValueEnum() == DM::VAL_FIN_HOLEPUNCH_ON : kpoEntry->doesSupportValue(kroPunch.GetValueEnum()))
           continue;
-        kValueRule(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_SIMPLE,
-                   roHelper.getUIValueForFinishingValue(kroPunch, DM::FEAT_KVND_UI_FINSHING_SIMPLE));
-        kValueRule(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
+        kValueRule(koPuncher, keUnit, DM::FEAT_UI_FINSHING_SIMPLE,
+                   roHelper.getUIValueForFinishingValue(kroPunch, DM::FEAT_UI_FINSHING_SIMPLE));
+        kValueRule(koPuncher, keUnit, DM::FEAT_UI_FINSHING_HOLE_PUNCH,
                    roHelper.getUIValueForFinishingValue(kroPunch, DM::FEAT_ANY));
       }
       if (kfPunchOn) continue;
-      kValueRule(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
-                 SfmV(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on"));
-      kValueRule(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_SIMPLE,
-                 SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-holepunch-on"));
+      kValueRule(koPuncher, keUnit, DM::FEAT_UI_FINSHING_HOLE_PUNCH,
+                 SfmV(DM::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on"));
+      kValueRule(koPuncher, keUnit, DM::FEAT_UI_FINSHING_SIMPLE,
+                 SfmV(DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-holepunch-on"));
     }
   }
 
   const bool kfTriFoldOption = roCapabilities.IsSupported(koTriFold, true, true);
-  const DM::tagValueEnum keFolding = SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-folding");
-  const Condition koNoFolding(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_SIMPLE), DM::NOT_EQUAL_TO,
+  const DM::tagValueEnum keFolding = SfmV(DM::FEAT_UI_FINSHING_SIMPLE, u"kvnd-folding");
+  const Condition koNoFolding(ConstrainableFeature(DM::FEAT_UI_FINSHING_SIMPLE), DM::NOT_EQUAL_TO,
                               keFolding);
   const ConstrainableFeature koTriFoldFeature(koTriFold);
   const DM::tagValueEnum keTriFoldOut = SfmV(DM::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL, u"not-installed");
@@ -715,21 +715,21 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
       const FinisherDBEntry* kpoEntry = m_pFinisherDatabase->getFinisher(keUnit);
       if (kpoEntry == nullptr) continue;
       if (!kpoEntry->doesSupportFold()) {
-        addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_FOLD);
-        addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
-        addUnsupportedValueConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_SIMPLE, keFolding);
+        addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_UI_FINSHING_FOLD);
+        addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_UI_FINSHING_Z_FOLD);
+        addUnsupportedValueConstraint(koUnit, keUnit, DM::FEAT_UI_FINSHING_SIMPLE, keFolding);
         continue;
       }
       for (const ValueId& kroFold : m_vFoldValues)
         if (!kpoEntry->doesSupportValue(kroFold.GetValueEnum()))
-          kValueRule(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_FOLD,
-                     roHelper.getUIValueForFinishingValue(kroFold, DM::FEAT_KVND_UI_FINSHING_FOLD));
+          kValueRule(koUnit, keUnit, DM::FEAT_UI_FINSHING_FOLD,
+                     roHelper.getUIValueForFinishingValue(kroFold, DM::FEAT_UI_FINSHING_FOLD));
       if (m_eZFoldValue != DM::VAL_UNSPECIFIED && !kpoEntry->doesSupportValue(m_eZFoldValue)) {
-        addUnsupportedValueConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_Z_FOLD,
-                                      SfmV(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on"));
-        addUnsupportedValueConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_FOLD,
-                                      SfmV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on"));
-        addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
+        addUnsupportedValueConstraint(koUnit, keUnit, DM::FEAT_UI_FINSHING_Z_FOLD,
+                                      SfmV(DM::FEAT_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on"));
+        addUnsupportedValueConstraint(koUnit, keUnit, DM::FEAT_UI_FINSHING_FOLD,
+                                      SfmV(DM::FEAT_UI_FINSHING_FOLD, u"kvnd-z-fold-on"));
+        addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_UI_FINSHING_Z_FOLD);
       }
     }
   } else {
@@ -737,7 +737,7 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
     if (!SfmHas(m_vFoldValues, SfmFin(u"113"))) {
       if (!kfTriFoldOption) {
         SfmAddRule(roRules,
-                   Condition(ConstrainableFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO,
+                   Condition(ConstrainableFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO,
                              DM::VAL_UNSPECIFIED, koTrueIfUnsupported),
                    koNoFolding);
       } else if (m_pProductData == nullptr ||
@@ -758,65 +758,65 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
       SfmAddRule(roRules,
                  Condition(ConstrainableFeature(koUnit), DM::EQUAL_TO,
                            SfmV(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, u"d-class-finisher")),
-                 Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_FOLD), DM::NOT_EQUAL_TO,
-                           SfmSet(DM::FEAT_KVND_UI_FINSHING_FOLD,
+                 Condition(ConstrainableFeature(DM::FEAT_UI_FINSHING_FOLD), DM::NOT_EQUAL_TO,
+                           SfmSet(DM::FEAT_UI_FINSHING_FOLD,
                                   {u"1003", u"1004", u"kvnd-bifold-multi-staple", u"kvnd-113"})));
       SfmAddRule(
           roRules, koTriFoldOut,
-          Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_FOLD), DM::NOT_EQUAL_TO,
-                    SfmSet(DM::FEAT_KVND_UI_FINSHING_FOLD, {u"1000", u"1005", u"1001", u"1012",
+          Condition(ConstrainableFeature(DM::FEAT_UI_FINSHING_FOLD), DM::NOT_EQUAL_TO,
+                    SfmSet(DM::FEAT_UI_FINSHING_FOLD, {u"1000", u"1005", u"1001", u"1012",
                                                             u"kvnd-z-fold-on", u"kvnd-1008", u"kvnd-1011"})));
       SfmAddRule(roRules, koTriFoldOut,
-                 Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), DM::EQUAL_TO,
+                 Condition(ConstrainableFeature(DM::FEAT_UI_FINSHING_MULTI_Z_FOLD), DM::EQUAL_TO,
                            DM::VAL_UNSPECIFIED));
     }
     SfmAddRule(
         roRules, Condition(koTriFoldFeature, DM::EQUAL_TO, keTriFoldOut, koTrueIfUnsupported),
-        Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_Z_FOLD), DM::EQUAL_TO, DM::VAL_UNSPECIFIED));
+        Condition(ConstrainableFeature(DM::FEAT_UI_FINSHING_Z_FOLD), DM::EQUAL_TO, DM::VAL_UNSPECIFIED));
   }
 
   if (!m_vBookletValues.empty()) {
     if (m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(koBookletModule, true, true)) {
       const DM::tagValueEnum keOut = SfmV(DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL, u"not-installed");
-      addUnsupportedFeatureConstraint(koBookletModule, keOut, DM::FEAT_KVND_UI_FINSHING_BOOKLET);
-      addUnsupportedFeatureConstraint(koBookletModule, keOut, DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
+      addUnsupportedFeatureConstraint(koBookletModule, keOut, DM::FEAT_UI_FINSHING_BOOKLET);
+      addUnsupportedFeatureConstraint(koBookletModule, keOut, DM::FEAT_UI_FINSHING_BOOKLET_CREATION);
     } else {
       for (const ValueId& kroUnit : vUnits) {
         const DM::tagValueEnum keUnit = kroUnit.GetValueEnum();
         const FinisherDBEntry* kpoEntry = m_pFinisherDatabase->getFinisher(keUnit);
         if (kpoEntry == nullptr) continue;
         if (!kpoEntry->doesSupportBooklet()) {
-          addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_BOOKLET);
-          addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
+          addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_UI_FINSHING_BOOKLET);
+          addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_UI_FINSHING_BOOKLET_CREATION);
           continue;
         }
         for (const ValueId& kroBooklet : m_vBookletValues)
           if (!kpoEntry->doesSupportValue(kroBooklet.GetValueEnum()))
-            kValueRule(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_BOOKLET,
-                       roHelper.getUIValueForFinishingValue(kroBooklet, DM::FEAT_KVND_UI_FINSHING_BOOKLET));
+            kValueRule(koUnit, keUnit, DM::FEAT_UI_FINSHING_BOOKLET,
+                       roHelper.getUIValueForFinishingValue(kroBooklet, DM::FEAT_UI_FINSHING_BOOKLET));
       }
     }
   }
 
   const std::pair<DM::tagFeatureEnum, const char16_t*> kaEnabling[] = {
-      {DM::FEAT_KVND_PRIV_UI_1_STAPLE_ENABLED, u"kvnd-20"},
-      {DM::FEAT_KVND_PRIV_UI_2_STAPLE_ENABLED, u"kvnd-28"},
-      {DM::FEAT_KVND_PRIV_UI_4_STAPLE_ENABLED, u"kvnd-2000"},
-      {DM::FEAT_KVND_PRIV_UI_MULTIPLE_STAPLE_ENABLED, u"kvnd-2001"},
-      {DM::FEAT_KVND_PRIV_UI_1_STAPLE_FREE_STAPLE_ENABLED, u"kvnd-259"},
-      {DM::FEAT_KVND_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED, u"kvnd-263"},
-      {DM::FEAT_KVND_PRIV_UI_2_HOLEPUNCH_ENABLED, u"kvnd-90"},
-      {DM::FEAT_KVND_PRIV_UI_3_HOLEPUNCH_ENABLED, u"kvnd-91"},
-      {DM::FEAT_KVND_PRIV_UI_4_HOLEPUNCH_ENABLED, u"kvnd-92"},
-      {DM::FEAT_KVND_PRIV_UI_HOLEPUNCH_ON_ENABLED, u"kvnd-holepunch-on"}};
+      {DM::FEAT_PRIV_UI_1_STAPLE_ENABLED, u"kvnd-20"},
+      {DM::FEAT_PRIV_UI_2_STAPLE_ENABLED, u"kvnd-28"},
+      {DM::FEAT_PRIV_UI_4_STAPLE_ENABLED, u"kvnd-2000"},
+      {DM::FEAT_PRIV_UI_MULTIPLE_STAPLE_ENABLED, u"kvnd-2001"},
+      {DM::FEAT_PRIV_UI_1_STAPLE_FREE_STAPLE_ENABLED, u"kvnd-259"},
+      {DM::FEAT_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED, u"kvnd-263"},
+      {DM::FEAT_PRIV_UI_2_HOLEPUNCH_ENABLED, u"kvnd-90"},
+      {DM::FEAT_PRIV_UI_3_HOLEPUNCH_ENABLED, u"kvnd-91"},
+      {DM::FEAT_PRIV_UI_4_HOLEPUNCH_ENABLED, u"kvnd-92"},
+      {DM::FEAT_PRIV_UI_HOLEPUNCH_ON_ENABLED, u"kvnd-holepunch-on"}};
   for (const auto& kro : kaEnabling)
     SfmAddRule(roRules, Condition(ConstrainableFeature(kro.first), DM::EQUAL_TO, false),
-               Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_SIMPLE), DM::NOT_EQUAL_TO,
-                         SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, kro.second)));
+               Condition(ConstrainableFeature(DM::FEAT_UI_FINSHING_SIMPLE), DM::NOT_EQUAL_TO,
+                         SfmV(DM::FEAT_UI_FINSHING_SIMPLE, kro.second)));
   SfmAddRule(
       roRules,
-      Condition(ConstrainableFeature(DM::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED), DM::EQUAL_TO, false),
-      Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_Z_FOLD), DM::NOT_EQUAL_TO,
-                SfmV(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on")),
+      Condition(ConstrainableFeature(DM::FEAT_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED), DM::EQUAL_TO, false),
+      Condition(ConstrainableFeature(DM::FEAT_UI_FINSHING_Z_FOLD), DM::NOT_EQUAL_TO,
+                SfmV(DM::FEAT_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on")),
       ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS));
 }

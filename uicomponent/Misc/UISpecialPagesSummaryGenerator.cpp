@@ -21,8 +21,8 @@ namespace {
 namespace DM = DataModelIds;
 
 constexpr int32_t kSpProductionFamilies[] = {
-    DM::VAL_KVND_PELLOR,   DM::VAL_KVND_QUILLON, DM::VAL_KVND_FENNICK, DM::VAL_KVND_SORVANE,
-    DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1,      DM::VAL_KVND_DAREVI};
+    DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR,   DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE,
+    DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, DM::VAL_PRINTER_CONTROLLER_FAMILY_A1,      DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI};
 
 CXString SpJoin(const std::vector<CXString>& krv, const char16_t* pszSeparator) {
   CXString cs;
@@ -251,10 +251,10 @@ CXString UISpecialPagesSummaryGenerator::generateCoverPrintString(OptionFeatureR
   ValueId oValue;
   oOption.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
   ValueId oFamily;
-  readOption(SettingIdentifier(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), oFamily);
+  readOption(SettingIdentifier(DM::FEAT_PRINTER_CONTROLLER_FAMILY), oFamily);
   bool fProduction = false;
   for (int32_t i : kSpProductionFamilies) fProduction = fProduction || i == static_cast<int32_t>(oFamily.GetValueEnum());
-  if (!fProduction) return TextResourceLoader::LoadStringW(oValue.GetValueEnum() == DataModelIds::VAL_PRINT_NONE ? 2813 : 565);
+  if (!fProduction) return TextResourceLoader::LoadStringW(oValue.GetValueEnum() == DataModelIds::VAL_COVER_TYPE_PRINT_NONE ? 2813 : 565);
   const UISummaryItemRecord* kpItem = findItem(DM::FEAT_COVER_TYPE);
   if (kpItem == nullptr) {
     X_ASSERT((false), u"Feature %d not found in summary data", 186);
@@ -270,7 +270,7 @@ CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef o
   ValueId oValue;
   readOption(oMedia, oValue);
   const DM::tagValueEnum keMedia = oValue.GetValueEnum();
-  if (keMedia == DM::VAL_WRAP_COVER_INSERTER || keMedia == DM::VAL_POST_FUSER_INSERTER)
+  if (keMedia == DM::VAL_MEDIA_WRAP_COVER_INSERTER || keMedia == DM::VAL_MEDIA_POST_FUSER_INSERTER)
     return UIDataDrivenStringGenerator::finisherSpecificStringOf(m_pStringGenerator, keMedia);
   const CXString kcsStock = TextResourceLoader::LoadStringW(2446);
   SettingIdentifier oKey = oItem.GetFeatureIdWithContextRef();
@@ -280,9 +280,9 @@ CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef o
   if (m_pFeatureServices->IsFeatureSupported(oKey, true)) readOption(oKey, oKeyValue);
   if (oKeyValue.GetValueEnum() != DM::VAL_UNSPECIFIED) return kcsStock + u" " + oKeyValue.GetDisplayString();
   if (keMedia == DM::VAL_UNSPECIFIED) return CXString();
-  if (!m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true))
+  if (!m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_PRIV_UI_PAPER_CATALOG), true))
     return kcsStock + u" " + oValue.GetDisplayString();
-  return UIDataDrivenStringGenerator::finisherSpecificStringOf(m_pStringGenerator, DM::VAL_POST_FUSER_INSERTER);
+  return UIDataDrivenStringGenerator::finisherSpecificStringOf(m_pStringGenerator, DM::VAL_MEDIA_POST_FUSER_INSERTER);
 }
 
 UIInsertSummaryGenerator::~UIInsertSummaryGenerator() = default;

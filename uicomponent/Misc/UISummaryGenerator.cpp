@@ -27,15 +27,15 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kSumTabStocks[] = {DM::VAL_PRE_CUT_TABS_6803,
-                                     DM::VAL_KVND_ORDERED_STOCK_6865,
-                                     DM::VAL_PRE_CUT_TABS_TEXTURED_6879,
-                                     DM::VAL_ORDERED_TEXTURED_6881,
-                                     DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
-                                     DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
-                                     DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887};
-constexpr int32_t kSumOwnNameSizes[] = {DM::VAL_MIXED_SIZES, DM::VAL_ALL_PAPER_SIZES, DM::VAL_SEF_PAPER_ONLY,
-                                        DM::VAL_PB_TRIM_CUSTOM};
+constexpr int32_t kSumTabStocks[] = {DM::VAL_MEDIA_TYPE_PRE_CUT_TABS,
+                                     DM::VAL_MEDIA_TYPE_ORDERED_STOCK,
+                                     DM::VAL_MEDIA_TYPE_PRE_CUT_TABS_TEXTURED,
+                                     DM::VAL_MEDIA_TYPE_ORDERED_TEXTURED,
+                                     DM::VAL_MEDIA_TYPE_CARDSTOCK_PRE_CUT_TABS,
+                                     DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS,
+                                     DM::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS};
+constexpr int32_t kSumOwnNameSizes[] = {DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, DM::VAL_MEDIA_SIZE_OPTION_ALL_PAPER_SIZES, DM::VAL_MEDIA_SIZE_OPTION_SEF_PAPER_ONLY,
+                                        DM::VAL_MEDIA_SIZE_OPTION_PB_TRIM_CUSTOM};
 constexpr UINT kSumStapleUnspecifiedText = 1006, kSumStapleText = 487, kSumIntegerUnspecifiedText = 2685;
 
 bool SumIsOneOf(int32_t i, std::initializer_list<int32_t> il) {
@@ -46,8 +46,8 @@ bool SumIsOneOf(int32_t i, std::initializer_list<int32_t> il) {
 
 // The fold types' own names (C-fold, Z-fold, bi-fold multiple).
 CXString SumFoldDisplayString(DataModelFeatureServices& ro, int32_t iValue) {
-  return iValue == DM::VAL_1000_8040   ? UIDataDrivenStringGenerator::GetCFoldDisplayString(ro)
-         : iValue == DM::VAL_1001_8041 ? UIDataDrivenStringGenerator::GetZFoldDisplayString(ro)
+  return iValue == DM::VAL_UI_FINSHING_FOLD_1000   ? UIDataDrivenStringGenerator::GetCFoldDisplayString(ro)
+         : iValue == DM::VAL_UI_FINSHING_FOLD_1001 ? UIDataDrivenStringGenerator::GetZFoldDisplayString(ro)
                                        : UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(ro);
 }
 
@@ -261,18 +261,18 @@ void UISummaryGenerator::addFeatureValue(CXString& rcsText, SettingIdentifier oS
   ValueId oValue;
   readOption(oSetting, oValue);
   const int32_t kiValue = static_cast<int32_t>(oValue.GetValueEnum());
-  if (kiValue == DM::VAL_UNSPECIFIED || kiValue == DM::VAL_USE_READY_6776 ||
-      kiValue == DM::VAL_USE_READY_6884) {
+  if (kiValue == DM::VAL_UNSPECIFIED || kiValue == DM::VAL_MEDIA_COLOR_USE_READY ||
+      kiValue == DM::VAL_MEDIA_TYPE_USE_READY) {
     if (fUnspecifiedWithLabel) addFeatureAndValue(rcsText, oSetting, csPrefix);
     return;
   }
   CXString csValue;
-  if (keLeaf == DM::FEAT_KVND_UI_FINSHING_FOLD && m_pFeatureServices != nullptr &&
-      SumIsOneOf(kiValue, {DM::VAL_1000_8040, DM::VAL_1001_8041, DM::VAL_KVND_BIFOLD_MULTI_STAPLE})) {
+  if (keLeaf == DM::FEAT_UI_FINSHING_FOLD && m_pFeatureServices != nullptr &&
+      SumIsOneOf(kiValue, {DM::VAL_UI_FINSHING_FOLD_1000, DM::VAL_UI_FINSHING_FOLD_1001, DM::VAL_UI_FINSHING_FOLD_BIFOLD_MULTI_STAPLE})) {
     csValue = SumFoldDisplayString(*m_pFeatureServices, kiValue);
-  } else if (keLeaf == DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE && kiValue == DM::VAL_KVND_2002) {
+  } else if (keLeaf == DM::FEAT_UI_FINSHING_SIMPLE_STAPLE && kiValue == DM::VAL_UI_FINSHING_SIMPLE_STAPLE_2002) {
     ValueId oPosition;
-    readOption(SettingIdentifier(DM::FEAT_KVND_STAPLE_POSITION), oPosition);
+    readOption(SettingIdentifier(DM::FEAT_STAPLE_POSITION), oPosition);
     rcsText += csPrefix +
                TextResourceLoader::LoadStringW(oPosition.GetValueEnum() == DM::VAL_UNSPECIFIED ? kSumStapleUnspecifiedText
                                                                                               : kSumStapleText) +
@@ -382,7 +382,7 @@ void UISummaryGenerator::addPageSizeFeatureAndValue(CXString& rcsText, SettingId
   readOption(oSetting, oValue);
   if (oValue.GetValueEnum() != DM::VAL_UNSPECIFIED) {
     const CXString kcsName =
-        oValue.GetValueEnum() == DM::VAL_MIXED_SIZES ? oValue.GetDisplayString() : pageSizeName(oValue);
+        oValue.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES ? oValue.GetDisplayString() : pageSizeName(oValue);
     rcsText += csPrefix + kcsLabel + labelSeparator(kcsLabel) + kcsName + u"\r\n";
   } else if (m_fShowUnspecified) {
     rcsText += csPrefix + kcsLabel + labelSeparator(kcsLabel) + unspecifiedText() + u"\r\n";
@@ -409,8 +409,8 @@ void UISummaryGenerator::addFinishingFeature(CXString& rcsText, SettingIdentifie
   readOption(oSetting, oValue);
   if (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED && !m_fShowUnspecified) return;
   const CXString kcsValue =
-      keLeaf == DM::FEAT_KVND_UI_FINSHING_FOLD && oValue.GetValueEnum() == DM::VAL_KVND_BIFOLD_MULTI_STAPLE
-          ? SumFoldDisplayString(*m_pFeatureServices, DM::VAL_KVND_BIFOLD_MULTI_STAPLE)
+      keLeaf == DM::FEAT_UI_FINSHING_FOLD && oValue.GetValueEnum() == DM::VAL_UI_FINSHING_FOLD_BIFOLD_MULTI_STAPLE
+          ? SumFoldDisplayString(*m_pFeatureServices, DM::VAL_UI_FINSHING_FOLD_BIFOLD_MULTI_STAPLE)
           : valueText(kpItem, oValue, true);
   rcsText += csPrefix + kcsValue + u"\r\n";
 }

@@ -52,31 +52,31 @@ struct UISummaryGeneratorHelper::InkFamily {
 
 CXString UISummaryGeneratorHelper::generateCoatingString(const ListOfFeaturesRef& kroItem) {
   const int32_t kiSides = HelperOption(
-      m_pFeatureServices, HelperUnder(kroItem, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}));
+      m_pFeatureServices, HelperUnder(kroItem, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIDES_COATED}));
   if (kiSides == DM::VAL_UNSPECIFIED) return CXString();
-  if (kiSides == DM::VAL_UNCOATED) return TextResourceLoader::LoadStringW(2916);
-  const CXString kcsSuffix = kiSides == DM::VAL_ONE_SIDED_6981 ? HelperLoad(27) : kiSides == DM::VAL_TWO_SIDED ? HelperLoad(364) : CXString();
-  const SettingIdentifier koCoating = HelperUnder(kroItem, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING});
+  if (kiSides == DM::VAL_MEDIA_SIDES_COATED_UNCOATED) return TextResourceLoader::LoadStringW(2916);
+  const CXString kcsSuffix = kiSides == DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED ? HelperLoad(27) : kiSides == DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED ? HelperLoad(364) : CXString();
+  const SettingIdentifier koCoating = HelperUnder(kroItem, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COATING});
   ValueId oCoating;
   m_pFeatureServices->GetOptionFeature(koCoating).GetValue(oCoating, DM::E_ASSERT_IF_UNSUPPORTED);
   const UISummaryItemRecord* kpItem =
-      m_pControlData != nullptr ? m_pControlData->findItemForFeature(m_context, DM::FEAT_KVND_MEDIA_COATING)
+      m_pControlData != nullptr ? m_pControlData->findItemForFeature(m_context, DM::FEAT_MEDIA_COATING)
                                 : nullptr;
   if (kpItem == nullptr) {
     X_ASSERT((false), u"Feature FEAT_MEDIA_COATING not found in summary data");
     return CXString();
   }
-  return UISummaryGenerator::itemLabel(kpItem, DM::FEAT_KVND_MEDIA_COATING, true) + u": " +
+  return UISummaryGenerator::itemLabel(kpItem, DM::FEAT_MEDIA_COATING, true) + u": " +
          UISummaryGenerator::itemValueText(m_pStringGenerator, m_context, kpItem, oCoating, true) + u" - " +
          kcsSuffix;
 }
 
 CXString UISummaryGeneratorHelper::generateImageShiftString(const SettingIdentifier& kroDistance) {
   const int32_t kiUnits =
-      HelperOption(m_pFeatureServices, HelperUnder(m_context, {DM::FEAT_KVND_IMAGE_SHIFT_UNITS}));
+      HelperOption(m_pFeatureServices, HelperUnder(m_context, {DM::FEAT_IMAGE_SHIFT_UNITS}));
   Dimension oDistance;
   m_pFeatureServices->GetDimensionFeature(kroDistance).GetValue(oDistance, DM::E_ASSERT_IF_UNSUPPORTED);
-  if (kiUnits == DM::VAL_DRV_UNITS_MILLIMETERS)
+  if (kiUnits == DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS)
     return oDistance.GetStringValue(Dimension::UNITS_MMS, 1, 0.499999, false, true) + u" " + HelperLoad(2493);
   return oDistance.GetStringValue(Dimension::UNITS_INCHES, 2, 0.499999, false, true) + HelperLoad(539);
 }
@@ -87,7 +87,7 @@ CXString UISummaryGeneratorHelper::generateImageShiftText(const ListOfFeaturesRe
   const auto kDistance = [&](int32_t iFeature) { return generateImageShiftString(HelperUnder(kroList, {iFeature})); };
   const CXString kcsLabel = HelperLoad(697);
   CXString cs = kcsLabel + UISummaryGenerator::labelSeparator(kcsLabel) + HelperLoad(716) + u" " +
-                HelperLoad(2937) + u" " + kDistance(DM::FEAT_X_SIDE1_IMAGE_SHIFT) + u",  " + HelperLoad(745) +
+                HelperLoad(2937) + u" " + kDistance(DM::FEAT_X1_IMAGE_SHIFT) + u",  " + HelperLoad(745) +
                 u" " + kDistance(DM::FEAT_Y_SIDE1_IMAGE_SHIFT);
   const SettingIdentifier koSides = HelperUnder(kroList, {DM::FEAT_SIDES});
   int32_t iSides = m_pFeatureServices->IsFeatureSupported(koSides, true) ? HelperOption(m_pFeatureServices, koSides)
@@ -95,7 +95,7 @@ CXString UISummaryGeneratorHelper::generateImageShiftText(const ListOfFeaturesRe
   // A list that leaves the sides open follows the job's.
   if (iSides == DM::VAL_UNSPECIFIED)
     iSides = HelperOption(m_pFeatureServices, SettingIdentifier(DM::FEAT_SIDES));
-  if (iSides == DM::VAL_TWO_SIDED_LONG_EDGE || iSides == DM::VAL_TWO_SIDED_SHORT_EDGE)
+  if (iSides == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE || iSides == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE)
     cs += CXString(u", ") + HelperLoad(3286) + u" " + HelperLoad(2937) + u" " +
           kDistance(DM::FEAT_X_SIDE2_IMAGE_SHIFT) + u",  " + HelperLoad(745) + u" " +
           kDistance(DM::FEAT_Y_SIDE2_IMAGE_SHIFT);
@@ -144,18 +144,18 @@ CXString UISummaryGeneratorHelper::generateGlossString(const ListOfFeaturesRef& 
                                   DM::FEAT_OUTPUT_GLOSS_SCOPE,
                                   DM::FEAT_OUTPUT_GLOSS_LEVEL,
                                   DM::FEAT_OUTPUT_GLOSS,
-                                  {{DM::VAL_GRAPHICS_10176, 4123},
-                                   {DM::VAL_IMAGES_10174, 1243},
-                                   {DM::VAL_TEXT_10175, 499},
-                                   {DM::VAL_FULL_PAGE_FLOOD_10173, 97}},
-                                  {{DM::VAL_HIGH_GLOSS_10170, 2855},
-                                   {DM::VAL_MAXIMUM_GLOSS, 2723},
-                                   {DM::VAL_MEDIUM_GLOSS, 1392},
-                                   {DM::VAL_MINIMUM_GLOSS, 2638}},
-                                  {{DM::VAL_USE_PDL_CLEAR_COMMANDS, 2933}, {DM::VAL_OFF_10177, 2859}},
-                                  DM::VAL_GRAPHICS_10176,
-                                  DM::VAL_IMAGES_10174,
-                                  DM::VAL_TEXT_10175};
+                                  {{DM::VAL_OUTPUT_GLOSS_SCOPE_GRAPHICS, 4123},
+                                   {DM::VAL_OUTPUT_GLOSS_SCOPE_IMAGES, 1243},
+                                   {DM::VAL_OUTPUT_GLOSS_SCOPE_TEXT, 499},
+                                   {DM::VAL_OUTPUT_GLOSS_SCOPE_FULL_PAGE_FLOOD, 97}},
+                                  {{DM::VAL_OUTPUT_GLOSS_LEVEL_HIGH_GLOSS, 2855},
+                                   {DM::VAL_OUTPUT_GLOSS_LEVEL_MAXIMUM_GLOSS, 2723},
+                                   {DM::VAL_OUTPUT_GLOSS_LEVEL_MEDIUM_GLOSS, 1392},
+                                   {DM::VAL_OUTPUT_GLOSS_LEVEL_MINIMUM_GLOSS, 2638}},
+                                  {{DM::VAL_OUTPUT_GLOSS_USE_PDL_CLEAR_COMMANDS, 2933}, {DM::VAL_OUTPUT_GLOSS_OFF, 2859}},
+                                  DM::VAL_OUTPUT_GLOSS_SCOPE_GRAPHICS,
+                                  DM::VAL_OUTPUT_GLOSS_SCOPE_IMAGES,
+                                  DM::VAL_OUTPUT_GLOSS_SCOPE_TEXT};
   return generateInkString(s_oGloss, kroItem, kroSetting);
 }
 
@@ -166,18 +166,18 @@ CXString UISummaryGeneratorHelper::generateWhiteString(const ListOfFeaturesRef& 
                                   DM::FEAT_OUTPUT_WHITE_SCOPE,
                                   DM::FEAT_OUTPUT_WHITE_LEVEL,
                                   DM::FEAT_OUTPUT_WHITE,
-                                  {{DM::VAL_GRAPHICS_11242, 4123},
-                                   {DM::VAL_IMAGES_11240, 1243},
-                                   {DM::VAL_TEXT_11241, 499},
-                                   {DM::VAL_FULL_PAGE_FLOOD_11239, 4770}},
-                                  {{DM::VAL_HIGH_WHITE, 2855},
-                                   {DM::VAL_MAXIMUM_WHITE, 2723},
-                                   {DM::VAL_MEDIUM_WHITE, 1392},
-                                   {DM::VAL_MINIMUM_WHITE, 2638}},
-                                  {{DM::VAL_USE_PDL_WHITE_COMMANDS, 4775}, {DM::VAL_OFF_11248, 4774}},
-                                  DM::VAL_GRAPHICS_11242,
-                                  DM::VAL_IMAGES_11240,
-                                  DM::VAL_TEXT_11241};
+                                  {{DM::VAL_OUTPUT_WHITE_SCOPE_GRAPHICS, 4123},
+                                   {DM::VAL_OUTPUT_WHITE_SCOPE_IMAGES, 1243},
+                                   {DM::VAL_OUTPUT_WHITE_SCOPE_TEXT, 499},
+                                   {DM::VAL_OUTPUT_WHITE_SCOPE_FULL_PAGE_FLOOD, 4770}},
+                                  {{DM::VAL_OUTPUT_WHITE_LEVEL_HIGH_WHITE, 2855},
+                                   {DM::VAL_OUTPUT_WHITE_LEVEL_MAXIMUM_WHITE, 2723},
+                                   {DM::VAL_OUTPUT_WHITE_LEVEL_MEDIUM_WHITE, 1392},
+                                   {DM::VAL_OUTPUT_WHITE_LEVEL_MINIMUM_WHITE, 2638}},
+                                  {{DM::VAL_OUTPUT_WHITE_USE_PDL_WHITE_COMMANDS, 4775}, {DM::VAL_OUTPUT_WHITE_OFF, 4774}},
+                                  DM::VAL_OUTPUT_WHITE_SCOPE_GRAPHICS,
+                                  DM::VAL_OUTPUT_WHITE_SCOPE_IMAGES,
+                                  DM::VAL_OUTPUT_WHITE_SCOPE_TEXT};
   return generateInkString(s_oWhite, kroItem, kroSetting);
 }
 
@@ -191,14 +191,14 @@ CXString UISummaryGeneratorHelper::generateColorantString(const ListOfFeaturesRe
       HelperUnder(kroItem, {DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL}));
   // A set of four or fewer has no fifth colorant to name: nothing past the
   // list is read.
-  if (oColorants.GetNumItems() <= 4 || kiSet == DM::VAL_NORMAL_11091) return TextResourceLoader::LoadStringW(5);
+  if (oColorants.GetNumItems() <= 4 || kiSet == DM::VAL_COLORANT_SET_NAME_NORMAL) return TextResourceLoader::LoadStringW(5);
   const ListOfFeaturesRef koFifth = oColorants.GetListOfFeatures(4);
   ValueId oUse, oName;
   koFifth.GetOptionFeature(FeatureId(DM::FEAT_COLORANT_USE)).GetValue(oUse, DM::E_ASSERT_IF_UNSUPPORTED);
   koFifth.GetOptionFeature(FeatureId(DM::FEAT_COLORANT_NAME)).GetValue(oName, DM::E_ASSERT_IF_UNSUPPORTED);
   static const int32_t s_aNames[][2] = {{11097, 4633}, {11098, 4634}, {11099, 4645}, {11152, 3538},
                                         {11151, 752},  {11150, 1148}, {11223, 4763}};
-  return HelperLoad(oUse.GetValueEnum() == DataModelIds::VAL_PROCESS ? 4676 : 4647) +
+  return HelperLoad(oUse.GetValueEnum() == DataModelIds::VAL_COLORANT_USE_PROCESS ? 4676 : 4647) +
          HelperLoad(HelperTextFor(s_aNames, sizeof(s_aNames) / sizeof(s_aNames[0]),
                                   static_cast<int32_t>(oName.GetValueEnum())));
 }

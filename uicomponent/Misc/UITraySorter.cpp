@@ -17,14 +17,14 @@ namespace DM = DataModelIds;
 
 // The feeds of trays 1 to 4, feed 1 to 8 each.
 constexpr int32_t kaaTraySorterFeeds[4][8] = {
-    {DM::VAL_KVND_TRAY1_FEED1, DM::VAL_KVND_TRAY1_FEED2, DM::VAL_KVND_TRAY1_FEED3, DM::VAL_KVND_TRAY1_FEED4,
-     DM::VAL_KVND_TRAY1_FEED5, DM::VAL_KVND_TRAY1_FEED6, DM::VAL_KVND_TRAY1_FEED7, DM::VAL_KVND_TRAY1_FEED8},
-    {DM::VAL_KVND_TRAY2_FEED1, DM::VAL_KVND_TRAY2_FEED2, DM::VAL_KVND_TRAY2_FEED3, DM::VAL_KVND_TRAY2_FEED4,
-     DM::VAL_KVND_TRAY2_FEED5, DM::VAL_KVND_TRAY2_FEED6, DM::VAL_KVND_TRAY2_FEED7, DM::VAL_KVND_TRAY2_FEED8},
-    {DM::VAL_KVND_TRAY3_FEED1, DM::VAL_KVND_TRAY3_FEED2, DM::VAL_KVND_TRAY3_FEED3, DM::VAL_KVND_TRAY3_FEED4,
-     DM::VAL_KVND_TRAY3_FEED5, DM::VAL_KVND_TRAY3_FEED6, DM::VAL_KVND_TRAY3_FEED7, DM::VAL_KVND_TRAY3_FEED8},
-    {DM::VAL_KVND_TRAY4_FEED1, DM::VAL_KVND_TRAY4_FEED2, DM::VAL_KVND_TRAY4_FEED3, DM::VAL_KVND_TRAY4_FEED4,
-     DM::VAL_KVND_TRAY4_FEED5, DM::VAL_KVND_TRAY4_FEED6, DM::VAL_KVND_TRAY4_FEED7, DM::VAL_KVND_TRAY4_FEED8},
+    {DM::VAL_MEDIA_TRAY1_FEED1, DM::VAL_MEDIA_TRAY1_FEED2, DM::VAL_MEDIA_TRAY1_FEED3, DM::VAL_MEDIA_TRAY1_FEED4,
+     DM::VAL_MEDIA_TRAY1_FEED5, DM::VAL_MEDIA_TRAY1_FEED6, DM::VAL_MEDIA_TRAY1_FEED7, DM::VAL_MEDIA_TRAY1_FEED8},
+    {DM::VAL_MEDIA_TRAY2_FEED1, DM::VAL_MEDIA_TRAY2_FEED2, DM::VAL_MEDIA_TRAY2_FEED3, DM::VAL_MEDIA_TRAY2_FEED4,
+     DM::VAL_MEDIA_TRAY2_FEED5, DM::VAL_MEDIA_TRAY2_FEED6, DM::VAL_MEDIA_TRAY2_FEED7, DM::VAL_MEDIA_TRAY2_FEED8},
+    {DM::VAL_MEDIA_TRAY3_FEED1, DM::VAL_MEDIA_TRAY3_FEED2, DM::VAL_MEDIA_TRAY3_FEED3, DM::VAL_MEDIA_TRAY3_FEED4,
+     DM::VAL_MEDIA_TRAY3_FEED5, DM::VAL_MEDIA_TRAY3_FEED6, DM::VAL_MEDIA_TRAY3_FEED7, DM::VAL_MEDIA_TRAY3_FEED8},
+    {DM::VAL_MEDIA_TRAY4_FEED1, DM::VAL_MEDIA_TRAY4_FEED2, DM::VAL_MEDIA_TRAY4_FEED3, DM::VAL_MEDIA_TRAY4_FEED4,
+     DM::VAL_MEDIA_TRAY4_FEED5, DM::VAL_MEDIA_TRAY4_FEED6, DM::VAL_MEDIA_TRAY4_FEED7, DM::VAL_MEDIA_TRAY4_FEED8},
 };
 
 struct TraySorterEntry {
@@ -37,22 +37,22 @@ struct TraySorterEntry {
 
 int32_t UITraySorter::getSortPosition(DM::tagValueEnum eTray, DM::tagValueEnum eControllerFamily) {
   const int32_t ki = static_cast<int32_t>(eTray);
-  if (ki == DM::VAL_BYPASS_TRAY_7151) return static_cast<int32_t>(eControllerFamily) == DM::VAL_KVND_SORVANE ? 0 : 9;
-  if (ki >= DM::VAL_TRAY_1_7153 && ki <= DM::VAL_TRAY_8) return ki - DM::VAL_TRAY_1_7153 + 1;
-  if (ki == DM::VAL_POST_FUSER_INSERTER) return 10;
-  if (ki == DM::VAL_TRAY_9) return 11;
-  if (ki == DM::VAL_WRAP_COVER_INSERTER) return 12;
-  if (ki >= DM::VAL_FEEDER_1 && ki <= DM::VAL_FEEDER_8) return 13 + (ki - DM::VAL_FEEDER_1);
+  if (ki == DM::VAL_MEDIA_BYPASS_TRAY) return static_cast<int32_t>(eControllerFamily) == DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE ? 0 : 9;
+  if (ki >= DM::VAL_MEDIA_TRAY_1 && ki <= DM::VAL_MEDIA_TRAY_8) return ki - DM::VAL_MEDIA_TRAY_1 + 1;
+  if (ki == DM::VAL_MEDIA_POST_FUSER_INSERTER) return 10;
+  if (ki == DM::VAL_MEDIA_TRAY_9) return 11;
+  if (ki == DM::VAL_MEDIA_WRAP_COVER_INSERTER) return 12;
+  if (ki >= DM::VAL_MEDIA_FEEDER_1 && ki <= DM::VAL_MEDIA_FEEDER_8) return 13 + (ki - DM::VAL_MEDIA_FEEDER_1);
   for (int n = 0; n < 4; ++n)
     for (int m = 0; m < 8; ++m)
       if (kaaTraySorterFeeds[n][m] == ki) return 21 + 8 * n + m;
   // Inserts a of trays 1 to 4 are 9458 to 9461, inserts b 9462 to 9465.
-  if (ki >= DM::VAL_KVND_TRAY1_INSERT_A && ki <= DM::VAL_KVND_TRAY4_INSERT_A) return 53 + 2 * (ki - DM::VAL_KVND_TRAY1_INSERT_A);
-  if (ki >= DM::VAL_KVND_TRAY1_INSERT_B && ki <= DM::VAL_KVND_TRAY4_INSERT_B) return 54 + 2 * (ki - DM::VAL_KVND_TRAY1_INSERT_B);
-  if (ki == DM::VAL_KVND_INSERTER_A || ki == DM::VAL_KVND_INSERTER_B) return 61 + (ki - DM::VAL_KVND_INSERTER_A);
-  if (ki >= DM::VAL_KVND_TRAY_A1_1 && ki <= DM::VAL_KVND_TRAY_T2) return 63 + (ki - DM::VAL_KVND_TRAY_A1_1);
-  if (ki == DM::VAL_KVND_TRAY1_FINISHER_A) return 67;
-  if (ki == DM::VAL_MANUAL_9163) return 68;
+  if (ki >= DM::VAL_MEDIA_TRAY1_INSERT_A && ki <= DM::VAL_MEDIA_TRAY4_INSERT_A) return 53 + 2 * (ki - DM::VAL_MEDIA_TRAY1_INSERT_A);
+  if (ki >= DM::VAL_MEDIA_TRAY1_INSERT_B && ki <= DM::VAL_MEDIA_TRAY4_INSERT_B) return 54 + 2 * (ki - DM::VAL_MEDIA_TRAY1_INSERT_B);
+  if (ki == DM::VAL_MEDIA_INSERTER_A || ki == DM::VAL_MEDIA_INSERTER_B) return 61 + (ki - DM::VAL_MEDIA_INSERTER_A);
+  if (ki >= DM::VAL_MEDIA_TRAY_A1_1 && ki <= DM::VAL_MEDIA_TRAY_T2) return 63 + (ki - DM::VAL_MEDIA_TRAY_A1_1);
+  if (ki == DM::VAL_MEDIA_TRAY1_FINISHER_A) return 67;
+  if (ki == DM::VAL_MEDIA_MANUAL) return 68;
   if (ki == DM::VAL_UNSPECIFIED) return 69;
   // The dump of a run-time number that no value holds would throw inside the
   // check's arguments and cost the report its text.
@@ -68,7 +68,7 @@ int32_t UITraySorter::getSortPosition(DM::tagValueEnum eTray, DM::tagValueEnum e
 void UITraySorter::sortTrayList() {
   m_liSorted.clear();
   const auto keFamily =
-      m_roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)).GetValue().GetValueEnum();
+      m_roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_PRINTER_CONTROLLER_FAMILY)).GetValue().GetValueEnum();
   const ListOfValuesRef koTrays = m_roServices.GetListOfValues(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL));
   const FeatureId koName(DM::FEAT_TRAY_NAME);
   std::list<TraySorterEntry> lWorking;

@@ -57,8 +57,8 @@ void UIAccountingComboBoxMolecule::initialize(HWND hwndParent, HFONT hFont, HFON
 void UIAccountingComboBoxMolecule::updatePromptLabel() {
   if (m_hwndPromptLabel == nullptr) return;
   const int32_t kiToggled = acs::Option(
-      m_pFeatureServices, acs::At(getContext(), DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED));
-  const CXString kcsText = TextResourceLoader::LoadStringW(kiToggled == DM::VAL_OFF_11297 ? 2657 : 2707);
+      m_pFeatureServices, acs::At(getContext(), DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED));
+  const CXString kcsText = TextResourceLoader::LoadStringW(kiToggled == DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF ? 2657 : 2707);
   SetDlgItemTextW(GetParent(m_hwndPromptLabel), GetDlgCtrlID(m_hwndPromptLabel), kcsText.GetLpcwstr());
 }
 
@@ -67,7 +67,7 @@ void UIAccountingComboBoxMolecule::activate() {
   UIComboListBaseMolecule::activate();
   if (m_pFeatureServices != nullptr)
     m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(accountingcombo::DM::SETTINGS_CURRENT),
-                                         acs::At(getContext(), DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION),
+                                         acs::At(getContext(), DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION),
                                          accountingcombo::kPriority);
 }
 
@@ -75,13 +75,13 @@ void UIAccountingComboBoxMolecule::deactivate() {
   UIComboListBaseMolecule::deactivate();
   if (m_pFeatureServices != nullptr)
     m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(accountingcombo::DM::SETTINGS_CURRENT),
-                                           acs::At(getContext(), DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION),
+                                           acs::At(getContext(), DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION),
                                            accountingcombo::kPriority);
 }
 
 void UIAccountingComboBoxMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
   UIComboListBaseMolecule::ProcessNotification(kroNotification, uiPriority);
-  if (acs::ChangesCurrentValueOf(kroNotification, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION))
+  if (acs::ChangesCurrentValueOf(kroNotification, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION))
     updatePromptLabel();
 }
 

@@ -20,7 +20,7 @@ void UIAccountingEditMolecule::activate() {
   updateRequiredState();
   if (m_pFeatureServices != nullptr)
     m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                         acs::At(getContext(), DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE),
+                                         acs::At(getContext(), DataModelIds::FEAT_JOB_ACCOUNT_TYPE),
                                          DataModelIds::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -28,13 +28,13 @@ void UIAccountingEditMolecule::deactivate() {
   UIEditMolecule::deactivate();
   if (m_pFeatureServices != nullptr)
     m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                           acs::At(getContext(), DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE),
+                                           acs::At(getContext(), DataModelIds::FEAT_JOB_ACCOUNT_TYPE),
                                            DataModelIds::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 void UIAccountingEditMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
   UIEditMolecule::ProcessNotification(kroNotification, uiPriority);
-  if (acs::ChangesCurrentValueOf(kroNotification, DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE))
+  if (acs::ChangesCurrentValueOf(kroNotification, DataModelIds::FEAT_JOB_ACCOUNT_TYPE))
     updateRequiredState();
 }
 
@@ -43,18 +43,18 @@ bool UIAccountingEditMolecule::updateRequiredState() {
   const int32_t kiLeaf = static_cast<int32_t>(getFeatureId().GetLeafFeatureEnum());
   const bool kfToggledOff =
       acs::Option(m_pFeatureServices,
-                  acs::At(koContext, DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) ==
-      DataModelIds::VAL_OFF_11297;
+                  acs::At(koContext, DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) ==
+      DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF;
   bool fRequired = false;
   if (kiLeaf == DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID) {
     fRequired = acs::Option(m_pFeatureServices,
-                            acs::At(koContext, DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION)) ==
-                DataModelIds::VAL_NEVER_7640;
+                            acs::At(koContext, DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION)) ==
+                DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER;
   } else if (kiLeaf == DataModelIds::FEAT_KVND_JOB_ACCOUNT_ID) {
-    if (acs::Option(m_pFeatureServices, acs::SystemSetting(koContext)) == DataModelIds::VAL_STANDARD_7621)
+    if (acs::Option(m_pFeatureServices, acs::SystemSetting(koContext)) == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD)
       fRequired = kfToggledOff && acs::Option(m_pFeatureServices,
-                                              acs::At(koContext, DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE)) !=
-                                      DataModelIds::VAL_DEFAULT_GROUP_ACCOUNT;
+                                              acs::At(koContext, DataModelIds::FEAT_JOB_ACCOUNT_TYPE)) !=
+                                      DataModelIds::VAL_JOB_ACCOUNT_TYPE_DEFAULT_GROUP_ACCOUNT;
     else
       fRequired = kfToggledOff;
   }
@@ -65,8 +65,8 @@ bool UIAccountingEditMolecule::updateRequiredState() {
 
 bool UIAccountingEditMolecule::validateData() {
   if (acs::Option(m_pFeatureServices,
-                  acs::At(getContext(), DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) ==
-      DataModelIds::VAL_OFF_11297)
+                  acs::At(getContext(), DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) ==
+      DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF)
     return UIEditMolecule::validateData();
   if (!isVisible() || getEditControl() == nullptr) return true;
   const bool kfDisabled = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, getFeatureId()).fDisabled;

@@ -22,7 +22,7 @@ SettingIdentifier At(ListOfFeaturesRef oContext, int32_t iFeature) { return make
 
 SettingIdentifier SystemSetting(ListOfFeaturesRef oContext) {
   SettingIdentifier o = makeSettingIdentifier(oContext, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL);
-  o.PushFeature(FeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
+  o.PushFeature(FeatureId(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   return o;
 }
 

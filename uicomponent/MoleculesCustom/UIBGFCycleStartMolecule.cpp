@@ -55,7 +55,7 @@ int UIBGFCycleStartMolecule::cycleStart() {
 
 int UIBGFCycleStartMolecule::shownStart() {
   int i = 0;
-  UIMolecule::m_pFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START))
+  UIMolecule::m_pFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_PRIV_UI_FORM_CYCLE_START))
       .GetValue(i, cys::DM::E_UNSUPPORTED_OK);
   return i;
 }
@@ -68,7 +68,7 @@ void UIBGFCycleStartMolecule::setCycleStart(int iValue) {
 }
 
 void UIBGFCycleStartMolecule::setShownStart(int iValue) {
-  const SettingIdentifier koShown(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START);
+  const SettingIdentifier koShown(DM::FEAT_PRIV_UI_FORM_CYCLE_START);
   if (!accountingsupport::Supported(UIMolecule::m_pFeatureServices, koShown) || shownStart() == iValue) return;
   OdqUniquePtr<TransactionRef> apoTransaction = UIMolecule::m_pFeatureServices->GetOpenTransactionRef();
   UIMolecule::m_pFeatureServices->GetIntegerFeature(koShown).SetValue(iValue);
@@ -77,14 +77,14 @@ void UIBGFCycleStartMolecule::setShownStart(int iValue) {
 
 void UIBGFCycleStartMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   m_hwndParent = hwndParent;
-  if (formsSpecified() && applyFixedCycleStart() == DM::VAL_APPLY_ONCE_THEN_REPEAT)
+  if (formsSpecified() && applyFixedCycleStart() == DM::VAL_APPLY_FORM_PAGES_ONCE_THEN_REPEAT)
     setShownStart(cycleStart());
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
 }
 
 std::vector<SettingIdentifier> UIBGFCycleStartMolecule::observed() {
-  return {SettingIdentifier(DM::FEAT_KVND_APPLY_FORM_PAGES), cys::CycleStart(),
-          makeSettingIdentifier(getContext(), DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)};
+  return {SettingIdentifier(DM::FEAT_APPLY_FORM_PAGES), cys::CycleStart(),
+          makeSettingIdentifier(getContext(), DM::FEAT_PRIV_UI_FORM_CYCLE_START)};
 }
 
 void UIBGFCycleStartMolecule::activate() {
@@ -117,21 +117,21 @@ void UIBGFCycleStartMolecule::ProcessNotification(const INotification& kroNotifi
 
 void UIBGFCycleStartMolecule::synchronizeCycleStart(int32_t iChangedLeaf) {
   if (UIMolecule::m_pFeatureServices == nullptr || !formsSpecified()) return;
-  if (applyFixedCycleStart() != DM::VAL_APPLY_ONCE_THEN_REPEAT) return;
-  if (iChangedLeaf == DM::FEAT_KVND_APPLY_FORM_PAGES || iChangedLeaf == DM::FEAT_FORM_CYCLE_START) {
+  if (applyFixedCycleStart() != DM::VAL_APPLY_FORM_PAGES_ONCE_THEN_REPEAT) return;
+  if (iChangedLeaf == DM::FEAT_APPLY_FORM_PAGES || iChangedLeaf == DM::FEAT_FORM_CYCLE_START) {
     if (cycleStart() < 2) setCycleStart(2);
     setShownStart(cycleStart());
-  } else if (iChangedLeaf == DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START) {
+  } else if (iChangedLeaf == DM::FEAT_PRIV_UI_FORM_CYCLE_START) {
     setCycleStart(shownStart());
   }
 }
 
 int32_t UIBGFCycleStartMolecule::applyFixedCycleStart() {
   const int32_t kiOption = accountingsupport::Option(UIMolecule::m_pFeatureServices,
-                                                     SettingIdentifier(DM::FEAT_KVND_APPLY_FORM_PAGES));
-  if (kiOption == DM::VAL_APPLY_THROUGOUT_JOB)
+                                                     SettingIdentifier(DM::FEAT_APPLY_FORM_PAGES));
+  if (kiOption == DM::VAL_APPLY_FORM_PAGES_THROUGOUT_JOB)
     setCycleStart(1);
-  else if (kiOption == DM::VAL_APPLY_ONCE)
+  else if (kiOption == DM::VAL_APPLY_FORM_PAGES_ONCE)
     setCycleStart(0);
   return kiOption;
 }

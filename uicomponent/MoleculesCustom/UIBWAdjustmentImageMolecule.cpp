@@ -108,7 +108,7 @@ void UIBWAdjustmentImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
   // Made after the preview, so the preview stays in front of it.
   createStaticImage(hwndParent, hFont, kiBase + 1);
   finishControls(hwndParent, pToolTips);
-  m_pPreview->setAdjustmentType(DM::VAL_MONOCHROME_GRAYSCALE_6018, false);
+  m_pPreview->setAdjustmentType(DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE, false);
   m_pPreview->applyAdjustments();
 }
 
@@ -120,7 +120,7 @@ void UIBWAdjustmentImageMolecule::activate() {
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   if (m_iLightnessFeature != kiBwWildcard)
     m_pFeatureServices->RegisterObserver(*this, koAny, inContext(m_iLightnessFeature), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  for (int i : {DM::FEAT_ADJUST_CONTRAST, DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW})
+  for (int i : {DM::FEAT_ADJUST_CONTRAST, DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW})
     m_pFeatureServices->RegisterObserver(*this, koAny, inContext(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   for (DM::EventEnum e : {DM::EVENT_DRIVER_UI_PREVIOUS, DM::EVENT_DRIVER_UI_NEXT})
     m_pFeatureServices->RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -137,7 +137,7 @@ void UIBWAdjustmentImageMolecule::deactivate() {
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   if (m_iLightnessFeature != kiBwWildcard)
     m_pFeatureServices->UnregisterObserver(*this, koAny, inContext(m_iLightnessFeature), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  for (int i : {DM::FEAT_ADJUST_CONTRAST, DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW})
+  for (int i : {DM::FEAT_ADJUST_CONTRAST, DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW})
     m_pFeatureServices->UnregisterObserver(*this, koAny, inContext(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   for (DM::EventEnum e : {DM::EVENT_DRIVER_UI_PREVIOUS, DM::EVENT_DRIVER_UI_NEXT})
     m_pFeatureServices->UnregisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -166,13 +166,13 @@ void UIBWAdjustmentImageMolecule::ProcessNotification(const INotification& kroNo
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
     if (kiLeaf == m_iLightnessFeature || kiLeaf == DM::FEAT_ADJUST_CONTRAST)
       applyAdjustment(kiLeaf, true);
-    else if (kiLeaf == DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW)
+    else if (kiLeaf == DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW)
       refreshPreview();
   }
 }
 
 bool UIBWAdjustmentImageMolecule::isPreviewShown() {
-  const SettingIdentifier koShow = inContext(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW);
+  const SettingIdentifier koShow = inContext(DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW);
   if (!m_pFeatureServices->IsFeatureSupported(koShow, true)) return true;
   bool f = true;
   if (!m_pFeatureServices->GetBooleanFeature(koShow).GetValue(f, DM::E_UNSUPPORTED_OK)) return true;
@@ -211,7 +211,7 @@ void UIBWAdjustmentImageMolecule::refreshPreview() {
 
 void UIBWAdjustmentImageMolecule::updateEnabledState() {
   if (m_pFeatureServices == nullptr) return;
-  OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(BwAt(DM::FEAT_KVND_ANCHOR_POINT));
+  OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(BwAt(DM::FEAT_ANCHOR_POINT));
   OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
   const bool kfDisabled = apoCaps && apoCaps->GetInterpretedState().IsDisabled();
   const bool kfHidden = apoCaps && apoCaps->GetInterpretedState().IsHidden();

@@ -67,9 +67,9 @@ int UIBitmapButtonTextMolecule::needsToExist() {
   if (m_featureId.GetLeafFeatureEnum() == DataModelIds::FEAT_ANY || m_pFeatureServices == nullptr ||
       !m_pFeatureServices->IsFeatureSupported(m_featureId, true))
     return 0;
-  if (Boolean(m_pFeatureServices, DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS)) return 1;
+  if (Boolean(m_pFeatureServices, DM::FEAT_DEVICE_CONFIGURE_SAVED_SETTINGS)) return 1;
   const int kiLeaf = static_cast<int>(m_featureId.GetLeafFeatureEnum());
-  return kiLeaf == DM::FEAT_KVND_SAVED_SETTINGS || kiLeaf == DM::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED
+  return kiLeaf == DM::FEAT_SAVED_SETTINGS || kiLeaf == DM::FEAT_APPLICATION_SAVED_SETTINGS_ALLOWED
              ? 0
              : 1;
 }
@@ -111,19 +111,19 @@ void UIBitmapButtonTextMolecule::updateBitmapButtonImage() {
   if (m_pRecord == nullptr || m_pServices == nullptr) return;
   const int kiRowHeight = m_pRecord->iRowHeight;
   int iRows = m_pRecord->iRowCount, iY = 0;
-  if (Boolean(m_pFeatureServices, DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS)) {
+  if (Boolean(m_pFeatureServices, DM::FEAT_PRIV_UI_AL_SAVE_OPTIONS)) {
     ValueId oMode;
-    const SettingIdentifier koMode(DM::FEAT_KVND_SETTINGS_MODE);
+    const SettingIdentifier koMode(DM::FEAT_SETTINGS_MODE);
     const bool kfExplorer =
         m_pFeatureServices->IsFeatureSupported(koMode, true) &&
         m_pFeatureServices->GetOptionFeature(koMode).GetValue(oMode, DM::E_UNSUPPORTED_OK) &&
-        static_cast<int>(oMode.GetValueEnum()) == DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT;
+        static_cast<int>(oMode.GetValueEnum()) == DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT;
     if (kfExplorer && iRows > 2) --iRows;
     iY = (iRows - 1) * kiRowHeight + 4 * iRows + 25;
   } else {
     iY = kiRowHeight * (iRows - 1) + 4 * iRows;
   }
-  if (!Boolean(m_pFeatureServices, DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS)) {
+  if (!Boolean(m_pFeatureServices, DM::FEAT_DEVICE_CONFIGURE_SAVED_SETTINGS)) {
     RECT rc{};
     GetClientRect(m_hwndParent, &rc);
     iY = rc.bottom / 7;
@@ -158,7 +158,7 @@ bool UIBitmapButtonTextMolecule::handleMessage(const _UIWindowsMessage& krMessag
   if (getParam() == kiSaveAsApplicationDefaults) {
     if (m_pFeatureServices != nullptr)
       m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(
-          EventId(kSaveAsApplicationSettings), SettingIdentifier(DM::FEAT_KVND_SAVED_SETTINGS), nullptr));
+          EventId(kSaveAsApplicationSettings), SettingIdentifier(DM::FEAT_SAVED_SETTINGS), nullptr));
     CXString cs = TextResourceLoader::LoadStringW(kSavedText);
     if (m_pStringGenerator != nullptr) cs = m_pStringGenerator->replaceTokens(u'%', cs);
     const UINT kuRtl = TextResourceLoader::IsRightToLeftLanguage() ? (MB_RTLREADING | MB_RIGHT) : 0u;

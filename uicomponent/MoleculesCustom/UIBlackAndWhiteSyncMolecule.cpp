@@ -43,11 +43,11 @@ int UIBlackAndWhiteSyncMolecule::needsToExist() {
   if (m_pFeatureServices == nullptr || m_pProductData == nullptr) return 0;
   DataModelFeatureServices& ro = *m_pFeatureServices;
   if (m_pProductData->GetInfo(CXString(u"COLORCAPABLE")).Compare(u"Color") != 0) return 0;
-  if (!ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET), true)) return 0;
-  if (BsValue(ro, DM::FEAT_KVND_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE) == DM::VAL_SYNC_BW_ON) return 0;
+  if (!ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_DISPLAY_COLOR_CORRECTION), true)) return 0;
+  if (BsValue(ro, DM::FEAT_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE) == DM::VAL_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE_SYNC_BW_ON) return 0;
   if (!m_pProductData->IsAcceptableMinimumVTKQLevel(1.0)) return 0;
-  if (BsValue(ro, DM::FEAT_KVND_MS_COLOR_MODE) != DM::VAL_MONOCHROME_GRAYSCALE_5971) return 0;
-  if (BsValue(ro, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894) return 0;
+  if (BsValue(ro, DM::FEAT_MS_COLOR_MODE) != DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE) return 0;
+  if (BsValue(ro, DM::FEAT_JOB_TYPE) == DM::VAL_JOB_TYPE_FAX) return 0;
   return 1;
 }
 
@@ -67,8 +67,8 @@ void UIBlackAndWhiteSyncMolecule::deactivate() {
 
 void UIBlackAndWhiteSyncMolecule::useGreyScale() {
   if (m_pFeatureServices == nullptr) return;
-  m_pFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET))
-      .SetValue(ValueId(DM::VAL_MONOCHROME_GRAYSCALE_6018), true, false);
+  m_pFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_DISPLAY_COLOR_CORRECTION))
+      .SetValue(ValueId(DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE), true, false);
 }
 
 bool UIBlackAndWhiteSyncMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
@@ -88,8 +88,8 @@ void UIBlackAndWhiteSyncMolecule::ProcessNotification(const INotification& kroNo
   if (m_pFeatureServices == nullptr) return;
   bool f = true;
   if (m_pFeatureServices->IsFeatureSupported(
-          SettingIdentifier(DM::FEAT_KVND_PRIV_UI_USE_ORDAN_BLACK_AND_WHITE), true))
-    m_pFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_USE_ORDAN_BLACK_AND_WHITE))
+          SettingIdentifier(DM::FEAT_PRIV_UI_USE_ORDAN_BLACK_AND_WHITE), true))
+    m_pFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_USE_ORDAN_BLACK_AND_WHITE))
         .GetValue(f, DM::E_UNSUPPORTED_OK);
   if (f) useGreyScale();
 }

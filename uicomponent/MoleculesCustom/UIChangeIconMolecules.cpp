@@ -96,14 +96,14 @@ void UIChangeIconListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hB
 bool UIChangeIconListMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
   using namespace changeicon;
   if (krMessage.message == kFocusMessage) {
-    SetInteger(m_pFeatureServices, DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE,
+    SetInteger(m_pFeatureServices, DM::FEAT_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE,
                static_cast<int>(LOWORD(krMessage.wParam)));
   } else if (krMessage.message == kPressMessage) {
     if (m_pFeatureServices != nullptr) {
       int32_t iParameter = kChangeIconParameter;
       m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(
           EventId(DM::EVENT_ONETOUCH_CHANGE_ICON_IMAGE),
-          SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE), &iParameter));
+          SettingIdentifier(DM::FEAT_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE), &iParameter));
     }
     if (m_hwndParent != nullptr) EndDialog(m_hwndParent, IDOK);
   }
@@ -179,8 +179,8 @@ void UISaveAsOneTouchChangeIconImageMolecule::ProcessNotification(const INotific
   using namespace changeicon;
   const auto* kp = dynamic_cast<const EventNotification*>(&kroNotification);
   if (kp == nullptr || kp->GetEventId().GetEventEnum() != DataModelIds::EVENT_ONETOUCH_CHANGE_ICON_IMAGE) return;
-  SetInteger(m_pFeatureServices, DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON,
-             Integer(m_pFeatureServices, DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE,
+  SetInteger(m_pFeatureServices, DM::FEAT_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON,
+             Integer(m_pFeatureServices, DM::FEAT_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE,
                      kDefaultIcon));
   showCurrentPicture();
 }
@@ -194,7 +194,7 @@ int UISaveAsOneTouchChangeIconImageMolecule::pictureOfIcon(int iIcon) {
 void UISaveAsOneTouchChangeIconImageMolecule::showCurrentPicture() {
   using namespace changeicon;
   const int kiPicture = pictureOfIcon(
-      Integer(m_pFeatureServices, DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON, kDefaultIcon));
+      Integer(m_pFeatureServices, DM::FEAT_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON, kDefaultIcon));
   if (kiPicture == 0) return;
   m_iShownPicture = kiPicture;
   if (m_apoImage) {

@@ -32,10 +32,10 @@ void UIColorAccessPinMolecule::initialize(HWND hwndParent, HFONT, HFONT, UIToolT
 int UIColorAccessPinMolecule::needsToExist() {
   const ListOfFeaturesRef koContext = getContext();
   return accountingsupport::Supported(m_pFeatureServices,
-                                      makeSettingIdentifier(koContext, DM::FEAT_KVND_COLOR_ACCESS)) &&
+                                      makeSettingIdentifier(koContext, DM::FEAT_COLOR_ACCESS)) &&
                  accountingsupport::Option(m_pFeatureServices,
-                                           makeSettingIdentifier(koContext, DM::FEAT_KVND_DRIVER_PDL)) ==
-                     DM::VAL_PDL_PS
+                                           makeSettingIdentifier(koContext, DM::FEAT_DRIVER_PDL)) ==
+                     DM::VAL_DRIVER_PDL_PS
              ? 1
              : 0;
 }
@@ -70,7 +70,7 @@ void UIColorAccessPinMolecule::ProcessNotification(const INotification& kroNotif
   const auto* pEvent = dynamic_cast<const EventNotification*>(&kroNotification);
   if (pEvent == nullptr || m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koContext = getContext();
-  const SettingIdentifier koTyped = makeSettingIdentifier(koContext, DM::FEAT_KVND_UI_COLOR_ACCESS_PS);
+  const SettingIdentifier koTyped = makeSettingIdentifier(koContext, DM::FEAT_UI_COLOR_ACCESS_PS);
   const auto SetString = [this](const SettingIdentifier& kro, const CXString& krcs) {
     if (!accountingsupport::Supported(m_pFeatureServices, kro)) return;
     OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
@@ -87,7 +87,7 @@ void UIColorAccessPinMolecule::ProcessNotification(const INotification& kroNotif
     const CXString kcsTyped = accountingsupport::String(m_pFeatureServices, koTyped);
     const CXString kcsPin = normalizePin(kcsTyped);
     if (kcsPin.Compare(kcsTyped.GetLpcwstr()) != 0) SetString(koTyped, kcsPin);
-    SetString(makeSettingIdentifier(koContext, DM::FEAT_KVND_COLOR_ACCESS), kcsPin);
+    SetString(makeSettingIdentifier(koContext, DM::FEAT_COLOR_ACCESS), kcsPin);
   } else if (keEvent == cpin::DM::EVENT_DRIVER_INVALID_COLOR_PIN) {
     MessageBoxW(m_hwndParent, TextResourceLoader::LoadStringW(958).GetLpcwstr(),
                 TextResourceLoader::LoadStringW(1841).GetLpcwstr(),

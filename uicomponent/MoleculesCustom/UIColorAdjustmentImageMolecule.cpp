@@ -44,13 +44,13 @@ SettingIdentifier CaAt(int i) { return SettingIdentifier(static_cast<DM::tagFeat
 
 bool CaRgbClass(int i) {
   switch (i) {
-    case DM::VAL_SRGB: case DM::VAL_VIVID_RGB: case DM::VAL_LCD_RGB: case DM::VAL_NONE_6017: case DM::VAL_MONOCHROME_GRAYSCALE_6018: case DM::VAL_VIVID_COLOR: case DM::VAL_LCD_DISPLAY: return true;
+    case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_RGB: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_COLOR: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_DISPLAY: return true;
     default: return false;
   }
 }
 bool CaCmykClass(int i) {
   switch (i) {
-    case DM::VAL_SWOP_6061: case DM::VAL_COMMERCIAL: case DM::VAL_SNAP: case DM::VAL_EUROSCALE_6075: case DM::VAL_JAPAN_COLOR_6076: case DM::VAL_ISO_COATED: case DM::VAL_ISO_UNCOATED_6078: case DM::VAL_SWOP_COATED_CMYK: case DM::VAL_COMMERCIAL_CMYK: return true;
+    case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SNAP: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_EUROSCALE: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_JAPAN_COLOR: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ISO_COATED: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ISO_UNCOATED_6078: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP_COATED_CMYK: case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL_CMYK: return true;
     default: return false;
   }
 }
@@ -148,9 +148,9 @@ void UIColorAdjustmentImageMolecule::activate() {
   m_pFeatureServices->RegisterObserver(*this, koAny, m_oPreviewFeature, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   for (int i : {DM::FEAT_ADJUST_BW_DARKNESS_VALUE, DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_ADJUST_CONTRAST,
                 DM::FEAT_ADJUST_SATURATION, DM::FEAT_ADJUST_CYAN_RED, DM::FEAT_ADJUST_MAGENTA_GREEN,
-                DM::FEAT_ADJUST_YELLOW_BLUE, DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW})
+                DM::FEAT_ADJUST_YELLOW_BLUE, DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW})
     m_pFeatureServices->RegisterObserver(*this, koAny, inContext(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->RegisterObserver(*this, koCurrent, CaAt(DM::FEAT_COLOR_ADJUSTMENT_SET),
+  m_pFeatureServices->RegisterObserver(*this, koCurrent, CaAt(DM::FEAT_DISPLAY_COLOR_CORRECTION),
                                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   m_pFeatureServices->RegisterObserver(*this, koCurrent,
                                        SettingIdentifier(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL,
@@ -159,7 +159,7 @@ void UIColorAdjustmentImageMolecule::activate() {
   m_pFeatureServices->RegisterObserver(*this, koCurrent, CaAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL),
                                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   // Imported settings are upgraded through the job type: the preview is drawn again then.
-  m_pFeatureServices->RegisterUpgradeObserver(*this, koCurrent, CaAt(DM::FEAT_KVND_JOB_TYPE),
+  m_pFeatureServices->RegisterUpgradeObserver(*this, koCurrent, CaAt(DM::FEAT_JOB_TYPE),
                                               DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiCaEventPrevious, kiCaEventNext})
     m_pFeatureServices->RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -177,9 +177,9 @@ void UIColorAdjustmentImageMolecule::deactivate() {
   m_pFeatureServices->UnregisterObserver(*this, koAny, m_oPreviewFeature, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   for (int i : {DM::FEAT_ADJUST_BW_DARKNESS_VALUE, DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_ADJUST_CONTRAST,
                 DM::FEAT_ADJUST_SATURATION, DM::FEAT_ADJUST_CYAN_RED, DM::FEAT_ADJUST_MAGENTA_GREEN,
-                DM::FEAT_ADJUST_YELLOW_BLUE, DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW})
+                DM::FEAT_ADJUST_YELLOW_BLUE, DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW})
     m_pFeatureServices->UnregisterObserver(*this, koAny, inContext(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->UnregisterObserver(*this, koCurrent, CaAt(DM::FEAT_COLOR_ADJUSTMENT_SET),
+  m_pFeatureServices->UnregisterObserver(*this, koCurrent, CaAt(DM::FEAT_DISPLAY_COLOR_CORRECTION),
                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   m_pFeatureServices->UnregisterObserver(*this, koCurrent,
                                          SettingIdentifier(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL,
@@ -187,7 +187,7 @@ void UIColorAdjustmentImageMolecule::deactivate() {
                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   m_pFeatureServices->UnregisterObserver(*this, koCurrent, CaAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL),
                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->UnregisterUpgradeObserver(*this, koCurrent, CaAt(DM::FEAT_KVND_JOB_TYPE),
+  m_pFeatureServices->UnregisterUpgradeObserver(*this, koCurrent, CaAt(DM::FEAT_JOB_TYPE),
                                                 DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiCaEventPrevious, kiCaEventNext})
     m_pFeatureServices->UnregisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -222,17 +222,17 @@ void UIColorAdjustmentImageMolecule::ProcessNotification(const INotification& kr
       applyAdjustment(kiLeaf);
     } else if (kiLeaf == static_cast<int>(m_oPreviewFeature.GetLeafFeatureEnum())) {
       handleCorrectionChange();
-    } else if (kiLeaf == DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW) {
+    } else if (kiLeaf == DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW) {
       refreshPreview();
     } else if (kiLeaf == DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL ||
                kiLeaf == DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING) {
       fReload = true;
-    } else if (kiLeaf == DM::FEAT_COLOR_ADJUSTMENT_SET && isPreviewShown()) {
+    } else if (kiLeaf == DM::FEAT_DISPLAY_COLOR_CORRECTION && isPreviewShown()) {
       const int kiSet =
-          static_cast<int>(m_pFeatureServices->GetOptionFeature(CaAt(DM::FEAT_COLOR_ADJUSTMENT_SET))
+          static_cast<int>(m_pFeatureServices->GetOptionFeature(CaAt(DM::FEAT_DISPLAY_COLOR_CORRECTION))
                                .GetValue()
                                .GetValueEnum());
-      if (kiSet == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION) {
+      if (kiSet == DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION) {
         fReload = true;
       } else if (m_pPreview != nullptr) {
         m_pPreview->setAdjustmentList(nullptr, 0, true);
@@ -245,7 +245,7 @@ void UIColorAdjustmentImageMolecule::ProcessNotification(const INotification& kr
 }
 
 bool UIColorAdjustmentImageMolecule::isPreviewShown() {
-  const SettingIdentifier koShow = inContext(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW);
+  const SettingIdentifier koShow = inContext(DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW);
   if (!m_pFeatureServices->IsFeatureSupported(koShow, true)) return true;
   bool f = true;
   try {
@@ -296,11 +296,11 @@ void UIColorAdjustmentImageMolecule::applyAdjustment(int iFeature) {
 }
 
 int UIColorAdjustmentImageMolecule::getColorCorrection() {
-  if (m_pFeatureServices->IsFeatureSupported(CaAt(DM::FEAT_COLOR_ADJUSTMENT_SET), true)) {
+  if (m_pFeatureServices->IsFeatureSupported(CaAt(DM::FEAT_DISPLAY_COLOR_CORRECTION), true)) {
     int i = static_cast<int>(
-        m_pFeatureServices->GetOptionFeature(CaAt(DM::FEAT_COLOR_ADJUSTMENT_SET)).GetValue().GetValueEnum());
-    if (i == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION)
-      i = static_cast<int>(m_pFeatureServices->GetOptionFeature(CaAt(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION))
+        m_pFeatureServices->GetOptionFeature(CaAt(DM::FEAT_DISPLAY_COLOR_CORRECTION)).GetValue().GetValueEnum());
+    if (i == DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION)
+      i = static_cast<int>(m_pFeatureServices->GetOptionFeature(CaAt(DM::FEAT_COLOR_OUTPUT_CORRECTION))
                                .GetValue()
                                .GetValueEnum());
     return i;
@@ -324,20 +324,20 @@ void UIColorAdjustmentImageMolecule::refreshPreview() {
     o.iYellowBlue = getAdjustmentValue(DM::FEAT_ADJUST_YELLOW_BLUE);
     o.iCorrection = getColorCorrection();
     // A monochrome job whose page override keeps the printer default previews in grey.
-    const SettingIdentifier koJobEffect(DM::FEAT_KVND_UI_COLOR_EFFECTS);
-    const SettingIdentifier koPageEffect(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
-                                         DM::FEAT_KVND_UI_COLOR_EFFECTS);
+    const SettingIdentifier koJobEffect(DM::FEAT_UI_COLOR_EFFECTS);
+    const SettingIdentifier koPageEffect(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL,
+                                         DM::FEAT_UI_COLOR_EFFECTS);
     OdqUniquePtr<FeatureRef> apoJob = m_pFeatureServices->IsFeatureSupported(koJobEffect, true)
                                           ? m_pFeatureServices->GetFeature(koJobEffect)
                                           : nullptr;
     if (apoJob && apoJob->IsSpecified() && m_pFeatureServices->IsFeatureSupported(koPageEffect, true) &&
-        m_pFeatureServices->GetOptionFeature(koJobEffect).GetValue().GetValueEnum() == DataModelIds::VAL_KVND_MONOCHROME &&
-        m_pFeatureServices->GetOptionFeature(koPageEffect).GetValue().GetValueEnum() == DataModelIds::VAL_KVND_PRINTER_DEFAULT)
-      o.iCorrection = DM::VAL_MONOCHROME_GRAYSCALE_5971;
+        m_pFeatureServices->GetOptionFeature(koJobEffect).GetValue().GetValueEnum() == DataModelIds::VAL_UI_COLOR_EFFECTS_MONOCHROME &&
+        m_pFeatureServices->GetOptionFeature(koPageEffect).GetValue().GetValueEnum() == DataModelIds::VAL_UI_COLOR_EFFECTS_PRINTER_DEFAULT)
+      o.iCorrection = DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE;
     m_pPreview->setAllAdjustments(o);
   } else {
     m_pPreview->setAdjustmentList(nullptr, 0, false);
-    m_pPreview->setAllAdjustments(UIColorAdjustments{DM::VAL_AUTOMATIC_6019, 0, 0, 0, 0, 0, 0});
+    m_pPreview->setAllAdjustments(UIColorAdjustments{DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC, 0, 0, 0, 0, 0, 0});
   }
 }
 
@@ -398,7 +398,7 @@ void UIColorAdjustmentImageMolecule::stepMimic(bool fNext) {
 
 void UIColorAdjustmentImageMolecule::updateEnabledState() {
   if (m_pFeatureServices == nullptr) return;
-  OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(CaAt(DM::FEAT_KVND_ANCHOR_POINT));
+  OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(CaAt(DM::FEAT_ANCHOR_POINT));
   OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
   const bool kfDisabled = apoCaps && apoCaps->GetInterpretedState().IsDisabled();
   const bool kfHidden = apoCaps && apoCaps->GetInterpretedState().IsHidden();

@@ -103,35 +103,35 @@ void UIColorAdjustmentsMolecule::ProcessNotification(const INotification& kroNot
 
 void UIColorAdjustmentsMolecule::toggleColorMode() {
   if (UIMolecule::m_pFeatureServices == nullptr ||
-      !UIMolecule::m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_NL_COLOR_MODE),
+      !UIMolecule::m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_PRIV_NL_COLOR_MODE),
                                                           true))
     return;
   OptionFeatureRef oMode =
-      UIMolecule::m_pFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_NL_COLOR_MODE));
-  const bool kfBasic = static_cast<int>(oMode.GetValue().GetValueEnum()) == DM::VAL_KVND_COLOR_MODE_BASIC;
-  oMode.SetValue(ValueId(static_cast<DM::tagValueEnum>(kfBasic ? DM::VAL_KVND_COLOR_MODE_ADVANCED
-                                                               : DM::VAL_KVND_COLOR_MODE_BASIC)),
+      UIMolecule::m_pFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_NL_COLOR_MODE));
+  const bool kfBasic = static_cast<int>(oMode.GetValue().GetValueEnum()) == DM::VAL_PRIV_NL_COLOR_MODE_BASIC;
+  oMode.SetValue(ValueId(static_cast<DM::tagValueEnum>(kfBasic ? DM::VAL_PRIV_NL_COLOR_MODE_ADVANCED
+                                                               : DM::VAL_PRIV_NL_COLOR_MODE_BASIC)),
                  true, false);
 }
 
 void UIColorAdjustmentsMolecule::showModeChild() {
   const bool kfBasic =
       UIMolecule::m_pFeatureServices != nullptr &&
-      UIMolecule::m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_NL_COLOR_MODE),
+      UIMolecule::m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_PRIV_NL_COLOR_MODE),
                                                          true) &&
       static_cast<int>(UIMolecule::m_pFeatureServices
-                           ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_NL_COLOR_MODE))
+                           ->GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_NL_COLOR_MODE))
                            .GetValue()
-                           .GetValueEnum()) == DM::VAL_KVND_COLOR_MODE_BASIC;
+                           .GetValueEnum()) == DM::VAL_PRIV_NL_COLOR_MODE_BASIC;
   if (m_pFirstChild != nullptr) m_pFirstChild->setShow(kfBasic);
   if (m_pSecondChild != nullptr) m_pSecondChild->setShow(!kfBasic);
 }
 
 int UIBWSlidersMolecule::needsToExist() {
   if (UIMolecule::m_pFeatureServices == nullptr) return 0;
-  const SettingIdentifier koCapability = SettingIdentifier(DM::FEAT_KVND_COLORCAPABILITY);
+  const SettingIdentifier koCapability = SettingIdentifier(DM::FEAT_COLORCAPABILITY);
   if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koCapability, true) &&
-      static_cast<int>(UIMolecule::m_pFeatureServices->GetOptionFeature(koCapability).GetValue().GetValueEnum()) == DataModelIds::VAL_DRV_COLORCAP_COLOR)
+      static_cast<int>(UIMolecule::m_pFeatureServices->GetOptionFeature(koCapability).GetValue().GetValueEnum()) == DataModelIds::VAL_COLORCAPABILITY_COLORCAP_COLOR)
     return 0;
   return UIMolecule::m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_ADJUST_LIGHTNESS),
                                                             true) ||

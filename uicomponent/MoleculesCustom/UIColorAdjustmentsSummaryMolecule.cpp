@@ -15,7 +15,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-SettingIdentifier AsCorrection() { return SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET); }
+SettingIdentifier AsCorrection() { return SettingIdentifier(DM::FEAT_DISPLAY_COLOR_CORRECTION); }
 }  // namespace
 
 UIColorAdjustmentsSummaryMolecule::UIColorAdjustmentsSummaryMolecule(const _UIMoleculeInitStruct& krInit)
@@ -53,9 +53,9 @@ void UIColorAdjustmentsSummaryMolecule::ProcessNotification(const INotification&
       const DM::FeatureChangeEnum keChange = kpo->GetFeatureChangeId().GetFeatureChangeEnum();
       const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
       if (keInstance == DM::SETTINGS_CURRENT && keChange == DM::FEAT_CHANGE_VALUE_CHANGED &&
-          kiLeaf == DM::FEAT_COLOR_ADJUSTMENT_SET && m_pFeatureServices != nullptr &&
+          kiLeaf == DM::FEAT_DISPLAY_COLOR_CORRECTION && m_pFeatureServices != nullptr &&
           static_cast<int>(m_pFeatureServices->GetOptionFeature(AsCorrection()).GetValue().GetValueEnum()) !=
-              DM::VAL_KVND_CUSTOM_COLOR_CORRECTION) {
+              DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION) {
         clearText();
         fHandled = true;
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_STATE_CHANGED &&

@@ -25,11 +25,11 @@ UIColorCorrectionPopupMenu::~UIColorCorrectionPopupMenu() = default;
 void UIColorCorrectionPopupMenu::customizeOptions(UIOptionEntryList& rlEntries, bool fAddCapabilityValues) {
   // A section that lists its corrections keeps them as listed.
   if (!fAddCapabilityValues) return;
-  CcRemoveFirst(rlEntries, DataModelIds::VAL_AUTOMATIC_6019);
-  CcRemoveFirst(rlEntries, DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
-  CcRemoveFirst(rlEntries, DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018);
+  CcRemoveFirst(rlEntries, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC);
+  CcRemoveFirst(rlEntries, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION);
+  CcRemoveFirst(rlEntries, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE);
   if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::COLOR_CORRECTION_MENU_WITHOUT_NONE, m_csProductUniqueId))
-    CcRemoveFirst(rlEntries, DataModelIds::VAL_NONE_6017);
+    CcRemoveFirst(rlEntries, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE);
 }
 
 UIColorCorrectionMenuMolecule::UIColorCorrectionMenuMolecule(const _UIMoleculeInitStruct& krInit)

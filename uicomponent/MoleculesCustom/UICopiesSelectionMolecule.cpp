@@ -66,7 +66,7 @@ void UICopiesSelectionMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT h
   m_hwndParent = hwndParent;
   const int32_t kiBase =
       UIMolecule::m_pControlIdGenerator != nullptr
-          ? UIMolecule::m_pControlIdGenerator->getBaseControlId(DM::FEAT_KVND_MS_COPIES, cps::kKind, -1, -1)
+          ? UIMolecule::m_pControlIdGenerator->getBaseControlId(DM::FEAT_MS_COPIES, cps::kKind, -1, -1)
           : 0;
   const auto Make = [&](const char16_t* pszClass, DWORD dwStyle, RECT rc, int iId) {
     if (UIMolecule::m_pServices != nullptr && UIMolecule::m_pServices->getDialogConversion() != nullptr)
@@ -95,7 +95,7 @@ void UICopiesSelectionMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT h
 }
 
 SettingIdentifier UICopiesSelectionMolecule::selection() {
-  return makeSettingIdentifier(getContext(), DM::FEAT_KVND_COPIES_SELECTION);
+  return makeSettingIdentifier(getContext(), DM::FEAT_COPIES_SELECTION);
 }
 
 void UICopiesSelectionMolecule::activate() {
@@ -125,11 +125,11 @@ void UICopiesSelectionMolecule::ProcessNotification(const INotification& kroNoti
 void UICopiesSelectionMolecule::UpdateUI() {
   CXString csLabel, csExplanation;
   switch (accountingsupport::Option(UIMolecule::m_pFeatureServices, selection())) {
-    case DM::VAL_USE_APPLICATION_COPIES:
+    case DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES:
       csExplanation = TextResourceLoader::LoadStringW(2980);
       csLabel = TextResourceLoader::LoadStringW(2639);
       break;
-    case DM::VAL_OVERRIDE_APPLICATION_COPIES: {
+    case DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES: {
       csExplanation = TextResourceLoader::LoadStringW(1524);
       int iLow = 0, iHigh = 0;
       const SettingIdentifier koCopies = makeSettingIdentifier(getContext(), DM::FEAT_COPIES);
@@ -142,7 +142,7 @@ void UICopiesSelectionMolecule::UpdateUI() {
       csLabel = TextResourceLoader::LoadStringW(kfValues && iHigh == 99999 ? 2769 : 2756);
       break;
     }
-    case DM::VAL_PRINTER_DEFAULT_COPIES:
+    case DM::VAL_COPIES_SELECTION_PRINTER_DEFAULT_COPIES:
       csExplanation = TextResourceLoader::LoadStringW(834);
       break;
     default:

@@ -7,9 +7,9 @@
 #include "OrdanAssert.h"
 
 namespace customprompt {
-constexpr int32_t kaFeatures[] = {DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_COLOR,
-                                  DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_FAX,
-                                  DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_COLOR_AND_FAX};
+constexpr int32_t kaFeatures[] = {DataModelIds::FEAT_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_COLOR,
+                                  DataModelIds::FEAT_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_FAX,
+                                  DataModelIds::FEAT_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_COLOR_AND_FAX};
 }  // namespace customprompt
 
 namespace acs = accountingsupport;

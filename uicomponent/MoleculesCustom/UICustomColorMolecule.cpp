@@ -21,13 +21,13 @@
 namespace DM = DataModelIds;
 
 namespace {
-const int kaiCcObserved[] = {DM::FEAT_KVND_PRIV_UI_COLOR_TYPE,
-                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED,
-                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
-                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE,
-                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
-                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT,
-                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL};
+const int kaiCcObserved[] = {DM::FEAT_PRIV_UI_COLOR_TYPE,
+                             DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED,
+                             DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
+                             DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE,
+                             DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
+                             DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT,
+                             DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL};
 }  // namespace
 
 UICustomColorMolecule::UICustomColorMolecule(const _UIMoleculeInitStruct& krInit) : UICompositeMolecule(krInit) {
@@ -89,7 +89,7 @@ void UICustomColorMolecule::deactivate() {
 
 int UICustomColorMolecule::needsToExist() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
-  return p != nullptr && p->IsFeatureSupported(inContext(DM::FEAT_KVND_PRIV_UI_COLOR_TYPE), true) ? 1 : 0;
+  return p != nullptr && p->IsFeatureSupported(inContext(DM::FEAT_PRIV_UI_COLOR_TYPE), true) ? 1 : 0;
 }
 
 void UICustomColorMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -136,21 +136,21 @@ void UICustomColorMolecule::updateSwatch() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
   bool fRgb = false;
-  if (p->IsFeatureSupported(inContext(DM::FEAT_KVND_PRIV_UI_COLOR_TYPE), true))
+  if (p->IsFeatureSupported(inContext(DM::FEAT_PRIV_UI_COLOR_TYPE), true))
     fRgb = static_cast<int>(
-               p->GetOptionFeature(inContext(DM::FEAT_KVND_PRIV_UI_COLOR_TYPE)).GetValue().GetValueEnum()) ==
-           DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB;
+               p->GetOptionFeature(inContext(DM::FEAT_PRIV_UI_COLOR_TYPE)).GetValue().GetValueEnum()) ==
+           DM::VAL_PRIV_UI_COLOR_TYPE_SRGB;
   for (int i = 0; i < 6; ++i) {
     const bool kfShow = (i < 3) == fRgb;
     if (m_apSpins[i] != nullptr) m_apSpins[i]->setShow(kfShow);
     if (m_apTexts[i] != nullptr) m_apTexts[i]->setShow(kfShow);
   }
-  const COLORREF kcr = fRgb ? colorFromRgb(componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED),
-                                           componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN),
-                                           componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE))
-                            : colorFromHsv(componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE),
-                                           componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT),
-                                           componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL));
+  const COLORREF kcr = fRgb ? colorFromRgb(componentValue(DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED),
+                                           componentValue(DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN),
+                                           componentValue(DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE))
+                            : colorFromHsv(componentValue(DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE),
+                                           componentValue(DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT),
+                                           componentValue(DM::FEAT_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL));
   if (m_pSwatch != nullptr) {
     m_pSwatch->m_crColor = kcr;
     InvalidateRect(m_pSwatch->getHwnd(), nullptr, TRUE);

@@ -50,7 +50,7 @@ int UICustomColorSliderMolecule::markerX(int iInitial, int iMinimum, int iMaximu
 
 SettingIdentifier UICustomColorSliderMolecule::moreAdjustments() {
   SettingIdentifier o = getContext().GetFeatureIdWithContextRef();
-  o.PushFeature(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS);
+  o.PushFeature(DM::FEAT_PRIV_MORE_COLOR_ADJUSTMENTS);
   return o;
 }
 
@@ -126,7 +126,7 @@ void UICustomColorSliderMolecule::ProcessNotification(const INotification& kroNo
     bool fRepaint = false;
     if (keInstance == DM::SETTINGS_CURRENT) {
       const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-      if (kiLeaf == DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS) {
+      if (kiLeaf == DM::FEAT_PRIV_MORE_COLOR_ADJUSTMENTS) {
         if (moreAdjustmentsOff()) {
           if (m_bDefaults == 0) {
             saveCurrentValue();

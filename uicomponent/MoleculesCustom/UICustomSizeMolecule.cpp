@@ -145,7 +145,7 @@ void UICustomSizeMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldF
   }
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
   const SettingIdentifier koUnits =
-      UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
+      UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS});
   for (UIDimensionSpinMolecule* p : {m_pWidthSpin, m_pLengthSpin}) {
     if (p == nullptr) continue;
     p->setUnitsFeature(koUnits);
@@ -157,8 +157,8 @@ void UICustomSizeMolecule::observe(bool fRegister) {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (int i : {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
-                DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS}) {
+  for (int i : {DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH,
+                DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS}) {
     const SettingIdentifier ko = UIPaperMolecules::inContext(UIMolecule::getContext(), {i});
     if (fRegister)
       p->RegisterObserver(*this, koCurrent, ko, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -260,13 +260,13 @@ void UICustomSizeMolecule::updateUI() {
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
   bool f = false;
   const int kiWidth =
-      CsDimension(p, UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH}), f);
+      CsDimension(p, UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH}), f);
   const int kiLength =
-      CsDimension(p, UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH}), f);
+      CsDimension(p, UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH}), f);
   const bool kfInches =
       UIPaperMolecules::optionValue(
-          p, UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS})) ==
-      DM::VAL_DRV_UNITS_INCHES;
+          p, UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS})) ==
+      DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES;
   if (m_pSummary != nullptr)
     SetWindowTextW(m_pSummary->getHwnd(),
                    static_cast<LPCWSTR>(summaryText(kiWidth, kiLength, kfInches, TextResourceLoader::IsRightToLeftLanguage())));
@@ -304,9 +304,9 @@ void UICustomSizeMolecule::checkWidthAgainstLength() {
   if (p == nullptr) return;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
   const SettingIdentifier koWidth =
-      UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH});
+      UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH});
   const SettingIdentifier koLength =
-      UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH});
+      UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH});
   bool fWidth = false, fLength = false;
   const int kiWidth = CsDimension(p, koWidth, fWidth), kiLength = CsDimension(p, koLength, fLength);
   if (kiWidth <= kiLength) return;

@@ -113,7 +113,7 @@ void UIDelayPrintMolecule::setLocationAndWidth(POINT ptLocation, int iWidth) {
 void UIDelayPrintMolecule::buildControls(HWND hwndParent, HFONT hFont) {
   const int32_t kiBase = UIMolecule::m_pControlIdGenerator != nullptr
                              ? UIMolecule::m_pControlIdGenerator->getBaseControlId(
-                                   DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, dp::kKindForIds, -1, -1)
+                                   DM::FEAT_PRIV_UI_DELAY_HOUR, dp::kKindForIds, -1, -1)
                              : 0;
   const int kx = UIMolecule::m_location.x, ky = UIMolecule::m_location.y;
   const auto Make = [&](const char16_t* pszClass, DWORD dwStyle, int x, int y, int cx, int cy, int iOffset) {
@@ -163,7 +163,7 @@ void UIDelayPrintMolecule::buildControls(HWND hwndParent, HFONT hFont) {
         SendMessageW(m_hwndHalfOfDay, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(TextResourceLoader::LoadStringW(ull).GetLpcwstr()));
       m_iHalfOfDay =
-          accountingsupport::Option(UIMolecule::m_pFeatureServices, m_oHalfOfDay) == DM::VAL_KVND_PRIV_UI_AM
+          accountingsupport::Option(UIMolecule::m_pFeatureServices, m_oHalfOfDay) == DM::VAL_PRIV_UI_DELAY_AM_PM_AM
               ? 0
               : 1;
       SendMessageW(m_hwndHalfOfDay, CB_SETCURSEL, static_cast<WPARAM>(m_iHalfOfDay), 0);
@@ -223,12 +223,12 @@ void UIDelayPrintMolecule::commitData() {
   if (m_hwndHalfOfDay != nullptr)
     UIMolecule::m_pDataUpdater->updateOptionValue(
         m_oHalfOfDay,
-        static_cast<dp::DM::tagValueEnum>(kiShown == 0 ? DM::VAL_KVND_PRIV_UI_AM : DM::VAL_KVND_PRIV_UI_PM));
+        static_cast<dp::DM::tagValueEnum>(kiShown == 0 ? DM::VAL_PRIV_UI_DELAY_AM_PM_AM : DM::VAL_PRIV_UI_DELAY_AM_PM_PM));
 }
 
 SettingIdentifier UIDelayPrintMolecule::faxSend() {
   SettingIdentifier o = makeSettingIdentifier(getContext(), DM::FEAT_FAX_OUT_COL);
-  o.PushFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_SEND));
+  o.PushFeature(FeatureId(DM::FEAT_PRIV_UI_FAX_SEND));
   return o;
 }
 
@@ -250,14 +250,14 @@ void UIDelayPrintMolecule::deactivate() {
 }
 
 void UIDelayPrintMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  if (m_fFax && accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_KVND_PRIV_UI_FAX_SEND))
+  if (m_fFax && accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_PRIV_UI_FAX_SEND))
     updateFaxSendState();
 }
 
 void UIDelayPrintMolecule::updateFaxSendState() {
   if (!m_fFax) return;
   const bool kfAt = accountingsupport::Option(UIMolecule::m_pFeatureServices, faxSend()) ==
-                    DM::VAL_KVND_PRIV_UI_FAX_SEND_AT;
+                    DM::VAL_PRIV_UI_FAX_SEND_AT;
   for (HWND h : {m_hwndHour, m_hwndColon, m_hwndMinute, m_hwndHalfOfDay, m_hwndSpin})
     if (h != nullptr) EnableWindow(h, kfAt ? TRUE : FALSE);
   if (kfAt && m_hwndHour != nullptr) {
@@ -294,7 +294,7 @@ bool UIDelayPrintMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
     if (kwCode == CBN_SELCHANGE) {
       if (!m_fHalfOfDaySeen) {
         m_iHalfOfDay =
-            accountingsupport::Option(UIMolecule::m_pFeatureServices, m_oHalfOfDay) != DM::VAL_KVND_PRIV_UI_AM
+            accountingsupport::Option(UIMolecule::m_pFeatureServices, m_oHalfOfDay) != DM::VAL_PRIV_UI_DELAY_AM_PM_AM
                 ? 1
                 : 0;
         SendMessageW(m_hwndHalfOfDay, CB_SETCURSEL, static_cast<WPARAM>(m_iHalfOfDay), 0);

@@ -31,13 +31,13 @@ void UIDisplayColorCorrectionRadioMolecule::doConstruction() {
 }
 
 void UIDisplayColorCorrectionRadioMolecule::removeNoneWhereNotHonoured() {
-  const int kiPdl = CrValue(m_pFeatureServices, DM::FEAT_KVND_DRIVER_PDL);
-  bool fRemove = kiPdl == DM::VAL_PDL_PS;
-  if (kiPdl == DM::VAL_PDL_PCLXL || kiPdl == DM::VAL_PDL_PCL5)
-    fRemove = CrValue(m_pFeatureServices, DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY) == DM::VAL_KVND_TARVOS;
+  const int kiPdl = CrValue(m_pFeatureServices, DM::FEAT_DRIVER_PDL);
+  bool fRemove = kiPdl == DM::VAL_DRIVER_PDL_PS;
+  if (kiPdl == DM::VAL_DRIVER_PDL_PCLXL || kiPdl == DM::VAL_DRIVER_PDL_PCL5)
+    fRemove = CrValue(m_pFeatureServices, DM::FEAT_PRINTER_CONTROLLER_FAMILY) == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS;
   if (!fRemove) return;
   for (auto it = m_optionEntries.begin(); it != m_optionEntries.end(); ++it) {
-    if ((*it)->valueEnum != DM::VAL_NONE_6017) continue;
+    if ((*it)->valueEnum != DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE) continue;
     const bool kfShown = (*it)->visible;
     delete *it;
     m_optionEntries.erase(it);

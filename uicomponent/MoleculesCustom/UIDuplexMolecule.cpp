@@ -32,7 +32,7 @@ void UIDuplexMolecule::activate() {
   UIComboListBaseMolecule::activate();
   if (m_pFeatureServices != nullptr)
     m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                         UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_BOOKLET}),
+                                         UIPaperMolecules::inContext(getContext(), {DM::FEAT_BOOKLET}),
                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -40,7 +40,7 @@ void UIDuplexMolecule::deactivate() {
   UIComboBoxMolecule::deactivate();
   if (m_pFeatureServices != nullptr)
     m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                           UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_BOOKLET}),
+                                           UIPaperMolecules::inContext(getContext(), {DM::FEAT_BOOKLET}),
                                            DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -52,7 +52,7 @@ void UIDuplexMolecule::ProcessNotification(const INotification& kroNotification,
     for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
       const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
       if (kp != nullptr && kp->GetSettingsInstanceId().GetSettingsEnum() == DM::SETTINGS_CURRENT &&
-          kp->GetSettingIdWithContext().GetLeafFeatureEnum() == DM::FEAT_KVND_BOOKLET)
+          kp->GetSettingIdWithContext().GetLeafFeatureEnum() == DM::FEAT_BOOKLET)
         fBooklet = true;
     }
   }
@@ -72,11 +72,11 @@ CXString UIDuplexMolecule::adjustInfoButtonMessage(const CXString& krcsText) {
   const CXString kcsMark = TextResourceLoader::LoadStringW(kuPaperSizeMarkText);
   const std::u16string kstrText(static_cast<const char16_t*>(krcsText));
   if (kcsMark.IsEmpty() || kstrText.find(static_cast<const char16_t*>(kcsMark)) == std::u16string::npos) return krcsText;
-  int iSize = UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+  int iSize = UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}));
   if (iSize == DM::VAL_UNSPECIFIED)
     iSize = UIPaperMolecules::optionValue(
-        m_pFeatureServices, UIPaperMolecules::fromTop({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+        m_pFeatureServices, UIPaperMolecules::fromTop({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                       DM::FEAT_MEDIA_SIZE_OPTION}));
   if (iSize == DM::VAL_UNSPECIFIED) return krcsText;
   return insertPaperSize(krcsText, UIPaperMolecules::pageSizeText(m_pFeatureServices, iSize));
 }

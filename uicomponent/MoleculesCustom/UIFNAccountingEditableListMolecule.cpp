@@ -12,8 +12,8 @@ UIFNAccountingEditableListMolecule::~UIFNAccountingEditableListMolecule() = defa
 
 bool UIFNAccountingEditableListMolecule::validateData() {
   if (acs::Option(m_pFeatureServices,
-                  acs::At(getContext(), DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION)) ==
-      DataModelIds::VAL_NEVER_7640)
+                  acs::At(getContext(), DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION)) ==
+      DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER)
     return UIEditableListMolecule::validateData();
   return true;
 }

@@ -51,17 +51,17 @@ SettingIdentifier FcsAt(std::initializer_list<int> il) {
 // A feature of the fax collection: directly in it, or in its cover-sheet collection.
 SettingIdentifier FcsFax(int iFeature) { return FcsAt({DM::FEAT_FAX_OUT_COL, iFeature}); }
 SettingIdentifier FcsSheet(int iFeature) {
-  return FcsAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL, iFeature});
+  return FcsAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL, iFeature});
 }
 
-const int kaiFcsFaxFeatures[] = {DM::FEAT_KVND_ZEVOZE_COVERSHEET, DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO,
-                                 DM::FEAT_KVND_ZEVOZE_SENDERINFO};
+const int kaiFcsFaxFeatures[] = {DM::FEAT_ZEVOZE_COVERSHEET, DM::FEAT_ZEVOZE_RECIPIENTINFO,
+                                 DM::FEAT_ZEVOZE_SENDERINFO};
 const int kaiFcsSheetFeatures[] = {
-    DM::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT,        DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK,
-    DM::FEAT_KVND_ZEVOZE_COVERSHEET_NAME,        DM::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION,
-    DM::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER, DM::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER,
-    DM::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL,       DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES,
-    DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE};
+    DM::FEAT_ZEVOZE_COVERSHEET_TEXT,        DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK,
+    DM::FEAT_ZEVOZE_COVERSHEET_NAME,        DM::FEAT_ZEVOZE_COVERSHEET_ORGANIZATION,
+    DM::FEAT_ZEVOZE_COVERSHEET_VOICENUMBER, DM::FEAT_ZEVOZE_COVERSHEET_FAXNUMBER,
+    DM::FEAT_ZEVOZE_COVERSHEET_EMAIL,       DM::FEAT_ZEVOZE_COVERSHEET_NOTES,
+    DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE};
 const int kaiFcsEvents[] = {kFcsEventAdd, kFcsEventRemove, kFcsEventModify};
 }  // namespace
 
@@ -88,9 +88,9 @@ void UIFaxCoverSheetImageMolecule::doConstruction() {
 void UIFaxCoverSheetImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips* pToolTips) {
   if (m_pMoleculeData == nullptr || m_pServices == nullptr) return;
   const int kiId = m_pControlIdGenerator != nullptr
-                       ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                       ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_ZEVOZE_COVERSHEET_COL,
                                                                  kFcsMoleculeKind, -1, -1)
-                       : DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL;
+                       : DM::FEAT_ZEVOZE_COVERSHEET_COL;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() != kFcsImageKind) {
       reportUnknownControl(u"UIFaxCoverSheetImageMolecule");
@@ -179,19 +179,19 @@ int UIFaxCoverSheetImageMolecule::optionValue(const SettingIdentifier& kro, bool
 
 void UIFaxCoverSheetImageMolecule::UpdateCoverSheetShown(bool fRedraw) {
   if (m_pPreview == nullptr || m_pFeatureServices == nullptr ||
-      !m_pFeatureServices->IsFeatureSupported(FcsFax(DM::FEAT_KVND_ZEVOZE_COVERSHEET), true))
+      !m_pFeatureServices->IsFeatureSupported(FcsFax(DM::FEAT_ZEVOZE_COVERSHEET), true))
     return;
   m_pPreview->m_fShow =
-      optionValue(FcsFax(DM::FEAT_KVND_ZEVOZE_COVERSHEET), false) == DM::VAL_ZEVOZE_COVERSHEET_ON;
+      optionValue(FcsFax(DM::FEAT_ZEVOZE_COVERSHEET), false) == DM::VAL_ZEVOZE_COVERSHEET_ON;
   if (fRedraw) invalidate(true);
 }
 
 void UIFaxCoverSheetImageMolecule::UpdateMediaSize() {
   if (m_pPreview == nullptr || m_pFeatureServices == nullptr ||
-      !m_pFeatureServices->IsFeatureSupported(FcsSheet(DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE), true))
+      !m_pFeatureServices->IsFeatureSupported(FcsSheet(DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE), true))
     return;
-  int iSize = optionValue(FcsSheet(DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE), true);
-  if (iSize == DM::VAL_UNSPECIFIED || iSize == 0) iSize = DM::VAL_NA_LETTER_6430;
+  int iSize = optionValue(FcsSheet(DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE), true);
+  if (iSize == DM::VAL_UNSPECIFIED || iSize == 0) iSize = DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER;
   m_pPreview->m_iPaper = iSize;
   m_pPreview->m_fRebuild = true;
   invalidate(true);
@@ -209,34 +209,34 @@ void UIFaxCoverSheetImageMolecule::updateText(int iFeature, CXString& rcsTarget,
 }
 
 void UIFaxCoverSheetImageMolecule::UpdateNotes() {
-  if (m_pPreview != nullptr) updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES, m_pPreview->m_csMessage, true);
+  if (m_pPreview != nullptr) updateText(DM::FEAT_ZEVOZE_COVERSHEET_NOTES, m_pPreview->m_csMessage, true);
 }
 void UIFaxCoverSheetImageMolecule::UpdateSenderName(bool fRedraw) {
   if (m_pPreview != nullptr)
-    updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_NAME, m_pPreview->m_csSender1, fRedraw);
+    updateText(DM::FEAT_ZEVOZE_COVERSHEET_NAME, m_pPreview->m_csSender1, fRedraw);
 }
 void UIFaxCoverSheetImageMolecule::UpdateSenderOrganization(bool fRedraw) {
   if (m_pPreview != nullptr)
-    updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION, m_pPreview->m_csSender2, fRedraw);
+    updateText(DM::FEAT_ZEVOZE_COVERSHEET_ORGANIZATION, m_pPreview->m_csSender2, fRedraw);
 }
 void UIFaxCoverSheetImageMolecule::UpdateSenderEmail(bool fRedraw) {
   if (m_pPreview != nullptr)
-    updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL, m_pPreview->m_csSender3, fRedraw);
+    updateText(DM::FEAT_ZEVOZE_COVERSHEET_EMAIL, m_pPreview->m_csSender3, fRedraw);
 }
 void UIFaxCoverSheetImageMolecule::UpdateSenderVoiceNumber(bool fRedraw) {
   if (m_pPreview != nullptr)
-    updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER, m_pPreview->m_csSenderLabelled1, fRedraw);
+    updateText(DM::FEAT_ZEVOZE_COVERSHEET_VOICENUMBER, m_pPreview->m_csSenderLabelled1, fRedraw);
 }
 void UIFaxCoverSheetImageMolecule::UpdateSenderFaxNumber(bool fRedraw) {
   if (m_pPreview != nullptr)
-    updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER, m_pPreview->m_csSenderLabelled2, fRedraw);
+    updateText(DM::FEAT_ZEVOZE_COVERSHEET_FAXNUMBER, m_pPreview->m_csSenderLabelled2, fRedraw);
 }
 
 void UIFaxCoverSheetImageMolecule::UpdateRecipientInfo(bool fRedraw) {
   if (m_pPreview == nullptr || m_pFeatureServices == nullptr ||
-      !m_pFeatureServices->IsFeatureSupported(FcsFax(DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO), true))
+      !m_pFeatureServices->IsFeatureSupported(FcsFax(DM::FEAT_ZEVOZE_RECIPIENTINFO), true))
     return;
-  const int kiInfo = optionValue(FcsFax(DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO), false);
+  const int kiInfo = optionValue(FcsFax(DM::FEAT_ZEVOZE_RECIPIENTINFO), false);
   CXString csText;
   if (kiInfo == DM::VAL_ZEVOZE_RECIPIENTINFO_SHOW) {
     const SettingIdentifier koList = FcsFax(DM::FEAT_RECIPIENTS_COL);
@@ -253,7 +253,7 @@ void UIFaxCoverSheetImageMolecule::UpdateRecipientInfo(bool fRedraw) {
       }
     }
   } else if (kiInfo == DM::VAL_ZEVOZE_RECIPIENTINFO_CUSTOM) {
-    const SettingIdentifier koCustom = FcsSheet(DM::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT);
+    const SettingIdentifier koCustom = FcsSheet(DM::FEAT_ZEVOZE_COVERSHEET_TEXT);
     if (m_pFeatureServices->IsFeatureSupported(koCustom, true))
       m_pFeatureServices->GetStringFeature(koCustom).GetValue(csText, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
   }
@@ -265,17 +265,17 @@ void UIFaxCoverSheetImageMolecule::UpdateRecipientInfo(bool fRedraw) {
 
 void UIFaxCoverSheetImageMolecule::UpdateSenderInfoShown(bool fRedraw) {
   if (m_pPreview == nullptr || m_pFeatureServices == nullptr ||
-      !m_pFeatureServices->IsFeatureSupported(FcsFax(DM::FEAT_KVND_ZEVOZE_SENDERINFO), true))
+      !m_pFeatureServices->IsFeatureSupported(FcsFax(DM::FEAT_ZEVOZE_SENDERINFO), true))
     return;
   // A custom sender block is not shown in the preview either.
   m_pPreview->m_fShowSender =
-      optionValue(FcsFax(DM::FEAT_KVND_ZEVOZE_SENDERINFO), false) == DM::VAL_ZEVOZE_SENDERINFO_SHOW;
+      optionValue(FcsFax(DM::FEAT_ZEVOZE_SENDERINFO), false) == DM::VAL_ZEVOZE_SENDERINFO_SHOW;
   if (fRedraw) invalidate(false);
 }
 
 void UIFaxCoverSheetImageMolecule::UpdateFromAnchorPointState() {
   if (m_pFeatureServices == nullptr) return;
-  const SettingIdentifier koAnchor = FcsAt({DM::FEAT_KVND_ANCHOR_POINT});
+  const SettingIdentifier koAnchor = FcsAt({DM::FEAT_ANCHOR_POINT});
   const OdqUniquePtr<FeatureRef> kapo = m_pFeatureServices->GetFeature(koAnchor);
   const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
   if (!kapoCaps) return;
@@ -302,38 +302,38 @@ void UIFaxCoverSheetImageMolecule::ProcessNotification(const INotification& kroN
     }
     if (kiInstance != DM::SETTINGS_CURRENT) continue;
     switch (static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum())) {
-      case DM::FEAT_KVND_ZEVOZE_COVERSHEET:
+      case DM::FEAT_ZEVOZE_COVERSHEET:
         UpdateCoverSheetShown(true);
         break;
-      case DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO:
-      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT:
+      case DM::FEAT_ZEVOZE_RECIPIENTINFO:
+      case DM::FEAT_ZEVOZE_COVERSHEET_TEXT:
         UpdateRecipientInfo(true);
         break;
-      case DM::FEAT_KVND_ZEVOZE_SENDERINFO:
+      case DM::FEAT_ZEVOZE_SENDERINFO:
         UpdateSenderInfoShown(true);
         break;
-      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK:
+      case DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK:
         invalidate(false);
         break;
-      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_NAME:
+      case DM::FEAT_ZEVOZE_COVERSHEET_NAME:
         UpdateSenderName(true);
         break;
-      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION:
+      case DM::FEAT_ZEVOZE_COVERSHEET_ORGANIZATION:
         UpdateSenderOrganization(true);
         break;
-      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER:
+      case DM::FEAT_ZEVOZE_COVERSHEET_VOICENUMBER:
         UpdateSenderVoiceNumber(true);
         break;
-      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER:
+      case DM::FEAT_ZEVOZE_COVERSHEET_FAXNUMBER:
         UpdateSenderFaxNumber(true);
         break;
-      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL:
+      case DM::FEAT_ZEVOZE_COVERSHEET_EMAIL:
         UpdateSenderEmail(true);
         break;
-      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES:
+      case DM::FEAT_ZEVOZE_COVERSHEET_NOTES:
         UpdateNotes();
         break;
-      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE:
+      case DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE:
         UpdateMediaSize();
         break;
       default: break;

@@ -31,11 +31,11 @@ struct TypeRules {
 };
 // Per type: user ID, its passcode, account ID, billing ID, its passcode.
 constexpr TypeRules AccountingFieldRules[] = {
-    {DataModelIds::VAL_INTERNAL_TALLOMER, {0, 2, 1, 1, 1}},
-    {DataModelIds::VAL_NETWORK_BILLING, {0, 1, 0, 1, 1}},
-    {DataModelIds::VAL_LOCAL_BILLING_SECURE, {0, 2, 2, 1, 1}},
-    {DataModelIds::VAL_BILLING, {1, 1, 1, 0, 2}},
-    {DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY, {0, 2, 1, 1, 1}},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_INTERNAL_TALLOMER, {0, 2, 1, 1, 1}},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK_BILLING, {0, 1, 0, 1, 1}},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_LOCAL_BILLING_SECURE, {0, 2, 2, 1, 1}},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING, {1, 1, 1, 0, 2}},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY, {0, 2, 1, 1, 1}},
 };
 // The codes the administrator's configuration set, per type in the same
 // order: only ever set, for the life of the process (user-interface thread).
@@ -50,11 +50,11 @@ struct LockedCodes {
   bool afFields[5];
 };
 constexpr LockedCodes kaLockedCodes[] = {
-    {DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY, {true, true, false, false, false}},
-    {DataModelIds::VAL_INTERNAL_TALLOMER, {true, true, false, false, false}},
-    {DataModelIds::VAL_LOCAL_BILLING_SECURE, {true, true, true, false, false}},
-    {DataModelIds::VAL_NETWORK_BILLING, {true, false, true, false, false}},
-    {DataModelIds::VAL_BILLING, {false, false, false, true, true}},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY, {true, true, false, false, false}},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_INTERNAL_TALLOMER, {true, true, false, false, false}},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_LOCAL_BILLING_SECURE, {true, true, true, false, false}},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK_BILLING, {true, false, true, false, false}},
+    {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING, {false, false, false, true, true}},
 };
 
 int RowOf(int32_t iType) {
@@ -112,10 +112,10 @@ UIFnJobAccountingCodesMolecule::ConfiguredCodes UIFnJobAccountingCodesMolecule::
     return o;
   const std::pair<int32_t, FieldEnum> kaCodes[] = {
       {DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID, FIELD_USER_ID},
-      {DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE, FIELD_USER_ID_PASSCODE},
+      {DataModelIds::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE, FIELD_USER_ID_PASSCODE},
       {DataModelIds::FEAT_KVND_JOB_ACCOUNT_ID, FIELD_ACCOUNT_ID},
       {DataModelIds::FEAT_KVND_JOB_BILLING_ID, FIELD_BILLING_ID},
-      {DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE, FIELD_BILLING_ID_PASSCODE}};
+      {DataModelIds::FEAT_JOB_BILLING_ID_PASSCODE, FIELD_BILLING_ID_PASSCODE}};
   for (const UIConfiguredSetting& kro : vSettings) {
     if (kro.iKind != 2 && kro.iKind != 3) continue;
     SettingIdentifier oSetting;
@@ -125,15 +125,15 @@ UIFnJobAccountingCodesMolecule::ConfiguredCodes UIFnJobAccountingCodesMolecule::
     if (kro.iValueKind == 5) {
       for (const auto& krp : kaCodes)
         if (krp.first == kiLeaf) o.afFields[krp.second] = true;
-    } else if (kro.iValueKind == 2 && kiLeaf == DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION) {
+    } else if (kro.iValueKind == 2 && kiLeaf == DataModelIds::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION) {
       const int32_t kiValue = static_cast<int32_t>(kro.eValue);
-      if (kiValue == DataModelIds::VAL_STANDARD_7621)
-        o.iType = DataModelIds::VAL_LOCAL_BILLING_SECURE;
-      else if (kiValue == DataModelIds::VAL_NETWORK)
-        o.iType = DataModelIds::VAL_NETWORK_BILLING;
-      else if (kiValue == DataModelIds::VAL_INTERNAL_TALLOMER &&
-               accountingSystem() == DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY)
-        o.iType = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY;
+      if (kiValue == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD)
+        o.iType = DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_LOCAL_BILLING_SECURE;
+      else if (kiValue == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK)
+        o.iType = DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK_BILLING;
+      else if (kiValue == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_INTERNAL_TALLOMER &&
+               accountingSystem() == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY)
+        o.iType = DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY;
       else o.iType = kiValue;
     }
   }
@@ -208,20 +208,20 @@ void UIFnJobAccountingCodesMolecule::initializeChildren(HWND hwndParent, HFONT h
 
 void UIFnJobAccountingCodesMolecule::updateControls() {
   const int32_t kiSystem = accountingSystem();
-  const bool kfShown = kiSystem != DataModelIds::VAL_NONE_7620;
+  const bool kfShown = kiSystem != DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE;
   for (UIMolecule* p : std::initializer_list<UIMolecule*>{m_pUserId, m_pUserIdButton, m_pUserIdPasscode, m_pAccountId,
                                                           m_pBillingId, m_pBillingIdPasscode})
     show(p, kfShown);
   const bool kfGuest = stringValue(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID)
                            .Compare(TextResourceLoader::LoadStringW(fncodes::kGuestText).GetLpcwstr()) == 0;
-  mask(m_pUserId, !kfGuest && optionValue(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID) ==
-                                  DataModelIds::VAL_ON_7660);
+  mask(m_pUserId, !kfGuest && optionValue(DataModelIds::FEAT_DEV_ACCOUNTING_MASK_USER_ID) ==
+                                  DataModelIds::VAL_DEV_ACCOUNTING_MASK_USER_ID_ON);
   mask(m_pAccountId,
-       optionValue(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID) == DataModelIds::VAL_ON_7670);
+       optionValue(DataModelIds::FEAT_DEV_ACCOUNTING_MASK_ACCOUNT_ID) == DataModelIds::VAL_DEV_ACCOUNTING_MASK_ACCOUNT_ID_ON);
   mask(m_pBillingId,
-       optionValue(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_BILLING_ID) == DataModelIds::VAL_ON_10325);
-  if (kiSystem == DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY ||
-      (kiSystem >= DataModelIds::VAL_LOCAL_BILLING_SECURE && kiSystem <= DataModelIds::VAL_BILLING))
+       optionValue(DataModelIds::FEAT_DEV_ACCOUNTING_MASK_BILLING_ID) == DataModelIds::VAL_DEV_ACCOUNTING_MASK_BILLING_ID_ON);
+  if (kiSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY ||
+      (kiSystem >= DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_LOCAL_BILLING_SECURE && kiSystem <= DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING))
     applyFieldRules(kiSystem);
   else
     notifyValidation();
@@ -253,9 +253,9 @@ void UIFnJobAccountingCodesMolecule::applyFieldRules(int32_t iType) {
   DataModelFeatureServices* pServices = UIMolecule::m_pFeatureServices;
   const ListOfFeaturesRef koContext = getContext();
   const std::pair<int32_t, int> kaMaskEnables[] = {
-      {DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_USER_ID_ENABLE, FIELD_USER_ID},
-      {DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_ACCOUNT_ID_ENABLE, FIELD_ACCOUNT_ID},
-      {DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_BILLING_ID_ENABLE, FIELD_BILLING_ID}};
+      {DataModelIds::FEAT_DEVICE_ACCOUNTING_MASK_USER_ID_ENABLE, FIELD_USER_ID},
+      {DataModelIds::FEAT_DEVICE_ACCOUNTING_MASK_ACCOUNT_ID_ENABLE, FIELD_ACCOUNT_ID},
+      {DataModelIds::FEAT_DEVICE_ACCOUNTING_MASK_BILLING_ID_ENABLE, FIELD_BILLING_ID}};
   for (const auto& krp : kaMaskEnables) {
     const SettingIdentifier koFlag = acs::At(koContext, krp.first);
     if (!acs::Supported(pServices, koFlag)) continue;
@@ -275,8 +275,8 @@ void UIFnJobAccountingCodesMolecule::applyFieldRules(int32_t iType) {
     if (p == nullptr) continue;
     bool fEnabled = aiState[e] != 1 && !afEnforced[e];
     if (e == FIELD_USER_ID && aiState[e] != 1 &&
-        optionValue(DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT) ==
-            DataModelIds::VAL_KVND_DISALLOW_EDIT)
+        optionValue(DataModelIds::FEAT_DEV_JOB_ACCOUNTING_USER_ID_EDIT) ==
+            DataModelIds::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_DISALLOW_EDIT)
       fEnabled = false;
     Enable(p, fEnabled);
     p->setRequired(aiState[e] == 0);

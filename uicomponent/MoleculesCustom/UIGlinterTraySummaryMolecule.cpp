@@ -48,7 +48,7 @@ void UIGlinterTraySummaryMolecule::markJobTrayRow() {
       iTray = i;
       break;
     }
-  if (kiJobTray == DM::VAL_AUTOMATIC_7165 || iTray < 0) {
+  if (kiJobTray == DM::VAL_MEDIA_AUTOMATIC || iTray < 0) {
     m_bSelectionEnabled = false;
     m_apoList->clearSelection();
     m_bSelectionEnabled = true;
@@ -56,9 +56,9 @@ void UIGlinterTraySummaryMolecule::markJobTrayRow() {
   }
   const int kiJobType = UIPaperMolecules::optionValue(m_pFeatureServices, jobType());
   const bool kfMatches =
-      trayOption(iTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}) ==
+      trayOption(iTray, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}) ==
           UIPaperMolecules::optionValue(m_pFeatureServices, jobSize()) &&
-      (kiJobType == DM::VAL_UNSPECIFIED || trayOption(iTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+      (kiJobType == DM::VAL_UNSPECIFIED || trayOption(iTray, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                                               DM::FEAT_MEDIA_TYPE}) == kiJobType);
   m_bSelectionEnabled = false;
   const int kiRow = getSelectedRowForTray(getValueDisplayString(jobTray(), kiJobTray));
@@ -99,11 +99,11 @@ void UIGlinterTraySummaryMolecule::onTraySelected() {
   m_bBusy = true;
   for (const auto& [kroJob, kiValue] :
        {std::pair<SettingIdentifier, int>{jobSize(),
-                                          trayOption(kiTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                              DM::FEAT_KVND_MEDIA_SIZE_OPTION})},
+                                          trayOption(kiTray, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                              DM::FEAT_MEDIA_SIZE_OPTION})},
         std::pair<SettingIdentifier, int>{
             jobType(),
-            trayOption(kiTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})}})
+            trayOption(kiTray, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})}})
     if (kiValue != DM::VAL_UNSPECIFIED)
       m_pDataUpdater->updateOptionValue(kroJob, static_cast<DM::tagValueEnum>(kiValue));
   m_pDataUpdater->updateOptionValue(jobTray(),

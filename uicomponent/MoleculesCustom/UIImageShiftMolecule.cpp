@@ -26,7 +26,7 @@ void UIImageShiftMolecule::doConstruction() {
     ++iSpinCount;
   }
   X_ASSERT((iSpinCount == 4), u"(iSpinCount == 4)");
-  m_optionsFeatureId = UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS});
+  m_optionsFeatureId = UIPaperMolecules::inContext(getContext(), {DM::FEAT_IMAGE_SHIFT_OPTIONS});
 }
 
 bool UIImageShiftMolecule::hasAllSpins() const {
@@ -55,7 +55,7 @@ void UIImageShiftMolecule::ProcessNotification(const INotification& kroNotificat
     for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
       const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
       if (kp != nullptr && kp->GetSettingsInstanceId().GetSettingsEnum() == DM::SETTINGS_CURRENT &&
-          kp->GetSettingIdWithContext().GetLeafFeatureEnum() == DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS)
+          kp->GetSettingIdWithContext().GetLeafFeatureEnum() == DM::FEAT_IMAGE_SHIFT_OPTIONS)
         updateSpinStates();
     }
   }
@@ -70,24 +70,24 @@ void UIImageShiftMolecule::updateSpinStates() {
   int iSides = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(getContext(), {DM::FEAT_SIDES}));
   if (iSides == DM::VAL_UNSPECIFIED)
     iSides = UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_SIDES}));
-  const bool kfOneSided = iSides == DM::VAL_ONE_SIDED_5420;
+  const bool kfOneSided = iSides == DM::VAL_SIDES_ONE_SIDED;
   bool fFront = true, fBackX = false, fBackY = false;  // editable
   switch (kiOptions) {
-    case DM::VAL_IMAGE_SHIFT_INDEPENDENT:
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT:
       fBackX = fBackY = !kfOneSided;
       break;
-    case DM::VAL_IMAGE_SHIFT_MIRROR_X:
-    case DM::VAL_IMAGE_SHIFT_TANDEM_X:
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X:
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_X:
       fBackY = true;
       break;
-    case DM::VAL_IMAGE_SHIFT_MIRROR_Y:
-    case DM::VAL_IMAGE_SHIFT_TANDEM_Y:
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_Y:
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_Y:
       fBackX = true;
       break;
-    case DM::VAL_IMAGE_SHIFT_MIRROR_BOTH:
-    case DM::VAL_IMAGE_SHIFT_MIRROR_X_TANDEM_Y:
-    case DM::VAL_IMAGE_SHIFT_MIRROR_Y_TANDEM_X:
-    case DM::VAL_IMAGE_SHIFT_TANDEM_BOTH:
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_BOTH:
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X_TANDEM_Y:
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_Y_TANDEM_X:
+    case DM::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_BOTH:
       break;
     default:
       fFront = false;

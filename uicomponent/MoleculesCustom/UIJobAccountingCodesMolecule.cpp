@@ -33,8 +33,8 @@ namespace DM = DataModelIds;
 namespace jobaccounting {
 namespace DM = DataModelIds;
 // The families that take the standard dialog whatever the device offers.
-constexpr int32_t kaStandardFamilies[] = {DM::VAL_KVND_PELLOR, DM::VAL_KVND_SORVANE, DM::VAL_KVND_TIDEWICK,
-                                          DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI};
+constexpr int32_t kaStandardFamilies[] = {DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK,
+                                          DM::VAL_PRINTER_CONTROLLER_FAMILY_A1, DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI};
 // 606 beside the list's ten: a typed billing ID makes its passcode usable,
 // as a typed user ID (244) does its own.
 constexpr int32_t kaObserved[] = {240, 246, 242, 1002, 1003, 1004, 1005, 243, 244, 245, 606};
@@ -49,18 +49,18 @@ Offered ReadOffered(DataModelFeatureServices* p) {
   Offered o;
   if (p == nullptr) return o;
   SettingIdentifier oSystem{FeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL)};
-  oSystem.PushFeature(FeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
+  oSystem.PushFeature(FeatureId(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   if (!p->IsFeatureSupported(oSystem, true)) return o;
   o.fSupported = true;
   const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(oSystem).GetOptionCapabilities();
   for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
     const int32_t iValue =
         static_cast<int32_t>(kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum());
-    o.fStandard = o.fStandard || iValue == DM::VAL_STANDARD_7621;
-    o.fNetwork = o.fNetwork || iValue == DM::VAL_NETWORK;
-    o.fOther = o.fOther || (iValue >= DM::VAL_ACCOUNTING_FENNICK_USER_ONLY && iValue <= DM::VAL_BILLING);
+    o.fStandard = o.fStandard || iValue == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD;
+    o.fNetwork = o.fNetwork || iValue == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK;
+    o.fOther = o.fOther || (iValue >= DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY && iValue <= DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING);
   }
-  const SettingIdentifier oFamily{FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)};
+  const SettingIdentifier oFamily{FeatureId(DM::FEAT_PRINTER_CONTROLLER_FAMILY)};
   ValueId oValue;
   if (p->IsFeatureSupported(oFamily, true) && p->GetOptionFeature(oFamily).GetValue(oValue, DM::E_UNSUPPORTED_OK))
     o.iFamily = static_cast<int32_t>(oValue.GetValueEnum());
@@ -125,11 +125,11 @@ CXString UIJobAccountingCodesMolecule::stringValue(int32_t iFeature) {
 
 int32_t UIJobAccountingCodesMolecule::controllerFamily() {
   return acs::Option(UIMolecule::m_pFeatureServices,
-                     SettingIdentifier(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY));
+                     SettingIdentifier(DM::FEAT_PRINTER_CONTROLLER_FAMILY));
 }
 
 bool UIJobAccountingCodesMolecule::hasAccountIdFile() {
-  return !stringValue(DM::FEAT_KVND_XMLCONFIG_JOB_ACCOUNTID_FILE).IsEmpty();
+  return !stringValue(DM::FEAT_XMLCONFIG_JOB_ACCOUNTID_FILE).IsEmpty();
 }
 
 void UIJobAccountingCodesMolecule::initChild(UIMolecule* p, HWND hwndParent, HFONT hFont, HFONT hBoldFont,
@@ -210,7 +210,7 @@ void UIJobAccountingCodesMolecule::ProcessNotification(const INotification& kroN
 
 void UIJobAccountingCodesMolecule::collectReachableTargets(SetOfSettingIds& roFeatures) {
   UICompositeMolecule::collectReachableTargets(roFeatures);
-  roFeatures.InsertSetting(acs::At(getContext(), DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION));
+  roFeatures.InsertSetting(acs::At(getContext(), DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION));
 }
 
 void UIJobAccountingCodesMolecule::setLocation(POINT ptLocation) {

@@ -18,18 +18,18 @@ UIJobTypeMolecule::UIJobTypeMolecule(const _UIMoleculeInitStruct& krInit) : UICo
       accountingsupport::Option(
           m_pFeatureServices,
           jobtype::Installable(DataModelIds::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL)) ==
-      DataModelIds::VAL_USER_ID_10216;
+      DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID;
 }
 
 UIJobTypeMolecule::~UIJobTypeMolecule() = default;
 
 void UIJobTypeMolecule::updateOptionButton(int iValueEnum) {
-  if (m_fHoldByUserId && iValueEnum == DataModelIds::VAL_SECURE_PRINT) {
+  if (m_fHoldByUserId && iValueEnum == DataModelIds::VAL_JOB_TYPE_SECURE_PRINT) {
     const SettingIdentifier koEncryption =
         jobtype::Installable(DataModelIds::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL);
     if (!accountingsupport::Supported(m_pFeatureServices, koEncryption) ||
         accountingsupport::Option(m_pFeatureServices, koEncryption) ==
-            DataModelIds::VAL_NOT_INSTALLED_11061) {
+            DataModelIds::VAL_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL_NOT_INSTALLED) {
       if (m_pOptionButton != nullptr) m_pOptionButton->setEnable(false);
       return;
     }

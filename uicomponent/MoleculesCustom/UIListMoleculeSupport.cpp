@@ -29,11 +29,11 @@ void UIListMoleculeSupport::setPosition(POINT& rptLocation, UIControl* pListView
 }
 
 void UIListMoleculeSupport::addEditedSettings(SetOfSettingIds& roSet, bool fMailboxColumn) {
-  static constexpr int kaiFeatures[] = {DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID,
-                                        DataModelIds::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK,
-                                        DataModelIds::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT,
-                                        DataModelIds::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT,
-                                        DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE,
+  static constexpr int kaiFeatures[] = {DataModelIds::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID,
+                                        DataModelIds::FEAT_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK,
+                                        DataModelIds::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT,
+                                        DataModelIds::FEAT_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT,
+                                        DataModelIds::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE,
                                         DataModelIds::FEAT_RECIPIENT_NAME,
                                         DataModelIds::FEAT_DESTINATION_URI,
                                         DataModelIds::FEAT_RECIPIENT_ORGANIZATION,

@@ -38,11 +38,11 @@ void UIMultiFinishingMolecule::doConstruction() {
   for (const auto& krap : m_vMolecules) {
     if (auto* pCombo = dynamic_cast<UIComboBoxMolecule*>(krap.get())) {
       const int kiMfure = pCombo->getFeatureId().GetLeafFeatureEnum();
-      if (kiMfure == MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE)
+      if (kiMfure == MfDM::FEAT_UI_FINSHING_MULTI_STAPLE)
         m_pStaple = pCombo;
-      else if (kiMfure == MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH)
+      else if (kiMfure == MfDM::FEAT_UI_FINSHING_MULTI_PUNCH)
         m_pPunch = pCombo;
-      else if (kiMfure == MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)
+      else if (kiMfure == MfDM::FEAT_UI_FINSHING_MULTI_Z_FOLD)
         m_pZFold = pCombo;
       continue;
     }
@@ -51,28 +51,28 @@ void UIMultiFinishingMolecule::doConstruction() {
     const int kiMfure = pRadio->getFeatureId().GetLeafFeatureEnum();
     int iMain = -1, iGroup = -1;
     switch (kiMfure) {
-      case MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE:
+      case MfDM::FEAT_UI_FINSHING_1_STAPLE:
         iMain = R_1_STAPLE;
         iGroup = 0;
         break;
-      case MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES:
+      case MfDM::FEAT_UI_FINSHING_2_STAPLES:
         iMain = R_2_STAPLES;
         break;
-      case MfDM::FEAT_KVND_UI_FINSHING_4_STAPLES:
+      case MfDM::FEAT_UI_FINSHING_4_STAPLES:
         iMain = R_4_STAPLES;
         break;
-      case MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE:
+      case MfDM::FEAT_UI_FINSHING_CENTER_STAPLE:
         iMain = R_CENTER;
         break;
-      case MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH:
+      case MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH:
         iMain = R_2_HOLE;
         iGroup = 1;
         break;
-      case MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH:
+      case MfDM::FEAT_UI_FINSHING_3_HOLE_PUNCH:
         iMain = R_3_HOLE;
         iGroup = 2;
         break;
-      case MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH:
+      case MfDM::FEAT_UI_FINSHING_4_HOLE_PUNCH:
         iMain = R_4_HOLE;
         iGroup = 3;
         break;
@@ -119,9 +119,9 @@ void UIMultiFinishingMolecule::activate() {
     if (p != nullptr) p->activate();
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koCurrent(MfDM::SETTINGS_CURRENT);
-  for (int i : {MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
-                MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
-                MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH})
+  for (int i : {MfDM::FEAT_UI_FINSHING_MULTI_STAPLE, MfDM::FEAT_UI_FINSHING_MULTI_PUNCH,
+                MfDM::FEAT_UI_FINSHING_1_STAPLE, MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH,
+                MfDM::FEAT_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_UI_FINSHING_4_HOLE_PUNCH})
     UIMolecule::m_pFeatureServices->RegisterObserver(*this, koCurrent, inContext({i}), MfDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   updateFinishingOptions();
 }
@@ -131,17 +131,17 @@ void UIMultiFinishingMolecule::deactivate() {
     if (p != nullptr) p->deactivate();
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koCurrent(MfDM::SETTINGS_CURRENT);
-  for (int i : {MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
-                MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
-                MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH})
+  for (int i : {MfDM::FEAT_UI_FINSHING_MULTI_STAPLE, MfDM::FEAT_UI_FINSHING_MULTI_PUNCH,
+                MfDM::FEAT_UI_FINSHING_1_STAPLE, MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH,
+                MfDM::FEAT_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_UI_FINSHING_4_HOLE_PUNCH})
     UIMolecule::m_pFeatureServices->UnregisterObserver(*this, koCurrent, inContext({i}), MfDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 void UIMultiFinishingMolecule::collectReachableTargets(SetOfSettingIds& roFeatures) {
   UICompositeMolecule::collectReachableTargets(roFeatures);
-  for (int i : {MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES,
-                MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
-                MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH})
+  for (int i : {MfDM::FEAT_UI_FINSHING_1_STAPLE, MfDM::FEAT_UI_FINSHING_2_STAPLES,
+                MfDM::FEAT_UI_FINSHING_CENTER_STAPLE, MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH,
+                MfDM::FEAT_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_UI_FINSHING_4_HOLE_PUNCH})
     roFeatures.InsertSetting(inContext({i}));
 }
 
@@ -180,17 +180,17 @@ void UIMultiFinishingMolecule::keepOrSet(int iFeature, int iCurrent, int iKeep1,
 }
 
 void UIMultiFinishingMolecule::updateFinishingOptions() {
-  const int S = value(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE),
-            P = value(MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH);
-  const int kS1 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-1"),
-            kS2 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-2"),
-            kSC = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-center"),
-            kS4 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-4"),
-            kSF1 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-free-staple-1"),
-            kSF2 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-free-staple-2");
-  const int kP2 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-2"),
-            kP3 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-3"),
-            kP4 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-4");
+  const int S = value(MfDM::FEAT_UI_FINSHING_MULTI_STAPLE),
+            P = value(MfDM::FEAT_UI_FINSHING_MULTI_PUNCH);
+  const int kS1 = keyword(MfDM::FEAT_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-1"),
+            kS2 = keyword(MfDM::FEAT_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-2"),
+            kSC = keyword(MfDM::FEAT_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-center"),
+            kS4 = keyword(MfDM::FEAT_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-4"),
+            kSF1 = keyword(MfDM::FEAT_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-free-staple-1"),
+            kSF2 = keyword(MfDM::FEAT_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-free-staple-2");
+  const int kP2 = keyword(MfDM::FEAT_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-2"),
+            kP3 = keyword(MfDM::FEAT_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-3"),
+            kP4 = keyword(MfDM::FEAT_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-4");
   // 1. Which kind came first.
   if (S == MfDM::VAL_UNSPECIFIED)
     m_iOrder = P != MfDM::VAL_UNSPECIFIED ? 2 : 0;
@@ -209,51 +209,51 @@ void UIMultiFinishingMolecule::updateFinishingOptions() {
   // 3. The shown punch radio's position.
   int F = MfDM::VAL_UNSPECIFIED;
   if (afShown[R_2_HOLE])
-    F = value(MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH);
+    F = value(MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH);
   else if (afShown[R_3_HOLE])
-    F = value(MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH);
+    F = value(MfDM::FEAT_UI_FINSHING_3_HOLE_PUNCH);
   else if (afShown[R_4_HOLE])
-    F = value(MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH);
-  const int k20 = keyword(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-20"),
-            k21 = keyword(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-21"),
-            k22 = keyword(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-22"),
-            k23 = keyword(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-23");
-  const int k93 = keyword(MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-93"),
-            k94 = keyword(MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-94"),
-            k95 = keyword(MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-95"),
-            k96 = keyword(MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-96");
+    F = value(MfDM::FEAT_UI_FINSHING_4_HOLE_PUNCH);
+  const int k20 = keyword(MfDM::FEAT_UI_FINSHING_1_STAPLE, u"kvnd-20"),
+            k21 = keyword(MfDM::FEAT_UI_FINSHING_1_STAPLE, u"kvnd-21"),
+            k22 = keyword(MfDM::FEAT_UI_FINSHING_1_STAPLE, u"kvnd-22"),
+            k23 = keyword(MfDM::FEAT_UI_FINSHING_1_STAPLE, u"kvnd-23");
+  const int k93 = keyword(MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-93"),
+            k94 = keyword(MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-94"),
+            k95 = keyword(MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-95"),
+            k96 = keyword(MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-96");
   // 4. Staple defaults.
   if (S == kS1) {
-    const int kiStaple = value(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE);
+    const int kiStaple = value(MfDM::FEAT_UI_FINSHING_1_STAPLE);
     if (m_iOrder == 1) {
-      if (kiStaple == MfDM::VAL_UNSPECIFIED) setValue(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, k20);
+      if (kiStaple == MfDM::VAL_UNSPECIFIED) setValue(MfDM::FEAT_UI_FINSHING_1_STAPLE, k20);
     } else if (m_iOrder == 2) {
       if (F == k93)
-        keepOrSet(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, kiStaple, k20, k21);
+        keepOrSet(MfDM::FEAT_UI_FINSHING_1_STAPLE, kiStaple, k20, k21);
       else if (F == k94)
-        keepOrSet(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, kiStaple, k20, k22);
+        keepOrSet(MfDM::FEAT_UI_FINSHING_1_STAPLE, kiStaple, k20, k22);
       else if (F == k96)
-        keepOrSet(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, kiStaple, k21, k23);
+        keepOrSet(MfDM::FEAT_UI_FINSHING_1_STAPLE, kiStaple, k21, k23);
       else if (F == k95)
-        keepOrSet(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, kiStaple, k22, k23);
+        keepOrSet(MfDM::FEAT_UI_FINSHING_1_STAPLE, kiStaple, k22, k23);
     }
   } else {
     const struct {
       int iKind, iFeature;
       const char16_t* pszDefault;
-    } kaDefaults[] = {{kS2, MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-28"},
-                      {kSC, MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-32"},
-                      {kS4, MfDM::FEAT_KVND_UI_FINSHING_4_STAPLES, u"kvnd-40"},
-                      {kSF1, MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE, u"kvnd-259"},
-                      {kSF2, MfDM::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES, u"kvnd-263"}};
+    } kaDefaults[] = {{kS2, MfDM::FEAT_UI_FINSHING_2_STAPLES, u"kvnd-28"},
+                      {kSC, MfDM::FEAT_UI_FINSHING_CENTER_STAPLE, u"kvnd-32"},
+                      {kS4, MfDM::FEAT_UI_FINSHING_4_STAPLES, u"kvnd-40"},
+                      {kSF1, MfDM::FEAT_UI_FINSHING_1_STAPLE_FREE_STAPLE, u"kvnd-259"},
+                      {kSF2, MfDM::FEAT_UI_FINSHING_2_STAPLE_FREE_STAPLES, u"kvnd-263"}};
     for (const auto& k : kaDefaults)
       if (S == k.iKind && value(k.iFeature) == MfDM::VAL_UNSPECIFIED)
         setValue(k.iFeature, keyword(k.iFeature, k.pszDefault));
   }
   // 5. Punch defaults.
-  const int Q = P == kP2   ? MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH
-                : P == kP3 ? MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH
-                : P == kP4 ? MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH
+  const int Q = P == kP2   ? MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH
+                : P == kP3 ? MfDM::FEAT_UI_FINSHING_3_HOLE_PUNCH
+                : P == kP4 ? MfDM::FEAT_UI_FINSHING_4_HOLE_PUNCH
                            : 0;
   const int kiQIndexGroup = P == kP2 ? 1 : P == kP3 ? 2 : P == kP4 ? 3 : 0;
   if (Q != 0) {
@@ -261,7 +261,7 @@ void UIMultiFinishingMolecule::updateFinishingOptions() {
     if (m_iOrder == 2) {
       if (kiQ == MfDM::VAL_UNSPECIFIED) setValue(Q, k93);
     } else if (S == kS1) {
-      const int kiStaple = value(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE);
+      const int kiStaple = value(MfDM::FEAT_UI_FINSHING_1_STAPLE);
       if (kiStaple == k20) keepOrSet(Q, kiQ, k93, k94);
       else if (kiStaple == k21) keepOrSet(Q, kiQ, k93, k96);
       else if (kiStaple == k22) keepOrSet(Q, kiQ, k94, k95);
@@ -279,7 +279,7 @@ void UIMultiFinishingMolecule::updateFinishingOptions() {
   auto punchPosition = [&](int v) { return v == k94 ? 2 : v == k96 ? 3 : v == k95 ? 4 : 1; };
   if (m_iOrder == 1 && S == kS1 && P != MfDM::VAL_UNSPECIFIED && kiQIndexGroup != 0) {
     if (UIRadioButtonMolecule* p =
-            m_aapSubsets[kiQIndexGroup][staplePosition(value(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE)) - 1])
+            m_aapSubsets[kiQIndexGroup][staplePosition(value(MfDM::FEAT_UI_FINSHING_1_STAPLE)) - 1])
       p->setShow(true);
   } else if (m_iOrder == 2 && S == kS1) {
     if (UIRadioButtonMolecule* p =
@@ -289,30 +289,30 @@ void UIMultiFinishingMolecule::updateFinishingOptions() {
   // 8. The fold from the Z-fold.
   const bool kfZFold = UIMolecule::m_pFeatureServices != nullptr &&
                        UIMolecule::m_pFeatureServices->IsFeatureSupported(
-                           inContext({MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}), true);
+                           inContext({MfDM::FEAT_UI_FINSHING_MULTI_Z_FOLD}), true);
   if (m_pZFold == nullptr) return;
   m_pZFold->setShow(kfZFold);
-  const int Z = kfZFold ? value(MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD) : MfDM::VAL_UNSPECIFIED;
+  const int Z = kfZFold ? value(MfDM::FEAT_UI_FINSHING_MULTI_Z_FOLD) : MfDM::VAL_UNSPECIFIED;
   if (!kfZFold || Z == MfDM::VAL_UNSPECIFIED ||
-      Z == keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off"))
+      Z == keyword(MfDM::FEAT_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off"))
     return;
-  int W = Z == keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008")
-              ? keyword(MfDM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008")
-              : keyword(MfDM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011");
+  int W = Z == keyword(MfDM::FEAT_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008")
+              ? keyword(MfDM::FEAT_UI_FINSHING_FOLD, u"kvnd-1008")
+              : keyword(MfDM::FEAT_UI_FINSHING_FOLD, u"kvnd-1011");
   const int kiSize =
       static_cast<int>(UIMolecule::m_pFeatureServices
-                           ->GetOptionFeature(inContext({MfDM::FEAT_KVND_EFFECTIVE_COL, MfDM::FEAT_MEDIA_COL,
-                                                         MfDM::FEAT_KVND_MEDIA_SIZE_OPTION}))
+                           ->GetOptionFeature(inContext({MfDM::FEAT_EFFECTIVE_COL, MfDM::FEAT_MEDIA_COL,
+                                                         MfDM::FEAT_MEDIA_SIZE_OPTION}))
                            .GetValue()
                            .GetValueEnum());
-  if (kiSize == keyword(MfDM::FEAT_KVND_MEDIA_SIZE_OPTION, u"ledger") ||
-      kiSize == keyword(MfDM::FEAT_KVND_MEDIA_SIZE_OPTION, u"iso-a3")) {
+  if (kiSize == keyword(MfDM::FEAT_MEDIA_SIZE_OPTION, u"ledger") ||
+      kiSize == keyword(MfDM::FEAT_MEDIA_SIZE_OPTION, u"iso-a3")) {
     bool fNone = true;
-    for (int i : {MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
-                  MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES, MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
-                  MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH})
+    for (int i : {MfDM::FEAT_UI_FINSHING_1_STAPLE, MfDM::FEAT_UI_FINSHING_CENTER_STAPLE,
+                  MfDM::FEAT_UI_FINSHING_2_STAPLES, MfDM::FEAT_UI_FINSHING_2_HOLE_PUNCH,
+                  MfDM::FEAT_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_UI_FINSHING_4_HOLE_PUNCH})
       fNone = fNone && value(i) == MfDM::VAL_UNSPECIFIED;
     if (fNone) W = MfDM::VAL_UNSPECIFIED;
   }
-  setValue(MfDM::FEAT_KVND_UI_FINSHING_FOLD, W);
+  setValue(MfDM::FEAT_UI_FINSHING_FOLD, W);
 }

@@ -43,7 +43,7 @@ int32_t Option(DataModelFeatureServices* p, const SettingIdentifier& kro) {
 }
 CXString Display(DataModelFeatureServices* p) {
   CXString cs;
-  const SettingIdentifier ko(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY);
+  const SettingIdentifier ko(DM::FEAT_PRIV_UI_SELECTED_PASSCODE_DISPLAY);
   if (Supported(p, ko)) p->GetStringFeature(ko).GetValue(cs, DM::E_UNSUPPORTED_OK);
   return cs;
 }
@@ -187,9 +187,9 @@ void UIMultiPasscodeMenuMolecule::processAction(const UIMenuItemBaseData* kpItem
       OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
       if (Supported(m_pFeatureServices, m_oPasscodeFeature))
         m_pFeatureServices->GetBytesFeature(m_oPasscodeFeature).SetValue(ByteBuffer());
-      if (Supported(m_pFeatureServices, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY)))
+      if (Supported(m_pFeatureServices, SettingIdentifier(DM::FEAT_PRIV_UI_SELECTED_PASSCODE_DISPLAY)))
         m_pFeatureServices
-            ->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY))
+            ->GetStringFeature(SettingIdentifier(DM::FEAT_PRIV_UI_SELECTED_PASSCODE_DISPLAY))
             .SetValue(CXString());
       if (apoTransaction) apoTransaction->Close(true);
       break;
@@ -211,16 +211,16 @@ bool UIMultiPasscodeMenuMolecule::validateData() {
   using namespace multipasscode;
   DataModelFeatureServices* p = m_pFeatureServices;
   const bool kfShown = !Display(p).IsEmpty();
-  if (Option(p, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)) == DM::VAL_SAVE) {
+  if (Option(p, SettingIdentifier(DM::FEAT_JOB_TYPE)) == DM::VAL_JOB_TYPE_SAVE) {
     bool fSecure = false;
-    const SettingIdentifier ko(DM::FEAT_KVND_SECURE_SAVED_JOB);
+    const SettingIdentifier ko(DM::FEAT_SECURE_SAVED_JOB);
     if (!Supported(p, ko) || !p->GetBooleanFeature(ko).GetValue(fSecure, DM::E_UNSUPPORTED_OK) || !fSecure) return true;
     return kfShown;
   }
   if (static_cast<int32_t>(m_oPasscodeFeature.GetLeafFeatureEnum()) == DM::FEAT_SAVE_PASSWORD) {
     const SettingIdentifier koContext(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
                                       DM::FEAT_SAVE_CONTEXT);
-    if (Supported(p, koContext) && Option(p, koContext) == DM::VAL_PUBLIC_8785) return true;
+    if (Supported(p, koContext) && Option(p, koContext) == DM::VAL_SAVE_CONTEXT_PUBLIC) return true;
   }
   return kfShown;
 }

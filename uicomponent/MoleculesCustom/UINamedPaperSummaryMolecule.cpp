@@ -74,20 +74,20 @@ enum : int {
 };
 constexpr int kaiNpDefaultEvents[] = {kNpEvNew,         kNpEvEdit,    kNpEvCopy,   kNpEvDelete,
                                       kNpEvAddToMyList, kNpEvRefresh, kNpEvSelect, kNpEvPreferences};
-constexpr int kaiNpColumnPreferences[][2] = {{DM::FEAT_KVND_MEDIA_SIZE_OPTION, 580},
+constexpr int kaiNpColumnPreferences[][2] = {{DM::FEAT_MEDIA_SIZE_OPTION, 580},
                                              {DM::FEAT_MEDIA_TYPE, 581},
                                              {DM::FEAT_MEDIA_COLOR, 582},
                                              {DM::FEAT_MEDIA_HOLE_COUNT, 583},
-                                             {DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, 584},
-                                             {DM::FEAT_KVND_MEDIA_SIDES_COATED, 585},
-                                             {DM::FEAT_KVND_MEDIA_COATING, 586},
+                                             {DM::FEAT_MEDIA_WEIGHT_OPTION, 584},
+                                             {DM::FEAT_MEDIA_SIDES_COATED, 585},
+                                             {DM::FEAT_MEDIA_COATING, 586},
                                              {DM::FEAT_MEDIA_TOOTH, 587},
                                              {DM::FEAT_MEDIA_GRAIN, 588},
                                              {DM::FEAT_MEDIA_DESCRIPTION, 589},
                                              {DM::FEAT_MEDIA_INFO, 590}};
 // Observed in the current settings: the filter, the column preferences and
 // the two list filters.
-constexpr int kaiNpObservedCurrent[] = {DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER,
+constexpr int kaiNpObservedCurrent[] = {DM::FEAT_PRIV_UI_NAMED_PAPER_FILTER,
                                         580,
                                         582,
                                         581,
@@ -99,8 +99,8 @@ constexpr int kaiNpObservedCurrent[] = {DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER
                                         587,
                                         588,
                                         590,
-                                        DM::FEAT_KVND_NAMED_PAPER_ATTRIBUTE_PREFERENCE,
-                                        DM::FEAT_KVND_NAMED_PAPER_VALUE_PREFERENCE};
+                                        DM::FEAT_NAMED_PAPER_ATTRIBUTE_PREFERENCE,
+                                        DM::FEAT_NAMED_PAPER_VALUE_PREFERENCE};
 
 CXString NpText(int i) { return TextResourceLoader::LoadStringW(static_cast<ULONGLONG>(i)); }
 
@@ -194,7 +194,7 @@ void UINamedPaperSummaryMolecule::doConstruction() {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   UIMolecule::m_pFeatureServices->RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(kNpEvNoJava)),
                                        DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  const SettingIdentifier koFilter(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER);
+  const SettingIdentifier koFilter(DM::FEAT_PRIV_UI_NAMED_PAPER_FILTER);
   if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koFilter, true))
     UIMolecule::m_pFeatureServices->GetStringFeature(koFilter).SetValue(NpText(kNpTextNoFilter));
 }
@@ -217,7 +217,7 @@ void UINamedPaperSummaryMolecule::setLocation(POINT ptLocation) {
 }
 
 void UINamedPaperSummaryMolecule::showListChildren() {
-  const bool kfUser = optionValue(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST) == DM::VAL_NAMED_PAPER_USER;
+  const bool kfUser = optionValue(DM::FEAT_ACTIVE_NAMED_PAPER_LIST) == DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER;
   if (m_pListComposite != nullptr) m_pListComposite->setShow(kfUser);
   if (m_pListButton != nullptr) m_pListButton->setShow(!kfUser);
 }
@@ -237,7 +237,7 @@ void UINamedPaperSummaryMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
   m_pTips = pToolTips;
   m_iBaseId = UIMolecule::m_pControlIdGenerator != nullptr
                   ? UIMolecule::m_pControlIdGenerator->getBaseControlId(
-                        DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, 72, -1, -1)
+                        DM::FEAT_NEW_EDIT_NAMED_PAPER_COL, 72, -1, -1)
                   : 0;
   if (UIMolecule::m_pMoleculeData != nullptr) {
     for (const auto& krap : UIMolecule::m_pMoleculeData->getControls()) {
@@ -293,12 +293,12 @@ void UINamedPaperSummaryMolecule::createListView() {
   m_apoList->setEnableTooltips(true);
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   // Properties the printer does not know are not offered in the paper dialogs.
-  const int kaiLacking[][2] = {{DM::FEAT_MEDIA_GRAIN, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_GRAIN},
-                               {DM::FEAT_MEDIA_TOOTH, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_UNCOATED_FINISH},
-                               {DM::FEAT_MEDIA_COLOR, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_COLOR},
-                               {DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_COATING},
-                               {DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_COATING},
-                               {DM::FEAT_MEDIA_DESCRIPTION, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_DESCRIPTION}};
+  const int kaiLacking[][2] = {{DM::FEAT_MEDIA_GRAIN, DM::FEAT_PRIV_UI_NAMED_PAPER_GRAIN},
+                               {DM::FEAT_MEDIA_TOOTH, DM::FEAT_PRIV_UI_NAMED_PAPER_UNCOATED_FINISH},
+                               {DM::FEAT_MEDIA_COLOR, DM::FEAT_PRIV_UI_NAMED_PAPER_COLOR},
+                               {DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_PRIV_UI_NAMED_PAPER_COATING},
+                               {DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_PRIV_UI_NAMED_PAPER_COATING},
+                               {DM::FEAT_MEDIA_DESCRIPTION, DM::FEAT_PRIV_UI_NAMED_PAPER_DESCRIPTION}};
   for (const auto& kai : kaiLacking) {
     if (UIMolecule::m_pFeatureServices->IsFeatureSupported(
             SettingIdentifier(DM::FEAT_MEDIA_COL, static_cast<DM::tagFeatureEnum>(kai[0])), true))
@@ -320,7 +320,7 @@ bool UINamedPaperSummaryMolecule::addColumn(int iIndex, const UIListColumnRecord
   if (UIMolecule::m_pFeatureServices == nullptr || !m_apoList) return false;
   const SettingIdentifier koUnderPaper =
       makeSettingIdentifierFromReference(UIMolecule::m_pFeatureServices->GetListOfFeatures(
-                                             SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL)),
+                                             SettingIdentifier(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL)),
                                          krEntry.feature);
   if (!UIMolecule::m_pFeatureServices->IsFeatureSupported(koUnderPaper, true) ||
       !isColumnPreferred(static_cast<int>(koUnderPaper.GetLeafFeatureEnum())))
@@ -340,7 +340,7 @@ void UINamedPaperSummaryMolecule::populateListView() {
   m_fReacting = false;
   m_apoList->deleteAllData();
   CXString csFilter;
-  const SettingIdentifier koFilter(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER);
+  const SettingIdentifier koFilter(DM::FEAT_PRIV_UI_NAMED_PAPER_FILTER);
   if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koFilter, true))
     UIMolecule::m_pFeatureServices->GetStringFeature(koFilter).GetValue(csFilter, DM::E_UNSUPPORTED_OK);
   m_csFilter = csFilter.Compare(NpText(kNpTextNoFilter).GetLpcwstr()) == 0 ? CXString() : csFilter;
@@ -351,8 +351,8 @@ void UINamedPaperSummaryMolecule::populateListView() {
       .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY))
       .GetValue(oJobPaper, DM::E_UNSUPPORTED_OK);
   const int kiJobPaper = static_cast<int>(oJobPaper.GetValueEnum());
-  const bool kfShowAttributes = boolValue(DM::FEAT_KVND_NAMED_PAPER_ATTRIBUTE_PREFERENCE),
-             kfShowValues = boolValue(DM::FEAT_KVND_NAMED_PAPER_VALUE_PREFERENCE);
+  const bool kfShowAttributes = boolValue(DM::FEAT_NAMED_PAPER_ATTRIBUTE_PREFERENCE),
+             kfShowValues = boolValue(DM::FEAT_NAMED_PAPER_VALUE_PREFERENCE);
   const ListOfFeaturesRef koModel = UIMolecule::m_pFeatureServices->GetFeatures();
   NamedPaperSummaryItemList oItems;
   oItems.PopulateFromNamedPaperServices(*pPapers);
@@ -380,7 +380,7 @@ void UINamedPaperSummaryMolecule::populateListView() {
     const bool kfNameOnly = kpItem->IsNameOnly();
     for (int i = 0; i < m_iColumnCount; ++i) {
       const int kiLeaf = static_cast<int>(m_aoColumns[i].GetLeafFeatureEnum());
-      if (kiLeaf == DM::FEAT_KVND_MEDIA_SIZE_OPTION) {
+      if (kiLeaf == DM::FEAT_MEDIA_SIZE_OPTION) {
         addPaperSizeColumnData(koFeatures, m_aoColumns[i], kiRow, i, kfNameOnly);
       } else if (kiLeaf == DM::FEAT_MEDIA_INFO) {
         CXString cs;
@@ -468,20 +468,20 @@ bool UINamedPaperSummaryMolecule::isDataValid() {
 void UINamedPaperSummaryMolecule::updateButtonState() {
   if (!m_apoList || UIMolecule::m_pFeatureServices == nullptr) return;
   const int kcRows = m_apoList->getItemCount(), kcSelected = m_apoList->getSelectedItemCount();
-  setIntegerIfDifferent(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_ITEM_COUNT, kcRows);
-  setIntegerIfDifferent(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_SELECTION_COUNT, kcSelected);
-  int iState = DM::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_NONE;
+  setIntegerIfDifferent(DM::FEAT_PRIV_UI_NAMED_PAPER_ITEM_COUNT, kcRows);
+  setIntegerIfDifferent(DM::FEAT_PRIV_UI_NAMED_PAPER_SELECTION_COUNT, kcSelected);
+  int iState = DM::VAL_PRIV_UI_NAMED_PAPER_SELECTED_ITEM_STATE_SELECTED_ITEM_STATE_NONE;
   if (kcSelected == 1) {
     const auto* kpNamedPaperItem = reinterpret_cast<const NamedPaperItem*>(m_apoList->getItemParamSelection(-1));
     X_ASSERT((kpNamedPaperItem));
     if (kpNamedPaperItem != nullptr)
       iState = kpNamedPaperItem->ContainsUnsupportedValues()
-                   ? DM::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_UNSUPPORTED_VALUES
+                   ? DM::VAL_PRIV_UI_NAMED_PAPER_SELECTED_ITEM_STATE_SELECTED_ITEM_STATE_UNSUPPORTED_VALUES
                : kpNamedPaperItem->ContainsUnsupportedFeatures()
-                   ? DM::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_UNSUPPORTED_ATTRIBUTES
-                   : DM::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_NORMAL;
+                   ? DM::VAL_PRIV_UI_NAMED_PAPER_SELECTED_ITEM_STATE_SELECTED_ITEM_STATE_UNSUPPORTED_ATTRIBUTES
+                   : DM::VAL_PRIV_UI_NAMED_PAPER_SELECTED_ITEM_STATE_SELECTED_ITEM_STATE_NORMAL;
   }
-  const SettingIdentifier koState(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_SELECTED_ITEM_STATE);
+  const SettingIdentifier koState(DM::FEAT_PRIV_UI_NAMED_PAPER_SELECTED_ITEM_STATE);
   if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koState, true))
     UIMolecule::m_pFeatureServices->GetOptionFeature(koState).SetValue(ValueId(static_cast<DM::tagValueEnum>(iState)), true, false);
   if (m_apoCountText) m_apoCountText->setText(CXString::FormatString(NpText(kNpTextCount).GetLpcwstr(), kcRows, kcSelected));
@@ -547,8 +547,8 @@ void UINamedPaperSummaryMolecule::observe(bool fRegister) {
     else
       UIMolecule::m_pFeatureServices->UnregisterObserver(*this, koSettings, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   };
-  Feature(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST));
-  Feature(DM::SETTINGS_CAPABILITIES, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL));
+  Feature(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST));
+  Feature(DM::SETTINGS_CAPABILITIES, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_NEW_EDIT_NAMED_PAPER_COL));
   for (int i : kaiNpObservedCurrent)
     Feature(DM::SETTINGS_CURRENT, SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)));
 }
@@ -597,7 +597,7 @@ void UINamedPaperSummaryMolecule::displayNewEditDialog(const SelectedNamedPaperI
   const bool kfOk = UIMolecule::m_pEventProcessor->displayCustomDialog(
       iDialog,
       UIMolecule::m_pFeatureServices->GetListOfFeatures(
-          SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL)),
+          SettingIdentifier(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL)),
       m_hwndParent, &oParameters);
   m_fReacting = true;
   if (kfOk) {
@@ -620,7 +620,7 @@ void UINamedPaperSummaryMolecule::displayNewEditDialog(const SelectedNamedPaperI
   // Empties the paper being edited.
   UIMolecule::m_pFeatureServices->BeginMassSet();
   OdqUniquePtr<FeatureRef> apoEdit = UIMolecule::m_pFeatureServices->GetFeatures().GetFeatureFromContext(
-      SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL));
+      SettingIdentifier(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL));
   if (apoEdit) {
     apoEdit->SetIsSpecified(true, false);
     apoEdit->SetIsSpecified(false, false);
@@ -636,7 +636,7 @@ void UINamedPaperSummaryMolecule::processEditEvent() {
   UICommittedTransaction oTransaction(UIMolecule::m_pFeatureServices);
   displayNewEditDialog(koSelection,
                        UIMolecule::m_pFeatureServices->IsFeatureSupported(
-                           SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true)
+                           SettingIdentifier(DM::FEAT_PRIV_UI_PAPER_CATALOG), true)
                            ? 336
                            : 53,
                        false);
@@ -656,7 +656,7 @@ void UINamedPaperSummaryMolecule::processAddToMyListEvent() {
         oCopy.AddSelectedItem(&ro);
         continue;
       }
-      const SettingIdentifier koNewName(DM::FEAT_KVND_PRIV_UI_NEW_NAME);
+      const SettingIdentifier koNewName(DM::FEAT_PRIV_UI_NEW_NAME);
       if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koNewName, true))
         UIMolecule::m_pFeatureServices->GetStringFeature(koNewName).SetValue(ro.GetName().GetDisplayString());
       if (UIMolecule::m_pEventProcessor != nullptr && UIMolecule::m_pEventProcessor->displayDialog(230, UIMolecule::m_pFeatureServices->GetFeatures(), m_hwndParent)) {
@@ -676,11 +676,11 @@ void UINamedPaperSummaryMolecule::processSelectEvent() {
   const SettingIdentifier koContext = getContext().GetFeatureIdWithContextRef();
   const SelectedNamedPaperItems koSelection = getSelectedItems();
   if (koSelection.AreAnySelected()) pPapers->UseInJob(koSelection.GetFirstSelectedItem(), koContext);
-  if (koContext == UIMolecule::m_pFeatureServices->GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB))
+  if (koContext == UIMolecule::m_pFeatureServices->GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB))
                        .GetFeatureIdWithContextRef()) {
-    const SettingIdentifier koFit(DM::FEAT_KVND_FIT_FORCE_TO_PAGE);
+    const SettingIdentifier koFit(DM::FEAT_FIT_FORCE_TO_PAGE);
     if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koFit, true))
-      UIMolecule::m_pFeatureServices->GetOptionFeature(koFit).SetValue(ValueId(DM::VAL_AUTO_SCALE), true,
+      UIMolecule::m_pFeatureServices->GetOptionFeature(koFit).SetValue(ValueId(DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE), true,
                                                                        false);
   }
 }
@@ -689,7 +689,7 @@ void UINamedPaperSummaryMolecule::ProcessNotification(const INotification& kroNo
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   if (const auto* kpEvent = dynamic_cast<const EventNotification*>(&kroNotification); kpEvent != nullptr) {
     const bool kfCatalog = UIMolecule::m_pFeatureServices->IsFeatureSupported(
-        SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true);
+        SettingIdentifier(DM::FEAT_PRIV_UI_PAPER_CATALOG), true);
     const int kiEvent = static_cast<int>(kpEvent->GetEventId().GetEventEnum());
     auto OneSelected = [&]() {
       return m_apoList && m_apoList->getSelectedItemCount() == 1 ? getSelectedItems() : SelectedNamedPaperItems();
@@ -765,15 +765,15 @@ void UINamedPaperSummaryMolecule::ProcessNotification(const INotification& kroNo
     const DM::SettingsEnum keSettings = kp->GetSettingsInstanceId().GetSettingsEnum();
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
     if (keSettings == DM::SETTINGS_CURRENT) {
-      if (kiLeaf == DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST ||
-          kiLeaf == DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER)
+      if (kiLeaf == DM::FEAT_ACTIVE_NAMED_PAPER_LIST ||
+          kiLeaf == DM::FEAT_PRIV_UI_NAMED_PAPER_FILTER)
         refreshList();
-      else if ((kiLeaf >= DM::FEAT_KVND_NAMED_PAPER_SIZE_PREFERENCE &&
-                kiLeaf <= DM::FEAT_KVND_NAMED_PAPER_COMMENT_PREFERENCE) ||
-               kiLeaf == DM::FEAT_KVND_NAMED_PAPER_ATTRIBUTE_PREFERENCE ||
-               kiLeaf == DM::FEAT_KVND_NAMED_PAPER_VALUE_PREFERENCE)
+      else if ((kiLeaf >= DM::FEAT_NAMED_PAPER_SIZE_PREFERENCE &&
+                kiLeaf <= DM::FEAT_NAMED_PAPER_COMMENT_PREFERENCE) ||
+               kiLeaf == DM::FEAT_NAMED_PAPER_ATTRIBUTE_PREFERENCE ||
+               kiLeaf == DM::FEAT_NAMED_PAPER_VALUE_PREFERENCE)
         m_fColumnsChanged = true;
-    } else if (keSettings == DM::SETTINGS_CAPABILITIES && kiLeaf == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL) {
+    } else if (keSettings == DM::SETTINGS_CAPABILITIES && kiLeaf == DM::FEAT_NEW_EDIT_NAMED_PAPER_COL) {
       refreshList();
     }
   }

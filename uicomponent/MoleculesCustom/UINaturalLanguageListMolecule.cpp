@@ -57,8 +57,8 @@ SettingIdentifier NlListId() {
 const DM::EventEnum kaeNlEditEvents[] = {DM::EVENT_DRIVER_UI_CBW_NEW_SENTENCE, DM::EVENT_DRIVER_UI_CBW_REMOVE,
                                          DM::EVENT_DRIVER_UI_MOVE_UP,          DM::EVENT_DRIVER_UI_MOVE_DOWN,
                                          DM::EVENT_CBW_COLOR_CHANGE,           DM::EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_CANCEL};
-const int kaiNlObserved[] = {DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MODIFIER,
-                             DM::FEAT_KVND_PRIV_NL_MAGNITUDE, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT};
+const int kaiNlObserved[] = {DM::FEAT_PRIV_NL_COLORS, DM::FEAT_PRIV_NL_MODIFIER,
+                             DM::FEAT_PRIV_NL_MAGNITUDE, DM::FEAT_PRIV_NL_ADJUSTMENT};
 
 // The stored string's components, split at every colon (empty ones count).
 std::vector<CXString> NlSplit(const CXString& kcs) {
@@ -76,9 +76,9 @@ std::vector<CXString> NlSplit(const CXString& kcs) {
 
 // The cell of the colour phrase table, or none for a colour or modifier outside it.
 const UICBWColorPhrase* NlPhraseCell(DM::tagValueEnum eColor, DM::tagValueEnum eModifier) {
-  const int kiRow = static_cast<int>(eColor) - DM::VAL_KVND_COLORS;
+  const int kiRow = static_cast<int>(eColor) - DM::VAL_PRIV_NL_COLORS_COLORS;
   const int kiColumn =
-      eModifier == DM::VAL_UNSPECIFIED ? 0 : static_cast<int>(eModifier) - DM::VAL_KVND_ALL_COLORS_EXCEPT + 1;
+      eModifier == DM::VAL_UNSPECIFIED ? 0 : static_cast<int>(eModifier) - DM::VAL_PRIV_NL_MODIFIER_ALL_COLORS_EXCEPT + 1;
   if (kiRow < 0 || kiRow >= UINaturalLanguageListMolecule::kiColorRows || kiColumn < 0 || kiColumn >= 6) return nullptr;
   return &UINaturalLanguageListMolecule::s_aaoColorPhraseTable[kiRow][kiColumn];
 }
@@ -86,57 +86,57 @@ const UICBWColorPhrase* NlPhraseCell(DM::tagValueEnum eColor, DM::tagValueEnum e
 }  // namespace
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoModifierTable[kiModifierRows] = {
-    {DM::VAL_KVND_LIGHT_10488, 0, 0, u"light"},
-    {DM::VAL_KVND_MEDIUM, 0, 0, u"medium"},
-    {DM::VAL_KVND_DARK_10490, 0, 0, u"dark"},
-    {DM::VAL_KVND_VERY_DARK, 0, 0, u"very-dark"},
-    {DM::VAL_KVND_ALL_COLORS_EXCEPT, 0, 0, u"all colors except"},
+    {DM::VAL_PRIV_NL_MODIFIER_LIGHT, 0, 0, u"light"},
+    {DM::VAL_PRIV_NL_MODIFIER_MEDIUM, 0, 0, u"medium"},
+    {DM::VAL_PRIV_NL_MODIFIER_DARK, 0, 0, u"dark"},
+    {DM::VAL_PRIV_NL_MODIFIER_VERY_DARK, 0, 0, u"very-dark"},
+    {DM::VAL_PRIV_NL_MODIFIER_ALL_COLORS_EXCEPT, 0, 0, u"all colors except"},
 };
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoColorTable[kiColorRows] = {
-    {DM::VAL_KVND_RED_10512, 0, 0, u"red colors"},
-    {DM::VAL_KVND_BLUE_10508, 0, 0, u"blue colors"},
-    {DM::VAL_KVND_GREEN_10515, 0, 0, u"green colors"},
-    {DM::VAL_KVND_GRAY_10517, 0, 0, u"gray colors"},
-    {DM::VAL_KVND_PURPLE_10509, 0, 0, u"purple colors"},
-    {DM::VAL_KVND_ORANGE_10513, 0, 0, u"orange colors"},
-    {DM::VAL_KVND_CYAN_10507, 0, 0, u"cyan colors"},
-    {DM::VAL_KVND_MAGENTA_10511, 0, 0, u"magenta colors"},
-    {DM::VAL_KVND_YELLOW_10514, 0, 0, u"yellow colors"},
-    {DM::VAL_KVND_BROWN_10518, 0, 0, u"brown colors"},
-    {DM::VAL_KVND_PINK_10510, 0, 0, u"pink colors"},
-    {DM::VAL_KVND_WHITE_10516, 0, 0, u"white colors"},
-    {DM::VAL_KVND_BLACK_10519, 0, 0, u"black colors"},
-    {DM::VAL_KVND_COLORS, 0, 0, u"colors"},
-    {DM::VAL_KVND_SKY_BLUE, 0, 0, u"sky-blue colors"},
-    {DM::VAL_KVND_SKIN, 0, 0, u"skin tone colors"},
-    {DM::VAL_KVND_YELLOW_GREEN, 0, 0, u"foliage-green colors"},
+    {DM::VAL_PRIV_NL_COLORS_RED, 0, 0, u"red colors"},
+    {DM::VAL_PRIV_NL_COLORS_BLUE, 0, 0, u"blue colors"},
+    {DM::VAL_PRIV_NL_COLORS_GREEN, 0, 0, u"green colors"},
+    {DM::VAL_PRIV_NL_COLORS_GRAY, 0, 0, u"gray colors"},
+    {DM::VAL_PRIV_NL_COLORS_PURPLE, 0, 0, u"purple colors"},
+    {DM::VAL_PRIV_NL_COLORS_ORANGE, 0, 0, u"orange colors"},
+    {DM::VAL_PRIV_NL_COLORS_CYAN, 0, 0, u"cyan colors"},
+    {DM::VAL_PRIV_NL_COLORS_MAGENTA, 0, 0, u"magenta colors"},
+    {DM::VAL_PRIV_NL_COLORS_YELLOW, 0, 0, u"yellow colors"},
+    {DM::VAL_PRIV_NL_COLORS_BROWN, 0, 0, u"brown colors"},
+    {DM::VAL_PRIV_NL_COLORS_PINK, 0, 0, u"pink colors"},
+    {DM::VAL_PRIV_NL_COLORS_WHITE, 0, 0, u"white colors"},
+    {DM::VAL_PRIV_NL_COLORS_BLACK, 0, 0, u"black colors"},
+    {DM::VAL_PRIV_NL_COLORS_COLORS, 0, 0, u"colors"},
+    {DM::VAL_PRIV_NL_COLORS_SKY_BLUE, 0, 0, u"sky-blue colors"},
+    {DM::VAL_PRIV_NL_COLORS_SKIN, 0, 0, u"skin tone colors"},
+    {DM::VAL_PRIV_NL_COLORS_YELLOW_GREEN, 0, 0, u"foliage-green colors"},
 };
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoStrengthTable[kiStrengthRows] = {
-    {DM::VAL_KVND_COMPLETELY, 1318, 1553, u"completely"},
-    {DM::VAL_KVND_A_LOT_MORE, 2031, 3411, u"a lot more"},
-    {DM::VAL_KVND_MORE, 492, 333, u"more"},
-    {DM::VAL_KVND_SLIGHTLY_MORE, 3229, 987, u"slightly more"},
-    {DM::VAL_KVND_SLIGHTLY_LESS, 2440, 3431, u"slightly less"},
-    {DM::VAL_KVND_LESS, 4272, 3685, u"less"},
-    {DM::VAL_KVND_A_LOT_LESS, 611, 3018, u"a lot less"},
+    {DM::VAL_PRIV_NL_MAGNITUDE_COMPLETELY, 1318, 1553, u"completely"},
+    {DM::VAL_PRIV_NL_MAGNITUDE_A_LOT_MORE, 2031, 3411, u"a lot more"},
+    {DM::VAL_PRIV_NL_MAGNITUDE_MORE, 492, 333, u"more"},
+    {DM::VAL_PRIV_NL_MAGNITUDE_SLIGHTLY_MORE, 3229, 987, u"slightly more"},
+    {DM::VAL_PRIV_NL_MAGNITUDE_SLIGHTLY_LESS, 2440, 3431, u"slightly less"},
+    {DM::VAL_PRIV_NL_MAGNITUDE_LESS, 4272, 3685, u"less"},
+    {DM::VAL_PRIV_NL_MAGNITUDE_A_LOT_LESS, 611, 3018, u"a lot less"},
 };
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoAdjustmentTable[kiAdjustmentRows] = {
-    {DM::VAL_KVND_BRIGHT, 4019, 778, u"bright"},        {DM::VAL_KVND_COLORFUL, 1649, 2701, u"colorful"},
-    {DM::VAL_KVND_CONTRASTY, 3033, 893, u"contrasty"},  {DM::VAL_KVND_VIVID_10540, 2846, 1830, u"vivid"},
-    {DM::VAL_KVND_WARM, 2647, 1307, u"warm"},           {DM::VAL_KVND_COOL, 1760, 482, u"cool"},
-    {DM::VAL_KVND_ZIPPY, 3547, 3145, u"zippy"},         {DM::VAL_KVND_FLAT, 508, 3788, u"flat"},
-    {DM::VAL_KVND_SUNNY, 2950, 3669, u"sunny"},         {DM::VAL_KVND_HAZY, 561, 4174, u"hazy"},
-    {DM::VAL_KVND_DARK_10532, 3463, 3028, u"dark"},     {DM::VAL_KVND_LIGHT_10533, 2131, 29, u"light"},
-    {DM::VAL_KVND_RED_10544, 2334, 1486, u"red"},       {DM::VAL_KVND_BLUE_10546, 752, 4120, u"blue"},
-    {DM::VAL_KVND_GREEN_10545, 3538, 3443, u"green"},   {DM::VAL_KVND_GRAY_10558, 3780, 170, u"gray"},
-    {DM::VAL_KVND_PURPLE_10560, 1016, 3350, u"purple"}, {DM::VAL_KVND_ORANGE_10562, 1148, 2873, u"orange"},
-    {DM::VAL_KVND_CYAN_10563, 2430, 880, u"cyan"},      {DM::VAL_KVND_MAGENTA_10564, 1658, 410, u"magenta"},
-    {DM::VAL_KVND_YELLOW_10547, 2771, 2744, u"yellow"}, {DM::VAL_KVND_BROWN_10559, 1986, 820, u"brown"},
-    {DM::VAL_KVND_PINK_10561, 2066, 1085, u"pink"},     {DM::VAL_KVND_BLACK_10543, 3856, 334, u"black"},
-    {DM::VAL_KVND_WHITE_10542, 663, 1991, u"white"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_BRIGHT, 4019, 778, u"bright"},        {DM::VAL_PRIV_NL_ADJUSTMENT_COLORFUL, 1649, 2701, u"colorful"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_CONTRASTY, 3033, 893, u"contrasty"},  {DM::VAL_PRIV_NL_ADJUSTMENT_VIVID, 2846, 1830, u"vivid"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_WARM, 2647, 1307, u"warm"},           {DM::VAL_PRIV_NL_ADJUSTMENT_COOL, 1760, 482, u"cool"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_ZIPPY, 3547, 3145, u"zippy"},         {DM::VAL_PRIV_NL_ADJUSTMENT_FLAT, 508, 3788, u"flat"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_SUNNY, 2950, 3669, u"sunny"},         {DM::VAL_PRIV_NL_ADJUSTMENT_HAZY, 561, 4174, u"hazy"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_DARK, 3463, 3028, u"dark"},     {DM::VAL_PRIV_NL_ADJUSTMENT_LIGHT, 2131, 29, u"light"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_RED, 2334, 1486, u"red"},       {DM::VAL_PRIV_NL_ADJUSTMENT_BLUE, 752, 4120, u"blue"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_GREEN, 3538, 3443, u"green"},   {DM::VAL_PRIV_NL_ADJUSTMENT_GRAY, 3780, 170, u"gray"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_PURPLE, 1016, 3350, u"purple"}, {DM::VAL_PRIV_NL_ADJUSTMENT_ORANGE, 1148, 2873, u"orange"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_CYAN, 2430, 880, u"cyan"},      {DM::VAL_PRIV_NL_ADJUSTMENT_MAGENTA, 1658, 410, u"magenta"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_YELLOW, 2771, 2744, u"yellow"}, {DM::VAL_PRIV_NL_ADJUSTMENT_BROWN, 1986, 820, u"brown"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_PINK, 2066, 1085, u"pink"},     {DM::VAL_PRIV_NL_ADJUSTMENT_BLACK, 3856, 334, u"black"},
+    {DM::VAL_PRIV_NL_ADJUSTMENT_WHITE, 663, 1991, u"white"},
 };
 
 const UICBWColorPhrase UINaturalLanguageListMolecule::s_aaoColorPhraseTable[kiColorRows][6] = {
@@ -407,8 +407,8 @@ int UINaturalLanguageListMolecule::startNewSentence() {
   m_bListening = false;
   m_iStep = 1;
   if (m_pFeatureServices != nullptr) {
-    for (int i : {DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::FEAT_KVND_PRIV_NL_COLORS,
-                  DM::FEAT_KVND_PRIV_NL_MAGNITUDE, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT})
+    for (int i : {DM::FEAT_PRIV_NL_MODIFIER, DM::FEAT_PRIV_NL_COLORS,
+                  DM::FEAT_PRIV_NL_MAGNITUDE, DM::FEAT_PRIV_NL_ADJUSTMENT})
       setComponent(i, DM::VAL_UNSPECIFIED);
   }
   if (m_pListControl != nullptr) m_pListControl->setCurrentSelection(-1);
@@ -438,45 +438,45 @@ void UINaturalLanguageListMolecule::fillList() {
 }
 
 void UINaturalLanguageListMolecule::addPendingRow() {
-  const int kiColor = componentValue(DM::FEAT_KVND_PRIV_NL_COLORS);
+  const int kiColor = componentValue(DM::FEAT_PRIV_NL_COLORS);
   if (kiColor == DM::VAL_UNSPECIFIED) return;
   const CXString kcsColor =
       getColorSentencePhrase(static_cast<DM::tagValueEnum>(kiColor),
-                             static_cast<DM::tagValueEnum>(componentValue(DM::FEAT_KVND_PRIV_NL_MODIFIER)));
+                             static_cast<DM::tagValueEnum>(componentValue(DM::FEAT_PRIV_NL_MODIFIER)));
   CXString cs;
   if (m_iStep == 2) {
     cs = CXString::FormatString(NlText(290), static_cast<LPCWSTR>(kcsColor));
   } else if (m_iStep == 3) {
     const CXString kcsStrength =
-        getSummaryString(static_cast<DM::tagValueEnum>(componentValue(DM::FEAT_KVND_PRIV_NL_MAGNITUDE)));
+        getSummaryString(static_cast<DM::tagValueEnum>(componentValue(DM::FEAT_PRIV_NL_MAGNITUDE)));
     cs = CXString::FormatString(NlText(3738), static_cast<LPCWSTR>(kcsColor), static_cast<LPCWSTR>(kcsStrength));
   }
   m_pListControl->addOption(cs);
 }
 
 void UINaturalLanguageListMolecule::storeSentenceCount() {
-  m_pFeatureServices->GetIntegerFeature(NlAt(DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT)).SetValue(rowCount());
+  m_pFeatureServices->GetIntegerFeature(NlAt(DM::FEAT_PRIV_NL_CBWSENTENCE_COUNT)).SetValue(rowCount());
 }
 
 void UINaturalLanguageListMolecule::updateButtonStates() {
   const bool kfSelected = m_lSelectedItemIndex >= 0;
-  m_pFeatureServices->GetIntegerFeature(NlAt(DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT))
+  m_pFeatureServices->GetIntegerFeature(NlAt(DM::FEAT_PRIV_NL_SELECTION_COUNT))
       .SetValue(kfSelected ? 1 : 0);
-  m_pFeatureServices->GetBooleanFeature(NlAt(DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED)).SetValue(kfSelected);
-  m_pFeatureServices->GetBooleanFeature(NlAt(DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED))
+  m_pFeatureServices->GetBooleanFeature(NlAt(DM::FEAT_PRIV_NL_DELETE_ENABLED)).SetValue(kfSelected);
+  m_pFeatureServices->GetBooleanFeature(NlAt(DM::FEAT_PRIV_NL_MOVE_UP_ENABLED))
       .SetValue(kfSelected && m_lSelectedItemIndex != 0);
-  m_pFeatureServices->GetBooleanFeature(NlAt(DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED))
+  m_pFeatureServices->GetBooleanFeature(NlAt(DM::FEAT_PRIV_NL_MOVE_DOWN_ENABLED))
       .SetValue(kfSelected && m_lSelectedItemIndex + 1 != rowCount());
 }
 
 void UINaturalLanguageListMolecule::commitSentence(long lPosition) {
   CXString cs =
       getStringForJobTicket(s_aoModifierTable, kiModifierRows,
-                            static_cast<DM::tagValueEnum>(componentValue(DM::FEAT_KVND_PRIV_NL_MODIFIER)));
+                            static_cast<DM::tagValueEnum>(componentValue(DM::FEAT_PRIV_NL_MODIFIER)));
   for (const auto& kr : {std::pair<const UICBWComponentEntry*, std::pair<int, int>>{
-                             s_aoColorTable, {kiColorRows, DM::FEAT_KVND_PRIV_NL_COLORS}},
-                         {s_aoStrengthTable, {kiStrengthRows, DM::FEAT_KVND_PRIV_NL_MAGNITUDE}},
-                         {s_aoAdjustmentTable, {kiAdjustmentRows, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT}}}) {
+                             s_aoColorTable, {kiColorRows, DM::FEAT_PRIV_NL_COLORS}},
+                         {s_aoStrengthTable, {kiStrengthRows, DM::FEAT_PRIV_NL_MAGNITUDE}},
+                         {s_aoAdjustmentTable, {kiAdjustmentRows, DM::FEAT_PRIV_NL_ADJUSTMENT}}}) {
     cs += u":";
     cs += getStringForJobTicket(kr.first, kr.second.first, static_cast<DM::tagValueEnum>(componentValue(kr.second.second)));
   }
@@ -507,10 +507,10 @@ void UINaturalLanguageListMolecule::enterEditState() {
     koList.GetStringFeature(static_cast<unsigned int>(lEditItemIndex)).GetValue(cs, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     std::vector<CXString> v = NlSplit(cs);
     v.resize(4);
-    setComponent(DM::FEAT_KVND_PRIV_NL_MODIFIER, getValueEnum(s_aoModifierTable, kiModifierRows, v[0]));
-    setComponent(DM::FEAT_KVND_PRIV_NL_COLORS, getValueEnum(s_aoColorTable, kiColorRows, v[1]));
-    setComponent(DM::FEAT_KVND_PRIV_NL_MAGNITUDE, getValueEnum(s_aoStrengthTable, kiStrengthRows, v[2]));
-    setComponent(DM::FEAT_KVND_PRIV_NL_ADJUSTMENT, getValueEnum(s_aoAdjustmentTable, kiAdjustmentRows, v[3]));
+    setComponent(DM::FEAT_PRIV_NL_MODIFIER, getValueEnum(s_aoModifierTable, kiModifierRows, v[0]));
+    setComponent(DM::FEAT_PRIV_NL_COLORS, getValueEnum(s_aoColorTable, kiColorRows, v[1]));
+    setComponent(DM::FEAT_PRIV_NL_MAGNITUDE, getValueEnum(s_aoStrengthTable, kiStrengthRows, v[2]));
+    setComponent(DM::FEAT_PRIV_NL_ADJUSTMENT, getValueEnum(s_aoAdjustmentTable, kiAdjustmentRows, v[3]));
   } else {
     X_ASSERT((iTotalAdjustments > lEditItemIndex && lEditItemIndex >= 0));
   }
@@ -645,7 +645,7 @@ void UINaturalLanguageListMolecule::ProcessNotification(const INotification& kro
         m_bListening = false;
         break;
       case DM::EVENT_CBW_COLOR_CHANGE:
-        setComponent(DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::VAL_UNSPECIFIED);
+        setComponent(DM::FEAT_PRIV_NL_MODIFIER, DM::VAL_UNSPECIFIED);
         break;
       default:
         break;
@@ -686,27 +686,27 @@ void UINaturalLanguageListMolecule::processFeatureChange(int iLeaf) {
         m_lSelectedItemIndex = -1;
       }
       break;
-    case DM::FEAT_KVND_PRIV_NL_COLORS:
+    case DM::FEAT_PRIV_NL_COLORS:
       if (m_iStep == 1) {
-        if (componentValue(DM::FEAT_KVND_PRIV_NL_COLORS) == DM::VAL_UNSPECIFIED) break;
+        if (componentValue(DM::FEAT_PRIV_NL_COLORS) == DM::VAL_UNSPECIFIED) break;
         m_iStep = 2;
         if (rowCount() <= kiNlMaxRows) addPendingRow();
         m_lPendingRow = m_lSelectedItemIndex = rowCount() - 1;
         selectAndRedraw(m_lSelectedItemIndex);
         updateButtonStates();
       } else if (m_iStep == 2 || m_iStep == 3) {
-        setComponent(DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::VAL_UNSPECIFIED);
+        setComponent(DM::FEAT_PRIV_NL_MODIFIER, DM::VAL_UNSPECIFIED);
         refill();
       } else if (m_iStep == 5) {
-        setComponent(DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::VAL_UNSPECIFIED);
+        setComponent(DM::FEAT_PRIV_NL_MODIFIER, DM::VAL_UNSPECIFIED);
         processEdit();
       }
       break;
-    case DM::FEAT_KVND_PRIV_NL_MODIFIER:
+    case DM::FEAT_PRIV_NL_MODIFIER:
       if (m_iStep == 2 || m_iStep == 3) refill();
       else if (m_iStep == 5) processEdit();
       break;
-    case DM::FEAT_KVND_PRIV_NL_MAGNITUDE:
+    case DM::FEAT_PRIV_NL_MAGNITUDE:
       if (m_iStep == 2) {
         m_iStep = 3;
         refill();
@@ -716,7 +716,7 @@ void UINaturalLanguageListMolecule::processFeatureChange(int iLeaf) {
         processEdit();
       }
       break;
-    case DM::FEAT_KVND_PRIV_NL_ADJUSTMENT:
+    case DM::FEAT_PRIV_NL_ADJUSTMENT:
       if (m_iStep == 3) {
         m_iStep = 4;
         commitSentence(m_lSelectedItemIndex);

@@ -106,7 +106,7 @@ void UIOneTouchEditPresetsListMolecule::initialize(HWND hwndParent, HFONT hFont,
   if (m_pServices == nullptr) return;
   m_apoList = std::make_unique<UIListBoxControl>(hwndParent, m_iBase, *m_pServices, hFont, m_location, SIZE{m_width, 100},
                                                  true, 0x40A10161u & ~static_cast<DWORD>(WS_VISIBLE), false);
-  fillList(m_iKind == 106 ? DM::FEAT_KVND_PRIV_1VODOR_SETTINGS : DM::FEAT_KVND_SAVED_SETTINGS);
+  fillList(m_iKind == 106 ? DM::FEAT_PRIV_1VODOR_SETTINGS : DM::FEAT_SAVED_SETTINGS);
   m_apoEdit = std::make_unique<UIButtonControl>(hwndParent, m_iBase + 5, *m_pServices, hFont,
                                                 POINT{m_location.x, m_location.y + 109}, SIZE{11, 11}, false,
                                                 static_cast<WORD>(kEditIcon));
@@ -137,27 +137,27 @@ void UIOneTouchEditPresetsListMolecule::fillList(int iFeature) {
     const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(kro).GetOptionCapabilities();
     for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) fn(kapo->GetOptionWithState(static_cast<unsigned int>(i)));
   };
-  if (iFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS) {
+  if (iFeature == DM::FEAT_PRIV_1VODOR_SETTINGS) {
     SettingIdentifier o(m_context.GetFeatureIdWithContextRef());
-    o.PushFeature(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS);
+    o.PushFeature(DM::FEAT_PRIV_1VODOR_SETTINGS);
     each(o, [&](const OptionWithState& kro) {
       add(kro.GetValueId().GetDisplayString(), kro.GetInterpretedState().IsDisabled(),
-          DM::FEAT_KVND_PRIV_1VODOR_SETTINGS);
+          DM::FEAT_PRIV_1VODOR_SETTINGS);
     });
     return;
   }
-  each(SettingIdentifier(DM::FEAT_KVND_SAVED_SETTINGS), [&](const OptionWithState& kro) {
+  each(SettingIdentifier(DM::FEAT_SAVED_SETTINGS), [&](const OptionWithState& kro) {
     const int kiValue = static_cast<int>(kro.GetValueId().GetValueEnum());
-    if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS) return;
+    if (kiValue == DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS) return;
     CXString cs = kro.GetValueId().GetDisplayString();
-    if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS) {
+    if (kiValue == DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS) {
       cs = Text(kAppDefaultsText);
       if (m_pStringGenerator != nullptr) cs = m_pStringGenerator->replaceTokens(u'%', cs);
       m_csAppDefaults = cs;
     }
-    add(cs, kro.GetInterpretedState().IsDisabled(), DM::FEAT_KVND_SAVED_SETTINGS);
+    add(cs, kro.GetInterpretedState().IsDisabled(), DM::FEAT_SAVED_SETTINGS);
   });
-  bool fShared = !Supported(p, SettingIdentifier(DM::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED)) &&
+  bool fShared = !Supported(p, SettingIdentifier(DM::FEAT_APPLICATION_SAVED_SETTINGS_ALLOWED)) &&
                  User::IsUserAdmin();
   if (fShared) {
     CXString csPrinter;
@@ -170,15 +170,15 @@ void UIOneTouchEditPresetsListMolecule::fillList(int iFeature) {
       fShared = !oPrinter.IsRemotePrinterConnection(csPrinter.GetLpcwstr());
     }
   }
-  const SettingIdentifier koSharePreset(DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET);
+  const SettingIdentifier koSharePreset(DM::FEAT_PRIV_UI_SELECT_SHARE_PRESET);
   if (fShared && Supported(p, koSharePreset)) {
     if (const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(koSharePreset).GetOptionCapabilities())
       fShared = !kapo->GetInterpretedState().IsHidden();
   }
   if (fShared)
-    each(SettingIdentifier(DM::FEAT_KVND_SHARED_SAVED_SETTINGS), [&](const OptionWithState& kro) {
+    each(SettingIdentifier(DM::FEAT_SHARED_SAVED_SETTINGS), [&](const OptionWithState& kro) {
       add(kro.GetValueId().GetDisplayString(), kro.GetInterpretedState().IsDisabled(),
-          DM::FEAT_KVND_SHARED_SAVED_SETTINGS);
+          DM::FEAT_SHARED_SAVED_SETTINGS);
     });
 }
 
@@ -208,12 +208,12 @@ bool UIOneTouchEditPresetsListMolecule::readDescription(const CXString& krcsName
                                                         CXString& rcsDescription) {
   using namespace presetslist;
   const CXString kcsProduct = m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CXString();
-  const CXString kcsKey = CXString(llFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS ? u"1VodorSettingsDesc\\"
+  const CXString kcsKey = CXString(llFeature == DM::FEAT_PRIV_1VODOR_SETTINGS ? u"1VodorSettingsDesc\\"
                                                                                    : u"NamedSettingsDesc\\") +
                           kcsProduct;
   CXString csText;
   bool fFound = false;
-  if (llFeature != DM::FEAT_KVND_SHARED_SAVED_SETTINGS) {
+  if (llFeature != DM::FEAT_SHARED_SAVED_SETTINGS) {
     RegistryKey oRoot(Hkey_Current_User);
     LONG lStatus = 0;
     if (std::unique_ptr<RegistryKey> apoKey = RegistryKey::CreateRegistryKey(oRoot, kcsKey, 0x20019, lStatus, false)) {
@@ -256,7 +256,7 @@ void UIOneTouchEditPresetsListMolecule::editRequest(HWND hwnd) {
   if (kp == nullptr) return;
   DataModelFeatureServices* p = m_pFeatureServices;
   const CXString kcsName = m_apoList->getOptionText(m_iSelected);
-  SetString(p, DM::FEAT_KVND_PRIV_UI_NEW_NAME, kcsName);
+  SetString(p, DM::FEAT_PRIV_UI_NEW_NAME, kcsName);
   CXString csIcon, csDescription;
   readDescription(kcsName, kp->llFeature, csIcon, csDescription);
   if (!csIcon.IsEmpty()) {
@@ -266,20 +266,20 @@ void UIOneTouchEditPresetsListMolecule::editRequest(HWND hwnd) {
       fNumber = csIcon.GetAt(i) >= u'0' && csIcon.GetAt(i) <= u'9';
       iIcon = iIcon * 10 + (csIcon.GetAt(i) - u'0');
     }
-    const SettingIdentifier koIcon(DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON);
+    const SettingIdentifier koIcon(DM::FEAT_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON);
     if (fNumber && Supported(p, koIcon)) p->GetIntegerFeature(koIcon).SetValue(iIcon);
   }
   if (csDescription.IsEmpty()) csDescription = Text(kNoDescription);
-  SetString(p, DM::FEAT_KVND_PRIV_UI_NEW_DESCRIPTION, csDescription);
+  SetString(p, DM::FEAT_PRIV_UI_NEW_DESCRIPTION, csDescription);
   int iDialog = kEditOneTouchDialog;
   if (m_iKind == 105) {
-    SetString(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME, kcsName);
-    const bool kfShared = kp->llFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
-    SetOption(p, DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET, kfShared ? DM::VAL_ON_11316 : DM::VAL_OFF_11317);
-    SetOption(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_SHARE_PRESET, kfShared ? DM::VAL_ON_11318 : DM::VAL_OFF_11319);
+    SetString(p, DM::FEAT_PRIV_UI_PREVIOUS_PRESET_NAME, kcsName);
+    const bool kfShared = kp->llFeature == DM::FEAT_SHARED_SAVED_SETTINGS;
+    SetOption(p, DM::FEAT_PRIV_UI_SELECT_SHARE_PRESET, kfShared ? DM::VAL_PRIV_UI_SELECT_SHARE_PRESET_ON : DM::VAL_PRIV_UI_SELECT_SHARE_PRESET_OFF);
+    SetOption(p, DM::FEAT_PRIV_UI_PREVIOUS_SHARE_PRESET, kfShared ? DM::VAL_PRIV_UI_PREVIOUS_SHARE_PRESET_ON : DM::VAL_PRIV_UI_PREVIOUS_SHARE_PRESET_OFF);
     iDialog = kEditPresetsDialog;
-  } else if (const int kiValue = ValueNamed(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, kcsName); kiValue != 0) {
-    SetOption(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, kiValue);
+  } else if (const int kiValue = ValueNamed(p, DM::FEAT_PRIV_1VODOR_SETTINGS, kcsName); kiValue != 0) {
+    SetOption(p, DM::FEAT_PRIV_1VODOR_SETTINGS, kiValue);
   }
   if (m_pEventProcessor != nullptr) m_pEventProcessor->calculateAndDisplayDialog(iDialog, getContext(), hwnd);
 }
@@ -292,10 +292,10 @@ void UIOneTouchEditPresetsListMolecule::deleteRequest(HWND hwnd) {
   CXString csName = m_apoList->getOptionText(m_iSelected);
   if (m_iKind == 105) {
     if (!m_csAppDefaults.IsEmpty() && csName.Compare(m_csAppDefaults) == 0)
-      csName = ValueId(DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS).GetDisplayString();
-    SetString(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME, csName);
-  } else if (const int kiValue = ValueNamed(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, csName); kiValue != 0) {
-    SetOption(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, kiValue);
+      csName = ValueId(DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS).GetDisplayString();
+    SetString(p, DM::FEAT_PRIV_UI_PREVIOUS_PRESET_NAME, csName);
+  } else if (const int kiValue = ValueNamed(p, DM::FEAT_PRIV_1VODOR_SETTINGS, csName); kiValue != 0) {
+    SetOption(p, DM::FEAT_PRIV_1VODOR_SETTINGS, kiValue);
   }
   const SettingIdentifier koList(static_cast<DM::tagFeatureEnum>(static_cast<int>(kp->llFeature)));
   // The removal is asked about first (No sends nothing).

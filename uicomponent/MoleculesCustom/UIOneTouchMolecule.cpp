@@ -50,7 +50,7 @@ bool UIOneTouchMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
     auto* psz = reinterpret_cast<WCHAR*>(krMessage.wParam);
     m_pFeatureServices->ProcessEvent(
         EventWithFeatureNotification(EventId(DataModelIds::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING),
-                                     SettingIdentifier(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS), psz));
+                                     SettingIdentifier(DM::FEAT_PRIV_1VODOR_SETTINGS), psz));
   }
   return true;
 }
@@ -58,7 +58,7 @@ bool UIOneTouchMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
 void UIOneTouchMolecule::fillPresetNames() {
   using namespace onetouch;
   m_vNames.clear();
-  const SettingIdentifier ko(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS);
+  const SettingIdentifier ko(DM::FEAT_PRIV_1VODOR_SETTINGS);
   if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(ko, true)) return;
   const OdqUniquePtr<const OptionCapability> kapo = m_pFeatureServices->GetOptionFeature(ko).GetOptionCapabilities();
   for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
@@ -124,14 +124,14 @@ void UIOneTouchMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFon
 }
 
 bool UIOneTouchMolecule::listModified() {
-  const SettingIdentifier ko(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED);
+  const SettingIdentifier ko(DM::FEAT_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED);
   bool f = false;
   return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true) &&
          m_pFeatureServices->GetBooleanFeature(ko).GetValue(f, DataModelIds::E_UNSUPPORTED_OK) && f;
 }
 
 void UIOneTouchMolecule::setListModified(bool f) {
-  const SettingIdentifier ko(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED);
+  const SettingIdentifier ko(DM::FEAT_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED);
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true))
     m_pFeatureServices->GetBooleanFeature(ko).SetValue(f);
 }
@@ -141,7 +141,7 @@ void UIOneTouchMolecule::activate() {
   if (m_pFeatureServices != nullptr) {
     m_pFeatureServices->RegisterObserver(
         *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-        SettingIdentifier(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED), kFeaturePriority);
+        SettingIdentifier(DM::FEAT_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED), kFeaturePriority);
     m_pFeatureServices->RegisterObserver(*this, EventId(DM::EVENT_REFRESH_SCROLL_BAR), kEventPriority);
   }
   if (m_apoControl && listModified()) {
@@ -168,7 +168,7 @@ void UIOneTouchMolecule::deactivate() {
   if (m_pFeatureServices == nullptr) return;
   m_pFeatureServices->UnregisterObserver(
       *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-      SettingIdentifier(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED), kFeaturePriority);
+      SettingIdentifier(DM::FEAT_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED), kFeaturePriority);
   m_pFeatureServices->UnregisterObserver(*this, EventId(DM::EVENT_REFRESH_SCROLL_BAR), kEventPriority);
 }
 
@@ -184,23 +184,23 @@ void UIOneTouchMolecule::reportPageView() {
     bool fFound = false;
     fShare =
         koDevice.GetOptionValueFromAttributeBytes(
-            AttributeBytesFeatureId(DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), &fFound) == DM::VAL_ENABLED_11287 &&
+            AttributeBytesFeatureId(DM::FEAT_SHARE_DIAGNOSTIC_DATA), &fFound) == DM::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED &&
         fFound;
     fFound = false;
     const LONG klLanguage =
-        koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_LANGUAGE), &fFound);
+        koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_LANGUAGE), &fFound);
     if (fFound) csLanguage = ValueId(static_cast<DM::tagValueEnum>(klLanguage)).GetAsQtsyString();
   }
-  const SettingIdentifier koShare(DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA);
+  const SettingIdentifier koShare(DM::FEAT_SHARE_DIAGNOSTIC_DATA);
   if (!fShare && m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koShare, true)) {
     ValueId oShare;
     fShare = m_pFeatureServices->GetOptionFeature(koShare).GetValue(oShare, DM::E_UNSUPPORTED_OK) &&
-             static_cast<int>(oShare.GetValueEnum()) == DM::VAL_ENABLED_11287;
+             static_cast<int>(oShare.GetValueEnum()) == DM::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED;
   }
   if (!fShare) return;
   TelemetryUtil4Driver::TextProperties mapText;
   mapText[CXString(u"ScreenNameId")] = CXString(u"25");
-  const SettingIdentifier koLanguage(DM::FEAT_KVND_LANGUAGE);
+  const SettingIdentifier koLanguage(DM::FEAT_LANGUAGE);
   ValueId oLanguage;
   if (csLanguage.IsEmpty() && m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koLanguage, true) &&
       m_pFeatureServices->GetOptionFeature(koLanguage).GetValue(oLanguage, DM::E_UNSUPPORTED_OK))
@@ -223,7 +223,7 @@ void UIOneTouchMolecule::ProcessNotification(const INotification& kroNotificatio
     const auto* kpChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpChange == nullptr || kpChange->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
         static_cast<int>(kpChange->GetSettingIdWithContext().GetLeafFeatureEnum()) !=
-            DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED)
+            DM::FEAT_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED)
       continue;
     if (!m_apoControl || !listModified()) continue;
     m_vNames.clear();

@@ -66,7 +66,7 @@ void UIPCLPaperTraysMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
       p->IsFeatureSupported(
           UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_PCL_PAPER_SOURCE_COL}), true)) {
     const OdqUniquePtr<FeatureRef> kapo =
-        p->GetFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_MEDIA_COL}));
+        p->GetFeature(UIPaperMolecules::fromTop({DM::FEAT_UI_PCL_TRAY_TEMP_COL, DM::FEAT_MEDIA_COL}));
     if (kapo) kapo->SetIsSpecified(true, false);
   }
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
@@ -76,7 +76,7 @@ void UIPCLPaperTraysMolecule::observeCollection(bool fRegister) {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
   const SettingIdentifier koAnyOfTemp = UIPaperMolecules::inContext(
-      UIMolecule::getContext(), {DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_ANY});
+      UIMolecule::getContext(), {DM::FEAT_UI_PCL_TRAY_TEMP_COL, DM::FEAT_ANY});
   if (fRegister)
     p->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), koAnyOfTemp, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   else
@@ -89,7 +89,7 @@ void UIPCLPaperTraysMolecule::activate() {
   if (p == nullptr) return;
   p->RegisterObserver(
       *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-      UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER}),
+      UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_PRIV_UI_PAPER_SOURCE_NUMBER}),
       DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   observeCollection(true);
   loadPaperSource();
@@ -101,7 +101,7 @@ void UIPCLPaperTraysMolecule::deactivate() {
   if (p == nullptr) return;
   p->UnregisterObserver(
       *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-      UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER}),
+      UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_PRIV_UI_PAPER_SOURCE_NUMBER}),
       DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   observeCollection(false);
 }
@@ -123,7 +123,7 @@ void UIPCLPaperTraysMolecule::ProcessNotification(const INotification& kroNotifi
     const int kiInstance = kp->GetSettingsInstanceId().GetSettingsEnum();
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
     if (kiInstance == DM::SETTINGS_CURRENT) {
-      if (kiLeaf == DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER) {
+      if (kiLeaf == DM::FEAT_PRIV_UI_PAPER_SOURCE_NUMBER) {
         X_DEBUG_MSG(DebugMessageCategories::guidll,
                     u"Processing a value change notification for FEAT_PRIV_UI_PCL_PAPER_SOURCE_NUM: SETTINGS_CURRENT %s %s",
                     static_cast<LPCWSTR>(kp->GetFeatureChangeId().GetDumpDisplayString(false)),
@@ -134,7 +134,7 @@ void UIPCLPaperTraysMolecule::ProcessNotification(const INotification& kroNotifi
                     u"Processing a value change notification for FEAT_UI_PCL_TRAY_TEMP_COL->FEAT_ANY: SETTINGS_CURRENT %s %s",
                     static_cast<LPCWSTR>(kp->GetFeatureChangeId().GetDumpDisplayString(false)),
                     static_cast<LPCWSTR>(kp->GetSettingIdWithContext().GetDumpDisplayString(false)));
-        if (kiLeaf != DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE) fCollection = true;
+        if (kiLeaf != DM::FEAT_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE) fCollection = true;
       }
     } else if (kiInstance == DM::SETTINGS_CAPABILITIES) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing a state change notification: SETTINGS_CAPABILITIES %s %s",
@@ -174,13 +174,13 @@ void UIPCLPaperTraysMolecule::loadPaperSource() {
   if (p == nullptr) return;
   observeCollection(false);
   ValueId oNumber;
-  if (p->GetOptionFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER}))
+  if (p->GetOptionFeature(UIPaperMolecules::fromTop({DM::FEAT_PRIV_UI_PAPER_SOURCE_NUMBER}))
           .GetValue(oNumber, DM::E_UNSUPPORTED_OK)) {
     const int kiNumber = static_cast<int>(oNumber.GetValueEnum());
     unsigned uiCount = 0;
     const unsigned kuiFound = PclFindSource(*p, kiNumber, uiCount);
     const OdqUniquePtr<FeatureRef> kapoTemp =
-        p->GetFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL}));
+        p->GetFeature(UIPaperMolecules::fromTop({DM::FEAT_UI_PCL_TRAY_TEMP_COL}));
     if (kapoTemp) {
       if (kuiFound < uiCount) {
         const ListOfFeaturesRef koEntry =
@@ -190,14 +190,14 @@ void UIPCLPaperTraysMolecule::loadPaperSource() {
       } else {
         kapoTemp->SetToDefaultValue();
         const OdqUniquePtr<FeatureRef> kapoMedia = p->GetFeature(
-            UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_MEDIA_COL}));
+            UIPaperMolecules::fromTop({DM::FEAT_UI_PCL_TRAY_TEMP_COL, DM::FEAT_MEDIA_COL}));
         if (kapoMedia && kapoMedia->IsDefaultSpecified()) {
           const OdqUniquePtr<FeatureRef> kapoEffective = p->GetFeature(UIPaperMolecules::fromTop(
-              {DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}));
+              {DM::FEAT_UI_PCL_TRAY_TEMP_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}));
           if (kapoEffective) kapoEffective->SetIsSpecified(true, false);
         }
         const SettingIdentifier koNumber =
-            UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_PAPER_SOURCE_NUMBER});
+            UIPaperMolecules::fromTop({DM::FEAT_UI_PCL_TRAY_TEMP_COL, DM::FEAT_PAPER_SOURCE_NUMBER});
         if (p->IsFeatureSupported(koNumber, true)) p->GetOptionFeature(koNumber).SetValue(oNumber, true, false);
       }
       // The number in the temporary collection always changes with the
@@ -205,7 +205,7 @@ void UIPCLPaperTraysMolecule::loadPaperSource() {
       m_fLoadEchoPending =
           m_fInNotification &&
           p->IsFeatureSupported(
-              UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_PAPER_SOURCE_NUMBER}),
+              UIPaperMolecules::fromTop({DM::FEAT_UI_PCL_TRAY_TEMP_COL, DM::FEAT_PAPER_SOURCE_NUMBER}),
               true);
     }
   }
@@ -216,7 +216,7 @@ void UIPCLPaperTraysMolecule::storePaperSource() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
   ValueId oNumber;
-  if (!p->GetOptionFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER}))
+  if (!p->GetOptionFeature(UIPaperMolecules::fromTop({DM::FEAT_PRIV_UI_PAPER_SOURCE_NUMBER}))
            .GetValue(oNumber, DM::E_UNSUPPORTED_OK))
     return;
   unsigned uiCount = 0;
@@ -225,7 +225,7 @@ void UIPCLPaperTraysMolecule::storePaperSource() {
       p->GetListOfValues(UIPaperMolecules::fromTop({DM::FEAT_PCL_PAPER_SOURCE_COL}));
   ListOfFeaturesRef oEntry = kuiFound < uiCount ? koSources.GetListOfFeatures(kuiFound) : koSources.CreateListOfFeatures();
   const OdqUniquePtr<FeatureRef> kapoTemp =
-      p->GetFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL}));
+      p->GetFeature(UIPaperMolecules::fromTop({DM::FEAT_UI_PCL_TRAY_TEMP_COL}));
   if (kapoTemp) oEntry.CopyFrom(*kapoTemp);
 }
 

@@ -86,15 +86,15 @@ bool UIPageLayoutV2Molecule::isDisabled(int iFeature) {
 }
 
 bool UIPageLayoutV2Molecule::finisherBooklet() {
-  return supported(SettingIdentifier(PlDM::FEAT_KVND_UI_FINSHING_BOOKLET));
+  return supported(SettingIdentifier(PlDM::FEAT_UI_FINSHING_BOOKLET));
 }
 
 void UIPageLayoutV2Molecule::doConstruction() {
-  if (supported(inContext(PlDM::FEAT_KVND_PAGE_LAYOUT))) m_size = SIZE{0, 160};
+  if (supported(inContext(PlDM::FEAT_PAGE_LAYOUT))) m_size = SIZE{0, 160};
 }
 
 int UIPageLayoutV2Molecule::needsToExist() {
-  return supported(inContext(PlDM::FEAT_KVND_PAGE_LAYOUT)) ? 1 : 0;
+  return supported(inContext(PlDM::FEAT_PAGE_LAYOUT)) ? 1 : 0;
 }
 
 void UIPageLayoutV2Molecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips* pToolTips) {
@@ -102,7 +102,7 @@ void UIPageLayoutV2Molecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIT
   m_pToolTips = pToolTips;
   const int kiBase =
       m_pControlIdGenerator != nullptr
-          ? m_pControlIdGenerator->getBaseControlId(PlDM::FEAT_KVND_PAGE_LAYOUT, kiPageLayoutKind, 0, 0)
+          ? m_pControlIdGenerator->getBaseControlId(PlDM::FEAT_PAGE_LAYOUT, kiPageLayoutKind, 0, 0)
           : 1000;
   POINT pt = m_location;
   int n = 0, iButtons = 0;
@@ -112,7 +112,7 @@ void UIPageLayoutV2Molecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIT
       if (n >= 8) continue;
       if (n == 0) pt.y = m_location.y + 5;
       else if (n <= 6) pt.y += 22;
-      const int kiValue = n < kiLayouts ? PlDM::VAL_1_UP + n : 1;
+      const int kiValue = n < kiLayouts ? PlDM::VAL_PAGE_LAYOUT_1_UP + n : 1;
       auto* p = new UIRadioButtonControl(m_hwndParent, kiBase + n, *m_pServices, hFont, POINT{pt.x + 3, pt.y},
                                          SIZE{m_width, 10}, true, kiValue, n == 0 ? 0x30000 : 0);
       const auto* kpData = dynamic_cast<const UIOptionListControlData*>(krap.get());
@@ -143,8 +143,8 @@ void UIPageLayoutV2Molecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIT
     const POINT kptRadio = apRadios[i]->getLocationInDialogUnits();
     m_apPictures[i] = new UIImageControl(m_hwndParent, kiBase + 8 + i, *m_pServices, hFont, POINT{kptRadio.x - 19, kptRadio.y},
                                          SIZE{16, 15}, true, false, kfRightToLeft);
-    const int kiFeature = i == 7 ? PlDM::FEAT_KVND_UI_FINSHING_BOOKLET : PlDM::FEAT_KVND_PAGE_LAYOUT;
-    const int kiValue = i < kiLayouts ? PlDM::VAL_1_UP + i : PlDM::VAL_UNSPECIFIED;
+    const int kiFeature = i == 7 ? PlDM::FEAT_UI_FINSHING_BOOKLET : PlDM::FEAT_PAGE_LAYOUT;
+    const int kiValue = i < kiLayouts ? PlDM::VAL_PAGE_LAYOUT_1_UP + i : PlDM::VAL_UNSPECIFIED;
     const LONGLONG kllImage = oRequester.getOptionImage(m_pFeatureServices, m_pProductData, kiFeature, kiValue, true);
     if (kllImage != 0)
       m_apPictures[i]->setImage(PlPanelkitModule(), IMAGE_TYPE_GIF, MAKEINTRESOURCEW(static_cast<WORD>(kllImage)));
@@ -154,22 +154,22 @@ void UIPageLayoutV2Molecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIT
 void UIPageLayoutV2Molecule::observeLayout(bool fRegister) {
   const SettingsInstanceId koAny(PlDM::SETTINGS_ANY);
   if (fRegister)
-    m_pFeatureServices->RegisterObserver(*this, koAny, inContext(PlDM::FEAT_KVND_PAGE_LAYOUT),
+    m_pFeatureServices->RegisterObserver(*this, koAny, inContext(PlDM::FEAT_PAGE_LAYOUT),
                                          PlDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   else
-    m_pFeatureServices->UnregisterObserver(*this, koAny, inContext(PlDM::FEAT_KVND_PAGE_LAYOUT),
+    m_pFeatureServices->UnregisterObserver(*this, koAny, inContext(PlDM::FEAT_PAGE_LAYOUT),
                                            PlDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 void UIPageLayoutV2Molecule::activate() {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koAny(PlDM::SETTINGS_ANY), koCurrent(PlDM::SETTINGS_CURRENT);
-  m_pFeatureServices->RegisterObserver(*this, koAny, inContext(PlDM::FEAT_KVND_BOOKLET),
+  m_pFeatureServices->RegisterObserver(*this, koAny, inContext(PlDM::FEAT_BOOKLET),
                                        PlDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   observeLayout(true);
-  m_pFeatureServices->RegisterObserver(*this, koAny, inContext(PlDM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION),
+  m_pFeatureServices->RegisterObserver(*this, koAny, inContext(PlDM::FEAT_UI_FINSHING_BOOKLET_CREATION),
                                        PlDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->RegisterObserver(*this, koCurrent, inContext(PlDM::FEAT_KVND_UI_FINSHING_BOOKLET),
+  m_pFeatureServices->RegisterObserver(*this, koCurrent, inContext(PlDM::FEAT_UI_FINSHING_BOOKLET),
                                        PlDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   updateCheckStates();
   updateEnableStates();
@@ -183,13 +183,13 @@ void UIPageLayoutV2Molecule::activate() {
 void UIPageLayoutV2Molecule::deactivate() {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koAny(PlDM::SETTINGS_ANY), koCurrent(PlDM::SETTINGS_CURRENT);
-  m_pFeatureServices->UnregisterObserver(*this, koAny, inContext(PlDM::FEAT_KVND_BOOKLET),
+  m_pFeatureServices->UnregisterObserver(*this, koAny, inContext(PlDM::FEAT_BOOKLET),
                                          PlDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   observeLayout(false);
   m_pFeatureServices->UnregisterObserver(*this, koAny,
-                                         inContext(PlDM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION),
+                                         inContext(PlDM::FEAT_UI_FINSHING_BOOKLET_CREATION),
                                          PlDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->UnregisterObserver(*this, koCurrent, inContext(PlDM::FEAT_KVND_UI_FINSHING_BOOKLET),
+  m_pFeatureServices->UnregisterObserver(*this, koCurrent, inContext(PlDM::FEAT_UI_FINSHING_BOOKLET),
                                          PlDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -224,18 +224,18 @@ void UIPageLayoutV2Molecule::setLocation(POINT ptLocation) {
 void UIPageLayoutV2Molecule::updateCheckStates() {
   if (m_pFeatureServices == nullptr) return;
   bool fBooklet = false;
-  const bool kfBookletReadable = supported(inContext(PlDM::FEAT_KVND_BOOKLET)) &&
-                                 (m_pFeatureServices->GetBooleanFeature(inContext(PlDM::FEAT_KVND_BOOKLET))
+  const bool kfBookletReadable = supported(inContext(PlDM::FEAT_BOOKLET)) &&
+                                 (m_pFeatureServices->GetBooleanFeature(inContext(PlDM::FEAT_BOOKLET))
                                       .GetValue(fBooklet, PlDM::E_UNSUPPORTED_OK) ||
                                   true);
   ValueId oLayout;
-  const bool kfLayoutReadable = supported(inContext(PlDM::FEAT_KVND_PAGE_LAYOUT)) &&
-                                m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_KVND_PAGE_LAYOUT))
+  const bool kfLayoutReadable = supported(inContext(PlDM::FEAT_PAGE_LAYOUT)) &&
+                                m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_PAGE_LAYOUT))
                                     .GetValue(oLayout, PlDM::E_UNSUPPORTED_OK);
   bool fBookletOn = kfBookletReadable && fBooklet;
   if (kfBookletReadable) {
     if (finisherBooklet()) {
-      const bool kfNone = m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_KVND_UI_FINSHING_BOOKLET))
+      const bool kfNone = m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_UI_FINSHING_BOOKLET))
                               .GetValue()
                               .GetValueEnum() == PlDM::VAL_UNSPECIFIED;
       if (m_pBookletCreation != nullptr) {
@@ -251,23 +251,23 @@ void UIPageLayoutV2Molecule::updateCheckStates() {
   for (int n = 0; n < kiLayouts; ++n)
     if (m_apLayout[n] != nullptr)
       m_apLayout[n]->setChecked(!fBookletOn && kfLayoutReadable &&
-                                oLayout.GetValueEnum() == PlDM::VAL_1_UP + n);
+                                oLayout.GetValueEnum() == PlDM::VAL_PAGE_LAYOUT_1_UP + n);
 }
 
 void UIPageLayoutV2Molecule::updateEnableStates() {
   if (m_pFeatureServices == nullptr) return;
-  const bool kfL = isDisabled(PlDM::FEAT_KVND_PRIV_UI_PAGE_LAYOUT_STATE),
-             kfK = isDisabled(PlDM::FEAT_KVND_BOOKLET);
-  const bool kfInserts = jobBoolean(PlDM::FEAT_KVND_ONE_OR_MORE_INSERTS, true) ||
-                         jobBoolean(PlDM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, true);
-  const bool kfX = jobBoolean(PlDM::FEAT_KVND_PRIV_UI_DUPLEX_ONE_SIDED_AND_DISABLED, false) || kfInserts;
+  const bool kfL = isDisabled(PlDM::FEAT_PRIV_UI_PAGE_LAYOUT_STATE),
+             kfK = isDisabled(PlDM::FEAT_BOOKLET);
+  const bool kfInserts = jobBoolean(PlDM::FEAT_ONE_OR_MORE_INSERTS, true) ||
+                         jobBoolean(PlDM::FEAT_ONE_OR_MORE_EXCEPTIONS, true);
+  const bool kfX = jobBoolean(PlDM::FEAT_PRIV_UI_DUPLEX_ONE_SIDED_AND_DISABLED, false) || kfInserts;
   for (UIRadioButtonControl* p : {m_pBooklet, m_pBookletCreation})
     if (p != nullptr) p->setEnable(!kfX && !kfK && !kfL);
-  const bool kfO = isDisabled(PlDM::FEAT_KVND_PRIV_UI_BOOKLET_OPTIONS);
+  const bool kfO = isDisabled(PlDM::FEAT_PRIV_UI_BOOKLET_OPTIONS);
   if (m_pBookletOptions != nullptr) m_pBookletOptions->setEnable(!kfO);
   if (finisherBooklet() && m_pBookletCreationOptions != nullptr)
     m_pBookletCreationOptions->setEnable(
-        !kfO && m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_KVND_UI_FINSHING_BOOKLET))
+        !kfO && m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_UI_FINSHING_BOOKLET))
                         .GetValue()
                         .GetValueEnum() != PlDM::VAL_UNSPECIFIED);
   for (int n = 0; n < kiLayouts; ++n)
@@ -277,11 +277,11 @@ void UIPageLayoutV2Molecule::updateEnableStates() {
 void UIPageLayoutV2Molecule::updateBookletCreationImage() {
   if (!finisherBooklet() || m_apPictures[7] == nullptr) return;
   const int kiValue =
-      static_cast<int>(m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_KVND_UI_FINSHING_BOOKLET))
+      static_cast<int>(m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_UI_FINSHING_BOOKLET))
                            .GetValue()
                            .GetValueEnum());
   const LONGLONG kllImage = UIImageRequester().getOptionImage(
-      m_pFeatureServices, m_pProductData, PlDM::FEAT_KVND_UI_FINSHING_BOOKLET, kiValue, true);
+      m_pFeatureServices, m_pProductData, PlDM::FEAT_UI_FINSHING_BOOKLET, kiValue, true);
   if (kllImage != 0) m_apPictures[7]->setImage(PlPanelkitModule(), IMAGE_TYPE_GIF, MAKEINTRESOURCEW(static_cast<WORD>(kllImage)));
 }
 
@@ -295,7 +295,7 @@ void UIPageLayoutV2Molecule::ProcessNotification(const INotification& kroNotific
     const PlDM::SettingsEnum keInstance = kp->GetSettingsInstanceId().GetSettingsEnum();
     if (keInstance == PlDM::SETTINGS_CURRENT) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing a value change notification");
-      if (kp->GetSettingIdWithContext().GetLeafFeatureEnum() == PlDM::FEAT_KVND_UI_FINSHING_BOOKLET) {
+      if (kp->GetSettingIdWithContext().GetLeafFeatureEnum() == PlDM::FEAT_UI_FINSHING_BOOKLET) {
         updateBookletCreationImage();
       } else {
         updateCheckStates();
@@ -310,29 +310,29 @@ void UIPageLayoutV2Molecule::ProcessNotification(const INotification& kroNotific
 
 void UIPageLayoutV2Molecule::clearBookletSettings() {
   if (finisherBooklet() &&
-      m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_KVND_UI_FINSHING_BOOKLET))
+      m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_UI_FINSHING_BOOKLET))
               .GetValue()
               .GetValueEnum() != PlDM::VAL_UNSPECIFIED) {
     if (m_pDataUpdater != nullptr)
-      m_pDataUpdater->updateOptionValue(inContext(PlDM::FEAT_KVND_UI_FINSHING_BOOKLET),
+      m_pDataUpdater->updateOptionValue(inContext(PlDM::FEAT_UI_FINSHING_BOOKLET),
                                         PlDM::VAL_UNSPECIFIED);
-    m_pFeatureServices->GetBooleanFeature(SettingIdentifier(PlDM::FEAT_KVND_UI_FINSHING_NONE)).SetValue(true);
-    if (supported(SettingIdentifier(PlDM::FEAT_KVND_UI_FINSHING_SIMPLE)))
-      m_pFeatureServices->GetOptionFeature(SettingIdentifier(PlDM::FEAT_KVND_UI_FINSHING_SIMPLE))
+    m_pFeatureServices->GetBooleanFeature(SettingIdentifier(PlDM::FEAT_UI_FINSHING_NONE)).SetValue(true);
+    if (supported(SettingIdentifier(PlDM::FEAT_UI_FINSHING_SIMPLE)))
+      m_pFeatureServices->GetOptionFeature(SettingIdentifier(PlDM::FEAT_UI_FINSHING_SIMPLE))
           .SetValue(ValueId(PlDM::VAL_UNSPECIFIED), true, false);
   }
   if (m_pDataUpdater != nullptr)
-    m_pDataUpdater->updateBooleanValue(inContext(PlDM::FEAT_KVND_BOOKLET), false);
+    m_pDataUpdater->updateBooleanValue(inContext(PlDM::FEAT_BOOKLET), false);
 }
 
 void UIPageLayoutV2Molecule::selectBooklet() {
   observeLayout(false);
   if (m_pDataUpdater != nullptr) {
-    m_pDataUpdater->updateOptionValue(inContext(PlDM::FEAT_KVND_PAGE_LAYOUT), PlDM::VAL_UNSPECIFIED);
-    m_pDataUpdater->updateBooleanValue(inContext(PlDM::FEAT_KVND_BOOKLET), true);
+    m_pDataUpdater->updateOptionValue(inContext(PlDM::FEAT_PAGE_LAYOUT), PlDM::VAL_UNSPECIFIED);
+    m_pDataUpdater->updateBooleanValue(inContext(PlDM::FEAT_BOOKLET), true);
   }
   if (m_pEventProcessor != nullptr) m_pEventProcessor->displayDialog(kiBookletDialog, getContext(), m_hwndParent);
-  if (m_pDataUpdater != nullptr) m_pDataUpdater->updateBooleanValue(inContext(PlDM::FEAT_KVND_BOOKLET), true);
+  if (m_pDataUpdater != nullptr) m_pDataUpdater->updateBooleanValue(inContext(PlDM::FEAT_BOOKLET), true);
   if (m_pBooklet != nullptr) {
     m_pBooklet->setChecked(true);
     if (m_pBooklet->getHwnd() != nullptr) SetFocus(m_pBooklet->getHwnd());
@@ -346,12 +346,12 @@ void UIPageLayoutV2Molecule::selectBookletCreation() {
   if (kfOk) {
     if (m_pBookletCreation != nullptr) m_pBookletCreation->setChecked(true);
     if (m_pDataUpdater != nullptr)
-      m_pDataUpdater->updateOptionValue(inContext(PlDM::FEAT_KVND_PAGE_LAYOUT), PlDM::VAL_UNSPECIFIED);
+      m_pDataUpdater->updateOptionValue(inContext(PlDM::FEAT_PAGE_LAYOUT), PlDM::VAL_UNSPECIFIED);
     return;
   }
   const int kiLayout = static_cast<int>(
-      m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_KVND_PAGE_LAYOUT)).GetValue().GetValueEnum());
-  const int n = kiLayout - PlDM::VAL_1_UP;
+      m_pFeatureServices->GetOptionFeature(inContext(PlDM::FEAT_PAGE_LAYOUT)).GetValue().GetValueEnum());
+  const int n = kiLayout - PlDM::VAL_PAGE_LAYOUT_1_UP;
   if (n >= 0 && n < kiLayouts && m_apLayout[n] != nullptr) {
     if (m_pBookletCreation != nullptr) m_pBookletCreation->setChecked(false);
     m_apLayout[n]->setChecked(true);
@@ -362,7 +362,7 @@ void UIPageLayoutV2Molecule::selectBookletCreation() {
 bool UIPageLayoutV2Molecule::handleMessage(const _UIWindowsMessage& krMessage) {
   if (krMessage.message != WM_COMMAND || HIWORD(krMessage.wParam) != BN_CLICKED || m_apLayout[0] == nullptr) return false;
   const int kiId = static_cast<int>(LOWORD(krMessage.wParam));
-  const bool kfEnforced = jobBoolean(PlDM::FEAT_KVND_PRIV_UI_PAGE_LAYOUT_ENFORCED_SETTING, true);
+  const bool kfEnforced = jobBoolean(PlDM::FEAT_PRIV_UI_PAGE_LAYOUT_ENFORCED_SETTING, true);
   const int kiFirst = m_apLayout[0]->getId();
   const int kiLast = m_pBookletCreation != nullptr ? m_pBookletCreation->getId() : kiFirst + 7;
   if (kiId < kiFirst || kiId > kiLast) {
@@ -386,12 +386,12 @@ bool UIPageLayoutV2Molecule::handleMessage(const _UIWindowsMessage& krMessage) {
         p->setChecked(true);
         clearBookletSettings();
         if (m_pDataUpdater != nullptr) {
-          m_pDataUpdater->updateOptionValue(inContext(PlDM::FEAT_KVND_PAGE_LAYOUT),
-                                            static_cast<PlDM::tagValueEnum>(PlDM::VAL_1_UP + n));
+          m_pDataUpdater->updateOptionValue(inContext(PlDM::FEAT_PAGE_LAYOUT),
+                                            static_cast<PlDM::tagValueEnum>(PlDM::VAL_PAGE_LAYOUT_1_UP + n));
           if (n >= 1)
             m_pDataUpdater->updateOptionValue(
-                inContext(PlDM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT),
-                static_cast<PlDM::tagValueEnum>(PlDM::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER));
+                inContext(PlDM::FEAT_PRIV_UI_SELECT_BOOKLET_LAYOUT),
+                static_cast<PlDM::tagValueEnum>(PlDM::VAL_PRIV_UI_SELECT_BOOKLET_LAYOUT_IMPOSED_BY_DRIVER));
         }
       }
     }
@@ -403,8 +403,8 @@ bool UIPageLayoutV2Molecule::handleMessage(const _UIWindowsMessage& krMessage) {
   if (m_pBookletCreation != nullptr) {
     if (kiId == m_pBookletCreation->getId()) {
       bool fOpen = false;
-      if (supported(inContext(PlDM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN)))
-        m_pFeatureServices->GetBooleanFeature(inContext(PlDM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN))
+      if (supported(inContext(PlDM::FEAT_PRIV_BOOKLET_CREATION_OPEN)))
+        m_pFeatureServices->GetBooleanFeature(inContext(PlDM::FEAT_PRIV_BOOKLET_CREATION_OPEN))
             .GetValue(fOpen, PlDM::E_UNSUPPORTED_OK);
       if (!m_pBookletCreation->isChecked() && !fOpen) selectBookletCreation();
     } else {

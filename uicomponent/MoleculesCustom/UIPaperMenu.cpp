@@ -52,10 +52,10 @@ bool CapabilityDisabled(DataModelFeatureServices* p, const SettingIdentifier& kr
 }
 
 SettingIdentifier SizeOf(const ListOfFeaturesRef& kro) {
-  return inContext(kro, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+  return inContext(kro, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION});
 }
 SettingIdentifier TypeOf(const ListOfFeaturesRef& kro) {
-  return inContext(kro, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
+  return inContext(kro, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
 }
 SettingIdentifier ColourOf(const ListOfFeaturesRef& kro) {
   return inContext(kro, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
@@ -64,7 +64,7 @@ SettingIdentifier WeightOf(const ListOfFeaturesRef& kro) {
   return inContext(kro, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC});
 }
 SettingIdentifier ApplicationSizeOf(const ListOfFeaturesRef& kro) {
-  return inContext(kro, {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+  return inContext(kro, {DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION});
 }
 
 // Whether the device's option of that tray carries a restriction button message.
@@ -117,7 +117,7 @@ int UIPaperTrayItemBuilder::addTrayItems(UIPaperMenu& roMenu, UIDataDrivenString
   DataModelFeatureServices* p = m_pServices;
   const SettingIdentifier koTrays = UIPaperMolecules::fromTop({DM::FEAT_INPUT_TRAYS_COL});
   if (p == nullptr ||
-      optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_KVND_DEVICE_CONNECTION})) !=
+      optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_DEVICE_CONNECTION})) !=
           DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA ||
       !p->IsFeatureSupported(koTrays, true))
     return 0;
@@ -128,13 +128,13 @@ int UIPaperTrayItemBuilder::addTrayItems(UIPaperMenu& roMenu, UIDataDrivenString
   std::vector<UIPaperTrayMenuItem*> vpMade;
   int iCount = 0;
   for (unsigned int ui = 0; ui < kuiTrays; ++ui) {
-    if (optionValue(p, inTray(ui, {DM::FEAT_TRAY_FUSER_POSITION})) == DM::VAL_POST_FUSER) continue;
+    if (optionValue(p, inTray(ui, {DM::FEAT_TRAY_FUSER_POSITION})) == DM::VAL_TRAY_FUSER_POSITION_POST_FUSER) continue;
     const int kiTray = optionValue(p, inTray(ui, {DM::FEAT_TRAY_NAME}));
     if (TrayRestricted(p, m_oContext, kiTray)) continue;
-    const int kiSize = optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+    const int kiSize = optionValue(p, inTray(ui, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}));
     const int kiColour = kfColour ? optionValue(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}))
                                   : DM::VAL_UNSPECIFIED;
-    const int kiType = optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+    const int kiType = optionValue(p, inTray(ui, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
     int iWeight = 0;
     if (kfWeight && !ReadInteger(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC}), iWeight)) iWeight = 0;
     if (kiSize == DM::VAL_UNSPECIFIED || kiType == DM::VAL_UNSPECIFIED) continue;
@@ -142,7 +142,7 @@ int UIPaperTrayItemBuilder::addTrayItems(UIPaperMenu& roMenu, UIDataDrivenString
     int iLevel = -1;
     ReadInteger(p, inTray(ui, {DM::FEAT_TRAY_LEVEL}), iLevel);
     if (iLevel == 0 || iLevel == 101 ||
-        optionValue(p, inTray(ui, {DM::FEAT_TRAY_STATUS})) == DM::VAL_EMPTY_7561)
+        optionValue(p, inTray(ui, {DM::FEAT_TRAY_STATUS})) == DM::VAL_TRAY_STATUS_EMPTY)
       continue;
     UIPaperTrayMenuItem* pSame = nullptr;
     for (UIPaperTrayMenuItem* pMade : vpMade) {
@@ -272,7 +272,7 @@ UIPopupMenuSubMenuItem* UIPaperMenu::createSubMenuItem(const UIMenuItemData* kpD
     case 12: {
       const UINT kuState =
           CapabilityDisabled(m_pFeatureServices,
-                             UIPaperMolecules::inContext(m_oPath, {DM::FEAT_KVND_FIT_TO_NEW_SIZE}))
+                             UIPaperMolecules::inContext(m_oPath, {DM::FEAT_FIT_TO_NEW_SIZE}))
               ? UIPopupMenuItem::kStateGrayed
               : 0u;
       return new UIPopupMenuSubMenuFitToNewSizeItem(m_hMenu, kpData, m_hItemFont, m_hHeaderFont, kuState, m_hwndOwner,
@@ -317,7 +317,7 @@ bool UIPopupMenuSubMenuTypeItem::appendToMenu() {
   m_uState = CapabilityDisabled(m_pFeatureServices, TypeOf(m_oPath)) ? UIPopupMenuItem::kStateGrayed : 0u;
   const int kiHide = m_pItemData != nullptr ? m_pItemData->record().iHideMixedSizes : 0;
   bool fCustomTypes = false;
-  const SettingIdentifier koSource = UIPaperMolecules::fromTop({DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE});
+  const SettingIdentifier koSource = UIPaperMolecules::fromTop({DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE});
   if (Supported(m_pFeatureServices, koSource)) {
     CXString cs;
     m_pFeatureServices->GetStringFeature(koSource).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);

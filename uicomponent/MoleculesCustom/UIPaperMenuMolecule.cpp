@@ -36,7 +36,7 @@ constexpr int kMoleculeKind = 42;
 constexpr int kPunchUnknownDialog = 239, kPrePunchedDialog = 238;
 constexpr int kCustomSizeDelete = 21033;
 
-bool IsPaperLeaf(int i) { return i == DM::FEAT_KVND_MEDIA_SIZE_OPTION || i == DM::FEAT_MEDIA_COLOR || i == DM::FEAT_MEDIA_TYPE || i == DM::FEAT_INPUT_TRAY || i == DM::FEAT_KVND_PRIV_UI_TRAY; }
+bool IsPaperLeaf(int i) { return i == DM::FEAT_MEDIA_SIZE_OPTION || i == DM::FEAT_MEDIA_COLOR || i == DM::FEAT_MEDIA_TYPE || i == DM::FEAT_INPUT_TRAY || i == DM::FEAT_PRIV_UI_TRAY; }
 
 // A temporary menu that owns its builder (made first, so the menu can be given it).
 struct TemporaryBuilder {
@@ -82,7 +82,7 @@ void UIPaperMenuMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFo
   m_pToolTips = pToolTips;
   const int kiBase =
       m_pControlIdGenerator != nullptr
-          ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_KVND_MEDIA_SIZE_OPTION, kMoleculeKind, -1, -1)
+          ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_MEDIA_SIZE_OPTION, kMoleculeKind, -1, -1)
           : 1680;
   const UISummaryControlData* pSummaryData = nullptr;
   if (m_pMoleculeData != nullptr) {
@@ -169,10 +169,10 @@ void UIPaperMenuMolecule::collectReachableTargets(SetOfSettingIds& ro) {
           UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}), true))
     ro.InsertSetting(inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}));
   ro.InsertSetting(
-      inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+      inContext(koContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
   ro.InsertSetting(inContext(
-      koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
-  ro.InsertSetting(inContext(koContext, {DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE}));
+      koContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}));
+  ro.InsertSetting(inContext(koContext, {DM::FEAT_PRIV_UI_ADVANCED_PAPER_STATE}));
 }
 
 void UIPaperMenuMolecule::writeOption(const SettingIdentifier& kroSetting, int iValue) {
@@ -190,10 +190,10 @@ void UIPaperMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuItemB
   const int kiLeaf = static_cast<int>(kpItem->getFeatureSetting(koContext).GetLeafFeatureEnum());
   const auto* kpTray = kpItem->getKind() == 10 ? dynamic_cast<const UIMenuItemPaperTrayData*>(kpItem) : nullptr;
   if (koContext.GetFeatureIdWithContextRef().IsFeatJob() && (IsPaperLeaf(kiLeaf) || kpTray != nullptr))
-    writeOption(UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE}),
-                DM::VAL_KVND_PRIV_UI_APS_NORMAL);
-  if (kiLeaf == DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU)
-    writeOption(inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+    writeOption(UIPaperMolecules::fromTop({DM::FEAT_PRIV_UI_ADVANCED_PAPER_STATE}),
+                DM::VAL_PRIV_UI_ADVANCED_PAPER_STATE_APS_NORMAL);
+  if (kiLeaf == DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU)
+    writeOption(inContext(koContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
                 kpItem->getValue());
   if (kpTray == nullptr) {
     UIMenuMolecule::processUserSelection(hwndOwner, kpItem);
@@ -201,22 +201,22 @@ void UIPaperMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuItemB
   }
   const CXString kcsProduct = m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CXString();
   if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::PAPER_MENU_PRE_PUNCHED_CHECK, kcsProduct) &&
-      kpTray->m_iType == DM::VAL_STATIONERY_PRE_PUNCHED_6833 &&
+      kpTray->m_iType == DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED &&
       m_pFeatureServices->IsFeatureSupported(
-          UIPaperMolecules::fromTop({DM::FEAT_KVND_DEVICE_CLIPS_PUNCHED_MEDIA}), true)) {
+          UIPaperMolecules::fromTop({DM::FEAT_DEVICE_CLIPS_PUNCHED_MEDIA}), true)) {
     const int kiPunch = optionValue(m_pFeatureServices,
                                     UIPaperMolecules::fromTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                                                DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL}));
-    const int kiDialog = kiPunch == DM::VAL_PUNCH_UNKNOWN ? kPunchUnknownDialog : kPrePunchedDialog;
+    const int kiDialog = kiPunch == DM::VAL_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL_PUNCH_UNKNOWN ? kPunchUnknownDialog : kPrePunchedDialog;
     if (m_pEventProcessor == nullptr || !m_pEventProcessor->displayConditionalDialog(kiDialog, koContext, hwndOwner))
       return;
   }
   writeOption(inContext(koContext,
-                        {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+                        {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}),
               kpTray->m_iSize);
-  writeOption(inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+  writeOption(inContext(koContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
               kpTray->m_iType);
-  writeOption(inContext(koContext, {DM::FEAT_KVND_FIT_TO_NEW_SIZE}), kpTray->m_iSize);
+  writeOption(inContext(koContext, {DM::FEAT_FIT_TO_NEW_SIZE}), kpTray->m_iSize);
   if (m_pFeatureServices->IsFeatureSupported(inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
                                              true))
     writeOption(inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}), kpTray->m_iColour);
@@ -230,10 +230,10 @@ void UIPaperMenuMolecule::ProcessNotification(const INotification& kroNotificati
       (kp->GetParam() == static_cast<UIMolecule*>(this) || kp->GetParam() == static_cast<UIMenuMolecule*>(this))) {
     const ListOfFeaturesRef koContext = getContext();
     const SettingIdentifier& koSetting = kp->GetFeatureIdWithContext();
-    if (koSetting == inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION}) ||
-        koSetting == inContext(koContext, {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION})) {
+    if (koSetting == inContext(koContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_MEDIA_SIZE_OPTION}) ||
+        koSetting == inContext(koContext, {DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_MEDIA_SIZE_OPTION})) {
       OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
       m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(
           EventId(static_cast<DataModelIds::EventEnum>(papermenumolecule::kCustomSizeDelete)), koSetting, nullptr));

@@ -91,10 +91,10 @@ void UIPaperMismatchMolecule::observe(bool fRegister) {
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   const SettingIdentifier aoSettings[] = {
       UIPaperMolecules::inContext(
-          koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+          koContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}),
       UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
       UIPaperMolecules::inContext(koContext,
-                                  {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                                  {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
       UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}),
       UIPaperMolecules::fromTop({DM::FEAT_ALERT_STATUS_COL})};
   for (const SettingIdentifier& kro : aoSettings) {
@@ -133,7 +133,7 @@ CXString UIPaperMismatchMolecule::buildMismatchText(bool fWithColor, int iSize, 
                                                     const CXString& krcsMessage) {
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
   std::u16string str;
-  if (iSize != DM::VAL_UNSPECIFIED && iSize != DM::VAL_MIXED_SIZES)
+  if (iSize != DM::VAL_UNSPECIFIED && iSize != DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES)
     str = static_cast<LPCWSTR>(UIPaperMolecules::pageSizeText(UIMolecule::m_pFeatureServices, iSize));
   auto add = [&str](const CXString& krcs) {
     if (!str.empty()) str += u", ";
@@ -142,7 +142,7 @@ CXString UIPaperMismatchMolecule::buildMismatchText(bool fWithColor, int iSize, 
   if (iType != DM::VAL_UNSPECIFIED)
     add(getValueDisplayString(
         UIPaperMolecules::inContext(koContext,
-                                    {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                                    {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
         iType));
   if (fWithColor && iColor != DM::VAL_UNSPECIFIED)
     add(getValueDisplayString(
@@ -184,14 +184,14 @@ void UIPellorPaperMismatchMolecule::updateMismatchDisplay() {
   const int kiSize = UIPaperMolecules::effectiveSize(p, koContext);
   const int kiType = UIPaperMolecules::effectiveType(p, koContext);
   const int kiColor = UIPaperMolecules::paperColour(p, koContext);
-  const bool kfSize = kiSize != DM::VAL_UNSPECIFIED && kiSize != DM::VAL_MIXED_SIZES;
-  const bool kfType = kiType != DM::VAL_UNSPECIFIED && kiType != DM::VAL_SYSTEM_DEFAULT_6810;
-  const bool kfColor = kiColor != DM::VAL_UNSPECIFIED && kiColor != DM::VAL_SYSTEM_DEFAULT_6775;
+  const bool kfSize = kiSize != DM::VAL_UNSPECIFIED && kiSize != DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES;
+  const bool kfType = kiType != DM::VAL_UNSPECIFIED && kiType != DM::VAL_MEDIA_TYPE_SYSTEM_DEFAULT;
+  const bool kfColor = kiColor != DM::VAL_UNSPECIFIED && kiColor != DM::VAL_MEDIA_COLOR_SYSTEM_DEFAULT;
   bool fHeld = false;
   const unsigned kuiTrays = PmmTrayCount(p);
   for (unsigned ui = 0; ui < kuiTrays && !fHeld; ++ui)
-    fHeld = (!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})) == kiSize) &&
-            (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})) == kiType) &&
+    fHeld = (!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION})) == kiSize) &&
+            (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})) == kiType) &&
             (!kfColor || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})) == kiColor);
   if (fHeld) {
     showText(0, false);
@@ -214,7 +214,7 @@ void UIGlinterNoPushPaperMismatchMolecule::doConstruction() {
   for (const auto& krap : m_vMolecules) {
     auto* p = dynamic_cast<UIRadioButtonMolecule*>(krap.get());
     if (p != nullptr && static_cast<int>(p->getFeatureId().GetLeafFeatureEnum()) ==
-                            DM::FEAT_KVND_PRIV_UI_TYPE_MISMATCH_RESOLUTION)
+                            DM::FEAT_PRIV_UI_TYPE_MISMATCH_RESOLUTION)
       m_pTypeMismatchResolutionMolecule = p;
   }
   X_ASSERT((m_pTypeMismatchResolutionMolecule), u"(m_pTypeMismatchResolutionMolecule)");
@@ -271,16 +271,16 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
   const int kiType = UIPaperMolecules::effectiveType(p, koContext);
   const int kiTray =
       UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}));
-  const bool kfSize = kiSize != DM::VAL_UNSPECIFIED && kiSize != DM::VAL_MIXED_SIZES;
+  const bool kfSize = kiSize != DM::VAL_UNSPECIFIED && kiSize != DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES;
   const bool kfType = kiType != DM::VAL_UNSPECIFIED;
   const unsigned kuiTrays = PmmTrayCount(p);
   auto showRadio = [this](bool f) {
     if (m_pTypeMismatchResolutionMolecule != nullptr) m_pTypeMismatchResolutionMolecule->setShow(f);
   };
-  if (kiTray == DM::VAL_AUTOMATIC_7165) {
+  if (kiTray == DM::VAL_MEDIA_AUTOMATIC) {
     for (unsigned ui = 0; ui < kuiTrays; ++ui) {
-      if ((!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})) == kiSize) &&
-          (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})) == kiType)) {
+      if ((!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION})) == kiSize) &&
+          (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})) == kiType)) {
         showBlock(false);
         showRadio(false);
         return;
@@ -303,8 +303,8 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
     showRadio(false);
     return;
   }
-  const int kiTraySize = UIPaperMolecules::optionValue(p, inTray(uiFound, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
-  const int kiTrayType = UIPaperMolecules::optionValue(p, inTray(uiFound, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+  const int kiTraySize = UIPaperMolecules::optionValue(p, inTray(uiFound, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}));
+  const int kiTrayType = UIPaperMolecules::optionValue(p, inTray(uiFound, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
   bool fUnreported = false, fSizeMismatch = false, fTypeMismatch = false;
   if (kfSize) {
     if (kiTraySize == DM::VAL_UNSPECIFIED)

@@ -41,13 +41,13 @@ int optionValue(DataModelFeatureServices* p, const SettingIdentifier& kro) {
 }
 
 int effectiveSize(DataModelFeatureServices* p, const ListOfFeaturesRef& kroContext) {
-  return optionValue(p, inContext(kroContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                               DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+  return optionValue(p, inContext(kroContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                               DM::FEAT_MEDIA_SIZE_OPTION}));
 }
 
 int effectiveType(DataModelFeatureServices* p, const ListOfFeaturesRef& kroContext) {
   return optionValue(
-      p, inContext(kroContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+      p, inContext(kroContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
 }
 
 int paperColour(DataModelFeatureServices* p, const ListOfFeaturesRef& kroContext) {

@@ -60,14 +60,14 @@ void UIPaperScaleImageMolecule::doConstruction() {
 
 int UIPaperScaleImageMolecule::anchorCell(int iValue) {
   switch (iValue) {
-    case DM::VAL_DRV_ANCHOR_POINT_LEFT: return 3;
-    case DM::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT: return 6;
-    case DM::VAL_DRV_ANCHOR_POINT_TOP_RIGHT: return 2;
-    case DM::VAL_DRV_ANCHOR_POINT_RIGHT: return 5;
-    case DM::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT: return 8;
-    case DM::VAL_DRV_ANCHOR_POINT_TOP: return 1;
-    case DM::VAL_DRV_ANCHOR_POINT_CENTER: return 4;
-    case DM::VAL_DRV_ANCHOR_POINT_BOTTOM: return 7;
+    case DM::VAL_ANCHOR_POINT_LEFT: return 3;
+    case DM::VAL_ANCHOR_POINT_BOTTOM_LEFT: return 6;
+    case DM::VAL_ANCHOR_POINT_TOP_RIGHT: return 2;
+    case DM::VAL_ANCHOR_POINT_RIGHT: return 5;
+    case DM::VAL_ANCHOR_POINT_BOTTOM_RIGHT: return 8;
+    case DM::VAL_ANCHOR_POINT_TOP: return 1;
+    case DM::VAL_ANCHOR_POINT_CENTER: return 4;
+    case DM::VAL_ANCHOR_POINT_BOTTOM: return 7;
     default: return 0;
   }
 }
@@ -110,13 +110,13 @@ void UIPaperScaleImageMolecule::observe(bool fRegister) {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   const SettingIdentifier aoSettings[] = {
-      UIPaperMolecules::fromTop({DM::FEAT_KVND_MS_ORIENTATION}),
-      UIPaperMolecules::fromTop({DM::FEAT_KVND_ANCHOR_POINT}),
-      UIPaperMolecules::fromTop({DM::FEAT_KVND_SCALING_FIT_TO}),
+      UIPaperMolecules::fromTop({DM::FEAT_MS_ORIENTATION}),
+      UIPaperMolecules::fromTop({DM::FEAT_ANCHOR_POINT}),
+      UIPaperMolecules::fromTop({DM::FEAT_SCALING_FIT_TO}),
       UIPaperMolecules::inContext(
-          getContext(), {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
-      UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                                 DM::FEAT_KVND_MEDIA_SIZE_OPTION})};
+          getContext(), {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}),
+      UIPaperMolecules::inContext(getContext(), {DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                                 DM::FEAT_MEDIA_SIZE_OPTION})};
   for (const SettingIdentifier& kro : aoSettings) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koAny, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -153,7 +153,7 @@ void UIPaperScaleImageMolecule::updateImage() {
   DataModelFeatureServices* p = m_pFeatureServices;
   float fScale = 1.0f;
   if (p != nullptr) {
-    const SettingIdentifier koScale = UIPaperMolecules::fromTop({DM::FEAT_KVND_SCALING_FIT_TO});
+    const SettingIdentifier koScale = UIPaperMolecules::fromTop({DM::FEAT_SCALING_FIT_TO});
     const OdqUniquePtr<FeatureRef> kapo = p->IsFeatureSupported(koScale, true) ? p->GetFeature(koScale) : nullptr;
     const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
     const bool kfCleared = kapoCaps && kapoCaps->GetInterpretedState().IsCleared();
@@ -166,19 +166,19 @@ void UIPaperScaleImageMolecule::updateImage() {
     }
   }
   const int kiAnchor =
-      anchorCell(UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_KVND_ANCHOR_POINT})));
+      anchorCell(UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_ANCHOR_POINT})));
   const int kiOrientation =
-      UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_KVND_MS_ORIENTATION}));
+      UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_MS_ORIENTATION}));
   SIZE sizeArea{78, 55};
   RECT rcOffset{2, 11, 3, 12};
-  if (kiOrientation == DM::VAL_MS_PORTRAIT) {
+  if (kiOrientation == DM::VAL_MS_ORIENTATION_PORTRAIT) {
     sizeArea = SIZE{59, 72};
     rcOffset = RECT{11, 2, 12, 3};
     m_iSheetImageId = 11268;
     m_iPageImageId = 11265;
   } else {
     m_iSheetImageId = 11267;
-    m_iPageImageId = kiOrientation == DM::VAL_MS_LANDSCAPE ? 11266 : 11290;
+    m_iPageImageId = kiOrientation == DM::VAL_MS_ORIENTATION_LANDSCAPE ? 11266 : 11290;
   }
   if (m_pSheetImage == nullptr || m_pPageImage == nullptr) return;
   m_pSheetImage->setImage(ScaleImageModule(), IMAGE_TYPE_GIF, MAKEINTRESOURCEW(m_iSheetImageId));
@@ -200,7 +200,7 @@ void UIPaperScaleImageMolecule::setShow(bool fShow) {
 
 void UIPaperScaleImageMolecule::updateVisibility() {
   if (m_pFeatureServices == nullptr) return;
-  const SettingIdentifier koAnchor = UIPaperMolecules::fromTop({DM::FEAT_KVND_ANCHOR_POINT});
+  const SettingIdentifier koAnchor = UIPaperMolecules::fromTop({DM::FEAT_ANCHOR_POINT});
   const OdqUniquePtr<FeatureRef> kapo = m_pFeatureServices->GetFeature(koAnchor);
   const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
   setShow(!(kapoCaps && kapoCaps->GetInterpretedState().IsHidden()));

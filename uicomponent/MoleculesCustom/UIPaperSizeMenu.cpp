@@ -29,11 +29,11 @@ constexpr unsigned kuChecked = 0x8, kuGrayed = 0x3;
 constexpr double kdRounding = 0.499999;
 
 const int kaiMetricTail[] = {
-    DM::VAL_TAIWAN_16K_194X267, DM::VAL_PRC_16K_195X270, DM::VAL_METRIC_210X270,
-    DM::VAL_METRIC_210X330,     DM::VAL_METRIC_215X275,  DM::VAL_METRIC_215X315_SPANISH_FOLIO,
-    DM::VAL_ISO_220X330_6491,   DM::VAL_METRIC_226X310,  DM::VAL_METRIC_252X358,
-    DM::VAL_METRIC_310X432,     DM::VAL_METRIC_328X453,  DM::VAL_TAIWAN_815,
-    DM::VAL_PRC_8K_270X390};
+    DM::VAL_MEDIA_SIZE_OPTION_TAIWAN_16K_194X267, DM::VAL_MEDIA_SIZE_OPTION_PRC_16K_195X270, DM::VAL_MEDIA_SIZE_OPTION_METRIC_210X270,
+    DM::VAL_MEDIA_SIZE_OPTION_METRIC_210X330,     DM::VAL_MEDIA_SIZE_OPTION_METRIC_215X275,  DM::VAL_MEDIA_SIZE_OPTION_METRIC_215X315_SPANISH_FOLIO,
+    DM::VAL_MEDIA_SIZE_OPTION_ISO_220X330,   DM::VAL_MEDIA_SIZE_OPTION_METRIC_226X310,  DM::VAL_MEDIA_SIZE_OPTION_METRIC_252X358,
+    DM::VAL_MEDIA_SIZE_OPTION_METRIC_310X432,     DM::VAL_MEDIA_SIZE_OPTION_METRIC_328X453,  DM::VAL_MEDIA_SIZE_OPTION_TAIWAN_815,
+    DM::VAL_MEDIA_SIZE_OPTION_PRC_8K_270X390};
 
 bool SettingIncludes(const SettingIdentifier& kro, int iFeature) {
   for (const auto& kr : kro.GetFeatIndexPairs())
@@ -49,7 +49,7 @@ int SettingAncestor(const SettingIdentifier& kro, int iLevel) {
     if (static_cast<int>(krPairs[i].first) != DM::FEAT_MEDIA_COL)
       v.push_back(static_cast<int>(krPairs[i].first));
   const int kiIndex = static_cast<int>(v.size()) - iLevel;
-  return kiIndex >= 0 ? v[static_cast<size_t>(kiIndex)] : DM::FEAT_KVND_JOB;
+  return kiIndex >= 0 ? v[static_cast<size_t>(kiIndex)] : DM::FEAT_JOB;
 }
 
 bool SameSetting(const SettingIdentifier& kro, std::initializer_list<int> il) {
@@ -79,7 +79,7 @@ PaperSizeMenuData::~PaperSizeMenuData() = default;
 bool PaperSizeMenuData::sortsAfter(const PaperSizeMenuData& kro) const { return m_csText.Compare(kro.m_csText) > 0; }
 
 bool PaperSizeMenuUSData::sortsAfter(const PaperSizeMenuData& kro) const {
-  for (int iFixed : {DM::VAL_NA_LETTER_6430, DM::VAL_NA_LEGAL_6432, DM::VAL_LEDGER_6431}) {
+  for (int iFixed : {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL, DM::VAL_MEDIA_SIZE_OPTION_LEDGER}) {
     if (m_iValue == iFixed) return false;
     if (kro.m_iValue == iFixed) return true;
   }
@@ -89,7 +89,7 @@ bool PaperSizeMenuUSData::sortsAfter(const PaperSizeMenuData& kro) const {
 }
 
 bool PaperSizeMenuMetricData::sortsAfter(const PaperSizeMenuData& kro) const {
-  for (int iFixed : {DM::VAL_ISO_A4_6436, DM::VAL_ISO_A3_6435}) {
+  for (int iFixed : {DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_ISO_A3}) {
     if (m_iValue == iFixed) return false;
     if (kro.m_iValue == iFixed) return true;
   }
@@ -111,9 +111,9 @@ UIPaperSizeMenuBuilder::UIPaperSizeMenuBuilder(DataModelFeatureServices* pServic
       m_iHideMixedSizes(iHideMixedSizes) {}
 
 bool UIPaperSizeMenuBuilder::isPaperSizeSetting(const SettingIdentifier& kro) {
-  return SettingIncludes(kro, DM::FEAT_KVND_MEDIA_SIZE_OPTION) ||
-         SettingIncludes(kro, DM::FEAT_KVND_SIZES_TO_ROTATE) ||
-         SettingIncludes(kro, DM::FEAT_KVND_PB_TRIM_SIZE_COL);
+  return SettingIncludes(kro, DM::FEAT_MEDIA_SIZE_OPTION) ||
+         SettingIncludes(kro, DM::FEAT_SIZES_TO_ROTATE) ||
+         SettingIncludes(kro, DM::FEAT_PB_TRIM_SIZE_COL);
 }
 
 void UIPaperSizeMenuBuilder::orderEntries(PaperSizeMenuEntryList& rv) {
@@ -136,20 +136,20 @@ void UIPaperSizeMenuBuilder::actionTriple(bool fApplicationSize, bool fEnvelopeW
 
 bool UIPaperSizeMenuBuilder::envelopeWarningActive() const {
   return UIPaperMolecules::booleanValue(
-             m_pServices, UIPaperMolecules::inContext(m_oContext, {DM::FEAT_KVND_ENVELOPE_WARNING})) &&
+             m_pServices, UIPaperMolecules::inContext(m_oContext, {DM::FEAT_ENVELOPE_WARNING})) &&
          !UIPaperMolecules::booleanValue(
              m_pServices,
-             UIPaperMolecules::inContext(m_oContext, {DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING}));
+             UIPaperMolecules::inContext(m_oContext, {DM::FEAT_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING}));
 }
 
 bool UIPaperSizeMenuBuilder::envelopeWarningOffered() const {
   return UIPaperMolecules::booleanValue(
-      m_pServices, UIPaperMolecules::inContext(m_oContext, {DM::FEAT_KVND_ENVELOPE_WARNING}));
+      m_pServices, UIPaperMolecules::inContext(m_oContext, {DM::FEAT_ENVELOPE_WARNING}));
 }
 
 bool UIPaperSizeMenuBuilder::isMakerCustomSize(int iValue) const {
-  if (iValue == DM::VAL_UNSPECIFIED || iValue == DM::VAL_MIXED_SIZES || iValue == DM::VAL_ALL_PAPER_SIZES ||
-      iValue == DM::VAL_SEF_PAPER_ONLY || iValue == DM::VAL_PB_TRIM_CUSTOM || m_pMedia == nullptr ||
+  if (iValue == DM::VAL_UNSPECIFIED || iValue == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES || iValue == DM::VAL_MEDIA_SIZE_OPTION_ALL_PAPER_SIZES ||
+      iValue == DM::VAL_MEDIA_SIZE_OPTION_SEF_PAPER_ONLY || iValue == DM::VAL_MEDIA_SIZE_OPTION_PB_TRIM_CUSTOM || m_pMedia == nullptr ||
       iValue < 5000)
     return false;
   return m_pMedia->GetPageSize(ValueId(static_cast<DM::tagValueEnum>(iValue))).GetType() ==
@@ -170,18 +170,18 @@ void UIPaperSizeMenuBuilder::fillLists(const SettingIdentifier& kroOptions, int 
     auto plain = [&](const CXString& krcs) {
       return std::make_unique<PaperSizeMenuData>(m_pMedia, krcs, kiValue, kfEnabled, kfCurrent);
     };
-    if (kiValue == DM::VAL_ALL_PAPER_SIZES || kiValue == DM::VAL_SEF_PAPER_ONLY) {
+    if (kiValue == DM::VAL_MEDIA_SIZE_OPTION_ALL_PAPER_SIZES || kiValue == DM::VAL_MEDIA_SIZE_OPTION_SEF_PAPER_ONLY) {
       ro.a[LIST_SPECIAL].push_back(
-          plain(TextResourceLoader::LoadStringW(kiValue == DM::VAL_ALL_PAPER_SIZES ? 4382 : 4389)));
+          plain(TextResourceLoader::LoadStringW(kiValue == DM::VAL_MEDIA_SIZE_OPTION_ALL_PAPER_SIZES ? 4382 : 4389)));
       ro.fAllSizesMark = true;
       continue;
     }
-    if (kiValue == DM::VAL_PB_TRIM_CUSTOM && !fTrimAsSize) {
+    if (kiValue == DM::VAL_MEDIA_SIZE_OPTION_PB_TRIM_CUSTOM && !fTrimAsSize) {
       ro.a[LIST_SPECIAL].push_back(plain(TextResourceLoader::LoadStringW(830)));
       ro.fTrimMark = true;
       continue;
     }
-    if (kiValue == DM::VAL_MIXED_SIZES) {
+    if (kiValue == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES) {
       if (fSkipMixed) continue;
       ro.a[LIST_MIXED].push_back(plain(fMixedUsesApplicationText ? TextResourceLoader::LoadStringW(2698)
                                                                   : kro.GetValueId().GetDisplayString()));
@@ -197,7 +197,7 @@ void UIPaperSizeMenuBuilder::fillLists(const SettingIdentifier& kroOptions, int 
     const CXString kcsText = koSize.GetDisplayString();
     switch (koSize.GetType()) {
       case DM::PAGE_SIZE_TYPE_ODQ_STANDARD:
-        if (static_cast<int>(koSize.GetDisplayUnits().GetValueEnum()) == DM::VAL_DRV_UNITS_INCHES)
+        if (static_cast<int>(koSize.GetDisplayUnits().GetValueEnum()) == DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)
           ro.a[LIST_US].push_back(std::make_unique<PaperSizeMenuUSData>(m_pMedia, kcsText, kiValue, kfEnabled, kfCurrent));
         else
           ro.a[LIST_METRIC].push_back(
@@ -262,20 +262,20 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
   const SettingIdentifier& kroS = krSection.oSetting;
   const int kiCurrent = UIPaperMolecules::optionValue(m_pServices, kroS);
   const int kiLeaf = kroS.GetLeafFeatureEnum();
-  if (kiLeaf != DM::FEAT_KVND_MEDIA_SIZE_OPTION && kiLeaf != DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE &&
-      kiLeaf != DM::FEAT_KVND_SIZES_TO_ROTATE && kiLeaf != DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM)
+  if (kiLeaf != DM::FEAT_MEDIA_SIZE_OPTION && kiLeaf != DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE &&
+      kiLeaf != DM::FEAT_SIZES_TO_ROTATE && kiLeaf != DM::FEAT_PB_TRIM_SIZE_CUSTOM)
     X_ASSERT((false), u"Attempting to initialize paper size menu with unexpected feature %d", kiLeaf);
   const bool kfMetricFirst =
       UIPaperMolecules::optionValue(
           m_pServices,
-          UIPaperMolecules::inContext(m_oContext, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS})) ==
-      DM::VAL_DRV_UNITS_MILLIMETERS;
+          UIPaperMolecules::inContext(m_oContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS})) ==
+      DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS;
   // The private custom-size flag follows the current value.
   const SettingIdentifier koFlag = UIPaperMolecules::inContext(
       m_oContext,
-      {SettingIncludes(kroS, DM::FEAT_KVND_APPLICATION_COL) && kiLeaf == DM::FEAT_KVND_MEDIA_SIZE_OPTION
-           ? DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_APP_SZIE
-           : DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE});
+      {SettingIncludes(kroS, DM::FEAT_APPLICATION_COL) && kiLeaf == DM::FEAT_MEDIA_SIZE_OPTION
+           ? DM::FEAT_PRIV_UI_IS_CUSTOM_APP_SZIE
+           : DM::FEAT_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE});
   if (m_pServices != nullptr && m_pServices->IsFeatureSupported(koFlag, true)) {
     const OdqUniquePtr<FeatureRef> kapo = m_pServices->GetFeature(koFlag);
     if (kapo && kapo->IsSpecified()) {
@@ -291,11 +291,11 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
   }
   const int kiParent = SettingAncestor(kroS, 1);
   const bool kfNoUnspecified =
-      kiParent == DM::FEAT_KVND_APPLICATION_COL ||
-      (kiParent == DM::FEAT_KVND_EFFECTIVE_COL && SettingAncestor(kroS, 2) == DM::FEAT_KVND_JOB) ||
-      fRequired || SettingIncludes(kroS, DM::FEAT_KVND_WATERMARK_COL) ||
-      SettingIncludes(kroS, DM::FEAT_KVND_PB_TRIM_SIZE_COL) || SettingIncludes(kroS, DM::FEAT_FAX_OUT_COL) ||
-      SettingIncludes(kroS, DM::FEAT_KVND_SIZES_TO_ROTATE);
+      kiParent == DM::FEAT_APPLICATION_COL ||
+      (kiParent == DM::FEAT_EFFECTIVE_COL && SettingAncestor(kroS, 2) == DM::FEAT_JOB) ||
+      fRequired || SettingIncludes(kroS, DM::FEAT_WATERMARK_COL) ||
+      SettingIncludes(kroS, DM::FEAT_PB_TRIM_SIZE_COL) || SettingIncludes(kroS, DM::FEAT_FAX_OUT_COL) ||
+      SettingIncludes(kroS, DM::FEAT_SIZES_TO_ROTATE);
   if (!kfNoUnspecified) {
     UIPaperSizeMenuEntry o;
     o.oSetting = kroS;
@@ -305,8 +305,8 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
     m_roSink.appendValue(o);
   }
   const bool kfApplication =
-      SameSetting(kroS, {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
-  const bool kfSizesToRotateAlone = SameSetting(kroS, {DM::FEAT_KVND_SIZES_TO_ROTATE});
+      SameSetting(kroS, {DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION});
+  const bool kfSizesToRotateAlone = SameSetting(kroS, {DM::FEAT_SIZES_TO_ROTATE});
   Lists oLists;
   fillLists(kroS, kiCurrent, SettingIncludes(kroS, DM::FEAT_WRAP_COVER_COL), false,
             m_iHideMixedSizes != 0 || kfSizesToRotateAlone, kfApplication, oLists);
@@ -329,7 +329,7 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
     const OdqUniquePtr<const OptionCapability> kapoCaps = m_pServices->GetOptionFeature(kroS).GetOptionCapabilities();
     fUserDefined = kapoCaps && kapoCaps->SupportsUserDefinedValues();
   }
-  if (fUserDefined || SettingIncludes(kroS, DM::FEAT_KVND_SIZES_TO_ROTATE)) {
+  if (fUserDefined || SettingIncludes(kroS, DM::FEAT_SIZES_TO_ROTATE)) {
     if (iMixed > 0) m_roSink.appendSeparator();
     group(LIST_CUSTOM, false);
     if (fUserDefined) {
@@ -354,18 +354,18 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
 
 void UIPaperSizeMenuBuilder::buildSubmenu(bool fChangeDocument) {
   const SettingIdentifier koSize = UIPaperMolecules::fromTop(
-      {fChangeDocument ? DM::FEAT_KVND_APPLICATION_COL : DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-       DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+      {fChangeDocument ? DM::FEAT_APPLICATION_COL : DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+       DM::FEAT_MEDIA_SIZE_OPTION});
   const SettingIdentifier koApplication = UIPaperMolecules::fromTop(
-      {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
-  const SettingIdentifier koFit = UIPaperMolecules::fromTop({DM::FEAT_KVND_FIT_TO_NEW_SIZE});
+      {DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION});
+  const SettingIdentifier koFit = UIPaperMolecules::fromTop({DM::FEAT_FIT_TO_NEW_SIZE});
   const SettingIdentifier& kroTarget = fChangeDocument ? koApplication : koFit;
   const int kiCurrent = UIPaperMolecules::optionValue(m_pServices, kroTarget);
   const bool kfMetricFirst =
       UIPaperMolecules::optionValue(
           m_pServices,
-          UIPaperMolecules::inContext(m_oContext, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS})) ==
-      DM::VAL_DRV_UNITS_MILLIMETERS;
+          UIPaperMolecules::inContext(m_oContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS})) ==
+      DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS;
   if (!fChangeDocument) {
     UIPaperSizeMenuEntry o;
     o.oSetting = koFit;
@@ -401,9 +401,9 @@ void UIPaperSizeMenuBuilder::buildSubmenu(bool fChangeDocument) {
   group(LIST_CUSTOM, false, !fChangeDocument);
   const bool kfCustom = isMakerCustomSize(kiCurrent);
   const SettingIdentifier koEdit =
-      UIPaperMolecules::fromTop({fChangeDocument ? DM::FEAT_KVND_PRIV_UI_CUSTOM_APP_SIZE_EDIT
-                                                 : DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT});
-  const SettingIdentifier koNew = UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW});
+      UIPaperMolecules::fromTop({fChangeDocument ? DM::FEAT_PRIV_UI_CUSTOM_APP_SIZE_EDIT
+                                                 : DM::FEAT_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT});
+  const SettingIdentifier koNew = UIPaperMolecules::fromTop({DM::FEAT_PRIV_UI_CUSTOM_SIZE_NEW});
   m_roSink.appendFixedAction(UIPaperSizeFixedAction{3234, koSize, koNew, 27, fChangeDocument ? 60 : 61}, 0u);
   m_roSink.appendFixedAction(UIPaperSizeFixedAction{4346, fChangeDocument ? koApplication : koFit, koEdit, 27,
                                                     fChangeDocument ? 62 : 63},
@@ -418,7 +418,7 @@ void UIPaperSizeMenuBuilder::buildSubmenu(bool fChangeDocument) {
 
 void UIPaperSizeMenuBuilder::buildFitToNewSize() {
   if (m_pServices == nullptr ||
-      !m_pServices->IsFeatureSupported(UIPaperMolecules::fromTop({DM::FEAT_KVND_FIT_TO_NEW_SIZE}), true))
+      !m_pServices->IsFeatureSupported(UIPaperMolecules::fromTop({DM::FEAT_FIT_TO_NEW_SIZE}), true))
     return;
   buildSubmenu(false);
 }
@@ -427,7 +427,7 @@ void UIPaperSizeMenuBuilder::buildChangeDocumentSize() {
   if (m_pServices == nullptr ||
       !m_pServices->IsFeatureSupported(
           UIPaperMolecules::fromTop(
-              {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+              {DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}),
           true))
     return;
   buildSubmenu(true);

@@ -67,8 +67,8 @@ void UIPaperSizeMenuMolecule::deactivate() {
 
 void UIPaperSizeMenuMolecule::collectReachableTargets(SetOfSettingIds& ro) {
   UIMenuMolecule::collectReachableTargets(ro);
-  ro.InsertSetting(UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE}));
-  ro.InsertSetting(UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_APP_SZIE}));
+  ro.InsertSetting(UIPaperMolecules::inContext(getContext(), {DM::FEAT_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE}));
+  ro.InsertSetting(UIPaperMolecules::inContext(getContext(), {DM::FEAT_PRIV_UI_IS_CUSTOM_APP_SZIE}));
 }
 
 void UIPaperSizeMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuItemBaseData* kpItem) {
@@ -82,7 +82,7 @@ void UIPaperSizeMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuI
   const bool kfHadValue = kfOption && m_pFeatureServices->GetOptionFeature(koChosen).GetValue(oBefore, DM::E_UNSUPPORTED_OK);
   OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
   UIMenuMolecule::processUserSelection(hwndOwner, kpItem);
-  const int kiSize = UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+  const int kiSize = UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}));
   bool fKeep = true;
   MediaHandler* pMedia = UIPaperMolecules::mediaHandler(m_pFeatureServices);
   if (kpItem->getValue() >= 5000 && pMedia != nullptr &&
@@ -121,17 +121,17 @@ bool UIPaperSizeSetupMolecule::handleMessage(const _UIWindowsMessage& krMessage)
     return UICompositeMolecule::handleMessage(krMessage);
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
-  const SettingIdentifier koMode = UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_FIT_FORCE_TO_PAGE});
-  if (UIPaperMolecules::optionValue(p, koMode) != DM::VAL_AUTO_SCALE)
+  const SettingIdentifier koMode = UIPaperMolecules::inContext(koContext, {DM::FEAT_FIT_FORCE_TO_PAGE});
+  if (UIPaperMolecules::optionValue(p, koMode) != DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE)
     return UICompositeMolecule::handleMessage(krMessage);
   MediaHandler* pMedia = UIPaperMolecules::mediaHandler(p);
   const int kiAuto = pMedia != nullptr ? pMedia->CalculateAutoScale() : 100;
   const bool kfHandled = UICompositeMolecule::handleMessage(krMessage);
   int iScale = 0;
   if (p != nullptr)
-    p->GetIntegerFeature(UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_SCALING_FIT_TO}))
+    p->GetIntegerFeature(UIPaperMolecules::inContext(koContext, {DM::FEAT_SCALING_FIT_TO}))
         .GetValue(iScale, DM::E_UNSUPPORTED_OK);
   if (kiAuto != iScale && p != nullptr)
-    p->GetOptionFeature(koMode).SetValue(ValueId(DM::VAL_MANUAL_SCALE), true, false);
+    p->GetOptionFeature(koMode).SetValue(ValueId(DM::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE), true, false);
   return kfHandled;
 }

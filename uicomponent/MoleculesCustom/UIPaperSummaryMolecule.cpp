@@ -42,12 +42,12 @@ void UIPaperSummaryMolecule::observe(bool fRegister) {
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
   const SettingIdentifier aoSettings[] = {
-      UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_PAPER_INFO_BUTTON}),
+      UIPaperMolecules::fromTop({DM::FEAT_PRIV_UI_PAPER_INFO_BUTTON}),
       UIPaperMolecules::inContext(
-          koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+          koContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}),
       UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
       UIPaperMolecules::inContext(koContext,
-                                  {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})};
+                                  {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})};
   for (const SettingIdentifier& kro : aoSettings) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koAny, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -74,7 +74,7 @@ void UIPaperSummaryMolecule::ProcessNotification(const INotification& kroNotific
       const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
       if (kp == nullptr) continue;
       if (static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()) ==
-          DM::FEAT_KVND_PRIV_UI_PAPER_INFO_BUTTON)
+          DM::FEAT_PRIV_UI_PAPER_INFO_BUTTON)
         updatePaperInfoButton();
       else
         updateMismatchType();
@@ -84,45 +84,45 @@ void UIPaperSummaryMolecule::ProcessNotification(const INotification& kroNotific
 }
 
 int UIPaperSummaryMolecule::mismatchTypeFor(bool fSize, bool fType, bool fColor) {
-  if (fSize && fType && fColor) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE_COLOR;
-  if (fSize && fType) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE;
-  if (fSize && fColor) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_COLOR;
-  if (fType && fColor) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE_COLOR;
-  if (fSize) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE;
-  if (fType) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE;
-  return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_COLOR;
+  if (fSize && fType && fColor) return DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE_TYPE_COLOR;
+  if (fSize && fType) return DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE_TYPE;
+  if (fSize && fColor) return DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE_COLOR;
+  if (fType && fColor) return DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_PRIV_UI_PAPER_MISMATCH_TYPE_COLOR;
+  if (fSize) return DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE;
+  if (fType) return DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_TYPE;
+  return DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_PRIV_UI_PAPER_MISMATCH_COLOR;
 }
 
 void UIPaperSummaryMolecule::updateMismatchType() {
   DataModelFeatureServices* p = m_pFeatureServices;
   if (p == nullptr ||
-      UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_KVND_DEVICE_CONNECTION})) !=
+      UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_DEVICE_CONNECTION})) !=
           DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)
     return;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
   const int kiSize = UIPaperMolecules::effectiveSize(p, koContext);
   const int kiType = UIPaperMolecules::effectiveType(p, koContext);
   const int kiColor = UIPaperMolecules::paperColour(p, koContext);
-  const bool kfAnySize = kiSize == DM::VAL_UNSPECIFIED || kiSize == DM::VAL_MIXED_SIZES;
-  const bool kfAnyType = kiType == DM::VAL_UNSPECIFIED || kiType == DM::VAL_SYSTEM_DEFAULT_6810 ||
-                         kiType == DM::VAL_USE_READY_6884;
-  const bool kfAnyColor = kiColor == DM::VAL_UNSPECIFIED || kiColor == DM::VAL_SYSTEM_DEFAULT_6775 ||
-                          kiColor == DM::VAL_USE_READY_6776;
+  const bool kfAnySize = kiSize == DM::VAL_UNSPECIFIED || kiSize == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES;
+  const bool kfAnyType = kiType == DM::VAL_UNSPECIFIED || kiType == DM::VAL_MEDIA_TYPE_SYSTEM_DEFAULT ||
+                         kiType == DM::VAL_MEDIA_TYPE_USE_READY;
+  const bool kfAnyColor = kiColor == DM::VAL_UNSPECIFIED || kiColor == DM::VAL_MEDIA_COLOR_SYSTEM_DEFAULT ||
+                          kiColor == DM::VAL_MEDIA_COLOR_USE_READY;
   unsigned uiTrays = 0;
   const SettingIdentifier koTrays = UIPaperMolecules::fromTop({DM::FEAT_INPUT_TRAYS_COL});
   if (p->IsFeatureSupported(koTrays, true)) uiTrays = p->GetListOfValues(koTrays).GetNumItems();
   int iMismatch = DM::VAL_UNSPECIFIED;
   bool fMatched = false;
   for (unsigned ui = 0; ui < uiTrays && !fMatched; ++ui) {
-    fMatched = (kfAnySize || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})), kiSize)) &&
-               (kfAnyType || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})), kiType)) &&
+    fMatched = (kfAnySize || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION})), kiSize)) &&
+               (kfAnyType || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})), kiType)) &&
                (kfAnyColor || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})), kiColor));
   }
   if (!fMatched)
     iMismatch = mismatchTypeFor(kiSize != DM::VAL_UNSPECIFIED, kiType != DM::VAL_UNSPECIFIED,
                                 kiColor != DM::VAL_UNSPECIFIED);
   const SettingIdentifier koMismatch =
-      UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_PRIV_UI_PAPER_MISMATCH_TYPE});
+      UIPaperMolecules::inContext(koContext, {DM::FEAT_PRIV_UI_PAPER_MISMATCH_TYPE});
   if (p->IsFeatureSupported(koMismatch, true) && UIPaperMolecules::optionValue(p, koMismatch) != iMismatch)
     p->GetOptionFeature(koMismatch).SetValue(ValueId(static_cast<DM::tagValueEnum>(iMismatch)), true, false);
 }
@@ -136,7 +136,7 @@ void UIPaperSummaryMolecule::updatePaperInfoButton() {
       return;
     }
   }
-  const SettingIdentifier koInfo = UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_PAPER_INFO_BUTTON});
+  const SettingIdentifier koInfo = UIPaperMolecules::fromTop({DM::FEAT_PRIV_UI_PAPER_INFO_BUTTON});
   if (!m_pFeatureServices->IsFeatureSupported(koInfo, true)) return;
   const OdqUniquePtr<FeatureRef> kapo = m_pFeatureServices->GetFeature(koInfo);
   const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
@@ -164,25 +164,25 @@ CXString UIPaperSummaryMolecule::adjustInfoButtonMessage(const CXString& krcsTex
   auto text = [](const CXString& krcs) { return std::u16string(static_cast<LPCWSTR>(krcs)); };
   const std::u16string kstrSize = text(UIPaperMolecules::pageSizeText(
       p, UIPaperMolecules::optionValue(
-             p, UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                        DM::FEAT_KVND_MEDIA_SIZE_OPTION}))));
+             p, UIPaperMolecules::inContext(koContext, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                        DM::FEAT_MEDIA_SIZE_OPTION}))));
   auto valueText = [&](std::initializer_list<int> il) {
     const int kiValue = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, il));
     return kiValue == DM::VAL_UNSPECIFIED
                ? std::u16string()
                : text(ValueId(static_cast<DM::tagValueEnum>(kiValue)).GetDisplayString());
   };
-  const std::u16string kstrType = valueText({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}), kstrColor = valueText({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
+  const std::u16string kstrType = valueText({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}), kstrColor = valueText({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
   std::u16string strInserted;
   switch (UIPaperMolecules::optionValue(
-      p, UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_PRIV_UI_PAPER_MISMATCH_TYPE}))) {
-    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE: strInserted = kstrSize; break;
-    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE: strInserted = kstrType; break;
-    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_COLOR: strInserted = kstrColor; break;
-    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE: strInserted = kstrSize + u", " + kstrType; break;
-    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_COLOR: strInserted = kstrSize + u", " + kstrColor; break;
-    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE_COLOR: strInserted = kstrType + u", " + kstrColor; break;
-    case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE_COLOR: strInserted = kstrSize + u", " + kstrType + u", " + kstrColor; break;
+      p, UIPaperMolecules::inContext(koContext, {DM::FEAT_PRIV_UI_PAPER_MISMATCH_TYPE}))) {
+    case DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE: strInserted = kstrSize; break;
+    case DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_TYPE: strInserted = kstrType; break;
+    case DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_PRIV_UI_PAPER_MISMATCH_COLOR: strInserted = kstrColor; break;
+    case DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE_TYPE: strInserted = kstrSize + u", " + kstrType; break;
+    case DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE_COLOR: strInserted = kstrSize + u", " + kstrColor; break;
+    case DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_PRIV_UI_PAPER_MISMATCH_TYPE_COLOR: strInserted = kstrType + u", " + kstrColor; break;
+    case DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE_TYPE_COLOR: strInserted = kstrSize + u", " + kstrType + u", " + kstrColor; break;
     default: return krcsText;
   }
   return CXString((kstrHead + strInserted + u" " + kstrTail).c_str());
@@ -190,7 +190,7 @@ CXString UIPaperSummaryMolecule::adjustInfoButtonMessage(const CXString& krcsTex
 
 bool UIPaperSummaryMolecule::processImageClick() {
   if (UIPaperMolecules::optionValue(m_pFeatureServices,
-                                    UIPaperMolecules::fromTop({DM::FEAT_KVND_JOB_TYPE})) == DM::VAL_FAX_7894)
+                                    UIPaperMolecules::fromTop({DM::FEAT_JOB_TYPE})) == DM::VAL_JOB_TYPE_FAX)
     return false;
   // The generic summary has no picture action of its own yet.
   return false;

@@ -26,7 +26,7 @@ using UIPaperMolecules::optionValue;
 constexpr int kEnvelopePageType = 25002;
 
 bool IsCustomType(int i) {
-  return i >= DM::VAL_CUSTOM_MEDIA_TYPE_1_10650 && i <= DM::VAL_CUSTOM_MEDIA_TYPE_150_10799;
+  return i >= DM::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_1 && i <= DM::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_150;
 }
 
 // The capability of an option, null when unsupported.
@@ -64,7 +64,7 @@ void UIPaperTypeMenu::appendSeparator() { AppendMenuW(m_hMenu, MF_SEPARATOR, 0, 
 
 bool UIPaperTypeMenu::recentTypesOffered() {
   const OdqUniquePtr<const OptionCapability> kapo = papertypemenu::Capability(
-      m_pFeatureServices, UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU}));
+      m_pFeatureServices, UIPaperMolecules::fromTop({DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU}));
   return kapo && kapo->GetNumberOfValues() > 0;
 }
 
@@ -116,7 +116,7 @@ void UIPaperTypeMenu::addMenuSections() {
 void UIPaperTypeMenu::addCustomMediaTypeItems(const UIMenuSectionData*, bool&, int&) {
   using namespace papertypemenu;
   const SettingIdentifier koType =
-      inContext(m_oPath, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
+      inContext(m_oPath, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
   const OdqUniquePtr<const OptionCapability> kapo = Capability(m_pFeatureServices, koType);
   if (!kapo) return;
   const int kiCurrent = optionValue(m_pFeatureServices, koType);
@@ -135,7 +135,7 @@ void UIPaperTypeMenu::addCustomMediaTypeItems(const UIMenuSectionData*, bool&, i
 void UIPaperTypeMenu::addRecentMediaTypeItems(const UIMenuSectionData*, bool&, int&) {
   using namespace papertypemenu;
   DataModelFeatureServices* p = m_pFeatureServices;
-  const SettingIdentifier koRecent = UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU});
+  const SettingIdentifier koRecent = UIPaperMolecules::fromTop({DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU});
   const OdqUniquePtr<const OptionCapability> kapoRecent = Capability(p, koRecent);
   if (!kapoRecent) return;
   const bool kfRecentDisabled = kapoRecent->GetInterpretedState().IsDisabled();
@@ -143,24 +143,24 @@ void UIPaperTypeMenu::addRecentMediaTypeItems(const UIMenuSectionData*, bool&, i
   std::vector<int> viEnabled;
   if (const OdqUniquePtr<const OptionCapability> kapoJob = Capability(
           p,
-          UIPaperMolecules::fromTop({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})))
+          UIPaperMolecules::fromTop({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})))
     for (int i = 0; i < kapoJob->GetNumberOfValues(); ++i) {
       const OptionWithState& kro = kapoJob->GetOptionWithState(static_cast<unsigned int>(i));
       if (!kro.GetInterpretedState().IsDisabled()) viEnabled.push_back(static_cast<int>(kro.GetValueId().GetValueEnum()));
     }
   const int kiType = optionValue(
-      p, inContext(m_oPath, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
-  const int kiSize = optionValue(p, inContext(m_oPath, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                        DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
-  const bool kfSpecialPage = ContextHolds(m_oPath, {DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT});
+      p, inContext(m_oPath, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+  const int kiSize = optionValue(p, inContext(m_oPath, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                        DM::FEAT_MEDIA_SIZE_OPTION}));
+  const bool kfSpecialPage = ContextHolds(m_oPath, {DM::FEAT_UI_PAGE_INSERT_TEMP_COL, DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT});
   bool fEnvelopeSize = false;
   if (MediaHandler* pMedia = UIPaperMolecules::mediaHandler(p);
       pMedia != nullptr && kiSize != DM::VAL_UNSPECIFIED)
     fEnvelopeSize = static_cast<int>(pMedia->GetPageSize(ValueId(static_cast<DM::tagValueEnum>(kiSize))).GetType()) ==
                     kEnvelopePageType;
-  const bool kfCardSize = kiSize == DM::VAL_JP_HAGAKI_POSTCARD || kiSize == DM::VAL_JP_REPLY_POSTCARD_6453 || kiSize == DM::VAL_NA_5X7_6459 || kiSize == DM::VAL_NA_4X6;
+  const bool kfCardSize = kiSize == DM::VAL_MEDIA_SIZE_OPTION_JP_HAGAKI_POSTCARD || kiSize == DM::VAL_MEDIA_SIZE_OPTION_JP_REPLY_POSTCARD || kiSize == DM::VAL_MEDIA_SIZE_OPTION_NA_5X7 || kiSize == DM::VAL_MEDIA_SIZE_OPTION_NA_4X6;
   const bool kfOpen =
-      kiSize == DM::VAL_UNSPECIFIED && (kiType == DM::VAL_UNSPECIFIED || kiType == DM::VAL_ENVELOPE_6806);
+      kiSize == DM::VAL_UNSPECIFIED && (kiType == DM::VAL_UNSPECIFIED || kiType == DM::VAL_MEDIA_TYPE_ENVELOPE);
   PaperTypeMenuEntryList v;
   for (int i = 0; i < kapoRecent->GetNumberOfValues(); ++i) {
     const OptionWithState& kro = kapoRecent->GetOptionWithState(static_cast<unsigned int>(i));
@@ -187,12 +187,12 @@ void UIPaperTypeMenu::typeAction(int iValue, int& riAction, int& riDialog) {
   riAction = 0;
   riDialog = 0;
   switch (iValue) {
-    case DM::VAL_TAB_STOCK_6802: riAction = 30; riDialog = 127; break;
-    case DM::VAL_PRE_CUT_TABS_6803: case DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885: case DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886: case DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887: riAction = 30; riDialog = 123; break;
-    case DM::VAL_STATIONERY_PRE_PUNCHED_6833: riAction = 30; riDialog = 238; break;
-    case DM::VAL_PRE_CUT_TABS_TEXTURED_6879: riAction = 30; riDialog = 251; break;
-    case DM::VAL_KVND_ORDERED_STOCK_6865: riAction = 27; riDialog = 124; break;
-    case DM::VAL_ORDERED_TEXTURED_6881: riAction = 27; riDialog = 252; break;
+    case DM::VAL_MEDIA_TYPE_TAB_STOCK: riAction = 30; riDialog = 127; break;
+    case DM::VAL_MEDIA_TYPE_PRE_CUT_TABS: case DM::VAL_MEDIA_TYPE_CARDSTOCK_PRE_CUT_TABS: case DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS: case DM::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS: riAction = 30; riDialog = 123; break;
+    case DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED: riAction = 30; riDialog = 238; break;
+    case DM::VAL_MEDIA_TYPE_PRE_CUT_TABS_TEXTURED: riAction = 30; riDialog = 251; break;
+    case DM::VAL_MEDIA_TYPE_ORDERED_STOCK: riAction = 27; riDialog = 124; break;
+    case DM::VAL_MEDIA_TYPE_ORDERED_TEXTURED: riAction = 27; riDialog = 252; break;
     default: break;
   }
 }

@@ -170,11 +170,11 @@ void UIPasscodeHelper::refreshSelectedPasscodeDisplay() {
     if (kroEntry.iIndex != kiSelected) continue;
     if (obeysPasscodeRules(kroEntry.bufPasscode)) {
       csDisplay = UIDataDrivenStringGenerator::generateMultiPasscodeString(kroEntry.csName, ph::AsText(kroEntry.bufPasscode));
-      ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME), kroEntry.csName);
+      ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME), kroEntry.csName);
     }
     break;
   }
-  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY), csDisplay);
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_SELECTED_PASSCODE_DISPLAY), csDisplay);
 }
 
 void UIPasscodeHelper::processPasscodeSelection(int iIndex) {
@@ -183,7 +183,7 @@ void UIPasscodeHelper::processPasscodeSelection(int iIndex) {
   const bool bFoundPasscode = m_apoStore->GetPasscodeByIndex(iIndex, oEntry);
   X_ASSERT((bFoundPasscode));
   setPasscodeValue(oEntry.bufPasscode);
-  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY),
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_SELECTED_PASSCODE_DISPLAY),
                 UIDataDrivenStringGenerator::generateMultiPasscodeString(oEntry.csName,
                                                                          ph::AsText(oEntry.bufPasscode)));
 }
@@ -191,10 +191,10 @@ void UIPasscodeHelper::processPasscodeSelection(int iIndex) {
 void UIPasscodeHelper::handleAddRequest() {
   if (!showDialog(passcodeFeatureNumber() == DM::FEAT_SAVE_PASSWORD ? 267 : 262)) return;
   const ByteBuffer kbufPasscode = passcodeValue();
-  const CXString kcsName = ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME));
+  const CXString kcsName = ph::String(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME));
   m_apoStore->AddNewPasscode(kcsName, kbufPasscode, PasscodeManager::PM_MULTIPLE_PASSCODES,
                              static_cast<DM::tagFeatureEnum>(passcodeFeatureNumber()));
-  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY),
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_SELECTED_PASSCODE_DISPLAY),
                 UIDataDrivenStringGenerator::generateMultiPasscodeString(kcsName, ph::AsText(kbufPasscode)));
 }
 
@@ -203,12 +203,12 @@ void UIPasscodeHelper::handleEditRequest() {
   PasscodeManager::PasscodeData oEntry;
   const bool bFoundPasscode = m_apoStore->GetPasscodeByIndex(kiSelected, oEntry);
   X_ASSERT((bFoundPasscode));
-  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME), oEntry.csName);
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME), oEntry.csName);
   if (!showDialog(passcodeFeatureNumber() == DM::FEAT_SAVE_PASSWORD ? 268 : 263)) return;
   const ByteBuffer kbufPasscode = passcodeValue();
-  const CXString kcsName = ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME));
+  const CXString kcsName = ph::String(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME));
   m_apoStore->EditPasscode(kiSelected, kcsName, kbufPasscode);
-  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY),
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_SELECTED_PASSCODE_DISPLAY),
                 UIDataDrivenStringGenerator::generateMultiPasscodeString(kcsName, ph::AsText(kbufPasscode)));
 }
 
@@ -221,12 +221,12 @@ bool UIPasscodeHelper::displaySecurePrintDialog() {
       if (!showDialog(66)) return true;
       const ByteBuffer kbufPasscode = ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_JOB_PASSWORD));
       if (!showDialog(265)) return false;
-      if (ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_PASSCODE_MANAGEMENT_TYPE)) ==
-          DM::VAL_KVND_PRIV_UI_MANAGE_MULTIPLE_PASSCODES) {
-        ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME), CXString());
+      if (ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_PASSCODE_MANAGEMENT_TYPE)) ==
+          DM::VAL_PRIV_UI_PASSCODE_MANAGEMENT_TYPE_MANAGE_MULTIPLE_PASSCODES) {
+        ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME), CXString());
         if (showDialog(266)) {
           m_apoStore->AddNewPasscode(
-              ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME)), kbufPasscode,
+              ph::String(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME)), kbufPasscode,
               PasscodeManager::PM_MULTIPLE_PASSCODES, DM::FEAT_JOB_PASSWORD);
           return true;
         }
@@ -261,15 +261,15 @@ bool UIPasscodeHelper::displaySinglePasscodeDialog(bool fKeepStore) {
 bool UIPasscodeHelper::displaySavedJobDialog(int32_t iDialogId) {
   if (!ph::Supported(m_pFeatureServices, ph::SaveInfo(DM::FEAT_SAVE_PASSWORD))) return showDialog(iDialogId);
   const PasscodeManager::ManagementModeEnum keMode = m_apoStore->GetManagementMode();
-  ph::SetOption(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_PASSCODE_BRANCH),
-                keMode == PasscodeManager::PM_MULTIPLE_PASSCODES ? DM::VAL_KVND_PRIV_UI_PASSCODE_MULTI_MODE
-                                                                 : DM::VAL_KVND_PRIV_UI_PASSCODE_BASIC_MODE);
+  ph::SetOption(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_PASSCODE_BRANCH),
+                keMode == PasscodeManager::PM_MULTIPLE_PASSCODES ? DM::VAL_PRIV_UI_PASSCODE_BRANCH_MULTI_MODE
+                                                                 : DM::VAL_PRIV_UI_PASSCODE_BRANCH_BASIC_MODE);
   if (!showDialog(iDialogId)) return false;
   bool fProtected = false;
-  if (ph::Supported(m_pFeatureServices, ph::Root(DM::FEAT_KVND_SECURE_SAVED_JOB))) {
-    if (!ph::Boolean(m_pFeatureServices, ph::Root(DM::FEAT_KVND_SECURE_SAVED_JOB), fProtected)) return true;
+  if (ph::Supported(m_pFeatureServices, ph::Root(DM::FEAT_SECURE_SAVED_JOB))) {
+    if (!ph::Boolean(m_pFeatureServices, ph::Root(DM::FEAT_SECURE_SAVED_JOB), fProtected)) return true;
   } else if (ph::Supported(m_pFeatureServices, ph::SaveInfo(DM::FEAT_SAVE_CONTEXT))) {
-    fProtected = ph::Option(m_pFeatureServices, ph::SaveInfo(DM::FEAT_SAVE_CONTEXT)) == DM::VAL_PRIVATE_8786;
+    fProtected = ph::Option(m_pFeatureServices, ph::SaveInfo(DM::FEAT_SAVE_CONTEXT)) == DM::VAL_SAVE_CONTEXT_PRIVATE;
   } else {
     return true;
   }
@@ -279,14 +279,14 @@ bool UIPasscodeHelper::displaySavedJobDialog(int32_t iDialogId) {
   const ByteBuffer kbufPasscode = passcodeValue();
   if (keMode == PasscodeManager::PM_SINGLE_PASSCODE &&
       ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_JOB_PASSWORD)) !=
-          ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE)) &&
+          ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_SAVE_PASSCODE)) &&
       showDialog(265) &&
-      ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_PASSCODE_MANAGEMENT_TYPE)) ==
-          DM::VAL_KVND_PRIV_UI_MANAGE_MULTIPLE_PASSCODES) {
-    ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME), CXString());
+      ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_PASSCODE_MANAGEMENT_TYPE)) ==
+          DM::VAL_PRIV_UI_PASSCODE_MANAGEMENT_TYPE_MANAGE_MULTIPLE_PASSCODES) {
+    ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME), CXString());
     if (showDialog(266)) {
       m_apoStore->AddNewPasscode(
-          ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME)), kbufPasscode,
+          ph::String(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME)), kbufPasscode,
           PasscodeManager::PM_MULTIPLE_PASSCODES, keFeature);
       return true;
     }
@@ -296,14 +296,14 @@ bool UIPasscodeHelper::displaySavedJobDialog(int32_t iDialogId) {
 }
 
 CXString UIPasscodeHelper::jobTypeWord() const {
-  switch (ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_KVND_JOB_TYPE))) {
-    case DM::VAL_SECURE_PRINT:
+  switch (ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_JOB_TYPE))) {
+    case DM::VAL_JOB_TYPE_SECURE_PRINT:
       return ph::Text(1169);
-    case DM::VAL_SAVED_PRINT:
+    case DM::VAL_JOB_TYPE_SAVED_PRINT:
       return ph::Text(1602);
-    case DM::VAL_PERSONAL_SAVED_PRINT:
+    case DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT:
       return ph::Text(2805);
-    case DM::VAL_SAVE:
+    case DM::VAL_JOB_TYPE_SAVE:
       return ph::Text(222);
     default:
       X_UNREACHABLE();
@@ -314,10 +314,10 @@ CXString UIPasscodeHelper::jobTypeWord() const {
 bool UIPasscodeHelper::validatePasscodeConfirmationAndNotifyUserOfProblems(const ByteBuffer& krbufEntry,
                                                                           const ByteBuffer& krbufPasscode,
                                                                           int32_t iDialogId) {
-  const int32_t kiJobType = ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_KVND_JOB_TYPE));
+  const int32_t kiJobType = ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_JOB_TYPE));
   const SettingIdentifier koHold(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                  DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL);
-  if (kiJobType == DM::VAL_SECURE_PRINT && ph::Option(m_pFeatureServices, koHold) == DM::VAL_USER_ID_10216)
+  if (kiJobType == DM::VAL_JOB_TYPE_SECURE_PRINT && ph::Option(m_pFeatureServices, koHold) == DM::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID)
     return true;
   const PasscodeManager::ManagementModeEnum keMode = m_apoStore->GetManagementMode();
   if ((iDialogId == 72 || iDialogId == 83) && keMode == PasscodeManager::PM_MULTIPLE_PASSCODES) return true;
@@ -332,8 +332,8 @@ bool UIPasscodeHelper::validatePasscodeConfirmationAndNotifyUserOfProblems(const
   if (!krbufEntry.empty() || !krbufPasscode.empty()) {
     if (krbufEntry == krbufPasscode) {
       if (keMode == PasscodeManager::PM_MULTIPLE_PASSCODES &&
-          ph::Supported(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME)) &&
-          ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME)).IsEmpty())
+          ph::Supported(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME)) &&
+          ph::String(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME)).IsEmpty())
         return false;
       return true;
     }
@@ -351,8 +351,8 @@ bool UIPasscodeHelper::validatePasscodeConfirmationAndNotifyUserOfProblems(const
 
   X_ASSERT((false), u"Brannt thought this code was unreachable.  Please let him know what you did to generate this message!");
   bool fAdvanced = false;
-  if (kiJobType == DM::VAL_SECURE_PRINT &&
-      ph::Boolean(m_pFeatureServices, ph::Root(DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT), fAdvanced) &&
+  if (kiJobType == DM::VAL_JOB_TYPE_SECURE_PRINT &&
+      ph::Boolean(m_pFeatureServices, ph::Root(DM::FEAT_DEVICE_ADVANCED_SECURE_PRINT), fAdvanced) &&
       fAdvanced)
     return true;
 
@@ -362,14 +362,14 @@ bool UIPasscodeHelper::validatePasscodeConfirmationAndNotifyUserOfProblems(const
     return false;
   }
   const CXString kcsWord = jobTypeWord();
-  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_RANDOM_PASSCODE),
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_RANDOM_PASSCODE),
                 ph::Text(83) + CXString(u" ") + CXString::FormatString(u"%d", iSuggested));
   const CXString kcsRequired =
       kiMinimum == kiMaximum
           ? CXString::FormatString(ph::Text(kfDigits ? 249 : 730).GetLpcwstr(), kcsWord.GetLpcwstr(), kiMinimum)
           : CXString::FormatString(ph::Text(kfDigits ? 2582 : 1664).GetLpcwstr(), kcsWord.GetLpcwstr(), kiMinimum,
                                    kiMaximum);
-  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG), kcsRequired);
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_PASSCODE_REQUIRED_MSG), kcsRequired);
   if (!showDialog(89)) return false;
   setPasscodeValue(ph::AsBytes(CXString::FormatString(u"%d", iSuggested)));
   return true;

@@ -6,8 +6,8 @@
 #include "UIEditMolecule.h"
 
 namespace pellorcodes {
-constexpr int32_t kaShortFamilies[] = {DataModelIds::VAL_KVND_SORVANE, DataModelIds::VAL_KVND_TIDEWICK,
-                                       DataModelIds::VAL_KVND_A1, DataModelIds::VAL_KVND_DAREVI};
+constexpr int32_t kaShortFamilies[] = {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK,
+                                       DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_A1, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI};
 constexpr int kHeight = 106, kRow = 26, kEditRow = 27;
 }  // namespace pellorcodes
 
@@ -62,8 +62,8 @@ void UIPellorJobAccountingCodesMolecule::initializeChildren(HWND hwndParent, HFO
 
 void UIPellorJobAccountingCodesMolecule::updateControls() {
   const int32_t kiSystem = accountingSystem();
-  const bool kfStandard = kiSystem == DataModelIds::VAL_STANDARD_7621;
-  const bool kfNone = kiSystem == DataModelIds::VAL_NONE_7620;
+  const bool kfStandard = kiSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD;
+  const bool kfNone = kiSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE;
   const bool kfWithType = m_pAccountType != nullptr && kfStandard;
   const bool kfHideType = UIMolecule::m_pProductData != nullptr && UIMolecule::m_pProductData->IsHideAccountType();
   show(m_pUserId, !kfNone);
@@ -72,9 +72,9 @@ void UIPellorJobAccountingCodesMolecule::updateControls() {
   show(m_pAccountType, kfStandard && !kfHideType);
   bool fShortFamily = false;
   for (int32_t i : pellorcodes::kaShortFamilies) fShortFamily = fShortFamily || i == controllerFamily();
-  int iLimit = kiSystem == DataModelIds::VAL_NETWORK && !fShortFamily ? 64 : 32;
+  int iLimit = kiSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK && !fShortFamily ? 64 : 32;
   if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_CODES_LIMIT_32,
-                                       stringValue(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID)))
+                                       stringValue(DataModelIds::FEAT_PRINTER_PRODUCT_UID)))
     iLimit = 32;
   const int kiLimit = iLimit;
   for (UIEditMolecule* p : {m_pUserId, m_pAccountIdAlone, m_pAccountIdBesideType}) limit(p, kiLimit);
@@ -85,9 +85,9 @@ void UIPellorJobAccountingCodesMolecule::updateControls() {
     place(m_pAccountIdBesideType, pt, UIMolecule::m_width);
   }
   mask(m_pUserId,
-       optionValue(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID) == DataModelIds::VAL_ON_7660);
+       optionValue(DataModelIds::FEAT_DEV_ACCOUNTING_MASK_USER_ID) == DataModelIds::VAL_DEV_ACCOUNTING_MASK_USER_ID_ON);
   const bool kfMaskAccount =
-      optionValue(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID) == DataModelIds::VAL_ON_7670;
+      optionValue(DataModelIds::FEAT_DEV_ACCOUNTING_MASK_ACCOUNT_ID) == DataModelIds::VAL_DEV_ACCOUNTING_MASK_ACCOUNT_ID_ON;
   mask(m_pAccountIdAlone, kfMaskAccount);
   mask(m_pAccountIdBesideType, kfMaskAccount);
   notifyValidation();

@@ -31,7 +31,7 @@ void UIPellorTraySummaryMolecule::ProcessNotification(const INotification& kroNo
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
     if (kiLeaf == DM::FEAT_ALERT_STATUS_COL)
       populateTrayList();
-    else if (kiLeaf == DM::FEAT_KVND_MEDIA_SIZE_OPTION || kiLeaf == DM::FEAT_MEDIA_COLOR ||
+    else if (kiLeaf == DM::FEAT_MEDIA_SIZE_OPTION || kiLeaf == DM::FEAT_MEDIA_COLOR ||
              kiLeaf == DM::FEAT_MEDIA_TYPE)
       checkSelectedTrayMedia(kiLeaf);
     else if (kiLeaf == DM::FEAT_INPUT_TRAY)
@@ -43,7 +43,7 @@ void UIPellorTraySummaryMolecule::ProcessNotification(const INotification& kroNo
 void UIPellorTraySummaryMolecule::selectJobTrayRow(bool fApplyPaper) {
   if (!m_apoList || m_pFeatureServices == nullptr) return;
   const int kiTray = UIPaperMolecules::optionValue(m_pFeatureServices, jobTray());
-  if (kiTray == DM::VAL_AUTOMATIC_7165) {
+  if (kiTray == DM::VAL_MEDIA_AUTOMATIC) {
     m_apoList->clearSelection();
     return;
   }
@@ -65,11 +65,11 @@ void UIPellorTraySummaryMolecule::checkSelectedTrayMedia(int iFeature) {
   if (kiRow < 0 || static_cast<size_t>(kiRow) >= m_viRowTrays.size()) return;
   const int kiTray = m_viRowTrays[static_cast<size_t>(kiRow)];
   const SettingIdentifier koJob = iFeature == DM::FEAT_MEDIA_COLOR              ? jobColour()
-                                  : iFeature == DM::FEAT_KVND_MEDIA_SIZE_OPTION ? jobSize()
+                                  : iFeature == DM::FEAT_MEDIA_SIZE_OPTION ? jobSize()
                                                                                 : jobType();
   if (UIPaperMolecules::optionValue(m_pFeatureServices, koJob) !=
       trayOption(kiTray, {DM::FEAT_MEDIA_COL, iFeature}))
-    m_pDataUpdater->updateOptionValue(jobTray(), DM::VAL_AUTOMATIC_7165);
+    m_pDataUpdater->updateOptionValue(jobTray(), DM::VAL_MEDIA_AUTOMATIC);
 }
 
 void UIPellorTraySummaryMolecule::onTraySelected() {
@@ -82,10 +82,10 @@ void UIPellorTraySummaryMolecule::onTraySelected() {
     if (iValue != DM::VAL_UNSPECIFIED)
       m_pDataUpdater->updateOptionValue(kro, static_cast<DM::tagValueEnum>(iValue));
   };
-  fnWrite(jobSize(), trayOption(kiTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                         DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+  fnWrite(jobSize(), trayOption(kiTray, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                         DM::FEAT_MEDIA_SIZE_OPTION}));
   fnWrite(jobType(),
-          trayOption(kiTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+          trayOption(kiTray, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
   if (m_pFeatureServices->IsFeatureSupported(
           UIPaperMolecules::fromTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
           true))

@@ -120,8 +120,8 @@ std::vector<std::u16string> PrSplitWords(const char16_t* psz) {
 }
 
 bool PrIsGroup(const FAX_RECIPIENT& kro) {
-  return kro.iKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP ||
-         kro.iKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP;
+  return kro.iKind == DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP ||
+         kro.iKind == DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_GROUP;
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
   if (m_pControlIdGenerator != nullptr)
     m_iControlId = m_iKind == kiKindEmail
                        ? m_pControlIdGenerator->getBaseControlId(
-                             DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL, kiKindEmail, -1, -1)
+                             DM::FEAT_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL, kiKindEmail, -1, -1)
                        : m_pControlIdGenerator->getBaseControlId(DM::FEAT_RECIPIENTS_COL, kiKindFax, -1, -1);
   if (m_pMoleculeData == nullptr || m_pServices == nullptr || m_pFeatureServices == nullptr) return;
   for (const auto& krap : m_pMoleculeData->getControls()) {
@@ -221,7 +221,7 @@ void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
 }
 
 SettingIdentifier UIPhonebookRecipientsMolecule::collection() const {
-  return m_iKind == kiKindEmail ? PrAt({DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL})
+  return m_iKind == kiKindEmail ? PrAt({DM::FEAT_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL})
                                 : PrAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL});
 }
 
@@ -237,9 +237,9 @@ void UIPhonebookRecipientsMolecule::observe(bool fRegister) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   SettingIdentifier oCollection = collection();
   oCollection.PushFeature(DM::FEAT_ANY);
-  const SettingIdentifier kaoFeatures[] = {PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}),
-                                           PrAt({DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}),
-                                           oCollection, PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS})};
+  const SettingIdentifier kaoFeatures[] = {PrAt({DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}),
+                                           PrAt({DM::FEAT_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}),
+                                           oCollection, PrAt({DM::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS})};
   for (const SettingIdentifier& ko : kaoFeatures) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koCurrent, ko, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -251,18 +251,18 @@ void UIPhonebookRecipientsMolecule::observe(bool fRegister) {
 void UIPhonebookRecipientsMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;
   ValueId oDefault;
-  if (m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}),
+  if (m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}),
                                              true) &&
-      m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}))
+      m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}))
           .GetValue(oDefault, DM::E_UNSUPPORTED_OK)) {
     static constexpr std::pair<int, int> kaChoices[] = {
-        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP},
-        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL},
-        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_SHARED_10433, DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED},
-        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE}};
+        {DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_LDAP, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP},
+        {DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_PERSONAL, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL},
+        {DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_SHARED, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_SHARED},
+        {DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_DEVICE, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_DEVICE}};
     for (const auto& [kiDefault, kiChoice] : kaChoices)
       if (static_cast<int>(oDefault.GetValueEnum()) == kiDefault)
-        m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
+        m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
             .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiChoice)), true, false);
   }
   LoadRecipientsFromSettings();
@@ -273,7 +273,7 @@ void UIPhonebookRecipientsMolecule::activate() {
   m_oLDAP.CheckLDAPSettings();
   readLdapStatus();
   bool fPrompt = true;
-  if (m_pFeatureServices->GetBooleanFeature(PrAt({DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}))
+  if (m_pFeatureServices->GetBooleanFeature(PrAt({DM::FEAT_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}))
           .GetValue(fPrompt, DM::E_UNSUPPORTED_OK))
     m_fDuplicatePrompt = fPrompt;
   m_pFeatureServices->ProcessEvent(kPrObtainRegistry);
@@ -284,20 +284,20 @@ void UIPhonebookRecipientsMolecule::deactivate() { observe(false); }
 void UIPhonebookRecipientsMolecule::UpdatePhonebookView() {
   ValueId oSource;
   if (m_pFeatureServices != nullptr)
-    m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
+    m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
         .GetValue(oSource, DM::E_UNSUPPORTED_OK);
   m_iSource = static_cast<int>(oSource.GetValueEnum());
-  if (m_iSource == DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL) {
-    LoadPhonebook(m_oPersonal, DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK);
+  if (m_iSource == DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL) {
+    LoadPhonebook(m_oPersonal, DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK);
     m_fFilterVisible = true;
-  } else if (m_iSource == DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED) {
-    LoadPhonebook(m_oShared, DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK);
+  } else if (m_iSource == DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_SHARED) {
+    LoadPhonebook(m_oShared, DM::FEAT_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK);
     m_fFilterVisible = true;
-  } else if (m_iSource == DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE) {
+  } else if (m_iSource == DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_DEVICE) {
     CXString csAddress;
     if (m_pFeatureServices != nullptr &&
-        m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS}), true) &&
-        m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS}))
+        m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_DEVICE_BIDI_IP_ADDRESS}), true) &&
+        m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_DEVICE_BIDI_IP_ADDRESS}))
             .GetValue(csAddress, DM::E_UNSUPPORTED_OK))
       m_csDeviceAddress = csAddress;
     else
@@ -375,7 +375,7 @@ bool UIPhonebookRecipientsMolecule::LoadSkelbyAddressBook(const CXString& krcsDe
     if (kfPassword && m_pFeatureServices != nullptr) {
       // The passcode goes to the device only; it is never written out.
       CXString csPasscode;
-      m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE}))
+      m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_PASSCODE}))
           .GetValue(csPasscode, DM::E_UNSUPPORTED_OK);
       oDevice.SetPassword(csPasscode.GetLpcwstr());
     }
@@ -452,13 +452,13 @@ void UIPhonebookRecipientsMolecule::UpdateRecipientCounts() {
     const LONGLONG kll = m_apoList->getItemParamSelection(0);
     if (kll >= 0 && static_cast<size_t>(kll) < m_vEntries.size() && m_vEntries[static_cast<size_t>(kll)]) {
       const int kiKind = m_vEntries[static_cast<size_t>(kll)]->iKind;
-      fGroup = kiKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP ||
-               kiKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP;
+      fGroup = kiKind == DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP ||
+               kiKind == DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_GROUP;
     }
   }
-  write(DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_ITEM_COUNT, m_apoList->getItemCount(), false);
-  write(DM::FEAT_KVND_PRIV_UI_PHONEBOOK_GROUP_SELECTION_COUNT, fGroup ? 1 : 0, true);
-  write(DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_SELECTION_COUNT, kiSelected, false);
+  write(DM::FEAT_PRIV_UI_PHONEBOOK_RECIPIENTS_ITEM_COUNT, m_apoList->getItemCount(), false);
+  write(DM::FEAT_PRIV_UI_PHONEBOOK_GROUP_SELECTION_COUNT, fGroup ? 1 : 0, true);
+  write(DM::FEAT_PRIV_UI_PHONEBOOK_RECIPIENTS_SELECTION_COUNT, kiSelected, false);
 }
 
 bool UIPhonebookRecipientsMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
@@ -532,24 +532,24 @@ void UIPhonebookRecipientsMolecule::ProcessNotification(const INotification& kro
     }
     if (kiSettings != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS) {
+    if (kiLeaf == DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS) {
       m_csFilter.Empty();
       UpdatePhonebookView();
-      if (m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}),
+      if (m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}),
                                                  true))
-        m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
+        m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
             .SetValue(CXString());
       if (m_apoEdit) {
         m_fEditGate = false;
         showFilterPrompt();
         if (m_apoEdit->getHwnd() != nullptr) SetFocus(m_apoEdit->getHwnd());
       }
-    } else if (kiLeaf == DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT) {
+    } else if (kiLeaf == DM::FEAT_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT) {
       bool f = true;
-      if (m_pFeatureServices->GetBooleanFeature(PrAt({DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}))
+      if (m_pFeatureServices->GetBooleanFeature(PrAt({DM::FEAT_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}))
               .GetValue(f, DM::E_UNSUPPORTED_OK))
         m_fDuplicatePrompt = f;
-    } else if (kiLeaf == DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS) {
+    } else if (kiLeaf == DM::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS) {
       readLdapStatus();
     } else if (!fCollection) {
       fCollection = true;
@@ -574,7 +574,7 @@ void UIPhonebookRecipientsMolecule::LoadRecipientsFromSettings() {
   for (unsigned int ui = 0; ui < kuiCount; ++ui) {
     const ListOfFeaturesRef koItem = koList.GetListOfFeatures(ui);
     auto apo = OdqSharedPtr<FAX_RECIPIENT>(new FAX_RECIPIENT{});
-    apo->sId = static_cast<int16_t>(PrInteger(koItem, DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID));
+    apo->sId = static_cast<int16_t>(PrInteger(koItem, DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID));
     PrCopy(apo->szName, PrString(koItem, DM::FEAT_RECIPIENT_NAME));
     PrCopy(apo->szFaxNumber, PrString(koItem, DM::FEAT_DESTINATION_URI));
     PrCopy(apo->szOrganization, PrString(koItem, DM::FEAT_RECIPIENT_ORGANIZATION));
@@ -600,12 +600,12 @@ bool UIPhonebookRecipientsMolecule::IsDuplicateRecipient(const CXString& krcsNam
 void UIPhonebookRecipientsMolecule::ResetRecipientEntry() {
   if (m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koScratch =
-      m_pFeatureServices->GetListOfFeatures(PrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
-  koScratch.GetIntegerFeatureFromContext(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID})).SetValue(-1);
-  koScratch.GetOptionFeatureFromContext(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
-      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY), true, false);
+      m_pFeatureServices->GetListOfFeatures(PrAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
+  koScratch.GetIntegerFeatureFromContext(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID})).SetValue(-1);
+  koScratch.GetOptionFeatureFromContext(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
+      .SetValue(ValueId(DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY), true, false);
   for (int i : kaiPrTexts) koScratch.GetStringFeatureFromContext(PrAt({i})).SetValue(CXString());
-  m_pFeatureServices->GetBooleanFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+  m_pFeatureServices->GetBooleanFeature(PrAt({DM::FEAT_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
       .SetValue(false);
 }
 
@@ -676,7 +676,7 @@ void UIPhonebookRecipientsMolecule::AddRecipients(const FaxRecipientList& krvRec
     if (!krapo) continue;
     if (PrIsGroup(*krapo)) {
       PhonebookDB& roBook =
-          krapo->iKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP ? m_oPersonal : m_oShared;
+          krapo->iKind == DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP ? m_oPersonal : m_oShared;
       FaxRecipientList vMembers;
       roBook.SetCurrentGroupId(static_cast<int16_t>(krapo->sId & 0xFFFF));
       roBook.LoadGroupMembers(vMembers);
@@ -720,7 +720,7 @@ void UIPhonebookRecipientsMolecule::AddRecipients(const FaxRecipientList& krvRec
         continue;
     }
     ListOfFeaturesRef koItem = m_pFeatureServices->GetListOfValues(collection()).CreateListOfFeatures();
-    koItem.GetIntegerFeatureFromContext(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID}))
+    koItem.GetIntegerFeatureFromContext(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID}))
         .SetValue(krapo->sId);
     for (int i : kaiPrTexts)
       koItem.GetStringFeatureFromContext(PrAt({i})).SetValue(UIListMoleculeSupport::recipientFieldText(*krapo, i));
@@ -757,7 +757,7 @@ void UIPhonebookRecipientsMolecule::ProcessPhonebookPropertiesEvent() {
   if (kll < 0 || static_cast<size_t>(kll) >= m_vEntries.size() || !m_vEntries[static_cast<size_t>(kll)]) return;
   const FAX_RECIPIENT& kro = *m_vEntries[static_cast<size_t>(kll)];
   const ListOfFeaturesRef koScratch =
-      m_pFeatureServices->GetListOfFeatures(PrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+      m_pFeatureServices->GetListOfFeatures(PrAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
   for (int i : kaiPrTexts)
     koScratch.GetStringFeatureFromContext(PrAt({i})).SetValue(UIListMoleculeSupport::recipientFieldText(kro, i));
   if (m_fMailboxColumn) {
@@ -768,21 +768,21 @@ void UIPhonebookRecipientsMolecule::ProcessPhonebookPropertiesEvent() {
   }
   if (!PrIsGroup(kro)) {
     IntegerFeatureRef oShown =
-        m_pFeatureServices->GetIntegerFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3}));
+        m_pFeatureServices->GetIntegerFeature(PrAt({DM::FEAT_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3}));
     oShown.SetValue(1);
     m_pEventProcessor->displayDialog(kPrEntryDialog, m_pFeatureServices->GetFeatures(), m_hwndParent);
     oShown.SetValue(0);
     return;
   }
   // The group molecule opens the group by its record id, not by its row.
-  koScratch.GetIntegerFeatureFromContext(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID}))
+  koScratch.GetIntegerFeatureFromContext(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID}))
       .SetValue(kro.sId & 0xFFFF);
-  koScratch.GetOptionFeatureFromContext(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
+  koScratch.GetOptionFeatureFromContext(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
       .SetValue(ValueId(static_cast<DM::tagValueEnum>(kro.iKind)), true, false);
   CXString csName(kro.szName);
   csName = csName.GetLength() >= 2 ? csName.Mid(1, csName.GetLength() - 2) : CXString();
   StringFeatureRef oGroupName =
-      m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_GROUP_NAME}));
+      m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_PRIV_UI_FAX_GROUP_NAME}));
   CXString csKept;
   oGroupName.GetValue(csKept, DM::E_UNSUPPORTED_OK);
   oGroupName.SetValue(csName);
@@ -792,10 +792,10 @@ void UIPhonebookRecipientsMolecule::ProcessPhonebookPropertiesEvent() {
 
 void UIPhonebookRecipientsMolecule::readLdapStatus() {
   if (m_pFeatureServices == nullptr ||
-      !m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}), true))
+      !m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS}), true))
     return;
   ValueId oStatus;
-  if (m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}))
+  if (m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS}))
           .GetValue(oStatus, DM::E_UNSUPPORTED_OK))
     m_iLdapStatus = static_cast<int>(oStatus.GetValueEnum());
 }
@@ -803,7 +803,7 @@ void UIPhonebookRecipientsMolecule::readLdapStatus() {
 void UIPhonebookRecipientsMolecule::ProcessSearchPhonebookEvent() {
   if (m_pFeatureServices == nullptr) return;
   CXString csSearch;
-  m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_NAME_LDAP}))
+  m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_PRIV_UI_FAX_PHONEBOOK_SEARCH_NAME_LDAP}))
       .GetValue(csSearch, DM::E_UNSUPPORTED_OK);
   CActivityIndicator oIndicator(m_hwndParent, 0, nullptr);
   oIndicator.StartActivity(PrText(3767), CXString(), 100, 200);
@@ -811,42 +811,42 @@ void UIPhonebookRecipientsMolecule::ProcessSearchPhonebookEvent() {
   if (m_apoList) RefreshPhonebookList(true);
   oIndicator.StopActivity(true);
   if (m_fTruncated ||
-      !m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}), true))
+      !m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}), true))
     return;
-  m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
+  m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
       .SetValue(m_iSearchCount != 0 ? CXString::FormatString(PrText(468).GetLpcwstr(), m_iSearchCount)
                                     : PrText(1741));
 }
 
 void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CXString& krcsSearch) {
   if (m_pFeatureServices == nullptr ||
-      !m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}), true))
+      !m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS}), true))
     return;
   try {
     m_oLDAP.WaitForCheckToEnd();
     m_oLDAP.GetLDAPSettings();
     bool fBidiOff = false;
-    if (m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION}), true)) {
+    if (m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_DEVICE_BIDI_COMMUNICATION}), true)) {
       ValueId oBidi;
-      fBidiOff = m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION}))
+      fBidiOff = m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_DEVICE_BIDI_COMMUNICATION}))
                      .GetValue(oBidi, DM::E_UNSUPPORTED_OK) &&
-                 static_cast<int>(oBidi.GetValueEnum()) == DM::VAL_BIDI_COMMUNICATION_OFF;
+                 static_cast<int>(oBidi.GetValueEnum()) == DM::VAL_DEVICE_BIDI_COMMUNICATION_OFF;
     }
     m_iLdapStatus = m_oLDAP.IsLDAPConnectionUp() && !fBidiOff
-                        ? DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED
-                        : DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED;
-    m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}))
+                        ? DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED
+                        : DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED;
+    m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS}))
         .SetValue(ValueId(static_cast<DM::tagValueEnum>(m_iLdapStatus)), true, false);
-    if (m_iLdapStatus != DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED) {
+    if (m_iLdapStatus != DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED) {
       messageBox(PrText(4466), 4465, MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
       return;
     }
     LDAPPhonebook oSearch(nullptr, m_csPrinterName, m_csPortName, 0);
     if (!oSearch.IsLDAPConnectionUp()) return;
     const bool kfMessage =
-        m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}), true);
+        m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}), true);
     if (kfMessage)
-      m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
+      m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
           .SetValue(PrText(988));
     m_vEntries.clear();
     m_fTruncated = false;
@@ -861,7 +861,7 @@ void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CXString& krcsSear
           if (kiLimit >= 0 && m_vEntries.size() > static_cast<size_t>(kiLimit))
             m_vEntries.resize(static_cast<size_t>(kiLimit));
           if (kfMessage)
-            m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
+            m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
                 .SetValue(PrText(1173));
           messageBox(CXString::FormatString(PrText(3755).GetLpcwstr(), kiLimit, kiLimit), 3605,
                      MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);

@@ -146,17 +146,17 @@ void UIPrintWithSelectionListMolecule::fillList() {
   if (accountingsupport::Supported(m_pFeatureServices, koPrintWith)) {
     const ListOfValuesRef koItems = m_pFeatureServices->GetListOfValues(koPrintWith);
     SettingIdentifier oPersonal = pwl::Under(
-        makeSettingIdentifier(koContext, DM::FEAT_KVND_PERSONAL_SAVED_JOBS), DM::FEAT_KVND_SAVED_JOB_KEY);
-    SettingIdentifier oShared = pwl::Under(makeSettingIdentifier(koContext, DM::FEAT_KVND_SHARED_SAVED_JOBS),
-                                           DM::FEAT_KVND_SAVED_JOB_KEY);
+        makeSettingIdentifier(koContext, DM::FEAT_PERSONAL_SAVED_JOBS), DM::FEAT_SAVED_JOB_KEY);
+    SettingIdentifier oShared = pwl::Under(makeSettingIdentifier(koContext, DM::FEAT_SHARED_SAVED_JOBS),
+                                           DM::FEAT_SAVED_JOB_KEY);
     for (unsigned int i = 0; i < koItems.GetNumItems(); ++i) {
       const ListOfFeaturesRef koItem = koItems.GetListOfFeatures(i);
       int iId = 0;
       koItem.GetIntegerFeature(FeatureId(DM::FEAT_SAVE_JOB_ID)).GetValue(iId, pwl::DM::E_UNSUPPORTED_OK);
       const CXString kcsKeyword = CXString::FormatString(u"%d", iId);
       ValueId oValue;
-      if (!ValueId::FindValueId(FeatureId(DM::FEAT_KVND_SAVED_JOB_KEY), kcsKeyword, oValue))
-        oValue = ValueId::CreateNewValue(FeatureId(DM::FEAT_KVND_SAVED_JOB_KEY), kcsKeyword, kcsKeyword,
+      if (!ValueId::FindValueId(FeatureId(DM::FEAT_SAVED_JOB_KEY), kcsKeyword, oValue))
+        oValue = ValueId::CreateNewValue(FeatureId(DM::FEAT_SAVED_JOB_KEY), kcsKeyword, kcsKeyword,
                                          pwl::DM::VAL_UNSPECIFIED);
       ValueId oContextValue;
       koItem.GetOptionFeature(FeatureId(DM::FEAT_PRINT_WITH_CONTEXT))
@@ -166,13 +166,13 @@ void UIPrintWithSelectionListMolecule::fillList() {
       o.iValue = kiValue;
       o.csDisplay = oValue.GetDisplayString();
       switch (static_cast<int32_t>(oContextValue.GetValueEnum())) {
-        case DM::VAL_SUPPLIED_PDL:
+        case DM::VAL_PRINT_WITH_CONTEXT_SUPPLIED_PDL:
           o.llKind = 3;
           break;
-        case DM::VAL_PUBLIC_9661:
+        case DM::VAL_PRINT_WITH_CONTEXT_PUBLIC:
           o.llKind = pwl::Offers(m_pFeatureServices, oShared, kiValue) ? 2 : 0;
           break;
-        case DM::VAL_PRIVATE_9662:
+        case DM::VAL_PRINT_WITH_CONTEXT_PRIVATE:
           o.llKind = pwl::Offers(m_pFeatureServices, oPersonal, kiValue) ? 1 : 0;
           break;
         default:
@@ -222,10 +222,10 @@ void UIPrintWithSelectionListMolecule::updateMoveAndCount() {
   }
   if (m_pDataUpdater == nullptr) return;
   const ListOfFeaturesRef koContext = getContext();
-  m_pDataUpdater->updateBooleanValue(makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_PRINT_WITH_MOVE_UP),
+  m_pDataUpdater->updateBooleanValue(makeSettingIdentifier(koContext, DM::FEAT_PRIV_PRINT_WITH_MOVE_UP),
                                      kfUp);
   m_pDataUpdater->updateBooleanValue(
-      makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_PRINT_WITH_MOVE_DOWN), kfDown);
+      makeSettingIdentifier(koContext, DM::FEAT_PRIV_PRINT_WITH_MOVE_DOWN), kfDown);
   m_pDataUpdater->updateIntegerValue(countFeature(), iCount);
 }
 
@@ -284,7 +284,7 @@ void UIPrintWithSelectionListMolecule::writeModel() {
   if (!accountingsupport::Supported(m_pFeatureServices, koPrintWith)) return;
   ByteBuffer bufPasscode;
   const SettingIdentifier koPasscode =
-      makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE);
+      makeSettingIdentifier(koContext, DM::FEAT_PRIV_PRINT_WITH_PASSCODE);
   if (accountingsupport::Supported(m_pFeatureServices, koPasscode))
     m_pFeatureServices->GetBytesFeature(koPasscode).GetValue(bufPasscode, pwl::DM::E_UNSUPPORTED_OK);
   const bool kfScramble = accountingsupport::Supported(
@@ -310,18 +310,18 @@ void UIPrintWithSelectionListMolecule::writeModel() {
           koItem.GetBytesFeature(FeatureId(DM::FEAT_SAVE_PASSWORD))
               .SetValue(DataEncrypter::EncryptStringWithOrdanSimple1(kcsPlain));
           koItem.GetOptionFeature(FeatureId(DM::FEAT_SAVE_PASSWORD_ENCRYPTION))
-              .SetValue(ValueId(DM::VAL_ORDAN_SIMPLE_1), true, false);
+              .SetValue(ValueId(DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1), true, false);
         } else {
           koItem.GetBytesFeature(FeatureId(DM::FEAT_SAVE_PASSWORD)).SetValue(bufPasscode);
         }
-        oContext.SetValue(ValueId(DM::VAL_PRIVATE_9662), true, false);
+        oContext.SetValue(ValueId(DM::VAL_PRINT_WITH_CONTEXT_PRIVATE), true, false);
         break;
       }
       case 2:
-        oContext.SetValue(ValueId(DM::VAL_PUBLIC_9661), true, false);
+        oContext.SetValue(ValueId(DM::VAL_PRINT_WITH_CONTEXT_PUBLIC), true, false);
         break;
       case 3:
-        oContext.SetValue(ValueId(DM::VAL_SUPPLIED_PDL), true, false);
+        oContext.SetValue(ValueId(DM::VAL_PRINT_WITH_CONTEXT_SUPPLIED_PDL), true, false);
         break;
       default:
         oContext.SetValue(ValueId(pwl::DM::VAL_UNSPECIFIED), true, false);

@@ -46,8 +46,8 @@ constexpr DM::EventEnum kPasswordChange = static_cast<DM::EventEnum>(21116);
 constexpr DM::EventEnum kUpdatePrintWithJobs = static_cast<DM::EventEnum>(21114);
 constexpr unsigned int kEventPriority = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
 constexpr unsigned int kFeaturePriority = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
-constexpr int32_t kaObservedFeatures[] = {DM::FEAT_KVND_PRINT_WITH_JOBS, DM::FEAT_KVND_PRINT_WITH_SHOW_MRU,
-                                          DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER};
+constexpr int32_t kaObservedFeatures[] = {DM::FEAT_PRINT_WITH_JOBS, DM::FEAT_PRINT_WITH_SHOW_MRU,
+                                          DM::FEAT_PRIV_PRINT_WITH_FILTER};
 
 // Name ignoring case, then kind: one line per name and kind.
 struct ByNameThenKind {
@@ -96,10 +96,10 @@ std::vector<PrintWithEntry> UIPrintWithSourceListMolecule::collectEntries(const 
   const auto Matches = [&](const PrintWithEntry& kro) {
     return kfAll || kro.csDisplay.FindNoCase(krcsFilter.GetLpcwstr()) >= 0;
   };
-  if (iWhich != DM::VAL_PRINT_WITH_PERSONAL)
+  if (iWhich != DM::VAL_PRINT_WITH_JOBS_PERSONAL)
     for (const PrintWithEntry& kro : krvShared)
       if (Matches(kro)) setEntries.insert(kro);
-  if (iWhich != DM::VAL_PRINT_WITH_SHARED)
+  if (iWhich != DM::VAL_PRINT_WITH_JOBS_SHARED)
     for (const PrintWithEntry& kro : krvPersonal)
       if (Matches(kro)) setEntries.insert(kro);
   return std::vector<PrintWithEntry>(setEntries.begin(), setEntries.end());
@@ -108,7 +108,7 @@ std::vector<PrintWithEntry> UIPrintWithSourceListMolecule::collectEntries(const 
 std::vector<PrintWithEntry> UIPrintWithSourceListMolecule::storedJobs(int32_t iList, int64_t llKind) {
   std::vector<PrintWithEntry> v;
   SettingIdentifier oJobs = makeSettingIdentifier(getContext(), iList);
-  oJobs.PushFeature(FeatureId(DM::FEAT_KVND_SAVED_JOB_KEY));
+  oJobs.PushFeature(FeatureId(DM::FEAT_SAVED_JOB_KEY));
   if (!accountingsupport::Supported(m_pFeatureServices, oJobs)) return v;
   const OdqUniquePtr<const OptionCapability> kapo = m_pFeatureServices->GetOptionFeature(oJobs).GetOptionCapabilities();
   for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
@@ -134,7 +134,7 @@ void UIPrintWithSourceListMolecule::fillList(bool fQueryDevice) {
   m_vapoEntries.clear();
   const ListOfFeaturesRef koContext = getContext();
   m_text = accountingsupport::String(m_pFeatureServices,
-                                     makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER));
+                                     makeSettingIdentifier(koContext, DM::FEAT_PRIV_PRINT_WITH_FILTER));
   if (fQueryDevice && m_pEventProcessor != nullptr) {
     // The device interface brings the device's stored jobs in meanwhile.
     const HCURSOR khPrevious = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -142,10 +142,10 @@ void UIPrintWithSourceListMolecule::fillList(bool fQueryDevice) {
     SetCursor(khPrevious);
   }
   const int32_t kiWhich = accountingsupport::Option(
-      m_pFeatureServices, makeSettingIdentifier(koContext, DM::FEAT_KVND_PRINT_WITH_JOBS));
+      m_pFeatureServices, makeSettingIdentifier(koContext, DM::FEAT_PRINT_WITH_JOBS));
   for (PrintWithEntry& ro :
-       collectEntries(storedJobs(DM::FEAT_KVND_SHARED_SAVED_JOBS, 2),
-                      storedJobs(DM::FEAT_KVND_PERSONAL_SAVED_JOBS, 1), m_text, kiWhich)) {
+       collectEntries(storedJobs(DM::FEAT_SHARED_SAVED_JOBS, 2),
+                      storedJobs(DM::FEAT_PERSONAL_SAVED_JOBS, 1), m_text, kiWhich)) {
     m_vapoEntries.push_back(std::make_unique<PrintWithEntry>(std::move(ro)));
     if (khList == nullptr) continue;
     const LRESULT klLine = SendMessageW(khList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_vapoEntries.back()->csDisplay.GetLpcwstr()));
@@ -157,7 +157,7 @@ void UIPrintWithSourceListMolecule::fillList(bool fQueryDevice) {
 
 void UIPrintWithSourceListMolecule::refreshFilter() {
   m_text = accountingsupport::String(
-      m_pFeatureServices, makeSettingIdentifier(getContext(), DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER));
+      m_pFeatureServices, makeSettingIdentifier(getContext(), DM::FEAT_PRIV_PRINT_WITH_FILTER));
   fillList(false);
 }
 
@@ -222,16 +222,16 @@ void UIPrintWithSourceListMolecule::ProcessNotification(const INotification& kro
     (void)uiPriority;
     return;
   }
-  if (accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_KVND_PRINT_WITH_JOBS)) {
+  if (accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_PRINT_WITH_JOBS)) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing change to include personal jobs checkbox");
     fillList(false);
     if (m_pDataUpdater != nullptr) m_pDataUpdater->updateIntegerValue(countFeature(), 0);
   }
-  if (accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_KVND_PRINT_WITH_SHOW_MRU)) {
+  if (accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_PRINT_WITH_SHOW_MRU)) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing change to show MRU checkbox");
     fillList(false);
   }
-  if (accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER)) {
+  if (accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_PRIV_PRINT_WITH_FILTER)) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing change to filter");
     fillList(false);
   }

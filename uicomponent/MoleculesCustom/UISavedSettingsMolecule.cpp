@@ -77,8 +77,8 @@ const DM::EventEnum kaEvents[] = {DM::EVENT_USER_CHANGED_DATA_MODEL, kSavedSetti
 
 void UISavedSettingsMenu::customizeOptions(UIOptionEntryList& rl, bool fAddCapabilityValues) {
   if (!fAddCapabilityValues) return;
-  for (int iValue : {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_ADMIN_SETTINGS,
-                     DM::VAL_DRV_SAVED_SETTINGS_USER_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS}) {
+  for (int iValue : {DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS, DM::VAL_SAVED_SETTINGS_ADMIN_SETTINGS,
+                     DM::VAL_SAVED_SETTINGS_USER_SETTINGS, DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS}) {
     // The last entry of the value goes.
     for (auto it = rl.end(); it != rl.begin();) {
       --it;
@@ -106,7 +106,7 @@ void UISavedSettingsMolecule::observe(bool fRegister) {
     else
       m_pFeatureServices->UnregisterObserver(*this, EventId(e), kEventPriority);
   }
-  for (int i : {DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_KVND_SHARED_SAVED_SETTINGS}) {
+  for (int i : {DM::FEAT_SAVED_SETTINGS, DM::FEAT_SHARED_SAVED_SETTINGS}) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                            SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)),
@@ -124,7 +124,7 @@ void UISavedSettingsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
   m_hBoldFont = hBoldFont;
   m_pToolTips = pToolTips;
   const int kiBase = m_pControlIdGenerator != nullptr
-                         ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_KVND_SAVED_SETTINGS, 35, -1, -1)
+                         ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_SAVED_SETTINGS, 35, -1, -1)
                          : 0;
   if (m_pMoleculeData != nullptr) {
     for (const auto& krap : m_pMoleculeData->getControls()) {
@@ -146,7 +146,7 @@ void UISavedSettingsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
 void UISavedSettingsMolecule::setButtonValue() {
   using namespace savedsettings;
   if (m_pButton == nullptr || m_pFeatureServices == nullptr) return;
-  const SettingIdentifier koString = Under(getContext(), DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING);
+  const SettingIdentifier koString = Under(getContext(), DM::FEAT_PRIV_UI_SAVED_SETTING_STRING);
   if (!Supported(m_pFeatureServices, koString)) return;
   CXString cs;
   m_pFeatureServices->GetStringFeature(koString).GetValue(cs, DM::E_UNSUPPORTED_OK);
@@ -168,12 +168,12 @@ void UISavedSettingsMolecule::deactivate() {
 void UISavedSettingsMolecule::collectReachableTargets(SetOfSettingIds& ro) {
   UIMenuMolecule::collectReachableTargets(ro);
   const ListOfFeaturesRef koContext = getContext();
-  ro.InsertSetting(savedsettings::Under(koContext, DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING));
-  ro.InsertSetting(savedsettings::Under(koContext, DM::FEAT_KVND_PRIV_UI_NEW_NAME));
+  ro.InsertSetting(savedsettings::Under(koContext, DM::FEAT_PRIV_UI_SAVED_SETTING_STRING));
+  ro.InsertSetting(savedsettings::Under(koContext, DM::FEAT_PRIV_UI_NEW_NAME));
 }
 
 void UISavedSettingsMolecule::setUserSettings(bool fChanged) {
-  savedsettings::SetBoolean(m_pFeatureServices, SettingIdentifier(DM::FEAT_KVND_USER_SETTINGS), fChanged);
+  savedsettings::SetBoolean(m_pFeatureServices, SettingIdentifier(DM::FEAT_USER_SETTINGS), fChanged);
   m_fModified = fChanged;
 }
 
@@ -181,7 +181,7 @@ void UISavedSettingsMolecule::setFeatureValue(SettingIdentifier oFeature, int iV
   using namespace savedsettings;
   UIMenuMolecule::setFeatureValue(oFeature, iValue);
   const int kiLeaf = static_cast<int>(oFeature.GetLeafFeatureEnum());
-  if (kiLeaf != DM::FEAT_KVND_SAVED_SETTINGS && kiLeaf != DM::FEAT_KVND_SHARED_SAVED_SETTINGS) return;
+  if (kiLeaf != DM::FEAT_SAVED_SETTINGS && kiLeaf != DM::FEAT_SHARED_SAVED_SETTINGS) return;
   if (m_pFeatureServices != nullptr) {
     auto eValue = static_cast<DM::tagValueEnum>(iValue);
     m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_LOAD), oFeature, &eValue));
@@ -212,7 +212,7 @@ void UISavedSettingsMolecule::buildSavedSettingString(int iFeature) {
   const int kiValue = Option(m_pFeatureServices, koList);
   CXString cs;
   if (kiValue < DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
-    if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS) {
+    if (kiValue == DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS) {
       cs = TextResourceLoader::LoadStringW(kAppDefaultsText);
       if (m_pStringGenerator != nullptr) cs = m_pStringGenerator->replaceTokens(u'%', cs);
     } else if (m_pPopupMenu != nullptr) {
@@ -221,14 +221,14 @@ void UISavedSettingsMolecule::buildSavedSettingString(int iFeature) {
   } else {
     cs = ValueId(static_cast<DM::tagValueEnum>(kiValue)).GetDisplayString();
   }
-  const SettingIdentifier koUserSettings(DM::FEAT_KVND_USER_SETTINGS);
+  const SettingIdentifier koUserSettings(DM::FEAT_USER_SETTINGS);
   if (m_fModified || Boolean(m_pFeatureServices, koUserSettings)) {
     cs += u" *";
     SetBoolean(m_pFeatureServices, koUserSettings, true);
   }
   if (m_pStringGenerator != nullptr) cs = m_pStringGenerator->replaceTokens(u'%', cs);
   if (m_pDataUpdater != nullptr)
-    m_pDataUpdater->updateStringValue(Under(koContext, DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING), cs,
+    m_pDataUpdater->updateStringValue(Under(koContext, DM::FEAT_PRIV_UI_SAVED_SETTING_STRING), cs,
                                       false);
 }
 
@@ -236,7 +236,7 @@ void UISavedSettingsMolecule::updateSavedSettingString(int iFeature) {
   using namespace savedsettings;
   if (m_pPopupMenu == nullptr) return;
   buildSavedSettingString(iFeature);
-  const SettingIdentifier koString = Under(getContext(), DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING);
+  const SettingIdentifier koString = Under(getContext(), DM::FEAT_PRIV_UI_SAVED_SETTING_STRING);
   if (!Supported(m_pFeatureServices, koString)) return;
   CXString cs;
   m_pFeatureServices->GetStringFeature(koString).GetValue(cs, DM::E_UNSUPPORTED_OK);
@@ -262,24 +262,24 @@ void UISavedSettingsMolecule::ProcessNotification(const INotification& kroNotifi
   if (const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
     const int kiFeature = static_cast<int>(kp->GetFeatureIdWithContext().GetLeafFeatureEnum());
     const DM::EventEnum keEvent = kp->GetEventId().GetEventEnum();
-    if (kiFeature == DM::FEAT_KVND_SAVED_SETTINGS || kiFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS) {
+    if (kiFeature == DM::FEAT_SAVED_SETTINGS || kiFeature == DM::FEAT_SHARED_SAVED_SETTINGS) {
       if (keEvent == DM::EVENT_DRIVER_UI_ADD || keEvent == DM::EVENT_DRIVER_UI_MODIFY) {
         setUserSettings(false);
         m_iCurrentListFeature =
-            Option(m_pFeatureServices, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET)) ==
-                    DM::VAL_ON_11316
-                ? DM::FEAT_KVND_SHARED_SAVED_SETTINGS
-                : DM::FEAT_KVND_SAVED_SETTINGS;
+            Option(m_pFeatureServices, SettingIdentifier(DM::FEAT_PRIV_UI_SELECT_SHARE_PRESET)) ==
+                    DM::VAL_PRIV_UI_SELECT_SHARE_PRESET_ON
+                ? DM::FEAT_SHARED_SAVED_SETTINGS
+                : DM::FEAT_SAVED_SETTINGS;
         updateSavedSettingString(m_iCurrentListFeature);
       } else if (keEvent == DM::EVENT_DRIVER_UI_INITIALIZE) {
         const SettingIdentifier koList = Under(koContext, m_iCurrentListFeature);
         const int kiValue = Option(m_pFeatureServices, koList);
         CXString cs;
         if (m_pPopupMenu != nullptr) m_pPopupMenu->getItemText(koList, kiValue, cs);
-        const SettingIdentifier koName = Under(koContext, DM::FEAT_KVND_PRIV_UI_NEW_NAME);
+        const SettingIdentifier koName = Under(koContext, DM::FEAT_PRIV_UI_NEW_NAME);
         if (Supported(m_pFeatureServices, koName)) m_pFeatureServices->GetStringFeature(koName).SetValue(cs);
-        SetBoolean(m_pFeatureServices, Under(koContext, DM::FEAT_KVND_PRIV_UI_SHARED_SAVED_SETTING),
-                   m_iCurrentListFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS);
+        SetBoolean(m_pFeatureServices, Under(koContext, DM::FEAT_PRIV_UI_SHARED_SAVED_SETTING),
+                   m_iCurrentListFeature == DM::FEAT_SHARED_SAVED_SETTINGS);
       }
     }
   }
@@ -317,7 +317,7 @@ int UISavedJobRadioButtonMolecule::needsToExist() {
     for (int i = 0; kp != nullptr && i < kp->GetNumberOfValues() && !fPrivate; ++i)
       fPrivate = static_cast<int>(
                      kp->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) ==
-                 DM::VAL_PRIVATE_8786;
+                 DM::VAL_SAVE_CONTEXT_PRIVATE;
     if (!fPrivate) return 0;
   }
   return UIRadioButtonMolecule::needsToExist();

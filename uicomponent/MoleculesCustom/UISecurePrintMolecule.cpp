@@ -65,16 +65,16 @@ UISecurePrintMolecule::~UISecurePrintMolecule() = default;
 void UISecurePrintMolecule::doConstruction() {
   const ListOfFeaturesRef koContext = getContext();
   m_iJobType =
-      sp::Option(UIMolecule::m_pFeatureServices, makeSettingIdentifier(koContext, DM::FEAT_KVND_JOB_TYPE));
-  if (m_iJobType == DM::VAL_SECURE_PRINT) {
-    m_oEntryFeature = makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE);
+      sp::Option(UIMolecule::m_pFeatureServices, makeSettingIdentifier(koContext, DM::FEAT_JOB_TYPE));
+  if (m_iJobType == DM::VAL_JOB_TYPE_SECURE_PRINT) {
+    m_oEntryFeature = makeSettingIdentifier(koContext, DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE);
     m_oPasscodeFeature = makeSettingIdentifier(koContext, DM::FEAT_JOB_PASSWORD);
     m_oEnablingFeature = SettingIdentifier(sp::DM::FEAT_ANY);
   } else {
-    m_oEntryFeature = makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE);
+    m_oEntryFeature = makeSettingIdentifier(koContext, DM::FEAT_PRIV_UI_SAVE_PASSCODE);
     m_oPasscodeFeature = sp::SaveInfo(koContext, DM::FEAT_SAVE_PASSWORD);
-    m_oEnablingFeature = m_iJobType == DM::VAL_SAVE
-                             ? makeSettingIdentifier(koContext, DM::FEAT_KVND_SECURE_SAVED_JOB)
+    m_oEnablingFeature = m_iJobType == DM::VAL_JOB_TYPE_SAVE
+                             ? makeSettingIdentifier(koContext, DM::FEAT_SECURE_SAVED_JOB)
                              : sp::SaveInfo(koContext, DM::FEAT_SAVE_CONTEXT);
   }
   PasscodeUtility oRules(UIMolecule::m_pFeatureServices, nullptr, nullptr);
@@ -100,14 +100,14 @@ void UISecurePrintMolecule::doConstruction() {
 
 int UISecurePrintMolecule::needsToExist() {
   switch (m_iJobType) {
-    case DM::VAL_PERSONAL_SAVED_PRINT:
-    case DM::VAL_SAVED_PRINT: {
+    case DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT:
+    case DM::VAL_JOB_TYPE_SAVED_PRINT: {
       const SettingIdentifier koContext = sp::SaveInfo(getContext(), DM::FEAT_SAVE_CONTEXT);
-      return sp::Offers(UIMolecule::m_pFeatureServices, koContext, DM::VAL_PRIVATE_8786) ? 1 : 0;
+      return sp::Offers(UIMolecule::m_pFeatureServices, koContext, DM::VAL_SAVE_CONTEXT_PRIVATE) ? 1 : 0;
     }
-    case DM::VAL_SAVE:
+    case DM::VAL_JOB_TYPE_SAVE:
       return sp::Supported(UIMolecule::m_pFeatureServices,
-                           makeSettingIdentifier(getContext(), DM::FEAT_KVND_SECURE_SAVED_JOB))
+                           makeSettingIdentifier(getContext(), DM::FEAT_SECURE_SAVED_JOB))
                  ? 1
                  : 0;
     default:
@@ -121,8 +121,8 @@ void UISecurePrintMolecule::setLocation(POINT) {}
 void UISecurePrintMolecule::setLocationAndWidth(POINT ptLocation, int iWidth) {
   UIMolecule::m_location = ptLocation;
   UIMolecule::m_width = iWidth;
-  if (m_iJobType != DM::VAL_SECURE_PRINT && m_iJobType != DM::VAL_SAVE && m_iJobType != DM::VAL_SAVED_PRINT &&
-      m_iJobType != DM::VAL_PERSONAL_SAVED_PRINT)
+  if (m_iJobType != DM::VAL_JOB_TYPE_SECURE_PRINT && m_iJobType != DM::VAL_JOB_TYPE_SAVE && m_iJobType != DM::VAL_JOB_TYPE_SAVED_PRINT &&
+      m_iJobType != DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT)
     return;
   if (m_pEntryEdit != nullptr) m_pEntryEdit->setLocationAndWidth(ptLocation, iWidth);
   if (m_pConfirmationEdit != nullptr)
@@ -137,7 +137,7 @@ ByteBuffer UISecurePrintMolecule::bytesOf(const SettingIdentifier& kro) const {
 
 SettingIdentifier UISecurePrintMolecule::confirmationFlag() const {
   return makeSettingIdentifier(const_cast<UISecurePrintMolecule*>(this)->getContext(),
-                               DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE);
+                               DM::FEAT_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE);
 }
 
 void UISecurePrintMolecule::setConfirmationAllowed(bool fAllowed) {
@@ -183,8 +183,8 @@ bool UISecurePrintMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
 bool UISecurePrintMolecule::validateData() {
   const int32_t kiEnabling = static_cast<int32_t>(m_oEnablingFeature.GetLeafFeatureEnum());
   if (kiEnabling == DM::FEAT_SAVE_CONTEXT) {
-    if (sp::Option(UIMolecule::m_pFeatureServices, m_oEnablingFeature) != DM::VAL_PRIVATE_8786) return true;
-  } else if (kiEnabling == DM::FEAT_KVND_SECURE_SAVED_JOB) {
+    if (sp::Option(UIMolecule::m_pFeatureServices, m_oEnablingFeature) != DM::VAL_SAVE_CONTEXT_PRIVATE) return true;
+  } else if (kiEnabling == DM::FEAT_SECURE_SAVED_JOB) {
     bool fSecure = false;
     if (!sp::Supported(UIMolecule::m_pFeatureServices, m_oEnablingFeature) ||
         !UIMolecule::m_pFeatureServices->GetBooleanFeature(m_oEnablingFeature).GetValue(fSecure, sp::DM::E_UNSUPPORTED_OK) || !fSecure)

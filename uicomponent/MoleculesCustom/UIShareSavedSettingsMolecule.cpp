@@ -115,16 +115,16 @@ void UIShareSavedSettingsMolecule::fillList() {
     m_apoList->changeRowData(kiRow, 1, Text(iStatusText));
   };
   if (const OdqUniquePtr<const OptionCapability> kapo =
-          Capability(m_pFeatureServices, DM::FEAT_KVND_SAVED_SETTINGS))
+          Capability(m_pFeatureServices, DM::FEAT_SAVED_SETTINGS))
     for (int i = 0; i < kapo->GetNumberOfValues(); ++i) {
       const OptionWithState& kro = kapo->GetOptionWithState(static_cast<unsigned int>(i));
-      if (static_cast<int>(kro.GetValueId().GetValueEnum()) == DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS ||
+      if (static_cast<int>(kro.GetValueId().GetValueEnum()) == DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS ||
           kro.GetInterpretedState().IsDisabled())
         continue;
       addRow(kro.GetValueId().GetDisplayString(), kPersonalText);
     }
   if (const OdqUniquePtr<const OptionCapability> kapo =
-          Capability(m_pFeatureServices, DM::FEAT_KVND_SHARED_SAVED_SETTINGS))
+          Capability(m_pFeatureServices, DM::FEAT_SHARED_SAVED_SETTINGS))
     for (int i = 0; i < kapo->GetNumberOfValues(); ++i)
       addRow(kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetDisplayString(), kSharedText);
   if (m_apoList->getItemCount() > 0) m_apoList->selectItem(0);
@@ -153,7 +153,7 @@ void UIShareSavedSettingsMolecule::moveSelected(bool fShare) {
   // The names of the other kind, for the question before a replacement.
   std::vector<CXString> vOthers;
   if (const OdqUniquePtr<const OptionCapability> kapo = Capability(
-          m_pFeatureServices, fShare ? DM::FEAT_KVND_SHARED_SAVED_SETTINGS : DM::FEAT_KVND_SAVED_SETTINGS))
+          m_pFeatureServices, fShare ? DM::FEAT_SHARED_SAVED_SETTINGS : DM::FEAT_SAVED_SETTINGS))
     for (int i = 0; i < kapo->GetNumberOfValues(); ++i)
       vOthers.push_back(kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetDisplayString());
   std::vector<CXString> vNames;
@@ -171,7 +171,7 @@ void UIShareSavedSettingsMolecule::moveSelected(bool fShare) {
     if (m_pFeatureServices != nullptr) {
       const DataModelIds::EventEnum keEvent = fShare ? DataModelIds::EVENT_SHARE_SAVED_SETTING : DataModelIds::EVENT_UNSHARE_SAVED_SETTING;
       m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(
-          EventId(keEvent), SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS),
+          EventId(keEvent), SettingIdentifier(DM::FEAT_PRIV_UI_SAVED_SETTINGS_STATUS),
           const_cast<WCHAR*>(krcsName.GetLpcwstr())));
     }
   }
@@ -191,19 +191,19 @@ void UIShareSavedSettingsMolecule::updateStatus() {
     m_pFeatureServices->GetIntegerFeature(o).GetValue(iNow, DM::E_UNSUPPORTED_OK);
     if (iNow != iValue) m_pFeatureServices->GetIntegerFeature(o).SetValue(iValue);
   };
-  setInteger(DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_COUNT, m_apoList->getItemCount());
+  setInteger(DM::FEAT_PRIV_UI_SAVED_SETTINGS_COUNT, m_apoList->getItemCount());
   const int kiSelected = m_apoList->getSelectedItemCount();
-  setInteger(DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_SELECTION_COUNT, kiSelected);
+  setInteger(DM::FEAT_PRIV_UI_SAVED_SETTINGS_SELECTION_COUNT, kiSelected);
   if (kiSelected <= 0) return;
   bool fPersonal = false;
   for (int iRow = m_apoList->getSelection(0); iRow >= 0 && !fPersonal; iRow = m_apoList->getSelection(iRow + 1))
     fPersonal = !isSharedRow(iRow);
   SettingIdentifier o(koContext.GetFeatureIdWithContextRef());
-  o.PushFeature(DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS);
+  o.PushFeature(DM::FEAT_PRIV_UI_SAVED_SETTINGS_STATUS);
   if (m_pFeatureServices->IsFeatureSupported(o, true))
     m_pFeatureServices->GetOptionFeature(o).SetValue(
-        ValueId(static_cast<DM::tagValueEnum>(fPersonal ? DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_UNSHARED
-                                                        : DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_SHARED)),
+        ValueId(static_cast<DM::tagValueEnum>(fPersonal ? DM::VAL_PRIV_UI_SAVED_SETTINGS_STATUS_UNSHARED
+                                                        : DM::VAL_PRIV_UI_SAVED_SETTINGS_STATUS_SHARED)),
         true, false);
 }
 

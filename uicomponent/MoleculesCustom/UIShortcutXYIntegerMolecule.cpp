@@ -122,7 +122,7 @@ void UIShortcutXYIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
   m_hwndParent = hwndParent;
   if (m_pFeatureServices != nullptr) {
     bool f = false;
-    m_fPrintWatermark = m_pFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_WM))
+    m_fPrintWatermark = m_pFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_WM))
                             .GetValue(f, DM::E_UNSUPPORTED_OK) &&
                         f;
   }
@@ -170,8 +170,8 @@ void UIShortcutXYIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
 
 bool UIShortcutXYIntegerMolecule::observesJustificationButtons() {
   const int kiX = static_cast<int>(m_oX.GetLeafFeatureEnum());
-  return (kiX == DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI && m_fPrintWatermark) ||
-         (kiX == DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI && !m_fPrintWatermark);
+  return (kiX == DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL_MILLI && m_fPrintWatermark) ||
+         (kiX == DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI && !m_fPrintWatermark);
 }
 
 void UIShortcutXYIntegerMolecule::observe(bool fRegister) {

@@ -82,21 +82,21 @@ void UISpecialPagesSummaryMolecule::doConstruction() {
   m_size = SIZE{0, 162};
   if (m_pFeatureServices == nullptr) return;
   const int kiFamily =
-      UIPaperMolecules::optionValue(m_pFeatureServices, fromTop({DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY}));
-  m_eFamily = kiFamily == DM::VAL_KVND_QUILLON                                        ? kQuillon
-              : kiFamily == DM::VAL_KVND_FENNICK                                      ? kFennick
-              : kiFamily == DM::VAL_KVND_SORVANE || kiFamily == DM::VAL_KVND_TIDEWICK ? kHalsted
+      UIPaperMolecules::optionValue(m_pFeatureServices, fromTop({DM::FEAT_PRINTER_CONTROLLER_FAMILY}));
+  m_eFamily = kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON                                        ? kQuillon
+              : kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK                                      ? kFennick
+              : kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE || kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK ? kHalsted
                                                                                       : kOther;
   m_fImageShift = m_pFeatureServices->IsFeatureSupported(
-      fromTop({DM::FEAT_PAGE_OVERRIDES, DM::FEAT_Y_SIDE1_IMAGE_SHIFT}), true);
-  const SettingIdentifier koCover = UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_COVER_OPTIONS});
+      fromTop({DM::FEAT_PAGE_EXCEPTION, DM::FEAT_Y_SIDE1_IMAGE_SHIFT}), true);
+  const SettingIdentifier koCover = UIPaperMolecules::inContext(getContext(), {DM::FEAT_COVER_OPTIONS});
   m_fBothDifferent = false;
   if (m_pFeatureServices->IsFeatureSupported(koCover, true)) {
     OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koCover).GetOptionCapabilities();
     for (int i = 0; apo && i < apo->GetNumberOfValues(); ++i)
       if (static_cast<int>(
               apo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) ==
-          DM::VAL_COVER_BOTH_DIFFERENT)
+          DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT)
         m_fBothDifferent = true;
   }
 }
@@ -118,14 +118,14 @@ void UISpecialPagesSummaryMolecule::setShow(bool fShow) {
 
 int UISpecialPagesSummaryMolecule::needsToExist() {
   return m_pFeatureServices != nullptr &&
-                 m_pFeatureServices->IsFeatureSupported(fromTop({DM::FEAT_INSERT_SHEET}), true) &&
-                 m_pFeatureServices->IsFeatureSupported(fromTop({DM::FEAT_PAGE_OVERRIDES}), true)
+                 m_pFeatureServices->IsFeatureSupported(fromTop({DM::FEAT_PAGE_INSERT}), true) &&
+                 m_pFeatureServices->IsFeatureSupported(fromTop({DM::FEAT_PAGE_EXCEPTION}), true)
              ? 1
              : 0;
 }
 
 void UISpecialPagesSummaryMolecule::addEditedSettings(SetOfSettingIds& roSet) {
-  for (int i : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET})
+  for (int i : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT})
     roSet.InsertSetting(fromTop({i}));
 }
 
@@ -191,9 +191,9 @@ void UISpecialPagesSummaryMolecule::observe(bool fRegister) {
   }
   const SettingsInstanceId koAny(DM::SETTINGS_ANY), koCurrent(DM::SETTINGS_CURRENT);
   std::vector<std::pair<const SettingsInstanceId*, SettingIdentifier>> v;
-  for (int i : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
+  for (int i : {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
     v.emplace_back(&koAny, UIPaperMolecules::inContext(getContext(), {i, kSpWildcard}));
-  v.emplace_back(&koCurrent, UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_COVER_OPTIONS}));
+  v.emplace_back(&koCurrent, UIPaperMolecules::inContext(getContext(), {DM::FEAT_COVER_OPTIONS}));
   v.emplace_back(&koAny, listFeature());
   for (const auto& [kp, kro] : v) {
     if (fRegister)
@@ -205,14 +205,14 @@ void UISpecialPagesSummaryMolecule::observe(bool fRegister) {
 
 void UISpecialPagesSummaryMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;
-  if (UIPaperMolecules::optionValue(m_pFeatureServices, fromTop({DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET})) ==
-      DM::VAL_OFF_5501) {
+  if (UIPaperMolecules::optionValue(m_pFeatureServices, fromTop({DM::FEAT_SEND_ORDAN_JOB_TICKET})) ==
+      DM::VAL_SEND_ORDAN_JOB_TICKET_OFF) {
     UICommittedTransaction oTransaction(m_pFeatureServices);
     m_pFeatureServices->GetSpecialPagesServices().DeleteAllItems();
   }
   refreshList();
   updateStateFeatures();
-  setBoolean(DM::FEAT_KVND_INSERT_BEFORE_ONE,
+  setBoolean(DM::FEAT_INSERT_BEFORE_ONE,
              m_pFeatureServices->GetSpecialPagesServices().GetInserts().ArePagesInsertedBeforePageOne(),
              true);
   observe(true);
@@ -221,7 +221,7 @@ void UISpecialPagesSummaryMolecule::activate() {
 
 void UISpecialPagesSummaryMolecule::deactivate() {
   observe(false);
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, false, true);
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, false, true);
   m_iLastEvent = kSpEventAny;
   getSelectedItems(true);
 }
@@ -306,7 +306,7 @@ void UISpecialPagesSummaryMolecule::refreshList() {
     m_apoList->changeRowData(kiRow, 1, csKind);
     m_apoList->changeRowData(kiRow, 2, csSummary);
   }
-  setBoolean(DM::FEAT_KVND_INSERT_BEFORE_ONE, fBeforeOne, true);
+  setBoolean(DM::FEAT_INSERT_BEFORE_ONE, fBeforeOne, true);
   const int kcRows = m_apoList->getItemCount();
   if (m_liRemembered.empty()) {
     if (kcRows > 0) m_apoList->selectItem(0);
@@ -324,17 +324,17 @@ void UISpecialPagesSummaryMolecule::refreshList() {
 void UISpecialPagesSummaryMolecule::updateStateFeatures() {
   if (!m_apoList || m_pFeatureServices == nullptr) return;
   SpecialPagesServices& roServices = m_pFeatureServices->GetSpecialPagesServices();
-  setInteger(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_ITEM_COUNT, m_apoList->getItemCount(), true);
-  setInteger(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_SELECTION_COUNT, m_apoList->getSelectedItemCount(), true);
-  setInteger(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_ITEM_COUNT,
+  setInteger(DM::FEAT_PRIV_UI_SPECIAL_PAGES_ITEM_COUNT, m_apoList->getItemCount(), true);
+  setInteger(DM::FEAT_PRIV_UI_SPECIAL_PAGES_SELECTION_COUNT, m_apoList->getSelectedItemCount(), true);
+  setInteger(DM::FEAT_PRIV_UI_SPECIAL_PAGES_INSERT_ITEM_COUNT,
              static_cast<int>(roServices.GetInserts().GetTotalInserts()), false);
-  setInteger(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_EXCEPTION_ITEM_COUNT,
+  setInteger(DM::FEAT_PRIV_UI_SPECIAL_PAGES_EXCEPTION_ITEM_COUNT,
              static_cast<int>(roServices.GetExceptions().GetTotalPageRanges()), false);
   const SelectedSpecialPageItems koSelection = getSelectedItems(false);
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_EDIT_ENABLED, koSelection.AreItemsOfOneType(), false);
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_MOVE_UP_ENABLED,
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_EDIT_ENABLED, koSelection.AreItemsOfOneType(), false);
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_MOVE_UP_ENABLED,
              roServices.AreSelectedInsertsPromotable(koSelection), false);
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_MOVE_DOWN_ENABLED,
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_MOVE_DOWN_ENABLED,
              roServices.AreSelectedInsertsDemotable(koSelection), false);
   m_apoList->setEnable(m_apoList->getItemCount() > 0);
 }
@@ -454,16 +454,16 @@ void UISpecialPagesSummaryMolecule::processAddEvent(const EventNotification& kro
   int* piDialog = static_cast<int*>(kroNotification.GetParam());
   int iDialog = piDialog != nullptr ? *piDialog : 0;
   UICommittedTransaction oTransaction(m_pFeatureServices);
-  if (iDialog == 140) setString(DM::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING, CXString());
-  if (iDialog == 134) setString(DM::FEAT_KVND_PRIV_UI_INSERTS_RANGE_STRING, CXString());
+  if (iDialog == 140) setString(DM::FEAT_PRIV_UI_EXCEPTIONS_RANGE_STRING, CXString());
+  if (iDialog == 134) setString(DM::FEAT_PRIV_UI_INSERTS_RANGE_STRING, CXString());
   const bool kfCoversSet =
       UIPaperMolecules::optionValue(
-          m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_COVER_OPTIONS})) !=
-      DM::VAL_COVER_NONE;
+          m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {DM::FEAT_COVER_OPTIONS})) !=
+      DM::VAL_COVER_OPTIONS_NONE;
   iDialog = addDialogId(iDialog, m_eFamily, m_fImageShift, m_fBothDifferent, kfCoversSet);
   if (piDialog != nullptr) *piDialog = iDialog;
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT, false, false);
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_ARE_INSERTS_SAME_TYPE, true, false);
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT, false, false);
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_ARE_INSERTS_SAME_TYPE, true, false);
   SelectedSpecialPageItems oSelection;
   if (m_apoList && m_apoList->getSelectedItemCount() == 1) {
     const SelectedSpecialPageItems koOne = getSelectedItems(true);
@@ -488,22 +488,22 @@ void UISpecialPagesSummaryMolecule::processEditEvent() {
   const int kiKind = static_cast<int>(oSelection.GetFirstSelectedItem().GetSamePageOrderEnum());
   int iSelected = 0;
   getContext()
-      .GetIntegerFeatureFromContext(fromTop({DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_SELECTION_COUNT}))
+      .GetIntegerFeatureFromContext(fromTop({DM::FEAT_PRIV_UI_SPECIAL_PAGES_SELECTION_COUNT}))
       .GetValue(iSelected, DM::E_UNSUPPORTED_OK);
   const int kiDialog = editDialogId(kiKind, m_eFamily, m_fImageShift, m_fBothDifferent, iSelected);
   UICommittedTransaction oTransaction(m_pFeatureServices);
-  if (kiKind == 3) setString(DM::FEAT_KVND_PRIV_UI_INSERTS_RANGE_STRING, oSelection.GetPagesControlString());
+  if (kiKind == 3) setString(DM::FEAT_PRIV_UI_INSERTS_RANGE_STRING, oSelection.GetPagesControlString());
   if (kiKind == 2)
-    setString(DM::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING, oSelection.GetPagesControlString());
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT, oSelection.GetNumberSelected() > 1, false);
+    setString(DM::FEAT_PRIV_UI_EXCEPTIONS_RANGE_STRING, oSelection.GetPagesControlString());
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT, oSelection.GetNumberSelected() > 1, false);
   if (kiKind == 3) {
     int iAtZero = 0, iLater = 0;
     oSelection.ResetIndex();
     while (oSelection.HasMoreSelectedItems()) (oSelection.GetNextSelectedItem().GetStartingPage() == 0 ? iAtZero : iLater)++;
-    setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_ARE_INSERTS_SAME_TYPE, !(iAtZero > 0 && iLater > 0),
+    setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_ARE_INSERTS_SAME_TYPE, !(iAtZero > 0 && iLater > 0),
                false);
     const SettingIdentifier koOptions =
-        UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS});
+        UIPaperMolecules::inContext(getContext(), {DM::FEAT_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS});
     if (m_pFeatureServices->IsFeatureSupported(koOptions, true) && m_pDataUpdater != nullptr)
       m_pDataUpdater->updateOptionValueByKeyword(koOptions, SpText(iAtZero > 0 ? 1565 : 2399));
   }
@@ -522,7 +522,7 @@ bool UISpecialPagesSummaryMolecule::displayAddOrEditDialog(SelectedSpecialPageIt
     roServices.InitializeTempExceptionCollectionForAddOrEdit(roSelection);
     oParameter.fEdit = iDialog != 28;
     fResult = m_pEventProcessor->displayPropertySheet(
-        iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL})),
+        iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL})),
         m_hwndParent, &oParameter);
   } else if ((iDialog >= 128 && iDialog <= 133) || iDialog == 249 || iDialog == 250) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Add or Edit Covers");
@@ -534,14 +534,14 @@ bool UISpecialPagesSummaryMolecule::displayAddOrEditDialog(SelectedSpecialPageIt
     roServices.InitializeTempInsertCollectionForAddOrEdit(roSelection);
     oParameter.fEdit = iDialog != 134 && iDialog != 137;
     fResult = m_pEventProcessor->displayCustomDialog(
-        iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL})),
+        iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({DM::FEAT_UI_PAGE_INSERT_TEMP_COL})),
         m_hwndParent, &oParameter);
   } else if (iDialog >= 140 && iDialog <= 142) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Add or Edit Exceptions");
     roServices.InitializeTempExceptionCollectionForAddOrEdit(roSelection);
     oParameter.fEdit = iDialog != 140;
     fResult = m_pEventProcessor->displayCustomDialog(
-        iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL})),
+        iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL})),
         m_hwndParent, &oParameter);
     fShown = false;  // the product's notice follows the sheet, covers and inserts only
   } else {
@@ -554,7 +554,7 @@ bool UISpecialPagesSummaryMolecule::displayAddOrEditDialog(SelectedSpecialPageIt
   m_fRefreshOnNotification = true;
   if (fResult) {
     refreshAll();
-    setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
+    setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
   } else {
     // A cancelled dialog changes nothing: its preparation would otherwise
     // become the one step Undo takes back, in place of the user's last change.
@@ -575,7 +575,7 @@ void UISpecialPagesSummaryMolecule::processDeleteEvent() {
   if (!m_fBothDifferent && roCovers.IsABackCover(true) && !roCovers.IsAFrontCover(true))
     roServices.DeleteCover(roCovers.GetBackCover());
   if (m_apoList && m_apoList->getItemCount() == 0) updateStateFeatures();
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
   if (m_pDataUpdater != nullptr) m_pDataUpdater->userChangedDataModel();
 }
 
@@ -587,7 +587,7 @@ void UISpecialPagesSummaryMolecule::processDeleteAllEvent() {
   m_liRemembered.clear();
   m_iLastEvent = kSpEventAny;
   updateStateFeatures();
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
   if (m_pDataUpdater != nullptr) m_pDataUpdater->userChangedDataModel();
 }
 
@@ -598,7 +598,7 @@ void UISpecialPagesSummaryMolecule::processUndoEvent() {
   m_pFeatureServices->GetSpecialPagesServices().ProcessUndo();
   m_fRefreshOnNotification = true;
   refreshAll();
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, false, true);
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, false, true);
 }
 
 void UISpecialPagesSummaryMolecule::processMoveEvent(const EventId& kroEvent) {
@@ -614,5 +614,5 @@ void UISpecialPagesSummaryMolecule::processMoveEvent(const EventId& kroEvent) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit move down button");
     roServices.DemoteInserts(oSelection);
   }
-  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
+  setBoolean(DM::FEAT_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
 }

@@ -131,13 +131,13 @@ CXString UIStatusMolecule::productCode() {
 
 int UIStatusMolecule::family() {
   if (m_pFeatureServices == nullptr ||
-      !m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY}), true))
+      !m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_PRINTER_CONTROLLER_FAMILY}), true))
     return SmDM::VAL_UNSPECIFIED;
-  return SmOption(m_pFeatureServices->GetOptionFeature(current({SmDM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY})));
+  return SmOption(m_pFeatureServices->GetOptionFeature(current({SmDM::FEAT_PRINTER_CONTROLLER_FAMILY})));
 }
 
 bool UIStatusMolecule::manualTrayIsSkipped() {
-  return family() == SmDM::VAL_KVND_DAREVI &&
+  return family() == SmDM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI &&
          !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_STATUS_FERROW_KEEPS_MANUAL_TRAY,
                                            productCode());
 }
@@ -148,7 +148,7 @@ void UIStatusMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
   m_hBoldFont = hBoldFont;
   m_pToolTips = pToolTips;
   if (m_pFeatureServices == nullptr) return;
-  const SettingIdentifier koConnection = current({SmDM::FEAT_KVND_DEVICE_CONNECTION});
+  const SettingIdentifier koConnection = current({SmDM::FEAT_DEVICE_CONNECTION});
   if (m_pFeatureServices->IsFeatureSupported(koConnection, true) &&
       SmOption(m_pFeatureServices->GetOptionFeature(koConnection)) ==
           SmDM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)
@@ -185,19 +185,19 @@ void UIStatusMolecule::delayedInitialize(HWND hwndParent, HFONT hFont, HFONT hBo
       const int kiColorant =
           SmOption(koList.GetListOfFeatures(i).GetOptionFeature(SmFeat(SmDM::FEAT_COLORANT)));
       switch (kiColorant) {
-        case SmDM::VAL_BLACK_9960:
-        case SmDM::VAL_BLACK1:
-        case SmDM::VAL_BLACK2:
-        case SmDM::VAL_WHITE_11315:
+        case SmDM::VAL_COLORANT_BLACK:
+        case SmDM::VAL_COLORANT_BLACK1:
+        case SmDM::VAL_COLORANT_BLACK2:
+        case SmDM::VAL_COLORANT_WHITE:
           afPresent[kiBlack] = true;
           break;
-        case SmDM::VAL_CYAN_9966:
+        case SmDM::VAL_COLORANT_CYAN:
           afPresent[kiCyan] = true;
           break;
-        case SmDM::VAL_MAGENTA_9968:
+        case SmDM::VAL_COLORANT_MAGENTA:
           afPresent[kiMagenta] = true;
           break;
-        case SmDM::VAL_YELLOW_9975:
+        case SmDM::VAL_COLORANT_YELLOW:
           afPresent[kiYellow] = true;
           break;
         default: {
@@ -277,7 +277,7 @@ void UIStatusMolecule::delayedInitialize(HWND hwndParent, HFONT hFont, HFONT hBo
             if (manualTrayIsSkipped()) {
               for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i)
                 if (SmOption(koTrays.GetListOfFeatures(i).GetOptionFeature(SmFeat(SmDM::FEAT_TRAY_NAME))) ==
-                    SmDM::VAL_MANUAL_9163) {
+                    SmDM::VAL_MEDIA_MANUAL) {
                   --n;
                   break;
                 }
@@ -351,16 +351,16 @@ bool UIStatusMolecule::isPrintingRestricted(CXString& rcsMessage) {
       rcsMessage = apo->GetCombinedOptionCbrButtonMsg();
       for (int i = 0; i < apo->GetNumberOfValues(); ++i) {
         const OptionWithState& kro = apo->GetOptionWithState(static_cast<unsigned int>(i));
-        if (kro.GetValueId().GetValueEnum() == SmDM::VAL_2_8745 && kro.GetInterpretedState().HasCbrBtnMsg())
+        if (kro.GetValueId().GetValueEnum() == SmDM::VAL_OPERATIONS_2 && kro.GetInterpretedState().HasCbrBtnMsg())
           return true;
       }
     }
   }
-  const SettingIdentifier koJobType = current({SmDM::FEAT_KVND_JOB_TYPE});
+  const SettingIdentifier koJobType = current({SmDM::FEAT_JOB_TYPE});
   if (m_pFeatureServices->IsFeatureSupported(koJobType, true) &&
-      SmOption(m_pFeatureServices->GetOptionFeature(koJobType)) == SmDM::VAL_NONE_7904)
+      SmOption(m_pFeatureServices->GetOptionFeature(koJobType)) == SmDM::VAL_JOB_TYPE_NONE)
     return true;
-  const SettingIdentifier koTray = current({SmDM::FEAT_KVND_PRIV_UI_TRAY});
+  const SettingIdentifier koTray = current({SmDM::FEAT_PRIV_UI_TRAY});
   if (m_pFeatureServices->IsFeatureSupported(koTray, true)) {
     OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koTray).GetOptionCapabilities();
     if (apo && apo->GetNumberOfValues() > 0) {
@@ -377,7 +377,7 @@ bool UIStatusMolecule::isPrintingRestricted(CXString& rcsMessage) {
 }
 
 int UIStatusMolecule::levelBucket(int iLevel, int iState) {
-  if (iState == SmDM::VAL_OPEN) return 7;
+  if (iState == SmDM::VAL_TRAY_STATUS_OPEN) return 7;
   if (iLevel == -3) return 5;
   if (iLevel == -5) return 1;
   if (iLevel == 0) return 0;
@@ -440,20 +440,20 @@ void UIStatusMolecule::updateColorantToolTip(LevelImage& roImage, int iLevel, in
 }
 
 int UIStatusMolecule::trayGroupBase(int iTrayName, int iPaperPath, const CXString& krcsProductCode) {
-  if (iPaperPath == SmDM::VAL_BYPASS_TRAY_9854) return 72;
+  if (iPaperPath == SmDM::VAL_TRAY_PAPER_PATH_BYPASS_TRAY) return 72;
   int iGroup = 0;
-  if (iTrayName == SmDM::VAL_TRAY_1_7153) {
+  if (iTrayName == SmDM::VAL_MEDIA_TRAY_1) {
     iGroup = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_STATUS_TRAY_1_BYPASS_PICTURE, krcsProductCode) ? 9 : 0;
-  } else if (iTrayName >= SmDM::VAL_TRAY_2_7154 && iTrayName <= SmDM::VAL_TRAY_8) {
-    iGroup = iTrayName - SmDM::VAL_TRAY_1_7153;
-  } else if (iTrayName == SmDM::VAL_TRAY_9 || (iTrayName >= SmDM::VAL_KVND_TRAY1_FEED1 && iTrayName <= SmDM::VAL_KVND_TRAY4_FEED2) || (iTrayName >= SmDM::VAL_KVND_TRAY1_FEED3 && iTrayName <= SmDM::VAL_KVND_TRAY4_FEED3) ||
-             (iTrayName >= SmDM::VAL_KVND_TRAY1_FEED4 && iTrayName <= SmDM::VAL_KVND_TRAY4_FEED4) || iTrayName == SmDM::VAL_KVND_TRAY1_FEED5 || iTrayName == SmDM::VAL_KVND_TRAY1_FEED6 ||
-             iTrayName == SmDM::VAL_KVND_TRAY1_FEED7 || iTrayName == SmDM::VAL_KVND_TRAY1_FEED8) {
+  } else if (iTrayName >= SmDM::VAL_MEDIA_TRAY_2 && iTrayName <= SmDM::VAL_MEDIA_TRAY_8) {
+    iGroup = iTrayName - SmDM::VAL_MEDIA_TRAY_1;
+  } else if (iTrayName == SmDM::VAL_MEDIA_TRAY_9 || (iTrayName >= SmDM::VAL_MEDIA_TRAY1_FEED1 && iTrayName <= SmDM::VAL_MEDIA_TRAY4_FEED2) || (iTrayName >= SmDM::VAL_MEDIA_TRAY1_FEED3 && iTrayName <= SmDM::VAL_MEDIA_TRAY4_FEED3) ||
+             (iTrayName >= SmDM::VAL_MEDIA_TRAY1_FEED4 && iTrayName <= SmDM::VAL_MEDIA_TRAY4_FEED4) || iTrayName == SmDM::VAL_MEDIA_TRAY1_FEED5 || iTrayName == SmDM::VAL_MEDIA_TRAY1_FEED6 ||
+             iTrayName == SmDM::VAL_MEDIA_TRAY1_FEED7 || iTrayName == SmDM::VAL_MEDIA_TRAY1_FEED8) {
     iGroup = 8;
-  } else if (iTrayName == SmDM::VAL_BYPASS_TRAY_7151 || iTrayName == SmDM::VAL_POST_FUSER_INSERTER ||
-             iTrayName == SmDM::VAL_MANUAL_9163 || iTrayName == SmDM::VAL_WRAP_COVER_INSERTER ||
-             (iTrayName >= SmDM::VAL_KVND_TRAY1_INSERT_A && iTrayName <= SmDM::VAL_KVND_TRAY4_INSERT_B) ||
-             (iTrayName >= SmDM::VAL_KVND_TRAY_A1_1 && iTrayName <= SmDM::VAL_KVND_TRAY_T2)) {
+  } else if (iTrayName == SmDM::VAL_MEDIA_BYPASS_TRAY || iTrayName == SmDM::VAL_MEDIA_POST_FUSER_INSERTER ||
+             iTrayName == SmDM::VAL_MEDIA_MANUAL || iTrayName == SmDM::VAL_MEDIA_WRAP_COVER_INSERTER ||
+             (iTrayName >= SmDM::VAL_MEDIA_TRAY1_INSERT_A && iTrayName <= SmDM::VAL_MEDIA_TRAY4_INSERT_B) ||
+             (iTrayName >= SmDM::VAL_MEDIA_TRAY_A1_1 && iTrayName <= SmDM::VAL_MEDIA_TRAY_T2)) {
     iGroup = 9;
   }
   return 8 * iGroup;
@@ -474,27 +474,27 @@ CXString UIStatusMolecule::buildTrayToolTipText(bool fImage, const CXString& krc
                                   krcsSize.GetLpcwstr(), krcsArgument.GetLpcwstr(), krcsType.GetLpcwstr());
   };
   const CXString kcsColourArgument = krcsColour.IsEmpty() ? CXString() : krcsColour + CXString(u",");
-  if (iStatus == SmDM::VAL_NOT_READY)
+  if (iStatus == SmDM::VAL_TRAY_STATUS_NOT_READY)
     return krcsColour.IsEmpty() ? plain(SmText(3906)) : colour(SmText(3906), krcsColour);
-  if (iFamily == SmDM::VAL_KVND_TARVOS) {
+  if (iFamily == SmDM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) {
     const int kiText = iLevel == -3 ? 2519 : iLevel == -5 ? 3260 : iLevel == 0 ? 3717 : iLevel == 101 ? 3906 : 3316;
     return plain(SmText(kiText));
   }
-  if (iStatus == SmDM::VAL_DISABLED_7560 || iStatus == SmDM::VAL_JAMMED || iStatus == SmDM::VAL_MISSING ||
-      iStatus == SmDM::VAL_OPEN || iStatus == SmDM::VAL_STOCK_MISMATCH)
+  if (iStatus == SmDM::VAL_TRAY_STATUS_DISABLED || iStatus == SmDM::VAL_TRAY_STATUS_JAMMED || iStatus == SmDM::VAL_TRAY_STATUS_MISSING ||
+      iStatus == SmDM::VAL_TRAY_STATUS_OPEN || iStatus == SmDM::VAL_TRAY_STATUS_STOCK_MISMATCH)
     return plain(SmText(3906));
   if (iLevel == -3) return colour(SmText(2519), kcsColourArgument);
   if (iLevel == 0) return colour(SmText(3717), kcsColourArgument);
   if (iLevel == 100) {
-    const int kiText = fAssumedFull ? (iFamily == SmDM::VAL_KVND_SORVANE ? 4408 : 2519) : 1605;
+    const int kiText = fAssumedFull ? (iFamily == SmDM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE ? 4408 : 2519) : 1605;
     return colour(SmText(kiText), kcsColourArgument);
   }
   if (iLevel == -1 || iLevel == -2) {
     int iText = 3316;
-    if (iFamily == SmDM::VAL_KVND_DAREVI && iStatus == SmDM::VAL_LOW)
+    if (iFamily == SmDM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI && iStatus == SmDM::VAL_TRAY_STATUS_LOW)
       iText = 4943;
-    else if (iLevel == -1 && iFamily == SmDM::VAL_KVND_SORVANE &&
-             (iStatus == SmDM::VAL_LOW || iStatus == SmDM::VAL_NOT_LOW))
+    else if (iLevel == -1 && iFamily == SmDM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE &&
+             (iStatus == SmDM::VAL_TRAY_STATUS_LOW || iStatus == SmDM::VAL_TRAY_STATUS_NOT_LOW))
       iText = 4408;
     return plain(SmText(iText));
   }
@@ -505,8 +505,8 @@ CXString UIStatusMolecule::buildTrayToolTipText(bool fImage, const CXString& krc
 void UIStatusMolecule::updateStatus() {
   if (m_pFeatureServices == nullptr) return;
   bool fOneTouch = false;
-  if (m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED}), true))
-    m_pFeatureServices->GetBooleanFeature(current({SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED}))
+  if (m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_PRIV_UI_ONE_TOUCH_ACTIVATED}), true))
+    m_pFeatureServices->GetBooleanFeature(current({SmDM::FEAT_PRIV_UI_ONE_TOUCH_ACTIVATED}))
         .GetValue(fOneTouch, SmDM::E_UNSUPPORTED_OK);
   if (!m_fDelayedInitialized) {
     delayedInitialize(m_hwndParent, m_hFont, m_hBoldFont, m_pToolTips);
@@ -521,13 +521,13 @@ void UIStatusMolecule::updateStatus() {
     iIndex = 4;
   } else {
     csStatus = CXString();
-    int iBest = SmDM::VAL_INFO;
+    int iBest = SmDM::VAL_ALERT_SEVERITY_LEVEL_INFO;
     if (m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_ALERT_STATUS_COL}), true)) {
       const ListOfValuesRef koAlerts =
           m_pFeatureServices->GetListOfValues(current({SmDM::FEAT_ALERT_STATUS_COL}));
       for (unsigned int i = 0; i < koAlerts.GetNumItems(); ++i) {
         const ListOfFeaturesRef koAlert = koAlerts.GetListOfFeatures(i);
-        if (SmOption(koAlert.GetOptionFeature(SmFeat(SmDM::FEAT_ALERT_FUNCTIONAL_AREA))) == SmDM::VAL_SCAN)
+        if (SmOption(koAlert.GetOptionFeature(SmFeat(SmDM::FEAT_ALERT_FUNCTIONAL_AREA))) == SmDM::VAL_ALERT_FUNCTIONAL_AREA_SCAN)
           continue;
         CXString csText;
         if (!SmString(koAlert.GetStringFeature(SmFeat(SmDM::FEAT_ALERT_TEXT_BRIEF)), csText) &&
@@ -535,7 +535,7 @@ void UIStatusMolecule::updateStatus() {
           csText = CXString();
         // An alert without a severity says nothing about the device's state.
         const int kiSeverity = SmOption(koAlert.GetOptionFeature(SmFeat(SmDM::FEAT_ALERT_SEVERITY_LEVEL)));
-        if (kiSeverity == SmDM::VAL_UNSPECIFIED || kiSeverity == SmDM::VAL_INFO) continue;
+        if (kiSeverity == SmDM::VAL_UNSPECIFIED || kiSeverity == SmDM::VAL_ALERT_SEVERITY_LEVEL_INFO) continue;
         if (kiSeverity < iBest) {
           csStatus = CXString();
           iBest = kiSeverity;
@@ -549,11 +549,11 @@ void UIStatusMolecule::updateStatus() {
         }
       }
     }
-    if (iBest == SmDM::VAL_CRITICAL)
+    if (iBest == SmDM::VAL_ALERT_SEVERITY_LEVEL_CRITICAL)
       iIndex = 2;
-    else if (iBest == SmDM::VAL_WARNING)
+    else if (iBest == SmDM::VAL_ALERT_SEVERITY_LEVEL_WARNING)
       iIndex = 1;
-    else if (iBest == SmDM::VAL_INFO) {
+    else if (iBest == SmDM::VAL_ALERT_SEVERITY_LEVEL_INFO) {
       iIndex = 0;
       csStatus = SmText(4026);
     }
@@ -576,25 +576,25 @@ void UIStatusMolecule::updateStatus() {
       SmInteger(ko.GetIntegerFeature(SmFeat(SmDM::FEAT_COLORANT_LEVEL)), iLevel);
       int iSlot = -1, iText = 0;
       switch (kiColorant) {
-        case SmDM::VAL_CYAN_9966:
+        case SmDM::VAL_COLORANT_CYAN:
           iSlot = kiCyan;
           iText = 3063;
           break;
-        case SmDM::VAL_MAGENTA_9968:
+        case SmDM::VAL_COLORANT_MAGENTA:
           iSlot = kiMagenta;
           iText = 682;
           break;
-        case SmDM::VAL_YELLOW_9975:
+        case SmDM::VAL_COLORANT_YELLOW:
           iSlot = kiYellow;
           iText = 1650;
           break;
-        case SmDM::VAL_BLACK_9960:
-        case SmDM::VAL_WHITE_11315:
+        case SmDM::VAL_COLORANT_BLACK:
+        case SmDM::VAL_COLORANT_WHITE:
           iSlot = kiBlack;
           iText = 2444;
           break;
-        case SmDM::VAL_BLACK1:
-        case SmDM::VAL_BLACK2:
+        case SmDM::VAL_COLORANT_BLACK1:
+        case SmDM::VAL_COLORANT_BLACK2:
           iSum += iLevel;
           fPair = true;
           break;
@@ -628,7 +628,7 @@ void UIStatusMolecule::updateTrays() {
   if (kfSkipManual)
     for (int32_t k : klSorted)
       if (SmOption(koTrays.GetListOfFeatures(static_cast<unsigned int>(k))
-                       .GetOptionFeature(SmFeat(SmDM::FEAT_TRAY_NAME))) == SmDM::VAL_MANUAL_9163) {
+                       .GetOptionFeature(SmFeat(SmDM::FEAT_TRAY_NAME))) == SmDM::VAL_MEDIA_MANUAL) {
         --iShown;
         break;
       }
@@ -647,7 +647,7 @@ void UIStatusMolecule::updateTrays() {
   apoType = observerData(SmDM::FEAT_MEDIA_TYPE);
   apoColour = observerData(SmDM::FEAT_MEDIA_COLOR);
   const bool kfColourSupported = m_pFeatureServices->IsFeatureSupported(
-      current({SmDM::FEAT_KVND_EFFECTIVE_COL, SmDM::FEAT_MEDIA_COL, SmDM::FEAT_MEDIA_COLOR}), true);
+      current({SmDM::FEAT_EFFECTIVE_COL, SmDM::FEAT_MEDIA_COL, SmDM::FEAT_MEDIA_COLOR}), true);
   CXString csJoined;
   bool fFirstLine = true;
   int i = 0;
@@ -657,18 +657,18 @@ void UIStatusMolecule::updateTrays() {
     SmInteger(koTray.GetIntegerFeature(SmFeat(SmDM::FEAT_TRAY_LEVEL)), iLevel);
     const int kiStatus = SmOption(koTray.GetOptionFeature(SmFeat(SmDM::FEAT_TRAY_STATUS)));
     bool fAssumedFull = false;
-    if (kiStatus == SmDM::VAL_NOT_READY) {
+    if (kiStatus == SmDM::VAL_TRAY_STATUS_NOT_READY) {
       iLevel = 0;
     } else if (iLevel == -1) {
-      if (kiStatus == SmDM::VAL_READY_7569) {
+      if (kiStatus == SmDM::VAL_TRAY_STATUS_READY) {
         iLevel = 100;
         fAssumedFull = true;
-      } else if (kiStatus == SmDM::VAL_EMPTY_7561) {
+      } else if (kiStatus == SmDM::VAL_TRAY_STATUS_EMPTY) {
         iLevel = 0;
       }
     }
     const int kiName = SmOption(koTray.GetOptionFeature(SmFeat(SmDM::FEAT_TRAY_NAME)));
-    if (kfSkipManual && kiName == SmDM::VAL_MANUAL_9163) {
+    if (kfSkipManual && kiName == SmDM::VAL_MEDIA_MANUAL) {
       --m_iTrayImageCount;
       continue;
     }
@@ -687,10 +687,10 @@ void UIStatusMolecule::updateTrays() {
     }
     const CXString kcsName = m_pStringGenerator != nullptr ? m_pStringGenerator->GetInputTrayDisplayString(kiName, false)
                                                            : ValueId(static_cast<SmDM::tagValueEnum>(kiName)).GetDisplayString();
-    const ListOfFeaturesRef koEffectiveMedia = koTray.GetListOfFeatures(SmFeat(SmDM::FEAT_KVND_EFFECTIVE_COL))
+    const ListOfFeaturesRef koEffectiveMedia = koTray.GetListOfFeatures(SmFeat(SmDM::FEAT_EFFECTIVE_COL))
                                                    .GetListOfFeatures(SmFeat(SmDM::FEAT_MEDIA_COL));
-    int iSize = SmOption(koEffectiveMedia.GetOptionFeature(SmFeat(SmDM::FEAT_KVND_MEDIA_SIZE_OPTION)));
-    if (kiStatus == SmDM::VAL_STOCK_MISMATCH) iSize = SmDM::VAL_UNSPECIFIED;
+    int iSize = SmOption(koEffectiveMedia.GetOptionFeature(SmFeat(SmDM::FEAT_MEDIA_SIZE_OPTION)));
+    if (kiStatus == SmDM::VAL_TRAY_STATUS_STOCK_MISMATCH) iSize = SmDM::VAL_UNSPECIFIED;
     CXString csSize;
     if (iSize == SmDM::VAL_UNSPECIFIED) {
       csSize = SmText(3202);
@@ -716,8 +716,8 @@ void UIStatusMolecule::updateTrays() {
     CXString csLine;
     if (i < m_iTrayImageCount)
       csLine = buildTrayToolTipText(true, kcsName, iLevel, csSize, csType,
-                                    kiFamily == SmDM::VAL_KVND_TARVOS ? 3673 : 4487, kiStatus, csColour,
-                                    kiFamily != SmDM::VAL_KVND_TARVOS && fAssumedFull, kiFamily);
+                                    kiFamily == SmDM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS ? 3673 : 4487, kiStatus, csColour,
+                                    kiFamily != SmDM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS && fAssumedFull, kiFamily);
     if (fFirstLine) {
       csJoined = csLine;
       fFirstLine = false;
@@ -765,8 +765,8 @@ bool UIStatusMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
     if (pAnchor != nullptr && m_pButton != nullptr && m_hwndParent != nullptr) {
       bool fOneTouch = false;
       if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(
-                                               current({SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED}), true))
-        m_pFeatureServices->GetBooleanFeature(current({SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED}))
+                                               current({SmDM::FEAT_PRIV_UI_ONE_TOUCH_ACTIVATED}), true))
+        m_pFeatureServices->GetBooleanFeature(current({SmDM::FEAT_PRIV_UI_ONE_TOUCH_ACTIVATED}))
             .GetValue(fOneTouch, SmDM::E_UNSUPPORTED_OK);
       const POINT kptImage = pAnchor->getLocationInDialogUnits();
       const POINT kptButton = m_pButton->getLocationInDialogUnits();

@@ -53,8 +53,8 @@ constexpr int kaiTmEvents[] = {kTmDocumentTrays, kTmRemove, kTmNew, kTmManual};
 
 CXString TmDisplay(int iValue) { return ValueId(static_cast<DM::tagValueEnum>(iValue)).GetDisplayString(); }
 bool TmIsRealTray(int i) {
-  return i != DM::VAL_UNSPECIFIED && i != DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY &&
-         i != DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL;
+  return i != DM::VAL_UNSPECIFIED && i != DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_MANUAL_TRAY_ENTRY &&
+         i != DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL;
 }
 }  // namespace
 
@@ -129,9 +129,9 @@ void UITrayMappingListViewMolecule::observeTrays(bool fRegister, bool fDocument,
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   for (const auto& [kiFeature, kfWanted] :
-       {std::pair<int, bool>{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, !fDocument && !fDevice},
-        std::pair<int, bool>{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, fDocument},
-        std::pair<int, bool>{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, fDevice}}) {
+       {std::pair<int, bool>{DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER, !fDocument && !fDevice},
+        std::pair<int, bool>{DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, fDocument},
+        std::pair<int, bool>{DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, fDevice}}) {
     if (!kfWanted) continue;
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koCurrent, fromTop({kiFeature}), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -179,10 +179,10 @@ bool UITrayMappingListViewMolecule::loadMappings() {
   if (pMedia == nullptr) return false;
   const CXString kcsEmulation = pMedia->GetMappingDriverEmulation();
   if (kcsEmulation.IsEmpty()) return false;
-  int iPrinter = DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER;
-  if (m_pFeatureServices->IsFeatureSupported(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER}), true)) {
+  int iPrinter = DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER;
+  if (m_pFeatureServices->IsFeatureSupported(fromTop({DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER}), true)) {
     OdqUniquePtr<const OptionCapability> apo =
-        m_pFeatureServices->GetOptionFeature(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER}))
+        m_pFeatureServices->GetOptionFeature(fromTop({DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER}))
             .GetOptionCapabilities();
     for (int i = 0; apo && i < apo->GetNumberOfValues(); ++i) {
       const ValueId& kro = apo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId();
@@ -192,7 +192,7 @@ bool UITrayMappingListViewMolecule::loadMappings() {
       }
     }
   }
-  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, iPrinter);
+  writeOption(DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER, iPrinter);
   m_pFeatureServices->ProcessEvent(kTmPrinterChanged);
   m_vMappings.clear();
   std::vector<_tag_InputBinRec> vRecords;
@@ -238,10 +238,10 @@ void UITrayMappingListViewMolecule::refreshList(int iRow) {
 void UITrayMappingListViewMolecule::resetCurrentMapping() {
   m_bUpdating = true;
   if (m_pListView) m_pListView->clearSelection();
-  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, DM::VAL_UNSPECIFIED);
-  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, DM::VAL_UNSPECIFIED);
-  writeBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, false);
-  writeBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, false);
+  writeOption(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, DM::VAL_UNSPECIFIED);
+  writeOption(DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, DM::VAL_UNSPECIFIED);
+  writeBoolean(DM::FEAT_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, false);
+  writeBoolean(DM::FEAT_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, false);
   m_nSelectedRow = -1;
   m_bUpdating = false;
 }
@@ -257,11 +257,11 @@ void UITrayMappingListViewMolecule::makeRowCurrent(int iRow) {
   m_bUpdating = false;
   const Mapping& kro = m_vMappings[static_cast<size_t>(iRow)];
   m_documentTrayChoice = findDocumentTrayValue(kro.binId, kro.documentTrayName);
-  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
+  writeOption(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
               static_cast<int>(m_documentTrayChoice.GetValueEnum()));
-  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, static_cast<int>(kro.deviceTray));
-  writeBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, true);
-  writeBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
+  writeOption(DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, static_cast<int>(kro.deviceTray));
+  writeBoolean(DM::FEAT_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, true);
+  writeBoolean(DM::FEAT_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
   observeTrays(true, true, true);
   updateSelectionCount();
 }
@@ -269,7 +269,7 @@ void UITrayMappingListViewMolecule::makeRowCurrent(int iRow) {
 ValueId UITrayMappingListViewMolecule::findDocumentTrayValue(int iBinId, const CXString& krcsName) const {
   for (const DocumentTray& kro : m_vDocumentTrays)
     if (kro.binId == iBinId && kro.name.Compare(krcsName.GetLpcwstr()) == 0) return kro.value;
-  return ValueId(static_cast<DM::tagValueEnum>(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY));
+  return ValueId(static_cast<DM::tagValueEnum>(DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_MANUAL_TRAY_ENTRY));
 }
 
 bool UITrayMappingListViewMolecule::isBinMapped(int iBinId) const {
@@ -281,11 +281,11 @@ int UITrayMappingListViewMolecule::firstSelectedRow() const { return m_pListView
 void UITrayMappingListViewMolecule::updateSelectionCount() {
   if (!m_pListView || m_pFeatureServices == nullptr) return;
   IntegerFeatureRef oCount = getContext().GetIntegerFeatureFromContext(
-      fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT}));
+      fromTop({DM::FEAT_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT}));
   const int kiSelected = m_pListView->getSelectedItemCount();
   int iNow = -1;
   if (!oCount.GetValue(iNow, DM::E_UNSUPPORTED_OK) || iNow != kiSelected) oCount.SetValue(kiSelected);
-  if (m_pListView->getItemCount() == 0) writeBoolean(DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION, true);
+  if (m_pListView->getItemCount() == 0) writeBoolean(DM::FEAT_PRIV_UI_ENABLE_SELECT_ALL_OPTION, true);
 }
 
 int UITrayMappingListViewMolecule::addOrUpdateMapping(int iRow, int iBinId, const CXString& krcsName) {
@@ -321,12 +321,12 @@ bool UITrayMappingListViewMolecule::handleMessage(const _UIWindowsMessage& krMes
   if (kpHeader->hwndFrom != m_pListView->ListViewBase::getWindow()) return false;
   if ((kpHeader->code == NM_CLICK || kpHeader->code == NM_DBLCLK) &&
       reinterpret_cast<const NMITEMACTIVATE*>(krMessage.lParam)->iItem < 0 && m_pListView->getItemCount() > 0) {
-    if (readBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE)) {
+    if (readBoolean(DM::FEAT_PRIV_UI_MAPPING_TRANSACTION_COMPLETE)) {
       resetCurrentMapping();
       updateSelectionCount();
-    } else if (readBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING)) {
+    } else if (readBoolean(DM::FEAT_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING)) {
       if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) ==
-          DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL) {
+          DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL) {
         if (m_pListView->getSelectedItemCount() != m_pListView->getItemCount())
           for (int i = 0; i < m_pListView->getItemCount(); ++i) m_pListView->selectItem(i);
       } else if (m_nSelectedRow >= 0) {
@@ -351,10 +351,10 @@ void UITrayMappingListViewMolecule::onSelectionChanged() {
     updateSelectionCount();
     return;
   }
-  if (!readBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE) &&
-      readBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING)) {
+  if (!readBoolean(DM::FEAT_PRIV_UI_MAPPING_TRANSACTION_COMPLETE) &&
+      readBoolean(DM::FEAT_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING)) {
     if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) ==
-        DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL) {
+        DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL) {
       if (s != n) {
         m_bUpdating = true;
         for (int i = 0; i < n; ++i) m_pListView->selectItem(i);
@@ -369,7 +369,7 @@ void UITrayMappingListViewMolecule::onSelectionChanged() {
         m_pListView->deleteData(n - 1);
         m_bUpdating = false;
         if (!m_vMappings.empty()) m_vMappings.pop_back();
-        writeBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, true);
+        writeBoolean(DM::FEAT_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, true);
       }
     }
   }
@@ -389,7 +389,7 @@ bool UITrayMappingListViewMolecule::confirmRemapping() {
 
 void UITrayMappingListViewMolecule::restoreDocumentTrayChoice() {
   observeTrays(false, true, false);
-  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
+  writeOption(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
               static_cast<int>(m_documentTrayChoice.GetValueEnum()));
   observeTrays(true, true, false);
 }
@@ -420,14 +420,14 @@ void UITrayMappingListViewMolecule::ProcessNotification(const INotification& kro
     const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kp == nullptr || kp->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     switch (static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum())) {
-      case DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER:
-        onPrinterChanged(readOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER));
+      case DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER:
+        onPrinterChanged(readOption(DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER));
         break;
-      case DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY:
-        if (!onDocumentTrayChanged(readOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY))) return;
+      case DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY:
+        if (!onDocumentTrayChanged(readOption(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY))) return;
         break;
-      case DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY:
-        onDeviceTrayChanged(readOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY));
+      case DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY:
+        onDeviceTrayChanged(readOption(DM::FEAT_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY));
         break;
       default:
         break;
@@ -437,10 +437,10 @@ void UITrayMappingListViewMolecule::ProcessNotification(const INotification& kro
 
 void UITrayMappingListViewMolecule::onPrinterChanged(int iPrinter) {
   if (iPrinter == DM::VAL_UNSPECIFIED || m_pFeatureServices == nullptr) return;
-  const bool kfAsk = iPrinter != DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER && !m_vMappings.empty();
+  const bool kfAsk = iPrinter != DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER && !m_vMappings.empty();
   if (kfAsk) {
     const CXString kcsText = CXString::FormatString(TextResourceLoader::LoadStringW(1575).GetLpcwstr(), TmDisplay(iPrinter).GetLpcwstr());
-    m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG}))
+    m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_PRIV_UI_UNSUPPORTED_TRAYS_MSG}))
         .SetValue(kcsText);
     if (m_pEventProcessor == nullptr ||
         !m_pEventProcessor->displayDialog(kTmUnsupportedDialog, m_pFeatureServices->GetFeatures(), m_hwndParent))
@@ -448,8 +448,8 @@ void UITrayMappingListViewMolecule::onPrinterChanged(int iPrinter) {
   }
   m_pFeatureServices->ProcessEvent(kTmPrinterChanged);
   if (kfAsk) {
-    if (readOption(DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION) ==
-        DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS)
+    if (readOption(DM::FEAT_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION) ==
+        DM::VAL_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION_DELETE_ALL_TRAY_MAPPINGS)
       ProcessRemoveTrayMapping(true);
     else
       ProcessRemoveUnsupportedTrayMappings();
@@ -467,18 +467,18 @@ bool UITrayMappingListViewMolecule::onDocumentTrayChanged(int iTray) {
         break;
       }
     X_ASSERT((iBinId > 0), u"Can not find MSID for selected document tray");
-    if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL)
+    if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL)
       ProcessRemoveTrayMapping(true);
     const int kiRow = firstSelectedRow();
     if (isBinMapped(iBinId) && !confirmRemapping()) {
       restoreDocumentTrayChoice();
       return false;
     }
-    writeBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
+    writeBoolean(DM::FEAT_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
     refreshList(addOrUpdateMapping(kiRow, iBinId, kcsName));
   }
-  if (iTray == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL) {
-    writeBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
+  if (iTray == DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL) {
+    writeBoolean(DM::FEAT_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
     if (m_pListView) m_pListView->deleteAllData();
     m_vMappings.clear();
     for (const DocumentTray& kro : m_vDocumentTrays) {
@@ -489,7 +489,7 @@ bool UITrayMappingListViewMolecule::onDocumentTrayChanged(int iTray) {
     }
     refreshList(kiAllRows);
   }
-  if (iTray != DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY)
+  if (iTray != DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_MANUAL_TRAY_ENTRY)
     m_documentTrayChoice = ValueId(static_cast<DM::tagValueEnum>(iTray));
   m_bManualEntryCancelled = false;
   return true;
@@ -498,7 +498,7 @@ bool UITrayMappingListViewMolecule::onDocumentTrayChanged(int iTray) {
 void UITrayMappingListViewMolecule::onDeviceTrayChanged(int iTray) {
   if (iTray == DM::VAL_UNSPECIFIED) return;
   const CXString kcsName = TmDisplay(iTray);
-  if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL) {
+  if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL) {
     for (size_t i = 0; i < m_vMappings.size(); ++i) {
       m_vMappings[i].deviceTray = static_cast<DM::tagValueEnum>(iTray);
       m_vMappings[i].deviceTrayName = kcsName;
@@ -511,9 +511,9 @@ void UITrayMappingListViewMolecule::onDeviceTrayChanged(int iTray) {
       m_vMappings[static_cast<size_t>(kiRow)].deviceTrayName = kcsName;
       if (m_pListView) m_pListView->changeRowData(kiRow, 1, kcsName);
     }
-    writeBoolean(DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION, false);
+    writeBoolean(DM::FEAT_PRIV_UI_ENABLE_SELECT_ALL_OPTION, false);
   }
-  writeBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, true);
+  writeBoolean(DM::FEAT_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, true);
 }
 
 void UITrayMappingListViewMolecule::ProcessRemoveTrayMapping(bool fAll) {
@@ -572,9 +572,9 @@ void UITrayMappingListViewMolecule::ProcessManualTrayEntry() {
     csName = m_vMappings[static_cast<size_t>(kiRow)].documentTrayName;
     csBin = CXString::FormatString(u"%d", m_vMappings[static_cast<size_t>(kiRow)].binId);
   }
-  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME}))
+  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME}))
       .SetValue(csName);
-  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID}))
+  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID}))
       .SetValue(csBin);
   if (m_pEventProcessor == nullptr ||
       !m_pEventProcessor->displayDialog(kTmManualDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) {
@@ -582,9 +582,9 @@ void UITrayMappingListViewMolecule::ProcessManualTrayEntry() {
     return;
   }
   CXString csNewName, csNewBin;
-  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME}))
+  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME}))
       .GetValue(csNewName, DM::E_UNSUPPORTED_OK);
-  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID}))
+  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID}))
       .GetValue(csNewBin, DM::E_UNSUPPORTED_OK);
   m_bManualEntryCancelled = false;
   // The record holds a bin id in 16 bits: anything but a whole number from
@@ -611,12 +611,12 @@ void UITrayMappingListViewMolecule::ProcessManualTrayEntry() {
     return;
   }
   refreshList(addOrUpdateMapping(kiRow, kiBin, csNewName));
-  writeBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
+  writeBoolean(DM::FEAT_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
 }
 
 void UITrayMappingListViewMolecule::commitData() {
   MediaHandler* pMedia = UIPaperMolecules::mediaHandler(m_pFeatureServices);
-  const int kiPrinter = readOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER);
+  const int kiPrinter = readOption(DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER);
   if (pMedia == nullptr || kiPrinter == DM::VAL_UNSPECIFIED) return;
   std::vector<_tag_InputBinRec> vRecords;
   for (const Mapping& kro : m_vMappings) {

@@ -21,11 +21,11 @@ void UITrayRemappingMenu::sortOptionList(UIOptionEntryList& rlEntries, bool fSor
   if (!fSort) return;
   for (const UIOptionEntry* kp : rlEntries) {
     if (kp == nullptr) continue;
-    if (kp->valueEnum == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER) {
+    if (kp->valueEnum == DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER) {
       // The rank first (named printers, unnamed ones, the other printer),
       // then the name; list::sort keeps equal entries in their order.
       const auto fnRank = [](const UIOptionEntry* k) {
-        return k->valueEnum == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER ? 2
+        return k->valueEnum == DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER ? 2
                : k->text.IsEmpty()                                             ? 1
                                                                                : 0;
       };
@@ -36,10 +36,10 @@ void UITrayRemappingMenu::sortOptionList(UIOptionEntryList& rlEntries, bool fSor
       });
       return;
     }
-    if (kp->valueEnum == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY) {
+    if (kp->valueEnum == DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_MANUAL_TRAY_ENTRY) {
       const auto fnRank = [](const UIOptionEntry* k) {
-        return k->valueEnum == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY ? 2
-               : k->valueEnum == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL      ? 1
+        return k->valueEnum == DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_MANUAL_TRAY_ENTRY ? 2
+               : k->valueEnum == DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL      ? 1
                                                                                    : 0;
       };
       rlEntries.sort([&fnRank](const UIOptionEntry* a, const UIOptionEntry* b) { return fnRank(a) < fnRank(b); });

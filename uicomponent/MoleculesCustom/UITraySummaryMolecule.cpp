@@ -128,11 +128,11 @@ SettingIdentifier UITraySummaryMolecule::jobTray() {
 }
 SettingIdentifier UITraySummaryMolecule::jobSize() {
   return UIPaperMolecules::inContext(
-      getContext(), {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+      getContext(), {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION});
 }
 SettingIdentifier UITraySummaryMolecule::jobType() {
   return UIPaperMolecules::inContext(getContext(),
-                                     {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
+                                     {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
 }
 SettingIdentifier UITraySummaryMolecule::jobColour() {
   return UIPaperMolecules::inContext(getContext(), {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
@@ -156,11 +156,11 @@ int UITraySummaryMolecule::needsToExist() {
   if (m_pFeatureServices == nullptr) return 0;
   const bool kfConnected =
       UIPaperMolecules::optionValue(m_pFeatureServices,
-                                    UIPaperMolecules::fromTop({DM::FEAT_KVND_DEVICE_CONNECTION})) !=
+                                    UIPaperMolecules::fromTop({DM::FEAT_DEVICE_CONNECTION})) !=
       DM::VAL_DEVICE_CONNECTION_NONE;
   return kfConnected && m_pFeatureServices->IsFeatureSupported(
                             UIPaperMolecules::fromTop(
-                                {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                                {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
                             true)
              ? 1
              : 0;
@@ -272,7 +272,7 @@ int UITraySummaryMolecule::getTrayLevelImageIndex(int iTray) {
   m_pFeatureServices
       ->GetIntegerFeature(UIPaperMolecules::inTray(static_cast<unsigned>(iTray), {DM::FEAT_TRAY_LEVEL}))
       .GetValue(iLevel, DM::E_UNSUPPORTED_OK);
-  return levelImageIndex(iLevel, trayOption(iTray, {DM::FEAT_TRAY_STATUS}) == DM::VAL_NOT_READY);
+  return levelImageIndex(iLevel, trayOption(iTray, {DM::FEAT_TRAY_STATUS}) == DM::VAL_TRAY_STATUS_NOT_READY);
 }
 
 bool UITraySummaryMolecule::isTrayRestricted(int iTrayValue) {
@@ -317,7 +317,7 @@ void UITraySummaryMolecule::populateTrayList() {
     m_viRowTrays.push_back(iTray);
     m_apoList->changeRowData(kiRow, 0, getValueDisplayString(jobTray(), kiName));
     const int kiSize =
-        trayOption(iTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+        trayOption(iTray, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION});
     m_apoList->changeRowData(kiRow, 1,
                              kiSize == DM::VAL_UNSPECIFIED
                                  ? kcsUnknown
@@ -331,7 +331,7 @@ void UITraySummaryMolecule::populateTrayList() {
       iTypeColumn = 3;
     }
     const int kiType =
-        trayOption(iTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
+        trayOption(iTray, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
     m_apoList->changeRowData(
         kiRow, iTypeColumn,
         kiType == DM::VAL_UNSPECIFIED ? kcsUnknown : getValueDisplayString(jobType(), kiType));

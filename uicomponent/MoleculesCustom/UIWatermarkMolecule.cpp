@@ -61,10 +61,10 @@ namespace WmDM = DataModelIds;
 
 // Time-stamp codes: the option values and the labels a time stamp is named by.
 constexpr int kaiTimeStampValues[8] = {
-    DM::VAL_KVND_PRIV_UI_WATERMARK_DATETIME,      DM::VAL_KVND_PRIV_UI_WATERMARK_DATE,
-    DM::VAL_KVND_PRIV_UI_WATERMARK_TIME,          DM::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATETIME,
-    DM::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATE,  DM::VAL_KVND_PRIV_UI_WATERMARK_DATETIME_TIMEZONE,
-    DM::VAL_KVND_PRIV_UI_WATERMARK_TIME_TIMEZONE, DM::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATETIME_TIMEZONE};
+    DM::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_DATETIME,      DM::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_DATE,
+    DM::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_TIME,          DM::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_WEEKDAY_DATETIME,
+    DM::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_WEEKDAY_DATE,  DM::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_DATETIME_TIMEZONE,
+    DM::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_TIME_TIMEZONE, DM::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_WEEKDAY_DATETIME_TIMEZONE};
 constexpr int kaiTimeStampLabels[8] = {2389, 3440, 3671, 4034, 4241, 2743, 3798, 460};
 
 constexpr int kiMaxName = 255;
@@ -164,7 +164,7 @@ void UIWatermarkMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UITool
   }
   m_fStored = fLoad;
   if (!fLoad) {
-    setOptionFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS, WmDM::VAL_KVND_PRIV_UI_WATERMARK_COLOR);  // colour
+    setOptionFeature(WmDM::FEAT_PRIV_UI_WATERMARK_COLOR_OPTIONS, WmDM::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_COLOR);  // colour
     refreshColourPreview();
     resetWatermarkSettings();
     readOrientation();
@@ -189,7 +189,7 @@ void UIWatermarkMolecule::dump() const { dumpFrame("UIWatermarkMolecule", __FILE
 
 bool UIWatermarkMolecule::readStoreFlag() {
   if (m_pFeatureServices == nullptr) return true;
-  const SettingIdentifier koStore = feature(WmDM::FEAT_KVND_PRIV_UI_WM, WmDM::FEAT_KVND_PRIV_UI_WM);
+  const SettingIdentifier koStore = feature(WmDM::FEAT_PRIV_UI_WM, WmDM::FEAT_PRIV_UI_WM);
   if (!m_pFeatureServices->IsFeatureSupported(koStore, true)) return true;
   // Unset, the page is the print page.
   bool f = true;
@@ -317,8 +317,8 @@ void UIWatermarkMolecule::saveGeneralProperties() {
   r.iXOffsetRead = r.iXOffset;
   r.iYOffsetRead = r.iYOffset;
   r.fOffsetsRead = true;
-  SaveStr(u"NAME", stringFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_NAME,
-                                 WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME));
+  SaveStr(u"NAME", stringFeature(WmDM::FEAT_PRIV_UI_WATERMARK_NAME,
+                                 WmDM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME));
   SaveInt(u"DENSITY", r.iDensity);
   SaveInt(u"PAPERID", r.iPaperId);
   SaveInt(u"PaperX_in10thMm", r.iPaperWidth);
@@ -331,17 +331,17 @@ int UIWatermarkMolecule::saveWatermark() {
   if (!WmIsSectionId(m_iCurrentId)) return 0;
   Values& r = m_oValues;
   if (m_pFeatureServices != nullptr) {
-    const SettingIdentifier koType = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
-                                             WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS);
+    const SettingIdentifier koType = feature(WmDM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                                             WmDM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS);
     if (m_pFeatureServices->IsFeatureSupported(koType, true)) {
       const int kiValue = static_cast<int>(m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum());
-      if (kiValue == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT ||
-          kiValue == WmDM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT)
+      if (kiValue == WmDM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT ||
+          kiValue == WmDM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT)
         r.iType = WM_TEXT;
-      else if (kiValue == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP)
+      else if (kiValue == WmDM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP)
         r.iType = WM_TIME_STAMP;
-      else if (kiValue == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE ||
-               kiValue == WmDM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE)
+      else if (kiValue == WmDM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_PICTURE ||
+               kiValue == WmDM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_PICTURE)
         r.iType = WM_PICTURE;
     }
   }
@@ -423,7 +423,7 @@ int UIWatermarkMolecule::restoreWatermark() {
   restoreGeneralProperties();
   if (r.iType == WM_TEXT) {
     r.csText = RestoreStr(u"TEXT");
-    setStringFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
+    setStringFeature(WmDM::FEAT_PRIV_UI_WATERMARK_TEXT, WmDM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
                      r.csText);
     if (r.csText.GetLength() > kiMaxName) r.csText = r.csText.Left(kiMaxName);
   } else if (r.iType == WM_PICTURE) {
@@ -456,18 +456,18 @@ int UIWatermarkMolecule::restoreWatermark() {
     const int kiAuto = RestoreInt(u"DateTimeAutoUpdate");
     r.iAutoUpdate = kiAuto == 1 ? 1 : 0;
     if (r.iAutoUpdate == 1 && m_fPrintStore)
-      setOptionFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
-                       WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP);
+      setOptionFeature(WmDM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                       WmDM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP);
     const int kiCode = RestoreInt(u"TimeStampFormat");
     r.byTimeStampFormat = static_cast<BYTE>(kiCode >= 0 && kiCode <= 6 ? kiCode : 7);
     if (m_fPrintStore)
-      setOptionFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
+      setOptionFeature(WmDM::FEAT_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
                        timeStampValue(r.byTimeStampFormat));
   } else if (r.iType == WM_TEXT) {
-    setOptionFeature(m_fPrintStore ? WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS
-                                   : WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
-                     m_fPrintStore ? WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT
-                                   : WmDM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT);
+    setOptionFeature(m_fPrintStore ? WmDM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS
+                                   : WmDM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+                     m_fPrintStore ? WmDM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT
+                                   : WmDM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT);
   }
   return 1;
 }
@@ -648,11 +648,11 @@ bool UIWatermarkMolecule::adoptSourceDib(HGLOBAL hDib) {
 bool UIWatermarkMolecule::refreshColourPreview() {
   m_fColourPreview = false;
   if (!m_fPrintStore || m_pFeatureServices == nullptr) return false;
-  const SettingIdentifier koColour = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS,
-                                             WmDM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS);
+  const SettingIdentifier koColour = feature(WmDM::FEAT_PRIV_UI_WATERMARK_COLOR_OPTIONS,
+                                             WmDM::FEAT_PRIV_UI_WATERMARK_COLOR_OPTIONS);
   if (m_pFeatureServices->IsFeatureSupported(koColour, true))
     m_fColourPreview = m_pFeatureServices->GetOptionFeature(koColour).GetValue().GetValueEnum() ==
-                       WmDM::VAL_KVND_PRIV_UI_WATERMARK_COLOR;
+                       WmDM::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_COLOR;
   return m_fColourPreview;
 }
 
@@ -894,14 +894,14 @@ CXString UIWatermarkMolecule::currentTimeStampText(int iCode) {
 void UIWatermarkMolecule::updateTimeStampPreview() {
   int iCode = 0;
   if (m_pFeatureServices != nullptr) {
-    const SettingIdentifier koType = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
-                                             WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS);
+    const SettingIdentifier koType = feature(WmDM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                                             WmDM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS);
     if (m_pFeatureServices->IsFeatureSupported(koType, true) &&
         m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum() ==
-            WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT)
+            WmDM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT)
       return;
-    const SettingIdentifier koFormat = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
-                                               WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS);
+    const SettingIdentifier koFormat = feature(WmDM::FEAT_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
+                                               WmDM::FEAT_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS);
     if (m_pFeatureServices->IsFeatureSupported(koFormat, true))
       iCode = timeStampCode(static_cast<int>(m_pFeatureServices->GetOptionFeature(koFormat).GetValue().GetValueEnum()));
   }
@@ -965,8 +965,8 @@ constexpr int kiEvJustificationButtons = 21186;
 
 int UIWatermarkMolecule::typeOption() {
   if (m_pFeatureServices == nullptr) return 0;
-  const SettingIdentifier koType = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
-                                           WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS);
+  const SettingIdentifier koType = feature(WmDM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                                           WmDM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS);
   if (!m_pFeatureServices->IsFeatureSupported(koType, true)) return 0;
   return static_cast<int>(m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum());
 }
@@ -974,7 +974,7 @@ int UIWatermarkMolecule::typeOption() {
 void UIWatermarkMolecule::refreshEscapement() {
   if (m_pFeatureServices == nullptr) return;
   const SettingIdentifier koAngle =
-      feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE, WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE);
+      feature(WmDM::FEAT_PRIV_UI_WATERMARK_ANGLE, WmDM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_ANGLE);
   int iAngle = 0;
   if (m_pFeatureServices->IsFeatureSupported(koAngle, true) &&
       m_pFeatureServices->GetIntegerFeature(koAngle).GetValue(iAngle, DataModelIds::E_UNSUPPORTED_OK))
@@ -999,11 +999,11 @@ bool UIWatermarkMolecule::chooseFont() {
   m_oValues.lf = lf;
   m_oValues.iPointSize = pointSizeFromDialog(cf.iPointSize);
   const int kiType = typeOption();
-  if (kiType == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT ||
-      kiType == WmDM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT) {
+  if (kiType == WmDM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT ||
+      kiType == WmDM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT) {
     refreshEscapement();
     if (m_hwndParent != nullptr) InvalidateRect(m_hwndParent, nullptr, FALSE);
-  } else if (kiType == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP) {
+  } else if (kiType == WmDM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP) {
     refreshEscapement();
     updateTimeStampPreview();
   }
@@ -1023,9 +1023,9 @@ bool UIWatermarkMolecule::chooseColour() {
   refreshColourPreview();
   m_oValues.crColor = cc.rgbResult;
   const int kiType = typeOption();
-  if ((kiType == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT ||
-       kiType == WmDM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT ||
-       kiType == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP) &&
+  if ((kiType == WmDM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT ||
+       kiType == WmDM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT ||
+       kiType == WmDM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP) &&
       m_hwndParent != nullptr)
     InvalidateRect(m_hwndParent, nullptr, FALSE);
   return true;
@@ -1043,8 +1043,8 @@ bool UIWatermarkMolecule::choosePictureFile() {
   ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
   const bool kfChosen = GetOpenFileNameW(&ofn) != FALSE;
   if (kfChosen) m_oValues.csPicturePath = CXString(szFile);
-  setStringFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
-                   WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, m_oValues.csPicturePath);
+  setStringFeature(WmDM::FEAT_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                   WmDM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, m_oValues.csPicturePath);
   return kfChosen;
 }
 
@@ -1095,10 +1095,10 @@ bool UIWatermarkMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
   r.iXOffset = std::clamp(r.iXOffset, -m_iXMax, m_iXMax);
   r.iYOffset = std::clamp(r.iYOffset, -m_iYMax, m_iYMax);
   if (m_pFeatureServices != nullptr) {
-    const SettingIdentifier koX = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
-                                          WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI),
-                            koY = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
-                                          WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI);
+    const SettingIdentifier koX = feature(WmDM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+                                          WmDM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI),
+                            koY = feature(WmDM::FEAT_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+                                          WmDM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI);
     if (m_pFeatureServices->IsFeatureSupported(koX, true)) m_pFeatureServices->GetIntegerFeature(koX).SetValue(r.iXOffset);
     if (m_pFeatureServices->IsFeatureSupported(koY, true)) m_pFeatureServices->GetIntegerFeature(koY).SetValue(r.iYOffset);
   }
@@ -1205,22 +1205,22 @@ void UIWatermarkMolecule::findPaperSizeValue(int& riValue) {
     }
   }
   const SettingIdentifier koSize = UIPaperMolecules::inContext(
-      m_context, {WmDM::FEAT_KVND_WATERMARK_COL, WmDM::FEAT_MEDIA_COL, WmDM::FEAT_KVND_MEDIA_SIZE_OPTION});
+      m_context, {WmDM::FEAT_WATERMARK_COL, WmDM::FEAT_MEDIA_COL, WmDM::FEAT_MEDIA_SIZE_OPTION});
   bool fOffered = false;
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koSize, true))
     if (OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koSize).GetOptionCapabilities())
       fOffered = apo->ValueIsSupported(ValueId(static_cast<WmDM::tagValueEnum>(riValue)));
-  if (!fOffered) riValue = WmDM::VAL_NA_LETTER_6430;
+  if (!fOffered) riValue = WmDM::VAL_MEDIA_SIZE_OPTION_NA_LETTER;
 }
 
 void UIWatermarkMolecule::updatePaperSize() {
   const SettingIdentifier koSize =
       m_fPrintStore
-          ? UIPaperMolecules::inContext(m_context, {WmDM::FEAT_KVND_WATERMARK_COL, WmDM::FEAT_MEDIA_COL,
-                                                    WmDM::FEAT_KVND_MEDIA_SIZE_OPTION})
+          ? UIPaperMolecules::inContext(m_context, {WmDM::FEAT_WATERMARK_COL, WmDM::FEAT_MEDIA_COL,
+                                                    WmDM::FEAT_MEDIA_SIZE_OPTION})
           : UIPaperMolecules::inContext(m_context,
-                                        {WmDM::FEAT_FAX_OUT_COL, WmDM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-                                         WmDM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE});
+                                        {WmDM::FEAT_FAX_OUT_COL, WmDM::FEAT_ZEVOZE_COVERSHEET_COL,
+                                         WmDM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE});
   const bool kfSupported = m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koSize, true);
   int iValue =
       kfSupported ? UIPaperMolecules::optionValue(m_pFeatureServices, koSize) : WmDM::VAL_UNSPECIFIED;
@@ -1234,13 +1234,13 @@ void UIWatermarkMolecule::updatePaperSize() {
       findPaperSizeValue(iValue);
       write(iValue);
       iShown = iValue;
-    } else if (iValue == WmDM::VAL_MIXED_SIZES) {
-      iShown = WmDM::VAL_NA_LETTER_6430;
+    } else if (iValue == WmDM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES) {
+      iShown = WmDM::VAL_MEDIA_SIZE_OPTION_NA_LETTER;
     } else {
       write(iValue);
     }
   } else if (iValue == WmDM::VAL_UNSPECIFIED) {
-    iValue = iShown = WmDM::VAL_NA_LETTER_6430;
+    iValue = iShown = WmDM::VAL_MEDIA_SIZE_OPTION_NA_LETTER;
     write(iValue);
   }
   Values& r = m_oValues;

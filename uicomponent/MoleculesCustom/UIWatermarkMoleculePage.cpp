@@ -62,34 +62,34 @@ constexpr unsigned int kEventPriority = 26023, kFeaturePriority = 26018;
 constexpr int kaEvents[] = {kEvChangedPrint, kEvChangedFax, kEvDraw, kEvColour, kEvFont, kEvCenter, kEvFile, kEvRemove,
                             kEvJustification};
 constexpr int kaKeptEvents[] = {kEvOnOk, kEvMainOk, kEvMainApply};
-constexpr int kaFeatures[] = {DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI,
-                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT,
-                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_PREVIEW,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_ANGLE,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE_DENSITY,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY,
-                              DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL,
-                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE,
-                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME,
-                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
-                              DM::FEAT_KVND_UNITS,
-                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
-                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_ANGLE,
-                              DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
-                              DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE};
+constexpr int kaFeatures[] = {DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI,
+                              DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI,
+                              DM::FEAT_PRIV_UI_WATERMARK_TEXT,
+                              DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
+                              DM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                              DM::FEAT_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
+                              DM::FEAT_PRIV_UI_WATERMARK_PREVIEW,
+                              DM::FEAT_PRIV_UI_WATERMARK_EDIT_ANGLE,
+                              DM::FEAT_PRIV_UI_WATERMARK_ANGLE,
+                              DM::FEAT_PRIV_UI_WATERMARK_SCALE_DENSITY,
+                              DM::FEAT_PRIV_UI_WATERMARK_DENSITY,
+                              DM::FEAT_PRIV_UI_FAX_WATERMARK_DENSITY,
+                              DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+                              DM::FEAT_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+                              DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL,
+                              DM::FEAT_PRIV_UI_WATERMARK_VERTICAL,
+                              DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_ANGLE,
+                              DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
+                              DM::FEAT_PRIV_UI_WATERMARK_ORIENTATION,
+                              DM::FEAT_PRIV_UI_WATERMARK_COLOR_OPTIONS,
+                              DM::FEAT_PRIV_UI_WATERMARK_SCALE,
+                              DM::FEAT_PRIV_UI_WATERMARK_NAME,
+                              DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+                              DM::FEAT_UNITS,
+                              DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+                              DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_ANGLE,
+                              DM::FEAT_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                              DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE};
 
 bool Blank(const CXString& krcs) {
   for (int i = 0; i < krcs.GetLength(); ++i)
@@ -146,10 +146,10 @@ void UIWatermarkMolecule::clampOffsets() {
 }
 
 void UIWatermarkMolecule::writeOffsets() {
-  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
-               DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, m_oValues.iXOffset);
-  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
-               DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, m_oValues.iYOffset);
+  writeInteger(DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+               DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, m_oValues.iXOffset);
+  writeInteger(DM::FEAT_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+               DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, m_oValues.iYOffset);
 }
 
 void UIWatermarkMolecule::postEvent(int iEvent, const void* kpParam) {
@@ -159,17 +159,17 @@ void UIWatermarkMolecule::postEvent(int iEvent, const void* kpParam) {
 
 void UIWatermarkMolecule::readOrientation() {
   const SettingIdentifier ko =
-      feature(DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION, DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION);
+      feature(DM::FEAT_PRIV_UI_WATERMARK_ORIENTATION, DM::FEAT_PRIV_UI_WATERMARK_ORIENTATION);
   if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(ko, true)) return;
   m_oValues.iPortrait =
       static_cast<int>(m_pFeatureServices->GetOptionFeature(ko).GetValue().GetValueEnum()) !=
-      DM::VAL_MS_LANDSCAPE;
+      DM::VAL_MS_ORIENTATION_LANDSCAPE;
 }
 
 void UIWatermarkMolecule::setDensityFromFeature() {
   m_oValues.iDensity =
-      std::clamp(readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY,
-                             DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY, m_oValues.iDensity),
+      std::clamp(readInteger(DM::FEAT_PRIV_UI_WATERMARK_DENSITY,
+                             DM::FEAT_PRIV_UI_FAX_WATERMARK_DENSITY, m_oValues.iDensity),
                  1, 100);
 }
 
@@ -183,10 +183,10 @@ void UIWatermarkMolecule::redrawByType() {
 
 void UIWatermarkMolecule::redrawByTypeOption() {
   const int kiType = typeOption();
-  if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP) {
+  if (kiType == DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP) {
     updateTimeStampPreview();
-  } else if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE ||
-             kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE) {
+  } else if (kiType == DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_PICTURE ||
+             kiType == DM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_PICTURE) {
     LoadDIB();
     MakePalette();
     updatePicturePreview();
@@ -197,7 +197,7 @@ void UIWatermarkMolecule::redrawByTypeOption() {
 
 void UIWatermarkMolecule::updateTextPreview() {
   m_oValues.csText =
-      stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT);
+      stringFeature(DM::FEAT_PRIV_UI_WATERMARK_TEXT, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TEXT);
   if (m_apoPreview) {
     m_apoPreview->setDrawRequested(true);
     InvalidateRect(m_apoPreview->getHwnd(), nullptr, TRUE);
@@ -206,7 +206,7 @@ void UIWatermarkMolecule::updateTextPreview() {
 
 void UIWatermarkMolecule::updateVisibility() {
   if (m_pFeatureServices == nullptr) return;
-  const SettingIdentifier ko(DM::FEAT_KVND_ANCHOR_POINT);
+  const SettingIdentifier ko(DM::FEAT_ANCHOR_POINT);
   if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return;
   OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(ko);
   OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
@@ -215,7 +215,7 @@ void UIWatermarkMolecule::updateVisibility() {
 
 void UIWatermarkMolecule::centerWatermark() {
   if (m_pFeatureServices != nullptr) {
-    for (int i : {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}) {
+    for (int i : {DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_PRIV_UI_WATERMARK_VERTICAL}) {
       const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(i));
       if (m_pFeatureServices->IsFeatureSupported(ko, true))
         m_pFeatureServices->GetDimensionFeature(ko).SetValue(Dimension(0.0, Dimension::UNITS_TENTHS_OF_INCHES));
@@ -229,12 +229,12 @@ void UIWatermarkMolecule::centerWatermark() {
 void UIWatermarkMolecule::convertOffsetsToInches() {
   if (m_pFeatureServices == nullptr) return;
   const std::pair<int, int> kaAxes[] = {
-      {readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
-                   DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, 0),
-       DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL},
-      {readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
-                   DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, 0),
-       DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}};
+      {readInteger(DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+                   DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, 0),
+       DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL},
+      {readInteger(DM::FEAT_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+                   DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, 0),
+       DM::FEAT_PRIV_UI_WATERMARK_VERTICAL}};
   for (const auto& krp : kaAxes) {
     const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(krp.second));
     if (!m_pFeatureServices->IsFeatureSupported(ko, true)) continue;
@@ -246,12 +246,12 @@ void UIWatermarkMolecule::convertOffsetsToInches() {
 void UIWatermarkMolecule::convertOffsetsToMillimeters() {
   if (m_pFeatureServices == nullptr) return;
   const std::pair<int, std::pair<int, int>> kaAxes[] = {
-      {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL,
-       {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
-        DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI}},
-      {DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL,
-       {DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
-        DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI}}};
+      {DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL,
+       {DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+        DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI}},
+      {DM::FEAT_PRIV_UI_WATERMARK_VERTICAL,
+       {DM::FEAT_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+        DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI}}};
   for (const auto& krp : kaAxes) {
     const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(krp.first));
     if (!m_pFeatureServices->IsFeatureSupported(ko, true)) continue;
@@ -296,9 +296,9 @@ int UIWatermarkMolecule::selectedId() {
   if (m_pFeatureServices == nullptr) return -1;
   const SettingIdentifier ko =
       m_fPrintStore
-          ? UIPaperMolecules::inContext(m_context, {DM::FEAT_KVND_WATERMARK})
-          : UIPaperMolecules::inContext(m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-                                                    DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK});
+          ? UIPaperMolecules::inContext(m_context, {DM::FEAT_WATERMARK})
+          : UIPaperMolecules::inContext(m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL,
+                                                    DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK});
   if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return -1;
   const ValueId koValue = m_pFeatureServices->GetOptionFeature(ko).GetValue();
   if (koValue.GetValueEnum() == wp::DM::VAL_UNSPECIFIED) return -1;
@@ -315,7 +315,7 @@ int UIWatermarkMolecule::selectedId() {
 void UIWatermarkMolecule::resetWatermarkSettings() {
   Values& r = m_oValues;
   if (m_pFeatureServices != nullptr)
-    for (int i : {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}) {
+    for (int i : {DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_PRIV_UI_WATERMARK_VERTICAL}) {
       const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(i));
       if (m_pFeatureServices->IsFeatureSupported(ko, true))
         m_pFeatureServices->GetDimensionFeature(ko).SetValue(Dimension(0.0, Dimension::UNITS_TENTHS_OF_INCHES));
@@ -324,93 +324,93 @@ void UIWatermarkMolecule::resetWatermarkSettings() {
   writeOffsets();
   r.iDensity = 100;
   r.iScale = 100;
-  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY, DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY, 100);
-  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE, 100);
-  setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+  writeInteger(DM::FEAT_PRIV_UI_WATERMARK_DENSITY, DM::FEAT_PRIV_UI_FAX_WATERMARK_DENSITY, 100);
+  writeInteger(DM::FEAT_PRIV_UI_WATERMARK_SCALE, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_SCALE, 100);
+  setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_NAME, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME,
                    CXString());
-  setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
+  setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_TEXT, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
                    CXString());
-  setOptionFeature(DM::FEAT_KVND_UNITS, DM::VAL_DRV_UNITS_INCHES);
+  setOptionFeature(DM::FEAT_UNITS, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
   if (m_fPrintStore && m_pFeatureServices != nullptr) {
     const SettingIdentifier koSize = UIPaperMolecules::inContext(
-        m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+        m_context, {DM::FEAT_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION});
     if (m_pFeatureServices->IsFeatureSupported(koSize, true))
       m_pFeatureServices->GetOptionFeature(koSize).SetValue(
-          ValueId(static_cast<wp::DM::tagValueEnum>(DM::VAL_NA_LETTER_6430)), true, false);
+          ValueId(static_cast<wp::DM::tagValueEnum>(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)), true, false);
   }
-  const SettingIdentifier koJob(DM::FEAT_KVND_MS_ORIENTATION);
-  int iOrientation = DM::VAL_MS_PORTRAIT;
+  const SettingIdentifier koJob(DM::FEAT_MS_ORIENTATION);
+  int iOrientation = DM::VAL_MS_ORIENTATION_PORTRAIT;
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koJob, true))
     iOrientation = static_cast<int>(m_pFeatureServices->GetOptionFeature(koJob).GetValue().GetValueEnum());
-  setOptionFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION,
-                   iOrientation == DM::VAL_MS_ROTATED_LANDSCAPE ? DM::VAL_MS_LANDSCAPE : iOrientation);
-  setOptionFeature(m_fPrintStore ? DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS
-                                 : DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
-                   m_fPrintStore ? DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT
-                                 : DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT);
-  setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
-                   DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, CXString());
-  setOptionFeature(DM::FEAT_KVND_UNITS, DM::VAL_DRV_UNITS_MILLIMETERS);
+  setOptionFeature(DM::FEAT_PRIV_UI_WATERMARK_ORIENTATION,
+                   iOrientation == DM::VAL_MS_ORIENTATION_ROTATED_LANDSCAPE ? DM::VAL_MS_ORIENTATION_LANDSCAPE : iOrientation);
+  setOptionFeature(m_fPrintStore ? DM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS
+                                 : DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+                   m_fPrintStore ? DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT
+                                 : DM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT);
+  setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                   DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, CXString());
+  setOptionFeature(DM::FEAT_UNITS, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
 }
 
 void UIWatermarkMolecule::applyWatermarkToSettings() {
   Values& r = m_oValues;
-  setOptionFeature(DM::FEAT_KVND_UNITS, DM::VAL_DRV_UNITS_MILLIMETERS);
+  setOptionFeature(DM::FEAT_UNITS, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
   if (m_pFeatureServices != nullptr)
-    for (int i : {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}) {
+    for (int i : {DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_PRIV_UI_WATERMARK_VERTICAL}) {
       const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(i));
       if (m_pFeatureServices->IsFeatureSupported(ko, true))
         m_pFeatureServices->GetDimensionFeature(ko).SetValue(Dimension(0.0, Dimension::UNITS_TENTHS_OF_INCHES));
     }
-  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE,
+  writeInteger(DM::FEAT_PRIV_UI_WATERMARK_ANGLE, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_ANGLE,
                r.lf.lfEscapement / 10);
-  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY, DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY,
+  writeInteger(DM::FEAT_PRIV_UI_WATERMARK_DENSITY, DM::FEAT_PRIV_UI_FAX_WATERMARK_DENSITY,
                r.iDensity);
   writeOffsets();
   if (r.iType == WM_PICTURE) {
-    setOptionFeature(m_fPrintStore ? DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS
-                                   : DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
-                     m_fPrintStore ? DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE
-                                   : DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE);
-    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+    setOptionFeature(m_fPrintStore ? DM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS
+                                   : DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+                     m_fPrintStore ? DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_PICTURE
+                                   : DM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_PICTURE);
+    setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_NAME, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME,
                      r.csPictureName);
-    writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
+    writeInteger(DM::FEAT_PRIV_UI_WATERMARK_SCALE, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
                  r.iScale);
     m_fAutoFit = false;
-    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
-                     DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, r.csPicturePath);
+    setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                     DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, r.csPicturePath);
     LoadDIB();
     MakePalette();
     updatePicturePreview();
   } else if (r.iType == WM_TEXT) {
-    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+    setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_NAME, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME,
                      r.csTextName);
-    setOptionFeature(m_fPrintStore ? DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS
-                                   : DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
-                     m_fPrintStore ? DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT
-                                   : DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT);
+    setOptionFeature(m_fPrintStore ? DM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS
+                                   : DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+                     m_fPrintStore ? DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT
+                                   : DM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT);
   } else {
-    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+    setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_NAME, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME,
                      r.csTimeStampName);
     if (m_fPrintStore)
-      setOptionFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
-                       DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP);
+      setOptionFeature(DM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                       DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP);
   }
-  int iSize = DM::VAL_NA_LETTER_6430;
+  int iSize = DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER;
   findPaperSizeValue(iSize);
   if (m_pFeatureServices != nullptr) {
     const SettingIdentifier koSize =
         m_fPrintStore
-            ? UIPaperMolecules::inContext(m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL,
-                                                      DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+            ? UIPaperMolecules::inContext(m_context, {DM::FEAT_WATERMARK_COL, DM::FEAT_MEDIA_COL,
+                                                      DM::FEAT_MEDIA_SIZE_OPTION})
             : UIPaperMolecules::inContext(m_context,
-                                          {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-                                           DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE});
+                                          {DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL,
+                                           DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE});
     if (m_pFeatureServices->IsFeatureSupported(koSize, true))
       m_pFeatureServices->GetOptionFeature(koSize).SetValue(ValueId(static_cast<wp::DM::tagValueEnum>(iSize)), true, false);
   }
-  setOptionFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION,
-                   r.iPortrait != 0 ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE);
+  setOptionFeature(DM::FEAT_PRIV_UI_WATERMARK_ORIENTATION,
+                   r.iPortrait != 0 ? DM::VAL_MS_ORIENTATION_PORTRAIT : DM::VAL_MS_ORIENTATION_LANDSCAPE);
   if (r.iType != WM_PICTURE) redrawByType();
 }
 
@@ -427,25 +427,25 @@ void UIWatermarkMolecule::loadSelectedWatermark(bool fSaveFirst) {
   if (r.iType == WM_TEXT) {
     r.csTimeStampName.Empty();
     if (m_fPrintStore)
-      setOptionFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
-                       DM::VAL_KVND_PRIV_UI_WATERMARK_DATETIME);
+      setOptionFeature(DM::FEAT_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
+                       DM::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_DATETIME);
   } else {
     r.csText.Empty();
     m_fIgnoreText = true;
-    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
+    setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_TEXT, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
                      CXString());
     m_fIgnoreText = false;
     if (r.iType == WM_PICTURE) {
       r.csTimeStampName.Empty();
       if (m_fPrintStore)
-        setOptionFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
-                         DM::VAL_KVND_PRIV_UI_WATERMARK_DATETIME);
+        setOptionFeature(DM::FEAT_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
+                         DM::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_DATETIME);
     }
   }
   r.csPictureName.Empty();
   r.csPicturePath.Empty();
-  setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
-                   DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, CXString());
+  setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                   DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, CXString());
   m_iCurrentId = selectedId();
   const bool kfSlot = m_iCurrentId == kiNewWatermarkId;
   if (m_iCurrentId == 0 || (kfSlot && !kfSlotStored)) {
@@ -457,9 +457,9 @@ void UIWatermarkMolecule::loadSelectedWatermark(bool fSaveFirst) {
     const CXString kcsName = kfSlot ? TextResourceLoader::LoadStringW(wp::kNewWatermarkName) : CXString();
     r.csTextName = kcsName;
     r.csText = kcsName;
-    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+    setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_NAME, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME,
                      kcsName);
-    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
+    setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_TEXT, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
                      kcsName);
     r.iType = WM_TEXT;
   } else {
@@ -500,26 +500,26 @@ bool UIWatermarkMolecule::validateData() {
   if (kiSelected < 0) return false;
   if (m_iCurrentId == 0) return true;
   if (wp::Blank(
-          stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME))) {
+          stringFeature(DM::FEAT_PRIV_UI_WATERMARK_NAME, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME))) {
     showMessage(m_fPrintStore ? 4269 : 1297);
     return false;
   }
   const int kiType = typeOption();
-  if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT ||
-      kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT) {
+  if (kiType == DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT ||
+      kiType == DM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT) {
     if (!wp::Blank(
-            stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT)))
+            stringFeature(DM::FEAT_PRIV_UI_WATERMARK_TEXT, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TEXT)))
       return true;
     showMessage(m_fPrintStore ? 3444 : 1394);
     return false;
   }
-  if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE ||
-      kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE) {
-    const bool kfFile = !wp::Blank(stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
-                                                 DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE));
+  if (kiType == DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_PICTURE ||
+      kiType == DM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_PICTURE) {
+    const bool kfFile = !wp::Blank(stringFeature(DM::FEAT_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                                                 DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE));
     if (kfFile && m_hSourceDib != nullptr) return true;
     if (m_fPrintStore && m_pFeatureServices != nullptr) {
-      const SettingIdentifier koDefault(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS);
+      const SettingIdentifier koDefault(DM::FEAT_UI_DEFAULT_BUTTON_CLICK_STATUS);
       bool f = false;
       if (m_pFeatureServices->IsFeatureSupported(koDefault, true) &&
           m_pFeatureServices->GetBooleanFeature(koDefault).GetValue(f, wp::DM::E_UNSUPPORTED_OK) && f)
@@ -539,10 +539,10 @@ void UIWatermarkMolecule::registerFeatures(bool fRegister) {
   std::vector<SettingIdentifier> v;
   for (int i : wp::kaFeatures) v.push_back(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)));
   v.push_back(UIPaperMolecules::inContext(
-      m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+      m_context, {DM::FEAT_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}));
   v.push_back(
-      UIPaperMolecules::inContext(m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-                                              DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE}));
+      UIPaperMolecules::inContext(m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL,
+                                              DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE}));
   for (const SettingIdentifier& kro : v) {
     if (fRegister) m_pFeatureServices->RegisterObserver(*this, koAny, kro, wp::kFeaturePriority);
     else m_pFeatureServices->UnregisterObserver(*this, koAny, kro, wp::kFeaturePriority);
@@ -617,15 +617,15 @@ void UIWatermarkMolecule::processEvent(int iEvent, const void* kpParam) {
       if (kp == nullptr) return;
       m_hdcPreview = kp->hdc;
       const int kiType = typeOption();
-      if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE ||
-          kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE) {
+      if (kiType == DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_PICTURE ||
+          kiType == DM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_PICTURE) {
         updatePicturePreview();
       } else {
-        if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP)
+        if (kiType == DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP)
           updateTimeStampPreview();
         else
-          m_oValues.csText = stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT,
-                                           DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT);
+          m_oValues.csText = stringFeature(DM::FEAT_PRIV_UI_WATERMARK_TEXT,
+                                           DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TEXT);
         drawTextWatermark(kp->hdc, R2_COPYPEN, m_oValues.csText);
       }
       return;
@@ -644,22 +644,22 @@ void UIWatermarkMolecule::processEvent(int iEvent, const void* kpParam) {
         // Back to the watermark being edited; the change that makes is not a switch.
         m_fSwitchGuard = true;
         const SettingIdentifier ko =
-            m_fPrintStore ? UIPaperMolecules::inContext(m_context, {DM::FEAT_KVND_WATERMARK})
+            m_fPrintStore ? UIPaperMolecules::inContext(m_context, {DM::FEAT_WATERMARK})
                           : UIPaperMolecules::inContext(
-                                m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-                                            DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK});
+                                m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_COVERSHEET_COL,
+                                            DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK});
         if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true)) {
           const CXString kcsId = CXString::FormatString(u"%d", m_iCurrentId);
           ValueId oBack;
-          if (ValueId::FindValueId(FeatureId(m_fPrintStore ? DM::FEAT_KVND_WATERMARK
-                                                           : DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK),
+          if (ValueId::FindValueId(FeatureId(m_fPrintStore ? DM::FEAT_WATERMARK
+                                                           : DM::FEAT_ZEVOZE_COVERSHEET_WATERMARK),
                                    kcsId, oBack))
             m_pFeatureServices->GetOptionFeature(ko).SetValue(oBack, true, false);
         }
         return;
       }
       bool fDefaultClick = false;
-      const SettingIdentifier koDefault(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS);
+      const SettingIdentifier koDefault(DM::FEAT_UI_DEFAULT_BUTTON_CLICK_STATUS);
       if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koDefault, true))
         m_pFeatureServices->GetBooleanFeature(koDefault).GetValue(fDefaultClick, DM::E_UNSUPPORTED_OK);
       loadSelectedWatermark(!fDefaultClick);
@@ -675,10 +675,10 @@ void UIWatermarkMolecule::processFeatureChange(int iLeaf) {
   Values& r = m_oValues;
   int32_t iNone = 0;
   switch (iLeaf) {
-    case DM::FEAT_KVND_MEDIA_SIZE_OPTION:
-    case DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE:
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION:
-      if (iLeaf == DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION) readOrientation();
+    case DM::FEAT_MEDIA_SIZE_OPTION:
+    case DM::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE:
+    case DM::FEAT_PRIV_UI_WATERMARK_ORIENTATION:
+      if (iLeaf == DM::FEAT_PRIV_UI_WATERMARK_ORIENTATION) readOrientation();
       updatePaperSize();
       rescaleOffsets();
       clampOffsets();
@@ -687,47 +687,47 @@ void UIWatermarkMolecule::processFeatureChange(int iLeaf) {
       redrawByTypeOption();
       postEvent(kEvJustificationButtons, &iNone);
       return;
-    case DM::FEAT_KVND_UNITS: {
-      const SettingIdentifier ko = feature(DM::FEAT_KVND_UNITS, DM::FEAT_KVND_UNITS);
+    case DM::FEAT_UNITS: {
+      const SettingIdentifier ko = feature(DM::FEAT_UNITS, DM::FEAT_UNITS);
       if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(ko, true)) return;
       const int kiUnits = static_cast<int>(m_pFeatureServices->GetOptionFeature(ko).GetValue().GetValueEnum());
-      if (kiUnits == DM::VAL_DRV_UNITS_MILLIMETERS)
+      if (kiUnits == DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS)
         convertOffsetsToMillimeters();
-      else if (kiUnits == DM::VAL_DRV_UNITS_INCHES)
+      else if (kiUnits == DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)
         convertOffsetsToInches();
       return;
     }
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME:
-    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME: {
-      if ((iLeaf == DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME) != m_fPrintStore) return;
+    case DM::FEAT_PRIV_UI_WATERMARK_NAME:
+    case DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME: {
+      if ((iLeaf == DM::FEAT_PRIV_UI_WATERMARK_NAME) != m_fPrintStore) return;
       if (!r.csTimeStampName.IsEmpty() && r.csText.Compare(r.csTimeStampName.GetLpcwstr()) == 0) r.csText.Empty();
       const CXString kcsName =
-          stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME);
+          stringFeature(DM::FEAT_PRIV_UI_WATERMARK_NAME, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME);
       if (r.iType == WM_TEXT) r.csTextName = kcsName;
       else if (r.iType == WM_TIME_STAMP) r.csTimeStampName = kcsName;
       else r.csPictureName = kcsName;
       return;
     }
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS:
-    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS:
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS: {
+    case DM::FEAT_PRIV_UI_WATERMARK_TYPE_OPTIONS:
+    case DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS:
+    case DM::FEAT_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS: {
       const int kiType = typeOption();
-      if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT ||
-          kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT) {
+      if (kiType == DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT ||
+          kiType == DM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT) {
         r.iType = WM_TEXT;
         r.iDensity = 100;
         updateTextPreview();
-      } else if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP) {
+      } else if (kiType == DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP) {
         r.iType = WM_TIME_STAMP;
         r.iDensity = 100;
         r.iAutoUpdate = 1;
         updateTimeStampPreview();
-      } else if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE ||
-                 kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE) {
+      } else if (kiType == DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_PICTURE ||
+                 kiType == DM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_PICTURE) {
         m_fStored = true;
         if (!m_fPrintStore && r.csPicturePath.IsEmpty())
-          setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
-                           DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, CXString());
+          setStringFeature(DM::FEAT_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                           DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, CXString());
         r.iType = WM_PICTURE;
         setDensityFromFeature();
         LoadDIB();
@@ -737,17 +737,17 @@ void UIWatermarkMolecule::processFeatureChange(int iLeaf) {
       postEvent(kEvJustificationButtons, &iNone);
       return;
     }
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT:
-    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT:
-      if (m_fIgnoreText || (iLeaf == DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT) != m_fPrintStore) return;
+    case DM::FEAT_PRIV_UI_WATERMARK_TEXT:
+    case DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_TEXT:
+      if (m_fIgnoreText || (iLeaf == DM::FEAT_PRIV_UI_WATERMARK_TEXT) != m_fPrintStore) return;
       updateTextPreview();
       postEvent(kEvJustificationButtons, &iNone);
       return;
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE:
-    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE: {
-      if ((iLeaf == DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE) != m_fPrintStore) return;
-      r.csPicturePath = stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
-                                      DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE);
+    case DM::FEAT_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE:
+    case DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE: {
+      if ((iLeaf == DM::FEAT_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE) != m_fPrintStore) return;
+      r.csPicturePath = stringFeature(DM::FEAT_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                                      DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE);
       if (LoadDIB() && m_fAutoFit && m_hSourceDib != nullptr) {
         if (const auto* kpHeader = static_cast<const BITMAPINFOHEADER*>(GlobalLock(m_hSourceDib))) {
           r.iScale = fitScale(*kpHeader, r.iPaperWidth, r.iPaperLength);
@@ -755,71 +755,71 @@ void UIWatermarkMolecule::processFeatureChange(int iLeaf) {
         }
       }
       MakePalette();
-      writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
+      writeInteger(DM::FEAT_PRIV_UI_WATERMARK_SCALE, DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
                    r.iScale);
       updatePicturePreview();
       m_fAutoFit = true;
       return;
     }
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_ANGLE:
-    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_ANGLE:
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE:
+    case DM::FEAT_PRIV_UI_WATERMARK_EDIT_ANGLE:
+    case DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_EDIT_ANGLE:
+    case DM::FEAT_PRIV_UI_WATERMARK_ANGLE:
       refreshEscapement();
       if (r.iType != WM_PICTURE) redrawByType();
       postEvent(kEvJustificationButtons, &iNone);
       return;
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE_DENSITY:
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY:
-    case DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY:
+    case DM::FEAT_PRIV_UI_WATERMARK_SCALE_DENSITY:
+    case DM::FEAT_PRIV_UI_WATERMARK_DENSITY:
+    case DM::FEAT_PRIV_UI_FAX_WATERMARK_DENSITY:
       setDensityFromFeature();
       redrawByTypeOption();
       return;
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS:
+    case DM::FEAT_PRIV_UI_WATERMARK_COLOR_OPTIONS:
       refreshColourPreview();
       redrawByTypeOption();
       return;
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_PREVIEW:
+    case DM::FEAT_PRIV_UI_WATERMARK_PREVIEW:
       if (m_apoPreview) {
         m_apoPreview->setDrawRequested(true);
         InvalidateRect(m_apoPreview->getHwnd(), nullptr, TRUE);
       }
       return;
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE:
-    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE:
-      if ((iLeaf == DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE) != m_fPrintStore) return;
-      r.iScale = std::clamp(readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE,
-                                        DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE, r.iScale),
+    case DM::FEAT_PRIV_UI_WATERMARK_SCALE:
+    case DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_SCALE:
+      if ((iLeaf == DM::FEAT_PRIV_UI_WATERMARK_SCALE) != m_fPrintStore) return;
+      r.iScale = std::clamp(readInteger(DM::FEAT_PRIV_UI_WATERMARK_SCALE,
+                                        DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_SCALE, r.iScale),
                             1, 1000);
       updatePicturePreview();
       postEvent(kEvJustificationButtons, &iNone);
       return;
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI:
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL:
-    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI: {
-      const int kiRead = readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
-                                     DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, r.iXOffset);
+    case DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL_MILLI:
+    case DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL:
+    case DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI: {
+      const int kiRead = readInteger(DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+                                     DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, r.iXOffset);
       r.iXOffset = std::clamp(kiRead, -m_iXMax, m_iXMax);
       if (r.iXOffset != kiRead)
-        writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
-                     DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, r.iXOffset);
+        writeInteger(DM::FEAT_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+                     DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, r.iXOffset);
       redrawByType();
       return;
     }
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI:
-    case DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL:
-    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI: {
-      const int kiRead = readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
-                                     DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, r.iYOffset);
+    case DM::FEAT_PRIV_UI_WATERMARK_VERTICAL_MILLI:
+    case DM::FEAT_PRIV_UI_WATERMARK_VERTICAL:
+    case DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI: {
+      const int kiRead = readInteger(DM::FEAT_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+                                     DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, r.iYOffset);
       r.iYOffset = std::clamp(kiRead, -m_iYMax, m_iYMax);
       if (r.iYOffset != kiRead)
-        writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
-                     DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, r.iYOffset);
+        writeInteger(DM::FEAT_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+                     DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, r.iYOffset);
       redrawByType();
       return;
     }
-    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE:
+    case DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_ANGLE:
       refreshEscapement();
-      if (typeOption() == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT) {
+      if (typeOption() == DM::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT) {
         updateTextPreview();
         postEvent(kEvJustificationButtons, &iNone);
       }

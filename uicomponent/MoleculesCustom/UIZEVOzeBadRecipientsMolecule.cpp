@@ -202,16 +202,16 @@ void UIZEVOzeBadRecipientsMolecule::activate() {
   FillBadRecipientsList();
   UpdateListCounts();
   m_csPhonebookPath =
-      BrString(m_pFeatureServices->GetFeatures(), DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK);
+      BrString(m_pFeatureServices->GetFeatures(), DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK);
   observeEvents(true);
   bool f = false;
   m_fDuplicatePrompt =
-      m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}))
+      m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}))
           .GetValue(f, DM::E_UNSUPPORTED_OK) &&
       f;
   f = false;
   m_fRemovePrompt =
-      m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT}))
+      m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_ZEVOZE_REMOVE_RECIPIENT_PROMPT}))
           .GetValue(f, DM::E_UNSUPPORTED_OK) &&
       f;
   m_pFeatureServices->ProcessEvent(static_cast<int32_t>(keBrObtainRegistry));
@@ -257,7 +257,7 @@ void UIZEVOzeBadRecipientsMolecule::CollectBadRecipients() {
     csCharge = oBytes.getAsStringValueFromAnsiBuffer();
   }
   CXString csPrefix;
-  m_pFeatureServices->GetStringFeature(BrAt({DM::FEAT_KVND_ZEVOZE_PREFIX}))
+  m_pFeatureServices->GetStringFeature(BrAt({DM::FEAT_ZEVOZE_PREFIX}))
       .GetValue(csPrefix, DM::E_UNSUPPORTED_OK);
   for (unsigned int ui = 0; ui < kuiCount; ++ui) {
     const ListOfFeaturesRef koItem = koRecipients.GetListOfFeatures(ui);
@@ -300,8 +300,8 @@ void UIZEVOzeBadRecipientsMolecule::UpdateListCounts() {
   if (!m_apoList || m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koContext = getContext();
   const std::pair<int, int> kaCounts[] = {
-      {DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2, m_apoList->getItemCount()},
-      {DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2, m_apoList->getSelectedItemCount()}};
+      {DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2, m_apoList->getItemCount()},
+      {DM::FEAT_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2, m_apoList->getSelectedItemCount()}};
   for (const auto& [kiFeature, kiCount] : kaCounts) {
     IntegerFeatureRef oCount = koContext.GetIntegerFeatureFromContext(BrAt({kiFeature}));
     int iNow = 0;
@@ -325,7 +325,7 @@ void UIZEVOzeBadRecipientsMolecule::ProcessEditBadRecipientEvent() {
                  kcsOldNumber = BrString(koJobItem, DM::FEAT_DESTINATION_URI);
 
   const ListOfFeaturesRef koScratch =
-      m_pFeatureServices->GetListOfFeatures(BrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+      m_pFeatureServices->GetListOfFeatures(BrAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
   for (int iField : kaiBrFields) {
     if (iField == DM::FEAT_RECIPIENT_MAILBOX_NUMBER) {
       if (m_fMailboxColumn)
@@ -335,13 +335,13 @@ void UIZEVOzeBadRecipientsMolecule::ProcessEditBadRecipientEvent() {
       koScratch.GetStringFeatureFromContext(BrAt({iField})).SetValue(BrString(koJobItem, iField));
     }
   }
-  m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+  m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
       .SetValue(false);
   if (m_pEventProcessor == nullptr ||
       !m_pEventProcessor->displayDialog(kBrRecipientDialog, m_pFeatureServices->GetFeatures(), m_hwndParent))
     return;
   bool fAdd = false;
-  if (m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+  if (m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
           .GetValue(fAdd, DM::E_UNSUPPORTED_OK) &&
       fAdd)
     AddRecipientToPhonebook();
@@ -423,7 +423,7 @@ bool UIZEVOzeBadRecipientsMolecule::AddRecipientToPhonebook() {
     if (m_pFeatureServices != nullptr && m_oPhonebook.IsReady() && !m_csPhonebookPath.IsEmpty()) {
       if (m_oPhonebook.OpenPhonebook(m_csPhonebookPath, false)) {
         const ListOfFeaturesRef koScratch =
-            m_pFeatureServices->GetListOfFeatures(BrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+            m_pFeatureServices->GetListOfFeatures(BrAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
         const int kiMailbox = m_fMailboxColumn ? BrInteger(koScratch, DM::FEAT_RECIPIENT_MAILBOX_NUMBER) : 0;
         fAdded = m_oPhonebook.AddEntry(BrString(koScratch, DM::FEAT_RECIPIENT_NAME),
                                        BrString(koScratch, DM::FEAT_DESTINATION_URI),

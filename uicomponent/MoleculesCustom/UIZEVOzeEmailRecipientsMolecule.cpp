@@ -78,13 +78,13 @@ void UIZEVOzeEmailRecipientsMolecule::setLocation(POINT ptLocation) {
 bool UIZEVOzeEmailRecipientsMolecule::sentByEmail() const {
   if (m_pFeatureServices == nullptr ||
       !m_pFeatureServices->IsFeatureSupported(
-          ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET}), true))
+          ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET}), true))
     return false;
   return static_cast<int>(
              m_pFeatureServices
-                 ->GetOptionFeature(ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET}))
+                 ->GetOptionFeature(ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET}))
                  .GetValue()
-                 .GetValueEnum()) == DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL;
+                 .GetValueEnum()) == DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_EMAIL;
 }
 
 void UIZEVOzeEmailRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips*) {
@@ -159,12 +159,12 @@ void UIZEVOzeEmailRecipientsMolecule::observe(bool fRegister) {
   if (fRegister) {
     m_pFeatureServices->RegisterObserver(*this, EventId(keErAddFromPhonebook), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
     m_pFeatureServices->RegisterObserver(
-        *this, koCurrent, ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET}),
+        *this, koCurrent, ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET}),
         DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   } else {
     m_pFeatureServices->UnregisterObserver(*this, EventId(keErAddFromPhonebook), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
     m_pFeatureServices->UnregisterObserver(
-        *this, koCurrent, ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET}),
+        *this, koCurrent, ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET}),
         DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   }
 }
@@ -232,7 +232,7 @@ void UIZEVOzeEmailRecipientsMolecule::ProcessNotification(const INotification& k
     const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kp != nullptr && kp->GetSettingsInstanceId().GetSettingsEnum() == DM::SETTINGS_CURRENT &&
         static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()) ==
-            DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET)
+            DM::FEAT_UI_ZEVOZE_CONFIRMATION_SHEET)
       m_apoEdit->setEnable(sentByEmail());
   }
 }
@@ -243,7 +243,7 @@ void UIZEVOzeEmailRecipientsMolecule::ProcessAddFromPhonebookEvent() {
       !m_pEventProcessor->displayDialog(kErPhonebookDialog, m_pFeatureServices->GetFeatures(), m_hwndParent))
     return;
   ListOfValuesRef oPicked =
-      m_pFeatureServices->GetListOfValues(ErAt({DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL}));
+      m_pFeatureServices->GetListOfValues(ErAt({DM::FEAT_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL}));
   if (!oPicked.IsSpecified()) return;
   if (!m_fTextPresent) m_csAddresses.Empty();
   for (unsigned int ui = 0; ui < oPicked.GetNumItems(); ++ui) {

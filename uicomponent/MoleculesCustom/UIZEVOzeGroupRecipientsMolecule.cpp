@@ -48,15 +48,15 @@ ValueId GrV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 UIZEVOzeGroupRecipientsMolecule::UIZEVOzeGroupRecipientsMolecule(const _UIMoleculeInitStruct& krInit)
     : UIMolecule(krInit) {
   if (m_pFeatureServices != nullptr &&
-      m_pFeatureServices->IsFeatureSupported(GrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}), true)) {
+      m_pFeatureServices->IsFeatureSupported(GrAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}), true)) {
     const ListOfFeaturesRef koGroup =
-        m_pFeatureServices->GetListOfFeatures(GrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+        m_pFeatureServices->GetListOfFeatures(GrAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
     int i = 0;
-    if (koGroup.GetIntegerFeatureFromContext(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID}))
+    if (koGroup.GetIntegerFeatureFromContext(GrAt({DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID}))
             .GetValue(i, DM::E_UNSUPPORTED_OK))
       m_iGroupId = i;
     ValueId oKind;
-    if (koGroup.GetOptionFeatureFromContext(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
+    if (koGroup.GetOptionFeatureFromContext(GrAt({DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
             .GetValue(oKind, DM::E_UNSUPPORTED_OK))
       m_iGroupKind = static_cast<int>(oKind.GetValueEnum());
   }
@@ -88,8 +88,8 @@ void UIZEVOzeGroupRecipientsMolecule::setLocation(POINT ptLocation) {
 }
 
 void UIZEVOzeGroupRecipientsMolecule::addEditedSettings(SetOfSettingIds& roSet) {
-  for (int i : {DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3,
-                DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3})
+  for (int i : {DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3,
+                DM::FEAT_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3})
     roSet.InsertSetting(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)));
 }
 
@@ -133,18 +133,18 @@ void UIZEVOzeGroupRecipientsMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;
   // The user's default phone book is the one the dialog opens with.
   ValueId oDefault;
-  if (m_pFeatureServices->IsFeatureSupported(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}),
+  if (m_pFeatureServices->IsFeatureSupported(GrAt({DM::FEAT_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}),
                                              true) &&
-      m_pFeatureServices->GetOptionFeature(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}))
+      m_pFeatureServices->GetOptionFeature(GrAt({DM::FEAT_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}))
           .GetValue(oDefault, DM::E_UNSUPPORTED_OK)) {
     static constexpr std::pair<int, int> kaChoices[] = {
-        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP},
-        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL},
-        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_SHARED_10433, DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED},
-        {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE}};
+        {DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_LDAP, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP},
+        {DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_PERSONAL, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL},
+        {DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_SHARED, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_SHARED},
+        {DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_DEVICE, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_DEVICE}};
     for (const auto& [kiDefault, kiChoice] : kaChoices)
       if (static_cast<int>(oDefault.GetValueEnum()) == kiDefault)
-        m_pFeatureServices->GetOptionFeature(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
+        m_pFeatureServices->GetOptionFeature(GrAt({DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
             .SetValue(GrV(kiChoice), true, false);
   }
   LoadSelectedPhonebook();
@@ -161,13 +161,13 @@ void UIZEVOzeGroupRecipientsMolecule::deactivate() {
 void UIZEVOzeGroupRecipientsMolecule::LoadSelectedPhonebook() {
   ValueId oChoice;
   if (m_pFeatureServices != nullptr)
-    m_pFeatureServices->GetOptionFeature(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
+    m_pFeatureServices->GetOptionFeature(GrAt({DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
         .GetValue(oChoice, DM::E_UNSUPPORTED_OK);
   const int kiChoice = static_cast<int>(oChoice.GetValueEnum());
-  if (kiChoice == DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL)
-    LoadPhonebook(m_oPersonal, DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK);
-  else if (kiChoice == DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED)
-    LoadPhonebook(m_oShared, DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK);
+  if (kiChoice == DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL)
+    LoadPhonebook(m_oPersonal, DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK);
+  else if (kiChoice == DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_SHARED)
+    LoadPhonebook(m_oShared, DM::FEAT_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK);
   else
     m_vEntries.clear();
   if (m_apoList) FillGroupMembersList();
@@ -181,8 +181,8 @@ bool UIZEVOzeGroupRecipientsMolecule::LoadPhonebook(PhonebookDB& roBook, int iPa
 void UIZEVOzeGroupRecipientsMolecule::FillGroupMembersList() {
   if (!m_apoList) return;
   m_vMembers.clear();
-  PhonebookDB* pBook = m_iGroupKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP ? &m_oPersonal
-                       : m_iGroupKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP ? &m_oShared
+  PhonebookDB* pBook = m_iGroupKind == DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP ? &m_oPersonal
+                       : m_iGroupKind == DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_GROUP ? &m_oShared
                                                                                             : nullptr;
   // A group's book that is not open (the default is the other one, or it
   // failed to open) has no members to show.
@@ -204,9 +204,9 @@ void UIZEVOzeGroupRecipientsMolecule::FillGroupMembersList() {
 void UIZEVOzeGroupRecipientsMolecule::UpdateListCounts() {
   if (!m_apoList || m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koContext = getContext();
-  koContext.GetIntegerFeatureFromContext(GrAt({DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3}))
+  koContext.GetIntegerFeatureFromContext(GrAt({DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3}))
       .SetValue(m_apoList->getItemCount());
-  koContext.GetIntegerFeatureFromContext(GrAt({DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3}))
+  koContext.GetIntegerFeatureFromContext(GrAt({DM::FEAT_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3}))
       .SetValue(m_apoList->getSelectedItemCount());
 }
 
@@ -236,7 +236,7 @@ void UIZEVOzeGroupRecipientsMolecule::ProcessDetailsGroupRecipientEvent() {
     return;
   const FAX_RECIPIENT& kro = *m_vMembers[static_cast<size_t>(kllIndex)];
   const ListOfFeaturesRef koScratch =
-      m_pFeatureServices->GetListOfFeatures(GrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+      m_pFeatureServices->GetListOfFeatures(GrAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
   for (int iField : {DM::FEAT_RECIPIENT_NAME, DM::FEAT_DESTINATION_URI, DM::FEAT_RECIPIENT_ORGANIZATION,
                      DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER, DM::FEAT_RECIPIENT_EMAIL_ADDRESS})
     koScratch.GetStringFeatureFromContext(GrAt({iField}))

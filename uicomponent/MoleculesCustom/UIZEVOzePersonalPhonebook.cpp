@@ -56,7 +56,7 @@ CXString UIZEVOzePersonalPhonebook::preferencesKey() const {
 
 void UIZEVOzePersonalPhonebook::readRememberedPath() {
   if (m_pFeatureServices == nullptr) return;
-  m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
+  m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
       .GetValue(m_csPath, DM::E_UNSUPPORTED_OK);
   CXString csStored = User(CXString(u"PrinterDriver"))
                           .GetUserDataStringFromRegistry(preferencesKey(), CXString(kszPpPathValue), CXString(), false);
@@ -80,22 +80,22 @@ void UIZEVOzePersonalPhonebook::readRememberedPath() {
   }
   if (!csStored.IsEmpty() && m_csPath.IsEmpty()) {
     m_csPath = csStored;
-    m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
+    m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
         .SetValue(m_csPath);
   }
 }
 
 bool UIZEVOzePersonalPhonebook::readFirstTimeFlag() {
   bool f = false;
-  return m_pFeatureServices->GetBooleanFeature(PpAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_FIRSTTIME}))
+  return m_pFeatureServices->GetBooleanFeature(PpAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_FIRSTTIME}))
              .GetValue(f, DM::E_UNSUPPORTED_OK) &&
          f;
 }
 
 void UIZEVOzePersonalPhonebook::writeSettings(bool fFirstTime) {
-  m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
+  m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
       .SetValue(m_csPath);
-  m_pFeatureServices->GetBooleanFeature(PpAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_FIRSTTIME}))
+  m_pFeatureServices->GetBooleanFeature(PpAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_ZEVOZE_FIRSTTIME}))
       .SetValue(fFirstTime);
 }
 
@@ -143,17 +143,17 @@ void UIZEVOzePersonalPhonebook::resolveFirstUse() {
           fCannotConvert = m_roPhonebook.IsPhonebookUnicode() || m_roPhonebook.isPhonebookReadOnly();
         m_roPhonebook.ClosePhonebook();
       }
-      m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION}))
-          .SetValue(PpValue(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK), true, false);
-      m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION}))
+      m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION}))
+          .SetValue(PpValue(DM::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_USE_OLD_PHONEBOOK), true, false);
+      m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION}))
           .SetValue(oOld.GetNewPhonebook());
-      m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION}))
+      m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION}))
           .SetValue(kcsOldFile);
-      m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION}))
+      m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION}))
           .SetValue(oOld.GetOldPhonebookInNewLocation());
-      m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT}))
-          .SetValue(PpValue(fCannotConvert ? DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION
-                                           : DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT),
+      m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT}))
+          .SetValue(PpValue(fCannotConvert ? DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_NO_CONVERSION
+                                           : DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_USE_NEW_FORMAT),
                     true, false);
       const bool kfConfirmed =
           m_pEventProcessor != nullptr &&
@@ -161,19 +161,19 @@ void UIZEVOzePersonalPhonebook::resolveFirstUse() {
                                            m_pFeatureServices->GetFeatures(), m_hwndParent);
       if (kfConfirmed) {
         const int kiChoice = static_cast<int>(
-            m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION}))
+            m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION}))
                 .GetValue()
                 .GetValueEnum());
-        if (kiChoice == DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK)
+        if (kiChoice == DM::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_USE_OLD_PHONEBOOK)
           m_csPath = kcsOldFile;
-        else if (kiChoice == DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK)
+        else if (kiChoice == DM::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_MOVE_OLD_PHONEBOOK)
           m_csPath = oOld.MoveOldFileToNewLocation();
         else
           m_csPath = oOld.GetNewPhonebook();
         if (static_cast<int>(
-                m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT}))
+                m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT}))
                     .GetValue()
-                    .GetValueEnum()) == DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT)
+                    .GetValueEnum()) == DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_USE_NEW_FORMAT)
           convert();
       }
     } else if (m_roPhonebook.IsReady() && !SimpleFile::DoesFileExist(m_csPath)) {
@@ -191,7 +191,7 @@ void UIZEVOzePersonalPhonebook::resolveFirstUse() {
 
 void UIZEVOzePersonalPhonebook::followPathChange() {
   if (m_pFeatureServices == nullptr) return;
-  m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
+  m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
       .GetValue(m_csPath, DM::E_UNSUPPORTED_OK);
   const bool kfFirstTime = readFirstTimeFlag();
   try {

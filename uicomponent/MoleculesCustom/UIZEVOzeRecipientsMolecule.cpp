@@ -142,7 +142,7 @@ void UIZEVOzeRecipientsMolecule::addEditedSettings(SetOfSettingIds& roSet) {
 int UIZEVOzeRecipientsMolecule::needsToExist() { return 1; }
 
 SettingIdentifier UIZEVOzeRecipientsMolecule::collection() const {
-  return m_iKind == kiKindEmail ? RmAt({DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL})
+  return m_iKind == kiKindEmail ? RmAt({DM::FEAT_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL})
                                 : RmAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL});
 }
 
@@ -150,7 +150,7 @@ CXString UIZEVOzeRecipientsMolecule::columnValueName() const {
   if (m_iKind == kiKindJobShort || m_iKind == kiKindEmail)
     return CXString::FormatString(u"FeatureInZevOze%d", DM::FEAT_RECIPIENT_NAME);
   return CXString::FormatString(
-      u"Feature%d", m_iKind == kiKindGroup ? DM::FEAT_DESTINATION_URI : DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO);
+      u"Feature%d", m_iKind == kiKindGroup ? DM::FEAT_DESTINATION_URI : DM::FEAT_ZEVOZE_RECIPIENTINFO);
 }
 
 CXString UIZEVOzeRecipientsMolecule::printerKey() const {
@@ -187,7 +187,7 @@ void UIZEVOzeRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT,
   if (m_pControlIdGenerator != nullptr)
     m_iControlId = m_iKind == kiKindEmail
                        ? m_pControlIdGenerator->getBaseControlId(
-                             DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL, kiKindEmail, -1, -1)
+                             DM::FEAT_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL, kiKindEmail, -1, -1)
                        : m_pControlIdGenerator->getBaseControlId(DM::FEAT_RECIPIENTS_COL, kiKindJob, -1, -1);
   if (m_pMoleculeData == nullptr || m_pServices == nullptr || m_pFeatureServices == nullptr) return;
   for (const auto& krap : m_pMoleculeData->getControls()) {
@@ -234,12 +234,12 @@ void UIZEVOzeRecipientsMolecule::observe(bool fRegister) {
   if (m_pFeatureServices == nullptr || m_iKind == kiKindGroup) return;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   std::vector<SettingIdentifier> v;
-  if (m_iKind == kiKindJob) v.push_back(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}));
+  if (m_iKind == kiKindJob) v.push_back(RmAt({DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}));
   v.push_back(m_iKind == kiKindEmail
-                  ? RmAt({DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL, DM::FEAT_ANY})
+                  ? RmAt({DM::FEAT_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL, DM::FEAT_ANY})
                   : RmAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL, DM::FEAT_ANY}));
-  v.push_back(RmAt({DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}));
-  v.push_back(RmAt({DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT}));
+  v.push_back(RmAt({DM::FEAT_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}));
+  v.push_back(RmAt({DM::FEAT_ZEVOZE_REMOVE_RECIPIENT_PROMPT}));
   for (const SettingIdentifier& ko : v) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koCurrent, ko, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -270,8 +270,8 @@ void UIZEVOzeRecipientsMolecule::readPrompts() {
     bool f = false;
     return m_pFeatureServices->GetBooleanFeature(RmAt({iFeature})).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
   };
-  m_fDuplicatePrompt = fnRead(DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT);
-  m_fRemovePrompt = fnRead(DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT);
+  m_fDuplicatePrompt = fnRead(DM::FEAT_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT);
+  m_fRemovePrompt = fnRead(DM::FEAT_ZEVOZE_REMOVE_RECIPIENT_PROMPT);
 }
 
 void UIZEVOzeRecipientsMolecule::activate() {
@@ -331,10 +331,10 @@ void UIZEVOzeRecipientsMolecule::ProcessNotification(const INotification& kroNot
     const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kp == nullptr || kp->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK)
+    if (kiLeaf == DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK)
       m_oPersonal.followPathChange();
-    else if (kiLeaf == DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT ||
-             kiLeaf == DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT)
+    else if (kiLeaf == DM::FEAT_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT ||
+             kiLeaf == DM::FEAT_ZEVOZE_REMOVE_RECIPIENT_PROMPT)
       readPrompts();
     else
       fReload = true;
@@ -356,7 +356,7 @@ void UIZEVOzeRecipientsMolecule::LoadRecipientsFromSettings() {
   for (unsigned int ui = 0; ui < kuiCount; ++ui) {
     const ListOfFeaturesRef koItem = koList.GetListOfFeatures(ui);
     auto apo = OdqSharedPtr<FAX_RECIPIENT>(new FAX_RECIPIENT{});
-    apo->sId = static_cast<int16_t>(RmInteger(koItem, DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID));
+    apo->sId = static_cast<int16_t>(RmInteger(koItem, DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID));
     RmCopy(apo->szName, RmString(koItem, DM::FEAT_RECIPIENT_NAME));
     RmCopy(apo->szFaxNumber, RmString(koItem, DM::FEAT_DESTINATION_URI));
     RmCopy(apo->szOrganization, RmString(koItem, DM::FEAT_RECIPIENT_ORGANIZATION));
@@ -390,11 +390,11 @@ void UIZEVOzeRecipientsMolecule::RefreshRecipientList() {
 void UIZEVOzeRecipientsMolecule::UpdateRecipientCounts() {
   if (!m_apoList || m_fRefreshing || m_pFeatureServices == nullptr || m_iKind == kiKindGroup) return;
   const bool kfFirstSet = m_iKind == kiKindJob;
-  const std::pair<int, int> kaCounts[] = {{kfFirstSet ? DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT
-                                                      : DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2,
+  const std::pair<int, int> kaCounts[] = {{kfFirstSet ? DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT
+                                                      : DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2,
                                            m_apoList->getItemCount()},
-                                          {kfFirstSet ? DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT
-                                                      : DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2,
+                                          {kfFirstSet ? DM::FEAT_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT
+                                                      : DM::FEAT_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2,
                                            m_apoList->getSelectedItemCount()}};
   const ListOfFeaturesRef koContext = getContext();
   for (const auto& [kiFeature, kiCount] : kaCounts) {
@@ -451,23 +451,23 @@ void UIZEVOzeRecipientsMolecule::reloadAndRefresh() {
 void UIZEVOzeRecipientsMolecule::ResetRecipientEntry() {
   if (m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koScratch =
-      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
-  koScratch.GetIntegerFeatureFromContext(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID})).SetValue(-1);
-  koScratch.GetOptionFeatureFromContext(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
-      .SetValue(ValueId(static_cast<DM::tagValueEnum>(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY)),
+      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
+  koScratch.GetIntegerFeatureFromContext(RmAt({DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID})).SetValue(-1);
+  koScratch.GetOptionFeatureFromContext(RmAt({DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY)),
                 true, false);
   for (int i : kaiRmTexts) koScratch.GetStringFeatureFromContext(RmAt({i})).SetValue(CXString());
   IntegerFeatureRef oMailbox =
       koScratch.GetIntegerFeatureFromContext(RmAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER}));
   oMailbox.SetValue(0);
   oMailbox.SetIsSpecified(false, false);
-  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
       .SetValue(false);
 }
 
 void UIZEVOzeRecipientsMolecule::copyToScratch(const FAX_RECIPIENT& kro) {
   const ListOfFeaturesRef koScratch =
-      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
   for (int i : kaiRmTexts)
     koScratch.GetStringFeatureFromContext(RmAt({i})).SetValue(UIListMoleculeSupport::recipientFieldText(kro, i));
   if (!m_fMailboxColumn) return;
@@ -518,11 +518,11 @@ void UIZEVOzeRecipientsMolecule::ProcessAddRecipientEvent() {
   ResetRecipientEntry();
   if (!m_pEventProcessor->displayDialog(kRmAddDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) return;
   const ListOfFeaturesRef koScratch =
-      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
   const CXString kcsName = RmString(koScratch, DM::FEAT_RECIPIENT_NAME);
   const CXString kcsNumber = RmString(koScratch, DM::FEAT_DESTINATION_URI);
   bool fSave = false;
-  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
       .GetValue(fSave, DM::E_UNSUPPORTED_OK);
   const CXString kcsText =
       CXString::FormatString(RmText(fSave ? 2696 : 4477).GetLpcwstr(), kcsNumber.GetLpcwstr(), kcsName.GetLpcwstr());
@@ -541,7 +541,7 @@ void UIZEVOzeRecipientsMolecule::ProcessAddRecipientEvent() {
       m_pFeatureServices->GetListOfValues(RmAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL}))
           .CreateListOfFeatures();
   koItem.CopyFrom(koScratch);
-  koItem.GetIntegerFeatureFromContext(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID})).SetValue(0);
+  koItem.GetIntegerFeatureFromContext(RmAt({DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID})).SetValue(0);
   reloadAndRefresh();
 }
 
@@ -550,9 +550,9 @@ void UIZEVOzeRecipientsMolecule::ProcessAddFromPhonebookEvent() {
   if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
   m_oLDAP.GetLDAPSettings();
   if (!m_oLDAP.IsLDAPConnectionUp() &&
-      m_pFeatureServices->IsFeatureSupported(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}), true))
-    m_pFeatureServices->GetOptionFeature(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}))
-        .SetValue(ValueId(static_cast<DM::tagValueEnum>(DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED)),
+      m_pFeatureServices->IsFeatureSupported(RmAt({DM::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS}), true))
+    m_pFeatureServices->GetOptionFeature(RmAt({DM::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS}))
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED)),
                   true, false);
   const int kiDialog = m_iKind == kiKindEmail ? kRmEmailFromBookDialog : kRmFromBookDialog;
   if (m_pEventProcessor->displayDialog(kiDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) reloadAndRefresh();
@@ -565,15 +565,15 @@ void UIZEVOzeRecipientsMolecule::ProcessDetailsRecipientEvent() {
   const OdqSharedPtr<FAX_RECIPIENT> kapo = selectedRecipient(uiIndex);
   if (!kapo) return;
   copyToScratch(*kapo);
-  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
       .SetValue(false);
   if (!m_pEventProcessor->displayDialog(kRmDetailsDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) return;
   bool fSave = false;
-  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
       .GetValue(fSave, DM::E_UNSUPPORTED_OK);
   if (fSave && AddRecipientToPhonebook()) m_pFeatureServices->ProcessEvent(kRmEvUpdatePhonebookView);
   const ListOfFeaturesRef koScratch =
-      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
   const CXString kcsName = RmString(koScratch, DM::FEAT_RECIPIENT_NAME);
   const CXString kcsNumber = RmString(koScratch, DM::FEAT_DESTINATION_URI);
   const bool kfChanged = kcsName.Compare(kapo->szName) != 0 || kcsNumber.Compare(kapo->szFaxNumber) != 0;
@@ -618,7 +618,7 @@ bool UIZEVOzeRecipientsMolecule::AddRecipientToPhonebook() {
       return false;
     }
     const ListOfFeaturesRef koScratch =
-        m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+        m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_PRIV_UI_RECIPIENT_COL}));
     const int kiMailbox =
         m_fMailboxColumn ? std::max(RmInteger(koScratch, DM::FEAT_RECIPIENT_MAILBOX_NUMBER), 0) : 0;
     const bool kfAdded = m_oPhonebook.AddEntry(RmString(koScratch, DM::FEAT_RECIPIENT_NAME),
@@ -659,7 +659,7 @@ void UIZEVOzeRecipientsMolecule::ProcessSaveRecipientAsGroupEvent() {
     return;
   if (m_pFeatureServices->GetListOfValues(collection()).GetNumItems() == 0) return;
   CXString csGroup;
-  m_pFeatureServices->GetStringFeature(RmAt({DM::FEAT_KVND_PRIV_UI_FAX_GROUP_NAME}))
+  m_pFeatureServices->GetStringFeature(RmAt({DM::FEAT_PRIV_UI_FAX_GROUP_NAME}))
       .GetValue(csGroup, DM::E_UNSUPPORTED_OK);
   CXString csTrimmed = csGroup;
   csTrimmed.TrimLeft();
@@ -763,7 +763,7 @@ bool UIZEVOzeRecipientsMolecule::validateData() {
     csCharge = oBytes.getAsStringValueFromAnsiBuffer();
   }
   CXString csPrefix;
-  m_pFeatureServices->GetStringFeature(RmAt({DM::FEAT_KVND_ZEVOZE_PREFIX}))
+  m_pFeatureServices->GetStringFeature(RmAt({DM::FEAT_ZEVOZE_PREFIX}))
       .GetValue(csPrefix, DM::E_UNSUPPORTED_OK);
   for (;;) {
     const ListOfValuesRef koItems = m_pFeatureServices->GetListOfValues(koList);

@@ -109,13 +109,13 @@ void UIZEVOzeUserPreferencesMolecule::activate() {
   UICompositeMolecule::activate();
   observeEvents(true);
   if (UIMolecule::m_pFeatureServices == nullptr) return;
-  if (UIMolecule::m_pFeatureServices->IsFeatureSupported(UpAt(DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS),
+  if (UIMolecule::m_pFeatureServices->IsFeatureSupported(UpAt(DM::FEAT_PRIV_UI_ZEVOZE_LDAP_STATUS),
                                                          true)) {
     m_fReachable = false;  // any stored state counts as not reachable until the check answers
     UIMolecule::m_pFeatureServices->ProcessEvent(kUpObtainRegistry);
     m_oLDAP.CheckLDAPSettings();
   }
-  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
+  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
       .GetValue(m_csPersonalPath, DM::E_UNSUPPORTED_OK);
 }
 
@@ -233,8 +233,8 @@ CXString UIZEVOzeUserPreferencesMolecule::chooseFile(bool fShared, bool fCheckRe
 
 void UIZEVOzeUserPreferencesMolecule::SelectPhonebook(bool fPersonal) {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
-  const int kiFeature = fPersonal ? DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK
-                                  : DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK;
+  const int kiFeature = fPersonal ? DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK
+                                  : DM::FEAT_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK;
   CXString csCurrent;
   UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(kiFeature)).GetValue(csCurrent, DM::E_UNSUPPORTED_OK);
   const CXString kcsFile = chooseFile(!fPersonal, fPersonal, csCurrent, u"UIZEVOzeUserPreferencesMolecule::SelectPhonebook");
@@ -279,9 +279,9 @@ CXString UIZEVOzeUserPreferencesMolecule::programPath(const CXString& krcsPrinte
 
 void UIZEVOzeUserPreferencesMolecule::launch(const CXString& krcsBook, bool fShared) {
   CXString csPersonal, csHelp;
-  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
+  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
       .GetValue(csPersonal, DM::E_UNSUPPORTED_OK);
-  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_KVND_HELP_PATH))
+  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_HELP_PATH))
       .GetValue(csHelp, DM::E_UNSUPPORTED_OK);
   m_csLastCommandLine =
       buildCommandLine(programPath(m_csPrinterName), krcsBook, UpText(3335), fShared, csPersonal, m_csPrinterName, csHelp);
@@ -293,8 +293,8 @@ void UIZEVOzeUserPreferencesMolecule::LaunchPhonebookApp(bool fPersonal) {
   try {
     CXString csBook;
     if (!UIMolecule::m_pFeatureServices
-             ->GetStringFeature(UpAt(fPersonal ? DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK
-                                               : DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK))
+             ->GetStringFeature(UpAt(fPersonal ? DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK
+                                               : DM::FEAT_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK))
              .GetValue(csBook, DM::E_UNSUPPORTED_OK) ||
         csBook.IsEmpty())
       return;
@@ -310,7 +310,7 @@ void UIZEVOzeUserPreferencesMolecule::EditOtherPhonebook() {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   try {
     CXString csCurrent;
-    UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
+    UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
         .GetValue(csCurrent, DM::E_UNSUPPORTED_OK);
     const CXString kcsFile = chooseFile(false, true, csCurrent, u"UIZEVOzeUserPreferencesMolecule::EditOtherPhonebook");
     if (!kcsFile.IsEmpty()) launch(kcsFile, false);
@@ -323,7 +323,7 @@ void UIZEVOzeUserPreferencesMolecule::EditOtherPhonebook() {
 
 void UIZEVOzeUserPreferencesMolecule::StorePersonalPhonebook() {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
-  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
+  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
       .GetValue(m_csPersonalPath, DM::E_UNSUPPORTED_OK);
   const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(m_csPrinterName, nullptr) + CXString(u"\\") +
                           OrdanUtilities::GetZevOzePreferencesKey();

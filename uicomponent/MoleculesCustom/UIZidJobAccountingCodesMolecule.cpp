@@ -48,14 +48,14 @@ void UIZidJobAccountingCodesMolecule::initializeChildren(HWND hwndParent, HFONT 
 
 void UIZidJobAccountingCodesMolecule::updateControls() {
   const int32_t kiSystem = accountingSystem();
-  const bool kfShown = kiSystem != DM::VAL_NONE_7620;
+  const bool kfShown = kiSystem != DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE;
   show(m_pUserId, kfShown);
   show(m_pAccountId, kfShown);
   show(m_pAccountIdList, kfShown);
-  const int kiLimit = kiSystem == DM::VAL_NETWORK && controllerFamily() == DM::VAL_KVND_PELLOR ? 64 : 32;
+  const int kiLimit = kiSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK && controllerFamily() == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR ? 64 : 32;
   limit(m_pUserId, kiLimit);
   limit(m_pAccountId, kiLimit);
-  mask(m_pUserId, optionValue(DM::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID) == DM::VAL_ON_7660);
-  mask(m_pAccountId, optionValue(DM::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID) == DM::VAL_ON_7670);
+  mask(m_pUserId, optionValue(DM::FEAT_DEV_ACCOUNTING_MASK_USER_ID) == DM::VAL_DEV_ACCOUNTING_MASK_USER_ID_ON);
+  mask(m_pAccountId, optionValue(DM::FEAT_DEV_ACCOUNTING_MASK_ACCOUNT_ID) == DM::VAL_DEV_ACCOUNTING_MASK_ACCOUNT_ID_ON);
   notifyValidation();
 }

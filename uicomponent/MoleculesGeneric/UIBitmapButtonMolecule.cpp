@@ -76,7 +76,7 @@ void UIBitmapButtonMolecule::createButtonControl(HWND hwndParent, HFONT hFont, c
 int UIBitmapButtonMolecule::needsToExist() {
   if (m_pBitmapButtonControlData != nullptr &&
       m_pBitmapButtonControlData->kind().parameter == kiSaveTheseSettingsDialog &&
-      !readBooleanFeature(m_pFeatureServices, DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS, true))
+      !readBooleanFeature(m_pFeatureServices, DataModelIds::FEAT_DEVICE_CONFIGURE_SAVED_SETTINGS, true))
     return 0;
   return UIButtonBaseMolecule::needsToExist();
 }

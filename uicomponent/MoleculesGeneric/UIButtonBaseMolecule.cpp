@@ -251,7 +251,7 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& krMessage)
       customColorCorrection(kiAction == 68, hwnd);
       break;
     case 79: {
-      if (m_pFeatureServices != nullptr) m_pFeatureServices->GetBooleanFeature(ButtonFeature(DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING)).SetValue(true);
+      if (m_pFeatureServices != nullptr) m_pFeatureServices->GetBooleanFeature(ButtonFeature(DM::FEAT_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING)).SetValue(true);
       CXString csDocument(u"DOCUMENT");
       pEvents->notifyDataModel(ButtonEvent(21208), &csDocument);
       break;
@@ -370,25 +370,25 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& krMessage)
 void UIButtonBaseMolecule::loadDefaultSavedSettings() {
   if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
   OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
-  m_pFeatureServices->GetOptionFeature(ButtonFeature(DM::FEAT_KVND_SAVED_SETTINGS))
-      .SetValue(ValueId(DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS), true, false);
+  m_pFeatureServices->GetOptionFeature(ButtonFeature(DM::FEAT_SAVED_SETTINGS))
+      .SetValue(ValueId(DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS), true, false);
   int iValue = 7280;
   if (DataModelFeatureServices* p = m_pEventProcessor->getFeatureServices())
-    p->ProcessEvent(EventWithFeatureNotification(EventId(ButtonEvent(DM::EVENT_DRIVER_UI_LOAD)), ButtonFeature(DM::FEAT_KVND_SAVED_SETTINGS), &iValue));
-  if (m_pFeatureServices->IsFeatureSupported(ButtonFeature(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED), true))
-    m_pFeatureServices->GetBooleanFeature(ButtonFeature(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED)).SetValue(false);
+    p->ProcessEvent(EventWithFeatureNotification(EventId(ButtonEvent(DM::EVENT_DRIVER_UI_LOAD)), ButtonFeature(DM::FEAT_SAVED_SETTINGS), &iValue));
+  if (m_pFeatureServices->IsFeatureSupported(ButtonFeature(DM::FEAT_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED), true))
+    m_pFeatureServices->GetBooleanFeature(ButtonFeature(DM::FEAT_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED)).SetValue(false);
   if (apoTransaction) apoTransaction->Close(true);
 }
 
 void UIButtonBaseMolecule::customColorCorrection(bool fSheet, HWND hwnd) {
   if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
   OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenGroupTransactionRef();
-  const SettingIdentifier koCorrection = ButtonFeature(DM::FEAT_COLOR_ADJUSTMENT_SET);
+  const SettingIdentifier koCorrection = ButtonFeature(DM::FEAT_DISPLAY_COLOR_CORRECTION);
   const bool kfSupported = m_pFeatureServices->IsFeatureSupported(koCorrection, true);
   if (!kfSupported)
     X_ASSERT((false), u"(m_rFeatureServices.IsFeatureSupported(SettingIdentifier(FEAT_DISPLAY_COLOR_CORRECTION)))");
   if (kfSupported)
-    m_pFeatureServices->GetOptionFeature(koCorrection).SetValue(ValueId(DM::VAL_KVND_CUSTOM_COLOR_CORRECTION), true, false);
+    m_pFeatureServices->GetOptionFeature(koCorrection).SetValue(ValueId(DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION), true, false);
   const bool kfOk = fSheet ? m_pEventProcessor->displayPropertySheet(getParam(), getContext(), hwnd, nullptr)
                            : m_pEventProcessor->displayDialog(getParam(), getContext(), hwnd);
   if (apoTransaction) apoTransaction->Close(kfOk);

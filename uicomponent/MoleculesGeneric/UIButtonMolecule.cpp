@@ -29,7 +29,7 @@ void UIButtonMolecule::dump() const {
 }
 
 bool UIButtonMolecule::isAlternativeLayout() {
-  return readBooleanFeature(m_pFeatureServices, DataModelIds::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS,
+  return readBooleanFeature(m_pFeatureServices, DataModelIds::FEAT_PRIV_UI_AL_SAVE_THESE_SETTINGS,
                             false);
 }
 

@@ -267,8 +267,8 @@ bool UICheckBoxMolecule::confirmCheckAction(bool fChecked) {
   const auto kProofPrint = [this]() {
     return m_pStringGenerator != nullptr && m_pStringGenerator->getProductData() != nullptr
                ? ProductStringLoader(*m_pStringGenerator->getProductData())
-                     .GetStringForValue(static_cast<DM::tagValueEnum>(DM::VAL_PROOF_PRINT))
-               : ValueId(static_cast<DM::tagValueEnum>(DM::VAL_PROOF_PRINT)).GetDisplayString();
+                     .GetStringForValue(static_cast<DM::tagValueEnum>(DM::VAL_JOB_TYPE_PROOF_PRINT))
+               : ValueId(static_cast<DM::tagValueEnum>(DM::VAL_JOB_TYPE_PROOF_PRINT)).GetDisplayString();
   };
   switch (kp->getAction()) {
     case 27:
@@ -282,10 +282,10 @@ bool UICheckBoxMolecule::confirmCheckAction(bool fChecked) {
       return confirmWithMessage(TextResourceLoader::LoadStringW(1158));
     case 55: {
       ValueId oJob(DM::VAL_UNSPECIFIED);
-      const SettingIdentifier koJob{static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_JOB_TYPE)};
+      const SettingIdentifier koJob{static_cast<DM::tagFeatureEnum>(DM::FEAT_JOB_TYPE)};
       if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koJob, true))
         m_pFeatureServices->GetOptionFeature(koJob).GetValue(oJob, DM::E_UNSUPPORTED_OK);
-      if (oJob.GetValueEnum() == DM::VAL_SECURE_PRINT &&
+      if (oJob.GetValueEnum() == DM::VAL_JOB_TYPE_SECURE_PRINT &&
           !confirmWithMessage(FillPlaceholders(TextResourceLoader::LoadStringW(2826), kProofPrint())))
         return false;
       return kp->getActionParameter() == 0 || runCheckDialog(27, kp->getActionParameter());
@@ -401,13 +401,13 @@ int UICheckBoxMolecule::needsToExist() {
     };
     if (!kOffered(m_checkedValue) || !kOffered(m_uncheckedValue)) return 0;
   }
-  if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET) {
+  if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_PRIV_UI_SELECT_SHARE_PRESET) {
     const User koUser(CXString(u"PrinterDriver"));
     (void)koUser;
     OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(m_featureId);
     OdqUniquePtr<CapabilitiesNode> apoCaps = apoFeature ? apoFeature->GetCapabilities() : nullptr;
     if (m_pFeatureServices->IsFeatureSupported(SettingIdentifier(static_cast<DM::tagFeatureEnum>(
-                                                   DM::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED)),
+                                                   DM::FEAT_APPLICATION_SAVED_SETTINGS_ALLOWED)),
                                                true) ||
         !User::IsUserAdmin() || (apoCaps && apoCaps->GetInterpretedState().IsHidden()))
       return 0;

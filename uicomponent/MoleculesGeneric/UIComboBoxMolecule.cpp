@@ -162,7 +162,7 @@ bool UIComboBoxMolecule::ShowDialogforComboBox(const _UIWindowsMessage& krMessag
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Option changed to %ld with value %ld", static_cast<long>(iIndex),
                 static_cast<long>(iValue));
   setSelectionInDataModel(krMessage.hwnd, iValue, m_bUserClicked);
-  if (m_featureId.GetLeafFeatureEnum() == DataModelIds::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID) {
+  if (m_featureId.GetLeafFeatureEnum() == DataModelIds::FEAT_JOB_XMLCONFIG_ACCOUNT_ID) {
     if (m_pDataUpdater != nullptr)
       m_pDataUpdater->updateOptionValueByKeyword(m_featureId, m_pComboBoxControl->getOptionText(iIndex));
     if (m_pEventProcessor != nullptr)

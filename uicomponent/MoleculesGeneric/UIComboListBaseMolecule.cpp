@@ -83,7 +83,7 @@ bool IsOptionValueSet(DataModelFeatureServices* pServices, const SettingIdentifi
 // A custom media-type list is in force: the user-defined entry is left out.
 bool CustomMediaTypesInForce(DataModelFeatureServices* pServices) {
   if (pServices == nullptr) return false;
-  const SettingIdentifier koSource{static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE)};
+  const SettingIdentifier koSource{static_cast<DM::tagFeatureEnum>(DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE)};
   if (!pServices->IsFeatureSupported(koSource, true)) return false;
   CXString cs;
   pServices->GetStringFeature(koSource).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -489,23 +489,23 @@ void UIComboListBaseMolecule::updateOptionButton(int iValueEnum) {
   const UIOptionData* kp = findOptionData(iValueEnum);
   const int kiLeaf = m_featureId.GetLeafFeatureEnum();
   const bool kfMedia = kiLeaf == DM::FEAT_MEDIA_COLOR || kiLeaf == DM::FEAT_MEDIA_TYPE ||
-                       kiLeaf == DM::FEAT_KVND_MEDIA_WEIGHT_OPTION;
+                       kiLeaf == DM::FEAT_MEDIA_WEIGHT_OPTION;
   if (kp == nullptr) {
     if (iValueEnum >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE && kfMedia) pButton->setEnable(true);
     return;
   }
   const int kiJob = CurrentOptionValue(
-      m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_JOB_TYPE)));
+      m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_JOB_TYPE)));
   const int kiFamily = CurrentOptionValue(
       m_pFeatureServices,
-      SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)));
+      SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_PRINTER_CONTROLLER_FAMILY)));
   const bool kfCatalog =
       m_pFeatureServices != nullptr &&
       m_pFeatureServices->IsFeatureSupported(
-          SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG)), true);
-  const bool kfDisabled = (kiFamily == DM::VAL_KVND_DAREVI && kiJob == DM::VAL_PERSONAL_SAVED_PRINT &&
+          SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_PRIV_UI_PAPER_CATALOG)), true);
+  const bool kfDisabled = (kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI && kiJob == DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT &&
                            kp->getActionParameter() == 72) ||
-                          (kfCatalog && iValueEnum == DM::VAL_STATIONERY_PRE_PUNCHED_6833);
+                          (kfCatalog && iValueEnum == DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED);
   pButton->setEnable(!kfDisabled && kp->getAction() != 0);
   if (!m_bFirstActivation && kfMedia) setFocus();
 }
@@ -700,23 +700,23 @@ void UIComboListBaseMolecule::setFocus() {
 
 bool UIComboListBaseMolecule::validateData() {
   if (!m_bVisible || m_pListControl == nullptr ||
-      m_featureId.GetLeafFeatureEnum() != DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID ||
+      m_featureId.GetLeafFeatureEnum() != DM::FEAT_JOB_XMLCONFIG_ACCOUNT_ID ||
       m_pFeatureServices == nullptr)
     return true;
   SettingIdentifier oSystem(static_cast<DM::tagFeatureEnum>(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL));
-  oSystem.PushFeature(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
+  oSystem.PushFeature(static_cast<DM::tagFeatureEnum>(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   const int kiSystem = m_pFeatureServices->IsFeatureSupported(oSystem, true) ? CurrentOptionValue(m_pFeatureServices, oSystem)
                                                                             : DM::VAL_UNSPECIFIED;
   const int kiAccount = CurrentOptionValue(
-      m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_JOB_ACCOUNT_TYPE)));
-  const bool kfAsks = kiSystem == DM::VAL_NETWORK || kiSystem == DM::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY ||
-                      kiSystem == DM::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT ||
-                      kiSystem == DM::VAL_ACCOUNTING_FENNICK_ALL || kiSystem == DM::VAL_NETWORK_BILLING ||
-                      (kiSystem == DM::VAL_STANDARD_7621 && kiAccount != DM::VAL_DEFAULT_GROUP_ACCOUNT);
+      m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_JOB_ACCOUNT_TYPE)));
+  const bool kfAsks = kiSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK || kiSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ACCOUNT_ONLY ||
+                      kiSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_AND_ACCOUNT ||
+                      kiSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ALL || kiSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK_BILLING ||
+                      (kiSystem == DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD && kiAccount != DM::VAL_JOB_ACCOUNT_TYPE_DEFAULT_GROUP_ACCOUNT);
   if (!kfAsks) return true;
   if (CurrentOptionValue(m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(
-                                                 DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED))) !=
-      DM::VAL_OFF_11297)
+                                                 DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED))) !=
+      DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF)
     return true;
   const int kiIndex = m_pListControl->getOptionIndexByData(CurrentOptionValue(m_pFeatureServices, m_featureId));
   return !(kiIndex < 0 || m_pListControl->getOptionText(kiIndex).IsEmpty());

@@ -55,7 +55,7 @@ UIDimensionSpinMolecule::UIDimensionSpinMolecule(const _UIMoleculeInitStruct& kr
       m_pFeatureServices->IsFeatureSupported(m_unitsFeatureId, true)) {
     ValueId oUnits;
     m_pFeatureServices->GetOptionFeature(m_unitsFeatureId).GetValue(oUnits, DM::E_UNSUPPORTED_OK);
-    m_displayUnits = oUnits.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS ? m_metricUnits : m_inchUnits;
+    m_displayUnits = oUnits.GetValueEnum() == DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS ? m_metricUnits : m_inchUnits;
   }
   if (UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_featureId).iKind == FEATURE_REF_INTEGER_FEATURE)
     m_fDimensionFeature = 0;
@@ -116,7 +116,7 @@ void UIDimensionSpinMolecule::updateUnits() {
   initializeRange();
   ValueId oUnits;
   m_pFeatureServices->GetOptionFeature(m_unitsFeatureId).GetValue(oUnits, DM::E_UNSUPPORTED_OK);
-  const bool kfMetric = oUnits.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS;
+  const bool kfMetric = oUnits.GetValueEnum() == DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS;
   const int kiUnits = kfMetric ? m_metricUnits : m_inchUnits;
   const int kiFlags = kfMetric ? m_metricEditFlags : m_inchEditFlags;
   if (!m_fRangeApplied || m_displayUnits != kiUnits) {

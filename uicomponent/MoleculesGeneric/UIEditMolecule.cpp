@@ -60,10 +60,10 @@ constexpr size_t kEditFaceNameRoom = 25;  // the face name's room, terminator in
 bool EditPasscodeRule(DataModelFeatureServices* pServices, int32_t iFeature, PasscodeModelRules::RuleEnum eRule,
                       LONG& rlLength, CXString& rcsCharacters) {
   PasscodeModelRules::KindEnum eKind;
-  if (iFeature == DM::FEAT_JOB_PASSWORD || iFeature == DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE) {
+  if (iFeature == DM::FEAT_JOB_PASSWORD || iFeature == DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE) {
     eKind = PasscodeModelRules::KIND_SECURE_PRINT;
     rlLength = 12;
-  } else if (iFeature == DM::FEAT_SAVE_PASSWORD || iFeature == DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE) {
+  } else if (iFeature == DM::FEAT_SAVE_PASSWORD || iFeature == DM::FEAT_PRIV_UI_SAVE_PASSCODE) {
     eKind = PasscodeModelRules::KIND_SAVED_JOB;
     rlLength = 20;
   } else {
@@ -152,7 +152,7 @@ int UIEditMolecule::resolveTextLimit(int iLimit) {
     EditPasscodeRule(m_pFeatureServices, kiLeaf, PasscodeModelRules::RULE_MAXIMUM, l, cs);
     return static_cast<int>(l);
   }
-  if (m_featureKind == FEATURE_REF_STRING_FEATURE && kiLeaf == DM::FEAT_KVND_PRIV_UI_NEW_NAME) {
+  if (m_featureKind == FEATURE_REF_STRING_FEATURE && kiLeaf == DM::FEAT_PRIV_UI_NEW_NAME) {
     const bool kfLonger = m_pProductData != nullptr &&
                           ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_NEW_NAME_150_CHARACTERS,
                                                            m_pProductData->GetPrinterProductUniqueId());
@@ -186,14 +186,14 @@ CXString UIEditMolecule::resolveCharacters(DWORD dwOptions) {
   }
   if ((dwOptions & EDIT_OPT_CONTROLLER_CHARS) != 0) {
     if (m_pFeatureServices != nullptr) {
-      const SettingIdentifier koFamily{FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)};
+      const SettingIdentifier koFamily{FeatureId(DM::FEAT_PRINTER_CONTROLLER_FAMILY)};
       ValueId oFamily;
       if (m_pFeatureServices->IsFeatureSupported(koFamily, true) &&
           m_pFeatureServices->GetOptionFeature(koFamily).GetValue(oFamily, DM::E_UNSUPPORTED_OK)) {
         const int kiFamily = oFamily.GetValueEnum();
-        if (kiFamily == DM::VAL_KVND_SORVANE) cs = TextResourceLoader::LoadStringW(4613);
-        if (kiFamily == DM::VAL_KVND_TIDEWICK || kiFamily == DM::VAL_KVND_A1 ||
-            kiFamily == DM::VAL_KVND_DAREVI)
+        if (kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE) cs = TextResourceLoader::LoadStringW(4613);
+        if (kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK || kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_A1 ||
+            kiFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI)
           cs = TextResourceLoader::LoadStringW(4746) + CXString(u"`");
       }
     }
@@ -411,7 +411,7 @@ bool UIEditMolecule::validateData() {
   if ((kdwOptions & EDIT_OPT_FOUR_CHARACTERS) != 0 && kcsText.GetLength() != 4) return false;
   if ((kdwOptions & EDIT_OPT_FORBIDDEN_TEXTS) != 0) {
     if (kcsText.Compare(TextResourceLoader::LoadStringW(4887).GetLpcwstr()) == 0) return false;
-    if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_KVND_PRIV_UI_NEW_NAME &&
+    if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_PRIV_UI_NEW_NAME &&
         kcsText.Compare(TextResourceLoader::LoadStringW(1785).GetLpcwstr()) == 0)
       return false;
   }

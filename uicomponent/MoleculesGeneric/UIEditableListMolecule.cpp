@@ -180,7 +180,7 @@ int UIEditableListMolecule::resolveTextLimit(int iLimit) {
     return apo ? apo->GetMaxCharacters() : iDefault;
   };
   if (m_featureKind == FEATURE_REF_BYTES_FEATURE) {
-    LONG l = kiLeaf == DM::FEAT_SAVE_PASSWORD || kiLeaf == DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE ? 20 : 12;
+    LONG l = kiLeaf == DM::FEAT_SAVE_PASSWORD || kiLeaf == DM::FEAT_PRIV_UI_SAVE_PASSCODE ? 20 : 12;
     CXString cs;
     PasscodeModelRules::GetRule(*m_pFeatureServices,
                                 l == 20 ? PasscodeModelRules::KIND_SAVED_JOB : PasscodeModelRules::KIND_SECURE_PRINT,
@@ -188,9 +188,9 @@ int UIEditableListMolecule::resolveTextLimit(int iLimit) {
     return static_cast<int>(l);
   }
   if (m_featureKind == FEATURE_REF_STRING_FEATURE) return kMaxOf(m_featureId, iLimit);
-  if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME)
+  if (kiLeaf == DM::FEAT_UI_SAVE_NAME)
     return kMaxOf(makeSettingIdentifierFromPath(m_pFeatureServices->GetFeatures(), &kListSaveNamePathRecord), iLimit);
-  if (kiLeaf == DM::FEAT_KVND_PRIV_UI_JOB_NAME)
+  if (kiLeaf == DM::FEAT_PRIV_UI_JOB_NAME)
     return kMaxOf(SettingIdentifier(DM::FEAT_JOB_NAME), iLimit);  // job-name
   return iLimit;
 }
@@ -210,14 +210,14 @@ CXString UIEditableListMolecule::resolveCharacters(DWORD& rdwOptions) {
     CXString cs(u"0123456789");
     PasscodeModelRules::GetRule(
         *m_pFeatureServices,
-        kiLeaf == DM::FEAT_SAVE_PASSWORD || kiLeaf == DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE
+        kiLeaf == DM::FEAT_SAVE_PASSWORD || kiLeaf == DM::FEAT_PRIV_UI_SAVE_PASSCODE
             ? PasscodeModelRules::KIND_SAVED_JOB
             : PasscodeModelRules::KIND_SECURE_PRINT,
         PasscodeModelRules::RULE_CHARACTERS, l, cs);
     return cs;
   }
   if (m_featureKind == FEATURE_REF_STRING_FEATURE) return kCharactersOf(m_featureId);
-  if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME || kiLeaf == DM::FEAT_KVND_PRIV_UI_JOB_NAME) {
+  if (kiLeaf == DM::FEAT_UI_SAVE_NAME || kiLeaf == DM::FEAT_PRIV_UI_JOB_NAME) {
     const CXString kcs =
         kCharactersOf(makeSettingIdentifierFromPath(m_pFeatureServices->GetFeatures(), &kListSaveNamePathRecord));
     if (!UIEntryMoleculeSupport::isBlank(kcs)) return kcs;
@@ -468,7 +468,7 @@ void UIEditableListMolecule::activate() {
                                          kListFeaturePriority);
   if (m_pListControlData != nullptr && m_pListControlData->kind().bResetStaticValue != 0 &&
       m_featureKind == FEATURE_REF_OPTION_FEATURE &&
-      m_featureId.GetLeafFeatureEnum() != DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME) {
+      m_featureId.GetLeafFeatureEnum() != DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME) {
     // Static values (unspecified among them) become unspecified; stored
     // entries, made at run time, stay.
     OptionFeatureRef oOption = m_pFeatureServices->GetOptionFeature(m_featureId);
@@ -512,10 +512,10 @@ void UIEditableListMolecule::ProcessNotification(const INotification& kroNotific
     if (keEvent == DM::EVENT_DRIVER_UI_MAIN_OK || keEvent == DM::EVENT_DRIVER_UI_MAIN_APPLY) {
       if (m_pEditControl && kiLeaf == DM::FEAT_FORM_NAME) {
         ValueId oForm;
-        const SettingIdentifier koForm(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE));
+        const SettingIdentifier koForm(static_cast<DM::tagFeatureEnum>(DM::FEAT_PRIV_UI_BG_FORM_TYPE));
         if (m_pFeatureServices->IsFeatureSupported(koForm, true) &&
             m_pFeatureServices->GetOptionFeature(koForm).GetValue(oForm, DM::E_UNSUPPORTED_OK) &&
-            oForm.GetValueEnum() != DataModelIds::VAL_KVND_PRIV_UI_BG_FORM_NONE) {
+            oForm.GetValueEnum() != DataModelIds::VAL_PRIV_UI_BG_FORM_TYPE_NONE) {
           if (!validateEntry()) {
             resetToUnspecified();
             updateEditFromDataModel();

@@ -147,7 +147,7 @@ void UIImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, 
         bool fCursor = true;
         if (krKind.iAction == 35 && m_pFeatureServices != nullptr) {
           const SettingIdentifier koConnection(
-              FeatureId(static_cast<imagemolecule::DM::tagFeatureEnum>(DM::FEAT_KVND_DEVICE_CONNECTION)));
+              FeatureId(static_cast<imagemolecule::DM::tagFeatureEnum>(DM::FEAT_DEVICE_CONNECTION)));
           ValueId oValue;
           fCursor =
               m_pFeatureServices->IsFeatureSupported(koConnection, true) &&

@@ -84,30 +84,30 @@ void UIMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuItemBaseDa
   const ListOfFeaturesRef koRoot = ro.GetFeatures();
   // The finishing rules, before the item is looked at.
   const SettingIdentifier koTrimSelection = Under(
-      koRoot, {DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM});
+      koRoot, {DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM});
   const int kiTrim = ReadOption(ro, koTrimSelection);
-  const bool kfTrimDialog = ReadBoolean(ro, Under(koRoot, {DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG}));
+  const bool kfTrimDialog = ReadBoolean(ro, Under(koRoot, {DM::FEAT_FINISHING_TRIMMING_DIALOG}));
   const SettingIdentifier koTrimChoice =
-      Under(koRoot, {DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION});
+      Under(koRoot, {DM::FEAT_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION});
   if (ro.IsFeatureSupported(koTrimChoice, true))
-    ro.GetBooleanFeature(koTrimChoice).SetValue(kiTrim == DM::VAL_KVND_TRIM_TOP_BOTTOM);
+    ro.GetBooleanFeature(koTrimChoice).SetValue(kiTrim == DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM);
   const SettingIdentifier koFeature = kpItem->getFeatureSetting(koContext);
-  const SettingIdentifier koPadStatus = Under(koRoot, {DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS});
-  if (koFeature == makeSettingIdentifier(koRoot, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM)) {
-    if (ReadOption(ro, koPadStatus) == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)
+  const SettingIdentifier koPadStatus = Under(koRoot, {DM::FEAT_PRIV_UI_PAD_PRINT_STATUS});
+  if (koFeature == makeSettingIdentifier(koRoot, DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM)) {
+    if (ReadOption(ro, koPadStatus) == DM::VAL_PRIV_UI_PAD_PRINT_STATUS_ENABLED)
       WriteOption(ro, koTrimSelection, DM::VAL_UNSPECIFIED);
-    if (ReadOption(ro, Under(koRoot, {DM::FEAT_KVND_UI_FINSHING_BOOKLET})) != DM::VAL_UNSPECIFIED)
+    if (ReadOption(ro, Under(koRoot, {DM::FEAT_UI_FINSHING_BOOKLET})) != DM::VAL_UNSPECIFIED)
       WriteOption(ro, koTrimSelection, DM::VAL_UNSPECIFIED);
   }
-  const bool kfPadDialog = ReadBoolean(ro, Under(koRoot, {DM::FEAT_KVND_FINISHING_PAD_DIALOG}));
-  if (koFeature == makeSettingIdentifier(koRoot, DM::FEAT_KVND_UI_FINSHING_NONE) ||
-      koFeature == makeSettingIdentifier(koRoot, DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF)) {
+  const bool kfPadDialog = ReadBoolean(ro, Under(koRoot, {DM::FEAT_FINISHING_PAD_DIALOG}));
+  if (koFeature == makeSettingIdentifier(koRoot, DM::FEAT_UI_FINSHING_NONE) ||
+      koFeature == makeSettingIdentifier(koRoot, DM::FEAT_UI_FINSHING_PRINTER_DEF)) {
     if (!kfTrimDialog && !kfPadDialog) {
       WriteOption(ro, koTrimSelection, DM::VAL_UNSPECIFIED);
-      if (ReadOption(ro, koPadStatus) == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)
-        WriteOption(ro, koPadStatus, DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED);
+      if (ReadOption(ro, koPadStatus) == DM::VAL_PRIV_UI_PAD_PRINT_STATUS_ENABLED)
+        WriteOption(ro, koPadStatus, DM::VAL_PRIV_UI_PAD_PRINT_STATUS_DISABLED);
     }
-    WriteOption(ro, Under(koRoot, {DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}),
+    WriteOption(ro, Under(koRoot, {DM::FEAT_PAD_PRINTING, DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}),
                 DM::VAL_UNSPECIFIED);
   }
 
@@ -204,13 +204,13 @@ void UIMenuMolecule::processAction(const UIMenuItemBaseData* kpItem, HWND hwndOw
       if (!roEvents.displayDialog(kiDialog, koContext, m_hWndParent)) break;
       DataModelFeatureServices& ro = *m_pFeatureServices;
       const ListOfFeaturesRef koRoot = ro.GetFeatures();
-      const bool kfWatermark = ReadBoolean(ro, Under(koRoot, {DM::FEAT_KVND_PRIV_UI_WM}));
+      const bool kfWatermark = ReadBoolean(ro, Under(koRoot, {DM::FEAT_PRIV_UI_WM}));
       CXString csName;
-      const SettingIdentifier koNew = Under(koRoot, {DM::FEAT_KVND_PRIV_UI_NEW_WATERMARK_NAME});
+      const SettingIdentifier koNew = Under(koRoot, {DM::FEAT_PRIV_UI_NEW_WATERMARK_NAME});
       if (ro.IsFeatureSupported(koNew, true)) ro.GetStringFeature(koNew).GetValue(csName, DM::E_UNSUPPORTED_OK);
       const SettingIdentifier koTarget = Under(
           koRoot,
-          {kfWatermark ? DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME : DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME});
+          {kfWatermark ? DM::FEAT_PRIV_UI_WATERMARK_NAME : DM::FEAT_PRIV_UI_ZEVOZE_WATERMARK_NAME});
       if (ro.IsFeatureSupported(koTarget, true)) ro.GetStringFeature(koTarget).SetValue(csName);
       int iSignal = kiAction == 66 ? 1 : -1;
       roEvents.notifyDataModel(static_cast<DM::EventEnum>(kWatermarkOnOk), &iSignal);
@@ -219,7 +219,7 @@ void UIMenuMolecule::processAction(const UIMenuItemBaseData* kpItem, HWND hwndOw
     case 77: {
       DataModelFeatureServices& ro = *m_pFeatureServices;
       OdqUniquePtr<TransactionRef> apoTransaction = ro.GetOpenTransactionRef();
-      const SettingIdentifier koFit = makeSettingIdentifier(koContext, DM::FEAT_KVND_FIT_TO_NEW_SIZE);
+      const SettingIdentifier koFit = makeSettingIdentifier(koContext, DM::FEAT_FIT_TO_NEW_SIZE);
       ValueId oSize(DM::VAL_UNSPECIFIED);
       if (ro.IsFeatureSupported(koFit, true)) ro.GetOptionFeature(koFit).GetValue(oSize, DM::E_UNSUPPORTED_OK);
       // The model's media handler, through its integrator interfaces.
@@ -258,7 +258,7 @@ CXString UIMenuMolecule::lookUpDescription(const CXString& krcsItemText, int iIt
   const CXString kcsKey = CXString(u"NamedSettingsDesc\\") + kcsProduct;
   bool fFound = false;
   CXString csDescription;
-  if (iItemFeature == DM::FEAT_KVND_SAVED_SETTINGS) {
+  if (iItemFeature == DM::FEAT_SAVED_SETTINGS) {
     RegistryKey oRoot(Hkey_Current_User);
     LONG lStatus = 0;
     std::unique_ptr<RegistryKey> apoKey = RegistryKey::CreateRegistryKey(oRoot, kcsKey, 0x20019, lStatus, false);
@@ -304,7 +304,7 @@ bool UIMenuMolecule::handleMenuSelect(const _UIWindowsMessage& krMessage) {
                                        m_pProductData->GetPrinterProductUniqueId());
   const int kiMenuFeature = static_cast<int>(m_stateFeatureId.GetLeafFeatureEnum());
   const bool kfSavedSettings =
-      kiMenuFeature == DM::FEAT_KVND_SAVED_SETTINGS || kiMenuFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
+      kiMenuFeature == DM::FEAT_SAVED_SETTINGS || kiMenuFeature == DM::FEAT_SHARED_SAVED_SETTINGS;
   if (!kfColorHint && !kfSavedSettings) return false;
   const auto fnRemove = [&]() {
     if (m_pToolTips != nullptr) m_pToolTips->DeleteToolFromToolTip(krMessage.hwnd);
@@ -319,17 +319,17 @@ bool UIMenuMolecule::handleMenuSelect(const _UIWindowsMessage& krMessage) {
   const int kiValue = kpData != nullptr ? kpData->getValue() : 0;
   CXString csTip;
   if (kfColorHint) {
-    csTip = kiValue == DM::VAL_ON_11320 ? Text(kHintText) : CXString();
+    csTip = kiValue == DM::VAL_UI_COLOR_OUTPUT_FILL_ON ? Text(kHintText) : CXString();
   } else {
-    if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_ADMIN_SETTINGS ||
-        kiValue == DM::VAL_DRV_SAVED_SETTINGS_USER_SETTINGS ||
-        kiValue == DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS || kiValue == 2459)
+    if (kiValue == DM::VAL_SAVED_SETTINGS_ADMIN_SETTINGS ||
+        kiValue == DM::VAL_SAVED_SETTINGS_USER_SETTINGS ||
+        kiValue == DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS || kiValue == 2459)
       return fnRemove();
     if (kcsText.IsEmpty()) return fnRemove();
     const int kiItemFeature =
         kpData != nullptr ? static_cast<int>(kpData->getFeatureSetting(getContext()).GetLeafFeatureEnum()) : 0;
     csTip = lookUpDescription(kcsText, kiItemFeature);
-    if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS) csTip = Text(kDefaultSettingsText);
+    if (kiValue == DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS) csTip = Text(kDefaultSettingsText);
     if (csTip.Compare(Text(1817).GetLpcwstr()) == 0) csTip = Text(4863);
     if (csTip.Compare(Text(1337).GetLpcwstr()) == 0) csTip = Text(4865);
   }

@@ -37,14 +37,14 @@ bool UIOptionBitmapButtonMolecule::handleMessage(const _UIWindowsMessage& krMess
       LOWORD(krMessage.wParam) != m_pBitmapButton->getId() || HIWORD(krMessage.wParam) != BN_CLICKED)
     return UIBitmapButtonMolecule::handleMessage(krMessage);
   const int kiValue = currentValue();
-  if (kiValue != DM::VAL_KVND_ALLOW_EDIT && kiValue != DM::VAL_KVND_DISALLOW_EDIT) {
+  if (kiValue != DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_ALLOW_EDIT && kiValue != DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_DISALLOW_EDIT) {
     X_ASSERT((false),
              u"Unexpected value for feature %d. Issue occured in UIOptionBitmapButtonMolecule::handleMessage(). Please show Mirel.",
              static_cast<int>(m_featureId.GetLeafFeatureEnum()));
     return true;
   }
   const int kiNext =
-      kiValue == DM::VAL_KVND_ALLOW_EDIT ? DM::VAL_KVND_DISALLOW_EDIT : DM::VAL_KVND_ALLOW_EDIT;
+      kiValue == DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_ALLOW_EDIT ? DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_DISALLOW_EDIT : DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_ALLOW_EDIT;
   m_pFeatureServices->GetOptionFeature(m_featureId)
       .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(kiNext)), true, false);
   return true;
@@ -70,7 +70,7 @@ void UIOptionBitmapButtonMolecule::deactivate() {
 void UIOptionBitmapButtonMolecule::updateBitmapButtonImage() {
   if (m_pBitmapButton == nullptr || m_pBitmapButtonControlData == nullptr) return;
   const int kiValue = currentValue();
-  if (kiValue != DM::VAL_KVND_ALLOW_EDIT && kiValue != DM::VAL_KVND_DISALLOW_EDIT) {
+  if (kiValue != DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_ALLOW_EDIT && kiValue != DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_DISALLOW_EDIT) {
     X_ASSERT((false),
              u"Unexpected value for feature %d. Issue occured in UIOptionBitmapButtonMolecule::updateBitmapButtonImage(). "
              u"Please show Mirel.",
@@ -83,7 +83,7 @@ void UIOptionBitmapButtonMolecule::updateBitmapButtonImage() {
     const auto kuBitmap = static_cast<ULONG_PTR>(kr.pValueBitmaps[i].text);
     m_pBitmapButton->setBitmaps(kuBitmap, kuBitmap);
     if (m_pToolTips != nullptr) {
-      CXString csTip = TextResourceLoader::LoadStringW(kiValue == DM::VAL_KVND_ALLOW_EDIT ? 632 : 4346);
+      CXString csTip = TextResourceLoader::LoadStringW(kiValue == DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_ALLOW_EDIT ? 632 : 4346);
       TOOLINFOW oTool{};
       oTool.cbSize = 64;
       oTool.uFlags = 19;  // TTF_IDISHWND | TTF_CENTERTIP | TTF_SUBCLASS

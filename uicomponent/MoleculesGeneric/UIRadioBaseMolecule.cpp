@@ -511,7 +511,7 @@ void UIRadioButtonMolecule::createControls(HWND hwndParent, HFONT hFont, int iFi
   for (UIOptionEntry* po : m_optionEntries) {
     if (po->visible) {
       const DWORD kdwStyle = (m_vRadioButtons.empty() ? WS_GROUP | WS_TABSTOP : 0u) | krRadio.dwExtraStyle;
-      if (po->valueEnum == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION) iWidth = 9;
+      if (po->valueEnum == DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION) iWidth = 9;
       auto* p = new UIRadioButtonControl(hwndParent, iId, *m_pServices, hFont, pt, SIZE{iWidth, krRadio.iButtonHeight},
                                          false, po->valueEnum, kdwStyle);
       m_vRadioButtons.push_back(p);
@@ -769,7 +769,7 @@ void UIRadioPushButtonMolecule::doConstruction() {
     m_pRadioControlData = static_cast<const UIRadioControlData*>(krap.get());
     m_featureId = makeSettingIdentifierFromReference(getContext(), krap->getFeature());
     SettingIdentifier oLayout(getContext().GetFeatureIdWithContextRef());
-    oLayout.PushFeature(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_PAGE_LAYOUT));
+    oLayout.PushFeature(static_cast<DM::tagFeatureEnum>(DM::FEAT_PAGE_LAYOUT));
     if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(oLayout, true)) continue;
     createOptionFeatureHelper();
     buildOptionEntries();

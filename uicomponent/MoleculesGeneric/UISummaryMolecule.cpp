@@ -161,9 +161,9 @@ std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind
       break;
     case 3:
       apo->setProductData(pProductData);
-      apo->setSummaryFeature(SettingIdentifier(FeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+      apo->setSummaryFeature(SettingIdentifier(FeatureId(DM::FEAT_EFFECTIVE_COL),
                                                FeatureId(DM::FEAT_MEDIA_COL),
-                                               FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
+                                               FeatureId(DM::FEAT_MEDIA_SIZE_OPTION)));
       apo->setShowUnspecified(false);
       break;
     case 4:
@@ -459,8 +459,8 @@ void UISummaryMolecule::clearTrimConflict(int32_t iFeature, bool fBoolean, bool 
   OptionFeatureRef oOption = m_pFeatureServices->GetOptionFeature(koFeature);
   ValueId oValue;
   if (!oOption.GetValue(oValue, DM::E_UNSUPPORTED_OK) || oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
-  const int32_t kiTarget = iFeature == DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS
-                               ? DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED
+  const int32_t kiTarget = iFeature == DM::FEAT_PRIV_UI_PAD_PRINT_STATUS
+                               ? DM::VAL_PRIV_UI_PAD_PRINT_STATUS_DISABLED
                                : DM::VAL_UNSPECIFIED;
   oOption.SetValue(ValueId(static_cast<DM::tagValueEnum>(kiTarget)), true, false);
 }
@@ -492,43 +492,43 @@ void UISummaryMolecule::updateFinishingFlags() {
     const SettingIdentifier koFlag = makeSettingIdentifier(koContext, iFeature);
     if (m_pFeatureServices->IsFeatureSupported(koFlag, true)) m_pFeatureServices->GetBooleanFeature(koFlag).SetValue(f);
   };
-  const bool kfFinishing = m_headerFeatureId.GetLeafFeatureEnum() == DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY;
+  const bool kfFinishing = m_headerFeatureId.GetLeafFeatureEnum() == DM::FEAT_PRIV_UI_FINISHING_SUMMERY;
   const int32_t kiSelection = kOption(makeSettingIdentifierFromPath(koContext, &kSumTrimSelectionPath));
   const bool kfTrimDialog =
-      kBoolean(makeSettingIdentifier(koContext, DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG));
-  if (kfFinishing && (kfTrimDialog || kiSelection == DM::VAL_KVND_TRIM_TOP_BOTTOM)) {
-    kSetFlag(DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE, true);
+      kBoolean(makeSettingIdentifier(koContext, DM::FEAT_FINISHING_TRIMMING_DIALOG));
+  if (kfFinishing && (kfTrimDialog || kiSelection == DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM)) {
+    kSetFlag(DM::FEAT_PRIV_UI_TRIMMING_SUMMARY_UPDATE, true);
     const bool kfUnspecified = kiSelection == DM::VAL_UNSPECIFIED;
     for (int32_t i :
-         {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
-          DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
-          DM::FEAT_KVND_UI_FINSHING_BIND, DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
-          DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH,
-          DM::FEAT_KVND_UI_FINSHING_FOLD, DM::FEAT_KVND_UI_COIL_PUNCH, DM::FEAT_FINISHING_TEMPLATE})
+         {DM::FEAT_UI_FINSHING_1_STAPLE, DM::FEAT_UI_FINSHING_2_STAPLES,
+          DM::FEAT_UI_FINSHING_4_STAPLES, DM::FEAT_UI_FINSHING_CENTER_STAPLE,
+          DM::FEAT_UI_FINSHING_BIND, DM::FEAT_UI_FINSHING_2_HOLE_PUNCH,
+          DM::FEAT_UI_FINSHING_3_HOLE_PUNCH, DM::FEAT_UI_FINSHING_4_HOLE_PUNCH,
+          DM::FEAT_UI_FINSHING_FOLD, DM::FEAT_UI_COIL_PUNCH, DM::FEAT_FINISHING_TEMPLATE})
       clearTrimConflict(i, false, kfTrimDialog, kfUnspecified);
-    clearTrimConflict(DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS, true, kfTrimDialog, kfUnspecified);
-    for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS})
+    clearTrimConflict(DM::FEAT_PRIV_UI_PERFECT_BIND_STATUS, true, kfTrimDialog, kfUnspecified);
+    for (int32_t i : {DM::FEAT_UI_FINSHING_BOOKLET, DM::FEAT_PRIV_UI_PAD_PRINT_STATUS})
       clearTrimConflict(i, false, kfTrimDialog, kfUnspecified);
     const SettingIdentifier koTemplate = makeSettingIdentifierFromPath(koContext, &kSumFinishingTemplatePath);
     if (m_pFeatureServices->IsFeatureSupported(koTemplate, true) && kfTrimDialog && kfUnspecified &&
         kOption(koTemplate) != DM::VAL_UNSPECIFIED)
       m_pFeatureServices->GetOptionFeature(koTemplate).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   } else {
-    kSetFlag(DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE, false);
+    kSetFlag(DM::FEAT_PRIV_UI_TRIMMING_SUMMARY_UPDATE, false);
   }
-  const bool kfPadDialog = kBoolean(makeSettingIdentifier(koContext, DM::FEAT_KVND_FINISHING_PAD_DIALOG));
-  const int32_t kiStatus = kOption(makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS));
-  if (kfFinishing && (kfPadDialog || kiStatus == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)) {
-    kSetFlag(DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE, true);
-    for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
-                      DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
-                      DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-                      DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH})
-      clearPadConflict(i, false, kiStatus == DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED);
-    clearPadConflict(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG, true,
-                     kiStatus == DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED);
+  const bool kfPadDialog = kBoolean(makeSettingIdentifier(koContext, DM::FEAT_FINISHING_PAD_DIALOG));
+  const int32_t kiStatus = kOption(makeSettingIdentifier(koContext, DM::FEAT_PRIV_UI_PAD_PRINT_STATUS));
+  if (kfFinishing && (kfPadDialog || kiStatus == DM::VAL_PRIV_UI_PAD_PRINT_STATUS_ENABLED)) {
+    kSetFlag(DM::FEAT_PRIV_UI_PAD_SUMMARY_UPDATE, true);
+    for (int32_t i : {DM::FEAT_UI_FINSHING_1_STAPLE, DM::FEAT_UI_FINSHING_2_STAPLES,
+                      DM::FEAT_UI_FINSHING_4_STAPLES, DM::FEAT_UI_FINSHING_CENTER_STAPLE,
+                      DM::FEAT_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_UI_FINSHING_3_HOLE_PUNCH,
+                      DM::FEAT_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_UI_COIL_PUNCH})
+      clearPadConflict(i, false, kiStatus == DM::VAL_PRIV_UI_PAD_PRINT_STATUS_DISABLED);
+    clearPadConflict(DM::FEAT_UI_FINSHING_MULTI_FLAG, true,
+                     kiStatus == DM::VAL_PRIV_UI_PAD_PRINT_STATUS_DISABLED);
   } else {
-    kSetFlag(DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE, false);
+    kSetFlag(DM::FEAT_PRIV_UI_PAD_SUMMARY_UPDATE, false);
   }
 }
 

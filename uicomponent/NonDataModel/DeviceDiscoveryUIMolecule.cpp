@@ -46,6 +46,6 @@ bool DeviceDiscoveryUIMolecule::doesSupportPunching(DataModelIds::tagValueEnum e
 
 ValueId DeviceDiscoveryUIMolecule::GetDefaultUnits() {
   if (m_oDefaultUnits.GetValueEnum() == DataModelIds::VAL_UNSPECIFIED)
-    m_oDefaultUnits = ValueId(OperatingSystem().UseEnglishPaperSizes() ? DataModelIds::VAL_DRV_UNITS_INCHES : DataModelIds::VAL_DRV_UNITS_MILLIMETERS);
+    m_oDefaultUnits = ValueId(OperatingSystem().UseEnglishPaperSizes() ? DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES : DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
   return m_oDefaultUnits;
 }

@@ -489,7 +489,7 @@ DM::tagValueEnum DeviceListElement::MediaSizeForTray(int iWidth, int iHeight, Di
 PageSize DeviceListElement::CreatePageSizeForTray(const Dimension& kroWidth, const Dimension& kroHeight, CXString csName) {
   if (csName.IsEmpty()) {
     const CXString csSize = PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(
-        kroWidth, kroHeight, ValueId(DM::VAL_DRV_UNITS_INCHES), true);
+        kroWidth, kroHeight, ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES), true);
     csName.Format(TextResourceLoader::LoadStringW(1311).GetLpcwstr(), csSize.GetLpcwstr());
     if (csName.IsBlank()) csName = csSize;
   }

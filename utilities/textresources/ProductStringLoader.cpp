@@ -91,22 +91,22 @@ struct FeederTray {
   UINT uTray;
 };
 const FeederTray kaFeederTrays[] = {
-    {DataModelIds::VAL_KVND_TRAY1_FEED1, 1, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED1, 1, 2},
-    {DataModelIds::VAL_KVND_TRAY3_FEED1, 1, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED1, 1, 4},
-    {DataModelIds::VAL_KVND_TRAY1_FEED2, 2, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED2, 2, 2},
-    {DataModelIds::VAL_KVND_TRAY3_FEED2, 2, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED2, 2, 4},
-    {DataModelIds::VAL_KVND_TRAY1_FEED3, 3, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED3, 3, 2},
-    {DataModelIds::VAL_KVND_TRAY3_FEED3, 3, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED3, 3, 4},
-    {DataModelIds::VAL_KVND_TRAY1_FEED4, 4, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED4, 4, 2},
-    {DataModelIds::VAL_KVND_TRAY3_FEED4, 4, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED4, 4, 4},
-    {DataModelIds::VAL_KVND_TRAY1_FEED5, 5, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED5, 5, 2},
-    {DataModelIds::VAL_KVND_TRAY3_FEED5, 5, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED5, 5, 4},
-    {DataModelIds::VAL_KVND_TRAY1_FEED6, 6, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED6, 6, 2},
-    {DataModelIds::VAL_KVND_TRAY3_FEED6, 6, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED6, 6, 4},
-    {DataModelIds::VAL_KVND_TRAY1_FEED7, 7, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED7, 7, 2},
-    {DataModelIds::VAL_KVND_TRAY3_FEED7, 7, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED7, 7, 4},
-    {DataModelIds::VAL_KVND_TRAY1_FEED8, 8, 1}, {DataModelIds::VAL_KVND_TRAY2_FEED8, 8, 2},
-    {DataModelIds::VAL_KVND_TRAY3_FEED8, 8, 3}, {DataModelIds::VAL_KVND_TRAY4_FEED8, 8, 4},
+    {DataModelIds::VAL_MEDIA_TRAY1_FEED1, 1, 1}, {DataModelIds::VAL_MEDIA_TRAY2_FEED1, 1, 2},
+    {DataModelIds::VAL_MEDIA_TRAY3_FEED1, 1, 3}, {DataModelIds::VAL_MEDIA_TRAY4_FEED1, 1, 4},
+    {DataModelIds::VAL_MEDIA_TRAY1_FEED2, 2, 1}, {DataModelIds::VAL_MEDIA_TRAY2_FEED2, 2, 2},
+    {DataModelIds::VAL_MEDIA_TRAY3_FEED2, 2, 3}, {DataModelIds::VAL_MEDIA_TRAY4_FEED2, 2, 4},
+    {DataModelIds::VAL_MEDIA_TRAY1_FEED3, 3, 1}, {DataModelIds::VAL_MEDIA_TRAY2_FEED3, 3, 2},
+    {DataModelIds::VAL_MEDIA_TRAY3_FEED3, 3, 3}, {DataModelIds::VAL_MEDIA_TRAY4_FEED3, 3, 4},
+    {DataModelIds::VAL_MEDIA_TRAY1_FEED4, 4, 1}, {DataModelIds::VAL_MEDIA_TRAY2_FEED4, 4, 2},
+    {DataModelIds::VAL_MEDIA_TRAY3_FEED4, 4, 3}, {DataModelIds::VAL_MEDIA_TRAY4_FEED4, 4, 4},
+    {DataModelIds::VAL_MEDIA_TRAY1_FEED5, 5, 1}, {DataModelIds::VAL_MEDIA_TRAY2_FEED5, 5, 2},
+    {DataModelIds::VAL_MEDIA_TRAY3_FEED5, 5, 3}, {DataModelIds::VAL_MEDIA_TRAY4_FEED5, 5, 4},
+    {DataModelIds::VAL_MEDIA_TRAY1_FEED6, 6, 1}, {DataModelIds::VAL_MEDIA_TRAY2_FEED6, 6, 2},
+    {DataModelIds::VAL_MEDIA_TRAY3_FEED6, 6, 3}, {DataModelIds::VAL_MEDIA_TRAY4_FEED6, 6, 4},
+    {DataModelIds::VAL_MEDIA_TRAY1_FEED7, 7, 1}, {DataModelIds::VAL_MEDIA_TRAY2_FEED7, 7, 2},
+    {DataModelIds::VAL_MEDIA_TRAY3_FEED7, 7, 3}, {DataModelIds::VAL_MEDIA_TRAY4_FEED7, 7, 4},
+    {DataModelIds::VAL_MEDIA_TRAY1_FEED8, 8, 1}, {DataModelIds::VAL_MEDIA_TRAY2_FEED8, 8, 2},
+    {DataModelIds::VAL_MEDIA_TRAY3_FEED8, 8, 3}, {DataModelIds::VAL_MEDIA_TRAY4_FEED8, 8, 4},
 };
 
 // The plain rows of the main table: one string for every model.
@@ -116,44 +116,44 @@ struct PlainRow {
 };
 const PlainRow kaPlainRows[] = {
     {VAL_UNSPECIFIED, 1260},
-    {DataModelIds::VAL_ENHANCED_5470, 369},
-    {DataModelIds::VAL_STANDARD_5471, 3455},
-    {DataModelIds::VAL_FAST_COLOR, 3979},
-    {DataModelIds::VAL_TOP_6381, 674},
-    {DataModelIds::VAL_CENTER, 3968},
-    {DataModelIds::VAL_STACKER, 3006},
-    {DataModelIds::VAL_MAIN_6389, 3799},
-    {DataModelIds::VAL_CENTER_TOP, 208},
-    {DataModelIds::VAL_PRE_CUT_TABS_6803, 256},
-    {DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807, 3351},
-    {DataModelIds::VAL_OTHER_6809, 2035},
-    {DataModelIds::VAL_CARDSTOCK_6822, 4106},
-    {DataModelIds::VAL_PRE_CUT_TABS_TEXTURED_6879, 36},
-    {DataModelIds::VAL_ORDERED_TEXTURED_6881, 3599},
-    {DataModelIds::VAL_KVND_TRAY_T1, 4646},
-    {DataModelIds::VAL_STATIONERY_6800, 4946},
-    {DataModelIds::VAL_STATIONERY_RECYCLED_6839, 4947},
-    {DataModelIds::VAL_LABELS_6805, 4948},
-    {DataModelIds::VAL_TRANSPARENCY_6801, 4949},
-    {DataModelIds::VAL_ENVELOPE_6806, 4951},
-    {DataModelIds::VAL_WEIGHT_LIGHT, 1688},
-    {DataModelIds::VAL_WEIGHT_MEDIUM, 1689},
-    {DataModelIds::VAL_WEIGHT_HEAVY, 1690},
-    {DataModelIds::VAL_SUNDAY, 4870},
-    {DataModelIds::VAL_MONDAY, 4944},
-    {DataModelIds::VAL_TUESDAY, 4872},
-    {DataModelIds::VAL_WEDNESDAY, 4873},
-    {DataModelIds::VAL_THURSDAY, 4874},
-    {DataModelIds::VAL_FRIDAY, 4875},
-    {DataModelIds::VAL_SATURDAY, 4876},
+    {DataModelIds::VAL_PRINT_QUALITY_LEVEL_ENHANCED, 369},
+    {DataModelIds::VAL_PRINT_QUALITY_LEVEL_STANDARD, 3455},
+    {DataModelIds::VAL_PRINT_QUALITY_LEVEL_FAST_COLOR, 3979},
+    {DataModelIds::VAL_OUTPUT_BIN_TOP, 674},
+    {DataModelIds::VAL_OUTPUT_BIN_CENTER, 3968},
+    {DataModelIds::VAL_OUTPUT_BIN_STACKER, 3006},
+    {DataModelIds::VAL_OUTPUT_BIN_MAIN, 3799},
+    {DataModelIds::VAL_OUTPUT_BIN_CENTER_TOP, 208},
+    {DataModelIds::VAL_MEDIA_TYPE_PRE_CUT_TABS, 256},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT, 3351},
+    {DataModelIds::VAL_MEDIA_TYPE_OTHER, 2035},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK, 4106},
+    {DataModelIds::VAL_MEDIA_TYPE_PRE_CUT_TABS_TEXTURED, 36},
+    {DataModelIds::VAL_MEDIA_TYPE_ORDERED_TEXTURED, 3599},
+    {DataModelIds::VAL_MEDIA_TRAY_T1, 4646},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY, 4946},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_RECYCLED, 4947},
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS, 4948},
+    {DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY, 4949},
+    {DataModelIds::VAL_MEDIA_TYPE_ENVELOPE, 4951},
+    {DataModelIds::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT, 1688},
+    {DataModelIds::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM, 1689},
+    {DataModelIds::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_HEAVY, 1690},
+    {DataModelIds::VAL_DAYS_OF_WEEK_SUNDAY, 4870},
+    {DataModelIds::VAL_DAYS_OF_WEEK_MONDAY, 4944},
+    {DataModelIds::VAL_DAYS_OF_WEEK_TUESDAY, 4872},
+    {DataModelIds::VAL_DAYS_OF_WEEK_WEDNESDAY, 4873},
+    {DataModelIds::VAL_DAYS_OF_WEEK_THURSDAY, 4874},
+    {DataModelIds::VAL_DAYS_OF_WEEK_FRIDAY, 4875},
+    {DataModelIds::VAL_DAYS_OF_WEEK_SATURDAY, 4876},
     // The trays by the names the sheets give them, the automatic choice as
     // the device capabilities name it when the device reports none.
-    {DataModelIds::VAL_TRAY_2_7154, 4209},
-    {DataModelIds::VAL_TRAY_3_7155, 2287},
-    {DataModelIds::VAL_TRAY_4_7156, 1596},
-    {DataModelIds::VAL_TRAY_8, 2197},
-    {DataModelIds::VAL_TRAY_9, 623},
-    {DataModelIds::VAL_AUTOMATIC_7165, 1514},
+    {DataModelIds::VAL_MEDIA_TRAY_2, 4209},
+    {DataModelIds::VAL_MEDIA_TRAY_3, 2287},
+    {DataModelIds::VAL_MEDIA_TRAY_4, 1596},
+    {DataModelIds::VAL_MEDIA_TRAY_8, 2197},
+    {DataModelIds::VAL_MEDIA_TRAY_9, 623},
+    {DataModelIds::VAL_MEDIA_AUTOMATIC, 1514},
 };
 
 bool IsOneOf(tagValueEnum eFamily, std::initializer_list<tagValueEnum> families) {
@@ -166,21 +166,21 @@ bool IsOneOf(tagValueEnum eFamily, std::initializer_list<tagValueEnum> families)
 // The kvnd-tarvos family's own wording of bins and media types.
 bool LookUpTarvosWording(int32_t iValue, UINT& ruId) {
   switch (iValue) {
-    case DataModelIds::VAL_TOP_6381: ruId = 674; return true;
-    case DataModelIds::VAL_STACKER: case DataModelIds::VAL_MAIN_6389: ruId = 3006; return true;
-    case DataModelIds::VAL_FINISHER_OUTPUT: ruId = 534; return true;
-    case DataModelIds::VAL_SIDE_6405: ruId = 1920; return true;
-    case DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807: ruId = 1578; return true;
-    case DataModelIds::VAL_OTHER_6809: ruId = 2770; return true;
-    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814: ruId = 4211; return true;
-    case DataModelIds::VAL_CARDSTOCK_GLOSSY_6820: ruId = 650; return true;
-    case DataModelIds::VAL_STATIONERY_COLORED_6830: ruId = 1620; return true;
-    case DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832: ruId = 2585; return true;
-    case DataModelIds::VAL_STATIONERY_RELOADED_6838: ruId = 1491; return true;
-    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856: ruId = 3628; return true;
-    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860: ruId = 3378; return true;
-    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_6877: ruId = 2941; return true;
-    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878: ruId = 2125; return true;
+    case DataModelIds::VAL_OUTPUT_BIN_TOP: ruId = 674; return true;
+    case DataModelIds::VAL_OUTPUT_BIN_STACKER: case DataModelIds::VAL_OUTPUT_BIN_MAIN: ruId = 3006; return true;
+    case DataModelIds::VAL_OUTPUT_BIN_FINISHER_OUTPUT: ruId = 534; return true;
+    case DataModelIds::VAL_OUTPUT_BIN_SIDE: ruId = 1920; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT: ruId = 1578; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_OTHER: ruId = 2770; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT: ruId = 4211; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY: ruId = 650; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_STATIONERY_COLORED: ruId = 1620; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LIGHTWEIGHT: ruId = 2585; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_STATIONERY_RELOADED: ruId = 1491; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY: ruId = 3628; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY: ruId = 3378; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT: ruId = 2941; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT: ruId = 2125; return true;
     default: return false;
   }
 }
@@ -188,60 +188,60 @@ bool LookUpTarvosWording(int32_t iValue, UINT& ruId) {
 // The media-type wording of the models that use it.
 bool LookUpMediaTypeWording(int32_t iValue, const CXString& p, UINT& ruId) {
   switch (iValue) {
-    case DataModelIds::VAL_PRE_CUT_TABS_6803: ruId = IsListed(p, kListA) ? 175 : 256; return true;
-    case DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807: ruId = IsListed(p, kListB) ? 2772 : 3351; return true;
-    case DataModelIds::VAL_OTHER_6809: ruId = IsListed(p, kListC) ? 2770 : 2035; return true;
-    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814:
+    case DataModelIds::VAL_MEDIA_TYPE_PRE_CUT_TABS: ruId = IsListed(p, kListA) ? 175 : 256; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT: ruId = IsListed(p, kListB) ? 2772 : 3351; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_OTHER: ruId = IsListed(p, kListC) ? 2770 : 2035; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT:
       ruId = IsListed(p, kListD) ? 3268 : IsListed(p, kListC) ? 4211 : 3351;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_GLOSSY_6820: ruId = IsListed(p, kListC) ? 650 : 3850; return true;
-    case DataModelIds::VAL_CARDSTOCK_6822:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY: ruId = IsListed(p, kListC) ? 650 : 3850; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK:
       ruId = (IsListed(p, kListB) || IsListed(p, kCardstockOthers)) ? 4106 : IsListed(p, kListC) ? 2125 : 2642;
       return true;
-    case DataModelIds::VAL_STATIONERY_COLORED_6830: ruId = IsListed(p, kListC) ? 1620 : 1296; return true;
-    case DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832: ruId = IsListed(p, kListB) ? 801 : 668; return true;
-    case DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833: ruId = IsListed(p, kListC) ? 3493 : 60; return true;
-    case DataModelIds::VAL_CARDSTOCK_RELOADED_6851: ruId = 3243; return true;
-    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853:
+    case DataModelIds::VAL_MEDIA_TYPE_STATIONERY_COLORED: ruId = IsListed(p, kListC) ? 1620 : 1296; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LIGHTWEIGHT: ruId = IsListed(p, kListB) ? 801 : 668; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED: ruId = IsListed(p, kListC) ? 3493 : 60; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_RELOADED: ruId = 3243; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_RELOADED:
       ruId = IsListed(p, kHeavyweightReloaded) ? 178 : 1384;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY:
       ruId = IsListed(p, kListD) ? 2071 : 3991;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857: ruId = 2028; return true;
-    case DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859: ruId = 3804; return true;
-    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED: ruId = 2028; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY_RELOADED: ruId = 3804; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY:
       ruId = IsListed(p, kListD) ? 2455 : IsListed(p, kListC) ? 3378 : 1341;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861: ruId = 1732; return true;
-    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863: ruId = 3654; return true;
-    case DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_6873: ruId = 535; return true;
-    case DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_RELOADED_6874: ruId = 3721; return true;
-    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_6877:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED: ruId = 1732; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_RELOADED: ruId = 3654; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LIGHTWEIGHT_GLOSSY: ruId = 535; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LIGHTWEIGHT_GLOSSY_RELOADED: ruId = 3721; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT:
       ruId = IsListed(p, kListE) ? 252 : IsListed(p, kListB) ? 4374 : 678;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878: ruId = IsListed(p, kListD) ? 3002 : 2372; return true;
-    case DataModelIds::VAL_CARDSTOCK_PRE_CUT_TABS_6885: ruId = IsListed(p, kListA) ? 3548 : 653; return true;
-    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT: ruId = IsListed(p, kListD) ? 3002 : 2372; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_PRE_CUT_TABS: ruId = IsListed(p, kListA) ? 3548 : 653; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS:
       ruId = IsListed(p, kListF) ? 302 : 177;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS:
       ruId = IsListed(p, kListF) ? 2404 : 4169;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_RELOADED_10146:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT_RELOADED:
       ruId = IsListed(p, kListE) ? 1089 : 3036;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_PUNCHED_10147:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_PRE_PUNCHED:
       ruId = IsListed(p, kListF) ? 2966 : 570;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_PRE_PUNCHED_10148:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_PRE_PUNCHED:
       ruId = IsListed(p, kListF) ? 55 : 3954;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_PRE_PUNCHED_10149: ruId = IsListed(p, kListF) ? 3575 : 3032; return true;
-    case DataModelIds::VAL_CARDSTOCK_PRE_PRINTED_10294:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_PRE_PUNCHED: ruId = IsListed(p, kListF) ? 3575 : 3032; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_PRE_PRINTED:
       ruId = Is(p, kszCardstockPrePrintedProduct) ? 88 : 1777;
       return true;
-    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_PUNCHED_10296:
+    case DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_PUNCHED:
       ruId = IsListed(p, kListF) ? 643 : 4169;
       return true;
     default: return false;
@@ -251,76 +251,76 @@ bool LookUpMediaTypeWording(int32_t iValue, const CXString& p, UINT& ruId) {
 // The model-dependent rows of the main table. ga-type-finisher has
 // no string outside its product and asks for id 0.
 bool LookUpModelDependentRow(int32_t iValue, const CXString& p, tagValueEnum eFamily, UINT& ruId) {
-  const bool fPellorOrFennick = IsOneOf(eFamily, {VAL_KVND_PELLOR, VAL_KVND_FENNICK});
+  const bool fPellorOrFennick = IsOneOf(eFamily, {VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, VAL_PRINTER_CONTROLLER_FAMILY_FENNICK});
   switch (iValue) {
-    case DataModelIds::VAL_PHOTOGRAPHIC_5472: ruId = IsListed(p, kPhotographic) ? 707 : 1058; return true;
-    case DataModelIds::VAL_ZOZ_MODE_RGB: ruId = fPellorOrFennick ? 3354 : 3748; return true;
-    case DataModelIds::VAL_SRGB:
-    case DataModelIds::VAL_SIMULATE_SRGB_DISPLAY:
-      if (eFamily == VAL_KVND_PELLOR) {
+    case DataModelIds::VAL_PRINT_QUALITY_LEVEL_PHOTOGRAPHIC: ruId = IsListed(p, kPhotographic) ? 707 : 1058; return true;
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_RGB: ruId = fPellorOrFennick ? 3354 : 3748; return true;
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SIMULATE_SRGB_DISPLAY:
+      if (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_PELLOR) {
         ruId = 1576;
-      } else if (eFamily == VAL_KVND_FENNICK) {
+      } else if (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) {
         ruId = IsListed(p, kListI) ? 3841 : 1576;
       } else {
         ruId = 3841;
       }
       return true;
-    case DataModelIds::VAL_VIVID_RGB: ruId = IsListed(p, kVividRgb) ? 206 : 3783; return true;
-    case DataModelIds::VAL_AUTOMATIC_6019:
-      ruId = IsOneOf(eFamily, {VAL_KVND_TIDEWICK, VAL_KVND_A1, VAL_KVND_DAREVI}) ? 4475 : 2895;
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB: ruId = IsListed(p, kVividRgb) ? 206 : 3783; return true;
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC:
+      ruId = IsOneOf(eFamily, {VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, VAL_PRINTER_CONTROLLER_FAMILY_A1, VAL_PRINTER_CONTROLLER_FAMILY_DAREVI}) ? 4475 : 2895;
       return true;
-    case DataModelIds::VAL_LCD_DISPLAY: ruId = IsListed(p, kLcdDisplay) ? 3167 : 1209; return true;
-    case DataModelIds::VAL_SWOP_6061:
-    case DataModelIds::VAL_SWOP_COATED_CMYK:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_DISPLAY: ruId = IsListed(p, kLcdDisplay) ? 3167 : 1209; return true;
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP_COATED_CMYK:
       ruId = fPellorOrFennick ? 4202 : 3892;
       return true;
-    case DataModelIds::VAL_COMMERCIAL:
-    case DataModelIds::VAL_COMMERCIAL_CMYK:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL_CMYK:
       ruId = fPellorOrFennick ? 2381 : 4230;
       return true;
-    case DataModelIds::VAL_EUROSCALE_6075: ruId = IsListed(p, kEuroscale) ? 3860 : 3796; return true;
-    case DataModelIds::VAL_NO_COLOR: ruId = Is(p, kszNoColorModelNumber) ? 3359 : 3108; return true;
-    case DataModelIds::VAL_ARCHIVAL_6868: ruId = IsListed(p, kArchival) ? 4561 : 498; return true;
-    case DataModelIds::VAL_BYPASS_TRAY_7151:
-    case DataModelIds::VAL_KVND_PRIV_UI_BYPASS:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_EUROSCALE: ruId = IsListed(p, kEuroscale) ? 3860 : 3796; return true;
+    case DataModelIds::VAL_MEDIA_COLOR_NO_COLOR: ruId = Is(p, kszNoColorModelNumber) ? 3359 : 3108; return true;
+    case DataModelIds::VAL_MEDIA_TYPE_ARCHIVAL: ruId = IsListed(p, kArchival) ? 4561 : 498; return true;
+    case DataModelIds::VAL_MEDIA_BYPASS_TRAY:
+    case DataModelIds::VAL_PRIV_UI_TRAY_BYPASS:
       ruId = IsListed(p, kBypassTray) ? 123 : 1130;
       return true;
-    case DataModelIds::VAL_TRAY_1_7153:
-    case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1:
-      ruId = eFamily == VAL_KVND_TARVOS ? 4155 : 4085;
+    case DataModelIds::VAL_MEDIA_TRAY_1:
+    case DataModelIds::VAL_PRIV_UI_TRAY_1:
+      ruId = eFamily == VAL_PRINTER_CONTROLLER_FAMILY_TARVOS ? 4155 : 4085;
       return true;
-    case DataModelIds::VAL_TRAY_5: ruId = IsListed(p, kTray5) ? 123 : 609; return true;
-    case DataModelIds::VAL_TRAY_6:
-      ruId = (eFamily == VAL_KVND_FENNICK && !IsListed(p, kListJ)) ? 4197 : 2745;
+    case DataModelIds::VAL_MEDIA_TRAY_5: ruId = IsListed(p, kTray5) ? 123 : 609; return true;
+    case DataModelIds::VAL_MEDIA_TRAY_6:
+      ruId = (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_FENNICK && !IsListed(p, kListJ)) ? 4197 : 2745;
       return true;
-    case DataModelIds::VAL_TRAY_7:
-      ruId = (eFamily == VAL_KVND_FENNICK && !IsListed(p, kListJ)) ? 2978 : 127;
+    case DataModelIds::VAL_MEDIA_TRAY_7:
+      ruId = (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_FENNICK && !IsListed(p, kListJ)) ? 2978 : 127;
       return true;
-    case DataModelIds::VAL_STANDARD_7621: ruId = IsListed(p, kAccountingStandard) ? 4425 : 3407; return true;
-    case DataModelIds::VAL_NETWORK: ruId = eFamily == VAL_KVND_QUILLON ? 3612 : 2718; return true;
-    case DataModelIds::VAL_INSTALLED_7787: ruId = IsListed(p, kListK) ? 4639 : 2780; return true;
-    case DataModelIds::VAL_OFFSET_CATCH_TRAY: ruId = IsListed(p, kOffsetCatchTray) ? 1903 : 1157; return true;
-    case DataModelIds::VAL_SIMPLE_CATCH_TRAY: ruId = IsListed(p, kSimpleCatchTray) ? 3197 : 2904; return true;
-    case DataModelIds::VAL_STANDARD_FINISHER: ruId = IsListed(p, kListK) ? 4640 : 3048; return true;
-    case DataModelIds::VAL_CSS: ruId = Is(p, kszCssProduct) ? 891 : 2833; return true;
-    case DataModelIds::VAL_PROOF_PRINT: ruId = eFamily == VAL_KVND_TARVOS ? 1995 : 2829; return true;
-    case DataModelIds::VAL_PSK: ruId = IsListed(p, kListH) ? 4716 : 4432; return true;
-    case DataModelIds::VAL_PSK_PSK: ruId = IsListed(p, kListH) ? 4717 : 4433; return true;
-    case DataModelIds::VAL_PSK_PSK_PSK: ruId = IsListed(p, kListH) ? 4718 : 4434; return true;
-    case DataModelIds::VAL_POST_FUSER_INSERTER:
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD: ruId = IsListed(p, kAccountingStandard) ? 4425 : 3407; return true;
+    case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK: ruId = eFamily == VAL_PRINTER_CONTROLLER_FAMILY_QUILLON ? 3612 : 2718; return true;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_INSTALLED: ruId = IsListed(p, kListK) ? 4639 : 2780; return true;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFSET_CATCH_TRAY: ruId = IsListed(p, kOffsetCatchTray) ? 1903 : 1157; return true;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_SIMPLE_CATCH_TRAY: ruId = IsListed(p, kSimpleCatchTray) ? 3197 : 2904; return true;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_STANDARD_FINISHER: ruId = IsListed(p, kListK) ? 4640 : 3048; return true;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_CSS: ruId = Is(p, kszCssProduct) ? 891 : 2833; return true;
+    case DataModelIds::VAL_JOB_TYPE_PROOF_PRINT: ruId = eFamily == VAL_PRINTER_CONTROLLER_FAMILY_TARVOS ? 1995 : 2829; return true;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PSK: ruId = IsListed(p, kListH) ? 4716 : 4432; return true;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PSK_PSK: ruId = IsListed(p, kListH) ? 4717 : 4433; return true;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PSK_PSK_PSK: ruId = IsListed(p, kListH) ? 4718 : 4434; return true;
+    case DataModelIds::VAL_MEDIA_POST_FUSER_INSERTER:
       ruId = IsListed(p, kPostFuserInserter)        ? 381
              : IsListed(p, kListI)                  ? 4646
              : Is(p, kszPostFuserInserterSecond)    ? 2331
              : Is(p, kszPostFuserInserterThird)     ? 4625
                                                     : 3064;
       return true;
-    case DataModelIds::VAL_A_TYPE_FINISHER: ruId = IsListed(p, kATypeFinisher) ? 534 : 586; return true;
-    case DataModelIds::VAL_GA_TYPE_FINISHER: ruId = Is(p, kszGaTypeFinisherProduct) ? 586 : 0; return true;
-    case DataModelIds::VAL_INSTALLED_9700: ruId = IsListed(p, kCoilPunchInstalled) ? 3133 : 2780; return true;
-    case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED:
-      ruId = eFamily == VAL_KVND_TARVOS ? 3480 : 4020;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_A_TYPE_FINISHER: ruId = IsListed(p, kATypeFinisher) ? 534 : 586; return true;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_GA_TYPE_FINISHER: ruId = Is(p, kszGaTypeFinisherProduct) ? 586 : 0; return true;
+    case DataModelIds::VAL_INSTALLABLE_COIL_PUNCH_UNIT_ACTUAL_INSTALLED: ruId = IsListed(p, kCoilPunchInstalled) ? 3133 : 2780; return true;
+    case DataModelIds::VAL_PRIV_UI_TRAY_1_MANUAL_FEED:
+      ruId = eFamily == VAL_PRINTER_CONTROLLER_FAMILY_TARVOS ? 3480 : 4020;
       return true;
-    case DataModelIds::VAL_BR_FINISHER: ruId = IsListed(p, kBrFinisher) ? 132 : 4615; return true;
+    case DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_BR_FINISHER: ruId = IsListed(p, kBrFinisher) ? 132 : 4615; return true;
     default: return false;
   }
 }
@@ -359,7 +359,7 @@ CXString ProductStringLoader::GetFeederTrayString(UINT uFeeder, UINT uTray) {
 CXString ProductStringLoader::GetStringForFeature(tagFeatureEnum eFeature) {
   UINT uId = 0;
   switch (static_cast<int32_t>(eFeature)) {
-    case DataModelIds::FEAT_KVND_JOB_TYPE:  // kvnd-job-type
+    case DataModelIds::FEAT_JOB_TYPE:  // kvnd-job-type
     case DataModelIds::FEAT_FAX_OUT_COL:    // fax-out-col
     case DataModelIds::FEAT_SAVE_CONTEXT:   // save-context
       uId = 3066;
@@ -368,7 +368,7 @@ CXString ProductStringLoader::GetStringForFeature(tagFeatureEnum eFeature) {
       uId = 3555;
       break;
     case DataModelIds::FEAT_COLOR_EFFECTS_TYPE:            // color-effects-type
-    case DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION:  // kvnd-color-output-correction
+    case DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION:  // kvnd-color-output-correction
       uId = 4041;
       break;
     case DataModelIds::FEAT_MEDIA:       // media
@@ -385,7 +385,7 @@ CXString ProductStringLoader::GetStringForFeature(tagFeatureEnum eFeature) {
     case DataModelIds::FEAT_INSTALLABLE_COIL_PUNCH_UNIT_ACTUAL:  // installable-coil-punch-unit-actual
       uId = IsListed(m_pProductData->GetPrinterProductUniqueId(), kCoilPunchFeature) ? 1402 : 3133;
       break;
-    case DataModelIds::FEAT_KVND_IMAGE_COMPRESSION:  // kvnd-image-compression
+    case DataModelIds::FEAT_IMAGE_COMPRESSION:  // kvnd-image-compression
       uId = 4584;
       break;
     default:
@@ -400,8 +400,8 @@ CXString ProductStringLoader::GetStringForValue(tagValueEnum eValue) {
   const auto it = m_mapValueStrings.find(eValue);
   if (it != m_mapValueStrings.end()) return it->second;
   const int32_t iValue = eValue;
-  if (iValue >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
-      iValue <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799)
+  if (iValue >= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_1 &&
+      iValue <= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_150)
     return CXString();
 
   const CXString csProduct = m_pProductData->GetPrinterProductUniqueId();
@@ -409,105 +409,105 @@ CXString ProductStringLoader::GetStringForValue(tagValueEnum eValue) {
   UINT uId = 0;
 
   // The family's own wording of bins and media types.
-  if (eFamily == VAL_KVND_TARVOS) {
+  if (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) {
     if (LookUpTarvosWording(iValue, uId)) return LoadStringW(uId);
   } else {
     const bool fMediaWording =
         Is(csProduct, kszMediaWordingProduct) ||
         (m_pProductData->GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank() && !IsListed(csProduct, kNoMediaWording));
     if (fMediaWording) {
-      if (eFamily != VAL_KVND_DAREVI && LookUpMediaTypeWording(iValue, csProduct, uId)) return LoadStringW(uId);
+      if (eFamily != VAL_PRINTER_CONTROLLER_FAMILY_DAREVI && LookUpMediaTypeWording(iValue, csProduct, uId)) return LoadStringW(uId);
     } else if (Is(csProduct, kszTexturedProduct)) {
-      if (iValue == DataModelIds::VAL_PRE_CUT_TABS_TEXTURED_6879) return LoadStringW(36);
-      if (iValue == DataModelIds::VAL_ORDERED_TEXTURED_6881) return LoadStringW(1701);
+      if (iValue == DataModelIds::VAL_MEDIA_TYPE_PRE_CUT_TABS_TEXTURED) return LoadStringW(36);
+      if (iValue == DataModelIds::VAL_MEDIA_TYPE_ORDERED_TEXTURED) return LoadStringW(1701);
     }
   }
 
   // Print quality.
   bool fChosen = false;
   if (Is(csProduct, kszQualityModelNumber)) {
-    if (iValue == DataModelIds::VAL_ENHANCED_5470) uId = 789, fChosen = true;
-    if (iValue == DataModelIds::VAL_STANDARD_5471) uId = 1320, fChosen = true;
+    if (iValue == DataModelIds::VAL_PRINT_QUALITY_LEVEL_ENHANCED) uId = 789, fChosen = true;
+    if (iValue == DataModelIds::VAL_PRINT_QUALITY_LEVEL_STANDARD) uId = 1320, fChosen = true;
   }
-  if (!fChosen && iValue == DataModelIds::VAL_PHOTOGRAPHIC_5472 &&
-      IsOneOf(eFamily, {VAL_KVND_TARVOS, VAL_KVND_PELLOR, VAL_KVND_FENNICK})) {
+  if (!fChosen && iValue == DataModelIds::VAL_PRINT_QUALITY_LEVEL_PHOTOGRAPHIC &&
+      IsOneOf(eFamily, {VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, VAL_PRINTER_CONTROLLER_FAMILY_FENNICK})) {
     uId = 3256, fChosen = true;
   }
-  if (!fChosen && iValue == DataModelIds::VAL_FAST_COLOR &&
-      IsOneOf(eFamily, {VAL_KVND_PELLOR, VAL_KVND_FENNICK})) {
+  if (!fChosen && iValue == DataModelIds::VAL_PRINT_QUALITY_LEVEL_FAST_COLOR &&
+      IsOneOf(eFamily, {VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, VAL_PRINTER_CONTROLLER_FAMILY_FENNICK})) {
     uId = 4022, fChosen = true;
   }
   if (fChosen) return LoadStringW(uId);
 
   // Output bins.
-  if (eFamily == VAL_KVND_SORVANE && m_pProductData->GetPlatformVersion() <= 1.2) {
-    if (iValue == DataModelIds::VAL_CENTER) return LoadStringW(3733);
-    if (iValue == DataModelIds::VAL_RIGHT_MIDDLE) return LoadStringW(1981);
-    if (iValue == DataModelIds::VAL_SIDE_6405) return LoadStringW(2904);
-  } else if (eFamily == VAL_KVND_PELLOR) {
-    if (iValue == DataModelIds::VAL_RIGHT_MIDDLE) return LoadStringW(1981);
-    if (iValue == DataModelIds::VAL_SIDE_6405) return LoadStringW(2904);
+  if (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_SORVANE && m_pProductData->GetPlatformVersion() <= 1.2) {
+    if (iValue == DataModelIds::VAL_OUTPUT_BIN_CENTER) return LoadStringW(3733);
+    if (iValue == DataModelIds::VAL_OUTPUT_BIN_RIGHT_MIDDLE) return LoadStringW(1981);
+    if (iValue == DataModelIds::VAL_OUTPUT_BIN_SIDE) return LoadStringW(2904);
+  } else if (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_PELLOR) {
+    if (iValue == DataModelIds::VAL_OUTPUT_BIN_RIGHT_MIDDLE) return LoadStringW(1981);
+    if (iValue == DataModelIds::VAL_OUTPUT_BIN_SIDE) return LoadStringW(2904);
   } else if (IsListed(csProduct, kListG)) {
-    if (iValue == DataModelIds::VAL_CENTER_TOP) return LoadStringW(208);
-    if (iValue == DataModelIds::VAL_NOT_INSTALLED_7788) return LoadStringW(622);
-    if (iValue == DataModelIds::VAL_CENTER_BOTTOM) return LoadStringW(1017);
-  } else if (eFamily == VAL_KVND_FENNICK && !m_pProductData->IsVTKQSupported()) {
+    if (iValue == DataModelIds::VAL_OUTPUT_BIN_CENTER_TOP) return LoadStringW(208);
+    if (iValue == DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_NOT_INSTALLED) return LoadStringW(622);
+    if (iValue == DataModelIds::VAL_OUTPUT_BIN_CENTER_BOTTOM) return LoadStringW(1017);
+  } else if (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_FENNICK && !m_pProductData->IsVTKQSupported()) {
     switch (iValue) {
-      case DataModelIds::VAL_TOP_6381: return LoadStringW(281);
-      case DataModelIds::VAL_CENTER: return LoadStringW(IsListed(csProduct, kFennickCenter) ? 281 : 3968);
-      case DataModelIds::VAL_STACKER: return LoadStringW(1199);
-      case DataModelIds::VAL_MAIN_6389: return LoadStringW(IsListed(csProduct, kFennickMain) ? 3968 : 3799);
-      case DataModelIds::VAL_BOOKLET_MAKER_BIN: return LoadStringW(2768);
-      case DataModelIds::VAL_FINISHER_OUTPUT: return LoadStringW(534);
-      case DataModelIds::VAL_STACKER_2: return LoadStringW(727);
-      case DataModelIds::VAL_SIDE_6405: return LoadStringW(3375);
-      case DataModelIds::VAL_CENTER_TOP: return LoadStringW(3158);
-      case DataModelIds::VAL_CENTER_BOTTOM: return LoadStringW(3593);
+      case DataModelIds::VAL_OUTPUT_BIN_TOP: return LoadStringW(281);
+      case DataModelIds::VAL_OUTPUT_BIN_CENTER: return LoadStringW(IsListed(csProduct, kFennickCenter) ? 281 : 3968);
+      case DataModelIds::VAL_OUTPUT_BIN_STACKER: return LoadStringW(1199);
+      case DataModelIds::VAL_OUTPUT_BIN_MAIN: return LoadStringW(IsListed(csProduct, kFennickMain) ? 3968 : 3799);
+      case DataModelIds::VAL_OUTPUT_BIN_BOOKLET_MAKER_BIN: return LoadStringW(2768);
+      case DataModelIds::VAL_OUTPUT_BIN_FINISHER_OUTPUT: return LoadStringW(534);
+      case DataModelIds::VAL_OUTPUT_BIN_STACKER_2: return LoadStringW(727);
+      case DataModelIds::VAL_OUTPUT_BIN_SIDE: return LoadStringW(3375);
+      case DataModelIds::VAL_OUTPUT_BIN_CENTER_TOP: return LoadStringW(3158);
+      case DataModelIds::VAL_OUTPUT_BIN_CENTER_BOTTOM: return LoadStringW(3593);
       default: break;
     }
-  } else if (eFamily == VAL_KVND_QUILLON && !m_pProductData->IsVTKQSupported()) {
+  } else if (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_QUILLON && !m_pProductData->IsVTKQSupported()) {
     switch (iValue) {
-      case DataModelIds::VAL_AUTOMATIC_6380: return LoadStringW(2346);
-      case DataModelIds::VAL_STACKER: return LoadStringW(IsListed(csProduct, kQuillonStacker) ? 3006 : 3799);
-      case DataModelIds::VAL_BOOKLET_MAKER_BIN: return LoadStringW(2768);
-      case DataModelIds::VAL_STACKER_1: return LoadStringW(2341);
-      case DataModelIds::VAL_STACKER_2: return LoadStringW(2428);
-      case DataModelIds::VAL_STACKER_3: return LoadStringW(1815);
-      case DataModelIds::VAL_TRAY_1_6412: return LoadStringW(451);
-      case DataModelIds::VAL_TRAY_2_6413: return LoadStringW(2907);
-      case DataModelIds::VAL_TRAY_3_6419: return LoadStringW(1834);
-      case DataModelIds::VAL_TRAY_4_6420: return LoadStringW(1807);
-      case DataModelIds::VAL_STACKER_4: return LoadStringW(1619);
-      case DataModelIds::VAL_STACKER_5: return LoadStringW(4435);
-      case DataModelIds::VAL_STACKER_6: return LoadStringW(4409);
-      case DataModelIds::VAL_DFA_FINISHER: return LoadStringW(IsListed(csProduct, kListH) ? 2780 : 2091);
+      case DataModelIds::VAL_OUTPUT_BIN_AUTOMATIC: return LoadStringW(2346);
+      case DataModelIds::VAL_OUTPUT_BIN_STACKER: return LoadStringW(IsListed(csProduct, kQuillonStacker) ? 3006 : 3799);
+      case DataModelIds::VAL_OUTPUT_BIN_BOOKLET_MAKER_BIN: return LoadStringW(2768);
+      case DataModelIds::VAL_OUTPUT_BIN_STACKER_1: return LoadStringW(2341);
+      case DataModelIds::VAL_OUTPUT_BIN_STACKER_2: return LoadStringW(2428);
+      case DataModelIds::VAL_OUTPUT_BIN_STACKER_3: return LoadStringW(1815);
+      case DataModelIds::VAL_OUTPUT_BIN_TRAY_1: return LoadStringW(451);
+      case DataModelIds::VAL_OUTPUT_BIN_TRAY_2: return LoadStringW(2907);
+      case DataModelIds::VAL_OUTPUT_BIN_TRAY_3: return LoadStringW(1834);
+      case DataModelIds::VAL_OUTPUT_BIN_TRAY_4: return LoadStringW(1807);
+      case DataModelIds::VAL_OUTPUT_BIN_STACKER_4: return LoadStringW(1619);
+      case DataModelIds::VAL_OUTPUT_BIN_STACKER_5: return LoadStringW(4435);
+      case DataModelIds::VAL_OUTPUT_BIN_STACKER_6: return LoadStringW(4409);
+      case DataModelIds::VAL_INSTALLABLE_FINISHER_DFA_ACTUAL_DFA_FINISHER: return LoadStringW(IsListed(csProduct, kListH) ? 2780 : 2091);
       default: break;
     }
   }
 
   // Halftones, black mapping and platform-only values.
-  const bool fHalftoneQuillon = eFamily == VAL_KVND_QUILLON && IsListed(csProduct, kQuillonHalftone);
-  if (iValue == DataModelIds::VAL_175_DPI) return LoadStringW(fHalftoneQuillon ? 396 : 1502);
-  if (iValue == DataModelIds::VAL_200_DPI) return LoadStringW(fHalftoneQuillon ? 2991 : 2992);
-  const bool fNewerPlatform = IsOneOf(eFamily, {VAL_KVND_SORVANE, VAL_KVND_TIDEWICK, VAL_KVND_A1, VAL_KVND_DAREVI});
-  if (eValue == VAL_PURE_BLACK || eValue == VAL_RICH_BLACK) {
-    if (eFamily == VAL_KVND_TARVOS) return LoadStringW(eValue == VAL_PURE_BLACK ? 4045 : 2621);
-    if (fNewerPlatform) return LoadStringW(eValue == VAL_PURE_BLACK ? 2264 : 3358);
-    X_ASSERT(((eValue != VAL_PURE_BLACK) && (eValue != VAL_RICH_BLACK)),
+  const bool fHalftoneQuillon = eFamily == VAL_PRINTER_CONTROLLER_FAMILY_QUILLON && IsListed(csProduct, kQuillonHalftone);
+  if (iValue == DataModelIds::VAL_HALFTONE_GRAPHICS_175_DPI) return LoadStringW(fHalftoneQuillon ? 396 : 1502);
+  if (iValue == DataModelIds::VAL_HALFTONE_GRAPHICS_200_DPI) return LoadStringW(fHalftoneQuillon ? 2991 : 2992);
+  const bool fNewerPlatform = IsOneOf(eFamily, {VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, VAL_PRINTER_CONTROLLER_FAMILY_A1, VAL_PRINTER_CONTROLLER_FAMILY_DAREVI});
+  if (eValue == VAL_NEUTRAL_GRAY_PURE_BLK || eValue == VAL_NEUTRAL_GRAY_COMPOSITE) {
+    if (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) return LoadStringW(eValue == VAL_NEUTRAL_GRAY_PURE_BLK ? 4045 : 2621);
+    if (fNewerPlatform) return LoadStringW(eValue == VAL_NEUTRAL_GRAY_PURE_BLK ? 2264 : 3358);
+    X_ASSERT(((eValue != VAL_NEUTRAL_GRAY_PURE_BLK) && (eValue != VAL_NEUTRAL_GRAY_COMPOSITE)),
              u"Unhandled platform for value %d in ProductStringLoader::GetStringForValue, currently only Tarvos and "
              u"Halvad platform have a compatible display string",
              static_cast<int>(eValue));
   } else {
-    if (iValue == DataModelIds::VAL_VIVID_RGB && fNewerPlatform) return LoadStringW(206);
-    if (eFamily == VAL_KVND_SORVANE) {
-      if (iValue == DataModelIds::VAL_NA_4_375X6_5_ENVELOPE_5_5 ||
-          iValue == DataModelIds::VAL_NA_4_375X5_75_ENVELOPE_5_5)
+    if (iValue == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB && fNewerPlatform) return LoadStringW(206);
+    if (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_SORVANE) {
+      if (iValue == DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_4_375X6_5_ENVELOPE_5_5 ||
+          iValue == DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_4_375X5_75_ENVELOPE_5_5)
         return LoadStringW(1395);
-      if (iValue == DataModelIds::VAL_JP_90X205_ENVELOPE_CHOUKEI_4_GOU) return LoadStringW(2795);
+      if (iValue == DataModelIds::VAL_MEDIA_SIZE_OPTION_JP_90X205_ENVELOPE_CHOUKEI_4_GOU) return LoadStringW(2795);
     }
-    if (eFamily == VAL_KVND_FENNICK) {
-      if (iValue == DataModelIds::VAL_JP_90X205_ENVELOPE_CHOUKEI_4_GOU) return LoadStringW(2795);
-      if (iValue == DataModelIds::VAL_JP_240X332_ENVELOPE_KAKUGATA_2_GOU) return LoadStringW(4565);
+    if (eFamily == VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) {
+      if (iValue == DataModelIds::VAL_MEDIA_SIZE_OPTION_JP_90X205_ENVELOPE_CHOUKEI_4_GOU) return LoadStringW(2795);
+      if (iValue == DataModelIds::VAL_MEDIA_SIZE_OPTION_JP_240X332_ENVELOPE_KAKUGATA_2_GOU) return LoadStringW(4565);
     }
 
     // The main table.

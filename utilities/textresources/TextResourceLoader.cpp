@@ -190,16 +190,16 @@ CXString TextResourceLoader::GetSystemLanguage() { return GetLanguageFromID(GetS
 
 CXString TextResourceLoader::GetLanguageCodeForLanguageSetting(DWORD dwLanguageValue) {
   if (dwLanguageValue == DataModelIds::VAL_UNSPECIFIED ||
-      dwLanguageValue == DataModelIds::VAL_KVND_LANGUAGE_USE_SYSTEM) {
+      dwLanguageValue == DataModelIds::VAL_LANGUAGE_USE_SYSTEM) {
     return GetCurrentUserUILanguage();
   }
-  if (dwLanguageValue == DataModelIds::VAL_AR) return u"ar";
-  if (dwLanguageValue == DataModelIds::VAL_HR) return u"hr";
-  if (dwLanguageValue == DataModelIds::VAL_KVND_LANGUAGE_RESOURCE_IDS) return u"kvnd-language-resource-ids";
-  if (dwLanguageValue >= DataModelIds::VAL_BG &&
+  if (dwLanguageValue == DataModelIds::VAL_LANGUAGE_AR) return u"ar";
+  if (dwLanguageValue == DataModelIds::VAL_LANGUAGE_HR) return u"hr";
+  if (dwLanguageValue == DataModelIds::VAL_LANGUAGE_RESOURCE_IDS) return u"kvnd-language-resource-ids";
+  if (dwLanguageValue >= DataModelIds::VAL_LANGUAGE_BG &&
       dwLanguageValue <
-          DataModelIds::VAL_BG + sizeof(kapszLanguageSettingCodes) / sizeof(kapszLanguageSettingCodes[0])) {
-    return kapszLanguageSettingCodes[dwLanguageValue - DataModelIds::VAL_BG];
+          DataModelIds::VAL_LANGUAGE_BG + sizeof(kapszLanguageSettingCodes) / sizeof(kapszLanguageSettingCodes[0])) {
+    return kapszLanguageSettingCodes[dwLanguageValue - DataModelIds::VAL_LANGUAGE_BG];
   }
   X_ASSERT(false, u"Unsupported Language found in GenerateTextDllFilepath()!");
   return CXString();

@@ -58,7 +58,7 @@ LONG ReadLanguageSetting(void* hPrinter) {
   oList.ImportFromRawList(oRawList);
   bool fFound = false;
   const LONG lValue =
-      oList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE), &fFound);
+      oList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE), &fFound);
   return fFound ? lValue : DataModelIds::VAL_UNSPECIFIED;
 }
 

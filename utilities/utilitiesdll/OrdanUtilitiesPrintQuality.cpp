@@ -11,13 +11,13 @@ void MergeMsResolutionForPrintQualityLevel(DEVMODEW* pDevmode, ProductData* pPro
   if ((ullFields & 0x40) == 0 || pProductData == nullptr || pDevmode == nullptr) return;
   SHORT sResolution = 600;
   switch (eQuality) {
-    case DataModelIds::VAL_HIGHEST_RESOLUTION:
+    case DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION:
       if (pProductData->IsSetHighResolution1200()) sResolution = 1200;
       break;
-    case DataModelIds::VAL_HIGHEST_QUALITY:
+    case DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_QUALITY:
       if (pProductData->IsSetHighQuality300()) sResolution = 300;
       break;
-    case DataModelIds::VAL_HIGH_SPEED:
+    case DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED:
       if (pProductData->IsSetHighSpeed300()) sResolution = 300;
       break;
     default:

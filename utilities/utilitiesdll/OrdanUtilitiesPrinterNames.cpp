@@ -166,21 +166,21 @@ CXString GetZevOzePreferencesKey() { return GetZevOzeKey() + CXString(u"Preferen
 
 SIZE ConvertResolutionToDPI(int iResolutionValue) {
   switch (iResolutionValue) {
-    case DataModelIds::VAL_200_X_200_X_3:
+    case DataModelIds::VAL_RESOLUTION_200_X_200_DPI:
       return SIZE{200, 200};
-    case DataModelIds::VAL_300_X_300_X_3:
+    case DataModelIds::VAL_MS_RESOLUTION_300_X_300_X_3:
       return SIZE{300, 300};
-    case DataModelIds::VAL_400_X_400_X_3:
+    case DataModelIds::VAL_MS_RESOLUTION_400_X_400_X_3:
       return SIZE{400, 400};
-    case DataModelIds::VAL_1200_X_600_X_3:
+    case DataModelIds::VAL_MS_RESOLUTION_1200_X_600_X_3:
       return SIZE{1200, 600};
-    case DataModelIds::VAL_1200_X_1200_X_3:
+    case DataModelIds::VAL_MS_RESOLUTION_1200_X_1200_X_3:
       return SIZE{1200, 1200};
-    case DataModelIds::VAL_1800_X_1800_X_3:
+    case DataModelIds::VAL_MS_RESOLUTION_1800_X_1800_X_3:
       return SIZE{1800, 1800};
-    case DataModelIds::VAL_2400_X_2400_X_3:
+    case DataModelIds::VAL_MS_RESOLUTION_2400_X_2400_X_3:
       return SIZE{2400, 2400};
-    case DataModelIds::VAL_400_X_200_X_3:
+    case DataModelIds::VAL_MS_RESOLUTION_400_X_200_X_3:
       return SIZE{400, 200};
     default:
       return SIZE{600, 600};

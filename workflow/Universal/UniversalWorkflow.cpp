@@ -354,7 +354,7 @@ void UniversalWorkflow::StoreStateAndInfoNuggets() {
 void UniversalWorkflow::BuildInfoNuggets(ByteBuffer& rbufInfoNuggets) {
   AttributeBytesRawList oNuggets;
   DataModelManager& roModel = *m_apoDataModelManager;
-  const SettingIdentifier koEffectiveMedia(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koEffectiveMedia(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
   AddDefaultOption(roModel, DMIN_DEFAULT_MEDIA_TYPE, SettingIdentifier(koEffectiveMedia, DM::FEAT_MEDIA_TYPE), oNuggets);
   AddDefaultOption(roModel, DMIN_DEFAULT_MEDIA_COLOR,
                    SettingIdentifier(koEffectiveMedia, DM::FEAT_MEDIA_COLOR), oNuggets);
@@ -364,7 +364,7 @@ void UniversalWorkflow::BuildInfoNuggets(ByteBuffer& rbufInfoNuggets) {
                    oNuggets);
   AddDefaultOption(roModel, DMIN_DEFAULT_ACCOUNTING_SELECTION,
                    SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                                     DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
+                                     DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
                    oNuggets);
   AddLimits(roModel, DMIN_SAVE_NAME_MIN_CHARACTERS, DMIN_SAVE_NAME_MAX_CHARACTERS,
             SaveInfoFeature(DM::FEAT_SAVE_NAME), oNuggets);
@@ -445,7 +445,7 @@ MsFeatureManager* UniversalWorkflow::GetMsFeatureManagerPtr() {
   if (m_pGetMsFeatureManagerPtr == nullptr) {
     if (m_hUserInterfaceModule == nullptr) {
       // Never by bare name: only the plug-in installed beside this module.
-      const CXString kcsPath = OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(PluginModuleInstance())) +
+      const CXString kcsPath = OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(ghInstance)) +
                                CXString(kszUserInterfaceModule);
       m_hUserInterfaceModule = LoadLibraryExW(kcsPath.GetLpcwstr(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     }

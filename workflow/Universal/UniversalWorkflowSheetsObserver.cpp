@@ -56,7 +56,7 @@ void UniversalWorkflowSheetsObserver::ProcessNotification(const INotification& k
   const SettingIdentifier koResult(FeatureId(CXString(u"kvnd-ui-ok-or-apply-result")));
   if (m_poModel->IsFeatureSupported(koResult, true))
     m_poModel->GetOptionFeature(koResult).SetValue(
-        ValueId(fFitted ? DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED
-                        : DM::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA),
+        ValueId(fFitted ? DM::VAL_UI_OK_OR_APPLY_RESULT_ACCEPTED
+                        : DM::VAL_UI_OK_OR_APPLY_RESULT_REJECTED_TOO_MUCH_DEVMODE_DATA),
         true, false);
 }

@@ -74,18 +74,18 @@ class PrinterSource : public DataSource {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
     for (DM::tagFeatureEnum e :
-         {DM::FEAT_SIDES, DM::FEAT_JOB_PASSWORD, DM::FEAT_KVND_USER_NAME_OVERRIDE, DM::FEAT_JOB_NAME})
+         {DM::FEAT_SIDES, DM::FEAT_JOB_PASSWORD, DM::FEAT_USER_NAME_OVERRIDE, DM::FEAT_JOB_NAME})
       oJob.AddFeature(e);
-    if (m_fOkOrApplyResult) oJob.AddFeature(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT);
+    if (m_fOkOrApplyResult) oJob.AddFeature(DM::FEAT_UI_OK_OR_APPLY_RESULT);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     if (m_fOkOrApplyResult)
-      roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT),
-                                  {ValueId(DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED),
-                                   ValueId(DM::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA)},
+      roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_UI_OK_OR_APPLY_RESULT),
+                                  {ValueId(DM::VAL_UI_OK_OR_APPLY_RESULT_ACCEPTED),
+                                   ValueId(DM::VAL_UI_OK_OR_APPLY_RESULT_REJECTED_TOO_MUCH_DEVMODE_DATA)},
                                   true);
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
-                                {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE),
-                                 ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
+                                {ValueId(DM::VAL_SIDES_ONE_SIDED), ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE),
+                                 ValueId(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE)},
                                 true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -201,16 +201,16 @@ class UniversalWorkflowDevmodeTest : public workflowtest::WorkflowBindingTest {
   // Copies 3, long edge and a job password in the model.
   void SetJobSettings() {
     DataModelManager& ro = Model();
-    ro.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(3);
+    ro.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(3);
     ro.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
-        .SetValue(ValueId(DM::VAL_TWO_SIDED_LONG_EDGE), true, false);
+        .SetValue(ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE), true, false);
     ByteBuffer bufSecret;
     bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("4711"), 4);
     ro.GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_PASSWORD)).SetValue(bufSecret);
   }
   void WriteAdminDocDefaults(LONG lCopies, bool fWithSecret) {
     AttributeBytesRawList oList;
-    oList.AddAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES),
+    oList.AddAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MS_COPIES),
                             AttributeBytesIntegerValue(lCopies, true));
     if (fWithSecret) {
       ByteBuffer bufSecret;
@@ -244,10 +244,10 @@ TEST_F(UniversalWorkflowDevmodeTest, WritesPublicFieldsAndItemOneWithoutSecretsT
   EXPECT_EQ(pDm->dmDuplex, 2);
   const AttributeBytesIndexedList koItem = ItemOneList(pDm);
   bool fFound = false;
-  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES), &fFound), 3);
+  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(DM::FEAT_MS_COPIES), &fFound), 3);
   EXPECT_TRUE(fFound);
   EXPECT_EQ(koItem.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_SIDES), &fFound),
-            LONG(DM::VAL_TWO_SIDED_LONG_EDGE));
+            LONG(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE));
   EXPECT_TRUE(fFound);
   EXPECT_EQ(koItem.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD)), nullptr);
   // The manager works on the DEVMODE its own XDevmode holds, items re-read.
@@ -274,7 +274,7 @@ TEST_F(UniversalWorkflowDevmodeTest, WritesTheRegistryOnlyWithPermissionAndNever
     const AttributeBytesNameSpaces koState(bufState, nullptr);
     AttributeBytesRawList oCurrent;
     koState.GetNameSpaceAttributes(AttributeBytesNameSpacesId(DM::SETTINGS_CURRENT), oCurrent);
-    EXPECT_TRUE(ListHolds(oCurrent, DM::FEAT_KVND_MS_COPIES));
+    EXPECT_TRUE(ListHolds(oCurrent, DM::FEAT_MS_COPIES));
     for (DWORD i = 0; i < koState.GetNumberOfNameSpaces(); ++i) {
       AttributeBytesRawList oList;
       koState.GetNameSpaceByIndex(i, oList);
@@ -306,12 +306,12 @@ TEST_F(UniversalWorkflowDevmodeTest, AdministratorDocumentDefaultsApplyOnlyWhenA
   for (const Case& c : {Case{false, 1}, Case{true, 5}}) {
     SCOPED_TRACE(c.fApply);
     WriteAdminDocDefaults(5, true);
-    Model().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(1);
+    Model().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(1);
     ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
                                                                           DM::DM_MODE_DOCUMENT, c.fApply, true));
     int iCopies = 0;
     Model()
-        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES))
         .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, c.iCopies);
     EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, c.iCopies);
@@ -343,7 +343,7 @@ TEST_F(UniversalWorkflowDevmodeTest, AModelFromTheStoredStateTakesTheDevmodesSet
   EXPECT_EQ(m_oProvider.m_bufState, kbufState) << "the model came from the state and stored none";
   int iCopies = 0;
   Model()
-      .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+      .GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES))
       .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
   EXPECT_EQ(iCopies, 4);
   EXPECT_EQ(pDm->dmCopies, 4);
@@ -368,9 +368,9 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheDevmodesItemOneAndThenItsP
     m_pWorkflow->m_pMsFeatureManager = m_apoManager.get();
     m_oProvider.m_lStateValidity = klStateValidity;
     AttributeBytesIndexedList oItem;
-    oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_USER_NAME_OVERRIDE),
+    oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_USER_NAME_OVERRIDE),
                             AttributeBytesStringValue(CXString(u"alice")));
-    oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES),
+    oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MS_COPIES),
                             AttributeBytesIntegerValue(7, true));
     ByteBuffer bufSecret;
     bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("4711"), 4);
@@ -400,14 +400,14 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheDevmodesItemOneAndThenItsP
                                                                             DM::DM_MODE_DOCUMENT, false, false));
     CXString csUser;
     Model()
-        .GetStringFeature(SettingIdentifier(DM::FEAT_KVND_USER_NAME_OVERRIDE))
+        .GetStringFeature(SettingIdentifier(DM::FEAT_USER_NAME_OVERRIDE))
         .GetValue(csUser, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     if (!kfDamaged) {
       EXPECT_EQ(std::u16string(csUser.GetLpcwstr()), u"alice");
     }
     int iCopies = 0;
     Model()
-        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES))
         .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, 4) << "the public field";
     EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_PASSWORD)).IsSpecified());
@@ -464,7 +464,7 @@ TEST_F(UniversalWorkflowDevmodeTest, AModelThatExistedTakesTheFieldsOnlyWhenTheD
   };
   for (const Case& c : {Case{ExistingModel::KeepsItsOwn, 2}, Case{ExistingModel::TakesTheFields, 4}}) {
     SCOPED_TRACE(int(c.eExisting));
-    Model().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(2);
+    Model().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(2);
     m_oDm.oDm.Get()->dmCopies = 4;
     m_oDm.oDm.Get()->dmFields |= DM_COPIES;
     m_apoManager->Reinitialize(m_oDm.oDm.Get());
@@ -472,14 +472,14 @@ TEST_F(UniversalWorkflowDevmodeTest, AModelThatExistedTakesTheFieldsOnlyWhenTheD
         m_apoManager.get(), WF_DM_FULLBLOWN, DM::DM_MODE_DOCUMENT, false, false, c.eExisting));
     int iCopies = 0;
     Model()
-        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES))
         .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, c.iCopies);
   }
 }
 
 TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) {
-  Model().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(2);
+  Model().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(2);
   for (const std::vector<BYTE>& kvBytes :
        {std::vector<BYTE>{1, 2, 3}, std::vector<BYTE>(64, 0xFF), std::vector<BYTE>{16, 0, 0, 0, 1, 0, 7, 32}}) {
     ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"AdminDocDefaults", REG_BINARY,
@@ -489,7 +489,7 @@ TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) 
                                                                           DM::DM_MODE_DOCUMENT, true, false));
     int iCopies = 0;
     Model()
-        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES))
         .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, 2);
   }
@@ -499,13 +499,13 @@ TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) 
 // integer where an option is asked, 10 an unspecified option.
 ByteBuffer NuggetsBlob() {
   AttributeBytesRawList oList;
-  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION),
-                          AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_TWO_SIDED_LONG_EDGE)));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_RESOLUTION),
+                          AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)));
   oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH), AttributeBytesIntegerValue(7, true));
   oList.AddAttributeBytes(AttributeBytesFeatureId(1), AttributeBytesBooleanValue(true, true));
-  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE), AttributeBytesIntegerValue(4, true));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COLOR_MODE), AttributeBytesIntegerValue(4, true));
   oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED),
-                          AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_ONE_SIDED_5420), false));
+                          AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_SIDES_ONE_SIDED), false));
   return oList.GetAttributeBytesRawListState();
 }
 
@@ -575,10 +575,10 @@ TEST_F(UniversalWorkflowDevmodeTest, CommonFeatureConfigurationAppliesTheFeature
     SCOPED_TRACE(c.lFeature);
     Model()
         .GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
-        .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
+        .SetValue(ValueId(DM::VAL_SIDES_ONE_SIDED), true, false);
     EXPECT_EQ(m_pWorkflow->ApplyCommonFeatureConfiguration(c.lFeature), c.fApplied);
     EXPECT_EQ(Model().GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES)).GetValue(),
-              ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE));
+              ValueId(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE));
   }
   EXPECT_TRUE(m_pWorkflow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny));
 }
@@ -593,7 +593,7 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkAndApplyWriteTheModelInt
   CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
   ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
   ASSERT_EQ(m_pWorkflow->GetDataModelManager(), &roModel) << "the plug-in's model is reused";
-  const SettingIdentifier koResult(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT);
+  const SettingIdentifier koResult(DM::FEAT_UI_OK_OR_APPLY_RESULT);
   struct Case {
     const char* pszName;
     DM::EventEnum eEvent;
@@ -605,14 +605,14 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkAndApplyWriteTheModelInt
   SHORT sCopies = m_oDm.oDm.Get()->dmCopies;
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
-    roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(k.lCopies);
+    roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(k.lCopies);
     roModel.GetOptionFeature(koResult).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
     roModel.ProcessEvent(EventNotification(EventId(k.eEvent)));
     if (k.fWritten) sCopies = SHORT(k.lCopies);
     EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, sCopies);
     bool fFound = false;
     const LONG klItemCopies = ItemOneList(m_oDm.oDm.Get())
-                                  .GetIntegerValue(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES), &fFound);
+                                  .GetIntegerValue(AttributeBytesFeatureId(DM::FEAT_MS_COPIES), &fFound);
     EXPECT_EQ(fFound, sCopies != 1);
     if (fFound) {
       EXPECT_EQ(klItemCopies, sCopies);
@@ -620,7 +620,7 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkAndApplyWriteTheModelInt
     ValueId oResult;
     roModel.GetOptionFeature(koResult).GetValue(oResult, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(oResult.GetValueEnum(),
-              k.fWritten ? DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED : DM::VAL_UNSPECIFIED);
+              k.fWritten ? DM::VAL_UI_OK_OR_APPLY_RESULT_ACCEPTED : DM::VAL_UNSPECIFIED);
   }
 }
 
@@ -632,7 +632,7 @@ void UniversalWorkflowDevmodeTest::ExpectOkRefusedFor(size_t cchName, bool fInco
   DataModelManager& roModel = Model();
   CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
   ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
-  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(3);
+  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(3);
   roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY)));
   std::u16string strName(cchName, u'a');
   uint32_t uSeed = 12345;
@@ -642,17 +642,17 @@ void UniversalWorkflowDevmodeTest::ExpectOkRefusedFor(size_t cchName, bool fInco
       c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
     }
   roModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)).SetValue(CXString(strName.c_str()));
-  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(5);
+  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(5);
   recordedreports::ClearReports();
   EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK))));
   EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 3) << "the public part as the Apply left it";
   ValueId oResult;
-  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT))
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_UI_OK_OR_APPLY_RESULT))
       .GetValue(oResult, DM::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA);
+  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_UI_OK_OR_APPLY_RESULT_REJECTED_TOO_MUCH_DEVMODE_DATA);
   const AttributeBytesIndexedList koItem = ItemOneList(m_oDm.oDm.Get());
   bool fFound = false;
-  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES), &fFound), 3);
+  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(DM::FEAT_MS_COPIES), &fFound), 3);
   EXPECT_TRUE(fFound) << "the settings of the Apply before";
   EXPECT_EQ(koItem.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_JOB_NAME)), nullptr);
   // The workflow's XDevmode reads the private part as it stands, too.
@@ -680,10 +680,10 @@ TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndThe
   {
     DataModelManager& roFirst = Model();
     roFirst.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
-        .SetValue(ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE), true, false);
+        .SetValue(ValueId(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE), true, false);
     roFirst.GetDefaultSettings()
         .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_SIDES))
-        .SetValue(ValueId(DM::VAL_TWO_SIDED_LONG_EDGE), true, false);
+        .SetValue(ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE), true, false);
     roFirst.ExportDataModelState(m_oProvider.m_bufState, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
                                  DM::IOEFE_INCLUSIVE);
   }
@@ -718,15 +718,15 @@ TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndThe
     EXPECT_EQ(m_oProvider.m_bufState, kbufStored) << "a valid state is kept as it is";
     EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_SIDES), true));
     EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_JOB_NAME), true));
-    EXPECT_EQ(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT), true),
+    EXPECT_EQ(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_UI_OK_OR_APPLY_RESULT), true),
               k.fInterfaceFeatures);
     ValueId oSides;
     roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
         .GetValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
-    EXPECT_EQ(oSides.GetValueEnum() == DM::VAL_TWO_SIDED_SHORT_EDGE, k.fStoredSettings);
+    EXPECT_EQ(oSides.GetValueEnum() == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, k.fStoredSettings);
     roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
         .GetDefaultValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
-    EXPECT_EQ(oSides.GetValueEnum() == DM::VAL_TWO_SIDED_LONG_EDGE, k.fStoredSettings)
+    EXPECT_EQ(oSides.GetValueEnum() == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, k.fStoredSettings)
         << "the stored defaults";
   }
 }
@@ -744,7 +744,7 @@ TEST_F(UniversalWorkflowDevmodeTest, TheSheetsModelFromADamagedStateComesFromThe
   EXPECT_EQ(recordedreports::CountReports(u"does not import"), 1u);
   EXPECT_TRUE(m_oProvider.m_bufState.empty());
   EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, 1);
-  EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT), true));
+  EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_UI_OK_OR_APPLY_RESULT), true));
 }
 
 // A stored state with one name space whose records run past their bytes:
@@ -795,7 +795,7 @@ TEST_F(UniversalWorkflowDevmodeTest, TheInterfacesManagerIsRenewedOnlyWhenItsSou
     EXPECT_EQ(roUniversal.GetUIManager()->getMode(), UIMODE_DOCUMENT_PROPERTIES) << "of the same kind";
     EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, k.iIntegrations);
     EXPECT_TRUE(m_pWorkflow->GetDataModelManager()->IsFeatureSupported(
-        SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT), true))
+        SettingIdentifier(DM::FEAT_UI_OK_OR_APPLY_RESULT), true))
         << "the interface's sources serve the model";
     m_oProvider.m_fDropState = false;
   }
@@ -824,14 +824,14 @@ TEST_F(UniversalWorkflowDevmodeTest, TheSheetsModelFromAStateThatFailsToImportCo
     EXPECT_EQ(recordedreports::CountReports(u"does not import"), 1u);
     EXPECT_TRUE(m_oProvider.m_bufState.empty()) << "the state is deleted";
     EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, 1) << "the model is the sources'";
-    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT), true));
+    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_UI_OK_OR_APPLY_RESULT), true));
     // The interface's sources serve the new model: Apply and OK write it.
-    roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(4);
+    roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(4);
     EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY))));
     ValueId oResult;
-    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT))
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_UI_OK_OR_APPLY_RESULT))
         .GetValue(oResult, DM::E_UNSUPPORTED_OK);
-    EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED);
+    EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_UI_OK_OR_APPLY_RESULT_ACCEPTED);
     EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 4);
     m_oProvider.m_fDropState = false;
   }
@@ -851,12 +851,12 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsApplyWritesTheirModelAfter
   }
   ASSERT_NE(m_pWorkflow->GetDataModelManager(), poDocumentModel) << "the printer sheets have their own";
   EXPECT_EQ(m_pWorkflow->GetDataModelManager()->GetDataModelMode(), DM::DM_MODE_DEVICE);
-  poDocumentModel->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(6);
+  poDocumentModel->GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(6);
   EXPECT_NO_THROW(poDocumentModel->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY))));
   ValueId oResult;
-  poDocumentModel->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT))
+  poDocumentModel->GetOptionFeature(SettingIdentifier(DM::FEAT_UI_OK_OR_APPLY_RESULT))
       .GetValue(oResult, DM::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED);
+  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_UI_OK_OR_APPLY_RESULT_ACCEPTED);
   EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 6);
 }
 
@@ -873,19 +873,19 @@ TEST_F(UniversalWorkflowDevmodeTest, TheSheetsOkOnAModelFromTheStoredStateIsRefu
   ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
   DataModelManager& roModel = *m_pWorkflow->GetDataModelManager();
   EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, 0) << "the model is the stored state's";
-  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(3);
+  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(3);
   roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY)));
   ValueId oResult;
-  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT))
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_UI_OK_OR_APPLY_RESULT))
       .GetValue(oResult, DM::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED);
+  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_UI_OK_OR_APPLY_RESULT_ACCEPTED);
   roModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME))
       .SetValue(CXString(std::u16string(40000, u'a').c_str()));
-  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(5);
+  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(5);
   EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK))));
-  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT))
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_UI_OK_OR_APPLY_RESULT))
       .GetValue(oResult, DM::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA);
+  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_UI_OK_OR_APPLY_RESULT_REJECTED_TOO_MUCH_DEVMODE_DATA);
   EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 3) << "the public part as the Apply left it";
 }
 

@@ -48,11 +48,11 @@ namespace DM = DataModelIds;
 using ordantest::F;
 using ordantest::V;
 
-const SettingIdentifier kMediaType(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
-const SettingIdentifier kMediaColor(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR);
+const SettingIdentifier kMediaType(DataModelIds::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+const SettingIdentifier kMediaColor(DataModelIds::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR);
 // Devices offer their trays in the media collection.
 const SettingIdentifier kInputTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
-const SettingIdentifier kAccounting(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
+const SettingIdentifier kAccounting(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DataModelIds::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
 const SettingIdentifier kSaveName(DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_INFO, DataModelIds::FEAT_SAVE_NAME);
 const SettingIdentifier kMailboxNumber(DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_INFO, DataModelIds::FEAT_SAVE_LOCATION_MAILBOX_NUMBER);
 const SettingIdentifier kJobPassword(DataModelIds::FEAT_JOB_PASSWORD);
@@ -76,10 +76,10 @@ class ModelSource : public DataSource {
     ++m_iIntegrations;
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     const std::pair<const SettingIdentifier*, std::vector<DM::tagValueEnum>> kaOptions[] = {
-        {&kInputTray, {DataModelIds::VAL_1_7120, DataModelIds::VAL_2_7121}},
-        {&kMediaType, {DataModelIds::VAL_STATIONERY_6800, DataModelIds::VAL_LABELS_6805}},
-        {&kMediaColor, {DataModelIds::VAL_WHITE_6751, DataModelIds::VAL_BLUE_6754}},
-        {&kAccounting, {DataModelIds::VAL_NONE_7620, DataModelIds::VAL_NETWORK}}};
+        {&kInputTray, {DataModelIds::VAL_MEDIA_1, DataModelIds::VAL_MEDIA_2}},
+        {&kMediaType, {DataModelIds::VAL_MEDIA_TYPE_STATIONERY, DataModelIds::VAL_MEDIA_TYPE_LABELS}},
+        {&kMediaColor, {DataModelIds::VAL_MEDIA_COLOR_WHITE, DataModelIds::VAL_MEDIA_COLOR_BLUE}},
+        {&kAccounting, {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE, DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK}}};
     for (const auto& [kpoSetting, kveValues] : kaOptions) {
       SupportPath(roCaps, *kpoSetting);
       roCaps.AddOptionsCapability(*kpoSetting, {ValueId(kveValues[0]), ValueId(kveValues[1])}, true);
@@ -246,7 +246,7 @@ TEST_F(UniversalWorkflowModelCacheTest, TheCachedStateServesTheNextModelWhileItB
     EXPECT_EQ(m_apoSource->m_iIntegrations, krCase.fIntegrates ? 1 : 0);
     EXPECT_EQ(recordedreports::CountReports(u"does not import"), krCase.cRefusals);
     // The model holds the source's defaults either way.
-    EXPECT_EQ(DefaultMediaType(), DataModelIds::VAL_LABELS_6805);
+    EXPECT_EQ(DefaultMediaType(), DataModelIds::VAL_MEDIA_TYPE_LABELS);
     EXPECT_EQ(m_apoProvider->IsValidDataModelStateCache(m_hPrinter), 1);
     EXPECT_FALSE(StoredState().empty());
     EXPECT_NE(StoredState(), Bytes("not a model state at all"));
@@ -255,7 +255,7 @@ TEST_F(UniversalWorkflowModelCacheTest, TheCachedStateServesTheNextModelWhileItB
     EXPECT_FALSE(bufNuggets.empty());
     Instantiate();
     EXPECT_EQ(m_apoSource->m_iIntegrations, 0) << "the next workflow starts from the state";
-    EXPECT_EQ(DefaultMediaType(), DataModelIds::VAL_LABELS_6805);
+    EXPECT_EQ(DefaultMediaType(), DataModelIds::VAL_MEDIA_TYPE_LABELS);
   }
 }
 
@@ -436,10 +436,10 @@ TEST_F(UniversalWorkflowModelCacheTest, AReusableWorkflowObjectServesItsRequests
     bool fNotified;
   };
   const Case kaCases[] = {
-      {"first request", false, DataModelIds::VAL_NONE_7620, true},
-      {"second request", false, DataModelIds::VAL_NETWORK, true},
-      {"notifications disabled", true, DataModelIds::VAL_NONE_7620, false},
-      {"the request after", false, DataModelIds::VAL_NETWORK, false},
+      {"first request", false, DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE, true},
+      {"second request", false, DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK, true},
+      {"notifications disabled", true, DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE, false},
+      {"the request after", false, DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK, false},
   };
   bool fRegistered = false;
   for (const Case& krCase : kaCases) {

@@ -728,7 +728,7 @@ int LDAPPhonebook::SearchLDAPPhonebook(CXString csPrefix, std::vector<OdqSharedP
     FAX_RECIPIENT& r = *shpo;
     std::memset(&r, 0, sizeof r);
     r.sId = int16_t(ul + 1);
-    r.iKind = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_LDAP_ENTRY;
+    r.iKind = DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_LDAP_ENTRY;
     BerElement* pBer = nullptr;
     for (LPWSTR pszName = ldap_first_attributeW(m_pLDAPConnection, pEntry, &pBer); pszName != nullptr;
          pszName = ldap_next_attributeW(m_pLDAPConnection, pEntry, pBer)) {

@@ -248,8 +248,8 @@ struct PhonebookModeOps {
     if (p->bKind == DIALBOOK_KIND_GROUP) {
       const CXString kcsName = CXString(u"[") + PhonebookText(p->szName, 32) + CXString(u"]");
       PhonebookCopy(rRecipient.szName, 31, kcsName.Left(31));
-      rRecipient.iKind = kro.m_fShared ? DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP
-                                       : DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP;
+      rRecipient.iKind = kro.m_fShared ? DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_GROUP
+                                       : DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP;
       return;
     }
     PhonebookCopy(rRecipient.szName, 31, PhonebookText(p->szName, 31));
@@ -264,14 +264,14 @@ struct PhonebookModeOps {
       for (int i = 0; i < kcsMailbox.GetLength() && dw < 100000000u; ++i) dw = dw * 10 + (kcsMailbox[i] - u'0');
       rRecipient.dwMailbox = dw;
     }
-    rRecipient.iKind = kro.m_fShared ? DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY
-                                     : DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY;
+    rRecipient.iKind = kro.m_fShared ? DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_ENTRY
+                                     : DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY;
   }
 
   static void FromRecipient(Entry* p, const FAX_RECIPIENT& krRecipient) {
     p->sId = krRecipient.sId;
-    p->bKind = krRecipient.iKind == DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP ||
-                       krRecipient.iKind == DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP
+    p->bKind = krRecipient.iKind == DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP ||
+                       krRecipient.iKind == DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_GROUP
                    ? DIALBOOK_KIND_GROUP
                    : DIALBOOK_KIND_PERSON;
     PhonebookCopy(p->szName, 31, PhonebookText(krRecipient.szName, 32));
@@ -794,8 +794,8 @@ bool PhonebookDB::ConvertPhonebook(bool) {
   }
   for (size_t i = 0; fOk && i < vEntries.size(); ++i) {
     const FAX_RECIPIENT& krRecipient = *vEntries[i];
-    if (krRecipient.iKind == DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP ||
-        krRecipient.iKind == DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP) {
+    if (krRecipient.iKind == DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP ||
+        krRecipient.iKind == DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_GROUP) {
       oOld.SetCurrentGroupId(krRecipient.sId);
       FaxRecipientList vMembers;
       oOld.LoadGroupMembers(vMembers);

@@ -134,7 +134,7 @@ TEST_F(MediaDataEntriesTest, TypesMapToPrintSchemaOptionsAndScoredProperties) {
     EXPECT_EQ(oEntry.m_iIntegerProperty, -1);
   }
   // A display name given wins over the dictionary's.
-  const DM::tagValueEnum eBond = DM::VAL_BOND_6808;
+  const DM::tagValueEnum eBond = DM::VAL_MEDIA_TYPE_BOND;
   EXPECT_EQ(S(oUnused.GetMediaTypeAndPrintSchemaMappings(&eBond, CXString(u"Bond 90 g")).m_strDisplayName), u"Bond 90 g");
 }
 

@@ -52,35 +52,35 @@ TEST_F(MediaUtilitiesTest, NupAndBookletTurnTheSheet) {
 
 TEST_F(MediaUtilitiesTest, SixUpTurnsWhenHalfTheWidthExceedsAThirdOfTheHeight) {
   // 2100 x 0.5 = 1050 against 2970 / 3 = 990, and exactly equal is no turn.
-  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_6_UP, 2100, 2970));
-  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_6_UP, 2000, 3000));
-  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_6_UP, 2001, 3000));
+  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_PAGE_LAYOUT_6_UP, 2100, 2970));
+  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_PAGE_LAYOUT_6_UP, 2000, 3000));
+  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_PAGE_LAYOUT_6_UP, 2001, 3000));
   // Letter turns (1079.5 against 931.3); 1000 by 2000 does not (500 against 666.7).
-  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_6_UP, 2159, 2794));
-  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_6_UP, 1000, 2000));
+  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_PAGE_LAYOUT_6_UP, 2159, 2794));
+  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_PAGE_LAYOUT_6_UP, 1000, 2000));
 }
 
 TEST_F(MediaUtilitiesTest, AnUnknownLayoutIsReportedAndDoesNotTurn) {
-  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_20_6254, 2100, 2970));
+  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_FIN_1_STAPLE_TL, 2100, 2970));
   EXPECT_EQ(CountReports(u"Invalid FEAT_PAGE_LAYOUT value, 6254. No matching case in switch statement."), 1u);
-  EXPECT_EQ(MediaUtilities::GetEffectiveOrientation(DataModelIds::VAL_MS_PORTRAIT, DataModelIds::VAL_20_6254,
+  EXPECT_EQ(MediaUtilities::GetEffectiveOrientation(DataModelIds::VAL_MS_ORIENTATION_PORTRAIT, DataModelIds::VAL_FIN_1_STAPLE_TL,
                                                     DataModelIds::VAL_MS_INTERNAL_BOOKLET_OFF, 2100, 2970),
-            DataModelIds::VAL_MS_PORTRAIT);
+            DataModelIds::VAL_MS_ORIENTATION_PORTRAIT);
 }
 
 TEST_F(MediaUtilitiesTest, NupCountsAndOrientationNamesGiveTheirValues) {
   const int kCounts[][2] = {{1, 7240}, {2, 7241}, {4, 7242}, {6, 7243}, {9, 7244}, {16, 7245}};
   for (const auto& k : kCounts) EXPECT_EQ(MediaUtilities::GetValueEnumFromNUpCount(k[0]), V(k[1]));
   EXPECT_EQ(CountReports(u"Invalid N-up value"), 0u);
-  EXPECT_EQ(MediaUtilities::GetValueEnumFromNUpCount(3), DataModelIds::VAL_1_UP);
+  EXPECT_EQ(MediaUtilities::GetValueEnumFromNUpCount(3), DataModelIds::VAL_PAGE_LAYOUT_1_UP);
   EXPECT_EQ(CountReports(u"Invalid N-up value, 3. No matching case in switch statement."), 1u);
 
-  EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(u"Portrait"), DataModelIds::VAL_MS_PORTRAIT);
-  EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(u"Landscape"), DataModelIds::VAL_MS_LANDSCAPE);
+  EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(u"Portrait"), DataModelIds::VAL_MS_ORIENTATION_PORTRAIT);
+  EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(u"Landscape"), DataModelIds::VAL_MS_ORIENTATION_LANDSCAPE);
   EXPECT_EQ(CountReports(u"Illegal value"), 0u);
   for (LPCWSTR psz : {u"ReversePortrait", u"ReverseLandscape", u"landscape"}) {
     SCOPED_TRACE(testing::Message() << static_cast<const void*>(psz));
-    EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(psz), DataModelIds::VAL_MS_PORTRAIT);
+    EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(psz), DataModelIds::VAL_MS_ORIENTATION_PORTRAIT);
   }
   EXPECT_EQ(CountReports(u"for bstrNewPageOrientationOption."), 3u);
   EXPECT_EQ(CountReports(u"Illegal value, ReverseLandscape, for bstrNewPageOrientationOption."), 1u);
@@ -116,32 +116,32 @@ TEST_F(MediaRotationTest, TheTurningTableDecidesFromFeedSidesAndOrientation) {
     bool secondSide, expected;
   } cases[] = {
       // Same feed: only an orientation change can turn.
-      {kLongBind, DM::VAL_ONE_SIDED_5420, true, DM::VAL_LONG_EDGE_FIRST, DM::VAL_LONG_EDGE_FIRST, false,
+      {kLongBind, DM::VAL_SIDES_ONE_SIDED, true, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, false,
        false},
-      {kLongBind, kShortEdge, false, DM::VAL_LONG_EDGE_FIRST, DM::VAL_LONG_EDGE_FIRST, false, true},
-      {kShortBind, DM::VAL_ONE_SIDED_5420, false, kSef, kSef, false, true},
-      {kLongBind, DM::VAL_ONE_SIDED_5420, false, kSef, kSef, false, false},
-      {kLongBind, DM::VAL_TWO_SIDED_LONG_EDGE, false, DM::VAL_LONG_EDGE_FIRST, DM::VAL_LONG_EDGE_FIRST, false,
+      {kLongBind, kShortEdge, false, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, false, true},
+      {kShortBind, DM::VAL_SIDES_ONE_SIDED, false, kSef, kSef, false, true},
+      {kLongBind, DM::VAL_SIDES_ONE_SIDED, false, kSef, kSef, false, false},
+      {kLongBind, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, false, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, false,
        false},
       // Feed changed, short-edge duplex: by side.
-      {kLongBind, kShortEdge, true, kSef, DM::VAL_LONG_EDGE_FIRST, true, true},
-      {kLongBind, kShortEdge, true, kSef, DM::VAL_LONG_EDGE_FIRST, false, false},
-      {kLongBind, kShortEdge, true, DM::VAL_LONG_EDGE_FIRST, kSef, false, true},
-      {kLongBind, kShortEdge, true, DM::VAL_LONG_EDGE_FIRST, 5001, false, false},
+      {kLongBind, kShortEdge, true, kSef, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, true, true},
+      {kLongBind, kShortEdge, true, kSef, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, false, false},
+      {kLongBind, kShortEdge, true, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, kSef, false, true},
+      {kLongBind, kShortEdge, true, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, 5001, false, false},
       // One-sided on the short edge never turns.
-      {kShortBind, DM::VAL_ONE_SIDED_5420, false, DM::VAL_LONG_EDGE_FIRST, kSef, false, false},
+      {kShortBind, DM::VAL_SIDES_ONE_SIDED, false, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, kSef, false, false},
       // Otherwise by orientation and side.
-      {kLongBind, DM::VAL_TWO_SIDED_LONG_EDGE, true, kSef, DM::VAL_LONG_EDGE_FIRST, false, true},
-      {kLongBind, DM::VAL_TWO_SIDED_LONG_EDGE, true, kSef, DM::VAL_LONG_EDGE_FIRST, true, false},
-      {kLongBind, DM::VAL_TWO_SIDED_LONG_EDGE, false, DM::VAL_LONG_EDGE_FIRST, kSef, false, true},
-      {kLongBind, DM::VAL_TWO_SIDED_LONG_EDGE, true, DM::VAL_LONG_EDGE_FIRST, kSef, false, false},
+      {kLongBind, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, true, kSef, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, false, true},
+      {kLongBind, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, true, kSef, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, true, false},
+      {kLongBind, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, false, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, kSef, false, true},
+      {kLongBind, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, true, DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, kSef, false, false},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(i);
-    const int32_t orientation = c.sameOrientation ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE;
+    const int32_t orientation = c.sameOrientation ? DM::VAL_MS_ORIENTATION_PORTRAIT : DM::VAL_MS_ORIENTATION_LANDSCAPE;
     EXPECT_EQ(c.expected, oUtilities.Is180RotationNeeded(V(c.binding), V(c.duplex), V(orientation),
-                                                         V(DM::VAL_MS_PORTRAIT), V(c.referenceFeed),
+                                                         V(DM::VAL_MS_ORIENTATION_PORTRAIT), V(c.referenceFeed),
                                                          V(c.feed), c.secondSide));
   }
 }
@@ -180,7 +180,7 @@ TEST_F(MediaRotationTest, AShortEdgeOnlySizeFollowsThePrintersExtents) {
 }
 
 TEST_F(MediaRotationTest, AnEnvelopeOfTheMakersControllersIsNeverShortEdgeOnly) {
-  driver.vForms = {Form(900, 2000, DM::VAL_ISO_A4_6436, DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)};
+  driver.vForms = {Form(900, 2000, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)};
   const struct {
     int32_t family;
     bool sefOnly;
@@ -189,7 +189,7 @@ TEST_F(MediaRotationTest, AnEnvelopeOfTheMakersControllersIsNeverShortEdgeOnly) 
     SCOPED_TRACE(c.family);
     // The forms are read only for a sizes-to-rotate value other than SEF-only.
     Settings s;
-    s.Option(285, c.family).Option(kSizesToRotate, DM::VAL_ISO_A5_6437);
+    s.Option(285, c.family).Option(kSizesToRotate, DM::VAL_MEDIA_SIZE_OPTION_ISO_A5);
     UseTicket("Portrait", "ISOA4", &s);
     MediaUtilities oUtilities(&ticket);
     EXPECT_TRUE(oUtilities.IsEnvelopeSize(SIZE{900, 2000}));
@@ -252,12 +252,12 @@ TEST_F(MediaRotationTest, SubsequentRotationTurnsTheChosenOrientationsAndInverts
   }
   {
     SCOPED_TRACE("one named size inverts what intelligent rotation decided");
-    driver.vForms = {Form(2100, 2970, DM::VAL_ISO_A4_6436), Form(2970, 4200, DM::VAL_ISO_A5_6437)};
+    driver.vForms = {Form(2100, 2970, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4), Form(2970, 4200, DM::VAL_MEDIA_SIZE_OPTION_ISO_A5)};
     Settings s;
     // Fed short edge first: every size counts as SEF for intelligent rotation.
     s.Option(kFeed, kSef)
         .Option(kSubsequent, 10240)
-        .Option(kSizesToRotate, DM::VAL_ISO_A4_6436)
+        .Option(kSizesToRotate, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)
         .Option(kRotateOrientation, 10237);
     const struct {
       const char* size;
@@ -283,15 +283,15 @@ TEST_F(MediaRotationTest, TheSecondSideFlagAlternatesOverADuplexJobOfOneSize) {
   const PrintSchema::PageMediaSize::PageMediaSizeData a4{210000, 297000}, a3{297000, 420000};
   auto page = [&](UINT n, int32_t duplex, const PrintSchema::PageMediaSize::PageMediaSizeData& size,
                   const PrintSchema::PageMediaSize::PageMediaSizeData& previous) {
-    oUtilities.IsInternalRotate180Needed(n, hToken, V(duplex), V(DM::VAL_MS_PORTRAIT), V(DM::VAL_MS_PORTRAIT),
-                                         V(DM::VAL_LONG_EDGE_FIRST), V(DM::VAL_LONG_EDGE_FIRST), size,
+    oUtilities.IsInternalRotate180Needed(n, hToken, V(duplex), V(DM::VAL_MS_ORIENTATION_PORTRAIT), V(DM::VAL_MS_ORIENTATION_PORTRAIT),
+                                         V(DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST), V(DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST), size,
                                          previous);
     return oUtilities.GetProcessing2ndSideFlag();
   };
   std::vector<bool> flags;
-  for (UINT n = 1; n <= 4; ++n) flags.push_back(page(n, DM::VAL_TWO_SIDED_LONG_EDGE, a4, a4));
+  for (UINT n = 1; n <= 4; ++n) flags.push_back(page(n, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, a4, a4));
   EXPECT_EQ((std::vector<bool>{false, true, false, true}), flags);
-  EXPECT_FALSE(page(5, DM::VAL_ONE_SIDED_5420, a4, a4));
+  EXPECT_FALSE(page(5, DM::VAL_SIDES_ONE_SIDED, a4, a4));
   EXPECT_TRUE(page(6, kShortEdge, a4, a4));
   EXPECT_FALSE(page(7, kShortEdge, a3, a4));
 
@@ -301,9 +301,9 @@ TEST_F(MediaRotationTest, TheSecondSideFlagAlternatesOverADuplexJobOfOneSize) {
   UseTicket("Portrait", "ISOA4", &other);
   MediaUtilities oOther(&ticket);
   oOther.SetProcessing2ndSideFlag(true);
-  oOther.IsInternalRotate180Needed(2, hToken, V(DM::VAL_TWO_SIDED_LONG_EDGE), V(DM::VAL_MS_PORTRAIT),
-                                   V(DM::VAL_MS_PORTRAIT), V(DM::VAL_LONG_EDGE_FIRST),
-                                   V(DM::VAL_LONG_EDGE_FIRST), a4, a4);
+  oOther.IsInternalRotate180Needed(2, hToken, V(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE), V(DM::VAL_MS_ORIENTATION_PORTRAIT),
+                                   V(DM::VAL_MS_ORIENTATION_PORTRAIT), V(DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST),
+                                   V(DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST), a4, a4);
   EXPECT_FALSE(oOther.GetProcessing2ndSideFlag());
 
   // A copy carries the job's state on.
@@ -320,11 +320,11 @@ TEST_F(MediaRotationTest, SubsequentRotationOfAnyJobMatchesTheGivenOrientation) 
   const PrintSchema::PageMediaSize::PageMediaSizeData a4{210000, 297000};
   // The page's own orientation argument decides, not the ticket's.
   EXPECT_TRUE(oUtilities.IsInternalRotate180Needed(
-      1, hToken, V(DM::VAL_ONE_SIDED_5420), V(DM::VAL_MS_LANDSCAPE), V(DM::VAL_MS_PORTRAIT),
-      V(DM::VAL_LONG_EDGE_FIRST), V(DM::VAL_LONG_EDGE_FIRST), a4, a4));
+      1, hToken, V(DM::VAL_SIDES_ONE_SIDED), V(DM::VAL_MS_ORIENTATION_LANDSCAPE), V(DM::VAL_MS_ORIENTATION_PORTRAIT),
+      V(DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST), V(DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST), a4, a4));
   EXPECT_FALSE(oUtilities.IsInternalRotate180Needed(
-      2, hToken, V(DM::VAL_ONE_SIDED_5420), V(DM::VAL_MS_LANDSCAPE), V(DM::VAL_MS_LANDSCAPE),
-      V(DM::VAL_LONG_EDGE_FIRST), V(DM::VAL_LONG_EDGE_FIRST), a4, a4));
+      2, hToken, V(DM::VAL_SIDES_ONE_SIDED), V(DM::VAL_MS_ORIENTATION_LANDSCAPE), V(DM::VAL_MS_ORIENTATION_LANDSCAPE),
+      V(DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST), V(DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST), a4, a4));
 }
 
 TEST_F(MediaRotationTest, ATicketWithoutOrientationCannotStartTheJobsRotation) {

@@ -66,8 +66,8 @@ class PageMediaSizePtPcHelperTest : public recordedreports::RecordingTest {
 TEST_F(PageMediaSizePtPcHelperTest, NamedSizesComeFirstAndSameSizedFormsOfOtherKindsAreLeftOut) {
   const std::vector<_tag_FormsInfoRec> kvForms = {
       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD,
-           DM::VAL_ISO_A4_6436),  // same as the maker's A4: out
-      Form(1, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_A4_6436),  // the maker's A4
+           DM::VAL_MEDIA_SIZE_OPTION_ISO_A4),  // same as the maker's A4: out
+      Form(1, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4),  // the maker's A4
       Form(300, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_CUSTOM),                        // user form of its own size
       Form(301, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_CUSTOM),         // same size as the one before: out
       Form(70, 1500, 2000, DM::PAGE_SIZE_TYPE_MS_STANDARD),        // platform form of its own size
@@ -85,9 +85,9 @@ TEST_F(PageMediaSizePtPcHelperTest, NamedSizesComeFirstAndSameSizedFormsOfOtherK
 TEST_F(PageMediaSizePtPcHelperTest, AFormIsFoundBySizeAndValueOrTheUserDefinedSizeCarriesTheRequest) {
   const std::vector<_tag_FormsInfoRec> kvForms = {
       Form(256, 0, 0, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES),
-      Form(1, 2159, 2794, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_NA_LETTER_6430),
+      Form(1, 2159, 2794, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER),
       Form(2, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, DM::tagValueEnum(7000)),
-      Form(3, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_A4_6436),
+      Form(3, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4),
   };
   const struct {
     const char* pszCase;
@@ -99,11 +99,11 @@ TEST_F(PageMediaSizePtPcHelperTest, AFormIsFoundBySizeAndValueOrTheUserDefinedSi
     LONG lWidth;
     LONG lLength;
   } kaCases[] = {
-      {"the value's record", 210000, 297000, DM::VAL_ISO_A4_6436, S_OK, 3, 2100, 2970},
+      {"the value's record", 210000, 297000, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, S_OK, 3, 2100, 2970},
       {"unspecified: the first of the size", 210000, 297000, DM::VAL_UNSPECIFIED, S_OK, 2, 2100, 2970},
-      {"another value: the first of the size", 210000, 297000, DM::VAL_NA_LETTER_6430, S_OK, 2, 2100, 2970},
-      {"microns rounded to tenths", 215880, 279420, DM::VAL_NA_LETTER_6430, S_OK, 1, 2159, 2794},
-      {"no such size", 100000, 150000, DM::VAL_ISO_A4_6436, S_FALSE, 256, 1000, 1500},
+      {"another value: the first of the size", 210000, 297000, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, S_OK, 2, 2100, 2970},
+      {"microns rounded to tenths", 215880, 279420, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, S_OK, 1, 2159, 2794},
+      {"no such size", 100000, 150000, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, S_FALSE, 256, 1000, 1500},
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
@@ -116,7 +116,7 @@ TEST_F(PageMediaSizePtPcHelperTest, AFormIsFoundBySizeAndValueOrTheUserDefinedSi
     EXPECT_EQ(oFound.Size.cy, kroCase.lLength);
   }
   _tag_FormsInfoRec oUntouched = Form(77, 1, 2, DM::PAGE_SIZE_TYPE_PRIVATE);
-  EXPECT_EQ(PageMediaSizePtPcHelper::FindFormInfoRect({kvForms[1]}, 100000, 150000, DM::VAL_ISO_A4_6436,
+  EXPECT_EQ(PageMediaSizePtPcHelper::FindFormInfoRect({kvForms[1]}, 100000, 150000, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
                                                       &oUntouched),
             S_FALSE);
   EXPECT_EQ(oUntouched.MsId, 77);
@@ -138,16 +138,16 @@ TEST_F(PageMediaSizePtPcHelperTest, OptionNamesComeFromTheDictionaryOrAreMadeUpF
       {"PostScript custom", true, true, Form(256, 1000, 1500, DM::PAGE_SIZE_TYPE_MS_CUSTOM),
        "PSCustomMediaSize", PrintSchema::MSPT_NS_KEYWORDS, nullptr},
       {"the maker's A4", false, false,
-       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_A4_6436), "ISOA4",
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4), "ISOA4",
        PrintSchema::MSPT_NS_KEYWORDS, nullptr},
       {"a platform form of a named size", false, false,
-       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, DM::VAL_ISO_A4_6436), "ISOA4",
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4), "ISOA4",
        PrintSchema::MSPT_NS_KEYWORDS, nullptr},
       {"a private dictionary name", false, false,
-       Form(0, 1760, 2500, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_B5_6455), "ISOB5",
+       Form(0, 1760, 2500, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_ISO_B5), "ISOB5",
        PrintSchema::MSPT_NS_USER_KEYWORDS, nullptr},
       {"a value the size does not have", false, false,
-       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_NA_LETTER_6430), "",
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), "",
        PrintSchema::MSPT_NS_KEYWORDS, u"Failed to match dmPaperSize, 9, in PageSizeDictonary"},
       {"user form", false, false, Form(300, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_CUSTOM),
        "UserForm_300_2100x2970", PrintSchema::MSPT_NS_USER_KEYWORDS, nullptr},
@@ -226,7 +226,7 @@ TEST_F(PageMediaSizePtPcHelperTest, ASizeTheDictionaryCannotNameLeavesTheTickets
   EXPECT_EQ(ThrownHr([&] {
               PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(
                   oTicket, false, m_oDictionary,
-                  Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_NA_LETTER_6430));
+                  Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
             }),
             E_INVALIDARG);
   EXPECT_EQ(CountReports(u"Failed to match dmPaperSize, 9, in PageSizeDictonary"), 1u);
@@ -261,7 +261,7 @@ TEST_F(PageMediaSizePtPcHelperTest,
        {"PageMediaSizeMediaSizeWidth=215900", "PageMediaSizeMediaSizeHeight=279400"},
        {}},
       {"named",
-       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_A4_6436),
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4),
        true,
        "psk:ISOA4",
        {},
@@ -552,8 +552,8 @@ TEST_F(PaperDatabaseTest, WithoutTheUsersTokenOrWithAFailedCountTheListIsSafe) {
 
 TEST_F(PaperDatabaseTest, TheFilteredListAttachesTheTokenForTheCallOnly) {
   PaperDriver oDriver;
-  oDriver.vForms = {Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, DM::VAL_ISO_A4_6436),
-                    Form(1, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_A4_6436)};
+  oDriver.vForms = {Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4),
+                    Form(1, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)};
   SpoolerSeamSetDriverCapabilitiesAnswer(u"Queue", &PaperDriver::Answer, &oDriver);
   HANDLE hToken = nullptr;
   {

@@ -218,7 +218,7 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, KeepsOneNameSpaceAndReparsesOn
 
   const AttributeBytesIndexedList& caps = rw.GetAttributeBytesIndexedListRef(DevCaps());
   EXPECT_EQ(CountReports(u"This is just a note, not an error."), 1u);
-  EXPECT_EQ(IntegerOf(caps, DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE), 1);
+  EXPECT_EQ(IntegerOf(caps, DataModelIds::FEAT_DELAY_PRINT_MINUTE), 1);
   EXPECT_EQ(rw.LastNameSpace(), DevCaps().GetNameSpaceId());
   recordedreports::ClearReports();
   rw.CommitChangesToPrintTicket();
@@ -263,7 +263,7 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, CommitWritesTheSettingsTheHash
     EXPECT_EQ(IntegerOf(back, DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), 12);
     EXPECT_EQ(back.GetNumberOfAttributeBytes(), blob > 0 ? 2u : 1u);
     EXPECT_EQ(IntegerOf(reread.GetAttributeBytesIndexedListRef(DevCaps()),
-                        DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM),
+                        DataModelIds::FEAT_DELAY_PRINT_AM_PM),
               2)
         << "capabilities kept";
   }

@@ -188,41 +188,41 @@ TEST_F(XpsFilterPrintTicketTest, PageScalingReadsFitScaleAnchorRotationAndMirror
       {"anchor unset", Some(), 100, 7, false, 5600, 5190},
       {"centre",
        Some()
-           .Option(DataModelIds::FEAT_KVND_ANCHOR_POINT, DataModelIds::VAL_DRV_ANCHOR_POINT_CENTER)
-           .Integer(DataModelIds::FEAT_KVND_SCALING_FIT_TO, 80),
+           .Option(DataModelIds::FEAT_ANCHOR_POINT, DataModelIds::VAL_ANCHOR_POINT_CENTER)
+           .Integer(DataModelIds::FEAT_SCALING_FIT_TO, 80),
        80, 3, false, 5600, 5190},
       {"top right, fit",
        Some()
-           .Option(DataModelIds::FEAT_KVND_ANCHOR_POINT, DataModelIds::VAL_DRV_ANCHOR_POINT_TOP_RIGHT)
-           .Option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE, DataModelIds::VAL_MANUAL_SCALE),
+           .Option(DataModelIds::FEAT_ANCHOR_POINT, DataModelIds::VAL_ANCHOR_POINT_TOP_RIGHT)
+           .Option(DataModelIds::FEAT_FIT_FORCE_TO_PAGE, DataModelIds::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE),
        100, 8, true, 5600, 5190},
       {"bottom",
        Some()
-           .Option(DataModelIds::FEAT_KVND_ANCHOR_POINT, DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM)
-           .Option(DataModelIds::FEAT_KVND_PAGE_ROTATION, DataModelIds::VAL_ROTATE_90)
-           .Option(DataModelIds::FEAT_KVND_XPS_MIRRORED_IMAGE, DataModelIds::VAL_MS_ON_5191),
+           .Option(DataModelIds::FEAT_ANCHOR_POINT, DataModelIds::VAL_ANCHOR_POINT_BOTTOM)
+           .Option(DataModelIds::FEAT_KVND_PAGE_ROTATION, DataModelIds::VAL_KVND_PAGE_ROTATION_ROTATE_90)
+           .Option(DataModelIds::FEAT_XPS_MIRRORED_IMAGE, DataModelIds::VAL_MS_PS_MIRRORED_IMAGE_ON),
        100, 0, false, 5601, 5191},
       {"fit, output size honoured but unspecified",
        Some()
-           .Option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE, DataModelIds::VAL_MANUAL_SCALE)
-           .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
-           .Collection(DataModelIds::FEAT_KVND_EFFECTIVE_COL, Settings().Collection(210, Settings())),
+           .Option(DataModelIds::FEAT_FIT_FORCE_TO_PAGE, DataModelIds::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE)
+           .Option(DataModelIds::FEAT_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE)
+           .Collection(DataModelIds::FEAT_EFFECTIVE_COL, Settings().Collection(210, Settings())),
        100, 7, false, 5600, 5190},
       {"fit, output size honoured as mixed sizes",
        Some()
-           .Option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE, DataModelIds::VAL_MANUAL_SCALE)
-           .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
-           .Collection(DataModelIds::FEAT_KVND_EFFECTIVE_COL,
-                       Settings().Collection(210, Settings().Option(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION,
-                                                                    DataModelIds::VAL_MIXED_SIZES))),
+           .Option(DataModelIds::FEAT_FIT_FORCE_TO_PAGE, DataModelIds::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE)
+           .Option(DataModelIds::FEAT_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE)
+           .Collection(DataModelIds::FEAT_EFFECTIVE_COL,
+                       Settings().Collection(210, Settings().Option(DataModelIds::FEAT_MEDIA_SIZE_OPTION,
+                                                                    DataModelIds::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES))),
        100, 7, false, 5600, 5190},
       {"fit, output size honoured as A4",
        Some()
-           .Option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE, DataModelIds::VAL_MANUAL_SCALE)
-           .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
-           .Collection(DataModelIds::FEAT_KVND_EFFECTIVE_COL,
-                       Settings().Collection(210, Settings().Option(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION,
-                                                                    DataModelIds::VAL_EXECUTIVE_6434))),
+           .Option(DataModelIds::FEAT_FIT_FORCE_TO_PAGE, DataModelIds::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE)
+           .Option(DataModelIds::FEAT_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE)
+           .Collection(DataModelIds::FEAT_EFFECTIVE_COL,
+                       Settings().Collection(210, Settings().Option(DataModelIds::FEAT_MEDIA_SIZE_OPTION,
+                                                                    DataModelIds::VAL_MEDIA_SIZE_OPTION_EXECUTIVE))),
        100, 7, true, 5600, 5190},
   };
   for (const auto& c : cases) {
@@ -248,28 +248,28 @@ TEST_F(XpsFilterPrintTicketTest, BookletBindingAndNUp) {
     int32_t binding, gutter, creep, pages;
   } cases[] = {
       {"nothing", Some(), 13, 0, 0, 1},
-      {"booklet, no order", Some().Boolean(DataModelIds::FEAT_KVND_BOOKLET, true), 2, 0, 0, 1},
+      {"booklet, no order", Some().Boolean(DataModelIds::FEAT_BOOKLET, true), 2, 0, 0, 1},
       {"booklet, right-hand fold",
        Some()
-           .Boolean(DataModelIds::FEAT_KVND_BOOKLET, true)
-           .Option(DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER, DataModelIds::VAL_RIGHT_HAND_FOLD),
+           .Boolean(DataModelIds::FEAT_BOOKLET, true)
+           .Option(DataModelIds::FEAT_BOOKLET_IMAGE_ORDER, DataModelIds::VAL_BOOKLET_IMAGE_ORDER_RIGHT_HAND_FOLD),
        3, 0, 0, 1},
       {"booklet off, right-hand fold",
        Some()
-           .Boolean(DataModelIds::FEAT_KVND_BOOKLET, false)
-           .Option(DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER, DataModelIds::VAL_RIGHT_HAND_FOLD),
+           .Boolean(DataModelIds::FEAT_BOOKLET, false)
+           .Option(DataModelIds::FEAT_BOOKLET_IMAGE_ORDER, DataModelIds::VAL_BOOKLET_IMAGE_ORDER_RIGHT_HAND_FOLD),
        13, 0, 0, 1},
       {"an inch of gutter, a tenth of creep",
        Some()
-           .Integer(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X, 25400)
-           .Integer(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_CREEP_X, 2540),
+           .Integer(DataModelIds::FEAT_BOOKLET_GUTTER_DIMENSION_X, 25400)
+           .Integer(DataModelIds::FEAT_BOOKLET_GUTTER_CREEP_X, 2540),
        13, 96, 96, 1},
-      {"over half a unit rounds up", Some().Integer(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X, 133),
+      {"over half a unit rounds up", Some().Integer(DataModelIds::FEAT_BOOKLET_GUTTER_DIMENSION_X, 133),
        13, 1, 0, 1},
-      {"2-up", Some().Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, DataModelIds::VAL_2_UP), 13, 0, 0, 2},
-      {"6-up", Some().Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, DataModelIds::VAL_6_UP), 13, 0, 0, 6},
-      {"16-up", Some().Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, DataModelIds::VAL_16_UP), 13, 0, 0, 16},
-      {"another layout", Some().Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, 7246), 13, 0, 0, 1},
+      {"2-up", Some().Option(DataModelIds::FEAT_PAGE_LAYOUT, DataModelIds::VAL_PAGE_LAYOUT_2_UP), 13, 0, 0, 2},
+      {"6-up", Some().Option(DataModelIds::FEAT_PAGE_LAYOUT, DataModelIds::VAL_PAGE_LAYOUT_6_UP), 13, 0, 0, 6},
+      {"16-up", Some().Option(DataModelIds::FEAT_PAGE_LAYOUT, DataModelIds::VAL_PAGE_LAYOUT_16_UP), 13, 0, 0, 16},
+      {"another layout", Some().Option(DataModelIds::FEAT_PAGE_LAYOUT, 7246), 13, 0, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -290,29 +290,29 @@ TEST_F(XpsFilterPrintTicketTest, BookletBindingAndNUp) {
 TEST_F(XpsFilterPrintTicketTest, OutputPaperSizeIsTheHonouredOutputSizeOrThePageMediaSize) {
   const Settings kA3Output =
       Some()
-          .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
+          .Option(DataModelIds::FEAT_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE)
           .Collection(
-              DataModelIds::FEAT_KVND_EFFECTIVE_COL,
+              DataModelIds::FEAT_EFFECTIVE_COL,
               Settings().Collection(
                   210, Settings()
-                           .Option(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION, DataModelIds::VAL_ISO_A5_6437)
+                           .Option(DataModelIds::FEAT_MEDIA_SIZE_OPTION, DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A5)
                            .Collection(164, Settings()
                                                 .Length(DataModelIds::FEAT_X_DIMENSION, 297000)
                                                 .Length(DataModelIds::FEAT_Y_DIMENSION, 420000))));
   const Settings kUnspecified =
       Some()
-          .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
-          .Collection(DataModelIds::FEAT_KVND_EFFECTIVE_COL,
-                      Settings().Collection(210, Settings().Option(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION,
+          .Option(DataModelIds::FEAT_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE)
+          .Collection(DataModelIds::FEAT_EFFECTIVE_COL,
+                      Settings().Collection(210, Settings().Option(DataModelIds::FEAT_MEDIA_SIZE_OPTION,
                                                                    DataModelIds::VAL_UNSPECIFIED)));
   const Settings kNotHonoured =
       Some()
-          .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE)
+          .Option(DataModelIds::FEAT_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE)
           .Collection(
-              DataModelIds::FEAT_KVND_EFFECTIVE_COL,
+              DataModelIds::FEAT_EFFECTIVE_COL,
               Settings().Collection(
                   210, Settings()
-                           .Option(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION, DataModelIds::VAL_ISO_A5_6437)
+                           .Option(DataModelIds::FEAT_MEDIA_SIZE_OPTION, DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A5)
                            .Collection(164, Settings().Length(DataModelIds::FEAT_X_DIMENSION, 1))));
   const struct {
     const char* name;
@@ -344,10 +344,10 @@ TEST_F(XpsFilterPrintTicketTest, OutputPaperSizeIsTheHonouredOutputSizeOrThePage
 }
 
 TEST_F(XpsFilterPrintTicketTest, PrintPreviewIsOnOnlyForItsValue) {
-  const Settings kOn = Some().Option(DataModelIds::FEAT_KVND_PRINTPREVIEW,
-                                     DataModelIds::VAL_KVND_PRINTPREVIEW_ON),
-                 kOff = Some().Option(DataModelIds::FEAT_KVND_PRINTPREVIEW,
-                                      DataModelIds::VAL_KVND_PRINTPREVIEW_OFF),
+  const Settings kOn = Some().Option(DataModelIds::FEAT_PRINTPREVIEW,
+                                     DataModelIds::VAL_PRINTPREVIEW_ON),
+                 kOff = Some().Option(DataModelIds::FEAT_PRINTPREVIEW,
+                                      DataModelIds::VAL_PRINTPREVIEW_OFF),
                  kAbsent = Some();
   OneTicket on("", &kOn), off("", &kOff), absent("", &kAbsent);
   EXPECT_EQ(on.ticket.GetPrintPreview(), ps::PrintPreview::PrintPreviewOn);
@@ -357,7 +357,7 @@ TEST_F(XpsFilterPrintTicketTest, PrintPreviewIsOnOnlyForItsValue) {
 
 TEST_F(XpsFilterPrintTicketTest, CachesHoldUntilInitializeAndAreIndependent) {
   XmlRef<IXMLDOMDocument2> first = TicketOf(Feature("PageOrientation", "Landscape"), nullptr);
-  const Settings kTwoUp = Some().Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, DataModelIds::VAL_2_UP);
+  const Settings kTwoUp = Some().Option(DataModelIds::FEAT_PAGE_LAYOUT, DataModelIds::VAL_PAGE_LAYOUT_2_UP);
   XmlRef<IXMLDOMDocument2> second = TicketOf(Feature("PageOrientation", "ReverseLandscape"), &kTwoUp);
   XpsFilterPrintTicket ticket;
   auto init = [&](IXMLDOMDocument2* dom) {

@@ -91,7 +91,7 @@ AttributeBytesIndexedList SettingsOf(const Model& krModel) {
                                                              krModel.lMediaHeightMicrons, Dimension::UNITS_THOUSANDTHS_OF_MMS)));
     mediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), AttributeBytesListValue(BYTE(0), RawOf(size)));
     effective.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(BYTE(0), RawOf(mediaCol)));
-    settings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(BYTE(0), RawOf(effective)));
+    settings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(BYTE(0), RawOf(effective)));
   }
   return settings;
 }
@@ -302,16 +302,16 @@ TEST_F(WatermarkImplTest, DrawModeAndFirstPageComeFromTheModelOrTheLanFaxDescrip
     bool fFirstPageOnly;
   } cases[] = {
       {"model background",
-       Model{{{DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE, DataModelIds::VAL_BACKGROUND},
-              {DataModelIds::FEAT_KVND_WATERMARK_FIRSTPAGE, DataModelIds::VAL_WM_FIRST_PAGE_ONLY_ON}}},
+       Model{{{DataModelIds::FEAT_WATERMARK_DRAWMODE, DataModelIds::VAL_WATERMARK_DRAWMODE_BACKGROUND},
+              {DataModelIds::FEAT_WATERMARK_FIRSTPAGE, DataModelIds::VAL_WATERMARK_FIRSTPAGE_WM_FIRST_PAGE_ONLY_ON}}},
        Tags({{u"Type", u"2"}}), 0, true},
-      {"model blended", Model{{{DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE, DataModelIds::VAL_BLENDED}}},
+      {"model blended", Model{{{DataModelIds::FEAT_WATERMARK_DRAWMODE, DataModelIds::VAL_WATERMARK_DRAWMODE_BLENDED}}},
        Tags({{u"Type", u"2"}}), 1, false},
       {"model other value", Model{{{156, 9999}}}, Tags({{u"Type", u"2"}}), 2, false},
-      {"lan fax blended", Model{{{DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE, DataModelIds::VAL_BACKGROUND}}},
+      {"lan fax blended", Model{{{DataModelIds::FEAT_WATERMARK_DRAWMODE, DataModelIds::VAL_WATERMARK_DRAWMODE_BACKGROUND}}},
        Tags({{u"IniDataType", u"38"}, {u"DrawMode", u"7172"}, {u"Type", u"2"}}), 1, false},
       {"lan fax without mode",
-       Model{{{DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE, DataModelIds::VAL_BACKGROUND}}},
+       Model{{{DataModelIds::FEAT_WATERMARK_DRAWMODE, DataModelIds::VAL_WATERMARK_DRAWMODE_BACKGROUND}}},
        Tags({{u"IniDataType", u"38"}, {u"Type", u"2"}}), 2, false},
   };
   for (const Case& krCase : cases) {
@@ -466,14 +466,14 @@ TEST_F(WatermarkImplTest, AnnotationsAreLaidOutInTheMargin) {
     bool fFirstPageOnly;
   } cases[] = {
       {"portrait",
-       Model{{{DataModelIds::FEAT_KVND_JOB_IDENTIFICATION, DataModelIds::VAL_PRINT_ID_FIRST_PAGE}}}, Portrait,
+       Model{{{DataModelIds::FEAT_JOB_IDENTIFICATION, DataModelIds::VAL_JOB_IDENTIFICATION_PRINT_ID_FIRST_PAGE}}}, Portrait,
        false, false, 0, 1, true},
       {"portrait with outlines",
-       Model{{{DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES, DataModelIds::VAL_ON_7610}}}, Portrait, false,
+       Model{{{DataModelIds::FEAT_PAGE_LAYOUT_OUTLINES, DataModelIds::VAL_PAGE_LAYOUT_OUTLINES_ON}}}, Portrait, false,
        false, 0, 1, false},
       {"landscape", Model{}, Landscape, false, false, 900, 0, false},
       {"landscape without margins",
-       Model{{{DataModelIds::FEAT_KVND_MARGINS, DataModelIds::VAL_KVND_MARGINS_NONE}}}, Landscape, false,
+       Model{{{DataModelIds::FEAT_MARGINS, DataModelIds::VAL_MARGINS_NONE}}}, Landscape, false,
        false, 900, 0, false},
       {"portrait swapped", Model{}, Portrait, false, true, 900, 0, false},
       {"landscape swapped", Model{}, Landscape, false, true, 0, 1, false},

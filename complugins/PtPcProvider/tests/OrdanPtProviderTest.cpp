@@ -814,7 +814,7 @@ CoreDriverDevmode DevmodeFor(LONG lValue, const CXString& krcsUid, const char16_
   CoreDriverDevmode oDm = DevmodeWithPrivatePart(cbCorePart);
   AttributeBytesIndexedList oSettings;
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(lValue));
-  if (!krcsUid.IsEmpty()) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID), AttributeBytesStringValue(krcsUid));
+  if (!krcsUid.IsEmpty()) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINTER_PRODUCT_UID), AttributeBytesStringValue(krcsUid));
   XDevmode oWriter(oDm.Get());
   oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
   if (pszApplication != nullptr) {

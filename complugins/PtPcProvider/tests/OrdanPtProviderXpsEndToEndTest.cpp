@@ -307,10 +307,10 @@ TEST_F(OrdanPtProviderXpsSampleDeviceTest, AnEnvelopeSizeReportsEnvelope) {
       AttributeBytesIndexedList oSettings = oWriter.GetAttributeBytesIndexedListRef();
       AttributeBytesRawList oMedia;
       oMedia.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_STATIONERY_6800), true)));
+          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MEDIA_TYPE_STATIONERY), true)));
       AttributeBytesRawList oMediaCol;
       oMediaCol.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(BYTE(0), oMedia)));
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(BYTE(0), oMediaCol));
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(BYTE(0), oMediaCol));
       oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
     }
     XmlRef<IXMLDOMDocument2> dom = filtkittest::Load(filtkittest::Ticket("", "vq"));

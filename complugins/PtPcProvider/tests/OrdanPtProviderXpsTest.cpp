@@ -272,7 +272,7 @@ struct XpsJobDevmode {
   explicit XpsJobDevmode(size_t uiPadding) : oDm(ptprovidertest::DevmodeWithPrivatePart()) {
     AttributeBytesRawList oMedia;
     oMedia.AddAttributeBytes(
-        AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_STATIONERY_6800), true)));
+        AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MEDIA_TYPE_STATIONERY), true)));
     AttributeBytesIndexedList oSettings;
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(BYTE(0), oMedia));
     // Text that hardly compresses: a generator's ideographs.
@@ -282,7 +282,7 @@ struct XpsJobDevmode {
       uiSeed = uiSeed * 1103515245u + 12345u;
       strPadding.push_back(char16_t(0x4E00 + (uiSeed >> 12) % 20000));
     }
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRIV_UI_SELECT_RESTORE_FACTORY_DEFAULTS),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRIV_UI_SELECT_RESTORE_FACTORY_DEFAULTS),
                                 AttributeBytesStringValue(CXString(strPadding.c_str()), true));
     XDevmode oWriter(oDm.Get());
     oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
@@ -297,7 +297,7 @@ TEST_F(OrdanPtProviderXpsTest, TheMediaTypeIsStoredOnlyWhileTheStateFits) {
     XDevmode oDevmode;
     ASSERT_TRUE(oDevmode.Initialize(oJob.oDm.Get()));
     const ByteBuffer kbufBefore = *oDevmode.FindItem(1);
-    XpsApplyMediaType(oDevmode, DM::VAL_ENVELOPE_6806);
+    XpsApplyMediaType(oDevmode, DM::VAL_MEDIA_TYPE_ENVELOPE);
     const ByteBuffer kbufAfter = *oDevmode.FindItem(1);
     // What the state would have been with the change.
     PersistentAttributes oState(kbufBefore, true, nullptr);

@@ -21,7 +21,7 @@ using filtkittest::Load;
 using filtkittest::Xml;
 
 constexpr HRESULT khrFeatureAbsent = static_cast<HRESULT>(0x80070490);
-const PtPcSchema::ValueNamePair kStapleNames[] = {{DataModelIds::VAL_20_6254, u"StapleTopLeft"}};
+const PtPcSchema::ValueNamePair kStapleNames[] = {{DataModelIds::VAL_FIN_1_STAPLE_TL, u"StapleTopLeft"}};
 
 std::vector<_tag_OptionValueName> DeviceOptions(const std::vector<std::pair<DWORD, const char16_t*>>& entries) {
   std::vector<_tag_OptionValueName> v;
@@ -38,10 +38,10 @@ PrintSchemaOptionMappingTable StapleTable(const std::vector<std::pair<DWORD, con
 TEST(PrintSchemaOptionMappingTest, TheDevicesOptionsBecomeRowsInTheirOrder) {
   recordedreports::ClearReports();
   const PrintSchemaOptionMappingTable vTable =
-      StapleTable({{6250, u"Off"}, {5001, u"Nothing"}, {DataModelIds::VAL_20_6254, u"Top left"},
-                   {DataModelIds::VAL_21_6255, u"Dual left"}, {0, u"Broken"}});
+      StapleTable({{6250, u"Off"}, {5001, u"Nothing"}, {DataModelIds::VAL_FIN_1_STAPLE_TL, u"Top left"},
+                   {DataModelIds::VAL_FIN_1_STAPLE_BL, u"Dual left"}, {0, u"Broken"}});
   // The model's name "21" is no XML name: the private option is "_21".
-  ASSERT_EQ(std::u16string(ValueId(DataModelIds::VAL_21_6255).GetValueName().GetLpcwstr()), u"21");
+  ASSERT_EQ(std::u16string(ValueId(DataModelIds::VAL_FIN_1_STAPLE_BL).GetValueName().GetLpcwstr()), u"21");
   const CXString csPrivateName(u"_21");
   const struct {
     const char16_t* pszDisplayName;
@@ -50,8 +50,8 @@ TEST(PrintSchemaOptionMappingTest, TheDevicesOptionsBecomeRowsInTheirOrder) {
     bool fKeyword;
   } kRows[] = {{u"No staple", 5001, u"None", true},
                {u"No staple", 5001, u"None", true},
-               {u"Top left", DataModelIds::VAL_20_6254, u"StapleTopLeft", true},
-               {u"Dual left", DataModelIds::VAL_21_6255, csPrivateName.GetLpcwstr(), false},
+               {u"Top left", DataModelIds::VAL_FIN_1_STAPLE_TL, u"StapleTopLeft", true},
+               {u"Dual left", DataModelIds::VAL_FIN_1_STAPLE_BL, csPrivateName.GetLpcwstr(), false},
                // The previous row's name and name space, with the value 0.
                {u"Broken", 0, csPrivateName.GetLpcwstr(), false}};
   ASSERT_EQ(vTable.size(), std::size(kRows));
@@ -70,8 +70,8 @@ TEST(PrintSchemaOptionMappingTest, TheDevicesOptionsBecomeRowsInTheirOrder) {
 // their row names; a ticket without the feature is not found.
 TEST(PrintSchemaOptionMappingTest, TicketOptionsMatchByNameAndNameSpace) {
   const PrintSchemaOptionMappingTable vTable =
-      StapleTable({{6250, u"Off"}, {DataModelIds::VAL_20_6254, u"Top left"},
-                   {DataModelIds::VAL_21_6255, u"Dual left"}});
+      StapleTable({{6250, u"Off"}, {DataModelIds::VAL_FIN_1_STAPLE_TL, u"Top left"},
+                   {DataModelIds::VAL_FIN_1_STAPLE_BL, u"Dual left"}});
   const std::string strPrivate = filtkittest::Utf8(std::u16string(vTable[2].csPrintSchemaName.GetLpcwstr()));
 
   XmlRef<IXMLDOMDocument2> capabilities = Load(filtkittest::Capabilities("", "vq"));
@@ -114,7 +114,7 @@ TEST(PrintSchemaOptionMappingTest, TicketOptionsMatchByNameAndNameSpace) {
 // name lives in the private name space; writing again keeps one feature.
 TEST(PrintSchemaOptionMappingTest, AWrittenOptionReadsBackAsItsRow) {
   const PrintSchemaOptionMappingTable vTable =
-      StapleTable({{DataModelIds::VAL_20_6254, u"Top left"}, {DataModelIds::VAL_21_6255, u"Dual"}});
+      StapleTable({{DataModelIds::VAL_FIN_1_STAPLE_TL, u"Top left"}, {DataModelIds::VAL_FIN_1_STAPLE_BL, u"Dual"}});
   for (const PrintSchemaOptionMapping& kroRow : vTable) {
     SCOPED_TRACE(filtkittest::Utf8(std::u16string(kroRow.csPrintSchemaName.GetLpcwstr())));
     XmlRef<IXMLDOMDocument2> ticket = Load(filtkittest::Ticket(

@@ -31,7 +31,7 @@ AttributeBytesIndexedList SidesSettings(bool fSides, LONG lMediaType) {
   AttributeBytesIndexedList oSettings;
   if (fSides)
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES),
-                                AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_ONE_SIDED_5420)));
+                                AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_SIDES_ONE_SIDED)));
   AttributeBytesIndexedList oMedia;
   oMedia.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE),
                            AttributeBytesOptionValue(AttributeBytesValueId(lMediaType)));
@@ -42,7 +42,7 @@ AttributeBytesIndexedList SidesSettings(bool fSides, LONG lMediaType) {
                                AttributeBytesListValue(1, std::move(oMediaRaw)));
   AttributeBytesRawList oEffectiveRaw;
   oEffectiveRaw.ImportFromIndexedList(oEffective);
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_EFFECTIVE_COL),
                               AttributeBytesListValue(1, std::move(oEffectiveRaw)));
   return oSettings;
 }
@@ -81,14 +81,14 @@ TEST_F(PtPcDuplexNUpTest, ATicketsSidesReachDmDuplexUnlessThePrinterDefaultHasPr
     LONG lMediaType;
     short sExpected;  // dmDuplex starts at 9
   } kCases[] = {
-      {"long edge on an envelope", Duplex("psk:TwoSidedLongEdge"), true, DM::VAL_ENVELOPE_6806, 1},
-      {"short edge", Duplex("psk:TwoSidedShortEdge"), true, DM::VAL_STATIONERY_6800, 3},
-      {"long edge, private prefix", Duplex("vq:TwoSidedLongEdge"), true, DM::VAL_STATIONERY_6800, 2},
-      {"one sided", Duplex("psk:OneSided"), true, DM::VAL_STATIONERY_6800, 1},
-      {"sides at printer default", Duplex("psk:TwoSidedShortEdge"), false, DM::VAL_STATIONERY_6800, 9},
-      {"printer-default", Duplex("vq:printer-default"), true, DM::VAL_STATIONERY_6800, 9},
-      {"an unknown option", Duplex("psk:Sideways"), true, DM::VAL_STATIONERY_6800, 9},
-      {"no feature", "", true, DM::VAL_STATIONERY_6800, 9},
+      {"long edge on an envelope", Duplex("psk:TwoSidedLongEdge"), true, DM::VAL_MEDIA_TYPE_ENVELOPE, 1},
+      {"short edge", Duplex("psk:TwoSidedShortEdge"), true, DM::VAL_MEDIA_TYPE_STATIONERY, 3},
+      {"long edge, private prefix", Duplex("vq:TwoSidedLongEdge"), true, DM::VAL_MEDIA_TYPE_STATIONERY, 2},
+      {"one sided", Duplex("psk:OneSided"), true, DM::VAL_MEDIA_TYPE_STATIONERY, 1},
+      {"sides at printer default", Duplex("psk:TwoSidedShortEdge"), false, DM::VAL_MEDIA_TYPE_STATIONERY, 9},
+      {"printer-default", Duplex("vq:printer-default"), true, DM::VAL_MEDIA_TYPE_STATIONERY, 9},
+      {"an unknown option", Duplex("psk:Sideways"), true, DM::VAL_MEDIA_TYPE_STATIONERY, 9},
+      {"no feature", "", true, DM::VAL_MEDIA_TYPE_STATIONERY, 9},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
@@ -122,7 +122,7 @@ TEST_F(PtPcDuplexNUpTest, ADevmodesDuplexBecomesTheTicketsOptionOrPrinterDefault
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
     OrdanPtProvider& roProvider = Provider(u"xps");
-    CoreDriverDevmode oDm = DevmodeWith(SidesSettings(c.fSides, DM::VAL_STATIONERY_6800));
+    CoreDriverDevmode oDm = DevmodeWith(SidesSettings(c.fSides, DM::VAL_MEDIA_TYPE_STATIONERY));
     oDm.Get()->dmDuplex = c.sDuplex;
     BeginCall(roProvider, oDm);
     recordedreports::ClearReports();
@@ -184,7 +184,7 @@ TEST_F(PtPcDuplexNUpTest, ATicketsCountBecomesThePageLayoutAndBack) {
     OrdanPtProvider& roProvider = Provider(u"xps");
     AttributeBytesIndexedList oSettings;
     if (c.lHeld != 0)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT),
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_PAGE_LAYOUT),
                                   AttributeBytesOptionValue(AttributeBytesValueId(c.lHeld)));
     CoreDriverDevmode oDm = DevmodeWith(oSettings);
     AttributeBytesIndexedList& roList = BeginCall(roProvider, oDm);
@@ -194,7 +194,7 @@ TEST_F(PtPcDuplexNUpTest, ATicketsCountBecomesThePageLayoutAndBack) {
     PtPcJobNUpAllDocumentsContiguously oHandler(&roProvider);
     EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, oDm.Get()), S_OK);
     bool fFound = false;
-    const LONG klLayout = roList.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT), &fFound);
+    const LONG klLayout = roList.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_PAGE_LAYOUT), &fFound);
     EXPECT_EQ(fFound, c.lExpected != 0);
     if (c.lExpected != 0) {
       EXPECT_EQ(klLayout, c.lExpected);

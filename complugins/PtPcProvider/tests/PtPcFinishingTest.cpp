@@ -31,13 +31,13 @@ AttributeBytesIndexedList Finishings(const std::vector<LONG>& kvValues) {
   return oSettings;
 }
 
-const std::vector<OptionEntry> kStaplesWithRotation = {{DM::VAL_20_6254, u"Top left"},
-                                                       {DM::VAL_21_6255, u"Bottom left"},
-                                                       {DM::VAL_22_6256, u"Top right"},
-                                                       {DM::VAL_29_6259, u"Dual top"},
-                                                       {DM::VAL_3_6250, u"No staple"}};
-const std::vector<OptionEntry> kStaplesWithoutRotation = {{DM::VAL_20_6254, u"Top left"},
-                                                          {DM::VAL_28_6258, u"Dual left"}};
+const std::vector<OptionEntry> kStaplesWithRotation = {{DM::VAL_FIN_1_STAPLE_TL, u"Top left"},
+                                                       {DM::VAL_FIN_1_STAPLE_BL, u"Bottom left"},
+                                                       {DM::VAL_FIN_1_STAPLE_TR, u"Top right"},
+                                                       {DM::VAL_FIN_2_STAPLE_T, u"Dual top"},
+                                                       {DM::VAL_FIN_NONE, u"No staple"}};
+const std::vector<OptionEntry> kStaplesWithoutRotation = {{DM::VAL_FIN_1_STAPLE_TL, u"Top left"},
+                                                          {DM::VAL_FIN_2_STAPLE_L, u"Dual left"}};
 
 // A ticket's option and what it makes of finishings on a family.
 struct EditCase {
@@ -129,9 +129,9 @@ TEST_F(PtPcFinishingTest, ALandscapeStapleIsNamedOnThePortraitSheetWhereThePosit
     std::string strOrientation;
     LONG lExpected;
   } kCases[] = {
-      {"landscape, rotation", kStaplesWithRotation, "psk:Landscape", DM::VAL_21_6255},
-      {"landscape, no rotation", kStaplesWithoutRotation, "psk:Landscape", DM::VAL_20_6254},
-      {"portrait, rotation", kStaplesWithRotation, "psk:Portrait", DM::VAL_20_6254},
+      {"landscape, rotation", kStaplesWithRotation, "psk:Landscape", DM::VAL_FIN_1_STAPLE_BL},
+      {"landscape, no rotation", kStaplesWithoutRotation, "psk:Landscape", DM::VAL_FIN_1_STAPLE_TL},
+      {"portrait, rotation", kStaplesWithRotation, "psk:Portrait", DM::VAL_FIN_1_STAPLE_TL},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
@@ -149,30 +149,30 @@ TEST_F(PtPcFinishingTest, ATicketsStapleEditsTheStaplingItemOfFinishings) {
       {
           {"a fold stays, the staple moves",
            u"T",
-           {DM::VAL_1000_6279, DM::VAL_20_6254},
+           {DM::VAL_FIN_CFOLD, DM::VAL_FIN_1_STAPLE_TL},
            "psk:StapleTopRight",
-           {DM::VAL_1000_6279, DM::VAL_22_6256}},
-          {"3 stays for None", u"T", {DM::VAL_3_6250}, "psk:None", {DM::VAL_3_6250}},
-          {"empty becomes 3 for None", u"T", {}, "psk:None", {DM::VAL_3_6250}},
+           {DM::VAL_FIN_CFOLD, DM::VAL_FIN_1_STAPLE_TR}},
+          {"3 stays for None", u"T", {DM::VAL_FIN_NONE}, "psk:None", {DM::VAL_FIN_NONE}},
+          {"empty becomes 3 for None", u"T", {}, "psk:None", {DM::VAL_FIN_NONE}},
           {"empty stays empty for None on quillon", u"Q", {}, "psk:None", {}},
           {"the staple goes for None",
            u"T",
-           {DM::VAL_1000_6279, DM::VAL_20_6254},
+           {DM::VAL_FIN_CFOLD, DM::VAL_FIN_1_STAPLE_TL},
            "psk:None",
-           {DM::VAL_1000_6279}},
-          {"the last staple leaves 3", u"T", {DM::VAL_20_6254}, "psk:None", {DM::VAL_3_6250}},
-          {"3 is replaced by the staple", u"T", {DM::VAL_3_6250}, "psk:StapleTopLeft", {DM::VAL_20_6254}},
+           {DM::VAL_FIN_CFOLD}},
+          {"the last staple leaves 3", u"T", {DM::VAL_FIN_1_STAPLE_TL}, "psk:None", {DM::VAL_FIN_NONE}},
+          {"3 is replaced by the staple", u"T", {DM::VAL_FIN_NONE}, "psk:StapleTopLeft", {DM::VAL_FIN_1_STAPLE_TL}},
           {"appended after another kind",
            u"T",
-           {DM::VAL_1000_6279},
+           {DM::VAL_FIN_CFOLD},
            "psk:StapleDualTop",
-           {DM::VAL_1000_6279, DM::VAL_29_6259}},
+           {DM::VAL_FIN_CFOLD, DM::VAL_FIN_2_STAPLE_T}},
           {"the private name space is no match",
            u"T",
-           {DM::VAL_20_6254},
+           {DM::VAL_FIN_1_STAPLE_TL},
            "vq:StapleTopRight",
-           {DM::VAL_3_6250}},
-          {"an unknown option disables", u"T", {DM::VAL_20_6254}, "psk:StapleEverywhere", {DM::VAL_3_6250}},
+           {DM::VAL_FIN_NONE}},
+          {"an unknown option disables", u"T", {DM::VAL_FIN_1_STAPLE_TL}, "psk:StapleEverywhere", {DM::VAL_FIN_NONE}},
       });
 }
 
@@ -184,14 +184,14 @@ TEST_F(PtPcFinishingTest, FinishingsBecomeTheStapleOptionAsTheDevmodesOrientatio
     short sOrientation;
     const char* pszOption;  // null: no staple feature
   } kCases[] = {
-      {"29 landscape", kStaplesWithRotation, {DM::VAL_29_6259}, 2, "psk:StapleDualRight"},
-      {"29 portrait", kStaplesWithRotation, {DM::VAL_29_6259}, 1, "psk:StapleDualTop"},
-      {"20 landscape", kStaplesWithRotation, {DM::VAL_20_6254}, 2, "psk:StapleTopRight"},
-      {"20 portrait", kStaplesWithRotation, {DM::VAL_20_6254}, 1, "psk:StapleTopLeft"},
-      {"20 landscape, no rotation", kStaplesWithoutRotation, {DM::VAL_20_6254}, 2, "psk:StapleTopLeft"},
-      {"only a fold", kStaplesWithRotation, {DM::VAL_1000_6279}, 1, "psk:None"},
+      {"29 landscape", kStaplesWithRotation, {DM::VAL_FIN_2_STAPLE_T}, 2, "psk:StapleDualRight"},
+      {"29 portrait", kStaplesWithRotation, {DM::VAL_FIN_2_STAPLE_T}, 1, "psk:StapleDualTop"},
+      {"20 landscape", kStaplesWithRotation, {DM::VAL_FIN_1_STAPLE_TL}, 2, "psk:StapleTopRight"},
+      {"20 portrait", kStaplesWithRotation, {DM::VAL_FIN_1_STAPLE_TL}, 1, "psk:StapleTopLeft"},
+      {"20 landscape, no rotation", kStaplesWithoutRotation, {DM::VAL_FIN_1_STAPLE_TL}, 2, "psk:StapleTopLeft"},
+      {"only a fold", kStaplesWithRotation, {DM::VAL_FIN_CFOLD}, 1, "psk:None"},
       {"nothing", kStaplesWithRotation, {}, 1, nullptr},
-      {"a device without staples", {}, {DM::VAL_20_6254}, 1, nullptr},
+      {"a device without staples", {}, {DM::VAL_FIN_1_STAPLE_TL}, 1, nullptr},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
@@ -209,10 +209,10 @@ TEST_F(PtPcFinishingTest, TheMobileDriverCarriesNoFinishing) {
   OrdanPtProvider& roProvider = Provider(u"xps", {{kszStaplingOptions, kStaplesWithRotation}});
   const std::u16string kstrUid = u"RMLN";
   SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ, (BYTE*)kstrUid.c_str(), 10);
-  EXPECT_EQ(AfterTicket<PtPcStaple>(roProvider, {DM::VAL_1000_6279},
+  EXPECT_EQ(AfterTicket<PtPcStaple>(roProvider, {DM::VAL_FIN_CFOLD},
                                     Option("JobStapleAllDocuments", "psk:StapleTopLeft")),
-            std::vector<LONG>{DM::VAL_1000_6279});
-  EXPECT_EQ(CountOf(TicketFrom<PtPcStaple>(roProvider, {DM::VAL_20_6254}, 1), "JobStapleAllDocuments"), "0");
+            std::vector<LONG>{DM::VAL_FIN_CFOLD});
+  EXPECT_EQ(CountOf(TicketFrom<PtPcStaple>(roProvider, {DM::VAL_FIN_1_STAPLE_TL}, 1), "JobStapleAllDocuments"), "0");
 }
 
 TEST(PtPcHolePunchTableTest, AnEdgeTakesTheLargestHoleCountListedBeforeIt) {
@@ -222,18 +222,18 @@ TEST(PtPcHolePunchTableTest, AnEdgeTakesTheLargestHoleCountListedBeforeIt) {
     std::vector<std::pair<LONG, std::u16string>> vRows;
   } kCases[] = {
       {"dual, left, top",
-       {{DM::VAL_90, u"2 holes"}, {DM::VAL_93, u"Left"}, {DM::VAL_94, u"Top"}},
-       {{DM::VAL_90, u"HolePunchDualLeft"},
-        {DM::VAL_90, u"HolePunchDualLeft"},
-        {DM::VAL_90, u"HolePunchDualTop"}}},
+       {{DM::VAL_FIN_HOLEPUNCH_2HOLE, u"2 holes"}, {DM::VAL_FINISHINGS_93, u"Left"}, {DM::VAL_FINISHINGS_94, u"Top"}},
+       {{DM::VAL_FIN_HOLEPUNCH_2HOLE, u"HolePunchDualLeft"},
+        {DM::VAL_FIN_HOLEPUNCH_2HOLE, u"HolePunchDualLeft"},
+        {DM::VAL_FIN_HOLEPUNCH_2HOLE, u"HolePunchDualTop"}}},
       {"triple after dual",
-       {{DM::VAL_90, u"2"}, {6271, u"3"}, {DM::VAL_94, u"Top"}},
-       {{DM::VAL_90, u"HolePunchDualLeft"}, {6271, u"HolePunchTripleLeft"}, {6271, u"HolePunchTripleTop"}}},
+       {{DM::VAL_FIN_HOLEPUNCH_2HOLE, u"2"}, {6271, u"3"}, {DM::VAL_FINISHINGS_94, u"Top"}},
+       {{DM::VAL_FIN_HOLEPUNCH_2HOLE, u"HolePunchDualLeft"}, {6271, u"HolePunchTripleLeft"}, {6271, u"HolePunchTripleTop"}}},
       {"an edge before any count",
-       {{DM::VAL_5_6299, u"Punch"}, {DM::VAL_93, u"Left"}},
-       {{DM::VAL_5_6299, u"HolePunch"}, {DM::VAL_93, u"HolePunch"}}},
+       {{DM::VAL_FIN_HOLEPUNCH_ON, u"Punch"}, {DM::VAL_FINISHINGS_93, u"Left"}},
+       {{DM::VAL_FIN_HOLEPUNCH_ON, u"HolePunch"}, {DM::VAL_FINISHINGS_93, u"HolePunch"}}},
       {"no punch and none",
-       {{DM::VAL_3_6250, u"Off"}, {DM::VAL_UNSPECIFIED, u"Off too"}},
+       {{DM::VAL_FIN_NONE, u"Off"}, {DM::VAL_UNSPECIFIED, u"Off too"}},
        {{5001, u"None"}, {5001, u"None"}}},
   };
   for (const auto& c : kCases) {
@@ -255,23 +255,23 @@ TEST(PtPcHolePunchTableTest, AnEdgeTakesTheLargestHoleCountListedBeforeIt) {
 TEST_F(PtPcFinishingTest, AHolePunchTicketAddsTheEdgeOnTheFamiliesThatTakeIt) {
   plat::SetExecutablePathForTesting(u"C:\\Windows\\System32\\printconnectorsvc.exe");
   const std::vector<OptionEntry> kvDevice = {
-      {DM::VAL_90, u"2 holes"}, {DM::VAL_93, u"Left"}, {DM::VAL_94, u"Top"}, {DM::VAL_5_6299, u"Punch"}};
+      {DM::VAL_FIN_HOLEPUNCH_2HOLE, u"2 holes"}, {DM::VAL_FINISHINGS_93, u"Left"}, {DM::VAL_FINISHINGS_94, u"Top"}, {DM::VAL_FIN_HOLEPUNCH_ON, u"Punch"}};
   ExpectEdits<PtPcJobHolePunch>(
       kszHolePunchOptions, kvDevice, "JobHolePunch",
       {
-          {"dual top on quillon", u"Q", {}, "psk:HolePunchDualTop", {DM::VAL_90, DM::VAL_94}},
-          {"dual top on fennick", u"F", {DM::VAL_3_6250}, "psk:HolePunchDualTop", {DM::VAL_90, DM::VAL_94}},
-          {"dual top elsewhere", u"T", {}, "psk:HolePunchDualTop", {DM::VAL_90}},
+          {"dual top on quillon", u"Q", {}, "psk:HolePunchDualTop", {DM::VAL_FIN_HOLEPUNCH_2HOLE, DM::VAL_FINISHINGS_94}},
+          {"dual top on fennick", u"F", {DM::VAL_FIN_NONE}, "psk:HolePunchDualTop", {DM::VAL_FIN_HOLEPUNCH_2HOLE, DM::VAL_FINISHINGS_94}},
+          {"dual top elsewhere", u"T", {}, "psk:HolePunchDualTop", {DM::VAL_FIN_HOLEPUNCH_2HOLE}},
           {"unchanged, no edge added",
            u"Q",
-           {DM::VAL_90, DM::VAL_93},
+           {DM::VAL_FIN_HOLEPUNCH_2HOLE, DM::VAL_FINISHINGS_93},
            "psk:HolePunchDualTop",
-           {DM::VAL_90, DM::VAL_93}},
-          {"no edge named", u"Q", {}, "psk:HolePunch", {DM::VAL_5_6299}},
+           {DM::VAL_FIN_HOLEPUNCH_2HOLE, DM::VAL_FINISHINGS_93}},
+          {"no edge named", u"Q", {}, "psk:HolePunch", {DM::VAL_FIN_HOLEPUNCH_ON}},
       });
   OrdanPtProvider& roProvider = Provider(u"xps", {{kszHolePunchOptions, kvDevice}});
   const std::string kstrXml =
-      TicketFrom<PtPcJobHolePunch>(roProvider, {DM::VAL_1000_6279, DM::VAL_90, DM::VAL_93}, 1);
+      TicketFrom<PtPcJobHolePunch>(roProvider, {DM::VAL_FIN_CFOLD, DM::VAL_FIN_HOLEPUNCH_2HOLE, DM::VAL_FINISHINGS_93}, 1);
   EXPECT_EQ(CountOf(kstrXml, "<psf:Option name=\"psk:HolePunchDualLeft\""), "1") << kstrXml;
 }
 
@@ -280,7 +280,7 @@ TEST_F(PtPcFinishingTest, BindingPublishesAndConvertsTheDevicesFolds) {
   OrdanPtProvider& roProvider = Provider(
       u"xps",
       {{kszBindFoldOptions,
-        {{DM::VAL_1000_6279, u"Letter fold"}, {DM::VAL_1003_6281, u"Half fold"}, {DM::VAL_3_6250, u"Off"}}}});
+        {{DM::VAL_FIN_CFOLD, u"Letter fold"}, {DM::VAL_FIN_BIFOLD_PI, u"Half fold"}, {DM::VAL_FIN_NONE, u"Off"}}}});
   XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities("", "vq"));
   PrintCapabilitiesXmlDocument oCapabilities(capabilities.get());
   XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(""));
@@ -293,10 +293,10 @@ TEST_F(PtPcFinishingTest, BindingPublishesAndConvertsTheDevicesFolds) {
   EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
   // Folds are not rotated for landscape.
   EXPECT_EQ(AfterTicket<PtPcJobBindAllDocuments>(
-                roProvider, {DM::VAL_20_6254},
+                roProvider, {DM::VAL_FIN_1_STAPLE_TL},
                 Option("PageOrientation", "psk:Landscape") + Option("JobBindAllDocuments", "psk:FoldHalf")),
-            (std::vector<LONG>{DM::VAL_20_6254, DM::VAL_1003_6281}));
-  EXPECT_EQ(CountOf(TicketFrom<PtPcJobBindAllDocuments>(roProvider, {DM::VAL_20_6254, DM::VAL_1000_6279}, 2),
+            (std::vector<LONG>{DM::VAL_FIN_1_STAPLE_TL, DM::VAL_FIN_BIFOLD_PI}));
+  EXPECT_EQ(CountOf(TicketFrom<PtPcJobBindAllDocuments>(roProvider, {DM::VAL_FIN_1_STAPLE_TL, DM::VAL_FIN_CFOLD}, 2),
                     "name=\"psk:FoldLetter\""),
             "1");
 }
@@ -308,9 +308,9 @@ TEST_F(PtPcFinishingTest, HolePunchAndBindingExistOnlyInTheConnectorService) {
     SCOPED_TRACE(kfConnector ? "connector service" : "elsewhere");
     plat::SetExecutablePathForTesting(kfConnector ? u"C:\\Windows\\System32\\printconnectorsvc.exe" : nullptr);
     OrdanPtProvider& roProvider =
-        Provider(u"xps", {{kszHolePunchOptions, {{DM::VAL_90, u"2 holes"}}},
-                          {kszBindFoldOptions, {{DM::VAL_1000_6279, u"Letter fold"}}}});
-    CoreDriverDevmode oUserDefault = DevmodeWith(Finishings({DM::VAL_3_6250}));
+        Provider(u"xps", {{kszHolePunchOptions, {{DM::VAL_FIN_HOLEPUNCH_2HOLE, u"2 holes"}}},
+                          {kszBindFoldOptions, {{DM::VAL_FIN_CFOLD, u"Letter fold"}}}});
+    CoreDriverDevmode oUserDefault = DevmodeWith(Finishings({DM::VAL_FIN_NONE}));
     PRINTER_INFO_9W oInfo9{oUserDefault.Get()};
     ASSERT_TRUE(SetPrinterW(m_hPrinter, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
     XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities("", "vq"));

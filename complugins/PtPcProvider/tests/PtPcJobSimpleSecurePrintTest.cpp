@@ -37,10 +37,10 @@ std::string FirstChildName(IXMLDOMDocument2* pDocument) {
 AttributeBytesIndexedList Settings(bool fJobType, const char16_t* pszStoredOverride) {
   AttributeBytesIndexedList oSettings;
   if (fJobType)
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE),
-                                AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_MS_OFF_5180)));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_TYPE),
+                                AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_MS_PS_SEND_ERROR_HANDLER_OFF)));
   if (pszStoredOverride != nullptr)
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD_OVERRIDE),
                                 AttributeBytesStringValue(CXString(pszStoredOverride)));
   return oSettings;
 }
@@ -96,7 +96,7 @@ TEST_F(PtPcJobSimpleSecurePrintTest, APinRoundTripsThroughADevmodeWithoutTravell
   EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, oDm.Get()), S_OK);
   bool fFound = false;
   const CXString kcsStored =
-      roList.GetStringValue(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE), &fFound);
+      roList.GetStringValue(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD_OVERRIDE), &fFound);
   ASSERT_TRUE(fFound);
   EXPECT_NE(kcsStored.Compare(kcsPin.GetLpcwstr()), 0) << "kept protected";
   CXString csBack;
@@ -153,7 +153,7 @@ TEST_F(PtPcJobSimpleSecurePrintTest, TheOverrideIsClearedAndOnlyATextPinIsStored
     EXPECT_EQ(PtPcJobSimpleSecurePrint(&roProvider).ConvertPrintTicketToDevmode(oTicket, oDm.Get()), S_OK);
     bool fFound = false;
     const CXString kcsStored =
-        roList.GetStringValue(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE), &fFound);
+        roList.GetStringValue(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD_OVERRIDE), &fFound);
     EXPECT_EQ(fFound, c.pszStored != nullptr);
     if (c.pszStored != nullptr) {
       CXString csPin;

@@ -54,7 +54,7 @@ class PtPcPageInputBinTest : public handlertest::PtPcHandlerTest {
   void InstallEnvelopeTray() {
     AttributeBytesIndexedList oInstalled;
     oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_ENVELOPE_TRAY_ACTUAL),
-                                 AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_INSTALLED_9823)));
+                                 AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_INSTALLABLE_ENVELOPE_TRAY_ACTUAL_INSTALLED)));
     AttributeBytesRawList oInner;
     oInner.ImportFromIndexedList(oInstalled);
     AttributeBytesIndexedList oSettings;

@@ -64,8 +64,8 @@ class PtPcPageMediaColorTest : public handlertest::PtPcHandlerTest {
   // collection (none when null), and the call's list from it.
   CoreDriverDevmode DevmodeWithColor(const AttributeBytesId* kpoColor) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS),
-                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_MARGINS_NONE)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MARGINS_NONE)));
     if (kpoColor != nullptr) {
       AttributeBytesIndexedList oMediaCol;
       oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR),

@@ -400,8 +400,8 @@ TEST(PcPageImageableSizeAreaTest, TheOrientationPicksTheMarginsOfEachEdge) {
 CoreDriverDevmode DevmodeWithoutMargins() {
   CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS),
-                              AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_MARGINS_NONE)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS),
+                              AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MARGINS_NONE)));
   XDevmode oWriter(oDm.Get());
   oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
   return oDm;

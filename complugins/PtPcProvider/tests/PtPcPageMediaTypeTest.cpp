@@ -80,8 +80,8 @@ class PtPcPageMediaTypeTest : public handlertest::PtPcHandlerTest {
   // the type (none when null) and whose paper is the id.
   void StartCall(OrdanPtProvider& roProvider, const AttributeBytesId* kpoType, SHORT sPaper = 1) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS),
-                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_MARGINS_NONE)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MARGINS_NONE)));
     if (kpoType != nullptr) {
       AttributeBytesIndexedList oMediaCol;
       oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE),
@@ -197,7 +197,7 @@ TEST_F(PtPcPageMediaTypeTest, ATicketsTypeIsWrittenIntoBothMediaCollections) {
     EXPECT_EQ(
         TypeIn(roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr(), DataModelIds::FEAT_MEDIA_TYPE),
         c.lEffective);
-    EXPECT_EQ(TypeIn(roProvider.GetAttributeBytesIndexedListPtr(), DataModelIds::FEAT_KVND_PREV_MEDIA_TYPE),
+    EXPECT_EQ(TypeIn(roProvider.GetAttributeBytesIndexedListPtr(), DataModelIds::FEAT_PREV_MEDIA_TYPE),
               c.lPrevious);
     roProvider.FreeDataModelAttributeBytesIndexedList();
   }

@@ -36,8 +36,8 @@ class PtPcPageOutputQualityTest : public handlertest::PtPcHandlerTest {
   // 0).
   void StartCall(OrdanPtProvider& roProvider, LONG lLevel) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS),
-                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_MARGINS_NONE)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MARGINS_NONE)));
     if (lLevel != 0)
       oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL),
                               AttributeBytesOptionValue(AttributeBytesValueId(lLevel)));
@@ -100,7 +100,7 @@ TEST_F(PtPcPageOutputQualityTest, ATicketsQualityBecomesTheModelsLevel) {
   PtPcPageOutputQuality oHandler(&roProvider);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
-    StartCall(roProvider, DataModelIds::VAL_FAST_DRAFT);
+    StartCall(roProvider, DataModelIds::VAL_PRINT_QUALITY_LEVEL_FAST_DRAFT);
     XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(c.strBody, "vq"));
     PrintTicketXmlDocument oTicket(ticket.get());
     EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
@@ -155,7 +155,7 @@ TEST_F(PtPcPageOutputQualityTest, AKeywordThatIsNoXmlNameTravelsAsAValidName) {
   EXPECT_EQ(Occurrences(kstrCapabilities, "name=\"vq:_600_DPI\""), 1u) << kstrCapabilities;
   EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
 
-  StartCall(roProvider, DataModelIds::VAL_STANDARD_5471);
+  StartCall(roProvider, DataModelIds::VAL_PRINT_QUALITY_LEVEL_STANDARD);
   XmlRef<IXMLDOMDocument2> ticket =
       filtkittest::Load(filtkittest::Ticket(FeatureOption("PageOutputQuality", "vq:_600_DPI"), "vq"));
   PrintTicketXmlDocument oTicket(ticket.get());
@@ -165,7 +165,7 @@ TEST_F(PtPcPageOutputQualityTest, AKeywordThatIsNoXmlNameTravelsAsAValidName) {
             5476);
   roProvider.FreeDataModelAttributeBytesIndexedList();
 
-  StartCall(roProvider, DataModelIds::VAL_600_DPI_5476);
+  StartCall(roProvider, DataModelIds::VAL_PRINT_QUALITY_LEVEL_600_DPI);
   XmlRef<IXMLDOMDocument2> written = filtkittest::Load(filtkittest::Ticket("", "vq"));
   PrintTicketXmlDocument oWritten(written.get());
   XDevmode oXDevmode(m_oDm.Get());

@@ -30,7 +30,7 @@ inline void SetFormName(DEVMODEW& rDm, const std::u16string& krName) {
 
 inline void SaveSpreadsheetFormIdFallback(HANDLE hPrinter, bool fOn) {
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK), AttributeBytesBooleanValue(fOn));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_EXCEL_FORMID_FALLBACK), AttributeBytesBooleanValue(fOn));
   AttributeBytesRawList oRaw;
   oRaw.ImportFromIndexedList(oList);
   Printer oPrinter(hPrinter);

@@ -94,25 +94,25 @@ TEST_F(MsDevmodeBaseTest, ValueTablesFollowTheDriver) {
         if (krRow.eFeature == eFeature) return krRow.pValueTable;
       return nullptr;
     };
-    EXPECT_EQ(table(FEAT_KVND_MS_ORIENTATION), MsDevmodeTables::GetValueTable(c.orientation));
+    EXPECT_EQ(table(FEAT_MS_ORIENTATION), MsDevmodeTables::GetValueTable(c.orientation));
     EXPECT_EQ(table(FEAT_MS_INTERNAL_SIDES_IMAGED), MsDevmodeTables::GetValueTable(c.sides));
-    EXPECT_EQ(table(FEAT_KVND_MS_RESOLUTION), MsDevmodeTables::GetValueTable(c.resolution));
+    EXPECT_EQ(table(FEAT_MS_RESOLUTION), MsDevmodeTables::GetValueTable(c.resolution));
     EXPECT_EQ(CountReports(u"MsDevmodeBase(): No value data table has been provided for this PDL."),
               c.resolution == 0 ? 1u : 0u);
     // An option feature without its table cannot pass for an integer one:
     // resolution is then no platform feature of the driver at all.
     bool fResolutionRow = false;
     for (const MsFeatureRow& krRow : probe.GetVectorOfFeatures())
-      fResolutionRow = fResolutionRow || krRow.eFeature == FEAT_KVND_MS_RESOLUTION;
+      fResolutionRow = fResolutionRow || krRow.eFeature == FEAT_MS_RESOLUTION;
     EXPECT_EQ(fResolutionRow, c.resolution != 0);
     // Integer features have no table, option features one.
     for (const MsFeatureRow& krRow : probe.GetVectorOfFeatures()) {
-      const bool fInteger = krRow.eFeature == FEAT_KVND_MS_SCALE || krRow.eFeature == FEAT_KVND_MS_COPIES ||
+      const bool fInteger = krRow.eFeature == FEAT_MS_SCALE || krRow.eFeature == FEAT_MS_COPIES ||
                             krRow.eFeature == FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE ||
                             (krRow.eFeature >= FEAT_MS_INTERNAL_PAPER_SIZE &&
                              krRow.eFeature <= FEAT_MS_INTERNAL_PAPER_LENGTH) ||
                             krRow.eFeature == FEAT_MS_INTERNAL_MEDIA_TYPE;
-      if (krRow.eFeature != FEAT_KVND_MS_RESOLUTION) {
+      if (krRow.eFeature != FEAT_MS_RESOLUTION) {
         EXPECT_EQ(krRow.pValueTable == nullptr, fInteger) << krRow.iTableRow;
       }
     }
@@ -127,13 +127,13 @@ TEST_F(MsDevmodeBaseTest, FeaturesTheStrategyCannotSetArePruned) {
     std::set<int> removed;  // features
     size_t emfReports, monoReports;
   } cases[] = {
-      {"metafile spooling off, PCL XL", msdevmodetest::kPclXlColor, {FEAT_KVND_MS_ADV_PRINTING_FEAT},
-       {FEAT_KVND_MS_PAGE_ORDER, FEAT_KVND_MS_ADV_PRINTING_FEAT, FEAT_MS_INTERNAL_NUP, FEAT_MS_INTERNAL_BOOKLET}, 4, 0},
-      {"metafile spooling off, PostScript", msdevmodetest::kPsColor, {FEAT_KVND_MS_ADV_PRINTING_FEAT},
-       {FEAT_KVND_MS_PAGE_ORDER, FEAT_KVND_MS_ADV_PRINTING_FEAT}, 2, 0},
-      {"metafile spooling off, XPS", msdevmodetest::kXpsGpdUiColor, {FEAT_KVND_MS_ADV_PRINTING_FEAT}, {}, 0, 0},
-      {"negative image off, monochrome PostScript", msdevmodetest::kPsMono, {FEAT_KVND_MS_PS_NEGATIVE_IMAGE},
-       {FEAT_KVND_MS_PS_NEGATIVE_IMAGE}, 0, 1},
+      {"metafile spooling off, PCL XL", msdevmodetest::kPclXlColor, {FEAT_MS_ADV_PRINTING_FEATURES},
+       {FEAT_MS_PAGE_ORDER, FEAT_MS_ADV_PRINTING_FEATURES, FEAT_MS_INTERNAL_NUP, FEAT_MS_INTERNAL_BOOKLET}, 4, 0},
+      {"metafile spooling off, PostScript", msdevmodetest::kPsColor, {FEAT_MS_ADV_PRINTING_FEATURES},
+       {FEAT_MS_PAGE_ORDER, FEAT_MS_ADV_PRINTING_FEATURES}, 2, 0},
+      {"metafile spooling off, XPS", msdevmodetest::kXpsGpdUiColor, {FEAT_MS_ADV_PRINTING_FEATURES}, {}, 0, 0},
+      {"negative image off, monochrome PostScript", msdevmodetest::kPsMono, {FEAT_MS_PS_NEGATIVE_IMAGE},
+       {FEAT_MS_PS_NEGATIVE_IMAGE}, 0, 1},
       {"everything available", msdevmodetest::kPsMono, {}, {}, 0, 0},
   };
   for (const auto& c : cases) {
@@ -147,7 +147,7 @@ TEST_F(MsDevmodeBaseTest, FeaturesTheStrategyCannotSetArePruned) {
       if (c.removed.count(krRow.eFeature) == 0) expected.push_back(krRow.iTableRow);
     EXPECT_EQ(pruned.Rows(), expected);
     EXPECT_EQ(CountReports(u"is currently not settable, omitting from vector of features."), c.emfReports);
-    EXPECT_EQ(CountReports(u"Monochrome only feature, 'FEAT_KVND_MS_PS_NEGATIVE_IMAGE' (28 as an int)"), c.monoReports);
+    EXPECT_EQ(CountReports(u"Monochrome only feature, 'FEAT_MS_PS_NEGATIVE_IMAGE' (28 as an int)"), c.monoReports);
   }
 }
 
@@ -156,9 +156,9 @@ TEST_F(MsDevmodeBaseTest, ValuesTranslateBetweenDevmodeModelAndCoreDriver) {
   MsDevmodeProbe pclxl(Printer(msdevmodetest::kPclXlColor), m_dm.Get());
 
   // Shared DEVMODE values read as the earlier row.
-  EXPECT_EQ(pclxl.GetValueEnumFromMsDmValue_Helper(FEAT_KVND_MS_COLOR_MODE, 1), 5971);
+  EXPECT_EQ(pclxl.GetValueEnumFromMsDmValue_Helper(FEAT_MS_COLOR_MODE, 1), 5971);
   m_dm.Get()->dmColor = 1;
-  EXPECT_EQ(pclxl.GetMsFeatureValue(FEAT_KVND_MS_COLOR_MODE, true), 5971);
+  EXPECT_EQ(pclxl.GetMsFeatureValue(FEAT_MS_COLOR_MODE, true), 5971);
   EXPECT_EQ(pclxl.GetValueEnumFromMsDmValue_Helper(FEAT_MS_INTERNAL_NUP, 0), 7240);
 
   // Keywords ignore ASCII case, in both directions the first row wins.
@@ -177,15 +177,15 @@ TEST_F(MsDevmodeBaseTest, ValuesTranslateBetweenDevmodeModelAndCoreDriver) {
   EXPECT_STREQ(pclxl.GetIPrintCoreHelperValueFromFeatureValue_Helper(FEAT_MS_INTERNAL_SIDES_IMAGED, 2, false),
                "VERTICAL");
   EXPECT_STREQ(pclxl.GetIPrintCoreHelperValueFromFeatureValue_Helper(FEAT_MS_INTERNAL_BOOKLET, 0, false), "1");
-  EXPECT_EQ(ps.GetMsDmValueFromValueEnum_Helper(FEAT_KVND_MS_RESOLUTION, 5024), 39322800);
+  EXPECT_EQ(ps.GetMsDmValueFromValueEnum_Helper(FEAT_MS_RESOLUTION, 5024), 39322800);
   // Integer features pass through.
-  EXPECT_EQ(ps.GetMsDmValueFromValueEnum_Helper(FEAT_KVND_MS_COPIES, 7), 7);
-  EXPECT_EQ(ps.GetValueEnumFromMsDmValue_Helper(FEAT_KVND_MS_COPIES, 7), 7);
+  EXPECT_EQ(ps.GetMsDmValueFromValueEnum_Helper(FEAT_MS_COPIES, 7), 7);
+  EXPECT_EQ(ps.GetValueEnumFromMsDmValue_Helper(FEAT_MS_COPIES, 7), 7);
 
   // An unknown DEVMODE value gives the default and a debug line.
   recordedreports::ClearReports();
-  EXPECT_EQ(ps.GetValueEnumFromMsDmValue_Helper(FEAT_KVND_MS_ICM_METHOD, 9), 5073);
-  EXPECT_EQ(CountReports(u"GetValueEnumFromMsDmValue_Helper() failed for Feature: FEAT_KVND_MS_ICM_METHOD, Value: 9"), 1u);
+  EXPECT_EQ(ps.GetValueEnumFromMsDmValue_Helper(FEAT_MS_ICM_METHOD, 9), 5073);
+  EXPECT_EQ(CountReports(u"GetValueEnumFromMsDmValue_Helper() failed for Feature: FEAT_MS_ICM_METHOD, Value: 9"), 1u);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   const struct {
@@ -194,30 +194,30 @@ TEST_F(MsDevmodeBaseTest, ValuesTranslateBetweenDevmodeModelAndCoreDriver) {
     const char16_t* message;
   } failures[] = {
       {"value number without a row",
-       [&] { ps.GetMsDmValueFromValueEnum_Helper(FEAT_KVND_MS_ICM_METHOD, 1234); },
-       u"GetMsDmValueValueFromValueEnum_Helper() failed for Feature: FEAT_KVND_MS_ICM_METHOD, Value: 1234 (as int)"},
+       [&] { ps.GetMsDmValueFromValueEnum_Helper(FEAT_MS_ICM_METHOD, 1234); },
+       u"GetMsDmValueValueFromValueEnum_Helper() failed for Feature: FEAT_MS_ICM_METHOD, Value: 1234 (as int)"},
       {"unknown keyword",
        [&] { ps.GetFeatureValueFromIPrintCoreHelperValue_Helper(FEAT_MS_INTERNAL_SIDES_IMAGED, "Sideways", true); },
        u"GetFeatureValueFromIPrintCoreHelperValue_Helper() failed for FEAT_MS_INTERNAL_SIDES_IMAGED, Sideways"},
       {"keyword of a feature without keywords",
-       [&] { ps.GetFeatureValueFromIPrintCoreHelperValue_Helper(FEAT_KVND_MS_COLLATION, "Collated", true); },
-       u"GetFeatureValueFromIPrintCoreHelperValue_Helper() failed for FEAT_KVND_MS_COLLATION, Collated"},
+       [&] { ps.GetFeatureValueFromIPrintCoreHelperValue_Helper(FEAT_MS_COLLATION, "Collated", true); },
+       u"GetFeatureValueFromIPrintCoreHelperValue_Helper() failed for FEAT_MS_COLLATION, Collated"},
       {"null keyword",
        [&] { ps.GetFeatureValueFromIPrintCoreHelperValue_Helper(FEAT_MS_INTERNAL_SIDES_IMAGED, nullptr, true); },
        u"pValue passed to GetFeatureValueFromIPrintCoreHelperValue_Helper() is NULL"},
       {"value without keyword",
-       [&] { ps.GetIPrintCoreHelperValueFromFeatureValue_Helper(FEAT_KVND_MS_TRUE_TYPE_OPT, 5053, true); },
-       u"GetIPrintCoreHelperValueFromFeatureValue() failed for Feature: FEAT_KVND_MS_TRUE_TYPE_OPT, Value: 5053 (as int)"},
+       [&] { ps.GetIPrintCoreHelperValueFromFeatureValue_Helper(FEAT_MS_TRUE_TYPE_OPTION, 5053, true); },
+       u"GetIPrintCoreHelperValueFromFeatureValue() failed for Feature: FEAT_MS_TRUE_TYPE_OPTION, Value: 5053 (as int)"},
       {"feature outside the vector",
-       [&] { pclxl.GetDmValueTable_Helper(FEAT_KVND_MS_PS_LANGUAGE_LEVEL); },
+       [&] { pclxl.GetDmValueTable_Helper(FEAT_MS_PS_LANGUAGE_LEVEL); },
        u"Feature, '(unrecognized feature)' (25 as an int), is not a supported Public or Microsoft Private Devmode "
        u"feature."},
       {"default of an integer feature",
        [&] {
          bool fFound = false;
-         ps.GetMsOptionFeatureDefaultValueAsValueEnum(FEAT_KVND_MS_COPIES, fFound);
+         ps.GetMsOptionFeatureDefaultValueAsValueEnum(FEAT_MS_COPIES, fFound);
        },
-       u"Feature, 'FEAT_KVND_MS_COPIES' (5 as an int), is an integer feature, not an option feature."},
+       u"Feature, 'FEAT_MS_COPIES' (5 as an int), is an integer feature, not an option feature."},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.name);
@@ -232,11 +232,11 @@ TEST_F(MsDevmodeBaseTest, DefaultsAreTheFirstRowsOfTheValueTables) {
     LONG dm, value;
     bool found;
   } cases[] = {
-      {FEAT_KVND_MS_PS_LANGUAGE_LEVEL, 3, 5172, true},
-      {FEAT_KVND_MS_ICM_METHOD, 4, 5073, true},
-      {FEAT_KVND_MS_RESOLUTION, 39322200, 5023, true},
-      {FEAT_KVND_MS_ADV_PRINTING_FEAT, 0, 5150, true},
-      {FEAT_KVND_MS_UNI_HALFTONE, 0, 0, false},  // not a feature of this driver
+      {FEAT_MS_PS_LANGUAGE_LEVEL, 3, 5172, true},
+      {FEAT_MS_ICM_METHOD, 4, 5073, true},
+      {FEAT_MS_RESOLUTION, 39322200, 5023, true},
+      {FEAT_MS_ADV_PRINTING_FEATURES, 0, 5150, true},
+      {FEAT_MS_UNI_HALFTONE, 0, 0, false},  // not a feature of this driver
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feature);
@@ -255,28 +255,28 @@ TEST_F(MsDevmodeBaseTest, PublicFieldsAreReadAndWrittenWithTheirBits) {
   DEVMODEW* pDm = m_dm.Get();
   pDm->dmFields = 0;
 
-  ps.SetMsFeatureValue(FEAT_KVND_MS_RESOLUTION, 5024, true);
+  ps.SetMsFeatureValue(FEAT_MS_RESOLUTION, 5024, true);
   EXPECT_EQ(pDm->dmPrintQuality, 600);
   EXPECT_EQ(pDm->dmYResolution, 1200);
   EXPECT_EQ(pDm->dmFields, DWORD(DM_PRINTQUALITY | DM_YRESOLUTION));
-  EXPECT_EQ(ps.GetMsFeatureValue(FEAT_KVND_MS_RESOLUTION, false), 39322800);
-  EXPECT_EQ(ps.GetMsFeatureValue(FEAT_KVND_MS_RESOLUTION, true), 5024);
+  EXPECT_EQ(ps.GetMsFeatureValue(FEAT_MS_RESOLUTION, false), 39322800);
+  EXPECT_EQ(ps.GetMsFeatureValue(FEAT_MS_RESOLUTION, true), 5024);
 
   const struct {
     tagFeatureEnum feature;
     LONG value;
     DWORD bit;
   } cases[] = {
-      {FEAT_KVND_MS_ORIENTATION, 2, DM_ORIENTATION},
-      {FEAT_KVND_MS_SCALE, 50, DM_SCALE},
-      {FEAT_KVND_MS_COPIES, 3, DM_COPIES},
-      {FEAT_KVND_MS_COLLATION, 0, DM_COLLATE},
+      {FEAT_MS_ORIENTATION, 2, DM_ORIENTATION},
+      {FEAT_MS_SCALE, 50, DM_SCALE},
+      {FEAT_MS_COPIES, 3, DM_COPIES},
+      {FEAT_MS_COLLATION, 0, DM_COLLATE},
       {FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, 261, DM_DEFAULTSOURCE},
-      {FEAT_KVND_MS_COLOR_MODE, 1, DM_COLOR},
+      {FEAT_MS_COLOR_MODE, 1, DM_COLOR},
       {FEAT_MS_INTERNAL_SIDES_IMAGED, 3, DM_DUPLEX},
-      {FEAT_KVND_MS_TRUE_TYPE_OPT, 2, DM_TTOPTION},
-      {FEAT_KVND_MS_ICM_METHOD, 3, DM_ICMMETHOD},
-      {FEAT_KVND_MS_ICM_INTENT, 4, DM_ICMINTENT},
+      {FEAT_MS_TRUE_TYPE_OPTION, 2, DM_TTOPTION},
+      {FEAT_MS_ICM_METHOD, 3, DM_ICMMETHOD},
+      {FEAT_MS_ICM_INTENT, 4, DM_ICMINTENT},
       {FEAT_MS_INTERNAL_MEDIA_TYPE, 257, DM_MEDIATYPE},
   };
   for (const auto& c : cases) {
@@ -287,13 +287,13 @@ TEST_F(MsDevmodeBaseTest, PublicFieldsAreReadAndWrittenWithTheirBits) {
     EXPECT_EQ(ps.GetMsFeatureValue(c.feature, false), c.value);
   }
   // Written with the low 16 bits, read back signed.
-  ps.SetMsFeatureValue(FEAT_KVND_MS_COPIES, 0x1FFFF, false);
+  ps.SetMsFeatureValue(FEAT_MS_COPIES, 0x1FFFF, false);
   EXPECT_EQ(pDm->dmCopies, -1);
 
   // PCL XL leaves scaling to the printer: nothing written.
   pDm->dmScale = 100;
   pDm->dmFields = DM_COPIES;
-  pclxl.SetMsFeatureValue(FEAT_KVND_MS_SCALE, 50, false);
+  pclxl.SetMsFeatureValue(FEAT_MS_SCALE, 50, false);
   EXPECT_EQ(pDm->dmScale, 100);
   EXPECT_EQ(pDm->dmFields, DWORD(DM_COPIES));
 
@@ -315,7 +315,7 @@ TEST_F(MsDevmodeBaseTest, PublicFieldsAreReadAndWrittenWithTheirBits) {
   bool fFound = true;
   EXPECT_EQ(ps.GetPublicDmFeatureValue_Helper(pDm, FEAT_MS_INTERNAL_NUP, false, &fFound), 0);
   EXPECT_FALSE(fFound);
-  EXPECT_EQ(ps.GetPublicDmFeatureValue_Helper(pDm, FEAT_KVND_MS_COPIES, false, &fFound), -1);
+  EXPECT_EQ(ps.GetPublicDmFeatureValue_Helper(pDm, FEAT_MS_COPIES, false, &fFound), -1);
   EXPECT_TRUE(fFound);
 }
 
@@ -333,10 +333,10 @@ TEST_F(MsDevmodeBaseTest, AnEmptyDevmodeIsReportedAndNamesAreCutAtCharacter31) {
   MsDevmodeProbe none(h, nullptr);
   EXPECT_EQ(CountReports(u"pDm && pDm->dmSize"), 1u);
   EXPECT_EQ(CountReports(u"has been created with an invalid or uninitialized devmode"), 1u);
-  EXPECT_EQ(MessageOf([&] { none.GetMsFeatureValue(FEAT_KVND_MS_COPIES, false); }),
+  EXPECT_EQ(MessageOf([&] { none.GetMsFeatureValue(FEAT_MS_COPIES, false); }),
             u"pDm passed to GetPublicDmFeatureValue_Helper() is NULL");
   none.Reinitialize(pDm);
-  EXPECT_EQ(none.GetMsFeatureValue(FEAT_KVND_MS_COPIES, false), 1);
+  EXPECT_EQ(none.GetMsFeatureValue(FEAT_MS_COPIES, false), 1);
   CoreDriverDevmode empty(CoreDriverKind::PostScript, 724);
   empty.Get()->dmSize = 0;
   none.Reinitialize(empty.Get());

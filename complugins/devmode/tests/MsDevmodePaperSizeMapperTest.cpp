@@ -61,7 +61,7 @@ class MsDevmodePaperSizeMapperTest : public msdevmodetest::MsDevmodePrinterTest 
     ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
     m_apoStrategy = std::make_unique<PublicFieldsStrategy>(Printer(msdevmodetest::kPsColor), m_oDm.Get());
     m_oServices.AddNewMsForm(Dimension(100.0, Dimension::UNITS_MMS), Dimension(200.0, Dimension::UNITS_MMS),
-                             ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), false, 301, CXString(u"Plan Form"));
+                             ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), false, 301, CXString(u"Plan Form"));
     m_oServices.ClearCalls();
   }
   void TearDown() override {
@@ -84,11 +84,11 @@ class MsDevmodePaperSizeMapperTest : public msdevmodetest::MsDevmodePrinterTest 
     mediasizetests::SupportPath(*m_apoModel, AppSide(DM::FEAT_Y_DIMENSION));
   }
   static SettingIdentifier AppOption() {
-    return SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                             DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    return SettingIdentifier(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                             DM::FEAT_MEDIA_SIZE_OPTION);
   }
   static SettingIdentifier AppSide(DM::tagFeatureEnum eSide) {
-    return SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, eSide);
+    return SettingIdentifier(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, eSide);
   }
   LONG MillimetresOf(ListOfFeaturesRef& roTarget, DM::tagFeatureEnum eSide) {
     Dimension oValue;
@@ -154,28 +154,28 @@ TEST_F(MsDevmodePaperSizeMapperTest, TheDevmodesPaperChoosesTheModelsSizeByTheFi
 TEST_F(MsDevmodePaperSizeMapperTest, MixedSizesKeepsTheOptionAndMarksTheSizeUnspecified) {
   MakeModel();
   ListOfFeaturesRef oCurrent = m_apoModel->GetFeatures();
-  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_MIXED_SIZES), true, false);
+  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES), true, false);
   SetPaper(9, 2100, 2970, DM_PAPERSIZE, u"");
   Mapper().ApplyPaperSettings(oCurrent, *m_apoMedia);
-  EXPECT_EQ(DM::VAL_MIXED_SIZES, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
+  EXPECT_EQ(DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
   EXPECT_FALSE(oCurrent
-                   .GetListOfFeaturesFromContext(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL,
+                   .GetListOfFeaturesFromContext(SettingIdentifier(DM::FEAT_APPLICATION_COL,
                                                                    DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE))
                    .IsSpecified());
   // Without Mixed_Sizes the option follows the paper.
-  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
+  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), true, false);
   Mapper().ApplyPaperSettings(oCurrent, *m_apoMedia);
-  EXPECT_EQ(DM::VAL_ISO_A4_6436, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
+  EXPECT_EQ(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
 }
 
 TEST_F(MsDevmodePaperSizeMapperTest, NoCandidateLeavesTheModelAsItWas) {
   MakeModel();
   ListOfFeaturesRef oCurrent = m_apoModel->GetFeatures();
-  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
+  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), true, false);
   SetPaper(0, 0, 0, 0, u"No such form");
   Mapper().ApplyPaperSettings(oCurrent, *m_apoMedia);
   EXPECT_EQ(1u, CountReports(u"No paper size information found in Devmode...leaving Data Model default size."));
-  EXPECT_EQ(DM::VAL_NA_LETTER_6430, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
+  EXPECT_EQ(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
 }
 
 TEST_F(MsDevmodePaperSizeMapperTest, WritesCheckTheirArgumentsBeforeTheDevmodeChanges) {

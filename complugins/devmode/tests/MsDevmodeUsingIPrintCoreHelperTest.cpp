@@ -69,14 +69,14 @@ TEST_F(MsDevmodeUsingIPrintCoreHelperTest, ReadsTheCoreDriversOptionsAndPublicFi
     LONG dm, value;
     DWORD calls;  // helper calls for the two reads
   } cases[] = {
-      {FEAT_KVND_MS_PS_LANGUAGE_LEVEL, 3, 5172, 2},
+      {FEAT_MS_PS_LANGUAGE_LEVEL, 3, 5172, 2},
       {FEAT_MS_INTERNAL_SIDES_IMAGED, 1, 5420, 2},
-      {FEAT_KVND_MS_RESOLUTION, 39322200, 5023, 2},
-      {FEAT_KVND_MS_ORIENTATION, 1, 5010, 2},
+      {FEAT_MS_RESOLUTION, 39322200, 5023, 2},
+      {FEAT_MS_ORIENTATION, 1, 5010, 2},
       {FEAT_MS_INTERNAL_NUP, 0, 7240, 2},
       {FEAT_MS_INTERNAL_BOOKLET, 0, 5110, 2},
-      {FEAT_KVND_MS_COPIES, 1, 1, 0},
-      {FEAT_KVND_MS_COLOR_MODE, 2, 5970, 0},
+      {FEAT_MS_COPIES, 1, 1, 0},
+      {FEAT_MS_COLOR_MODE, 2, 5970, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feature);
@@ -96,13 +96,13 @@ TEST_F(MsDevmodeUsingIPrintCoreHelperTest, ContextThreeReadsPublicFieldsFirst) {
     m_dm.Get()->dmOrientation = 2;
     m_dm.Get()->dmCopies = 4;
     const DWORD before = m_pHelper->GetOptionCalls();
-    EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_COPIES, false), 4);
+    EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_COPIES, false), 4);
     EXPECT_EQ(m_pHelper->GetOptionCalls(), before);
     // Orientation is public and the core driver's: context 3 takes the field.
-    EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_ORIENTATION, false), lContext == 3 ? 2 : 1);
+    EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_ORIENTATION, false), lContext == 3 ? 2 : 1);
     EXPECT_EQ(m_pHelper->GetOptionCalls() - before, lContext == 3 ? 0u : 1u);
     // A private feature still asks the helper.
-    EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_PS_LANGUAGE_LEVEL, false), 3);
+    EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_PS_LANGUAGE_LEVEL, false), 3);
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(MsDevmodeUsingIPrintCoreHelperTest, AHelperCallThatChangesThePaperLeavesT
     SCOPED_TRACE(fHelperDm ? "the DEVMODE passed" : "the helper's own DEVMODE");
     auto pStrategy = Make(msdevmodetest::kPsColor, 1, fHelperDm);
     const DEVMODEW before = *pDm;
-    pStrategy->SetMsFeatureValue(FEAT_KVND_MS_PS_LANGUAGE_LEVEL, 5171, true);
+    pStrategy->SetMsFeatureValue(FEAT_MS_PS_LANGUAGE_LEVEL, 5171, true);
     EXPECT_EQ(m_pHelper->SelectedOption("%OutputPSLevel"), "2");
     EXPECT_EQ(std::memcmp(&before, pDm, sizeof(before)), 0);
     EXPECT_EQ(std::u16string(pDm->dmFormName), u"A4");
@@ -149,7 +149,7 @@ TEST_F(MsDevmodeUsingIPrintCoreHelperTest, FailedReadsGiveTheDefaultWithTheirRep
   // A resolution the printer description does not list.
   m_pHelper->AddFeature("Resolution", {});
   recordedreports::ClearReports();
-  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_RESOLUTION, true), 5023);
+  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_RESOLUTION, true), 5023);
   EXPECT_EQ(CountReports(u"IPrintCoreHelper GetOption() failed for Resolution. Public devmode resolution=600x600, "
                          u"probably is not one listed in the .PPD/.GPD. Returning default, ValueEnum=5023."),
             1u);
@@ -157,12 +157,12 @@ TEST_F(MsDevmodeUsingIPrintCoreHelperTest, FailedReadsGiveTheDefaultWithTheirRep
 
   m_pHelper->FailCalls(E_FAIL);
   recordedreports::ClearReports();
-  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION, true), 5210);
+  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION, true), 5210);
   EXPECT_EQ(CountReports(u"IPrintCoreHelper GetOption() failed for %TTDownloadFormat. Private devmode "
                          u"TTDownloadFormat may not be in the devmode being used. Returning default, ValueEnum=5210."),
             1u);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_PS_LANGUAGE_LEVEL, false), 3);
+  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_PS_LANGUAGE_LEVEL, false), 3);
   EXPECT_EQ(CountReports(u"(((HRESULT)(hr)) >= 0)"), 1u);
   EXPECT_EQ(CountReports(u"IPrintCoreHelper GetOption() failed for %OutputPSLevel, returning ValueEnum=3, Supported "
                          u"= true."),
@@ -179,10 +179,10 @@ TEST_F(MsDevmodeUsingIPrintCoreHelperTest, FailedWritesAreReportedAndLost) {
     LONG value;
     bool reported;
   } cases[] = {
-      {"refused", E_FAIL, false, FEAT_KVND_MS_PS_LANGUAGE_LEVEL, 5171, true},
-      {"written with E_UNEXPECTED", E_UNEXPECTED, true, FEAT_KVND_MS_PS_LANGUAGE_LEVEL, 5170, false},
-      {"written with another failure", E_FAIL, true, FEAT_KVND_MS_PS_LANGUAGE_LEVEL, 5172, true},
-      {"TrueType download, refused", E_FAIL, false, FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION, 5211, false},
+      {"refused", E_FAIL, false, FEAT_MS_PS_LANGUAGE_LEVEL, 5171, true},
+      {"written with E_UNEXPECTED", E_UNEXPECTED, true, FEAT_MS_PS_LANGUAGE_LEVEL, 5170, false},
+      {"written with another failure", E_FAIL, true, FEAT_MS_PS_LANGUAGE_LEVEL, 5172, true},
+      {"TrueType download, refused", E_FAIL, false, FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION, 5211, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,11 +205,11 @@ TEST_F(MsDevmodeUsingIPrintCoreHelperTest, FailedWritesAreReportedAndLost) {
   EXPECT_EQ(m_pHelper->SelectedOption("%TTDownloadFormat"), "Automatic");
   // An unknown value throws before any call.
   const DWORD before = m_pHelper->SetOptionsCalls();
-  EXPECT_NE(recordedreports::MessageOf([&] { pStrategy->SetMsFeatureValue(FEAT_KVND_MS_PS_LANGUAGE_LEVEL, 4, false); }),
+  EXPECT_NE(recordedreports::MessageOf([&] { pStrategy->SetMsFeatureValue(FEAT_MS_PS_LANGUAGE_LEVEL, 4, false); }),
             u"<no exception>");
   EXPECT_EQ(m_pHelper->SetOptionsCalls(), before);
   // Features without a keyword go to the public field.
-  pStrategy->SetMsFeatureValue(FEAT_KVND_MS_COPIES, 5, false);
+  pStrategy->SetMsFeatureValue(FEAT_MS_COPIES, 5, false);
   EXPECT_EQ(m_dm.Get()->dmCopies, 5);
   EXPECT_EQ(m_pHelper->SetOptionsCalls(), before);
 }
@@ -218,17 +218,17 @@ TEST_F(MsDevmodeUsingIPrintCoreHelperTest, AvailabilityAsksTheHelperOnlyForKeywo
   auto pStrategy = Make(msdevmodetest::kPsMono);
   auto pColour = Make(msdevmodetest::kPsColor);
   const DWORD before = m_pHelper->GetOptionCalls();
-  EXPECT_TRUE(pStrategy->IsMsFeatureAvailable(FEAT_KVND_MS_COPIES));
-  EXPECT_TRUE(pStrategy->IsMsFeatureAvailable(FEAT_KVND_MS_ICM_METHOD));
+  EXPECT_TRUE(pStrategy->IsMsFeatureAvailable(FEAT_MS_COPIES));
+  EXPECT_TRUE(pStrategy->IsMsFeatureAvailable(FEAT_MS_ICM_METHOD));
   // No row of the feature fits a PostScript driver: no keyword to ask for.
-  EXPECT_TRUE(pStrategy->IsMsFeatureAvailable(FEAT_KVND_MS_UNI_HALFTONE));
+  EXPECT_TRUE(pStrategy->IsMsFeatureAvailable(FEAT_MS_UNI_HALFTONE));
   // Negative image is a feature of monochrome PostScript drivers only.
-  EXPECT_TRUE(pColour->IsMsFeatureAvailable(FEAT_KVND_MS_PS_NEGATIVE_IMAGE));
+  EXPECT_TRUE(pColour->IsMsFeatureAvailable(FEAT_MS_PS_NEGATIVE_IMAGE));
   EXPECT_EQ(m_pHelper->GetOptionCalls(), before);
-  EXPECT_TRUE(pStrategy->IsMsFeatureAvailable(FEAT_KVND_MS_PS_NEGATIVE_IMAGE));
+  EXPECT_TRUE(pStrategy->IsMsFeatureAvailable(FEAT_MS_PS_NEGATIVE_IMAGE));
   EXPECT_EQ(m_pHelper->GetOptionCalls() - before, 1u);
   m_pHelper->AddFeature("%Negative", {});
-  EXPECT_FALSE(pStrategy->IsMsFeatureAvailable(FEAT_KVND_MS_PS_NEGATIVE_IMAGE));
+  EXPECT_FALSE(pStrategy->IsMsFeatureAvailable(FEAT_MS_PS_NEGATIVE_IMAGE));
 }
 
 TEST_F(MsDevmodeUsingIPrintCoreHelperTest, FeaturesTheCoreDriverLacksArePruned) {
@@ -239,14 +239,14 @@ TEST_F(MsDevmodeUsingIPrintCoreHelperTest, FeaturesTheCoreDriverLacksArePruned) 
   auto pStrategy = Make(msdevmodetest::kPsMono);
   const std::vector<int> features = Features(*pStrategy);
   EXPECT_EQ(features.size(), cAll - 3);
-  for (int iGone : {FEAT_KVND_MS_PAGE_ORDER, FEAT_KVND_MS_ADV_PRINTING_FEAT, FEAT_KVND_MS_PS_NEGATIVE_IMAGE})
+  for (int iGone : {FEAT_MS_PAGE_ORDER, FEAT_MS_ADV_PRINTING_FEATURES, FEAT_MS_PS_NEGATIVE_IMAGE})
     EXPECT_EQ(std::count(features.begin(), features.end(), iGone), 0) << iGone;
 }
 
 TEST_F(MsDevmodeUsingIPrintCoreHelperTest, OrientationOfTheXpsDriverOverThePostScriptInterfaceIsPageOrientation) {
   auto pStrategy = Make(msdevmodetest::kXpsPsUiColor);
-  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_ORIENTATION, true), 5011);
-  pStrategy->SetMsFeatureValue(FEAT_KVND_MS_ORIENTATION, 5010, true);
+  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_ORIENTATION, true), 5011);
+  pStrategy->SetMsFeatureValue(FEAT_MS_ORIENTATION, 5010, true);
   EXPECT_EQ(m_pHelper->WrittenPairs().back(), "PageOrientation=Portrait");
 }
 
@@ -257,7 +257,7 @@ TEST_F(MsDevmodeUsingIPrintCoreHelperTest, ReinitializingMovesTheHelperDevmodeOn
     auto pStrategy = Make(msdevmodetest::kPsColor, 1, fHelperDm);
     pStrategy->Reinitialize(other.Get());
     EXPECT_EQ(pStrategy->GetDevmode(), other.Get());
-    pStrategy->GetMsFeatureValue(FEAT_KVND_MS_PS_LANGUAGE_LEVEL, false);
+    pStrategy->GetMsFeatureValue(FEAT_MS_PS_LANGUAGE_LEVEL, false);
     EXPECT_EQ(m_pHelper->LastDevmode(), fHelperDm ? other.Get() : nullptr);
   }
 }

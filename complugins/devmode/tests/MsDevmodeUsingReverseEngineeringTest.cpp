@@ -66,7 +66,7 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, OnlyKnownSizesThatTheDevmodeHoldsAr
     recordedreports::ClearReports();
     if (c.kind == CoreDriverKind::PostScript && c.caps == msdevmodetest::kPsColor && c.core > 142 && c.extra == 0) {
       dm.SetCoreWord(140, 2);
-      EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_PS_LANGUAGE_LEVEL, true), 5171);
+      EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_PS_LANGUAGE_LEVEL, true), 5171);
       EXPECT_EQ(CountReports(u"WARNING: Reverse engineering used to access Microsoft Public Devmode."),
                 c.safe ? 0u : 1u);
     }
@@ -84,7 +84,7 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, NoWordIsReadOrWrittenOutsideTheReco
   const struct {
     tagFeatureEnum feature;
     int position;
-  } cases[] = {{FEAT_MS_INTERNAL_NUP, 136}, {FEAT_KVND_MS_PS_LANGUAGE_LEVEL, 140}};
+  } cases[] = {{FEAT_MS_INTERNAL_NUP, 136}, {FEAT_MS_PS_LANGUAGE_LEVEL, 140}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
     const std::u16string message = MessageOf([&] { pStrategy->GetMsFeatureValue(c.feature, false); });
@@ -117,17 +117,17 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, FeaturesOfTheOtherDriverKindThrow) 
     tagFeatureEnum feature;
     const char16_t* message;
   } cases[] = {
-      {"language level, GPD", pGpd.get(), FEAT_KVND_MS_PS_LANGUAGE_LEVEL,
+      {"language level, GPD", pGpd.get(), FEAT_MS_PS_LANGUAGE_LEVEL,
        u"The currenet feature could not be read via reverse engineering because the specified offset, -1, exceeds the "
        u"private devmode size, 572, or if it is -1, then a base-driver specific feature was probably read from the "
        u"wrong base driver."},
-      {"output format, GPD", pGpd.get(), FEAT_KVND_MS_PS_OUTPUT_FORMAT, u"specified offset, -1,"},
-      {"TrueType download, GPD", pGpd.get(), FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION, u"specified offset, -1,"},
-      {"mirroring, GPD", pGpd.get(), FEAT_KVND_MS_PS_MIRRORED_IMAGE,
+      {"output format, GPD", pGpd.get(), FEAT_MS_PS_OUTPUT_FORMAT, u"specified offset, -1,"},
+      {"TrueType download, GPD", pGpd.get(), FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION, u"specified offset, -1,"},
+      {"mirroring, GPD", pGpd.get(), FEAT_MS_PS_MIRRORED_IMAGE,
        u"Feature, '(unrecognized feature)' (27 as an int), is not a supported Public or Microsoft Private Devmode "
        u"feature."},
-      {"error handler, GPD", pGpd.get(), FEAT_KVND_MS_PS_SEND_ERROR_HANDLER, u"(26 as an int), is not a supported"},
-      {"print optimisation, PostScript", pPs.get(), FEAT_KVND_MS_UNI_PRINT_OPT,
+      {"error handler, GPD", pGpd.get(), FEAT_MS_PS_SEND_ERROR_HANDLER, u"(26 as an int), is not a supported"},
+      {"print optimisation, PostScript", pPs.get(), FEAT_MS_UNI_PRINT_OPTIMIZATION,
        u"(30 as an int), is not a supported"},
       {"quality macro, PostScript", pPs.get(), FEAT_MS_INTERNAL_UNI_QUALITY_MACRO, u"(22 as an int), is not a supported"},
   };
@@ -187,32 +187,32 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, BitsAndWordsOfThePrivateFeatures) {
     WORD word;       // the word after writing into 0xFFFF ^ the mask
     WORD startWord;  // the word before writing
   } cases[] = {
-      {"page order", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724, FEAT_KVND_MS_PAGE_ORDER, 1, 132, 1, 0},
-      {"output format", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724, FEAT_KVND_MS_PS_OUTPUT_FORMAT, 3, 124,
+      {"page order", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724, FEAT_MS_PAGE_ORDER, 1, 132, 1, 0},
+      {"output format", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724, FEAT_MS_PS_OUTPUT_FORMAT, 3, 124,
        3, 0},
       {"TrueType download", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724,
-       FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION, 2, 128, 2, 0},
-      {"metafile spooling", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724, FEAT_KVND_MS_ADV_PRINTING_FEAT,
+       FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION, 2, 128, 2, 0},
+      {"metafile spooling", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724, FEAT_MS_ADV_PRINTING_FEATURES,
        1, 5, 0x0020, 0},
-      {"error handler", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724, FEAT_KVND_MS_PS_SEND_ERROR_HANDLER, 0, 4,
+      {"error handler", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724, FEAT_MS_PS_SEND_ERROR_HANDLER, 0, 4,
        0xFFFD, 0xFFFF},
-      {"mirroring", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724, FEAT_KVND_MS_PS_MIRRORED_IMAGE, 1, 4, 0x0004,
+      {"mirroring", msdevmodetest::kPsColor, CoreDriverKind::PostScript, 724, FEAT_MS_PS_MIRRORED_IMAGE, 1, 4, 0x0004,
        0},
-      {"negative", msdevmodetest::kPsMono, CoreDriverKind::PostScript, 724, FEAT_KVND_MS_PS_NEGATIVE_IMAGE, 1, 4, 0x1010,
+      {"negative", msdevmodetest::kPsMono, CoreDriverKind::PostScript, 724, FEAT_MS_PS_NEGATIVE_IMAGE, 1, 4, 0x1010,
        0x1000},
       // Inverted: a clear bit means on.
-      {"metafile spooling, GPD", msdevmodetest::kPclXlColor, CoreDriverKind::Gpd, 572, FEAT_KVND_MS_ADV_PRINTING_FEAT,
+      {"metafile spooling, GPD", msdevmodetest::kPclXlColor, CoreDriverKind::Gpd, 572, FEAT_MS_ADV_PRINTING_FEATURES,
        1, 16, 0xFFEF, 0xFFFF},
       {"metafile spooling off, GPD", msdevmodetest::kPclXlColor, CoreDriverKind::Gpd, 572,
-       FEAT_KVND_MS_ADV_PRINTING_FEAT, 0, 16, 0x0010, 0},
-      {"print optimisation, GPD", msdevmodetest::kPclXlColor, CoreDriverKind::Gpd, 572, FEAT_KVND_MS_UNI_PRINT_OPT,
+       FEAT_MS_ADV_PRINTING_FEATURES, 0, 16, 0x0010, 0},
+      {"print optimisation, GPD", msdevmodetest::kPclXlColor, CoreDriverKind::Gpd, 572, FEAT_MS_UNI_PRINT_OPTIMIZATION,
        0, 16, 0x0002, 0},
-      {"page order, GPD", msdevmodetest::kPclXlColor, CoreDriverKind::Gpd, 572, FEAT_KVND_MS_PAGE_ORDER, 1, 20, 1, 0},
-      {"halftone, colour PCL XL", msdevmodetest::kPclXlColor, CoreDriverKind::Gpd, 572, FEAT_KVND_MS_UNI_HALFTONE, 2, 58,
+      {"page order, GPD", msdevmodetest::kPclXlColor, CoreDriverKind::Gpd, 572, FEAT_MS_PAGE_ORDER, 1, 20, 1, 0},
+      {"halftone, colour PCL XL", msdevmodetest::kPclXlColor, CoreDriverKind::Gpd, 572, FEAT_MS_UNI_HALFTONE, 2, 58,
        2, 0},
-      {"halftone, monochrome PCL XL", msdevmodetest::kPclXlMono, CoreDriverKind::Gpd, 572, FEAT_KVND_MS_UNI_HALFTONE, 1, 56,
+      {"halftone, monochrome PCL XL", msdevmodetest::kPclXlMono, CoreDriverKind::Gpd, 572, FEAT_MS_UNI_HALFTONE, 1, 56,
        1, 0},
-      {"graphics mode, HP-GL/2", msdevmodetest::kHpgl2Color, CoreDriverKind::Gpd, 572, FEAT_KVND_MS_UNI_GRAPHICS_MODE, 1,
+      {"graphics mode, HP-GL/2", msdevmodetest::kHpgl2Color, CoreDriverKind::Gpd, 572, FEAT_MS_UNI_GRAPHICS_MODE, 1,
        52, 1, 0},
       {"edge to edge, monochrome HP-GL/2", msdevmodetest::kHpgl2Mono, CoreDriverKind::Gpd, 560,
        FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, 1, 56, 1, 0},
@@ -231,19 +231,19 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, BitsAndWordsOfThePrivateFeatures) {
 TEST_F(MsDevmodeUsingReverseEngineeringTest, RotatedLandscapeIsLandscapePlusABit) {
   CoreDriverDevmode dm(CoreDriverKind::PostScript, 724);
   auto pStrategy = Make(msdevmodetest::kPsColor, dm);
-  pStrategy->SetMsFeatureValue(FEAT_KVND_MS_ORIENTATION, 5012, true);
+  pStrategy->SetMsFeatureValue(FEAT_MS_ORIENTATION, 5012, true);
   EXPECT_EQ(dm.Get()->dmOrientation, 2);
   EXPECT_NE(dm.CoreWord(5) & 0x2, 0);
-  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_ORIENTATION, false), 3);
-  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_ORIENTATION, true), 5012);
-  pStrategy->SetMsFeatureValue(FEAT_KVND_MS_ORIENTATION, 2, false);
+  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_ORIENTATION, false), 3);
+  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_ORIENTATION, true), 5012);
+  pStrategy->SetMsFeatureValue(FEAT_MS_ORIENTATION, 2, false);
   EXPECT_EQ(dm.CoreWord(5) & 0x2, 0);
-  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_KVND_MS_ORIENTATION, true), 5011);
+  EXPECT_EQ(pStrategy->GetMsFeatureValue(FEAT_MS_ORIENTATION, true), 5011);
 
   // A GPD driver keeps orientation in the public field alone.
   CoreDriverDevmode gpd(CoreDriverKind::Gpd, 572);
   auto pGpd = Make(msdevmodetest::kPclXlColor, gpd);
-  pGpd->SetMsFeatureValue(FEAT_KVND_MS_ORIENTATION, 5011, true);
+  pGpd->SetMsFeatureValue(FEAT_MS_ORIENTATION, 5011, true);
   EXPECT_EQ(gpd.Get()->dmOrientation, 2);
   EXPECT_EQ(gpd.CoreWord(5), 0);
 }
@@ -283,10 +283,10 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, DriversWithoutAnOffsetTableUseThePu
   dm.Get()->dmCopies = 7;
   auto pXps = Make(msdevmodetest::kXpsGpdUiColor, dm);
   EXPECT_EQ(pXps->GetGpdOffsetTable(), nullptr);
-  EXPECT_EQ(pXps->GetMsFeatureValue(FEAT_KVND_MS_COPIES, false), 7);
+  EXPECT_EQ(pXps->GetMsFeatureValue(FEAT_MS_COPIES, false), 7);
   EXPECT_EQ(CountReports(u"No OEM-defined GPD Feature Offset table"), 0u);
   // A GPD-table feature goes to the public helper, which has no field for it.
-  EXPECT_EQ(pXps->GetMsFeatureValue(FEAT_KVND_MS_UNI_HALFTONE, false), 0);
+  EXPECT_EQ(pXps->GetMsFeatureValue(FEAT_MS_UNI_HALFTONE, false), 0);
   EXPECT_EQ(CountReports(u"'(unrecognized feature)' (33 as an int), is not a supported Public"), 1u);
 
   recordedreports::ClearReports();
@@ -297,12 +297,12 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, DriversWithoutAnOffsetTableUseThePu
             1u);
   // Available are the features the driver kind has a record for; advanced
   // printing has none on a raster driver, so it cannot be read and is not.
-  EXPECT_TRUE(pRaster->IsMsFeatureAvailable(FEAT_KVND_MS_COPIES));
-  EXPECT_FALSE(pRaster->IsMsFeatureAvailable(FEAT_KVND_MS_ADV_PRINTING_FEAT));
-  EXPECT_THROW(pRaster->GetMsFeatureValue(FEAT_KVND_MS_ADV_PRINTING_FEAT, true), OrdanException);
+  EXPECT_TRUE(pRaster->IsMsFeatureAvailable(FEAT_MS_COPIES));
+  EXPECT_FALSE(pRaster->IsMsFeatureAvailable(FEAT_MS_ADV_PRINTING_FEATURES));
+  EXPECT_THROW(pRaster->GetMsFeatureValue(FEAT_MS_ADV_PRINTING_FEATURES, true), OrdanException);
   CoreDriverDevmode oPsDm(CoreDriverKind::PostScript, 724);
   auto pPs = Make(msdevmodetest::kPsColor, oPsDm);
-  EXPECT_TRUE(pPs->IsMsFeatureAvailable(FEAT_KVND_MS_ADV_PRINTING_FEAT));
+  EXPECT_TRUE(pPs->IsMsFeatureAvailable(FEAT_MS_ADV_PRINTING_FEATURES));
 }
 
 // Behind a public part shorter than DEVMODEW the core driver's data would
@@ -324,14 +324,14 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, APublicPartShorterThanItsFieldsHasN
     // Rotated landscape sets the bit of the word at 5, landscape clears it.
     for (const LONG klOrientation : {3L, 2L}) {
       try {
-        pStrategy->SetMsFeatureValue(FEAT_KVND_MS_ORIENTATION, klOrientation, false);
+        pStrategy->SetMsFeatureValue(FEAT_MS_ORIENTATION, klOrientation, false);
       } catch (const OrdanException&) {
       }
       EXPECT_EQ(pDm->dmSize, kwSize);
       EXPECT_EQ(pDm->dmDriverExtra, kwDriverExtra);
     }
     pStrategy->Reinitialize(pDm);
-    EXPECT_NE(MessageOf([&] { pStrategy->SetMsFeatureValue(FEAT_KVND_MS_ADV_PRINTING_FEAT, 0, false); }),
+    EXPECT_NE(MessageOf([&] { pStrategy->SetMsFeatureValue(FEAT_MS_ADV_PRINTING_FEATURES, 0, false); }),
               u"<no exception>");
     EXPECT_EQ(pDm->dmSize, kwSize);
     EXPECT_EQ(pDm->dmDriverExtra, kwDriverExtra);
@@ -342,7 +342,7 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, WritingUnsafelyWarns) {
   CoreDriverDevmode dm(CoreDriverKind::PostScript, 716);
   auto pStrategy = Make(msdevmodetest::kPsColor, dm);
   recordedreports::ClearReports();
-  pStrategy->SetMsFeatureValue(FEAT_KVND_MS_PS_LANGUAGE_LEVEL, 5170, true);
+  pStrategy->SetMsFeatureValue(FEAT_MS_PS_LANGUAGE_LEVEL, 5170, true);
   EXPECT_EQ(dm.CoreWord(140), 1);
   EXPECT_EQ(CountReports(u"DANGER: Reverse engineering is being used to WRITE Microsoft Public Devmode."), 1u);
 }

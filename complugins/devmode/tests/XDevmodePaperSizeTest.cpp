@@ -94,11 +94,11 @@ TEST_F(XDevmodePaperSizeTest, PaperFieldsEndAsOnePageSizeOfTheServices) {
         c.services == 0 ? nullptr : c.services == 1 ? &oDouble : &oNothing;
     // A platform form that only its name finds.
     oDouble.AddNewMsForm(Dimension(100.0, Dimension::UNITS_MMS), Dimension(200.0, Dimension::UNITS_MMS),
-                         ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), false, 301, CXString(u"Plan Form"));
+                         ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), false, 301, CXString(u"Plan Form"));
     oDouble.ClearCalls();
     if (pServices != nullptr)
       pServices->SetDefaultUnits(
-          ValueId(std::string(c.units) == "in" ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS));
+          ValueId(std::string(c.units) == "in" ? DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES : DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS));
     DEVMODEW dm{};
     dm.dmSize = sizeof(DEVMODEW);
     dm.dmPaperSize = c.size;
@@ -133,7 +133,7 @@ TEST_F(XDevmodePaperSizeTest, FormNamesOfPageSizesAreCutAt31Characters) {
   portiontests::ApplicationFeatureServicesDouble oServices;
   const std::u16string kLongName(40, u'N');
   oServices.AddNewMsForm(Dimension(100.0, Dimension::UNITS_MMS), Dimension(200.0, Dimension::UNITS_MMS),
-                         ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), false, 300, CXString(kLongName.c_str()));
+                         ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), false, 300, CXString(kLongName.c_str()));
   DEVMODEW dm{};
   dm.dmSize = sizeof(DEVMODEW);
   dm.dmPaperSize = 300;

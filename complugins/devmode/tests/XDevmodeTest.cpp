@@ -323,7 +323,7 @@ TEST_F(XDevmodeTest, StoringItemOneWritesItsHashAndDropsTheCachedList) {
   EXPECT_FALSE(x.HasItem(DEVMODE_KEY_DATAMODEL_DATA_HASH));
 
   const ByteBuffer kState = StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 2)},
-                                     {&DevCaps(), ListOf(DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT, 3)}});
+                                     {&DevCaps(), ListOf(DataModelIds::FEAT_MS_TRUE_TYPE_OPTION, 3)}});
   ASSERT_TRUE(x.StoreItem(DEVMODE_KEY_DATAMODEL_DATA, kState));
   AttributeBytesRawList raw;
   raw.ImportFromIndexedList(ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 2));
@@ -332,7 +332,7 @@ TEST_F(XDevmodeTest, StoringItemOneWritesItsHashAndDropsTheCachedList) {
   EXPECT_EQ(static_cast<DWORD>(lHash), Hash32::GetHash32(raw.GetAttributeBytesRawListState()));
   EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED),
             2);  // before the write
-  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(DevCaps()), DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT),
+  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(DevCaps()), DataModelIds::FEAT_MS_TRUE_TYPE_OPTION),
             3);
 
   ASSERT_TRUE(x.GenerateBinary(x.GetPOemDm()));
@@ -429,9 +429,9 @@ TEST_F(XDevmodeTest, SettingTheListKeepsOnlyItsNameSpace) {
   auto dm = MakeDevmode(
       Core::PostScript, 200,
       Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 1)},
-                               {&DevCaps(), ListOf(DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT, 3)}}))}}));
+                               {&DevCaps(), ListOf(DataModelIds::FEAT_MS_TRUE_TYPE_OPTION, 3)}}))}}));
   XDevmode x(dm.get());
-  ASSERT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(DevCaps()), DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT),
+  ASSERT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(DevCaps()), DataModelIds::FEAT_MS_TRUE_TYPE_OPTION),
             3);
   x.SetAttributeBytesIndexedList(DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 4));
   XDevmode reread(dm.get());

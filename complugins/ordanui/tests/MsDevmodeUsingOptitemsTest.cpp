@@ -89,7 +89,7 @@ class MsDevmodeUsingOptitemsTest : public msdevmodetest::MsDevmodePrinterTest {
 TEST_F(MsDevmodeUsingOptitemsTest, CollationIsTheCopiesItemsCheckBoxAndAnUnchangedStateCallsNothing) {
   auto apoStrategy = Make(msdevmodetest::kPsColor, {OptItem(DMPUB_COPIES_COLLATE)});
   OPTITEM& rCopies = m_vItems[0];
-  EXPECT_EQ(apoStrategy->GetMsFeatureValue(FEAT_KVND_MS_COLLATION, true), 5411);
+  EXPECT_EQ(apoStrategy->GetMsFeatureValue(FEAT_MS_COLLATION, true), 5411);
   const struct {
     LONG lValue;
     bool fIsValueEnum;
@@ -101,10 +101,10 @@ TEST_F(MsDevmodeUsingOptitemsTest, CollationIsTheCopiesItemsCheckBoxAndAnUnchang
   };
   for (const auto& kroStep : kaSteps) {
     SCOPED_TRACE(kroStep.lValue);
-    apoStrategy->SetMsFeatureValue(FEAT_KVND_MS_COLLATION, kroStep.lValue, kroStep.fIsValueEnum);
+    apoStrategy->SetMsFeatureValue(FEAT_MS_COLLATION, kroStep.lValue, kroStep.fIsValueEnum);
     EXPECT_EQ((rCopies.Flags & 0x40) != 0, kroStep.fChecked);
     EXPECT_EQ(m_pUi->vCalls.size(), kroStep.cCalls);
-    EXPECT_EQ(apoStrategy->GetMsFeatureValue(FEAT_KVND_MS_COLLATION, false), kroStep.fChecked ? 1 : 0);
+    EXPECT_EQ(apoStrategy->GetMsFeatureValue(FEAT_MS_COLLATION, false), kroStep.fChecked ? 1 : 0);
   }
   EXPECT_NE(rCopies.Flags & 0x08, 0u);
   EXPECT_EQ(m_pUi->vCalls[0].pItem, &rCopies);
@@ -150,21 +150,21 @@ TEST_F(MsDevmodeUsingOptitemsTest, SelectionsMapThroughTheValueTablesAndSharedIt
 TEST_F(MsDevmodeUsingOptitemsTest, ItemsAreFoundByNumberFirstAndResourceNamesWithoutLoading) {
   auto apoStrategy = Make(msdevmodetest::kPsColor,
                           {OptItem(0, OptResourceName(419)), OptItem(0, OptResourceName(454)), OptItem(DMPUB_ORIENTATION)});
-  EXPECT_EQ(apoStrategy->FindOptitem(FEAT_KVND_MS_ADV_PRINTING_FEAT), &m_vItems[0]);
-  EXPECT_EQ(apoStrategy->FindOptitem(FEAT_KVND_MS_PS_OUTPUT_FORMAT), &m_vItems[1]);
-  EXPECT_TRUE(apoStrategy->IsMsFeatureAvailable(FEAT_KVND_MS_PS_OUTPUT_FORMAT));
-  EXPECT_FALSE(apoStrategy->IsMsFeatureAvailable(FEAT_KVND_MS_PS_MIRRORED_IMAGE));
+  EXPECT_EQ(apoStrategy->FindOptitem(FEAT_MS_ADV_PRINTING_FEATURES), &m_vItems[0]);
+  EXPECT_EQ(apoStrategy->FindOptitem(FEAT_MS_PS_OUTPUT_FORMAT), &m_vItems[1]);
+  EXPECT_TRUE(apoStrategy->IsMsFeatureAvailable(FEAT_MS_PS_OUTPUT_FORMAT));
+  EXPECT_FALSE(apoStrategy->IsMsFeatureAvailable(FEAT_MS_PS_MIRRORED_IMAGE));
   // A record with both a number and a name is found by the number only.
-  MsFeatureRow* pRow = apoStrategy->Row(FEAT_KVND_MS_ORIENTATION);
+  MsFeatureRow* pRow = apoStrategy->Row(FEAT_MS_ORIENTATION);
   ASSERT_NE(pRow, nullptr);
   pRow->dwSheetItem = 419;
-  EXPECT_EQ(apoStrategy->FindOptitem(FEAT_KVND_MS_ORIENTATION), &m_vItems[2]);
+  EXPECT_EQ(apoStrategy->FindOptitem(FEAT_MS_ORIENTATION), &m_vItems[2]);
   pRow->dwDmPub = 9;
-  EXPECT_NE(MessageOf([&] { apoStrategy->FindOptitem(FEAT_KVND_MS_ORIENTATION); })
+  EXPECT_NE(MessageOf([&] { apoStrategy->FindOptitem(FEAT_MS_ORIENTATION); })
                 .find(u"No OPTITEM was found with DMPubID=9."),
             std::u16string::npos);
   // A promised item the driver does not show; a text name is compared exactly.
-  EXPECT_NE(MessageOf([&] { apoStrategy->FindOptitem(FEAT_KVND_MS_PS_MIRRORED_IMAGE); })
+  EXPECT_NE(MessageOf([&] { apoStrategy->FindOptitem(FEAT_MS_PS_MIRRORED_IMAGE); })
                 .find(u"No OPTITEM was found with name string ID=423."),
             std::u16string::npos);
   EXPECT_EQ(apoStrategy->FindOptitem(FEAT_MS_INTERNAL_PAPER_SIZE), nullptr);
@@ -172,7 +172,7 @@ TEST_F(MsDevmodeUsingOptitemsTest, ItemsAreFoundByNumberFirstAndResourceNamesWit
   std::u16string strText = u"ODQ_GPD_EDGE_TO_EDGE";
   auto apoUni = Make(msdevmodetest::kPclXlColor, {OptItem(0, strText.data())});
   EXPECT_EQ(apoUni->FindOptitem(FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE), &m_vItems[0]);
-  EXPECT_FALSE(apoUni->IsMsFeatureAvailable(FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION));
+  EXPECT_FALSE(apoUni->IsMsFeatureAvailable(FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION));
   const MsFeatureRow* kpEdge = apoUni->Row(FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE);
   ASSERT_NE(kpEdge, nullptr);
   EXPECT_EQ(std::u16string(apoUni->GetOptitemNameString(&m_vItems[0], *kpEdge).GetLpcwstr()), strText);

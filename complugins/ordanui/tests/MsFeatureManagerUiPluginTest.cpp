@@ -92,7 +92,7 @@ TEST_F(MsFeatureManagerUiFactoryTest, TheHelperAnswersForItsOwnDevmodeAtPrintTim
                                                                           m_apoHelper.get(), nullptr, true);
     auto* pStrategy = dynamic_cast<MsDevmodeUsingIPrintCoreHelper*>(&apoManager->GetStrategy());
     ASSERT_NE(pStrategy, nullptr);
-    pStrategy->GetMsFeatureValue(DataModelIds::FEAT_KVND_MS_PS_LANGUAGE_LEVEL, true);
+    pStrategy->GetMsFeatureValue(DataModelIds::FEAT_MS_PS_LANGUAGE_LEVEL, true);
     EXPECT_EQ(m_apoHelper->LastDevmode(), lContext == 3 ? nullptr : m_oDm.Get());
   }
   // Without a helper, context 3 still has its strategy.

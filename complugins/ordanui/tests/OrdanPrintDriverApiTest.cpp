@@ -731,7 +731,7 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, ThePrintTimeModelKeepsTheAppliedSet
   XDevmode oApplied;
   oApplied.Initialize(reinterpret_cast<DEVMODEW*>(vDevmode.data()));
   bool fFound = false;
-  const LONG klWatermark = oApplied.GetAttributeBytesIndexedListRef().GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK), &fFound);
+  const LONG klWatermark = oApplied.GetAttributeBytesIndexedListRef().GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK), &fFound);
   ASSERT_TRUE(fFound);
   HANDLE h = nullptr;
   ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kstrPrinter.c_str()), &h, nullptr));
@@ -743,9 +743,9 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, ThePrintTimeModelKeepsTheAppliedSet
   EXPECT_EQ(roValidated.GetPPublicDevmode()->dmPaperSize, 9) << "A4";
   const AttributeBytesIndexedList& kroItem = roValidated.GetAttributeBytesIndexedListRef();
   fFound = false;
-  EXPECT_EQ(kroItem.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK), &fFound), klWatermark) << "kvnd-watermark";
+  EXPECT_EQ(kroItem.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK), &fFound), klWatermark) << "kvnd-watermark";
   EXPECT_TRUE(fFound);
-  EXPECT_EQ(Text(kroItem.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_USER_NAME_OVERRIDE)).GetLpcwstr()), u"alice");
+  EXPECT_EQ(Text(kroItem.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_USER_NAME_OVERRIDE)).GetLpcwstr()), u"alice");
   apoModel.reset();
   ClosePrinter(h);
 }
@@ -876,7 +876,7 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsWatermarkIsChosenByItsNumber
       .GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oRaw);
   AttributeBytesIndexedList oItem;
   oItem.ImportFromRawList(oRaw);
-  EXPECT_NE(oItem.GetAttributeBytesPtr(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK)), nullptr) << "kvnd-watermark";
+  EXPECT_NE(oItem.GetAttributeBytesPtr(AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK)), nullptr) << "kvnd-watermark";
 }
 
 }  // namespace ordanprintdriverapitest

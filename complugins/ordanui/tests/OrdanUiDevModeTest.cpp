@@ -406,7 +406,7 @@ TEST_F(OrdanUiDevModeTest, DriverCollatedCopiesTurnTheAdvancedPrintingFeatureOn)
       MsFeatureManager::CreateMsFeatureManagerFromDevmode(m_hPrinter, oAppXDm,
                                                           MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr,
                                                           nullptr)
-          ->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT, 5150);  // ms-off
+          ->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES, 5150);  // ms-off
     }
     oApp.Get()->dmCopies = k.sCopies;
     oApp.Get()->dmCollate = k.sCollate;
@@ -416,7 +416,7 @@ TEST_F(OrdanUiDevModeTest, DriverCollatedCopiesTurnTheAdvancedPrintingFeatureOn)
     oXDm.Initialize(oOut.Get());
     auto apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
-    const LONG klValue = apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
+    const LONG klValue = apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
     EXPECT_EQ(klValue, k.lExpected) << k.sCopies << " " << k.sCollate;
   }
   ProductData::m_productMappings.clear();
@@ -453,7 +453,7 @@ ByteBuffer SettingsBytes(LONG lColorMode) {
   XDevmode oXDm;
   oXDm.Initialize(oDm.Get());
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COLOR_MODE),
                           AttributeBytesOptionValue(AttributeBytesValueId(lColorMode)));
   oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   return *oXDm.FindItem(1);
@@ -471,7 +471,7 @@ DWORD DwordItem(CoreDriverDevmode& roDm, WORD wItem) {
 
 TEST_F(OrdanUiDevModeTest, TheApplicationsSavedDefaultsAreAppliedOnceTheirHashChanged) {
   const CXString kcsProductId = MergeProductIdOf(m_hPrinter);
-  const ByteBuffer kbufDefaults = SettingsBytes(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);
+  const ByteBuffer kbufDefaults = SettingsBytes(DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);
   const DWORD kdwHash = Hash32::GetHash32(kbufDefaults);
   struct Case {
     const char16_t* pszApplication;
@@ -507,14 +507,14 @@ TEST_F(OrdanUiDevModeTest, TheApplicationsSavedDefaultsAreAppliedOnceTheirHashCh
     // the change: the defaults are not laid over it again.
     XDevmode oChanged;
     oChanged.Initialize(oOut.Get());
-    oChanged.StoreItem(1, SettingsBytes(DataModelIds::VAL_COLOR));
+    oChanged.StoreItem(1, SettingsBytes(DataModelIds::VAL_MS_COLOR_MODE_COLOR));
     oChanged.GenerateBinary(oChanged.GetPOemDm());
     AdvanceSeconds(1);
     CoreDriverDevmode oAgain = Merge(oOut);
     XDevmode oAgainXDm;
     oAgainXDm.Initialize(oAgain.Get());
     ASSERT_NE(oAgainXDm.FindItem(1), nullptr);
-    EXPECT_TRUE(*oAgainXDm.FindItem(1) == SettingsBytes(DataModelIds::VAL_COLOR));
+    EXPECT_TRUE(*oAgainXDm.FindItem(1) == SettingsBytes(DataModelIds::VAL_MS_COLOR_MODE_COLOR));
     EXPECT_EQ(DwordItem(oAgain, 12), kdwHash);
   }
 }
@@ -523,9 +523,9 @@ TEST_F(OrdanUiDevModeTest, ThePersistedApplicationDefaultsHashReadsZeroMissingOr
   const CXString kcsProductId = MergeProductIdOf(m_hPrinter);
   {
     std::unique_ptr<RegistryKey> apoKey = AppDefaultsKey(kcsProductId);
-    apoKey->SetBytesValue(CXString(u"both.exe"), SettingsBytes(DataModelIds::VAL_COLOR));
+    apoKey->SetBytesValue(CXString(u"both.exe"), SettingsBytes(DataModelIds::VAL_MS_COLOR_MODE_COLOR));
     apoKey->SetLongValue(CXString(u"both.exe_hash"), 77);
-    apoKey->SetBytesValue(CXString(u"nohash.exe"), SettingsBytes(DataModelIds::VAL_COLOR));
+    apoKey->SetBytesValue(CXString(u"nohash.exe"), SettingsBytes(DataModelIds::VAL_MS_COLOR_MODE_COLOR));
     apoKey->SetLongValue(CXString(u"hashonly.exe_hash"), 88);
   }
   const struct {
@@ -542,9 +542,9 @@ TEST_F(OrdanUiDevModeTest, ThePersistedApplicationDefaultsHashReadsZeroMissingOr
   EXPECT_TRUE(bufRead.empty());
   EXPECT_EQ(
       SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId, bufRead),
-      Hash32::GetHash32(SettingsBytes(DataModelIds::VAL_COLOR)));
+      Hash32::GetHash32(SettingsBytes(DataModelIds::VAL_MS_COLOR_MODE_COLOR)));
   EXPECT_EQ(SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId),
-            Hash32::GetHash32(SettingsBytes(DataModelIds::VAL_COLOR)))
+            Hash32::GetHash32(SettingsBytes(DataModelIds::VAL_MS_COLOR_MODE_COLOR)))
       << "the stale 77 went, the fresh hash stands";
 }
 
@@ -638,7 +638,7 @@ TEST_F(OrdanUiDevModeTest, ANewPreConfigurationHashIsRecordedOnceAndTheDocumentK
   {
     XDevmode oXDm;
     oXDm.Initialize(oApp.Get());
-    oXDm.StoreItem(1, SettingsBytes(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971));
+    oXDm.StoreItem(1, SettingsBytes(DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE));
     oXDm.GenerateBinary(oXDm.GetPOemDm());
   }
   for (int iSeconds : {5, 1}) {
@@ -650,7 +650,7 @@ TEST_F(OrdanUiDevModeTest, ANewPreConfigurationHashIsRecordedOnceAndTheDocumentK
     XDevmode oXDm;
     oXDm.Initialize(oOut.Get());
     ASSERT_NE(oXDm.FindItem(1), nullptr);
-    EXPECT_TRUE(*oXDm.FindItem(1) == SettingsBytes(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971))
+    EXPECT_TRUE(*oXDm.FindItem(1) == SettingsBytes(DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE))
         << "nothing configured: the settings stay";
     oApp = oOut;
   }

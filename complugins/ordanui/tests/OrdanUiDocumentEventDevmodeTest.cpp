@@ -52,8 +52,8 @@ class OrdanUiDocumentEventDevmodeTest : public workflowtest::WorkflowBindingTest
     XDevmode oXDm;
     oXDm.Initialize(oDm.Get());
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
-                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COLOR_MODE),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)));
     oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     oXDm.GenerateBinary(oXDm.GetPOemDm());
     return oDm;

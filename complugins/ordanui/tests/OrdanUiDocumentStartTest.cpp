@@ -85,7 +85,7 @@ class OrdanUiDocumentStartTest : public workflowtest::WorkflowBindingTest {
   }
   void HideJobNames(bool fHide) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), AttributeBytesBooleanValue(fHide));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_HIDE_JOB_NAME), AttributeBytesBooleanValue(fHide));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oList);
     Printer oPrinter(m_hPrinter);
@@ -258,8 +258,8 @@ std::vector<BYTE> NotifyingJobDevmode(LONG lJobType) {
   XDevmode oXDm;
   oXDm.Initialize(oDm.Get());
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE)));
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_NOTIFY_FOR_COMPLETED_JOBS), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
   oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   const BYTE abKind[4] = {1, 0, 0, 0};
   oXDm.StoreItem(15, ByteBuffer(abKind, 4));
@@ -297,7 +297,7 @@ TEST_F(OrdanUiDocumentStartTest, TheMonitorStartsOnlyForAJobItCanFollow) {
   auto NotificationOff = [this](bool fOff) {
     AttributeBytesIndexedList oDevice;
     if (fOff)
-      oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NOTIFICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_NOTIFICATION_OFF)));
+      oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NOTIFICATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_NOTIFICATION_OFF)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);
@@ -317,7 +317,7 @@ TEST_F(OrdanUiDocumentStartTest, TheMonitorStartsOnlyForAJobItCanFollow) {
   // Then one the monitor can follow: its start shows the line it got.
   m_oSide.mapItems.clear();
   NotificationOff(false);
-  std::vector<BYTE> vDm = NotifyingJobDevmode(DataModelIds::VAL_NORMAL_PRINT);
+  std::vector<BYTE> vDm = NotifyingJobDevmode(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
   // No shell reads the line: what would be a command to one stays text.
   const std::string kstrPwned = m_oRoot.Root() + "/pwned";
   const std::u16string kstrDocument = u"Report $(touch " + recordedreports::Str(CXString(kstrPwned.c_str())) +
@@ -405,7 +405,7 @@ class OrdanUiJobStartFeaturesTest : public OrdanUiDocumentStartTest {
     XDevmode oXDm;
     oXDm.Initialize(oDm.Get());
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
     oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     oXDm.GenerateBinary(oXDm.GetPOemDm());
     const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
@@ -423,14 +423,14 @@ class OrdanUiJobStartFeaturesTest : public OrdanUiDocumentStartTest {
 
 TEST_F(OrdanUiJobStartFeaturesTest, AnAccountingRefusalCancelsTheJobYetRecordsWhoPrintedIt) {
   AttributeBytesIndexedList oDevice, oInstalled;
-  oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY)));
+  oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY)));
   AttributeBytesRawList oInstalledRaw;
   oInstalledRaw.ImportFromIndexedList(oInstalled);
   oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oInstalledRaw));
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_EVERY_JOB)));
-  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ON_11296)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_ON)));
   DeviceSettings(oDevice);
-  JobDevmode(DataModelIds::VAL_NORMAL_PRINT);
+  JobDevmode(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
   // An application may ask; a service (session 0) never does and sends the
   // job with the ids it has.
   for (bool fService : {false, true}) {
@@ -469,7 +469,7 @@ TEST_F(OrdanUiJobStartFeaturesTest, ALanFaxJobWithoutRecipientsIsRefused) {
     m_vBoxes.clear();
     plat::TakeRecordedBeeps();
     m_poUi->m_fJobCancelled = false;
-    JobDevmode(DataModelIds::VAL_FAX_7894);
+    JobDevmode(DataModelIds::VAL_JOB_TYPE_FAX);
     StartDocPost(StartJob(u"RAW"));
     EXPECT_TRUE(m_poUi->m_fJobCancelled);
     EXPECT_EQ(m_oSide.Long(5), 1);
@@ -481,7 +481,7 @@ TEST_F(OrdanUiJobStartFeaturesTest, ALanFaxJobWithoutRecipientsIsRefused) {
   // An ordinary job of the same printer goes on.
   plat::SetProcessKind(plat::ProcessKind::Application);
   m_oSide.mapItems.erase(5);
-  JobDevmode(DataModelIds::VAL_NORMAL_PRINT);
+  JobDevmode(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
   m_poUi->m_fJobCancelled = false;
   StartDocPost(StartJob(u"RAW"));
   EXPECT_FALSE(m_poUi->m_fJobCancelled);
@@ -502,7 +502,7 @@ TEST_F(OrdanUiJobStartFeaturesTest, ASmartCardJobTakesTheCardHoldersNameOrRefuse
   for (const Case& krc : aCases) {
     SCOPED_TRACE(krc.pszName);
     AttributeBytesIndexedList oDevice, oInstalled;
-    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_COMMON_ACCESS_CARD_PIV)));
+    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL_COMMON_ACCESS_CARD_PIV)));
     oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL),
                                  AttributeBytesOptionValue(AttributeBytesValueId(krc.lHold)));
     AttributeBytesRawList oInstalledRaw;
@@ -545,8 +545,8 @@ TEST_F(OrdanUiJobStartFeaturesTest, AdvancedPrintingIsTheJobsPlatformSetting) {
     oXDm.Initialize(oDm.Get());
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
-    EXPECT_FALSE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT));
-    EXPECT_THROW(apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT),
+    EXPECT_FALSE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
+    EXPECT_THROW(apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES),
                  OrdanException);
     apoManager.reset();
     EXPECT_FALSE(StartsAdvanced(oDm));
@@ -569,9 +569,9 @@ TEST_F(OrdanUiJobStartFeaturesTest, AdvancedPrintingIsTheJobsPlatformSetting) {
       oXDm.Initialize(oDm.Get());
       std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
           m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
-      ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT));
-      apoManager->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT, klSetting);
-      EXPECT_EQ(klSetting, apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT));
+      ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
+      apoManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES, klSetting);
+      EXPECT_EQ(klSetting, apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
     }
     EXPECT_EQ(klSetting == klOn, StartsAdvanced(oDm));
   }

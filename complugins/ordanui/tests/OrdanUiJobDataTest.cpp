@@ -294,7 +294,7 @@ class OrdanUiJobDataPrinterTest : public OrdanUiJobDataTest {
   }
   void SaveHideJobName(bool fHide) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), AttributeBytesBooleanValue(fHide));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_HIDE_JOB_NAME), AttributeBytesBooleanValue(fHide));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oList);
     Printer oPrinter(m_hPrinter);
@@ -306,7 +306,7 @@ class OrdanUiJobDataPrinterTest : public OrdanUiJobDataTest {
     m_oDm.Get()->dmDuplex = 2;
     m_oDm.Get()->dmCopies = 1;
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_4_UP)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_PAGE_LAYOUT_4_UP)));
     roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   }
   CXString PrinterKey() {
@@ -358,10 +358,10 @@ TEST_F(OrdanUiJobDataPrinterTest, TheSheetsSavedFollowTheJobsSidesAndCopiesWhate
     LONG lCopiesRead, lSaved;  // 10 pages 4-up
   };
   const Case kaCases[] = {
-      {"agreeing", DataModelIds::VAL_TWO_SIDED_LONG_EDGE, 3, 2, 3, true, 3, 24},
-      {"dmDuplex one-sided", DataModelIds::VAL_TWO_SIDED_LONG_EDGE, 3, 1, 3, true, 3, 24},
-      {"dmCopies 1", DataModelIds::VAL_TWO_SIDED_LONG_EDGE, 3, 2, 1, true, 3, 24},
-      {"both disagree", DataModelIds::VAL_ONE_SIDED_5420, 2, 3, 5, false, 2, 14},
+      {"agreeing", DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE, 3, 2, 3, true, 3, 24},
+      {"dmDuplex one-sided", DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE, 3, 1, 3, true, 3, 24},
+      {"dmCopies 1", DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE, 3, 2, 1, true, 3, 24},
+      {"both disagree", DataModelIds::VAL_SIDES_ONE_SIDED, 2, 3, 5, false, 2, 14},
       {"settings hold none", 0, 0, 2, 4, true, 4, 32},
   };
   for (const Case& krc : kaCases) {
@@ -372,11 +372,11 @@ TEST_F(OrdanUiJobDataPrinterTest, TheSheetsSavedFollowTheJobsSidesAndCopiesWhate
     oDm.Get()->dmDuplex = krc.sDmDuplex;
     oDm.Get()->dmCopies = krc.sDmCopies;
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_4_UP)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_PAGE_LAYOUT_4_UP)));
     if (krc.lSides != 0)
       oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SIDES), AttributeBytesOptionValue(AttributeBytesValueId(krc.lSides)));
     if (krc.lCopies != 0)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COPIES), AttributeBytesIntegerValue(krc.lCopies));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COPIES), AttributeBytesIntegerValue(krc.lCopies));
     oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     OrdanUI::EcotideJobFacts oFacts;
     ASSERT_TRUE(OrdanUI::ReadEcotideJobFacts(hPrinter, oXDm, 10, oFacts));
@@ -468,30 +468,30 @@ class OrdanUiXpsJobDataTest : public OrdanUiJobDataPrinterTest {
     roXDm.Initialize(m_oDm.Get());
     AttributeBytesIndexedList oList;
     if (krSettings.pszWatermark != nullptr)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK),
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK),
                               AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(krSettings.pszWatermark))));
     if (krSettings.fFax) {
-      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_FAX_7894)));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_TYPE_FAX)));
       AttributeBytesRawList oCover;
-      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_X), AttributeBytesIntegerValue(2159)));
-      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y), AttributeBytesIntegerValue(2794)));
-      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NAME),
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE_X), AttributeBytesIntegerValue(2159)));
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y), AttributeBytesIntegerValue(2794)));
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_NAME),
                                               AttributeBytesStringValue(CXString(u"0123456789012345678901234567890123456789"))));
       if (krSettings.pszCoverWatermark != nullptr)
         oCover.AddAttributeBytes(AttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK),
+            AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_WATERMARK),
             AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(krSettings.pszCoverWatermark)))));
       if (krSettings.lDrawMode != 0)
-        oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK_DRAWMODE),
+        oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_WATERMARK_DRAWMODE),
                                                 AttributeBytesOptionValue(AttributeBytesValueId(krSettings.lDrawMode))));
       AttributeBytesRawList oFaxOut;
       oFaxOut.AddAttributeBytes(AttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET), AttributeBytesOptionValue(AttributeBytesValueId(krSettings.fCoverSheetOn ? 8211 : 8210))));
+          AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET), AttributeBytesOptionValue(AttributeBytesValueId(krSettings.fCoverSheetOn ? 8211 : 8210))));
       oFaxOut.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_SENDERINFO), AttributeBytesOptionValue(AttributeBytesValueId(krSettings.lSenderInfo))));
+          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_SENDERINFO), AttributeBytesOptionValue(AttributeBytesValueId(krSettings.lSenderInfo))));
       oFaxOut.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_RECIPIENTINFO), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ZEVOZE_RECIPIENTINFO_SHOW))));
-      oFaxOut.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL), AttributeBytesListValue(1, oCover)));
+          AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_RECIPIENTINFO), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ZEVOZE_RECIPIENTINFO_SHOW))));
+      oFaxOut.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_COL), AttributeBytesListValue(1, oCover)));
       oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FAX_OUT_COL), AttributeBytesListValue(1, oFaxOut));
     }
     roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);

@@ -297,7 +297,7 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionWithAdministratorDefaultsKeeps
     if (kfDefaults) {
       // Name space 1 with one setting the model does not hold: imported and reported, nothing thrown.
       AttributeBytesRawList oList;
-      oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION), AttributeBytesStringValue(CXString(u"x")));
+      oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_RESOLUTION), AttributeBytesStringValue(CXString(u"x")));
       AttributeBytesNameSpaces oSpaces;
       oSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
       const ByteBuffer kbufState = PersistentAttributes(oSpaces).GetPersistentAttributesState();
@@ -371,7 +371,7 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionToThisMachinesQueueGetsTheQueu
   ASSERT_TRUE(ordantest::MakeAdministratorConfigurationFolder(kstrFolder));
   {
     AttributeBytesRawList oList;
-    oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION), AttributeBytesStringValue(CXString(u"x")));
+    oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_RESOLUTION), AttributeBytesStringValue(CXString(u"x")));
     AttributeBytesNameSpaces oSpaces;
     oSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     const ByteBuffer kbufState = PersistentAttributes(oSpaces).GetPersistentAttributesState();

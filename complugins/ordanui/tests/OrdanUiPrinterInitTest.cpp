@@ -253,7 +253,7 @@ TEST_F(OrdanUiPrinterInitTest, AdministratorDefaultsOfAtMost100BytesWriteNothing
   }
   // Name space 1 alone, large enough to count.
   AttributeBytesRawList oList;
-  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION),
+  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_RESOLUTION),
                           AttributeBytesStringValue(CXString(std::u16string(80, u'x').c_str())));
   AttributeBytesNameSpaces oSpaces;
   oSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);

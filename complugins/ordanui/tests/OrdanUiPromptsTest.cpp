@@ -84,7 +84,7 @@ TEST_F(PromptsTest, WithoutADesktopPromptsCancelTheJobButTheViewerWarningLetsItG
   recordedreports::ClearReports();
   SavedJobPromptData oSaved;
   oSaved.csPasscode = u"1234";
-  EXPECT_FALSE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oSaved, DataModelIds::VAL_KVND_SORVANE));
+  EXPECT_FALSE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oSaved, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE));
   EXPECT_TRUE(oSaved.csPasscode.IsEmpty());
   SecurePrintPromptData oSecure;
   oSecure.csPasscode = u"1234";
@@ -114,10 +114,10 @@ TEST_F(PromptsTest, SavedJobVariantsNameTheJobAndRefuseForbiddenCharacters) {
     std::u16string strJobName;
   };
   const Case kCases[] = {
-      {DataModelIds::VAL_KVND_TIDEWICK, 1085, 1079, 1039, u"-", u""},
-      {DataModelIds::VAL_KVND_A1, 1085, 1079, 1039, u"Re:port", u"Report"},
-      {DataModelIds::VAL_KVND_DAREVI, 1085, 1079, 1039, u"a*b?c", u"abc"},
-      {DataModelIds::VAL_KVND_QUILLON, 110, 1081, 1053, u"Budget", u"Budget"},
+      {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, 1085, 1079, 1039, u"-", u""},
+      {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_A1, 1085, 1079, 1039, u"Re:port", u"Report"},
+      {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI, 1085, 1079, 1039, u"a*b?c", u"abc"},
+      {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, 110, 1081, 1053, u"Budget", u"Budget"},
   };
   for (const Case& kc : kCases) {
     SCOPED_TRACE(kc.uDialog);
@@ -185,7 +185,7 @@ TEST_F(PromptsTest, SavedJobPrivateFolderNeedsMatchingPasscodesWithinLimits) {
     oData.iMinPasscodeLength = 4;
     oData.iMaxPasscodeLength = 8;
     oData.iMaxFolderNameLength = 16;
-    EXPECT_EQ(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oData, DataModelIds::VAL_KVND_SORVANE), kc.fOk);
+    EXPECT_EQ(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oData, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE), kc.fOk);
     EXPECT_EQ(fOk, kc.fOk);
     EXPECT_FALSE(fPasscodeAtStart);
     EXPECT_EQ(strLabel, u"Passcode (4-8):");
@@ -217,7 +217,7 @@ TEST_F(PromptsTest, SavedJobLockedPrintAndSaveHidesTheBox) {
     oData.iPrintAndSave = 5;
     oData.fPrintAndSaveLockedOn = kc.fOn;
     oData.fPrintAndSaveLockedOff = kc.fOff;
-    EXPECT_TRUE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oData, DataModelIds::VAL_KVND_QUILLON));
+    EXPECT_TRUE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oData, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON));
     EXPECT_EQ(fVisible, kc.fVisible);
     EXPECT_EQ(oData.iPrintAndSave, kc.iExpected);
   }
@@ -370,10 +370,10 @@ TEST_F(PromptsTest, AccountingModesPickTheirDialogsAndRules) {
     bool fUserPasscodeEnabled;  // after a user id is typed
   };
   const Case kCases[] = {
-      {DataModelIds::VAL_NETWORK_BILLING, 6, false},
-      {DataModelIds::VAL_ACCOUNTING_FENNICK_ALL, 6, true},
-      {DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY, 3, true},
-      {DataModelIds::VAL_STANDARD_7621, 1, false},
+      {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK_BILLING, 6, false},
+      {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ALL, 6, true},
+      {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY, 3, true},
+      {DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, 1, false},
   };
   for (const Case& kc : kCases) {
     SCOPED_TRACE(kc.iMode);
@@ -437,7 +437,7 @@ TEST_F(PromptsTest, AccountingStandardConfirmsTheIdsAndRefusesShortPasscodes) {
       r.Click(hDlg, 1);
     });
     AcctPromptData oData;
-    oData.iMode = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY;
+    oData.iMode = DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY;
     oData.iPrefill = 7651;
     m_vBoxes.clear();
     EXPECT_TRUE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
@@ -719,9 +719,9 @@ TEST_F(PromptsTest, EveryPromptDialogIsAModuleResource) {
     // The prompts' own module is the test program, which carries the same resources.
     SavedJobPromptData oSaved;
     if (kc.uDialog == 1085 || kc.uDialog == 110 || kc.uDialog == 111) {
-      const DWORD dwFamily = kc.uDialog == 110   ? DataModelIds::VAL_KVND_QUILLON
-                             : kc.uDialog == 111 ? DataModelIds::VAL_KVND_SORVANE
-                                                 : DataModelIds::VAL_KVND_A1;
+      const DWORD dwFamily = kc.uDialog == 110   ? DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON
+                             : kc.uDialog == 111 ? DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE
+                                                 : DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_A1;
       EXPECT_FALSE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oSaved, dwFamily));
     } else {
       EXPECT_NE(DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kc.uDialog), nullptr,
@@ -867,7 +867,7 @@ TEST_F(PromptsTest, AccountingBillingModeAsksForTheBillingIdAlone) {
     r.Click(hDlg, 1);
   });
   AcctPromptData oData;
-  oData.iMode = DataModelIds::VAL_BILLING;
+  oData.iMode = DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING;
   oData.iPrefill = 7651;
   oData.csUserId = u"bob";
   EXPECT_TRUE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
@@ -1056,7 +1056,7 @@ TEST_F(PromptsTest, TheUserIdToggleSwitchesBetweenItsTwoFaces) {
     r.Click(hDlg, 2);
   });
   AcctPromptData oData;
-  oData.iMode = DataModelIds::VAL_ACCOUNTING_FENNICK_ALL;
+  oData.iMode = DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ALL;
   EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
   ASSERT_EQ(vFaces.size(), 3u);
   EXPECT_NE(vFaces[0], nullptr);

@@ -250,9 +250,9 @@ TEST_F(PrintTimeFeatureTest, SecurePrintReusesAStoredPasscodeUnderTheDevicesExpi
     if (krc.fStored) StorePasscode(u"abcd", krc.llAgo);
     const int64_t kllTimeBefore = StoredPasscodeTime();
     AttributeBytesIndexedList oDevice;
-    Boolean(oDevice, DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT, krc.fAdvanced);
-    Option(oDevice, DM::FEAT_KVND_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION, krc.lExpiration);
-    Option(oDevice, DM::FEAT_KVND_DEVICE_SECURE_PRINT_PASSWORD_PROMPT, krc.lPrompt);
+    Boolean(oDevice, DM::FEAT_DEVICE_ADVANCED_SECURE_PRINT, krc.fAdvanced);
+    Option(oDevice, DM::FEAT_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION, krc.lExpiration);
+    Option(oDevice, DM::FEAT_DEVICE_SECURE_PRINT_PASSWORD_PROMPT, krc.lPrompt);
     DeviceSettings(oDevice);
     const DWORD kdwJob = StartJob();
     m_oSide.mapItems.erase(30);
@@ -367,12 +367,12 @@ std::vector<BYTE> JobSettingsDevmode(LONG lJobType, LONG lColorEffects, LONG lCo
   oXDm.Initialize(oDm.Get());
   if (sDmColor != 0) oDm.Get()->dmColor = sDmColor;
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
   if (lColorEffects != 0)
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_EFFECTS_TYPE),
                             AttributeBytesOptionValue(AttributeBytesValueId(lColorEffects)));
   if (lColorMode != 0)
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COLOR_MODE),
                             AttributeBytesOptionValue(AttributeBytesValueId(lColorMode)));
   oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   oXDm.GenerateBinary(oXDm.GetPOemDm());
@@ -399,15 +399,15 @@ class JobAccountingHandlerTest : public PrintTimeFeatureTest {
   void Accounting(LONG lSystem, LONG lPrompt, LONG lSaveIds, LONG lToggled, LONG lSuspendMinutes,
                   bool fSyncBlackAndWhite = false) {
     AttributeBytesIndexedList oDevice, oInstalled;
-    Option(oInstalled, DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION, lSystem);
+    Option(oInstalled, DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION, lSystem);
     Collection(oDevice, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, oInstalled);
-    Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION, lPrompt);
+    Option(oDevice, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION, lPrompt);
     if (fSyncBlackAndWhite)
-      Option(oDevice, DM::FEAT_KVND_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE, DataModelIds::VAL_SYNC_BW_ON);
-    Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_SAVE_IDS, lSaveIds);
-    Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, lToggled);
-    Boolean(oDevice, DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE, lSuspendMinutes != 0);
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT), AttributeBytesIntegerValue(lSuspendMinutes));
+      Option(oDevice, DM::FEAT_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE, DataModelIds::VAL_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE_SYNC_BW_ON);
+    Option(oDevice, DM::FEAT_DEV_ACCOUNTING_SAVE_IDS, lSaveIds);
+    Option(oDevice, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, lToggled);
+    Boolean(oDevice, DM::FEAT_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE, lSuspendMinutes != 0);
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_SUSPEND_ACCOUNTING_PROMPT), AttributeBytesIntegerValue(lSuspendMinutes));
     DeviceSettings(oDevice);
   }
   JobAccountingVerticalFeature& Feature() {
@@ -451,7 +451,7 @@ TEST_F(JobAccountingHandlerTest, NoSystemOrAMonochromeJobForColourPromptsGetNoth
     m_oAccounting.WriteAccountingTimeStamp(12345);
     bool fPrompted = false;
     DWORD dwJob = 0;
-    EXPECT_TRUE(RunJobCancellingAnyPrompt(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, krc.lColorEffects),
+    EXPECT_TRUE(RunJobCancellingAnyPrompt(JobSettingsDevmode(DM::VAL_JOB_TYPE_NORMAL_PRINT, krc.lColorEffects),
                                           fPrompted, dwJob));
     EXPECT_FALSE(fPrompted);
     EXPECT_EQ(m_oSide.Text(13), u"<none>");
@@ -473,21 +473,21 @@ TEST_F(JobAccountingHandlerTest, TheColourPromptFollowsTheJobsColourModeWhatever
     SHORT sDmColor;
     bool fPrompted;
   } aCases[] = {
-      {"colour, agreeing", DataModelIds::VAL_COLOR, 2, true},
-      {"colour, dmColor monochrome", DataModelIds::VAL_COLOR, 1, true},
-      {"monochrome, agreeing", DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, 1, false},
-      {"monochrome, dmColor colour", DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, 2, false},
+      {"colour, agreeing", DataModelIds::VAL_MS_COLOR_MODE_COLOR, 2, true},
+      {"colour, dmColor monochrome", DataModelIds::VAL_MS_COLOR_MODE_COLOR, 1, true},
+      {"monochrome, agreeing", DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, 1, false},
+      {"monochrome, dmColor colour", DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, 2, false},
       {"none, dmColor monochrome", 0, 1, false},
       {"none, dmColor colour", 0, 2, true},
   };
   for (const Case& krc : aCases) {
     SCOPED_TRACE(krc.pszName);
-    Accounting(7623, DataModelIds::VAL_FOR_COLOR, 7651, 11296, 0, true);
+    Accounting(7623, DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR, 7651, 11296, 0, true);
     m_oAccounting.WriteAccountingTimeStamp(0);
     bool fPrompted = false;
     DWORD dwJob = 0;
     EXPECT_EQ(
-        RunJobCancellingAnyPrompt(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, 0, krc.lColorMode, krc.sDmColor),
+        RunJobCancellingAnyPrompt(JobSettingsDevmode(DM::VAL_JOB_TYPE_NORMAL_PRINT, 0, krc.lColorMode, krc.sDmColor),
                                   fPrompted, dwJob),
         !krc.fPrompted);
     EXPECT_EQ(fPrompted, krc.fPrompted);
@@ -506,7 +506,7 @@ TEST_F(JobAccountingHandlerTest, RememberedIdsCarryTheNextJobWithinTheSuspendWin
     r.Click(hDlg, 1);
   });
   DWORD dwJob = 0;
-  EXPECT_TRUE(RunJob(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, 0), true, dwJob));
+  EXPECT_TRUE(RunJob(JobSettingsDevmode(DM::VAL_JOB_TYPE_NORMAL_PRINT, 0), true, dwJob));
   EXPECT_EQ(iPrompts, 1);
   EXPECT_EQ(ClientData(dwJob, 13), u"alice");
   EXPECT_EQ(m_oSide.Text(13), u"alice");
@@ -519,7 +519,7 @@ TEST_F(JobAccountingHandlerTest, RememberedIdsCarryTheNextJobWithinTheSuspendWin
   EXPECT_EQ(std::u16string(DataEncrypter::DecryptString(bufStored).GetLpcwstr()), u"alice");
   EXPECT_EQ(std::string(bufStored.begin(), bufStored.end()).find(std::string("a\0l\0i", 5)), std::string::npos);
 
-  EXPECT_TRUE(RunJob(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, 0), true, dwJob));
+  EXPECT_TRUE(RunJob(JobSettingsDevmode(DM::VAL_JOB_TYPE_NORMAL_PRINT, 0), true, dwJob));
   EXPECT_EQ(iPrompts, 1) << "within the window nobody is asked";
   EXPECT_EQ(ClientData(dwJob, 13), u"alice");
   EXPECT_GE(TimeStamp(), kllFirst);
@@ -534,16 +534,16 @@ TEST_F(JobAccountingHandlerTest, ACancelRefusesTheJobAndAServiceStillWritesTheId
       r.Click(hDlg, 2);
     });
     DWORD dwJob = 0;
-    EXPECT_FALSE(RunJob(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, 0), true, dwJob));
+    EXPECT_FALSE(RunJob(JobSettingsDevmode(DM::VAL_JOB_TYPE_NORMAL_PRINT, 0), true, dwJob));
     EXPECT_EQ(ClientData(dwJob, 13), u"<none>");
     EXPECT_EQ(TimeStamp(), 0);
   }
   AttributeBytesIndexedList oDevice, oInstalled;
-  Option(oInstalled, DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION, DM::VAL_ACCOUNTING_FENNICK_USER_ONLY);
+  Option(oInstalled, DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION, DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY);
   Collection(oDevice, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, oInstalled);
-  Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION, DM::VAL_EVERY_JOB);
-  Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_SAVE_IDS, DM::VAL_OFF_7651);
-  Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, DM::VAL_ON_11296);
+  Option(oDevice, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB);
+  Option(oDevice, DM::FEAT_DEV_ACCOUNTING_SAVE_IDS, DM::VAL_DEV_ACCOUNTING_SAVE_IDS_OFF);
+  Option(oDevice, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_ON);
   oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID), AttributeBytesStringValue(CXString(u"device-user")));
   DeviceSettings(oDevice);
   plat::DialogRobot robot;
@@ -553,7 +553,7 @@ TEST_F(JobAccountingHandlerTest, ACancelRefusesTheJobAndAServiceStillWritesTheId
     r.Click(hDlg, 2);
   });
   DWORD dwJob = 0;
-  EXPECT_TRUE(RunJob(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, 0), false, dwJob));
+  EXPECT_TRUE(RunJob(JobSettingsDevmode(DM::VAL_JOB_TYPE_NORMAL_PRINT, 0), false, dwJob));
   EXPECT_FALSE(fPrompted);
   EXPECT_EQ(ClientData(dwJob, 13), u"device-user");
   EXPECT_EQ(m_oSide.Long(15), -1);
@@ -590,11 +590,11 @@ class LdapHandlerTest : public PrintTimeFeatureTest {
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_SEARCH_ROOT), AttributeBytesStringValue(CXString(u"dc=example")));
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_LOGIN_NAME), AttributeBytesStringValue(CXString(u"uid")));
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_EMAIL_ADDRESS), AttributeBytesStringValue(CXString(u"mail")));
-    Collection(oDevice, DM::FEAT_KVND_LDAP_PRINT_COL, oServer);
-    Boolean(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT, true);
-    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_AUTHENTICATION, lKind);
-    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_PROMPT, lPrompt);
-    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION, lExpiration);
+    Collection(oDevice, DM::FEAT_LDAP_PRINT_COL, oServer);
+    Boolean(oDevice, DM::FEAT_DEVICE_LDAP_PRINT, true);
+    Option(oDevice, DM::FEAT_DEVICE_LDAP_PRINT_AUTHENTICATION, lKind);
+    Option(oDevice, DM::FEAT_DEVICE_LDAP_PRINT_PASSWORD_PROMPT, lPrompt);
+    Option(oDevice, DM::FEAT_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION, lExpiration);
     DeviceSettings(oDevice);
   }
   LDAPPrintVerticalFeature& Feature() {
@@ -771,11 +771,11 @@ class LdapDirectoryLoginTest : public LdapHandlerTest {
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_SEARCH_ROOT), AttributeBytesStringValue(CXString(u"dc=corp,dc=example")));
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_LOGIN_NAME), AttributeBytesStringValue(CXString(u"uid")));
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_EMAIL_ADDRESS), AttributeBytesStringValue(CXString(u"mail")));
-    Collection(oDevice, DM::FEAT_KVND_LDAP_PRINT_COL, oServer);
-    Boolean(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT, true);
-    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_AUTHENTICATION, lKind);
-    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_PROMPT, DM::VAL_LDAP_PRINT_PROMPT_ON_EXPIRATION);
-    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION, DM::VAL_LDAP_PRINT_EXPIRE_NEVER);
+    Collection(oDevice, DM::FEAT_LDAP_PRINT_COL, oServer);
+    Boolean(oDevice, DM::FEAT_DEVICE_LDAP_PRINT, true);
+    Option(oDevice, DM::FEAT_DEVICE_LDAP_PRINT_AUTHENTICATION, lKind);
+    Option(oDevice, DM::FEAT_DEVICE_LDAP_PRINT_PASSWORD_PROMPT, DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_PROMPT_LDAP_PRINT_PROMPT_ON_EXPIRATION);
+    Option(oDevice, DM::FEAT_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION, DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION_LDAP_PRINT_EXPIRE_NEVER);
     DeviceSettings(oDevice);
   }
   ordantest::SlapdServer m_server;

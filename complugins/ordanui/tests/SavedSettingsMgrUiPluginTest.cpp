@@ -173,14 +173,14 @@ TEST_F(SavedSettingsMgrUiPluginTest, OnlyEnforcedLeavesPlainAndDefaultSettingsEx
   for (bool fOnlyEnforced : {true, false}) {
     SCOPED_TRACE(fOnlyEnforced);
     AttributeBytesIndexedList oList;
-    SetOption(oList, 36, DM::VAL_FAX_7894);
-    SetOption(oList, 486, DM::VAL_SECURE_PRINT_ONLY_ENABLED);  // the device allows secure print only
+    SetOption(oList, 36, DM::VAL_JOB_TYPE_FAX);
+    SetOption(oList, 486, DM::VAL_DEVICE_SECURE_PRINT_ONLY_ENABLED);  // the device allows secure print only
     bool fColor = false;
     EXPECT_TRUE(Apply(oList, fOnlyEnforced, fColor));
     // Secure print only acts whatever the kind: the job becomes secure print,
     // after the plain job-type entry when that one applies.
-    EXPECT_EQ(Option(oList, DM::FEAT_KVND_JOB_TYPE), 7891);
-    EXPECT_EQ(Option(oList, DM::FEAT_KVND_DRAFT_MODE), fOnlyEnforced ? 5001 : 8391);
+    EXPECT_EQ(Option(oList, DM::FEAT_JOB_TYPE), 7891);
+    EXPECT_EQ(Option(oList, DM::FEAT_DRAFT_MODE), fOnlyEnforced ? 5001 : 8391);
     EXPECT_EQ(CachedBw(), "on");
     EXPECT_FALSE(fColor);
   }
@@ -193,11 +193,11 @@ TEST_F(SavedSettingsMgrUiPluginTest, UnspecifiedRemovesTheEntryFinishingsChangeO
              {"BWSync", "Disabled", "EnforcedSetting"},
              {"BWSync", "Enabled", "EnforcedSetting"}});
   AttributeBytesIndexedList oList;
-  SetOption(oList, 931, DM::VAL_PRINT_ID_FIRST_PAGE);
-  SetOption(oList, 115, DM::VAL_COLOR);
+  SetOption(oList, 931, DM::VAL_JOB_IDENTIFICATION_PRINT_ID_FIRST_PAGE);
+  SetOption(oList, 115, DM::VAL_MS_COLOR_MODE_COLOR);
   bool fColor = false;
   EXPECT_TRUE(Apply(oList, true, fColor));
-  EXPECT_EQ(oList.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_IDENTIFICATION)), nullptr)
+  EXPECT_EQ(oList.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_JOB_IDENTIFICATION)), nullptr)
       << "an unspecified configured value removes the feature's entry";
   EXPECT_EQ(Option(oList, DM::FEAT_COLOR_EFFECTS_TYPE), 5971);
   EXPECT_TRUE(fColor);

@@ -201,7 +201,7 @@ TEST_F(XDevmodeOemCallbacksTest, TwoHundredDpiStaysOnAFaxJobOnly) {
     XDevmode oX;
     oX.Initialize(oDm.Get());
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
                             AttributeBytesOptionValue(AttributeBytesValueId(kroCase.fFax ? 7894 : 7890)));
     oX.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     EXPECT_TRUE(oX.MakeResolutionValid(&oServices));

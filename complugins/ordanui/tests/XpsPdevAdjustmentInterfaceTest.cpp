@@ -41,7 +41,7 @@ class XpsPdevAdjustmentInterfaceTest : public workflowtest::WorkflowBindingTest 
     XDevmode oX;
     oX.Initialize(m_apoDm->Get());
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS), AttributeBytesOptionValue(AttributeBytesValueId(lMarginsOption)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS), AttributeBytesOptionValue(AttributeBytesValueId(lMarginsOption)));
     oX.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
   }
   // The device's custom-size margins, in hundredths of a point.

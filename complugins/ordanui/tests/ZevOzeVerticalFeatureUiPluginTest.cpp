@@ -85,12 +85,12 @@ class ZevOzeUiPluginTest : public testing::Test {
   }
   void SupportFax() {
     const SettingIdentifier kaPaths[] = {
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_ZEVOZE_COVERSHEET_NOTES),
         SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_CONFIRMATION_SHEET_EMAIL),
         SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_RECIPIENT_NAME),
         SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_DESTINATION_URI),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID),
-        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE)};
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_RECIPIENTS_COL, DataModelIds::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE)};
     for (const SettingIdentifier& kro : kaPaths) mediasizetests::SupportPath(m_oModel, kro);
   }
   std::u16string Value(LPCWSTR pszSection, LPCWSTR pszKey) {
@@ -117,15 +117,15 @@ class ZevOzeUiPluginTest : public testing::Test {
 TEST_F(ZevOzeUiPluginTest, TheDataFileHoldsCappedTextsKindIndexesAndEveryRecipient) {
   SupportFax();
   const ListOfFeaturesRef oFax = m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_FAX_OUT_COL));
-  oFax.GetListOfFeatures(FeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL)).GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES)).SetValue(CXString(std::u16string(20000, u'n').c_str()));
+  oFax.GetListOfFeatures(FeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_COL)).GetStringFeature(FeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_NOTES)).SetValue(CXString(std::u16string(20000, u'n').c_str()));
   oFax.GetStringFeature(FeatureId(DataModelIds::FEAT_CONFIRMATION_SHEET_EMAIL)).SetValue(CXString());
   ListOfValuesRef oList = oFax.GetListOfValues(FeatureId(DataModelIds::FEAT_RECIPIENTS_COL));
   for (int i = 0; i < 12; ++i) {
     const ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
-    oItem.GetIntegerFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID)).SetValue(100 + i);
+    oItem.GetIntegerFeature(FeatureId(DataModelIds::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID)).SetValue(100 + i);
     oItem.GetStringFeature(FeatureId(DataModelIds::FEAT_DESTINATION_URI)).SetValue(CXString((u"555-" + Dec(i)).c_str()));
     // The third is of no recipient kind at all.
-    oItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
+    oItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
         .SetValue(ValueId(static_cast<DM::tagValueEnum>(i == 2 ? 7894 : (i % 2 == 0 ? 10645 : 10447))), true, false);
   }
   m_oFeature.UpdateCurrentSettings(m_oModel);
@@ -205,24 +205,24 @@ std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const
                              const UtcTime* kpoSendTime = nullptr, LONG lResolution = 0, LONG lColorMode = 0) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesRawList oCover;
-  oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NAME), AttributeBytesStringValue(CXString(std::u16string(40, u's').c_str())));
-  oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_X), AttributeBytesIntegerValue(lWidth));
-  oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y), AttributeBytesIntegerValue(2970));
+  oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_NAME), AttributeBytesStringValue(CXString(std::u16string(40, u's').c_str())));
+  oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE_X), AttributeBytesIntegerValue(lWidth));
+  oCover.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_MEDIA_SIZE_Y), AttributeBytesIntegerValue(2970));
   AttributeBytesRawList oFax;
-  oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET), AttributeBytesOptionValue(AttributeBytesValueId(lCoverSheet)));
-  oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_RECIPIENTINFO), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ZEVOZE_RECIPIENTINFO_SHOW)));
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET), AttributeBytesOptionValue(AttributeBytesValueId(lCoverSheet)));
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_RECIPIENTINFO), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ZEVOZE_RECIPIENTINFO_SHOW)));
   oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_QUALITY), AttributeBytesOptionValue(AttributeBytesValueId(4242)));
-  oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL), AttributeBytesListValue(1, oCover));
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_COL), AttributeBytesListValue(1, oCover));
   if (kpoSendTime != nullptr)
     oFax.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME), AttributeBytesDateTimeValue(*kpoSendTime));
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ZEVOZE_PREFIX), AttributeBytesStringValue(CXString(krstrPrefix.c_str())));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ZEVOZE_PREFIX), AttributeBytesStringValue(CXString(krstrPrefix.c_str())));
   oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FAX_OUT_COL), AttributeBytesListValue(1, oFax));
   if (lResolution != 0)
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION), AttributeBytesOptionValue(AttributeBytesValueId(lResolution)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_RESOLUTION), AttributeBytesOptionValue(AttributeBytesValueId(lResolution)));
   if (lColorMode != 0)
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE), AttributeBytesOptionValue(AttributeBytesValueId(lColorMode)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COLOR_MODE), AttributeBytesOptionValue(AttributeBytesValueId(lColorMode)));
   XDevmode oXDm;
   oXDm.Initialize(oDm.Get());
   oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
@@ -250,7 +250,7 @@ TEST_F(ZevOzeUiPluginTest, TheRecordsComeFromTheDevmode) {
     const char16_t* pszPrefix;
     bool fCoverRecord;
   } cases[] = {{7891, 8211, DM::VAL_UNSPECIFIED, false, u"", false},
-               {7894, 8211, DM::VAL_KVND_FENNICK, true, u"9-1", true},
+               {7894, 8211, DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK, true, u"9-1", true},
                {7894, 8210, DM::VAL_UNSPECIFIED, true, u"9,1", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lJobType);
@@ -290,11 +290,11 @@ TEST_F(ZevOzeUiPluginTest, TheSendTimeIsWrittenInTheFamilysForm) {
   struct Case {
     DM::tagValueEnum eFamily;
     const char16_t* pszTime;
-  } cases[] = {{DM::VAL_KVND_FENNICK, u"14:05"}, {DM::VAL_UNSPECIFIED, u"20240102140500"}};
+  } cases[] = {{DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK, u"14:05"}, {DM::VAL_UNSPECIFIED, u"20240102140500"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pszTime, c.pszTime + std::char_traits<char16_t>::length(c.pszTime)));
     std::vector<BYTE> vDm =
-        FaxDevmode(DM::VAL_FAX_7894, DM::VAL_ZEVOZE_COVERSHEET_OFF, 2100, u"", &koSendTime);
+        FaxDevmode(DM::VAL_JOB_TYPE_FAX, DM::VAL_ZEVOZE_COVERSHEET_OFF, 2100, u"", &koSendTime);
     m_oFeature.SetControllerFamily(c.eFamily);
     ASSERT_TRUE(m_oFeature.LoadFaxJobData(reinterpret_cast<DEVMODEW*>(vDm.data()), true, nullptr));
     const ByteBuffer& krJob = m_oFeature.GetFaxJobRecord();
@@ -310,7 +310,7 @@ TEST_F(ZevOzeUiPluginTest, ACoverSheetWithoutAWidthFailsBeforeAPrinterIsOpened) 
   } cases[] = {{8210, 2100, E_NOTIMPL}, {8211, 0, E_FAIL}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lWidth);
-    std::vector<BYTE> vDm = FaxDevmode(DM::VAL_FAX_7894, c.lCoverSheet, c.lWidth, u"");
+    std::vector<BYTE> vDm = FaxDevmode(DM::VAL_JOB_TYPE_FAX, c.lCoverSheet, c.lWidth, u"");
     ASSERT_TRUE(m_oFeature.LoadFaxJobData(reinterpret_cast<DEVMODEW*>(vDm.data()), true, nullptr));
     EXPECT_EQ(c.hr, m_oFeature.CreateCoverSheet(reinterpret_cast<HANDLE>(1), reinterpret_cast<DEVMODEW*>(vDm.data()),
                                                 nullptr, nullptr));
@@ -418,10 +418,10 @@ TEST_F(ZevOzeUiPluginTest, DrawOptionsFollowTheModeTheLanguageAndTheFamily) {
     DM::tagValueEnum eGraphics, eFamily;
     DWORD dwMacro;
   } cases[] = {{7170, 0x200, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 0x4834},
-               {7172, 0x80, DM::VAL_MS_RASTER, DM::VAL_UNSPECIFIED, 0x482A},
+               {7172, 0x80, DM::VAL_MS_UNI_GRAPHICS_MODE_RASTER, DM::VAL_UNSPECIFIED, 0x482A},
                {7171, 0x80, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 0x4820},
-               {7171, 0x40, DM::VAL_MS_RASTER, DM::VAL_UNSPECIFIED, 0x4820},
-               {7171, 0x40, DM::VAL_UNSPECIFIED, DM::VAL_KVND_TARVOS, 0xC820}};
+               {7171, 0x40, DM::VAL_MS_UNI_GRAPHICS_MODE_RASTER, DM::VAL_UNSPECIFIED, 0x4820},
+               {7171, 0x40, DM::VAL_UNSPECIFIED, DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, 0xC820}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dwMacro);
     m_oFeature.SetDriverCapability(c.ullPdl);
@@ -429,7 +429,7 @@ TEST_F(ZevOzeUiPluginTest, DrawOptionsFollowTheModeTheLanguageAndTheFamily) {
     m_oFeature.SetControllerFamily(c.eFamily);
     EXPECT_EQ(c.dwMacro, m_oFeature.GetMacroDrawOptions(c.lMode));
   }
-  m_oFeature.SetControllerFamily(DM::VAL_KVND_TARVOS);
+  m_oFeature.SetControllerFamily(DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS);
   EXPECT_EQ(0x4823 | 0x8000, m_oFeature.GetDrawOptions());  // blended without a record
 }
 
@@ -595,7 +595,7 @@ TEST_F(ZevOzeFaxJobTest, AFaxJobHandsOverItsDataAndItsCoverSheetWithTheJobPaused
     HDC hdc = CreateDCW(nullptr, u"LAN Fax UI Printer", nullptr, &dm);
     ASSERT_NE(nullptr, hdc);
     if (c.fStarted) ZevOzeVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(m_hPrinter, hdc);
-    std::vector<BYTE> vDm = FaxDevmode(DM::VAL_FAX_7894, DM::VAL_ZEVOZE_COVERSHEET_ON, 2100, u"");
+    std::vector<BYTE> vDm = FaxDevmode(DM::VAL_JOB_TYPE_FAX, DM::VAL_ZEVOZE_COVERSHEET_ON, 2100, u"");
     VirtualizedPDevJobDataMgr oJobData(static_cast<HANDLE>(hdc), m_hPrinter);
     oJobData.StorePDevItemViaVirtualizedPDev(1, ByteBuffer(vDm.data(), DWORD(vDm.size())));
     oJobData.StorePDevItemViaVirtualizedPDev(16, LONG(kdwJob));
@@ -663,11 +663,11 @@ TEST_F(ZevOzeFaxJobTest, TheCoverSheetsResolutionAndColourAreTheJobsWhateverTheP
     SHORT sDmPrintQuality, sDmColor;
     const char* pszSpace;
   } cases[] = {
-      {"colour, agreeing", DataModelIds::VAL_COLOR, 600, 2, "[/Pattern /DeviceRGB]"},
-      {"colour, dmPrintQuality 300", DataModelIds::VAL_COLOR, 300, 2, "[/Pattern /DeviceRGB]"},
-      {"colour, dmColor monochrome", DataModelIds::VAL_COLOR, 600, 1, "[/Pattern /DeviceRGB]"},
-      {"monochrome, agreeing", DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, 600, 1, "[/Pattern /DeviceGray]"},
-      {"monochrome, both disagree", DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971, 1200, 2, "[/Pattern /DeviceGray]"},
+      {"colour, agreeing", DataModelIds::VAL_MS_COLOR_MODE_COLOR, 600, 2, "[/Pattern /DeviceRGB]"},
+      {"colour, dmPrintQuality 300", DataModelIds::VAL_MS_COLOR_MODE_COLOR, 300, 2, "[/Pattern /DeviceRGB]"},
+      {"colour, dmColor monochrome", DataModelIds::VAL_MS_COLOR_MODE_COLOR, 600, 1, "[/Pattern /DeviceRGB]"},
+      {"monochrome, agreeing", DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, 600, 1, "[/Pattern /DeviceGray]"},
+      {"monochrome, both disagree", DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, 1200, 2, "[/Pattern /DeviceGray]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -680,8 +680,8 @@ TEST_F(ZevOzeFaxJobTest, TheCoverSheetsResolutionAndColourAreTheJobsWhateverTheP
     HDC hdc = CreateDCW(nullptr, u"LAN Fax UI Printer", nullptr, &dm);
     ASSERT_NE(nullptr, hdc);
     ZevOzeVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(m_hPrinter, hdc);
-    std::vector<BYTE> vDm = FaxDevmode(DM::VAL_FAX_7894, DM::VAL_ZEVOZE_COVERSHEET_ON, 2100, u"", nullptr,
-                                       DataModelIds::VAL_600_X_600_X_3, c.lColorMode);
+    std::vector<BYTE> vDm = FaxDevmode(DM::VAL_JOB_TYPE_FAX, DM::VAL_ZEVOZE_COVERSHEET_ON, 2100, u"", nullptr,
+                                       DataModelIds::VAL_RESOLUTION_600_X_600_DPI, c.lColorMode);
     auto* pDm = reinterpret_cast<DEVMODEW*>(vDm.data());
     pDm->dmPrintQuality = c.sDmPrintQuality;
     pDm->dmYResolution = c.sDmPrintQuality;
@@ -748,7 +748,7 @@ TEST_F(ZevOzeUiPluginTest, PrinterEventsAssociateThePhoneBookOnceAndLeaveOtherEv
 
 TEST_F(ZevOzeUiPluginTest, TheFaxPasscodeGoesIntoTheJobAndProtectedIntoThePreferences) {
   const SettingIdentifier kaPaths[] = {SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_JOB_ORIGINATING_USER_PASSWORD),
-                                       SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION), SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE)};
+                                       SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION), SettingIdentifier(DataModelIds::FEAT_PRIV_UI_ZEVOZE_PASSCODE)};
   for (const SettingIdentifier& kro : kaPaths) mediasizetests::SupportPath(m_oModel, kro);
   m_oFeature.UpdateCurrentSettings(m_oModel);
   struct Case {
@@ -757,7 +757,7 @@ TEST_F(ZevOzeUiPluginTest, TheFaxPasscodeGoesIntoTheJobAndProtectedIntoThePrefer
   } cases[] = {{u"4711", true}, {u"", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fSpecified);
-    m_oModel.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE)).SetValue(CXString(c.pszPasscode));
+    m_oModel.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_PRIV_UI_ZEVOZE_PASSCODE)).SetValue(CXString(c.pszPasscode));
     // The dialog's notification stores it (the printer's low-rights storage
     // takes writes directly in the spooler).
     ordantest::ContinueAsProcess(plat::ProcessKind::Spooler);
@@ -775,10 +775,10 @@ TEST_F(ZevOzeUiPluginTest, TheFaxPasscodeGoesIntoTheJobAndProtectedIntoThePrefer
 
 TEST_F(ZevOzeUiPluginTest, TheDialogsTabAndOkReachTheFeature) {
   SupportFax();
-  mediasizetests::SupportPath(m_oModel, SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE));
+  mediasizetests::SupportPath(m_oModel, SettingIdentifier(DataModelIds::FEAT_JOB_TYPE));
   m_oFeature.UpdateCurrentSettings(m_oModel);
   const ListOfFeaturesRef oFax = m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_FAX_OUT_COL));
-  oFax.GetListOfFeatures(FeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL)).GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES)).SetValue(CXString(u"Note"));
+  oFax.GetListOfFeatures(FeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_COL)).GetStringFeature(FeatureId(DataModelIds::FEAT_ZEVOZE_COVERSHEET_NOTES)).SetValue(CXString(u"Note"));
   HWND hwnd = reinterpret_cast<HWND>(0x1234);
   m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21023)), hwnd), 0);
   EXPECT_EQ(hwnd, m_oFeature.GetWindowHandle());
@@ -788,7 +788,7 @@ TEST_F(ZevOzeUiPluginTest, TheDialogsTabAndOkReachTheFeature) {
   } cases[] = {{7891, false}, {7894, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lJobType);
-    m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE)).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.lJobType)), true, false);
+    m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_TYPE)).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.lJobType)), true, false);
     m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21156)), nullptr), 0);
     EXPECT_EQ(c.fWritten, Value(u"Cover Sheet Note", u"Size") == u"10");
   }
@@ -801,7 +801,7 @@ TEST_F(ZevOzeUiPluginTest, TheDialogsTabAndOkReachTheFeature) {
 namespace zevozeuiplugintest {
 
 TEST_F(ZevOzeUiPluginTest, ANewWatermarkIsListedAndSelectedAndADeletedOneGoesBackToNone) {
-  mediasizetests::SupportPath(m_oModel, SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK));
+  mediasizetests::SupportPath(m_oModel, SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_COVERSHEET_COL, DataModelIds::FEAT_ZEVOZE_COVERSHEET_WATERMARK));
   const CXString kcsIni = m_oFeature.GetINIPath();
   m_oFeature.HandlePrinterEvent(10500);  // makes the user's folder
   // The default watermarks take their texts from the thread's library (an

@@ -12,11 +12,11 @@ namespace {
 // Pages per sheet of an N-up layout, 0 for any other.
 DWORD AnnotationPagesPerSheet(LONG lLayout) {
   switch (lLayout) {
-    case DataModelIds::VAL_2_UP: return 2;
-    case DataModelIds::VAL_4_UP: return 4;
-    case DataModelIds::VAL_6_UP: return 6;
-    case DataModelIds::VAL_9_UP: return 9;
-    case DataModelIds::VAL_16_UP: return 16;
+    case DataModelIds::VAL_PAGE_LAYOUT_2_UP: return 2;
+    case DataModelIds::VAL_PAGE_LAYOUT_4_UP: return 4;
+    case DataModelIds::VAL_PAGE_LAYOUT_6_UP: return 6;
+    case DataModelIds::VAL_PAGE_LAYOUT_9_UP: return 9;
+    case DataModelIds::VAL_PAGE_LAYOUT_16_UP: return 16;
     default: return 0;
   }
 }
@@ -34,10 +34,10 @@ int PsAnnotation::MillimetresToPoints(double dMillimetres) {
 bool PsAnnotation::IsWantedOnPage(const PsAnnotationPage& krPage) {
   // Only the two page choices print on pages; the banner sheet and no
   // choice print nothing here.
-  if (krPage.lJobIdentification != DataModelIds::VAL_PRINT_ID_FIRST_PAGE &&
-      krPage.lJobIdentification != DataModelIds::VAL_PRINT_ID_ALL_PAGES)
+  if (krPage.lJobIdentification != DataModelIds::VAL_JOB_IDENTIFICATION_PRINT_ID_FIRST_PAGE &&
+      krPage.lJobIdentification != DataModelIds::VAL_JOB_IDENTIFICATION_PRINT_ID_ALL_PAGES)
     return false;
-  const bool kfFirstPage = krPage.lJobIdentification == DataModelIds::VAL_PRINT_ID_FIRST_PAGE;
+  const bool kfFirstPage = krPage.lJobIdentification == DataModelIds::VAL_JOB_IDENTIFICATION_PRINT_ID_FIRST_PAGE;
   const DWORD kdwPage = krPage.dwPage;
   const ULONGLONG kullTotal = static_cast<ULONGLONG>(krPage.dwTotalPages) + krPage.dwPagesPrinted;
   const DWORD kdwPerSheet = AnnotationPagesPerSheet(krPage.lPageLayout);
@@ -47,7 +47,7 @@ bool PsAnnotation::IsWantedOnPage(const PsAnnotationPage& krPage) {
     if (kfFirstPage) return kdwPage == kdwPerSheet;
     return krPage.dwTotalPages == 1 || (kdwPage != 0 && kdwPage % kdwPerSheet == 0);
   }
-  if (krPage.lPageLayout == DataModelIds::VAL_1_UP || krPage.lPageLayout == DataModelIds::VAL_UNSPECIFIED) {
+  if (krPage.lPageLayout == DataModelIds::VAL_PAGE_LAYOUT_1_UP || krPage.lPageLayout == DataModelIds::VAL_UNSPECIFIED) {
     if (krPage.fBooklet && krPage.fSpoolerContext) {
       if (kullTotal > 0x7FFFFFFFull || kdwPage > 0x7FFFFFFFu) return false;
       BookletLayoutInfo oBooklet(static_cast<INT>(kullTotal), false);
@@ -69,9 +69,9 @@ ByteBuffer PsAnnotation::BuildFragment(const PsAnnotationLayout& krLayout, const
   const int kiBoxHeight = AnnotationInchesToPoints(kpl[1], kpl[4]);
   const int kiDescent = AnnotationInchesToPoints(kpl[2], kpl[4]);
 
-  const bool kfMarginsNone = krLayout.lMargins == DataModelIds::VAL_KVND_MARGINS_NONE;
+  const bool kfMarginsNone = krLayout.lMargins == DataModelIds::VAL_MARGINS_NONE;
   double dInset = 1.0;
-  if (!krLayout.fPortrait && krLayout.lPrintSettings == DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS)
+  if (!krLayout.fPortrait && krLayout.lPrintSettings == DataModelIds::VAL_PRINT_SETTINGS_ALL_COLOR_ADJUSTMENTS)
     dInset = 4.0;
   else if (kfMarginsNone)
     dInset = 2.0;
@@ -82,7 +82,7 @@ ByteBuffer PsAnnotation::BuildFragment(const PsAnnotationLayout& krLayout, const
   const int kiHeight = krLayout.iPageHeight;
 
   const bool kfOneUp =
-      krLayout.lPageLayout == DataModelIds::VAL_1_UP || krLayout.lPageLayout == DataModelIds::VAL_UNSPECIFIED;
+      krLayout.lPageLayout == DataModelIds::VAL_PAGE_LAYOUT_1_UP || krLayout.lPageLayout == DataModelIds::VAL_UNSPECIFIED;
   const bool kfTurn = !krLayout.fPortrait && (kfOneUp || krLayout.fBooklet);
   const CXString kcsTurn(kfTurn ? u"180 rotate" : u"");
   const int kiTranslateX = kfTurn ? kiWidth - kiLeft : kiLeft;

@@ -41,9 +41,9 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
   XDevmode oXDevmode(pdevobj->pPublicDM);
   PsAnnotationPage oPage;
   oPage.lJobIdentification = oXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION), DataModelIds::VAL_UNSPECIFIED);
-  if (oPage.lJobIdentification != DataModelIds::VAL_PRINT_ID_FIRST_PAGE &&
-      oPage.lJobIdentification != DataModelIds::VAL_PRINT_ID_ALL_PAGES)
+      AttributeBytesFeatureId(DataModelIds::FEAT_JOB_IDENTIFICATION), DataModelIds::VAL_UNSPECIFIED);
+  if (oPage.lJobIdentification != DataModelIds::VAL_JOB_IDENTIFICATION_PRINT_ID_FIRST_PAGE &&
+      oPage.lJobIdentification != DataModelIds::VAL_JOB_IDENTIFICATION_PRINT_ID_ALL_PAGES)
     return true;
   LONG lJobId = 0;
   if (!pPdev->GetLongItem(klJobIdItem, lJobId) || lJobId == 0) return true;
@@ -51,9 +51,9 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
   const auto* kpInfo = reinterpret_cast<const JOB_INFO_2W*>(oJob.GetJobInfoPtr());
   if (kpInfo == nullptr) return true;
   oPage.lPageLayout = oXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DataModelIds::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT), DataModelIds::VAL_UNSPECIFIED);
   oPage.fBooklet =
-      oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
+      oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET));
   oPage.fSpoolerContext = DriverLoadedContext().IsSpoolerContext();
   oPage.dwPage = pPdev->m_lJobPageCount > 0 ? static_cast<DWORD>(pPdev->m_lJobPageCount) : 0;
   oPage.dwTotalPages = kpInfo->TotalPages;
@@ -77,23 +77,23 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
   std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
       pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
   oLayout.fPortrait = apoFeatures == nullptr ||
-                      apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ORIENTATION) ==
-                          DataModelIds::VAL_MS_PORTRAIT;
+                      apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ORIENTATION) ==
+                          DataModelIds::VAL_MS_ORIENTATION_PORTRAIT;
   oLayout.lPrintSettings = oXDevmode.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_SETTINGS), DataModelIds::VAL_UNSPECIFIED);
   oLayout.lMargins = oXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS), DataModelIds::VAL_UNSPECIFIED);
+      AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS), DataModelIds::VAL_UNSPECIFIED);
   oLayout.lPageLayout = oPage.lPageLayout;
   oLayout.fBooklet = oPage.fBooklet;
   // The page: the output media when honoured, else the platform paper.
   bool fMediaSize = false;
   Dimension oWidth, oLength;
   if (oXDevmode.GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE),
-          DataModelIds::VAL_UNSPECIFIED) == DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE) {
+          AttributeBytesFeatureId(DataModelIds::FEAT_HONOR_OUTPUT_SIZE),
+          DataModelIds::VAL_UNSPECIFIED) == DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE) {
     AttributeBytesIndexedList oEffective, oMedia;
     if (oXDevmode.GetCollectionFromAttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+            AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective) &&
         oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia))
       oMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth, oLength,
                                 &fMediaSize);
@@ -109,7 +109,7 @@ bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev) {
   oLayout.iPageWidth = TenthsToPoints(lWidthTenths);
   oLayout.iPageHeight = TenthsToPoints(lLengthTenths);
   ProductData* pProduct = pPdev->m_pProductData;
-  if (oLayout.lMargins != DataModelIds::VAL_KVND_MARGINS_NONE && pProduct != nullptr) {
+  if (oLayout.lMargins != DataModelIds::VAL_MARGINS_NONE && pProduct != nullptr) {
     const RECTL krcPaper{0, 0, lWidthTenths * 100, lLengthTenths * 100};
     RECTL rcMargins{};
     LayoutFeatureManager::GetPostScriptMarginsForPaperSize(*pProduct, pdevobj->hPrinter,

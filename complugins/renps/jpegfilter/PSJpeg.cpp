@@ -137,10 +137,10 @@ void PSJpeg::ProcessEnablePDEV(HANDLE hPrinter, XDevmode& rXDevmode, RenPs* pPlu
 
     bool fFound = false;
     const LONG klCompression = rXDevmode.GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_COMPRESSION), &fFound);
+        AttributeBytesFeatureId(DataModelIds::FEAT_IMAGE_COMPRESSION), &fFound);
     m_lImageCompression = fFound ? klCompression : DataModelIds::VAL_UNSPECIFIED;
     const bool kfPassThroughDisabled = pPdev != nullptr && pPdev->m_fPassThroughDisabled;
-    m_fEnabled = fFound && klCompression != DataModelIds::VAL_KVND_IMAGE_COMPRESSION_DISABLED &&
+    m_fEnabled = fFound && klCompression != DataModelIds::VAL_IMAGE_COMPRESSION_DISABLED &&
                  (kfPassThroughDisabled || !fAcrobatApplication);
 
     IPrintCoreHelper* pHelper = pPlugin != nullptr ? pPlugin->GetCoreHelper() : nullptr;
@@ -159,9 +159,9 @@ void PSJpeg::ProcessEnablePDEV(HANDLE hPrinter, XDevmode& rXDevmode, RenPs* pPlu
 int PSJpeg::GetJpegQuality() const {
   LONG lQuality = 100;
   switch (m_lImageCompression) {
-    case DataModelIds::VAL_KVND_IMAGE_COMPRESSION_GOOD: lQuality = 95; break;
-    case DataModelIds::VAL_KVND_IMAGE_COMPRESSION_BETTER: lQuality = 87; break;
-    case DataModelIds::VAL_KVND_IMAGE_COMPRESSION_BEST: lQuality = 80; break;
+    case DataModelIds::VAL_IMAGE_COMPRESSION_GOOD: lQuality = 95; break;
+    case DataModelIds::VAL_IMAGE_COMPRESSION_BETTER: lQuality = 87; break;
+    case DataModelIds::VAL_IMAGE_COMPRESSION_BEST: lQuality = 80; break;
     default: break;
   }
   if (!m_csPrinterName.IsEmpty() && m_fSettingsKeyOpen && m_apoSettingsKey) {

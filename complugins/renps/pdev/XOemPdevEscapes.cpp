@@ -112,7 +112,7 @@ void XOemPdev::SendTelemetry(HANDLE hPrinter, ProductData* poProductData) {
     DeviceSettingsManager oDeviceSettings(oPrinter);
     ByteBuffer oItem;
     if (oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-            DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA)) != DataModelIds::VAL_ENABLED_11287 ||
+            DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA)) != DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED ||
         GetItem(kEscNoTelemetryItem, oItem))
       return;
     if (m_mapTelemetryStrings.empty()) {
@@ -157,13 +157,13 @@ void XOemPdev::CollectTelemetryAttributes(HANDLE hPrinter, ProductData* poProduc
   CXString csPortName;
   oPrinter.GetPrinterPort(hPrinter, csPortName);
   const CXString kcsPortDescription =
-      rDeviceSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_PORT_DESCRIPTION));
+      rDeviceSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_PORT_DESCRIPTION));
   const CXString kcsDescribedPort =
       kcsPortDescription.FindNoCase(u"WSD") >= 0 ? CXString(u"WSD") : kcsPortDescription;
   if (oPrinter.IsIppPrinter()) {
     put(u"DriverPort", CXString(u"IPP"));
   } else if (kfAddress) {
-    const LONG klProtocol = rDeviceSettings.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_TCP_PROTOCOL));
+    const LONG klProtocol = rDeviceSettings.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_TCP_PROTOCOL));
     const bool kfIpv6 = csAddress.Find(u":") >= 0;
     if (EscStartsWith(csPortName, u"WSD-"))
       put(u"DriverPort", CXString(u"WSD"));

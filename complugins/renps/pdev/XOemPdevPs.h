@@ -29,8 +29,8 @@ struct PsDriverCollationState {
   bool fCollationCandidate = false;
   bool fDriverCollationActive = false;
   LONG lCopies = 1;
-  DataModelIds::tagValueEnum eSides = DataModelIds::VAL_ONE_SIDED_5420;
-  DataModelIds::tagValueEnum ePageLayout = DataModelIds::VAL_1_UP;
+  DataModelIds::tagValueEnum eSides = DataModelIds::VAL_SIDES_ONE_SIDED;
+  DataModelIds::tagValueEnum ePageLayout = DataModelIds::VAL_PAGE_LAYOUT_1_UP;
   bool fBooklet = false;
   DataModelIds::tagValueEnum eSheetCollate = DataModelIds::VAL_UNSPECIFIED;
   DataModelIds::tagValueEnum eHardDrive = DataModelIds::VAL_UNSPECIFIED;

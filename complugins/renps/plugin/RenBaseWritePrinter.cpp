@@ -118,21 +118,21 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
   if (!poPdev->m_fDocumentEncryptionDecided && pdevobj->pPublicDM != nullptr) {
     XDevmode oXDevmode(pdevobj->pPublicDM);
     const bool kfSecurePrint = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-                                   DataModelIds::FEAT_KVND_JOB_TYPE)) == DataModelIds::VAL_SECURE_PRINT;
+                                   DataModelIds::FEAT_JOB_TYPE)) == DataModelIds::VAL_JOB_TYPE_SECURE_PRINT;
     poPdev->m_fDocumentEncryptionEnabled =
         kfSecurePrint && oXDevmode.GetBooleanValueFromAttributeBytes(
-                             AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED));
+                             AttributeBytesFeatureId(DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED));
     poPdev->m_fDocumentEncryptionDecided = true;
     if (poPdev->m_fDocumentEncryptionEnabled) {
       CXString csPasscode = oXDevmode.GetStringValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE));
+          AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE));
       if (csPasscode.IsEmpty()) poPdev->GetStringItem(kWritePasscodeItem, csPasscode);
       if (csPasscode.IsEmpty()) {
         X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                     u"Secure Print passcode not found in ClientJob Data. Falling back to "
                     u"FEAT_JOB_PASSWORD_BACKUP in devmode.");
         csPasscode = oXDevmode.GetStringValueFromAttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP));
+            AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_BACKUP));
       }
       poPdev->m_sJobPassword = csPasscode;
       PDLEncryption* poState = poPdev->PDLEncryption_InitializeState();

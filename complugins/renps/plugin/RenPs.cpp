@@ -251,36 +251,36 @@ void RenPsDecideEmfSpooling(XDevmode& roXDevmode, MsFeatureManager* poFeatures, 
     return kpItem != nullptr && !kpItem->empty() && (*kpItem)[0] == 1;
   }();
   const LONG klLayout = roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
+      AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT));
   // No model holds this job while its PDEV is made (its own is made at the
   // start of the stream; after a ResetDC the one there is the earlier
   // DEVMODE's), and the one made then takes the public copies over item 1's:
   // they are the job's copies here.
   const DEVMODEW* kpPublic = roXDevmode.GetPPublicDevmode();
   if (kpPublic != nullptr && kpPublic->dmCopies > 1 && !kfPhotoWizard) {
-    if (klLayout != DataModelIds::VAL_1_UP &&
+    if (klLayout != DataModelIds::VAL_PAGE_LAYOUT_1_UP &&
         (poProduct == nullptr || !poProduct->IsModelRequireDriverCollation()))
       roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
     bool fFound = false;
-    if (roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET),
+    if (roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET),
                                                      &fFound) &&
         fFound)
       roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
   }
   if ((roDevInfo.flGraphicsCaps & ~static_cast<FLONG>(GCAPS_DONTJOURNAL)) != 0 && poFeatures != nullptr &&
-      !kfPhotoWizard && poFeatures->IsMsFeatureAvailable(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) &&
-      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT) ==
-          DataModelIds::VAL_MS_OFF_5150)
+      !kfPhotoWizard && poFeatures->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES) &&
+      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES) ==
+          DataModelIds::VAL_MS_ADV_PRINTING_FEAT_OFF)
     roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
   if (fAcrobat) roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
   // An office application's collated N-up copies on a product that
   // collates in the driver keep EMF spooling.
   if (poProduct != nullptr && poProduct->IsDriverCollationSupported() && poFeatures != nullptr &&
       Application::IsApplicationFromApchaeOfficeFamily(krcsApplication) &&
-      poFeatures->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) > 1 &&
-      klLayout != DataModelIds::VAL_1_UP && klLayout != DataModelIds::VAL_UNSPECIFIED &&
-      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) ==
-          DataModelIds::VAL_COLLATED)
+      poFeatures->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) > 1 &&
+      klLayout != DataModelIds::VAL_PAGE_LAYOUT_1_UP && klLayout != DataModelIds::VAL_UNSPECIFIED &&
+      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION) ==
+          DataModelIds::VAL_MS_COLLATION_COLLATED)
     roDevInfo.flGraphicsCaps &= ~static_cast<FLONG>(GCAPS_DONTJOURNAL);
 }
 
@@ -329,15 +329,15 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     if (!oXDevmode.GetAttributeBytesIndexedListRef().IsEmpty()) {
       poPdev->m_fPassThroughDisabled =
           oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-              DataModelIds::FEAT_KVND_PS_PASS_THROUGH)) == DataModelIds::VAL_DISABLED_8120;
+              DataModelIds::FEAT_PS_PASS_THROUGH)) == DataModelIds::VAL_PS_PASS_THROUGH_DISABLED;
       oXDevmode.GetStringItem(kwPrivateItemApplicationName, csApplication);
       fAcrobat = Application::IsApplicationFromAdobeAcrobatFamily(csApplication);
-      if (fAcrobat && poPdev->m_eControllerFamily != DataModelIds::VAL_KVND_QUILLON) {
+      if (fAcrobat && poPdev->m_eControllerFamily != DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) {
         const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
+            AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT));
         const bool kfBooklet = oXDevmode.GetBooleanValueFromAttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
-        if (klLayout != DataModelIds::VAL_1_UP && klLayout != DataModelIds::VAL_UNSPECIFIED && !kfBooklet)
+            AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET));
+        if (klLayout != DataModelIds::VAL_PAGE_LAYOUT_1_UP && klLayout != DataModelIds::VAL_UNSPECIFIED && !kfBooklet)
           poPdev->m_fPassThroughDisabled = true;
       }
     }
@@ -378,13 +378,13 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
           static_cast<DataModelIds::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(
               AttributeBytesFeatureId(DataModelIds::FEAT_SHEET_COLLATE), DataModelIds::VAL_UNSPECIFIED));
       roState.eOutputOption = static_cast<DataModelIds::tagValueEnum>(
-          apoFeatures ? apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT)
+          apoFeatures ? apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT)
                       : DataModelIds::VAL_UNSPECIFIED);
       roState.fCollationCandidate = roState.eSheetCollate == DataModelIds::VAL_UNSPECIFIED &&
                                     (roState.eHardDrive == DataModelIds::VAL_UNSPECIFIED ||
-                                     (roState.eHardDrive == DataModelIds::VAL_NOT_INSTALLED_7858 &&
-                                      roState.eOutputOption != DataModelIds::VAL_MS_EPS &&
-                                      roState.eOutputOption != DataModelIds::VAL_MS_ARCHIVE));
+                                     (roState.eHardDrive == DataModelIds::VAL_INSTALLABLE_HARD_DRIVE_ACTUAL_NOT_INSTALLED &&
+                                      roState.eOutputOption != DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_EPS &&
+                                      roState.eOutputOption != DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_ARCHIVE));
       if (roState.fCollationCandidate) {
         if (pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
         poPdev->m_fPassThroughDisabled = true;
@@ -417,10 +417,10 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     if (poPdev->m_pProductData != nullptr && !poPdev->m_pProductData->SupportsDeviceFonts()) {
       if (pDevInfo != nullptr) pDevInfo->cFonts = 0;
       if (apoFeatures) {
-        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT,
-                                             DataModelIds::VAL_MS_DOWNLOAD);
-        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_KVND_MS_PS_TRUE_TYPE_DL_OPTION,
-                                             DataModelIds::VAL_MS_NATIVE);
+        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_TRUE_TYPE_OPTION,
+                                             DataModelIds::VAL_MS_TRUE_TYPE_OPT_DOWNLOAD);
+        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION,
+                                             DataModelIds::VAL_MS_PS_TRUE_TYPE_DL_OPTION_NATIVE);
       }
     }
 

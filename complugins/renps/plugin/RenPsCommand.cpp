@@ -256,8 +256,8 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     MsFeatureManager* const kpoFeatures = pWorking != nullptr ? roShared.apoFeatures.get() : nullptr;
     bool fDeviceCommands = kpoFeatures != nullptr;
     if (fDeviceCommands) {
-      const LONG klFormat = kpoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT);
-      if (klFormat == DataModelIds::VAL_MS_EPS || klFormat == DataModelIds::VAL_MS_ARCHIVE) {
+      const LONG klFormat = kpoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT);
+      if (klFormat == DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_EPS || klFormat == DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_ARCHIVE) {
         OutputDebugStringW(u"RenPs::Command(): Omitting all device commands for EPS or PS Archive format job.");
         fDeviceCommands = false;
       }
@@ -291,7 +291,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
                                               nullptr);
             Printer oPrinter(khPrinter);
             if (kdVtkq < 1.0 &&
-                (keFamily == DataModelIds::VAL_KVND_TARVOS || keFamily == DataModelIds::VAL_KVND_FENNICK) &&
+                (keFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS || keFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) &&
                 oPrinter.IsMSSeparatorPageSelected())
               WriteToSpool(pdevobj, kabRenPsSeparatorEoj, sizeof(kabRenPsSeparatorEoj));
           }
@@ -445,7 +445,7 @@ void RenPs::BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& ro
   roList.m_fCommandsChanged = false;
   try {
     if (poPdev->m_oDriverCollation.fDriverCollationActive)
-      roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_KVND_MS_COPIES, 1);
+      roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_MS_COPIES, 1);
     bool fUpn = false;
     const CXString kcsUser = GetJobUserName(hPrinter, *poPdev, roXDevmode, fUpn);
     oCode.Initialize(hPrinter, poPdev, roXDevmode, &roFeatures, roList, kcsUser, poServices, fUpn);
@@ -459,8 +459,8 @@ void RenPs::BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& ro
     if (poProduct != nullptr && poProduct->IsVTKQSupported() && m_fJobTicketPath) {
       addFaxAttributes();
       oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
-    } else if (oCode.m_eControllerFamily == DataModelIds::VAL_KVND_PELLOR ||
-               oCode.m_eControllerFamily == DataModelIds::VAL_KVND_SORVANE ||
+    } else if (oCode.m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR ||
+               oCode.m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE ||
                oCode.IsUniversalDriverProduct()) {
       oCode.AddPjlJobFraming(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
       oCode.AddStreamStartMark(roList, kfPjlFirst);
@@ -502,7 +502,7 @@ void RenPs::WriteDueItems(PDEVOBJ pdevobj, XOemPdevPs* poPdev, DWORD dwPoint, DW
       if (kfLaterPageSetup || kfChangedHere) {
         fMixedSizeRuleFired = true;
         if (poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_NUP) !=
-            DataModelIds::VAL_1_UP)
+            DataModelIds::VAL_PAGE_LAYOUT_1_UP)
           WriteToSpool(pdevobj, kszRenPsMixedSizeNup, static_cast<DWORD>(std::strlen(kszRenPsMixedSizeNup)));
       }
     }

@@ -254,7 +254,7 @@ void RenPsMaskJobName(XDevmode& roXDevmode, HANDLE hPrinter, DWORD dwJobId, cons
   DeviceSettingsManager oSettings(oPrinter);
   bool fFound = false;
   const bool kfHide = oSettings.GetBooleanValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), &fFound);
+      AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_HIDE_JOB_NAME), &fFound);
   if (!fFound || !kfHide) return;
   PrintJob oJob(hPrinter, dwJobId, 1);
   auto* pInfo = reinterpret_cast<JOB_INFO_1W*>(oJob.GetJobInfoPtr());
@@ -310,13 +310,13 @@ void RenPsStartPageLayout(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
   // sides, kvnd-page-layout, kvnd-booklet, kvnd-honor-output-size,
   // kvnd-fit-force-to-page, kvnd-job-type, kvnd-scaling-fit-to.
   roSheet.eSides = option(DataModelIds::FEAT_SIDES);
-  roSheet.ePageLayout = option(DataModelIds::FEAT_KVND_PAGE_LAYOUT);
-  roSheet.fBooklet = apoXdm->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
-  roSheet.eHonorOutputSize = option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE);
-  roSheet.eFitForceToPage = option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE);
-  roSheet.eJobType = option(DataModelIds::FEAT_KVND_JOB_TYPE);
+  roSheet.ePageLayout = option(DataModelIds::FEAT_PAGE_LAYOUT);
+  roSheet.fBooklet = apoXdm->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET));
+  roSheet.eHonorOutputSize = option(DataModelIds::FEAT_HONOR_OUTPUT_SIZE);
+  roSheet.eFitForceToPage = option(DataModelIds::FEAT_FIT_FORCE_TO_PAGE);
+  roSheet.eJobType = option(DataModelIds::FEAT_JOB_TYPE);
   bool fFound = false;
-  const LONG klScaling = apoXdm->GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), &fFound);
+  const LONG klScaling = apoXdm->GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SCALING_FIT_TO), &fFound);
   roSheet.lScalingPercentage = fFound ? klScaling : 100;
   const DEVMODEW& kroDm = *pdevobj->pPublicDM;
   if (XOemPdev::HasSheetPaperSizeChanged(roSheet, kroDm.dmPaperSize, kroDm.dmFields, kroDm.dmPaperLength,
@@ -341,15 +341,15 @@ void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& ro
   };
   PsDriverCollationState& roState = pPdev->m_oDriverCollation;
   const bool kfBooklet =
-      roXdm.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
+      roXdm.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET));
   CXString csApplication;
   roXdm.GetStringItem(kwHookPrivateItemApplicationName, csApplication);
   const bool kfAcrobat = Application::IsApplicationFromAdobeAcrobatFamily(csApplication);
   const DataModelIds::tagValueEnum keSheetCollate = option(DataModelIds::FEAT_SHEET_COLLATE);
   roState.eOutputOption =
-      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT));
+      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT));
   roState.eHardDrive = DataModelIds::VAL_UNSPECIFIED;
-  if (pProduct->GetControllerFamily(true) == DataModelIds::VAL_KVND_DAREVI) {
+  if (pProduct->GetControllerFamily(true) == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI) {
     roState.fCollationCandidate = true;
     roState.eSheetCollate = DataModelIds::VAL_UNSPECIFIED;
   } else {
@@ -360,32 +360,32 @@ void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& ro
   // Decided before the core's page start writes the stream's header, where
   // the job's model is made: the unbound features answer the public fields,
   // which that model takes over item 1.
-  roState.lCopies = roFeatures.GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES);
+  roState.lCopies = roFeatures.GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES);
   roState.ePlatformCollate =
-      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION));
+      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION));
   roState.fDriverCollationActive =
-      roState.lCopies > 1 && roState.ePlatformCollate == DataModelIds::VAL_COLLATED;
+      roState.lCopies > 1 && roState.ePlatformCollate == DataModelIds::VAL_MS_COLLATION_COLLATED;
   if (!roState.fDriverCollationActive) return;
   roState.eSides =
       static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED));
-  roState.ePageLayout = option(DataModelIds::FEAT_KVND_PAGE_LAYOUT);
+  roState.ePageLayout = option(DataModelIds::FEAT_PAGE_LAYOUT);
   roState.fBooklet = kfBooklet;
   AttributeBytesIndexedList oEffective, oMedia;
   bool fFound = false;
-  if (roXdm.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+  if (roXdm.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                                             oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia))
     roState.eMediaSizeOption = static_cast<DataModelIds::tagValueEnum>(
-        oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), &fFound));
-  roState.eJobType = option(DataModelIds::FEAT_KVND_JOB_TYPE);
-  roState.eHonorOutputSize = option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE);
-  roState.eFitForceToPage = option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE);
+        oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE_OPTION), &fFound));
+  roState.eJobType = option(DataModelIds::FEAT_JOB_TYPE);
+  roState.eHonorOutputSize = option(DataModelIds::FEAT_HONOR_OUTPUT_SIZE);
+  roState.eFitForceToPage = option(DataModelIds::FEAT_FIT_FORCE_TO_PAGE);
   fFound = false;
   const LONG klScaling = roXdm.GetIntegerValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), &fFound);
+      AttributeBytesFeatureId(DataModelIds::FEAT_SCALING_FIT_TO), &fFound);
   roState.lScaling = fFound ? klScaling : 100;
   // The device prints one copy; the plug-in makes the others.
-  roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_KVND_MS_COPIES, 1);
+  roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_MS_COPIES, 1);
   if (pdevobj->pPublicDM != nullptr) pdevobj->pPublicDM->dmCopies = 1;
   pPdev->m_fDriverCollation = true;
   pPdev->m_lCollationCopies = roState.lCopies;
@@ -439,15 +439,15 @@ void RenPsReadMediaRunKey(PDEVOBJ pdevobj, XOemPdevPs* pPdev, DataModelIds::tagV
     return static_cast<DataModelIds::tagValueEnum>(fFound ? kl : DataModelIds::VAL_UNSPECIFIED);
   };
   AttributeBytesIndexedList oEffective, oEffectiveMedia, oMedia;
-  if (apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+  if (apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                                               oEffective))
     oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oEffectiveMedia);
   apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia);
   reMediaType = value(oEffectiveMedia, DataModelIds::FEAT_MEDIA_TYPE);
   reMediaColor = value(oMedia, DataModelIds::FEAT_MEDIA_COLOR);
   DataModelIds::tagValueEnum eTray = DataModelIds::VAL_UNSPECIFIED;
-  if (apoXdm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)) ==
-      DataModelIds::VAL_FAX_7894) {
+  if (apoXdm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE)) ==
+      DataModelIds::VAL_JOB_TYPE_FAX) {
     eTray = value(oMedia, DataModelIds::FEAT_INPUT_TRAY);
   } else {
     std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
@@ -586,8 +586,8 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
     oXDevmode.GetStringItem(kwHookPrivateItemApplicationName, csApplication);
     if (pPdev->m_fNoJobId && csApplication.CompareNoCase(u"excel.exe") == 0) {
       const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
-      if ((klLayout != DataModelIds::VAL_1_UP && klLayout != DataModelIds::VAL_UNSPECIFIED) ||
+          AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT));
+      if ((klLayout != DataModelIds::VAL_PAGE_LAYOUT_1_UP && klLayout != DataModelIds::VAL_UNSPECIFIED) ||
           !pPdev->m_fEmfDisabled) {
         static const char kszFinalPage[] =
             "finalpage\rPscript_WinNT_Incr dup /terminate get exec\rehsave restore\r";

@@ -30,8 +30,8 @@ LONG QueryTenths(const Dimension& kro) {
 
 // The media collection of the effective or application collection.
 bool QueryMediaCollection(XDevmode& roXdm, LONG lCollection, AttributeBytesIndexedList& roMedia) {
-  if (lCollection != DataModelIds::FEAT_KVND_EFFECTIVE_COL &&
-      lCollection != DataModelIds::FEAT_KVND_APPLICATION_COL)
+  if (lCollection != DataModelIds::FEAT_EFFECTIVE_COL &&
+      lCollection != DataModelIds::FEAT_APPLICATION_COL)
     return false;
   AttributeBytesIndexedList oCollection;
   return roXdm.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(lCollection),
@@ -87,7 +87,7 @@ ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG c
       return PackPair(QueryTenths(oWidth), QueryTenths(oLength));
     }
     case kulRenPsQueryBooleanValue: {
-      if (klFeature == DataModelIds::FEAT_KVND_UNIDRV_CHANGECOLORMODEONDOC && pso != nullptr &&
+      if (klFeature == DataModelIds::FEAT_UNIDRV_CHANGECOLORMODEONDOC && pso != nullptr &&
           pso->dhpdev != nullptr) {
         auto* poPdev = static_cast<XOemPdevPs*>(reinterpret_cast<PDEVOBJ>(pso->dhpdev)->pdevOEM);
         if (poPdev != nullptr)
@@ -101,7 +101,7 @@ ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG c
       if (!QueryMediaCollection(roXdm, klFeature, oMedia)) return kulQueryFail;
       CXString csNewId;
       const LONG kl = oMedia.GetOptionValueOrNewId(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), csNewId, &fFound);
+          AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE_OPTION), csNewId, &fFound);
       if (!fFound) return kulQueryFail;
       return static_cast<ULONG>(kl);
     }

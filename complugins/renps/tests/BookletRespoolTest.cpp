@@ -63,8 +63,8 @@ TEST_F(BookletRespoolTest, AJobAskingForNeitherIsLeftAlone) {
 
 TEST_F(BookletRespoolTest, ABookletJobIsRewrittenInPlace) {
   m_oPdev.SetLongItem(8, 1);
-  PrivateOption(813, DataModelIds::VAL_KVND_MARGINS_NONE);  // no margins
-  Private(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X,
+  PrivateOption(813, DataModelIds::VAL_MARGINS_NONE);  // no margins
+  Private(DataModelIds::FEAT_BOOKLET_GUTTER_DIMENSION_X,
           AttributeBytesIntegerValue(10000));  // 10 mm gutter
   m_fNoJobId = true;
   EXPECT_EQ(S_OK, Respool(BookletTestJob(5)));
@@ -130,14 +130,14 @@ TEST_F(BookletRespoolTest, TheSidesAndTheCopiesAreTheJobsSettingsWhateverThePubl
     const char* pszExpected;
     std::vector<int> vShown;  // empty: not checked
   } kCases[] = {
-      {"booklet", 1, 0, 5, DM::VAL_TWO_SIDED_LONG_EDGE, 2, 1, 3, false, false, "3 0 0 595 842 0 0 0 28 0 true false 2 JQXDBMi", {}},
-      {"Fennick 2-up, one-sided", 0, 1, 2, DM::VAL_ONE_SIDED_5420, 1, 2, 1, false, false,
+      {"booklet", 1, 0, 5, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, 2, 1, 3, false, false, "3 0 0 595 842 0 0 0 28 0 true false 2 JQXDBMi", {}},
+      {"Fennick 2-up, one-sided", 0, 1, 2, DM::VAL_SIDES_ONE_SIDED, 1, 2, 1, false, false,
        "/ordan$FennickNupUndone false def", {1, 2}},
-      {"Fennick 4-up, long edge", 0, 2, 4, DM::VAL_TWO_SIDED_LONG_EDGE, 2, 1, 1, false, false,
+      {"Fennick 4-up, long edge", 0, 2, 4, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, 2, 1, 1, false, false,
        "/ordan$FennickNupUndone true def", {1, 2, 3, 4}},
-      {"the module collates", 0, 1, 3, DM::VAL_TWO_SIDED_SHORT_EDGE, 3, 1, 2, true, false,
+      {"the module collates", 0, 1, 3, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, 3, 1, 2, true, false,
        "/ordan$FennickNupUndone false def", {1, 2, 3, 1, 2, 3}},
-      {"the plug-in collates", 0, 1, 3, DM::VAL_TWO_SIDED_SHORT_EDGE, 3, 1, 2, true, true,
+      {"the plug-in collates", 0, 1, 3, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, 3, 1, 2, true, true,
        "/ordan$FennickNupUndone false def", {1, 2, 3}},
   };
   for (const Case& c : kCases) {
@@ -145,11 +145,11 @@ TEST_F(BookletRespoolTest, TheSidesAndTheCopiesAreTheJobsSettingsWhateverThePubl
     UseProduct(c.fDriverCollatingProduct ? u"FAMPATH=QXX1;CONTROLLERFAMILY=T;MODELREQDRVCOLLATE=YES;"
                                          : u"FAMPATH=QXX1;CONTROLLERFAMILY=T;");
     m_oPrivateList = AttributeBytesIndexedList();
-    PrivateOption(813, DataModelIds::VAL_KVND_MARGINS_NONE);  // no margins
-    Private(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X, AttributeBytesIntegerValue(10000));
-    PrivateOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
+    PrivateOption(813, DataModelIds::VAL_MARGINS_NONE);  // no margins
+    Private(DataModelIds::FEAT_BOOKLET_GUTTER_DIMENSION_X, AttributeBytesIntegerValue(10000));
+    PrivateOption(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_NORMAL_PRINT);
     PrivateOption(DM::FEAT_SIDES, c.lSides);
-    Private(DM::FEAT_KVND_MS_COPIES, AttributeBytesIntegerValue(c.lCopies));
+    Private(DM::FEAT_MS_COPIES, AttributeBytesIntegerValue(c.lCopies));
     m_oPdev.SetLongItem(8, c.lBooklet);
     m_oPdev.SetLongItem(32, c.lFennick);
     m_oPdev.m_fDriverCollation = c.fPluginCollates;

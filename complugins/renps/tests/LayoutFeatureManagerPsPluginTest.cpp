@@ -158,11 +158,11 @@ TEST_F(LayoutPsPluginTest, FaxAndEpsJobsNeverTurnAndTwoUpPortraitPostScriptTurns
       {"6-up portrait", {{kLayout, 7243}}, 1, {}, 0, true},
       {"1-up portrait", {{kLayout, 7240}}, 1, {}, 0, false},
       {"2-up landscape", {{kLayout, 7241}}, 2, {}, 0, false},
-      {"2-up landscape mirrored", {{kLayout, 7241}}, 2, {{DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE, 5191}}, 0, true},
+      {"2-up landscape mirrored", {{kLayout, 7241}}, 2, {{DM::FEAT_MS_PS_MIRRORED_IMAGE, 5191}}, 0, true},
       {"booklet landscape", {{kBooklet, kBooleanOn}}, 2, {}, 0, true},
       {"a fax job", {{kLayout, 7241}, {kJobType, 7894}}, 1, {}, 0, false},
-      {"EPS output", {{kLayout, 7241}}, 1, {{DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT, 5162}}, 0, false},
-      {"archive output", {{kLayout, 7241}}, 1, {{DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT, 5163}}, 0, false},
+      {"EPS output", {{kLayout, 7241}}, 1, {{DM::FEAT_MS_PS_OUTPUT_FORMAT, 5162}}, 0, false},
+      {"archive output", {{kLayout, 7241}}, 1, {{DM::FEAT_MS_PS_OUTPUT_FORMAT, 5163}}, 0, false},
       {"a side job", {{kLayout, 7241}}, 1, {}, 2, false},
   };
   for (const auto& c : kCases) {
@@ -270,7 +270,7 @@ TEST_F(LayoutPsPluginTest, TwoSidedIdenticalPagesFlipTheBackSideAndOneSidedPages
   for (const LONG klSides : {5421L, 5420L}) {
     SCOPED_TRACE(klSides);
     Job(hPrinter,
-        {{kLayout, 7240}, {DM::FEAT_KVND_INTELLIGENT_ROTATION, DM::VAL_INTELLIGENT_ROTATION_ENABLE}}, 1,
+        {{kLayout, 7240}, {DM::FEAT_INTELLIGENT_ROTATION, DM::VAL_INTELLIGENT_ROTATION_ENABLE}}, 1,
         {{DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klSides}});
     XOemPdevPs oPdev;
     std::vector<bool> vToggles;
@@ -357,18 +357,18 @@ TEST_F(LayoutPsPluginTest, StandardMarginsShrinkThePaperRectangleAndNoMarginsLea
     BOOL fDone;
   } kCases[] = {
       {"standard",
-       {{DM::FEAT_KVND_MARGINS, DM::VAL_KVND_MARGINS_STANDARD}},
+       {{DM::FEAT_MARGINS, DM::VAL_MARGINS_STANDARD}},
        sizeof(RECTL),
        {4233, 6350, 210000 - 4233, 297000 - 2000},
        TRUE},
       {"unspecified", {}, sizeof(RECTL), {4233, 6350, 210000 - 4233, 297000 - 2000}, TRUE},
       {"none",
-       {{DM::FEAT_KVND_MARGINS, DM::VAL_KVND_MARGINS_NONE}},
+       {{DM::FEAT_MARGINS, DM::VAL_MARGINS_NONE}},
        sizeof(RECTL),
        {0, 0, 210000, 297000},
        FALSE},
       {"not a rectangle",
-       {{DM::FEAT_KVND_MARGINS, DM::VAL_KVND_MARGINS_STANDARD}},
+       {{DM::FEAT_MARGINS, DM::VAL_MARGINS_STANDARD}},
        8,
        {0, 0, 210000, 297000},
        FALSE},
@@ -453,7 +453,7 @@ TEST_F(LayoutPsPluginTest, EndOfSetupWritesTheBorderPatchOrTheMarginPatchWithThe
   } kCases[] = {
       // 6.35 mm is 18 points.
       {"4-up with outlines",
-       {{kLayout, 7242}, {DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES, DM::VAL_ON_7610}},
+       {{kLayout, 7242}, {DM::FEAT_PAGE_LAYOUT_OUTLINES, DM::VAL_PAGE_LAYOUT_OUTLINES_ON}},
        "\r\n%%ODQ Nup Margin Patch\r\n/papermarg_nup 18 def\r\n",
        "true\n18\n"},
       {"4-up without outlines",
@@ -462,8 +462,8 @@ TEST_F(LayoutPsPluginTest, EndOfSetupWritesTheBorderPatchOrTheMarginPatchWithThe
        "false\n-1\n"},
       {"4-up with outlines and no margins",
        {{kLayout, 7242},
-        {DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES, DM::VAL_ON_7610},
-        {DM::FEAT_KVND_MARGINS, DM::VAL_KVND_MARGINS_NONE}},
+        {DM::FEAT_PAGE_LAYOUT_OUTLINES, DM::VAL_PAGE_LAYOUT_OUTLINES_ON},
+        {DM::FEAT_MARGINS, DM::VAL_MARGINS_NONE}},
        "",
        ""},
       {"a booklet", {{kLayout, 7242}, {kBooklet, kBooleanOn}}, "", ""},
@@ -497,13 +497,13 @@ TEST_F(LayoutPsPluginTest, PageStartSetsBookletModeSmartTwoUpAndAStaleList) {
   } kCases[] = {
       {"a booklet", {{kBooklet, kBooleanOn}}, 0, 1, 0, false},
       {"a booklet fitted to the output size",
-       {{kBooklet, kBooleanOn}, {DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_AUTO_SCALE}},
+       {{kBooklet, kBooleanOn}, {DM::FEAT_FIT_FORCE_TO_PAGE, DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE}},
        0,
        2,
        0,
        false},
       {"smart 2-up",
-       {{kLayout, 7241}, {DM::FEAT_KVND_ADV_SMART_2_UP, DM::VAL_ADV_SMART_2_UP_ENABLED}},
+       {{kLayout, 7241}, {DM::FEAT_ADV_SMART_2_UP, DM::VAL_ADV_SMART_2_UP_ENABLED}},
        0,
        0,
        1,
@@ -533,12 +533,12 @@ TEST_F(LayoutPsPluginTest, ManualScalingAtOneHundredPercentNeedsNoFitToPageProcs
     LONG lItem8;
     bool fNeeded;
   } kCases[] = {
-      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_MANUAL_SCALE}, {160, 100}}, 0, false},
-      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_MANUAL_SCALE}, {160, 99}}, 0, true},
-      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_AUTO_SCALE}}, 0, true},
-      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_AUTO_SCALE}, {kJobType, 7894}}, 0, false},
-      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_AUTO_SCALE}}, 1, false},
-      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_AUTO_SCALE}, {kLayout, 7241}}, 0, false},
+      {{{DM::FEAT_FIT_FORCE_TO_PAGE, DM::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE}, {160, 100}}, 0, false},
+      {{{DM::FEAT_FIT_FORCE_TO_PAGE, DM::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE}, {160, 99}}, 0, true},
+      {{{DM::FEAT_FIT_FORCE_TO_PAGE, DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE}}, 0, true},
+      {{{DM::FEAT_FIT_FORCE_TO_PAGE, DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE}, {kJobType, 7894}}, 0, false},
+      {{{DM::FEAT_FIT_FORCE_TO_PAGE, DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE}}, 1, false},
+      {{{DM::FEAT_FIT_FORCE_TO_PAGE, DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE}, {kLayout, 7241}}, 0, false},
   };
   for (const auto& c : kCases) {
     Job(hPrinter, c.settings);
@@ -550,8 +550,8 @@ TEST_F(LayoutPsPluginTest, ManualScalingAtOneHundredPercentNeedsNoFitToPageProcs
 
 TEST_F(LayoutPsPluginTest, ATwoUpDuplexPaperChangeCountsOnlyAtTheStartOfASheetSide) {
   XOemPdev::SheetTracking oRecord;
-  oRecord.eSides = DM::VAL_TWO_SIDED_LONG_EDGE;
-  oRecord.ePageLayout = DM::VAL_2_UP;
+  oRecord.eSides = DM::VAL_SIDES_TWO_SIDED_LONG_EDGE;
+  oRecord.ePageLayout = DM::VAL_PAGE_LAYOUT_2_UP;
   // Pages 1 and 2 on A4, page 3 on A3 (a new side), pages 4 and 5 on letter
   // (4 on the same side, 5 a new one).
   const struct {
@@ -566,8 +566,8 @@ TEST_F(LayoutPsPluginTest, ATwoUpDuplexPaperChangeCountsOnlyAtTheStartOfASheetSi
   }
   // One-sided jobs are not tested.
   XOemPdev::SheetTracking oSimplex;
-  oSimplex.eSides = DM::VAL_ONE_SIDED_5420;
-  oSimplex.ePageLayout = DM::VAL_2_UP;
+  oSimplex.eSides = DM::VAL_SIDES_ONE_SIDED;
+  oSimplex.ePageLayout = DM::VAL_PAGE_LAYOUT_2_UP;
   EXPECT_FALSE(XOemPdev::HasSheetPaperSizeChanged(oSimplex, 9, DM_PAPERSIZE, 0, 0));
 }
 

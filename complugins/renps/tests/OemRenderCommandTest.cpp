@@ -170,11 +170,11 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
                                         kpoSettings != nullptr ? *kpoSettings : oList);
     }
     // The core driver keeps the output format as a word of its part.
-    oDm.SetCoreWord(124, lOutputFormat == DataModelIds::VAL_MS_EPS ? 2 : 0);
+    oDm.SetCoreWord(124, lOutputFormat == DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_EPS ? 2 : 0);
     {
       XDevmode oXDm(oDm.Get());
       auto apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(m_hPrinter, oXDm, 3, nullptr, nullptr);
-      EXPECT_EQ(lOutputFormat, apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_OUTPUT_FORMAT));
+      EXPECT_EQ(lOutputFormat, apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT));
     }
     ByteBuffer oBytes;
     oBytes.appendLpbyte(reinterpret_cast<const BYTE*>(oDm.Get()), static_cast<DWORD>(oDm.Size()));
@@ -200,7 +200,7 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
 TEST_F(OemRenderCommandTest, AnEpsJobGetsNoInsertionItemsAndNoTicketButItsBeginStream) {
   UseUniversalProduct(m_hFlowplug);
   m_oPdev.m_pProductData = m_apoProduct.get();
-  StoreJobDevmode(DataModelIds::VAL_MS_EPS);
+  StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_EPS);
   DWORD dwResult = 0;
   for (DWORD dwPoint : {DWORD(PSINJECT_BEGINSTREAM), DWORD(PSINJECT_PSADOBE), DWORD(PSINJECT_BEGINSETUP),
                         DWORD(PSINJECT_BEGINPAGESETUP), DWORD(PSINJECT_EOF)}) {
@@ -217,7 +217,7 @@ TEST_F(OemRenderCommandTest, AnEpsJobGetsNoInsertionItemsAndNoTicketButItsBeginS
 TEST_F(OemRenderCommandTest, OnlyTheStreamStartPutsTheQueueBackToClientSideRendering) {
   UseUniversalProduct(m_hFlowplug);
   m_oPdev.m_pProductData = m_apoProduct.get();
-  StoreJobDevmode(DataModelIds::VAL_MS_EPS);
+  StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_EPS);
   const auto SetAndRun = [&](DWORD dwPoint) {
     DWORD dwSetting = 1, dwType = 0, cb = 0, dwResult = 0;
     SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"EmfDespoolingSetting", REG_DWORD,
@@ -232,7 +232,7 @@ TEST_F(OemRenderCommandTest, OnlyTheStreamStartPutsTheQueueBackToClientSideRende
 }
 
 TEST_F(OemRenderCommandTest, AWorkflowAnsweringItselfSuppressesAllOutputOfThePoint) {
-  StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
+  StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED);
   SetPsCommandAnswer(S_OK);
   DWORD dwResult = 0;
   for (DWORD dwPoint : {DWORD(PSINJECT_BEGINSTREAM), DWORD(PSINJECT_BEGINSETUP), DWORD(PSINJECT_ENDPAGESETUP),
@@ -250,7 +250,7 @@ TEST_F(OemRenderCommandTest, AWorkflowAnsweringItselfSuppressesAllOutputOfThePoi
 }
 
 TEST_F(OemRenderCommandTest, EndOfStreamWritesTheEndOfJobByteOnceForARedirectedJob) {
-  StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
+  StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED);
   struct Case {
     bool fRedirected;
     bool fByteWrittenBefore;
@@ -289,8 +289,8 @@ TEST_F(OemRenderCommandTest, TheDocumentSetUpInitialisesFitToPageAfterItsProcset
     bool fProcsetSent;
     size_t cCalls;
   };
-  for (const Case& k : {Case{DataModelIds::VAL_MS_SPEED, true, 1}, Case{DataModelIds::VAL_MS_SPEED, false, 0},
-                        Case{DataModelIds::VAL_MS_EPS, true, 0}}) {
+  for (const Case& k : {Case{DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED, true, 1}, Case{DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED, false, 0},
+                        Case{DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_EPS, true, 0}}) {
     StoreJobDevmode(k.lOutputFormat);
     if (k.fProcsetSent) m_oPdev.SetLongItem(18, 1);
     m_oSpool.m_str.clear();
@@ -324,9 +324,9 @@ TEST_F(OemRenderCommandTest, ThePrologStartSendsTheFitToPageProcsetThatGhostscri
     SCOPED_TRACE(kc.pszName);
     AttributeBytesIndexedList oSettings;
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Fit job")));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FIT_FORCE_TO_PAGE),
                                 AttributeBytesOptionValue(AttributeBytesValueId(kc.lFitForce)));
-    StoreJobDevmode(DataModelIds::VAL_MS_SPEED, &oSettings);
+    StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED, &oSettings);
     if (kc.lSideJob != 0) m_oPdev.SetLongItem(11, kc.lSideJob);
     m_oSpool.m_str.clear();
     DWORD dwResult = 12345;
@@ -374,7 +374,7 @@ TEST_F(OemRenderCommandTest, ThePrologStartSendsTheFitToPageProcsetThatGhostscri
 }
 
 TEST_F(OemRenderCommandTest, PointsOutsideThePlatformsAreNotImplemented) {
-  StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
+  StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED);
   struct Case {
     DWORD dwPoint;
     HRESULT hr;
@@ -391,7 +391,7 @@ TEST_F(OemRenderCommandTest, PointsOutsideThePlatformsAreNotImplemented) {
 }
 
 TEST_F(OemRenderCommandTest, AnInvalidPrinterHandleEndsTheCallWithNothingWritten) {
-  StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
+  StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED);
   m_oDevobj.hPrinter = reinterpret_cast<HANDLE>(0x1234);
   DWORD dwResult = 0;
   EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSETUP, dwResult));
@@ -409,7 +409,7 @@ TEST_F(OemRenderCommandTest, PageLevelItemsOfLaterPagesFollowTheMixedSizeGuardUn
   };
   for (const Case& k : {Case{1, 2, DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, true}, Case{1, 2, 193, true},
                         Case{1, 1, 193, false}, Case{1, 2, 77, false}, Case{0, 2, 193, false}}) {
-    StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
+    StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED);
     ByteBuffer oBytes;
     m_oPdev.GetItem(1, oBytes);
     reinterpret_cast<WORD*>(oBytes.getLpbyte() + sizeof(DEVMODEW) + 136)[0] = k.wNupWord;
@@ -451,7 +451,7 @@ TEST_F(OemRenderCommandTest, ADamagedCollectionLeavesTheInsertionListBuiltAsItWa
       0x00, 0x00, 0x04, 0x00, 0x04, 0x00, 0x73, 0x00, 0x22, 0x00, 0x0d, 0x00, 0x0a, 0x00, 0x02, 0xa1, 0x02, 0x00, 0x00,
       0x02, 0x00, 0x04, 0xc7, 0x17, 0x00, 0x00};
   const AttributeBytesIndexedList koDamaged(ByteBuffer(kabState, sizeof kabState));
-  StoreJobDevmode(DataModelIds::VAL_MS_SPEED, &koDamaged);
+  StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED, &koDamaged);
   // An item of an earlier build, due at every set-up.
   XPdlInsertionData& roList = m_oPdev.m_oPdlInsertionData;
   roList.StartUpdate();
@@ -503,7 +503,7 @@ class OemRenderUniversalJobTest : public OemRenderCommandTest {
   // The job's DEVMODE (the speed job, with the settings given) stored in the
   // PDEV and handed to the workflow as the job's own; its bytes in rvDevmode.
   void HandJobDevmodeToWorkflow(std::vector<BYTE>& rvDevmode, const AttributeBytesIndexedList* kpoSettings = nullptr) {
-    StoreJobDevmode(DataModelIds::VAL_MS_SPEED, kpoSettings);
+    StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED, kpoSettings);
     ByteBuffer oDevmodeBytes;
     m_oPdev.GetItem(1, oDevmodeBytes);
     auto pfnDevmode =
@@ -731,7 +731,7 @@ TEST_F(OemRenderUniversalJobTest, AFaxJobCarriesItsNumbersInAttributeLinesAndIts
     UseProduct(m_hDriverFlowplug, m_apoProduct.get());
     AttributeBytesIndexedList oSettings;
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Fax job")));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_FAX_7894)));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_TYPE_FAX)));
     std::vector<BYTE> vDevmode;
     ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
     CoreDriverPs oCore;
@@ -802,7 +802,7 @@ TEST_F(OemRenderUniversalJobTest, ABookletJobIsSpooledFromItsFirstByteAndReSpool
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
   AttributeBytesIndexedList oSettings;
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Booklet job")));
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET), AttributeBytesBooleanValue(true));
   std::vector<BYTE> vDevmode;
   ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
   CoreDriverPs oCore;
@@ -851,7 +851,7 @@ TEST_F(OemRenderUniversalJobTest, EveryPageOfAnAllPagesJobGetsItsIdentificationA
     SCOPED_TRACE(kc.pszName);
     AttributeBytesIndexedList oSettings;
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Id job")));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_IDENTIFICATION),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_IDENTIFICATION),
                                 AttributeBytesOptionValue(AttributeBytesValueId(kc.lIdentification)));
     std::vector<BYTE> vDevmode;
     ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
@@ -921,7 +921,7 @@ TEST_F(OemRenderUniversalJobTest, CollatedCopiesOfAProductThatLetsTheDriverColla
   int iCase = 0;
   for (const Case& kc : kCases) {
     SCOPED_TRACE(kc.pszName);
-    StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
+    StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED);
     ByteBuffer oDevmodeBytes;
     m_oPdev.GetItem(1, oDevmodeBytes);
     auto* pDm = reinterpret_cast<DEVMODEW*>(oDevmodeBytes.getLpbyte());
@@ -1006,7 +1006,7 @@ TEST_F(OemRenderUniversalJobTest, ImagesOfAPageAreReencodedAndRenderAsTheUnfilte
   auto printPage = [&](bool fBinary, LONG lCompression, std::string& rstrPostScript, std::string& rstrCore) {
     AttributeBytesIndexedList oSettings;
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Images")));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_COMPRESSION),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_IMAGE_COMPRESSION),
                                 AttributeBytesOptionValue(AttributeBytesValueId(lCompression)));
     std::vector<BYTE> vDevmode;
     ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode, &oSettings));
@@ -1036,8 +1036,8 @@ TEST_F(OemRenderUniversalJobTest, ImagesOfAPageAreReencodedAndRenderAsTheUnfilte
   for (const bool kfBinary : {false, true}) {
     SCOPED_TRACE(kfBinary ? "binary" : "text");
     std::string strPlain, strPlainCore, strJpeg, strJpegCore;
-    printPage(kfBinary, DataModelIds::VAL_KVND_IMAGE_COMPRESSION_DISABLED, strPlain, strPlainCore);
-    printPage(kfBinary, DataModelIds::VAL_KVND_IMAGE_COMPRESSION_GOOD, strJpeg, strJpegCore);
+    printPage(kfBinary, DataModelIds::VAL_IMAGE_COMPRESSION_DISABLED, strPlain, strPlainCore);
+    printPage(kfBinary, DataModelIds::VAL_IMAGE_COMPRESSION_GOOD, strJpeg, strJpegCore);
     if (HasFatalFailure()) return;
     // Without compression the core driver's four calls go out as written.
     EXPECT_EQ(4u, CountOf(strPlain, "doNimage\r\n"));

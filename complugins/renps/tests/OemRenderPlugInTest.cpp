@@ -333,7 +333,7 @@ TEST_F(OemRenderPdevTest, EnablePdevSetsUpTheJpegFilterFromTheJobsImageCompressi
       std::copy(kvPart.begin(), kvPart.end(), oDm.CorePart() + oDm.CorePartSize());
       XDevmode oXDm(oDm.Get());
       AttributeBytesIndexedList oList;
-      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_COMPRESSION),
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_IMAGE_COMPRESSION),
                               AttributeBytesOptionValue(AttributeBytesValueId(k.lCompression)));
       oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     }
@@ -467,10 +467,10 @@ TEST_F(OemRenderWorkflowPdevTest, SeveralCopiesOfNupOrBookletJobsAndFaxJobsPrint
       AttributeBytesIndexedList oList;
       oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Job")));
       if (k.lLayout != 0)
-        oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), AttributeBytesOptionValue(AttributeBytesValueId(k.lLayout)));
-      if (k.iBooklet >= 0) oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(k.iBooklet != 0));
+        oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT), AttributeBytesOptionValue(AttributeBytesValueId(k.lLayout)));
+      if (k.iBooklet >= 0) oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET), AttributeBytesBooleanValue(k.iBooklet != 0));
       if (k.lJobType != 0)
-        oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(k.lJobType)));
+        oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(k.lJobType)));
       oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     }
     oDm.Get()->dmCopies = k.sCopies;

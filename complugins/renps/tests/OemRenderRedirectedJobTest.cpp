@@ -175,10 +175,10 @@ TEST_F(OemRenderRedirectedJobTest, AWalkupSecurePrintIsReencryptedInPlaceForTheW
   Keep(true);
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
-                          AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT)));
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(true));
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE), AttributeBytesStringValue(CXString(u"1357")));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                          AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(true));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE), AttributeBytesStringValue(CXString(u"1357")));
   XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                                    oList);
   m_oDevobj.pPublicDM = oDm.Get();

@@ -262,12 +262,12 @@ TEST_F(OemRenderRedirectionTest, TheJobsEncryptionSettingsAreReadOncePerPdev) {
     SCOPED_TRACE(iCase++);
     CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
                             AttributeBytesOptionValue(AttributeBytesValueId(kro.lJobType)));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(kro.fPdlEncryption));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE),
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(kro.fPdlEncryption));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE),
                             AttributeBytesStringValue(CXString(kro.pszOverride)));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP), AttributeBytesStringValue(CXString(kro.pszBackup)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_BACKUP), AttributeBytesStringValue(CXString(kro.pszBackup)));
     XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                                      oList);
     XOemPdevPs oPdev;
@@ -296,9 +296,9 @@ TEST_F(OemRenderRedirectionTest, TheJobsEncryptionSettingsAreReadOncePerPdev) {
 TEST_F(OemRenderRedirectionTest, SettingsTheJobTicketSetUpAlreadyAreLeftAlone) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
-                          AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT)));
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(true));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                          AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(true));
   XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                                    oList);
   m_oPdev.m_fDocumentEncryptionDecided = true;

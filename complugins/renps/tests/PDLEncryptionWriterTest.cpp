@@ -267,10 +267,10 @@ class PDLEncryptionPluginJobTest : public workflowtest::WorkflowBindingTest {
     ASSERT_NE(0u, m_dwJobId);
     m_poRenPs = new RenPs();
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
-                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT)));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(true));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE), AttributeBytesStringValue(CXString(u"246813")));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(true));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE), AttributeBytesStringValue(CXString(u"246813")));
     XDevmode(m_oDm.Get())
         .SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     m_oDevobj.hPrinter = m_hPrinter;

@@ -32,11 +32,11 @@ class PsGeneratorAccountingTest : public psinsertioncodetest::PsInsertionCodeTes
     AttributeBytesIndexedList oList;
     AttributeBytesRawList oInstalled;
     oInstalled.AddAttributeBytes(
-        AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(lSystem))));
+        AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(lSystem))));
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oInstalled));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_EVERY_JOB)));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_LAST_UPDATED_BY_API), AttributeBytesBooleanValue(false));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_USE_LOGIN_NAME_STATUS), AttributeBytesBooleanValue(false));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_LAST_UPDATED_BY_API), AttributeBytesBooleanValue(false));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEV_USE_LOGIN_NAME_STATUS), AttributeBytesBooleanValue(false));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oList);
     Printer oPrinter(m_hPrinter);

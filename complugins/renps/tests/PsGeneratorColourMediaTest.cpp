@@ -49,7 +49,7 @@ class PsGeneratorColourMediaTest : public psinsertioncodetest::PsInsertionCodeTe
     LONG lIndex = 0;
     if (fWithNonList)
       oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(lIndex++),
-                                             AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_IMAGES_9635))));
+                                             AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_CUSTOM_OBJECT_TYPE_IMAGES))));
     for (const AttributeBytesRawList& krSet : krvSets)
       oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(lIndex++), AttributeBytesListValue(1, krSet)));
     if (!fInCollection) {
@@ -58,7 +58,7 @@ class PsGeneratorColourMediaTest : public psinsertioncodetest::PsInsertionCodeTe
     }
     AttributeBytesRawList oCollection;
     oCollection.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL), AttributeBytesListValue(1, oSets)));
-    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL), AttributeBytesListValue(1, oCollection));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL), AttributeBytesListValue(1, oCollection));
   }
   static size_t CountItems(const XPdlInsertionData& kroList) { return kroList.m_lstItems.size(); }
 };
@@ -132,10 +132,10 @@ TEST_F(PsGeneratorColourMediaTest, NonListElementsAreSkippedAndEverySetIsQueuedI
   XPdlInsertionData oList;
   oList.StartUpdate();
   Code oCode(m_apoWorkflow.get());
-  oCode.GeneratePSStringsForColorAdjustments(m_oJob, oList, DM::FEAT_KVND_JOB);
+  oCode.GeneratePSStringsForColorAdjustments(m_oJob, oList, DM::FEAT_JOB);
   // Absent where the caller looks: nothing.
   oCode.GeneratePSStringsForColorAdjustments(m_oJob, oList,
-                                             DM::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL);
+                                             DM::FEAT_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL);
   oList.UpdateDone();
   ASSERT_EQ(CountItems(oList), 12u);
   EXPECT_NE(psinsertioncodetest::Bytes(oList.m_lstItems.front().bbData).find("/Lightness 1 100 div"), std::string::npos);
@@ -155,41 +155,41 @@ TEST_F(PsGeneratorColourMediaTest, EachSourceKindWritesTheIntentsItsTableAllows)
       {"rgb srgb text",
        Code::RgbSource,
        false,
-       {{DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_SRGB}},
+       {{DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB}},
        "\nfeaturebegin{\n%%BeginFeature: *OfficeColorText sRGB-Display\n\tordan$RGBGraphicsTransform /Intent "
        "/Display-sRGB put\n%%EndFeature\n}featurecleanup\n"},
       {"rgb swop text is refused, images still go",
        Code::RgbSource,
        false,
-       {{DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_SWOP_6061},
-        {DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_VIVID_RGB}},
+       {{DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP},
+        {DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB}},
        Feature(u"OfficeColorImages", u"Vivid", u"ordan$RGBImagesTransform /Intent /Vivid put")},
       {"lcd-rgb",
        Code::RgbSource,
        false,
-       {{DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_LCD_RGB}},
+       {{DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_RGB}},
        Feature(u"OfficeColorImages", u"LCD-Display", u"ordan$RGBImagesTransform /Intent/Display-LCD put")},
       {"lcd-display",
        Code::RgbSource,
        false,
-       {{DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_LCD_DISPLAY}},
+       {{DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_DISPLAY}},
        Feature(u"OfficeColorImages", u"LCD-Display", u"ordan$RGBImagesTransform /Intent/Display-LCD put")},
       {"monochrome images always address gray",
        Code::RgbSource,
        false,
-       {{DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_MONOCHROME_GRAYSCALE_IMAGES}},
+       {{DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE_IMAGES}},
        Feature(u"GrayImages", u"Monochrome-Images", u"ordan$GrayImagesTransform /Intent/Mono-Image put")},
       {"cie srgb gives nothing, perceptual the cie set",
        Code::CieSource,
        false,
-       {{DM::FEAT_RENDERING_INTENT_TEXT, DM::VAL_SRGB},
-        {DM::FEAT_RENDERING_INTENT_IMAGES, DM::VAL_PERCEPTUAL}},
+       {{DM::FEAT_RENDERING_INTENT_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB},
+        {DM::FEAT_RENDERING_INTENT_IMAGES, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_PERCEPTUAL}},
        Feature(u"CIEColorImages", u"Perceptual", u"ordan$CIEImagesTransform /Intent /CIE-Perceptual put")},
       {"cie profiles come first",
        Code::CieSource,
        false,
-       {{DM::FEAT_EMBEDDED_PROFILES, DM::VAL_NEVER_USE},
-        {DM::FEAT_RENDERING_INTENT_TEXT, DM::VAL_PERCEPTUAL}},
+       {{DM::FEAT_EMBEDDED_PROFILES, DM::VAL_EMBEDDED_PROFILES_NEVER_USE},
+        {DM::FEAT_RENDERING_INTENT_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_PERCEPTUAL}},
        Feature(u"CIEApplyEmbeddedProfiles", u"Never",
                u" userdict /ordan$automaticCIE1Limit 1e30 put\n userdict /ordan$automaticCIE3Limit 1e30 put\n"
                u" userdict /ordan$automaticCIE4Limit 1e30 put") +
@@ -198,40 +198,40 @@ TEST_F(PsGeneratorColourMediaTest, EachSourceKindWritesTheIntentsItsTableAllows)
       {"monochrome-grayscale under gray",
        Code::GraySource,
        false,
-       {{DM::FEAT_KVND_BLACK_CONFIGURATION, DM::VAL_USE_GRAY_SETTINGS},
-        {DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::VAL_MONOCHROME_GRAYSCALE_6018}},
+       {{DM::FEAT_BLACK_CONFIGURATION, DM::VAL_BLACK_CONFIGURATION_USE_GRAY_SETTINGS},
+        {DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE}},
        ""},
       {"monochrome-grayscale under cmyk",
        Code::CmykSource,
        false,
-       {{DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::VAL_MONOCHROME_GRAYSCALE_6018}},
+       {{DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE}},
        Feature(u"PressMatchText", u"Black-and-White", u"ordan$CMYKGraphicsTransform /Intent/Gray put")},
       {"gray with the rgb settings",
        Code::GraySource,
        false,
-       {{DM::FEAT_KVND_BLACK_CONFIGURATION, DM::VAL_USE_RGB_COLOR_SETTINGS},
-        {DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_VIVID_RGB}},
+       {{DM::FEAT_BLACK_CONFIGURATION, DM::VAL_BLACK_CONFIGURATION_USE_RGB_COLOR_SETTINGS},
+        {DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB}},
        Feature(u"GrayImages", u"Vivid", u"ordan$GrayImagesTransform /Intent /Vivid put")},
       {"gray without a black configuration",
        Code::GraySource,
        false,
-       {{DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::VAL_SWOP_6061},
-        {DM::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES, DM::VAL_SWOP_6061}},
+       {{DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP},
+        {DM::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP}},
        ""},
       {"spot commercial",
        Code::SpotSource,
        false,
-       {{DM::FEAT_UNDEFINED_SPOT_COLOR_TEXT, DM::VAL_COMMERCIAL}},
+       {{DM::FEAT_UNDEFINED_SPOT_COLOR_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL}},
        Feature(u"SpotColorText", u"Commercial",
                u"ordan$SpotGraphicsTransform /Intent /Commerical-Coated put")},
       {"the cmyk preset reads the defaults only",
        Code::CmykSource,
        true,
-       {{DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::VAL_SWOP_6061},
-        {DM::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES, DM::VAL_SWOP_6061},
-        {DM::FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES, DM::VAL_ISO_COATED}},
+       {{DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP},
+        {DM::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP},
+        {DM::FEAT_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ISO_COATED}},
        Feature(u"PressMatchImages", u"ISO-Coated", u"ordan$CMYKImagesTransform /Intent /ISO-Coated put")},
-      {"a kind outside the five", 5, false, {{DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_SRGB}}, ""},
+      {"a kind outside the five", 5, false, {{DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB}}, ""},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
@@ -240,7 +240,7 @@ TEST_F(PsGeneratorColourMediaTest, EachSourceKindWritesTheIntentsItsTableAllows)
     XPdlInsertionData oList;
     oList.StartUpdate();
     Code oCode(m_apoWorkflow.get());
-    oCode.GeneratePSStringsForColorManagement(m_oJob, oList, DM::FEAT_KVND_JOB, k.iKind, k.fDefaults);
+    oCode.GeneratePSStringsForColorManagement(m_oJob, oList, DM::FEAT_JOB, k.iKind, k.fDefaults);
     oList.UpdateDone();
     EXPECT_EQ(At(oList, Code::PSINJECT_BEGINSETUP), k.strExpected);
   }
@@ -252,12 +252,12 @@ TEST_F(PsGeneratorColourMediaTest, IntentsOutsideTheTableGiveNothingForAnyKind) 
     for (int iKind = Code::RgbSource; iKind <= Code::GraySource; ++iKind) {
       SCOPED_TRACE(std::to_string(lValue) + "/" + std::to_string(iKind));
       m_oJob.m_oList = AttributeBytesIndexedList();
-      Option(DM::FEAT_KVND_BLACK_CONFIGURATION, DM::VAL_USE_GRAY_SETTINGS);
+      Option(DM::FEAT_BLACK_CONFIGURATION, DM::VAL_BLACK_CONFIGURATION_USE_GRAY_SETTINGS);
       for (LONG lFeature : {123L, 125L, 126L, 128L, 129L, 131L, 135L, 136L, 293L, 295L}) Option(lFeature, lValue);
       XPdlInsertionData oList;
       oList.StartUpdate();
       Code oCode(m_apoWorkflow.get());
-      oCode.GeneratePSStringsForColorManagement(m_oJob, oList, DM::FEAT_KVND_JOB, iKind, false);
+      oCode.GeneratePSStringsForColorManagement(m_oJob, oList, DM::FEAT_JOB, iKind, false);
       oList.UpdateDone();
       EXPECT_EQ(CountItems(oList), 0u);
     }
@@ -267,13 +267,13 @@ TEST_F(PsGeneratorColourMediaTest, IntentsOutsideTheTableGiveNothingForAnyKind) 
 TEST_F(PsGeneratorColourMediaTest, TheCustomCollectionIsReadWhenTheCallerNamesIt) {
   Product(u"T", u"QT01");
   AttributeBytesRawList oCollection;
-  oCollection.AddAttributeBytes(OptionRecord(DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_VIVID_RGB));
-  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL), AttributeBytesListValue(1, oCollection));
-  Option(DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_SRGB);  // the job's own setting is not the collection's
+  oCollection.AddAttributeBytes(OptionRecord(DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB));
+  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL), AttributeBytesListValue(1, oCollection));
+  Option(DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);  // the job's own setting is not the collection's
   XPdlInsertionData oList;
   oList.StartUpdate();
   Code oCode(m_apoWorkflow.get());
-  oCode.GeneratePSStringsForColorManagement(m_oJob, oList, DM::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL,
+  oCode.GeneratePSStringsForColorManagement(m_oJob, oList, DM::FEAT_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL,
                                             Code::RgbSource, false);
   oList.UpdateDone();
   EXPECT_EQ(At(oList, Code::PSINJECT_BEGINSETUP),
@@ -335,15 +335,15 @@ TEST_F(PsGeneratorColourMediaTest, ARebuildReplacesTheMediaClassOnlyWhenItsTextC
   Code oCode(m_apoWorkflow.get());
   PdlInsertion oItem;
   oList.StartUpdate();
-  oCode.GeneratePSStringForMediaType(oItem, oList, DM::VAL_STATIONERY_6800);
+  oCode.GeneratePSStringForMediaType(oItem, oList, DM::VAL_MEDIA_TYPE_STATIONERY);
   oList.UpdateDone();
   EXPECT_NE(At(oList, Code::PSINJECT_BEGINSETUP).find("(stationary)"), std::string::npos);
   oList.StartUpdate();
-  EXPECT_TRUE(oCode.GeneratePSStringForMediaType(oItem, oList, DM::VAL_STATIONERY_6800));
+  EXPECT_TRUE(oCode.GeneratePSStringForMediaType(oItem, oList, DM::VAL_MEDIA_TYPE_STATIONERY));
   oList.UpdateDone();
   EXPECT_EQ(At(oList, Code::PSINJECT_BEGINPAGESETUP, 2), "");
   oList.StartUpdate();
-  oCode.GeneratePSStringForMediaType(oItem, oList, DM::VAL_TRANSPARENCY_6801);
+  oCode.GeneratePSStringForMediaType(oItem, oList, DM::VAL_MEDIA_TYPE_TRANSPARENCY);
   oList.UpdateDone();
   EXPECT_NE(At(oList, Code::PSINJECT_BEGINPAGESETUP, 3).find("(transparency)"), std::string::npos);
   EXPECT_EQ(CountItems(oList), 1u);

@@ -59,7 +59,7 @@ class PsGeneratorCorvaneTest : public psinsertioncodetest::PsInsertionCodeTest {
   }
   void SecurePrintOnlyDevice() {
     AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_SECURE_PRINT_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEVICE_SECURE_PRINT_ONLY_ENABLED)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);
@@ -91,7 +91,7 @@ class PsGeneratorCorvaneTest : public psinsertioncodetest::PsInsertionCodeTest {
       oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lMediaType))));
       AttributeBytesRawList oEffective;
       oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
-      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective)));
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective)));
     }
     List().SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesListValue(1, oCover));
   }
@@ -130,7 +130,7 @@ class PsGeneratorCorvaneTest : public psinsertioncodetest::PsInsertionCodeTest {
   void NewJob() {
     m_oJob.m_oList = AttributeBytesIndexedList();
     m_apoDevmode->m_map.clear();
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 1;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = 1;
   }
 
   LONG m_lFamily = 0;
@@ -163,24 +163,24 @@ TEST_F(PsGeneratorCorvaneTest, TheColourSetUpFollowsProductMethodAndAdjustmentSe
     SCOPED_TRACE(k.pszName);
     NewJob();
     m_iColourCapable = k.fColour ? 1 : 0;
-    if (std::string(k.pszName) == "colour not allowed") m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLOR_MODE] = 5971;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = k.lMethod;
-    Option(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, k.lSet);
+    if (std::string(k.pszName) == "colour not allowed") m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLOR_MODE] = 5971;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_ICM_METHOD] = k.lMethod;
+    Option(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION, k.lSet);
     // A custom correction names its own set.
     if (k.lSet == 6087)
-      Option(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION, DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
-    if (k.lConfiguration != 0) Option(DataModelIds::FEAT_KVND_COLOR_CONFIGURATION, k.lConfiguration);
+      Option(DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION);
+    if (k.lConfiguration != 0) Option(DataModelIds::FEAT_COLOR_CONFIGURATION, k.lConfiguration);
     // Settings that every colour call turns into items.
-    Option(DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DataModelIds::VAL_NONE_6017);
-    Option(DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018);
-    Option(DataModelIds::FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT, DataModelIds::VAL_NONE_6017);
-    Option(DataModelIds::FEAT_PRINT_SETTINGS, DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS);
-    Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DataModelIds::VAL_PURE_BLACK);
+    Option(DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE);
+    Option(DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE);
+    Option(DataModelIds::FEAT_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE);
+    Option(DataModelIds::FEAT_PRINT_SETTINGS, DataModelIds::VAL_PRINT_SETTINGS_ALL_COLOR_ADJUSTMENTS);
+    Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DataModelIds::VAL_NEUTRAL_GRAY_PURE_BLK);
     List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_LIGHTNESS), AttributeBytesIntegerValue(-20));
     {
       AttributeBytesRawList oRgb;
-      oRgb.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SRGB))));
-      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL), AttributeBytesListValue(1, oRgb));
+      oRgb.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL), AttributeBytesListValue(1, oRgb));
     }
     XPdlInsertionData oList;
     Build(oList);
@@ -195,7 +195,7 @@ TEST_F(PsGeneratorCorvaneTest, TheColourSetUpFollowsProductMethodAndAdjustmentSe
     EXPECT_EQ(Has(kstrSetup, "*Print-Settings-on-Page On"), k.fAdjustments);
     const std::string kstrCustom = ColourCalls(2, true), kstrPreset = ColourCalls(2, false),
                       kstrConfiguration =
-                          ColourCalls(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL, true);
+                          ColourCalls(DataModelIds::FEAT_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL, true);
     ASSERT_FALSE(kstrCustom.empty());
     ASSERT_FALSE(kstrPreset.empty());
     ASSERT_FALSE(kstrConfiguration.empty());
@@ -214,10 +214,10 @@ TEST_F(PsGeneratorCorvaneTest, TheColourSetUpFollowsProductMethodAndAdjustmentSe
 TEST_F(PsGeneratorCorvaneTest, AFaxJobHasNoPrintSettingsPageAndTheProductWithoutCommandsNoPatch) {
   CorvaneProduct(false);
   m_iColourCapable = 1;
-  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = 5073;
-  Option(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, DataModelIds::VAL_AUTOMATIC_6019);
-  Option(DataModelIds::FEAT_PRINT_SETTINGS, DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS);
-  Option(DataModelIds::FEAT_KVND_JOB_TYPE, kFax);
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_ICM_METHOD] = 5073;
+  Option(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC);
+  Option(DataModelIds::FEAT_PRINT_SETTINGS, DataModelIds::VAL_PRINT_SETTINGS_ALL_COLOR_ADJUSTMENTS);
+  Option(DataModelIds::FEAT_JOB_TYPE, kFax);
   XPdlInsertionData oList;
   Build(oList);
   const std::string kstrSetup = Setup(oList);
@@ -252,10 +252,10 @@ TEST_F(PsGeneratorCorvaneTest, TheJobTypeLineFollowsPasscodeDeviceAndProof) {
     SCOPED_TRACE(k.pszName);
     if (k.fSecureOnly) SecurePrintOnlyDevice();
     NewJob();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
     if (k.fSmartProof)
-      Option(DataModelIds::FEAT_KVND_ADV_SMART_PROOF, DataModelIds::VAL_ADV_SMART_PROOF_ENABLED);
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
+      Option(DataModelIds::FEAT_ADV_SMART_PROOF, DataModelIds::VAL_ADV_SMART_PROOF_ENABLED);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
     m_oPdev.SetStringItem(31, CXString(u"CORP"));
     m_oPdev.SetStringItem(7, CXString(u"report"));
@@ -276,7 +276,7 @@ TEST_F(PsGeneratorCorvaneTest, TheJobTypeLineFollowsPasscodeDeviceAndProof) {
 }
 
 TEST_F(PsGeneratorCorvaneTest, JobStringsStayInsideTheirCommentLines) {
-  Option(DataModelIds::FEAT_KVND_JOB_TYPE, kSaved);
+  Option(DataModelIds::FEAT_JOB_TYPE, kSaved);
   m_oPdev.SetStringItem(7, CXString(u"a\"b\r\n%%EOF"));
   m_oPdev.SetStringItem(31, CXString(u"D\n%!"));
   SaveName(CXString(u"s\n%%EOF\""));
@@ -332,10 +332,10 @@ TEST_F(PsGeneratorCorvaneTest, StartSheetQualityAndCovers) {
     if (k.fSeparatorPage) SeparatorPage(u"C:\\sep.sep");
     Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, k.lQuality);
     if (k.fFront)
-      Cover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_NONE,
-            DataModelIds::VAL_CARDSTOCK_GLOSSY_6820);
-    if (k.fBack) Cover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_FRONT, 0);
-    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
+      Cover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_COVER_TYPE_PRINT_NONE,
+            DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY);
+    if (k.fBack) Cover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT, 0);
+    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET), AttributeBytesBooleanValue(true));
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrAdobe = At(oList, Code::PSINJECT_PSADOBE);
@@ -369,16 +369,16 @@ TEST_F(PsGeneratorCorvaneTest, DelayedStartSavedJobAndInterleave) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
     m_lMediaType = k.lMediaType;
     if (k.lJobType == kSaved) SaveName(CXString(u"box"));
     if (k.lSeparator != 0) {
       AttributeBytesRawList oMedia;
-      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_YELLOW_6753))));
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MEDIA_COLOR_YELLOW))));
       AttributeBytesRawList oSeparators;
-      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR), AttributeBytesOptionValue(AttributeBytesValueId(k.lSeparator))));
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRANSPARENCY_SEPARATOR), AttributeBytesOptionValue(AttributeBytesValueId(k.lSeparator))));
       oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
-      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL), AttributeBytesListValue(1, oSeparators));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SEPARATOR_COL), AttributeBytesListValue(1, oSeparators));
     }
     XPdlInsertionData oList;
     Build(oList);
@@ -433,8 +433,8 @@ TEST_F(PsGeneratorCorvaneTest, TheCombinedRequestCarriesEveryBlock) {
     m_lMediaType = k.lMediaType;
     m_lMediaColour = k.lMediaColour;
     m_oPdev.m_fCollatedCopiesOverride = k.fOverride;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
     if (!k.vFinishings.empty()) Finishings(k.vFinishings);
     if (k.lTrapping != 0) Option(DataModelIds::FEAT_TRAPPING, k.lTrapping);
     XPdlInsertionData oList;
@@ -475,8 +475,8 @@ TEST_F(PsGeneratorCorvaneTest, TheThirdMarkerFollowsTheSidesAndTheFamiliesShareT
     m_lFamily = k.lFamily;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
     if (k.fMarkers)
-      Option(DataModelIds::FEAT_KVND_IMAGE_ASSIST_THRESHOLD,
-             DataModelIds::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25);
+      Option(DataModelIds::FEAT_IMAGE_ASSIST_THRESHOLD,
+             DataModelIds::VAL_IMAGE_ASSIST_THRESHOLD_25);
     XPdlInsertionData oList;
     Build(oList);
     const PdlInsertion* pMarker = nullptr;
@@ -534,14 +534,14 @@ TEST_F(PsGeneratorCorvaneTest, GhostscriptRunsTheSetUpOfCorvaneJobs) {
     NewJob();
     m_lTray = k.lTray;
     m_lMediaType = k.lMediaType;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = 5073;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_ICM_METHOD] = 5073;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
-    Option(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, DataModelIds::VAL_AUTOMATIC_6019);
-    Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DataModelIds::VAL_AUTOMATIC_8410);
+    Option(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC);
+    Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DataModelIds::VAL_RGB_MONOCHROME_GRAYLINE_MAPPING_AUTOMATIC);
     if (k.fMarkers)
-      Option(DataModelIds::FEAT_KVND_IMAGE_ASSIST_THRESHOLD,
-             DataModelIds::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25);
+      Option(DataModelIds::FEAT_IMAGE_ASSIST_THRESHOLD,
+             DataModelIds::VAL_IMAGE_ASSIST_THRESHOLD_25);
     Finishings(k.vFinishings);
     Finishings({6360}, DataModelIds::FEAT_JOB_OFFSET);
     XPdlInsertionData oList;
@@ -616,8 +616,8 @@ TEST_F(PsGeneratorPindleTest, TheHeaderNamesUserHostJobAndColourModel) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     m_iColourCapable = k.fColour ? 1 : 0;
-    if (k.lLayout != 0) Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, k.lLayout);
-    Option(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, k.lSet);
+    if (k.lLayout != 0) Option(DataModelIds::FEAT_PAGE_LAYOUT, k.lLayout);
+    Option(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION, k.lSet);
     if (k.lTonerSaver != 0) Option(DataModelIds::FEAT_TONER_SAVER, k.lTonerSaver);
     m_oPdev.SetStringItem(7, CXString(k.pszJobName));
     XPdlInsertionData oList;
@@ -676,8 +676,8 @@ TEST_F(PsGeneratorPindleTest, TheSetUpRequestsTrayMediaResolutionAndCopies) {
     m_lTray = k.lTray;
     m_lMediaType = k.lMediaType;
     m_lColourEffects = k.fColourEffects ? 5970 : 5971;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_RESOLUTION] = k.lResolution;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_RESOLUTION] = k.lResolution;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrAll = ordantest::InOrder({Setup(oList), At(oList, PDLINSERT_ANYSETUP)});

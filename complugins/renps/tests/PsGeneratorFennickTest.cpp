@@ -50,7 +50,7 @@ class PsGeneratorFennickTest : public psinsertioncodetest::PsInsertionCodeTest {
   void NewJob() {
     m_oJob.m_oList = AttributeBytesIndexedList();
     m_apoDevmode->m_map.clear();
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 1;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = 1;
   }
   static AttributeBytes OptionRecord(LONG lFeature, LONG lValue) {
     return AttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
@@ -118,8 +118,8 @@ TEST_F(PsGeneratorFennickTest, TheDialectAHeaderHoldsOnlyWithAFullPasscode) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 2;
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = 2;
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
     m_oPdev.SetStringItem(7, CXString(u"a very long document name of forty characters"));
     XPdlInsertionData oList;
@@ -165,7 +165,7 @@ TEST_F(PsGeneratorFennickTest, TheDialectBJobTypeBlocks) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
     m_oPdev.SetStringItem(7, CXString(u"report"));
     XPdlInsertionData oList;
@@ -206,10 +206,10 @@ TEST_F(PsGeneratorFennickTest, TheDialectBAttributesFollowCodePageAddressAndMode
     SCOPED_TRACE(k.pszName);
     Product(u"F", k.pszModel);
     NewJob();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, kNormal);
-    if (k.fUtf8) Option(DataModelIds::FEAT_ATTRIBUTES_CHARSET, DataModelIds::VAL_UTF_8);
+    Option(DataModelIds::FEAT_JOB_TYPE, kNormal);
+    if (k.fUtf8) Option(DataModelIds::FEAT_ATTRIBUTES_CHARSET, DataModelIds::VAL_ATTRIBUTES_CHARSET_UTF_8);
     CIPAddress::SetHostInterfaceForTesting(k.pszAddress);
-    String(DataModelIds::FEAT_KVND_JOB_NAME_OVERRIDE,
+    String(DataModelIds::FEAT_JOB_NAME_OVERRIDE,
            CXString(u"1234567890123456789012345678901234567890123456789012345678901234567890"));
     recordedreports::ClearReports();
     XPdlInsertionData oList;
@@ -222,9 +222,9 @@ TEST_F(PsGeneratorFennickTest, TheDialectBAttributesFollowCodePageAddressAndMode
 }
 
 TEST_F(PsGeneratorFennickTest, OverrideStringsStayOneValueOnOneLine) {
-  Option(DataModelIds::FEAT_KVND_JOB_TYPE, kNormal);
-  String(DataModelIds::FEAT_KVND_JW_JOB_MODE_OVERRIDE, CXString(u"PRINTER\n@PJL ENTER LANGUAGE=PCL"));
-  String(DataModelIds::FEAT_KVND_JW_SECURE_PRINT_BYPASS, CXString(u"x\"\r\ny"));
+  Option(DataModelIds::FEAT_JOB_TYPE, kNormal);
+  String(DataModelIds::FEAT_JW_JOB_MODE_OVERRIDE, CXString(u"PRINTER\n@PJL ENTER LANGUAGE=PCL"));
+  String(DataModelIds::FEAT_JW_SECURE_PRINT_BYPASS, CXString(u"x\"\r\ny"));
   XPdlInsertionData oList;
   Build(oList, CXString(u"bob\"\n@PJL EOJ"));
   const std::string kstrHeader = Header(oList);
@@ -258,8 +258,8 @@ TEST_F(PsGeneratorFennickTest, TraysCoversAndBookletMedia) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     m_lTray = k.lTray;
-    if (k.fBooklet) Boolean(DataModelIds::FEAT_KVND_BOOKLET, true);
-    Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, k.lCover);
+    if (k.fBooklet) Boolean(DataModelIds::FEAT_BOOKLET, true);
+    Option(DataModelIds::FEAT_COVER_OPTIONS, k.lCover);
     if (k.lFrontTray != 0) TrayCollection(DataModelIds::FEAT_COVER_FRONT, k.lFrontTray, k.lFrontType);
     XPdlInsertionData oList;
     Build(oList);
@@ -311,11 +311,11 @@ TEST_F(PsGeneratorFennickTest, FinishingCollationAndSeparators) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
     if (!k.vFinishings.empty()) ListOf(DataModelIds::FEAT_FINISHINGS, k.vFinishings);
     if (k.lSeparatorTray != 0)
-      TrayCollection(DataModelIds::FEAT_KVND_SEPARATOR_COL, k.lSeparatorTray, 0, 419, 8140);
+      TrayCollection(DataModelIds::FEAT_SEPARATOR_COL, k.lSeparatorTray, 0, 419, 8140);
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);
@@ -417,7 +417,7 @@ TEST_F(PsGeneratorFennickTest, GhostscriptRunsTheSetUpOfFennickJobs) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
     m_lTray = k.lTray;
     m_oPdev.SetStringItem(30, CXString(u"4711"));
     m_oPdev.SetStringItem(7, CXString(u"a) pop (b\n%%EOF"));

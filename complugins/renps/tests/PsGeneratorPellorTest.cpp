@@ -33,12 +33,12 @@ class PsGeneratorPellorTest : public psinsertioncodetest::PsInsertionCodeTest {
   void SetUp() override {
     psinsertioncodetest::PsInsertionCodeTest::SetUp();
     Product(u"P", u"PL99");
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 1;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = 1;
   }
   void NewJob() {
     m_oJob.m_oList = AttributeBytesIndexedList();
     m_apoDevmode->m_map.clear();
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 1;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = 1;
   }
   void ListOf(LONG lFeature, const std::vector<LONG>& krvValues) {
     AttributeBytesRawList oValues;
@@ -53,7 +53,7 @@ class PsGeneratorPellorTest : public psinsertioncodetest::PsInsertionCodeTest {
     oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(lType))));
     AttributeBytesRawList oEffective;
     oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
-    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
   }
   // The framed build of the command callback, the generator alone when not framed.
   void Build(XPdlInsertionData& roList, bool fFramed, const CXString& krcsUser = CXString(u"alice")) {
@@ -112,9 +112,9 @@ TEST_F(PsGeneratorPellorTest, APjlCommentProductWritesNoIdentityLinesAndComments
     SCOPED_TRACE(k.fIdentity);
     Product(u"P", k.pszModel);
     NewJob();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, kSecure);
-    Option(DataModelIds::FEAT_JOB_SHEETS, DataModelIds::VAL_JOB_START_SHEET);
-    Option(DataModelIds::FEAT_KVND_TRUE_GRAY_GRAPHICS, DataModelIds::VAL_ENABLED_9470);
+    Option(DataModelIds::FEAT_JOB_TYPE, kSecure);
+    Option(DataModelIds::FEAT_JOB_SHEETS, DataModelIds::VAL_JOB_SHEETS_START_SHEET);
+    Option(DataModelIds::FEAT_TRUE_GRAY_GRAPHICS, DataModelIds::VAL_TRUE_GRAY_GRAPHICS_ENABLED);
     m_oPdev.SetStringItem(30, CXString(u"4711"));
     m_oPdev.SetStringItem(7, CXString(u"report"));
     XPdlInsertionData oList;
@@ -144,7 +144,7 @@ TEST_F(PsGeneratorPellorTest, ADelayedJobStartsWithinTheNextDay) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.iOffsetHours);
     NewJob();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, kDelayed);
+    Option(DataModelIds::FEAT_JOB_TYPE, kDelayed);
     UtcTime oHold;
     oHold.SetToCurrentTime();
     oHold.ModifyTimeInHours(k.iOffsetHours);
@@ -187,7 +187,7 @@ TEST_F(PsGeneratorPellorTest, PaperTraysAndFinishing) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     m_lTray = k.lTray;
-    Option(DataModelIds::FEAT_FEED_ORIENTATION, DataModelIds::VAL_SHORT_EDGE_FIRST);
+    Option(DataModelIds::FEAT_FEED_ORIENTATION, DataModelIds::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST);
     if (!k.vFinishings.empty()) ListOf(DataModelIds::FEAT_FINISHINGS, k.vFinishings);
     XPdlInsertionData oList;
     Build(oList, false);
@@ -251,7 +251,7 @@ TEST_F(PsGeneratorPellorTest, GhostscriptRunsTheSetUpOfFramedPellorJobs) {
     SCOPED_TRACE(k.pszName);
     Product(u"P", k.pszModel);
     NewJob();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
     m_lTray = k.lTray;
     ListOf(DataModelIds::FEAT_FINISHINGS, k.vFinishings);
     m_oPdev.SetStringItem(30, CXString(u"4711"));

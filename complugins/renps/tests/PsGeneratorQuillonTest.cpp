@@ -72,11 +72,11 @@ TEST_F(PsGeneratorQuillonTest, TicketJobsTakeDuplexAndCopiesFromTheTicket) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Boolean(DataModelIds::FEAT_KVND_PRINT_JTKF, k.fTicket);
-    Boolean(DataModelIds::FEAT_KVND_BOOKLET, k.fBooklet);
+    Boolean(DataModelIds::FEAT_PRINT_Jtkf, k.fTicket);
+    Boolean(DataModelIds::FEAT_BOOKLET, k.fBooklet);
     if (k.fPrinterDefault) Option(kCopiesSelection, kPrinterDefaultCopies);
     m_oPdev.m_fCollatedCopiesOverride = k.fOverride;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
     XPdlInsertionData oList;
     Build(oList);
@@ -148,9 +148,9 @@ TEST_F(PsGeneratorQuillonTest, APaperOutsideTheDatabaseIsSentAsACustomPageSize) 
 }
 
 TEST_F(PsGeneratorQuillonTest, TheFirstPageKeepsTheOrientationAndBookletsHandTheTurnOver) {
-  Boolean(DataModelIds::FEAT_KVND_BOOKLET, true);
-  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = 5011;  // a landscape booklet turns portrait
-  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE] = 5190;
+  Boolean(DataModelIds::FEAT_BOOKLET, true);
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_ORIENTATION] = 5011;  // a landscape booklet turns portrait
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE] = 5190;
   XPdlInsertionData oList;
   Build(oList);
   LONG lOrientation = 0, lTurn = -1;
@@ -183,10 +183,10 @@ TEST_F(PsGeneratorQuillonTest, GhostscriptRunsTheSetUpOfQuillonJobs) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Boolean(DataModelIds::FEAT_KVND_PRINT_JTKF, k.fTicket);
-    Boolean(DataModelIds::FEAT_KVND_BOOKLET, k.fBooklet);
+    Boolean(DataModelIds::FEAT_PRINT_Jtkf, k.fTicket);
+    Boolean(DataModelIds::FEAT_BOOKLET, k.fBooklet);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     Build(oList);
     std::string strJob = "%!PS-Adobe-3.0\n" + At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";

@@ -38,7 +38,7 @@ class PsGeneratorTarvosTest : public psinsertioncodetest::PsInsertionCodeTest {
   }
   void SecurePrintOnlyDevice() {
     AttributeBytesIndexedList oDevice;
-    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED)));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_SECURE_PRINT_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEVICE_SECURE_PRINT_ONLY_ENABLED)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oDevice);
     Printer oPrinter(m_hPrinter);
@@ -109,10 +109,10 @@ TEST_F(PsGeneratorTarvosTest, TheJobTypeFollowsTheDeviceAndTheSmartProof) {
     SCOPED_TRACE(k.pszName);
     if (k.fSecureOnly) SecurePrintOnlyDevice();
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
     if (k.fSmartProof)
-      Option(DataModelIds::FEAT_KVND_ADV_SMART_PROOF, DataModelIds::VAL_ADV_SMART_PROOF_ENABLED);
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
+      Option(DataModelIds::FEAT_ADV_SMART_PROOF, DataModelIds::VAL_ADV_SMART_PROOF_ENABLED);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);  // reading emits
@@ -141,7 +141,7 @@ TEST_F(PsGeneratorTarvosTest, NamesAreLoggedAsStringsAndSentInHexadecimal) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszLogged);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
     m_oPdev.SetStringItem(7, CXString(k.pszDocument));
     if (k.pszJobNameSetting != nullptr) String(DataModelIds::FEAT_JOB_NAME, CXString(k.pszJobNameSetting));
     XPdlInsertionData oList;
@@ -211,7 +211,7 @@ TEST_F(PsGeneratorTarvosTest, TheColourAccessPinIsFourDigits) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(CXString(k.pszPin).GetAsMultiByte(0).data());
     m_oJob.m_oList = AttributeBytesIndexedList();
-    String(DataModelIds::FEAT_KVND_COLOR_ACCESS, CXString(k.pszPin));
+    String(DataModelIds::FEAT_COLOR_ACCESS, CXString(k.pszPin));
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);
@@ -243,7 +243,7 @@ TEST_F(PsGeneratorTarvosTest, PasscodesChooseTheirTemplate) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszOption != nullptr ? k.pszOption : "none");
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
     if (k.lContext != 0) SaveContext(k.lContext);
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
     XPdlInsertionData oList;
@@ -279,9 +279,9 @@ TEST_F(PsGeneratorTarvosTest, APrintWithJobSendsItsCopiesAndSavedJobs) {
     csMore.Format(u"PLATFORMVERSION=%s;", CXString(k.pszPlatform));
     Product(u"T", u"QT02", csMore.GetLpcwstr());
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, kPrintWith);
+    Option(DataModelIds::FEAT_JOB_TYPE, kPrintWith);
     SavedJobs(k.vIds);
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);
@@ -328,10 +328,10 @@ TEST_F(PsGeneratorTarvosTest, FinishingsStapleFoldAndPunchInListOrder) {
                                                  AttributeBytesOptionValue(AttributeBytesValueId(k.vFinishings[i]))));
       List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS), AttributeBytesListValue(1, oValues));
     }
-    if (k.lPosition != 0) Option(DataModelIds::FEAT_KVND_STAPLE_POSITION, k.lPosition);
+    if (k.lPosition != 0) Option(DataModelIds::FEAT_STAPLE_POSITION, k.lPosition);
     if (k.lBin != 0) Option(DataModelIds::FEAT_OUTPUT_BIN, k.lBin);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE] = k.lPaper;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = 5010;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_ORIENTATION] = 5010;
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);
@@ -365,7 +365,7 @@ TEST_F(PsGeneratorTarvosTest, DuplexMarginsAndQualityFollowTheirTables) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lSides);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(DataModelIds::FEAT_KVND_MARGINS, k.lMargins);
+    Option(DataModelIds::FEAT_MARGINS, k.lMargins);
     Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, k.lQuality);
     Option(DataModelIds::FEAT_TONER_SAVER, k.lTonerSaver);
     m_iColourCapable = k.fColour ? 1 : 0;
@@ -415,12 +415,12 @@ TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
-    if (k.lCover != 0) Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, k.lCover);
-    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
+    if (k.lCover != 0) Option(DataModelIds::FEAT_COVER_OPTIONS, k.lCover);
+    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET), AttributeBytesBooleanValue(true));
     if (k.fManual) {
       AttributeBytesRawList oMedia;
-      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRAY_FEED), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MANUAL_9605))));
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRAY_FEED), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_TRAY_FEED_MANUAL))));
       List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
     }
     if (k.fNamed) {
@@ -428,23 +428,23 @@ TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
       oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"a) pop (b")))));
       AttributeBytesRawList oEffective;
       oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
-      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
     }
     if (k.lCover == 7763) {
       // Separators at the end of each set from tray 3, scaled on a mismatch, offset jobs.
       AttributeBytesRawList oMedia;
-      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_TRAY_3_7155))));
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MEDIA_TRAY_3))));
       AttributeBytesRawList oSeparators;
-      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_GLINTER_SEPARATOR), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SEPARATOR_END_OF_SET))));
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_GLINTER_SEPARATOR), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_GLINTER_SEPARATOR_END_OF_SET))));
       oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
-      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL), AttributeBytesListValue(1, oSeparators));
-      Option(DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY, DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE);
-      Option(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DataModelIds::VAL_MISMATCH_IGNORE);
+      List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SEPARATOR_COL), AttributeBytesListValue(1, oSeparators));
+      Option(DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY, DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_SIZE_FIT_TO_PAGE);
+      Option(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_IGNORE);
       AttributeBytesRawList oOffset;
-      oOffset.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_OFFSET_SET))));
+      oOffset.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_OFFSET_SET))));
       List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_OFFSET), AttributeBytesListValue(1, oOffset));
     }
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
     m_lMediaType = k.lMediaType;
     m_lTray = k.lTray;
     recordedreports::ClearReports();
@@ -473,13 +473,13 @@ TEST_F(PsGeneratorTarvosTest, MonochromeProductsKeepOnlyTheDeviceIndependentColo
     SCOPED_TRACE(fColour);
     m_oJob.m_oList = AttributeBytesIndexedList();
     List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CYAN_RED), AttributeBytesIntegerValue(-15));
-    Option(DataModelIds::FEAT_HALFTONE_TEXT, DataModelIds::VAL_IGNORE_PDL);
-    Option(DataModelIds::FEAT_TRAPPING, DataModelIds::VAL_BLACK_ONLY);
-    Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DataModelIds::VAL_PURE_BLACK);
-    Option(DataModelIds::FEAT_SPOT_COLOR_MAPPING, DataModelIds::VAL_USE_LOCAL_PRINTER_VALUES);
-    Option(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION, DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+    Option(DataModelIds::FEAT_HALFTONE_TEXT, DataModelIds::VAL_HALFTONE_GRAPHICS_IGNORE_PDL);
+    Option(DataModelIds::FEAT_TRAPPING, DataModelIds::VAL_TRAPPING_BLACK_ONLY);
+    Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DataModelIds::VAL_NEUTRAL_GRAY_PURE_BLK);
+    Option(DataModelIds::FEAT_SPOT_COLOR_MAPPING, DataModelIds::VAL_SPOT_COLOR_MAPPING_USE_LOCAL_PRINTER_VALUES);
+    Option(DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION);
     Option(DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES,
-           DataModelIds::VAL_VIVID_RGB);  // vivid-rgb for RGB images, RGB text unset
+           DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB);  // vivid-rgb for RGB images, RGB text unset
     m_iColourCapable = fColour ? 1 : 0;
     m_lAdjustmentSet = 6033;  // kvnd-custom-vcd-13
     XPdlInsertionData oList;
@@ -512,7 +512,7 @@ TEST_F(PsGeneratorTarvosTest, GrayscaleSmoothingAndColourModeSwitching) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lColourMode);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(DataModelIds::FEAT_KVND_IMAGE_SMOOTHING, k.lSmoothing);
+    Option(DataModelIds::FEAT_IMAGE_SMOOTHING, k.lSmoothing);
     Option(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW, k.lSwitching);
     m_lColourMode = k.lColourMode;
     XPdlInsertionData oList;
@@ -549,7 +549,7 @@ TEST_F(PsGeneratorTarvosTest, AColourJobThePrinterRefusesGetsGrayscale) {
   } const kCases[] = {{5970, 1, true}, {5970, 2, false}, {5971, 2, true}, {5001, 1, false}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(std::to_string(k.lColourMode) + " dmColor " + std::to_string(k.sDmColor));
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLOR_MODE] = k.sDmColor == 1 ? 5971 : 5970;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLOR_MODE] = k.sDmColor == 1 ? 5971 : 5970;
     m_lColourMode = k.lColourMode;
     XPdlInsertionData oList;
     Build(oList);
@@ -712,18 +712,18 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    Option(DataModelIds::FEAT_JOB_TYPE, k.lJobType);
     // Leading blanks that the job-name check strips.
     m_oPdev.SetStringItem(7, CXString(u"  report"));
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
-    Option(DataModelIds::FEAT_KVND_MARGINS, DataModelIds::VAL_KVND_MARGINS_NONE);  // no margins
+    Option(DataModelIds::FEAT_MARGINS, DataModelIds::VAL_MARGINS_NONE);  // no margins
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
-    if (k.pszPin != nullptr) String(DataModelIds::FEAT_KVND_COLOR_ACCESS, CXString(k.pszPin));
+    if (k.pszPin != nullptr) String(DataModelIds::FEAT_COLOR_ACCESS, CXString(k.pszPin));
     if (k.lJobType == kPrintWith) {
       SavedJobs({12, 30});
-      Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::VAL_COVER_BOTH_SAME);
+      Option(DataModelIds::FEAT_COVER_OPTIONS, DataModelIds::VAL_COVER_OPTIONS_BOTH_SAME);
     }
-    if (k.lCovers != 0) Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, k.lCovers);
+    if (k.lCovers != 0) Option(DataModelIds::FEAT_COVER_OPTIONS, k.lCovers);
     if (!k.vFinishings.empty()) {
       AttributeBytesRawList oValues;
       for (size_t i = 0; i < k.vFinishings.size(); ++i)
@@ -736,18 +736,18 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
     m_lAdjustmentSet = k.lColourMode == 5970 ? 6033 : 0;  // kvnd-custom-vcd-13
     if (k.lColourMode == 5970) {
       Option(DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES,
-             DataModelIds::VAL_VIVID_RGB);                                // vivid-rgb for RGB images
-      Option(DataModelIds::FEAT_TRAPPING, DataModelIds::VAL_BLACK_ONLY);  // black-only trapping
+             DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB);                                // vivid-rgb for RGB images
+      Option(DataModelIds::FEAT_TRAPPING, DataModelIds::VAL_TRAPPING_BLACK_ONLY);  // black-only trapping
       Option(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW,
-             DataModelIds::VAL_ECO_FRIENDLY);  // colour-mode switching
-      Option(DataModelIds::FEAT_KVND_IMAGE_SMOOTHING, DataModelIds::VAL_ENABLED_5491);  // image smoothing
+             DataModelIds::VAL_PRINT_OPTIMIZATION_MIXED_COLOR_BW_ECO_FRIENDLY);  // colour-mode switching
+      Option(DataModelIds::FEAT_IMAGE_SMOOTHING, DataModelIds::VAL_IMAGE_SMOOTHING_ENABLED);  // image smoothing
       List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CONTRAST), AttributeBytesIntegerValue(5));
       // Contrast 12 for CMYK images.
       AttributeBytesRawList oKind, oSource, oSet, oSets;
-      oKind.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_IMAGES_9635))));
-      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_CMYK))));
+      oKind.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_CUSTOM_OBJECT_TYPE_IMAGES))));
+      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_CUSTOM_SOURCE_SPACE_CMYK))));
       oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_OBJECT_TYPE), AttributeBytesListValue(1, oKind)));
-      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_NO_9640))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_CUSTOM_SPOT_EMULATION_NO))));
       oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SOURCE_SPACE), AttributeBytesListValue(1, oSource)));
       oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CONTRAST), AttributeBytesIntegerValue(12)));
       oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oSet)));

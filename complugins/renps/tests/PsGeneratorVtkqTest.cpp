@@ -62,13 +62,13 @@ class PsGeneratorVtkqTest : public psinsertioncodetest::PsInsertionCodeTest {
     return kp == nullptr ? std::string() : psinsertioncodetest::Bytes(kp->bbData);
   }
   void Markers() {
-    Option(DataModelIds::FEAT_KVND_IMAGE_ASSIST_THRESHOLD, DataModelIds::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25);
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_NORMAL_PRINT);
-    Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::VAL_COVER_NONE);
+    Option(DataModelIds::FEAT_IMAGE_ASSIST_THRESHOLD, DataModelIds::VAL_IMAGE_ASSIST_THRESHOLD_25);
+    Option(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
+    Option(DataModelIds::FEAT_COVER_OPTIONS, DataModelIds::VAL_COVER_OPTIONS_NONE);
   }
   void ManualFeed() {
     AttributeBytesRawList oMedia;
-    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRAY_FEED), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MANUAL_9605))));
+    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRAY_FEED), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_TRAY_FEED_MANUAL))));
     List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
   }
   // A media type of the job's effective media known only by its name.
@@ -77,7 +77,7 @@ class PsGeneratorVtkqTest : public psinsertioncodetest::PsInsertionCodeTest {
     oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesNewValueId(krcsName))));
     AttributeBytesRawList oEffective;
     oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
-    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
   }
 };
 
@@ -108,12 +108,12 @@ TEST_F(PsGeneratorVtkqTest, ThePjlFramingFollowsTheProductsSupportLevel) {
 
 TEST_F(PsGeneratorVtkqTest, ThePageLevelItemTriesTheSettingsTogetherThenOneByOne) {
   VtkqProduct(u"1");
-  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410;
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
   m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5422;
   Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL,
-         DataModelIds::VAL_NORMAL_7070);  // print-quality-level normal
+         DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL);  // print-quality-level normal
   XPdlInsertionData oList;
-  Generate(oList, DataModelIds::VAL_STATIONERY_6800, DataModelIds::VAL_TRAY_2_7154, DataModelIds::VAL_COLOR);
+  Generate(oList, DataModelIds::VAL_MEDIA_TYPE_STATIONERY, DataModelIds::VAL_MEDIA_TRAY_2, DataModelIds::VAL_MS_COLOR_MODE_COLOR);
   const std::string kstr = PageLevel(oList);
   const PdlInsertion* kpItem = Find(oList, DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, PDLINSERT_ANYSETUP);
   ASSERT_NE(kpItem, nullptr);
@@ -186,9 +186,9 @@ TEST_F(PsGeneratorVtkqTest, EachSettingChoosesItsPairOrLeavesItsPlaceEmpty) {
     SCOPED_TRACE(k.pszName);
     m_oJob.m_oList = AttributeBytesIndexedList();
     m_oPdev.m_fCollatedCopiesOverride = k.fOverride;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
-    if (k.fJtkf) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF), AttributeBytesBooleanValue(true));
+    if (k.fJtkf) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_Jtkf), AttributeBytesBooleanValue(true));
     if (k.fManual) ManualFeed();
     XPdlInsertionData oList;
     Generate(oList, k.lMediaType, k.lTray, k.lColour);
@@ -249,9 +249,9 @@ TEST_F(PsGeneratorVtkqTest, TheSheetMarkerFollowsTheSidesAndTheMarkers) {
 
 TEST_F(PsGeneratorVtkqTest, TheFirstPageKeepsTheAdjustedOrientationAndBookletsHandTheTurnOver) {
   VtkqProduct(u"1");
-  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
-  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = 5011;  // a landscape booklet turns portrait
-  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE] = 5190;
+  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET), AttributeBytesBooleanValue(true));
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_ORIENTATION] = 5011;  // a landscape booklet turns portrait
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE] = 5190;
   XPdlInsertionData oList;
   Generate(oList);
   LONG lOrientation = 0, lTurn = -1;
@@ -324,9 +324,9 @@ TEST_F(PsGeneratorVtkqTest, GhostscriptRunsTheSetUpOfVtkqJobs) {
     if (k.fManual) ManualFeed();
     if (k.fMarkers) Markers();
     NamedMediaType(u"a) pop (b");
-    if (k.fQuality) Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, DataModelIds::VAL_NORMAL_7070);
+    if (k.fQuality) Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
     XPdlInsertionData oList;
     Generate(oList, k.lMediaType, k.lTray, k.lColour);
     std::string strJob =
@@ -394,9 +394,9 @@ TEST_F(PsFitToNewPaperSizeTest, TheSetUpCallCarriesSizeScaleAndAnchor) {
     SCOPED_TRACE(k.pszName);
     recordedreports::ClearReports();
     AttributeBytesIndexedList oSettings;
-    if (k.lFit != 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE), AttributeBytesOptionValue(AttributeBytesValueId(k.lFit)));
-    if (k.lScaling >= 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), AttributeBytesIntegerValue(k.lScaling));
-    if (k.lAnchor != 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ANCHOR_POINT), AttributeBytesOptionValue(AttributeBytesValueId(k.lAnchor)));
+    if (k.lFit != 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FIT_FORCE_TO_PAGE), AttributeBytesOptionValue(AttributeBytesValueId(k.lFit)));
+    if (k.lScaling >= 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SCALING_FIT_TO), AttributeBytesIntegerValue(k.lScaling));
+    if (k.lAnchor != 0) oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ANCHOR_POINT), AttributeBytesOptionValue(AttributeBytesValueId(k.lAnchor)));
     if (k.fSize) {
       AttributeBytesRawList oSize;
       oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_X_DIMENSION), AttributeBytesDimensionValue(Dimension(2159.0, Dimension::UNITS_TENTHS_OF_MMS))));
@@ -405,14 +405,14 @@ TEST_F(PsFitToNewPaperSizeTest, TheSetUpCallCarriesSizeScaleAndAnchor) {
       oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), AttributeBytesListValue(1, oSize)));
       AttributeBytesRawList oEffective;
       oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
     }
     xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
     XDevmode oXDevmode(oDm.get());
     oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
     MsDevmodeUsingReverseEngineering oStrategy(m_hPrinter, oDm.get(), 0);
     psinsertioncodetest::DevmodeFeatures oDevmode(oStrategy, oXDevmode);
-    oDevmode.m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = k.lOrientation;
+    oDevmode.m_map[DataModelIds::FEAT_MS_ORIENTATION] = k.lOrientation;
     XOemPdevPs oPdev;
     if (k.fProcset) oPdev.SetLongItem(18, 1);
     DEVOBJ oDevObj{};
@@ -431,7 +431,7 @@ TEST_F(PsFitToNewPaperSizeTest, TheSetUpCallCarriesSizeScaleAndAnchor) {
     EXPECT_EQ(oWriter.m_str, std::string("%ODQFitToPageInit\r\n/OdqRvkFtpInit where {pop ") +
                                  (k.fSize ? "612 792 " : "-1 -1 ") + (fOutputUnlisted ? "1" : "0") + k.strArguments +
                                  " OdqRvkFtpInit} if\r\n");
-    EXPECT_EQ(recordedreports::CountReports(u"FEAT_MEDIA_SIZE is unspecified, but FEAT_FIT_FORCE != VAL_MANUAL_SCALE"),
+    EXPECT_EQ(recordedreports::CountReports(u"FEAT_MEDIA_SIZE is unspecified, but FEAT_FIT_FORCE != VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE"),
               k.nSizeReports);
     EXPECT_EQ(recordedreports::CountReports(u"the scaling factor, FEAT_SCALING_FIT_TO is unspecified"), k.nScaleReports);
   }
@@ -449,9 +449,9 @@ TEST_F(PsFitToNewPaperSizeTest, TwoUpSixUpAndBookletsTurnTheDevmodeOrientation) 
   for (const Case& k : kCases) {
     SCOPED_TRACE(std::to_string(k.lOrientation) + "/" + std::to_string(k.lLayout));
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, k.lLayout);
-    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = k.lOrientation;
+    Option(DataModelIds::FEAT_PAGE_LAYOUT, k.lLayout);
+    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET), AttributeBytesBooleanValue(true));
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_ORIENTATION] = k.lOrientation;
     EXPECT_EQ(LayoutFeatureManager::GetAdjustedOrientation(m_oJob, *m_apoDevmode), k.lAdjusted);
   }
 }

@@ -32,7 +32,7 @@ TEST_F(PsInsertionCodeTest, NamesAreCutByTheJobsCharset) {
   } const kCases[] = {{true, 64, 64}, {false, 32, 40}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.fUtf8);
-    Option(DM::FEAT_ATTRIBUTES_CHARSET, k.fUtf8 ? DM::VAL_UTF_8 : DM::VAL_US_ASCII);
+    Option(DM::FEAT_ATTRIBUTES_CHARSET, k.fUtf8 ? DM::VAL_ATTRIBUTES_CHARSET_UTF_8 : DM::VAL_ATTRIBUTES_CHARSET_US_ASCII);
     String(DM::FEAT_JOB_NAME, kcs70);
     SaveName(kcs70);
     XPdlInsertionData oList;
@@ -45,10 +45,10 @@ TEST_F(PsInsertionCodeTest, NamesAreCutByTheJobsCharset) {
 
 TEST_F(PsInsertionCodeTest, AJobPasswordOverrideMakesASecurePrint) {
   Product(u"T", u"QT01");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
+  Option(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_NORMAL_PRINT);
   XPdlInsertionData oList;
   EXPECT_EQ(static_cast<LONG>(Initialized(oList)->m_eJobType), 7890);
-  String(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE, u"1234");
+  String(DM::FEAT_JOB_PASSWORD_OVERRIDE, u"1234");
   EXPECT_EQ(static_cast<LONG>(Initialized(oList)->m_eJobType), 7891);
 }
 
@@ -60,7 +60,7 @@ TEST_F(PsInsertionCodeTest, TheListTakesPagesPerSideAndDuplexFromTheJob) {
     bool fDuplex;
   } kCases[] = {{7241, 5420, 2, false}, {7245, 5421, 16, true}, {5001, 5422, 1, true}};
   for (const auto& k : kCases) {
-    Option(DM::FEAT_KVND_PAGE_LAYOUT, k.lLayout);
+    Option(DM::FEAT_PAGE_LAYOUT, k.lLayout);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
     XPdlInsertionData oList;
     Initialized(oList);
@@ -71,7 +71,7 @@ TEST_F(PsInsertionCodeTest, TheListTakesPagesPerSideAndDuplexFromTheJob) {
 
 TEST_F(PsInsertionCodeTest, ASavedPrintTakesTheFirstFortyCharactersOfItsSaveNameForThePjlJobName) {
   Product(u"T", u"UPD0");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVED_PRINT);
+  Option(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_SAVED_PRINT);
   SaveName(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx");  // 50
   XPdlInsertionData oList;
   BuildFramed(oList);
@@ -104,14 +104,14 @@ TEST_F(PsInsertionCodeTest, AJobNameWithAQuoteAndALineFeedKeepsThePjlHeaderToIts
 
 TEST_F(PsInsertionCodeTest, TheCommentHeaderSendsAPasswordOfFourCharactersOrMore) {
   Product(u"P", u"QPC1");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SECURE_PRINT);
+  Option(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_SECURE_PRINT);
   struct Case {
     const char16_t* pszPasscode;
     bool fPassword;
   } const kCases[] = {{u"123", false}, {u"1234", true}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(std::string(CXString(k.pszPasscode).GetAsMultiByte(0).data()));
-    String(DM::FEAT_KVND_JOB_PASSWORD_BACKUP, k.pszPasscode);
+    String(DM::FEAT_JOB_PASSWORD_BACKUP, k.pszPasscode);
     XPdlInsertionData oList;
     BuildFramed(oList);
     const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
@@ -125,7 +125,7 @@ TEST_F(PsInsertionCodeTest, TheCommentHeaderSendsAPasswordOfFourCharactersOrMore
 
 TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAPasscode) {
   Product(u"P", u"QP99", u"USESSAMSUNGAPI=YES;");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SECURE_PRINT);
+  Option(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_SECURE_PRINT);
   String(DM::FEAT_JOB_NAME, u"Memo");
   struct Case {
     const char16_t* pszPasscode;
@@ -133,7 +133,7 @@ TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAP
   } const kCases[] = {{u"", false}, {u"4321", true}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.fHold);
-    String(DM::FEAT_KVND_JOB_PASSWORD_BACKUP, k.pszPasscode);
+    String(DM::FEAT_JOB_PASSWORD_BACKUP, k.pszPasscode);
     XPdlInsertionData oList;
     BuildFramed(oList);
     ASSERT_TRUE(m_apoProduct->UsesSamsungAPI());
@@ -152,9 +152,9 @@ TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAP
 
 TEST_F(PsInsertionCodeTest, APartnerDeviceHoldsASavedPrintPrivatelyOnlyForAPrivateSaveContext) {
   Product(u"P", u"QP99", u"USESSAMSUNGAPI=YES;");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVED_PRINT);
+  Option(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_SAVED_PRINT);
   String(DM::FEAT_JOB_NAME, u"Memo");
-  String(DM::FEAT_KVND_JOB_PASSWORD_BACKUP, u"4321");
+  String(DM::FEAT_JOB_PASSWORD_BACKUP, u"4321");
   struct Case {
     LONG lContext;
     const char* pszHold;
@@ -181,15 +181,15 @@ TEST_F(PsInsertionCodeTest, APartnerDeviceHoldsASavedPrintPrivatelyOnlyForAPriva
 
 TEST_F(PsInsertionCodeTest, ASmartProofOfOneCopyIsSentAsANormalPrint) {
   Product(u"P", u"QPC2");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_PROOF_PRINT);
-  Option(DM::FEAT_KVND_ADV_SMART_PROOF, DM::VAL_ADV_SMART_PROOF_ENABLED);
+  Option(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_PROOF_PRINT);
+  Option(DM::FEAT_ADV_SMART_PROOF, DM::VAL_ADV_SMART_PROOF_ENABLED);
   struct Case {
     LONG lCopies;
     const char* pszType;
   } const kCases[] = {{1, "OID_VAL_JOB_TYPE_PRINT;"}, {2, "OID_VAL_JOB_TYPE_PROOF_PRINT;"}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lCopies);
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     oList.StartUpdate();
     std::unique_ptr<Code> apo = Initialized(oList);
@@ -203,7 +203,7 @@ TEST_F(PsInsertionCodeTest, ASmartProofOfOneCopyIsSentAsANormalPrint) {
 TEST_F(PsInsertionCodeTest, WithDiagnosticsOffThePageRecordChangesNothing) {
   Product(u"T", u"QT01");
   TrayServices oServices;
-  m_oPdev.m_ePageMediaType = DM::VAL_CARDSTOCK_6822;
+  m_oPdev.m_ePageMediaType = DM::VAL_MEDIA_TYPE_CARDSTOCK;
   Code oCode(m_apoWorkflow.get());
   EXPECT_TRUE(oCode.ReportPageDiagnostics(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), &oServices));
   EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageMediaType), 6822);
@@ -228,7 +228,7 @@ TEST_F(PsInsertionCodeTest, RotationTurnsTheWholePageOrPatchesTheNupLayout) {
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.strText);
-    Option(DM::FEAT_KVND_PAGE_LAYOUT, k.lLayout);
+    Option(DM::FEAT_PAGE_LAYOUT, k.lLayout);
     XPdlInsertionData oList;
     oList.StartUpdate();
     Code oCode(m_apoWorkflow.get());
@@ -239,7 +239,7 @@ TEST_F(PsInsertionCodeTest, RotationTurnsTheWholePageOrPatchesTheNupLayout) {
     EXPECT_EQ(oList.m_lstItems.front().dwInsertionPoint, k.dwPoint);
     EXPECT_EQ(At(oList, k.dwPoint, 1), k.strText);
   }
-  Option(DM::FEAT_KVND_PAGE_LAYOUT, DM::VAL_2_UP);
+  Option(DM::FEAT_PAGE_LAYOUT, DM::VAL_PAGE_LAYOUT_2_UP);
   XPdlInsertionData oList;
   oList.StartUpdate();
   Code oCode(m_apoWorkflow.get());
@@ -251,14 +251,14 @@ TEST_F(PsInsertionCodeTest, RotationTurnsTheWholePageOrPatchesTheNupLayout) {
 
 TEST_F(PsInsertionCodeTest, TheFallbackGeneratorQueuesOneItemOfBracketedRequestsInOrder) {
   Product(u"T", u"UPD0");
-  m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410;
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
   m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
   XPdlInsertionData oList;
   oList.StartUpdate();
   Code oCode(m_apoWorkflow.get());
-  oCode.m_eMediaType = DM::VAL_STATIONERY_6800;
-  oCode.m_eInputTray = DM::VAL_TRAY_2_7154;
-  oCode.m_eColorMode = DM::VAL_COLOR;
+  oCode.m_eMediaType = DM::VAL_MEDIA_TYPE_STATIONERY;
+  oCode.m_eInputTray = DM::VAL_MEDIA_TRAY_2;
+  oCode.m_eColorMode = DM::VAL_MS_COLOR_MODE_COLOR;
   oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), oList);
   oList.UpdateDone();
   EXPECT_EQ(At(oList, 16),
@@ -325,10 +325,10 @@ class FieldsAgainstSettings {
 // agree and fields that disagree.
 TEST_F(PsInsertionCodeTest, EveryPartSaysTheJobsSettingWhateverThePublicFieldsSay) {
   Product(u"T", u"UPD0", u"COLORCAPABLE=Color");
-  Option(DataModelIds::FEAT_KVND_MS_COLLATION, DataModelIds::VAL_COLLATED);
-  Option(DataModelIds::FEAT_SIDES, DataModelIds::VAL_TWO_SIDED_LONG_EDGE);
-  Option(DataModelIds::FEAT_KVND_MS_COLOR_MODE, DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);
-  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COPIES), AttributeBytesIntegerValue(3));
+  Option(DataModelIds::FEAT_MS_COLLATION, DataModelIds::VAL_MS_COLLATION_COLLATED);
+  Option(DataModelIds::FEAT_SIDES, DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+  Option(DataModelIds::FEAT_MS_COLOR_MODE, DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);
+  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COPIES), AttributeBytesIntegerValue(3));
   // Per feature: its public field as the settings have it and otherwise
   // (collated 1, two-sided long edge 2, monochrome 1).
   FieldsAgainstSettings oFields(m_hPrinter, {{"dmCollate", &DEVMODEW::dmCollate, 1, 0},
@@ -368,17 +368,17 @@ TEST_F(PsInsertionCodeTest, NoFamilysJobDependsOnThePublicFieldsTheSettingsHold)
       {u"T", u"QT01", u"COLORCAPABLE=Color;VTKQ_SUPPORT=1;", 0},  // job-ticket devices
       {u"T", u"QT01", u"COLORCAPABLE=Color", 0},                 // Tarvos
       {u"H", u"CV01", u"COLORCAPABLE=Color", 0},                 // Corvane
-      {u"H", u"PN01", u"COLORCAPABLE=Color", DM::VAL_KVND_DAREVI},
+      {u"H", u"PN01", u"COLORCAPABLE=Color", DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI},
       {u"F", u"FN99", u"COLORCAPABLE=Color", 0},                 // Fennick
       {u"P", u"PL99", u"COLORCAPABLE=Color", 0},                 // Pellor
       {u"Q", u"QL01", u"COLORCAPABLE=Color", 0},                 // Quillon
   };
   // The job's settings: collated, two-sided long edge, colour, landscape, 3 copies.
-  Option(DataModelIds::FEAT_KVND_MS_COLLATION, DataModelIds::VAL_COLLATED);
-  Option(DataModelIds::FEAT_SIDES, DataModelIds::VAL_TWO_SIDED_LONG_EDGE);
-  Option(DataModelIds::FEAT_KVND_MS_COLOR_MODE, DataModelIds::VAL_COLOR);
-  Option(DataModelIds::FEAT_KVND_MS_ORIENTATION, DataModelIds::VAL_MS_LANDSCAPE);
-  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COPIES), AttributeBytesIntegerValue(3));
+  Option(DataModelIds::FEAT_MS_COLLATION, DataModelIds::VAL_MS_COLLATION_COLLATED);
+  Option(DataModelIds::FEAT_SIDES, DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+  Option(DataModelIds::FEAT_MS_COLOR_MODE, DataModelIds::VAL_MS_COLOR_MODE_COLOR);
+  Option(DataModelIds::FEAT_MS_ORIENTATION, DataModelIds::VAL_MS_ORIENTATION_LANDSCAPE);
+  List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COPIES), AttributeBytesIntegerValue(3));
   FieldsAgainstSettings oFields(m_hPrinter, {{"dmCollate", &DEVMODEW::dmCollate, 1, 0},
                                              {"dmDuplex", &DEVMODEW::dmDuplex, 2, 1},
                                              {"dmColor", &DEVMODEW::dmColor, 2, 1},
@@ -441,7 +441,7 @@ TEST_F(PsInsertionCodeTest, TheFallbackMediaClassTakesTheValuesKeywordOrName) {
     SCOPED_TRACE(k.strRequest);
     recordedreports::ClearReports();
     m_oPdev.m_fCollatedCopiesOverride = true;
-    m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
     XPdlInsertionData oList;
     oList.StartUpdate();
     Code oCode(m_apoWorkflow.get());
@@ -721,7 +721,7 @@ TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
 
 TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
   Product(u"T", u"QT01");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_FAX_7894);  // a fax job takes its tray from the job
+  Option(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_FAX);  // a fax job takes its tray from the job
   struct Case {
     LONG lTray, lTableType;
     LONG lMediaType, lMediaColor, lTray2;
@@ -734,7 +734,7 @@ TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lTray);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_FAX_7894);
+    Option(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_FAX);
     AttributeBytesRawList oMedia;
     oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY), AttributeBytesOptionValue(AttributeBytesValueId(k.lTray))));
     List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
@@ -742,7 +742,7 @@ TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
     oServices.m_mapTrayTypes[k.lTray] = k.lTableType;
     XPdlInsertionData oList;
     Code oCode(m_apoWorkflow.get());
-    oCode.m_eJobType = DM::VAL_FAX_7894;
+    oCode.m_eJobType = DM::VAL_JOB_TYPE_FAX;
     oCode.m_poApplicationFeatureServices = &oServices;
     oCode.GetTrayAndMediaTypeFromTraySelection(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get());
     EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaType), k.lMediaType);
@@ -761,7 +761,7 @@ TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
 TEST_F(PsInsertionCodeTest, AnEnvelopeJobWhosePageSizeChangesLosesItsMediaTypeOnThatPage) {
   Product(u"T", u"QT01");
   AttributeBytesRawList oMedia;
-  oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ENVELOPE_6806))));
+  oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MEDIA_TYPE_ENVELOPE))));
   AttributeBytesRawList oEffective;
   oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
   struct Case {
@@ -770,11 +770,11 @@ TEST_F(PsInsertionCodeTest, AnEnvelopeJobWhosePageSizeChangesLosesItsMediaTypeOn
   } const kCases[] = {{9, 6806}, {8, 5001}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lRecordedSize);
-    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
     m_oDm.Get()->dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE] = 9;
     m_oPdev.m_dwCurrentPage = 3;
-    m_oPdev.m_ePreviousPageMediaType = DM::VAL_ENVELOPE_6806;
+    m_oPdev.m_ePreviousPageMediaType = DM::VAL_MEDIA_TYPE_ENVELOPE;
     m_oPdev.m_fCustomPaperSize = false;
     m_oPdev.m_lPaperSize = k.lRecordedSize;
     TrayServices oServices;
@@ -783,7 +783,7 @@ TEST_F(PsInsertionCodeTest, AnEnvelopeJobWhosePageSizeChangesLosesItsMediaTypeOn
     oCode.GetTrayAndMediaTypeFromTraySelection(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get());
     EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaType), k.lMediaType);
     AttributeBytesIndexedList oBack, oBackMedia;
-    ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oBack));
+    ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oBack));
     ASSERT_TRUE(oBack.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oBackMedia));
     EXPECT_EQ(oBackMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE)), k.lMediaType);
   }
@@ -858,8 +858,8 @@ TEST_F(PsInsertionCodeTest, TheRequestedSizeFollowsOutputSizeHonouringAndTheLayo
   AttributeBytesRawList oEffective;
   oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_HONOR_OUTPUT_SIZE), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE)));
   // A DEVMODE with the driver's private part, which carries the settings.
   xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
   oDm.get()->dmPaperWidth = 2100;
@@ -930,9 +930,9 @@ TEST_F(PsInsertionCodeTest, MarkerBlocksOnlyForPlainJobsWithTheImageAssistThresh
   for (const Case& k : kCases) {
     SCOPED_TRACE(std::to_string(k.lThreshold) + "/" + std::to_string(k.lBoolFeature));
     m_oJob.m_oList = AttributeBytesIndexedList();
-    if (k.lThreshold != 0) Option(DM::FEAT_KVND_IMAGE_ASSIST_THRESHOLD, k.lThreshold);
-    Option(DM::FEAT_KVND_JOB_TYPE, k.lJobType);
-    Option(DM::FEAT_KVND_COVER_OPTIONS, k.lCover);
+    if (k.lThreshold != 0) Option(DM::FEAT_IMAGE_ASSIST_THRESHOLD, k.lThreshold);
+    Option(DM::FEAT_JOB_TYPE, k.lJobType);
+    Option(DM::FEAT_COVER_OPTIONS, k.lCover);
     if (k.lBoolFeature != 0)
       List().SetAttributeBytes(AttributeBytesFeatureId(k.lBoolFeature), AttributeBytesBooleanValue(true));
     Code oCode(m_apoWorkflow.get());
@@ -953,10 +953,10 @@ TEST_F(PsInsertionCodeTest, TheBackgroundFillFollowsTheCustomColourCorrection) {
   } const kCases[] = {{u"qsv-mode-red", "0 1 .85 .2"}, {u"qsv-mode-clear", "1 1 1 1"}, {u"qsv-mode-teal", ""}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.strCmyk);
-    Option(DM::FEAT_COLOR_ADJUSTMENT_SET, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION);
-    Option(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL, DM::VAL_ON_11320);
+    Option(DM::FEAT_DISPLAY_COLOR_CORRECTION, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION);
+    Option(DM::FEAT_UI_COLOR_OUTPUT_FILL, DM::VAL_UI_COLOR_OUTPUT_FILL_ON);
     // A correction known by name only.
-    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
+    List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION),
                              AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(k.pszCorrection))));
     Code oCode(m_apoWorkflow.get());
     oCode.m_sProductUniqueId = u"QCF1";

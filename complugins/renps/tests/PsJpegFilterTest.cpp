@@ -370,7 +370,7 @@ TEST(PsJpegEnableTest, TheJobsImageCompressionPassThroughAndApplicationDecide) {
   for (const Case& k : kaCases) {
     AttributeBytesIndexedList oSettings;
     if (k.lCompression != 0)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_COMPRESSION),
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_IMAGE_COMPRESSION),
                                   AttributeBytesOptionValue(AttributeBytesValueId(k.lCompression)));
     xdevmodebytes::Devmode oDm =
         xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));

@@ -53,12 +53,12 @@ class RenBaseRenderingHelperTest : public recordedreports::RecordingTest {
     if (rh == nullptr) rh = msdevmodetest::AddPrinterWithCapabilities(ullCaps);
     AttributeBytesIndexedList oList;
     if (kroSettings.iCheckDocName >= 0)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE), AttributeBytesBooleanValue(kroSettings.iCheckDocName != 0));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE), AttributeBytesBooleanValue(kroSettings.iCheckDocName != 0));
     if (kroSettings.lBlackAndWhite != 0)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY),
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BLACK_AND_WHITE_ONLY),
                               AttributeBytesOptionValue(AttributeBytesValueId(kroSettings.lBlackAndWhite)));
     if (kroSettings.iHideJobName >= 0)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_HIDE_JOB_NAME), AttributeBytesBooleanValue(kroSettings.iHideJobName != 0));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_HIDE_JOB_NAME), AttributeBytesBooleanValue(kroSettings.iHideJobName != 0));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oList);
     Printer oPrinter(rh);

@@ -38,17 +38,17 @@ class RenPsSettingsQueryTest : public ::testing::Test {
                             AttributeBytesDimensionValue(Dimension(297.0, Dimension::UNITS_MMS)));
     AttributeBytesRawList oMedia;
     oMedia.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), AttributeBytesListValue(1, oSize));
-    oMedia.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION),
+    oMedia.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE_OPTION),
                              AttributeBytesOptionValue(AttributeBytesValueId(6120)));
     AttributeBytesRawList oEffective;
     oEffective.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
-                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT)));
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES), AttributeBytesIntegerValue(3));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(true));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_UNIDRV_CHANGECOLORMODEONDOC), AttributeBytesBooleanValue(true));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED), AttributeBytesBooleanValue(true));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_UNIDRV_CHANGECOLORMODEONDOC), AttributeBytesBooleanValue(true));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), AttributeBytesListValue(1, oEffective));
     XDevmode(m_oDm.Get())
         .SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     m_oDevobj.pdevOEM = &m_oPdev;
@@ -92,7 +92,7 @@ TEST_F(RenPsSettingsQueryTest, SettingsByFeatureWithTheirOutputs) {
 TEST_F(RenPsSettingsQueryTest, ValuesAsTheAnswer) {
   XDevmode oXdm(m_oDm.Get());
   const ULONG kulAbsentOption =
-      static_cast<ULONG>(oXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PB_TRIM_SIZE_CUSTOM)));
+      static_cast<ULONG>(oXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PB_TRIM_SIZE_CUSTOM)));
   struct {
     ULONG iEsc;
     LONG lFeature;

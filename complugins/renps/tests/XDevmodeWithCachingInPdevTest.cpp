@@ -18,13 +18,13 @@
 
 namespace xdevmodewithcachinginpdevtest {
 
-LONG JobType(XDevmode& roXdm) { return roXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)); }
+LONG JobType(XDevmode& roXdm) { return roXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE)); }
 
 TEST(XDevmodeWithCachingInPdevTest, TheFirstRecordStoresItem22AndLaterOnesTakeIt) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
-                          AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SECURE_PRINT)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                          AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT)));
   XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                                    oList);
   XOemPdevPs oPdev;
@@ -40,7 +40,7 @@ TEST(XDevmodeWithCachingInPdevTest, TheFirstRecordStoresItem22AndLaterOnesTakeIt
   ASSERT_TRUE(oPdev.GetItem(22, oItem));
   EXPECT_FALSE(oItem.empty());
   // The DEVMODE changes; the record of the same document keeps item 22's list.
-  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE),
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
                           AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_UNSPECIFIED)));
   XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                                    oList);

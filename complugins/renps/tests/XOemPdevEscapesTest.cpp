@@ -189,7 +189,7 @@ class XOemPdevTelemetryTest : public workflowtest::WorkflowBindingTest {
     Printer oPrinter(m_hPrinter);
     DeviceSettingsManager oSettings(oPrinter);
     oSettings.GetAttributeBytesIndexedListRef().SetAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
+        AttributeBytesFeatureId(DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
     oSettings.SaveUpdatedAttributeBytesIndexedList();
   }
   // Item 1 of the length with 4 copies at offset 86 when it reaches them.
@@ -221,7 +221,7 @@ TEST_F(XOemPdevTelemetryTest, AnEventIsSentOnlyWhenSharingIsOnAndItem59Absent) {
 }
 
 TEST_F(XOemPdevTelemetryTest, TheCopiesComeFromADevmodeItemThatReachesThem) {
-  Share(DataModelIds::VAL_ENABLED_11287);
+  Share(DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED);
   struct {
     size_t cbDevmode;
     bool fCopies;

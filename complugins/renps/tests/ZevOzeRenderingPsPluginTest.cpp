@@ -100,7 +100,7 @@ class ZevOzeRenderingTest : public testing::Test {
     {
       XDevmode oXDm(reinterpret_cast<DEVMODEW*>(m_vDevmode.data()));
       AttributeBytesIndexedList oList;
-      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(fFax ? 7894 : 7890)));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), AttributeBytesOptionValue(AttributeBytesValueId(fFax ? 7894 : 7890)));
       oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     }
     m_oDevobj.pPublicDM = reinterpret_cast<DEVMODEW*>(m_vDevmode.data());

@@ -125,7 +125,7 @@ bool LayoutFeatureManager::GetDefaultUnidrvMargins(ProductData& roProduct, const
   else if ((ullPdl & DRVCAP_PDL_HPGL2) != 0)
     dInches = 0.25;
   else if ((ullPdl & DRVCAP_PDL_PCLXL) != 0)
-    dInches = roProduct.GetControllerFamily(false) == DM::VAL_KVND_DAREVI ? 0.25 : 0.16;
+    dInches = roProduct.GetControllerFamily(false) == DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI ? 0.25 : 0.16;
   else
     return false;
   // In the core driver's pixels, whose surface follows the public resolution.
@@ -193,13 +193,13 @@ HRESULT LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN(WorkflowBase
              u"LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN returning E_FAIL!");
     return E_FAIL;
   }
-  const LONG klMargins = PgOption(roXDevmode, DM::FEAT_KVND_MARGINS);
+  const LONG klMargins = PgOption(roXDevmode, DM::FEAT_MARGINS);
   X_DEBUG_MSG(
       DebugMessageCategories::devmode,
       u"Handle_GetPDEVAdjustment_PAPER_MARGIN(): dmPaperSize=%u, UseStandardMargins=%u",
       static_cast<unsigned>(pDevmode->dmPaperSize),
-      static_cast<unsigned>(klMargins == DM::VAL_KVND_MARGINS_STANDARD || klMargins == DM::VAL_UNSPECIFIED));
-  if (klMargins != DM::VAL_KVND_MARGINS_STANDARD && klMargins != DM::VAL_UNSPECIFIED) return S_OK;
+      static_cast<unsigned>(klMargins == DM::VAL_MARGINS_STANDARD || klMargins == DM::VAL_UNSPECIFIED));
+  if (klMargins != DM::VAL_MARGINS_STANDARD && klMargins != DM::VAL_UNSPECIFIED) return S_OK;
   ProductData* poProduct = poWorkflow != nullptr ? poWorkflow->GetProductDataObj() : nullptr;
   if (poProduct == nullptr) return S_OK;
   auto* prc = static_cast<RECTL*>(pvRect);
@@ -219,7 +219,7 @@ HRESULT LayoutFeatureManager::Handle_PSCRIPT_GetPDEVAdjustment_PDEV_USE_TRUE_COL
   if (pvParam == nullptr || cbSize != sizeof(DWORD)) return E_FAIL;
   DEVMODEW* pDevmode = roXDevmode.GetPPublicDevmode();
   if (roXDevmode.GetPOemDm() == nullptr || pDevmode == nullptr ||
-      !roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET)))
+      !roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_BOOKLET)))
     return S_OK;
   auto* pdwTrueColor = static_cast<DWORD*>(pvParam);
   // Asked while the PDEV is made, before a model holds the job; the one made
@@ -248,12 +248,12 @@ HRESULT LayoutFeatureManager::Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORI
              u"LayoutFeatureManager::Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA_TYPE returning E_FAIL!");
     return E_FAIL;
   }
-  const LONG klMargins = PgOption(roXDevmode, DM::FEAT_KVND_MARGINS);
+  const LONG klMargins = PgOption(roXDevmode, DM::FEAT_MARGINS);
   X_DEBUG_MSG(
       DebugMessageCategories::devmode,
       u"Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA_TYPE(): dmPaperSize=%u, UseStandardMargins=%u",
       static_cast<unsigned>(pDevmode->dmPaperSize),
-      static_cast<unsigned>(klMargins == DM::VAL_KVND_MARGINS_STANDARD));
+      static_cast<unsigned>(klMargins == DM::VAL_MARGINS_STANDARD));
   if (poProduct == nullptr) return S_OK;
   const ULONGLONG kullPdl = PrintDriver().GetDriverCapability(poProduct->GetAssociatedPrinterHandle(), DRVCAP_PDL_MASK);
   const bool kfChanged =
@@ -265,8 +265,8 @@ HRESULT LayoutFeatureManager::Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORI
 void LayoutFeatureManager::Handle_STARTPAGE(XOemPdevPs& roPdev, XDevmode& roXDevmode, HANDLE hPrinter) {
   ReadLayoutSettings(hPrinter, roXDevmode);
   LONG lSmart2Up = 0;
-  if (PgOption(roXDevmode, DM::FEAT_KVND_PAGE_LAYOUT) == DM::VAL_2_UP &&
-      PgOption(roXDevmode, DM::FEAT_KVND_ADV_SMART_2_UP) == DM::VAL_ADV_SMART_2_UP_ENABLED) {
+  if (PgOption(roXDevmode, DM::FEAT_PAGE_LAYOUT) == DM::VAL_PAGE_LAYOUT_2_UP &&
+      PgOption(roXDevmode, DM::FEAT_ADV_SMART_2_UP) == DM::VAL_ADV_SMART_2_UP_ENABLED) {
     lSmart2Up = 1;
     X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"FENNICK 2-Up Enabled for this job.");
   }
@@ -300,15 +300,15 @@ void LayoutFeatureManager::Handle_PSINJECT_ENDSETUP(XDevmode& roXDevmode, XOemPd
             u"LayoutFeatureManager::Handle_PSINJECT_ENDSETUP():  Invalid argument, NULL pdevobj and/or pOEMHelp.");
   ReadLayoutSettings(hPrinter, roXDevmode);
   if ((m_ullPdlType & DRVCAP_PDL_POSTSCRIPT) == 0 ||
-      m_ePageLayout == static_cast<DM::tagValueEnum>(DM::VAL_1_UP))
+      m_ePageLayout == static_cast<DM::tagValueEnum>(DM::VAL_PAGE_LAYOUT_1_UP))
     return;
-  if (PgOption(roXDevmode, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES) != DM::VAL_ON_7610) {
+  if (PgOption(roXDevmode, DM::FEAT_PAGE_LAYOUT_OUTLINES) != DM::VAL_PAGE_LAYOUT_OUTLINES_ON) {
     static const char kszBorders[] = "\r\n%ODQ Disable Nup Borders\r\n/framenup false def\r\n";
     WriteSpool(pdevobj, pOemHelp, kszBorders, sizeof(kszBorders) - 1);
     return;
   }
   const DEVMODEW* kpDevmode = roXDevmode.GetPPublicDevmode();
-  if (m_eMargins == static_cast<DM::tagValueEnum>(DM::VAL_KVND_MARGINS_NONE) || kpDevmode == nullptr) return;
+  if (m_eMargins == static_cast<DM::tagValueEnum>(DM::VAL_MARGINS_NONE) || kpDevmode == nullptr) return;
   const RECTL krcPaper{0, 0, static_cast<LONG>(kpDevmode->dmPaperWidth) * 100,
                        static_cast<LONG>(kpDevmode->dmPaperLength) * 100};
   RECTL rcMargins{0, 0, 0, 0};
@@ -330,24 +330,24 @@ bool LayoutFeatureManager::IsPostScriptFitToPageNeeded(HANDLE hPrinter, XDevmode
 bool XOemPdev::HasSheetPaperSizeChanged(SheetTracking& roRecord, SHORT sPaperSize, DWORD dwFields,
                                         SHORT sPaperLength, SHORT sPaperWidth) {
   const bool kfFit =
-      roRecord.eJobType != DM::VAL_FAX_7894 &&
-      (roRecord.eFitForceToPage == DM::VAL_AUTO_SCALE ||
-       (roRecord.eHonorOutputSize == DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE &&
-        roRecord.eOutputSize != DM::VAL_UNSPECIFIED && roRecord.eOutputSize != DM::VAL_MIXED_SIZES));
+      roRecord.eJobType != DM::VAL_JOB_TYPE_FAX &&
+      (roRecord.eFitForceToPage == DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE ||
+       (roRecord.eHonorOutputSize == DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE &&
+        roRecord.eOutputSize != DM::VAL_UNSPECIFIED && roRecord.eOutputSize != DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES));
   const bool kfManual =
-      roRecord.eFitForceToPage == DM::VAL_MANUAL_SCALE && roRecord.lScalingPercentage != 100;
+      roRecord.eFitForceToPage == DM::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE && roRecord.lScalingPercentage != 100;
   const LONG klLayout = roRecord.ePageLayout;
-  const bool kfApplies = !kfFit && !kfManual && roRecord.eSides != DM::VAL_ONE_SIDED_5420 &&
-                         !roRecord.fBooklet && klLayout != DM::VAL_UNSPECIFIED && klLayout != DM::VAL_1_UP;
+  const bool kfApplies = !kfFit && !kfManual && roRecord.eSides != DM::VAL_SIDES_ONE_SIDED &&
+                         !roRecord.fBooklet && klLayout != DM::VAL_UNSPECIFIED && klLayout != DM::VAL_PAGE_LAYOUT_1_UP;
   bool fChanged = false;
   if (kfApplies) {
     ULONG ulPerSide = 1;
     switch (klLayout) {
-      case DM::VAL_2_UP: ulPerSide = 2; break;
-      case DM::VAL_4_UP: ulPerSide = 4; break;
-      case DM::VAL_6_UP: ulPerSide = 6; break;
-      case DM::VAL_9_UP: ulPerSide = 9; break;
-      case DM::VAL_16_UP: ulPerSide = 16; break;
+      case DM::VAL_PAGE_LAYOUT_2_UP: ulPerSide = 2; break;
+      case DM::VAL_PAGE_LAYOUT_4_UP: ulPerSide = 4; break;
+      case DM::VAL_PAGE_LAYOUT_6_UP: ulPerSide = 6; break;
+      case DM::VAL_PAGE_LAYOUT_9_UP: ulPerSide = 9; break;
+      case DM::VAL_PAGE_LAYOUT_16_UP: ulPerSide = 16; break;
       default: break;
     }
     if ((roRecord.ulPagesStarted + 1) % ulPerSide == 1) {

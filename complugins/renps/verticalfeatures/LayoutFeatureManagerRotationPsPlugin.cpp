@@ -36,10 +36,10 @@ constexpr const char16_t* kszRotNupMessage = u"ROTATION: Rotate180 added for N-U
 constexpr const char16_t* kszRotSefMessage = u"ROTATION: Rotate180 added for SEF Landscape normalization.";
 
 bool IsPellorGroup(LONG lFamily) {
-  return lFamily == DM::VAL_KVND_PELLOR || lFamily == DM::VAL_KVND_SORVANE ||
-         lFamily == DM::VAL_KVND_TIDEWICK || lFamily == DM::VAL_KVND_A1 || lFamily == DM::VAL_KVND_DAREVI;
+  return lFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR || lFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE ||
+         lFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK || lFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_A1 || lFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI;
 }
-bool IsEnvelopeGroup(LONG lFamily) { return IsPellorGroup(lFamily) || lFamily == DM::VAL_KVND_FENNICK; }
+bool IsEnvelopeGroup(LONG lFamily) { return IsPellorGroup(lFamily) || lFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK; }
 
 LONG RotOption(const AttributeBytesReader& kro, LONG lFeature) {
   return kro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), DM::VAL_UNSPECIFIED);
@@ -48,7 +48,7 @@ LONG RotOption(const AttributeBytesReader& kro, LONG lFeature) {
 // The job's view of the page.
 struct RotationJob {
   ULONGLONG ullPdl = 0;
-  LONG lOrientation = DM::VAL_MS_PORTRAIT;
+  LONG lOrientation = DM::VAL_MS_ORIENTATION_PORTRAIT;
   LONG lLayout = DM::VAL_UNSPECIFIED;
   bool fBooklet = false;
   LONG lWidth = 0;
@@ -58,9 +58,9 @@ struct RotationJob {
 RotationJob ReadJob(const AttributeBytesReader& kroJob, MsFeatureManager& roDevmode) {
   RotationJob o;
   o.ullPdl = roDevmode.GetStrategy().GetPdlBits();
-  o.lOrientation = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_ORIENTATION);
-  o.lLayout = RotOption(kroJob, DM::FEAT_KVND_PAGE_LAYOUT);
-  o.fBooklet = kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_BOOKLET));
+  o.lOrientation = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION);
+  o.lLayout = RotOption(kroJob, DM::FEAT_PAGE_LAYOUT);
+  o.fBooklet = kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_BOOKLET));
   LayoutFeatureManager::GetJobPaperSize(kroJob, roDevmode, o.lWidth, o.lLength);
   return o;
 }
@@ -70,7 +70,7 @@ bool IsPclXlOrHpgl(ULONGLONG ull) { return (ull & (DRVCAP_PDL_PCLXL | DRVCAP_PDL
 
 bool ShortEdgeFeed(ProductData& roProduct, const AttributeBytesReader& kroJob, const RotationJob& kro,
                    HANDLE hPrinter) {
-  if (RotOption(kroJob, DM::FEAT_FEED_ORIENTATION) == DM::VAL_SHORT_EDGE_FIRST) return true;
+  if (RotOption(kroJob, DM::FEAT_FEED_ORIENTATION) == DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST) return true;
   return LayoutFeatureManager::IsShortEdgeFeedNeeded(roProduct, kro.lWidth, kro.lLength, hPrinter);
 }
 
@@ -89,22 +89,22 @@ bool IsCodeB4(ProductData& roProduct) {
 // Brumet form (inverts in the all-sizes case and compares every entry).
 bool ApplySubsequentRotation(bool fResult, ProductData& roProduct, const AttributeBytesReader& kroJob,
                              MsFeatureManager& roDevmode, HANDLE hPrinter, bool fBrumet) {
-  if (RotOption(kroJob, DM::FEAT_KVND_SUBSEQUENT_ROTATION) != DM::VAL_SUBSEQUENT_ROTATION_ENABLE)
+  if (RotOption(kroJob, DM::FEAT_SUBSEQUENT_ROTATION) != DM::VAL_SUBSEQUENT_ROTATION_ENABLE)
     return fResult;
   LONG lWidth = 0, lLength = 0;
   LayoutFeatureManager::GetJobPaperSize(kroJob, roDevmode, lWidth, lLength);
   const LONG klOrientation = LayoutFeatureManager::GetAdjustedOrientation(kroJob, roDevmode);
   CXString csSizeName;
   const LONG klSizes = kroJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(
-      AttributeBytesFeatureId(DM::FEAT_KVND_SIZES_TO_ROTATE), csSizeName);
+      AttributeBytesFeatureId(DM::FEAT_SIZES_TO_ROTATE), csSizeName);
   if (klSizes <= DM::VAL_LAST_BUILT_IN_ENUM_VALUE) csSizeName.Empty();
-  const LONG klOrientations = RotOption(kroJob, DM::FEAT_KVND_ORIENTATION);
+  const LONG klOrientations = RotOption(kroJob, DM::FEAT_ORIENTATION);
   const bool kfOrientation =
       klOrientations == DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE ||
-      (klOrientations == DM::VAL_ORIENTATION_PORTRAIT && klOrientation == DM::VAL_MS_PORTRAIT) ||
-      (klOrientations == DM::VAL_ORIENTATION_LANDSCAPE && klOrientation == DM::VAL_MS_LANDSCAPE);
-  if (klSizes == DM::VAL_ALL_PAPER_SIZES ||
-      (klSizes == DM::VAL_SEF_PAPER_ONLY &&
+      (klOrientations == DM::VAL_ORIENTATION_PORTRAIT && klOrientation == DM::VAL_MS_ORIENTATION_PORTRAIT) ||
+      (klOrientations == DM::VAL_ORIENTATION_LANDSCAPE && klOrientation == DM::VAL_MS_ORIENTATION_LANDSCAPE);
+  if (klSizes == DM::VAL_MEDIA_SIZE_OPTION_ALL_PAPER_SIZES ||
+      (klSizes == DM::VAL_MEDIA_SIZE_OPTION_SEF_PAPER_ONLY &&
        LayoutFeatureManager::IsShortEdgeFeedNeeded(roProduct, lWidth, lLength, hPrinter))) {
     if (kfOrientation) return fBrumet ? !fResult : true;
     return fResult;
@@ -121,14 +121,14 @@ bool ApplySubsequentRotation(bool fResult, ProductData& roProduct, const Attribu
     return fResult;
   }
   AttributeBytesIndexedList oEffective, oMedia;
-  if (!kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+  if (!kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_EFFECTIVE_COL),
                                               oEffective) ||
       !oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMedia))
     return fResult;
   CXString csMediaName;
   bool fFound = false;
   const LONG klMediaSize = oMedia.GetOptionValueOrNewId(
-      AttributeBytesFeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), csMediaName, &fFound);
+      AttributeBytesFeatureId(DM::FEAT_MEDIA_SIZE_OPTION), csMediaName, &fFound);
   if (klMediaSize <= DM::VAL_LAST_BUILT_IN_ENUM_VALUE) csMediaName.Empty();
   if (fFound && csMediaName.Compare(csSizeName.GetLpcwstr()) == 0 && kfOrientation) fResult = !fResult;
   return fResult;
@@ -181,19 +181,19 @@ bool LayoutFeatureManager::IsNupOrBookletRotate180Needed(ProductData& roProduct,
   const LONG klD = kJob.lOrientation;
   bool fResult = false;
   if (!IsPs(kJob.ullPdl)) {
-    fResult = klD == DM::VAL_MS_LANDSCAPE &&
-              (kJob.lLayout == DM::VAL_2_UP ||
-               (kJob.lLayout == DM::VAL_6_UP &&
-                MediaUtilities::GetEffectiveOrientation(DM::VAL_MS_LANDSCAPE, DM::VAL_6_UP,
+    fResult = klD == DM::VAL_MS_ORIENTATION_LANDSCAPE &&
+              (kJob.lLayout == DM::VAL_PAGE_LAYOUT_2_UP ||
+               (kJob.lLayout == DM::VAL_PAGE_LAYOUT_6_UP &&
+                MediaUtilities::GetEffectiveOrientation(DM::VAL_MS_ORIENTATION_LANDSCAPE, DM::VAL_PAGE_LAYOUT_6_UP,
                                                         DM::VAL_MS_INTERNAL_BOOKLET_OFF, kJob.lWidth,
-                                                        kJob.lLength) != DM::VAL_MS_LANDSCAPE));
+                                                        kJob.lLength) != DM::VAL_MS_ORIENTATION_LANDSCAPE));
   } else {
     fResult =
-        (klD == DM::VAL_MS_PORTRAIT && (kJob.lLayout == DM::VAL_2_UP || kJob.lLayout == DM::VAL_6_UP)) ||
-        (klD == DM::VAL_MS_LANDSCAPE &&
-         roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE) == DM::VAL_MS_ON_5191);
+        (klD == DM::VAL_MS_ORIENTATION_PORTRAIT && (kJob.lLayout == DM::VAL_PAGE_LAYOUT_2_UP || kJob.lLayout == DM::VAL_PAGE_LAYOUT_6_UP)) ||
+        (klD == DM::VAL_MS_ORIENTATION_LANDSCAPE &&
+         roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PS_MIRRORED_IMAGE) == DM::VAL_MS_PS_MIRRORED_IMAGE_ON);
   }
-  if (kJob.fBooklet && klD == DM::VAL_MS_LANDSCAPE &&
+  if (kJob.fBooklet && klD == DM::VAL_MS_ORIENTATION_LANDSCAPE &&
       (IsPs(kJob.ullPdl) || (IsPclXlOrHpgl(kJob.ullPdl) && roProduct.IsVTKQSupported())))
     fResult = true;
   return fResult;
@@ -202,19 +202,19 @@ bool LayoutFeatureManager::IsNupOrBookletRotate180Needed(ProductData& roProduct,
 bool LayoutFeatureManager::IsInternalRotate180Needed(ProductData& roProduct, const AttributeBytesReader& kroJob,
                                                      MsFeatureManager& roDevmode, XOemPdev& roPdev, HANDLE hPrinter,
                                                      bool fNextPage) {
-  if (RotOption(kroJob, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894) return false;
+  if (RotOption(kroJob, DM::FEAT_JOB_TYPE) == DM::VAL_JOB_TYPE_FAX) return false;
   LONG lSideJob = 0;
   if (roPdev.GetLongItem(kRotItemSideJob, lSideJob) && lSideJob != 0) return false;
   if (IsPs(roDevmode.GetStrategy().GetPdlBits())) {
-    const LONG klOutput = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_KVND_MS_PS_OUTPUT_FORMAT);
-    if (klOutput == DM::VAL_MS_EPS || klOutput == DM::VAL_MS_ARCHIVE) return false;
+    const LONG klOutput = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PS_OUTPUT_FORMAT);
+    if (klOutput == DM::VAL_MS_PS_OUTPUT_FORMAT_EPS || klOutput == DM::VAL_MS_PS_OUTPUT_FORMAT_ARCHIVE) return false;
   }
   const LONG klFamily = roProduct.GetControllerFamily(false);
   bool fResult = false;
   if (IsPellorGroup(klFamily))
     fResult = IsInternalRotate180NeededForPellor(roProduct, kroJob, roDevmode, roPdev, hPrinter, fNextPage);
-  else if (klFamily == DM::VAL_KVND_TARVOS ||
-           (klFamily == DM::VAL_KVND_FENNICK && !roProduct.IsVTKQSupported()))
+  else if (klFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS ||
+           (klFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK && !roProduct.IsVTKQSupported()))
     fResult = IsInternalRotate180NeededForTarvosOrFennick(roProduct, kroJob, roDevmode, roPdev, hPrinter);
   else
     fResult = IsInternalRotate180NeededForProduction(roProduct, kroJob, roDevmode, roPdev, hPrinter);
@@ -231,24 +231,24 @@ bool LayoutFeatureManager::IsInternalRotate180NeededForPellor(ProductData& roPro
   const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
   bool fResult = IsNupOrBookletRotate180Needed(roProduct, kroJob, roDevmode);
   if (fResult) X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotNupMessage);
-  if (RotOption(kroJob, DM::FEAT_KVND_INTELLIGENT_ROTATION) != DM::VAL_INTELLIGENT_ROTATION_ENABLE)
+  if (RotOption(kroJob, DM::FEAT_INTELLIGENT_ROTATION) != DM::VAL_INTELLIGENT_ROTATION_ENABLE)
     return fResult;
   const bool kfListB = InListB(roProduct);
   const bool kfB4 = IsCodeB4(roProduct);
   if (!kfListB || kfB4) {
-    if (kJob.lLayout == DM::VAL_1_UP && !kJob.fBooklet)
+    if (kJob.lLayout == DM::VAL_PAGE_LAYOUT_1_UP && !kJob.fBooklet)
       fResult = IsIntelligentRotate180NeededForPage(kfSef, kroJob, roDevmode, roPdev);
     if (!kfListB) {
       const ULONG kulMinimumPage = fNextPage ? 1 : 2;
       const bool kfInvert = kfSef && static_cast<ULONG>(roPdev.m_lJobPageCount) >= kulMinimumPage &&
                             !RenProductGroups::IsInGroup(RenProductGroups::PG_ROTATION_NO_ENVELOPE_SEF,
                                                          roProduct.GetPrinterProductUniqueId()) &&
-                            roProduct.GetControllerFamily(false) != DM::VAL_KVND_DAREVI && kfEnvelope;
+                            roProduct.GetControllerFamily(false) != DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI && kfEnvelope;
       return kfInvert ? !fResult : fResult;
     }
   }
-  if (!(kfSef && klO == DM::VAL_MS_LANDSCAPE)) return fResult;
-  if (kfB4 && !kJob.fBooklet && !kfEnvelope && klFeed != DM::VAL_SHORT_EDGE_FIRST) {
+  if (!(kfSef && klO == DM::VAL_MS_ORIENTATION_LANDSCAPE)) return fResult;
+  if (kfB4 && !kJob.fBooklet && !kfEnvelope && klFeed != DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST) {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotSefMessage);
     LONG lItem58 = 1;
     if (!roPdev.GetLongItem(kRotItemFirstPageSef, lItem58)) lItem58 = 1;
@@ -265,20 +265,20 @@ bool LayoutFeatureManager::IsInternalRotate180NeededForTarvosOrFennick(ProductDa
   const RotationJob kJob = ReadJob(kroJob, roDevmode);
   const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
   const LONG klO = GetAdjustedOrientation(kroJob, roDevmode);
-  const bool kfNup = kJob.lLayout == DM::VAL_2_UP || kJob.lLayout == DM::VAL_6_UP;
-  const bool kfFennick = roProduct.GetControllerFamily(false) == DM::VAL_KVND_FENNICK;
+  const bool kfNup = kJob.lLayout == DM::VAL_PAGE_LAYOUT_2_UP || kJob.lLayout == DM::VAL_PAGE_LAYOUT_6_UP;
+  const bool kfFennick = roProduct.GetControllerFamily(false) == DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK;
   const bool kfResult =
-      RotOption(kroJob, DM::FEAT_KVND_INTELLIGENT_ROTATION) == DM::VAL_INTELLIGENT_ROTATION_ENABLE && kfSef &&
-      klO == DM::VAL_MS_LANDSCAPE;
+      RotOption(kroJob, DM::FEAT_INTELLIGENT_ROTATION) == DM::VAL_INTELLIGENT_ROTATION_ENABLE && kfSef &&
+      klO == DM::VAL_MS_ORIENTATION_LANDSCAPE;
   const LONG klD = kJob.lOrientation;
   bool fInvert = false;
-  if (klD == DM::VAL_MS_PORTRAIT && kfNup && kfSef && IsPs(kJob.ullPdl) && kfFennick)
+  if (klD == DM::VAL_MS_ORIENTATION_PORTRAIT && kfNup && kfSef && IsPs(kJob.ullPdl) && kfFennick)
     fInvert = true;
-  else if (klD == DM::VAL_MS_PORTRAIT && kfNup && kfSef && IsPclXlOrHpgl(kJob.ullPdl) && !kfFennick)
+  else if (klD == DM::VAL_MS_ORIENTATION_PORTRAIT && kfNup && kfSef && IsPclXlOrHpgl(kJob.ullPdl) && !kfFennick)
     fInvert = true;
-  else if (klD == DM::VAL_MS_PORTRAIT && kfNup && !kfSef && IsPs(kJob.ullPdl))
+  else if (klD == DM::VAL_MS_ORIENTATION_PORTRAIT && kfNup && !kfSef && IsPs(kJob.ullPdl))
     fInvert = true;
-  else if (klD == DM::VAL_MS_LANDSCAPE && kfNup && IsPclXlOrHpgl(kJob.ullPdl))
+  else if (klD == DM::VAL_MS_ORIENTATION_LANDSCAPE && kfNup && IsPclXlOrHpgl(kJob.ullPdl))
     fInvert = true;
   return fInvert ? !kfResult : kfResult;
 }
@@ -291,8 +291,8 @@ bool LayoutFeatureManager::IsInternalRotate180NeededForProduction(ProductData& r
   const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
   const bool kfResult = IsNupOrBookletRotate180Needed(roProduct, kroJob, roDevmode);
   if (kfResult) X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotNupMessage);
-  if (RotOption(kroJob, DM::FEAT_KVND_INTELLIGENT_ROTATION) == DM::VAL_INTELLIGENT_ROTATION_ENABLE &&
-      kJob.lLayout == DM::VAL_1_UP && !kJob.fBooklet)
+  if (RotOption(kroJob, DM::FEAT_INTELLIGENT_ROTATION) == DM::VAL_INTELLIGENT_ROTATION_ENABLE &&
+      kJob.lLayout == DM::VAL_PAGE_LAYOUT_1_UP && !kJob.fBooklet)
     return IsIntelligentRotate180NeededForPage(kfSef, kroJob, roDevmode, roPdev);
   return kfResult;
 }
@@ -301,12 +301,12 @@ bool LayoutFeatureManager::IsInternalRotate180NeededForBrumetDevices(ProductData
                                                                      const AttributeBytesReader& kroJob,
                                                                      MsFeatureManager& roDevmode, XOemPdev& roPdev,
                                                                      HANDLE hPrinter) {
-  if (RotOption(kroJob, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894) return false;
+  if (RotOption(kroJob, DM::FEAT_JOB_TYPE) == DM::VAL_JOB_TYPE_FAX) return false;
   const RotationJob kJob = ReadJob(kroJob, roDevmode);
   const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
   bool fResult = IsNupOrBookletRotate180Needed(roProduct, kroJob, roDevmode);
   if (fResult) X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotNupMessage);
-  if (RotOption(kroJob, DM::FEAT_KVND_INTELLIGENT_ROTATION) == DM::VAL_INTELLIGENT_ROTATION_ENABLE) {
+  if (RotOption(kroJob, DM::FEAT_INTELLIGENT_ROTATION) == DM::VAL_INTELLIGENT_ROTATION_ENABLE) {
     AttributeBytesIndexedList oFinishings, oBinding;
     bool fEdgeFound = false;
     LONG lEdge = DM::VAL_UNSPECIFIED;
@@ -316,10 +316,10 @@ bool LayoutFeatureManager::IsInternalRotate180NeededForBrumetDevices(ProductData
       lEdge =
           oBinding.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_PERFECT_BIND_REFERENCE_EDGE), &fEdgeFound);
     if (fEdgeFound) {
-      if (lEdge == DM::VAL_RIGHT_10319 && GetAdjustedOrientation(kroJob, roDevmode) == DM::VAL_MS_LANDSCAPE &&
+      if (lEdge == DM::VAL_PERFECT_BIND_REFERENCE_EDGE_RIGHT && GetAdjustedOrientation(kroJob, roDevmode) == DM::VAL_MS_ORIENTATION_LANDSCAPE &&
           roPdev.m_lJobPageCount > 1)
         fResult = !fResult;
-    } else if (kJob.lLayout == DM::VAL_1_UP && !kJob.fBooklet) {
+    } else if (kJob.lLayout == DM::VAL_PAGE_LAYOUT_1_UP && !kJob.fBooklet) {
       fResult = IsIntelligentRotate180NeededForPage(kfSef, kroJob, roDevmode, roPdev);
     }
   }
@@ -332,25 +332,25 @@ bool LayoutFeatureManager::IsIntelligentRotate180NeededForPage(bool fShortEdgeFe
   const ULONG kulPage = static_cast<ULONG>(roPdev.m_lJobPageCount);
   const LONG klDuplex = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED);
   LONG lFeed = RotOption(kroJob, DM::FEAT_FEED_ORIENTATION);
-  if (lFeed != DM::VAL_SHORT_EDGE_FIRST && lFeed != DM::VAL_LONG_EDGE_FIRST)
-    lFeed = fShortEdgeFeed ? DM::VAL_SHORT_EDGE_FIRST : DM::VAL_LONG_EDGE_FIRST;
+  if (lFeed != DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST && lFeed != DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST)
+    lFeed = fShortEdgeFeed ? DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST : DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST;
   const LONG klO = GetAdjustedOrientation(kroJob, roDevmode);
   LONG lItem24 = DM::VAL_UNSPECIFIED;
   if (!roPdev.GetLongItem(kRotItemOrientation, lItem24)) lItem24 = DM::VAL_UNSPECIFIED;
   LONG lWidth = 0, lLength = 0;
   GetJobPaperSize(kroJob, roDevmode, lWidth, lLength);
-  const bool kfTwoSided = klDuplex == DM::VAL_TWO_SIDED_LONG_EDGE || klDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE;
+  const bool kfTwoSided = klDuplex == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE || klDuplex == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE;
 
   if (kulPage == 1) {
     roMemory.eFirstPageFeed = static_cast<DM::tagValueEnum>(lFeed);
-    LONG lEdge = RotOption(kroJob, DM::FEAT_KVND_FINISHING_BINDING_EDGE);
-    if (lEdge == DM::VAL_BIND_AUTOMATIC || lEdge == DM::VAL_UNSPECIFIED) {
-      if (klDuplex == DM::VAL_ONE_SIDED_5420)
-        lEdge = fShortEdgeFeed ? DM::VAL_BIND_ON_SHORT_EDGE : DM::VAL_BIND_ON_LONG_EDGE;
+    LONG lEdge = RotOption(kroJob, DM::FEAT_FINISHING_BINDING_EDGE);
+    if (lEdge == DM::VAL_FINISHING_BINDING_EDGE_BIND_AUTOMATIC || lEdge == DM::VAL_UNSPECIFIED) {
+      if (klDuplex == DM::VAL_SIDES_ONE_SIDED)
+        lEdge = fShortEdgeFeed ? DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE : DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_LONG_EDGE;
       else if (kfTwoSided)
-        lEdge = fShortEdgeFeed ? DM::VAL_BIND_ON_SHORT_EDGE
-                               : (klDuplex == DM::VAL_TWO_SIDED_LONG_EDGE ? DM::VAL_BIND_ON_LONG_EDGE
-                                                                          : DM::VAL_BIND_ON_SHORT_EDGE);
+        lEdge = fShortEdgeFeed ? DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE
+                               : (klDuplex == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE ? DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_LONG_EDGE
+                                                                          : DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE);
       else
         lEdge = DM::VAL_UNSPECIFIED;
     }
@@ -375,16 +375,16 @@ bool LayoutFeatureManager::IsIntelligentRotate180NeededForPage(bool fShortEdgeFe
     if (lFeed == roMemory.eFirstPageFeed) {
       if (klO == lItem24)
         fResult = false;
-      else if (klDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE)
+      else if (klDuplex == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE)
         fResult = true;
-      else if (klDuplex == DM::VAL_ONE_SIDED_5420)
-        fResult = roMemory.eBindingEdge == DM::VAL_BIND_ON_SHORT_EDGE;
-    } else if (klDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE) {
-      fResult = lFeed == DM::VAL_LONG_EDGE_FIRST ? kfToggle
-                                                 : (lFeed == DM::VAL_SHORT_EDGE_FIRST ? !kfToggle : false);
-    } else if (klDuplex == DM::VAL_ONE_SIDED_5420 && roMemory.eBindingEdge == DM::VAL_BIND_ON_SHORT_EDGE) {
+      else if (klDuplex == DM::VAL_SIDES_ONE_SIDED)
+        fResult = roMemory.eBindingEdge == DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE;
+    } else if (klDuplex == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE) {
+      fResult = lFeed == DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST ? kfToggle
+                                                 : (lFeed == DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST ? !kfToggle : false);
+    } else if (klDuplex == DM::VAL_SIDES_ONE_SIDED && roMemory.eBindingEdge == DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE) {
       fResult = false;
-    } else if (lFeed == DM::VAL_LONG_EDGE_FIRST) {
+    } else if (lFeed == DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST) {
       fResult = klO != lItem24 ? kfToggle : !kfToggle;
     } else {
       fResult = klO == lItem24 ? kfToggle : !kfToggle;

@@ -59,7 +59,7 @@ void WatermarkVerticalFeature::EnablePDEVHandler(PDEVOBJ pdevobj, XDevmode* poXD
   if (poXDevmode != nullptr && !poXDevmode->IsAttributeBytesListEmpty()) {
     bool fFound = false;
     const LONG kl = poXDevmode->GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_WATERMARK), &fFound);
+        AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK), &fFound);
     if (fFound) m_lWatermarkSelection = kl;
   }
   if (m_lWatermarkSelection >= 1 && pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= kulWrGraphicsCaps;

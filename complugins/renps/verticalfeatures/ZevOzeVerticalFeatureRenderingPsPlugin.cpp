@@ -120,8 +120,8 @@ HRESULT ZevOzeVerticalFeature::EnablePDEVHandler(PDEVOBJ pdevobj, XDevmode* poXD
   m_eControllerFamily = static_cast<DM::tagValueEnum>(lControllerFamily);
   if (poXDevmode != nullptr && !poXDevmode->GetAttributeBytesIndexedListRef().IsEmpty()) {
     m_eJobType = static_cast<DM::tagValueEnum>(poXDevmode->GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE), DM::VAL_UNSPECIFIED));
-    if (m_eJobType == DataModelIds::VAL_FAX_7894 && pDevInfo != nullptr)
+        AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), DM::VAL_UNSPECIFIED));
+    if (m_eJobType == DataModelIds::VAL_JOB_TYPE_FAX && pDevInfo != nullptr)
       pDevInfo->flGraphicsCaps |= kulDontJournal;
   }
   m_fRdrReady = false;
@@ -229,7 +229,7 @@ bool ZevOzeVerticalFeature::AddJobAttributes(XOemPdev* poPdev, XDevmode& roXDevm
     m_eControllerFamily = pProductData->GetControllerFamily(true);
     m_fVtkqSupport = !pProductData->GetInfo(CXString(u"VTKQ_SUPPORT")).IsBlank();
   }
-  if (m_eControllerFamily == DataModelIds::VAL_KVND_FENNICK)
+  if (m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK)
     AddFennickJobAttributes(roXDevmode, roList);
   else
     AddOidJobAttributes(roList);
@@ -238,26 +238,26 @@ bool ZevOzeVerticalFeature::AddJobAttributes(XOemPdev* poPdev, XDevmode& roXDevm
 
 void ZevOzeVerticalFeature::AddFennickJobAttributes(XDevmode& roXDevmode, XPdlInsertionData& roList) {
   using namespace zevozerender;
-  if (m_eJobType != DataModelIds::VAL_FAX_7894) return;
+  if (m_eJobType != DataModelIds::VAL_JOB_TYPE_FAX) return;
   const DWORD kdwPoint = (m_ullRdrCapability & kullPostScript) != 0 ? 1 : 2;
   const std::vector<RecipientEntry> kvRecipients =
       m_fRdrHasRecipients ? ReadRecipients(m_bufRdrRecipients) : std::vector<RecipientEntry>();
   if (!kvRecipients.empty() && m_fRdrHasFaxOptions) {
     const FaxOptions ko = ReadOptions(m_bufRdrFaxOptions);
-    const char16_t* kpszResolution = ko.lResolution == DataModelIds::VAL_STANDARD_8110    ? u"NORMAL"
-                                     : ko.lResolution == DataModelIds::VAL_SUPER_FINE ? u"SUPERFINE"
-                                     : ko.lResolution == DataModelIds::VAL_ULTRA_FINE ? u"ULTRAFINE"
+    const char16_t* kpszResolution = ko.lResolution == DataModelIds::VAL_OUTPUT_QUALITY_STANDARD    ? u"NORMAL"
+                                     : ko.lResolution == DataModelIds::VAL_OUTPUT_QUALITY_SUPER_FINE ? u"SUPERFINE"
+                                     : ko.lResolution == DataModelIds::VAL_OUTPUT_QUALITY_ULTRA_FINE ? u"ULTRAFINE"
                                                                      : u"FINE";
     Queue(roList, CXString::FormatString(u"@PJL SET JOBATTR=\"@FARE=%s\"\n", kpszResolution), kdwPoint);
-    const char16_t* kpszReport = ko.lConfirmation == DataModelIds::VAL_NEVER_8220            ? u"OFF"
-                                 : ko.lConfirmation == DataModelIds::VAL_ONLY_ON_ALL_ERROR ? u"ONERROR"
+    const char16_t* kpszReport = ko.lConfirmation == DataModelIds::VAL_CONFIRMATION_SHEET_NEVER            ? u"OFF"
+                                 : ko.lConfirmation == DataModelIds::VAL_CONFIRMATION_SHEET_ONLY_ON_ALL_ERROR ? u"ONERROR"
                                                                         : u"ON";
     Queue(roList, CXString::FormatString(u"@PJL SET JOBATTR=\"@TRRE=%s\"\n", kpszReport), kdwPoint);
     Queue(roList, CXString::FormatString(u"@PJL SET JOBATTR=\"@TXHE=%s\"\n", u"ON"), kdwPoint);
-    const char16_t* kpszType = ko.lFaxType == DataModelIds::VAL_G3                     ? u"1"
-                               : ko.lFaxType == DataModelIds::VAL_G3_INTERNATIONAL      ? u"2"
-                               : ko.lFaxType == DataModelIds::VAL_G3_FIXED_INTERNATIONAL ? u"3"
-                               : ko.lFaxType == DataModelIds::VAL_G4_AUTO               ? u"4"
+    const char16_t* kpszType = ko.lFaxType == DataModelIds::VAL_SEND_SPEED_G3                     ? u"1"
+                               : ko.lFaxType == DataModelIds::VAL_SEND_SPEED_G3_INTERNATIONAL      ? u"2"
+                               : ko.lFaxType == DataModelIds::VAL_SEND_SPEED_G3_FIXED_INTERNATIONAL ? u"3"
+                               : ko.lFaxType == DataModelIds::VAL_SEND_SPEED_G4_AUTO               ? u"4"
                                                                        : u"0";
     for (const RecipientEntry& kro : kvRecipients) {
       const CXString kcsNumber =
@@ -277,15 +277,15 @@ void ZevOzeVerticalFeature::AddFennickJobAttributes(XDevmode& roXDevmode, XPdlIn
   }
   // The family's generator leaves the language switch of a fax job to here.
   const LONG klPdl = roXDevmode.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_PDL), DM::VAL_UNSPECIFIED);
-  if (klPdl == DataModelIds::VAL_PDL_PS ||
+      AttributeBytesFeatureId(DataModelIds::FEAT_DRIVER_PDL), DM::VAL_UNSPECIFIED);
+  if (klPdl == DataModelIds::VAL_DRIVER_PDL_PS ||
       (klPdl == DM::VAL_UNSPECIFIED && (m_ullRdrCapability & kullPostScript) != 0))
     Queue(roList, CXString(u"@PJL ENTER LANGUAGE=POSTSCRIPT\n"), 1);
 }
 
 void ZevOzeVerticalFeature::AddOidJobAttributes(XPdlInsertionData& roList) {
   using namespace zevozerender;
-  if (m_eJobType != DataModelIds::VAL_FAX_7894 || !m_fRdrHasRecipients || !m_fRdrHasFaxOptions) return;
+  if (m_eJobType != DataModelIds::VAL_JOB_TYPE_FAX || !m_fRdrHasRecipients || !m_fRdrHasFaxOptions) return;
   const std::vector<RecipientEntry> kvRecipients = ReadRecipients(m_bufRdrRecipients);
   if (kvRecipients.empty()) return;
   const bool kfPostScript = (m_ullRdrCapability & kullPostScript) != 0;
@@ -307,25 +307,25 @@ void ZevOzeVerticalFeature::AddOidJobAttributes(XPdlInsertionData& roList) {
       fEmailInstalled =
           oInstalled.GetOptionValue(
               AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_FAX_EMAIL_NOTIFICATION_ACTUAL),
-              &fFound) == DataModelIds::VAL_INSTALLED_11036 &&
+              &fFound) == DataModelIds::VAL_INSTALLABLE_FAX_EMAIL_NOTIFICATION_ACTUAL_INSTALLED &&
           fFound;
   }
-  if (fEmailInstalled && ko.lConfirmation == DataModelIds::VAL_EMAIL_CONFIRMATION) {
+  if (fEmailInstalled && ko.lConfirmation == DataModelIds::VAL_CONFIRMATION_SHEET_EMAIL_CONFIRMATION) {
     line(CXString::FormatString(u"OID_ATT_FAX_NOTIFICATION_EMAIL_CONFIRMATION %s;", u"TRUE"));
     const CXString kcsEmail = JobStrings::ForPjl(NormalizeEmailList(CXString(m_strRdrNotificationEmail.c_str())));
     line(CXString::FormatString(u"OID_ATT_FAX_NOTIFICATION_EMAIL_ADDRESS \"%s\";", kcsEmail));
   } else {
     line(CXString::FormatString(
         u"OID_ATT_FAX_CONFIRMATION_SHEET %s;",
-        ko.lConfirmation == DataModelIds::VAL_AFTER_ALL_RECIPIENTS_8221 ? u"TRUE" : u"FALSE"));
+        ko.lConfirmation == DataModelIds::VAL_CONFIRMATION_SHEET_AFTER_ALL_RECIPIENTS ? u"TRUE" : u"FALSE"));
   }
   line(CXString::FormatString(u"OID_ATT_FAX_RESOLUTION %d;",
-                              ko.lResolution == DataModelIds::VAL_STANDARD_8110
+                              ko.lResolution == DataModelIds::VAL_OUTPUT_QUALITY_STANDARD
                                   ? 0
-                                  : (ko.lResolution == DataModelIds::VAL_SUPER_FINE ? 2 : 1)));
+                                  : (ko.lResolution == DataModelIds::VAL_OUTPUT_QUALITY_SUPER_FINE ? 2 : 1)));
   line(CXString::FormatString(u"OID_ATT_FAX_TYPE %s;",
-                              ko.lFaxType == DataModelIds::VAL_FORCED ? u"OID_VAL_FAX_TYPE_G3_FORCED_4800"
-                              : ko.lFaxType == DataModelIds::VAL_G3   ? u"OID_VAL_FAX_TYPE_G3_14400"
+                              ko.lFaxType == DataModelIds::VAL_SEND_SPEED_FORCED ? u"OID_VAL_FAX_TYPE_G3_FORCED_4800"
+                              : ko.lFaxType == DataModelIds::VAL_SEND_SPEED_G3   ? u"OID_VAL_FAX_TYPE_G3_14400"
                                                                       : u"OID_VAL_FAX_TYPE_G3_AUTO"));
   if (!ko.csBilling.IsEmpty()) line(CXString::FormatString(u"OID_ATT_CREDIT_CARD \"%s\";", ko.csBilling));
   if (ko.fDelayed) line(CXString::FormatString(u"OID_ATT_JOB_FAX_AFTER \"%s\";", ko.csSendTime));

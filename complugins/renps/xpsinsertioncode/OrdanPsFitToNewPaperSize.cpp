@@ -28,14 +28,14 @@ struct AnchorRow {
 };
 
 constexpr AnchorRow kaAnchors[] = {
-    {DataModelIds::VAL_DRV_ANCHOR_POINT_TOP, 2, 4},
-    {DataModelIds::VAL_DRV_ANCHOR_POINT_TOP_RIGHT, 3, 1},
-    {DataModelIds::VAL_DRV_ANCHOR_POINT_LEFT, 4, 8},
-    {DataModelIds::VAL_DRV_ANCHOR_POINT_CENTER, 5, 5},
-    {DataModelIds::VAL_DRV_ANCHOR_POINT_RIGHT, 6, 2},
-    {DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT, 7, 9},
-    {DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM, 8, 6},
-    {DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT, 9, 3},
+    {DataModelIds::VAL_ANCHOR_POINT_TOP, 2, 4},
+    {DataModelIds::VAL_ANCHOR_POINT_TOP_RIGHT, 3, 1},
+    {DataModelIds::VAL_ANCHOR_POINT_LEFT, 4, 8},
+    {DataModelIds::VAL_ANCHOR_POINT_CENTER, 5, 5},
+    {DataModelIds::VAL_ANCHOR_POINT_RIGHT, 6, 2},
+    {DataModelIds::VAL_ANCHOR_POINT_BOTTOM_LEFT, 7, 9},
+    {DataModelIds::VAL_ANCHOR_POINT_BOTTOM, 8, 6},
+    {DataModelIds::VAL_ANCHOR_POINT_BOTTOM_RIGHT, 9, 3},
 };
 
 }  // namespace ordanpsfittonewpapersize
@@ -49,42 +49,42 @@ void OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(IPrintOemDriverPS* pWr
   XDevmode& roJob = pDevmode->GetXDevmode();
 
   const LONG eFitForceMode = roJob.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE));
+      AttributeBytesFeatureId(DataModelIds::FEAT_FIT_FORCE_TO_PAGE));
 
   int iWidth = -1, iLength = -1;
   AttributeBytesIndexedList oEffective, oMedia;
   bool fSize = false;
   Dimension oWidth, oLength;
-  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia))
     oMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth, oLength, &fSize);
   if (fSize) {
     iWidth = oWidth.GetValue(Dimension::UNITS_POINTS).GetIntValue(0.499999);
     iLength = oLength.GetValue(Dimension::UNITS_POINTS).GetIntValue(0.499999);
-  } else if (eFitForceMode != DataModelIds::VAL_MANUAL_SCALE) {
-    X_ASSERT(eFitForceMode == DataModelIds::VAL_MANUAL_SCALE,
+  } else if (eFitForceMode != DataModelIds::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE) {
+    X_ASSERT(eFitForceMode == DataModelIds::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE,
              u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): FEAT_EFFECTIVE_COL/FEAT_MEDIA_COL/FEAT_MEDIA_SIZE "
-             u"is unspecified, but FEAT_FIT_FORCE != VAL_MANUAL_SCALE. This should never occur.");
+             u"is unspecified, but FEAT_FIT_FORCE != VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE. This should never occur.");
   }
 
   int iScale = -1;
-  if (eFitForceMode == DataModelIds::VAL_MANUAL_SCALE) {
+  if (eFitForceMode == DataModelIds::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE) {
     bool fFound = false;
     const LONG lScale = roJob.GetAttributeBytesIndexedListRef().GetIntegerValue(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), &fFound);
+        AttributeBytesFeatureId(DataModelIds::FEAT_SCALING_FIT_TO), &fFound);
     if (fFound)
       iScale = static_cast<int>(lScale);
     else
-      X_UNREACHABLE(u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): FEAT_FIT_FORCE == VAL_MANUAL_SCALE, but "
+      X_UNREACHABLE(u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): FEAT_FIT_FORCE == VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE, but "
                     u"the scaling factor, FEAT_SCALING_FIT_TO is unspecified.  This should never occur.");
-  } else if (eFitForceMode == DataModelIds::VAL_NO_SCALE) {
+  } else if (eFitForceMode == DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE) {
     iScale = 100;
   }
 
   const bool fPortrait =
-      LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) == DataModelIds::VAL_MS_PORTRAIT;
+      LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) == DataModelIds::VAL_MS_ORIENTATION_PORTRAIT;
   const LONG lAnchor =
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ANCHOR_POINT));
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ANCHOR_POINT));
   int iAnchor = fPortrait ? 1 : 7;
   for (const AnchorRow& krRow : kaAnchors)
     if (krRow.lValue == lAnchor) iAnchor = fPortrait ? krRow.iPortrait : krRow.iLandscape;

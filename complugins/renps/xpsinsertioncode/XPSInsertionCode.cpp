@@ -36,8 +36,8 @@ XPSInsertionCode::XPSInsertionCode(WorkflowBase* poWorkflowObject)
       m_eInputTray(DataModelIds::VAL_UNSPECIFIED),
       m_eMediaColor(DataModelIds::VAL_UNSPECIFIED),
       m_eMediaType(DataModelIds::VAL_UNSPECIFIED),
-      m_eColorMode(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971),
-      m_eColorEffects(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971),
+      m_eColorMode(DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE),
+      m_eColorEffects(DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE),
       m_eColorAdjustmentSet(DataModelIds::VAL_UNSPECIFIED),
       m_poWorkflowObject(poWorkflowObject) {}
 
@@ -74,40 +74,40 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
   bool fFound = false;
   const LONG lCharset = roJob.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DataModelIds::FEAT_ATTRIBUTES_CHARSET), &fFound);
-  m_dwCodePage = fFound && lCharset == DataModelIds::VAL_UTF_8 ? 65001 : 0;
+  m_dwCodePage = fFound && lCharset == DataModelIds::VAL_ATTRIBUTES_CHARSET_UTF_8 ? 65001 : 0;
 
   m_eJobType = static_cast<DataModelIds::tagValueEnum>(
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)));
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE)));
   if (!roJob
            .GetStringValueFromAttributeBytes(
-               AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE))
+               AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE))
            .IsEmpty())
-    m_eJobType = DataModelIds::VAL_SECURE_PRINT;
+    m_eJobType = DataModelIds::VAL_JOB_TYPE_SECURE_PRINT;
 
   switch (
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT))) {
-    case DataModelIds::VAL_2_UP: roList.m_dwPagesPerSide = 2; break;
-    case DataModelIds::VAL_4_UP: roList.m_dwPagesPerSide = 4; break;
-    case DataModelIds::VAL_6_UP: roList.m_dwPagesPerSide = 6; break;
-    case DataModelIds::VAL_9_UP: roList.m_dwPagesPerSide = 9; break;
-    case DataModelIds::VAL_16_UP: roList.m_dwPagesPerSide = 16; break;
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT))) {
+    case DataModelIds::VAL_PAGE_LAYOUT_2_UP: roList.m_dwPagesPerSide = 2; break;
+    case DataModelIds::VAL_PAGE_LAYOUT_4_UP: roList.m_dwPagesPerSide = 4; break;
+    case DataModelIds::VAL_PAGE_LAYOUT_6_UP: roList.m_dwPagesPerSide = 6; break;
+    case DataModelIds::VAL_PAGE_LAYOUT_9_UP: roList.m_dwPagesPerSide = 9; break;
+    case DataModelIds::VAL_PAGE_LAYOUT_16_UP: roList.m_dwPagesPerSide = 16; break;
     default: roList.m_dwPagesPerSide = 1; break;
   }
   roList.m_fDuplex = pDevmode != nullptr &&
                      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED) !=
-                         DataModelIds::VAL_ONE_SIDED_5420;
+                         DataModelIds::VAL_SIDES_ONE_SIDED;
 
   X_ASSERT(m_poApplicationFeatureServices);
   GetTrayAndMediaTypeFromTraySelection(hPrinter, pPdev, roJob, pDevmode);
 
-  if (m_eControllerFamily == DataModelIds::VAL_KVND_PELLOR)
+  if (m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR)
     m_fPjlCommentHeader =
         RenProductGroups::IsInGroup(RenProductGroups::PG_PJL_COMMENT_HEADER, m_sProductUniqueId) || m_fUsesSamsungApi;
   m_sJobUserName = krcsJobUserName;
 
   const int iNameLimit = m_dwCodePage == 65001 ? 64 : 32;
   m_sJobName = roJob.GetStringValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NAME_OVERRIDE));
+      AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME_OVERRIDE));
   if (m_sJobName.IsEmpty() && pPdev != nullptr) pPdev->GetStringItem(7, m_sJobName);
   if (m_sJobName.IsEmpty())
     m_sJobName = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME));
@@ -143,24 +143,24 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
     if (m_fColorCapable) {
       m_eColorMode = static_cast<DataModelIds::tagValueEnum>(
           pDevmode != nullptr
-              ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLOR_MODE)
-              : DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);
+              ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE)
+              : DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);
       m_eColorEffects = static_cast<DataModelIds::tagValueEnum>(roJob.GetOptionValueFromAttributeBytes(
           AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_EFFECTS_TYPE)));
-      if (m_eColorMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971)
-        m_eColorEffects = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
+      if (m_eColorMode == DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)
+        m_eColorEffects = DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE;
     } else {
-      m_eColorMode = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
-      m_eColorEffects = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
+      m_eColorMode = DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE;
+      m_eColorEffects = DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE;
     }
     m_eColorAdjustmentSet = static_cast<DataModelIds::tagValueEnum>(roJob.GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET)));
-    m_fCustomColorCorrection = m_eColorAdjustmentSet == DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION;
+        AttributeBytesFeatureId(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION)));
+    m_fCustomColorCorrection = m_eColorAdjustmentSet == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION;
     if (m_fCustomColorCorrection) {
       CXString csNewId;
       m_eColorAdjustmentSet = static_cast<DataModelIds::tagValueEnum>(
           roJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(
-              AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION), csNewId));
+              AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION), csNewId));
     }
   } catch (const std::exception& kroException) {
     OrdanException::DisplayExceptionMessage(false, false, &kroException, OrdanThrowSite::GetSiteFileName(__FILE__),
@@ -172,7 +172,7 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
                                             nullptr, CXString(), CXString());
   }
 
-  if (m_eControllerFamily == DataModelIds::VAL_KVND_DAREVI) {
+  if (m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI) {
     m_fProductivityPackInstalled = true;
     // Device settings that cannot be read leave the pack counted as installed.
     try {
@@ -184,7 +184,7 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
               AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled)) {
         const LONG lPack = oInstalled.GetOptionValue(
             AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL), &fFound);
-        if (fFound && lPack != DataModelIds::VAL_INSTALLED_8681) m_fProductivityPackInstalled = false;
+        if (fFound && lPack != DataModelIds::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_INSTALLED) m_fProductivityPackInstalled = false;
       }
     } catch (const std::exception&) {
       m_fProductivityPackInstalled = true;
@@ -226,25 +226,25 @@ void XPSInsertionCode::RunFamilyGenerator(HANDLE hPrinter, XOemPdevPs* pPdev, At
   m_fJobReadsChecked = false;
   ProductData* pProduct = GetProductData();
   const bool fVtkq = pProduct != nullptr && pProduct->IsVTKQSupported() &&
-                     !(m_eControllerFamily == DataModelIds::VAL_KVND_DAREVI && !m_fProductivityPackInstalled);
+                     !(m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI && !m_fProductivityPackInstalled);
   if (fVtkq) {
     GeneratePSStringsForBrumetDevices(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_TARVOS && IsUniversalDriverProduct()) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS && IsUniversalDriverProduct()) {
     GeneratePSStringsForFallbackMode(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_TARVOS) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) {
     GeneratePSStringsForGlinters(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_SORVANE ||
-             m_eControllerFamily == DataModelIds::VAL_KVND_TIDEWICK ||
-             m_eControllerFamily == DataModelIds::VAL_KVND_A1) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE ||
+             m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK ||
+             m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_A1) {
     GeneratePSStringsForCorvane(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_DAREVI) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI) {
     GeneratePSStringsForPindle(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_FENNICK) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK) {
     GeneratePJLCommandsForFennickController(hPrinter, pPdev, roJob, pDevmode, roList);
     GeneratePSStringsForFennickController(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_PELLOR) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR) {
     GeneratePSStringsForPellor(hPrinter, pPdev, roJob, pDevmode, roList);
-  } else if (m_eControllerFamily == DataModelIds::VAL_KVND_QUILLON) {
+  } else if (m_eControllerFamily == DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON) {
     GeneratePSStringsForQuillon(hPrinter, pPdev, roJob, pDevmode, roList);
   }
 }
@@ -278,7 +278,7 @@ bool XPSInsertionCode::ReadDeviceSecurePrintOnly(HANDLE hPrinter, LONG& rlValue,
       Printer oPrinter(hPrinter);
       DeviceSettingsManager oDeviceSettings(oPrinter);
       lValue = oDeviceSettings.GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), &fFound);
+          AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_SECURE_PRINT_ONLY), &fFound);
       fReadable = true;
     } catch (const std::exception&) {
       fReadable = false;

@@ -50,10 +50,10 @@ constexpr AdjustmentValue kaAdjustmentValues[] = {
 // The row of a source: -1 for a source without one.
 int SourceColumn(LONG lSource) {
   switch (lSource) {
-    case DataModelIds::VAL_RGB: return 0;
-    case DataModelIds::VAL_CMYK: return 1;
-    case DataModelIds::VAL_CIE: return 2;
-    case DataModelIds::VAL_MONOCHROME: return 3;
+    case DataModelIds::VAL_CUSTOM_SOURCE_SPACE_RGB: return 0;
+    case DataModelIds::VAL_CUSTOM_SOURCE_SPACE_CMYK: return 1;
+    case DataModelIds::VAL_CUSTOM_SOURCE_SPACE_CIE: return 2;
+    case DataModelIds::VAL_CUSTOM_SOURCE_SPACE_MONOCHROME: return 3;
     case DataModelIds::VAL_UNSPECIFIED: return 4;
     default: return -1;
   }
@@ -88,31 +88,31 @@ struct RenderingRow {
 };
 
 constexpr RenderingRow kaRenderingRows[] = {
-    {DataModelIds::VAL_SRGB, u"/Intent /Display-sRGB", u"sRGB-Display", {R, N, S, N, G}},
-    {DataModelIds::VAL_VIVID_RGB, u"/Intent /Vivid", u"Vivid", {R, N, S, N, G}},
-    {DataModelIds::VAL_LCD_RGB, u"/Intent/Display-LCD", u"LCD-Display", {R, N, S, N, G}},
-    {DataModelIds::VAL_LCD_DISPLAY, u"/Intent/Display-LCD", u"LCD-Display", {R, N, S, N, G}},
-    {DataModelIds::VAL_NONE_6017, u"/Intent /None", u"None", {R, C, S, N, G}},
-    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, u"/Intent/Gray", u"Black-and-White", {R, C, S, N, N}},
-    {DataModelIds::VAL_SWOP_6061, u"/Intent /SWOP-Coated", u"SWOP-Press", {N, C, S, N, G}},
-    {DataModelIds::VAL_COMMERCIAL, u"/Intent /Commerical-Coated", u"Commercial", {N, C, S, N, G}},
-    {DataModelIds::VAL_SNAP, u"/Intent /SNAP-Newsprint", u"SNAP-Press", {N, C, S, N, G}},
-    {DataModelIds::VAL_EUROSCALE_6075, u"/Intent /Euroscale-Coated", u"Euroscale-Press", {N, C, S, N, G}},
-    {DataModelIds::VAL_JAPAN_COLOR_6076, u"/Intent /JapanColor", u"Japan-Color", {N, C, S, N, G}},
-    {DataModelIds::VAL_ISO_COATED, u"/Intent /ISO-Coated", u"ISO-Coated", {N, C, S, N, G}},
-    {DataModelIds::VAL_ISO_UNCOATED_6078, u"/Intent /ISO-Uncoated", u"ISO-Uncoated", {N, C, S, N, G}},
-    {DataModelIds::VAL_COMMERCIAL_EXPANDED, u"/Intent /SpotColor", u"Spot-Color", {N, C, S, N, G}},
-    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_GRAPHICS,
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, u"/Intent /Display-sRGB", u"sRGB-Display", {R, N, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB, u"/Intent /Vivid", u"Vivid", {R, N, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_RGB, u"/Intent/Display-LCD", u"LCD-Display", {R, N, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_DISPLAY, u"/Intent/Display-LCD", u"LCD-Display", {R, N, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE, u"/Intent /None", u"None", {R, C, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE, u"/Intent/Gray", u"Black-and-White", {R, C, S, N, N}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP, u"/Intent /SWOP-Coated", u"SWOP-Press", {N, C, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL, u"/Intent /Commerical-Coated", u"Commercial", {N, C, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SNAP, u"/Intent /SNAP-Newsprint", u"SNAP-Press", {N, C, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_EUROSCALE, u"/Intent /Euroscale-Coated", u"Euroscale-Press", {N, C, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_JAPAN_COLOR, u"/Intent /JapanColor", u"Japan-Color", {N, C, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ISO_COATED, u"/Intent /ISO-Coated", u"ISO-Coated", {N, C, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ISO_UNCOATED_6078, u"/Intent /ISO-Uncoated", u"ISO-Uncoated", {N, C, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL_EXPANDED, u"/Intent /SpotColor", u"Spot-Color", {N, C, S, N, G}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE_GRAPHICS,
      u"/Intent/Mono-Graphic",
      u"Monochrome-Graphics",
      {G, G, G, G, G}},
-    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_IMAGES,
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE_IMAGES,
      u"/Intent/Mono-Image",
      u"Monochrome-Images",
      {G, G, G, G, G}},
-    {DataModelIds::VAL_SATURATION, u"/Intent /CIE-Saturation", u"Saturation", {I, I, I, I, I}},
-    {DataModelIds::VAL_RELATIVE_COLORIMETRIC, u"/Intent /CIE-Colorimetric", u"Colorimetric", {I, I, I, I, I}},
-    {DataModelIds::VAL_PERCEPTUAL, u"/Intent /CIE-Perceptual", u"Perceptual", {I, I, I, I, I}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SATURATION, u"/Intent /CIE-Saturation", u"Saturation", {I, I, I, I, I}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_RELATIVE_COLORIMETRIC, u"/Intent /CIE-Colorimetric", u"Colorimetric", {I, I, I, I, I}},
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_PERCEPTUAL, u"/Intent /CIE-Perceptual", u"Perceptual", {I, I, I, I, I}},
 };
 
 struct EmbeddedProfileRow {
@@ -122,15 +122,15 @@ struct EmbeddedProfileRow {
 };
 
 constexpr EmbeddedProfileRow kaEmbeddedProfileRows[] = {
-    {DataModelIds::VAL_AUTOMATIC_9517,
+    {DataModelIds::VAL_EMBEDDED_PROFILES_AUTOMATIC,
      u" userdict /ordan$automaticCIE1Limit 1.0 put\n userdict /ordan$automaticCIE3Limit 1.0 put\n"
      u" userdict /ordan$automaticCIE4Limit 1.0 put",
      u"Automatic"},
-    {DataModelIds::VAL_NEVER_USE,
+    {DataModelIds::VAL_EMBEDDED_PROFILES_NEVER_USE,
      u" userdict /ordan$automaticCIE1Limit 1e30 put\n userdict /ordan$automaticCIE3Limit 1e30 put\n"
      u" userdict /ordan$automaticCIE4Limit 1e30 put",
      u"Never"},
-    {DataModelIds::VAL_ALWAYS_USE,
+    {DataModelIds::VAL_EMBEDDED_PROFILES_ALWAYS_USE,
      u" userdict /ordan$automaticCIE1Limit 0.0 put\n userdict /ordan$automaticCIE3Limit 0.0 put\n"
      u" userdict /ordan$automaticCIE4Limit 0.0 put",
      u"Always"},
@@ -138,7 +138,7 @@ constexpr EmbeddedProfileRow kaEmbeddedProfileRows[] = {
 
 // The list the settings are read from: the whole job, or one collection of it.
 AttributeBytesIndexedList SourceList(AttributeBytesReader& roJob, DataModelIds::tagFeatureEnum eFeature) {
-  if (eFeature == DataModelIds::FEAT_KVND_JOB) return roJob.GetAttributeBytesIndexedListRef();
+  if (eFeature == DataModelIds::FEAT_JOB) return roJob.GetAttributeBytesIndexedListRef();
   AttributeBytesIndexedList oCollection;
   if (!roJob.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(eFeature), oCollection))
     return AttributeBytesIndexedList();
@@ -179,11 +179,11 @@ void XPSInsertionCode::GeneratePSStringsForColorAdjustments(AttributeBytesReader
     const LONG lObject = FirstOption(oMembers, DataModelIds::FEAT_CUSTOM_OBJECT_TYPE);
     LONG lSource = DataModelIds::VAL_UNSPECIFIED;
     if (oMembers.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION)) ==
-        DataModelIds::VAL_NO_9640)
+        DataModelIds::VAL_CUSTOM_SPOT_EMULATION_NO)
       lSource = FirstOption(oMembers, DataModelIds::FEAT_CUSTOM_SOURCE_SPACE);
     const int iColumn = SourceColumn(lSource);
     if (iColumn < 0) continue;
-    const AdjustmentRow& krRow = kaAdjustmentRows[lObject == DataModelIds::VAL_IMAGES_9635 ? 0 : 1][iColumn];
+    const AdjustmentRow& krRow = kaAdjustmentRows[lObject == DataModelIds::VAL_CUSTOM_OBJECT_TYPE_IMAGES ? 0 : 1][iColumn];
     for (const AdjustmentValue& krValue : kaAdjustmentValues) {
       const int iValue = static_cast<int>(oMembers.GetIntegerValue(AttributeBytesFeatureId(krValue.lFeature)));
       CXString csFragment, csOption;
@@ -211,8 +211,8 @@ void XPSInsertionCode::GeneratePSStringsForColorManagement(AttributeBytesReader&
       break;
     case CmykSource:
       if (fDefaults) {
-        lTextFeature = DataModelIds::FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT;
-        lImageFeature = DataModelIds::FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES;
+        lTextFeature = DataModelIds::FEAT_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT;
+        lImageFeature = DataModelIds::FEAT_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES;
         fFromWholeJob = true;
       } else {
         lTextFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
@@ -228,16 +228,16 @@ void XPSInsertionCode::GeneratePSStringsForColorManagement(AttributeBytesReader&
       lImageFeature = DataModelIds::FEAT_RENDERING_INTENT_IMAGES;
       break;
     default:
-      switch (koSource.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BLACK_CONFIGURATION))) {
-        case DataModelIds::VAL_USE_GRAY_SETTINGS:
+      switch (koSource.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_BLACK_CONFIGURATION))) {
+        case DataModelIds::VAL_BLACK_CONFIGURATION_USE_GRAY_SETTINGS:
           lTextFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_GRAY_TEXT;
           lImageFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES;
           break;
-        case DataModelIds::VAL_USE_RGB_COLOR_SETTINGS:
+        case DataModelIds::VAL_BLACK_CONFIGURATION_USE_RGB_COLOR_SETTINGS:
           lTextFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT;
           lImageFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES;
           break;
-        case DataModelIds::VAL_USE_CMYK_COLOR_SETTINGS:
+        case DataModelIds::VAL_BLACK_CONFIGURATION_USE_CMYK_COLOR_SETTINGS:
           lTextFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
           lImageFeature = DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES;
           break;

@@ -61,99 +61,99 @@ struct NameRow {
 
 const NameRow kaMediaColours[] = {
     {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", u"Unspecified"},
-    {DataModelIds::VAL_SYSTEM_DEFAULT_6775, u"System-Default", u"System-Default"},
-    {DataModelIds::VAL_NO_COLOR, u"Clear", u"Clear"},
-    {DataModelIds::VAL_YELLOW_6753, u"Yellow", u"Yellow"},
-    {DataModelIds::VAL_GREEN_6755, u"Green", u"Green"},
-    {DataModelIds::VAL_BUFF, u"Buff", u"Buff"},
-    {DataModelIds::VAL_WHITE_6751, u"White", u"White"},
-    {DataModelIds::VAL_RED_6758, u"Red", u"Red"},
-    {DataModelIds::VAL_IVORY, u"Ivory", u"Ivory"},
-    {DataModelIds::VAL_GRAY, u"Gray", u"Gray"},
-    {DataModelIds::VAL_PINK, u"Pink", u"Pink"},
-    {DataModelIds::VAL_GOLDENROD, u"Goldenrod", u"Goldenrod"},
-    {DataModelIds::VAL_ORANGE_6761, u"Orange", u"Orange"},
-    {DataModelIds::VAL_BLUE_6754, u"Blue", u"Blue"},
-    {DataModelIds::VAL_OTHER_6762, u"Other", u"Other"},
-    {DataModelIds::VAL_CUSTOM1_6764, u"Custom1", u"Custom1"},
-    {DataModelIds::VAL_CUSTOM2_6765, u"Custom2", u"Custom2"},
-    {DataModelIds::VAL_CUSTOM3_6766, u"Custom3", u"Custom3"},
-    {DataModelIds::VAL_CUSTOM4_6767, u"Custom4", u"Custom4"},
-    {DataModelIds::VAL_CUSTOM5_6768, u"Custom5", u"Custom5"},
-    {DataModelIds::VAL_CUSTOM6_6769, u"Custom6", u"Custom6"},
-    {DataModelIds::VAL_CUSTOM7_6770, u"Custom7", u"Custom7"},
+    {DataModelIds::VAL_MEDIA_COLOR_SYSTEM_DEFAULT, u"System-Default", u"System-Default"},
+    {DataModelIds::VAL_MEDIA_COLOR_NO_COLOR, u"Clear", u"Clear"},
+    {DataModelIds::VAL_MEDIA_COLOR_YELLOW, u"Yellow", u"Yellow"},
+    {DataModelIds::VAL_MEDIA_COLOR_GREEN, u"Green", u"Green"},
+    {DataModelIds::VAL_MEDIA_COLOR_BUFF, u"Buff", u"Buff"},
+    {DataModelIds::VAL_MEDIA_COLOR_WHITE, u"White", u"White"},
+    {DataModelIds::VAL_MEDIA_COLOR_RED, u"Red", u"Red"},
+    {DataModelIds::VAL_MEDIA_COLOR_IVORY, u"Ivory", u"Ivory"},
+    {DataModelIds::VAL_MEDIA_COLOR_GRAY, u"Gray", u"Gray"},
+    {DataModelIds::VAL_MEDIA_COLOR_PINK, u"Pink", u"Pink"},
+    {DataModelIds::VAL_MEDIA_COLOR_GOLDENROD, u"Goldenrod", u"Goldenrod"},
+    {DataModelIds::VAL_MEDIA_COLOR_ORANGE, u"Orange", u"Orange"},
+    {DataModelIds::VAL_MEDIA_COLOR_BLUE, u"Blue", u"Blue"},
+    {DataModelIds::VAL_MEDIA_COLOR_OTHER, u"Other", u"Other"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM1, u"Custom1", u"Custom1"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM2, u"Custom2", u"Custom2"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM3, u"Custom3", u"Custom3"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM4, u"Custom4", u"Custom4"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM5, u"Custom5", u"Custom5"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM6, u"Custom6", u"Custom6"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM7, u"Custom7", u"Custom7"},
 };
 
 const NameRow kaMediaTypes[] = {
     {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", u"Unspecified"},
-    {DataModelIds::VAL_SYSTEM_DEFAULT_6810, u"System-Default", u"System-Default"},
-    {DataModelIds::VAL_STATIONERY_6800, u"Standard", u"Standard"},
-    {DataModelIds::VAL_TRANSPARENCY_6801, u"Transparency", u"Transparency"},
-    {DataModelIds::VAL_LABELS_6805, u"Labels", u"Labels"},
-    {DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833, u"Drilled", u"Drilled"},
-    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"PrePrinted", u"PrePrinted"},
-    {DataModelIds::VAL_ENVELOPE_6806, u"Envelopes", u"Envelope"},
-    {DataModelIds::VAL_ARCHIVAL_6868, u"Archive", u"Archive"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814, u"Heavyweight", u"LightCardStock"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863, u"Heavyweight Reloaded", u"LightCardStock2"},
-    {DataModelIds::VAL_CARDSTOCK_6822, u"Extra Heavyweight", u"CardStock"},
-    {DataModelIds::VAL_CARDSTOCK_RELOADED_6851, u"Extra Heavyweight Reloaded", u"HeavySide2"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878, u"Extra Heavyweight Plus", u"ExtraHeavyPlus"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853, u"Extra Heavyweight Plus Reloaded",
+    {DataModelIds::VAL_MEDIA_TYPE_SYSTEM_DEFAULT, u"System-Default", u"System-Default"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY, u"Standard", u"Standard"},
+    {DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY, u"Transparency", u"Transparency"},
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS, u"Labels", u"Labels"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED, u"Drilled", u"Drilled"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED, u"PrePrinted", u"PrePrinted"},
+    {DataModelIds::VAL_MEDIA_TYPE_ENVELOPE, u"Envelopes", u"Envelope"},
+    {DataModelIds::VAL_MEDIA_TYPE_ARCHIVAL, u"Archive", u"Archive"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT, u"Heavyweight", u"LightCardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_RELOADED, u"Heavyweight Reloaded", u"LightCardStock2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK, u"Extra Heavyweight", u"CardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_RELOADED, u"Extra Heavyweight Reloaded", u"HeavySide2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT, u"Extra Heavyweight Plus", u"ExtraHeavyPlus"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_RELOADED, u"Extra Heavyweight Plus Reloaded",
      u"ExtraHeavyPlus2"},
-    {DataModelIds::VAL_LABELS_HEAVYWEIGHT_6854, u"Heavyweight Labels", u"HeavyLabels"},
-    {DataModelIds::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855, u"Extra Heavyweight Labels", u"ExtraHeavyLabels"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856, u"Gloss", u"LightGlossy"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857, u"Gloss Reloaded", u"LightGlossy2"},
-    {DataModelIds::VAL_CARDSTOCK_GLOSSY_6820, u"Heavyweight Gloss", u"HeavyGlossy"},
-    {DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859, u"Heavyweight Gloss Reloaded", u"HeavyGlossy2"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860, u"Extra Heavyweight Gloss", u"ExtraHeavyGlossy"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861, u"Extra Heavyweight Gloss Reloaded",
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS_HEAVYWEIGHT, u"Heavyweight Labels", u"HeavyLabels"},
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS_EXTRA_HEAVYWEIGHT, u"Extra Heavyweight Labels", u"ExtraHeavyLabels"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY, u"Gloss", u"LightGlossy"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED, u"Gloss Reloaded", u"LightGlossy2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY, u"Heavyweight Gloss", u"HeavyGlossy"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY_RELOADED, u"Heavyweight Gloss Reloaded", u"HeavyGlossy2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY, u"Extra Heavyweight Gloss", u"ExtraHeavyGlossy"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED, u"Extra Heavyweight Gloss Reloaded",
      u"ExtraHeavyGlossy2"},
-    {DataModelIds::VAL_BOND_6808, u"Bond", u"Bond"},
-    {DataModelIds::VAL_TAB_STOCK_6802, u"Tabs", u"Tabs"},
-    {DataModelIds::VAL_PRE_CUT_TABS_6803, u"PrecutTabs", u"PrecutTabs"},
-    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead", u"Letterhead"},
-    {DataModelIds::VAL_STATIONERY_RECYCLED_6839, u"Recycled", u"Recycled"},
-    {DataModelIds::VAL_STATIONERY_ROUGH_SURFACE_6864, u"Rough", u"Rough"},
-    {DataModelIds::VAL_CARDSTOCK_POSTCARD_6869, u"Postcard", u"Postcard"},
-    {DataModelIds::VAL_OTHER_6809, u"Other", u"Other"},
-    {DataModelIds::VAL_CUSTOM1_6840, u"Custom1", u"Custom1"},
-    {DataModelIds::VAL_CUSTOM2_6841, u"Custom2", u"Custom2"},
-    {DataModelIds::VAL_CUSTOM3_6842, u"Custom3", u"Custom3"},
-    {DataModelIds::VAL_CUSTOM4_6843, u"Custom4", u"Custom4"},
-    {DataModelIds::VAL_CUSTOM5_6844, u"Custom5", u"Custom5"},
-    {DataModelIds::VAL_CUSTOM6_6845, u"Custom6", u"Custom6"},
-    {DataModelIds::VAL_CUSTOM7_6846, u"Custom7", u"Custom7"},
+    {DataModelIds::VAL_MEDIA_TYPE_BOND, u"Bond", u"Bond"},
+    {DataModelIds::VAL_MEDIA_TYPE_TAB_STOCK, u"Tabs", u"Tabs"},
+    {DataModelIds::VAL_MEDIA_TYPE_PRE_CUT_TABS, u"PrecutTabs", u"PrecutTabs"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD, u"Letterhead", u"Letterhead"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_RECYCLED, u"Recycled", u"Recycled"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_ROUGH_SURFACE, u"Rough", u"Rough"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_POSTCARD, u"Postcard", u"Postcard"},
+    {DataModelIds::VAL_MEDIA_TYPE_OTHER, u"Other", u"Other"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM1, u"Custom1", u"Custom1"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM2, u"Custom2", u"Custom2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM3, u"Custom3", u"Custom3"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM4, u"Custom4", u"Custom4"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM5, u"Custom5", u"Custom5"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM6, u"Custom6", u"Custom6"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM7, u"Custom7", u"Custom7"},
 };
 
 const NameRow kaInputSlots[] = {
-    {DataModelIds::VAL_AUTOMATIC_7165, u"Auto_Select", u"/ManualFeed false /MediaPosition null"},
-    {DataModelIds::VAL_TRAY_1_7153, u"Tray_1", u"/ManualFeed false /MediaPosition 1"},
-    {DataModelIds::VAL_TRAY_2_7154, u"Tray_2", u"/ManualFeed false /MediaPosition 2"},
-    {DataModelIds::VAL_TRAY_3_7155, u"Tray_3", u"/ManualFeed false /MediaPosition 3"},
-    {DataModelIds::VAL_TRAY_4_7156, u"Tray_4", u"/ManualFeed false /MediaPosition 4"},
-    {DataModelIds::VAL_BYPASS_TRAY_7151, u"Bypass", u"/ManualFeed true"},
-    {DataModelIds::VAL_TRAY_5, u"Tray_5", u"/ManualFeed false /MediaPosition 5"},
-    {DataModelIds::VAL_TRAY_6, u"Tray_6", u"/ManualFeed false /MediaPosition 6"},
+    {DataModelIds::VAL_MEDIA_AUTOMATIC, u"Auto_Select", u"/ManualFeed false /MediaPosition null"},
+    {DataModelIds::VAL_MEDIA_TRAY_1, u"Tray_1", u"/ManualFeed false /MediaPosition 1"},
+    {DataModelIds::VAL_MEDIA_TRAY_2, u"Tray_2", u"/ManualFeed false /MediaPosition 2"},
+    {DataModelIds::VAL_MEDIA_TRAY_3, u"Tray_3", u"/ManualFeed false /MediaPosition 3"},
+    {DataModelIds::VAL_MEDIA_TRAY_4, u"Tray_4", u"/ManualFeed false /MediaPosition 4"},
+    {DataModelIds::VAL_MEDIA_BYPASS_TRAY, u"Bypass", u"/ManualFeed true"},
+    {DataModelIds::VAL_MEDIA_TRAY_5, u"Tray_5", u"/ManualFeed false /MediaPosition 5"},
+    {DataModelIds::VAL_MEDIA_TRAY_6, u"Tray_6", u"/ManualFeed false /MediaPosition 6"},
 };
 
 const NameRow kaOutputBins[] = {
-    {DataModelIds::VAL_TOP_6381, u"top", u"TopTray"},
-    {DataModelIds::VAL_CENTER, u"center", u"MiddleTray"},
-    {DataModelIds::VAL_RIGHT_TOP, u"right-top", u"TopTray"},
-    {DataModelIds::VAL_RIGHT_MIDDLE, u"right-center", u"Stacker"},
-    {DataModelIds::VAL_STACKER, u"stacker", u"Stacker"},
-    {DataModelIds::VAL_SIDE_6405, u"side", u"SideTray"},
+    {DataModelIds::VAL_OUTPUT_BIN_TOP, u"top", u"TopTray"},
+    {DataModelIds::VAL_OUTPUT_BIN_CENTER, u"center", u"MiddleTray"},
+    {DataModelIds::VAL_OUTPUT_BIN_RIGHT_TOP, u"right-top", u"TopTray"},
+    {DataModelIds::VAL_OUTPUT_BIN_RIGHT_MIDDLE, u"right-center", u"Stacker"},
+    {DataModelIds::VAL_OUTPUT_BIN_STACKER, u"stacker", u"Stacker"},
+    {DataModelIds::VAL_OUTPUT_BIN_SIDE, u"side", u"SideTray"},
 };
 
-const NameRow kaCollation[] = {{DataModelIds::VAL_COLLATED, u"true", u"/Collate true"},
-                               {DataModelIds::VAL_UNCOLLATED, u"false", u"/Collate false"}};
+const NameRow kaCollation[] = {{DataModelIds::VAL_MS_COLLATION_COLLATED, u"true", u"/Collate true"},
+                               {DataModelIds::VAL_MS_COLLATION_UNCOLLATED, u"false", u"/Collate false"}};
 const NameRow kaPageDelivery[] = {
-    {DataModelIds::VAL_SAME_ORDER_FACE_DOWN, u"same-order-face-down", u"/OutputFaceUp false"},
-    {DataModelIds::VAL_REVERSE_ORDER_FACE_UP, u"reverse-order-face-up", u"/OutputFaceUp true"}};
-const NameRow kaJobOffset[] = {{DataModelIds::VAL_NONE_6360, u"none", u"/Jog 0"},
-                               {DataModelIds::VAL_OFFSET_SET, u"offset-set", u"/Jog 3"}};
+    {DataModelIds::VAL_PAGE_DELIVERY_SAME_ORDER_FACE_DOWN, u"same-order-face-down", u"/OutputFaceUp false"},
+    {DataModelIds::VAL_PAGE_DELIVERY_REVERSE_ORDER_FACE_UP, u"reverse-order-face-up", u"/OutputFaceUp true"}};
+const NameRow kaJobOffset[] = {{DataModelIds::VAL_JOB_OFFSET_NONE, u"none", u"/Jog 0"},
+                               {DataModelIds::VAL_JOB_OFFSET_SET, u"offset-set", u"/Jog 3"}};
 
 template <size_t N>
 const NameRow* Find(const NameRow (&kaRows)[N], LONG lValue) {
@@ -212,55 +212,55 @@ struct FinishingRow {
 // (11260), 20 (6254), 259 (11257), 1001 (6280), 1000 (6279), 1011 (6273),
 // 1008 (6274), 111 (6278), 110 (6277), 92 (6272), 91 (6271), 90 (6270).
 const FinishingRow kaFinishings[] = {
-    {DataModelIds::VAL_44, 0, Staple, u"Stapling", u"Multiple", CORVANE_STAPLE_CODE(u"Multiple"),
+    {DataModelIds::VAL_FIN_MULTIPLE_STAPLE, 0, Staple, u"Stapling", u"Multiple", CORVANE_STAPLE_CODE(u"Multiple"),
      CORVANE_STAPLE_ENTRY(u"Multiple", u"Multiple"), -1},
-    {DataModelIds::VAL_2000, 0, Staple, u"Stapling", u"4 Staple", CORVANE_STAPLE_CODE(u"Multiple"),
+    {DataModelIds::VAL_FIN_4_STAPLE, 0, Staple, u"Stapling", u"4 Staple", CORVANE_STAPLE_CODE(u"Multiple"),
      CORVANE_STAPLE_ENTRY(u"4 Staple", u"Multiple"), -1},
-    {DataModelIds::VAL_28_6258, 0, Staple, u"Stapling", u"Dual-Landscape",
+    {DataModelIds::VAL_FIN_2_STAPLE_L, 0, Staple, u"Stapling", u"Dual-Landscape",
      CORVANE_STAPLE_CODE(u"DualLandscape"), CORVANE_STAPLE_ENTRY(u"Dual-Landscape", u"DualLandscape"), -1},
-    {DataModelIds::VAL_263, 0, Staple, u"Stapling", u"Dual-Landscape", CORVANE_STAPLE_CODE(u"DualLandscape"),
+    {DataModelIds::VAL_FINISHINGS_263, 0, Staple, u"Stapling", u"Dual-Landscape", CORVANE_STAPLE_CODE(u"DualLandscape"),
      CORVANE_STAPLE_ENTRY(u"Dual-Landscape", u"DualLandscape"), -1},
-    {DataModelIds::VAL_20_6254, 1, Staple, u"Stapling", u"Single-Portrait",
+    {DataModelIds::VAL_FIN_1_STAPLE_TL, 1, Staple, u"Stapling", u"Single-Portrait",
      CORVANE_STAPLE_CODE(u"SinglePortrait"), CORVANE_STAPLE_ENTRY(u"Single-Portrait", u"SinglePortrait"), -1},
-    {DataModelIds::VAL_259, 1, Staple, u"Stapling", u"Single-Portrait",
+    {DataModelIds::VAL_FINISHINGS_259, 1, Staple, u"Stapling", u"Single-Portrait",
      CORVANE_STAPLE_CODE(u"SinglePortrait"), CORVANE_STAPLE_ENTRY(u"Single-Portrait", u"SinglePortrait"), -1},
-    {DataModelIds::VAL_20_6254, 2, Staple, u"Stapling", u"Single-Landscape",
+    {DataModelIds::VAL_FIN_1_STAPLE_TL, 2, Staple, u"Stapling", u"Single-Landscape",
      CORVANE_STAPLE_CODE(u"SingleLandscape"), CORVANE_STAPLE_ENTRY(u"Single-Landscape", u"SingleLandscape"),
      -1},
-    {DataModelIds::VAL_259, 2, Staple, u"Stapling", u"Single-Landscape",
+    {DataModelIds::VAL_FINISHINGS_259, 2, Staple, u"Stapling", u"Single-Landscape",
      CORVANE_STAPLE_CODE(u"SingleLandscape"), CORVANE_STAPLE_ENTRY(u"Single-Landscape", u"SingleLandscape"),
      -1},
-    {DataModelIds::VAL_1001_6280, 0, Fold, u"Fold", u"Z Fold",
+    {DataModelIds::VAL_FIN_ZFOLD, 0, Fold, u"Fold", u"Z Fold",
      u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 2 >> >> setpagedevice << "
      u"/LeadingEdge 0 >> setpagedevice\n",
      u"\n\t%%BeginFeature: *Fold Z Fold\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 2 >> /LeadingEdge 0\n",
      0},
-    {DataModelIds::VAL_1000_6279, 0, Fold, u"Fold", u"C Fold",
+    {DataModelIds::VAL_FIN_CFOLD, 0, Fold, u"Fold", u"C Fold",
      u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 1 >> >> setpagedevice << "
      u"/LeadingEdge 2 >> setpagedevice\n",
      u"\n\t%%BeginFeature: *Fold C Fold\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 1 >> /LeadingEdge 2\n",
      2},
-    {DataModelIds::VAL_1011, 0, Fold, u"Fold", u"Z Fold (Halfsheet)",
+    {DataModelIds::VAL_FIN_ZFOLD_HALFSHEET_LB, 0, Fold, u"Fold", u"Z Fold (Halfsheet)",
      u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 3 >> >> setpagedevice\n",
      u"\n\t%%BeginFeature: *Fold Z Fold (Halfsheet)\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 3 >>\n",
      -1},
-    {DataModelIds::VAL_1008, 0, Fold, u"Fold", u"Z Fold (Halfsheet)",
+    {DataModelIds::VAL_FIN_ZFOLD_HALFSHEET_RB, 0, Fold, u"Fold", u"Z Fold (Halfsheet)",
      u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 3 >> >> setpagedevice\n",
      u"\n\t%%BeginFeature: *Fold Z Fold (Halfsheet)\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 3 >>\n",
      -1},
-    {DataModelIds::VAL_111, 0, Booklet, u"Booklet Fold", u"Fold, No Staple", CORVANE_BOOKLET_CODE(u"0"),
+    {DataModelIds::VAL_FIN_BOOKLET_FOLD, 0, Booklet, u"Booklet Fold", u"Fold, No Staple", CORVANE_BOOKLET_CODE(u"0"),
      u"\n\t%%BeginFeature: *Booklet Fold Fold, No Staple\n\t/Booklet true /BookletDetails << /Type 2 "
      u"/Staples 0 >> /LeadingEdge 2\n",
      2},
-    {DataModelIds::VAL_110, 0, Booklet, u"Booklet Fold", u"Fold, Staple", CORVANE_BOOKLET_CODE(u"2"),
+    {DataModelIds::VAL_FIN_BOOKLET_FOLD_STAPLE, 0, Booklet, u"Booklet Fold", u"Fold, Staple", CORVANE_BOOKLET_CODE(u"2"),
      u"\n\t%%BeginFeature: *Booklet Fold Fold, Staple\n\t/Booklet true /BookletDetails << /Type 2 /Staples 2 "
      u">> /LeadingEdge 2\n",
      2},
-    {DataModelIds::VAL_92, 0, Punch, u"Punching", u"4-Hole", CORVANE_PUNCH_CODE(u"4"),
+    {DataModelIds::VAL_FIN_HOLEPUNCH_4HOLE, 0, Punch, u"Punching", u"4-Hole", CORVANE_PUNCH_CODE(u"4"),
      CORVANE_PUNCH_ENTRY(u"4"), -1},
-    {DataModelIds::VAL_91, 0, Punch, u"Punching", u"3-Hole", CORVANE_PUNCH_CODE(u"3"),
+    {DataModelIds::VAL_FIN_HOLEPUNCH_3HOLE, 0, Punch, u"Punching", u"3-Hole", CORVANE_PUNCH_CODE(u"3"),
      CORVANE_PUNCH_ENTRY(u"3"), -1},
-    {DataModelIds::VAL_90, 0, Punch, u"Punching", u"2-Hole", CORVANE_PUNCH_CODE(u"2"),
+    {DataModelIds::VAL_FIN_HOLEPUNCH_2HOLE, 0, Punch, u"Punching", u"2-Hole", CORVANE_PUNCH_CODE(u"2"),
      CORVANE_PUNCH_ENTRY(u"2"), -1},
 };
 
@@ -293,21 +293,21 @@ const struct {
   LONG lValue;
   ImageRow oRow;
 } kaEdge[] = {
-    {DataModelIds::VAL_NONE_9565,
+    {DataModelIds::VAL_ENHANCEMENT_LEVEL_NONE,
      {u"OFF", CORVANE_PRE_OFF(u"/EdgeEnhance 0 put >> setpagedevice"),
       CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"OFF", u"", u"/EdgeEnhance 0 put")}},
-    {DataModelIds::VAL_LIGHT,
+    {DataModelIds::VAL_ENHANCEMENT_LEVEL_LIGHT,
      {u"Light",
       u"<< /PostRenderingEnhance true\n /PostRenderingEnhanceDetails\n currentpagedevice\n 1 index get 1 "
       u"dict copy dup "
       u"/Type 33 put\n dup /EdgeEnhance 1 put >> setpagedevice",
       CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Light", u"/PostRenderingEnhance true ",
                     u"/EdgeEnhance 1 put")}},
-    {DataModelIds::VAL_STANDARD_9567,
+    {DataModelIds::VAL_ENHANCEMENT_LEVEL_STANDARD,
      {u"Normal", CORVANE_PRE(u"/EdgeEnhance 2 put >> setpagedevice"),
       CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Normal", u"/PostRenderingEnhance true ",
                     u"/EdgeEnhance 2 put")}},
-    {DataModelIds::VAL_HEAVY,
+    {DataModelIds::VAL_ENHANCEMENT_LEVEL_HEAVY,
      {u"Heavy", CORVANE_PRE(u"/EdgeEnhance 3 put >> setpagedevice"),
       CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Heavy", u"/PostRenderingEnhance true ",
                     u"/EdgeEnhance 3 put")}},
@@ -373,8 +373,8 @@ void XPSInsertionCode::ApplyDeviceSecurePrintOnly(HANDLE hPrinter) {
   LONG lValue = 0;
   bool fFound = false;
   if (ReadDeviceSecurePrintOnly(hPrinter, lValue, fFound) && fFound &&
-      lValue == DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED)
-    m_eJobType = DataModelIds::VAL_SECURE_PRINT;
+      lValue == DataModelIds::VAL_DEVICE_SECURE_PRINT_ONLY_ENABLED)
+    m_eJobType = DataModelIds::VAL_JOB_TYPE_SECURE_PRINT;
 }
 
 CXString XPSInsertionCode::FormatSavedJobLines(AttributeBytesReader& roJob,
@@ -390,9 +390,9 @@ CXString XPSInsertionCode::FormatSavedJobLines(AttributeBytesReader& roJob,
   const LONG lDisposition =
       fDisposition ? oDisposition.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_DISPOSITION))
                    : DataModelIds::VAL_UNSPECIFIED;
-  if (lDisposition == DataModelIds::VAL_SAVE_ONLY)
+  if (lDisposition == DataModelIds::VAL_SAVE_DISPOSITION_ONLY)
     csLines += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_SAVE_ONLY;\n";
-  else if (lDisposition == DataModelIds::VAL_PRINT_SAVE)
+  else if (lDisposition == DataModelIds::VAL_SAVE_DISPOSITION_PRINT_SAVE)
     csLines += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_PRINT_SAVE;\n";
   if (fFirst) {
     CXString csLocation;
@@ -407,7 +407,7 @@ CXString XPSInsertionCode::FormatSavedJobLines(AttributeBytesReader& roJob,
   csLines += JobStrings::QuotedLine(u"%%%%OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName);
   if (fFirst &&
       oFirst.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_CONTEXT)) ==
-          DataModelIds::VAL_PRIVATE_8786 &&
+          DataModelIds::VAL_SAVE_CONTEXT_PRIVATE &&
       !krcsPasscodeLine.IsEmpty())
     csLines += CXString(u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n") + krcsPasscodeLine;
   return csLines;
@@ -417,9 +417,9 @@ CXString XPSInsertionCode::GetCollationBlockSetup(XOemPdevPs* pPdev, AttributeBy
                                                   MsDevmodeValueMapper* pDevmode, CXString* pcsEntry) {
   using namespace xpsinsertioncorvane;
   LONG lCollation = GetJobCollation(pPdev, pDevmode);
-  if (m_eJobType == DataModelIds::VAL_PROOF_PRINT ||
-      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET)))
-    lCollation = DataModelIds::VAL_COLLATED;
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT ||
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET)))
+    lCollation = DataModelIds::VAL_MS_COLLATION_COLLATED;
   const Block koBlock = DictionaryBlock(u"Collate", FindOrFirst(kaCollation, lCollation));
   if (pcsEntry != nullptr) *pcsEntry = koBlock.csEntry;
   return koBlock.csSetup;
@@ -428,9 +428,9 @@ CXString XPSInsertionCode::GetCollationBlockSetup(XOemPdevPs* pPdev, AttributeBy
 void XPSInsertionCode::GetDuplexRow(LONG lSides, CXString& rcsOption, CXString& rcsCode) {
   using namespace xpsinsertioncorvane;
   static const NameRow kaDuplex[] = {
-      {DataModelIds::VAL_ONE_SIDED_5420, u"None", u"/Duplex false /Tumble false"},
-      {DataModelIds::VAL_TWO_SIDED_LONG_EDGE, u"NoTumble", u"/Duplex true /Tumble false"},
-      {DataModelIds::VAL_TWO_SIDED_SHORT_EDGE, u"Tumble", u"/Duplex true /Tumble true"}};
+      {DataModelIds::VAL_SIDES_ONE_SIDED, u"None", u"/Duplex false /Tumble false"},
+      {DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE, u"NoTumble", u"/Duplex true /Tumble false"},
+      {DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE, u"Tumble", u"/Duplex true /Tumble true"}};
   const NameRow& kr = FindOrFirst(kaDuplex, lSides);
   rcsOption = kr.pszOption;
   rcsCode = kr.pszValue;
@@ -438,7 +438,7 @@ void XPSInsertionCode::GetDuplexRow(LONG lSides, CXString& rcsOption, CXString& 
 
 void XPSInsertionCode::QueueThirdMarker(XPdlInsertionData& roList, LONG lSides) {
   QueueText(roList, -2000, m_sGuidMarker3, PSINJECT_BEGINPAGESETUP,
-            lSides == DataModelIds::VAL_ONE_SIDED_5420 ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET
+            lSides == DataModelIds::VAL_SIDES_ONE_SIDED ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET
                                                        : PdlInsertion::PDLMODE_EVERY_SHEET_SIDE,
             0);
 }
@@ -457,7 +457,7 @@ void XPSInsertionCode::AddFamilyRotation(HANDLE hPrinter, XOemPdevPs* pPdev, Att
     X_DEBUG_MSG(DebugMessageCategories::psrdll,
                 u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");
   bool fRotate = fRotationRule;
-  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET))) {
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET))) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, fRotate ? 1 : 0);
     if (fRotate) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
     fRotate = false;
@@ -484,7 +484,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   };
   auto okInColour = [&] { return RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName); };
   const bool fBooklet =
-      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET));
 
   // Step 1: the job patch.
   CXString csCommand;
@@ -494,29 +494,29 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   if (m_fColorCapable) {
     const bool fColourAllowed = okInColour();
     const LONG lConfiguration = roJob.GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_CONFIGURATION));
+        AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_CONFIGURATION));
     enum { Nothing, Preset, CustomFromJob } eThen = Nothing;
     CXString csCorrection;
     bool fNoneOnly = false;
     if (!fColourAllowed) {
       csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode);
     } else if (pDevmode == nullptr ||
-               pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ICM_METHOD) !=
-                   DataModelIds::VAL_MS_DEVICE) {
+               pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ICM_METHOD) !=
+                   DataModelIds::VAL_MS_ICM_METHOD_DEVICE) {
       csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode);
       fNoneOnly = true;
     } else {
       switch (static_cast<LONG>(m_eColorAdjustmentSet)) {
-        case DataModelIds::VAL_AUTOMATIC_6019: csCorrection = Ppd(u"Color-Correction", u"Automatic", kAutomaticCode); eThen = Preset; break;
-        case DataModelIds::VAL_SIMULATE_LCD_DISPLAY:
-        case DataModelIds::VAL_LCD_DISPLAY: csCorrection = Ppd(u"Color-Correction", u"Simulate-LCD-Display", kLcdCode); eThen = Preset; break;
-        case DataModelIds::VAL_SIMULATE_SRGB_DISPLAY:
-        case DataModelIds::VAL_SRGB_DISPLAY: csCorrection = Ppd(u"Color-Correction", u"Simulate-sRGB-Display", kSrgbCode); eThen = Preset; break;
-        case DataModelIds::VAL_VIVID_RGB: csCorrection = Ppd(u"Color-Correction", u"Vivid-Color", kVividCode); eThen = Preset; break;
-        case DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018: csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode); break;
-        case DataModelIds::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING: csCorrection = Ppd(u"Color-Correction", u"Use-Printer-Control-Panel-Setting", kPanelCode); break;
-        case DataModelIds::VAL_NONE_6017: csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode); break;
-        case DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION: eThen = CustomFromJob; break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC: csCorrection = Ppd(u"Color-Correction", u"Automatic", kAutomaticCode); eThen = Preset; break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SIMULATE_LCD_DISPLAY:
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_DISPLAY: csCorrection = Ppd(u"Color-Correction", u"Simulate-LCD-Display", kLcdCode); eThen = Preset; break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SIMULATE_SRGB_DISPLAY:
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB_DISPLAY: csCorrection = Ppd(u"Color-Correction", u"Simulate-sRGB-Display", kSrgbCode); eThen = Preset; break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB: csCorrection = Ppd(u"Color-Correction", u"Vivid-Color", kVividCode); eThen = Preset; break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE: csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode); break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_USE_PRINTER_CONTROL_PANEL_SETTING: csCorrection = Ppd(u"Color-Correction", u"Use-Printer-Control-Panel-Setting", kPanelCode); break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE: csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode); break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION: eThen = CustomFromJob; break;
         default: break;
       }
     }
@@ -546,16 +546,16 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                                              static_cast<DataModelIds::tagFeatureEnum>(lFeature));
       };
       if (fColourAllowed && eThen == CustomFromJob) {
-        customSets(DataModelIds::FEAT_KVND_JOB);
+        customSets(DataModelIds::FEAT_JOB);
       } else if (fColourAllowed && eThen == Preset) {
-        if (lConfiguration == DataModelIds::VAL_COLOR_CONFIG_CUSTOM)
-          customSets(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL);
+        if (lConfiguration == DataModelIds::VAL_COLOR_CONFIGURATION_CONFIG_CUSTOM)
+          customSets(DataModelIds::FEAT_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL);
         else
-          GeneratePSStringsForColorManagement(roJob, roList, DataModelIds::FEAT_KVND_JOB, CmykSource, true);
+          GeneratePSStringsForColorManagement(roJob, roList, DataModelIds::FEAT_JOB, CmykSource, true);
       }
-      if (m_eJobType != DataModelIds::VAL_FAX_7894 &&
+      if (m_eJobType != DataModelIds::VAL_JOB_TYPE_FAX &&
           roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-              DataModelIds::FEAT_PRINT_SETTINGS)) == DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS)
+              DataModelIds::FEAT_PRINT_SETTINGS)) == DataModelIds::VAL_PRINT_SETTINGS_ALL_COLOR_ADJUSTMENTS)
         setup(Ppd(u"Print-Settings-on-Page", u"On",
                   u"/SideBar1 /DocBox  resourcestatus { pop pop /SideBar1 /DocBox findresource exec } if"));
     }
@@ -577,23 +577,23 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     csPasscodeLine =
         JobStrings::QuotedLine(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
   ApplyDeviceSecurePrintOnly(hPrinter);
-  if (m_eJobType == DataModelIds::VAL_PROOF_PRINT &&
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT &&
       roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DataModelIds::FEAT_KVND_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
+          DataModelIds::FEAT_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
       GetJobCopies(pPdev, pDevmode) == 1)
-    m_eJobType = DataModelIds::VAL_NORMAL_PRINT;
+    m_eJobType = DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT;
   const CXString kcsSecureType(u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n");
   CXString csJobType;
   switch (static_cast<LONG>(m_eJobType)) {
-    case DataModelIds::VAL_NORMAL_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n"; break;
-    case DataModelIds::VAL_SECURE_PRINT:
+    case DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n"; break;
+    case DataModelIds::VAL_JOB_TYPE_SECURE_PRINT:
       if (!csPasscodeLine.IsEmpty()) csJobType = kcsSecureType + csPasscodeLine;
       break;
-    case DataModelIds::VAL_PROOF_PRINT:
+    case DataModelIds::VAL_JOB_TYPE_PROOF_PRINT:
       csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n";
       break;
-    case DataModelIds::VAL_FAX_7894: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
-    case DataModelIds::VAL_DELAYED_PRINT: {
+    case DataModelIds::VAL_JOB_TYPE_FAX: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
+    case DataModelIds::VAL_JOB_TYPE_DELAYED_PRINT: {
       UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(
           AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME));
       oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
@@ -602,7 +602,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                             ktm.tm_mon + 1, ktm.tm_mday, ktm.tm_hour, ktm.tm_min, ktm.tm_sec);
       break;
     }
-    case DataModelIds::VAL_SAVED_PRINT:
+    case DataModelIds::VAL_JOB_TYPE_SAVED_PRINT:
       csJobType += FormatSavedJobLines(roJob, csPasscodeLine);
       break;
     default: break;
@@ -620,21 +620,21 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     if (fSeparatorPage)
       adobe(u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n");
     else if (fFound && lSheets != DataModelIds::VAL_UNSPECIFIED)
-      adobe(lSheets == DataModelIds::VAL_JOB_START_SHEET ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
+      adobe(lSheets == DataModelIds::VAL_JOB_SHEETS_START_SHEET ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
                             : u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n");
     fFound = false;
     const LONG lGrain = roJob.GetOptionValueFromAttributeBytes(
         AttributeBytesFeatureId(DataModelIds::FEAT_GRAIN_COMPENSATION), &fFound);
     if (fFound && lGrain != DataModelIds::VAL_UNSPECIFIED)
-      adobe(lGrain == DataModelIds::VAL_ON_9803 ? u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_ON;\n"
+      adobe(lGrain == DataModelIds::VAL_GRAIN_COMPENSATION_ON ? u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_ON;\n"
                                                 : u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_OFF;\n");
   }
 
   // Step 5: orientation, colour mode, print aspect, print mode.
   const DataModelIds::tagValueEnum eOrientation =
       pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
-                          : DataModelIds::VAL_MS_PORTRAIT;
-  const bool fPortrait = eOrientation == DataModelIds::VAL_MS_PORTRAIT;
+                          : DataModelIds::VAL_MS_ORIENTATION_PORTRAIT;
+  const bool fPortrait = eOrientation == DataModelIds::VAL_MS_ORIENTATION_PORTRAIT;
   X_DEBUG_MSG(DebugMessageCategories::psrdll, fPortrait ? u"VIEWING-ORIENTATION: Portrait" : u"VIEWING-ORIENTATION: Landscape");
   if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, eOrientation);
   stream(fPortrait ? u"%%OID_ATT_CONTENT_ORIENTATION OID_VAL_CONTENT_ORIENTATION_PORTRAIT;\n"
@@ -643,22 +643,22 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
     const char16_t* pszBlackWhite = u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\n";
     if (!m_fColorCapable)
       stream(pszBlackWhite);
-    else if (m_eColorAdjustmentSet == DataModelIds::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING ||
+    else if (m_eColorAdjustmentSet == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_USE_PRINTER_CONTROL_PANEL_SETTING ||
              m_eColorAdjustmentSet == DataModelIds::VAL_UNSPECIFIED) {
       // The printer's own setting or none: no line.
-    } else if (m_eColorAdjustmentSet == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 || !okInColour())
+    } else if (m_eColorAdjustmentSet == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE || !okInColour())
       stream(pszBlackWhite);
-    else if (m_eColorAdjustmentSet == DataModelIds::VAL_NONE_6017)
+    else if (m_eColorAdjustmentSet == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE)
       stream(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_NONE;\n");
     else
       stream(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\n");
   }
   switch (roJob.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW))) {
-    case DataModelIds::VAL_ECO_FRIENDLY:
+    case DataModelIds::VAL_PRINT_OPTIMIZATION_MIXED_COLOR_BW_ECO_FRIENDLY:
       stream(u"%%OID_ATT_PRINT_ASPECT OID_VAL_PRINT_ASPECT_PRINT_FOR_ECONOMY;\n");
       break;
-    case DataModelIds::VAL_SPEED:
+    case DataModelIds::VAL_PRINT_OPTIMIZATION_MIXED_COLOR_BW_SPEED:
       stream(u"%%OID_ATT_PRINT_ASPECT OID_VAL_PRINT_ASPECT_PRINT_FOR_SPEED;\n");
       break;
     default: break;
@@ -666,16 +666,16 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   if (m_fColorCapable) {
     switch (roJob.GetOptionValueFromAttributeBytes(
         AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL))) {
-      case DataModelIds::VAL_ENHANCED_5470:
+      case DataModelIds::VAL_PRINT_QUALITY_LEVEL_ENHANCED:
         stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_STANDARD;\n");
         break;
-      case DataModelIds::VAL_STANDARD_5471:
+      case DataModelIds::VAL_PRINT_QUALITY_LEVEL_STANDARD:
         stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_DRAFT;\n");
         break;
-      case DataModelIds::VAL_PHOTOGRAPHIC_5472:
+      case DataModelIds::VAL_PRINT_QUALITY_LEVEL_PHOTOGRAPHIC:
         stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_PREMIUM;\n");
         break;
-      case DataModelIds::VAL_FAST_COLOR:
+      case DataModelIds::VAL_PRINT_QUALITY_LEVEL_FAST_COLOR:
         stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_FAST_COLOR;\n");
         break;
       default: break;
@@ -709,7 +709,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                       Formatted(u"\t%%%%BeginFeature: *PageSize Custom\n\t/PageSize [%s %s] /ImagingBBox null "
                                 u"/CustomPageSize true\n",
                                 csW, csH)};
-  const bool fAutomatic = m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165;
+  const bool fAutomatic = m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC;
   {
     const NameRow& kr = fAutomatic ? FindOrFirst(kaMediaColours, m_eMediaColor) : kaMediaColours[0];
     oMediaColor = Block{Ppd(u"MediaColor", kr.pszOption,
@@ -717,12 +717,12 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                         Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t/MediaColor (%s)\n", CXString(u"MediaColor"),
                                   CXString(kr.pszOption), CXString(kr.pszValue))};
   }
-  if (fEnvelope && !m_fMediaFromTrayTable) m_eMediaType = DataModelIds::VAL_ENVELOPE_6806;
+  if (fEnvelope && !m_fMediaFromTrayTable) m_eMediaType = DataModelIds::VAL_MEDIA_TYPE_ENVELOPE;
   {
     const NameRow* pRow = fAutomatic ? Find(kaMediaTypes, m_eMediaType) : &kaMediaTypes[0];
     if (fAutomatic && (pRow == nullptr || pRow == &kaMediaTypes[1]) &&
-        m_eMediaType >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
-        m_eMediaType <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799) {
+        m_eMediaType >= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_1 &&
+        m_eMediaType <= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_150) {
       const CXString csKeyword = ValueId(m_eMediaType).GetAsQtsyString();
       const CXString csCode = CXString(u"      (<<) cvx exec /MediaType (") + csKeyword + u") (>>) cvx exec setpagedevice";
       oMediaType = Block{Ppd(u"MediaType", csKeyword, Ppd(u"MediaType", csKeyword, csCode)),
@@ -752,7 +752,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   const LONG lSides =
       pDevmode != nullptr
           ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
-          : DataModelIds::VAL_ONE_SIDED_5420;
+          : DataModelIds::VAL_SIDES_ONE_SIDED;
   {
     CXString csOption, csCode;
     GetDuplexRow(lSides, csOption, csCode);
@@ -760,7 +760,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                     Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t%s\n", CXString(u"Duplex"), csOption, csCode)};
   }
   const LONG lCopies =
-      pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) : 1;
+      pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1;
   if ((pPdev == nullptr || !pPdev->m_fCollatedCopiesOverride) && lCopies > 1) {
     const CXString csN = Formatted(u"%d", static_cast<int>(lCopies));
     oCopies = Block{FormatNumCopies(lCopies), Formatted(u"\n\t%%%%BeginNonPPDFeature: *NumCopies %s\n\t/NumCopies %s\n", csN, csN)};
@@ -778,15 +778,15 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
       X_DEBUG_MSG(DebugMessageCategories::psrdll,
                   u"Job Accounting Settings:  UserId='%s', AccountId='%s', ZiruvaziType='%s'.\r\n", csUserId,
                   csAccountId, ValueId(eType).GetValueName());
-      if (eSystem == DataModelIds::VAL_STANDARD_7621 || eSystem == DataModelIds::VAL_NETWORK)
+      if (eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD || eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK)
         adobe(JobStrings::QuotedLine(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n",
                                      csUserId));
       const char16_t* pszKey = nullptr;
-      if (eSystem == DataModelIds::VAL_NETWORK)
+      if (eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK)
         pszKey = u"ODQ_ACCTID";
-      else if (eSystem == DataModelIds::VAL_STANDARD_7621 && eType == DataModelIds::VAL_GENERAL_ACCOUNT)
+      else if (eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD && eType == DataModelIds::VAL_JOB_ACCOUNT_TYPE_GENERAL_ACCOUNT)
         pszKey = u"ODQ_GENERALACCT";
-      else if (eSystem == DataModelIds::VAL_STANDARD_7621 && eType == DataModelIds::VAL_GROUP_ACCOUNT)
+      else if (eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD && eType == DataModelIds::VAL_JOB_ACCOUNT_TYPE_GROUP_ACCOUNT)
         pszKey = u"ODQ_GROUPACCT";
       if (pszKey != nullptr)
         adobe(Formatted(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"%s,%s\";\r\n", CXString(pszKey),
@@ -823,14 +823,14 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   }
 
   // Step 9: transparency interleave and covers.
-  if (m_eMediaType == DataModelIds::VAL_TRANSPARENCY_6801) {
+  if (m_eMediaType == DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY) {
     AttributeBytesIndexedList oSeparators;
     const bool fSeparators = roJob.GetCollectionFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL), oSeparators);
+        AttributeBytesFeatureId(DataModelIds::FEAT_SEPARATOR_COL), oSeparators);
     bool fKind = false;
     const LONG lKind =
         fSeparators ? oSeparators.GetOptionValue(
-                          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
+                          AttributeBytesFeatureId(DataModelIds::FEAT_TRANSPARENCY_SEPARATOR), &fKind)
                     : DataModelIds::VAL_UNSPECIFIED;
     CXString csColour;
     if (fKind && lKind != DataModelIds::VAL_UNSPECIFIED) {
@@ -864,12 +864,12 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
         adobe(Formatted(pszFormat, csPrefix, JobStrings::ForPjl(krcsValue)));
       };
       line(u"%sIMAGED %s;\r\n", CXString(kroCover.GetOptionValue(AttributeBytesFeatureId(
-                                             DataModelIds::FEAT_COVER_TYPE)) == DataModelIds::VAL_PRINT_NONE
+                                             DataModelIds::FEAT_COVER_TYPE)) == DataModelIds::VAL_COVER_TYPE_PRINT_NONE
                                              ? u"FALSE"
                                              : u"TRUE"));
       AttributeBytesIndexedList oEffective, oEffectiveMedia, oOwnMedia;
       const bool fEffectiveMedia =
-          kroCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+          kroCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                                  oEffective) &&
           oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oEffectiveMedia);
       LONG lType =
@@ -910,13 +910,13 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   // Step 11: grey line.
   switch (roJob.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING))) {
-    case DataModelIds::VAL_AUTOMATIC_8410:
+    case DataModelIds::VAL_RGB_MONOCHROME_GRAYLINE_MAPPING_AUTOMATIC:
       setup(Ppd(u"sRGBNeutralGray", u"Automatic", u"ordan$VCDOptions /Grayline /Automatic put"));
       break;
-    case DataModelIds::VAL_PURE_BLACK:
+    case DataModelIds::VAL_NEUTRAL_GRAY_PURE_BLK:
       setup(Ppd(u"sRGBNeutralGray", u"PureBlack", u"ordan$VCDOptions /Grayline /PureBlack put"));
       break;
-    case DataModelIds::VAL_RICH_BLACK:
+    case DataModelIds::VAL_NEUTRAL_GRAY_COMPOSITE:
       setup(Ppd(u"sRGBNeutralGray", u"Composite", u"ordan$VCDOptions /Grayline /Composite put"));
       break;
     default: break;
@@ -926,9 +926,9 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   const LONG lTrapping =
       roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRAPPING));
   const Block oColourTrapping = ImageBlock(
-      u"Color-Trapping", lTrapping == DataModelIds::VAL_ALL_6000 ? kColourTrappingOn : kColourTrappingOff);
+      u"Color-Trapping", lTrapping == DataModelIds::VAL_TRAPPING_ALL ? kColourTrappingOn : kColourTrappingOff);
   const Block oBlackTrapping = ImageBlock(
-      u"Black-Trapping", lTrapping == DataModelIds::VAL_ALL_6000 || lTrapping == DataModelIds::VAL_BLACK_ONLY
+      u"Black-Trapping", lTrapping == DataModelIds::VAL_TRAPPING_ALL || lTrapping == DataModelIds::VAL_TRAPPING_BLACK_ONLY
                              ? kBlackTrappingOn
                              : kBlackTrappingOff);
   Block oEdge;
@@ -945,7 +945,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   }
   const Block oThinLine = ImageBlock(
       u"Thin-Line-Enhancement", roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-                                    DataModelIds::FEAT_LINE_THICKENING)) == DataModelIds::VAL_STANDARD_9540
+                                    DataModelIds::FEAT_LINE_THICKENING)) == DataModelIds::VAL_LINE_THICKENING_STANDARD
                                     ? kThinLineOn
                                     : kThinLineOff);
   LONG lBlackLevel = DataModelIds::VAL_UNSPECIFIED;
@@ -959,16 +959,16 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   }
   const Block oBlackEnhance =
       ImageBlock(u"Black-Enhancement",
-                 lBlackLevel == DataModelIds::VAL_STANDARD_9545 ? kBlackEnhanceOn : kBlackEnhanceOff);
+                 lBlackLevel == DataModelIds::VAL_BLACK_ENHANCEMENT_LEVEL_STANDARD ? kBlackEnhanceOn : kBlackEnhanceOff);
 
   // Step 13: halftones and spot colours.
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_HALFTONE_TEXT)) ==
-      DataModelIds::VAL_USE_PDL)
+      DataModelIds::VAL_HALFTONE_GRAPHICS_USE_PDL)
     setup(Ppd(u"Manage-Halftones", u"Software-Manage-Halftones", u"<</HalftoneMode 0>> setuserparams"));
   else
     setup(Ppd(u"Manage-Halftones", u"Printer-Manage-Halftones", u"<</HalftoneMode 1>> setuserparams"));
   if (roJob.GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_SPOT_COLOR_MAPPING)) == DataModelIds::VAL_USE_PDL_VALUES)
+          AttributeBytesFeatureId(DataModelIds::FEAT_SPOT_COLOR_MAPPING)) == DataModelIds::VAL_SPOT_COLOR_MAPPING_USE_PDL_VALUES)
     setup(Ppd(u"Manage-Spot-Colors", u"Software-Manage-Spot-Colors", u"userdict /ordan$useHostSpotColorValues false put"));
   else
     setup(Ppd(u"Manage-Spot-Colors", u"Printer-Manage-Spot-Colors", u"userdict /ordan$useHostSpotColorValues true put"));

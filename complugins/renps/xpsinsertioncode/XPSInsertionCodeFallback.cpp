@@ -23,21 +23,21 @@ struct MediaClassRow {
 };
 
 constexpr MediaClassRow kaMediaClasses[] = {
-    {DataModelIds::VAL_STATIONERY_6800, u"Paper"},
-    {DataModelIds::VAL_TRANSPARENCY_6801, u"Transparency"},
-    {DataModelIds::VAL_LABELS_6805, u"Label"},
-    {DataModelIds::VAL_ENVELOPE_6806, u"Envelope"},
-    {DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807, u"HeavyPaper"},
-    {DataModelIds::VAL_OTHER_6809, u"Special"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814, u"ThinCardStock"},
-    {DataModelIds::VAL_CARDSTOCK_GLOSSY_6820, u"CoatedPaper"},
-    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead"},
-    {DataModelIds::VAL_CARDSTOCK_6822, u"CardStock"},
-    {DataModelIds::VAL_PHOTOGRAPHIC_6825, u"PhotoPaper"},
-    {DataModelIds::VAL_STATIONERY_COLORED_6830, u"ColoredPaper"},
-    {DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833, u"Prepunched"},
-    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"Preprinted"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878, u"ThickCardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY, u"Paper"},
+    {DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY, u"Transparency"},
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS, u"Label"},
+    {DataModelIds::VAL_MEDIA_TYPE_ENVELOPE, u"Envelope"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT, u"HeavyPaper"},
+    {DataModelIds::VAL_MEDIA_TYPE_OTHER, u"Special"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT, u"ThinCardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY, u"CoatedPaper"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD, u"Letterhead"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK, u"CardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_PHOTOGRAPHIC, u"PhotoPaper"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_COLORED, u"ColoredPaper"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED, u"Prepunched"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED, u"Preprinted"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT, u"ThickCardStock"},
 };
 
 CXString Bracket(LPCWSTR pszRequest) {
@@ -69,13 +69,13 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
     CXString csClass;
     for (const MediaClassRow& krRow : kaMediaClasses)
       if (krRow.lValue == m_eMediaType) csClass = krRow.pszClass;
-    if (csClass.IsEmpty() && m_eMediaType >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
-        m_eMediaType <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799)
+    if (csClass.IsEmpty() && m_eMediaType >= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_1 &&
+        m_eMediaType <= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_150)
       csClass = ValueId(m_eMediaType).GetValueName();
     if (csClass.IsEmpty()) {
       AttributeBytesIndexedList oEffective, oMedia;
       CXString csNewId;
-      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective) &&
           oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
         const LONG lValue =
             oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csNewId);
@@ -89,16 +89,16 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
   }
 
   const bool fCollate = (pPdev == nullptr || !pPdev->m_fCollatedCopiesOverride) && pDevmode != nullptr &&
-                        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) ==
-                            DataModelIds::VAL_COLLATED;
+                        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION) ==
+                            DataModelIds::VAL_MS_COLLATION_COLLATED;
   const CXString csC = Bracket(fCollate ? u"<< /Collate true >> setpagedevice" : u"<< /Collate false >> setpagedevice");
 
   CXString csT;
-  if (m_eInputTray == DataModelIds::VAL_UNSPECIFIED || m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165) {
+  if (m_eInputTray == DataModelIds::VAL_UNSPECIFIED || m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC) {
     csT = Bracket(u"<< /MediaPosition null /TraySwitch true >> setpagedevice");
-  } else if (m_eInputTray >= DataModelIds::VAL_TRAY_1_7153 && m_eInputTray <= DataModelIds::VAL_TRAY_6) {
+  } else if (m_eInputTray >= DataModelIds::VAL_MEDIA_TRAY_1 && m_eInputTray <= DataModelIds::VAL_MEDIA_TRAY_6) {
     CXString csPosition;
-    csPosition.Format(u"%d", static_cast<int>(m_eInputTray - DataModelIds::VAL_TRAY_1_7153));
+    csPosition.Format(u"%d", static_cast<int>(m_eInputTray - DataModelIds::VAL_MEDIA_TRAY_1));
     csT.Format(u"\n\tfeaturebegin{<< /MediaPosition %s /TraySwitch false >> setpagedevice}featurecleanup", csPosition);
   } else {
     X_ASSERT(false, u"Unhandled input tray in GeneratePSStringsForFallbackMode.");
@@ -109,18 +109,18 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
   CXString csK;
   if (m_eColorMode != DataModelIds::VAL_UNSPECIFIED)
     csK.Format(u"\n\tfeaturebegin{<< /ProcessColorModel /%s>> setpagedevice}featurecleanup",
-               CXString(m_eColorMode == DataModelIds::VAL_COLOR ? u"DeviceCMYK" : u"DeviceGray"));
+               CXString(m_eColorMode == DataModelIds::VAL_MS_COLOR_MODE_COLOR ? u"DeviceCMYK" : u"DeviceGray"));
 
   CXString csD;
   switch (pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
                               : DataModelIds::VAL_UNSPECIFIED) {
-    case DataModelIds::VAL_ONE_SIDED_5420:
+    case DataModelIds::VAL_SIDES_ONE_SIDED:
       csD = Bracket(u"<< /Duplex false /Tumble false >> setpagedevice");
       break;
-    case DataModelIds::VAL_TWO_SIDED_LONG_EDGE:
+    case DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE:
       csD = Bracket(u"<< /Duplex true /Tumble false >> setpagedevice");
       break;
-    case DataModelIds::VAL_TWO_SIDED_SHORT_EDGE:
+    case DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE:
       csD = Bracket(u"<< /Duplex true /Tumble true >> setpagedevice");
       break;
     default: break;
@@ -139,7 +139,7 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
   if (!fRotate)
     X_DEBUG_MSG(DebugMessageCategories::psrdll,
                 u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");
-  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET))) {
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET))) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, fRotate ? 1 : 0);
     if (fRotate) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
     fRotate = false;

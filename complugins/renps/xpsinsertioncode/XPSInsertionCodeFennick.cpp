@@ -52,15 +52,15 @@ struct SlotRow {
   const char16_t* pszPosition;
 };
 const SlotRow kaSlots[] = {
-    {DataModelIds::VAL_AUTOMATIC_7165, u"AutoSelect", u"false", u"null"},
-    {DataModelIds::VAL_TRAY_1_7153, u"Tray_1", u"false", u"0"},
-    {DataModelIds::VAL_TRAY_2_7154, u"Tray_2", u"false", u"1"},
-    {DataModelIds::VAL_TRAY_3_7155, u"Tray_3", u"false", u"2"},
-    {DataModelIds::VAL_TRAY_4_7156, u"Tray_4", u"false", u"3"},
-    {DataModelIds::VAL_TRAY_5, u"Tray_5", u"true", u"null"},
-    {DataModelIds::VAL_TRAY_6, u"Tray_6", u"false", u"4"},
-    {DataModelIds::VAL_TRAY_7, u"Tray_7", u"false", u"5"},
-    {DataModelIds::VAL_BYPASS_TRAY_7151, u"Bypass", u"true", u"null"},
+    {DataModelIds::VAL_MEDIA_AUTOMATIC, u"AutoSelect", u"false", u"null"},
+    {DataModelIds::VAL_MEDIA_TRAY_1, u"Tray_1", u"false", u"0"},
+    {DataModelIds::VAL_MEDIA_TRAY_2, u"Tray_2", u"false", u"1"},
+    {DataModelIds::VAL_MEDIA_TRAY_3, u"Tray_3", u"false", u"2"},
+    {DataModelIds::VAL_MEDIA_TRAY_4, u"Tray_4", u"false", u"3"},
+    {DataModelIds::VAL_MEDIA_TRAY_5, u"Tray_5", u"true", u"null"},
+    {DataModelIds::VAL_MEDIA_TRAY_6, u"Tray_6", u"false", u"4"},
+    {DataModelIds::VAL_MEDIA_TRAY_7, u"Tray_7", u"false", u"5"},
+    {DataModelIds::VAL_MEDIA_BYPASS_TRAY, u"Bypass", u"true", u"null"},
 };
 
 CXString SlotFragment(LONG lTray, const CXString& krcsW, const CXString& krcsH) {
@@ -76,23 +76,23 @@ CXString SlotFragment(LONG lTray, const CXString& krcsW, const CXString& krcsH) 
 
 // The cover-sheet number of a tray; 0 when it has none.
 int CoverSheetNumber(LONG lTray) {
-  if (lTray == DataModelIds::VAL_BYPASS_TRAY_7151) return 5;
-  if (lTray >= DataModelIds::VAL_TRAY_1_7153 && lTray <= DataModelIds::VAL_TRAY_8)
-    return static_cast<int>(lTray - DataModelIds::VAL_TRAY_1_7153 + 1);
+  if (lTray == DataModelIds::VAL_MEDIA_BYPASS_TRAY) return 5;
+  if (lTray >= DataModelIds::VAL_MEDIA_TRAY_1 && lTray <= DataModelIds::VAL_MEDIA_TRAY_8)
+    return static_cast<int>(lTray - DataModelIds::VAL_MEDIA_TRAY_1 + 1);
   return 0;
 }
 
 // The media position of a booklet override; -1 manual feed, -2 none.
 int BookletPosition(LONG lTray) {
   switch (lTray) {
-    case DataModelIds::VAL_TRAY_1_7153: return 0;
-    case DataModelIds::VAL_TRAY_2_7154: return 1;
-    case DataModelIds::VAL_TRAY_3_7155: return 2;
-    case DataModelIds::VAL_TRAY_4_7156: return 3;
-    case DataModelIds::VAL_TRAY_6: return 4;
-    case DataModelIds::VAL_TRAY_7: return 5;
-    case DataModelIds::VAL_BYPASS_TRAY_7151:
-    case DataModelIds::VAL_TRAY_5: return -1;
+    case DataModelIds::VAL_MEDIA_TRAY_1: return 0;
+    case DataModelIds::VAL_MEDIA_TRAY_2: return 1;
+    case DataModelIds::VAL_MEDIA_TRAY_3: return 2;
+    case DataModelIds::VAL_MEDIA_TRAY_4: return 3;
+    case DataModelIds::VAL_MEDIA_TRAY_6: return 4;
+    case DataModelIds::VAL_MEDIA_TRAY_7: return 5;
+    case DataModelIds::VAL_MEDIA_BYPASS_TRAY:
+    case DataModelIds::VAL_MEDIA_TRAY_5: return -1;
     default: return -2;
   }
 }
@@ -104,24 +104,24 @@ struct ColourRow {
 };
 const ColourRow kaColours[] = {
     {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", nullptr},
-    {DataModelIds::VAL_NO_COLOR, u"Clear", u"transparent"},
-    {DataModelIds::VAL_WHITE_6751, u"White", u"white"},
-    {DataModelIds::VAL_PINK, u"Pink", u"pink"},
-    {DataModelIds::VAL_YELLOW_6753, u"Yellow", u"yellow"},
-    {DataModelIds::VAL_BLUE_6754, u"Blue", u"blue"},
-    {DataModelIds::VAL_GREEN_6755, u"Green", u"green"},
-    {DataModelIds::VAL_BUFF, u"Buff", u"buff"},
-    {DataModelIds::VAL_GOLDENROD, u"Goldenrod", u"goldenrod"},
-    {DataModelIds::VAL_RED_6758, u"Red", u"red"},
-    {DataModelIds::VAL_GRAY, u"Gray", u"gray"},
-    {DataModelIds::VAL_IVORY, u"Ivory", u"ivory"},
-    {DataModelIds::VAL_ORANGE_6761, u"Orange", u"orange"},
-    {DataModelIds::VAL_OTHER_6762, u"Other", u"other"},
-    {DataModelIds::VAL_CUSTOM1_6764, u"Custom1", u"custom1"},
-    {DataModelIds::VAL_CUSTOM2_6765, u"Custom2", u"custom2"},
-    {DataModelIds::VAL_CUSTOM3_6766, u"Custom3", u"custom3"},
-    {DataModelIds::VAL_CUSTOM4_6767, u"Custom4", u"custom4"},
-    {DataModelIds::VAL_CUSTOM5_6768, u"Custom5", u"custom5"},
+    {DataModelIds::VAL_MEDIA_COLOR_NO_COLOR, u"Clear", u"transparent"},
+    {DataModelIds::VAL_MEDIA_COLOR_WHITE, u"White", u"white"},
+    {DataModelIds::VAL_MEDIA_COLOR_PINK, u"Pink", u"pink"},
+    {DataModelIds::VAL_MEDIA_COLOR_YELLOW, u"Yellow", u"yellow"},
+    {DataModelIds::VAL_MEDIA_COLOR_BLUE, u"Blue", u"blue"},
+    {DataModelIds::VAL_MEDIA_COLOR_GREEN, u"Green", u"green"},
+    {DataModelIds::VAL_MEDIA_COLOR_BUFF, u"Buff", u"buff"},
+    {DataModelIds::VAL_MEDIA_COLOR_GOLDENROD, u"Goldenrod", u"goldenrod"},
+    {DataModelIds::VAL_MEDIA_COLOR_RED, u"Red", u"red"},
+    {DataModelIds::VAL_MEDIA_COLOR_GRAY, u"Gray", u"gray"},
+    {DataModelIds::VAL_MEDIA_COLOR_IVORY, u"Ivory", u"ivory"},
+    {DataModelIds::VAL_MEDIA_COLOR_ORANGE, u"Orange", u"orange"},
+    {DataModelIds::VAL_MEDIA_COLOR_OTHER, u"Other", u"other"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM1, u"Custom1", u"custom1"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM2, u"Custom2", u"custom2"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM3, u"Custom3", u"custom3"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM4, u"Custom4", u"custom4"},
+    {DataModelIds::VAL_MEDIA_COLOR_CUSTOM5, u"Custom5", u"custom5"},
 };
 
 struct OutputRow {
@@ -130,41 +130,41 @@ struct OutputRow {
   int iIndex;
 };
 const OutputRow kaOutputs[] = {
-    {DataModelIds::VAL_TOP_6381, u"TopTray", 0},
-    {DataModelIds::VAL_CENTER, u"CenterTray", 0},
-    {DataModelIds::VAL_CENTER_BOTTOM, u"CenterBottomTray", 0},
-    {DataModelIds::VAL_MAIN_6389, u"MainTray", 1},
-    {DataModelIds::VAL_CENTER_TOP, u"CenterTopTray", 1},
-    {DataModelIds::VAL_SIDE_6405, u"SideTray", 2},
-    {DataModelIds::VAL_MAILBOX_1, u"MailboxBin1", 10},
-    {DataModelIds::VAL_MAILBOX_2, u"MailboxBin2", 11},
-    {DataModelIds::VAL_MAILBOX_3, u"MailboxBin3", 12},
-    {DataModelIds::VAL_MAILBOX_4, u"MailboxBin4", 13},
-    {DataModelIds::VAL_MAILBOX_5, u"MailboxBin5", 14},
-    {DataModelIds::VAL_MAILBOX_6, u"MailboxBin6", 15},
-    {DataModelIds::VAL_MAILBOX_7, u"MailboxBin7", 16},
-    {DataModelIds::VAL_MAILBOX_8, u"MailboxBin8", 17},
-    {DataModelIds::VAL_MAILBOX_9, u"MailboxBin9", 18},
-    {DataModelIds::VAL_MAILBOX_10, u"MailboxBin10", 19},
-    {DataModelIds::VAL_STACKER, u"StackerTray", 30},
-    {DataModelIds::VAL_FINISHER_OUTPUT, u"FinisherTray", 30},
-    {DataModelIds::VAL_RIGHT_TOP, u"RightTopTray", 31},
-    {DataModelIds::VAL_STACKER_2, u"FolderTray", 40},
-    {DataModelIds::VAL_BOOKLET_MAKER_BIN, u"BookletMakerBin", 50},
-    {DataModelIds::VAL_TRAY_HCS, u"HCS-TopTray", 60},
-    {DataModelIds::VAL_STACKER_HCS, u"HCS-StackerTray", 70},
+    {DataModelIds::VAL_OUTPUT_BIN_TOP, u"TopTray", 0},
+    {DataModelIds::VAL_OUTPUT_BIN_CENTER, u"CenterTray", 0},
+    {DataModelIds::VAL_OUTPUT_BIN_CENTER_BOTTOM, u"CenterBottomTray", 0},
+    {DataModelIds::VAL_OUTPUT_BIN_MAIN, u"MainTray", 1},
+    {DataModelIds::VAL_OUTPUT_BIN_CENTER_TOP, u"CenterTopTray", 1},
+    {DataModelIds::VAL_OUTPUT_BIN_SIDE, u"SideTray", 2},
+    {DataModelIds::VAL_OUTPUT_BIN_MAILBOX_1, u"MailboxBin1", 10},
+    {DataModelIds::VAL_OUTPUT_BIN_MAILBOX_2, u"MailboxBin2", 11},
+    {DataModelIds::VAL_OUTPUT_BIN_MAILBOX_3, u"MailboxBin3", 12},
+    {DataModelIds::VAL_OUTPUT_BIN_MAILBOX_4, u"MailboxBin4", 13},
+    {DataModelIds::VAL_OUTPUT_BIN_MAILBOX_5, u"MailboxBin5", 14},
+    {DataModelIds::VAL_OUTPUT_BIN_MAILBOX_6, u"MailboxBin6", 15},
+    {DataModelIds::VAL_OUTPUT_BIN_MAILBOX_7, u"MailboxBin7", 16},
+    {DataModelIds::VAL_OUTPUT_BIN_MAILBOX_8, u"MailboxBin8", 17},
+    {DataModelIds::VAL_OUTPUT_BIN_MAILBOX_9, u"MailboxBin9", 18},
+    {DataModelIds::VAL_OUTPUT_BIN_MAILBOX_10, u"MailboxBin10", 19},
+    {DataModelIds::VAL_OUTPUT_BIN_STACKER, u"StackerTray", 30},
+    {DataModelIds::VAL_OUTPUT_BIN_FINISHER_OUTPUT, u"FinisherTray", 30},
+    {DataModelIds::VAL_OUTPUT_BIN_RIGHT_TOP, u"RightTopTray", 31},
+    {DataModelIds::VAL_OUTPUT_BIN_STACKER_2, u"FolderTray", 40},
+    {DataModelIds::VAL_OUTPUT_BIN_BOOKLET_MAKER_BIN, u"BookletMakerBin", 50},
+    {DataModelIds::VAL_OUTPUT_BIN_TRAY_HCS, u"HCS-TopTray", 60},
+    {DataModelIds::VAL_OUTPUT_BIN_STACKER_HCS, u"HCS-StackerTray", 70},
 };
 
 // The finishing keyword ("20", "110") of a finishings value; 0 for others.
 LONG FinishingKeyword(LONG lValue) {
-  static const LONG kaPairs[][2] = {{DataModelIds::VAL_20_6254, 20},     {DataModelIds::VAL_28_6258, 28},
-                                    {DataModelIds::VAL_254_6289, 254},   {DataModelIds::VAL_44, 44},
-                                    {DataModelIds::VAL_2000, 2000},      {DataModelIds::VAL_90, 90},
-                                    {DataModelIds::VAL_91, 91},          {DataModelIds::VAL_92, 92},
-                                    {DataModelIds::VAL_110, 110},        {DataModelIds::VAL_111, 111},
-                                    {DataModelIds::VAL_1011, 1011},      {DataModelIds::VAL_1008, 1008},
-                                    {DataModelIds::VAL_1000_6279, 1000}, {DataModelIds::VAL_1001_6280, 1001},
-                                    {DataModelIds::VAL_1005_6283, 1005}, {DataModelIds::VAL_1012_6284, 1012}};
+  static const LONG kaPairs[][2] = {{DataModelIds::VAL_FIN_1_STAPLE_TL, 20},     {DataModelIds::VAL_FIN_2_STAPLE_L, 28},
+                                    {DataModelIds::VAL_FIN_COIL_PUNCH_PLLT, 254},   {DataModelIds::VAL_FIN_MULTIPLE_STAPLE, 44},
+                                    {DataModelIds::VAL_FIN_4_STAPLE, 2000},      {DataModelIds::VAL_FIN_HOLEPUNCH_2HOLE, 90},
+                                    {DataModelIds::VAL_FIN_HOLEPUNCH_3HOLE, 91},          {DataModelIds::VAL_FIN_HOLEPUNCH_4HOLE, 92},
+                                    {DataModelIds::VAL_FIN_BOOKLET_FOLD_STAPLE, 110},        {DataModelIds::VAL_FIN_BOOKLET_FOLD, 111},
+                                    {DataModelIds::VAL_FIN_ZFOLD_HALFSHEET_LB, 1011},      {DataModelIds::VAL_FIN_ZFOLD_HALFSHEET_RB, 1008},
+                                    {DataModelIds::VAL_FIN_CFOLD, 1000}, {DataModelIds::VAL_FIN_ZFOLD, 1001},
+                                    {DataModelIds::VAL_FIN_CFOLD_PO, 1005}, {DataModelIds::VAL_FIN_ZFOLD_PO, 1012}};
   for (const auto& kr : kaPairs)
     if (kr[0] == lValue) return kr[1];
   return 0;
@@ -199,7 +199,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
   const LONG lSides =
       pDevmode != nullptr
           ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
-          : DataModelIds::VAL_ONE_SIDED_5420;
+          : DataModelIds::VAL_SIDES_ONE_SIDED;
 
   // Step 1: the page-size inputs.
   PaperRecord oRecord;
@@ -231,12 +231,12 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
         roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_OFFSET), oOffset)
             ? oOffset.GetOptionValueByIndex(0)
             : DataModelIds::VAL_UNSPECIFIED;
-    if (lOffset == DataModelIds::VAL_OFFSET_JOB)
+    if (lOffset == DataModelIds::VAL_JOB_OFFSET_JOB)
       setup(Ppd(u"XOffset", u"Job",
                 u"/Custom /ProcSet resourcestatus { pop pop /Custom /ProcSet findresource dup /setjobinstruction known "
                 u"{/setjobinstruction get 1 dict begin /Jog true def currentdict end exch exec} if} if currentpagedevice "
                 u"/OutputAttributes get 30 known {1 dict dup /OutputType (STACKER TRAY) put setpagedevice}if"));
-    else if (lOffset == DataModelIds::VAL_OFFSET_SET)
+    else if (lOffset == DataModelIds::VAL_JOB_OFFSET_SET)
       setup(Ppd(u"XOffset", u"Set", u"1 dict dup /Jog 3 put setpagedevice"));
     else
       setup(Ppd(u"XOffset", u"None", u"1 dict dup /Jog 0 put setpagedevice"));
@@ -254,22 +254,22 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
           lGloss = oEntry.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_GLOSS_LEVEL));
       }
     }
-    if (lGloss == DataModelIds::VAL_NONE_10167)
+    if (lGloss == DataModelIds::VAL_OUTPUT_GLOSS_LEVEL_NONE)
       setup(Ppd(u"GlossLevel", u"Normal",
                 u"/Custom /ProcSet findresource /setoutputmode 2 copy known {get 1 exch exec}{pop pop}ifelse"));
-    else if (lGloss == DataModelIds::VAL_STANDARD_10168)
+    else if (lGloss == DataModelIds::VAL_OUTPUT_GLOSS_LEVEL_STANDARD)
       setup(Ppd(u"GlossLevel", u"Enhanced",
                 u"/Custom /ProcSet findresource /setoutputmode 2 copy known {get 2 exch exec}{pop pop}ifelse"));
   }
 
   // Step 5: covers.
   LONG lCover =
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COVER_OPTIONS));
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COVER_OPTIONS));
   bool fBookletFound = false;
   const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(
-                            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), &fBookletFound) &&
+                            AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET), &fBookletFound) &&
                         fBookletFound;
-  LONG lFrontType = DataModelIds::VAL_PRINT_NONE, lFrontTray = DataModelIds::VAL_AUTOMATIC_7165;
+  LONG lFrontType = DataModelIds::VAL_COVER_TYPE_PRINT_NONE, lFrontTray = DataModelIds::VAL_MEDIA_AUTOMATIC;
   {
     auto frontCode = [](int k) {
       return Formatted(u"/Custom /ProcSet findresource /setcoversheet 2 copy known{get 1 dict dup /CoverSheet %d put exch "
@@ -285,11 +285,11 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                            u"/Custom /ProcSet findresource /setcoversheet 2 copy known {get 1 dict dup /CoverSheet 0 put "
                            u"exch exec pop}{pop pop}ifelse");
     CXString csBack = Ppd(u"XBackCover", u"None", backCode(0));
-    if (lCover != DataModelIds::VAL_COVER_NONE) {
-      if (fBooklet) lCover = DataModelIds::VAL_COVER_FRONT_ONLY;
+    if (lCover != DataModelIds::VAL_COVER_OPTIONS_NONE) {
+      if (fBooklet) lCover = DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY;
       auto coverTray = [&](LONG lFeature, LONG* plType) {
         AttributeBytesIndexedList oCover, oMedia;
-        LONG lTray = DataModelIds::VAL_AUTOMATIC_7165;
+        LONG lTray = DataModelIds::VAL_MEDIA_AUTOMATIC;
         if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(lFeature), oCover)) {
           if (oCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia))
             lTray = oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY));
@@ -298,15 +298,15 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
         }
         return lTray;
       };
-      if (lCover == DataModelIds::VAL_COVER_FRONT_ONLY || lCover == DataModelIds::VAL_COVER_BOTH_DIFFERENT) {
+      if (lCover == DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY || lCover == DataModelIds::VAL_COVER_OPTIONS_BOTH_DIFFERENT) {
         lFrontTray = coverTray(DataModelIds::FEAT_COVER_FRONT, &lFrontType);
         const int k = CoverSheetNumber(lFrontTray);
-        if (lFrontType == DataModelIds::VAL_PRINT_FRONT)
+        if (lFrontType == DataModelIds::VAL_COVER_TYPE_PRINT_FRONT)
           csFront = Ppd(u"XFrontCover", u"Tray0", frontCode(0));
         else if (k != 0)
           csFront = Ppd(u"XFrontCover", Formatted(u"Tray%d", k), frontCode(k));
       }
-      if (lCover == DataModelIds::VAL_COVER_BACK_ONLY || lCover == DataModelIds::VAL_COVER_BOTH_DIFFERENT) {
+      if (lCover == DataModelIds::VAL_COVER_OPTIONS_BACK_ONLY || lCover == DataModelIds::VAL_COVER_OPTIONS_BOTH_DIFFERENT) {
         const int k = CoverSheetNumber(coverTray(DataModelIds::FEAT_COVER_BACK, nullptr));
         if (k != 0) csBack = Ppd(u"XBackCover", Formatted(u"Tray%d", k), backCode(k));
       }
@@ -317,11 +317,11 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
 
   // Step 6: booklet media, or the input tray with its page-level items.
   bool fTrayChange = false;
-  if (fBooklet && lFrontType == DataModelIds::VAL_PRINT_FRONT) {
+  if (fBooklet && lFrontType == DataModelIds::VAL_COVER_TYPE_PRINT_FRONT) {
     const int iCover = BookletPosition(lFrontTray);
     if (iCover == -1)
       setup(u"userdict /BookletCoverMediaSelOverrides << /ManualFeed true >> put\r\n");
-    else if (lFrontTray == DataModelIds::VAL_TRAY_4_7156)
+    else if (lFrontTray == DataModelIds::VAL_MEDIA_TRAY_4)
       setup(u"userdict /BookletCoverMediaSelOverrides << /ManualFeed false /MediaPosition 3/DeferredMediaSelection true >> "
             u"put\r\n");
     else if (iCover >= 0)
@@ -338,7 +338,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
         csBody = Formatted(u"userdict /BookletBodyMediaSelOverrides  << /ManualFeed false /MediaPosition %d "
                            u"/DeferredMediaSelection true >> put\r\n",
                            iBody);
-      else if (m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165)
+      else if (m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC)
         csBody = u"userdict /BookletBodyMediaSelOverrides  << /ManualFeed false /MediaPosition null "
                  u"/DeferredMediaSelection true >> put\r\n";
     }
@@ -348,18 +348,18 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     if (!productCommand(DataModelIds::FEAT_INPUT_TRAY, ValueName(m_eInputTray),
                         CXString(u"non-booklet-job-body"), csBody))
       csBody = SlotFragment(m_eInputTray, csSlotW, csSlotH);
-    const bool fAutomatic = m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165;
+    const bool fAutomatic = m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC;
     const bool fNewOrChanged = queueAt(DataModelIds::FEAT_INPUT_TRAY, csBody,
                                        fAutomatic ? static_cast<DWORD>(PSINJECT_BEGINSETUP)
                                                   : static_cast<DWORD>(PDLINSERT_ANYSETUP),
                                        kOnChange);
-    if (fNewOrChanged && (fAutomatic || m_eInputTray == DataModelIds::VAL_BYPASS_TRAY_7151))
+    if (fNewOrChanged && (fAutomatic || m_eInputTray == DataModelIds::VAL_MEDIA_BYPASS_TRAY))
       fTrayChange = true;
-    if (lFrontType == DataModelIds::VAL_PRINT_FRONT) {
+    if (lFrontType == DataModelIds::VAL_COVER_TYPE_PRINT_FRONT) {
       queueAt(DataModelIds::FEAT_COVER_FRONT, SlotFragment(lFrontTray, csSlotW, csSlotH),
               PSINJECT_BEGINPAGESETUP, PdlInsertion::PDLMODE_FIRST_PAGE);
       queueAt(DataModelIds::FEAT_TRAY_STATUS, csBody, PSINJECT_BEGINPAGESETUP,
-              lSides == DataModelIds::VAL_ONE_SIDED_5420 ? PdlInsertion::PDLMODE_FIRST_AFTER_PAGE1
+              lSides == DataModelIds::VAL_SIDES_ONE_SIDED ? PdlInsertion::PDLMODE_FIRST_AFTER_PAGE1
                                                          : PdlInsertion::PDLMODE_FIRST_AFTER_PAGE2);
     } else if (!fAutomatic) {
       queueAt(DataModelIds::FEAT_TRAY_LEVEL, csBody, PSINJECT_BEGINPAGESETUP,
@@ -375,7 +375,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     if (productCommand(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, ValueName(lPolicy), CXString(),
                        csPolicy))
       setup(csPolicy);
-    else if (lPolicy == DataModelIds::VAL_MISMATCH_RUN_AND_PROMPT)
+    else if (lPolicy == DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_RUN_AND_PROMPT)
       setup(Ppd(u"media mismatch policy", u"prompt user",
                 u"        2 dict dup /Policies 1 dict dup /PageSize 1 put put dup /DeferredMediaSelection true put "
                 u"setpagedevice\n"));
@@ -383,7 +383,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
 
   // Step 8: colour mode, brightness, image quality and the colour-only items.
   {
-    const bool fColour = m_eColorEffects == DataModelIds::VAL_COLOR &&
+    const bool fColour = m_eColorEffects == DataModelIds::VAL_MS_COLOR_MODE_COLOR &&
                          RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName);
     setup(fColour ? Ppd(u"ODColorMode", u"Color", u"1 dict dup /ProcessColorModel /DeviceCMYK put setpagedevice")
                   : Ppd(u"ODColorMode", u"Black", u"1 dict dup /ProcessColorModel /DeviceGray put setpagedevice"));
@@ -402,27 +402,27 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     if (productCommand(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, ValueName(lQuality), CXString(), csQuality)) {
       setup(csQuality);
     } else {
-      const char16_t* pszOption = lQuality == DataModelIds::VAL_HIGHEST_RESOLUTION ? u"HighResolution"
-                                  : lQuality == DataModelIds::VAL_HIGHEST_QUALITY  ? u"HighQuality"
+      const char16_t* pszOption = lQuality == DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION ? u"HighResolution"
+                                  : lQuality == DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_QUALITY  ? u"HighQuality"
                                                                      : u"HighSpeed";
       setup(Ppd(
           u"XImageQuality ", pszOption,
           Formatted(
               u"2 dict dup /HWResolution [%s] put dup 2 dict dup /Type 26 put dup /ValuesPerColorComponent %d "
               u"put /DeviceRenderingInfo exch put setpagedevice",
-              CXString(lQuality == DataModelIds::VAL_HIGHEST_RESOLUTION ? u"1200 1200" : u"600 600"),
-              lQuality == DataModelIds::VAL_HIGHEST_QUALITY ? 16 : 2)));
+              CXString(lQuality == DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION ? u"1200 1200" : u"600 600"),
+              lQuality == DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_QUALITY ? 16 : 2)));
     }
     if (fColour) {
       static const struct {
         LONG lValue;
         const char16_t* pszOption;
         int iCorrection, iTarget;
-      } kaSources[] = {{DataModelIds::VAL_SWOP_6061, u"SWOP", 7, 3},
-                       {DataModelIds::VAL_COMMERCIAL, u"Commercial", 2, 2},
-                       {DataModelIds::VAL_SNAP, u"SNAP", 4, 3},
-                       {DataModelIds::VAL_EUROSCALE_6075, u"EuroScale", 4, 2},
-                       {DataModelIds::VAL_JAPAN_COLOR_6076, u"JapanColor", 2, 3}};
+      } kaSources[] = {{DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP, u"SWOP", 7, 3},
+                       {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL, u"Commercial", 2, 2},
+                       {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SNAP, u"SNAP", 4, 3},
+                       {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_EUROSCALE, u"EuroScale", 4, 2},
+                       {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_JAPAN_COLOR, u"JapanColor", 2, 3}};
       const LONG lSource = roJob.GetOptionValueFromAttributeBytes(
           AttributeBytesFeatureId(DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT));
       CXString csSource = Ppd(
@@ -441,7 +441,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       setup(csSource);
     }
     const bool fAutomaticModel = xpsinsertionmodels::IsListedModel(xpsinsertionmodels::FennickAutomaticColour, m_sProductUniqueId);
-    if (fAutomaticModel) m_eColorAdjustmentSet = DataModelIds::VAL_AUTOMATIC_6019;
+    if (fAutomaticModel) m_eColorAdjustmentSet = DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC;
     if (fColour) {
       auto rgb = [](int iCorrection) {
         return Formatted(u"1 dict dup 2 dict dup /Type 26 put dup /RGBCorrection %d put /DeviceRenderingInfo exch put "
@@ -449,16 +449,16 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                          iCorrection);
       };
       switch (static_cast<LONG>(m_eColorAdjustmentSet)) {
-        case DataModelIds::VAL_VIVID_RGB: setup(Ppd(u"XOutputColorCorrection", u"Vivid RGB", rgb(4))); break;
-        case DataModelIds::VAL_LCD_RGB:
-        case DataModelIds::VAL_LCD_DISPLAY: setup(Ppd(u"XOutputColorCorrection", u"LCD Display", rgb(2))); break;
-        case DataModelIds::VAL_NONE_6017:
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB: setup(Ppd(u"XOutputColorCorrection", u"Vivid RGB", rgb(4))); break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_RGB:
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_DISPLAY: setup(Ppd(u"XOutputColorCorrection", u"LCD Display", rgb(2))); break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE:
           setup(Ppd(u"XOutputColorCorrection", u"None",
                     u"1 dict dup 3 dict dup /Type 26 put dup /RGBCorrection 0 put dup /CMYKCorrection 0 put "
                     u"/DeviceRenderingInfo exch put setpagedevice"));
           break;
-        case DataModelIds::VAL_SIMULATE_SRGB_DISPLAY:
-        case DataModelIds::VAL_SRGB_DISPLAY: setup(Ppd(u"XOutputColorCorrection", u"sRGB", rgb(12))); break;
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SIMULATE_SRGB_DISPLAY:
+        case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB_DISPLAY: setup(Ppd(u"XOutputColorCorrection", u"sRGB", rgb(12))); break;
         default: setup(Ppd(u"XOutputColorCorrection", u"Automatic/Default", rgb(3))); break;
       }
       if (!fAutomaticModel)
@@ -485,18 +485,18 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
   {
     AttributeBytesIndexedList oEffective, oMedia;
     const bool fMedia =
-        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                                               oEffective) &&
         oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia);
     LONG lType = m_eMediaType;
     bool fBypassType = false;
     if (fMedia) {
-      if (m_eInputTray != DataModelIds::VAL_AUTOMATIC_7165) {
+      if (m_eInputTray != DataModelIds::VAL_MEDIA_AUTOMATIC) {
         m_eMediaType = DataModelIds::VAL_UNSPECIFIED;
         const LONG lBypass = roJob.GetOptionValueFromAttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE));
+            AttributeBytesFeatureId(DataModelIds::FEAT_BYPASS_TRAY_MEDIA_TYPE));
         fBypassType =
-            m_eInputTray == DataModelIds::VAL_BYPASS_TRAY_7151 && lBypass != DataModelIds::VAL_UNSPECIFIED;
+            m_eInputTray == DataModelIds::VAL_MEDIA_BYPASS_TRAY && lBypass != DataModelIds::VAL_UNSPECIFIED;
         const LONG lSent = fBypassType ? lBypass : DataModelIds::VAL_UNSPECIFIED;
         fMediaTypeQueued =
             GeneratePSStringForMediaType(oItem, roList, static_cast<DataModelIds::tagValueEnum>(lSent));
@@ -507,13 +507,13 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       }
       dwMediaTypePoint = oItem.dwInsertionPoint;
     }
-    if (lType == DataModelIds::VAL_PRE_CUT_TABS_6803 || (lType >= DataModelIds::VAL_CARDSTOCK_PRE_CUT_TABS_6885 && lType <= DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887)) {
+    if (lType == DataModelIds::VAL_MEDIA_TYPE_PRE_CUT_TABS || (lType >= DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_PRE_CUT_TABS && lType <= DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS)) {
       AttributeBytesIndexedList oJobMedia;
       bool fCount = false;
       LONG lCount = 0;
       if (fBypassType)
         lCount = roJob.GetIntegerValueFromAttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TAB_MEDIA_ORDER_COUNT), &fCount);
+            AttributeBytesFeatureId(DataModelIds::FEAT_TAB_MEDIA_ORDER_COUNT), &fCount);
       else if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
                                                      oJobMedia))
         lCount =
@@ -524,7 +524,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       if (roJob.IsSpecifiedInAttributeBytes(
               AttributeBytesFeatureId(DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT))) {
         const Dimension koShift = roJob.GetDimensionValueFromAttributeBytes(
-            AttributeBytesFeatureId(fBypassType ? DataModelIds::FEAT_KVND_TAB_IMAGE_MARGIN_SHIFT
+            AttributeBytesFeatureId(fBypassType ? DataModelIds::FEAT_TAB_IMAGE_MARGIN_SHIFT
                                                 : DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT));
         const int iShift = koShift.GetValue(Dimension::UNITS_TENTHS_OF_MMS).GetIntValue(0.499999);
         if (iShift != 0) {
@@ -547,7 +547,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       csColour = Ppd(u"Media Color", ValueName(m_eMediaColor), csCommand);
     } else {
       const ColourRow* pRow = &kaColours[0];
-      if (m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165)
+      if (m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC)
         for (const ColourRow& kr : kaColours)
           if (kr.lValue == m_eMediaColor) pRow = &kr;
       csColour = Ppd(u"MediaColor", pRow->pszOption,
@@ -566,7 +566,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
   // Step 11: page size.
   {
     const bool fAutomaticTray =
-        m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165 || m_eInputTray == DataModelIds::VAL_UNSPECIFIED;
+        m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC || m_eInputTray == DataModelIds::VAL_UNSPECIFIED;
     CXString csText;
     if (fCustomSize) {
       csText = Ppd(
@@ -580,16 +580,16 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       AttributeBytesIndexedList oEffective, oMedia;
       CXString csKeyword;
       if (roJob.GetCollectionFromAttributeBytes(
-              AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+              AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective) &&
           oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
         bool fFound = false;
         const LONG lOption = oMedia.GetOptionValueOrNewId(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), csKeyword, &fFound);
+            AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE_OPTION), csKeyword, &fFound);
         if (csKeyword.IsEmpty() && fFound) csKeyword = ValueName(lOption);
       }
       CXString csCommand;
       if (!csKeyword.IsEmpty() &&
-          productCommand(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION, csKeyword,
+          productCommand(DataModelIds::FEAT_MEDIA_SIZE_OPTION, csKeyword,
                          CXString(fAutomaticTray ? u"automatic" : u"standard-tray"), csCommand)) {
         csText = Ppd(u"PageSize", csSizeOption, csCommand);
       } else {
@@ -610,16 +610,16 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
 
   // Step 12: sides.
   {
-    const char16_t* pszOption = lSides == DataModelIds::VAL_ONE_SIDED_5420             ? u"Simplex"
-                                : lSides == DataModelIds::VAL_TWO_SIDED_LONG_EDGE  ? u"TwoSidedLongEdge"
-                                : lSides == DataModelIds::VAL_TWO_SIDED_SHORT_EDGE ? u"TwoSidedShortEdge"
+    const char16_t* pszOption = lSides == DataModelIds::VAL_SIDES_ONE_SIDED             ? u"Simplex"
+                                : lSides == DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE  ? u"TwoSidedLongEdge"
+                                : lSides == DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE ? u"TwoSidedShortEdge"
                                                                      : nullptr;
     if (pszOption != nullptr)
       queueAt(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED,
               Ppd(u"Duplex", pszOption,
                   Formatted(u"<< /Duplex %s /Tumble %s >> setpagedevice",
-                            CXString(lSides == DataModelIds::VAL_ONE_SIDED_5420 ? u"false" : u"true"),
-                            CXString(lSides == DataModelIds::VAL_TWO_SIDED_SHORT_EDGE ? u"true" : u"false"))),
+                            CXString(lSides == DataModelIds::VAL_SIDES_ONE_SIDED ? u"false" : u"true"),
+                            CXString(lSides == DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE ? u"true" : u"false"))),
               PDLINSERT_ANYSETUP, kOnChange);
   }
 
@@ -630,21 +630,21 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     CXString csFeed;
     if (productCommand(DataModelIds::FEAT_FEED_ORIENTATION, ValueName(lFeed), CXString(), csFeed)) {
       setup(csFeed);
-    } else if (lFeed == DataModelIds::VAL_LONG_EDGE_FIRST || lFeed == DataModelIds::VAL_SHORT_EDGE_FIRST) {
-      setup(Ppd(u"FeedEdge", lFeed == DataModelIds::VAL_LONG_EDGE_FIRST ? u"LongEdgeFeed" : u"ShortEdgeFeed",
+    } else if (lFeed == DataModelIds::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST || lFeed == DataModelIds::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST) {
+      setup(Ppd(u"FeedEdge", lFeed == DataModelIds::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST ? u"LongEdgeFeed" : u"ShortEdgeFeed",
                 Formatted(u"currentpagedevice /ManualFeed 2 copy known { get { %d currentpagedevice /PageSize get [ [ 340 "
                           u"666 2 ] ] { aload pop 3 1 roll 4 -1 roll dup 5 1 roll aload pop 3 -1 roll eq 3 1 roll eq and "
                           u"{ 3 1 roll pop exit }{ pop } ifelse } forall pop 1 dict begin /LeadingEdge exch def "
                           u"currentdict end setpagedevice }{} ifelse}{pop pop} ifelse",
-                          lFeed == DataModelIds::VAL_LONG_EDGE_FIRST ? 1 : 0)));
+                          lFeed == DataModelIds::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST ? 1 : 0)));
     }
   }
 
   // Step 14: collation; a proof is always collated.
   {
-    const LONG lCollation = m_eJobType == DataModelIds::VAL_PROOF_PRINT ? DataModelIds::VAL_COLLATED
+    const LONG lCollation = m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT ? DataModelIds::VAL_MS_COLLATION_COLLATED
                                                                         : GetJobCollation(pPdev, pDevmode);
-    setup(lCollation == DataModelIds::VAL_UNCOLLATED
+    setup(lCollation == DataModelIds::VAL_MS_COLLATION_UNCOLLATED
               ? Ppd(u"Collate", u"false", u"1 dict dup/Collate false put setpagedevice")
               : Ppd(u"Collate", u"true", u"1 dict dup/Collate true put setpagedevice"));
   }
@@ -668,12 +668,12 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     CXString csKeyword;
     LONG lPaperWidth = 0, lPaperLength = 0;
     bool fWidth = false, fLength = false;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                                               oEffective) &&
         oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
       bool fFound = false;
       const LONG lOption = oMedia.GetOptionValueOrNewId(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), csKeyword, &fFound);
+          AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE_OPTION), csKeyword, &fFound);
       if (csKeyword.IsEmpty() && fFound) csKeyword = ValueName(lOption);
       AttributeBytesIndexedList oSize;
       if (oMedia.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oSize)) {
@@ -702,7 +702,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
       fLongPaper = FAILED(hr) || lPaperLength >= static_cast<LONG>(dwResult & 0xFFFF);
     }
     if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-            DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) != DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE ||
+            DataModelIds::FEAT_HONOR_OUTPUT_SIZE)) != DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE ||
         !fWidth || !fLength) {
       lPaperWidth = pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH) : 0;
       lPaperLength =
@@ -710,15 +710,15 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     }
     const DataModelIds::tagValueEnum eOrientation =
         pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
-                            : DataModelIds::VAL_MS_PORTRAIT;
+                            : DataModelIds::VAL_MS_ORIENTATION_PORTRAIT;
     const DataModelIds::tagValueEnum eBindingEdge =
         static_cast<DataModelIds::tagValueEnum>(roJob.GetOptionValueFromAttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FINISHING_BINDING_EDGE)));
+            AttributeBytesFeatureId(DataModelIds::FEAT_FINISHING_BINDING_EDGE)));
     CXString csStapling = Ppd(u"Stapling", u"None", u"1 dict dup /Staple 0 put setpagedevice");
     CXString csPunching = Ppd(u"Punching", u"None", u"1 dict dup /Punch 0 put setpagedevice");
     CXString csBookletFold, csFold;
-    const bool fStapleless = lDeliveryUnit == DataModelIds::VAL_OFFICE_FINISHER_B5 ||
-                             lDeliveryUnit == DataModelIds::VAL_C5_TYPE_FINISHER;
+    const bool fStapleless = lDeliveryUnit == DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_B5 ||
+                             lDeliveryUnit == DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_C5_TYPE_FINISHER;
     AttributeBytesIndexedList oFinishings;
     if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS),
                                               oFinishings)) {
@@ -760,7 +760,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
         } else if (k == 20) {
           csStapling =
               Ppd(u"Stapling",
-                  eOrientation == DataModelIds::VAL_MS_PORTRAIT ? u"Single-Portrait" : u"Single-Landscape",
+                  eOrientation == DataModelIds::VAL_MS_ORIENTATION_PORTRAIT ? u"Single-Portrait" : u"Single-Landscape",
                   Formatted(
                       u"4 dict begin /Custom /ProcSet findresource /engineoptions get exec /Finisher 2 copy "
                       u"known { get exec (A) eq { currentpagedevice /Staple get 0 eq {/LeadingEdge %d def} "
@@ -773,7 +773,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
           const char16_t* pszOption = k == 2000 ? u"4 Staple"
                                       : k == 44 ? u"Multiple"
                                       : !fLongPaper ? u"Dual"
-                                      : eOrientation == DataModelIds::VAL_MS_PORTRAIT ? u"Dual-Portrait"
+                                      : eOrientation == DataModelIds::VAL_MS_ORIENTATION_PORTRAIT ? u"Dual-Portrait"
                                                                         : u"Dual-Landscape";
           csStapling = Ppd(u"Stapling", pszOption,
                            Formatted(u"4 dict begin /Staple 3 def /Collate true def currentpagedevice /Staple get 0 eq "
@@ -822,7 +822,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
           fBookletStaple = true;
         } else if (k == 111) {
           if (!productCommand(DataModelIds::FEAT_FINISHINGS,
-                              ValueName(fBooklet ? v : DataModelIds::VAL_1003_6281), CXString(),
+                              ValueName(fBooklet ? v : DataModelIds::VAL_FIN_BIFOLD_PI), CXString(),
                               csBookletFold))
             csBookletFold = Ppd(u"BookletFold", u"Fold-NoStaple",
                                 u"<</Collate true /LeadingEdge 0 /Booklet true /OutputType (BOOKLET TRAY) /BookletDetails "
@@ -868,11 +868,11 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
   {
     LONG lBin =
         roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_OUTPUT_BIN));
-    if (lBin == DataModelIds::VAL_AUTOMATIC_6380 &&
-        ((lDeliveryUnit == DataModelIds::VAL_OFFICE_FINISHER && (fStaple || fPunch)) ||
-         (lDeliveryUnit == DataModelIds::VAL_OFFICE_FINISHER_BOOKLET_MAKER &&
+    if (lBin == DataModelIds::VAL_OUTPUT_BIN_AUTOMATIC &&
+        ((lDeliveryUnit == DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER && (fStaple || fPunch)) ||
+         (lDeliveryUnit == DataModelIds::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER_BOOKLET_MAKER &&
           (fStaple || fPunch || fBookletFold || fBookletStaple))))
-      lBin = DataModelIds::VAL_FINISHER_OUTPUT;
+      lBin = DataModelIds::VAL_OUTPUT_BIN_FINISHER_OUTPUT;
     CXString csCommand;
     if (productCommand(DataModelIds::FEAT_OUTPUT_BIN, ValueName(lBin), CXString(), csCommand)) {
       setup(Ppd(u"OutputBin", ValueName(lBin), csCommand));
@@ -901,10 +901,10 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
     AttributeBytesIndexedList oSeparators;
     bool fKind = false;
     const LONG lKind =
-        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL),
+        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SEPARATOR_COL),
                                               oSeparators)
             ? oSeparators.GetOptionValue(
-                  AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
+                  AttributeBytesFeatureId(DataModelIds::FEAT_TRANSPARENCY_SEPARATOR), &fKind)
             : DataModelIds::VAL_UNSPECIFIED;
     if (fKind && lKind != DataModelIds::VAL_UNSPECIFIED) {
       CXString csCommand;
@@ -913,7 +913,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                          u"known {begin 1 dict dup /Interleaf %d put setjobinstruction end}{pop} ifelse} if",
                          i);
       };
-      if (productCommand(DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR, ValueName(lKind), CXString(),
+      if (productCommand(DataModelIds::FEAT_TRANSPARENCY_SEPARATOR, ValueName(lKind), CXString(),
                          csCommand))
         csSeparator = csCommand;
       else if (lKind == DataModelIds::VAL_TRANSPARENCY_SEPARATOR_BLANK)
@@ -928,21 +928,21 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
           oSeparators.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)
               ? oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY))
               : DataModelIds::VAL_UNSPECIFIED;
-      if (productCommand(DataModelIds::FEAT_KVND_SEPARATOR_COL, ValueName(lTray), CXString(), csCommand)) {
+      if (productCommand(DataModelIds::FEAT_SEPARATOR_COL, ValueName(lTray), CXString(), csCommand)) {
         csTray = csCommand;
       } else {
         static const struct {
           LONG lTray;
           const char16_t* pszOption;
           int iSheetTray;
-        } kaSheetTrays[] = {{DataModelIds::VAL_TRAY_1_7153, u"Tray1", 0},
-                            {DataModelIds::VAL_TRAY_2_7154, u"Tray2", 1},
-                            {DataModelIds::VAL_TRAY_3_7155, u"Tray3", 2},
-                            {DataModelIds::VAL_TRAY_4_7156, u"Tray4", 3},
-                            {DataModelIds::VAL_TRAY_6, u"Tray6", 4},
-                            {DataModelIds::VAL_TRAY_7, u"Tray7", 5},
-                            {DataModelIds::VAL_TRAY_5, u"Tray5", 100},
-                            {DataModelIds::VAL_BYPASS_TRAY_7151, u"Tray5", 100}};
+        } kaSheetTrays[] = {{DataModelIds::VAL_MEDIA_TRAY_1, u"Tray1", 0},
+                            {DataModelIds::VAL_MEDIA_TRAY_2, u"Tray2", 1},
+                            {DataModelIds::VAL_MEDIA_TRAY_3, u"Tray3", 2},
+                            {DataModelIds::VAL_MEDIA_TRAY_4, u"Tray4", 3},
+                            {DataModelIds::VAL_MEDIA_TRAY_6, u"Tray6", 4},
+                            {DataModelIds::VAL_MEDIA_TRAY_7, u"Tray7", 5},
+                            {DataModelIds::VAL_MEDIA_TRAY_5, u"Tray5", 100},
+                            {DataModelIds::VAL_MEDIA_BYPASS_TRAY, u"Tray5", 100}};
         for (const auto& kr : kaSheetTrays)
           if (kr.lTray == lTray)
             csTray = Ppd(u"XSlipSheetTray", kr.pszOption,
@@ -957,7 +957,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
 
   // Step 19: toner saving.
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TONER_SAVER)) ==
-      DataModelIds::VAL_STANDARD_7060)
+      DataModelIds::VAL_TONER_SAVER_STANDARD)
     setup(Ppd(u"XDraftMode", u"On", u"<< /PostRenderingEnhanceDetails << /Type 32 /TonerSaver 1  >> >> setpagedevice"));
   else
     setup(Ppd(u"XDraftMode", u"Off", u"<< /PostRenderingEnhanceDetails << /Type 32 /TonerSaver 0 >> >> setpagedevice"));

@@ -70,10 +70,10 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
     DeviceSettingsManager oDeviceSettings(oPrinter);
     bool fFound = false;
     if (oDeviceSettings.GetOptionValueFromAttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), &fFound) ==
-            DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED &&
+            AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_SECURE_PRINT_ONLY), &fFound) ==
+            DataModelIds::VAL_DEVICE_SECURE_PRINT_ONLY_ENABLED &&
         fFound)
-      m_eJobType = DataModelIds::VAL_SECURE_PRINT;
+      m_eJobType = DataModelIds::VAL_JOB_TYPE_SECURE_PRINT;
     AttributeBytesIndexedList oInstalled;
     if (oDeviceSettings.GetCollectionFromAttributeBytes(
             AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled))
@@ -84,11 +84,11 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
   } catch (const std::exception&) {
     // Unreadable device settings leave the job as it is.
   }
-  if (m_eJobType == DataModelIds::VAL_PROOF_PRINT &&
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT &&
       roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DataModelIds::FEAT_KVND_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
+          DataModelIds::FEAT_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
       GetJobCopies(pPdev, pDevmode) == 1)
-    m_eJobType = DataModelIds::VAL_NORMAL_PRINT;
+    m_eJobType = DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT;
   header(u"\033%-12345X");
 
   CXString csComputerName;
@@ -114,24 +114,24 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
                                    ? JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode)
                                    : CXString();
     const CXString csQuantity = Formatted(u"@PJL SET QTY= %d\n", static_cast<int>(lQuantity));
-    if (m_eJobType == DataModelIds::VAL_SECURE_PRINT && !csHoldKey.IsEmpty())
+    if (m_eJobType == DataModelIds::VAL_JOB_TYPE_SECURE_PRINT && !csHoldKey.IsEmpty())
       stream(CXString(u"@PJL SET HOLD=ON\n@PJL SET HOLDTYPE=PRIVATE\n@PJL LDUPLICATEHELDJOBS=DELETE\n") + csQuantity +
              csHoldKey);
-    else if (m_eJobType == DataModelIds::VAL_PROOF_PRINT)
+    else if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT)
       stream(CXString(u"@PJL SET HOLD=PROOF\n@PJL LDUPLICATEHELDJOBS=DELETE\n") + csQuantity);
     if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-            DataModelIds::FEAT_PRINT_QUALITY_LEVEL)) == DataModelIds::VAL_ENHANCED_5470)
+            DataModelIds::FEAT_PRINT_QUALITY_LEVEL)) == DataModelIds::VAL_PRINT_QUALITY_LEVEL_ENHANCED)
       stream(u"@PJL SET DENSITY=3\n@PJL SET ECONOMODE=OFF\n");
     AttributeBytesIndexedList oOffset;
     if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_OFFSET),
                                               oOffset)) {
       const LONG lOffset = oOffset.GetOptionValueByIndex(0);
-      if (lOffset == DataModelIds::VAL_NONE_6360)
+      if (lOffset == DataModelIds::VAL_JOB_OFFSET_NONE)
         stream(u"@PJL SET JOBOFFSET=OFF\n");
-      else if (lOffset == DataModelIds::VAL_OFFSET_SET)
+      else if (lOffset == DataModelIds::VAL_JOB_OFFSET_SET)
         stream(u"@PJL SET JOBOFFSET=BETWEENCOPIES\n");
     }
-    stream(HasListValue(roJob, DataModelIds::FEAT_FINISHINGS, DataModelIds::VAL_20_6254)
+    stream(HasListValue(roJob, DataModelIds::FEAT_FINISHINGS, DataModelIds::VAL_FIN_1_STAPLE_TL)
                ? u"@PJL SET LSTAPLE = ON\n"
                : u"@PJL SET LSTAPLE = OFF\n");
   } else {
@@ -147,25 +147,25 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
     }
     CXString csBlock;
     switch (static_cast<LONG>(m_eJobType)) {
-      case DataModelIds::VAL_NORMAL_PRINT: {
+      case DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT: {
         const CXString csMode = roJob.GetStringValueFromAttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JW_JOB_MODE_OVERRIDE));
+            AttributeBytesFeatureId(DataModelIds::FEAT_JW_JOB_MODE_OVERRIDE));
         // The unquoted mode value ends its line like any other value.
         csBlock = csMode.IsEmpty() ? kcsP : JobStrings::QuotedLine(u"@PJL JOB MODE=%s\n", csMode);
         const CXString csBypass = roJob.GetStringValueFromAttributeBytes(
-            AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JW_SECURE_PRINT_BYPASS));
+            AttributeBytesFeatureId(DataModelIds::FEAT_JW_SECURE_PRINT_BYPASS));
         if (!csBypass.IsEmpty())
           csBlock = Formatted(u"%s@PJL SET JOBATTR=\"@JOET=%s\"\n", csBlock, JobStrings::ForPjl(csBypass));
         break;
       }
-      case DataModelIds::VAL_SECURE_PRINT:
+      case DataModelIds::VAL_JOB_TYPE_SECURE_PRINT:
         csBlock = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-                      DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION)) == DataModelIds::VAL_USER_ID_10221
+                      DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION)) == DataModelIds::VAL_HOLD_FOR_AUTHENTICATION_USER_ID
                       ? kcsP + u"@PJL SET HOLD=STORE\n" + csU + csJ
                       : kcsP + u"@PJL SET HOLD=STORE\n" + csH + csU + csJ;
         break;
-      case DataModelIds::VAL_PROOF_PRINT: csBlock = kcsP + u"@PJL SET HOLD=PROOF\n" + csU + csJ; break;
-      case DataModelIds::VAL_DELAYED_PRINT: {
+      case DataModelIds::VAL_JOB_TYPE_PROOF_PRINT: csBlock = kcsP + u"@PJL SET HOLD=PROOF\n" + csU + csJ; break;
+      case DataModelIds::VAL_JOB_TYPE_DELAYED_PRINT: {
         UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(
             AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME));
         oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
@@ -175,8 +175,8 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
                             ktm.tm_mday, ktm.tm_hour, ktm.tm_min);
         break;
       }
-      case DataModelIds::VAL_FAX_7894: csBlock = u"@PJL JOB MODE=DIRECTFAX\n@PJL SET COPIES=1\n"; break;
-      case DataModelIds::VAL_SAVE: {
+      case DataModelIds::VAL_JOB_TYPE_FAX: csBlock = u"@PJL JOB MODE=DIRECTFAX\n@PJL SET COPIES=1\n"; break;
+      case DataModelIds::VAL_JOB_TYPE_SAVE: {
         CXString csBox;
         AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
         bool fBox = false;
@@ -191,7 +191,7 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
         csBlock = kcsP + u"@PJL SET COPIES=1\n@PJL SET QTY=1\n@PJL SET DUPLEX=OFF\n" +
                   u"@PJL SET JOBATTR=\"@SPSE=OFF\"\n" + u"@PJL SET HOLD=BOXSTORE\n" + csBox + csJ;
         if (roJob.GetBooleanValueFromAttributeBytes(
-                AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SECURE_SAVED_JOB)) &&
+                AttributeBytesFeatureId(DataModelIds::FEAT_SECURE_SAVED_JOB)) &&
             fPasscode)
           csBlock += csK;
         break;
@@ -225,15 +225,15 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
               ? JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@JOEP=\"\n@PJL SET JOBATTR=\"@JOAU=%s\"\n",
                                        m_sJobUserName)
               : JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@LUNA=%s\"\n", m_sJobUserName));
-      if (fAuthentication && lAuthentication == DataModelIds::VAL_COMMON_ACCESS_CARD_PIV)
+      if (fAuthentication && lAuthentication == DataModelIds::VAL_INSTALLABLE_AUTHENTICATION_MODULE_ACTUAL_COMMON_ACCESS_CARD_PIV)
         headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@JOAU=%s\"\n", m_sJobUserName));
     }
     if (!m_sJobName.IsEmpty())
       headerInJobCodePage(JobStrings::QuotedLine(u"@PJL SET JOBATTR=\"@ACNA=%s\"\n",
                                                  m_sJobName.Left(m_dwCodePage == 65001 ? 64 : 24)));
-    header((m_eJobType == DataModelIds::VAL_NORMAL_PRINT || m_eJobType == DataModelIds::VAL_PROOF_PRINT) &&
+    header((m_eJobType == DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT || m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT) &&
                    roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-                       DataModelIds::FEAT_JOB_SHEETS)) == DataModelIds::VAL_JOB_START_SHEET &&
+                       DataModelIds::FEAT_JOB_SHEETS)) == DataModelIds::VAL_JOB_SHEETS_START_SHEET &&
                    !fSeparatorPage
                ? u"@PJL SET JOBATTR=\"@BANR=START\"\n"
                : u"@PJL SET JOBATTR=\"@BANR=OFF\"\n");
@@ -250,21 +250,21 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
       CXString csUserPasscode = AccountingPasscode(oUserPasscode);
       const CXString csBillingPasscode = AccountingPasscode(oBillingPasscode);
       switch (static_cast<LONG>(eSystem)) {
-        case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY:
+        case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_ONLY:
           if (csUserId.IsEmpty()) csUserId = m_sJobUserName;
           csAccountId.Empty();
           break;
-        case DataModelIds::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY:
+        case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ACCOUNT_ONLY:
           csUserId = u"UnknownUser";
           csUserPasscode.Empty();
           break;
-        case DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY:
+        case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_BILLING_ONLY:
           csUserId = u"UnknownUser";
           csUserPasscode.Empty();
           csAccountId.Empty();
           break;
-        case DataModelIds::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT:
-        case DataModelIds::VAL_ACCOUNTING_FENNICK_ALL:
+        case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_USER_AND_ACCOUNT:
+        case DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ALL:
           if (csUserId.IsEmpty()) csUserId = m_sJobUserName;
           break;
         default: break;
@@ -276,8 +276,8 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
       attribute(u"@PJL SET JOBATTR=\"@JOAU=%s\"\n", csUserId);
       attribute(u"@PJL SET JOBATTR=\"@JOEP=%s\"\n", csUserPasscode);
       attribute(u"@PJL SET JOBATTR=\"@DAID=%s\"\n", csAccountId);
-      if (eSystem == DataModelIds::VAL_ACCOUNTING_FENNICK_BILLING_ONLY ||
-          eSystem == DataModelIds::VAL_ACCOUNTING_FENNICK_ALL) {
+      if (eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_BILLING_ONLY ||
+          eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_ACCOUNTING_FENNICK_ALL) {
         attribute(u"@PJL SET JOBATTR=\"@ACID=%s\"\n", csBillingId);
         attribute(u"@PJL SET JOBATTR=\"@ACEP=%s\"\n", csBillingPasscode);
       }
@@ -293,16 +293,16 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
           AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE), &fFold);
       if (!fFold) {
         header(u"@PJL SET JOBATTR=\"@SQFD=OFF\"\n");
-      } else if (lFold >= DataModelIds::VAL_HIGH_2 && lFold <= DataModelIds::VAL_LOW_2) {
+      } else if (lFold >= DataModelIds::VAL_BOOKLET_SQUARE_FOLD_TYPE_HIGH_2 && lFold <= DataModelIds::VAL_BOOKLET_SQUARE_FOLD_TYPE_LOW_2) {
         header(Formatted(u"@PJL SET JOBATTR=\"@SQFD=LEVEL%d\"\n",
-                         static_cast<int>(5 - (lFold - DataModelIds::VAL_HIGH_2))));
+                         static_cast<int>(5 - (lFold - DataModelIds::VAL_BOOKLET_SQUARE_FOLD_TYPE_HIGH_2))));
       }
       bool fTrim = false, fWidth = false;
       const LONG lTrim = roJob.GetOptionValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM), &fTrim);
+          AttributeBytesFeatureId(DataModelIds::FEAT_ENABLE_BOOKLET_TRIM), &fTrim);
       const Dimension koWidth =
           oBooklet.GetDimensionValue(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET_TRIM_WIDTH), &fWidth);
-      if (fTrim && lTrim == DataModelIds::VAL_KVND_TRIM && fWidth)
+      if (fTrim && lTrim == DataModelIds::VAL_ENABLE_BOOKLET_TRIM_TRIM && fWidth)
         header(Formatted(u"@PJL SET JOBATTR=\"@TRMR=%d\"\n",
                          koWidth.GetValue(Dimension::UNITS_TENTHS_OF_MMS).GetIntValue(0.499999)));
     }
@@ -312,7 +312,7 @@ bool XPSInsertionCode::GeneratePJLCommandsForFennickController(HANDLE hPrinter, 
   if (m_fUseUpnName)
     queue(JobStrings::QuotedLine(u"@PJL SET HOSTLOGINNAME=\"%s\"\n", m_sJobUserName), PSINJECT_BEGINSTREAM,
           0);
-  if (m_eJobType != DataModelIds::VAL_FAX_7894)
+  if (m_eJobType != DataModelIds::VAL_JOB_TYPE_FAX)
     queue(CXString(u"@PJL ENTER LANGUAGE=POSTSCRIPT\n"), PSINJECT_BEGINSTREAM, 0);
   // The job ends with the exit sequence, as PJL requires, so that the
   // printer leaves PJL before the next job.

@@ -84,7 +84,7 @@ void XPSInsertionCode::AddDriverHeaderComments(HANDLE hPrinter, XPdlInsertionDat
   if (pPublic != nullptr) {
     cs.Format(u"%%Odq ICMM=%u, ICMI=%u\r\n", static_cast<unsigned>(pPublic->dmICMMethod),
               static_cast<unsigned>(pPublic->dmICMIntent));
-    QueueText(roList, DataModelIds::FEAT_KVND_MS_ICM_METHOD, cs, PSINJECT_BEGINPAGESETUP, PdlInsertion::PDLMODE_EVERY_PAGE, 0);
+    QueueText(roList, DataModelIds::FEAT_MS_ICM_METHOD, cs, PSINJECT_BEGINPAGESETUP, PdlInsertion::PDLMODE_EVERY_PAGE, 0);
   }
   if (m_poApplicationFeatureServices != nullptr && m_poApplicationFeatureServices->IsTrayMappingEnabled()) {
     CXString csEmulation = m_poApplicationFeatureServices->GetMappingDriverEmulation();
@@ -110,19 +110,19 @@ void XPSInsertionCode::PrepareGuidMarkers(HANDLE /*hPrinter*/, AttributeBytesRea
   m_sGuidMarker2.Empty();
   m_sGuidMarker3.Empty();
   bool fFound = false;
-  const LONG lThreshold = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_ASSIST_THRESHOLD), &fFound);
-  if (!fFound || lThreshold == DataModelIds::VAL_KVND_IMAGE_ASSIST_THRESHOLD_DISABLED) return;
+  const LONG lThreshold = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_IMAGE_ASSIST_THRESHOLD), &fFound);
+  if (!fFound || lThreshold == DataModelIds::VAL_IMAGE_ASSIST_THRESHOLD_DISABLED) return;
   const LONG lJobType =
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_TYPE));
-  const bool fInserts = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ONE_OR_MORE_INSERTS));
-  const bool fExceptions = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS));
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE));
+  const bool fInserts = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ONE_OR_MORE_INSERTS));
+  const bool fExceptions = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ONE_OR_MORE_EXCEPTIONS));
   const bool fBooklet =
-      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET));
   bool fCoverFound = false;
-  LONG lCover = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COVER_OPTIONS), &fCoverFound);
-  if (!fCoverFound) lCover = DataModelIds::VAL_COVER_NONE;
-  if (lJobType == DataModelIds::VAL_FAX_7894 || fBooklet || fInserts || fExceptions ||
-      lCover != DataModelIds::VAL_COVER_NONE)
+  LONG lCover = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COVER_OPTIONS), &fCoverFound);
+  if (!fCoverFound) lCover = DataModelIds::VAL_COVER_OPTIONS_NONE;
+  if (lJobType == DataModelIds::VAL_JOB_TYPE_FAX || fBooklet || fInserts || fExceptions ||
+      lCover != DataModelIds::VAL_COVER_OPTIONS_NONE)
     return;
   const CXString kcsBar(u"%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%\n");
   m_sGuidMarker1 = kcsBar + u"% 22FF6EC5-5697-44b4-AF01-DB0998E7B5EC %\n" + kcsBar + u"\n";
@@ -152,7 +152,7 @@ bool XPSInsertionCode::ReportPageDiagnostics(HANDLE hPrinter, XOemPdevPs* pPdev,
     const bool fCustom = (pPublic != nullptr && (pPublic->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) != 0) ||
                          lPaper >= 10000 || kvSizes.empty() ||
                          pApplicationFeatureServices->HasPageSizeOfType(kvSizes, DataModelIds::PAGE_SIZE_TYPE_ANY_CUSTOM);
-    const CXString csOrientation = display(pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_ORIENTATION));
+    const CXString csOrientation = display(pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ORIENTATION));
     const CXString csDuplex = display(pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED));
     CXString csSize;
     if (fCustom)
@@ -178,13 +178,13 @@ ByteBuffer XPSInsertionCode::GetPageBackgroundFill(AttributeBytesReader& roJob) 
   ByteBuffer oOut;
   if (!RenProductGroups::IsInGroup(RenProductGroups::PG_COLOR_FILL, m_sProductUniqueId)) return oOut;
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DataModelIds::FEAT_COLOR_ADJUSTMENT_SET)) != DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION ||
+          DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION)) != DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION ||
       roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DataModelIds::FEAT_KVND_UI_COLOR_OUTPUT_FILL)) != DataModelIds::VAL_ON_11320)
+          DataModelIds::FEAT_UI_COLOR_OUTPUT_FILL)) != DataModelIds::VAL_UI_COLOR_OUTPUT_FILL_ON)
     return oOut;
   CXString csNewId;
   const LONG lValue = roJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION), csNewId);
+      AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION), csNewId);
   const CXString csKeyword =
       csNewId.IsEmpty() ? ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetValueName() : csNewId;
   for (const BackgroundFillRow& krRow : kaBackgroundFills) {

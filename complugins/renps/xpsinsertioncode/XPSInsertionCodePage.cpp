@@ -72,7 +72,7 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
   m_fMediaFromTrayTable = false;
   bool fTypeChanged = false;
   AttributeBytesIndexedList oEffective, oEffectiveMedia, oMedia;
-  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oEffectiveMedia)) {
     CXString csNewId;
     m_eMediaType = static_cast<DataModelIds::tagValueEnum>(oEffectiveMedia.GetOptionValueOrNewId(
@@ -82,7 +82,7 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
   if (fMedia)
     m_eMediaColor = static_cast<DataModelIds::tagValueEnum>(
         oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR)));
-  if (m_eJobType == DataModelIds::VAL_FAX_7894) {
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_FAX) {
     m_eInputTray = static_cast<DataModelIds::tagValueEnum>(
         fMedia ? oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY))
                : DataModelIds::VAL_UNSPECIFIED);
@@ -100,11 +100,11 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
   if (m_poApplicationFeatureServices == nullptr) {
     X_ASSERT(m_poApplicationFeatureServices);
   } else {
-    if (m_eInputTray != DataModelIds::VAL_UNSPECIFIED && m_eInputTray != DataModelIds::VAL_AUTOMATIC_7165) {
+    if (m_eInputTray != DataModelIds::VAL_UNSPECIFIED && m_eInputTray != DataModelIds::VAL_MEDIA_AUTOMATIC) {
       const DataModelIds::tagValueEnum eTrayType = m_poApplicationFeatureServices->GetTrayMediaType(ValueId(m_eInputTray));
       if (eTrayType == DataModelIds::VAL_UNSPECIFIED) {
-        m_eMediaColor = DataModelIds::VAL_USE_READY_6776;
-        m_eMediaType = DataModelIds::VAL_USE_READY_6884;
+        m_eMediaColor = DataModelIds::VAL_MEDIA_COLOR_USE_READY;
+        m_eMediaType = DataModelIds::VAL_MEDIA_TYPE_USE_READY;
       } else {
         m_fMediaFromTrayTable = true;
         if (m_eMediaType != eTrayType) {
@@ -113,11 +113,11 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
         }
         LONG lTray = CachedDeviceValue(m_poWorkflowObject, hPrinter, 10, DataModelIds::FEAT_INPUT_TRAY);
         if (lTray >= DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE || lTray == DataModelIds::VAL_UNSPECIFIED)
-          lTray = DataModelIds::VAL_AUTOMATIC_7165;
+          lTray = DataModelIds::VAL_MEDIA_AUTOMATIC;
         if (lTray != m_eInputTray) m_eInputTray = static_cast<DataModelIds::tagValueEnum>(lTray);
       }
     }
-    if (pPdev != nullptr && pPdev->m_dwCurrentPage >= 2 && m_eMediaType == DataModelIds::VAL_ENVELOPE_6806) {
+    if (pPdev != nullptr && pPdev->m_dwCurrentPage >= 2 && m_eMediaType == DataModelIds::VAL_MEDIA_TYPE_ENVELOPE) {
       m_eMediaType = pPdev->m_ePreviousPageMediaType;
       bool fSame = true;
       if (pDevmode != nullptr) {
@@ -134,7 +134,7 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
         m_eMediaType = DataModelIds::VAL_UNSPECIFIED;
         const LONG lCached = CachedDeviceValue(m_poWorkflowObject, hPrinter, 8, DataModelIds::FEAT_MEDIA_TYPE);
         if (lCached < DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE &&
-            lCached != DataModelIds::VAL_USE_READY_6884 && lCached != DataModelIds::VAL_UNSPECIFIED)
+            lCached != DataModelIds::VAL_MEDIA_TYPE_USE_READY && lCached != DataModelIds::VAL_UNSPECIFIED)
           m_eMediaType = static_cast<DataModelIds::tagValueEnum>(lCached);
         fTypeChanged = true;
       }
@@ -150,7 +150,7 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
                                         AttributeBytesOptionValue(AttributeBytesValueId(m_eMediaType)));
       oEffective.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
                                    AttributeBytesListValue(1, ToRawList(oEffectiveMedia)));
-      roSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+      roSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                                    AttributeBytesListValue(1, ToRawList(oEffective)));
     }
     if (fTrayChanged) {
@@ -198,15 +198,15 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
   LONG lOutputValue = DataModelIds::VAL_UNSPECIFIED;
   Dimension oWidth, oLength;
   bool fSize = false;
-  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
     CXString csNewId;
-    lOutputValue = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), csNewId);
+    lOutputValue = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE_OPTION), csNewId);
     oMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth, oLength, &fSize);
   }
   rfHonorOutputSize = roJob.GetOptionValueFromAttributeBytes(
-                          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) ==
-                          DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE &&
+                          AttributeBytesFeatureId(DataModelIds::FEAT_HONOR_OUTPUT_SIZE)) ==
+                          DataModelIds::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE &&
                       fSize;
   roOutputRecord = PaperRecord();
   if (fSize) {
@@ -319,7 +319,7 @@ void XPSInsertionCode::GetPageSizeForOutput(HANDLE hPrinter, MsDevmodeValueMappe
   if (pDevmode == nullptr) return;
   GetCurrentPageSizeInfo(hPrinter, pDevmode->GetXDevmode(), fHonor, oOutput, oPage, fOutputUnlisted, fPageUnlisted,
                          csOutputName, csPageName, rcsNote);
-  if (pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_NUP) > DataModelIds::VAL_1_UP &&
+  if (pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_NUP) > DataModelIds::VAL_PAGE_LAYOUT_1_UP &&
       fHonor) {
     roRecord = oOutput;
     rcsName = csOutputName;
@@ -337,8 +337,8 @@ void XPSInsertionCode::Add180DegreeRotation(AttributeBytesReader& roJob, PdlInse
                                             XPdlInsertionData& roList, const Dimension& kroWidth,
                                             const Dimension& kroLength, bool fRotate) {
   const LONG lLayout =
-      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT));
-  const bool fNup = lLayout >= DataModelIds::VAL_2_UP && lLayout <= DataModelIds::VAL_16_UP;
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT));
+  const bool fNup = lLayout >= DataModelIds::VAL_PAGE_LAYOUT_2_UP && lLayout <= DataModelIds::VAL_PAGE_LAYOUT_16_UP;
   if (!fNup) {
     CXString csText;
     if (fRotate) {
@@ -365,18 +365,18 @@ void XPSInsertionCode::Add180DegreeRotation(AttributeBytesReader& roJob, PdlInse
 
 LONG XPSInsertionCode::GetPrinterCopies(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode) {
   if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return 1;
-  return pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) : 1;
+  return pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1;
 }
 
 LONG XPSInsertionCode::GetJobCopies(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode) {
   if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return pPdev->m_lCollatedCopyCount;
-  return pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) : 1;
+  return pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1;
 }
 
 DataModelIds::tagValueEnum XPSInsertionCode::GetJobCollation(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode) {
-  if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return DataModelIds::VAL_UNCOLLATED;
+  if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return DataModelIds::VAL_MS_COLLATION_UNCOLLATED;
   return static_cast<DataModelIds::tagValueEnum>(
-      pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION)
+      pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION)
                           : DataModelIds::VAL_UNSPECIFIED);
 }
 

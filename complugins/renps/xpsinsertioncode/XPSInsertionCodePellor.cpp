@@ -52,112 +52,112 @@ CXString RowText(const Row& kr) { return Ppd(kr.pszFeature, kr.pszOption, kr.psz
   u"      (<<) cvx exec /DeviceRenderingInfo (<<) cvx exec /Type 4 /ValuesPerColorComponent 2 (>>) cvx exec " \
   u"(>>) cvx exec setpagedevice\n      (<<) cvx exec /HWResolution [" n u" " n u"] (>>) cvx exec setpagedevice"
 const Row kaResolutions[] = {
-    {DataModelIds::VAL_200_X_200_X_3, u"Resolution", u"DPI_200_X_200", PELLOR_RESOLUTION(u"200")},
-    {DataModelIds::VAL_600_X_600_X_3, u"Resolution", u"DPI_600_X_600", PELLOR_RESOLUTION(u"600")},
-    {DataModelIds::VAL_1200_X_1200_X_3, u"Resolution", u"DPI_1200_X_1200", PELLOR_RESOLUTION(u"1200")},
-    {DataModelIds::VAL_1800_X_1800_X_3, u"Resolution", u"DPI_1800_X_1800", PELLOR_RESOLUTION(u"1800")},
+    {DataModelIds::VAL_RESOLUTION_200_X_200_DPI, u"Resolution", u"DPI_200_X_200", PELLOR_RESOLUTION(u"200")},
+    {DataModelIds::VAL_RESOLUTION_600_X_600_DPI, u"Resolution", u"DPI_600_X_600", PELLOR_RESOLUTION(u"600")},
+    {DataModelIds::VAL_MS_RESOLUTION_1200_X_1200_X_3, u"Resolution", u"DPI_1200_X_1200", PELLOR_RESOLUTION(u"1200")},
+    {DataModelIds::VAL_MS_RESOLUTION_1800_X_1800_X_3, u"Resolution", u"DPI_1800_X_1800", PELLOR_RESOLUTION(u"1800")},
 };
 #undef PELLOR_RESOLUTION
 
 const Row kaDuplex[] = {
-    {DataModelIds::VAL_ONE_SIDED_5420, u"Duplex", u"None",
+    {DataModelIds::VAL_SIDES_ONE_SIDED, u"Duplex", u"None",
      u"      (<<) cvx exec /Duplex false /Tumble false (>>) cvx exec setpagedevice"},
-    {DataModelIds::VAL_TWO_SIDED_LONG_EDGE, u"Duplex", u"NoTumble",
+    {DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE, u"Duplex", u"NoTumble",
      u"      (<<) cvx exec /Duplex true /Tumble false (>>) cvx exec setpagedevice"},
-    {DataModelIds::VAL_TWO_SIDED_SHORT_EDGE, u"Duplex", u"Tumble",
+    {DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE, u"Duplex", u"Tumble",
      u"      (<<) cvx exec /Duplex true /Tumble true (>>) cvx exec setpagedevice"},
 };
 const Row kaCollation[] = {
-    {DataModelIds::VAL_COLLATED, u"Collate", u"true", u"        << /Collate true >> setpagedevice"},
-    {DataModelIds::VAL_UNCOLLATED, u"Collate", u"false", u"        << /Collate false >> setpagedevice"},
+    {DataModelIds::VAL_MS_COLLATION_COLLATED, u"Collate", u"true", u"        << /Collate true >> setpagedevice"},
+    {DataModelIds::VAL_MS_COLLATION_UNCOLLATED, u"Collate", u"false", u"        << /Collate false >> setpagedevice"},
 };
 // Comment lines (table A) and userdict code (table B); the press-match row
 // writes its text as the code under the option "press-match".
 const Row kaCorrectionComments[] = {
-    {DataModelIds::VAL_NONE_6017, u"OutputColorCorrection", u"none",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE, u"OutputColorCorrection", u"none",
      u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_NONE;\n"},
-    {DataModelIds::VAL_SIMULATE_SRGB_DISPLAY, u"OutputColorCorrection", u"srgb",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SIMULATE_SRGB_DISPLAY, u"OutputColorCorrection", u"srgb",
      u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_SRGB_DISPLAY;\r\n"},
-    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, u"OutputColorCorrection", u"black and white",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE, u"OutputColorCorrection", u"black and white",
      u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\r\n"},
-    {DataModelIds::VAL_AUTOMATIC_6019, u"OutputColorCorrection", u"auto",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC, u"OutputColorCorrection", u"auto",
      u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\r\n"},
-    {DataModelIds::VAL_KVND_PRESS_MATCH, u"OutputColorCorrection", u"press-match",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_PRESS_MATCH, u"OutputColorCorrection", u"press-match",
      u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_CMYKSimulation;\r\n"},
 };
 const Row kaCorrectionCode[] = {
-    {DataModelIds::VAL_NONE_6017, u"OutputColorCorrection", u"none",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE, u"OutputColorCorrection", u"none",
      u"      userdict begin /X_ColorMode /X_UnadjustedColorMode def end"},
-    {DataModelIds::VAL_SIMULATE_SRGB_DISPLAY, u"OutputColorCorrection", u"srgb",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SIMULATE_SRGB_DISPLAY, u"OutputColorCorrection", u"srgb",
      u"      userdict begin /X_ColorMode /X_ColorimetricColorMode def end"},
-    {DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018, u"OutputColorCorrection", u"black and white",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE, u"OutputColorCorrection", u"black and white",
      u"      userdict begin /X_ColorMode /X_GrayScaleColorMode def end"},
-    {DataModelIds::VAL_AUTOMATIC_6019, u"OutputColorCorrection", u"auto",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC, u"OutputColorCorrection", u"auto",
      u"      userdict begin /X_ColorMode /X_IntelligentColorMode def end"},
-    {DataModelIds::VAL_KVND_PRESS_MATCH, u"OutputColorCorrection", u"press-match",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_PRESS_MATCH, u"OutputColorCorrection", u"press-match",
      u"      userdict begin /X_ColorMode /X_CMYKSimulationColorMode def end"},
 };
 const Row kaRgbSources[] = {
-    {DataModelIds::VAL_ZOZ_MODE_RGB, u"RgbSource", u"odqConsistent",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_RGB, u"RgbSource", u"odqConsistent",
      u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceXRGB def end"},
-    {DataModelIds::VAL_SRGB, u"RgbSource", u"sRgb",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, u"RgbSource", u"sRgb",
      u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpacesRGB def end"},
-    {DataModelIds::VAL_KVND_APPLE_RGB, u"RgbSource", u"rgbApple",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_KVND_APPLE_RGB, u"RgbSource", u"rgbApple",
      u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceAppleRGB def end"},
 };
 const Row kaCmykSources[] = {
-    {DataModelIds::VAL_COMMERCIAL, u"CmykSource", u"commercial",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL, u"CmykSource", u"commercial",
      u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceCommercialCMYK def end"},
-    {DataModelIds::VAL_SNAP, u"CmykSource", u"snap",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SNAP, u"CmykSource", u"snap",
      u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSNAPCMYK def end"},
-    {DataModelIds::VAL_SWOP_6061, u"CmykSource", u"swop",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP, u"CmykSource", u"swop",
      u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSWOPCMYK def end"},
-    {DataModelIds::VAL_EUROSCALE_6075, u"CmykSource", u"euroScale",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_EUROSCALE, u"CmykSource", u"euroScale",
      u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceEuroScaleCMYK def end"},
-    {DataModelIds::VAL_JAPAN_COLOR_6076, u"CmykSource", u"japanColor",
+    {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_JAPAN_COLOR, u"CmykSource", u"japanColor",
      u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceJapanCMYK def end"},
 };
 
 #define PELLOR_SLOT(p) \
   u"      (<<) cvx exec /ManualFeed false (>>) cvx exec setpagedevice\n      (<<) cvx exec <</MediaPosition " p u">> setpagedevice"
 const Row kaInputSlots[] = {
-    {DataModelIds::VAL_AUTOMATIC_7165, u"OdqInputSlot", u"Auto_Select", PELLOR_SLOT(u"0")},
-    {DataModelIds::VAL_TRAY_1_7153, u"OdqInputSlot", u"Tray_1", PELLOR_SLOT(u"1")},
-    {DataModelIds::VAL_TRAY_2_7154, u"OdqInputSlot", u"Tray_2", PELLOR_SLOT(u"2")},
-    {DataModelIds::VAL_TRAY_3_7155, u"OdqInputSlot", u"Tray_3", PELLOR_SLOT(u"3")},
-    {DataModelIds::VAL_TRAY_4_7156, u"OdqInputSlot", u"Tray_4", PELLOR_SLOT(u"4")},
-    {DataModelIds::VAL_BYPASS_TRAY_7151, u"OdqInputSlot", u"Bypass",
+    {DataModelIds::VAL_MEDIA_AUTOMATIC, u"OdqInputSlot", u"Auto_Select", PELLOR_SLOT(u"0")},
+    {DataModelIds::VAL_MEDIA_TRAY_1, u"OdqInputSlot", u"Tray_1", PELLOR_SLOT(u"1")},
+    {DataModelIds::VAL_MEDIA_TRAY_2, u"OdqInputSlot", u"Tray_2", PELLOR_SLOT(u"2")},
+    {DataModelIds::VAL_MEDIA_TRAY_3, u"OdqInputSlot", u"Tray_3", PELLOR_SLOT(u"3")},
+    {DataModelIds::VAL_MEDIA_TRAY_4, u"OdqInputSlot", u"Tray_4", PELLOR_SLOT(u"4")},
+    {DataModelIds::VAL_MEDIA_BYPASS_TRAY, u"OdqInputSlot", u"Bypass",
      u"      (<<) cvx exec /ManualFeed true (>>) cvx exec setpagedevice\n(<<) cvx exec <</MediaPosition 5>> "
      u"setpagedevice"},
-    {DataModelIds::VAL_TRAY_5, u"OdqInputSlot", u"Tray_5", PELLOR_SLOT(u"6")},
-    {DataModelIds::VAL_TRAY_6, u"OdqInputSlot", u"Tray_6", PELLOR_SLOT(u"6")},
+    {DataModelIds::VAL_MEDIA_TRAY_5, u"OdqInputSlot", u"Tray_5", PELLOR_SLOT(u"6")},
+    {DataModelIds::VAL_MEDIA_TRAY_6, u"OdqInputSlot", u"Tray_6", PELLOR_SLOT(u"6")},
 };
 #undef PELLOR_SLOT
 
 #define PELLOR_BIN(t) u"      (<<) cvx exec /OutputType (" t u") (>>) cvx exec setpagedevice"
 const Row kaOutputBins[] = {
-    {DataModelIds::VAL_TOP_6381, u"output-bin", u"top", PELLOR_BIN(u"TopTray")},
-    {DataModelIds::VAL_MAIN_6389, u"output-bin", u"main", PELLOR_BIN(u"MainTray")},
-    {DataModelIds::VAL_CENTER, u"output-bin", u"center", PELLOR_BIN(u"MiddleTray")},
-    {DataModelIds::VAL_RIGHT_TOP, u"output-bin", u"right-top", PELLOR_BIN(u"TopTray")},
-    {DataModelIds::VAL_RIGHT_MIDDLE, u"output-bin", u"right-center", PELLOR_BIN(u"Stacker")},
-    {DataModelIds::VAL_RIGHT_BOTTOM, u"output-bin", u"right-bottom", PELLOR_BIN(u"Stacker2")},
-    {DataModelIds::VAL_STACKER, u"output-bin", u"stacker", PELLOR_BIN(u"Stacker")},
-    {DataModelIds::VAL_STACKER_1, u"output-bin", u"stacker1", PELLOR_BIN(u"Stacker")},
-    {DataModelIds::VAL_STACKER_2, u"output-bin", u"stacker2", PELLOR_BIN(u"Stacker2")},
-    {DataModelIds::VAL_SIDE_6405, u"output-bin", u"side", PELLOR_BIN(u"MiddleTray")},
+    {DataModelIds::VAL_OUTPUT_BIN_TOP, u"output-bin", u"top", PELLOR_BIN(u"TopTray")},
+    {DataModelIds::VAL_OUTPUT_BIN_MAIN, u"output-bin", u"main", PELLOR_BIN(u"MainTray")},
+    {DataModelIds::VAL_OUTPUT_BIN_CENTER, u"output-bin", u"center", PELLOR_BIN(u"MiddleTray")},
+    {DataModelIds::VAL_OUTPUT_BIN_RIGHT_TOP, u"output-bin", u"right-top", PELLOR_BIN(u"TopTray")},
+    {DataModelIds::VAL_OUTPUT_BIN_RIGHT_MIDDLE, u"output-bin", u"right-center", PELLOR_BIN(u"Stacker")},
+    {DataModelIds::VAL_OUTPUT_BIN_RIGHT_BOTTOM, u"output-bin", u"right-bottom", PELLOR_BIN(u"Stacker2")},
+    {DataModelIds::VAL_OUTPUT_BIN_STACKER, u"output-bin", u"stacker", PELLOR_BIN(u"Stacker")},
+    {DataModelIds::VAL_OUTPUT_BIN_STACKER_1, u"output-bin", u"stacker1", PELLOR_BIN(u"Stacker")},
+    {DataModelIds::VAL_OUTPUT_BIN_STACKER_2, u"output-bin", u"stacker2", PELLOR_BIN(u"Stacker2")},
+    {DataModelIds::VAL_OUTPUT_BIN_SIDE, u"output-bin", u"side", PELLOR_BIN(u"MiddleTray")},
 };
 #undef PELLOR_BIN
 const Row kaPageDelivery[] = {
-    {DataModelIds::VAL_SAME_ORDER_FACE_DOWN, u"page-delivery", u"same-order-face-down",
+    {DataModelIds::VAL_PAGE_DELIVERY_SAME_ORDER_FACE_DOWN, u"page-delivery", u"same-order-face-down",
      u"      (<<) cvx exec /OutputFaceUp false (>>) cvx exec setpagedevice"},
-    {DataModelIds::VAL_REVERSE_ORDER_FACE_UP, u"page-delivery", u"reverse-order-face-up",
+    {DataModelIds::VAL_PAGE_DELIVERY_REVERSE_ORDER_FACE_UP, u"page-delivery", u"reverse-order-face-up",
      u"      (<<) cvx exec /OutputFaceUp true (>>) cvx exec setpagedevice"},
 };
 const Row kaJobOffset[] = {
-    {DataModelIds::VAL_NONE_6360, u"job-offset", u"none",
+    {DataModelIds::VAL_JOB_OFFSET_NONE, u"job-offset", u"none",
      u"      (<<) cvx exec /Jog 0 (>>) cvx exec setpagedevice"},
-    {DataModelIds::VAL_OFFSET_SET, u"job-offset", u"offset-set",
+    {DataModelIds::VAL_JOB_OFFSET_SET, u"job-offset", u"offset-set",
      u"      (<<) cvx exec /Jog 3 (>>) cvx exec setpagedevice"},
 };
 
@@ -169,49 +169,49 @@ struct MediaRow {
 };
 const MediaRow kaMediaTypes[] = {
     {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", u"Unspecified"},
-    {DataModelIds::VAL_SYSTEM_DEFAULT_6810, u"System-Default", u"System-Default"},
-    {DataModelIds::VAL_STATIONERY_6800, u"Standard", u"Standard"},
-    {DataModelIds::VAL_TRANSPARENCY_6801, u"Transparency", u"Transparency"},
-    {DataModelIds::VAL_LABELS_6805, u"Labels", u"Labels"},
-    {DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833, u"Drilled", u"Drilled"},
-    {DataModelIds::VAL_STATIONERY_COLORED_9239, u"Colored Paper", u"Color"},
-    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"PrePrinted", u"PrePrinted"},
-    {DataModelIds::VAL_ENVELOPE_6806, u"Envelopes", u"Envelopes"},
-    {DataModelIds::VAL_ARCHIVAL_6868, u"Archive", u"Archive"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863, u"CardStock Side2", u"LightCardStock2"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814, u"CardStock", u"CardStock"},
-    {DataModelIds::VAL_BOND_6808, u"Bond", u"Bond"},
-    {DataModelIds::VAL_TAB_STOCK_6802, u"Tabs", u"Tabs"},
-    {DataModelIds::VAL_PRE_CUT_TABS_6803, u"PrecutTabs", u"PrecutTabs"},
-    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead", u"Letterhead"},
-    {DataModelIds::VAL_STATIONERY_RECYCLED_6839, u"Recycled", u"Recycled"},
-    {DataModelIds::VAL_STATIONERY_ROUGH_SURFACE_6864, u"Rough", u"Rough"},
-    {DataModelIds::VAL_OTHER_6809, u"Other", u"Other"},
-    {DataModelIds::VAL_CARDSTOCK_6822, u"Extra Heavyweight", u"CardStock"},
-    {DataModelIds::VAL_CARDSTOCK_RELOADED_6851, u"Extra Heavyweight Reloaded", u"HeavySide2"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878, u"Extra Heavyweight Plus", u"ExtraHeavyPlus"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853, u"Extra Heavyweight Plus Reloaded",
+    {DataModelIds::VAL_MEDIA_TYPE_SYSTEM_DEFAULT, u"System-Default", u"System-Default"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY, u"Standard", u"Standard"},
+    {DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY, u"Transparency", u"Transparency"},
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS, u"Labels", u"Labels"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED, u"Drilled", u"Drilled"},
+    {DataModelIds::VAL_MEDIA_STATIONERY_COLORED, u"Colored Paper", u"Color"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED, u"PrePrinted", u"PrePrinted"},
+    {DataModelIds::VAL_MEDIA_TYPE_ENVELOPE, u"Envelopes", u"Envelopes"},
+    {DataModelIds::VAL_MEDIA_TYPE_ARCHIVAL, u"Archive", u"Archive"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_RELOADED, u"CardStock Side2", u"LightCardStock2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT, u"CardStock", u"CardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_BOND, u"Bond", u"Bond"},
+    {DataModelIds::VAL_MEDIA_TYPE_TAB_STOCK, u"Tabs", u"Tabs"},
+    {DataModelIds::VAL_MEDIA_TYPE_PRE_CUT_TABS, u"PrecutTabs", u"PrecutTabs"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD, u"Letterhead", u"Letterhead"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_RECYCLED, u"Recycled", u"Recycled"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_ROUGH_SURFACE, u"Rough", u"Rough"},
+    {DataModelIds::VAL_MEDIA_TYPE_OTHER, u"Other", u"Other"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK, u"Extra Heavyweight", u"CardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_RELOADED, u"Extra Heavyweight Reloaded", u"HeavySide2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT, u"Extra Heavyweight Plus", u"ExtraHeavyPlus"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_RELOADED, u"Extra Heavyweight Plus Reloaded",
      u"ExtraHeavyPlus2"},
-    {DataModelIds::VAL_LABELS_HEAVYWEIGHT_6854, u"Heavyweight Labels", u"HeavyLabels"},
-    {DataModelIds::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855, u"Extra Heavyweight Labels", u"ExtraHeavyLabels"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856, u"Gloss", u"LightGlossy"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857, u"Gloss Reloaded", u"LightGlossy2"},
-    {DataModelIds::VAL_CARDSTOCK_GLOSSY_6820, u"Heavyweight Gloss", u"HeavyGlossy"},
-    {DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859, u"Heavyweight Gloss Reloaded", u"HeavyGlossy2"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860, u"Extra Heavyweight Gloss", u"ExtraHeavyGlossy"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861, u"Extra Heavyweight Gloss Reloaded",
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS_HEAVYWEIGHT, u"Heavyweight Labels", u"HeavyLabels"},
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS_EXTRA_HEAVYWEIGHT, u"Extra Heavyweight Labels", u"ExtraHeavyLabels"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY, u"Gloss", u"LightGlossy"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED, u"Gloss Reloaded", u"LightGlossy2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY, u"Heavyweight Gloss", u"HeavyGlossy"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY_RELOADED, u"Heavyweight Gloss Reloaded", u"HeavyGlossy2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY, u"Extra Heavyweight Gloss", u"ExtraHeavyGlossy"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED, u"Extra Heavyweight Gloss Reloaded",
      u"ExtraHeavyGlossy2"},
-    {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832, u"Lightweight", u"Lightweight"},
-    {DataModelIds::VAL_LIGHTWEIGHT_CARDSTOCK_6875, u"LightCardStock", u"LightCardStock"},
-    {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_6873, u"Light Glossy", u"LightGlossy"},
-    {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_RELOADED_6874, u"Light Glossy2", u"LightGlossy2"},
-    {DataModelIds::VAL_CUSTOM1_6840, u"Custom1", u"Custom1"},
-    {DataModelIds::VAL_CUSTOM2_6841, u"Custom2", u"Custom2"},
-    {DataModelIds::VAL_CUSTOM3_6842, u"Custom3", u"Custom3"},
-    {DataModelIds::VAL_CUSTOM4_6843, u"Custom4", u"Custom4"},
-    {DataModelIds::VAL_CUSTOM5_6844, u"Custom5", u"Custom5"},
-    {DataModelIds::VAL_CUSTOM6_6845, u"Custom6", u"Custom6"},
-    {DataModelIds::VAL_CUSTOM7_6846, u"Custom7", u"Custom7"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LIGHTWEIGHT, u"Lightweight", u"Lightweight"},
+    {DataModelIds::VAL_MEDIA_TYPE_LIGHTWEIGHT_CARDSTOCK, u"LightCardStock", u"LightCardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LIGHTWEIGHT_GLOSSY, u"Light Glossy", u"LightGlossy"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LIGHTWEIGHT_GLOSSY_RELOADED, u"Light Glossy2", u"LightGlossy2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM1, u"Custom1", u"Custom1"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM2, u"Custom2", u"Custom2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM3, u"Custom3", u"Custom3"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM4, u"Custom4", u"Custom4"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM5, u"Custom5", u"Custom5"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM6, u"Custom6", u"Custom6"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM7, u"Custom7", u"Custom7"},
 };
 const MediaRow* FindMediaType(LONG lValue) {
   for (const MediaRow& kr : kaMediaTypes)
@@ -255,7 +255,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   const bool fModel2 = IsListedModel(xpsinsertionmodels::PellorModel2, m_sProductUniqueId);
   const bool fModel3 = IsListedModel(xpsinsertionmodels::PellorModel3, m_sProductUniqueId);
   const bool fBooklet =
-      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET));
 
   // Step 1: the black-and-white comment.
   if (!m_fColorCapable)
@@ -266,7 +266,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   // Steps 2 and 3: colour allowed, process colour model.
   const bool fColourAllowed = RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName);
   if (m_fColorCapable)
-    setup(m_eColorMode == DataModelIds::VAL_COLOR && fColourAllowed
+    setup(m_eColorMode == DataModelIds::VAL_MS_COLOR_MODE_COLOR && fColourAllowed
               ? Ppd(u"ODColorMode", u"Color", u"1 dict dup/ProcessColorModel/DeviceCMYK put setpagedevice")
               : Ppd(u"ODColorMode", u"Black", u"1 dict dup/ProcessColorModel/DeviceGray put setpagedevice"));
 
@@ -281,9 +281,9 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     const bool fPasscode = GetJobPasscode(pPdev, roJob, csPasscode);
     ApplyDeviceSecurePrintOnly(hPrinter);
     bool fGenerated = false;
-    if (fModel3 && m_eJobType == DataModelIds::VAL_SECURE_PRINT &&
+    if (fModel3 && m_eJobType == DataModelIds::VAL_JOB_TYPE_SECURE_PRINT &&
         roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-            DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION)) == DataModelIds::VAL_USER_ID_10221) {
+            DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION)) == DataModelIds::VAL_HOLD_FOR_AUTHENTICATION_USER_ID) {
       std::random_device oRandom;
       csPasscode = Formatted(u"%d", std::uniform_int_distribution<int>(1000, 9999)(oRandom));
       fGenerated = true;
@@ -291,19 +291,19 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     const CXString csPasscodeLine = (fPasscode && csPasscode.GetLength() >= 4) || fGenerated
                                         ? quoted(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode))
                                         : CXString();
-    if (m_eJobType == DataModelIds::VAL_PROOF_PRINT &&
+    if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT &&
         roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-            DataModelIds::FEAT_KVND_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
+            DataModelIds::FEAT_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
         GetJobCopies(pPdev, pDevmode) == 1)
-      m_eJobType = DataModelIds::VAL_NORMAL_PRINT;
+      m_eJobType = DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT;
     const CXString kcsSecure(u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n");
     CXString csJobType;
     switch (static_cast<LONG>(m_eJobType)) {
-      case DataModelIds::VAL_NORMAL_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n"; break;
-      case DataModelIds::VAL_SECURE_PRINT:
+      case DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n"; break;
+      case DataModelIds::VAL_JOB_TYPE_SECURE_PRINT:
         if (!csPasscodeLine.IsEmpty()) csJobType = kcsSecure + csPasscodeLine;
         break;
-      case DataModelIds::VAL_DELAYED_PRINT: {
+      case DataModelIds::VAL_JOB_TYPE_DELAYED_PRINT: {
         UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(
             AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME));
         oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
@@ -312,11 +312,11 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
                               ktm.tm_mon + 1, ktm.tm_mday, ktm.tm_hour, ktm.tm_min, ktm.tm_sec);
         break;
       }
-      case DataModelIds::VAL_FAX_7894: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
-      case DataModelIds::VAL_PROOF_PRINT:
+      case DataModelIds::VAL_JOB_TYPE_FAX: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
+      case DataModelIds::VAL_JOB_TYPE_PROOF_PRINT:
         csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n";
         break;
-      case DataModelIds::VAL_SAVED_PRINT:
+      case DataModelIds::VAL_JOB_TYPE_SAVED_PRINT:
         csJobType += FormatSavedJobLines(roJob, csPasscodeLine);
         break;
       default: break;
@@ -330,24 +330,24 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
             ? DataModelIds::VAL_UNSPECIFIED
             : roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_SHEETS));
     if (fSeparatorPage || lSheets != DataModelIds::VAL_UNSPECIFIED)
-      adobe(lSheets == DataModelIds::VAL_JOB_START_SHEET              ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
+      adobe(lSheets == DataModelIds::VAL_JOB_SHEETS_START_SHEET              ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
             : lSheets == DataModelIds::VAL_UNSPECIFIED ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n"
                                          : u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n");
 
     // Step 6: grey graphics.
     const LONG lGray = roJob.GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TRUE_GRAY_GRAPHICS));
-    if (lGray == DataModelIds::VAL_DISABLED_9471)
+        AttributeBytesFeatureId(DataModelIds::FEAT_TRUE_GRAY_GRAPHICS));
+    if (lGray == DataModelIds::VAL_TRUE_GRAY_GRAPHICS_DISABLED)
       stream(u"%%OID_ATT_PROCESS_GRAYSCALE_GRAPHICS_ENABLED FALSE;\n");
-    else if (lGray == DataModelIds::VAL_ENABLED_9470)
+    else if (lGray == DataModelIds::VAL_TRUE_GRAY_GRAPHICS_ENABLED)
       stream(u"%%OID_ATT_PROCESS_GRAYSCALE_GRAPHICS_ENABLED TRUE;\n");
   }
 
   // Step 7: orientation.
   const DataModelIds::tagValueEnum eOrientation =
       pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
-                          : DataModelIds::VAL_MS_PORTRAIT;
-  const bool fPortrait = eOrientation == DataModelIds::VAL_MS_PORTRAIT;
+                          : DataModelIds::VAL_MS_ORIENTATION_PORTRAIT;
+  const bool fPortrait = eOrientation == DataModelIds::VAL_MS_ORIENTATION_PORTRAIT;
   if (fModel1)
     setup(Formatted(u"\nfeaturebegin{\r\n%%BeginFeature: *Orientation \n  userdict /SECPaperOrientation (%s) put \n"
                     u"%%EndFeature\r\n}featurecleanup\n",
@@ -368,14 +368,14 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
         static_cast<int>(roJob.GetIntegerValueFromAttributeBytes(
             AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_VALUE))),
         roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TONER_SAVER)) ==
-                DataModelIds::VAL_STANDARD_7060
+                DataModelIds::VAL_TONER_SAVER_STANDARD
             ? 1
             : 0));
 
   // Step 9: resolution.
   {
     const Row* pRow = Find(kaResolutions, pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(
-                                                                    DataModelIds::FEAT_KVND_MS_RESOLUTION)
+                                                                    DataModelIds::FEAT_MS_RESOLUTION)
                                                               : 0);
     setup(RowText(pRow != nullptr ? *pRow : kaResolutions[1]));
   }
@@ -390,11 +390,11 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     if (fCommand) {
       setup(csCommand);
     } else if (!m_fColorCapable) {
-      if (lQuality == DataModelIds::VAL_ENHANCED_5470)
+      if (lQuality == DataModelIds::VAL_PRINT_QUALITY_LEVEL_ENHANCED)
         setup(Ppd(u"ODOutputMode ", u"Enhanced", u"userdict begin /X_PrintMode /X_Premium def end"));
-      else if (lQuality == DataModelIds::VAL_STANDARD_5471)
+      else if (lQuality == DataModelIds::VAL_PRINT_QUALITY_LEVEL_STANDARD)
         setup(Ppd(u"ODOutputMode ", u"Standard", u"userdict begin /X_PrintMode /X_Standard def end"));
-      else if (lQuality == DataModelIds::VAL_FAST_COLOR)
+      else if (lQuality == DataModelIds::VAL_PRINT_QUALITY_LEVEL_FAST_COLOR)
         setup(Ppd(u"ODOutputMode ", u"Fast Color", u"userdict begin /X_PrintMode /X_Draft def end"));
     }
   }
@@ -438,33 +438,33 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   {
     const Row* pRow = Find(kaDuplex, pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(
                                                                DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
-                                                         : DataModelIds::VAL_ONE_SIDED_5420);
+                                                         : DataModelIds::VAL_SIDES_ONE_SIDED);
     queueAt(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, RowText(pRow != nullptr ? *pRow : kaDuplex[0]), PDLINSERT_ANYSETUP);
   }
 
   // Step 13: media mismatch policy.
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY)) == DataModelIds::VAL_MISMATCH_RUN_AND_PROMPT) {
+          DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY)) == DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_RUN_AND_PROMPT) {
     setup(Ppd(u"size mismatch policy", u"prompt user", u"        << /DeferredMediaSelection true >> setpagedevice\n"));
   } else {
     const LONG lSize = roJob.GetOptionValueFromAttributeBytes(
         AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY));
-    if (lSize == DataModelIds::VAL_MISMATCH_SIZE_CLIP_TO_MAX_PAGE ||
-        lSize == DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE)
+    if (lSize == DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_SIZE_CLIP_TO_MAX_PAGE ||
+        lSize == DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_SIZE_FIT_TO_PAGE)
       setup(Ppd(u"size mismatch policy", u"crop",
                 Formatted(u"        << /DeferredMediaSelection false /Policies <</PageSize %d>> >> setpagedevice\n",
-                          lSize == DataModelIds::VAL_MISMATCH_SIZE_CLIP_TO_MAX_PAGE ? 5 : 3)));
+                          lSize == DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_SIZE_CLIP_TO_MAX_PAGE ? 5 : 3)));
   }
 
   // Steps 14 and 15: copies and collation.
   const bool fOverride = pPdev != nullptr && pPdev->m_fCollatedCopiesOverride;
   if (!fOverride && pDevmode != nullptr) {
-    const LONG lCopies = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES);
+    const LONG lCopies = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES);
     if (lCopies > 1) setup(FormatNumCopies(lCopies));
   }
   {
     LONG lCollation = GetJobCollation(pPdev, pDevmode);
-    if (m_eJobType == DataModelIds::VAL_PROOF_PRINT || fBooklet) lCollation = DataModelIds::VAL_COLLATED;
+    if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT || fBooklet) lCollation = DataModelIds::VAL_MS_COLLATION_COLLATED;
     const Row* pRow = Find(kaCollation, lCollation);
     setup(RowText(pRow != nullptr ? *pRow : kaCollation[0]));
   }
@@ -492,17 +492,17 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
       X_DEBUG_MSG(DebugMessageCategories::psrdll,
                   u"Job Accounting Settings:  UserId='%s', AccountId='%s', ZiruvaziType='%s'.\r\n", csUserId,
                   csAccountId, ValueId(eType).GetValueName());
-    if (fAccounting && (eSystem == DataModelIds::VAL_STANDARD_7621 || eSystem == DataModelIds::VAL_NETWORK)) {
-      if (fModel2 && eSystem == DataModelIds::VAL_NETWORK) {
+    if (fAccounting && (eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD || eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK)) {
+      if (fModel2 && eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK) {
         adobe(Formatted(u"%%%%OID_ATT_ACCOUNTING_INFORMATION \"%s|042%s\";\r\n", JobStrings::ForPjl(csUserId),
                         JobStrings::ForPjl(csAccountId)));
       } else {
         adobe(quoted(pair(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n",
                           u"@PJL COMMENT OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n"),
                      csUserId));
-        const char16_t* pszKey = eSystem == DataModelIds::VAL_NETWORK ? u"ODQ_ACCTID"
-                                 : eType == DataModelIds::VAL_GENERAL_ACCOUNT    ? u"ODQ_GENERALACCT"
-                                 : eType == DataModelIds::VAL_GROUP_ACCOUNT      ? u"ODQ_GROUPACCT"
+        const char16_t* pszKey = eSystem == DataModelIds::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK ? u"ODQ_ACCTID"
+                                 : eType == DataModelIds::VAL_JOB_ACCOUNT_TYPE_GENERAL_ACCOUNT    ? u"ODQ_GENERALACCT"
+                                 : eType == DataModelIds::VAL_JOB_ACCOUNT_TYPE_GROUP_ACCOUNT      ? u"ODQ_GROUPACCT"
                                                                    : nullptr;
         if (pszKey != nullptr)
           adobe(Formatted(pair(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"%s,%s\";\r\n",
@@ -514,10 +514,10 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   }
 
   // Step 18: colour correction.
-  if ((m_eColorEffects == DataModelIds::VAL_COLOR && fColourAllowed) ||
-      m_eColorEffects == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971) {
-    const auto eFeature = m_fCustomColorCorrection ? DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION
-                                                   : DataModelIds::FEAT_COLOR_ADJUSTMENT_SET;
+  if ((m_eColorEffects == DataModelIds::VAL_MS_COLOR_MODE_COLOR && fColourAllowed) ||
+      m_eColorEffects == DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE) {
+    const auto eFeature = m_fCustomColorCorrection ? DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION
+                                                   : DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION;
     QueueFeatureCommand(hPrinter, true, 1, roJob, pDevmode, eFeature, kaCorrectionComments, 5, roList, PSINJECT_PSADOBE);
     QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, eFeature, kaCorrectionCode, 5, roList, PSINJECT_BEGINSETUP);
   }
@@ -574,50 +574,50 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
         // Value numbers of the finishing keywords 20, 28, 2000, 44, 90, 91,
         // 92, 5, 110, 111, 1011, 1008, 1000, 1001.
         switch (oFinishings.GetOptionValueByIndex(dw, &fValue)) {
-          case DataModelIds::VAL_20_6254:
+          case DataModelIds::VAL_FIN_1_STAPLE_TL:
             if (fPortrait)
               staple(u"Single-Portrait", u"SinglePortrait");
             else
               staple(u"Single-Landscape", u"SingleLandscape");
             break;
-          case DataModelIds::VAL_28_6258:
+          case DataModelIds::VAL_FIN_2_STAPLE_L:
             staple(u"Dual-Landscape", u"DualLandscape");
             break;
-          case DataModelIds::VAL_2000:
-          case DataModelIds::VAL_44:
+          case DataModelIds::VAL_FIN_4_STAPLE:
+          case DataModelIds::VAL_FIN_MULTIPLE_STAPLE:
             staple(u"Multiple", u"Multiple");
             break;
-          case DataModelIds::VAL_90:
+          case DataModelIds::VAL_FIN_HOLEPUNCH_2HOLE:
             punch(u"2-Hole", 2);
             break;
-          case DataModelIds::VAL_91:
+          case DataModelIds::VAL_FIN_HOLEPUNCH_3HOLE:
             punch(u"3-Hole", 3);
             break;
-          case DataModelIds::VAL_92:
+          case DataModelIds::VAL_FIN_HOLEPUNCH_4HOLE:
             punch(u"4-Hole", 4);
             break;
-          case DataModelIds::VAL_5_6299:
+          case DataModelIds::VAL_FIN_HOLEPUNCH_ON:
             punch(u"On", 1);
             break;
-          case DataModelIds::VAL_110:
+          case DataModelIds::VAL_FIN_BOOKLET_FOLD_STAPLE:
             booklet(u"Fold, Staple", 2);
             break;
-          case DataModelIds::VAL_111:
+          case DataModelIds::VAL_FIN_BOOKLET_FOLD:
             booklet(u"Fold, No Staple", 0);
             break;
-          case DataModelIds::VAL_1011:
-          case DataModelIds::VAL_1008:
+          case DataModelIds::VAL_FIN_ZFOLD_HALFSHEET_LB:
+          case DataModelIds::VAL_FIN_ZFOLD_HALFSHEET_RB:
             csFold = Ppd(u"Fold", u"Z Fold (Halfsheet)",
                          u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 3 >> >> setpagedevice\n");
             fFoldOrBooklet = false;
             break;
-          case DataModelIds::VAL_1000_6279:
+          case DataModelIds::VAL_FIN_CFOLD:
             csFold = Ppd(u"Fold", u"C Fold",
                          u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 1 >> >> setpagedevice << "
                          u"/LeadingEdge 0 >> setpagedevice\n");
             fFoldOrBooklet = true;
             break;
-          case DataModelIds::VAL_1001_6280:
+          case DataModelIds::VAL_FIN_ZFOLD:
             csFold = Ppd(u"Fold", u"Z Fold",
                          u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 2 >> >> setpagedevice << "
                          u"/LeadingEdge 0 >> setpagedevice\n");
@@ -640,7 +640,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     if (productCommand(DataModelIds::FEAT_MEDIA_COLOR, m_eMediaColor, csCommand)) {
       csText = Ppd(u"Media Color", ValueId(m_eMediaColor).GetValueName(), csCommand);
     } else {
-      const CXString csOption = m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165
+      const CXString csOption = m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC
                                     ? GetCorvaneMediaColorOption(m_eMediaColor)
                                     : CXString(u"Unspecified");
       csText = Ppd(u"MediaColor", csOption,
@@ -652,31 +652,31 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   // Step 24: media type.
   {
     AttributeBytesIndexedList oEffective, oMedia;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                                               oEffective) &&
         oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
       CXString csCommand, csText;
       if (productCommand(DataModelIds::FEAT_MEDIA_TYPE, m_eMediaType, csCommand)) {
         csText = Ppd(u"MediaType", ValueId(m_eMediaType).GetValueName(), csCommand);
       } else {
-        if (fEnvelopeType && !m_fMediaFromTrayTable) m_eMediaType = DataModelIds::VAL_ENVELOPE_6806;
-        if (fModel2 && m_eMediaType == DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814)
-          m_eMediaType = DataModelIds::VAL_LIGHTWEIGHT_CARDSTOCK_6875;
+        if (fEnvelopeType && !m_fMediaFromTrayTable) m_eMediaType = DataModelIds::VAL_MEDIA_TYPE_ENVELOPE;
+        if (fModel2 && m_eMediaType == DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT)
+          m_eMediaType = DataModelIds::VAL_MEDIA_TYPE_LIGHTWEIGHT_CARDSTOCK;
         const MediaRow* pRow = FindMediaType(m_eMediaType);
         const MediaRow& krRow = pRow != nullptr ? *pRow : kaMediaTypes[1];
         auto code = [](const CXString& krcsName) {
           return CXString(u"      (<<) cvx exec /MediaType (") + krcsName + u") (>>) cvx exec setpagedevice";
         };
-        if (m_eInputTray != DataModelIds::VAL_AUTOMATIC_7165) {
+        if (m_eInputTray != DataModelIds::VAL_MEDIA_AUTOMATIC) {
           csText = Ppd(u"MediaType", kaMediaTypes[0].pszOption, code(kaMediaTypes[0].pszName));
         } else if (&krRow == &kaMediaTypes[1] &&
-                   m_eMediaType >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
-                   m_eMediaType <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799) {
+                   m_eMediaType >= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_1 &&
+                   m_eMediaType <= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_150) {
           const CXString csKeyword = ValueId(m_eMediaType).GetValueName();
           csText = Ppd(u"MediaType", csKeyword, code(csKeyword));
         } else if ((IsListedModel(xpsinsertionmodels::PellorModel4, m_sProductUniqueId) ||
                     IsListedModel(xpsinsertionmodels::PellorModel5, m_sProductUniqueId)) &&
-                   m_eMediaType == DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834) {
+                   m_eMediaType == DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED) {
           csText = Ppd(u"MediaType", krRow.pszOption, code(u"Preprinted"));
         } else {
           csText = Ppd(u"MediaType", krRow.pszOption, code(krRow.pszName));
@@ -690,9 +690,9 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
   if (!fFoldOrBooklet) {
     const LONG lFeed =
         roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FEED_ORIENTATION));
-    if (lFeed == DataModelIds::VAL_LONG_EDGE_FIRST)
+    if (lFeed == DataModelIds::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST)
       setup(Ppd(u"FeedEdge", u"LongEdgeFeed", u"(<<) cvx exec /LeadingEdge 1  (>>) cvx exec setpagedevice"));
-    else if (lFeed == DataModelIds::VAL_SHORT_EDGE_FIRST)
+    else if (lFeed == DataModelIds::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST)
       setup(Ppd(u"FeedEdge", u"ShortEdgeFeed",
                 (fStaple || fPunch) && IsListedModel(xpsinsertionmodels::PellorModel6, m_sProductUniqueId)
                     ? u"(<<) cvx exec /LeadingEdge 2  (>>) cvx exec setpagedevice"
@@ -706,9 +706,9 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     if (!fRotate)
       X_DEBUG_MSG(DebugMessageCategories::psrdll,
                   u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");
-    if (eOrientation != DataModelIds::VAL_MS_LANDSCAPE && pDevmode != nullptr &&
-        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) ==
-            DataModelIds::VAL_MS_OFF_5190 &&
+    if (eOrientation != DataModelIds::VAL_MS_ORIENTATION_LANDSCAPE && pDevmode != nullptr &&
+        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE) ==
+            DataModelIds::VAL_MS_PS_MIRRORED_IMAGE_OFF &&
         fBooklet) {
       if (pPdev != nullptr) pPdev->SetLongItem(20, fRotate ? 1 : 0);
       if (fRotate) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
@@ -724,14 +724,14 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
                       kaCmykSources, 5, roList, PSINJECT_BEGINSETUP);
 
   // Step 28: transparency separators.
-  if (m_eMediaType == DataModelIds::VAL_TRANSPARENCY_6801) {
+  if (m_eMediaType == DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY) {
     AttributeBytesIndexedList oSeparators;
     bool fKind = false;
     const LONG lKind =
-        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL),
+        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SEPARATOR_COL),
                                               oSeparators)
             ? oSeparators.GetOptionValue(
-                  AttributeBytesFeatureId(DataModelIds::FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
+                  AttributeBytesFeatureId(DataModelIds::FEAT_TRANSPARENCY_SEPARATOR), &fKind)
             : DataModelIds::VAL_UNSPECIFIED;
     CXString csColour;
     if (fKind && lKind != DataModelIds::VAL_UNSPECIFIED) {
@@ -768,12 +768,12 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
         adobe(Formatted(pszFormat, csPrefix, JobStrings::ForPjl(krcsValue)));
       };
       line(u"%sIMAGED %s;\r\n", CXString(kroCover.GetOptionValue(AttributeBytesFeatureId(
-                                             DataModelIds::FEAT_COVER_TYPE)) == DataModelIds::VAL_PRINT_NONE
+                                             DataModelIds::FEAT_COVER_TYPE)) == DataModelIds::VAL_COVER_TYPE_PRINT_NONE
                                              ? u"FALSE"
                                              : u"TRUE"));
       AttributeBytesIndexedList oEffective, oEffectiveMedia, oOwnMedia;
       const bool fEffectiveMedia =
-          kroCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+          kroCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
                                  oEffective) &&
           oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oEffectiveMedia);
       LONG lType =
@@ -781,8 +781,8 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
               ? oEffectiveMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE))
               : DataModelIds::VAL_UNSPECIFIED;
       if (lType == DataModelIds::VAL_UNSPECIFIED) lType = m_eMediaType;
-      if (fModel2 && lType == DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814)
-        lType = DataModelIds::VAL_LIGHTWEIGHT_CARDSTOCK_6875;
+      if (fModel2 && lType == DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT)
+        lType = DataModelIds::VAL_MEDIA_TYPE_LIGHTWEIGHT_CARDSTOCK;
       const MediaRow* pType = FindMediaType(lType);
       line(u"%sMEDIA_TYPE \"%s\";\r\n", CXString(pType != nullptr ? pType->pszOption : u"System-Default"));
       LONG lColour = kroCover.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oOwnMedia)

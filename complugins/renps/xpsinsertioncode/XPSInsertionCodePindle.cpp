@@ -39,21 +39,21 @@ const Row& RowOf(const Row (&kaRows)[N], LONG lValue, size_t uFallback) {
 }
 
 const Row kaInputSlots[] = {
-    {DataModelIds::VAL_AUTOMATIC_7165, u"Auto_Select", u""},
-    {DataModelIds::VAL_TRAY_1_7153, u"Tray_1", u"<< /ManualFeed false /MediaPosition 0 >> setpagedevice"},
-    {DataModelIds::VAL_TRAY_2_7154, u"Tray_2", u"<< /ManualFeed false /MediaPosition 1 >> setpagedevice"},
-    {DataModelIds::VAL_TRAY_3_7155, u"Tray_3", u"<< /ManualFeed false /MediaPosition 3 >> setpagedevice"},
-    {DataModelIds::VAL_TRAY_4_7156, u"Tray_4", u"<< /ManualFeed false /MediaPosition 8 >> setpagedevice"},
-    {DataModelIds::VAL_BYPASS_TRAY_7151, u"Bypass",
+    {DataModelIds::VAL_MEDIA_AUTOMATIC, u"Auto_Select", u""},
+    {DataModelIds::VAL_MEDIA_TRAY_1, u"Tray_1", u"<< /ManualFeed false /MediaPosition 0 >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TRAY_2, u"Tray_2", u"<< /ManualFeed false /MediaPosition 1 >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TRAY_3, u"Tray_3", u"<< /ManualFeed false /MediaPosition 3 >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TRAY_4, u"Tray_4", u"<< /ManualFeed false /MediaPosition 8 >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_BYPASS_TRAY, u"Bypass",
      u"<< /ManualFeed false /MediaPosition 4 >> setpagedevice"},
-    {DataModelIds::VAL_MANUAL_9163, u"Manual", u"<< /ManualFeed true >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_MANUAL, u"Manual", u"<< /ManualFeed true >> setpagedevice"},
 };
 
 const Row kaResolutions[] = {
-    {DataModelIds::VAL_600_X_600_X_3, u"DPI_600_X_600",
+    {DataModelIds::VAL_RESOLUTION_600_X_600_DPI, u"DPI_600_X_600",
      u"<< /HWResolution[600 600] >> setpagedevice\n    << /DeviceRenderingInfo << /ImageEnhancement 1 "
      u"/ImageEnhancementType 4 >> >> setpagedevice\n"},
-    {DataModelIds::VAL_1200_X_1200_X_3, u"DPI_1200_X_1200",
+    {DataModelIds::VAL_MS_RESOLUTION_1200_X_1200_X_3, u"DPI_1200_X_1200",
      u"<< /HWResolution[1200 1200] >> setpagedevice\n    << /DeviceRenderingInfo << /ImageEnhancement 0 >> "
      u">> "
      u"setpagedevice\n"},
@@ -61,34 +61,34 @@ const Row kaResolutions[] = {
 
 const Row kaMediaTypes[] = {
     {DataModelIds::VAL_UNSPECIFIED, u"Unspecified", u""},
-    {DataModelIds::VAL_USE_READY_9287, u"Automatically Select",
+    {DataModelIds::VAL_MEDIA_USE_READY, u"Automatically Select",
      u"<< /MediaType (use-ready) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_6800, u"Standard", u"<< /MediaType (Plain) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead",
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY, u"Standard", u"<< /MediaType (Plain) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD, u"Letterhead",
      u"<< /MediaType(Letterhead) >> setpagedevice"},
-    {DataModelIds::VAL_LABELS_6805, u"Labels", u"<< /MediaType (Labels) >> setpagedevice"},
-    {DataModelIds::VAL_ENVELOPE_6806, u"Envelopes", u"<< /MediaType (Envelope) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_RECYCLED_6839, u"Recycled", u"<< /MediaType (Recycled)  >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_GLOSSY_10151, u"Glossy", u"<< /MediaType (Glossy Paper) >> setpagedevice"},
-    {DataModelIds::VAL_LABELS_PLASTIC_11326, u"Vinyl Labels",
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS, u"Labels", u"<< /MediaType (Labels) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_ENVELOPE, u"Envelopes", u"<< /MediaType (Envelope) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_RECYCLED, u"Recycled", u"<< /MediaType (Recycled)  >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_GLOSSY, u"Glossy", u"<< /MediaType (Glossy Paper) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS_PLASTIC, u"Vinyl Labels",
      u"<< /MediaType (Vinyl Labels) >> setpagedevice"},
-    {DataModelIds::VAL_BOND_6808, u"Bond", u"<< /MediaType (Bond) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"PrePrinted",
+    {DataModelIds::VAL_MEDIA_TYPE_BOND, u"Bond", u"<< /MediaType (Bond) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED, u"PrePrinted",
      u"<< /MediaType (Preprinted) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_COLORED_6830, u"Colored", u"<< /MediaType (Color) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832, u"Lightweight",
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_COLORED, u"Colored", u"<< /MediaType (Color) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LIGHTWEIGHT, u"Lightweight",
      u"<< /MediaType (Light) >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807, u"Heavyweight",
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT, u"Heavyweight",
      u"<< /MediaType (Heavy)  >> setpagedevice"},
-    {DataModelIds::VAL_STATIONERY_ROUGH_SURFACE_6864, u"Rough Surface",
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_ROUGH_SURFACE, u"Rough Surface",
      u"<< /MediaType (Rough)  >> setpagedevice"},
-    {DataModelIds::VAL_CARDSTOCK_6822, u"Cardstock", u"<< /MediaType (Card Stock)  >> setpagedevice"},
-    {DataModelIds::VAL_CUSTOM1_6840, u"Custom1", u"<< /MediaType (Custom Type 1) >> setpagedevice"},
-    {DataModelIds::VAL_CUSTOM2_6841, u"Custom2", u"<< /MediaType (Custom Type 2) >> setpagedevice"},
-    {DataModelIds::VAL_CUSTOM3_6842, u"Custom3", u"<< /MediaType (Custom Type 3) >> setpagedevice"},
-    {DataModelIds::VAL_CUSTOM4_6843, u"Custom4", u"<< /MediaType (Custom Type 4) >> setpagedevice"},
-    {DataModelIds::VAL_CUSTOM5_6844, u"Custom5", u"<< /MediaType (Custom Type 5) >> setpagedevice"},
-    {DataModelIds::VAL_CUSTOM6_6845, u"Custom6", u"<< /MediaType (Custom Type 6) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK, u"Cardstock", u"<< /MediaType (Card Stock)  >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM1, u"Custom1", u"<< /MediaType (Custom Type 1) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM2, u"Custom2", u"<< /MediaType (Custom Type 2) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM3, u"Custom3", u"<< /MediaType (Custom Type 3) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM4, u"Custom4", u"<< /MediaType (Custom Type 4) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM5, u"Custom5", u"<< /MediaType (Custom Type 5) >> setpagedevice"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM6, u"Custom6", u"<< /MediaType (Custom Type 6) >> setpagedevice"},
 };
 
 }  // namespace xpsinsertionpindle
@@ -131,7 +131,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
 
   // Step 9: the job name, whole.
   CXString csJobName = roJob.GetStringValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NAME_OVERRIDE));
+      AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME_OVERRIDE));
   if (csJobName.IsEmpty() && pPdev != nullptr) pPdev->GetStringItem(7, csJobName);
   if (csJobName.IsEmpty())
     csJobName = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME));
@@ -143,12 +143,12 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
 
   // Steps 10 to 15: colour model, toner saving, ready message, language.
   const bool fColour = m_fColorCapable &&
-                       m_eColorAdjustmentSet != DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018 &&
+                       m_eColorAdjustmentSet != DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE &&
                        RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName);
   pjl(fColour ? u"@PJL SET LCOLORMODEL=CMYK\n" : u"@PJL SET LCOLORMODEL=BLACK\n");
   pjl(fColour ? u"@PJL SET RENDERMODE=COLOR\n" : u"@PJL SET RENDERMODE=GRAYSCALE\n");
   if (!m_fColorCapable && roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-                              DataModelIds::FEAT_TONER_SAVER)) == DataModelIds::VAL_STANDARD_7060)
+                              DataModelIds::FEAT_TONER_SAVER)) == DataModelIds::VAL_TONER_SAVER_STANDARD)
     pjl(u"@PJL SET ECONOMODE = ON\n");
   if (!m_sJobName.IsEmpty()) pjl(JobStrings::QuotedLine(u"@PJL RDYMSG DISPLAY=\"%s\"\n", m_sJobName));
   pjl(u"@PJL SET PAGEPROTECT=OFF\n");
@@ -190,7 +190,7 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
   const LONG lSides =
       pDevmode != nullptr
           ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
-          : DataModelIds::VAL_ONE_SIDED_5420;
+          : DataModelIds::VAL_SIDES_ONE_SIDED;
   {
     CXString csOption, csCode;
     GetDuplexRow(lSides, csOption, csCode);
@@ -199,16 +199,16 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
   }
   {
     const Row& kr = RowOf(kaResolutions,
-                          pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_RESOLUTION) : 0, 1);
+                          pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_RESOLUTION) : 0, 1);
     setup(FormatPpdFeature(u"Resolution", kr.pszOption, kr.pszCode));
   }
   {
-    const Row& kr = m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165 ? RowOf(kaMediaTypes, m_eMediaType, 1)
+    const Row& kr = m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC ? RowOf(kaMediaTypes, m_eMediaType, 1)
                                                                      : kaMediaTypes[0];
     queueAt(DataModelIds::FEAT_MEDIA_TYPE, FormatPpdFeature(u"MediaType", kr.pszOption, kr.pszCode),
             PDLINSERT_ANYSETUP);
   }
-  if (m_eColorEffects == DataModelIds::VAL_COLOR &&
+  if (m_eColorEffects == DataModelIds::VAL_MS_COLOR_MODE_COLOR &&
       RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName))
     setup(FormatPpdFeature(u"ODColorMode", u"Color", u"1 dict dup /ProcessColorModel /DeviceCMYK put setpagedevice"));
   else
@@ -216,14 +216,14 @@ bool XPSInsertionCode::GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* p
   setup(GetCollationBlockSetup(pPdev, roJob, pDevmode, nullptr));
   setup(FormatNumCopies(pPdev != nullptr && pPdev->m_fCollatedCopiesOverride
                             ? 1
-                            : (pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COPIES) : 1)));
+                            : (pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1)));
   PrepareGuidMarkers(hPrinter, roJob);
   AddDriverHeaderComments(hPrinter, roList, pDevmode);
   QueueThirdMarker(roList, lSides);
   AddFamilyRotation(hPrinter, pPdev, roJob, oItem, roList, koWidth, koLength);
   const DataModelIds::tagValueEnum eOrientation =
       pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
-                          : DataModelIds::VAL_MS_PORTRAIT;
+                          : DataModelIds::VAL_MS_ORIENTATION_PORTRAIT;
   if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, eOrientation);
 
   // Step 17: the trailer.

@@ -40,7 +40,7 @@ bool XPSInsertionCode::AddPjlJobFraming(HANDLE /*hPrinter*/, XOemPdevPs* /*pPdev
                                         MsDevmodeValueMapper* /*pDevmode*/, XPdlInsertionData& roList) {
   QueueText(roList, 0, CXString(u"\033%-12345X"), PSINJECT_BEGINSTREAM, kOnChange, 0);
   CXString csName;
-  if (m_eJobType == DataModelIds::VAL_SAVED_PRINT && !m_sSaveName.IsEmpty()) {
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_SAVED_PRINT && !m_sSaveName.IsEmpty()) {
     csName = m_sSaveName.Left(40);
   } else {
     csName = m_sJobName;
@@ -75,12 +75,12 @@ bool XPSInsertionCode::AddStreamEndMark(XPdlInsertionData& roList, bool fPjl) {
 
 bool XPSInsertionCode::GetJobPasscode(XOemPdevPs* pPdev, AttributeBytesReader& roJob, CXString& rcsPasscode) {
   rcsPasscode = roJob.GetStringValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE));
+      AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE));
   if (rcsPasscode.IsEmpty() && pPdev != nullptr) pPdev->GetStringItem(30, rcsPasscode);
   if (rcsPasscode.IsEmpty()) {
-    if (m_eJobType == DataModelIds::VAL_SECURE_PRINT) {
+    if (m_eJobType == DataModelIds::VAL_JOB_TYPE_SECURE_PRINT) {
       rcsPasscode = roJob.GetStringValueFromAttributeBytes(
-          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP));
+          AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_BACKUP));
     } else {
       AttributeBytesIndexedList oDisposition, oFirst;
       if (FirstSaveInfo(roJob, oDisposition, oFirst)) {
@@ -121,7 +121,7 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
     queue(JobStrings::QuotedLine(u"@PJL COMMENT USERNAME= \"%s\"\n", m_sJobUserName));
     queue(JobStrings::QuotedLine(u"@PJL SET USERNAME= \"%s\"\n", m_sJobUserName));
     const CXString csName =
-        m_eJobType == DataModelIds::VAL_SAVED_PRINT && !m_sSaveName.IsEmpty() ? m_sSaveName : m_sJobName;
+        m_eJobType == DataModelIds::VAL_JOB_TYPE_SAVED_PRINT && !m_sSaveName.IsEmpty() ? m_sSaveName : m_sJobName;
     CXString csFormat;
     // A product's own format is used only when it takes exactly one text.
     if (command(DataModelIds::FEAT_JOB_NAME, CXString(), ProductData::PDL_TYPE_PCL, csFormat) &&
@@ -132,30 +132,30 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
       queue(JobStrings::QuotedLine(u"@PJL COMMENT JOBNAME= \"%s\"\n", csName));
     queue(JobStrings::QuotedLine(u"@PJL COMMENT DOCNAME= \"%s\"\n", m_sJobName));
     switch (option(DataModelIds::FEAT_TONER_SAVER)) {
-      case DataModelIds::VAL_STANDARD_7060: queue(CXString(u"@PJL SET ECONOMODE = ON\n")); break;   // standard
-      case DataModelIds::VAL_NONE_7061: queue(CXString(u"@PJL SET ECONOMODE = OFF\n")); break;  // none
+      case DataModelIds::VAL_TONER_SAVER_STANDARD: queue(CXString(u"@PJL SET ECONOMODE = ON\n")); break;   // standard
+      case DataModelIds::VAL_TONER_SAVER_NONE: queue(CXString(u"@PJL SET ECONOMODE = OFF\n")); break;  // none
       default: break;
     }
     switch (option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL)) {
-      case DataModelIds::VAL_ENHANCED_5470: queue(CXString(u"@PJL SET RET = ENHANCE\n")); break;  // enhanced
-      case DataModelIds::VAL_STANDARD_5471: queue(CXString(u"@PJL SET RET = NORMAL\n")); break;   // standard
+      case DataModelIds::VAL_PRINT_QUALITY_LEVEL_ENHANCED: queue(CXString(u"@PJL SET RET = ENHANCE\n")); break;  // enhanced
+      case DataModelIds::VAL_PRINT_QUALITY_LEVEL_STANDARD: queue(CXString(u"@PJL SET RET = NORMAL\n")); break;   // standard
       default: break;
     }
     if (!fSeparatorPage) {
       switch (option(DataModelIds::FEAT_JOB_SHEETS)) {
-        case DataModelIds::VAL_NONE_9585: queue(CXString(u"@PJL SET BANNERSHEET = OFF\n")); break;  // none
-        case DataModelIds::VAL_JOB_START_SHEET: queue(CXString(u"@PJL SET BANNERSHEET = ON\n")); break;   // job-start-sheet
+        case DataModelIds::VAL_JOB_SHEETS_NONE: queue(CXString(u"@PJL SET BANNERSHEET = OFF\n")); break;  // none
+        case DataModelIds::VAL_JOB_SHEETS_START_SHEET: queue(CXString(u"@PJL SET BANNERSHEET = ON\n")); break;   // job-start-sheet
         default: break;
       }
     }
     CXString csCommand;
     switch (static_cast<LONG>(m_eJobType)) {
-      case DataModelIds::VAL_NORMAL_PRINT:
+      case DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT:
         queue(CXString(u"@PJL COMMENT NORMAL PRINT\n@PJL SET HOLD=OFF\n"));
         break;
-      case DataModelIds::VAL_SECURE_PRINT:
+      case DataModelIds::VAL_JOB_TYPE_SECURE_PRINT:
         if (csPasscode.IsEmpty()) break;
-        if (command(DataModelIds::FEAT_KVND_JOB_TYPE, ValueId(DataModelIds::VAL_SECURE_PRINT).GetValueName(),
+        if (command(DataModelIds::FEAT_JOB_TYPE, ValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT).GetValueName(),
                     ProductData::PDL_TYPE_PS, csCommand)) {
           queue(csCommand + JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode));
         } else {
@@ -163,8 +163,8 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
                 JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", ScrambleWideText(csPasscode)));
         }
         break;
-      case DataModelIds::VAL_PROOF_PRINT: {
-        if (!command(DataModelIds::FEAT_KVND_JOB_TYPE, ValueId(DataModelIds::VAL_PROOF_PRINT).GetValueName(),
+      case DataModelIds::VAL_JOB_TYPE_PROOF_PRINT: {
+        if (!command(DataModelIds::FEAT_JOB_TYPE, ValueId(DataModelIds::VAL_JOB_TYPE_PROOF_PRINT).GetValueName(),
                      ProductData::PDL_TYPE_PS, csCommand))
           csCommand = u"@PJL COMMENT PROOF PRINT\n@PJL SET HOLD=PROOF\n";
         CXString csQty;
@@ -172,14 +172,14 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
         queue(csCommand + csQty);
         break;
       }
-      case DataModelIds::VAL_SAVED_PRINT: {
+      case DataModelIds::VAL_JOB_TYPE_SAVED_PRINT: {
         const bool fPrintSave =
             oDisposition.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_DISPOSITION)) ==
-            DataModelIds::VAL_PRINT_SAVE;
+            DataModelIds::VAL_SAVE_DISPOSITION_PRINT_SAVE;
         CXString cs(fPrintSave ? u"@PJL SET HOLD=STORE\n@PJL SET USERBOXID=0\n@PJL SET PRINTMODE=PRINT\n"
                                : u"@PJL SET HOLD=STORE\n@PJL SET USERBOXID=0\n@PJL SET PRINTMODE=NONE\n");
         if (fSaveInfo && oFirst.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_CONTEXT)) ==
-                             DataModelIds::VAL_PRIVATE_8786)
+                             DataModelIds::VAL_SAVE_CONTEXT_PRIVATE)
           cs += CXString(u"@PJL SET HOLDTYPE=PRIVATE\n") +
                 JobStrings::QuotedLine(u"@PJL SET HOLDKEY= \"%s\"\n", csPasscode);
         else
@@ -202,10 +202,10 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
   }
   if (!m_fPjlCommentHeader) return true;
 
-  if (m_eJobType == DataModelIds::VAL_PROOF_PRINT &&
-      option(DataModelIds::FEAT_KVND_ADV_SMART_PROOF) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT &&
+      option(DataModelIds::FEAT_ADV_SMART_PROOF) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
       GetJobCopies(pPdev, pDevmode) == 1)
-    m_eJobType = DataModelIds::VAL_NORMAL_PRINT;
+    m_eJobType = DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT;
   queue(JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
   queue(JobStrings::QuotedLine(u"@PJL COMMENT OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
   CXString csP;
@@ -215,13 +215,13 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
   const CXString kcsS(u"@PJL COMMENT OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n");
   CXString csType;
   switch (static_cast<LONG>(m_eJobType)) {
-    case DataModelIds::VAL_NORMAL_PRINT:
+    case DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT:
       csType = u"@PJL COMMENT OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n";
       break;
-    case DataModelIds::VAL_SECURE_PRINT:
+    case DataModelIds::VAL_JOB_TYPE_SECURE_PRINT:
       if (!csP.IsEmpty()) csType = kcsS + csP;
       break;
-    case DataModelIds::VAL_DELAYED_PRINT: {
+    case DataModelIds::VAL_JOB_TYPE_DELAYED_PRINT: {
       UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME));
       oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
       const struct tm kLocal = oTime.GetTimeInCurrentTimeZone();
@@ -229,18 +229,18 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
                     kLocal.tm_mon + 1, kLocal.tm_mday, kLocal.tm_hour, kLocal.tm_min, kLocal.tm_sec);
       break;
     }
-    case DataModelIds::VAL_FAX_7894:
+    case DataModelIds::VAL_JOB_TYPE_FAX:
       csType = u"@PJL COMMENT OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n";
       break;
-    case DataModelIds::VAL_PROOF_PRINT:
+    case DataModelIds::VAL_JOB_TYPE_PROOF_PRINT:
       csType = u"@PJL COMMENT OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n";
       break;
-    case DataModelIds::VAL_SAVED_PRINT: {
+    case DataModelIds::VAL_JOB_TYPE_SAVED_PRINT: {
       switch (oDisposition.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_DISPOSITION))) {
-        case DataModelIds::VAL_SAVE_ONLY:
+        case DataModelIds::VAL_SAVE_DISPOSITION_ONLY:
           csType = u"@PJL COMMENT OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_SAVE_ONLY;\n";
           break;
-        case DataModelIds::VAL_PRINT_SAVE:
+        case DataModelIds::VAL_SAVE_DISPOSITION_PRINT_SAVE:
           csType = u"@PJL COMMENT OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_PRINT_SAVE;\n";
           break;
         default: break;
@@ -254,7 +254,7 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
                                        m_sSaveName.IsEmpty() ? m_sJobName : m_sSaveName);
       if (fSaveInfo &&
           oFirst.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_CONTEXT)) ==
-              DataModelIds::VAL_PRIVATE_8786 &&
+              DataModelIds::VAL_SAVE_CONTEXT_PRIVATE &&
           !csP.IsEmpty())
         csType += kcsS + csP;
       break;
@@ -269,7 +269,7 @@ bool XPSInsertionCode::AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, Attri
     bool fFound = false;
     const LONG lSheets = option(DataModelIds::FEAT_JOB_SHEETS, &fFound);
     if (fFound)
-      queue(CXString(lSheets == DataModelIds::VAL_JOB_START_SHEET ? u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
+      queue(CXString(lSheets == DataModelIds::VAL_JOB_SHEETS_START_SHEET ? u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
                                      : u"@PJL COMMENT OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n"));
   }
   return true;

@@ -47,9 +47,9 @@ bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* 
   AddDriverHeaderComments(hPrinter, roList, pDevmode);
 
   const bool kfTicket =
-      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF));
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_Jtkf));
   const bool kfBooklet =
-      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET));
 
   // Duplex: a ticket job takes it from the ticket, unless the booklet needs it here.
   if (!kfTicket || kfBooklet) {
@@ -57,18 +57,18 @@ bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* 
                              ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
                              : DataModelIds::VAL_UNSPECIFIED;
     CXString csDuplex;
-    if (klSides == DataModelIds::VAL_ONE_SIDED_5420)
+    if (klSides == DataModelIds::VAL_SIDES_ONE_SIDED)
       csDuplex = FormatPpdFeature(u"Duplex", u"Simplex", u"<< /Duplex false /Tumble false >> setpagedevice");
-    else if (klSides == DataModelIds::VAL_TWO_SIDED_LONG_EDGE)
+    else if (klSides == DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE)
       csDuplex = FormatPpdFeature(u"Duplex", u"TwoSidedLongEdge", u"<< /Duplex true /Tumble false >> setpagedevice");
-    else if (klSides == DataModelIds::VAL_TWO_SIDED_SHORT_EDGE)
+    else if (klSides == DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE)
       csDuplex = FormatPpdFeature(u"Duplex", u"TwoSidedShortEdge", u"<< /Duplex true /Tumble true >> setpagedevice");
     queue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, csDuplex, PDLINSERT_ANYSETUP);
   }
 
   // Copies: a ticket job makes one copy here and the ticket's count at the printer.
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DataModelIds::FEAT_KVND_COPIES_SELECTION)) != DataModelIds::VAL_PRINTER_DEFAULT_COPIES) {
+          DataModelIds::FEAT_COPIES_SELECTION)) != DataModelIds::VAL_COPIES_SELECTION_PRINTER_DEFAULT_COPIES) {
     if (kfTicket) {
       queue(0, FormatTicketCopies(), PSINJECT_BEGINSETUP);
     } else {
@@ -84,7 +84,7 @@ bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* 
 
   const DataModelIds::tagValueEnum keOrientation =
       pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
-                          : static_cast<DataModelIds::tagValueEnum>(DataModelIds::VAL_MS_PORTRAIT);
+                          : static_cast<DataModelIds::tagValueEnum>(DataModelIds::VAL_MS_ORIENTATION_PORTRAIT);
   if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, keOrientation);
 
   // The family's rotation rule.
@@ -104,9 +104,9 @@ bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* 
 
   // A booklet maker makes the turn itself.
   bool fRotate = kfRotationRule;
-  if (keOrientation != DataModelIds::VAL_MS_LANDSCAPE && pDevmode != nullptr &&
-      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) ==
-          DataModelIds::VAL_MS_OFF_5190 &&
+  if (keOrientation != DataModelIds::VAL_MS_ORIENTATION_LANDSCAPE && pDevmode != nullptr &&
+      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE) ==
+          DataModelIds::VAL_MS_PS_MIRRORED_IMAGE_OFF &&
       kfBooklet) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, kfRotationRule ? 1 : 0);
     if (kfRotationRule) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");

@@ -49,26 +49,26 @@ const char16_t* ColourTransformName(LONG lValue) {
                                                   u"UserDefined5", u"UserDefined6", u"UserDefined7", u"UserDefined8",
                                                   u"UserDefined9", u"UserDefined10"};
   // kvnd-custom-vcd-1 to -20 share the ten names.
-  if (lValue >= DataModelIds::VAL_KVND_CUSTOM_VCD_1 && lValue <= DataModelIds::VAL_KVND_CUSTOM_VCD_20) return kaUserDefined[(lValue - DataModelIds::VAL_KVND_CUSTOM_VCD_1) % 10];
+  if (lValue >= DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_VCD_1 && lValue <= DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_VCD_20) return kaUserDefined[(lValue - DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_VCD_1) % 10];
   switch (lValue) {
-    case DataModelIds::VAL_NONE_6017: return u"PlovikCMYK";
-    case DataModelIds::VAL_SWOP_6061: return u"SWOP-Coated";
-    case DataModelIds::VAL_EUROSCALE_6075: return u"Euroscale-Coated";
-    case DataModelIds::VAL_JAPAN_COLOR_6076: return u"JapanColor";
-    case DataModelIds::VAL_SRGB:
-    case DataModelIds::VAL_SIMULATE_SRGB_DISPLAY:
-    case DataModelIds::VAL_SRGB_DISPLAY: return u"Display-sRGB";
-    case DataModelIds::VAL_SRGB_SCIENTIFIC: return u"Display-Scientific";
-    case DataModelIds::VAL_VIVID_RGB: return u"Vivid";
-    case DataModelIds::VAL_SIMULATE_LCD_DISPLAY:
-    case DataModelIds::VAL_LCD_DISPLAY:
-    case DataModelIds::VAL_LCD_RGB: return u"Display-LCD";
-    case DataModelIds::VAL_AUTOMATIC_6019: return u"Automatic";
-    case DataModelIds::VAL_COMMERCIAL: return u"Commercial-Coated";
-    case DataModelIds::VAL_SNAP: return u"SNAP-Newsprint";
-    case DataModelIds::VAL_ISO_COATED: return u"ISO-Coated";
-    case DataModelIds::VAL_ISO_UNCOATED_6078: return u"ISO-Uncoated";
-    case DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018: return u"Gray";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE: return u"PlovikCMYK";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP: return u"SWOP-Coated";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_EUROSCALE: return u"Euroscale-Coated";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_JAPAN_COLOR: return u"JapanColor";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SIMULATE_SRGB_DISPLAY:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB_DISPLAY: return u"Display-sRGB";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB_SCIENTIFIC: return u"Display-Scientific";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB: return u"Vivid";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SIMULATE_LCD_DISPLAY:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_DISPLAY:
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_LCD_RGB: return u"Display-LCD";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC: return u"Automatic";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_COMMERCIAL: return u"Commercial-Coated";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SNAP: return u"SNAP-Newsprint";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ISO_COATED: return u"ISO-Coated";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ISO_UNCOATED_6078: return u"ISO-Uncoated";
+    case DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE: return u"Gray";
     default: return nullptr;
   }
 }
@@ -91,48 +91,48 @@ struct MediaTypeRow {
   const char16_t* pszClass;
 };
 const MediaTypeRow kaMediaTypes[] = {
-    {DataModelIds::VAL_STATIONERY_6800, u"Plain", u"Paper"},
-    {DataModelIds::VAL_TRANSPARENCY_6801, u"Transparency", u"Transparency"},
-    {DataModelIds::VAL_LABELS_6805, u"Labels", u"Label"},
-    {DataModelIds::VAL_ENVELOPE_6806, u"Envelopes", u"Envelope"},
-    {DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807, u"HeavyWeight", u"HeavyPaper"},
-    {DataModelIds::VAL_OTHER_6809, u"Special", u"Special"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814, u"Thin Cardstock", u"ThinCardStock"},
-    {DataModelIds::VAL_CARDSTOCK_GLOSSY_6820, u"Glossy", u"CoatedPaper"},
-    {DataModelIds::VAL_STATIONERY_LETTERHEAD_6821, u"Letterhead", u"Letterhead"},
-    {DataModelIds::VAL_CARDSTOCK_6822, u"Cardstock", u"CardStock"},
-    {DataModelIds::VAL_PHOTOGRAPHIC_6825, u"Photo", u"PhotoPaper"},
-    {DataModelIds::VAL_STATIONERY_COLORED_6830, u"Colored Paper", u"ColoredPaper"},
-    {DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833, u"PrePunched", u"Prepunched"},
-    {DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834, u"PrePrinted", u"Preprinted"},
-    {DataModelIds::VAL_STATIONERY_RELOADED_6838, u"2ndSide", u"2ndSide"},
-    {DataModelIds::VAL_CUSTOM1_6840, u"CustomType1", u"CustomType1"},
-    {DataModelIds::VAL_CUSTOM2_6841, u"CustomType2", u"CustomType2"},
-    {DataModelIds::VAL_CUSTOM3_6842, u"CustomType3", u"CustomType3"},
-    {DataModelIds::VAL_CUSTOM4_6843, u"CustomType4", u"CustomType4"},
-    {DataModelIds::VAL_CUSTOM5_6844, u"CustomType5", u"CustomType5"},
-    {DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856, u"Thin Glossy", u"CoatedPaper"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860, u"Thick Glossy", u"ThickCoatedPaper"},
-    {DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_6877, u"Extra Thick Cardstock", u"ExtraThickCardStock"},
-    {DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878, u"Thick Cardstock", u"ThickCardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY, u"Plain", u"Paper"},
+    {DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY, u"Transparency", u"Transparency"},
+    {DataModelIds::VAL_MEDIA_TYPE_LABELS, u"Labels", u"Label"},
+    {DataModelIds::VAL_MEDIA_TYPE_ENVELOPE, u"Envelopes", u"Envelope"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT, u"HeavyWeight", u"HeavyPaper"},
+    {DataModelIds::VAL_MEDIA_TYPE_OTHER, u"Special", u"Special"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT, u"Thin Cardstock", u"ThinCardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY, u"Glossy", u"CoatedPaper"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD, u"Letterhead", u"Letterhead"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK, u"Cardstock", u"CardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_PHOTOGRAPHIC, u"Photo", u"PhotoPaper"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_COLORED, u"Colored Paper", u"ColoredPaper"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED, u"PrePunched", u"Prepunched"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED, u"PrePrinted", u"Preprinted"},
+    {DataModelIds::VAL_MEDIA_TYPE_STATIONERY_RELOADED, u"2ndSide", u"2ndSide"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM1, u"CustomType1", u"CustomType1"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM2, u"CustomType2", u"CustomType2"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM3, u"CustomType3", u"CustomType3"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM4, u"CustomType4", u"CustomType4"},
+    {DataModelIds::VAL_MEDIA_TYPE_CUSTOM5, u"CustomType5", u"CustomType5"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY, u"Thin Glossy", u"CoatedPaper"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY, u"Thick Glossy", u"ThickCoatedPaper"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_EXTRA_HEAVYWEIGHT, u"Extra Thick Cardstock", u"ExtraThickCardStock"},
+    {DataModelIds::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT, u"Thick Cardstock", u"ThickCardStock"},
 };
 
 // Print quality: colour products, then monochrome with and without toner saving.
 const XPSInsertionCode::FeatureCommandRow kaQualityColour[] = {
-    {DataModelIds::VAL_STANDARD_5471, u"prnQuality", u"standard",
+    {DataModelIds::VAL_PRINT_QUALITY_LEVEL_STANDARD, u"prnQuality", u"standard",
      u"<<\n     /HWResolution [1200 600]\n\t userdict /ordan$ValuesPerColorComponent 2 put\n   >> ordan$pagedevice copy pop "},
-    {DataModelIds::VAL_ENHANCED_5470, u"prnQuality", u"enhanced",
+    {DataModelIds::VAL_PRINT_QUALITY_LEVEL_ENHANCED, u"prnQuality", u"enhanced",
      u"<<\n     /HWResolution [1200 1200]\n\t userdict /ordan$ValuesPerColorComponent 2 put\n   >> ordan$pagedevice copy pop "},
-    {DataModelIds::VAL_PHOTOGRAPHIC_5472, u"prnQuality", u"photo",
+    {DataModelIds::VAL_PRINT_QUALITY_LEVEL_PHOTOGRAPHIC, u"prnQuality", u"photo",
      u"<<\n     /HWResolution [600 600]\n\t userdict /ordan$ValuesPerColorComponent 16 put\n   >> ordan$pagedevice copy pop "},
 };
 const XPSInsertionCode::FeatureCommandRow kaQualityMonoSaver[] = {
-    {DataModelIds::VAL_STANDARD_5471, u"prnQuality", u"600x600", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n   >> ordan$pagedevice copy pop "},
-    {DataModelIds::VAL_ENHANCED_5470, u"prnQuality", u"1200x1200", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n   >> ordan$pagedevice copy pop "},
+    {DataModelIds::VAL_PRINT_QUALITY_LEVEL_STANDARD, u"prnQuality", u"600x600", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n   >> ordan$pagedevice copy pop "},
+    {DataModelIds::VAL_PRINT_QUALITY_LEVEL_ENHANCED, u"prnQuality", u"1200x1200", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n   >> ordan$pagedevice copy pop "},
 };
 const XPSInsertionCode::FeatureCommandRow kaQualityMono[] = {
-    {DataModelIds::VAL_STANDARD_5471, u"prnQuality", u"600x600", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance false\n   >> ordan$pagedevice copy pop "},
-    {DataModelIds::VAL_ENHANCED_5470, u"prnQuality", u"1200x1200", u"<<\n     /HWResolution [1200 1200]\n\t /PostRenderingEnhance false\n   >> ordan$pagedevice copy pop "},
+    {DataModelIds::VAL_PRINT_QUALITY_LEVEL_STANDARD, u"prnQuality", u"600x600", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance false\n   >> ordan$pagedevice copy pop "},
+    {DataModelIds::VAL_PRINT_QUALITY_LEVEL_ENHANCED, u"prnQuality", u"1200x1200", u"<<\n     /HWResolution [1200 1200]\n\t /PostRenderingEnhance false\n   >> ordan$pagedevice copy pop "},
 };
 
 // One feature text of the PPD wrapper, empty while unset.
@@ -287,16 +287,16 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
     LONG lSecurePrintOnly = 0;
     bool fFound = false;
     if (ReadDeviceSecurePrintOnly(hPrinter, lSecurePrintOnly, fFound) &&
-        lSecurePrintOnly == DataModelIds::VAL_SECURE_PRINT_ONLY_ENABLED)
-      m_eJobType = DataModelIds::VAL_SECURE_PRINT;
+        lSecurePrintOnly == DataModelIds::VAL_DEVICE_SECURE_PRINT_ONLY_ENABLED)
+      m_eJobType = DataModelIds::VAL_JOB_TYPE_SECURE_PRINT;
   }
-  const bool fFax = m_eJobType == DataModelIds::VAL_FAX_7894;
+  const bool fFax = m_eJobType == DataModelIds::VAL_JOB_TYPE_FAX;
   if (fFax) AddStreamStartMark(roList, false);
-  if (m_eJobType == DataModelIds::VAL_PROOF_PRINT &&
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT &&
       roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DataModelIds::FEAT_KVND_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
+          DataModelIds::FEAT_ADV_SMART_PROOF)) == DataModelIds::VAL_ADV_SMART_PROOF_ENABLED &&
       GetJobCopies(pPdev, pDevmode) == 1)
-    m_eJobType = DataModelIds::VAL_NORMAL_PRINT;
+    m_eJobType = DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT;
 
   // Step 2: the document name.
   m_sJobName = EscapedJobName(m_sJobName);
@@ -355,11 +355,11 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Step 7: the PostScript job name.
   CXString csJobName = m_sJobName;
-  if (m_eJobType == DataModelIds::VAL_PERSONAL_SAVED_PRINT && !m_sSaveName.IsEmpty()) {
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT && !m_sSaveName.IsEmpty()) {
     csJobName = m_sSaveName;
-  } else if (m_eJobType == DataModelIds::VAL_PROOF_PRINT) {
+  } else if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT) {
     CXString cs = roJob.GetStringValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_NAME_OVERRIDE));
+        AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME_OVERRIDE));
     if (cs.IsEmpty())
       cs = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME));
     if (!cs.IsEmpty()) csJobName = cs;
@@ -372,14 +372,14 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
                           : DataModelIds::VAL_UNSPECIFIED;
   CXString csDuplex;
   switch (lSides) {
-    case DataModelIds::VAL_ONE_SIDED_5420:
+    case DataModelIds::VAL_SIDES_ONE_SIDED:
       csDuplex = FormatPpdFeature(u"Duplex", u"One-sided", u"<</Duplex false /Tumble false>> ordan$pagedevice copy pop");
       break;
-    case DataModelIds::VAL_TWO_SIDED_LONG_EDGE:
+    case DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE:
       csDuplex = FormatPpdFeature(u"Duplex", u"Two-Sided Long Edge",
                                   u"<</Duplex true /Tumble false>> ordan$pagedevice copy pop");
       break;
-    case DataModelIds::VAL_TWO_SIDED_SHORT_EDGE:
+    case DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE:
       csDuplex = FormatPpdFeature(u"Duplex", u"Two-Sided Short Edge",
                                   u"<</Duplex true /Tumble true>> ordan$pagedevice copy pop");
       break;
@@ -390,7 +390,7 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   // Item 8: the colour access PIN.
   bool fPinFound = false;
   CXString csPin = roJob.GetStringValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_ACCESS), &fPinFound);
+      AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_ACCESS), &fPinFound);
   if (fPinFound) {
     if (csPin.IsEmpty()) csPin = u"0000";
     bool fDigits = true;
@@ -410,16 +410,16 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   } else {
     const LONG lSaver =
         roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TONER_SAVER));
-    if (lSaver == DataModelIds::VAL_STANDARD_7060)
+    if (lSaver == DataModelIds::VAL_TONER_SAVER_STANDARD)
       QueueFeatureCommand(hPrinter, false, 0, roJob, pDevmode, DataModelIds::FEAT_PRINT_QUALITY_LEVEL,
                           kaQualityMonoSaver, 2, roList, PSINJECT_BEGINSETUP);
-    else if (lSaver == DataModelIds::VAL_DISABLED_8390)
+    else if (lSaver == DataModelIds::VAL_DRAFT_MODE_DISABLED)
       QueueFeatureCommand(hPrinter, false, 0, roJob, pDevmode, DataModelIds::FEAT_PRINT_QUALITY_LEVEL,
                           kaQualityMono, 2, roList, PSINJECT_BEGINSETUP);
   }
 
   // Item 10: the copies of a print-with job.
-  if (m_eJobType == DataModelIds::VAL_PRINT_WITH) {
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PRINT_WITH) {
     const LONG lCopies = GetPrinterCopies(pPdev, pDevmode);
     if (lCopies > 1) {
       CXString csCopies;
@@ -440,37 +440,37 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
       oSaveInfo.GetCollectionByIndex(0, oFirst))
     lContext =
         oFirst.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_SAVE_CONTEXT), &fContextFound);
-  const bool fPrivate = fContextFound && lContext == DataModelIds::VAL_PRIVATE_8786;
+  const bool fPrivate = fContextFound && lContext == DataModelIds::VAL_SAVE_CONTEXT_PRIVATE;
   CXString csPasscode;
-  if (m_eJobType == DataModelIds::VAL_SECURE_PRINT ||
-      (m_eJobType == DataModelIds::VAL_PERSONAL_SAVED_PRINT && fPrivate))
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_SECURE_PRINT ||
+      (m_eJobType == DataModelIds::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT && fPrivate))
     GetJobPasscode(pPdev, roJob, csPasscode);
   const bool fSixDigits = csPasscode.GetLength() == 6;
   switch (static_cast<LONG>(m_eJobType)) {
-    case DataModelIds::VAL_NORMAL_PRINT:
+    case DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT:
       setup(FormatPpdFeature(u"ODQJobType", u"normal-print", u"userdict /ordan$normal_job_type true put"));
       break;
-    case DataModelIds::VAL_SECURE_PRINT:
+    case DataModelIds::VAL_JOB_TYPE_SECURE_PRINT:
       setup(FormatPpdFeature(u"ODQJobType", u"secure-print",
                              Formatted(PasswordTemplate(fSixDigits, false), HexEncodeText(csPasscode))));
       break;
-    case DataModelIds::VAL_FAX_7894:
+    case DataModelIds::VAL_JOB_TYPE_FAX:
       setup(FormatPpdFeature(u"ODQJobType", u"FaxPrint", u"userdict /ordan$lan_fax_job true put"));
       break;
-    case DataModelIds::VAL_PERSONAL_PRINT:
+    case DataModelIds::VAL_JOB_TYPE_PERSONAL_PRINT:
       setup(FormatPpdFeature(u"ODQJobType", u"personal-print", PersonalTemplate()));
       break;
-    case DataModelIds::VAL_PERSONAL_SAVED_PRINT:
-      if (fContextFound && lContext == DataModelIds::VAL_PUBLIC_8785)
+    case DataModelIds::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT:
+      if (fContextFound && lContext == DataModelIds::VAL_SAVE_CONTEXT_PUBLIC)
         setup(FormatPpdFeature(u"ODQJobType", u"saved-print", SavedTemplate()));
       else if (fPrivate)
         setup(FormatPpdFeature(u"ODQJobType", u"personal-saved-print",
                                Formatted(PasswordTemplate(fSixDigits, true), HexEncodeText(csPasscode))));
       break;
-    case DataModelIds::VAL_PROOF_PRINT:
+    case DataModelIds::VAL_JOB_TYPE_PROOF_PRINT:
       setup(FormatPpdFeature(u"ODQJobType", u"proof-print", ProofTemplate()));
       break;
-    case DataModelIds::VAL_PRINT_WITH: {
+    case DataModelIds::VAL_JOB_TYPE_PRINT_WITH: {
       AttributeBytesIndexedList oSaved;
       if (roJob.GetCollectionFromAttributeBytes(
               AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PRINT_WITH_SAVED_JOBS), oSaved) &&
@@ -494,13 +494,13 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   }
 
   // Item 12: margins.
-  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS))) {
-    case DataModelIds::VAL_KVND_MARGINS_NONE:
+  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS))) {
+    case DataModelIds::VAL_MARGINS_NONE:
       setup(FormatPpdFeature(u"margins", u"none",
                              u"userdict /ordan$edgetoedgedone known not {\n      true /RRCustomProcs /ProcSet "
                              u"findresource /edgetoedge get exec\n      userdict /ordan$edgetoedgedone true put\n   }if\n"));
       break;
-    case DataModelIds::VAL_KVND_MARGINS_STANDARD:
+    case DataModelIds::VAL_MARGINS_STANDARD:
       setup(FormatPpdFeature(u"margins", u"standard",
                              u"userdict /ordan$edgetoedgedone known not {\n      false /RRCustomProcs /ProcSet "
                              u"findresource /edgetoedge get exec\n      userdict /ordan$edgetoedgedone true put\n   } if\n"));
@@ -516,24 +516,24 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
       pProduct->GetPDLCommand(FeatureId(DataModelIds::FEAT_OUTPUT_BIN).GetUniqueName(),
                               ValueId(static_cast<DataModelIds::tagValueEnum>(lBin)).GetValueName(),
                               ProductData::PDL_TYPE_PS, oCommand, nullptr, CXString(), true)) {
-    setup(FormatPpdFeature(u"OutputBin", ValueId(DataModelIds::VAL_STACKER).GetValueName(),
+    setup(FormatPpdFeature(u"OutputBin", ValueId(DataModelIds::VAL_OUTPUT_BIN_STACKER).GetValueName(),
                            oCommand.getAsStringValueFromAnsiBuffer()));
   } else {
     switch (lBin) {
-      case DataModelIds::VAL_TOP_6381:
+      case DataModelIds::VAL_OUTPUT_BIN_TOP:
         setup(FormatPpdFeature(u"OutputBin", u"TopBin", u" << /OutputType (Top Bin) >> ordan$pagedevice copy pop\n"));
         break;
-      case DataModelIds::VAL_STACKER:
+      case DataModelIds::VAL_OUTPUT_BIN_STACKER:
         setup(FormatPpdFeature(u"OutputBin", u"StackerBin", u" << /OutputType (Stacker) >> ordan$pagedevice copy pop\n"));
         break;
-      case DataModelIds::VAL_MAIN_6389:
+      case DataModelIds::VAL_OUTPUT_BIN_MAIN:
         setup(FormatPpdFeature(u"OutputBin", u"OffsetBin", u" << /OutputType (Offset Bin) >> ordan$pagedevice copy pop\n"));
         break;
-      case DataModelIds::VAL_FINISHER_OUTPUT:
+      case DataModelIds::VAL_OUTPUT_BIN_FINISHER_OUTPUT:
         setup(FormatPpdFeature(u"OutputBin", u"FinisherOutputBin",
                                u" << /OutputType (Finisher Bin) >> ordan$pagedevice copy pop\n"));
         break;
-      case DataModelIds::VAL_SIDE_6405:
+      case DataModelIds::VAL_OUTPUT_BIN_SIDE:
         setup(FormatPpdFeature(u"OutputBin", u"LeftSideOutputBin",
                                u" << /OutputType (Left Side Bin) >> ordan$pagedevice copy pop\n"));
         break;
@@ -546,8 +546,8 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   PpdText oStaple = Ppd(u"Stapling", u"None", CXString(u" << /Staple 0 >> ordan$pagedevice copy pop\n"));
   PpdText oPunch = Ppd(u"Punch", u"None", CXString(u"<< /Punch false >> ordan$pagedevice copy pop\n"));
   PpdText oFold;
-  const CXString csOutputType(lBin == DataModelIds::VAL_STACKER ? u"(Stacker)"
-                              : lBin == DataModelIds::VAL_MAIN_6389  ? u"(OffsetBin)"
+  const CXString csOutputType(lBin == DataModelIds::VAL_OUTPUT_BIN_STACKER ? u"(Stacker)"
+                              : lBin == DataModelIds::VAL_OUTPUT_BIN_MAIN  ? u"(OffsetBin)"
                                                       : u"(Finisher Bin)");
   auto staple = [&](const char16_t* pszOption, int iMode) {
     CXString csCode;
@@ -579,14 +579,14 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
       const LONG lFinishing = oFinishings.GetOptionValueByIndex(dw, &fFound);
       if (!fFound) continue;
       switch (lFinishing) {
-        case DataModelIds::VAL_20_6254: {
+        case DataModelIds::VAL_FIN_1_STAPLE_TL: {
           const LONG lPosition = roJob.GetOptionValueFromAttributeBytes(
-              AttributeBytesFeatureId(DataModelIds::FEAT_KVND_STAPLE_POSITION));
-          bool fFront = lPosition == DataModelIds::VAL_KVND_STAPLE_POSITION_FRONT;
+              AttributeBytesFeatureId(DataModelIds::FEAT_STAPLE_POSITION));
+          bool fFront = lPosition == DataModelIds::VAL_STAPLE_POSITION_FRONT;
           if (lPosition == DataModelIds::VAL_UNSPECIFIED) {
             const bool fPortrait =
                 pDevmode != nullptr && LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) ==
-                                           DataModelIds::VAL_MS_PORTRAIT;
+                                           DataModelIds::VAL_MS_ORIENTATION_PORTRAIT;
             const bool fListedPaper = lPaper == 1 || lPaper == 9 || lPaper == 13;
             fFront = fListedPaper == fPortrait;
           }
@@ -596,13 +596,13 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
             staple(u"Rear", 1);
           break;
         }
-        case DataModelIds::VAL_28_6258: staple(u"Dual", 2); break;
-        case DataModelIds::VAL_2000: staple(u"Quad", 4); break;
-        case DataModelIds::VAL_90: punch(u"2-Hole", 2); break;
-        case DataModelIds::VAL_91: punch(u"3-Hole", 3); break;
-        case DataModelIds::VAL_92: punch(u"4-Hole", 4); break;
-        case DataModelIds::VAL_110: fold(u"Fold, Staple", 3); break;
-        case DataModelIds::VAL_111: fold(u"Fold, No Staple", 5); break;
+        case DataModelIds::VAL_FIN_2_STAPLE_L: staple(u"Dual", 2); break;
+        case DataModelIds::VAL_FIN_4_STAPLE: staple(u"Quad", 4); break;
+        case DataModelIds::VAL_FIN_HOLEPUNCH_2HOLE: punch(u"2-Hole", 2); break;
+        case DataModelIds::VAL_FIN_HOLEPUNCH_3HOLE: punch(u"3-Hole", 3); break;
+        case DataModelIds::VAL_FIN_HOLEPUNCH_4HOLE: punch(u"4-Hole", 4); break;
+        case DataModelIds::VAL_FIN_BOOKLET_FOLD_STAPLE: fold(u"Fold, Staple", 3); break;
+        case DataModelIds::VAL_FIN_BOOKLET_FOLD: fold(u"Fold, No Staple", 5); break;
         default: break;
       }
     }
@@ -613,14 +613,14 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   // Items 17 and 18: cover source and cover pages.
   bool fCoverFound = false;
   const LONG lCover = roJob.GetOptionValueFromAttributeBytes(
-      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COVER_OPTIONS), &fCoverFound);
+      AttributeBytesFeatureId(DataModelIds::FEAT_COVER_OPTIONS), &fCoverFound);
   const bool fBooklet =
-      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET));
   if (fCoverFound) {
     PpdText oSource = Ppd(u"ODQCoverPageSource", u"Tray1", CXString(u"userdict /ordan$CoverPageSource 0 put"));
     PpdText oCover = Ppd(u"ODQCoverPage", u"None", CXString());
-    if (lCover != DataModelIds::VAL_COVER_NONE) {
-      if (fBooklet || lCover == DataModelIds::VAL_COVER_FRONT_ONLY)
+    if (lCover != DataModelIds::VAL_COVER_OPTIONS_NONE) {
+      if (fBooklet || lCover == DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY)
         oCover = Ppd(u"ODQCoverPage", u"First",
                      CXString(u"1\nordan$CoverPageSource\n/RRCustomProcs /ProcSet findresource /setcoverpages get exec "));
       else
@@ -632,8 +632,8 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
                                                 oFront) &&
           oFront.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oFrontMedia)) {
         const LONG lTray = oFrontMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY));
-        if (lTray >= DataModelIds::VAL_TRAY_2_7154 && lTray <= DataModelIds::VAL_TRAY_5) {
-          const int iTray = static_cast<int>(lTray - DataModelIds::VAL_TRAY_1_7153);
+        if (lTray >= DataModelIds::VAL_MEDIA_TRAY_2 && lTray <= DataModelIds::VAL_MEDIA_TRAY_5) {
+          const int iTray = static_cast<int>(lTray - DataModelIds::VAL_MEDIA_TRAY_1);
           CXString csOption, csCode;
           csOption.Format(u"Tray%d", iTray + 1);
           csCode.Format(u"userdict /ordan$CoverPageSource %d put", iTray);
@@ -651,23 +651,23 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
                           CXString(u"0 /RRCustomProcs /ProcSet findresource /setslipsheetsource get exec "));
     PpdText oSeparator = Ppd(u"Slipsheet", u"None", CXString(u"ordan$pagedevice /SlipSheet 0 put"));
     AttributeBytesIndexedList oSeparators, oSeparatorMedia;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL),
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SEPARATOR_COL),
                                               oSeparators)) {
       static const char16_t* const kaOptions[] = {u"EndOfJob", u"EndOfSet", u"EndOfPage"};
       const LONG lKind =
-          oSeparators.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_GLINTER_SEPARATOR));
-      if (lKind >= DataModelIds::VAL_SEPARATOR_END_OF_JOB &&
-          lKind <= DataModelIds::VAL_SEPARATOR_END_OF_PAGE) {
+          oSeparators.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_GLINTER_SEPARATOR));
+      if (lKind >= DataModelIds::VAL_GLINTER_SEPARATOR_END_OF_JOB &&
+          lKind <= DataModelIds::VAL_GLINTER_SEPARATOR_END_OF_PAGE) {
         CXString csCode;
         csCode.Format(u"ordan$pagedevice /SlipSheet %d put",
-                      static_cast<int>(lKind - DataModelIds::VAL_SEPARATOR_END_OF_JOB + 2));
-        oSeparator = Ppd(u"Slipsheet", kaOptions[lKind - DataModelIds::VAL_SEPARATOR_END_OF_JOB], csCode);
+                      static_cast<int>(lKind - DataModelIds::VAL_GLINTER_SEPARATOR_END_OF_JOB + 2));
+        oSeparator = Ppd(u"Slipsheet", kaOptions[lKind - DataModelIds::VAL_GLINTER_SEPARATOR_END_OF_JOB], csCode);
       }
       if (oSeparators.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oSeparatorMedia)) {
         const LONG lTray =
             oSeparatorMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY));
-        if (lTray > DataModelIds::VAL_TRAY_1_7153 && lTray <= DataModelIds::VAL_TRAY_6) {
-          const int iTray = static_cast<int>(lTray - DataModelIds::VAL_TRAY_1_7153);
+        if (lTray > DataModelIds::VAL_MEDIA_TRAY_1 && lTray <= DataModelIds::VAL_MEDIA_TRAY_6) {
+          const int iTray = static_cast<int>(lTray - DataModelIds::VAL_MEDIA_TRAY_1);
           CXString csOption, csCode;
           csOption.Format(u"Tray%d", iTray + 1);
           csCode.Format(u"%d /RRCustomProcs /ProcSet findresource /setslipsheetsource get exec ", iTray);
@@ -684,16 +684,16 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
       AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY));
   const LONG lPropertyPolicy = roJob.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY));
-  if (lSizePolicy == DataModelIds::VAL_MISMATCH_SIZE_CLIP_TO_MAX_PAGE)
+  if (lSizePolicy == DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_SIZE_CLIP_TO_MAX_PAGE)
     setup(FormatPpdFeature(u"size mismatch policy", u"no scale", MismatchCode(false)));
-  else if (lSizePolicy == DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE &&
-           lPropertyPolicy == DataModelIds::VAL_MISMATCH_IGNORE)
+  else if (lSizePolicy == DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_SIZE_FIT_TO_PAGE &&
+           lPropertyPolicy == DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_IGNORE)
     setup(FormatPpdFeature(u"size mismatch policy", u"scale", MismatchCode(true)));
 
   // Item 22: grayscale output, also for a colour job the printer refuses.
   {
-    if (m_eColorMode == DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971 ||
-        (m_eColorMode == DataModelIds::VAL_COLOR &&
+    if (m_eColorMode == DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE ||
+        (m_eColorMode == DataModelIds::VAL_MS_COLOR_MODE_COLOR &&
          !RenderingHelper::IsOkToPrintInColor(hPrinter, pDevmode, m_sJobName)))
       setup(FormatPpdFeature(u"Color-Effects", u"Grayscale",
                              u"ordan$VirtualColorDevice begin /Type 1 def /ColorTransform /Gray def end << "
@@ -705,32 +705,32 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_OFFSET),
                                             oOffset)) {
     const LONG lOffset = oOffset.GetOptionValueByIndex(0);
-    if (lOffset == DataModelIds::VAL_NONE_6360)
+    if (lOffset == DataModelIds::VAL_JOB_OFFSET_NONE)
       setup(FormatPpdFeature(u"job-offset", u"Disabled", u"userdict /ordan$jog currentpagedevice /Jog get put"));
-    else if (lOffset == DataModelIds::VAL_OFFSET_SET)
+    else if (lOffset == DataModelIds::VAL_JOB_OFFSET_SET)
       setup(FormatPpdFeature(u"job-offset", u"Enabled", u"userdict /ordan$jog 3 put"));
   }
 
   // Item 24: collation; print-with jobs, proofs and booklets are collated.
   static const char16_t kszCollated[] =
       u"ordan$pagedevice /Collate true put\ncurrentpagedevice /Jog known {ordan$pagedevice /Jog ordan$jog put} if";
-  if (m_eJobType == DataModelIds::VAL_PRINT_WITH) {
+  if (m_eJobType == DataModelIds::VAL_JOB_TYPE_PRINT_WITH) {
     setup(FormatPpdFeature(u"Collation", u"On", kszCollated));
   } else {
     LONG lCollation = GetJobCollation(pPdev, pDevmode);
-    if (fBooklet || m_eJobType == DataModelIds::VAL_PROOF_PRINT) lCollation = DataModelIds::VAL_COLLATED;
-    if (lCollation == DataModelIds::VAL_COLLATED)
+    if (fBooklet || m_eJobType == DataModelIds::VAL_JOB_TYPE_PROOF_PRINT) lCollation = DataModelIds::VAL_MS_COLLATION_COLLATED;
+    if (lCollation == DataModelIds::VAL_MS_COLLATION_COLLATED)
       setup(FormatPpdFeature(u"Collation", u"On", kszCollated));
-    else if (lCollation == DataModelIds::VAL_UNCOLLATED)
+    else if (lCollation == DataModelIds::VAL_MS_COLLATION_UNCOLLATED)
       setup(FormatPpdFeature(u"Collation", u"Off", u"ordan$pagedevice /Collate false put"));
   }
 
   // Item 25: image smoothing.
   {
     const LONG lSmoothing = roJob.GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_IMAGE_SMOOTHING));
-    if (lSmoothing == DataModelIds::VAL_DISABLED_5490 || lSmoothing == DataModelIds::VAL_ENABLED_5491) {
-      const bool fOn = lSmoothing == DataModelIds::VAL_ENABLED_5491;
+        AttributeBytesFeatureId(DataModelIds::FEAT_IMAGE_SMOOTHING));
+    if (lSmoothing == DataModelIds::VAL_IMAGE_SMOOTHING_DISABLED || lSmoothing == DataModelIds::VAL_IMAGE_SMOOTHING_ENABLED) {
+      const bool fOn = lSmoothing == DataModelIds::VAL_IMAGE_SMOOTHING_ENABLED;
       const CXString csIndent = CXString(fOn ? u"\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   "
                                              : u"\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ");
       setup(FormatPpdFeature(
@@ -744,11 +744,11 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   // Item 26: colour-mode switching.
   switch (roJob.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW))) {
-    case DataModelIds::VAL_ECO_FRIENDLY:
+    case DataModelIds::VAL_PRINT_OPTIMIZATION_MIXED_COLOR_BW_ECO_FRIENDLY:
       setup(FormatPpdFeature(u"odqPrintOptimization (Color Mode Switching)", u"Enabled",
                              u"true /RRCustomProcs /ProcSet findresource /enablecolormodeswitching get exec "));
       break;
-    case DataModelIds::VAL_SPEED:
+    case DataModelIds::VAL_PRINT_OPTIMIZATION_MIXED_COLOR_BW_SPEED:
       setup(FormatPpdFeature(u"odqPrintOptimization (Color Mode Switching)", u"Disabled",
                              u"false /RRCustomProcs /ProcSet findresource /enablecolormodeswitching get exec "));
       break;
@@ -757,7 +757,7 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
 
   // Item 27: colour correction of the virtual colour device.
   if (m_fColorCapable) {
-    if (m_eColorAdjustmentSet == DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018) {
+    if (m_eColorAdjustmentSet == DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE) {
       setup(FormatPpdFeature(u"Color Correction", CXString(),
                              u"ordan$VirtualColorDevice begin /Type 1 def /ColorTransform /Gray def end "
                              u"<</ProcessColorModel /DeviceGray>> ordan$pagedevice copy pop "));
@@ -768,13 +768,13 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
     }
     // Item 28: advanced set-up.
     const bool fAdvanced = roJob.GetOptionValueFromAttributeBytes(
-                               AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION)) ==
-                           DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION;
+                               AttributeBytesFeatureId(DataModelIds::FEAT_COLOR_OUTPUT_CORRECTION)) ==
+                           DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION;
     setup(FormatPpdFeature(u"Use Advanced Setup", CXString(),
                            Formatted(u"userdict /ordan$useAdvancedSetup %s put", CXString(fAdvanced ? u"true" : u"false"))));
     // Item 29: the print-settings page.
     if (!fFax && roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-                     DataModelIds::FEAT_PRINT_SETTINGS)) == DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS)
+                     DataModelIds::FEAT_PRINT_SETTINGS)) == DataModelIds::VAL_PRINT_SETTINGS_ALL_COLOR_ADJUSTMENTS)
       setup(FormatPpdFeature(u"Print Settings on Page", CXString(), u"/SideBar1 /DocBox findresource exec "));
   }
 
@@ -785,20 +785,20 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   if (fHalftone)
     setup(FormatPpdFeature(
         u"Use Printer Halftones", CXString(),
-        Formatted(u"<</HalftoneMode %d>> setuserparams", lHalftone == DataModelIds::VAL_IGNORE_PDL ? 1 : 0)));
+        Formatted(u"<</HalftoneMode %d>> setuserparams", lHalftone == DataModelIds::VAL_HALFTONE_GRAPHICS_IGNORE_PDL ? 1 : 0)));
 
   // Item 31: black trapping.
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_TRAPPING)) ==
-      DataModelIds::VAL_BLACK_ONLY)
+      DataModelIds::VAL_TRAPPING_BLACK_ONLY)
     setup(FormatPpdFeature(u"Black-Trapping", u"ON", u" true /RRCustomProcs /ProcSet findresource /setblacktrapping get exec\n"));
 
   // Item 32: the gray line.
   {
     const LONG lGray = roJob.GetOptionValueFromAttributeBytes(
         AttributeBytesFeatureId(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING));
-    const char16_t* pszGray = lGray == DataModelIds::VAL_AUTOMATIC_8410    ? u"Automatic"
-                              : lGray == DataModelIds::VAL_PURE_BLACK ? u"PureBlack"
-                              : lGray == DataModelIds::VAL_RICH_BLACK ? u"Composite"
+    const char16_t* pszGray = lGray == DataModelIds::VAL_RGB_MONOCHROME_GRAYLINE_MAPPING_AUTOMATIC    ? u"Automatic"
+                              : lGray == DataModelIds::VAL_NEUTRAL_GRAY_PURE_BLK ? u"PureBlack"
+                              : lGray == DataModelIds::VAL_NEUTRAL_GRAY_COMPOSITE ? u"Composite"
                                                                  : nullptr;
     if (pszGray != nullptr)
       setup(FormatPpdFeature(u"sRGBNeutralGray", pszGray,
@@ -814,7 +814,7 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
     setup(FormatPpdFeature(
         u"Allow Printer to Manage Spot Colors", CXString(),
         Formatted(u" userdict /ordan$useHostSpotColorValues %s put",
-                  CXString(lSpot == DataModelIds::VAL_USE_LOCAL_PRINTER_VALUES ? u"false" : u"true"))));
+                  CXString(lSpot == DataModelIds::VAL_SPOT_COLOR_MAPPING_USE_LOCAL_PRINTER_VALUES ? u"false" : u"true"))));
 
   // Item 34: job-level colour adjustments, one item each.
   {
@@ -852,13 +852,13 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
         AttributeBytesIndexedList oMembers;
         if (!oSets.GetCollectionByIndex(dwIndex, oMembers)) continue;
         const bool fImages =
-            FirstListOption(oMembers, DataModelIds::FEAT_CUSTOM_OBJECT_TYPE) == DataModelIds::VAL_IMAGES_9635;
+            FirstListOption(oMembers, DataModelIds::FEAT_CUSTOM_OBJECT_TYPE) == DataModelIds::VAL_CUSTOM_OBJECT_TYPE_IMAGES;
         int iSlot = fImages ? 6 : 5;
         if (oMembers.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION)) ==
-            DataModelIds::VAL_NO_9640) {
+            DataModelIds::VAL_CUSTOM_SPOT_EMULATION_NO) {
           const LONG lSource = FirstListOption(oMembers, DataModelIds::FEAT_CUSTOM_SOURCE_SPACE);
-          iSlot = lSource == DataModelIds::VAL_RGB    ? (fImages ? 2 : 1)
-                  : lSource == DataModelIds::VAL_CMYK ? (fImages ? 4 : 3)
+          iSlot = lSource == DataModelIds::VAL_CUSTOM_SOURCE_SPACE_RGB    ? (fImages ? 2 : 1)
+                  : lSource == DataModelIds::VAL_CUSTOM_SOURCE_SPACE_CMYK ? (fImages ? 4 : 3)
                                                       : 0;
         }
         for (const auto& kr : kaAdjustments) {
@@ -902,14 +902,14 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   }
 
   // Item 37: the media tray.
-  if (m_eInputTray >= DataModelIds::VAL_TRAY_1_7153 && m_eInputTray <= DataModelIds::VAL_TRAY_6) {
-    const int iTray = static_cast<int>(m_eInputTray - DataModelIds::VAL_TRAY_1_7153);
+  if (m_eInputTray >= DataModelIds::VAL_MEDIA_TRAY_1 && m_eInputTray <= DataModelIds::VAL_MEDIA_TRAY_6) {
+    const int iTray = static_cast<int>(m_eInputTray - DataModelIds::VAL_MEDIA_TRAY_1);
     CXString csOption, csCode;
     csOption.Format(u"Tray %d", iTray + 1);
     csCode.Format(u" ordan$pagedevice /MediaPosition %d put ordan$pagedevice /TraySwitch false put", iTray);
     queue(DataModelIds::FEAT_INPUT_TRAY, FormatPpdFeature(u"Media Tray", csOption, csCode),
           PDLINSERT_ANYSETUP, kOnChange);
-  } else if (m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165) {
+  } else if (m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC) {
     queue(DataModelIds::FEAT_INPUT_TRAY,
           FormatPpdFeature(u"Media Tray", u"AutoSelect",
                            u" ordan$pagedevice /MediaPosition null put ordan$pagedevice /TraySwitch true put"),
@@ -925,23 +925,23 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   const LONG lFeed = fJobMedia
                          ? oJobMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_TRAY_FEED))
                          : DataModelIds::VAL_UNSPECIFIED;
-  if (lFeed == DataModelIds::VAL_MANUAL_9605) {
+  if (lFeed == DataModelIds::VAL_TRAY_FEED_MANUAL) {
     queue(DataModelIds::FEAT_TRAY_FEED,
           FormatPpdFeature(u"Manual Feed", u"On",
                            u" ordan$normal_job_type { ordan$pagedevice /MediaPosition 0 put ordan$pagedevice "
                            u"/TraySwitch false put ordan$pagedevice /ManualFeed true put } if"),
           PDLINSERT_ANYSETUP, kOnChange);
-  } else if (lFeed != DataModelIds::VAL_UNSPECIFIED && lFeed != DataModelIds::VAL_STACK) {
+  } else if (lFeed != DataModelIds::VAL_UNSPECIFIED && lFeed != DataModelIds::VAL_TRAY_FEED_STACK) {
     X_ASSERT(false, u"Unhandled Manual Feed Choice in Glinter PostScript Generation!: %d", static_cast<int>(lFeed));
   }
 
   // Item 39: the media type; a name of the user's own stays one string.
   if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
-          DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY)) == DataModelIds::VAL_MISMATCH_IGNORE) {
+          DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY)) == DataModelIds::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_IGNORE) {
     setup(FormatPpdFeature(u"Media Type", u"Policy: Ignore Type", u"ordan$pagedevice /MediaClass null put"));
   } else if (m_eMediaType == DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
     AttributeBytesIndexedList oEffective, oMedia;
-    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective) &&
         oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
       CXString csType;
       const LONG lValue = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csType);
@@ -987,7 +987,7 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   // Item 41: the turn, by the family's rotation rule.
   const bool fRotationRule = IsRotate180Needed(hPrinter, pPdev, roJob, pDevmode, false);
   bool fRotate = fRotationRule;
-  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET))) {
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET))) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, fRotationRule ? 1 : 0);
     if (fRotationRule) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
     fRotate = false;

@@ -87,8 +87,8 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   const CXString csH = koLength.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true);
 
   // Envelope rule.
-  if (fEnvelope && !m_fMediaFromTrayTable && m_eControllerFamily != DataModelIds::VAL_KVND_DAREVI)
-    m_eMediaType = DataModelIds::VAL_ENVELOPE_6806;
+  if (fEnvelope && !m_fMediaFromTrayTable && m_eControllerFamily != DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI)
+    m_eMediaType = DataModelIds::VAL_MEDIA_TYPE_ENVELOPE;
 
   // The page sizes of the paper.
   bool fPaperIsEnvelope = false;
@@ -114,7 +114,7 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
     } else {
       AttributeBytesIndexedList oEffective, oMedia;
       CXString csNewId;
-      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective) &&
           oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
         const LONG lValue = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csNewId);
         csType = csNewId.IsEmpty()
@@ -123,8 +123,8 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
       }
     }
     if (!fFitToPage && fPaperIsEnvelope && !m_fMediaFromTrayTable &&
-        m_eControllerFamily != DataModelIds::VAL_KVND_DAREVI) {
-      m_eMediaType = DataModelIds::VAL_ENVELOPE_6806;
+        m_eControllerFamily != DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI) {
+      m_eMediaType = DataModelIds::VAL_MEDIA_TYPE_ENVELOPE;
       csType = u"envelope";
     }
     // A name of the user's own stays one comment line and one string.
@@ -135,10 +135,10 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   }
 
   // Collation.
-  if (!roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF))) {
+  if (!roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_Jtkf))) {
     const bool fCollate = (pPdev == nullptr || !pPdev->m_fCollatedCopiesOverride) && pDevmode != nullptr &&
-                          pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_COLLATION) ==
-                              DataModelIds::VAL_COLLATED;
+                          pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION) ==
+                              DataModelIds::VAL_MS_COLLATION_COLLATED;
     if (fCollate) {
       oCollation.csB = Formatted(u"\n\t%%%%BeginFeature: *Collation On\n\t/Collate true\n");
       oCollation.csF = Formatted(u"\n\tfeaturebegin{<< /Collate true >> setpagedevice}featurecleanup");
@@ -176,13 +176,13 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   const bool fManual = roJob.GetCollectionFromAttributeBytes(
                            AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oTopMedia) &&
                        oTopMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_TRAY_FEED)) ==
-                           DataModelIds::VAL_MANUAL_9605;
+                           DataModelIds::VAL_TRAY_FEED_MANUAL;
   if (fManual) {
     oInputSlot.csB = Formatted(u"\n\t%%%%BeginFeature: *InputSlot manual-check\n\t(manual-check) ordan$MediaInputTray\n");
     oInputSlot.csF =
         Formatted(u"\n\tfeaturebegin{<< (manual-check) ordan$MediaInputTray >> setpagedevice}featurecleanup");
   } else if (m_eInputTray == DataModelIds::VAL_UNSPECIFIED ||
-             m_eInputTray == DataModelIds::VAL_AUTOMATIC_7165) {
+             m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC) {
     oInputSlot.csB = Formatted(u"\n\t%%%%BeginFeature: *InputSlot Automatic\n\t(automatic) ordan$MediaInputTray\n");
     oInputSlot.csF = Formatted(u"\n\tfeaturebegin{<< (automatic) ordan$MediaInputTray >> setpagedevice}featurecleanup");
   } else {
@@ -209,7 +209,7 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
 
   // Colour model.
   if (m_eColorMode != DataModelIds::VAL_UNSPECIFIED) {
-    const CXString csModel(m_eColorMode == DataModelIds::VAL_COLOR ? u"DeviceCMYK" : u"DeviceGray");
+    const CXString csModel(m_eColorMode == DataModelIds::VAL_MS_COLOR_MODE_COLOR ? u"DeviceCMYK" : u"DeviceGray");
     oColorModel.csB = Formatted(u"\n\t%%%%BeginFeature: *Output Color Mode %s\n\t /ProcessColorModel /%s\n", csModel,
                                 csModel);
     oColorModel.csF = Formatted(u"\n\tfeaturebegin{<< /ProcessColorModel /%s>> setpagedevice}featurecleanup", csModel);
@@ -220,15 +220,15 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
                           ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
                           : DataModelIds::VAL_UNSPECIFIED;
   switch (lSides) {
-    case DataModelIds::VAL_ONE_SIDED_5420:
+    case DataModelIds::VAL_SIDES_ONE_SIDED:
       oDuplex.csB = Formatted(u"\n\t%%%%BeginFeature *Duplex None\n\t/Duplex false /Tumble false\n");
       oDuplex.csF = Formatted(u"\n\tfeaturebegin{<< /Duplex false /Tumble false >> setpagedevice}featurecleanup");
       break;
-    case DataModelIds::VAL_TWO_SIDED_LONG_EDGE:
+    case DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE:
       oDuplex.csB = Formatted(u"\n\t%%%%BeginFeature *Duplex DuplexNoTumble\n\t/Duplex true /Tumble false\n");
       oDuplex.csF = Formatted(u"\n\tfeaturebegin{<< /Duplex true /Tumble false >> setpagedevice}featurecleanup");
       break;
-    case DataModelIds::VAL_TWO_SIDED_SHORT_EDGE:
+    case DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE:
       oDuplex.csB = Formatted(u"\n\t%%%%BeginFeature *Duplex DuplexTumble\n\t/Duplex true /Tumble true\n");
       oDuplex.csF = Formatted(u"\n\tfeaturebegin{<< /Duplex true /Tumble true >> setpagedevice}featurecleanup");
       break;
@@ -238,7 +238,7 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   // Orientation.
   const DataModelIds::tagValueEnum eOrientation =
       pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode)
-                          : DataModelIds::VAL_MS_PORTRAIT;
+                          : DataModelIds::VAL_MS_ORIENTATION_PORTRAIT;
   if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, eOrientation);
 
   // Markers.
@@ -258,23 +258,23 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
     roList.AddOrUpdateItem(oItem);
 
   // A ticket job's copies are the ticket's: the PostScript makes one.
-  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PRINT_JTKF)) &&
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_Jtkf)) &&
       FillPdlInsertion(oItem, 0, FormatTicketCopies(), PSINJECT_BEGINSETUP, PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE, 0))
     roList.AddOrUpdateItem(oItem);
 
   // The sheet marker item.
   QueueText(roList, kGuidMarkerFeature, m_sGuidMarker3, PSINJECT_BEGINPAGESETUP,
-            lSides == DataModelIds::VAL_ONE_SIDED_5420 ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET
+            lSides == DataModelIds::VAL_SIDES_ONE_SIDED ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET
                                                        : PdlInsertion::PDLMODE_EVERY_SHEET_SIDE,
             0);
 
   // Rotation, by the common-print-ticket products' own rule.
   const bool fRotationRule = IsRotate180Needed(hPrinter, pPdev, roJob, pDevmode, true);
   bool fRotate = fRotationRule;
-  if (eOrientation != DataModelIds::VAL_MS_LANDSCAPE && pDevmode != nullptr &&
-      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE) ==
-          DataModelIds::VAL_MS_OFF_5190 &&
-      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET))) {
+  if (eOrientation != DataModelIds::VAL_MS_ORIENTATION_LANDSCAPE && pDevmode != nullptr &&
+      pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE) ==
+          DataModelIds::VAL_MS_PS_MIRRORED_IMAGE_OFF &&
+      roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET))) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, fRotationRule ? 1 : 0);
     if (fRotationRule)
       X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");

@@ -34,9 +34,9 @@ PasscodeUtility::~PasscodeUtility() = default;
 
 PasscodeUtility::PasscodeKindEnum PasscodeUtility::KindOf(DM::tagFeatureEnum ePasscodeFeature) {
   if (ePasscodeFeature == DM::FEAT_JOB_PASSWORD ||
-      ePasscodeFeature == DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE)
+      ePasscodeFeature == DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE)
     return PASSCODE_SECURE_PRINT;
-  if (ePasscodeFeature == DM::FEAT_SAVE_PASSWORD || ePasscodeFeature == DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE)
+  if (ePasscodeFeature == DM::FEAT_SAVE_PASSWORD || ePasscodeFeature == DM::FEAT_PRIV_UI_SAVE_PASSCODE)
     return PASSCODE_SAVED_JOB;
   return PASSCODE_OTHER;
 }
@@ -167,7 +167,7 @@ void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& r
       return;
     }
     CXString csProductCode;
-    m_poFeatureServices->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+    m_poFeatureServices->GetStringFeature(SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID))
         .GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
     if (csProductCode.IsEmpty()) return;
     riMinimum = 1;

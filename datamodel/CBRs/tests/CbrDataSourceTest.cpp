@@ -30,9 +30,9 @@ struct Anchors {
 Anchors ReadAnchors(const ListOfFeaturesRef& kroRoot) {
   Anchors oAnchors;
   oAnchors.oOperations = kroRoot.GetOptionFeature(FeatureId(DM::FEAT_OPERATIONS)).GetValue();
-  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_KVND_CBR_USER_RESTRICTED))
+  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_CBR_USER_RESTRICTED))
       .GetValue(oAnchors.fUser, DM::E_UNSUPPORTED_OK);
-  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_KVND_CBR_TIME_RESTRICTED))
+  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_CBR_TIME_RESTRICTED))
       .GetValue(oAnchors.fTime, DM::E_UNSUPPORTED_OK);
   return oAnchors;
 }
@@ -64,11 +64,11 @@ TEST_F(CbrDataSourceTest, StartUpDeclaresTheAnchorsAndSetsThemInDefaultsAndCurre
   ASSERT_TRUE(
       m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_OPERATIONS), vOperations));
   ASSERT_EQ(vOperations.size(), 1u);
-  EXPECT_EQ(vOperations[0].GetValueEnum(), DM::VAL_2_8745);
+  EXPECT_EQ(vOperations[0].GetValueEnum(), DM::VAL_OPERATIONS_2);
 
   for (const ListOfFeaturesRef& kroRoot : {m_oIntegrator.GetDefaultSettings(), m_oModel.GetFeatures()}) {
     const Anchors koAnchors = ReadAnchors(kroRoot);
-    EXPECT_EQ(koAnchors.oOperations.GetValueEnum(), DM::VAL_2_8745);
+    EXPECT_EQ(koAnchors.oOperations.GetValueEnum(), DM::VAL_OPERATIONS_2);
     EXPECT_TRUE(koAnchors.fUser);
     EXPECT_TRUE(koAnchors.fTime);
   }
@@ -105,13 +105,13 @@ TEST_F(CbrDataSourceTest, AChangeOfTheUserAnchorWritesTheStoredRestrictionsBack)
   m_oModel.m_oFeatureChanges.NotifyObservers();
 
   // Another setting changing does not write.
-  m_oModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_CBR_TIME_RESTRICTED)).SetValue(false);
+  m_oModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_CBR_TIME_RESTRICTED)).SetValue(false);
   m_oModel.m_oFeatureChanges.NotifyObservers();
   CXString csValue;
   WebLink().GetValue(csValue, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(Str(csValue), u"overwritten");
 
-  m_oModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_CBR_USER_RESTRICTED)).SetValue(false);
+  m_oModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_CBR_USER_RESTRICTED)).SetValue(false);
   m_oModel.m_oFeatureChanges.NotifyObservers();
   WebLink().GetValue(csValue, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(Str(csValue), u"http://printer/users");
@@ -136,11 +136,11 @@ TEST(CbrDataSourceApplicationTest, TheApplicationIsUnknownBeforeIntegrationAndOn
     portiontests::PortionTestIntegrator oIntegrator(oModel);
     CbrDataSource oSource;
     recordedreports::ClearReports();
-    EXPECT_EQ(oSource.GetCurrentApplication().GetValueEnum(), DM::VAL_UNKNOWN_APPLICATION);
+    EXPECT_EQ(oSource.GetCurrentApplication().GetValueEnum(), DM::VAL_APPLICATIONS_UNKNOWN_APPLICATION);
     EXPECT_EQ(recordedreports::CountReports(u"The SourceDataIntegratorInterfaces member pointer is NULL."), 1u);
     oSource.IntegrateSourceData(oIntegrator);
     const ValueId koFirst = oSource.GetCurrentApplication();
-    EXPECT_NE(koFirst.GetValueEnum(), DM::VAL_UNKNOWN_APPLICATION);
+    EXPECT_NE(koFirst.GetValueEnum(), DM::VAL_APPLICATIONS_UNKNOWN_APPLICATION);
     EXPECT_NE(koFirst.GetValueEnum(), DM::VAL_UNSPECIFIED);
     EXPECT_EQ(oSource.GetCurrentApplication().GetValueEnum(), koFirst.GetValueEnum());
   });

@@ -93,21 +93,21 @@ TEST_F(CbrListTest, AnInstanceAppliesToItsApplicationsAndTimesAndOneWithoutConte
     bool fTimeRestrictedNow;
     const char16_t* pszReport;
   } kaCases[] = {
-      {"all but A, printing from A", Context(AllBut({"explorer"})), DM::VAL_EXPLORER, 1, false, false,
+      {"all but A, printing from A", Context(AllBut({"explorer"})), DM::VAL_APPLICATIONS_EXPLORER, 1, false, false,
        nullptr},
-      {"all but A, printing from B", Context(AllBut({"explorer"})), DM::VAL_PRINTUI, 1, true, false, nullptr},
-      {"only A, printing from A", Context(Applications({"explorer"})), DM::VAL_EXPLORER, 1, true, false,
+      {"all but A, printing from B", Context(AllBut({"explorer"})), DM::VAL_APPLICATIONS_PRINTUI, 1, true, false, nullptr},
+      {"only A, printing from A", Context(Applications({"explorer"})), DM::VAL_APPLICATIONS_EXPLORER, 1, true, false,
        nullptr},
-      {"only A, printing from B", Context(Applications({"explorer"})), DM::VAL_PRINTUI, 1, false, false,
+      {"only A, printing from B", Context(Applications({"explorer"})), DM::VAL_APPLICATIONS_PRINTUI, 1, false, false,
        nullptr},
       {"both lists, the application in neither", Context(Applications({"printui"}) + AllBut({"explorer"})),
-       DM::VAL_UNKNOWN_APPLICATION, 1, true, false, u"containing both applications and applications-all-but"},
-      {"no time covers noon", Context(Times(0, 3600)), DM::VAL_EXPLORER, 1, false, false, nullptr},
-      {"a time covers noon", Context(Times(43000, 44000)), DM::VAL_EXPLORER, 1, true, true, nullptr},
-      {"a user alone", Context(User("someone")), DM::VAL_PRINTUI, 1, true, false, nullptr},
-      {"an empty context", Context(""), DM::VAL_EXPLORER, 0, false, false,
+       DM::VAL_APPLICATIONS_UNKNOWN_APPLICATION, 1, true, false, u"containing both applications and applications-all-but"},
+      {"no time covers noon", Context(Times(0, 3600)), DM::VAL_APPLICATIONS_EXPLORER, 1, false, false, nullptr},
+      {"a time covers noon", Context(Times(43000, 44000)), DM::VAL_APPLICATIONS_EXPLORER, 1, true, true, nullptr},
+      {"a user alone", Context(User("someone")), DM::VAL_APPLICATIONS_PRINTUI, 1, true, false, nullptr},
+      {"an empty context", Context(""), DM::VAL_APPLICATIONS_EXPLORER, 0, false, false,
        u"without any context information"},
-      {"no context at all", "", DM::VAL_EXPLORER, 0, false, false, u"without any context information"},
+      {"no context at all", "", DM::VAL_APPLICATIONS_EXPLORER, 0, false, false, u"without any context information"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -126,7 +126,7 @@ TEST_F(CbrListTest, AnInstanceAppliesToItsApplicationsAndTimesAndOneWithoutConte
 
 TEST_F(CbrListTest, TheRestOfTheDocumentStaysWhenOneCbrIsDropped) {
   const CbrList koList =
-      Populate({Cbr("", Sides()), Cbr(Context(User("someone")), Sides())}, DM::VAL_EXPLORER);
+      Populate({Cbr("", Sides()), Cbr(Context(User("someone")), Sides())}, DM::VAL_APPLICATIONS_EXPLORER);
   ASSERT_EQ(koList.size(), 1u);
   EXPECT_TRUE(koList.GetCbrInstance(0).GetCbrContext()->IsUserRestricted());
   EXPECT_THROW(koList.GetCbrInstance(1), ExceptionIndexOutOfBounds);
@@ -173,7 +173,7 @@ TEST_F(CbrListTest, SavedJobRestrictionsBecomeJobTypeRestrictions) {
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    const CbrList koList = Populate(c.vCbrs, DM::VAL_EXPLORER);
+    const CbrList koList = Populate(c.vCbrs, DM::VAL_APPLICATIONS_EXPLORER);
     EXPECT_EQ(recordedreports::CountReports(u"trouble finding"), 0u);
     if (c.pszReport != nullptr) {
       EXPECT_EQ(recordedreports::CountReports(c.pszReport), 1u);
@@ -190,7 +190,7 @@ TEST_F(CbrListTest, SavedJobRestrictionsBecomeJobTypeRestrictions) {
 }
 
 TEST_F(CbrListTest, ACopyOwnsItsContextAndSharesTheRestrictionsUntilItsOwnAreReplaced) {
-  const CbrList koList = Populate({Cbr(Context(Times(43000, 44000)), Sides())}, DM::VAL_EXPLORER);
+  const CbrList koList = Populate({Cbr(Context(Times(43000, 44000)), Sides())}, DM::VAL_APPLICATIONS_EXPLORER);
   ASSERT_EQ(koList.size(), 1u);
   const CbrInstance& kroOriginal = koList.GetCbrInstance(0);
   CbrInstance oCopy(kroOriginal);
@@ -201,7 +201,7 @@ TEST_F(CbrListTest, ACopyOwnsItsContextAndSharesTheRestrictionsUntilItsOwnAreRep
   EXPECT_TRUE(oCopy.IsEqual(oCopy));
   EXPECT_NE(oCopy.LessThan(kroOriginal), kroOriginal.LessThan(oCopy));
 
-  oCopy.ReplaceWithSingleRestriction(FeatureId(DM::FEAT_KVND_JOB_TYPE), ValueId(DM::VAL_SAVED_PRINT));
+  oCopy.ReplaceWithSingleRestriction(FeatureId(DM::FEAT_JOB_TYPE), ValueId(DM::VAL_JOB_TYPE_SAVED_PRINT));
   EXPECT_EQ(RestrictionsOf(oCopy), (std::vector<Restriction>{{36, {7900}}}));
   EXPECT_EQ(RestrictionsOf(kroOriginal), (std::vector<Restriction>{{46, {5420}}}));
   EXPECT_NE(std::u16string(recordedreports::Str(kroOriginal.GetDumpDisplayString())).find(u"Active: If Time matches "),
@@ -221,7 +221,7 @@ TEST_F(CbrListTest, AContextDescribesItselfForDiagnostics) {
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszDump));
-    const CbrList koList = Populate({Cbr(c.sContext, Sides())}, DM::VAL_EXPLORER);
+    const CbrList koList = Populate({Cbr(c.sContext, Sides())}, DM::VAL_APPLICATIONS_EXPLORER);
     ASSERT_EQ(koList.size(), 1u);
     EXPECT_EQ(recordedreports::Str(koList.GetCbrInstance(0).GetCbrContext()->GetDumpDisplayString()),
               std::u16string(c.pszDump));
@@ -248,7 +248,7 @@ TEST_F(CbrListTest, ContextsCompareTheirApplicationsAsSetsAndTheirTimesMerged) {
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    const CbrList koList = Populate({Cbr(c.sFirst, Sides()), Cbr(c.sSecond, Sides())}, DM::VAL_EXPLORER);
+    const CbrList koList = Populate({Cbr(c.sFirst, Sides()), Cbr(c.sSecond, Sides())}, DM::VAL_APPLICATIONS_EXPLORER);
     ASSERT_EQ(koList.size(), 2u);
     EXPECT_EQ(*koList.GetCbrInstance(0).GetCbrContext() == *koList.GetCbrInstance(1).GetCbrContext(), c.fEqual);
   }
@@ -261,7 +261,7 @@ TEST_F(CbrListTest, TheReportGroupsByTheDisplayNameOfTheTargetFeature) {
        Cbr(Context(User("a")), Restricted(Keywords("job-creation-attributes-supported", {"proof-print"}))),
        Cbr(Context(User("a")), Restricted(Keywords("save-disposition-supported", {"save-only"}) +
                                           Keywords("save-context-supported", {"private"})))},
-      DM::VAL_EXPLORER);
+      DM::VAL_APPLICATIONS_EXPLORER);
   ASSERT_EQ(koList.size(), 3u);
   const auto kvGroups = koList.GroupByTargetFeature(m_oLoader);
   ASSERT_EQ(kvGroups.size(), 2u);

@@ -179,7 +179,7 @@ TEST_F(CbrRestrictionListTest, RestrictedValuesPutALaterRestrictionFirstAndEqual
   CbrRestrictionList oOther(m_oIntegrator);
   ASSERT_TRUE(Populate(oOther));
   EXPECT_TRUE(oList.HasSameRestrictions(oOther));
-  oOther.ReplaceWithSingleRestriction(FeatureId(DM::FEAT_KVND_JOB_TYPE), ValueId(DM::VAL_NORMAL_PRINT));
+  oOther.ReplaceWithSingleRestriction(FeatureId(DM::FEAT_JOB_TYPE), ValueId(DM::VAL_JOB_TYPE_NORMAL_PRINT));
   EXPECT_FALSE(oList.HasSameRestrictions(oOther));
   EXPECT_EQ(SeenOf(oOther), (std::vector<Seen>{{36, true, {7890}, 0}}));
 }

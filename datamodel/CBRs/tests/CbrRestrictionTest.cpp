@@ -134,13 +134,13 @@ TEST_F(CbrRestrictionTest, ValueSetConditionsAreOnTheFeatureOfTheirContextAndCol
       {"the empty path is the job level", SettingIdentifier(), ConstrainableFeature(SettingIdentifier(DataModelIds::FEAT_INPUT_TRAY))},
       {"a path ending in the wildcard is every job and special-page context", SettingIdentifier(DM::FEAT_ANY),
        ConstrainableFeature(koTray, ContextSet::AnyJobOrSpecialPage(), DM::IN_SET)},
-      {"any other path holds the feature", SettingIdentifier(DataModelIds::FEAT_KVND_SEPARATOR_COL),
-       ConstrainableFeature(SettingIdentifier(DataModelIds::FEAT_KVND_SEPARATOR_COL, DataModelIds::FEAT_INPUT_TRAY))},
+      {"any other path holds the feature", SettingIdentifier(DataModelIds::FEAT_SEPARATOR_COL),
+       ConstrainableFeature(SettingIdentifier(DataModelIds::FEAT_SEPARATOR_COL, DataModelIds::FEAT_INPUT_TRAY))},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     OdqSharedPtr<Condition> shp = CbrConstraintServices::CreateValueSetCondition(
-        c.oContext, koTray, DM::NOT_EQUAL_TO, {ValueId(DataModelIds::VAL_TRAY_1_7153), ValueId(DataModelIds::VAL_TRAY_1_7153)}, ConditionOptions());
+        c.oContext, koTray, DM::NOT_EQUAL_TO, {ValueId(DataModelIds::VAL_MEDIA_TRAY_1), ValueId(DataModelIds::VAL_MEDIA_TRAY_1)}, ConditionOptions());
     std::vector<const MultiValueCondition*> v;
     Leaves(*shp->GetICondition(), v);
     ASSERT_EQ(v.size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(CbrRestrictionTest, ValueSetConditionsAreOnTheFeatureOfTheirContextAndCol
 
 TEST_F(CbrRestrictionTest, ConditionsJoinIntoNestedComplexConditionsAndComparisonsTurnAround) {
   OdqSharedPtr<Condition> shpFirst = CbrConstraintServices::CreateBooleanCondition(
-      SettingIdentifier(), FeatureId(DataModelIds::FEAT_KVND_CBR_USER_RESTRICTED), ConditionOptions());
+      SettingIdentifier(), FeatureId(DataModelIds::FEAT_CBR_USER_RESTRICTED), ConditionOptions());
   CbrConstraintServices::AddOrAssignCondition(m_shpTarget, shpFirst);
   EXPECT_EQ(m_shpTarget.get(), shpFirst.get());
   CbrConstraintServices::AddOrAssignCondition(m_shpTarget, shpFirst);
@@ -187,9 +187,9 @@ TEST_F(CbrRestrictionTest, ConditionsJoinIntoNestedComplexConditionsAndCompariso
 TEST_F(CbrRestrictionTest, AConstraintIsADefaultRestrictionThatKeepsCapabilitiesAndCarriesItsRequest) {
   OdqSharedPtr<IConstraintMsgRequest> shpoRequest(new Request());
   OdqSharedPtr<Condition> shpIf =
-      CbrConstraintServices::CreateBooleanCondition(SettingIdentifier(), FeatureId(DataModelIds::FEAT_KVND_CBR_USER_RESTRICTED), ConditionOptions());
+      CbrConstraintServices::CreateBooleanCondition(SettingIdentifier(), FeatureId(DataModelIds::FEAT_CBR_USER_RESTRICTED), ConditionOptions());
   OdqSharedPtr<Condition> shpThen = CbrConstraintServices::CreateValueSetCondition(
-      SettingIdentifier(DM::FEAT_ANY), FeatureId(DataModelIds::FEAT_SIDES), DM::NOT_EQUAL_TO, {ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE)}, ConditionOptions());
+      SettingIdentifier(DM::FEAT_ANY), FeatureId(DataModelIds::FEAT_SIDES), DM::NOT_EQUAL_TO, {ValueId(DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE)}, ConditionOptions());
   m_oServices.AddConstraint(shpoRequest, *shpIf, *shpThen);
   ASSERT_EQ(m_oConstraints.vshpoAdded.size(), 1u);
   const ConstraintMkIIDefinition& kro = *m_oConstraints.vshpoAdded[0];
@@ -235,7 +235,7 @@ TEST_F(CbrRestrictionTest, ForbiddenColourAlsoAsksForMonochromeOnTwoFurtherFeatu
 }
 
 TEST_F(CbrRestrictionTest, AnInputTrayIsAlsoRestrictedInSeparatorsAndAsPrivateTrayInItsContexts) {
-  ASSERT_TRUE(FeatureId::DoesFeatureIdExist(DataModelIds::FEAT_KVND_PRIV_UI_TRAY));
+  ASSERT_TRUE(FeatureId::DoesFeatureIdExist(DataModelIds::FEAT_PRIV_UI_TRAY));
   OdqSharedPtr<CbrRestriction> shpo = Make(DM::FEAT_INPUT_TRAY, {7153, 7162, 9163}, true, 7151);
   recordedreports::ClearReports();
   std::vector<const MultiValueCondition*> v = RunPasses(*shpo);
@@ -293,18 +293,18 @@ TEST_F(CbrRestrictionTest, SidesPostsItsEventOnEveryPassAndUsesUnspecifiedInSpec
   EXPECT_EQ(v[0]->GetConditionOptions().GetInterpretedTreatmentOfUnspecifiedInSpecialPages(), ConditionOptions::USE_UNSPECIFIED);
 
   m_shpTarget = OdqSharedPtr<Condition>();
-  OdqSharedPtr<CbrRestriction> shpoProof = Make(DM::FEAT_KVND_JOB_TYPE, {7899}, true);
+  OdqSharedPtr<CbrRestriction> shpoProof = Make(DM::FEAT_JOB_TYPE, {7899}, true);
   EXPECT_TRUE(shpoProof->PopulateConstraintCondition(m_oServices, m_oModel, 0, m_shpTarget, DM::EQUAL_TO, false));
   EXPECT_EQ(m_oEvents.Count(21158), 1u);
 }
 
 TEST_F(CbrRestrictionTest, AnAllButRestrictionAppendsUnspecifiedAndEqualityIgnoresOrderAndRepeats) {
-  OdqSharedPtr<std::vector<ValueId>> shpv = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE));
-  OdqUniquePtr<AttributeValue> apoRollback(new OptionValue(ValueId(DataModelIds::VAL_ONE_SIDED_5420)));
+  OdqSharedPtr<std::vector<ValueId>> shpv = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE));
+  OdqUniquePtr<AttributeValue> apoRollback(new OptionValue(ValueId(DataModelIds::VAL_SIDES_ONE_SIDED)));
   CbrRestriction oAllBut(FeatureId(DataModelIds::FEAT_SIDES), shpv, apoRollback, false);
   EXPECT_EQ(apoRollback.get(), nullptr);
-  EXPECT_EQ(*shpv, (std::vector<ValueId>{ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), ValueId(DataModelIds::VAL_UNSPECIFIED)}));
-  OdqSharedPtr<std::vector<ValueId>> shpvForbidden = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE));
+  EXPECT_EQ(*shpv, (std::vector<ValueId>{ValueId(DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE), ValueId(DataModelIds::VAL_UNSPECIFIED)}));
+  OdqSharedPtr<std::vector<ValueId>> shpvForbidden = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE));
   OdqUniquePtr<AttributeValue> apoNone;
   CbrRestriction oForbids(FeatureId(DataModelIds::FEAT_SIDES), shpvForbidden, apoNone, true);
   EXPECT_EQ(shpvForbidden->size(), 1u);
@@ -316,7 +316,7 @@ TEST_F(CbrRestrictionTest, AnAllButRestrictionAppendsUnspecifiedAndEqualityIgnor
   } kaCases[] = {
       {"order and repeats", Make(DM::FEAT_SIDES, {1, 2, 2}, true), Make(DM::FEAT_SIDES, {2, 1}, true), true,
        false, false},
-      {"the feature first", Make(DM::FEAT_SIDES, {9}, true), Make(DM::FEAT_KVND_BANNER_SHEET, {1}, true),
+      {"the feature first", Make(DM::FEAT_SIDES, {9}, true), Make(DM::FEAT_BANNER_SHEET, {1}, true),
        false, true, false},
       {"all-but before forbidding", Make(DM::FEAT_SIDES, {1}, false), Make(DM::FEAT_SIDES, {1}, true), false,
        true, false},

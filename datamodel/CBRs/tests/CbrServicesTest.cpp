@@ -382,11 +382,11 @@ TEST_F(CbrServicesTest, SavedJobContextsShowTheirOwnTexts) {
   const CbrList koPublic = ImportAsCurrentList(
       cbr::Cbr(cbr::Context(cbr::User("a")),
                cbr::Restricted(ksSaveOnly + cbr::Keywords("save-context-supported", {"public"}))),
-      DM::VAL_EXPLORER);
+      DM::VAL_APPLICATIONS_EXPLORER);
   const CbrList koPrivate = ImportAsCurrentList(
       cbr::Cbr(cbr::Context(cbr::User("a")),
                cbr::Restricted(ksSaveOnly + cbr::Keywords("save-context-supported", {"private"}))),
-      DM::VAL_EXPLORER);
+      DM::VAL_APPLICATIONS_EXPLORER);
   // One context each, so that no saved-job rule replaces them.
   CbrList oBoth(koPublic);
   oBoth.AddCbrInstance(koPrivate.GetCbrInstance(0));
@@ -411,8 +411,8 @@ TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszExpected));
     ProductStringLoader oLoader(m_oProduct);
-    oLoader.SetStringForValue(DM::VAL_ONE_SIDED_5420, CXString(c.pszOneSided));
-    oLoader.SetStringForValue(DM::VAL_TWO_SIDED_LONG_EDGE, CXString(c.pszTwoSided));
+    oLoader.SetStringForValue(DM::VAL_SIDES_ONE_SIDED, CXString(c.pszOneSided));
+    oLoader.SetStringForValue(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, CXString(c.pszTwoSided));
     CbrServices oServices{m_oSource,      m_oIntegrator,
                           m_oConstraints, m_oModel.m_oEvents,
                           m_oCreator,     m_oModel.m_oCapabilities,
@@ -421,7 +421,7 @@ TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
     const CbrList koList = ImportAsCurrentList(
         cbr::Cbr(cbr::Context(cbr::User("a")),
                  cbr::Restricted(cbr::Keywords("sides-supported", {"two-sided-long-edge", "one-sided"}))),
-        DM::VAL_EXPLORER);
+        DM::VAL_APPLICATIONS_EXPLORER);
     EXPECT_EQ(ValuesOf(oServices, koList), std::u16string(c.pszExpected));
   }
 }
@@ -432,12 +432,12 @@ TEST_F(CbrServicesTest, AValueWithoutAProductTextIsNamedByTheModel) {
   const CbrList koList =
       ImportAsCurrentList(cbr::Cbr(cbr::Context(cbr::User("a")),
                                    cbr::Restricted(cbr::Keywords("color-effects-type-supported", {"color"}))),
-                          DM::VAL_EXPLORER);
+                          DM::VAL_APPLICATIONS_EXPLORER);
   EXPECT_EQ(ValuesOf(m_oServices, koList), u"Restricted values: color");
 }
 
 TEST_F(CbrServicesTest, MessagesAndReportLinesSeparateTheirSections) {
-  m_oLoader.SetStringForValue(DM::VAL_ONE_SIDED_5420, CXString(u"One-sided"));
+  m_oLoader.SetStringForValue(DM::VAL_SIDES_ONE_SIDED, CXString(u"One-sided"));
   const std::string ksNow = cbr::Context(cbr::Applications({"explorer"}) + cbr::DaysTimes({"wednesday"}, 32400, 61200));
   const std::string ksAnotherTime = cbr::Context(cbr::Times(0, 3600));
   const std::u16string ksValues = u"Restricted values: One-sided";
@@ -465,7 +465,7 @@ TEST_F(CbrServicesTest, MessagesAndReportLinesSeparateTheirSections) {
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    ImportAsCurrentList(c.sCbrs, DM::VAL_EXPLORER);
+    ImportAsCurrentList(c.sCbrs, DM::VAL_APPLICATIONS_EXPLORER);
     ASSERT_TRUE(CurrentList().GetCbrInstance(0).IsActive());
     EXPECT_EQ(Times(), c.sTimes);
     EXPECT_EQ(Message({0}), c.sMessage);
@@ -496,7 +496,7 @@ TEST_F(CbrServicesTest, AnApplicationBothRestrictedAndExceptedIsNoException) {
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    ImportAsCurrentList(c.sCbrs, DM::VAL_EXPLORER);
+    ImportAsCurrentList(c.sCbrs, DM::VAL_APPLICATIONS_EXPLORER);
     EXPECT_EQ(Applications(), std::u16string(c.pszExpected));
   }
 }
@@ -510,12 +510,12 @@ class OtherRequest : public IConstraintMsgRequest {
 };
 
 TEST_F(CbrServicesTest, AMessageSkipsOtherRequestsAndReportsADifferentTarget) {
-  m_oLoader.SetStringForValue(DM::VAL_ONE_SIDED_5420, CXString(u"One-sided"));
+  m_oLoader.SetStringForValue(DM::VAL_SIDES_ONE_SIDED, CXString(u"One-sided"));
   ImportAsCurrentList(
       cbr::Cbr(cbr::Context(cbr::User("a")), cbr::Sides()) +
           cbr::Cbr(cbr::Context(cbr::User("a")),
                    cbr::Restricted(cbr::Keywords("job-creation-attributes-supported", {"proof-print"}))),
-      DM::VAL_EXPLORER);
+      DM::VAL_APPLICATIONS_EXPLORER);
   ASSERT_EQ(CurrentList().size(), 2u);
   OtherRequest oOther;
   IConstraintMsgGenerator::VecRequestType vRequests;

@@ -100,17 +100,17 @@ TEST_F(FeatureDictionaryTest, AListItemRowIsFoundUnderItsParentAndAnswersForTheL
 }
 
 TEST_F(FeatureDictionaryTest, ContextFeaturesPairWithTheirBaseFeatures) {
-  OdqUniquePtr<FeatureId> parent = FeatureId(DataModelIds::FEAT_KVND_WATERMARK_COL_CONTEXT).TryToGetParentFeatureCorrespondingToThisContextFeature();
+  OdqUniquePtr<FeatureId> parent = FeatureId(DataModelIds::FEAT_WATERMARK_COL_CONTEXT).TryToGetParentFeatureCorrespondingToThisContextFeature();
   ASSERT_TRUE(parent);
   EXPECT_EQ(parent->GetFeatureEnum(), 704);
-  OdqUniquePtr<FeatureId> context = FeatureId(DataModelIds::FEAT_KVND_WATERMARK_COL).TryToGetCorrespondingContextFeature();
+  OdqUniquePtr<FeatureId> context = FeatureId(DataModelIds::FEAT_WATERMARK_COL).TryToGetCorrespondingContextFeature();
   ASSERT_TRUE(context);
   EXPECT_EQ(context->GetFeatureEnum(), 705);
-  EXPECT_FALSE(FeatureId(DataModelIds::FEAT_KVND_WATERMARK_COL).TryToGetParentFeatureCorrespondingToThisContextFeature());
+  EXPECT_FALSE(FeatureId(DataModelIds::FEAT_WATERMARK_COL).TryToGetParentFeatureCorrespondingToThisContextFeature());
   EXPECT_FALSE(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE).TryToGetCorrespondingContextFeature());  // not a parent: no report
-  EXPECT_FALSE(FeatureId(DataModelIds::FEAT_KVND_WATERMARK_COL_CONTEXT).TryToGetCorrespondingContextFeature());
+  EXPECT_FALSE(FeatureId(DataModelIds::FEAT_WATERMARK_COL_CONTEXT).TryToGetCorrespondingContextFeature());
   EXPECT_EQ(CountReports(u"...() Failure!"), 0u);
-  EXPECT_FALSE(FeatureId(DataModelIds::FEAT_KVND_JOB).TryToGetCorrespondingContextFeature());
+  EXPECT_FALSE(FeatureId(DataModelIds::FEAT_JOB).TryToGetCorrespondingContextFeature());
   EXPECT_EQ(CountReports(u"The calculated context feature name, kvnd-job-context, for this feature"), 1u);
 }
 
@@ -173,12 +173,12 @@ TEST_F(FeatureDictionaryTest, TheFillerAddsItsBuildersRowsInTurn) {
   }
   EXPECT_EQ(expected, 1457u);
   // Running a builder again meets its first number and keeps the entry there.
-  const FeatureDictionaryEntry* before = numbers->FindEntry(DM::FEAT_KVND_WATERMARK_COL_CONTEXT);
+  const FeatureDictionaryEntry* before = numbers->FindEntry(DM::FEAT_WATERMARK_COL_CONTEXT);
   EXPECT_EQ(MessageOf([&] { filler.AddEntries01(); }),
             u"An entry already exists in this index with the key=" +
                 std::u16string(CXString::FormatString(u"%ld", static_cast<LONG>(GetFeatureTableRows()[0].nFeature))) +
                 u"! Insertion failed!\r\n");
-  EXPECT_EQ(numbers->FindEntry(DM::FEAT_KVND_WATERMARK_COL_CONTEXT), before);
+  EXPECT_EQ(numbers->FindEntry(DM::FEAT_WATERMARK_COL_CONTEXT), before);
   EXPECT_EQ(store.GetNumberOfEntries(), 1457u);
 }
 

@@ -33,7 +33,7 @@ TEST_F(FeatureEnumIndexTest, TheTableFollowsTheMapThroughAddsRemovalsWithdrawals
   DictionaryIndex<FeatureDictionaryEntry>& roIndex = oIndex;
   FeatureDictionaryEntry* const poMediaCol = CopyOf(DM::FEAT_MEDIA_COL);
   FeatureDictionaryEntry* const poCopies = CopyOf(DM::FEAT_COPIES);
-  FeatureDictionaryEntry* const poRunTime = CopyOf(DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS);
+  FeatureDictionaryEntry* const poRunTime = CopyOf(DM::FEAT_PRIV_UI_AL_SAVE_OPTIONS);
   bool fMore = false;
   for (FeatureDictionaryEntry* po : {poMediaCol, poCopies, poRunTime}) roIndex.AddIndexEntry(po, 0, fMore);
   // A second entry under a number already held is refused and changes nothing.

@@ -128,7 +128,7 @@ TEST(PageSizeTableTest, EveryValueIsAMediaSizeValueOfTheValueTable) {
   for (size_t i = 0; i < GetValueTableRowCount(); ++i) {
     const ValueTableRow& kr = kpValues[i];
     for (int32_t f = 0; f < kr.nFeatures; ++f)
-      if (kr.pnFeatures[f] == DM::FEAT_KVND_MEDIA_SIZE_OPTION) mapKeywords[kr.nValue] = kr.pszKeyword;
+      if (kr.pnFeatures[f] == DM::FEAT_MEDIA_SIZE_OPTION) mapKeywords[kr.nValue] = kr.pszKeyword;
   }
   for (size_t i = 0; i < GetPageSizeTableRowCount(); ++i) {
     SCOPED_TRACE(GetPageSizeTableRows()[i].nRow);
@@ -140,10 +140,10 @@ TEST(PageSizeTableTest, EveryValueIsAMediaSizeValueOfTheValueTable) {
 
 TEST_F(PageSizeTest, LetterAndA4Alone) {
   PageSizeDictionary oDictionary(nullptr, false);
-  EXPECT_TRUE(oDictionary.Exists(ValueId(DataModelIds::VAL_NA_LETTER_6430)));
-  EXPECT_TRUE(oDictionary.Exists(ValueId(DataModelIds::VAL_ISO_A4_6436)));
-  EXPECT_FALSE(oDictionary.Exists(ValueId(DataModelIds::VAL_LEDGER_6431)));
-  EXPECT_EQ(ValueOf(&oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_LEDGER_6431))), 6430);
+  EXPECT_TRUE(oDictionary.Exists(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER)));
+  EXPECT_TRUE(oDictionary.Exists(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4)));
+  EXPECT_FALSE(oDictionary.Exists(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_LEDGER)));
+  EXPECT_EQ(ValueOf(&oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_LEDGER))), 6430);
   struct Case {
     Dimension oA, oB;
     std::vector<int> expected;
@@ -154,17 +154,17 @@ TEST_F(PageSizeTest, LetterAndA4Alone) {
     EXPECT_EQ(Values(oDictionary.GetPageSizeEntryRefs(c.oA, c.oB)), c.expected);
     EXPECT_EQ(oDictionary.AnyExist(c.oA, c.oB), !c.expected.empty());
   }
-  EXPECT_EQ(Str(oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_ISO_A4_6436)).GetDefaultDisplayString()), u"210 x 297 mm");
-  EXPECT_EQ(Str(oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_NA_LETTER_6430)).GetDefaultDisplayString()), u"8.5 x 11");
+  EXPECT_EQ(Str(oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4)).GetDefaultDisplayString()), u"210 x 297 mm");
+  EXPECT_EQ(Str(oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER)).GetDefaultDisplayString()), u"8.5 x 11");
   EXPECT_EQ(PageSizeDimensionIndex::GetDimensionKey(Mm(215.9), Mm(279.4)), (279 + 1) * 65536 + 216);
   // The custom page size answers without being stored.
-  EXPECT_TRUE(oDictionary.Exists(ValueId(DataModelIds::VAL_ORDANCUSTOM)));
-  const PageSizeDictionaryEntry& kroCustom = oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_ORDANCUSTOM));
+  EXPECT_TRUE(oDictionary.Exists(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM)));
+  const PageSizeDictionaryEntry& kroCustom = oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM));
   EXPECT_EQ(kroCustom.GetType(), DM::PAGE_SIZE_TYPE_PRIVATE);
   const bool fEnglish = OperatingSystem().UseEnglishPaperSizes();
   EXPECT_EQ(kroCustom.GetWidth(), fEnglish ? Mm(215.9) : Mm(210));
-  oDictionary.DefaultCustomSizeUnitsChanged(ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS));
-  EXPECT_EQ(oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_ORDANCUSTOM)).GetLength(), Mm(297));
+  oDictionary.DefaultCustomSizeUnitsChanged(ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS));
+  EXPECT_EQ(oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM)).GetLength(), Mm(297));
   EXPECT_EQ(oDictionary.GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_PRIVATE).size(), 0u);
 }
 
@@ -187,7 +187,7 @@ TEST_F(PageSizeTest, TheFullTableIsFoundEveryWay) {
   EXPECT_EQ(Values(oDictionary.GetPageSizeOptionEntryRefs(CXString(u"NorthAmerica13x18"))), (std::vector<int>{6478, 6513}));
   EXPECT_EQ(Values(oDictionary.GetPageSizeOptionEntryRefs(CXString(u"ISOA4"))), (std::vector<int>{6436}));
   // Row 95 has neither a PostScript name nor a paper number.
-  const PageSizeDictionaryEntry& kro95 = oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_NA_8_5X13_4));
+  const PageSizeDictionaryEntry& kro95 = oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_8_5X13_4));
   EXPECT_EQ(ValueOf(&kro95), 6512);
   EXPECT_TRUE(oDictionary.AnyExists(CXString(u"NorthAmerica8.5x13.4")));
   const std::vector<int> v95 = Values(oDictionary.GetPageSizeEntryRefs(kro95.GetDefaultDisplayString()));
@@ -201,22 +201,22 @@ TEST_F(PageSizeTest, NewEntriesCompleteTableSizesOrTakeNewValues) {
   // Run-time values stay in the making thread's dictionary: use a thread of its own.
   OnNewThread([&] {
     PageSizeDictionary oDictionary(nullptr, true);
-    const PageSizeDictionaryEntry& kroLetter = oDictionary.AddNewEntry(Mm(215.9), Mm(279.4), ValueId(DataModelIds::VAL_DRV_UNITS_INCHES), DM::PAGE_SIZE_TYPE_MS_STANDARD,
+    const PageSizeDictionaryEntry& kroLetter = oDictionary.AddNewEntry(Mm(215.9), Mm(279.4), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES), DM::PAGE_SIZE_TYPE_MS_STANDARD,
                                                                        CXString(), 0, CXString(u"Letter"));
     EXPECT_EQ(ValueOf(&kroLetter), 6430);
     EXPECT_EQ(Str(kroLetter.GetMsFormName()), u"Letter");
     EXPECT_EQ(kroLetter.GetMsId(), 1);
     EXPECT_EQ(Values(oDictionary.GetPageSizeEntryRefs(CXString(u"Letter"))), (std::vector<int>{6430}));
 
-    const PageSizeDictionaryEntry& kroX1 = oDictionary.AddNewEntry(Mm(101), Mm(202), ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), DM::PAGE_SIZE_TYPE_MS_STANDARD,
+    const PageSizeDictionaryEntry& kroX1 = oDictionary.AddNewEntry(Mm(101), Mm(202), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), DM::PAGE_SIZE_TYPE_MS_STANDARD,
                                                                    CXString(u"X"), 0, CXString());
-    const PageSizeDictionaryEntry& kroX2 = oDictionary.AddNewEntry(Mm(103), Mm(204), ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), DM::PAGE_SIZE_TYPE_MS_STANDARD,
+    const PageSizeDictionaryEntry& kroX2 = oDictionary.AddNewEntry(Mm(103), Mm(204), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), DM::PAGE_SIZE_TYPE_MS_STANDARD,
                                                                    CXString(u"X"), 0, CXString());
     EXPECT_EQ(Str(kroX1.GetValueId().GetAsQtsyString()), u"X");
     EXPECT_EQ(Str(kroX2.GetValueId().GetAsQtsyString()), u"X 2");
     EXPECT_EQ(Str(kroX2.GetOverrideDisplayString()), u"X");
 
-    const PageSizeDictionaryEntry& kroCustom = oDictionary.AddNewEntry(Mm(215.9), Mm(279.4), ValueId(DataModelIds::VAL_DRV_UNITS_INCHES), DM::PAGE_SIZE_TYPE_ODQ_CUSTOM,
+    const PageSizeDictionaryEntry& kroCustom = oDictionary.AddNewEntry(Mm(215.9), Mm(279.4), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES), DM::PAGE_SIZE_TYPE_ODQ_CUSTOM,
                                                                        CXString(u"Mine"), 0, CXString());
     EXPECT_NE(ValueOf(&kroCustom), 6430);
     EXPECT_EQ(oDictionary.GetPageSizeEntryRefs(Mm(215.9), Mm(279.4)).size(), 2u);
@@ -225,7 +225,7 @@ TEST_F(PageSizeTest, NewEntriesCompleteTableSizesOrTakeNewValues) {
 
 TEST_F(PageSizeTest, ChangesReindexAndKeepWhatTheyShould) {
   PageSizeDictionary oDictionary(nullptr, true);
-  const PageSizeDictionaryEntry& kroA4 = oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_ISO_A4_6436));
+  const PageSizeDictionaryEntry& kroA4 = oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4));
   oDictionary.SetDimensions(kroA4, Mm(300), Mm(100));
   EXPECT_EQ(CountReports(u"Only user defined page sizes can have their dimensions change."), 1u);
   EXPECT_EQ(kroA4.GetWidth(), Mm(100));
@@ -233,7 +233,7 @@ TEST_F(PageSizeTest, ChangesReindexAndKeepWhatTheyShould) {
   EXPECT_EQ(Values(oDictionary.GetPageSizeEntryRefs(Mm(100), Mm(300))), (std::vector<int>{6436}));
   EXPECT_FALSE(oDictionary.AnyExist(Mm(210), Mm(297)));
   PageSizeDictionaryEntry oReplacement(kroA4);
-  PageSizeDictionaryEntry oOther(ValueId(DataModelIds::VAL_ISO_A4_6436), Mm(1), Mm(2), ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), CXString(u"o"), 0, CXString(), Mm(0), Mm(0), Mm(0),
+  PageSizeDictionaryEntry oOther(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4), Mm(1), Mm(2), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), CXString(u"o"), 0, CXString(), Mm(0), Mm(0), Mm(0),
                                  Mm(0), DM::PAGE_SIZE_TYPE_ODQ_STANDARD, CXString(u"Other"), CXString(u"OtherOption"), false,
                                  false);
   oDictionary.ReplaceEntry(kroA4, oOther);
@@ -243,7 +243,7 @@ TEST_F(PageSizeTest, ChangesReindexAndKeepWhatTheyShould) {
   // Entries differing only in the names of other systems are equal.
   PageSizeDictionaryEntry oRenamed(oOther);
   oRenamed = oOther;
-  EXPECT_TRUE(oOther == PageSizeDictionaryEntry(ValueId(DataModelIds::VAL_ISO_A4_6436), Mm(1.0004), Mm(2), ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), CXString(u"o"), 0, CXString(), Mm(0),
+  EXPECT_TRUE(oOther == PageSizeDictionaryEntry(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4), Mm(1.0004), Mm(2), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), CXString(u"o"), 0, CXString(), Mm(0),
                                                 Mm(0), Mm(0), Mm(0), DM::PAGE_SIZE_TYPE_ODQ_STANDARD, CXString(u"P"),
                                                 CXString(u"Q"), true, false));
 }
@@ -256,23 +256,23 @@ TEST_F(PageSizeTest, InchesSnapToTenthsOnlyInTheirText) {
   const Case cases[] = {{8.49, 11.01, u"8.5 x 11"}, {8.47, 11, u"8.47 x 11"}, {11, 8.5, u"8.5 x 11"}, {4.25, 5.5, u"4.25 x 5.5"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.pszText));
-    EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(In(c.dWidth), In(c.dLength), ValueId(DataModelIds::VAL_DRV_UNITS_INCHES), false)),
+    EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(In(c.dWidth), In(c.dLength), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES), false)),
               c.pszText);
   }
-  EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(Mm(297), Mm(210), ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), false)),
+  EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(Mm(297), Mm(210), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), false)),
             u"210 x 297 mm");
 }
 
 TEST_F(PageSizeTest, LocalizedTextsComeFromTheTextLibrary) {
   OnNewThread([&] {
     ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
-    EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(Mm(297), Mm(210), ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), true)),
+    EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(Mm(297), Mm(210), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), true)),
               u"210 x 297 mm");
-    EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(In(8.5), In(11), ValueId(DataModelIds::VAL_DRV_UNITS_INCHES), true)),
+    EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(In(8.5), In(11), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES), true)),
               u"8.5 x 11 in");
     // Without a display name or form name, new values are named after text 713.
     PageSizeDictionary oDictionary(nullptr, false);
-    const PageSizeDictionaryEntry& kro = oDictionary.AddNewEntry(Mm(123), Mm(234), ValueId(DataModelIds::VAL_DRV_UNITS_MILLIMETERS), DM::PAGE_SIZE_TYPE_MS_STANDARD,
+    const PageSizeDictionaryEntry& kro = oDictionary.AddNewEntry(Mm(123), Mm(234), ValueId(DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), DM::PAGE_SIZE_TYPE_MS_STANDARD,
                                                                  CXString(), 0, CXString());
     EXPECT_EQ(Str(kro.GetValueId().GetAsQtsyString()), u"Custom Size 1");
     EXPECT_EQ(Str(kro.GetDefaultDisplayString()), u"123 x 234 mm");
@@ -284,8 +284,8 @@ TEST_F(PageSizeTest, CustomSizesAndTheirFormNumbers) {
   // Run-time values stay in the making thread's dictionary: use a thread of its own.
   OnNewThread([&] {
     PageSizeDictionary oDictionary(nullptr, false);
-    EXPECT_TRUE(oDictionary.AddCustomSize(CXString(u"Card"), Mm(100), Mm(150), DM::VAL_DRV_UNITS_MILLIMETERS, 0));
-    EXPECT_FALSE(oDictionary.AddCustomSize(CXString(u"Card"), Mm(100), Mm(150), DM::VAL_DRV_UNITS_MILLIMETERS, 0));
+    EXPECT_TRUE(oDictionary.AddCustomSize(CXString(u"Card"), Mm(100), Mm(150), DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, 0));
+    EXPECT_FALSE(oDictionary.AddCustomSize(CXString(u"Card"), Mm(100), Mm(150), DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, 0));
     const PageSizeDictionary::EntryVector v = oDictionary.GetPageSizeEntryRefs(Mm(100), Mm(150));
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(Str(v[0]->GetValueId().GetAsQtsyString()), u"custom_size[Card]");
@@ -337,8 +337,8 @@ TEST_F(PageSizeTest, ASpentFormCounterGivesNoNumber) {
 
 TEST_F(PageSizeTest, HandlesShareTheirEntry) {
   PageSizeDictionary oDictionary(nullptr, true);
-  const PageSize oFirst(oDictionary, oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_ISO_A4_6436)));
-  PageSize oSecond(oDictionary, oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_ISO_A4_6436)));
+  const PageSize oFirst(oDictionary, oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4)));
+  PageSize oSecond(oDictionary, oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4)));
   oSecond.SetOverrideDisplayString(CXString(u"My A4"));
   oSecond.SetMsFormName(CXString(u"A4 form"));
   EXPECT_EQ(Str(oFirst.GetDisplayString()), u"My A4");
@@ -362,7 +362,7 @@ TEST_F(PageSizeTest, HandlesShareTheirEntry) {
   EXPECT_EQ(d, Mm(6));
 
   // Order and equality by value, handles without an entry first.
-  const PageSize oLetter(oDictionary, oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_NA_LETTER_6430)));
+  const PageSize oLetter(oDictionary, oDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER)));
   std::vector<PageSize> v{oFirst, PageSize(), oLetter};
   std::sort(v.begin(), v.end());
   EXPECT_TRUE(v[0] == PageSize());

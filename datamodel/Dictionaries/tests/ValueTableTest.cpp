@@ -330,23 +330,23 @@ TEST(ValueTableTest, NamedValueIdsAgreeWithTheTable) {
   };
   for (const Named& named : {
            Named{VAL_UNSPECIFIED, FEAT_ANY, u"unspecified"},
-           Named{VAL_HIGHEST_RESOLUTION, 52, u"highest-resolution"},
-           Named{VAL_HIGHEST_QUALITY, 52, u"highest-quality"},
-           Named{VAL_HIGH_SPEED, 52, u"high-speed"},
-           Named{VAL_PURE_BLACK, 57, u"pure-black"},
-           Named{VAL_RICH_BLACK, 57, u"rich-black"},
-           Named{VAL_KVND_TARVOS, 285, u"kvnd-tarvos"},
-           Named{VAL_KVND_PELLOR, 285, u"kvnd-pellor"},
-           Named{VAL_KVND_QUILLON, 285, u"kvnd-quillon"},
-           Named{VAL_KVND_FENNICK, 285, u"kvnd-fennick"},
-           Named{VAL_KVND_SORVANE, 285, u"kvnd-sorvane"},
-           Named{VAL_KVND_TIDEWICK, 285, u"kvnd-tidewick"},
-           Named{VAL_KVND_A1, 285, u"kvnd-a1"},
-           Named{VAL_KVND_DAREVI, 285, u"kvnd-darevi"},
-           Named{VAL_KVND_PRINTER_COMPANY_NAME_ORDAN, 607, u"kvnd-printer-company-name-ordan"},
-           Named{VAL_KVND_PRINTER_COMPANY_NAME_VELMONT, 607, u"kvnd-printer-company-name-velmont"},
-           Named{VAL_KVND_PRINTER_COMPANY_NAME_CORVANE, 607, u"kvnd-printer-company-name-corvane"},
-           Named{VAL_KVND_PRINTER_COMPANY_NAME_VANTREL, 607, u"kvnd-printer-company-name-vantrel"},
+           Named{VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION, 52, u"highest-resolution"},
+           Named{VAL_PRINT_QUALITY_LEVEL_HIGHEST_QUALITY, 52, u"highest-quality"},
+           Named{VAL_PRINT_QUALITY_LEVEL_HIGH_SPEED, 52, u"high-speed"},
+           Named{VAL_NEUTRAL_GRAY_PURE_BLK, 57, u"pure-black"},
+           Named{VAL_NEUTRAL_GRAY_COMPOSITE, 57, u"rich-black"},
+           Named{VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, 285, u"kvnd-tarvos"},
+           Named{VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, 285, u"kvnd-pellor"},
+           Named{VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, 285, u"kvnd-quillon"},
+           Named{VAL_PRINTER_CONTROLLER_FAMILY_FENNICK, 285, u"kvnd-fennick"},
+           Named{VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, 285, u"kvnd-sorvane"},
+           Named{VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, 285, u"kvnd-tidewick"},
+           Named{VAL_PRINTER_CONTROLLER_FAMILY_A1, 285, u"kvnd-a1"},
+           Named{VAL_PRINTER_CONTROLLER_FAMILY_DAREVI, 285, u"kvnd-darevi"},
+           Named{VAL_PRINTER_COMPANY_NAME_ORDAN, 607, u"kvnd-printer-company-name-ordan"},
+           Named{VAL_PRINTER_COMPANY_NAME_VELMONT, 607, u"kvnd-printer-company-name-velmont"},
+           Named{VAL_PRINTER_COMPANY_NAME_CORVANE, 607, u"kvnd-printer-company-name-corvane"},
+           Named{VAL_PRINTER_COMPANY_NAME_VANTREL, 607, u"kvnd-printer-company-name-vantrel"},
        }) {
     SCOPED_TRACE(named.nValue);
     const ValueTableRow* row = Find(named.nValue);
@@ -475,7 +475,7 @@ TEST(ValueTableTest, NamedPageSizesAreMediaSizeOptions) {
     const ValueTableRow* row = Find(size.nValue);
     ASSERT_NE(row, nullptr);
     const auto features = Features(*row);
-    EXPECT_NE(std::find(features.begin(), features.end(), DM::FEAT_KVND_MEDIA_SIZE_OPTION), features.end());
+    EXPECT_NE(std::find(features.begin(), features.end(), DM::FEAT_MEDIA_SIZE_OPTION), features.end());
     EXPECT_EQ(std::u16string(row->pszKeyword), size.pszKeyword);
   }
 }

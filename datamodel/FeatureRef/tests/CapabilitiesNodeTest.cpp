@@ -62,7 +62,7 @@ TEST_F(CapabilitiesNodeTest, ANodeCopiesTheStatesItIsGivenOrStaysNeutral) {
   ExpectState(koConstrained.GetUnspecifiedInterpretedState(), false, true, false, u"", u"unspecified cbr", 9);
   EXPECT_FALSE(koConstrained.IsUnknownFeature());
 
-  const BooleanCapability koStateOnly(SettingIdentifier(DM::FEAT_KVND_PRIV_MKII_NOTIFIER),
+  const BooleanCapability koStateOnly(SettingIdentifier(DM::FEAT_PRIV_MKII_NOTIFIER),
                                       m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
   EXPECT_TRUE(koStateOnly.IsStateOnlyFeature());
 }

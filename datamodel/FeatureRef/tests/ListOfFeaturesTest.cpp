@@ -62,11 +62,11 @@ TEST_F(ListOfFeaturesTest, TheSupportedMembersAreCountedSetAfterSetEachInFeature
   };
   const Case cases[] = {
       {"two sets",
-       {DM::FEAT_JOB_NAME, DM::FEAT_KVND_MS_ORIENTATION},
-       {DM::FEAT_KVND_MS_ORIENTATION, DM::FEAT_JOB_NAME, DM::FEAT_ADMINISTRATOR_NAME}},
+       {DM::FEAT_JOB_NAME, DM::FEAT_MS_ORIENTATION},
+       {DM::FEAT_MS_ORIENTATION, DM::FEAT_JOB_NAME, DM::FEAT_ADMINISTRATOR_NAME}},
       {"a member of both sets counts twice",
-       {DM::FEAT_ADMINISTRATOR_NAME, DM::FEAT_JOB_NAME, DM::FEAT_KVND_MS_ORIENTATION},
-       {DM::FEAT_KVND_MS_ORIENTATION, DM::FEAT_JOB_NAME, DM::FEAT_ADMINISTRATOR_NAME,
+       {DM::FEAT_ADMINISTRATOR_NAME, DM::FEAT_JOB_NAME, DM::FEAT_MS_ORIENTATION},
+       {DM::FEAT_MS_ORIENTATION, DM::FEAT_JOB_NAME, DM::FEAT_ADMINISTRATOR_NAME,
         DM::FEAT_ADMINISTRATOR_NAME}},
   };
   for (const Case& c : cases) {
@@ -96,18 +96,18 @@ TEST_F(ListOfFeaturesTest, TheSupportedMembersAreCountedSetAfterSetEachInFeature
 }
 
 TEST_F(ListOfFeaturesTest, TheJobTicketSetsFollowTheMembersPoliciesWhileTheJobTicketFeatureIsSupported) {
-  SupportIn(m_koMediaCol, {DM::FEAT_MEDIA_KEY, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
+  SupportIn(m_koMediaCol, {DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
   struct Expected {
     int32_t iMember;
     bool fLoaded, fSaved, fPrinted;
   };
   const Expected expected[] = {{DM::FEAT_MEDIA_KEY, true, true, false},
-                               {DM::FEAT_KVND_MEDIA_SIZE_OPTION, false, false, false},
+                               {DM::FEAT_MEDIA_SIZE_OPTION, false, false, false},
                                {DM::FEAT_MEDIA_TYPE, true, true, true}};
   for (bool fJtkfSupported : {false, true}) {
     SCOPED_TRACE(fJtkfSupported);
     if (fJtkfSupported) {
-      m_oModel.Support({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINT_JTKF});
+      m_oModel.Support({DM::FEAT_MEDIA_COL, DM::FEAT_PRINT_Jtkf});
     } else {
       m_oModel.Support({DM::FEAT_MEDIA_COL});
     }
@@ -219,22 +219,22 @@ TEST_F(ListOfFeaturesTest, RestoringTheDefaultStoresTheDefaultCollection) {
   oCollection.RestoreToDefaultValue();
   EXPECT_TRUE(m_oModel.Current().IsSpecified(koMediaCol));
   m_oModel.Store(koMediaType,
-                 OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_TRANSPARENCY_6801))));
+                 OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_MEDIA_TYPE_TRANSPARENCY))));
 
   // A default collection is stored, in one change.
   m_oModel.Defaults().SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT),
                                OdqUniquePtr<AttributeValue>(new IntegerValue(2)));
   m_oModel.Defaults().SetValue(
-      koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_STATIONERY_6800))));
+      koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_MEDIA_TYPE_STATIONERY))));
   oCollection.RestoreToDefaultValue();
   const OptionFeatureRef koType = oCollection.GetOptionFeature(FeatureId(DM::FEAT_MEDIA_TYPE));
-  EXPECT_EQ(koType.GetValue(), ValueId(DM::VAL_STATIONERY_6800));
+  EXPECT_EQ(koType.GetValue(), ValueId(DM::VAL_MEDIA_TYPE_STATIONERY));
   int iCount = 0;
   EXPECT_TRUE(oCollection.GetIntegerFeature(FeatureId(DM::FEAT_MEDIA_ORDER_COUNT))
                   .GetValue(iCount, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(iCount, 2);
   m_oModel.UndoLastTransaction();
-  EXPECT_EQ(koType.GetValue(), ValueId(DM::VAL_TRANSPARENCY_6801));
+  EXPECT_EQ(koType.GetValue(), ValueId(DM::VAL_MEDIA_TYPE_TRANSPARENCY));
 
   // A default of another syntax is refused before anything is stored.
   m_oModel.PlantDefault(DM::FEAT_MEDIA_COL, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"col"))));
@@ -242,7 +242,7 @@ TEST_F(ListOfFeaturesTest, RestoringTheDefaultStoresTheDefaultCollection) {
   EXPECT_NE(MessageOf([&] { oCollection.GetDefaultAttributeValue(DM::E_UNSUPPORTED_OK); })
                 .find(u"but this class expects AVTE_LISTOFATTRIBUTES!"),
             std::u16string::npos);
-  EXPECT_EQ(koType.GetValue(), ValueId(DM::VAL_TRANSPARENCY_6801));
+  EXPECT_EQ(koType.GetValue(), ValueId(DM::VAL_MEDIA_TYPE_TRANSPARENCY));
   EXPECT_EQ(oCollection.Clone()->GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
   EXPECT_EQ(oCollection.GetCapabilities()->GetCapabilityType(), CAPABILITY_LIST_OF_FEATURES);
 }

@@ -90,14 +90,14 @@ TEST_F(ListOfValuesRefTest, ItemReferencesNameAnyPlaceAndTheCreatedPlaceIsTheOne
   EXPECT_EQ(oList.GetNumItems(), 3u);
   EXPECT_EQ(LastIndex(oList.GetOptionFeature(7)), 7);
   EXPECT_EQ(LastIndex(*oList.CreateFeature()), 3);
-  EXPECT_EQ(oList.GetOptionFeature(1).GetValue(), ValueId(DataModelIds::VAL_7_6251));
+  EXPECT_EQ(oList.GetOptionFeature(1).GetValue(), ValueId(DataModelIds::VAL_FINISHINGS_7));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // Writing through the created reference appends.
   OptionFeatureRef oAppended = oList.CreateOptionFeature();
-  oAppended.SetValue(ValueId(DataModelIds::VAL_20_6254), true, false);
+  oAppended.SetValue(ValueId(DataModelIds::VAL_FIN_1_STAPLE_TL), true, false);
   EXPECT_EQ(oList.GetNumItems(), 4u);
-  EXPECT_EQ(oList.GetOptionFeature(3).GetValue(), ValueId(DataModelIds::VAL_20_6254));
+  EXPECT_EQ(oList.GetOptionFeature(3).GetValue(), ValueId(DataModelIds::VAL_FIN_1_STAPLE_TL));
 
   // The index forms report what they do not check and still give the item.
   EXPECT_EQ(LastIndex(oList.CreateOptionFeature(2)), 2);

@@ -20,11 +20,11 @@ namespace {
 std::string Flag(bool f) { return f ? "true" : "false"; }
 
 bool IsLetterOrA4(const ValueId& kroValue) {
-  return kroValue.GetValueEnum() == DM::VAL_NA_LETTER_6430 || kroValue.GetValueEnum() == DM::VAL_ISO_A4_6436;
+  return kroValue.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER || kroValue.GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_ISO_A4;
 }
 
 const SettingIdentifier& DoubleMediaSizeOption() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  static thread_local const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   return koSetting;
 }
 
@@ -235,21 +235,21 @@ PageSize ApplicationFeatureServicesDouble::GetBestMatchPageSize(const Dimension&
   auto* pCurrent = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (fByUnits && pCurrent != nullptr) {
     const ValueId oUnits =
-        pCurrent->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS))
+        pCurrent->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS))
             .GetDefaultValue();
-    return GetPageSize(ValueId(oUnits.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS
-                                   ? DM::VAL_ISO_A4_6436
-                                   : DM::VAL_NA_LETTER_6430));
+    return GetPageSize(ValueId(oUnits.GetValueEnum() == DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS
+                                   ? DM::VAL_MEDIA_SIZE_OPTION_ISO_A4
+                                   : DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
   }
-  if (oMediaType.GetValueEnum() == DM::VAL_ENVELOPE_6806) {  // envelope
+  if (oMediaType.GetValueEnum() == DM::VAL_MEDIA_TYPE_ENVELOPE) {  // envelope
     for (const PageSize& kro : krvCandidates)
       if (kro.GetType() == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE) return kro;
   }
   if (pCurrent != nullptr) {
     const ValueId oEffective =
         pCurrent
-            ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                 DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+            ->GetOptionFeature(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                 DM::FEAT_MEDIA_SIZE_OPTION))
             .GetValue();
     for (const PageSize& kro : krvCandidates)
       if (kro.GetValueId() == oEffective) return kro;
@@ -275,7 +275,7 @@ unsigned int ApplicationFeatureServicesDouble::GetMsTrayId(const ValueId& kroTra
 
 ValueId ApplicationFeatureServicesDouble::GetTrayValueId(unsigned int uiMsTrayId) {
   Log("GetTrayValueId(" + std::to_string(uiMsTrayId) + ")");
-  const ValueId koAutomatic(DM::VAL_AUTOMATIC_7165);
+  const ValueId koAutomatic(DM::VAL_MEDIA_AUTOMATIC);
   if (uiMsTrayId == 15) return koAutomatic;
   for (const _tag_InputBinRec& kr : m_vMapping)
     if (kr.wBinId == uiMsTrayId) return ValueId(kr.eTrayValue);
@@ -332,7 +332,7 @@ ValueId ApplicationFeatureServicesDouble::GetDefaultUnits() {
   Log("GetDefaultUnits()");
   if (m_oDefaultUnits.GetValueEnum() == DM::VAL_UNSPECIFIED)
     m_oDefaultUnits =
-        ValueId(OperatingSystem().UseEnglishPaperSizes() ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS);
+        ValueId(OperatingSystem().UseEnglishPaperSizes() ? DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES : DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
   return m_oDefaultUnits;
 }
 
@@ -487,7 +487,7 @@ bool ApplicationFeatureServicesDouble::IsTraySupported(unsigned int uiMsTrayId) 
 
 bool ApplicationFeatureServicesDouble::IsTraySupported(const ValueId& kroTray) {
   Log("IsTraySupported(" + Text(kroTray) + ")");
-  if (kroTray.GetValueEnum() == DM::VAL_AUTOMATIC_7165) return true;  // automatic
+  if (kroTray.GetValueEnum() == DM::VAL_MEDIA_AUTOMATIC) return true;  // automatic
   for (const auto& kr : m_mTrays)
     if (kr.second.oValue == kroTray) return true;
   return std::any_of(m_vMapping.begin(), m_vMapping.end(),
@@ -500,7 +500,7 @@ bool ApplicationFeatureServicesDouble::HasPageSizeOfType(const PageSizeVector& k
   for (const PageSize& kro : krvPageSizes) {
     if (kro.GetType() != eType) continue;
     return !(eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE &&
-             kro.GetValueId().GetValueEnum() == DM::VAL_ISO_B5_ENVELOPE_B5);  // iso-b5-envelope-b5
+             kro.GetValueId().GetValueEnum() == DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5);  // iso-b5-envelope-b5
   }
   return false;
 }

@@ -11,26 +11,26 @@ namespace clearmedianame {
 
 using capabilitiestests::Support;
 
-const SettingIdentifier kEffectiveSize(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kEffectiveSize(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                       DM::FEAT_MEDIA_SIZE_OPTION);
 
 // A model started with the handler; "media" supported or not when the
 // media type's support arrives. The effective size starts unspecified.
 struct ClearRig {
   explicit ClearRig(bool fMediaSupported) {
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_COVER_FRONT,
-             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME});
+            {DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_COVER_FRONT,
+             DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME});
     for (const SettingIdentifier& kro : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
       Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_MEDIA_COL),
               {DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_GRAIN});
-      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL),
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_EFFECTIVE_COL),
               {DM::FEAT_MEDIA_COL});
     }
-    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
-            {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+            {DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COVER_FRONT),
-            {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME});
+            {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME});
     if (fMediaSupported)
       m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_MEDIA),
                                                              true);
@@ -40,7 +40,7 @@ struct ClearRig {
     m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
                                                            FeatureId(DM::FEAT_MEDIA_TYPE), true);
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    Set(kEffectiveSize, DM::VAL_NA_LETTER_6430);
+    Set(kEffectiveSize, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
     m_oModel.GetFeature(kEffectiveSize)->SetIsSpecified(false, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
@@ -66,18 +66,18 @@ TEST_F(ClearMediaNameIfMediaColAttributeChangedHandlerTest,
     DM::tagValueEnum eValue;
     bool fSpecified;
   } const kaCases[] = {
-      {"job's colour", true, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR), DM::VAL_BLUE_6754,
+      {"job's colour", true, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR), DM::VAL_MEDIA_COLOR_BLUE,
        true},
       {"cover's grain", true,
-       SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_GRAIN), DM::VAL_Y_GRAIN,
+       SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_GRAIN), DM::VAL_MEDIA_GRAIN_Y_GRAIN,
        true},
       {"the effective media type", true,
-       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-       DM::VAL_LABELS_6805, false},
-      {"the name itself", true, SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_PLAIN,
+       SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+       DM::VAL_MEDIA_TYPE_LABELS, false},
+      {"the name itself", true, SettingIdentifier(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_MEDIA_PLAIN,
        false},
       {"colour without media", false, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
-       DM::VAL_BLUE_6754, false},
+       DM::VAL_MEDIA_COLOR_BLUE, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -92,17 +92,17 @@ TEST_F(ClearMediaNameIfMediaColAttributeChangedHandlerTest,
 // attributes arrive.
 TEST_F(ClearMediaNameIfMediaColAttributeChangedHandlerTest, TheNameOfAContextWhoseAttributesChangedStays) {
   ClearRig r(true);
-  const SettingIdentifier koName(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME);
-  r.Set(koName, DM::VAL_PLAIN);
+  const SettingIdentifier koName(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME);
+  r.Set(koName, DM::VAL_MEDIA_PLAIN);
   r.m_oModel.BeginMassSet();
   r.m_oModel
       .GetOptionFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR))
-      .SetValue(ValueId(DM::VAL_BLUE_6754), true, false);
+      .SetValue(ValueId(DM::VAL_MEDIA_COLOR_BLUE), true, false);
   r.m_oModel
       .GetOptionFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_GRAIN))
-      .SetValue(ValueId(DM::VAL_Y_GRAIN), true, false);
+      .SetValue(ValueId(DM::VAL_MEDIA_GRAIN_Y_GRAIN), true, false);
   r.m_oModel.EndMassSet();
-  EXPECT_EQ(r.m_oModel.GetOptionFeature(koName).GetValue().GetValueEnum(), DM::VAL_PLAIN);
+  EXPECT_EQ(r.m_oModel.GetOptionFeature(koName).GetValue().GetValueEnum(), DM::VAL_MEDIA_PLAIN);
   EXPECT_TRUE(r.EffectiveSizeSpecified());
 }
 

@@ -35,14 +35,14 @@ std::vector<int32_t> Numbers(const std::vector<ValueId>& krv) {
 class CoatingRig {
  public:
   explicit CoatingRig(std::initializer_list<int32_t> kaMediaColMembers,
-                      std::initializer_list<int32_t> kaMediaTypes = {DM::VAL_STATIONERY_6800,
-                                                                     DM::VAL_CARDSTOCK_GLOSSY_6820}) {
+                      std::initializer_list<int32_t> kaMediaTypes = {DM::VAL_MEDIA_TYPE_STATIONERY,
+                                                                     DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY}) {
     m_oCapabilitiesHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oCapabilitiesHandler.IntegrateSourceData(m_oIntegrator);
     m_oSynchronisation.IntegrateSourceData(m_oIntegrator);
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
     ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
-                                            FeatureIdList({DM::FEAT_KVND_PRINTER_PRODUCT_UID}), true);
+                                            FeatureIdList({DM::FEAT_PRINTER_PRODUCT_UID}), true);
     for (const SettingIdentifier& kroContext :
          {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
       const SettingIdentifier koMediaCol(kroContext, DM::FEAT_MEDIA_COL);
@@ -66,7 +66,7 @@ class CoatingRig {
     m_oSynchronisation.UpdateCurrentSettings(m_oModel);
   }
   static std::vector<ValueId> Coatings() {
-    return capabilitiestests::Values({DM::VAL_NONE_6930, DM::VAL_GLOSSY, DM::VAL_MATTE, DM::VAL_TREATED});
+    return capabilitiestests::Values({DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_FRONT_COATING_GLOSSY, DM::VAL_MEDIA_FRONT_COATING_MATTE, DM::VAL_MEDIA_FRONT_COATING_TREATED});
   }
   static SettingIdentifier Member(const SettingIdentifier& kroContext, DM::tagFeatureEnum e) {
     return SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, e);
@@ -94,10 +94,10 @@ TEST(CoatingCapabilitiesHandlerTest, TheSimpleFormIsOfferedWhereTheSideCoatingsA
     std::initializer_list<int32_t> kaMembers;
     std::vector<int32_t> vSidesCoated;  // none: kvnd-media-sides-coated is not supported
   } kaCases[] = {
-      {"front and back", kaBothCoatings, {DM::VAL_UNCOATED, DM::VAL_ONE_SIDED_6981, DM::VAL_TWO_SIDED}},
+      {"front and back", kaBothCoatings, {DM::VAL_MEDIA_SIDES_COATED_UNCOATED, DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED, DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED}},
       {"front only",
        {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_FRONT_COATING},
-       {DM::VAL_UNCOATED, DM::VAL_ONE_SIDED_6981}},
+       {DM::VAL_MEDIA_SIDES_COATED_UNCOATED, DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED}},
       {"no coating", {DM::FEAT_MEDIA_TYPE}, {}},
   };
   for (const Case& c : kaCases) {
@@ -106,8 +106,8 @@ TEST(CoatingCapabilitiesHandlerTest, TheSimpleFormIsOfferedWhereTheSideCoatingsA
     ICapabilitiesIntegrator& ro = oRig.m_oModel.m_oCapabilities;
     for (const SettingIdentifier& kroContext :
          {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
-      const SettingIdentifier koSides = CoatingRig::Member(kroContext, DM::FEAT_KVND_MEDIA_SIDES_COATED);
-      const SettingIdentifier koCoating = CoatingRig::Member(kroContext, DM::FEAT_KVND_MEDIA_COATING);
+      const SettingIdentifier koSides = CoatingRig::Member(kroContext, DM::FEAT_MEDIA_SIDES_COATED);
+      const SettingIdentifier koCoating = CoatingRig::Member(kroContext, DM::FEAT_MEDIA_COATING);
       EXPECT_EQ(ro.IsSupported(koSides, true, true), !c.vSidesCoated.empty());
       EXPECT_EQ(ro.IsSupported(koCoating, true, true), !c.vSidesCoated.empty());
       if (c.vSidesCoated.empty()) continue;
@@ -123,7 +123,7 @@ TEST(CoatingCapabilitiesHandlerTest, TheSimpleFormIsOfferedWhereTheSideCoatingsA
 TEST(CoatingCapabilitiesHandlerTest, TheEffectiveAndApplicationCollectionsGetNoCoatingCapabilities) {
   CoatingRig oRig({DM::FEAT_MEDIA_TYPE});
   ICapabilitiesIntegrator& ro = oRig.m_oModel.m_oCapabilities;
-  for (DM::tagFeatureEnum eCopy : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL}) {
+  for (DM::tagFeatureEnum eCopy : {DM::FEAT_EFFECTIVE_COL, DM::FEAT_APPLICATION_COL}) {
     SCOPED_TRACE(eCopy);
     const SettingIdentifier koCopy(eCopy);
     const SettingIdentifier koMediaCol(koCopy, DM::FEAT_MEDIA_COL);
@@ -132,8 +132,8 @@ TEST(CoatingCapabilitiesHandlerTest, TheEffectiveAndApplicationCollectionsGetNoC
     ro.AddListOfFeaturesSupportedCapability(koCopy, FeatureIdList({DM::FEAT_MEDIA_COL}), true);
     oRig.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_TRUE(ro.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_FRONT_COATING), true, true));
-    EXPECT_FALSE(ro.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_KVND_MEDIA_SIDES_COATED), true, true));
-    EXPECT_FALSE(ro.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_KVND_MEDIA_COATING), true, true));
+    EXPECT_FALSE(ro.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_SIDES_COATED), true, true));
+    EXPECT_FALSE(ro.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_COATING), true, true));
   }
 }
 
@@ -149,85 +149,85 @@ struct CoatingStep {
 
 const CoatingStep kaCoatingSteps[] = {
     {"two-sided glossy",
-     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}},
-     DM::FEAT_KVND_MEDIA_SIDES_COATED,
-     DM::VAL_TWO_SIDED,
-     DM::VAL_TWO_SIDED,
-     DM::VAL_GLOSSY,
-     DM::VAL_GLOSSY,
-     DM::VAL_GLOSSY},
+     {{DM::FEAT_MEDIA_COATING, DM::VAL_MEDIA_FRONT_COATING_GLOSSY}},
+     DM::FEAT_MEDIA_SIDES_COATED,
+     DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED,
+     DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED,
+     DM::VAL_MEDIA_FRONT_COATING_GLOSSY,
+     DM::VAL_MEDIA_FRONT_COATING_GLOSSY,
+     DM::VAL_MEDIA_FRONT_COATING_GLOSSY},
     {"one-sided glossy",
-     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}},
-     DM::FEAT_KVND_MEDIA_SIDES_COATED,
-     DM::VAL_ONE_SIDED_6981,
-     DM::VAL_ONE_SIDED_6981,
-     DM::VAL_GLOSSY,
-     DM::VAL_GLOSSY,
-     DM::VAL_NONE_6930},
+     {{DM::FEAT_MEDIA_COATING, DM::VAL_MEDIA_FRONT_COATING_GLOSSY}},
+     DM::FEAT_MEDIA_SIDES_COATED,
+     DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED,
+     DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED,
+     DM::VAL_MEDIA_FRONT_COATING_GLOSSY,
+     DM::VAL_MEDIA_FRONT_COATING_GLOSSY,
+     DM::VAL_MEDIA_FRONT_COATING_NONE},
     {"uncoated",
-     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}},
-     DM::FEAT_KVND_MEDIA_SIDES_COATED,
-     DM::VAL_UNCOATED,
-     DM::VAL_UNCOATED,
-     DM::VAL_GLOSSY,
-     DM::VAL_NONE_6930,
-     DM::VAL_NONE_6930},
+     {{DM::FEAT_MEDIA_COATING, DM::VAL_MEDIA_FRONT_COATING_GLOSSY}},
+     DM::FEAT_MEDIA_SIDES_COATED,
+     DM::VAL_MEDIA_SIDES_COATED_UNCOATED,
+     DM::VAL_MEDIA_SIDES_COATED_UNCOATED,
+     DM::VAL_MEDIA_FRONT_COATING_GLOSSY,
+     DM::VAL_MEDIA_FRONT_COATING_NONE,
+     DM::VAL_MEDIA_FRONT_COATING_NONE},
     {"front matte, then back none",
-     {{DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_MATTE}},
+     {{DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_MEDIA_FRONT_COATING_MATTE}},
      DM::FEAT_MEDIA_BACK_COATING,
-     DM::VAL_NONE_6930,
-     DM::VAL_ONE_SIDED_6981,
-     DM::VAL_MATTE,
-     DM::VAL_MATTE,
-     DM::VAL_NONE_6930},
+     DM::VAL_MEDIA_FRONT_COATING_NONE,
+     DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE,
+     DM::VAL_MEDIA_FRONT_COATING_NONE},
     {"back matte after front matte",
-     {{DM::FEAT_MEDIA_BACK_COATING, DM::VAL_NONE_6930}, {DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_MATTE}},
+     {{DM::FEAT_MEDIA_BACK_COATING, DM::VAL_MEDIA_FRONT_COATING_NONE}, {DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_MEDIA_FRONT_COATING_MATTE}},
      DM::FEAT_MEDIA_BACK_COATING,
-     DM::VAL_MATTE,
-     DM::VAL_TWO_SIDED,
-     DM::VAL_MATTE,
-     DM::VAL_MATTE,
-     DM::VAL_MATTE},
+     DM::VAL_MEDIA_FRONT_COATING_MATTE,
+     DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE},
     {"front none",
      {},
      DM::FEAT_MEDIA_FRONT_COATING,
-     DM::VAL_NONE_6930,
-     DM::VAL_UNCOATED,
-     DM::VAL_GLOSSY,
-     DM::VAL_NONE_6930,
-     DM::VAL_NONE_6930},
+     DM::VAL_MEDIA_FRONT_COATING_NONE,
+     DM::VAL_MEDIA_SIDES_COATED_UNCOATED,
+     DM::VAL_MEDIA_FRONT_COATING_GLOSSY,
+     DM::VAL_MEDIA_FRONT_COATING_NONE,
+     DM::VAL_MEDIA_FRONT_COATING_NONE},
     // Marking the sides unspecified reaches the handler as a change of the
     // sides, which unspecifies both side coatings again.
     {"back none alone",
      {},
      DM::FEAT_MEDIA_BACK_COATING,
-     DM::VAL_NONE_6930,
+     DM::VAL_MEDIA_FRONT_COATING_NONE,
      DM::VAL_UNSPECIFIED,
-     DM::VAL_GLOSSY,
+     DM::VAL_MEDIA_FRONT_COATING_GLOSSY,
      DM::VAL_UNSPECIFIED,
      DM::VAL_UNSPECIFIED},
     {"coating changed while two-sided",
-     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}, {DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::VAL_TWO_SIDED}},
-     DM::FEAT_KVND_MEDIA_COATING,
-     DM::VAL_MATTE,
-     DM::VAL_TWO_SIDED,
-     DM::VAL_MATTE,
-     DM::VAL_MATTE,
-     DM::VAL_MATTE},
+     {{DM::FEAT_MEDIA_COATING, DM::VAL_MEDIA_FRONT_COATING_GLOSSY}, {DM::FEAT_MEDIA_SIDES_COATED, DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED}},
+     DM::FEAT_MEDIA_COATING,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE,
+     DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE},
     {"coating changed while uncoated",
-     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}, {DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::VAL_UNCOATED}},
-     DM::FEAT_KVND_MEDIA_COATING,
-     DM::VAL_MATTE,
-     DM::VAL_UNCOATED,
-     DM::VAL_MATTE,
-     DM::VAL_NONE_6930,
-     DM::VAL_NONE_6930},
+     {{DM::FEAT_MEDIA_COATING, DM::VAL_MEDIA_FRONT_COATING_GLOSSY}, {DM::FEAT_MEDIA_SIDES_COATED, DM::VAL_MEDIA_SIDES_COATED_UNCOATED}},
+     DM::FEAT_MEDIA_COATING,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE,
+     DM::VAL_MEDIA_SIDES_COATED_UNCOATED,
+     DM::VAL_MEDIA_FRONT_COATING_MATTE,
+     DM::VAL_MEDIA_FRONT_COATING_NONE,
+     DM::VAL_MEDIA_FRONT_COATING_NONE},
     {"sides unspecified",
-     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}, {DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::VAL_TWO_SIDED}},
-     DM::FEAT_KVND_MEDIA_SIDES_COATED,
+     {{DM::FEAT_MEDIA_COATING, DM::VAL_MEDIA_FRONT_COATING_GLOSSY}, {DM::FEAT_MEDIA_SIDES_COATED, DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED}},
+     DM::FEAT_MEDIA_SIDES_COATED,
      DM::VAL_UNSPECIFIED,
      DM::VAL_UNSPECIFIED,
-     DM::VAL_GLOSSY,
+     DM::VAL_MEDIA_FRONT_COATING_GLOSSY,
      DM::VAL_UNSPECIFIED,
      DM::VAL_UNSPECIFIED},
 };
@@ -240,8 +240,8 @@ TEST(MediaCoatingChangedSettingsHandlerTest, TheFormThatChangedWinsInEveryMediaC
       oRig.StartCurrentSettings();
       for (const auto& krBefore : s.vBefore) oRig.Set(CoatingRig::Member(kroContext, krBefore.first), krBefore.second);
       oRig.Set(CoatingRig::Member(kroContext, s.eChanged), s.eChangedTo);
-      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, DM::FEAT_KVND_MEDIA_SIDES_COATED)), s.eSides);
-      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, DM::FEAT_KVND_MEDIA_COATING)), s.eCoating);
+      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, DM::FEAT_MEDIA_SIDES_COATED)), s.eSides);
+      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, DM::FEAT_MEDIA_COATING)), s.eCoating);
       EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, DM::FEAT_MEDIA_FRONT_COATING)), s.eFront);
       EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, DM::FEAT_MEDIA_BACK_COATING)), s.eBack);
     }
@@ -252,20 +252,20 @@ TEST(MediaCoatingChangedSettingsHandlerTest, FrontAndBackChangedTogetherGiveTheS
   CoatingRig oRig(kaBothCoatings);
   oRig.StartCurrentSettings();
   oRig.m_oModel.BeginMassSet();
-  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING), DM::VAL_MATTE);
-  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_BACK_COATING), DM::VAL_NONE_6930);
+  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING), DM::VAL_MEDIA_FRONT_COATING_MATTE);
+  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_BACK_COATING), DM::VAL_MEDIA_FRONT_COATING_NONE);
   oRig.m_oModel.EndMassSet();
-  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_SIDES_COATED)),
-            DM::VAL_ONE_SIDED_6981);
-  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING)), DM::VAL_MATTE);
-  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING)), DM::VAL_MATTE);
+  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_SIDES_COATED)),
+            DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED);
+  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_COATING)), DM::VAL_MEDIA_FRONT_COATING_MATTE);
+  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING)), DM::VAL_MEDIA_FRONT_COATING_MATTE);
   EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_BACK_COATING)),
-            DM::VAL_NONE_6930);
+            DM::VAL_MEDIA_FRONT_COATING_NONE);
 }
 
 TEST(MediaCoatingChangedSettingsHandlerTest, AnUnsetCoatingTakesTheDefaultThatTheJobsCoatingOffers) {
-  const SettingIdentifier koSides = CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_SIDES_COATED);
-  const SettingIdentifier koCoating = CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING);
+  const SettingIdentifier koSides = CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_SIDES_COATED);
+  const SettingIdentifier koCoating = CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_COATING);
   const SettingIdentifier koFront = CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING);
   const SettingIdentifier koBack = CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_BACK_COATING);
   const CXString kcsTreatedCode = ConfiguredProductCodes::GetCodes(ConfiguredProductCodes::COATING_DEFAULT_TREATED);
@@ -278,17 +278,17 @@ TEST(MediaCoatingChangedSettingsHandlerTest, AnUnsetCoatingTakesTheDefaultThatTh
     DM::tagValueEnum eCoating;  // the default written, and the side coatings of "two-sided"
   } kaCases[] = {
       {"glossy and treated offered",
-       {DM::VAL_NONE_6930, DM::VAL_GLOSSY, DM::VAL_TREATED},
+       {DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_FRONT_COATING_GLOSSY, DM::VAL_MEDIA_FRONT_COATING_TREATED},
        u"S5K0",
        true,
-       DM::VAL_GLOSSY},
+       DM::VAL_MEDIA_FRONT_COATING_GLOSSY},
       {"the configured product",
-       {DM::VAL_NONE_6930, DM::VAL_GLOSSY, DM::VAL_TREATED},
+       {DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_FRONT_COATING_GLOSSY, DM::VAL_MEDIA_FRONT_COATING_TREATED},
        kcsTreatedCode.GetLpcwstr(),
        true,
-       DM::VAL_TREATED},
-      {"treated without glossy", {DM::VAL_NONE_6930, DM::VAL_TREATED}, u"S5K0", true, DM::VAL_TREATED},
-      {"neither", {DM::VAL_NONE_6930, DM::VAL_MATTE}, u"S5K0", true, DM::VAL_UNSPECIFIED},
+       DM::VAL_MEDIA_FRONT_COATING_TREATED},
+      {"treated without glossy", {DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_FRONT_COATING_TREATED}, u"S5K0", true, DM::VAL_MEDIA_FRONT_COATING_TREATED},
+      {"neither", {DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_FRONT_COATING_MATTE}, u"S5K0", true, DM::VAL_UNSPECIFIED},
       {"none offered", {}, u"S5K0", false, DM::VAL_UNSPECIFIED},
   };
   for (const Case& c : kaCases) {
@@ -297,10 +297,10 @@ TEST(MediaCoatingChangedSettingsHandlerTest, AnUnsetCoatingTakesTheDefaultThatTh
     std::vector<ValueId> vOffered;
     for (int32_t i : c.vOffered) vOffered.emplace_back(static_cast<DM::tagValueEnum>(i));
     oRig.m_oModel.m_oCapabilities.AddOptionsCapability(koCoating, vOffered, false);
-    oRig.m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+    oRig.m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID))
         .SetValue(CXString(c.pszProduct));
     oRig.StartCurrentSettings();
-    oRig.Set(koSides, DM::VAL_TWO_SIDED);
+    oRig.Set(koSides, DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED);
     EXPECT_EQ(oRig.Get(koCoating), c.eCoating);
     EXPECT_EQ(oRig.IsSpecified(koCoating), c.fCoatingWritten && c.eCoating != DM::VAL_UNSPECIFIED);
     EXPECT_EQ(oRig.Get(koFront), c.eCoating);
@@ -313,12 +313,12 @@ TEST(MediaCoatingChangedSettingsHandlerTest, ACollectionWithoutAllFourCoatingSet
       {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_FRONT_COATING});  // no back coating: two-sided is not offered
   const SettingIdentifier koFront = CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING);
   oRig.StartCurrentSettings();
-  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_SIDES_COATED), DM::VAL_ONE_SIDED_6981);
-  EXPECT_FALSE(oRig.IsSpecified(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING)));
+  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_SIDES_COATED), DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED);
+  EXPECT_FALSE(oRig.IsSpecified(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_COATING)));
   EXPECT_FALSE(oRig.IsSpecified(koFront));
   // With a coating set, the collection is brought into step all the same.
-  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING), DM::VAL_MATTE);
-  EXPECT_EQ(oRig.Get(koFront), DM::VAL_MATTE);
+  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_COATING), DM::VAL_MEDIA_FRONT_COATING_MATTE);
+  EXPECT_EQ(oRig.Get(koFront), DM::VAL_MEDIA_FRONT_COATING_MATTE);
 }
 
 TEST(MediaCoatingChangedSettingsHandlerTest, WithoutGlossyCardstockOnlyTheFrontCoatingGoesUnwatched) {
@@ -326,18 +326,18 @@ TEST(MediaCoatingChangedSettingsHandlerTest, WithoutGlossyCardstockOnlyTheFrontC
     SCOPED_TRACE(fGlossyCardstock);
     CoatingRig oRig(kaBothCoatings,
                     fGlossyCardstock
-                        ? std::initializer_list<int32_t>{DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860}
-                        : std::initializer_list<int32_t>{DM::VAL_STATIONERY_6800, DM::VAL_CARDSTOCK_6822});
+                        ? std::initializer_list<int32_t>{DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT_GLOSSY}
+                        : std::initializer_list<int32_t>{DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_CARDSTOCK});
     const SettingIdentifier koSides =
-        CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_SIDES_COATED);
+        CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_SIDES_COATED);
     oRig.StartCurrentSettings();
-    oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING), DM::VAL_GLOSSY);
-    oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING), DM::VAL_MATTE);
-    EXPECT_EQ(oRig.Get(koSides), fGlossyCardstock ? DM::VAL_TWO_SIDED : DM::VAL_UNSPECIFIED);
+    oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_COATING), DM::VAL_MEDIA_FRONT_COATING_GLOSSY);
+    oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING), DM::VAL_MEDIA_FRONT_COATING_MATTE);
+    EXPECT_EQ(oRig.Get(koSides), fGlossyCardstock ? DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED : DM::VAL_UNSPECIFIED);
     // The back coating is still heard, and takes the front coating as it stands.
-    oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_BACK_COATING), DM::VAL_NONE_6930);
-    EXPECT_EQ(oRig.Get(koSides), DM::VAL_ONE_SIDED_6981);
-    EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING)), DM::VAL_MATTE);
+    oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_BACK_COATING), DM::VAL_MEDIA_FRONT_COATING_NONE);
+    EXPECT_EQ(oRig.Get(koSides), DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED);
+    EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_COATING)), DM::VAL_MEDIA_FRONT_COATING_MATTE);
   }
 }
 
@@ -347,12 +347,12 @@ TEST_F(MediaCoatingReportsTest, AnUnknownSidesValueIsReportedAndChangesNothing) 
   CoatingRig oRig(kaBothCoatings);
   oRig.StartCurrentSettings();
   const SettingIdentifier koFront = CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING);
-  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING), DM::VAL_GLOSSY);
+  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_COATING), DM::VAL_MEDIA_FRONT_COATING_GLOSSY);
   // A value of the sides coated that a later data source may define.
   const ValueId koHalfCoated = oRig.m_oModel.m_oCapabilities.GetOrDefineValue(
-      FeatureId(DM::FEAT_KVND_MEDIA_SIDES_COATED), CXString(u"half"), nullptr);
+      FeatureId(DM::FEAT_MEDIA_SIDES_COATED), CXString(u"half"), nullptr);
   recordedreports::ClearReports();
-  oRig.m_oModel.GetOptionFeature(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_SIDES_COATED))
+  oRig.m_oModel.GetOptionFeature(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_SIDES_COATED))
       .SetValue(koHalfCoated, true, false);
   EXPECT_EQ(recordedreports::CountReports(u"that it doesn't recognize"), 1u);
   EXPECT_FALSE(oRig.IsSpecified(koFront));
@@ -370,10 +370,10 @@ TEST(MediaCoatingChangedSettingsHandlerTest, ChangesThatTheNamedPaperRuleDoesNot
       {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_FRONT_COATING), true},
       {SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_FRONT_COATING),
        false},
-      {SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_FRONT_COATING),
+      {SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_FRONT_COATING),
        false},
-      {SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
-      {SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), true},
+      {SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
+      {SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), true},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(c.oSetting));

@@ -19,7 +19,7 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-const SettingIdentifier kHandledSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kHandledSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
 
 // Counts the computations of the sets.
 class CountingRangeHandler : public MediaSizeRangeConditionHandler {
@@ -29,7 +29,7 @@ class CountingRangeHandler : public MediaSizeRangeConditionHandler {
  protected:
   void ComputeValueSet(const SettingIdentifier& kroOption, const MediaSizeRangeCondition&, ValSet& roValues) override {
     vComputedFor.push_back(kroOption);
-    roValues.Add(ValueId(DM::VAL_OFF_6001));
+    roValues.Add(ValueId(DM::VAL_TRAPPING_OFF));
   }
 };
 
@@ -58,7 +58,7 @@ TEST(ConditionHandlersAsDataSourcesTest, ASupportedSizesChangeOfTheOptionRecompu
   for (const Step& s : kaSteps) {
     SCOPED_TRACE(recordedreports::Narrow(recordedreports::Str(s.oOption.GetDumpDisplayString())));
     oModel.m_oCapabilities.AddOptionsCapability(
-        s.oOption, {ValueId(DM::VAL_OFF_6001), ValueId(DM::VAL_BLACK_ONLY)}, false);
+        s.oOption, {ValueId(DM::VAL_TRAPPING_OFF), ValueId(DM::VAL_TRAPPING_BLACK_ONLY)}, false);
     oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(oHandler.vComputedFor.size(), s.cComputations);
   }

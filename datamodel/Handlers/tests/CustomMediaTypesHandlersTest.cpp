@@ -45,8 +45,8 @@ using capabilitiestests::CapabilitiesTestModel;
 using recordedreports::Str;
 
 constexpr char16_t kszCustomTypesPrinter[] = u"Media Room";
-const std::vector<int32_t> kvPrinterMediaTypes = {DM::VAL_STATIONERY_6800, DM::VAL_CUSTOM1_6840,
-                                                  DM::VAL_CUSTOM1_6840 + 1, DM::VAL_ENVELOPE_6806};
+const std::vector<int32_t> kvPrinterMediaTypes = {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_CUSTOM1,
+                                                  DM::VAL_MEDIA_TYPE_CUSTOM1 + 1, DM::VAL_MEDIA_TYPE_ENVELOPE};
 
 std::string Utf16LeBytes(const std::u16string& krText) {
   std::string s;
@@ -146,8 +146,8 @@ class CustomTypesRig {
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
     ro.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(),
-        FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_INPUT_TRAYS_COL,
-                       DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_PAGE_OVERRIDES,
+        FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_INPUT_TRAYS_COL,
+                       DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_PAGE_EXCEPTION,
                        DM::FEAT_KVND_PRINTER_NAME}),
         true);
     for (const CollectionCase& kro : Collections()) {
@@ -161,7 +161,7 @@ class CustomTypesRig {
     NamePrinter(m_oModel);
     if (!krcsDefaultSource.IsEmpty())
       m_oIntegrator.GetDefaultSettings()
-          .GetStringFeature(FeatureId(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE))
+          .GetStringFeature(FeatureId(DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE))
           .SetValue(krcsDefaultSource);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
@@ -170,11 +170,11 @@ class CustomTypesRig {
   }
   static std::vector<CollectionCase> Collections() {
     return {{SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
-            {SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
+            {SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
             {SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
             {SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), false},
             {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), false},
-            {SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), false}};
+            {SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), false}};
   }
   static std::vector<ValueId> PrinterTypes() {
     std::vector<ValueId> v;
@@ -189,7 +189,7 @@ class CustomTypesRig {
     return v;
   }
   void SetSource(const CXString& krcsPath) {
-    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE)).SetValue(krcsPath);
+    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE)).SetValue(krcsPath);
   }
   void Choose(int iNumber, const SettingIdentifier& kroMediaType = SettingIdentifier(DM::FEAT_MEDIA_COL,
                                                                                      DM::FEAT_MEDIA_TYPE)) {
@@ -200,7 +200,7 @@ class CustomTypesRig {
                    CXString((u"custom-media-type-" + CustomTypeNumberText(iNumber)).c_str()));
   }
   DM::tagValueEnum CurrentRecent() {
-    return m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU))
+    return m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU))
         .GetValue()
         .GetValueEnum();
   }
@@ -218,13 +218,13 @@ TEST_F(CustomMediaTypesTest, VisibleTypesComeFirstInEveryListedCollectionAndTheB
                                              u"custom1", u"custom2", u"envelope"};
   const std::vector<std::u16string> kvWithoutBuiltIn = {u"custom-media-type-3", u"custom-media-type-5",
                                                         u"stationery", u"envelope"};
-  EXPECT_EQ(oRig.Offered(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE)), kvAll);
+  EXPECT_EQ(oRig.Offered(SettingIdentifier(DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE)), kvAll);
   for (const CollectionCase& c : CustomTypesRig::Collections()) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(c.oMediaType));
     EXPECT_EQ(oRig.Offered(c.oMediaType), c.fBuiltInCustomRemoved ? kvWithoutBuiltIn : kvAll);
   }
   // Inserts do not support a media type: nothing is offered there.
-  EXPECT_TRUE(oRig.Offered(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
+  EXPECT_TRUE(oRig.Offered(SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
                   .empty());
   EXPECT_EQ(Str(CustomTypesRig::CustomType(3).GetDisplayString()), u"Three");
 }
@@ -261,12 +261,12 @@ TEST_F(CustomMediaTypesTest, ChosenTypesFormAListOfFiveMostRecentFirst) {
     EXPECT_EQ(oRig.CurrentRecent(), CustomTypesRig::CustomType(s.iChosen).GetValueEnum());
   }
   EXPECT_EQ(
-      oRig.Offered(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU)),
+      oRig.Offered(SettingIdentifier(DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU)),
       (std::vector<std::u16string>{u"custom-media-type-6", u"custom-media-type-5", u"custom-media-type-4",
                                    u"custom-media-type-3", u"custom-media-type-2"}));
   // A built-in media type is not a custom one: the list stays.
   oRig.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
-      .SetValue(ValueId(DM::VAL_ENVELOPE_6806), true, false);
+      .SetValue(ValueId(DM::VAL_MEDIA_TYPE_ENVELOPE), true, false);
   EXPECT_EQ(Recent().front(), u"custom-media-type-6|Type 6");
 }
 
@@ -353,7 +353,7 @@ TEST_F(CustomMediaTypesTest, ASourceWithoutVisibleTypesClearsTheListAndAnEntryOf
       csName.Format(u"MRU%d", i);
       EXPECT_FALSE(oUser.DoesUserDataExistInRegistry(MruKey(), csName, true, false)) << i;
     }
-    EXPECT_EQ(oRig.Offered(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU)), c.vOfferedRecent);
+    EXPECT_EQ(oRig.Offered(SettingIdentifier(DM::FEAT_PRIV_CUSTOM_MEDIA_TYPE_MRU)), c.vOfferedRecent);
     EXPECT_EQ(oRig.Offered(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)), c.vJobMediaTypes);
   }
 }
@@ -451,7 +451,7 @@ TEST_F(CustomMediaTypesTest, AUserCreatedTypesNameIsRecordedOnce) {
     ValueId oChosen;
     std::vector<std::u16string> vNames;
   } kaSteps[] = {
-      {ValueId(DM::VAL_STATIONERY_6800), {}},
+      {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), {}},
       {koGlossy, {u"My Glossy"}},
       {koGlossy, {u"My Glossy"}},
       {koMatte, {u"My Glossy", u"My Matte"}},

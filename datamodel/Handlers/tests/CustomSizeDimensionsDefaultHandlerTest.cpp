@@ -14,10 +14,10 @@ namespace customsizedefaulttests {
 
 using namespace mediasizetests;
 
-const SettingIdentifier kUnits(DM::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS);
-const SettingIdentifier kWidth(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH);
-const SettingIdentifier kLength(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH);
-const SettingIdentifier kCustomUnits(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
+const SettingIdentifier kUnits(DM::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_SIZE_UNITS);
+const SettingIdentifier kWidth(DataModelIds::FEAT_MEDIA_SIZE_CUSTOM_WIDTH);
+const SettingIdentifier kLength(DataModelIds::FEAT_MEDIA_SIZE_CUSTOM_LENGTH);
+const SettingIdentifier kCustomUnits(DataModelIds::FEAT_MEDIA_SIZE_CUSTOM_UNITS);
 
 struct Written {
   int iWidth, iLength;
@@ -52,11 +52,11 @@ TEST_F(CustomSizeDimensionsDefaultHandlerTest, TheUnitsChosenGiveTheGenericSizeI
     DM::tagValueEnum eUnits;
     Written oExpected;
   } kaCases[] = {
-      {"inches: Letter", DM::VAL_DRV_UNITS_INCHES, {215900, 279400, DM::VAL_DRV_UNITS_INCHES}},
-      {"millimetres: A4", DM::VAL_DRV_UNITS_MILLIMETERS, {210000, 297000, DM::VAL_DRV_UNITS_MILLIMETERS}},
+      {"inches: Letter", DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES, {215900, 279400, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES}},
+      {"millimetres: A4", DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, {210000, 297000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS}},
       {"any other units: A4 in them",
-       DM::VAL_DRV_UNITS_SYSTEM_DEFAULT,
-       {210000, 297000, DM::VAL_DRV_UNITS_SYSTEM_DEFAULT}},
+       DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT,
+       {210000, 297000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -67,7 +67,7 @@ TEST_F(CustomSizeDimensionsDefaultHandlerTest, TheUnitsChosenGiveTheGenericSizeI
     ExpectWritten(r.Defaults(), c.oExpected);
     ExpectWritten(r.Current(), c.oExpected);
     const PageSizeDictionaryEntry& kroGeneric =
-        r.m_oServices.GetPageSizeDictionary(true)->GetPageSizeEntryRef(ValueId(DM::VAL_ORDANCUSTOM));
+        r.m_oServices.GetPageSizeDictionary(true)->GetPageSizeEntryRef(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM));
     EXPECT_EQ(InThousandths(kroGeneric.GetWidth()), c.oExpected.iWidth);
     EXPECT_EQ(kroGeneric.GetDisplayUnits().GetValueEnum(), c.eUnits);
   }
@@ -78,18 +78,18 @@ TEST_F(CustomSizeDimensionsDefaultHandlerTest, UnitsMadeUnspecifiedChangeNothing
   DefaultsRig r;
   ASSERT_TRUE(r.RootEntered());
   r.m_oHandler.UpdateCurrentSettings(r.m_oModel);
-  r.SetOption(kUnits, DM::VAL_DRV_UNITS_INCHES);
+  r.SetOption(kUnits, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
   r.m_oModel.GetOptionFeature(kUnits).SetIsSpecified(false, false);
   r.m_oModel.m_oFeatureChanges.NotifyObservers();
-  ExpectWritten(r.Defaults(), {215900, 279400, DM::VAL_DRV_UNITS_INCHES});
-  ExpectWritten(r.Current(), {215900, 279400, DM::VAL_DRV_UNITS_INCHES});
+  ExpectWritten(r.Defaults(), {215900, 279400, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES});
+  ExpectWritten(r.Current(), {215900, 279400, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES});
 }
 
 TEST_F(CustomSizeDimensionsDefaultHandlerTest, BeforeTheCurrentSettingsAreKnownOnlyTheDefaultsAreWritten) {
   DefaultsRig r;
   ASSERT_TRUE(r.RootEntered());
-  r.m_oHandler.DefaultCustomSizeUnitsChanged(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS));
-  ExpectWritten(r.Defaults(), {210000, 297000, DM::VAL_DRV_UNITS_MILLIMETERS});
+  r.m_oHandler.DefaultCustomSizeUnitsChanged(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS));
+  ExpectWritten(r.Defaults(), {210000, 297000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS});
   ExpectWritten(r.Current(), {-1, -1, DM::VAL_UNSPECIFIED});
 }
 
@@ -99,7 +99,7 @@ TEST_F(CustomSizeDimensionsDefaultHandlerTest, WithoutApplicationServicesAFailed
   CustomSizeDimensionsDefaultHandler oWithout(nullptr);
   oWithout.IntegrateSourceData(r.m_oIntegrator);
   oWithout.UpdateCurrentSettings(r.m_oModel);
-  oWithout.DefaultCustomSizeUnitsChanged(ValueId(DM::VAL_DRV_UNITS_INCHES));
+  oWithout.DefaultCustomSizeUnitsChanged(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES));
   EXPECT_EQ(recordedreports::CountReports(u"m_pApplicationFeatureServicesBase"), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"CustomSizeDimensionsDefaultHandler::DefaultCustomSizeUnitsChanged"), 1u);
   ExpectWritten(r.Defaults(), {-1, -1, DM::VAL_UNSPECIFIED});

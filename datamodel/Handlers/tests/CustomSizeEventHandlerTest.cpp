@@ -32,21 +32,21 @@ using namespace mediasizetests;
 
 enum CustomSizeEvent : int32_t { kAddInit = 21029, kEditInit, kSaveNew, kSaveModified, kDelete };
 
-const SettingIdentifier kName(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME);
-const SettingIdentifier kFitToNewSize(DataModelIds::FEAT_KVND_FIT_TO_NEW_SIZE);
+const SettingIdentifier kName(DataModelIds::FEAT_MEDIA_SIZE_CUSTOM_NAME);
+const SettingIdentifier kFitToNewSize(DataModelIds::FEAT_FIT_TO_NEW_SIZE);
 
 // A paper and the dialog's settings of its place.
 struct Place {
   explicit Place(const SettingIdentifier& kroContext)
-      : oOption(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-        oUnits(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS),
+      : oOption(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), DM::FEAT_MEDIA_SIZE_OPTION),
+        oUnits(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), DataModelIds::FEAT_MEDIA_SIZE_UNITS),
         oX(SettingIdentifier(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), DataModelIds::FEAT_MEDIA_SIZE), DataModelIds::FEAT_X_DIMENSION),
         oY(SettingIdentifier(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), DataModelIds::FEAT_MEDIA_SIZE), DataModelIds::FEAT_Y_DIMENSION),
         // The dialog of a paper lies below its outermost feature.
         oDialog(kroContext.IsFeatJob() ? SettingIdentifier(DM::FEAT_MEDIA_COL) : kroContext),
-        oWidth(oDialog, DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH),
-        oLength(oDialog, DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH),
-        oCustomUnits(oDialog, DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS) {}
+        oWidth(oDialog, DataModelIds::FEAT_MEDIA_SIZE_CUSTOM_WIDTH),
+        oLength(oDialog, DataModelIds::FEAT_MEDIA_SIZE_CUSTOM_LENGTH),
+        oCustomUnits(oDialog, DataModelIds::FEAT_MEDIA_SIZE_CUSTOM_UNITS) {}
   SettingIdentifier oOption, oUnits, oX, oY, oDialog, oWidth, oLength, oCustomUnits;
 };
 
@@ -83,7 +83,7 @@ struct CustomSizeRig : MediaSizeRig {
     SupportPath(kName);
     SupportPath(kFitToNewSize);
     m_oModel.m_oCapabilities.AddOptionsCapability(
-        kJob.oOption, {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DM::VAL_ISO_A4_6436)}, false);
+        kJob.oOption, {ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)}, false);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
@@ -130,23 +130,23 @@ TEST_F(CustomSizeEventHandlerTest, AddingOffersTheFirstFreeDefaultNameAndTheGene
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
     for (int n : {1, 2, 4})
-      r.Save(kSaveNew, r.Numbered(n), 100000 + n, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
+      r.Save(kSaveNew, r.Numbered(n), 100000 + n, 150000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
     r.m_oServices.GetPageSizeDictionary(true)->DefaultCustomSizeUnitsChanged(
-        ValueId(DM::VAL_DRV_UNITS_INCHES));
+        ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES));
 
     r.Fire(kAddInit, kJob);
     EXPECT_EQ(ordantest::Str(r.Name()), ordantest::Str(r.Numbered(3)));
     EXPECT_EQ(r.Length(kJob.oWidth), 215900);
     EXPECT_EQ(r.Length(kJob.oLength), 279400);
-    EXPECT_EQ(r.Option(kJob.oCustomUnits), DM::VAL_DRV_UNITS_INCHES);
+    EXPECT_EQ(r.Option(kJob.oCustomUnits), DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
 
     // Opening the editor on a standard size offers the generic size too.
-    r.SetOption(kJob.oOption, DM::VAL_NA_LETTER_6430);
+    r.SetOption(kJob.oOption, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
     r.Fire(kEditInit, kJob);
     EXPECT_EQ(ordantest::Str(r.Name()), ordantest::Str(r.Numbered(3)));
 
     // A deleted size frees its name; the editor on a saved size shows it.
-    r.SetOption(kJob.oOption, ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+    r.SetOption(kJob.oOption, ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_SIZE_OPTION),
                                                                PageSizeDictionary::CreateCustomSizeValueString(
                                                                    r.Numbered(1)))
                                       .GetValueEnum());
@@ -154,7 +154,7 @@ TEST_F(CustomSizeEventHandlerTest, AddingOffersTheFirstFreeDefaultNameAndTheGene
     r.Fire(kAddInit, kJob);
     EXPECT_EQ(ordantest::Str(r.Name()), ordantest::Str(r.Numbered(1)));
     r.SetOption(kJob.oOption,
-                ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_SIZE_OPTION),
                                                   PageSizeDictionary::CreateCustomSizeValueString(r.Numbered(2)))
                     .GetValueEnum());
     r.Fire(kEditInit, kJob);
@@ -175,7 +175,7 @@ TEST_F(CustomSizeEventHandlerTest, ASaveRecordsTheSizeEverywhere) {
     r.m_oModel.GetStringFeature(kName).SetValue(csName);
     r.SetLength(kJob.oLength, 180000);
     r.m_oModel.GetOptionFeature(kJob.oCustomUnits)
-        .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
+        .SetValue(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), true, false);
     r.Fire(kSaveNew, kJob);
 
     const DM::tagValueEnum keValue = r.Option(kJob.oOption);
@@ -195,8 +195,8 @@ TEST_F(CustomSizeEventHandlerTest, ASaveRecordsTheSizeEverywhere) {
     // Saved again under the same name: the value and its entry are reused,
     // and a fresh form id taken.
     const LONG klFirstId = FormId(csName);
-    r.SetOption(kJob.oOption, DM::VAL_NA_LETTER_6430);
-    EXPECT_EQ(r.Save(kSaveNew, csName, 130000, 180000, DM::VAL_DRV_UNITS_INCHES), keValue);
+    r.SetOption(kJob.oOption, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
+    EXPECT_EQ(r.Save(kSaveNew, csName, 130000, 180000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES), keValue);
     EXPECT_GT(FormId(csName), klFirstId);
     EXPECT_EQ(SavedWidth(csName), 130000);
     EXPECT_FALSE(User(CXString(u"PrinterDriver"))
@@ -215,11 +215,11 @@ TEST_F(CustomSizeEventHandlerTest, ARenameMovesEverySettingThatHeldTheSize) {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
     const CXString csOld(u"Old"), csNew(u"New");
-    const DM::tagValueEnum keOld = r.Save(kSaveNew, csOld, 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
+    const DM::tagValueEnum keOld = r.Save(kSaveNew, csOld, 100000, 150000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
     r.m_oModel.GetOptionFeature(kCover.oOption).SetValue(ValueId(keOld), true, false);
     const LONG klOldId = FormId(csOld);
 
-    const DM::tagValueEnum keNew = r.Save(kSaveModified, csNew, 110000, 160000, DM::VAL_DRV_UNITS_INCHES);
+    const DM::tagValueEnum keNew = r.Save(kSaveModified, csNew, 110000, 160000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
     EXPECT_NE(keNew, keOld);
     EXPECT_EQ(FormId(csOld), -1) << "the old id is gone";
     EXPECT_EQ(SavedWidth(csOld), -1) << "the old record is gone";
@@ -231,7 +231,7 @@ TEST_F(CustomSizeEventHandlerTest, ARenameMovesEverySettingThatHeldTheSize) {
     for (const Place* kp : {&kJob, &kCover}) {
       SCOPED_TRACE(kp == &kJob ? "job" : "cover");
       EXPECT_EQ(r.Option(kp->oOption), keNew);
-      EXPECT_EQ(r.Option(kp->oUnits), DM::VAL_DRV_UNITS_INCHES);
+      EXPECT_EQ(r.Option(kp->oUnits), DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
       EXPECT_EQ(r.Length(kp->oX), 110000);
       EXPECT_EQ(r.Length(kp->oY), 160000);
     }
@@ -243,9 +243,9 @@ TEST_F(CustomSizeEventHandlerTest, ASizeRenamedInOtherLetterCaseKeepsOneRecordUn
   recordedreports::OnNewThread([] {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.Save(kSaveNew, CXString(u"poster"), 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
+    r.Save(kSaveNew, CXString(u"poster"), 100000, 150000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
     const DM::tagValueEnum keRenamed =
-        r.Save(kSaveModified, CXString(u"Poster"), 110000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
+        r.Save(kSaveModified, CXString(u"Poster"), 110000, 150000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
     std::vector<CXString> vNames;
     User(CXString(u"PrinterDriver")).EnumUserKeyNames(CXString(u"Ordan Custom Paper Sizes"), vNames, false);
     ASSERT_EQ(vNames.size(), 1u);
@@ -260,11 +260,11 @@ TEST_F(CustomSizeEventHandlerTest, ASaveFromACoverLeavesFitToNewSizeAlone) {
   recordedreports::OnNewThread([] {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.SetOption(kFitToNewSize, DM::VAL_NA_LETTER_6430);
+    r.SetOption(kFitToNewSize, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
     const DM::tagValueEnum keValue =
-        r.Save(kSaveNew, CXString(u"Cover stock"), 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS, kCover);
+        r.Save(kSaveNew, CXString(u"Cover stock"), 100000, 150000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, kCover);
     EXPECT_EQ(r.Option(kCover.oOption), keValue);
-    EXPECT_EQ(r.Option(kFitToNewSize), DM::VAL_NA_LETTER_6430);
+    EXPECT_EQ(r.Option(kFitToNewSize), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   });
 }
 
@@ -273,7 +273,7 @@ TEST_F(CustomSizeEventHandlerTest, DeletingASizeResetsTheSettingsThatSelectedItA
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
     const CXString csName(u"Gone");
-    const DM::tagValueEnum keValue = r.Save(kSaveNew, csName, 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
+    const DM::tagValueEnum keValue = r.Save(kSaveNew, csName, 100000, 150000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
     r.m_oModel.GetOptionFeature(kCover.oOption).SetValue(ValueId(keValue), true, false);
     r.Fire(kDelete, kJob);
     EXPECT_NE(r.Option(kJob.oOption), keValue);
@@ -294,9 +294,9 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
     const DM::tagValueEnum keKept =
-        r.Save(kSaveNew, CXString(u"Kept"), 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
+        r.Save(kSaveNew, CXString(u"Kept"), 100000, 150000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
     const DM::tagValueEnum keOther =
-        r.Save(kSaveNew, CXString(u"Other"), 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
+        r.Save(kSaveNew, CXString(u"Other"), 100000, 150000, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
     const PageSize koTransient = r.m_oServices.AddCustomPageSize(Thousandths(123000), Thousandths(234000),
                                                                  CXString(u"Passing"), 0, DM::PAGE_SIZE_TYPE_TRANSIENT,
                                                                  false);
@@ -315,7 +315,7 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
         {"deleting a transient size", koTransient.GetValueId().GetValueEnum(), kDelete, u"",
          u"An attempt was made to delete something other than a Ordan custom size. Only Ordan custom sizes can be "
          u"deleted"},
-        {"deleting the generic size", DM::VAL_ORDANCUSTOM, kDelete, u"", u"Only Ordan custom sizes can be deleted"},
+        {"deleting the generic size", DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM, kDelete, u"", u"Only Ordan custom sizes can be deleted"},
         {"a name with a backslash", keKept, kSaveModified, u"A\\B", u"cannot be saved"},
         {"an empty name", keKept, kSaveModified, u"", u"cannot be saved"},
         {"a name of 32 units", keKept, kSaveNew, u"12345678901234567890123456789012", u"cannot be saved"},
@@ -340,7 +340,7 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
       EXPECT_NE(sMessage.find(c.sMessage), std::u16string::npos) << ordantest::Narrow(sMessage);
       EXPECT_EQ(recordedreports::CountReports(u"*Throwing* Exception"), 1u);
       EXPECT_EQ(r.Option(kJob.oOption), c.eSelected);
-      EXPECT_TRUE(r.Offered(c.eSelected) || c.eSelected == DM::VAL_ORDANCUSTOM);
+      EXPECT_TRUE(r.Offered(c.eSelected) || c.eSelected == DM::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM);
       EXPECT_EQ(SavedWidth(CXString(u"Kept")), 100000);
       EXPECT_EQ(SavedWidth(CXString(u"Other")), 100000);
       EXPECT_EQ(SavedWidth(CXString(u"Thin")), -1);
@@ -351,7 +351,7 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
       EXPECT_FALSE(r.Dictionary().GetPageSizeEntryRef(koTransient.GetValueId()).IsFlaggedForDeletion());
       // The mass set the refused event opened has ended: changes arrive.
       const int kcBefore = oCounter.cChanges;
-      r.SetOption(kJob.oOption, DM::VAL_ISO_A4_6436);
+      r.SetOption(kJob.oOption, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
       EXPECT_GT(oCounter.cChanges, kcBefore);
     }
   });

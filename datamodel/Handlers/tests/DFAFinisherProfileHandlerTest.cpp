@@ -29,7 +29,7 @@ struct ProfilesRig {
   // The templates and the profiles supported, as the device's capabilities make them.
   void SupportTemplatesAndProfiles() {
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
-                               {DM::FEAT_FINISHINGS_COL, DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES});
+                               {DM::FEAT_FINISHINGS_COL, DM::FEAT_INSTALLABLE_FINISHING_PROFILES});
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_FINISHINGS_COL),
                                {DM::FEAT_FINISHING_TEMPLATE});
   }
@@ -47,7 +47,7 @@ struct ProfilesRig {
   }
   std::vector<std::u16string> ProfileKeywords() {
     ListOfValuesRef oList =
-        m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
+        m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_INSTALLABLE_FINISHING_PROFILES));
     std::vector<std::u16string> v;
     for (unsigned int i = 0; i < oList.GetNumItems(); ++i)
       v.push_back(Str(oList.GetOptionFeature(i).GetValue().GetAsQtsyString()));
@@ -55,7 +55,7 @@ struct ProfilesRig {
   }
   void SetProfiles(const std::vector<ValueId>& krvValues) {
     ListOfValuesRef oList =
-        m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
+        m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_INSTALLABLE_FINISHING_PROFILES));
     oList.DeleteAllItems();
     for (const ValueId& kroValue : krvValues)
       oList.GetOptionFeature(oList.GetNumItems()).SetValue(kroValue, true, false);
@@ -80,10 +80,10 @@ TEST(DFAFinisherProfileHandlerTest, SupportedTemplatesMakeTheProfilesASupportedU
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     const std::vector<int32_t> vRoot = portiontests::SupportedFeatures(r.m_oModel, SettingIdentifier());
     EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(),
-                         static_cast<int32_t>(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES)),
+                         static_cast<int32_t>(DM::FEAT_INSTALLABLE_FINISHING_PROFILES)),
               1);
     EXPECT_EQ(portiontests::CapabilityList(r.m_oModel, SettingIdentifier(), DM::CAPTYPE_USER_DEFINABLE),
-              std::vector<int32_t>{DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES});
+              std::vector<int32_t>{DM::FEAT_INSTALLABLE_FINISHING_PROFILES});
   });
 }
 
@@ -108,8 +108,8 @@ TEST(DFAFinisherProfileHandlerTest, AConnectedDevicesTemplatesBecomeTheProfilesI
     for (const Case& c : kaCases) {
       SCOPED_TRACE(c.pszWhat);
       r.SetProfiles({ValueId::GetValueIdForStringValue(
-          FeatureId(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES), CXString(u"old-profile"))});
-      r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION))
+          FeatureId(DM::FEAT_INSTALLABLE_FINISHING_PROFILES), CXString(u"old-profile"))});
+      r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_DEVICE_CONNECTION))
           .SetValue(ValueId(c.eConnection), true, false);
       r.OfferTemplates({});
       r.OfferTemplates(vTemplates);
@@ -123,15 +123,15 @@ TEST(DFAFinisherProfileHandlerTest, OnlyAListOfTwoOrMoreHasItsOldValuesWithdrawn
     ProfilesRig r;
     r.SupportTemplatesAndProfiles();
     r.StartUp();
-    r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION))
+    r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_DEVICE_CONNECTION))
         .SetValue(ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED), true, false);
-    const SettingIdentifier koProfiles(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES);
+    const SettingIdentifier koProfiles(DM::FEAT_INSTALLABLE_FINISHING_PROFILES);
     for (size_t cOld : {1u, 2u}) {
       SCOPED_TRACE(cOld);
       std::vector<ValueId> vOld;
       for (size_t i = 0; i < cOld; ++i)
         vOld.push_back(ValueId::GetValueIdForStringValue(
-            FeatureId(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES),
+            FeatureId(DM::FEAT_INSTALLABLE_FINISHING_PROFILES),
             CXString((u"old-" + std::u16string(1, u'a' + static_cast<char16_t>(i))).c_str())));
       r.m_oModel.m_oCapabilities.AddOptionsCapability(koProfiles, vOld, false);
       r.SetProfiles(vOld);
@@ -152,7 +152,7 @@ void RefusedProfileValueIsLeftOutAndExit() {
   ProfilesRig r;
   r.SupportTemplatesAndProfiles();
   r.StartUp();
-  r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION))
+  r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_DEVICE_CONNECTION))
       .SetValue(ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED), true, false);
   const ValueId oBooklet = r.Template(u"dfa-booklet");
   const ValueId oStack = r.Template(u"dfa-stack");
@@ -175,7 +175,7 @@ void RefusedProfileValueIsLeftOutAndExit() {
   }
   if (r.ProfileKeywords() != std::vector<std::u16string>{u"dfa-booklet", u"dfa-stack"}) iFailed |= 1;
   if (CountReports(u"dfa-foreign") == 0) iFailed |= 2;
-  if (ValueId::DoesValueIdExist(FeatureId(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES),
+  if (ValueId::DoesValueIdExist(FeatureId(DM::FEAT_INSTALLABLE_FINISHING_PROFILES),
                                 CXString(u"dfa-foreign")))
     iFailed |= 4;
   std::exit(iFailed);

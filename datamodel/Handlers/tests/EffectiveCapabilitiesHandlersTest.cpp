@@ -92,11 +92,11 @@ TEST_F(EffectiveHandlersTest, ASupportedSizeOrTypeGivesTheEffectiveCopyItsMember
       {"job size",
        SettingIdentifier(),
        {DM::FEAT_MEDIA_SIZE},
-       Sorted({DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS})},
+       Sorted({DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE_UNITS})},
       {"front cover size and type",
        SettingIdentifier(DM::FEAT_COVER_FRONT),
-       {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE},
-       Sorted({DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS,
+       {DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE},
+       Sorted({DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE_UNITS,
                DM::FEAT_MEDIA_TYPE})},
       {"type alone",
        SettingIdentifier(DM::FEAT_COVER_BACK),
@@ -104,7 +104,7 @@ TEST_F(EffectiveHandlersTest, ASupportedSizeOrTypeGivesTheEffectiveCopyItsMember
        Sorted({DM::FEAT_MEDIA_TYPE})},
       {"neither", SettingIdentifier(DM::FEAT_PAD_PRINTING), {DM::FEAT_MEDIA_COLOR}, {}},
       {"inside the application collection",
-       SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL),
+       SettingIdentifier(DM::FEAT_APPLICATION_COL),
        {DM::FEAT_MEDIA_SIZE},
        {}},
   };
@@ -112,15 +112,15 @@ TEST_F(EffectiveHandlersTest, ASupportedSizeOrTypeGivesTheEffectiveCopyItsMember
     SCOPED_TRACE(c.pszName);
     EffectiveRig oRig;
     oRig.SupportMediaCol(c.oContext, c.kaMembers);
-    const SettingIdentifier koEffective(c.oContext, DM::FEAT_KVND_EFFECTIVE_COL);
+    const SettingIdentifier koEffective(c.oContext, DM::FEAT_EFFECTIVE_COL);
     const SettingIdentifier koEffectiveMediaCol(koEffective, DM::FEAT_MEDIA_COL);
     EXPECT_EQ(oRig.m_oModel.m_oCapabilities.IsSupported(koEffective, true, true), !c.vEffectiveMembers.empty());
     if (c.vEffectiveMembers.empty()) continue;
     EXPECT_EQ(SupportedFeatures(oRig.m_oModel, koEffective), std::vector<int32_t>{DM::FEAT_MEDIA_COL});
     // Members the effective copy already answers for (from the collection it
     // copies) are not written again.
-    for (int32_t iMember : {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION,
-                            DM::FEAT_KVND_MEDIA_SIZE_UNITS, DM::FEAT_MEDIA_TYPE}) {
+    for (int32_t iMember : {DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_SIZE_OPTION,
+                            DM::FEAT_MEDIA_SIZE_UNITS, DM::FEAT_MEDIA_TYPE}) {
       SCOPED_TRACE(iMember);
       EXPECT_EQ(
           oRig.m_oModel.m_oCapabilities.IsSupported(
@@ -140,10 +140,10 @@ TEST_F(EffectiveHandlersTest, ARequiredSizeOptionGetsItsDefaultPageSizeAndARequi
     SettingIdentifier oHolder;
     DM::tagValueEnum ePageSize;
   } kaCases[] = {
-      {u"1", SettingIdentifier(), DM::VAL_NA_LETTER_6430},
-      {u"1", SettingIdentifier(DM::FEAT_WRAP_COVER_COL), DM::VAL_LEDGER_6431},
-      {u"49", SettingIdentifier(DM::FEAT_WRAP_COVER_COL), DM::VAL_ISO_A3_6435},
-      {u"49", SettingIdentifier(DM::FEAT_COVER_FRONT), DM::VAL_ISO_A4_6436},
+      {u"1", SettingIdentifier(), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+      {u"1", SettingIdentifier(DM::FEAT_WRAP_COVER_COL), DM::VAL_MEDIA_SIZE_OPTION_LEDGER},
+      {u"49", SettingIdentifier(DM::FEAT_WRAP_COVER_COL), DM::VAL_MEDIA_SIZE_OPTION_ISO_A3},
+      {u"49", SettingIdentifier(DM::FEAT_COVER_FRONT), DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(c.oHolder) + " country " + recordedreports::Narrow(c.pszCountry));
@@ -152,17 +152,17 @@ TEST_F(EffectiveHandlersTest, ARequiredSizeOptionGetsItsDefaultPageSizeAndARequi
     PageSizeDictionary* pDictionary = oRig.m_oServices.GetPageSizeDictionary(true);
     ASSERT_NE(pDictionary, nullptr);
     oRig.SupportMediaCol(c.oHolder,
-                         {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
+                         {DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
     const SettingIdentifier koMediaCol(c.oHolder, DM::FEAT_MEDIA_COL);
-    const SettingIdentifier koEffectiveMediaCol(c.oHolder, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+    const SettingIdentifier koEffectiveMediaCol(c.oHolder, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
     oRig.m_oModel.m_oCapabilities.AddListOfFeaturesRequiredCapability(
-        koMediaCol, FeatureIdList(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
+        koMediaCol, FeatureIdList(DM::FEAT_MEDIA_SIZE_OPTION), true);
     oRig.m_oModel.m_oFeatureChanges.NotifyObservers();
     const PageSizeDictionaryEntry& kroEntry = pDictionary->GetPageSizeEntryRef(ValueId(c.ePageSize));
     for (const SettingIdentifier& kroMediaCol : {koMediaCol, koEffectiveMediaCol}) {
       SCOPED_TRACE(capabilitiestests::FeaturePath(kroMediaCol));
       EXPECT_EQ(
-          oRig.DefaultOption(SettingIdentifier(kroMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION)).GetValueEnum(),
+          oRig.DefaultOption(SettingIdentifier(kroMediaCol, DM::FEAT_MEDIA_SIZE_OPTION)).GetValueEnum(),
           c.ePageSize);
       EXPECT_EQ(
           oRig.DefaultDimension(SettingIdentifier(kroMediaCol, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION)),
@@ -172,7 +172,7 @@ TEST_F(EffectiveHandlersTest, ARequiredSizeOptionGetsItsDefaultPageSizeAndARequi
           kroEntry.GetLength());
     }
     EXPECT_EQ(oRig.Required(koEffectiveMediaCol),
-              Sorted({DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+              Sorted({DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_SIZE_OPTION}));
   }
 }
 
@@ -183,14 +183,14 @@ TEST_F(EffectiveHandlersTest, ARequiredMediaTypeIsRequiredInTheEffectiveCopyButN
       SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL), FeatureIdList(DM::FEAT_MEDIA_TYPE), true);
   // A size option required in an effective collection writes no defaults.
   oRig.m_oModel.m_oCapabilities.AddListOfFeaturesRequiredCapability(
-      SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
-      FeatureIdList(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
+      SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+      FeatureIdList(DM::FEAT_MEDIA_SIZE_OPTION), true);
   oRig.m_oModel.m_oFeatureChanges.NotifyObservers();
   EXPECT_EQ(
-      oRig.Required(SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)),
+      oRig.Required(SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)),
       std::vector<int32_t>{DM::FEAT_MEDIA_TYPE});
-  EXPECT_EQ(oRig.DefaultOption(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                 DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+  EXPECT_EQ(oRig.DefaultOption(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                 DM::FEAT_MEDIA_SIZE_OPTION))
                 .GetValueEnum(),
             DM::VAL_UNSPECIFIED);
 }
@@ -199,14 +199,14 @@ TEST_F(EffectiveHandlersTest, WithoutThePlugInsServicesARequiredSizeIsReportedAn
   EffectiveRig oRig(false);
   EffectiveColRequiredFeatureCapabilitiesHandler oWithout(nullptr);
   oWithout.IntegrateSourceData(oRig.m_oIntegrator);
-  oRig.SupportMediaCol(SettingIdentifier(), {DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+  oRig.SupportMediaCol(SettingIdentifier(), {DM::FEAT_MEDIA_SIZE_OPTION});
   oRig.m_oModel.m_oCapabilities.AddListOfFeaturesRequiredCapability(
-      SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureIdList(DM::FEAT_KVND_MEDIA_SIZE_OPTION), false);
+      SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureIdList(DM::FEAT_MEDIA_SIZE_OPTION), false);
   recordedreports::ClearReports();
   oWithout.SetDefaultValuesForRequiredMediaSizeFeatures(
-      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
-  EXPECT_EQ(oRig.DefaultOption(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                 DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION));
+  EXPECT_EQ(oRig.DefaultOption(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                 DM::FEAT_MEDIA_SIZE_OPTION))
                 .GetValueEnum(),
             DM::VAL_UNSPECIFIED);
   EXPECT_TRUE(Reported(u"m_pApplicationFeatureServicesBase",

@@ -22,7 +22,7 @@ SettingIdentifier TypeOf(const SettingIdentifier& kroPlace) {
   return SettingIdentifier(kroPlace, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
 }
 SettingIdentifier EffectiveTypeOf(const SettingIdentifier& kroPlace) {
-  return SettingIdentifier(kroPlace, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  return SettingIdentifier(kroPlace, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
 }
 
 // A model with the handler integrated on it.
@@ -35,17 +35,17 @@ struct EffectiveRig {
   // the media types of both when asked.
   void SupportPlace(const SettingIdentifier& kroPlace, bool fMediaTypes) {
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL,
-             DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG});
+            {DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_APPLICATION_COL,
+             DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_PRIV_UI_PAPER_CATALOG});
     if (!kroPlace.IsFeatJob())
-      Support(m_oModel.Capabilities(), kroPlace, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL});
-    Support(m_oModel.Capabilities(), SettingIdentifier(kroPlace, DM::FEAT_KVND_EFFECTIVE_COL),
+      Support(m_oModel.Capabilities(), kroPlace, {DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL});
+    Support(m_oModel.Capabilities(), SettingIdentifier(kroPlace, DM::FEAT_EFFECTIVE_COL),
             {DM::FEAT_MEDIA_COL});
     if (!fMediaTypes) return;
     m_oModel.m_oCapabilities.AddSupportedFeatureCapability(MediaColOf(kroPlace),
                                                            FeatureId(DM::FEAT_MEDIA_TYPE), true);
     m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
-        SettingIdentifier(kroPlace, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+        SettingIdentifier(kroPlace, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
         FeatureId(DM::FEAT_MEDIA_TYPE), true);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
@@ -84,56 +84,56 @@ TEST_F(EffectiveMediaTypeHandlerTest, MediaAttributesACollectionSupportsAddTheir
        {},
        false,
        false,
-       {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_RECYCLED_6839}},
+       {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED}},
       {"letterhead only, front cover",
        SettingIdentifier(DM::FEAT_COVER_FRONT),
        {DM::FEAT_MEDIA_PRE_PRINTED},
-       {DM::VAL_LETTER_HEAD},
+       {DM::VAL_MEDIA_PRE_PRINTED_LETTER_HEAD},
        false,
        false,
-       {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_LETTERHEAD_6821}},
+       {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD}},
       {"both pre-printed kinds",
        SettingIdentifier(DM::FEAT_COVER_BACK),
        {DM::FEAT_MEDIA_PRE_PRINTED},
-       {DM::VAL_PRE_PRINTED_6890, DM::VAL_LETTER_HEAD},
+       {DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED, DM::VAL_MEDIA_PRE_PRINTED_LETTER_HEAD},
        false,
        false,
-       {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_LETTERHEAD_6821, DM::VAL_STATIONERY_PRE_PRINTED_6834}},
+       {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD, DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED}},
       {"ordered stock",
        SettingIdentifier(),
        {DM::FEAT_MEDIA_ORDER_COUNT},
        {},
        true,
        false,
-       {DM::VAL_STATIONERY_6800, DM::VAL_KVND_ORDERED_STOCK_6865}},
+       {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_ORDERED_STOCK}},
       {"ordered stock with the paper catalogue",
        SettingIdentifier(),
        {DM::FEAT_MEDIA_ORDER_COUNT},
        {},
        true,
        true,
-       {DM::VAL_STATIONERY_6800}},
+       {DM::VAL_MEDIA_TYPE_STATIONERY}},
       {"order count without user-defined types",
        SettingIdentifier(),
        {DM::FEAT_MEDIA_ORDER_COUNT},
        {},
        false,
        false,
-       {DM::VAL_STATIONERY_6800}},
+       {DM::VAL_MEDIA_TYPE_STATIONERY}},
       {"effective collection",
-       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL),
+       SettingIdentifier(DM::FEAT_EFFECTIVE_COL),
        {DM::FEAT_MEDIA_RECYCLED},
        {},
        false,
        false,
-       {DM::VAL_STATIONERY_6800}},
+       {DM::VAL_MEDIA_TYPE_STATIONERY}},
       {"application collection",
-       SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL),
+       SettingIdentifier(DM::FEAT_APPLICATION_COL),
        {DM::FEAT_MEDIA_RECYCLED},
        {},
        false,
        false,
-       {DM::VAL_STATIONERY_6800}},
+       {DM::VAL_MEDIA_TYPE_STATIONERY}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -143,7 +143,7 @@ TEST_F(EffectiveMediaTypeHandlerTest, MediaAttributesACollectionSupportsAddTheir
     r.SupportPlace(c.oPlace, false);
     if (!c.fPaperCatalog)
       Support(r.m_oModel.Capabilities(), SettingIdentifier(),
-              {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL,
+              {DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_APPLICATION_COL,
                DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
     std::vector<ValueId> vPrePrinted;
     for (int32_t i : c.vPrePrinted) vPrePrinted.emplace_back(static_cast<DM::tagValueEnum>(i));
@@ -152,7 +152,7 @@ TEST_F(EffectiveMediaTypeHandlerTest, MediaAttributesACollectionSupportsAddTheir
     if (c.fUserDefined)
       r.m_oModel.m_oCapabilities.AddFeatureSupportingUserDefinedValuesCapability(
           koMediaCol, FeatureId(DM::FEAT_MEDIA_TYPE), true);
-    r.Offer(koType, {DM::VAL_STATIONERY_6800});
+    r.Offer(koType, {DM::VAL_MEDIA_TYPE_STATIONERY});
     for (int32_t iAttribute : c.vAttributes)
       r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
           koMediaCol, FeatureId(static_cast<DM::tagFeatureEnum>(iAttribute)), true);
@@ -169,13 +169,13 @@ TEST_F(EffectiveMediaTypeHandlerTest, EffectiveMediaTypesAreTheCollectionsWithou
   for (const SettingIdentifier& kroPlace : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(kroPlace));
     r.SupportPlace(kroPlace, true);
-    r.Offer(EffectiveTypeOf(kroPlace), {DM::VAL_LABELS_6805});
-    r.Offer(TypeOf(kroPlace), {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY2_6862, DM::VAL_ENVELOPE_6806});
+    r.Offer(EffectiveTypeOf(kroPlace), {DM::VAL_MEDIA_TYPE_LABELS});
+    r.Offer(TypeOf(kroPlace), {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_STATIONERY2, DM::VAL_MEDIA_TYPE_ENVELOPE});
     EXPECT_EQ(r.Offered(EffectiveTypeOf(kroPlace)),
-              (std::vector<int32_t>{DM::VAL_STATIONERY_6800, DM::VAL_ENVELOPE_6806}));
+              (std::vector<int32_t>{DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_ENVELOPE}));
     // Whoever gives the effective type "stationery2" sees it go.
-    r.Offer(EffectiveTypeOf(kroPlace), {DM::VAL_STATIONERY2_6862, DM::VAL_LABELS_6805});
-    EXPECT_EQ(r.Offered(EffectiveTypeOf(kroPlace)), (std::vector<int32_t>{DM::VAL_LABELS_6805}));
+    r.Offer(EffectiveTypeOf(kroPlace), {DM::VAL_MEDIA_TYPE_STATIONERY2, DM::VAL_MEDIA_TYPE_LABELS});
+    EXPECT_EQ(r.Offered(EffectiveTypeOf(kroPlace)), (std::vector<int32_t>{DM::VAL_MEDIA_TYPE_LABELS}));
   }
 }
 
@@ -184,21 +184,21 @@ TEST_F(EffectiveMediaTypeHandlerTest, ACollectionsDefaultMediaTypeBecomesItsEffe
   const SettingIdentifier koCover(DM::FEAT_COVER_BACK);
   r.Defaults()
       .GetOptionFeatureFromContext(TypeOf(koCover))
-      .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
+      .SetValue(ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), true, false);
   r.m_oModel.m_oFeatureChanges.NotifyObservers();
   ValueId oDefault;
   EXPECT_TRUE(r.Defaults()
                   .GetOptionFeatureFromContext(EffectiveTypeOf(koCover))
                   .GetDefaultValue(oDefault, DM::E_UNSUPPORTED_OK));
-  EXPECT_EQ(oDefault.GetValueEnum(), DM::VAL_STATIONERY_6800);
+  EXPECT_EQ(oDefault.GetValueEnum(), DM::VAL_MEDIA_TYPE_STATIONERY);
 
   // A default set inside the effective collection goes nowhere.
   r.Defaults()
       .GetOptionFeatureFromContext(EffectiveTypeOf(koCover))
-      .SetValue(ValueId(DM::VAL_LABELS_6805), true, false);
+      .SetValue(ValueId(DM::VAL_MEDIA_TYPE_LABELS), true, false);
   r.m_oModel.m_oFeatureChanges.NotifyObservers();
   EXPECT_EQ(r.Defaults().GetOptionFeatureFromContext(TypeOf(koCover)).GetDefaultValue().GetValueEnum(),
-            DM::VAL_STATIONERY_6800);
+            DM::VAL_MEDIA_TYPE_STATIONERY);
 
   // An unspecified default is copied as an unspecified value.
   r.Defaults()

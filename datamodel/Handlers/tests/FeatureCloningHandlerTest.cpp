@@ -54,26 +54,26 @@ SettingIdentifier SideOf(const SettingIdentifier& kroOption, DM::tagFeatureEnum 
 }
 
 TEST(FeatureCloningHandlerTest, MediaSizeOptionsBecomeClonesOfTheJobsOwnButTheMasterAndFaxOnes) {
-  const SettingIdentifier koMaster(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koMaster(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   struct Case {
     const char* pszWhat;
     SettingIdentifier oOption;
     bool fClone;
   } kaCases[] = {
       {"the front cover's",
-       SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), true},
+       SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION), true},
       {"an insert's",
-       SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+       SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
        true},
       {"the effective collection's",
-       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+       SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
        true},
       {"the master", koMaster, false},
       {"the fax collection's",
-       SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), false},
+       SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION), false},
       {"deep inside the fax collection",
        SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL,
-                         DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                         DM::FEAT_MEDIA_SIZE_OPTION),
        false},
   };
   for (const Case& c : kaCases) {
@@ -97,8 +97,8 @@ TEST(FeatureCloningHandlerTest, MediaSizeOptionsBecomeClonesOfTheJobsOwnButTheMa
 
 TEST(FeatureCloningHandlerTest, AClonesSizesAndRangesFollowTheMasters) {
   CloningRig r;
-  const SettingIdentifier koMaster(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koMaster(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   r.SupportPath(koMaster);
   r.SupportPath(SideOf(koMaster, DM::FEAT_X_DIMENSION));
   r.SupportPath(koCover);
@@ -123,8 +123,8 @@ TEST(FeatureCloningHandlerTest, AClonesSizesAndRangesFollowTheMasters) {
 
 TEST(FeatureCloningHandlerTest, ASettingIsClonedOnceAndOnlyWhileSupported) {
   CloningRig r;
-  const SettingIdentifier koMaster(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koMaster(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   r.SupportPath(koMaster);
   // Reported while not supported: not cloned.
   r.SupportPath(koCover);
@@ -150,15 +150,15 @@ TEST(FeatureCloningHandlerTest, ASettingIsClonedOnceAndOnlyWhileSupported) {
 
 TEST(FeatureCloningHandlerTest, TheSettingTestsReadThePath) {
   FeatureCloningHandler oHandler;
-  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   EXPECT_TRUE(FeatureCloningHandler::IsNotifiedFeatureMediaSizeOption(koCover));
   EXPECT_FALSE(FeatureCloningHandler::IsNotifiedFeatureMediaSizeOption(
       SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL)));
   EXPECT_TRUE(FeatureCloningHandler::IsMasterFeature(
-      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION)));
   EXPECT_FALSE(FeatureCloningHandler::IsMasterFeature(koCover));
   EXPECT_TRUE(FeatureCloningHandler::IsFaxFeature(SettingIdentifier(
-      DM::FEAT_FAX_OUT_COL, DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
+      DM::FEAT_FAX_OUT_COL, DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION)));
   EXPECT_FALSE(FeatureCloningHandler::IsFaxFeature(koCover));
   // Without the model's capabilities nothing counts as supported.
   recordedreports::ClearReports();

@@ -50,7 +50,7 @@ class ChangeCounter : public IObserver {
 
 struct FitRig {
   explicit FitRig(std::initializer_list<int32_t> kaSupported = {
-                      DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_BOOKLET, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES}) {
+                      DM::FEAT_PAGE_LAYOUT, DM::FEAT_BOOKLET, DM::FEAT_PAGE_LAYOUT_OUTLINES}) {
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), kaSupported);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oModel.BeginMassSet();
@@ -62,7 +62,7 @@ struct FitRig {
   void SupportJobSizes(std::initializer_list<int32_t> kaSizes) {
     m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_MEDIA_COL), true);
     m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
-                                                           FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
+                                                           FeatureId(DM::FEAT_MEDIA_SIZE_OPTION), true);
     m_oModel.m_oCapabilities.AddOptionsCapability(m_oJobSize, capabilitiestests::Values(kaSizes), false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
@@ -81,10 +81,10 @@ struct FitRig {
   CapabilitiesTestModel m_oModel;
   FitIntegrator m_oIntegrator{m_oModel};
   FitToNewSizeCapabilitiesHandler m_oHandler;
-  const SettingIdentifier m_oFit{DM::FEAT_KVND_FIT_TO_NEW_SIZE};
-  const SettingIdentifier m_oJobSize{DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION};
-  const SettingIdentifier m_oEffective{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oFit{DM::FEAT_FIT_TO_NEW_SIZE};
+  const SettingIdentifier m_oJobSize{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oEffective{DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                       DM::FEAT_MEDIA_SIZE_OPTION};
 };
 
 TEST(FitToNewSizeCapabilitiesHandlerTest, TheFeatureIsOfferedOnlyWithPageLayoutBookletAndOutlines) {
@@ -94,22 +94,22 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, TheFeatureIsOfferedOnlyWithPageLayoutB
     bool fOffered;
   } kaCases[] = {
       {"all three",
-       {DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_BOOKLET, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES},
+       {DM::FEAT_PAGE_LAYOUT, DM::FEAT_BOOKLET, DM::FEAT_PAGE_LAYOUT_OUTLINES},
        true},
-      {"no booklet", {DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES}, false},
-      {"no page layout", {DM::FEAT_KVND_BOOKLET, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES}, false},
-      {"no outlines", {DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_BOOKLET}, false},
+      {"no booklet", {DM::FEAT_PAGE_LAYOUT, DM::FEAT_PAGE_LAYOUT_OUTLINES}, false},
+      {"no page layout", {DM::FEAT_BOOKLET, DM::FEAT_PAGE_LAYOUT_OUTLINES}, false},
+      {"no outlines", {DM::FEAT_PAGE_LAYOUT, DM::FEAT_BOOKLET}, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     recordedreports::ClearReports();
     FitRig r(c.kaSupported);
     const std::vector<int32_t> kvJob = portiontests::SupportedFeatures(r.m_oModel, SettingIdentifier());
-    EXPECT_EQ(std::count(kvJob.begin(), kvJob.end(), DM::FEAT_KVND_FIT_TO_NEW_SIZE), c.fOffered ? 1 : 0);
+    EXPECT_EQ(std::count(kvJob.begin(), kvJob.end(), DM::FEAT_FIT_TO_NEW_SIZE), c.fOffered ? 1 : 0);
     EXPECT_EQ(r.m_oIntegrator.m_oConstraints.vshpoAdded.size(), c.fOffered ? 8u : 0u);
     if (c.fOffered) {
       EXPECT_EQ(r.m_oIntegrator.GetDefaultSettings()
-                    .GetOptionFeature(FeatureId(DM::FEAT_KVND_FIT_TO_NEW_SIZE))
+                    .GetOptionFeature(FeatureId(DM::FEAT_FIT_TO_NEW_SIZE))
                     .GetDefaultValue(),
                 ValueId(DM::VAL_UNSPECIFIED));
     }
@@ -117,7 +117,7 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, TheFeatureIsOfferedOnlyWithPageLayoutB
     ChangeCounter oEffectiveChanges;
     r.m_oModel.RegisterObserver(oEffectiveChanges, SettingsInstanceId(DM::SETTINGS_CURRENT), r.m_oEffective,
                                 FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-    r.Set(r.m_oFit, DM::VAL_ISO_A4_6436);
+    r.Set(r.m_oFit, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
     EXPECT_EQ(oEffectiveChanges.m_cChanges, c.fOffered ? 1 : 0);
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
   }
@@ -187,17 +187,17 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, TheEightConstraintsTieFittingToJobType
   ASSERT_NE(kpoRelation, nullptr);
   EXPECT_TRUE(kpoRelation->GetConstrainableFeature().IsRepresented(r.m_oEffective));
   EXPECT_TRUE(kpoRelation->GetRightConstrainableFeature().IsRepresented(
-      SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
+      SettingIdentifier(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION)));
 }
 
 TEST(FitToNewSizeCapabilitiesHandlerTest, TheSizesOfferedForFittingAreTheJobsMediaSizes) {
   FitRig r;
-  r.SupportJobSizes({DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436});
-  EXPECT_EQ(r.FitSizes(), capabilitiestests::Values({DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}));
+  r.SupportJobSizes({DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4});
+  EXPECT_EQ(r.FitSizes(), capabilitiestests::Values({DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}));
   r.m_oModel.m_oCapabilities.AddOptionsCapability(r.m_oJobSize,
-                                                  capabilitiestests::Values({DM::VAL_NA_LEGAL_6432}), false);
+                                                  capabilitiestests::Values({DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL}), false);
   r.m_oModel.m_oFeatureChanges.NotifyObservers();
-  EXPECT_EQ(r.FitSizes(), capabilitiestests::Values({DM::VAL_NA_LEGAL_6432}));
+  EXPECT_EQ(r.FitSizes(), capabilitiestests::Values({DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL}));
 }
 
 TEST(FitToNewSizeCapabilitiesHandlerTest, TheTargetSizeAndTheEffectiveSizeAreKeptInStep) {
@@ -209,20 +209,20 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, TheTargetSizeAndTheEffectiveSizeAreKep
     DM::tagValueEnum eEffective;
     int cEffectiveWrites;  // value changes of the effective size seen
   } kaSteps[] = {
-      {"fitting off, the effective size changes alone", false, DM::VAL_NA_LEGAL_6432, DM::VAL_UNSPECIFIED,
-       DM::VAL_NA_LEGAL_6432, 1},
-      {"a target sets the effective size once", true, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436,
-       DM::VAL_ISO_A4_6436, 1},
-      {"the same target writes nothing", true, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436,
+      {"fitting off, the effective size changes alone", false, DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL, DM::VAL_UNSPECIFIED,
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL, 1},
+      {"a target sets the effective size once", true, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
+       DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 1},
+      {"the same target writes nothing", true, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
        0},
-      {"a new effective size is carried to the target", false, DM::VAL_NA_LETTER_6430, DM::VAL_NA_LETTER_6430,
-       DM::VAL_NA_LETTER_6430, 1},
-      {"Mixed_Sizes turns fitting off", false, DM::VAL_MIXED_SIZES, DM::VAL_UNSPECIFIED, DM::VAL_MIXED_SIZES,
+      {"a new effective size is carried to the target", false, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER,
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 1},
+      {"Mixed_Sizes turns fitting off", false, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES,
        1},
-      {"Mixed_Sizes as target never writes the size", true, DM::VAL_MIXED_SIZES, DM::VAL_MIXED_SIZES,
-       DM::VAL_MIXED_SIZES, 0},
+      {"Mixed_Sizes as target never writes the size", true, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES,
+       DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, 0},
       {"unspecified as target never writes the size", true, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED,
-       DM::VAL_MIXED_SIZES, 0},
+       DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, 0},
   };
   FitRig r;
   ChangeCounter oEffectiveChanges;
@@ -243,7 +243,7 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, ACurrentChangeBeforeIntegrationIsRepor
   CapabilitiesTestModel oModel;
   FitToNewSizeCapabilitiesHandler oHandler;
   const FeatureChangeNotification koChange{SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                           SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE),
+                                           SettingIdentifier(DM::FEAT_FIT_TO_NEW_SIZE),
                                            FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)};
   NotificationBundle oBundle;
   oBundle.AddNotification(koChange);

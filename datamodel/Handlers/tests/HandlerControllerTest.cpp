@@ -130,7 +130,7 @@ TEST(HandlerControllerTest, TheNamedPaperImportHandlerAsksTheApplicationServices
   ASSERT_TRUE(rModel.RootEntered());
   const SettingIdentifier koPrinterList(DM::FEAT_MEDIA_COL_DATABASE);
   rModel.Support(SettingIdentifier(), {DM::FEAT_MEDIA_COL_DATABASE});
-  rModel.Support(koPrinterList, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL});
+  rModel.Support(koPrinterList, {DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL});
   rModel.Support(SettingIdentifier(koPrinterList, DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_SIZE});
   rModel.Support(SettingIdentifier(koPrinterList, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
                  {DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION});

@@ -56,7 +56,7 @@ struct OverlayRig {
   }
   std::vector<int32_t> OfferedNames() {
     std::vector<ValueId> vValues;
-    m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME),
+    m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_UI_IMAGE_OVERLAY_NAME),
                                                 vValues);
     std::vector<int32_t> v;
     for (const ValueId& kro : vValues) v.push_back(kro.GetValueEnum());
@@ -67,7 +67,7 @@ struct OverlayRig {
   CapabilitiesTestModel m_oModel;
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
   ImageOverlayHandler m_oHandler;
-  const SettingIdentifier m_oUiName{DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME};
+  const SettingIdentifier m_oUiName{DM::FEAT_UI_IMAGE_OVERLAY_NAME};
   const SettingIdentifier m_oOverlay{DM::FEAT_IMAGE_OVERLAY};
 };
 
@@ -75,22 +75,22 @@ TEST(ImageOverlayHandlerTest, TheDefaultsDatabaseOffersItsNamesOnce) {
   recordedreports::OnNewThread([] {
     OverlayRig r;
     capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(),
-                               {DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME, DM::FEAT_IMAGE_OVERLAY_DATABASE});
+                               {DM::FEAT_UI_IMAGE_OVERLAY_NAME, DM::FEAT_IMAGE_OVERLAY_DATABASE});
     r.m_oHandler.RegisterForIntegrateSourceDataChanges(r.m_oModel);
     r.m_oHandler.IntegrateSourceData(r.m_oIntegrator);
     const ListOfValuesRef oDatabase =
         r.m_oIntegrator.GetDefaultSettings().GetListOfValues(FeatureId(DM::FEAT_IMAGE_OVERLAY_DATABASE));
     // As data sources integrate: the changes are held and delivered at once.
     r.m_oModel.BeginMassSet();
-    AddEntry(oDatabase, Name(u"logo"), DM::VAL_PUBLIC_8181);
-    AddEntry(oDatabase, Name(u"draft"), DM::VAL_PRIVATE_8182);
+    AddEntry(oDatabase, Name(u"logo"), DM::VAL_OVERLAY_SAVE_TYPE_PUBLIC);
+    AddEntry(oDatabase, Name(u"draft"), DM::VAL_OVERLAY_SAVE_TYPE_PRIVATE);
     r.m_oModel.EndMassSet();
     std::vector<int32_t> vExpected{Name(u"logo").GetValueEnum(), Name(u"draft").GetValueEnum()};
     std::sort(vExpected.begin(), vExpected.end());
     EXPECT_EQ(r.OfferedNames(), vExpected);
 
     // A second change of the defaults' database is not read again.
-    AddEntry(oDatabase, Name(u"late"), DM::VAL_PUBLIC_8181);
+    AddEntry(oDatabase, Name(u"late"), DM::VAL_OVERLAY_SAVE_TYPE_PUBLIC);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(r.OfferedNames(), vExpected);
   });
@@ -102,17 +102,17 @@ TEST(ImageOverlayHandlerTest, APickedNameFillsTheOverlayFromTheFirstMatchingEntr
     r.StartUp();
     const ListOfValuesRef oDatabase =
         r.m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY_DATABASE));
-    AddEntry(oDatabase, Name(u"logo"), DM::VAL_PRIVATE_8182);
-    AddEntry(oDatabase, Name(u"logo"), DM::VAL_PUBLIC_8181);
-    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), ValueId(DM::VAL_2_7121));
+    AddEntry(oDatabase, Name(u"logo"), DM::VAL_OVERLAY_SAVE_TYPE_PRIVATE);
+    AddEntry(oDatabase, Name(u"logo"), DM::VAL_OVERLAY_SAVE_TYPE_PUBLIC);
+    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), ValueId(DM::VAL_MEDIA_2));
 
     struct Case {
       const char* pszWhat;
       ValueId oName;
       DM::tagValueEnum eSaveType;
     } kaCases[] = {
-        {"the first entry's type", Name(u"logo"), DM::VAL_PRIVATE_8182},
-        {"a name without an entry keeps the type", Name(u"unknown"), DM::VAL_PRIVATE_8182},
+        {"the first entry's type", Name(u"logo"), DM::VAL_OVERLAY_SAVE_TYPE_PRIVATE},
+        {"a name without an entry keeps the type", Name(u"unknown"), DM::VAL_OVERLAY_SAVE_TYPE_PRIVATE},
     };
     for (const Case& c : kaCases) {
       SCOPED_TRACE(c.pszWhat);
@@ -121,13 +121,13 @@ TEST(ImageOverlayHandlerTest, APickedNameFillsTheOverlayFromTheFirstMatchingEntr
       EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_NAME)),
                 c.oName.GetValueEnum());
       EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_MERGE_METHOD)),
-                DM::VAL_BLEND);
+                DM::VAL_OVERLAY_MERGE_METHOD_BLEND);
       EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_TYPE)),
                 c.eSaveType);
       EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)),
-                DM::VAL_AUTOMATIC_7165);
+                DM::VAL_MEDIA_AUTOMATIC);
       EXPECT_EQ(
-          r.Current(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)),
+          r.Current(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)),
           DM::VAL_UNSPECIFIED);
       EXPECT_EQ(r.Current(r.m_oUiName), c.oName.GetValueEnum()) << "the name stays picked";
     }
@@ -141,10 +141,10 @@ TEST(ImageOverlayHandlerTest, ATrayChosenAfterwardsDropsTheOverlayAndAnUnspecifi
     r.SetCurrent(r.m_oUiName, Name(u"logo"));
     ASSERT_TRUE(r.m_oModel.GetListOfFeatures(r.m_oOverlay).IsSpecified());
 
-    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), ValueId(DM::VAL_2_7121));
+    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), ValueId(DM::VAL_MEDIA_2));
     EXPECT_EQ(r.Current(r.m_oUiName), DM::VAL_UNSPECIFIED);
     EXPECT_FALSE(r.m_oModel.GetListOfFeatures(r.m_oOverlay).IsSpecified());
-    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)), DM::VAL_2_7121);
+    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)), DM::VAL_MEDIA_2);
   });
 }
 
@@ -154,7 +154,7 @@ TEST(ImageOverlayHandlerTest, ADatabaseChangeOnceTheCurrentSettingsAreWatchedIsN
     r.StartUp();
     const ListOfValuesRef oDatabase =
         r.m_oIntegrator.GetDefaultSettings().GetListOfValues(FeatureId(DM::FEAT_IMAGE_OVERLAY_DATABASE));
-    AddEntry(oDatabase, Name(u"logo"), DM::VAL_PUBLIC_8181);
+    AddEntry(oDatabase, Name(u"logo"), DM::VAL_OVERLAY_SAVE_TYPE_PUBLIC);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_TRUE(r.OfferedNames().empty());
   });
@@ -181,16 +181,16 @@ TEST(ImageOverlayHandlerTest, AnUnspecifiedNameLeavesEverythingElseAlone) {
     r.StartUp();
     r.SetCurrent(r.m_oUiName, Name(u"logo"));
     r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_TYPE))
-        .SetValue(ValueId(DM::VAL_PUBLIC_8181), true, false);
+        .SetValue(ValueId(DM::VAL_OVERLAY_SAVE_TYPE_PUBLIC), true, false);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     // Without an overlay to keep, no tray or media type is written back.
     const DM::tagValueEnum eTray = r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY));
     r.SetCurrent(r.m_oUiName, ValueId(DM::VAL_UNSPECIFIED));
     EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)), eTray);
     EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_TYPE)),
-              DM::VAL_PUBLIC_8181);
+              DM::VAL_OVERLAY_SAVE_TYPE_PUBLIC);
     EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_MERGE_METHOD)),
-              DM::VAL_BLEND);
+              DM::VAL_OVERLAY_MERGE_METHOD_BLEND);
   });
 }
 
@@ -207,21 +207,21 @@ TEST(ImageOverlayHandlerTest, ATrayOrMediaTypeOfAContextDropsThatContextsOverlay
   };
   const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
   const Case kaCases[] = {
-      {"a tray of the job", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_2_7121, true,
+      {"a tray of the job", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_MEDIA_2, true,
        false, true},
       {"a tray of the cover", SettingIdentifier(koCover, DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_INPUT_TRAY),
-       DM::VAL_2_7121, true, true, false},
+       DM::VAL_MEDIA_2, true, true, false},
       {"a media type of the job",
-       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-       DM::VAL_STATIONERY_6800, true, false, true},
+       SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+       DM::VAL_MEDIA_TYPE_STATIONERY, true, false, true},
       {"a media type of the cover",
-       SettingIdentifier(koCover, DM::FEAT_KVND_EFFECTIVE_COL)
+       SettingIdentifier(koCover, DM::FEAT_EFFECTIVE_COL)
            .PushFeature(DM::FEAT_MEDIA_COL)
            .PushFeature(DM::FEAT_MEDIA_TYPE),
-       DM::VAL_STATIONERY_6800, true, true, false},
+       DM::VAL_MEDIA_TYPE_STATIONERY, true, true, false},
       {"the automatic tray keeps it", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-       DM::VAL_AUTOMATIC_7165, true, true, true},
-      {"overlays unsupported", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_2_7121,
+       DM::VAL_MEDIA_AUTOMATIC, true, true, true},
+      {"overlays unsupported", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_MEDIA_2,
        false, true, true},
   };
   for (const Case& c : kaCases) {
@@ -230,7 +230,7 @@ TEST(ImageOverlayHandlerTest, ATrayOrMediaTypeOfAContextDropsThatContextsOverlay
       OverlayRig r;
       // An overlay picked in both contexts before the handler watches them.
       for (const SettingIdentifier& kroContext : {SettingIdentifier(), koCover}) {
-        r.m_oModel.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME))
+        r.m_oModel.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_UI_IMAGE_OVERLAY_NAME))
             .SetValue(Name(u"logo"), true, false);
         r.m_oModel.GetListOfFeatures(SettingIdentifier(kroContext, DM::FEAT_IMAGE_OVERLAY))
             .SetIsSpecified(true, false);
@@ -250,7 +250,7 @@ TEST(ImageOverlayHandlerTest, ATrayOrMediaTypeOfAContextDropsThatContextsOverlay
       } kaContexts[] = {{"job", SettingIdentifier(), c.fRootKept}, {"cover", koCover, c.fCoverKept}};
       for (const Context& kroContext : kaContexts) {
         SCOPED_TRACE(kroContext.pszName);
-        EXPECT_EQ(r.Current(SettingIdentifier(kroContext.oContext, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME)),
+        EXPECT_EQ(r.Current(SettingIdentifier(kroContext.oContext, DM::FEAT_UI_IMAGE_OVERLAY_NAME)),
                   kroContext.fKept ? Name(u"logo").GetValueEnum() : DM::VAL_UNSPECIFIED);
         EXPECT_EQ(r.m_oModel.GetListOfFeatures(SettingIdentifier(kroContext.oContext, DM::FEAT_IMAGE_OVERLAY))
                       .IsSpecified(),

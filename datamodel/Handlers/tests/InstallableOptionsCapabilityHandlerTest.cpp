@@ -31,11 +31,11 @@ using portiontests::SupportedFeatures;
 
 const std::vector<int32_t> kvIoMediaColMembers = {
     DM::FEAT_MEDIA_KEY,           DM::FEAT_MEDIA_SIZE,         DM::FEAT_MEDIA_DESCRIPTION,
-    DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_MEDIA_SIDES_COATED,
-    DM::FEAT_KVND_MEDIA_COATING};
+    DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_MEDIA_SIDES_COATED,
+    DM::FEAT_MEDIA_COATING};
 const std::vector<int32_t> kvIoContextMembers = {
-    DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
-    DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN};
+    DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_USE_MEDIA_BY_NAME,
+    DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_NAMED_PAPER_LIST_ORIGIN};
 
 std::vector<int32_t> Sorted(std::vector<int32_t> v) {
   std::sort(v.begin(), v.end());
@@ -66,8 +66,8 @@ class InstallableOptionsRig {
     ICapabilitiesIntegrator& ro = Capabilities();
     std::vector<int32_t> vJob = kvIoContextMembers;
     vJob.insert(vJob.end(),
-                {DM::FEAT_COVER_FRONT, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSERT_SHEET});
-    if (fPaperCatalog) vJob.push_back(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG);
+                {DM::FEAT_COVER_FRONT, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_PAGE_INSERT});
+    if (fPaperCatalog) vJob.push_back(DM::FEAT_PRIV_UI_PAPER_CATALOG);
     ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), IoList(vJob), true);
     m_vJobMembers = vJob;
     std::vector<int32_t> vOptions = {
@@ -89,7 +89,7 @@ class InstallableOptionsRig {
                                      Dimension(660.0, Dimension::UNITS_MMS));
     ro.AddDimensionRangeCapability(Height(), Dimension(140.0, Dimension::UNITS_MMS),
                                    Dimension(1300.0, Dimension::UNITS_MMS));
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_PAGE_INSERT),
                                             IoList({DM::FEAT_MEDIA}), true);
     m_oModel.m_oFeatureChanges.NotifyObservers();
 
@@ -146,10 +146,10 @@ TEST(InstallableOptionsCapabilityHandlerTest,
     bool fPackSupported;
     bool fRemoved;
   } kaCases[] = {
-      {"professional-mff", DM::VAL_PROFESSIONAL_MFF, true, true},
-      {"professional-plus-mff", DM::VAL_PROFESSIONAL_PLUS_MFF, true, true},
-      {"professional-mff without the pack", DM::VAL_PROFESSIONAL_MFF, false, false},
-      {"another unit", DM::VAL_PROFESSIONAL_FINISHER, true, false},
+      {"professional-mff", DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_MFF, true, true},
+      {"professional-plus-mff", DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_PLUS_MFF, true, true},
+      {"professional-mff without the pack", DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_MFF, false, false},
+      {"another unit", DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_FINISHER, true, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -159,8 +159,8 @@ TEST(InstallableOptionsCapabilityHandlerTest,
       SCOPED_TRACE(kroContext.IsFeatJob() ? "job" : "front cover");
       EXPECT_EQ(r.SupportedInMediaCol(kroContext),
                 c.fRemoved ? Without(kvIoMediaColMembers,
-                                     {DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_MEDIA_FRONT_COATING,
-                                      DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_MEDIA_COATING})
+                                     {DM::FEAT_MEDIA_SIDES_COATED, DM::FEAT_MEDIA_FRONT_COATING,
+                                      DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_MEDIA_COATING})
                            : Sorted(kvIoMediaColMembers));
       EXPECT_EQ(r.Supported(kroContext), r.Members(kroContext));
     }
@@ -174,8 +174,8 @@ TEST(InstallableOptionsCapabilityHandlerTest,
     DM::tagValueEnum ePack;
     bool fRemoved;
   } kaCases[] = {
-      {"installed", DM::VAL_INSTALLED_8681, false},
-      {"not-installed", DM::VAL_NOT_INSTALLED_8680, true},
+      {"installed", DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_INSTALLED, false},
+      {"not-installed", DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_NOT_INSTALLED, true},
       {"no value", DM::VAL_UNSPECIFIED, true},
   };
   for (const Case& c : kaCases) {
@@ -185,9 +185,9 @@ TEST(InstallableOptionsCapabilityHandlerTest,
     for (const SettingIdentifier& kroContext : InstallableOptionsRig::Contexts()) {
       SCOPED_TRACE(kroContext.IsFeatJob() ? "job" : "front cover");
       EXPECT_EQ(r.Supported(kroContext),
-                c.fRemoved ? Without(r.Members(kroContext), {DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
-                                                             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
-                                                             DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN})
+                c.fRemoved ? Without(r.Members(kroContext), {DM::FEAT_MEDIA, DM::FEAT_USE_MEDIA_BY_NAME,
+                                                             DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME,
+                                                             DM::FEAT_NAMED_PAPER_LIST_ORIGIN})
                            : r.Members(kroContext));
       EXPECT_EQ(r.SupportedInMediaCol(kroContext),
                 c.fRemoved ? Without(kvIoMediaColMembers, {DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_DESCRIPTION})
@@ -203,10 +203,10 @@ TEST(InstallableOptionsCapabilityHandlerTest, ASingleEngineCapsTheJobWidthAt491M
     double dMaximumBeforeMm;
     double dMaximumAfterMm;
   } kaCases[] = {
-      {"single", DM::VAL_SINGLE, 660.0, 491.0},
-      {"dual", DM::VAL_DUAL, 660.0, 660.0},
+      {"single", DM::VAL_INSTALLABLE_PRINT_ENGINE_ACTUAL_SINGLE, 660.0, 491.0},
+      {"dual", DM::VAL_INSTALLABLE_PRINT_ENGINE_ACTUAL_DUAL, 660.0, 660.0},
       // Never widened past what the model offers.
-      {"single on narrower media", DM::VAL_SINGLE, 330.0, 330.0},
+      {"single on narrower media", DM::VAL_INSTALLABLE_PRINT_ENGINE_ACTUAL_SINGLE, 330.0, 330.0},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -229,7 +229,7 @@ TEST(InstallableOptionsCapabilityHandlerTest, ASingleEngineCapsTheJobWidthAt491M
 // engine's limit is written above a zero minimum.
 TEST(InstallableOptionsCapabilityHandlerTest, ASingleEngineWithoutAWidthRangeWritesTheEngineLimit) {
   InstallableOptionsRig r(true, false, false);
-  r.Report(DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL, DM::VAL_SINGLE);
+  r.Report(DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL, DM::VAL_INSTALLABLE_PRINT_ENGINE_ACTUAL_SINGLE);
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 1u);
   recordedreports::ClearReports();
   Dimension oLeast, oGreatest;
@@ -245,16 +245,16 @@ TEST(InstallableOptionsCapabilityHandlerTest,
     DM::tagValueEnum eInserter;
     bool fMoved;  // the job's post-fuser media
   } kaCases[] = {
-      {"not-installed", DM::VAL_NOT_INSTALLED_8300, true},
-      {"installed", DM::VAL_INSTALLED_8301, false},
+      {"not-installed", DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_NOT_INSTALLED, true},
+      {"installed", DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_INSTALLED, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     InstallableOptionsRig r(true, true);
     const SettingIdentifier koJobMedia(DM::FEAT_MEDIA);
     const SettingIdentifier koCoverMedia(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA);
-    r.m_oModel.GetOptionFeature(koJobMedia).SetValue(ValueId(DM::VAL_POST_FUSER_INSERTER), true, false);
-    r.m_oModel.GetOptionFeature(koCoverMedia).SetValue(ValueId(DM::VAL_1_7120), true, false);
+    r.m_oModel.GetOptionFeature(koJobMedia).SetValue(ValueId(DM::VAL_MEDIA_POST_FUSER_INSERTER), true, false);
+    r.m_oModel.GetOptionFeature(koCoverMedia).SetValue(ValueId(DM::VAL_MEDIA_1), true, false);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
 
     r.Report(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL, c.eInserter);
@@ -283,30 +283,30 @@ TEST(InstallableOptionsCapabilityHandlerTest,
     std::vector<int32_t> vGone;  // from the job and the front cover
   } kaCases[] = {
       {"not installed",
-       {DM::VAL_1_7120, DM::VAL_POST_FUSER_INSERTER},
-       {DM::VAL_NOT_INSTALLED_8300},
-       {DM::FEAT_MEDIA, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}},
+       {DM::VAL_MEDIA_1, DM::VAL_MEDIA_POST_FUSER_INSERTER},
+       {DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_NOT_INSTALLED},
+       {DM::FEAT_MEDIA, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME}},
       {"installed",
-       {DM::VAL_POST_FUSER_INSERTER},
-       {DM::VAL_INSTALLED_8301},
-       {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}},
+       {DM::VAL_MEDIA_POST_FUSER_INSERTER},
+       {DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_INSTALLED},
+       {DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME}},
       {"installed, then not installed",
-       {DM::VAL_POST_FUSER_INSERTER},
-       {DM::VAL_INSTALLED_8301, DM::VAL_NOT_INSTALLED_8300},
-       {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}},
+       {DM::VAL_MEDIA_POST_FUSER_INSERTER},
+       {DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_INSTALLED, DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_NOT_INSTALLED},
+       {DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME}},
       // The second run finds "media" gone and takes by-name away too.
       {"not installed twice",
-       {DM::VAL_POST_FUSER_INSERTER},
-       {DM::VAL_NOT_INSTALLED_8300, DM::VAL_INSTALLED_8301},
-       {DM::FEAT_MEDIA, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_USE_MEDIA_BY_NAME}},
-      {"inserts without the post-fuser inserter", {DM::VAL_1_7120}, {DM::VAL_NOT_INSTALLED_8300}, {}},
+       {DM::VAL_MEDIA_POST_FUSER_INSERTER},
+       {DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_NOT_INSTALLED, DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_INSTALLED},
+       {DM::FEAT_MEDIA, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_USE_MEDIA_BY_NAME}},
+      {"inserts without the post-fuser inserter", {DM::VAL_MEDIA_1}, {DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_NOT_INSTALLED}, {}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     InstallableOptionsRig r;
     std::vector<ValueId> vInsertMedia;
     for (int32_t i : c.vInsertMedia) vInsertMedia.emplace_back(static_cast<DM::tagValueEnum>(i));
-    r.Capabilities().AddOptionsCapability(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA),
+    r.Capabilities().AddOptionsCapability(SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA),
                                           vInsertMedia, false);
     for (DM::tagValueEnum eReport : c.vReports) r.Report(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL, eReport);
     for (const SettingIdentifier& kroContext : InstallableOptionsRig::Contexts()) {
@@ -323,7 +323,7 @@ TEST(InstallableOptionsCapabilityHandlerTest, OnlyTheFourWatchedMembersAreDelive
 
   // Another member is never delivered; delivered by hand, it does nothing,
   // and neither does an event in the bundle.
-  r.Report(DM::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL, DM::VAL_NOT_INSTALLED_7858);
+  r.Report(DM::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL, DM::VAL_INSTALLABLE_HARD_DRIVE_ACTUAL_NOT_INSTALLED);
   NotificationBundle oBundle;
   oBundle.AddNotification(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
   oBundle.AddNotification(
@@ -335,15 +335,15 @@ TEST(InstallableOptionsCapabilityHandlerTest, OnlyTheFourWatchedMembersAreDelive
 
   // Unregistered, the handler hears nothing more.
   r.m_oHandler.UnregisterForCurrentSettingsChanges(r.m_oModel);
-  r.Report(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, DM::VAL_NOT_INSTALLED_8680);
+  r.Report(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_NOT_INSTALLED);
   EXPECT_EQ(r.Supported(SettingIdentifier()), kvJob);
 
   // Registered again, it does.
   r.m_oHandler.RegisterForCurrentSettingsChanges(r.m_oModel);
   r.Report(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, DM::VAL_UNSPECIFIED);
   EXPECT_EQ(r.Supported(SettingIdentifier()),
-            Without(kvJob, {DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
-                            DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN}));
+            Without(kvJob, {DM::FEAT_MEDIA, DM::FEAT_USE_MEDIA_BY_NAME,
+                            DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_NAMED_PAPER_LIST_ORIGIN}));
 }
 
 // A model that notes the current-settings observations made on it.

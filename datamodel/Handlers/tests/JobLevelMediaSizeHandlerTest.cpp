@@ -23,14 +23,14 @@ namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 using ordantest::F;
 
-const SettingIdentifier kJob(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-const SettingIdentifier kApp(DataModelIds::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-const SettingIdentifier kEff(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-const SettingIdentifier kLast(DataModelIds::FEAT_KVND_LAST_UI_APP_MEDIA_SIZE_OPTION);
-const SettingIdentifier kHonor(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE);
-const SettingIdentifier kFit(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE);
-const SettingIdentifier kPdl(DM::FEAT_KVND_DRIVER_PDL);
-const SettingIdentifier kAdv(DataModelIds::FEAT_KVND_MS_ADV_PRINTING_FEAT);
+const SettingIdentifier kJob(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
+const SettingIdentifier kApp(DataModelIds::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
+const SettingIdentifier kEff(DataModelIds::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
+const SettingIdentifier kLast(DataModelIds::FEAT_LAST_UI_APP_MEDIA_SIZE_OPTION);
+const SettingIdentifier kHonor(DataModelIds::FEAT_HONOR_OUTPUT_SIZE);
+const SettingIdentifier kFit(DataModelIds::FEAT_FIT_FORCE_TO_PAGE);
+const SettingIdentifier kPdl(DM::FEAT_DRIVER_PDL);
+const SettingIdentifier kAdv(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
 
 typedef std::vector<std::pair<SettingIdentifier, DM::tagValueEnum>> Values;
 
@@ -97,102 +97,102 @@ TEST_F(JobLevelMediaSizeHandlerTest, AChangedSizeBringsTheOthersIntoStep) {
     Values vAfter;
   } kaCases[] = {
       {"effective Mixed_Sizes makes the application's Mixed_Sizes",
-       {{kApp, DM::VAL_ISO_A4_6436}, {kEff, DM::VAL_ISO_A4_6436}},
+       {{kApp, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, {kEff, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}},
        kEff,
-       DM::VAL_MIXED_SIZES,
-       {{kApp, DM::VAL_MIXED_SIZES}, {kEff, DM::VAL_MIXED_SIZES}}},
+       DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES,
+       {{kApp, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES}, {kEff, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES}}},
       {"the job cleared: the effective size takes the application's, the output is no longer honoured",
-       {{kApp, DM::VAL_ISO_A4_6436},
-        {kEff, DM::VAL_NA_LETTER_6430},
-        {kJob, DM::VAL_NA_LETTER_6430},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
+       {{kApp, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+        {kJob, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE}},
        kJob,
        DM::VAL_UNSPECIFIED,
-       {{kEff, DM::VAL_ISO_A4_6436},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE},
-        {kApp, DM::VAL_ISO_A4_6436}}},
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE},
+        {kApp, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}}},
       {"the job set: the effective size follows, the application's stays",
-       {{kApp, DM::VAL_ISO_A4_6436},
-        {kEff, DM::VAL_ISO_A4_6436},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
+       {{kApp, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kEff, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE}},
        kJob,
-       DM::VAL_NA_LETTER_6430,
-       {{kEff, DM::VAL_NA_LETTER_6430}, {kApp, DM::VAL_ISO_A4_6436}, {kJob, DM::VAL_NA_LETTER_6430}}},
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER,
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}, {kApp, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, {kJob, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}}},
       {"another application size under an honoured output: the job takes the output size",
-       {{kEff, DM::VAL_NA_LETTER_6430},
-        {kFit, DM::VAL_NO_SCALE},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+        {kFit, DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE}},
        kApp,
-       DM::VAL_NA_LEGAL_6432,
-       {{kJob, DM::VAL_NA_LETTER_6430},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE},
-        {kEff, DM::VAL_NA_LETTER_6430}}},
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL,
+       {{kJob, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE},
+        {kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}}},
       {"application and output equal without scaling: the job is cleared",
-       {{kEff, DM::VAL_NA_LETTER_6430},
-        {kJob, DM::VAL_NA_LEGAL_6432},
-        {kFit, DM::VAL_NO_SCALE},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+        {kJob, DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL},
+        {kFit, DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE}},
        kApp,
-       DM::VAL_NA_LETTER_6430,
-       {{kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE}, {kJob, DM::VAL_UNSPECIFIED}}},
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER,
+       {{kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE}, {kJob, DM::VAL_UNSPECIFIED}}},
       {"application and output equal with automatic scaling: the job takes the size",
-       {{kEff, DM::VAL_NA_LETTER_6430},
-        {kJob, DM::VAL_NA_LEGAL_6432},
-        {kFit, DM::VAL_AUTO_SCALE},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+        {kJob, DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL},
+        {kFit, DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE}},
        kApp,
-       DM::VAL_NA_LETTER_6430,
-       {{kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}, {kJob, DM::VAL_NA_LETTER_6430}}},
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER,
+       {{kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE}, {kJob, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}}},
       {"an honoured output size does not follow the application",
-       {{kEff, DM::VAL_NA_LETTER_6430},
-        {kLast, DM::VAL_NA_LETTER_6430},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+        {kLast, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE}},
        kApp,
-       DM::VAL_ISO_A4_6436,
-       {{kEff, DM::VAL_NA_LETTER_6430}, {kLast, DM::VAL_NA_LETTER_6430}}},
+       DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}, {kLast, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}}},
       {"the application size taken last is not taken again",
-       {{kEff, DM::VAL_NA_LETTER_6430},
-        {kLast, DM::VAL_NA_LEGAL_6432},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE}},
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+        {kLast, DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE}},
        kApp,
-       DM::VAL_NA_LEGAL_6432,
-       {{kEff, DM::VAL_NA_LETTER_6430}, {kLast, DM::VAL_NA_LEGAL_6432}, {kJob, DM::VAL_NA_LETTER_6430}}},
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL,
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}, {kLast, DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL}, {kJob, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}}},
       {"an output size not honoured follows the application",
-       {{kEff, DM::VAL_NA_LETTER_6430}, {kLast, DM::VAL_NA_LETTER_6430}},
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}, {kLast, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}},
        kApp,
-       DM::VAL_ISO_A4_6436,
-       {{kEff, DM::VAL_ISO_A4_6436},
-        {kLast, DM::VAL_ISO_A4_6436},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE},
+       DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kLast, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE},
         {kJob, DM::VAL_UNSPECIFIED}}},
       {"without scaling, a printer language but PostScript and XPS asks for advanced printing",
-       {{kApp, DM::VAL_ISO_A4_6436},
-        {kEff, DM::VAL_ISO_A4_6436},
-        {kPdl, DM::VAL_PDL_PCLXL},
-        {kFit, DM::VAL_NO_SCALE},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
+       {{kApp, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kEff, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kPdl, DM::VAL_DRIVER_PDL_PCLXL},
+        {kFit, DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE}},
        kJob,
-       DM::VAL_NA_LETTER_6430,
-       {{kEff, DM::VAL_NA_LETTER_6430}, {kAdv, DM::VAL_MS_ON_5151}}},
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER,
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}, {kAdv, DM::VAL_MS_ADV_PRINTING_FEAT_ON}}},
       {"PostScript never asks for advanced printing",
-       {{kApp, DM::VAL_ISO_A4_6436},
-        {kEff, DM::VAL_ISO_A4_6436},
-        {kPdl, DM::VAL_PDL_PS},
-        {kFit, DM::VAL_NO_SCALE},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
+       {{kApp, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kEff, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kPdl, DM::VAL_DRIVER_PDL_PS},
+        {kFit, DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE}},
        kJob,
-       DM::VAL_NA_LETTER_6430,
-       {{kEff, DM::VAL_NA_LETTER_6430}, {kAdv, DM::VAL_UNSPECIFIED}}},
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER,
+       {{kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}, {kAdv, DM::VAL_UNSPECIFIED}}},
       {"a size of the media database is not the job's",
-       {{kApp, DM::VAL_ISO_A4_6436},
-        {kEff, DM::VAL_NA_LETTER_6430},
-        {kPdl, DM::VAL_PDL_PCLXL},
-        {kFit, DM::VAL_NO_SCALE},
-        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
+       {{kApp, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+        {kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+        {kPdl, DM::VAL_DRIVER_PDL_PCLXL},
+        {kFit, DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE},
+        {kHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE}},
        SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0u, DM::FEAT_MEDIA_COL,
-                         DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-       DM::VAL_NA_LEGAL_6432,
-       {{kAdv, DM::VAL_UNSPECIFIED}, {kEff, DM::VAL_NA_LETTER_6430}, {kJob, DM::VAL_UNSPECIFIED}}},
+                         DM::FEAT_MEDIA_SIZE_OPTION),
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL,
+       {{kAdv, DM::VAL_UNSPECIFIED}, {kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}, {kJob, DM::VAL_UNSPECIFIED}}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -205,9 +205,9 @@ TEST_F(JobLevelMediaSizeHandlerTest, AChangedSizeBringsTheOthersIntoStep) {
 }
 
 TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsTheApplicationsAgain) {
-  const SettingIdentifier koAppSize(DataModelIds::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+  const SettingIdentifier koAppSize(DataModelIds::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
                                     DM::FEAT_MEDIA_SIZE);
-  const SettingIdentifier koEffSize(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+  const SettingIdentifier koEffSize(DataModelIds::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                     DM::FEAT_MEDIA_SIZE);
   struct Case {
     const char* pszWhat;
@@ -216,11 +216,11 @@ TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsThe
     DM::tagValueEnum eEffective;
     int iEffectiveWidth;
   } kaCases[] = {
-      {"not honoured: option and dimensions", DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE, true, DM::VAL_ISO_A4_6436,
+      {"not honoured: option and dimensions", DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE, true, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
        210000},
-      {"not honoured, one side readable: the option alone", DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE, false,
-       DM::VAL_ISO_A4_6436, 215900},
-      {"honoured: nothing", DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE, true, DM::VAL_NA_LETTER_6430, 215900},
+      {"not honoured, one side readable: the option alone", DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE, false,
+       DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 215900},
+      {"honoured: nothing", DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE, true, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 215900},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -231,9 +231,9 @@ TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsThe
       r.m_oModel.GetDimensionFeature(SettingIdentifier(koAppSize, DataModelIds::FEAT_Y_DIMENSION)).SetIsSpecified(false, false);
     r.SetDimension(SettingIdentifier(koEffSize, DataModelIds::FEAT_X_DIMENSION), 215900);
     r.SetDimension(SettingIdentifier(koEffSize, DataModelIds::FEAT_Y_DIMENSION), 279400);
-    r.StartUp({{kApp, DM::VAL_ISO_A4_6436},
-               {kEff, DM::VAL_NA_LETTER_6430},
-               {kLast, DM::VAL_ISO_A4_6436},
+    r.StartUp({{kApp, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+               {kEff, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER},
+               {kLast, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
                {kHonor, c.eHonor}});
     r.m_oModel.ProcessEvent(EventNotification(EventId(DM::EVENT_POST_IMPORT_SAVED_SETTINGS_PRE_NOTIFICATION)));
     r.m_oModel.m_oFeatureChanges.NotifyObservers();

@@ -56,7 +56,7 @@ struct NotificationRig {
   explicit NotificationRig(bool fSupported) {
     if (fSupported)
       capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
-                                 {DM::FEAT_KVND_JOB_NOTIFICATION});
+                                 {DM::FEAT_JOB_NOTIFICATION});
   }
   // As the data-model manager drives a data source; the current settings
   // are filled from the defaults before the handler sees them.
@@ -155,27 +155,27 @@ TEST_F(JobNotificationHandlerTest, TheStoredChoicesStartTheModelWhenTheDeviceNot
     recordedreports::OnNewThread([&c] {
       NotificationRig r(c.fSupported);
       r.StartUp();
-      const std::vector<int32_t> vEffective{r.Effective(DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS),
-                                            r.Effective(DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS),
-                                            r.Effective(DM::FEAT_KVND_NOTIFICATION_ALERT_TONE)};
+      const std::vector<int32_t> vEffective{r.Effective(DM::FEAT_NOTIFY_FOR_COMPLETED_JOBS),
+                                            r.Effective(DM::FEAT_NOTIFY_FOR_OTHER_JOBS),
+                                            r.Effective(DM::FEAT_NOTIFICATION_ALERT_TONE)};
       EXPECT_EQ(vEffective, c.vEffective);
       for (DM::tagFeatureEnum e :
-           {DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS, DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS,
-            DM::FEAT_KVND_NOTIFICATION_ALERT_TONE, DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP})
+           {DM::FEAT_NOTIFY_FOR_COMPLETED_JOBS, DM::FEAT_NOTIFY_FOR_OTHER_JOBS,
+            DM::FEAT_NOTIFICATION_ALERT_TONE, DM::FEAT_DISPLAY_LINK_TO_ONLINE_HELP})
         EXPECT_EQ(r.m_oModel.m_oCapabilities.IsSupported(SettingIdentifier(e), true, true), c.fSupported) << e;
       const std::vector<int32_t> vToneOptions =
           c.fSupported ? std::vector<int32_t>{DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE,
                                               DM::VAL_NOTIFICATION_ALERT_TONE_DISABLE}
                        : std::vector<int32_t>{};
-      EXPECT_EQ(r.Options(DM::FEAT_KVND_NOTIFICATION_ALERT_TONE), vToneOptions);
+      EXPECT_EQ(r.Options(DM::FEAT_NOTIFICATION_ALERT_TONE), vToneOptions);
       // The link's values are written in every case; they are read once the link is supported.
       if (!c.fSupported)
         capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(),
-                                   {DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP});
-      EXPECT_EQ(r.Options(DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP),
+                                   {DM::FEAT_DISPLAY_LINK_TO_ONLINE_HELP});
+      EXPECT_EQ(r.Options(DM::FEAT_DISPLAY_LINK_TO_ONLINE_HELP),
                 (std::vector<int32_t>{DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_ENABLE,
                                       DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_DISABLE}));
-      EXPECT_EQ(r.Current(DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP),
+      EXPECT_EQ(r.Current(DM::FEAT_DISPLAY_LINK_TO_ONLINE_HELP),
                 DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_ENABLE);
     });
   }
@@ -196,17 +196,17 @@ TEST_F(JobNotificationHandlerTest, OkOrApplyStoresAllThreeChoicesAndALocalPrinte
     DM::EventEnum eEvent;
     Stored vStored;
   } kaCases[] = {
-      {"OK", true, DM::VAL_KVND_NOTIFICATION_ON, kJnOk, {true, false, true}},
-      {"Apply", true, DM::VAL_KVND_NOTIFICATION_ON, kJnApply, {true, false, true}},
-      {"Cancel", true, DM::VAL_KVND_NOTIFICATION_ON, kJnCancel, {std::nullopt, std::nullopt, std::nullopt}},
+      {"OK", true, DM::VAL_JOB_NOTIFICATION_ON, kJnOk, {true, false, true}},
+      {"Apply", true, DM::VAL_JOB_NOTIFICATION_ON, kJnApply, {true, false, true}},
+      {"Cancel", true, DM::VAL_JOB_NOTIFICATION_ON, kJnCancel, {std::nullopt, std::nullopt, std::nullopt}},
       {"notification off",
        true,
-       DM::VAL_KVND_NOTIFICATION_OFF,
+       DM::VAL_JOB_NOTIFICATION_OFF,
        kJnOk,
        {std::nullopt, std::nullopt, std::nullopt}},
       {"no job notification",
        false,
-       DM::VAL_KVND_NOTIFICATION_ON,
+       DM::VAL_JOB_NOTIFICATION_ON,
        kJnOk,
        {std::nullopt, std::nullopt, std::nullopt}},
   };
@@ -220,10 +220,10 @@ TEST_F(JobNotificationHandlerTest, OkOrApplyStoresAllThreeChoicesAndALocalPrinte
       r.Press(kJnOk);
       EXPECT_EQ(ReadStored(), (Stored{std::nullopt, std::nullopt, std::nullopt})) << "no change seen yet";
 
-      r.Set(DM::FEAT_KVND_JOB_NOTIFICATION, c.eNotification);
-      r.Set(DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS, DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE);
-      r.Set(DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS, DM::VAL_NOTIFY_FOR_OTHER_JOBS_DISABLE);
-      r.Set(DM::FEAT_KVND_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE);
+      r.Set(DM::FEAT_JOB_NOTIFICATION, c.eNotification);
+      r.Set(DM::FEAT_NOTIFY_FOR_COMPLETED_JOBS, DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE);
+      r.Set(DM::FEAT_NOTIFY_FOR_OTHER_JOBS, DM::VAL_NOTIFY_FOR_OTHER_JOBS_DISABLE);
+      r.Set(DM::FEAT_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE);
       EXPECT_EQ(ReadStored(), (Stored{std::nullopt, std::nullopt, std::nullopt})) << "a local printer's change";
       r.Press(c.eEvent);
       EXPECT_EQ(ReadStored(), c.vStored);
@@ -241,13 +241,13 @@ TEST_F(JobNotificationHandlerTest, AChangeForAConnectionIsStoredAtOnce) {
     NotificationRig r(true);
     r.StartUp();
     r.NamePrinter(strConnection.c_str());
-    r.Set(DM::FEAT_KVND_JOB_NOTIFICATION, DM::VAL_KVND_NOTIFICATION_ON);
-    r.Set(DM::FEAT_KVND_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_DISABLE);
+    r.Set(DM::FEAT_JOB_NOTIFICATION, DM::VAL_JOB_NOTIFICATION_ON);
+    r.Set(DM::FEAT_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_DISABLE);
     EXPECT_EQ(ReadStored(), (Stored{std::nullopt, std::nullopt, false}));
-    r.Set(DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS, DM::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE);
+    r.Set(DM::FEAT_NOTIFY_FOR_OTHER_JOBS, DM::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE);
     EXPECT_EQ(ReadStored(), (Stored{std::nullopt, true, false}));
-    r.Set(DM::FEAT_KVND_JOB_NOTIFICATION, DM::VAL_KVND_NOTIFICATION_OFF);
-    r.Set(DM::FEAT_KVND_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE);
+    r.Set(DM::FEAT_JOB_NOTIFICATION, DM::VAL_JOB_NOTIFICATION_OFF);
+    r.Set(DM::FEAT_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE);
     EXPECT_EQ(ReadStored(), (Stored{std::nullopt, true, false})) << "nothing while notification is off";
   });
 }

@@ -59,7 +59,7 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
          Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_JOB_PASSWORD});
        },
        {7890, 7904, 7891},
-       {DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE, DM::FEAT_KVND_JOB_PASSWORD_BACKUP}},
+       {DM::FEAT_JOB_PASSWORD_OVERRIDE, DM::FEAT_JOB_PASSWORD_BACKUP}},
       {"proof print",
        [](CapabilitiesTestModel& r) {
          Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_PROOF_PRINT});
@@ -81,7 +81,7 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
       {"saving to a mailbox",
        [](CapabilitiesTestModel& r) { SupportSaving(r, DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER); },
        {7890, 7904, 7895},
-       {DM::FEAT_KVND_SECURE_SAVED_JOB}},
+       {DM::FEAT_SECURE_SAVED_JOB}},
       {"saving to a location",
        [](CapabilitiesTestModel& r) { SupportSaving(r, DM::FEAT_SAVE_LOCATION); },
        {7890, 7904, 7900},
@@ -92,7 +92,7 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
          SupportSaving(r, 0);
          portiontests::PortionTestIntegrator(r)
              .GetDefaultSettings()
-             .GetStringFeature(FeatureId(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+             .GetStringFeature(FeatureId(DM::FEAT_PRINTER_PRODUCT_UID))
              .SetValue(CXString(u"QK27"));
        },
        {7890, 7904},
@@ -102,7 +102,7 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
          SupportSaving(r, 0);
          portiontests::PortionTestIntegrator(r)
              .GetDefaultSettings()
-             .GetStringFeature(FeatureId(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+             .GetStringFeature(FeatureId(DM::FEAT_PRINTER_PRODUCT_UID))
              .SetValue(CXString(u"QK2"));
        },
        {7890, 7904, 7898},
@@ -126,7 +126,7 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
                   DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::FEAT_FORM_SAVE});
        },
        {7890, 7904, 7891, 7899, 7893, 7894, 7900, 7897, 7901, 7903},
-       {DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE, DM::FEAT_KVND_JOB_PASSWORD_BACKUP}},
+       {DM::FEAT_JOB_PASSWORD_OVERRIDE, DM::FEAT_JOB_PASSWORD_BACKUP}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -137,24 +137,24 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
     oHandler.IntegrateSourceData(oIntegrator);
 
     std::vector<ValueId> vOffered;
-    oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE), vOffered);
+    oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_JOB_TYPE), vOffered);
     std::vector<int32_t> vTypes;
     for (const ValueId& kroValue : vOffered) vTypes.push_back(kroValue.GetValueEnum());
     EXPECT_EQ(vTypes, c.vTypes);
 
     const ListOfFeaturesRef oDefaults = oIntegrator.GetDefaultSettings();
-    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE)).GetValue().GetValueEnum(),
-              DM::VAL_NORMAL_PRINT);
+    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_JOB_TYPE)).GetValue().GetValueEnum(),
+              DM::VAL_JOB_TYPE_NORMAL_PRINT);
     const std::vector<int32_t> vRoot = portiontests::SupportedFeatures(oModel, SettingIdentifier());
-    EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(), DM::FEAT_KVND_JOB_TYPE), 1);
-    for (int32_t iCompanion : {DM::FEAT_KVND_SECURE_SAVED_JOB, DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE,
-                               DM::FEAT_KVND_JOB_PASSWORD_BACKUP}) {
+    EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(), DM::FEAT_JOB_TYPE), 1);
+    for (int32_t iCompanion : {DM::FEAT_SECURE_SAVED_JOB, DM::FEAT_JOB_PASSWORD_OVERRIDE,
+                               DM::FEAT_JOB_PASSWORD_BACKUP}) {
       const bool fExpected = std::count(c.vCompanions.begin(), c.vCompanions.end(), iCompanion) == 1;
       EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(), iCompanion), fExpected ? 1 : 0) << iCompanion;
     }
-    if (std::count(c.vCompanions.begin(), c.vCompanions.end(), DM::FEAT_KVND_SECURE_SAVED_JOB) == 1) {
+    if (std::count(c.vCompanions.begin(), c.vCompanions.end(), DM::FEAT_SECURE_SAVED_JOB) == 1) {
       bool fSecure = false;
-      oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_SECURE_SAVED_JOB))
+      oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_SECURE_SAVED_JOB))
           .GetValue(fSecure, DM::E_UNSUPPORTED_OK);
       EXPECT_TRUE(fSecure);
     }
@@ -303,16 +303,16 @@ TEST(JobTypeHandlerTest, ImportedDelayFieldsGiveTheNextSuchTimeOnTheUsersClock) 
         plat::SetLocaleInfoForTesting(LOCALE_ITIME, c.pszClock);
         r.SetClock(c.wNowHour, 0);
         const ListOfFeaturesRef oRoot = r.Root(eInstance);
-        oRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE))
-            .SetValue(ValueId(DM::VAL_DELAYED_PRINT), true, false);
-        oRoot.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR)).SetValue(CXString(c.pszHour));
-        oRoot.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE)).SetValue(CXString(c.pszMinute));
+        oRoot.GetOptionFeature(FeatureId(DM::FEAT_JOB_TYPE))
+            .SetValue(ValueId(DM::VAL_JOB_TYPE_DELAYED_PRINT), true, false);
+        oRoot.GetStringFeature(FeatureId(DataModelIds::FEAT_DELAY_PRINT_HOUR)).SetValue(CXString(c.pszHour));
+        oRoot.GetStringFeature(FeatureId(DataModelIds::FEAT_DELAY_PRINT_MINUTE)).SetValue(CXString(c.pszMinute));
         if (c.iAmPm != 0)
-          oRoot.GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM))
+          oRoot.GetOptionFeature(FeatureId(DataModelIds::FEAT_DELAY_PRINT_AM_PM))
               .SetValue(ValueId(static_cast<DM::tagValueEnum>(c.iAmPm)), true, false);
         r.m_oModel.NotifyObservers();
         r.Imported(eInstance,
-                   {SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR), SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE), SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM)});
+                   {SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_HOUR), SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_MINUTE), SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_AM_PM)});
         bool fSpecified = false;
         EXPECT_EQ(r.HoldTime(eInstance, SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL_TIME), fSpecified),
                   std::u16string(c.pszExpected));
@@ -348,14 +348,14 @@ TEST(JobTypeHandlerTest, AComputedHoldTimeStaysOnlyForADelayedJobOrALaterFax) {
         plat::SetLocaleInfoForTesting(LOCALE_ITIME, u"1");
         const ListOfFeaturesRef oRoot = r.Root(eInstance);
         const SettingIdentifier koMode =
-            c.fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_SEND)
-                   : SettingIdentifier(DM::FEAT_KVND_JOB_TYPE);
+            c.fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_SEND)
+                   : SettingIdentifier(DM::FEAT_JOB_TYPE);
         const SettingIdentifier koHour =
-            c.fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_DELAY_HOUR)
-                   : SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR);
+            c.fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_DELAY_HOUR)
+                   : SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_HOUR);
         const SettingIdentifier koMinute =
-            c.fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_DELAY_MINUTE)
-                   : SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE);
+            c.fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_ZEVOZE_DELAY_MINUTE)
+                   : SettingIdentifier(DataModelIds::FEAT_DELAY_PRINT_MINUTE);
         if (c.iMode != 0)
           oRoot.GetOptionFeatureFromContext(koMode).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.iMode)),
                                                              true, false);
@@ -446,16 +446,16 @@ TEST(JobTypeHandlerTest, ADefaultJobTypeOfNoneGivesWayToTheFirstOtherType) {
       r.m_oModel.m_oStates.vDisabled = c.vDisabled;
       std::vector<ValueId> vOffered;
       for (int32_t i : c.vOffered) vOffered.emplace_back(static_cast<DM::tagValueEnum>(i));
-      r.m_oModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE), vOffered,
+      r.m_oModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_JOB_TYPE), vOffered,
                                                       false);
       OptionFeatureRef oDefault =
-          r.m_oIntegrator.GetDefaultSettings().GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE));
-      oDefault.SetValue(ValueId(DM::VAL_NONE_7904), true, false);
+          r.m_oIntegrator.GetDefaultSettings().GetOptionFeature(FeatureId(DM::FEAT_JOB_TYPE));
+      oDefault.SetValue(ValueId(DM::VAL_JOB_TYPE_NONE), true, false);
       r.m_oModel.NotifyObservers();
       EXPECT_EQ(oDefault.GetDefaultValue().GetValueEnum(), c.iExpected);
       // The current job type is the user's: "none" there stays.
-      OptionFeatureRef oCurrent = r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE));
-      oCurrent.SetValue(ValueId(DM::VAL_NONE_7904), true, false);
+      OptionFeatureRef oCurrent = r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_JOB_TYPE));
+      oCurrent.SetValue(ValueId(DM::VAL_JOB_TYPE_NONE), true, false);
       r.m_oModel.NotifyObservers();
       EXPECT_EQ(oCurrent.GetValue().GetValueEnum(), 7904);
     }

@@ -48,11 +48,11 @@ TEST_F(JtkfCapabilitiesHandlerTest, EachKindOfSupportDeclaresItsFeatures) {
     oHandler.IntegrateSourceData(oIntegrator);
 
     const std::vector<int32_t> vRoot = SupportedFeatures(oModel, SettingIdentifier());
-    EXPECT_EQ(vRoot, c.fPrintJtkf ? std::vector<int32_t>{DM::FEAT_KVND_PRINT_JTKF} : std::vector<int32_t>{});
-    EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF)), c.vJobTicket);
+    EXPECT_EQ(vRoot, c.fPrintJtkf ? std::vector<int32_t>{DM::FEAT_PRINT_Jtkf} : std::vector<int32_t>{});
+    EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_PRINT_Jtkf)), c.vJobTicket);
     // The media list starts from what "kvnd-print-jtkf" inherits.
     const std::vector<int32_t> vMedia =
-        SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINT_JTKF));
+        SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_PRINT_Jtkf));
     EXPECT_EQ(std::count(vMedia.begin(), vMedia.end(), DM::FEAT_MEDIA_ORDER_COUNT),
               c.fMediaOrderCount ? 1 : 0);
     if (!c.fMediaOrderCount) {
@@ -92,10 +92,10 @@ TEST_F(JtkfCapabilitiesHandlerTest, IntegratingTwiceLeavesTheListsAsTheyWere) {
   JtkfCapabilitiesHandler oHandler(&oProduct);
   oHandler.IntegrateSourceData(oIntegrator);
   oHandler.IntegrateSourceData(oIntegrator);
-  EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF)),
+  EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_PRINT_Jtkf)),
             (std::vector<int32_t>{197, 198, 199, 200, 210}));
   const std::vector<int32_t> vMedia =
-      SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINT_JTKF));
+      SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_PRINT_Jtkf));
   EXPECT_EQ(std::count(vMedia.begin(), vMedia.end(), DM::FEAT_MEDIA_ORDER_COUNT), 1);
 }
 

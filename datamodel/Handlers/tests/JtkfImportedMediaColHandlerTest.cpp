@@ -19,11 +19,11 @@ class JtkfImportedMediaColHandlerTest : public MediaHandlerFixture {
   void SetUp() override {
     MediaHandlerFixture::SetUp();
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME, DM::FEAT_COVER_FRONT,
+            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_USE_MEDIA_BY_NAME, DM::FEAT_COVER_FRONT,
              DM::FEAT_COVER_BACK});
     for (DM::tagFeatureEnum e : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
       Support(m_oModel.Capabilities(), SettingIdentifier(e),
-              {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME});
+              {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_USE_MEDIA_BY_NAME});
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
@@ -33,13 +33,13 @@ class JtkfImportedMediaColHandlerTest : public MediaHandlerFixture {
   // A ticket's paper of a context: its media collection, and its named paper when given.
   void Import(const SettingIdentifier& kroContext, DM::tagValueEnum eMedia) {
     m_oModel.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY))
-        .SetValue(ValueId(DM::VAL_PLAIN), true, false);
+        .SetValue(ValueId(DM::VAL_MEDIA_PLAIN), true, false);
     m_oModel.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA))
         .SetValue(ValueId(eMedia), eMedia != DM::VAL_UNSPECIFIED, false);
   }
   bool ByName(const SettingIdentifier& kroContext) {
     bool f = false;
-    m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+    m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, DM::FEAT_USE_MEDIA_BY_NAME))
         .GetValue(f, DM::E_UNSUPPORTED_OK);
     return f;
   }
@@ -57,8 +57,8 @@ TEST_F(JtkfImportedMediaColHandlerTest, AnImportedNamedPaperWinsOverItsMediaColI
     DM::tagValueEnum eMedia;
     bool fByName;
   } const kaCases[] = {
-      {"front cover named", SettingIdentifier(DM::FEAT_COVER_FRONT), DM::VAL_PLAIN, true},
-      {"job named", SettingIdentifier(), DM::VAL_PLAIN, true},
+      {"front cover named", SettingIdentifier(DM::FEAT_COVER_FRONT), DM::VAL_MEDIA_PLAIN, true},
+      {"job named", SettingIdentifier(), DM::VAL_MEDIA_PLAIN, true},
       {"back cover without a name", SettingIdentifier(DM::FEAT_COVER_BACK), DM::VAL_UNSPECIFIED, false},
   };
   Event(DM::EVENT_PRE_IMPORT_Jtkf);
@@ -76,14 +76,14 @@ TEST_F(JtkfImportedMediaColHandlerTest, AnImportedNamedPaperWinsOverItsMediaColI
 
 TEST_F(JtkfImportedMediaColHandlerTest, ANamedPaperOutsideAnImportIsNotSeen) {
   const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
-  Import(koCover, DM::VAL_PLAIN);
+  Import(koCover, DM::VAL_MEDIA_PLAIN);
   EXPECT_FALSE(ByName(koCover));
   EXPECT_TRUE(MediaColSpecified(koCover));
 
   // Nor once the import has ended.
   Event(DM::EVENT_PRE_IMPORT_Jtkf);
   Event(DM::EVENT_POST_IMPORT_Jtkf);
-  Import(SettingIdentifier(DM::FEAT_COVER_BACK), DM::VAL_PLAIN);
+  Import(SettingIdentifier(DM::FEAT_COVER_BACK), DM::VAL_MEDIA_PLAIN);
   EXPECT_FALSE(ByName(SettingIdentifier(DM::FEAT_COVER_BACK)));
 }
 
@@ -92,9 +92,9 @@ TEST_F(JtkfImportedMediaColHandlerTest, ANamedPaperOutsideAnImportIsNotSeen) {
 TEST_F(JtkfImportedMediaColHandlerTest, BesideTheNameSynchronisationTheImportedNameIsShown) {
   const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
   m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
-      koCover, FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true);
+      koCover, FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), true);
   m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
-      SettingIdentifier(), FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true);
+      SettingIdentifier(), FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), true);
   MediaNameChangedSettingsHandler oNames;
   oNames.RegisterForIntegrateSourceDataChanges(m_oModel);
   oNames.IntegrateSourceData(m_oIntegrator);
@@ -102,17 +102,17 @@ TEST_F(JtkfImportedMediaColHandlerTest, BesideTheNameSynchronisationTheImportedN
   oNames.UpdateCurrentSettings(m_oModel);
   Event(DM::EVENT_PRE_IMPORT_Jtkf);
   m_oModel.BeginMassSet();
-  Import(koCover, DM::VAL_STATIONERY_9148);
+  Import(koCover, DM::VAL_MEDIA_STATIONERY);
   m_oModel.EndMassSet();
   Event(DM::EVENT_POST_IMPORT_Jtkf);
   EXPECT_TRUE(ByName(koCover));
   EXPECT_FALSE(MediaColSpecified(koCover));
   EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(koCover, DM::FEAT_MEDIA)).GetValue().GetValueEnum(),
-            DM::VAL_STATIONERY_9148);
-  EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(koCover, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+            DM::VAL_MEDIA_STATIONERY);
+  EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(koCover, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME))
                 .GetValue()
                 .GetValueEnum(),
-            DM::VAL_STATIONERY_9148);
+            DM::VAL_MEDIA_STATIONERY);
 }
 
 }  // namespace jtkfimportedmediacol

@@ -25,10 +25,10 @@ TEST_F(Lumora9340DefaultGlinterModelHandlerTest, TheFirstModuleChangeOfTheDefaul
     DM::tagValueEnum eModule;  // unspecified: the handler leaves the defaults alone
     DM::tagValueEnum eTrays;
   } kaCases[] = {
-      {u"Lumora 9340X", DM::VAL_X, DM::VAL_NOT_INSTALLED_7781},  // the trays keep their default
-      {u"Lumora 9340XF", DM::VAL_XF, DM::VAL_5_TRAYS_HIGH_CAPACITY},
-      {u"VANTREL C480 series", DM::VAL_C480_SERIES, DM::VAL_5_TRAYS_HIGH_CAPACITY},
-      {u"Lumora 9330", DM::VAL_UNSPECIFIED, DM::VAL_NOT_INSTALLED_7781},
+      {u"Lumora 9340X", DM::VAL_INSTALLABLE_GLINTER_MODULE_ACTUAL_X, DM::VAL_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL_NOT_INSTALLED},  // the trays keep their default
+      {u"Lumora 9340XF", DM::VAL_INSTALLABLE_GLINTER_MODULE_ACTUAL_XF, DM::VAL_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL_5_TRAYS_HIGH_CAPACITY},
+      {u"VANTREL C480 series", DM::VAL_INSTALLABLE_GLINTER_MODULE_ACTUAL_C480_SERIES, DM::VAL_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL_5_TRAYS_HIGH_CAPACITY},
+      {u"Lumora 9330", DM::VAL_UNSPECIFIED, DM::VAL_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL_NOT_INSTALLED},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszModel));
@@ -41,17 +41,17 @@ TEST_F(Lumora9340DefaultGlinterModelHandlerTest, TheFirstModuleChangeOfTheDefaul
     oHandler.IntegrateSourceData(oIntegrator);
 
     const ListOfFeaturesRef oDefaults = oIntegrator.GetDefaultSettings();
-    oDefaults.GetOptionFeatureFromContext(koTrays).SetValue(ValueId(DM::VAL_NOT_INSTALLED_7781), true, false);
-    oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(DM::VAL_X), true, false);
+    oDefaults.GetOptionFeatureFromContext(koTrays).SetValue(ValueId(DM::VAL_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL_NOT_INSTALLED), true, false);
+    oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(DM::VAL_INSTALLABLE_GLINTER_MODULE_ACTUAL_X), true, false);
     oModel.m_oFeatureChanges.NotifyObservers();
-    const DM::tagValueEnum eExpectedModule = c.eModule == DM::VAL_UNSPECIFIED ? DM::VAL_X : c.eModule;
+    const DM::tagValueEnum eExpectedModule = c.eModule == DM::VAL_UNSPECIFIED ? DM::VAL_INSTALLABLE_GLINTER_MODULE_ACTUAL_X : c.eModule;
     EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koModule).GetValue().GetValueEnum(), eExpectedModule);
     EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koTrays).GetValue().GetValueEnum(), c.eTrays);
 
     // The registration is gone: a later change stays.
-    oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(DM::VAL_XF), true, false);
+    oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(DM::VAL_INSTALLABLE_GLINTER_MODULE_ACTUAL_XF), true, false);
     oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koModule).GetValue().GetValueEnum(), DM::VAL_XF);
+    EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koModule).GetValue().GetValueEnum(), DM::VAL_INSTALLABLE_GLINTER_MODULE_ACTUAL_XF);
   }
 }
 

@@ -20,7 +20,7 @@ class CustomSizeTest : public MediaHandlerFixture {
     MediaHandlerFixture::SetUp();
     Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_MEDIA_COL, 994});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL),
-            {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+            {DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_SIZE_OPTION});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
             {DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_WRAP_COVER_COL), {434, 435});
@@ -50,8 +50,8 @@ TEST_F(CustomSizeTest, ASizeIsInRangeWhenOfferedOrWhenItsSidesFitEitherWayRound)
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   Start(oHandler);
   m_oModel.m_oCapabilities.AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-      {ValueId(DM::VAL_NA_LETTER_6430)}, true);
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
+      {ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)}, true);
   const struct Case {
     const char* pszWhat;
     DM::tagValueEnum eSize;
@@ -59,20 +59,20 @@ TEST_F(CustomSizeTest, ASizeIsInRangeWhenOfferedOrWhenItsSidesFitEitherWayRound)
     bool fInRange;
   } kaCases[] = {
       {"unspecified", DM::VAL_UNSPECIFIED, {1, 2, 1, 2}, true},
-      {"Mixed_Sizes", DM::VAL_MIXED_SIZES, {1, 2, 1, 2}, true},
-      {"an offered standard size beyond the ranges", DM::VAL_NA_LETTER_6430, {100, 150, 100, 150}, true},
-      {"A4 within the ranges", DM::VAL_ISO_A4_6436, {100, 300, 100, 450}, true},
-      {"A4 on its bounds", DM::VAL_ISO_A4_6436, {210, 210, 297, 297}, true},
-      {"A4 only when turned", DM::VAL_ISO_A4_6436, {280, 450, 200, 220}, true},
-      {"A3 beyond the length", DM::VAL_ISO_A3_6435, {100, 300, 100, 400}, false},
-      {"A4 too narrow a sheet", DM::VAL_ISO_A4_6436, {220, 300, 300, 450}, false},
+      {"Mixed_Sizes", DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, {1, 2, 1, 2}, true},
+      {"an offered standard size beyond the ranges", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, {100, 150, 100, 150}, true},
+      {"A4 within the ranges", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, {100, 300, 100, 450}, true},
+      {"A4 on its bounds", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, {210, 210, 297, 297}, true},
+      {"A4 only when turned", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, {280, 450, 200, 220}, true},
+      {"A3 beyond the length", DM::VAL_MEDIA_SIZE_OPTION_ISO_A3, {100, 300, 100, 400}, false},
+      {"A4 too narrow a sheet", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, {220, 300, 300, 450}, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     SetRanges(c.adRanges[0], c.adRanges[1], c.adRanges[2], c.adRanges[3]);
     m_oServices.ClearCalls();
     EXPECT_EQ(oHandler.IsMediaSizeInRange(ValueId(c.eSize)), c.fInRange);
-    if (c.eSize == DM::VAL_UNSPECIFIED || c.eSize == DM::VAL_MIXED_SIZES) {
+    if (c.eSize == DM::VAL_UNSPECIFIED || c.eSize == DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES) {
       EXPECT_TRUE(m_oServices.Calls().empty());
     }
   }
@@ -101,8 +101,8 @@ TEST_F(CustomSizeTest, ACustomSizeWithinARoundingOfItsRangeIsValidAndMovedOntoTh
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    const SettingIdentifier koWidth(c.oParent, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH);
-    const SettingIdentifier koLength(c.oParent, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH);
+    const SettingIdentifier koWidth(c.oParent, DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH);
+    const SettingIdentifier koLength(c.oParent, DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH);
     m_oModel.GetDimensionFeature(koWidth).SetValue(Mm(c.dWidth));
     m_oModel.GetDimensionFeature(koLength).SetValue(Mm(c.dLength));
     EXPECT_EQ(oHandler.IsCustomSizeValid(c.oParent), c.fValid);
@@ -131,7 +131,7 @@ TEST_F(CustomSizeTest, ANameClashesOnlyWithAnotherKeptCustomSizeAndNothingChange
   SaveCustomSize(u"Beta", 120000, 220000, true);
   SaveCustomSize(u"Gamma", 140000, 240000, true);
   PageSizeDictionary* pDictionary = m_oServices.GetPageSizeDictionary(true);
-  const FeatureId koOption(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const FeatureId koOption(DM::FEAT_MEDIA_SIZE_OPTION);
   const auto Entry = [&](const char16_t* psz) -> const PageSizeDictionaryEntry& {
     return pDictionary->GetPageSizeEntryRef(
         ValueId(koOption, PageSizeDictionary::CreateCustomSizeValueString(CXString(psz))));
@@ -171,9 +171,9 @@ TEST_F(CustomSizeTest,
     bool fStarted;
     const char* pszWidth;
     const char* pszLength;
-  } kaCases[] = {{DM::VAL_DRV_UNITS_INCHES, true, "215900", "279400"},
-                 {DM::VAL_DRV_UNITS_MILLIMETERS, true, "210000", "297000"},
-                 {DM::VAL_DRV_UNITS_INCHES, false, "215900", "279400"}};
+  } kaCases[] = {{DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES, true, "215900", "279400"},
+                 {DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, true, "210000", "297000"},
+                 {DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES, false, "215900", "279400"}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(std::to_string(c.eUnits) + (c.fStarted ? " started" : " integrated"));
     capabilitiestests::CapabilitiesTestModel oModel;
@@ -185,23 +185,23 @@ TEST_F(CustomSizeTest,
     oHandler.DefaultCustomSizeUnitsChanged(ValueId(c.eUnits));
     const ListOfFeaturesRef oDefaults = oIntegrator.GetDefaultSettings();
     Dimension oWidth, oLength;
-    EXPECT_TRUE(oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
+    EXPECT_TRUE(oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH))
                     .GetValue(oWidth, DM::E_UNSUPPORTED_OK));
-    EXPECT_TRUE(oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH))
+    EXPECT_TRUE(oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_MEDIA_SIZE_CUSTOM_LENGTH))
                     .GetValue(oLength, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oWidth), c.pszWidth);
     EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oLength), c.pszLength);
-    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
                   .GetValue()
                   .GetValueEnum(),
               c.eUnits);
     const bool kfCurrentWritten =
-        oModel.GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
+        oModel.GetDimensionFeature(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH))
             .GetValue(oWidth, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(kfCurrentWritten, c.fStarted);
     if (c.fStarted) {
       EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oWidth), c.pszWidth);
-      EXPECT_EQ(oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+      EXPECT_EQ(oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
                     .GetValue()
                     .GetValueEnum(),
                 c.eUnits);
@@ -215,9 +215,9 @@ TEST_F(CustomSizeTest, WithoutServicesTheDictionaryMembersReportAndChangeNothing
   EXPECT_FALSE(oHandler.DoesCustomSizeNameAlreadyExist(CXString(u"Beta"), CXString(u"custom_size[Alpha]")));
   EXPECT_TRUE(
       Reported(u"m_pApplicationFeatureServicesBase", u"MediaHandler::DoesCustomSizeNameAlreadyExist"));
-  oHandler.DefaultCustomSizeUnitsChanged(ValueId(DM::VAL_DRV_UNITS_INCHES));
+  oHandler.DefaultCustomSizeUnitsChanged(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES));
   EXPECT_TRUE(Reported(u"m_pApplicationFeatureServicesBase", u"MediaHandler::DefaultCustomSizeUnitsChanged"));
-  EXPECT_FALSE(m_oModel.GetFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))->IsSpecified());
+  EXPECT_FALSE(m_oModel.GetFeature(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))->IsSpecified());
 }
 
 }  // namespace

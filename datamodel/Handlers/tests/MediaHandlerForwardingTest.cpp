@@ -25,7 +25,7 @@ TEST_F(ForwardingTest, WithoutServicesEveryForwardedMemberReportsItsMethodAndAns
     const char* pszAnswer;
   } kaCases[] = {
       {u"AnyExist", [&] { return std::to_string(oHandler.AnyExist(Mm(210), Mm(297))); }, "0"},
-      {u"Exists", [&] { return std::to_string(oHandler.Exists(ValueId(DM::VAL_ISO_A4_6436))); }, "0"},
+      {u"Exists", [&] { return std::to_string(oHandler.Exists(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4))); }, "0"},
       {u"GetPageSizes",
        [&] { return std::to_string(oHandler.GetPageSizes(Mm(210), Mm(297), true, true).size()); }, "0"},
       {u"GetPageSizes",
@@ -35,7 +35,7 @@ TEST_F(ForwardingTest, WithoutServicesEveryForwardedMemberReportsItsMethodAndAns
       {u"GetPageSize",
        [&] {
          return std::to_string(
-             oHandler.GetPageSize(ValueId(DM::VAL_ISO_A4_6436)).GetValueId().GetValueEnum());
+             oHandler.GetPageSize(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)).GetValueId().GetValueEnum());
        },
        "5001"},
       {u"GetBestMatchPageSize",
@@ -48,7 +48,7 @@ TEST_F(ForwardingTest, WithoutServicesEveryForwardedMemberReportsItsMethodAndAns
       {u"AddNewMsForm",
        [&] {
          return std::to_string(oHandler
-                                   .AddNewMsForm(Mm(100), Mm(200), ValueId(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT),
+                                   .AddNewMsForm(Mm(100), Mm(200), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT),
                                                  true, 300, CXString(u"Form"))
                                    .GetValueId()
                                    .GetValueEnum());
@@ -91,26 +91,26 @@ TEST_F(ForwardingTest, WithoutServicesEveryForwardedMemberReportsItsMethodAndAns
        },
        ""},
       {u"GetTrayName",
-       [&] { return recordedreports::Narrow(oHandler.GetTrayName(ValueId(DM::VAL_AUTOMATIC_7165), false)); },
+       [&] { return recordedreports::Narrow(oHandler.GetTrayName(ValueId(DM::VAL_MEDIA_AUTOMATIC), false)); },
        ""},
       {u"GetTrayName", [&] { return recordedreports::Narrow(oHandler.GetTrayName(15u)); }, ""},
       {u"IsTraySupported",
-       [&] { return std::to_string(oHandler.IsTraySupported(ValueId(DM::VAL_AUTOMATIC_7165))); }, "0"},
+       [&] { return std::to_string(oHandler.IsTraySupported(ValueId(DM::VAL_MEDIA_AUTOMATIC))); }, "0"},
       {u"IsTraySupported", [&] { return std::to_string(oHandler.IsTraySupported(15u)); }, "0"},
       {u"GetMsTrayId",
-       [&] { return std::to_string(oHandler.GetMsTrayId(ValueId(DM::VAL_AUTOMATIC_7165), false)); }, "0"},
+       [&] { return std::to_string(oHandler.GetMsTrayId(ValueId(DM::VAL_MEDIA_AUTOMATIC), false)); }, "0"},
       {u"GetTrayValueId", [&] { return std::to_string(oHandler.GetTrayValueId(15u).GetValueEnum()); },
        "5001"},
       {u"SetMsTrayId",
        [&] {
-         oHandler.SetMsTrayId(ValueId(DM::VAL_AUTOMATIC_7165), 260u, CXString(u"Tray"));
+         oHandler.SetMsTrayId(ValueId(DM::VAL_MEDIA_AUTOMATIC), 260u, CXString(u"Tray"));
          return std::string();
        },
        ""},
       {u"GetTrayMediaType",
-       [&] { return std::to_string(oHandler.GetTrayMediaType(ValueId(DM::VAL_AUTOMATIC_7165))); }, "5001"},
+       [&] { return std::to_string(oHandler.GetTrayMediaType(ValueId(DM::VAL_MEDIA_AUTOMATIC))); }, "5001"},
       {u"IsTrayMediaType",
-       [&] { return std::to_string(oHandler.IsTrayMediaType(ValueId(DM::VAL_AUTOMATIC_7165))); }, "0"},
+       [&] { return std::to_string(oHandler.IsTrayMediaType(ValueId(DM::VAL_MEDIA_AUTOMATIC))); }, "0"},
       {u"IsTrayMappingEnabled", [&] { return std::to_string(oHandler.IsTrayMappingEnabled()); }, "0"},
       {u"GetMappingDriverEmulation",
        [&] { return recordedreports::Narrow(oHandler.GetMappingDriverEmulation()); }, ""},
@@ -141,7 +141,7 @@ TEST_F(ForwardingTest, WithoutServicesEveryForwardedMemberReportsItsMethodAndAns
 }
 
 TEST_F(ForwardingTest, WithServicesEveryMemberCallsItsNamesakeWithItsArgumentsAndAnswersItsAnswer) {
-  m_oServices.AddTray(260, static_cast<DM::tagValueEnum>(7166), CXString(u"Tray 1"), DM::VAL_STATIONERY_6800);
+  m_oServices.AddTray(260, static_cast<DM::tagValueEnum>(7166), CXString(u"Tray 1"), DM::VAL_MEDIA_TYPE_STATIONERY);
   m_oServices.AddMappingEntry(3, static_cast<DM::tagValueEnum>(7166), u"Bin 3");
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   const ValueId koTray(static_cast<DM::tagValueEnum>(7166));
@@ -153,7 +153,7 @@ TEST_F(ForwardingTest, WithServicesEveryMemberCallsItsNamesakeWithItsArgumentsAn
     const char* pszAnswer;
   } kaCases[] = {
       {[&] { return std::to_string(oHandler.AnyExist(Mm(297), Mm(210))); }, "AnyExist(297000, 210000)", "1"},
-      {[&] { return std::to_string(oHandler.Exists(ValueId(DM::VAL_ISO_A4_6436))); }, "Exists(6436)", "1"},
+      {[&] { return std::to_string(oHandler.Exists(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4))); }, "Exists(6436)", "1"},
       {[&] {
          return std::to_string(
              oHandler.GetPageSizes(Mm(210), Mm(297), true, false).front().GetValueId().GetValueEnum());
@@ -167,19 +167,19 @@ TEST_F(ForwardingTest, WithServicesEveryMemberCallsItsNamesakeWithItsArgumentsAn
        "GetPageSizes('Form 70')", "0"},
       {[&] {
          return std::to_string(
-             oHandler.GetPageSize(ValueId(DM::VAL_NA_LETTER_6430)).GetValueId().GetValueEnum());
+             oHandler.GetPageSize(ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)).GetValueId().GetValueEnum());
        },
        "GetPageSize(6430)", "6430"},
       {[&] {
          return std::to_string(
-             oHandler.GetBestMatchPageSize(Mm(210), Mm(297), ValueId(DM::VAL_ENVELOPE_6806), true, nullptr)
+             oHandler.GetBestMatchPageSize(Mm(210), Mm(297), ValueId(DM::VAL_MEDIA_TYPE_ENVELOPE), true, nullptr)
                  .GetValueId()
                  .GetValueEnum());
        },
        "GetBestMatchPageSize(210000, 297000, 6806, true, null)", "6436"},
       {[&] {
          return std::to_string(oHandler
-                                   .AddNewMsForm(Mm(100), Mm(200), ValueId(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT),
+                                   .AddNewMsForm(Mm(100), Mm(200), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_SYSTEM_DEFAULT),
                                                  true, 300, CXString(u"Form 300"))
                                    .GetType());
        },

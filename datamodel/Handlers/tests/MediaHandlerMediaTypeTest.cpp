@@ -26,8 +26,8 @@ class MediaTypeRig {
  public:
   MediaTypeRig(ProductStringLoader& roLoader, std::initializer_list<int32_t> kaTypes) {
     const std::initializer_list<int32_t> kaAttributes = {175, 176, 178, 179, 180, 182, 184, 185};
-    Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL});
-    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), {DM::FEAT_MEDIA_COL});
+    Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_EFFECTIVE_COL), {DM::FEAT_MEDIA_COL});
     Support(m_oModel.Capabilities(), m_oAttributes, kaAttributes);
     Support(m_oModel.Capabilities(), m_oEffective, kaAttributes);
     m_oModel.m_oCapabilities.AddOptionsCapability(Member(DM::FEAT_MEDIA_TYPE),
@@ -79,7 +79,7 @@ class MediaTypeRig {
   portiontests::ApplicationFeatureServicesDouble m_oServices;
   std::unique_ptr<MediaHandler> m_apoHandler;
   const SettingIdentifier m_oAttributes{DM::FEAT_MEDIA_COL};
-  const SettingIdentifier m_oEffective{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL};
+  const SettingIdentifier m_oEffective{DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL};
 };
 
 // Every media type the rig's printer offers (all the attributes follow the type).
@@ -99,48 +99,48 @@ TEST_F(MediaTypeTest, TheAttributesGiveTheEffectiveMediaType) {
     DM::tagValueEnum eValue;
     DM::tagValueEnum eEffective;
   } kaCases[] = {
-      {"stationery at 95", kaEveryKind, DM::VAL_STATIONERY_6800, 95, DM::FEAT_MEDIA_TOOTH,
-       DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_HEAVYWEIGHT_6807},
-      {"stationery at 350", kaEveryKind, DM::VAL_STATIONERY_6800, 350, DM::FEAT_MEDIA_TOOTH,
-       DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
-      {"stationery at 89", kaEveryKind, DM::VAL_STATIONERY_6800, 89, DM::FEAT_MEDIA_TOOTH,
-       DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
-      {"stationery at 104", kaEveryKind, DM::VAL_STATIONERY_6800, 104, DM::FEAT_MEDIA_TOOTH,
-       DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_HEAVYWEIGHT_6807},
-      {"stationery at 105", kaEveryKind, DM::VAL_STATIONERY_6800, 105, DM::FEAT_MEDIA_TOOTH,
-       DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_LIGHTWEIGHT_6814},
-      {"stationery at 219", kaEveryKind, DM::VAL_STATIONERY_6800, 219, DM::FEAT_MEDIA_TOOTH,
-       DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
-      {"glossy stationery at 219", kaEveryKind, DM::VAL_STATIONERY_6800, 219, DM::FEAT_MEDIA_FRONT_COATING,
-       DM::VAL_GLOSSY, DM::VAL_CARDSTOCK_GLOSSY_6820},
-      {"stationery at 300", kaEveryKind, DM::VAL_STATIONERY_6800, 300, DM::FEAT_MEDIA_TOOTH,
-       DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_HEAVYWEIGHT_6878},
-      {"glossy stationery without weight", kaEveryKind, DM::VAL_STATIONERY_6800, 0,
-       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_GLOSSY, DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856},
-      {"glossy stationery at 95, weights not followed", kaNoWeights, DM::VAL_STATIONERY_6800, 95,
-       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_GLOSSY, DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856},
-      {"punched stationery at 219", kaEveryKind, DM::VAL_STATIONERY_6800, 219, DM::FEAT_MEDIA_HOLE_COUNT,
-       DM::VAL_3_6921, DM::VAL_STATIONERY_PRE_PUNCHED_6833},
-      {"coarse stationery", kaEveryKind, DM::VAL_STATIONERY_6800, 0, DM::FEAT_MEDIA_TOOTH, DM::VAL_COARSE,
-       DM::VAL_STATIONERY_ROUGH_SURFACE_6864},
-      {"stationery2 at 200", kaEveryKind, DM::VAL_STATIONERY2_6862, 200, DM::FEAT_MEDIA_TOOTH,
-       DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_RELOADED_6851},
-      {"stationery2 at 104", kaEveryKind, DM::VAL_STATIONERY2_6862, 104, DM::FEAT_MEDIA_TOOTH,
-       DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY2_6862},
-      {"labels at 220", kaEveryKind, DM::VAL_LABELS_6805, 220, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
-       DM::VAL_LABELS_6805},
-      {"labels at 219", kaEveryKind, DM::VAL_LABELS_6805, 219, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
-       DM::VAL_LABELS_HEAVYWEIGHT_6854},
-      {"labels at 229", kaEveryKind, DM::VAL_LABELS_6805, 229, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
-       DM::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855},
+      {"stationery at 95", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 95, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT},
+      {"stationery at 350", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 350, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY},
+      {"stationery at 89", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 89, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY},
+      {"stationery at 104", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 104, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT},
+      {"stationery at 105", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 105, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT},
+      {"stationery at 219", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 219, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK},
+      {"glossy stationery at 219", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 219, DM::FEAT_MEDIA_FRONT_COATING,
+       DM::VAL_MEDIA_FRONT_COATING_GLOSSY, DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY},
+      {"stationery at 300", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 300, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK_HEAVYWEIGHT},
+      {"glossy stationery without weight", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 0,
+       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_MEDIA_FRONT_COATING_GLOSSY, DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY},
+      {"glossy stationery at 95, weights not followed", kaNoWeights, DM::VAL_MEDIA_TYPE_STATIONERY, 95,
+       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_MEDIA_FRONT_COATING_GLOSSY, DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY},
+      {"punched stationery at 219", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 219, DM::FEAT_MEDIA_HOLE_COUNT,
+       DM::VAL_MEDIA_HOLE_COUNT_3, DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED},
+      {"coarse stationery", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY, 0, DM::FEAT_MEDIA_TOOTH, DM::VAL_MEDIA_TOOTH_COARSE,
+       DM::VAL_MEDIA_TYPE_STATIONERY_ROUGH_SURFACE},
+      {"stationery2 at 200", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY2, 200, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK_RELOADED},
+      {"stationery2 at 104", kaEveryKind, DM::VAL_MEDIA_TYPE_STATIONERY2, 104, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY2},
+      {"labels at 220", kaEveryKind, DM::VAL_MEDIA_TYPE_LABELS, 220, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
+       DM::VAL_MEDIA_TYPE_LABELS},
+      {"labels at 219", kaEveryKind, DM::VAL_MEDIA_TYPE_LABELS, 219, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
+       DM::VAL_MEDIA_TYPE_LABELS_HEAVYWEIGHT},
+      {"labels at 229", kaEveryKind, DM::VAL_MEDIA_TYPE_LABELS, 229, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
+       DM::VAL_MEDIA_TYPE_LABELS_EXTRA_HEAVYWEIGHT},
       {"pre-printed paper", kaEveryKind, DM::VAL_UNSPECIFIED, 0, DM::FEAT_MEDIA_PRE_PRINTED,
-       DM::VAL_PRE_PRINTED_6890, DM::VAL_STATIONERY_PRE_PRINTED_6834},
+       DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED, DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED},
       {"letter-head paper", kaEveryKind, DM::VAL_UNSPECIFIED, 0, DM::FEAT_MEDIA_PRE_PRINTED,
-       DM::VAL_LETTER_HEAD, DM::VAL_STATIONERY_LETTERHEAD_6821},
-      {"recycled paper", kaEveryKind, DM::VAL_UNSPECIFIED, 0, DM::FEAT_MEDIA_RECYCLED, DM::VAL_STANDARD_6910,
-       DM::VAL_STATIONERY_RECYCLED_6839},
-      {"an envelope", kaEveryKind, DM::VAL_ENVELOPE_6806, 0, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
-       DM::VAL_ENVELOPE_6806},
+       DM::VAL_MEDIA_PRE_PRINTED_LETTER_HEAD, DM::VAL_MEDIA_TYPE_STATIONERY_LETTERHEAD},
+      {"recycled paper", kaEveryKind, DM::VAL_UNSPECIFIED, 0, DM::FEAT_MEDIA_RECYCLED, DM::VAL_MEDIA_RECYCLED_STANDARD,
+       DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED},
+      {"an envelope", kaEveryKind, DM::VAL_MEDIA_TYPE_ENVELOPE, 0, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
+       DM::VAL_MEDIA_TYPE_ENVELOPE},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -163,21 +163,21 @@ TEST_F(MediaTypeTest, AChosenEffectiveMediaTypeWritesItsAttributesAndDerivingBac
     DM::tagFeatureEnum eMember;
     DM::tagValueEnum eValue;  // the member's value afterwards
   } kaCases[] = {
-      {"cardstock", DM::VAL_CARDSTOCK_6822, DM::VAL_STATIONERY_6800, 219, DM::FEAT_MEDIA_TOOTH,
+      {"cardstock", DM::VAL_MEDIA_TYPE_CARDSTOCK, DM::VAL_MEDIA_TYPE_STATIONERY, 219, DM::FEAT_MEDIA_TOOTH,
        DM::VAL_UNSPECIFIED},
-      {"heavyweight stationery", DM::VAL_STATIONERY_HEAVYWEIGHT_6807, DM::VAL_STATIONERY_6800, 97,
+      {"heavyweight stationery", DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT, DM::VAL_MEDIA_TYPE_STATIONERY, 97,
        DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED},
-      {"glossy cardstock", DM::VAL_CARDSTOCK_GLOSSY_6820, DM::VAL_STATIONERY_6800, 219,
-       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_GLOSSY},
-      {"light glossy cardstock", DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856, DM::VAL_STATIONERY_6800, -1,
-       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_GLOSSY},
-      {"pre-printed stationery", DM::VAL_STATIONERY_PRE_PRINTED_6834, DM::VAL_UNSPECIFIED, -1,
-       DM::FEAT_MEDIA_PRE_PRINTED, DM::VAL_PRE_PRINTED_6890},
-      {"pre-punched stationery", DM::VAL_STATIONERY_PRE_PUNCHED_6833, DM::VAL_STATIONERY_6800, -1,
-       DM::FEAT_MEDIA_HOLE_COUNT, DM::VAL_3_6921},
-      {"rough stationery", DM::VAL_STATIONERY_ROUGH_SURFACE_6864, DM::VAL_STATIONERY_6800, -1,
-       DM::FEAT_MEDIA_TOOTH, DM::VAL_COARSE},
-      {"an envelope", DM::VAL_ENVELOPE_6806, DM::VAL_ENVELOPE_6806, -1, DM::FEAT_MEDIA_TOOTH,
+      {"glossy cardstock", DM::VAL_MEDIA_TYPE_CARDSTOCK_GLOSSY, DM::VAL_MEDIA_TYPE_STATIONERY, 219,
+       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_MEDIA_FRONT_COATING_GLOSSY},
+      {"light glossy cardstock", DM::VAL_MEDIA_TYPE_CARDSTOCK_LIGHTWEIGHT_GLOSSY, DM::VAL_MEDIA_TYPE_STATIONERY, -1,
+       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_MEDIA_FRONT_COATING_GLOSSY},
+      {"pre-printed stationery", DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED, DM::VAL_UNSPECIFIED, -1,
+       DM::FEAT_MEDIA_PRE_PRINTED, DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED},
+      {"pre-punched stationery", DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED, DM::VAL_MEDIA_TYPE_STATIONERY, -1,
+       DM::FEAT_MEDIA_HOLE_COUNT, DM::VAL_MEDIA_HOLE_COUNT_3},
+      {"rough stationery", DM::VAL_MEDIA_TYPE_STATIONERY_ROUGH_SURFACE, DM::VAL_MEDIA_TYPE_STATIONERY, -1,
+       DM::FEAT_MEDIA_TOOTH, DM::VAL_MEDIA_TOOTH_COARSE},
+      {"an envelope", DM::VAL_MEDIA_TYPE_ENVELOPE, DM::VAL_MEDIA_TYPE_ENVELOPE, -1, DM::FEAT_MEDIA_TOOTH,
        DM::VAL_UNSPECIFIED},
   };
   for (const Case& c : kaCases) {
@@ -186,8 +186,8 @@ TEST_F(MediaTypeTest, AChosenEffectiveMediaTypeWritesItsAttributesAndDerivingBac
     oRig.Start();
     // Attributes that the chosen type does not stand for go.
     oRig.SetInteger(DM::FEAT_MEDIA_WEIGHT_METRIC, 150);
-    oRig.Set(DM::FEAT_MEDIA_HOLE_COUNT, DM::VAL_3_6921);
-    oRig.Set(DM::FEAT_MEDIA_TOOTH, DM::VAL_COARSE);
+    oRig.Set(DM::FEAT_MEDIA_HOLE_COUNT, DM::VAL_MEDIA_HOLE_COUNT_3);
+    oRig.Set(DM::FEAT_MEDIA_TOOTH, DM::VAL_MEDIA_TOOTH_COARSE);
     oRig.SetInteger(DM::FEAT_MEDIA_ORDER_COUNT, 4);
     oRig.Set(oRig.EffectiveType(), c.eEffective);
     EXPECT_EQ(oRig.Get(DM::FEAT_MEDIA_TYPE), c.eType);
@@ -212,9 +212,9 @@ TEST_F(MediaTypeTest, AnOrderOfAUsersOwnMediaTypeIsOrderedStock) {
     bool fOwnType;
     DM::tagValueEnum eEffective;  // unspecified: the user's own type
     int iOrderCountAfter;
-  } kaCases[] = {{2, true, DM::VAL_KVND_ORDERED_STOCK_6865, 2},
+  } kaCases[] = {{2, true, DM::VAL_MEDIA_TYPE_ORDERED_STOCK, 2},
                  {0, true, DM::VAL_UNSPECIFIED, 0},
-                 {2, false, DM::VAL_STATIONERY_6800, -1}};
+                 {2, false, DM::VAL_MEDIA_TYPE_STATIONERY, -1}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(std::to_string(c.iOrderCount) + (c.fOwnType ? " own type" : " stationery"));
     MediaTypeRig oRig(m_oLoader, kaEveryKind);
@@ -224,7 +224,7 @@ TEST_F(MediaTypeTest, AnOrderOfAUsersOwnMediaTypeIsOrderedStock) {
     oRig.m_oModel.m_oCapabilities.AddOptionsCapability(oRig.Member(DM::FEAT_MEDIA_TYPE), {koOwn}, true);
     oRig.Start();
     oRig.SetInteger(DM::FEAT_MEDIA_ORDER_COUNT, c.iOrderCount);
-    oRig.Set(DM::FEAT_MEDIA_TYPE, c.fOwnType ? koOwn.GetValueEnum() : DM::VAL_STATIONERY_6800);
+    oRig.Set(DM::FEAT_MEDIA_TYPE, c.fOwnType ? koOwn.GetValueEnum() : DM::VAL_MEDIA_TYPE_STATIONERY);
     EXPECT_EQ(oRig.Effective(), c.eEffective == DM::VAL_UNSPECIFIED ? koOwn.GetValueEnum() : c.eEffective);
     EXPECT_EQ(oRig.Integer(DM::FEAT_MEDIA_ORDER_COUNT), c.iOrderCountAfter);
   }
@@ -236,11 +236,11 @@ TEST_F(MediaTypeTest, ARequiredEffectiveTypeTakesItsDefaultForATypeItDoesNotOffe
                              {175});
   oRig.m_oIntegrator.GetDefaultSettings()
       .GetOptionFeatureFromContext(oRig.EffectiveType())
-      .SetValue(ValueId(DM::VAL_CARDSTOCK_6822), true, false);
+      .SetValue(ValueId(DM::VAL_MEDIA_TYPE_CARDSTOCK), true, false);
   oRig.Start();
   oRig.SetInteger(DM::FEAT_MEDIA_WEIGHT_METRIC, 95);
-  oRig.Set(DM::FEAT_MEDIA_TYPE, DM::VAL_STATIONERY_6800);
-  EXPECT_EQ(oRig.Effective(), DM::VAL_CARDSTOCK_6822);
+  oRig.Set(DM::FEAT_MEDIA_TYPE, DM::VAL_MEDIA_TYPE_STATIONERY);
+  EXPECT_EQ(oRig.Effective(), DM::VAL_MEDIA_TYPE_CARDSTOCK);
 }
 
 TEST_F(MediaTypeTest, UntilTheStartUpEndsEvenAChosenEffectiveTypeIsDerivedFromTheAttributes) {
@@ -248,9 +248,9 @@ TEST_F(MediaTypeTest, UntilTheStartUpEndsEvenAChosenEffectiveTypeIsDerivedFromTh
     SCOPED_TRACE(kfStartUpEnded ? "after the start-up" : "in the start-up");
     MediaTypeRig oRig(m_oLoader, kaEveryKind);
     oRig.Start(kfStartUpEnded);
-    oRig.Set(oRig.EffectiveType(), DM::VAL_CARDSTOCK_6822);
-    EXPECT_EQ(oRig.Get(DM::FEAT_MEDIA_TYPE), kfStartUpEnded ? DM::VAL_STATIONERY_6800 : DM::VAL_UNSPECIFIED);
-    EXPECT_EQ(oRig.Effective(), kfStartUpEnded ? DM::VAL_CARDSTOCK_6822 : DM::VAL_UNSPECIFIED);
+    oRig.Set(oRig.EffectiveType(), DM::VAL_MEDIA_TYPE_CARDSTOCK);
+    EXPECT_EQ(oRig.Get(DM::FEAT_MEDIA_TYPE), kfStartUpEnded ? DM::VAL_MEDIA_TYPE_STATIONERY : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(oRig.Effective(), kfStartUpEnded ? DM::VAL_MEDIA_TYPE_CARDSTOCK : DM::VAL_UNSPECIFIED);
   }
 }
 
@@ -259,12 +259,12 @@ TEST_F(MediaTypeTest, AttributesOfTheEffectiveCollectionAreNotGatheredThoseOfThe
     SCOPED_TRACE(kfInEffective ? "effective" : "job");
     MediaTypeRig oRig(m_oLoader, kaEveryKind);
     oRig.Start();
-    oRig.Set(DM::FEAT_MEDIA_TYPE, DM::VAL_STATIONERY_6800);
-    ASSERT_EQ(oRig.Effective(), DM::VAL_STATIONERY_6800);
+    oRig.Set(DM::FEAT_MEDIA_TYPE, DM::VAL_MEDIA_TYPE_STATIONERY);
+    ASSERT_EQ(oRig.Effective(), DM::VAL_MEDIA_TYPE_STATIONERY);
     const SettingIdentifier koWeight(kfInEffective ? oRig.m_oEffective : oRig.m_oAttributes,
                                      DM::FEAT_MEDIA_WEIGHT_METRIC);
     oRig.m_oModel.GetIntegerFeature(koWeight).SetValue(219);
-    EXPECT_EQ(oRig.Effective(), kfInEffective ? DM::VAL_STATIONERY_6800 : DM::VAL_CARDSTOCK_6822);
+    EXPECT_EQ(oRig.Effective(), kfInEffective ? DM::VAL_MEDIA_TYPE_STATIONERY : DM::VAL_MEDIA_TYPE_CARDSTOCK);
   }
 }
 
@@ -272,11 +272,11 @@ TEST_F(MediaTypeTest, AMediaTypeNoRowNamesIsReportedAndWrittenAsItIs) {
   MediaTypeRig oRig(m_oLoader, {6800, 6824});  // thick-cardstock
   oRig.Start();
   oRig.SetInteger(DM::FEAT_MEDIA_ORDER_COUNT, 3);
-  oRig.Set(oRig.EffectiveType(), DM::VAL_THICK_CARDSTOCK_6824);
+  oRig.Set(oRig.EffectiveType(), DM::VAL_MEDIA_TYPE_THICK_CARDSTOCK);
   EXPECT_EQ(recordedreports::CountReports(
                 u"ValueId(eMediaTypeEffectiveOption).IsDynamicallyGeneratedAttributeId()"),
             1u);
-  EXPECT_EQ(oRig.Get(DM::FEAT_MEDIA_TYPE), DM::VAL_THICK_CARDSTOCK_6824);
+  EXPECT_EQ(oRig.Get(DM::FEAT_MEDIA_TYPE), DM::VAL_MEDIA_TYPE_THICK_CARDSTOCK);
   EXPECT_EQ(oRig.Integer(DM::FEAT_MEDIA_ORDER_COUNT), -1);
 }
 

@@ -23,8 +23,8 @@ class NotificationTest : public MediaHandlerFixture {
   void SetUp() override {
     MediaHandlerFixture::SetUp();
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINTER_PRODUCT_UID, DM::FEAT_KVND_DRIVER_PDL,
-             DM::FEAT_KVND_EFFECTIVE_COL});
+            {DM::FEAT_MEDIA_COL, DM::FEAT_PRINTER_PRODUCT_UID, DM::FEAT_DRIVER_PDL,
+             DM::FEAT_EFFECTIVE_COL});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_SIZE});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
             {DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION});
@@ -49,9 +49,9 @@ class NotificationTest : public MediaHandlerFixture {
   }
   void ChangeLength(double d) { m_oModel.GetDimensionFeature(m_oLength).SetValue(Mm(d)); }
   void UseProduct(const char16_t* pszCode, DM::tagValueEnum ePdl) {
-    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID))
         .SetValue(CXString(pszCode));
-    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL)).SetValue(ValueId(ePdl), true, false);
+    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_DRIVER_PDL)).SetValue(ValueId(ePdl), true, false);
   }
 
   const SettingIdentifier m_oLength{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION};
@@ -62,10 +62,10 @@ TEST_F(NotificationTest, TheFirstLengthChangeUnderPclXlOnAListedProductCapsTheLe
     const char16_t* pszProduct;
     DM::tagValueEnum ePdl;
     int iFirstMaximum;  // millimetres, after the first length change
-  } kaCases[] = {{u"S5K0", DM::VAL_PDL_PCLXL, 483},
-                 {u"S7K0", DM::VAL_PDL_PCLXL, 483},
-                 {u"X1Y2", DM::VAL_PDL_PCLXL, 1200},
-                 {u"S5K0", DM::VAL_PDL_PCL5, 1200}};
+  } kaCases[] = {{u"S5K0", DM::VAL_DRIVER_PDL_PCLXL, 483},
+                 {u"S7K0", DM::VAL_DRIVER_PDL_PCLXL, 483},
+                 {u"X1Y2", DM::VAL_DRIVER_PDL_PCLXL, 1200},
+                 {u"S5K0", DM::VAL_DRIVER_PDL_PCL5, 1200}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(CXString(c.pszProduct)) + " " + std::to_string(c.ePdl));
     SetLengthRange(1200);
@@ -81,10 +81,10 @@ TEST_F(NotificationTest, TheFirstLengthChangeUnderPclXlOnAListedProductCapsTheLe
     EXPECT_EQ(MaximumLength(), c.iFirstMaximum);
     // Never again, whatever the product is then.
     SetLengthRange(1200);
-    UseProduct(u"S5K0", DM::VAL_PDL_PCLXL);
+    UseProduct(u"S5K0", DM::VAL_DRIVER_PDL_PCLXL);
     ChangeLength(310);
     EXPECT_EQ(MaximumLength(), 1200);
-    UseProduct(u"", DM::VAL_PDL_PCL5);
+    UseProduct(u"", DM::VAL_DRIVER_PDL_PCL5);
     ChangeLength(320);
   }
 }
@@ -92,7 +92,7 @@ TEST_F(NotificationTest, TheFirstLengthChangeUnderPclXlOnAListedProductCapsTheLe
 TEST_F(NotificationTest, OnlyBundlesOfOtherPrioritiesAndEventsAreTakenInAnythingElseIsReported) {
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   Start(oHandler);
-  UseProduct(u"S5K0", DM::VAL_PDL_PCLXL);
+  UseProduct(u"S5K0", DM::VAL_DRIVER_PDL_PCLXL);
   NotificationBundle oLength;
   oLength.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oLength,
                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
@@ -144,9 +144,9 @@ TEST_F(NotificationTest, TheStartUpRegistrationsDeliverCapabilityAndInstalledOpt
   EXPECT_TRUE(oHandler.Received(DM::FEAT_MEDIA_TYPE, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC));
   const struct Option {
     int32_t iFeature, iValue;
-  } kaOptions[] = {{DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, DM::VAL_INSTALLED_7787},
-                   {DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, DM::VAL_INSTALLED_8681},
-                   {DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL, DM::VAL_DUAL}};
+  } kaOptions[] = {{DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_INSTALLED},
+                   {DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_INSTALLED},
+                   {DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL, DM::VAL_INSTALLABLE_PRINT_ENGINE_ACTUAL_DUAL}};
   for (const Option& o : kaOptions) {
     SCOPED_TRACE(o.iFeature);
     const SettingIdentifier koOption(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,

@@ -77,24 +77,24 @@ class MediaHandlerRetainedTest : public MediaHandlerFixture {
   // carry the coatings; the back cover has no "media".
   void SupportPapers() {
     const std::initializer_list<int32_t> kaContext = {
-        DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
-        DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME};
+        DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_USE_MEDIA_BY_NAME,
+        DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME};
     Support(m_oModel.Capabilities(), kJob,
-            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
-             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK,
-             DM::FEAT_KVND_PRINTER_PRODUCT_UID, DM::FEAT_MEDIA_COL_DATABASE});
+            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_USE_MEDIA_BY_NAME,
+             DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK,
+             DM::FEAT_PRINTER_PRODUCT_UID, DM::FEAT_MEDIA_COL_DATABASE});
     Support(m_oModel.Capabilities(), kCover, kaContext);
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COVER_BACK), {DM::FEAT_MEDIA_COL});
     for (const SettingIdentifier& kro : {kJob, kCover, SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE)}) {
       Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_MEDIA_COL),
               {DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR,
-               DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_MEDIA_FRONT_COATING,
+               DM::FEAT_MEDIA_SIDES_COATED, DM::FEAT_MEDIA_COATING, DM::FEAT_MEDIA_FRONT_COATING,
                DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_MEDIA_PRE_PRINTED, DM::FEAT_MEDIA_RECYCLED});
-      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL),
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_EFFECTIVE_COL),
               {DM::FEAT_MEDIA_COL});
       Support(m_oModel.Capabilities(),
-              SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
-              {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
+              SettingIdentifier(kro, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+              {DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
     }
   }
   // The model's start-up as far as the members need it; the handler does
@@ -114,13 +114,13 @@ class MediaHandlerRetainedTest : public MediaHandlerFixture {
   void Reset(const SettingIdentifier& kroContext) {
     for (const SettingIdentifier& kro :
          {In(kroContext, DM::FEAT_MEDIA), In(kroContext, DM::FEAT_MEDIA_COL),
-          SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)})
+          SettingIdentifier(kroContext, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)})
       m_oModel.GetFeature(kro)->SetIsSpecified(false, false);
     for (DM::tagFeatureEnum e :
-         {DM::FEAT_MEDIA_KEY, DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_KVND_MEDIA_SIDES_COATED,
+         {DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_COATING, DM::FEAT_MEDIA_SIDES_COATED,
           DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING})
       Store(Col(kroContext, e), DM::VAL_UNSPECIFIED);
-    Store(In(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_PLAIN);
+    Store(In(kroContext, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_MEDIA_PLAIN);
   }
   static SettingIdentifier In(const SettingIdentifier& kroContext, DM::tagFeatureEnum e) {
     return SettingIdentifier(kroContext, e);
@@ -154,13 +154,13 @@ TEST_F(MediaHandlerRetainedTest, TheInserterMemberChangesNothing) {
   const SettingIdentifier kaWatched[] = {
       In(kJob, DM::FEAT_MEDIA),
       Col(kJob, DM::FEAT_MEDIA_COLOR),
-      Col(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-      Col(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_MEDIA_TYPE),
+      Col(SettingIdentifier(DM::FEAT_EFFECTIVE_COL), DM::FEAT_MEDIA_SIZE_OPTION),
+      Col(SettingIdentifier(DM::FEAT_EFFECTIVE_COL), DM::FEAT_MEDIA_TYPE),
       In(kCover, DM::FEAT_MEDIA),
       Col(kCover, DM::FEAT_MEDIA_COLOR)};
-  Store(In(kJob, DM::FEAT_MEDIA), DM::VAL_PLAIN);
-  Store(Col(kJob, DM::FEAT_MEDIA_COLOR), DM::VAL_YELLOW_6753);
-  Store(Col(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_MEDIA_TYPE), DM::VAL_STATIONERY_6800);
+  Store(In(kJob, DM::FEAT_MEDIA), DM::VAL_MEDIA_PLAIN);
+  Store(Col(kJob, DM::FEAT_MEDIA_COLOR), DM::VAL_MEDIA_COLOR_YELLOW);
+  Store(Col(SettingIdentifier(DM::FEAT_EFFECTIVE_COL), DM::FEAT_MEDIA_TYPE), DM::VAL_MEDIA_TYPE_STATIONERY);
   std::vector<DM::tagValueEnum> vBefore;
   for (const SettingIdentifier& kro : kaWatched) vBefore.push_back(Get(kro));
   mediasynctests::LeafRecorder oRecorder;
@@ -169,7 +169,7 @@ TEST_F(MediaHandlerRetainedTest, TheInserterMemberChangesNothing) {
                               FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   Access::Inserter(*m_apoHandler,
                    {In(kJob, DM::FEAT_MEDIA), Col(kJob, DM::FEAT_MEDIA_COLOR), In(kCover, DM::FEAT_MEDIA),
-                    Col(SettingIdentifier(kCover, DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_MEDIA_TYPE),
+                    Col(SettingIdentifier(kCover, DM::FEAT_EFFECTIVE_COL), DM::FEAT_MEDIA_TYPE),
                     SettingIdentifier(DM::FEAT_COVER_BACK)});
   std::vector<DM::tagValueEnum> vAfter;
   for (const SettingIdentifier& kro : kaWatched) vAfter.push_back(Get(kro));
@@ -184,25 +184,25 @@ TEST_F(MediaHandlerRetainedTest, TheNameSynchronisationNeverWritesTheDisplayedNa
     bool fByName, fMediaCol, fEffective;  // after
   } kaCases[] = {
       // The media handler's difference: "media" wins although no media-col is specified.
-      {"media chosen", {{In(kJob, DM::FEAT_MEDIA), DM::VAL_PLAIN}}, true, false, false},
+      {"media chosen", {{In(kJob, DM::FEAT_MEDIA), DM::VAL_MEDIA_PLAIN}}, true, false, false},
       {"media-col chosen",
        {{In(kJob, DM::FEAT_MEDIA_COL), DM::VAL_UNSPECIFIED},
-        {Col(kJob, DM::FEAT_MEDIA_KEY), DM::VAL_ENVELOPE_9149}},
+        {Col(kJob, DM::FEAT_MEDIA_KEY), DM::VAL_MEDIA_ENVELOPE}},
        false,
        true,
        true},
       {"name changed",
-       {{In(kJob, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_ENVELOPE_9149}},
+       {{In(kJob, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_MEDIA_ENVELOPE}},
        false,
        false,
        false},
-      {"media key changed", {{Col(kJob, DM::FEAT_MEDIA_KEY), DM::VAL_ENVELOPE_9149}}, false, false, false},
+      {"media key changed", {{Col(kJob, DM::FEAT_MEDIA_KEY), DM::VAL_MEDIA_ENVELOPE}}, false, false, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     Start();
     Reset(kJob);
-    m_oModel.GetBooleanFeature(In(kJob, DM::FEAT_KVND_USE_MEDIA_BY_NAME)).SetValue(false);
+    m_oModel.GetBooleanFeature(In(kJob, DM::FEAT_USE_MEDIA_BY_NAME)).SetValue(false);
     std::vector<SettingIdentifier> vChanged;
     for (const auto& kr : c.vChanges) {
       if (kr.first.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL)
@@ -212,17 +212,17 @@ TEST_F(MediaHandlerRetainedTest, TheNameSynchronisationNeverWritesTheDisplayedNa
       vChanged.push_back(kr.first);
     }
     Access::NamesOf(*m_apoHandler, vChanged);
-    EXPECT_EQ(Get(In(kJob, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME)),
-              c.vChanges.front().first.GetLeafFeatureEnum() == DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME
-                  ? DM::VAL_ENVELOPE_9149
-                  : DM::VAL_PLAIN);
+    EXPECT_EQ(Get(In(kJob, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME)),
+              c.vChanges.front().first.GetLeafFeatureEnum() == DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME
+                  ? DM::VAL_MEDIA_ENVELOPE
+                  : DM::VAL_MEDIA_PLAIN);
     bool fByName = false;
-    m_oModel.GetBooleanFeature(In(kJob, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+    m_oModel.GetBooleanFeature(In(kJob, DM::FEAT_USE_MEDIA_BY_NAME))
         .GetValue(fByName, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(fByName, c.fByName);
     EXPECT_EQ(m_oModel.GetListOfFeatures(In(kJob, DM::FEAT_MEDIA_COL)).IsSpecified(), c.fMediaCol);
     EXPECT_EQ(
-        m_oModel.GetListOfFeatures(SettingIdentifier(kJob, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL))
+        m_oModel.GetListOfFeatures(SettingIdentifier(kJob, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL))
             .IsSpecified(),
         c.fEffective);
   }
@@ -235,8 +235,8 @@ TEST_F(MediaHandlerRetainedTest, AnUnsetCoatingDefaultsByProductWhateverIsOffere
     const char16_t* pszProduct;
     DM::tagValueEnum eCoating;
   } kaCases[] = {
-      {"another product", u"S5K0", DM::VAL_GLOSSY},
-      {"the configured product", kcsTreatedCode.GetLpcwstr(), DM::VAL_TREATED},
+      {"another product", u"S5K0", DM::VAL_MEDIA_FRONT_COATING_GLOSSY},
+      {"the configured product", kcsTreatedCode.GetLpcwstr(), DM::VAL_MEDIA_FRONT_COATING_TREATED},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -244,13 +244,13 @@ TEST_F(MediaHandlerRetainedTest, AnUnsetCoatingDefaultsByProductWhateverIsOffere
     Reset(kJob);
     m_oModel.GetListOfFeatures(In(kJob, DM::FEAT_MEDIA_COL)).SetIsSpecified(true, false);
     // Only treated is offered: the media handler does not look.
-    m_oModel.m_oCapabilities.AddOptionsCapability(Col(kJob, DM::FEAT_KVND_MEDIA_COATING),
-                                                  {ValueId(DM::VAL_TREATED)}, false);
-    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+    m_oModel.m_oCapabilities.AddOptionsCapability(Col(kJob, DM::FEAT_MEDIA_COATING),
+                                                  {ValueId(DM::VAL_MEDIA_FRONT_COATING_TREATED)}, false);
+    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID))
         .SetValue(CXString(c.pszProduct));
-    Store(Col(kJob, DM::FEAT_KVND_MEDIA_SIDES_COATED), DM::VAL_TWO_SIDED);
-    Access::Coatings(*m_apoHandler, {Col(kJob, DM::FEAT_KVND_MEDIA_SIDES_COATED)});
-    EXPECT_EQ(Get(Col(kJob, DM::FEAT_KVND_MEDIA_COATING)), c.eCoating);
+    Store(Col(kJob, DM::FEAT_MEDIA_SIDES_COATED), DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED);
+    Access::Coatings(*m_apoHandler, {Col(kJob, DM::FEAT_MEDIA_SIDES_COATED)});
+    EXPECT_EQ(Get(Col(kJob, DM::FEAT_MEDIA_COATING)), c.eCoating);
     EXPECT_EQ(Get(Col(kJob, DM::FEAT_MEDIA_FRONT_COATING)), c.eCoating);
     EXPECT_EQ(Get(Col(kJob, DM::FEAT_MEDIA_BACK_COATING)), c.eCoating);
   }
@@ -263,33 +263,33 @@ TEST_F(MediaHandlerRetainedTest, AChangedAttributeClearsANameThatNoLongerFits) {
     DM::tagValueEnum eNameAfter;
   } kaCases[] = {
       {"colour changed", false, false, DM::VAL_UNSPECIFIED},
-      {"name changed with it", true, false, DM::VAL_PLAIN},
-      {"paper chosen by media", false, true, DM::VAL_PLAIN},
+      {"name changed with it", true, false, DM::VAL_MEDIA_PLAIN},
+      {"paper chosen by media", false, true, DM::VAL_MEDIA_PLAIN},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     Start();
     Reset(kCover);
-    if (c.fMediaChosen) Store(In(kCover, DM::FEAT_MEDIA), DM::VAL_PLAIN);
-    Store(Col(kCover, DM::FEAT_MEDIA_COLOR), DM::VAL_YELLOW_6753);
+    if (c.fMediaChosen) Store(In(kCover, DM::FEAT_MEDIA), DM::VAL_MEDIA_PLAIN);
+    Store(Col(kCover, DM::FEAT_MEDIA_COLOR), DM::VAL_MEDIA_COLOR_YELLOW);
     if (c.fNameChangedToo)
       Access::ClearName(*m_apoHandler, {Col(kCover, DM::FEAT_MEDIA_COLOR),
-                                        In(kCover, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME)});
+                                        In(kCover, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME)});
     else
       Access::ClearName(*m_apoHandler, {Col(kCover, DM::FEAT_MEDIA_COLOR)});
-    EXPECT_EQ(Get(In(kCover, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME)), c.eNameAfter);
+    EXPECT_EQ(Get(In(kCover, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME)), c.eNameAfter);
   }
 }
 
 TEST_F(MediaHandlerRetainedTest, AStreamlinedImportKeepsThePapersOwnMediaType) {
   Start();
   const SettingIdentifier oEntry = namedpapertests::NamedPaperRig::Entry(false, 0);
-  Store(Col(oEntry, DM::FEAT_MEDIA_TYPE), DM::VAL_STATIONERY_6800);
-  Store(Col(oEntry, DM::FEAT_MEDIA_PRE_PRINTED), DM::VAL_PRE_PRINTED_6890);
+  Store(Col(oEntry, DM::FEAT_MEDIA_TYPE), DM::VAL_MEDIA_TYPE_STATIONERY);
+  Store(Col(oEntry, DM::FEAT_MEDIA_PRE_PRINTED), DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED);
   Access::Streamline(*m_apoHandler, true);
-  EXPECT_EQ(Get(SettingIdentifier(SettingIdentifier(oEntry, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+  EXPECT_EQ(Get(SettingIdentifier(SettingIdentifier(oEntry, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
                                   DM::FEAT_MEDIA_TYPE)),
-            DM::VAL_STATIONERY_6800);
+            DM::VAL_MEDIA_TYPE_STATIONERY);
 }
 
 TEST_F(MediaHandlerRetainedTest, UseMediaByNameIsRequiredWhereMediaIsSupported) {
@@ -325,7 +325,7 @@ std::ostream& operator<<(std::ostream& ro, const PageSizeOutcome& kr) {
 }
 
 TEST_F(MediaHandlerRetainedPageSizeTest, ItSearchesAZeroWidthKeepsWhatASearchMissesAndLeavesTheCoverAlone) {
-  const SettingIdentifier koSelected(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED);
+  const SettingIdentifier koSelected(DM::FEAT_COVER_FRONT, DM::FEAT_PRIV_UI_MEDIA_SELECTED);
   const struct Case {
     const char* pszWhat;
     const PSC::Paper* kpPaper;
@@ -336,41 +336,41 @@ TEST_F(MediaHandlerRetainedPageSizeTest, ItSearchesAZeroWidthKeepsWhatASearchMis
       {"a zero width",
        &PSC::kJob,
        [](PSC::PageSizeRig& r) {
-         r.SetOption(PSC::kJob.oOption, DM::VAL_NA_LETTER_6430);
+         r.SetOption(PSC::kJob.oOption, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
          r.SetSides(PSC::kJob, 0, 279400);
        },
        false,
        {false, DM::VAL_UNSPECIFIED, false, DM::VAL_UNSPECIFIED, false},
-       {true, DM::VAL_NA_LETTER_6430, true, DM::VAL_UNSPECIFIED, false}},
+       {true, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, true, DM::VAL_UNSPECIFIED, false}},
       {"a search that finds nothing",
        &PSC::kJob,
        [](PSC::PageSizeRig& r) {
-         r.SetOption(PSC::kJob.oOption, DM::VAL_NA_LETTER_6430);
+         r.SetOption(PSC::kJob.oOption, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
          r.SetSides(PSC::kJob, 123456, 234567);
        },
        false,
        {true, DM::VAL_UNSPECIFIED, false, DM::VAL_UNSPECIFIED, false},
-       {true, DM::VAL_NA_LETTER_6430, true, DM::VAL_UNSPECIFIED, false}},
+       {true, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, true, DM::VAL_UNSPECIFIED, false}},
       {"an effective cover paper just selected",
        &PSC::kCoverEffective,
        [&](PSC::PageSizeRig& r) {
-         r.SetOption(PSC::kCover.oOption, DM::VAL_NA_LETTER_6430);
+         r.SetOption(PSC::kCover.oOption, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
          r.m_oModel.GetBooleanFeature(koSelected).SetValue(true);
-         r.SetOption(PSC::kCoverEffective.oOption, DM::VAL_ISO_A4_6436);
+         r.SetOption(PSC::kCoverEffective.oOption, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
        },
        true,
-       {false, DM::VAL_ISO_A4_6436, true, DM::VAL_ISO_A4_6436, false},
-       {false, DM::VAL_ISO_A4_6436, true, DM::VAL_NA_LETTER_6430, true}},
+       {false, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, true, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, false},
+       {false, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, true, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, true}},
       {"an effective cover paper without a size",
        &PSC::kCoverEffective,
        [](PSC::PageSizeRig& r) {
-         r.SetOption(PSC::kCover.oOption, DM::VAL_NA_LETTER_6430);
+         r.SetOption(PSC::kCover.oOption, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
          r.SetSides(PSC::kCoverEffective, 210000, 297000);
          r.m_oModel.GetOptionFeature(PSC::kCoverEffective.oOption).SetIsSpecified(false, false);
        },
        true,
        {false, DM::VAL_UNSPECIFIED, false, DM::VAL_UNSPECIFIED, false},
-       {false, DM::VAL_UNSPECIFIED, false, DM::VAL_NA_LETTER_6430, false}},
+       {false, DM::VAL_UNSPECIFIED, false, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, false}},
   };
   for (const Case& c : kaCases) {
     for (const bool kfRetained : {false, true}) {

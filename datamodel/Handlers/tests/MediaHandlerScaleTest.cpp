@@ -23,13 +23,13 @@ class ScaleTest : public MediaHandlerFixture {
   void SetUp() override {
     MediaHandlerFixture::SetUp();
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_KVND_FIT_FORCE_TO_PAGE,
-             DM::FEAT_KVND_SCALING_FIT_TO});
+            {DM::FEAT_EFFECTIVE_COL, DM::FEAT_APPLICATION_COL, DM::FEAT_FIT_FORCE_TO_PAGE,
+             DM::FEAT_SCALING_FIT_TO});
     for (const DM::tagFeatureEnum eCollection :
-         {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL}) {
+         {DM::FEAT_EFFECTIVE_COL, DM::FEAT_APPLICATION_COL}) {
       Support(m_oModel.Capabilities(), SettingIdentifier(eCollection), {DM::FEAT_MEDIA_COL});
       Support(m_oModel.Capabilities(), SettingIdentifier(eCollection, DM::FEAT_MEDIA_COL),
-              {DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+              {DM::FEAT_MEDIA_SIZE_OPTION});
     }
     m_oHandler.UpdateCurrentSettings(m_oModel);
   }
@@ -48,15 +48,15 @@ class ScaleTest : public MediaHandlerFixture {
   }
   int Scaling() {
     int i = -2;
-    m_oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_SCALING_FIT_TO))
+    m_oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_SCALING_FIT_TO))
         .GetValue(i, DM::E_UNSUPPORTED_OK);
     return i;
   }
 
-  const SettingIdentifier m_oEffectiveSize{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION};
-  const SettingIdentifier m_oApplicationSize{DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                             DM::FEAT_KVND_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oEffectiveSize{DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oApplicationSize{DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                             DM::FEAT_MEDIA_SIZE_OPTION};
   ScaleProbe m_oHandler{m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices};
 };
 
@@ -70,16 +70,16 @@ TEST_F(ScaleTest, TheAutomaticScaleIsTheSmallerRoundedRatioOfTheSides) {
     int iScale;
     size_t cZeroReports;
   } kaCases[] = {
-      {"Letter on A4", DM::VAL_ISO_A4_6436, DM::VAL_NA_LETTER_6430, 97, 0},
-      {"A4 on Letter", DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, 94, 0},
-      {"A4 on A4", DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436, 100, 0},
-      {"an unspecified application size is Letter", DM::VAL_ISO_A4_6436, DM::VAL_UNSPECIFIED, 97, 0},
-      {"onto Mixed_Sizes", DM::VAL_MIXED_SIZES, DM::VAL_ISO_A4_6436, 100, 0},
-      {"onto no output size", DM::VAL_UNSPECIFIED, DM::VAL_ISO_A4_6436, 100, 0},
-      {"from Mixed_Sizes", DM::VAL_ISO_A4_6436, DM::VAL_MIXED_SIZES, 100, 0},
+      {"Letter on A4", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 97, 0},
+      {"A4 on Letter", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 94, 0},
+      {"A4 on A4", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 100, 0},
+      {"an unspecified application size is Letter", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_UNSPECIFIED, 97, 0},
+      {"onto Mixed_Sizes", DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 100, 0},
+      {"onto no output size", DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 100, 0},
+      {"from Mixed_Sizes", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, 100, 0},
       {"a half rounds away from zero", kHalf, kWhole, 51, 0},
-      {"an application side of zero", DM::VAL_ISO_A4_6436, kZero, -1, 0},
-      {"an output side of zero", kZero, DM::VAL_ISO_A4_6436, 0, 1},
+      {"an application side of zero", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, kZero, -1, 0},
+      {"an output side of zero", kZero, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 0, 1},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -98,18 +98,18 @@ TEST_F(ScaleTest, AutomaticFittingSetsTheScalingButNeverToZeroOrMinusOne) {
     DM::tagValueEnum eEffective, eApplication;
     int iScaling;  // 55: left as it was
   } kaCases[] = {
-      {"automatic, Letter on A4", DM::VAL_AUTO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_NA_LETTER_6430, 97},
-      {"no scaling", DM::VAL_NO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_NA_LETTER_6430, 55},
-      {"manual scaling", DM::VAL_MANUAL_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_NA_LETTER_6430, 55},
-      {"automatic, no application size", DM::VAL_AUTO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_UNSPECIFIED, 55},
-      {"automatic, onto Mixed_Sizes", DM::VAL_AUTO_SCALE, DM::VAL_MIXED_SIZES, DM::VAL_NA_LETTER_6430, 55},
-      {"automatic, an application side of zero", DM::VAL_AUTO_SCALE, DM::VAL_ISO_A4_6436, kZero, 55},
-      {"automatic, an output side of zero", DM::VAL_AUTO_SCALE, kZero, DM::VAL_ISO_A4_6436, 55},
+      {"automatic, Letter on A4", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 97},
+      {"no scaling", DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 55},
+      {"manual scaling", DM::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 55},
+      {"automatic, no application size", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_UNSPECIFIED, 55},
+      {"automatic, onto Mixed_Sizes", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 55},
+      {"automatic, an application side of zero", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, kZero, 55},
+      {"automatic, an output side of zero", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, kZero, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 55},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    m_oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_SCALING_FIT_TO)).SetValue(55);
-    Set(SettingIdentifier(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), c.eFit);
+    m_oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_SCALING_FIT_TO)).SetValue(55);
+    Set(SettingIdentifier(DM::FEAT_FIT_FORCE_TO_PAGE), c.eFit);
     Sizes(c.eEffective, c.eApplication);
     m_oHandler.UpdateScaleToValue(m_oEffectiveSize);
     EXPECT_EQ(Scaling(), c.iScaling);
@@ -119,7 +119,7 @@ TEST_F(ScaleTest, AutomaticFittingSetsTheScalingButNeverToZeroOrMinusOne) {
 TEST_F(ScaleTest, WithoutServicesTheScaleIsReportedAndOneToOne) {
   ScaleProbe oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, nullptr);
   oHandler.UpdateCurrentSettings(m_oModel);
-  Sizes(DM::VAL_ISO_A4_6436, DM::VAL_NA_LETTER_6430);
+  Sizes(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   EXPECT_EQ(oHandler.CalculateAutoScale(), 100);
   EXPECT_TRUE(Reported(u"m_pApplicationFeatureServicesBase", u"MediaHandler::CalculateAutoScale"));
 }

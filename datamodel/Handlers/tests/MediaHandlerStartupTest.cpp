@@ -30,7 +30,7 @@ std::vector<int32_t> Numbers(const std::vector<ValueId>& krv) {
 using StartupTest = MediaHandlerFixture;
 
 TEST_F(StartupTest, SavedCustomSizesFollowTheOptionsValuesInDictionaryOrderThenMixedSizes) {
-  const SettingIdentifier koSizes(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koSizes(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
   const struct Case {
     const char* pszWhat;
     std::vector<const char16_t*> vSaved;
@@ -44,19 +44,19 @@ TEST_F(StartupTest, SavedCustomSizesFollowTheOptionsValuesInDictionaryOrderThenM
     MediaTestIntegrator oIntegrator(oModel);
     portiontests::ApplicationFeatureServicesDouble oServices;
     Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_MEDIA_COL});
-    Support(oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+    Support(oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_SIZE_OPTION});
     oModel.m_oCapabilities.AddOptionsCapability(
-        koSizes, {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DM::VAL_ISO_A4_6436)}, false);
+        koSizes, {ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)}, false);
     MediaHandler oHandler(m_oLoader, oModel, oModel.m_oFeatureChanges, &oServices);
     oHandler.IntegrateSourceData(oIntegrator);
 
-    std::vector<int32_t> vExpected{DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436};
+    std::vector<int32_t> vExpected{DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4};
     PageSizeDictionary* pDictionary = oServices.GetPageSizeDictionary(true);
     const PageSizeDictionary::EntryVector vCustom =
         pDictionary->GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM);
     ASSERT_EQ(vCustom.size(), c.vSaved.size());
     for (const PageSizeDictionaryEntry* kp : vCustom) vExpected.push_back(kp->GetValueId().GetValueEnum());
-    vExpected.push_back(DM::VAL_MIXED_SIZES);
+    vExpected.push_back(DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES);
     std::vector<ValueId> vSupported;
     oModel.m_oCapabilities.GetSupportedValues(koSizes, vSupported);
     EXPECT_EQ(Numbers(vSupported), vExpected);
@@ -69,8 +69,8 @@ TEST_F(StartupTest, TheRegionsPaperIsTheDefaultOfBothCollectionsAndOfTheSuppleme
     const char16_t* pszCountry;
     DM::tagValueEnum ePaper;
     int iWidth, iLength;  // thousandths of a millimetre
-  } kaCases[] = {{u"1", DM::VAL_NA_LETTER_6430, 215900, 279400},
-                 {u"49", DM::VAL_ISO_A4_6436, 210000, 297000}};
+  } kaCases[] = {{u"1", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 215900, 279400},
+                 {u"49", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 210000, 297000}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(CXString(c.pszCountry)));
     UseCountry(c.pszCountry);
@@ -84,14 +84,14 @@ TEST_F(StartupTest, TheRegionsPaperIsTheDefaultOfBothCollectionsAndOfTheSuppleme
     struct Where {
       const ListOfFeaturesRef* kpSettings;
       SettingIdentifier oMediaCol;
-    } const kaWhere[] = {{&oDefaults, SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)},
-                         {&oDefaults, SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL)},
+    } const kaWhere[] = {{&oDefaults, SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)},
+                         {&oDefaults, SettingIdentifier(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL)},
                          {&oSupplemental, SettingIdentifier(DM::FEAT_MEDIA_COL)}};
     for (const Where& w : kaWhere) {
       SCOPED_TRACE(capabilitiestests::FeaturePath(w.oMediaCol));
       EXPECT_EQ(
           w.kpSettings
-              ->GetOptionFeatureFromContext(SettingIdentifier(w.oMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+              ->GetOptionFeatureFromContext(SettingIdentifier(w.oMediaCol, DM::FEAT_MEDIA_SIZE_OPTION))
               .GetValue()
               .GetValueEnum(),
           c.ePaper);
@@ -108,23 +108,23 @@ TEST_F(StartupTest, TheRegionsPaperIsTheDefaultOfBothCollectionsAndOfTheSuppleme
       EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oY), std::to_string(c.iLength));
     }
     EXPECT_EQ(
-        oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE)).GetValue().GetValueEnum(),
-        DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE);
-    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_ANCHOR_POINT)).GetValue().GetValueEnum(),
-              DM::VAL_DRV_ANCHOR_POINT_CENTER);
+        oDefaults.GetOptionFeature(FeatureId(DM::FEAT_HONOR_OUTPUT_SIZE)).GetValue().GetValueEnum(),
+        DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE);
+    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_ANCHOR_POINT)).GetValue().GetValueEnum(),
+              DM::VAL_ANCHOR_POINT_CENTER);
   }
 }
 
 TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
   // The effective collection is the product's.
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_KVND_EFFECTIVE_COL});
-  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), {DM::FEAT_MEDIA_COL});
-  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
-          {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS});
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_EFFECTIVE_COL});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_EFFECTIVE_COL), {DM::FEAT_MEDIA_COL});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+          {DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE_UNITS});
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   oHandler.IntegrateSourceData(m_oIntegrator);
-  const SettingIdentifier koApplicationMediaCol(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL);
-  const SettingIdentifier koEffectiveMediaCol(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koApplicationMediaCol(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koEffectiveMediaCol(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
   const struct Case {
     SettingIdentifier oContext;
     DM::CapabilityTypeEnum eType;
@@ -138,7 +138,7 @@ TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
       {SettingIdentifier(koApplicationMediaCol, DM::FEAT_MEDIA_SIZE),
        DM::CAPTYPE_SUPPORTED_FEATURES,
        {172, 173}},
-      {SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL), DM::CAPTYPE_SUPPORTED_FEATURES, {210}},
+      {SettingIdentifier(DM::FEAT_APPLICATION_COL), DM::CAPTYPE_SUPPORTED_FEATURES, {210}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(c.oContext) + " " + std::to_string(c.eType));
@@ -149,30 +149,30 @@ TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
     SettingIdentifier oSetting;
     bool fRequired;
   } kaRequired[] = {
-      {SettingIdentifier(koApplicationMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION), true},
-      {SettingIdentifier(koApplicationMediaCol, DM::FEAT_KVND_MEDIA_SIZE_UNITS), true},
-      {SettingIdentifier(koEffectiveMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION), true},
-      {SettingIdentifier(koEffectiveMediaCol, DM::FEAT_KVND_MEDIA_SIZE_UNITS), true},
-      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_ANCHOR_POINT), true},
+      {SettingIdentifier(koApplicationMediaCol, DM::FEAT_MEDIA_SIZE_OPTION), true},
+      {SettingIdentifier(koApplicationMediaCol, DM::FEAT_MEDIA_SIZE_UNITS), true},
+      {SettingIdentifier(koEffectiveMediaCol, DM::FEAT_MEDIA_SIZE_OPTION), true},
+      {SettingIdentifier(koEffectiveMediaCol, DM::FEAT_MEDIA_SIZE_UNITS), true},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_ANCHOR_POINT), true},
   };
   for (const Required& r : kaRequired) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(r.oSetting));
     EXPECT_EQ(roCapabilities.IsRequired(r.oSetting, false), r.fRequired);
   }
   EXPECT_TRUE(roCapabilities.AreUserDefinedValuesSupported(
-      SettingIdentifier(koApplicationMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION), false));
+      SettingIdentifier(koApplicationMediaCol, DM::FEAT_MEDIA_SIZE_OPTION), false));
   std::vector<ValueId> vValues;
-  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS), vValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS), vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{7492, 7491}));
-  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS),
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS),
                                     vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{7492, 7491}));
-  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), vValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_HONOR_OUTPUT_SIZE), vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{9685, 9686}));
-  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_ANCHOR_POINT), vValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_ANCHOR_POINT), vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{7460, 7461, 7462, 7463, 7464, 7465, 7466, 7467, 7468}));
   int iLower = 0, iUpper = 0;
-  EXPECT_TRUE(roCapabilities.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME), iLower,
+  EXPECT_TRUE(roCapabilities.GetIntegerRange(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_NAME), iLower,
                                              iUpper));
   EXPECT_EQ(iLower, 1);
   EXPECT_EQ(iUpper, 31);
@@ -253,19 +253,19 @@ TEST_F(StartupTest, TheOutputSizeIsAnnouncedAndTheInserterServesTheStartUpAlone)
   // No context of media-type: nothing is withdrawn, the announcement is still queued.
   RecordingMediaHandler oOutputSizeObserver(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, nullptr);
   m_oModel.RegisterObserver(oOutputSizeObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                            SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
+                            SettingIdentifier(DM::FEAT_HONOR_OUTPUT_SIZE),
                             DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   oHandler.UpdateCurrentSettings(m_oModel);
-  EXPECT_FALSE(oOutputSizeObserver.Received(DM::FEAT_KVND_HONOR_OUTPUT_SIZE));
+  EXPECT_FALSE(oOutputSizeObserver.Received(DM::FEAT_HONOR_OUTPUT_SIZE));
   m_oModel.NotifyObservers();
-  EXPECT_TRUE(oOutputSizeObserver.Received(DM::FEAT_KVND_HONOR_OUTPUT_SIZE));
+  EXPECT_TRUE(oOutputSizeObserver.Received(DM::FEAT_HONOR_OUTPUT_SIZE));
   m_oModel.UnregisterObserver(oOutputSizeObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                              SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
+                              SettingIdentifier(DM::FEAT_HONOR_OUTPUT_SIZE),
                               DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 
   const SettingIdentifier koInserter(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                      DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL);
-  const SettingIdentifier koUnits(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS);
+  const SettingIdentifier koUnits(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS);
   const SettingIdentifier koHoleCount(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_HOLE_COUNT);
   for (const bool kfAfterStartUp : {false, true}) {
     SCOPED_TRACE(kfAfterStartUp ? "after the start-up" : "during the start-up");
@@ -274,11 +274,11 @@ TEST_F(StartupTest, TheOutputSizeIsAnnouncedAndTheInserterServesTheStartUpAlone)
     const DM::tagValueEnum eInstalled = static_cast<DM::tagValueEnum>(kfAfterStartUp ? 8300 : 8301);
     m_oModel.GetOptionFeature(koInserter).SetValue(ValueId(eInstalled), true, false);
     m_oModel.GetOptionFeature(koUnits).SetValue(
-        ValueId(kfAfterStartUp ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
+        ValueId(kfAfterStartUp ? DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES : DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), true, false);
     m_oModel.GetOptionFeature(koHoleCount)
         .SetValue(ValueId(static_cast<DM::tagValueEnum>(kfAfterStartUp ? 6920 : 6921)), true, false);
     EXPECT_EQ(oHandler.Received(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL), !kfAfterStartUp);
-    EXPECT_TRUE(oHandler.Received(DM::FEAT_KVND_MEDIA_SIZE_UNITS));
+    EXPECT_TRUE(oHandler.Received(DM::FEAT_MEDIA_SIZE_UNITS));
     EXPECT_TRUE(oHandler.Received(DM::FEAT_MEDIA_HOLE_COUNT));
   }
 }

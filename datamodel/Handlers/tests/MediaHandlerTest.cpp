@@ -52,11 +52,11 @@ class MediaHandlerTest : public recordedreports::RecordingTest {
   CapabilitiesTestModel m_oModel;
   ProductData m_oProduct;
   ProductStringLoader m_oLoader{m_oProduct};
-  const SettingIdentifier m_oApplicationSize{DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                             DM::FEAT_KVND_MEDIA_SIZE_OPTION};
-  const SettingIdentifier m_oEffectiveSize{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION};
-  const SettingIdentifier m_oHonor{DM::FEAT_KVND_HONOR_OUTPUT_SIZE};
+  const SettingIdentifier m_oApplicationSize{DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                             DM::FEAT_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oEffectiveSize{DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oHonor{DM::FEAT_HONOR_OUTPUT_SIZE};
 };
 
 TEST_F(MediaHandlerTest, MakingItBindsTheFeatureServicesAloneToTheApplicationServices) {
@@ -77,21 +77,21 @@ TEST_F(MediaHandlerTest, MakingItBindsTheFeatureServicesAloneToTheApplicationSer
 
 TEST_F(MediaHandlerTest, TheOutputSizeFollowsTheApplicationSizeAgain) {
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, nullptr);
-  Set(m_oApplicationSize, DM::VAL_ISO_A4_6436);
-  Set(m_oEffectiveSize, DM::VAL_NA_LETTER_6430);
-  Set(m_oHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE);
+  Set(m_oApplicationSize, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
+  Set(m_oEffectiveSize, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
+  Set(m_oHonor, DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE);
 
   // Before the current settings are known: a failed check, nothing changes.
   oHandler.ResetOutputSizeToMatchApplicationSize();
   EXPECT_EQ(recordedreports::CountReports(u"0 != m_pFeatureServices"), 1u);
-  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), DM::VAL_NA_LETTER_6430);
-  EXPECT_EQ(Current(m_oHonor).GetValueEnum(), DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE);
+  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
+  EXPECT_EQ(Current(m_oHonor).GetValueEnum(), DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE);
 
   oHandler.UpdateCurrentSettings(m_oModel);
   oHandler.ResetOutputSizeToMatchApplicationSize();
-  EXPECT_EQ(Current(m_oApplicationSize).GetValueEnum(), DM::VAL_ISO_A4_6436);
-  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), DM::VAL_ISO_A4_6436);
-  EXPECT_EQ(Current(m_oHonor).GetValueEnum(), DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE);
+  EXPECT_EQ(Current(m_oApplicationSize).GetValueEnum(), DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
+  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
+  EXPECT_EQ(Current(m_oHonor).GetValueEnum(), DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ class MediaNameCapabilitiesHandlerTest : public MediaHandlerFixture {
   void SetUp() override {
     MediaHandlerFixture::SetUp();
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_KVND_EFFECTIVE_COL,
-             DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_PAD_PRINTING});
+            {DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_EFFECTIVE_COL,
+             DM::FEAT_APPLICATION_COL, DM::FEAT_PAD_PRINTING});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_PAD_PRINTING), {DM::FEAT_COVER_BACK_PAD});
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
@@ -40,7 +40,7 @@ class MediaNameCapabilitiesHandlerTest : public MediaHandlerFixture {
     bool f = true;
     return m_oIntegrator.GetSupplementalDefaultSettings()
                    .GetBooleanFeatureFromContext(
-                       SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+                       SettingIdentifier(kroContext, DM::FEAT_USE_MEDIA_BY_NAME))
                    .GetValue(f, DM::E_UNSUPPORTED_OK)
                ? f
                : -1;
@@ -55,24 +55,24 @@ TEST_F(MediaNameCapabilitiesHandlerTest,
   SupportMedia(koCover);
   EXPECT_EQ(
       SupportedFeatures(m_oModel, koCover),
-      (std::vector<int32_t>{DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
-                            DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN}));
-  const SettingIdentifier koOrigin(koCover, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN);
-  EXPECT_EQ(Offered(koOrigin), (std::vector<int32_t>{DM::VAL_NAMED_PAPER_PRINTER, DM::VAL_NAMED_PAPER_USER}));
+      (std::vector<int32_t>{DM::FEAT_MEDIA, DM::FEAT_USE_MEDIA_BY_NAME,
+                            DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_NAMED_PAPER_LIST_ORIGIN}));
+  const SettingIdentifier koOrigin(koCover, DM::FEAT_NAMED_PAPER_LIST_ORIGIN);
+  EXPECT_EQ(Offered(koOrigin), (std::vector<int32_t>{DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER, DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER}));
   EXPECT_EQ(ByNameDefault(koCover), 0);
 
   // A second notice adds no feature, merges the origins again and sets the default again.
-  m_oModel.m_oCapabilities.AddOptionsCapability(koOrigin, {ValueId(DM::VAL_NAMED_PAPER_USER)}, false);
+  m_oModel.m_oCapabilities.AddOptionsCapability(koOrigin, {ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER)}, false);
   m_oIntegrator.GetSupplementalDefaultSettings()
-      .GetBooleanFeatureFromContext(SettingIdentifier(koCover, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+      .GetBooleanFeatureFromContext(SettingIdentifier(koCover, DM::FEAT_USE_MEDIA_BY_NAME))
       .SetValue(true);
   m_oModel.m_oCapabilities.RemoveFeatureCapability(SettingIdentifier(koCover, DM::FEAT_MEDIA));
   SupportMedia(koCover);
   EXPECT_EQ(
       SupportedFeatures(m_oModel, koCover),
-      (std::vector<int32_t>{DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
-                            DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN}));
-  EXPECT_EQ(Offered(koOrigin), (std::vector<int32_t>{DM::VAL_NAMED_PAPER_USER, DM::VAL_NAMED_PAPER_PRINTER}));
+      (std::vector<int32_t>{DM::FEAT_MEDIA, DM::FEAT_USE_MEDIA_BY_NAME,
+                            DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_NAMED_PAPER_LIST_ORIGIN}));
+  EXPECT_EQ(Offered(koOrigin), (std::vector<int32_t>{DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER, DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER}));
   EXPECT_EQ(ByNameDefault(koCover), 0);
 }
 
@@ -83,12 +83,12 @@ TEST_F(MediaNameCapabilitiesHandlerTest,
     SettingIdentifier oContext;
     std::vector<int32_t> vExpected;
   } const kaCases[] = {
-      {"effective collection", SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), {DM::FEAT_MEDIA}},
-      {"application collection", SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL), {DM::FEAT_MEDIA}},
+      {"effective collection", SettingIdentifier(DM::FEAT_EFFECTIVE_COL), {DM::FEAT_MEDIA}},
+      {"application collection", SettingIdentifier(DM::FEAT_APPLICATION_COL), {DM::FEAT_MEDIA}},
       // "media" is listed there, but the cover itself is not supported.
       {"a context the job does not support",
        SettingIdentifier(DM::FEAT_COVER_BACK),
-       {DM::FEAT_MEDIA, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN}},
+       {DM::FEAT_MEDIA, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_NAMED_PAPER_LIST_ORIGIN}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -101,8 +101,8 @@ TEST_F(MediaNameCapabilitiesHandlerTest, MediaLosingSupportTakesTheNameFeaturesA
   const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
   SupportMedia(koCover);
   mediasynctests::LeafRecorder oChanges;
-  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_USE_MEDIA_BY_NAME, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
-                               DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN})
+  for (DM::tagFeatureEnum e : {DM::FEAT_USE_MEDIA_BY_NAME, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME,
+                               DM::FEAT_NAMED_PAPER_LIST_ORIGIN})
     m_oModel.RegisterObserver(
         oChanges, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(koCover, e),
         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
@@ -110,8 +110,8 @@ TEST_F(MediaNameCapabilitiesHandlerTest, MediaLosingSupportTakesTheNameFeaturesA
   m_oModel.m_oFeatureChanges.NotifyObservers();
   EXPECT_TRUE(SupportedFeatures(m_oModel, koCover).empty());
   EXPECT_EQ(oChanges.vLeaves,
-            (std::vector<int32_t>{DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
-                                  DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN, DM::FEAT_KVND_USE_MEDIA_BY_NAME}));
+            (std::vector<int32_t>{DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME,
+                                  DM::FEAT_NAMED_PAPER_LIST_ORIGIN, DM::FEAT_USE_MEDIA_BY_NAME}));
 }
 
 TEST_F(MediaNameCapabilitiesHandlerTest,
@@ -141,15 +141,15 @@ TEST(MediaColContextTest, ASettingAtOrBelowAMediaCollectionGivesItsContext) {
       {"media-col/media-type", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
        SettingIdentifier()},
       {"effective media type",
-       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL)},
+       SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+       SettingIdentifier(DM::FEAT_EFFECTIVE_COL)},
       {"cover's media-col", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),
        SettingIdentifier(DM::FEAT_COVER_FRONT)},
-      {"another feature of a cover", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_USE_MEDIA_BY_NAME),
+      {"another feature of a cover", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_USE_MEDIA_BY_NAME),
        SettingIdentifier()},
       {"an insert's media colour",
-       SettingIdentifier(DM::FEAT_INSERT_SHEET, 2, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
-       SettingIdentifier(DM::FEAT_INSERT_SHEET, 2)},
+       SettingIdentifier(DM::FEAT_PAGE_INSERT, 2, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
+       SettingIdentifier(DM::FEAT_PAGE_INSERT, 2)},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);

@@ -21,24 +21,24 @@ using capabilitiestests::Support;
 struct NameRig {
   explicit NameRig(bool fPaperCatalog = false) {
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
-             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK,
-             DM::FEAT_KVND_COVER_OPTIONS});
+            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_USE_MEDIA_BY_NAME,
+             DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK,
+             DM::FEAT_COVER_OPTIONS});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COVER_FRONT),
-            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
-             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME});
+            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_USE_MEDIA_BY_NAME,
+             DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COVER_BACK),
             {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL});
     for (const SettingIdentifier& kro : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT),
                                          SettingIdentifier(DM::FEAT_COVER_BACK)}) {
       Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_MEDIA_COL),
               {DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_TYPE});
-      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL),
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_EFFECTIVE_COL),
               {DM::FEAT_MEDIA_COL});
     }
     if (fPaperCatalog)
       m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
-          SettingIdentifier(), FeatureId(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true);
+          SettingIdentifier(), FeatureId(DM::FEAT_PRIV_UI_PAPER_CATALOG), true);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
@@ -62,7 +62,7 @@ struct NameRig {
   bool Specified(const SettingIdentifier& kro) { return m_oModel.GetFeature(kro)->IsSpecified(); }
   bool ByName(const SettingIdentifier& kroContext) {
     bool f = false;
-    m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+    m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, DM::FEAT_USE_MEDIA_BY_NAME))
         .GetValue(f, DM::E_UNSUPPORTED_OK);
     return f;
   }
@@ -89,10 +89,10 @@ std::string Text(const State& kro) {
 State StateOf(NameRig& r, const SettingIdentifier& kroContext) {
   return State{r.ByName(kroContext),
                r.Specified(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL)),
-               r.Specified(SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)),
+               r.Specified(SettingIdentifier(kroContext, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)),
                r.Specified(SettingIdentifier(kroContext, DM::FEAT_MEDIA)),
                r.Get(SettingIdentifier(kroContext, DM::FEAT_MEDIA)),
-               r.Get(SettingIdentifier(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))};
+               r.Get(SettingIdentifier(kroContext, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME))};
 }
 
 class MediaNameChangedSettingsHandlerTest : public MediaHandlerFixture {};
@@ -108,14 +108,14 @@ TEST_F(MediaNameChangedSettingsHandlerTest, TheSideTheUserChangedWinsAndItsNameI
     // clang-format off
   } const kaSteps[] = {
       // what, changed, value, {by-name, media-col, effective, media specified, media, name}, media key
-      {"described by attributes", kMediaKeyOfMediaCol, DM::VAL_PLAIN, {false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_PLAIN}, DM::VAL_PLAIN},
-      {"a named paper picked", kMediaByName, DM::VAL_STATIONERY_9148,
-       {true, false, false, true, DM::VAL_STATIONERY_9148, DM::VAL_STATIONERY_9148}, DM::VAL_UNSPECIFIED},
-      {"the named paper taken away", kMediaByName, DM::VAL_UNSPECIFIED, {true, false, false, false, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_9148}, DM::VAL_UNSPECIFIED},
-      {"a name while by name", kName, DM::VAL_ENVELOPE_9149, {true, false, false, true, DM::VAL_ENVELOPE_9149, DM::VAL_ENVELOPE_9149}, DM::VAL_UNSPECIFIED},
-      {"the attributes changed", kMediaKeyOfMediaCol, DM::VAL_STATIONERY_9148,
-       {false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_9148}, DM::VAL_STATIONERY_9148},
-      {"a name while by attributes", kName, DM::VAL_PLAIN, {false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_PLAIN}, DM::VAL_PLAIN},
+      {"described by attributes", kMediaKeyOfMediaCol, DM::VAL_MEDIA_PLAIN, {false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_PLAIN}, DM::VAL_MEDIA_PLAIN},
+      {"a named paper picked", kMediaByName, DM::VAL_MEDIA_STATIONERY,
+       {true, false, false, true, DM::VAL_MEDIA_STATIONERY, DM::VAL_MEDIA_STATIONERY}, DM::VAL_UNSPECIFIED},
+      {"the named paper taken away", kMediaByName, DM::VAL_UNSPECIFIED, {true, false, false, false, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_STATIONERY}, DM::VAL_UNSPECIFIED},
+      {"a name while by name", kName, DM::VAL_MEDIA_ENVELOPE, {true, false, false, true, DM::VAL_MEDIA_ENVELOPE, DM::VAL_MEDIA_ENVELOPE}, DM::VAL_UNSPECIFIED},
+      {"the attributes changed", kMediaKeyOfMediaCol, DM::VAL_MEDIA_STATIONERY,
+       {false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_STATIONERY}, DM::VAL_MEDIA_STATIONERY},
+      {"a name while by attributes", kName, DM::VAL_MEDIA_PLAIN, {false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_PLAIN}, DM::VAL_MEDIA_PLAIN},
   };
   // clang-format on
   for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
@@ -128,7 +128,7 @@ TEST_F(MediaNameChangedSettingsHandlerTest, TheSideTheUserChangedWinsAndItsNameI
       else
         r.Set(
             SettingIdentifier(kroContext, s.eChanged == kMediaByName ? DM::FEAT_MEDIA
-                                                                     : DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
+                                                                     : DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME),
             s.eValue);
       EXPECT_EQ(Text(StateOf(r, kroContext)), Text(s.oExpected));
       EXPECT_EQ(r.Get(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY)), s.eMediaKey);
@@ -143,25 +143,25 @@ TEST_F(MediaNameChangedSettingsHandlerTest, ChoosingByNameAgainBringsBackTheName
   for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(kroContext));
     NameRig r;
-    r.SetMediaCol(kroContext, DM::VAL_PLAIN);
-    r.Set(SettingIdentifier(kroContext, DM::FEAT_MEDIA), DM::VAL_STATIONERY_9148);
-    r.SetMediaCol(kroContext, DM::VAL_ENVELOPE_9149);
+    r.SetMediaCol(kroContext, DM::VAL_MEDIA_PLAIN);
+    r.Set(SettingIdentifier(kroContext, DM::FEAT_MEDIA), DM::VAL_MEDIA_STATIONERY);
+    r.SetMediaCol(kroContext, DM::VAL_MEDIA_ENVELOPE);
     ASSERT_EQ(Text(StateOf(r, kroContext)),
-              Text(State{false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_ENVELOPE_9149}));
-    r.m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+              Text(State{false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_ENVELOPE}));
+    r.m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, DM::FEAT_USE_MEDIA_BY_NAME))
         .SetValue(true);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(Text(StateOf(r, kroContext)),
-              Text(State{true, false, false, true, DM::VAL_STATIONERY_9148, DM::VAL_STATIONERY_9148}));
+              Text(State{true, false, false, true, DM::VAL_MEDIA_STATIONERY, DM::VAL_MEDIA_STATIONERY}));
   }
 }
 
 TEST_F(MediaNameChangedSettingsHandlerTest, WithThePaperCatalogueANamedPaperIsNotCopiedIntoTheName) {
   NameRig r(true);
-  r.SetMediaCol(SettingIdentifier(), DM::VAL_PLAIN);
-  r.Set(SettingIdentifier(DM::FEAT_MEDIA), DM::VAL_STATIONERY_9148);
+  r.SetMediaCol(SettingIdentifier(), DM::VAL_MEDIA_PLAIN);
+  r.Set(SettingIdentifier(DM::FEAT_MEDIA), DM::VAL_MEDIA_STATIONERY);
   EXPECT_EQ(Text(StateOf(r, SettingIdentifier())),
-            Text(State{true, false, false, true, DM::VAL_STATIONERY_9148, DM::VAL_PLAIN}));
+            Text(State{true, false, false, true, DM::VAL_MEDIA_STATIONERY, DM::VAL_MEDIA_PLAIN}));
 }
 
 // Covers that are the same while the paper catalogue is supported keep
@@ -173,19 +173,19 @@ TEST_F(MediaNameChangedSettingsHandlerTest, ANameGoesIntoACoversMediaUnlessTheCa
     DM::tagValueEnum eCovers;
     DM::tagValueEnum eMedia;
   } const kaCases[] = {
-      {"same covers, catalogue", true, DM::VAL_COVER_BOTH_SAME, DM::VAL_STATIONERY_9148},
-      {"different covers, catalogue", true, DM::VAL_COVER_BOTH_DIFFERENT, DM::VAL_ENVELOPE_9149},
-      {"same covers, no catalogue", false, DM::VAL_COVER_BOTH_SAME, DM::VAL_ENVELOPE_9149},
+      {"same covers, catalogue", true, DM::VAL_COVER_OPTIONS_BOTH_SAME, DM::VAL_MEDIA_STATIONERY},
+      {"different covers, catalogue", true, DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT, DM::VAL_MEDIA_ENVELOPE},
+      {"same covers, no catalogue", false, DM::VAL_COVER_OPTIONS_BOTH_SAME, DM::VAL_MEDIA_ENVELOPE},
   };
   const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     NameRig r(c.fPaperCatalog);
-    r.Set(SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), c.eCovers);
-    r.SetMediaCol(koCover, DM::VAL_PLAIN);
-    r.Set(SettingIdentifier(koCover, DM::FEAT_MEDIA), DM::VAL_STATIONERY_9148);
+    r.Set(SettingIdentifier(DM::FEAT_COVER_OPTIONS), c.eCovers);
+    r.SetMediaCol(koCover, DM::VAL_MEDIA_PLAIN);
+    r.Set(SettingIdentifier(koCover, DM::FEAT_MEDIA), DM::VAL_MEDIA_STATIONERY);
     ASSERT_TRUE(r.ByName(koCover));
-    r.Set(SettingIdentifier(koCover, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_ENVELOPE_9149);
+    r.Set(SettingIdentifier(koCover, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_MEDIA_ENVELOPE);
     EXPECT_EQ(r.Get(SettingIdentifier(koCover, DM::FEAT_MEDIA)), c.eMedia);
   }
 }
@@ -193,8 +193,8 @@ TEST_F(MediaNameChangedSettingsHandlerTest, ANameGoesIntoACoversMediaUnlessTheCa
 TEST_F(MediaNameChangedSettingsHandlerTest, AContextWithoutAChoiceByNameIsLeftAlone) {
   NameRig r;
   const SettingIdentifier koCover(DM::FEAT_COVER_BACK);
-  r.SetMediaCol(koCover, DM::VAL_PLAIN);
-  r.Set(SettingIdentifier(koCover, DM::FEAT_MEDIA), DM::VAL_STATIONERY_9148);
+  r.SetMediaCol(koCover, DM::VAL_MEDIA_PLAIN);
+  r.Set(SettingIdentifier(koCover, DM::FEAT_MEDIA), DM::VAL_MEDIA_STATIONERY);
   EXPECT_TRUE(r.Specified(SettingIdentifier(koCover, DM::FEAT_MEDIA_COL)));
   EXPECT_TRUE(r.Specified(SettingIdentifier(koCover, DM::FEAT_MEDIA)));
 }
@@ -212,13 +212,13 @@ TEST_F(MediaNameChangedSettingsHandlerTest,
       {"database", SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY),
        false},
       {"effective size option",
-       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+       SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
        true},
       {"effective media type",
-       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
-      {"effective media-col", SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), true},
+       SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
+      {"effective media-col", SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), true},
       {"effective colour",
-       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR), false},
+       SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR), false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);

@@ -24,8 +24,8 @@ namespace mediasizeconditiontests {
 
 using namespace mediasizetests;
 
-const SettingIdentifier kJobSize(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-const SettingIdentifier kCoverSize(DataModelIds::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kJobSize(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
+const SettingIdentifier kCoverSize(DataModelIds::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
 
 Dimension Mm(double d) { return Dimension(d, Dimension::UNITS_MMS); }
 
@@ -96,8 +96,8 @@ TEST_F(MediaSizeConditionHandlersTest, ARangeHoldsTheSupportedSizesWithinHalfAMi
         {"212 x 356.6", 212, 356.6, false, false},
         {"200 x 297", 200, 297, false, false},
     };
-    std::vector<DM::tagValueEnum> vOffered{DM::VAL_UNSPECIFIED, DM::VAL_MIXED_SIZES, DM::VAL_NA_LETTER_6430,
-                                           DM::VAL_ISO_A4_6436};
+    std::vector<DM::tagValueEnum> vOffered{DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER,
+                                           DM::VAL_MEDIA_SIZE_OPTION_ISO_A4};
     for (const Case& c : kaCases) vOffered.push_back(r.Size(c.dWidth, c.dLength));
     vOffered.push_back(r.Size(212, 356.4));
     r.Offer(kJobSize, vOffered);
@@ -111,12 +111,12 @@ TEST_F(MediaSizeConditionHandlersTest, ARangeHoldsTheSupportedSizesWithinHalfAMi
       EXPECT_EQ(kroLandscape.Contains(vOffered[4 + i]), kaCases[i].fInLandscapeRange);
     }
     for (const ValSet* kp : {&kroPortrait, &kroLandscape}) {
-      EXPECT_TRUE(kp->Contains(DM::VAL_NA_LETTER_6430));
-      EXPECT_TRUE(kp->Contains(DM::VAL_ISO_A4_6436))
+      EXPECT_TRUE(kp->Contains(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
+      EXPECT_TRUE(kp->Contains(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4))
           << "297 x 210 lies in the range through the other orientation";
       EXPECT_TRUE(kp->Contains(vOffered.back()));
       EXPECT_FALSE(kp->Contains(DM::VAL_UNSPECIFIED)) << "never taken as a size";
-      EXPECT_FALSE(kp->Contains(DM::VAL_MIXED_SIZES)) << "never taken as a size";
+      EXPECT_FALSE(kp->Contains(DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES)) << "never taken as a size";
     }
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
   });
@@ -126,7 +126,7 @@ TEST_F(MediaSizeConditionHandlersTest, UnspecifiedAndMixedSizesJoinByComparisonA
   recordedreports::OnNewThread([] {
     ConditionRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.Offer(kJobSize, {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436});
+    r.Offer(kJobSize, {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4});
     struct Case {
       const char* pszWhat;
       DM::tagComparisonEnum eComparison;
@@ -152,12 +152,12 @@ TEST_F(MediaSizeConditionHandlersTest, UnspecifiedAndMixedSizesJoinByComparisonA
     // Before and after the supported sizes change.
     for (const bool kfAfterChange : {false, true}) {
       if (kfAfterChange)
-        r.Offer(kJobSize, {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_NA_LEGAL_6432});
+        r.Offer(kJobSize, {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL});
       for (size_t i = 0; i < std::size(kaCases); ++i) {
         SCOPED_TRACE(std::string(kaCases[i].pszWhat) + (kfAfterChange ? ", after a change" : ""));
         EXPECT_EQ(vpSets[i]->Contains(DM::VAL_UNSPECIFIED), kaCases[i].fJoin);
-        EXPECT_EQ(vpSets[i]->Contains(DM::VAL_MIXED_SIZES), kaCases[i].fJoin);
-        EXPECT_TRUE(vpSets[i]->Contains(DM::VAL_NA_LETTER_6430));
+        EXPECT_EQ(vpSets[i]->Contains(DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES), kaCases[i].fJoin);
+        EXPECT_TRUE(vpSets[i]->Contains(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
       }
     }
   });
@@ -170,7 +170,7 @@ TEST_F(MediaSizeConditionHandlersTest, ConditionsDifferingOnlyInComparisonKeepSe
   recordedreports::OnNewThread([] {
     ConditionRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.Offer(kJobSize, {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436});
+    r.Offer(kJobSize, {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4});
     kindtest::Rig oEngine(kJobSize);
     const ConditionOptions koAndNot(ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED);
     const ValSet& kroEqual = r.RangeSet(oEngine, Mm(200), Mm(220), Mm(270), Mm(300), DM::EQUAL_TO, koAndNot);
@@ -179,16 +179,16 @@ TEST_F(MediaSizeConditionHandlersTest, ConditionsDifferingOnlyInComparisonKeepSe
     EXPECT_EQ(r.m_oRange.GetNumberOfRegisteredConditions(), 2u);
     EXPECT_EQ(&kroEqualAgain, &kroEqual);
     EXPECT_NE(&kroNotEqual, &kroEqual);
-    EXPECT_TRUE(kroEqual == ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436));
-    EXPECT_TRUE(kroNotEqual == ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_UNSPECIFIED,
-                                      DM::VAL_MIXED_SIZES));
+    EXPECT_TRUE(kroEqual == ValSet(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4));
+    EXPECT_TRUE(kroNotEqual == ValSet(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_UNSPECIFIED,
+                                      DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES));
 
     const ValSet& kroTypeEqual = r.TypeSet(oEngine, {DM::PAGE_SIZE_TYPE_ODQ_STANDARD}, DM::EQUAL_TO, koAndNot);
     const ValSet& kroTypeNotEqual = r.TypeSet(oEngine, {DM::PAGE_SIZE_TYPE_ODQ_STANDARD}, DM::NOT_EQUAL_TO, koAndNot);
     EXPECT_EQ(r.m_oType.GetNumberOfRegisteredConditions(), 2u);
-    EXPECT_TRUE(kroTypeEqual == ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436));
-    EXPECT_TRUE(kroTypeNotEqual == ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_UNSPECIFIED,
-                                          DM::VAL_MIXED_SIZES));
+    EXPECT_TRUE(kroTypeEqual == ValSet(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4));
+    EXPECT_TRUE(kroTypeNotEqual == ValSet(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_UNSPECIFIED,
+                                          DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES));
   });
 }
 
@@ -198,7 +198,7 @@ TEST_F(MediaSizeConditionHandlersTest, TypeConditionsHoldTheSupportedSizesOfThei
     ASSERT_TRUE(r.RootEntered());
     const DM::tagValueEnum keCustom = r.Size(100, 150);
     const DM::tagValueEnum keTransient = r.Size(110, 160, DM::PAGE_SIZE_TYPE_TRANSIENT);
-    r.Offer(kJobSize, {DM::VAL_UNSPECIFIED, DM::VAL_MIXED_SIZES, DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436,
+    r.Offer(kJobSize, {DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
                        keCustom, keTransient});
     kindtest::Rig oEngine(kJobSize);
     struct Case {
@@ -208,7 +208,7 @@ TEST_F(MediaSizeConditionHandlersTest, TypeConditionsHoldTheSupportedSizesOfThei
     } kaCases[] = {
         {"the maker's standard sizes",
          {DM::PAGE_SIZE_TYPE_ODQ_STANDARD},
-         ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436)},
+         ValSet(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)},
         {"custom and transient", MediaSizeTypeCondition::ExpandPageSizeType(DM::PAGE_SIZE_TYPE_ANY_CUSTOM),
          ValSet(keCustom, keTransient)},
         {"platform forms: none offered", {DM::PAGE_SIZE_TYPE_MS_STANDARD}, ValSet()},
@@ -224,20 +224,20 @@ TEST_F(MediaSizeConditionHandlersTest, ACapabilityChangeRecomputesTheSetsOfItsOw
   recordedreports::OnNewThread([] {
     ConditionRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.Offer(kJobSize, {DM::VAL_NA_LETTER_6430});
-    r.Offer(kCoverSize, {DM::VAL_NA_LETTER_6430});
+    r.Offer(kJobSize, {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER});
+    r.Offer(kCoverSize, {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER});
     kindtest::Rig oJob(kJobSize), oCover(kCoverSize);
     const ValSet& kroJob = r.RangeSet(oJob, Mm(200), Mm(220), Mm(270), Mm(300), DM::EQUAL_TO);
     const ValSet& kroCover = r.RangeSet(oCover, Mm(200), Mm(220), Mm(270), Mm(300), DM::EQUAL_TO);
     const ValSet& kroJobType = r.TypeSet(oJob, {DM::PAGE_SIZE_TYPE_ODQ_STANDARD}, DM::EQUAL_TO);
-    EXPECT_TRUE(kroJob == ValSet(DM::VAL_NA_LETTER_6430));
+    EXPECT_TRUE(kroJob == ValSet(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
 
-    r.Offer(kCoverSize, {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436});
-    EXPECT_TRUE(kroJob == ValSet(DM::VAL_NA_LETTER_6430)) << "another media-col's option";
-    EXPECT_TRUE(kroCover == ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436));
-    r.Offer(kJobSize, {DM::VAL_ISO_A4_6436});
-    EXPECT_TRUE(kroJob == ValSet(DM::VAL_ISO_A4_6436));
-    EXPECT_TRUE(kroJobType == ValSet(DM::VAL_ISO_A4_6436));
+    r.Offer(kCoverSize, {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4});
+    EXPECT_TRUE(kroJob == ValSet(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)) << "another media-col's option";
+    EXPECT_TRUE(kroCover == ValSet(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4));
+    r.Offer(kJobSize, {DM::VAL_MEDIA_SIZE_OPTION_ISO_A4});
+    EXPECT_TRUE(kroJob == ValSet(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4));
+    EXPECT_TRUE(kroJobType == ValSet(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4));
   });
 }
 
@@ -245,10 +245,10 @@ TEST_F(MediaSizeConditionHandlersTest, WithoutApplicationServicesOneFailedCheckA
   recordedreports::OnNewThread([] {
     ConditionRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.Offer(kJobSize, {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436});
+    r.Offer(kJobSize, {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4});
     MediaSizeRangeConditionHandler oWithout(nullptr);
     oWithout.IntegrateSourceData(r.m_oIntegrator);
-    ValSet oValues(DM::VAL_NA_LEGAL_6432);
+    ValSet oValues(DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL);
     recordedreports::ClearReports();
     oWithout.GetSupportedMediaSizesInRange(kJobSize, oValues, Mm(0), Mm(1000), Mm(0), Mm(1000));
     EXPECT_EQ(oValues.GetSize(), 0u);

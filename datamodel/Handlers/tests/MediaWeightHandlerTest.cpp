@@ -46,7 +46,7 @@ class WeightRigOf {
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
     ro.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(),
-        FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRINTER_PRODUCT_UID,
+        FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_PRINTER_PRODUCT_UID,
                        DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL}),
         true);
     ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_COVER_FRONT),
@@ -75,13 +75,13 @@ class WeightRigOf {
     m_oHandler.UpdateCurrentSettings(m_oModel);
   }
   void SetProduct(const CXString& krcsCode) {
-    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID)).SetValue(krcsCode);
+    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_PRINTER_PRODUCT_UID)).SetValue(krcsCode);
   }
   static SettingIdentifier Weight(const SettingIdentifier& kroContext = SettingIdentifier()) {
     return SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC);
   }
   static SettingIdentifier Option(const SettingIdentifier& kroContext = SettingIdentifier()) {
-    return SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION);
+    return SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_OPTION);
   }
   void Set(const SettingIdentifier& kro, DM::tagValueEnum e) {
     m_oModel.GetOptionFeature(kro).SetValue(ValueId(e), true, false);
@@ -119,7 +119,7 @@ class RefusingWeightOptionModel : public CapabilitiesTestModel {
  public:
   OptionFeatureRef GetOptionFeature(const SettingIdentifier& kroSetting) override {
     if (m_fRefuse &&
-        static_cast<int32_t>(kroSetting.GetLeafFeatureEnum()) == DM::FEAT_KVND_MEDIA_WEIGHT_OPTION)
+        static_cast<int32_t>(kroSetting.GetLeafFeatureEnum()) == DM::FEAT_MEDIA_WEIGHT_OPTION)
       X_THROW(ExceptionFeatureIsOfADifferentType, u"No reference for the weight option");
     return CapabilitiesTestModel::GetOptionFeature(kroSetting);
   }
@@ -149,22 +149,22 @@ TEST_F(MediaWeightHandlerTest, InWeightGroupsAWeightTakesItsGroupsWeightAndName)
     int iWeight;
     DM::tagValueEnum eOption;
   } kaCases[] = {
-      {90, 100, DM::VAL_WEIGHT_MEDIUM},
-      {52, 75, DM::VAL_WEIGHT_LIGHT},
-      {84, 75, DM::VAL_WEIGHT_LIGHT},
-      {200, 199, DM::VAL_WEIGHT_HEAVY},
-      {106, 199, DM::VAL_WEIGHT_HEAVY},
+      {90, 100, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM},
+      {52, 75, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT},
+      {84, 75, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT},
+      {200, 199, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_HEAVY},
+      {106, 199, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_HEAVY},
       // Outside every group: the weight's and the option's defaults.
-      {230, 100, DM::VAL_WEIGHT_MEDIUM},
-      {20, 100, DM::VAL_WEIGHT_MEDIUM},
+      {230, 100, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM},
+      {20, 100, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.iSet);
-    WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_NOT_INSTALLED_8680, DM::VAL_UNSPECIFIED);
+    WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_NOT_INSTALLED, DM::VAL_UNSPECIFIED);
     const ListOfFeaturesRef oDefaults = oRig.m_oIntegrator.GetDefaultSettings();
     oDefaults.GetIntegerFeatureFromContext(WeightRig::Weight()).SetValue(100);
     oDefaults.GetOptionFeatureFromContext(WeightRig::Option())
-        .SetValue(ValueId(DM::VAL_WEIGHT_MEDIUM), true, false);
+        .SetValue(ValueId(DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM), true, false);
     oRig.SetProduct(GroupsProduct());
     ASSERT_TRUE(oRig.m_oHandler.IsUsingWeightGroups());
     EXPECT_EQ(oRig.OfferedOptionNames(), (std::vector<std::u16string>{u"weight-light", u"weight-medium",
@@ -176,15 +176,15 @@ TEST_F(MediaWeightHandlerTest, InWeightGroupsAWeightTakesItsGroupsWeightAndName)
 }
 
 TEST_F(MediaWeightHandlerTest, InWeightGroupsAChosenGroupSetsItsWeightAndTheGroupsAreNamedWithTheirBounds) {
-  WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_NOT_INSTALLED_8680, DM::VAL_UNSPECIFIED);
+  WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_NOT_INSTALLED, DM::VAL_UNSPECIFIED);
   oRig.SetProduct(GroupsProduct());
   for (const auto& kr :
-       {std::make_pair(DM::VAL_WEIGHT_HEAVY, 199), std::make_pair(DM::VAL_WEIGHT_LIGHT, 75)}) {
+       {std::make_pair(DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_HEAVY, 199), std::make_pair(DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT, 75)}) {
     SCOPED_TRACE(kr.second);
     oRig.Set(WeightRig::Option(), kr.first);
     EXPECT_EQ(oRig.GetWeight(), kr.second);
   }
-  EXPECT_EQ(recordedreports::Str(oRig.m_oLoader.GetStringForValue(DM::VAL_WEIGHT_MEDIUM)),
+  EXPECT_EQ(recordedreports::Str(oRig.m_oLoader.GetStringForValue(DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM)),
             u"Medium (85-105 g/m²)");
 }
 
@@ -197,7 +197,7 @@ TEST_F(MediaWeightHandlerTest, WithoutGroupsTheOptionNamesTheWeight) {
   for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(kroContext));
     EXPECT_TRUE(oRig.m_oModel.m_oCapabilities.AreUserDefinedValuesSupportedInContext(
-        SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION),
+        SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_WEIGHT_OPTION),
         true));
     oRig.SetWeight(120, kroContext);
     EXPECT_EQ(recordedreports::Str(oRig.GetOption(kroContext).GetValueName()), u"120");
@@ -209,7 +209,7 @@ TEST_F(MediaWeightHandlerTest, WithoutGroupsTheOptionNamesTheWeight) {
 
 TEST_F(MediaWeightHandlerTest, AProfessionalDeliveryUnitBoundsTheJobsOwnWeight) {
   WeightRig oRig({RangeOfInteger(75, 75), RangeOfInteger(60, 300)},
-                 DM::VAL_INSTALLED_8681 /* installed */, DM::VAL_PROFESSIONAL_MFF);
+                 DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_INSTALLED /* installed */, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_PROFESSIONAL_MFF);
   oRig.SetProduct(GroupsProduct());
   EXPECT_FALSE(oRig.m_oHandler.IsUsingWeightGroups());
   std::vector<RangeOfInteger> vRanges;
@@ -280,7 +280,7 @@ TEST_F(MediaWeightHandlerTest, AnEventIsReportedAndIgnored) {
 }
 
 TEST_F(MediaWeightHandlerTest, AnOptionOutsideTheGroupsIsReportedAndGivesTheDefaultWeight) {
-  WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_NOT_INSTALLED_8680, DM::VAL_UNSPECIFIED);
+  WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL_NOT_INSTALLED, DM::VAL_UNSPECIFIED);
   oRig.SetProduct(GroupsProduct());
   const ListOfFeaturesRef oDefaults = oRig.m_oIntegrator.GetDefaultSettings();
   for (int iDefault : {0, 180}) {

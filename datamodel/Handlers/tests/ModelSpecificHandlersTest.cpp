@@ -90,18 +90,18 @@ class PasscodeRig {
  public:
   explicit PasscodeRig(ProductData& roProduct) : m_oHandler(&roProduct) {
     m_oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(), FeatureIdList(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE), true);
+        SettingIdentifier(), FeatureIdList(DM::FEAT_UI_INSTALLABLE_FAX_PASSCODE), true);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
   }
   DM::tagValueEnum NameInDefaults() {
-    Passcode().SetValue(ValueId(DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE), true, false);
+    Passcode().SetValue(ValueId(DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_DISABLE), true, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
     return Passcode().GetValue().GetValueEnum();
   }
   OptionFeatureRef Passcode() {
     return m_oIntegrator.GetDefaultSettings().GetOptionFeature(
-        FeatureId(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE));
+        FeatureId(DM::FEAT_UI_INSTALLABLE_FAX_PASSCODE));
   }
 
   CapabilitiesTestModel m_oModel;
@@ -122,10 +122,10 @@ TEST_F(ModelSpecificHandlersTest, TheTwoProductsAskTheirDeviceOnceWhetherLanFaxN
     const char16_t* pszAddress;
     DM::tagValueEnum eExpected;
   } kaCases[] = {
-      {u"Fax A", u"10.0.0.5", DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE},
-      {u"Fax B", u"10.0.0.6", DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE},
-      {u"Fax C", u"10.0.0.7", DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE},
-      {u"Fax D", u"10.0.0.8", DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE},  // nobody answers there
+      {u"Fax A", u"10.0.0.5", DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE},
+      {u"Fax B", u"10.0.0.6", DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_DISABLE},
+      {u"Fax C", u"10.0.0.7", DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_DISABLE},
+      {u"Fax D", u"10.0.0.8", DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_DISABLE},  // nobody answers there
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszPrinter));
@@ -139,10 +139,10 @@ TEST_F(ModelSpecificHandlersTest, TheTwoProductsAskTheirDeviceOnceWhetherLanFaxN
     EXPECT_GT(plat::GetDeviceServiceQuestionsForTesting(), cAsked);
     // Once only: a later change stays and the device is not asked again.
     const size_t cAskedOnce = plat::GetDeviceServiceQuestionsForTesting();
-    EXPECT_EQ(oRig.NameInDefaults(), DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE);
-    oRig.Passcode().SetValue(ValueId(DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE), true, false);
+    EXPECT_EQ(oRig.NameInDefaults(), DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_DISABLE);
+    oRig.Passcode().SetValue(ValueId(DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE), true, false);
     oRig.m_oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_EQ(oRig.Passcode().GetValue().GetValueEnum(), DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE);
+    EXPECT_EQ(oRig.Passcode().GetValue().GetValueEnum(), DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE);
     EXPECT_EQ(plat::GetDeviceServiceQuestionsForTesting(), cAskedOnce);
     ClosePrinter(hPrinter);
   }
@@ -154,7 +154,7 @@ TEST_F(ModelSpecificHandlersTest, AnotherProductNeverAsksTheDevice) {
   const HANDLE hPrinter = AddProductPrinter(u"Other Fax", u"S5K0", u"10.0.0.5");
   ProductData oProduct(hPrinter, CXString(u"S5K0"), ProductData::MT_PRODUCT_FAMILY, CXString());
   PasscodeRig oRig(oProduct);
-  EXPECT_EQ(oRig.NameInDefaults(), DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE);
+  EXPECT_EQ(oRig.NameInDefaults(), DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_DISABLE);
   EXPECT_EQ(plat::GetDeviceServiceQuestionsForTesting(), 0u);
   ClosePrinter(hPrinter);
 }
@@ -166,10 +166,10 @@ class TonerRig {
   TonerRig(ProductData* pProduct, DM::tagValueEnum ePdl) : m_oHandler(pProduct) {
     m_oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(),
-        FeatureIdList({DM::FEAT_TONER_SAVER, DM::FEAT_KVND_DRIVER_PDL, DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE,
-                       DM::FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION, DM::FEAT_KVND_MS_UNI_PRINT_OPT}),
+        FeatureIdList({DM::FEAT_TONER_SAVER, DM::FEAT_DRIVER_PDL, DM::FEAT_MS_UNI_GRAPHICS_MODE,
+                       DM::FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION, DM::FEAT_MS_UNI_PRINT_OPTIMIZATION}),
         true);
-    Set(DM::FEAT_KVND_DRIVER_PDL, ePdl);
+    Set(DM::FEAT_DRIVER_PDL, ePdl);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.UpdateCurrentSettings(m_oModel);
@@ -180,8 +180,8 @@ class TonerRig {
   // graphics mode, TrueType download, print optimisation
   std::vector<int32_t> Rendering() {
     std::vector<int32_t> v;
-    for (DM::tagFeatureEnum e : {DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE, DM::FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION,
-                                 DM::FEAT_KVND_MS_UNI_PRINT_OPT})
+    for (DM::tagFeatureEnum e : {DM::FEAT_MS_UNI_GRAPHICS_MODE, DM::FEAT_MS_UNI_TRUE_TYPE_DOWNLOAD_OPTION,
+                                 DM::FEAT_MS_UNI_PRINT_OPTIMIZATION})
       v.push_back(m_oModel.GetOptionFeature(SettingIdentifier(e)).GetValue().GetValueEnum());
     return v;
   }
@@ -192,8 +192,8 @@ class TonerRig {
 };
 
 TEST_F(ModelSpecificHandlersTest, TheTonerSaverSwitchesTheRenderingOptionsOnPcl5WithCustomHalftoning) {
-  const std::vector<int32_t> kvStandard = {DM::VAL_MS_RASTER, DM::VAL_MS_NONE_5252, DM::VAL_MS_OFF_5220};
-  const std::vector<int32_t> kvOther = {DM::VAL_MS_VECTOR, DM::VAL_MS_TRUE_TYPE, DM::VAL_MS_ON_5221};
+  const std::vector<int32_t> kvStandard = {DM::VAL_MS_UNI_GRAPHICS_MODE_RASTER, DM::VAL_MS_UNI_TRUE_TYPE_DL_OPTION_NONE, DM::VAL_MS_UNI_PRINT_OPT_OFF};
+  const std::vector<int32_t> kvOther = {DM::VAL_MS_UNI_GRAPHICS_MODE_VECTOR, DM::VAL_MS_UNI_TRUE_TYPE_DL_OPTION_TRUE_TYPE, DM::VAL_MS_UNI_PRINT_OPT_ON};
   const std::vector<int32_t> kvUntouched = {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED};
   const struct Case {
     const char* pszName;
@@ -201,31 +201,31 @@ TEST_F(ModelSpecificHandlersTest, TheTonerSaverSwitchesTheRenderingOptionsOnPcl5
     DM::tagValueEnum ePdl;
     std::vector<int32_t> vAfterStandard, vAfterNone;
   } kaCases[] = {
-      {"PCL 5 with halftoning", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;", DM::VAL_PDL_PCL5, kvStandard,
+      {"PCL 5 with halftoning", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;", DM::VAL_DRIVER_PDL_PCL5, kvStandard,
        kvOther},
-      {"PostScript driver", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;", DM::VAL_PDL_PS, kvUntouched,
+      {"PostScript driver", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;", DM::VAL_DRIVER_PDL_PS, kvUntouched,
        kvUntouched},
-      {"no custom halftoning", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=No;", DM::VAL_PDL_PCL5, kvUntouched,
+      {"no custom halftoning", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=No;", DM::VAL_DRIVER_PDL_PCL5, kvUntouched,
        kvUntouched},
-      {"no product data", nullptr, DM::VAL_PDL_PCL5, kvUntouched, kvUntouched},
+      {"no product data", nullptr, DM::VAL_DRIVER_PDL_PCL5, kvUntouched, kvUntouched},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     std::unique_ptr<ProductData> apoProduct = c.pszMapData != nullptr ? TransientModel(c.pszMapData) : nullptr;
     TonerRig oRig(apoProduct.get(), c.ePdl);
-    oRig.Set(DM::FEAT_TONER_SAVER, DM::VAL_STANDARD_7060);
+    oRig.Set(DM::FEAT_TONER_SAVER, DM::VAL_TONER_SAVER_STANDARD);
     EXPECT_EQ(oRig.Rendering(), c.vAfterStandard);
-    oRig.Set(DM::FEAT_TONER_SAVER, DM::VAL_NONE_7061);
+    oRig.Set(DM::FEAT_TONER_SAVER, DM::VAL_TONER_SAVER_NONE);
     EXPECT_EQ(oRig.Rendering(), c.vAfterNone);
   }
 }
 
 TEST_F(ModelSpecificHandlersTest, TheDriversPdlIsReadOnceAtTheFirstChange) {
   std::unique_ptr<ProductData> apoProduct = TransientModel(u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;");
-  TonerRig oRig(apoProduct.get(), DataModelIds::VAL_PDL_PS);  // pdl-ps
-  oRig.Set(DM::FEAT_TONER_SAVER, DM::VAL_STANDARD_7060);
-  oRig.Set(DM::FEAT_KVND_DRIVER_PDL, DM::VAL_PDL_PCL5);
-  oRig.Set(DM::FEAT_TONER_SAVER, DM::VAL_NONE_7061);
+  TonerRig oRig(apoProduct.get(), DataModelIds::VAL_DRIVER_PDL_PS);  // pdl-ps
+  oRig.Set(DM::FEAT_TONER_SAVER, DM::VAL_TONER_SAVER_STANDARD);
+  oRig.Set(DM::FEAT_DRIVER_PDL, DM::VAL_DRIVER_PDL_PCL5);
+  oRig.Set(DM::FEAT_TONER_SAVER, DM::VAL_TONER_SAVER_NONE);
   EXPECT_EQ(oRig.Rendering(), (std::vector<int32_t>{DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}));
 }
 
@@ -241,7 +241,7 @@ TEST_F(ModelSpecificHandlersTest, AUserDefinedMediaBringsAUserDefinedMediaName) 
       FeatureIdList({DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK}), true);
   ro.AddListOfFeaturesSupportedCapability(
       SettingIdentifier(DM::FEAT_COVER_FRONT),
-      FeatureIdList({DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL}), true);
+      FeatureIdList({DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL}), true);
   ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_COVER_BACK),
                                           FeatureIdList({DM::FEAT_MEDIA_COL}), true);
   const struct Case {
@@ -253,14 +253,14 @@ TEST_F(ModelSpecificHandlersTest, AUserDefinedMediaBringsAUserDefinedMediaName) 
       {SettingIdentifier(DM::FEAT_COVER_FRONT), DM::FEAT_MEDIA, true},
       {SettingIdentifier(DM::FEAT_COVER_BACK), DM::FEAT_MEDIA_TYPE, false},
       {SettingIdentifier(DM::FEAT_MEDIA_COL), DM::FEAT_MEDIA, false},
-      {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_MEDIA, false},
+      {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_EFFECTIVE_COL), DM::FEAT_MEDIA, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(c.oContext));
     ro.AddFeatureSupportingUserDefinedValuesCapability(c.oContext, FeatureId(c.eUserDefined), true);
     oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(ro.AreUserDefinedValuesSupportedInContext(
-                  c.oContext, FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true),
+                  c.oContext, FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), true),
               c.fNameUserDefined);
   }
 }

@@ -44,62 +44,62 @@ struct Imported {
 struct ImportRig : MediaSizeRig {
   explicit ImportRig(bool fPaperCatalog = false, bool fHoleCount = true) {
     const SettingIdentifier koPrinterList(DM::FEAT_MEDIA_COL_DATABASE);
-    const SettingIdentifier koUserCol(DataModelIds::FEAT_KVND_USER_PAPER_COL);
+    const SettingIdentifier koUserCol(DataModelIds::FEAT_USER_PAPER_COL);
     const SettingIdentifier koUserList(koUserCol, DM::FEAT_MEDIA_COL_DATABASE);
     if (fPaperCatalog)
       Support(SettingIdentifier(),
-              {DM::FEAT_MEDIA_COL_DATABASE, 569, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, 2465});
+              {DM::FEAT_MEDIA_COL_DATABASE, 569, DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, 2465});
     else
       Support(SettingIdentifier(),
-              {DM::FEAT_MEDIA_COL_DATABASE, 569, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL});
+              {DM::FEAT_MEDIA_COL_DATABASE, 569, DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL});
     Support(koUserCol, {DM::FEAT_MEDIA_COL_DATABASE});
     for (const SettingIdentifier& kroList : {koPrinterList, koUserList, SettingIdentifier()}) {
-      if (!kroList.IsFeatJob()) Support(kroList, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL});
+      if (!kroList.IsFeatJob()) Support(kroList, {DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL});
       const SettingIdentifier koMediaCol(kroList, DM::FEAT_MEDIA_COL);
       if (fHoleCount)
         Support(koMediaCol,
                 {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_PRE_PRINTED,
                  DM::FEAT_MEDIA_RECYCLED, DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING,
-                 DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_KVND_MEDIA_COATING,
-                 DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_HOLE_COUNT});
+                 DM::FEAT_MEDIA_SIDES_COATED, DM::FEAT_MEDIA_COATING,
+                 DM::FEAT_MEDIA_WEIGHT_OPTION, DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_HOLE_COUNT});
       else
         Support(
             koMediaCol,
             {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_PRE_PRINTED, DM::FEAT_MEDIA_RECYCLED,
-             DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_MEDIA_SIDES_COATED,
-             DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, DM::FEAT_MEDIA_SIZE});
+             DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_MEDIA_SIDES_COATED,
+             DM::FEAT_MEDIA_COATING, DM::FEAT_MEDIA_WEIGHT_OPTION, DM::FEAT_MEDIA_SIZE});
       Support(SettingIdentifier(kroList, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
               {DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION});
-      Support(SettingIdentifier(kroList, DM::FEAT_KVND_EFFECTIVE_COL), {DM::FEAT_MEDIA_COL});
-      Support(SettingIdentifier(kroList, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
-              {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
+      Support(SettingIdentifier(kroList, DM::FEAT_EFFECTIVE_COL), {DM::FEAT_MEDIA_COL});
+      Support(SettingIdentifier(kroList, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+              {DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
     }
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
     ro.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
-                            {ValueId(DM::VAL_WHITE_6751), ValueId(DM::VAL_YELLOW_6753)}, false);
+                            {ValueId(DM::VAL_MEDIA_COLOR_WHITE), ValueId(DM::VAL_MEDIA_COLOR_YELLOW)}, false);
     ro.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-                            {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_CARDSTOCK_6822)}, false);
+                            {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), ValueId(DM::VAL_MEDIA_TYPE_CARDSTOCK)}, false);
     const auto kfnOffer = [&ro](DM::tagFeatureEnum eMember, const std::vector<ValueId>& krvValues) {
       ro.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, eMember), krvValues, false);
     };
-    kfnOffer(DM::FEAT_MEDIA_PRE_PRINTED, {ValueId(DM::VAL_PRE_PRINTED_6890)});
-    kfnOffer(DM::FEAT_MEDIA_RECYCLED, {ValueId(DM::VAL_STANDARD_6910), ValueId(DM::VAL_NONE_6911)});
-    kfnOffer(DM::FEAT_MEDIA_HOLE_COUNT, {ValueId(DM::VAL_3_6921)});
+    kfnOffer(DM::FEAT_MEDIA_PRE_PRINTED, {ValueId(DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED)});
+    kfnOffer(DM::FEAT_MEDIA_RECYCLED, {ValueId(DM::VAL_MEDIA_RECYCLED_STANDARD), ValueId(DM::VAL_MEDIA_RECYCLED_NONE)});
+    kfnOffer(DM::FEAT_MEDIA_HOLE_COUNT, {ValueId(DM::VAL_MEDIA_HOLE_COUNT_3)});
     for (DM::tagFeatureEnum e :
-         {DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_MEDIA_COATING})
-      kfnOffer(e, {ValueId(DM::VAL_NONE_6930), ValueId(DM::VAL_MATTE), ValueId(DM::VAL_GLOSSY)});
-    kfnOffer(DM::FEAT_KVND_MEDIA_SIDES_COATED,
-             {ValueId(DM::VAL_UNCOATED), ValueId(DM::VAL_ONE_SIDED_6981), ValueId(DM::VAL_TWO_SIDED)});
-    kfnOffer(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, {ValueId(DM::VAL_WEIGHT_LIGHT)});
+         {DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_MEDIA_COATING})
+      kfnOffer(e, {ValueId(DM::VAL_MEDIA_FRONT_COATING_NONE), ValueId(DM::VAL_MEDIA_FRONT_COATING_MATTE), ValueId(DM::VAL_MEDIA_FRONT_COATING_GLOSSY)});
+    kfnOffer(DM::FEAT_MEDIA_SIDES_COATED,
+             {ValueId(DM::VAL_MEDIA_SIDES_COATED_UNCOATED), ValueId(DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED), ValueId(DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED)});
+    kfnOffer(DM::FEAT_MEDIA_WEIGHT_OPTION, {ValueId(DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT)});
     ro.AddOptionsCapability(
-        SettingIdentifier(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
-                          DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-        {ValueId(DM::VAL_ISO_A4_6436)}, false);
+        SettingIdentifier(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+                          DM::FEAT_MEDIA_SIZE_OPTION),
+        {ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)}, false);
     m_oModel.m_oStandard.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
-                                  OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_WHITE_6751))));
+                                  OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_MEDIA_COLOR_WHITE))));
     m_oModel.m_oStandard.SetValue(
         SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-        OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_STATIONERY_6800))));
+        OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_MEDIA_TYPE_STATIONERY))));
     m_eUserColour =
         ro.GetOrDefineValue(FeatureId(DM::FEAT_MEDIA_COLOR), CXString(u"sunset"), nullptr).GetValueEnum();
     m_eUserType =
@@ -123,7 +123,7 @@ struct ImportRig : MediaSizeRig {
     return SettingIdentifier(kroEntry, DM::FEAT_MEDIA_COL, e);
   }
   static SettingIdentifier Effective(const SettingIdentifier& kroEntry, DM::tagFeatureEnum e) {
-    return SettingIdentifier(SettingIdentifier(kroEntry, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), e);
+    return SettingIdentifier(SettingIdentifier(kroEntry, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), e);
   }
   static SettingIdentifier Side(const SettingIdentifier& kroEntry, DM::tagFeatureEnum e) {
     return SettingIdentifier(SettingIdentifier(kroEntry, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE), e);
@@ -138,7 +138,7 @@ struct ImportRig : MediaSizeRig {
         {DM::FEAT_MEDIA_HOLE_COUNT, kro.eHoles},
         {DM::FEAT_MEDIA_FRONT_COATING, kro.eFront},
         {DM::FEAT_MEDIA_BACK_COATING, kro.eBack},
-        {DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, DM::VAL_WEIGHT_LIGHT}};
+        {DM::FEAT_MEDIA_WEIGHT_OPTION, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT}};
     for (const auto& kr : kaOptions)
       if (kr.second != DM::VAL_UNSPECIFIED)
         m_oModel.m_oCurrent.SetValue(Member(kroEntry, kr.first),
@@ -185,14 +185,14 @@ TEST_F(NamedPaperImportEventHandlerTest, TheSidesCoatedAndTheCoatingFollowTheFro
     DM::tagValueEnum eFront, eBack, eSides, eCoating;
   } kaCases[] = {
       {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED},
-      {DM::VAL_UNSPECIFIED, DM::VAL_NONE_6930, DM::VAL_ONE_SIDED_6981, DM::VAL_UNSPECIFIED},
-      {DM::VAL_UNSPECIFIED, DM::VAL_MATTE, DM::VAL_ONE_SIDED_6981, DM::VAL_UNSPECIFIED},
-      {DM::VAL_NONE_6930, DM::VAL_NONE_6930, DM::VAL_UNCOATED, DM::VAL_UNSPECIFIED},
-      {DM::VAL_NONE_6930, DM::VAL_UNSPECIFIED, DM::VAL_ONE_SIDED_6981, DM::VAL_NONE_6930},
-      {DM::VAL_NONE_6930, DM::VAL_MATTE, DM::VAL_ONE_SIDED_6981, DM::VAL_NONE_6930},
-      {DM::VAL_GLOSSY, DM::VAL_UNSPECIFIED, DM::VAL_ONE_SIDED_6981, DM::VAL_GLOSSY},
-      {DM::VAL_GLOSSY, DM::VAL_NONE_6930, DM::VAL_ONE_SIDED_6981, DM::VAL_GLOSSY},
-      {DM::VAL_GLOSSY, DM::VAL_MATTE, DM::VAL_TWO_SIDED, DM::VAL_GLOSSY},
+      {DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED, DM::VAL_UNSPECIFIED},
+      {DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_FRONT_COATING_MATTE, DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED, DM::VAL_UNSPECIFIED},
+      {DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_SIDES_COATED_UNCOATED, DM::VAL_UNSPECIFIED},
+      {DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED, DM::VAL_MEDIA_FRONT_COATING_NONE},
+      {DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_FRONT_COATING_MATTE, DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED, DM::VAL_MEDIA_FRONT_COATING_NONE},
+      {DM::VAL_MEDIA_FRONT_COATING_GLOSSY, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED, DM::VAL_MEDIA_FRONT_COATING_GLOSSY},
+      {DM::VAL_MEDIA_FRONT_COATING_GLOSSY, DM::VAL_MEDIA_FRONT_COATING_NONE, DM::VAL_MEDIA_SIDES_COATED_ONE_SIDED, DM::VAL_MEDIA_FRONT_COATING_GLOSSY},
+      {DM::VAL_MEDIA_FRONT_COATING_GLOSSY, DM::VAL_MEDIA_FRONT_COATING_MATTE, DM::VAL_MEDIA_SIDES_COATED_TWO_SIDED, DM::VAL_MEDIA_FRONT_COATING_GLOSSY},
   };
   ImportRig r;
   ASSERT_TRUE(r.RootEntered());
@@ -204,10 +204,10 @@ TEST_F(NamedPaperImportEventHandlerTest, TheSidesCoatedAndTheCoatingFollowTheFro
     const Case& c = kaCases[ui];
     SCOPED_TRACE(std::to_string(c.eFront) + " / " + std::to_string(c.eBack));
     const SettingIdentifier koEntry = ImportRig::Entry(false, ui);
-    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_KVND_MEDIA_SIDES_COATED)), c.eSides);
-    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_KVND_MEDIA_COATING)), c.eCoating);
+    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_MEDIA_SIDES_COATED)), c.eSides);
+    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_MEDIA_COATING)), c.eCoating);
     // The weight option is always cleared; the side coatings stay.
-    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION)), DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_MEDIA_WEIGHT_OPTION)), DM::VAL_UNSPECIFIED);
     EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_MEDIA_FRONT_COATING)), c.eFront);
     EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_MEDIA_BACK_COATING)), c.eBack);
   }
@@ -228,15 +228,15 @@ const PaperCase kaPaperCases[] = {
     {"an offered colour stays",
      false,
      true,
-     {.eType = DM::VAL_CARDSTOCK_6822, .eColour = DM::VAL_YELLOW_6753},
-     {DM::VAL_YELLOW_6753, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
-     {DM::VAL_YELLOW_6753, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822}},
+     {.eType = DM::VAL_MEDIA_TYPE_CARDSTOCK, .eColour = DM::VAL_MEDIA_COLOR_YELLOW},
+     {DM::VAL_MEDIA_COLOR_YELLOW, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK},
+     {DM::VAL_MEDIA_COLOR_YELLOW, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK}},
     {"a colour not offered becomes the default",
      false,
      true,
-     {.eType = DM::VAL_CARDSTOCK_6822, .eColour = DM::VAL_PINK},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
-     {DM::VAL_PINK, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822}},
+     {.eType = DM::VAL_MEDIA_TYPE_CARDSTOCK, .eColour = DM::VAL_MEDIA_COLOR_PINK},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK},
+     {DM::VAL_MEDIA_COLOR_PINK, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK}},
     {"a user's colour and type stay without a paper catalogue",
      false,
      true,
@@ -247,76 +247,76 @@ const PaperCase kaPaperCases[] = {
      true,
      true,
      {.eType = kUserType, .eColour = kUserColour},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY},
      {kUserColour, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, kUserType}},
     {"with a paper catalogue an offered colour stays",
      true,
      true,
-     {.eColour = DM::VAL_YELLOW_6753},
-     {DM::VAL_YELLOW_6753, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
-     {DM::VAL_YELLOW_6753, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}},
+     {.eColour = DM::VAL_MEDIA_COLOR_YELLOW},
+     {DM::VAL_MEDIA_COLOR_YELLOW, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY},
+     {DM::VAL_MEDIA_COLOR_YELLOW, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}},
     {"hole count kept where supported",
      false,
      true,
-     {.eType = DM::VAL_CARDSTOCK_6822, .eHoles = DM::VAL_3_6921},
-     {DM::VAL_WHITE_6751, DM::VAL_3_6921, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
-     {DM::VAL_UNSPECIFIED, DM::VAL_3_6921, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822}},
+     {.eType = DM::VAL_MEDIA_TYPE_CARDSTOCK, .eHoles = DM::VAL_MEDIA_HOLE_COUNT_3},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_MEDIA_HOLE_COUNT_3, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK},
+     {DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_HOLE_COUNT_3, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK}},
     {"hole count cleared where unsupported",
      false,
      false,
-     {.eType = DM::VAL_CARDSTOCK_6822, .eHoles = DM::VAL_3_6921},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
-     {DM::VAL_UNSPECIFIED, DM::VAL_3_6921, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822}},
+     {.eType = DM::VAL_MEDIA_TYPE_CARDSTOCK, .eHoles = DM::VAL_MEDIA_HOLE_COUNT_3},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK},
+     {DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_HOLE_COUNT_3, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK}},
     {"pre-printed wins over recycled and the type",
      false,
      true,
-     {.eType = DM::VAL_CARDSTOCK_6822,
-      .ePrePrinted = DM::VAL_PRE_PRINTED_6890,
-      .eRecycled = DM::VAL_STANDARD_6910},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_STATIONERY_PRE_PRINTED_6834},
-     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_CARDSTOCK_6822}},
+     {.eType = DM::VAL_MEDIA_TYPE_CARDSTOCK,
+      .ePrePrinted = DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED,
+      .eRecycled = DM::VAL_MEDIA_RECYCLED_STANDARD},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_RECYCLED_STANDARD, DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_RECYCLED_STANDARD, DM::VAL_MEDIA_TYPE_CARDSTOCK}},
     {"stationery pre-printed",
      false,
      true,
-     {.eType = DM::VAL_STATIONERY_6800, .ePrePrinted = DM::VAL_PRE_PRINTED_6890},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_PRE_PRINTED_6834},
-     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800}},
+     {.eType = DM::VAL_MEDIA_TYPE_STATIONERY, .ePrePrinted = DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY}},
     {"recycled standard",
      false,
      true,
-     {.eType = DM::VAL_CARDSTOCK_6822, .eRecycled = DM::VAL_STANDARD_6910},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_STATIONERY_RECYCLED_6839},
-     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_CARDSTOCK_6822}},
+     {.eType = DM::VAL_MEDIA_TYPE_CARDSTOCK, .eRecycled = DM::VAL_MEDIA_RECYCLED_STANDARD},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_RECYCLED_STANDARD, DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_RECYCLED_STANDARD, DM::VAL_MEDIA_TYPE_CARDSTOCK}},
     {"pre-printed without a type",
      false,
      true,
-     {.ePrePrinted = DM::VAL_PRE_PRINTED_6890},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_PRE_PRINTED_6834},
-     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_PRE_PRINTED_6834}},
+     {.ePrePrinted = DM::VAL_MEDIA_PRE_PRINTED_PRE_PRINTED},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED}},
     {"recycled without a type",
      false,
      true,
-     {.eRecycled = DM::VAL_STANDARD_6910},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_STATIONERY_RECYCLED_6839},
-     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_STATIONERY_RECYCLED_6839}},
+     {.eRecycled = DM::VAL_MEDIA_RECYCLED_STANDARD},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_RECYCLED_STANDARD, DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_RECYCLED_STANDARD, DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED}},
     {"recycled none is cleared, the type stays",
      false,
      true,
-     {.eType = DM::VAL_CARDSTOCK_6822, .eRecycled = DM::VAL_NONE_6911},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
-     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_NONE_6911, DM::VAL_CARDSTOCK_6822}},
+     {.eType = DM::VAL_MEDIA_TYPE_CARDSTOCK, .eRecycled = DM::VAL_MEDIA_RECYCLED_NONE},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_CARDSTOCK},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_RECYCLED_NONE, DM::VAL_MEDIA_TYPE_CARDSTOCK}},
     {"no type: the default",
      false,
      true,
      {},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY},
      {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}},
     {"a type not offered: the default",
      false,
      true,
-     {.eType = DM::VAL_LABELS_6805},
-     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
-     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_LABELS_6805}},
+     {.eType = DM::VAL_MEDIA_TYPE_LABELS},
+     {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_STATIONERY},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_TYPE_LABELS}},
 };
 
 // Run-time values enter the dictionaries of the thread that makes them: each
@@ -361,7 +361,7 @@ TEST_F(NamedPaperImportEventHandlerTest, APaperWithAWidthGetsTheBestMatchingSize
       {"A4's sides",
        210000,
        297000,
-       DM::VAL_ISO_A4_6436,
+       DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
        {"GetBestMatchPageSize(210000, 297000, 6822, false, null)"}},
       {"a length alone", -1, 297000, DM::VAL_UNSPECIFIED, {}},
       {"no sides", -1, -1, DM::VAL_UNSPECIFIED, {}},
@@ -371,9 +371,9 @@ TEST_F(NamedPaperImportEventHandlerTest, APaperWithAWidthGetsTheBestMatchingSize
     ImportRig r;
     ASSERT_TRUE(r.RootEntered());
     const SettingIdentifier koEntry = ImportRig::Entry(false, 0);
-    r.Store(koEntry, Imported{.eType = DM::VAL_CARDSTOCK_6822, .iWidth = c.iWidth, .iLength = c.iLength});
+    r.Store(koEntry, Imported{.eType = DM::VAL_MEDIA_TYPE_CARDSTOCK, .iWidth = c.iWidth, .iLength = c.iLength});
     r.m_oModel.m_oCapabilities.AddOptionsCapability(
-        ImportRig::Effective(koEntry, DM::FEAT_KVND_MEDIA_SIZE_OPTION), {ValueId(DM::VAL_ISO_A4_6436)},
+        ImportRig::Effective(koEntry, DM::FEAT_MEDIA_SIZE_OPTION), {ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)},
         false);
     r.StartUp();
     r.m_oServices.ClearCalls();
@@ -382,7 +382,7 @@ TEST_F(NamedPaperImportEventHandlerTest, APaperWithAWidthGetsTheBestMatchingSize
     for (const std::string& krs : r.m_oServices.Calls())
       if (krs.rfind("GetBestMatchPageSize", 0) == 0) vAsked.push_back(krs);
     EXPECT_EQ(vAsked, c.vAsked);
-    EXPECT_EQ(r.Option(ImportRig::Effective(koEntry, DM::FEAT_KVND_MEDIA_SIZE_OPTION)), c.eSize);
+    EXPECT_EQ(r.Option(ImportRig::Effective(koEntry, DM::FEAT_MEDIA_SIZE_OPTION)), c.eSize);
   }
 }
 
@@ -403,7 +403,7 @@ TEST_F(NamedPaperImportEventHandlerTest, EachImportEventCompletesItsOwnListAndOt
     for (bool fUser : {false, true})
       for (unsigned int ui = 0; ui < 2; ++ui)
         r.Store(ImportRig::Entry(fUser, ui),
-                Imported{.eFront = DM::VAL_NONE_6930, .eBack = DM::VAL_NONE_6930});
+                Imported{.eFront = DM::VAL_MEDIA_FRONT_COATING_NONE, .eBack = DM::VAL_MEDIA_FRONT_COATING_NONE});
     r.StartUp();
     r.m_oModel.ProcessEvent(c.eEvent);
     for (bool fUser : {false, true}) {
@@ -411,10 +411,10 @@ TEST_F(NamedPaperImportEventHandlerTest, EachImportEventCompletesItsOwnListAndOt
       EXPECT_EQ(r.Papers(fUser), 2u);
       for (unsigned int ui = 0; ui < 2; ++ui) {
         const SettingIdentifier koEntry = ImportRig::Entry(fUser, ui);
-        EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_KVND_MEDIA_SIDES_COATED)),
-                  kfCompleted ? DM::VAL_UNCOATED : DM::VAL_UNSPECIFIED);
-        EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION)),
-                  kfCompleted ? DM::VAL_UNSPECIFIED : DM::VAL_WEIGHT_LIGHT);
+        EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_MEDIA_SIDES_COATED)),
+                  kfCompleted ? DM::VAL_MEDIA_SIDES_COATED_UNCOATED : DM::VAL_UNSPECIFIED);
+        EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_MEDIA_WEIGHT_OPTION)),
+                  kfCompleted ? DM::VAL_UNSPECIFIED : DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT);
       }
     }
   }
@@ -428,7 +428,7 @@ TEST_F(NamedPaperImportEventHandlerTest, AnEmptyListGainsNoPaper) {
   r.m_oModel.ProcessEvent(DM::EVENT_USER_PAPER_IMPORT);
   EXPECT_EQ(r.Papers(false), 0u);
   EXPECT_EQ(r.Papers(true), 0u);
-  EXPECT_FALSE(r.m_oModel.m_oCurrent.GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_KVND_USER_PAPER_COL)) > 0);
+  EXPECT_FALSE(r.m_oModel.m_oCurrent.GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_USER_PAPER_COL)) > 0);
 }
 
 TEST_F(NamedPaperImportEventHandlerTest, WithoutApplicationServicesAPaperWithAWidthIsReported) {
@@ -441,7 +441,7 @@ TEST_F(NamedPaperImportEventHandlerTest, WithoutApplicationServicesAPaperWithAWi
   r.m_oModel.ProcessEvent(DM::EVENT_PRINTER_PAPER_IMPORT);
   EXPECT_EQ(recordedreports::CountReports(u"m_pApplicationFeatureServicesBase"), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"NamedPaperImportEventHandler::GetBestMatchPageSize"), 1u);
-  EXPECT_EQ(r.Option(ImportRig::Effective(ImportRig::Entry(false, 0), DM::FEAT_KVND_MEDIA_SIZE_OPTION)),
+  EXPECT_EQ(r.Option(ImportRig::Effective(ImportRig::Entry(false, 0), DM::FEAT_MEDIA_SIZE_OPTION)),
             DM::VAL_UNSPECIFIED);
 }
 

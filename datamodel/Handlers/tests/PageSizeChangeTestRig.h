@@ -21,7 +21,7 @@ using namespace mediasizetests;
 struct Paper {
   explicit Paper(const SettingIdentifier& kroContext)
       : oMediaCol(kroContext, DM::FEAT_MEDIA_COL),
-        oOption(oMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+        oOption(oMediaCol, DM::FEAT_MEDIA_SIZE_OPTION),
         oMediaSize(oMediaCol, DM::FEAT_MEDIA_SIZE),
         oX(oMediaSize, DM::FEAT_X_DIMENSION),
         oY(oMediaSize, DM::FEAT_Y_DIMENSION),
@@ -30,7 +30,7 @@ struct Paper {
 };
 
 const Paper kJob{SettingIdentifier()};
-const Paper kCoverEffective{SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_EFFECTIVE_COL)};
+const Paper kCoverEffective{SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_EFFECTIVE_COL)};
 const Paper kCover{SettingIdentifier(DM::FEAT_COVER_FRONT)};
 
 struct PageSizeRig : MediaSizeRig {
@@ -39,12 +39,12 @@ struct PageSizeRig : MediaSizeRig {
     for (const Paper* kp : {&kJob, &kCoverEffective, &kCover})
       for (const SettingIdentifier* kpSetting : {&kp->oOption, &kp->oX, &kp->oY, &kp->oMediaType})
         SupportPath(*kpSetting);
-    SupportPath(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED));
-    SupportPath(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED));
+    SupportPath(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_PRIV_UI_MEDIA_SELECTED));
+    SupportPath(SettingIdentifier(DM::FEAT_PRIV_UI_MEDIA_SELECTED));
     m_oModel.m_oCapabilities.AddOptionsCapability(
         kJob.oOption,
-        {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DM::VAL_ISO_A4_6436), ValueId(DM::VAL_ISO_B5_ENVELOPE_B5),
-         ValueId(DM::VAL_ISO_B5_6455), ValueId(DM::VAL_MIXED_SIZES)},
+        {ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4), ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5),
+         ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_B5), ValueId(DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES)},
         false);
   }
   void StartUp() {

@@ -50,14 +50,14 @@ struct TrimRig {
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_FINISHINGS_COL),
                                {DM::FEAT_PERFECT_BINDING});
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL),
-                               {DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+                               {DM::FEAT_MEDIA_SIZE_OPTION});
     capabilitiestests::Support(m_oModel.Capabilities(),
                                SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
                                                  DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL),
                                {DM::FEAT_PERFECT_BIND_TRIM_WIDTH, DM::FEAT_PERFECT_BIND_TRIM_HEIGHT});
     m_oModel.m_oCapabilities.AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-        {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DM::VAL_ISO_A4_6436)}, false);
+        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION),
+        {ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)}, false);
     m_oModel.m_oCapabilities.AddDimensionRangeCapability(m_oTrimWidth, Mm(100), Mm(320));
     m_oModel.m_oCapabilities.AddDimensionRangeCapability(m_oTrimHeight, Mm(150), Mm(450));
     m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
@@ -103,9 +103,9 @@ struct TrimRig {
                                         DM::FEAT_PERFECT_BIND_TRIM_HEIGHT};
   const SettingIdentifier m_oTrimControl{DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
                                          DM::FEAT_PERFECT_BIND_TRIM_CONTROL};
-  const SettingIdentifier m_oTrimSize{DM::FEAT_KVND_PB_TRIM_SIZE_COL, DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM};
-  const SettingIdentifier m_oUiWidth{DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM};
-  const SettingIdentifier m_oUiHeight{DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM};
+  const SettingIdentifier m_oTrimSize{DM::FEAT_PB_TRIM_SIZE_COL, DM::FEAT_PB_TRIM_SIZE_CUSTOM};
+  const SettingIdentifier m_oUiWidth{DM::FEAT_UI_PB_TRIM_WIDTH_CUSTOM};
+  const SettingIdentifier m_oUiHeight{DM::FEAT_UI_PB_TRIM_HEIGHT_CUSTOM};
 };
 
 // The page-size dictionaries read the per-user registry: each test has a
@@ -137,8 +137,8 @@ TEST_F(PerfectBindingHandlerTest, ASupportedFinishedSizeOffersTheTrimSizeChoiceW
     const char16_t* pszCountry;
     DM::tagValueEnum eUnits;
   } kaCases[] = {
-      {"English paper sizes", u"1", DM::VAL_DRV_UNITS_INCHES},
-      {"metric paper sizes", u"49", DM::VAL_DRV_UNITS_MILLIMETERS},
+      {"English paper sizes", u"1", DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES},
+      {"metric paper sizes", u"49", DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -150,18 +150,18 @@ TEST_F(PerfectBindingHandlerTest, ASupportedFinishedSizeOffersTheTrimSizeChoiceW
     r.Notify();
 
     ICapabilitiesIntegrator& roCapabilities = r.m_oModel.m_oCapabilities;
-    for (DM::tagFeatureEnum e : {DM::FEAT_KVND_PB_TRIM_SIZE_COL, DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM,
-                                 DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM, DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS,
-                                 DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM})
+    for (DM::tagFeatureEnum e : {DM::FEAT_PB_TRIM_SIZE_COL, DM::FEAT_UI_PB_TRIM_WIDTH_CUSTOM,
+                                 DM::FEAT_UI_PB_TRIM_HEIGHT_CUSTOM, DM::FEAT_TRIM_SIZE_CUSTOM_UNITS,
+                                 DM::FEAT_PB_TRIM_SIZE_CUSTOM})
       EXPECT_TRUE(roCapabilities.IsSupported(SettingIdentifier(e), true, true)) << e;
     EXPECT_TRUE(roCapabilities.IsSupported(r.m_oTrimSize, true, true));
     std::vector<ValueId> vValues;
-    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS), vValues);
+    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_TRIM_SIZE_CUSTOM_UNITS), vValues);
     EXPECT_EQ(Numbers(vValues),
-              (std::vector<int32_t>{DM::VAL_DRV_UNITS_INCHES, DM::VAL_DRV_UNITS_MILLIMETERS}));
-    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM), vValues);
+              (std::vector<int32_t>{DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS}));
+    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_PB_TRIM_SIZE_CUSTOM), vValues);
     EXPECT_EQ(Numbers(vValues),
-              (std::vector<int32_t>{DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_PB_TRIM_CUSTOM}));
+              (std::vector<int32_t>{DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_PB_TRIM_CUSTOM}));
 
     Dimension oLeast, oGreatest;
     ASSERT_TRUE(roCapabilities.GetDimensionRange(r.m_oUiWidth, oLeast, oGreatest, true));
@@ -173,14 +173,14 @@ TEST_F(PerfectBindingHandlerTest, ASupportedFinishedSizeOffersTheTrimSizeChoiceW
 
     const ListOfFeaturesRef oDefaults = r.m_oIntegrator.GetDefaultSettings();
     Dimension oDefault;
-    oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM))
+    oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_UI_PB_TRIM_WIDTH_CUSTOM))
         .GetDefaultValue(oDefault, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(Micrometres(oDefault), 320000) << "the widest trim";
-    oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM))
+    oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_UI_PB_TRIM_HEIGHT_CUSTOM))
         .GetDefaultValue(oDefault, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(Micrometres(oDefault), 279400) << "always 279.4 mm";
     EXPECT_EQ(r.m_oIntegrator.GetSupplementalDefaultSettings()
-                  .GetOptionFeature(FeatureId(DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS))
+                  .GetOptionFeature(FeatureId(DM::FEAT_TRIM_SIZE_CUSTOM_UNITS))
                   .GetDefaultValue()
                   .GetValueEnum(),
               c.eUnits);
@@ -197,14 +197,14 @@ TEST_F(PerfectBindingHandlerTest, TheTrimSizeChoiceSetsTheTrimWidthAndHeightTheT
     DM::tagValueEnum eControl;
     int iWidth, iHeight;  // micrometres afterwards
   } kaCases[] = {
-      {"letter, face: only the width", DM::VAL_NA_LETTER_6430, DM::VAL_FACE, 215900, kUnset},
-      {"letter, full bleed", DM::VAL_NA_LETTER_6430, DM::VAL_FULL_BLEED, 215900, 279400},
-      {"A4, full bleed", DM::VAL_ISO_A4_6436, DM::VAL_FULL_BLEED, 210000, 297000},
-      {"custom, full bleed", DM::VAL_PB_TRIM_CUSTOM, DM::VAL_FULL_BLEED, 200000, 250000},
-      {"custom, face", DM::VAL_PB_TRIM_CUSTOM, DM::VAL_FACE, 200000, kUnset},
-      {"no trimming", DM::VAL_NA_LETTER_6430, DM::VAL_NONE_10315, kUnset, kUnset},
-      {"no trim control", DM::VAL_NA_LETTER_6430, DM::VAL_UNSPECIFIED, kUnset, kUnset},
-      {"no choice changes nothing", DM::VAL_UNSPECIFIED, DM::VAL_FACE, 123000, 234000},
+      {"letter, face: only the width", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_PERFECT_BIND_TRIM_CONTROL_FACE, 215900, kUnset},
+      {"letter, full bleed", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_PERFECT_BIND_TRIM_CONTROL_FULL_BLEED, 215900, 279400},
+      {"A4, full bleed", DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_PERFECT_BIND_TRIM_CONTROL_FULL_BLEED, 210000, 297000},
+      {"custom, full bleed", DM::VAL_MEDIA_SIZE_OPTION_PB_TRIM_CUSTOM, DM::VAL_PERFECT_BIND_TRIM_CONTROL_FULL_BLEED, 200000, 250000},
+      {"custom, face", DM::VAL_MEDIA_SIZE_OPTION_PB_TRIM_CUSTOM, DM::VAL_PERFECT_BIND_TRIM_CONTROL_FACE, 200000, kUnset},
+      {"no trimming", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_PERFECT_BIND_TRIM_CONTROL_NONE, kUnset, kUnset},
+      {"no trim control", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_UNSPECIFIED, kUnset, kUnset},
+      {"no choice changes nothing", DM::VAL_UNSPECIFIED, DM::VAL_PERFECT_BIND_TRIM_CONTROL_FACE, 123000, 234000},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -232,17 +232,17 @@ TEST_F(PerfectBindingHandlerTest, TheTrimWidthAndHeightNameTheTrimSizeChoice) {
     DM::tagValueEnum eChoice;
     int iUiWidth;  // micrometres of the custom width afterwards
   } kaCases[] = {
-      {"letter", 215.9, 279.4, DM::VAL_NA_LETTER_6430, 200000},
-      {"A4", 210, 297, DM::VAL_ISO_A4_6436, 200000},
-      {"another named size (A5): custom", 148, 210, DM::VAL_PB_TRIM_CUSTOM, 148000},
-      {"no named size: unchanged", 123.4, 234.5, DM::VAL_EXECUTIVE_6434, 200000},
+      {"letter", 215.9, 279.4, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 200000},
+      {"A4", 210, 297, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 200000},
+      {"another named size (A5): custom", 148, 210, DM::VAL_MEDIA_SIZE_OPTION_PB_TRIM_CUSTOM, 148000},
+      {"no named size: unchanged", 123.4, 234.5, DM::VAL_MEDIA_SIZE_OPTION_EXECUTIVE, 200000},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     TrimRig r(&m_oServices);
     r.StartUp();
     r.SetDimension(r.m_oUiWidth, Mm(200));
-    r.SetOption(r.m_oTrimSize, DM::VAL_EXECUTIVE_6434);
+    r.SetOption(r.m_oTrimSize, DM::VAL_MEDIA_SIZE_OPTION_EXECUTIVE);
     r.Notify();
     r.SetDimension(r.m_oTrimWidth, Mm(c.dWidth));
     r.SetDimension(r.m_oTrimHeight, Mm(c.dHeight));

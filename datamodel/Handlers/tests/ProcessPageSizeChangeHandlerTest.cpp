@@ -32,24 +32,24 @@ TEST_F(ProcessPageSizeChangeHandlerTest, TheNameOrTheDimensionsChangedBringTheOt
     int iXAfter, iYAfter;             // -1: media-size unspecified
   } kaCases[] = {
       {"Letter chosen brings its sides", DM::VAL_UNSPECIFIED, -1, -1, DM::VAL_UNSPECIFIED,
-       DM::VAL_NA_LETTER_6430, -1, -1, DM::VAL_NA_LETTER_6430, 215900, 279400},
-      {"A4's sides under Letter bring A4", DM::VAL_NA_LETTER_6430, 215900, 279400, DM::VAL_UNSPECIFIED,
-       DM::VAL_UNSPECIFIED, 210000, 297000, DM::VAL_ISO_A4_6436, 210000, 297000},
-      {"sides given landscape bring the size portrait", DM::VAL_NA_LETTER_6430, 215900, 279400,
-       DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 297000, 210000, DM::VAL_ISO_A4_6436, 210000, 297000},
-      {"sides of several sizes keep the one chosen", DM::VAL_ISO_B5_ENVELOPE_B5, 176000, 250000,
-       DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 250000, 176000, DM::VAL_ISO_B5_ENVELOPE_B5, 176000, 250000},
-      {"sides of several sizes: the envelope for an envelope", DM::VAL_NA_LETTER_6430, 215900, 279400,
-       DM::VAL_ENVELOPE_6806, DM::VAL_UNSPECIFIED, 176000, 250000, DM::VAL_ISO_B5_ENVELOPE_B5, 176000,
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, -1, -1, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 215900, 279400},
+      {"A4's sides under Letter bring A4", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 215900, 279400, DM::VAL_UNSPECIFIED,
+       DM::VAL_UNSPECIFIED, 210000, 297000, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 210000, 297000},
+      {"sides given landscape bring the size portrait", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 215900, 279400,
+       DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 297000, 210000, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 210000, 297000},
+      {"sides of several sizes keep the one chosen", DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5, 176000, 250000,
+       DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 250000, 176000, DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5, 176000, 250000},
+      {"sides of several sizes: the envelope for an envelope", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 215900, 279400,
+       DM::VAL_MEDIA_TYPE_ENVELOPE, DM::VAL_UNSPECIFIED, 176000, 250000, DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5, 176000,
        250000},
-      {"sides of several sizes: the standard size otherwise", DM::VAL_NA_LETTER_6430, 215900, 279400,
-       DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 176000, 250000, DM::VAL_ISO_B5_6455, 176000, 250000},
-      {"Mixed_Sizes chosen clears the sides", DM::VAL_NA_LETTER_6430, 215900, 279400, DM::VAL_UNSPECIFIED,
-       DM::VAL_MIXED_SIZES, -1, -1, DM::VAL_MIXED_SIZES, -1, -1},
-      {"a width of zero is no size", DM::VAL_NA_LETTER_6430, 215900, 279400, DM::VAL_UNSPECIFIED,
+      {"sides of several sizes: the standard size otherwise", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 215900, 279400,
+       DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 176000, 250000, DM::VAL_MEDIA_SIZE_OPTION_ISO_B5, 176000, 250000},
+      {"Mixed_Sizes chosen clears the sides", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 215900, 279400, DM::VAL_UNSPECIFIED,
+       DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, -1, -1, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, -1, -1},
+      {"a width of zero is no size", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 215900, 279400, DM::VAL_UNSPECIFIED,
        DM::VAL_UNSPECIFIED, 0, 279400, DM::VAL_UNSPECIFIED, -1, -1},
-      {"name and sides changed together: the sides win", DM::VAL_NA_LETTER_6430, 215900, 279400,
-       DM::VAL_UNSPECIFIED, DM::VAL_NA_LETTER_6430, 210000, 297000, DM::VAL_ISO_A4_6436, 210000, 297000},
+      {"name and sides changed together: the sides win", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 215900, 279400,
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 210000, 297000, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 210000, 297000},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -82,12 +82,12 @@ TEST_F(ProcessPageSizeChangeHandlerTest, SidesOfNoSizeGiveMixedSizesWhereANameIs
     ASSERT_TRUE(r.RootEntered());
     if (kfRequired)
       capabilitiestests::ListFor(r.m_oModel.Capabilities(), kJob.oMediaCol, DM::CAPTYPE_REQUIRED_FEATURES,
-                                 {DM::FEAT_KVND_MEDIA_SIZE_OPTION});
-    r.SetOption(kJob.oOption, DM::VAL_NA_LETTER_6430);
+                                 {DM::FEAT_MEDIA_SIZE_OPTION});
+    r.SetOption(kJob.oOption, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
     r.SetSides(kJob, 215900, 279400);
     r.StartUp();
     r.Change([&] { r.SetSides(kJob, 123456, 234567); });
-    EXPECT_EQ(r.Option(kJob.oOption), kfRequired ? DM::VAL_MIXED_SIZES : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(r.Option(kJob.oOption), kfRequired ? DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES : DM::VAL_UNSPECIFIED);
     EXPECT_FALSE(r.SizeSpecified(kJob));
   }
 }
@@ -99,8 +99,8 @@ TEST_F(ProcessPageSizeChangeHandlerTest, ASizeTheOptionDoesNotOfferJoinsItAsATra
     DM::PageSizeTypeEnum eTypeAfter;
     bool fNewFormId;
   } kaCases[] = {
-      {"a maker's standard size not offered", DM::VAL_NA_LEGAL_6432, DM::PAGE_SIZE_TYPE_TRANSIENT, true},
-      {"an offered one keeps its type", DM::VAL_NA_LETTER_6430, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, false},
+      {"a maker's standard size not offered", DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL, DM::PAGE_SIZE_TYPE_TRANSIENT, true},
+      {"an offered one keeps its type", DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -122,17 +122,17 @@ TEST_F(ProcessPageSizeChangeHandlerTest, AnEffectivePaperJustSelectedGoesOverToI
     SCOPED_TRACE(kfSelected ? "selected" : "not selected");
     PageSizeRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.SetOption(kCover.oOption, DM::VAL_NA_LETTER_6430);
+    r.SetOption(kCover.oOption, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
     r.m_oModel
-        .GetBooleanFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED))
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_PRIV_UI_MEDIA_SELECTED))
         .SetValue(kfSelected);
     r.StartUp();
-    r.SetOption(kCoverEffective.oOption, DM::VAL_ISO_A4_6436);
+    r.SetOption(kCoverEffective.oOption, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
     EXPECT_EQ(r.Length(kCoverEffective.oX), 210000);
-    EXPECT_EQ(r.Option(kCover.oOption), kfSelected ? DM::VAL_ISO_A4_6436 : DM::VAL_NA_LETTER_6430);
+    EXPECT_EQ(r.Option(kCover.oOption), kfSelected ? DM::VAL_MEDIA_SIZE_OPTION_ISO_A4 : DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
     bool fFlag = true;
     r.m_oModel
-        .GetBooleanFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED))
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_PRIV_UI_MEDIA_SELECTED))
         .GetValue(fFlag, DM::E_UNSUPPORTED_OK);
     EXPECT_FALSE(fFlag);
   }
@@ -143,7 +143,7 @@ TEST_F(ProcessPageSizeChangeHandlerTest, APaperOfTheMediaDatabaseIsLeftAlone) {
   ASSERT_TRUE(r.RootEntered());
   const Paper koStock{SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0u)};
   r.StartUp();
-  r.SetOption(koStock.oOption, DM::VAL_NA_LETTER_6430);
+  r.SetOption(koStock.oOption, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   EXPECT_FALSE(r.SizeSpecified(koStock));
   EXPECT_EQ(r.Length(koStock.oX), -1);
 }
@@ -154,24 +154,24 @@ TEST_F(ProcessPageSizeChangeHandlerTest, ItsPageSizeQuestionsGoToTheApplicationS
   ProcessPageSizeChangeHandler oWithout(nullptr);
   const Dimension koWidth = Thousandths(176000), koLength = Thousandths(250000);
   ProcessPageSizeChangeHandler::PageSizeVector vCandidates{
-      r.m_oServices.GetPageSize(ValueId(DM::VAL_ISO_B5_6455)),
-      r.m_oServices.GetPageSize(ValueId(DM::VAL_ISO_B5_ENVELOPE_B5))};
+      r.m_oServices.GetPageSize(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_B5)),
+      r.m_oServices.GetPageSize(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_B5_ENVELOPE_B5))};
   struct Case {
     const char16_t* pszMember;
     std::function<void(ProcessPageSizeChangeHandler&)> fnCall;
     std::string sForwarded;
   } kaCases[] = {
       {u"ProcessPageSizeChangeHandler::Exists",
-       [](ProcessPageSizeChangeHandler& ro) { ro.Exists(ValueId(DM::VAL_ISO_A4_6436)); }, "Exists(6436)"},
+       [](ProcessPageSizeChangeHandler& ro) { ro.Exists(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)); }, "Exists(6436)"},
       {u"ProcessPageSizeChangeHandler::GetPageSize",
-       [](ProcessPageSizeChangeHandler& ro) { ro.GetPageSize(ValueId(DM::VAL_ISO_A4_6436)); },
+       [](ProcessPageSizeChangeHandler& ro) { ro.GetPageSize(ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4)); },
        "GetPageSize(6436)"},
       {u"ProcessPageSizeChangeHandler::GetPageSizes",
        [&](ProcessPageSizeChangeHandler& ro) { ro.GetPageSizes(koWidth, koLength); },
        "GetPageSizes(176000, 250000, true, true)"},
       {u"ProcessPageSizeChangeHandler::GetBestMatchPageSize",
        [&](ProcessPageSizeChangeHandler& ro) {
-         ro.GetBestMatchPageSize(koWidth, koLength, ValueId(DM::VAL_ENVELOPE_6806), &vCandidates);
+         ro.GetBestMatchPageSize(koWidth, koLength, ValueId(DM::VAL_MEDIA_TYPE_ENVELOPE), &vCandidates);
        },
        "GetBestMatchPageSize(176000, 250000, 6806, false, 2)"},
   };

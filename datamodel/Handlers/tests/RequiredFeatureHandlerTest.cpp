@@ -75,22 +75,22 @@ class RequiringSource : public DataSource {
     for (const SettingIdentifier& kroMedia :
          {Path({DM::FEAT_MEDIA_COL}), Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL})}) {
       roCaps.AddOptionsCapability(SettingIdentifier(kroMedia, DM::FEAT_MEDIA_TYPE),
-                                  {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_TRANSPARENCY_6801)},
+                                  {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), ValueId(DM::VAL_MEDIA_TYPE_TRANSPARENCY)},
                                   false);
       roCaps.AddOptionsCapability(SettingIdentifier(kroMedia, DM::FEAT_MEDIA_COLOR),
-                                  {ValueId(DM::VAL_WHITE_6751), ValueId(DM::VAL_PINK)}, false);
+                                  {ValueId(DM::VAL_MEDIA_COLOR_WHITE), ValueId(DM::VAL_MEDIA_COLOR_PINK)}, false);
     }
     const ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
     oDefaults.GetOptionFeatureFromContext(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}))
-        .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
+        .SetValue(ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), true, false);
     oDefaults.GetOptionFeatureFromContext(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}))
-        .SetValue(ValueId(DM::VAL_WHITE_6751), true, false);
+        .SetValue(ValueId(DM::VAL_MEDIA_COLOR_WHITE), true, false);
     oDefaults
         .GetOptionFeatureFromContext(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}))
-        .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
+        .SetValue(ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), true, false);
     oDefaults
         .GetOptionFeatureFromContext(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}))
-        .SetValue(ValueId(DM::VAL_PINK), true, false);
+        .SetValue(ValueId(DM::VAL_MEDIA_COLOR_PINK), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -194,13 +194,13 @@ TEST_F(RequiredFeatureHandlerTest, EveryRequiredMemberEndsSpecifiedWithItsValueO
   const Case kaCases[] = {
       {"a value is kept, a missing member takes its default",
        [&](Settings& ro) {
-         Unspecify(ro, koType, DM::VAL_TRANSPARENCY_6801);
+         Unspecify(ro, koType, DM::VAL_MEDIA_TYPE_TRANSPARENCY);
          Remove(ro, koColor);
        },
        Path({DM::FEAT_MEDIA_COL}),
        true,
        nullptr,
-       {{koType, {DM::VAL_TRANSPARENCY_6801, kSpecified}}, {koColor, {DM::VAL_WHITE_6751, kSpecified}}},
+       {{koType, {DM::VAL_MEDIA_TYPE_TRANSPARENCY, kSpecified}}, {koColor, {DM::VAL_MEDIA_COLOR_WHITE, kSpecified}}},
        -1},
       {"nested required collections in one walk",
        [](Settings& ro) {
@@ -210,31 +210,31 @@ TEST_F(RequiredFeatureHandlerTest, EveryRequiredMemberEndsSpecifiedWithItsValueO
        SettingIdentifier(),
        true,
        nullptr,
-       {{koCoverType, {DM::VAL_STATIONERY_6800, kSpecified}}, {koCoverColor, {DM::VAL_PINK, kSpecified}}},
+       {{koCoverType, {DM::VAL_MEDIA_TYPE_STATIONERY, kSpecified}}, {koCoverColor, {DM::VAL_MEDIA_COLOR_PINK, kSpecified}}},
        1},
       {"writing not allowed",
        [&](Settings& ro) {
          Remove(ro, Path({DM::FEAT_COVER_FRONT}));
          Remove(ro, Path({DM::FEAT_PAGES_PER_SUBSET}));
-         Unspecify(ro, koType, DM::VAL_TRANSPARENCY_6801);
+         Unspecify(ro, koType, DM::VAL_MEDIA_TYPE_TRANSPARENCY);
        },
        SettingIdentifier(),
        false,
        nullptr,
-       {{koCoverType, {0, kAbsent}}, {koType, {DM::VAL_TRANSPARENCY_6801, kUnspecified}}},
+       {{koCoverType, {0, kAbsent}}, {koType, {DM::VAL_MEDIA_TYPE_TRANSPARENCY, kUnspecified}}},
        -1},
       {"a member the source holds specified is satisfied",
        [&](Settings& ro) {
-         Unspecify(ro, koType, DM::VAL_TRANSPARENCY_6801);
+         Unspecify(ro, koType, DM::VAL_MEDIA_TYPE_TRANSPARENCY);
          Remove(ro, koColor);
        },
        Path({DM::FEAT_MEDIA_COL}),
        true,
        [&] {
          return SourceWith(DM::FEAT_MEDIA_TYPE,
-                           OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_TRANSPARENCY_6801))));
+                           OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_MEDIA_TYPE_TRANSPARENCY))));
        },
-       {{koType, {DM::VAL_TRANSPARENCY_6801, kUnspecified}}, {koColor, {DM::VAL_WHITE_6751, kSpecified}}},
+       {{koType, {DM::VAL_MEDIA_TYPE_TRANSPARENCY, kUnspecified}}, {koColor, {DM::VAL_MEDIA_COLOR_WHITE, kSpecified}}},
        -1},
       {"a plain list the source holds without entries gets its first",
        [](Settings& ro) { Remove(ro, Path({DM::FEAT_PAGES_PER_SUBSET})); },
@@ -316,7 +316,7 @@ TEST_F(RequiredFeatureHandlerTest, TheHandlerEnforcesOnlySpecifiedCollectionsNam
     SCOPED_TRACE(c.pszWhat);
     RequiringManager& ro = Model();
     Settings& roCurrent = ro.GetCurrentSettingsRef();
-    roCurrent.SetOptionValue(koType, ValueId(DM::VAL_TRANSPARENCY_6801), false);
+    roCurrent.SetOptionValue(koType, ValueId(DM::VAL_MEDIA_TYPE_TRANSPARENCY), false);
     if (!c.fCollectionSpecified) {
       const bool kfSpecified = false;
       roCurrent.SetValueHelper(Path({DM::FEAT_MEDIA_COL}), OdqUniquePtr<AttributeValue>(), &kfSpecified,
@@ -331,7 +331,7 @@ TEST_F(RequiredFeatureHandlerTest, TheHandlerEnforcesOnlySpecifiedCollectionsNam
     oHandler.ProcessNotification(c.fBundle ? static_cast<const INotification&>(oBundle) : koNamed,
                                  DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
     EXPECT_EQ(Stored(roCurrent, koType).second, c.eTypeAfter);
-    EXPECT_EQ(Stored(roCurrent, koType).first, DM::VAL_TRANSPARENCY_6801);
+    EXPECT_EQ(Stored(roCurrent, koType).first, DM::VAL_MEDIA_TYPE_TRANSPARENCY);
   }
 }
 

@@ -87,14 +87,14 @@ struct ResolutionRig {
     return o;
   }
   ValueId Keyword(const char16_t* psz) {
-    return ValueId(FeatureId(DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION), CXString(psz));
+    return ValueId(FeatureId(DM::FEAT_PRINTER_RESOLUTION_OPTION), CXString(psz));
   }
 
   CapabilitiesTestModel m_oModel;
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
   CountingResolutionHandler m_oHandler;
   const SettingIdentifier m_oPrimary{DM::FEAT_PRINTER_RESOLUTION};
-  const SettingIdentifier m_oOption{DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION};
+  const SettingIdentifier m_oOption{DM::FEAT_PRINTER_RESOLUTION_OPTION};
 };
 
 TEST(ResolutionHandlerTest, SupportedResolutionsBecomeOptionsInTheirOrder) {
@@ -164,7 +164,7 @@ TEST(ResolutionHandlerTest, EmptyListsEmptyTheOtherFeaturesList) {
     // An option no resolution stands behind is reported and left out.
     recordedreports::ClearReports();
     const ValueId koStranger = ValueId::GetValueIdForStringValue(
-        FeatureId(DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION), CXString(u"stranger"));
+        FeatureId(DM::FEAT_PRINTER_RESOLUTION_OPTION), CXString(u"stranger"));
     r.m_oModel.m_oCapabilities.AddOptionsCapability(r.m_oOption, {koStranger}, false);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_TRUE(r.Resolutions().empty());
@@ -253,28 +253,28 @@ TEST(ResolutionHandlerTest, TheOptionFeatureFollowsJobLevelSupportAndRequirement
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(portiontests::SupportedFeatures(r.m_oModel, koJob),
               (std::vector<int32_t>{DM::FEAT_COPIES, DM::FEAT_PRINTER_RESOLUTION,
-                                    DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION}));
+                                    DM::FEAT_PRINTER_RESOLUTION_OPTION}));
 
     capabilitiestests::ListFor(r.m_oModel.Capabilities(), koJob, DM::CAPTYPE_REQUIRED_FEATURES,
                                {DM::FEAT_PRINTER_RESOLUTION});
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(portiontests::CapabilityList(r.m_oModel, koJob, DM::CAPTYPE_REQUIRED_FEATURES),
-              (std::vector<int32_t>{DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION}));
+              (std::vector<int32_t>{DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_PRINTER_RESOLUTION_OPTION}));
 
     // Once taken off the required list, the option stays required (reported).
     recordedreports::ClearReports();
     capabilitiestests::ListFor(r.m_oModel.Capabilities(), koJob, DM::CAPTYPE_REQUIRED_FEATURES,
-                               {DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION});
+                               {DM::FEAT_PRINTER_RESOLUTION_OPTION});
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(CountReports(u"but now that feature has been removed from the required list"), 1u);
     EXPECT_EQ(CountReports(u"requires a RemoveRequiredFeatureCapability() method"), 1u);
     EXPECT_EQ(portiontests::CapabilityList(r.m_oModel, koJob, DM::CAPTYPE_REQUIRED_FEATURES),
-              (std::vector<int32_t>{DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION}));
+              (std::vector<int32_t>{DM::FEAT_PRINTER_RESOLUTION_OPTION}));
 
     // The option supported without the resolution loses its support.
     recordedreports::ClearReports();
     capabilitiestests::Support(r.m_oModel.Capabilities(), koJob,
-                               {DM::FEAT_COPIES, DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION});
+                               {DM::FEAT_COPIES, DM::FEAT_PRINTER_RESOLUTION_OPTION});
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(portiontests::SupportedFeatures(r.m_oModel, koJob), std::vector<int32_t>{DM::FEAT_COPIES});
     EXPECT_EQ(CountReports(u"but now that feature has been removed! We don't expect features to go away"), 1u);

@@ -19,18 +19,18 @@ namespace traymediatype {
 
 const SettingIdentifier kTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
 const SettingIdentifier kCoverTray(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
-const SettingIdentifier kEffectiveType(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
-const SettingIdentifier kState(DM::FEAT_KVND_MEDIA_TYPE_STATE);
+const SettingIdentifier kEffectiveType(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+const SettingIdentifier kState(DM::FEAT_MEDIA_TYPE_STATE);
 
 // A started model whose job offers two drawers and three media-type trays
 // ("use-ready" among them) and the handler on it.
 struct TrayRig {
   explicit TrayRig(bool fWithServices = true) : m_oHandler(fWithServices ? &m_oServices : nullptr) {
-    m_oServices.AddTray(1, DM::VAL_1_7120, CXString(u"Tray 1"));
-    m_oServices.AddTray(2, DM::VAL_2_7121, CXString(u"Tray 2"));
-    m_oServices.AddTray(20, DM::VAL_PLAIN, CXString(u"Plain"), DM::VAL_STATIONERY_6800);
-    m_oServices.AddTray(21, DM::VAL_ENVELOPE_9149, CXString(u"Envelope"), DM::VAL_ENVELOPE_6806);
-    m_oServices.AddTray(22, DM::VAL_USE_READY_9287, CXString(u"Ready"), DM::VAL_STATIONERY_6800);
+    m_oServices.AddTray(1, DM::VAL_MEDIA_1, CXString(u"Tray 1"));
+    m_oServices.AddTray(2, DM::VAL_MEDIA_2, CXString(u"Tray 2"));
+    m_oServices.AddTray(20, DM::VAL_MEDIA_PLAIN, CXString(u"Plain"), DM::VAL_MEDIA_TYPE_STATIONERY);
+    m_oServices.AddTray(21, DM::VAL_MEDIA_ENVELOPE, CXString(u"Envelope"), DM::VAL_MEDIA_TYPE_ENVELOPE);
+    m_oServices.AddTray(22, DM::VAL_MEDIA_USE_READY, CXString(u"Ready"), DM::VAL_MEDIA_TYPE_STATIONERY);
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
                                {DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT});
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL),
@@ -40,8 +40,8 @@ struct TrayRig {
     capabilitiestests::Support(m_oModel.Capabilities(),
                                SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),
                                {DM::FEAT_INPUT_TRAY});
-    Offer(kTray, {DM::VAL_1_7120, DM::VAL_2_7121, DM::VAL_PLAIN, DM::VAL_ENVELOPE_9149,
-                  DM::VAL_USE_READY_9287, DM::VAL_UNSPECIFIED});
+    Offer(kTray, {DM::VAL_MEDIA_1, DM::VAL_MEDIA_2, DM::VAL_MEDIA_PLAIN, DM::VAL_MEDIA_ENVELOPE,
+                  DM::VAL_MEDIA_USE_READY, DM::VAL_UNSPECIFIED});
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
@@ -60,7 +60,7 @@ struct TrayRig {
   // The effective media type's offer changes, as the media handlers change it.
   void ChangeMediaTypes() {
     m_oModel.m_oCapabilities.AddOptionsCapability(
-        kEffectiveType, {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_LABELS_6805)}, false);
+        kEffectiveType, {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), ValueId(DM::VAL_MEDIA_TYPE_LABELS)}, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
   size_t TrayUpdates() const {
@@ -86,23 +86,23 @@ TEST_F(TrayMediaTypeHandlerTest, AMediaTypeTraySetsTheEffectiveTypeThenTheStateA
     std::vector<int32_t> vOrder;
   } const kaCases[] = {
       {"plain paper tray",
-       DM::VAL_PLAIN,
-       DM::VAL_STATIONERY_6800,
-       DM::VAL_SET_BY_APPLICATION,
-       {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_TYPE_STATE}},
+       DM::VAL_MEDIA_PLAIN,
+       DM::VAL_MEDIA_TYPE_STATIONERY,
+       DM::VAL_MEDIA_TYPE_STATE_SET_BY_APPLICATION,
+       {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_TYPE_STATE}},
       {"envelope tray",
-       DM::VAL_ENVELOPE_9149,
-       DM::VAL_ENVELOPE_6806,
-       DM::VAL_SET_BY_APPLICATION,
-       {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_TYPE_STATE}},
-      {"use-ready", DM::VAL_USE_READY_9287, DM::VAL_LABELS_6805, DM::VAL_SET_BY_DRIVER, {}},
-      {"a drawer", DM::VAL_2_7121, DM::VAL_LABELS_6805, DM::VAL_SET_BY_DRIVER, {}},
+       DM::VAL_MEDIA_ENVELOPE,
+       DM::VAL_MEDIA_TYPE_ENVELOPE,
+       DM::VAL_MEDIA_TYPE_STATE_SET_BY_APPLICATION,
+       {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_TYPE_STATE}},
+      {"use-ready", DM::VAL_MEDIA_USE_READY, DM::VAL_MEDIA_TYPE_LABELS, DM::VAL_MEDIA_TYPE_STATE_SET_BY_DRIVER, {}},
+      {"a drawer", DM::VAL_MEDIA_2, DM::VAL_MEDIA_TYPE_LABELS, DM::VAL_MEDIA_TYPE_STATE_SET_BY_DRIVER, {}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     TrayRig r;
-    r.Set(kEffectiveType, DM::VAL_LABELS_6805);
-    r.Set(kState, DM::VAL_SET_BY_DRIVER);
+    r.Set(kEffectiveType, DM::VAL_MEDIA_TYPE_LABELS);
+    r.Set(kState, DM::VAL_MEDIA_TYPE_STATE_SET_BY_DRIVER);
     mediasynctests::LeafRecorder oOrder;
     for (const SettingIdentifier* kpo : {&kEffectiveType, &kState})
       r.m_oModel.RegisterObserver(oOrder, SettingsInstanceId(DM::SETTINGS_CURRENT), *kpo,
@@ -120,24 +120,24 @@ TEST_F(TrayMediaTypeHandlerTest, AfterTheFirstTrayChangeNeitherTraysNorMediaType
   TrayRig r;
   r.ChangeMediaTypes();
   EXPECT_EQ(r.TrayUpdates(), 1u) << "before any tray change";
-  r.Set(kEffectiveType, DM::VAL_LABELS_6805);
-  r.Set(kTray, DM::VAL_1_7120);
-  r.Set(kTray, DM::VAL_PLAIN);
-  EXPECT_EQ(r.Get(kEffectiveType), DM::VAL_LABELS_6805);
+  r.Set(kEffectiveType, DM::VAL_MEDIA_TYPE_LABELS);
+  r.Set(kTray, DM::VAL_MEDIA_1);
+  r.Set(kTray, DM::VAL_MEDIA_PLAIN);
+  EXPECT_EQ(r.Get(kEffectiveType), DM::VAL_MEDIA_TYPE_LABELS);
   r.ChangeMediaTypes();
   EXPECT_EQ(r.TrayUpdates(), 1u);
 }
 
 TEST_F(TrayMediaTypeHandlerTest, WithoutApplicationServicesATrayChangeIsReportedOnceAndChangesNothing) {
   TrayRig r(false);
-  r.Set(kEffectiveType, DM::VAL_LABELS_6805);
+  r.Set(kEffectiveType, DM::VAL_MEDIA_TYPE_LABELS);
   recordedreports::ClearReports();
-  r.Set(kTray, DM::VAL_PLAIN);
-  EXPECT_EQ(r.Get(kEffectiveType), DM::VAL_LABELS_6805);
+  r.Set(kTray, DM::VAL_MEDIA_PLAIN);
+  EXPECT_EQ(r.Get(kEffectiveType), DM::VAL_MEDIA_TYPE_LABELS);
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 1u);
   EXPECT_TRUE(Reported(u"m_pApplicationFeatureServicesBase",
                        u"TrayMediaTypeHandler::UpdateEffectiveMediaTypeToReflectTrayChange"));
-  EXPECT_EQ(r.m_oHandler.GetTrayMediaType(ValueId(DM::VAL_PLAIN)), DM::VAL_UNSPECIFIED);
+  EXPECT_EQ(r.m_oHandler.GetTrayMediaType(ValueId(DM::VAL_MEDIA_PLAIN)), DM::VAL_UNSPECIFIED);
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 2u);
 }
 
@@ -175,14 +175,14 @@ TEST_F(TrayMediaTypeHandlerTest, ConditionsHoldTheSupportedTraysOfTheirTypeAndUn
     ValSet oExpected;
   } const kaCases[] = {
       {"media-type trays, equal, or unspecified", 0, DM::EQUAL_TO, &kOrUnspecified,
-       Trays({DM::VAL_PLAIN, DM::VAL_ENVELOPE_9149, DM::VAL_USE_READY_9287, DM::VAL_UNSPECIFIED})},
+       Trays({DM::VAL_MEDIA_PLAIN, DM::VAL_MEDIA_ENVELOPE, DM::VAL_MEDIA_USE_READY, DM::VAL_UNSPECIFIED})},
       {"media-type trays, equal, and not unspecified", 0, DM::EQUAL_TO, &kAndNotUnspecified,
-       Trays({DM::VAL_PLAIN, DM::VAL_ENVELOPE_9149, DM::VAL_USE_READY_9287})},
-      {"drawers, equal, no option", 1, DM::EQUAL_TO, nullptr, Trays({DM::VAL_1_7120, DM::VAL_2_7121})},
+       Trays({DM::VAL_MEDIA_PLAIN, DM::VAL_MEDIA_ENVELOPE, DM::VAL_MEDIA_USE_READY})},
+      {"drawers, equal, no option", 1, DM::EQUAL_TO, nullptr, Trays({DM::VAL_MEDIA_1, DM::VAL_MEDIA_2})},
       {"drawers, not equal, or unspecified", 1, DM::NOT_EQUAL_TO, &kOrUnspecified,
-       Trays({DM::VAL_1_7120, DM::VAL_2_7121})},
+       Trays({DM::VAL_MEDIA_1, DM::VAL_MEDIA_2})},
       {"drawers, not equal, and not unspecified", 1, DM::NOT_EQUAL_TO, &kAndNotUnspecified,
-       Trays({DM::VAL_1_7120, DM::VAL_2_7121, DM::VAL_UNSPECIFIED})},
+       Trays({DM::VAL_MEDIA_1, DM::VAL_MEDIA_2, DM::VAL_UNSPECIFIED})},
       {"another tray type", 2, DM::EQUAL_TO, &kAndNotUnspecified, Trays({})},
   };
   TrayRig r;
@@ -215,19 +215,19 @@ TEST_F(TrayMediaTypeHandlerTest, ConditionsOfOneKeyShareOneSetAndOthersKeepTheir
 // recomputes the sets on the job's tray alone, with the rule applied again.
 TEST_F(TrayMediaTypeHandlerTest, AMediaTypeChangeRecomputesTheJobsTraySetsWithTheirUnspecifiedRule) {
   TrayRig r;
-  r.Offer(kCoverTray, {DM::VAL_1_7120, DM::VAL_PLAIN});
+  r.Offer(kCoverTray, {DM::VAL_MEDIA_1, DM::VAL_MEDIA_PLAIN});
   ConditionRig oJob(r);
   ConditionRig oCover(r, kCoverTray);
   const ValSet& kroJob = oJob.Add(0, DM::EQUAL_TO, kOrUnspecified);
   const ValSet& kroCover = oCover.Add(0, DM::EQUAL_TO, kOrUnspecified);
-  ASSERT_TRUE(kroCover == Trays({DM::VAL_PLAIN, DM::VAL_UNSPECIFIED}));
+  ASSERT_TRUE(kroCover == Trays({DM::VAL_MEDIA_PLAIN, DM::VAL_UNSPECIFIED}));
 
-  r.Offer(kTray, {DM::VAL_1_7120, DM::VAL_ENVELOPE_9149});
-  r.Offer(kCoverTray, {DM::VAL_1_7120, DM::VAL_ENVELOPE_9149});
+  r.Offer(kTray, {DM::VAL_MEDIA_1, DM::VAL_MEDIA_ENVELOPE});
+  r.Offer(kCoverTray, {DM::VAL_MEDIA_1, DM::VAL_MEDIA_ENVELOPE});
   r.ChangeMediaTypes();
   EXPECT_EQ(r.TrayUpdates(), 1u);
-  EXPECT_TRUE(kroJob == Trays({DM::VAL_ENVELOPE_9149, DM::VAL_UNSPECIFIED}));
-  EXPECT_TRUE(kroCover == Trays({DM::VAL_PLAIN, DM::VAL_UNSPECIFIED}))
+  EXPECT_TRUE(kroJob == Trays({DM::VAL_MEDIA_ENVELOPE, DM::VAL_UNSPECIFIED}));
+  EXPECT_TRUE(kroCover == Trays({DM::VAL_MEDIA_PLAIN, DM::VAL_UNSPECIFIED}))
       << "another tray setting is not recomputed";
 }
 

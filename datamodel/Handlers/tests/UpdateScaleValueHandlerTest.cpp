@@ -31,7 +31,7 @@ class UpdateScaleValueHandlerTest : public recordedreports::RecordingTest {
     m_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>();
     m_apoHandler = std::make_unique<UpdateScaleValueHandler>(m_apoServices.get());
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
-                               {DM::FEAT_KVND_SCALING_FIT_TO, DM::FEAT_KVND_FIT_FORCE_TO_PAGE});
+                               {DM::FEAT_SCALING_FIT_TO, DM::FEAT_FIT_FORCE_TO_PAGE});
     m_apoHandler->IntegrateSourceData(m_oIntegrator);
     m_apoHandler->RegisterForCurrentSettingsChanges(m_oModel);
     m_apoHandler->UpdateCurrentSettings(m_oModel);
@@ -77,12 +77,12 @@ class UpdateScaleValueHandlerTest : public recordedreports::RecordingTest {
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
   std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> m_apoServices;
   std::unique_ptr<UpdateScaleValueHandler> m_apoHandler;
-  const SettingIdentifier m_oScale{DM::FEAT_KVND_SCALING_FIT_TO};
-  const SettingIdentifier m_oFitForce{DM::FEAT_KVND_FIT_FORCE_TO_PAGE};
-  const SettingIdentifier m_oEffective{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION};
-  const SettingIdentifier m_oApplication{DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                         DM::FEAT_KVND_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oScale{DM::FEAT_SCALING_FIT_TO};
+  const SettingIdentifier m_oFitForce{DM::FEAT_FIT_FORCE_TO_PAGE};
+  const SettingIdentifier m_oEffective{DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                       DM::FEAT_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oApplication{DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                         DM::FEAT_MEDIA_SIZE_OPTION};
 };
 
 TEST_F(UpdateScaleValueHandlerTest, AutomaticScalingStoresTheSmallerRatioOfTheTwoPages) {
@@ -96,22 +96,22 @@ TEST_F(UpdateScaleValueHandlerTest, AutomaticScalingStoresTheSmallerRatioOfTheTw
     DM::tagValueEnum eEffective;
     int iScale;
   } kaCases[] = {
-      {"Letter on A4: 97.27 and 106.30", DM::VAL_AUTO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, 97},
-      {"A4 on Letter: 102.81 and 94.06", DM::VAL_AUTO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_NA_LETTER_6430, 94},
-      {"the same page", DM::VAL_AUTO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436, 100},
-      {"a small page on A3 is capped at the range's end", DM::VAL_AUTO_SCALE, keSmall, DM::VAL_ISO_A3_6435,
+      {"Letter on A4: 97.27 and 106.30", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 97},
+      {"A4 on Letter: 102.81 and 94.06", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 94},
+      {"the same page", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, 100},
+      {"a small page on A3 is capped at the range's end", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, keSmall, DM::VAL_MEDIA_SIZE_OPTION_ISO_A3,
        400},
-      {"no automatic scaling", DM::VAL_NO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, kSvUntouched},
-      {"an unspecified printed page", DM::VAL_AUTO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_UNSPECIFIED,
+      {"no automatic scaling", DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, kSvUntouched},
+      {"an unspecified printed page", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_UNSPECIFIED,
        kSvUntouched},
-      {"an unspecified application page", DM::VAL_AUTO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_ISO_A4_6436,
+      {"an unspecified application page", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
        kSvUntouched},
-      {"mixed printed sizes", DM::VAL_AUTO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_MIXED_SIZES, kSvUntouched},
-      {"mixed application sizes", DM::VAL_AUTO_SCALE, DM::VAL_MIXED_SIZES, DM::VAL_ISO_A4_6436, kSvUntouched},
+      {"mixed printed sizes", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, kSvUntouched},
+      {"mixed application sizes", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, kSvUntouched},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    SetAll(DM::VAL_NO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
+    SetAll(DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
     SetScale(kSvUntouched);
     SetAll(c.eFitForce, c.eApplication, c.eEffective);
     EXPECT_EQ(Scale(), c.iScale);
@@ -134,14 +134,14 @@ TEST_F(UpdateScaleValueHandlerTest, TheLimitIsTheLargestBoundOfTheRanges) {
     SCOPED_TRACE(c.pszWhat);
     m_oModel.m_oCapabilities.AddIntegerRangeCapability(m_oScale, c.iLower, c.iUpper);
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    SetAll(DM::VAL_NO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
-    SetAll(DM::VAL_AUTO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436);
+    SetAll(DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
+    SetAll(DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
     EXPECT_EQ(Scale(), c.iScale);
   }
 }
 
 TEST_F(UpdateScaleValueHandlerTest, OneBundleRecalculatesOnceAndOnlyForTheSettingsThatCount) {
-  SetAll(DM::VAL_AUTO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436);
+  SetAll(DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
   struct Case {
     const char* pszWhat;
     DM::tagValueEnum eFitForceBefore;
@@ -149,27 +149,27 @@ TEST_F(UpdateScaleValueHandlerTest, OneBundleRecalculatesOnceAndOnlyForTheSettin
     DM::tagValueEnum eValue;
     size_t cRecalculations;
   } kaCases[] = {
-      {"the printed page", DM::VAL_AUTO_SCALE, m_oEffective, DM::VAL_NA_LETTER_6430, 1},
-      {"the application's page", DM::VAL_AUTO_SCALE, m_oApplication, DM::VAL_NA_LETTER_6430, 1},
-      {"the scaling choice", DM::VAL_NO_SCALE, m_oFitForce, DM::VAL_AUTO_SCALE, 1},
-      {"the job's own media size", DM::VAL_AUTO_SCALE,
-       SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), DM::VAL_NA_LETTER_6430, 0},
-      {"a media size in the database", DM::VAL_AUTO_SCALE,
+      {"the printed page", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, m_oEffective, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 1},
+      {"the application's page", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, m_oApplication, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 1},
+      {"the scaling choice", DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, m_oFitForce, DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, 1},
+      {"the job's own media size", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE,
+       SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 0},
+      {"a media size in the database", DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE,
        SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0u, DM::FEAT_MEDIA_COL,
-                         DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-       DM::VAL_NA_LETTER_6430, 0},
+                         DM::FEAT_MEDIA_SIZE_OPTION),
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 0},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    SetAll(c.eFitForceBefore, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436);
+    SetAll(c.eFitForceBefore, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
     m_apoServices->ClearCalls();
     Set(c.oChanged, c.eValue);
     EXPECT_EQ(Recalculations(), c.cRecalculations);
   }
   // All three in one bundle.
-  SetAll(DM::VAL_NO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436);
+  SetAll(DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
   m_apoServices->ClearCalls();
-  SetAll(DM::VAL_AUTO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436);
+  SetAll(DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
   EXPECT_EQ(Recalculations(), 1u);
   EXPECT_EQ(Scale(), 97);
 }
@@ -192,10 +192,10 @@ TEST_F(UpdateScaleValueHandlerTest, AScaleOfZeroOrLessIsNeverStored) {
     SCOPED_TRACE(c.pszWhat);
     const DM::tagValueEnum keApplication = CustomPage(c.iApplicationWidth, c.iApplicationLength);
     const DM::tagValueEnum keEffective = CustomPage(c.iEffectiveWidth, c.iEffectiveLength);
-    SetAll(DM::VAL_NO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
+    SetAll(DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
     SetScale(kSvUntouched);
     recordedreports::ClearReports();
-    SetAll(DM::VAL_AUTO_SCALE, keApplication, keEffective);
+    SetAll(DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, keApplication, keEffective);
     EXPECT_EQ(Scale(), kSvUntouched);
     EXPECT_EQ(recordedreports::CountReports(u"keeps its value"), 1u);
   }

@@ -81,14 +81,14 @@ class UpgradeRig {
     Settings oBlock = capabilitiestests::MakeStore(DM::SETTINGS_TEMP, m_oModel.m_oFeatureChanges,
                                                    m_oModel.m_oEvents, m_oModel.m_oCapabilities);
     if (kroWriter.iFamily != 0)
-      oBlock.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), ValueId(UV(kroWriter.iFamily)), true);
+      oBlock.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_PRINTER_CONTROLLER_FAMILY), ValueId(UV(kroWriter.iFamily)), true);
     if (kroWriter.ausVersion[0] != 0) {
       const unsigned short* p = kroWriter.ausVersion;
       oBlock.SetValue(
-          SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH),
+          SettingIdentifier(DataModelIds::FEAT_DRIVER_VERSION_HIGH),
           OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(p[0]) << 16 | p[1])));
       oBlock.SetValue(
-          SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW),
+          SettingIdentifier(DataModelIds::FEAT_DRIVER_VERSION_LOW),
           OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(p[2]) << 16 | p[3])));
     }
     m_oModel.m_oUpgradeServices.GetDriverVersionAttributes(DriverVersionAttributes::KODD_ATTRIBUTE_BYTES) =
@@ -160,118 +160,118 @@ TEST(UpgradeImportedDataHandlerTest, ReplacedFeaturesAndValuesTakeTheirPresentFo
   };
   const std::vector<Case> kvCases = {
       {"an unspecified banner sheet gives an unspecified start sheet",
-       {Given(Top(DM::FEAT_KVND_BANNER_SHEET), DM::VAL_ENABLED_5431, false)},
-       {Top(DM::FEAT_KVND_BANNER_SHEET)},
-       {Given(Top(DM::FEAT_JOB_SHEETS), DM::VAL_JOB_START_SHEET, false),
-        Given(Top(DM::FEAT_KVND_BANNER_SHEET), DM::VAL_ENABLED_5431, false)}},
+       {Given(Top(DM::FEAT_BANNER_SHEET), DM::VAL_BANNER_SHEET_ENABLED, false)},
+       {Top(DM::FEAT_BANNER_SHEET)},
+       {Given(Top(DM::FEAT_JOB_SHEETS), DM::VAL_JOB_SHEETS_START_SHEET, false),
+        Given(Top(DM::FEAT_BANNER_SHEET), DM::VAL_BANNER_SHEET_ENABLED, false)}},
       {"a disabled banner sheet gives no job sheets",
-       {Given(Top(DM::FEAT_KVND_BANNER_SHEET), DM::VAL_DISABLED_5430)},
-       {Top(DM::FEAT_KVND_BANNER_SHEET)},
-       {Given(Top(DM::FEAT_JOB_SHEETS), DM::VAL_NONE_9585)}},
+       {Given(Top(DM::FEAT_BANNER_SHEET), DM::VAL_BANNER_SHEET_DISABLED)},
+       {Top(DM::FEAT_BANNER_SHEET)},
+       {Given(Top(DM::FEAT_JOB_SHEETS), DM::VAL_JOB_SHEETS_NONE)}},
       {"normal edge first becomes long edge first",
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_NORMAL_EDGE_FIRST)},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_FEED_ORIENTATION_NORMAL_EDGE_FIRST)},
        {Top(DM::FEAT_FEED_ORIENTATION)},
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_LONG_EDGE_FIRST)}},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST)}},
       {"short edge first stays",
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_SHORT_EDGE_FIRST)},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST)},
        {Top(DM::FEAT_FEED_ORIENTATION)},
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_SHORT_EDGE_FIRST)}},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_FEED_ORIENTATION_SHORT_EDGE_FIRST)}},
       {"long edge first stays",
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_LONG_EDGE_FIRST, false)},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, false)},
        {Top(DM::FEAT_FEED_ORIENTATION)},
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_LONG_EDGE_FIRST, false)}},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_FEED_ORIENTATION_LONG_EDGE_FIRST, false)}},
       {"draft mode gives the standard toner saver",
-       {Given(Top(DM::FEAT_KVND_DRAFT_MODE), DM::VAL_ENABLED_8391)},
-       {Top(DM::FEAT_KVND_DRAFT_MODE)},
-       {Given(Top(DM::FEAT_TONER_SAVER), DM::VAL_STANDARD_7060)}},
+       {Given(Top(DM::FEAT_DRAFT_MODE), DM::VAL_DRAFT_MODE_ENABLED)},
+       {Top(DM::FEAT_DRAFT_MODE)},
+       {Given(Top(DM::FEAT_TONER_SAVER), DM::VAL_TONER_SAVER_STANDARD)}},
       {"no draft mode gives no toner saver",
-       {Given(Top(DM::FEAT_KVND_DRAFT_MODE), DM::VAL_DISABLED_8390)},
-       {Top(DM::FEAT_KVND_DRAFT_MODE)},
-       {Given(Top(DM::FEAT_TONER_SAVER), DM::VAL_NONE_7061)}},
+       {Given(Top(DM::FEAT_DRAFT_MODE), DM::VAL_DRAFT_MODE_DISABLED)},
+       {Top(DM::FEAT_DRAFT_MODE)},
+       {Given(Top(DM::FEAT_TONER_SAVER), DM::VAL_TONER_SAVER_NONE)}},
       {"colour trapping traps all",
-       {Given(Top(DM::FEAT_KVND_COLOR_TRAPPING), DM::VAL_ENABLED_9560)},
-       {Top(DM::FEAT_KVND_COLOR_TRAPPING)},
-       {Given(Top(DM::FEAT_TRAPPING), DM::VAL_ALL_6000)}},
+       {Given(Top(DM::FEAT_COLOR_TRAPPING), DM::VAL_COLOR_TRAPPING_ENABLED)},
+       {Top(DM::FEAT_COLOR_TRAPPING)},
+       {Given(Top(DM::FEAT_TRAPPING), DM::VAL_TRAPPING_ALL)}},
       {"other colour trapping leaves trapping alone",
-       {Given(Top(DM::FEAT_KVND_COLOR_TRAPPING), DM::VAL_UNSPECIFIED, false)},
-       {Top(DM::FEAT_KVND_COLOR_TRAPPING)},
+       {Given(Top(DM::FEAT_COLOR_TRAPPING), DM::VAL_UNSPECIFIED, false)},
+       {Top(DM::FEAT_COLOR_TRAPPING)},
        {Absent(Top(DM::FEAT_TRAPPING))}},
       {"automatic binding",
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_AUTOMATIC_DEPRECATED)},
-       {Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE)},
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_AUTOMATIC)}},
+       {Given(Top(DM::FEAT_FINISHING_BINDING_EDGE), DM::VAL_FINISHING_BINDING_EDGE_BIND_AUTOMATIC_DEPRECATED)},
+       {Top(DM::FEAT_FINISHING_BINDING_EDGE)},
+       {Given(Top(DM::FEAT_FINISHING_BINDING_EDGE), DM::VAL_FINISHING_BINDING_EDGE_BIND_AUTOMATIC)}},
       {"long-edge binding",
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_ON_LONG_EDGE_DEPRECATED)},
-       {Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE)},
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_ON_LONG_EDGE)}},
+       {Given(Top(DM::FEAT_FINISHING_BINDING_EDGE), DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_LONG_EDGE_DEPRECATED)},
+       {Top(DM::FEAT_FINISHING_BINDING_EDGE)},
+       {Given(Top(DM::FEAT_FINISHING_BINDING_EDGE), DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_LONG_EDGE)}},
       {"short-edge binding",
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_ON_SHORT_EDGE_DEPRECATED, false)},
-       {Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE)},
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_ON_SHORT_EDGE, false)}},
+       {Given(Top(DM::FEAT_FINISHING_BINDING_EDGE), DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE_DEPRECATED, false)},
+       {Top(DM::FEAT_FINISHING_BINDING_EDGE)},
+       {Given(Top(DM::FEAT_FINISHING_BINDING_EDGE), DM::VAL_FINISHING_BINDING_EDGE_BIND_ON_SHORT_EDGE, false)}},
       {"black enhancement moves into the first entry",
-       {Given(SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED,
+       {Given(SettingIdentifier(DataModelIds::FEAT_BLACK_ENHANCEMENT_COL_DEPRECATED,
                                 DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL),
-              DM::VAL_STANDARD_9545)},
-       {SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED,
+              DM::VAL_BLACK_ENHANCEMENT_LEVEL_STANDARD)},
+       {SettingIdentifier(DataModelIds::FEAT_BLACK_ENHANCEMENT_COL_DEPRECATED,
                           DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL)},
        {Given(SettingIdentifier(DataModelIds::FEAT_BLACK_ENHANCEMENT_COL, 0u,
                                 DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL),
-              DM::VAL_STANDARD_9545),
-        Given(SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED,
+              DM::VAL_BLACK_ENHANCEMENT_LEVEL_STANDARD),
+        Given(SettingIdentifier(DataModelIds::FEAT_BLACK_ENHANCEMENT_COL_DEPRECATED,
                                 DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL),
-              DM::VAL_STANDARD_9545)}},
+              DM::VAL_BLACK_ENHANCEMENT_LEVEL_STANDARD)}},
       {"edge enhancement moves into the first entry",
-       {Given(SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED,
+       {Given(SettingIdentifier(DataModelIds::FEAT_EDGE_ENHANCEMENT_COL_DEPRECATED,
                                 DataModelIds::FEAT_ENHANCEMENT_LEVEL),
-              DM::VAL_STANDARD_9567, false)},
-       {SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED,
+              DM::VAL_ENHANCEMENT_LEVEL_STANDARD, false)},
+       {SettingIdentifier(DataModelIds::FEAT_EDGE_ENHANCEMENT_COL_DEPRECATED,
                           DataModelIds::FEAT_ENHANCEMENT_LEVEL)},
        {Given(SettingIdentifier(DataModelIds::FEAT_EDGE_ENHANCEMENT_COL, 0u,
                                 DataModelIds::FEAT_ENHANCEMENT_LEVEL),
-              DM::VAL_STANDARD_9567, false)}},
+              DM::VAL_ENHANCEMENT_LEVEL_STANDARD, false)}},
       {"a personal saved job is saved privately",
-       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), DM::VAL_PERSONAL_SAVED_JOB)},
-       {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
-       {Given(koContext, DM::VAL_PRIVATE_8786), Absent(koDisposition)}},
+       {Given(Top(DM::FEAT_PERSONAL_SAVED_AND_PRINT), DM::VAL_PERSONAL_SAVED_AND_PRINT_JOB)},
+       {Top(DM::FEAT_PERSONAL_SAVED_AND_PRINT)},
+       {Given(koContext, DM::VAL_SAVE_CONTEXT_PRIVATE), Absent(koDisposition)}},
       {"saved and printed",
-       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), DM::VAL_SAVED_AND_PRINT, false)},
-       {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
-       {Given(koDisposition, DM::VAL_PRINT_SAVE, false), Absent(koContext)}},
+       {Given(Top(DM::FEAT_PERSONAL_SAVED_AND_PRINT), DM::VAL_PERSONAL_SAVED_AND_PRINT_SAVED_AND_PRINT, false)},
+       {Top(DM::FEAT_PERSONAL_SAVED_AND_PRINT)},
+       {Given(koDisposition, DM::VAL_SAVE_DISPOSITION_PRINT_SAVE, false), Absent(koContext)}},
       {"a saved job where only the disposition is supported",
-       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), DM::VAL_SAVED_JOB)},
-       {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
-       {Given(koDisposition, DM::VAL_SAVE_ONLY), Absent(koContext)},
+       {Given(Top(DM::FEAT_PERSONAL_SAVED_AND_PRINT), DM::VAL_PERSONAL_SAVED_AND_PRINT_SAVED_JOB)},
+       {Top(DM::FEAT_PERSONAL_SAVED_AND_PRINT)},
+       {Given(koDisposition, DM::VAL_SAVE_DISPOSITION_ONLY), Absent(koContext)},
        SupportDispositionOnly},
       {"a saved job where both are supported",
-       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), DM::VAL_SAVED_JOB)},
-       {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
-       {Given(koDisposition, DM::VAL_SAVE_ONLY), Given(koContext, DM::VAL_PUBLIC_8785)},
+       {Given(Top(DM::FEAT_PERSONAL_SAVED_AND_PRINT), DM::VAL_PERSONAL_SAVED_AND_PRINT_SAVED_JOB)},
+       {Top(DM::FEAT_PERSONAL_SAVED_AND_PRINT)},
+       {Given(koDisposition, DM::VAL_SAVE_DISPOSITION_ONLY), Given(koContext, DM::VAL_SAVE_CONTEXT_PUBLIC)},
        SupportBoth},
       {"a saved job where neither is supported",
-       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), DM::VAL_SAVED_JOB)},
-       {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
+       {Given(Top(DM::FEAT_PERSONAL_SAVED_AND_PRINT), DM::VAL_PERSONAL_SAVED_AND_PRINT_SAVED_JOB)},
+       {Top(DM::FEAT_PERSONAL_SAVED_AND_PRINT)},
        {Absent(koDisposition), Absent(koContext)}},
       {"document encryption is accepted and changes nothing",
-       {Given(Top(DM::FEAT_KVND_ADV_DOC_ENCRYPTION), DM::VAL_DOC_ENCRYPTION_ON)},
-       {Top(DM::FEAT_KVND_ADV_DOC_ENCRYPTION)},
-       {Given(Top(DM::FEAT_KVND_ADV_DOC_ENCRYPTION), DM::VAL_DOC_ENCRYPTION_ON)}},
+       {Given(Top(DM::FEAT_ADV_DOC_ENCRYPTION), DM::VAL_ADV_DOC_ENCRYPTION_ON)},
+       {Top(DM::FEAT_ADV_DOC_ENCRYPTION)},
+       {Given(Top(DM::FEAT_ADV_DOC_ENCRYPTION), DM::VAL_ADV_DOC_ENCRYPTION_ON)}},
   };
   recordedreports::OnNewThread([&] { RunCases(kvCases); });
 }
 
 TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) {
   const std::vector<Option> kvMonochrome = {
-      Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_MONOCHROME_GRAYSCALE_5971),
-      Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), DM::VAL_AUTOMATIC_6019)};
+      Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE),
+      Given(Top(DM::FEAT_COLOR_OUTPUT_CORRECTION), DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC)};
   const std::vector<SettingIdentifier> kvImported = {Top(DM::FEAT_COLOR_EFFECTS_TYPE),
-                                                     Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
-                                                     Top(DM::FEAT_KVND_MS_COLOR_MODE)};
+                                                     Top(DM::FEAT_COLOR_OUTPUT_CORRECTION),
+                                                     Top(DM::FEAT_MS_COLOR_MODE)};
   const std::vector<Option> kvMonochromeWritten = {
-      Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), DM::VAL_MONOCHROME_GRAYSCALE_6018),
-      Given(Top(DM::FEAT_COLOR_ADJUSTMENT_SET), DM::VAL_MONOCHROME_GRAYSCALE_6018)};
+      Given(Top(DM::FEAT_COLOR_OUTPUT_CORRECTION), DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE),
+      Given(Top(DM::FEAT_DISPLAY_COLOR_CORRECTION), DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE)};
   const std::vector<Option> kvNothingWritten = {
-      Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), DM::VAL_AUTOMATIC_6019),
-      Absent(Top(DM::FEAT_COLOR_ADJUSTMENT_SET))};
+      Given(Top(DM::FEAT_COLOR_OUTPUT_CORRECTION), DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC),
+      Absent(Top(DM::FEAT_DISPLAY_COLOR_CORRECTION))};
   const Writer kNoVersion{0, {0, 0, 0, 0}};
   const std::vector<Case> kvCases = {
       {"monochrome, no mode, automatic correction",
@@ -281,25 +281,25 @@ TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) 
        {},
        kOlderDriver},
       {"monochrome, monochrome mode",
-       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_MONOCHROME_GRAYSCALE_5971),
-        Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), DM::VAL_MONOCHROME_GRAYSCALE_5971)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE),
+        Given(Top(DM::FEAT_MS_COLOR_MODE), DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)},
        kvImported,
        kvMonochromeWritten,
        {},
        kOlderDriver},
       {"colour, colour mode, no correction",
-       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_COLOR),
-        Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), DM::VAL_COLOR)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_MS_COLOR_MODE_COLOR),
+        Given(Top(DM::FEAT_MS_COLOR_MODE), DM::VAL_MS_COLOR_MODE_COLOR)},
        kvImported,
-       {Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), DM::VAL_AUTOMATIC_6019),
-        Given(Top(DM::FEAT_COLOR_ADJUSTMENT_SET), DM::VAL_AUTOMATIC_6019)},
+       {Given(Top(DM::FEAT_COLOR_OUTPUT_CORRECTION), DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC),
+        Given(Top(DM::FEAT_DISPLAY_COLOR_CORRECTION), DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC)},
        {},
        kOlderDriver},
       {"monochrome effects in colour mode",
-       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_MONOCHROME_GRAYSCALE_5971),
-        Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), DM::VAL_COLOR)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE),
+        Given(Top(DM::FEAT_MS_COLOR_MODE), DM::VAL_MS_COLOR_MODE_COLOR)},
        kvImported,
-       {Absent(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION)), Absent(Top(DM::FEAT_COLOR_ADJUSTMENT_SET))},
+       {Absent(Top(DM::FEAT_COLOR_OUTPUT_CORRECTION)), Absent(Top(DM::FEAT_DISPLAY_COLOR_CORRECTION))},
        {},
        kOlderDriver},
       {"the present driver's version",
@@ -314,14 +314,14 @@ TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) 
       {"another family", kvMonochrome, kvImported, kvMonochromeWritten, {}, Writer{8433, {5091, 0, 0, 0}}},
       {"adjustment set imported too",
        kvMonochrome,
-       {Top(DM::FEAT_COLOR_EFFECTS_TYPE), Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
-        Top(DM::FEAT_COLOR_ADJUSTMENT_SET)},
+       {Top(DM::FEAT_COLOR_EFFECTS_TYPE), Top(DM::FEAT_COLOR_OUTPUT_CORRECTION),
+        Top(DM::FEAT_DISPLAY_COLOR_CORRECTION)},
        kvNothingWritten,
        {},
        kOlderDriver},
       {"effects not imported",
        kvMonochrome,
-       {Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), Top(DM::FEAT_KVND_MS_COLOR_MODE)},
+       {Top(DM::FEAT_COLOR_OUTPUT_CORRECTION), Top(DM::FEAT_MS_COLOR_MODE)},
        kvNothingWritten,
        {},
        kOlderDriver},
@@ -336,36 +336,36 @@ TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) 
 }
 
 TEST(UpgradeImportedDataHandlerTest, ADeprecatedTrayMovesIntoTheMediaOfItsParent) {
-  const SettingIdentifier koInCover(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED);
-  const SettingIdentifier koInInsert(DM::FEAT_INSERT_SHEET, 1u,
-                                     DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED);
+  const SettingIdentifier koInCover(DM::FEAT_COVER_FRONT, DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED);
+  const SettingIdentifier koInInsert(DM::FEAT_PAGE_INSERT, 1u,
+                                     DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED);
   const std::vector<Case> kvCases = {
       {"under cover-front",
-       {Given(koInCover, DM::VAL_2_7121)},
+       {Given(koInCover, DM::VAL_MEDIA_2)},
        {koInCover},
        {Given(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-              DM::VAL_2_7121)}},
+              DM::VAL_MEDIA_2)}},
       {"at the top, unspecified",
-       {Given(Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED), DM::VAL_2_7121, false)},
-       {Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED)},
-       {Given(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_2_7121, false)}},
+       {Given(Top(DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED), DM::VAL_MEDIA_2, false)},
+       {Top(DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED)},
+       {Given(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_MEDIA_2, false)}},
       {"in the second entry of a list and at the top",
-       {Given(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED),
-              DM::VAL_4_7123),
-        Given(koInInsert, DM::VAL_3_7122),
-        Given(Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED), DM::VAL_2_7121)},
-       {koInInsert, Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED)},
-       {Given(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-              DM::VAL_3_7122),
-        Given(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_2_7121),
-        Absent(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))}},
+       {Given(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED),
+              DM::VAL_MEDIA_4),
+        Given(koInInsert, DM::VAL_MEDIA_3),
+        Given(Top(DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED), DM::VAL_MEDIA_2)},
+       {koInInsert, Top(DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED)},
+       {Given(SettingIdentifier(DM::FEAT_PAGE_INSERT, 1u, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+              DM::VAL_MEDIA_3),
+        Given(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_MEDIA_2),
+        Absent(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))}},
   };
   recordedreports::OnNewThread([&] {
     RunCases(kvCases);
     // Both forms of the tray in one import: reported, and the old one still moves.
     recordedreports::ClearReports();
     UpgradeRig r;
-    r.Set(DM::SETTINGS_CURRENT, Given(koInCover, DM::VAL_2_7121));
+    r.Set(DM::SETTINGS_CURRENT, Given(koInCover, DM::VAL_MEDIA_2));
     r.Imported(DM::SETTINGS_CURRENT,
                {koInCover, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)});
     EXPECT_EQ(
@@ -379,68 +379,68 @@ TEST(UpgradeImportedDataHandlerTest, ADeprecatedTrayMovesIntoTheMediaOfItsParent
 }
 
 TEST(UpgradeImportedDataHandlerTest, OlderScalingTakesItsPresentFormWhenFitToNewSizeIsSupported) {
-  const SettingIdentifier koSizeOption(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koSizeOption(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                       DM::FEAT_MEDIA_SIZE_OPTION);
   auto SupportFit = [](CapabilitiesTestModel& r) {
-    Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_KVND_FIT_TO_NEW_SIZE});
+    Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_FIT_TO_NEW_SIZE});
   };
-  const std::vector<SettingIdentifier> kvScaling = {Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE),
-                                                    Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE)};
+  const std::vector<SettingIdentifier> kvScaling = {Top(DM::FEAT_FIT_FORCE_TO_PAGE),
+                                                    Top(DM::FEAT_HONOR_OUTPUT_SIZE)};
   const std::vector<Case> kvCases = {
       {"automatic scaling without honouring the output size",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
-        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE),
+        Given(Top(DM::FEAT_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE),
+        Given(Top(DM::FEAT_FIT_TO_NEW_SIZE), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)},
        kvScaling,
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_NO_SCALE, false),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_UNSPECIFIED, false)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, false),
+        Given(Top(DM::FEAT_FIT_TO_NEW_SIZE), DM::VAL_UNSPECIFIED, false)},
        SupportFit},
       {"automatic scaling to the last output size",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
-        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE),
-        Given(koSizeOption, DM::VAL_ISO_A4_6436, false)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE),
+        Given(Top(DM::FEAT_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE),
+        Given(koSizeOption, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, false)},
        kvScaling,
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_ISO_A4_6436, false)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE),
+        Given(Top(DM::FEAT_FIT_TO_NEW_SIZE), DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, false)},
        SupportFit},
       {"automatic scaling to the last output size, fit already given",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
-        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE),
-        Given(koSizeOption, DM::VAL_ISO_A4_6436),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE),
+        Given(Top(DM::FEAT_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE),
+        Given(koSizeOption, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4),
+        Given(Top(DM::FEAT_FIT_TO_NEW_SIZE), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)},
        kvScaling,
-       {Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
+       {Given(Top(DM::FEAT_FIT_TO_NEW_SIZE), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)},
        SupportFit},
       {"no scaling",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_NO_SCALE),
-        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE),
+        Given(Top(DM::FEAT_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_TRUE),
+        Given(Top(DM::FEAT_FIT_TO_NEW_SIZE), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)},
        kvScaling,
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_NO_SCALE),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_UNSPECIFIED, false)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE),
+        Given(Top(DM::FEAT_FIT_TO_NEW_SIZE), DM::VAL_UNSPECIFIED, false)},
        SupportFit},
       {"fit to new size imported with them",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
-        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
-       {Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
-        Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE)},
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE),
+        Given(Top(DM::FEAT_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE),
+        Given(Top(DM::FEAT_FIT_TO_NEW_SIZE), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)},
+       {Top(DM::FEAT_FIT_FORCE_TO_PAGE), Top(DM::FEAT_HONOR_OUTPUT_SIZE),
+        Top(DM::FEAT_FIT_TO_NEW_SIZE)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE),
+        Given(Top(DM::FEAT_FIT_TO_NEW_SIZE), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)},
        SupportFit},
       {"only the fit to page imported",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
-        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE)},
-       {Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE)},
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
-        Absent(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE))},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE),
+        Given(Top(DM::FEAT_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE)},
+       {Top(DM::FEAT_FIT_FORCE_TO_PAGE)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE),
+        Absent(Top(DM::FEAT_FIT_TO_NEW_SIZE))},
        SupportFit},
       {"fit to new size not supported",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
-        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE)},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE),
+        Given(Top(DM::FEAT_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_OUTPUT_SIZE_LAST_OUTPUT_SIZE_FALSE)},
        kvScaling,
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
-        Absent(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE))}},
+       {Given(Top(DM::FEAT_FIT_FORCE_TO_PAGE), DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE),
+        Absent(Top(DM::FEAT_FIT_TO_NEW_SIZE))}},
   };
   recordedreports::OnNewThread([&] { RunCases(kvCases); });
 }
@@ -449,8 +449,8 @@ TEST(UpgradeImportedDataHandlerTest, OlderScalingTakesItsPresentFormWhenFitToNew
 TEST(UpgradeImportedDataHandlerTest, TheChangesOfOnePassReachObserversTogether) {
   recordedreports::OnNewThread([] {
     UpgradeRig r;
-    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_KVND_BANNER_SHEET), DM::VAL_ENABLED_5431));
-    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_KVND_DRAFT_MODE), DM::VAL_ENABLED_8391));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_BANNER_SHEET), DM::VAL_BANNER_SHEET_ENABLED));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_DRAFT_MODE), DM::VAL_DRAFT_MODE_ENABLED));
     r.m_oModel.NotifyObservers();
     std::vector<notificationtests::Delivery> vLog;
     notificationtests::RecordingObserver oWatch(vLog, "watch");
@@ -458,7 +458,7 @@ TEST(UpgradeImportedDataHandlerTest, TheChangesOfOnePassReachObserversTogether) 
       r.m_oModel.RegisterObserver(oWatch, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(iFeature),
                                   FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                   DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-    r.Imported(DM::SETTINGS_CURRENT, {Top(DM::FEAT_KVND_BANNER_SHEET), Top(DM::FEAT_KVND_DRAFT_MODE)});
+    r.Imported(DM::SETTINGS_CURRENT, {Top(DM::FEAT_BANNER_SHEET), Top(DM::FEAT_DRAFT_MODE)});
     ASSERT_EQ(vLog.size(), 1u);
     std::vector<int32_t> vFeatures = vLog[0].vFeatures;
     std::sort(vFeatures.begin(), vFeatures.end());
@@ -470,7 +470,7 @@ TEST(UpgradeImportedDataHandlerTest, WhatIsNotAnImportOfRegisteredSettingsChange
   recordedreports::OnNewThread([] {
     recordedreports::ClearReports();
     UpgradeRig r;
-    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_NORMAL_EDGE_FIRST));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_FEED_ORIENTATION_NORMAL_EDGE_FIRST));
     // A single notification, not a bundle.
     r.m_oHandler.ProcessNotification(
         FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_FEED_ORIENTATION),
@@ -530,20 +530,20 @@ TEST_F(UpgradeOfImportsTest, AnOlderDriversAttributeBytesAreUpgradedAfterTheImpo
       oList.SetAttributeBytes(AttributeBytesFeatureId(iFeature),
                               AttributeBytesOptionValue(AttributeBytesValueId(iValue)));
     };
-    Option(DM::FEAT_KVND_BANNER_SHEET, DM::VAL_ENABLED_5431);
-    Option(DM::FEAT_FEED_ORIENTATION, DM::VAL_NORMAL_EDGE_FIRST);
-    Option(DM::FEAT_COLOR_EFFECTS_TYPE, DM::VAL_MONOCHROME_GRAYSCALE_5971);
-    Option(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION, DM::VAL_AUTOMATIC_6019);
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), AttributeBytesIntegerValue(5091 << 16));
-    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), AttributeBytesIntegerValue(0));
+    Option(DM::FEAT_BANNER_SHEET, DM::VAL_BANNER_SHEET_ENABLED);
+    Option(DM::FEAT_FEED_ORIENTATION, DM::VAL_FEED_ORIENTATION_NORMAL_EDGE_FIRST);
+    Option(DM::FEAT_COLOR_EFFECTS_TYPE, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);
+    Option(DM::FEAT_COLOR_OUTPUT_CORRECTION, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC);
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DRIVER_VERSION_HIGH), AttributeBytesIntegerValue(5091 << 16));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DRIVER_VERSION_LOW), AttributeBytesIntegerValue(0));
     ro.ImportAttributeBytesList(oList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
                                 AttributeTranslator::E_ACTION_MERGE, eInstance,
                                 DefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_ALL_FEATURES,
                                 DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
     EXPECT_EQ(Held(ro, eInstance, DM::FEAT_JOB_SHEETS), 9587);
     EXPECT_EQ(Held(ro, eInstance, DM::FEAT_FEED_ORIENTATION), 5440);
-    EXPECT_EQ(Held(ro, eInstance, DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6018);
-    EXPECT_EQ(Held(ro, eInstance, DM::FEAT_COLOR_ADJUSTMENT_SET), 6018);
+    EXPECT_EQ(Held(ro, eInstance, DM::FEAT_COLOR_OUTPUT_CORRECTION), 6018);
+    EXPECT_EQ(Held(ro, eInstance, DM::FEAT_DISPLAY_COLOR_CORRECTION), 6018);
     // The record of the imported data lives only for its upgrade.
     EXPECT_FALSE(ro.GetUpgradeServices().GetImportedDriverVersionAttributes());
   }
@@ -558,8 +558,8 @@ TEST_F(UpgradeOfImportsTest, AnImportThatWritesNothingStillEndsTheUpgradePass) {
   notificationtests::RecordingObserver oEvents(vEvents, "ready");
   ro.GetUpgradeServices().RegisterForUpgradeEvent(oEvents, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   AttributeBytesIndexedList oWriterOnly;
-  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), AttributeBytesIntegerValue(5091 << 16));
-  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), AttributeBytesIntegerValue(0));
+  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DRIVER_VERSION_HIGH), AttributeBytesIntegerValue(5091 << 16));
+  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DRIVER_VERSION_LOW), AttributeBytesIntegerValue(0));
   for (const AttributeBytesIndexedList& kroList : {AttributeBytesIndexedList(), oWriterOnly}) {
     vEvents.clear();
     ro.ImportAttributeBytesList(kroList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,

@@ -13,7 +13,7 @@ namespace {
 // The three places a paper lives: printer entries, user entries, the edit area.
 SettingIdentifier CapsPrinterPapers() { return SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE); }
 SettingIdentifier CapsUserPapers() { return NamedPaperItem::GetListFeatureIdWithContext(true); }
-SettingIdentifier CapsEditArea() { return SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL); }
+SettingIdentifier CapsEditArea() { return SettingIdentifier(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL); }
 
 class NamedPaperCapabilitiesTest : public NamedPaperServicesTest {
  protected:
@@ -41,16 +41,16 @@ TEST_F(NamedPaperCapabilitiesTest, WithoutMediaNothingIsDeclared) {
   Model(oPrinter);
   EXPECT_FALSE(Access::IsMediaSupported(Paper()));
   EXPECT_FALSE(Supported(SettingIdentifier(), DM::FEAT_MEDIA_COL_DATABASE));
-  EXPECT_FALSE(Supported(SettingIdentifier(), DM::FEAT_KVND_USER_PAPER_COL));
-  EXPECT_FALSE(Supported(SettingIdentifier(), DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL));
-  EXPECT_TRUE(Offered(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST)).empty());
+  EXPECT_FALSE(Supported(SettingIdentifier(), DM::FEAT_USER_PAPER_COL));
+  EXPECT_FALSE(Supported(SettingIdentifier(), DM::FEAT_NEW_EDIT_NAMED_PAPER_COL));
+  EXPECT_TRUE(Offered(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST)).empty());
 }
 
 TEST_F(NamedPaperCapabilitiesTest, APaperHoldsTheMembersTheDevicesMediaCollectionHolds) {
   const std::vector<DM::tagFeatureEnum> kvBase{DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR,
                                                DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_ORDER_COUNT};
   std::vector<DM::tagFeatureEnum> vFull = kvBase;
-  for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_MEDIA_INFO, DM::FEAT_KVND_MEDIA_COATING,
+  for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_MEDIA_INFO, DM::FEAT_MEDIA_COATING,
                                DM::FEAT_MEDIA_PRE_PRINTED, DM::FEAT_MEDIA_RECYCLED,
                                DM::FEAT_MEDIA_DESCRIPTION, DM::FEAT_MEDIA_TOOTH})
     vFull.push_back(e);
@@ -68,41 +68,41 @@ TEST_F(NamedPaperCapabilitiesTest, APaperHoldsTheMembersTheDevicesMediaCollectio
     for (const SettingIdentifier& koPlace : {CapsPrinterPapers(), CapsUserPapers(), CapsEditArea()}) {
       SCOPED_TRACE(recordedreports::Narrow(recordedreports::Str(koPlace.GetDumpDisplayString())));
       const SettingIdentifier koMediaCol(koPlace, DM::FEAT_MEDIA_COL);
-      for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_KEY, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE,
-                                   DM::FEAT_KVND_MEDIA_SIZE_UNITS, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_TYPE,
+      for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE,
+                                   DM::FEAT_MEDIA_SIZE_UNITS, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_TYPE,
                                    DM::FEAT_MEDIA_ORDER_COUNT})
         EXPECT_TRUE(Supported(koMediaCol, e)) << e;
       // Both weight features follow the weight, both coatings the coating.
       for (DM::tagFeatureEnum e :
-           {DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, DM::FEAT_MEDIA_INFO,
-            DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING,
+           {DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_MEDIA_WEIGHT_OPTION, DM::FEAT_MEDIA_INFO,
+            DM::FEAT_MEDIA_COATING, DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING,
             DM::FEAT_MEDIA_PRE_PRINTED, DM::FEAT_MEDIA_RECYCLED, DM::FEAT_MEDIA_DESCRIPTION,
             DM::FEAT_MEDIA_TOOTH})
         EXPECT_EQ(Supported(koMediaCol, e), kr.fOptional) << e;
       EXPECT_FALSE(Supported(koMediaCol, DM::FEAT_MEDIA_GRAIN));
       EXPECT_TRUE(Supported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_SIZE), DM::FEAT_X_DIMENSION));
-      const SettingIdentifier koEffective(koPlace, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
-      for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION,
-                                   DM::FEAT_KVND_MEDIA_SIZE_UNITS})
+      const SettingIdentifier koEffective(koPlace, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+      for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_SIZE_OPTION,
+                                   DM::FEAT_MEDIA_SIZE_UNITS})
         EXPECT_TRUE(Supported(koEffective, e)) << e;
       EXPECT_EQ(Supported(koEffective, DM::FEAT_MEDIA_RECYCLED), kr.fOptional);
       EXPECT_TRUE(Supported(SettingIdentifier(koEffective, DM::FEAT_MEDIA_SIZE), DM::FEAT_Y_DIMENSION));
     }
     EXPECT_EQ(Supported(CapsEditArea(), DM::FEAT_MEDIA_INFO_PRIV), kr.fOptional);
     for (DM::tagFeatureEnum e :
-         {DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH})
+         {DM::FEAT_MEDIA, DM::FEAT_USE_MEDIA_BY_NAME, DM::FEAT_MEDIA_SIZE_CUSTOM_WIDTH})
       EXPECT_TRUE(Supported(CapsEditArea(), e)) << e;
-    EXPECT_FALSE(Supported(CapsUserPapers(), DM::FEAT_KVND_USE_MEDIA_BY_NAME));
+    EXPECT_FALSE(Supported(CapsUserPapers(), DM::FEAT_USE_MEDIA_BY_NAME));
 
     const std::vector<int32_t> kvEffectiveTypes = Offered(SettingIdentifier(
-        CapsUserPapers(), DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
-    EXPECT_TRUE(Has(kvEffectiveTypes, DM::VAL_KVND_ORDERED_STOCK_6865));
-    EXPECT_EQ(Has(kvEffectiveTypes, DM::VAL_STATIONERY_PRE_PRINTED_6834), kr.fOptional);
-    EXPECT_EQ(Has(kvEffectiveTypes, DM::VAL_STATIONERY_RECYCLED_6839), kr.fOptional);
+        CapsUserPapers(), DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
+    EXPECT_TRUE(Has(kvEffectiveTypes, DM::VAL_MEDIA_TYPE_ORDERED_STOCK));
+    EXPECT_EQ(Has(kvEffectiveTypes, DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED), kr.fOptional);
+    EXPECT_EQ(Has(kvEffectiveTypes, DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED), kr.fOptional);
     // Printer papers get no effective-type options of their own.
-    EXPECT_FALSE(Has(Offered(SettingIdentifier(CapsPrinterPapers(), DM::FEAT_KVND_EFFECTIVE_COL,
+    EXPECT_FALSE(Has(Offered(SettingIdentifier(CapsPrinterPapers(), DM::FEAT_EFFECTIVE_COL,
                                                DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)),
-                     DM::VAL_STATIONERY_PRE_PRINTED_6834));
+                     DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PRINTED));
   }
 }
 
@@ -113,9 +113,9 @@ TEST_F(NamedPaperCapabilitiesTest, WithThePaperCatalogNoOrderedStockIsOffered) {
     oPrinter.fPaperCatalog = fCatalog;
     Model(oPrinter);
     Paper();
-    const std::vector<int32_t> kv = Offered(SettingIdentifier(CapsUserPapers(), DM::FEAT_KVND_EFFECTIVE_COL,
+    const std::vector<int32_t> kv = Offered(SettingIdentifier(CapsUserPapers(), DM::FEAT_EFFECTIVE_COL,
                                                               DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
-    EXPECT_EQ(Has(kv, DM::VAL_KVND_ORDERED_STOCK_6865), !fCatalog);
+    EXPECT_EQ(Has(kv, DM::VAL_MEDIA_TYPE_ORDERED_STOCK), !fCatalog);
     EXPECT_EQ(kv.size(), fCatalog ? 12u : 13u);
   }
 }
@@ -130,10 +130,10 @@ TEST_F(NamedPaperCapabilitiesTest, InventedNamesAndTypesAreAcceptedWhereTheDevic
     Paper();
     for (const SettingIdentifier& koList : {CapsPrinterPapers(), CapsUserPapers()}) {
       const SettingIdentifier koMediaCol(koList, DM::FEAT_MEDIA_COL);
-      for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION,
+      for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_SIZE_OPTION,
                                    DM::FEAT_MEDIA_DESCRIPTION, DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_COLOR})
         EXPECT_TRUE(UserDefinable(koMediaCol, e)) << e;
-      EXPECT_TRUE(UserDefinable(SettingIdentifier(koList, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+      EXPECT_TRUE(UserDefinable(SettingIdentifier(koList, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
                                 DM::FEAT_MEDIA_TYPE));
       EXPECT_TRUE(UserDefinable(koList, DM::FEAT_MEDIA));
     }
@@ -141,10 +141,10 @@ TEST_F(NamedPaperCapabilitiesTest, InventedNamesAndTypesAreAcceptedWhereTheDevic
     EXPECT_TRUE(UserDefinable(koEditCol, DM::FEAT_MEDIA_TYPE));
     EXPECT_TRUE(UserDefinable(koEditCol, DM::FEAT_MEDIA_KEY));
     EXPECT_EQ(UserDefinable(koEditCol, DM::FEAT_MEDIA_COLOR), fUserTypes);
-    const SettingIdentifier koEditEffective(CapsEditArea(), DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
-    EXPECT_TRUE(UserDefinable(koEditEffective, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+    const SettingIdentifier koEditEffective(CapsEditArea(), DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+    EXPECT_TRUE(UserDefinable(koEditEffective, DM::FEAT_MEDIA_SIZE_OPTION));
     EXPECT_EQ(UserDefinable(koEditEffective, DM::FEAT_MEDIA_TYPE), fUserTypes);
-    EXPECT_TRUE(UserDefinable(CapsEditArea(), DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
+    EXPECT_TRUE(UserDefinable(CapsEditArea(), DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME));
   }
 }
 

@@ -57,31 +57,31 @@ TEST_F(NamedPaperCopyTest, APaperGoesWhereItIsPutWithWhatTheDestinationOffers) {
   const Case kaCases[] = {
       {"printer paper to the job", false, false,
        [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
-         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_PINK));
-         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_TYPE), ValueId(DM::VAL_LABELS_6805));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_MEDIA_COLOR_PINK));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_TYPE), ValueId(DM::VAL_MEDIA_TYPE_LABELS));
        },
-       DM::VAL_NAMED_PAPER_PRINTER, DM::VAL_PINK, DM::VAL_LABELS_6805},
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER, DM::VAL_MEDIA_COLOR_PINK, DM::VAL_MEDIA_TYPE_LABELS},
       {"user paper to the job", true, false,
        [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
-         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_PINK));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_MEDIA_COLOR_PINK));
        },
-       DM::VAL_NAMED_PAPER_USER, DM::VAL_PINK, DM::VAL_UNSPECIFIED},
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER, DM::VAL_MEDIA_COLOR_PINK, DM::VAL_UNSPECIFIED},
       {"printer paper to the user list", false, true,
        [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
-         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_PINK));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_MEDIA_COLOR_PINK));
        },
-       DM::VAL_UNSPECIFIED, DM::VAL_PINK, DM::VAL_UNSPECIFIED},
+       DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_COLOR_PINK, DM::VAL_UNSPECIFIED},
       {"an unoffered colour", false, false,
        [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
-         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_BLUE_6754));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_MEDIA_COLOR_BLUE));
        },
-       DM::VAL_NAMED_PAPER_PRINTER, static_cast<DM::tagValueEnum>(0), DM::VAL_UNSPECIFIED},
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER, static_cast<DM::tagValueEnum>(0), DM::VAL_UNSPECIFIED},
       {"a recycled paper", false, false,
        [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
-         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_TYPE), ValueId(DM::VAL_TRANSPARENCY_6801));
-         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_RECYCLED), ValueId(DM::VAL_STANDARD_6910));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_TYPE), ValueId(DM::VAL_MEDIA_TYPE_TRANSPARENCY));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_RECYCLED), ValueId(DM::VAL_MEDIA_RECYCLED_STANDARD));
        },
-       DM::VAL_NAMED_PAPER_PRINTER, static_cast<DM::tagValueEnum>(0), static_cast<DM::tagValueEnum>(0)},
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER, static_cast<DM::tagValueEnum>(0), static_cast<DM::tagValueEnum>(0)},
   };
   for (const Case& kr : kaCases) {
     SCOPED_TRACE(kr.pszCase);
@@ -95,7 +95,7 @@ TEST_F(NamedPaperCopyTest, APaperGoesWhereItIsPutWithWhatTheDestinationOffers) {
       for (int i = 0; i < 5; ++i) AddPaper(true, u"filler");
     NPA::CopyNamedPaperSettings(Papers(), koSource, koDestination);
 
-    EXPECT_EQ(Option(SettingIdentifier(koDestination, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+    EXPECT_EQ(Option(SettingIdentifier(koDestination, DM::FEAT_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
               kr.eOrigin);
     EXPECT_EQ(Str(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_KEY)).GetDisplayString()), u"Bond");
     const ValueId koColorDefault =
@@ -104,7 +104,7 @@ TEST_F(NamedPaperCopyTest, APaperGoesWhereItIsPutWithWhatTheDestinationOffers) {
         Services().GetOptionFeature(InMediaCol(koSource, DM::FEAT_MEDIA_TYPE)).GetDefaultValue();
     EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_COLOR)).GetValueEnum(),
               kr.eColor == 0 ? koColorDefault.GetValueEnum() : kr.eColor);
-    EXPECT_NE(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_BLUE_6754);
+    EXPECT_NE(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_MEDIA_COLOR_BLUE);
     if (kr.eType != DM::VAL_UNSPECIFIED) {
       EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_TYPE)).GetValueEnum(),
                 kr.eType == 0 ? koTypeDefault.GetValueEnum() : kr.eType);
@@ -128,17 +128,17 @@ TEST_F(NamedPaperCopyTest, RunTimeTypesTheTrayBeingEditedTheEditAreaAndAPaperWit
   };
   const Case kaCases[] = {
       {"a run-time type nothing keeps", false, false, false, false, true, false, true, true,
-       DM::VAL_NAMED_PAPER_PRINTER},
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER},
       {"a run-time type the named-paper interface keeps", true, false, false, false, true, true, true, true,
-       DM::VAL_NAMED_PAPER_PRINTER},
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER},
       {"a run-time type the job offers", false, true, false, false, true, true, true, true,
-       DM::VAL_NAMED_PAPER_PRINTER},
-      {"an offered type", false, false, false, false, false, true, true, true, DM::VAL_NAMED_PAPER_PRINTER},
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER},
+      {"an offered type", false, false, false, false, false, true, true, true, DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER},
       {"into the tray being edited", false, false, false, true, false, true, true, false,
-       DM::VAL_NAMED_PAPER_PRINTER},
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER},
       {"from the edit area", false, false, true, false, false, true, true, true, DM::VAL_UNSPECIFIED},
       {"a paper without a size", false, false, false, false, false, true, false, true,
-       DM::VAL_NAMED_PAPER_PRINTER},
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER},
   };
   const ValueId koHouseTabs =
       ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"house-tabs"));
@@ -154,14 +154,14 @@ TEST_F(NamedPaperCopyTest, RunTimeTypesTheTrayBeingEditedTheEditAreaAndAPaperWit
     if (kr.fJobOffersHouseTabs) oPrinter.vRunTimeTypes = {u"house-tabs"};
     Build(oPrinter);
     const SettingIdentifier koSource = kr.fFromEditArea
-                                           ? SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL)
+                                           ? SettingIdentifier(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL)
                                            : AddPaper(false, u"Bond");
     const SettingIdentifier koDestination =
-        kr.fToTray ? SettingIdentifier(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL) : SettingIdentifier();
-    SetOption(InMediaCol(koSource, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_PINK));
+        kr.fToTray ? SettingIdentifier(DM::FEAT_UI_PCL_TRAY_TEMP_COL) : SettingIdentifier();
+    SetOption(InMediaCol(koSource, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_MEDIA_COLOR_PINK));
     SetOption(InMediaCol(koSource, DM::FEAT_MEDIA_TYPE),
-              kr.fRunTimeType ? koHouseTabs : ValueId(DM::VAL_LABELS_6805));
-    SetOption(InEffective(koSource, DM::FEAT_KVND_MEDIA_SIZE_OPTION), ValueId(DM::VAL_ISO_A4_6436));
+              kr.fRunTimeType ? koHouseTabs : ValueId(DM::VAL_MEDIA_TYPE_LABELS));
+    SetOption(InEffective(koSource, DM::FEAT_MEDIA_SIZE_OPTION), ValueId(DM::VAL_MEDIA_SIZE_OPTION_ISO_A4));
     auto SetSize = [this](const SettingIdentifier& kroCol, const Dimension& kroWidth,
                           const Dimension& kroHeight) {
       const SettingIdentifier koSize = InMediaCol(kroCol, DM::FEAT_MEDIA_SIZE);
@@ -172,8 +172,8 @@ TEST_F(NamedPaperCopyTest, RunTimeTypesTheTrayBeingEditedTheEditAreaAndAPaperWit
     // What the destination held before.
     SetSize(koDestination, koOldWidth, koOldHeight);
     const SettingIdentifier koDestinationSize = InMediaCol(koDestination, DM::FEAT_MEDIA_SIZE);
-    SetOption(InMediaCol(koDestination, DM::FEAT_KVND_MEDIA_SIZE_OPTION), ValueId(DM::VAL_NA_LETTER_6430));
-    ASSERT_EQ(Option(InEffective(koDestination, DM::FEAT_KVND_MEDIA_SIZE_OPTION)).GetValueEnum(),
+    SetOption(InMediaCol(koDestination, DM::FEAT_MEDIA_SIZE_OPTION), ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
+    ASSERT_EQ(Option(InEffective(koDestination, DM::FEAT_MEDIA_SIZE_OPTION)).GetValueEnum(),
               DM::VAL_UNSPECIFIED);
     const ValueId koTypeDefault =
         Services().GetOptionFeature(InMediaCol(koSource, DM::FEAT_MEDIA_TYPE)).GetDefaultValue();
@@ -181,8 +181,8 @@ TEST_F(NamedPaperCopyTest, RunTimeTypesTheTrayBeingEditedTheEditAreaAndAPaperWit
 
     NPA::CopyNamedPaperSettings(Papers(), koSource, koDestination);
 
-    EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_PINK);
-    const ValueId koSourceType = kr.fRunTimeType ? koHouseTabs : ValueId(DM::VAL_LABELS_6805);
+    EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_MEDIA_COLOR_PINK);
+    const ValueId koSourceType = kr.fRunTimeType ? koHouseTabs : ValueId(DM::VAL_MEDIA_TYPE_LABELS);
     EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_TYPE)),
               kr.fTypeKept ? koSourceType : koTypeDefault);
     Dimension oWidth, oHeight;
@@ -190,11 +190,11 @@ TEST_F(NamedPaperCopyTest, RunTimeTypesTheTrayBeingEditedTheEditAreaAndAPaperWit
     Current().GetDimensionValue(SettingIdentifier(koDestinationSize, DM::FEAT_Y_DIMENSION), oHeight);
     EXPECT_EQ(oWidth, kr.fSized ? koWidth : koOldWidth);
     EXPECT_EQ(oHeight, kr.fSized ? koHeight : koOldHeight);
-    EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_KVND_MEDIA_SIZE_OPTION)).GetValueEnum(),
-              kr.fSized ? DM::VAL_NA_LETTER_6430 : DM::VAL_UNSPECIFIED);
-    EXPECT_EQ(Option(InEffective(koDestination, DM::FEAT_KVND_MEDIA_SIZE_OPTION)).GetValueEnum(),
-              kr.fSizeOptionWritten ? DM::VAL_ISO_A4_6436 : DM::VAL_UNSPECIFIED);
-    EXPECT_EQ(Option(SettingIdentifier(koDestination, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+    EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_SIZE_OPTION)).GetValueEnum(),
+              kr.fSized ? DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(Option(InEffective(koDestination, DM::FEAT_MEDIA_SIZE_OPTION)).GetValueEnum(),
+              kr.fSizeOptionWritten ? DM::VAL_MEDIA_SIZE_OPTION_ISO_A4 : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(Option(SettingIdentifier(koDestination, DM::FEAT_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
               kr.eOrigin);
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
   }
@@ -205,19 +205,19 @@ TEST_F(NamedPaperCopyTest, ANameOnlyPaperCarriesItsNameAndLeavesTheEffectiveColl
   const SettingIdentifier koSource = AddPaper(false, u"Just a name");
   NPA::CopyNamedPaperSettings(Papers(), koSource, SettingIdentifier());
   EXPECT_EQ(Str(Option(SettingIdentifier(DM::FEAT_MEDIA)).GetDisplayString()), u"Just a name");
-  EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)));
-  EXPECT_EQ(Option(SettingIdentifier(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
-            DM::VAL_NAMED_PAPER_PRINTER);
+  EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)));
+  EXPECT_EQ(Option(SettingIdentifier(DM::FEAT_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+            DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER);
   bool fByName = false;
   EXPECT_TRUE(Services()
-                  .GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+                  .GetBooleanFeature(SettingIdentifier(DM::FEAT_USE_MEDIA_BY_NAME))
                   .GetValue(fByName, DM::E_UNSUPPORTED_OK));
   EXPECT_TRUE(fByName);
   // A described paper specifies the effective collection again.
   const SettingIdentifier koDescribed =
-      AddPaper(false, u"Described", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
+      AddPaper(false, u"Described", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_WHITE)}});
   NPA::CopyNamedPaperSettings(Papers(), koDescribed, SettingIdentifier());
-  EXPECT_TRUE(Current().IsSpecified(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)));
+  EXPECT_TRUE(Current().IsSpecified(SettingIdentifier(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)));
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
 }
 
@@ -226,14 +226,14 @@ TEST_F(NamedPaperCopyTest, AnOrderCountOfNoneLeavesTheDestinationsAndAPrintersOr
   const SettingIdentifier koJobCount(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT);
   Services().GetIntegerFeature(koJobCount).SetValue(4);
   const SettingIdentifier koNone =
-      AddPaper(false, u"Plain", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
+      AddPaper(false, u"Plain", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_WHITE)}});
   NPA::CopyNamedPaperSettings(Papers(), koNone, SettingIdentifier());
   int i = 0;
   EXPECT_TRUE(Services().GetIntegerFeature(koJobCount).GetValue(i, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(i, 4);
 
   const SettingIdentifier koOrdered =
-      AddPaper(false, u"Tabs", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
+      AddPaper(false, u"Tabs", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_WHITE)}});
   SetOrderCount(koOrdered, 5);
   SetOption(InEffective(koOrdered, DM::FEAT_MEDIA_TYPE),
             ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"house-tabs")));
@@ -241,7 +241,7 @@ TEST_F(NamedPaperCopyTest, AnOrderCountOfNoneLeavesTheDestinationsAndAPrintersOr
   EXPECT_TRUE(Services().GetIntegerFeature(koJobCount).GetValue(i, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(i, 5);
   EXPECT_EQ(Option(InEffective(SettingIdentifier(), DM::FEAT_MEDIA_TYPE)).GetValueEnum(),
-            DM::VAL_KVND_ORDERED_STOCK_6865);
+            DM::VAL_MEDIA_TYPE_ORDERED_STOCK);
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
 }
 
@@ -265,7 +265,7 @@ TEST_F(NamedPaperCopyTest, SelectedPrinterPapersAreAppendedToTheUserListInSelect
     Build();
     for (const std::u16string& krstr : kr.vUserPapers) AddPaper(true, krstr);
     for (const char16_t* psz : {u"Plain", u"Glossy", u"Bond", u"Card"})
-      AddPaper(false, psz, {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_PINK)}});
+      AddPaper(false, psz, {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_PINK)}});
     NamedPaperItemList& roPrinterList = PrinterList();
     SelectedNamedPaperItems oSelection;
     for (const std::u16string& krstr : kr.vSelected) oSelection.AddSelectedItem(namedpapertests::FindByName(roPrinterList, krstr));
@@ -275,9 +275,9 @@ TEST_F(NamedPaperCopyTest, SelectedPrinterPapersAreAppendedToTheUserListInSelect
     EXPECT_EQ(StoredNames(false), (std::vector<std::u16string>{u"Plain", u"Glossy", u"Bond", u"Card"}));
     for (size_t i = kr.vUserPapers.size(); i < kr.vStored.size(); ++i) {
       const SettingIdentifier koCopy = Entry(true, static_cast<unsigned int>(i));
-      EXPECT_EQ(Option(InMediaCol(koCopy, DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_PINK);
+      EXPECT_EQ(Option(InMediaCol(koCopy, DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_MEDIA_COLOR_PINK);
       // A copy within the lists records no origin.
-      EXPECT_EQ(Option(SettingIdentifier(koCopy, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+      EXPECT_EQ(Option(SettingIdentifier(koCopy, DM::FEAT_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
                 DM::VAL_UNSPECIFIED);
     }
     ASSERT_NE(NPA::UserList(Papers()), nullptr);
@@ -293,7 +293,7 @@ TEST_F(NamedPaperCopyTest, APrinterPaperUsedInTheJobIsOneChangeAnnouncedAsTheUse
   Build();
   AddPaper(
       false, u"Plain",
-      {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_PINK)}, {DM::FEAT_MEDIA_TYPE, ValueId(DM::VAL_LABELS_6805)}});
+      {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_PINK)}, {DM::FEAT_MEDIA_TYPE, ValueId(DM::VAL_MEDIA_TYPE_LABELS)}});
   const NamedPaperItem* kpoPaper = namedpapertests::FindByName(PrinterList(), u"Plain");
   ASSERT_NE(kpoPaper, nullptr);
   UserChangeRecorder oRecorder(Services());
@@ -302,20 +302,20 @@ TEST_F(NamedPaperCopyTest, APrinterPaperUsedInTheJobIsOneChangeAnnouncedAsTheUse
 
   Papers().UseInJob(*kpoPaper, SettingIdentifier());
   Services().UnregisterObserver(oRecorder, EventId(DM::EVENT_USER_CHANGED_DATA_MODEL), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  EXPECT_EQ(Option(SettingIdentifier(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
-            DM::VAL_NAMED_PAPER_PRINTER);
+  EXPECT_EQ(Option(SettingIdentifier(DM::FEAT_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+            DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER);
   EXPECT_EQ(Str(Option(InMediaCol(SettingIdentifier(), DM::FEAT_MEDIA_KEY)).GetDisplayString()), u"Plain");
-  EXPECT_EQ(Option(InMediaCol(SettingIdentifier(), DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_PINK);
+  EXPECT_EQ(Option(InMediaCol(SettingIdentifier(), DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_MEDIA_COLOR_PINK);
   // Sent once, after the copy.
   EXPECT_EQ(oRecorder.vNamesSeen, std::vector<std::u16string>{u"Plain"});
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
   // One undo takes the whole paper back out of the job.
   ASSERT_TRUE(Services().CanUndo());
   Services().UndoLastTransaction();
-  EXPECT_EQ(Option(SettingIdentifier(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+  EXPECT_EQ(Option(SettingIdentifier(DM::FEAT_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
             DM::VAL_UNSPECIFIED);
   EXPECT_EQ(Option(InMediaCol(SettingIdentifier(), DM::FEAT_MEDIA_KEY)).GetValueEnum(), DM::VAL_UNSPECIFIED);
-  EXPECT_NE(Option(InMediaCol(SettingIdentifier(), DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_PINK);
+  EXPECT_NE(Option(InMediaCol(SettingIdentifier(), DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_MEDIA_COLOR_PINK);
   EXPECT_FALSE(Services().CanUndo());
 }
 

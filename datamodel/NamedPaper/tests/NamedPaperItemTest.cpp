@@ -127,9 +127,9 @@ TEST(NamedPaperItemTest, OnlyTheDescribingMembersMakeAPaperMoreThanAName) {
       };
     };
     const Setter kEffectiveSize = [](NamedPaperRig& r, const SettingIdentifier& kroEntry) {
-      r.SetOption(SettingIdentifier(kroEntry, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                    DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-                  ValueId(DM::VAL_NA_LETTER_6430));
+      r.SetOption(SettingIdentifier(kroEntry, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                    DM::FEAT_MEDIA_SIZE_OPTION),
+                  ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
     };
     const Setter kSize = [](NamedPaperRig& r, const SettingIdentifier& kroEntry) {
       const SettingIdentifier oX(r.MediaColMember(kroEntry, DataModelIds::FEAT_MEDIA_SIZE),
@@ -146,7 +146,7 @@ TEST(NamedPaperItemTest, OnlyTheDescribingMembersMakeAPaperMoreThanAName) {
         {"media-color", Option(DM::FEAT_MEDIA_COLOR), false},
         {"media-hole-count", Option(DM::FEAT_MEDIA_HOLE_COUNT), false},
         {"media-weight-metric", Integer(DM::FEAT_MEDIA_WEIGHT_METRIC), false},
-        {"kvnd-media-sides-coated", Option(DM::FEAT_KVND_MEDIA_SIDES_COATED), false},
+        {"kvnd-media-sides-coated", Option(DM::FEAT_MEDIA_SIDES_COATED), false},
         {"media-grain", Option(DM::FEAT_MEDIA_GRAIN), false},
         {"media-tooth", Option(DM::FEAT_MEDIA_TOOTH), false},
         {"media-description", Option(DM::FEAT_MEDIA_DESCRIPTION), false},

@@ -58,15 +58,15 @@ class PaperPrinterSource : public DataSource {
   explicit PaperPrinterSource(const PaperPrinter& kro) : m_oPrinter(kro) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    FeatureIdList oJob({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS});
+    FeatureIdList oJob({DM::FEAT_MEDIA_COL, DM::FEAT_DEVICE_BIDI_IP_ADDRESS});
     if (m_oPrinter.fMedia) oJob.AddFeature(DM::FEAT_MEDIA);
-    if (m_oPrinter.fPaperCatalog) oJob.AddFeature(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG);
+    if (m_oPrinter.fPaperCatalog) oJob.AddFeature(DM::FEAT_PRIV_UI_PAPER_CATALOG);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     FeatureIdList oMembers;
     for (DM::tagFeatureEnum e : m_oPrinter.vMediaColMembers) oMembers.AddFeature(e);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), oMembers, true);
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-                                {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_TRANSPARENCY_6801)}, true);
+                                {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), ValueId(DM::VAL_MEDIA_TYPE_TRANSPARENCY)}, true);
     if (m_oPrinter.fUserDefinedMediaTypes)
       roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
                                                                     FeatureIdList(DM::FEAT_MEDIA_TYPE), true);
@@ -134,20 +134,20 @@ class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {
     }
   }
   void SetAddress(const std::u16string& krstrAddress) {
-    CurrentStore().SetValue(SettingIdentifier(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS),
+    CurrentStore().SetValue(SettingIdentifier(DM::FEAT_DEVICE_BIDI_IP_ADDRESS),
                             OdqUniquePtr<AttributeValue>(new StringValue(CXString(krstrAddress.c_str()))));
   }
   // The user list is shown when the services are made (before any is made:
   // the change is announced to nobody).
   void ShowUserListFromTheStart() {
-    SetOption(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST), ValueId(DM::VAL_NAMED_PAPER_USER));
+    SetOption(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST), ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER));
     Features().NotifyObservers();
   }
   // Shows the list by a value change of the current settings, as the user
   // interface does.
   void ShowList(DM::tagValueEnum eList) {
     Features()
-        .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
         .SetValue(ValueId(eList), true, false);
   }
 

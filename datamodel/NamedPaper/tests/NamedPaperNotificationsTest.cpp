@@ -65,7 +65,7 @@ TEST_F(NamedPaperNotificationsTest, TheDeclarationsFollowTheDevicesSupportedFeat
   EXPECT_TRUE(Access::IsMediaSupported(ro));
   EXPECT_TRUE(Caps().IsSupported(SettingIdentifier(), FeatureId(DM::FEAT_MEDIA_COL_DATABASE), true, true));
   std::vector<ValueId> v;
-  Caps().GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST), v);
+  Caps().GetSupportedValues(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST), v);
   EXPECT_EQ(v.size(), 2u);
 }
 
@@ -74,7 +74,7 @@ TEST_F(NamedPaperNotificationsTest, ShowingAListBuildsAFreshObjectOfItAndReadsIt
   NamedPaperServices& ro = Paper();
   const NamedPaperItemList* kpoFirstPrinterList = Access::PrinterList(ro);
 
-  ShowList(DM::VAL_NAMED_PAPER_USER);
+  ShowList(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER);
   EXPECT_TRUE(Access::UserListActive(ro));
   ASSERT_NE(Access::UserList(ro), nullptr);
   EXPECT_EQ(Access::ActiveListObject(ro), Access::UserList(ro));
@@ -83,7 +83,7 @@ TEST_F(NamedPaperNotificationsTest, ShowingAListBuildsAFreshObjectOfItAndReadsIt
   EXPECT_EQ(Access::PrinterList(ro), kpoFirstPrinterList);
   const NamedPaperItemList* kpoUserList = Access::UserList(ro);
 
-  ShowList(DM::VAL_NAMED_PAPER_PRINTER);
+  ShowList(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER);
   EXPECT_FALSE(Access::UserListActive(ro));
   EXPECT_NE(Access::PrinterList(ro), kpoFirstPrinterList);
   EXPECT_EQ(Access::ActiveListObject(ro), Access::PrinterList(ro));
@@ -97,24 +97,24 @@ TEST_F(NamedPaperNotificationsTest, ShowingTheUserListChecksItAgainstTheDeviceGo
   NamedPaperServices& ro = Paper();
   // Labels, which the device does not offer, on a paper of each list.
   for (bool fUser : {true, false})
-    SetOption(SettingIdentifier(Entry(fUser, 0), DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+    SetOption(SettingIdentifier(Entry(fUser, 0), DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                 DM::FEAT_MEDIA_TYPE),
-              ValueId(DataModelIds::VAL_LABELS_6805));
+              ValueId(DataModelIds::VAL_MEDIA_TYPE_LABELS));
   const struct {
     const char* pszStep;
     DM::tagValueEnum eShown;
     std::u16string strPaper;
     std::vector<int32_t> vMarked;
   } kaSteps[] = {
-      {"to the user list", DM::VAL_NAMED_PAPER_USER, u"beta", {DM::FEAT_MEDIA_TYPE}},
-      {"back to the printer list", DM::VAL_NAMED_PAPER_PRINTER, u"Plain", {}},
+      {"to the user list", DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER, u"beta", {DM::FEAT_MEDIA_TYPE}},
+      {"back to the printer list", DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER, u"Plain", {}},
   };
   for (const auto& kr : kaSteps) {
     SCOPED_TRACE(kr.pszStep);
     ShowList(kr.eShown);
     NamedPaperItemList* poShown = const_cast<NamedPaperItemList*>(Access::ActiveListObject(ro));
     ASSERT_NE(poShown, nullptr);
-    EXPECT_EQ(poShown->IsUserPaperList(), kr.eShown == DM::VAL_NAMED_PAPER_USER);
+    EXPECT_EQ(poShown->IsUserPaperList(), kr.eShown == DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER);
     const NamedPaperItem* kpoPaper = FindByName(*poShown, kr.strPaper);
     ASSERT_NE(kpoPaper, nullptr);
     std::vector<int32_t> vMarked;
@@ -135,8 +135,8 @@ TEST_F(NamedPaperNotificationsTest, ChangesOfTheMediaAndOfAPapersNameChangeNothi
   const NamedPaperItemList* kpoUserList = Access::UserList(ro);
 
   SetOption(SettingIdentifier(DM::FEAT_MEDIA), Name(u"Glossy"));
-  SetOption(SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), Name(u"Glossy"));
-  SetOption(SettingIdentifier(Entry(true, 0), DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), Name(u"beta"));
+  SetOption(SettingIdentifier(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), Name(u"Glossy"));
+  SetOption(SettingIdentifier(Entry(true, 0), DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), Name(u"beta"));
   Features().NotifyObservers();
   EXPECT_EQ(Access::PrinterList(ro), kpoPrinterList);
   EXPECT_EQ(Access::UserList(ro), kpoUserList);
@@ -145,7 +145,7 @@ TEST_F(NamedPaperNotificationsTest, ChangesOfTheMediaAndOfAPapersNameChangeNothi
   EXPECT_FALSE(Access::UserPapersChanged(ro));
 
   // The same way of writing does reach the services.
-  SetOption(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST), ValueId(DM::VAL_NAMED_PAPER_USER));
+  SetOption(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST), ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER));
   Features().NotifyObservers();
   EXPECT_EQ(Access::ActiveListObject(ro), Access::UserList(ro));
 }
@@ -196,7 +196,7 @@ TEST_F(NamedPaperNotificationsTest, AnUnspecifiedShownListIsReportedAndThePrinte
   ASSERT_TRUE(ro.GetNamedPaperItemList().IsUserPaperList());
   recordedreports::ClearReports();
   Features()
-      .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
       .SetIsSpecified(false, false);
   EXPECT_EQ(CountReports(kUnspecifiedListReport), 1u);
   EXPECT_FALSE(Access::UserListActive(ro));
@@ -209,7 +209,7 @@ TEST_F(NamedPaperNotificationsTest, ABundleIsHandledInItsOwnOrderSkippingWhatIsN
   Model();
   NamedPaperServices& ro = Paper();
   Features()
-      .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
       .SetIsSpecified(false, false);
 
   // A capability change, a change of the shown list and, not a feature
@@ -218,7 +218,7 @@ TEST_F(NamedPaperNotificationsTest, ABundleIsHandledInItsOwnOrderSkippingWhatIsN
   oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(),
                                                     FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED)));
   oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                                    SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST),
+                                                    SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST),
                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   oBundle.AddNotification(EventNotification(EventId(DM::EVENT_DRIVER_UI_LOAD)));
   std::vector<const char16_t*> vExpected;
@@ -274,10 +274,10 @@ TEST_F(NamedPaperNotificationsTest, ADestroyedServiceIsReachedByNoButtonAndNoCha
   for (DM::EventEnum e : {DM::EVENT_DRIVER_UI_MAIN_OK, DM::EVENT_DRIVER_UI_MAIN_CANCEL, DM::EVENT_DRIVER_UI_MAIN_APPLY,
                           DM::EVENT_DRIVER_UI_NAMED_PAPER_REFRESH})
     Features().ProcessEvent(EventNotification(EventId(e)));
-  ShowList(DM::VAL_NAMED_PAPER_USER);
-  ShowList(DM::VAL_NAMED_PAPER_PRINTER);
+  ShowList(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER);
+  ShowList(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER);
   Features()
-      .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
       .SetIsSpecified(false, false);
   Features().NotifyObservers();
   EXPECT_FALSE(std::filesystem::exists(ksUserFile));

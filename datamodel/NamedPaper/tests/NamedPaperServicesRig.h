@@ -113,11 +113,11 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
     m_apoManager->PopulateFromSourceData(vpo, false);
     if (kroPrinter.pszAddress != nullptr)
       Services()
-          .GetStringFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS))
+          .GetStringFeature(SettingIdentifier(DM::FEAT_DEVICE_BIDI_IP_ADDRESS))
           .SetValue(CXString(kroPrinter.pszAddress));
     Services()
-        .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-        .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER), true, false);
     Papers();
     return *m_apoManager;
   }
@@ -153,7 +153,7 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
     return SettingIdentifier(kro, DM::FEAT_MEDIA_COL, e);
   }
   static SettingIdentifier InEffective(const SettingIdentifier& kro, DM::tagFeatureEnum e) {
-    return SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, e);
+    return SettingIdentifier(kro, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, e);
   }
   void SetOption(const SettingIdentifier& kro, const ValueId& kroValue) {
     Services().GetOptionFeature(kro).SetValue(kroValue, true, false);

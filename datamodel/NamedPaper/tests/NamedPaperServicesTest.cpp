@@ -277,7 +277,7 @@ TEST_F(NamedPaperEditingTest, ATemporaryPaperIsANewUnnamedUserEntryNotUsedByName
     SCOPED_TRACE(fFromSelection ? "copy of the selected" : "empty");
     NamedPaperItemList& roPrinterList = PrinterListShown();
     const SettingIdentifier koType(Entry(false, 1), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
-    SetOption(koType, ValueId(DataModelIds::VAL_TRANSPARENCY_6801));
+    SetOption(koType, ValueId(DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY));
     SelectedNamedPaperItems oSelection;
     if (fFromSelection) oSelection.AddSelectedItem(FindByName(roPrinterList, u"Glossy"));
     const OdqUniquePtr<NamedPaperItem> kapo = Paper().CreateTemporaryNamedPaperItem(oSelection);
@@ -287,7 +287,7 @@ TEST_F(NamedPaperEditingTest, ATemporaryPaperIsANewUnnamedUserEntryNotUsedByName
     EXPECT_EQ(StoredNames(true), (std::vector<std::u16string>{u"delta", u"beta", u""}));
     bool fByName = true;
     EXPECT_EQ(CurrentStore().GetBooleanValue(
-                  SettingIdentifier(Entry(true, 2), DM::FEAT_KVND_USE_MEDIA_BY_NAME), fByName),
+                  SettingIdentifier(Entry(true, 2), DM::FEAT_USE_MEDIA_BY_NAME), fByName),
               Settings::SSET_SPECIFIED);
     EXPECT_FALSE(fByName);
     ValueId oType;
@@ -341,7 +341,7 @@ TEST_F(NamedPaperEditingTest, TheShownListIsReadAgainOnRequestAndBuiltAnewInANew
 
 TEST_F(NamedPaperEditingTest, TheEditAreaIsMadeReadyAndGivenUp) {
   NamedPaperItemList& roList = UserListShown();
-  const SettingIdentifier koEditArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+  const SettingIdentifier koEditArea(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL);
   Paper().InitializeNewEditNamedPaper(nullptr);
   EXPECT_TRUE(CurrentStore().IsSpecified(koEditArea));
   Paper().SaveNewEditNamedPaper(FindByName(roList, u"beta"));
@@ -351,7 +351,7 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsMadeReadyAndGivenUp) {
 }
 
 TEST_F(NamedPaperEditingTest, TheEditAreaIsFilledFromAPaperOrPutBackToItsDefault) {
-  const SettingIdentifier koEditArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+  const SettingIdentifier koEditArea(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL);
   const SettingIdentifier koEditKey(koEditArea, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY);
   const struct {
     const char* pszCase;
@@ -369,7 +369,7 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsFilledFromAPaperOrPutBackToItsDefault
     NamedPaperItemList& roList = UserListShown();
     if (kr.fDescribed)
       SetOption(SettingIdentifier(Entry(true, 1), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-                ValueId(DataModelIds::VAL_TRANSPARENCY_6801));
+                ValueId(DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY));
     ASSERT_FALSE(Access::ListStale(Paper()));
     // What an earlier edit left.
     SetOption(koEditKey, Name(u"left over"));
@@ -380,7 +380,7 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsFilledFromAPaperOrPutBackToItsDefault
     CurrentStore().GetOptionValue(SettingIdentifier(koEditArea, DM::FEAT_MEDIA), oMedia);
     EXPECT_EQ(kr.strMedia.empty() ? std::u16string() : Str(oMedia.GetDisplayString()), kr.strMedia);
     bool fByName = false;
-    CurrentStore().GetBooleanValue(SettingIdentifier(koEditArea, DM::FEAT_KVND_USE_MEDIA_BY_NAME), fByName);
+    CurrentStore().GetBooleanValue(SettingIdentifier(koEditArea, DM::FEAT_USE_MEDIA_BY_NAME), fByName);
     EXPECT_EQ(fByName, kr.fByName);
     EXPECT_EQ(Access::ListStale(Paper()), kr.fStale);
     EXPECT_EQ(StoredNames(true), (std::vector<std::u16string>{u"delta", u"beta", u"Alpha", u"gamma"}));
@@ -388,7 +388,7 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsFilledFromAPaperOrPutBackToItsDefault
 }
 
 TEST_F(NamedPaperEditingTest, TheEditAreaIsSavedAsANewPaperAfterTheLastOrIntoThePaperEdited) {
-  const SettingIdentifier koEditArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+  const SettingIdentifier koEditArea(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL);
   const struct {
     const char* pszCase;
     const char16_t* pszEdited;  // null: a new paper
@@ -411,7 +411,7 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsSavedAsANewPaperAfterTheLastOrIntoThe
     NamedPaperItem* poEdited = kr.pszEdited != nullptr ? FindByName(roList, kr.pszEdited) : nullptr;
     Paper().InitializeNewEditNamedPaper(poEdited);
     // The user names the paper in the edit area.
-    SetOption(SettingIdentifier(koEditArea, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), Name(u"charlie"));
+    SetOption(SettingIdentifier(koEditArea, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), Name(u"charlie"));
     Paper().SaveNewEditNamedPaper(poEdited);
     EXPECT_EQ(StoredNames(true), kr.vStored);
     EXPECT_EQ(StoredNames(false), std::vector<std::u16string>{u"Plain"});

@@ -87,7 +87,7 @@ struct NamedPaperRig {
   }
   void OfferPaperCatalog() {
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
-                               {DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG});
+                               {DM::FEAT_PRIV_UI_PAPER_CATALOG});
   }
 
   capabilitiestests::CapabilitiesTestModel m_oModel;

@@ -32,7 +32,7 @@ class NamedPaperValidationTest : public NamedPaperServicesFixture {
 
 TEST_F(NamedPaperValidationTest, TheStockFilesAreReadOncePerLoadingPeriod) {
   Build();
-  AddPaper(true, u"Letterhead", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
+  AddPaper(true, u"Letterhead", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_WHITE)}});
   AddPaper(true, u"Bond");
   WriteStockFile(true, UserStocksPath());
   AddPaper(false, u"Tray stock");
@@ -56,20 +56,20 @@ TEST_F(NamedPaperValidationTest, WhatTheStockFilesBringIsCompletedByTheImportHan
   } kaCases[] = {
       {"a user paper of an offered type",
        true,
-       {{DM::FEAT_MEDIA_TYPE, ValueId(DM::VAL_LABELS_6805)}},
-       DM::VAL_LABELS_6805,
+       {{DM::FEAT_MEDIA_TYPE, ValueId(DM::VAL_MEDIA_TYPE_LABELS)}},
+       DM::VAL_MEDIA_TYPE_LABELS,
        DM::VAL_UNSPECIFIED},
       {"a printer paper of an offered type",
        false,
-       {{DM::FEAT_MEDIA_TYPE, ValueId(DM::VAL_TRANSPARENCY_6801)}},
-       DM::VAL_TRANSPARENCY_6801,
+       {{DM::FEAT_MEDIA_TYPE, ValueId(DM::VAL_MEDIA_TYPE_TRANSPARENCY)}},
+       DM::VAL_MEDIA_TYPE_TRANSPARENCY,
        DM::VAL_UNSPECIFIED},
       {"an uncoated user paper",
        true,
-       {{DM::FEAT_MEDIA_FRONT_COATING, ValueId(DM::VAL_NONE_6930)},
-        {DM::FEAT_MEDIA_BACK_COATING, ValueId(DM::VAL_NONE_6930)}},
+       {{DM::FEAT_MEDIA_FRONT_COATING, ValueId(DM::VAL_MEDIA_FRONT_COATING_NONE)},
+        {DM::FEAT_MEDIA_BACK_COATING, ValueId(DM::VAL_MEDIA_FRONT_COATING_NONE)}},
        DM::VAL_UNSPECIFIED,
-       DM::VAL_UNCOATED},
+       DM::VAL_MEDIA_SIDES_COATED_UNCOATED},
   };
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.pszCase);
@@ -81,7 +81,7 @@ TEST_F(NamedPaperValidationTest, WhatTheStockFilesBringIsCompletedByTheImportHan
     NPA::ValidateNamedPapersImported(Papers());
     ASSERT_EQ(StoredNames(kr.fUser), std::vector<std::u16string>{u"Read"});
     EXPECT_EQ(Option(InEffective(koEntry, DM::FEAT_MEDIA_TYPE)).GetValueEnum(), kr.eEffectiveType);
-    EXPECT_EQ(Option(InMediaCol(koEntry, DM::FEAT_KVND_MEDIA_SIDES_COATED)).GetValueEnum(), kr.eSidesCoated);
+    EXPECT_EQ(Option(InMediaCol(koEntry, DM::FEAT_MEDIA_SIDES_COATED)).GetValueEnum(), kr.eSidesCoated);
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
   }
 }
@@ -184,10 +184,10 @@ TEST_F(NamedPaperValidationTest, UserPapersAreMarkedWhereTheDeviceCannotProduceT
   oNoHoles.fHoleCount = false;
   const Case kaCases[] = {
       {"nothing set", {}, [](NamedPaperValidationTest&, const SettingIdentifier&) {}, {}, {}},
-      {"an offered colour", {}, Set(DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_PINK)), {}, {}},
+      {"an offered colour", {}, Set(DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_PINK)), {}, {}},
       {"a built-in colour not offered",
        {},
-       Set(DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_BLUE_6754)),
+       Set(DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_BLUE)),
        {},
        {DM::FEAT_MEDIA_COLOR}},
       {"a run-time colour, no user colours",
@@ -198,19 +198,19 @@ TEST_F(NamedPaperValidationTest, UserPapersAreMarkedWhereTheDeviceCannotProduceT
       {"a run-time colour, user colours", oUserColors, Set(DM::FEAT_MEDIA_COLOR, koRunTimeColor), {}, {}},
       {"holes where the device has none",
        oNoHoles,
-       Set(DM::FEAT_MEDIA_HOLE_COUNT, ValueId(DM::VAL_3_6921)),
+       Set(DM::FEAT_MEDIA_HOLE_COUNT, ValueId(DM::VAL_MEDIA_HOLE_COUNT_3)),
        {DM::FEAT_MEDIA_HOLE_COUNT},
        {}},
       {"front unspecified, back set",
        {},
-       Set(DM::FEAT_MEDIA_BACK_COATING, ValueId(DM::VAL_HIGH_GLOSS_6932)),
+       Set(DM::FEAT_MEDIA_BACK_COATING, ValueId(DM::VAL_MEDIA_FRONT_COATING_HIGH_GLOSS)),
        {},
        {}},
       {"front and back set, back not offered",
        {},
        [](NamedPaperValidationTest& r, const SettingIdentifier& kroEntry) {
-         r.SetOption(InMediaCol(kroEntry, DM::FEAT_MEDIA_FRONT_COATING), ValueId(DM::VAL_GLOSSY));
-         r.SetOption(InMediaCol(kroEntry, DM::FEAT_MEDIA_BACK_COATING), ValueId(DM::VAL_HIGH_GLOSS_6932));
+         r.SetOption(InMediaCol(kroEntry, DM::FEAT_MEDIA_FRONT_COATING), ValueId(DM::VAL_MEDIA_FRONT_COATING_GLOSSY));
+         r.SetOption(InMediaCol(kroEntry, DM::FEAT_MEDIA_BACK_COATING), ValueId(DM::VAL_MEDIA_FRONT_COATING_HIGH_GLOSS));
        },
        {},
        {DM::FEAT_MEDIA_BACK_COATING}},
@@ -227,7 +227,7 @@ TEST_F(NamedPaperValidationTest, UserPapersAreMarkedWhereTheDeviceCannotProduceT
       {"an effective type not offered",
        {},
        [](NamedPaperValidationTest& r, const SettingIdentifier& kroEntry) {
-         r.SetOption(InEffective(kroEntry, DM::FEAT_MEDIA_TYPE), ValueId(DM::VAL_PRE_CUT_TABS_TEXTURED_6879));
+         r.SetOption(InEffective(kroEntry, DM::FEAT_MEDIA_TYPE), ValueId(DM::VAL_MEDIA_TYPE_PRE_CUT_TABS_TEXTURED));
        },
        {},
        {DM::FEAT_MEDIA_TYPE}},
@@ -267,33 +267,33 @@ TEST_F(NamedPaperValidationTest, PapersTheJobUsesAreMarked) {
   const Case kaCases[] = {
       {"job level, any size matches",
        false,
-       DM::VAL_NAMED_PAPER_USER,
-       DM::VAL_ISO_A4_6436,
-       DM::VAL_WHITE_6751,
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER,
+       DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
+       DM::VAL_MEDIA_COLOR_WHITE,
        {true, true, false}},
       {"a cover with a size: the sizeless paper does not match",
        true,
-       DM::VAL_NAMED_PAPER_USER,
-       DM::VAL_ISO_A4_6436,
-       DM::VAL_WHITE_6751,
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER,
+       DM::VAL_MEDIA_SIZE_OPTION_ISO_A4,
+       DM::VAL_MEDIA_COLOR_WHITE,
        {true, false, false}},
       {"another colour",
        false,
-       DM::VAL_NAMED_PAPER_USER,
-       DM::VAL_NA_LETTER_6430,
-       DM::VAL_PINK,
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER,
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER,
+       DM::VAL_MEDIA_COLOR_PINK,
        {false, false, false}},
       {"from the printer's list",
        false,
-       DM::VAL_NAMED_PAPER_PRINTER,
-       DM::VAL_NA_LETTER_6430,
-       DM::VAL_WHITE_6751,
+       DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER,
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER,
+       DM::VAL_MEDIA_COLOR_WHITE,
        {false, false, false}},
       {"no origin",
        false,
        DM::VAL_UNSPECIFIED,
-       DM::VAL_NA_LETTER_6430,
-       DM::VAL_WHITE_6751,
+       DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER,
+       DM::VAL_MEDIA_COLOR_WHITE,
        {false, false, false}},
   };
   for (const Case& kr : kaCases) {
@@ -302,17 +302,17 @@ TEST_F(NamedPaperValidationTest, PapersTheJobUsesAreMarked) {
     SetUp();
     Build();
     const SettingIdentifier koSized =
-        AddPaper(true, u"Bond", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
-    SetOption(InEffective(koSized, DM::FEAT_KVND_MEDIA_SIZE_OPTION), ValueId(DM::VAL_NA_LETTER_6430));
-    AddPaper(true, u"Bond", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
-    AddPaper(true, u"Other", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
-    AddPaper(false, u"Bond", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_PINK)}});
+        AddPaper(true, u"Bond", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_WHITE)}});
+    SetOption(InEffective(koSized, DM::FEAT_MEDIA_SIZE_OPTION), ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
+    AddPaper(true, u"Bond", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_WHITE)}});
+    AddPaper(true, u"Other", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_WHITE)}});
+    AddPaper(false, u"Bond", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_MEDIA_COLOR_PINK)}});
     const SettingIdentifier koJob = kr.fCover ? SettingIdentifier(DM::FEAT_COVER_FRONT) : SettingIdentifier();
-    SetOption(SettingIdentifier(koJob, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
-              ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
+    SetOption(SettingIdentifier(koJob, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME),
+              ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME),
                                                 CXString(u"Bond")));
-    SetOption(SettingIdentifier(koJob, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN), ValueId(kr.eOrigin));
-    SetOption(InEffective(koJob, DM::FEAT_KVND_MEDIA_SIZE_OPTION), ValueId(kr.eJobSize));
+    SetOption(SettingIdentifier(koJob, DM::FEAT_NAMED_PAPER_LIST_ORIGIN), ValueId(kr.eOrigin));
+    SetOption(InEffective(koJob, DM::FEAT_MEDIA_SIZE_OPTION), ValueId(kr.eJobSize));
     SetOption(InMediaCol(koJob, DM::FEAT_MEDIA_COLOR), ValueId(kr.eJobColor));
     NPA::ShowList(Papers(), false);
     NPA::ActiveList(Papers());

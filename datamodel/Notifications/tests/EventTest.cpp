@@ -93,15 +93,15 @@ TEST_F(EventTest, EventsAboutSettingsOrderByEventThenCapabilityTypeThenPathThenI
   int a = 0;
   const EventId oDeleted(DM::EVENT_SETTINGS_LIST_ITEMS_DELETED);
   const EventWithFeatureNotification oJob(oDeleted, SettingIdentifier(), nullptr);
-  EXPECT_EQ(oJob.GetFeatureEnum(), DM::FEAT_KVND_JOB);
-  const EventWithFeatureNotification oShort(oDeleted, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET), nullptr);
-  const EventWithFeatureNotification oLong(oDeleted, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL), nullptr);
-  const EventWithFeatureNotification oLongOfDefaults(oDeleted, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL), nullptr,
+  EXPECT_EQ(oJob.GetFeatureEnum(), DM::FEAT_JOB);
+  const EventWithFeatureNotification oShort(oDeleted, SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT), nullptr);
+  const EventWithFeatureNotification oLong(oDeleted, SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL), nullptr);
+  const EventWithFeatureNotification oLongOfDefaults(oDeleted, SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL), nullptr,
                                                      DM::SETTINGS_DEFAULT);
   const EventWithFeatureNotification oCapability(oDeleted, SettingIdentifier(F(300), DM::CAPTYPE_SUPPORTED_VALUES), nullptr);
   const EventWithFeatureNotification oLaterEvent(EventId(DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED),
                                                  SettingIdentifier(DM::FEAT_ANY), nullptr);
-  EXPECT_TRUE(oShort.IsEqual(EventWithFeatureNotification(oDeleted, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET), &a)));
+  EXPECT_TRUE(oShort.IsEqual(EventWithFeatureNotification(oDeleted, SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT), &a)));
   EXPECT_FALSE(oShort.IsEqual(EventNotification(oDeleted)));
   EXPECT_EQ(oShort.GetSettingsEnum(), DM::SETTINGS_CURRENT);
   EXPECT_FALSE(oLong.IsEqual(oLongOfDefaults));

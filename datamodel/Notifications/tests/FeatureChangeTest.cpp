@@ -67,7 +67,7 @@ TEST_F(FeatureChangeTest, SubjectHashesAreOneParkMillerStepOverTheTriple) {
     uint32_t uiChecksum;
     DWORD uiHash;
   };
-  const Case cases[] = {{SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), 84035u, 925114548u}, {SettingIdentifier(), 0u, 1660221950u}};
+  const Case cases[] = {{SettingIdentifier(DataModelIds::FEAT_MS_COPIES), 84035u, 925114548u}, {SettingIdentifier(), 0u, 1660221950u}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uiChecksum);
     EXPECT_EQ(c.oSetting.GetSettingIdWithContextChecksum(), c.uiChecksum);
@@ -87,10 +87,10 @@ TEST_F(FeatureChangeTest, SubjectHashesAreOneParkMillerStepOverTheTriple) {
 TEST_F(FeatureChangeTest, SubjectsCarryWildcardsAndCapabilitiesTurnIntoTheirFeatureForm) {
   const SettingsInstanceId oCurrent(DM::SETTINGS_CURRENT), oAny(DM::SETTINGS_ANY);
   EXPECT_FALSE(
-      FeatureChangeObserverSubject(oCurrent, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), ChangeOf(22003)).HasWildcards());
-  EXPECT_TRUE(FeatureChangeObserverSubject(oAny, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), ChangeOf(22003)).HasWildcards());
+      FeatureChangeObserverSubject(oCurrent, SettingIdentifier(DataModelIds::FEAT_MS_COPIES), ChangeOf(22003)).HasWildcards());
+  EXPECT_TRUE(FeatureChangeObserverSubject(oAny, SettingIdentifier(DataModelIds::FEAT_MS_COPIES), ChangeOf(22003)).HasWildcards());
   EXPECT_TRUE(
-      FeatureChangeObserverSubject(oCurrent, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), ChangeOf(22013)).HasWildcards());
+      FeatureChangeObserverSubject(oCurrent, SettingIdentifier(DataModelIds::FEAT_MS_COPIES), ChangeOf(22013)).HasWildcards());
   EXPECT_TRUE(FeatureChangeObserverSubject(oCurrent, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DM::FEAT_ANY), ChangeOf(22003))
                   .HasWildcards());
 
@@ -101,10 +101,10 @@ TEST_F(FeatureChangeTest, SubjectsCarryWildcardsAndCapabilitiesTurnIntoTheirFeat
   EXPECT_EQ(oCapability.GetHashValue(), oFeatureForm.GetHashValue());
 
   // Only-on-right matching of a registration with the kind wildcards.
-  const FeatureChangeObserverSubject oValue(oCurrent, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), ChangeOf(22003));
-  const FeatureChangeObserverSubject oParent(oCurrent, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), ChangeOf(22014));
-  const FeatureChangeObserverSubject oAnyButParent(oCurrent, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), ChangeOf(22013));
-  const FeatureChangeObserverSubject oAnyChange(oAny, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), ChangeOf(22001));
+  const FeatureChangeObserverSubject oValue(oCurrent, SettingIdentifier(DataModelIds::FEAT_MS_COPIES), ChangeOf(22003));
+  const FeatureChangeObserverSubject oParent(oCurrent, SettingIdentifier(DataModelIds::FEAT_MS_COPIES), ChangeOf(22014));
+  const FeatureChangeObserverSubject oAnyButParent(oCurrent, SettingIdentifier(DataModelIds::FEAT_MS_COPIES), ChangeOf(22013));
+  const FeatureChangeObserverSubject oAnyChange(oAny, SettingIdentifier(DataModelIds::FEAT_MS_COPIES), ChangeOf(22001));
   EXPECT_TRUE(oValue.IsEqualWithWildcardsOnlyOnRight(oAnyButParent));
   EXPECT_FALSE(oParent.IsEqualWithWildcardsOnlyOnRight(oAnyButParent));
   EXPECT_TRUE(oParent.IsEqualWithWildcardsOnlyOnRight(oAnyChange));
@@ -147,11 +147,11 @@ TEST_F(FeatureChangeObserverManagerTest, WildcardInstancesAndChangesFanOutAndUnr
     FeatureChangeRegisterOperator oRegister(m_oManager);
     FeatureChangeUnregisterOperator oUnregister(m_oManager);
     m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY),
-                                     SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), ChangeOf(c.nChange), 26012);
+                                     SettingIdentifier(DataModelIds::FEAT_MS_COPIES), ChangeOf(c.nChange), 26012);
     EXPECT_EQ(HeardOf(5), c.cHeard);
     EXPECT_EQ(HeardOf(6), 0u);
     m_oManager.RegistrationOperation(oUnregister, o, SettingsInstanceId(DM::SETTINGS_ANY),
-                                     SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), ChangeOf(c.nChange), 26012);
+                                     SettingIdentifier(DataModelIds::FEAT_MS_COPIES), ChangeOf(c.nChange), 26012);
     EXPECT_FALSE(m_oManager.HasObservers());
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -252,28 +252,28 @@ TEST_F(FeatureChangeObserverManagerTest, ASetIsHeardAsItsMembersOneByOne) {
   const std::vector<Case> cases = {
       {"nothing registered", {}, {}, ""},
       {"exact subjects of other instances and changes",
-       {{"b", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION), 22003, kStaged},
+       {{"b", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_MS_COLLATION), 22003, kStaged},
         {"b", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_MEDIA_COL), 22003, kStaged},
-        {"b", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_KVND_MS_ICM_METHOD), 22003, kStaged},
+        {"b", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_MS_ICM_METHOD), 22003, kStaged},
         {"c", DM::SETTINGS_DEFAULT, SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE), 22003, kStaged},
-        {"c", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_KVND_MS_RESOLUTION), 22014, kStaged},
+        {"c", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_MS_RESOLUTION), 22014, kStaged},
         {"c", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_COVER_FRONT), 22010, kStaged}},
        {},
        "b:6,210:B|c:197:B|"},
       {"a wildcard subject",
        {{"b", DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL), 22003, kStaged},
-        {"c", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLOR_MODE), 22003, kStaged}},
+        {"c", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_MS_COLOR_MODE), 22003, kStaged}},
        {},
        "b:210:B|c:9:B|"},
       {"a delivery registers a later member and drops another",
-       {{"a", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION), 22003, kImmediate},
+       {{"a", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_MS_COLLATION), 22003, kImmediate},
         {"c", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE), 22003, kStaged},
         {"c", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH), 22003, kStaged}},
-       {SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLOR_MODE), SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE)},
+       {SettingIdentifier(DataModelIds::FEAT_MS_COLOR_MODE), SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE)},
        "a:6:S|b:9:B|c:13:B|"},
       {"a delivery registers an earlier member",
-       {{"a", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION), 22003, kImmediate}},
-       {SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH)},
+       {{"a", DM::SETTINGS_CURRENT, SettingIdentifier(DataModelIds::FEAT_MS_COLLATION), 22003, kImmediate}},
+       {SettingIdentifier(DataModelIds::FEAT_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH)},
        "a:6:S|"},
   };
   for (const Case& c : cases) {
@@ -319,7 +319,7 @@ TEST_F(FeatureChangeObserverManagerTest, EachWildcardMemberOfASetIsReportedAndSe
   const SettingsInstanceId oCurrent(DM::SETTINGS_CURRENT);
   RecordingObserver o(m_vLog, "o");
   FeatureChangeRegisterOperator oRegister(m_oManager);
-  m_oManager.RegistrationOperation(oRegister, o, oCurrent, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION), ChangeOf(22003), kStaged);
+  m_oManager.RegistrationOperation(oRegister, o, oCurrent, SettingIdentifier(DataModelIds::FEAT_MS_COLLATION), ChangeOf(22003), kStaged);
   SetOfSettingIds oSet;
   for (int32_t n = 5; n <= 14; ++n) oSet.InsertSetting(SettingIdentifier(F(n)));
   oSet.InsertSetting(SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL));
@@ -343,16 +343,16 @@ TEST_F(FeatureChangeObserverManagerTest, RevokingByPartsWithAnyInstanceReachesEv
   RecordingObserver o(m_vLog, "o");
   FeatureChangeRegisterOperator oRegister(m_oManager);
   m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY),
-                                   SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), ChangeOf(22003), 26012);
+                                   SettingIdentifier(DataModelIds::FEAT_MS_COPIES), ChangeOf(22003), 26012);
   m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY),
-                                   SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION), ChangeOf(22003), 26012);
+                                   SettingIdentifier(DataModelIds::FEAT_MS_COLLATION), ChangeOf(22003), 26012);
   SetOfSettingIds oSet;
-  oSet.InsertSetting(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
-  oSet.InsertSetting(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION));
+  oSet.InsertSetting(SettingIdentifier(DataModelIds::FEAT_MS_COPIES));
+  oSet.InsertSetting(SettingIdentifier(DataModelIds::FEAT_MS_COLLATION));
   m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), oSet, ChangeOf(22003));
-  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_DEFAULT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_DEFAULT), SettingIdentifier(DataModelIds::FEAT_MS_COPIES),
                              ChangeOf(22003));
-  m_oManager.RevokeNotification(SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
+  m_oManager.RevokeNotification(SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(DataModelIds::FEAT_MS_COPIES),
                                 ChangeOf(22003));
   m_oManager.NotifyObservers();
   ASSERT_EQ(m_vLog.size(), 1u);

@@ -35,7 +35,7 @@ typedef SettingsNotificationManagerAccess ManagerAccess;
 
 // (200, item), (210)
 SettingIdentifier InItem(unsigned int uiItem) {
-  return SettingIdentifier(DM::FEAT_INSERT_SHEET, uiItem, DM::FEAT_MEDIA_COL);
+  return SettingIdentifier(DM::FEAT_PAGE_INSERT, uiItem, DM::FEAT_MEDIA_COL);
 }
 
 // Records the settings of every feature change delivered to it.
@@ -100,9 +100,9 @@ class SettingsNotificationManagerTest : public RecordingTest {
 TEST_F(SettingsNotificationManagerTest, DeferredReportsWaitForTheLastEndAndArriveInTheTriggerPass) {
   ManagerAccess::Begin(m_oManager);
   ManagerAccess::Begin(m_oManager);
-  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
-  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
-  EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  Report(SettingIdentifier(DataModelIds::FEAT_MS_COPIES));
+  Report(SettingIdentifier(DataModelIds::FEAT_MS_COPIES));
+  EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   EXPECT_TRUE(m_oObserver.vSeen.empty());
@@ -111,9 +111,9 @@ TEST_F(SettingsNotificationManagerTest, DeferredReportsWaitForTheLastEndAndArriv
   // The wildcard observer hears the trigger first; the report follows from
   // the pass of 26020.
   ASSERT_EQ(m_oObserver.vSeen.size(), 2u);
-  EXPECT_EQ(m_oObserver.vSeen[0].first, SettingIdentifier(DM::FEAT_KVND_SETTINGS_SEND_DEFERRED_NOTIFICATIONS));
-  EXPECT_EQ(m_oObserver.vSeen[1].first, SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
-  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  EXPECT_EQ(m_oObserver.vSeen[0].first, SettingIdentifier(DM::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS));
+  EXPECT_EQ(m_oObserver.vSeen[1].first, SettingIdentifier(DataModelIds::FEAT_MS_COPIES));
+  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -125,9 +125,9 @@ TEST_F(SettingsNotificationManagerTest, HeldReportsAreFlushedKindByKindInAscendi
     m_oFeatureChanges.RegistrationOperation(oRegister, oImmediate, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                             SettingIdentifier(F(n)), FeatureChangeId(DM::FEAT_CHANGE_ANY), 0);
   ManagerAccess::Begin(m_oManager);
-  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
-  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), DM::FEAT_CHANGE_STATE_CHANGED);
-  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION), DM::FEAT_CHANGE_STATE_CHANGED);
+  Report(SettingIdentifier(DataModelIds::FEAT_MS_COPIES), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  Report(SettingIdentifier(DataModelIds::FEAT_MS_COPIES), DM::FEAT_CHANGE_STATE_CHANGED);
+  Report(SettingIdentifier(DataModelIds::FEAT_MS_COLLATION), DM::FEAT_CHANGE_STATE_CHANGED);
   ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   ASSERT_EQ(oImmediate.vSeen.size(), 3u);
@@ -150,7 +150,7 @@ TEST_F(SettingsNotificationManagerTest, UnbalancedEndsAndEnablesAreReportedAndLe
 TEST_F(SettingsNotificationManagerTest, ReportsWhileDisabledOrUnobservedAreLost) {
   ManagerAccess::Disable(m_oManager);
   ManagerAccess::Begin(m_oManager);
-  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
+  Report(SettingIdentifier(DataModelIds::FEAT_MS_COPIES));
   ManagerAccess::Enable(m_oManager);
   ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
@@ -159,7 +159,7 @@ TEST_F(SettingsNotificationManagerTest, ReportsWhileDisabledOrUnobservedAreLost)
   FeatureChangeObserverManager oEmpty(CXString(u"empty"), true);
   SettingsNotificationManager oUnobserved(SettingsInstanceId(DM::SETTINGS_DEFAULT), oEmpty, m_oEvents);
   EXPECT_FALSE(oUnobserved.AreNotificationsEnabled());
-  oUnobserved.ReportSettingChange(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  oUnobserved.ReportSettingChange(SettingIdentifier(DataModelIds::FEAT_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   EXPECT_FALSE(oEmpty.HasObservers());
   // Deferring registers the manager for its trigger, and so enables it.
   ManagerAccess::Begin(oUnobserved);
@@ -177,36 +177,36 @@ TEST_F(SettingsNotificationManagerTest, TriggersAreQueuedOnlyForHeldReportsAndWa
   SettingObserver oTrigger;
   FeatureChangeRegisterOperator oRegister(m_oFeatureChanges);
   m_oFeatureChanges.RegistrationOperation(oRegister, oTrigger, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                          SettingIdentifier(DM::FEAT_KVND_SETTINGS_SEND_DEFERRED_NOTIFICATIONS),
+                                          SettingIdentifier(DM::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS),
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), 26019);
   oTrigger.fnOnBundle = [&] { ManagerAccess::Begin(m_oManager); };
   ManagerAccess::Begin(m_oManager);
-  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
+  Report(SettingIdentifier(DataModelIds::FEAT_MS_COPIES));
   ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
-  EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   oTrigger.fnOnBundle = nullptr;
   ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
-  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
 
   // Switching managers while deferred drops what is held, after a report.
   ManagerAccess::Begin(m_oManager);
-  Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION));
+  Report(SettingIdentifier(DataModelIds::FEAT_MS_COLLATION));
   FeatureChangeObserverManager oOther(CXString(u"other"), true);
   m_oManager.SetObserverManagerToUse(oOther);
   EXPECT_EQ(CountReports(u"Not expecting to be in the middle of deferred mode when the ObserverManager changes!"), 1u);
-  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLLATION), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_MS_COLLATION), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
 }
 
 TEST_F(SettingsNotificationManagerTest, HeldReportsAreFoundUnderTheNormalisedSetting) {
   ManagerAccess::Begin(m_oManager);
   Report(InItem(0));
   EXPECT_TRUE(
-      m_oManager.DeferredNotificationExists(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL),
+      m_oManager.DeferredNotificationExists(SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL),
                                             FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   EXPECT_FALSE(
-      m_oManager.DeferredNotificationExists(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL),
+      m_oManager.DeferredNotificationExists(SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL),
                                             FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED)));
 }
 
@@ -220,14 +220,14 @@ TEST_F(SettingsNotificationManagerTest, RevokingWithAKindWildcardReachesDeferred
     m_oObserver.vSeen.clear();
     Report(SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE));
     ManagerAccess::Begin(m_oManager);
-    Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
-    Report(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+    Report(SettingIdentifier(DataModelIds::FEAT_MS_COPIES));
+    Report(SettingIdentifier(DataModelIds::FEAT_MS_COPIES), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
     SetOfSettingIds oRevoke;
-    oRevoke.InsertSetting(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
+    oRevoke.InsertSetting(SettingIdentifier(DataModelIds::FEAT_MS_COPIES));
     oRevoke.InsertSetting(SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE));
     m_oManager.RevokeNotificationsForSettings(oRevoke, FeatureChangeId(c.eRevoke));
-    EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
-    EXPECT_EQ(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
+    EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_MS_COPIES), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+    EXPECT_EQ(m_oManager.DeferredNotificationExists(SettingIdentifier(DataModelIds::FEAT_MS_COPIES),
                                                     FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED)),
               c.fParentKindStays);
     ManagerAccess::End(m_oManager);
@@ -263,7 +263,7 @@ class ListItemsTest : public SettingsNotificationManagerTest {
 TEST_F(ListItemsTest, DeletingItemsDropsTheirNotificationsAndRenumbersTheLaterOnes) {
   StageAndHoldSixItems();
   const std::vector<ListOfValuesItemId> vDeleted{ListOfValuesItemId(3), ListOfValuesItemId(1), ListOfValuesItemId(3)};
-  m_oManager.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+  m_oManager.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_PAGE_INSERT),
                                                               vDeleted, 6);
   EXPECT_EQ(HeldItems(), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(StagedItems(), (std::vector<int>{0, 1, 2, 3}));
@@ -283,7 +283,7 @@ TEST_F(ListItemsTest, DeletedItemsInAnyOrderTakeTheirNotificationsAndTheRestClos
     StageAndHoldSixItems();
     std::vector<ListOfValuesItemId> vDeleted;
     for (unsigned int ui : kr.vDeleted) vDeleted.emplace_back(ui);
-    m_oManager.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+    m_oManager.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_PAGE_INSERT),
                                                                 vDeleted, 6);
     EXPECT_EQ(HeldItems(), kr.vLeft);
     EXPECT_EQ(StagedItems(), kr.vLeft);
@@ -301,7 +301,7 @@ TEST_F(ListItemsTest, SwappingTwoItemsExchangesTheirNotifications) {
   Report(InItem(1), DM::FEAT_CHANGE_STATE_CHANGED);
   const std::vector<std::pair<ListOfValuesItemId, ListOfValuesItemId>> vSwap{{ListOfValuesItemId(0), ListOfValuesItemId(1)},
                                                                              {ListOfValuesItemId(1), ListOfValuesItemId(0)}};
-  m_oManager.UpdateListOfValuesNotificationsDueToReorderedItems(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+  m_oManager.UpdateListOfValuesNotificationsDueToReorderedItems(SettingIdentifier(DM::FEAT_PAGE_INSERT),
                                                                 vSwap);
   EXPECT_EQ(HeldItems(), (std::vector<int>{0}));
   m_oObserver.vSeen.clear();
@@ -316,14 +316,14 @@ TEST_F(ListItemsTest, SwappingTwoItemsExchangesTheirNotifications) {
 
 TEST_F(ListItemsTest, OnlyTheCurrentSettingsAnnounceDeletionsButEveryInstanceAnnouncesReorders) {
   SettingsNotificationManager oDefaults(SettingsInstanceId(DM::SETTINGS_DEFAULT), m_oFeatureChanges, m_oEvents);
-  oDefaults.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+  oDefaults.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_PAGE_INSERT),
                                                              {ListOfValuesItemId(0)}, 1);
   oDefaults.UpdateListOfValuesNotificationsDueToReorderedItems(
-      SettingIdentifier(DM::FEAT_INSERT_SHEET), {{ListOfValuesItemId(0), ListOfValuesItemId(1)}});
+      SettingIdentifier(DM::FEAT_PAGE_INSERT), {{ListOfValuesItemId(0), ListOfValuesItemId(1)}});
   EXPECT_EQ(m_oEventRecorder.vEvents, (std::vector<int32_t>{DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED}));
   // A staged notification of another instance stays where it is.
   Report(InItem(2));
-  oDefaults.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+  oDefaults.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_PAGE_INSERT),
                                                              {ListOfValuesItemId(0)}, 3);
   m_oFeatureChanges.NotifyObservers();
   EXPECT_EQ(m_oObserver.Items(), (std::vector<int>{2}));
@@ -331,10 +331,10 @@ TEST_F(ListItemsTest, OnlyTheCurrentSettingsAnnounceDeletionsButEveryInstanceAnn
 
 TEST_F(ListItemsTest, DeletingNothingIsReportedAndChangesNothing) {
   StageAndHoldSixItems();
-  m_oManager.UpdateListOfValuesNotificationsDueToAllItemsDeleted(SettingIdentifier(DM::FEAT_INSERT_SHEET), 0);
+  m_oManager.UpdateListOfValuesNotificationsDueToAllItemsDeleted(SettingIdentifier(DM::FEAT_PAGE_INSERT), 0);
   EXPECT_EQ(CountReports(u"No items were specified to be deleted."), 1u);
   EXPECT_EQ(HeldItems(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-  m_oManager.UpdateListOfValuesNotificationsDueToAllItemsDeleted(SettingIdentifier(DM::FEAT_INSERT_SHEET), 6);
+  m_oManager.UpdateListOfValuesNotificationsDueToAllItemsDeleted(SettingIdentifier(DM::FEAT_PAGE_INSERT), 6);
   EXPECT_TRUE(HeldItems().empty());
   EXPECT_TRUE(StagedItems().empty());
 }

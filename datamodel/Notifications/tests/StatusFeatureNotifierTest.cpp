@@ -43,11 +43,11 @@ class StatusFeatureNotifierTest : public RecordingTest {
 
 TEST_F(StatusFeatureNotifierTest, StatusFeaturesAreFiledUnderTheirParentListWithItemIndexesCleared) {
   SetOfSettingIds oChanged;
-  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_ADMINISTRATOR_LOCATION));
-  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_ADMINISTRATOR_NAME));
-  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_JOB_NAME));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_ADMINISTRATOR_LOCATION));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_PAGE_INSERT, 1u, DM::FEAT_ADMINISTRATOR_NAME));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_PAGE_INSERT, 1u, DM::FEAT_JOB_NAME));
   oChanged.InsertSetting(
-      SettingIdentifier(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_ADMINISTRATOR_NAME));
+      SettingIdentifier(DM::FEAT_PAGE_INSERT, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_ADMINISTRATOR_NAME));
   oChanged.InsertSetting(SettingIdentifier(DM::FEAT_ADMINISTRATOR_PHONE_NUMBER));
   oChanged.InsertSetting(SettingIdentifier(DM::FEAT_JOB_NAME));
   oChanged.InsertSetting(SettingIdentifier());
@@ -55,9 +55,9 @@ TEST_F(StatusFeatureNotifierTest, StatusFeaturesAreFiledUnderTheirParentListWith
 
   const std::map<SettingIdentifier, std::vector<int32_t>> kmExpected = {
       {SettingIdentifier(), {DM::FEAT_ADMINISTRATOR_PHONE_NUMBER}},
-      {SettingIdentifier(DM::FEAT_INSERT_SHEET),
+      {SettingIdentifier(DM::FEAT_PAGE_INSERT),
        {DM::FEAT_ADMINISTRATOR_NAME, DM::FEAT_ADMINISTRATOR_LOCATION}},
-      {SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL), {DM::FEAT_ADMINISTRATOR_NAME}},
+      {SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL), {DM::FEAT_ADMINISTRATOR_NAME}},
   };
   EXPECT_EQ(Contents(m_oCache, {DM::FEAT_JOB_NAME, DM::FEAT_ADMINISTRATOR_NAME,
                                 DM::FEAT_ADMINISTRATOR_LOCATION, DM::FEAT_ADMINISTRATOR_PHONE_NUMBER}),

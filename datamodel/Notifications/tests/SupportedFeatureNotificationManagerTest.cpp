@@ -85,7 +85,7 @@ class SupportedFeatureNotificationManagerTest : public RecordingTest {
   void SetUp() override {
     RecordingTest::SetUp();
     m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
-    Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET});
+    Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT});
   }
   void TearDown() override {
     for (unsigned int uiPriority : m_vRegistered) Observe(false, m_oLog, uiPriority);
@@ -164,7 +164,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, ANewlySupportedTopLevelFeatureIs
   oLog.vLog.clear();
   const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
   Support(Caps(), SettingIdentifier(),
-          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT});
+          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT, DM::FEAT_COVER_FRONT});
   oLog.vLog.clear();
   Support(Caps(), koCover, {DM::FEAT_MEDIA_TYPE});
   EXPECT_TRUE(oLog.vLog.empty());
@@ -172,14 +172,14 @@ TEST_F(SupportedFeatureNotificationManagerTest, ANewlySupportedTopLevelFeatureIs
 }
 
 TEST_F(SupportedFeatureNotificationManagerTest, InsideAListOfCollectionsEachItemGetsItsOwnReport) {
-  const SettingIdentifier koParent(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koParent(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_MEDIA_COL);
   for (unsigned int uiItems : {3u, 1u, 0u}) {
     SCOPED_TRACE(uiItems);
     CapabilitiesTestModel oModel;
-    Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_INSERT_SHEET});
+    Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_PAGE_INSERT});
     for (unsigned int i = 0; i < uiItems; ++i)
       oModel.m_oCurrent.SetValue(
-          SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(1));
+          SettingIdentifier(DM::FEAT_PAGE_INSERT, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(1));
     SupportedFeatureNotificationManager oManager(oModel);
     oManager.MonitorInstance(SettingsInstanceId(DM::SETTINGS_DEFAULT));
     oManager.MonitorInstance(SettingsInstanceId(DM::SETTINGS_CURRENT));
@@ -190,7 +190,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, InsideAListOfCollectionsEachItem
     for (unsigned int i = 0; i < uiItems; ++i)
       vExpected.push_back(
           Text(DM::SETTINGS_CURRENT,
-               SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)));
+               SettingIdentifier(DM::FEAT_PAGE_INSERT, i, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)));
     EXPECT_EQ(oLog.vLog, vExpected);
     ObserveInstance(false, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
   }
@@ -206,9 +206,9 @@ TEST_F(SupportedFeatureNotificationManagerTest, AFeatureThatStopsBeingSupportedL
   const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
   OdqUniquePtr<DeferSettingsNotifications> apoDefer = m_oModel.GetDeferSettingsNotificationsAutoPtr(DM::SETTINGS_CURRENT);
   Support(Caps(), SettingIdentifier(),
-          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, DM::FEAT_JOB_NAME});
+          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT, DM::FEAT_JOB_NAME});
   EXPECT_TRUE(kroCurrent.DeferredNotificationExists(koJobName, koValueChanged));
-  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET});
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT});
   EXPECT_FALSE(kroCurrent.DeferredNotificationExists(koJobName, koValueChanged));
   apoDefer.reset();
   EXPECT_EQ(m_oLog.vLog, (std::vector<Entry>{Text(DM::SETTINGS_DEFAULT, koJobName)}));
@@ -241,11 +241,11 @@ TEST_F(SupportedFeatureNotificationManagerTest, AListOfValuesContributesItsSuppo
   AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
   const OdqUniquePtr<AttributeFilter> kapoFilter =
       oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE);
-  const SettingIdentifier koSheets(DM::FEAT_INSERT_SHEET);
-  Support(Caps(), SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u), {DM::FEAT_COPIES, DM::FEAT_JOB_NAME});
+  const SettingIdentifier koSheets(DM::FEAT_PAGE_INSERT);
+  Support(Caps(), SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u), {DM::FEAT_COPIES, DM::FEAT_JOB_NAME});
   for (unsigned int i = 0; i < 2; ++i)
     m_oModel.m_oCurrent.SetValue(
-        SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(1));
+        SettingIdentifier(DM::FEAT_PAGE_INSERT, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(1));
   Settings::SettingsStateEnum eState;
   const OdqUniquePtr<AttributeValue> kapoSheets = m_oModel.m_oCurrent.GetValue(koSheets, eState);
   ASSERT_TRUE(kapoSheets && kapoSheets->IsList());
@@ -257,9 +257,9 @@ TEST_F(SupportedFeatureNotificationManagerTest, AListOfValuesContributesItsSuppo
   EXPECT_TRUE(fIsList);
   std::vector<SettingIdentifier> vExpected;
   for (unsigned int i = 0; i < 2; ++i) {
-    vExpected.emplace_back(DM::FEAT_INSERT_SHEET, i);
-    vExpected.emplace_back(SettingIdentifier(DM::FEAT_INSERT_SHEET, i), FeatureId(DM::FEAT_COPIES));
-    vExpected.emplace_back(SettingIdentifier(DM::FEAT_INSERT_SHEET, i), FeatureId(DM::FEAT_JOB_NAME));
+    vExpected.emplace_back(DM::FEAT_PAGE_INSERT, i);
+    vExpected.emplace_back(SettingIdentifier(DM::FEAT_PAGE_INSERT, i), FeatureId(DM::FEAT_COPIES));
+    vExpected.emplace_back(SettingIdentifier(DM::FEAT_PAGE_INSERT, i), FeatureId(DM::FEAT_JOB_NAME));
   }
   const SetOfSettingIds::SettingIdSet koExpected(vExpected.begin(), vExpected.end());
   EXPECT_EQ(SetOfSettingIds::SettingIdSet(oFound.begin(), oFound.end()), koExpected);
@@ -276,7 +276,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, AListOfValuesContributesItsSuppo
 TEST_F(SupportedFeatureNotificationManagerTest, TheJobLevelContributesItsSupportedFeaturesAsTopLevelSettings) {
   // The job level (the empty identifier, kvnd-job) is a context parent like
   // any other; its members are named by paths of one element.
-  ASSERT_EQ(FeatureId::GetFeatureIdRef(DM::FEAT_KVND_JOB).GetParentTypeEnum(), DM::E_UNMANAGED_CONTEXT_PARENT);
+  ASSERT_EQ(FeatureId::GetFeatureIdRef(DM::FEAT_JOB).GetParentTypeEnum(), DM::E_UNMANAGED_CONTEXT_PARENT);
   AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
   const OdqUniquePtr<AttributeFilter> kapoFilter =
       oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE);
@@ -292,7 +292,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, TheJobLevelContributesItsSupport
     EXPECT_FALSE(fIsList);
     std::vector<SettingIdentifier> vExpected;
     if (fIdentify)
-      for (int32_t i : {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET})
+      for (int32_t i : {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT})
         vExpected.emplace_back(F(i));
     const SetOfSettingIds::SettingIdSet koExpected(vExpected.begin(), vExpected.end());
     EXPECT_EQ(SetOfSettingIds::SettingIdSet(oFound.begin(), oFound.end()), koExpected);
@@ -309,7 +309,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, ANewlySpecifiedParentLeavesItsMe
   const SettingIdentifier koJobName(koCover, FeatureId(DM::FEAT_JOB_NAME));
   const SettingIdentifier koMediaCol(koCover, FeatureId(DM::FEAT_MEDIA_COL));
   Support(Caps(), SettingIdentifier(),
-          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT});
+          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT, DM::FEAT_COVER_FRONT});
   Support(Caps(), koCover, {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL});
   m_oModel.m_oCurrent.SetValue(koCopies, Int(1));
   m_oModel.m_oCurrent.SetValue(koJobName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
@@ -350,9 +350,9 @@ TEST_F(SupportedFeatureNotificationManagerTest, StartUpReportsTheSupportedFeatur
   const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
   Support(
       Caps(), SettingIdentifier(),
-      {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT});
+      {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT, DM::FEAT_COVER_FRONT});
   Support(Caps(), koCover, {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE});
-  Support(Caps(), SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u),
+  Support(Caps(), SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u),
           {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_MEDIA_COL});
   for (bool fCoverSpecified : {true, false}) {
     SCOPED_TRACE(fCoverSpecified ? "cover-front specified" : "cover-front unspecified");
@@ -366,7 +366,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, StartUpReportsTheSupportedFeatur
       roCurrent.SetValueHelper(koCover, OdqUniquePtr<AttributeValue>(), &kfUnspecified, false, false, nullptr);
     }
     for (unsigned int i = 0; i < 3; ++i)
-      roCurrent.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+      roCurrent.SetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
                          Int(1));
     ValueChangeLog oLog;
     ObserveInstance(true, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
@@ -376,8 +376,8 @@ TEST_F(SupportedFeatureNotificationManagerTest, StartUpReportsTheSupportedFeatur
                                             SettingIdentifier(DM::FEAT_MEDIA_COL)};
     if (fCoverSpecified) vMissing.emplace_back(koCover, FeatureId(DM::FEAT_MEDIA_TYPE));
     for (unsigned int i = 0; i < 3; ++i) {
-      vMissing.emplace_back(SettingIdentifier(DM::FEAT_INSERT_SHEET, i), FeatureId(DM::FEAT_COPIES));
-      vMissing.emplace_back(SettingIdentifier(DM::FEAT_INSERT_SHEET, i), FeatureId(DM::FEAT_JOB_NAME));
+      vMissing.emplace_back(SettingIdentifier(DM::FEAT_PAGE_INSERT, i), FeatureId(DM::FEAT_COPIES));
+      vMissing.emplace_back(SettingIdentifier(DM::FEAT_PAGE_INSERT, i), FeatureId(DM::FEAT_JOB_NAME));
     }
     std::vector<Entry> vExpected;
     for (const SettingIdentifier& kro : SetOfSettingIds::SettingIdSet(vMissing.begin(), vMissing.end()))
@@ -410,7 +410,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, ABundleOfManagedParentsIsProcess
   const SettingIdentifier koCopies(koCover, FeatureId(DM::FEAT_COPIES));
   const SettingIdentifier koMediaType(koCover, FeatureId(DM::FEAT_MEDIA_TYPE));
   Support(Caps(), SettingIdentifier(),
-          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT});
+          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT, DM::FEAT_COVER_FRONT});
   Support(Caps(), koCover, {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE});
   Settings* apoSettings[] = {&m_oModel.m_oCurrent, &m_oModel.m_oStandard};
   for (Settings* po : apoSettings) {
@@ -433,7 +433,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, ABundleOfManagedParentsIsProcess
   oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCover, koValueChanged));
   oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCopies, koValueChanged));
   oBundle.AddNotification(
-      FeatureChangeNotification(koCurrent, SettingIdentifier(DM::FEAT_INSERT_SHEET), koSpecified));
+      FeatureChangeNotification(koCurrent, SettingIdentifier(DM::FEAT_PAGE_INSERT), koSpecified));
   oBundle.AddNotification(
       FeatureChangeNotification(koCurrent, Cap(koCover, DM::CAPTYPE_SUPPORTED_FEATURES), koValueChanged));
   struct Case {
@@ -501,7 +501,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, AnImportIntoAMonitoredInstanceLe
   std::sort(vLog.begin(), vLog.end(), [](const Entry& a, const Entry& b) { return a.second < b.second; });
   std::vector<Entry> vExpected = {
       Text(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_COPIES)),
-      Text(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_INSERT_SHEET)),
+      Text(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_PAGE_INSERT)),
       Text(DM::SETTINGS_CURRENT, koMediaCol),
       Text(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES)),
       Text(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))};

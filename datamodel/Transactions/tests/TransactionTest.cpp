@@ -66,7 +66,7 @@ class TransactionTest : public RecordingTest {
     const SettingIdentifier oEmpty;
     m_shpoRoot = OdqSharedPtr<Transactor>(new Transactor(m_apoManager.get(), &m_oPolicies, &oEmpty));
     m_apoManager->SetRootTransactor(m_shpoRoot);
-    m_apoJob.reset(new Attribute(FeatureId(DataModelIds::FEAT_KVND_JOB), ListOfAttributes()));
+    m_apoJob.reset(new Attribute(FeatureId(DataModelIds::FEAT_JOB), ListOfAttributes()));
     m_apoJob->ProcessParentTransactorChange(m_shpoRoot.get());
     Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_COPIES), IntegerValue(1)));
     ListOfValues oList;
@@ -231,12 +231,12 @@ TEST_F(TransactionTest, AChangeWithoutTransactionIsReportedAndRecordedNowhereOrI
 }
 
 TEST_F(TransactionTest, UndoRestoresRecordingWhenARestoreThrows) {
-  Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION), FragileValue(1)));
+  Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_COPIES_SELECTION), FragileValue(1)));
   m_apoManager->RecordTransactions();
   {
     TransactionRef oRef(*m_apoManager, false);
     static_cast<IntegerValue&>(
-        Settings().FindAttribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION))->GetAttributeValue())
+        Settings().FindAttribute(FeatureId(DM::FEAT_COPIES_SELECTION))->GetAttributeValue())
         .SetValue(2);
     oRef.Close(true);
   }
@@ -510,11 +510,11 @@ TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDelet
       oItem.AddAttribute(Attribute(FeatureId(DM::FEAT_COPIES), IntegerValue(i)));
       oItems.AddValue(oItem);
     }
-    Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_PAGE_OVERRIDES), oItems));
+    Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_PAGE_EXCEPTION), oItems));
     const auto fnItems = [this] {
       std::vector<int> v;
       auto& roList = static_cast<ListOfValues&>(
-          Settings().FindAttribute(FeatureId(DM::FEAT_PAGE_OVERRIDES))->GetAttributeValue());
+          Settings().FindAttribute(FeatureId(DM::FEAT_PAGE_EXCEPTION))->GetAttributeValue());
       for (unsigned i = 0; i < roList.GetSize(); ++i)
         v.push_back(
             static_cast<IntegerValue&>(static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(i))
@@ -527,7 +527,7 @@ TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDelet
     TransactionRef oRef(*m_apoManager, false);
     {
       auto& roList = static_cast<ListOfValues&>(
-          Settings().FindAttribute(FeatureId(DM::FEAT_PAGE_OVERRIDES))->GetAttributeValue());
+          Settings().FindAttribute(FeatureId(DM::FEAT_PAGE_EXCEPTION))->GetAttributeValue());
       static_cast<IntegerValue&>(static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(k.uiChanged))
                                      .FindAttribute(FeatureId(DM::FEAT_COPIES))
                                      ->GetAttributeValue())

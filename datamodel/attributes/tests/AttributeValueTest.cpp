@@ -82,7 +82,7 @@ TEST_F(AttributeValueTest, TextFormsAndDumps) {
       {OdqUniquePtr<AttributeValue>(
            new PageSizeValue(Dimension(210, Dimension::UNITS_MMS), Dimension(297, Dimension::UNITS_MMS))),
        u"21000x29700", u"AVTE_PAGESIZE is Specified: (210.00,297.00) in millimeters"},
-      {OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_NORMAL_7070))), nullptr,
+      {OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL))), nullptr,
        u"AVTE_OPTION is Specified: 7070 (0x1b9e)"},
   };
   for (Case& c : cases) {
@@ -154,8 +154,8 @@ TEST_F(AttributeValueTest, EqualityAndOrderFollowSyntaxFlagAndPayload) {
   EXPECT_TRUE(BytesValue(b1).LessThan(BytesValue(b10)));
   EXPECT_FALSE(BytesValue(b10).LessThan(BytesValue(b1)));
 
-  OptionValue oa{ValueId(DM::VAL_NORMAL_7070)};
-  OptionValue ob{ValueId(DM::VAL_NORMAL_7070)};
+  OptionValue oa{ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL)};
+  OptionValue ob{ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL)};
   ob.SetIsSpecified(false);
   EXPECT_FALSE(oa.IsEqual(ob));
   EXPECT_FALSE(oa.LessThan(ob));
@@ -214,14 +214,14 @@ TEST_F(AttributeValueTest, OptionValueNeverSpecifiedOnTheWildcard) {
   EXPECT_FALSE(o.IsSpecified());
   EXPECT_EQ(CountReports(u"It doesn't make sense to set an OptionValue to 'specified'"), 1u);
 
-  o.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DM::VAL_NORMAL_7070)));
+  o.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL)));
   EXPECT_TRUE(o.IsSpecified());
   o.SetValue(OdqUniquePtr<AttributeId>(new FeatureId(DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_TRUE(o.IsSpecified());
   o.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DataModelIds::VAL_UNSPECIFIED)));
   EXPECT_FALSE(o.IsSpecified());
 
-  OptionValue oValue{ValueId(DM::VAL_NORMAL_7070)};
+  OptionValue oValue{ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL)};
   EXPECT_EQ(MessageOf([&] { oValue.GetFeatureIdValue(); }),
             u"The AttributeId value is of a different type (ValueId) than expected by this method.");
   EXPECT_EQ(MessageOf([&] { oValue.GetFeatureIdValueAsSharedPtr(); }),
@@ -234,13 +234,13 @@ TEST_F(AttributeValueTest, OptionValueNeverSpecifiedOnTheWildcard) {
     EXPECT_EQ(shpUnchecked.get(), shpChecked.get());
     EXPECT_EQ(oValue.GetValueAsSharedPtr().use_count(), 4u);
     OptionValue oReplaced(oValue.GetValueAsSharedPtr());
-    oReplaced.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DM::VAL_TESSARY180_ADJUSTABLE)));
+    oReplaced.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE)));
     EXPECT_EQ(shpChecked->GetValueEnum(), 7070);
   }
   const OptionValue oFeature{FeatureId(DataModelIds::FEAT_MEDIA_COL)};
   EXPECT_EQ(oFeature.GetFeatureIdValueAsSharedPtr()->GetFeatureEnum(), DataModelIds::FEAT_MEDIA_COL);
   OptionValue oCopy(oValue);
-  oCopy.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DM::VAL_TESSARY180_ADJUSTABLE)));
+  oCopy.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE)));
   EXPECT_EQ(oValue.GetValueIdValue().GetValueEnum(), 7070);
 }
 

@@ -58,8 +58,8 @@ TEST_F(IdentifierTest, ListItemsCompareByIndexUnsignedAndSortBetweenCapabilities
   EXPECT_EQ(Str(one.GetDumpDisplayString(true)), u"ListOfValuesItemId 1");
   EXPECT_EQ(Str(one.GetAsQtsyString()), u"value");
 
-  const FeatureId feature(DM::FEAT_KVND_MS_ORIENTATION);
-  const CapabilityId capability(DM::FEAT_KVND_MS_ORIENTATION, DM::CAPTYPE_INT_RANGE);
+  const FeatureId feature(DM::FEAT_MS_ORIENTATION);
+  const CapabilityId capability(DM::FEAT_MS_ORIENTATION, DM::CAPTYPE_INT_RANGE);
   const ValueId value(static_cast<DM::tagValueEnum>(3));
   // Whatever the numbers, kinds order feature < capability < item < value.
   const AttributeId* ordered[] = {&feature, &capability, &zero, &value};
@@ -76,14 +76,14 @@ TEST_F(IdentifierTest, ListItemsCompareByIndexUnsignedAndSortBetweenCapabilities
 // through IsEqual and LessThan, so kinds never compare equal.
 TEST_F(IdentifierTest, OperatorsCompareNumbersAndPointerFunctorsKeepKindsApart) {
   const FeatureId koCopies(DM::FEAT_COPIES), koCopies2(DM::FEAT_COPIES);
-  const FeatureId koOther(DM::FEAT_KVND_COPIES_SELECTION);
+  const FeatureId koOther(DM::FEAT_COPIES_SELECTION);
   EXPECT_TRUE(koCopies == koCopies2);
   EXPECT_FALSE(koCopies == koOther);
   EXPECT_TRUE(koCopies < koOther);
   EXPECT_FALSE(koOther < koCopies);
   const CapabilityId koA(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE);
   const CapabilityId koB(DM::FEAT_COPIES, DM::CAPTYPE_SUPPORTED_VALUES);
-  const CapabilityId koC(DM::FEAT_KVND_COPIES_SELECTION, DM::CAPTYPE_ANY);
+  const CapabilityId koC(DM::FEAT_COPIES_SELECTION, DM::CAPTYPE_ANY);
   EXPECT_TRUE(koA == CapabilityId(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE));
   EXPECT_FALSE(koA == koB);
   EXPECT_EQ(koA < koB, DM::CAPTYPE_INT_RANGE < DM::CAPTYPE_SUPPORTED_VALUES);
@@ -139,7 +139,7 @@ TEST_F(IdentifierTest, FeatureWildcardsAndDynamicNumbers) {
   EXPECT_TRUE(any.IsWildcard());
   EXPECT_EQ(Str(any.GetDumpDisplayString(false)), u"Feat=1 (0x1)");
   EXPECT_EQ(Str(any.GetDumpDisplayString(true)), u"Feat='any' 1 (0x1)");
-  EXPECT_EQ(Str(FeatureId(DM::FEAT_KVND_JOB).GetDumpDisplayString(true)), u"Feat='job-level' 2 (0x2)");
+  EXPECT_EQ(Str(FeatureId(DM::FEAT_JOB).GetDumpDisplayString(true)), u"Feat='job-level' 2 (0x2)");
   EXPECT_THROW(any.GetUniqueName(), ExceptionUnknownKeyRequest);
   EXPECT_TRUE(any.IsEqualWithWildcards(media));
   EXPECT_TRUE(media.IsEqualWithWildcards(any));
@@ -219,7 +219,7 @@ TEST_F(IdentifierTest, ThePolicyDecodersNameListedValuesAndReportOthers) {
 
 TEST_F(IdentifierTest, ValueWildcardChecksumAndDumpWithoutDictionary) {
   const ValueId any;
-  const ValueId normal(DM::VAL_NORMAL_7070);
+  const ValueId normal(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL);
   EXPECT_TRUE(any.IsWildcard());
   EXPECT_TRUE(any.ContainsWildcard());
   EXPECT_EQ(Str(any.GetAsQtsyString()), u"");
@@ -293,8 +293,8 @@ TEST_F(IdentifierTest, PooledNewGivesAWholeBlockOrThrows) {
     Storage::ReturnToPool(ePool, pvBlock, 1);
     EXPECT_THROW(Storage::AllocateFromPool(ePool, size_t(1) << 20), std::bad_alloc);
   }
-  EXPECT_THROW(delete new WiderValueId(DM::VAL_NORMAL_7070), std::bad_alloc);
-  ValueId* poPlain = new ValueId(DM::VAL_NORMAL_7070);
+  EXPECT_THROW(delete new WiderValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL), std::bad_alloc);
+  ValueId* poPlain = new ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL);
   EXPECT_EQ(poPlain->GetValueEnum(), 7070);
   delete poPlain;
 }

@@ -105,7 +105,7 @@ TEST_F(ListOfAttributesOrderTest, FindsMembersByKindAndNumberBelowAndAboveTheInd
       vapoIds.push_back(FI(n).Clone());
       vapoIds.push_back(ordantest::VI(n).Clone());
     }
-    if (uiSize % 2 == 1) vapoIds.push_back(FeatureId(DataModelIds::FEAT_KVND_XMLCONFIG_CACHE_EXPIRATION).Clone());
+    if (uiSize % 2 == 1) vapoIds.push_back(FeatureId(DataModelIds::FEAT_XMLCONFIG_CACHE_EXPIRATION).Clone());
     for (size_t i = 0; i < vapoIds.size(); ++i) o.AddAttribute(Attribute(*vapoIds[i], IntegerValue(static_cast<int>(i))));
     auto ExpectFound = [&](size_t i, bool fPresent) {
       const Attribute* kpo = o.FindAttribute(*vapoIds[i]);
@@ -115,7 +115,7 @@ TEST_F(ListOfAttributesOrderTest, FindsMembersByKindAndNumberBelowAndAboveTheInd
       }
     };
     for (size_t i = 0; i < vapoIds.size(); ++i) ExpectFound(i, true);
-    EXPECT_EQ(o.FindAttribute(FeatureId(DataModelIds::FEAT_KVND_JOB)), nullptr);
+    EXPECT_EQ(o.FindAttribute(FeatureId(DataModelIds::FEAT_JOB)), nullptr);
     EXPECT_EQ(o.FindAttribute(ordantest::VI(2)), nullptr);
 
     // Every third member goes, then comes back into the freed places and
@@ -163,7 +163,7 @@ TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
   constexpr int k = static_cast<int>(ListOfAttributesMap::kIndexFrom);
   for (int iSize : {0, 1, 2 * k - 1, 2 * k, 2 * k + 2, 80}) {
     SCOPED_TRACE(iSize);
-    Attribute oOwner((FeatureId(DataModelIds::FEAT_KVND_JOB)), ListOfAttributes());
+    Attribute oOwner((FeatureId(DataModelIds::FEAT_JOB)), ListOfAttributes());
     ListOfAttributes& ro = static_cast<ListOfAttributes&>(oOwner.GetAttributeValue());
     ro.ProcessTransactorChange(&oOwner);
     std::vector<int> vNumbers;
@@ -202,7 +202,7 @@ TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
       else
         EXPECT_EQ(ro.PutBackSetAside(FI(vBack[i])), po);
       EXPECT_EQ(po->GetParentTransactorPtr(), &oOwner);
-      if (i == 1) AddMember(ro, DataModelIds::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS);
+      if (i == 1) AddMember(ro, DataModelIds::FEAT_TRIM_SIZE_CUSTOM_UNITS);
     }
     if (vBack.size() > 1) vBack.insert(vBack.begin() + 2, 1000);
     EXPECT_EQ(MembersInOrder(ro), vBack);
@@ -210,14 +210,14 @@ TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
     if (iSize > 0) {
       // The first member is still aside: found there only, and refused when
       // its id is taken meanwhile.
-      Attribute* poFirst = ro.FindSetAside(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION));
+      Attribute* poFirst = ro.FindSetAside(FeatureId(DataModelIds::FEAT_MS_ORIENTATION));
       ASSERT_NE(poFirst, nullptr);
-      EXPECT_EQ(ro.FindAttribute(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION)), nullptr);
+      EXPECT_EQ(ro.FindAttribute(FeatureId(DataModelIds::FEAT_MS_ORIENTATION)), nullptr);
       AddMember(ro, 3);
       EXPECT_THROW(ro.PutBackAttribute(*poFirst), ExceptionDuplicateAttributeId);
-      EXPECT_EQ(ro.PutBackSetAside(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION)), nullptr);
-      EXPECT_EQ(ro.FindSetAside(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION)), poFirst);
-      ro.DeleteAttributeInstance(ro.FindAttribute(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION)));
+      EXPECT_EQ(ro.PutBackSetAside(FeatureId(DataModelIds::FEAT_MS_ORIENTATION)), nullptr);
+      EXPECT_EQ(ro.FindSetAside(FeatureId(DataModelIds::FEAT_MS_ORIENTATION)), poFirst);
+      ro.DeleteAttributeInstance(ro.FindAttribute(FeatureId(DataModelIds::FEAT_MS_ORIENTATION)));
     }
     // Not set aside here: a member of the list, or put back already, or
     // let go when set aside, or never a member.
@@ -225,12 +225,12 @@ TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
       EXPECT_THROW(ro.PutBackAttribute(*ro.FindAttribute(FI(vBack[0]))), ExceptionInvalidAttributeOperationParamter);
       EXPECT_EQ(ro.PutBackSetAside(FI(vBack[0])), nullptr);
     }
-    EXPECT_EQ(ro.PutBackSetAside(FeatureId(DataModelIds::FEAT_KVND_MS_SCALE)), nullptr);
+    EXPECT_EQ(ro.PutBackSetAside(FeatureId(DataModelIds::FEAT_MS_SCALE)), nullptr);
     EXPECT_EQ(ro.PutBackSetAside(FI(2000)), nullptr);
     EXPECT_EQ(MembersInOrder(ro), vBack);
     ro.DropSetAside();
     EXPECT_FALSE(ro.HasSetAside());
-    EXPECT_EQ(ro.FindSetAside(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION)), nullptr);
+    EXPECT_EQ(ro.FindSetAside(FeatureId(DataModelIds::FEAT_MS_ORIENTATION)), nullptr);
     EXPECT_EQ(MembersInOrder(ro), vBack);
     // Set aside again with members never put back: the list goes with them.
     ro.SetAsideAllAttributes(&OddNumber);

@@ -307,7 +307,7 @@ TEST_F(ListOfAttributesTest, MembersAreFoundByIdAndDuplicatesRefused) {
   EXPECT_THROW(o.AddAttribute(Attribute(ListOfValuesItemId(0), IntegerValue(1))), ExceptionInappropriateAttributeId);
   EXPECT_THROW(o.AddAttribute(OdqUniquePtr<Attribute>()), ExceptionInvalidAttributeOperationParamter);
   EXPECT_TRUE(o.SetAttribute(FeatureId(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(7))));
-  EXPECT_FALSE(o.SetAttribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION),
+  EXPECT_FALSE(o.SetAttribute(FeatureId(DM::FEAT_COPIES_SELECTION),
                               OdqUniquePtr<AttributeValue>(new IntegerValue(8))));
   EXPECT_FALSE(o.SetAttribute(FeatureId(DM::FEAT_SHEET_COLLATE), OdqUniquePtr<AttributeValue>()));
   EXPECT_EQ(o.GetSize(), 2u);
@@ -343,19 +343,19 @@ TEST_F(ListOfAttributesTest, UnspecifiedAndAbsentMembersCompareAlike) {
     b.AddAttribute(Member(DM::FEAT_COPIES, 1));
     IntegerValue oExtra(3);
     if (c.fUnspecifiedInFirst) oExtra.SetIsSpecified(false);
-    a.AddAttribute(Attribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION), oExtra));
+    a.AddAttribute(Attribute(FeatureId(DM::FEAT_COPIES_SELECTION), oExtra));
     EXPECT_EQ(a.IsEqual(b), c.fEqual);
     EXPECT_EQ(b.IsEqual(a), c.fEqual);
   }
   // Ignored ids take no part.
   ListOfAttributes a, b;
   a.AddAttribute(Member(DM::FEAT_COPIES, 1));
-  a.AddAttribute(Member(DM::FEAT_KVND_COPIES_SELECTION, 2));
+  a.AddAttribute(Member(DM::FEAT_COPIES_SELECTION, 2));
   b.AddAttribute(Member(DM::FEAT_COPIES, 1));
-  b.AddAttribute(Member(DM::FEAT_KVND_COPIES_SELECTION, 3));
+  b.AddAttribute(Member(DM::FEAT_COPIES_SELECTION, 3));
   b.AddAttribute(Member(DM::FEAT_SHEET_COLLATE, 4));
   ListValue::AttributeIdVector vIgnored;
-  vIgnored.emplace_back(new FeatureId(DM::FEAT_KVND_COPIES_SELECTION));
+  vIgnored.emplace_back(new FeatureId(DM::FEAT_COPIES_SELECTION));
   EXPECT_FALSE(a.IsLogicallyEquivalentExceptFor(b, vIgnored, false));
   vIgnored.emplace_back(new FeatureId(DM::FEAT_SHEET_COLLATE));
   EXPECT_TRUE(a.IsLogicallyEquivalentExceptFor(b, vIgnored, false));
@@ -422,7 +422,7 @@ TEST_F(AttributeTest, SetValueKeepsTheOldValueWhenGivenNone) {
   CountingTransactor oOther;
   OdqUniquePtr<AttributeValue> apLinked(new IntegerValue(1));
   apLinked->ProcessTransactorChange(&oOther);
-  Attribute oTaking(FeatureId(DM::FEAT_KVND_COPIES_SELECTION), std::move(apLinked));
+  Attribute oTaking(FeatureId(DM::FEAT_COPIES_SELECTION), std::move(apLinked));
   EXPECT_EQ(oTaking.GetAttributeValue().GetTransactor(), nullptr);
 }
 

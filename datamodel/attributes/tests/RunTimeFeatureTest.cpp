@@ -153,7 +153,7 @@ TEST_F(RunTimeFeatureTest, ANewFeatureJoinsTheValueGroupOfItsFirstListedFeature)
   OnNewThread([] {
     // 3 and 2256 share their values.
     const FeatureId n = MakeFeature(u"my-orientation", AttributeValue::AVTE_OPTION, DM::E_NOT_A_PARENT,
-                                    DM::FEAT_ANY, FeatureIdList(DM::FEAT_KVND_MS_ORIENTATION));
+                                    DM::FEAT_ANY, FeatureIdList(DM::FEAT_MS_ORIENTATION));
     EXPECT_EQ(n.GetQtsySyntax().GetSyntaxEnum(), QtsySyntax::EQTSY_KEYWORD);
     const FeatureIdList& group = n.GetFeaturesWithSameValues();
     ASSERT_EQ(group.GetNumberOfFeatures(), 2u);
@@ -167,8 +167,8 @@ TEST_F(RunTimeFeatureTest, ANewFeatureJoinsTheValueGroupOfItsFirstListedFeature)
     EXPECT_EQ(ValueId(n, CXString(u"ms-portrait")).GetValueEnum(), 5010);
     // A value made for the new feature belongs to the whole group.
     const ValueId made = ValueId::GetValueIdForStringValue(n, CXString(u"diagonal"));
-    EXPECT_TRUE(made.IsAssociatedWithThisFeature(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION)));
-    EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION), CXString(u"diagonal")), made);
+    EXPECT_TRUE(made.IsAssociatedWithThisFeature(FeatureId(DataModelIds::FEAT_MS_ORIENTATION)));
+    EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_PRIV_UI_WATERMARK_ORIENTATION), CXString(u"diagonal")), made);
   });
 }
 

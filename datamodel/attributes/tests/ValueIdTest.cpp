@@ -54,18 +54,18 @@ TEST_F(ValueIdTest, AFreshDictionaryHoldsTheGeneratedValues) {
 
 TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
   EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"normal")).GetValueEnum(), 7070);
-  EXPECT_EQ(MessageOf([] { ValueId(FeatureId(DataModelIds::FEAT_KVND_DRAFT_MODE), CXString(u"enabled")); }),
+  EXPECT_EQ(MessageOf([] { ValueId(FeatureId(DataModelIds::FEAT_DRAFT_MODE), CXString(u"enabled")); }),
             u"Could not find the requested entry with key=00054enabled\r\n");
-  EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(DataModelIds::FEAT_KVND_DRAFT_MODE), CXString(u"enabled")));
+  EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(DataModelIds::FEAT_DRAFT_MODE), CXString(u"enabled")));
   EXPECT_TRUE(ValueId::DoesValueIdExist(FeatureId(DataModelIds::FEAT_INSTALLABLE_ENVELOPE_MEDIA_ACTUAL), CXString(u"enabled")));
   EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(DataModelIds::FEAT_INSTALLABLE_ENVELOPE_MEDIA_ACTUAL), CXString(u"Enabled")));
   // A value of two features answers under both.
-  EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION), CXString(u"ms-portrait")).GetValueEnum(), 5010);
-  EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION), CXString(u"ms-portrait")).GetValueEnum(), 5010);
-  EXPECT_TRUE(ValueId(DataModelIds::VAL_MS_PORTRAIT).IsAssociatedWithThisFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION)));
-  EXPECT_FALSE(ValueId(DataModelIds::VAL_MS_PORTRAIT).IsAssociatedWithThisFeature(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE)));
-  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDumpDisplayString(false)), u"7070 (0x1b9e)");
-  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDumpDisplayString(true)), u"'normal' 7070 (0x1b9e)");
+  EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_MS_ORIENTATION), CXString(u"ms-portrait")).GetValueEnum(), 5010);
+  EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_PRIV_UI_WATERMARK_ORIENTATION), CXString(u"ms-portrait")).GetValueEnum(), 5010);
+  EXPECT_TRUE(ValueId(DataModelIds::VAL_MS_ORIENTATION_PORTRAIT).IsAssociatedWithThisFeature(FeatureId(DataModelIds::FEAT_PRIV_UI_WATERMARK_ORIENTATION)));
+  EXPECT_FALSE(ValueId(DataModelIds::VAL_MS_ORIENTATION_PORTRAIT).IsAssociatedWithThisFeature(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE)));
+  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).GetDumpDisplayString(false)), u"7070 (0x1b9e)");
+  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).GetDumpDisplayString(true)), u"'normal' 7070 (0x1b9e)");
   EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(DM::FEAT_ADJUST_BW_DARKNESS_MODE, CXString(u"normal"))),
             u"00151normal");
   EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(123456), CXString(u"x"))), u"123456x");
@@ -86,7 +86,7 @@ TEST(ValueNameKeyTest, KeysHashAndCompareAsTheirTexts) {
       {DM::FEAT_ANY, CXString(u"")},
       {static_cast<DM::tagFeatureEnum>(0), CXString(u"1")},
       {static_cast<DM::tagFeatureEnum>(-5), CXString(u"a")},
-      {DM::FEAT_KVND_MS_COPIES, CXString(u"a")},
+      {DM::FEAT_MS_COPIES, CXString(u"a")},
   };
   for (size_t i = 0; i < std::size(kaoKeys); ++i) {
     const ValueNameKey& a = kaoKeys[i];
@@ -107,16 +107,16 @@ TEST(ValueNameKeyTest, KeysHashAndCompareAsTheirTexts) {
 // Every thread's entries hold the same table texts; a thread that changes
 // its entry's text changes it for itself alone.
 TEST_F(ValueIdTest, TextsChangedOnOneThreadStayThere) {
-  ValueId(DataModelIds::VAL_NORMAL_7070).GetValueName();  // this thread's dictionary, built first
+  ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).GetValueName();  // this thread's dictionary, built first
   OnNewThread([] {
-    CXString csShown = ValueId(DataModelIds::VAL_NORMAL_7070).GetDisplayString();
+    CXString csShown = ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).GetDisplayString();
     csShown.MakeUpper();
-    ValueId(DataModelIds::VAL_NORMAL_7070).ChangeAssociatedDisplayString(csShown);
-    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDisplayString()), u"NORMAL");
-    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetValueName()), u"normal");
+    ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).ChangeAssociatedDisplayString(csShown);
+    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).GetDisplayString()), u"NORMAL");
+    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).GetValueName()), u"normal");
   });
-  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDisplayString()), u"normal");
-  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetValueName()), u"normal");
+  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).GetDisplayString()), u"normal");
+  EXPECT_EQ(Str(ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).GetValueName()), u"normal");
 }
 
 // The counter is process-wide: the first run-time value is 11342 whichever
@@ -177,8 +177,8 @@ TEST_F(ValueIdTest, UnknownKeywordsMakeValuesOnlyForOptionAndStringFeatures) {
                  ExceptionUnknownKeyRequest);
     // A display string given for an existing value replaces its own.
     ValueId::GetValueIdForStringValue(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"normal"), CXString(u"Normal"));
-    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDisplayString()), u"Normal");
-    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetValueName()), u"normal");
+    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).GetDisplayString()), u"Normal");
+    EXPECT_EQ(Str(ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL).GetValueName()), u"normal");
   });
 }
 
@@ -282,8 +282,8 @@ TEST_F(ValueIdTest, EveryRowAnswersUnderEachOfItsFeaturesWhicheverIsAskedFirst) 
 }
 
 TEST_F(ValueIdTest, ListTextsJoinValuesAndSkipNothing) {
-  const std::vector<ValueId> first = {ValueId(), ValueId(DataModelIds::VAL_NORMAL_7070)};
-  const std::vector<ValueId> last = {ValueId(DataModelIds::VAL_NORMAL_7070), ValueId()};
+  const std::vector<ValueId> first = {ValueId(), ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL)};
+  const std::vector<ValueId> last = {ValueId(DataModelIds::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL), ValueId()};
   EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList(first)), u"normal");
   EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList(last)), u"normal, ");
   EXPECT_EQ(Str(ValueId::GetVectorOfValuesDumpDisplayString(last)), u"7070 (0x1b9e), 5001 (0x1389)");
@@ -336,8 +336,8 @@ TEST_F(ValueIdTest, AFailedBuildLeavesNoHalfDictionaryBehind) {
       EXPECT_THROW(storage->GetValueDictionary(), std::bad_alloc);
       EXPECT_EQ(storage->GetValueDictionaryIfBuilt(), nullptr);
       EXPECT_EQ(storage->GetValueDictionary()->GetDictionary().GetNumberOfEntries(), 3114u);
-      EXPECT_EQ(ValueId(DataModelIds::VAL_TREATED_COATED).GetValueEnum(), 6937);
-      EXPECT_EQ(Str(ValueId(DataModelIds::VAL_TREATED_COATED).GetValueName()), u"treated-coated");
+      EXPECT_EQ(ValueId(DataModelIds::VAL_MEDIA_FRONT_COATING_TREATED_COATED).GetValueEnum(), 6937);
+      EXPECT_EQ(Str(ValueId(DataModelIds::VAL_MEDIA_FRONT_COATING_TREATED_COATED).GetValueName()), u"treated-coated");
     });
   }
 }

@@ -51,7 +51,7 @@ class CapabilitiesManagerChangesTest : public RecordingTest {
   void SetUp() override {
     RecordingTest::SetUp();
     m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
-    m_oModel.RegisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), kStaged);
+    m_oModel.RegisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_MS_COPIES), kStaged);
     SupportAtJobLevel(m_oModel);
   }
   static void SupportAtJobLevel(CapabilitiesTestModel& roModel) {
@@ -60,14 +60,14 @@ class CapabilitiesManagerChangesTest : public RecordingTest {
              DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_BOOKLET_TRIM_WIDTH});
   }
   void TearDown() override {
-    m_oModel.UnregisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), kStaged);
+    m_oModel.UnregisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_MS_COPIES), kStaged);
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
 
   // Whether the operation released a notification pending before it.
   bool Releases(const std::function<void()>& kfnOperation) {
-    m_oModel.m_oFeatureChanges.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
+    m_oModel.m_oFeatureChanges.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_MS_COPIES),
                                                FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
     const unsigned int uiBefore = m_oStaged.uiDeliveries;
     kfnOperation();
@@ -161,8 +161,8 @@ TEST_F(CapabilitiesManagerChangesTest, OptionListsMergeByTheListRulesAndReplaceK
   }
   // An unchanged list still releases the notifications.
   const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
-  Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}, false);
-  EXPECT_TRUE(Releases([&] { Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}, true); }));
+  Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY)}, false);
+  EXPECT_TRUE(Releases([&] { Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY)}, true); }));
 }
 
 TEST_F(CapabilitiesManagerChangesTest, ResolutionAndRangeListsMergeAndReplace) {
@@ -197,7 +197,7 @@ TEST_F(CapabilitiesManagerChangesTest, AStatusFeatureIsReportedAndNothingIsStore
        [&] { Manager().AddListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}, false); }, kStatusGuard},
       {"options",
        [&] {
-         Manager().AddOptionsCapability(koStatus, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}, false);
+         Manager().AddOptionsCapability(koStatus, {ValueId(DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY)}, false);
        },
        kStatusGuard},
       {"required list",
@@ -206,7 +206,7 @@ TEST_F(CapabilitiesManagerChangesTest, AStatusFeatureIsReportedAndNothingIsStore
        },
        kStatusGuard},
       {"option removal",
-       [&] { Manager().RemoveOptionsCapability(koStatus, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}); },
+       [&] { Manager().RemoveOptionsCapability(koStatus, {ValueId(DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY)}); },
        u"Status Features don't require capabilities. Components should not attempt to remove them."},
       {"range removal", [&] { Manager().RemoveListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}); },
        kStatusGuard},
@@ -258,9 +258,9 @@ TEST_F(CapabilitiesManagerChangesTest, SupportedFeatureListsAnswerWhetherTheyCha
   EXPECT_TRUE(Manager().AddListOfFeaturesSupportedCapability(koJob, FeatureIdList(DM::FEAT_JOB_NAME), true));
   EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), 0u);
   EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(DM::FEAT_JOB_NAME), true, true));
-  Manager().AddSupportedFeatureCapability(koJob, FeatureId(DM::FEAT_KVND_DEVICE_PRINTERMEM), false);
+  Manager().AddSupportedFeatureCapability(koJob, FeatureId(DM::FEAT_DEVICE_PRINTERMEM), false);
   EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(DM::FEAT_JOB_NAME), true, true));
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), true, true));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM), true, true));
 }
 
 TEST_F(CapabilitiesManagerChangesTest, RequiredAndUserDefinableListsReleaseByTheirOwnRules) {
@@ -291,11 +291,11 @@ TEST_F(CapabilitiesManagerChangesTest, RequiredAndUserDefinableListsReleaseByThe
 
 TEST_F(CapabilitiesManagerChangesTest, RemovalsTakeTheFirstEqualItemForEachGivenAndStoreOnlyWhenOneWent) {
   const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
-  Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801), ValueId(DataModelIds::VAL_TAB_STOCK_6802), ValueId(DataModelIds::VAL_TRANSPARENCY_6801), ValueId(DataModelIds::VAL_PRE_CUT_TABS_6803)}, false);
-  EXPECT_FALSE(Releases([&] { Manager().RemoveOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_OTHER_6809)}); }));
+  Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY), ValueId(DataModelIds::VAL_MEDIA_TYPE_TAB_STOCK), ValueId(DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY), ValueId(DataModelIds::VAL_MEDIA_TYPE_PRE_CUT_TABS)}, false);
+  EXPECT_FALSE(Releases([&] { Manager().RemoveOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_MEDIA_TYPE_OTHER)}); }));
   EXPECT_EQ(Options(koMediaType), (std::vector<int32_t>{6801, 6802, 6801, 6803}));
   EXPECT_TRUE(Releases([&] {
-    Manager().RemoveOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801), ValueId(DataModelIds::VAL_PRE_CUT_TABS_6803), ValueId(DataModelIds::VAL_OTHER_6809)});
+    Manager().RemoveOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY), ValueId(DataModelIds::VAL_MEDIA_TYPE_PRE_CUT_TABS), ValueId(DataModelIds::VAL_MEDIA_TYPE_OTHER)});
   }));
   EXPECT_EQ(Options(koMediaType), (std::vector<int32_t>{6802, 6801}));
 
@@ -341,7 +341,7 @@ TEST_F(CapabilitiesManagerChangesTest, RemovingAFeatureCorrectsTheSupportCacheBy
   // Known unsupported, or not in the list: nothing happens.
   EXPECT_FALSE(Releases([&] { Manager().RemoveFeatureCapability(koCopies); }));
   EXPECT_FALSE(Releases(
-      [&] { Manager().RemoveFeatureCapability(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM)); }));
+      [&] { Manager().RemoveFeatureCapability(SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM)); }));
   EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), cFilled);
   // A parent: the whole cache goes, and its members are no longer supported.
   EXPECT_TRUE(Releases([&] { Manager().RemoveFeatureCapability(koMediaCol); }));

@@ -32,7 +32,7 @@ class CapabilitiesManagerClonesTest : public RecordingTest {
     m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
     Support(Caps(), SettingIdentifier(),
             {DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::FEAT_ANTI_ALIASING, DM::FEAT_BLACK_ENHANCEMENT_LEVEL,
-             DM::FEAT_SIDES, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, DM::FEAT_KVND_DEVICE_PRINTERMEM,
+             DM::FEAT_SIDES, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, DM::FEAT_DEVICE_PRINTERMEM,
              DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_COLORANT_LEVEL});
     Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_TYPE});
   }
@@ -60,25 +60,25 @@ TEST_F(CapabilitiesManagerClonesTest, AddsAndRemovesForACloneGoToItsMasterAndThe
   ASSERT_TRUE(Manager().IsFeatureClone(m_oFirstClone, oMaster));
   EXPECT_TRUE(oMaster == m_oMaster);
 
-  Manager().AddOptionsCapability(m_oFirstClone, Values({DM::VAL_TRANSPARENCY_6801, DM::VAL_TAB_STOCK_6802}),
+  Manager().AddOptionsCapability(m_oFirstClone, Values({DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_TYPE_TAB_STOCK}),
                                  false);
   EXPECT_EQ(Stored(m_oMaster), (std::vector<int32_t>{6801, 6802}));
   EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802}));
-  Manager().RemoveOptionsCapability(m_oFirstClone, Values({DM::VAL_TRANSPARENCY_6801}));
+  Manager().RemoveOptionsCapability(m_oFirstClone, Values({DM::VAL_MEDIA_TYPE_TRANSPARENCY}));
   EXPECT_EQ(Stored(m_oMaster), std::vector<int32_t>{6802});
   EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6802});
 
   // Once ended, the clone keeps its own capabilities.
   Manager().EndFeatureClone(m_oFirstClone);
   EXPECT_FALSE(Manager().IsFeatureClone(m_oFirstClone, oMaster));
-  Manager().AddOptionsCapability(m_oFirstClone, Values({DM::VAL_LABELS_6805}), false);
+  Manager().AddOptionsCapability(m_oFirstClone, Values({DM::VAL_MEDIA_TYPE_LABELS}), false);
   EXPECT_EQ(Stored(m_oMaster), std::vector<int32_t>{6802});
   EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6805});
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(CapabilitiesManagerClonesTest, TwoClonesSyncInBeginOrderAndTheMasterIsObservedUntilTheLastEnds) {
-  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TRANSPARENCY_6801, DM::VAL_TAB_STOCK_6802}),
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_TYPE_TAB_STOCK}),
                                  false);
   Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
   Manager().BeginFeatureClone(m_oSecondClone, m_oMaster);
@@ -87,21 +87,21 @@ TEST_F(CapabilitiesManagerClonesTest, TwoClonesSyncInBeginOrderAndTheMasterIsObs
 
   // The first clone begun equals the master: the synchronisation stops there
   // and the second keeps what it was given behind the master's back.
-  Caps().SetListOfOptions(Cap(m_oSecondClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({DM::VAL_OTHER_6809}));
-  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TRANSPARENCY_6801}), true);
+  Caps().SetListOfOptions(Cap(m_oSecondClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({DM::VAL_MEDIA_TYPE_OTHER}));
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_MEDIA_TYPE_TRANSPARENCY}), true);
   EXPECT_EQ(Stored(m_oSecondClone), std::vector<int32_t>{6809});
   // A change that reaches the first one writes every clone.
-  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_PRE_CUT_TABS_6803}), true);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_MEDIA_TYPE_PRE_CUT_TABS}), true);
   EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802, 6803}));
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6802, 6803}));
 
   Manager().EndFeatureClone(m_oFirstClone);
-  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_FULL_CUT_TABS_6804}), true);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_MEDIA_TYPE_FULL_CUT_TABS}), true);
   EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802, 6803}));
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6802, 6803, 6804}));
 
   Manager().EndFeatureClone(m_oSecondClone);
-  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_LABELS_6805}), true);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_MEDIA_TYPE_LABELS}), true);
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6802, 6803, 6804}));
   // No notification reached the manager for a master it no longer knows.
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -109,8 +109,8 @@ TEST_F(CapabilitiesManagerClonesTest, TwoClonesSyncInBeginOrderAndTheMasterIsObs
 
 TEST_F(CapabilitiesManagerClonesTest, BeginningAgainMovesACloneToItsNewMaster) {
   const SettingIdentifier koOtherMaster(DM::FEAT_SIDES);
-  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TRANSPARENCY_6801}), false);
-  Manager().AddOptionsCapability(koOtherMaster, Values({DM::VAL_STATIONERY_HEAVYWEIGHT_6807}), false);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_MEDIA_TYPE_TRANSPARENCY}), false);
+  Manager().AddOptionsCapability(koOtherMaster, Values({DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT}), false);
   Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
   Manager().BeginFeatureClone(m_oFirstClone, koOtherMaster);
   SettingIdentifier oMaster;
@@ -118,7 +118,7 @@ TEST_F(CapabilitiesManagerClonesTest, BeginningAgainMovesACloneToItsNewMaster) {
   EXPECT_TRUE(oMaster == koOtherMaster);
   EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6807});
   // The first master is no longer observed.
-  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TAB_STOCK_6802}), true);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_MEDIA_TYPE_TAB_STOCK}), true);
   EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6807});
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
@@ -126,7 +126,7 @@ TEST_F(CapabilitiesManagerClonesTest, BeginningAgainMovesACloneToItsNewMaster) {
 TEST_F(CapabilitiesManagerClonesTest, StatusFeaturesAndCyclesAreRefusedWithOneReport) {
   const SettingIdentifier koStatus(DM::FEAT_COLORANT_LEVEL);
   const SettingIdentifier koCopies(DM::FEAT_COPIES);
-  const SettingIdentifier koMemory(DM::FEAT_KVND_DEVICE_PRINTERMEM);
+  const SettingIdentifier koMemory(DM::FEAT_DEVICE_PRINTERMEM);
   Manager().BeginFeatureClone(koCopies, koMemory);
   struct Case {
     const char* kpszName;
@@ -181,7 +181,7 @@ TEST_F(CapabilitiesManagerClonesTest, AResolutionMasterIsReportedAtEverySynchron
 
 TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAStatusSource) {
   const SettingIdentifier koCopies(DM::FEAT_COPIES);
-  const SettingIdentifier koMemory(DM::FEAT_KVND_DEVICE_PRINTERMEM);
+  const SettingIdentifier koMemory(DM::FEAT_DEVICE_PRINTERMEM);
   Manager().AddIntegerRangeCapability(koCopies, 1, 99);
   Manager().CopyRangeOfIntegerCapabilities(koCopies, koMemory);
   int iLower = 0;
@@ -189,7 +189,7 @@ TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAS
   ASSERT_TRUE(Manager().GetIntegerRange(koMemory, iLower, iUpper));
   EXPECT_EQ(std::make_pair(iLower, iUpper), std::make_pair(1, 99));
 
-  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TRANSPARENCY_6801, DM::VAL_PRE_CUT_TABS_6803}),
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_TYPE_PRE_CUT_TABS}),
                                  false);
   Manager().CopyOptionCapabilities(m_oMaster, m_oSecondClone);
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6803}));
@@ -207,9 +207,9 @@ TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAS
 TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly) {
   const SettingIdentifier koMediaCol(DM::FEAT_MEDIA_COL);
   Manager().AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-                                 Values({DM::VAL_TRANSPARENCY_6801, DM::VAL_PRE_CUT_TABS_6803}), false);
+                                 Values({DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_TYPE_PRE_CUT_TABS}), false);
   // Capabilities hold list items at index 0.
-  const SettingIdentifier koInsertItem(DM::FEAT_INSERT_SHEET, 0u);
+  const SettingIdentifier koInsertItem(DM::FEAT_PAGE_INSERT, 0u);
   const char16_t* const kpszSource = u"The source setting, ";
   const char16_t* const kpszDestination = u"The destination setting, ";
   struct Case {
@@ -220,12 +220,12 @@ TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly)
   };
   // The refusals first: capabilities are kept per feature, whatever the item.
   const Case cases[] = {
-      {"from a list of collections", SettingIdentifier(DM::FEAT_INSERT_SHEET),
+      {"from a list of collections", SettingIdentifier(DM::FEAT_PAGE_INSERT),
        SettingIdentifier(DM::FEAT_COVER_FRONT), kpszSource},
-      {"onto a list of collections", koMediaCol, SettingIdentifier(DM::FEAT_INSERT_SHEET), kpszDestination},
+      {"onto a list of collections", koMediaCol, SettingIdentifier(DM::FEAT_PAGE_INSERT), kpszDestination},
       {"from an integer", SettingIdentifier(DM::FEAT_COPIES), SettingIdentifier(DM::FEAT_COVER_FRONT),
        kpszSource},
-      {"onto an integer", koMediaCol, SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), kpszDestination},
+      {"onto an integer", koMediaCol, SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM), kpszDestination},
       {"collection onto collection", koMediaCol, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),
        nullptr},
       {"onto an item of a list of collections", koMediaCol, koInsertItem, nullptr},
@@ -243,7 +243,7 @@ TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly)
     EXPECT_EQ(CountReports(u"Failure!"), c.kpszReport ? 1u : 0u);
     // Only a collection has a member list to look at.
     Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
-    if (c.oDestination.GetLeafFeatureEnum() != DM::FEAT_KVND_DEVICE_PRINTERMEM)
+    if (c.oDestination.GetLeafFeatureEnum() != DM::FEAT_DEVICE_PRINTERMEM)
       Caps().GetValue(Cap(c.oDestination, DM::CAPTYPE_SUPPORTED_FEATURES), eState);
     if (c.kpszReport) {
       EXPECT_EQ(CountReports(c.kpszReport), 1u);
@@ -259,12 +259,12 @@ TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly)
 }
 
 TEST_F(CapabilitiesManagerClonesTest, DeliveriesOtherThanMasterChangesAreReportedAndTheRestIsStillSynchronised) {
-  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TRANSPARENCY_6801}), false);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_MEDIA_TYPE_TRANSPARENCY}), false);
   Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
   // Changed behind the manager's back, so that a synchronisation shows.
-  Caps().SetListOfOptions(Cap(m_oMaster, DM::CAPTYPE_SUPPORTED_VALUES), Values({DM::VAL_TAB_STOCK_6802}));
+  Caps().SetListOfOptions(Cap(m_oMaster, DM::CAPTYPE_SUPPORTED_VALUES), Values({DM::VAL_MEDIA_TYPE_TAB_STOCK}));
   m_oModel.m_oFeatureChanges.NotifyObservers();
-  Caps().SetListOfOptions(Cap(m_oFirstClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({DM::VAL_OTHER_6809}));
+  Caps().SetListOfOptions(Cap(m_oFirstClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({DM::VAL_MEDIA_TYPE_OTHER}));
   ClearReports();
   const FeatureChangeNotification koChange(SettingsInstanceId(DM::SETTINGS_CAPABILITIES), m_oMaster,
                                            FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));

@@ -24,9 +24,9 @@ class CapabilitiesManagerPoliciesTest : public RecordingTest {
   void SetUp() override {
     RecordingTest::SetUp();
     Support(Caps(), SettingIdentifier(),
-            {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE, DM::FEAT_X_DIMENSION, DM::FEAT_KVND_DEVICE_PRINTERMEM,
-             DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_WATERMARK_TYPE,
-             DM::FEAT_KVND_PRIV_NL_NEW, DM::FEAT_COLORANT_LEVEL});
+            {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE, DM::FEAT_X_DIMENSION, DM::FEAT_DEVICE_PRINTERMEM,
+             DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_WATERMARK_TYPE,
+             DM::FEAT_PRIV_NL_NEW, DM::FEAT_COLORANT_LEVEL});
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
@@ -42,7 +42,7 @@ TEST_F(CapabilitiesManagerPoliciesTest, TheRootIsRequiredAndSupportedButNotSpeci
   EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(), true, true));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   EXPECT_FALSE(Manager().IsSpecificallyRequired(SettingIdentifier()));
-  EXPECT_EQ(CountReports(u"Attempted to get the parent of FEAT_KVND_JOB, for which there is no parent."), 1u);
+  EXPECT_EQ(CountReports(u"Attempted to get the parent of FEAT_JOB, for which there is no parent."), 1u);
 }
 
 TEST_F(CapabilitiesManagerPoliciesTest, ARequiredFeatureIsReadOnlyWhenItsCapabilitiesLeaveOneChoice) {
@@ -99,12 +99,12 @@ TEST_F(CapabilitiesManagerPoliciesTest, ReadOnlyByTheModelTheFeatureOrItsMode) {
       {"a plain feature", DM::DM_MODE_DOC_AND_DEVICE, false, DM::FEAT_MEDIA_TYPE, false},
       {"a read-only model", DM::DM_MODE_DOC_AND_DEVICE, true, DM::FEAT_MEDIA_TYPE, true},
       {"a status feature", DM::DM_MODE_DOC_AND_DEVICE, false, DM::FEAT_COLORANT_LEVEL, true},
-      {"a device feature in a document model", DM::DM_MODE_DOCUMENT, false, DM::FEAT_KVND_DEVICE_PRINTERMEM,
+      {"a device feature in a document model", DM::DM_MODE_DOCUMENT, false, DM::FEAT_DEVICE_PRINTERMEM,
        true},
       {"a document feature in a document model", DM::DM_MODE_DOCUMENT, false, DM::FEAT_MEDIA_TYPE, false},
       {"a document feature in a device model", DM::DM_MODE_DEVICE, false, DM::FEAT_MEDIA_TYPE, true},
-      {"a code-driven feature", DM::DM_MODE_DOC_AND_DEVICE, false, DM::FEAT_KVND_WATERMARK_TYPE, true},
-      {"an immutable feature", DM::DM_MODE_DOC_AND_DEVICE, false, DM::FEAT_KVND_PRIV_NL_NEW, true},
+      {"a code-driven feature", DM::DM_MODE_DOC_AND_DEVICE, false, DM::FEAT_WATERMARK_TYPE, true},
+      {"an immutable feature", DM::DM_MODE_DOC_AND_DEVICE, false, DM::FEAT_PRIV_NL_NEW, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
@@ -115,19 +115,19 @@ TEST_F(CapabilitiesManagerPoliciesTest, ReadOnlyByTheModelTheFeatureOrItsMode) {
 
 TEST_F(CapabilitiesManagerPoliciesTest, ANeverRequiredFeatureInARequiredListIsReportedOncePerFeatureAndLeftOut) {
   ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES,
-          {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_DEVICE_PRINTERMEM});
+          {DM::FEAT_MEDIA_TYPE, DM::FEAT_DEVICE_PRINTERMEM});
   ClearReports();
   const auto shpvRequired = Manager().GetRequiredFeaturesForThisParentOnly(SettingIdentifier());
   std::vector<int32_t> vRequired;
   for (const auto& krshpo : *shpvRequired) vRequired.push_back(krshpo->GetFeatureEnum());
   // The always-required features and the listed "maybe" one, in set order.
-  EXPECT_EQ(vRequired, (std::vector<int32_t>{DM::FEAT_KVND_WATERMARK_TYPE, DM::FEAT_X_DIMENSION,
+  EXPECT_EQ(vRequired, (std::vector<int32_t>{DM::FEAT_WATERMARK_TYPE, DM::FEAT_X_DIMENSION,
                                              DM::FEAT_MEDIA_TYPE, DM::FEAT_COLORANT_LEVEL}));
   EXPECT_EQ(CountReports(u"is not allowed to be required according to the FeatureDictionary"), 1u);
   EXPECT_EQ(CountReports(u"Failure!"), 1u);
 
   ClearReports();
-  EXPECT_FALSE(Manager().IsRequired(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), true));
+  EXPECT_FALSE(Manager().IsRequired(SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM), true));
   EXPECT_EQ(CountReports(u"is specified as 'never required' in the FeatureDictionary"), 1u);
   EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(DM::FEAT_X_DIMENSION), true));
   EXPECT_FALSE(Manager().IsRequired(SettingIdentifier(DM::FEAT_COPIES), true));
@@ -178,7 +178,7 @@ TEST_F(CapabilitiesManagerPoliciesTest, ContextFeaturesAreAnsweredAsTheirParentF
 
 TEST_F(CapabilitiesManagerPoliciesTest, JobTicketParticipationAndPrintingByTheContextsPrintingList) {
   const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
-  const SettingIdentifier koPrinterMemory(DM::FEAT_KVND_DEVICE_PRINTERMEM);
+  const SettingIdentifier koPrinterMemory(DM::FEAT_DEVICE_PRINTERMEM);
   EXPECT_TRUE(Manager().IsSavedInJtkf(koMediaType));
   EXPECT_TRUE(Manager().IsLoadedFromJtkf(koMediaType));
   EXPECT_FALSE(Manager().IsSavedInJtkf(koPrinterMemory));
@@ -197,7 +197,7 @@ TEST_F(CapabilitiesManagerPoliciesTest, JobTicketParticipationAndPrintingByTheCo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
-    if (c.fList) Support(Caps(), SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF), c.kPrinted);
+    if (c.fList) Support(Caps(), SettingIdentifier(DM::FEAT_PRINT_Jtkf), c.kPrinted);
     EXPECT_EQ(Manager().IsPrintedInJtkf(koMediaType), c.fMediaTypePrinted);
     EXPECT_FALSE(Manager().IsPrintedInJtkf(koPrinterMemory));
   }

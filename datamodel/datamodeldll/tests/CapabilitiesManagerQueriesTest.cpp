@@ -249,9 +249,9 @@ TEST_F(CapabilitiesManagerQueriesTest, StatusFeaturesAnswerThroughTheStatusFeatu
   // The contexts of a status feature are not asked for (the vector keeps what
   // it held); others are the feature services' answer.
   m_oModel.NotifyObservers();
-  std::vector<SettingIdentifier> vContexts{SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u)};
+  std::vector<SettingIdentifier> vContexts{SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u)};
   Manager().GetAllSupportedContextsForFeature(FeatureId(DM::FEAT_COLORANT_LEVEL), vContexts);
-  EXPECT_EQ(vContexts, std::vector<SettingIdentifier>{SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u)});
+  EXPECT_EQ(vContexts, std::vector<SettingIdentifier>{SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u)});
   EXPECT_EQ(CountReports(kStatusGuard), 1u);
   Manager().GetAllSupportedContextsForFeature(FeatureId(DM::FEAT_COPIES), vContexts);
   EXPECT_EQ(vContexts, std::vector<SettingIdentifier>{SettingIdentifier()});
@@ -271,7 +271,7 @@ TEST_F(CapabilitiesManagerQueriesTest, UserDefinedValuesAreThoseOfTheContextList
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(), true));
-  EXPECT_EQ(CountReports(u"Attempted to get the parent of FEAT_KVND_JOB, for which there is no parent."), 1u);
+  EXPECT_EQ(CountReports(u"Attempted to get the parent of FEAT_JOB, for which there is no parent."), 1u);
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, SupportedFeaturesAndTheKeywordLookUp) {
@@ -328,7 +328,7 @@ TEST_F(CapabilitiesManagerQueriesTest, AChangedListOfFeaturesIsReportedAsSupport
   EXPECT_EQ(oLog.vLog, (std::vector<std::string>{"2 22010", "43 22007"}));
   // The job-ticket printing list reports no member.
   oLog.vLog.clear();
-  Support(Caps(), SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF), {DM::FEAT_MEDIA_TYPE});
+  Support(Caps(), SettingIdentifier(DM::FEAT_PRINT_Jtkf), {DM::FEAT_MEDIA_TYPE});
   EXPECT_TRUE(std::none_of(oLog.vLog.begin(), oLog.vLog.end(),
                            [](const std::string& s) { return s.rfind("175 ", 0) == 0; }));
   FeatureChangeUnregisterOperator oUnregister(m_oModel.m_oFeatureChanges);

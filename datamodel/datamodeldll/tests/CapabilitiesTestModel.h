@@ -160,7 +160,7 @@ inline void Support(Settings& roCapabilities, const SettingIdentifier& kroContex
 // The required or user-definable list of a context.
 inline void ListFor(Settings& roCapabilities, const SettingIdentifier& kroContext,
                     DM::CapabilityTypeEnum eType, std::initializer_list<int32_t> kFeatures) {
-  roCapabilities.SetListOfFeatureValues(SettingIdentifier(kroContext, DM::FEAT_KVND_JOB, eType),
+  roCapabilities.SetListOfFeatureValues(SettingIdentifier(kroContext, DM::FEAT_JOB, eType),
                                         Features(kFeatures));
 }
 

@@ -116,7 +116,7 @@ TEST_F(ReferenceContextGeneratorTest, TheJobLevelIsLastOrSkippedAndAskingPastThe
 TEST_F(ReferenceContextGeneratorTest, FiveComponentsWalkTheTriplesAfterTheFoursAndBeforeThePairsInTheFirstRoundOnly) {
   // c0..c4 = cover-front, cover-back, media-col, media-size, insert-sheet.
   SettingIdentifier oDeep(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE);
-  oDeep.PushFeatures(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_TYPE);
+  oDeep.PushFeatures(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_TYPE);
   const Walk koWalk = WalkAll(oDeep, true);
   const std::vector<std::string> kvFirstRound = {
       // all but one: c4, c3, c2, c1 left out

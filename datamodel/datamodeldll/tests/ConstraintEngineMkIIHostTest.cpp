@@ -234,12 +234,12 @@ TEST_F(ConstraintEngineMkIIHostTest, ContextsOfSettingsAndSettingsMovedBetweenCo
       {SettingIdentifier(), SettingIdentifier(), 0},
       {SettingIdentifier(DM::FEAT_COPIES), SettingIdentifier(), 0},
       {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION), SettingIdentifier(), 0},
-      {SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_COPIES),
-       SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u), 1},
+      {SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 1u, DM::FEAT_COPIES),
+       SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 1u), 1},
       {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION),
        SettingIdentifier(DM::FEAT_COVER_FRONT), 1},
-      {SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_MEDIA_TYPE),
-       SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), 0},
+      {SettingIdentifier(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_MEDIA_TYPE),
+       SettingIdentifier(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.oSetting.GetNumberOfComponents() * 1000 + c.oSetting.GetLeafFeatureEnum());
@@ -259,7 +259,7 @@ TEST_F(ConstraintEngineMkIIHostTest, ContextsOfSettingsAndSettingsMovedBetweenCo
   // A setting moves below its page-level context into another context.
   EXPECT_EQ(m_poHost->CreateSettingInOtherContext(
                 SettingIdentifier(DM::FEAT_COVER_FRONT),
-                SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION)),
+                SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION)),
             SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION));
   EXPECT_EQ(m_poHost->CreateSettingInOtherContext(
                 SettingIdentifier(), SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION)),
@@ -294,7 +294,7 @@ TEST_F(ConstraintEngineMkIIHostTest, TheJobLevelCounterpartOfAPageLevelSettingLo
   };
   const Case cases[] = {
       {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES), true, SettingIdentifier(DM::FEAT_COPIES)},
-      {SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_COPIES), true,
+      {SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 1u, DM::FEAT_COPIES), true,
        SettingIdentifier(DM::FEAT_COPIES)},
       {SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_COPIES), true, SettingIdentifier(DM::FEAT_COPIES)},
       {SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), true,
@@ -445,15 +445,15 @@ class DoorbellProbe : public IObserver {
 
 TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChangesAndOnceForEveryListItem) {
   const SettingIdentifier koCopies(DM::FEAT_COPIES);
-  const SettingIdentifier koFirstPage(DM::FEAT_PAGE_OVERRIDES, 0u, DM::FEAT_COPIES);
-  const SettingIdentifier koSecondPage(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_COPIES);
+  const SettingIdentifier koFirstPage(DM::FEAT_PAGE_EXCEPTION, 0u, DM::FEAT_COPIES);
+  const SettingIdentifier koSecondPage(DM::FEAT_PAGE_EXCEPTION, 1u, DM::FEAT_COPIES);
   // Lists inside lists: an insert sheet of an exception page.
   const SettingIdentifier koInsertOfFirstInsert =
-      HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 0}, {DM::FEAT_INSERT_SHEET, 0}, {DM::FEAT_COPIES, -1}});
+      HostPathOf({{DM::FEAT_PAGE_EXCEPTION, 0}, {DM::FEAT_PAGE_INSERT, 0}, {DM::FEAT_COPIES, -1}});
   const SettingIdentifier koInsertOfSecondInsert =
-      HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 0}, {DM::FEAT_INSERT_SHEET, 1}, {DM::FEAT_COPIES, -1}});
+      HostPathOf({{DM::FEAT_PAGE_EXCEPTION, 0}, {DM::FEAT_PAGE_INSERT, 1}, {DM::FEAT_COPIES, -1}});
   const SettingIdentifier koFirstInsertItem =
-      HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 0}, {DM::FEAT_INSERT_SHEET, 0}});
+      HostPathOf({{DM::FEAT_PAGE_EXCEPTION, 0}, {DM::FEAT_PAGE_INSERT, 0}});
   struct Case {
     const char* pszName;
     SettingIdentifier oWatched;
@@ -470,19 +470,19 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
        DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED, false},
       {"default value", koCopies, DM::SETTINGS_DEFAULT, koCopies, DM::FEAT_CHANGE_VALUE_CHANGED, false},
       {"any item, any instance", koFirstPage, DM::SETTINGS_DEFAULT,
-       SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 3u, DM::FEAT_COPIES), DM::FEAT_CHANGE_VALUE_CHANGED, true},
+       SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 3u, DM::FEAT_COPIES), DM::FEAT_CHANGE_VALUE_CHANGED, true},
       {"a later item follows the first", koSecondPage, DM::SETTINGS_CURRENT, koSecondPage,
        DM::FEAT_CHANGE_VALUE_CHANGED, false},
       {"a later item deeper in the path", koInsertOfSecondInsert, DM::SETTINGS_CURRENT,
        koInsertOfSecondInsert, DM::FEAT_CHANGE_VALUE_CHANGED, false},
       {"enclosing items are wildcards", koInsertOfFirstInsert, DM::SETTINGS_CAPABILITIES,
-       HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 4}, {DM::FEAT_INSERT_SHEET, 0}, {DM::FEAT_COPIES, -1}}),
+       HostPathOf({{DM::FEAT_PAGE_EXCEPTION, 4}, {DM::FEAT_PAGE_INSERT, 0}, {DM::FEAT_COPIES, -1}}),
        DM::FEAT_CHANGE_REQUIRED_CHANGED, true},
       {"the own item is kept", koFirstInsertItem, DM::SETTINGS_CURRENT,
-       HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 2}, {DM::FEAT_INSERT_SHEET, 0}}), DM::FEAT_CHANGE_STATE_CHANGED,
+       HostPathOf({{DM::FEAT_PAGE_EXCEPTION, 2}, {DM::FEAT_PAGE_INSERT, 0}}), DM::FEAT_CHANGE_STATE_CHANGED,
        true},
       {"another own item is not heard", koFirstInsertItem, DM::SETTINGS_CURRENT,
-       HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 2}, {DM::FEAT_INSERT_SHEET, 3}}), DM::FEAT_CHANGE_STATE_CHANGED,
+       HostPathOf({{DM::FEAT_PAGE_EXCEPTION, 2}, {DM::FEAT_PAGE_INSERT, 3}}), DM::FEAT_CHANGE_STATE_CHANGED,
        false},
   };
   for (const Case& c : cases) {
@@ -497,12 +497,12 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
     poHost->RegisterFeatureInfo(*kshpoFeatureInfo);
     DoorbellProbe oProbe;
     const unsigned int kuiAfter = DM::OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY + 1;
-    oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_MKII_NOTIFIER),
+    oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_PRIV_MKII_NOTIFIER),
                             FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiAfter);
     oModel.m_oFeatureChanges.AddNotification(SettingsInstanceId(c.eInstance), c.oChanged, FeatureChangeId(c.eChange));
     oModel.NotifyObservers();
     EXPECT_EQ(oProbe.uiRings, c.fHeard ? 1u : 0u);
-    oModel.UnregisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_MKII_NOTIFIER),
+    oModel.UnregisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_PRIV_MKII_NOTIFIER),
                               FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiAfter);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -551,7 +551,7 @@ constexpr unsigned int kEventDefault = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
 constexpr unsigned int kEventDelayed = DM::OBSERVER_PRIORITY_EVENT_DELAYED;
 
 // The host's doorbell, "kvnd-priv-mkii-notifier".
-SettingIdentifier Notifier() { return SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_MKII_NOTIFIER); }
+SettingIdentifier Notifier() { return SettingIdentifier(DataModelIds::FEAT_PRIV_MKII_NOTIFIER); }
 
 struct HostChange {
   DM::SettingsEnum eInstance;
@@ -949,18 +949,18 @@ TEST_F(ConstraintEngineMkIIHostTest, OnlyAReorderOfACurrentListMovesTheFeatureIn
     SCOPED_TRACE(c.pszName);
     c.poSettings->GetSettingsContext().SetInactive(false);
     for (unsigned int ui = 0; ui < 2; ++ui)
-      c.poSettings->SetValue(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, ui, DM::FEAT_COPIES),
+      c.poSettings->SetValue(SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, ui, DM::FEAT_COPIES),
                              OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(10 + ui))));
     m_oModel.NotifyObservers();
     const OdqSharedPtr<FeatureInfo> kshpoFirst =
-        m_poHost->GetFeatureInfo(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 0u, DM::FEAT_COPIES), true);
+        m_poHost->GetFeatureInfo(SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 0u, DM::FEAT_COPIES), true);
     ASSERT_TRUE(kshpoFirst);
-    c.poSettings->SwapListOfValuesItems(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES), ListOfValuesItemId(0),
+    c.poSettings->SwapListOfValuesItems(SettingIdentifier(DM::FEAT_PAGE_EXCEPTION), ListOfValuesItemId(0),
                                         ListOfValuesItemId(1));
     EXPECT_EQ(kshpoFirst->GetSettingIdentifier(),
-              SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, c.fMoved ? 1u : 0u, DM::FEAT_COPIES));
+              SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, c.fMoved ? 1u : 0u, DM::FEAT_COPIES));
     EXPECT_EQ(m_poHost->GetFeatureInfo(
-                  SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, c.fMoved ? 1u : 0u, DM::FEAT_COPIES), false),
+                  SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, c.fMoved ? 1u : 0u, DM::FEAT_COPIES), false),
               kshpoFirst);
     m_oModel.NotifyObservers();
   }

@@ -162,12 +162,12 @@ TEST(CoreDllPerThreadStorageTest, ConstantFeatureIdsAreMadeOnceAndOthersAnswerTh
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
   ClearReports();
-  const FeatureId& job = FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB);
-  const FeatureId& five = FeatureId::GetConstantFeatureId(DataModelIds::FEAT_KVND_MS_COPIES);
+  const FeatureId& job = FeatureId::GetConstantFeatureId(DM::FEAT_JOB);
+  const FeatureId& five = FeatureId::GetConstantFeatureId(DataModelIds::FEAT_MS_COPIES);
   EXPECT_EQ(CountReports(u"Request for a non-existent constant FeatureId, "), 1u);
   EXPECT_EQ(CountReports(u"May need to add a new member to CoreDllPerThreadStorage."), 1u);
   EXPECT_EQ(&five, &job);
-  EXPECT_EQ(&FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB), &job);
+  EXPECT_EQ(&FeatureId::GetConstantFeatureId(DM::FEAT_JOB), &job);
   // Another thread has constants of its own.
   const FeatureId* pOther = nullptr;
   OnNewThread([&] { pOther = &FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL); });
@@ -187,9 +187,9 @@ TEST(CoreDllPerThreadStorageTest, ConstantSettingIdentifiersAndTheJobRowForOther
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
   ClearReports();
-  const SettingIdentifier& five = SettingIdentifier::GetConstantFeatureIdWithContext(DataModelIds::FEAT_KVND_MS_COPIES);
+  const SettingIdentifier& five = SettingIdentifier::GetConstantFeatureIdWithContext(DataModelIds::FEAT_MS_COPIES);
   EXPECT_EQ(CountReports(u"Request for a non-existent constant SettingIdWithContext, "), 1u);
-  EXPECT_EQ(&five, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB));
+  EXPECT_EQ(&five, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB));
   EXPECT_TRUE(five.IsFeatJob());
 }
 
@@ -213,7 +213,7 @@ TEST(CoreDllPerThreadStorageTest, ConstantCapabilityIdsMatchBothColumns) {
   CapabilityId& media = CapabilityId::GetConstantCapabilityId(DataModelIds::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_FEATURES);
   EXPECT_EQ(CountReports(u"Request for a non-existent constant CapabilityId, "), 1u);
   EXPECT_EQ(CountReports(u"CAPTYPE_SUPPORTED_FEATURES"), 1u);
-  EXPECT_EQ(&media, &CapabilityId::GetConstantCapabilityId(DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES));
+  EXPECT_EQ(&media, &CapabilityId::GetConstantCapabilityId(DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES));
 }
 
 TEST(CoreDllPerThreadStorageTest, ContextSetCacheKeepsTheFirstSetOfAKind) {
@@ -223,7 +223,7 @@ TEST(CoreDllPerThreadStorageTest, ContextSetCacheKeepsTheFirstSetOfAKind) {
     first.Add(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT));
     ContextSet second;
     second.Add(SettingIdentifier(DataModelIds::FEAT_COVER_BACK));
-    second.Add(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES));
+    second.Add(SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION));
     EXPECT_EQ(po->FindConstantContextSet(1000), nullptr);
     const ContextSet& cached = po->AddConstantContextSet(1000, std::move(first));
     EXPECT_EQ(&po->AddConstantContextSet(1000, std::move(second)), &cached);
@@ -239,13 +239,13 @@ TEST(CoreDllPerThreadStorageTest, ContextSetCacheKeepsTheFirstSetOfAKind) {
 // freeing thread's pool and serves that thread's next request.
 TEST(CoreDllPerThreadStorageTest, ValueMadeOnOneThreadFreedOnAnotherAfterTheFirstDetached) {
   OptionValue* poValue = nullptr;
-  OnNewThread([&] { poValue = new OptionValue(ValueId(DM::VAL_NORMAL_7070)); });
+  OnNewThread([&] { poValue = new OptionValue(ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL)); });
   ASSERT_NE(poValue, nullptr);
   OnNewThread([&] {
     EXPECT_EQ(static_cast<const ValueId&>(poValue->GetValue()).GetValueEnum(), 7070);
     void* pvFreed = poValue;
     delete poValue;
-    OptionValue* poNext = new OptionValue(ValueId(DM::VAL_TESSARY180_ADJUSTABLE));
+    OptionValue* poNext = new OptionValue(ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_TESSARY180_ADJUSTABLE));
 #if !defined(ORDAN_PLAIN_POOLS)
     EXPECT_EQ(static_cast<void*>(poNext), pvFreed);
 #else

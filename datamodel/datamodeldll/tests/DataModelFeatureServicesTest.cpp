@@ -132,7 +132,7 @@ class TransactedJob {
  public:
   explicit TransactedJob(TestModel& roModel)
       : m_shpoRoot(new Transactor(&roModel.m_oTransactions, &m_oPolicies, &m_koEmpty)),
-        m_apoJob(new Attribute(FeatureId(DM::FEAT_KVND_JOB), ListOfAttributes())) {
+        m_apoJob(new Attribute(FeatureId(DM::FEAT_JOB), ListOfAttributes())) {
     roModel.m_oTransactions.SetRootTransactor(m_shpoRoot);
     m_apoJob->ProcessParentTransactorChange(m_shpoRoot.get());
   }
@@ -179,7 +179,7 @@ TEST_F(DataModelFeatureServicesTest, SettingObserversTakeEveryKindButParentCreat
       ClearReports();
       m_oObserver.vLog.clear();
       const SettingsInstanceId koInstance(c.eSettings);
-      const SettingIdentifier koSetting(DataModelIds::FEAT_KVND_MS_COPIES);
+      const SettingIdentifier koSetting(DataModelIds::FEAT_MS_COPIES);
       if (fMoved)
         m_oModel.RegisterObserver(m_oObserver, koInstance, SettingIdentifier(koSetting), kStaged);
       else
@@ -203,19 +203,19 @@ TEST_F(DataModelFeatureServicesTest, SettingObserversTakeEveryKindButParentCreat
   // Naming the kind registers exactly that kind.
   const FeatureChangeId koParent(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
   m_oObserver.vLog.clear();
-  m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), koParent,
+  m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_MS_COPIES), koParent,
                             kStaged);
   Stage(5, DM::FEAT_CHANGE_VALUE_CHANGED);
   Stage(5, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
   m_oModel.NotifyObservers();
   EXPECT_EQ(m_oObserver.vLog, std::vector<std::string>{"23002 5 22014"});
-  m_oModel.UnregisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), koParent,
+  m_oModel.UnregisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_MS_COPIES), koParent,
                               kStaged);
   EXPECT_FALSE(m_oModel.m_oFeatureChanges.HasObservers());
 }
 
 TEST_F(DataModelFeatureServicesTest, MassSetsNestAndAnUnmatchedEndKeepsTheHoldAtZero) {
-  m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), kStaged);
+  m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_MS_COPIES), kStaged);
   m_oModel.BeginMassSet();
   m_oModel.BeginMassSet();
   Stage(5, DM::FEAT_CHANGE_VALUE_CHANGED);
@@ -246,13 +246,13 @@ TEST_F(DataModelFeatureServicesTest, EventsReachTheirObserversAndUpgradeOperatio
   EXPECT_EQ(oAny.vLog.size(), 2u);
   EXPECT_EQ(m_oObserver.vLog.size(), 2u);
 
-  m_oModel.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
+  m_oModel.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(DataModelIds::FEAT_MS_COPIES),
                                    kStaged);
   EXPECT_EQ(CountReports(u"External callers may only register for upgrade notifications"), 1u);
   EXPECT_FALSE(m_oModel.m_oUpgradeServices.HasUpgradeObservers());
-  m_oModel.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CBRS), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), kStaged);
+  m_oModel.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CBRS), SettingIdentifier(DataModelIds::FEAT_MS_COPIES), kStaged);
   EXPECT_TRUE(m_oModel.m_oUpgradeServices.HasUpgradeObservers());
-  m_oModel.UnregisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CBRS), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
+  m_oModel.UnregisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CBRS), SettingIdentifier(DataModelIds::FEAT_MS_COPIES),
                                      kStaged);
   EXPECT_FALSE(m_oModel.m_oUpgradeServices.HasUpgradeObservers());
   m_oModel.RegisterForUpgradeEvent(oAny, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);

@@ -191,23 +191,23 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyUpdatesOnlyTheRe
   // media-col, beside media-color, which is not asked for. Before the reply
   // the media is stationery and white.
   const Case kCases[] = {
-      {"names given", "11", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"Front Desk", DM::VAL_TRANSPARENCY_6801, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
-      {"the document's names", "11", 5001, {}, {"media-type", "printer-name"}, false, u"Front Desk", DM::VAL_TRANSPARENCY_6801, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
-      {"a top-level option alone", "11", 5001, Names({u"sides"}), {}, false, u"<none>", DM::VAL_STATIONERY_6800, DM::VAL_WHITE_6751, DM::VAL_TWO_SIDED_LONG_EDGE},
-      {"the whole media collection", "11", 5001, Names({u"media-col"}), {}, false, u"<none>", DM::VAL_TRANSPARENCY_6801, DM::VAL_PINK, DM::VAL_ONE_SIDED_5420},
+      {"names given", "11", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"Front Desk", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
+      {"the document's names", "11", 5001, {}, {"media-type", "printer-name"}, false, u"Front Desk", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
+      {"a top-level option alone", "11", 5001, Names({u"sides"}), {}, false, u"<none>", DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE},
+      {"the whole media collection", "11", 5001, Names({u"media-col"}), {}, false, u"<none>", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_PINK, DM::VAL_SIDES_ONE_SIDED},
       // The argument wins over the document's operation: Get-Jobs would take
       // nothing but the printer's URI at the top.
-      {"operation given", "10", DM::VAL_11, Names({u"media-type"}), {}, false, u"<none>", DM::VAL_TRANSPARENCY_6801, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
-      {"the document's operation", "10", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"<none>", DM::VAL_STATIONERY_6800, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
-      {"Get-Jobs given", "11", DM::VAL_10, Names({u"media-type", u"printer-name"}), {}, false, u"<none>", DM::VAL_STATIONERY_6800, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
+      {"operation given", "10", DM::VAL_OPERATIONS_11, Names({u"media-type"}), {}, false, u"<none>", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
+      {"the document's operation", "10", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"<none>", DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
+      {"Get-Jobs given", "11", DM::VAL_OPERATIONS_10, Names({u"media-type", u"printer-name"}), {}, false, u"<none>", DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
       // Without an operation nothing is tailored: media-color would land.
-      {"no operation", nullptr, 5001, {}, {}, false, u"Front Desk", DM::VAL_TRANSPARENCY_6801, DM::VAL_PINK, DM::VAL_TWO_SIDED_LONG_EDGE},
+      {"no operation", nullptr, 5001, {}, {}, false, u"Front Desk", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_PINK, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE},
       // As the device status code imports: what landed is what the model
       // supports, so validation keeps it.
-      {"names given, validated", "11", 5001, Names({u"media-type", u"printer-name"}), {}, true, u"Front Desk", DM::VAL_TRANSPARENCY_6801, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
-      {"the document's names, validated", "11", 5001, {}, {"media-type", "printer-name"}, true, u"Front Desk", DM::VAL_TRANSPARENCY_6801, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
-      {"the whole media collection, validated", "11", 5001, Names({u"media-col"}), {}, true, u"<none>", DM::VAL_TRANSPARENCY_6801, DM::VAL_PINK, DM::VAL_ONE_SIDED_5420},
-      {"Get-Jobs given, validated", "11", DM::VAL_10, Names({u"media-type", u"printer-name"}), {}, true, u"<none>", DM::VAL_STATIONERY_6800, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
+      {"names given, validated", "11", 5001, Names({u"media-type", u"printer-name"}), {}, true, u"Front Desk", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
+      {"the document's names, validated", "11", 5001, {}, {"media-type", "printer-name"}, true, u"Front Desk", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
+      {"the whole media collection, validated", "11", 5001, Names({u"media-col"}), {}, true, u"<none>", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_PINK, DM::VAL_SIDES_ONE_SIDED},
+      {"Get-Jobs given, validated", "11", DM::VAL_OPERATIONS_10, Names({u"media-type", u"printer-name"}), {}, true, u"<none>", DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
   };
   for (const Case& kro : kCases) {
     SCOPED_TRACE(kro.kpszName);
@@ -216,13 +216,13 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyUpdatesOnlyTheRe
     roCapabilities.AddSupportedFeatureCapability(Id(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_COLOR),
                                                  true);
     roCapabilities.AddOptionsCapability(InMediaCol(DM::FEAT_MEDIA_COLOR),
-                                        {ValueId(DM::VAL_WHITE_6751), ValueId(DM::VAL_PINK)}, true);
+                                        {ValueId(DM::VAL_MEDIA_COLOR_WHITE), ValueId(DM::VAL_MEDIA_COLOR_PINK)}, true);
     Services(ro)
         .GetOptionFeature(InMediaCol(DM::FEAT_MEDIA_TYPE))
-        .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
+        .SetValue(ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), true, false);
     Services(ro)
         .GetOptionFeature(InMediaCol(DM::FEAT_MEDIA_COLOR))
-        .SetValue(ValueId(DM::VAL_WHITE_6751), true, false);
+        .SetValue(ValueId(DM::VAL_MEDIA_COLOR_WHITE), true, false);
     const ByteBuffer kbufCapabilities = Instance(ro, DM::SETTINGS_CAPABILITIES);
     ClearReports();
     Kmsf(ro, Reply(kro.kpszDocumentOperation, kro.documentNames, ReplyBody()), kro.vNames, kro.iOperation,
@@ -288,9 +288,9 @@ TEST_F(DataModelManagerDocumentsTest, AReplyWithoutAnOperationKeepsWhatItsOwnCap
     int iCopies;
   };
   const Case kCases[] = {
-      {"at the top, with its capabilities", ksMediaType, true, DM::VAL_TRANSPARENCY_6801, 5},
+      {"at the top, with its capabilities", ksMediaType, true, DM::VAL_MEDIA_TYPE_TRANSPARENCY, 5},
       {"inside media-col, with its capabilities", Element("media-col", "collection", ksMediaType), true,
-       DM::VAL_TRANSPARENCY_6801, 5},
+       DM::VAL_MEDIA_TYPE_TRANSPARENCY, 5},
       {"at the top, without capabilities", ksMediaType, false, -1, -1},
       {"inside media-col, without capabilities", Element("media-col", "collection", ksMediaType), false, -1,
        -1},

@@ -222,12 +222,12 @@ TEST_F(DriverVersionAttributesSettingsTest, DriverVersionNeedsBothHalves) {
     SCOPED_TRACE(c.name);
     Settings oSettings(Context());
     if (c.high)
-      oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), OdqUniquePtr<AttributeValue>(new IntegerValue(lHigh)));
+      oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_DRIVER_VERSION_HIGH), OdqUniquePtr<AttributeValue>(new IntegerValue(lHigh)));
     if (c.low)
-      oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), OdqUniquePtr<AttributeValue>(new IntegerValue(c.lowValue)));
+      oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_DRIVER_VERSION_LOW), OdqUniquePtr<AttributeValue>(new IntegerValue(c.lowValue)));
     oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_PRINTER_NAME), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"Office"))));
     oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_CREATOR_NAME_ATTRIBUTES),
-                       OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_WINDOWS_PS_DRIVER))));
+                       OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_CREATOR_NAME_ATTRIBUTES_WINDOWS_PS_DRIVER))));
     const DVA block(oSettings, DVA::KODD_ATTRIBUTE_BYTES);
     bool fPresent = !c.present;
     const DriverVersion version = block.GetDriverVersion(fPresent);
@@ -260,15 +260,15 @@ TEST_F(DriverVersionAttributesSettingsTest, DocumentMembersAndTheirLayouts) {
   Settings oSettings(Context());
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_CONTEXT, DataModelIds::FEAT_USER_NAME), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"pat"))));
   oSettings.SetListOfOptions(SettingIdentifier(DataModelIds::FEAT_CONTEXT, DataModelIds::FEAT_APPLICATIONS),
-                             {ValueId(DM::VAL_EXPLORER), ValueId(DM::VAL_PRINTUI)});
-  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_OPERATION_ID), Option(DM::VAL_8_8749));
+                             {ValueId(DM::VAL_APPLICATIONS_EXPLORER), ValueId(DM::VAL_APPLICATIONS_PRINTUI)});
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_OPERATION_ID), Option(DM::VAL_OPERATION_CANCEL_JOB));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD), OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("secret"), 6))));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION),
-                     Option(DM::VAL_NONE_8790));
+                     Option(DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_NONE));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_MY_JOBS), OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_LIMIT), OdqUniquePtr<AttributeValue>(new IntegerValue(20)));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_REQUESTED_ATTRIBUTES), Strings({u"media-type", u"printer-name", u"all"}));
-  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_KVND_UNSUPPORTED_REQUESTED_ATTRIBUTES), Strings({u"printer-name"}));
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_UNSUPPORTED_REQUESTED_ATTRIBUTES), Strings({u"printer-name"}));
   ClearReports();
   const DVA block(oSettings, DVA::KODD_DVCF_KMSF);
   EXPECT_EQ(CountReports(u"Not expecting to encounter 'all'"), 1u);
@@ -308,20 +308,20 @@ AttributeBytes Record(LONG feature, const AttributeBytesValue& value) {
 // unspecified and an unknown creator keyword stays text.
 TEST(DriverVersionAttributesTest, ReadBackFromAttributeBytesKeepsUnknownCreatorsAsText) {
   AttributeBytesIndexedList list;
-  list.AddAttributeBytes(Record(DM::FEAT_KVND_DRIVER_PDL, AttributeBytesOptionValue(AttributeBytesValueId(
-                                                              DataModelIds::VAL_PDL_PCLXL))));
+  list.AddAttributeBytes(Record(DM::FEAT_DRIVER_PDL, AttributeBytesOptionValue(AttributeBytesValueId(
+                                                              DataModelIds::VAL_DRIVER_PDL_PCLXL))));
   list.AddAttributeBytes(
-      Record(DM::FEAT_KVND_INBOX, AttributeBytesOptionValue(AttributeBytesValueId(999999))));
+      Record(DM::FEAT_INBOX, AttributeBytesOptionValue(AttributeBytesValueId(999999))));
   list.AddAttributeBytes(
       Record(DM::FEAT_CREATOR_NAME_ATTRIBUTES,
              AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"windows-ps-driver")))));
   list.AddAttributeBytes(Record(DM::FEAT_CREATOR_NAME_PDL, AttributeBytesOptionValue(AttributeBytesNewValueId(
                                                                CXString(u"another-driver")))));
   list.AddAttributeBytes(
-      Record(DM::FEAT_KVND_PRINTER_MODEL_ID, AttributeBytesStringValue(CXString(u"M-42"))));
-  list.AddAttributeBytes(Record(DM::FEAT_KVND_DEVICE_PRINTRATEPPM, AttributeBytesIntegerValue(55)));
-  list.AddAttributeBytes(Record(DM::FEAT_KVND_DRIVER_VERSION_HIGH, AttributeBytesIntegerValue(0x00050001)));
-  list.AddAttributeBytes(Record(DM::FEAT_KVND_DRIVER_VERSION_LOW, AttributeBytesIntegerValue(0x00020003)));
+      Record(DM::FEAT_PRINTER_MODEL_ID, AttributeBytesStringValue(CXString(u"M-42"))));
+  list.AddAttributeBytes(Record(DM::FEAT_DEVICE_PRINTRATEPPM, AttributeBytesIntegerValue(55)));
+  list.AddAttributeBytes(Record(DM::FEAT_DRIVER_VERSION_HIGH, AttributeBytesIntegerValue(0x00050001)));
+  list.AddAttributeBytes(Record(DM::FEAT_DRIVER_VERSION_LOW, AttributeBytesIntegerValue(0x00020003)));
   list.AddAttributeBytes(
       Record(DM::FEAT_PRINTER_NAME, AttributeBytesStringValue(CXString(u"not read back"))));
 

@@ -95,8 +95,8 @@ TEST(FeatIndexPairVectorTest, OrdersAsTheVectorOfPairs) {
                               {IndexPair(0), IndexPair(1)},
                               {IndexPair(0), IndexPair(2)},
                               {IndexPair(1), IndexPair(0)},
-                              {{DM::FEAT_KVND_JOB, 0}},
-                              {{DM::FEAT_KVND_JOB, -1}},
+                              {{DM::FEAT_JOB, 0}},
+                              {{DM::FEAT_JOB, -1}},
                               MakeReference(5),
                               MakeReference(6)};
   for (const Reference& a : kaRows)

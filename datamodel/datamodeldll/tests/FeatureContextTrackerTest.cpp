@@ -38,20 +38,20 @@ class FeatureContextTrackerTest : public RecordingTest {
   // media-type is supported in the job's media-col and in the cover's.
   void SupportMediaTypeTwice() {
     Support(Caps(), kJobContext,
-            {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET});
+            {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_PAGE_INSERT});
     Support(Caps(), kMediaColAtJob, {DM::FEAT_MEDIA_TYPE, DM::FEAT_X_DIMENSION});
     Support(Caps(), kCover, {DM::FEAT_MEDIA_COL});
     Support(Caps(), kCoverMediaCol, {DM::FEAT_MEDIA_TYPE});
     m_oModel.NotifyObservers();
   }
   TrackedContexts All(int32_t iFeature) {
-    TrackedContexts v{SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM)};
+    TrackedContexts v{SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM)};
     m_oModel.GetAllContextsForFeature(FI(iFeature), v);
     EXPECT_EQ(v, Sorted(v));
     return v;
   }
   TrackedContexts Supported(int32_t iFeature) {
-    TrackedContexts v{SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM)};
+    TrackedContexts v{SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM)};
     m_oModel.GetAllSupportedContextsForFeature(FI(iFeature), v);
     EXPECT_EQ(v, Sorted(v));
     return v;
@@ -94,16 +94,16 @@ TEST_F(FeatureContextTrackerTest, TheWildcardFeatureListsEveryContextSeen) {
 // A context inside a list of collections stands for one concrete context
 // per item of the list in the current settings, following its item count.
 TEST_F(FeatureContextTrackerTest, AContextInsideAListOfCollectionsFollowsTheListsItems) {
-  const SettingIdentifier koItemMediaCol(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL);
-  Support(Caps(), kJobContext, {DM::FEAT_INSERT_SHEET});
-  Support(Caps(), SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u), {DM::FEAT_MEDIA_COL});
+  const SettingIdentifier koItemMediaCol(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_MEDIA_COL);
+  Support(Caps(), kJobContext, {DM::FEAT_PAGE_INSERT});
+  Support(Caps(), SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u), {DM::FEAT_MEDIA_COL});
   Support(Caps(), koItemMediaCol, {DM::FEAT_MEDIA_TYPE});
   m_oModel.NotifyObservers();
   // No item yet: no concrete context.
   EXPECT_EQ(All(DM::FEAT_MEDIA_TYPE), TrackedContexts{});
   EXPECT_EQ(Supported(DM::FEAT_MEDIA_TYPE), TrackedContexts{koItemMediaCol});
 
-  ListOfValuesRef oInserts = m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_INSERT_SHEET));
+  ListOfValuesRef oInserts = m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_PAGE_INSERT));
   struct Case {
     const char* pszWhat;
     unsigned int uiItems;
@@ -116,13 +116,13 @@ TEST_F(FeatureContextTrackerTest, AContextInsideAListOfCollectionsFollowsTheList
     for (unsigned int n = oInserts.GetNumItems(); n < c.uiItems; ++n)
       oInserts.CreateListOfFeatures()
           .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
-          .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
+          .SetValue(ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), true, false);
     for (unsigned int n = oInserts.GetNumItems(); n > c.uiItems; --n) oInserts.DeleteItem(n - 1);
     ASSERT_EQ(oInserts.GetNumItems(), c.uiItems);
     m_oModel.NotifyObservers();
     TrackedContexts vExpected;
     for (unsigned int i = 0; i < c.uiItems; ++i)
-      vExpected.emplace_back(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL);
+      vExpected.emplace_back(DM::FEAT_PAGE_INSERT, i, DM::FEAT_MEDIA_COL);
     EXPECT_EQ(All(DM::FEAT_MEDIA_TYPE), vExpected);
     // Unexpanded, the context is named once, with item 0.
     EXPECT_EQ(Supported(DM::FEAT_MEDIA_TYPE), TrackedContexts{koItemMediaCol});

@@ -61,12 +61,12 @@ using ordantest::F;
 class FeatureIdSetsTest : public RecordingTest {};
 
 TEST_F(FeatureIdSetsTest, FeatureIdListKeepsDistinctFeaturesInOrder) {
-  FeatureIdList list(DataModelIds::FEAT_INSERT_SHEET);
+  FeatureIdList list(DataModelIds::FEAT_PAGE_INSERT);
   list.AddFeature(FeatureId(DataModelIds::FEAT_FINISHINGS));
   list.AddFeature(DataModelIds::FEAT_COPIES);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   list.AddFeature(DataModelIds::FEAT_FINISHINGS);
-  list.AddFeature(FeatureId(DataModelIds::FEAT_INSERT_SHEET));
+  list.AddFeature(FeatureId(DataModelIds::FEAT_PAGE_INSERT));
   EXPECT_EQ(CountReports(u"is already in the list! Did you mean to do this?"), 2u);
   EXPECT_EQ(CountReports(u"The specified feature (Feat=144 (0x90))"), 1u);
   ASSERT_EQ(list.GetNumberOfFeatures(), 3u);
@@ -81,7 +81,7 @@ TEST_F(FeatureIdSetsTest, FeatureIdListKeepsDistinctFeaturesInOrder) {
   FeatureIdList copy(list);
   EXPECT_TRUE(copy == list);
   FeatureIdList reordered(DataModelIds::FEAT_FINISHINGS);
-  reordered.AddFeature(DataModelIds::FEAT_INSERT_SHEET);
+  reordered.AddFeature(DataModelIds::FEAT_PAGE_INSERT);
   reordered.AddFeature(DataModelIds::FEAT_COPIES);
   EXPECT_FALSE(reordered == list);
   const FeatureIdList& self = copy;
@@ -91,7 +91,7 @@ TEST_F(FeatureIdSetsTest, FeatureIdListKeepsDistinctFeaturesInOrder) {
 
   // A list given at once keeps the order and each feature once, as added one by one.
   ClearReports();
-  EXPECT_TRUE((FeatureIdList{DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_FINISHINGS, DataModelIds::FEAT_COPIES, DataModelIds::FEAT_FINISHINGS}) == list);
+  EXPECT_TRUE((FeatureIdList{DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_FINISHINGS, DataModelIds::FEAT_COPIES, DataModelIds::FEAT_FINISHINGS}) == list);
   EXPECT_EQ(CountReports(u"is already in the list! Did you mean to do this?"), 1u);
 }
 
@@ -103,8 +103,8 @@ TEST_F(FeatureIdSetsTest, CopiesShareStorageAndDeepCopiesDoNot) {
   EXPECT_EQ(SetAccess::Numbers(shared), (SetNumbers{3, 5, 9}));
   EXPECT_EQ(SetAccess::Numbers(deep), (SetNumbers{3, 5}));
   EXPECT_EQ(SetAccess::Element(deep, 3), SetAccess::Element(a, 3));  // the FeatureIds stay shared
-  EXPECT_TRUE(shared.IsFeatureIdInSet(FeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE)));
-  EXPECT_FALSE(deep.IsFeatureIdInSet(OdqSharedPtr<const FeatureId>(new FeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE))));
+  EXPECT_TRUE(shared.IsFeatureIdInSet(FeatureId(DataModelIds::FEAT_MS_COLOR_MODE)));
+  EXPECT_FALSE(deep.IsFeatureIdInSet(OdqSharedPtr<const FeatureId>(new FeatureId(DataModelIds::FEAT_MS_COLOR_MODE))));
   EXPECT_EQ(shared.GetSize(), 3u);
   EXPECT_TRUE(SharedFeatureIdSet().IsEmpty());
 }
@@ -175,7 +175,7 @@ TEST_F(FeatureIdSetsTest, IndexedSetsPlaceShareAndIntersect) {
   EXPECT_TRUE(SharedFeatureIdIndexedSets().GetIntersection(left).IsEmpty());
 
   const SharedFeatureIdIndexedSets deep = SharedFeatureIdIndexedSets::CreateDeepCopy(left);
-  SetAccess::Add(left1, DM::FEAT_KVND_MS_UNI_PRINT_OPT);
+  SetAccess::Add(left1, DM::FEAT_MS_UNI_PRINT_OPTIMIZATION);
   EXPECT_EQ(deep.GetTotalSize(), 4u);
   EXPECT_EQ(left.GetTotalSize(), 5u);
   SharedFeatureIdIndexedSets withoutSets;
@@ -187,7 +187,7 @@ class ReplaceSeven : public SettingIdWithContextOperator {
  public:
   using SettingIdWithContextOperator::operator();
   bool operator()(const SettingIdentifier& kro, OdqUniquePtr<SettingIdentifier>& rap) const override {
-    if (kro.GetLeafFeatureEnum() == 7) rap.reset(new SettingIdentifier(DataModelIds::FEAT_KVND_MS_RESOLUTION, DM::CAPTYPE_NO_MORE_ENUMS));
+    if (kro.GetLeafFeatureEnum() == 7) rap.reset(new SettingIdentifier(DataModelIds::FEAT_MS_RESOLUTION, DM::CAPTYPE_NO_MORE_ENUMS));
     return kro.GetLeafFeatureEnum() == 7 || kro.GetLeafFeatureEnum() == 9;  // 9: true without an identifier
   }
   void operator()(const SettingIdentifier& kro, bool& rf) const override {
@@ -252,19 +252,19 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   // 200 "insert-sheet" is a list of values; 210 "media-col" is not.
   SetOfSettingIds set;
   EXPECT_TRUE(set.EnsureParentListOfValuesHaveItemIds());
-  set.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
-  set.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL));
+  set.InsertSetting(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL));
+  set.InsertSetting(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 0u, DataModelIds::FEAT_MEDIA_COL));
   EXPECT_FALSE(set.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(set.GetSize(), 1u);
-  EXPECT_TRUE(set.Contains(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL)));
+  EXPECT_TRUE(set.Contains(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 0u, DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_TRUE(set.EnsureParentListOfValuesHaveItemIds());
 
   // Members whose parents alternate between lists of values and other
   // lists are completed as each would be on its own.
   const std::vector<SettingIdentifier> vMixed = {
-      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL),
-      SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_KVND_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
-      SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES, DataModelIds::FEAT_KVND_MS_COLLATION)};
+      SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 0u, DataModelIds::FEAT_MEDIA_COL),
+      SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MS_COPIES), SettingIdentifier(DataModelIds::FEAT_MS_COPIES),
+      SettingIdentifier(DataModelIds::FEAT_MS_COPIES, DataModelIds::FEAT_MS_COLLATION)};
   SetOfSettingIds mixed, expected;
   for (const SettingIdentifier& kro : vMixed) {
     mixed.InsertSetting(kro);
@@ -275,19 +275,19 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   EXPECT_FALSE(mixed.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(std::vector<SettingIdentifier>(mixed.begin(), mixed.end()),
             std::vector<SettingIdentifier>(expected.begin(), expected.end()));
-  EXPECT_TRUE(mixed.Contains(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MS_COPIES)));
-  EXPECT_TRUE(mixed.Contains(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_KVND_MS_COPIES)));
+  EXPECT_TRUE(mixed.Contains(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MS_COPIES)));
+  EXPECT_TRUE(mixed.Contains(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_PAGE_INSERT, 0u, DataModelIds::FEAT_MS_COPIES)));
 
   // A member naming a feature the dictionary does not know throws, and no
   // member is lost: (200),(210) sorts first and would be completed first.
   SetOfSettingIds unknown;
-  unknown.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
-  SettingIdentifier withUnknown(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL);
+  unknown.InsertSetting(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL));
+  SettingIdentifier withUnknown(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL);
   withUnknown.SetFeatureId(F(4000)).PushFeature(DataModelIds::FEAT_COPIES);
   unknown.InsertSetting(withUnknown);
   EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
   EXPECT_EQ(unknown.GetSize(), 2u);
-  EXPECT_TRUE(unknown.Contains(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL)));
+  EXPECT_TRUE(unknown.Contains(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_TRUE(unknown.Contains(withUnknown));
 
   // The parents a set notes as members enter answer only for sets with no
@@ -295,14 +295,14 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   // list among more parents than are noted is completed, and a list whose
   // member left finds nothing to complete.
   SetOfSettingIds unknownAlone;
-  SettingIdentifier underUnknown(DataModelIds::FEAT_KVND_MS_COPIES);
+  SettingIdentifier underUnknown(DataModelIds::FEAT_MS_COPIES);
   underUnknown.SetFeatureId(F(4000)).PushFeature(DataModelIds::FEAT_COPIES);
   unknownAlone.InsertSetting(underUnknown);
   EXPECT_THROW(unknownAlone.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
   EXPECT_TRUE(unknownAlone.Contains(underUnknown));
   SetOfSettingIds manyParents, manyCompleted;
   for (int32_t n : {6, 43, 120, 121, 210, 200}) {
-    SettingIdentifier oMember(F(n), DataModelIds::FEAT_KVND_MS_COPIES);
+    SettingIdentifier oMember(F(n), DataModelIds::FEAT_MS_COPIES);
     manyParents.InsertSetting(oMember);
     oMember.EnsureParentListOfValuesHaveItemIds();
     manyCompleted.InsertSetting(oMember);
@@ -311,9 +311,9 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   EXPECT_EQ(std::vector<SettingIdentifier>(manyParents.begin(), manyParents.end()),
             std::vector<SettingIdentifier>(manyCompleted.begin(), manyCompleted.end()));
   SetOfSettingIds listLeft;
-  listLeft.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
-  listLeft.InsertSetting(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES, DataModelIds::FEAT_KVND_MS_COLLATION));
-  listLeft.RemoveSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
+  listLeft.InsertSetting(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL));
+  listLeft.InsertSetting(SettingIdentifier(DataModelIds::FEAT_MS_COPIES, DataModelIds::FEAT_MS_COLLATION));
+  listLeft.RemoveSetting(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL));
   EXPECT_TRUE(listLeft.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(listLeft.GetSize(), 1u);
 
@@ -337,7 +337,7 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   // The index changer through the walk: the replacements are collected.
   SetOfSettingIds out;
   copy.ForEach(SettingIdWithContextIndexChanger(OdqSharedPtr<SettingIdentifier>(), 4, true), out);
-  EXPECT_TRUE(out.Contains(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 4u, DataModelIds::FEAT_MEDIA_COL)));
+  EXPECT_TRUE(out.Contains(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 4u, DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_TRUE(copy.IsEmpty());
 }
 
@@ -349,12 +349,12 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
   const std::vector<SettingIdentifier> vPool = {
       One(5),
       One(6),
-      One(DM::FEAT_INSERT_SHEET),
-      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL),
-      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL),
-      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 1u, DataModelIds::FEAT_MEDIA_COL),
-      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL,
-                        DataModelIds::FEAT_KVND_MS_COPIES),
+      One(DM::FEAT_PAGE_INSERT),
+      SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL),
+      SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 0u, DataModelIds::FEAT_MEDIA_COL),
+      SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 1u, DataModelIds::FEAT_MEDIA_COL),
+      SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 0u, DataModelIds::FEAT_MEDIA_COL,
+                        DataModelIds::FEAT_MS_COPIES),
       SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DM::CAPTYPE_SUPPORTED_FEATURES),
       SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_MEDIA_COL),
       SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL)};
@@ -446,8 +446,8 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
 TEST_F(FeatureIdSetsTest, SetOfSettingIdsFilledMostlyInOrderFollowAStandardSet) {
   std::vector<SettingIdentifier> vPool;
   for (uint32_t uiItem = 0; uiItem < 40; ++uiItem) {
-    vPool.emplace_back(DataModelIds::FEAT_INSERT_SHEET, uiItem, DataModelIds::FEAT_MEDIA_COL);
-    for (int32_t n : {5, 6, 7}) vPool.emplace_back(DataModelIds::FEAT_INSERT_SHEET, uiItem, DataModelIds::FEAT_MEDIA_COL, F(n));
+    vPool.emplace_back(DataModelIds::FEAT_PAGE_INSERT, uiItem, DataModelIds::FEAT_MEDIA_COL);
+    for (int32_t n : {5, 6, 7}) vPool.emplace_back(DataModelIds::FEAT_PAGE_INSERT, uiItem, DataModelIds::FEAT_MEDIA_COL, F(n));
   }
   std::sort(vPool.begin(), vPool.end());
   std::mt19937 rng(391);

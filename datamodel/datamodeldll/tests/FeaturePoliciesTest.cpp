@@ -76,7 +76,7 @@ TEST_F(FeaturePoliciesTest, WhatIsTransacted) {
     };
     const Case cases[] = {
         {"job level", SettingIdentifier(), true},
-        {"FEAT_KVND_JOB as a leaf", SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DM::FEAT_KVND_JOB), true},
+        {"FEAT_JOB as a leaf", SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DM::FEAT_JOB), true},
         {"plain feature", SettingIdentifier(Make(u"t-plain", plain)), true},
         {"status feature", SettingIdentifier(Make(u"t-status", status)), false},
         {"code-driven feature", SettingIdentifier(Make(u"t-code", codeDriven)), false},
@@ -117,7 +117,7 @@ TEST_F(FeaturePoliciesTest, OnlyTheParentsOwnModeCounts) {
     EXPECT_FALSE(documentModel.IsDocumentOnly(top));
     EXPECT_FALSE(documentModel.IsImmutable(top));
     EXPECT_TRUE(deviceModel.AreConstraintsInvolvingFeatureAllowed(top));
-    // A top-level feature of both modes follows FEAT_KVND_JOB's own mode (document).
+    // A top-level feature of both modes follows FEAT_JOB's own mode (document).
     EXPECT_FALSE(documentModel.IsSavedInDeviceSettings(top));
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   });
@@ -141,7 +141,7 @@ TEST_F(FeaturePoliciesTest, DeviceSettingsDriverDefaultsAndSavedSettings) {
     EXPECT_TRUE(policies.IsSavedInDeviceDefaults(publicDevice));
     EXPECT_FALSE(policies.IsSavedInDeviceSettings(privateDevice));
     EXPECT_FALSE(policies.IsLoadedFromDeviceSettings(privateDevice));
-    EXPECT_FALSE(policies.IsSavedInDeviceSettings(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_PRINTER_NAME)));  // built in, device mode
+    EXPECT_FALSE(policies.IsSavedInDeviceSettings(SettingIdentifier(DataModelIds::FEAT_PRIV_UI_PRINTER_NAME)));  // built in, device mode
 
     const SettingIdentifier both(Make(u"d-both", bothSaved));
     EXPECT_FALSE(policies.IsAffectedByDriverDefaults(both, DM::DM_MODE_DEVICE));
@@ -152,7 +152,7 @@ TEST_F(FeaturePoliciesTest, DeviceSettingsDriverDefaultsAndSavedSettings) {
     // A driver-version attribute of attribute bytes ("kvnd-driver-pdl", save
     // only) is saved in device settings under a document-mode root, but
     // never loaded from them.
-    const SettingIdentifier driverPdl(DataModelIds::FEAT_KVND_DRIVER_PDL);
+    const SettingIdentifier driverPdl(DataModelIds::FEAT_DRIVER_PDL);
     EXPECT_TRUE(policies.IsSavedInDeviceSettings(driverPdl));
     EXPECT_FALSE(policies.IsLoadedFromDeviceSettings(driverPdl));
     EXPECT_TRUE(policies.IsSavedInSavedSettings(driverPdl, DM::DM_MODE_DOCUMENT));
@@ -237,7 +237,7 @@ TEST_F(FeaturePoliciesTest, ValidationParentsAndRestrictions) {
       Spec s;
       s.validation = c.policy;
       const DM::tagFeatureEnum e = Make(CXString::FormatString(u"v-%d", c.policy).GetLpcwstr(), s);
-      const SettingIdentifier plain(e), inEffectiveCol(DataModelIds::FEAT_KVND_EFFECTIVE_COL, e);
+      const SettingIdentifier plain(e), inEffectiveCol(DataModelIds::FEAT_EFFECTIVE_COL, e);
       EXPECT_EQ(policies.IsAllValidationDenied(plain), c.denied);
       EXPECT_EQ(policies.IsSupportForFeatureValidated(plain), c.support);
       EXPECT_EQ(policies.AreValuesForFeatureValidated(plain), c.values);
@@ -246,11 +246,11 @@ TEST_F(FeaturePoliciesTest, ValidationParentsAndRestrictions) {
     }
     EXPECT_TRUE(policies.IsManagedParent(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)));
     EXPECT_TRUE(policies.IsContextParent(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)));
-    EXPECT_TRUE(policies.IsContextParent(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET)));
-    EXPECT_FALSE(policies.IsManagedParent(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET)));
+    EXPECT_TRUE(policies.IsContextParent(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT)));
+    EXPECT_FALSE(policies.IsManagedParent(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT)));
     EXPECT_FALSE(policies.IsContextParent(SettingIdentifier(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT)));  // a Qtsy context
     EXPECT_TRUE(policies.IsQtsySetting(FeatureId::GetFeatureIdRef(DataModelIds::FEAT_INPUT_TRAY)));
-    EXPECT_FALSE(policies.IsQtsySetting(FeatureId::GetFeatureIdRef(DataModelIds::FEAT_KVND_DRIVER_PDL)));
+    EXPECT_FALSE(policies.IsQtsySetting(FeatureId::GetFeatureIdRef(DataModelIds::FEAT_DRIVER_PDL)));
 
     // Context-based restrictions: anything below "context-based-restrictions",
     // only "web-link-user-restrictions" itself, and the CBR block's attributes.
@@ -279,7 +279,7 @@ TEST_F(FeaturePoliciesTest, ValidationParentsAndRestrictions) {
     EXPECT_TRUE(policies.IsSavedInJtkf(SettingIdentifier(DataModelIds::FEAT_COPIES)));
     EXPECT_TRUE(policies.IsLoadedFromJtkf(SettingIdentifier(DataModelIds::FEAT_COPIES)));
     EXPECT_TRUE(policies.IsPrintedInJtkf(SettingIdentifier(DataModelIds::FEAT_COPIES)));
-    EXPECT_FALSE(policies.IsPrintedInJtkf(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_PDL)));
+    EXPECT_FALSE(policies.IsPrintedInJtkf(SettingIdentifier(DataModelIds::FEAT_DRIVER_PDL)));
   });
 }
 

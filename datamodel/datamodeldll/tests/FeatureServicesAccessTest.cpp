@@ -115,7 +115,7 @@ TEST_F(FeatureServicesAccessTest, ListsOfFeaturesAddressTheJobOrOneFeatureOnTheS
   CapabilitiesTestModel oModel;
   const ListOfFeaturesRef koJob = oModel.GetFeatures();
   EXPECT_EQ(koJob.GetFeatureIdWithContextRef(), SettingIdentifier());
-  EXPECT_EQ(oModel.GetFeatures(FeatureId(DM::FEAT_KVND_JOB)).GetFeatureIdWithContextRef(), SettingIdentifier());
+  EXPECT_EQ(oModel.GetFeatures(FeatureId(DM::FEAT_JOB)).GetFeatureIdWithContextRef(), SettingIdentifier());
   const ListOfFeaturesRef koMedia = oModel.GetFeatures(FeatureId(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(koMedia.GetFeatureIdWithContextRef(), SettingIdentifier(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(koMedia.GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_CURRENT);
@@ -177,9 +177,9 @@ TEST_F(FeatureServicesAccessTest, ConstraintsOnDocumentOnlyFeaturesAreRefusedOnl
     EXPECT_EQ(oModel.AreConstraintsInvolvingFeatureAllowed(SettingIdentifier(F(c.iFeature))), c.fAllowed);
   }
   CapabilitiesTestModel oModel;
-  EXPECT_TRUE(oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_KVND_DEV_CONFIGURATION_FILE)));
+  EXPECT_TRUE(oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_DEV_CONFIGURATION_FILE)));
   EXPECT_TRUE(
-      oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_DEV_CONFIGURATION_FILE)));
+      oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_DEV_CONFIGURATION_FILE)));
   EXPECT_FALSE(oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_COPIES)));
   EXPECT_FALSE(oModel.IsFeatureStateOnly(SettingIdentifier()));
 }

@@ -168,10 +168,10 @@ TEST_F(FeatureServicesTranslatorsTest, AListItemOnThePathBecomesItsContextFeatur
     SettingIdentifier oSetting, oExpected;
   };
   const Case cases[] = {
-      {"second element", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET, 2u),
+      {"second element", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_PAGE_INSERT, 2u),
        SettingIdentifier(FeatureId(DM::FEAT_COVER_FRONT), koContext)},
       {"second of three",
-       SettingIdentifier(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET, 2u),
+       SettingIdentifier(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_PAGE_INSERT, 2u),
                          DM::FEAT_MEDIA_COL),
        SettingIdentifier(FeatureId(DM::FEAT_COVER_FRONT), koContext, FeatureId(DM::FEAT_MEDIA_COL))},
       {"no list", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),

@@ -78,7 +78,7 @@ class RestrictedPrinterSource : public SmallPrinterSource {
     ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
         OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
             Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::EQUAL_TO,
-                      ValueId(DM::VAL_TWO_SIDED_LONG_EDGE)),
+                      ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)),
             Condition(ConstrainableFeature(DM::FEAT_COPIES), DM::EQUAL_TO, 7), ConstraintMkIIOptions())));
   }
 };
@@ -114,7 +114,7 @@ class ImportChangeReportsTest : public ManagerImportTest {
   static void ImportTwoSided(DataModelManager& ro, DM::SettingsEnum eInstance) {
     AttributeBytesIndexedList oList = Held(ro, eInstance);
     oList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES),
-                            AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_TWO_SIDED_LONG_EDGE)));
+                            AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)));
     ro.ImportAttributeBytesList(oList, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
                                 AttributeTranslator::E_ACTION_REPLACE, eInstance,
                                 DefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_ALL_FEATURES,
@@ -128,7 +128,7 @@ TEST_F(ImportChangeReportsTest, AnImportReportsEachTopLevelFeatureItTakesPartInO
   for (DM::SettingsEnum eInstance : {DM::SETTINGS_CURRENT, DM::SETTINGS_DEFAULT}) {
     SCOPED_TRACE(eInstance);
     DataModelManager& ro = Populated(1);
-    ASSERT_EQ(Sides(ro, eInstance), DM::VAL_ONE_SIDED_5420);
+    ASSERT_EQ(Sides(ro, eInstance), DM::VAL_SIDES_ONE_SIDED);
     ValueChangeWatch oSides(ro, eInstance, Id(DM::FEAT_SIDES));
     std::vector<LONG> vSidesHeard;
     oSides.fnOnDelivery = [&] { vSidesHeard.push_back(Sides(ro, eInstance)); };
@@ -137,7 +137,7 @@ TEST_F(ImportChangeReportsTest, AnImportReportsEachTopLevelFeatureItTakesPartInO
 
     ImportTwoSided(ro, eInstance);
     Services(ro).NotifyObservers();
-    EXPECT_EQ(vSidesHeard, std::vector<LONG>{DM::VAL_TWO_SIDED_LONG_EDGE});
+    EXPECT_EQ(vSidesHeard, std::vector<LONG>{DM::VAL_SIDES_TWO_SIDED_LONG_EDGE});
     // Every feature the job level supports took part, changed or not, and
     // is named by its top-level setting.
     std::vector<int32_t> vHeard;
@@ -163,7 +163,7 @@ TEST_F(ImportChangeReportsTest, ARestrictionFiresOnAnImportedValueAsOnTheSameVal
        [](DataModelManager& ro) {
          Services(ro)
              .GetOptionFeature(Id(DM::FEAT_SIDES))
-             .SetValue(ValueId(DM::VAL_TWO_SIDED_LONG_EDGE), true, false);
+             .SetValue(ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE), true, false);
        }},
       {"imported", [](DataModelManager& ro) { ImportTwoSided(ro, DM::SETTINGS_CURRENT); }},
   };
@@ -174,7 +174,7 @@ TEST_F(ImportChangeReportsTest, ARestrictionFiresOnAnImportedValueAsOnTheSameVal
     ASSERT_EQ(CurrentInt(ro, DM::FEAT_COPIES), 1);
     kro.fnChangeSides(ro);
     Services(ro).NotifyObservers();
-    EXPECT_EQ(CurrentOption(ro, DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+    EXPECT_EQ(CurrentOption(ro, DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), 7);
     vAfter.push_back(ManagerImportTest::Instance(ro, DM::SETTINGS_CURRENT));
   }

@@ -127,7 +127,7 @@ TEST_F(InheritedCapabilitiesTest, UnsupportedFeaturesAndTheJobsOwnListAreNotSear
 
 TEST_F(InheritedCapabilitiesTest, AnInheritedRequiredListKeepsOnlyWhatTheContextSupports) {
   ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {DM::FEAT_MEDIA_TYPE, DM::FEAT_COPIES});
-  const SettingIdentifier koCoverRequired(SettingIdentifier(DM::FEAT_COVER_FRONT), DM::FEAT_KVND_JOB,
+  const SettingIdentifier koCoverRequired(SettingIdentifier(DM::FEAT_COVER_FRONT), DM::FEAT_JOB,
                                           DM::CAPTYPE_REQUIRED_FEATURES);
   EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE), true));
   Settings::SettingsStateEnum eState = Settings::SSET_SPECIFIED;

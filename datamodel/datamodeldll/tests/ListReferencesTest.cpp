@@ -63,12 +63,12 @@ TEST_F(ListReferencesTest, AFeatureListAnswersFromTheStoresSetsOnceBuilt) {
   SettingsContext oContext = Context(DM::SETTINGS_CAPABILITIES);
   oContext.m_poListOfFeaturesNotifier = &oNotifier;
   Settings oSettings(oContext);
-  oSettings.SetListOfFeatureValues(m_oList, {FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION), FeatureId(DataModelIds::FEAT_KVND_MS_COPIES)});
+  oSettings.SetListOfFeatureValues(m_oList, {FeatureId(DataModelIds::FEAT_MS_ORIENTATION), FeatureId(DataModelIds::FEAT_MS_COPIES)});
   Settings::SettingsStateEnum eState;
   ListOfFeaturesSettingsReference oRef = oSettings.GetListOfFeatureValues(m_oList, eState);
   EXPECT_EQ(eState, Settings::SSET_SPECIFIED);
   EXPECT_EQ(oRef.GetSize(), 2u);
-  EXPECT_TRUE(oRef.IsFeatureIdInList(FeatureId(DataModelIds::FEAT_KVND_MS_COPIES)));
+  EXPECT_TRUE(oRef.IsFeatureIdInList(FeatureId(DataModelIds::FEAT_MS_COPIES)));
   SharedFeatureIdSet oMore = SetOf({5, 9});
   oRef.AddFeaturesAtSpecificIndex(oMore, 1);
   std::vector<FeatureId> v;
@@ -83,16 +83,16 @@ TEST_F(ListReferencesTest, AFeatureListAnswersFromTheStoresSetsOnceBuilt) {
   // Set 0 is the store's: what is added there shows in later references.
   SharedFeatureIdSet oZero = SetOf({11});
   oRef.AddFeaturesAtSpecificIndex(oZero, 0);
-  EXPECT_TRUE(oSettings.GetListOfFeatureValues(m_oList, eState).IsFeatureIdInList(FeatureId(DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT)));
+  EXPECT_TRUE(oSettings.GetListOfFeatureValues(m_oList, eState).IsFeatureIdInList(FeatureId(DataModelIds::FEAT_MS_TRUE_TYPE_OPTION)));
 
   // Removal through the store: absent, then present.
   ListOfFeaturesSettingsReference oList = oSettings.GetListOfFeatureValues(m_oList, eState);
   Seen();
-  EXPECT_FALSE(oSettings.RemoveFeatureIdFromListOfFeatures(m_oList, FeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE), oList));
+  EXPECT_FALSE(oSettings.RemoveFeatureIdFromListOfFeatures(m_oList, FeatureId(DataModelIds::FEAT_MS_COLOR_MODE), oList));
   EXPECT_TRUE(Seen().empty());
-  EXPECT_TRUE(oSettings.RemoveFeatureIdFromListOfFeatures(m_oList, FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION), oList));
+  EXPECT_TRUE(oSettings.RemoveFeatureIdFromListOfFeatures(m_oList, FeatureId(DataModelIds::FEAT_MS_ORIENTATION), oList));
   EXPECT_EQ(oList.GetSize(), 1u);
-  EXPECT_FALSE(oSettings.GetListOfFeatureValues(m_oList, eState).IsFeatureIdInList(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION)));
+  EXPECT_FALSE(oSettings.GetListOfFeatureValues(m_oList, eState).IsFeatureIdInList(FeatureId(DataModelIds::FEAT_MS_ORIENTATION)));
   EXPECT_EQ(oNotifier.cRemoved, 1u);
   EXPECT_EQ(Seen().size(), 1u);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -111,7 +111,7 @@ TEST_F(ListReferencesTest, AListOfOtherValuesIsReportedAndNeverMatchesAnOption) 
   OdqSharedPtr<ListOfValues> shpoList(new ListOfValues());
   shpoList->AddAttribute(Attribute(ListOfValuesItemId(0), IntegerValue(6251)));
   const ListOfValuesSettingsReference oRef(shpoList, false);
-  EXPECT_FALSE(oRef.IsValueIdInList(ValueId(DM::VAL_7_6251)));
+  EXPECT_FALSE(oRef.IsValueIdInList(ValueId(DM::VAL_FINISHINGS_7)));
   EXPECT_EQ(CountReports(u"Somehow a member of this list is the wrong type"), 1u);
 }
 
@@ -129,11 +129,11 @@ TEST_F(ListReferencesTest, AValueListViewsItsOptions) {
 
   Settings oSettings(Context());
   const SettingIdentifier oFinishings(DataModelIds::FEAT_FINISHINGS);
-  oSettings.SetListOfOptions(oFinishings, {ValueId(DM::VAL_3_6250), ValueId(DM::VAL_7_6251)});
+  oSettings.SetListOfOptions(oFinishings, {ValueId(DM::VAL_FIN_NONE), ValueId(DM::VAL_FINISHINGS_7)});
   Settings::SettingsStateEnum eState;
   ListOfValuesSettingsReference oRef = oSettings.GetListOfOptions(oFinishings, eState);
   EXPECT_EQ(eState, Settings::SSET_SPECIFIED);
-  EXPECT_TRUE(oRef.IsValueIdInList(ValueId(DM::VAL_7_6251)));
+  EXPECT_TRUE(oRef.IsValueIdInList(ValueId(DM::VAL_FINISHINGS_7)));
   EXPECT_EQ(Str(oRef.GetQtsyDisplayStringForValueList()), u"3, 7");
   std::vector<int32_t> vSeen;
   for (apIt = oRef.GetIterator(); oRef.IsValid(*apIt); oRef.Increment(*apIt)) vSeen.push_back(oRef.GetValue(*apIt).GetValueEnum());

@@ -22,7 +22,7 @@ namespace {
 namespace DM = DataModelIds;
 using Types = MediaSizeTypeCondition::VecPageSizeTypesType;
 
-const SettingIdentifier kSizeOptionOfMediaCol(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kSizeOptionOfMediaCol(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
 const ConstrainableFeature kSizeFeature(kSizeOptionOfMediaCol);
 
 Dimension HundredthsOfMm(double d) { return Dimension(d, Dimension::UNITS_HUNDREDTHS_OF_MMS); }
@@ -37,7 +37,7 @@ class Recording : public Base {
  protected:
   void ComputeValueSet(const SettingIdentifier& kroOption, const Condition&, ValSet& roValues) override {
     vComputedFor.push_back(kroOption);
-    roValues.Add(ValueId(vComputedFor.size() == 1 ? DM::VAL_OFF_6001 : DM::VAL_BLACK_ONLY));
+    roValues.Add(ValueId(vComputedFor.size() == 1 ? DM::VAL_TRAPPING_OFF : DM::VAL_TRAPPING_BLACK_ONLY));
   }
 };
 using RecordedRangeHandler = Recording<MediaSizeRangeConditionHandler, MediaSizeRangeCondition>;
@@ -214,7 +214,7 @@ TEST_F(MediaConditionsTest, UnspecializedConditionsReportAndNameTheDefaultSettin
 TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneSet) {
   kindtest::Rig o(kSizeOptionOfMediaCol);
   o.Host().SetSupportedValues(kSizeOptionOfMediaCol,
-                              {ValueId(DM::VAL_OFF_6001), ValueId(DM::VAL_BLACK_ONLY)});
+                              {ValueId(DM::VAL_TRAPPING_OFF), ValueId(DM::VAL_TRAPPING_BLACK_ONLY)});
   RecordedRangeHandler oHandler;
   const MediaSizeRangeCondition oRange = Range(oHandler, 1000, 5000);
   ConstraintMkII* poFirst = o.Add(enginetest::kMediaCol, Condition(oRange));
@@ -222,7 +222,7 @@ TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneS
   EXPECT_TRUE(oHandler.vComputedFor[0] == kSizeOptionOfMediaCol);
   EXPECT_EQ(oHandler.GetNumberOfRegisteredConditions(), 1u);
   auto& roFirst = static_cast<MediaSizeRangeCondition&>(*poFirst->GetTargetCondition());
-  EXPECT_TRUE(*roFirst.GetValSet() == ValSet(DM::VAL_OFF_6001));
+  EXPECT_TRUE(*roFirst.GetValSet() == ValSet(DM::VAL_TRAPPING_OFF));
   EXPECT_EQ(oRange.GetValSet()->GetSize(), 0u) << "the definition's condition stays unspecialized";
 
   // An equal condition shares the set; another range gets its own.
@@ -253,7 +253,7 @@ TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneS
   EXPECT_EQ(oHandler.vComputedFor.size(), 2u);
   oHandler.UpdateRegisteredMediaSizeRangeConditions(kSizeOptionOfMediaCol);
   EXPECT_EQ(oHandler.vComputedFor.size(), 4u);
-  EXPECT_TRUE(*roSecond.GetValSet() == ValSet(DM::VAL_BLACK_ONLY));
+  EXPECT_TRUE(*roSecond.GetValSet() == ValSet(DM::VAL_TRAPPING_BLACK_ONLY));
 }
 
 TEST_F(MediaConditionsTest, TypeConditionsRegisterWithTheirHandler) {
@@ -279,7 +279,7 @@ namespace {
 TEST_F(MediaConditionsTest, TypeConditionsOnListItemsNameTheFirstItemsOption) {
   const auto Item = [](unsigned int uiItem) {
     SettingIdentifier oSetting(enginetest::kPageOverrides, uiItem);
-    oSetting.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    oSetting.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_MEDIA_SIZE_OPTION);
     return oSetting;
   };
   RecordedTypeHandler oHandler;

@@ -43,7 +43,7 @@ TEST_F(NestedAttributeIdTest, TheUniqueIdentifierFollowsTheParentAndSurvivesCopi
   EXPECT_TRUE(copy == item);
   EXPECT_NE(&copy.GetUniqueAttributeId(), &item.GetUniqueAttributeId());
   EXPECT_TRUE(copy.GetUniqueAttributeId().IsEqual(FeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL)));
-  NestedAttributeId assigned(DM::FEAT_KVND_MS_ORIENTATION);
+  NestedAttributeId assigned(DM::FEAT_MS_ORIENTATION);
   assigned = item;
   EXPECT_TRUE(assigned == item);
   EXPECT_EQ(assigned.GetListOfValuesParentId(), &assigned.GetUniqueAttributeId());
@@ -55,18 +55,18 @@ TEST_F(NestedAttributeIdTest, TheUniqueIdentifierFollowsTheParentAndSurvivesCopi
 
 TEST_F(NestedAttributeIdTest, FeatureListsKeepDistinctFeaturesInOrder) {
   FeatureIdList list;
-  list.AddFeature(DM::FEAT_KVND_MS_ORIENTATION);
-  list.AddFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION));
-  list.AddFeature(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION));
+  list.AddFeature(DM::FEAT_MS_ORIENTATION);
+  list.AddFeature(FeatureId(DataModelIds::FEAT_PRIV_UI_WATERMARK_ORIENTATION));
+  list.AddFeature(FeatureId(DataModelIds::FEAT_MS_ORIENTATION));
   EXPECT_EQ(CountReports(u"The specified feature (Feat=3 (0x3)) is already in the list!"), 1u);
   ASSERT_EQ(list.GetNumberOfFeatures(), 2u);
   EXPECT_EQ(list.GetFeature(1).GetFeatureEnum(), 2256);
-  EXPECT_TRUE(list.IsFeatureInList(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION)));
-  EXPECT_FALSE(list.IsFeatureInList(FeatureId(DataModelIds::FEAT_KVND_MS_SCALE)));
+  EXPECT_TRUE(list.IsFeatureInList(FeatureId(DataModelIds::FEAT_PRIV_UI_WATERMARK_ORIENTATION)));
+  EXPECT_FALSE(list.IsFeatureInList(FeatureId(DataModelIds::FEAT_MS_SCALE)));
   EXPECT_TRUE(list.GetFeature(2).IsWildcard());
   EXPECT_EQ(CountReports(u"Requested index (2) doesn't exist! There are only 2 FeatureIds.\r\n"), 1u);
-  FeatureIdList reversed((FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION)));
-  reversed.AddFeature(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION));
+  FeatureIdList reversed((FeatureId(DataModelIds::FEAT_PRIV_UI_WATERMARK_ORIENTATION)));
+  reversed.AddFeature(FeatureId(DataModelIds::FEAT_MS_ORIENTATION));
   EXPECT_FALSE(reversed == list);
   EXPECT_TRUE(FeatureIdList(list) == list);
 }
@@ -76,16 +76,16 @@ TEST_F(NestedAttributeIdTest, ConstantsAreMadeOncePerThreadAndUnknownOnesAnswere
   EXPECT_EQ(s, CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker());
   EXPECT_EQ(&FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL), &FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL).GetFeatureEnum(), 210);
-  EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_KVND_MS_COPIES).GetFeatureEnum(), DM::FEAT_KVND_JOB);
+  EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_MS_COPIES).GetFeatureEnum(), DM::FEAT_JOB);
   EXPECT_EQ(CountReports(u"Request for a non-existent constant FeatureId, . May need to add a new member"), 1u);
-  EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB).GetFeatureEnum(), DM::FEAT_KVND_JOB);
+  EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_JOB).GetFeatureEnum(), DM::FEAT_JOB);
 
   const CapabilityId& media =
       CapabilityId::GetConstantCapabilityId(DM::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_TRUE(media.IsEqual(CapabilityId(DM::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_VALUES)));
   const CapabilityId& wrong =
       CapabilityId::GetConstantCapabilityId(DM::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_FEATURES);
-  EXPECT_TRUE(wrong.IsEqual(CapabilityId(DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES)));
+  EXPECT_TRUE(wrong.IsEqual(CapabilityId(DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES)));
   EXPECT_EQ(CountReports(u"Request for a non-existent constant CapabilityId,  & CAPTYPE_SUPPORTED_FEATURES."), 1u);
 
   const FeatureId* other = nullptr;

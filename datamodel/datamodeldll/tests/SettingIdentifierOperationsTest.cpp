@@ -50,8 +50,8 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
     int32_t context, top;
   };
   const Case cases[] = {
-      {"job level", SettingIdentifier(), DM::FEAT_KVND_JOB, DM::FEAT_KVND_JOB},
-      {"one component", IdPath({{5, 2}}), DM::FEAT_KVND_JOB, DM::FEAT_KVND_JOB},
+      {"job level", SettingIdentifier(), DM::FEAT_JOB, DM::FEAT_JOB},
+      {"one component", IdPath({{5, 2}}), DM::FEAT_JOB, DM::FEAT_JOB},
       {"two", IdPath({{5, 2}, {9, kNoItem}}), 5, 5},
       {"three", IdPath({{5, kNoItem}, {9, 1}, {12, kNoItem}}), 9, 5},
   };
@@ -62,9 +62,9 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   }
 
   // The SettingIds answered are the dictionaries' own objects.
-  EXPECT_EQ(&SettingIdentifier().GetSetting(), &FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB));
-  EXPECT_EQ(&SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u).GetSetting(),
-            &FeatureId::GetFeatureIdRef(DM::FEAT_INSERT_SHEET));
+  EXPECT_EQ(&SettingIdentifier().GetSetting(), &FeatureId::GetConstantFeatureId(DM::FEAT_JOB));
+  EXPECT_EQ(&SettingIdentifier(DM::FEAT_PAGE_INSERT, 3u).GetSetting(),
+            &FeatureId::GetFeatureIdRef(DM::FEAT_PAGE_INSERT));
   const SettingIdentifier cap(DM::FEAT_INPUT_TRAY, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(&cap.GetCapabilityIdByRef(),
             &CapabilityId::GetCapabilityIdRef(DM::FEAT_INPUT_TRAY, DM::CAPTYPE_SUPPORTED_VALUES));
@@ -75,34 +75,34 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a FeatureId."), 1u);
   EXPECT_EQ(&cap.GetFeatureIdByRef(apItemNone()), &FeatureId::GetFeatureIdRef(DM::FEAT_INPUT_TRAY));
   EXPECT_EQ(CountReports(u"The leaf SettingId was always expected to be a FeatureId."), 1u);
-  const CapabilityId& kroStandIn = SettingIdentifier(DM::FEAT_INSERT_SHEET).GetCapabilityIdByRef();
+  const CapabilityId& kroStandIn = SettingIdentifier(DM::FEAT_PAGE_INSERT).GetCapabilityIdByRef();
   EXPECT_EQ(kroStandIn.GetAttributeIdType(), AttributeId::AIDTE_CAPABILITY);
-  EXPECT_EQ(kroStandIn.GetFeatureEnum(), DM::FEAT_KVND_JOB);
+  EXPECT_EQ(kroStandIn.GetFeatureEnum(), DM::FEAT_JOB);
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a CapabilityId."), 1u);
 
   // The leaf's item index, by value and as an item id.
   OdqUniquePtr<ListOfValuesItemId> apItem(new ListOfValuesItemId(77));
-  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u).GetFeatureIdByRef(apItem).GetFeatureEnum(),
-            DM::FEAT_INSERT_SHEET);
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_PAGE_INSERT, 3u).GetFeatureIdByRef(apItem).GetFeatureEnum(),
+            DM::FEAT_PAGE_INSERT);
   ASSERT_TRUE(apItem);
   EXPECT_EQ(apItem->GetItemIndex(), 3u);
   SettingIdentifier().GetSetting(apItem);
   EXPECT_FALSE(apItem);
-  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u).GetLeafListOfValuesItemIdIndex(), 3u);
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_PAGE_INSERT, 3u).GetLeafListOfValuesItemIdIndex(), 3u);
   EXPECT_EQ(SettingIdentifier().GetLeafListOfValuesItemIdIndex(), 0u);
   EXPECT_EQ(CountReports(u"Failure!"), 3u);
-  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET).GetLeafListOfValuesItemIdIndex(), 0u);
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_PAGE_INSERT).GetLeafListOfValuesItemIdIndex(), 0u);
   EXPECT_EQ(CountReports(u"The leaf attribute was expected to be a ListOfValuesItemId."), 1u);
-  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET, 4u).TryToGetLeafListOfValuesItemId()->GetItemIndex(),
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_PAGE_INSERT, 4u).TryToGetLeafListOfValuesItemId()->GetItemIndex(),
             4u);
-  EXPECT_FALSE(SettingIdentifier(DM::FEAT_INSERT_SHEET).TryToGetLeafListOfValuesItemId());
+  EXPECT_FALSE(SettingIdentifier(DM::FEAT_PAGE_INSERT).TryToGetLeafListOfValuesItemId());
 
   std::vector<SettingIdentifier> components(3);
-  SettingIdentifier(SettingIdentifier(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL), DM::FEAT_INPUT_TRAY,
+  SettingIdentifier(SettingIdentifier(DM::FEAT_PAGE_INSERT, 2u, DM::FEAT_MEDIA_COL), DM::FEAT_INPUT_TRAY,
                     DM::CAPTYPE_SUPPORTED_VALUES)
       .GetComponents(components);
   ASSERT_EQ(components.size(), 3u);
-  EXPECT_EQ(components[0], SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u));
+  EXPECT_EQ(components[0], SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u));
   EXPECT_EQ(components[1], SettingIdentifier(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(components[2], cap);
   SettingIdentifier().GetComponents(components);
@@ -110,14 +110,14 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
 }
 
 TEST_F(SettingIdentifierOperationsTest, ConstantIdentifiersAreMadeOncePerThread) {
-  const SettingIdentifier& job = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB);
+  const SettingIdentifier& job = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB);
   EXPECT_TRUE(job.IsFeatJob());
-  EXPECT_EQ(&job, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB));
-  const SettingIdentifier& insert = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_INSERT_SHEET);
-  EXPECT_EQ(insert, SettingIdentifier(DM::FEAT_INSERT_SHEET));
-  EXPECT_EQ(&insert, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_INSERT_SHEET));
+  EXPECT_EQ(&job, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB));
+  const SettingIdentifier& insert = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_PAGE_INSERT);
+  EXPECT_EQ(insert, SettingIdentifier(DM::FEAT_PAGE_INSERT));
+  EXPECT_EQ(&insert, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_PAGE_INSERT));
   const SettingIdentifier* pOther = nullptr;
-  OnNewThread([&] { pOther = &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB); });
+  OnNewThread([&] { pOther = &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB); });
   EXPECT_NE(pOther, &job);
 }
 
@@ -138,7 +138,7 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
   };
   const DM::CapabilityTypeEnum kOpFeature = DM::CAPTYPE_NO_MORE_ENUMS,
                                kOpValues = DM::CAPTYPE_SUPPORTED_VALUES;
-  const SettingIdentifier capability = IdPath({{DM::FEAT_INSERT_SHEET, 3}, {5, 2}, {7, kNoItem}}, kOpValues);
+  const SettingIdentifier capability = IdPath({{DM::FEAT_PAGE_INSERT, 3}, {5, 2}, {7, kNoItem}}, kOpValues);
   const Case cases[] = {
       {"context", capability.GetContextCopy(), {{200, 3}, {5, 2}}, kOpFeature},
       {"context of the job level", SettingIdentifier().GetContextCopy(), {}, kOpFeature},
@@ -177,7 +177,7 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
        {},
        kOpFeature},
       {"other feature's setting",
-       IdPath({{DM::FEAT_INSERT_SHEET, 0}, {43, kNoItem}}, kOpValues).GetFeatureIdWithContextFromCapability(),
+       IdPath({{DM::FEAT_PAGE_INSERT, 0}, {43, kNoItem}}, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{200, 0}, {43, -1}},
        kOpFeature},
   };
@@ -206,22 +206,22 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
 
 TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   SettingIdentifier id;
-  id.PushFeature(DM::FEAT_KVND_JOB);
+  id.PushFeature(DM::FEAT_JOB);
   EXPECT_TRUE(id.IsFeatJob());
-  id.SetFeatureId(DM::FEAT_KVND_JOB);
+  id.SetFeatureId(DM::FEAT_JOB);
   EXPECT_EQ(IdPairsOf(id), (IdPairs{{2, -1}}));
-  EXPECT_EQ(IdPairsOf(IdPath({{5, 3}}).SetFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE)), (IdPairs{{9, -1}}));
+  EXPECT_EQ(IdPairsOf(IdPath({{5, 3}}).SetFeatureId(DataModelIds::FEAT_MS_COLOR_MODE)), (IdPairs{{9, -1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   SettingIdentifier pushed;
-  pushed.PushFeatures(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, DM::FEAT_KVND_JOB);
+  pushed.PushFeatures(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, DM::FEAT_JOB);
   EXPECT_EQ(IdPairsOf(pushed), (IdPairs{{10, -1}, {2, -1}}));
-  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_KVND_JOB)"), 1u);
+  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 1u);
   ClearReports();
-  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeatures(DM::FEAT_KVND_JOB, DataModelIds::FEAT_KVND_MS_ORIENTATION, DataModelIds::FEAT_KVND_MS_SCALE, DataModelIds::FEAT_KVND_MS_COPIES)),
+  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeatures(DM::FEAT_JOB, DataModelIds::FEAT_MS_ORIENTATION, DataModelIds::FEAT_MS_SCALE, DataModelIds::FEAT_MS_COPIES)),
             (IdPairs{{3, -1}, {4, -1}, {5, -1}}));
   EXPECT_EQ(
-      IdPairsOf(SettingIdentifier().PushFeature(FeatureId(DM::FEAT_INSERT_SHEET), ListOfValuesItemId(6))),
+      IdPairsOf(SettingIdentifier().PushFeature(FeatureId(DM::FEAT_PAGE_INSERT), ListOfValuesItemId(6))),
       (IdPairs{{200, 6}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
@@ -266,21 +266,21 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   EXPECT_FALSE(none.ChangeLastListOfValuesItemId(ListOfValuesItemId(8)));
   EXPECT_EQ(IdPairsOf(none), (IdPairs{{5, -1}}));
 
-  SettingIdentifier parents(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL);
+  SettingIdentifier parents(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL);
   EXPECT_FALSE(parents.DoAllParentListOfValuesHaveItemIds());
-  EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_INSERT_SHEET);
+  EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_PAGE_INSERT);
   EXPECT_FALSE(parents.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(IdPairsOf(parents), (IdPairs{{200, 0}, {210, -1}}));
   EXPECT_TRUE(parents.EnsureParentListOfValuesHaveItemIds());
   EXPECT_TRUE(parents.DoAllParentListOfValuesHaveItemIds());
   EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
   EXPECT_EQ(
-      IdPath({{DM::FEAT_INSERT_SHEET, kNoItem}, {1, kNoItem}}).FindParentListOfValuesWithNoItemIdOrWildcard(),
+      IdPath({{DM::FEAT_PAGE_INSERT, kNoItem}, {1, kNoItem}}).FindParentListOfValuesWithNoItemIdOrWildcard(),
       DM::FEAT_ANY);
 
   // A feature the dictionary does not know throws, and the identifier stays
   // as it was, cached checksum included.
-  SettingIdentifier unknown = IdPath({{DM::FEAT_INSERT_SHEET, kNoItem}, {4000, kNoItem}, {43, kNoItem}});
+  SettingIdentifier unknown = IdPath({{DM::FEAT_PAGE_INSERT, kNoItem}, {4000, kNoItem}, {43, kNoItem}});
   const unsigned int uiChecksum = unknown.GetSettingIdWithContextChecksum();
   EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
   EXPECT_EQ(IdPairsOf(unknown), (IdPairs{{200, -1}, {4000, -1}, {43, -1}}));
@@ -289,12 +289,12 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
 }
 
 TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
-  const SettingIdentifier id(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier id(DM::FEAT_PAGE_INSERT, 2u, DM::FEAT_MEDIA_COL);
   ASSERT_EQ(id.GetNumberOfListOfValuesOfListOfAttributes(), 1u);
   SettingIdentifier context, rest;
   OdqUniquePtr<ListOfValuesItemId> apItem;
   id.SplitAtListOfValuesOfListOfAttributes(0, context, rest, apItem);
-  EXPECT_EQ(context, SettingIdentifier(DM::FEAT_INSERT_SHEET));
+  EXPECT_EQ(context, SettingIdentifier(DM::FEAT_PAGE_INSERT));
   ASSERT_TRUE(apItem);
   EXPECT_EQ(apItem->GetItemIndex(), 2u);
   EXPECT_EQ(rest, SettingIdentifier(DM::FEAT_MEDIA_COL));
@@ -309,16 +309,16 @@ TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
 
   // Both results stay settings, whatever the identifier and the context were.
   SettingIdentifier capContext(DM::CAPTYPE_INT_RANGE);
-  SettingIdentifier(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_MEDIA_COL), DM::FEAT_COPIES,
+  SettingIdentifier(SettingIdentifier(DM::FEAT_PAGE_INSERT, 1u, DM::FEAT_MEDIA_COL), DM::FEAT_COPIES,
                     DM::CAPTYPE_INT_RANGE)
       .SplitAtListOfValuesOfListOfAttributes(0, capContext, rest, apItem);
   EXPECT_EQ(CountReports(u"roListOfValuesOfListOfAttributesContext must be a feature"), 1u);
-  EXPECT_EQ(capContext, SettingIdentifier(DM::FEAT_INSERT_SHEET));
+  EXPECT_EQ(capContext, SettingIdentifier(DM::FEAT_PAGE_INSERT));
   EXPECT_EQ(rest, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES));
   EXPECT_EQ(apItem->GetItemIndex(), 0u);
 
-  EXPECT_TRUE(SettingIdentifier(DM::FEAT_INSERT_SHEET).IsListOfValuesOfListOfAttributes());
-  EXPECT_FALSE(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u).IsListOfValuesOfListOfAttributes());
+  EXPECT_TRUE(SettingIdentifier(DM::FEAT_PAGE_INSERT).IsListOfValuesOfListOfAttributes());
+  EXPECT_FALSE(SettingIdentifier(DM::FEAT_PAGE_INSERT, 1u).IsListOfValuesOfListOfAttributes());
   EXPECT_TRUE(id.ContainsListOfValuesOfListOfAttributes());
   EXPECT_FALSE(SettingIdentifier(DM::FEAT_FINISHINGS).ContainsListOfValuesOfListOfAttributes());
   EXPECT_FALSE(SettingIdentifier().ContainsListOfValuesOfListOfAttributes());
@@ -326,8 +326,8 @@ TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
 
 TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtTheEnd) {
   const SettingIdentifier ids[] = {IdPath({{5, 2}, {7, kNoItem}}),
-                                   SettingIdentifier(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL),
-                                   SettingIdentifier(SettingIdentifier(DM::FEAT_INSERT_SHEET, 2u),
+                                   SettingIdentifier(DM::FEAT_PAGE_INSERT, 2u, DM::FEAT_MEDIA_COL),
+                                   SettingIdentifier(SettingIdentifier(DM::FEAT_PAGE_INSERT, 2u),
                                                      DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_FEATURES)};
   for (const SettingIdentifier& id : ids) {
     SettingIdentifierIterator it = id.GetIterator();
@@ -351,7 +351,7 @@ TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtT
   }
   // The SettingIds: the leaf of a capability is its CapabilityId.
   SettingIdentifierIterator it = ids[2].GetIterator();
-  EXPECT_EQ(&it.GetSettingIdRef(), &FeatureId::GetFeatureIdRef(DM::FEAT_INSERT_SHEET));
+  EXPECT_EQ(&it.GetSettingIdRef(), &FeatureId::GetFeatureIdRef(DM::FEAT_PAGE_INSERT));
   it.IncrementToNextAttributeId();
   it.IncrementToNextAttributeId();
   EXPECT_EQ(&it.GetSettingIdRef(),
@@ -399,23 +399,23 @@ TEST_F(SettingIdentifierOperationsTest, AliasingIndexesAreRefusedByTheDerivingOp
                  ExceptionIndexOutOfBounds);
     SettingIdentifier id = IdPath({{5, 1}});
     EXPECT_THROW(id.ChangeLastListOfValuesItemId(ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(id.PushFeature(FeatureId(DM::FEAT_INSERT_SHEET), ListOfValuesItemId(index)),
+    EXPECT_THROW(id.PushFeature(FeatureId(DM::FEAT_PAGE_INSERT), ListOfValuesItemId(index)),
                  ExceptionIndexOutOfBounds);
     EXPECT_EQ(IdPairsOf(id), (IdPairs{{5, 1}}));
   }
 }
 
 TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
-  const SettingIdentifier feature = IdPath({{DM::FEAT_INSERT_SHEET, 3}, {DM::FEAT_COPIES, kNoItem}});
+  const SettingIdentifier feature = IdPath({{DM::FEAT_PAGE_INSERT, 3}, {DM::FEAT_COPIES, kNoItem}});
   const SettingIdentifier capability =
-      IdPath({{DM::FEAT_INSERT_SHEET, 0}, {DM::FEAT_INPUT_TRAY, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES);
+      IdPath({{DM::FEAT_PAGE_INSERT, 0}, {DM::FEAT_INPUT_TRAY, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES);
   struct Case {
     const char* name;
     const SettingIdentifier& id;
     const AttributeId& attribute;
     bool contains;
   };
-  const FeatureId job(DM::FEAT_KVND_JOB), list(DM::FEAT_INSERT_SHEET), copies(DM::FEAT_COPIES),
+  const FeatureId job(DM::FEAT_JOB), list(DM::FEAT_PAGE_INSERT), copies(DM::FEAT_COPIES),
       tray(DM::FEAT_INPUT_TRAY);
   const CapabilityId trayValues(DM::FEAT_INPUT_TRAY, DM::CAPTYPE_SUPPORTED_VALUES),
       trayChars(DM::FEAT_INPUT_TRAY, DM::CAPTYPE_SUPPORTED_CHARS);
@@ -454,10 +454,10 @@ TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
   EXPECT_FALSE(capability.ContainsNonZeroListOfValuesItemId());
   EXPECT_TRUE(capability.ContainsListOfValuesItemId());
   EXPECT_TRUE(
-      feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{DM::FEAT_INSERT_SHEET, 9}, {DM::FEAT_COPIES, 1}})));
+      feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{DM::FEAT_PAGE_INSERT, 9}, {DM::FEAT_COPIES, 1}})));
   EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(
-      IdPath({{DM::FEAT_INSERT_SHEET, 9}, {DM::FEAT_COPIES, 1}}, DM::CAPTYPE_INT_RANGE)));
-  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{DM::FEAT_INSERT_SHEET, 9}})));
+      IdPath({{DM::FEAT_PAGE_INSERT, 9}, {DM::FEAT_COPIES, 1}}, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{DM::FEAT_PAGE_INSERT, 9}})));
 }
 
 TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {

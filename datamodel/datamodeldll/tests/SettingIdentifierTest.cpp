@@ -52,12 +52,12 @@ TEST_F(SettingIdentifierTest, ChecksumsOfKnownPaths) {
   }
   EXPECT_TRUE(cap57.IsCapabilityIdentifier());
   const SettingIdentifier jobCap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES);
-  EXPECT_EQ(IdPairsOf(jobCap), (IdPairs{{DM::FEAT_KVND_JOB, -1}}));
+  EXPECT_EQ(IdPairsOf(jobCap), (IdPairs{{DM::FEAT_JOB, -1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(SettingIdentifierTest, ChecksumIsCarriedByCopiesAndRecomputedAfterAChange) {
-  SettingIdentifier id(DataModelIds::FEAT_KVND_MS_COPIES, DM::CAPTYPE_NO_MORE_ENUMS);
+  SettingIdentifier id(DataModelIds::FEAT_MS_COPIES, DM::CAPTYPE_NO_MORE_ENUMS);
   EXPECT_FALSE(id.IsChecksumCached());
   EXPECT_EQ(id.GetSettingIdWithContextChecksum(), 84035u);
   const SettingIdentifier copy(id);
@@ -75,7 +75,7 @@ TEST_F(SettingIdentifierTest, ACapabilityWithoutComponentsHasAChecksumAndReports
   EXPECT_TRUE(moved.IsFeatJob());
   // Pushing onto a capability is reported, and the report quotes the dump
   // text, whose view reports the missing leaf once more.
-  moved.PushFeature(DM::FEAT_KVND_JOB);  // leaves it as it is
+  moved.PushFeature(DM::FEAT_JOB);  // leaves it as it is
   EXPECT_TRUE(moved.IsFeatJob());
   SettingIdentifier cap(DM::CAPTYPE_SUPPORTED_FEATURES);
   cap.PushListOfValuesItemId(0);  // nothing to change without a leaf
@@ -87,13 +87,13 @@ TEST_F(SettingIdentifierTest, ACapabilityWithoutComponentsHasAChecksumAndReports
 }
 
 TEST_F(SettingIdentifierTest, JobLevelFormsAreEqual) {
-  const SettingIdentifier forms[] = {SettingIdentifier(), SettingIdentifier(DM::FEAT_KVND_JOB),
-                                     SettingIdentifier(FeatureId(DM::FEAT_KVND_JOB))};
+  const SettingIdentifier forms[] = {SettingIdentifier(), SettingIdentifier(DM::FEAT_JOB),
+                                     SettingIdentifier(FeatureId(DM::FEAT_JOB))};
   for (const SettingIdentifier& id : forms) {
     EXPECT_EQ(id, forms[0]);
     EXPECT_TRUE(id.IsFeatJob());
     EXPECT_TRUE(id.IsFeatureIdentifier());
-    EXPECT_EQ(id.GetLeafFeatureEnum(), DM::FEAT_KVND_JOB);
+    EXPECT_EQ(id.GetLeafFeatureEnum(), DM::FEAT_JOB);
     EXPECT_EQ(id.GetLeafSettingUniqueSyntax(), AttributeValue::AVTE_LISTOFATTRIBUTES);
     EXPECT_FALSE(id.IsLeafListOfValuesParentSetting());
     EXPECT_EQ(id.GetSettingIdWithContextChecksum(), 0u);
@@ -102,12 +102,12 @@ TEST_F(SettingIdentifierTest, JobLevelFormsAreEqual) {
 }
 
 TEST_F(SettingIdentifierTest, ConstructorRowsAndTheirChecks) {
-  EXPECT_EQ(SettingIdentifier(DM::FEAT_KVND_JOB, DM::FEAT_MEDIA_COL), SettingIdentifier(DM::FEAT_MEDIA_COL));
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_JOB, DM::FEAT_MEDIA_COL), SettingIdentifier(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
-  const SettingIdentifier jobSecond(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_JOB);
-  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_KVND_JOB)"), 1u);
-  EXPECT_EQ(IdPairsOf(jobSecond), (IdPairs{{210, -1}, {DM::FEAT_KVND_JOB, -1}}));
+  const SettingIdentifier jobSecond(DM::FEAT_MEDIA_COL, DM::FEAT_JOB);
+  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 1u);
+  EXPECT_EQ(IdPairsOf(jobSecond), (IdPairs{{210, -1}, {DM::FEAT_JOB, -1}}));
 
   ClearReports();
   const SettingIdentifier copies(DM::FEAT_COPIES, 3u);
@@ -115,25 +115,25 @@ TEST_F(SettingIdentifierTest, ConstructorRowsAndTheirChecks) {
   EXPECT_EQ(IdPairsOf(copies), (IdPairs{{43, 3}}));
 
   ClearReports();
-  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET, 65535u), SettingIdentifier(DM::FEAT_INSERT_SHEET));
-  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0xFFFFFFFFu), SettingIdentifier(DM::FEAT_INSERT_SHEET));
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(FeatureId(DM::FEAT_INSERT_SHEET), ListOfValuesItemId(2))),
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_PAGE_INSERT, 65535u), SettingIdentifier(DM::FEAT_PAGE_INSERT));
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0xFFFFFFFFu), SettingIdentifier(DM::FEAT_PAGE_INSERT));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(FeatureId(DM::FEAT_PAGE_INSERT), ListOfValuesItemId(2))),
             (IdPairs{{200, 2}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
-  // From a source: FEAT_KVND_JOB is left out by the one-feature row, reported and
+  // From a source: FEAT_JOB is left out by the one-feature row, reported and
   // left out in second place of row 24, reported and kept by row 25.
-  const SettingIdentifier source(DM::FEAT_INSERT_SHEET, 1u);
-  EXPECT_EQ(SettingIdentifier(source, DM::FEAT_KVND_JOB), source);
+  const SettingIdentifier source(DM::FEAT_PAGE_INSERT, 1u);
+  EXPECT_EQ(SettingIdentifier(source, DM::FEAT_JOB), source);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_JOB)),
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, DM::FEAT_MEDIA_COL, DM::FEAT_JOB)),
             (IdPairs{{200, 1}, {210, -1}}));
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_JOB, DM::FEAT_COPIES)),
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, DM::FEAT_MEDIA_COL, DM::FEAT_JOB, DM::FEAT_COPIES)),
             (IdPairs{{200, 1}, {210, -1}, {2, -1}, {43, -1}}));
-  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_KVND_JOB)"), 2u);
+  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 2u);
 
   ClearReports();
-  const SettingIdentifier capSource(DM::FEAT_INSERT_SHEET, DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier capSource(DM::FEAT_PAGE_INSERT, DM::CAPTYPE_SUPPORTED_VALUES);
   const SettingIdentifier fromCap(capSource, DM::FEAT_MEDIA_COL);
   EXPECT_EQ(CountReports(u"(kroSource.IsFeatureIdentifier())"), 1u);
   EXPECT_EQ(CountReports(u"The incoming SettingIdentifier is expected to be a FeatureIdWithContext because we're "
@@ -142,17 +142,17 @@ TEST_F(SettingIdentifierTest, ConstructorRowsAndTheirChecks) {
   EXPECT_TRUE(fromCap.IsFeatureIdentifier());
   EXPECT_EQ(IdPairsOf(fromCap), (IdPairs{{200, -1}, {210, -1}}));
   const SettingIdentifier fromTemporary(
-      SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::CAPTYPE_SUPPORTED_VALUES), DM::FEAT_MEDIA_COL);
+      SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::CAPTYPE_SUPPORTED_VALUES), DM::FEAT_MEDIA_COL);
   EXPECT_EQ(CountReports(u"(rroSource.IsFeatureIdentifier())"), 1u);
   EXPECT_EQ(fromTemporary, fromCap);
 }
 
 TEST_F(SettingIdentifierTest, CapabilitiesNormaliseTheirParentLists) {
-  const SettingIdentifier context(DM::FEAT_INSERT_SHEET, 3u, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier context(DM::FEAT_PAGE_INSERT, 3u, DM::FEAT_MEDIA_COL);
   const SettingIdentifier cap(context, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(IdPairsOf(cap), (IdPairs{{200, 0}, {210, -1}}));
 
-  SettingIdentifier twoLists(DM::FEAT_INSERT_SHEET, 3u);
+  SettingIdentifier twoLists(DM::FEAT_PAGE_INSERT, 3u);
   twoLists.PushFeature(DM::FEAT_FINISHINGS, 5);
   EXPECT_EQ(IdPairsOf(SettingIdentifier(twoLists, DM::CAPTYPE_SUPPORTED_VALUES)),
             (IdPairs{{200, 0}, {144, -1}}));
@@ -168,7 +168,7 @@ TEST_F(SettingIdentifierTest, CapabilitiesNormaliseTheirParentLists) {
 TEST_F(SettingIdentifierTest, OrderPutsCapabilitiesFirstAndPrefixesBeforeExtensions) {
   const SettingIdentifier cap(DataModelIds::FEAT_LDAP_BACKUP_IPV4, DM::CAPTYPE_UNSPECIFIED_STATE);
   const SettingIdentifier a(DM::FEAT_COPIES), ab(DM::FEAT_COPIES, DM::FEAT_MEDIA_COL),
-      l(DM::FEAT_INSERT_SHEET), l0(DM::FEAT_INSERT_SHEET, 0u), l1(DM::FEAT_INSERT_SHEET, 1u);
+      l(DM::FEAT_PAGE_INSERT), l0(DM::FEAT_PAGE_INSERT, 0u), l1(DM::FEAT_PAGE_INSERT, 1u);
   const std::vector<const SettingIdentifier*> ascending = {&cap, &a, &ab, &l, &l0, &l1};
   for (size_t i = 0; i < ascending.size(); ++i)
     for (size_t j = 0; j < ascending.size(); ++j) {
@@ -179,7 +179,7 @@ TEST_F(SettingIdentifierTest, OrderPutsCapabilitiesFirstAndPrefixesBeforeExtensi
 }
 
 TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
-  SettingIdentifier target(DM::FEAT_INSERT_SHEET, DM::CAPTYPE_SUPPORTED_VALUES);
+  SettingIdentifier target(DM::FEAT_PAGE_INSERT, DM::CAPTYPE_SUPPORTED_VALUES);
   SettingIdentifier source(DM::FEAT_COPIES, DM::FEAT_MEDIA_COL);
   EXPECT_EQ(target.GetSettingIdWithContextChecksum(), target.GetSettingIdWithContextChecksum());
   target = std::move(source);
@@ -193,12 +193,12 @@ TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
   // every identifier without components does.
   EXPECT_EQ(source.GetSettingIdWithContextChecksum(), 0u);
 
-  SettingIdentifier capSource(DM::FEAT_INSERT_SHEET, DM::CAPTYPE_SUPPORTED_VALUES);
+  SettingIdentifier capSource(DM::FEAT_PAGE_INSERT, DM::CAPTYPE_SUPPORTED_VALUES);
   SettingIdentifier constructed(std::move(capSource));
   EXPECT_TRUE(capSource.IsFeatJob());
   EXPECT_EQ(capSource.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(IdPairsOf(constructed), (IdPairs{{200, -1}}));
-  SettingIdentifier hashed(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL);
+  SettingIdentifier hashed(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL);
   hashed.GetSettingIdWithContextChecksum();
   const SettingIdentifier taker(std::move(hashed));
   EXPECT_EQ(hashed, SettingIdentifier());
@@ -206,7 +206,7 @@ TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
   EXPECT_NE(taker.GetSettingIdWithContextChecksum(), 0u);
   for (int row : {21, 27}) {
     SCOPED_TRACE(row);
-    SettingIdentifier source(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL);
+    SettingIdentifier source(DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL);
     source.GetSettingIdWithContextChecksum();
     const SettingIdentifier made = row == 21
                                        ? SettingIdentifier(std::move(source), DM::FEAT_COPIES)
@@ -214,7 +214,7 @@ TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
     EXPECT_TRUE(source.IsFeatJob());
     EXPECT_EQ(source.GetSettingIdWithContextChecksum(), 0u);
   }
-  SettingIdentifier cleared(DM::FEAT_INSERT_SHEET, DM::CAPTYPE_SUPPORTED_VALUES);
+  SettingIdentifier cleared(DM::FEAT_PAGE_INSERT, DM::CAPTYPE_SUPPORTED_VALUES);
   cleared.ClearFullContext();
   EXPECT_EQ(cleared, SettingIdentifier());
 }
@@ -225,31 +225,31 @@ TEST_F(SettingIdentifierTest, ItemIndexesThatWouldAliasAreRefused) {
   for (unsigned int index : {32768u, 65534u, 65536u, 65536u + 3u, 0xFFFFFFFEu}) {
     SCOPED_TRACE(index);
     ClearReports();
-    EXPECT_THROW(SettingIdentifier(DM::FEAT_INSERT_SHEET, index), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(FeatureId(DM::FEAT_INSERT_SHEET), ListOfValuesItemId(index)),
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_PAGE_INSERT, index), ExceptionIndexOutOfBounds);
+    EXPECT_THROW(SettingIdentifier(FeatureId(DM::FEAT_PAGE_INSERT), ListOfValuesItemId(index)),
                  ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(DM::FEAT_INSERT_SHEET, index, DM::FEAT_MEDIA_COL),
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_PAGE_INSERT, index, DM::FEAT_MEDIA_COL),
                  ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, index),
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT, index),
                  ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(DM::FEAT_INSERT_SHEET, index, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_PAGE_INSERT, index, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
                  ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, index, DM::FEAT_COPIES),
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT, index, DM::FEAT_COPIES),
                  ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(DM::FEAT_INSERT_SHEET, index, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES,
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_PAGE_INSERT, index, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES,
                                    DM::FEAT_FINISHINGS),
                  ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(SettingIdentifier(), DM::FEAT_INSERT_SHEET, index),
+    EXPECT_THROW(SettingIdentifier(SettingIdentifier(), DM::FEAT_PAGE_INSERT, index),
                  ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(SettingIdentifier(), DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, index),
+    EXPECT_THROW(SettingIdentifier(SettingIdentifier(), DM::FEAT_MEDIA_COL, DM::FEAT_PAGE_INSERT, index),
                  ExceptionIndexOutOfBounds);
-    SettingIdentifier id(DM::FEAT_INSERT_SHEET, 1u);
+    SettingIdentifier id(DM::FEAT_PAGE_INSERT, 1u);
     EXPECT_THROW(id.PushFeature(DM::FEAT_FINISHINGS, index), ExceptionIndexOutOfBounds);
     EXPECT_THROW(id.PushListOfValuesItemId(index), ExceptionIndexOutOfBounds);
     EXPECT_EQ(IdPairsOf(id), (IdPairs{{200, 1}}));
     EXPECT_EQ(CountReports(u"is larger than the largest item index"), 11u);
   }
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(DM::FEAT_INSERT_SHEET, 32767u)), (IdPairs{{200, 32767}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(DM::FEAT_PAGE_INSERT, 32767u)), (IdPairs{{200, 32767}}));
 }
 
 }  // namespace

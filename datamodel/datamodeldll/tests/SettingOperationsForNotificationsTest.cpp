@@ -19,11 +19,11 @@ class SettingOperationsTest : public RecordingTest {};
 using ordantest::F;
 
 TEST_F(SettingOperationsTest, WildcardsOnEitherSideMatch) {
-  const SettingIdentifier oJob, oAny(DM::FEAT_ANY), oThree(DataModelIds::FEAT_KVND_MS_ORIENTATION), oThreeSeven(DataModelIds::FEAT_KVND_MS_ORIENTATION, DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE);
-  const SettingIdentifier oCapability(SettingIdentifier(DataModelIds::FEAT_KVND_MS_ORIENTATION, DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE), DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier oJob, oAny(DM::FEAT_ANY), oThree(DataModelIds::FEAT_MS_ORIENTATION), oThreeSeven(DataModelIds::FEAT_MS_ORIENTATION, DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE);
+  const SettingIdentifier oCapability(SettingIdentifier(DataModelIds::FEAT_MS_ORIENTATION, DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE), DM::CAPTYPE_SUPPORTED_VALUES);
   // On a capability's leaf only FEAT_ANY with CAPTYPE_ANY is a wildcard.
-  const SettingIdentifier oThreeAnyCaptypeAny(SettingIdentifier(DataModelIds::FEAT_KVND_MS_ORIENTATION, DM::FEAT_ANY), DM::CAPTYPE_ANY);
-  const SettingIdentifier oThreeAnyValues(SettingIdentifier(DataModelIds::FEAT_KVND_MS_ORIENTATION, DM::FEAT_ANY), DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier oThreeAnyCaptypeAny(SettingIdentifier(DataModelIds::FEAT_MS_ORIENTATION, DM::FEAT_ANY), DM::CAPTYPE_ANY);
+  const SettingIdentifier oThreeAnyValues(SettingIdentifier(DataModelIds::FEAT_MS_ORIENTATION, DM::FEAT_ANY), DM::CAPTYPE_SUPPORTED_VALUES);
   struct Case {
     const char* pszName;
     const SettingIdentifier& kroLeft;
@@ -48,18 +48,18 @@ TEST_F(SettingOperationsTest, WildcardsOnEitherSideMatch) {
 }
 
 TEST_F(SettingOperationsTest, CopiesRenumberOrDropItemIndexes) {
-  const SettingIdentifier oList(DataModelIds::FEAT_INSERT_SHEET);
-  const SettingIdentifier oInItem(DataModelIds::FEAT_INSERT_SHEET, 2u, DataModelIds::FEAT_MEDIA_COL);
+  const SettingIdentifier oList(DataModelIds::FEAT_PAGE_INSERT);
+  const SettingIdentifier oInItem(DataModelIds::FEAT_PAGE_INSERT, 2u, DataModelIds::FEAT_MEDIA_COL);
   bool fChanged = false;
   const SettingIdentifier oMoved = oInItem.CreateCopyWithNewIndexIfOneExistsAfterThis(oList, 5, fChanged);
   EXPECT_TRUE(fChanged);
-  EXPECT_EQ(oMoved, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 5u, DataModelIds::FEAT_MEDIA_COL));
-  const SettingIdentifier oNone = SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLOR_MODE).CreateCopyWithNewIndexIfOneExistsAfterThis(oList, 5, fChanged);
+  EXPECT_EQ(oMoved, SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 5u, DataModelIds::FEAT_MEDIA_COL));
+  const SettingIdentifier oNone = SettingIdentifier(DataModelIds::FEAT_MS_COLOR_MODE).CreateCopyWithNewIndexIfOneExistsAfterThis(oList, 5, fChanged);
   EXPECT_FALSE(fChanged);
   EXPECT_TRUE(oNone.IsFeatJob());
   EXPECT_TRUE(oInItem.ContainsListOfValuesItemId());
   EXPECT_FALSE(oInItem.GetCopyWithoutListOfValueItemIds().ContainsListOfValuesItemId());
-  EXPECT_EQ(oInItem.GetCopyWithoutListOfValueItemIds(), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
+  EXPECT_EQ(oInItem.GetCopyWithoutListOfValueItemIds(), SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL));
 }
 
 TEST_F(SettingOperationsTest, ACapabilitysFeatureFormPutsMediaMembersUnderTheMediaCollection) {
@@ -77,7 +77,7 @@ TEST_F(SettingOperationsTest, ACapabilitysFeatureFormPutsMediaMembersUnderTheMed
     EXPECT_EQ(c.oCapability.GetFeatureIdWithContextFromCapability(), c.oFeatureForm);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  EXPECT_EQ(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES).GetFeatureIdWithContextFromCapability(), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES));
+  EXPECT_EQ(SettingIdentifier(DataModelIds::FEAT_MS_COPIES).GetFeatureIdWithContextFromCapability(), SettingIdentifier(DataModelIds::FEAT_MS_COPIES));
   EXPECT_EQ(CountReports(u"however this SettingIdentifier contains only features!"), 1u);
 }
 
@@ -88,7 +88,7 @@ class ItemOperator : public SettingIdWithContextOperator {
   bool operator()(const SettingIdentifier& kro, OdqUniquePtr<SettingIdentifier>& rapo) const override {
     if (kro.GetFeatIndexPairs().front().second != 1) return false;
     bool fChanged = false;
-    rapo.reset(new SettingIdentifier(kro.CreateCopyWithNewIndexIfOneExistsAfterThis(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET), 4, fChanged)));
+    rapo.reset(new SettingIdentifier(kro.CreateCopyWithNewIndexIfOneExistsAfterThis(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT), 4, fChanged)));
     return fChanged;
   }
   void operator()(const SettingIdentifier& kro, bool& rf) const override { rf = kro.GetFeatIndexPairs().front().second == 2; }
@@ -96,21 +96,21 @@ class ItemOperator : public SettingIdWithContextOperator {
 
 TEST_F(SettingOperationsTest, SetsAreRewrittenAndThinnedByOperators) {
   SetOfSettingIds o;
-  for (unsigned int ui : {0u, 1u, 2u}) o.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, ui, DataModelIds::FEAT_MEDIA_COL));
+  for (unsigned int ui : {0u, 1u, 2u}) o.InsertSetting(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, ui, DataModelIds::FEAT_MEDIA_COL));
   SetOfSettingIds oModified;
   o.ForEach(ItemOperator(), oModified);
   EXPECT_EQ(o.GetSize(), 2u);
-  EXPECT_TRUE(oModified.Contains(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 4u, DataModelIds::FEAT_MEDIA_COL)));
+  EXPECT_TRUE(oModified.Contains(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 4u, DataModelIds::FEAT_MEDIA_COL)));
   o.ForEach(ItemOperator(), o);
   EXPECT_EQ(CountReports(u"The caller should NOT pass in the SetOfSettingIds on which this method is being called!"), 1u);
   o.InsertSettings(oModified);
   o.ForEachConditionallyRemove(ItemOperator());
   EXPECT_EQ(o.GetSize(), 2u);
-  EXPECT_FALSE(o.Contains(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 2u, DataModelIds::FEAT_MEDIA_COL)));
+  EXPECT_FALSE(o.Contains(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 2u, DataModelIds::FEAT_MEDIA_COL)));
 
   SetOfSettingIds oParents;
-  oParents.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL));
-  oParents.InsertSetting(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL));
+  oParents.InsertSetting(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, DataModelIds::FEAT_MEDIA_COL));
+  oParents.InsertSetting(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 0u, DataModelIds::FEAT_MEDIA_COL));
   EXPECT_FALSE(oParents.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(oParents.GetSize(), 1u);
   EXPECT_TRUE(oParents.EnsureParentListOfValuesHaveItemIds());

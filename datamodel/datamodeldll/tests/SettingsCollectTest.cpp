@@ -31,17 +31,17 @@ TEST_F(SettingsTest, UniqueValuesGatherASettingAcrossEveryItem) {
   Settings oSettings(Context());
   const int aValues[] = {5, 7, 5, 9};
   for (unsigned i = 0; i < 4; ++i)
-    oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
                        IntValue(aValues[i]));
   // The fourth item's value does not count while unspecified.
   const bool fUnspecified = false;
-  oSettings.SetValueHelper(SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+  oSettings.SetValueHelper(SettingIdentifier(DM::FEAT_PAGE_INSERT, 3u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
                            OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
-  oSettings.SetValueHelper(SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u, DM::FEAT_MEDIA_COL),
+  oSettings.SetValueHelper(SettingIdentifier(DM::FEAT_PAGE_INSERT, 3u, DM::FEAT_MEDIA_COL),
                            OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
   Settings::UniqueValuesSet setValues;
   oSettings.GetUniqueValuesForAllInstancesOfSetting(
-      SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), setValues);
+      SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), setValues);
   std::vector<int> v;
   for (const auto& krshp : setValues) v.push_back(static_cast<const IntegerValue&>(*krshp).GetValue());
   EXPECT_EQ(v, (std::vector<int>{5, 7}));
@@ -49,13 +49,13 @@ TEST_F(SettingsTest, UniqueValuesGatherASettingAcrossEveryItem) {
 
   SetOfSettingIds oIds;
   Settings::SettingsStateEnum eState;
-  OdqUniquePtr<AttributeValue> apList = oSettings.GetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET), eState);
-  oSettings.InsertSettingIdsOfListMembers(SettingIdentifier(DM::FEAT_INSERT_SHEET), apList->GetListValue(),
+  OdqUniquePtr<AttributeValue> apList = oSettings.GetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT), eState);
+  oSettings.InsertSettingIdsOfListMembers(SettingIdentifier(DM::FEAT_PAGE_INSERT), apList->GetListValue(),
                                           oIds);
   // Four items, their media-cols and their copies.
   EXPECT_EQ(oIds.GetSize(), 12u);
   EXPECT_TRUE(
-      oIds.Contains(SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES)));
+      oIds.Contains(SettingIdentifier(DM::FEAT_PAGE_INSERT, 3u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES)));
 }
 
 TEST_F(SettingsTest, SpecifiedStatusFeaturesOfACollection) {

@@ -132,7 +132,7 @@ TEST_F(SettingsFeatureListTest, CachedSetsAreSharedByCopiesAndBuiltFromTheStore)
   oList.AddValue(OptionValue(FeatureId(DataModelIds::FEAT_COPIES)));
   SharedFeatureIdSet::FeatureIdSet set;
   ListOfValues oValues;
-  oValues.AddValue(OptionValue(ValueId(DM::VAL_3_6250)));
+  oValues.AddValue(OptionValue(ValueId(DM::VAL_FIN_NONE)));
   Settings::PopulateSetOfFeatureIdFromListOfValues(m_oList, oValues, set);
   Settings::PopulateSetOfFeatureIdFromListOfValues(m_oList, oList, set);
   EXPECT_EQ(FeatureNumbersOf(set), (FeatureNumbersList{43}));

@@ -14,7 +14,7 @@ using namespace settingstests;
 namespace {
 
 SettingIdentifier CopiesOfItem(unsigned uiItem) {
-  return SettingIdentifier(DM::FEAT_INSERT_SHEET, uiItem, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
+  return SettingIdentifier(DM::FEAT_PAGE_INSERT, uiItem, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
 }
 
 int32_t CopiesIn(const Settings& kroSettings, unsigned uiItem, Settings::SettingsStateEnum eExpected) {
@@ -28,7 +28,7 @@ class SettingsListGrowthTest : public SettingsTest {};
 TEST_F(SettingsListGrowthTest, ItemsSetOneAtATimeKeepTheirOrderAndAreFoundAgain) {
   constexpr unsigned kItems = 300;
   Settings oSettings(Context());
-  const SettingIdentifier oList{DM::FEAT_INSERT_SHEET};
+  const SettingIdentifier oList{DM::FEAT_PAGE_INSERT};
   for (unsigned i = 0; i < kItems; ++i) {
     CopiesIn(oSettings, i, Settings::SSET_NONEXISTENT);
     oSettings.SetValue(CopiesOfItem(i), IntValue(1000 + static_cast<int>(i)));

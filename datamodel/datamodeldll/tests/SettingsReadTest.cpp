@@ -70,12 +70,12 @@ TEST_F(SettingsTest, AttributesMetInAWalkExtendTheirParentsIdentifier) {
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   // The item index goes back too.
-  oInPlace = SettingIdentifier(DM::FEAT_INSERT_SHEET);
+  oInPlace = SettingIdentifier(DM::FEAT_PAGE_INSERT);
   const SettingIdentifier::Mark koList = oInPlace.GetMark();
   EXPECT_TRUE(oSettings.PushContextForAttribute(oInPlace, ListOfValuesItemId(3), false));
-  EXPECT_EQ(WalkPathOf(oInPlace), (WalkPath{{DM::FEAT_INSERT_SHEET, 3}}));
+  EXPECT_EQ(WalkPathOf(oInPlace), (WalkPath{{DM::FEAT_PAGE_INSERT, 3}}));
   oInPlace.BackToMark(koList);
-  EXPECT_TRUE(oInPlace == SettingIdentifier(DM::FEAT_INSERT_SHEET));
+  EXPECT_TRUE(oInPlace == SettingIdentifier(DM::FEAT_PAGE_INSERT));
   // What does not extend its parent is left to the copying form, untouched.
   const SettingIdentifier oCapabilityParent(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_VALUES);
   oInPlace = oCapabilityParent;
@@ -89,9 +89,9 @@ TEST_F(SettingsTest, AttributesMetInAWalkExtendTheirParentsIdentifier) {
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // An item index lands on the list's leaf.
-  EXPECT_EQ(WalkPathOf(oSettings.GetUpdatedContextForAttribute(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+  EXPECT_EQ(WalkPathOf(oSettings.GetUpdatedContextForAttribute(SettingIdentifier(DM::FEAT_PAGE_INSERT),
                                                                ListOfValuesItemId(3), false)),
-            (WalkPath{{DM::FEAT_INSERT_SHEET, 3}}));
+            (WalkPath{{DM::FEAT_PAGE_INSERT, 3}}));
   // A value id is no attribute: the job level after a report.
   EXPECT_TRUE(oSettings
                   .GetUpdatedContextForAttribute(SettingIdentifier(DM::FEAT_COPIES),
@@ -101,7 +101,7 @@ TEST_F(SettingsTest, AttributesMetInAWalkExtendTheirParentsIdentifier) {
 }
 
 TEST_F(SettingsTest, ACapabilityBelowAnItemKeepsItsIndexOnlyInTheRestrictions) {
-  const SettingIdentifier oParent(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier oParent(DM::FEAT_PAGE_INSERT, 2u, DM::FEAT_MEDIA_COL);
   const CapabilityId oCapability(DM::FEAT_MEDIA_SIZE, DM::CAPTYPE_SUPPORTED_VALUES);
   const struct {
     DM::SettingsEnum eInstance;
@@ -115,7 +115,7 @@ TEST_F(SettingsTest, ACapabilityBelowAnItemKeepsItsIndexOnlyInTheRestrictions) {
     const SettingIdentifier oResult = oSettings.GetUpdatedContextForAttribute(oParent, oCapability, false);
     EXPECT_EQ(
         WalkPathOf(oResult),
-        (WalkPath{{DM::FEAT_INSERT_SHEET, kr.nItem}, {DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_MEDIA_SIZE, -1}}));
+        (WalkPath{{DM::FEAT_PAGE_INSERT, kr.nItem}, {DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_MEDIA_SIZE, -1}}));
     EXPECT_EQ(oResult.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
     EXPECT_EQ(CountReports(u"It'll be lost when we convert to a CapabilityIdWithContext"), kr.cReports);
   }
@@ -175,7 +175,7 @@ TEST_F(SettingsTest, MissingSettingsLeaveTheOutputsAndSyntaxMismatchesAreReporte
   int32_t i = 77;
   EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(DM::FEAT_COPIES), i), Settings::SSET_NONEXISTENT);
   EXPECT_EQ(oSettings.GetIntegerValue(
-                SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), i),
+                SettingIdentifier(DM::FEAT_PAGE_INSERT, 1u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), i),
             Settings::SSET_NONEXISTENT);
   std::vector<RangeOfInteger> vRanges(1);
   EXPECT_EQ(oSettings.GetListOfRangeValues(SettingIdentifier(DM::FEAT_INPUT_DOCUMENTS), vRanges),
@@ -271,7 +271,7 @@ TEST_F(SettingsTest, InactiveStoresReportEveryReadAndStillAnswer) {
 
 TEST_F(SettingsTest, ParentListsWalkFindsOrCreatesTheItemsList) {
   // insert-sheet's items live in its list of values, under the parent list.
-  const NestedAttributeId& kroNested = FeatureId(DM::FEAT_INSERT_SHEET).GetNestedAttributeId();
+  const NestedAttributeId& kroNested = FeatureId(DM::FEAT_PAGE_INSERT).GetNestedAttributeId();
   ListOfAttributes oRoot;
   OdqUniquePtr<ListOfValuesItemId> apItem;
   bool fCreated = true, fInUnspecified = false;
@@ -308,10 +308,10 @@ TEST_F(SettingsTest, ParentListsWalkFindsOrCreatesTheItemsList) {
   EXPECT_FALSE(fInUnspecified);
 
   ParentLists oParents;
-  oParents.AddParent(poList, OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(DM::FEAT_INSERT_SHEET)));
+  oParents.AddParent(poList, OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(DM::FEAT_PAGE_INSERT)));
   OdqSharedPtr<SettingIdentifier> shpsid;
   EXPECT_EQ(oParents.GetParentInformationByIndex(0, shpsid), poList);
-  EXPECT_EQ(*shpsid, SettingIdentifier(DM::FEAT_INSERT_SHEET));
+  EXPECT_EQ(*shpsid, SettingIdentifier(DM::FEAT_PAGE_INSERT));
   EXPECT_EQ(MessageOf([&] { oParents.GetParentInformationByIndex(1, shpsid); }),
             u"uiWhichParent (1, 0-based) is out of range! There are 1 members in this container.");
 }

@@ -53,7 +53,7 @@ class ChangeObserver : public IObserver {
  private:
   void Record(const FeatureChangeNotification& kro) {
     // The deferral trigger is machinery, not a change.
-    if (kro.GetSettingIdWithContext() == SettingIdentifier(DM::FEAT_KVND_SETTINGS_SEND_DEFERRED_NOTIFICATIONS)) return;
+    if (kro.GetSettingIdWithContext() == SettingIdentifier(DM::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS)) return;
     vSeen.push_back({kro.GetSettingIdWithContext(), kro.GetFeatureChangeId().GetFeatureChangeEnum()});
   }
 };

@@ -60,7 +60,7 @@ TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
   oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>());
   EXPECT_EQ(CountReports(u"This method must NOT be called with a NULL value in the AttributeValue auto_ptr."), 1u);
   // An option of another feature.
-  oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(DM::VAL_PRINT));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(DM::VAL_ALERT_FUNCTIONAL_AREA_PRINT));
   EXPECT_EQ(CountReports(u"is not intended to be used for this Setting"), 1u);
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
   // A value of another syntax.
@@ -70,7 +70,7 @@ TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
   EXPECT_TRUE(Seen().empty());
   // The feature's own value and the any-feature value are stored.
-  oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(DM::VAL_NORMAL_7070));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL));
   oSettings.SetValue(SettingIdentifier(DM::FEAT_ALERT_FUNCTIONAL_AREA), OptionValueOf(DM::VAL_UNSPECIFIED));
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 2u);
   ValueId oValue;
@@ -94,28 +94,28 @@ TEST_F(SettingsTest, EqualValuesChangeNothingAndChangedOnesAreReportedOnce) {
 
 TEST_F(SettingsTest, TheFirstValueOfANestedSettingCreatesItsPath) {
   Settings oSettings(Context());
-  const SettingIdentifier oCopies(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
+  const SettingIdentifier oCopies(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
   oSettings.SetValue(oCopies, IntValue(4));
   int32_t i = 0;
   EXPECT_EQ(oSettings.GetIntegerValue(oCopies, i), Settings::SSET_SPECIFIED);
   EXPECT_EQ(i, 4);
-  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier(DM::FEAT_INSERT_SHEET)), 1u);
+  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier(DM::FEAT_PAGE_INSERT)), 1u);
   const std::vector<SeenChange> vSeen = Seen();
   EXPECT_TRUE(SawChange(vSeen, oCopies, DM::FEAT_CHANGE_VALUE_CHANGED));
   // The list that gained an item, and the new lists as parents.
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_INSERT_SHEET), DM::FEAT_CHANGE_VALUE_CHANGED));
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_INSERT_SHEET),
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_PAGE_INSERT), DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_PAGE_INSERT),
                         DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u),
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u),
                         DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL),
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_MEDIA_COL),
                         DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(SettingsTest, ANewCollectionItemIsFilledWithItsDefaultsWhileReportsAreHeld) {
   TestDefaults oDefaults;
-  const SettingIdentifier oItem(DM::FEAT_INSERT_SHEET, 0u);
+  const SettingIdentifier oItem(DM::FEAT_PAGE_INSERT, 0u);
   oDefaults.vDefaults.push_back({oItem, [] {
                                    OdqUniquePtr<AttributeValue> ap(new ListOfAttributes());
                                    ap->GetListValue().AddAttribute(
@@ -152,7 +152,7 @@ TEST_F(SettingsTest, WithoutCreationAMissingSettingIsAnError) {
 TEST_F(SettingsTest, GetOrCreateTellsWhatHadToBeCreatedOrLiesInAnUnspecifiedList) {
   // media-col holds copies; insert-sheet item 0 is an unspecified collection.
   const SettingIdentifier oMediaCol(DM::FEAT_MEDIA_COL);
-  const SettingIdentifier oSheet(DM::FEAT_INSERT_SHEET, 0u);
+  const SettingIdentifier oSheet(DM::FEAT_PAGE_INSERT, 0u);
   Settings oSettings(Context());
   oSettings.SetValue(SettingIdentifier(oMediaCol, DM::FEAT_COPIES), IntValue(2));
   oSettings.SetValue(SettingIdentifier(oSheet, DM::FEAT_COPIES), IntValue(3));
@@ -167,7 +167,7 @@ TEST_F(SettingsTest, GetOrCreateTellsWhatHadToBeCreatedOrLiesInAnUnspecifiedList
       {"held, specified", SettingIdentifier(oMediaCol, DM::FEAT_COPIES), false, true},
       {"held in an unspecified list", SettingIdentifier(oSheet, DM::FEAT_COPIES), true, true},
       {"missing setting", SettingIdentifier(oMediaCol, DM::FEAT_FILE_NAME), true, false},
-      {"missing parent list", SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_COPIES), true, false},
+      {"missing parent list", SettingIdentifier(DM::FEAT_PAGE_INSERT, 1u, DM::FEAT_COPIES), true, false},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -202,7 +202,7 @@ TEST_F(SettingsTest, SpecifyingAnUnspecifiedOptionRecoversThroughTheDefault) {
     size_t cM2;
     size_t cNotAnOption;
   } kaCases[] = {
-      {"a real default", [] { return OptionValueOf(DM::VAL_NORMAL_7070); }, 7070, true, 0, 0},
+      {"a real default", [] { return OptionValueOf(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL); }, 7070, true, 0, 0},
       {"an unspecified default", [] { return OptionValueOf(DM::VAL_UNSPECIFIED); }, DM::VAL_UNSPECIFIED,
        false, 1, 0},
       // A default of another syntax is never assigned as an option.
@@ -248,31 +248,31 @@ TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
   Settings oSettings(Context());
   const SettingIdentifier oList(DM::FEAT_FINISHINGS);
   EXPECT_TRUE(oSettings.SetListOfOptions(
-      oList, {ValueId(DM::VAL_3_6250), ValueId(DM::VAL_7_6251), ValueId(DM::VAL_13), ValueId(DM::VAL_14),
-              ValueId(DM::VAL_20_6254)}));
+      oList, {ValueId(DM::VAL_FIN_NONE), ValueId(DM::VAL_FINISHINGS_7), ValueId(DM::VAL_FIN_BOOKLET_MAKER), ValueId(DM::VAL_FINISHINGS_14),
+              ValueId(DM::VAL_FIN_1_STAPLE_TL)}));
   Seen();
   m_oEventRecorder.vEvents.clear();
   EXPECT_TRUE(oSettings.SetListOfOptions(
-      oList, {ValueId(DM::VAL_20_6254), ValueId(DM::VAL_14), ValueId(DM::VAL_13)}));
+      oList, {ValueId(DM::VAL_FIN_1_STAPLE_TL), ValueId(DM::VAL_FINISHINGS_14), ValueId(DM::VAL_FIN_BOOKLET_MAKER)}));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252}));
   // The deleted items 3 and 4 are announced to the event observers.
   EXPECT_EQ(m_oEventRecorder.vEvents, (std::vector<int32_t>{DM::EVENT_SETTINGS_LIST_ITEMS_DELETED}));
   EXPECT_EQ(Seen(), (std::vector<SeenChange>{{oList, DM::FEAT_CHANGE_VALUE_CHANGED}}));
   // Merging what is there changes nothing; merging something new appends it.
-  EXPECT_FALSE(oSettings.MergeListOfOptions(oList, {ValueId(DM::VAL_13)}));
+  EXPECT_FALSE(oSettings.MergeListOfOptions(oList, {ValueId(DM::VAL_FIN_BOOKLET_MAKER)}));
   EXPECT_TRUE(Seen().empty());
-  EXPECT_TRUE(oSettings.MergeListOfOptions(oList, {ValueId(DM::VAL_13), ValueId(DM::VAL_3_6250)}));
+  EXPECT_TRUE(oSettings.MergeListOfOptions(oList, {ValueId(DM::VAL_FIN_BOOKLET_MAKER), ValueId(DM::VAL_FIN_NONE)}));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252, 6250}));
   // A value of another syntax anywhere in the vector refuses all of it.
   std::vector<OdqUniquePtr<AttributeValue>> vapValues;
-  vapValues.push_back(OptionValueOf(DM::VAL_7_6251));
+  vapValues.push_back(OptionValueOf(DM::VAL_FINISHINGS_7));
   vapValues.push_back(IntValue(3));
   EXPECT_FALSE(oSettings.SetOrMergeListOfValuesHelper(oList, vapValues, false, nullptr));
   EXPECT_EQ(CountReports(u"The syntax for the specified value (AVTE_INTEGER) is not supported"), 1u);
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList).size(), 4u);
   // A list given as one value goes the same way.
   OdqUniquePtr<AttributeValue> apList(new ListOfValues());
-  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(ValueId(DM::VAL_7_6251)));
+  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(ValueId(DM::VAL_FINISHINGS_7)));
   oSettings.SetValue(oList, std::move(apList));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6251}));
 }
@@ -280,9 +280,9 @@ TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
 TEST_F(SettingsTest, AnItemOfAPlainListIsReportedWithTheWholeList) {
   Settings oSettings(Context());
   const SettingIdentifier oList(DM::FEAT_FINISHINGS);
-  oSettings.SetListOfOptions(oList, {ValueId(DM::VAL_3_6250), ValueId(DM::VAL_7_6251)});
+  oSettings.SetListOfOptions(oList, {ValueId(DM::VAL_FIN_NONE), ValueId(DM::VAL_FINISHINGS_7)});
   Seen();
-  oSettings.SetValue(SettingIdentifier(DM::FEAT_FINISHINGS, 1u), OptionValueOf(DM::VAL_20_6254));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_FINISHINGS, 1u), OptionValueOf(DM::VAL_FIN_1_STAPLE_TL));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6250, 6254}));
   const std::vector<SeenChange> vSeen = Seen();
   EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_FINISHINGS, 1u), DM::FEAT_CHANGE_VALUE_CHANGED));
@@ -322,10 +322,10 @@ TEST_F(SettingsTest, ListsThatChangeStateReportTheirMembers) {
   EXPECT_EQ(CountKind(vSeen, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED), 2u);
 
   // A new empty list is one parent report.
-  oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u),
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u),
                      OdqUniquePtr<AttributeValue>(new ListOfAttributes()));
   vSeen = Seen();
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u),
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u),
                         DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
 }
 

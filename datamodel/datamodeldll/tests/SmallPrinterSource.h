@@ -45,13 +45,13 @@ class SmallPrinterSource : public DataSource {
     roCaps.AddSupportedFeatureCapability(Id(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE), true);
     roCaps.AddIntegerRangeCapability(Id(DM::FEAT_COPIES), 1, 99 * m_iSeed);
     roCaps.AddOptionsCapability(
-        Id(DM::FEAT_SIDES), {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE)}, true);
+        Id(DM::FEAT_SIDES), {ValueId(DM::VAL_SIDES_ONE_SIDED), ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)}, true);
     roCaps.AddOptionsCapability(InMediaCol(DM::FEAT_MEDIA_TYPE),
-                                {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_TRANSPARENCY_6801)}, true);
+                                {ValueId(DM::VAL_MEDIA_TYPE_STATIONERY), ValueId(DM::VAL_MEDIA_TYPE_TRANSPARENCY)}, true);
     ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(m_iSeed);
     ro.GetDefaultSettings()
         .GetOptionFeature(FeatureId(DM::FEAT_SIDES))
-        .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
+        .SetValue(ValueId(DM::VAL_SIDES_ONE_SIDED), true, false);
     ro.GetSupplementalDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(10 + m_iSeed);
     ro.GetAdvancedDefaultSettingsInterface()
         .GetDefaultSettingsOfType(DefaultSettings::DEFAULT_SETTINGS_PRINTER)

@@ -158,9 +158,9 @@ TEST_F(StatusFeatureManagerTest, StatusSettingsAreTheActiveDefaultsUntilTheSwitc
 
 TEST_F(StatusFeatureManagerTest, ChangedStatusFeaturesBecomeSupportedFeatureAndValueReportsPerParentList) {
   SetOfSettingIds oChanged;
-  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_ADMINISTRATOR_LOCATION));
-  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_ADMINISTRATOR_NAME));
-  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_JOB_NAME));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_ADMINISTRATOR_LOCATION));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_PAGE_INSERT, 1u, DM::FEAT_ADMINISTRATOR_NAME));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_PAGE_INSERT, 1u, DM::FEAT_JOB_NAME));
   oChanged.InsertSetting(SettingIdentifier(DM::FEAT_ADMINISTRATOR_PHONE_NUMBER));
   m_oManager.ReportCapabilitiesChangesForAnyStatusFeatureValueChanges(oChanged);
   // The root list first (its supported features are a capability of the
@@ -227,7 +227,7 @@ TEST_F(StatusFeatureManagerTest, StatusValuesFoldIntoAnIntegerRange) {
   const StringValue oAbc(CXString(u"abc"));
   const BYTE kab[] = {1, 2, 3, 4};
   const BytesValue oBytes(ByteBuffer(kab, 4));
-  const OptionValue oPrint{ValueId(DM::VAL_PRINT)};  // "print"
+  const OptionValue oPrint{ValueId(DM::VAL_ALERT_FUNCTIONAL_AREA_PRINT)};  // "print"
   const OptionValue oWildcard{ValueId(DM::VAL_UNSPECIFIED)};
   const BooleanValue oTrue(true);
   const DimensionValue oDimension(Dimension(1.0, Dimension::UnitsEnum(7)));
@@ -261,21 +261,21 @@ TEST_F(StatusFeatureManagerTest, StatusValuesFoldIntoAnIntegerRange) {
 // The questions are answered from the active defaults before the switch and
 // from the current settings after it, whichever store holds the values.
 TEST_F(StatusFeatureManagerTest, StatusQuestionsAreAnsweredFromTheStatusSettings) {
-  const SettingIdentifier koLevel(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_COLORANT_LEVEL);
+  const SettingIdentifier koLevel(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_COLORANT_LEVEL);
   const SettingIdentifier koName(DM::FEAT_ADMINISTRATOR_NAME);
   ASSERT_TRUE(m_oPolicies.IsStatusFeatureIdWithContext(koLevel));
   // Levels 7, 3 and 7 in three items, and a name.
   auto Fill = [&](Settings& ro) {
     const int32_t kai[] = {7, 3, 7};
     for (unsigned int ui = 0; ui < 3; ++ui)
-      ro.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, ui, DM::FEAT_COLORANT_LEVEL),
+      ro.SetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT, ui, DM::FEAT_COLORANT_LEVEL),
                   OdqUniquePtr<AttributeValue>(new IntegerValue(kai[ui])));
     ro.SetValue(koName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"abc"))));
   };
   // The third level replaced by a range 5..9 that the store came to hold from outside.
   auto HoldRange = [&](Settings& ro) {
     ListValue& roItems =
-        ro.GetRootList().FindAttribute(FeatureId(DM::FEAT_INSERT_SHEET))->GetAttributeValue().GetListValue();
+        ro.GetRootList().FindAttribute(FeatureId(DM::FEAT_PAGE_INSERT))->GetAttributeValue().GetListValue();
     roItems.GetAttributeByIndex(2)
         .GetAttributeValue()
         .GetListValue()
@@ -318,7 +318,7 @@ TEST_F(StatusFeatureManagerTest, StatusQuestionsAreAnsweredFromTheStatusSettings
     ListOfValuesSettingsReference oValues;
     bool fFound = !c.fAnswered;
     oManager.GetSupportedValues(
-        oValues, SettingIdentifier(DM::FEAT_INSERT_SHEET, 5u, DM::FEAT_COLORANT_LEVEL), &fFound);
+        oValues, SettingIdentifier(DM::FEAT_PAGE_INSERT, 5u, DM::FEAT_COLORANT_LEVEL), &fFound);
     EXPECT_EQ(fFound, c.fAnswered);
     const ListOfValues& kroList = oValues.GetListOfValuesRef();
     ASSERT_EQ(kroList.GetSize(), c.fAnswered ? 2u : 0u);

@@ -49,7 +49,7 @@ TEST_F(TranslatorUpgradeServicesTest, OnlyCurrentDefaultAndCbrSettingsTakeUpgrad
     const std::u16string ksExpected = ksReport + Str(SettingsInstanceId::GetDebugDisplayString(c.eSettings));
     for (bool fMoved : {false, true}) {
       ClearReports();
-      const SettingIdentifier koSetting(DataModelIds::FEAT_KVND_MS_COPIES);
+      const SettingIdentifier koSetting(DataModelIds::FEAT_MS_COPIES);
       if (fMoved)
         m_oServices.RegisterUpgradeObserver(m_oObserver, koInstance, SettingIdentifier(koSetting),
                                             kUpgradePriority);
@@ -80,7 +80,7 @@ TEST_F(TranslatorUpgradeServicesTest, AnImportIsDeliveredInBundlesThenAnnouncedA
   EXPECT_EQ(m_oServices.GetImportedDriverVersionAttributes().get(), &roImported);
 
   m_oServices.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                      SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), kUpgradePriority);
+                                      SettingIdentifier(DataModelIds::FEAT_MS_COPIES), kUpgradePriority);
   m_oServices.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                       SettingIdentifier(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE), kUpgradePriority);
   m_oServices.RegisterForUpgradeEvent(m_oEventObserver, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);

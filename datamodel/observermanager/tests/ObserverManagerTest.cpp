@@ -132,7 +132,7 @@ TEST_F(ObserverManagerTest, AnExactSubjectMayHaveObserversExactlyWhileOneIsRegis
   EXPECT_EQ(Names(m_vLog), (std::vector<std::string>{"b"}));
   // A registration with wildcards may take any subject.
   m_oManager.UnregisterObserver(oB.GetObserverRef(26012), Subject());
-  const FeatureChangeObserverSubject oAnyInstance((SettingsInstanceId(DM::SETTINGS_ANY)), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
+  const FeatureChangeObserverSubject oAnyInstance((SettingsInstanceId(DM::SETTINGS_ANY)), SettingIdentifier(DataModelIds::FEAT_MS_COPIES),
                                                   FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   m_oManager.RegisterObserver(oB.GetObserverRef(26012), oAnyInstance);
   EXPECT_TRUE(m_oManager.MayHaveObserversOfExactSubject(dwHash));
@@ -206,9 +206,9 @@ TEST_F(ObserverManagerTest, SubjectKindsAreNamedAndAssignmentKeepsTheKind) {
   EXPECT_EQ(Str(IObserverSubject::GetDebugDisplayString(static_cast<IObserverSubject::IObserverSubjectEnum>(3))),
             u"UNKNOWN!");
   EXPECT_EQ(CountReports(u"Unrecognized IObserverSubjectEnumType of 3"), 1u);
-  FeatureChangeObserverSubject oTarget((SettingsInstanceId(DM::SETTINGS_CURRENT)), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
+  FeatureChangeObserverSubject oTarget((SettingsInstanceId(DM::SETTINGS_CURRENT)), SettingIdentifier(DataModelIds::FEAT_MS_COPIES),
                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
-  oTarget = FeatureChangeObserverSubject(SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES),
+  oTarget = FeatureChangeObserverSubject(SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(DataModelIds::FEAT_MS_COPIES),
                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   EXPECT_EQ(oTarget.GetIObserverSubjectType(), IObserverSubject::IOSET_FEATURECHANGE);
   EXPECT_TRUE(oTarget.HasWildcards());

@@ -23,7 +23,7 @@ struct CoverModel {
     return *apoCovers;
   }
   void SetOptions(int32_t iOptions) {
-    SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_KVND_COVER_OPTIONS), iOptions);
+    SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_OPTIONS), iOptions);
   }
   // A cover collection with its type: specified.
   void SetCover(DataModelIds::tagFeatureEnum eCover, int32_t iType) {
@@ -38,22 +38,22 @@ struct CoverModel {
   std::string State() {
     ValueId oValue;
     std::string s = "?";
-    if (Current().GetOptionValue(SettingIdentifier(DataModelIds::FEAT_KVND_COVER_OPTIONS), oValue) ==
+    if (Current().GetOptionValue(SettingIdentifier(DataModelIds::FEAT_COVER_OPTIONS), oValue) ==
         Settings::SSET_SPECIFIED) {
       switch (static_cast<int32_t>(oValue.GetValueEnum())) {
-        case DataModelIds::VAL_COVER_NONE:
+        case DataModelIds::VAL_COVER_OPTIONS_NONE:
           s = "none";
           break;
-        case DataModelIds::VAL_COVER_FRONT_ONLY:
+        case DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY:
           s = "front-only";
           break;
-        case DataModelIds::VAL_COVER_BACK_ONLY:
+        case DataModelIds::VAL_COVER_OPTIONS_BACK_ONLY:
           s = "back-only";
           break;
-        case DataModelIds::VAL_COVER_BOTH_SAME:
+        case DataModelIds::VAL_COVER_OPTIONS_BOTH_SAME:
           s = "both-same";
           break;
-        case DataModelIds::VAL_COVER_BOTH_DIFFERENT:
+        case DataModelIds::VAL_COVER_OPTIONS_BOTH_DIFFERENT:
           s = "both-different";
           break;
       }
@@ -83,17 +83,17 @@ TEST_F(CoversTest, TheCoverOptionsSpecifyTheCoverCollections) {
     int32_t iOptions;
     const char* pszState;
   } kaCases[] = {
-      {"front only", true, true, DataModelIds::VAL_COVER_FRONT_ONLY, "front-only F-"},
-      {"back only", true, false, DataModelIds::VAL_COVER_BACK_ONLY, "back-only -B"},
-      {"none", true, true, DataModelIds::VAL_COVER_NONE, "none --"},
-      {"both different", false, false, DataModelIds::VAL_COVER_BOTH_DIFFERENT, "both-different FB"},
-      {"both same from the back", false, true, DataModelIds::VAL_COVER_BOTH_SAME, "both-same FB"},
+      {"front only", true, true, DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY, "front-only F-"},
+      {"back only", true, false, DataModelIds::VAL_COVER_OPTIONS_BACK_ONLY, "back-only -B"},
+      {"none", true, true, DataModelIds::VAL_COVER_OPTIONS_NONE, "none --"},
+      {"both different", false, false, DataModelIds::VAL_COVER_OPTIONS_BOTH_DIFFERENT, "both-different FB"},
+      {"both same from the back", false, true, DataModelIds::VAL_COVER_OPTIONS_BOTH_SAME, "both-same FB"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     CoverModel o;
-    if (c.fFront) o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
-    if (c.fBack) o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
+    if (c.fFront) o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT);
+    if (c.fBack) o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_COVER_TYPE_PRINT_BACK);
     o.oModel.NotifyObservers();
     o.TheCovers();
     o.SetOptions(c.iOptions);
@@ -102,24 +102,24 @@ TEST_F(CoversTest, TheCoverOptionsSpecifyTheCoverCollections) {
   }
   // "cover-both-same" with only the back cover copies it into the front.
   CoverModel o;
-  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_COVER_TYPE_PRINT_BACK);
   o.TheCovers();
-  o.SetOptions(DataModelIds::VAL_COVER_BOTH_SAME);
+  o.SetOptions(DataModelIds::VAL_COVER_OPTIONS_BOTH_SAME);
   o.oModel.NotifyObservers();
-  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(DataModelIds::VAL_PRINT_BACK));
+  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(DataModelIds::VAL_COVER_TYPE_PRINT_BACK));
 }
 
 TEST_F(CoversTest, OptionsSetWhileABackCoverIsUnsupportedWaitForItsSupport) {
   CoverModel o({272, 197, 2426});
-  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT);
   o.TheCovers();
   o.oModel.NotifyObservers();
-  o.SetOptions(DataModelIds::VAL_COVER_BACK_ONLY);
+  o.SetOptions(DataModelIds::VAL_COVER_OPTIONS_BACK_ONLY);
   o.oModel.NotifyObservers();
   EXPECT_EQ(o.State(), "back-only F-");
   EXPECT_TRUE(o.TheCovers().IsCoverOptionsUpdatePending());
-  o.oModel.Support({DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::FEAT_COVER_FRONT,
-                    DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_KVND_PRIV_UI_IMPORT_ENABLED});
+  o.oModel.Support({DataModelIds::FEAT_COVER_OPTIONS, DataModelIds::FEAT_COVER_FRONT,
+                    DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_PRIV_UI_IMPORT_ENABLED});
   o.oModel.NotifyObservers();
   EXPECT_EQ(o.State(), "back-only -B");
   EXPECT_FALSE(o.TheCovers().IsCoverOptionsUpdatePending());
@@ -133,16 +133,16 @@ TEST_F(CoversTest, TheCoverOptionsFollowTheCoverCollections) {
     bool fImport;
     const char* pszState;
   } kaCases[] = {
-      {"front only", DataModelIds::VAL_COVER_NONE, DataModelIds::VAL_PRINT_FRONT, 0, false, "front-only F-"},
-      {"back only", DataModelIds::VAL_COVER_NONE, 0, DataModelIds::VAL_PRINT_BACK, false, "back-only -B"},
-      {"different while front only", DataModelIds::VAL_COVER_FRONT_ONLY, DataModelIds::VAL_PRINT_FRONT,
-       DataModelIds::VAL_PRINT_BACK, false, "both-different FB"},
-      {"equal while both different", DataModelIds::VAL_COVER_BOTH_DIFFERENT, DataModelIds::VAL_PRINT_FRONT,
-       DataModelIds::VAL_PRINT_FRONT, false, "both-different FB"},
-      {"imported equal", DataModelIds::VAL_COVER_FRONT_ONLY, DataModelIds::VAL_PRINT_FRONT,
-       DataModelIds::VAL_PRINT_FRONT, true, "both-same FB"},
-      {"imported different", DataModelIds::VAL_COVER_BOTH_SAME, DataModelIds::VAL_PRINT_FRONT,
-       DataModelIds::VAL_PRINT_BACK, true, "both-different FB"},
+      {"front only", DataModelIds::VAL_COVER_OPTIONS_NONE, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT, 0, false, "front-only F-"},
+      {"back only", DataModelIds::VAL_COVER_OPTIONS_NONE, 0, DataModelIds::VAL_COVER_TYPE_PRINT_BACK, false, "back-only -B"},
+      {"different while front only", DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT,
+       DataModelIds::VAL_COVER_TYPE_PRINT_BACK, false, "both-different FB"},
+      {"equal while both different", DataModelIds::VAL_COVER_OPTIONS_BOTH_DIFFERENT, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT,
+       DataModelIds::VAL_COVER_TYPE_PRINT_FRONT, false, "both-different FB"},
+      {"imported equal", DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT,
+       DataModelIds::VAL_COVER_TYPE_PRINT_FRONT, true, "both-same FB"},
+      {"imported different", DataModelIds::VAL_COVER_OPTIONS_BOTH_SAME, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT,
+       DataModelIds::VAL_COVER_TYPE_PRINT_BACK, true, "both-different FB"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -151,28 +151,28 @@ TEST_F(CoversTest, TheCoverOptionsFollowTheCoverCollections) {
     o.TheCovers();
     o.oModel.NotifyObservers();
     if (c.fImport)
-      o.Current().SetValue(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_IMPORT_ENABLED),
+      o.Current().SetValue(SettingIdentifier(DataModelIds::FEAT_PRIV_UI_IMPORT_ENABLED),
                            OdqUniquePtr<AttributeValue>(new BooleanValue(true)));
     if (c.iFront != 0) o.SetCover(DataModelIds::FEAT_COVER_FRONT, c.iFront);
     if (c.iBack != 0) o.SetCover(DataModelIds::FEAT_COVER_BACK, c.iBack);
     o.oModel.NotifyObservers();
     EXPECT_EQ(o.State(), c.pszState);
     bool fImport = true;
-    o.Current().GetBooleanValue(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_IMPORT_ENABLED), fImport);
+    o.Current().GetBooleanValue(SettingIdentifier(DataModelIds::FEAT_PRIV_UI_IMPORT_ENABLED), fImport);
     EXPECT_FALSE(fImport);
   }
   // "cover-both-same" keeps the covers the same: a change inside the back
   // cover alone is copied into the front one.
   CoverModel o;
-  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
-  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_FRONT);
-  o.SetOptions(DataModelIds::VAL_COVER_BOTH_SAME);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT);
+  o.SetOptions(DataModelIds::VAL_COVER_OPTIONS_BOTH_SAME);
   o.TheCovers();
   o.oModel.NotifyObservers();
-  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_COVER_TYPE_PRINT_BACK);
   o.oModel.NotifyObservers();
   EXPECT_EQ(o.State(), "both-same FB");
-  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(DataModelIds::VAL_PRINT_BACK));
+  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(DataModelIds::VAL_COVER_TYPE_PRINT_BACK));
 }
 
 TEST_F(CoversTest, DeletingACoverResetsItAndNamesTheOtherInTheOptions) {
@@ -182,35 +182,35 @@ TEST_F(CoversTest, DeletingACoverResetsItAndNamesTheOtherInTheOptions) {
     bool fDeleteFront;
     const char* pszState;
   } kaCases[] = {
-      {"front of both different", DataModelIds::VAL_COVER_BOTH_DIFFERENT, true, "back-only -B"},
-      {"back of both same", DataModelIds::VAL_COVER_BOTH_SAME, false, "front-only F-"},
-      {"the only front", DataModelIds::VAL_COVER_FRONT_ONLY, true, "none --"},
+      {"front of both different", DataModelIds::VAL_COVER_OPTIONS_BOTH_DIFFERENT, true, "back-only -B"},
+      {"back of both same", DataModelIds::VAL_COVER_OPTIONS_BOTH_SAME, false, "front-only F-"},
+      {"the only front", DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY, true, "none --"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     CoverModel o;
-    o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
-    o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
+    o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT);
+    o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_COVER_TYPE_PRINT_BACK);
     o.SetOptions(c.iOptions);
     Covers& roCovers = o.TheCovers();
     roCovers.UnregisterForChangeNotifications();
     roCovers.DeleteItem(c.fDeleteFront ? roCovers.GetFrontCover() : roCovers.GetBackCover());
-    if (c.iOptions == DataModelIds::VAL_COVER_FRONT_ONLY) o.Unspecify(DataModelIds::FEAT_COVER_BACK);
+    if (c.iOptions == DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY) o.Unspecify(DataModelIds::FEAT_COVER_BACK);
     EXPECT_EQ(o.State(), c.pszState);
   }
   CoverModel o;
-  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
-  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
-  o.SetOptions(DataModelIds::VAL_COVER_BOTH_DIFFERENT);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_COVER_TYPE_PRINT_BACK);
+  o.SetOptions(DataModelIds::VAL_COVER_OPTIONS_BOTH_DIFFERENT);
   o.TheCovers().UnregisterForChangeNotifications();
   o.TheCovers().DeleteAllItems();
   EXPECT_EQ(o.State(), "none --");
   // An item that is no cover changes nothing.
-  StoreException(o.Current(), 0, DataModelIds::VAL_1_7120, {RangeOfInteger(1, 1)});
-  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
+  StoreException(o.Current(), 0, DataModelIds::VAL_MEDIA_1, {RangeOfInteger(1, 1)});
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT);
   o.TheCovers().DeleteItem(ExceptionItem(o.Current(), 0u));
   EXPECT_EQ(CountReports(u"0 != kpoCoverItem"), 1u);
-  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(DataModelIds::VAL_PRINT_FRONT));
+  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(DataModelIds::VAL_COVER_TYPE_PRINT_FRONT));
 }
 
 TEST_F(CoversTest, WhichCoversTheOptionsNameNeedsBothCoversSupported) {
@@ -219,10 +219,10 @@ TEST_F(CoversTest, WhichCoversTheOptionsNameNeedsBothCoversSupported) {
     int32_t iOptions;
     bool fFront, fBack;
   } kaCases[] = {
-      {{272, 197, 198}, DataModelIds::VAL_COVER_BOTH_SAME, true, true},
-      {{272, 197, 198}, DataModelIds::VAL_COVER_BACK_ONLY, false, true},
-      {{272, 197, 198}, DataModelIds::VAL_COVER_FRONT_ONLY, true, false},
-      {{272, 197}, DataModelIds::VAL_COVER_BOTH_SAME, false, false},
+      {{272, 197, 198}, DataModelIds::VAL_COVER_OPTIONS_BOTH_SAME, true, true},
+      {{272, 197, 198}, DataModelIds::VAL_COVER_OPTIONS_BACK_ONLY, false, true},
+      {{272, 197, 198}, DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY, true, false},
+      {{272, 197}, DataModelIds::VAL_COVER_OPTIONS_BOTH_SAME, false, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.iOptions);
@@ -235,9 +235,9 @@ TEST_F(CoversTest, WhichCoversTheOptionsNameNeedsBothCoversSupported) {
 
 TEST_F(CoversTest, RowsFollowTheSpecifiedCollectionsAndBlankCoversGetThePaperSize) {
   CoverModel o;
-  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
-  o.SetOptions(DataModelIds::VAL_COVER_FRONT_ONLY);
-  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_NONE);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_COVER_TYPE_PRINT_BACK);
+  o.SetOptions(DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_COVER_TYPE_PRINT_NONE);
   SpecialPagesSummaryItemList oSummary;
   o.TheCovers().AddSummaryItemsToSummaryItemList(oSummary);
   ASSERT_EQ(oSummary.GetSize(), 2u);
@@ -255,9 +255,9 @@ TEST_F(CoversTest, RowsFollowTheSpecifiedCollectionsAndBlankCoversGetThePaperSiz
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.fOnlyBlank);
     CoverModel oBoth;
-    oBoth.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_NONE);
-    oBoth.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
-    oBoth.SetOptions(DataModelIds::VAL_COVER_BOTH_DIFFERENT);
+    oBoth.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_COVER_TYPE_PRINT_NONE);
+    oBoth.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_COVER_TYPE_PRINT_BACK);
+    oBoth.SetOptions(DataModelIds::VAL_COVER_OPTIONS_BOTH_DIFFERENT);
     oBoth.TheCovers().EnsurePaperSizeIsSpecified(Dimension(21000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
                                                  Dimension(29700.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
                                                  c.fOnlyBlank);

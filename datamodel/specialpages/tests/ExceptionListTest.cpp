@@ -18,8 +18,8 @@ std::vector<PageRange> Pages(std::initializer_list<PageRange> k) { return std::v
 // as the services drive it.
 struct ExceptionModel {
   ExceptionModel() {
-    StoreException(oModel.Current(), 0, DataModelIds::VAL_1_7120, {RangeOfInteger(1, 10)});   // A
-    StoreException(oModel.Current(), 1, DataModelIds::VAL_2_7121, {RangeOfInteger(20, 20)});  // B
+    StoreException(oModel.Current(), 0, DataModelIds::VAL_MEDIA_1, {RangeOfInteger(1, 10)});   // A
+    StoreException(oModel.Current(), 1, DataModelIds::VAL_MEDIA_2, {RangeOfInteger(20, 20)});  // B
   }
   ExceptionList& List() {
     if (!apoList) {
@@ -56,11 +56,11 @@ TEST_F(ExceptionListTest, AddedPagesLeaveTheOtherExceptionsAndJoinOneWithTheSame
     std::vector<PageRange> vPages;
     const char* pszStored;
   } kaCases[] = {
-      {"paper Y joins B", DataModelIds::VAL_2_7121, Pages({{5, 6}}), "X:1-4,7-10 Y:5-6,20"},
-      {"paper Z takes all of A", DataModelIds::VAL_3_7122, Pages({{1, 10}}), "Y:20 Z:1-10"},
-      {"paper X adds to A", DataModelIds::VAL_1_7120, Pages({{20, 22}}), "X:1-10,20-22"},
-      {"paper Z over both", DataModelIds::VAL_3_7122, Pages({{9, 11}, {18, 25}}), "X:1-8 Z:9-11,18-25"},
-      {"no pages", DataModelIds::VAL_3_7122, Pages({}), "X:1-10 Y:20 Z:"},
+      {"paper Y joins B", DataModelIds::VAL_MEDIA_2, Pages({{5, 6}}), "X:1-4,7-10 Y:5-6,20"},
+      {"paper Z takes all of A", DataModelIds::VAL_MEDIA_3, Pages({{1, 10}}), "Y:20 Z:1-10"},
+      {"paper X adds to A", DataModelIds::VAL_MEDIA_1, Pages({{20, 22}}), "X:1-10,20-22"},
+      {"paper Z over both", DataModelIds::VAL_MEDIA_3, Pages({{9, 11}, {18, 25}}), "X:1-8 Z:9-11,18-25"},
+      {"no pages", DataModelIds::VAL_MEDIA_3, Pages({}), "X:1-10 Y:20 Z:"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -70,7 +70,7 @@ TEST_F(ExceptionListTest, AddedPagesLeaveTheOtherExceptionsAndJoinOneWithTheSame
     EXPECT_EQ(o.Stored(), c.pszStored);
     // The list was rebuilt from what is stored.
     EXPECT_EQ(o.List().GetSize(),
-              o.oModel.Current().GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES)));
+              o.oModel.Current().GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION)));
     for (const OdqSharedPtr<ExceptionItem>& kshpo : o.List().GetItems())
       EXPECT_EQ(kshpo->GetProcessingStatus(), SpecialPageItem::PROCESSING_STATUS_UNCHANGED);
   }
@@ -88,20 +88,20 @@ TEST_F(ExceptionListTest, EditingRowsReplacesTheirRangesOrMovesThemToTheEditedSe
       // One row: the exception takes the dialog's pages in place of the row's.
       {"one row, same settings",
        {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
-       DataModelIds::VAL_1_7120,
+       DataModelIds::VAL_MEDIA_1,
        {"1-3"},
        Pages({{4, 5}}),
        "X:4-5,7-9 Y:20"},
       {"one row, new settings",
        {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
-       DataModelIds::VAL_3_7122,
+       DataModelIds::VAL_MEDIA_3,
        {"7-9"},
        Pages({{30, 30}}),
        "X:1-3 Y:20 Z:30"},
       // Two rows of one exception to the same new settings: one new exception with both ranges.
       {"two rows, new settings",
        {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
-       DataModelIds::VAL_3_7122,
+       DataModelIds::VAL_MEDIA_3,
        {"1-3", "7-9"},
        Pages({}),
        "Y:20 Z:1-3,7-9"},
@@ -109,7 +109,7 @@ TEST_F(ExceptionListTest, EditingRowsReplacesTheirRangesOrMovesThemToTheEditedSe
       // pages given are taken only from the selected exceptions.
       {"two rows join B",
        {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
-       DataModelIds::VAL_2_7121,
+       DataModelIds::VAL_MEDIA_2,
        {"1-3", "7-9"},
        Pages({{20, 20}}),
        "Y:1-3,7-9,20"},
@@ -118,7 +118,7 @@ TEST_F(ExceptionListTest, EditingRowsReplacesTheirRangesOrMovesThemToTheEditedSe
     SCOPED_TRACE(c.pszWhat);
     ExceptionModel o;
     o.oModel.Current().SetListOfRangeValues(
-        SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 0u, DataModelIds::FEAT_PAGES), c.vA);
+        SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION, 0u, DataModelIds::FEAT_PAGES), c.vA);
     SetTemporaryException(o.oModel.Current(), c.iPaper);
     SelectedSpecialPageItems oSelection = o.Select(c.vRows);
     ASSERT_EQ(oSelection.GetNumberSelected(), c.vRows.size());
@@ -130,9 +130,9 @@ TEST_F(ExceptionListTest, EditingRowsReplacesTheirRangesOrMovesThemToTheEditedSe
 TEST_F(ExceptionListTest, DeletingRowsRemovesTheirRangesAndEmptyExceptions) {
   ExceptionModel o;
   o.oModel.Current().SetListOfRangeValues(
-      SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 0u, DataModelIds::FEAT_PAGES),
+      SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION, 0u, DataModelIds::FEAT_PAGES),
       {RangeOfInteger(1, 3), RangeOfInteger(5, 5)});
-  StoreException(o.oModel.Current(), 1, DataModelIds::VAL_2_7121, {RangeOfInteger(7, 9)});
+  StoreException(o.oModel.Current(), 1, DataModelIds::VAL_MEDIA_2, {RangeOfInteger(7, 9)});
   EXPECT_EQ(o.List().GetTotalPageRanges(), 3u);
 
   SelectedSpecialPageItems oSelection = o.Select({"5", "7-9"});
@@ -184,26 +184,26 @@ TEST_F(ExceptionListTest, StoredExceptionsWhosePagesCannotBeReadAreLeftOut) {
     ExceptionModel o;
     if (c.vPages.empty()) {
       SetOption(o.oModel.Current(),
-                SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_MEDIA),
-                DataModelIds::VAL_3_7122);
+                SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION, 2u, DataModelIds::FEAT_MEDIA),
+                DataModelIds::VAL_MEDIA_3);
     } else {
       SetOption(o.oModel.Current(),
-                SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_MEDIA),
-                DataModelIds::VAL_3_7122);
+                SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION, 2u, DataModelIds::FEAT_MEDIA),
+                DataModelIds::VAL_MEDIA_3);
       o.oModel.Current().SetListOfRangeValues(
-          SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_PAGES), c.vPages);
+          SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION, 2u, DataModelIds::FEAT_PAGES), c.vPages);
     }
     EXPECT_EQ(Items(o.List()), "0:1-10 1:20");
     EXPECT_EQ(CountReports(u"The pages of exception 2 cannot be read; it is left out of the list."),
               c.fReported ? 1u : 0u);
     // It stays in the settings.
-    EXPECT_EQ(o.oModel.Current().GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES)),
+    EXPECT_EQ(o.oModel.Current().GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION)),
               3u);
   }
   // A range stored inverted is kept in order by the store, and read so.
   ExceptionModel o;
   o.oModel.Current().SetListOfRangeValues(
-      SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 1u, DataModelIds::FEAT_PAGES),
+      SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION, 1u, DataModelIds::FEAT_PAGES),
       {RangeOfInteger(9, 3)});
   EXPECT_EQ(Items(o.List()), "0:1-10 1:3-9");
 }

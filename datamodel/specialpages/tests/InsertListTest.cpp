@@ -44,9 +44,9 @@ struct InsertModel {
   }
   // A, B and C (papers X, Y, Z) after page 3 at positions 0, 1 and 2.
   void StoreThreeAfterPageThree() {
-    StoreInsert(Current(), 0, DataModelIds::VAL_1_7120, {{3, 1, 0}});
-    StoreInsert(Current(), 1, DataModelIds::VAL_2_7121, {{3, 1, 1}});
-    StoreInsert(Current(), 2, DataModelIds::VAL_3_7122, {{3, 1, 2}});
+    StoreInsert(Current(), 0, DataModelIds::VAL_MEDIA_1, {{3, 1, 0}});
+    StoreInsert(Current(), 1, DataModelIds::VAL_MEDIA_2, {{3, 1, 1}});
+    StoreInsert(Current(), 2, DataModelIds::VAL_MEDIA_3, {{3, 1, 2}});
   }
 
   FeatureRefTestModel oModel;
@@ -65,66 +65,66 @@ TEST_F(InsertListTest, BothStoredFormsAreReadAndWhatCannotBeReadIsLeftOut) {
   } kaCases[] = {
       {"older form after an insert after its page",
        [](Settings& ro) {
-         StoreInsert(ro, 0, DataModelIds::VAL_1_7120, {{4, 1, 0}});
-         StoreOlderInsert(ro, 1, DataModelIds::VAL_2_7121, 4, 2);
+         StoreInsert(ro, 0, DataModelIds::VAL_MEDIA_1, {{4, 1, 0}});
+         StoreOlderInsert(ro, 1, DataModelIds::VAL_MEDIA_2, 4, 2);
        },
        "4:[0@0x1 1@1x2]", "X:4/1@0 Y:4/2@1", nullptr},
       {"stored positions order the entries",
        [](Settings& ro) {
-         StoreInsert(ro, 0, DataModelIds::VAL_1_7120, {{5, 1, 1}});
-         StoreInsert(ro, 1, DataModelIds::VAL_2_7121, {{5, 1, 0}});
+         StoreInsert(ro, 0, DataModelIds::VAL_MEDIA_1, {{5, 1, 1}});
+         StoreInsert(ro, 1, DataModelIds::VAL_MEDIA_2, {{5, 1, 0}});
        },
        "5:[1@0x1 0@1x1]", "X:5/1@1 Y:5/1@0", nullptr},
       {"an equal position goes in front",
        [](Settings& ro) {
-         StoreInsert(ro, 0, DataModelIds::VAL_1_7120, {{2, 1, 1}, {2, 1, 1}});
+         StoreInsert(ro, 0, DataModelIds::VAL_MEDIA_1, {{2, 1, 1}, {2, 1, 1}});
        },
        "2:[0@1x1 0@1x1]", "X:2/1@1,2/1@1", nullptr},
       {"no position: last",
        [](Settings& ro) {
-         StoreInsert(ro, 0, DataModelIds::VAL_1_7120, {{3, 1, 0}, {3, 2, kMissing}});
+         StoreInsert(ro, 0, DataModelIds::VAL_MEDIA_1, {{3, 1, 0}, {3, 2, kMissing}});
        },
        "3:[0@0x1 0@1x2]", "X:3/1@0,3/2@?", nullptr},
       {"no count: one sheet",
        [](Settings& ro) {
-         StoreInsert(ro, 0, DataModelIds::VAL_1_7120, {{3, kMissing, 0}});
+         StoreInsert(ro, 0, DataModelIds::VAL_MEDIA_1, {{3, kMissing, 0}});
        },
        "3:[0@0x1]", "X:3/?@0", nullptr},
       {"no after page: left out",
        [](Settings& ro) {
-         StoreInsert(ro, 0, DataModelIds::VAL_1_7120, {{3, 1, 0}, {kMissing, 1, 1}});
+         StoreInsert(ro, 0, DataModelIds::VAL_MEDIA_1, {{3, 1, 0}, {kMissing, 1, 1}});
        },
        "3:[0@0x1]", "X:3/1@0,?/1@1", u"Page entry 1 of insert 0 has no after page; it is left out."},
       {"negative count: left out",
        [](Settings& ro) {
-         StoreInsert(ro, 0, DataModelIds::VAL_1_7120, {{3, -2, 0}});
+         StoreInsert(ro, 0, DataModelIds::VAL_MEDIA_1, {{3, -2, 0}});
        },
        "", "X:3/-2@0", u"Page entry 0 of insert 0 has a negative count; it is left out."},
       {"older form without count",
        [](Settings& ro) {
-         StoreInsert(ro, 0, DataModelIds::VAL_1_7120, {{3, 1, 0}});
-         StoreOlderInsert(ro, 1, DataModelIds::VAL_2_7121, 4, kMissing);
+         StoreInsert(ro, 0, DataModelIds::VAL_MEDIA_1, {{3, 1, 0}});
+         StoreOlderInsert(ro, 1, DataModelIds::VAL_MEDIA_2, 4, kMissing);
        },
        "3:[0@0x1]", "X:3/1@0 Y:(4/?)",
        u"Insert 1 has neither a page list nor an after page and count; it is left out of the list."},
       {"older form without after page",
        [](Settings& ro) {
-         StoreOlderInsert(ro, 0, DataModelIds::VAL_2_7121, kMissing, 2);
-         StoreInsert(ro, 1, DataModelIds::VAL_1_7120, {{3, 1, 0}});
+         StoreOlderInsert(ro, 0, DataModelIds::VAL_MEDIA_2, kMissing, 2);
+         StoreInsert(ro, 1, DataModelIds::VAL_MEDIA_1, {{3, 1, 0}});
        },
        "3:[1@0x1]", "Y:(?/2) X:3/1@0",
        u"Insert 0 has neither a page list nor an after page and count; it is left out of the list."},
       {"older form with a negative after page",
        [](Settings& ro) {
-         StoreInsert(ro, 0, DataModelIds::VAL_1_7120, {{3, 1, 0}});
-         StoreOlderInsert(ro, 1, DataModelIds::VAL_2_7121, -4, 2);
+         StoreInsert(ro, 0, DataModelIds::VAL_MEDIA_1, {{3, 1, 0}});
+         StoreOlderInsert(ro, 1, DataModelIds::VAL_MEDIA_2, -4, 2);
        },
        "3:[0@0x1]", "X:3/1@0 Y:(-4/2)",
        u"Insert 1 has a negative after page or count; it is left out of the list."},
       {"older form with a negative count",
        [](Settings& ro) {
-         StoreInsert(ro, 0, DataModelIds::VAL_1_7120, {{3, 1, 0}});
-         StoreOlderInsert(ro, 1, DataModelIds::VAL_2_7121, 4, -1);
+         StoreInsert(ro, 0, DataModelIds::VAL_MEDIA_1, {{3, 1, 0}});
+         StoreOlderInsert(ro, 1, DataModelIds::VAL_MEDIA_2, 4, -1);
        },
        "3:[0@0x1]", "X:3/1@0 Y:(4/-1)",
        u"Insert 1 has a negative after page or count; it is left out of the list."},
@@ -142,12 +142,12 @@ TEST_F(InsertListTest, BothStoredFormsAreReadAndWhatCannotBeReadIsLeftOut) {
   }
   // The older form keeps its root values.
   InsertModel o;
-  StoreOlderInsert(o.Current(), 0, DataModelIds::VAL_2_7121, 4, 2);
+  StoreOlderInsert(o.Current(), 0, DataModelIds::VAL_MEDIA_2, 4, 2);
   o.List();
-  EXPECT_EQ(StoredInteger(o.Current(), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u,
+  EXPECT_EQ(StoredInteger(o.Current(), SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 0u,
                                                          DataModelIds::FEAT_INSERT_COUNT)),
             "2");
-  EXPECT_EQ(StoredInteger(o.Current(), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u,
+  EXPECT_EQ(StoredInteger(o.Current(), SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, 0u,
                                                          DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER)),
             "4");
 }
@@ -160,19 +160,19 @@ TEST_F(InsertListTest, AddedPagesGoLastAfterTheirPageInANewOrAnEqualInsert) {
     std::vector<uint32_t> vPages;
     const char* pszStored;
   } kaCases[] = {
-      {"new insert after 3 and 3", DataModelIds::VAL_1_7120, 2, {3, 3}, "Y:3/1@0 X:3/2@1,3/2@2"},
-      {"joins the equal insert", DataModelIds::VAL_2_7121, kMissing, {3, 5}, "Y:3/1@0,3/1@1,5/1@0"},
-      {"before the first page", DataModelIds::VAL_3_7122, 4, {0}, "Y:3/1@0 Z:0/4@0"},
+      {"new insert after 3 and 3", DataModelIds::VAL_MEDIA_1, 2, {3, 3}, "Y:3/1@0 X:3/2@1,3/2@2"},
+      {"joins the equal insert", DataModelIds::VAL_MEDIA_2, kMissing, {3, 5}, "Y:3/1@0,3/1@1,5/1@0"},
+      {"before the first page", DataModelIds::VAL_MEDIA_3, 4, {0}, "Y:3/1@0 Z:0/4@0"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     InsertModel o;
-    StoreInsert(o.Current(), 0, DataModelIds::VAL_2_7121, {{3, 1, 0}});
+    StoreInsert(o.Current(), 0, DataModelIds::VAL_MEDIA_2, {{3, 1, 0}});
     SetTemplateInsert(o.Current(), c.iPaper, c.iCount);
     o.List().AddInserts(c.vPages);
     EXPECT_EQ(StoredInserts(o.Current()), c.pszStored);
     EXPECT_EQ(o.List().GetSize(),
-              o.Current().GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET)));
+              o.Current().GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT)));
   }
 }
 
@@ -209,7 +209,7 @@ TEST_F(InsertListTest, SelectedRowsMoveTogetherAmongTheInsertsAfterTheirPage) {
 TEST_F(InsertListTest, OnlyRowsAfterOnePageAwayFromTheEndCanMove) {
   InsertModel o;
   o.StoreThreeAfterPageThree();
-  StoreInsert(o.Current(), 3, DataModelIds::VAL_4_7123, {{5, 1, 0}, {5, 1, 1}});
+  StoreInsert(o.Current(), 3, DataModelIds::VAL_MEDIA_4, {{5, 1, 0}, {5, 1, 1}});
   struct Case {
     std::vector<std::string> vRows;
     bool fPromotable, fDemotable;
@@ -234,7 +234,7 @@ TEST_F(InsertListTest, OnlyRowsAfterOnePageAwayFromTheEndCanMove) {
 TEST_F(InsertListTest, DeletedRowsCloseTheirGapAndAnEmptiedInsertGoes) {
   InsertModel o;
   o.StoreThreeAfterPageThree();
-  StoreInsert(o.Current(), 3, DataModelIds::VAL_4_7123, {{0, 1, 0}, {7, 1, 0}});
+  StoreInsert(o.Current(), 3, DataModelIds::VAL_MEDIA_4, {{0, 1, 0}, {7, 1, 0}});
   EXPECT_EQ(o.List().GetTotalInserts(), 5u);
   EXPECT_TRUE(o.List().ArePagesInsertedBeforePageOne());
   SelectedSpecialPageItems oSelection = o.Select({"0@0", "3:0@0"});
@@ -259,10 +259,10 @@ TEST_F(InsertListTest, EditedRowsTakeTheTemplateAndKeepTheirPlaceOrGoToTheirNewP
     std::vector<uint32_t> vPages;
     const char* pszStored;
   } kaCases[] = {
-      {"one row, its own page", DataModelIds::VAL_4_7123, {"1@1"}, {3}, "X:3/1@0 Z:3/1@2 W:3/1@1"},
-      {"one row, other pages", DataModelIds::VAL_4_7123, {"1@1"}, {7, 9}, "X:3/1@0 Z:3/1@1 W:7/1@0,9/1@0"},
-      {"one row joins an equal insert", DataModelIds::VAL_1_7120, {"1@1"}, {3}, "X:3/1@0,3/1@1 Z:3/1@2"},
-      {"two rows keep their places", DataModelIds::VAL_4_7123, {"0@0", "2@2"}, {5}, "Y:3/1@1 W:3/1@0,3/1@2"},
+      {"one row, its own page", DataModelIds::VAL_MEDIA_4, {"1@1"}, {3}, "X:3/1@0 Z:3/1@2 W:3/1@1"},
+      {"one row, other pages", DataModelIds::VAL_MEDIA_4, {"1@1"}, {7, 9}, "X:3/1@0 Z:3/1@1 W:7/1@0,9/1@0"},
+      {"one row joins an equal insert", DataModelIds::VAL_MEDIA_1, {"1@1"}, {3}, "X:3/1@0,3/1@1 Z:3/1@2"},
+      {"two rows keep their places", DataModelIds::VAL_MEDIA_4, {"0@0", "2@2"}, {5}, "Y:3/1@1 W:3/1@0,3/1@2"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -276,7 +276,7 @@ TEST_F(InsertListTest, EditedRowsTakeTheTemplateAndKeepTheirPlaceOrGoToTheirNewP
   // One row and no pages: reported, nothing changes.
   InsertModel o;
   o.StoreThreeAfterPageThree();
-  SetTemplateInsert(o.Current(), DataModelIds::VAL_4_7123);
+  SetTemplateInsert(o.Current(), DataModelIds::VAL_MEDIA_4);
   SelectedSpecialPageItems oSelection = o.Select({"1@1"});
   o.List().EditAndCreateInserts(oSelection, {});
   EXPECT_EQ(
@@ -287,9 +287,9 @@ TEST_F(InsertListTest, EditedRowsTakeTheTemplateAndKeepTheirPlaceOrGoToTheirNewP
 
 TEST_F(InsertListTest, TheMapperMovesDeletesAndClosesGaps) {
   FeatureRefTestModel oModel;
-  StoreInsert(oModel.Current(), 0, DataModelIds::VAL_1_7120, {{3, 1, kMissing}});
-  StoreInsert(oModel.Current(), 1, DataModelIds::VAL_2_7121, {{3, 1, kMissing}});
-  StoreInsert(oModel.Current(), 2, DataModelIds::VAL_3_7122, {{3, 1, kMissing}, {4, 1, kMissing}});
+  StoreInsert(oModel.Current(), 0, DataModelIds::VAL_MEDIA_1, {{3, 1, kMissing}});
+  StoreInsert(oModel.Current(), 1, DataModelIds::VAL_MEDIA_2, {{3, 1, kMissing}});
+  StoreInsert(oModel.Current(), 2, DataModelIds::VAL_MEDIA_3, {{3, 1, kMissing}, {4, 1, kMissing}});
   InsertPageMapper oMapper;
   InsertItem oA(oModel.Current(), 0u, oMapper), oB(oModel.Current(), 1u, oMapper),
       oC(oModel.Current(), 2u, oMapper);
@@ -423,9 +423,9 @@ TEST_F(InsertListTest, FailedChecksReportTheirConditionsAsWritten) {
 
 TEST_F(InsertListTest, TheUpgradeMergesEqualInsertsIntoTheFirst) {
   InsertModel o;
-  StoreOlderInsert(o.Current(), 0, DataModelIds::VAL_1_7120, 2, 1);
-  StoreInsert(o.Current(), 1, DataModelIds::VAL_2_7121, {{5, 1, 0}});
-  StoreOlderInsert(o.Current(), 2, DataModelIds::VAL_1_7120, 9, 3);
+  StoreOlderInsert(o.Current(), 0, DataModelIds::VAL_MEDIA_1, 2, 1);
+  StoreInsert(o.Current(), 1, DataModelIds::VAL_MEDIA_2, {{5, 1, 0}});
+  StoreOlderInsert(o.Current(), 2, DataModelIds::VAL_MEDIA_1, 9, 3);
   InsertList oList(o.oModel, o.Current());
   oList.UnregisterForChangeNotifications();
   oList.UpgradeListDataInSettings();
@@ -448,9 +448,9 @@ TEST_F(InsertListTest, AnUnreadableDuplicateStaysAndTheUpgradeFinishes) {
     SCOPED_TRACE(c.pszWhat);
     recordedreports::ClearReports();
     InsertModel o;
-    StoreOlderInsert(o.Current(), 0, DataModelIds::VAL_1_7120, 2, 1);
-    StoreInsert(o.Current(), 1, DataModelIds::VAL_2_7121, {{5, 1, 0}});
-    StoreOlderInsert(o.Current(), 2, DataModelIds::VAL_1_7120, c.iAfterPage, c.iCount);
+    StoreOlderInsert(o.Current(), 0, DataModelIds::VAL_MEDIA_1, 2, 1);
+    StoreInsert(o.Current(), 1, DataModelIds::VAL_MEDIA_2, {{5, 1, 0}});
+    StoreOlderInsert(o.Current(), 2, DataModelIds::VAL_MEDIA_1, c.iAfterPage, c.iCount);
     InsertList oList(o.oModel, o.Current());
     oList.UnregisterForChangeNotifications();
     oList.UpgradeListDataInSettings();
@@ -461,7 +461,7 @@ TEST_F(InsertListTest, AnUnreadableDuplicateStaysAndTheUpgradeFinishes) {
 
 TEST_F(InsertListTest, RowsShowTheirAfterPageAndOrderByPosition) {
   InsertModel o;
-  StoreInsert(o.Current(), 0, DataModelIds::VAL_1_7120, {{0, 2, 0}, {12, 5, 0}, {12, 1, 1}});
+  StoreInsert(o.Current(), 0, DataModelIds::VAL_MEDIA_1, {{0, 2, 0}, {12, 5, 0}, {12, 1, 1}});
   SpecialPagesSummaryItemList oSummary;
   o.List().AddSummaryItemsToSummaryItemList(oSummary);
   ASSERT_EQ(oSummary.GetSize(), 3u);

@@ -38,21 +38,21 @@ TEST_F(SpecialPageItemListTest, DuplicatesNameTheFirstItemOfTheirGroup) {
     std::vector<int32_t> viDuplicates;
   } kaCases[] = {
       {"none stored", {}, {}},
-      {"one", {DM::VAL_1_7120}, {-1}},
+      {"one", {DM::VAL_MEDIA_1}, {-1}},
       {"third equals first",
-       {DM::VAL_1_7120, DM::VAL_2_7121, DM::VAL_1_7120, DM::VAL_3_7122},
+       {DM::VAL_MEDIA_1, DM::VAL_MEDIA_2, DM::VAL_MEDIA_1, DM::VAL_MEDIA_3},
        {-1, -1, 0, -1}},
-      {"three equal", {DM::VAL_2_7121, DM::VAL_2_7121, DM::VAL_2_7121}, {-1, 0, 0}},
+      {"three equal", {DM::VAL_MEDIA_2, DM::VAL_MEDIA_2, DM::VAL_MEDIA_2}, {-1, 0, 0}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     FeatureRefTestModel oModel;
     for (uint32_t i = 0; i < c.vPapers.size(); ++i) {
-      oModel.Current().SetValue(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, i, DM::FEAT_MEDIA),
+      oModel.Current().SetValue(SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, i, DM::FEAT_MEDIA),
                                 OdqUniquePtr<AttributeValue>(new OptionValue(ordantest::VI(c.vPapers[i]))));
       // The pages differ and do not count.
       oModel.Current().SetListOfRangeValues(
-          SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, i, DM::FEAT_PAGES),
+          SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, i, DM::FEAT_PAGES),
           {RangeOfInteger(static_cast<int>(i) * 10 + 1, static_cast<int>(i) * 10 + 2)});
     }
     CountingExceptionList oList(oModel, oModel.Current());
@@ -63,9 +63,9 @@ TEST_F(SpecialPageItemListTest, DuplicatesNameTheFirstItemOfTheirGroup) {
 }
 
 TEST_F(SpecialPageItemListTest, TheUpgradeMergesItemsThatDifferOnlyInTheirPages) {
-  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2)});   // A
-  StoreException(1, DM::VAL_2_7121, {RangeOfInteger(5, 5)});   // B
-  StoreException(2, DM::VAL_1_7120, {RangeOfInteger(9, 10)});  // C
+  StoreException(0, DM::VAL_MEDIA_1, {RangeOfInteger(1, 2)});   // A
+  StoreException(1, DM::VAL_MEDIA_2, {RangeOfInteger(5, 5)});   // B
+  StoreException(2, DM::VAL_MEDIA_1, {RangeOfInteger(9, 10)});  // C
   ExceptionList oList(m_oModel, Current());
   oList.ReinitializeFromSettings();
   EXPECT_EQ(oList.GetSize(), 3u);
@@ -77,9 +77,9 @@ TEST_F(SpecialPageItemListTest, TheUpgradeMergesItemsThatDifferOnlyInTheirPages)
 
 // The duplicates of an item that cannot be read lose their locations and go.
 TEST_F(SpecialPageItemListTest, DuplicatesOfAnUnreadableItemAreDeletedWithTheirPages) {
-  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(-3, 2)});  // cannot be read
-  StoreException(1, DM::VAL_2_7121, {RangeOfInteger(5, 5)});
-  StoreException(2, DM::VAL_1_7120, {RangeOfInteger(9, 10)});
+  StoreException(0, DM::VAL_MEDIA_1, {RangeOfInteger(-3, 2)});  // cannot be read
+  StoreException(1, DM::VAL_MEDIA_2, {RangeOfInteger(5, 5)});
+  StoreException(2, DM::VAL_MEDIA_1, {RangeOfInteger(9, 10)});
   ExceptionList oList(m_oModel, Current());
   oList.UnregisterForChangeNotifications();
   oList.UpgradeListDataInSettings();
@@ -87,7 +87,7 @@ TEST_F(SpecialPageItemListTest, DuplicatesOfAnUnreadableItemAreDeletedWithTheirP
 }
 
 TEST_F(SpecialPageItemListTest, ARootValueChangeInABundleRebuildsTheList) {
-  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2)});
+  StoreException(0, DM::VAL_MEDIA_1, {RangeOfInteger(1, 2)});
   CountingExceptionList oList(m_oModel, Current());
   oList.ReinitializeFromSettings();
   ASSERT_EQ(oList.m_uiEmptied, 1u);
@@ -104,7 +104,7 @@ TEST_F(SpecialPageItemListTest, ARootValueChangeInABundleRebuildsTheList) {
   oBundle.AddNotification(
       FeatureChangeNotification(koCurrent, ExceptionItem::GetRootFeatureIdWithContextRef(), koValue));
   oBundle.AddNotification(
-      FeatureChangeNotification(koCurrent, SettingIdentifier(DM::FEAT_INSERT_SHEET), koValue));
+      FeatureChangeNotification(koCurrent, SettingIdentifier(DM::FEAT_PAGE_INSERT), koValue));
   oBundle.AddNotification(FeatureChangeNotification(
       SettingsInstanceId(DM::SETTINGS_DEFAULT), ExceptionItem::GetRootFeatureIdWithContextRef(), koValue));
   oList.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_PRIVILEGED);
@@ -114,14 +114,14 @@ TEST_F(SpecialPageItemListTest, ARootValueChangeInABundleRebuildsTheList) {
             1u);
 
   // A change stored and delivered through the model reaches the list.
-  StoreException(1, DM::VAL_2_7121, {RangeOfInteger(4, 4)});
+  StoreException(1, DM::VAL_MEDIA_2, {RangeOfInteger(4, 4)});
   m_oModel.NotifyObservers();
   EXPECT_EQ(oList.GetSize(), 2u);
 
   oList.UnregisterForChangeNotifications();
   oList.UnregisterForChangeNotifications();
   EXPECT_EQ(CountReports(u"Not registered, but trying to unregister. Check logic."), 1u);
-  StoreException(2, DM::VAL_3_7122, {RangeOfInteger(6, 6)});
+  StoreException(2, DM::VAL_MEDIA_3, {RangeOfInteger(6, 6)});
   m_oModel.NotifyObservers();
   EXPECT_EQ(oList.GetSize(), 2u);
 }
@@ -141,12 +141,12 @@ TEST_F(SpecialPageItemListTest, AnItemWithoutAPaperSizeGetsTheDimensions) {
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     FeatureRefTestModel oModel;
-    const SettingIdentifier koItem(DM::FEAT_PAGE_OVERRIDES, 0u);
+    const SettingIdentifier koItem(DM::FEAT_PAGE_EXCEPTION, 0u);
     oModel.Current().SetListOfRangeValues(SettingIdentifier(koItem).PushFeature(DM::FEAT_PAGES),
                                           {RangeOfInteger(1, 1)});
     if (c.fMedia)
       oModel.Current().SetValue(SettingIdentifier(koItem).PushFeature(DM::FEAT_MEDIA),
-                                OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_1_7120))));
+                                OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_MEDIA_1))));
     const SettingIdentifier koWidth =
         SettingIdentifier(koItem).PushFeatures(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION);
     const SettingIdentifier koHeight =
@@ -172,9 +172,9 @@ TEST_F(SpecialPageItemListTest, AnItemWithoutAPaperSizeGetsTheDimensions) {
 }
 
 TEST_F(SpecialPageItemListTest, AnItemNamesItsIndexAndStatus) {
-  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 1)});
-  StoreException(1, DM::VAL_1_7120, {RangeOfInteger(3, 3)});
-  ExceptionItem oItem(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u));
+  StoreException(0, DM::VAL_MEDIA_1, {RangeOfInteger(1, 1)});
+  StoreException(1, DM::VAL_MEDIA_1, {RangeOfInteger(3, 3)});
+  ExceptionItem oItem(Current(), SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 1u));
   EXPECT_EQ(oItem.GetIndexInSettings(), 1u);
   EXPECT_EQ(oItem.GetProcessingStatus(), SpecialPageItem::PROCESSING_STATUS_UNCHANGED);
   EXPECT_NE(Narrow(oItem.GetDumpDisplayString(true)).find("Settings Index: 1,  [UNCHANGED]"),
@@ -182,10 +182,10 @@ TEST_F(SpecialPageItemListTest, AnItemNamesItsIndexAndStatus) {
   oItem.SetProcessingStatus(SpecialPageItem::PROCESSING_STATUS_TO_BE_DELETED);
   EXPECT_NE(Narrow(oItem.GetDumpDisplayString(true)).find("[TO BE DELETED]"), std::string::npos);
 
-  EXPECT_THROW(ExceptionItem(Current(), SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u)),
+  EXPECT_THROW(ExceptionItem(Current(), SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u)),
                ExceptionInappropriateAttributeId);
   EXPECT_EQ(SpecialPageItem::DeriveIndexInSettingsFromFeatureIdWithContext(
-                SettingIdentifier(DM::FEAT_PAGE_OVERRIDES)),
+                SettingIdentifier(DM::FEAT_PAGE_EXCEPTION)),
             0u);
   EXPECT_EQ(CountReports(u"The leaf attribute is NOT a ListOfValuesItemId."), 1u);
 }

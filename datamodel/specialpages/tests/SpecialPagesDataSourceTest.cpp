@@ -54,45 +54,45 @@ class SpecialPagesDataSourceTest : public ::testing::Test {
 TEST_F(SpecialPagesDataSourceTest, SupportedExceptionsAndInsertsPublishTheirFeaturesAndDefaults) {
   Integrate();
   m_oModel.m_oCapabilities.AddIntegerRangeCapability(
-      SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL,
+      SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_INSERTS_PAGES_COL,
                         DM::FEAT_INSERT_AFTER_PAGE_NUMBER),
       1, 500);
-  Support(DM::FEAT_PAGE_OVERRIDES);
+  Support(DM::FEAT_PAGE_EXCEPTION);
   std::vector<int32_t> vRoot = SupportedFeatures(m_oModel, SettingIdentifier());
-  EXPECT_TRUE(Has(vRoot, DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS));
-  EXPECT_FALSE(Has(vRoot, DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
-  EXPECT_FALSE(DefaultBoolean(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS));
+  EXPECT_TRUE(Has(vRoot, DM::FEAT_ONE_OR_MORE_EXCEPTIONS));
+  EXPECT_FALSE(Has(vRoot, DM::FEAT_ONE_OR_MORE_INSERTS));
+  EXPECT_FALSE(DefaultBoolean(DM::FEAT_ONE_OR_MORE_EXCEPTIONS));
 
-  Support(DM::FEAT_INSERT_SHEET);
+  Support(DM::FEAT_PAGE_INSERT);
   vRoot = SupportedFeatures(m_oModel, SettingIdentifier());
-  EXPECT_TRUE(Has(vRoot, DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
-  EXPECT_TRUE(Has(vRoot, DM::FEAT_KVND_INSERT_BEFORE_ONE));
-  EXPECT_FALSE(DefaultBoolean(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
-  EXPECT_FALSE(DefaultBoolean(DM::FEAT_KVND_INSERT_BEFORE_ONE));
-  EXPECT_EQ(SupportedFeatures(m_oModel, SettingIdentifier(DM::FEAT_INSERT_SHEET)),
-            std::vector<int32_t>{DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL});
+  EXPECT_TRUE(Has(vRoot, DM::FEAT_ONE_OR_MORE_INSERTS));
+  EXPECT_TRUE(Has(vRoot, DM::FEAT_INSERT_BEFORE_ONE));
+  EXPECT_FALSE(DefaultBoolean(DM::FEAT_ONE_OR_MORE_INSERTS));
+  EXPECT_FALSE(DefaultBoolean(DM::FEAT_INSERT_BEFORE_ONE));
+  EXPECT_EQ(SupportedFeatures(m_oModel, SettingIdentifier(DM::FEAT_PAGE_INSERT)),
+            std::vector<int32_t>{DM::FEAT_PAGE_INSERTS_PAGES_COL});
   EXPECT_EQ(SupportedFeatures(m_oModel,
-                              SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL)),
+                              SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_INSERTS_PAGES_COL)),
             (std::vector<int32_t>{DM::FEAT_INSERT_AFTER_PAGE_NUMBER, DM::FEAT_INSERT_COUNT,
-                                  DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX}));
+                                  DM::FEAT_PAGE_INSERTS_AFTER_INDEX}));
   int iLower = -1, iUpper = -1;
   ASSERT_TRUE(m_oModel.m_oCapabilities.GetIntegerRange(
-      SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL,
-                        DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+      SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_INSERTS_PAGES_COL,
+                        DM::FEAT_PAGE_INSERTS_AFTER_INDEX),
       iLower, iUpper));
   EXPECT_EQ(iLower, 1);
   EXPECT_EQ(iUpper, 500);
 
   const ListOfFeaturesRef oDefaults = m_oIntegrator.GetDefaultSettings();
   OdqUniquePtr<SettingIdentifier> apoContext = oDefaults.GetAppropriateFeatureForDefaults(
-      SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL));
+      SettingIdentifier(DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_INSERTS_PAGES_COL));
   ASSERT_TRUE(apoContext);
   struct Member {
     DM::tagFeatureEnum eFeature;
     int iDefault;
   } kaMembers[] = {{DM::FEAT_INSERT_COUNT, 1},
                    {DM::FEAT_INSERT_AFTER_PAGE_NUMBER, 1},
-                   {DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX, 0}};
+                   {DM::FEAT_PAGE_INSERTS_AFTER_INDEX, 0}};
   for (const Member& m : kaMembers) {
     SCOPED_TRACE(static_cast<int>(m.eFeature));
     int iValue = -1;
@@ -123,20 +123,20 @@ TEST_F(SpecialPagesDataSourceTest, TheCoverOptionsFollowTheSupportedCovers) {
       oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(eCover), true);
     oModel.m_oFeatureChanges.NotifyObservers();
 
-    EXPECT_TRUE(Has(SupportedFeatures(oModel, SettingIdentifier()), DM::FEAT_KVND_COVER_OPTIONS));
+    EXPECT_TRUE(Has(SupportedFeatures(oModel, SettingIdentifier()), DM::FEAT_COVER_OPTIONS));
     EXPECT_TRUE(Has(portiontests::CapabilityList(oModel, SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES),
-                    DM::FEAT_KVND_COVER_OPTIONS));
+                    DM::FEAT_COVER_OPTIONS));
     std::vector<ValueId> vValues;
-    oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), vValues);
+    oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_COVER_OPTIONS), vValues);
     std::vector<int32_t> vOptions;
     for (const ValueId& kroValue : vValues) vOptions.push_back(kroValue.GetValueEnum());
     std::sort(vOptions.begin(), vOptions.end());
     EXPECT_EQ(vOptions, c.vOptions);
     EXPECT_EQ(oIntegrator.GetDefaultSettings()
-                  .GetOptionFeature(FeatureId(DM::FEAT_KVND_COVER_OPTIONS))
+                  .GetOptionFeature(FeatureId(DM::FEAT_COVER_OPTIONS))
                   .GetValue()
                   .GetValueEnum(),
-              DM::VAL_COVER_NONE);
+              DM::VAL_COVER_OPTIONS_NONE);
     for (DM::tagFeatureEnum eCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
       EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(eCover)), (std::vector<int32_t>{434, 435, 436}));
   }
@@ -144,26 +144,26 @@ TEST_F(SpecialPagesDataSourceTest, TheCoverOptionsFollowTheSupportedCovers) {
 
 TEST_F(SpecialPagesDataSourceTest, TheOneOrMoreFlagsFollowTheirListsInTheCurrentSettings) {
   Integrate();
-  Support(DM::FEAT_PAGE_OVERRIDES);
-  Support(DM::FEAT_INSERT_SHEET);
+  Support(DM::FEAT_PAGE_EXCEPTION);
+  Support(DM::FEAT_PAGE_INSERT);
   m_oSource.RegisterForCurrentSettingsChanges(m_oModel);
   m_oSource.UpdateCurrentSettings(m_oModel);
-  EXPECT_FALSE(CurrentBoolean(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS));
-  EXPECT_FALSE(CurrentBoolean(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
+  EXPECT_FALSE(CurrentBoolean(DM::FEAT_ONE_OR_MORE_EXCEPTIONS));
+  EXPECT_FALSE(CurrentBoolean(DM::FEAT_ONE_OR_MORE_INSERTS));
 
-  for (DM::tagFeatureEnum eList : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET}) {
+  for (DM::tagFeatureEnum eList : {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT}) {
     SCOPED_TRACE(static_cast<int>(eList));
     ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(eList));
     // An item exists once a value is written into it.
     oList.CreateListOfFeatures().GetIntegerFeature(FeatureId(DM::FEAT_INSERT_COUNT)).SetValue(2);
     oList.SetIsSpecified(true, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_TRUE(CurrentBoolean(eList == DM::FEAT_PAGE_OVERRIDES ? DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS
-                                                                : DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
+    EXPECT_TRUE(CurrentBoolean(eList == DM::FEAT_PAGE_EXCEPTION ? DM::FEAT_ONE_OR_MORE_EXCEPTIONS
+                                                                : DM::FEAT_ONE_OR_MORE_INSERTS));
     oList.DeleteAllItems();
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_FALSE(CurrentBoolean(eList == DM::FEAT_PAGE_OVERRIDES ? DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS
-                                                                 : DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
+    EXPECT_FALSE(CurrentBoolean(eList == DM::FEAT_PAGE_EXCEPTION ? DM::FEAT_ONE_OR_MORE_EXCEPTIONS
+                                                                 : DM::FEAT_ONE_OR_MORE_INSERTS));
   }
 }
 
@@ -194,7 +194,7 @@ struct SpecialPagesSourceModel {
   SpecialPagesSourceModel() {
     oSource.RegisterForIntegrateSourceDataChanges(oModel);
     oSource.IntegrateSourceData(oIntegrator);
-    for (DM::tagFeatureEnum e : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET})
+    for (DM::tagFeatureEnum e : {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT})
       oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(e), true);
     oModel.m_oFeatureChanges.NotifyObservers();
     oSource.RegisterForCurrentSettingsChanges(oModel);
@@ -206,8 +206,8 @@ struct SpecialPagesSourceModel {
     if (kpoVersion != nullptr) {
       LONG lHigh = 0, lLow = 0;
       kpoVersion->GetLongComponents(lHigh, lLow);
-      specialpagestests::SetInteger(oVersion, SettingIdentifier(DM::FEAT_KVND_DRIVER_VERSION_HIGH), lHigh);
-      specialpagestests::SetInteger(oVersion, SettingIdentifier(DM::FEAT_KVND_DRIVER_VERSION_LOW), lLow);
+      specialpagestests::SetInteger(oVersion, SettingIdentifier(DM::FEAT_DRIVER_VERSION_HIGH), lHigh);
+      specialpagestests::SetInteger(oVersion, SettingIdentifier(DM::FEAT_DRIVER_VERSION_LOW), lLow);
     }
     oModel.m_oUpgradeServices.GetDriverVersionAttributes(eKind) = DriverVersionAttributes(oVersion, eKind);
   }
@@ -253,10 +253,10 @@ TEST_F(SpecialPagesDataSourceTest, ImportedSpecialPagesAreUpgradedUnlessTheirDri
     SCOPED_TRACE(c.pszWhat);
     recordedreports::ClearReports();
     SpecialPagesSourceModel o;
-    StoreOlderInsert(o.oModel.m_oCurrent, 0, DM::VAL_1_7120, 2, 1);
-    StoreOlderInsert(o.oModel.m_oCurrent, 1, DM::VAL_1_7120, 9, 3);
+    StoreOlderInsert(o.oModel.m_oCurrent, 0, DM::VAL_MEDIA_1, 2, 1);
+    StoreOlderInsert(o.oModel.m_oCurrent, 1, DM::VAL_MEDIA_1, 9, 3);
     if (c.fRecord) o.ImportFrom(c.eKind, c.kpoVersion);
-    o.Imported(DM::FEAT_INSERT_SHEET);
+    o.Imported(DM::FEAT_PAGE_INSERT);
     EXPECT_EQ(StoredInserts(o.oModel.m_oCurrent), c.fUpgraded ? "X:2/1@0,9/3@0" : "X:(2/1) X:(9/3)");
     EXPECT_EQ(
         recordedreports::CountReports(u"driver-version attributes of the imported data were not available"),
@@ -271,18 +271,18 @@ TEST_F(SpecialPagesDataSourceTest, ImportedSpecialPagesAreUpgradedUnlessTheirDri
 
 TEST_F(SpecialPagesDataSourceTest, InsertsBeforePageOneSetTheirFlag) {
   SpecialPagesSourceModel o;
-  StoreInsert(o.oModel.m_oCurrent, 0, DM::VAL_1_7120, {{0, 1, 0}});
+  StoreInsert(o.oModel.m_oCurrent, 0, DM::VAL_MEDIA_1, {{0, 1, 0}});
   o.oModel.GetSpecialPagesServices().ReinitializeFromSettings();
-  EXPECT_TRUE(o.Current(DM::FEAT_KVND_INSERT_BEFORE_ONE));
-  EXPECT_TRUE(o.Current(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
+  EXPECT_TRUE(o.Current(DM::FEAT_INSERT_BEFORE_ONE));
+  EXPECT_TRUE(o.Current(DM::FEAT_ONE_OR_MORE_INSERTS));
   // The insert page mapper of the model's own services decides.
   SpecialPagesSummaryItemList oSummary;
   oSummary.PopulateFromSpecialPages(o.oModel.GetSpecialPagesServices(), false, false, true);
   SelectedSpecialPageItems oSelection;
   oSelection.AddSelectedItem(*oSummary.GetItemList().front());
   o.oModel.GetSpecialPagesServices().DeleteItems(oSelection);
-  EXPECT_FALSE(o.Current(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
-  EXPECT_FALSE(o.Current(DM::FEAT_KVND_INSERT_BEFORE_ONE));
+  EXPECT_FALSE(o.Current(DM::FEAT_ONE_OR_MORE_INSERTS));
+  EXPECT_FALSE(o.Current(DM::FEAT_INSERT_BEFORE_ONE));
 }
 
 TEST_F(SpecialPagesDataSourceTest, OnTheProductWithThePackTheListsFollowWhetherItIsInstalled) {
@@ -309,7 +309,7 @@ TEST_F(SpecialPagesDataSourceTest, OnTheProductWithThePackTheListsFollowWhetherI
                                  SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                                    DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL),
                                  c.iPack);
-    for (DM::tagFeatureEnum eList : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET}) {
+    for (DM::tagFeatureEnum eList : {DM::FEAT_PAGE_EXCEPTION, DM::FEAT_PAGE_INSERT}) {
       SCOPED_TRACE(static_cast<int>(eList));
       ListOfValuesRef oList = o.oModel.GetListOfValues(SettingIdentifier(eList));
       oList.SetIsSpecified(c.fSpecifiedBefore, false);

@@ -29,7 +29,7 @@ class SpecialPagesServicesTest : public SpecialPagesTest {
  protected:
   void SetUp() override {
     SpecialPagesTest::SetUp();
-    m_oModel.Support({DM::FEAT_KVND_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
+    m_oModel.Support({DM::FEAT_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
   }
   SpecialPagesServices& Services() {
     if (!m_apoServices)
@@ -57,8 +57,8 @@ class SpecialPagesServicesTest : public SpecialPagesTest {
 };
 
 TEST_F(SpecialPagesServicesTest, TooManyInsertsThrowBeforeAnyChange) {
-  StoreInsert(Current(), 0, DM::VAL_1_7120, {{3, 1, 0}, {4, 1, 0}});
-  SetTemplateInsert(Current(), DM::VAL_2_7121);
+  StoreInsert(Current(), 0, DM::VAL_MEDIA_1, {{3, 1, 0}, {4, 1, 0}});
+  SetTemplateInsert(Current(), DM::VAL_MEDIA_2);
   struct Case {
     std::vector<uint32_t> vPages;
     uint32_t uiMaximum;
@@ -75,20 +75,20 @@ TEST_F(SpecialPagesServicesTest, TooManyInsertsThrowBeforeAnyChange) {
               u"the specified")
               .substr(0, 99));
       EXPECT_EQ(StoredInserts(Current()), sBefore);
-      EXPECT_TRUE(Current().IsSpecified(SettingIdentifier(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL)));
+      EXPECT_TRUE(Current().IsSpecified(SettingIdentifier(DM::FEAT_UI_PAGE_INSERT_TEMP_COL)));
     } else {
       Services().AddInserts(c.vPages, c.uiMaximum);
       EXPECT_EQ(StoredInserts(Current()), "X:3/1@0,4/1@0 Y:5/1@0");
-      EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL)));
+      EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(DM::FEAT_UI_PAGE_INSERT_TEMP_COL)));
     }
   }
   EXPECT_EQ(Services().GetInserts().GetTotalInserts(), 3u);
 }
 
 TEST_F(SpecialPagesServicesTest, TooManyExceptionsThrowAfterTheChangeAndTheCallersUndoRestores) {
-  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 10)});
+  StoreException(0, DM::VAL_MEDIA_1, {RangeOfInteger(1, 10)});
   Services();
-  SetTemporaryException(DM::VAL_2_7121);
+  SetTemporaryException(DM::VAL_MEDIA_2);
   OdqUniquePtr<TransactionRef> apoTransaction = m_oModel.GetOpenTransactionRef();
   EXPECT_THROW(Services().AddExceptions({PageRange(5, 6), PageRange(20, 21)}, 3),
                ExceptionMaximumSpecialPageItemsExceeded);
@@ -98,17 +98,17 @@ TEST_F(SpecialPagesServicesTest, TooManyExceptionsThrowAfterTheChangeAndTheCalle
   EXPECT_EQ(StoredExceptions(), "X:1-10");
   EXPECT_EQ(Services().GetExceptions().GetTotalPageRanges(), 1u);
   // Equal to the maximum passes.
-  SetTemporaryException(DM::VAL_2_7121);
+  SetTemporaryException(DM::VAL_MEDIA_2);
   Services().AddExceptions({PageRange(5, 6)}, 3);
   EXPECT_EQ(StoredExceptions(), "X:1-4,7-10 Y:5-6");
 }
 
 TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
-  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), DM::VAL_PRINT_FRONT);
-  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), DM::VAL_PRINT_BACK);
-  SetOption(Current(), SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), DM::VAL_COVER_BOTH_DIFFERENT);
-  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
-  StoreInsert(Current(), 0, DM::VAL_2_7121, {{3, 1, 0}, {3, 1, 1}});
+  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), DM::VAL_COVER_TYPE_PRINT_FRONT);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), DM::VAL_COVER_TYPE_PRINT_BACK);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_OPTIONS), DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT);
+  StoreException(0, DM::VAL_MEDIA_1, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
+  StoreInsert(Current(), 0, DM::VAL_MEDIA_2, {{3, 1, 0}, {3, 1, 1}});
   m_oModel.NotifyObservers();
   SelectedSpecialPageItems oSelection = Select({1, 3, 5});  // front 1-2 insert3 insert3 5 back
   ASSERT_EQ(oSelection.GetNumberSelected(), 3u);
@@ -118,8 +118,8 @@ TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
   EXPECT_EQ(StoredExceptions(), "X:5");
   EXPECT_EQ(StoredInserts(Current()), "Y:3/1@0");
   ValueId oOptions;
-  Current().GetOptionValue(SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), oOptions);
-  EXPECT_EQ(oOptions.GetValueEnum(), DM::VAL_COVER_FRONT_ONLY);
+  Current().GetOptionValue(SettingIdentifier(DM::FEAT_COVER_OPTIONS), oOptions);
+  EXPECT_EQ(oOptions.GetValueEnum(), DM::VAL_COVER_OPTIONS_FRONT_ONLY);
 
   m_vDeliveries.clear();
   Services().DeleteAllItems();
@@ -129,27 +129,27 @@ TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
 }
 
 TEST_F(SpecialPagesServicesTest, TheTemporaryCollectionsHoldWhatTheSelectedSpecialPagesShare) {
-  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2)});
-  SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 0u, DM::FEAT_INPUT_TRAY), DM::VAL_2_7121);
-  StoreException(1, DM::VAL_1_7120, {RangeOfInteger(5, 5)});
-  SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_INPUT_TRAY), DM::VAL_3_7122);
-  StoreInsert(Current(), 0, DM::VAL_2_7121, {{3, 3, 0}});
-  const SettingIdentifier koExceptionTemp(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
-  const SettingIdentifier koInsertTemp(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
+  StoreException(0, DM::VAL_MEDIA_1, {RangeOfInteger(1, 2)});
+  SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 0u, DM::FEAT_INPUT_TRAY), DM::VAL_MEDIA_2);
+  StoreException(1, DM::VAL_MEDIA_1, {RangeOfInteger(5, 5)});
+  SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_EXCEPTION, 1u, DM::FEAT_INPUT_TRAY), DM::VAL_MEDIA_3);
+  StoreInsert(Current(), 0, DM::VAL_MEDIA_2, {{3, 3, 0}});
+  const SettingIdentifier koExceptionTemp(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL);
+  const SettingIdentifier koInsertTemp(DM::FEAT_UI_PAGE_INSERT_TEMP_COL);
 
   SelectedSpecialPageItems oTwo = Select({0, 2});  // 1-2 insert3 5
   Services().InitializeTempExceptionCollectionForAddOrEdit(oTwo);
   EXPECT_TRUE(Current().IsSpecified(koExceptionTemp));
-  EXPECT_EQ(StoredPaper(Current(), koExceptionTemp), DM::VAL_1_7120);
+  EXPECT_EQ(StoredPaper(Current(), koExceptionTemp), DM::VAL_MEDIA_1);
   EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(koExceptionTemp).PushFeature(DM::FEAT_INPUT_TRAY)));
 
   SelectedSpecialPageItems oInsert = Select({1});
   Services().InitializeTempInsertCollectionForAddOrEdit(oInsert);
-  EXPECT_EQ(StoredPaper(Current(), koInsertTemp), DM::VAL_2_7121);
+  EXPECT_EQ(StoredPaper(Current(), koInsertTemp), DM::VAL_MEDIA_2);
   EXPECT_EQ(StoredInteger(Current(), SettingIdentifier(koInsertTemp).PushFeature(DM::FEAT_INSERT_COUNT)),
             "3");
   EXPECT_EQ(Current().GetNumberOfChildren(
-                SettingIdentifier(koInsertTemp).PushFeature(DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL)),
+                SettingIdentifier(koInsertTemp).PushFeature(DM::FEAT_PAGE_INSERTS_PAGES_COL)),
             0u);
 
   SelectedSpecialPageItems oNone;
@@ -159,9 +159,9 @@ TEST_F(SpecialPagesServicesTest, TheTemporaryCollectionsHoldWhatTheSelectedSpeci
 }
 
 TEST_F(SpecialPagesServicesTest, OnlyASelectionOfInsertsMoves) {
-  StoreInsert(Current(), 0, DM::VAL_1_7120, {{3, 1, 0}});
-  StoreInsert(Current(), 1, DM::VAL_2_7121, {{3, 1, 1}});
-  StoreException(0, DM::VAL_3_7122, {RangeOfInteger(1, 1)});
+  StoreInsert(Current(), 0, DM::VAL_MEDIA_1, {{3, 1, 0}});
+  StoreInsert(Current(), 1, DM::VAL_MEDIA_2, {{3, 1, 1}});
+  StoreException(0, DM::VAL_MEDIA_3, {RangeOfInteger(1, 1)});
   SelectedSpecialPageItems oException = Select({0});
   EXPECT_FALSE(Services().AreSelectedInsertsPromotable(oException));
   Services().PromoteInserts(oException);
@@ -179,8 +179,8 @@ TEST_F(SpecialPagesServicesTest, OnlyASelectionOfInsertsMoves) {
 // A row that is not an exception, among those edited as exceptions, is
 // reported with the check's condition as written and left alone.
 TEST_F(SpecialPagesServicesTest, AnInsertRowEditedAsAnExceptionIsReportedAndSkipped) {
-  StoreInsert(Current(), 0, DM::VAL_1_7120, {{3, 1, 0}});
-  StoreException(0, DM::VAL_3_7122, {RangeOfInteger(1, 1)});
+  StoreInsert(Current(), 0, DM::VAL_MEDIA_1, {{3, 1, 0}});
+  StoreException(0, DM::VAL_MEDIA_3, {RangeOfInteger(1, 1)});
   SelectedSpecialPageItems oInsert = Select({1});
   ASSERT_NE(dynamic_cast<const InsertSummaryItem*>(&oInsert.GetNextSelectedItem()), nullptr);
   Services().EditAndCreateExceptions(oInsert, {PageRange(5, 6)}, 250);
@@ -193,9 +193,9 @@ TEST_F(SpecialPagesServicesTest, AnInsertRowEditedAsAnExceptionIsReportedAndSkip
 
 TEST_F(SpecialPagesServicesTest, UndoRebuildsTheListsFromTheRestoredSettings) {
   SpecialPagesServices oServices(m_oModel.GetFeatureRefComponents(), Current());
-  StoreInsert(Current(), 0, DM::VAL_1_7120, {{3, 1, 0}});
+  StoreInsert(Current(), 0, DM::VAL_MEDIA_1, {{3, 1, 0}});
   OdqUniquePtr<TransactionRef> apoTransaction = m_oModel.GetOpenTransactionRef();
-  SetTemplateInsert(Current(), DM::VAL_2_7121);
+  SetTemplateInsert(Current(), DM::VAL_MEDIA_2);
   apoTransaction->Close(true);
   apoTransaction = m_oModel.GetOpenTransactionRef();
   oServices.AddInserts({5}, 250);
@@ -226,14 +226,14 @@ TEST_F(SpecialPagesServicesTest, UndoBringsBackEveryDeletedRowAlsoAfterADiscarde
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
     FeatureRefTestModel oModel;
-    oModel.Support({DM::FEAT_KVND_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
+    oModel.Support({DM::FEAT_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
     Settings& ro = oModel.Current();
-    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), DM::VAL_PRINT_FRONT);
-    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), DM::VAL_PRINT_BACK);
-    SetOption(ro, SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), DM::VAL_COVER_BOTH_DIFFERENT);
-    specialpagestests::StoreException(ro, 0, DM::VAL_1_7120, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
-    specialpagestests::StoreException(ro, 1, DM::VAL_2_7121, {RangeOfInteger(8, 8)});
-    StoreInsert(ro, 0, DM::VAL_3_7122, {{3, 1, 0}});
+    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), DM::VAL_COVER_TYPE_PRINT_FRONT);
+    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), DM::VAL_COVER_TYPE_PRINT_BACK);
+    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_OPTIONS), DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT);
+    specialpagestests::StoreException(ro, 0, DM::VAL_MEDIA_1, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
+    specialpagestests::StoreException(ro, 1, DM::VAL_MEDIA_2, {RangeOfInteger(8, 8)});
+    StoreInsert(ro, 0, DM::VAL_MEDIA_3, {{3, 1, 0}});
     oModel.NotifyObservers();
     SpecialPagesServices oServices(oModel.GetFeatureRefComponents());
     const std::string ksExceptions = specialpagestests::StoredExceptions(ro), ksInserts = StoredInserts(ro);
@@ -252,7 +252,7 @@ TEST_F(SpecialPagesServicesTest, UndoBringsBackEveryDeletedRowAlsoAfterADiscarde
     EXPECT_EQ(specialpagestests::StoredExceptions(ro), k.pszExceptions);
     if (k.fDiscardedLater) {
       apoTransaction = oModel.GetOpenTransactionRef();
-      SetTemporaryException(DM::VAL_4_7123);
+      SetTemporaryException(DM::VAL_MEDIA_4);
       SetInteger(ro, SettingIdentifier(DM::FEAT_INSERT_AFTER_PAGE_NUMBER), 4);
       apoTransaction->Close(false);
       EXPECT_EQ(specialpagestests::StoredExceptions(ro), k.pszExceptions);
@@ -276,25 +276,25 @@ TEST_F(SpecialPagesServicesTest, ABookletJobLosesItsBackCover) {
     int32_t iOptions;
     int32_t iAfter;
   } kaCases[] = {
-      {"booklet, both covers", true, DM::VAL_COVER_BOTH_DIFFERENT, DM::VAL_COVER_FRONT_ONLY},
-      {"booklet, back only", true, DM::VAL_COVER_BACK_ONLY, DM::VAL_COVER_BACK_ONLY},
-      {"no booklet", false, DM::VAL_COVER_BOTH_DIFFERENT, DM::VAL_COVER_BOTH_DIFFERENT},
+      {"booklet, both covers", true, DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT, DM::VAL_COVER_OPTIONS_FRONT_ONLY},
+      {"booklet, back only", true, DM::VAL_COVER_OPTIONS_BACK_ONLY, DM::VAL_COVER_OPTIONS_BACK_ONLY},
+      {"no booklet", false, DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT, DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     FeatureRefTestModel oModel;
-    oModel.Support({DM::FEAT_KVND_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
+    oModel.Support({DM::FEAT_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
     SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE),
-              DM::VAL_PRINT_FRONT);
+              DM::VAL_COVER_TYPE_PRINT_FRONT);
     SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE),
-              DM::VAL_PRINT_BACK);
-    SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), c.iOptions);
-    oModel.Current().SetValue(SettingIdentifier(DM::FEAT_KVND_BOOKLET),
+              DM::VAL_COVER_TYPE_PRINT_BACK);
+    SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_COVER_OPTIONS), c.iOptions);
+    oModel.Current().SetValue(SettingIdentifier(DM::FEAT_BOOKLET),
                               OdqUniquePtr<AttributeValue>(new BooleanValue(c.fBooklet)));
     SpecialPagesServices oServices(oModel.GetFeatureRefComponents());
     oServices.MakePrintInstructionAdjustments();
     ValueId oOptions;
-    oModel.Current().GetOptionValue(SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), oOptions);
+    oModel.Current().GetOptionValue(SettingIdentifier(DM::FEAT_COVER_OPTIONS), oOptions);
     EXPECT_EQ(oOptions.GetValueEnum(), c.iAfter);
   }
 }
@@ -309,8 +309,8 @@ TEST_F(SpecialPagesServicesTest, InsertsGetTheJobsPaperSizeOnlyWhenItHasOne) {
     SCOPED_TRACE(c.pszWhat);
     FeatureRefTestModel oModel;
     StoreInsert(oModel.Current(), 0, 0, {{3, 1, 0}});
-    const SettingIdentifier koEffective(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
-    SetOption(oModel.Current(), SettingIdentifier(koEffective).PushFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+    const SettingIdentifier koEffective(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+    SetOption(oModel.Current(), SettingIdentifier(koEffective).PushFeature(DM::FEAT_MEDIA_SIZE_OPTION),
               c.iSizeOption);
     oModel.Current().SetValue(
         SettingIdentifier(koEffective).PushFeatures(DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION),
@@ -328,7 +328,7 @@ TEST_F(SpecialPagesServicesTest, InsertsGetTheJobsPaperSizeOnlyWhenItHasOne) {
                             SettingIdentifier(DM::FEAT_ANY), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                             DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
     oServices.MakePrintInstructionAdjustments();
-    EXPECT_EQ(oModel.Current().IsSpecified(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL)
+    EXPECT_EQ(oModel.Current().IsSpecified(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_MEDIA_COL)
                                                .PushFeatures(DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION)),
               c.fSized);
     EXPECT_EQ(vDeliveries.size(), c.fSized ? 1u : 0u);
@@ -336,10 +336,10 @@ TEST_F(SpecialPagesServicesTest, InsertsGetTheJobsPaperSizeOnlyWhenItHasOne) {
 }
 
 TEST_F(SpecialPagesServicesTest, TheUpgradesRewriteOlderDataAndLeaveTheirListToBeMadeAgain) {
-  StoreOlderInsert(Current(), 0, DM::VAL_1_7120, 2, 1);
-  StoreOlderInsert(Current(), 1, DM::VAL_1_7120, 9, 3);
-  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2)});
-  StoreException(1, DM::VAL_1_7120, {RangeOfInteger(7, 7)});
+  StoreOlderInsert(Current(), 0, DM::VAL_MEDIA_1, 2, 1);
+  StoreOlderInsert(Current(), 1, DM::VAL_MEDIA_1, 9, 3);
+  StoreException(0, DM::VAL_MEDIA_1, {RangeOfInteger(1, 2)});
+  StoreException(1, DM::VAL_MEDIA_1, {RangeOfInteger(7, 7)});
   SpecialPagesServices oServices(m_oModel.GetFeatureRefComponents(), Current());
   Watch();
   oServices.UpgradeInsertsInSettingsAndDoNotNotify();

@@ -42,18 +42,18 @@ class SpecialPagesSummaryTest : public SpecialPagesTest {
  protected:
   void SetUp() override {
     SpecialPagesTest::SetUp();
-    m_oModel.Support({DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::FEAT_COVER_FRONT,
+    m_oModel.Support({DataModelIds::FEAT_COVER_OPTIONS, DataModelIds::FEAT_COVER_FRONT,
                       DataModelIds::FEAT_COVER_BACK});
   }
   // A front cover, exceptions 1-2 and 3-5, an insert after page 3, a back cover.
   void StoreAllKinds() {
     SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_COVER_TYPE),
-              DataModelIds::VAL_PRINT_BACK);
-    StoreInsert(Current(), 0, DataModelIds::VAL_1_7120, {{3, 1, 0}});
-    StoreException(0, DataModelIds::VAL_2_7121, {RangeOfInteger(3, 5)});
-    StoreException(1, DataModelIds::VAL_3_7122, {RangeOfInteger(1, 2)});
+              DataModelIds::VAL_COVER_TYPE_PRINT_BACK);
+    StoreInsert(Current(), 0, DataModelIds::VAL_MEDIA_1, {{3, 1, 0}});
+    StoreException(0, DataModelIds::VAL_MEDIA_2, {RangeOfInteger(3, 5)});
+    StoreException(1, DataModelIds::VAL_MEDIA_3, {RangeOfInteger(1, 2)});
     SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_COVER_TYPE),
-              DataModelIds::VAL_PRINT_FRONT);
+              DataModelIds::VAL_COVER_TYPE_PRINT_FRONT);
   }
   SpecialPagesServices& Services() {
     if (!m_apoServices)
@@ -93,7 +93,7 @@ TEST_F(SpecialPagesSummaryTest, RowsOfTheChosenKindsStandInJobOrder) {
 
 TEST_F(SpecialPagesSummaryTest, OnlyABackCoverGivesOneRow) {
   SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_COVER_TYPE),
-            DataModelIds::VAL_PRINT_BACK);
+            DataModelIds::VAL_COVER_TYPE_PRINT_BACK);
   SpecialPagesSummaryItemList oSummary;
   oSummary.PopulateFromSpecialPages(Services(), true, false, false);
   EXPECT_EQ(Rows(oSummary), "back");
@@ -101,7 +101,7 @@ TEST_F(SpecialPagesSummaryTest, OnlyABackCoverGivesOneRow) {
 
 TEST_F(SpecialPagesSummaryTest, TheJobTicketReadsOneKindAtATimeFromTemporaryServices) {
   StoreAllKinds();
-  StoreOlderInsert(Current(), 1, DataModelIds::VAL_2_7121, 3, 2);
+  StoreOlderInsert(Current(), 1, DataModelIds::VAL_MEDIA_2, 3, 2);
   const Settings koBefore(Current());
   SpecialPagesSummaryItemList oSummary;
   auto apoKeep = SpecialPagesServices::PopulateSummaryList(Services(), Current(),
@@ -111,8 +111,8 @@ TEST_F(SpecialPagesSummaryTest, TheJobTicketReadsOneKindAtATimeFromTemporaryServ
                                                       SpecialPageSummaryItem::ORDER_EXCEPTION, oSummary);
   EXPECT_EQ(Rows(oSummary), "1-2 3-5");
   // The settings are read, not changed (the older insert keeps its form).
-  EXPECT_TRUE(Current().AreEqualValues(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET),
-                                       SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET)));
+  EXPECT_TRUE(Current().AreEqualValues(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT),
+                                       SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT)));
   EXPECT_EQ(StoredInserts(Current()), "X:3/1@0 Y:(3/2)");
   apoKeep = SpecialPagesServices::PopulateSummaryList(Services(), Current(),
                                                       SpecialPageSummaryItem::ORDER_FRONT_COVER, oSummary);
@@ -122,7 +122,7 @@ TEST_F(SpecialPagesSummaryTest, TheJobTicketReadsOneKindAtATimeFromTemporaryServ
 
 TEST_F(SpecialPagesSummaryTest, ASelectionKnowsItsKindsAndJoinsItsPageTexts) {
   StoreAllKinds();
-  StoreException(2, DataModelIds::VAL_4_7123, {RangeOfInteger(9, 9)});
+  StoreException(2, DataModelIds::VAL_MEDIA_4, {RangeOfInteger(9, 9)});
   SpecialPagesSummaryItemList oSummary;
   oSummary.PopulateFromSpecialPages(Services(), true, true, true);
   ASSERT_EQ(Rows(oSummary), "front 1-2 3-5 insert3 9 back");

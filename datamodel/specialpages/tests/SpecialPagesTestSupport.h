@@ -27,13 +27,13 @@ using recordedreports::Narrow;
 // The papers the tests use, values that "media" takes, by a short name.
 inline std::string PaperName(int32_t iPaper) {
   switch (iPaper) {
-    case DataModelIds::VAL_1_7120:
+    case DataModelIds::VAL_MEDIA_1:
       return "X";
-    case DataModelIds::VAL_2_7121:
+    case DataModelIds::VAL_MEDIA_2:
       return "Y";
-    case DataModelIds::VAL_3_7122:
+    case DataModelIds::VAL_MEDIA_3:
       return "Z";
-    case DataModelIds::VAL_4_7123:
+    case DataModelIds::VAL_MEDIA_4:
       return "W";
   }
   return iPaper == 0 ? "-" : std::to_string(iPaper);
@@ -48,14 +48,14 @@ inline void SetInteger(Settings& ro, const SettingIdentifier& kro, int32_t iValu
 // Exception i: its paper ("media") and its ranges.
 inline void StoreException(Settings& ro, uint32_t i, int32_t iPaper,
                            std::initializer_list<RangeOfInteger> kRanges) {
-  SetOption(ro, SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, i, DataModelIds::FEAT_MEDIA), iPaper);
-  ro.SetListOfRangeValues(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, i, DataModelIds::FEAT_PAGES),
+  SetOption(ro, SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION, i, DataModelIds::FEAT_MEDIA), iPaper);
+  ro.SetListOfRangeValues(SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION, i, DataModelIds::FEAT_PAGES),
                           kRanges);
 }
 // The paper of the dialog's temporary exception collection.
 inline void SetTemporaryException(Settings& ro, int32_t iPaper) {
   SetOption(ro,
-            SettingIdentifier(DataModelIds::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DataModelIds::FEAT_MEDIA),
+            SettingIdentifier(DataModelIds::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, DataModelIds::FEAT_MEDIA),
             iPaper);
 }
 inline int32_t StoredPaper(const Settings& kro, const SettingIdentifier& kroItem) {
@@ -68,9 +68,9 @@ inline int32_t StoredPaper(const Settings& kro, const SettingIdentifier& kroItem
 // "X:1-4,7-10 Y:5-6,20": the stored exceptions in settings order.
 inline std::string StoredExceptions(const Settings& kro) {
   std::string s;
-  const uint32_t uiItems = kro.GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES));
+  const uint32_t uiItems = kro.GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_EXCEPTION));
   for (uint32_t i = 0; i < uiItems; ++i) {
-    const SettingIdentifier koItem(DataModelIds::FEAT_PAGE_OVERRIDES, i);
+    const SettingIdentifier koItem(DataModelIds::FEAT_PAGE_EXCEPTION, i);
     std::vector<RangeOfInteger> vRanges;
     kro.GetListOfRangeValues(SettingIdentifier(koItem).PushFeature(DataModelIds::FEAT_PAGES), vRanges);
     s += (s.empty() ? "" : " ") + PaperName(StoredPaper(kro, koItem)) + ":";
@@ -108,11 +108,11 @@ constexpr int kMissing = -1000;
 // Paper 0: no "media".
 inline void StoreInsert(Settings& ro, uint32_t i, int32_t iPaper, std::initializer_list<PageEntry> kEntries) {
   if (iPaper != 0)
-    SetOption(ro, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, i, DataModelIds::FEAT_MEDIA), iPaper);
+    SetOption(ro, SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, i, DataModelIds::FEAT_MEDIA), iPaper);
   uint32_t j = 0;
   for (const PageEntry& k : kEntries) {
     const SettingIdentifier koEntry =
-        SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, i, DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL)
+        SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, i, DataModelIds::FEAT_PAGE_INSERTS_PAGES_COL)
             .PushListOfValuesItemId(j++);
     if (k.iAfterPage != kMissing)
       SetInteger(ro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER),
@@ -120,30 +120,30 @@ inline void StoreInsert(Settings& ro, uint32_t i, int32_t iPaper, std::initializ
     if (k.iCount != kMissing)
       SetInteger(ro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_COUNT), k.iCount);
     if (k.iPosition != kMissing)
-      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_PAGE_INSERTS_AFTER_INDEX),
                  k.iPosition);
   }
 }
 // Insert i in the older form: after page and count at its root.
 inline void StoreOlderInsert(Settings& ro, uint32_t i, int32_t iPaper, int iAfterPage, int iCount) {
-  SetOption(ro, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, i, DataModelIds::FEAT_MEDIA), iPaper);
+  SetOption(ro, SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, i, DataModelIds::FEAT_MEDIA), iPaper);
   if (iAfterPage != kMissing)
     SetInteger(
         ro,
-        SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, i, DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER),
+        SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, i, DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER),
         iAfterPage);
   if (iCount != kMissing)
-    SetInteger(ro, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, i, DataModelIds::FEAT_INSERT_COUNT),
+    SetInteger(ro, SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT, i, DataModelIds::FEAT_INSERT_COUNT),
                iCount);
 }
 // The paper of the dialog's template insert, and its count when given.
 inline void SetTemplateInsert(Settings& ro, int32_t iPaper, int iCount = kMissing) {
-  SetOption(ro, SettingIdentifier(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, DataModelIds::FEAT_MEDIA),
+  SetOption(ro, SettingIdentifier(DataModelIds::FEAT_UI_PAGE_INSERT_TEMP_COL, DataModelIds::FEAT_MEDIA),
             iPaper);
   if (iCount != kMissing)
     SetInteger(
         ro,
-        SettingIdentifier(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, DataModelIds::FEAT_INSERT_COUNT),
+        SettingIdentifier(DataModelIds::FEAT_UI_PAGE_INSERT_TEMP_COL, DataModelIds::FEAT_INSERT_COUNT),
         iCount);
 }
 inline std::string StoredInteger(const Settings& kro, const SettingIdentifier& krsid) {
@@ -154,12 +154,12 @@ inline std::string StoredInteger(const Settings& kro, const SettingIdentifier& k
 // page/count@position); an insert without page list shows "(4/2)".
 inline std::string StoredInserts(const Settings& kro) {
   std::string s;
-  const uint32_t uiItems = kro.GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET));
+  const uint32_t uiItems = kro.GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT));
   for (uint32_t i = 0; i < uiItems; ++i) {
-    const SettingIdentifier koItem(DataModelIds::FEAT_INSERT_SHEET, i);
+    const SettingIdentifier koItem(DataModelIds::FEAT_PAGE_INSERT, i);
     s += (s.empty() ? "" : " ") + PaperName(StoredPaper(kro, koItem)) + ":";
     const SettingIdentifier koList =
-        SettingIdentifier(koItem).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL);
+        SettingIdentifier(koItem).PushFeature(DataModelIds::FEAT_PAGE_INSERTS_PAGES_COL);
     const uint32_t uiEntries = kro.GetNumberOfChildren(koList);
     if (uiEntries == 0)
       s += "(" +
@@ -175,7 +175,7 @@ inline std::string StoredInserts(const Settings& kro) {
            "/" + StoredInteger(kro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_COUNT)) +
            "@" +
            StoredInteger(
-               kro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX));
+               kro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_PAGE_INSERTS_AFTER_INDEX));
     }
   }
   return s;

@@ -213,7 +213,7 @@ TEST_F(AttributeBytesImportTest, MergingReportsOnlyTheNewItemAndAnUnchangedImpor
 // held: more, fewer, other members, a list of integers among them, booleans,
 // and numbers that come unspecified where they were specified and back.
 TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeWhetherItsFormerItemsAreHeldElsewhere) {
-  const SettingIdentifier oList(DM::FEAT_INSERT_SHEET);
+  const SettingIdentifier oList(DM::FEAT_PAGE_INSERT);
   // A media-col member: the list of integers holds the value and the next
   // one, the boolean is whether the value is odd. Feature 0 stands for no
   // member but the media-col coming unspecified.
@@ -243,7 +243,7 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
       if (fUnspecified) oMediaCol.SetIsSpecified(false);
       vItems.push_back(Item(static_cast<int32_t>(i), List(1, {Feature(DM::FEAT_MEDIA_COL, oMediaCol)})));
     }
-    return Raw({Feature(DM::FEAT_INSERT_SHEET, List(0, vItems))});
+    return Raw({Feature(DM::FEAT_PAGE_INSERT, List(0, vItems))});
   };
   const struct {
     const char* kpszCase;
@@ -282,7 +282,7 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
     for (int i = 0; i < 2; ++i)
       for (int32_t n : {43, 140})
         po->SetValue(
-            SettingIdentifier(DM::FEAT_INSERT_SHEET, static_cast<unsigned>(i), DM::FEAT_MEDIA_COL, F(n)),
+            SettingIdentifier(DM::FEAT_PAGE_INSERT, static_cast<unsigned>(i), DM::FEAT_MEDIA_COL, F(n)),
             IntValue(i + n));
   Seen();
   for (const auto& c : cases) {
@@ -293,7 +293,7 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
     const std::vector<int32_t> vReusingEvents = std::move(m_oEventRecorder.vEvents);
     m_oEventRecorder.vEvents.clear();
     {
-      Attribute* poList = oShared.GetRootList().FindAttribute(ordantest::FI(DM::FEAT_INSERT_SHEET));
+      Attribute* poList = oShared.GetRootList().FindAttribute(ordantest::FI(DM::FEAT_PAGE_INSERT));
       ASSERT_NE(poList, nullptr);
       const OdqUniquePtr<AttributeValue> apoHolder = poList->GetAttributeValue().ShallowClone();
       Import(oShared, oIncoming);
@@ -303,7 +303,7 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
     m_oEventRecorder.vEvents.clear();
     {
       const ListValue& kroList = oMembersHeld.GetRootList()
-                                     .FindAttribute(ordantest::FI(DM::FEAT_INSERT_SHEET))
+                                     .FindAttribute(ordantest::FI(DM::FEAT_PAGE_INSERT))
                                      ->GetAttributeValue()
                                      .GetListValue();
       const OdqUniquePtr<AttributeValue> apoHolder =
@@ -399,7 +399,7 @@ TEST_F(AttributeBytesImportTest, NewListsAreReportedInTheirOrderUnlessTheyOrALis
           1, {Feature(DM::FEAT_MEDIA_COL, i == iUnspecifiedMediaCol ? Unspecified(oMembers) : oMembers)});
       vItems.push_back(Item(i, i == iUnspecifiedItem ? Unspecified(oItem) : oItem));
     }
-    return Raw({Feature(DM::FEAT_INSERT_SHEET, List(0, vItems))});
+    return Raw({Feature(DM::FEAT_PAGE_INSERT, List(0, vItems))});
   };
   const struct {
     const char* kpszCase;
@@ -485,9 +485,9 @@ TEST_F(AttributeBytesImportTest, RenamedFeaturesLandUnderTheirNewNumbers) {
     size_t uiFailures;
   };
   const Case cases[] = {
-      {"input-tray at the top lands as 803", {Feature(DM::FEAT_INPUT_TRAY, Keyword(u"tray-1"))}, SettingIdentifier(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED), 0},
+      {"input-tray at the top lands as 803", {Feature(DM::FEAT_INPUT_TRAY, Keyword(u"tray-1"))}, SettingIdentifier(DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED), 0},
       {"input-tray inside media-col stays 193", {Feature(DM::FEAT_MEDIA_COL, List(1, {Feature(DM::FEAT_INPUT_TRAY, Keyword(u"tray-1"))}))}, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), 0},
-      {"job-sheets with a Boolean lands as 720", {Feature(DM::FEAT_JOB_SHEETS, AttributeBytesBooleanValue(true, true))}, SettingIdentifier(DM::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK), 0},
+      {"job-sheets with a Boolean lands as 720", {Feature(DM::FEAT_JOB_SHEETS, AttributeBytesBooleanValue(true, true))}, SettingIdentifier(DM::FEAT_DEVICE_EXCEL_FORMID_FALLBACK), 0},
       {"job-sheets with a keyword stays 706 after the check", {Feature(DM::FEAT_JOB_SHEETS, Keyword(u"standard"))}, SettingIdentifier(DM::FEAT_JOB_SHEETS), 1},
   };
   for (const Case& c : cases) {
@@ -510,7 +510,7 @@ TEST_F(AttributeBytesImportTest, AFeatureMetAgainInOneImportIsJudgedByItsPlaceAn
               Feature(DM::FEAT_INPUT_TRAY, Keyword(u"tray-2")), Feature(kUnknown, Int(2)),
               Feature(DM::FEAT_COPIES, Int(3))}));
   EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)));
-  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED)));
+  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_INPUT_TRAY_NO_PARENT_DEPRECATED)));
   EXPECT_FALSE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_INPUT_TRAY)));
   EXPECT_EQ(CountReports(u"in the incoming format is not recognized as a valid feature."), 2u);
   EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_COPIES)), 3);

@@ -213,7 +213,7 @@ TEST_F(AttributeBytesListTranslatorTest, TheSettingsFilteredWithOrWithoutIdentif
   Root(oSettings).SetAttribute(FeatureId(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT), Int(1));
   AddUnspecifiedMediaColAndTwoItems(oSettings);
   oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE),
-                           ValueId(DM::VAL_NORMAL_7070), true);
+                           ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL), true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     AttributeBytesListTranslator oTranslator(
@@ -243,7 +243,7 @@ TEST_F(AttributeBytesListTranslatorTest, EveryPolicyGivesTheSameBytesWithOrWitho
   apoBoolean->SetIsSpecified(false);
   Root(oSettings).SetAttribute(FeatureId(DataModelIds::FEAT_REQUESTED_ATTRIBUTES), std::move(apoBoolean));
   oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE),
-                           ValueId(DM::VAL_NORMAL_7070), true);
+                           ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL), true);
   oSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(6, false));
   oSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DataModelIds::FEAT_ADJUST_LIGHTNESS), Int(7));
   Root(oSettings).FindAttribute(FeatureId(DM::FEAT_MEDIA_COL))->GetAttributeValue().SetIsSpecified(false);
@@ -339,7 +339,7 @@ TEST_F(AttributeBytesListTranslatorTest, RunTimeFeaturesAndValuesTravelByName) {
     Settings oSettings(Context());
     oSettings.SetOptionValue(SettingIdentifier(oFeature), oValue, true);
     oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE),
-                             ValueId(DM::VAL_NORMAL_7070), true);
+                             ValueId(DM::VAL_ADJUST_BW_DARKNESS_MODE_NORMAL), true);
     EXPECT_EQ(Narrow(Export(oSettings, AllFeatures(AttributeFilter::E_ALLOW_ONLY_SPECIFIED))),
               "NF:x-finisher-mode=(NV:staple-twice);F151=(V7070)");
   });

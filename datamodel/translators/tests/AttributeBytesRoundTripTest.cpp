@@ -68,7 +68,7 @@ TEST_F(AttributeBytesRoundTripTest, AnInstanceReadIntoAnEmptyOneExportsTheSameBy
     for (unsigned i = 0; i < kro.uiItems; ++i)
       for (unsigned m = 0; m < kro.uiMediaMembers; ++m)
         oSource.SetValue(
-            SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, F(kaMediaIntegers[m])),
+            SettingIdentifier(DM::FEAT_PAGE_INSERT, i, DM::FEAT_MEDIA_COL, F(kaMediaIntegers[m])),
             OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i * 10 + m))));
     const ByteBuffer kbufFirst = Export(oSource);
     Settings oTarget(Context());

@@ -53,7 +53,7 @@ TEST_F(AttributeFiltersTest, DevModeTakesSaveOnlyFeaturesOutAndLoadOnlyFeaturesI
     bool fExport, fImport;
   };
   const Case cases[] = {{DM::FEAT_CREATOR_NAME_ATTRIBUTES, true, false},
-                        {DM::FEAT_KVND_UI_DISPLAY_COLOR_ACCESS_PIN, false, true},
+                        {DM::FEAT_UI_DISPLAY_COLOR_ACCESS_PIN, false, true},
                         {DM::FEAT_COPIES, true, true},
                         {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, false, false}};
   for (const Case& c : cases) {
@@ -244,7 +244,7 @@ TEST_F(AttributeFiltersTest, ConstructorChecksReportAndGoOn) {
 }
 
 TEST_F(AttributeFiltersTest, FixedFeatureListsAnswerForTheLeafAndSurviveInClones) {
-  const SettingIdentifier oRoot, oApplicationCol(DataModelIds::FEAT_KVND_APPLICATION_COL), oEffectiveCol(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oRecipientPref(DataModelIds::FEAT_KVND_RECIPIENT_NAME_PREFERENCE);
+  const SettingIdentifier oRoot, oApplicationCol(DataModelIds::FEAT_APPLICATION_COL), oEffectiveCol(DataModelIds::FEAT_EFFECTIVE_COL), oRecipientPref(DataModelIds::FEAT_RECIPIENT_NAME_PREFERENCE);
   auto apoDefaults = std::make_unique<DefaultSettingsAttributeFilter>(
       m_oPolicies, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE, DM::DM_MODE_DOCUMENT);
   const SavedSettingsAttributeFilter oSaved(m_oPolicies, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE,

@@ -87,7 +87,7 @@ TEST_F(AttributeTranslatorTest, ImportStatesStartEmptyAtTheRootOrAtACopyOfTheirL
 
   SettingIdentifier oList(DataModelIds::FEAT_MEDIA_COL);
   const SingleSettingsImportState oNested(nullptr, Filter(), oSettings, roRoot, oList, true, roRoot);
-  oList = SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET);
+  oList = SettingIdentifier(DataModelIds::FEAT_PAGE_INSERT);
   EXPECT_EQ(*oNested.m_apoStartingIdentifier, SettingIdentifier(DataModelIds::FEAT_MEDIA_COL));
   EXPECT_TRUE(oNested.m_fParentsUnspecified);
   EXPECT_EQ(oNested.m_poTranslator, nullptr);

@@ -60,7 +60,7 @@ class CapabilitiesTransformerTest : public RecordingTest {
     return v;
   }
   static SettingIdentifier RequiredIn(const SettingIdentifier& kroContext) {
-    return SettingIdentifier(kroContext, DM::FEAT_KVND_JOB, DM::CAPTYPE_REQUIRED_FEATURES);
+    return SettingIdentifier(kroContext, DM::FEAT_JOB, DM::CAPTYPE_REQUIRED_FEATURES);
   }
 
   CapabilitiesTestModel m_oModel;
@@ -69,13 +69,13 @@ class CapabilitiesTransformerTest : public RecordingTest {
 TEST_F(CapabilitiesTransformerTest, ANestedContextGetsItsListAndTheEnclosingContextsCapabilities) {
   Support(Caps(), SettingIdentifier(), {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_COPIES});
   Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT),
-          {DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, DM::FEAT_KVND_DEVICE_PRINTERMEM});
-  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_BACK), {DM::FEAT_KVND_DEVICE_PRINTERMEM});
+          {DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, DM::FEAT_DEVICE_PRINTERMEM});
+  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_BACK), {DM::FEAT_DEVICE_PRINTERMEM});
   Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL),
           {DM::FEAT_MEDIA_TYPE});  // stated once, at the job level
   Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1, 99);
   Caps().SetRangeValues(
-      Cap(SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_KVND_DEVICE_PRINTERMEM), DM::CAPTYPE_INT_RANGE), 0,
+      Cap(SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_DEVICE_PRINTERMEM), DM::CAPTYPE_INT_RANGE), 0,
       64);
   // Present in cover-front already: never overwritten.
   Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE),
@@ -94,7 +94,7 @@ TEST_F(CapabilitiesTransformerTest, ANestedContextGetsItsListAndTheEnclosingCont
   EXPECT_EQ(iLower, 5);
   EXPECT_EQ(iUpper, 6);
   // A sibling's capability is not copied.
-  EXPECT_EQ(Find(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_DEVICE_PRINTERMEM),
+  EXPECT_EQ(Find(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_DEVICE_PRINTERMEM),
                      DM::CAPTYPE_INT_RANGE)),
             nullptr);
   // No context states required or user-definable lists: nothing to report.
@@ -105,11 +105,11 @@ TEST_F(CapabilitiesTransformerTest, ANestedContextGetsItsListAndTheEnclosingCont
 TEST_F(CapabilitiesTransformerTest, RequiredListsKeepOnlySupportedFeaturesInOrder) {
   Support(Caps(), SettingIdentifier(), {DM::FEAT_COVER_FRONT});
   Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT),
-          {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_KVND_DEVICE_PRINTERMEM});
+          {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_DEVICE_PRINTERMEM});
   struct Case {
     std::vector<int32_t> vRequired, vExpected;
-  } kCases[] = {{{DM::FEAT_KVND_DEVICE_PRINTERMEM, DM::FEAT_MEDIA_TYPE, DM::FEAT_COPIES},
-                 {DM::FEAT_COPIES, DM::FEAT_KVND_DEVICE_PRINTERMEM}},  // stored by number
+  } kCases[] = {{{DM::FEAT_DEVICE_PRINTERMEM, DM::FEAT_MEDIA_TYPE, DM::FEAT_COPIES},
+                 {DM::FEAT_COPIES, DM::FEAT_DEVICE_PRINTERMEM}},  // stored by number
                 {{DM::FEAT_COPIES, DM::FEAT_JOB_NAME}, {DM::FEAT_COPIES, DM::FEAT_JOB_NAME}},
                 {{DM::FEAT_MEDIA_TYPE}, {}}};
   for (const Case& c : kCases) {

@@ -40,12 +40,12 @@ const SettingIdentifier kRoot;
 const SettingIdentifier kTopJobName(DM::FEAT_JOB_NAME);
 const SettingIdentifier kJobNameInMediaCol(DM::FEAT_MEDIA_COL, DM::FEAT_JOB_NAME);
 const SettingIdentifier kPrivInMediaCol(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_INFO_PRIV);
-const SettingIdentifier kMediaColInItem0(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL);
-const SettingIdentifier kJobNameInItem0(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_JOB_NAME);
+const SettingIdentifier kMediaColInItem0(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_MEDIA_COL);
+const SettingIdentifier kJobNameInItem0(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_JOB_NAME);
 // Where the model files a media-col member that a document gives at the top.
 const SettingIdentifier kTopMediaType(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
 const SettingIdentifier kTopMediaColor(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR);
-const SettingIdentifier kTopMediaSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kTopMediaSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
 const SettingIdentifier kMediaTypeInItem0(kMediaColInItem0, DM::FEAT_MEDIA_TYPE);
 
 TEST_F(CustomAttributeFilterTest, AFilterFromTheFactoryPassesOnlyTheRootWhenInclusiveAndAllButTheRootWhenExclusive) {
@@ -80,16 +80,16 @@ TEST_F(CustomAttributeFilterTest, PoliciesMatchTheLeafTheFirstEveryOrTheLeadingS
       {"first: a member that is not Qtsy-defined", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_MEDIA_COL}, true, &kPrivInMediaCol, false},
       {"first: a listed media-col member filed in the top-level media-col", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_MEDIA_TYPE}, true, &kTopMediaType, true},
       {"first: another member of that media-col", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_MEDIA_TYPE}, true, &kTopMediaColor, false},
-      {"first: a listed member there that is not Qtsy-defined", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_KVND_MEDIA_SIZE_OPTION}, true, &kTopMediaSizeOption, false},
+      {"first: a listed member there that is not Qtsy-defined", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_MEDIA_SIZE_OPTION}, true, &kTopMediaSizeOption, false},
       {"first: a listed member in a media-col below the top", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_MEDIA_TYPE}, true, &kMediaTypeInItem0, false},
       {"first: the root without kvnd-job", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_JOB_NAME}, true, &kRoot, false},
-      {"first: the root with kvnd-job", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_KVND_JOB}, true, &kRoot, true},
+      {"first: the root with kvnd-job", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_JOB}, true, &kRoot, true},
       {"leaf: the leaf is listed", CAF::E_FILTER_LEAF_SETTING, {DM::FEAT_JOB_NAME}, false, &kJobNameInMediaCol, true},
       {"leaf: only its collection is listed", CAF::E_FILTER_LEAF_SETTING, {DM::FEAT_MEDIA_COL}, false, &kJobNameInMediaCol, false},
       {"leaf: listed but not Qtsy-defined", CAF::E_FILTER_LEAF_SETTING, {DM::FEAT_MEDIA_INFO_PRIV}, true, &kPrivInMediaCol, false},
-      {"every: each setting of the path, items skipped", CAF::E_FILTER_EVERY_SETTING, {DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL}, false, &kMediaColInItem0, true},
+      {"every: each setting of the path, items skipped", CAF::E_FILTER_EVERY_SETTING, {DM::FEAT_PAGE_INSERT, DM::FEAT_MEDIA_COL}, false, &kMediaColInItem0, true},
       {"every: one setting missing", CAF::E_FILTER_EVERY_SETTING, {DM::FEAT_MEDIA_COL}, false, &kMediaColInItem0, false},
-      {"leading: the first setting decides at depth 1", CAF::E_FILTER_LEADING_SETTINGS, {DM::FEAT_INSERT_SHEET}, false, &kMediaColInItem0, true},
+      {"leading: the first setting decides at depth 1", CAF::E_FILTER_LEADING_SETTINGS, {DM::FEAT_PAGE_INSERT}, false, &kMediaColInItem0, true},
       {"leading: a path without settings meets only the Qtsy rule", CAF::E_FILTER_LEADING_SETTINGS, {}, true, &kRoot, true},
   };
   for (const Case& c : cases) {
@@ -109,7 +109,7 @@ TEST_F(CustomAttributeFilterTest, ExclusiveLeafFilteringRefusesOnlyTheNamedLeave
   const auto apo = Make(DM::IOEFE_EXCLUSIVE);
   apo->SetExportFilterSettings({Feature(DM::FEAT_JOB_NAME)}, CAF::E_FILTER_LEAF_SETTING, false, 0, false);
   EXPECT_TRUE(apo->MayParticipateInExport(kMediaColInItem0, true));
-  EXPECT_TRUE(apo->MayParticipateInExport(SettingIdentifier(DM::FEAT_INSERT_SHEET), true));
+  EXPECT_TRUE(apo->MayParticipateInExport(SettingIdentifier(DM::FEAT_PAGE_INSERT), true));
   EXPECT_FALSE(apo->MayParticipateInExport(kJobNameInItem0, false));
   EXPECT_FALSE(apo->MayParticipateInExport(kTopJobName, false));
   EXPECT_TRUE(apo->MayParticipateInExport(kRoot, true));
@@ -130,7 +130,7 @@ TEST_F(CustomAttributeFilterTest, SettersAddToTheSetAndEveryPolicyAsksTheParents
   // Exclusive, every setting: a selected setting is left out only when every
   // list above it, the root included, is selected too.
   const auto apoEvery = Make(DM::IOEFE_EXCLUSIVE);
-  apoEvery->SetImportFilterSettings({Feature(DM::FEAT_INSERT_SHEET), Feature(DM::FEAT_MEDIA_COL)},
+  apoEvery->SetImportFilterSettings({Feature(DM::FEAT_PAGE_INSERT), Feature(DM::FEAT_MEDIA_COL)},
                                     CAF::E_FILTER_EVERY_SETTING, false, 0, true);
   EXPECT_FALSE(apoEvery->MayParticipateInImport(kMediaColInItem0, true));
   EXPECT_TRUE(apoEvery->MayParticipateInImport(kJobNameInItem0, false));
@@ -174,7 +174,7 @@ TEST_F(CustomAttributeFilterTest, ManagedParentsCloneAndChecks) {
   auto apo = Make(DM::IOEFE_INCLUSIVE);
   EXPECT_TRUE(apo->IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(DM::FEAT_MEDIA_COL)));
   EXPECT_TRUE(apo->IsManagedParentToResetToDefaults(kMediaColInItem0));
-  EXPECT_FALSE(apo->IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(DM::FEAT_INSERT_SHEET)));
+  EXPECT_FALSE(apo->IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(DM::FEAT_PAGE_INSERT)));
   EXPECT_FALSE(apo->IsManagedParentToUnspecifyIfNotFound(
       SettingIdentifier(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_FEATURES)));
   EXPECT_FALSE(apo->IsInFixedFeatureList(kRoot));

@@ -128,7 +128,7 @@ TEST_F(JtkfTranslatorTest, TheSkeletonAndAFilterThatPassesNothing) {
 TEST_F(JtkfTranslatorTest, EachAttributeStandsInItsGroup) {
   Root().AddAttribute(Attr(DM::FEAT_JOB_NAME, new StringValue(CXString(u"Report"))));  // job-name: operation
   Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(2)));                     // copies: job template
-  Root().AddAttribute(Attr(DM::FEAT_SIDES, Option(DM::VAL_TWO_SIDED_LONG_EDGE)));      // sides: job template
+  Root().AddAttribute(Attr(DM::FEAT_SIDES, Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)));      // sides: job template
   auto apo = Translator();
   EXPECT_EQ(Export(*apo, false),
             std::string(kSkeletonHead) +
@@ -154,7 +154,7 @@ TEST_F(JtkfTranslatorTest, ClientDefaultsSitInTheirCollectionOneLevelDeeper) {
   Support(m_oModel.Capabilities(), SettingIdentifier(), {43, 46, DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL});
   Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL), {43});
   Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(2)));
-  Root().AddAttribute(Attr(DM::FEAT_SIDES, Option(DM::VAL_TWO_SIDED_LONG_EDGE)));
+  Root().AddAttribute(Attr(DM::FEAT_SIDES, Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)));
   auto apo = Translator();
   ASSERT_TRUE(apo->AreClientDefaultsSupported());
   EXPECT_EQ(Export(*apo, true), std::string(kSkeletonHead) +
@@ -230,7 +230,7 @@ TEST_F(JtkfTranslatorTest, APjlCommentTicketLeavesNoByteOutsideItsLinesAndIsTheR
 TEST_F(JtkfTranslatorTest, TicketFilesKeepSecretsOutAndPrintedTicketsKeepThemWithTheirCompanions) {
   const BYTE kab[] = {0x12, 0xAB};
   Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD, new BytesValue(ByteBuffer(kab, 2))));
-  Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD_ENCRYPTION, Option(DM::VAL_MD2)));
+  Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD_ENCRYPTION, Option(DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_MD2)));
   Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(1)));
   const std::string file = Export(*Translator(JtkfFilter(DM::FPE_JTKF_FILE_FEATURES)), false);
   EXPECT_EQ(file.find("<job-password "), std::string::npos) << file;
@@ -246,13 +246,13 @@ TEST_F(JtkfTranslatorTest, InsertsAndExceptionPagesFollowTheSummaryAndTheSetting
   // Two inserts in the older form, held after page 9 then after page 2; an
   // exception page range held as 7 to 3.
   Root().AddAttribute(
-      Attr(DM::FEAT_INSERT_SHEET,
+      Attr(DM::FEAT_PAGE_INSERT,
            Items({Collection({Attr(DM::FEAT_INSERT_AFTER_PAGE_NUMBER, new IntegerValue(9)).release(),
                               Attr(DM::FEAT_INSERT_COUNT, new IntegerValue(1)).release()}),
                   Collection({Attr(DM::FEAT_INSERT_AFTER_PAGE_NUMBER, new IntegerValue(2)).release(),
                               Attr(DM::FEAT_INSERT_COUNT, new IntegerValue(4)).release()})})));
   Root().AddAttribute(
-      Attr(DM::FEAT_PAGE_OVERRIDES,
+      Attr(DM::FEAT_PAGE_EXCEPTION,
            Items({Collection({Attr(DM::FEAT_PAGES, Items({new RangeOfIntegerValue(7, 3)})).release()})})));
   const std::string s = Export(*Translator(), false);
   EXPECT_NE(
@@ -270,7 +270,7 @@ TEST_F(JtkfTranslatorTest, InsertsAndExceptionPagesFollowTheSummaryAndTheSetting
       std::string::npos)
       << s;
   // The settings are as they were.
-  const ListValue& kroInserts = Root().FindAttribute(FeatureId(DataModelIds::FEAT_INSERT_SHEET))->GetAttributeValue().GetListValue();
+  const ListValue& kroInserts = Root().FindAttribute(FeatureId(DataModelIds::FEAT_PAGE_INSERT))->GetAttributeValue().GetListValue();
   EXPECT_EQ(static_cast<const IntegerValue&>(kroInserts.GetAttributeByIndex(0)
                                                  .GetAttributeValue()
                                                  .GetListValue()

@@ -50,7 +50,7 @@ namespace {
 constexpr unsigned int kPriority = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
 
 const SettingIdentifier kJob;
-const SettingIdentifier kPrintJtkfSetting{DM::FEAT_KVND_PRINT_JTKF};
+const SettingIdentifier kPrintJtkfSetting{DM::FEAT_PRINT_Jtkf};
 
 struct Registration {
   bool fRegister;
@@ -227,7 +227,7 @@ class PrintJtkfDataSourceTest : public RecordingTest {
     ASSERT_LT(uiIndex, m_oModel.vshpoConstraints.size());
     const ConstraintMkIIDefinition& kro = *m_oModel.vshpoConstraints[uiIndex];
     EXPECT_TRUE(Condition(kro.GetTriggerCondition()) == kroIf);
-    EXPECT_TRUE(Condition(kro.GetTargetCondition()) == Is(DM::FEAT_KVND_PRINT_JTKF, fPrintJtkf));
+    EXPECT_TRUE(Condition(kro.GetTargetCondition()) == Is(DM::FEAT_PRINT_Jtkf, fPrintJtkf));
     EXPECT_EQ(kro.GetConstraintOptions()->GetConstraintType(),
               fPreference ? DM::CT_INTERATTRIBUTE_PREFERENCE : DM::CT_INTERATTRIBUTE_RESTRICTION);
   }
@@ -240,7 +240,7 @@ class PrintJtkfDataSourceTest : public RecordingTest {
       EXPECT_EQ(kro.GetTriggerConditionPtr().get(), nullptr);
     else
       EXPECT_TRUE(Condition(kro.GetTriggerCondition()) == kroNeutral);
-    EXPECT_TRUE(Condition(kro.GetTargetCondition()) == Is(DM::FEAT_KVND_PRINT_JTKF, false));
+    EXPECT_TRUE(Condition(kro.GetTargetCondition()) == Is(DM::FEAT_PRINT_Jtkf, false));
     EXPECT_EQ(kro.GetConstraintOptions()->GetConstraintType(), DM::CT_INTERATTRIBUTE_PREFERENCE);
   }
 
@@ -262,7 +262,7 @@ TEST_F(PrintJtkfDataSourceTest, RegistersForItsThreeSubjectsAndUnregistersThemIn
   EXPECT_EQ(m_oModel.vRegistrations, kvExpected);
   // Unregistered, it hears nothing more.
   m_oSource.IntegrateSourceData(m_oModel);
-  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
+  JobLevel({DM::FEAT_PRINT_Jtkf});
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "none");
   // It contributes nothing to exports.
   AttributeBytesNameSpacesId oNameSpace;
@@ -276,7 +276,7 @@ TEST_F(PrintJtkfDataSourceTest, AFeatureListBeforeSupportWaitsThenSupportTurnsTh
   FeatureList({DM::FEAT_COPIES});
   EXPECT_TRUE(m_oModel.vshpoConstraints.empty());
   m_oModel.vsTimeline.clear();
-  JobLevel({DM::FEAT_COPIES, DM::FEAT_KVND_PRINT_JTKF});
+  JobLevel({DM::FEAT_COPIES, DM::FEAT_PRINT_Jtkf});
   const std::vector<std::string> kvExpected{"default on", "constraint", "constraint", "default off"};
   EXPECT_EQ(m_oModel.vsTimeline, kvExpected);
   ExpectConstraint(0, Unspecified(DM::FEAT_COPIES, false), true, true);
@@ -285,7 +285,7 @@ TEST_F(PrintJtkfDataSourceTest, AFeatureListBeforeSupportWaitsThenSupportTurnsTh
 
   // Support reported again changes nothing.
   m_oModel.vsTimeline.clear();
-  JobLevel({DM::FEAT_COPIES, DM::FEAT_KVND_PRINT_JTKF, DM::FEAT_JOB_NAME});
+  JobLevel({DM::FEAT_COPIES, DM::FEAT_PRINT_Jtkf, DM::FEAT_JOB_NAME});
   EXPECT_TRUE(m_oModel.vsTimeline.empty());
   EXPECT_EQ(m_oModel.vshpoConstraints.size(), 2u);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -293,24 +293,24 @@ TEST_F(PrintJtkfDataSourceTest, AFeatureListBeforeSupportWaitsThenSupportTurnsTh
 
 TEST_F(PrintJtkfDataSourceTest, EachListedFeatureGetsItsConstraintAndTheFinalPreferenceJoinsTheNeutralConditions) {
   Register();
-  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
+  JobLevel({DM::FEAT_PRINT_Jtkf});
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "on");
   m_oModel.vsTimeline.clear();
   // Feature-number order: 43, 82, 199, 200, 206, 210, 278, 765, 943.
-  FeatureList({DM::FEAT_HOLD_FOR_AUTHENTICATION, DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES,
+  FeatureList({DM::FEAT_HOLD_FOR_AUTHENTICATION, DM::FEAT_PAGE_INSERT, DM::FEAT_PAGE_EXCEPTION,
                DM::FEAT_MEDIA_COL, DM::FEAT_REQUESTING_USER_NAME, DM::FEAT_COPIES,
                DM::FEAT_JOB_ORIGINATING_USER_NAME, DM::FEAT_JOB_ORIGINATING_USER_DOMAIN, DM::FEAT_FORMS_COL});
   const ConstrainableFeature koOrderCount(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT));
   ExpectConstraint(0, Unspecified(DM::FEAT_COPIES, false), true, true);
-  ExpectConstraint(1, Is(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, true), true, false);
-  ExpectConstraint(2, Is(DM::FEAT_KVND_ONE_OR_MORE_INSERTS, true), true, false);
+  ExpectConstraint(1, Is(DM::FEAT_ONE_OR_MORE_EXCEPTIONS, true), true, false);
+  ExpectConstraint(2, Is(DM::FEAT_ONE_OR_MORE_INSERTS, true), true, false);
   ExpectConstraint(3, Unspecified(koOrderCount, false), true, false);
-  ExpectConstraint(4, HoldIs(DM::VAL_USER_ID_10221), true, false);
+  ExpectConstraint(4, HoldIs(DM::VAL_HOLD_FOR_AUTHENTICATION_USER_ID), true, false);
   ExpectFinal(
-      5, And(And(And(And(Unspecified(DM::FEAT_COPIES, true), Is(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, false)),
-                     Is(DM::FEAT_KVND_ONE_OR_MORE_INSERTS, false)),
+      5, And(And(And(And(Unspecified(DM::FEAT_COPIES, true), Is(DM::FEAT_ONE_OR_MORE_EXCEPTIONS, false)),
+                     Is(DM::FEAT_ONE_OR_MORE_INSERTS, false)),
                  Unspecified(koOrderCount, true)),
-             HoldIs(DM::VAL_NONE_10220)));
+             HoldIs(DM::VAL_HOLD_FOR_AUTHENTICATION_NONE)));
   EXPECT_EQ(m_oModel.vshpoConstraints.size(), 6u);
   // A 1setOf collection gets no constraint; the report names it.
   EXPECT_EQ(CountReports(u"appears in the kvnd-print-jtkf features list. It's a 1setOf Collection feature."), 1u);
@@ -320,7 +320,7 @@ TEST_F(PrintJtkfDataSourceTest, EachListedFeatureGetsItsConstraintAndTheFinalPre
 
 TEST_F(PrintJtkfDataSourceTest, AListOfOnlyTheRequestingUserNameGivesOnlyTheFinalPreferenceWithAnEmptyCondition) {
   Register();
-  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
+  JobLevel({DM::FEAT_PRINT_Jtkf});
   FeatureList({DM::FEAT_REQUESTING_USER_NAME});
   ASSERT_EQ(m_oModel.vshpoConstraints.size(), 1u);
   ExpectFinal(0, Condition());
@@ -329,7 +329,7 @@ TEST_F(PrintJtkfDataSourceTest, AListOfOnlyTheRequestingUserNameGivesOnlyTheFina
 
 TEST_F(PrintJtkfDataSourceTest, ALaterListAddsConstraintsForItsNewFeaturesOnlyAndReportsRemovedOnes) {
   Register();
-  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
+  JobLevel({DM::FEAT_PRINT_Jtkf});
   FeatureList({DM::FEAT_COPIES});
   ASSERT_EQ(m_oModel.vshpoConstraints.size(), 2u);
   FeatureList({DM::FEAT_COPIES, DM::FEAT_JOB_NAME});
@@ -360,7 +360,7 @@ TEST_F(PrintJtkfDataSourceTest, AFeatureInTwoSetsOfALaterListCountsAsNewAtItsSec
   m_oModel.m_poCapabilitiesIntegrator = &oScripted;
   Register();
   oScripted.shpoSets = OdqSharedPtr<SharedFeatureIdIndexedSets>(new SharedFeatureIdIndexedSets(kshpoSecond->GetSharedFeatureIdSetRef(0)));
-  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
+  JobLevel({DM::FEAT_PRINT_Jtkf});
   FeatureList({DM::FEAT_COPIES});
   ASSERT_EQ(m_oModel.vshpoConstraints.size(), 2u);
 
@@ -387,8 +387,8 @@ TEST_F(PrintJtkfDataSourceTest, ADefaultChangedByAnotherSourceIsPutBack) {
     std::string sExpected;
   };
   const Case kCases[] = {
-      {"list processed", {DM::FEAT_KVND_PRINT_JTKF}, true, true, "off"},
-      {"supported, no list yet", {DM::FEAT_KVND_PRINT_JTKF}, false, false, "on"},
+      {"list processed", {DM::FEAT_PRINT_Jtkf}, true, true, "off"},
+      {"supported, no list yet", {DM::FEAT_PRINT_Jtkf}, false, false, "on"},
       {"no support", {DM::FEAT_COPIES}, false, true, "unspecified"},
       {"no support, list", {DM::FEAT_COPIES}, true, true, "unspecified"},
       {"list only", {}, true, true, "off"},
@@ -410,7 +410,7 @@ TEST_F(PrintJtkfDataSourceTest, ADefaultChangedByAnotherSourceIsPutBack) {
       oModel.NotifyObservers();
     }
     oModel.GetDefaultSettings()
-        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRINT_JTKF))
+        .GetBooleanFeature(FeatureId(DM::FEAT_PRINT_Jtkf))
         .SetValue(kro.fOtherValue);
     oModel.NotifyObservers();
     EXPECT_EQ(oModel.PrintJtkfDefault(), kro.sExpected);
@@ -420,7 +420,7 @@ TEST_F(PrintJtkfDataSourceTest, ADefaultChangedByAnotherSourceIsPutBack) {
   PrintJtkfDataSource oSource;
   oSource.RegisterForIntegrateSourceDataChanges(oModel);
   oSource.IntegrateSourceData(oModel);
-  oModel.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRINT_JTKF)).SetValue(true);
+  oModel.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_PRINT_Jtkf)).SetValue(true);
   oModel.NotifyObservers();
   EXPECT_EQ(oModel.PrintJtkfDefault(), "on");
 }
@@ -440,7 +440,7 @@ TEST_F(PrintJtkfDataSourceTest, ADeviceWithoutSupportGivesAnUnspecifiedFalseAndL
 
   // Support, its constraints, then support withdrawn: reported, the
   // default follows and the constraints stay.
-  JobLevel({DM::FEAT_COPIES, DM::FEAT_KVND_PRINT_JTKF});
+  JobLevel({DM::FEAT_COPIES, DM::FEAT_PRINT_Jtkf});
   EXPECT_EQ(m_oModel.vshpoConstraints.size(), 2u);
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "off");
   EXPECT_EQ(CountReports(u"(!m_fGotJobLevelSupportedFeatures || !m_fPrintJtkfIsSupported)"), 0u);
@@ -455,7 +455,7 @@ TEST_F(PrintJtkfDataSourceTest, ADeviceWithoutSupportGivesAnUnspecifiedFalseAndL
 
 TEST_F(PrintJtkfDataSourceTest, NotificationsBeforeIntegrationAreReportedAndChangeNothing) {
   m_oSource.RegisterForIntegrateSourceDataChanges(m_oModel);
-  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
+  JobLevel({DM::FEAT_PRINT_Jtkf});
   FeatureList({DM::FEAT_COPIES});
   EXPECT_EQ(CountReports(u"0 != m_pSourceDataIntegratorInterfaces"), 2u);
   EXPECT_TRUE(m_oModel.vshpoConstraints.empty());

@@ -132,9 +132,9 @@ TEST_F(SettingsImporterTest, AssigningAStoreImportsWhatItsFilterLetsThroughAtEve
 }
 
 TEST_F(SettingsImporterTest, AFilteredCopyLeavesItsSettingsOutWithOrWithoutACreator) {
-  const SettingIdentifier oFrom(DM::FEAT_INSERT_SHEET, 0u), oTo(DM::FEAT_INSERT_SHEET, 1u);
-  const SettingIdentifier oCopiesTo(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_COPIES),
-      oFileTo(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_FILE_NAME);
+  const SettingIdentifier oFrom(DM::FEAT_PAGE_INSERT, 0u), oTo(DM::FEAT_PAGE_INSERT, 1u);
+  const SettingIdentifier oCopiesTo(DM::FEAT_PAGE_INSERT, 1u, DM::FEAT_COPIES),
+      oFileTo(DM::FEAT_PAGE_INSERT, 1u, DM::FEAT_FILE_NAME);
   const std::vector<OdqSharedPtr<SettingId>> kvLeftOut = {
       OdqSharedPtr<SettingId>(new FeatureId(DM::FEAT_COPIES))};
   struct Case {
@@ -155,8 +155,8 @@ TEST_F(SettingsImporterTest, AFilteredCopyLeavesItsSettingsOutWithOrWithoutACrea
     m_oCreator.vKeptOut.clear();
     m_oCreator.vAsked.clear();
     Settings oSettings(ContextWith(c.eServices));
-    oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_COPIES), Int(9));
-    oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_FILE_NAME), Str(u"a.txt"));
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_COPIES), Int(9));
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_FILE_NAME), Str(u"a.txt"));
     oSettings.SetValue(oCopiesTo, Int(1));
     ClearReports();
     m_oCreator.vAsked.clear();
@@ -177,7 +177,7 @@ TEST_F(SettingsImporterTest, AFilteredCopyLeavesItsSettingsOutWithOrWithoutACrea
 }
 
 TEST_F(SettingsImporterTest, IntersectingUnspecifiesTheDifferencesTheFilterLetsThrough) {
-  const SettingIdentifier oDest(DM::FEAT_MEDIA_COL), oSource(DM::FEAT_INSERT_SHEET, 0u);
+  const SettingIdentifier oDest(DM::FEAT_MEDIA_COL), oSource(DM::FEAT_PAGE_INSERT, 0u);
   const SettingIdentifier oCopies(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
       oFileName(DM::FEAT_MEDIA_COL, DM::FEAT_FILE_NAME);
   struct Case {
@@ -202,16 +202,16 @@ TEST_F(SettingsImporterTest, IntersectingUnspecifiesTheDifferencesTheFilterLetsT
     Settings oSettings(ContextWith(c.eServices));
     oSettings.SetValue(oCopies, Int(3));
     oSettings.SetValue(oFileName, Str(u"a.txt"));
-    oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_COPIES), Int(c.iSourceCopies));
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_COPIES), Int(c.iSourceCopies));
     if (c.fSourceHoldsFileName)
-      oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_FILE_NAME), Str(u"a.txt"));
+      oSettings.SetValue(SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_FILE_NAME), Str(u"a.txt"));
     Seen();
 
     oSettings.IntersectSettings(oSource, oDest);
     EXPECT_EQ(oSettings.IsSpecified(oCopies), c.fCopiesSpecified);
     EXPECT_EQ(oSettings.IsSpecified(oFileName), c.fFileNameSpecified);
     // The source list is not touched; only the unspecified members are reported.
-    EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_COPIES)),
+    EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_PAGE_INSERT, 0u, DM::FEAT_COPIES)),
               c.iSourceCopies);
     size_t uiExpected = (c.fCopiesSpecified ? 0 : 1) + (c.fFileNameSpecified ? 0 : 1);
     EXPECT_EQ(Seen().size(), uiExpected);

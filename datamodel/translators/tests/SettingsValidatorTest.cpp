@@ -297,29 +297,29 @@ TEST_F(SettingsValidatorTest, CorrectingModesRemoveAndReplaceAndAnyOtherModeChan
   for (int32_t iMode : {1, 2, 7}) {
     SCOPED_TRACE(iMode);
     Set(SettingIdentifier(DM::FEAT_COPIES), new IntegerValue(150));
-    Set(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), new IntegerValue(64));  // not supported
+    Set(SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM), new IntegerValue(64));  // not supported
     Validate(iMode);
     const bool fCorrecting = iMode != 7;
     EXPECT_EQ(Int(DM::FEAT_COPIES), fCorrecting ? 50 : 150);
-    EXPECT_EQ(Get(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM)) == nullptr, fCorrecting);
+    EXPECT_EQ(Get(SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM)) == nullptr, fCorrecting);
   }
 }
 
 TEST_F(SettingsValidatorTest, ARemovedSpecifiedAttributeReportsItsListAndUnspecifiedOnesDoNot) {
   Observe(SettingIdentifier(), DM::FEAT_CHANGE_VALUE_CHANGED);
-  Observe(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), DM::FEAT_CHANGE_VALUE_CHANGED);
+  Observe(SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM), DM::FEAT_CHANGE_VALUE_CHANGED);
   for (bool fSpecified : {true, false}) {
     SCOPED_TRACE(fSpecified);
     m_oLog.m_v.clear();
     auto* poValue = new IntegerValue(64);
     poValue->SetIsSpecified(fSpecified);
-    Set(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), poValue);
+    Set(SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM), poValue);
     m_oLog.m_v.clear();
     Validate();
-    EXPECT_EQ(Get(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM)), nullptr);
+    EXPECT_EQ(Get(SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM)), nullptr);
     EXPECT_EQ(m_oLog.Count(SettingIdentifier(), DM::FEAT_CHANGE_VALUE_CHANGED), fSpecified ? 1u : 0u);
     // The attribute's own report is revoked with its removal.
-    EXPECT_EQ(m_oLog.Count(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), DM::FEAT_CHANGE_VALUE_CHANGED),
+    EXPECT_EQ(m_oLog.Count(SettingIdentifier(DM::FEAT_DEVICE_PRINTERMEM), DM::FEAT_CHANGE_VALUE_CHANGED),
               0u);
   }
 }

@@ -78,7 +78,7 @@ TEST_F(XmlAttributeEncodingTest, EachKindOfValueHasItsElement) {
        "<copies syntax=\"integer\">2</copies>"},
       {"boolean", [] { return Attr(DM::FEAT_MY_JOBS, new BooleanValue(true)); },
        "<my-jobs syntax=\"boolean\">true</my-jobs>"},
-      {"keyword", [] { return Attr(DM::FEAT_SIDES, Option(DM::VAL_TWO_SIDED_LONG_EDGE)); },
+      {"keyword", [] { return Attr(DM::FEAT_SIDES, Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)); },
        "<sides syntax=\"keyword\">two-sided-long-edge</sides>"},
       {"name keeps its blanks", [] { return Attr(DM::FEAT_JOB_NAME, new StringValue(CXString(u" a b "))); },
        "<job-name syntax=\"name\" xml:space=\"preserve\"> a b </job-name>"},
@@ -130,8 +130,8 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
        "<value syntax=\"integer\">7</value></pages-per-subset>"},
       {"enum keywords order as numbers: 7 before 13, 30 before 31",
        [] {
-         return Attr(DM::FEAT_FINISHINGS, Items({Option(DM::VAL_13), Option(DM::VAL_31_6261),
-                                                 Option(DM::VAL_7_6251), Option(DM::VAL_30_6260)}));
+         return Attr(DM::FEAT_FINISHINGS, Items({Option(DM::VAL_FIN_BOOKLET_MAKER), Option(DM::VAL_FIN_2_STAPLE_B),
+                                                 Option(DM::VAL_FINISHINGS_7), Option(DM::VAL_FIN_2_STAPLE_R)}));
        },
        "<finishings syntax=\"1setOf\"><value syntax=\"enum\">7</value><value syntax=\"enum\">13</value>"
        "<value syntax=\"enum\">30</value><value syntax=\"enum\">31</value></finishings>"},
@@ -149,11 +149,11 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
   }
   // At one level: "kvnd-job" first, then by name, a capability before its feature.
   Root().DeleteAllAttributes();
-  Root().AddAttribute(Attr(DM::FEAT_SIDES, Option(DM::VAL_TWO_SIDED_LONG_EDGE)));
+  Root().AddAttribute(Attr(DM::FEAT_SIDES, Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)));
   Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(2)));
   Root().AddAttribute(
       Attr(CapabilityId(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE), new RangeOfIntegerValue(1, 9)));
-  Root().AddAttribute(Attr(DM::FEAT_KVND_JOB, Collection({})));
+  Root().AddAttribute(Attr(DM::FEAT_JOB, Collection({})));
   const std::string s = Export();
   const size_t job = s.find("<kvnd-job"), cap = s.find("<copies-supported"),
                copies = s.find("<copies syntax"), sides = s.find("<sides");

@@ -86,7 +86,7 @@ class XmlRoundTripTest : public ::testing::Test {
     }
     roRoot.AddAttribute(OdqUniquePtr<Attribute>(
         new Attribute(FeatureId(DM::FEAT_SIDES),
-                      OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_TWO_SIDED_LONG_EDGE))))));
+                      OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE))))));
     auto* poRanges = new ListOfValues();
     for (uint32_t i = 0; i < 3; ++i)
       poRanges->AddAttribute(OdqUniquePtr<Attribute>(new Attribute(

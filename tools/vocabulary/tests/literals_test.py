@@ -13,8 +13,8 @@ import literals  # noqa: E402
 
 # The generated names the offset rule knows (the generated header's lines);
 # each file is written as "path=content"; the snippets below are shared by several cases.
-VOCABULARY = "  FEAT_SIDES = 46,\n  FEAT_COPIES = 47,\n  VAL_TRAY_1_7153 = 7153,\n  VAL_TRAY_2 = 7154,\n  VAL_OFF_7611 = 7611,\n"
-NAMED = "a/Named.cpp=int f() { return Get(DM::FEAT_SIDES) + Get(DM::VAL_OFF_7611) }"
+VOCABULARY = "  FEAT_SIDES = 46,\n  FEAT_COPIES = 47,\n  VAL_MEDIA_TRAY_1 = 7153,\n  VAL_TRAY_2 = 7154,\n  VAL_PAGE_LAYOUT_OUTLINES_OFF = 7611,\n"
+NAMED = "a/Named.cpp=int f() { return Get(DM::FEAT_SIDES) + Get(DM::VAL_PAGE_LAYOUT_OUTLINES_OFF) }"
 HELPER = "a/Helper.h=constexpr DM::tagFeatureEnum LoF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n) }"
 # Numbers handed to a path helper, a function to a setting from feature
 # numbers (after a context at most); its named form, another object's member
@@ -35,7 +35,7 @@ FORWARDER = "w/Fw.cpp=bool GfCaps(Caps& ro, int i) { return ro.IsSupported(GfAt(
 # forwarder; a parameter the body keeps to itself passes.
 LONG_FORWARDER = "x/Long.cpp=int Integer(Services* p, int iFeature, int iDefault) {\n  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));\n  int i = iDefault;\n  return p->Get(ko, i) ? i : iDefault;\n}\nvoid Page::set(int iFeature, int iValue) {\n  setOption(iFeature, iValue);\n}\nvoid Page::setOption(int iFeature, int iValue) {\n  m_p->Set(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)), iValue);\n}"
 API = ("a/Api.h=void Rotate(int iAngle, DM::tagFeatureEnum eFeature);\nvoid Put(DM::tagFeatureEnum e);\nvoid Put(int i);\n"
-       "int Scale(int i) { return i * 2; }\nbool IsOff(int iValue) {\n  return iValue == DM::VAL_OFF_7611;\n}\n"
+       "int Scale(int i) { return i * 2; }\nbool IsOff(int iValue) {\n  return iValue == DM::VAL_PAGE_LAYOUT_OUTLINES_OFF;\n}\n"
        "int Column(int iFeature) {\n  switch (iFeature) {\n    case DM::FEAT_SIDES: return 1;\n  }\n  return 0;\n}")
 LISTS = ("l/Lists.h=SettingIdentifier Under(const ListOfFeaturesRef& kro, std::initializer_list<int> il);\n"
          "int32_t Family(Services* p) { return static_cast<int32_t>(p->GetValue().GetValueEnum()); }\n"
@@ -62,19 +62,19 @@ CASES_NEW = [
     ("list_features", "l/Use.cpp:1: list 317 to FirstSet()", "",
      [LISTS, "l/Use.cpp=int f(Services& ro) { return FirstSet(ro, oContext, {317, DM::FEAT_SIDES, 319}); }"]),
     ("list_membership", "l/Use.cpp:1: list 8434 to DsgIn()", "", [LISTS, "l/Use.cpp=bool f(Services* p) { return DsgIn({8434}, Family(p)); }"]),
-    ("list_lambda", "l/Use.cpp:4: list 8433 to fnFamilyIn()", "", [LISTS, FAMILY + "  return fnFamilyIn({DM::VAL_OFF_7611,\n  8433});\n}"]),
-    ("list_other", None, "", [LISTS, FAMILY + "  return fnFamilyIn({DM::VAL_OFF_7611}) || DsgIn({3, 4000}, iCount);\n}"]),
+    ("list_lambda", "l/Use.cpp:4: list 8433 to fnFamilyIn()", "", [LISTS, FAMILY + "  return fnFamilyIn({DM::VAL_PAGE_LAYOUT_OUTLINES_OFF,\n  8433});\n}"]),
+    ("list_other", None, "", [LISTS, FAMILY + "  return fnFamilyIn({DM::VAL_PAGE_LAYOUT_OUTLINES_OFF}) || DsgIn({3, 4000}, iCount);\n}"]),
     # A generated name plus a number that is a value of the tables, a number
     # handed to a cast plus something, a variable of a value plus or minus a
     # number in its range; an offset of a difference and sums outside the
     # tables pass.
-    ("name_offset", "o/Off.cpp:1: DM::VAL_TRAY_1_7153 + 1", "", ["o/Off.cpp=auto v = DM::VAL_TRAY_1_7153 + 1;"]),
+    ("name_offset", "o/Off.cpp:1: DM::VAL_MEDIA_TRAY_1 + 1", "", ["o/Off.cpp=auto v = DM::VAL_MEDIA_TRAY_1 + 1;"]),
     ("cast_offset", "o/Off.cpp:2: ThV(7153 + ...", "",
      ["o/Off.cpp=DM::tagValueEnum ThV(int i) { return static_cast<DM::tagValueEnum>(i); }\nauto f(int ki) { return ThV(7153 + ki); }"]),
     ("variable_offset", "o/Off.cpp:1: eTray - 7153", "", ["o/Off.cpp=int f(DM::tagValueEnum eTray) { return eTray - 7153; }"]),
     ("offset_variable", "o/Off.cpp:1: 7153 + eTray", "", ["o/Off.cpp=int f(DM::tagValueEnum eTray) { return 7153 + eTray; }"]),
     ("offset_other", None, "",
-     ["o/Off.cpp=int f(int ki, DM::tagValueEnum eTray) { return ki - DM::VAL_TRAY_1_7153 + 1 + DM::VAL_OFF_7611 + 3 + (eTray - 46) + (ki - 7153); }"]),
+     ["o/Off.cpp=int f(int ki, DM::tagValueEnum eTray) { return ki - DM::VAL_MEDIA_TRAY_1 + 1 + DM::VAL_PAGE_LAYOUT_OUTLINES_OFF + 3 + (eTray - 46) + (ki - 7153); }"]),
     # Tables of rows whose first column is compared with a value's variable
     # or handed to a cast; rows of other tables pass.
     ("table_compared", "t/Trays.cpp:6: row 7153 of kaTrays", "", [TRAYS]),
@@ -89,7 +89,7 @@ CASES_NEW = [
       "    if (kr.lValue == lValue) return kr;\n  return kaRows[0];\n}\nconst char16_t* Code::f() { return RowOf(kaSlots, m_eSlot).psz; }"]),
     ("table_other", None, "",
      ["t/Sizes.cpp=struct Size {\n  int iWidth;\n  int iHeight;\n};\nconst Size kaSizes[] = {\n    {2276, 1}, {7153, 0}};\n"
-      "bool f(DM::tagValueEnum e) { for (const Size& k : kaSizes) if (k.iWidth > 10 && e == DM::VAL_OFF_7611) return true; return false; }"]),
+      "bool f(DM::tagValueEnum e) { for (const Size& k : kaSizes) if (k.iWidth > 10 && e == DM::VAL_PAGE_LAYOUT_OUTLINES_OFF) return true; return false; }"]),
 ]
 
 # ---- Helpers that read a feature or a value, and parameters that carry one ----
@@ -112,7 +112,7 @@ CASES = [
     # A value compared with a number, as it is or cast to an integer.
     ('value_compare', 'g/Cmp.cpp:1: GetValueEnum()) != 7280', '', ["g/Cmp.cpp=bool f(const ValueId& o) { return static_cast<int>(o.GetValueEnum()) != 7280 }"]),
     ('value_compare_plain', 'g/Cmp.cpp:1: GetValueEnum() == 7241', '', ["g/Cmp.cpp=bool f(const ValueId& o) { return o.GetValueEnum() == 7241 }"]),
-    ('value_compare_named', None, '', ["g/Cmp.cpp=bool f(const ValueId& o) { return o.GetValueEnum() == DM::VAL_2_UP }"]),
+    ('value_compare_named', None, '', ["g/Cmp.cpp=bool f(const ValueId& o) { return o.GetValueEnum() == DM::VAL_PAGE_LAYOUT_2_UP }"]),
     ('feature_id', 'b/Id.inc:1: FeatureId(46)', '', ["b/Id.inc=  {FeatureId(46), 2},"]),
     ('constant', 'c/Ids.h:1: FEAT_SIDES = 46', '', ["c/Ids.h=enum { FEAT_SIDES = 46 }"]),
     ('allowed', None, 'c/Ids.h', [NAMED, "c/Ids.h=enum { FEAT_SIDES = 46 }"]),
@@ -131,7 +131,7 @@ CASES = [
     # a variable set from it (cast at most) or declared of the enumeration, and a
     # local constant cased there or compared with the call.
     ('case_call', 'h/Sw.cpp:3: case 46:', '', ["h/Sw.cpp=int f(const SettingIdentifier& o) {\n  switch (static_cast<int>(o.GetLeafFeatureEnum())) {\n    case 46:\n      return 1;\n    default:\n      return 0;\n  }\n}"]),
-    ('case_variable', 'h/Sw.cpp:6: case 7241:', '', ["h/Sw.cpp=int f(const OptionFeature& o) {\n  const int kiValue = static_cast<int>(o.GetValue().GetValueEnum());\n  switch (kiValue)\n  {\n    case DM::VAL_1_UP: return 1;\n    case 7241: return 2;\n  }\n  return 0;\n}"]),
+    ('case_variable', 'h/Sw.cpp:6: case 7241:', '', ["h/Sw.cpp=int f(const OptionFeature& o) {\n  const int kiValue = static_cast<int>(o.GetValue().GetValueEnum());\n  switch (kiValue)\n  {\n    case DM::VAL_PAGE_LAYOUT_1_UP: return 1;\n    case 7241: return 2;\n  }\n  return 0;\n}"]),
     ('case_parameter', 'h/Sw.cpp:3: case 2403:', '', ["h/Sw.cpp=int f(DM::tagFeatureEnum eFeature) {\n  switch (eFeature) {\n    case DM::FEAT_SIDES: case 2403: return 1;\n  }\n  return 0;\n}"]),
     ('case_constant', 'h/Sw.cpp:1: constant kiTrays = 192', '', ["h/Sw.cpp=constexpr int kiTrays = 192;\nint f(const SettingIdentifier& o) {\n  switch (o.GetLeafFeatureEnum()) {\n    case kiTrays: return 1;\n  }\n  return 0;\n}"]),
     ('compared_constant', 'h/Cmp.cpp:1: constant kiNUp = 7241', '', ["h/Cmp.cpp=constexpr int kiNUp = 7241;\nbool f(const ValueId& o) { return o.GetValueEnum() == kiNUp; }"]),
@@ -139,7 +139,7 @@ CASES = [
     # Named cases pass; so do numbered cases of other switches, also after a
     # switch over a feature has closed and where a variable's block has ended.
     ('case_named', None, '', ["h/Sw.cpp=int f(const SettingIdentifier& o) {\n  switch (o.GetLeafFeatureEnum()) {\n    case DM::FEAT_SIDES: {\n      return 1;\n    }\n  }\n  return 0;\n}\nint g(int iKind) {\n  switch (iKind) {\n    case 46: return 2;\n  }\n  return 0;\n}"]),
-    ('case_other', None, '', ['h/Sw.cpp=int f(const OptionFeature& o, int iCode) {\n  if (iCode > 2) {\n    const int kiValue = o.GetValue().GetValueEnum();\n    if (kiValue == DM::VAL_OFF_7611) return 1;\n  }\n  const int kiValue = iCode;\n  switch (kiValue) {\n    case 2: return "{"[0];\n    case 5: return \'}\';\n  }\n  const int kiCode = timeStampCode(o.GetValue().GetValueEnum());\n  switch (kiCode) {\n    case 6: return 3;\n  }\n  return 0;\n}']),
+    ('case_other', None, '', ['h/Sw.cpp=int f(const OptionFeature& o, int iCode) {\n  if (iCode > 2) {\n    const int kiValue = o.GetValue().GetValueEnum();\n    if (kiValue == DM::VAL_PAGE_LAYOUT_OUTLINES_OFF) return 1;\n  }\n  const int kiValue = iCode;\n  switch (kiValue) {\n    case 2: return "{"[0];\n    case 5: return \'}\';\n  }\n  const int kiCode = timeStampCode(o.GetValue().GetValueEnum());\n  switch (kiCode) {\n    case 6: return 3;\n  }\n  return 0;\n}']),
     ('path_numbers', 'p/Use.cpp:1: NfPath(DM::FEAT_FINISHINGS_COL, 984)', '', [PATHS, "p/Use.cpp=auto o = NfPath(DM::FEAT_FINISHINGS_COL, 984);"]),
     ('path_list', 'p/Use.cpp:1: Top({209, DM::FEAT_SIDES})', '', [PATHS, "p/Use.cpp=auto o = Top({209, DM::FEAT_SIDES});"]),
     ('path_context', 'p/Use.cpp:1: Under(koContext, {DM::FEAT_MEDIA_COL, 174})', '', [PATHS, "p/Use.cpp=auto o = Under(koContext, {DM::FEAT_MEDIA_COL, 174});"]),
@@ -150,10 +150,10 @@ CASES = [
     # a variable whose block has ended pass.
     ('compared_feature', 'q/Cmp.cpp:3: kiLeaf >= 105', '', ["q/Cmp.cpp=bool f(const SettingIdentifier& kro) {\n  const int kiLeaf = static_cast<int>(kro.GetLeafFeatureEnum());\n  return kiLeaf >= 105 && kiLeaf <= DM::FEAT_COLOR_HSV_VALUE;\n}"]),
     ('compared_value', 'q/Cmp.cpp:1: eValue != 7363', '', ["q/Cmp.cpp=bool f(DM::tagValueEnum eValue) { return eValue != 7363; }"]),
-    ('compared_other', None, '', ["q/Cmp.cpp=bool f(const OptionFeature& o, int i) {\n  {\n    const int kiValue = o.GetValue().GetValueEnum();\n    if (kiValue == DM::VAL_PDL_PS || kiValue < 3) return true;\n  }\n  const int kiValue = i;\n  return kiValue == 7363;\n}"]),
+    ('compared_other', None, '', ["q/Cmp.cpp=bool f(const OptionFeature& o, int i) {\n  {\n    const int kiValue = o.GetValue().GetValueEnum();\n    if (kiValue == DM::VAL_DRIVER_PDL_PS || kiValue < 3) return true;\n  }\n  const int kiValue = i;\n  return kiValue == 7363;\n}"]),
     # An enumerator, and a constant named under its namespace.
     ('enumerator', 'r/Enum.cpp:3: constant kFeatTrays = 192', '', [HELPER, "r/Enum.cpp=enum : int32_t {\n  kFeatSides = DM::FEAT_SIDES,\n  kFeatTrays = 192,\n  kRows = 3,\n};\nauto e = LoF(kFeatTrays) + LoF(kFeatSides) + Pick(kRows);"]),
-    ('enumerator_line', 'r/Enum.cpp:1: constant kValOff = 7611', '', ["r/Enum.cpp=enum : int32_t { kValOn = DM::VAL_ON_7610, kValOff = 7611 };\nbool f(const ValueId& o) { return o.GetValueEnum() == kValOff; }"]),
+    ('enumerator_line', 'r/Enum.cpp:1: constant kValOff = 7611', '', ["r/Enum.cpp=enum : int32_t { kValOn = DM::VAL_PAGE_LAYOUT_OUTLINES_ON, kValOff = 7611 };\nbool f(const ValueId& o) { return o.GetValueEnum() == kValOff; }"]),
     ('qualified_constant', 'r/Wp.cpp:1: constant kJobOrientation = 3', '', [HELPER, "r/Wp.cpp=namespace wp { constexpr int kJobOrientation = 3; }\nauto e = LoF(wp::kJobOrientation);"]),
     # A value read from attribute bytes or a DEVMODE: compared, switched on or
     # kept in a variable. Numbers outside a switch's range (a value's from 5000
@@ -161,7 +161,7 @@ CASES = [
     ('reader_compare', 's/Rd.cpp:1: value != 5421', '', ["s/Rd.cpp=bool f(XDevmode& ro) { return ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES)) != 5421; }"]),
     ('reader_case', 's/Rd.cpp:3: case 5470:', '', ["s/Rd.cpp=int f(XDevmode& ro) {\n  switch (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_PRINT_QUALITY_LEVEL))) {\n    case 5470: return 1;\n  }\n  return 0;\n}"]),
     ('reader_variable', 's/Rd.cpp:3: lFeed == 5440', '', ["s/Rd.cpp=bool f(const AttributeBytesIndexedList& o) {\n  const LONG lFeed = o.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_FEED_ORIENTATION));\n  return lFeed == 5440;\n}"]),
-    ('reader_other', None, '', ["s/Rd.cpp=int f(XDevmode& ro, const SettingIdentifier& kro) {\n  if (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES)) == DM::VAL_TWO_SIDED_LONG_EDGE) return 1;\n  switch (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_COPIES))) {\n    case 3: return 3;\n  }\n  switch (kro.GetLeafFeatureEnum()) {\n    case 5421: return 4;\n  }\n  return 0;\n}"]),
+    ('reader_other', None, '', ["s/Rd.cpp=int f(XDevmode& ro, const SettingIdentifier& kro) {\n  if (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES)) == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE) return 1;\n  switch (ro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_COPIES))) {\n    case 3: return 3;\n  }\n  switch (kro.GetLeafFeatureEnum()) {\n    case 5421: return 4;\n  }\n  return 0;\n}"]),
     ('index_path_list', 't/Use.cpp:1: inTray(ui, {477, DM::FEAT_MEDIA_COL, 168})', '', [INDEX_PATHS, "t/Use.cpp=auto o = inTray(ui, {477, DM::FEAT_MEDIA_COL, 168});"]),
     ('index_path_context', 't/Use.cpp:1: ScItem(koContext, 4u, 174)', '', [INDEX_PATHS, "t/Use.cpp=auto o = ScItem(koContext, 4u, 174);"]),
     ('index_path_constant', 't/Use.cpp:1: constant kiName = 174', '', [INDEX_PATHS, "t/Use.cpp=constexpr int kiName = 174;\nauto o = ScItem(koContext, 0u, kiName);"]),
@@ -177,7 +177,7 @@ CASES = [
     ('continued_other', None, '', [HELPER, "u/Other.cpp=constexpr int kiA = DM::FEAT_SIDES,\n              kiRows = 3;\nint f(const SettingIdentifier& kro, int i) {\n  int iCount = 0;\n  iCount = 12;\n  const int kiLeaf = static_cast<int>(kro.GetLeafFeatureEnum());\n  return LoF(kiA) + (kiLeaf == kiA) + (i == kiRows) + iCount + Under(po->GetFeatures(), {DM::FEAT_SIDES});\n}"]),
     ('member_case', 'v/Code.cpp:3: case 6019:', '', [MEMBER, "v/Code.cpp=void Code::f() {\n  switch (static_cast<LONG>(m_eColorSet)) {\n    case 6019: break;\n  }\n}"]),
     ('member_compare', 'v/Code.cpp:1: m_eColorSet == 6018', '', [MEMBER, "v/Code.cpp=bool Code::g() const { return m_eColorSet == 6018; }"]),
-    ('member_other', None, '', [MEMBER, "v/Code.cpp=int Code::f() {\n  switch (m_eColorSet) {\n    case DM::VAL_AUTOMATIC_6019: return 1;\n    case 3: return 2;\n  }\n  return m_eOther == 6018;\n}"]),
+    ('member_other', None, '', [MEMBER, "v/Code.cpp=int Code::f() {\n  switch (m_eColorSet) {\n    case DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC: return 1;\n    case 3: return 2;\n  }\n  return m_eOther == 6018;\n}"]),
     ('forwarded_number', 'w/Fw.cpp:4: forwarded GfCaps(roCaps, 46)', '', [FORWARDER + "\nbool f(Caps& roCaps) { return GfCaps(roCaps, 46); }"]),
     ('forwarded_value', 'w/Fw.cpp:4: forwarded CeSet(*po, koPreset, 11171)', '', [FORWARDER + "\nvoid f() { CeSet(*po, koPreset, 11171); }"]),
     ('forwarded_constant', 'w/Fw.cpp:4: constant kiDraft = 54', '', [FORWARDER + "\nconstexpr int kiDraft = 54;\nbool f(Caps& roCaps) { return GfCaps(roCaps, kiDraft); }"]),
@@ -196,7 +196,7 @@ CASES = [
     ('helper_declared', 'm/Use.cpp:1: call GetControllerFamily() == 8430', '', [READS, "m/Use.cpp=bool f(ProductData* p) { return p->GetControllerFamily(true) == 8430; }"]),
     ('helper_lambda', 'm/Dsg.cpp:7: call fnUnit() == 8889', '', ["m/Dsg.cpp=int32_t DsgOption(Services* p, const SettingIdentifier& kro) {\n  if (p == nullptr) return DM::VAL_UNSPECIFIED;\n  return static_cast<int32_t>(p->GetOptionFeature(kro).GetValue().GetValueEnum());\n}\nbool f(Services* p, const SettingIdentifier& ko) {\n  const auto fnUnit = [&] { return DsgOption(p, ko); };\n  return fnUnit() == 8889;\n}"]),
     ('parameter', 'm/Media.cpp:3: case 6754:', '', [READS, "m/Media.cpp=int Offset(int iColor) {\n  switch (iColor) {\n    case 6754: return 0;\n    default: return 10;\n  }\n}\nint f(DataModelFeatureServices& ro) {\n  int iColor = DM::VAL_UNSPECIFIED;\n  if (Supported(ro, Top({DM::FEAT_MEDIA_COLOR}))) {\n    iColor = Opt(ro, Top({DM::FEAT_MEDIA_COLOR}));\n    return Offset(iColor);\n  }\n  return 0;\n}"]),
-    ('parameter_named', 'm/Fin.cpp:1: iFeature == 320', '', ["m/Fin.cpp=int Column(int iFeature) { return iFeature == 320 ? 0 : 1; }\nint Image(int iFeature, int iValue) {\n  return Column(iFeature) + iValue;\n}\nint f(const OptionFeatureRef& o) { return Image(DM::FEAT_KVND_UI_FINSHING_BIND, o.GetValue().GetValueEnum()); }"]),
+    ('parameter_named', 'm/Fin.cpp:1: iFeature == 320', '', ["m/Fin.cpp=int Column(int iFeature) { return iFeature == 320 ? 0 : 1; }\nint Image(int iFeature, int iValue) {\n  return Column(iFeature) + iValue;\n}\nint f(const OptionFeatureRef& o) { return Image(DM::FEAT_UI_FINSHING_BIND, o.GetValue().GetValueEnum()); }"]),
     ('copied_variable', 'm/Copy.cpp:4: iPath == 9854', '', ["m/Copy.cpp=bool f(const ListOfFeaturesRef& ko, int iPath) {\n  const int kiPath = static_cast<int>(ko.GetOptionFeature(FeatureId(DM::FEAT_TRAY_PAPER_PATH)).GetValue().GetValueEnum());\n  if (kiPath != DM::VAL_UNSPECIFIED) iPath = kiPath;\n  return iPath == 9854;\n}"]),
     ('copied_cast', 'm/Copy.cpp:3: ki == 10800', '', ["m/Copy.cpp=int f(DM::tagValueEnum eValue) {\n  const int ki = static_cast<int>(eValue);\n  return ki == 10800 ? -1 : 0;\n}"]),
     ('cast_compare', 'm/Cast.cpp:2: eFamily != 8433', '', ["m/Cast.cpp=bool f(DM::tagValueEnum eFamily) {\n  return static_cast<int>(eFamily) != 8433;\n}"]),
@@ -204,7 +204,7 @@ CASES = [
     ('value_cast_argument', 'm/Named.cpp:3: iValue == 10964', '', ["m/Named.cpp=DM::tagValueEnum DsgV(int32_t i) { return static_cast<DM::tagValueEnum>(i); }\nCXString f(int32_t iValue) {\n  if (iValue == 10964) return CXString();\n  return ValueId(DsgV(iValue)).GetDisplayString();\n}"]),
     # A variable set from a helper's call compared or summed holds no value:
     # its numbers plus something pass.
-    ('helper_compared_held', None, '', [READS, "m/Page.cpp=LONGLONG f(DataModelFeatureServices& ro) {\n  const int k = Opt(ro, Top({DM::FEAT_SIDES})) == DM::VAL_OFF_7611 ? 0 : 1;\n  const int kiTwo = Opt(ro, Top({DM::FEAT_COPIES})) + 1;\n  if (k) return 11820 + k;\n  return 7153 + kiTwo;\n}"]),
+    ('helper_compared_held', None, '', [READS, "m/Page.cpp=LONGLONG f(DataModelFeatureServices& ro) {\n  const int k = Opt(ro, Top({DM::FEAT_SIDES})) == DM::VAL_PAGE_LAYOUT_OUTLINES_OFF ? 0 : 1;\n  const int kiTwo = Opt(ro, Top({DM::FEAT_COPIES})) + 1;\n  if (k) return 11820 + k;\n  return 7153 + kiTwo;\n}"]),
     # A source's helper is not another source's; a call inside a returned call
     # (a bool of a value) is no value; small numbers, a closed one-line
     # function's parameter and another kind's range pass.
@@ -217,22 +217,22 @@ CASES = [
 # Names used where they are meant, a parameter's default, a variable, a
 # comparison, a comment, a name the header has not, tests and listed files
 # pass; a listed file without an alias fails.
-ALIAS_CLEAN = ("n/Clean.cpp=void f(const DM::tagValueEnum ke = DM::VAL_OFF_7611);\nint g(DM::tagValueEnum e) {\n"
-               "  DM::tagValueEnum eNow = DM::VAL_OFF_7611;\n  const bool kf = e == DM::VAL_TRAY_2;\n"
+ALIAS_CLEAN = ("n/Clean.cpp=void f(const DM::tagValueEnum ke = DM::VAL_PAGE_LAYOUT_OUTLINES_OFF);\nint g(DM::tagValueEnum e) {\n"
+               "  DM::tagValueEnum eNow = DM::VAL_PAGE_LAYOUT_OUTLINES_OFF;\n  const bool kf = e == DM::VAL_TRAY_2;\n"
                "  // constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;\n  constexpr int kiAny = DM::FEAT_CHANGE_ANY;\n"
                "  return Get(DM::FEAT_SIDES) + kf + eNow + kiAny;\n}")
 ALIAS_CASES = [
-    ("alias_constexpr", "n/Al.cpp:1: alias keOff = DM::VAL_OFF_7611", "", "", ["n/Al.cpp=constexpr DM::tagValueEnum keOff = DM::VAL_OFF_7611;"]),
+    ("alias_constexpr", "n/Al.cpp:1: alias keOff = DM::VAL_PAGE_LAYOUT_OUTLINES_OFF", "", "", ["n/Al.cpp=constexpr DM::tagValueEnum keOff = DM::VAL_PAGE_LAYOUT_OUTLINES_OFF;"]),
     ("alias_const_int", "n/Al.h:2: alias kCopies = DataModelIds::FEAT_COPIES", "", "",
      ["n/Al.h=namespace sv {\nconst int32_t kCopies = DataModelIds::FEAT_COPIES;\n}"]),
     ("alias_cast", "n/Al.cpp:1: alias kiSides = DM::FEAT_SIDES", "", "", ["n/Al.cpp=static constexpr int kiSides = static_cast<int>(DM::FEAT_SIDES);"]),
     ("alias_continued", "n/Al.cpp:2: alias keTray2 = DM::VAL_TRAY_2", "", "",
-     ["n/Al.cpp=constexpr DM::tagValueEnum keTray1 = DM::VAL_TRAY_1_7153,\n                         keTray2 = DM::VAL_TRAY_2;"]),
+     ["n/Al.cpp=constexpr DM::tagValueEnum keTray1 = DM::VAL_MEDIA_TRAY_1,\n                         keTray2 = DM::VAL_TRAY_2;"]),
     ("alias_enumerator", "n/En.cpp:3: enumerator kCopies = DM::FEAT_COPIES", "", "",
      ["n/En.cpp=enum : int32_t {\n  kRows = 3,\n  kCopies = DM::FEAT_COPIES,\n};"]),
     ("alias_clean", None, "", "", [ALIAS_CLEAN, "n/tests/T.cpp=constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;",
                                    "testsupport/N.h=inline constexpr int32_t kSides = DataModelIds::FEAT_SIDES;"]),
-    ("alias_allowed", None, "", "n/Al.cpp", [ALIAS_CLEAN, "n/Al.cpp=constexpr DM::tagValueEnum keOff = DM::VAL_OFF_7611;"]),
+    ("alias_allowed", None, "", "n/Al.cpp", [ALIAS_CLEAN, "n/Al.cpp=constexpr DM::tagValueEnum keOff = DM::VAL_PAGE_LAYOUT_OUTLINES_OFF;"]),
     ("alias_stale", "n/Clean.cpp: listed in the allow-list of aliases, holds none", "", "n/Clean.cpp", [ALIAS_CLEAN]),
 ]
 
@@ -252,14 +252,14 @@ RULE_CASES = [
     # A statement's ternary and a number set to a variable the file compares
     # with a generated name.
     ("ternary_assigned", "a/T.cpp:3: ternary 7154 to iOption", "",
-     ["a/T.cpp=int f(bool c, int iOption) {\n  if (iOption == DM::VAL_OFF_7611) return 0;\n  if (c) iOption = c ? DM::VAL_TRAY_2 : 7154;\n  return iOption;\n}"],
+     ["a/T.cpp=int f(bool c, int iOption) {\n  if (iOption == DM::VAL_PAGE_LAYOUT_OUTLINES_OFF) return 0;\n  if (c) iOption = c ? DM::VAL_TRAY_2 : 7154;\n  return iOption;\n}"],
      "ternary"),
     ("number_assigned", "a/T.cpp:3: iOption = 7153", "",
-     ["a/T.cpp=int f(bool c, int iOption) {\n  if (iOption == DM::VAL_OFF_7611) return 0;\n  if (c) iOption = 7153;\n  return iOption;\n}"], "ternary"),
+     ["a/T.cpp=int f(bool c, int iOption) {\n  if (iOption == DM::VAL_PAGE_LAYOUT_OUTLINES_OFF) return 0;\n  if (c) iOption = 7153;\n  return iOption;\n}"], "ternary"),
     ("ternary_other", None, "",
      [API, "b/Use.cpp=void f(bool c, int iOption) {\n  Rotate(c ? 90 : 180, DM::FEAT_SIDES);\n  Scale(c ? 46 : 47);\n"
            "  auto o = ValueId(c ? 46 : 47);\n  auto e = FeatureId(c ? DM::FEAT_SIDES : DM::FEAT_COPIES);\n"
-           "  if (iOption == DM::VAL_OFF_7611) iOption = c ? 46 : 3;\n  int iCount = 7153;\n}"], None),
+           "  if (iOption == DM::VAL_PAGE_LAYOUT_OUTLINES_OFF) iOption = c ? 46 : 3;\n  int iCount = 7153;\n}"], None),
     # A lambda's integer handed on in the place of a function's feature.
     ("lambda_handed", "b/Use.cpp:3: argument 47 of fnSet()", "",
      [API, "b/Use.cpp=void f() {\n  const auto fnSet = [&](int iAngle, int iFeature) { Rotate(iAngle, iFeature); };\n  fnSet(90, 47);\n}"], "lambda"),
@@ -269,7 +269,7 @@ RULE_CASES = [
     ("return_cast", "r/Mm.h:3: return 46 from Level()", "",
      [RETURNS, "r/Use.cpp=auto o = FeatureId(static_cast<DM::tagFeatureEnum>(Level(true)));"], "return"),
     ("return_set", "r/Mm.h:1: return 7153 from MismatchOf()", "",
-     [RETURNS, "r/Use.cpp=void f(bool c) {\n  int iMismatch = DM::VAL_OFF_7611;\n  if (c) iMismatch = MismatchOf(c);\n"
+     [RETURNS, "r/Use.cpp=void f(bool c) {\n  int iMismatch = DM::VAL_PAGE_LAYOUT_OUTLINES_OFF;\n  if (c) iMismatch = MismatchOf(c);\n"
                "  Set(ValueId(static_cast<DM::tagValueEnum>(iMismatch)));\n}"], "return"),
     ("return_other", None, "",
      [RETURNS, "r/Use.cpp=auto n = Level(true) + 1;\nauto o = FeatureId(static_cast<DM::tagFeatureEnum>(MismatchOf(true) ? DM::FEAT_SIDES : DM::FEAT_COPIES));"],

@@ -22,20 +22,20 @@ class FinishingSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oList;
-    for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
-                      DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
-                      DM::FEAT_KVND_UI_FINSHING_NONE, DM::FEAT_KVND_FINISHING_PAD_DIALOG,
-                      DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
-                      DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH})
+    for (int32_t i : {DM::FEAT_UI_FINSHING_1_STAPLE, DM::FEAT_UI_FINSHING_2_STAPLES,
+                      DM::FEAT_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_PRIV_UI_PAD_PRINT_STATUS,
+                      DM::FEAT_UI_FINSHING_NONE, DM::FEAT_FINISHING_PAD_DIALOG,
+                      DM::FEAT_FINISHING_TRIMMING_DIALOG, DM::FEAT_UI_FINSHING_MULTI_STAPLE,
+                      DM::FEAT_UI_FINSHING_MULTI_PUNCH})
       oList.AddFeature(F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oList, true);
     const std::map<int32_t, std::vector<int32_t>> kmapValues = {
-        {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, {8023, 8024}},
-        {DM::FEAT_KVND_UI_FINSHING_2_STAPLES, {8031, 8032}},
-        {DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, {8035, 8036}},
-        {DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, {10572, 10573}},
-        {DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, {8052, 8053}},
-        {DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, {8055, 8056}}};
+        {DM::FEAT_UI_FINSHING_1_STAPLE, {8023, 8024}},
+        {DM::FEAT_UI_FINSHING_2_STAPLES, {8031, 8032}},
+        {DM::FEAT_UI_FINSHING_2_HOLE_PUNCH, {8035, 8036}},
+        {DM::FEAT_PRIV_UI_PAD_PRINT_STATUS, {10572, 10573}},
+        {DM::FEAT_UI_FINSHING_MULTI_STAPLE, {8052, 8053}},
+        {DM::FEAT_UI_FINSHING_MULTI_PUNCH, {8055, 8056}}};
     for (const auto& kr : kmapValues) {
       std::vector<ValueId> v;
       for (int32_t i : kr.second) v.push_back(ValueId(V(i)));
@@ -75,28 +75,28 @@ TEST(UIFinishingReconcileTest, SingleChoicesGiveWayAsPadTrimAndMultiFinishingDec
     auto SetOption = [&](int32_t iFeature, int32_t iValue) {
       ro.GetOptionFeature(SettingIdentifier(F(iFeature))).SetValue(ValueId(V(iValue)), true, false);
     };
-    SetOption(DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::VAL_KVND_20_8023);
-    SetOption(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, DM::VAL_KVND_28_8031);
-    SetOption(DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::VAL_KVND_93);
-    if (k.iPadStatus != 0) SetOption(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, k.iPadStatus);
+    SetOption(DM::FEAT_UI_FINSHING_1_STAPLE, DM::VAL_UI_FINSHING_1_STAPLE_20);
+    SetOption(DM::FEAT_UI_FINSHING_2_STAPLES, DM::VAL_UI_FINSHING_2_STAPLES_28);
+    SetOption(DM::FEAT_UI_FINSHING_2_HOLE_PUNCH, DM::VAL_UI_FINSHING_2_HOLE_PUNCH_93);
+    if (k.iPadStatus != 0) SetOption(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS, k.iPadStatus);
     if (k.fTwoMulti) {
-      SetOption(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, DM::VAL_KVND_MULTI_STAPLE_1);
-      SetOption(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, DM::VAL_KVND_MULTI_PUNCH_2);
+      SetOption(DM::FEAT_UI_FINSHING_MULTI_STAPLE, DM::VAL_UI_FINSHING_MULTI_STAPLE_1);
+      SetOption(DM::FEAT_UI_FINSHING_MULTI_PUNCH, DM::VAL_UI_FINSHING_MULTI_PUNCH_2);
     }
-    ro.GetBooleanFeature(SettingIdentifier(F(DM::FEAT_KVND_FINISHING_PAD_DIALOG))).SetValue(k.fPad);
-    ro.GetBooleanFeature(SettingIdentifier(F(DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG))).SetValue(k.fTrim);
+    ro.GetBooleanFeature(SettingIdentifier(F(DM::FEAT_FINISHING_PAD_DIALOG))).SetValue(k.fPad);
+    ro.GetBooleanFeature(SettingIdentifier(F(DM::FEAT_FINISHING_TRIMMING_DIALOG))).SetValue(k.fTrim);
     UIMoleculeContainer oContainer(&ro, nullptr, nullptr, nullptr, ro.GetFeatures(), &oFixture.Product(), 0);
-    oContainer.reconcileFinishingSelections(SettingIdentifier(F(DM::FEAT_KVND_UI_FINSHING_1_STAPLE)),
+    oContainer.reconcileFinishingSelections(SettingIdentifier(F(DM::FEAT_UI_FINSHING_1_STAPLE)),
                                             k.fForceReset, k.fMultiRule);
     auto Specified = [&](int32_t iFeature) { return ro.GetFeature(SettingIdentifier(F(iFeature)))->IsSpecified(); };
-    EXPECT_TRUE(Specified(DM::FEAT_KVND_UI_FINSHING_1_STAPLE)) << "the changed choice stays";
-    EXPECT_EQ(Specified(DM::FEAT_KVND_UI_FINSHING_2_STAPLES), !k.fCleared);
-    EXPECT_EQ(Specified(DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH), !k.fCleared);
+    EXPECT_TRUE(Specified(DM::FEAT_UI_FINSHING_1_STAPLE)) << "the changed choice stays";
+    EXPECT_EQ(Specified(DM::FEAT_UI_FINSHING_2_STAPLES), !k.fCleared);
+    EXPECT_EQ(Specified(DM::FEAT_UI_FINSHING_2_HOLE_PUNCH), !k.fCleared);
     bool fNone = false;
-    ro.GetBooleanFeature(SettingIdentifier(F(DM::FEAT_KVND_UI_FINSHING_NONE)))
+    ro.GetBooleanFeature(SettingIdentifier(F(DM::FEAT_UI_FINSHING_NONE)))
         .GetValue(fNone, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(fNone, k.fNoneSet);
-    EXPECT_FALSE(ro.IsFeatureSupported(SettingIdentifier(F(DM::FEAT_KVND_UI_FINSHING_BOOKLET)), true))
+    EXPECT_FALSE(ro.IsFeatureSupported(SettingIdentifier(F(DM::FEAT_UI_FINSHING_BOOKLET)), true))
         << "an unsupported choice is never touched";
   }
 }

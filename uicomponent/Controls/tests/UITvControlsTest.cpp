@@ -190,10 +190,10 @@ TEST(UITvControls, OnlyTopLevelHeadersStartExpanded) {
 namespace {
 
 const UITvOptionRecord kaRefreshOptions[] = {
-    {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, UITextField{0}, 0, 0, 3},
-    {DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE, UITextField{0}, 51, 0, 4},
-    {DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, UITextField{0}, 76, 77, 5},
-    {DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM, UITextField{0}, 27, 340, 6}};
+    {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS, UITextField{0}, 0, 0, 3},
+    {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE, UITextField{0}, 51, 0, 4},
+    {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES, UITextField{0}, 76, 77, 5},
+    {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM, UITextField{0}, 27, 340, 6}};
 
 // The refresh-rate option feature offers the values given.
 std::function<void(SourceDataIntegratorInterfaces&)> ComboFacts(std::vector<int> viOffered, bool fBypass) {
@@ -206,7 +206,7 @@ std::function<void(SourceDataIntegratorInterfaces&)> ComboFacts(std::vector<int>
     if (!viOffered.empty()) handlertest::NumOptions(ro, u"kvnd-priv-ui-bidi-refresh-rate-combo", viOffered, viOffered.front());
     if (fBypass)
       handlertest::NumOptions(ro, u"kvnd-bypass-tray-media-type",
-                              {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801}, DM::VAL_STATIONERY_6800);
+                              {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_TRANSPARENCY}, DM::VAL_MEDIA_TYPE_STATIONERY);
     IntegerFacts(ro, u"kvnd-device-bidi-refresh-rate", 0, 1000, 10);
   };
 }
@@ -231,20 +231,20 @@ TEST(UITvControls, ACombosEntriesComeFromTheDefinitionAndTheCapability) {
     int iCount;
     int iDisabled;  // entries disabled
   } const kaCases[] = {
-      {"none offered", {DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES}, 0, 0, 2, false, 0, 0},
-      {"one offered", {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS}, 0, 0, 4, false, 1, 0},
+      {"none offered", {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES}, 0, 0, 2, false, 0, 0},
+      {"one offered", {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS}, 0, 0, 4, false, 1, 0},
       {"two offered",
-       {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE},
+       {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE},
        0,
        0,
        4,
        true,
        2,
        0},
-      {"show-all lists the absent disabled", {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS}, 1, 0, 4, true, 4, 3},
+      {"show-all lists the absent disabled", {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS}, 1, 0, 4, true, 4, 3},
       {"a capability value only with the flag",
-       {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
-        DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+       {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE,
+        DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM},
        0,
        1,
        2,
@@ -252,8 +252,8 @@ TEST(UITvControls, ACombosEntriesComeFromTheDefinitionAndTheCapability) {
        3,
        0},
       {"not without it",
-       {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
-        DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+       {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE,
+        DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM},
        0,
        0,
        2,
@@ -276,7 +276,7 @@ TEST(UITvControls, ACombosEntriesComeFromTheDefinitionAndTheCapability) {
     EXPECT_EQ(iDisabled, k.iDisabled);
     if (k.bCapabilityValues != 0) {
       const OPTPARAM& kr = oRig.type().pOptParam[2];
-      EXPECT_EQ(kr.lParam, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM);
+      EXPECT_EQ(kr.lParam, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM);
       EXPECT_EQ(kr.IconID, 0u);
       EXPECT_EQ(static_cast<UITvComboControl*>(oRig.apoControl.get())->getOptionAction(2), 0);
       // The value has no text of its own (its display string is its
@@ -291,8 +291,8 @@ TEST(UITvControls, NoComboPushButtonWithoutTheBypassFeature) {
   for (bool fBypass : {false, true}) {
     SCOPED_TRACE(fBypass);
     HandlerModel oModel;
-    oModel.Build(ComboFacts({DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
-                             DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+    oModel.Build(ComboFacts({DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE,
+                             DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM},
                             fBypass));
     const UITvComboRecord koCombo{1, 0, reinterpret_cast<UITextField>(u"Settings"), 0, 0};
     const UITvControlRecord koRecord = ComboRecord(2, &koCombo, 4);
@@ -322,16 +322,16 @@ TEST(UITvControls, ConfirmationAndAccountingChoicesRevert) {
     SCOPED_TRACE(k.pszName);
     HandlerModel oModel;
     oModel.Build([](SourceDataIntegratorInterfaces& ro) {
-      ComboFacts({DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
-                  DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+      ComboFacts({DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE,
+                  DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM},
                  false)(ro);
       handlertest::Supported(ro, u"", {u"kvnd-dev-accounting-prompt-option-toggled", u"installable-options-actual-col",
                                        u"kvnd-job-billing-id"});
       handlertest::Supported(ro, u"installable-options-actual-col", {u"kvnd-dev-job-accounting-system-selection"});
-      handlertest::NumOptions(ro, u"kvnd-dev-accounting-prompt-option-toggled", {DM::VAL_OFF_11297},
-                              DM::VAL_OFF_11297);
+      handlertest::NumOptions(ro, u"kvnd-dev-accounting-prompt-option-toggled", {DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF},
+                              DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF);
       handlertest::NumOptions(ro, u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection",
-                              {DM::VAL_BILLING}, DM::VAL_BILLING);
+                              {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING}, DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING);
     });
     const UITvComboRecord koCombo{0, 0, UITextField{0}, 0, 0};
     const UITvControlRecord koRecord = ComboRecord(2, &koCombo, 4);
@@ -348,7 +348,7 @@ TEST(UITvControls, ConfirmationAndAccountingChoicesRevert) {
     EXPECT_EQ(vBoxes, k.vExpectedBoxes);
     EXPECT_EQ(oRig.oItem.Sel, 0);
     EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"),
-              DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS);
+              DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS);
     EXPECT_GE(oRig.oUpdater.iChanges, kiChangesBefore);
   }
 }
@@ -356,13 +356,13 @@ TEST(UITvControls, ConfirmationAndAccountingChoicesRevert) {
 // The refresh-rate list takes its option from the integer.
 TEST(UITvControls, TheRefreshRateListFollowsTheIntegersPresets) {
   for (auto [iRate, iOption] :
-       {std::pair{10, static_cast<int32_t>(DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE)},
-        std::pair{7, static_cast<int32_t>(DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM)},
-        std::pair{5, static_cast<int32_t>(DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS)}}) {
+       {std::pair{10, static_cast<int32_t>(DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE)},
+        std::pair{7, static_cast<int32_t>(DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM)},
+        std::pair{5, static_cast<int32_t>(DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS)}}) {
     SCOPED_TRACE(iRate);
     HandlerModel oModel;
-    oModel.Build(ComboFacts({DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
-                             DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+    oModel.Build(ComboFacts({DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE,
+                             DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM},
                             false));
     oModel.Model().GetIntegerFeature(Path(u"kvnd-device-bidi-refresh-rate")).SetValue(iRate);
     const UITvComboRecord koCombo{0, 0, UITextField{0}, 0, 0};
@@ -389,9 +389,9 @@ TEST(UITvControls, TheRefreshRateItemIsShownOnlyWhereThePrinterHasTheRate) {
       if (kfRate) o.AddFeature(FeatureId(CXString(u"kvnd-device-bidi-refresh-rate")));
       ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
       handlertest::NumOptions(ro, u"kvnd-priv-ui-bidi-refresh-rate-combo",
-                              {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
-                               DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
-                              DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS);
+                              {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE,
+                               DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM},
+                              DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS);
       if (kfRate) IntegerFacts(ro, u"kvnd-device-bidi-refresh-rate", 0, 1000, 10);
     });
     ASSERT_EQ(oModel.Model().IsFeatureSupported(Path(u"kvnd-device-bidi-refresh-rate"), true), kfRate);
@@ -414,7 +414,7 @@ TEST(UITvControls, NoResetButtonInTheApplicationDefaultsContext) {
       handlertest::Supported(ro, u"", {u"kvnd-settings-mode"});
       handlertest::NumOptions(
           ro, u"kvnd-settings-mode",
-          {DM::VAL_ADMIN_DEFAULTS_CONTEXT, DM::VAL_USER_DEFAULTS_CONTEXT, DM::VAL_APP_DEFAULTS_CONTEXT},
+          {DM::VAL_SETTINGS_MODE_ADMIN_DEFAULTS_CONTEXT, DM::VAL_SETTINGS_MODE_USER_DEFAULTS_CONTEXT, DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT},
           iMode);
     });
     static const UITvButtonRecord s_oReset{reinterpret_cast<UITextField>(u"Reset"), 4, 0, u""};
@@ -449,20 +449,20 @@ std::function<void(SourceDataIntegratorInterfaces&)> ImportFacts() {
                                      u"kvnd-priv-ui-import-job-ticket-file-name", u"finishings",
                                      u"kvnd-ui-finshing-booklet", u"kvnd-priv-ui-select-booklet-layout", u"forms-col",
                                      u"kvnd-apply-form-pages", u"kvnd-doc-name-as-job-name"});
-    handlertest::NumOptions(ro, u"kvnd-printer-controller-family", {DM::VAL_KVND_SORVANE},
-                            DM::VAL_KVND_SORVANE);
+    handlertest::NumOptions(ro, u"kvnd-printer-controller-family", {DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE},
+                            DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE);
     handlertest::Supported(ro, u"forms-col[0]", {u"form-cycle-start"});
     IntegerFacts(ro, u"copies", 1, 999, 1);
     IntegerFacts(ro, u"forms-col[0]/form-cycle-start", 0, 99, 0);
     handlertest::NumOptions(ro, u"kvnd-copies-selection",
-                            {DM::VAL_USE_APPLICATION_COPIES, DM::VAL_OVERRIDE_APPLICATION_COPIES},
-                            DM::VAL_USE_APPLICATION_COPIES);
-    handlertest::NumOptions(ro, u"finishings[0]", {DM::VAL_110, DM::VAL_111, DM::VAL_3_6250}, 0);
-    handlertest::NumOptions(ro, u"kvnd-ui-finshing-booklet", {DM::VAL_KVND_111, DM::VAL_KVND_110}, 0);
+                            {DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES, DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES},
+                            DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES);
+    handlertest::NumOptions(ro, u"finishings[0]", {DM::VAL_FIN_BOOKLET_FOLD_STAPLE, DM::VAL_FIN_BOOKLET_FOLD, DM::VAL_FIN_NONE}, 0);
+    handlertest::NumOptions(ro, u"kvnd-ui-finshing-booklet", {DM::VAL_UI_FINSHING_BOOKLET_111, DM::VAL_UI_FINSHING_BOOKLET_110}, 0);
     handlertest::NumOptions(ro, u"kvnd-priv-ui-select-booklet-layout",
-                            {DM::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER}, 0);
+                            {DM::VAL_PRIV_UI_SELECT_BOOKLET_LAYOUT_IMPOSED_BY_DRIVER}, 0);
     handlertest::NumOptions(ro, u"kvnd-apply-form-pages",
-                            {DM::VAL_APPLY_THROUGOUT_JOB, DM::VAL_APPLY_ONCE, DM::VAL_APPLY_ONCE_THEN_REPEAT},
+                            {DM::VAL_APPLY_FORM_PAGES_THROUGOUT_JOB, DM::VAL_APPLY_FORM_PAGES_ONCE, DM::VAL_APPLY_FORM_PAGES_ONCE_THEN_REPEAT},
                             0);
   };
 }
@@ -471,7 +471,7 @@ std::function<void(SourceDataIntegratorInterfaces&)> ImportFacts() {
 // UI definition.
 struct ImportRig {
   explicit ImportRig(HandlerModel& ro)
-      : oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+      : oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
               Application::APP_DEFAULTS_CONTEXT),
         oStrings(&ro.Model(), nullptr, &ro.Product()),
         oLauncher(&oMessages,
@@ -538,10 +538,10 @@ TEST(UITvControls, AnImportedTicketSetsTheDriversOwnChoices) {
     CreateDirectoryW(u"C:\\Tickets", nullptr);
     oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(k.iCopies);
     oModel.Model().GetIntegerFeature(Path(u"forms-col[0]/form-cycle-start")).SetValue(k.iCycle);
-    oModel.SetOptionNum(u"finishings[0]", DM::VAL_111);
+    oModel.SetOptionNum(u"finishings[0]", DM::VAL_FIN_BOOKLET_FOLD);
     WriteTicket(oModel, u"C:\\Tickets\\booklet.jtk");
     oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(1);
-    oModel.SetOptionNum(u"finishings[0]", DM::VAL_3_6250);
+    oModel.SetOptionNum(u"finishings[0]", DM::VAL_FIN_NONE);
     ImportRig oRig(oModel);
     plat::DialogRobot robot;
     int iDialogs = 0;
@@ -631,14 +631,14 @@ TEST(UITvControls, AFailedImportUndoesAllButTheFileNameAndACancelledOneNothing) 
 // preset writes the integer.
 TEST(UITvControls, TheCustomRefreshEntryGoesBackToThePresetOfTheInteger) {
   HandlerModel oModel;
-  oModel.Build(ComboFacts({DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
-                           DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+  oModel.Build(ComboFacts({DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE,
+                           DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES, DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM},
                           false));
   static const UITvOptionRecord s_aOptions[] = {
-      {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, UITextField{0}, 0, 0, 0},
-      {DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE, UITextField{0}, 0, 0, 0},
-      {DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, UITextField{0}, 0, 0, 0},
-      {DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM, UITextField{0}, 0, 0, 0}};
+      {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_30_SECONDS, UITextField{0}, 0, 0, 0},
+      {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE, UITextField{0}, 0, 0, 0},
+      {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES, UITextField{0}, 0, 0, 0},
+      {DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_CUSTOM, UITextField{0}, 0, 0, 0}};
   static const UITvComboRecord s_oCombo{0, 0, UITextField{0}, 0, 0};
   const UITvControlRecord koRecord{9, 1, reinterpret_cast<UITextField>(u"Refresh"),
                                    TvFeature(u"kvnd-priv-ui-bidi-refresh-rate-combo"), 0, 0, &s_oCombo, s_aOptions, 4};
@@ -647,11 +647,11 @@ TEST(UITvControls, TheCustomRefreshEntryGoesBackToThePresetOfTheInteger) {
   oRig.apoControl->activate();
   EXPECT_EQ(oRig.oItem.Sel, 1);  // the integer is 10
   oRig.choose(3);
-  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE);
+  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_1_MINUTE);
   EXPECT_EQ(oRig.oItem.Sel, 1);
   oRig.choose(2);
   EXPECT_EQ(ModelInteger(oModel, u"kvnd-device-bidi-refresh-rate"), 50);
-  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES);
+  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), DM::VAL_PRIV_UI_BIDI_REFRESH_RATE_COMBO_REFRESH_5_MINUTES);
   EXPECT_EQ(oRig.oItem.Sel, 2);
   oRig.apoControl->deactivate();
 }

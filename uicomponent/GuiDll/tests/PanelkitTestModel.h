@@ -44,23 +44,23 @@ class UiModelSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (int32_t i : {DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, DM::FEAT_KVND_SETTINGS_MODE,
-                      DM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED, DM::FEAT_JOB_NAME})
+    for (int32_t i : {DM::FEAT_PRINTER_CONTROLLER_FAMILY, DM::FEAT_SETTINGS_MODE,
+                      DM::FEAT_PRIV_UI_ONE_TOUCH_ACTIVATED, DM::FEAT_JOB_NAME})
       oJob.AddFeature(F(i));
     for (int32_t i : m_viMore) oJob.AddFeature(F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY),
-                                {ValueId(DM::VAL_KVND_SORVANE)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_PRINTER_CONTROLLER_FAMILY),
+                                {ValueId(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE)}, true);
     roCaps.AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_SETTINGS_MODE),
-        {ValueId(DM::VAL_APP_DEFAULTS_CONTEXT), ValueId(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT),
-         ValueId(DM::VAL_USER_DEFAULTS_CONTEXT)},
+        SettingIdentifier(DM::FEAT_SETTINGS_MODE),
+        {ValueId(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT), ValueId(DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT),
+         ValueId(DM::VAL_SETTINGS_MODE_USER_DEFAULTS_CONTEXT)},
         true);
     ro.GetDefaultSettings()
-        .GetOptionFeature(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY))
-        .SetValue(ValueId(DM::VAL_KVND_SORVANE), true, false);
+        .GetOptionFeature(FeatureId(DM::FEAT_PRINTER_CONTROLLER_FAMILY))
+        .SetValue(ValueId(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE), true, false);
     ro.GetDefaultSettings()
-        .GetOptionFeature(FeatureId(DM::FEAT_KVND_SETTINGS_MODE))
+        .GetOptionFeature(FeatureId(DM::FEAT_SETTINGS_MODE))
         .SetValue(ValueId(V(m_iSettingsMode)), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -76,7 +76,7 @@ class UiScenarioSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ro.GetDefaultSettings()
-        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED))
+        .GetBooleanFeature(FeatureId(DM::FEAT_PRIV_UI_ONE_TOUCH_ACTIVATED))
         .SetValue(false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -99,7 +99,7 @@ class EventCounter : public IObserver {
 
 class UiModelFixture {
  public:
-  explicit UiModelFixture(int32_t iSettingsMode = DM::VAL_APP_DEFAULTS_CONTEXT,
+  explicit UiModelFixture(int32_t iSettingsMode = DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
                           std::vector<int32_t> viMore = {})
       : m_oSource(iSettingsMode, std::move(viMore)) {
     m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);

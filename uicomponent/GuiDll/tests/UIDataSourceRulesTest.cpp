@@ -169,7 +169,7 @@ TEST(UIDataSourceRules, EachFamilyAndProductGetsItsRulesInOrder) {
 TEST(UIDataSourceRules, TheRulesCarryTheirOptions) {
   RulesProduct oProduct(u"FAMPATH=H1M0;");
   RecordingIntegrator oRecorder;
-  oProduct.Source().addConstraints(oRecorder, DM::VAL_KVND_PELLOR);
+  oProduct.Source().addConstraints(oRecorder, DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR);
   ASSERT_EQ(oRecorder.m_v.size(), 11u);
   EXPECT_EQ(oRecorder.m_v[0].iDisable, DM::DBE_DISABLE_NOTHING);                // C1
   EXPECT_EQ(oRecorder.m_v[6].iDisable, DM::DBE_DISABLE_CONTROLS_AND_HIDE);      // P1

@@ -94,7 +94,7 @@ std::string N(const char16_t* p) {
 // What the device's sources put before the interface's source: the
 // controller family, the covers and whatever a case adds.
 struct DeviceFacts {
-  DM::tagValueEnum eFamily = DM::VAL_KVND_SORVANE;
+  DM::tagValueEnum eFamily = DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE;
   std::vector<const char16_t*> vJobFeatures;                 // supported in the job
   std::vector<std::pair<const char16_t*, const char16_t*>> vNested;  // collection, member
   std::vector<const char16_t*> vMediaUserDefinable;          // of the job's media-col
@@ -312,9 +312,9 @@ TEST(UIDataSourceDecisions, ApplicationsCompaniesAndFamilies) {
   const struct {
     DM::tagValueEnum e;
     bool fGreen;
-  } kaCompanies[] = {{DM::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT, false},
-                     {DM::VAL_KVND_PRINTER_COMPANY_NAME_VANTREL, false},
-                     {DM::VAL_KVND_PRINTER_COMPANY_NAME_ORDAN, true},
+  } kaCompanies[] = {{DM::VAL_PRINTER_COMPANY_NAME_VELMONT, false},
+                     {DM::VAL_PRINTER_COMPANY_NAME_VANTREL, false},
+                     {DM::VAL_PRINTER_COMPANY_NAME_ORDAN, true},
                      {DM::VAL_UNSPECIFIED, true}};
   for (const auto& k : kaCompanies) EXPECT_EQ(UIDataSource::isGreenInfoCompany(k.e), k.fGreen);
   const struct {
@@ -336,7 +336,7 @@ TEST(UIDataSourceModelTest, TheListsFollowTheModelAndTheFamily) {
   const char16_t* const kpszJob = nullptr;
   const std::vector<Case> kaCases = {
       {"plain morvel product",
-       Facts(DM::VAL_KVND_SORVANE),
+       Facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE),
        {{kpszJob, u"kvnd-priv-ui-import-enabled"},
         {kpszJob, u"kvnd-priv-ui-select-saved-settings-edit-presets"},
         {kpszJob, u"kvnd-ui-pcl-tray-temp-col"},
@@ -355,14 +355,14 @@ TEST(UIDataSourceModelTest, TheListsFollowTheModelAndTheFamily) {
         {kpszJob, u"kvnd-ui-save-location"},
         {u"cover-front", u"kvnd-priv-ui-advanced-paper"}}},
       {"quillon family",
-       Facts(DM::VAL_KVND_QUILLON),
+       Facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON),
        {{kpszJob, u"kvnd-priv-ui-advanced-paper"},
         {kpszJob, u"kvnd-priv-ui-job-notes-offtab-button-state"},
         {u"cover-front", u"kvnd-priv-ui-advanced-paper"},
         {u"cover-back", u"kvnd-priv-ui-advanced-paper"}},
        {}},
       {"all four image shifts, colour access, pre-cut tabs, mismatch policy",
-       Facts(DM::VAL_KVND_SORVANE,
+       Facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE,
              {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift",
               u"kvnd-color-access", u"pre-cut-tabs-image-shift", u"media-mismatch-property-policy"}),
        // Colour access is offered here, and taken away again for a product
@@ -373,11 +373,11 @@ TEST(UIDataSourceModelTest, TheListsFollowTheModelAndTheFamily) {
         {kpszJob, u"kvnd-priv-ui-type-mismatch-resolution"}},
        {}},
       {"one image shift of four missing",
-       Facts(DM::VAL_KVND_SORVANE, {u"x-side1-image-shift", u"y-side1-image-shift", u"y-side2-image-shift"}),
+       Facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {u"x-side1-image-shift", u"y-side1-image-shift", u"y-side2-image-shift"}),
        {},
        {{kpszJob, u"kvnd-priv-ui-image-shift-summery"}}},
       {"only the hole-punch unit installed",
-       Facts(DM::VAL_KVND_SORVANE, {},
+       Facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {},
              {{u"installable-options-actual-col", u"installable-hole-punch-unit-actual"}}),
        {{kpszJob, u"kvnd-priv-ui-installable-options-supported"}},
        {}},
@@ -418,12 +418,12 @@ TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheir
     return Facts(iFamily, vJob, vNested);
   };
   DeviceFacts oPasswords =
-      facts(DM::VAL_KVND_SORVANE, {},
+      facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {},
             {{u"job-save-disposition", u"save-info"}, {u"job-save-disposition/save-info", u"save-password"}});
   oPasswords.pszPasswordCharacters = u"0123456789";
   const std::vector<Case> kaCases = {
       {"plain product",
-       facts(DM::VAL_KVND_SORVANE),
+       facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE),
        nullptr,
        {{u"pad-printing/cover-back-pad", u"kvnd-priv-ui-media-selected"},
         {u"page-overrides", u"kvnd-priv-ui-tray"},
@@ -441,7 +441,7 @@ TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheir
         {kpszJob, u"kvnd-ui-save-location"}},
        {}},
       {"quillon family",
-       facts(DM::VAL_KVND_QUILLON),
+       facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON),
        nullptr,
        {{u"page-overrides", u"kvnd-priv-ui-advanced-paper"},
         {u"insert-sheet", u"kvnd-priv-ui-advanced-paper"},
@@ -449,14 +449,14 @@ TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheir
        {{u"pad-printing/cover-back-pad", u"kvnd-priv-ui-paper-catalog"}},
        {}},
       {"pre-cut tabs",
-       facts(DM::VAL_KVND_SORVANE, {u"pre-cut-tabs-image-shift"}),
+       facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {u"pre-cut-tabs-image-shift"}),
        nullptr,
        {{u"page-overrides", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"},
         {kpszJob, u"kvnd-priv-ui-tab-margin"}},
        {{u"insert-sheet", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"}},
        {}},
       {"a product with the paper catalogue",
-       facts(DM::VAL_KVND_SORVANE),
+       facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE),
        u"FAMPATH=C1P0;CONTROLLERFAMILY=W;",
        {{kpszJob, u"kvnd-priv-ui-paper-catalog"},
         {u"cover-front", u"kvnd-priv-ui-paper-catalog"},
@@ -466,20 +466,20 @@ TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheir
        {}},
       // The product's own family counts, not the default one.
       {"a fennick product with VTKQ, another default family",
-       facts(DM::VAL_KVND_SORVANE),
+       facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE),
        u"FAMPATH=F0F0;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1;",
        {{u"separator-sheets", u"kvnd-priv-ui-separators-summary-state"},
         {u"separator-sheets", u"kvnd-media-size-custom-units"}},
        {},
        {}},
       {"a fennick product without VTKQ",
-       facts(DM::VAL_KVND_FENNICK),
+       facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK),
        u"FAMPATH=F0F0;CONTROLLERFAMILY=F;",
        {},
        {{u"separator-sheets", u"kvnd-priv-ui-separators-summary-state"}},
        {}},
       {"a saved job with a mailbox",
-       facts(DM::VAL_KVND_SORVANE, {},
+       facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {},
              {{u"job-save-disposition", u"save-info"},
               {u"job-save-disposition/save-info", u"save-location-mailbox-number"}}),
        nullptr,
@@ -710,36 +710,36 @@ TEST(UIDataSourceFaxTest, FaxAsAJobTypeAddsTheFaxFeaturesOnce) {
     DataModelManager& ro = oModel.Build();
     EXPECT_EQ(oModel.Source().areZEVOzeUIFeaturesAdded(), fFax);
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    EXPECT_EQ(roCaps.IsSupported(N2(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_DETAILS), true, true), fFax);
-    EXPECT_EQ(roCaps.IsSupported(N2(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_RECIPIENT_MAILBOX_NUMBER),
+    EXPECT_EQ(roCaps.IsSupported(N2(DM::FEAT_PRIV_UI_FAX_BUTTON_DETAILS), true, true), fFax);
+    EXPECT_EQ(roCaps.IsSupported(N2(DM::FEAT_PRIV_UI_RECIPIENT_COL, DM::FEAT_RECIPIENT_MAILBOX_NUMBER),
                                  true, true),
               fFax);
     // Without the LDAP status there is no LDAP information button.
-    EXPECT_FALSE(roCaps.IsSupported(N2(DM::FEAT_KVND_PRIV_UI_FAX_OPEN_LDAP_INFORMATION), true, true));
+    EXPECT_FALSE(roCaps.IsSupported(N2(DM::FEAT_PRIV_UI_FAX_OPEN_LDAP_INFORMATION), true, true));
     if (!fFax) continue;
     std::vector<ValueId> v;
-    roCaps.GetSupportedValues(N2(DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION), v);
+    roCaps.GetSupportedValues(N2(DM::FEAT_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION), v);
     ASSERT_EQ(v.size(), 3u);
     EXPECT_EQ(v[0].GetValueEnum(), 10437);
     EXPECT_EQ(v[2].GetValueEnum(), 10439);
     ListOfFeaturesRef oDefaults = oModel.Defaults();
     int i = 7;
-    EXPECT_TRUE(oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT))
+    EXPECT_TRUE(oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT))
                     .GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(i, 0);
     ListOfFeaturesRef oRecipient =
-        oDefaults.GetListOfFeatures(FeatureId(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL));
-    EXPECT_TRUE(oRecipient.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID))
+        oDefaults.GetListOfFeatures(FeatureId(DM::FEAT_PRIV_UI_RECIPIENT_COL));
+    EXPECT_TRUE(oRecipient.GetIntegerFeature(FeatureId(DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID))
                     .GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(i, -1);
     ValueId o;
-    EXPECT_TRUE(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT))
+    EXPECT_TRUE(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT))
                     .GetDefaultValue(o, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(o.GetValueEnum(), 10463);
     // A second call writes nothing.
-    oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT)).SetValue(5);
+    oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT)).SetValue(5);
     oModel.Source().addZEVOzeUIFeatures();
-    EXPECT_TRUE(oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT))
+    EXPECT_TRUE(oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT))
                     .GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(i, 5);
   }
@@ -753,14 +753,14 @@ TEST(UIDataSourceFaxTest, TheEditedRecipientIsAPersonalEntry) {
   ValueId o;
   EXPECT_TRUE(oModel.Services()
                   .GetOptionFeature(
-                      N2(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
+                      N2(DM::FEAT_PRIV_UI_RECIPIENT_COL, DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
                   .GetValue(o, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(o.GetValueEnum(), 10444);
   for (int iCollection : {2107, 2418}) {
     SCOPED_TRACE(iCollection);
     std::vector<ValueId> v;
     ro.GetCapabilitiesIntegrator().GetSupportedValues(
-        N2(iCollection, DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE), v);
+        N2(iCollection, DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_TYPE), v);
     std::vector<int32_t> vi;
     for (const ValueId& kr : v) vi.push_back(kr.GetValueEnum());
     EXPECT_EQ(vi, (std::vector<int32_t>{10443, 10444, 10445, 10446}));
@@ -777,17 +777,17 @@ TEST(UIDataSourceFaxTest, RecipientCountsEnableTheirButtons) {
   } kaCases[] = {{0, 0, true, true, true, true}, {3, 1, false, false, false, false}, {3, 2, true, true, false, false}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iItems * 10 + k.iSelected);
-    ro.GetIntegerFeature(N2(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT)).SetValue(k.iItems);
-    ro.GetIntegerFeature(N2(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT)).SetValue(k.iSelected);
+    ro.GetIntegerFeature(N2(DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT)).SetValue(k.iItems);
+    ro.GetIntegerFeature(N2(DM::FEAT_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT)).SetValue(k.iSelected);
     const auto disabled = [&ro](int i) {
       OdqUniquePtr<FeatureRef> apo = ro.GetFeature(N2(i));
       OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
       return apoCaps && apoCaps->GetInterpretedState().IsDisabled();
     };
-    EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_DETAILS), k.f2093);
-    EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_PROPERTIES), k.f2094);
-    EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_SAVE), k.f2383);
-    EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_REMOVE_RECIPIENTS), k.f2098);
+    EXPECT_EQ(disabled(DM::FEAT_PRIV_UI_FAX_BUTTON_DETAILS), k.f2093);
+    EXPECT_EQ(disabled(DM::FEAT_PRIV_UI_FAX_BUTTON_PROPERTIES), k.f2094);
+    EXPECT_EQ(disabled(DM::FEAT_PRIV_UI_FAX_BUTTON_SAVE), k.f2383);
+    EXPECT_EQ(disabled(DM::FEAT_PRIV_UI_FAX_BUTTON_REMOVE_RECIPIENTS), k.f2098);
   }
 }
 
@@ -809,11 +809,11 @@ TEST(UIDataSourceFaxTest, AnEmptySharedBookPathDisablesTheSharedBookAsTheSource)
     UIDataSourceModel oModel(oFacts);
     oModel.Build();
     DataModelFeatureServices& ro = oModel.Services();
-    ASSERT_TRUE(ro.IsFeatureSupported(N2(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS), true));
-    ro.GetStringFeature(N2(DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK))
+    ASSERT_TRUE(ro.IsFeatureSupported(N2(DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS), true));
+    ro.GetStringFeature(N2(DM::FEAT_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK))
         .SetValue(CXString(k.pszSharedPath));
     const OdqUniquePtr<const OptionCapability> kapo =
-        ro.GetOptionFeature(N2(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS)).GetOptionCapabilities();
+        ro.GetOptionFeature(N2(DM::FEAT_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS)).GetOptionCapabilities();
     ASSERT_TRUE(kapo);
     std::vector<std::pair<int, bool>> vStates;
     for (int i = 0; i < kapo->GetNumberOfValues(); ++i) {
@@ -874,10 +874,10 @@ TEST(UIDataSourceFaxTest, TheRecipientListsSelectionEnablesTheButtonsThroughTheR
       p->UpdateRecipientCounts();
       int iItems = 0, iSelected = 0;
       oModel.Services()
-          .GetIntegerFeature(N2(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT))
+          .GetIntegerFeature(N2(DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT))
           .GetValue(iItems, DM::E_UNSUPPORTED_OK);
       oModel.Services()
-          .GetIntegerFeature(N2(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT))
+          .GetIntegerFeature(N2(DM::FEAT_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT))
           .GetValue(iSelected, DM::E_UNSUPPORTED_OK);
       EXPECT_EQ(iItems, 3);
       EXPECT_EQ(iSelected, static_cast<int>(k.viSelect.size()));
@@ -886,8 +886,8 @@ TEST(UIDataSourceFaxTest, TheRecipientListsSelectionEnablesTheButtonsThroughTheR
         OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
         return apoCaps && apoCaps->GetInterpretedState().IsDisabled();
       };
-      EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_DETAILS), k.fDetails);
-      EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_SAVE), k.fSave);
+      EXPECT_EQ(disabled(DM::FEAT_PRIV_UI_FAX_BUTTON_DETAILS), k.fDetails);
+      EXPECT_EQ(disabled(DM::FEAT_PRIV_UI_FAX_BUTTON_SAVE), k.fSave);
     }
     p->deactivate();
     DestroyWindow(khwnd);
@@ -1069,10 +1069,10 @@ TEST(UIDataSourceFaxTest, AFaxJobDisablesItsControlsAndHidesTheMailboxNumberWhen
   for (bool fFax : {false, true}) {
     SCOPED_TRACE(fFax);
     ro.GetOptionFeature(At(u"kvnd-job-type")).SetValue(Val(u"kvnd-job-type", fFax ? u"fax" : u"normal-print"), true, false);
-    EXPECT_EQ(state(N2(DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW), false), fFax);  // custom size: disabled
-    EXPECT_EQ(state(N2(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_STATE), false),
+    EXPECT_EQ(state(N2(DM::FEAT_PRIV_UI_CUSTOM_SIZE_NEW), false), fFax);  // custom size: disabled
+    EXPECT_EQ(state(N2(DM::FEAT_PRIV_UI_SPECIAL_PAGES_STATE), false),
               fFax);  // special pages state: disabled (and cleared)
-    EXPECT_EQ(state(N2(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_RECIPIENT_MAILBOX_NUMBER), true),
+    EXPECT_EQ(state(N2(DM::FEAT_PRIV_UI_RECIPIENT_COL, DM::FEAT_RECIPIENT_MAILBOX_NUMBER), true),
               fFax);  // the edited recipient's mailbox number: hidden
     if (fFax) {
       ValueId oTray;
@@ -1093,7 +1093,7 @@ TEST(UIDataSourceFaxTest, TheEditedMailboxNumberStaysShownWhenTheJobsRecipientsH
     DataModelFeatureServices& ro = oModel.Services();
     ro.GetOptionFeature(At(u"kvnd-job-type")).SetValue(Val(u"kvnd-job-type", u"fax"), true, false);
     OdqUniquePtr<FeatureRef> apo =
-        ro.GetFeature(N2(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_RECIPIENT_MAILBOX_NUMBER));
+        ro.GetFeature(N2(DM::FEAT_PRIV_UI_RECIPIENT_COL, DM::FEAT_RECIPIENT_MAILBOX_NUMBER));
     OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
     ASSERT_TRUE(apoCaps);
     // The 76th rule only hides it when the job's recipients have no mailbox.
@@ -1110,7 +1110,7 @@ TEST(UIDataSourceRulesModel, PadPrintingSetsTheCopiesOnlyWhenEnabledWithBothNumb
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iPads * 100 + k.iSheets * 10 + (k.fEnabled ? 1 : 0));
     DeviceFacts o = Facts(
-        DM::VAL_KVND_SORVANE, {u"copies"},
+        DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {u"copies"},
         {{u"pad-printing", u"kvnd-priv-ui-number-of-pads"}, {u"pad-printing", u"number-of-sheets-per-pad"}});
     o.vJobFeatures.push_back(u"kvnd-priv-ui-pad-print-status");
     o.vOptions = {{u"kvnd-priv-ui-pad-print-status", {u"kvnd-priv-ui-pad-print-disabled", u"kvnd-priv-ui-pad-print-enabled"}}};
@@ -1168,7 +1168,7 @@ TEST(UIDataSourceCurrentSettings, TheJobPasswordCharactersChooseTheSecurePrintBr
     UIDataSourceModel oModel(o);
     oModel.Build();
     // Without job-password the branch keeps its default, numeric.
-    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_BRANCH), k.iBranch);
+    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_PRIV_UI_SECURE_PRINT_BRANCH), k.iBranch);
   }
 }
 
@@ -1181,9 +1181,9 @@ TEST(UIDataSourceCurrentSettings, TheFamilySetsTheSaveNameAndImageOptionsBranche
     SCOPED_TRACE(k.iFamily);
     UIDataSourceModel oModel(Facts(k.iFamily));
     oModel.Build();
-    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_KVND_PRIV_UI_SAVE_JOB_NAME_CHAR_BRANCH) == 11139,
+    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_PRIV_UI_SAVE_JOB_NAME_CHAR_BRANCH) == 11139,
               k.iSaveNameBranch == 11139);
-    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_KVND_PRIV_UI_IMAGE_OPTIONS_BRANCH), k.iImageBranch);
+    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_PRIV_UI_IMAGE_OPTIONS_BRANCH), k.iImageBranch);
   }
 }
 
@@ -1201,7 +1201,7 @@ TEST(UIDataSourceCurrentSettings, OnlyTheJobNameOptionalProductsNeedNoSecurePrin
     UIDataSourceModel oModel(o);
     oModel.Build();
     ASSERT_EQ(Str(oModel.Product().GetPrinterProductUniqueId()), k.pszProduct);
-    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_JOB_NAME_BRANCH) == 11113,
+    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_PRIV_UI_SECURE_PRINT_JOB_NAME_BRANCH) == 11113,
               k.fOptional);
   }
 }
@@ -1256,7 +1256,7 @@ TEST(UIDataSourceCapabilities, ColourAccessFollowsTheColourProductAndTheDefaultL
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(N(k.pszMapData) + N(k.pszPdl));
-    DeviceFacts o = Facts(DM::VAL_KVND_SORVANE, {u"kvnd-color-access"});
+    DeviceFacts o = Facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {u"kvnd-color-access"});
     o.pszProductMapData = k.pszMapData;
     o.pszPdl = k.pszPdl;
     UIDataSourceModel oModel(o);
@@ -1301,14 +1301,14 @@ TEST(UIDataSourceCapabilities, TheHandlersArePrimedOnceAndTheMiscHandlerFollowsT
 }
 
 TEST(UIDataSourceCapabilities, TheOfferedTraysFollowTheModelsInputTrays) {
-  DeviceFacts o = Facts(DM::VAL_KVND_SORVANE, {}, {{u"media-col", u"input-tray"}});
+  DeviceFacts o = Facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {}, {{u"media-col", u"input-tray"}});
   o.vOptions = {{u"media-col/input-tray", {u"tray-1", u"tray-2", u"bypass-tray", u"automatic"}}};
   UIDataSourceModel oModel(o);
   oModel.Build();
   // Primed once, from the model's input trays: automatic offers nothing.
   EXPECT_EQ(oModel.Source().getTrayHandler().getOfferedUITrays(),
-            (std::vector<DM::tagValueEnum>{DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2,
-                                           DM::VAL_KVND_PRIV_UI_BYPASS}));
+            (std::vector<DM::tagValueEnum>{DM::VAL_PRIV_UI_TRAY_1, DM::VAL_PRIV_UI_TRAY_2,
+                                           DM::VAL_PRIV_UI_TRAY_BYPASS}));
   EXPECT_EQ(oModel.Values(u"kvnd-priv-ui-tray"),
             (std::vector<std::u16string>{u"kvnd-priv-ui-tray-1", u"kvnd-priv-ui-tray-2", u"kvnd-priv-ui-bypass"}));
 }
@@ -1339,7 +1339,7 @@ TEST(UIDataSourceCapabilities, InputTraysAndInterfaceTraysMapBothWays) {
       EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(static_cast<DM::tagValueEnum>(k.iUI))), k.iInput);
     }
   }
-  EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(DM::VAL_KVND_PRIV_UI_TRAY_4_BYPASS)), 7151);
+  EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(DM::VAL_PRIV_UI_TRAY_4_BYPASS)), 7151);
 }
 
 // The current-settings reactions to the transparency separator, the
@@ -1358,7 +1358,7 @@ TEST(UIDataSourceCurrentSettings, SeparatorFamilyAndPaperTypeReactions) {
   };
   {
     SCOPED_TRACE("a printed transparency separator specifies its media and colour");
-    DeviceFacts o = Facts(DM::VAL_KVND_SORVANE, {},
+    DeviceFacts o = Facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {},
                           {{u"kvnd-separator-col", u"kvnd-transparency-separator"},
                            {u"kvnd-separator-col", u"media-col"},
                            {u"kvnd-separator-col/media-col", u"media-color"}});
@@ -1395,7 +1395,7 @@ TEST(UIDataSourceCurrentSettings, SeparatorFamilyAndPaperTypeReactions) {
                  {u"tray-1", false, u"kvnd-priv-ui-aps-normal"}};
   for (const auto& k : kaPaper) {
     SCOPED_TRACE(N(k.pszTray) + (k.fTypeSpecified ? " typed" : " untyped"));
-    DeviceFacts o = Facts(DM::VAL_KVND_SORVANE, {},
+    DeviceFacts o = Facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {},
                           {{u"media-col", u"input-tray"},
                            {u"kvnd-effective-col", u"media-col"},
                            {u"kvnd-effective-col/media-col", u"media-type"}});
@@ -1433,7 +1433,7 @@ TEST(UIDataSourceCurrentSettings, TheJobsTabMarginFollowsItsImageShiftInTheUnits
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(N(k.pszUnits) + " " + std::to_string(k.dMillimetres));
-    DeviceFacts o = Facts(DM::VAL_KVND_SORVANE, {u"pre-cut-tabs-image-shift", u"kvnd-image-shift-units"});
+    DeviceFacts o = Facts(DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, {u"pre-cut-tabs-image-shift", u"kvnd-image-shift-units"});
     o.vOptions = {{u"kvnd-image-shift-units", {k.pszUnits}}};
     UIDataSourceModel oModel(o);
     oModel.Build();

@@ -67,23 +67,23 @@ TEST(UIDataSelection, PicksTheModeRecordOfModeFamilyWorkflowAndContext) {
     const char* pszExpected;  // null: none
   };
   const Case kCases[] = {
-      {1, DataModelIds::VAL_KVND_TARVOS, 0, 2, u"", "T1"},
-      {2, DataModelIds::VAL_KVND_TARVOS, 0, 2, u"", "T2"},
-      {3, DataModelIds::VAL_KVND_TARVOS, 0, 2, u"", "PTD"},
-      {4, DataModelIds::VAL_KVND_SORVANE, 0, 2, u"", "PTS"},
-      {3, DataModelIds::VAL_KVND_QUILLON, 0, 2, u"", nullptr},
-      {4, DataModelIds::VAL_KVND_QUILLON, 0, 2, u"", nullptr},
-      {5, DataModelIds::VAL_KVND_SORVANE, 0, 2, u"", nullptr},
+      {1, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, 0, 2, u"", "T1"},
+      {2, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, 0, 2, u"", "T2"},
+      {3, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, 0, 2, u"", "PTD"},
+      {4, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, 0, 2, u"", "PTS"},
+      {3, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, 0, 2, u"", nullptr},
+      {4, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, 0, 2, u"", nullptr},
+      {5, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, 0, 2, u"", nullptr},
       {1, kUnknownFamily, 0, 2, u"", nullptr},
-      {1, DataModelIds::VAL_KVND_TIDEWICK, 0, 2, u"R3M0", "M1P"},
-      {1, DataModelIds::VAL_KVND_TIDEWICK, 0, 2, u"S5K0", "M1"},
-      {2, DataModelIds::VAL_KVND_TIDEWICK, 0, 2, u"R4D0", "M2P"},
-      {2, DataModelIds::VAL_KVND_TIDEWICK, 0, 2, u"R3M0", "M2"},
+      {1, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, 0, 2, u"R3M0", "M1P"},
+      {1, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, 0, 2, u"S5K0", "M1"},
+      {2, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, 0, 2, u"R4D0", "M2P"},
+      {2, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK, 0, 2, u"R3M0", "M2"},
       {2, kUnknownFamily, 2, 2, u"", "W2"},
-      {1, DataModelIds::VAL_KVND_SORVANE, 2, 0, u"", "W1"},
-      {1, DataModelIds::VAL_KVND_SORVANE, 2, 1, u"", "W1"},
-      {1, DataModelIds::VAL_KVND_SORVANE, 2, 2, u"", "M1"},
-      {1, DataModelIds::VAL_KVND_SORVANE, 2, 3, u"", "M1"},
+      {1, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, 2, 0, u"", "W1"},
+      {1, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, 2, 1, u"", "W1"},
+      {1, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, 2, 2, u"", "M1"},
+      {1, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, 2, 3, u"", "M1"},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(::testing::Message() << "mode " << k.iMode << " family " << k.iFamily << " workflow " << k.iWorkflow
@@ -162,7 +162,7 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
     for (int j = 0; j < kr.iControlCount; ++j) {
       const int32_t kiFeature = static_cast<int32_t>(kr.pControls[j].feature);
       EXPECT_TRUE(kiFeature != DataModelIds::FEAT_SHEET_COLLATE &&
-                  kiFeature != DataModelIds::FEAT_KVND_DOC_NAME_AS_JOB_NAME)
+                  kiFeature != DataModelIds::FEAT_DOC_NAME_AS_JOB_NAME)
           << "a job feature on a printer page: " << kiFeature;
     }
     for (int j = 1; j < kCases[i].iEdits; ++j) {
@@ -177,7 +177,7 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
 
 TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   ASSERT_EQ(oData.getTabs().size(), 5u);
   EXPECT_EQ(oData.getTabs()[0]->getNumber(), 324);
@@ -231,7 +231,7 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
 // adding covers, inserts or exception pages, or editing them.
 TEST(UIDataSelection, TheSpecialPagesDialogsOpenTheHelpOfTheirAction) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   const struct {
     int iDialog;
@@ -251,7 +251,7 @@ TEST(UIDataSelection, TheSpecialPagesDialogsOpenTheHelpOfTheirAction) {
 
 TEST(UIDataSelection, TheNamedPaperAndBookletDialogsTitlesAreTextIds) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   struct Case {
     int iDialog;
@@ -276,7 +276,7 @@ TEST(UIDataSelection, TheNamedPaperAndBookletDialogsTitlesAreTextIds) {
 // library's texts, so each language words them.
 TEST(UIDataSelection, TheTrayListsColumnHeadersAreTextIds) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   const struct {
     int iDialog;
@@ -317,7 +317,7 @@ TEST(UIDataSelection, EveryDialogAUserConfirmsHasOkAndCancel) {
                          {260, true}, {261, true}, {262, true}, {263, true}, {265, true},  {266, true},
                          {267, true}, {268, true}, {332, true}};
   for (int32_t iFamily :
-       {DataModelIds::VAL_KVND_SORVANE, DataModelIds::VAL_KVND_TARVOS, DataModelIds::VAL_KVND_QUILLON}) {
+       {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON}) {
     UIData oData(UIMODE_DOCUMENT_PROPERTIES, iFamily, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
     const std::vector<int32_t> kvDialogs = oData.getDialogNumbers();
     for (const Case& k : kCases) {
@@ -346,21 +346,21 @@ class FinisherSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     const std::vector<std::pair<int32_t, std::vector<int32_t>>> kv = {
-        {DataModelIds::FEAT_KVND_PAGE_LAYOUT,
-         {DataModelIds::VAL_1_UP, DataModelIds::VAL_2_UP, DataModelIds::VAL_4_UP, DataModelIds::VAL_6_UP,
-          DataModelIds::VAL_9_UP, DataModelIds::VAL_16_UP}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
-         {DataModelIds::VAL_KVND_MULTI_STAPLE_1, DataModelIds::VAL_KVND_MULTI_STAPLE_2,
-          DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER, DataModelIds::VAL_KVND_MULTI_STAPLE_4}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
-         {DataModelIds::VAL_KVND_MULTI_PUNCH_2, DataModelIds::VAL_KVND_MULTI_PUNCH_3,
-          DataModelIds::VAL_KVND_MULTI_PUNCH_4}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE,
-         {DataModelIds::VAL_KVND_20_8023, DataModelIds::VAL_KVND_21, DataModelIds::VAL_KVND_22,
-          DataModelIds::VAL_KVND_23}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
-         {DataModelIds::VAL_KVND_93, DataModelIds::VAL_KVND_94, DataModelIds::VAL_KVND_96,
-          DataModelIds::VAL_KVND_95}}};
+        {DataModelIds::FEAT_PAGE_LAYOUT,
+         {DataModelIds::VAL_PAGE_LAYOUT_1_UP, DataModelIds::VAL_PAGE_LAYOUT_2_UP, DataModelIds::VAL_PAGE_LAYOUT_4_UP, DataModelIds::VAL_PAGE_LAYOUT_6_UP,
+          DataModelIds::VAL_PAGE_LAYOUT_9_UP, DataModelIds::VAL_PAGE_LAYOUT_16_UP}},
+        {DataModelIds::FEAT_UI_FINSHING_MULTI_STAPLE,
+         {DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_1, DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_2,
+          DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_CENTER, DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_4}},
+        {DataModelIds::FEAT_UI_FINSHING_MULTI_PUNCH,
+         {DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_2, DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_3,
+          DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_4}},
+        {DataModelIds::FEAT_UI_FINSHING_1_STAPLE,
+         {DataModelIds::VAL_UI_FINSHING_1_STAPLE_20, DataModelIds::VAL_UI_FINSHING_1_STAPLE_21, DataModelIds::VAL_UI_FINSHING_1_STAPLE_22,
+          DataModelIds::VAL_UI_FINSHING_1_STAPLE_23}},
+        {DataModelIds::FEAT_UI_FINSHING_2_HOLE_PUNCH,
+         {DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_93, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_94, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_96,
+          DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_95}}};
     FeatureIdList oJob;
     for (const auto& kr : kv) oJob.AddFeature(paneltest::F(kr.first));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, false);
@@ -382,7 +382,7 @@ TEST(UIDataSelection, ThePagesBuildTheLayoutAndFinishingBlocksWhereThePrinterHas
     paneltest::UiModelFixture oFixture;
     FinisherSource oFinisher;
     DataModelManager& roModel = fFinisher ? oFixture.Build({&oFinisher}) : oFixture.Build();
-    UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                  Application::APP_DEFAULTS_CONTEXT);
     ASSERT_EQ(oData.getTabs().size(), 5u);
     UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
@@ -453,7 +453,7 @@ TEST(UIControlIdGeneratorTest, InfoButtonsTakeTheNextFreeIdFrom60000) {
 // computed text, the colour option asks for the colour wording.
 TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   ASSERT_EQ(oData.getTabs().size(), 5u);
   const auto& krapMolecules = oData.getTabs()[4]->getColumns()[0]->getMolecules();
@@ -584,7 +584,7 @@ TEST(UIDescriptorKinds, ButtonParametersAreSettingsUnderThePath) {
   const uint64_t kuPath = reinterpret_cast<uint64_t>(&koPath);
   paneltest::UiModelFixture oFixture;
   DataModelManager& roModel = oFixture.Build();
-  const ListOfFeaturesRef koJob = roModel.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_KVND_JOB));
+  const ListOfFeaturesRef koJob = roModel.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB));
   auto leaf = [](const SettingIdentifier& kro) { return static_cast<int>(kro.GetLeafFeatureEnum()); };
   struct Case {
     int32_t iKind;
@@ -628,45 +628,45 @@ class FullPagesSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     const std::vector<std::pair<int32_t, std::vector<int32_t>>> kvOptions = {
-        {DataModelIds::FEAT_KVND_MS_ORIENTATION,
-         {DataModelIds::VAL_MS_PORTRAIT, DataModelIds::VAL_MS_LANDSCAPE}},
-        {DataModelIds::FEAT_SHEET_COLLATE, {DataModelIds::VAL_UNCOLLATED, DataModelIds::VAL_COLLATED}},
-        {DataModelIds::FEAT_KVND_MS_COLOR_MODE,
-         {DataModelIds::VAL_COLOR, DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971}},
-        {DataModelIds::FEAT_KVND_JOB_TYPE,
-         {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_SECURE_PRINT, DataModelIds::VAL_SAVE}},
+        {DataModelIds::FEAT_MS_ORIENTATION,
+         {DataModelIds::VAL_MS_ORIENTATION_PORTRAIT, DataModelIds::VAL_MS_ORIENTATION_LANDSCAPE}},
+        {DataModelIds::FEAT_SHEET_COLLATE, {DataModelIds::VAL_MS_COLLATION_UNCOLLATED, DataModelIds::VAL_MS_COLLATION_COLLATED}},
+        {DataModelIds::FEAT_MS_COLOR_MODE,
+         {DataModelIds::VAL_MS_COLOR_MODE_COLOR, DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}},
+        {DataModelIds::FEAT_JOB_TYPE,
+         {DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT, DataModelIds::VAL_JOB_TYPE_SAVE}},
         {DataModelIds::FEAT_SIDES,
-         {DataModelIds::VAL_ONE_SIDED_5420, DataModelIds::VAL_TWO_SIDED_LONG_EDGE,
-          DataModelIds::VAL_TWO_SIDED_SHORT_EDGE}},
-        {DataModelIds::FEAT_KVND_PAGE_LAYOUT,
-         {DataModelIds::VAL_1_UP, DataModelIds::VAL_2_UP, DataModelIds::VAL_4_UP, DataModelIds::VAL_6_UP,
-          DataModelIds::VAL_9_UP, DataModelIds::VAL_16_UP}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
-         {DataModelIds::VAL_KVND_MULTI_STAPLE_1, DataModelIds::VAL_KVND_MULTI_STAPLE_2,
-          DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER, DataModelIds::VAL_KVND_MULTI_STAPLE_4}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
-         {DataModelIds::VAL_KVND_MULTI_PUNCH_2, DataModelIds::VAL_KVND_MULTI_PUNCH_3,
-          DataModelIds::VAL_KVND_MULTI_PUNCH_4}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
-         {DataModelIds::VAL_KVND_1008_11056, DataModelIds::VAL_KVND_1011_11057,
-          DataModelIds::VAL_KVND_MULTI_Z_FOLD_OFF}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE,
-         {DataModelIds::VAL_KVND_20_8023, DataModelIds::VAL_KVND_21, DataModelIds::VAL_KVND_22,
-          DataModelIds::VAL_KVND_23}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES,
-         {DataModelIds::VAL_KVND_20_8023, DataModelIds::VAL_KVND_21, DataModelIds::VAL_KVND_22,
-          DataModelIds::VAL_KVND_23}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES, {DataModelIds::VAL_KVND_20_8023}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, {DataModelIds::VAL_KVND_20_8023}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
-         {DataModelIds::VAL_KVND_93, DataModelIds::VAL_KVND_94, DataModelIds::VAL_KVND_96,
-          DataModelIds::VAL_KVND_95}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-         {DataModelIds::VAL_KVND_93, DataModelIds::VAL_KVND_94, DataModelIds::VAL_KVND_96,
-          DataModelIds::VAL_KVND_95}},
-        {DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH,
-         {DataModelIds::VAL_KVND_93, DataModelIds::VAL_KVND_94, DataModelIds::VAL_KVND_96,
-          DataModelIds::VAL_KVND_95}}};
+         {DataModelIds::VAL_SIDES_ONE_SIDED, DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE,
+          DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE}},
+        {DataModelIds::FEAT_PAGE_LAYOUT,
+         {DataModelIds::VAL_PAGE_LAYOUT_1_UP, DataModelIds::VAL_PAGE_LAYOUT_2_UP, DataModelIds::VAL_PAGE_LAYOUT_4_UP, DataModelIds::VAL_PAGE_LAYOUT_6_UP,
+          DataModelIds::VAL_PAGE_LAYOUT_9_UP, DataModelIds::VAL_PAGE_LAYOUT_16_UP}},
+        {DataModelIds::FEAT_UI_FINSHING_MULTI_STAPLE,
+         {DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_1, DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_2,
+          DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_CENTER, DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_4}},
+        {DataModelIds::FEAT_UI_FINSHING_MULTI_PUNCH,
+         {DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_2, DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_3,
+          DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_4}},
+        {DataModelIds::FEAT_UI_FINSHING_MULTI_Z_FOLD,
+         {DataModelIds::VAL_UI_FINSHING_MULTI_Z_FOLD_1008, DataModelIds::VAL_UI_FINSHING_MULTI_Z_FOLD_1011,
+          DataModelIds::VAL_UI_FINSHING_MULTI_Z_FOLD_OFF}},
+        {DataModelIds::FEAT_UI_FINSHING_1_STAPLE,
+         {DataModelIds::VAL_UI_FINSHING_1_STAPLE_20, DataModelIds::VAL_UI_FINSHING_1_STAPLE_21, DataModelIds::VAL_UI_FINSHING_1_STAPLE_22,
+          DataModelIds::VAL_UI_FINSHING_1_STAPLE_23}},
+        {DataModelIds::FEAT_UI_FINSHING_2_STAPLES,
+         {DataModelIds::VAL_UI_FINSHING_1_STAPLE_20, DataModelIds::VAL_UI_FINSHING_1_STAPLE_21, DataModelIds::VAL_UI_FINSHING_1_STAPLE_22,
+          DataModelIds::VAL_UI_FINSHING_1_STAPLE_23}},
+        {DataModelIds::FEAT_UI_FINSHING_4_STAPLES, {DataModelIds::VAL_UI_FINSHING_1_STAPLE_20}},
+        {DataModelIds::FEAT_UI_FINSHING_CENTER_STAPLE, {DataModelIds::VAL_UI_FINSHING_1_STAPLE_20}},
+        {DataModelIds::FEAT_UI_FINSHING_2_HOLE_PUNCH,
+         {DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_93, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_94, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_96,
+          DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_95}},
+        {DataModelIds::FEAT_UI_FINSHING_3_HOLE_PUNCH,
+         {DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_93, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_94, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_96,
+          DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_95}},
+        {DataModelIds::FEAT_UI_FINSHING_4_HOLE_PUNCH,
+         {DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_93, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_94, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_96,
+          DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_95}}};
     FeatureIdList oJob;
     for (const auto& kr : kvOptions) oJob.AddFeature(paneltest::F(kr.first));
     for (int32_t i :
@@ -693,7 +693,7 @@ TEST(UIDataSelection, EveryMoleculeOfTheLayoutPageLiesInsideThePage) {
   paneltest::UiModelFixture oFixture;
   FullPagesSource oSource;
   DataModelManager& roModel = oFixture.Build({&oSource});
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
   UIServices oServices;
@@ -775,7 +775,7 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
     FullPagesSource oSource;
     DataModelManager& roModel = oFixture.Build({&oSource});
     roModel.RecordTransactions();  // the dialog's changes, kept or taken back
-    auto apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE,
+    auto apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE,
                                             WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
     UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
     UIServices oServices;
@@ -825,7 +825,7 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
     ASSERT_NE(oSearch.hButton, nullptr);
     // A staple kind picked in the dialog reaches the model and stays after OK;
     // Cancel takes it back.
-    const SettingIdentifier kStaple(DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE);
+    const SettingIdentifier kStaple(DataModelIds::FEAT_UI_FINSHING_MULTI_STAPLE);
     auto staple = [&roModel, &kStaple] {
       ValueId o;
       roModel.GetOptionFeature(kStaple).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);

@@ -115,14 +115,14 @@ class RuleSource : public DataSource {
 
 RuleSource StandardSource(std::map<int32_t, int32_t> mapDefaults, std::function<void(ListOfFeaturesRef&)> fnMore = nullptr) {
   return RuleSource(
-      {{DM::FEAT_KVND_DEVICE_CONNECTION, {8200, 8201, 8202, 8203}},
-       {DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, {8434, 11322, 8432}},
-       {DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET, {5500, 5501}},
-       {DM::FEAT_KVND_SETTINGS_MODE, {9775, 9776, 9777}},
-       {DM::FEAT_KVND_WATERMARK, {}},
-       {DM::FEAT_KVND_SAVED_SETTINGS, {7280}},
-       {DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF, {8625}}},
-      {DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE, DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION, 257},
+      {{DM::FEAT_DEVICE_CONNECTION, {8200, 8201, 8202, 8203}},
+       {DM::FEAT_PRINTER_CONTROLLER_FAMILY, {8434, 11322, 8432}},
+       {DM::FEAT_SEND_ORDAN_JOB_TICKET, {5500, 5501}},
+       {DM::FEAT_SETTINGS_MODE, {9775, 9776, 9777}},
+       {DM::FEAT_WATERMARK, {}},
+       {DM::FEAT_SAVED_SETTINGS, {7280}},
+       {DM::FEAT_DEVICE_ADMIN_OVR_DEF, {8625}}},
+      {DM::FEAT_PRIV_PRINT_WITH_PASSCODE, DM::FEAT_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION, 257},
       std::move(mapDefaults), std::move(fnMore));
 }
 
@@ -134,26 +134,26 @@ TEST(UIEventProcessorRulesTest, ARequestStandsForTheDialogTheModelAsksFor) {
     int32_t iRequested;
     int32_t iShown;  // 0: nothing is shown
   } const kaCases[] = {
-      {"41 connected shows 42", {{DM::FEAT_KVND_DEVICE_CONNECTION, 8201}}, false, 41, 42},
-      {"41 connected with data shows 41", {{DM::FEAT_KVND_DEVICE_CONNECTION, 8202}}, false, 41, 41},
-      {"45 disconnected shows 46", {{DM::FEAT_KVND_DEVICE_CONNECTION, 8203}}, false, 45, 46},
-      {"72 on darevi shows nothing", {{DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, 11322}}, false, 72, 0},
+      {"41 connected shows 42", {{DM::FEAT_DEVICE_CONNECTION, 8201}}, false, 41, 42},
+      {"41 connected with data shows 41", {{DM::FEAT_DEVICE_CONNECTION, 8202}}, false, 41, 41},
+      {"45 disconnected shows 46", {{DM::FEAT_DEVICE_CONNECTION, 8203}}, false, 45, 46},
+      {"72 on darevi shows nothing", {{DM::FEAT_PRINTER_CONTROLLER_FAMILY, 11322}}, false, 72, 0},
       {"72 elsewhere with the ticket off shows nothing",
-       {{DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET, 5501}},
+       {{DM::FEAT_SEND_ORDAN_JOB_TICKET, 5501}},
        false,
        72,
        0},
-      {"83 with the ticket on shows 83", {{DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET, 5500}}, false, 83, 83},
-      {"86 with the ticket off shows nothing", {{DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET, 5501}}, false, 86, 0},
+      {"83 with the ticket on shows 83", {{DM::FEAT_SEND_ORDAN_JOB_TICKET, 5500}}, false, 83, 83},
+      {"86 with the ticket off shows nothing", {{DM::FEAT_SEND_ORDAN_JOB_TICKET, 5501}}, false, 86, 0},
       {"90 with passcode bytes shows nothing", {}, true, 90, 0},
       {"90 without shows 90", {}, false, 90, 90},
       {"224 in the administrator's defaults shows 225",
-       {{DM::FEAT_KVND_SETTINGS_MODE, 9775}},
+       {{DM::FEAT_SETTINGS_MODE, 9775}},
        false,
        224,
        225},
-      {"224 in the user's defaults shows 225", {{DM::FEAT_KVND_SETTINGS_MODE, 9776}}, false, 224, 225},
-      {"224 in the application shows 224", {{DM::FEAT_KVND_SETTINGS_MODE, 9777}}, false, 224, 224},
+      {"224 in the user's defaults shows 225", {{DM::FEAT_SETTINGS_MODE, 9776}}, false, 224, 225},
+      {"224 in the application shows 224", {{DM::FEAT_SETTINGS_MODE, 9777}}, false, 224, 224},
       {"127 outside the page overrides shows nothing", {}, false, 127, 0},
       {"238 on another product shows nothing", {}, false, 238, 0},
       {"an id without a rule shows itself", {}, false, 500, 500},
@@ -163,7 +163,7 @@ TEST(UIEventProcessorRulesTest, ARequestStandsForTheDialogTheModelAsksFor) {
     UiModelFixture oFixture;
     RuleSource oSource = StandardSource(k.mapDefaults, [&](ListOfFeaturesRef& ro) {
       if (k.fPasscodeBytes)
-        ro.GetBytesFeature(FeatureId(DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE)).SetValue(ByteBuffer(3, 0x31));
+        ro.GetBytesFeature(FeatureId(DM::FEAT_PRIV_PRINT_WITH_PASSCODE)).SetValue(ByteBuffer(3, 0x31));
     });
     DataModelManager& roModel = oFixture.Build({&oSource});
     UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
@@ -182,13 +182,13 @@ class CoverSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oRoot;
-    for (int32_t i : {DM::FEAT_KVND_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
+    for (int32_t i : {DM::FEAT_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
       oRoot.AddFeature(F(i));
     if (m_iMore != 0) oRoot.AddFeature(F(m_iMore));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oRoot, true);
     roCaps.AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS),
-        {ValueId(DM::VAL_COVER_NONE), ValueId(DM::VAL_COVER_BOTH_DIFFERENT)}, true);
+        SettingIdentifier(DM::FEAT_COVER_OPTIONS),
+        {ValueId(DM::VAL_COVER_OPTIONS_NONE), ValueId(DM::VAL_COVER_OPTIONS_BOTH_DIFFERENT)}, true);
     std::vector<int32_t> vSides = {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK};
     if (m_iMore != 0) vSides.push_back(m_iMore);
     for (int32_t iSide : vSides) {
@@ -203,8 +203,8 @@ class CoverSource : public DataSource {
       SettingIdentifier oColor = oCol, oType = oCol;
       oColor.PushFeature(DM::FEAT_MEDIA_COLOR);
       oType.PushFeature(DM::FEAT_MEDIA_TYPE);
-      roCaps.AddOptionsCapability(oColor, {ValueId(DataModelIds::VAL_NO_COLOR)}, true);
-      roCaps.AddOptionsCapability(oType, {ValueId(DataModelIds::VAL_STATIONERY_6800)}, true);
+      roCaps.AddOptionsCapability(oColor, {ValueId(DataModelIds::VAL_MEDIA_COLOR_NO_COLOR)}, true);
+      roCaps.AddOptionsCapability(oType, {ValueId(DataModelIds::VAL_MEDIA_TYPE_STATIONERY)}, true);
     }
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -215,8 +215,8 @@ class CoverSource : public DataSource {
 
 TEST(UIEventProcessorRulesTest, InsertsOrPageOverridesTakeTheFullCoversDialog) {
   for (const auto& [kiMore, kiShown] :
-       {std::pair{0, 130}, std::pair{static_cast<int>(DM::FEAT_PAGE_OVERRIDES), 145},
-        std::pair{static_cast<int>(DM::FEAT_INSERT_SHEET), 145}}) {
+       {std::pair{0, 130}, std::pair{static_cast<int>(DM::FEAT_PAGE_EXCEPTION), 145},
+        std::pair{static_cast<int>(DM::FEAT_PAGE_INSERT), 145}}) {
     SCOPED_TRACE(kiMore);
     UiModelFixture oFixture;
     CoverSource oSource(kiMore);
@@ -253,7 +253,7 @@ TEST(UIEventProcessorRulesTest, ButtonActionsSendTheirEventsAndARemovalAsksOnlyF
   }
   EXPECT_EQ(iBoxes, 0) << "a removal of another feature asks nothing";
   // Removing the watermark asks; No sends nothing, Yes the removal.
-  const SettingIdentifier kWatermarkSetting(DM::FEAT_KVND_WATERMARK);
+  const SettingIdentifier kWatermarkSetting(DM::FEAT_WATERMARK);
   const int iRemovals = oFixture.Events().Count(21008);
   oEvents.notifyDataModel(static_cast<ButtonAction>(17), kWatermarkSetting, const_cast<CXString*>(&csParameter));
   EXPECT_EQ(oFixture.Events().Count(21008), iRemovals);
@@ -307,12 +307,12 @@ TEST(UIEventProcessorRulesTest, ActionSeventeenRemovesOnlyWhatTheUserConfirmed) 
     int iBoxes;
     int iOks;          // OK sent to the window
   } const kCases[] = {
-      {"watermark, no", DM::FEAT_KVND_WATERMARK, false, IDNO, 0, 1, 0},
-      {"watermark, yes", DM::FEAT_KVND_WATERMARK, false, IDYES, 1, 1, 0},
-      {"watermark with the window, yes", DM::FEAT_KVND_WATERMARK, true, IDYES, 1, 1, 0},
-      {"saved settings, no", DM::FEAT_KVND_SAVED_SETTINGS, true, IDNO, 0, 1, 0},
-      {"saved settings, yes: the page takes OK", DM::FEAT_KVND_SAVED_SETTINGS, true, IDYES, 1, 1, 1},
-      {"saved settings, dismissed", DM::FEAT_KVND_SAVED_SETTINGS, true, IDCANCEL, 0, 1, 0},
+      {"watermark, no", DM::FEAT_WATERMARK, false, IDNO, 0, 1, 0},
+      {"watermark, yes", DM::FEAT_WATERMARK, false, IDYES, 1, 1, 0},
+      {"watermark with the window, yes", DM::FEAT_WATERMARK, true, IDYES, 1, 1, 0},
+      {"saved settings, no", DM::FEAT_SAVED_SETTINGS, true, IDNO, 0, 1, 0},
+      {"saved settings, yes: the page takes OK", DM::FEAT_SAVED_SETTINGS, true, IDYES, 1, 1, 1},
+      {"saved settings, dismissed", DM::FEAT_SAVED_SETTINGS, true, IDCANCEL, 0, 1, 0},
       {"one-touch presets, yes", 2464, true, IDYES, 1, 1, 1},
       {"another feature asks nothing", DM::FEAT_JOB_NAME, true, IDNO, 1, 0, 0},
   };
@@ -388,7 +388,7 @@ TEST(UIEventProcessorRulesTest, WebLinksOpenOnlyAsHttpAndProgramsOnlyByFullPath)
 TEST(UIEventProcessorRulesTest, HelpOverHttpWithoutTheInternetSaysSoAndOpensNothing) {
   UiModelFixture oFixture;
   RuleSource oSource({}, {696}, {}, [](ListOfFeaturesRef& ro) {
-    ro.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_HELP_PATH)).SetValue(CXString(u"http://help.example/%s.htm"));
+    ro.GetStringFeature(FeatureId(DataModelIds::FEAT_HELP_PATH)).SetValue(CXString(u"http://help.example/%s.htm"));
   });
   DataModelManager& roModel = oFixture.Build({&oSource});
   UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
@@ -446,13 +446,13 @@ TEST(UIEventProcessorRulesTest, TheConfigurationFileDialogLocksTheNameToTheChose
   EXPECT_FALSE(fNameEnabledAfterType);
   EXPECT_FALSE(fRecentEnabled);
   CXString csLocation;
-  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION))
+  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION))
       .GetValue(csLocation, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(recordedreports::Str(csLocation), u"C:\\Configs\\family.fam");
   ValueId oOverride;
-  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF))
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_DEVICE_ADMIN_OVR_DEF))
       .GetValue(oOverride, DM::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oOverride.GetValueEnum(), DataModelIds::VAL_ADMIN_OVR_DEFAULTS_ENABLED);
+  EXPECT_EQ(oOverride.GetValueEnum(), DataModelIds::VAL_DEVICE_ADMIN_OVR_DEF_ADMIN_OVR_DEFAULTS_ENABLED);
 }
 
 // A launcher over the sample definitions, with the robot at hand.
@@ -461,7 +461,7 @@ class LauncherFixture {
   // The product is the fixture's unless a case gives its own.
   explicit LauncherFixture(UiModelFixture& roFixture, DataModelManager& roModel,
                            ProductData* pProduct = nullptr)
-      : m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+      : m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
         m_oStrings(&roModel, &roFixture.Loader(), pProduct != nullptr ? pProduct : &roFixture.Product()),
         m_oLauncher(&m_oMessages,
@@ -738,7 +738,7 @@ TEST(UIEventProcessorAboutBoxTest, TheTitleCarriesTheLanguageSuffixAndTheBoxShow
     EXPECT_EQ(recordedreports::Str(oEvents.getAboutBoxTitle()), std::u16string(u"Roamline Driver") + k.pszSuffix);
   }
   UiModelFixture oFixture;
-  RuleSource oSource({{231, {7363}}}, {}, {{DM::FEAT_KVND_DRIVER_PDL, DM::VAL_PDL_PS}});
+  RuleSource oSource({{231, {7363}}}, {}, {{DM::FEAT_DRIVER_PDL, DM::VAL_DRIVER_PDL_PS}});
   DataModelManager& roModel = oFixture.Build({&oSource});
   UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
   plat::DialogRobot robot;
@@ -756,7 +756,7 @@ TEST(UIEventProcessorConditionalDialogTest, ADialogTheUserTurnedOffAnswersAtOnce
   RuleSource oSource({}, {2070}, {});
   DataModelManager& roModel = oFixture.Build({&oSource});
   LauncherFixture oLaunch(oFixture, roModel);
-  const SettingIdentifier kDoNotShow(DataModelIds::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN);
+  const SettingIdentifier kDoNotShow(DataModelIds::FEAT_PRIV_UI_DO_NOT_SHOW_AGAIN);
   roModel.GetBooleanFeature(kDoNotShow).SetValue(true);
   plat::DialogRobot robot;
   int iShown = 0;
@@ -890,7 +890,7 @@ TEST(UIServicesHelpTest, TheHelpFileIsTheModelsHelpLocationOrNothing) {
     UiModelFixture oFixture;
     const std::u16string kstr(psz);
     RuleSource oSource({}, {696}, {}, [&](ListOfFeaturesRef& ro) {
-      if (!kstr.empty()) ro.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_HELP_PATH)).SetValue(CXString(psz));
+      if (!kstr.empty()) ro.GetStringFeature(FeatureId(DataModelIds::FEAT_HELP_PATH)).SetValue(CXString(psz));
     });
     DataModelManager& roModel = oFixture.Build({&oSource});
     const std::u16string kstrTrimmed = kstr.find_first_not_of(u' ') == std::u16string::npos ? u"" : kstr;
@@ -986,23 +986,23 @@ class UserPaperSource : public DataSource {
       for (DataModelIds::tagFeatureEnum e : k) o.AddFeature(e);
       return o;
     };
-    const SettingIdentifier koUserPapers(DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_MEDIA_COL_DATABASE);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_USER_PAPER_COL),
+    const SettingIdentifier koUserPapers(DM::FEAT_USER_PAPER_COL, DM::FEAT_MEDIA_COL_DATABASE);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_USER_PAPER_COL),
                                                 List({DM::FEAT_MEDIA_COL_DATABASE}), true);
     roCaps.AddListOfFeaturesSupportedCapability(
-        koUserPapers, List({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL}), true);
+        koUserPapers, List({DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL}), true);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koUserPapers, DM::FEAT_MEDIA_COL),
                                                 List({DM::FEAT_MEDIA_KEY}), true);
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
         SettingIdentifier(koUserPapers, DM::FEAT_MEDIA_COL), List({DM::FEAT_MEDIA_KEY}), true);
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-        SettingIdentifier(), List({DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}), true);
+        SettingIdentifier(), List({DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME}), true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
 ValueId PaperName(const char16_t* psz) {
-  return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), CXString(psz));
+  return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), CXString(psz));
 }
 
 void AddUserPaper(DataModelManager& ro, unsigned int uiIndex, const char16_t* psz) {
@@ -1014,7 +1014,7 @@ void AddUserPaper(DataModelManager& ro, unsigned int uiIndex, const char16_t* ps
 
 CXString NewName(DataModelManager& ro) {
   CXString cs;
-  ro.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_NEW_NAME)).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  ro.GetStringFeature(SettingIdentifier(DM::FEAT_PRIV_UI_NEW_NAME)).GetValue(cs, DM::E_UNSUPPORTED_OK);
   return cs;
 }
 
@@ -1039,27 +1039,27 @@ TEST(UINamedPaperDialogTest, ANameAnotherUserPaperHasAsksBeforeReplacingAndADecl
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
-    UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
-                            {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
-                             DM::FEAT_KVND_PRIV_UI_NEW_NAME});
+    UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                            {DM::FEAT_USER_PAPER_COL, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME,
+                             DM::FEAT_PRIV_UI_NEW_NAME});
     UserPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
     roModel.RecordTransactions();
-    ASSERT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_NEW_NAME), true));
+    ASSERT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_PRIV_UI_NEW_NAME), true));
     AddUserPaper(roModel, 0, u"alpha");
     AddUserPaper(roModel, 1, u"beta");
     NamedPaperServices& roServices = roModel.GetNamedPaperServices();
     ASSERT_NE(roServices.FindUserDefinedPaper(PaperName(u"beta")), nullptr) << "the name matches the user paper";
     LauncherFixture oLaunch(oFixture, roModel);
     if (*k.pszInitial != 0)
-      roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+      roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME))
           .SetValue(PaperName(k.pszInitial), true, false);
     UINamedPaperDialogParameters oParameters;
     oParameters.fEdit = k.fEdit;
     UIPopupDialogParams oParams{&roModel, nullptr, roModel.GetFeatures(), nullptr, nullptr, &oLaunch.Events(), nullptr,
                                 &oParameters, true, false, nullptr};
     UINamedPaperDialog oDialog(oParams);
-    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME))
         .SetValue(PaperName(k.pszName2), true, false);
     plat::DialogRobot robot;
     int iAsked = 0;
@@ -1103,8 +1103,8 @@ TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
     SCOPED_TRACE(k.pszName);
     // With the media feature the services import the paper files and know their paths.
     UiModelFixture oFixture(
-        DM::VAL_APP_DEFAULTS_CONTEXT,
-        {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
+        DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+        {DM::FEAT_USER_PAPER_COL, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
     UserPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
     roModel.RecordTransactions();
@@ -1117,7 +1117,7 @@ TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
     ASSERT_FALSE(kcsStocks.IsEmpty());
     std::filesystem::remove(plat::ToHostPath(kcsStocks.GetLpcwstr()));
     LauncherFixture oLaunch(oFixture, roModel);
-    UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                  Application::APP_DEFAULTS_CONTEXT);
     std::unique_ptr<UIContainerData> apoDefinition(oData.getDialog(230));  // any dialog's frame will do
     ASSERT_TRUE(apoDefinition);
@@ -1166,9 +1166,9 @@ TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefiniti
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.iDialog);
-    UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
-                            {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
-                             DM::FEAT_KVND_PRIV_UI_NEW_NAME, DM::FEAT_MEDIA});
+    UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                            {DM::FEAT_USER_PAPER_COL, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME,
+                             DM::FEAT_PRIV_UI_NEW_NAME, DM::FEAT_MEDIA});
     UserPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
     AddUserPaper(roModel, 0, u"alpha");
@@ -1218,7 +1218,7 @@ TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefiniti
       EXPECT_EQ(iQuestions, 1);
       EXPECT_EQ(iOks, 2);
       ValueId oName;
-      roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+      roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME))
           .GetValue(oName, DM::E_UNSUPPORTED_OK);
       EXPECT_EQ(recordedreports::Str(oName.GetDisplayString()), u"gamma");
     }
@@ -1285,8 +1285,8 @@ class FaxSource : public DataSource {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oRoot;
     oRoot.AddFeature(DM::FEAT_FAX_OUT_COL);
-    oRoot.AddFeature(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE);
-    oRoot.AddFeature(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE);
+    oRoot.AddFeature(DM::FEAT_UI_INSTALLABLE_FAX_PASSCODE);
+    oRoot.AddFeature(DM::FEAT_PRIV_UI_ZEVOZE_PASSCODE);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oRoot, true);
     if (m_fPassword) {
       FeatureIdList oFax;
@@ -1294,10 +1294,10 @@ class FaxSource : public DataSource {
       roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_FAX_OUT_COL), oFax, true);
     }
     roCaps.AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE),
-        {ValueId(DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE), ValueId(DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE)}, true);
+        SettingIdentifier(DM::FEAT_UI_INSTALLABLE_FAX_PASSCODE),
+        {ValueId(DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE), ValueId(DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_DISABLE)}, true);
     ro.GetDefaultSettings()
-        .GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE))
+        .GetOptionFeature(FeatureId(DM::FEAT_UI_INSTALLABLE_FAX_PASSCODE))
         .SetValue(ValueId(V(m_iOption)), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -1318,18 +1318,18 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeDialogComesWhenTheProductAndTheOptionAsk
     int iShown;
     int iUpdated;  // events 21189
   } const kaCases[] = {
-      {"no fax passcode: nothing", false, u"DEVICEADDRESSBOOK=yes;", DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE,
+      {"no fax passcode: nothing", false, u"DEVICEADDRESSBOOK=yes;", DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE,
        IDOK, true, 0, 0},
-      {"no address book: once, Cancel ignored", true, u"OTHER=1;", DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE,
+      {"no address book: once, Cancel ignored", true, u"OTHER=1;", DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE,
        IDCANCEL, true, 1, 1},
       {"an address book with Qlnk: once", true, u"DEVICEADDRESSBOOK=yes;Qlnk_SUPPORT=1;",
-       DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE, IDOK, true, 1, 1},
+       DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_DISABLE, IDOK, true, 1, 1},
       {"address book, option off: nothing shown", true, u"DEVICEADDRESSBOOK=yes;",
-       DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE, IDOK, true, 0, 1},
+       DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_DISABLE, IDOK, true, 0, 1},
       {"address book, option on, OK: an unreachable device accepts", true, u"DEVICEADDRESSBOOK=yes;",
-       DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE, IDOK, true, 1, 1},
+       DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE, IDOK, true, 1, 1},
       {"address book, option on, Cancel: the sheet stays closed", true, u"DEVICEADDRESSBOOK=yes;",
-       DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE, IDCANCEL, false, 1, 0},
+       DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE, IDCANCEL, false, 1, 0},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
@@ -1376,7 +1376,7 @@ TEST(UIPopupLauncherFaxTest, ARejectedPasscodeBringsTheDialogBackUntilTheDeviceA
     SCOPED_TRACE(k.pszName);
     UiModelFixture oFixture;
     MappedProduct oProduct(u"DEVICEADDRESSBOOK=yes;");
-    FaxSource oSource(true, DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE);
+    FaxSource oSource(true, DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE);
     DataModelManager& roModel = oFixture.Build({&oSource});
     LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
     // The printer has no name here, so no address: the device answers there.
@@ -1393,7 +1393,7 @@ TEST(UIPopupLauncherFaxTest, ARejectedPasscodeBringsTheDialogBackUntilTheDeviceA
       const char16_t* psz = nShown < k.vpszEntered.size() ? k.vpszEntered[nShown] : nullptr;
       ++nShown;
       if (psz != nullptr)
-        roModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE))
+        roModel.GetStringFeature(SettingIdentifier(DM::FEAT_PRIV_UI_ZEVOZE_PASSCODE))
             .SetValue(CXString(psz));
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(psz != nullptr ? IDOK : IDCANCEL, BN_CLICKED), 0);
       if (IsWindowVisible(hDlg)) EndDialog(hDlg, psz != nullptr ? 1 : 0);
@@ -1424,7 +1424,7 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeTypedIntoTheDialogIsTheOneTheDeviceCheck
     SCOPED_TRACE(k.pszName);
     UiModelFixture oFixture;
     MappedProduct oProduct(u"DEVICEADDRESSBOOK=yes;");
-    FaxSource oSource(true, DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE);
+    FaxSource oSource(true, DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE);
     DataModelManager& roModel = oFixture.Build({&oSource});
     LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
     const plat::SimulatedDeviceService koDevice{true, true, u"2468"};
@@ -1454,7 +1454,7 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeTypedIntoTheDialogIsTheOneTheDeviceCheck
     EXPECT_EQ(vEdits.size(), 1u) << "the dialog holds one edit";
     EXPECT_EQ(std::count(vMasked.begin(), vMasked.end(), true), std::ptrdiff_t(nShown)) << "the passcode shows masked";
     CXString csKept;
-    roModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE))
+    roModel.GetStringFeature(SettingIdentifier(DM::FEAT_PRIV_UI_ZEVOZE_PASSCODE))
         .GetValue(csKept, DM::E_UNSUPPORTED_OK);
     // Each dialog runs in its own transaction: what was typed last with OK
     // stays, a typing cancelled is undone.
@@ -1486,7 +1486,7 @@ TEST(UIManagerRunTest, ThePrintTimeSheetShowsOnlyAfterTheFaxPreCheck) {
                                                   WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
     std::vector<DataSource*> v;
     apoManager->addDataSources(v);
-    FaxSource oSource(k.fPassword, DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE);
+    FaxSource oSource(k.fPassword, DM::VAL_UI_INSTALLABLE_FAX_PASSCODE_FAX_PASSCODE_ENABLE);
     v.push_back(&oSource);
     DataModelManager& roModel = oFixture.Build(v);
     plat::DialogRobot robot;
@@ -1564,8 +1564,8 @@ TEST(UIPopupTabManagerTest, TheOkButtonFollowsTheValidityOfEveryTab) {
 // automatic colour event.
 TEST(UIPopupTabManagerTest, OneApplyAfterTheAutomaticColourSkipsTheValidator) {
   UiModelFixture oFixture;
-  RuleSource oSource({{DM::FEAT_KVND_JOB_TYPE, {DM::VAL_NORMAL_PRINT, DM::VAL_SAVE}}}, {},
-                     {{DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVE}});
+  RuleSource oSource({{DM::FEAT_JOB_TYPE, {DM::VAL_JOB_TYPE_NORMAL_PRINT, DM::VAL_JOB_TYPE_SAVE}}}, {},
+                     {{DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_SAVE}});
   DataModelManager& roModel = oFixture.Build({&oSource});
   const UITextRecord koText{0, 0, 10, 0, reinterpret_cast<UITextField>(u"Apply"), 0, 0};
   const UIControlRecord kaControls[] = {UIControlRecord{12, 1, &koText}};
@@ -1626,13 +1626,13 @@ TEST(UIPopupDialogTest, ItRestoresItsDefaultsOpensItsHelpAndReportsItsValidity) 
     std::filesystem::create_directories(kHelpFile.parent_path());
     std::ofstream(kHelpFile) << "<html></html>";
     RuleSource oSource(
-        fDefaultSettings ? std::vector<RuleSource::Option>{{DM::FEAT_KVND_SAVED_SETTINGS, {7280}}}
+        fDefaultSettings ? std::vector<RuleSource::Option>{{DM::FEAT_SAVED_SETTINGS, {7280}}}
                          : std::vector<RuleSource::Option>{},
-        {DM::FEAT_KVND_HELP_PATH},
-        fDefaultSettings ? std::map<int32_t, int32_t>{{DM::FEAT_KVND_SAVED_SETTINGS, 7280}}
+        {DM::FEAT_HELP_PATH},
+        fDefaultSettings ? std::map<int32_t, int32_t>{{DM::FEAT_SAVED_SETTINGS, 7280}}
                          : std::map<int32_t, int32_t>{},
         [](ListOfFeaturesRef& ro) {
-          ro.GetStringFeature(FeatureId(DM::FEAT_KVND_HELP_PATH)).SetValue(CXString(u"C:\\Help\\%s.htm"));
+          ro.GetStringFeature(FeatureId(DM::FEAT_HELP_PATH)).SetValue(CXString(u"C:\\Help\\%s.htm"));
           ro.GetStringFeature(FeatureId(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Untitled"));
         });
     DataModelManager& roModel = oFixture.Build({&oSource});
@@ -1700,11 +1700,11 @@ TEST(UIPopupLauncherTest, TheEnvelopeWarningShowsOnlyWhenTheProductAsksAndTheUse
     UiModelFixture oFixture;
     MappedProduct oProduct(k.pszMapData);
     RuleSource oSource({},
-                       k.iOff >= 0 ? std::vector<int32_t>{DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING}
+                       k.iOff >= 0 ? std::vector<int32_t>{DM::FEAT_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING}
                                    : std::vector<int32_t>{},
                        {}, [&](ListOfFeaturesRef& ro) {
                          if (k.iOff >= 0)
-                           ro.GetBooleanFeature(FeatureId(DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
+                           ro.GetBooleanFeature(FeatureId(DM::FEAT_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
                                .SetValue(k.iOff == 1);
                        });
     DataModelManager& roModel = oFixture.Build({&oSource});
@@ -1736,7 +1736,7 @@ TEST(UIEventProcessorActionsTest, WithoutAConnectedDeviceTheMonitorStartsNothing
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     UiModelFixture oFixture;
-    RuleSource oSource = StandardSource({{DM::FEAT_KVND_DEVICE_CONNECTION, k.iConnection}});
+    RuleSource oSource = StandardSource({{DM::FEAT_DEVICE_CONNECTION, k.iConnection}});
     DataModelManager& roModel = oFixture.Build({&oSource});
     UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
     BoxRecorder oBoxes;
@@ -1774,10 +1774,10 @@ TEST(UIEventProcessorActionsTest, TheMonitorStartsWithThePrinterAndTheDeviceAddr
   HANDLE hPrinter = ordantest::AddTestPrinter(kstrPrinter.c_str(), u"LPT1:", u"Monitor Test Driver");
   plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
   ASSERT_NE(hPrinter, nullptr);
-  RuleSource oSource({{DM::FEAT_KVND_DEVICE_CONNECTION, {8200, 8201, 8202, 8203}}},
-                     {DM::FEAT_KVND_PRINTER_NAME, 257}, {{DM::FEAT_KVND_DEVICE_CONNECTION, 8202}},
+  RuleSource oSource({{DM::FEAT_DEVICE_CONNECTION, {8200, 8201, 8202, 8203}}},
+                     {DM::FEAT_KVND_PRINTER_NAME, 257}, {{DM::FEAT_DEVICE_CONNECTION, 8202}},
                      [&](ListOfFeaturesRef& ro) {
-                       ro.GetStringFeature(FeatureId(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS))
+                       ro.GetStringFeature(FeatureId(DM::FEAT_DEVICE_BIDI_IP_ADDRESS))
                            .SetValue(CXString(u"fe80::7"));
                      });
   DataModelManager& roModel = oFixture.Build({&oSource});
@@ -1953,14 +1953,14 @@ namespace {
 // list view, a column per shown property, with the user list's buttons.
 TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
   UiModelFixture oFixture(
-      DM::VAL_APP_DEFAULTS_CONTEXT,
-      {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
+      DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+      {DM::FEAT_USER_PAPER_COL, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
   UserPaperSource oPapers;
   DataModelManager& roModel = oFixture.Build({&oPapers});
-  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-      .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
-  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-      .SetValue(ValueId(DM::VAL_NAMED_PAPER_USER), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+      .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+      .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER), true, false);
   NamedPaperServices& roServices = roModel.GetNamedPaperServices();
   roServices.GetNamedPaperItemList();
   AddUserPaper(roModel, 0, u"beta");
@@ -2044,14 +2044,14 @@ void FindListAndButtons(HWND hDlg, HWND& rhList, std::vector<HWND>& rvButtons) {
 // dialog leaves the list as it was.
 TEST(UINamedPaperSummaryDialogTest, NewEditAndCopyOpenTheirPaperDialogsOverTheSummary) {
   UiModelFixture oFixture(
-      DM::VAL_APP_DEFAULTS_CONTEXT,
-      {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
+      DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+      {DM::FEAT_USER_PAPER_COL, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
   UserPaperSource oPapers;
   DataModelManager& roModel = oFixture.Build({&oPapers});
-  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-      .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
-  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-      .SetValue(ValueId(DM::VAL_NAMED_PAPER_USER), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+      .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+      .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER), true, false);
   NamedPaperServices& roServices = roModel.GetNamedPaperServices();
   AddUserPaper(roModel, 0, u"alpha");
   AddUserPaper(roModel, 1, u"beta");
@@ -2120,7 +2120,7 @@ class SaveRefillsTheList : public IObserver {
   void ProcessNotification(const INotification&, unsigned int) override {
     if (!fArmed || m_fInside) return;
     m_fInside = true;
-    m_ro.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER)).SetValue(CXString(cRefills % 2 == 0 ? u"A" : u"a"));
+    m_ro.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_PRIV_UI_NAMED_PAPER_FILTER)).SetValue(CXString(cRefills % 2 == 0 ? u"A" : u"a"));
     ++cRefills;
     m_fInside = false;
   }
@@ -2151,15 +2151,15 @@ TEST(UINamedPaperSummaryDialogTest, EditOkReplacesThePaperThatWasEditedAndNoOthe
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
-    UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
-                            {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
-                             DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER});
+    UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                            {DM::FEAT_USER_PAPER_COL, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME,
+                             DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_PRIV_UI_NAMED_PAPER_FILTER});
     UserAndJobPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
-    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-        .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
-    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-        .SetValue(ValueId(DM::VAL_NAMED_PAPER_USER), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER), true, false);
     NamedPaperServices& roServices = roModel.GetNamedPaperServices();
     AddUserPaper(roModel, 0, u"alpha");
     AddUserPaper(roModel, 1, u"beta");
@@ -2175,7 +2175,7 @@ TEST(UINamedPaperSummaryDialogTest, EditOkReplacesThePaperThatWasEditedAndNoOthe
     // The save empties the edit area; that change refills the list here.
     SaveRefillsTheList oRefill(roModel);
     const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-    roModel.RegisterObserver(oRefill, koCurrent, SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL),
+    roModel.RegisterObserver(oRefill, koCurrent, SettingIdentifier(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL),
                              DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
     plat::DialogRobot robot;
     std::vector<std::u16string> vOpened;
@@ -2223,7 +2223,7 @@ TEST(UINamedPaperSummaryDialogTest, EditOkReplacesThePaperThatWasEditedAndNoOthe
                 std::find(k.vKept.begin(), k.vKept.end(), std::u16string(psz)) != k.vKept.end())
           << ordantest::Narrow(psz);
     EXPECT_GT(oRefill.cRefills, 0) << "the list was refilled by the save";
-    roModel.UnregisterObserver(oRefill, koCurrent, SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL),
+    roModel.UnregisterObserver(oRefill, koCurrent, SettingIdentifier(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL),
                                DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   }
 }
@@ -2249,27 +2249,27 @@ class EditAreaSource : public UserPaperSource {
       for (int32_t i : k) v.push_back(ValueId(V(i)));
       return v;
     };
-    const SettingIdentifier koArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+    const SettingIdentifier koArea(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL);
     const SettingIdentifier koMedia(koArea, DM::FEAT_MEDIA_COL);
-    const SettingIdentifier koEffective(SettingIdentifier(koArea, DM::FEAT_KVND_EFFECTIVE_COL),
+    const SettingIdentifier koEffective(SettingIdentifier(koArea, DM::FEAT_EFFECTIVE_COL),
                                         DM::FEAT_MEDIA_COL);
     roCaps.AddListOfFeaturesSupportedCapability(
         koArea,
-        List({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}), true);
+        List({DM::FEAT_MEDIA_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME}), true);
     roCaps.AddListOfFeaturesSupportedCapability(
-        koMedia, List({DM::FEAT_MEDIA_COLOR, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koArea, DM::FEAT_KVND_EFFECTIVE_COL),
+        koMedia, List({DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_WEIGHT_OPTION}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koArea, DM::FEAT_EFFECTIVE_COL),
                                                 List({DM::FEAT_MEDIA_COL}), true);
     roCaps.AddListOfFeaturesSupportedCapability(koEffective, List({DM::FEAT_MEDIA_TYPE}), true);
     roCaps.AddOptionsCapability(SettingIdentifier(koMedia, DM::FEAT_MEDIA_COLOR),
-                                Values({DM::VAL_WHITE_6751, DM::VAL_BLUE_6754}), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(koMedia, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION),
-                                Values({DM::VAL_WEIGHT_LIGHT, DM::VAL_WEIGHT_MEDIUM, DM::VAL_WEIGHT_HEAVY}),
+                                Values({DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_MEDIA_COLOR_BLUE}), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koMedia, DM::FEAT_MEDIA_WEIGHT_OPTION),
+                                Values({DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_HEAVY}),
                                 true);
     roCaps.AddOptionsCapability(SettingIdentifier(koEffective, DM::FEAT_MEDIA_TYPE),
-                                Values({DM::VAL_STATIONERY_6800, DM::VAL_CARDSTOCK_6822}), true);
+                                Values({DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_CARDSTOCK}), true);
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-        koArea, List({DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}), true);
+        koArea, List({DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME}), true);
   }
 };
 
@@ -2317,14 +2317,14 @@ TEST(UINamedPaperDialogTest, EachPaperDialogHoldsTheNameAndTheAttributesTheEditA
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.iDialog);
-    UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
-                            {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
-                             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_PRIV_UI_NEW_NAME});
+    UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                            {DM::FEAT_USER_PAPER_COL, DM::FEAT_NEW_EDIT_NAMED_PAPER_COL,
+                             DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_PRIV_UI_NEW_NAME});
     EditAreaSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
-    const SettingIdentifier koArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+    const SettingIdentifier koArea(DM::FEAT_NEW_EDIT_NAMED_PAPER_COL);
     const SettingIdentifier koColor(SettingIdentifier(koArea, DM::FEAT_MEDIA_COL), DM::FEAT_MEDIA_COLOR);
-    roModel.GetOptionFeature(koColor).SetValue(ValueId(DataModelIds::VAL_WHITE_6751), true, false);
+    roModel.GetOptionFeature(koColor).SetValue(ValueId(DataModelIds::VAL_MEDIA_COLOR_WHITE), true, false);
     LauncherFixture oLaunch(oFixture, roModel);
     UINamedPaperDialogParameters oParameters;
     oParameters.fEdit = k.iDialog == 53 || k.iDialog == 336;
@@ -2381,16 +2381,16 @@ TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalo
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.iSummary + (k.fCatalog ? 1000 : 0));
-    std::vector<int32_t> viMore{DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
-                                DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA};
-    if (k.fCatalog) viMore.push_back(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG);
-    UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, viMore);
+    std::vector<int32_t> viMore{DM::FEAT_USER_PAPER_COL, DM::FEAT_NEW_EDIT_NAMED_PAPER_COL,
+                                DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA};
+    if (k.fCatalog) viMore.push_back(DM::FEAT_PRIV_UI_PAPER_CATALOG);
+    UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT, viMore);
     EditAreaSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
-    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-        .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
-    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-        .SetValue(ValueId(DM::VAL_NAMED_PAPER_USER), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER), true, false);
     AddUserPaper(roModel, 0, u"alpha");
     LauncherFixture oLaunch(oFixture, roModel);
     plat::DialogRobot robot;
@@ -2458,12 +2458,12 @@ TEST(UINamedPaperSummaryDialogTest, ThePreferencesDialogRebuildsTheColumnsAfterA
   for (bool fOk : {true, false}) {
     SCOPED_TRACE(fOk);
     UiModelFixture oFixture(
-        DM::VAL_APP_DEFAULTS_CONTEXT,
-        {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
-         DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA, DM::FEAT_KVND_NAMED_PAPER_COLOR_PREFERENCE});
+        DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+        {DM::FEAT_USER_PAPER_COL, DM::FEAT_NEW_EDIT_NAMED_PAPER_COL,
+         DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA, DM::FEAT_NAMED_PAPER_COLOR_PREFERENCE});
     EditAreaSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
-    roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_NAMED_PAPER_COLOR_PREFERENCE)).SetValue(true);
+    roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_NAMED_PAPER_COLOR_PREFERENCE)).SetValue(true);
     AddUserPaper(roModel, 0, u"alpha");
     LauncherFixture oLaunch(oFixture, roModel);
     plat::DialogRobot robot;
@@ -2511,12 +2511,12 @@ TEST(UINamedPaperSummaryDialogTest, ThePreferencesDialogRebuildsTheColumnsAfterA
 // while the summary is open shows them.
 TEST(UINamedPaperSummaryDialogTest, ThePaperButtonsShowOnlyWithTheUsersList) {
   UiModelFixture oFixture(
-      DM::VAL_APP_DEFAULTS_CONTEXT,
-      {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
+      DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+      {DM::FEAT_USER_PAPER_COL, DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
   UserPaperSource oPapers;
   DataModelManager& roModel = oFixture.Build({&oPapers});
-  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-      .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+      .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_PRINTER), true, false);
   AddUserPaper(roModel, 0, u"alpha");
   LauncherFixture oLaunch(oFixture, roModel);
   plat::DialogRobot robot;
@@ -2534,8 +2534,8 @@ TEST(UINamedPaperSummaryDialogTest, ThePaperButtonsShowOnlyWithTheUsersList) {
       return c;
     };
     vcShown.push_back(shown());
-    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
-        .SetValue(ValueId(DM::VAL_NAMED_PAPER_USER), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_ACTIVE_NAMED_PAPER_LIST_NAMED_PAPER_USER), true, false);
     vcShown.push_back(shown());
     CancelDialog(hDlg, 0);
   });

@@ -126,7 +126,7 @@ TEST(UIEventProcessorTest, NotificationsCompleteACycleAtEachMultipleOfTheVisited
 }
 
 TEST(UIEventProcessorTest, TheBrowserOpensOnlyWebAddressesAndHelpPutsTheTopicInAsText) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, {696});  // kvnd-help-path
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT, {696});  // kvnd-help-path
   DataModelManager& roModel = oFixture.Build();
   UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
   plat::TakeShellExecutions();
@@ -141,7 +141,7 @@ TEST(UIEventProcessorTest, TheBrowserOpensOnlyWebAddressesAndHelpPutsTheTopicInA
     EXPECT_EQ(oEvents.launchBrowser(CXString(k.psz), nullptr), k.fOpened);
     EXPECT_EQ(plat::TakeShellExecutions().size(), k.fOpened ? 1u : 0u);
   }
-  const SettingIdentifier oHelpPath(DataModelIds::FEAT_KVND_HELP_PATH);
+  const SettingIdentifier oHelpPath(DataModelIds::FEAT_HELP_PATH);
   struct Help {
     const char16_t* pszTemplate;
     const char16_t* pszTopic;
@@ -174,7 +174,7 @@ TEST(UIEventProcessorTest, TheBrowserOpensOnlyWebAddressesAndHelpPutsTheTopicInA
 TEST(UITabTest, CancelReachesTheModelOnlyFromAMainSheetTabAndTheOneTouchTabSetsItsFlag) {
   paneltest::UiModelFixture oFixture;
   DataModelManager& roModel = oFixture.Build();
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   UIServices oServices;
   UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
@@ -203,7 +203,7 @@ TEST(UITabTest, CancelReachesTheModelOnlyFromAMainSheetTabAndTheOneTouchTabSetsI
     oMessage.lParam = reinterpret_cast<LPARAM>(&oNotify);
     oTab.handleMessage(oMessage);
     bool fOneTouch = false;
-    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED)))
+    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(DM::FEAT_PRIV_UI_ONE_TOUCH_ACTIVATED)))
         .GetValue(fOneTouch, DataModelIds::E_UNSUPPORTED_OK);
     EXPECT_EQ(fOneTouch, k.fOneTouch);
     EXPECT_EQ(oEvents.getHelpId().IsEmpty(), false);
@@ -536,10 +536,10 @@ TEST(UIOffTabTest, TheTopOffTabIsTallerOnlyWithThePrinterDisplay) {
   for (bool fDisplay : {false, true}) {
     SCOPED_TRACE(fDisplay);
     paneltest::UiModelFixture oFixture(
-        DM::VAL_APP_DEFAULTS_CONTEXT,
-        fDisplay ? std::vector<int32_t>{DM::FEAT_KVND_MPD_PRINTER_DISPLAY} : std::vector<int32_t>{});
+        DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+        fDisplay ? std::vector<int32_t>{DM::FEAT_MPD_PRINTER_DISPLAY} : std::vector<int32_t>{});
     DataModelManager& roModel = oFixture.Build();
-    UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                  Application::APP_DEFAULTS_CONTEXT);
     UIServices oServices;
     for (const auto& krap : oData.getOffTabs()) {
@@ -598,12 +598,12 @@ TEST(UIOffTabTest, LeavingTheOneTouchLayoutShowsWhatTheModeWants) {
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(::testing::Message() << "one-touch " << k.fOneTouch << " configured " << k.fConfigured);
-    paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
-                                       {DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS});
+    paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                                       {DataModelIds::FEAT_DEVICE_CONFIGURE_SAVED_SETTINGS});
     DataModelManager& roModel = oFixture.Build();
-    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED)))
+    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(DM::FEAT_PRIV_UI_ONE_TOUCH_ACTIVATED)))
         .SetValue(k.fOneTouch);
-    roModel.GetBooleanFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS))
+    roModel.GetBooleanFeature(SettingIdentifier(DataModelIds::FEAT_DEVICE_CONFIGURE_SAVED_SETTINGS))
         .SetValue(k.fConfigured);
     UIServices oServices;
     OneTouchOffTab oOffTab(&roModel, nullptr, nullptr, &oServices, roModel.GetFeatures(), &oFixture.Product(), 1000);

@@ -51,7 +51,7 @@ LONG_PTR HostCallback(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
 
 class SheetTest : public testing::Test {
  protected:
-  explicit SheetTest(int32_t iSettingsMode = DM::VAL_APP_DEFAULTS_CONTEXT) : m_oFixture(iSettingsMode) {}
+  explicit SheetTest(int32_t iSettingsMode = DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT) : m_oFixture(iSettingsMode) {}
   void SetUp() override {
     ASSERT_TRUE(m_oFixture.Entered());
     g_pHost = &m_oHost;
@@ -286,7 +286,7 @@ TEST_F(SheetTest, APageThePlatformRefusesThrowsTabCreationFailure) {
 
 class UserDefaultsSheetTest : public SheetTest {
  protected:
-  UserDefaultsSheetTest() : SheetTest(DM::VAL_USER_DEFAULTS_CONTEXT) {}
+  UserDefaultsSheetTest() : SheetTest(DM::VAL_SETTINGS_MODE_USER_DEFAULTS_CONTEXT) {}
 };
 
 TEST_F(UserDefaultsSheetTest, OutsideTheAppDefaultsContextsTheOneTouchTabIsNeverMade) {
@@ -299,7 +299,7 @@ TEST(UIManagerTest, AddDataSourcesAppendsTheTwentyFiveAfterWhatIsThere) {
   UiModelFixture oFixture;
   UIManager oManager(oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
                      Application::APP_DEFAULTS_CONTEXT);
-  paneltest::UiModelSource oOne(DM::VAL_APP_DEFAULTS_CONTEXT), oTwo(DM::VAL_APP_DEFAULTS_CONTEXT);
+  paneltest::UiModelSource oOne(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT), oTwo(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   std::vector<DataSource*> v{&oOne, &oTwo};
   oManager.addDataSources(v);
   ASSERT_EQ(v.size(), 27u);
@@ -375,13 +375,13 @@ class OneTouchPresetSource : public DataSource {
     static int s_i = 0;
     std::vector<ValueId> v;
     for (const char16_t* psz : {u"Letter", u"Memo"})
-      v.push_back(ValueId::CreateNewValue(FeatureId(DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS), CXString::FormatString(u"sheet-preset-%d", ++s_i),
+      v.push_back(ValueId::CreateNewValue(FeatureId(DataModelIds::FEAT_PRIV_1VODOR_SETTINGS), CXString::FormatString(u"sheet-preset-%d", ++s_i),
                                           CXString(psz), DataModelIds::VAL_UNSPECIFIED));
     FeatureIdList o;
     for (int32_t i : {2464, 2456}) o.AddFeature(paneltest::F(i));
     ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS), v, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS)).SetValue(v[0], true, false);
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_PRIV_1VODOR_SETTINGS), v, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_PRIV_1VODOR_SETTINGS)).SetValue(v[0], true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -482,23 +482,23 @@ class DeviceStatusSource : public DataSource {
       roCaps.AddListOfFeaturesSupportedCapability(o, oList, true);
     };
     members({}, {DM::FEAT_ALERT_STATUS_COL, DM::FEAT_COLORANT_HOUSING_COL, DM::FEAT_INPUT_TRAYS_COL,
-                 DM::FEAT_KVND_DEVICE_CONNECTION, DM::FEAT_KVND_PRINTER_NAME,
-                 DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS});
+                 DM::FEAT_DEVICE_CONNECTION, DM::FEAT_KVND_PRINTER_NAME,
+                 DM::FEAT_DEVICE_BIDI_IP_ADDRESS});
     members({DM::FEAT_ALERT_STATUS_COL}, {DM::FEAT_ALERT_FUNCTIONAL_AREA, DM::FEAT_ALERT_TEXT_BRIEF,
                                           DM::FEAT_ALERT_TEXT_DETAILED, DM::FEAT_ALERT_SEVERITY_LEVEL});
     members({DM::FEAT_COLORANT_HOUSING_COL}, {DM::FEAT_COLORANT, DM::FEAT_COLORANT_LEVEL});
     members({DM::FEAT_INPUT_TRAYS_COL},
             {DM::FEAT_TRAY_LEVEL, DM::FEAT_TRAY_STATUS, DM::FEAT_TRAY_NAME, DM::FEAT_TRAY_PAPER_PATH,
-             DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL});
-    members({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_KVND_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL});
-    members({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL},
-            {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
-    roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(DM::FEAT_KVND_DEVICE_CONNECTION)),
+             DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL});
+    members({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL});
+    members({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL},
+            {DM::FEAT_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
+    roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(DM::FEAT_DEVICE_CONNECTION)),
                                 {ValueId(DataModelIds::VAL_DEVICE_CONNECTION_NONE),
                                  ValueId(DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)},
                                 true);
     ro.GetDefaultSettings()
-        .GetOptionFeature(FeatureId(paneltest::F(DM::FEAT_KVND_DEVICE_CONNECTION)))
+        .GetOptionFeature(FeatureId(paneltest::F(DM::FEAT_DEVICE_CONNECTION)))
         .SetValue(ValueId(DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -548,14 +548,14 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
       .SetValue(ValueId::GetValueIdForStringValue(feature(DM::FEAT_KVND_PRINTER_NAME),
                                                   CXString(kstrPrinter.c_str())),
                 true, false);
-  roModel.GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS)))
+  roModel.GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_DEVICE_BIDI_IP_ADDRESS)))
       .SetValue(CXString(u"10.1.2.3"));
   {
     const ListOfFeaturesRef ko =
         roModel.GetListOfValues(SettingIdentifier(paneltest::F(DM::FEAT_ALERT_STATUS_COL)))
             .CreateListOfFeatures();
     ko.GetStringFeature(feature(DM::FEAT_ALERT_TEXT_BRIEF)).SetValue(CXString(u"Toner low"));
-    ko.GetOptionFeature(feature(DM::FEAT_ALERT_SEVERITY_LEVEL)).SetValue(value(DM::VAL_WARNING), true, false);
+    ko.GetOptionFeature(feature(DM::FEAT_ALERT_SEVERITY_LEVEL)).SetValue(value(DM::VAL_ALERT_SEVERITY_LEVEL_WARNING), true, false);
   }
   for (const auto& kp : std::vector<std::pair<int32_t, int32_t>>{{9966, 60}, {9968, 40}, {9975, 20}, {9960, 80}}) {
     const ListOfFeaturesRef ko =
@@ -570,7 +570,7 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
             .CreateListOfFeatures();
     ko.GetOptionFeature(feature(DM::FEAT_TRAY_NAME)).SetValue(value(kp.first), true, false);
     ko.GetIntegerFeature(feature(DM::FEAT_TRAY_LEVEL)).SetValue(kp.second);
-    ko.GetOptionFeature(feature(DM::FEAT_TRAY_STATUS)).SetValue(value(DM::VAL_READY_7569), true, false);
+    ko.GetOptionFeature(feature(DM::FEAT_TRAY_STATUS)).SetValue(value(DM::VAL_TRAY_STATUS_READY), true, false);
   }
   BuildPages();
   std::vector<plat::MessageBoxRequest> vBoxes;
@@ -628,7 +628,7 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
     }
     nBoxesAfterFirstClick = vBoxes.size();
     // The device stops answering.
-    roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_DEVICE_CONNECTION)))
+    roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_DEVICE_CONNECTION)))
         .SetValue(value(DM::VAL_DEVICE_CONNECTION_NONE), true, false);
     SendMessageW(hFrame, WM_COMMAND, kwClick, reinterpret_cast<LPARAM>(pStatus->jobStatusButton()->getHwnd()));
     robot.Click(hFrame, IDCANCEL);
@@ -667,16 +667,16 @@ class SavedSettingsSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oList;
-    for (int32_t i : {DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_KVND_SHARED_SAVED_SETTINGS,
-                      DM::FEAT_KVND_USER_SETTINGS, DM::FEAT_KVND_APPLICATION_NAME})
+    for (int32_t i : {DM::FEAT_SAVED_SETTINGS, DM::FEAT_SHARED_SAVED_SETTINGS,
+                      DM::FEAT_USER_SETTINGS, DM::FEAT_APPLICATION_NAME})
       oList.AddFeature(paneltest::F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oList, true);
-    for (const auto& kr : {std::make_pair(DM::FEAT_KVND_SAVED_SETTINGS, &m_viOwn),
-                           std::make_pair(DM::FEAT_KVND_SHARED_SAVED_SETTINGS, &m_viShared)}) {
+    for (const auto& kr : {std::make_pair(DM::FEAT_SAVED_SETTINGS, &m_viOwn),
+                           std::make_pair(DM::FEAT_SHARED_SAVED_SETTINGS, &m_viShared)}) {
       std::vector<ValueId> v;
       for (int32_t i :
-           {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_ADMIN_SETTINGS,
-            DM::VAL_DRV_SAVED_SETTINGS_USER_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS})
+           {DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS, DM::VAL_SAVED_SETTINGS_ADMIN_SETTINGS,
+            DM::VAL_SAVED_SETTINGS_USER_SETTINGS, DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS})
         v.emplace_back(paneltest::V(i));
       for (int32_t i : *kr.second) v.emplace_back(paneltest::V(i));
       roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(kr.first)), v, true);
@@ -688,7 +688,7 @@ class SavedSettingsSource : public DataSource {
   std::vector<int32_t> m_viOwn, m_viShared;
 };
 
-int32_t SsSheetValue(const char16_t* pszName, int32_t iList = DM::FEAT_KVND_SAVED_SETTINGS) {
+int32_t SsSheetValue(const char16_t* pszName, int32_t iList = DM::FEAT_SAVED_SETTINGS) {
   return static_cast<int32_t>(ValueId::CreateNewValue(FeatureId(paneltest::F(iList)),
                                                       CXString(u"sheet-saved-") + CXString(pszName), CXString(pszName),
                                                       DataModelIds::VAL_UNSPECIFIED)
@@ -715,7 +715,7 @@ class SsSheetLoads : public IObserver {
 // saved-settings-offtab.png in ORDAN_TEST_PNG_DIR when set.
 TEST_F(SheetTest, TheTopOffTabsMenuButtonNamesTheSavedSettingAndOpensTheSavedSettingsMenu) {
   const int32_t kiLetterhead = SsSheetValue(u"Letterhead"), kiInvoice = SsSheetValue(u"Invoice"),
-                kiMemo = SsSheetValue(u"Memo", DM::FEAT_KVND_SHARED_SAVED_SETTINGS);
+                kiMemo = SsSheetValue(u"Memo", DM::FEAT_SHARED_SAVED_SETTINGS);
   SavedSettingsSource oSaved({kiLetterhead, kiInvoice}, {kiMemo});
   m_apoManager = std::make_unique<UIManager>(m_oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
                                              Application::APP_DEFAULTS_CONTEXT);
@@ -723,7 +723,7 @@ TEST_F(SheetTest, TheTopOffTabsMenuButtonNamesTheSavedSettingAndOpensTheSavedSet
   m_apoManager->addDataSources(v);
   v.push_back(&oSaved);
   DataModelManager& roModel = m_oFixture.Build(v);
-  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_SAVED_SETTINGS)))
+  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_SAVED_SETTINGS)))
       .SetValue(ValueId(paneltest::V(kiLetterhead)), true, false);
   m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), HostCallback, roModel, m_oFixture.Loader(), nullptr,
                                    false);

@@ -42,7 +42,7 @@ TEST(UIRememberingDialogs, EachDialogIsFoundByNumberWithItsMolecules) {
       {341, u"db_save_these_settings_for_adaptive_learning", {16}},
       {282, u"db_bw_sync", {16, 201, 19}},
   };
-  UIData oDocument(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oDocument(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                    Application::APP_DEFAULTS_CONTEXT);
   for (const RememberingDialogCase& k : kaDocument) {
     SCOPED_TRACE(k.iDialog);
@@ -54,7 +54,7 @@ TEST(UIRememberingDialogs, EachDialogIsFoundByNumberWithItsMolecules) {
   }
   // The printer's own sheet: the special features' dialogs and the device
   // side's suggestion manager, never the document-only ones.
-  UIData oPrinter(UIMODE_PRINTER_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oPrinter(UIMODE_PRINTER_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                   Application::APP_DEFAULTS_CONTEXT);
   for (int32_t i : {162, 164, 167, 171, 173, 309, 311, 340}) {
     SCOPED_TRACE(i);
@@ -69,7 +69,7 @@ TEST(UIRememberingDialogs, EachDialogIsFoundByNumberWithItsMolecules) {
 
 TEST(UIRememberingDialogs, SuggestionButtonsAndManageCheckBoxesAreBoundAsTheHandlerExpects) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   // 80 raises the save-options event, 78 the skip event (each then closes
   // with OK), 79 the manage-suggestions event for documents.

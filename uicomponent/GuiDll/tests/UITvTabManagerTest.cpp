@@ -19,7 +19,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int32_t kTvUnsupported = DM::FEAT_KVND_MPD_PRINTER_DISPLAY;  // not in the test model
+constexpr int32_t kTvUnsupported = DM::FEAT_MPD_PRINTER_DISPLAY;  // not in the test model
 
 // What the sheet function heard: function 3's description, copied.
 struct TvSheetLog {
@@ -59,7 +59,7 @@ std::u16string ItemName(const OPTITEM& kr) { return kr.pName != nullptr ? std::u
 // only item was such a header); unsupported items go; the edit shows the
 // model's text cut to its maximum length.
 TEST(UITvTabManager, EmptyHeadersAndUnsupportedItemsGoAndTheRestFillTheSheetDescription) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   const SettingIdentifier oJob(DM::FEAT_JOB_NAME);
   roModel.GetStringFeature(oJob).SetValue(CXString(u"quarterly-report"));
@@ -116,7 +116,7 @@ TEST(UITvTabManager, EmptyHeadersAndUnsupportedItemsGoAndTheRestFillTheSheetDesc
 // once and the printer sheet's Apply stays disabled.
 TEST(UITvTabManager, APageOfTheCommonSheetWritesEditsAndTellsTheModelOk) {
   plat::DialogRobot robot;
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   const SettingIdentifier oJob(DM::FEAT_JOB_NAME);
   roModel.GetStringFeature(oJob).SetValue(CXString(u"first"));
@@ -169,7 +169,7 @@ TEST(UITvTabManager, APageOfTheCommonSheetWritesEditsAndTellsTheModelOk) {
 // page when the page's private activation message arrives.
 TEST(UITvTabManager, ContainerDataMakesATreeViewTabOnThePage) {
   plat::DialogRobot robot;
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   const UIModeRecord* kpMode = FindUIModeRecord("M1");
   ASSERT_NE(kpMode, nullptr);
@@ -263,7 +263,7 @@ CPSUICBPARAM TvParam(UITvTabManager& ro, WORD wReason, HWND hDlg) {
 // is never subclassed and sends no tab activation, but the document sheet
 // shows its off-tabs at each activation.
 TEST(UITvTabManager, APageWithoutItemsIsNeverSubclassedYetShowsTheOffTabsEachTime) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   static const UITvEditRecord s_oEdit{8, 0, UITextField{0}, 0};
   const UITvControlRecord kaControls[] = {Header(0, u"Device"), Edit(1, u"Gone", kTvUnsupported, &s_oEdit)};
@@ -311,7 +311,7 @@ TEST(UITvTabManager, TheTitleGoesOnceToThePageOfThisManagerAndNeverPastThePages)
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
-    paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+    paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
     DataModelManager& roModel = oFixture.Build();
     static const UITvEditRecord s_oEdit{8, 0, UITextField{0}, 0};
     const UITvControlRecord kaControls[] = {Header(0, u"Job"),
@@ -349,17 +349,17 @@ TEST(UITvTabManager, OkWarnsOfMissingAccountingCodesOnlyWhenThePromptAsks) {
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
-    paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+    paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
     handlertest::FactsSource oFacts;
     oFacts.m_fnFacts = [&](SourceDataIntegratorInterfaces& ro) {
       handlertest::Supported(ro, u"", {u"installable-options-actual-col", u"kvnd-dev-accounting-prompt-option",
                                        u"kvnd-dev-accounting-prompt-option-toggled", u"kvnd-job-billing-id"});
       handlertest::Supported(ro, u"installable-options-actual-col", {u"kvnd-dev-job-accounting-system-selection"});
       handlertest::NumOptions(ro, u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection",
-                              {DM::VAL_BILLING}, DM::VAL_BILLING);
+                              {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING}, DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING);
       handlertest::Options(ro, u"kvnd-dev-accounting-prompt-option", {u"every-job", u"never"}, k.pszPrompt);
       handlertest::NumOptions(ro, u"kvnd-dev-accounting-prompt-option-toggled",
-                              {DM::VAL_ON_11296, DM::VAL_OFF_11297}, k.iToggle);
+                              {DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_ON, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF}, k.iToggle);
     };
     DataModelManager& roModel = oFixture.Build({&oFacts});
     roModel.GetFeature(handlertest::Path(u"installable-options-actual-col"))->SetIsSpecified(true, false);
@@ -408,9 +408,9 @@ TEST(UITvTabManager, ShortcutKeysOpenTheShortcutDialogOnce) {
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     plat::DialogRobot robot;
-    paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+    paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
     DataModelManager& roModel = oFixture.Build();
-    UIData oData(UIMODE_PRINTER_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+    UIData oData(UIMODE_PRINTER_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                  Application::APP_DEFAULTS_CONTEXT);
     UIServices oServices;
     UIMessageManager oMessages;
@@ -486,7 +486,7 @@ TEST(UITvTabManager, ThePushButtonKeepsItsCaptionAndFitsItsText) {
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     plat::DialogRobot robot;
-    paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+    paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
     DataModelManager& roModel = oFixture.Build();
     plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
     static const UITvButtonRecord s_oButton{reinterpret_cast<UITextField>(u"Open the About Box"), 14, 0, u""};
@@ -544,7 +544,7 @@ TEST(UITvTabManager, ThePushButtonKeepsItsCaptionAndFitsItsText) {
 // tree: it holds the tree window and takes its size from its text and
 // tree-view controls; other molecules stay the tab's own.
 TEST(UITvTabManager, TheHostedTabsTreeMoleculeHoldsTheTreeAndItsSize) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   static const UITextRecord s_oText{0, 0, 10, 0, reinterpret_cast<UITextField>(u"Settings"), 0, 0};
   static const UITreeViewControlRecord s_oTree{200, 80};
@@ -578,15 +578,15 @@ TEST(UITvTabManager, TheHostedTabsTreeMoleculeHoldsTheTreeAndItsSize) {
 // shows the new value. The page is saved as a picture.
 TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
   plat::DialogRobot robot;
-  paneltest::UiModelFixture oFixture(DM::VAL_USER_DEFAULTS_CONTEXT);
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_USER_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   roModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)).SetValue(CXString(u"report"));
   static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
   static const UITvComboRecord s_oCombo{0, 0, UITextField{0}, 0, 0};
   static const UITvOptionRecord s_aModes[] = {
-      {DM::VAL_APP_DEFAULTS_CONTEXT, reinterpret_cast<UITextField>(u"Application"), 0, 0, 0},
-      {DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT, reinterpret_cast<UITextField>(u"Explorer"), 0, 0, 0},
-      {DM::VAL_USER_DEFAULTS_CONTEXT, reinterpret_cast<UITextField>(u"User"), 0, 0, 0}};
+      {DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT, reinterpret_cast<UITextField>(u"Application"), 0, 0, 0},
+      {DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT, reinterpret_cast<UITextField>(u"Explorer"), 0, 0, 0},
+      {DM::VAL_SETTINGS_MODE_USER_DEFAULTS_CONTEXT, reinterpret_cast<UITextField>(u"User"), 0, 0, 0}};
   static const UITvBooleanRecord s_oBool{0, UITextField{0}};
   static const UITvOptionRecord s_aOnOff[] = {{1, reinterpret_cast<UITextField>(u"On"), 0, 0, 0},
                                               {0, reinterpret_cast<UITextField>(u"Off"), 0, 0, 0}};
@@ -594,9 +594,9 @@ TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
   const UITvControlRecord kaControls[] = {
       Header(0, u"Document Options"), Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oEdit),
       UITvControlRecord{2, 1, reinterpret_cast<UITextField>(u"Settings mode"),
-                        UIFeatureReference{DM::FEAT_KVND_SETTINGS_MODE}, 0, 0, &s_oCombo, s_aModes, 3},
+                        UIFeatureReference{DM::FEAT_SETTINGS_MODE}, 0, 0, &s_oCombo, s_aModes, 3},
       UITvControlRecord{6, 1, reinterpret_cast<UITextField>(u"One-touch"),
-                        UIFeatureReference{DM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED}, 0, 0, &s_oBool,
+                        UIFeatureReference{DM::FEAT_PRIV_UI_ONE_TOUCH_ACTIVATED}, 0, 0, &s_oBool,
                         s_aOnOff, 2},
       UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"About"), UIFeatureReference{1}, 0, 0, &s_oAbout,
                         nullptr, 0}};
@@ -627,16 +627,16 @@ TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
                                                   u"  One-touch: Off", u"  About"}));
   EXPECT_EQ(vAfter[2], u"  Settings mode: Explorer");
   ValueId oMode;
-  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_SETTINGS_MODE)))
+  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_SETTINGS_MODE)))
       .GetValue(oMode, DataModelIds::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oMode.GetValueEnum(), paneltest::V(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT));
+  EXPECT_EQ(oMode.GetValueEnum(), paneltest::V(DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT));
   EXPECT_TRUE(fSaved);
 }
 
 // Restoring the page's defaults (the settings of its items, then the user
 // change the model hears) runs only for an event naming this page's window.
 TEST(UITvTabManager, DefaultsOfThePageResetItsItemsOnlyForItsOwnWindow) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   const SettingIdentifier oJob(DM::FEAT_JOB_NAME);
   static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
@@ -709,7 +709,7 @@ RECT RectOnPage(HWND h, HWND hPage) {
 // caption, and lists the page's items (the fixture's job name among them);
 // the picture has the items' text inside the tree and the caption's above.
 TEST(UITvTabManager, TheDocumentSheetsAdvancedPageShowsItsItemsInTheTreeItsMoleculePlaced) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   ASSERT_TRUE(oFixture.Entered());
   plat::CommonPropertySheetUi oHost;
   g_pTvSheetUi = &oHost;
@@ -792,7 +792,7 @@ TEST(UITvTabManager, TheDocumentSheetsAdvancedPageShowsItsItemsInTheTreeItsMolec
 // lower under a caption, as wide as the column for a width of -1; without
 // a tree area the tree stays where it was.
 TEST(UITvTabManager, TheTreeMoleculePlacesTheTreeUnderItsCaptionAndTakesTheColumnWidth) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   static const UITextRecord s_oCaption{0, 0, 8, 0, reinterpret_cast<UITextField>(u"Settings"), 0, 0};
   static const UITreeViewControlRecord s_oFixed{200, 80}, s_oColumn{-1, 60};
@@ -869,10 +869,10 @@ class TvLightnessSource : public DataSource {
 // The page's Defaults reset what the dialogs its push buttons open show too:
 // the lightness of the black-and-white dialog goes back with the page.
 TEST(UITvTabManager, DefaultsOfThePageResetTheSettingsOfTheDialogsItsButtonsOpen) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, {DM::FEAT_ADJUST_LIGHTNESS});
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT, {DM::FEAT_ADJUST_LIGHTNESS});
   TvLightnessSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   UIServices oServices;
   UIMessageManager oMessages;

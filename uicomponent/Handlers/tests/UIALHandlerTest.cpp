@@ -63,7 +63,7 @@ void AlFacts(SourceDataIntegratorInterfaces& ro) {
                       u"kvnd-effective-col", u"kvnd-page-layout"});
   Supported(ro, u"kvnd-effective-col", {u"media-col"});
   Supported(ro, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
-  NumOptions(ro, u"kvnd-job-type", {DM::VAL_SECURE_PRINT, DM::VAL_DELAYED_PRINT}, DM::VAL_SECURE_PRINT);
+  NumOptions(ro, u"kvnd-job-type", {DM::VAL_JOB_TYPE_SECURE_PRINT, DM::VAL_JOB_TYPE_DELAYED_PRINT}, DM::VAL_JOB_TYPE_SECURE_PRINT);
   Options(ro, u"kvnd-page-layout", {u"1-up", u"2-up"});
   ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(u"x-side1-image-shift"), Dimension(-100.0, Dimension::UNITS_MMS),
                                                               Dimension(100.0, Dimension::UNITS_MMS));
@@ -85,7 +85,7 @@ class AlRig {
 
 TEST(UIALHandler, AWildcardOptionIsUnchangedForTheSheetAndChangedForTheDefaults) {
   AlRig o;
-  o.m_oModel.SetOptionNum(u"kvnd-job-type", DM::VAL_DELAYED_PRINT);
+  o.m_oModel.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_DELAYED_PRINT);
   o.m_oHandler.ProcessCurrentSettingNotifications(Path(u"kvnd-job-type"));
   EXPECT_EQ(o.Changed(), (std::map<int, std::u16string>{{36, u"7893"}}));
   o.m_oModel.SetOptionNum(u"kvnd-job-type", DM::VAL_UNSPECIFIED);
@@ -149,15 +149,15 @@ void AlRecordLaunch(const CXString&, const CXString& krcsLine) { g_vAlLaunches.p
 void AlSuggestionFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"kvnd-job-type", u"sides", u"kvnd-page-layout", u"kvnd-booklet", u"output-bin", u"print-quality-level",
                       u"color-effects-type", u"kvnd-share-diagnostic-data"});
-  NumOptions(ro, u"kvnd-job-type", {DM::VAL_SECURE_PRINT, DM::VAL_DELAYED_PRINT}, DM::VAL_SECURE_PRINT);
+  NumOptions(ro, u"kvnd-job-type", {DM::VAL_JOB_TYPE_SECURE_PRINT, DM::VAL_JOB_TYPE_DELAYED_PRINT}, DM::VAL_JOB_TYPE_SECURE_PRINT);
   Options(ro, u"sides", {u"one-sided", u"two-sided-long-edge"});
   Options(ro, u"kvnd-page-layout", {u"1-up", u"2-up"});
-  NumOptions(ro, u"output-bin", {DM::VAL_AUTOMATIC_6380, DM::VAL_TRAY_HCS}, DM::VAL_AUTOMATIC_6380);
-  NumOptions(ro, u"print-quality-level", {DM::VAL_STANDARD_5471, DM::VAL_ENHANCED_5470},
-             DM::VAL_STANDARD_5471);
-  NumOptions(ro, u"color-effects-type", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::VAL_COLOR);
-  NumOptions(ro, u"kvnd-share-diagnostic-data", {DM::VAL_ENABLED_11287, DM::VAL_DISABLED_11288},
-             DM::VAL_DISABLED_11288);
+  NumOptions(ro, u"output-bin", {DM::VAL_OUTPUT_BIN_AUTOMATIC, DM::VAL_OUTPUT_BIN_TRAY_HCS}, DM::VAL_OUTPUT_BIN_AUTOMATIC);
+  NumOptions(ro, u"print-quality-level", {DM::VAL_PRINT_QUALITY_LEVEL_STANDARD, DM::VAL_PRINT_QUALITY_LEVEL_ENHANCED},
+             DM::VAL_PRINT_QUALITY_LEVEL_STANDARD);
+  NumOptions(ro, u"color-effects-type", {DM::VAL_MS_COLOR_MODE_COLOR, DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, DM::VAL_MS_COLOR_MODE_COLOR);
+  NumOptions(ro, u"kvnd-share-diagnostic-data", {DM::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED, DM::VAL_SHARE_DIAGNOSTIC_DATA_DISABLED},
+             DM::VAL_SHARE_DIAGNOSTIC_DATA_DISABLED);
 }
 
 class AlSuggestionRig {
@@ -260,7 +260,7 @@ TEST(UIALHandler, UsageEventsGoOutOnlyWhenTheUserSharesDiagnosticData) {
   for (bool fShare : {false, true}) {
     SCOPED_TRACE(fShare);
     AlSuggestionRig o;
-    if (fShare) o.m_oModel.SetOptionNum(u"kvnd-share-diagnostic-data", DM::VAL_ENABLED_11287);
+    if (fShare) o.m_oModel.SetOptionNum(u"kvnd-share-diagnostic-data", DM::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED);
     g_vAlLaunches.clear();
     TelemetryUtil4Driver::SetLaunchRecorderForTesting(&AlRecordLaunch);
     o.Event(DM::EVENT_PROCESS_AL_SKIP_AND_CONTINUE);
@@ -433,7 +433,7 @@ TEST(UIALHandler, ManagingSuggestionsFromTheDeviceSettingsStoresTheChoiceWithout
     AlManageRig o(UIMODE_PRINTER_PROPERTIES);
     ASSERT_NE(o.m_hPrinter, nullptr);
     ASSERT_TRUE(o.m_apoHandler->hasAdaptiveLearningKey());
-    o.m_oModel.SetOptionNum(u"kvnd-share-diagnostic-data", DM::VAL_ENABLED_11287);
+    o.m_oModel.SetOptionNum(u"kvnd-share-diagnostic-data", DM::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED);
     o.SeedHistory();
     o.m_apoDialogs->Answer(k.vClicks, k.fOk);
     g_vAlLaunches.clear();

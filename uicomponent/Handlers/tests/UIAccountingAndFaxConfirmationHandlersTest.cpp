@@ -18,12 +18,12 @@ void AccountingFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"job-accounting-required", u"kvnd-dev-accounting-prompt-option"});
   NumOptions(
       ro, u"job-accounting-required",
-      {DM::VAL_NONE_10327, DM::VAL_ALL_JOBS, DM::VAL_COLOR_JOBS, DM::VAL_FAX_JOBS, DM::VAL_MONOCHROME_JOBS},
+      {DM::VAL_JOB_ACCOUNTING_REQUIRED_NONE, DM::VAL_JOB_ACCOUNTING_REQUIRED_ALL_JOBS, DM::VAL_JOB_ACCOUNTING_REQUIRED_COLOR_JOBS, DM::VAL_JOB_ACCOUNTING_REQUIRED_FAX_JOBS, DM::VAL_JOB_ACCOUNTING_REQUIRED_MONOCHROME_JOBS},
       0);
   NumOptions(ro, u"kvnd-dev-accounting-prompt-option",
-             {DM::VAL_NEVER_7640, DM::VAL_EVERY_JOB, DM::VAL_FOR_COLOR, DM::VAL_FOR_FAX,
-              DM::VAL_FOR_COLOR_AND_FAX, DM::VAL_FOR_MONOCHROME_AND_COLOR},
-             DM::VAL_EVERY_JOB);
+             {DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_FAX,
+              DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_COLOR_AND_FAX, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_FOR_MONOCHROME_AND_COLOR},
+             DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB);
 }
 
 void SetItems(DataModelManager& ro, const std::vector<int>& kvi) {
@@ -31,7 +31,7 @@ void SetItems(DataModelManager& ro, const std::vector<int>& kvi) {
   // list ends empty.
   ro.BeginMassSet();
   ListOfValuesRef o = ro.GetListOfValues(Path(u"job-accounting-required"));
-  o.CreateOptionFeature().SetValue(ValueId(DM::VAL_FAX_JOBS), true, false);
+  o.CreateOptionFeature().SetValue(ValueId(DM::VAL_JOB_ACCOUNTING_REQUIRED_FAX_JOBS), true, false);
   for (unsigned int i = o.GetNumItems(); i > 0; --i) o.DeleteItem(i - 1);
   for (int i : kvi) o.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
   ro.EndMassSet();
@@ -60,7 +60,7 @@ TEST(UIJobAccountingPromptHandler, TheRequiredListChoosesThePrompt) {
     UIJobAccountingPromptHandler oHandler;
     DataModelManager& ro = o.Build(AccountingFacts, {&oHandler});
     ASSERT_TRUE(oHandler.isAccountingRequiredSupported());
-    o.SetOptionNum(u"kvnd-dev-accounting-prompt-option", DM::VAL_NEVER_7640);
+    o.SetOptionNum(u"kvnd-dev-accounting-prompt-option", DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER);
     SetItems(ro, k.viItems);
     EXPECT_EQ(o.Option(u"kvnd-dev-accounting-prompt-option"), k.iPrompt);
   }
@@ -77,7 +77,7 @@ TEST(UIJobAccountingPromptHandler, ThePromptRebuildsTheRequiredList) {
     UIJobAccountingPromptHandler oHandler;
     DataModelManager& ro = o.Build(AccountingFacts, {&oHandler});
     o.SetOptionNum(u"kvnd-dev-accounting-prompt-option",
-                   k.iPrompt == DM::VAL_EVERY_JOB ? DM::VAL_NEVER_7640 : DM::VAL_EVERY_JOB);
+                   k.iPrompt == DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB ? DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER : DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB);
     o.SetOptionNum(u"kvnd-dev-accounting-prompt-option", k.iPrompt);
     EXPECT_EQ(Items(ro), k.viItems);
   }
@@ -101,10 +101,10 @@ void FaxFacts(SourceDataIntegratorInterfaces& ro, bool fEmail) {
   else
     Supported(ro, u"fax-out-col", {u"confirmation-sheet"});
   NumOptions(ro, u"fax-out-col/confirmation-sheet",
-             {DM::VAL_NEVER_8220, DM::VAL_AFTER_ALL_RECIPIENTS_8221, DM::VAL_EMAIL_CONFIRMATION},
-             DM::VAL_NEVER_8220);
+             {DM::VAL_CONFIRMATION_SHEET_NEVER, DM::VAL_CONFIRMATION_SHEET_AFTER_ALL_RECIPIENTS, DM::VAL_CONFIRMATION_SHEET_EMAIL_CONFIRMATION},
+             DM::VAL_CONFIRMATION_SHEET_NEVER);
   if (fEmail)
-    NumOptions(ro, u"fax-out-col/notification-email-confirmation", {DM::VAL_AFTER_ALL_RECIPIENTS_11049}, 0);
+    NumOptions(ro, u"fax-out-col/notification-email-confirmation", {DM::VAL_NOTIFICATION_EMAIL_CONFIRMATION_AFTER_ALL_RECIPIENTS}, 0);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ TEST(UIZEVOzeConfirmationSheetHandler, TheChoiceSetsTheConfirmationFeatures) {
     o.Build([kfEmail](SourceDataIntegratorInterfaces& ro) { FaxFacts(ro, kfEmail); }, {&oHandler});
     ASSERT_TRUE(o.Supports(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet"));
     if (k.iChoice == 11051)
-      o.SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", DM::VAL_KVND_UI_ZEVOZE_NEVER);
+      o.SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", DM::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_NEVER);
     o.SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", k.iChoice);
     EXPECT_EQ(o.Option(u"fax-out-col/confirmation-sheet"), k.iSheet);
     EXPECT_EQ(o.Specified(u"fax-out-col/confirmation-sheet"), k.fSheetSpecified);
@@ -142,8 +142,8 @@ TEST(UIZEVOzeConfirmationSheetHandler, TheJobFeaturesSetTheChoice) {
   HandlerModel o;
   UIZEVOzeConfirmationSheetHandler oHandler;
   o.Build([](SourceDataIntegratorInterfaces& ro) { FaxFacts(ro, true); }, {&oHandler});
-  o.SetOptionNum(u"fax-out-col/confirmation-sheet", DM::VAL_AFTER_ALL_RECIPIENTS_8221);
+  o.SetOptionNum(u"fax-out-col/confirmation-sheet", DM::VAL_CONFIRMATION_SHEET_AFTER_ALL_RECIPIENTS);
   EXPECT_EQ(o.Option(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet"), 11051);
-  o.SetOptionNum(u"fax-out-col/notification-email-confirmation", DM::VAL_AFTER_ALL_RECIPIENTS_11049);
+  o.SetOptionNum(u"fax-out-col/notification-email-confirmation", DM::VAL_NOTIFICATION_EMAIL_CONFIRMATION_AFTER_ALL_RECIPIENTS);
   EXPECT_EQ(o.Option(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet"), 11052);
 }

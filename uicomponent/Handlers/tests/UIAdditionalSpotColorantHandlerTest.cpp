@@ -25,15 +25,15 @@ void SpotDeviceFacts(SourceDataIntegratorInterfaces& ro, bool fWhite) {
   Supported(ro, u"colorant-set-col", {u"colorant-set-name", u"colorant-col"});
   Supported(ro, u"colorant-set-col/colorant-col", {u"colorant-name", u"colorant-use", u"colorant-print-pass-range"});
   NumOptions(ro, u"colorant-set-col/colorant-set-name",
-             {DM::VAL_NORMAL_11091, DM::VAL_EXTENDED_SPOT, DM::VAL_EXTENDED_GLOSS,
-              DM::VAL_EXTENDED_GAMUT_GREEN, DM::VAL_EXTENDED_GAMUT_BLUE, DM::VAL_EXTENDED_GAMUT_ORANGE},
+             {DM::VAL_COLORANT_SET_NAME_NORMAL, DM::VAL_COLORANT_SET_NAME_EXTENDED_SPOT, DM::VAL_COLORANT_SET_NAME_EXTENDED_GLOSS,
+              DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_GREEN, DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_BLUE, DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_ORANGE},
              0);
   std::vector<int> vNames{11093, 11094, 11095, 11096, 11097, 11098, 11099, 11150, 11151, 11152};
   if (fWhite) vNames.push_back(11223);
   NumOptions(ro, u"colorant-set-col/colorant-col/colorant-name", vNames, 0);
   NumOptions(ro, u"colorant-set-col/colorant-col/colorant-use",
-             {DM::VAL_PROCESS, DM::VAL_SPOT, DM::VAL_GLOSS}, 0);
-  NumOptions(ro, u"print-multipass", {DM::VAL_AUTO_11244, DM::VAL_MANUAL_11245}, 0);
+             {DM::VAL_COLORANT_USE_PROCESS, DM::VAL_COLORANT_USE_SPOT, DM::VAL_COLORANT_USE_GLOSS}, 0);
+  NumOptions(ro, u"print-multipass", {DM::VAL_PRINT_MULTIPASS_AUTO, DM::VAL_PRINT_MULTIPASS_MANUAL}, 0);
   Options(ro, u"output-gloss", {u"off", u"on", u"use-pdl-clear-commands"});
   for (const char16_t* p : {u"kvnd-ui-clear-cmyk-lower-range", u"kvnd-ui-clear-cmyk-upper-range", u"kvnd-ui-clear-lower-range",
                             u"kvnd-ui-clear-upper-range", u"kvnd-ui-white-cmyk-lower-range", u"kvnd-ui-white-cmyk-upper-range",
@@ -134,7 +134,7 @@ TEST(UIAdditionalSpotColorantHandler, AChoiceWritesTheColorantSet) {
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iChoice);
     SpotColorantModel o;
-    o.m_oModel.SetOptionNum(u"print-multipass", DM::VAL_MANUAL_11245);
+    o.m_oModel.SetOptionNum(u"print-multipass", DM::VAL_PRINT_MULTIPASS_MANUAL);
     o.m_oModel.SetOptionNum(k.pszFeature, k.iChoice);
     EXPECT_EQ(o.m_oModel.Option(u"colorant-set-col/colorant-set-name"), k.iSetName);
     ASSERT_EQ(o.Items(), 5u);
@@ -156,7 +156,7 @@ TEST(UIAdditionalSpotColorantHandler, ClearCarriesItsPrintPassesIntoTheItems) {
   o.SetInt(u"kvnd-ui-clear-cmyk-upper-range", 1);
   o.SetInt(u"kvnd-ui-clear-lower-range", 2);
   o.SetInt(u"kvnd-ui-clear-upper-range", 2);
-  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_KVND_UI_COLORANT_NAME_CLEAR);
+  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_UI_COLORANT_NAME_CLEAR);
   ASSERT_EQ(o.Items(), 5u);
   for (unsigned int ui = 0; ui < 4; ++ui) EXPECT_EQ(o.ItemRange(ui), (std::pair<int, int>{1, 1}));
   EXPECT_EQ(o.ItemRange(4), (std::pair<int, int>{2, 2}));
@@ -203,7 +203,7 @@ TEST(UIAdditionalSpotColorantHandler, TheDeviceSetShowsInTheChoices) {
     SCOPED_TRACE(k.viNames.size() * 100000 + static_cast<size_t>(k.viNames.back()));
     SpotColorantModel o;
     o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name",
-                            DM::VAL_KVND_UI_COLORANT_NAME_GOLD);  // gold before the device speaks
+                            DM::VAL_UI_COLORANT_NAME_GOLD);  // gold before the device speaks
     o.WriteDeviceSet(k.iSetName, k.viNames);
     EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-colorant-name"), k.iName);
     EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-extended-gamut-color"), k.iGamut);
@@ -229,7 +229,7 @@ TEST(UIAdditionalSpotColorantHandler, AWhiteFifthColorantFillsTheWhiteBounds) {
 
 TEST(UIAdditionalSpotColorantHandler, NeitherChoiceSpecifiedEmptiesTheSet) {
   SpotColorantModel o;
-  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_KVND_UI_COLORANT_NAME_GOLD);
+  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_UI_COLORANT_NAME_GOLD);
   ASSERT_EQ(o.Items(), 5u);
   for (const char16_t* p : {u"kvnd-ui-extended-gamut-color", u"kvnd-ui-colorant-name"}) {
     const OdqUniquePtr<FeatureRef> kapo = o.Dm().GetFeature(Path(p));
@@ -242,10 +242,10 @@ TEST(UIAdditionalSpotColorantHandler, NeitherChoiceSpecifiedEmptiesTheSet) {
 
 TEST(UIAdditionalSpotColorantHandler, ABundleWithBothSidesStillShowsTheSet) {
   SpotColorantModel o;
-  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_KVND_UI_COLORANT_NAME_GOLD);
+  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_UI_COLORANT_NAME_GOLD);
   // The device turns the fifth colorant to silver while the handler looks away.
   o.m_oHandler.UnregisterCurrentSettingsObservers();
-  o.m_oModel.SetOptionNum(u"colorant-set-col/colorant-col[4]/colorant-name", DM::VAL_SILVER);
+  o.m_oModel.SetOptionNum(u"colorant-set-col/colorant-col[4]/colorant-name", DM::VAL_COLORANT_NAME_SILVER);
   o.m_oHandler.RegisterForCurrentSettingsChanges(o.Dm());
   o.m_oHandler.ProcessNotification(
       CurrentChanges({u"kvnd-ui-colorant-name", u"colorant-set-col/colorant-col[0]/colorant-name"}), 0);
@@ -265,14 +265,14 @@ TEST(UIAdditionalSpotColorantHandler, ABundleWithBothSidesWritesNothingFromTheIn
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.fBothSides);
     SpotColorantModel o;
-    o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_KVND_UI_COLORANT_NAME_SILVER);
+    o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_UI_COLORANT_NAME_SILVER);
     ASSERT_EQ(o.ItemName(4), 11098);
     ASSERT_EQ(o.ItemUse(4), 11103);
     // What the interface-to-set direction would write again, changed while
     // the handler looks away.
     o.m_oHandler.UnregisterCurrentSettingsObservers();
-    o.m_oModel.SetOptionNum(u"colorant-set-col/colorant-col[4]/colorant-use", DM::VAL_PROCESS);
-    o.m_oModel.SetOptionNum(u"print-multipass", DM::VAL_MANUAL_11245);
+    o.m_oModel.SetOptionNum(u"colorant-set-col/colorant-col[4]/colorant-use", DM::VAL_COLORANT_USE_PROCESS);
+    o.m_oModel.SetOptionNum(u"print-multipass", DM::VAL_PRINT_MULTIPASS_MANUAL);
     o.m_oHandler.RegisterForCurrentSettingsChanges(o.Dm());
     o.m_oHandler.ProcessNotification(
         k.fBothSides ? CurrentChanges({u"kvnd-ui-colorant-name", u"colorant-set-col/colorant-col[0]/colorant-name"})
@@ -321,16 +321,16 @@ void SpotPageFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"page-overrides/colorant-set-col", {u"colorant-set-name", u"colorant-col"});
   Supported(ro, u"page-overrides/colorant-set-col/colorant-col", {u"colorant-name", u"colorant-use"});
   NumOptions(ro, u"page-overrides/colorant-set-col/colorant-set-name",
-             {DM::VAL_NORMAL_11091, DM::VAL_EXTENDED_SPOT, DM::VAL_EXTENDED_GLOSS,
-              DM::VAL_EXTENDED_GAMUT_GREEN, DM::VAL_EXTENDED_GAMUT_BLUE, DM::VAL_EXTENDED_GAMUT_ORANGE},
+             {DM::VAL_COLORANT_SET_NAME_NORMAL, DM::VAL_COLORANT_SET_NAME_EXTENDED_SPOT, DM::VAL_COLORANT_SET_NAME_EXTENDED_GLOSS,
+              DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_GREEN, DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_BLUE, DM::VAL_COLORANT_SET_NAME_EXTENDED_GAMUT_ORANGE},
              0);
   NumOptions(ro, u"page-overrides/colorant-set-col/colorant-col/colorant-name",
-             {DM::VAL_CYAN_11093, DM::VAL_MAGENTA_11094, DM::VAL_YELLOW_11095, DM::VAL_BLACK_11096,
-              DM::VAL_GOLD, DM::VAL_SILVER, DM::VAL_CLEAR_11099, DM::VAL_ORANGE_11150, DM::VAL_BLUE_11151,
-              DM::VAL_GREEN_11152, DM::VAL_WHITE_11223},
+             {DM::VAL_COLORANT_NAME_CYAN, DM::VAL_COLORANT_NAME_MAGENTA, DM::VAL_COLORANT_NAME_YELLOW, DM::VAL_COLORANT_NAME_BLACK,
+              DM::VAL_COLORANT_NAME_GOLD, DM::VAL_COLORANT_NAME_SILVER, DM::VAL_COLORANT_NAME_CLEAR, DM::VAL_COLORANT_NAME_ORANGE, DM::VAL_COLORANT_NAME_BLUE,
+              DM::VAL_COLORANT_NAME_GREEN, DM::VAL_COLORANT_NAME_WHITE},
              0);
   NumOptions(ro, u"page-overrides/colorant-set-col/colorant-col/colorant-use",
-             {DM::VAL_PROCESS, DM::VAL_SPOT, DM::VAL_GLOSS}, 0);
+             {DM::VAL_COLORANT_USE_PROCESS, DM::VAL_COLORANT_USE_SPOT, DM::VAL_COLORANT_USE_GLOSS}, 0);
 }
 
 TEST(UIAdditionalSpotColorantHandler, APageOverrideKeepsItsOwnColorantSet) {
@@ -353,7 +353,7 @@ TEST(UIAdditionalSpotColorantHandler, APageOverrideKeepsItsOwnColorantSet) {
     EXPECT_EQ(ro.GetListOfValues(Path(u"colorant-set-col/colorant-col")).GetNumItems(), kuiJobItems);
     // The page's set written by the device shows in the page's choice only.
     o.SetOptionNum(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-name",
-                   iChoice == DM::VAL_KVND_UI_COLORANT_NAME_GOLD ? DM::VAL_SILVER : DM::VAL_GOLD);
+                   iChoice == DM::VAL_UI_COLORANT_NAME_GOLD ? DM::VAL_COLORANT_NAME_SILVER : DM::VAL_COLORANT_NAME_GOLD);
     EXPECT_EQ(o.Option(u"page-overrides[0]/kvnd-ui-colorant-name"), iChoice == 11106 ? 11107 : 11106);
     EXPECT_EQ(o.Option(u"kvnd-ui-colorant-name"), kiJobChoice);
   }
@@ -376,10 +376,10 @@ TEST(UIAdditionalSpotColorantHandler, APageBundleWithBothSidesWritesNothingFromT
     UIAdditionalSpotColorantHandler oHandler(o.Product());
     DataModelManager& ro = o.Build(SpotPageFacts, {&oHandler});
     ro.GetListOfValues(Path(u"page-overrides")).DeleteAllItems();
-    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-colorant-name", DM::VAL_KVND_UI_COLORANT_NAME_SILVER);
+    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-colorant-name", DM::VAL_UI_COLORANT_NAME_SILVER);
     ASSERT_EQ(o.Option(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-use"), 11103);
     oHandler.UnregisterCurrentSettingsObservers();
-    o.SetOptionNum(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-use", DM::VAL_PROCESS);
+    o.SetOptionNum(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-use", DM::VAL_COLORANT_USE_PROCESS);
     oHandler.RegisterForCurrentSettingsChanges(ro);
     NotificationBundle oBundle;
     for (const char16_t* p : k.ilChanged)
@@ -397,9 +397,9 @@ TEST(UIAdditionalSpotColorantHandler, AThrowingWriteLeavesTheHandlerRegistered) 
   SpotColorantModel o;
   ThrowingWriteObserver oRefuse(o.Dm(), Path(u"colorant-set-col/colorant-set-name"));
   oRefuse.m_fArmed = true;
-  EXPECT_ANY_THROW(o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_KVND_UI_COLORANT_NAME_GOLD));
+  EXPECT_ANY_THROW(o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_UI_COLORANT_NAME_GOLD));
   ASSERT_EQ(oRefuse.m_cThrown, 1);
-  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_KVND_UI_COLORANT_NAME_SILVER);
+  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", DM::VAL_UI_COLORANT_NAME_SILVER);
   EXPECT_EQ(o.m_oModel.Option(u"colorant-set-col/colorant-set-name"), 11092);
   ASSERT_EQ(o.Items(), 5u);
   EXPECT_EQ(o.ItemName(4), 11098);

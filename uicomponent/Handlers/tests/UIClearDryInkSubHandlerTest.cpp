@@ -159,24 +159,24 @@ TEST(UIClearDryInkSubHandler, MultiLayerIsMirroredOnlyWhileTheFifthColorantIsCle
           Supported(r, u"colorant-set-col", {u"colorant-col"});
           Supported(r, u"colorant-set-col/colorant-col", {u"colorant-name"});
           NumOptions(r, u"colorant-set-col/colorant-col/colorant-name",
-                     {DM::VAL_CYAN_11093, DM::VAL_MAGENTA_11094, DM::VAL_YELLOW_11095, DM::VAL_BLACK_11096,
-                      DM::VAL_GOLD, DM::VAL_CLEAR_11099},
+                     {DM::VAL_COLORANT_NAME_CYAN, DM::VAL_COLORANT_NAME_MAGENTA, DM::VAL_COLORANT_NAME_YELLOW, DM::VAL_COLORANT_NAME_BLACK,
+                      DM::VAL_COLORANT_NAME_GOLD, DM::VAL_COLORANT_NAME_CLEAR},
                      0);
           NumOptions(r, u"kvnd-ui-colorant-name",
-                     {DM::VAL_KVND_UI_COLORANT_NAME_NONE, DM::VAL_KVND_UI_COLORANT_NAME_GOLD,
-                      DM::VAL_KVND_UI_COLORANT_NAME_SILVER, DM::VAL_KVND_UI_COLORANT_NAME_CLEAR},
-                     DM::VAL_KVND_UI_COLORANT_NAME_NONE);
-          NumOptions(r, u"print-multipass", {DM::VAL_AUTO_11244, DM::VAL_MANUAL_11245}, DM::VAL_AUTO_11244);
+                     {DM::VAL_UI_COLORANT_NAME_NONE, DM::VAL_UI_COLORANT_NAME_GOLD,
+                      DM::VAL_UI_COLORANT_NAME_SILVER, DM::VAL_UI_COLORANT_NAME_CLEAR},
+                     DM::VAL_UI_COLORANT_NAME_NONE);
+          NumOptions(r, u"print-multipass", {DM::VAL_PRINT_MULTIPASS_AUTO, DM::VAL_PRINT_MULTIPASS_MANUAL}, DM::VAL_PRINT_MULTIPASS_AUTO);
         },
         {&oHandler});
     ASSERT_TRUE(o.Supports(u"kvnd-ui-output-gloss-print-multi-pass"));
     o.SetOption(u"kvnd-ui-output-gloss-print-multi-pass", u"kvnd-ui-multi-layer-auto");
-    o.SetOptionNum(u"print-multipass", DM::VAL_AUTO_11244);
+    o.SetOptionNum(u"print-multipass", DM::VAL_PRINT_MULTIPASS_AUTO);
     if (k.fModelSide) {
       ListOfValuesRef oList = ro.GetListOfValues(Path(u"colorant-set-col/colorant-col"));
       for (int i : {11093, 11094, 11095, 11096, k.iColorant})
         oList.CreateListOfFeatures().GetOptionFeature(Feat(u"colorant-name")).SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
-      o.SetOptionNum(u"print-multipass", DM::VAL_MANUAL_11245);
+      o.SetOptionNum(u"print-multipass", DM::VAL_PRINT_MULTIPASS_MANUAL);
       EXPECT_EQ(o.Option(u"kvnd-ui-output-gloss-print-multi-pass"), k.fMirrored ? 11225 : 11224);
     } else {
       o.SetOptionNum(u"kvnd-ui-colorant-name", k.iColorant);

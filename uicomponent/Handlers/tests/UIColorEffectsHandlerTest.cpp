@@ -22,7 +22,7 @@ void EffectsFacts(SourceDataIntegratorInterfaces& ro, bool fAdjustmentSet) {
   if (fAdjustmentSet) {
     Supported(ro, u"", {u"color-adjustment-set"});
     NumOptions(ro, u"color-adjustment-set",
-               {DM::VAL_KVND_CUSTOM_COLOR_CORRECTION, DM::VAL_MONOCHROME_GRAYSCALE_6018}, 0);
+               {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE}, 0);
   }
 }
 
@@ -82,7 +82,7 @@ TEST(UIColorEffectsHandler, ThePresetChoosesColourEffectsAndTheAdjustmentSet) {
     UIColorEffectsHandler oHandler(o.Product());
     o.Build([](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, true); }, {&oHandler});
     o.SetOption(u"color-effects-type", u"color");
-    o.SetOptionNum(u"color-adjustment-set", DM::VAL_MONOCHROME_GRAYSCALE_6018);
+    o.SetOptionNum(u"color-adjustment-set", DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE);
     o.SetOptionNum(u"kvnd-ui-color-effects", k.iPreset);
     EXPECT_EQ(o.Option(u"color-effects-type"), k.iType);
     EXPECT_EQ(o.Option(u"color-adjustment-set"), k.iSet);
@@ -107,7 +107,7 @@ TEST(UIColorEffectsHandler, ABundleWithBothTopLevelFeaturesRunsNoPresetStep) {
       static_cast<DataModelObserverInterfaces&>(ro).UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                                                        SettingIdentifier(DM::FEAT_ANY, Feat(p).GetFeatureEnum()),
                                                                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-    o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_KVND_MONOCHROME);
+    o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_UI_COLOR_EFFECTS_MONOCHROME);
     oHandler.ProcessNotification(k.fBoth ? CurrentChanges({u"color-effects-type", u"kvnd-ui-color-effects"})
                                          : CurrentChanges({u"kvnd-ui-color-effects"}),
                                  0);
@@ -167,10 +167,10 @@ TEST(UIColorEffectsHandler, AThrowingWriteLeavesTheHandlerRegisteredOnce) {
   DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, true); }, {&oHandler});
   ThrowingWriteObserver oRefuse(ro, Path(u"color-effects-type"));
   oRefuse.m_fArmed = true;
-  EXPECT_ANY_THROW(o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_KVND_MONOCHROME));
+  EXPECT_ANY_THROW(o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_UI_COLOR_EFFECTS_MONOCHROME));
   ASSERT_EQ(oRefuse.m_cThrown, 1);
   // Both directions still work: the preset's observer and colour effects'.
-  o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_KVND_COLOR);
+  o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_UI_COLOR_EFFECTS_COLOR);
   EXPECT_EQ(o.Option(u"color-effects-type"), 5970);
   o.SetOption(u"color-effects-type", u"monochrome-grayscale");
   EXPECT_EQ(o.Option(u"kvnd-ui-color-effects"), 11173);
@@ -178,7 +178,7 @@ TEST(UIColorEffectsHandler, AThrowingWriteLeavesTheHandlerRegisteredOnce) {
   static_cast<DataModelObserverInterfaces&>(ro).UnregisterObserver(
       oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY, Feat(u"kvnd-ui-color-effects").GetFeatureEnum()),
       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_KVND_COLOR);
+  o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_UI_COLOR_EFFECTS_COLOR);
   EXPECT_EQ(o.Option(u"color-effects-type"), 5971);
 }
 
@@ -207,13 +207,13 @@ TEST(UIColorEffectsHandler, ABundleWithBothPageOverrideFeaturesRunsNoPresetStep)
         },
         {&oHandler});
     ro.GetListOfValues(Path(u"page-overrides")).CreateListOfFeatures();
-    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-color-effects", DM::VAL_KVND_COLOR);
+    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-color-effects", DM::VAL_UI_COLOR_EFFECTS_COLOR);
     ASSERT_EQ(o.Option(u"page-overrides[0]/color-effects-type"), 5970);
     for (const char16_t* p : {u"color-effects-type", u"kvnd-ui-color-effects"})
       static_cast<DataModelObserverInterfaces&>(ro).UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                                                        SettingIdentifier(DM::FEAT_ANY, Feat(p).GetFeatureEnum()),
                                                                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-color-effects", DM::VAL_KVND_MONOCHROME);
+    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-color-effects", DM::VAL_UI_COLOR_EFFECTS_MONOCHROME);
     oHandler.RegisterForCurrentSettingsChanges(ro);
     NotificationBundle oBundle;
     for (const char16_t* p : k.ilChanged)
@@ -229,7 +229,7 @@ TEST(UIColorEffectsHandler, ABundleWithBothPageOverrideFeaturesRunsNoPresetStep)
 TEST(UIColorEffectsHandler, ThePrintServerDefaultsOfTheJobAndThePageTemplate) {
   HandlerModel o(kpszColorPrintServer);
   UIColorEffectsHandler oHandler(o.Product());
-  const FeatureId koTemplate(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
+  const FeatureId koTemplate(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL);
   DataModelManager& ro = o.Build(
       [&koTemplate](SourceDataIntegratorInterfaces& r) {
         EffectsFacts(r, true);
@@ -245,7 +245,7 @@ TEST(UIColorEffectsHandler, ThePrintServerDefaultsOfTheJobAndThePageTemplate) {
   EXPECT_EQ(Num(oDefaults.GetOptionFeatureFromContext(Path(u"kvnd-ui-color-effects")).GetValue()), 11172);
   EXPECT_EQ(
       Num(oDefaults
-              .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
+              .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL,
                                                              Feat(u"kvnd-ui-color-effects").GetFeatureEnum()))
               .GetValue()),
       11171);

@@ -286,7 +286,7 @@ TEST(UIColorHandler, TheCustomColourDialogsRunThroughTheLauncher) {
     bool fSpecifiedWhileOpen = false;
     oLauncher.AnswerWith([&](HWND, plat::DialogRobot&) { fSpecifiedWhileOpen = o.Specified(k.pszNumber); }, k.fOk);
     const bool kfOk = oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-        k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr);
+        k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
     EXPECT_EQ(kfOk, k.fOk);
     EXPECT_EQ(oLauncher.m_cShown, 1);
     EXPECT_EQ(oLauncher.m_strCaption, k.strCaption);
@@ -321,7 +321,7 @@ TEST(UIColorHandler, TheCustomColourDialogsOwnButtonsConfirmOrCancel) {
     // one) never comes.
     oLauncher.Answer({k.pszButton}, !kfOk);
     EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-                  k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr),
+                  k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr),
               kfOk);
     EXPECT_TRUE(oLauncher.m_fAllFound);
     EXPECT_EQ(OcOptionText(ro, k.pszOption), kfOk ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
@@ -361,7 +361,7 @@ TEST(UIColorHandler, TheColourPageButtonsOpenTheCustomColourDialogs) {
         },
         true);
     EXPECT_TRUE(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-        371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr));
+        371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr));
     EXPECT_TRUE(fFound);
     ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
     EXPECT_EQ(oLauncher.m_vCaptions[0], u"Colour Options");
@@ -397,7 +397,7 @@ TEST(UIColorHandler, CancelFromTheColourPageOrItsCustomColourDialogLeavesTheSett
       return k.fPageOk;
     });
     EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-                  371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr),
+                  371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr),
               k.fPageOk);
     EXPECT_TRUE(fFound);
     ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
@@ -459,7 +459,7 @@ TEST(UIColorHandler, TheColourPageOfAPageOverrideSetsThePageOverridesCustomColou
       return k.fOk;
     });
     oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-        371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL)), nullptr,
+        371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL)), nullptr,
         nullptr);
     EXPECT_TRUE(fFound);
     EXPECT_TRUE(fSpecifiedWhileOpen);
@@ -498,11 +498,11 @@ TEST(UIColorHandler, TheColourMenusCustomEntryOpensTheCustomColourDialog) {
       // The menu opens on the launch event of its feature, in the dialog's scope.
       ro.ProcessEvent(EventWithFeatureNotification(
           EventId(static_cast<DM::EventEnum>(21026)),
-          makeSettingIdentifier(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), 46), hDlg));
+          makeSettingIdentifier(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), 46), hDlg));
       return true;
     });
     EXPECT_TRUE(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-        920, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr));
+        920, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr));
     EXPECT_NE(uCustom, 0u);
     ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
     EXPECT_EQ(oLauncher.m_vCaptions[0], u"Highlight Colour");
@@ -527,7 +527,7 @@ TEST(UIColorHandler, TheColourPageHasNoCustomColourButtonsWithoutTheFeatures) {
         }
       },
       false);
-  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr,
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr,
                                                          nullptr);
   EXPECT_EQ(cButtons, 0);
   EXPECT_LE(oLauncher.m_cShown, 1);
@@ -541,15 +541,15 @@ TEST(UIColorHandler, TheCustomColourDialogIsSavedAsAPicture) {
         ColorFacts(r, true);
         Supported(r, u"", {u"kvnd-priv-ui-color-type"});
         NumOptions(r, u"kvnd-priv-ui-color-type",
-                   {DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB, DM::VAL_KVND_PRIV_UI_COLOR_TYPE_HSV},
-                   DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB);
+                   {DM::VAL_PRIV_UI_COLOR_TYPE_SRGB, DM::VAL_PRIV_UI_COLOR_TYPE_HSV},
+                   DM::VAL_PRIV_UI_COLOR_TYPE_SRGB);
       },
       {&oHandler});
   DialogLauncher oLauncher(ro, o.Product());
   const std::string kstrPng = ::testing::TempDir() + "custom_color_2174_" + std::to_string(getpid()) + ".png";
   bool fSaved = false;
   oLauncher.AnswerWith([&](HWND hDlg, plat::DialogRobot& roRobot) { fSaved = roRobot.SaveAsPng(hDlg, kstrPng); }, false);
-  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(2174, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr,
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(2174, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr,
                                                          nullptr);
   ASSERT_TRUE(fSaved);
   FILE* pf = std::fopen(kstrPng.c_str(), "rb");

@@ -67,7 +67,7 @@ class DfaFacts : public DataSource {
 // The model, the handler among its sources and a launcher for dialog 284.
 class DfaProfileModel {
  public:
-  explicit DfaProfileModel(bool fTemplates = true) : m_oSource(DM::VAL_APP_DEFAULTS_CONTEXT) {
+  explicit DfaProfileModel(bool fTemplates = true) : m_oSource(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT) {
     m_oRoot.Enter("panelkit", u"tester", false);
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
     // The profile name is a device feature: the model holds both kinds.
@@ -78,7 +78,7 @@ class DfaProfileModel {
     m_apoModel->PopulateFromSourceData(vpo, false);
     m_pModel = m_apoModel.get();
     m_pModel->RecordTransactions();
-    m_apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT,
+    m_apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT,
                                          CXString(), Application::APP_DEFAULTS_CONTEXT);
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(m_pModel, &m_oLoader, &m_oProduct);
     m_apoLauncher = std::make_unique<UIPopupLauncher>(
@@ -134,26 +134,26 @@ class DfaProfileModel {
   Names Options() {
     std::vector<ValueId> v;
     m_pModel->GetCapabilitiesIntegrator().GetSupportedValues(
-        SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM), v);
+        SettingIdentifier(DM::FEAT_PRIV_UI_FINISHING_CUSTOM), v);
     Names vs;
     for (const ValueId& kro : v) vs.emplace_back(kro.GetValueName().GetLpcwstr());
     return vs;
   }
   std::u16string Current() {
     const ValueId ko =
-        m_pModel->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM)).GetValue();
+        m_pModel->GetOptionFeature(SettingIdentifier(DM::FEAT_PRIV_UI_FINISHING_CUSTOM)).GetValue();
     return ko.GetValueEnum() == DM::VAL_UNSPECIFIED ? u"(unspecified)" : ko.GetValueName().GetLpcwstr();
   }
   std::u16string ProfileName() {
     CXString cs;
-    m_pModel->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME))
+    m_pModel->GetStringFeature(SettingIdentifier(DM::FEAT_PRIV_UI_PROFILE_NAME))
         .GetValue(cs, DM::E_UNSUPPORTED_OK);
     return cs.GetLpcwstr();
   }
   Names Installed() {
     Names vs;
     const ListOfValuesRef ko =
-        m_pModel->GetListOfValues(SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
+        m_pModel->GetListOfValues(SettingIdentifier(DM::FEAT_INSTALLABLE_FINISHING_PROFILES));
     for (unsigned int ui = 0; ui < ko.GetNumItems(); ++ui) vs.emplace_back(ko.GetOptionFeature(ui).GetValue().GetValueName().GetLpcwstr());
     return vs;
   }
@@ -161,9 +161,9 @@ class DfaProfileModel {
   void SetInstalled(const Names& kv) {
     m_pModel->BeginMassSet();
     ListOfValuesRef o =
-        m_pModel->GetListOfValues(SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
+        m_pModel->GetListOfValues(SettingIdentifier(DM::FEAT_INSTALLABLE_FINISHING_PROFILES));
     o.DeleteAllItems();
-    const FeatureId koFeature(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES);
+    const FeatureId koFeature(DM::FEAT_INSTALLABLE_FINISHING_PROFILES);
     for (const std::u16string& ks : kv) {
       ValueId oValue;
       if (!ValueId::FindValueId(koFeature, CXString(ks.c_str()), oValue))
@@ -300,9 +300,9 @@ TEST_F(UIDFAFinisherProfileHandlerTest, TheInstalledListAndTheOptionsAreCopiedBo
 TEST_F(UIDFAFinisherProfileHandlerTest, WithoutFinishingTemplatesOnlyTheNameIsAdded) {
   DfaProfileModel o(false);
   EXPECT_FALSE(o.Model().GetCapabilitiesIntegrator().IsSupported(
-      SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM), true, true));
+      SettingIdentifier(DM::FEAT_PRIV_UI_FINISHING_CUSTOM), true, true));
   EXPECT_TRUE(o.Model().GetCapabilitiesIntegrator().IsSupported(
-      SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME), true, true));
+      SettingIdentifier(DM::FEAT_PRIV_UI_PROFILE_NAME), true, true));
 }
 
 // Names from the device make new values only up to the cap of one copy; the
@@ -333,9 +333,9 @@ TEST_F(UIDFAFinisherProfileHandlerTest, ANameTheDictionaryRefusesAddsNoOptionAnd
         o.SetOption(u"kvnd-device-connection", u"device-connection-connected");
         o.SetInstalled({u"Kept"});
         // The device's name has its value in the installed list already.
-        const FeatureId koInstalled(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES);
+        const FeatureId koInstalled(DM::FEAT_INSTALLABLE_FINISHING_PROFILES);
         ValueId oRefused = ValueId::CreateNewValue(koInstalled, CXString(u"Refused"), DM::VAL_UNSPECIFIED);
-        const FeatureId koFill(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME);
+        const FeatureId koFill(DM::FEAT_PRIV_UI_PROFILE_NAME);
         for (int n = 0;; ++n) {
           try {
             const std::string ks = "fill-" + std::to_string(n);

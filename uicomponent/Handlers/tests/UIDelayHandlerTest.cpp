@@ -156,14 +156,14 @@ TEST(UIDelayHandler, FaxSendNowClearsTheFaxTimeAndSendAtSetsIt) {
   o.R().BeginMassSet();
   o.SetText(u"fax-out-col/kvnd-priv-ui-delay-hour", u"20");
   o.SetText(u"fax-out-col/kvnd-priv-ui-delay-minute", u"45");
-  o.M().SetOptionNum(u"fax-out-col/kvnd-priv-ui-delay-am-pm", DM::VAL_KVND_PRIV_UI_PM);
-  o.M().SetOptionNum(u"fax-out-col/kvnd-priv-ui-fax-send", DM::VAL_KVND_PRIV_UI_FAX_SEND_AT);
+  o.M().SetOptionNum(u"fax-out-col/kvnd-priv-ui-delay-am-pm", DM::VAL_PRIV_UI_DELAY_AM_PM_PM);
+  o.M().SetOptionNum(u"fax-out-col/kvnd-priv-ui-fax-send", DM::VAL_PRIV_UI_FAX_SEND_AT);
   o.R().EndMassSet();
   int iDay = 0, iHour = 0, iMinute = 0;
   ASSERT_TRUE(o.Time(u"fax-out-col/job-hold-until-time", iDay, iHour, iMinute));
   EXPECT_EQ(iHour, 20);
   EXPECT_EQ(iMinute, 45);
-  o.M().SetOptionNum(u"fax-out-col/kvnd-priv-ui-fax-send", DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW);
+  o.M().SetOptionNum(u"fax-out-col/kvnd-priv-ui-fax-send", DM::VAL_PRIV_UI_FAX_SEND_NOW);
   EXPECT_FALSE(o.Time(u"fax-out-col/job-hold-until-time", iDay, iHour, iMinute));
 }
 

@@ -23,8 +23,8 @@ void PagesFacts(SourceDataIntegratorInterfaces& ro, bool fExceptions, bool fInse
     Supported(ro, u"page-overrides", {u"sides", u"media-col"});
     Supported(ro, u"page-overrides/media-col", {u"input-tray"});
     Options(ro, u"page-overrides/sides", {u"one-sided", u"two-sided-long-edge"});
-    NumOptions(ro, u"page-overrides/media-col/input-tray", {DM::VAL_AUTOMATIC_7165, DM::VAL_TRAY_1_7153},
-               DM::VAL_AUTOMATIC_7165);
+    NumOptions(ro, u"page-overrides/media-col/input-tray", {DM::VAL_MEDIA_AUTOMATIC, DM::VAL_MEDIA_TRAY_1},
+               DM::VAL_MEDIA_AUTOMATIC);
   }
   if (fInserts) {
     Supported(ro, u"", {u"insert-sheet"});
@@ -34,7 +34,7 @@ void PagesFacts(SourceDataIntegratorInterfaces& ro, bool fExceptions, bool fInse
 
 bool Has(HandlerModel& ro, int iFeature) {
   return ro.Model().GetCapabilitiesIntegrator().IsSupported(
-      SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, static_cast<DM::tagFeatureEnum>(iFeature)),
+      SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL, static_cast<DM::tagFeatureEnum>(iFeature)),
       true, true);
 }
 
@@ -58,11 +58,11 @@ TEST(UIExceptionsAndInsertsDataSource, TheFirstPageChangeEstablishesTheException
     EXPECT_TRUE(o.Supports(u"kvnd-ui-page-overrides-temp-col"));
     // Item 0's capabilities, the dialogs' features and the tab margins.
     EXPECT_TRUE(o.Supports(u"kvnd-ui-page-overrides-temp-col/sides"));
-    EXPECT_TRUE(Has(o, DM::FEAT_KVND_PRIV_UI_TRAY));
-    EXPECT_TRUE(Has(o, DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW));
-    EXPECT_EQ(Has(o, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER), k.fNamedPaper);
-    EXPECT_FALSE(Has(o, DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG));
-    EXPECT_TRUE(Has(o, DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED));  // trapping: full colour
+    EXPECT_TRUE(Has(o, DM::FEAT_PRIV_UI_TRAY));
+    EXPECT_TRUE(Has(o, DM::FEAT_COLOR_MIMIC_SHOW_PREVIEW));
+    EXPECT_EQ(Has(o, DM::FEAT_PRIV_UI_NAMED_PAPER), k.fNamedPaper);
+    EXPECT_FALSE(Has(o, DM::FEAT_PRIV_UI_PAPER_CATALOG));
+    EXPECT_TRUE(Has(o, DM::FEAT_PRIV_UI_FULLCOLOR_ENABLED));  // trapping: full colour
     std::vector<ValueId> v;
     ro.GetCapabilitiesIntegrator().GetSupportedValues(Path(u"kvnd-ui-page-overrides-temp-col/kvnd-priv-ui-tab-margin"), v);
     EXPECT_EQ(v.size(), 4u);
@@ -80,8 +80,8 @@ TEST(UIExceptionsAndInsertsDataSource, TrappingGoingAndComingTakesTheFullColourF
   HandlerModel o;
   UIExceptionsAndInsertsDataSource oSource(o.Product());
   DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { PagesFacts(r, true, false, false); }, {&oSource});
-  ASSERT_TRUE(Has(o, DM::FEAT_KVND_PRIV_UI_FULLCOLOR_SETUP_ENABLED));
-  EXPECT_FALSE(Has(o, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN));
+  ASSERT_TRUE(Has(o, DM::FEAT_PRIV_UI_FULLCOLOR_ENABLED));
+  EXPECT_FALSE(Has(o, DM::FEAT_PRIV_UI_TAB_MARGIN));
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   roCaps.RemoveFeatureCapability(Path(u"trapping"));
   for (int i : {2171, 2129, 2402}) EXPECT_FALSE(Has(o, i)) << i;

@@ -369,7 +369,7 @@ class CountingFinishingHandler final : public UIFinishingHandler {
         if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext()))
           if (kpo->GetSettingsInstanceId().GetSettingsEnum() == DataModelIds::SETTINGS_CURRENT &&
               kpo->GetSettingIdWithContext().GetLeafFeatureEnum() ==
-                  DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH)
+                  DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH)
             ++m_cHolePunchChanges;
     UIFinishingHandler::ProcessNotification(kroNotification, uiPriority);
   }

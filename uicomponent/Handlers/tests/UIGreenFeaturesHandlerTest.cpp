@@ -54,7 +54,7 @@ void GreenFacts(SourceDataIntegratorInterfaces& ro, bool fSheetsNone) {
   Options(ro, u"kvnd-job-identification", {u"print-id-first-page", u"print-id-all-pages"});
   ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
       OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-          Condition(ConstrainableFeature(DM::FEAT_KVND_JOB_TYPE), DM::EQUAL_TO, DM::VAL_PROOF_PRINT),
+          Condition(ConstrainableFeature(DM::FEAT_JOB_TYPE), DM::EQUAL_TO, DM::VAL_JOB_TYPE_PROOF_PRINT),
           Condition(DisableCondition(ConstrainableFeature(DM::FEAT_SIDES), DM::IN_SET, ValSet())),
           ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
 }

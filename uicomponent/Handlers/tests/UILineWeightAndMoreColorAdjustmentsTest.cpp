@@ -83,12 +83,12 @@ void AdjustmentFacts(SourceDataIntegratorInterfaces& ro) {
              u"adjust-lightness", u"adjust-contrast", u"adjust-saturation", u"adjust-cyan-red", u"adjust-magenta-green",
              u"adjust-yellow-blue"});
   NumOptions(ro, u"adjust-custom-color-col/custom-object-type",
-             {DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_IMAGES_9635}, 0);
-  NumOptions(ro, u"adjust-custom-color-col/custom-spot-emulation", {DM::VAL_NO_9640, DM::VAL_YES_9641}, 0);
+             {DM::VAL_CUSTOM_OBJECT_TYPE_TEXT_AND_GRAPHICS, DM::VAL_CUSTOM_OBJECT_TYPE_IMAGES}, 0);
+  NumOptions(ro, u"adjust-custom-color-col/custom-spot-emulation", {DM::VAL_CUSTOM_SPOT_EMULATION_NO, DM::VAL_CUSTOM_SPOT_EMULATION_YES}, 0);
   NumOptions(ro, u"adjust-custom-color-col/custom-source-space",
-             {DM::VAL_RGB, DM::VAL_CMYK, DM::VAL_CIE, DM::VAL_MONOCHROME}, 0);
+             {DM::VAL_CUSTOM_SOURCE_SPACE_RGB, DM::VAL_CUSTOM_SOURCE_SPACE_CMYK, DM::VAL_CUSTOM_SOURCE_SPACE_CIE, DM::VAL_CUSTOM_SOURCE_SPACE_MONOCHROME}, 0);
   NumOptions(ro, u"adjust-custom-color-col/kvnd-priv-more-color-adjustments",
-             {DM::VAL_KVND_USE_MORE_ADJUSTMENTS}, 0);
+             {DM::VAL_PRIV_MORE_COLOR_ADJUSTMENTS_USE_MORE_ADJUSTMENTS}, 0);
   for (const char16_t* p : {u"adjust-custom-color-col/adjust-lightness", u"adjust-custom-color-col/adjust-contrast",
                             u"adjust-custom-color-col/adjust-saturation", u"adjust-custom-color-col/adjust-cyan-red",
                             u"adjust-custom-color-col/adjust-magenta-green", u"adjust-custom-color-col/adjust-yellow-blue"})
@@ -100,7 +100,7 @@ class AdjustmentModel {
   AdjustmentModel() { m_oModel.Build(AdjustmentFacts); }
   HandlerModel m_oModel;
   DataModelManager& Dm() { return m_oModel.Model(); }
-  ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)); }
+  ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)); }
   ListOfValuesRef List() { return Job().GetListOfValues(Feat(u"adjust-custom-color-col")); }
   // An entry appended with these values; iSpaces of 0: no source space.
   void Add(int iObject, int iSpot, std::initializer_list<int> ilSpaces, bool fInUse) {
@@ -111,7 +111,7 @@ class AdjustmentModel {
       o.GetListOfValues(Feat(u"custom-source-space")).CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
     if (fInUse)
       o.GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments"))
-          .SetValue(ValueId(DM::VAL_KVND_USE_MORE_ADJUSTMENTS), true, false);
+          .SetValue(ValueId(DM::VAL_PRIV_MORE_COLOR_ADJUSTMENTS_USE_MORE_ADJUSTMENTS), true, false);
   }
   int Marker(unsigned int ui) {
     return Num(List().GetListOfFeatures(ui).GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments")).GetValue());
@@ -172,8 +172,8 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, OkRemovesAnUnusedNewEntryAndKeepsAnExi
   }
   {
     AdjustmentModel o;
-    o.Add(DM::VAL_IMAGES_9635, DM::VAL_NO_9640, {DM::VAL_RGB}, false);        // images, for dialog 196
-    o.Add(DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_NO_9640, {DM::VAL_RGB}, false);  // the entry of dialog 195
+    o.Add(DM::VAL_CUSTOM_OBJECT_TYPE_IMAGES, DM::VAL_CUSTOM_SPOT_EMULATION_NO, {DM::VAL_CUSTOM_SOURCE_SPACE_RGB}, false);        // images, for dialog 196
+    o.Add(DM::VAL_CUSTOM_OBJECT_TYPE_TEXT_AND_GRAPHICS, DM::VAL_CUSTOM_SPOT_EMULATION_NO, {DM::VAL_CUSTOM_SOURCE_SPACE_RGB}, false);  // the entry of dialog 195
     UIMoreColorAdjustmentsHandler oHandler(195, &o.Dm(), o.Job());
     oHandler.GetAdjustmentCollection();
     ASSERT_EQ(o.List().GetNumItems(), 2u);
@@ -188,7 +188,7 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, OkRemovesAnUnusedNewEntryAndKeepsAnExi
     UIMoreColorAdjustmentsHandler oHandler(201, &o.Dm(), o.Job());
     oHandler.GetAdjustmentCollection()
         .GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments"))
-        .SetValue(ValueId(DM::VAL_KVND_USE_MORE_ADJUSTMENTS), true, false);
+        .SetValue(ValueId(DM::VAL_PRIV_MORE_COLOR_ADJUSTMENTS_USE_MORE_ADJUSTMENTS), true, false);
     oHandler.processOK();
     EXPECT_EQ(o.List().GetNumItems(), 1u);
   }
@@ -259,7 +259,7 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, TheDialogsRunThroughTheLauncher) {
   // An existing entry opened and cancelled stays as it was.
   AdjustmentModel o;
   DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
-  o.Add(DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_NO_9640, {DM::VAL_CMYK}, false);
+  o.Add(DM::VAL_CUSTOM_OBJECT_TYPE_TEXT_AND_GRAPHICS, DM::VAL_CUSTOM_SPOT_EMULATION_NO, {DM::VAL_CUSTOM_SOURCE_SPACE_CMYK}, false);
   oLauncher.Answer({}, false);
   oLauncher.Events()->getPopupLauncher()->doLaunchDialog(197, o.Job(), nullptr, nullptr);
   ASSERT_EQ(o.List().GetNumItems(), 1u);

@@ -22,7 +22,7 @@ namespace {
 void MruFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"job-name", u"kvnd-priv-ui-job-name", u"kvnd-printer-name", u"kvnd-media-size-custom-name",
                       u"job-accounting-required"});
-  NumOptions(ro, u"job-accounting-required", {DM::VAL_NONE_10327, DM::VAL_ALL_JOBS, DM::VAL_COLOR_JOBS}, 0);
+  NumOptions(ro, u"job-accounting-required", {DM::VAL_JOB_ACCOUNTING_REQUIRED_NONE, DM::VAL_JOB_ACCOUNTING_REQUIRED_ALL_JOBS, DM::VAL_JOB_ACCOUNTING_REQUIRED_COLOR_JOBS}, 0);
   // Capabilities of the watched entries change while the model integrates.
   for (const char16_t* p : {u"job-name", u"kvnd-media-size-custom-name"})
     ro.GetCapabilitiesIntegrator().AddSupportedCharactersCapability(Path(p), CXString(u"abcdefghijklmnopqrstuvwxyz"));
@@ -92,8 +92,8 @@ TEST(UIMRUHandler, AListSettingRecordsEachKeywordInOrder) {
   for (int i : {10328, 10327}) oList.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
   const std::vector<CXString> kv = o.m_oHandler.getListValueNames(Path(u"job-accounting-required"));
   ASSERT_EQ(kv.size(), 2u);
-  EXPECT_EQ(kv[0].Compare(ValueId(DM::VAL_ALL_JOBS).GetValueName()), 0);
-  EXPECT_EQ(kv[1].Compare(ValueId(DM::VAL_NONE_10327).GetValueName()), 0);
+  EXPECT_EQ(kv[0].Compare(ValueId(DM::VAL_JOB_ACCOUNTING_REQUIRED_ALL_JOBS).GetValueName()), 0);
+  EXPECT_EQ(kv[1].Compare(ValueId(DM::VAL_JOB_ACCOUNTING_REQUIRED_NONE).GetValueName()), 0);
   for (const CXString& krcs : kv) o.m_oHandler.recordMRUValue(Path(u"kvnd-media-size-custom-name"), krcs);
   EXPECT_EQ(o.Offered(u"kvnd-priv-mru-custom-size"),
             (std::vector<std::u16string>{recordedreports::Str(kv[1]), recordedreports::Str(kv[0])}));
@@ -117,7 +117,7 @@ TEST(UIMRUHandler, ThePrinterNameLoadsTheStoredListsOutsideTheSpoolerOnly) {
     MruRig o;
     MRUReaderWriter oStore;
     oStore.Initialize(CXString(u"MRU Printer"), nullptr);
-    oStore.UpdateMostRecentlyUsedValues(DM::FEAT_KVND_PRIV_UI_JOB_NAME, CXString(u"Stored"));
+    oStore.UpdateMostRecentlyUsedValues(DM::FEAT_PRIV_UI_JOB_NAME, CXString(u"Stored"));
     if (fSpooler) plat::SetPrintExecutionDataForTesting(1, 0);
     recordedreports::ClearReports();
     o.NamePrinter(u"MRU Printer");

@@ -119,14 +119,14 @@ TEST(UINaturalLanguageColorHandler, RulesLeadThroughTheSentence) {
   EXPECT_TRUE(NlHidden(ro, u"kvnd-priv-nl-new"));
   EXPECT_FALSE(NlDisabled(ro, u"kvnd-priv-nl-colors"));
   // Colour, then strength, then adjustment.
-  o.SetOptionNum(u"kvnd-priv-nl-colors", DM::VAL_KVND_RED_10512);
+  o.SetOptionNum(u"kvnd-priv-nl-colors", DM::VAL_PRIV_NL_COLORS_RED);
   EXPECT_FALSE(NlDisabled(ro, u"kvnd-priv-nl-magnitude"));
   EXPECT_TRUE(NlDisabled(ro, u"kvnd-priv-nl-adjustment"));
   EXPECT_FALSE(NlHidden(ro, u"kvnd-priv-nl-modifier"));
-  o.SetOptionNum(u"kvnd-priv-nl-magnitude", DM::VAL_KVND_MORE);
+  o.SetOptionNum(u"kvnd-priv-nl-magnitude", DM::VAL_PRIV_NL_MAGNITUDE_MORE);
   EXPECT_FALSE(NlDisabled(ro, u"kvnd-priv-nl-adjustment"));
   EXPECT_TRUE(NlDisabled(ro, u"kvnd-priv-nl-new"));
-  o.SetOptionNum(u"kvnd-priv-nl-adjustment", DM::VAL_KVND_WARM);
+  o.SetOptionNum(u"kvnd-priv-nl-adjustment", DM::VAL_PRIV_NL_ADJUSTMENT_WARM);
   EXPECT_FALSE(NlDisabled(ro, u"kvnd-priv-nl-new"));
   // 100 sentences: no new one, and the three menus off.
   ro.GetIntegerFeature(Path(u"kvnd-priv-nl-cbwsentence-count")).SetValue(100);

@@ -178,7 +178,7 @@ void StapleFacts(SourceDataIntegratorInterfaces& ro) {
   Options(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", {u"iso-a4", u"na-letter", u"na-legal", u"iso-b5"});
   Options(ro, u"kvnd-ui-finshing-simple-staple", {u"kvnd-2002", u"kvnd-20"});
   NumOptions(ro, u"kvnd-staple-position",
-             {DM::VAL_KVND_STAPLE_POSITION_FRONT, DM::VAL_KVND_STAPLE_POSITION_REAR}, 0);
+             {DM::VAL_STAPLE_POSITION_FRONT, DM::VAL_STAPLE_POSITION_REAR}, 0);
   ro.GetDefaultSettings().GetBooleanFeature(Feat(u"kvnd-booklet")).SetValue(false);
 }
 
@@ -214,9 +214,9 @@ TEST(UIStaplePositionHandler, TheStaplePositionFollowsLayoutBookletAndPaper) {
     EXPECT_EQ(static_cast<int>(oHandler.getSimpleStapleInitialValue()), 8061);
     // A position of the user's own keeps the simple choice at "as set".
     o.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-2002");
-    o.SetOptionNum(u"kvnd-staple-position", k.iPosition == DM::VAL_KVND_STAPLE_POSITION_FRONT
-                                                ? DM::VAL_KVND_STAPLE_POSITION_REAR
-                                                : DM::VAL_KVND_STAPLE_POSITION_FRONT);
+    o.SetOptionNum(u"kvnd-staple-position", k.iPosition == DM::VAL_STAPLE_POSITION_FRONT
+                                                ? DM::VAL_STAPLE_POSITION_REAR
+                                                : DM::VAL_STAPLE_POSITION_FRONT);
     EXPECT_EQ(static_cast<int>(oHandler.getSimpleStapleInitialValue()), 8066);
   }
 }

@@ -55,7 +55,7 @@ void SfFacts(SourceDataIntegratorInterfaces& ro, const SfPrinter& kr) {
                       u"kvnd-device-ldap-print"});
   FeatureIdList oMore;
   for (const char16_t* p : kr.vpszFeatures) oMore.AddFeature(Feat(p));
-  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oMore, true);
+  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oMore, true);
   NumOptions(ro, u"kvnd-job-type", kr.viJobTypes, kr.viJobTypes.empty() ? 0 : kr.viJobTypes.front());
   NumOptions(ro, u"kvnd-printer-controller-family", {kr.iFamily}, kr.iFamily);
   NumOptions(ro, u"kvnd-driver-pdl", {kr.iPdl}, kr.iPdl);
@@ -269,7 +269,7 @@ bool SfConfiguredDelayRemoval(const CXString&, const CXString&, int32_t, const C
                               std::vector<UIConfiguredSetting>& rv) {
   UIConfiguredSetting o;
   o.iKind = 1;  // a job setting: not taken
-  o.eFeature = DM::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK;
+  o.eFeature = DM::FEAT_DEVICE_EXCEL_FORMID_FALLBACK;
   rv.push_back(o);
   o.iKind = 2;
   o.eFeature = DM::FEAT_ANY;

@@ -100,9 +100,9 @@ TEST(UIStaplePositionInFinishingModel, TheCreatedHandlerKeepsThePositionInStepWi
     EXPECT_NE(std::find(kvList.begin(), kvList.end(), u"20"), kvList.end());
     // A position of the user's own: the simple choice starts at "as set".
     roModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-2002");
-    roModel.SetOptionNum(u"kvnd-staple-position", k.iPosition == DM::VAL_KVND_STAPLE_POSITION_FRONT
-                                                      ? DM::VAL_KVND_STAPLE_POSITION_REAR
-                                                      : DM::VAL_KVND_STAPLE_POSITION_FRONT);
+    roModel.SetOptionNum(u"kvnd-staple-position", k.iPosition == DM::VAL_STAPLE_POSITION_FRONT
+                                                      ? DM::VAL_STAPLE_POSITION_REAR
+                                                      : DM::VAL_STAPLE_POSITION_FRONT);
     EXPECT_EQ(static_cast<int>(o.Handler()->getSimpleStapleInitialValue()), 8066);
   }
 }
@@ -124,7 +124,7 @@ TEST(UIStaplePositionInFinishingModel, TheManagerStartsTheSimpleStapleFromTheHan
     ASSERT_EQ(roModel.Option(u"kvnd-staple-position"), 9500);
     if (k.fOwnPosition) {
       roModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-2002");
-      roModel.SetOptionNum(u"kvnd-staple-position", DM::VAL_KVND_STAPLE_POSITION_REAR);
+      roModel.SetOptionNum(u"kvnd-staple-position", DM::VAL_STAPLE_POSITION_REAR);
     }
     // The page is set again (not cleared first) from the finishings list,
     // which holds "20".

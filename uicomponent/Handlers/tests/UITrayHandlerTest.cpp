@@ -41,13 +41,13 @@ void TrayFacts(SourceDataIntegratorInterfaces& ro, bool fCoverTrayRequired) {
     Supported(ro, ks, {u"media-col", u"kvnd-priv-ui-tray"});
     Supported(ro, ks + u"/media-col", {u"input-tray"});
     NumOptions(ro, ks + u"/media-col/input-tray",
-               {DM::VAL_AUTOMATIC_7165, DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154, DM::VAL_TRAY_3_7155,
-                DM::VAL_TRAY_5, DM::VAL_BYPASS_TRAY_7151},
-               DM::VAL_AUTOMATIC_7165);
+               {DM::VAL_MEDIA_AUTOMATIC, DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_TRAY_2, DM::VAL_MEDIA_TRAY_3,
+                DM::VAL_MEDIA_TRAY_5, DM::VAL_MEDIA_BYPASS_TRAY},
+               DM::VAL_MEDIA_AUTOMATIC);
     NumOptions(
         ro, ks + u"/kvnd-priv-ui-tray",
-        {DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2, DM::VAL_KVND_PRIV_UI_TRAY_3,
-         DM::VAL_KVND_PRIV_UI_TRAY_5, DM::VAL_KVND_PRIV_UI_TRAY_3_MANUAL_FEED, DM::VAL_KVND_PRIV_UI_BYPASS},
+        {DM::VAL_PRIV_UI_TRAY_1, DM::VAL_PRIV_UI_TRAY_2, DM::VAL_PRIV_UI_TRAY_3,
+         DM::VAL_PRIV_UI_TRAY_5, DM::VAL_PRIV_UI_TRAY_3_MANUAL_FEED, DM::VAL_PRIV_UI_TRAY_BYPASS},
         0);
     if (fCoverTrayRequired && ks != u"kvnd-separator-col") {
       FeatureIdList oRequired;
@@ -62,15 +62,15 @@ void TrayFacts(SourceDataIntegratorInterfaces& ro, bool fCoverTrayRequired) {
   Options(ro, u"kvnd-effective-col/media-col/media-type", {u"stationery"});
   ro.GetDefaultSettings().GetOptionFeatureFromContext(Path(u"kvnd-effective-col/media-col/media-type")).SetIsSpecified(false, false);
   NumOptions(ro, u"media-col/input-tray",
-             {DM::VAL_AUTOMATIC_7165, DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154, DM::VAL_TRAY_3_7155,
-              DM::VAL_TRAY_5, DM::VAL_BYPASS_TRAY_7151},
-             DM::VAL_AUTOMATIC_7165);
-  NumOptions(ro, u"media-col/tray-feed", {DM::VAL_STACK, DM::VAL_MANUAL_9605, DM::VAL_MANUAL_CHECK}, 0);
+             {DM::VAL_MEDIA_AUTOMATIC, DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_TRAY_2, DM::VAL_MEDIA_TRAY_3,
+              DM::VAL_MEDIA_TRAY_5, DM::VAL_MEDIA_BYPASS_TRAY},
+             DM::VAL_MEDIA_AUTOMATIC);
+  NumOptions(ro, u"media-col/tray-feed", {DM::VAL_TRAY_FEED_STACK, DM::VAL_TRAY_FEED_MANUAL, DM::VAL_TRAY_FEED_MANUAL_CHECK}, 0);
   NumOptions(ro, u"kvnd-priv-ui-tray",
-             {DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2, DM::VAL_KVND_PRIV_UI_TRAY_3,
-              DM::VAL_KVND_PRIV_UI_TRAY_5, DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED,
-              DM::VAL_KVND_PRIV_UI_TRAY_2_MANUAL_FEED, DM::VAL_KVND_PRIV_UI_TRAY_3_MANUAL_FEED,
-              DM::VAL_KVND_PRIV_UI_TRAY_5_MANUAL_FEED, DM::VAL_KVND_PRIV_UI_BYPASS},
+             {DM::VAL_PRIV_UI_TRAY_1, DM::VAL_PRIV_UI_TRAY_2, DM::VAL_PRIV_UI_TRAY_3,
+              DM::VAL_PRIV_UI_TRAY_5, DM::VAL_PRIV_UI_TRAY_1_MANUAL_FEED,
+              DM::VAL_PRIV_UI_TRAY_2_MANUAL_FEED, DM::VAL_PRIV_UI_TRAY_3_MANUAL_FEED,
+              DM::VAL_PRIV_UI_TRAY_5_MANUAL_FEED, DM::VAL_PRIV_UI_TRAY_BYPASS},
              0);
 }
 
@@ -125,7 +125,7 @@ TEST(UITrayHandler, TheJobsInterfaceTraySetsItsInputTrayAndFeed) {
     TrayModel o(k.pszMapData);
     ASSERT_TRUE(o.M().Entered());
     // Unspecified needs a tray chosen before.
-    if (k.iUITray == 5001) o.M().SetOptionNum(u"kvnd-priv-ui-tray", DM::VAL_KVND_PRIV_UI_TRAY_1);
+    if (k.iUITray == 5001) o.M().SetOptionNum(u"kvnd-priv-ui-tray", DM::VAL_PRIV_UI_TRAY_1);
     o.M().SetOptionNum(u"kvnd-priv-ui-tray", k.iUITray);
     EXPECT_EQ(o.M().Option(u"media-col/input-tray"), k.iInputTray);
     EXPECT_TRUE(o.M().Specified(u"media-col"));
@@ -181,7 +181,7 @@ TEST(UITrayHandler, ACoverWhoseTrayIsRequiredKeepsItWhenTheChoiceHasNoTray) {
     SCOPED_TRACE(fRequired);
     TrayModel o(u"CONTROLLERFAMILY=W;", fRequired);
     o.Quietly([&] {
-      o.M().SetOptionNum(u"cover-front/media-col/input-tray", DM::VAL_TRAY_2_7154);
+      o.M().SetOptionNum(u"cover-front/media-col/input-tray", DM::VAL_MEDIA_TRAY_2);
       o.M().SetOptionNum(u"cover-front/kvnd-priv-ui-tray", DM::VAL_UNSPECIFIED);
     });
     o.Deliver({u"cover-front/kvnd-priv-ui-tray"});
@@ -283,8 +283,8 @@ TEST(UITrayHandler, TheDevicesTraysBeforeTheFuserAreOffered) {
                {DM::VAL_DEVICE_CONNECTION_NONE, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA},
                DM::VAL_DEVICE_CONNECTION_NONE);
     NumOptions(r, u"input-trays-col/tray-name",
-               {DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154, DM::VAL_TRAY_3_7155, DM::VAL_TOP_7147}, 0);
-    NumOptions(r, u"input-trays-col/tray-fuser-position", {DM::VAL_POST_FUSER, DM::VAL_PRE_FUSER}, 0);
+               {DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_TRAY_2, DM::VAL_MEDIA_TRAY_3, DM::VAL_MEDIA_TOP}, 0);
+    NumOptions(r, u"input-trays-col/tray-fuser-position", {DM::VAL_TRAY_FUSER_POSITION_POST_FUSER, DM::VAL_TRAY_FUSER_POSITION_PRE_FUSER}, 0);
   });
   UITrayHandler oHandler(&o.Product());
   oHandler.setSourceDataIntegratorInterfaces(&o.Interfaces());
@@ -306,8 +306,8 @@ TEST(UITrayHandler, TheDevicesTraysBeforeTheFuserAreOffered) {
   oHandler.updateUITrayCapabilities(false);
   // The tray after the fuser is left out; top has no interface tray.
   EXPECT_EQ(oHandler.getOfferedUITrays(),
-            (std::vector<DM::tagValueEnum>{DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_UNSPECIFIED,
-                                           DM::VAL_KVND_PRIV_UI_TRAY_3}));
+            (std::vector<DM::tagValueEnum>{DM::VAL_PRIV_UI_TRAY_1, DM::VAL_UNSPECIFIED,
+                                           DM::VAL_PRIV_UI_TRAY_3}));
 }
 
 namespace trayinusetest {
@@ -362,7 +362,7 @@ TEST(UITrayHandler, TheTrayInUseDialogShowsTheWarningAndClosesWithOk) {
     o.Quietly([&] {
       o.M().SetOptionNum(u"kvnd-priv-ui-tray", k.iJob);
       o.M().SetOptionNum(u"cover-front/kvnd-priv-ui-tray", k.iFront);
-      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", DM::VAL_KVND_PRIV_UI_TRAY_3);
+      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", DM::VAL_PRIV_UI_TRAY_3);
     });
     plat::DialogRobot robot;
     int cShown = 0;
@@ -409,7 +409,7 @@ TEST(UITrayHandler, TheWarningNamesATrayFedByHandOrABypassByItsPlainTray) {
     o.Quietly([&] {
       o.M().SetOptionNum(u"kvnd-priv-ui-tray", k.iTray);
       o.M().SetOptionNum(u"cover-front/kvnd-priv-ui-tray", k.iTray);
-      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", DM::VAL_KVND_PRIV_UI_TRAY_2);
+      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", DM::VAL_PRIV_UI_TRAY_2);
     });
     o.M().Model().ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_CHECK_TRAY_IN_USE),
                                                             Path(u"cover-front/kvnd-priv-ui-tray"), nullptr));

@@ -67,7 +67,7 @@ class TmRig {
     DataModelManager& ro = m_oModel.Build(
         [](SourceDataIntegratorInterfaces& r) {
           Supported(r, u"", {u"kvnd-driver-pdl"});
-          NumOptions(r, u"kvnd-driver-pdl", {DM::VAL_PDL_PS}, DM::VAL_PDL_PS);
+          NumOptions(r, u"kvnd-driver-pdl", {DM::VAL_DRIVER_PDL_PS}, DM::VAL_DRIVER_PDL_PS);
         },
         {m_apoHandler.get()});
     ro.RegisterObserver(m_oListener, EventId(DM::EVENT_DRIVER_UI_UPDATE_DOCUMENT_TRAYS), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -178,7 +178,7 @@ TEST(UITrayMappingHandler, TheDocumentPrintersUsableTraysBecomeItsOptions) {
     EXPECT_EQ(o.m_oListener.m_vNames, k.vEvent);
 
     // Another printer: only the manual entry, no event; none: no options.
-    o.ChooseDocumentPrinter(ValueId(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER));
+    o.ChooseDocumentPrinter(ValueId(DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER));
     EXPECT_EQ(o.Numbers(u"kvnd-priv-ui-tray-mapping-document-tray"), std::vector<int>{10585});
     o.ChooseDocumentPrinter(ValueId(DM::VAL_UNSPECIFIED));
     EXPECT_TRUE(o.Numbers(u"kvnd-priv-ui-tray-mapping-document-tray").empty());
@@ -259,11 +259,11 @@ TEST(UITrayMappingHandler, TheDeviceTraysComeFromThePclSourcesWhenTheyAreSupport
         [fPcl](SourceDataIntegratorInterfaces& ro) {
           Supported(ro, u"", {u"input-trays-col", u"pcl-paper-source-col"});
           Supported(ro, u"input-trays-col", {u"tray-name"});
-          NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_2_7121, DM::VAL_3_7122}, 0);
+          NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_MEDIA_2, DM::VAL_MEDIA_3}, 0);
           if (fPcl) {
             Supported(ro, u"pcl-paper-source-col", {u"paper-source-number"});
             NumOptions(ro, u"pcl-paper-source-col/paper-source-number",
-                       {DM::VAL_4_7123, DM::VAL_5_7124, DM::VAL_6_7125}, 0);
+                       {DM::VAL_MEDIA_4, DM::VAL_MEDIA_5, DM::VAL_MEDIA_6}, 0);
           } else {
             ro.GetCapabilitiesIntegrator().RemoveFeatureCapability(Path(u"pcl-paper-source-col"));
           }

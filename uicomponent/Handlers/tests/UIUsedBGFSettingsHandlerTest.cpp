@@ -27,8 +27,8 @@ namespace {
 void BgFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"form-save", u"forms-col", u"kvnd-printer-name", u"kvnd-form-image-shift-units"});
   Supported(ro, u"forms-col", {u"form-name", u"form-cycle-start", u"forms-x-image-shift", u"forms-y-image-shift"});
-  NumOptions(ro, u"kvnd-form-image-shift-units", {DM::VAL_DRV_UNITS_MILLIMETERS, DM::VAL_DRV_UNITS_INCHES},
-             DM::VAL_DRV_UNITS_MILLIMETERS);
+  NumOptions(ro, u"kvnd-form-image-shift-units", {DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES},
+             DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"forms-col[0]/form-cycle-start"), 0, 99);
 }
 

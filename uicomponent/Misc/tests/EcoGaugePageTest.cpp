@@ -33,10 +33,10 @@ size_t CountColour(const GdiSurface& kro, COLORREF cr) {
 TEST(EcoGaugePageTest, TheGaugeShowsTheLevelAndTheInfoButtonItsBubble) {
   using namespace pickonetest;
   PickOneFixture oFixture;
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
-  oFixture.set(DM::FEAT_KVND_PAGE_LAYOUT, DM::VAL_2_UP);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+  oFixture.set(DM::FEAT_PAGE_LAYOUT, DM::VAL_PAGE_LAYOUT_2_UP);
   // Two-sided and 2-up in effect, no saving mode among the features: level 3.
-  const UIOptionRecord kaFeatures[] = {{DM::FEAT_SIDES, 0}, {DM::FEAT_KVND_PAGE_LAYOUT, 0}};
+  const UIOptionRecord kaFeatures[] = {{DM::FEAT_SIDES, 0}, {DM::FEAT_PAGE_LAYOUT, 0}};
   UIBitmapButtonRecord oImages{446, 446, 48, 16};
   oImages.iImageSource = 2;
   oImages.pImageFeatures = kaFeatures;

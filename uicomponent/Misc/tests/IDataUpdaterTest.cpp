@@ -36,9 +36,9 @@ void UpdaterFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"kvnd-effective-col", {u"media-col"});
   Supported(ro, u"kvnd-effective-col/media-col", {u"media-type"});
   Options(ro, u"kvnd-ms-color-mode", {u"color", u"monochrome-grayscale"});
-  NumOptions(ro, u"media-col/media-type", {DM::VAL_PRE_CUT_TABS_6803, DM::VAL_KVND_ORDERED_STOCK_6865}, 0);
+  NumOptions(ro, u"media-col/media-type", {DM::VAL_MEDIA_TYPE_PRE_CUT_TABS, DM::VAL_MEDIA_TYPE_ORDERED_STOCK}, 0);
   NumOptions(ro, u"kvnd-effective-col/media-col/media-type",
-             {DM::VAL_PRE_CUT_TABS_6803, DM::VAL_KVND_ORDERED_STOCK_6865}, 0);
+             {DM::VAL_MEDIA_TYPE_PRE_CUT_TABS, DM::VAL_MEDIA_TYPE_ORDERED_STOCK}, 0);
   ro.GetDefaultSettings().GetBooleanFeature(Feat(u"kvnd-booklet")).SetValue(false);
   ro.GetDefaultSettings().GetBooleanFeature(Feat(u"kvnd-enable-subset")).SetValue(true);
 }
@@ -50,7 +50,7 @@ TEST(IDataUpdaterTest, WritesOnlyWhatChangesAndSignalsEachWrite) {
   // The wildcard leaf: nothing for any operation.
   SettingIdentifier oAny(Path(u"media-col"));
   oAny.PushFeature(DataModelIds::FEAT_ANY);
-  oUpdater.updateOptionValue(oAny, DM::VAL_PRE_CUT_TABS_6803);
+  oUpdater.updateOptionValue(oAny, DM::VAL_MEDIA_TYPE_PRE_CUT_TABS);
   oUpdater.updateStringValue(oAny, CXString(u"x"), true);
   oUpdater.updateIntegerValue(oAny, 3);
   oUpdater.updateBooleanValue(oAny, true);
@@ -95,7 +95,7 @@ TEST(IDataUpdaterTest, AMediaTypeInTheEffectiveCollectionMarksThePlainMediaColle
   CountingDataUpdater oUpdater(&roModel);
   ASSERT_FALSE(o.Specified(u"media-col"));
   oUpdater.updateOptionValue(Path(u"kvnd-effective-col/media-col/media-type"),
-                             DM::VAL_KVND_ORDERED_STOCK_6865);
+                             DM::VAL_MEDIA_TYPE_ORDERED_STOCK);
   EXPECT_EQ(o.Option(u"kvnd-effective-col/media-col/media-type"), 6865);
   EXPECT_TRUE(o.Specified(u"media-col"));
   EXPECT_EQ(oUpdater.m_iSignals, 1);

@@ -64,51 +64,51 @@ class MenuSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     std::vector<ValueId> vColors;
-    for (int i = 0; i < 8; ++i) vColors.push_back(ValueId(V(DM::VAL_RED_5800 + i)));
+    for (int i = 0; i < 8; ++i) vColors.push_back(ValueId(V(DM::VAL_HIGHLIGHT_MAP_COLOR_RED + i)));
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), vColors, true);
     roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(),
                                                            FeatureId(DM::FEAT_HIGHLIGHT_MAP_COLOR), true);
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
-                                {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE)},
+                                {ValueId(DM::VAL_SIDES_ONE_SIDED), ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)},
                                 true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_NL_MODIFIER),
-                                {ValueId(DM::VAL_KVND_LIGHT_10488), ValueId(DM::VAL_KVND_MEDIUM)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_PRIV_NL_MODIFIER),
+                                {ValueId(DM::VAL_PRIV_NL_MODIFIER_LIGHT), ValueId(DM::VAL_PRIV_NL_MODIFIER_MEDIUM)}, true);
     roCaps.AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS),
-        {ValueId(DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED), ValueId(DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)},
+        SettingIdentifier(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS),
+        {ValueId(DM::VAL_PRIV_UI_PAD_PRINT_STATUS_DISABLED), ValueId(DM::VAL_PRIV_UI_PAD_PRINT_STATUS_ENABLED)},
         true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL),
-                                {ValueId(DM::VAL_ON_11320), ValueId(DM::VAL_OFF_11321)}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE),
-                                {ValueId(DM::VAL_NA_LETTER_6430)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_UI_COLOR_OUTPUT_FILL),
+                                {ValueId(DM::VAL_UI_COLOR_OUTPUT_FILL_ON), ValueId(DM::VAL_UI_COLOR_OUTPUT_FILL_OFF)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_FIT_TO_NEW_SIZE),
+                                {ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)}, true);
     ro.GetDefaultSettings()
-        .GetOptionFeature(FeatureId(DM::FEAT_KVND_FIT_TO_NEW_SIZE))
-        .SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
+        .GetOptionFeature(FeatureId(DM::FEAT_FIT_TO_NEW_SIZE))
+        .SetValue(ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER), true, false);
     std::vector<ValueId> vSaved;
-    for (int i = 0; i < 4; ++i) vSaved.push_back(ValueId(V(DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS + i)));
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_SAVED_SETTINGS), vSaved, true);
+    for (int i = 0; i < 4; ++i) vSaved.push_back(ValueId(V(DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS + i)));
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SAVED_SETTINGS), vSaved, true);
     FeatureIdList oFinishings;
     oFinishings.AddFeature(DM::FEAT_TRIMMING_COL);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_FINISHINGS_COL), oFinishings,
                                                 true);
     FeatureIdList oTrimming;
-    oTrimming.AddFeature(DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM);
+    oTrimming.AddFeature(DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM);
     SettingIdentifier oTrimmingCol(DM::FEAT_FINISHINGS_COL);
     oTrimmingCol.PushFeature(DM::FEAT_TRIMMING_COL);
     roCaps.AddListOfFeaturesSupportedCapability(oTrimmingCol, oTrimming, true);
     SettingIdentifier oTrim(oTrimmingCol);
-    oTrim.PushFeature(DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM);
-    roCaps.AddOptionsCapability(oTrim, {ValueId(DM::VAL_KVND_TRIM_TOP_BOTTOM)}, true);
-    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_KVND_BOOKLET)).SetValue(false);
+    oTrim.PushFeature(DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM);
+    roCaps.AddOptionsCapability(oTrim, {ValueId(DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM)}, true);
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_BOOKLET)).SetValue(false);
     if (m_fAutomation)
       ro.GetDefaultSettings()
-          .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE))
+          .GetBooleanFeature(FeatureId(DM::FEAT_PRIV_UI_AUTOMATION_MODE))
           .SetValue(true);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
-    const Condition koBooklet(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
+    const Condition koBooklet(ConstrainableFeature(DM::FEAT_BOOKLET), DM::EQUAL_TO, true);
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koBooklet,
-        Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::NOT_EQUAL_TO, DM::VAL_GREEN_5801),
+        Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::NOT_EQUAL_TO, DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN),
         ConstraintMkIIOptions())));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koBooklet, Condition(DisableCondition(ConstrainableFeature(DM::FEAT_SIDES), DM::IN_SET, ValSet())),
@@ -191,24 +191,24 @@ class CountingUpdater : public IDataUpdater {
 class MenuFixture {
  public:
   explicit MenuFixture(bool fAutomation = false)
-      : m_oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, features(fAutomation)), m_oSource(fAutomation) {
+      : m_oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT, features(fAutomation)), m_oSource(fAutomation) {
     m_oFixture.Build({&m_oSource});
   }
   static std::vector<int32_t> features(bool fAutomation) {
     std::vector<int32_t> v{DM::FEAT_HIGHLIGHT_MAP_COLOR,
                            DM::FEAT_SIDES,
-                           DM::FEAT_KVND_BOOKLET,
-                           DM::FEAT_KVND_PRIV_NL_MODIFIER,
-                           DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
-                           DM::FEAT_KVND_SAVED_SETTINGS,
+                           DM::FEAT_BOOKLET,
+                           DM::FEAT_PRIV_NL_MODIFIER,
+                           DM::FEAT_PRIV_UI_PAD_PRINT_STATUS,
+                           DM::FEAT_SAVED_SETTINGS,
                            DM::FEAT_FINISHINGS_COL,
-                           DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG,
-                           DM::FEAT_KVND_FINISHING_PAD_DIALOG,
-                           DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION,
-                           DM::FEAT_KVND_UI_FINSHING_NONE,
-                           DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL,
-                           DM::FEAT_KVND_FIT_TO_NEW_SIZE};
-    if (fAutomation) v.push_back(DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE);
+                           DM::FEAT_FINISHING_TRIMMING_DIALOG,
+                           DM::FEAT_FINISHING_PAD_DIALOG,
+                           DM::FEAT_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION,
+                           DM::FEAT_UI_FINSHING_NONE,
+                           DM::FEAT_UI_COLOR_OUTPUT_FILL,
+                           DM::FEAT_FIT_TO_NEW_SIZE};
+    if (fAutomation) v.push_back(DM::FEAT_PRIV_UI_AUTOMATION_MODE);
     return v;
   }
   DataModelManager& model() { return m_oFixture.Model(); }
@@ -225,7 +225,7 @@ class MenuFixture {
   SettingIdentifier trim() {
     SettingIdentifier o(DM::FEAT_FINISHINGS_COL);
     o.PushFeature(DM::FEAT_TRIMMING_COL);
-    o.PushFeature(DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM);
+    o.PushFeature(DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM);
     return o;
   }
   MenuPage& page() { return m_oPage; }

@@ -126,9 +126,9 @@ class AdvChosenSupport : public Base {
   // With m_fAll: everything a manager can report, less m_set.
   bool isFeatureSupported(DataModelIds::tagFeatureEnum e) override {
     if (!m_fAll) return m_set.count(e) != 0;
-    return e != DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM &&
-           e != DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE &&
-           e != DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES && m_set.count(e) == 0;
+    return e != DataModelIds::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM &&
+           e != DataModelIds::FEAT_UI_FINSHING_1_STAPLE_FREE_STAPLE &&
+           e != DataModelIds::FEAT_UI_FINSHING_2_STAPLE_FREE_STAPLES && m_set.count(e) == 0;
   }
   bool m_fAll = false;
   std::set<DataModelIds::tagFeatureEnum> m_set;
@@ -293,13 +293,13 @@ TEST(UIAdvancedFinishingCapabilityManager, OfferedValuesDecideTheFeaturesAndThei
   {
     AdvModel o(AdvKind::kAdvanced, {{u"90"}});
     EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-2-hole-punch"));
-    EXPECT_TRUE(o.Manager().isFeatureSupported(DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH));
+    EXPECT_TRUE(o.Manager().isFeatureSupported(DataModelIds::FEAT_UI_FINSHING_2_HOLE_PUNCH));
   }
   {
     AdvModel o(AdvKind::kAdvanced, {{u"50"}});
     EXPECT_EQ(recordedreports::CountReports(u"only supports bind left or bind right"), 1u);
     EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-bind"));
-    EXPECT_TRUE(o.Manager().isFeatureSupported(DataModelIds::FEAT_KVND_UI_FINSHING_BIND));
+    EXPECT_TRUE(o.Manager().isFeatureSupported(DataModelIds::FEAT_UI_FINSHING_BIND));
     // The bind rules per finisher are still added: neither finisher binds.
     AdvCountingInterfaces& roCounter = *o.m_oSource.m_apoInterfaces;
     roCounter.m_oCounter.m_pEngine = nullptr;
@@ -361,7 +361,7 @@ TEST(UIFinishingRuleTables, RuleCountsFollowWhatTheManagerReports) {
       {"everything, with booklet trimming", true, {}, 109, 89, 89},
       {"everything but the multi z-fold",
        true,
-       {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD},
+       {DataModelIds::FEAT_UI_FINSHING_MULTI_Z_FOLD},
        109,
        89,
        65},
@@ -391,7 +391,7 @@ TEST(UIMultiFinishingCapabilityManager, StapleAndPunchKindsDeclareTheMultiFeatur
     AdvModel o(AdvKind::kMulti, {{u"40", u"90"}}, u"CONTROLLERFAMILY=W;", false);
     EXPECT_TRUE(o.Supports(u"kvnd-ui-finshing-multi-flag"));
     EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-multi-staple"));
-    EXPECT_FALSE(o.Manager().isFeatureSupported(DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG));
+    EXPECT_FALSE(o.Manager().isFeatureSupported(DataModelIds::FEAT_UI_FINSHING_MULTI_FLAG));
   }
 }
 
@@ -522,7 +522,7 @@ TEST(FinishingConditionOptions, PreferredValuesFollowTheOtherKindsChosen) {
   AdvModel o(AdvKind::kMulti, {kvAdvEverything}, u"CONTROLLERFAMILY=W;", false, false);
   UIMultiFinishingHelper& roHelper = o.MultiHelper();
   // Before the current settings exist nothing is preferred.
-  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE)),
+  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(DataModelIds::FEAT_UI_FINSHING_1_STAPLE)),
             5001);
   o.Initialize();
   const struct {
@@ -533,20 +533,20 @@ TEST(FinishingConditionOptions, PreferredValuesFollowTheOtherKindsChosen) {
     DataModelIds::tagFeatureEnum eAsked;
     const char16_t* pszPreferred;
   } kaCases[] = {
-      {"no punch: 1 staple", nullptr, nullptr, nullptr, DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE,
+      {"no punch: 1 staple", nullptr, nullptr, nullptr, DataModelIds::FEAT_UI_FINSHING_1_STAPLE,
        u"kvnd-20"},
-      {"no punch: centre", nullptr, nullptr, nullptr, DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+      {"no punch: centre", nullptr, nullptr, nullptr, DataModelIds::FEAT_UI_FINSHING_CENTER_STAPLE,
        u"kvnd-32"},
-      {"no punch: 2 staples", nullptr, nullptr, nullptr, DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES,
+      {"no punch: 2 staples", nullptr, nullptr, nullptr, DataModelIds::FEAT_UI_FINSHING_2_STAPLES,
        u"kvnd-28"},
-      {"no punch: 4 staples", nullptr, nullptr, nullptr, DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES,
+      {"no punch: 4 staples", nullptr, nullptr, nullptr, DataModelIds::FEAT_UI_FINSHING_4_STAPLES,
        u"kvnd-40"},
       {"3 holes right: 1 staple", u"kvnd-multi-punch-3", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-95",
-       DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-22"},
+       DataModelIds::FEAT_UI_FINSHING_1_STAPLE, u"kvnd-22"},
       {"3 holes right: 2 staples", u"kvnd-multi-punch-3", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-95",
-       DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-30"},
+       DataModelIds::FEAT_UI_FINSHING_2_STAPLES, u"kvnd-30"},
       {"2 holes top: centre", u"kvnd-multi-punch-2", u"kvnd-ui-finshing-2-hole-punch", u"kvnd-94",
-       DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-33"},
+       DataModelIds::FEAT_UI_FINSHING_CENTER_STAPLE, u"kvnd-33"},
   };
   const auto kfnName = [](DataModelIds::tagFeatureEnum e) { return FeatureId(e).GetFeatureLeafName(); };
   for (const auto& c : kaCases) {
@@ -561,10 +561,10 @@ TEST(FinishingConditionOptions, PreferredValuesFollowTheOtherKindsChosen) {
   }
   // Punch features with no staple chosen prefer the left edge.
   EXPECT_EQ(
-      AdvPreferred(roHelper.getPreferredAlternateValue(DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH)),
+      AdvPreferred(roHelper.getPreferredAlternateValue(DataModelIds::FEAT_UI_FINSHING_3_HOLE_PUNCH)),
       o.V(u"kvnd-ui-finshing-3-hole-punch", u"kvnd-93"));
   recordedreports::ClearReports();
-  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(DataModelIds::FEAT_KVND_UI_FINSHING_BIND)),
+  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(DataModelIds::FEAT_UI_FINSHING_BIND)),
             5001);
   EXPECT_EQ(recordedreports::CountReports(u"unreachable code"), 1u);
 }
@@ -575,7 +575,7 @@ TEST(FinishingConditionOptions, ACloneOutlivingItsHelperAnswersUnspecified) {
     AdvModel o(AdvKind::kMulti, {kvAdvEverything}, u"CONTROLLERFAMILY=W;", false, false);
     o.Initialize();
     const FinishingConditionOptions koOptions(o.MultiHelper().getToken(),
-                                              DataModelIds::FEAT_KVND_UI_FINSHING_FOLD);
+                                              DataModelIds::FEAT_UI_FINSHING_FOLD);
     apoClone.reset(koOptions.Clone().release());
     o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-z-fold", u"kvnd-1011");
     EXPECT_EQ(AdvPreferred(apoClone->GetPreferredAlternateValue()), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1011"));
@@ -655,10 +655,10 @@ TEST(UIAdvancedFinishingHelper, FinishingValuesMapToTheirInterfaceValues) {
     return static_cast<int>(ro.getUIValueForFinishingValue(Val(u"finishings", psz), e));
   };
   EXPECT_EQ(kfnMap(u"1011", DataModelIds::FEAT_ANY), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1008"));
-  EXPECT_EQ(kfnMap(u"1008", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD),
+  EXPECT_EQ(kfnMap(u"1008", DataModelIds::FEAT_UI_FINSHING_FOLD),
             o.V(u"kvnd-ui-finshing-fold", u"kvnd-1011"));
   EXPECT_EQ(kfnMap(u"45", DataModelIds::FEAT_ANY), 5001);
-  EXPECT_EQ(kfnMap(u"111", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD),
+  EXPECT_EQ(kfnMap(u"111", DataModelIds::FEAT_UI_FINSHING_FOLD),
             o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
   EXPECT_EQ(kfnMap(u"111", DataModelIds::FEAT_ANY),
             o.V(u"kvnd-ui-finshing-booklet", u"kvnd-111"));  // no services yet
@@ -937,8 +937,8 @@ TEST(UIFinishingKeywordValues, KnownKeywordsAnswerAsTheDictionaryAndUnknownOnesR
       {DataModelIds::FEAT_FINISHINGS, u"20"},
       {DataModelIds::FEAT_FINISHINGS, u"90"},
       {DataModelIds::FEAT_FINISHINGS, u"1011"},
-      {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"},
-      {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28"},
+      {DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"},
+      {DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28"},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(static_cast<int>(&c - kaCases));
@@ -948,12 +948,12 @@ TEST(UIFinishingKeywordValues, KnownKeywordsAnswerAsTheDictionaryAndUnknownOnesR
     EXPECT_EQ(AID::KeywordValue(c.eFeature, c.pszKeyword), keExpected);
   }
   // The same keyword under another feature is another value, or none.
-  EXPECT_NE(AID::KeywordValue(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"),
+  EXPECT_NE(AID::KeywordValue(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"),
             AID::KeywordValue(DataModelIds::FEAT_FINISHINGS, u"20"));
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_ANY_THROW(AID::KeywordValue(DataModelIds::FEAT_FINISHINGS, u"kvnd-no-such-finishing"));
-    EXPECT_ANY_THROW(AID::KeywordValue(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"20"));
+    EXPECT_ANY_THROW(AID::KeywordValue(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"20"));
   }
 }
 

@@ -172,8 +172,8 @@ TEST(UIDataDrivenStringGeneratorTest, TheJobRestrictionTextTakesTheFirstRuleThat
     o.Build([&](SourceDataIntegratorInterfaces& ro) {
       Supported(ro, u"", {u"kvnd-job-type", u"kvnd-priv-ui-tray"});
       Options(ro, u"kvnd-job-type", {u"normal-print", u"none"});
-      NumOptions(ro, u"kvnd-priv-ui-tray", {DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2},
-                 DM::VAL_KVND_PRIV_UI_TRAY_1);
+      NumOptions(ro, u"kvnd-priv-ui-tray", {DM::VAL_PRIV_UI_TRAY_1, DM::VAL_PRIV_UI_TRAY_2},
+                 DM::VAL_PRIV_UI_TRAY_1);
     });
     o.M().SetOption(u"kvnd-job-type", k.pszJobType);
     if (k.pszTray != nullptr) o.M().SetOptionNum(u"kvnd-priv-ui-tray", DM::VAL_UNSPECIFIED);
@@ -198,9 +198,9 @@ TEST(UIDataDrivenStringGeneratorTest, PageRangesAndGuttersShowTheirBoundsAndAnEm
     return S(cs);
   };
   EXPECT_EQ(S(ro.generateRangeString(o.Root(), DM::FEAT_PAGE_RANGES)), fnPages(u"1", u"9,999"));
-  EXPECT_EQ(S(ro.generateRangeString(o.Root(), DM::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X)),
+  EXPECT_EQ(S(ro.generateRangeString(o.Root(), DM::FEAT_BOOKLET_GUTTER_DIMENSION_X)),
             u"0 - 36 " + T(3163));
-  EXPECT_EQ(S(ro.generateRangeString(o.Root(), DM::FEAT_KVND_BOOKLET_GUTTER_CREEP_X)),
+  EXPECT_EQ(S(ro.generateRangeString(o.Root(), DM::FEAT_BOOKLET_GUTTER_CREEP_X)),
             u"0.0 - 36.0 " + T(3163));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   EXPECT_EQ(o.Request(6, CXString(), 313), u"0.0 - 36.0 " + T(3163));
@@ -232,7 +232,7 @@ TEST(UIDataDrivenStringGeneratorTest, TheUnspecifiedWordingFollowsTheListTheFami
       Supported(r, u"", {u"kvnd-printer-controller-family", u"kvnd-priv-ui-special-pages-is-multi-edit", u"cover-front",
                          u"separator-sheets"});
       NumOptions(r, u"kvnd-printer-controller-family",
-                 {DM::VAL_KVND_PELLOR, DM::VAL_KVND_QUILLON, DM::VAL_KVND_FENNICK}, DM::VAL_KVND_PELLOR);
+                 {DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON, DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK}, DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR);
       Supported(r, u"cover-front", {u"kvnd-priv-ui-tray"});
     });
     o.M().SetOptionNum(u"kvnd-printer-controller-family", k.iFamily);
@@ -254,9 +254,9 @@ TEST(UIDataDrivenStringGeneratorTest, EllipsesFollowTheMediaTypeAndTokensFillOnl
       if (fTabs) Supported(r, u"media-col", {u"media-order-count"});
     });
     const CXString kcsText(u"Tabs");
-    EXPECT_EQ(S(ro.addEllipsesIfNecessary(o.Root(), kcsText, DM::VAL_KVND_ORDERED_STOCK_6865)),
+    EXPECT_EQ(S(ro.addEllipsesIfNecessary(o.Root(), kcsText, DM::VAL_MEDIA_TYPE_ORDERED_STOCK)),
               u"Tabs" + T(2575));
-    EXPECT_EQ(S(ro.addEllipsesIfNecessary(o.Root(), kcsText, DM::VAL_PRE_CUT_TABS_6803)),
+    EXPECT_EQ(S(ro.addEllipsesIfNecessary(o.Root(), kcsText, DM::VAL_MEDIA_TYPE_PRE_CUT_TABS)),
               fTabs ? u"Tabs" + T(2575) : u"Tabs");
     EXPECT_EQ(S(ro.addEllipsesIfNecessary(o.Root(), kcsText, static_cast<DataModelIds::tagValueEnum>(7000))), u"Tabs");
     o.Model().GetStringFeature(Path(u"kvnd-application-name")).SetValue(CXString(u"Writer"));
@@ -296,8 +296,8 @@ TEST(UIDataDrivenStringGeneratorTest, OutputBinsAreNamedAfterTheFinishersOfTheTh
                 {u"installable-output-delivery-unit-actual", u"installable-inserter-unit-actual"});
       NumOptions(r, u"installable-options-actual-col/installable-output-delivery-unit-actual", {k.iUnit}, k.iUnit);
       NumOptions(r, u"installable-options-actual-col/installable-inserter-unit-actual",
-                 {DM::VAL_NOT_INSTALLED_8300, DM::VAL_INSTALLED_8301},
-                 k.fInserter ? DM::VAL_INSTALLED_8301 : DM::VAL_NOT_INSTALLED_8300);
+                 {DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_NOT_INSTALLED, DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_INSTALLED},
+                 k.fInserter ? DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_INSTALLED : DM::VAL_INSTALLABLE_INSERTER_UNIT_ACTUAL_NOT_INSTALLED);
     });
     EXPECT_EQ(ro.requiresFinisherSpecificString(), std::u16string(k.pszProduct) != u"X0X0");
     bool fFound = true;
@@ -309,7 +309,7 @@ TEST(UIDataDrivenStringGeneratorTest, OutputBinsAreNamedAfterTheFinishersOfTheTh
   GeneratorModel o;
   TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces&) {});
   bool fFound = false;
-  ro.generateFinisherSpecificString(DM::VAL_POST_FUSER_INSERTER, fFound);
+  ro.generateFinisherSpecificString(DM::VAL_MEDIA_POST_FUSER_INSERTER, fFound);
   EXPECT_TRUE(fFound);
   // The name is the product's own: its inserter, its tray or the generic name.
   const struct {
@@ -321,10 +321,10 @@ TEST(UIDataDrivenStringGeneratorTest, OutputBinsAreNamedAfterTheFinishersOfTheTh
     GeneratorModel oProduct((u"FAMPATH=" + std::u16string(k.pszProduct) + u";").c_str());
     TestGenerator& roProduct = oProduct.Build([](SourceDataIntegratorInterfaces&) {});
     bool fNamed = false;
-    EXPECT_EQ(S(roProduct.generateFinisherSpecificString(DM::VAL_POST_FUSER_INSERTER, fNamed)), T(k.ullText));
+    EXPECT_EQ(S(roProduct.generateFinisherSpecificString(DM::VAL_MEDIA_POST_FUSER_INSERTER, fNamed)), T(k.ullText));
     EXPECT_TRUE(fNamed);
     fNamed = true;
-    EXPECT_EQ(S(roProduct.generateFinisherSpecificString(DM::VAL_WRAP_COVER_INSERTER, fNamed)), u"");
+    EXPECT_EQ(S(roProduct.generateFinisherSpecificString(DM::VAL_MEDIA_WRAP_COVER_INSERTER, fNamed)), u"");
     EXPECT_FALSE(fNamed);
   }
   // A passcode shows as one asterisk per character, never itself.

@@ -55,14 +55,14 @@ void ValidatorFacts(SourceDataIntegratorInterfaces& ro, const Rules& krRules) {
   Supported(ro, u"form-save", {u"form-save-info"});
   Supported(ro, u"form-save/form-save-info", {u"form-save-name"});
   NumOptions(ro, u"kvnd-job-type",
-             {DM::VAL_NORMAL_PRINT, DM::VAL_SECURE_PRINT, DM::VAL_SAVE, DM::VAL_PRINT_AND_SAVE,
-              DM::VAL_PERSONAL_SAVED_PRINT, DM::VAL_SAVED_PRINT, DM::VAL_CREATE_BACKGROUND_FORM},
-             DM::VAL_NORMAL_PRINT);
-  NumOptions(ro, u"job-save-disposition/save-info/save-context", {DM::VAL_PUBLIC_8785, DM::VAL_PRIVATE_8786},
+             {DM::VAL_JOB_TYPE_NORMAL_PRINT, DM::VAL_JOB_TYPE_SECURE_PRINT, DM::VAL_JOB_TYPE_SAVE, DM::VAL_JOB_TYPE_PRINT_AND_SAVE,
+              DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT, DM::VAL_JOB_TYPE_SAVED_PRINT, DM::VAL_JOB_TYPE_CREATE_BACKGROUND_FORM},
+             DM::VAL_JOB_TYPE_NORMAL_PRINT);
+  NumOptions(ro, u"job-save-disposition/save-info/save-context", {DM::VAL_SAVE_CONTEXT_PUBLIC, DM::VAL_SAVE_CONTEXT_PRIVATE},
              0);
-  NumOptions(ro, u"kvnd-ui-save-location", {DM::VAL_PUBLIC_FOLDER}, 0);
+  NumOptions(ro, u"kvnd-ui-save-location", {DM::VAL_UI_SAVE_LOCATION_PUBLIC_FOLDER}, 0);
   NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual",
-             {DM::VAL_PIN, DM::VAL_USER_ID_10216}, 0);
+             {DM::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_PIN, DM::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID}, 0);
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   if (krRules.fNameRequired) {
     roCaps.AddRequiredFeatureCapability(Path(u"job-save-disposition/save-info"), Feat(u"save-name"), true);
@@ -111,7 +111,7 @@ class UIDataValidatorTest : public recordedreports::RecordingTest {};
 TEST_F(UIDataValidatorTest, OnlyTheApplyNotificationIsExamined) {
   HandlerModel o;
   DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ValidatorFacts(r, Rules()); });
-  o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVED_PRINT);  // a saved print with no name: it would fail
+  o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_SAVED_PRINT);  // a saved print with no name: it would fail
   UIDataValidator oValidator(&ro, nullptr);
   NMHDR oOther{nullptr, 0, static_cast<UINT>(PSN_APPLY + 1)};
   _UIWindowsMessage oMessage;
@@ -136,21 +136,21 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
   } kaCases[] = {
       {"normal print",
        Rules(),
-       [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", DM::VAL_NORMAL_PRINT); },
+       [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_NORMAL_PRINT); },
        true,
        {},
        0},
       {"print and save",
        Rules(),
-       [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", DM::VAL_PRINT_AND_SAVE); },
+       [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_PRINT_AND_SAVE); },
        true,
        {},
        0},
       {"saved print with a required empty name: the passcode is not read",
        Rules{true, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVED_PRINT);
-         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_SAVED_PRINT);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_SAVE_CONTEXT_PRIVATE);
        },
        false,
        {247, 72},
@@ -158,8 +158,8 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       {"saved print, private, a passcode too short",
        Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVED_PRINT);
-         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_SAVED_PRINT);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_SAVE_CONTEXT_PRIVATE);
          SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "12");
        },
        false,
@@ -168,7 +168,7 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       {"saved print without save-context: valid whatever the passcode",
        Rules{false, false, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVED_PRINT);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_SAVED_PRINT);
          SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "12");
        },
        true,
@@ -177,8 +177,8 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       {"saved print, private, letters not allowed: the general text",
        Rules{false, true, 4, 8, u"abc"},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVED_PRINT);
-         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_SAVED_PRINT);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_SAVE_CONTEXT_PRIVATE);
          SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "abcz");
        },
        false,
@@ -187,7 +187,7 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       {"save without a location, a passcode set",
        Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVE);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_SAVE);
          SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "1234");
        },
        false,
@@ -196,8 +196,8 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       {"save, secure, passcode too long",
        Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVE);
-         o.SetOptionNum(u"kvnd-ui-save-location", DM::VAL_PUBLIC_FOLDER);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_SAVE);
+         o.SetOptionNum(u"kvnd-ui-save-location", DM::VAL_UI_SAVE_LOCATION_PUBLIC_FOLDER);
          o.Model().GetBooleanFeature(Path(u"kvnd-secure-saved-job")).SetValue(true);
          SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "123456789");
        },
@@ -207,8 +207,8 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       {"personal saved print, digits only: 2983",
        Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_PERSONAL_SAVED_PRINT);
-         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_SAVE_CONTEXT_PRIVATE);
        },
        false,
        {247, 72},
@@ -216,8 +216,8 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       {"no passcode rules: the empty passcode passes",
        Rules{false, true, -1},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_PERSONAL_SAVED_PRINT);
-         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_SAVE_CONTEXT_PRIVATE);
        },
        true,
        {},
@@ -225,9 +225,9 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       {"secure print held by user id: valid without a passcode",
        Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SECURE_PRINT);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_SECURE_PRINT);
          o.SetOptionNum(u"installable-options-actual-col/installable-hold-for-authentication-actual",
-                        DM::VAL_USER_ID_10216);
+                        DM::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID);
        },
        true,
        {},
@@ -235,7 +235,7 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       {"secure print with a short passcode: the secure-print dialog alone",
        Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SECURE_PRINT);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_SECURE_PRINT);
          SetBytes(o.Model(), u"job-password", "1");
        },
        false,
@@ -244,7 +244,7 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
       {"secure print, advanced secure print on",
        Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SECURE_PRINT);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_SECURE_PRINT);
          o.Model().GetBooleanFeature(Path(u"kvnd-device-advanced-secure-print")).SetValue(true);
        },
        true,
@@ -252,7 +252,7 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
        0},
       {"background form without its required name",
        Rules(),
-       [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", DM::VAL_CREATE_BACKGROUND_FORM); },
+       [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_CREATE_BACKGROUND_FORM); },
        false,
        {247, 86},
        2188},
@@ -345,7 +345,7 @@ TEST_F(UIDataValidatorTest, TheDialogsOfTheChecksHoldTheMissingSettings) {
           },
           {});
       o.SetOptionNum(u"kvnd-job-type", k.iJobType);
-      o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
+      o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_SAVE_CONTEXT_PRIVATE);
       DialogLauncher oLauncher(ro, o.Product());
       std::vector<std::u16string> vMissing;
       size_t cEdits = 0;
@@ -365,7 +365,7 @@ TEST_F(UIDataValidatorTest, TheDialogsOfTheChecksHoldTheMissingSettings) {
         return kfOk;
       });
       EXPECT_EQ(oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-                    k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr),
+                    k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr),
                 kfOk);
       EXPECT_TRUE(vMissing.empty()) << ordantest::Narrow(vMissing.empty() ? std::u16string() : vMissing[0]);
       EXPECT_EQ(cEdits, k.cEdits);

@@ -111,7 +111,7 @@ class TestFinishingHelper : public UIFinishingHelper {
   DM::tagValueEnum getUIValueForFinishingValue(ValueId oFinishing, DM::tagFeatureEnum) override {
     if (oFinishing.GetValueEnum() == ValueId(FeatureId(DM::FEAT_FINISHINGS), CXString(u"3")).GetValueEnum())
       return DM::VAL_UNSPECIFIED;
-    return DM::VAL_KVND_20_8061;
+    return DM::VAL_UI_FINSHING_SIMPLE_STAPLE_20;
   }
 };
 
@@ -134,7 +134,7 @@ class TestFinishingManager : public UIFinishingCapabilityManager {
   void addCapabilityConstraints(ICapabilitiesIntegrator&) override {
     m_vOrder.push_back(m_pInterfaces->Count());
     if (!initializeFinisherDatabase()) return;
-    addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, {OutputUnit(u"booklet-finisher")},
+    addCapabilityConstraints(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, {OutputUnit(u"booklet-finisher")},
                              {ValueId(FinishingsValue(u"20")), ValueId(FinishingsValue(u"2000"))});
   }
   void clearFinishingUIFeatures() override {}
@@ -191,20 +191,20 @@ TEST_F(UIFinishingCapabilityManagerTest, EachFinisherGetsAFeatureRuleOrOneRulePe
     std::vector<ValueId> vFinishings;
     size_t cRules;
   } kaCases[] = {
-      {"lacks one offered staple value", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+      {"lacks one offered staple value", DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
        kvUnits({u"booklet-finisher"}), kvStaples, 1},
-      {"lists every value", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"installed"}), kvStaples, 0},
-      {"cannot staple", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"not-installed"}), kvStaples, 1},
-      {"cannot fold, no values", DM::FEAT_KVND_UI_FINSHING_FOLD, kvUnits({u"installed"}), {}, 1},
-      {"simple never gets the feature rule", DM::FEAT_KVND_UI_FINSHING_SIMPLE, kvUnits({u"not-installed"}),
+      {"lists every value", DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"installed"}), kvStaples, 0},
+      {"cannot staple", DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"not-installed"}), kvStaples, 1},
+      {"cannot fold, no values", DM::FEAT_UI_FINSHING_FOLD, kvUnits({u"installed"}), {}, 1},
+      {"simple never gets the feature rule", DM::FEAT_UI_FINSHING_SIMPLE, kvUnits({u"not-installed"}),
        kvStaples, 3},
-      {"capable with no values", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"installed"}), {}, 0},
-      {"listed twice, rules twice", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+      {"capable with no values", DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"installed"}), {}, 0},
+      {"listed twice, rules twice", DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
        kvUnits({u"booklet-finisher", u"booklet-finisher"}), kvStaples, 2},
-      {"unknown unit gets nothing", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"oct-mailbox"}),
+      {"unknown unit gets nothing", DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"oct-mailbox"}),
        kvStaples, 0},
       {"unspecified unit gets nothing",
-       DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+       DM::FEAT_UI_FINSHING_SIMPLE_STAPLE,
        {ValueId(DM::VAL_UNSPECIFIED)},
        kvStaples,
        0},
@@ -219,7 +219,7 @@ TEST_F(UIFinishingCapabilityManagerTest, EachFinisherGetsAFeatureRuleOrOneRulePe
 
 TEST_F(UIFinishingCapabilityManagerTest, AFeatureOutsideTheTableIsReportedAndKeptUnspecified) {
   recordedreports::ClearReports();
-  m_oManager.addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_BOOKLET, {OutputUnit(u"installed")},
+  m_oManager.addCapabilityConstraints(DM::FEAT_UI_FINSHING_BOOKLET, {OutputUnit(u"installed")},
                                       {ValueId(FinishingsValue(u"20"))});
   EXPECT_EQ(m_oInterfaces.Count(), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"unreachable"), 1u);
@@ -228,7 +228,7 @@ TEST_F(UIFinishingCapabilityManagerTest, AFeatureOutsideTheTableIsReportedAndKep
 TEST_F(UIFinishingCapabilityManagerTest, CapabilityRulesComeFirstAndHelperRulesStillComeWhenTheDatabaseFails) {
   // No product data: the database cannot be read.
   recordedreports::ClearReports();
-  m_oManager.m_setSupported = {DM::FEAT_KVND_UI_FINSHING_FOLD};
+  m_oManager.m_setSupported = {DM::FEAT_UI_FINSHING_FOLD};
   m_oManager.addFinishingConstraints(m_oInterfaces);
   EXPECT_EQ(recordedreports::CountReports(u"Unable to initialize finisher database."), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"(bIsDatabaseInitialized)"), 1u);
@@ -243,9 +243,9 @@ TEST_F(UIFinishingCapabilityManagerTest, TheSharedSynchronisationRulesFollowFold
     std::set<DM::tagFeatureEnum> setSupported;
     size_t cRules;
   } kaCases[] = {
-      {"fold supported", {DM::FEAT_KVND_UI_FINSHING_FOLD}, 10},
+      {"fold supported", {DM::FEAT_UI_FINSHING_FOLD}, 10},
       {"no fold: only the booklet-creation rules", {}, 2},
-      {"no fold, booklet supported", {DM::FEAT_KVND_UI_FINSHING_BOOKLET}, 2},
+      {"no fold, booklet supported", {DM::FEAT_UI_FINSHING_BOOKLET}, 2},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -257,10 +257,10 @@ TEST_F(UIFinishingCapabilityManagerTest, TheSharedSynchronisationRulesFollowFold
 }
 
 TEST_F(UIFinishingCapabilityManagerTest, ASyncPairGivesTwoRulesOnlyTheFirstTargetSkippingUnspecified) {
-  m_oManager.m_setSupported = {DM::FEAT_KVND_UI_FINSHING_FOLD};
+  m_oManager.m_setSupported = {DM::FEAT_UI_FINSHING_FOLD};
   m_oManager.Helper().addFinishingSyncConstraints(
-      DM::FEAT_KVND_UI_FINSHING_FOLD,
-      ValueId(FeatureId(DM::FEAT_KVND_UI_FINSHING_FOLD), CXString(u"1000")).GetValueEnum(),
+      DM::FEAT_UI_FINSHING_FOLD,
+      ValueId(FeatureId(DM::FEAT_UI_FINSHING_FOLD), CXString(u"1000")).GetValueEnum(),
       FinishingsValue(u"1000"));
   ASSERT_EQ(m_oInterfaces.Count(), 2u);
   const auto kTreatment = [this](size_t i) {
@@ -275,8 +275,8 @@ TEST_F(UIFinishingCapabilityManagerTest, ASyncPairGivesTwoRulesOnlyTheFirstTarge
 
 TEST_F(UIFinishingCapabilityManagerTest, ExclusionRulesNeedEveryGatedFeature) {
   TestFinishingHelper& ro = m_oManager.Helper();
-  const auto kA = DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE;
-  const auto kB = DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH;
+  const auto kA = DM::FEAT_UI_FINSHING_SIMPLE_STAPLE;
+  const auto kB = DM::FEAT_UI_FINSHING_HOLE_PUNCH;
   const struct {
     const char* pszName;
     std::set<DM::tagFeatureEnum> setSupported;
@@ -294,12 +294,12 @@ TEST_F(UIFinishingCapabilityManagerTest, ExclusionRulesNeedEveryGatedFeature) {
        1},
       {"printer default missing", {kA}, [&] { ro.addPrinterDefaultExclusionConstraint(kA); }, 0},
       {"printer default",
-       {kA, DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF},
+       {kA, DM::FEAT_UI_FINSHING_PRINTER_DEF},
        [&] { ro.addPrinterDefaultExclusionConstraint(kA); },
        1},
       {"flag, only A",
-       {DM::FEAT_KVND_UI_FINSHING_NONE},
-       [&] { ro.addFlagExclusionConstraint(DM::FEAT_KVND_UI_FINSHING_NONE, kB); },
+       {DM::FEAT_UI_FINSHING_NONE},
+       [&] { ro.addFlagExclusionConstraint(DM::FEAT_UI_FINSHING_NONE, kB); },
        0},
       {"booklet, booklet unsupported", {kA}, [&] { ro.addBookletExclusionConstraint(kA); }, 1},
       {"single finishing", {kA, kB}, [&] { ro.addSingleFinishingExclusionConstraint(kA, kB); }, 1},
@@ -316,7 +316,7 @@ TEST_F(UIFinishingCapabilityManagerTest, ExclusionRulesNeedEveryGatedFeature) {
 
 TEST_F(UIFinishingCapabilityManagerTest, WritingWithoutFeatureServicesChangesNothing) {
   // Before the current settings exist there is nothing to write to.
-  m_oManager.Helper().setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE, FinishingsValue(u"20"));
+  m_oManager.Helper().setOptionValueIfSupported(DM::FEAT_UI_FINSHING_SIMPLE, FinishingsValue(u"20"));
   EXPECT_EQ(m_oInterfaces.Count(), 0u);
 }
 
@@ -334,14 +334,14 @@ class FinishingChangeCounter : public IObserver {
 TEST_F(UIFinishingCapabilityManagerTest, OnlyASupportedFeatureWithAnotherValueIsWrittenAndNotified) {
   capabilitiestests::CapabilitiesTestModel& ro = m_oInterfaces.m_oModel;
   ro.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(),
-                                                   FeatureId(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE), true);
-  ro.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
-                                          {ValueId(DM::VAL_KVND_20_8061), ValueId(DM::VAL_KVND_2002)}, true);
+                                                   FeatureId(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE), true);
+  ro.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE),
+                                          {ValueId(DM::VAL_UI_FINSHING_SIMPLE_STAPLE_20), ValueId(DM::VAL_UI_FINSHING_SIMPLE_STAPLE_2002)}, true);
   ro.m_oFeatureChanges.NotifyObservers();
   m_oManager.Helper().setFeatureServices(ro);
   FinishingChangeCounter oChanges;
   ro.RegisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                      SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
+                      SettingIdentifier(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE),
                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   const struct {
     const char* pszName;
@@ -349,9 +349,9 @@ TEST_F(UIFinishingCapabilityManagerTest, OnlyASupportedFeatureWithAnotherValueIs
     int iValue;
     int cChanges;
   } kaCases[] = {
-      {"a new value", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, 8066, 1},
-      {"the same value again", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, 8066, 0},
-      {"an unsupported feature", DM::FEAT_KVND_UI_FINSHING_FOLD, 8040, 0},
+      {"a new value", DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, 8066, 1},
+      {"the same value again", DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, 8066, 0},
+      {"an unsupported feature", DM::FEAT_UI_FINSHING_FOLD, 8040, 0},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -360,11 +360,11 @@ TEST_F(UIFinishingCapabilityManagerTest, OnlyASupportedFeatureWithAnotherValueIs
     ro.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(oChanges.m_cChanges, c.cChanges);
   }
-  EXPECT_EQ(ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE))
+  EXPECT_EQ(ro.GetOptionFeature(SettingIdentifier(DM::FEAT_UI_FINSHING_SIMPLE_STAPLE))
                 .GetValue()
                 .GetValueEnum(),
             8066);
-  EXPECT_FALSE(ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_FOLD), true));
+  EXPECT_FALSE(ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_UI_FINSHING_FOLD), true));
 }
 
 TEST_F(UIFinishingCapabilityManagerTest, TidyingTheFinishingsListLeavesNoLoneUnspecifiedItem) {

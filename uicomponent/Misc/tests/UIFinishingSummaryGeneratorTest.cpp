@@ -43,16 +43,16 @@ TEST(UIFinishingSummaryGeneratorTest, TheSimpleSummaryFollowsTheBookletAndTheSim
   UIFinishingSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 6);
   oGenerator.setShowUnspecified(false);
   FnClear(oHost, {kFnFold, kFnSimple});
-  oHost.Option({kFnEdge}, DataModelIds::VAL_KVND_PRIV_UI_PB_PORT_LEFT);
-  oHost.Option({kFnPad}, DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED);
-  oHost.Option({kFnBooklet}, DataModelIds::VAL_KVND_BOOKLET_LAYOUT);
+  oHost.Option({kFnEdge}, DataModelIds::VAL_PRIV_UI_PB_REF_EDGE_PORT_LEFT);
+  oHost.Option({kFnPad}, DataModelIds::VAL_PRIV_UI_PAD_PRINT_STATUS_ENABLED);
+  oHost.Option({kFnBooklet}, DataModelIds::VAL_UI_FINSHING_BOOKLET_LAYOUT);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), FnLine(4166)) << "the booklet line alone";
-  oHost.Option({kFnBooklet}, DataModelIds::VAL_KVND_111);
+  oHost.Option({kFnBooklet}, DataModelIds::VAL_UI_FINSHING_BOOKLET_111);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), FnLine(4166) + FnLine(2719) + FnLine(196));
   oHost.Option({kFnBooklet}, DataModelIds::VAL_UNSPECIFIED);
   FnClear(oHost, {kFnEdge});
-  oHost.Option({kFnPad}, DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED);
-  oHost.Option({kFnSimple}, DataModelIds::VAL_KVND_MULTIPLE_FINISHING);
+  oHost.Option({kFnPad}, DataModelIds::VAL_PRIV_UI_PAD_PRINT_STATUS_DISABLED);
+  oHost.Option({kFnSimple}, DataModelIds::VAL_UI_FINSHING_SIMPLE_MULTIPLE_FINISHING);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), FnLine(4036));
   // Nothing set: the supported items' "not set" lines.
   FnClear(oHost, {kFnSimple});
@@ -67,18 +67,18 @@ TEST(UIFinishingSummaryGeneratorTest, TheProductionSummaryNamesOnlyTheFirstByPre
   oGenerator.setShowUnspecified(false);
   // Nothing set: the staple and punch "not set" lines, the last without its line end.
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), FnLine(1621) + FnLine(3644) + u"- " + SumText(3501));
-  oHost.Option({kFnOneStaple}, DataModelIds::VAL_KVND_20_8023);
-  oHost.Option({kFnTwoHoles}, DataModelIds::VAL_KVND_93);
+  oHost.Option({kFnOneStaple}, DataModelIds::VAL_UI_FINSHING_1_STAPLE_20);
+  oHost.Option({kFnTwoHoles}, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_93);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"- " + SumText(644));
-  oHost.Option({kFnMultiStaple}, DataModelIds::VAL_KVND_MULTI_STAPLE_1);
-  oHost.Option({kFnMultiPunch}, DataModelIds::VAL_KVND_MULTI_PUNCH_2);
+  oHost.Option({kFnMultiStaple}, DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_1);
+  oHost.Option({kFnMultiPunch}, DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_2);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"- " + SumText(4036));
 }
 
 TEST(UIFinishingSummaryGeneratorTest, TheTrimmingSummaryLeavesOutFoldBindAndPerfectBind) {
   SumHost oHost(FnFacts({kFnFold, kFnBind, kFnPerfectBind, 2440}));
-  oHost.Option({kFnFold}, DataModelIds::VAL_1001_8041);
-  oHost.Option({kFnBind}, DataModelIds::VAL_KVND_52);
+  oHost.Option({kFnFold}, DataModelIds::VAL_UI_FINSHING_FOLD_1001);
+  oHost.Option({kFnBind}, DataModelIds::VAL_UI_FINSHING_BIND_52);
   oHost.Model().GetBooleanFeature(SumAt({kFnPerfectBind})).SetValue(true);
   for (int32_t iOwn : {1, 2440}) {
     SCOPED_TRACE(iOwn);
@@ -89,14 +89,14 @@ TEST(UIFinishingSummaryGeneratorTest, TheTrimmingSummaryLeavesOutFoldBindAndPerf
     const_cast<UIControlRecord&>(oControl.Data()->record()).feature = static_cast<UIFeatureReference>(iOwn);
     EXPECT_EQ(SumStr(oGenerator.generateSummary()),
               iOwn == 2440 ? u"- " + SumText(3501)
-                           : u"- " + SumDisplay(DataModelIds::VAL_1001_8041) + u"\r\n- " +
-                                 SumDisplay(DataModelIds::VAL_KVND_52) + u"\r\n- Perfect binding");
+                           : u"- " + SumDisplay(DataModelIds::VAL_UI_FINSHING_FOLD_1001) + u"\r\n- " +
+                                 SumDisplay(DataModelIds::VAL_UI_FINSHING_BIND_52) + u"\r\n- Perfect binding");
   }
 }
 
 TEST(UIFinishingSummaryGeneratorTest, TheTopAndBottomTrimClearsTheMenuSelectionFlag) {
   SumHost oHost(FnFacts({kFnFinishingsCol, kFnTrimUpdate, kFnMenuSelection}));
-  oHost.Option({kFnFinishingsCol, kFnTrimming, kFnTrimMode}, DataModelIds::VAL_KVND_TRIM_TOP_BOTTOM);
+  oHost.Option({kFnFinishingsCol, kFnTrimming, kFnTrimMode}, DataModelIds::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM);
   oHost.Model().GetBooleanFeature(SumAt({kFnTrimUpdate})).SetValue(true);
   oHost.Model().GetBooleanFeature(SumAt({kFnMenuSelection})).SetValue(true);
   const SumControl koControl({});

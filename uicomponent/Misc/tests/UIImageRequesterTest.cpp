@@ -59,35 +59,35 @@ void ImageFacts(SourceDataIntegratorInterfaces& ro, const ImgFacts& krFacts) {
   }
   ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oTop, true);
   Sup(ro, {DM::FEAT_COVER_FRONT},
-      {DM::FEAT_KVND_PRIV_UI_TRAY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA, DM::FEAT_KVND_EFFECTIVE_COL});
+      {DM::FEAT_PRIV_UI_TRAY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA, DM::FEAT_EFFECTIVE_COL});
   Sup(ro, {DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_COLOR});
-  Sup(ro, {DM::FEAT_COVER_FRONT, DM::FEAT_KVND_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL});
-  Sup(ro, {DM::FEAT_COVER_FRONT, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL},
-      {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
-  Sup(ro, {DM::FEAT_KVND_SEPARATOR_COL},
-      {DM::FEAT_KVND_PRIV_UI_TRAY, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR, DM::FEAT_MEDIA_COL});
-  Sup(ro, {DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_COLOR});
-  Sup(ro, {DM::FEAT_SEPARATOR_SHEETS}, {DM::FEAT_SEPARATOR_SHEETS_TYPE, DM::FEAT_KVND_PRIV_UI_TRAY});
+  Sup(ro, {DM::FEAT_COVER_FRONT, DM::FEAT_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL});
+  Sup(ro, {DM::FEAT_COVER_FRONT, DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL},
+      {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_SIZE_OPTION});
+  Sup(ro, {DM::FEAT_SEPARATOR_COL},
+      {DM::FEAT_PRIV_UI_TRAY, DM::FEAT_TRANSPARENCY_SEPARATOR, DM::FEAT_MEDIA_COL});
+  Sup(ro, {DM::FEAT_SEPARATOR_COL, DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_COLOR});
+  Sup(ro, {DM::FEAT_SEPARATOR_SHEETS}, {DM::FEAT_SEPARATOR_SHEETS_TYPE, DM::FEAT_PRIV_UI_TRAY});
   Sup(ro, {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL},
       {DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL});
-  Sup(ro, {DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_COLOR, DM::FEAT_KVND_MEDIA_SIZE_UNITS});
-  Sup(ro, {DM::FEAT_KVND_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL});
-  Sup(ro, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL},
-      {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+  Sup(ro, {DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_SIZE_UNITS});
+  Sup(ro, {DM::FEAT_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL});
+  Sup(ro, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL},
+      {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_SIZE_OPTION});
   ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
-      Ids({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}), FeatureId(DM::FEAT_MEDIA_TYPE), true);
+      Ids({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}), FeatureId(DM::FEAT_MEDIA_TYPE), true);
   ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
-      SettingIdentifier(), FeatureId(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS), true);
+      SettingIdentifier(), FeatureId(DM::FEAT_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS), true);
   Sup(ro, {DM::FEAT_INPUT_TRAYS_COL}, {DM::FEAT_TRAY_NAME, DM::FEAT_TRAY_PAPER_PATH});
   Sup(ro, {DM::FEAT_FINISHINGS_COL},
       {DM::FEAT_BOOKLET_MAKING, DM::FEAT_TRIMMING_COL, DM::FEAT_FINISHING_TEMPLATE});
   Sup(ro, {DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING},
-      {DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM});
-  Sup(ro, {DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL}, {DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM});
+      {DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE, DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM});
+  Sup(ro, {DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL}, {DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM});
   if (!krFacts.viFold.empty()) Offer(ro, {323}, krFacts.viFold);
   Offer(ro, {46},
-        krFacts.fSidesTwoSided ? std::vector<int>{DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE}
-                               : std::vector<int>{DM::VAL_ONE_SIDED_5420});
+        krFacts.fSidesTwoSided ? std::vector<int>{DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}
+                               : std::vector<int>{DM::VAL_SIDES_ONE_SIDED});
 }
 
 class Model {
@@ -185,7 +185,7 @@ TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
       Model o;
       EXPECT_EQ(Dispatch(o, 28), 10187);
       ValueId oFound;
-      EXPECT_FALSE(ValueId::FindValueId(FeatureId(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS),
+      EXPECT_FALSE(ValueId::FindValueId(FeatureId(DM::FEAT_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS),
                                         CXString(u"Before Page 1"), oFound));
     });
   }
@@ -201,35 +201,35 @@ TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
        7,
        {1, 2, 3},
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE}, DM::VAL_MS_ON_5191)
-             .Set({DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE}, DM::VAL_MS_ON_5201);
+         o.Set({DM::FEAT_MS_PS_MIRRORED_IMAGE}, DM::VAL_MS_PS_MIRRORED_IMAGE_ON)
+             .Set({DM::FEAT_MS_PS_NEGATIVE_IMAGE}, DM::VAL_MS_PS_NEGATIVE_IMAGE_ON);
        },
        0},
       {"mirrored only",
        7,
        {1, 2, 3},
-       [](Model& o) { o.Set({DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE}, DM::VAL_MS_ON_5191); },
+       [](Model& o) { o.Set({DM::FEAT_MS_PS_MIRRORED_IMAGE}, DM::VAL_MS_PS_MIRRORED_IMAGE_ON); },
        2},
       {"front cover tray unspecified", 51, {}, [](Model&) {}, 12084},
       {"front cover tray 3",
        51,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_3);
+         o.Set({DM::FEAT_COVER_FRONT, DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_3);
        },
        11757},
       {"front cover tray 9",
        51,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_9);
+         o.Set({DM::FEAT_COVER_FRONT, DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_9);
        },
        12023},
       {"separator tray 1 of the configured model",
        52,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_1);
+         o.Set({DM::FEAT_SEPARATOR_COL, DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_1);
        },
        11755,
        u"CONTROLLERFAMILY=T;COMPANYNAME=OR;FAMPATH=S1T0;"},
@@ -237,11 +237,11 @@ TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
        52,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_1);
+         o.Set({DM::FEAT_SEPARATOR_COL, DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_1);
        },
        12084},
-      {"rotated landscape", 31, {}, [](Model& o) { o.Set({3}, DM::VAL_MS_ROTATED_LANDSCAPE); }, 11590},
-      {"portrait", 31, {}, [](Model& o) { o.Set({3}, DM::VAL_MS_PORTRAIT); }, 11588},
+      {"rotated landscape", 31, {}, [](Model& o) { o.Set({3}, DM::VAL_MS_ORIENTATION_ROTATED_LANDSCAPE); }, 11590},
+      {"portrait", 31, {}, [](Model& o) { o.Set({3}, DM::VAL_MS_ORIENTATION_PORTRAIT); }, 11588},
       {"brand banner of velmont", 38, {}, [](Model&) {}, 11529, u"CONTROLLERFAMILY=T;COMPANYNAME=VM;"},
       {"brand banner of ordan", 38, {}, [](Model&) {}, 11366},
       {"kind 2", 2, {5}, [](Model&) {}, 0},
@@ -256,14 +256,14 @@ TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
        {},
        [](Model& o) {
          o.Set({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE},
-               DM::VAL_NORMAL_9712);
+               DM::VAL_BOOKLET_SQUARE_FOLD_TYPE_NORMAL);
        },
        11841},
       {"square fold unset", 35, {}, [](Model&) {}, 11842},
       {"automatic booklet size",
        43,
        {},
-       [](Model& o) { o.Flag({DM::FEAT_KVND_PRIV_UI_AUTO_SELECT_BOOKLET_SIZE}, true); },
+       [](Model& o) { o.Flag({DM::FEAT_PRIV_UI_AUTO_SELECT_BOOKLET_SIZE}, true); },
        11836},
       {"bi-fold multi-staple without kvnd-113", 46, {}, [](Model&) {}, 11292},
       {"booklet trimming",
@@ -271,8 +271,8 @@ TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
        {},
        [](Model& o) {
          o.Set(
-             {DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM},
-             DM::VAL_KVND_TRIM_TOP_BOTTOM);
+             {DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM},
+             DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM);
        },
        11850},
       {"trimming unset", 54, {}, [](Model&) {}, 11849},
@@ -303,7 +303,7 @@ TEST_F(UIImageRequesterTest, MenuItemsOfTheColourWordsFollowTheColourAndKeepThei
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.llImage);
     Model o;
-    o.Set({DM::FEAT_KVND_PRIV_NL_COLORS}, k.iColor);
+    o.Set({DM::FEAT_PRIV_NL_COLORS}, k.iColor);
     recordedreports::ClearReports();
     const MenuItem koItem(k.ulBitmap, k.iRequest);
     EXPECT_EQ(UIImageRequester().getMenuItemImage(&koItem, &o.M(), o.Job()), k.llImage);
@@ -330,21 +330,21 @@ TEST_F(UIImageRequesterTest, OptionValuesHaveTheirPicturesRefinedByTheFinisher) 
       {"kvnd-111 with a booklet maker", 410, 8039, ImgFacts(),
        [](Model& o) {
          o.Set({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL},
-               DM::VAL_TYPE_SB_BOOKLET_MAKER);
+               DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB_BOOKLET_MAKER);
        },
        11830, false},
       {"kvnd-111 with a type-sb unit and no module", 410, 8039, ImgFacts(),
        [](Model& o) {
          o.Set({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL},
-               DM::VAL_TYPE_SB);
+               DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB);
        },
        11832, false},
       {"unspecified booklet reads the booklet", 410, 5001, ImgFacts(),
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_BOOKLET}, DM::VAL_KVND_110); }, 11833, false},
+       [](Model& o) { o.Set({DM::FEAT_UI_FINSHING_BOOKLET}, DM::VAL_UI_FINSHING_BOOKLET_110); }, 11833, false},
       {"two-up", 215, 7241, ImgFacts(), [](Model&) {}, 11777, false},
       {"punch on without a finishings list", 315, 8065, ImgFacts(), [](Model&) {}, 11260, false},
       {"punch on with a 3-hole finishing", 315, 8065, ImgFacts(),
-       [](Model& o) { o.Finishings({DM::VAL_91}); }, 10202, false},
+       [](Model& o) { o.Finishings({DM::VAL_FIN_HOLEPUNCH_3HOLE}); }, 10202, false},
       {"a multi-staple value is not in the table", 327, 8052, ImgFacts(), [](Model&) {}, 11260, true},
       {"a run-time value", 317, 11400, ImgFacts(), [](Model&) {}, 11260, true},
   };
@@ -375,34 +375,34 @@ TEST_F(UIImageRequesterTest, PaperTraysAndMediaPictures) {
        false,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_4)
-             .Trays({{DM::VAL_TRAY_4_7156, DM::VAL_BYPASS_TRAY_9854}});
+         o.Set({DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_4)
+             .Trays({{DM::VAL_MEDIA_TRAY_4, DM::VAL_TRAY_PAPER_PATH_BYPASS_TRAY}});
        },
        12084},
       {"tray 4 otherwise",
        false,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_4).Trays({{DM::VAL_TRAY_4_7156, 0}});
+         o.Set({DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_4).Trays({{DM::VAL_MEDIA_TRAY_4, 0}});
        },
        12038},
       {"tray 5 whose path comes from the item before",
        false,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_5)
-             .Trays({{DM::VAL_TRAY_2_7154, DM::VAL_BYPASS_TRAY_9854}, {DM::VAL_TRAY_5, 0}});
+         o.Set({DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_5)
+             .Trays({{DM::VAL_MEDIA_TRAY_2, DM::VAL_TRAY_PAPER_PATH_BYPASS_TRAY}, {DM::VAL_MEDIA_TRAY_5, 0}});
        },
        12084},
       {"tray 2",
        false,
        {},
-       [](Model& o) { o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_2); },
+       [](Model& o) { o.Set({DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_2); },
        12036},
       {"tray 1 manual feed",
        false,
        {},
-       [](Model& o) { o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED); },
+       [](Model& o) { o.Set({DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_1_MANUAL_FEED); },
        12076},
       {"a cover with nothing chosen", false, {197}, [](Model&) {}, 12087},
       {"the job with nothing chosen", false, {}, [](Model&) {}, 10104},
@@ -410,22 +410,22 @@ TEST_F(UIImageRequesterTest, PaperTraysAndMediaPictures) {
        false,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_BLUE_6754);
+         o.Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_MEDIA_COLOR_BLUE);
        },
        10094},
       {"plain paper in cyan",
        false,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_CYAN_11302);
+         o.Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_MEDIA_COLOR_CYAN);
        },
        10109},
       {"envelope in yellow",
        false,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_ENVELOPE_6806)
-             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_YELLOW_6753);
+         o.Set({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_MEDIA_TYPE_ENVELOPE)
+             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_MEDIA_COLOR_YELLOW);
        },
        10050},
       {"a run-time media type",
@@ -438,37 +438,37 @@ TEST_F(UIImageRequesterTest, PaperTraysAndMediaPictures) {
       {"a tray chosen",
        true,
        {},
-       [](Model& o) { o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_2); },
+       [](Model& o) { o.Set({DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_2); },
        10175},
       {"separators of type none with a tray",
        true,
        {208},
        [](Model& o) {
-         o.Set({DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_2)
-             .Set({DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_SEPARATOR_SHEETS_TYPE}, DM::VAL_NONE_6351);
+         o.Set({DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_PRIV_UI_TRAY}, DM::VAL_PRIV_UI_TRAY_2)
+             .Set({DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_SEPARATOR_SHEETS_TYPE}, DM::VAL_SEPARATOR_SHEETS_TYPE_NONE);
        },
        11454},
       {"labels",
        true,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_LABELS_6805);
+         o.Set({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_MEDIA_TYPE_LABELS);
        },
        10081},
       {"custom 3 in custom 3",
        true,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_CUSTOM3_6842)
-             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_CUSTOM3_6766);
+         o.Set({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_MEDIA_TYPE_CUSTOM3)
+             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_MEDIA_COLOR_CUSTOM3);
        },
        10070},
       {"custom 3 in custom 4",
        true,
        {},
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_CUSTOM3_6842)
-             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_CUSTOM4_6767);
+         o.Set({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_MEDIA_TYPE_CUSTOM3)
+             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_MEDIA_COLOR_CUSTOM4);
        },
        10067},
       {"unspecified on tarvos", true, {}, [](Model&) {}, 11454},
@@ -495,60 +495,60 @@ TEST_F(UIImageRequesterTest, FinishingSummaryPictures) {
       {"nothing chosen", false, [](Model&) {}, 10009},
       {"kvnd-111 with a booklet maker, simple", false,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_BOOKLET}, DM::VAL_KVND_111)
+         o.Set({DM::FEAT_UI_FINSHING_BOOKLET}, DM::VAL_UI_FINSHING_BOOKLET_111)
              .Set({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL},
-                  DM::VAL_TYPE_SB_BOOKLET_MAKER);
+                  DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB_BOOKLET_MAKER);
        },
        11830},
       {"kvnd-111 with a booklet maker, advanced", true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_BOOKLET}, DM::VAL_KVND_111)
+         o.Set({DM::FEAT_UI_FINSHING_BOOKLET}, DM::VAL_UI_FINSHING_BOOKLET_111)
              .Set({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL},
-                  DM::VAL_TYPE_SB_BOOKLET_MAKER);
+                  DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB_BOOKLET_MAKER);
        },
        10020},
       {"staple before punch", true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023)
-             .Set({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_KVND_93);
+         o.Set({DM::FEAT_UI_FINSHING_1_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_20)
+             .Set({DM::FEAT_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_UI_FINSHING_2_HOLE_PUNCH_93);
        },
        10212},
       {"a punch alone", true,
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_KVND_93); }, 10198},
+       [](Model& o) { o.Set({DM::FEAT_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_UI_FINSHING_2_HOLE_PUNCH_93); }, 10198},
       {"multi staple, punch and kvnd-1011", true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}, DM::VAL_KVND_MULTI_STAPLE_1)
-             .Set({DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH}, DM::VAL_KVND_MULTI_PUNCH_2)
-             .Set({DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}, DM::VAL_KVND_1011_11057)
-             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023);
+         o.Set({DM::FEAT_UI_FINSHING_MULTI_STAPLE}, DM::VAL_UI_FINSHING_MULTI_STAPLE_1)
+             .Set({DM::FEAT_UI_FINSHING_MULTI_PUNCH}, DM::VAL_UI_FINSHING_MULTI_PUNCH_2)
+             .Set({DM::FEAT_UI_FINSHING_MULTI_Z_FOLD}, DM::VAL_UI_FINSHING_MULTI_Z_FOLD_1011)
+             .Set({DM::FEAT_UI_FINSHING_1_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_20);
        },
        11962},
       {"multi staple and punch without a z-fold", true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}, DM::VAL_KVND_MULTI_STAPLE_1)
-             .Set({DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH}, DM::VAL_KVND_MULTI_PUNCH_2);
+         o.Set({DM::FEAT_UI_FINSHING_MULTI_STAPLE}, DM::VAL_UI_FINSHING_MULTI_STAPLE_1)
+             .Set({DM::FEAT_UI_FINSHING_MULTI_PUNCH}, DM::VAL_UI_FINSHING_MULTI_PUNCH_2);
        },
        11959},
       {"the trimming flag before all", true,
        [](Model& o) {
-         o.Flag({DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE}, true)
+         o.Flag({DM::FEAT_PRIV_UI_TRIMMING_SUMMARY_UPDATE}, true)
              .Set({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
-                   DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM},
-                  DM::VAL_KVND_TRIM_TOP_BOTTOM)
-             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023);
+                   DM::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM},
+                  DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM)
+             .Set({DM::FEAT_UI_FINSHING_1_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_20);
        },
        11850},
-      {"printer default", true, [](Model& o) { o.Flag({DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF}, true); },
+      {"printer default", true, [](Model& o) { o.Flag({DM::FEAT_UI_FINSHING_PRINTER_DEF}, true); },
        11258},
       {"a booklet maker chosen", true,
-       [](Model& o) { o.Flag({DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER}, true); }, 11207},
+       [](Model& o) { o.Flag({DM::FEAT_UI_FINSHING_BOOKLET_MAKER}, true); }, 11207},
       {"simple two staples", false,
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE}, DM::VAL_KVND_28_10611); }, 10011},
+       [](Model& o) { o.Set({DM::FEAT_UI_FINSHING_SIMPLE}, DM::VAL_UI_FINSHING_SIMPLE_28); }, 10011},
       {"simple multiple finishing, staple and z-fold", false,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE}, DM::VAL_KVND_MULTIPLE_FINISHING)
-             .Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_KVND_20_8061)
-             .Set({DM::FEAT_KVND_UI_FINSHING_Z_FOLD}, DM::VAL_1000_8040);
+         o.Set({DM::FEAT_UI_FINSHING_SIMPLE}, DM::VAL_UI_FINSHING_SIMPLE_MULTIPLE_FINISHING)
+             .Set({DM::FEAT_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_UI_FINSHING_SIMPLE_STAPLE_20)
+             .Set({DM::FEAT_UI_FINSHING_Z_FOLD}, DM::VAL_UI_FINSHING_FOLD_1000);
        },
        11960},
   };
@@ -563,10 +563,10 @@ TEST_F(UIImageRequesterTest, FinishingSummaryPictures) {
   }
   Model o;
   const UIImageRequester koRequester;
-  o.Set({DM::FEAT_KVND_UI_FINSHING_FOLD}, DM::VAL_KVND_1008_8046);
+  o.Set({DM::FEAT_UI_FINSHING_FOLD}, DM::VAL_UI_FINSHING_FOLD_1008);
   EXPECT_EQ(koRequester.getFoldImage(o.M(), 8046), 10196);                      // kvnd-1008 as the fold image
   EXPECT_EQ(koRequester.getOptionImage(&o.M(), o.Product(), 323, 8047, true), 10195);  // kvnd-1011 as an option
-  o.Finishings({DM::VAL_1008});
+  o.Finishings({DM::VAL_FIN_ZFOLD_HALFSHEET_RB});
   EXPECT_EQ(koRequester.getFoldImage(o.M(), 8048), 10196);
   EXPECT_EQ(koRequester.getAdvancedFinishingOptionImage(o.M(), 323, 8048), 10195);
 }
@@ -582,129 +582,129 @@ TEST_F(UIImageRequesterTest, FinishingTabPictures) {
     const char16_t* pszReport;
   } kaCases[] = {
       {"kvnd-2001 first set", STAPLE, true,
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_KVND_2001_8064); }, 11457,
+       [](Model& o) { o.Set({DM::FEAT_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_UI_FINSHING_SIMPLE_STAPLE_2001); }, 11457,
        nullptr},
       {"kvnd-2001 second set, folded", STAPLE, false,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_KVND_2001_8064)
-             .Set({DM::FEAT_KVND_UI_FINSHING_FOLD}, DM::VAL_KVND_1011_8047);
+         o.Set({DM::FEAT_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_UI_FINSHING_SIMPLE_STAPLE_2001)
+             .Set({DM::FEAT_UI_FINSHING_FOLD}, DM::VAL_UI_FINSHING_FOLD_1011);
        },
        11456, nullptr},
       {"kvnd-20 folded kvnd-1011", STAPLE, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_KVND_20_8061)
-             .Set({DM::FEAT_KVND_UI_FINSHING_FOLD}, DM::VAL_KVND_1011_8047);
+         o.Set({DM::FEAT_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_UI_FINSHING_SIMPLE_STAPLE_20)
+             .Set({DM::FEAT_UI_FINSHING_FOLD}, DM::VAL_UI_FINSHING_FOLD_1011);
        },
        11384, nullptr},
       {"punch on with 92 then 90", PUNCH, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH}, DM::VAL_KVND_HOLEPUNCH_ON_8065)
-             .Finishings({DM::VAL_92, DM::VAL_90});
+         o.Set({DM::FEAT_UI_FINSHING_HOLE_PUNCH}, DM::VAL_UI_FINSHING_HOLE_PUNCH_HOLEPUNCH_ON)
+             .Finishings({DM::VAL_FIN_HOLEPUNCH_4HOLE, DM::VAL_FIN_HOLEPUNCH_2HOLE});
        },
        10198, nullptr},
       {"punch on, no list, millimetres", PUNCH, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH}, DM::VAL_KVND_HOLEPUNCH_ON_8065)
-             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS}, DM::VAL_DRV_UNITS_MILLIMETERS);
+         o.Set({DM::FEAT_UI_FINSHING_HOLE_PUNCH}, DM::VAL_UI_FINSHING_HOLE_PUNCH_HOLEPUNCH_ON)
+             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS}, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
        },
        10198, nullptr},
       {"punch on, no list, inches", PUNCH, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH}, DM::VAL_KVND_HOLEPUNCH_ON_8065)
-             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS}, DM::VAL_DRV_UNITS_INCHES);
+         o.Set({DM::FEAT_UI_FINSHING_HOLE_PUNCH}, DM::VAL_UI_FINSHING_HOLE_PUNCH_HOLEPUNCH_ON)
+             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_UNITS}, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
        },
        10202, nullptr},
       {"production staple with one and two staples", ZSTAPLE, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023)
-             .Set({DM::FEAT_KVND_UI_FINSHING_2_STAPLES}, DM::VAL_KVND_28_8031);
+         o.Set({DM::FEAT_UI_FINSHING_1_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_20)
+             .Set({DM::FEAT_UI_FINSHING_2_STAPLES}, DM::VAL_UI_FINSHING_2_STAPLES_28);
        },
        10212, nullptr},
       {"production staple with a z-fold", ZSTAPLE, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023)
-             .Set({DM::FEAT_KVND_UI_FINSHING_Z_FOLD}, DM::VAL_1000_8040);
+         o.Set({DM::FEAT_UI_FINSHING_1_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_20)
+             .Set({DM::FEAT_UI_FINSHING_Z_FOLD}, DM::VAL_UI_FINSHING_FOLD_1000);
        },
        11260, nullptr},
       {"coil kvnd-256 first set", ZPUNCH, true,
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_COIL_PUNCH}, DM::VAL_KVND_256); }, 11464, nullptr},
+       [](Model& o) { o.Set({DM::FEAT_UI_COIL_PUNCH}, DM::VAL_UI_COIL_PUNCH_256); }, 11464, nullptr},
       {"coil kvnd-256 second set", ZPUNCH, false,
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_COIL_PUNCH}, DM::VAL_KVND_256); }, 11461, nullptr},
+       [](Model& o) { o.Set({DM::FEAT_UI_COIL_PUNCH}, DM::VAL_UI_COIL_PUNCH_256); }, 11461, nullptr},
       {"two holes with a z-fold", ZPUNCH, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_KVND_93)
-             .Set({DM::FEAT_KVND_UI_FINSHING_Z_FOLD}, DM::VAL_1000_8040);
+         o.Set({DM::FEAT_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_UI_FINSHING_2_HOLE_PUNCH_93)
+             .Set({DM::FEAT_UI_FINSHING_Z_FOLD}, DM::VAL_UI_FINSHING_FOLD_1000);
        },
        11260, nullptr},
       {"4 holes on the right, second set", ZPUNCH, false,
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH}, DM::VAL_KVND_95); }, 11379, nullptr},
+       [](Model& o) { o.Set({DM::FEAT_UI_FINSHING_4_HOLE_PUNCH}, DM::VAL_UI_FINSHING_2_HOLE_PUNCH_95); }, 11379, nullptr},
       {"office coil kvnd-255", COIL, true,
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_COIL_PUNCH}, DM::VAL_KVND_255); }, 11260,
+       [](Model& o) { o.Set({DM::FEAT_UI_COIL_PUNCH}, DM::VAL_UI_COIL_PUNCH_255); }, 11260,
        u"Currently Office finishing supports only PLLT value of coil punch, this is unexpected !!!"},
       {"office coil kvnd-254", COIL, false,
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_COIL_PUNCH}, DM::VAL_KVND_254); }, 11458, nullptr},
+       [](Model& o) { o.Set({DM::FEAT_UI_COIL_PUNCH}, DM::VAL_UI_COIL_PUNCH_254); }, 11458, nullptr},
       {"kvnd-21 with kvnd-94 is top", ORIENTATION, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_21)
-             .Set({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_KVND_94);
+         o.Set({DM::FEAT_UI_FINSHING_1_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_21)
+             .Set({DM::FEAT_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_UI_FINSHING_2_HOLE_PUNCH_94);
        },
        11545, nullptr},
       {"kvnd-22 alone is right", ORIENTATION, true,
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_22); }, 11544, nullptr},
+       [](Model& o) { o.Set({DM::FEAT_UI_FINSHING_1_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_22); }, 11544, nullptr},
       {"half sheet: kvnd-23 with a bottom punch", ORIENTATION, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_FOLD}, DM::VAL_KVND_1008_8046)
-             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_23)
-             .Set({DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH}, DM::VAL_KVND_96);
+         o.Set({DM::FEAT_UI_FINSHING_FOLD}, DM::VAL_UI_FINSHING_FOLD_1008)
+             .Set({DM::FEAT_UI_FINSHING_1_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_23)
+             .Set({DM::FEAT_UI_FINSHING_3_HOLE_PUNCH}, DM::VAL_UI_FINSHING_2_HOLE_PUNCH_96);
        },
        11547, nullptr},
       {"half sheet: kvnd-22 without a top punch", ORIENTATION, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_FOLD}, DM::VAL_KVND_1008_8046)
-             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_22);
+         o.Set({DM::FEAT_UI_FINSHING_FOLD}, DM::VAL_UI_FINSHING_FOLD_1008)
+             .Set({DM::FEAT_UI_FINSHING_1_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_22);
        },
        11548, nullptr},
       {"multi-staple free staple", MULTISTAPLE, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}, DM::VAL_KVND_MULTI_STAPLE_FREE_STAPLE_1)
-             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE}, DM::VAL_KVND_20_8023);
+         o.Set({DM::FEAT_UI_FINSHING_MULTI_STAPLE}, DM::VAL_UI_FINSHING_MULTI_STAPLE_FREE_STAPLE_1)
+             .Set({DM::FEAT_UI_FINSHING_1_STAPLE_FREE_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_20);
        },
        11260, nullptr},
       {"multi-staple one staple with a top punch", MULTISTAPLE, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}, DM::VAL_KVND_MULTI_STAPLE_1)
-             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023)
-             .Set({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_KVND_94);
+         o.Set({DM::FEAT_UI_FINSHING_MULTI_STAPLE}, DM::VAL_UI_FINSHING_MULTI_STAPLE_1)
+             .Set({DM::FEAT_UI_FINSHING_1_STAPLE}, DM::VAL_UI_FINSHING_1_STAPLE_20)
+             .Set({DM::FEAT_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_UI_FINSHING_2_HOLE_PUNCH_94);
        },
        11555, nullptr},
       {"multi-punch three holes bottom", MULTIPUNCH, true,
-       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH}, DM::VAL_KVND_96); }, 11573, nullptr},
+       [](Model& o) { o.Set({DM::FEAT_UI_FINSHING_3_HOLE_PUNCH}, DM::VAL_UI_FINSHING_2_HOLE_PUNCH_96); }, 11573, nullptr},
       {"multi-punch none", MULTIPUNCH, true, [](Model&) {}, 11260, nullptr},
       {"blank separator in brown", SEPARATOR, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR},
+         o.Set({DM::FEAT_SEPARATOR_COL, DM::FEAT_TRANSPARENCY_SEPARATOR},
                DM::VAL_TRANSPARENCY_SEPARATOR_BLANK)
-             .Set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
-                  DM::VAL_BROWN_11301);
+             .Set({DM::FEAT_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
+                  DM::VAL_MEDIA_COLOR_BROWN);
        },
        10160, nullptr},
       {"printed separator white", SEPARATOR, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR},
+         o.Set({DM::FEAT_SEPARATOR_COL, DM::FEAT_TRANSPARENCY_SEPARATOR},
                DM::VAL_TRANSPARENCY_SEPARATOR_PRINTED);
        },
        10168, nullptr},
       {"4-up, short edge, outlines off", LAYOUT, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_PAGE_LAYOUT}, DM::VAL_4_UP).Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_SHORT_EDGE);
+         o.Set({DM::FEAT_PAGE_LAYOUT}, DM::VAL_PAGE_LAYOUT_4_UP).Set({DM::FEAT_SIDES}, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
        },
        11799, nullptr},
       {"booklet fold with a booklet maker, outlines on", LAYOUT, true,
        [](Model& o) {
-         o.Set({DM::FEAT_KVND_UI_FINSHING_BOOKLET}, DM::VAL_KVND_111)
+         o.Set({DM::FEAT_UI_FINSHING_BOOKLET}, DM::VAL_UI_FINSHING_BOOKLET_111)
              .Set({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL},
-                  DM::VAL_TYPE_SB_BOOKLET_MAKER)
-             .Set({DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES}, DM::VAL_ON_7610);
+                  DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB_BOOKLET_MAKER)
+             .Set({DM::FEAT_PAGE_LAYOUT_OUTLINES}, DM::VAL_PAGE_LAYOUT_OUTLINES_ON);
        },
        11822, nullptr},
   };
@@ -749,10 +749,10 @@ TEST_F(UIImageRequesterTest, ConfigurationPreviews) {
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.llImage);
     Model o;
-    o.Set({DM::FEAT_KVND_CONFIG_DUPLEX}, k.iDuplex)
-        .Set({DM::FEAT_KVND_CONFIG_COLOR_OUTPUT}, k.iColor)
-        .Set({DM::FEAT_KVND_CONFIG_STAPLING}, k.iStapling)
-        .Set({DM::FEAT_KVND_CONFIG_IMAGES_PER_PAGE}, k.iPages);
+    o.Set({DM::FEAT_CONFIG_DUPLEX}, k.iDuplex)
+        .Set({DM::FEAT_CONFIG_COLOR_OUTPUT}, k.iColor)
+        .Set({DM::FEAT_CONFIG_STAPLING}, k.iStapling)
+        .Set({DM::FEAT_CONFIG_IMAGES_PER_PAGE}, k.iPages);
     const UIImageRequester r;
     EXPECT_EQ(k.fStaple ? r.getMedConfigStapleImage(o.M(), o.Job()) : r.getMedConfigImage(o.M(), o.Job()), k.llImage);
   }
@@ -774,25 +774,25 @@ TEST_F(UIImageRequesterTest, TheEcoLevelCountsSavingSettingsAndPicksTheGauge) {
        ImgFacts{{8040}, true, {54}},
        {46, 215, 54, 150},
        [](Model& o) {
-         o.Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE)
-             .Set({DM::FEAT_KVND_PAGE_LAYOUT}, DM::VAL_2_UP)
-             .Set({DM::FEAT_TONER_SAVER}, DM::VAL_STANDARD_7060);
+         o.Set({DM::FEAT_SIDES}, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)
+             .Set({DM::FEAT_PAGE_LAYOUT}, DM::VAL_PAGE_LAYOUT_2_UP)
+             .Set({DM::FEAT_TONER_SAVER}, DM::VAL_TONER_SAVER_STANDARD);
        },
        3},
       {"one-sided on a device without two-sided printing",
        ImgFacts{{8040}, false, {}},
        {46, 54},
-       [](Model& o) { o.Set({DM::FEAT_SIDES}, DM::VAL_ONE_SIDED_5420); },
+       [](Model& o) { o.Set({DM::FEAT_SIDES}, DM::VAL_SIDES_ONE_SIDED); },
        0},
       {"one active and four unavailable",
        ImgFacts{{8040}, true, {36, 706, 215, 54, 150}},
        {46, 36, 706, 215},
-       [](Model& o) { o.Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE); },
+       [](Model& o) { o.Set({DM::FEAT_SIDES}, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE); },
        5},
       {"one active and three unavailable",
        ImgFacts{{8040}, true, {36, 706, 54, 150}},
        {46, 36, 706, 215},
-       [](Model& o) { o.Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE); },
+       [](Model& o) { o.Set({DM::FEAT_SIDES}, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE); },
        1},
   };
   for (const auto& k : kaCases) {
@@ -815,16 +815,16 @@ TEST_F(UIImageRequesterTest, TheEcoLevelCountsSavingSettingsAndPicksTheGauge) {
     return kf;
   };
   Model o(ImgFacts{{8040}, true, {54}});
-  o.Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE)
-      .Set({DM::FEAT_KVND_PAGE_LAYOUT}, DM::VAL_2_UP)
-      .Set({DM::FEAT_TONER_SAVER}, DM::VAL_STANDARD_7060);
+  o.Set({DM::FEAT_SIDES}, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)
+      .Set({DM::FEAT_PAGE_LAYOUT}, DM::VAL_PAGE_LAYOUT_2_UP)
+      .Set({DM::FEAT_TONER_SAVER}, DM::VAL_TONER_SAVER_STANDARD);
   LONGLONG ll = 0;
   EXPECT_TRUE(pair(o, {{46, 0}, {215, 0}, {54, 0}, {150, 0}}, ll));
   EXPECT_EQ(ll, 449);
   Model oSix(ImgFacts{{8040}, true, {36, 706, 1013}});
-  oSix.Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE)
-      .Set({DM::FEAT_KVND_PAGE_LAYOUT}, DM::VAL_2_UP)
-      .Set({DM::FEAT_TONER_SAVER}, DM::VAL_STANDARD_7060);
+  oSix.Set({DM::FEAT_SIDES}, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)
+      .Set({DM::FEAT_PAGE_LAYOUT}, DM::VAL_PAGE_LAYOUT_2_UP)
+      .Set({DM::FEAT_TONER_SAVER}, DM::VAL_TONER_SAVER_STANDARD);
   ll = 1234;
   EXPECT_TRUE(pair(oSix, {{46, 0}, {215, 0}, {150, 0}, {36, 0}, {706, 0}, {1013, 0}}, ll));
   EXPECT_EQ(ll, 1234);

@@ -36,7 +36,7 @@ SumFacts JtFacts(bool fJobTicket, std::vector<int32_t> viMore = {}) {
        {{kJtCoverOptions}, {7761, 7762, 7763, 7764}},
        {{kJtFront, kJtCoverType}, {5950, 5951}},
        {{kJtBack, kJtCoverType}, {5950, 5951}},
-       {{DataModelIds::FEAT_KVND_IMAGE_SHIFT_OPTIONS}, {8170, 8171}},
+       {{DataModelIds::FEAT_IMAGE_SHIFT_OPTIONS}, {8170, 8171}},
        {{kJtShiftUnits}, {7491, 7492}}}};
 }
 
@@ -92,13 +92,13 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, TopSectionsStandOneEmptyLineApartW
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, TheOffsetShowsInLoadedModeThoughTheJobTicketDoesNotCarryIt) {
   SumHost oHost(JtFacts(true));
-  oHost.Option({kJtOffset}, DataModelIds::VAL_KVND_UI_OFFSET_SET);
+  oHost.Option({kJtOffset}, DataModelIds::VAL_UI_OFFSET_SET);
   oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
   const SumControl koControl = JtControl();
   EXPECT_EQ(JtSummary(oHost, koControl, true),
-            SumText(567) + u"\r\n" + kJt8 + u"Offset: " + SumDisplay(DataModelIds::VAL_KVND_UI_OFFSET_SET));
+            SumText(567) + u"\r\n" + kJt8 + u"Offset: " + SumDisplay(DataModelIds::VAL_UI_OFFSET_SET));
 }
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, CoversShowTheBlocksTheCoverOptionNames) {
@@ -108,9 +108,9 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, CoversShowTheBlocksTheCoverOptionN
   oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
   const SumControl koControl = JtControl();
   const std::u16string kstrFront = kJt8 + SumText(948) + u"\r\n" + kJt16 + u"Cover: " +
-                                   SumDisplay(DataModelIds::VAL_PRINT_FRONT) + u"\r\n";
+                                   SumDisplay(DataModelIds::VAL_COVER_TYPE_PRINT_FRONT) + u"\r\n";
   const std::u16string kstrBack = kJt8 + SumText(1494) + u"\r\n" + kJt16 + u"Cover: " +
-                                  SumDisplay(DataModelIds::VAL_PRINT_FRONT) + u"\r\n";
+                                  SumDisplay(DataModelIds::VAL_COVER_TYPE_PRINT_FRONT) + u"\r\n";
   struct Case {
     int32_t iOption;
     std::u16string str;
@@ -122,8 +122,8 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, CoversShowTheBlocksTheCoverOptionN
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.iOption);
     oHost.Option({kJtCoverOptions}, krc.iOption);
-    oHost.Option({kJtFront, kJtCoverType}, DataModelIds::VAL_PRINT_FRONT);
-    oHost.Option({kJtBack, kJtCoverType}, DataModelIds::VAL_PRINT_FRONT);
+    oHost.Option({kJtFront, kJtCoverType}, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT);
+    oHost.Option({kJtBack, kJtCoverType}, DataModelIds::VAL_COVER_TYPE_PRINT_FRONT);
     EXPECT_EQ(JtSummary(oHost, koControl, false), krc.str);
   }
 }
@@ -139,12 +139,12 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, TwoFoldValuesGiveOneLineAndTheFini
     oList.CreateOptionFeature().SetValue(ValueId(V(i)), true, false);
   const SumControl koControl = JtControl();
   UIJobTicketSettingsSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
-  const std::u16string kstrFold = SumDisplay(DataModelIds::VAL_90);
+  const std::u16string kstrFold = SumDisplay(DataModelIds::VAL_FIN_HOLEPUNCH_2HOLE);
   // The finishing section is nested one level: its later lines carry 16.
   const std::u16string kstrExpected = SumText(567) + u"\r\n" + kJt8 + SumText(767) + u"\r\n" + kJt16 +
-                                      SumText(644) + u": " + SumDisplay(DataModelIds::VAL_20_6254) + u"\r\n" +
+                                      SumText(644) + u": " + SumDisplay(DataModelIds::VAL_FIN_1_STAPLE_TL) + u"\r\n" +
                                       kJt16 + SumText(2766) + u"\r\n" + kJt16 + kstrFold + u": " +
-                                      SumDisplay(DataModelIds::VAL_95);
+                                      SumDisplay(DataModelIds::VAL_FINISHINGS_95);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), kstrExpected);
 }
 
@@ -164,24 +164,24 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInvalidItemTypeIsReportedAndGive
 }
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, TheImageShiftAddsSideTwoOnlyOnATwoSidedJob) {
-  SumHost oHost(JtFacts(true, {DataModelIds::FEAT_KVND_IMAGE_SHIFT_OPTIONS, kJtShiftUnits, 95, 96, 97, 98}));
-  oHost.Option({DataModelIds::FEAT_KVND_IMAGE_SHIFT_OPTIONS}, DataModelIds::VAL_IMAGE_SHIFT_MIRROR_X);
-  oHost.Option({kJtShiftUnits}, DataModelIds::VAL_DRV_UNITS_MILLIMETERS);
+  SumHost oHost(JtFacts(true, {DataModelIds::FEAT_IMAGE_SHIFT_OPTIONS, kJtShiftUnits, 95, 96, 97, 98}));
+  oHost.Option({DataModelIds::FEAT_IMAGE_SHIFT_OPTIONS}, DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X);
+  oHost.Option({kJtShiftUnits}, DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
   for (int32_t i : {95, 96, 97, 98})
     oHost.Model().GetDimensionFeature(SumAt({i})).SetValue(Dimension(static_cast<double>(i - 90), Dimension::UNITS_MMS));
   const SumControl koControl = JtControl();
   UIJobTicketSettingsSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
-  static const DataModelIds::tagFeatureEnum s_ae[] = {F(DataModelIds::FEAT_KVND_IMAGE_SHIFT_OPTIONS)};
+  static const DataModelIds::tagFeatureEnum s_ae[] = {F(DataModelIds::FEAT_IMAGE_SHIFT_OPTIONS)};
   const SummaryItem koItem{s_ae, 1, SUMMARY_ITEM_IMAGE_SHIFT, true, nullptr};
   const std::u16string kstrSide1 = SumText(697) + u": " + SumText(716) + u" " + SumText(2937) + u" 5.0 " + SumText(2493) + u",  " +
                                    SumText(745) + u" 6.0 " + SumText(2493);
-  oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_ONE_SIDED_5420);
+  oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_SIDES_ONE_SIDED);
   EXPECT_EQ(SumStr(oGenerator.generateFeatureString(oHost.Top(), koItem)), kstrSide1);
   oHost.Option({DataModelIds::FEAT_SIDES}, kJtTwoLong);
   EXPECT_EQ(SumStr(oGenerator.generateFeatureString(oHost.Top(), koItem)),
             kstrSide1 + u", " + SumText(3286) + u" " + SumText(2937) + u" 7.0 " + SumText(2493) + u",  " + SumText(745) + u" 8.0 " +
                 SumText(2493));
-  oHost.Option({DataModelIds::FEAT_KVND_IMAGE_SHIFT_OPTIONS}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({DataModelIds::FEAT_IMAGE_SHIFT_OPTIONS}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(SumStr(oGenerator.generateFeatureString(oHost.Top(), koItem)), u"");
 }
 
@@ -212,7 +212,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, EachExceptionPageGetsANumberedBloc
     strExpected += SumText(4298) + u" " + SumStr(CXString::FormatString(u"%d", i + 1)) + u":\r\n" + kJt16 + SumText(3854) +
                    u": " + kstrPages;
     strExpected += u"\r\n" + kJt16 + SumText(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " +
-                   SumDisplay(DataModelIds::VAL_1_7120 + i);
+                   SumDisplay(DataModelIds::VAL_MEDIA_1 + i);
   }
   EXPECT_EQ(kstr, strExpected + u"\r\n");
 }
@@ -231,14 +231,14 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertShowsItsQuantityInItsSpeci
   ListOfFeaturesRef oInsert = oHost.Model().GetListOfValues(SumAt({kInsertSheet})).CreateListOfFeatures();
   oInsert.GetIntegerFeature(FeatureId(F(kCount))).SetValue(3);
   oInsert.GetIntegerFeature(FeatureId(F(kAfterPage))).SetValue(0);
-  oInsert.GetOptionFeature(FeatureId(DataModelIds::FEAT_MEDIA)).SetValue(ValueId(DataModelIds::VAL_2_7121), true, false);
+  oInsert.GetOptionFeature(FeatureId(DataModelIds::FEAT_MEDIA)).SetValue(ValueId(DataModelIds::VAL_MEDIA_2), true, false);
   SumControl oControl({{162, u"Media"}}, 5);
   UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
   const std::u16string kstr = SumStr(oGenerator.generateSummary());
   ASSERT_EQ(oHost.Model().GetSpecialPagesServices().GetInserts().GetTotalInserts(), 1u);
   EXPECT_EQ(kstr, SumText(3953) + u"\r\n" + kJt8 + SumText(4035) + u" 1:\r\n" + kJt16 + SumText(1565) +
                       u"\r\n" + kJt16 + SumText(3103) + u": 3\r\n" + kJt16 + SumText(2247) + u"\r\n" +
-                      std::u16string(24, u' ') + u"Media: " + SumDisplay(DataModelIds::VAL_2_7121) + u"\r\n");
+                      std::u16string(24, u' ') + u"Media: " + SumDisplay(DataModelIds::VAL_MEDIA_2) + u"\r\n");
   EXPECT_EQ(oGenerator.getInsertQuantity(), 3);
 }
 
@@ -256,15 +256,15 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnExceptionPageWithoutPagesLeavesN
   ListOfValuesRef oList = oHost.Model().GetListOfValues(SumAt({kOverrides}));
   ListOfFeaturesRef oFirst = oList.CreateListOfFeatures();
   oFirst.GetListOfValues(FeatureId(F(kPages))).CreateRangeFeature().SetValue(4, 4);
-  oFirst.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(DataModelIds::VAL_1_7120), true, false);
+  oFirst.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(DataModelIds::VAL_MEDIA_1), true, false);
   ListOfFeaturesRef oSecond = oList.CreateListOfFeatures();
-  oSecond.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(DataModelIds::VAL_2_7121), true, false);
+  oSecond.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(DataModelIds::VAL_MEDIA_2), true, false);
   SumControl oControl({{kMedia, u"Media"}}, 5);
   UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()),
             SumText(3953) + u"\r\n" + kJt8 + SumText(4298) + u" 1:\r\n" + kJt16 + SumText(3854) + u": 4\r\n" +
                 kJt16 + SumText(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " +
-                SumDisplay(DataModelIds::VAL_1_7120) + u"\r\n");
+                SumDisplay(DataModelIds::VAL_MEDIA_1) + u"\r\n");
 }
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertBeforePageOneOrAfterAPageNamesItsPlace) {

@@ -30,7 +30,7 @@ namespace messagedialogtest {
 class Launching {
  public:
   Launching(paneltest::UiModelFixture& roFixture, DataModelManager& roModel)
-      : m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+      : m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
         m_oStrings(&roModel, &roFixture.Loader(), &roFixture.Product()),
         m_oLauncher(&m_oMessages,
@@ -58,10 +58,10 @@ class Launching {
 using namespace messagedialogtest;
 
 TEST(UIMessageDialogTest, TheMessageDialogShowsTheTextOfItsFeature) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
-                                     {DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG});
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                                     {DM::FEAT_PRIV_UI_PASSCODE_REQUIRED_MSG});
   DataModelManager& roModel = oFixture.Build();
-  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG))
+  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_PRIV_UI_PASSCODE_REQUIRED_MSG))
       .SetValue(CXString(u"Type a name for the saved job."));
   Launching oLaunch(oFixture, roModel);
   plat::DialogRobot robot;
@@ -80,8 +80,8 @@ TEST(UIMessageDialogTest, TheMessageDialogShowsTheTextOfItsFeature) {
 }
 
 TEST(UIMessageDialogTest, ItsOKButtonClosesTheMessageDialog) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
-                                     {DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG});
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                                     {DM::FEAT_PRIV_UI_PASSCODE_REQUIRED_MSG});
   DataModelManager& roModel = oFixture.Build();
   Launching oLaunch(oFixture, roModel);
   plat::DialogRobot robot;
@@ -102,8 +102,8 @@ TEST(UIMessageDialogTest, ItsOKButtonClosesTheMessageDialog) {
 }
 
 TEST(UIMessageDialogTest, TheWalksSourceBuildsTheDefinitionsDialogsWithoutShowingThem) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
-                                     {DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG});
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                                     {DM::FEAT_PRIV_UI_PASSCODE_REQUIRED_MSG});
   DataModelManager& roModel = oFixture.Build();
   Launching oLaunch(oFixture, roModel);
   UIReachableDialogSource oSource(oLaunch.Launcher());

@@ -26,8 +26,8 @@ void NeedsFacts(SourceDataIntegratorInterfaces& ro, const NeedsDevice& krDevice)
   }
   Supported(ro, u"installable-options-actual-col", {u"installable-hold-for-authentication-actual"});
   NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual",
-             {DataModelIds::VAL_PIN, DataModelIds::VAL_USER_ID_10216},
-             krDevice.fUserId ? DataModelIds::VAL_USER_ID_10216 : DataModelIds::VAL_PIN);
+             {DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_PIN, DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID},
+             krDevice.fUserId ? DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID : DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_PIN);
   std::vector<int> vi{6362};
   if (krDevice.fOffsetSubset) vi.push_back(6363);
   NumOptions(ro, u"job-offset", vi, 0);

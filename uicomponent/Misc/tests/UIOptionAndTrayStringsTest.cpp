@@ -38,21 +38,21 @@ TEST(UIOptionAndTrayStringsTest, DescriptorsOfEachKindGetTheirRequestsText) {
   TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces&) {});
   recordedreports::ClearReports();
   const ListOfFeaturesRef koRoot = o.Root();
-  const std::u16string kstrDisplay = S(ValueId(DM::VAL_TRAY_1_7153).GetDisplayString());
+  const std::u16string kstrDisplay = S(ValueId(DM::VAL_MEDIA_TRAY_1).GetDisplayString());
   // No data, no entry for the value, an entry with request 0 and no text.
   EXPECT_EQ(
-      S(ro.generateString(koRoot, static_cast<const UIFeatureObserverData*>(nullptr), DM::VAL_TRAY_1_7153)),
+      S(ro.generateString(koRoot, static_cast<const UIFeatureObserverData*>(nullptr), DM::VAL_MEDIA_TRAY_1)),
       u"");
   const UIFeatureObserverData koData({{7154, 0, 0}, {7153, 0, 0}, {7155, 0, 103}});
-  EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_TRAY_8)),
-            S(ValueId(DM::VAL_TRAY_8).GetDisplayString()));
-  EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_TRAY_1_7153)), kstrDisplay);
+  EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_MEDIA_TRAY_8)),
+            S(ValueId(DM::VAL_MEDIA_TRAY_8).GetDisplayString()));
+  EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_MEDIA_TRAY_1)), kstrDisplay);
   // The option's own text, even empty.
-  EXPECT_EQ(S(ro.generateOptionString(koRoot, DM::VAL_TRAY_1_7153, 0, 0)), u"");
-  EXPECT_EQ(S(ro.generateOptionString(koRoot, DM::VAL_TRAY_1_7153, 4085, 0)), T(4085));
+  EXPECT_EQ(S(ro.generateOptionString(koRoot, DM::VAL_MEDIA_TRAY_1, 0, 0)), u"");
+  EXPECT_EQ(S(ro.generateOptionString(koRoot, DM::VAL_MEDIA_TRAY_1, 4085, 0)), T(4085));
   EXPECT_EQ(CountReports(u"Unknown string request enum"), 0u);
   // A request one overload does not handle is reported and gives "".
-  EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_TRAY_3_7155)), u"");
+  EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_MEDIA_TRAY_3)), u"");
   EXPECT_EQ(CountReports(u"Unknown string request enum"), 1u);
   const RequestMenuItem koMore(7153, 103);
   EXPECT_EQ(S(ro.generateString(koRoot, &koMore)), T(4891) + u"...");
@@ -69,7 +69,7 @@ TEST(UIOptionAndTrayStringsTest, DescriptorsOfEachKindGetTheirRequestsText) {
     EXPECT_EQ(S(ro.generateOptionString(koRoot, k.iValue, 0, 92)), S(cs));
   }
   recordedreports::ClearReports();
-  EXPECT_EQ(S(ro.generateOptionString(koRoot, DM::VAL_LDAP_PRINT_PROMPT_EVERY, 0, 92)), u"");
+  EXPECT_EQ(S(ro.generateOptionString(koRoot, DM::VAL_DEVICE_LDAP_PRINT_PASSWORD_PROMPT_LDAP_PRINT_PROMPT_EVERY, 0, 92)), u"");
   EXPECT_EQ(CountReports(u"Unknown expiration request enum"), 1u);
 }
 
@@ -92,12 +92,12 @@ TEST(UIOptionAndTrayStringsTest, TheBookletMakerAndFinisherTrayRulesFollowThePro
     GeneratorModel o((u"FAMPATH=" + std::u16string(k.pszProduct) + u";").c_str());
     TestGenerator& ro = o.Build([&](SourceDataIntegratorInterfaces& r) { DeliveryUnit(r, k.iUnit); });
     const UIFeatureObserverData koData({{8040, reinterpret_cast<UITextField>(u"Own"), 59}});
-    EXPECT_EQ(S(ro.generateString(o.Root(), &koData, DM::VAL_1000_8040)),
+    EXPECT_EQ(S(ro.generateString(o.Root(), &koData, DM::VAL_UI_FINSHING_FOLD_1000)),
               k.ullShort != 0 ? T(k.ullShort) : u"Own");
     EXPECT_EQ(
-        S(ro.generateOptionString(o.Root(), DM::VAL_1000_8040, reinterpret_cast<UITextField>(u"Own"), 59)),
+        S(ro.generateOptionString(o.Root(), DM::VAL_UI_FINSHING_FOLD_1000, reinterpret_cast<UITextField>(u"Own"), 59)),
         k.ullLong != 0 ? T(k.ullLong) : u"Own");
-    EXPECT_EQ(S(ro.generateOptionString(o.Root(), DM::VAL_1000_8040, 0, 107)), T(k.ull107));
+    EXPECT_EQ(S(ro.generateOptionString(o.Root(), DM::VAL_UI_FINSHING_FOLD_1000, 0, 107)), T(k.ull107));
   }
 }
 
@@ -107,32 +107,32 @@ TEST(UIOptionAndTrayStringsTest, TraysAreNamedAfterTheDeviceTrayTheyStandFor) {
     Supported(r, u"", {u"media-col", u"kvnd-priv-ui-tray", u"input-trays-col"});
     Supported(r, u"media-col", {u"input-tray"});
     Supported(r, u"input-trays-col", {u"tray-name", u"tray-feed-allowable"});
-    NumOptions(r, u"media-col/input-tray", {DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154}, DM::VAL_TRAY_1_7153);
-    NumOptions(r, u"kvnd-priv-ui-tray", {DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2},
-               DM::VAL_KVND_PRIV_UI_TRAY_1);
-    NumOptions(r, u"input-trays-col/tray-name", {DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154}, 0);
-    NumOptions(r, u"input-trays-col/tray-feed-allowable", {DM::VAL_MANUAL_9605, DM::VAL_MANUAL_CHECK}, 0);
+    NumOptions(r, u"media-col/input-tray", {DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_TRAY_2}, DM::VAL_MEDIA_TRAY_1);
+    NumOptions(r, u"kvnd-priv-ui-tray", {DM::VAL_PRIV_UI_TRAY_1, DM::VAL_PRIV_UI_TRAY_2},
+               DM::VAL_PRIV_UI_TRAY_1);
+    NumOptions(r, u"input-trays-col/tray-name", {DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_TRAY_2}, 0);
+    NumOptions(r, u"input-trays-col/tray-feed-allowable", {DM::VAL_TRAY_FEED_MANUAL, DM::VAL_TRAY_FEED_MANUAL_CHECK}, 0);
   });
   recordedreports::ClearReports();
   // Private trays the device does not offer, mapped or not.
   EXPECT_EQ(S(ro.GetInputTrayDisplayString(10415, true)), T(3480));
   EXPECT_EQ(S(ro.GetInputTrayDisplayString(10406, true)), T(4085));
   EXPECT_EQ(S(ro.GetInputTrayDisplayString(10406, false)),
-            S(ProductStringLoader(o.M().Product()).GetStringForValue(DM::VAL_KVND_PRIV_UI_TRAY_1)));
+            S(ProductStringLoader(o.M().Product()).GetStringForValue(DM::VAL_PRIV_UI_TRAY_1)));
   EXPECT_EQ(S(ro.GetInputTrayDisplayString(7151, false)), T(1130));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   // The look-up of a tray that stands for none.
-  EXPECT_EQ(static_cast<int>(ro.LookupTray(DM::VAL_BYPASS_TRAY_7151)), 5001);
+  EXPECT_EQ(static_cast<int>(ro.LookupTray(DM::VAL_MEDIA_BYPASS_TRAY)), 5001);
   EXPECT_EQ(CountReports(u"Unhandled tray"), 1u);
   EXPECT_EQ(CountReports(u"in UIDataDrivenStringGenerator::lookupTray"), 1u);
-  EXPECT_TRUE(TestGenerator::IsManualFeedPrivateTray(DM::VAL_KVND_PRIV_UI_MANUAL_FEED));
-  EXPECT_FALSE(TestGenerator::IsManualFeedPrivateTray(DM::VAL_KVND_PRIV_UI_BYPASS));
+  EXPECT_TRUE(TestGenerator::IsManualFeedPrivateTray(DM::VAL_PRIV_UI_TRAY_MANUAL_FEED));
+  EXPECT_FALSE(TestGenerator::IsManualFeedPrivateTray(DM::VAL_PRIV_UI_TRAY_BYPASS));
   // The device's tray 1 allows a manual feed.
   const ListOfFeaturesRef koTray = o.Model().GetListOfValues(Path(u"input-trays-col")).CreateListOfFeatures();
-  koTray.GetOptionFeature(Feat(u"tray-name")).SetValue(ValueId(DM::VAL_TRAY_1_7153), true, false);
+  koTray.GetOptionFeature(Feat(u"tray-name")).SetValue(ValueId(DM::VAL_MEDIA_TRAY_1), true, false);
   koTray.GetListOfValues(Feat(u"tray-feed-allowable"))
       .CreateOptionFeature()
-      .SetValue(ValueId(DM::VAL_MANUAL_CHECK), true, false);
+      .SetValue(ValueId(DM::VAL_TRAY_FEED_MANUAL_CHECK), true, false);
   EXPECT_EQ(S(ro.GetInputTrayDisplayString(7153, false)), T(3480));
   // Request 26 names the current value of the feature asked.
   EXPECT_EQ(o.Request(26, CXString(), 2087), T(3480));
@@ -158,7 +158,7 @@ TEST(UIOptionAndTrayStringsTest, FoldNamesFollowTheFoldTypesOffered) {
       }
       if (k.fBooklet) {
         Supported(r, u"", {u"kvnd-ui-finshing-booklet"});
-        NumOptions(r, u"kvnd-ui-finshing-booklet", {DM::VAL_KVND_BOOKLET_LAYOUT}, 0);
+        NumOptions(r, u"kvnd-ui-finshing-booklet", {DM::VAL_UI_FINSHING_BOOKLET_LAYOUT}, 0);
       }
     });
     recordedreports::ClearReports();
@@ -178,14 +178,14 @@ TEST(UIOptionAndTrayStringsTest, ADefinitionsOptionUsesItsStringRequestWhenItHas
   GeneratorModel o;
   TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces& r) {
     Supported(r, u"", {u"kvnd-ui-finshing-booklet"});
-    NumOptions(r, u"kvnd-ui-finshing-booklet", {DM::VAL_KVND_BOOKLET_LAYOUT}, 0);
+    NumOptions(r, u"kvnd-ui-finshing-booklet", {DM::VAL_UI_FINSHING_BOOKLET_LAYOUT}, 0);
   });
   const UIOptionDataRecord koPlain{7153, 0, 0, 0, 0, 0, 0};
   const UIOptionDataRecord koRequest{7153, 0, 0, 0, 0, 0, 0, 70};
   // Without a request: the value's display string (the product's first).
-  const CXString kcsProduct = ProductStringLoader(o.M().Product()).GetStringForValue(DM::VAL_TRAY_1_7153);
+  const CXString kcsProduct = ProductStringLoader(o.M().Product()).GetStringForValue(DM::VAL_MEDIA_TRAY_1);
   EXPECT_EQ(S(ro.generateString(o.Root(), UIOptionData(&koPlain))),
-            kcsProduct.IsEmpty() ? S(ValueId(DM::VAL_TRAY_1_7153).GetDisplayString()) : S(kcsProduct));
+            kcsProduct.IsEmpty() ? S(ValueId(DM::VAL_MEDIA_TRAY_1).GetDisplayString()) : S(kcsProduct));
   EXPECT_EQ(S(ro.generateString(o.Root(), UIOptionData(&koRequest))), T(4166));
 }
 
@@ -198,17 +198,17 @@ TEST(UIOptionAndTrayStringsTest, AColourMenuItemNamesTheChosenColourWithItsModif
   TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces& r) {
     Supported(r, u"", {u"kvnd-priv-nl-colors"});
     NumOptions(r, u"kvnd-priv-nl-colors",
-               {DM::VAL_KVND_COLORS, DM::VAL_KVND_PINK_10510, DM::VAL_KVND_BLACK_10519}, 0);
+               {DM::VAL_PRIV_NL_COLORS_COLORS, DM::VAL_PRIV_NL_COLORS_PINK, DM::VAL_PRIV_NL_COLORS_BLACK}, 0);
   });
   const RequestMenuItem koLight(10488, 75), koNone(5001, 75);
   // Without a colour: text 3136.
   EXPECT_EQ(S(ro.generateString(o.Root(), &koLight)), T(3136));
-  o.M().SetOptionNum(u"kvnd-priv-nl-colors", DM::VAL_KVND_PINK_10510);
+  o.M().SetOptionNum(u"kvnd-priv-nl-colors", DM::VAL_PRIV_NL_COLORS_PINK);
   EXPECT_EQ(
       S(ro.generateString(o.Root(), &koLight)),
-      S(UINaturalLanguageListMolecule::getColorPhrase(DM::VAL_KVND_PINK_10510, DM::VAL_KVND_LIGHT_10488)));
+      S(UINaturalLanguageListMolecule::getColorPhrase(DM::VAL_PRIV_NL_COLORS_PINK, DM::VAL_PRIV_NL_MODIFIER_LIGHT)));
   EXPECT_EQ(S(ro.generateString(o.Root(), &koNone)),
-            S(UINaturalLanguageListMolecule::getColorPhrase(DM::VAL_KVND_PINK_10510, DM::VAL_UNSPECIFIED)));
+            S(UINaturalLanguageListMolecule::getColorPhrase(DM::VAL_PRIV_NL_COLORS_PINK, DM::VAL_UNSPECIFIED)));
   EXPECT_NE(S(ro.generateString(o.Root(), &koLight)), S(ro.generateString(o.Root(), &koNone)));
 }
 
@@ -231,8 +231,8 @@ TEST(UIOptionAndTrayStringsTest, TheColourOptionIsWordedAfterTheControllerAndIts
     TestGenerator& ro = o.Build([&](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"kvnd-printer-controller-family"});
       if (k.iColor >= 0) Supported(r, u"", {u"color-supported"});
-      NumOptions(r, u"kvnd-printer-controller-family", {DM::VAL_KVND_TARVOS, DM::VAL_KVND_SORVANE},
-                 DM::VAL_KVND_TARVOS);
+      NumOptions(r, u"kvnd-printer-controller-family", {DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE},
+                 DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS);
     });
     o.M().SetOptionNum(u"kvnd-printer-controller-family", k.iFamily);
     if (k.iColor >= 0) o.Model().GetBooleanFeature(Path(u"color-supported")).SetValue(k.iColor != 0);

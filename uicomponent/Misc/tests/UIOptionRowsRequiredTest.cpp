@@ -17,7 +17,7 @@ TEST(UIOptionRowsRequiredTest, ARequiredFeatureKeepsItsUnspecifiedRowAndSelectsN
   o.Build([](SourceDataIntegratorInterfaces& ro) {
     Supported(ro, u"", {u"highlight-map-color"});
     ro.GetCapabilitiesIntegrator().AddRequiredFeatureCapability(SettingIdentifier(), Feat(u"highlight-map-color"), true);
-    NumOptions(ro, u"highlight-map-color", {DataModelIds::VAL_RED_5800, DataModelIds::VAL_GREEN_5801}, 0);
+    NumOptions(ro, u"highlight-map-color", {DataModelIds::VAL_HIGHLIGHT_MAP_COLOR_RED, DataModelIds::VAL_HIGHLIGHT_MAP_COLOR_GREEN}, 0);
   });
   const SettingIdentifier koFeature(Feat(u"highlight-map-color"));
   o.Model().GetOptionFeature(koFeature).SetValue(ValueId(DataModelIds::VAL_UNSPECIFIED), true, false);

@@ -57,43 +57,43 @@ TEST(UIOptionRowsTest, TheKindsServedAndTheUnspecifiedAndUserDefinedRows) {
   } kaCases[] = {
       {"unspecified, not required",
        0,
-       {5001, DM::VAL_RED_5800, 1},
+       {5001, DM::VAL_HIGHLIGHT_MAP_COLOR_RED, 1},
        5,
        false,
-       {{5001, true, true, true}, {DM::VAL_RED_5800, true, true, false}, {1, true, true, false}}},
+       {{5001, true, true, true}, {DM::VAL_HIGHLIGHT_MAP_COLOR_RED, true, true, false}, {1, true, true, false}}},
       {"an offered value",
-       DM::VAL_BLUE_5802,
-       {5001, DM::VAL_BLUE_5802, 1},
+       DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE,
+       {5001, DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE, 1},
        5,
        false,
-       {{5001, true, true, false}, {DM::VAL_BLUE_5802, true, true, true}, {1, true, true, false}}},
+       {{5001, true, true, false}, {DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE, true, true, true}, {1, true, true, false}}},
       {"made at run time",
        -1,
-       {DM::VAL_RED_5800, 1},
+       {DM::VAL_HIGHLIGHT_MAP_COLOR_RED, 1},
        5,
        false,
-       {{DM::VAL_RED_5800, true, true, false}, {1, true, true, true}}},
+       {{DM::VAL_HIGHLIGHT_MAP_COLOR_RED, true, true, false}, {1, true, true, true}}},
       {"kind 8 adds no rows",
-       DM::VAL_RED_5800,
-       {DM::VAL_RED_5800},
+       DM::VAL_HIGHLIGHT_MAP_COLOR_RED,
+       {DM::VAL_HIGHLIGHT_MAP_COLOR_RED},
        8,
        false,
-       {{DM::VAL_RED_5800, true, true, true}}},
+       {{DM::VAL_HIGHLIGHT_MAP_COLOR_RED, true, true, true}}},
       {"kind 5 appends",
-       DM::VAL_RED_5800,
-       {DM::VAL_BLUE_5802},
+       DM::VAL_HIGHLIGHT_MAP_COLOR_RED,
+       {DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE},
        5,
        true,
-       {{DM::VAL_BLUE_5802, true, true, false},
-        {DM::VAL_RED_5800, true, true, true},
-        {DM::VAL_GREEN_5801, true, true, false},
-        {DM::VAL_CYAN_5803, true, true, false}}},
+       {{DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE, true, true, false},
+        {DM::VAL_HIGHLIGHT_MAP_COLOR_RED, true, true, true},
+        {DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN, true, true, false},
+        {DM::VAL_HIGHLIGHT_MAP_COLOR_CYAN, true, true, false}}},
       {"kind 9 leaves the list",
-       DM::VAL_RED_5800,
-       {DM::VAL_RED_5800, 5001},
+       DM::VAL_HIGHLIGHT_MAP_COLOR_RED,
+       {DM::VAL_HIGHLIGHT_MAP_COLOR_RED, 5001},
        9,
        true,
-       {{DM::VAL_RED_5800, false, true, false}, {5001, false, true, false}}},
+       {{DM::VAL_HIGHLIGHT_MAP_COLOR_RED, false, true, false}, {5001, false, true, false}}},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszCase);
@@ -121,15 +121,15 @@ TEST(UIOptionRowsTest, AMenuOfADisabledFeatureDisablesItsUnspecifiedRow) {
   DataModelManager& ro = oFixture.model();
   oFixture.booklet(true);
   OdqUniquePtr<const OptionCapability> apo =
-      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT)).GetOptionCapabilities();
+      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_PAGE_LAYOUT)).GetOptionCapabilities();
   ASSERT_TRUE(apo);
   ASSERT_TRUE(apo->GetInterpretedState().IsDisabled());
   const bool kfUnspecifiedEnabled = !apo->GetUnspecifiedInterpretedState().IsDisabled();
-  ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT))
+  ro.GetOptionFeature(SettingIdentifier(DM::FEAT_PAGE_LAYOUT))
       .SetValue(ValueId(DataModelIds::VAL_UNSPECIFIED), true, false);
-  EXPECT_FALSE(RowsAfter(ro, DM::FEAT_KVND_PAGE_LAYOUT, {5001}, 23, false).front().fEnabled);
-  EXPECT_TRUE(RowsAfter(ro, DM::FEAT_KVND_PAGE_LAYOUT, {5001}, 23, false).front().fPresent);
-  EXPECT_EQ(RowsAfter(ro, DM::FEAT_KVND_PAGE_LAYOUT, {5001}, 5, false).front().fEnabled,
+  EXPECT_FALSE(RowsAfter(ro, DM::FEAT_PAGE_LAYOUT, {5001}, 23, false).front().fEnabled);
+  EXPECT_TRUE(RowsAfter(ro, DM::FEAT_PAGE_LAYOUT, {5001}, 23, false).front().fPresent);
+  EXPECT_EQ(RowsAfter(ro, DM::FEAT_PAGE_LAYOUT, {5001}, 5, false).front().fEnabled,
             kfUnspecifiedEnabled);
 }
 

@@ -39,7 +39,7 @@ SumFacts PsFacts(const PsPrinter& kro) {
                    {{kPsMedia}, {kPsStock, 9002, 8260}},
                    {{kPsMediaCol, kPsColor}, {kPsWhite, 11299}},
                    {{kPsMediaCol, kPsWeightOption}, {8510, 8511}},
-                   {{kPsEffective, kPsMediaCol, kPsSize}, {DataModelIds::VAL_NA_LETTER_6430, 6432}},
+                   {{kPsEffective, kPsMediaCol, kPsSize}, {DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER, 6432}},
                    {{kPsEffective, kPsMediaCol, kPsType}, {kPsPlain, kPsTabs}},
                    {{kPsCovers}, {7760, 7761}}}};
 }
@@ -60,17 +60,17 @@ void PsJob(SumHost& ro, int32_t iKey, bool fByName) {
   ro.Option({kPsKeyName}, iKey);
   ro.Model().GetBooleanFeature(SumAt({kPsByName})).SetValue(fByName);
   ro.Option({kPsTray}, DataModelIds::VAL_UNSPECIFIED);
-  ro.Option({kPsTicket}, DataModelIds::VAL_ON_5500);
+  ro.Option({kPsTicket}, DataModelIds::VAL_SEND_ORDAN_JOB_TICKET_ON);
   ro.Option({kPsMedia}, DataModelIds::VAL_UNSPECIFIED);
   ro.Option({kPsMediaCol, kPsColor}, kPsWhite);
-  ro.Option({kPsMediaCol, kPsWeightOption}, DataModelIds::VAL_WEIGHT_MEDIUM);
-  ro.Option({kPsEffective, kPsMediaCol, kPsSize}, DataModelIds::VAL_NA_LETTER_6430);
+  ro.Option({kPsMediaCol, kPsWeightOption}, DataModelIds::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM);
+  ro.Option({kPsEffective, kPsMediaCol, kPsSize}, DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   ro.Option({kPsEffective, kPsMediaCol, kPsType}, kPsPlain);
-  ro.Option({kPsCovers}, DataModelIds::VAL_COVER_NONE);
+  ro.Option({kPsCovers}, DataModelIds::VAL_COVER_OPTIONS_NONE);
 }
 
 std::u16string PsSize(SumHost& ro) {
-  return SumStr(UISummaryGenerator::pageSizeName(&ro.Model(), ValueId(V(DataModelIds::VAL_NA_LETTER_6430))));
+  return SumStr(UISummaryGenerator::pageSizeName(&ro.Model(), ValueId(V(DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER))));
 }
 
 TEST(UIPaperSummaryGeneratorTest, TheViewFollowsTheFamilyTheCatalogAndTheStockChoice) {
@@ -99,7 +99,7 @@ TEST(UIPaperSummaryGeneratorTest, TheViewFollowsTheFamilyTheCatalogAndTheStockCh
     UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
     const std::u16string kstrAttributes = u"Size: " + PsSize(oHost) + u"\r\nColor: " + SumDisplay(kPsWhite) +
                                           u"\r\nType: " + SumDisplay(kPsPlain) + u"\r\nWeight: " +
-                                          SumDisplay(DataModelIds::VAL_WEIGHT_MEDIUM);
+                                          SumDisplay(DataModelIds::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM);
     const std::u16string kstrStock = krc.iKey == DataModelIds::VAL_UNSPECIFIED ? u"" : u"Stock: " + SumDisplay(krc.iKey) + u"\r\n";
     const std::u16string kstrLoose = u"-" + PsSize(oHost) + u"\r\n-" + SumDisplay(kPsWhite) + u"\r\n-" + SumDisplay(kPsPlain) +
                                      u"\r\n";
@@ -111,7 +111,7 @@ TEST(UIPaperSummaryGeneratorTest, TheViewFollowsTheFamilyTheCatalogAndTheStockCh
 TEST(UIPaperSummaryGeneratorTest, WithoutTheJobTicketOnlyStockTrayAndSizeAreShown) {
   SumHost oHost(PsFacts(PsPrinter{}));
   PsJob(oHost, kPsStock, false);
-  oHost.Option({kPsTicket}, DataModelIds::VAL_OFF_5501);
+  oHost.Option({kPsTicket}, DataModelIds::VAL_SEND_ORDAN_JOB_TICKET_OFF);
   oHost.Option({kPsTray}, kPsTray2);
   const SumControl koControl = PsControl();
   UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
@@ -128,7 +128,7 @@ TEST(UIPaperSummaryGeneratorTest, LoosePaperWithATrayShowsTrayThenSizeAndCoversO
     SumHost oHost(PsFacts(oPrinter));
     PsJob(oHost, DataModelIds::VAL_UNSPECIFIED, false);
     oHost.Option({kPsTray}, kPsTray2);
-    oHost.Option({kPsCovers}, DataModelIds::VAL_COVER_FRONT_ONLY);
+    oHost.Option({kPsCovers}, DataModelIds::VAL_COVER_OPTIONS_FRONT_ONLY);
     const SumControl koControl = PsControl();
     UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
     EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"-" + SumDisplay(kPsTray2) + u"\r\n-" + PsSize(oHost) + u"\r\n" +
@@ -161,14 +161,14 @@ TEST(UIPaperSummaryGeneratorTest, ATrayThatIsNotSpecifiedIsNoLine) {
 TEST(UIPaperSummaryGeneratorTest, TheSpecialPagePaperWithNothingToSayIsTheUnspecifiedWording) {
   SumHost oHost(PsFacts(PsPrinter{}));
   PsJob(oHost, kPsStock, false);
-  oHost.Option({kPsTicket}, DataModelIds::VAL_OFF_5501);
+  oHost.Option({kPsTicket}, DataModelIds::VAL_SEND_ORDAN_JOB_TICKET_OFF);
   oHost.Option({kPsEffective, kPsMediaCol, kPsSize}, DataModelIds::VAL_UNSPECIFIED);
-  oHost.Option({kPsKeyName}, DataModelIds::VAL_B_TRANSLUCENT);
+  oHost.Option({kPsKeyName}, DataModelIds::VAL_MEDIA_B_TRANSLUCENT);
   const SumControl koControl({{kPsKeyName, u"Stock"}, {kPsSize, u"Size"}}, 3);
   UISPPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr, 3);
   oGenerator.setShowUnspecified(false);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()),
-            u"Stock: " + SumDisplay(DataModelIds::VAL_B_TRANSLUCENT) + u"\r\n");
+            u"Stock: " + SumDisplay(DataModelIds::VAL_MEDIA_B_TRANSLUCENT) + u"\r\n");
   oHost.Option({kPsKeyName}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Model().GetBooleanFeature(SumAt({kPsByName})).SetValue(false);
   // Loose paper, nothing set: the wording of an unspecified setting.

@@ -53,11 +53,11 @@ class MenuDefinition {
 };
 
 UIMenuItemRecord Color(int i, int32_t iKind = 0) {
-  return Item(iKind, DM::FEAT_HIGHLIGHT_MAP_COLOR, static_cast<uint64_t>(DM::VAL_RED_5800 + i), u"Colour");
+  return Item(iKind, DM::FEAT_HIGHLIGHT_MAP_COLOR, static_cast<uint64_t>(DM::VAL_HIGHLIGHT_MAP_COLOR_RED + i), u"Colour");
 }
-UIMenuItemRecord Toggle() { return Item(2, DM::FEAT_KVND_BOOKLET, 0, u"Booklet"); }
+UIMenuItemRecord Toggle() { return Item(2, DM::FEAT_BOOKLET, 0, u"Booklet"); }
 UIMenuItemRecord UnsupportedToggle() {
-  return Item(2, DM::FEAT_KVND_DEV_CONFIG_TOOL_JOB_TYPE_SAVED_PRINT, 0, u"Nothing");
+  return Item(2, DM::FEAT_DEV_CONFIG_TOOL_JOB_TYPE_SAVED_PRINT, 0, u"Nothing");
 }
 
 std::unique_ptr<UIPopupMenu> MakeMenu(MenuFixture& ro, const MenuDefinition& kro) {
@@ -152,9 +152,9 @@ TEST(UIPopupMenuTest, GreyCheckedAndLeftOutEntries) {
   };
   for (const Case& k : kaCases) {
     MenuFixture o;
-    o.set(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_RED_5800 + 1);
-    if (k.fBooklet) o.setBoolean(DM::FEAT_KVND_BOOKLET, true);
-    if (k.fModifier) o.set(SettingIdentifier(DM::FEAT_KVND_PRIV_NL_MODIFIER), DM::VAL_KVND_LIGHT_10488);
+    o.set(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_HIGHLIGHT_MAP_COLOR_RED + 1);
+    if (k.fBooklet) o.setBoolean(DM::FEAT_BOOKLET, true);
+    if (k.fModifier) o.set(SettingIdentifier(DM::FEAT_PRIV_NL_MODIFIER), DM::VAL_PRIV_NL_MODIFIER_LIGHT);
     MenuDefinition oDefinition;
     oDefinition.add(0, {Color(0, k.iKind), Color(1, k.iKind), Color(2, k.iKind)}, 0, false, k.iCheckMode);
     std::unique_ptr<UIPopupMenu> apo = MakeMenu(o, oDefinition);
@@ -225,7 +225,7 @@ TEST(UIPopupMenuTest, AnItemWithAnImageIsMeasuredTwentyOnePixelsWider) {
 
 TEST(UIPopupMenuTest, TrackingReturnsTheChosenDataOrNullAndTheOpenMenuIsDrawn) {
   MenuFixture o;
-  o.set(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_RED_5800 + 2);
+  o.set(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_HIGHLIGHT_MAP_COLOR_RED + 2);
   MenuDefinition oDefinition;
   oDefinition.add(0, {Toggle()})
       .add(1, {Color(0), Color(1), Color(2), Color(3), Color(4), Color(5), Color(6)}, 4, true, 0, u"Colours");
@@ -240,7 +240,7 @@ TEST(UIPopupMenuTest, TrackingReturnsTheChosenDataOrNullAndTheOpenMenuIsDrawn) {
   oRobot.PickMenuItem(kuSixth, [&](HMENU) {});
   const UIMenuItemBaseData* kp = apo->displayMenu(o.services());
   ASSERT_NE(kp, nullptr);
-  EXPECT_EQ(kp->getValue(), DM::VAL_RED_5800 + 5);
+  EXPECT_EQ(kp->getValue(), DM::VAL_HIGHLIGHT_MAP_COLOR_RED + 5);
   fSaved = plat::SaveShownMenuPng(kstrPng);
   ASSERT_TRUE(fSaved);
   std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());

@@ -24,13 +24,13 @@ void MimicFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"media-col", {u"input-tray"});
   Supported(ro, u"installable-options-actual-col",
             {u"installable-output-delivery-unit-actual", u"installable-input-paper-trays-actual"});
-  NumOptions(ro, u"sides", {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE},
-             DM::VAL_TWO_SIDED_LONG_EDGE);
-  NumOptions(ro, u"media-col/input-tray", {DM::VAL_TRAY_1_7153, DM::VAL_TRAY_4_7156}, DM::VAL_TRAY_4_7156);
+  NumOptions(ro, u"sides", {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE},
+             DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+  NumOptions(ro, u"media-col/input-tray", {DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_TRAY_4}, DM::VAL_MEDIA_TRAY_4);
   NumOptions(ro, u"installable-options-actual-col/installable-output-delivery-unit-actual",
-             {DM::VAL_TYPE_SB, DM::VAL_TYPE_SB_BOOKLET_MAKER}, DM::VAL_TYPE_SB_BOOKLET_MAKER);
+             {DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB_BOOKLET_MAKER}, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB_BOOKLET_MAKER);
   NumOptions(ro, u"installable-options-actual-col/installable-input-paper-trays-actual",
-             {DM::VAL_2_TRAYS, DM::VAL_4_TRAYS}, DM::VAL_4_TRAYS);
+             {DM::VAL_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL_2_TRAYS, DM::VAL_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL_4_TRAYS}, DM::VAL_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL_4_TRAYS);
 }
 
 ByteBuffer Bytes(const std::string& krText) {
@@ -50,10 +50,10 @@ class UIPrinterMimicTest : public recordedreports::RecordingTest {};
 TEST_F(UIPrinterMimicTest, SectionsAndConditionsPickThePicture) {
   HandlerModel o;
   DataModelManager& ro = o.Build(MimicFacts);
-  o.SetOptionNum(u"sides", DM::VAL_TWO_SIDED_LONG_EDGE);
-  o.SetOptionNum(u"media-col/input-tray", DM::VAL_TRAY_4_7156);
+  o.SetOptionNum(u"sides", DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+  o.SetOptionNum(u"media-col/input-tray", DM::VAL_MEDIA_TRAY_4);
   o.SetOptionNum(u"installable-options-actual-col/installable-output-delivery-unit-actual",
-                 DM::VAL_TYPE_SB_BOOKLET_MAKER);
+                 DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB_BOOKLET_MAKER);
   const struct {
     const char* pszWhat;
     std::string strFile;
@@ -115,9 +115,9 @@ TEST_F(UIPrinterMimicTest, TheSampleProductBringsItsFileAndAProductWithoutOneGiv
   HandlerModel o;
   DataModelManager& ro = o.Build(MimicFacts);
   o.SetOptionNum(u"installable-options-actual-col/installable-output-delivery-unit-actual",
-                 DM::VAL_TYPE_SB_BOOKLET_MAKER);
-  o.SetOptionNum(u"installable-options-actual-col/installable-input-paper-trays-actual", DM::VAL_4_TRAYS);
-  o.SetOptionNum(u"media-col/input-tray", DM::VAL_TRAY_4_7156);
+                 DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB_BOOKLET_MAKER);
+  o.SetOptionNum(u"installable-options-actual-col/installable-input-paper-trays-actual", DM::VAL_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL_4_TRAYS);
+  o.SetOptionNum(u"media-col/input-tray", DM::VAL_MEDIA_TRAY_4);
   const std::u16string kstrFixture = plat::ToWindowsPath(ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture");
   ProductData::m_productMappings.clear();
   ProductData::m_oProductMappings.clear();
@@ -135,7 +135,7 @@ TEST_F(UIPrinterMimicTest, TheSampleProductBringsItsFileAndAProductWithoutOneGiv
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(Name(v[0]), u"S5KListEnabled.png");
     o.SetOptionNum(u"installable-options-actual-col/installable-output-delivery-unit-actual",
-                   DM::VAL_TYPE_SB);
+                   DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_TYPE_SB);
     EXPECT_EQ(Name(oMimic.getImage(ro)), u"S5KBase.png");
   }
   recordedreports::ClearReports();

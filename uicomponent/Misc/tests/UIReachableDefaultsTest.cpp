@@ -56,7 +56,7 @@ constexpr int32_t kBlackAndWhiteDialog = 373;
 class Launching {
  public:
   Launching(paneltest::UiModelFixture& roFixture, DataModelManager& roModel)
-      : m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+      : m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
         m_oStrings(&roModel, &roFixture.Loader(), &roFixture.Product()),
         m_oLauncher(&m_oMessages,
@@ -111,14 +111,14 @@ class BoxDefaultSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ro.GetDefaultSettings()
-        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN))
+        .GetBooleanFeature(FeatureId(DM::FEAT_PRIV_UI_DO_NOT_SHOW_AGAIN))
         .SetValue(false);
     ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_LIGHTNESS)).SetValue(0);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
-SettingIdentifier Box() { return SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN); }
+SettingIdentifier Box() { return SettingIdentifier(DM::FEAT_PRIV_UI_DO_NOT_SHOW_AGAIN); }
 
 int Lightness(DataModelManager& ro) {
   int i = -1;
@@ -177,8 +177,8 @@ using namespace reachabledefaultstest;
 class UIReachableDefaultsTest : public recordedreports::RecordingTest {};
 
 TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDontShowAgainChoice) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
-                                     {DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_ADJUST_LIGHTNESS});
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                                     {DM::FEAT_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_ADJUST_LIGHTNESS});
   BoxDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
   Launching oLaunch(oFixture, roModel);
@@ -213,8 +213,8 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDo
 }
 
 TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialogsItOpens) {
-  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
-                                     {DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_ADJUST_LIGHTNESS});
+  paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                                     {DM::FEAT_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_ADJUST_LIGHTNESS});
   BoxDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
   Launching oLaunch(oFixture, roModel);
@@ -287,10 +287,10 @@ class BoxesDefaultSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ro.GetDefaultSettings()
-        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN))
+        .GetBooleanFeature(FeatureId(DM::FEAT_PRIV_UI_DO_NOT_SHOW_AGAIN))
         .SetValue(false);
     ro.GetDefaultSettings()
-        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
+        .GetBooleanFeature(FeatureId(DM::FEAT_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
         .SetValue(false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -310,8 +310,8 @@ bool Flag(DataModelManager& ro, int32_t iFeature) {
 // dialog's box keeps the user's choice as before.
 TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetTheBoxOfADialogItsButtonsOpenConditionally) {
   paneltest::UiModelFixture oFixture(
-      DM::VAL_APP_DEFAULTS_CONTEXT,
-      {DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING});
+      DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+      {DM::FEAT_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING});
   BoxesDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
   Launching oLaunch(oFixture, roModel);
@@ -321,13 +321,13 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetTheBoxOfADialogItsButtonsOpenC
   const HWND hwnd = oOpen.hwnd;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
+    roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
         .SetValue(true);
-    roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN)).SetValue(true);
+    roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_DO_NOT_SHOW_AGAIN)).SetValue(true);
     roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hwnd));
-    EXPECT_FALSE(Flag(roModel, DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
+    EXPECT_FALSE(Flag(roModel, DM::FEAT_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
         << "the envelope warning shows again after Defaults";
-    EXPECT_TRUE(Flag(roModel, DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN))
+    EXPECT_TRUE(Flag(roModel, DM::FEAT_PRIV_UI_DO_NOT_SHOW_AGAIN))
         << "the box takes no part in the driver's defaults";
   }
   EXPECT_EQ(oOpen.cShown, 0) << "the walk builds the dialogs without showing them";
@@ -373,7 +373,7 @@ TEST(UIEnvelopeWarningDialog, TheBoxStopsTheWarningOnlyWhenConfirmed) {
       return k.fOk;
     });
     UIPopupLauncher& roPopups = *oLauncher.Events()->getPopupLauncher();
-    const ListOfFeaturesRef koJob = ro.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_KVND_JOB));
+    const ListOfFeaturesRef koJob = ro.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB));
     EXPECT_EQ(roPopups.doLaunchDialog(319, koJob, nullptr, nullptr), k.fOk);
     EXPECT_EQ(oLauncher.m_cShown, 1);
     EXPECT_EQ(oLauncher.m_strCaption, u"Envelopes");
@@ -399,7 +399,7 @@ TEST(UIEnvelopeWarningDialog, TheDialogIsSavedAsAPicture) {
     fSaved = roRobot.SaveAsPng(hDlg, kstrPng);
     return false;
   });
-  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(319, ro.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_KVND_JOB)),
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(319, ro.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_JOB)),
                                                          nullptr, nullptr);
   ASSERT_TRUE(fSaved);
   FILE* pf = std::fopen(kstrPng.c_str(), "rb");

@@ -85,12 +85,12 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, TheChoicesFollowTheOfferedFinishi
     oFacts.vFinishings = c.vFinishings;
     oFacts.fStaplePosition = c.fStaplePosition;
     SimpleFinishingSource& ro = Build(oFacts, false);
-    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE), Sorted(c.vSimple));
-    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE), Sorted(c.vStaple));
-    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH), Sorted(c.vPunch));
-    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD), Sorted(c.vFold));
-    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD), Sorted(c.vZFold));
-    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET), Sorted(c.vBooklet));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_UI_FINSHING_SIMPLE), Sorted(c.vSimple));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE), Sorted(c.vStaple));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH), Sorted(c.vPunch));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_UI_FINSHING_FOLD), Sorted(c.vFold));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_UI_FINSHING_Z_FOLD), Sorted(c.vZFold));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_UI_FINSHING_BOOKLET), Sorted(c.vBooklet));
     EXPECT_EQ(ro.m_oManager.getStaplePositionHandler() != nullptr, c.fStaplePosition);
   }
 }
@@ -173,18 +173,18 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, ThePageFollowsTheFinishingsList) 
     const auto kExpected = [](DM::tagFeatureEnum e, const char16_t* psz) {
       return psz == nullptr ? 5001 : Num(ValueId(FeatureId(e), CXString(psz)));
     };
-    EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
-              kExpected(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, c.pszStaple));
+    EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE),
+              kExpected(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, c.pszStaple));
     if (m_apoModel->Supports(u"kvnd-ui-finshing-hole-punch")) {
-      EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH),
-                kExpected(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, c.pszPunch));
+      EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH),
+                kExpected(DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, c.pszPunch));
     }
     if (m_apoModel->Supports(u"kvnd-ui-finshing-fold")) {
-      EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD),
-                kExpected(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, c.pszFold));
+      EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_FOLD),
+                kExpected(DataModelIds::FEAT_UI_FINSHING_FOLD, c.pszFold));
     }
-    EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
-              kExpected(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, c.pszSimple));
+    EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE),
+              kExpected(DataModelIds::FEAT_UI_FINSHING_SIMPLE, c.pszSimple));
     if (c.vList.empty()) {
       EXPECT_EQ(
           m_apoModel->Model().GetListOfValues(SettingIdentifier(DataModelIds::FEAT_FINISHINGS)).GetNumItems(),
@@ -206,7 +206,7 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, WithoutStaplingPadPrintingGivesTh
           .GetFeature(SettingIdentifier(DataModelIds::FEAT_PAD_PRINTING))
           ->SetIsSpecified(true, false);
     ro.m_oManager.updateSimpleFinishingFeature();
-    EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
+    EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE),
               kfPad ? Num(Val(u"kvnd-ui-finshing-simple", u"kvnd-fin-other")) : 5001);
   }
 }
@@ -226,8 +226,8 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, UpdatingBeforeTheCurrentSettingsC
   m_apoSource->m_oManager.updateFinishingUIFeatures(true);
   m_apoSource->m_oManager.clearFinishingUIFeatures();
   m_apoSource->m_oManager.updateSimpleFinishingFeature();
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE), 5001);
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE), 5001);
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE), 5001);
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE), 5001);
   EXPECT_EQ(
       m_apoModel->Model().GetListOfValues(SettingIdentifier(DataModelIds::FEAT_FINISHINGS)).GetNumItems(),
       1u);
@@ -242,24 +242,24 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, SupportAnswersFollowWhatWasDeclar
     DM::tagFeatureEnum eFeature;
     bool fSupported;
   } kaCases[] = {
-      {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, false},
-      {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, false},
-      {DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, true},
-      {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, false},
-      {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD, false},
-      {DataModelIds::FEAT_KVND_UI_FINSHING_NONE, true},
-      {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, true},
-      {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION, true},
+      {DataModelIds::FEAT_UI_FINSHING_SIMPLE, false},
+      {DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, false},
+      {DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, true},
+      {DataModelIds::FEAT_UI_FINSHING_FOLD, false},
+      {DataModelIds::FEAT_UI_FINSHING_Z_FOLD, false},
+      {DataModelIds::FEAT_UI_FINSHING_NONE, true},
+      {DataModelIds::FEAT_UI_FINSHING_BOOKLET, true},
+      {DataModelIds::FEAT_UI_FINSHING_BOOKLET_CREATION, true},
       {DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE, false},
-      {DataModelIds::FEAT_KVND_PRIV_UI_PB_REF_EDGE, false},
-      {DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM, false},
+      {DataModelIds::FEAT_PRIV_UI_PB_REF_EDGE, false},
+      {DataModelIds::FEAT_ENABLE_BOOKLET_TRIM_TOP_BOTTOM, false},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(static_cast<int>(c.eFeature));
     EXPECT_EQ(roManager.isFeatureSupported(c.eFeature), c.fSupported);
   }
   recordedreports::ClearReports();
-  EXPECT_FALSE(roManager.isFeatureSupported(DataModelIds::FEAT_KVND_UI_FINSHING_CUSTOM));
+  EXPECT_FALSE(roManager.isFeatureSupported(DataModelIds::FEAT_UI_FINSHING_CUSTOM));
   EXPECT_EQ(recordedreports::CountReports(u"unreachable code"), 1u);
   // The menu is declared for punching alone although its answer follows stapling.
   EXPECT_TRUE(m_apoModel->Supports(u"kvnd-ui-finshing-simple"));

@@ -239,16 +239,16 @@ TEST_F(UISimpleFinishingRulesTest, APlainPunchUnitTakesEveryHoleCountAway) {
   Rules().clear();
   ro.m_oManager.addCapabilityConstraints(Model().GetCapabilitiesIntegrator());
   for (const char16_t* p : {u"kvnd-90", u"kvnd-91", u"kvnd-92"}) {
-    EXPECT_EQ(CountTargets(Rules(), DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::NOT_EQUAL_TO,
-                           V(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, p)),
+    EXPECT_EQ(CountTargets(Rules(), DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, DM::NOT_EQUAL_TO,
+                           V(DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, p)),
               1u);
     // One from the unit, one from the flag that enables that choice.
-    EXPECT_EQ(CountTargets(Rules(), DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DM::NOT_EQUAL_TO,
-                           V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, p)),
+    EXPECT_EQ(CountTargets(Rules(), DataModelIds::FEAT_UI_FINSHING_SIMPLE, DM::NOT_EQUAL_TO,
+                           V(DataModelIds::FEAT_UI_FINSHING_SIMPLE, p)),
               2u);
   }
-  EXPECT_EQ(CountTargets(Rules(), DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::NOT_EQUAL_TO,
-                         V(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on")),
+  EXPECT_EQ(CountTargets(Rules(), DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, DM::NOT_EQUAL_TO,
+                         V(DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on")),
             0u);
 }
 
@@ -334,37 +334,37 @@ TEST_F(UISimpleFinishingRulesTest, TheEngineMirrorsThePageIntoTheFinishingsList)
   } kaCases[] = {
       {"plain punching puts every punch in",
        [](UISimpleFinishingRulesTest& ro) {
-         ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on");
+         ro.Set(DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on");
        },
        {u"90", u"91", u"92", u"5"},
        {u"3"}},
       {"two holes put 90 in and the rest out",
        [](UISimpleFinishingRulesTest& ro) {
-         ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-90");
+         ro.Set(DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-90");
        },
        {u"90"},
        {u"91", u"92", u"5"}},
       {"crossed z-fold",
-       [](UISimpleFinishingRulesTest& ro) { ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008"); },
+       [](UISimpleFinishingRulesTest& ro) { ro.Set(DataModelIds::FEAT_UI_FINSHING_FOLD, u"kvnd-1008"); },
        {u"1011"},
        {u"1008"}},
       {"the other crossed z-fold",
-       [](UISimpleFinishingRulesTest& ro) { ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011"); },
+       [](UISimpleFinishingRulesTest& ro) { ro.Set(DataModelIds::FEAT_UI_FINSHING_FOLD, u"kvnd-1011"); },
        {u"1008"},
        {u"1011"}},
       {"staple with a position puts 20 in",
        [](UISimpleFinishingRulesTest& ro) {
-         ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20");
+         ro.Set(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20");
        },
        {u"20"},
        {u"3", u"28"}},
       {"no finishing asks for 3 alone",
-       [](UISimpleFinishingRulesTest& ro) { ro.SetFlag(DataModelIds::FEAT_KVND_UI_FINSHING_NONE, true); },
+       [](UISimpleFinishingRulesTest& ro) { ro.SetFlag(DataModelIds::FEAT_UI_FINSHING_NONE, true); },
        {u"3"},
        {u"20", u"90"}},
       {"no output unit takes the staples out",
        [](UISimpleFinishingRulesTest& ro) {
-         ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28");
+         ro.Set(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28");
          ro.Model()
              .GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                                  DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL))
@@ -390,23 +390,23 @@ TEST_F(UISimpleFinishingRulesTest, AnEnablingFlagSetFalseTakesAwayItsOneChoice) 
     DM::tagFeatureEnum eFeature;
     const char16_t* pszChoice;
   } kaCases[] = {
-      {DataModelIds::FEAT_KVND_PRIV_UI_1_STAPLE_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+      {DataModelIds::FEAT_PRIV_UI_1_STAPLE_ENABLED, DataModelIds::FEAT_UI_FINSHING_SIMPLE,
        u"kvnd-20"},
-      {DataModelIds::FEAT_KVND_PRIV_UI_2_STAPLE_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+      {DataModelIds::FEAT_PRIV_UI_2_STAPLE_ENABLED, DataModelIds::FEAT_UI_FINSHING_SIMPLE,
        u"kvnd-28"},
-      {DataModelIds::FEAT_KVND_PRIV_UI_4_STAPLE_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+      {DataModelIds::FEAT_PRIV_UI_4_STAPLE_ENABLED, DataModelIds::FEAT_UI_FINSHING_SIMPLE,
        u"kvnd-2000"},
-      {DataModelIds::FEAT_KVND_PRIV_UI_MULTIPLE_STAPLE_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+      {DataModelIds::FEAT_PRIV_UI_MULTIPLE_STAPLE_ENABLED, DataModelIds::FEAT_UI_FINSHING_SIMPLE,
        u"kvnd-2001"},
-      {DataModelIds::FEAT_KVND_PRIV_UI_1_STAPLE_FREE_STAPLE_ENABLED,
-       DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-259"},
-      {DataModelIds::FEAT_KVND_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED,
-       DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-263"},
-      {DataModelIds::FEAT_KVND_PRIV_UI_2_HOLEPUNCH_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+      {DataModelIds::FEAT_PRIV_UI_1_STAPLE_FREE_STAPLE_ENABLED,
+       DataModelIds::FEAT_UI_FINSHING_SIMPLE, u"kvnd-259"},
+      {DataModelIds::FEAT_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED,
+       DataModelIds::FEAT_UI_FINSHING_SIMPLE, u"kvnd-263"},
+      {DataModelIds::FEAT_PRIV_UI_2_HOLEPUNCH_ENABLED, DataModelIds::FEAT_UI_FINSHING_SIMPLE,
        u"kvnd-90"},
-      {DataModelIds::FEAT_KVND_PRIV_UI_3_HOLEPUNCH_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+      {DataModelIds::FEAT_PRIV_UI_3_HOLEPUNCH_ENABLED, DataModelIds::FEAT_UI_FINSHING_SIMPLE,
        u"kvnd-91"},
-      {DataModelIds::FEAT_KVND_PRIV_UI_4_HOLEPUNCH_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+      {DataModelIds::FEAT_PRIV_UI_4_HOLEPUNCH_ENABLED, DataModelIds::FEAT_UI_FINSHING_SIMPLE,
        u"kvnd-92"},
   };
   Build(oFacts, true);
@@ -426,7 +426,7 @@ TEST_F(UISimpleFinishingRulesTest, AnEnablingFlagSetFalseTakesAwayItsOneChoice) 
   size_t cControls = 0;
   for (const auto& kro : Rules())
     if (View(kro->GetTriggerCondition()).iFeature ==
-            DataModelIds::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED &&
+            DataModelIds::FEAT_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED &&
         kro->GetConstraintOptions()->GetDisableBehaviorEnum() == DM::DBE_DISABLE_CONTROLS)
       ++cControls;
   EXPECT_EQ(cControls, 1u);
@@ -449,10 +449,10 @@ TEST_F(UISimpleFinishingRulesTest, AFinisherThatCannotFoldKeepsFoldingAway) {
   const Keywords kvOffered = OfferedKeywords(m_apoModel->Interfaces(), DataModelIds::FEAT_FINISHINGS);
   for (const char16_t* p : {u"1000", u"1011"})
     EXPECT_NE(std::find(kvOffered.begin(), kvOffered.end(), p), kvOffered.end()) << "the family folds";
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD), 5001);
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD), 5001);
-  EXPECT_TRUE(Disabled(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-folding"));
-  Set(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-90");
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_FOLD), 5001);
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_Z_FOLD), 5001);
+  EXPECT_TRUE(Disabled(DataModelIds::FEAT_UI_FINSHING_SIMPLE, u"kvnd-folding"));
+  Set(DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-90");
   EXPECT_TRUE(Listed(u"90"));
   for (const char16_t* p : {u"91", u"92", u"5"}) EXPECT_FALSE(Listed(p));
 }
@@ -466,28 +466,28 @@ TEST_F(UISimpleFinishingRulesTest, TheHelperMapsFinishingValuesForTheFeatureAske
     DM::tagFeatureEnum eResult;
     const char16_t* pszResult;  // nullptr: unspecified
   } kaCases[] = {
-      {u"21", DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+      {u"21", DataModelIds::FEAT_UI_FINSHING_SIMPLE, DataModelIds::FEAT_UI_FINSHING_SIMPLE,
        u"kvnd-20"},
-      {u"21", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"},
-      {u"46", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2001"},
-      {u"5", DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+      {u"21", DM::FEAT_ANY, DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"},
+      {u"46", DM::FEAT_ANY, DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2001"},
+      {u"5", DataModelIds::FEAT_UI_FINSHING_SIMPLE, DataModelIds::FEAT_UI_FINSHING_SIMPLE,
        u"kvnd-holepunch-on"},
-      {u"5", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on"},
-      {u"254", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"254"},
-      {u"254", DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+      {u"5", DM::FEAT_ANY, DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on"},
+      {u"254", DM::FEAT_ANY, DataModelIds::FEAT_UI_FINSHING_SIMPLE, u"254"},
+      {u"254", DataModelIds::FEAT_UI_FINSHING_SIMPLE, DataModelIds::FEAT_UI_FINSHING_SIMPLE,
        u"254"},
-      {u"1011", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008"},
-      {u"1008", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD,
+      {u"1011", DM::FEAT_ANY, DataModelIds::FEAT_UI_FINSHING_FOLD, u"kvnd-1008"},
+      {u"1008", DataModelIds::FEAT_UI_FINSHING_FOLD, DataModelIds::FEAT_UI_FINSHING_FOLD,
        u"kvnd-1011"},
-      {u"113", DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD,
+      {u"113", DataModelIds::FEAT_UI_FINSHING_SIMPLE, DataModelIds::FEAT_UI_FINSHING_FOLD,
        u"kvnd-113"},
-      {u"110", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110"},
-      {u"111", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD,
+      {u"110", DM::FEAT_ANY, DataModelIds::FEAT_UI_FINSHING_BOOKLET, u"kvnd-110"},
+      {u"111", DataModelIds::FEAT_UI_FINSHING_FOLD, DataModelIds::FEAT_UI_FINSHING_FOLD,
        u"kvnd-bifold-multi-staple"},
-      {u"111", DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET,
+      {u"111", DataModelIds::FEAT_UI_FINSHING_BOOKLET, DataModelIds::FEAT_UI_FINSHING_BOOKLET,
        u"kvnd-111"},
-      {u"3", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, nullptr},
-      {u"1000", DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD,
+      {u"3", DM::FEAT_ANY, DataModelIds::FEAT_UI_FINSHING_SIMPLE, nullptr},
+      {u"1000", DataModelIds::FEAT_UI_FINSHING_SIMPLE, DataModelIds::FEAT_UI_FINSHING_FOLD,
        u"1000"},
   };
   for (const auto& c : kaCases) {
@@ -496,12 +496,12 @@ TEST_F(UISimpleFinishingRulesTest, TheHelperMapsFinishingValuesForTheFeatureAske
               c.pszResult == nullptr ? 5001 : V(c.eResult, c.pszResult));
   }
   // "111" for the wildcard follows the booklet choice.
-  Set(DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110");
+  Set(DataModelIds::FEAT_UI_FINSHING_BOOKLET, u"kvnd-110");
   EXPECT_EQ(static_cast<int>(ro.getUIValueForFinishingValue(Val(u"finishings", u"111"), DM::FEAT_ANY)),
-            V(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"));
-  Set(DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout");
+            V(DataModelIds::FEAT_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"));
+  Set(DataModelIds::FEAT_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout");
   EXPECT_EQ(static_cast<int>(ro.getUIValueForFinishingValue(Val(u"finishings", u"111"), DM::FEAT_ANY)),
-            V(DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111"));
+            V(DataModelIds::FEAT_UI_FINSHING_BOOKLET, u"kvnd-111"));
 }
 
 TEST_F(UISimpleFinishingRulesTest, TheHelperHandlesTheStaplePositionAndMultiFinishingEvents) {
@@ -510,27 +510,27 @@ TEST_F(UISimpleFinishingRulesTest, TheHelperHandlesTheStaplePositionAndMultiFini
   Build(oFacts, false);
   SimpleFinishingEventCounter oChanges;
   Model().RegisterObserver(oChanges, EventId(DM::EVENT_USER_CHANGED_DATA_MODEL), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  const SettingIdentifier koStaplePosition(DataModelIds::FEAT_KVND_STAPLE_POSITION);
+  const SettingIdentifier koStaplePosition(DataModelIds::FEAT_STAPLE_POSITION);
   const auto kStapleEvent = [&] {
     Model().ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_STAPLE_POSITION_CHANGED), koStaplePosition, nullptr));
   };
   // A specified position changes nothing.
-  Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28");
-  Set(DataModelIds::FEAT_KVND_STAPLE_POSITION, u"kvnd-staple-position-front");
+  Set(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28");
+  Set(DataModelIds::FEAT_STAPLE_POSITION, u"kvnd-staple-position-front");
   oChanges.m_c = 0;
   kStapleEvent();
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
-            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28"));
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE),
+            V(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28"));
   EXPECT_EQ(oChanges.m_c, 0);
   // A plain event notification is not handled.
   Model().GetOptionFeature(koStaplePosition).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   Model().ProcessEvent(EventNotification(EventId(DM::EVENT_STAPLE_POSITION_CHANGED)));
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
-            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28"));
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE),
+            V(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28"));
   // An unspecified position clears the staple and says so once.
   oChanges.m_c = 0;
   kStapleEvent();
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE), 5001);
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE), 5001);
   EXPECT_EQ(oChanges.m_c, 1);
 
   bool fTrue = true;
@@ -544,10 +544,10 @@ TEST_F(UISimpleFinishingRulesTest, TheHelperHandlesTheStaplePositionAndMultiFini
     SCOPED_TRACE(c.pszName);
     Model().ProcessEvent(EventWithFeatureNotification(
         EventId(DM::EVENT_DRIVER_UI_MULTI_FINISHING),
-        SettingIdentifier(DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG), c.pf));
+        SettingIdentifier(DataModelIds::FEAT_UI_FINSHING_MULTI_FLAG), c.pf));
     bool f = !c.fFlag;
     Model()
-        .GetBooleanFeature(SettingIdentifier(DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG))
+        .GetBooleanFeature(SettingIdentifier(DataModelIds::FEAT_UI_FINSHING_MULTI_FLAG))
         .GetValue(f, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(f, c.fFlag);
   }
@@ -572,21 +572,21 @@ TEST_F(UIFinishingImageClickProcessorTest, ClicksWalkTheEnabledChoicesThenReset)
   for (const char16_t* p : kapszWalk) {
     SCOPED_TRACE(std::string(p, p + std::char_traits<char16_t>::length(p)));
     Click();
-    EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
-              V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, p));
+    EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE),
+              V(DataModelIds::FEAT_UI_FINSHING_SIMPLE, p));
   }
-  Set(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, u"1000");
-  Set(DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110");
-  Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28");
+  Set(DataModelIds::FEAT_UI_FINSHING_FOLD, u"1000");
+  Set(DataModelIds::FEAT_UI_FINSHING_BOOKLET, u"kvnd-110");
+  Set(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28");
   Click();
   for (DM::tagFeatureEnum e :
-       {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
-        DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD,
-        DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET})
+       {DataModelIds::FEAT_UI_FINSHING_SIMPLE, DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE,
+        DataModelIds::FEAT_UI_FINSHING_HOLE_PUNCH, DataModelIds::FEAT_UI_FINSHING_FOLD,
+        DataModelIds::FEAT_UI_FINSHING_BOOKLET})
     EXPECT_EQ(Current(e), 5001) << static_cast<int>(e);
   Click();
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
-            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-259"));
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE),
+            V(DataModelIds::FEAT_UI_FINSHING_SIMPLE, u"kvnd-259"));
   EXPECT_EQ(oChanges.m_c, 11);
 }
 
@@ -609,29 +609,29 @@ TEST_F(UIFinishingImageClickProcessorTest, ResetValuesAndUnexpectedValues) {
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.pszFrom, c.pszFrom + std::char_traits<char16_t>::length(c.pszFrom)));
     recordedreports::ClearReports();
-    Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, c.pszFrom);
+    Set(DataModelIds::FEAT_UI_FINSHING_SIMPLE, c.pszFrom);
     oChanges.m_c = 0;
     Click();
-    EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
-              c.pszTo == nullptr ? 5001 : V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, c.pszTo));
+    EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE),
+              c.pszTo == nullptr ? 5001 : V(DataModelIds::FEAT_UI_FINSHING_SIMPLE, c.pszTo));
     EXPECT_EQ(recordedreports::CountReports(u"Unexpected Finishing Value"), c.cReports);
     EXPECT_EQ(oChanges.m_c, 1);
   }
   // Other events change nothing.
-  Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-20");
+  Set(DataModelIds::FEAT_UI_FINSHING_SIMPLE, u"kvnd-20");
   Model().ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_SINGLE_FINISHING)));
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
-            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-20"));
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE),
+            V(DataModelIds::FEAT_UI_FINSHING_SIMPLE, u"kvnd-20"));
 }
 
 TEST_F(UIFinishingImageClickProcessorTest, DisabledChoicesAreSkipped) {
   Build(EveryChoice(), true);
-  SetFlag(DataModelIds::FEAT_KVND_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED, false);
-  SetFlag(DataModelIds::FEAT_KVND_PRIV_UI_1_STAPLE_ENABLED, false);
-  Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-259");
+  SetFlag(DataModelIds::FEAT_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED, false);
+  SetFlag(DataModelIds::FEAT_PRIV_UI_1_STAPLE_ENABLED, false);
+  Set(DataModelIds::FEAT_UI_FINSHING_SIMPLE, u"kvnd-259");
   Click();
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
-            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-28"));
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE),
+            V(DataModelIds::FEAT_UI_FINSHING_SIMPLE, u"kvnd-28"));
 }
 
 
@@ -668,8 +668,8 @@ TEST_F(UISimpleFinishingRulesTest, ADeviceCapabilitiesDocumentGivesThePageItsCho
   EXPECT_NE(std::find(kvOffered.begin(), kvOffered.end(), u"91"), kvOffered.end());
   EXPECT_EQ(std::find(kvOffered.begin(), kvOffered.end(), u"90"), kvOffered.end());
   EXPECT_EQ(std::find(kvOffered.begin(), kvOffered.end(), u"110"), kvOffered.end()) << "no booklet module installed";
-  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
-            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"))
+  EXPECT_EQ(Current(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE),
+            V(DataModelIds::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"))
       << "from the default finishings";
 }
 

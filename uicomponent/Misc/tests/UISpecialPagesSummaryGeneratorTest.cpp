@@ -61,7 +61,7 @@ struct SpFixture {
                        {DM::FEAT_ADJUST_LIGHTNESS, u"Light"},
                        {DM::FEAT_MEDIA_COLOR, u"Color"},
                        {DM::FEAT_INPUT_TRAY, u"Tray"},
-                       {DM::FEAT_KVND_MEDIA_COATING, u"Coating"},
+                       {DM::FEAT_MEDIA_COATING, u"Coating"},
                        {DM::FEAT_INSERT_COUNT, u"Count"}}};
   SpFixture()
       : oHost(
@@ -69,13 +69,13 @@ struct SpFixture {
                        {DM::FEAT_SIDES, DM::FEAT_COPIES, DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_MEDIA_COL,
                         DM::FEAT_MEDIA}},
                       {{DM::FEAT_MEDIA_COL},
-                       {DM::FEAT_MEDIA_COLOR, DM::FEAT_INPUT_TRAY, DM::FEAT_KVND_MEDIA_COATING,
-                        DM::FEAT_KVND_MEDIA_SIDES_COATED}}},
-                     {{{DM::FEAT_SIDES}, {5420, DM::VAL_TWO_SIDED_LONG_EDGE}},
-                      {{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, {DM::VAL_WHITE_6751, 11299}},
+                       {DM::FEAT_MEDIA_COLOR, DM::FEAT_INPUT_TRAY, DM::FEAT_MEDIA_COATING,
+                        DM::FEAT_MEDIA_SIDES_COATED}}},
+                     {{{DM::FEAT_SIDES}, {5420, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}},
+                      {{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, {DM::VAL_MEDIA_COLOR_WHITE, 11299}},
                       {{DM::FEAT_MEDIA}, {7120, 7121, 8260, 11007}},
-                      {{DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}, {6980, 6981, 6982}},
-                      {{DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING}, {6931, 6932}}},
+                      {{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIDES_COATED}, {6980, 6981, 6982}},
+                      {{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COATING}, {6931, 6932}}},
                      [](SourceDataIntegratorInterfaces& ro) {
                        FeatureIdList o;
                        o.AddFeature(DM::FEAT_MEDIA_COLOR);
@@ -90,7 +90,7 @@ struct SpFixture {
 
 TEST(UISpecialPagesSummaryGeneratorTest, HeadingsStandOnlyBeforeSectionsWithTextAndTheJoinsTakeOnlyTexts) {
   SpFixture o;
-  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE);
+  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   o.oHost.Integer({DM::FEAT_COPIES}, 3);
   static const DataModelIds::tagFeatureEnum s_aeSides[] = {DM::FEAT_SIDES}, s_aeCopies[] = {DM::FEAT_COPIES},
                                             s_aeLight[] = {DM::FEAT_ADJUST_LIGHTNESS},
@@ -102,32 +102,32 @@ TEST(UISpecialPagesSummaryGeneratorTest, HeadingsStandOnlyBeforeSectionsWithText
   const SummarySection kaSections[] = {{0, kaFirst, 2}, {1409, kaSecond, 2}, {4104, kaThird, 1}};
   UIExceptionSummaryGenerator oGenerator = o.Generator();
   EXPECT_EQ(SumStr(oGenerator.generateItemSummary(o.oHost.Top(), kaSections, 3)),
-            SumDisplay(DM::VAL_TWO_SIDED_LONG_EDGE) + u";  " + SumText(1409) + u";  Copies: 3");
+            SumDisplay(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE) + u";  " + SumText(1409) + u";  Copies: 3");
   o.oHost.Integer({DM::FEAT_ADJUST_LIGHTNESS}, -5);
   EXPECT_EQ(SumStr(oGenerator.generateItemSummary(o.oHost.Top(), kaSections, 3)),
-            SumDisplay(DM::VAL_TWO_SIDED_LONG_EDGE) + u";  " + SumText(1409) + u";  Copies: 3, Light: -5");
+            SumDisplay(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE) + u";  " + SumText(1409) + u";  Copies: 3, Light: -5");
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, AnExceptionPageSettingOnlySidesGivesItsValueText) {
   SpFixture o;
   const SummaryTable koTable = getSummaryTable("SpExceptions");
   UIExceptionSummaryGenerator oGenerator = o.Generator();
-  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE);
+  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   o.oHost.Option({DM::FEAT_MEDIA}, DataModelIds::VAL_UNSPECIFIED);
   o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DataModelIds::VAL_UNSPECIFIED);
-  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}, DataModelIds::VAL_UNSPECIFIED);
+  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIDES_COATED}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(SumStr(oGenerator.generateItemSummary(o.oHost.Top(), koTable.pSections, koTable.iSectionCount)),
-            SumDisplay(DM::VAL_TWO_SIDED_LONG_EDGE));
+            SumDisplay(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE));
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, ABuiltInColourShowsItsNameARunTimeOneItsLabelToo) {
   SpFixture o;
   UIExceptionSummaryGenerator oGenerator = o.Generator();
-  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_WHITE_6751);
+  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_MEDIA_COLOR_WHITE);
   EXPECT_EQ(SumStr(oGenerator.generateMediaColorString(
                 o.oHost.Model().GetOptionFeature(SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})),
                 DM::FEAT_MEDIA_COLOR)),
-            SumDisplay(DM::VAL_WHITE_6751));
+            SumDisplay(DM::VAL_MEDIA_COLOR_WHITE));
   const ValueId koSunset = o.oHost.Model()
                                .GetOptionFeature(SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}))
                                .SetValue(CXString(u"sunset"), true);
@@ -148,9 +148,9 @@ TEST(UISpecialPagesSummaryGeneratorTest, ABuiltInColourShowsItsNameARunTimeOneIt
 TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoatedIsOneText) {
   SpFixture o;
   UIExceptionSummaryGenerator oGenerator = o.Generator();
-  o.oHost.Option({DM::FEAT_MEDIA}, DM::VAL_2_7121);
+  o.oHost.Option({DM::FEAT_MEDIA}, DM::VAL_MEDIA_2);
   EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())),
-            SumText(2446) + u" " + SumDisplay(DM::VAL_2_7121));
+            SumText(2446) + u" " + SumDisplay(DM::VAL_MEDIA_2));
   o.oHost.Option({DM::FEAT_MEDIA}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), u"");
   // An inserter is its finisher-specific name alone: this product names the
@@ -171,14 +171,14 @@ TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoat
     int32_t iSides;
     std::u16string str;
   };
-  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING}, DM::VAL_GLOSSY);
+  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COATING}, DM::VAL_MEDIA_FRONT_COATING_GLOSSY);
   const Case kaCases[] = {{DataModelIds::VAL_UNSPECIFIED, u""},
                           {6980, SumText(2916)},
-                          {6981, u"Coating: " + SumDisplay(DM::VAL_GLOSSY) + u" - " + SumText(27)},
-                          {6982, u"Coating: " + SumDisplay(DM::VAL_GLOSSY) + u" - " + SumText(364)}};
+                          {6981, u"Coating: " + SumDisplay(DM::VAL_MEDIA_FRONT_COATING_GLOSSY) + u" - " + SumText(27)},
+                          {6982, u"Coating: " + SumDisplay(DM::VAL_MEDIA_FRONT_COATING_GLOSSY) + u" - " + SumText(364)}};
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.iSides);
-    o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}, krc.iSides);
+    o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIDES_COATED}, krc.iSides);
     EXPECT_EQ(SumStr(oHelper.generateCoatingString(o.oHost.Top())), krc.str);
   }
 }
@@ -199,19 +199,19 @@ TEST(UISpecialPagesSummaryGeneratorTest, TwoGlossEntriesNameTheirScopesByTheLast
   SumHost oHost(SumFacts{
       {{{}, {DM::FEAT_OUTPUT_GLOSS_COL}}, {{DM::FEAT_OUTPUT_GLOSS_COL}, {DM::FEAT_OUTPUT_GLOSS_SCOPE}}},
       {{{DM::FEAT_OUTPUT_GLOSS_COL, DM::FEAT_OUTPUT_GLOSS_SCOPE},
-        {DM::VAL_IMAGES_10174, DM::VAL_TEXT_10175, 10176}}}});
+        {DM::VAL_OUTPUT_GLOSS_SCOPE_IMAGES, DM::VAL_OUTPUT_GLOSS_SCOPE_TEXT, 10176}}}});
   SumControl oControl({{DM::FEAT_OUTPUT_GLOSS_SCOPE, u"Scope"}});
   UISummaryGeneratorHelper oHelper(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
   struct Case {
     std::vector<int32_t> viScopes;
     UINT uText;  // after the heading
   };
-  const Case kaCases[] = {{{DM::VAL_TEXT_10175}, 499},
-                          {{DM::VAL_IMAGES_10174}, 1243},
-                          {{DM::VAL_TEXT_10175, DM::VAL_TEXT_10175}, 2206},
-                          {{DM::VAL_IMAGES_10174, DM::VAL_IMAGES_10174}, 1655},
-                          {{DM::VAL_IMAGES_10174, DM::VAL_TEXT_10175}, 1218},
-                          {{10176, DM::VAL_TEXT_10175}, 2206}};
+  const Case kaCases[] = {{{DM::VAL_OUTPUT_GLOSS_SCOPE_TEXT}, 499},
+                          {{DM::VAL_OUTPUT_GLOSS_SCOPE_IMAGES}, 1243},
+                          {{DM::VAL_OUTPUT_GLOSS_SCOPE_TEXT, DM::VAL_OUTPUT_GLOSS_SCOPE_TEXT}, 2206},
+                          {{DM::VAL_OUTPUT_GLOSS_SCOPE_IMAGES, DM::VAL_OUTPUT_GLOSS_SCOPE_IMAGES}, 1655},
+                          {{DM::VAL_OUTPUT_GLOSS_SCOPE_IMAGES, DM::VAL_OUTPUT_GLOSS_SCOPE_TEXT}, 1218},
+                          {{10176, DM::VAL_OUTPUT_GLOSS_SCOPE_TEXT}, 2206}};
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.viScopes.size() * 100000 + static_cast<size_t>(krc.viScopes.back()));
     ListOfValuesRef oList = oHost.Model().GetListOfValues(SumAt({DM::FEAT_OUTPUT_GLOSS_COL}));
@@ -255,7 +255,7 @@ TEST(UISpecialPagesSummaryGeneratorTest, AColorantSetOfFourOrFewerOrTheNormalSet
       ListOfFeaturesRef o = oList.CreateListOfFeatures();
       o.GetOptionFeature(FeatureId(DM::FEAT_COLORANT_NAME))
           .SetValue(ValueId(V(i == 4 ? 11097 : 11150)), true, false);
-      o.GetOptionFeature(FeatureId(DataModelIds::FEAT_COLORANT_USE)).SetValue(ValueId(DataModelIds::VAL_SPOT), true, false);
+      o.GetOptionFeature(FeatureId(DataModelIds::FEAT_COLORANT_USE)).SetValue(ValueId(DataModelIds::VAL_COLORANT_USE_SPOT), true, false);
     }
     SettingIdentifier oName(DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL, 0u);
     oName.PushFeature(DM::FEAT_COLORANT_NAME);

@@ -36,21 +36,21 @@ void RequestFacts(SourceDataIntegratorInterfaces& ro, int iPdl, int iBranding, i
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"pad-printing/kvnd-priv-ui-number-of-pads"), 1, 40);
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"copies"), 1, 999);
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"adjust-lightness"), -100, 100);
-  NumOptions(ro, u"kvnd-driver-pdl", {DM::VAL_PDL_PCLXL, DM::VAL_PDL_PS}, iPdl);
-  NumOptions(ro, u"web-link-support-branding", {DM::VAL_GLINTER_SMART, DM::VAL_SMART_TALLORIN}, iBranding);
+  NumOptions(ro, u"kvnd-driver-pdl", {DM::VAL_DRIVER_PDL_PCLXL, DM::VAL_DRIVER_PDL_PS}, iPdl);
+  NumOptions(ro, u"web-link-support-branding", {DM::VAL_WEB_LINK_SUPPORT_BRANDING_GLINTER_SMART, DM::VAL_WEB_LINK_SUPPORT_BRANDING_SMART_TALLORIN}, iBranding);
   NumOptions(ro, u"kvnd-printer-controller-family",
-             {DM::VAL_KVND_TARVOS, DM::VAL_KVND_PELLOR, DM::VAL_KVND_FENNICK, DM::VAL_KVND_SORVANE,
-              DM::VAL_KVND_TIDEWICK},
+             {DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE,
+              DM::VAL_PRINTER_CONTROLLER_FAMILY_TIDEWICK},
              iFamily);
   NumOptions(ro, u"kvnd-priv-ui-al-job-type",
-             {DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB, DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB},
+             {DM::VAL_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB, DM::VAL_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB},
              iJobType);
 }
 
 TEST(UIStringRequestTableTest, RequestsReadTheModelAtTheMomentOfTheCall) {
   GeneratorModel o(u"FAMPATH=S1P0;CONTROLLERFAMILY=W;");
   o.Build(
-      [](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7363, 9831, DM::VAL_KVND_FENNICK, 11334); });
+      [](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7363, 9831, DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK, 11334); });
   for (const auto& k : {std::pair{u"kvnd-login-name", u"jane"}, std::pair{u"kvnd-media-size-custom-name", u"Card"},
                         std::pair{u"kvnd-priv-ui-new-name", u"Mine"}, std::pair{u"kvnd-priv-ui-temp-string", u"Temp"},
                         std::pair{u"kvnd-application-name", u"Writer"}})
@@ -91,7 +91,7 @@ TEST(UIStringRequestTableTest, RequestsReadTheModelAtTheMomentOfTheCall) {
   // The other branches of the same rules.
   GeneratorModel oOther;
   oOther.Build(
-      [](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7360, 9830, DM::VAL_KVND_SORVANE, 11335); });
+      [](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7360, 9830, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, 11335); });
   const struct {
     int iRequest, iFeature;
     ULONGLONG ullText;
@@ -110,18 +110,18 @@ void OptionFacts(SourceDataIntegratorInterfaces& ro, int iFamily, bool fTonerSav
   Supported(ro, u"installable-options-actual-col",
             {u"installable-hold-for-authentication-actual", u"installable-high-capacity-feeder-actual"});
   NumOptions(ro, u"kvnd-printer-controller-family",
-             {DM::VAL_KVND_TARVOS, DM::VAL_KVND_PELLOR, DM::VAL_KVND_FENNICK, DM::VAL_KVND_SORVANE}, iFamily);
-  NumOptions(ro, u"kvnd-driver-pdl", {DM::VAL_PDL_PCLXL, DM::VAL_PDL_PS}, DM::VAL_PDL_PCLXL);
+             {DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, DM::VAL_PRINTER_CONTROLLER_FAMILY_FENNICK, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE}, iFamily);
+  NumOptions(ro, u"kvnd-driver-pdl", {DM::VAL_DRIVER_PDL_PCLXL, DM::VAL_DRIVER_PDL_PS}, DM::VAL_DRIVER_PDL_PCLXL);
   NumOptions(ro, u"kvnd-staple-position",
-             {DM::VAL_KVND_STAPLE_POSITION_FRONT, DM::VAL_KVND_STAPLE_POSITION_REAR}, 0);
+             {DM::VAL_STAPLE_POSITION_FRONT, DM::VAL_STAPLE_POSITION_REAR}, 0);
   NumOptions(ro, u"kvnd-image-assist-threshold",
-             {DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_DISABLED, DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25,
-              DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_100, DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_255},
-             DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25);
+             {DM::VAL_IMAGE_ASSIST_THRESHOLD_DISABLED, DM::VAL_IMAGE_ASSIST_THRESHOLD_25,
+              DM::VAL_IMAGE_ASSIST_THRESHOLD_100, DM::VAL_IMAGE_ASSIST_THRESHOLD_255},
+             DM::VAL_IMAGE_ASSIST_THRESHOLD_25);
   NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual",
-             {DM::VAL_PIN, DM::VAL_USER_ID_10216}, DM::VAL_USER_ID_10216);
+             {DM::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_PIN, DM::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID}, DM::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID);
   NumOptions(ro, u"installable-options-actual-col/installable-high-capacity-feeder-actual",
-             {DM::VAL_NOT_INSTALLED_9435, DM::VAL_HCF, DM::VAL_HCF_OVERSIZED}, DM::VAL_NOT_INSTALLED_9435);
+             {DM::VAL_INSTALLABLE_HIGH_CAPACITY_FEEDER_ACTUAL_NOT_INSTALLED, DM::VAL_INSTALLABLE_HIGH_CAPACITY_FEEDER_ACTUAL_HCF, DM::VAL_INSTALLABLE_HIGH_CAPACITY_FEEDER_ACTUAL_HCF_OVERSIZED}, DM::VAL_INSTALLABLE_HIGH_CAPACITY_FEEDER_ACTUAL_NOT_INSTALLED);
   ro.GetDefaultSettings().GetBooleanFeature(Feat(u"color-supported")).SetValue(false);
   ro.GetDefaultSettings().GetBooleanFeature(Feat(u"kvnd-booklet")).SetValue(true);
 }
@@ -177,9 +177,9 @@ void FinisherFacts(SourceDataIntegratorInterfaces& ro, int iUnit) {
                       u"kvnd-printer-controller-family"});
   Supported(ro, u"installable-options-actual-col", {u"installable-output-delivery-unit-actual"});
   NumOptions(ro, u"installable-options-actual-col/installable-output-delivery-unit-actual", {iUnit}, iUnit);
-  NumOptions(ro, u"kvnd-ui-finshing-fold", {DM::VAL_1000_8040, DM::VAL_1005_8044, DM::VAL_1001_8041}, 0);
-  NumOptions(ro, u"kvnd-printer-controller-family", {DM::VAL_KVND_PELLOR, DM::VAL_KVND_QUILLON},
-             DM::VAL_KVND_QUILLON);
+  NumOptions(ro, u"kvnd-ui-finshing-fold", {DM::VAL_UI_FINSHING_FOLD_1000, DM::VAL_UI_FINSHING_FOLD_1005, DM::VAL_UI_FINSHING_FOLD_1001}, 0);
+  NumOptions(ro, u"kvnd-printer-controller-family", {DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON},
+             DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON);
 }
 
 TEST(UIStringRequestTableTest, FinisherOutputFoldAndPhoneBookRulesOfTheOptions) {
@@ -264,11 +264,11 @@ TEST(UIStringRequestTableTest, TheEffectivePageSizeIsNamedByTheMediaHandler) {
     Supported(ro, u"kvnd-effective-col", {u"media-col"});
     Supported(ro, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
     NumOptions(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option",
-               {DM::VAL_NA_LETTER_6430, DM::VAL_NA_LEGAL_6432}, DM::VAL_NA_LEGAL_6432);
+               {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL}, DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL);
   });
   // The name as the model's media handler gives it for the effective size.
   const CXString kcsName =
-      o.M().Interfaces().GetMediaHandler().GetPageSize(ValueId(DM::VAL_NA_LEGAL_6432)).GetDisplayString();
+      o.M().Interfaces().GetMediaHandler().GetPageSize(ValueId(DM::VAL_MEDIA_SIZE_OPTION_NA_LEGAL)).GetDisplayString();
   CXString cs;
   cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(545)), static_cast<LPCWSTR>(kcsName));
   EXPECT_EQ(o.Request(27), S(cs));

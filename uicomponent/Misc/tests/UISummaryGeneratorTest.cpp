@@ -16,26 +16,26 @@ struct BaseFixture {
   BaseFixture()
       : oHost(SumFacts{
             {{{},
-              {DM::FEAT_SIDES, DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_KVND_BOOKLET, DM::FEAT_MEDIA_COL,
-               DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_STAPLE_POSITION}},
+              {DM::FEAT_SIDES, DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_BOOKLET, DM::FEAT_MEDIA_COL,
+               DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_STAPLE_POSITION}},
              {{DM::FEAT_MEDIA_COL},
-              {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_ORDER_COUNT, DM::FEAT_KVND_MEDIA_SIZE_OPTION}}},
-            {{{DM::FEAT_SIDES}, {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE}},
+              {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_ORDER_COUNT, DM::FEAT_MEDIA_SIZE_OPTION}}},
+            {{{DM::FEAT_SIDES}, {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}},
              {{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE},
-              {DM::VAL_PRE_CUT_TABS_6803, DM::VAL_STATIONERY_6800}},
-             {{DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, {DM::VAL_KVND_2002}},
-             {{DM::FEAT_KVND_STAPLE_POSITION}, {9501}}}}) {}
+              {DM::VAL_MEDIA_TYPE_PRE_CUT_TABS, DM::VAL_MEDIA_TYPE_STATIONERY}},
+             {{DM::FEAT_UI_FINSHING_SIMPLE_STAPLE}, {DM::VAL_UI_FINSHING_SIMPLE_STAPLE_2002}},
+             {{DM::FEAT_STAPLE_POSITION}, {9501}}}}) {}
 };
 
 TEST(UISummaryGeneratorTest, ALabelEndingInAColonTakesOneSpaceAnyOtherAColonAndASpace) {
   BaseFixture o;
-  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE);
+  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   struct Case {
     const char16_t* pszLabel;
     std::u16string strFeatureAndValue;  // addFeatureAndValue: label with fallback
     std::u16string strGeneric;          // the generic summary: label without fallback
   };
-  const std::u16string kstrValue = SumDisplay(DM::VAL_TWO_SIDED_LONG_EDGE);
+  const std::u16string kstrValue = SumDisplay(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   const Case kaCases[] = {
       {u"Sides:", u"Sides: " + kstrValue + u"\r\n", u"Sides: " + kstrValue + u"\r\n"},
       {u"Sides", u"Sides: " + kstrValue + u"\r\n", u"Sides: " + kstrValue + u"\r\n"},
@@ -58,8 +58,8 @@ TEST(UISummaryGeneratorTest, ALabelEndingInAColonTakesOneSpaceAnyOtherAColonAndA
 TEST(UISummaryGeneratorTest, WithoutShowUnspecifiedAnUnspecifiedOptionAddsNothingButTheGenericSummaryWritesIt) {
   BaseFixture o;
   o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_UNSPECIFIED);
-  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}, DM::VAL_UNSPECIFIED);
-  SumControl oControl({{DM::FEAT_SIDES, u"Sides"}, {DM::FEAT_KVND_MEDIA_SIZE_OPTION, u"Size"}});
+  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}, DM::VAL_UNSPECIFIED);
+  SumControl oControl({{DM::FEAT_SIDES, u"Sides"}, {DM::FEAT_MEDIA_SIZE_OPTION, u"Size"}});
   for (bool fShow : {true, false}) {
     SCOPED_TRACE(fShow);
     UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
@@ -80,20 +80,20 @@ TEST(UISummaryGeneratorTest, WithoutShowUnspecifiedAnUnspecifiedOptionAddsNothin
          u"> " + kstrUnspecified + u"\r\n"},
         {"addPageSizeValue",
          [&](CXString& r) {
-           oGenerator.addPageSizeValue(r, SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}), true,
+           oGenerator.addPageSizeValue(r, SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}), true,
                                        CXString());
          },
          u"Size: " + kstrWord + u"\r\n"},
         {"addPageSizeValue without label",
          [&](CXString& r) {
-           oGenerator.addPageSizeValue(r, SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}), false,
+           oGenerator.addPageSizeValue(r, SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}), false,
                                        CXString());
          },
          kstrWord + u"\r\n"},
         {"addPageSizeFeatureAndValue",
          [&](CXString& r) {
            oGenerator.addPageSizeFeatureAndValue(
-               r, SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}), CXString());
+               r, SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION}), CXString());
          },
          u"Size: " + kstrWord + u"\r\n"},
         {"addFeatureAndValueText",
@@ -132,20 +132,20 @@ TEST(UISummaryGeneratorTest, AnIntegerWithoutValueShowsTheUnspecifiedWordOnlyWhi
 
 TEST(UISummaryGeneratorTest, ATabStockLosesItsEllipsisAndGainsTheOrderCount) {
   static const UISummaryValueTextRecord s_aTexts[] = {
-      {DM::VAL_PRE_CUT_TABS_6803, reinterpret_cast<UITextField>(u"Tabs...(precut)..."), 0}};
+      {DM::VAL_MEDIA_TYPE_PRE_CUT_TABS, reinterpret_cast<UITextField>(u"Tabs...(precut)..."), 0}};
   for (bool fCount : {true, false}) {
     SCOPED_TRACE(fCount);
     // The type under the effective media; the count three levels up, in the
     // top media-col.
     SumHost oHost(SumFacts{
-        {{{}, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}},
-         {{DM::FEAT_KVND_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL}},
-         {{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_TYPE}},
+        {{{}, {DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}},
+         {{DM::FEAT_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL}},
+         {{DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_TYPE}},
          {{DM::FEAT_MEDIA_COL}, fCount ? SumPath{DM::FEAT_MEDIA_ORDER_COUNT} : SumPath{DM::FEAT_MEDIA_TYPE}}},
-        {{{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE},
-          {DM::VAL_PRE_CUT_TABS_6803, DM::VAL_STATIONERY_6800}}}});
-    oHost.Option({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE},
-                 DM::VAL_PRE_CUT_TABS_6803);
+        {{{DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE},
+          {DM::VAL_MEDIA_TYPE_PRE_CUT_TABS, DM::VAL_MEDIA_TYPE_STATIONERY}}}});
+    oHost.Option({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE},
+                 DM::VAL_MEDIA_TYPE_PRE_CUT_TABS);
     if (fCount) oHost.Integer({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT}, 5);
     SumControl oControl({{DM::FEAT_MEDIA_TYPE, u"Type"}, {DM::FEAT_MEDIA_ORDER_COUNT, u"Count"}});
     auto& rItem = const_cast<UISummaryItemRecord&>(oControl.Data()->kind().pItems[0]);
@@ -154,7 +154,7 @@ TEST(UISummaryGeneratorTest, ATabStockLosesItsEllipsisAndGainsTheOrderCount) {
     UISummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 1);
     CXString cs;
     oGenerator.addFeatureValue(cs,
-                               SumAt({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                               SumAt({DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
                                false, CXString(u"- "));
     EXPECT_EQ(SumStr(cs), fCount ? u"- Tabs(precut) (5)\r\n" : u"- Tabs(precut)\r\n");
   }
@@ -162,16 +162,16 @@ TEST(UISummaryGeneratorTest, ATabStockLosesItsEllipsisAndGainsTheOrderCount) {
 
 TEST(UISummaryGeneratorTest, TheSimpleStaple2002NamesTheStaplePositionState) {
   BaseFixture o;
-  o.oHost.Option({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_KVND_2002);
-  o.oHost.Option({DM::FEAT_KVND_STAPLE_POSITION}, DM::VAL_UNSPECIFIED);
-  SumControl oControl({{DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"Staple"}});
+  o.oHost.Option({DM::FEAT_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_UI_FINSHING_SIMPLE_STAPLE_2002);
+  o.oHost.Option({DM::FEAT_STAPLE_POSITION}, DM::VAL_UNSPECIFIED);
+  SumControl oControl({{DM::FEAT_UI_FINSHING_SIMPLE_STAPLE, u"Staple"}});
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
   CXString cs(u"first\r\n");
-  oGenerator.addFeatureValue(cs, SumAt({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}), false, CXString(u"  "));
+  oGenerator.addFeatureValue(cs, SumAt({DM::FEAT_UI_FINSHING_SIMPLE_STAPLE}), false, CXString(u"  "));
   EXPECT_EQ(SumStr(cs), u"first\r\n  " + SumText(1006) + u"\r\n");
-  o.oHost.Option({DM::FEAT_KVND_STAPLE_POSITION}, DM::VAL_KVND_STAPLE_POSITION_REAR);
+  o.oHost.Option({DM::FEAT_STAPLE_POSITION}, DM::VAL_STAPLE_POSITION_REAR);
   cs = CXString();
-  oGenerator.addFeatureValue(cs, SumAt({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}), false, CXString());
+  oGenerator.addFeatureValue(cs, SumAt({DM::FEAT_UI_FINSHING_SIMPLE_STAPLE}), false, CXString());
   EXPECT_EQ(SumStr(cs), SumText(487) + u"\r\n");
   EXPECT_NE(SumText(487), SumText(1006));
 }
@@ -183,7 +183,7 @@ TEST(UISummaryGeneratorTest, UnsupportedItemsGiveAnEmptySummaryAndAMissingItemIs
   EXPECT_EQ(SumStr(oEmpty.generateSummary()), u"");
 
   recordedreports::ClearReports();
-  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_ONE_SIDED_5420);
+  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_SIDES_ONE_SIDED);
   o.oHost.String({DM::FEAT_JOB_NAME}, u"Report");
   SumControl oControl({{DM::FEAT_JOB_NAME, u"Name"}});
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
@@ -198,10 +198,10 @@ TEST(UISummaryGeneratorTest, UnsupportedItemsGiveAnEmptySummaryAndAMissingItemIs
 
 TEST(UISummaryGeneratorTest, ABooleanThatIsOnWritesItsLabel) {
   BaseFixture o;
-  SumControl oControl({{DM::FEAT_KVND_BOOKLET, u"Booklet"}});
+  SumControl oControl({{DM::FEAT_BOOKLET, u"Booklet"}});
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"");
-  o.oHost.Model().GetBooleanFeature(SumAt({DM::FEAT_KVND_BOOKLET})).SetValue(true);
+  o.oHost.Model().GetBooleanFeature(SumAt({DM::FEAT_BOOKLET})).SetValue(true);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"Booklet\r\n");
 }
 

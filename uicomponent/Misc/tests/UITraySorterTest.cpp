@@ -14,7 +14,7 @@ namespace {
 using namespace handlertest;
 namespace DM = DataModelIds;
 
-int32_t TrayPosition(int iTray, int iFamily = DM::VAL_KVND_PELLOR) {
+int32_t TrayPosition(int iTray, int iFamily = DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR) {
   return UITraySorter::getSortPosition(static_cast<DM::tagValueEnum>(iTray), static_cast<DM::tagValueEnum>(iFamily));
 }
 
@@ -29,7 +29,7 @@ TEST(UITraySorterTest, SortPositionsFollowTheTable) {
   recordedreports::ClearReports();
   for (const auto& k : kaCases) EXPECT_EQ(TrayPosition(k.iTray, k.iFamily), k.iPosition) << k.iTray;
   EXPECT_EQ(recordedreports::CountReports(u"Unknown tray"), 0u);
-  EXPECT_EQ(TrayPosition(DM::VAL_HIGH_CAPACITY_FEEDER), 69);
+  EXPECT_EQ(TrayPosition(DM::VAL_MEDIA_HIGH_CAPACITY_FEEDER), 69);
   EXPECT_EQ(recordedreports::CountReports(u"Unknown tray (7162, 0x1bfa)"), 1u);
   // A run-time number that no value of this thread holds keeps the report's text.
   constexpr int kiUnheld = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE + 900000;
@@ -47,11 +47,11 @@ TEST(UITraySorterTest, TheDevicesTraysAreListedInDisplayOrderAndUnknownOnesKeepT
     o.Build([](SourceDataIntegratorInterfaces& ro) {
       Supported(ro, u"", {u"input-trays-col", u"kvnd-printer-controller-family"});
       Supported(ro, u"input-trays-col", {u"tray-name"});
-      NumOptions(ro, u"kvnd-printer-controller-family", {DM::VAL_KVND_PELLOR, DM::VAL_KVND_SORVANE},
-                 DM::VAL_KVND_PELLOR);
+      NumOptions(ro, u"kvnd-printer-controller-family", {DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE},
+                 DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR);
       NumOptions(ro, u"input-trays-col/tray-name",
-                 {DM::VAL_LARGE_FORMAT, DM::VAL_MANUAL_9163, DM::VAL_TRAY_1_7153, DM::VAL_BYPASS_TRAY_7151,
-                  DM::VAL_HIGH_CAPACITY_FEEDER},
+                 {DM::VAL_MEDIA_LARGE_FORMAT, DM::VAL_MEDIA_MANUAL, DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_BYPASS_TRAY,
+                  DM::VAL_MEDIA_HIGH_CAPACITY_FEEDER},
                  0);
     });
     o.SetOptionNum(u"kvnd-printer-controller-family", iFamily);

@@ -44,26 +44,26 @@ void Options(SourceDataIntegratorInterfaces& ro, const SettingIdentifier& kro, s
 
 void Facts(SourceDataIntegratorInterfaces& ro, const AccountingFacts& kr) {
   entrytest::Support(
-      ro, {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION,
-           DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, kUserId, DM::FEAT_KVND_JOB_ACCOUNT_ID,
-           DM::FEAT_KVND_JOB_ACCOUNT_TYPE, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE, kBillingId});
+      ro, {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION,
+           DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, kUserId, DM::FEAT_KVND_JOB_ACCOUNT_ID,
+           DM::FEAT_JOB_ACCOUNT_TYPE, DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE, kBillingId});
   if (kr.fCustomPrompts) entrytest::Support(ro, {778, 779, 780});
   FeatureIdList o;
-  o.AddFeature(entrytest::F(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
+  o.AddFeature(entrytest::F(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(
       SettingIdentifier(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL)), o, true);
   Options(
       ro,
       SettingIdentifier(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
-                        entrytest::F(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION)),
-      {DM::VAL_NONE_7620, DM::VAL_STANDARD_7621, DM::VAL_NETWORK, DM::VAL_NETWORK_BILLING, DM::VAL_BILLING},
+                        entrytest::F(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION)),
+      {DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE, DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD, DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK, DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK_BILLING, DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING},
       kr.iSystem);
-  Options(ro, SettingIdentifier(entrytest::F(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)),
-          {DM::VAL_ON_11296, DM::VAL_OFF_11297}, kr.iToggled);
-  Options(ro, SettingIdentifier(entrytest::F(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION)),
-          {DM::VAL_NEVER_7640, DM::VAL_EVERY_JOB}, kr.iPrompt);
-  Options(ro, SettingIdentifier(entrytest::F(DM::FEAT_KVND_JOB_ACCOUNT_TYPE)),
-          {DM::VAL_DEFAULT_GROUP_ACCOUNT, DM::VAL_GENERAL_ACCOUNT, DM::VAL_GROUP_ACCOUNT}, kr.iAccountType);
+  Options(ro, SettingIdentifier(entrytest::F(DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)),
+          {DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_ON, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF}, kr.iToggled);
+  Options(ro, SettingIdentifier(entrytest::F(DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION)),
+          {DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_NEVER, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_EVERY_JOB}, kr.iPrompt);
+  Options(ro, SettingIdentifier(entrytest::F(DM::FEAT_JOB_ACCOUNT_TYPE)),
+          {DM::VAL_JOB_ACCOUNT_TYPE_DEFAULT_GROUP_ACCOUNT, DM::VAL_JOB_ACCOUNT_TYPE_GENERAL_ACCOUNT, DM::VAL_JOB_ACCOUNT_TYPE_GROUP_ACCOUNT}, kr.iAccountType);
   if (kr.fDisableAccountId) entrytest::DisableInExplorerMode(ro, DM::FEAT_KVND_JOB_ACCOUNT_ID);
 }
 
@@ -141,7 +141,7 @@ TEST(UIAccountingEntryMoleculesTest, WithThePromptOnAnEmptyCodeIsValidButWhiteSp
     oFacts.iToggled = 11296;
     oFacts.fDisableAccountId = c.fDisabled;
     EntryHost oHost([&oFacts](SourceDataIntegratorInterfaces& ro) { Facts(ro, oFacts); });
-    if (c.fDisabled) oHost.SetSettingsMode(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT);
+    if (c.fDisabled) oHost.SetSettingsMode(DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT);
     oHost.Model().GetStringFeature(oHost.S(DM::FEAT_KVND_JOB_ACCOUNT_ID)).SetValue(CXString(c.pszText));
     EditRecords oRecords(c.iKind, DM::FEAT_KVND_JOB_ACCOUNT_ID);
     UIMolecule* p = oHost.Make(oRecords.Get());
@@ -170,7 +170,7 @@ TEST(UIAccountingEntryMoleculesTest, FamilyCodesOfWhiteSpaceAloneAreRefusedWhile
     oFacts.iPrompt = c.iPrompt;
     EntryHost oHost([&oFacts](SourceDataIntegratorInterfaces& ro) { Facts(ro, oFacts); });
     oHost.Model()
-        .GetStringFeature(oHost.S(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE))
+        .GetStringFeature(oHost.S(DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE))
         .SetValue(CXString(c.pszPasscode));
     EditRecords oRecords(84, kBillingId);
     UIMolecule* p = oHost.Make(oRecords.Get());
@@ -206,7 +206,7 @@ TEST(UIAccountingEntryMoleculesTest, TheAccountTypeShowsWhetherTheCodesAreAskedA
     oFacts.iToggled = iToggled;
     EntryHost oHost([&oFacts](SourceDataIntegratorInterfaces& ro) { Facts(ro, oFacts); });
     UIComboRecord oCombo{nullptr, 0, 1, 0, 0, 0};
-    const UIControlRecord kaControls[] = {Control(1, DM::FEAT_KVND_JOB_ACCOUNT_TYPE, &oCombo)};
+    const UIControlRecord kaControls[] = {Control(1, DM::FEAT_JOB_ACCOUNT_TYPE, &oCombo)};
     auto* p = dynamic_cast<UIAccountingComboBoxMolecule*>(oHost.Make(Molecule(82, kaControls, 1)));
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getPromptLabel(), nullptr);

@@ -17,19 +17,19 @@ namespace DM = DataModelIds;
 constexpr int32_t kFormSave = 204;
 
 void CycleFacts(SourceDataIntegratorInterfaces& ro, int32_t iMode) {
-  entrytest::Support(ro, {kFormSave, DM::FEAT_FORMS_COL, DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START,
-                          DM::FEAT_KVND_APPLY_FORM_PAGES});
+  entrytest::Support(ro, {kFormSave, DM::FEAT_FORMS_COL, DM::FEAT_PRIV_UI_FORM_CYCLE_START,
+                          DM::FEAT_APPLY_FORM_PAGES});
   FeatureIdList o;
   o.AddFeature(entrytest::F(DM::FEAT_FORM_CYCLE_START));
   ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(
       SettingIdentifier(entrytest::F(DM::FEAT_FORMS_COL)), o, true);
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(entrytest::F(DM::FEAT_KVND_APPLY_FORM_PAGES)),
-      {ValueId(DataModelIds::VAL_APPLY_THROUGOUT_JOB), ValueId(DataModelIds::VAL_APPLY_ONCE),
-       ValueId(DataModelIds::VAL_APPLY_ONCE_THEN_REPEAT)},
+      SettingIdentifier(entrytest::F(DM::FEAT_APPLY_FORM_PAGES)),
+      {ValueId(DataModelIds::VAL_APPLY_FORM_PAGES_THROUGOUT_JOB), ValueId(DataModelIds::VAL_APPLY_FORM_PAGES_ONCE),
+       ValueId(DataModelIds::VAL_APPLY_FORM_PAGES_ONCE_THEN_REPEAT)},
       true);
   ro.GetDefaultSettings()
-      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_APPLY_FORM_PAGES)))
+      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_APPLY_FORM_PAGES)))
       .SetValue(ValueId(entrytest::V(iMode)), true, false);
 }
 
@@ -63,19 +63,19 @@ TEST(UIBGFCycleStartMoleculeTest, TheCycleStartFollowsHowTheFormIsApplied) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(IntegerAt(oHost, koStart), c.iStartAfterInitialize);
     if (c.iMode == 8152) {
-      EXPECT_EQ(IntegerAt(oHost, oHost.S(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)),
+      EXPECT_EQ(IntegerAt(oHost, oHost.S(DM::FEAT_PRIV_UI_FORM_CYCLE_START)),
                 1);  // copied without the bound
       // A change of the mode raises the start to 2 and shows it; a typed start is taken.
       oHost.Model()
-          .GetOptionFeature(oHost.S(DM::FEAT_KVND_APPLY_FORM_PAGES))
-          .SetValue(ValueId(DataModelIds::VAL_APPLY_ONCE), true, false);
+          .GetOptionFeature(oHost.S(DM::FEAT_APPLY_FORM_PAGES))
+          .SetValue(ValueId(DataModelIds::VAL_APPLY_FORM_PAGES_ONCE), true, false);
       EXPECT_EQ(IntegerAt(oHost, koStart), 0);
       oHost.Model()
-          .GetOptionFeature(oHost.S(DM::FEAT_KVND_APPLY_FORM_PAGES))
-          .SetValue(ValueId(DataModelIds::VAL_APPLY_ONCE_THEN_REPEAT), true, false);
+          .GetOptionFeature(oHost.S(DM::FEAT_APPLY_FORM_PAGES))
+          .SetValue(ValueId(DataModelIds::VAL_APPLY_FORM_PAGES_ONCE_THEN_REPEAT), true, false);
       EXPECT_EQ(IntegerAt(oHost, koStart), 2);
-      EXPECT_EQ(IntegerAt(oHost, oHost.S(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)), 2);
-      oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)).SetValue(5);
+      EXPECT_EQ(IntegerAt(oHost, oHost.S(DM::FEAT_PRIV_UI_FORM_CYCLE_START)), 2);
+      oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_PRIV_UI_FORM_CYCLE_START)).SetValue(5);
       EXPECT_EQ(IntegerAt(oHost, koStart), 5);
     }
     p->deactivate();

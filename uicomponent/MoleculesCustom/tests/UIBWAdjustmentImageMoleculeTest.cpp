@@ -30,8 +30,8 @@ class BwPreviewPage {
       else
         ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"adjust-lightness"), -100, 100);
       NumOptions(ro, u"print-quality-level",
-                 {DataModelIds::VAL_HIGHEST_RESOLUTION, DataModelIds::VAL_HIGHEST_QUALITY},
-                 DataModelIds::VAL_HIGHEST_RESOLUTION);
+                 {DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION, DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_QUALITY},
+                 DataModelIds::VAL_PRINT_QUALITY_LEVEL_HIGHEST_RESOLUTION);
     });
     m_oPreviewKind.iWidth = 120;
     m_oPreviewKind.iHeight = 90;

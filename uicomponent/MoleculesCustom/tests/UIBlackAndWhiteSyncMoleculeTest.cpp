@@ -29,14 +29,14 @@ void BsWith(const BsCase& k, Fn fn) {
     Supported(r, u"", {u"color-adjustment-set", u"kvnd-ms-color-mode", u"kvnd-job-type",
                        u"kvnd-priv-ui-use-ordan-black-and-white"});
     NumOptions(r, u"color-adjustment-set",
-               {DataModelIds::VAL_SRGB, DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018}, DataModelIds::VAL_SRGB);
+               {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE}, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
     NumOptions(r, u"kvnd-ms-color-mode",
-               {DataModelIds::VAL_COLOR, DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971}, k.iAppMode);
-    NumOptions(r, u"kvnd-job-type", {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_FAX_7894}, k.iJobType);
+               {DataModelIds::VAL_MS_COLOR_MODE_COLOR, DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}, k.iAppMode);
+    NumOptions(r, u"kvnd-job-type", {DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT, DataModelIds::VAL_JOB_TYPE_FAX}, k.iJobType);
     if (k.fSyncOn) {
       Supported(r, u"", {u"kvnd-sync-app-and-driver-black-and-white"});
-      NumOptions(r, u"kvnd-sync-app-and-driver-black-and-white", {DataModelIds::VAL_SYNC_BW_ON},
-                 DataModelIds::VAL_SYNC_BW_ON);
+      NumOptions(r, u"kvnd-sync-app-and-driver-black-and-white", {DataModelIds::VAL_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE_SYNC_BW_ON},
+                 DataModelIds::VAL_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE_SYNC_BW_ON);
     }
   });
   UIMoleculeRecord oRecord{96, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
@@ -116,14 +116,14 @@ TEST(UIBlackAndWhiteSyncMoleculeTest, TheOfferShowsDialog282WhoseApplyButtonSwit
       handlertest::Supported(r, u"", {u"color-adjustment-set", u"kvnd-ms-color-mode", u"kvnd-job-type",
                                       u"kvnd-priv-ui-use-ordan-black-and-white"});
       handlertest::NumOptions(r, u"color-adjustment-set",
-                              {DataModelIds::VAL_SRGB, DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018},
-                              DataModelIds::VAL_SRGB);
+                              {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE},
+                              DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
       handlertest::NumOptions(r, u"kvnd-ms-color-mode",
-                              {DataModelIds::VAL_COLOR, DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971},
-                              DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);
+                              {DataModelIds::VAL_MS_COLOR_MODE_COLOR, DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE},
+                              DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE);
       handlertest::NumOptions(r, u"kvnd-job-type",
-                              {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_FAX_7894},
-                              DataModelIds::VAL_NORMAL_PRINT);
+                              {DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT, DataModelIds::VAL_JOB_TYPE_FAX},
+                              DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT);
     });
     handlertest::DialogLauncher oDialogs(ro, oModel.Product());
     UIMoleculeRecord oRecord{96, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};

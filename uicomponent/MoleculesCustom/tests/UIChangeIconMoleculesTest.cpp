@@ -116,8 +116,8 @@ TEST(UIOneTouchMoleculeTest, APresetButtonClickLoadsThePresetByNameAndTheDescrip
     Supported(ro, u"", {u"kvnd-priv-1Vodor-settings", u"kvnd-priv-ui-1vodor-setting-list-modified", u"kvnd-share-diagnostic-data"});
     NumOptions(ro, u"kvnd-priv-1Vodor-settings", {iLetter, iMemo}, iLetter);
     NumOptions(ro, u"kvnd-share-diagnostic-data",
-               {DataModelIds::VAL_ENABLED_11287, DataModelIds::VAL_DISABLED_11288},
-               DataModelIds::VAL_ENABLED_11287);
+               {DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED, DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_DISABLED},
+               DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED);
   });
   // Letter's stored description: icon 12150, then its text.
   {
@@ -215,8 +215,8 @@ TEST(UIOneTouchPageViewTest, TheCachedDeviceSettingsOrTheModelAllowTheReport) {
           if (k.iModel == 0) return;
           entrytest::Support(ro, {1154});
           ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-              SettingIdentifier(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), {ValueId(DataModelIds::VAL_ENABLED_11287), ValueId(DataModelIds::VAL_DISABLED_11288)}, true);
-          ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA)).SetValue(ValueId(entrytest::V(k.iModel)), true, false);
+              SettingIdentifier(DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA), {ValueId(DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_ENABLED), ValueId(DataModelIds::VAL_SHARE_DIAGNOSTIC_DATA_DISABLED)}, true);
+          ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA)).SetValue(ValueId(entrytest::V(k.iModel)), true, false);
         },
         &oProduct);
     plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
@@ -226,7 +226,7 @@ TEST(UIOneTouchPageViewTest, TheCachedDeviceSettingsOrTheModelAllowTheReport) {
     ASSERT_NE(khPrinter, nullptr);
     if (k.iDevice != 0) {
       AttributeBytesIndexedList oDevice;
-      oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(k.iDevice)));
+      oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_SHARE_DIAGNOSTIC_DATA), AttributeBytesOptionValue(AttributeBytesValueId(k.iDevice)));
       AttributeBytesRawList oRaw;
       oRaw.ImportFromIndexedList(oDevice);
       Printer oPrinter(khPrinter);
@@ -367,7 +367,7 @@ TEST(UIPresetDialogsTest, ChangeIconInTheOneTouchEditDialogPicksThePressedIconAn
     entrytest::EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {2002, 2457, 2461, 2462}); },
                                nullptr, true);
     oHost.Model()
-        .GetIntegerFeature(SettingIdentifier(PD::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
+        .GetIntegerFeature(SettingIdentifier(PD::FEAT_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
         .SetValue(12137);
     std::vector<std::u16string> vTitles;
     size_t cIcons = 0;
@@ -405,7 +405,7 @@ TEST(UIPresetDialogsTest, ChangeIconInTheOneTouchEditDialogPicksThePressedIconAn
     EXPECT_EQ(vAfter, PdResourcePixels(k.iPicture));
     int iIcon = 0;
     oHost.Model()
-        .GetIntegerFeature(SettingIdentifier(PD::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
+        .GetIntegerFeature(SettingIdentifier(PD::FEAT_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
         .GetValue(iIcon, PD::E_UNSUPPORTED_OK);
     EXPECT_EQ(iIcon, k.iIcon);
   }
@@ -431,14 +431,14 @@ std::vector<HWND> PdIconPushButtons(HWND hDlg) {
 // the chooser; the pressed icon is the one kept when the edit is confirmed.
 TEST(UIPresetDialogsTest, TheOneTouchListsEditLeadsToTheChooserAndThePressedIconIsKept) {
   const auto kiLetter = static_cast<int>(
-      ValueId::CreateNewValue(FeatureId(PD::FEAT_KVND_PRIV_1VODOR_SETTINGS),
+      ValueId::CreateNewValue(FeatureId(PD::FEAT_PRIV_1VODOR_SETTINGS),
                               CXString(u"preset-dialogs-letter"), CXString(u"Letter"), PD::VAL_UNSPECIFIED)
           .GetValueEnum());
   ProductData oProduct;
   entrytest::EntryHost oHost(
       [kiLetter](SourceDataIntegratorInterfaces& ro) {
         entrytest::Support(ro, {2464, 2002, 2457, 2461, 2462, 2463});
-        const SettingIdentifier ko(PD::FEAT_KVND_PRIV_1VODOR_SETTINGS);
+        const SettingIdentifier ko(PD::FEAT_PRIV_1VODOR_SETTINGS);
         ro.GetCapabilitiesIntegrator().AddOptionsCapability(ko, {ValueId(static_cast<PD::tagValueEnum>(kiLetter))}, true);
         ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(ValueId(static_cast<PD::tagValueEnum>(kiLetter)), true, false);
       },
@@ -495,7 +495,7 @@ TEST(UIPresetDialogsTest, TheOneTouchListsEditLeadsToTheChooserAndThePressedIcon
   EXPECT_EQ(vChosenPicture, PdResourcePixels(12198)) << "the last icon's";
   int iIcon = 0;
   oHost.Model()
-      .GetIntegerFeature(SettingIdentifier(PD::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
+      .GetIntegerFeature(SettingIdentifier(PD::FEAT_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
       .GetValue(iIcon, PD::E_UNSUPPORTED_OK);
   EXPECT_EQ(iIcon, 12168);
 }
@@ -503,21 +503,21 @@ TEST(UIPresetDialogsTest, TheOneTouchListsEditLeadsToTheChooserAndThePressedIcon
 // The saved settings' management dialog offers sharing: Share opens the
 // share dialog over it.
 TEST(UIPresetDialogsTest, TheSavedSettingsManagementDialogOpensTheShareDialog) {
-  const auto kiInvoice = static_cast<int>(ValueId::CreateNewValue(FeatureId(PD::FEAT_KVND_SAVED_SETTINGS),
+  const auto kiInvoice = static_cast<int>(ValueId::CreateNewValue(FeatureId(PD::FEAT_SAVED_SETTINGS),
                                                                   CXString(u"preset-dialogs-invoice"),
                                                                   CXString(u"Invoice"), PD::VAL_UNSPECIFIED)
                                               .GetValueEnum());
   entrytest::EntryHost oHost(
       [kiInvoice](SourceDataIntegratorInterfaces& ro) {
         entrytest::Support(ro, {220, 2228, 2229, 2232});
-        const SettingIdentifier ko(PD::FEAT_KVND_SAVED_SETTINGS);
+        const SettingIdentifier ko(PD::FEAT_SAVED_SETTINGS);
         ro.GetCapabilitiesIntegrator().AddOptionsCapability(
             ko,
-            {ValueId(PD::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS),
+            {ValueId(PD::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS),
              ValueId(static_cast<PD::tagValueEnum>(kiInvoice))},
             true);
         ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(
-            ValueId(PD::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS), true, false);
+            ValueId(PD::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS), true, false);
       },
       nullptr, true);
   std::vector<std::u16string> vTitles;

@@ -51,15 +51,15 @@ class CaPreviewPage {
         ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(psz), -100, 100);
       if (fDarkness) ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"adjust-bw-darkness-value"), 0, 10);
       NumOptions(ro, u"color-adjustment-set",
-                 {DM::VAL_SRGB, DM::VAL_VIVID_RGB, DM::VAL_SWOP_6061, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION},
-                 DM::VAL_SRGB);
+                 {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION},
+                 DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
       NumOptions(ro, u"kvnd-color-output-correction",
-                 {DM::VAL_SRGB, DM::VAL_VIVID_RGB, DM::VAL_SWOP_6061, DM::VAL_MONOCHROME_GRAYSCALE_6018},
-                 DM::VAL_SRGB);
+                 {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE},
+                 DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
       NumOptions(ro, u"kvnd-ui-color-effects",
-                 {DM::VAL_KVND_PRINTER_DEFAULT, DM::VAL_KVND_COLOR, DM::VAL_KVND_MONOCHROME}, 0);
+                 {DM::VAL_UI_COLOR_EFFECTS_PRINTER_DEFAULT, DM::VAL_UI_COLOR_EFFECTS_COLOR, DM::VAL_UI_COLOR_EFFECTS_MONOCHROME}, 0);
       NumOptions(ro, u"kvnd-ui-page-overrides-temp-col/kvnd-ui-color-effects",
-                 {DM::VAL_KVND_PRINTER_DEFAULT, DM::VAL_KVND_COLOR, DM::VAL_KVND_MONOCHROME}, 0);
+                 {DM::VAL_UI_COLOR_EFFECTS_PRINTER_DEFAULT, DM::VAL_UI_COLOR_EFFECTS_COLOR, DM::VAL_UI_COLOR_EFFECTS_MONOCHROME}, 0);
     });
     m_aoControls[0] = UIControlRecord{29, 143, nullptr};
     int iControls = 1;
@@ -147,7 +147,7 @@ TEST(UIColorAdjustmentImageMoleculeTest, SlidersReachThePreviewByTheScale) {
 TEST(UIColorAdjustmentImageMoleculeTest, AChangeBetweenRgbAndCmykCorrectionsZeroesTheAdjustments) {
   CaPreviewPage o;
   // The custom correction: the preview follows kvnd-color-output-correction.
-  o.handlerModel().SetOptionNum(u"color-adjustment-set", DM::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+  o.handlerModel().SetOptionNum(u"color-adjustment-set", DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION);
   UIColorAdjustmentImageMolecule::s_iLastCorrection = CaDM::VAL_UNSPECIFIED;
   struct Step {
     int iCorrection;
@@ -191,17 +191,17 @@ TEST(UIColorAdjustmentImageMoleculeTest, WhatThePreviewDraws) {
   EXPECT_EQ(o.preview().getSentences()[1], nullptr);
   // The custom correction draws the custom correction's table and keeps the sentences.
   UIColorAdjustmentImageMolecule::s_iLastCorrection = 6061;
-  o.handlerModel().SetOptionNum(u"kvnd-color-output-correction", DM::VAL_SWOP_6061);
-  o.handlerModel().SetOptionNum(u"color-adjustment-set", DM::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+  o.handlerModel().SetOptionNum(u"kvnd-color-output-correction", DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP);
+  o.handlerModel().SetOptionNum(u"color-adjustment-set", DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION);
   EXPECT_EQ(o.preview().getCorrection(), 6061);
   EXPECT_EQ(o.preview().getSentenceCount(), 1);
   // Back to srgb: the sentences leave the preview.
-  o.handlerModel().SetOptionNum(u"color-adjustment-set", DM::VAL_SRGB);
+  o.handlerModel().SetOptionNum(u"color-adjustment-set", DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
   EXPECT_EQ(o.preview().getSentenceCount(), 0);
   // A monochrome job whose page override keeps the printer default: grey.
-  o.handlerModel().SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_KVND_MONOCHROME);
+  o.handlerModel().SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_UI_COLOR_EFFECTS_MONOCHROME);
   o.handlerModel().SetOptionNum(u"kvnd-ui-page-overrides-temp-col/kvnd-ui-color-effects",
-                                DM::VAL_KVND_PRINTER_DEFAULT);
+                                DM::VAL_UI_COLOR_EFFECTS_PRINTER_DEFAULT);
   o.molecule().refreshPreview();
   EXPECT_EQ(o.preview().getCorrection(), 5971);
   // The preview switched off: the automatic table, no sentences, no adjustments.
@@ -222,7 +222,7 @@ TEST(UIColorAdjustmentImageMoleculeTest, AnImportRedrawsThePreviewFromTheModel) 
   o.preview().m_fLightness = 0.f;  // as if a change had gone by unseen
   NotificationBundle oBundle;
   oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(CaDM::SETTINGS_CURRENT),
-                                                    SettingIdentifier(CaDM::FEAT_KVND_JOB_TYPE),
+                                                    SettingIdentifier(CaDM::FEAT_JOB_TYPE),
                                                     FeatureChangeId(CaDM::FEAT_CHANGE_FEATURE_IMPORTED)));
   o.molecule().ProcessNotification(oBundle, CaDM::OBSERVER_PRIORITY_FEATURE_SYNC);
   EXPECT_FLOAT_EQ(o.preview().m_fLightness, 0.5f);

@@ -91,8 +91,8 @@ TEST(UIColorAdjustmentsMoleculeTest, BlackAndWhiteSlidersExistWithLightnessOrDar
       Supported(r, u"", {u"kvnd-colorcapability"});
       if (k.pszSlider != nullptr) Supported(r, u"", {k.pszSlider});
       NumOptions(r, u"kvnd-colorcapability",
-                 {DataModelIds::VAL_DRV_COLORCAP_COLOR, DataModelIds::VAL_DRV_COLORCAP_MONO},
-                 k.fColorDevice ? DataModelIds::VAL_DRV_COLORCAP_COLOR : DataModelIds::VAL_DRV_COLORCAP_MONO);
+                 {DataModelIds::VAL_COLORCAPABILITY_COLORCAP_COLOR, DataModelIds::VAL_COLORCAPABILITY_COLORCAP_MONO},
+                 k.fColorDevice ? DataModelIds::VAL_COLORCAPABILITY_COLORCAP_COLOR : DataModelIds::VAL_COLORCAPABILITY_COLORCAP_MONO);
     });
     UIMoleculeRecord oRecord{70, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
     UIMoleculeData oData(&oRecord);

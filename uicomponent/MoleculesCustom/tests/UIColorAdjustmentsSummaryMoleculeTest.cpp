@@ -19,10 +19,10 @@ TEST(UIColorAdjustmentsSummaryMoleculeTest, BlankUnlessTheCorrectionIsTheCustomO
   DataModelManager& ro = oModel.Build([](SourceDataIntegratorInterfaces& r) {
     Supported(r, u"", {u"color-adjustment-set", u"kvnd-color-output-correction"});
     NumOptions(r, u"color-adjustment-set",
-               {DataModelIds::VAL_SRGB, DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION},
-               DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
-    NumOptions(r, u"kvnd-color-output-correction", {DataModelIds::VAL_SRGB, DataModelIds::VAL_SWOP_6061},
-               DataModelIds::VAL_SWOP_6061);
+               {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION},
+               DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION);
+    NumOptions(r, u"kvnd-color-output-correction", {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP},
+               DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP);
   });
   UISummaryItemRecord aItems[1] = {UISummaryItemRecord{143, 0}};
   UISummaryRecord oSummary{40, 0, 0, nullptr, 0, aItems, 1};
@@ -44,10 +44,10 @@ TEST(UIColorAdjustmentsSummaryMoleculeTest, BlankUnlessTheCorrectionIsTheCustomO
   auto text = [](UISummaryMolecule& r) { return std::u16string(static_cast<LPCWSTR>(r.getEditControl()->getText())); };
   EXPECT_FALSE(text(oPlain).empty());
   EXPECT_EQ(text(o), text(oPlain));  // the custom correction: the summary's own text
-  oModel.SetOptionNum(u"color-adjustment-set", DataModelIds::VAL_SRGB);
+  oModel.SetOptionNum(u"color-adjustment-set", DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
   EXPECT_TRUE(text(o).empty());
-  oModel.SetOptionNum(u"color-adjustment-set", DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
-  oModel.SetOptionNum(u"kvnd-color-output-correction", DataModelIds::VAL_SRGB);
+  oModel.SetOptionNum(u"color-adjustment-set", DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION);
+  oModel.SetOptionNum(u"kvnd-color-output-correction", DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
   EXPECT_EQ(text(o), text(oPlain));
   o.deactivate();
   oPlain.deactivate();

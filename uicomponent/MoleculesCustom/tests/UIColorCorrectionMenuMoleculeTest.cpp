@@ -24,7 +24,7 @@ constexpr const char16_t* kpszCcOther = u"COLORCAPABLE=Color;FAMPATH=C2N0;";
 
 UIMenuItemRecord CcItem(int iValue) {
   UIMenuItemRecord o{};
-  o.feature = static_cast<UIFeatureReference>(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET);
+  o.feature = static_cast<UIFeatureReference>(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION);
   o.value = static_cast<uint64_t>(iValue);
   o.text = static_cast<UITextField>(reinterpret_cast<uintptr_t>(u"Correction"));
   return o;
@@ -45,13 +45,13 @@ struct CcHost {
     for (int i : viListed) m_vItems.push_back(CcItem(i));
     m_oSection = UIMenuSectionRecord{m_vItems.data(), static_cast<int32_t>(m_vItems.size())};
     m_oSection.bAddCapabilityValues = fAppend ? 1 : 0;
-    m_oMenu = UIMenuRecord{static_cast<UIFeatureReference>(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET),
-                           static_cast<UIFeatureReference>(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET),
+    m_oMenu = UIMenuRecord{static_cast<UIFeatureReference>(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION),
+                           static_cast<UIFeatureReference>(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION),
                            nullptr,
                            0,
                            &m_oSection,
                            1};
-    m_oControl = UIControlRecord{11, static_cast<UIFeatureReference>(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET),
+    m_oControl = UIControlRecord{11, static_cast<UIFeatureReference>(DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION),
                                  &m_oMenu};
     m_oRecord = UIMoleculeRecord{97, 6, 0, 1, 0, 0, 0, &m_oControl, 1, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
@@ -67,7 +67,7 @@ struct CcHost {
     for (int i : il) {
       CXString cs;
       if (ro.getItemText(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(
-                             DataModelIds::FEAT_COLOR_ADJUSTMENT_SET)),
+                             DataModelIds::FEAT_DISPLAY_COLOR_CORRECTION)),
                          i, cs))
         v.push_back(i);
     }

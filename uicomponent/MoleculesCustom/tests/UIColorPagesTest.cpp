@@ -73,20 +73,20 @@ class ColorPagesModel {
       ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-priv-ui-custom-highlight-color-val"), 0, 100);
       // srgb, vivid-rgb, none, grey scale, automatic, the custom correction.
       NumOptions(ro, u"color-adjustment-set",
-                 {DM::VAL_SRGB, DM::VAL_VIVID_RGB, DM::VAL_NONE_6017, DM::VAL_MONOCHROME_GRAYSCALE_6018,
-                  DM::VAL_AUTOMATIC_6019, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION},
-                 DM::VAL_SRGB);
-      NumOptions(ro, u"kvnd-color-output-correction", {DM::VAL_SRGB, DM::VAL_VIVID_RGB}, DM::VAL_SRGB);
+                 {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_MONOCHROME_GRAYSCALE,
+                  DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_AUTOMATIC, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION},
+                 DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
+      NumOptions(ro, u"kvnd-color-output-correction", {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB}, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
       NumOptions(ro, u"kvnd-priv-nl-color-mode",
-                 {DM::VAL_KVND_COLOR_MODE_BASIC, DM::VAL_KVND_COLOR_MODE_ADVANCED},
-                 DM::VAL_KVND_COLOR_MODE_BASIC);
+                 {DM::VAL_PRIV_NL_COLOR_MODE_BASIC, DM::VAL_PRIV_NL_COLOR_MODE_ADVANCED},
+                 DM::VAL_PRIV_NL_COLOR_MODE_BASIC);
       NumOptions(ro, u"kvnd-priv-ui-color-type",
-                 {DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB, DM::VAL_KVND_PRIV_UI_COLOR_TYPE_HSV},
-                 DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB);
+                 {DM::VAL_PRIV_UI_COLOR_TYPE_SRGB, DM::VAL_PRIV_UI_COLOR_TYPE_HSV},
+                 DM::VAL_PRIV_UI_COLOR_TYPE_SRGB);
     }, {&m_oHandler});
   }
   DataModelManager& Dm() { return m_oModel.Model(); }
-  ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)); }
+  ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)); }
   void SetInt(const char16_t* psz, int i) { Dm().GetIntegerFeature(Path(psz)).SetValue(i); }
   void Sentence(const char16_t* psz) {
     Dm().GetFeature(Path(u"natural-language-adjustment-col"))->SetIsSpecified(true, false);
@@ -434,7 +434,7 @@ TEST(UIColorPagesTest, TheCorrectionMenusSectionsAppendWhatThePrinterHonoursAndL
   std::vector<int> vShown;
   for (int i : {6012, 6015, 6017, 6018, 6019, 6087}) {
     CXString cs;
-    if (oMolecule.getPopupMenu()->getItemText(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET), i, cs))
+    if (oMolecule.getPopupMenu()->getItemText(SettingIdentifier(DM::FEAT_DISPLAY_COLOR_CORRECTION), i, cs))
       vShown.push_back(i);
   }
   EXPECT_EQ(vShown, (std::vector<int>{6012, 6015, 6017, 6087}));
@@ -498,12 +498,12 @@ TEST(UIColorPagesTest, OverAPageOverrideThePageShowsThePageOverridesAdjustments)
           r.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(psz), -50, 50);
           r.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(std::u16string(u"page-overrides/") + psz), -50, 50);
         }
-        NumOptions(r, u"color-adjustment-set", {DM::VAL_SRGB, DM::VAL_VIVID_RGB}, DM::VAL_SRGB);
-        NumOptions(r, u"page-overrides/color-adjustment-set", {DM::VAL_SRGB, DM::VAL_VIVID_RGB},
-                   DM::VAL_SRGB);
+        NumOptions(r, u"color-adjustment-set", {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB}, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
+        NumOptions(r, u"page-overrides/color-adjustment-set", {DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_VIVID_RGB},
+                   DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
         NumOptions(r, u"kvnd-priv-nl-color-mode",
-                   {DM::VAL_KVND_COLOR_MODE_BASIC, DM::VAL_KVND_COLOR_MODE_ADVANCED},
-                   DM::VAL_KVND_COLOR_MODE_BASIC);
+                   {DM::VAL_PRIV_NL_COLOR_MODE_BASIC, DM::VAL_PRIV_NL_COLOR_MODE_ADVANCED},
+                   DM::VAL_PRIV_NL_COLOR_MODE_BASIC);
       },
       {&oPages});
   ro.GetListOfValues(Path(u"page-overrides")).CreateListOfFeatures();
@@ -532,9 +532,9 @@ TEST(UIColorPagesTest, OverAPageOverrideThePageShowsThePageOverridesAdjustments)
     EXPECT_FALSE(oPixels.v.empty());
     return oPixels.Mean();
   };
-  const double kdJob = Mean(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)));
+  const double kdJob = Mean(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)));
   const double kdPage =
-      Mean(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL)));
+      Mean(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL)));
   EXPECT_GT(kdPage, kdJob + 10) << "the page override's lightness 40 against the job's 0";
 }
 

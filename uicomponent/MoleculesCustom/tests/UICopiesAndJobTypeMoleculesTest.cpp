@@ -45,17 +45,17 @@ TEST(UICopiesAndJobTypeMoleculesTest, TheCopiesTextsFollowTheChoiceAndTheLargest
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.iSelection * 100000 + c.iMaximum);
     EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {DM::FEAT_COPIES, DM::FEAT_KVND_COPIES_SELECTION});
+      entrytest::Support(ro, {DM::FEAT_COPIES, DM::FEAT_COPIES_SELECTION});
       ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(
           SettingIdentifier(entrytest::F(DM::FEAT_COPIES)), 1, c.iMaximum);
       ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-          SettingIdentifier(entrytest::F(DM::FEAT_KVND_COPIES_SELECTION)),
-          {ValueId(DataModelIds::VAL_USE_APPLICATION_COPIES),
-           ValueId(DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES),
-           ValueId(DataModelIds::VAL_PRINTER_DEFAULT_COPIES)},
+          SettingIdentifier(entrytest::F(DM::FEAT_COPIES_SELECTION)),
+          {ValueId(DataModelIds::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES),
+           ValueId(DataModelIds::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES),
+           ValueId(DataModelIds::VAL_COPIES_SELECTION_PRINTER_DEFAULT_COPIES)},
           true);
       ro.GetDefaultSettings()
-          .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_COPIES_SELECTION)))
+          .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_COPIES_SELECTION)))
           .SetValue(ValueId(entrytest::V(c.iSelection)), true, false);
     });
     const UITextRecord koText{0, 0, 8, 0, Literal(u"-"), 0, 0};
@@ -80,7 +80,7 @@ TEST(UICopiesAndJobTypeMoleculesTest, SecurePrintHeldByUserIdWithoutEncryptionHa
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.iHold * 100000 + c.iEncryption);
     EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {DM::FEAT_KVND_JOB_TYPE, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL});
+      entrytest::Support(ro, {DM::FEAT_JOB_TYPE, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL});
       FeatureIdList o;
       o.AddFeature(entrytest::F(DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL));
       if (c.fEncryptionSupported) o.AddFeature(entrytest::F(DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL));
@@ -88,25 +88,25 @@ TEST(UICopiesAndJobTypeMoleculesTest, SecurePrintHeldByUserIdWithoutEncryptionHa
           SettingIdentifier(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL)), o, true);
       const SettingIdentifier koHold(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
                                      entrytest::F(DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL));
-      ro.GetCapabilitiesIntegrator().AddOptionsCapability(koHold, {ValueId(DataModelIds::VAL_PIN), ValueId(DataModelIds::VAL_USER_ID_10216)}, true);
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(koHold, {ValueId(DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_PIN), ValueId(DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID)}, true);
       ro.GetDefaultSettings().GetOptionFeatureFromContext(koHold).SetValue(ValueId(entrytest::V(c.iHold)), true, false);
       if (c.fEncryptionSupported) {
         const SettingIdentifier koEncryption(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
                                              entrytest::F(DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL));
-        ro.GetCapabilitiesIntegrator().AddOptionsCapability(koEncryption, {ValueId(DataModelIds::VAL_NOT_INSTALLED_11061), ValueId(DataModelIds::VAL_INSTALLED_11062)}, true);
+        ro.GetCapabilitiesIntegrator().AddOptionsCapability(koEncryption, {ValueId(DataModelIds::VAL_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL_NOT_INSTALLED), ValueId(DataModelIds::VAL_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL_INSTALLED)}, true);
         ro.GetDefaultSettings().GetOptionFeatureFromContext(koEncryption).SetValue(ValueId(entrytest::V(c.iEncryption)), true, false);
       }
       ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-          SettingIdentifier(entrytest::F(DM::FEAT_KVND_JOB_TYPE)),
-          {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_SECURE_PRINT)}, true);
+          SettingIdentifier(entrytest::F(DM::FEAT_JOB_TYPE)),
+          {ValueId(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT), ValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT)}, true);
       ro.GetDefaultSettings()
-          .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_JOB_TYPE)))
-          .SetValue(ValueId(DataModelIds::VAL_SECURE_PRINT), true, false);
+          .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_JOB_TYPE)))
+          .SetValue(ValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT), true, false);
     });
     const UIOptionDataRecord kaOptions[] = {UIOptionDataRecord{7890, 0, 0, 0, 0, 0, 0}, UIOptionDataRecord{7891, 0, 27, 66, 0, 0, 0}};
     const UIComboRecord koCombo{kaOptions, 2, 0, 0, 0, 0};
     const UIBitmapButtonRecord koButton{0, 0, 11, 11};
-    const UIControlRecord kaControls[] = {Control(1, DM::FEAT_KVND_JOB_TYPE, &koCombo),
+    const UIControlRecord kaControls[] = {Control(1, DM::FEAT_JOB_TYPE, &koCombo),
                                           UIControlRecord{15, 1, &koButton}};
     auto* p = dynamic_cast<UIJobTypeMolecule*>(oHost.Make(Molecule(90, kaControls, 2)));
     ASSERT_NE(p, nullptr);
@@ -130,9 +130,9 @@ TEST(UICopiesAndJobTypeMoleculesTest, ChoosingPrintWithOnTheJobPageOpensThePrint
   entrytest::EntryHost oHost(
       [](SourceDataIntegratorInterfaces& ro) {
         entrytest::Support(ro, {36, 636});
-        ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE),
-                                                            {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_PRINT_WITH)}, true);
-        ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_JOB_TYPE)).SetValue(ValueId(DataModelIds::VAL_NORMAL_PRINT), true, false);
+        ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_JOB_TYPE),
+                                                            {ValueId(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT), ValueId(DataModelIds::VAL_JOB_TYPE_PRINT_WITH)}, true);
+        ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_JOB_TYPE)).SetValue(ValueId(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT), true, false);
       },
       nullptr, true);
   const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_job_type_combo");
@@ -192,8 +192,8 @@ TEST(UICopiesAndJobTypeMoleculesTest, TheJobPageOpensTheSavedSettingsAndOneTouch
     entrytest::EntryHost oHost(
         [](SourceDataIntegratorInterfaces& ro) {
           entrytest::Support(ro, {36, 220, 2464});
-          ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE), {ValueId(DataModelIds::VAL_NORMAL_PRINT)}, true);
-          ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_SAVED_SETTINGS), {ValueId(DataModelIds::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS)}, true);
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_JOB_TYPE), {ValueId(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT)}, true);
+          ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_SAVED_SETTINGS), {ValueId(DataModelIds::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS)}, true);
         },
         nullptr, true);
     const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_job_page");
@@ -213,7 +213,7 @@ TEST(UICopiesAndJobTypeMoleculesTest, TheJobPageOpensTheSavedSettingsAndOneTouch
   // A printer without saved settings or one-touch presets offers neither.
   entrytest::EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     entrytest::Support(ro, {36});
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE), {ValueId(DataModelIds::VAL_NORMAL_PRINT)}, true);
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_JOB_TYPE), {ValueId(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT)}, true);
   });
   oHost.UseToolTips();
   UIMolecule* p = oHost.Make(*FindUIMoleculeRecord("mol_job_page"));

@@ -38,8 +38,8 @@ TEST(UICustomColorMoleculeTest, TheSwatchFollowsTheModelInEitherColourType) {
                        u"kvnd-priv-ui-custom-highlight-color-val"});
     NumOptions(
         r, u"kvnd-priv-ui-color-type",
-        {DataModelIds::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB, DataModelIds::VAL_KVND_PRIV_UI_COLOR_TYPE_HSV},
-        DataModelIds::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB);
+        {DataModelIds::VAL_PRIV_UI_COLOR_TYPE_SRGB, DataModelIds::VAL_PRIV_UI_COLOR_TYPE_HSV},
+        DataModelIds::VAL_PRIV_UI_COLOR_TYPE_SRGB);
   });
   UIMoleculeRecord oRecord{64, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
   UIMoleculeData oData(&oRecord);
@@ -64,7 +64,7 @@ TEST(UICustomColorMoleculeTest, TheSwatchFollowsTheModelInEitherColourType) {
   set(u"kvnd-priv-ui-custom-highlight-color-sat", 100);
   set(u"kvnd-priv-ui-custom-highlight-color-val", 100);
   EXPECT_EQ(o.getSwatch()->m_crColor, 0x8000FFu);
-  oModel.SetOptionNum(u"kvnd-priv-ui-color-type", DataModelIds::VAL_KVND_PRIV_UI_COLOR_TYPE_HSV);
+  oModel.SetOptionNum(u"kvnd-priv-ui-color-type", DataModelIds::VAL_PRIV_UI_COLOR_TYPE_HSV);
   EXPECT_EQ(o.getSwatch()->m_crColor, 0x00FF00u);
   set(u"kvnd-priv-ui-custom-highlight-color-sat", 0);
   set(u"kvnd-priv-ui-custom-highlight-color-val", 50);

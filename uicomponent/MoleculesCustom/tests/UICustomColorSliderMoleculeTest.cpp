@@ -17,7 +17,7 @@ TEST(UICustomColorSliderMoleculeTest, MoreAdjustmentsOffPinsTheInitialValueAndOn
     Supported(r, u"", {u"adjust-contrast", u"kvnd-priv-more-color-adjustments"});
     r.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"adjust-contrast"), 0, 100);
     r.GetDefaultSettings().GetIntegerFeature(Feat(u"adjust-contrast")).SetValue(40);
-    NumOptions(r, u"kvnd-priv-more-color-adjustments", {DataModelIds::VAL_KVND_USE_MORE_ADJUSTMENTS}, 0);
+    NumOptions(r, u"kvnd-priv-more-color-adjustments", {DataModelIds::VAL_PRIV_MORE_COLOR_ADJUSTMENTS_USE_MORE_ADJUSTMENTS}, 0);
   });
   UISliderRecord oSlider{0, 100, 10, 10, 0, 0, 0};
   UIControlRecord oControl{8, 121, &oSlider};

@@ -48,8 +48,8 @@ void CustomFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"kvnd-media-size-custom-width", u"kvnd-media-size-custom-length", u"kvnd-media-size-custom-units",
                       u"wrap-cover-col"});
   NumOptions(ro, u"kvnd-media-size-custom-units",
-             {DataModelIds::VAL_DRV_UNITS_MILLIMETERS, DataModelIds::VAL_DRV_UNITS_INCHES},
-             DataModelIds::VAL_DRV_UNITS_MILLIMETERS);
+             {DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES},
+             DataModelIds::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
   for (const char16_t* p : {u"kvnd-media-size-custom-width", u"kvnd-media-size-custom-length"})
     ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(p), Dimension(0.0, Dimension::UNITS_THOUSANDTHS_OF_MMS),
                                                                Dimension(500000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));

@@ -87,15 +87,15 @@ TEST(UIDefinedDialogsTest, ThePresetEditDialogsOpenWithTheirTitlesAndMolecules) 
         [](SourceDataIntegratorInterfaces& ro) {
           entrytest::Support(ro, {2002, 2457, 2458, 2461});
           // Shared: off or on.
-          const SettingIdentifier koShare(DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET);
+          const SettingIdentifier koShare(DM::FEAT_PRIV_UI_SELECT_SHARE_PRESET);
           ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-              koShare, {ValueId(DM::VAL_OFF_11317), ValueId(DM::VAL_ON_11316)}, true);
-          ro.GetDefaultSettings().GetOptionFeatureFromContext(koShare).SetValue(ValueId(DM::VAL_OFF_11317),
+              koShare, {ValueId(DM::VAL_PRIV_UI_SELECT_SHARE_PRESET_OFF), ValueId(DM::VAL_PRIV_UI_SELECT_SHARE_PRESET_ON)}, true);
+          ro.GetDefaultSettings().GetOptionFeatureFromContext(koShare).SetValue(ValueId(DM::VAL_PRIV_UI_SELECT_SHARE_PRESET_OFF),
                                                                                 true, false);
         },
         nullptr, true);
     oHost.Model()
-        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
         .SetValue(12137);
     std::vector<std::u16string> vMissing;
     int cEdits = -1;

@@ -27,27 +27,27 @@ using entrytest::Molecule;
 namespace DM = DataModelIds;
 
 void DelayFacts(SourceDataIntegratorInterfaces& ro, const char16_t* pszHour, int32_t iHalf, int32_t iFaxSend) {
-  entrytest::Support(ro, {DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE,
-                          DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM, DM::FEAT_FAX_OUT_COL});
+  entrytest::Support(ro, {DM::FEAT_PRIV_UI_DELAY_HOUR, DM::FEAT_PRIV_UI_DELAY_MINUTE,
+                          DM::FEAT_PRIV_UI_DELAY_AM_PM, DM::FEAT_FAX_OUT_COL});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   roCaps.AddOptionsCapability(
-      SettingIdentifier(entrytest::F(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM)),
-      {ValueId(DataModelIds::VAL_KVND_PRIV_UI_AM), ValueId(DataModelIds::VAL_KVND_PRIV_UI_PM)}, true);
+      SettingIdentifier(entrytest::F(DM::FEAT_PRIV_UI_DELAY_AM_PM)),
+      {ValueId(DataModelIds::VAL_PRIV_UI_DELAY_AM_PM_AM), ValueId(DataModelIds::VAL_PRIV_UI_DELAY_AM_PM_PM)}, true);
   ro.GetDefaultSettings()
-      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM)))
+      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_PRIV_UI_DELAY_AM_PM)))
       .SetValue(ValueId(entrytest::V(iHalf)), true, false);
   ro.GetDefaultSettings()
-      .GetStringFeature(FeatureId(entrytest::F(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)))
+      .GetStringFeature(FeatureId(entrytest::F(DM::FEAT_PRIV_UI_DELAY_HOUR)))
       .SetValue(CXString(pszHour));
   ro.GetDefaultSettings()
-      .GetStringFeature(FeatureId(entrytest::F(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE)))
+      .GetStringFeature(FeatureId(entrytest::F(DM::FEAT_PRIV_UI_DELAY_MINUTE)))
       .SetValue(CXString(u"05"));
   FeatureIdList o;
-  o.AddFeature(entrytest::F(DM::FEAT_KVND_PRIV_UI_FAX_SEND));
+  o.AddFeature(entrytest::F(DM::FEAT_PRIV_UI_FAX_SEND));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(DM::FEAT_FAX_OUT_COL)), o, true);
   const SettingIdentifier koSend(entrytest::F(DM::FEAT_FAX_OUT_COL),
-                                 entrytest::F(DM::FEAT_KVND_PRIV_UI_FAX_SEND));
-  roCaps.AddOptionsCapability(koSend, {ValueId(DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_NOW), ValueId(DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_AT)}, true);
+                                 entrytest::F(DM::FEAT_PRIV_UI_FAX_SEND));
+  roCaps.AddOptionsCapability(koSend, {ValueId(DataModelIds::VAL_PRIV_UI_FAX_SEND_NOW), ValueId(DataModelIds::VAL_PRIV_UI_FAX_SEND_AT)}, true);
   ro.GetDefaultSettings().GetOptionFeatureFromContext(koSend).SetValue(ValueId(entrytest::V(iFaxSend)), true, false);
 }
 
@@ -55,10 +55,10 @@ class DelayRecords {
  public:
   explicit DelayRecords(int32_t iKind) {
     m_aControls[0] = Control(7, 1, &m_oSpin);
-    m_aControls[1] = Control(7, DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, &m_oSpin);
+    m_aControls[1] = Control(7, DM::FEAT_PRIV_UI_DELAY_HOUR, &m_oSpin);
     m_aControls[2] = Control(7, 1, &m_oSpin);
-    m_aControls[3] = Control(7, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE, &m_oSpin);
-    m_aControls[4] = Control(2, DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM, &m_oList);
+    m_aControls[3] = Control(7, DM::FEAT_PRIV_UI_DELAY_MINUTE, &m_oSpin);
+    m_aControls[4] = Control(2, DM::FEAT_PRIV_UI_DELAY_AM_PM, &m_oList);
     m_aControls[5] = Control(9, 1, &m_oEdit);
     m_oMolecule = Molecule(iKind, m_aControls, 6);
   }
@@ -101,7 +101,7 @@ TEST(UIDelayPrintMoleculeTest, TheTwelveHourClockShowsAndCommitsHours) {
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.strShown.begin(), c.strShown.end()));
     EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) {
-      DelayFacts(ro, c.pszStored, c.iHalf, DM::VAL_KVND_PRIV_UI_FAX_SEND_AT);
+      DelayFacts(ro, c.pszStored, c.iHalf, DM::VAL_PRIV_UI_FAX_SEND_AT);
     });
     DelayRecords oRecords(51);
     auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
@@ -117,10 +117,10 @@ TEST(UIDelayPrintMoleculeTest, TheTwelveHourClockShowsAndCommitsHours) {
     EXPECT_EQ(iHigh, 12);
     p->commitData();
     CXString cs;
-    oHost.String(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, cs);
+    oHost.String(DM::FEAT_PRIV_UI_DELAY_HOUR, cs);
     EXPECT_EQ(ordantest::Str(cs), c.strCommitted);
     EXPECT_EQ(static_cast<int32_t>(oHost.Model()
-                                       .GetOptionFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))
+                                       .GetOptionFeature(oHost.S(DM::FEAT_PRIV_UI_DELAY_AM_PM))
                                        .GetValue()
                                        .GetValueEnum()),
               c.iHalf);
@@ -131,7 +131,7 @@ TEST(UIDelayPrintMoleculeTest, TheTwelveHourClockShowsAndCommitsHours) {
 TEST(UIDelayPrintMoleculeTest, TypingIsCutToTheClock) {
   Clock oClock(false);
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    DelayFacts(ro, u"10", DM::VAL_KVND_PRIV_UI_AM, DM::VAL_KVND_PRIV_UI_FAX_SEND_AT);
+    DelayFacts(ro, u"10", DM::VAL_PRIV_UI_DELAY_AM_PM_AM, DM::VAL_PRIV_UI_FAX_SEND_AT);
   });
   DelayRecords oRecords(51);
   auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
@@ -150,7 +150,7 @@ TEST(UIDelayPrintMoleculeTest, TypingIsCutToTheClock) {
 TEST(UIDelayPrintMoleculeTest, TheTwentyFourHourClockHasNoHalfOfTheDay) {
   Clock oClock(true);
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    DelayFacts(ro, u"17", DM::VAL_KVND_PRIV_UI_PM, DM::VAL_KVND_PRIV_UI_FAX_SEND_AT);
+    DelayFacts(ro, u"17", DM::VAL_PRIV_UI_DELAY_AM_PM_PM, DM::VAL_PRIV_UI_FAX_SEND_AT);
   });
   DelayRecords oRecords(51);
   auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
@@ -168,7 +168,7 @@ TEST(UIDelayPrintMoleculeTest, TheTwentyFourHourClockHasNoHalfOfTheDay) {
 TEST(UIDelayPrintMoleculeTest, AFaxTimeWorksOnlyWhileTheFaxIsSentAtATime) {
   Clock oClock(false);
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    DelayFacts(ro, u"10", DM::VAL_KVND_PRIV_UI_AM, DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW);
+    DelayFacts(ro, u"10", DM::VAL_PRIV_UI_DELAY_AM_PM_AM, DM::VAL_PRIV_UI_FAX_SEND_NOW);
   });
   DelayRecords oRecords(52);
   auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
@@ -177,8 +177,8 @@ TEST(UIDelayPrintMoleculeTest, AFaxTimeWorksOnlyWhileTheFaxIsSentAtATime) {
     EXPECT_FALSE(IsWindowEnabled(h));
   oHost.Model()
       .GetOptionFeature(
-          SettingIdentifier(entrytest::F(DM::FEAT_FAX_OUT_COL), entrytest::F(DM::FEAT_KVND_PRIV_UI_FAX_SEND)))
-      .SetValue(ValueId(DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_AT), true, false);
+          SettingIdentifier(entrytest::F(DM::FEAT_FAX_OUT_COL), entrytest::F(DM::FEAT_PRIV_UI_FAX_SEND)))
+      .SetValue(ValueId(DataModelIds::VAL_PRIV_UI_FAX_SEND_AT), true, false);
   for (HWND h : {p->getHourEdit(), p->getColon(), p->getMinuteEdit(), p->getHalfOfDayBox(), p->getSpin()})
     EXPECT_TRUE(IsWindowEnabled(h));
   EXPECT_EQ(GetFocus(), p->getHourEdit());
@@ -199,7 +199,7 @@ TEST(UIDelayPrintMoleculeTest, TheImageSitsLeftOfTheCaptionAndTheFieldBelowIt) {
   for (const Case& k : kaCases) {
     SCOPED_TRACE(std::to_string(k.fImage) + std::to_string(k.fCaption));
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-      DelayFacts(ro, u"10", DM::VAL_KVND_PRIV_UI_AM, DM::VAL_KVND_PRIV_UI_FAX_SEND_AT);
+      DelayFacts(ro, u"10", DM::VAL_PRIV_UI_DELAY_AM_PM_AM, DM::VAL_PRIV_UI_FAX_SEND_AT);
     });
     static const int64_t kaiPicture[] = {12129};
     UIImageRecord oImage{103, 0, nullptr, 0, 3, kaiPicture, 1, 16, 16};

@@ -45,13 +45,13 @@ class DirPage {
                     {u"ldap-primary-host", u"ldap-primary-port", u"ldap-backup-host", u"ldap-backup-port",
                      u"ldap-search-root"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status",
-                                  {DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED,
-                                   DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
-                                  DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED);
+                                  {DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED,
+                                   DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
+                                  DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED);
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-              SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
+              SettingIdentifier(DataModelIds::FEAT_JOB), oUserDefined, true);
           const CXString kcsName(kpszDirPrinter);
           const int kiPrinter =
               static_cast<int>(r.GetCapabilitiesIntegrator()

@@ -27,12 +27,12 @@ TEST(UIDisplayColorCorrectionRadioMoleculeTest, NoneOnlyWhereTheDeviceHonoursIt)
     DataModelManager& ro = oModel.Build([&k](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"color-adjustment-set", u"kvnd-driver-pdl", u"kvnd-printer-controller-family"});
       NumOptions(r, u"color-adjustment-set",
-                 {DataModelIds::VAL_SRGB, DataModelIds::VAL_NONE_6017, DataModelIds::VAL_SWOP_6061},
-                 DataModelIds::VAL_SRGB);
+                 {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_NONE, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SWOP},
+                 DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB);
       NumOptions(r, u"kvnd-driver-pdl",
-                 {DataModelIds::VAL_PDL_PS, DataModelIds::VAL_PDL_PCLXL, DataModelIds::VAL_PDL_PCL5}, k.iPdl);
+                 {DataModelIds::VAL_DRIVER_PDL_PS, DataModelIds::VAL_DRIVER_PDL_PCLXL, DataModelIds::VAL_DRIVER_PDL_PCL5}, k.iPdl);
       NumOptions(r, u"kvnd-printer-controller-family",
-                 {DataModelIds::VAL_KVND_TARVOS, DataModelIds::VAL_KVND_PELLOR}, k.iFamily);
+                 {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR}, k.iFamily);
     });
     std::vector<UIOptionDataRecord> vOptions;
     for (int32_t i : {6012, 6017, 6061}) vOptions.push_back(UIOptionDataRecord{i, reinterpret_cast<UITextField>(u"Choice"), 0, 0, 0, 0, 0});

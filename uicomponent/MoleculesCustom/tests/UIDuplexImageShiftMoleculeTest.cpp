@@ -31,14 +31,14 @@ void DuplexFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
   NumOptions(
       ro, u"kvnd-effective-col/media-col/kvnd-media-size-option",
-      {DataModelIds::VAL_NA_LETTER_6430, DataModelIds::VAL_NA_LEGAL_6432, DataModelIds::VAL_ISO_A4_6436}, 0);
+      {DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LEGAL, DataModelIds::VAL_MEDIA_SIZE_OPTION_ISO_A4}, 0);
   Options(ro, u"sides", {u"one-sided", u"two-sided-long-edge", u"two-sided-short-edge"});
   NumOptions(ro, u"kvnd-image-shift-options",
-             {DataModelIds::VAL_IMAGE_SHIFT_INDEPENDENT, DataModelIds::VAL_IMAGE_SHIFT_MIRROR_X,
-              DataModelIds::VAL_IMAGE_SHIFT_MIRROR_Y, DataModelIds::VAL_IMAGE_SHIFT_MIRROR_BOTH,
-              DataModelIds::VAL_IMAGE_SHIFT_MIRROR_X_TANDEM_Y,
-              DataModelIds::VAL_IMAGE_SHIFT_MIRROR_Y_TANDEM_X, DataModelIds::VAL_IMAGE_SHIFT_TANDEM_X,
-              DataModelIds::VAL_IMAGE_SHIFT_TANDEM_Y, DataModelIds::VAL_IMAGE_SHIFT_TANDEM_BOTH},
+             {DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT, DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X,
+              DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_Y, DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_BOTH,
+              DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X_TANDEM_Y,
+              DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_Y_TANDEM_X, DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_X,
+              DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_Y, DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_TANDEM_BOTH},
              0);
   for (const char16_t* p : {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift"})
   {
@@ -100,7 +100,7 @@ TEST(UIDuplexMoleculeTest, TheMarkedMessageNamesThePaperSizeAsTextNeverAsAFormat
   ASSERT_FALSE(kcsMark.IsEmpty());
   const std::u16string kstrMark(static_cast<LPCWSTR>(kcsMark));
   const std::u16string kstrLetter(
-      static_cast<LPCWSTR>(UIPaperMolecules::pageSizeText(&oHost.Model(), DataModelIds::VAL_NA_LETTER_6430)));
+      static_cast<LPCWSTR>(UIPaperMolecules::pageSizeText(&oHost.Model(), DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER)));
   ASSERT_FALSE(kstrLetter.empty());
   struct Case {
     std::u16string strMessage;
@@ -115,7 +115,7 @@ TEST(UIDuplexMoleculeTest, TheMarkedMessageNamesThePaperSizeAsTextNeverAsAFormat
     SCOPED_TRACE(ordantest::Narrow(k.strMessage));
     if (k.fSizeKnown)
       oHost.M().SetOptionNum(u"kvnd-effective-col/media-col/kvnd-media-size-option",
-                             DataModelIds::VAL_NA_LETTER_6430);
+                             DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
     else
       oHost.Model().GetOptionFeature(Path(u"kvnd-effective-col/media-col/kvnd-media-size-option")).SetValue(ValueId(DataModelIds::VAL_UNSPECIFIED), true, false);
     EXPECT_EQ(ordantest::Str(p->adjustInfoButtonMessage(CXString(k.strMessage.c_str()))), k.strExpected);
@@ -186,7 +186,7 @@ TEST(UIImageShiftMoleculeTest, TheOptionsMakeTheBackSpinsFollowTheFront) {
     EXPECT_EQ(Editable(*p), k.pszExpected);
   }
   // A change of sides alone does not re-evaluate them; a new activation does.
-  oHost.M().SetOptionNum(u"kvnd-image-shift-options", DataModelIds::VAL_IMAGE_SHIFT_INDEPENDENT);
+  oHost.M().SetOptionNum(u"kvnd-image-shift-options", DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT);
   oHost.M().SetOption(u"sides", u"one-sided");
   EXPECT_EQ(Editable(*p), "EEEE");
   p->deactivate();
@@ -204,7 +204,7 @@ TEST(UIImageShiftMoleculeTest, ThreeSpinsAreReportedAndLeftAlone) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(CountReports(u"(iSpinCount == 4)"), 1u);
   EXPECT_EQ(p->getSpin(3), nullptr);
-  oHost.M().SetOptionNum(u"kvnd-image-shift-options", DataModelIds::VAL_IMAGE_SHIFT_MIRROR_BOTH);
+  oHost.M().SetOptionNum(u"kvnd-image-shift-options", DataModelIds::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_BOTH);
   EXPECT_EQ(Editable(*p), "EEEr") << "nothing is reached through the missing spin; the others keep their own state";
 }
 

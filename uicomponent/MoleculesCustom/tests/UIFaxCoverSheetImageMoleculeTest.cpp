@@ -71,18 +71,18 @@ void FcsFacts(SourceDataIntegratorInterfaces& ro, const FcsFactsFlags& k) {
       {DM::VAL_ZEVOZE_SENDERINFO_SHOW, DM::VAL_ZEVOZE_SENDERINFO_HIDE, DM::VAL_ZEVOZE_SENDERINFO_CUSTOM},
       DM::VAL_ZEVOZE_SENDERINFO_SHOW);
   handlertest::NumOptions(ro, FcsSheetPath(u"kvnd-zevoze-coversheet-media-size"),
-                          {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, k.fA4 ? DM::VAL_ISO_A4_6436 : 0);
+                          {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, k.fA4 ? DM::VAL_MEDIA_SIZE_OPTION_ISO_A4 : 0);
   handlertest::NumOptions(ro, u"kvnd-anchor-point",
-                          {DM::VAL_DRV_ANCHOR_POINT_TOP_LEFT, DM::VAL_DRV_ANCHOR_POINT_LEFT},
-                          DM::VAL_DRV_ANCHOR_POINT_TOP_LEFT);
+                          {DM::VAL_ANCHOR_POINT_TOP_LEFT, DM::VAL_ANCHOR_POINT_LEFT},
+                          DM::VAL_ANCHOR_POINT_TOP_LEFT);
   ro.GetDefaultSettings().GetBooleanFeatureFromContext(Path(u"kvnd-booklet")).SetValue(false);
   if (k.fHideWithFlag) {
-    const Condition koBooklet(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
+    const Condition koBooklet(ConstrainableFeature(DM::FEAT_BOOKLET), DM::EQUAL_TO, true);
     ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
         OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
             koBooklet,
             Condition(
-                DisableCondition(ConstrainableFeature(DM::FEAT_KVND_ANCHOR_POINT), DM::IN_SET, ValSet())),
+                DisableCondition(ConstrainableFeature(DM::FEAT_ANCHOR_POINT), DM::IN_SET, ValSet())),
             ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE))));
   }
   struct Text {
@@ -259,7 +259,7 @@ TEST(UIFaxCoverSheetImageMoleculeTest, ChangesWhileActiveReachTheirFieldAndDeact
   roModel.SetOptionNum(u"fax-out-col/kvnd-zevoze-coversheet", DM::VAL_ZEVOZE_COVERSHEET_OFF);
   EXPECT_FALSE(pPreview->m_fShow);
   pPreview->m_fRebuild = false;
-  roModel.SetOptionNum(FcsSheetPath(u"kvnd-zevoze-coversheet-media-size"), DM::VAL_NA_LETTER_6430);
+  roModel.SetOptionNum(FcsSheetPath(u"kvnd-zevoze-coversheet-media-size"), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   EXPECT_EQ(pPreview->m_iPaper, 6430);
   EXPECT_TRUE(pPreview->m_fRebuild) << "a new size rebuilds the page";
   oPage.SetText(u"kvnd-zevoze-coversheet-name", u"Eve");

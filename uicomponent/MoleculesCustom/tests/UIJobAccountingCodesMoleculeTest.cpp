@@ -39,27 +39,27 @@ struct Device {
 void DeviceFacts(SourceDataIntegratorInterfaces& ro, const Device& kr) {
   entrytest::Support(ro,
                      {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID,
-                      DM::FEAT_KVND_JOB_ACCOUNT_ID, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE,
-                      DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE, DM::FEAT_KVND_JOB_BILLING_ID, 1003, 1004, 1005});
+                      DM::FEAT_KVND_JOB_ACCOUNT_ID, DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE,
+                      DM::FEAT_JOB_BILLING_ID_PASSCODE, DM::FEAT_KVND_JOB_BILLING_ID, 1003, 1004, 1005});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList o;
-  o.AddFeature(entrytest::F(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
+  o.AddFeature(entrytest::F(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   roCaps.AddListOfFeaturesSupportedCapability(
       SettingIdentifier(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL)), o, true);
   std::vector<ValueId> v;
   for (int32_t i : kr.viSystems) v.push_back(ValueId(entrytest::V(i)));
   const SettingIdentifier koSystem(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
-                                   entrytest::F(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
+                                   entrytest::F(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   roCaps.AddOptionsCapability(koSystem, v, true);
   ro.GetDefaultSettings().GetOptionFeatureFromContext(koSystem).SetValue(ValueId(entrytest::V(kr.iSystem)), true, false);
-  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)),
+  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(DM::FEAT_PRINTER_CONTROLLER_FAMILY)),
                               {ValueId(entrytest::V(kr.iFamily))}, true);
   // The codes are not asked at print time.
   entrytest::Support(ro, {1168});
-  roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED), {ValueId(DataModelIds::VAL_ON_11296), ValueId(DataModelIds::VAL_OFF_11297)}, true);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)).SetValue(ValueId(DataModelIds::VAL_OFF_11297), true, false);
+  roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED), {ValueId(DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_ON), ValueId(DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF)}, true);
+  ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)).SetValue(ValueId(DataModelIds::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF), true, false);
   ro.GetDefaultSettings()
-      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)))
+      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_PRINTER_CONTROLLER_FAMILY)))
       .SetValue(ValueId(entrytest::V(kr.iFamily)), true, false);
 }
 
@@ -137,14 +137,14 @@ TEST(UIJobAccountingCodesMoleculeTest, TheDevicesSystemsChooseTheVariantAndTheDi
 TEST(UIJobAccountingCodesMoleculeTest, BillingEmptiesAndDisablesTheCodesItDoesNotUse) {
   Device oDevice{{7620, 7631}, 7631};
   EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) { DeviceFacts(ro, oDevice); });
-  for (int32_t i : {DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE,
+  for (int32_t i : {DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE,
                     DM::FEAT_KVND_JOB_ACCOUNT_ID})
     oHost.Model().GetStringFeature(oHost.S(i)).SetValue(CXString(u"77"));
   CodesRecords oRecords({{84, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID},
                          {84, DM::FEAT_KVND_JOB_ACCOUNT_ID},
                          {84, DM::FEAT_KVND_JOB_BILLING_ID},
-                         {41, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE},
-                         {41, DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE}});
+                         {41, DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE},
+                         {41, DM::FEAT_JOB_BILLING_ID_PASSCODE}});
   auto* p = dynamic_cast<UIFnJobAccountingCodesMolecule*>(oHost.Make(oRecords.Get()));
   ASSERT_NE(p, nullptr);
   using Fn = UIFnJobAccountingCodesMolecule;
@@ -244,7 +244,7 @@ UIConfiguredSetting System(int32_t iValue) {
   o.iKind = 2;
   o.fHasSettingIdentifier = true;
   o.oSettingIdentifier = SettingIdentifier(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
-                                           entrytest::F(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
+                                           entrytest::F(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   o.iValueKind = 2;
   o.eValue = entrytest::V(iValue);
   return o;
@@ -266,30 +266,30 @@ TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredSystemAndCodesOfThePrinterLo
       {"nothing configured", 7631, {}, 7620, {false, false, false, false, false}},
       {"standard becomes local billing secure",
        7628,
-       {System(DM::VAL_STANDARD_7621), Code(2, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, u"u1"),
+       {System(DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_STANDARD), Code(2, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, u"u1"),
         Code(3, DM::FEAT_KVND_JOB_ACCOUNT_ID, u"a1"), Code(2, DM::FEAT_KVND_JOB_BILLING_ID, u"b1")},
        7628,
        {true, false, true, true, false}},
       {"network becomes network billing",
        7629,
-       {System(DM::VAL_NETWORK)},
+       {System(DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK)},
        7629,
        {false, false, false, false, false}},
       {"internal under user-only",
        7623,
-       {System(DM::VAL_INTERNAL_TALLOMER), Code(2, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE, u"1234")},
+       {System(DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_INTERNAL_TALLOMER), Code(2, DM::FEAT_JOB_ACCOUNTING_USER_ID_PASSCODE, u"1234")},
        7623,
        {false, true, false, false, false}},
       {"internal elsewhere",
        7631,
-       {System(DM::VAL_INTERNAL_TALLOMER)},
+       {System(DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_INTERNAL_TALLOMER)},
        7630,
        {false, false, false, false, false}},
       {"job settings and unsupported codes count for nothing",
        7631,
-       {System(DM::VAL_BILLING), Code(1, DM::FEAT_KVND_JOB_BILLING_ID, u"b"),
-        Code(2, DM::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK, u"x"),
-        Code(2, DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE, u"9")},
+       {System(DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_BILLING), Code(1, DM::FEAT_KVND_JOB_BILLING_ID, u"b"),
+        Code(2, DM::FEAT_DEVICE_EXCEL_FORMID_FALLBACK, u"x"),
+        Code(2, DM::FEAT_JOB_BILLING_ID_PASSCODE, u"9")},
        7631,
        {false, false, false, false, true}},
   };
@@ -304,7 +304,7 @@ TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredSystemAndCodesOfThePrinterLo
       FeatureIdList oUserDefined;
       oUserDefined.AddFeature(FeatureId(DataModelIds::FEAT_KVND_PRINTER_NAME));
       ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-          SettingIdentifier(DM::FEAT_KVND_JOB), oUserDefined, true);
+          SettingIdentifier(DM::FEAT_JOB), oUserDefined, true);
       const CXString kcsName(u"Accounting Queue");
       const ValueId koQueue = ro.GetCapabilitiesIntegrator().GetOrDefineValue(FeatureId(DataModelIds::FEAT_KVND_PRINTER_NAME), kcsName, &kcsName);
       ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_PRINTER_NAME), {koQueue}, true);

@@ -41,15 +41,15 @@ struct MfDescriptor {
       vControls.push_back(UIControlRecord{iControlKind, static_cast<UIFeatureReference>(iFeature), p});
       vKinds.push_back(iKind);
     };
-    add(5, 1, DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, &vCombos[0]);
-    add(5, 1, DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, &vCombos[1]);
-    for (int i = 0; i < 5; ++i) add(202, 3, DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE, &vRadios[0]);
-    add(202, 3, DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES, &vRadios[1]);
-    add(202, 3, DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES, &vRadios[2]);
-    add(202, 3, DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, &vRadios[3]);
+    add(5, 1, DataModelIds::FEAT_UI_FINSHING_MULTI_STAPLE, &vCombos[0]);
+    add(5, 1, DataModelIds::FEAT_UI_FINSHING_MULTI_PUNCH, &vCombos[1]);
+    for (int i = 0; i < 5; ++i) add(202, 3, DataModelIds::FEAT_UI_FINSHING_1_STAPLE, &vRadios[0]);
+    add(202, 3, DataModelIds::FEAT_UI_FINSHING_2_STAPLES, &vRadios[1]);
+    add(202, 3, DataModelIds::FEAT_UI_FINSHING_4_STAPLES, &vRadios[2]);
+    add(202, 3, DataModelIds::FEAT_UI_FINSHING_CENTER_STAPLE, &vRadios[3]);
     for (int iFeature : {320, 321, 322})
       for (int i = 0; i < 5; ++i) add(202, 3, iFeature, &vRadios[4]);
-    add(5, 1, DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, &vCombos[2]);
+    add(5, 1, DataModelIds::FEAT_UI_FINSHING_MULTI_Z_FOLD, &vCombos[2]);
     for (size_t i = 0; i < vControls.size(); ++i) {
       UIMoleculeRecord o{vKinds[i], 8, 0, 2, 0, 0, 0, &vControls[i], 1, nullptr, 0, nullptr};
       vChildren.push_back(o);
@@ -79,35 +79,35 @@ class MfPanel {
       Supported(r, u"kvnd-effective-col", {u"media-col"});
       Supported(r, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
       NumOptions(r, u"kvnd-effective-col/media-col/kvnd-media-size-option",
-                 {DataModelIds::VAL_NA_LETTER_6430, DataModelIds::VAL_LEDGER_6431},
-                 DataModelIds::VAL_NA_LETTER_6430);
+                 {DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DataModelIds::VAL_MEDIA_SIZE_OPTION_LEDGER},
+                 DataModelIds::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
       NumOptions(r, u"kvnd-ui-finshing-multi-staple",
-                 {DataModelIds::VAL_KVND_MULTI_STAPLE_1, DataModelIds::VAL_KVND_MULTI_STAPLE_2,
-                  DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER, DataModelIds::VAL_KVND_MULTI_STAPLE_4},
+                 {DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_1, DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_2,
+                  DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_CENTER, DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_4},
                  0);
       NumOptions(r, u"kvnd-ui-finshing-multi-punch",
-                 {DataModelIds::VAL_KVND_MULTI_PUNCH_2, DataModelIds::VAL_KVND_MULTI_PUNCH_3,
-                  DataModelIds::VAL_KVND_MULTI_PUNCH_4},
+                 {DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_2, DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_3,
+                  DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_4},
                  0);
       NumOptions(r, u"kvnd-ui-finshing-1-staple",
-                 {DataModelIds::VAL_KVND_20_8023, DataModelIds::VAL_KVND_21, DataModelIds::VAL_KVND_22,
-                  DataModelIds::VAL_KVND_23},
+                 {DataModelIds::VAL_UI_FINSHING_1_STAPLE_20, DataModelIds::VAL_UI_FINSHING_1_STAPLE_21, DataModelIds::VAL_UI_FINSHING_1_STAPLE_22,
+                  DataModelIds::VAL_UI_FINSHING_1_STAPLE_23},
                  0);
-      NumOptions(r, u"kvnd-ui-finshing-2-staples", {DataModelIds::VAL_KVND_28_8031}, 0);
-      NumOptions(r, u"kvnd-ui-finshing-4-staples", {DataModelIds::VAL_KVND_40}, 0);
-      NumOptions(r, u"kvnd-ui-finshing-center-staple", {DataModelIds::VAL_KVND_32}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-2-staples", {DataModelIds::VAL_UI_FINSHING_2_STAPLES_28}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-4-staples", {DataModelIds::VAL_UI_FINSHING_4_STAPLES_40}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-center-staple", {DataModelIds::VAL_UI_FINSHING_CENTER_STAPLE_32}, 0);
       for (const char16_t* psz : {u"kvnd-ui-finshing-2-hole-punch", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-ui-finshing-4-hole-punch"})
         NumOptions(r, psz,
-                   {DataModelIds::VAL_KVND_93, DataModelIds::VAL_KVND_94, DataModelIds::VAL_KVND_96,
-                    DataModelIds::VAL_KVND_95},
+                   {DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_93, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_94, DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_96,
+                    DataModelIds::VAL_UI_FINSHING_2_HOLE_PUNCH_95},
                    0);
       NumOptions(r, u"kvnd-ui-finshing-fold",
-                 {DataModelIds::VAL_KVND_1008_8046, DataModelIds::VAL_KVND_1011_8047}, 0);
+                 {DataModelIds::VAL_UI_FINSHING_FOLD_1008, DataModelIds::VAL_UI_FINSHING_FOLD_1011}, 0);
       if (fZFold) {
         Supported(r, u"", {u"kvnd-ui-finshing-multi-z-fold"});
         NumOptions(r, u"kvnd-ui-finshing-multi-z-fold",
-                   {DataModelIds::VAL_KVND_1008_11056, DataModelIds::VAL_KVND_1011_11057,
-                    DataModelIds::VAL_KVND_MULTI_Z_FOLD_OFF},
+                   {DataModelIds::VAL_UI_FINSHING_MULTI_Z_FOLD_1008, DataModelIds::VAL_UI_FINSHING_MULTI_Z_FOLD_1011,
+                    DataModelIds::VAL_UI_FINSHING_MULTI_Z_FOLD_OFF},
                    0);
       }
     });
@@ -167,7 +167,7 @@ TEST(UIMultiFinishingMoleculeTest, TheChildrenAreFoundAndPlacedInRows) {
 TEST(UIMultiFinishingMoleculeTest, StapleFirstThenPunchShowsTheFittingSubset) {
   MfPanel o;
   EXPECT_EQ(o.M().selectionOrder(), 0);
-  o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_KVND_MULTI_STAPLE_1);
+  o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_1);
   EXPECT_EQ(o.M().selectionOrder(), 1);
   EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-1-staple"), 8023);
   EXPECT_TRUE(MfPanel::Shown(o.M().radio(R::R_1_STAPLE)));
@@ -179,7 +179,7 @@ TEST(UIMultiFinishingMoleculeTest, StapleFirstThenPunchShowsTheFittingSubset) {
     SCOPED_TRACE(k.iStaple);
     o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", DataModelIds::VAL_UNSPECIFIED);
     o.Choose(u"kvnd-ui-finshing-1-staple", k.iStaple);
-    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_KVND_MULTI_PUNCH_2);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_2);
     EXPECT_EQ(o.M().selectionOrder(), 1);
     EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_2_HOLE)));
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(1, i)), i == k.iIndex) << i;
@@ -199,11 +199,11 @@ TEST(UIMultiFinishingMoleculeTest, PunchFirstMakesTheStapleFollowThePunchPositio
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iHole);
     MfPanel o;
-    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_KVND_MULTI_PUNCH_3);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_3);
     EXPECT_EQ(o.M().selectionOrder(), 2);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-3-hole-punch"), 8035);
     o.Choose(u"kvnd-ui-finshing-3-hole-punch", k.iHole);
-    o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_KVND_MULTI_STAPLE_1);
+    o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_1);
     EXPECT_EQ(o.M().selectionOrder(), 2);
     EXPECT_TRUE(MfPanel::Shown(o.M().radio(R::R_3_HOLE)));
     EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_1_STAPLE)));
@@ -215,15 +215,15 @@ TEST(UIMultiFinishingMoleculeTest, PunchFirstMakesTheStapleFollowThePunchPositio
 TEST(UIMultiFinishingMoleculeTest, ACentreStapleDoesNotFitAThreeHolePunch) {
   {
     MfPanel o;
-    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_KVND_MULTI_PUNCH_3);
-    o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_3);
+    o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_CENTER);
     EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_CENTER)));
     for (int i = 1; i <= 4; ++i) EXPECT_FALSE(MfPanel::Shown(o.M().subset(0, i)));
   }
   MfPanel o;
-  o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER);
+  o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_CENTER);
   EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-center-staple"), 8027);
-  o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_KVND_MULTI_PUNCH_3);
+  o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_3);
   EXPECT_TRUE(MfPanel::Shown(o.M().radio(R::R_CENTER)));
   EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_3_HOLE)));
 }
@@ -239,7 +239,7 @@ TEST(UIMultiFinishingMoleculeTest, TheZFoldSetsTheFoldUnlessLargePaperHasNoPosit
     SCOPED_TRACE(testing::Message() << k.iZFold << " " << k.iSize << " " << k.fStaple);
     MfPanel o;
     o.Model().SetOptionNum(u"kvnd-effective-col/media-col/kvnd-media-size-option", k.iSize);
-    if (k.fStaple) o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_KVND_MULTI_STAPLE_1);
+    if (k.fStaple) o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_1);
     o.Choose(u"kvnd-ui-finshing-multi-z-fold", k.iZFold);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-fold"), k.iFold);
     EXPECT_TRUE(MfPanel::Shown(o.M().zFoldCombo()));
@@ -274,11 +274,11 @@ TEST(UIMultiFinishingMoleculeTest, TheDefinitionsPanelsWorkAsTheirRecordsSay) {
     for (int g = 0; g < 4; ++g)
       for (int i = 1; i <= 4; ++i) EXPECT_NE(o.M().subset(g, i), nullptr) << g << " " << i;
     EXPECT_EQ(o.M().zFoldCombo() != nullptr, kfZFold);
-    o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_KVND_MULTI_STAPLE_1);
+    o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_1);
     EXPECT_EQ(o.M().selectionOrder(), 1);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-1-staple"), 8023);
-    o.Choose(u"kvnd-ui-finshing-1-staple", DataModelIds::VAL_KVND_21);
-    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_KVND_MULTI_PUNCH_2);
+    o.Choose(u"kvnd-ui-finshing-1-staple", DataModelIds::VAL_UI_FINSHING_1_STAPLE_21);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_2);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-2-hole-punch"), 8035);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(1, i)), i == 2) << i;
   }
@@ -316,9 +316,9 @@ TEST(UIMultiFinishingMoleculeTest, TheDefinitionsSubsetRadiosOfferTheFittingPosi
     SCOPED_TRACE(k.iStaple);
     o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UNSPECIFIED);
     o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", DataModelIds::VAL_UNSPECIFIED);
-    o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_KVND_MULTI_STAPLE_1);
+    o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_1);
     o.Choose(u"kvnd-ui-finshing-1-staple", k.iStaple);
-    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_KVND_MULTI_PUNCH_2);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_2);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-2-hole-punch"), k.iHole);
     UIRadioButtonMolecule* pShown = o.M().subset(1, k.iIndex);
     EXPECT_TRUE(MfPanel::Shown(pShown));
@@ -344,8 +344,8 @@ TEST(UIMultiFinishingMoleculeTest, WithoutStapleOrPunchKindsThereIsNoPanel) {
 TEST(UIMultiFinishingMoleculeTest, ZFoldOffKeepsTheFoldAndMissingSubsetsStayAway) {
   {
     MfPanel o;
-    o.Model().SetOptionNum(u"kvnd-ui-finshing-fold", DataModelIds::VAL_KVND_1011_8047);
-    o.Choose(u"kvnd-ui-finshing-multi-z-fold", DataModelIds::VAL_KVND_MULTI_Z_FOLD_OFF);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-fold", DataModelIds::VAL_UI_FINSHING_FOLD_1011);
+    o.Choose(u"kvnd-ui-finshing-multi-z-fold", DataModelIds::VAL_UI_FINSHING_MULTI_Z_FOLD_OFF);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-fold"), 8047);
   }
   // The test's descriptor less the last two 2-hole subsets.
@@ -361,12 +361,12 @@ TEST(UIMultiFinishingMoleculeTest, ZFoldOffKeepsTheFoldAndMissingSubsetsStayAway
   EXPECT_NE(o.M().subset(1, 2), nullptr);
   EXPECT_EQ(o.M().subset(1, 3), nullptr);
   EXPECT_EQ(o.M().subset(1, 4), nullptr);
-  o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_KVND_MULTI_STAPLE_1);
+  o.Choose(u"kvnd-ui-finshing-multi-staple", DataModelIds::VAL_UI_FINSHING_MULTI_STAPLE_1);
   for (int iStaple : {8024, 8026}) {
     SCOPED_TRACE(iStaple);
     o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", DataModelIds::VAL_UNSPECIFIED);
     o.Choose(u"kvnd-ui-finshing-1-staple", iStaple);
-    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_KVND_MULTI_PUNCH_2);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UI_FINSHING_MULTI_PUNCH_2);
     for (int i = 1; i <= 2; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(1, i)), iStaple == 8024 && i == 2) << i;
     EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_2_HOLE)));
     o.Choose(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UNSPECIFIED);

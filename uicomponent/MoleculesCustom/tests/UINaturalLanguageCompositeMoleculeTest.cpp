@@ -45,8 +45,8 @@ struct NlcHost {
     m_oModel.Build([fSentenceList](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"color-adjustment-set"});
       NumOptions(r, u"color-adjustment-set",
-                 {DataModelIds::VAL_SRGB, DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION},
-                 DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+                 {DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_SRGB, DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION},
+                 DataModelIds::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION);
       if (fSentenceList) {
         Supported(r, u"", {u"natural-language-adjustment-col"});
         Supported(r, u"natural-language-adjustment-col", {u"natural-language-adjustment-string"});

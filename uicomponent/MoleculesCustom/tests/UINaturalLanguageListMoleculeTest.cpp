@@ -114,7 +114,7 @@ TEST_F(UINaturalLanguageListMoleculeTest, ComponentTablesBothWays) {
       EXPECT_EQ(NlStr(NlMolecule::getSummaryString(c.table, c.rows, CXString(c.keyword))), NlTextOf(c.phrase));
     }
   }
-  EXPECT_EQ(NlStr(NlMolecule::getSummaryString(DataModelIds::VAL_KVND_COMPLETELY)), NlTextOf(1553));
+  EXPECT_EQ(NlStr(NlMolecule::getSummaryString(DataModelIds::VAL_PRIV_NL_MAGNITUDE_COMPLETELY)), NlTextOf(1553));
   // Unspecified and empty answer the neutral result without a report.
   EXPECT_EQ(NlMolecule::getValueEnum(NlMolecule::s_aoColorTable, 17, CXString()), NlDM::VAL_UNSPECIFIED);
   EXPECT_EQ(NlStr(NlMolecule::getStringForJobTicket(NlMolecule::s_aoModifierTable, 5, NlDM::VAL_UNSPECIFIED)), u"");
@@ -122,16 +122,16 @@ TEST_F(UINaturalLanguageListMoleculeTest, ComponentTablesBothWays) {
   EXPECT_EQ(NlStr(NlMolecule::getSummaryString(NlMolecule::s_aoStrengthTable, 7, CXString())), u"");
   EXPECT_EQ(recordedreports::CountReports(u"in data table"), 0u);
   // A value of no row is reported and answers the empty text.
-  EXPECT_EQ(NlStr(NlMolecule::getMenuString(NlMolecule::s_aoStrengthTable, 7, DataModelIds::VAL_KVND_VIVID_10540)), u"");
+  EXPECT_EQ(NlStr(NlMolecule::getMenuString(NlMolecule::s_aoStrengthTable, 7, DataModelIds::VAL_PRIV_NL_ADJUSTMENT_VIVID)), u"");
   EXPECT_EQ(recordedreports::CountReports(u"Unable to find value 10540 in data table!"), 1u);
-  EXPECT_EQ(NlStr(NlMolecule::getStringForJobTicket(NlMolecule::s_aoStrengthTable, 7, DataModelIds::VAL_KVND_VIVID_10540)), u"");
-  EXPECT_EQ(NlStr(NlMolecule::getSummaryString(DataModelIds::VAL_KVND_VIVID_10540)), u"");
+  EXPECT_EQ(NlStr(NlMolecule::getStringForJobTicket(NlMolecule::s_aoStrengthTable, 7, DataModelIds::VAL_PRIV_NL_ADJUSTMENT_VIVID)), u"");
+  EXPECT_EQ(NlStr(NlMolecule::getSummaryString(DataModelIds::VAL_PRIV_NL_ADJUSTMENT_VIVID)), u"");
   EXPECT_EQ(recordedreports::CountReports(u"in data table!"), 3u);
   // The colour phrases: button texts, 3136 without a colour.
-  EXPECT_EQ(NlStr(NlMolecule::getColorPhrase(DataModelIds::VAL_KVND_RED_10512, DataModelIds::VAL_KVND_LIGHT_10488)), NlTextOf(157));
-  EXPECT_EQ(NlStr(NlMolecule::getColorPhrase(DataModelIds::VAL_KVND_BLACK_10519, NlDM::VAL_UNSPECIFIED)), NlTextOf(3327));
-  EXPECT_EQ(NlStr(NlMolecule::getColorPhrase(NlDM::VAL_UNSPECIFIED, DataModelIds::VAL_KVND_LIGHT_10488)), NlTextOf(3136));
-  EXPECT_EQ(NlStr(NlMolecule::getColorPhrase(DataModelIds::VAL_KVND_VIVID_10540, DataModelIds::VAL_KVND_LIGHT_10488)), NlTextOf(3136));
+  EXPECT_EQ(NlStr(NlMolecule::getColorPhrase(DataModelIds::VAL_PRIV_NL_COLORS_RED, DataModelIds::VAL_PRIV_NL_MODIFIER_LIGHT)), NlTextOf(157));
+  EXPECT_EQ(NlStr(NlMolecule::getColorPhrase(DataModelIds::VAL_PRIV_NL_COLORS_BLACK, NlDM::VAL_UNSPECIFIED)), NlTextOf(3327));
+  EXPECT_EQ(NlStr(NlMolecule::getColorPhrase(NlDM::VAL_UNSPECIFIED, DataModelIds::VAL_PRIV_NL_MODIFIER_LIGHT)), NlTextOf(3136));
+  EXPECT_EQ(NlStr(NlMolecule::getColorPhrase(DataModelIds::VAL_PRIV_NL_ADJUSTMENT_VIVID, DataModelIds::VAL_PRIV_NL_MODIFIER_LIGHT)), NlTextOf(3136));
 }
 
 TEST_F(UINaturalLanguageListMoleculeTest, EveryStoredCombinationIsASentenceOfTheEngine) {

@@ -80,8 +80,8 @@ TEST(UIBitmapButtonTextMoleculeTest, SavingAsApplicationDefaultsSendsTheEventTel
     PaperHost oHost([fConfigure](SourceDataIntegratorInterfaces& ro) {
       Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-device-configure-saved-settings"});
       NumOptions(ro, u"kvnd-saved-settings",
-                 {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS},
-                 DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
+                 {DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS, DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS},
+                 DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS);
       ro.GetDefaultSettings().GetBooleanFeatureFromContext(Path(u"kvnd-device-configure-saved-settings")).SetValue(fConfigure);
     });
     const UIBitmapButtonTextRecord koButton{0, 328, 12139, papertest::Literal(u"Save"), papertest::Literal(u"As defaults"), 40, 200, 1};

@@ -18,15 +18,15 @@ namespace DM = DataModelIds;
 // Sources 1 and 2 (values 7120, 7121) can be chosen; the list holds source 1 with blue paper.
 void SourceFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"pcl-paper-source-col", u"kvnd-priv-ui-paper-source-number", u"kvnd-ui-pcl-tray-temp-col"});
-  NumOptions(ro, u"kvnd-priv-ui-paper-source-number", {DM::VAL_1_7120, DM::VAL_2_7121}, DM::VAL_1_7120);
+  NumOptions(ro, u"kvnd-priv-ui-paper-source-number", {DM::VAL_MEDIA_1, DM::VAL_MEDIA_2}, DM::VAL_MEDIA_1);
   for (const std::u16string& ks : {std::u16string(u"pcl-paper-source-col"), std::u16string(u"kvnd-ui-pcl-tray-temp-col")}) {
     Supported(ro, ks, {u"paper-source-number", u"media-col", u"kvnd-priv-ui-is-custom-effective-size"});
     Supported(ro, ks + u"/media-col", {u"media-color"});
-    NumOptions(ro, ks + u"/paper-source-number", {DM::VAL_1_7120, DM::VAL_2_7121}, 0);
+    NumOptions(ro, ks + u"/paper-source-number", {DM::VAL_MEDIA_1, DM::VAL_MEDIA_2}, 0);
     // The temporary collection's medium has a default: white.
     NumOptions(ro, ks + u"/media-col/media-color",
-               {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754, DM::VAL_GREEN_6755},
-               ks == u"kvnd-ui-pcl-tray-temp-col" ? DM::VAL_WHITE_6751 : 0);
+               {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_MEDIA_COLOR_BLUE, DM::VAL_MEDIA_COLOR_GREEN},
+               ks == u"kvnd-ui-pcl-tray-temp-col" ? DM::VAL_MEDIA_COLOR_WHITE : 0);
   }
 }
 
@@ -44,8 +44,8 @@ class UIPCLPaperTraysMoleculeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_oHost.Model().GetListOfValues(Path(u"pcl-paper-source-col")).CreateListOfFeatures();
-    PclSet(m_oHost, u"pcl-paper-source-col[0]/paper-source-number", DM::VAL_1_7120);
-    PclSet(m_oHost, u"pcl-paper-source-col[0]/media-col/media-color", DM::VAL_BLUE_6754);
+    PclSet(m_oHost, u"pcl-paper-source-col[0]/paper-source-number", DM::VAL_MEDIA_1);
+    PclSet(m_oHost, u"pcl-paper-source-col[0]/media-col/media-color", DM::VAL_MEDIA_COLOR_BLUE);
     m_p = dynamic_cast<UIPCLPaperTraysMolecule*>(m_oHost.Make(m_oRecord.oRecord));
     ASSERT_NE(m_p, nullptr) << "kind 55";
   }
@@ -59,12 +59,12 @@ TEST_F(UIPCLPaperTraysMoleculeTest, ASourceWithAnEntryShowsItsMediumAndOneWithou
   EXPECT_EQ(m_p->getSize().cy, 150);
   EXPECT_EQ(m_oHost.M().Option(u"kvnd-ui-pcl-tray-temp-col/media-col/media-color"), 6754);
   EXPECT_EQ(PclSources(m_oHost), 1u) << "loading stores nothing";
-  PclSet(m_oHost, u"kvnd-priv-ui-paper-source-number", DM::VAL_2_7121);
+  PclSet(m_oHost, u"kvnd-priv-ui-paper-source-number", DM::VAL_MEDIA_2);
   EXPECT_EQ(m_oHost.M().Option(u"kvnd-ui-pcl-tray-temp-col/media-col/media-color"), 6751) << "the defaults";
   EXPECT_EQ(m_oHost.M().Option(u"kvnd-ui-pcl-tray-temp-col/paper-source-number"), 7121);
   EXPECT_EQ(PclSources(m_oHost), 1u) << "the entry is made at the first edit";
   // The first edit makes it.
-  PclSet(m_oHost, u"kvnd-ui-pcl-tray-temp-col/media-col/media-color", DM::VAL_GREEN_6755);
+  PclSet(m_oHost, u"kvnd-ui-pcl-tray-temp-col/media-col/media-color", DM::VAL_MEDIA_COLOR_GREEN);
   ASSERT_EQ(PclSources(m_oHost), 2u);
   EXPECT_EQ(m_oHost.M().Option(u"pcl-paper-source-col[1]/paper-source-number"), 7121);
   EXPECT_EQ(m_oHost.M().Option(u"pcl-paper-source-col[1]/media-col/media-color"), 6755);
@@ -72,7 +72,7 @@ TEST_F(UIPCLPaperTraysMoleculeTest, ASourceWithAnEntryShowsItsMediumAndOneWithou
 }
 
 TEST_F(UIPCLPaperTraysMoleculeTest, AChangeOfTheCustomSizeFlagAloneStoresNothingAndTheContainerCommitWritesNothing) {
-  PclSet(m_oHost, u"kvnd-priv-ui-paper-source-number", DM::VAL_2_7121);
+  PclSet(m_oHost, u"kvnd-priv-ui-paper-source-number", DM::VAL_MEDIA_2);
   m_oHost.Model().GetBooleanFeature(Path(u"kvnd-ui-pcl-tray-temp-col/kvnd-priv-ui-is-custom-effective-size")).SetValue(true);
   EXPECT_EQ(PclSources(m_oHost), 1u);
   m_p->commit();
@@ -82,7 +82,7 @@ TEST_F(UIPCLPaperTraysMoleculeTest, AChangeOfTheCustomSizeFlagAloneStoresNothing
 TEST_F(UIPCLPaperTraysMoleculeTest, ABundleChangingNumberAndCollectionLoadsThenStoresIntoTheNewEntry) {
   // The number changes to 7121 and the collection is edited in one bundle.
   m_p->deactivate();
-  PclSet(m_oHost, u"kvnd-priv-ui-paper-source-number", DM::VAL_2_7121);
+  PclSet(m_oHost, u"kvnd-priv-ui-paper-source-number", DM::VAL_MEDIA_2);
   NotificationBundle oBundle;
   oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Path(u"kvnd-priv-ui-paper-source-number"),
                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));

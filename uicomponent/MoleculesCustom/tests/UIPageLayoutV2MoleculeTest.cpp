@@ -64,17 +64,17 @@ class PlPage {
       if (k.fLayout) Supported(r, u"", {u"kvnd-page-layout"});
       if (k.fFinisher) Supported(r, u"", {u"kvnd-ui-finshing-booklet", u"kvnd-ui-finshing-simple"});
       NumOptions(r, u"kvnd-page-layout",
-                 {DataModelIds::VAL_1_UP, DataModelIds::VAL_2_UP, DataModelIds::VAL_4_UP,
-                  DataModelIds::VAL_6_UP, DataModelIds::VAL_9_UP, DataModelIds::VAL_16_UP},
-                 DataModelIds::VAL_1_UP);
+                 {DataModelIds::VAL_PAGE_LAYOUT_1_UP, DataModelIds::VAL_PAGE_LAYOUT_2_UP, DataModelIds::VAL_PAGE_LAYOUT_4_UP,
+                  DataModelIds::VAL_PAGE_LAYOUT_6_UP, DataModelIds::VAL_PAGE_LAYOUT_9_UP, DataModelIds::VAL_PAGE_LAYOUT_16_UP},
+                 DataModelIds::VAL_PAGE_LAYOUT_1_UP);
       NumOptions(r, u"kvnd-ui-finshing-booklet",
-                 {DataModelIds::VAL_KVND_BOOKLET_LAYOUT, DataModelIds::VAL_KVND_111}, 0);
+                 {DataModelIds::VAL_UI_FINSHING_BOOKLET_LAYOUT, DataModelIds::VAL_UI_FINSHING_BOOKLET_111}, 0);
       NumOptions(r, u"kvnd-ui-finshing-simple",
-                 {DataModelIds::VAL_KVND_20_10610, DataModelIds::VAL_KVND_28_10611}, 0);
+                 {DataModelIds::VAL_UI_FINSHING_SIMPLE_20, DataModelIds::VAL_UI_FINSHING_SIMPLE_28}, 0);
       NumOptions(r, u"kvnd-priv-ui-select-booklet-layout",
-                 {DataModelIds::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER,
-                  DataModelIds::VAL_KVND_PRIV_UI_PRE_IMPOSED_BY_APP},
-                 DataModelIds::VAL_KVND_PRIV_UI_PRE_IMPOSED_BY_APP);
+                 {DataModelIds::VAL_PRIV_UI_SELECT_BOOKLET_LAYOUT_IMPOSED_BY_DRIVER,
+                  DataModelIds::VAL_PRIV_UI_SELECT_BOOKLET_LAYOUT_PRE_IMPOSED_BY_APP},
+                 DataModelIds::VAL_PRIV_UI_SELECT_BOOKLET_LAYOUT_PRE_IMPOSED_BY_APP);
     });
     DataModelManager& ro = m_oModel.Model();
     ro.GetBooleanFeature(Path(u"kvnd-booklet")).SetValue(false);
@@ -161,8 +161,8 @@ TEST(UIPageLayoutV2MoleculeTest, ALayoutClickWritesItsValueAndClearsTheBooklet) 
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.n);
     PlPage o(PlCase{});
-    o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", DataModelIds::VAL_KVND_BOOKLET_LAYOUT);
-    o.Model().SetOptionNum(u"kvnd-ui-finshing-simple", DataModelIds::VAL_KVND_20_10610);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", DataModelIds::VAL_UI_FINSHING_BOOKLET_LAYOUT);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-simple", DataModelIds::VAL_UI_FINSHING_SIMPLE_20);
     o.Model().Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-none")).SetValue(false);
     o.Model().Model().GetBooleanFeature(Path(u"kvnd-booklet")).SetValue(true);
     if (k.n == 0) o.M().layoutRadio(0)->setChecked(false);
@@ -226,7 +226,7 @@ TEST(UIPageLayoutV2MoleculeTest, ThePrinterShowsOneBookletPairAndACancelledCreat
   for (int n = 0; n < UIPageLayoutV2Molecule::kiLayouts; ++n) EXPECT_FALSE(o.M().layoutRadio(n)->isChecked());
   EXPECT_FALSE(o.M().bookletCreationRadio()->isChecked());
   // A booklet creation value checks its radio and no layout.
-  o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", DataModelIds::VAL_KVND_BOOKLET_LAYOUT);
+  o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", DataModelIds::VAL_UI_FINSHING_BOOKLET_LAYOUT);
   o.M().updateCheckStates();
   EXPECT_TRUE(o.M().bookletCreationRadio()->isChecked());
   EXPECT_FALSE(o.M().layoutRadio(0)->isChecked());
@@ -323,7 +323,7 @@ TEST(UIPageLayoutV2MoleculeTest, TheBookletDialogsOfTheDefinitionOpenAndTheirAns
       vShown.push_back(robot.Text(hDlg));
       // The finishing dialog's choice, as its page would make it.
       if (k.fFinisher && k.fOk)
-        o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", DataModelIds::VAL_KVND_BOOKLET_LAYOUT);
+        o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", DataModelIds::VAL_UI_FINSHING_BOOKLET_LAYOUT);
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.fOk ? IDOK : IDCANCEL, BN_CLICKED), 0);
     });
     UIRadioButtonControl* pBooklet = k.fFinisher ? o.M().bookletCreationRadio() : o.M().bookletRadio();

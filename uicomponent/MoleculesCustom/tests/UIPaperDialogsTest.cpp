@@ -42,8 +42,8 @@ void CustomSizeFacts(SourceDataIntegratorInterfaces& ro) {
                       u"kvnd-media-size-custom-name", u"kvnd-priv-mru-custom-size", u"media-col"});
   Supported(ro, u"media-col", {u"media-size"});
   Supported(ro, u"media-col/media-size", {u"x-dimension", u"y-dimension"});
-  NumOptions(ro, u"kvnd-media-size-custom-units", {DM::VAL_DRV_UNITS_MILLIMETERS, DM::VAL_DRV_UNITS_INCHES},
-             DM::VAL_DRV_UNITS_MILLIMETERS);
+  NumOptions(ro, u"kvnd-media-size-custom-units", {DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES},
+             DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
   const auto kfnMm = [](double d) { return Dimension(d * 1000, Dimension::UNITS_THOUSANDTHS_OF_MMS); };
   for (const char16_t* p : {u"kvnd-media-size-custom-width", u"kvnd-media-size-custom-length"})
     ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(p), kfnMm(0), kfnMm(500));
@@ -78,7 +78,7 @@ void ExpectDialogs(void (*pfnFacts)(SourceDataIntegratorInterfaces&), const std:
         },
         true);
     oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-        k.iDialog, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr);
+        k.iDialog, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
     EXPECT_EQ(oLauncher.m_cShown, 1);
     EXPECT_EQ(oLauncher.m_strCaption, PdText(k.uTitle));
     for (const std::u16string& krs : vMissing) ADD_FAILURE() << "not shown: " << std::string(krs.begin(), krs.end());
@@ -94,13 +94,13 @@ TEST(UIPaperDialogsTest, TheCustomSizeDialogsShowTheNameTheSpinsAndTheRanges) {
 void PclTraysFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"pcl-paper-source-col", u"kvnd-priv-ui-paper-source-number", u"kvnd-ui-pcl-tray-temp-col",
                       u"kvnd-media-or-media-key-name", u"kvnd-effective-col", u"media-col"});
-  NumOptions(ro, u"kvnd-priv-ui-paper-source-number", {DM::VAL_1_7120, DM::VAL_2_7121}, DM::VAL_1_7120);
+  NumOptions(ro, u"kvnd-priv-ui-paper-source-number", {DM::VAL_MEDIA_1, DM::VAL_MEDIA_2}, DM::VAL_MEDIA_1);
   for (const std::u16string& ks : {std::u16string(u"pcl-paper-source-col"), std::u16string(u"kvnd-ui-pcl-tray-temp-col")}) {
     Supported(ro, ks, {u"paper-source-number", u"media-col"});
     Supported(ro, ks + u"/media-col", {u"media-color"});
-    NumOptions(ro, ks + u"/paper-source-number", {DM::VAL_1_7120, DM::VAL_2_7121}, 0);
-    NumOptions(ro, ks + u"/media-col/media-color", {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754},
-               ks == u"kvnd-ui-pcl-tray-temp-col" ? DM::VAL_WHITE_6751 : 0);
+    NumOptions(ro, ks + u"/paper-source-number", {DM::VAL_MEDIA_1, DM::VAL_MEDIA_2}, 0);
+    NumOptions(ro, ks + u"/media-col/media-color", {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_MEDIA_COLOR_BLUE},
+               ks == u"kvnd-ui-pcl-tray-temp-col" ? DM::VAL_MEDIA_COLOR_WHITE : 0);
   }
 }
 
@@ -132,13 +132,13 @@ TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOpensWithItsSubmenus) {
     Supported(ro, ks + u"kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
     Supported(ro, ks + u"media-col", {u"media-color", u"kvnd-media-weight-option"});
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option",
-               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, DM::VAL_ISO_A4_6436);
-    NumOptions(ro, ks + u"media-col/media-color", {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754},
-               DM::VAL_WHITE_6751);
+               {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4);
+    NumOptions(ro, ks + u"media-col/media-color", {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_MEDIA_COLOR_BLUE},
+               DM::VAL_MEDIA_COLOR_WHITE);
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type",
-               {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801}, DM::VAL_STATIONERY_6800);
-    NumOptions(ro, ks + u"media-col/kvnd-media-weight-option", {DM::VAL_WEIGHT_LIGHT, DM::VAL_WEIGHT_MEDIUM},
-               DM::VAL_WEIGHT_LIGHT);
+               {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_TRANSPARENCY}, DM::VAL_MEDIA_TYPE_STATIONERY);
+    NumOptions(ro, ks + u"media-col/kvnd-media-weight-option", {DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM},
+               DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT);
   });
   DialogLauncher oLauncher(oModel.Model(), oModel.Product());
   int cEntries = -1, cSubmenus = 0;
@@ -155,7 +155,7 @@ TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOpensWithItsSubmenus) {
       },
       true);
   oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-      120, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr);
+      120, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
   EXPECT_EQ(oLauncher.m_cShown, 1);
   EXPECT_EQ(cSubmenus, 3) << "colour, type and weight";
   EXPECT_EQ(cEntries, 7) << "named paper, a separator, the three submenus, a separator, the advanced settings";
@@ -318,7 +318,7 @@ TEST(UIPaperDialogsTest, TheCustomTrimmingSizeDialogHoldsThePaperSizeMenuOfTheTr
     Supported(ro, u"", {u"kvnd-pb-trim-size-col"});
     Supported(ro, u"kvnd-pb-trim-size-col", {u"kvnd-pb-trim-size-custom"});
     NumOptions(ro, u"kvnd-pb-trim-size-col/kvnd-pb-trim-size-custom",
-               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, DM::VAL_NA_LETTER_6430);
+               {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   });
   DialogLauncher oLauncher(oModel.Model(), oModel.Product());
   int cEntries = -1;
@@ -330,7 +330,7 @@ TEST(UIPaperDialogsTest, TheCustomTrimmingSizeDialogHoldsThePaperSizeMenuOfTheTr
       },
       true);
   oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-      286, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)), nullptr, nullptr);
+      286, oModel.Model().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
   EXPECT_EQ(oLauncher.m_cShown, 1);
   EXPECT_EQ(oLauncher.m_strCaption, PdText(1654));
   EXPECT_GE(cEntries, 0) << "the menu opened";
@@ -538,10 +538,10 @@ TEST(UIPaperDialogsTest, ThePaperMenuFormsDifferInTheirSettingsTraysAndTypes) {
   // on the property policy.
   const UIMenuItemRecord& krPolicy = PdSub(PdMenuOf(FindUIMoleculeRecord("mol_paper_menu_manual")), 2, 0);
   const std::pair<uint64_t, uint64_t> kaPolicies[] = {
-      {DM::FEAT_MEDIA_MISMATCH_SIZE_POLICY, DM::VAL_MISMATCH_SIZE_FIT_TO_PAGE},
-      {DM::FEAT_MEDIA_MISMATCH_SIZE_POLICY, DM::VAL_MISMATCH_SIZE_CLIP_TO_MAX_PAGE},
-      {DM::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DM::VAL_MISMATCH_RUN_AND_PROMPT},
-      {DM::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DM::VAL_MISMATCH_IGNORE}};
+      {DM::FEAT_MEDIA_MISMATCH_SIZE_POLICY, DM::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_SIZE_FIT_TO_PAGE},
+      {DM::FEAT_MEDIA_MISMATCH_SIZE_POLICY, DM::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_SIZE_CLIP_TO_MAX_PAGE},
+      {DM::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DM::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_RUN_AND_PROMPT},
+      {DM::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DM::VAL_MEDIA_MISMATCH_PROPERTY_POLICY_MISMATCH_IGNORE}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(krPolicy.pSections[0].pItems[i].feature, kaPolicies[i].first);
     EXPECT_EQ(krPolicy.pSections[0].pItems[i].value, kaPolicies[i].second);
@@ -584,32 +584,32 @@ void PaperPartsFacts(SourceDataIntegratorInterfaces& ro) {
                       u"y-side2-image-shift", u"kvnd-fit-force-to-page", u"kvnd-scaling-fit-to", u"kvnd-anchor-point",
                       u"kvnd-ms-orientation"});
   NumOptions(ro, u"kvnd-priv-ui-type-mismatch-resolution",
-             {DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_PROMPT, DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_IGNORE},
-             DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_PROMPT);
+             {DM::VAL_PRIV_UI_TYPE_MISMATCH_RESOLUTION_PAPER_MISMATCH_PROMPT, DM::VAL_PRIV_UI_TYPE_MISMATCH_RESOLUTION_PAPER_MISMATCH_IGNORE},
+             DM::VAL_PRIV_UI_TYPE_MISMATCH_RESOLUTION_PAPER_MISMATCH_PROMPT);
   for (const char16_t* p : {u"kvnd-effective-col", u"kvnd-application-col", u"kvnd-watermark-col"}) {
     Supported(ro, p, {u"media-col"});
     Supported(ro, std::u16string(p) + u"/media-col", {u"kvnd-media-size-option", u"media-type"});
     NumOptions(ro, std::u16string(p) + u"/media-col/kvnd-media-size-option",
-               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, DM::VAL_NA_LETTER_6430);
+               {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   }
   Supported(ro, u"media-col", {u"media-color", u"input-tray"});
   Supported(ro, u"fax-out-col", {u"kvnd-zevoze-coversheet-col"});
   Supported(ro, u"fax-out-col/kvnd-zevoze-coversheet-col", {u"kvnd-zevoze-coversheet-media-size"});
   NumOptions(ro, u"fax-out-col/kvnd-zevoze-coversheet-col/kvnd-zevoze-coversheet-media-size",
-             {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, DM::VAL_NA_LETTER_6430);
-  NumOptions(ro, u"kvnd-sizes-to-rotate", {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436},
-             DM::VAL_NA_LETTER_6430);
-  NumOptions(ro, u"kvnd-image-shift-options", {DM::VAL_IMAGE_SHIFT_INDEPENDENT, DM::VAL_IMAGE_SHIFT_MIRROR_X},
-             DM::VAL_IMAGE_SHIFT_INDEPENDENT);
+             {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
+  NumOptions(ro, u"kvnd-sizes-to-rotate", {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4},
+             DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
+  NumOptions(ro, u"kvnd-image-shift-options", {DM::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT, DM::VAL_IMAGE_SHIFT_OPTIONS_MIRROR_X},
+             DM::VAL_IMAGE_SHIFT_OPTIONS_INDEPENDENT);
   for (const char16_t* p : {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift"})
     ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(p), Dimension(-20000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS),
                                                                Dimension(20000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
-  NumOptions(ro, u"kvnd-fit-force-to-page", {DM::VAL_AUTO_SCALE, DM::VAL_NO_SCALE, DM::VAL_MANUAL_SCALE},
-             DM::VAL_AUTO_SCALE);
+  NumOptions(ro, u"kvnd-fit-force-to-page", {DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, DM::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE},
+             DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE);
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-scaling-fit-to"), 25, 400);
-  NumOptions(ro, u"kvnd-anchor-point", {DM::VAL_DRV_ANCHOR_POINT_TOP_LEFT, DM::VAL_DRV_ANCHOR_POINT_CENTER},
-             DM::VAL_DRV_ANCHOR_POINT_CENTER);
-  NumOptions(ro, u"kvnd-ms-orientation", {DM::VAL_MS_PORTRAIT, DM::VAL_MS_LANDSCAPE}, DM::VAL_MS_PORTRAIT);
+  NumOptions(ro, u"kvnd-anchor-point", {DM::VAL_ANCHOR_POINT_TOP_LEFT, DM::VAL_ANCHOR_POINT_CENTER},
+             DM::VAL_ANCHOR_POINT_CENTER);
+  NumOptions(ro, u"kvnd-ms-orientation", {DM::VAL_MS_ORIENTATION_PORTRAIT, DM::VAL_MS_ORIENTATION_LANDSCAPE}, DM::VAL_MS_ORIENTATION_PORTRAIT);
 }
 
 // The paper descriptors besides the menus: the container makes each one's
@@ -730,14 +730,14 @@ void PaperMenuMediaFacts(SourceDataIntegratorInterfaces& ro, const std::u16strin
   Supported(ro, kc + u"/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
   Supported(ro, kc + u"/media-col", {u"media-color", u"kvnd-media-weight-option"});
   NumOptions(ro, kc + u"/kvnd-effective-col/media-col/kvnd-media-size-option",
-             {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, DM::VAL_NA_LETTER_6430);
+             {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   NumOptions(ro, kc + u"/kvnd-effective-col/media-col/media-type",
-             {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801}, DM::VAL_STATIONERY_6800);
-  NumOptions(ro, kc + u"/media-col/media-color", {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754}, DM::VAL_WHITE_6751);
-  NumOptions(ro, kc + u"/media-col/kvnd-media-weight-option", {DM::VAL_WEIGHT_LIGHT, DM::VAL_WEIGHT_MEDIUM},
-             DM::VAL_WEIGHT_LIGHT);
+             {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_TRANSPARENCY}, DM::VAL_MEDIA_TYPE_STATIONERY);
+  NumOptions(ro, kc + u"/media-col/media-color", {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_MEDIA_COLOR_BLUE}, DM::VAL_MEDIA_COLOR_WHITE);
+  NumOptions(ro, kc + u"/media-col/kvnd-media-weight-option", {DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT, DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_MEDIUM},
+             DM::VAL_MEDIA_WEIGHT_OPTION_WEIGHT_LIGHT);
   NumOptions(ro, kc + u"/kvnd-priv-ui-tray",
-             {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2},
+             {DM::VAL_UNSPECIFIED, DM::VAL_PRIV_UI_TRAY_1, DM::VAL_PRIV_UI_TRAY_2},
              DM::VAL_UNSPECIFIED);
 }
 
@@ -788,7 +788,7 @@ void SpecialPageFacts(SourceDataIntegratorInterfaces& ro, const std::u16string& 
                      u"kvnd-priv-ui-paper-catalog", u"kvnd-priv-ui-advanced-paper", u"kvnd-priv-ui-tray",
                      u"kvnd-priv-ui-custom-size-new", u"kvnd-priv-ui-custom-effective-size-edit"});
   PaperMenuMediaFacts(ro, kc);
-  NumOptions(ro, kc + u"/media", {DM::VAL_UNSPECIFIED, DM::VAL_POST_FUSER_INSERTER}, DM::VAL_UNSPECIFIED);
+  NumOptions(ro, kc + u"/media", {DM::VAL_UNSPECIFIED, DM::VAL_MEDIA_POST_FUSER_INSERTER}, DM::VAL_UNSPECIFIED);
 }
 
 // A special-page dialog and the paper menu record it shows: its launch

@@ -100,7 +100,7 @@ class PmRestrictionGenerator final : public IConstraintMsgGenerator {
 
 void PmRules(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
   IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
-  const Condition koConnected(ConstrainableFeature(DM::FEAT_KVND_DEVICE_CONNECTION), DM::EQUAL_TO,
+  const Condition koConnected(ConstrainableFeature(DM::FEAT_DEVICE_CONNECTION), DM::EQUAL_TO,
                               ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA));
   if (k.fRestrictSecondTray) {
     roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new PmRestrictionGenerator()));
@@ -109,14 +109,14 @@ void PmRules(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
         new ConstraintMkIIDefinition(koConnected,
                                      Condition(ConstrainableFeature(Path(u"media-col/input-tray")),
-                                               DM::NOT_EQUAL_TO, ValueId(DM::VAL_2_7121)),
+                                               DM::NOT_EQUAL_TO, ValueId(DM::VAL_MEDIA_2)),
                                      oOptions)));
   }
   if (k.fDisableFit)
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koConnected,
         Condition(
-            DisableCondition(ConstrainableFeature(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::IN_SET, ValSet())),
+            DisableCondition(ConstrainableFeature(DM::FEAT_FIT_TO_NEW_SIZE), DM::IN_SET, ValSet())),
         ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
 }
 
@@ -134,20 +134,20 @@ void PmFacts(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
              {DM::VAL_DEVICE_CONNECTION_NONE, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA},
              k.fConnected ? DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA : DM::VAL_DEVICE_CONNECTION_NONE);
   NumOptions(ro, u"kvnd-fit-to-new-size",
-             {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_NA_NUMBER_10_ENVELOPE_6441,
-              DM::VAL_JP_HAGAKI_POSTCARD},
-             DM::VAL_NA_LETTER_6430);
+             {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_NA_NUMBER_10_ENVELOPE,
+              DM::VAL_MEDIA_SIZE_OPTION_JP_HAGAKI_POSTCARD},
+             DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   NumOptions(ro, u"kvnd-priv-ui-advanced-paper-state",
-             {DM::VAL_KVND_PRIV_UI_APS_NORMAL, DM::VAL_KVND_PRIV_UI_APS_NO_FORCE_TRAY},
-             DM::VAL_KVND_PRIV_UI_APS_NO_FORCE_TRAY);
+             {DM::VAL_PRIV_UI_ADVANCED_PAPER_STATE_APS_NORMAL, DM::VAL_PRIV_UI_ADVANCED_PAPER_STATE_APS_NO_FORCE_TRAY},
+             DM::VAL_PRIV_UI_ADVANCED_PAPER_STATE_APS_NO_FORCE_TRAY);
   if (!k.viRecent.empty()) NumOptions(ro, u"kvnd-priv-custom-media-type-mru", k.viRecent, k.viRecent.front());
   if (k.fPrePunchCheck) {
     NumOptions(ro, u"kvnd-device-clips-punched-media",
-               {DM::VAL_KVND_DEVICE_CLIPS_PUNCHED_MEDIA, DM::VAL_KVND_DEVICE_DOES_NOT_CLIP_PUNCHED_MEDIA},
-               DM::VAL_KVND_DEVICE_CLIPS_PUNCHED_MEDIA);
+               {DM::VAL_DEVICE_CLIPS_PUNCHED_MEDIA_MEDIA, DM::VAL_DEVICE_CLIPS_PUNCHED_MEDIA_DOES_NOT_CLIP_PUNCHED_MEDIA},
+               DM::VAL_DEVICE_CLIPS_PUNCHED_MEDIA_MEDIA);
     Supported(ro, u"installable-options-actual-col", {u"installable-hole-punch-unit-actual"});
     NumOptions(ro, u"installable-options-actual-col/installable-hole-punch-unit-actual",
-               {DM::VAL_PUNCH_UNKNOWN, DM::VAL_NOT_INSTALLED_7831}, DM::VAL_PUNCH_UNKNOWN);
+               {DM::VAL_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL_PUNCH_UNKNOWN, DM::VAL_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL_NOT_INSTALLED}, DM::VAL_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL_PUNCH_UNKNOWN);
   }
   for (const std::u16string& ks : {std::u16string(), std::u16string(u"cover-front/"), std::u16string(u"input-trays-col/")}) {
     if (!ks.empty()) Supported(ro, ks.substr(0, ks.size() - 1), {u"kvnd-effective-col", u"media-col"});
@@ -156,30 +156,30 @@ void PmFacts(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
     if (k.fColour || ks == u"input-trays-col/") Supported(ro, ks + u"media-col", {u"media-color"});
     if (k.fWeight || ks == u"input-trays-col/") Supported(ro, ks + u"media-col", {u"media-weight-metric"});
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option",
-               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_NA_NUMBER_10_ENVELOPE_6441,
-                DM::VAL_JP_HAGAKI_POSTCARD},
-               DM::VAL_NA_LETTER_6430);
+               {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_NA_NUMBER_10_ENVELOPE,
+                DM::VAL_MEDIA_SIZE_OPTION_JP_HAGAKI_POSTCARD},
+               DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type",
-               {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801, DM::VAL_ENVELOPE_6806,
-                DM::VAL_STATIONERY_PRE_PUNCHED_6833, DM::VAL_CUSTOM1_6840, DM::VAL_CUSTOM_MEDIA_TYPE_1_10650,
-                DM::VAL_CUSTOM_MEDIA_TYPE_2_10651},
-               DM::VAL_STATIONERY_6800);
+               {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_TYPE_ENVELOPE,
+                DM::VAL_MEDIA_TYPE_STATIONERY_PRE_PUNCHED, DM::VAL_MEDIA_TYPE_CUSTOM1, DM::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_1,
+                DM::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_2},
+               DM::VAL_MEDIA_TYPE_STATIONERY);
     if (k.fRestrictSecondTray && ks.empty()) {
       Supported(ro, u"media-col", {u"input-tray"});
-      NumOptions(ro, u"media-col/input-tray", {DM::VAL_1_7120, DM::VAL_2_7121, DM::VAL_3_7122},
-                 DM::VAL_1_7120);
+      NumOptions(ro, u"media-col/input-tray", {DM::VAL_MEDIA_1, DM::VAL_MEDIA_2, DM::VAL_MEDIA_3},
+                 DM::VAL_MEDIA_1);
     }
     if (k.fColour || ks == u"input-trays-col/")
-      NumOptions(ro, ks + u"media-col/media-color", {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754},
-                 DM::VAL_WHITE_6751);
+      NumOptions(ro, ks + u"media-col/media-color", {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_MEDIA_COLOR_BLUE},
+                 DM::VAL_MEDIA_COLOR_WHITE);
   }
   Supported(ro, u"input-trays-col", {u"tray-name", u"tray-level", u"tray-status", u"tray-fuser-position"});
-  NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_1_7120, DM::VAL_2_7121, DM::VAL_3_7122},
-             DM::VAL_1_7120);
-  NumOptions(ro, u"input-trays-col/tray-status", {DM::VAL_EMPTY_7561, DM::VAL_READY_7569},
-             DM::VAL_READY_7569);
-  NumOptions(ro, u"input-trays-col/tray-fuser-position", {DM::VAL_POST_FUSER, DM::VAL_PRE_FUSER},
-             DM::VAL_PRE_FUSER);
+  NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_MEDIA_1, DM::VAL_MEDIA_2, DM::VAL_MEDIA_3},
+             DM::VAL_MEDIA_1);
+  NumOptions(ro, u"input-trays-col/tray-status", {DM::VAL_TRAY_STATUS_EMPTY, DM::VAL_TRAY_STATUS_READY},
+             DM::VAL_TRAY_STATUS_READY);
+  NumOptions(ro, u"input-trays-col/tray-fuser-position", {DM::VAL_TRAY_FUSER_POSITION_POST_FUSER, DM::VAL_TRAY_FUSER_POSITION_PRE_FUSER},
+             DM::VAL_TRAY_FUSER_POSITION_PRE_FUSER);
 }
 
 class PmPage {
@@ -528,7 +528,7 @@ TEST(UIPaperMenuTest, InAutomationModeTheTrayEntriesArePlainStringsWithTheBuiltT
     // Without summary data the colour and type have no texts of their own.
     const std::u16string kstrText = ordantest::Str(kv[0]->getDisplayString());
     EXPECT_EQ(kstrText,
-              ordantest::Str(UIPaperMolecules::pageSizeText(&oPage.Host().Model(), DM::VAL_NA_LETTER_6430)) +
+              ordantest::Str(UIPaperMolecules::pageSizeText(&oPage.Host().Model(), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER)) +
                   u", , ");
     EXPECT_EQ(kv[0]->getOwnerDrawData() == nullptr, fAutomation);
     const UINT kuState = GetMenuState(oMenu.getMenuHandle(), static_cast<UINT>(kv[0]->getId()), MF_BYCOMMAND);
@@ -575,17 +575,17 @@ void PmSamplePrinterWithTrays(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"input-trays-col/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
   Supported(ro, u"input-trays-col/media-col", {u"media-color", u"media-weight-metric"});
   NumOptions(ro, u"input-trays-col/kvnd-effective-col/media-col/kvnd-media-size-option",
-             {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, DM::VAL_NA_LETTER_6430);
+             {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   NumOptions(ro, u"input-trays-col/kvnd-effective-col/media-col/media-type",
-             {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801}, DM::VAL_STATIONERY_6800);
-  NumOptions(ro, u"input-trays-col/media-col/media-color", {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754},
-             DM::VAL_WHITE_6751);
-  NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154},
-             DM::VAL_TRAY_1_7153);
-  NumOptions(ro, u"input-trays-col/tray-status", {DM::VAL_EMPTY_7561, DM::VAL_READY_7569},
-             DM::VAL_READY_7569);
-  NumOptions(ro, u"input-trays-col/tray-fuser-position", {DM::VAL_POST_FUSER, DM::VAL_PRE_FUSER},
-             DM::VAL_PRE_FUSER);
+             {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_TRANSPARENCY}, DM::VAL_MEDIA_TYPE_STATIONERY);
+  NumOptions(ro, u"input-trays-col/media-col/media-color", {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_MEDIA_COLOR_BLUE},
+             DM::VAL_MEDIA_COLOR_WHITE);
+  NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_MEDIA_TRAY_1, DM::VAL_MEDIA_TRAY_2},
+             DM::VAL_MEDIA_TRAY_1);
+  NumOptions(ro, u"input-trays-col/tray-status", {DM::VAL_TRAY_STATUS_EMPTY, DM::VAL_TRAY_STATUS_READY},
+             DM::VAL_TRAY_STATUS_READY);
+  NumOptions(ro, u"input-trays-col/tray-fuser-position", {DM::VAL_TRAY_FUSER_POSITION_POST_FUSER, DM::VAL_TRAY_FUSER_POSITION_PRE_FUSER},
+             DM::VAL_TRAY_FUSER_POSITION_PRE_FUSER);
 }
 
 // The sample printer's full paper menu, as the paper tab's definition record
@@ -626,7 +626,7 @@ TEST(UIPaperMenuMoleculeTest, TheSamplePrintersFullPaperMenuWithTwoLoadedTraysOp
   const std::vector<UIPaperTrayMenuItem*> kvEntries = PmTrayEntries(*pMolecule->getPopupMenu());
   ASSERT_EQ(kvEntries.size(), 2u);
   const std::u16string kstrLetter =
-      ordantest::Str(UIPaperMolecules::pageSizeText(&oPage.Host().Model(), DM::VAL_NA_LETTER_6430));
+      ordantest::Str(UIPaperMolecules::pageSizeText(&oPage.Host().Model(), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
   EXPECT_EQ(ordantest::Str(kvEntries[0]->getDisplayString()).rfind(kstrLetter + u", ", 0), 0u);
   EXPECT_NE(kvEntries[0]->getState() & UIPopupMenuItem::kStateChecked, 0u);
   EXPECT_EQ(kvEntries[1]->getState() & UIPopupMenuItem::kStateChecked, 0u);
@@ -731,7 +731,7 @@ TEST(UIPaperMenuMoleculeTest, AManualFeedTrayOfTheManualFeedMenuAsksItsDialog) {
       PmFacts(ro, PmModel{});
       Supported(ro, u"", {u"kvnd-priv-ui-tray"});
       NumOptions(ro, u"kvnd-priv-ui-tray",
-                 {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED},
+                 {DM::VAL_UNSPECIFIED, DM::VAL_PRIV_UI_TRAY_1, DM::VAL_PRIV_UI_TRAY_1_MANUAL_FEED},
                  DM::VAL_UNSPECIFIED);
     }, {});
     const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_menu_manual");
@@ -749,7 +749,7 @@ TEST(UIPaperMenuMoleculeTest, AManualFeedTrayOfTheManualFeedMenuAsksItsDialog) {
           for (const auto& krap : pMolecule->getPopupMenu()->getItems()) {
             const UIMenuItemBaseData* kp = krap->getMenuItemData(static_cast<int>(kr.uId));
             if (kp != nullptr && kp->getValue() == kiTray &&
-                kp->getFeatureSetting(oPage.Job()).GetLeafFeatureEnum() == DM::FEAT_KVND_PRIV_UI_TRAY)
+                kp->getFeatureSetting(oPage.Job()).GetLeafFeatureEnum() == DM::FEAT_PRIV_UI_TRAY)
               uChosen = kr.uId;
           }
       }

@@ -27,23 +27,23 @@ struct MismatchTray {
 void TrayFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"input-trays-col", u"kvnd-effective-col", u"media-col", u"kvnd-priv-ui-type-mismatch-resolution"});
   NumOptions(ro, u"kvnd-priv-ui-type-mismatch-resolution",
-             {DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_PROMPT, DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_IGNORE},
-             DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_PROMPT);
+             {DM::VAL_PRIV_UI_TYPE_MISMATCH_RESOLUTION_PAPER_MISMATCH_PROMPT, DM::VAL_PRIV_UI_TYPE_MISMATCH_RESOLUTION_PAPER_MISMATCH_IGNORE},
+             DM::VAL_PRIV_UI_TYPE_MISMATCH_RESOLUTION_PAPER_MISMATCH_PROMPT);
   Supported(ro, u"input-trays-col", {u"kvnd-effective-col", u"media-col", u"tray-name"});
-  NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_AUTOMATIC_7165, DM::VAL_1_7120, DM::VAL_2_7121}, 0);
+  NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_MEDIA_AUTOMATIC, DM::VAL_MEDIA_1, DM::VAL_MEDIA_2}, 0);
   Supported(ro, u"media-col", {u"media-color", u"input-tray"});
-  NumOptions(ro, u"media-col/input-tray", {DM::VAL_AUTOMATIC_7165, DM::VAL_1_7120, DM::VAL_2_7121},
-             DM::VAL_AUTOMATIC_7165);
+  NumOptions(ro, u"media-col/input-tray", {DM::VAL_MEDIA_AUTOMATIC, DM::VAL_MEDIA_1, DM::VAL_MEDIA_2},
+             DM::VAL_MEDIA_AUTOMATIC);
   for (const std::u16string& ks : {std::u16string(), std::u16string(u"input-trays-col/")}) {
     Supported(ro, ks + u"kvnd-effective-col", {u"media-col"});
     Supported(ro, ks + u"kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
     if (!ks.empty()) Supported(ro, ks + u"media-col", {u"media-color"});
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option",
-               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_MIXED_SIZES}, 0);
+               {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES}, 0);
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type",
-               {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801, DM::VAL_SYSTEM_DEFAULT_6810}, 0);
+               {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_TYPE_SYSTEM_DEFAULT}, 0);
     NumOptions(ro, ks + u"media-col/media-color",
-               {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754, DM::VAL_SYSTEM_DEFAULT_6775}, 0);
+               {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_MEDIA_COLOR_BLUE, DM::VAL_MEDIA_COLOR_SYSTEM_DEFAULT}, 0);
   }
 }
 
@@ -145,12 +145,12 @@ TEST(UIPaperMismatchMoleculeTest, TheDescriptionNamesSizeTypeAndColourWithoutALe
   MismatchDefinition oDefinition(244);
   auto* p = dynamic_cast<UIPellorPaperMismatchMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
-  const std::u16string kstrBlue = ordantest::Str(ValueId(DM::VAL_BLUE_6754).GetDisplayString());
+  const std::u16string kstrBlue = ordantest::Str(ValueId(DM::VAL_MEDIA_COLOR_BLUE).GetDisplayString());
   EXPECT_EQ(MismatchTextOf(*p, 1), kstrBlue + u" " + MismatchLoad(541));
   MismatchRequest(oHost, 6430, 6800, 6754);
   const std::u16string kstrLetter =
-      ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), DM::VAL_NA_LETTER_6430));
-  const std::u16string kstrType = ordantest::Str(ValueId(DM::VAL_STATIONERY_6800).GetDisplayString());
+      ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
+  const std::u16string kstrType = ordantest::Str(ValueId(DM::VAL_MEDIA_TYPE_STATIONERY).GetDisplayString());
   EXPECT_EQ(MismatchTextOf(*p, 1), kstrLetter + u", " + kstrType + u", " + kstrBlue + u" " + MismatchLoad(541));
 }
 
@@ -191,7 +191,7 @@ TEST(UIPaperMismatchMoleculeTest, TheSelectedTrayDecidesWhichMessageAndWhetherTh
       const std::u16string kstrTail = u" " + MismatchLoad(k.uTail);
       ASSERT_GE(kstr.size(), kstrTail.size());
       EXPECT_EQ(kstr.substr(kstr.size() - kstrTail.size()), kstrTail);
-      EXPECT_EQ(kstr.find(ordantest::Str(ValueId(DM::VAL_BLUE_6754).GetDisplayString())),
+      EXPECT_EQ(kstr.find(ordantest::Str(ValueId(DM::VAL_MEDIA_COLOR_BLUE).GetDisplayString())),
                 std::u16string::npos)
           << "the colour never takes part here";
     }
@@ -202,7 +202,7 @@ TEST(UIPaperMismatchMoleculeTest, WithoutItsRadioChildTheReportComesAndNothingIs
   recordedreports::ClearReports();
   PaperHost oHost(TrayFacts);
   MismatchTrays(oHost, {{7120, 6430, 6800, 5001}});
-  MismatchSet(oHost, u"media-col/input-tray", DM::VAL_1_7120);
+  MismatchSet(oHost, u"media-col/input-tray", DM::VAL_MEDIA_1);
   MismatchRequest(oHost, 6430, 6801, 5001);
   MismatchDefinition oDefinition(43, false);
   auto* p = dynamic_cast<UIGlinterNoPushPaperMismatchMolecule*>(oHost.Make(oDefinition.oRecord));

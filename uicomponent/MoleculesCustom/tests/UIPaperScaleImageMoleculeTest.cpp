@@ -36,25 +36,25 @@ void ScaleFacts(SourceDataIntegratorInterfaces& ro) {
     Supported(ro, p, {u"media-col"});
     Supported(ro, std::u16string(p) + u"/media-col", {u"kvnd-media-size-option"});
     NumOptions(ro, std::u16string(p) + u"/media-col/kvnd-media-size-option",
-               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, DM::VAL_NA_LETTER_6430);
+               {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   }
   Options(ro, u"kvnd-ms-orientation", {u"ms-portrait", u"ms-landscape", u"ms-rotated-landscape"});
   NumOptions(ro, u"kvnd-anchor-point",
-             {DM::VAL_DRV_ANCHOR_POINT_TOP_LEFT, DM::VAL_DRV_ANCHOR_POINT_LEFT,
-              DM::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT, DM::VAL_DRV_ANCHOR_POINT_TOP_RIGHT,
-              DM::VAL_DRV_ANCHOR_POINT_RIGHT, DM::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT,
-              DM::VAL_DRV_ANCHOR_POINT_TOP, DM::VAL_DRV_ANCHOR_POINT_CENTER, DM::VAL_DRV_ANCHOR_POINT_BOTTOM},
-             DM::VAL_DRV_ANCHOR_POINT_CENTER);
+             {DM::VAL_ANCHOR_POINT_TOP_LEFT, DM::VAL_ANCHOR_POINT_LEFT,
+              DM::VAL_ANCHOR_POINT_BOTTOM_LEFT, DM::VAL_ANCHOR_POINT_TOP_RIGHT,
+              DM::VAL_ANCHOR_POINT_RIGHT, DM::VAL_ANCHOR_POINT_BOTTOM_RIGHT,
+              DM::VAL_ANCHOR_POINT_TOP, DM::VAL_ANCHOR_POINT_CENTER, DM::VAL_ANCHOR_POINT_BOTTOM},
+             DM::VAL_ANCHOR_POINT_CENTER);
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-scaling-fit-to"), 25, 400);
   ro.GetDefaultSettings().GetIntegerFeatureFromContext(Path(u"kvnd-scaling-fit-to")).SetValue(100);
   ro.GetDefaultSettings().GetBooleanFeatureFromContext(Path(u"kvnd-booklet")).SetValue(false);
   IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
-  const Condition koBooklet(ConstrainableFeature(DataModelIds::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
+  const Condition koBooklet(ConstrainableFeature(DataModelIds::FEAT_BOOKLET), DM::EQUAL_TO, true);
   roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-      koBooklet, Condition(DisableCondition(ConstrainableFeature(DataModelIds::FEAT_KVND_ANCHOR_POINT), DM::IN_SET, ValSet())),
+      koBooklet, Condition(DisableCondition(ConstrainableFeature(DataModelIds::FEAT_ANCHOR_POINT), DM::IN_SET, ValSet())),
       ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE))));
   roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-      koBooklet, Condition(DisableCondition(ConstrainableFeature(DataModelIds::FEAT_KVND_SCALING_FIT_TO), DM::IN_SET, ValSet())),
+      koBooklet, Condition(DisableCondition(ConstrainableFeature(DataModelIds::FEAT_SCALING_FIT_TO), DM::IN_SET, ValSet())),
       ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_CLEAR))));
 }
 
@@ -106,14 +106,14 @@ TEST(UIPaperScaleImageMoleculeTest, EachAnchorTakesItsCellAndEachOrientationItsP
   ScaleDefinition oDefinition;
   auto* p = dynamic_cast<UIPaperScaleImageMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
-  oHost.M().SetOptionNum(u"kvnd-anchor-point", DM::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT);
+  oHost.M().SetOptionNum(u"kvnd-anchor-point", DM::VAL_ANCHOR_POINT_BOTTOM_RIGHT);
   EXPECT_EQ(p->getPageImage()->getAnchor(), 8);
   // At half scale the bottom-right page touches the sheet area's bottom right.
   oHost.Model().GetIntegerFeature(Path(u"kvnd-scaling-fit-to")).SetValue(
       UIPaperMolecules::mediaHandler(&oHost.Model())->CalculateAutoScale() / 2);
-  oHost.M().SetOptionNum(u"kvnd-anchor-point", DM::VAL_DRV_ANCHOR_POINT_TOP_LEFT);
+  oHost.M().SetOptionNum(u"kvnd-anchor-point", DM::VAL_ANCHOR_POINT_TOP_LEFT);
   const RECT krcTopLeft = p->getPageImage()->getPictureRect();
-  oHost.M().SetOptionNum(u"kvnd-anchor-point", DM::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT);
+  oHost.M().SetOptionNum(u"kvnd-anchor-point", DM::VAL_ANCHOR_POINT_BOTTOM_RIGHT);
   const RECT krcBottomRight = p->getPageImage()->getPictureRect();
   EXPECT_GT(krcBottomRight.left, krcTopLeft.left);
   EXPECT_GT(krcBottomRight.top, krcTopLeft.top);

@@ -26,12 +26,12 @@ void MenuFacts(SourceDataIntegratorInterfaces& ro) {
     Supported(ro, p, {u"media-col"});
     Supported(ro, std::u16string(p) + u"/media-col", {u"kvnd-media-size-option"});
     NumOptions(ro, std::u16string(p) + u"/media-col/kvnd-media-size-option",
-               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, DM::VAL_NA_LETTER_6430);
+               {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4}, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
   }
   Supported(ro, u"media-col", {u"kvnd-media-size-option"});
-  NumOptions(ro, u"media-col/kvnd-media-size-option", {DM::VAL_NA_LETTER_6430}, DM::VAL_NA_LETTER_6430);
-  NumOptions(ro, u"kvnd-fit-force-to-page", {DM::VAL_AUTO_SCALE, DM::VAL_NO_SCALE, DM::VAL_MANUAL_SCALE},
-             DM::VAL_AUTO_SCALE);
+  NumOptions(ro, u"media-col/kvnd-media-size-option", {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER}, DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
+  NumOptions(ro, u"kvnd-fit-force-to-page", {DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE, DM::VAL_FIT_FORCE_TO_PAGE_NO_SCALE, DM::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE},
+             DM::VAL_FIT_FORCE_TO_PAGE_AUTO_SCALE);
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-scaling-fit-to"), 25, 400);
   ro.GetDefaultSettings().GetIntegerFeatureFromContext(Path(u"kvnd-scaling-fit-to")).SetValue(100);
 }

@@ -81,10 +81,10 @@ void SizeFacts(SourceDataIntegratorInterfaces& ro, const std::vector<int>& kvi, 
   Supported(ro, u"wrap-cover-col/media-col", {u"kvnd-media-size-option"});
   NumOptions(ro, u"wrap-cover-col/media-col/kvnd-media-size-option", kvi, 0);
   NumOptions(ro, u"kvnd-fit-to-new-size", kvi, 0);
-  NumOptions(ro, u"media-type", {DM::VAL_SAME_ORDER_FACE_UP}, 0);
+  NumOptions(ro, u"media-type", {DM::VAL_PAGE_DELIVERY_SAME_ORDER_FACE_UP}, 0);
   if (fUserDefined) {
     ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
-        Path(u"kvnd-effective-col/media-col"), FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
+        Path(u"kvnd-effective-col/media-col"), FeatureId(DM::FEAT_MEDIA_SIZE_OPTION), true);
   }
 }
 

@@ -39,13 +39,13 @@ void MismatchFacts(SourceDataIntegratorInterfaces& ro) {
   NumOptions(ro, u"kvnd-device-connection",
              {DM::VAL_DEVICE_CONNECTION_NONE, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA},
              DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA);
-  NumOptions(ro, u"kvnd-job-type", {DM::VAL_NORMAL_PRINT, DM::VAL_FAX_7894}, DM::VAL_NORMAL_PRINT);
+  NumOptions(ro, u"kvnd-job-type", {DM::VAL_JOB_TYPE_NORMAL_PRINT, DM::VAL_JOB_TYPE_FAX}, DM::VAL_JOB_TYPE_NORMAL_PRINT);
   NumOptions(
       ro, u"kvnd-priv-ui-paper-mismatch-type",
-      {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE,
-       DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE, DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_COLOR,
-       DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE, DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_COLOR,
-       DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE_COLOR, DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE_COLOR},
+      {DM::VAL_UNSPECIFIED, DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE,
+       DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_TYPE, DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_PRIV_UI_PAPER_MISMATCH_COLOR,
+       DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE_TYPE, DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE_COLOR,
+       DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_PRIV_UI_PAPER_MISMATCH_TYPE_COLOR, DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_SIZE_TYPE_COLOR},
       0);
   for (const std::u16string& ks : {std::u16string(), std::u16string(u"input-trays-col/")}) {
     if (!ks.empty()) Supported(ro, u"input-trays-col", {u"kvnd-effective-col", u"media-col"});
@@ -53,13 +53,13 @@ void MismatchFacts(SourceDataIntegratorInterfaces& ro) {
     Supported(ro, ks + u"kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
     Supported(ro, ks + u"media-col", {u"media-color"});
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option",
-               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_MIXED_SIZES}, 0);
+               {DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER, DM::VAL_MEDIA_SIZE_OPTION_ISO_A4, DM::VAL_MEDIA_SIZE_OPTION_MIXED_SIZES}, 0);
     NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type",
-               {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801, DM::VAL_SYSTEM_DEFAULT_6810,
-                DM::VAL_USE_READY_6884},
+               {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_TYPE_SYSTEM_DEFAULT,
+                DM::VAL_MEDIA_TYPE_USE_READY},
                0);
     NumOptions(ro, ks + u"media-col/media-color",
-               {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754, DM::VAL_SYSTEM_DEFAULT_6775, DM::VAL_USE_READY_6776},
+               {DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_MEDIA_COLOR_BLUE, DM::VAL_MEDIA_COLOR_SYSTEM_DEFAULT, DM::VAL_MEDIA_COLOR_USE_READY},
                0);
   }
 }
@@ -116,7 +116,7 @@ TEST(UIPaperSummaryMoleculeTest, TheMismatchTypeNamesTheRequestedPropertiesNoTra
 TEST(UIPaperSummaryMoleculeTest, WithoutDeviceDataTheMismatchTypeKeepsItsValue) {
   PaperHost oHost(MismatchFacts);
   oHost.M().SetOptionNum(u"kvnd-device-connection", DM::VAL_DEVICE_CONNECTION_NONE);
-  oHost.M().SetOptionNum(u"kvnd-priv-ui-paper-mismatch-type", DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE);
+  oHost.M().SetOptionNum(u"kvnd-priv-ui-paper-mismatch-type", DM::VAL_PRIV_UI_PAPER_MISMATCH_TYPE_TYPE);
   SummaryRequest(oHost, 6430, 6800, 6754);
   SummaryRecord oRecord;
   UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
@@ -134,8 +134,8 @@ TEST(UIPaperSummaryMoleculeTest, TheMarkerGetsTheMismatchingPropertiesInsertedBe
   const std::u16string kstrMark = ordantest::Str(TextResourceLoader::LoadStringW(UIPaperSummaryMolecule::kuMismatchMarkText));
   ASSERT_FALSE(kstrMark.empty());
   const std::u16string kstrSize =
-      ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), DM::VAL_NA_LETTER_6430));
-  const std::u16string kstrColor = ordantest::Str(ValueId(DM::VAL_BLUE_6754).GetDisplayString());
+      ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
+  const std::u16string kstrColor = ordantest::Str(ValueId(DM::VAL_MEDIA_COLOR_BLUE).GetDisplayString());
   struct Case {
     std::u16string strMessage, strExpected;
   };
@@ -160,7 +160,7 @@ TEST(UIPaperSummaryMoleculeTest, ThePaperTabsSummaryNamesTheChosenTrayAndEachPro
     MismatchFacts(ro);
     Supported(ro, u"", {u"kvnd-priv-ui-tray"});
     NumOptions(ro, u"kvnd-priv-ui-tray",
-               {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2}, 0);
+               {DM::VAL_UNSPECIFIED, DM::VAL_PRIV_UI_TRAY_1, DM::VAL_PRIV_UI_TRAY_2}, 0);
   };
   const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_summary_full");
   ASSERT_NE(kpRecord, nullptr);
@@ -170,13 +170,13 @@ TEST(UIPaperSummaryMoleculeTest, ThePaperTabsSummaryNamesTheChosenTrayAndEachPro
     int iTray;
     unsigned uTrayText;  // 0: no tray line
   };
-  for (const Case& k : {Case{nullptr, DM::VAL_KVND_PRIV_UI_TRAY_2, 4209}, Case{nullptr, DM::VAL_UNSPECIFIED, 0},
-                        Case{u"FAMPATH=T0T0;CONTROLLERFAMILY=T;", DM::VAL_KVND_PRIV_UI_TRAY_1, 4155},
-                        Case{u"FAMPATH=W0W0;CONTROLLERFAMILY=W;", DM::VAL_KVND_PRIV_UI_TRAY_1, 4085}}) {
+  for (const Case& k : {Case{nullptr, DM::VAL_PRIV_UI_TRAY_2, 4209}, Case{nullptr, DM::VAL_UNSPECIFIED, 0},
+                        Case{u"FAMPATH=T0T0;CONTROLLERFAMILY=T;", DM::VAL_PRIV_UI_TRAY_1, 4155},
+                        Case{u"FAMPATH=W0W0;CONTROLLERFAMILY=W;", DM::VAL_PRIV_UI_TRAY_1, 4085}}) {
     SCOPED_TRACE(std::to_string(k.iTray) + (k.pszMapData != nullptr ? " " + ordantest::Narrow(k.pszMapData) : ""));
     PaperHost oHost(kfnFacts, k.pszMapData);
     SummaryRequest(oHost, 6430, 5001, 5001);
-    const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), DM::VAL_NA_LETTER_6430));
+    const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
     const std::vector<std::u16string> kvLines =
         k.uTrayText != 0 ? std::vector<std::u16string>{u"-" + kfnText(k.uTrayText), u"-" + kstrSize}
                          : std::vector<std::u16string>{u"-" + kstrSize, u"-Colour: " + kfnText(2685),
@@ -210,7 +210,7 @@ TEST(UIPaperSummaryMoleculeTest, ThePaperTabsSummaryNamesTheChosenTrayAndEachPro
 
 TEST(UIPaperSummaryMoleculeTest, APictureClickOfAFaxJobDoesNothing) {
   PaperHost oHost(MismatchFacts);
-  oHost.M().SetOptionNum(u"kvnd-job-type", DM::VAL_FAX_7894);
+  oHost.M().SetOptionNum(u"kvnd-job-type", DM::VAL_JOB_TYPE_FAX);
   SummaryRecord oRecord;
   UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
   EXPECT_FALSE(oMolecule.processImageClick());
@@ -237,18 +237,18 @@ class SummaryRestrictionGenerator final : public IConstraintMsgGenerator {
 void RestrictedTrayFacts(SourceDataIntegratorInterfaces& ro, bool fRule) {
   MismatchFacts(ro);
   Supported(ro, u"media-col", {u"input-tray"});
-  NumOptions(ro, u"media-col/input-tray", {DM::VAL_AUTOMATIC_7165, DM::VAL_1_7120, DM::VAL_2_7121},
-             DM::VAL_AUTOMATIC_7165);
+  NumOptions(ro, u"media-col/input-tray", {DM::VAL_MEDIA_AUTOMATIC, DM::VAL_MEDIA_1, DM::VAL_MEDIA_2},
+             DM::VAL_MEDIA_AUTOMATIC);
   if (!fRule) return;
   IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
   roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new SummaryRestrictionGenerator()));
   ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
   oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new SummaryRestrictionText()));
   roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-      Condition(ConstrainableFeature(DM::FEAT_KVND_DEVICE_CONNECTION), DataModelIds::EQUAL_TO,
+      Condition(ConstrainableFeature(DM::FEAT_DEVICE_CONNECTION), DataModelIds::EQUAL_TO,
                 ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)),
       Condition(ConstrainableFeature(Path(u"media-col/input-tray")), DataModelIds::NOT_EQUAL_TO,
-                ValueId(DM::VAL_2_7121)),
+                ValueId(DM::VAL_MEDIA_2)),
       oOptions)));
 }
 

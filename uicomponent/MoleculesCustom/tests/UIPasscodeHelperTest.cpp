@@ -56,21 +56,21 @@ void PasscodeFacts(SourceDataIntegratorInterfaces& ro, const Rules& krRules) {
   Supported(ro, u"job-save-disposition/save-info", {u"save-password", u"save-context"});
   Supported(ro, u"installable-options-actual-col", {u"installable-hold-for-authentication-actual"});
   NumOptions(ro, u"kvnd-job-type",
-             {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_SECURE_PRINT, DataModelIds::VAL_SAVE,
-              DataModelIds::VAL_PERSONAL_SAVED_PRINT, DataModelIds::VAL_SAVED_PRINT},
-             DataModelIds::VAL_SECURE_PRINT);
+             {DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT, DataModelIds::VAL_JOB_TYPE_SAVE,
+              DataModelIds::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT, DataModelIds::VAL_JOB_TYPE_SAVED_PRINT},
+             DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
   NumOptions(ro, u"kvnd-priv-ui-passcode-management-type",
-             {DataModelIds::VAL_KVND_PRIV_UI_REPLACE_PASSCODE,
-              DataModelIds::VAL_KVND_PRIV_UI_MANAGE_MULTIPLE_PASSCODES},
-             DataModelIds::VAL_KVND_PRIV_UI_REPLACE_PASSCODE);
+             {DataModelIds::VAL_PRIV_UI_PASSCODE_MANAGEMENT_TYPE_REPLACE_PASSCODE,
+              DataModelIds::VAL_PRIV_UI_PASSCODE_MANAGEMENT_TYPE_MANAGE_MULTIPLE_PASSCODES},
+             DataModelIds::VAL_PRIV_UI_PASSCODE_MANAGEMENT_TYPE_REPLACE_PASSCODE);
   NumOptions(ro, u"kvnd-priv-ui-passcode-branch",
-             {DataModelIds::VAL_KVND_PRIV_UI_PASSCODE_BASIC_MODE,
-              DataModelIds::VAL_KVND_PRIV_UI_PASSCODE_MULTI_MODE},
-             DataModelIds::VAL_KVND_PRIV_UI_PASSCODE_BASIC_MODE);
+             {DataModelIds::VAL_PRIV_UI_PASSCODE_BRANCH_BASIC_MODE,
+              DataModelIds::VAL_PRIV_UI_PASSCODE_BRANCH_MULTI_MODE},
+             DataModelIds::VAL_PRIV_UI_PASSCODE_BRANCH_BASIC_MODE);
   NumOptions(ro, u"job-save-disposition/save-info/save-context",
-             {DataModelIds::VAL_PUBLIC_8785, DataModelIds::VAL_PRIVATE_8786}, DataModelIds::VAL_PRIVATE_8786);
+             {DataModelIds::VAL_SAVE_CONTEXT_PUBLIC, DataModelIds::VAL_SAVE_CONTEXT_PRIVATE}, DataModelIds::VAL_SAVE_CONTEXT_PRIVATE);
   NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual",
-             {DataModelIds::VAL_PIN, DataModelIds::VAL_USER_ID_10216}, DataModelIds::VAL_PIN);
+             {DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_PIN, DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID}, DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_PIN);
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   for (const char16_t* p : {u"job-save-disposition/save-info/save-password", u"job-password"}) {
     roCaps.AddIntegerRangeCapability(Path(p), krRules.iMinimum, krRules.iMaximum);
@@ -301,7 +301,7 @@ TEST_F(UIPasscodeHelperTest, TypingsThatDifferShowTheRulesClearThePasscodeAndKee
   EXPECT_FALSE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1234"), AsciiOf("1234"), 66));
   EXPECT_TRUE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1"), AsciiOf("2"), 72));
   o.Handler().SetOptionNum(u"installable-options-actual-col/installable-hold-for-authentication-actual",
-                           DataModelIds::VAL_USER_ID_10216);
+                           DataModelIds::VAL_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL_USER_ID);
   EXPECT_TRUE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1"), AsciiOf("2"), 66));
 }
 
@@ -348,7 +348,7 @@ TEST_F(UIPasscodeHelperTest, AProtectedSavedJobStoresItsPasscode) {
   } kaCases[] = {{8786, true}, {8785, false}};
   for (const auto& c : kaCases) {
     Fixture o;
-    o.Handler().SetOptionNum(u"kvnd-job-type", DataModelIds::VAL_SAVED_PRINT);
+    o.Handler().SetOptionNum(u"kvnd-job-type", DataModelIds::VAL_JOB_TYPE_SAVED_PRINT);
     o.Handler().SetOptionNum(u"job-save-disposition/save-info/save-context", c.iContext);
     o.Launcher().AnswerWith(
         [&o](HWND, plat::DialogRobot&) {

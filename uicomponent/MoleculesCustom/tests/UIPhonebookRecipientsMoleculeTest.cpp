@@ -94,27 +94,27 @@ class PbtPage {
                      u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
                      u"recipient-email-address", u"recipient-mailbox-number"});
           NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options",
-                     {DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
-                      DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE},
-                     DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL);
+                     {DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL,
+                      DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_SHARED, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_DEVICE},
+                     DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL);
           NumOptions(r, u"kvnd-priv-ui-zevoze-default-phonebook-options",
-                     {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP,
-                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432,
-                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_SHARED_10433,
-                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE},
-                     DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
+                     {DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_LDAP,
+                      DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_PERSONAL,
+                      DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_SHARED,
+                      DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_DEVICE},
+                     DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_PERSONAL);
           NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type",
-                     {DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
-                      DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
-                      DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP},
-                     DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY);
+                     {DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP,
+                      DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY,
+                      DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_GROUP},
+                     DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY);
           if (!fPrinterName) return;
           // The printer's name, under which the column widths are stored.
           Supported(r, u"", {u"kvnd-printer-name"});
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-              SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
+              SettingIdentifier(DataModelIds::FEAT_JOB), oUserDefined, true);
           const CXString kcsName(u"Ordan LAN Fax");
           const int kiPrinter =
               static_cast<int>(r.GetCapabilitiesIntegrator()
@@ -390,7 +390,7 @@ TEST(UIPhonebookRecipientsMolecule, TheDeviceAddressBookIsRetriedWhileBusyAndFil
     ASSERT_NE(p, nullptr);
     p->setFilterText(CXString(k.pszFilter));
     ro.GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
-        .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE), true, false);
+        .SetValue(ValueId(DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_DEVICE), true, false);
     plat::SetClockForTesting(pPrevious);
     // The change of source empties the filter: the filtered cases load again.
     if (*k.pszFilter != 0) {
@@ -459,7 +459,7 @@ TEST(UIPhonebookRecipientsMolecule, TypedTextFiltersTheBookOnTheTimerAndThePromp
   o.Host()
       .Model()
       .GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
-      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP), true, false);
+      .SetValue(ValueId(DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP), true, false);
   EXPECT_FALSE(pEdit->getIsVisable());
   EXPECT_EQ(p->getListView()->getItemCount(), 0);
   EXPECT_TRUE(p->getFilterText().IsEmpty());
@@ -468,7 +468,7 @@ TEST(UIPhonebookRecipientsMolecule, TypedTextFiltersTheBookOnTheTimerAndThePromp
   o.Host()
       .Model()
       .GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
-      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL), true, false);
+      .SetValue(ValueId(DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL), true, false);
   EXPECT_TRUE(pEdit->getIsVisable());
   EXPECT_TRUE(p->getFilterText().IsEmpty());
   EXPECT_EQ(p->getListView()->getItemCount(), 6);
@@ -500,15 +500,15 @@ TEST(UIPhonebookRecipientsMolecule, ASearchWithoutAReachableDirectoryDisablesItA
                          u"kvnd-priv-ui-fax-phonebook-search-name-ldap", u"kvnd-priv-ui-fax-phonebook-search-msg"});
       Supported(r, u"fax-out-col", {u"recipients-col"});
       NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options",
-                 {DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
-                  DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE},
-                 DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP);
+                 {DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL,
+                  DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_SHARED, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_DEVICE},
+                 DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP);
       if (!kfStatus) return;
       Supported(r, u"", {u"kvnd-priv-ui-zevoze-ldap-status"});
       NumOptions(
           r, u"kvnd-priv-ui-zevoze-ldap-status",
-          {DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED, DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
-          DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED);
+          {DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED, DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
+          DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED);
     });
     oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-fax-phonebook-search-name-ldap")).SetValue(CXString(u"Ann"));
     auto* p = dynamic_cast<UIPhonebookRecipientsMolecule*>(oHost.Make(kPbtFax));
@@ -549,17 +549,17 @@ TEST(UIPhonebookRecipientsMolecule, ADirectorySearchListsItsRecipientsAndCutsThe
     Supported(r, u"fax-out-col", {u"recipients-col"});
     Supported(r, u"kvnd-priv-ui-recipient-col", {u"recipient-name", u"destination-uri"});
     NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options",
-               {DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
-                DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE},
-               DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP);
+               {DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL,
+                DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_SHARED, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_DEVICE},
+               DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP);
     NumOptions(
         r, u"kvnd-priv-ui-zevoze-ldap-status",
-        {DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED, DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
-        DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED);
+        {DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED, DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
+        DM::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED);
     FeatureIdList oUserDefined;
     oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME));
     r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-        SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
+        SettingIdentifier(DataModelIds::FEAT_JOB), oUserDefined, true);
     const CXString kcsName(kpszPrinter);
     const int kiPrinter =
         static_cast<int>(r.GetCapabilitiesIntegrator()

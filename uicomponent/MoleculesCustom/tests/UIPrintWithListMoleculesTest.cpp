@@ -54,7 +54,7 @@ std::vector<ValueId> JobValues(const std::vector<const char16_t*>& kv) {
   static int s_iJobs = 0;
   std::vector<ValueId> v;
   for (const char16_t* p : kv)
-    v.push_back(ValueId::CreateNewValue(FeatureId(entrytest::F(DM::FEAT_KVND_SAVED_JOB_KEY)),
+    v.push_back(ValueId::CreateNewValue(FeatureId(entrytest::F(DM::FEAT_SAVED_JOB_KEY)),
                                         CXString::FormatString(u"%d", 50000 + ++s_iJobs), CXString(p),
                                         DM::VAL_UNSPECIFIED));
   return v;
@@ -65,11 +65,11 @@ std::vector<ValueId> JobValues(const std::vector<const char16_t*>& kv) {
 void JobFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr, bool fDialog = false) {
   if (fDialog)
     entrytest::Support(ro,
-                       {DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonal, kShared, DM::FEAT_KVND_PRINT_WITH_JOBS,
-                        DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER, kCount, 2159, 2160, 2161, 2156});
+                       {DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonal, kShared, DM::FEAT_PRINT_WITH_JOBS,
+                        DM::FEAT_PRIV_PRINT_WITH_FILTER, kCount, 2159, 2160, 2161, 2156});
   else
     entrytest::Support(ro, {DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonal, kShared,
-                            DM::FEAT_KVND_PRINT_WITH_JOBS, DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER, kCount});
+                            DM::FEAT_PRINT_WITH_JOBS, DM::FEAT_PRIV_PRINT_WITH_FILTER, kCount});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oItem;
   oItem.AddFeature(DataModelIds::FEAT_SAVE_JOB_ID);
@@ -78,20 +78,20 @@ void JobFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr, bool fDialog =
       SettingIdentifier(entrytest::F(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS)), oItem, true);
   for (int32_t iList : {kPersonal, kShared}) {
     FeatureIdList o;
-    o.AddFeature(entrytest::F(DM::FEAT_KVND_SAVED_JOB_KEY));
+    o.AddFeature(entrytest::F(DM::FEAT_SAVED_JOB_KEY));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(iList)), o, true);
     const std::vector<ValueId> kv = JobValues(iList == kShared ? kr.vShared : kr.vPersonal);
     if (!kv.empty())
       roCaps.AddOptionsCapability(
-          SettingIdentifier(entrytest::F(iList), entrytest::F(DM::FEAT_KVND_SAVED_JOB_KEY)), kv, true);
+          SettingIdentifier(entrytest::F(iList), entrytest::F(DM::FEAT_SAVED_JOB_KEY)), kv, true);
   }
   roCaps.AddOptionsCapability(
-      SettingIdentifier(entrytest::F(DM::FEAT_KVND_PRINT_WITH_JOBS)),
-      {ValueId(DataModelIds::VAL_PRINT_WITH_PERSONAL_AND_SHARED),
-       ValueId(DataModelIds::VAL_PRINT_WITH_SHARED), ValueId(DataModelIds::VAL_PRINT_WITH_PERSONAL)},
+      SettingIdentifier(entrytest::F(DM::FEAT_PRINT_WITH_JOBS)),
+      {ValueId(DataModelIds::VAL_PRINT_WITH_JOBS_PERSONAL_AND_SHARED),
+       ValueId(DataModelIds::VAL_PRINT_WITH_JOBS_SHARED), ValueId(DataModelIds::VAL_PRINT_WITH_JOBS_PERSONAL)},
       true);
   ro.GetDefaultSettings()
-      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_PRINT_WITH_JOBS)))
+      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_PRINT_WITH_JOBS)))
       .SetValue(ValueId(entrytest::V(kr.iWhich)), true, false);
 }
 
@@ -152,7 +152,7 @@ TEST(UIPrintWithListMoleculesTest, TheFilterIsFoundAnywhereIgnoringCaseAndNamesC
     Jobs oJobs{{u"Report", u"old_INVOICE", u"old_INVOICE"}, {u"Invoice", u"report"}, c.iWhich};
     EntryHost oHost([&oJobs](SourceDataIntegratorInterfaces& ro) { JobFacts(ro, oJobs); });
     oHost.Model()
-        .GetStringFeature(oHost.S(DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER))
+        .GetStringFeature(oHost.S(DM::FEAT_PRIV_PRINT_WITH_FILTER))
         .SetValue(CXString(c.pszFilter));
     SourceRecords oRecords;
     auto* p = dynamic_cast<UIPrintWithSourceListMolecule*>(oHost.Make(oRecords.Get()));
@@ -232,7 +232,7 @@ struct SelectionHost {
     const OdqUniquePtr<const OptionCapability> kapo =
         oHost.Model()
             .GetOptionFeature(
-                SettingIdentifier(entrytest::F(iList), entrytest::F(DM::FEAT_KVND_SAVED_JOB_KEY)))
+                SettingIdentifier(entrytest::F(iList), entrytest::F(DM::FEAT_SAVED_JOB_KEY)))
             .GetOptionCapabilities();
     for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
       const ValueId ko = kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId();

@@ -46,10 +46,10 @@ void SsModel(SourceDataIntegratorInterfaces& ro, const SsFacts& k) {
                       u"kvnd-priv-ui-select-share-preset", u"job-save-disposition"});
   std::vector<int> vi{7280, 7281, 7282, 7283};
   vi.insert(vi.end(), k.viSaved.begin(), k.viSaved.end());
-  NumOptions(ro, u"kvnd-saved-settings", vi, DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
-  NumOptions(ro, u"kvnd-shared-saved-settings", vi, DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
-  NumOptions(ro, u"kvnd-priv-ui-select-share-preset", {DM::VAL_ON_11316, DM::VAL_OFF_11317},
-             DM::VAL_OFF_11317);
+  NumOptions(ro, u"kvnd-saved-settings", vi, DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS);
+  NumOptions(ro, u"kvnd-shared-saved-settings", vi, DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS);
+  NumOptions(ro, u"kvnd-priv-ui-select-share-preset", {DM::VAL_PRIV_UI_SELECT_SHARE_PRESET_ON, DM::VAL_PRIV_UI_SELECT_SHARE_PRESET_OFF},
+             DM::VAL_PRIV_UI_SELECT_SHARE_PRESET_OFF);
 }
 
 // The menu: one listed entry (the driver defaults), the capability's values added.
@@ -121,7 +121,7 @@ TEST(UISavedSettingsMoleculeTest, TheDefaultEntriesAreNeverListedAndTheApplicati
   const int kiLetterhead = SsSavedSetting(u"Letterhead");
   PaperHost oHost([kiLetterhead](SourceDataIntegratorInterfaces& ro) { SsModel(ro, SsFacts{{kiLetterhead}}); });
   oHost.Model().GetStringFeature(Path(u"kvnd-application-name")).SetValue(CXString(u"Notepad"));
-  oHost.M().SetOptionNum(u"kvnd-saved-settings", DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS);
+  oHost.M().SetOptionNum(u"kvnd-saved-settings", DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS);
   const SsRecords koRecords;
   auto* p = dynamic_cast<UISavedSettingsMolecule*>(oHost.Make(koRecords.oRecord));
   ASSERT_NE(p, nullptr);
@@ -168,9 +168,9 @@ TEST(UISavedJobRadioButtonMoleculeTest, OnlyAPrinterOfferingAPrivateContextHasTh
       Supported(ro, u"job-save-disposition", {u"save-info"});
       Supported(ro, u"job-save-disposition/save-info", {u"save-context"});
       NumOptions(ro, u"job-save-disposition/save-info/save-context",
-                 fPrivate ? std::vector<int>{DM::VAL_PUBLIC_8785, DM::VAL_PRIVATE_8786}
-                          : std::vector<int>{DM::VAL_PUBLIC_8785, DM::VAL_MAILBOX},
-                 DM::VAL_PUBLIC_8785);
+                 fPrivate ? std::vector<int>{DM::VAL_SAVE_CONTEXT_PUBLIC, DM::VAL_SAVE_CONTEXT_PRIVATE}
+                          : std::vector<int>{DM::VAL_SAVE_CONTEXT_PUBLIC, DM::VAL_SAVE_CONTEXT_MAILBOX},
+                 DM::VAL_SAVE_CONTEXT_PUBLIC);
     });
     const int32_t kaContext[] = {202, 203, 635};
     const UIFeaturePathRecord koPath{kaContext, 3};

@@ -39,8 +39,8 @@ struct Facts {
 };
 
 void SecurePrintFacts(SourceDataIntegratorInterfaces& ro, const Facts& kr) {
-  entrytest::Support(ro, {DM::FEAT_KVND_JOB_TYPE, DM::FEAT_JOB_PASSWORD, kEntry, kSaveEntry,
-                          DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE, kSecureSavedJob,
+  entrytest::Support(ro, {DM::FEAT_JOB_TYPE, DM::FEAT_JOB_PASSWORD, kEntry, kSaveEntry,
+                          DM::FEAT_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE, kSecureSavedJob,
                           DM::FEAT_JOB_SAVE_DISPOSITION});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oSave, oInfo;
@@ -58,13 +58,13 @@ void SecurePrintFacts(SourceDataIntegratorInterfaces& ro, const Facts& kr) {
                         entrytest::F(DM::FEAT_SAVE_CONTEXT)),
       vContexts, true);
   roCaps.AddOptionsCapability(
-      SettingIdentifier(entrytest::F(DM::FEAT_KVND_JOB_TYPE)),
-      {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_SECURE_PRINT),
-       ValueId(DataModelIds::VAL_SAVE), ValueId(DataModelIds::VAL_PERSONAL_SAVED_PRINT),
-       ValueId(DataModelIds::VAL_SAVED_PRINT)},
+      SettingIdentifier(entrytest::F(DM::FEAT_JOB_TYPE)),
+      {ValueId(DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT), ValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT),
+       ValueId(DataModelIds::VAL_JOB_TYPE_SAVE), ValueId(DataModelIds::VAL_JOB_TYPE_PERSONAL_SAVED_PRINT),
+       ValueId(DataModelIds::VAL_JOB_TYPE_SAVED_PRINT)},
       true);
   ro.GetDefaultSettings()
-      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_JOB_TYPE)))
+      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_JOB_TYPE)))
       .SetValue(ValueId(entrytest::V(kr.iJobType)), true, false);
   for (const SettingIdentifier& kro :
        {SettingIdentifier(entrytest::F(DM::FEAT_JOB_PASSWORD)),
@@ -148,7 +148,7 @@ TEST(UISecurePrintMoleculeTest, TheJobTypeChoosesTheFeaturesAndWhetherTheMolecul
     EXPECT_EQ(p->getConfirmationEdit()->getLocation().y - p->getEntryEdit()->getLocation().y, 25);
     SetOfSettingIds oSettings;
     p->collectReachableTargets(oSettings);
-    EXPECT_TRUE(oSettings.Contains(oHost.S(DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE)));
+    EXPECT_TRUE(oSettings.Contains(oHost.S(DM::FEAT_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE)));
     p->deactivate();
   }
 }
@@ -174,7 +174,7 @@ TEST(UISecurePrintMoleculeTest, ShortTypingsClearThePasscodeAndTheMinimumAllowsT
     oRobot.Type(oHost.Window(), kiEntryId, s.psz);
     bool fAllowed = !s.fAllowed;
     oHost.Model()
-        .GetBooleanFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE))
+        .GetBooleanFeature(oHost.S(DM::FEAT_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE))
         .GetValue(fAllowed, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(fAllowed, s.fAllowed);
   }
@@ -233,7 +233,7 @@ TEST(UISecurePrintMoleculeTest, AStoredValidPasscodeIsOfferedAgainWithoutRetypin
     EXPECT_EQ(std::string(buf.begin(), buf.end()), kfValid ? psz : "");
     bool fAllowed = !kfValid;
     oHost.Model()
-        .GetBooleanFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE))
+        .GetBooleanFeature(oHost.S(DM::FEAT_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE))
         .GetValue(fAllowed, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(fAllowed, kfValid);
     EXPECT_EQ(p->validateData(), kfValid);

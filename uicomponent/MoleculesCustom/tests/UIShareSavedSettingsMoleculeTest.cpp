@@ -95,11 +95,11 @@ struct ShPage {
     apoHost = std::make_unique<PaperHost>([kviOwn, kviShared](SourceDataIntegratorInterfaces& ro) {
       Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-shared-saved-settings", u"kvnd-priv-ui-saved-settings-count",
                           u"kvnd-priv-ui-saved-settings-selection-count", u"kvnd-priv-ui-saved-settings-status"});
-      NumOptions(ro, u"kvnd-saved-settings", kviOwn, DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
+      NumOptions(ro, u"kvnd-saved-settings", kviOwn, DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS);
       NumOptions(ro, u"kvnd-shared-saved-settings", kviShared, kviShared.front());
       NumOptions(ro, u"kvnd-priv-ui-saved-settings-status",
-                 {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_SHARED,
-                  DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_UNSHARED},
+                 {DM::VAL_UNSPECIFIED, DM::VAL_PRIV_UI_SAVED_SETTINGS_STATUS_SHARED,
+                  DM::VAL_PRIV_UI_SAVED_SETTINGS_STATUS_UNSHARED},
                  DM::VAL_UNSPECIFIED);
     });
     aColumns[0] = UIListColumnRecord{220, papertest::Literal(u"Name"), 70};
@@ -193,8 +193,8 @@ TEST(UIOneTouchEditPresetsListMoleculeTest, TheSavedSettingsListLeavesTheDriverD
                         u"kvnd-priv-ui-previous-preset-name", u"kvnd-priv-ui-new-name"});
     NumOptions(
         ro, u"kvnd-saved-settings",
-        {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS, kiInvoice},
-        DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
+        {DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS, DM::VAL_SAVED_SETTINGS_APPLICATION_DEFAULTS, kiInvoice},
+        DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS);
     NumOptions(ro, u"kvnd-shared-saved-settings", {kiShared}, kiShared);
   });
   oHost.Model().GetStringFeature(Path(u"kvnd-application-name")).SetValue(CXString(u"Notepad"));
@@ -245,8 +245,8 @@ namespace {
 TEST(UIOneTouchEditPresetsListMoleculeTest, TheEditAndDeleteButtonsShowTheirOwnIcons) {
   PaperHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-application-name"});
-    NumOptions(ro, u"kvnd-saved-settings", {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS},
-               DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
+    NumOptions(ro, u"kvnd-saved-settings", {DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS},
+               DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS);
   });
   const UIMoleculeRecord koRecord{105, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
   auto* p = dynamic_cast<UIOneTouchEditPresetsListMolecule*>(oHost.Make(koRecord));
@@ -310,12 +310,12 @@ TEST(UIShareSavedSettingsMoleculeTest, TheShareDialogSharesAndUnsharesTheSelecte
           ro.GetCapabilitiesIntegrator().AddOptionsCapability(ko, v, true);
           ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(v.front(), true, false);
         };
-        kfnOptions(DM::FEAT_KVND_SAVED_SETTINGS,
-                   {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS, kiInvoice, kiMemo});
-        kfnOptions(DM::FEAT_KVND_SHARED_SAVED_SETTINGS, {kiShared});
-        kfnOptions(DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS,
-                   {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_SHARED,
-                    DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_UNSHARED});
+        kfnOptions(DM::FEAT_SAVED_SETTINGS,
+                   {DM::VAL_SAVED_SETTINGS_DRIVER_DEFAULTS, kiInvoice, kiMemo});
+        kfnOptions(DM::FEAT_SHARED_SAVED_SETTINGS, {kiShared});
+        kfnOptions(DM::FEAT_PRIV_UI_SAVED_SETTINGS_STATUS,
+                   {DM::VAL_UNSPECIFIED, DM::VAL_PRIV_UI_SAVED_SETTINGS_STATUS_SHARED,
+                    DM::VAL_PRIV_UI_SAVED_SETTINGS_STATUS_UNSHARED});
       },
       nullptr, true);
   DataModelManager& ro = oHost.Model();

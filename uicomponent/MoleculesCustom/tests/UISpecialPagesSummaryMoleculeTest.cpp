@@ -102,19 +102,19 @@ class SptPage {
           handlertest::Options(r, u"page-overrides/sides", {u"one-sided", u"two-sided-long-edge"});
           if (fQuillon) {
             Supported(r, u"", {u"kvnd-printer-controller-family", u"kvnd-priv-ui-exceptions-range-string"});
-            handlertest::NumOptions(r, u"kvnd-printer-controller-family", {DM::VAL_KVND_QUILLON},
-                                    DM::VAL_KVND_QUILLON);
+            handlertest::NumOptions(r, u"kvnd-printer-controller-family", {DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON},
+                                    DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON);
           }
           if (!fCovers) return;
           Supported(r, u"", {u"kvnd-cover-options", u"cover-front", u"cover-back"});
           Supported(r, u"cover-front", {u"cover-type"});
           Supported(r, u"cover-back", {u"cover-type"});
           handlertest::NumOptions(r, u"kvnd-cover-options",
-                                  {DM::VAL_COVER_NONE, DM::VAL_COVER_FRONT_ONLY, DM::VAL_COVER_BACK_ONLY,
-                                   DM::VAL_COVER_BOTH_SAME},
-                                  DM::VAL_COVER_NONE);
-          handlertest::NumOptions(r, u"cover-front/cover-type", {DM::VAL_PRINT_NONE, DM::VAL_PRINT_FRONT}, 0);
-          handlertest::NumOptions(r, u"cover-back/cover-type", {DM::VAL_PRINT_NONE, DM::VAL_PRINT_BACK}, 0);
+                                  {DM::VAL_COVER_OPTIONS_NONE, DM::VAL_COVER_OPTIONS_FRONT_ONLY, DM::VAL_COVER_OPTIONS_BACK_ONLY,
+                                   DM::VAL_COVER_OPTIONS_BOTH_SAME},
+                                  DM::VAL_COVER_OPTIONS_NONE);
+          handlertest::NumOptions(r, u"cover-front/cover-type", {DM::VAL_COVER_TYPE_PRINT_NONE, DM::VAL_COVER_TYPE_PRINT_FRONT}, 0);
+          handlertest::NumOptions(r, u"cover-back/cover-type", {DM::VAL_COVER_TYPE_PRINT_NONE, DM::VAL_COVER_TYPE_PRINT_BACK}, 0);
         }, pszMapData) {}
   DataModelManager& Model() { return m_oHost.Model(); }
   SpecialPagesServices& Pages() { return Model().GetSpecialPagesServices(); }
@@ -320,9 +320,9 @@ class SptEvents final : public IObserver {
 TEST(UISpecialPagesSummaryMolecule, CoversAreRowsAndTheBackCoverGoesWithTheFront) {
   SptPage o(true);
   DataModelManager& ro = o.Model();
-  ro.GetOptionFeature(Path(u"cover-front/cover-type")).SetValue(ValueId(DM::VAL_PRINT_FRONT), true, false);
-  ro.GetOptionFeature(Path(u"cover-back/cover-type")).SetValue(ValueId(DM::VAL_PRINT_BACK), true, false);
-  ro.GetOptionFeature(Path(u"kvnd-cover-options")).SetValue(ValueId(DM::VAL_COVER_BOTH_SAME), true, false);
+  ro.GetOptionFeature(Path(u"cover-front/cover-type")).SetValue(ValueId(DM::VAL_COVER_TYPE_PRINT_FRONT), true, false);
+  ro.GetOptionFeature(Path(u"cover-back/cover-type")).SetValue(ValueId(DM::VAL_COVER_TYPE_PRINT_BACK), true, false);
+  ro.GetOptionFeature(Path(u"kvnd-cover-options")).SetValue(ValueId(DM::VAL_COVER_OPTIONS_BOTH_SAME), true, false);
   o.Pages().AddExceptions({PageRange(3, 5)}, 250);
   Sp* p = o.Make();
   ASSERT_NE(p, nullptr);
@@ -467,10 +467,10 @@ TEST(UISpecialPagesSummaryMolecule, UndoBringsBackWhatTheListChangedAlsoAfterACa
     ro.RecordTransactions();
     if (k.fCovers) {
       ro.GetOptionFeature(Path(u"cover-front/cover-type"))
-          .SetValue(ValueId(DM::VAL_PRINT_FRONT), true, false);
-      ro.GetOptionFeature(Path(u"cover-back/cover-type")).SetValue(ValueId(DM::VAL_PRINT_BACK), true, false);
+          .SetValue(ValueId(DM::VAL_COVER_TYPE_PRINT_FRONT), true, false);
+      ro.GetOptionFeature(Path(u"cover-back/cover-type")).SetValue(ValueId(DM::VAL_COVER_TYPE_PRINT_BACK), true, false);
       ro.GetOptionFeature(Path(u"kvnd-cover-options"))
-          .SetValue(ValueId(DM::VAL_COVER_BOTH_SAME), true, false);
+          .SetValue(ValueId(DM::VAL_COVER_OPTIONS_BOTH_SAME), true, false);
     }
     o.Pages().AddExceptions({PageRange(3, 5), PageRange(9, 9)}, 250);
     Sp* p = o.Make();

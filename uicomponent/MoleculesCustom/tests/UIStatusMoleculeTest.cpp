@@ -174,13 +174,13 @@ class SmPanel {
           {DM::VAL_DEVICE_CONNECTION_NONE, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA},
           kDevice.fData ? DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA : DM::VAL_DEVICE_CONNECTION_NONE);
       NumOptions(r, u"kvnd-printer-controller-family",
-                 {DM::VAL_KVND_TARVOS, DM::VAL_KVND_PELLOR, DM::VAL_KVND_SORVANE, DM::VAL_KVND_DAREVI},
+                 {DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, DM::VAL_PRINTER_CONTROLLER_FAMILY_DAREVI},
                  kDevice.iFamily);
-      NumOptions(r, u"kvnd-job-type", {DM::VAL_NORMAL_PRINT, DM::VAL_NONE_7904},
-                 kDevice.fJobTypeNone ? DM::VAL_NONE_7904 : DM::VAL_NORMAL_PRINT);
+      NumOptions(r, u"kvnd-job-type", {DM::VAL_JOB_TYPE_NORMAL_PRINT, DM::VAL_JOB_TYPE_NONE},
+                 kDevice.fJobTypeNone ? DM::VAL_JOB_TYPE_NONE : DM::VAL_JOB_TYPE_NORMAL_PRINT);
       if (kDevice.fOperationsRestricted) {
         Supported(r, u"", {u"operations"});
-        NumOptions(r, u"operations", {DM::VAL_2_8745, DM::VAL_4_8746}, DM::VAL_4_8746);
+        NumOptions(r, u"operations", {DM::VAL_OPERATIONS_2, DM::VAL_OPERATIONS_4}, DM::VAL_OPERATIONS_4);
         IConstraintsIntegratorMkII& roRules = r.GetConstraintsIntegrator();
         roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new SmCbrGenerator()));
         ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
@@ -188,9 +188,9 @@ class SmPanel {
         // Whatever the job type (never "none" here), not "2".
         roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
             new ConstraintMkIIDefinition(Condition(ConstrainableFeature(Path(u"kvnd-job-type")),
-                                                   DataModelIds::NOT_EQUAL_TO, Vl(DM::VAL_NONE_7904)),
+                                                   DataModelIds::NOT_EQUAL_TO, Vl(DM::VAL_JOB_TYPE_NONE)),
                                          Condition(ConstrainableFeature(Path(u"operations")),
-                                                   DataModelIds::NOT_EQUAL_TO, Vl(DM::VAL_2_8745)),
+                                                   DataModelIds::NOT_EQUAL_TO, Vl(DM::VAL_OPERATIONS_2)),
                                          oOptions)));
       }
       if (!kDevice.fBlue) return;
@@ -223,9 +223,9 @@ class SmPanel {
     for (size_t i = 0; i < kDevice.vTrays.size(); ++i) {
       const std::u16string kstrTray = u"input-trays-col[" + SmNumber(i) + u"]/";
       m_oModel.SetOptionNum(kstrTray + u"kvnd-effective-col/media-col/kvnd-media-size-option",
-                            DM::VAL_NA_LETTER_6430);
-      m_oModel.SetOptionNum(kstrTray + u"kvnd-effective-col/media-col/media-type", DM::VAL_STATIONERY_6800);
-      if (kDevice.fBlue) m_oModel.SetOptionNum(kstrTray + u"media-col/media-color", DM::VAL_BLUE_6754);
+                            DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER);
+      m_oModel.SetOptionNum(kstrTray + u"kvnd-effective-col/media-col/media-type", DM::VAL_MEDIA_TYPE_STATIONERY);
+      if (kDevice.fBlue) m_oModel.SetOptionNum(kstrTray + u"media-col/media-color", DM::VAL_MEDIA_COLOR_BLUE);
     }
     if (kDevice.fDialogUnits)
       m_hDialog = CreateDialogParamW(
@@ -765,7 +765,7 @@ TEST(UIStatusMoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
   const std::u16string kstrTip = oBlue.Tip(oBlue.M().trayImages()[0]);
   // (the type in the product's wording)
   EXPECT_EQ(kstrTip, u"Tray 1: 50% na-letter " + SmT(752) + u", Plain Paper");
-  EXPECT_NE(SmT(752), SmS(ValueId(DM::VAL_BLUE_6754).GetDisplayString()));
+  EXPECT_NE(SmT(752), SmS(ValueId(DM::VAL_MEDIA_COLOR_BLUE).GetDisplayString()));
 }
 
 }  // namespace

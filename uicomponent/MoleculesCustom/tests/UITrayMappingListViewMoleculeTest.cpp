@@ -93,27 +93,27 @@ class TmtPage {
                              u"kvnd-priv-ui-printer-name", u"kvnd-priv-ui-button-remove-tray-mapping",
                              u"kvnd-priv-ui-create-new-tray-mapping", u"kvnd-help-path"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-unsupported-trays-selection",
-                                  {DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS,
-                                   DM::VAL_KVND_PRIV_DELETE_ALL_UNSUPPORTED_TRAY_MAPPINGS},
-                                  DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS);
+                                  {DM::VAL_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION_DELETE_ALL_TRAY_MAPPINGS,
+                                   DM::VAL_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION_DELETE_ALL_UNSUPPORTED_TRAY_MAPPINGS},
+                                  DM::VAL_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION_DELETE_ALL_TRAY_MAPPINGS);
           FeatureIdList oUserDefined;
-          oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER));
-          oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY));
-          r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_KVND_JOB),
+          oUserDefined.AddFeature(FeatureId(DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER));
+          oUserDefined.AddFeature(FeatureId(DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY));
+          r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_JOB),
                                                                                                oUserDefined, true);
-          kiTmtPrinter = TmtDefine(r, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, u"Ordan Office 9");
-          kiTmtDocA = TmtDefine(r, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, u"Upper");
-          kiTmtDocB = TmtDefine(r, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, u"Lower");
-          kiTmtDocC = TmtDefine(r, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, kstrTmtLong.c_str());
+          kiTmtPrinter = TmtDefine(r, DM::FEAT_PRIV_UI_TRAY_MAPPING_PRINTER, u"Ordan Office 9");
+          kiTmtDocA = TmtDefine(r, DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, u"Upper");
+          kiTmtDocB = TmtDefine(r, DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, u"Lower");
+          kiTmtDocC = TmtDefine(r, DM::FEAT_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, kstrTmtLong.c_str());
           handlertest::NumOptions(r, u"kvnd-priv-ui-tray-mapping-printer",
-                                  {kiTmtPrinter, DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER}, 0);
+                                  {kiTmtPrinter, DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER}, 0);
           handlertest::NumOptions(
               r, u"kvnd-priv-ui-tray-mapping-document-tray",
-              {kiTmtDocA, kiTmtDocB, kiTmtDocC, DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL,
-               DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY},
+              {kiTmtDocA, kiTmtDocB, kiTmtDocC, DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL,
+               DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_MANUAL_TRAY_ENTRY},
               0);
           handlertest::NumOptions(r, u"kvnd-priv-ui-tray-mapping-device-tray",
-                                  {DM::VAL_1_7120, DM::VAL_2_7121}, 0);
+                                  {DM::VAL_MEDIA_1, DM::VAL_MEDIA_2}, 0);
         }, nullptr, eMode),
         m_oHandler(m_oHost.Model()) {
     Model().RegisterObserver(m_oHandler, EventId(static_cast<DM::EventEnum>(21167)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -181,7 +181,7 @@ TEST(UITrayMappingListViewMolecule, WithoutAnEmulatedPrinterTheListStaysEmpty) {
 
 TEST(UITrayMappingListViewMolecule, StoredMappingsAreListedWithoutBin15AndTheirPrinterChosen) {
   TmtPage o;
-  o.Stored({{257, DM::VAL_1_7120}, {15, DM::VAL_2_7121}, {258, DM::VAL_2_7121}});
+  o.Stored({{257, DM::VAL_MEDIA_1}, {15, DM::VAL_MEDIA_2}, {258, DM::VAL_MEDIA_2}});
   UITrayMappingListViewMolecule& ro = o.Make();
   EXPECT_EQ(o.Option(u"kvnd-priv-ui-tray-mapping-printer"), kiTmtPrinter);
   EXPECT_EQ(ro.getDocumentTrays().size(), 3u);
@@ -189,23 +189,23 @@ TEST(UITrayMappingListViewMolecule, StoredMappingsAreListedWithoutBin15AndTheirP
   ASSERT_EQ(ro.getListView()->getItemCount(), 2);
   CXString cs;
   ro.getListView()->getRowData(1, 1, cs, 260);
-  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), std::u16string(TmtName(DM::VAL_2_7121).GetLpcwstr()));
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), std::u16string(TmtName(DM::VAL_MEDIA_2).GetLpcwstr()));
   EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 0);
   EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
 }
 
 TEST(UITrayMappingListViewMolecule, AMappingIsADocumentTrayThenADeviceTrayAndABinMappedTwiceIsQuestioned) {
   TmtPage o;
-  o.Stored({{257, DM::VAL_1_7120}});
+  o.Stored({{257, DM::VAL_MEDIA_1}});
   UITrayMappingListViewMolecule& ro = o.Make();
   o.Set(kpszTmtDocTray, kiTmtDocB);  // bin 258: a new row
   EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping"));
   EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
   EXPECT_EQ(ro.getListView()->getSelection(-1), 1);
-  o.Set(kpszTmtDeviceTray, DM::VAL_2_7121);
+  o.Set(kpszTmtDeviceTray, DM::VAL_MEDIA_2);
   EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
   ASSERT_EQ(ro.getMappings().size(), 2u);
-  EXPECT_EQ(ro.getMappings()[1].deviceTray, DM::VAL_2_7121);
+  EXPECT_EQ(ro.getMappings()[1].deviceTray, DM::VAL_MEDIA_2);
   EXPECT_FALSE(o.Flag(u"kvnd-priv-ui-enable-select-all-option"));
   // Bin 257 again for the selected row: the warning; Cancel puts the choice back.
   std::vector<plat::MessageBoxRequest> vBoxes;
@@ -235,7 +235,7 @@ TEST(UITrayMappingListViewMolecule, AMappingIsADocumentTrayThenADeviceTrayAndABi
 // the question the row is renamed in place; the mapping after it stays.
 TEST(UITrayMappingListViewMolecule, ARowsOwnBinChosenAgainRenamesTheRowAndKeepsTheNext) {
   TmtPage o;
-  o.Stored({{257, DM::VAL_1_7120}, {258, DM::VAL_2_7121}});
+  o.Stored({{257, DM::VAL_MEDIA_1}, {258, DM::VAL_MEDIA_2}});
   UITrayMappingListViewMolecule& ro = o.Make();
   ro.getListView()->selectItem(0);
   ASSERT_EQ(ro.getSelectedRow(), 0);
@@ -249,9 +249,9 @@ TEST(UITrayMappingListViewMolecule, ARowsOwnBinChosenAgainRenamesTheRowAndKeepsT
   EXPECT_EQ(vBoxes.size(), 1u);
   ASSERT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
   EXPECT_EQ(std::u16string(ro.getMappings()[0].documentTrayName.GetLpcwstr()), std::u16string(TmtName(kiTmtDocA).GetLpcwstr()));
-  EXPECT_EQ(ro.getMappings()[0].deviceTray, DM::VAL_1_7120);
+  EXPECT_EQ(ro.getMappings()[0].deviceTray, DM::VAL_MEDIA_1);
   EXPECT_EQ(std::u16string(ro.getMappings()[1].documentTrayName.GetLpcwstr()), u"Bin 258");
-  EXPECT_EQ(ro.getMappings()[1].deviceTray, DM::VAL_2_7121);
+  EXPECT_EQ(ro.getMappings()[1].deviceTray, DM::VAL_MEDIA_2);
   EXPECT_EQ(ro.getListView()->getItemCount(), 2);
 }
 
@@ -261,7 +261,7 @@ TEST(UITrayMappingListViewMolecule, ARowsOwnBinChosenAgainRenamesTheRowAndKeepsT
 // another row drops the unfinished mapping.
 TEST(UITrayMappingListViewMolecule, AClickBesideTheRowsStartsANewMappingOrKeepsTheUnfinishedOne) {
   TmtPage o;
-  o.Stored({{257, DM::VAL_1_7120}, {258, DM::VAL_2_7121}});
+  o.Stored({{257, DM::VAL_MEDIA_1}, {258, DM::VAL_MEDIA_2}});
   UITrayMappingListViewMolecule& ro = o.Make();
   const auto fnClickBeside = [&ro] {
     NMITEMACTIVATE oClick{};
@@ -299,13 +299,13 @@ TEST(UITrayMappingListViewMolecule, AClickBesideTheRowsStartsANewMappingOrKeepsT
   EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258}));
   EXPECT_EQ(ro.getListView()->getItemCount(), 2);
   EXPECT_EQ(ro.getSelectedRow(), 0);
-  EXPECT_EQ(o.Option(kpszTmtDeviceTray), DM::VAL_1_7120);
+  EXPECT_EQ(o.Option(kpszTmtDeviceTray), DM::VAL_MEDIA_1);
   EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-mapping-transaction-complete"));
 }
 
 TEST(UITrayMappingListViewMolecule, RemovingAllRowsLeavesSelectAllOfferedAndNothingSelected) {
   TmtPage o;
-  o.Stored({{257, DM::VAL_1_7120}, {258, DM::VAL_2_7121}});
+  o.Stored({{257, DM::VAL_MEDIA_1}, {258, DM::VAL_MEDIA_2}});
   UITrayMappingListViewMolecule& ro = o.Make();
   ro.getListView()->selectItem(0);
   ro.getListView()->selectItem(1);
@@ -320,14 +320,14 @@ TEST(UITrayMappingListViewMolecule, RemovingAllRowsLeavesSelectAllOfferedAndNoth
 
 TEST(UITrayMappingListViewMolecule, SelectAllMapsEveryTrayAndOkStoresNamesCutTo23) {
   TmtPage o;
-  o.Stored({{257, DM::VAL_1_7120}});
+  o.Stored({{257, DM::VAL_MEDIA_1}});
   UITrayMappingListViewMolecule& ro = o.Make();
-  o.Set(kpszTmtDocTray, DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL);
+  o.Set(kpszTmtDocTray, DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL);
   EXPECT_EQ(TmtBins(ro), (std::vector<int>{257, 258, 259}));
   EXPECT_EQ(ro.getListView()->getSelectedItemCount(), 3);
   EXPECT_EQ(ro.getSelectedRow(), UITrayMappingListViewMolecule::kiAllRows);
-  o.Set(kpszTmtDeviceTray, DM::VAL_2_7121);
-  for (const auto& k : ro.getMappings()) EXPECT_EQ(k.deviceTray, DM::VAL_2_7121);
+  o.Set(kpszTmtDeviceTray, DM::VAL_MEDIA_2);
+  for (const auto& k : ro.getMappings()) EXPECT_EQ(k.deviceTray, DM::VAL_MEDIA_2);
   ro.commitData();
   std::vector<_tag_InputBinRec> vStored;
   o.Host().Services().GetMappedTrays(vStored);
@@ -340,9 +340,9 @@ TEST(UITrayMappingListViewMolecule, SelectAllMapsEveryTrayAndOkStoresNamesCutTo2
 // mapping goes and the tray starts the list again.
 TEST(UITrayMappingListViewMolecule, OneTrayAfterAllTraysStartsTheListAgain) {
   TmtPage o;
-  o.Stored({{257, DM::VAL_1_7120}});
+  o.Stored({{257, DM::VAL_MEDIA_1}});
   UITrayMappingListViewMolecule& ro = o.Make();
-  o.Set(kpszTmtDocTray, DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL);
+  o.Set(kpszTmtDocTray, DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL);
   ASSERT_EQ(TmtBins(ro), (std::vector<int>{257, 258, 259}));
   o.Set(kpszTmtDocTray, kiTmtDocB);
   EXPECT_EQ(TmtBins(ro), (std::vector<int>{258}));
@@ -353,7 +353,7 @@ TEST(UITrayMappingListViewMolecule, OneTrayAfterAllTraysStartsTheListAgain) {
 
 TEST(UITrayMappingListViewMolecule, TheOtherPrinterAsksNothingAndRemovesNothing) {
   TmtPage o;
-  o.Stored({{257, DM::VAL_1_7120}, {300, DM::VAL_2_7121}});
+  o.Stored({{257, DM::VAL_MEDIA_1}, {300, DM::VAL_MEDIA_2}});
   UITrayMappingListViewMolecule& ro = o.Make();
   std::vector<plat::MessageBoxRequest> vBoxes;
   plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
@@ -361,7 +361,7 @@ TEST(UITrayMappingListViewMolecule, TheOtherPrinterAsksNothingAndRemovesNothing)
     return IDOK;
   });
   const int kcAsked = o.Handler().m_cAsked;
-  o.Set(u"kvnd-priv-ui-tray-mapping-printer", DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER);
+  o.Set(u"kvnd-priv-ui-tray-mapping-printer", DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER);
   plat::SetMessageBoxPresenter(fnPrevious);
   EXPECT_TRUE(vBoxes.empty());
   EXPECT_EQ(o.Handler().m_cAsked, kcAsked + 1);
@@ -545,7 +545,7 @@ TEST(UITrayMappingDialogs, TheManualEntrysEditsTakeTypingInTheDeviceModelOnly) {
 // as the remove event does; an arrow picture stands between the trays.
 TEST(UITrayMappingDialogs, TheRemoveButtonIsABitmapButtonThatRemovesTheSelectedRows) {
   TmtPage o;
-  o.Stored({{257, DM::VAL_1_7120}, {258, DM::VAL_2_7121}});
+  o.Stored({{257, DM::VAL_MEDIA_1}, {258, DM::VAL_MEDIA_2}});
   handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
   bool fOwnerDrawn = false, fClicked = false;
   int cBefore = -1, cAfter = -1;
@@ -703,7 +703,7 @@ TEST(UITrayMappingDialogs, TheTrayMenusManualEntryMapsATypedTrayNumberFrom1To655
   for (const auto& k : kaCases) {
     SCOPED_TRACE(std::string(k.pszBin, k.pszBin + std::char_traits<char16_t>::length(k.pszBin)) + (k.fOk ? " ok" : " cancel"));
     TmtPage o(DM::DM_MODE_DEVICE);
-    o.Stored({{257, DM::VAL_1_7120}});
+    o.Stored({{257, DM::VAL_MEDIA_1}});
     handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
     const std::u16string kstrTyping = TextResourceLoader::LoadStringW(695).GetLpcwstr();
     std::vector<plat::MessageBoxRequest> vBoxes;
@@ -758,7 +758,7 @@ TEST(UITrayMappingDialogs, TheDialogsOkAndCancelButtonsDecideWhatIsKept) {
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.fOk ? "OK" : "Cancel");
     TmtPage o(DM::DM_MODE_DEVICE);
-    o.Stored({{257, DM::VAL_1_7120}});
+    o.Stored({{257, DM::VAL_MEDIA_1}});
     handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
     // The texts of the thread's library (the page loads it).
     kstrOk = TextResourceLoader::LoadStringW(3705).GetLpcwstr();
@@ -770,7 +770,7 @@ TEST(UITrayMappingDialogs, TheDialogsOkAndCancelButtonsDecideWhatIsKept) {
       fBoth = handlertest::DialogLauncher::FindControl(hDlg, kstrOk) != 0 &&
               handlertest::DialogLauncher::FindControl(hDlg, kstrCancel) != 0;
       o.Set(kpszTmtDocTray, kiTmtDocB);
-      o.Set(kpszTmtDeviceTray, DM::VAL_2_7121);
+      o.Set(kpszTmtDeviceTray, DM::VAL_MEDIA_2);
       fClicked = roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, k.fOk ? kstrOk : kstrCancel));
       return k.fOk;
     });
@@ -846,7 +846,7 @@ TEST(UITrayMappingDialogs, ANewDocumentPrinterAsksWhichMappingsGo) {
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iChoice);
     TmtPage o(DM::DM_MODE_DEVICE);
-    o.Stored({{257, DM::VAL_1_7120}, {300, DM::VAL_2_7121}});
+    o.Stored({{257, DM::VAL_MEDIA_1}, {300, DM::VAL_MEDIA_2}});
     handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
     const std::u16string kstrQuestion = TextResourceLoader::LoadStringW(874).GetLpcwstr();
     std::u16string strMessage;
@@ -860,7 +860,7 @@ TEST(UITrayMappingDialogs, ANewDocumentPrinterAsksWhichMappingsGo) {
           roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, std::u16string(TmtName(k.iChoice).GetLpcwstr())));
         return k.iChoice != 0;
       }
-      o.Set(u"kvnd-priv-ui-tray-mapping-printer", DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER);
+      o.Set(u"kvnd-priv-ui-tray-mapping-printer", DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER);
       o.Set(u"kvnd-priv-ui-tray-mapping-printer", kiTmtPrinter);
       for (const auto& kr : TmtRows(handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32"))) vRows.push_back(kr.first);
       return false;
@@ -881,7 +881,7 @@ TEST(UITrayMappingDialogs, ANewDocumentPrinterAsksWhichMappingsGo) {
 // other printer as itself, its tray to be chosen again.
 TEST(UITrayMappingDialogs, ThePickersSummariesNameTheChoiceOrAskForOne) {
   TmtPage o(DM::DM_MODE_DEVICE);
-  o.Stored({{257, DM::VAL_1_7120}});
+  o.Stored({{257, DM::VAL_MEDIA_1}});
   handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
   std::vector<bool> vShown;
   oDialogs.AnswerEach([&](HWND hDlg, plat::DialogRobot&) {
@@ -890,9 +890,9 @@ TEST(UITrayMappingDialogs, ThePickersSummariesNameTheChoiceOrAskForOne) {
     };
     vShown = {fnShown(TmtName(kiTmtPrinter)), fnShown(TextResourceLoader::LoadStringW(3325)),
               fnShown(TextResourceLoader::LoadStringW(1495))};
-    o.Set(kpszTmtDocTray, DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL);
+    o.Set(kpszTmtDocTray, DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL);
     vShown.push_back(fnShown(TextResourceLoader::LoadStringW(1506)));
-    o.Set(u"kvnd-priv-ui-tray-mapping-printer", DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER);
+    o.Set(u"kvnd-priv-ui-tray-mapping-printer", DM::VAL_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER);
     vShown.push_back(fnShown(TextResourceLoader::LoadStringW(692)));
     vShown.push_back(fnShown(TextResourceLoader::LoadStringW(3325)));
     return false;
@@ -914,7 +914,7 @@ TEST(UITrayMappingDialogs, TheManualEntryForASelectedRowShowsItAndRenamesIt) {
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.fType ? "typed" : "unchanged");
     TmtPage o(DM::DM_MODE_DEVICE);
-    o.Stored({{257, DM::VAL_1_7120}, {258, DM::VAL_2_7121}});
+    o.Stored({{257, DM::VAL_MEDIA_1}, {258, DM::VAL_MEDIA_2}});
     handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
     const std::u16string kstrTyping = TextResourceLoader::LoadStringW(695).GetLpcwstr();
     int cBoxes = 0;
@@ -955,6 +955,6 @@ TEST(UITrayMappingDialogs, TheManualEntryForASelectedRowShowsItAndRenamesIt) {
     o.Host().Services().GetMappedTrays(vRecords);
     ASSERT_EQ(vRecords.size(), 2u);
     EXPECT_EQ(vRecords[0].wBinId, k.vRows[0].first);
-    EXPECT_EQ(vRecords[0].eTrayValue, DM::VAL_1_7120);
+    EXPECT_EQ(vRecords[0].eTrayValue, DM::VAL_MEDIA_1);
   }
 }

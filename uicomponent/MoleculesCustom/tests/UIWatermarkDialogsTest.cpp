@@ -33,13 +33,13 @@ class WdMolecule {
                          u"kvnd-priv-ui-watermark-name", u"kvnd-priv-ui-watermark-text",
                          u"kvnd-priv-ui-watermark-edit-choosefile"});
       NumOptions(r, u"kvnd-priv-ui-watermark-color-options",
-                 {DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR,
-                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_BLACKANDWHITE},
-                 DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR);
+                 {DataModelIds::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_COLOR,
+                  DataModelIds::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_BLACKANDWHITE},
+                 DataModelIds::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_COLOR);
       NumOptions(r, u"kvnd-priv-ui-watermark-type-options",
-                 {DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT,
-                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP,
-                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE},
+                 {DataModelIds::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT,
+                  DataModelIds::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP,
+                  DataModelIds::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_PICTURE},
                  iType);
     });
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);

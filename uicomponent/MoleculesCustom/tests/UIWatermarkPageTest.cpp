@@ -86,24 +86,24 @@ class WgPage {
                          u"kvnd-priv-ui-watermark-horizontal", u"kvnd-priv-ui-watermark-vertical", u"kvnd-units",
                          u"kvnd-priv-ui-watermark-color-options"});
       NumOptions(r, u"kvnd-priv-ui-watermark-color-options",
-                 {DM::VAL_KVND_PRIV_UI_WATERMARK_COLOR, DM::VAL_KVND_PRIV_UI_WATERMARK_BLACKANDWHITE},
-                 DM::VAL_KVND_PRIV_UI_WATERMARK_COLOR);
+                 {DM::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_COLOR, DM::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_BLACKANDWHITE},
+                 DM::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_COLOR);
       NumOptions(r, u"kvnd-priv-ui-watermark-type-options",
-                 {DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT, DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP,
-                  DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE},
-                 DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT);
-      NumOptions(r, u"kvnd-units", {DM::VAL_DRV_UNITS_MILLIMETERS, DM::VAL_DRV_UNITS_INCHES},
-                 DM::VAL_DRV_UNITS_MILLIMETERS);
+                 {DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT, DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP,
+                  DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_PICTURE},
+                 DM::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT);
+      NumOptions(r, u"kvnd-units", {DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES},
+                 DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
       std::vector<ValueId> v;
       for (const char16_t* psz : {u"5", u"7"}) {
-        const FeatureId koWatermark(DM::FEAT_KVND_WATERMARK);
+        const FeatureId koWatermark(DM::FEAT_WATERMARK);
         ValueId oValue;
         if (!ValueId::FindValueId(koWatermark, CXString(psz), oValue))
           oValue = ValueId::CreateNewValue(koWatermark, CXString(psz), DM::VAL_UNSPECIFIED);
         v.push_back(oValue);
       }
       r.GetCapabilitiesIntegrator().AddOptionsCapability(Path(u"kvnd-watermark"), v, true);
-      r.GetDefaultSettings().GetOptionFeature(FeatureId(DM::FEAT_KVND_WATERMARK)).SetValue(v[0], true, false);
+      r.GetDefaultSettings().GetOptionFeature(FeatureId(DM::FEAT_WATERMARK)).SetValue(v[0], true, false);
     });
     Model().GetBooleanFeature(Path(u"kvnd-priv-ui-wm")).SetValue(true);
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
@@ -143,7 +143,7 @@ class WgPage {
   }
   void Select(const char16_t* pszId) {
     ValueId o;
-    ASSERT_TRUE(ValueId::FindValueId(FeatureId(DM::FEAT_KVND_WATERMARK), CXString(pszId), o));
+    ASSERT_TRUE(ValueId::FindValueId(FeatureId(DM::FEAT_WATERMARK), CXString(pszId), o));
     Model().GetOptionFeature(Path(u"kvnd-watermark")).SetValue(o, true, false);
   }
   void Post(int iEvent, void* pParameter = nullptr) {
@@ -191,14 +191,14 @@ TEST(UIWatermarkPageTest, TheOffsetsFollowTheUnitsRoundedToATenthOfAnInch) {
   ASSERT_EQ(o.M().getXMax(), 106);
   o.Model().GetIntegerFeature(Path(u"kvnd-priv-ui-watermark-horizontal-milli")).SetValue(100);
   EXPECT_EQ(o.M().values().iXOffset, 100);
-  o.Model().GetOptionFeature(Path(u"kvnd-units")).SetValue(ValueId(DM::VAL_DRV_UNITS_INCHES), true, false);
+  o.Model().GetOptionFeature(Path(u"kvnd-units")).SetValue(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES), true, false);
   Dimension oInches;
   ASSERT_TRUE(o.Model().GetDimensionFeature(Path(u"kvnd-priv-ui-watermark-horizontal")).GetValue(oInches, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(oInches.GetValue(Dimension::UNITS_TENTHS_OF_INCHES).GetIntValue(0.499999), 39) << "3.9 inches";
   o.Model().GetIntegerFeature(Path(u"kvnd-priv-ui-watermark-horizontal-milli")).SetValue(0);
   o.Model()
       .GetOptionFeature(Path(u"kvnd-units"))
-      .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
+      .SetValue(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), true, false);
   EXPECT_EQ(o.Integer(u"kvnd-priv-ui-watermark-horizontal-milli"), 99) << "3.9 x 25.4 = 99.06, truncated";
   // A drag past the edge, through the offset feature, stops at the limit.
   o.Model().GetIntegerFeature(Path(u"kvnd-priv-ui-watermark-horizontal-milli")).SetValue(150);

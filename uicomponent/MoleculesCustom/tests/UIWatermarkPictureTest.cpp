@@ -68,9 +68,9 @@ class WpMolecule {
     m_oModel.Build([](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"kvnd-priv-ui-wm", u"kvnd-priv-ui-watermark-color-options"});
       NumOptions(r, u"kvnd-priv-ui-watermark-color-options",
-                 {DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR,
-                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_BLACKANDWHITE},
-                 DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_BLACKANDWHITE);
+                 {DataModelIds::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_COLOR,
+                  DataModelIds::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_BLACKANDWHITE},
+                 DataModelIds::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_BLACKANDWHITE);
     });
     m_oRecord = UIMoleculeRecord{91, 0, 0, 2, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
@@ -184,7 +184,7 @@ TEST(UIWatermarkPictureTest, APictureFileLoadsAs32BitsAndGreyPicturesGetAnAdjust
   EXPECT_EQ(WpBytes(o.M().adjustedDib(), sizeof(BITMAPINFOHEADER), 8), (std::vector<BYTE>{127, 127, 127, 127, 255, 255, 255, 255}));
   // A colour printer previewing in colour at full density draws the source.
   o.Model().SetOptionNum(u"kvnd-priv-ui-watermark-color-options",
-                         DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR);
+                         DataModelIds::VAL_PRIV_UI_WATERMARK_COLOR_OPTIONS_COLOR);
   o.M().setColourFlags(true, true);
   o.M().values().iDensity = 100;
   o.M().MakePalette();

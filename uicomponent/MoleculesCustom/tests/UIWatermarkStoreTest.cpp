@@ -36,24 +36,24 @@ class WsStore {
                          u"kvnd-priv-ui-zevoze-watermark-type-options", u"kvnd-priv-ui-zevoze-watermark-name",
                          u"kvnd-priv-ui-zevoze-watermark-text"});
       NumOptions(r, u"kvnd-priv-ui-watermark-type-options",
-                 {DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT,
-                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP,
-                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE},
-                 DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT);
+                 {DataModelIds::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT,
+                  DataModelIds::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP,
+                  DataModelIds::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_PICTURE},
+                 DataModelIds::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TEXT);
       NumOptions(r, u"kvnd-priv-ui-zevoze-watermark-type-options",
-                 {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT,
-                  DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE},
-                 DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT);
+                 {DataModelIds::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT,
+                  DataModelIds::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_PICTURE},
+                 DataModelIds::VAL_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS_TEXT);
       NumOptions(
           r, u"kvnd-priv-ui-watermark-timestamp-options",
-          {DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATETIME, DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATE,
-           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TIME,
-           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATETIME,
-           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATE,
-           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATETIME_TIMEZONE,
-           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATETIME_TIMEZONE,
-           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TIME_TIMEZONE},
-          DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATETIME);
+          {DataModelIds::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_DATETIME, DataModelIds::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_DATE,
+           DataModelIds::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_TIME,
+           DataModelIds::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_WEEKDAY_DATETIME,
+           DataModelIds::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_WEEKDAY_DATE,
+           DataModelIds::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_WEEKDAY_DATETIME_TIMEZONE,
+           DataModelIds::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_DATETIME_TIMEZONE,
+           DataModelIds::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_TIME_TIMEZONE},
+          DataModelIds::VAL_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS_DATETIME);
       (void)fPrint;
     });
     m_oModel.Model().GetBooleanFeature(Path(u"kvnd-priv-ui-wm")).SetValue(fPrint);
@@ -218,7 +218,7 @@ TEST(UIWatermarkStoreTest, ASaveRewritesTheSectionLeavesTheFileHiddenAndKeepsQuo
   EXPECT_EQ(WsU(o.M().values().csTextName), u"\"Confidential\"");
   // The time stamp writes its name and format, the fax store grey.
   o.Model().SetOptionNum(u"kvnd-priv-ui-watermark-type-options",
-                         DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP);
+                         DataModelIds::VAL_PRIV_UI_WATERMARK_TYPE_OPTIONS_TIMESTAMP);
   o.M().values().csTimeStampName = CXString(u"Stamp");
   o.M().values().byTimeStampFormat = 6;
   o.M().saveWatermark();

@@ -276,7 +276,7 @@ TEST(UIZEVOzeBadRecipientsMolecule, SharedPositionAndEditedSettings) {
     UIListMoleculeSupport::addEditedSettings(oSet, k.fMailbox);
     EXPECT_EQ(oSet.GetSize(), k.uiCount);
     EXPECT_EQ(oSet.Contains(SettingIdentifier(DM::FEAT_RECIPIENT_MAILBOX_NUMBER)), k.fMailbox);
-    EXPECT_TRUE(oSet.Contains(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID)));
+    EXPECT_TRUE(oSet.Contains(SettingIdentifier(DM::FEAT_PRIV_UI_ZEVOZE_RECIPIENT_ID)));
   }
   SetOfSettingIds oMolecule;
   p->addEditedSettings(oMolecule);

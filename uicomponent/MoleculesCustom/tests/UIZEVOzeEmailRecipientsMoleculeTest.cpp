@@ -33,9 +33,9 @@ class ErtPage {
           Supported(r, u"fax-out-col", {u"confirmation-sheet-email", u"kvnd-ui-zevoze-confirmation-sheet"});
           papertest::NumOptions(
               r, u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet",
-              {DataModelIds::VAL_KVND_UI_ZEVOZE_NEVER, DataModelIds::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL},
-              fByEmail ? DataModelIds::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL
-                       : DataModelIds::VAL_KVND_UI_ZEVOZE_NEVER);
+              {DataModelIds::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_NEVER, DataModelIds::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_EMAIL},
+              fByEmail ? DataModelIds::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_EMAIL
+                       : DataModelIds::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_NEVER);
         }) {
     m_oHost.Model().GetStringFeature(Path(u"fax-out-col/confirmation-sheet-email")).SetValue(CXString(pszAddresses));
     m_p = dynamic_cast<UIZEVOzeEmailRecipientsMolecule*>(m_oHost.Make(kErtMolecule));
@@ -107,7 +107,7 @@ TEST(UIZEVOzeEmailRecipientsMolecule, ThePromptIsNeverWrittenAndEnablingFollowsT
   EXPECT_EQ(o.Stored(), u"");
   EXPECT_TRUE(IsWindowEnabled(o.Edit()));
   o.Host().M().SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet",
-                            DataModelIds::VAL_KVND_UI_ZEVOZE_NEVER);
+                            DataModelIds::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_NEVER);
   EXPECT_FALSE(IsWindowEnabled(o.Edit()));
   EXPECT_TRUE(o.M()->validateData());  // not by e-mail: anything goes
 }

@@ -79,20 +79,20 @@ class GrtPage {
                      u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
                      u"recipient-email-address", u"recipient-mailbox-number"});
           NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options",
-                     {DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
-                      DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE},
-                     DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP);
+                     {DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL,
+                      DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_SHARED, DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_DEVICE},
+                     DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP);
           NumOptions(r, u"kvnd-priv-ui-zevoze-default-phonebook-options",
-                     {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP,
-                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432,
-                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_SHARED_10433,
-                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE},
-                     DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP);
+                     {DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_LDAP,
+                      DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_PERSONAL,
+                      DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_SHARED,
+                      DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_DEVICE},
+                     DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_LDAP);
           NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type",
-                     {DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
-                      DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
-                      DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP},
-                     DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY);
+                     {DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP,
+                      DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY,
+                      DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_GROUP},
+                     DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY);
         }) {
     m_oBook.Initialize(nullptr, CXString(), false);
     OperatingSystem::CreateDirectoryW(User(CXString(u"PrinterDriver")).GetPersonalFolder());
@@ -179,9 +179,9 @@ TEST(UIZEVOzeGroupRecipientsMolecule, AGroupShowsItsMembersOnlyFromTheDefaultBoo
 TEST(UIZEVOzeGroupRecipientsMolecule, TheCountsFollowTheSelectionAndTheDetailsTakeTheSelectedMember) {
   GrtPage o;
   ASSERT_TRUE(o.Ready());
-  o.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
+  o.Choose(DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP,
            o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"),
-           DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
+           DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_PERSONAL);
   UIZEVOzeGroupRecipientsMolecule* p = o.Make();
   ASSERT_NE(p, nullptr);
   UIListViewControl* pList = p->getListView();
@@ -210,23 +210,23 @@ TEST(UIZEVOzeGroupRecipientsMolecule, TheCountsFollowTheSelectionAndTheDetailsTa
   EXPECT_FALSE(apo->IsSpecified());
   SetOfSettingIds oEdited;
   p->addEditedSettings(oEdited);
-  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3)));
+  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(DM::FEAT_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3)));
 }
 
 TEST(UIZEVOzeGroupRecipientsMolecule, ColumnsOutOfOrderStayEmptyAndAMissingBookListsNothing) {
   GrtPage o;
   ASSERT_TRUE(o.Ready());
-  o.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
+  o.Choose(DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP,
            o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"),
-           DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
+           DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_PERSONAL);
   UIZEVOzeGroupRecipientsMolecule* p = o.Make(kGrtSwappedMolecule);
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->getListView()->getItemCount(), 2);
   EXPECT_EQ(GrtCell(*p->getListView(), 0, 0), u"+49 1");
   EXPECT_EQ(GrtCell(*p->getListView(), 0, 1), u"");
   GrtPage oMissing;
-  oMissing.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP, 1,
-                  DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
+  oMissing.Choose(DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP, 1,
+                  DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_PERSONAL);
   oMissing.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook"))
       .SetValue(CXString(u"C:\\nowhere\\none.qbk2"));
   std::vector<plat::MessageBoxRequest> vBoxes;
@@ -340,8 +340,8 @@ TEST(UIPhonebookRecipientsMolecule, TheChosenBooksEntriesAndGroupsAreListedAndCo
   GrtPage o;
   ASSERT_TRUE(o.Ready());
   o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook");
-  o.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY, 0,
-           DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
+  o.Choose(DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY, 0,
+           DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_PERSONAL);
   UIPhonebookRecipientsMolecule* p = o.MakeBookList();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->getSource(), 10429);  // from the default book
@@ -367,7 +367,7 @@ TEST(UIPhonebookRecipientsMolecule, TheChosenBooksEntriesAndGroupsAreListedAndCo
   o.Host()
       .Model()
       .GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
-      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED), true, false);
+      .SetValue(ValueId(DM::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_SHARED), true, false);
   EXPECT_EQ(p->getSource(), 10430);
   EXPECT_EQ(pList->getItemCount(), 0);
   EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-item-count"), 0);
@@ -398,7 +398,7 @@ TEST(UIZEVOzeGroupRecipientsMolecule, LoadingABookShowsTheActivityIndicatorWhile
     const int16_t ksGroup = k.fBook ? o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook") : 1;
     if (!k.fBook)
       o.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).SetValue(CXString(k.pszPath));
-    o.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP, ksGroup, k.iDefault);
+    o.Choose(DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP, ksGroup, k.iDefault);
     plat::MessageBoxPresenter fnPrevious =
         plat::SetMessageBoxPresenter([](const plat::MessageBoxRequest&) { return IDOK; });
     const LONG klBefore = CActivityIndicator::GetActivitiesStartedInProcess();
@@ -415,9 +415,9 @@ TEST(UIZEVOzeGroupRecipientsMolecule, TheLoadingIndicatorIsTitledWithItsText) {
   TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   GrtPage o;
   ASSERT_TRUE(o.Ready());
-  o.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
+  o.Choose(DM::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP,
            o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"),
-           DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
+           DM::VAL_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS_DEFAULT_PHONEBOOK_PERSONAL);
   plat::DialogRobot robot;
   std::mutex oLock;
   std::vector<std::u16string> vTitles;

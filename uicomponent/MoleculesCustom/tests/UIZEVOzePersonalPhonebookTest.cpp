@@ -202,14 +202,14 @@ TEST(UIZEVOzePersonalPhonebook, TheOldBookDialogsOfferTheChoicesAndKeepTheUsersO
     Supported(r, u"", {u"kvnd-priv-ui-zevoze-old-phonebook-option", u"kvnd-priv-ui-zevoze-old-phonebook-location",
                        u"kvnd-priv-ui-zevoze-phonebook-format"});
     handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-old-phonebook-option",
-                            {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK,
-                             DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK,
-                             DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_CREATE_NEW_PHONEBOOK},
-                            DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK);
+                            {DataModelIds::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_USE_OLD_PHONEBOOK,
+                             DataModelIds::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_MOVE_OLD_PHONEBOOK,
+                             DataModelIds::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_CREATE_NEW_PHONEBOOK},
+                            DataModelIds::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_USE_OLD_PHONEBOOK);
     handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-format",
-                            {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT,
-                             DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION},
-                            DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION);
+                            {DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_USE_NEW_FORMAT,
+                             DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_NO_CONVERSION},
+                            DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_NO_CONVERSION);
   });
   oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-old-phonebook-location")).SetValue(CXString(u"C:\\Old\\fax.pb"));
   handlertest::DialogLauncher oDialogs(oHost.Model(), oHost.M().Product());
@@ -226,14 +226,14 @@ TEST(UIZEVOzePersonalPhonebook, TheOldBookDialogsOfferTheChoicesAndKeepTheUsersO
           for (int i : {10437, 10438, 10439})
             if (handlertest::DialogLauncher::FindControl(hDlg, fnText(i)) != 0) ++cChoices;
           fFormat = handlertest::DialogLauncher::FindControl(
-                        hDlg, fnText(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT)) != 0;
+                        hDlg, fnText(DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_USE_NEW_FORMAT)) != 0;
           EXPECT_TRUE(roRobot.Click(
               hDlg, handlertest::DialogLauncher::FindControl(
-                        hDlg, fnText(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK))));
+                        hDlg, fnText(DataModelIds::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_MOVE_OLD_PHONEBOOK))));
           if (fFormat) {
             EXPECT_TRUE(roRobot.Click(
                 hDlg, handlertest::DialogLauncher::FindControl(
-                          hDlg, fnText(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT))));
+                          hDlg, fnText(DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_USE_NEW_FORMAT))));
           }
         },
         true);
@@ -245,7 +245,7 @@ TEST(UIZEVOzePersonalPhonebook, TheOldBookDialogsOfferTheChoicesAndKeepTheUsersO
     EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-zevoze-old-phonebook-option"), 10438);
     EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-zevoze-phonebook-format"), kiDialog == 106 ? 10462 : 10463);
     oHost.M().SetOptionNum(u"kvnd-priv-ui-zevoze-old-phonebook-option",
-                           DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK);
+                           DataModelIds::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_USE_OLD_PHONEBOOK);
   }
 }
 
@@ -289,14 +289,14 @@ TEST(UIZEVOzePersonalPhonebook, AnOldestFormatBookIsOfferedIn105Or106AndTheChoic
                          u"kvnd-priv-ui-zevoze-phonebook-format"});
       Supported(r, u"fax-out-col", {u"kvnd-zevoze-firsttime"});
       handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-old-phonebook-option",
-                              {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK,
-                               DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK,
-                               DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_CREATE_NEW_PHONEBOOK},
-                              DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK);
+                              {DataModelIds::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_USE_OLD_PHONEBOOK,
+                               DataModelIds::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_MOVE_OLD_PHONEBOOK,
+                               DataModelIds::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_CREATE_NEW_PHONEBOOK},
+                              DataModelIds::VAL_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION_PHONEBOOK_USE_OLD_PHONEBOOK);
       handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-format",
-                              {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT,
-                               DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION},
-                              DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION);
+                              {DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_USE_NEW_FORMAT,
+                               DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_NO_CONVERSION},
+                              DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_NO_CONVERSION);
     });
     DataModelManager& roModel = oHost.Model();
     roModel.GetBooleanFeature(Path(u"fax-out-col/kvnd-zevoze-firsttime")).SetValue(true);
@@ -343,7 +343,7 @@ TEST(UIZEVOzePersonalPhonebook, AnOldestFormatBookIsOfferedIn105Or106AndTheChoic
           if (roRobot.Text(hDlg) != kstrTitle) return;
           fFormatOffered =
               handlertest::DialogLauncher::FindControl(
-                  hDlg, fnText(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT)) != 0;
+                  hDlg, fnText(DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_USE_NEW_FORMAT)) != 0;
           HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
           if (hEdit != nullptr) strOldShown = roRobot.ShownText(hDlg, GetDlgCtrlID(hEdit));
           EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(k.iChoice))));
@@ -352,8 +352,8 @@ TEST(UIZEVOzePersonalPhonebook, AnOldestFormatBookIsOfferedIn105Or106AndTheChoic
                 hDlg,
                 handlertest::DialogLauncher::FindControl(
                     hDlg,
-                    fnText(k.fConvert ? DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT
-                                      : DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION))));
+                    fnText(k.fConvert ? DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_USE_NEW_FORMAT
+                                      : DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT_NO_CONVERSION))));
           }
         },
         k.fOk);

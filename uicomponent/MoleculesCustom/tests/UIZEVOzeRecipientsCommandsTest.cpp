@@ -104,21 +104,21 @@ class RctPage {
                              u"kvnd-priv-ui-fax-phonebook-search-msg", u"kvnd-priv-ui-fax-recipients-item-count3",
                              u"kvnd-priv-ui-fax-recipients-selection-count3"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options",
-                                  {DataModelIds::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP,
-                                   DataModelIds::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
-                                   DataModelIds::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED,
-                                   DataModelIds::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE},
-                                  DataModelIds::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL);
+                                  {DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_LDAP,
+                                   DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL,
+                                   DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_SHARED,
+                                   DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_DEVICE},
+                                  DataModelIds::VAL_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS_PHONEBOOK_PERSONAL);
           handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status",
-                                  {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED,
-                                   DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
-                                  DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED);
+                                  {DataModelIds::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED,
+                                   DataModelIds::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
+                                  DataModelIds::VAL_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED);
           Supported(r, u"fax-out-col", {u"recipients-col", u"kvnd-zevoze-firsttime", u"confirmation-sheet-email",
                                         u"kvnd-ui-zevoze-confirmation-sheet"});
           handlertest::NumOptions(
               r, u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet",
-              {DataModelIds::VAL_KVND_UI_ZEVOZE_NEVER, DataModelIds::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL},
-              DataModelIds::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL);
+              {DataModelIds::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_NEVER, DataModelIds::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_EMAIL},
+              DataModelIds::VAL_UI_ZEVOZE_CONFIRMATION_SHEET_SEND_TO_EMAIL);
           const std::initializer_list<const char16_t*> kilFields = {
               u"recipient-name", u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
               u"recipient-email-address", u"recipient-mailbox-number", u"kvnd-priv-ui-zevoze-recipient-id"};
@@ -128,8 +128,8 @@ class RctPage {
           Supported(r, u"kvnd-priv-zevoze-email-confirmation-email-col", kilFields);
           Supported(r, u"kvnd-priv-ui-recipient-col", {u"kvnd-priv-ui-zevoze-recipient-type"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type",
-                                  {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
-                                   DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY},
+                                  {DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP,
+                                   DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY},
                                   0);
         }),
         m_oDialogs(m_oHost.Model(), m_oHost.M().Product()) {

@@ -162,7 +162,7 @@ TEST(UIZEVOzeRecipientsMolecule, MailboxNumbersShowWithThreeDigitsAndZeroShowsNo
   ASSERT_EQ(p->getRecipients().size(), 3u);
   SetOfSettingIds oEdited;
   p->addEditedSettings(oEdited);
-  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT)));
+  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(DM::FEAT_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT)));
   EXPECT_TRUE(oEdited.Contains(SettingIdentifier(DM::FEAT_RECIPIENT_MAILBOX_NUMBER)));
 }
 

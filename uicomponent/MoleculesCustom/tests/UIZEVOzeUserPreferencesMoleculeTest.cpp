@@ -69,7 +69,7 @@ class UptPage {
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-              SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
+              SettingIdentifier(DataModelIds::FEAT_JOB), oUserDefined, true);
           const CXString kcsName(u"Ordan LAN Fax");
           const int kiPrinter =
               static_cast<int>(r.GetCapabilitiesIntegrator()

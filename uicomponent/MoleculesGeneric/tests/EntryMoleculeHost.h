@@ -68,8 +68,8 @@ inline void Support(SourceDataIntegratorInterfaces& ro, std::initializer_list<in
 inline void Constrain(SourceDataIntegratorInterfaces& ro, int32_t iFeature, DM::DisableBehaviorEnum eBehaviour) {
   ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
       OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-          Condition(ConstrainableFeature(F(DM::FEAT_KVND_SETTINGS_MODE)), DM::EQUAL_TO,
-                    V(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT)),
+          Condition(ConstrainableFeature(F(DM::FEAT_SETTINGS_MODE)), DM::EQUAL_TO,
+                    V(DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT)),
           Condition(DisableCondition(ConstrainableFeature(F(iFeature)), DM::IN_SET, ValSet())),
           ConstraintMkIIOptions(eBehaviour))));
 }
@@ -170,7 +170,7 @@ class EntryHost {
   UIMoleculeContainer& Container() { return *m_apoContainer; }
 
   void SetSettingsMode(int32_t iValue) {
-    m_pModel->GetOptionFeature(S(DM::FEAT_KVND_SETTINGS_MODE)).SetValue(ValueId(V(iValue)), true, false);
+    m_pModel->GetOptionFeature(S(DM::FEAT_SETTINGS_MODE)).SetValue(ValueId(V(iValue)), true, false);
   }
   // The setting as the molecules name it: resolved in the root list.
   SettingIdentifier S(int32_t i) const { return makeSettingIdentifier(m_pModel->GetFeatures(), i); }

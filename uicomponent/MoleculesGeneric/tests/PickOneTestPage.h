@@ -48,52 +48,52 @@ class PickOneSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
-                                {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE),
-                                 ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
+                                {ValueId(DM::VAL_SIDES_ONE_SIDED), ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE),
+                                 ValueId(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE)},
                                 true);
     roCaps.AddRequiredFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_SIDES), true);
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR),
-                                {ValueId(DM::VAL_RED_5800), ValueId(DM::VAL_GREEN_5801),
-                                 ValueId(DM::VAL_BLUE_5802), ValueId(DM::VAL_CYAN_5803)},
+                                {ValueId(DM::VAL_HIGHLIGHT_MAP_COLOR_RED), ValueId(DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN),
+                                 ValueId(DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE), ValueId(DM::VAL_HIGHLIGHT_MAP_COLOR_CYAN)},
                                 true);
     roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(),
                                                            FeatureId(DM::FEAT_HIGHLIGHT_MAP_COLOR), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_IMPOSITION_TEMPLATE), {ValueId(DM::VAL_NONE_5510)},
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_IMPOSITION_TEMPLATE), {ValueId(DM::VAL_IMPOSITION_TEMPLATE_NONE)},
                                 true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT),
-                                {ValueId(DM::VAL_1_UP), ValueId(DM::VAL_2_UP)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_PAGE_LAYOUT),
+                                {ValueId(DM::VAL_PAGE_LAYOUT_1_UP), ValueId(DM::VAL_PAGE_LAYOUT_2_UP)}, true);
     roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 0, 999);
     roCaps.AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID),
-        {ValueId(DM::VAL_GENERAL_ACCOUNT_XML_DUMMY), ValueId(DM::VAL_GROUP_ACCOUNT_XML_DUMMY)}, true);
+        SettingIdentifier(DM::FEAT_JOB_XMLCONFIG_ACCOUNT_ID),
+        {ValueId(DM::VAL_JOB_XMLCONFIG_ACCOUNT_ID_GENERAL_ACCOUNT_XML_DUMMY), ValueId(DM::VAL_JOB_XMLCONFIG_ACCOUNT_ID_GROUP_ACCOUNT_XML_DUMMY)}, true);
     FeatureIdList oInstalled;
-    oInstalled.AddFeature(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
+    oInstalled.AddFeature(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
                                                 oInstalled, true);
     SettingIdentifier oSystem(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL);
-    oSystem.PushFeature(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
-    roCaps.AddOptionsCapability(oSystem, {ValueId(DM::VAL_NONE_7620), ValueId(DM::VAL_NETWORK)}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED),
-                                {ValueId(DM::VAL_ON_11296), ValueId(DM::VAL_OFF_11297)}, true);
+    oSystem.PushFeature(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
+    roCaps.AddOptionsCapability(oSystem, {ValueId(DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE), ValueId(DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED),
+                                {ValueId(DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_ON), ValueId(DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF)}, true);
     ro.GetDefaultSettings()
         .GetOptionFeature(FeatureId(DM::FEAT_SIDES))
-        .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
-    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_KVND_BOOKLET)).SetValue(false);
+        .SetValue(ValueId(DM::VAL_SIDES_ONE_SIDED), true, false);
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_BOOKLET)).SetValue(false);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
-    const Condition koBooklet(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
+    const Condition koBooklet(ConstrainableFeature(DM::FEAT_BOOKLET), DM::EQUAL_TO, true);
     // Booklet: short-edge and green cannot be chosen;
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koBooklet,
-        Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::NOT_EQUAL_TO, DM::VAL_TWO_SIDED_SHORT_EDGE),
+        Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::NOT_EQUAL_TO, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE),
         ConstraintMkIIOptions())));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koBooklet,
-        Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::NOT_EQUAL_TO, DM::VAL_GREEN_5801),
+        Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::NOT_EQUAL_TO, DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN),
         ConstraintMkIIOptions())));
     // Booklet hides page layout ...
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koBooklet,
-        Condition(DisableCondition(ConstrainableFeature(DM::FEAT_KVND_PAGE_LAYOUT), DM::IN_SET, ValSet())),
+        Condition(DisableCondition(ConstrainableFeature(DM::FEAT_PAGE_LAYOUT), DM::IN_SET, ValSet())),
         ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE))));
     // ... and imposition disabled and cleared.
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
@@ -172,7 +172,7 @@ class PickOneFixture {
   PickOneFixture() : PickOneFixture({}, nullptr) {}
   // With further features and a source of their own.
   PickOneFixture(std::vector<int32_t> viMore, DataSource* pMore)
-      : m_oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, Features(std::move(viMore))) {
+      : m_oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT, Features(std::move(viMore))) {
     if (pMore != nullptr) m_oFixture.Build({&m_oSource, pMore});
     else m_oFixture.Build({&m_oSource});
   }
@@ -205,16 +205,16 @@ class PickOneFixture {
   void set(int32_t iFeature, int32_t iValue) {
     model().GetOptionFeature(SettingIdentifier(F(iFeature))).SetValue(ValueId(V(iValue)), true, false);
   }
-  void booklet(bool f) { model().GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).SetValue(f); }
+  void booklet(bool f) { model().GetBooleanFeature(SettingIdentifier(DM::FEAT_BOOKLET)).SetValue(f); }
   TestPage& page() { return m_oPage; }
   // The model's events of the kind so far.
   int eventCount(int32_t iEvent) const { return m_oFixture.Events().Count(iEvent); }
   static std::vector<int32_t> Features(std::vector<int32_t> v) {
     v.insert(v.begin(),
-             {DM::FEAT_SIDES, DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_KVND_BOOKLET,
-              DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_KVND_PAGE_LAYOUT, static_cast<int32_t>(DM::FEAT_COPIES),
-              DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-              DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED});
+             {DM::FEAT_SIDES, DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_BOOKLET,
+              DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_PAGE_LAYOUT, static_cast<int32_t>(DM::FEAT_COPIES),
+              DM::FEAT_JOB_XMLCONFIG_ACCOUNT_ID, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+              DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED});
     return v;
   }
   CountingUpdater& updater() { return m_oUpdater; }

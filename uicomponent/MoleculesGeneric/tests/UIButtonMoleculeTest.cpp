@@ -199,7 +199,7 @@ TEST(UIButtonMoleculeTest, ACaptionTooWideIsCutWithTheEllipsisAndOneThatFitsStay
 
 TEST(UIButtonMoleculeTest, ABoundButtonIsHiddenAndDisabledWithItsFeatureAndAnUnboundOneFollowsShow) {
   PickOneFixture oFixture;
-  ButtonDefinition oDef(27, 5, DM::FEAT_KVND_PAGE_LAYOUT);
+  ButtonDefinition oDef(27, 5, DM::FEAT_PAGE_LAYOUT);
   UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
   oFixture.show(oButton);
   HWND h = oButton.getButton()->getHwnd();
@@ -251,8 +251,8 @@ namespace {
 // An option button over sides: two of its three values have texts.
 struct OptionButtonDefinition {
   OptionButtonDefinition() {
-    aOptions[0] = UIOptionRecord{DM::VAL_ONE_SIDED_5420, reinterpret_cast<UITextField>(u"One-sided")};
-    aOptions[1] = UIOptionRecord{DM::VAL_TWO_SIDED_LONG_EDGE, reinterpret_cast<UITextField>(u"Long edge")};
+    aOptions[0] = UIOptionRecord{DM::VAL_SIDES_ONE_SIDED, reinterpret_cast<UITextField>(u"One-sided")};
+    aOptions[1] = UIOptionRecord{DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, reinterpret_cast<UITextField>(u"Long edge")};
     oButton = UIOptionButtonRecord{27, 80, 5, aOptions, 2};
     aControls[0] = UIControlRecord{17, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oButton};
     oMolecule = UIMoleculeRecord{22, 0, 0, 0, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
@@ -278,14 +278,14 @@ TEST(UIButtonMoleculeTest, AnOptionButtonShowsTheCurrentValuesTextAndKeepsItForA
     const char16_t* kszCaption;
   };
   for (const Step& k :
-       {Step{DM::VAL_TWO_SIDED_LONG_EDGE, u"Long edge"}, Step{DM::VAL_TWO_SIDED_SHORT_EDGE, u"Long edge"},
-        Step{DM::VAL_ONE_SIDED_5420, u"One-sided"}}) {
+       {Step{DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, u"Long edge"}, Step{DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, u"Long edge"},
+        Step{DM::VAL_SIDES_ONE_SIDED, u"One-sided"}}) {
     SCOPED_TRACE(k.iValue);
     oFixture.set(DM::FEAT_SIDES, k.iValue);
     EXPECT_EQ(Caption(), k.kszCaption);
   }
   oButton.deactivate();
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   EXPECT_EQ(Caption(), u"One-sided") << "no longer observing";
 }
 
@@ -334,9 +334,9 @@ TEST(UIButtonMoleculeTest, TheSaveSettingsButtonExistsOnlyWhileTheDeviceAllowsCo
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
-    PickOneFixture oFixture({DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS}, nullptr);
+    PickOneFixture oFixture({DM::FEAT_DEVICE_CONFIGURE_SAVED_SETTINGS}, nullptr);
     oFixture.model()
-        .GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS))
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_DEVICE_CONFIGURE_SAVED_SETTINGS))
         .SetValue(k.fAllowed);
     UIBitmapButtonRecord oImages{0, 0, 16, 16};
     oImages.iAction = 27;
@@ -368,7 +368,7 @@ TEST(UIButtonMoleculeTest, ExportWritesTheTicketTheUserNamesClosesWithOkAndLeave
     SCOPED_TRACE(k.fWritten);
     PickOneFixture oFixture;
     CreateDirectoryW(u"C:\\Tickets", nullptr);
-    oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
+    oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     ButtonDefinition oDef(7, 0);
     UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
     RecordingPage oRecorder;
@@ -396,7 +396,7 @@ TEST(UIButtonMoleculeTest, ExportWritesTheTicketTheUserNamesClosesWithOkAndLeave
       ss << oFile.rdbuf();
       EXPECT_NE(ss.str().find("<?xml"), std::string::npos) << ss.str().substr(0, 200);
     }
-    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     oButton.deactivate();
     oFixture.page().clear();
   }
@@ -410,15 +410,15 @@ class UserIdEditSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT),
-        {ValueId(DM::VAL_KVND_ALLOW_EDIT), ValueId(DM::VAL_KVND_DISALLOW_EDIT)}, true);
+        SettingIdentifier(DM::FEAT_DEV_JOB_ACCOUNTING_USER_ID_EDIT),
+        {ValueId(DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_ALLOW_EDIT), ValueId(DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_DISALLOW_EDIT)}, true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
 TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEachClick) {
-  paneltest::UiModelFixture oModel(DM::VAL_APP_DEFAULTS_CONTEXT,
-                                   {DM::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT});
+  paneltest::UiModelFixture oModel(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
+                                   {DM::FEAT_DEV_JOB_ACCOUNTING_USER_ID_EDIT});
   UserIdEditSource oSource;
   oModel.Build({&oSource});
   UIControlIdGenerator oIds;
@@ -426,12 +426,12 @@ TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEach
   UIEventProcessor oEvents{nullptr, &oModel.Model(), &oModel.Product(), nullptr};
   CountingUpdater oUpdater{&oModel.Model()};
   TestPage oPage;
-  UIOptionRecord aBitmaps[2]{{DM::VAL_KVND_ALLOW_EDIT, 0}, {DM::VAL_KVND_DISALLOW_EDIT, 0}};
+  UIOptionRecord aBitmaps[2]{{DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_ALLOW_EDIT, 0}, {DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_DISALLOW_EDIT, 0}};
   UIBitmapButtonRecord oImages{0, 0, 16, 16};
   oImages.pValueBitmaps = aBitmaps;
   oImages.iValueBitmapCount = 2;
   UIControlRecord aControls[1]{UIControlRecord{
-      15, static_cast<UIFeatureReference>(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT), &oImages}};
+      15, static_cast<UIFeatureReference>(DM::FEAT_DEV_JOB_ACCOUNTING_USER_ID_EDIT), &oImages}};
   const UIMoleculeRecord koMolecule{21, 0, 0, 0, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
   const UIMoleculeData koData(&koMolecule);
   UIOptionBitmapButtonMolecule oButton(_UIMoleculeInitStruct{&koData, &oIds, &oEvents, &oServices, &oUpdater, &oModel.Model(),
@@ -440,16 +440,16 @@ TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEach
   oButton.initialize(oPage.hwnd(), oPage.font(), oPage.font(), nullptr);
   oPage.add(&oButton);
   oButton.activate();
-  const SettingIdentifier koEdit(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT);
+  const SettingIdentifier koEdit(DM::FEAT_DEV_JOB_ACCOUNTING_USER_ID_EDIT);
   const auto Value = [&] {
     ValueId o(DM::VAL_UNSPECIFIED);
     oModel.Model().GetOptionFeature(koEdit).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);
     return o.GetValueEnum();
   };
   plat::DialogRobot oRobot;
-  oModel.Model().GetOptionFeature(koEdit).SetValue(ValueId(DM::VAL_KVND_ALLOW_EDIT), true, false);
+  oModel.Model().GetOptionFeature(koEdit).SetValue(ValueId(DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_ALLOW_EDIT), true, false);
   for (const int32_t kiExpected :
-       {DM::VAL_KVND_DISALLOW_EDIT, DM::VAL_KVND_ALLOW_EDIT, DM::VAL_KVND_DISALLOW_EDIT}) {
+       {DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_DISALLOW_EDIT, DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_ALLOW_EDIT, DM::VAL_DEV_JOB_ACCOUNTING_USER_ID_EDIT_DISALLOW_EDIT}) {
     ASSERT_TRUE(oRobot.Click(oPage.hwnd(), oButton.getBitmapButton()->getId()));
     EXPECT_EQ(Value(), kiExpected);
   }
@@ -472,12 +472,12 @@ class ExportFormatSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
         SettingIdentifier(DM::FEAT_DOCUMENT_FORMAT),
-        {ValueId(DM::VAL_APPLICATION_POSTSCRIPT), ValueId(DM::VAL_APPLICATION_PDF_8635)}, true);
+        {ValueId(DM::VAL_DOCUMENT_FORMAT_APPLICATION_POSTSCRIPT), ValueId(DM::VAL_DOCUMENT_FORMAT_APPLICATION_PDF)}, true);
     ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
     oDefaults.GetOptionFeature(FeatureId(DM::FEAT_DOCUMENT_FORMAT))
-        .SetValue(ValueId(DM::VAL_APPLICATION_PDF_8635), true, false);
-    oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME)).SetValue(true);
-    oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME)).SetValue(true);
+        .SetValue(ValueId(DM::VAL_DOCUMENT_FORMAT_APPLICATION_PDF), true, false);
+    oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_LOGIN_NAME_AS_SENDER_NAME)).SetValue(true);
+    oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_LOGIN_NAME_AS_RECIPIENT_NAME)).SetValue(true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -497,9 +497,9 @@ TEST(UIButtonMoleculeTest, ExportLeavesTheDocumentFormatAndTheUserNamesAsTheyWer
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     paneltest::UiModelFixture oModel(
-        DM::VAL_APP_DEFAULTS_CONTEXT,
+        DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT,
         {DM::FEAT_DOCUMENT_FORMAT, DM::FEAT_REQUESTING_USER_NAME, DM::FEAT_JOB_RECIPIENT_NAME,
-         DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME, DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME});
+         DM::FEAT_LOGIN_NAME_AS_SENDER_NAME, DM::FEAT_LOGIN_NAME_AS_RECIPIENT_NAME});
     ExportFormatSource oSource;
     DataModelManager& roModel = oModel.Build({&oSource});
     CreateDirectoryW(u"C:\\Tickets", nullptr);
@@ -552,7 +552,7 @@ TEST(UIButtonMoleculeTest, ExportLeavesTheDocumentFormatAndTheUserNamesAsTheyWer
     ValueId oFormat;
     roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_DOCUMENT_FORMAT))
         .GetValue(oFormat, DM::E_UNSUPPORTED_OK);
-    EXPECT_EQ(static_cast<int32_t>(oFormat.GetValueEnum()), DM::VAL_APPLICATION_PDF_8635);
+    EXPECT_EQ(static_cast<int32_t>(oFormat.GetValueEnum()), DM::VAL_DOCUMENT_FORMAT_APPLICATION_PDF);
     EXPECT_EQ(Names(), kvNamesBefore);
     oButton.deactivate();
     oPage.clear();

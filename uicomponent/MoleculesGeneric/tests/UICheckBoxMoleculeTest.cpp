@@ -45,24 +45,24 @@ LRESULT CheckState(UICheckBoxMolecule& ro) { return SendMessageW(ro.getCheckBox(
 TEST(UICheckBoxMoleculeTest, AValueThatIsNeitherOptionShowsUncheckedAndAClickWritesTheCheckedValue) {
   PickOneFixture oFixture;
   CheckDefinition oDef(DM::FEAT_SIDES,
-                       {CheckOption(DM::VAL_ONE_SIDED_5420), CheckOption(DM::VAL_TWO_SIDED_LONG_EDGE)});
+                       {CheckOption(DM::VAL_SIDES_ONE_SIDED), CheckOption(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)});
   UICheckBoxMolecule oCheck(oFixture.init(*oDef.apoData));
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_SHORT_EDGE);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   oFixture.show(oCheck);
   EXPECT_FALSE(oCheck.isThreeState()) << "sides is required";
   EXPECT_EQ(CheckState(oCheck), BST_UNCHECKED);
   plat::DialogRobot oRobot;
   ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oCheck.getCheckBox()->getId()));
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oCheck.getCheckBox()->getId()));
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_ONE_SIDED_5420);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_ONE_SIDED);
   oCheck.deactivate();
 }
 
 TEST(UICheckBoxMoleculeTest, ANotRequiredFeatureCyclesUncheckedCheckedIndeterminateAndEndsUnspecified) {
   PickOneFixture oFixture;
   CheckDefinition oDef(DM::FEAT_HIGHLIGHT_MAP_COLOR,
-                       {CheckOption(DM::VAL_RED_5800), CheckOption(DM::VAL_GREEN_5801)});
+                       {CheckOption(DM::VAL_HIGHLIGHT_MAP_COLOR_RED), CheckOption(DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN)});
   UICheckBoxMolecule oCheck(oFixture.init(*oDef.apoData));
   oFixture.show(oCheck);
   ASSERT_TRUE(oCheck.isThreeState());
@@ -74,8 +74,8 @@ TEST(UICheckBoxMoleculeTest, ANotRequiredFeatureCyclesUncheckedCheckedIndetermin
     bool fSpecified;
     int32_t iValue;
   };
-  for (const Step& k : {Step{BST_UNCHECKED, true, DM::VAL_RED_5800},
-                        Step{BST_CHECKED, true, DM::VAL_GREEN_5801}, Step{BST_INDETERMINATE, false, 0}}) {
+  for (const Step& k : {Step{BST_UNCHECKED, true, DM::VAL_HIGHLIGHT_MAP_COLOR_RED},
+                        Step{BST_CHECKED, true, DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN}, Step{BST_INDETERMINATE, false, 0}}) {
     SCOPED_TRACE(k.lShown);
     ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oCheck.getCheckBox()->getId()));
     EXPECT_EQ(CheckState(oCheck), k.lShown);
@@ -96,13 +96,13 @@ TEST(UICheckBoxMoleculeTest, ConfirmationsAskByActionAndADeclinedOneRestoresTheM
   };
   // 55 outside secure print shows no box; 53 and 54 ask; Cancel writes nothing.
   for (const Case& k :
-       {Case{55, IDCANCEL, 0, DM::VAL_TWO_SIDED_LONG_EDGE}, Case{53, IDOK, 1, DM::VAL_TWO_SIDED_LONG_EDGE},
-        Case{53, IDCANCEL, 1, DM::VAL_ONE_SIDED_5420}, Case{54, IDCANCEL, 1, DM::VAL_ONE_SIDED_5420},
-        Case{0, IDCANCEL, 0, DM::VAL_TWO_SIDED_LONG_EDGE}}) {
+       {Case{55, IDCANCEL, 0, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}, Case{53, IDOK, 1, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE},
+        Case{53, IDCANCEL, 1, DM::VAL_SIDES_ONE_SIDED}, Case{54, IDCANCEL, 1, DM::VAL_SIDES_ONE_SIDED},
+        Case{0, IDCANCEL, 0, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}}) {
     SCOPED_TRACE(testing::Message() << k.iAction << " " << k.iAnswer);
     PickOneFixture oFixture;
-    CheckDefinition oDef(DM::FEAT_SIDES, {CheckOption(DM::VAL_ONE_SIDED_5420),
-                                          CheckOption(DM::VAL_TWO_SIDED_LONG_EDGE, k.iAction)});
+    CheckDefinition oDef(DM::FEAT_SIDES, {CheckOption(DM::VAL_SIDES_ONE_SIDED),
+                                          CheckOption(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, k.iAction)});
     UICheckBoxMolecule oCheck(oFixture.init(*oDef.apoData));
     oFixture.show(oCheck);
     int iBoxes = 0;
@@ -116,7 +116,7 @@ TEST(UICheckBoxMoleculeTest, ConfirmationsAskByActionAndADeclinedOneRestoresTheM
     plat::SetMessageBoxPresenter(fnOld);
     EXPECT_EQ(iBoxes, k.iBoxes);
     EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), k.iExpected);
-    EXPECT_EQ(CheckState(oCheck), k.iExpected == DM::VAL_TWO_SIDED_LONG_EDGE ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(CheckState(oCheck), k.iExpected == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE ? BST_CHECKED : BST_UNCHECKED);
     oCheck.deactivate();
   }
 }
@@ -124,11 +124,11 @@ TEST(UICheckBoxMoleculeTest, ConfirmationsAskByActionAndADeclinedOneRestoresTheM
 TEST(UICheckBoxMoleculeTest, AnOptionFeatureNeedsBothValuesOfferedAndAnUnsupportedFeatureNoMolecule) {
   PickOneFixture oFixture;
   CheckDefinition oBoth(DM::FEAT_SIDES,
-                        {CheckOption(DM::VAL_ONE_SIDED_5420), CheckOption(DM::VAL_TWO_SIDED_LONG_EDGE)});
+                        {CheckOption(DM::VAL_SIDES_ONE_SIDED), CheckOption(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)});
   CheckDefinition oMissing(DM::FEAT_SIDES,
-                           {CheckOption(DM::VAL_ONE_SIDED_5420), CheckOption(DM::VAL_NONE_5510)});
+                           {CheckOption(DM::VAL_SIDES_ONE_SIDED), CheckOption(DM::VAL_IMPOSITION_TEMPLATE_NONE)});
   CheckDefinition oUnsupported(673,
-                               {CheckOption(DM::VAL_ZOZ_MODE_RGB), CheckOption(DM::VAL_ZOZ_MODE_RGB_GAMMA1)});
+                               {CheckOption(DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_RGB), CheckOption(DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_RGB_GAMMA1)});
   EXPECT_EQ(UICheckBoxMolecule(oFixture.init(*oBoth.apoData)).needsToExist(), 1);
   EXPECT_EQ(UICheckBoxMolecule(oFixture.init(*oMissing.apoData)).needsToExist(), 0);
   EXPECT_EQ(UICheckBoxMolecule(oFixture.init(*oUnsupported.apoData)).needsToExist(), 0);

@@ -86,14 +86,14 @@ class RecordingCombo : public UIComboBoxMolecule {
 TEST(UIComboListMoleculeTest, SortModeOnePinsFirstAndLastAndKeepsEqualTextsInDefinitionOrder) {
   PickOneFixture oFixture;
   ComboDefinition oDef(DM::FEAT_HIGHLIGHT_MAP_COLOR,
-                       {Option(DM::VAL_CYAN_5803, u"Beta"), Option(DM::VAL_RED_5800, u"Zulu", 1),
-                        Option(DM::VAL_GREEN_5801, u"Alpha", 2), Option(DM::VAL_BLUE_5802, u"Beta")},
+                       {Option(DM::VAL_HIGHLIGHT_MAP_COLOR_CYAN, u"Beta"), Option(DM::VAL_HIGHLIGHT_MAP_COLOR_RED, u"Zulu", 1),
+                        Option(DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN, u"Alpha", 2), Option(DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE, u"Beta")},
                        1);
   UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
   oFixture.show(oCombo);
   EXPECT_EQ(Entries(oCombo), (std::vector<std::u16string>{u"Zulu", u"Beta", u"Beta", u"Alpha"}));
   EXPECT_EQ(Values(oCombo),
-            (std::vector<int>{DM::VAL_RED_5800, DM::VAL_CYAN_5803, DM::VAL_BLUE_5802, DM::VAL_GREEN_5801}));
+            (std::vector<int>{DM::VAL_HIGHLIGHT_MAP_COLOR_RED, DM::VAL_HIGHLIGHT_MAP_COLOR_CYAN, DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE, DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN}));
   oCombo.deactivate();
 }
 
@@ -103,13 +103,13 @@ TEST(UIComboListMoleculeTest, UnlistedValuesOnlyWithTheFlagAfterTheSortedOnesAnd
     std::vector<int> viExpected;
   };
   for (const Case& k :
-       {Case{false, {DM::VAL_GREEN_5801, DM::VAL_RED_5800, 1}},
-        Case{true, {DM::VAL_GREEN_5801, DM::VAL_RED_5800, DM::VAL_BLUE_5802, DM::VAL_CYAN_5803, 1}}}) {
+       {Case{false, {DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN, DM::VAL_HIGHLIGHT_MAP_COLOR_RED, 1}},
+        Case{true, {DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN, DM::VAL_HIGHLIGHT_MAP_COLOR_RED, DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE, DM::VAL_HIGHLIGHT_MAP_COLOR_CYAN, 1}}}) {
     SCOPED_TRACE(k.fUnlisted);
     PickOneFixture oFixture;
     ComboDefinition oDef(
         DM::FEAT_HIGHLIGHT_MAP_COLOR,
-        {Option(1, u"Custom"), Option(DM::VAL_RED_5800, u"Plain"), Option(DM::VAL_GREEN_5801, u"Film")}, 1,
+        {Option(1, u"Custom"), Option(DM::VAL_HIGHLIGHT_MAP_COLOR_RED, u"Plain"), Option(DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN, u"Film")}, 1,
         k.fUnlisted);
     UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
     oFixture.show(oCombo);
@@ -122,9 +122,9 @@ TEST(UIComboListMoleculeTest, AValueWithoutEntrySelectsTheUserDefinedEntryAndCho
   PickOneFixture oFixture;
   ComboDefinition oDef(
       DM::FEAT_HIGHLIGHT_MAP_COLOR,
-      {Option(DM::VAL_RED_5800, u"Plain"), Option(DM::VAL_GREEN_5801, u"Film"), Option(1, u"Custom")});
+      {Option(DM::VAL_HIGHLIGHT_MAP_COLOR_RED, u"Plain"), Option(DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN, u"Film"), Option(1, u"Custom")});
   RecordingCombo oCombo(oFixture.init(*oDef.apoData));
-  oFixture.set(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::VAL_CYAN_5803);
+  oFixture.set(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::VAL_HIGHLIGHT_MAP_COLOR_CYAN);
   oFixture.show(oCombo);
   EXPECT_EQ(oCombo.setCurrentSelection(), 1);
   EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), 2);
@@ -132,9 +132,9 @@ TEST(UIComboListMoleculeTest, AValueWithoutEntrySelectsTheUserDefinedEntryAndCho
   plat::DialogRobot oRobot;
   const int kiId = oCombo.getSelectedControlId(oFixture.page().hwnd());
   ASSERT_TRUE(oRobot.Pick(oFixture.page().hwnd(), kiId, 0));
-  EXPECT_EQ(oFixture.value(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_RED_5800);
+  EXPECT_EQ(oFixture.value(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_HIGHLIGHT_MAP_COLOR_RED);
   ASSERT_TRUE(oRobot.Pick(oFixture.page().hwnd(), kiId, 2));
-  EXPECT_EQ(oFixture.value(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_RED_5800)
+  EXPECT_EQ(oFixture.value(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_HIGHLIGHT_MAP_COLOR_RED)
       << "the user-defined entry writes nothing";
   EXPECT_EQ(oFixture.updater().m_iSignals, kiSignals + 1);
   oCombo.deactivate();
@@ -148,15 +148,15 @@ TEST(UIComboListMoleculeTest, NothingChosenSelectsTheEntryForNoValue) {
     bool fNoneEntry;
     int iChosen;  // 0: nothing
     int iSelected;
-  } kaCases[] = {{true, 0, 0}, {true, DM::VAL_2_UP, 2}, {false, 0, 0}, {false, DM::VAL_2_UP, 1}};
+  } kaCases[] = {{true, 0, 0}, {true, DM::VAL_PAGE_LAYOUT_2_UP, 2}, {false, 0, 0}, {false, DM::VAL_PAGE_LAYOUT_2_UP, 1}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(testing::Message() << k.fNoneEntry << " " << k.iChosen);
     PickOneFixture oFixture;
-    std::vector<UIOptionDataRecord> v{Option(DM::VAL_1_UP, u"One"), Option(DM::VAL_2_UP, u"Two")};
+    std::vector<UIOptionDataRecord> v{Option(DM::VAL_PAGE_LAYOUT_1_UP, u"One"), Option(DM::VAL_PAGE_LAYOUT_2_UP, u"Two")};
     if (k.fNoneEntry) v.insert(v.begin(), Option(DM::VAL_UNSPECIFIED, u"None"));
-    ComboDefinition oDef(DM::FEAT_KVND_PAGE_LAYOUT, v);
+    ComboDefinition oDef(DM::FEAT_PAGE_LAYOUT, v);
     UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
-    if (k.iChosen != 0) oFixture.set(DM::FEAT_KVND_PAGE_LAYOUT, k.iChosen);
+    if (k.iChosen != 0) oFixture.set(DM::FEAT_PAGE_LAYOUT, k.iChosen);
     oFixture.show(oCombo);
     EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), k.iSelected);
     oCombo.deactivate();
@@ -165,9 +165,9 @@ TEST(UIComboListMoleculeTest, NothingChosenSelectsTheEntryForNoValue) {
 
 TEST(UIComboListMoleculeTest, OptionDialogsOpenAfterAMouseChoiceOnlyAndArrowKeysPassDisabledEntries) {
   PickOneFixture oFixture;
-  ComboDefinition oDef(DM::FEAT_SIDES, {Option(DM::VAL_ONE_SIDED_5420, u"One", 0, 27),
-                                        Option(DM::VAL_TWO_SIDED_LONG_EDGE, u"Long", 0, 27),
-                                        Option(DM::VAL_TWO_SIDED_SHORT_EDGE, u"Short", 0, 27)});
+  ComboDefinition oDef(DM::FEAT_SIDES, {Option(DM::VAL_SIDES_ONE_SIDED, u"One", 0, 27),
+                                        Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, u"Long", 0, 27),
+                                        Option(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, u"Short", 0, 27)});
   RecordingCombo oCombo(oFixture.init(*oDef.apoData));
   oFixture.show(oCombo);
   HWND hwndPage = oFixture.page().hwnd();
@@ -175,21 +175,21 @@ TEST(UIComboListMoleculeTest, OptionDialogsOpenAfterAMouseChoiceOnlyAndArrowKeys
   HWND hwndCombo = GetDlgItem(hwndPage, kiId);
   plat::DialogRobot oRobot;
   ASSERT_TRUE(oRobot.Pick(hwndPage, kiId, 1));
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   EXPECT_EQ(oCombo.m_iDialogs, 1) << "a mouse choice opens the option's dialog";
   SendMessageW(hwndCombo, WM_KEYDOWN, VK_UP, 0);
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_ONE_SIDED_5420);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_ONE_SIDED);
   EXPECT_EQ(oCombo.m_iDialogs, 1) << "a keyboard change does not";
   // Booklet disables short-edge: Down from long-edge passes it and, past the end, returns to the model's value.
   oRobot.Pick(hwndPage, kiId, 1);
   oFixture.booklet(true);
   EXPECT_TRUE(oCombo.getComboListControl()->isOptionDisabled(2));
   SendMessageW(hwndCombo, WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), 1);
   // A click on the disabled entry puts the selection back.
   oRobot.Pick(hwndPage, kiId, 2);
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), 1);
   oCombo.deactivate();
 }
@@ -206,7 +206,7 @@ TEST(UIComboListMoleculeTest, HideWhenFewerThanTwoDeletesAComboButNeverAListBox)
         Case{5, DM::FEAT_SIDES, true, 1}, Case{6, DM::FEAT_IMPOSITION_TEMPLATE, true, 1}}) {
     SCOPED_TRACE(testing::Message() << k.iKind << " " << k.iFeature << " " << k.fFewer);
     PickOneFixture oFixture;
-    ComboDefinition oDef(k.iFeature, {Option(DM::VAL_NONE_5510), Option(DM::VAL_ONE_SIDED_5420)}, 0, false,
+    ComboDefinition oDef(k.iFeature, {Option(DM::VAL_IMPOSITION_TEMPLATE_NONE), Option(DM::VAL_SIDES_ONE_SIDED)}, 0, false,
                          k.fFewer, false, k.iKind);
     std::unique_ptr<UIComboListBaseMolecule> apo;
     if (k.iKind == 5) apo = std::make_unique<UIComboBoxMolecule>(oFixture.init(*oDef.apoData));
@@ -218,7 +218,7 @@ TEST(UIComboListMoleculeTest, HideWhenFewerThanTwoDeletesAComboButNeverAListBox)
 TEST(UIComboListMoleculeTest, AnUnsupportedFeatureIsDeletedBeforeAnyControl) {
   PickOneFixture oFixture;
   ComboDefinition oUnsupported(673,
-                               {Option(DM::VAL_ZOZ_MODE_RGB)});  // color-adjustment-set: not in the model
+                               {Option(DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_ZOZ_MODE_RGB)});  // color-adjustment-set: not in the model
   UIComboBoxMolecule oCombo(oFixture.init(*oUnsupported.apoData));
   EXPECT_EQ(oCombo.needsToExist(), 0);
   EXPECT_EQ(oCombo.getComboListControl(), nullptr);
@@ -227,8 +227,8 @@ TEST(UIComboListMoleculeTest, AnUnsupportedFeatureIsDeletedBeforeAnyControl) {
 TEST(UIComboListMoleculeTest, AListBoxWritesEveryChoiceAndReselectsADisabledOne) {
   PickOneFixture oFixture;
   ComboDefinition oDef(DM::FEAT_SIDES,
-                       {Option(DM::VAL_ONE_SIDED_5420, u"One"), Option(DM::VAL_TWO_SIDED_LONG_EDGE, u"Long"),
-                        Option(DM::VAL_TWO_SIDED_SHORT_EDGE, u"Short")},
+                       {Option(DM::VAL_SIDES_ONE_SIDED, u"One"), Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, u"Long"),
+                        Option(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, u"Short")},
                        0, false, false, false, 6);
   UIListBoxMolecule oList(oFixture.init(*oDef.apoData));
   oFixture.show(oList);
@@ -237,12 +237,12 @@ TEST(UIComboListMoleculeTest, AListBoxWritesEveryChoiceAndReselectsADisabledOne)
   SetWindowLongW(GetDlgItem(hwndPage, kiId), GWL_STYLE, GetWindowLongW(GetDlgItem(hwndPage, kiId), GWL_STYLE) | LBS_NOTIFY);
   plat::DialogRobot oRobot;
   ASSERT_TRUE(oRobot.Pick(hwndPage, kiId, 2));
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_SHORT_EDGE);
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_ONE_SIDED_5420);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_ONE_SIDED);
   EXPECT_EQ(oList.getComboListControl()->getCurrentSelection(true), 0) << "the model's change is shown";
   oFixture.booklet(true);
   oRobot.Pick(hwndPage, kiId, 2);
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_ONE_SIDED_5420);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_ONE_SIDED);
   EXPECT_EQ(oList.getComboListControl()->getCurrentSelection(true), 0);
   oList.deactivate();
 }
@@ -261,7 +261,7 @@ TEST(UIComboListMoleculeTest, AHiddenFeatureRemovesTheMoleculeOnlyWithRemoveWhen
     SCOPED_TRACE(testing::Message() << k.fBooklet << " " << k.fRemoveWhenHidden);
     PickOneFixture oFixture;
     oFixture.booklet(k.fBooklet);  // hides page layout
-    ComboDefinition oDef(DM::FEAT_KVND_PAGE_LAYOUT, {Option(DM::VAL_1_UP), Option(DM::VAL_2_UP)}, 0, false,
+    ComboDefinition oDef(DM::FEAT_PAGE_LAYOUT, {Option(DM::VAL_PAGE_LAYOUT_1_UP), Option(DM::VAL_PAGE_LAYOUT_2_UP)}, 0, false,
                          false, k.fRemoveWhenHidden);
     UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
     EXPECT_EQ(oCombo.needsToExist(), k.iExpected);
@@ -295,9 +295,9 @@ int TextPixels(HWND hwndPage, HWND hwndCombo) {
 
 TEST(UIComboListMoleculeTest, ADisabledAndClearedComboShowsNoEntryText) {
   PickOneFixture oFixture;
-  ComboDefinition oDef(DM::FEAT_IMPOSITION_TEMPLATE, {Option(DM::VAL_NONE_5510, u"No imposition")});
+  ComboDefinition oDef(DM::FEAT_IMPOSITION_TEMPLATE, {Option(DM::VAL_IMPOSITION_TEMPLATE_NONE, u"No imposition")});
   UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
-  oFixture.set(DM::FEAT_IMPOSITION_TEMPLATE, DM::VAL_NONE_5510);
+  oFixture.set(DM::FEAT_IMPOSITION_TEMPLATE, DM::VAL_IMPOSITION_TEMPLATE_NONE);
   oFixture.show(oCombo);
   HWND hwndCombo = oCombo.getComboListControl()->getHwnd();
   EXPECT_GT(TextPixels(oFixture.page().hwnd(), hwndCombo), 0) << "the entry's text";
@@ -325,21 +325,21 @@ TEST(UIComboListMoleculeTest, TheAccountIdListIsInvalidOnlyWhenAccountingAsksAnd
   };
   // Network accounting, prompt toggle off, no text: false; hidden, toggled on, no accounting or a text: true.
   for (const Case& k :
-       {Case{DM::VAL_NETWORK, DM::VAL_OFF_11297, true, DM::VAL_GROUP_ACCOUNT_XML_DUMMY, false},
-        Case{DM::VAL_NETWORK, DM::VAL_OFF_11297, false, DM::VAL_GROUP_ACCOUNT_XML_DUMMY, true},
-        Case{DM::VAL_NETWORK, DM::VAL_ON_11296, true, DM::VAL_GROUP_ACCOUNT_XML_DUMMY, true},
-        Case{DM::VAL_NONE_7620, DM::VAL_OFF_11297, true, DM::VAL_GROUP_ACCOUNT_XML_DUMMY, true},
-        Case{DM::VAL_NETWORK, DM::VAL_OFF_11297, true, DM::VAL_GENERAL_ACCOUNT_XML_DUMMY, true}}) {
+       {Case{DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF, true, DM::VAL_JOB_XMLCONFIG_ACCOUNT_ID_GROUP_ACCOUNT_XML_DUMMY, false},
+        Case{DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF, false, DM::VAL_JOB_XMLCONFIG_ACCOUNT_ID_GROUP_ACCOUNT_XML_DUMMY, true},
+        Case{DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_ON, true, DM::VAL_JOB_XMLCONFIG_ACCOUNT_ID_GROUP_ACCOUNT_XML_DUMMY, true},
+        Case{DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NONE, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF, true, DM::VAL_JOB_XMLCONFIG_ACCOUNT_ID_GROUP_ACCOUNT_XML_DUMMY, true},
+        Case{DM::VAL_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION_NETWORK, DM::VAL_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED_OFF, true, DM::VAL_JOB_XMLCONFIG_ACCOUNT_ID_GENERAL_ACCOUNT_XML_DUMMY, true}}) {
     SCOPED_TRACE(testing::Message() << k.iSystem << " " << k.iToggle << " " << k.fShown << " " << k.iAccount);
     PickOneFixture oFixture;
     SettingIdentifier oSystem(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL);
-    oSystem.PushFeature(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
+    oSystem.PushFeature(DM::FEAT_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
     oFixture.model().GetOptionFeature(oSystem).SetValue(ValueId(V(k.iSystem)), true, false);
-    oFixture.set(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, k.iToggle);
-    oFixture.set(DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID, k.iAccount);
+    oFixture.set(DM::FEAT_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, k.iToggle);
+    oFixture.set(DM::FEAT_JOB_XMLCONFIG_ACCOUNT_ID, k.iAccount);
     ComboDefinition oDef(
-        DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID,
-        {Option(DM::VAL_GENERAL_ACCOUNT_XML_DUMMY, u"General")});  // the group account has no entry
+        DM::FEAT_JOB_XMLCONFIG_ACCOUNT_ID,
+        {Option(DM::VAL_JOB_XMLCONFIG_ACCOUNT_ID_GENERAL_ACCOUNT_XML_DUMMY, u"General")});  // the group account has no entry
     UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
     oFixture.show(oCombo);
     oCombo.setShow(k.fShown);
@@ -350,11 +350,11 @@ TEST(UIComboListMoleculeTest, TheAccountIdListIsInvalidOnlyWhenAccountingAsksAnd
 
 TEST(UIComboListMoleculeTest, WithoutRestrictionMessagesNoValueIsRestrictedOfferedOrNot) {
   PickOneFixture oFixture;
-  ComboDefinition oDef(DM::FEAT_SIDES, {Option(DM::VAL_ONE_SIDED_5420)});
+  ComboDefinition oDef(DM::FEAT_SIDES, {Option(DM::VAL_SIDES_ONE_SIDED)});
   UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
-  EXPECT_EQ(oCombo.getCurrentValueEnum(), DM::VAL_ONE_SIDED_5420);
-  for (int32_t i : {static_cast<int32_t>(DM::VAL_ONE_SIDED_5420),
-                    static_cast<int32_t>(DM::VAL_TWO_SIDED_SHORT_EDGE), 9999})
+  EXPECT_EQ(oCombo.getCurrentValueEnum(), DM::VAL_SIDES_ONE_SIDED);
+  for (int32_t i : {static_cast<int32_t>(DM::VAL_SIDES_ONE_SIDED),
+                    static_cast<int32_t>(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE), 9999})
     EXPECT_FALSE(oCombo.optionIsRestricted(i)) << i;
 }
 
@@ -387,7 +387,7 @@ TEST(UIComboListMoleculeTest, AnOptionButtonOnlyWhenAnOfferedOptionHasAnActionAn
     SCOPED_TRACE(k.iLongEdgeAction);
     PickOneFixture oFixture;
     ComboWithButton oDef(
-        {Option(DM::VAL_ONE_SIDED_5420), Option(DM::VAL_TWO_SIDED_LONG_EDGE, nullptr, 0, k.iLongEdgeAction)});
+        {Option(DM::VAL_SIDES_ONE_SIDED), Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, nullptr, 0, k.iLongEdgeAction)});
     RecordingCombo oCombo(oFixture.init(*oDef.apoData));
     oFixture.show(oCombo);
     ASSERT_EQ(oCombo.getOptionButton() != nullptr, k.fButton);
@@ -430,13 +430,13 @@ class MediaTypeSource : public DataSource {
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(DM::FEAT_MEDIA_COL)), oMembers, true);
     roCaps.AddOptionsCapability(
         MediaType(),
-        {ValueId(V(DM::VAL_STATIONERY_6800)), ValueId(V(DM::VAL_STATIONERY_HEAVYWEIGHT_6807)),
-         ValueId(V(DM::VAL_STATIONERY_GLOSSY_A_6815))},
+        {ValueId(V(DM::VAL_MEDIA_TYPE_STATIONERY)), ValueId(V(DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT)),
+         ValueId(V(DM::VAL_MEDIA_TYPE_STATIONERY_GLOSSY_A))},
         true);
     roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(F(DM::FEAT_MEDIA_COL)),
                                                            FeatureId(F(DM::FEAT_MEDIA_TYPE)), true);
     ro.GetDefaultSettings()
-        .GetStringFeature(FeatureId(F(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE)))
+        .GetStringFeature(FeatureId(F(DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE)))
         .SetValue(CXString(m_pszSource));
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -453,22 +453,22 @@ TEST(UIComboListMoleculeTest, ACustomMediaTypeListLeavesOutTheUserDefinedEntryAn
     int iIndex;
   };
   for (const Case& k :
-       {Case{u"", {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_HEAVYWEIGHT_6807, 1}, 1, 2},
-        Case{u"   ", {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_HEAVYWEIGHT_6807, 1}, 1, 2},
-        Case{u"Custom types", {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_HEAVYWEIGHT_6807}, 0, 0}}) {
+       {Case{u"", {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT, 1}, 1, 2},
+        Case{u"   ", {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT, 1}, 1, 2},
+        Case{u"Custom types", {DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT}, 0, 0}}) {
     SCOPED_TRACE(std::string(k.pszSource, k.pszSource + std::char_traits<char16_t>::length(k.pszSource)));
     MediaTypeSource oSource(k.pszSource);
-    PickOneFixture oFixture({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE}, &oSource);
+    PickOneFixture oFixture({DM::FEAT_MEDIA_COL, DM::FEAT_CUSTOM_MEDIA_TYPES_SOURCE}, &oSource);
     const UIFeaturePathRecord koPath{kaMediaTypePath, 2};
-    ComboDefinition oDef(0, {Option(DM::VAL_STATIONERY_6800, u"Plain"),
-                             Option(DM::VAL_STATIONERY_HEAVYWEIGHT_6807, u"Heavy"), Option(1, u"Custom")});
+    ComboDefinition oDef(0, {Option(DM::VAL_MEDIA_TYPE_STATIONERY, u"Plain"),
+                             Option(DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT, u"Heavy"), Option(1, u"Custom")});
     oDef.aControls[0].feature = reinterpret_cast<UIFeatureReference>(&koPath);
     UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
     const auto Set = [&](int32_t i) { oFixture.model().GetOptionFeature(MediaType()).SetValue(ValueId(V(i)), true, false); };
-    Set(DM::VAL_STATIONERY_HEAVYWEIGHT_6807);
+    Set(DM::VAL_MEDIA_TYPE_STATIONERY_HEAVYWEIGHT);
     ASSERT_EQ(oCombo.needsToExist(), 1);
     oFixture.show(oCombo);
-    Set(DM::VAL_STATIONERY_GLOSSY_A_6815);  // offered, but no entry of its own
+    Set(DM::VAL_MEDIA_TYPE_STATIONERY_GLOSSY_A);  // offered, but no entry of its own
     EXPECT_EQ(Values(oCombo), k.viValues);
     EXPECT_EQ(oCombo.setCurrentSelection(), k.iShown);
     EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), k.iIndex);
@@ -483,11 +483,11 @@ TEST(UIComboListMoleculeTest, TheDialogsAndSheetsOfOfferedOptionsAreReachable) {
     // Offered: one-sided (dialog 66), long edge (sheet 35), short edge (action 28, dialog 72). Not counted: the
     // user-defined entry's dialog 90 (value below 5001) and red's dialog 104 (sides does not offer it).
     ComboDefinition oDef(DM::FEAT_SIDES,
-                         {UIOptionDataRecord{DM::VAL_ONE_SIDED_5420, Text(u"One"), 27, 66, 0, 0, 0},
-                          UIOptionDataRecord{DM::VAL_TWO_SIDED_LONG_EDGE, Text(u"Long"), 37, 35, 0, 0, 0},
-                          UIOptionDataRecord{DM::VAL_TWO_SIDED_SHORT_EDGE, Text(u"Short"), 28, 72, 0, 0, 0},
+                         {UIOptionDataRecord{DM::VAL_SIDES_ONE_SIDED, Text(u"One"), 27, 66, 0, 0, 0},
+                          UIOptionDataRecord{DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, Text(u"Long"), 37, 35, 0, 0, 0},
+                          UIOptionDataRecord{DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, Text(u"Short"), 28, 72, 0, 0, 0},
                           UIOptionDataRecord{1, Text(u"Custom"), 27, 90, 0, 0, 0},
-                          UIOptionDataRecord{DM::VAL_RED_5800, Text(u"Red"), 27, 104, 0, 0, 0}},
+                          UIOptionDataRecord{DM::VAL_HIGHLIGHT_MAP_COLOR_RED, Text(u"Red"), 27, 104, 0, 0, 0}},
                          0, false, false, false, iKind);
     std::unique_ptr<UIComboListBaseMolecule> apo;
     if (iKind == 5) apo = std::make_unique<UIComboBoxMolecule>(oFixture.init(*oDef.apoData));

@@ -76,7 +76,7 @@ TEST(UICompositeMoleculeTest, AGroupBoxOfHeightMinusOneGrowsWithItsChildrenAndPl
 
 TEST(UICompositeMoleculeTest, ABranchBuildsOnlyTheLayoutOfTheSwitchValue) {
   PickOneFixture oFixture;
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_SHORT_EDGE);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   TextChildren oOne({10}), oTwo({20}), oThree({30, 40});
   const UIColumnRecord aColumns[] = {{oOne.vMolecules.data(), 1}, {oTwo.vMolecules.data(), 1},
                                      {oThree.vMolecules.data(), 2}};
@@ -91,9 +91,9 @@ TEST(UICompositeMoleculeTest, ABranchBuildsOnlyTheLayoutOfTheSwitchValue) {
   }
   const int32_t aiPath[] = {DM::FEAT_SIDES};
   const UIFeaturePathRecord oPath{aiPath, 1};
-  const UIBranchRecord aBranches[] = {{&oPath, DM::VAL_ONE_SIDED_5420, &aContainers[0]},
-                                      {&oPath, DM::VAL_TWO_SIDED_LONG_EDGE, &aContainers[1]},
-                                      {&oPath, DM::VAL_TWO_SIDED_SHORT_EDGE, &aContainers[2]}};
+  const UIBranchRecord aBranches[] = {{&oPath, DM::VAL_SIDES_ONE_SIDED, &aContainers[0]},
+                                      {&oPath, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, &aContainers[1]},
+                                      {&oPath, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, &aContainers[2]}};
   UIMoleculeRecord oRecord{4, 6, 0, 2, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
   oRecord.pBranches = aBranches;
   oRecord.iBranchCount = 3;
@@ -102,12 +102,12 @@ TEST(UICompositeMoleculeTest, ABranchBuildsOnlyTheLayoutOfTheSwitchValue) {
   ASSERT_EQ(oBranch.getChildren().size(), 2u);
   EXPECT_EQ(oBranch.getSize().cy, 70);
   EXPECT_EQ(oBranch.needsToExist(), 2);
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_ONE_SIDED_5420);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_ONE_SIDED);
   EXPECT_EQ(oBranch.getChildren().size(), 2u) << "chosen once";
   UIMoleculeRecord oNoMatch = oRecord;
   oNoMatch.iBranchCount = 2;
   UIMoleculeData oNoMatchData(&oNoMatch);
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_SHORT_EDGE);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   EXPECT_EQ(UIBranchMolecule(oFixture.init(oNoMatchData)).needsToExist(), 0);
 }
 
@@ -128,7 +128,7 @@ TEST(UICompositeMoleculeTest, ABranchGivesItsTabTheChosenHelpIdOnlyWhenTheTabHad
                         Case{nullptr, u"", u""}}) {
     SCOPED_TRACE(testing::Message() << (k.pszTabOwn != nullptr) << " " << (*k.pszChosen != 0));
     PickOneFixture oFixture;
-    oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_SHORT_EDGE);
+    oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
     UIServices oServices;
     UITab oTab(&oFixture.model(), nullptr, &oFixture.events(), &oServices, oFixture.model().GetFeatures(), nullptr, false);
     if (k.pszTabOwn != nullptr) oTab.overrideHelpId(CXString(k.pszTabOwn));
@@ -145,8 +145,8 @@ TEST(UICompositeMoleculeTest, ABranchGivesItsTabTheChosenHelpIdOnlyWhenTheTabHad
     }
     const int32_t aiPath[] = {DM::FEAT_SIDES};
     const UIFeaturePathRecord oPath{aiPath, 1};
-    const UIBranchRecord aBranches[] = {{&oPath, DM::VAL_ONE_SIDED_5420, &aContainers[0]},
-                                        {&oPath, DM::VAL_TWO_SIDED_SHORT_EDGE, &aContainers[1]}};
+    const UIBranchRecord aBranches[] = {{&oPath, DM::VAL_SIDES_ONE_SIDED, &aContainers[0]},
+                                        {&oPath, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, &aContainers[1]}};
     UIMoleculeRecord oRecord{4, 6, 0, 2, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
     oRecord.pBranches = aBranches;
     oRecord.iBranchCount = 2;

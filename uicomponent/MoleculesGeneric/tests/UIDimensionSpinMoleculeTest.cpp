@@ -42,12 +42,12 @@ struct DimensionDefinition {
 };
 
 void Units(SourceDataIntegratorInterfaces& ro, int32_t iValue) {
-  entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
+  entrytest::Support(ro, {DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS});
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
-      {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
+      SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS),
+      {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)}, true);
   ro.GetDefaultSettings()
-      .GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+      .GetOptionFeature(FeatureId(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
       .SetValue(ValueId(entrytest::V(iValue)), true, false);
 }
 
@@ -57,13 +57,13 @@ int Position(UIDimensionSpinMolecule& ro) {
 
 TEST(UIDimensionSpinMoleculeTest, ALengthShowsInTheUnitOfTheUnitsFeatureWithItsDecimalsAndLabel) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    Units(ro, DM::VAL_DRV_UNITS_MILLIMETERS);
+    Units(ro, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
     entrytest::Support(ro, {DM::FEAT_ADJUST_CONTRAST});
     ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST),
                                                              76200, 431800);
     ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_CONTRAST)).SetValue(215900);
   });
-  DimensionDefinition oDefinition(DM::FEAT_ADJUST_CONTRAST, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
+  DimensionDefinition oDefinition(DM::FEAT_ADJUST_CONTRAST, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS);
   auto* p = dynamic_cast<UIDimensionSpinMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   plat::DialogRobot oRobot;
@@ -73,12 +73,12 @@ TEST(UIDimensionSpinMoleculeTest, ALengthShowsInTheUnitOfTheUnitsFeatureWithItsD
     int iPosition, iLow, iHigh;
     const char16_t* pszLabel;
   };
-  for (const Case& k : {Case{DM::VAL_DRV_UNITS_MILLIMETERS, u"215.90", 21590, 7620, 43180, u"mm"},
-                        Case{DM::VAL_DRV_UNITS_INCHES, u"8.50", 850, 300, 1700, u"in"},
-                        Case{DM::VAL_DRV_UNITS_MILLIMETERS, u"215.90", 21590, 7620, 43180, u"mm"}}) {
+  for (const Case& k : {Case{DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, u"215.90", 21590, 7620, 43180, u"mm"},
+                        Case{DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES, u"8.50", 850, 300, 1700, u"in"},
+                        Case{DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, u"215.90", 21590, 7620, 43180, u"mm"}}) {
     SCOPED_TRACE(k.iUnits);
     oHost.Model()
-        .GetOptionFeature(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+        .GetOptionFeature(oHost.S(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
         .SetValue(ValueId(entrytest::V(k.iUnits)), true, false);
     p->updateFromDataModel();
     EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), k.pszShown);
@@ -102,7 +102,7 @@ TEST(UIDimensionSpinMoleculeTest, ALengthShowsInTheUnitOfTheUnitsFeatureWithItsD
 
 TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoundedToPositionFour) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    Units(ro, DM::VAL_DRV_UNITS_INCHES);
+    Units(ro, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
     entrytest::Support(ro, {DM::FEAT_BOOKLET_TRIM_WIDTH});
     ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_BOOKLET_TRIM_WIDTH),
                                                                Dimension(76.2, Dimension::UNITS_MMS),
@@ -111,7 +111,7 @@ TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoun
         .GetDimensionFeature(FeatureId(DM::FEAT_BOOKLET_TRIM_WIDTH))
         .SetValue(Dimension(1.0, Dimension::UNITS_MMS));
   });
-  DimensionDefinition oDefinition(DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
+  DimensionDefinition oDefinition(DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS);
   auto* p = dynamic_cast<UIDimensionSpinMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   int iLow = 0, iHigh = 0;
@@ -124,7 +124,7 @@ TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoun
   p->deactivate();
   // 1 mm is 3.937 hundredths of an inch: position 4, shown as 0.04.
   EntryHost oPlain([](SourceDataIntegratorInterfaces& ro) {
-    Units(ro, DM::VAL_DRV_UNITS_INCHES);
+    Units(ro, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
     entrytest::Support(ro, {DM::FEAT_BOOKLET_TRIM_WIDTH});
     ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_BOOKLET_TRIM_WIDTH),
                                                                Dimension(0.0, Dimension::UNITS_MMS),
@@ -133,7 +133,7 @@ TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoun
         .GetDimensionFeature(FeatureId(DM::FEAT_BOOKLET_TRIM_WIDTH))
         .SetValue(Dimension(1.0, Dimension::UNITS_MMS));
   });
-  DimensionDefinition oPlainDefinition(DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
+  DimensionDefinition oPlainDefinition(DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS);
   auto* pPlain = dynamic_cast<UIDimensionSpinMolecule*>(oPlain.Make(oPlainDefinition.oRecord));
   ASSERT_NE(pPlain, nullptr);
   EXPECT_EQ(Position(*pPlain), 4);

@@ -68,7 +68,7 @@ TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReach
     SCOPED_TRACE(fStored);
     recordedreports::ClearReports();
     EntryHost oHost([fStored](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {DM::FEAT_JOB_RECIPIENT_NAME, DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE});
+      entrytest::Support(ro, {DM::FEAT_JOB_RECIPIENT_NAME, DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE});
       if (fStored) {
         ro.GetDefaultSettings()
             .GetStringFeature(FeatureId(DM::FEAT_JOB_RECIPIENT_NAME))
@@ -76,7 +76,7 @@ TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReach
         ByteBuffer buf;
         buf.appendAscii(CXString(u"4711"));
         ro.GetDefaultSettings()
-            .GetBytesFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE))
+            .GetBytesFeature(FeatureId(DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE))
             .SetValue(buf);
       }
     });
@@ -89,7 +89,7 @@ TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReach
     EXPECT_EQ((GetWindowLongW(pMasked->getEditControl()->getHwnd(), GWL_STYLE) & ES_PASSWORD) != 0, fStored);
     const UIEditRecord koPasscode = EditRecord(0, -2);
     const UIControlRecord kaPasscode[] = {
-        Control(9, DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE, &koPasscode)};
+        Control(9, DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE, &koPasscode)};
     const UIMoleculeRecord koPasscodeMolecule = Molecule(kEditKind, kaPasscode, 1);
     auto* pPasscode = dynamic_cast<UIEditMolecule*>(oHost.Make(koPasscodeMolecule, POINT{10, 40}));
     ASSERT_NE(pPasscode, nullptr);
@@ -100,7 +100,7 @@ TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReach
     Leave();
     ByteBuffer buf;
     oHost.Model()
-        .GetBytesFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE))
+        .GetBytesFeature(oHost.S(DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE))
         .GetValue(buf, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(buf.getAsStringValueFromAnsiBuffer().Compare(u"9876"), 0);
     EXPECT_EQ(recordedreports::CountReports(u"4711"), 0u);
@@ -112,7 +112,7 @@ TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReach
 
 TEST(UIEditMoleculeTest, EntriesAreRefusedByLengthRequiredBitAndReservedTexts) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    entrytest::Support(ro, {DM::FEAT_JOB_NAME, DM::FEAT_KVND_PRIV_UI_NEW_NAME});
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME, DM::FEAT_PRIV_UI_NEW_NAME});
     entrytest::DisableInExplorerMode(ro, DM::FEAT_JOB_NAME);
   });
   struct Case {
@@ -139,17 +139,17 @@ TEST(UIEditMoleculeTest, EntriesAreRefusedByLengthRequiredBitAndReservedTexts) {
       {E::EDIT_OPT_REQUIRED, DM::FEAT_JOB_NAME, u" x ", false, true},
       {0, DM::FEAT_JOB_NAME, u"", false, true},
       {E::EDIT_OPT_FORBIDDEN_TEXTS, DM::FEAT_JOB_NAME, kstr1785.c_str(), false, true},
-      {E::EDIT_OPT_FORBIDDEN_TEXTS, DM::FEAT_KVND_PRIV_UI_NEW_NAME, kstr1785.c_str(), false, false},
+      {E::EDIT_OPT_FORBIDDEN_TEXTS, DM::FEAT_PRIV_UI_NEW_NAME, kstr1785.c_str(), false, false},
       {E::EDIT_OPT_FORBIDDEN_TEXTS, DM::FEAT_JOB_NAME, kstr4887.c_str(), false, false},
-      {E::EDIT_OPT_FORBIDDEN_TEXTS, DM::FEAT_KVND_PRIV_UI_NEW_NAME, kstr4887.c_str(), false, false},
-      {0, DM::FEAT_KVND_PRIV_UI_NEW_NAME, kstr1785.c_str(), false, true},
+      {E::EDIT_OPT_FORBIDDEN_TEXTS, DM::FEAT_PRIV_UI_NEW_NAME, kstr4887.c_str(), false, false},
+      {0, DM::FEAT_PRIV_UI_NEW_NAME, kstr1785.c_str(), false, true},
   };
   int y = 10;
   for (const Case& k : kaCases) {
     SCOPED_TRACE(::testing::Message() << std::hex << k.uOptions << std::dec << " feature " << k.iFeature << " \""
                                       << std::string(k.pszText, k.pszText + std::char_traits<char16_t>::length(k.pszText))
                                       << "\" disabled " << k.fDisabled);
-    oHost.SetSettingsMode(k.fDisabled ? DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT : DM::VAL_APP_DEFAULTS_CONTEXT);
+    oHost.SetSettingsMode(k.fDisabled ? DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT : DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
     static std::vector<std::unique_ptr<UIEditRecord>> s_v;
     static std::vector<std::unique_ptr<UIControlRecord>> s_vc;
     s_v.push_back(std::make_unique<UIEditRecord>(EditRecord(k.uOptions, 200)));
@@ -214,10 +214,10 @@ TEST(UIEditMoleculeTest, TheNewNameTakes30CharactersOr150ForTheConfiguredProduct
     SCOPED_TRACE(fLonger);
     ProductData oProduct(nullptr, CXString(fLonger ? u"N1L0" : u"X0X0"), ProductData::MT_PRODUCT_FAMILY, CXString());
     EntryHost oHost(
-        [](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {DM::FEAT_KVND_PRIV_UI_NEW_NAME}); },
+        [](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {DM::FEAT_PRIV_UI_NEW_NAME}); },
         &oProduct);
     const UIEditRecord koEdit = EditRecord(0, -2);
-    const UIControlRecord kaControls[] = {Control(9, DM::FEAT_KVND_PRIV_UI_NEW_NAME, &koEdit)};
+    const UIControlRecord kaControls[] = {Control(9, DM::FEAT_PRIV_UI_NEW_NAME, &koEdit)};
     auto* p = dynamic_cast<UIEditMolecule*>(oHost.Make(Molecule(kEditKind, kaControls, 1)));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getTextLimit(), fLonger ? 150 : 30);

@@ -22,11 +22,11 @@ constexpr int32_t kEditableListKind = 44;
 
 struct ListDefinition {
   UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}};
-  UIEditableListRecord oList{DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, 0, Literal(u"<none>"), 0, 0, 0};
+  UIEditableListRecord oList{DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS, 0, Literal(u"<none>"), 0, 0, 0};
   UIControlRecord aControls[2];
   UIMoleculeRecord oRecord;
   ListDefinition(int32_t iFeature, uint32_t uOptions = 0, int32_t iLimit = 40, uint8_t bResetStatic = 0,
-                 int32_t iSelector = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS) {
+                 int32_t iSelector = DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS) {
     oEdit.uOptions = uOptions;
     oEdit.iTextLimit = iLimit;
     oList.bResetStaticValue = bResetStatic;
@@ -38,15 +38,15 @@ struct ListDefinition {
 };
 
 void Selector(SourceDataIntegratorInterfaces& ro) {
-  entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
+  entrytest::Support(ro, {DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS});
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
-      {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
+      SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS),
+      {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)}, true);
 }
 
 int32_t SelectorValue(EntryHost& ro) {
   ValueId o;
-  ro.Model().GetOptionFeature(ro.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS)).GetValue(o, DM::E_UNSUPPORTED_OK);
+  ro.Model().GetOptionFeature(ro.S(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS)).GetValue(o, DM::E_UNSUPPORTED_OK);
   return o.GetValueEnum();
 }
 
@@ -69,15 +69,15 @@ TEST(UIEditableListMoleculeTest, AMenuChoiceFillsAndWritesWithTheSelectorKeptAnd
   ASSERT_NE(p, nullptr);
   plat::DialogRobot oRobot;
   // The choice arrives as a menu writes it: through the container's updater.
-  oHost.Container().updateOptionValue(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
-                                      DM::VAL_DRV_UNITS_INCHES);
-  const std::u16string kstrChosen(ValueId(DM::VAL_DRV_UNITS_INCHES).GetDisplayString().GetLpcwstr());
+  oHost.Container().updateOptionValue(oHost.S(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS),
+                                      DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
+  const std::u16string kstrChosen(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES).GetDisplayString().GetLpcwstr());
   ASSERT_FALSE(kstrChosen.empty());
   EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), kstrChosen);
   CXString cs;
   EXPECT_TRUE(oHost.String(DM::FEAT_JOB_NAME, cs));
   EXPECT_EQ(std::u16string(cs.GetLpcwstr()), kstrChosen);
-  EXPECT_EQ(SelectorValue(oHost), DM::VAL_DRV_UNITS_INCHES) << "the selector stays on the chosen entry";
+  EXPECT_EQ(SelectorValue(oHost), DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES) << "the selector stays on the chosen entry";
   RetypeList(oHost, *p, u"Mine");
   EXPECT_TRUE(oHost.String(DM::FEAT_JOB_NAME, cs));
   EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"Mine");
@@ -114,22 +114,22 @@ TEST(UIEditableListMoleculeTest, TheUnspecifiedTextWritesNothingAndIsRefusedAlso
 TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesButNeverTheMediaKeyName) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME});
+    entrytest::Support(ro, {DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME});
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS)},
+        SettingIdentifier(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME), {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS)},
         true);
     ro.GetDefaultSettings()
-        .GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
-        .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
+        .GetOptionFeature(FeatureId(DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME))
+        .SetValue(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), true, false);
   });
   struct Case {
     int32_t iFeature;
     uint8_t bReset;
     int32_t iAfter;
   };
-  const Case kaCases[] = {{DM::FEAT_KVND_SETTINGS_MODE, 0, DM::VAL_APP_DEFAULTS_CONTEXT},
-                          {DM::FEAT_KVND_SETTINGS_MODE, 1, DM::VAL_UNSPECIFIED},
-                          {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, 1, DM::VAL_DRV_UNITS_MILLIMETERS}};
+  const Case kaCases[] = {{DM::FEAT_SETTINGS_MODE, 0, DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT},
+                          {DM::FEAT_SETTINGS_MODE, 1, DM::VAL_UNSPECIFIED},
+                          {DM::FEAT_MEDIA_OR_MEDIA_KEY_NAME, 1, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS}};
   for (const Case& k : kaCases) {
     SCOPED_TRACE(::testing::Message() << k.iFeature << " reset " << int(k.bReset));
     static std::vector<std::unique_ptr<ListDefinition>> s_v;
@@ -146,10 +146,10 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesBut
 TEST(UIEditableListMoleculeTest, SaveNameWithoutCharactersRefusesTheTenDefaultsAndJobNameTakesJobNamesLimit) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {DM::FEAT_KVND_UI_SAVE_NAME, DM::FEAT_KVND_PRIV_UI_JOB_NAME, DM::FEAT_JOB_NAME});
+    entrytest::Support(ro, {DM::FEAT_UI_SAVE_NAME, DM::FEAT_PRIV_UI_JOB_NAME, DM::FEAT_JOB_NAME});
     ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_JOB_NAME), 0, 33);
   });
-  for (int32_t iFeature : {DM::FEAT_KVND_UI_SAVE_NAME, DM::FEAT_KVND_PRIV_UI_JOB_NAME}) {
+  for (int32_t iFeature : {DM::FEAT_UI_SAVE_NAME, DM::FEAT_PRIV_UI_JOB_NAME}) {
     SCOPED_TRACE(iFeature);
     static std::vector<std::unique_ptr<ListDefinition>> s_v;
     s_v.push_back(std::make_unique<ListDefinition>(iFeature, 0x800u, -2, 0, 1));
@@ -160,7 +160,7 @@ TEST(UIEditableListMoleculeTest, SaveNameWithoutCharactersRefusesTheTenDefaultsA
     for (const char16_t* psz : {u"a/b", u"x?", u"|", u"<", u">", u";", u":", u"*", u"\\", u"\""})
       EXPECT_FALSE(p->getEditControl()->isTextAllowed(CXString(psz)));
     EXPECT_TRUE(p->getEditControl()->isTextAllowed(CXString(u"Quarterly report 2")));
-    if (iFeature == DM::FEAT_KVND_PRIV_UI_JOB_NAME) {
+    if (iFeature == DM::FEAT_PRIV_UI_JOB_NAME) {
       EXPECT_EQ(p->getTextLimit(), 33) << "from job-name";
     }
     p->deactivate();
@@ -198,7 +198,7 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationKeepsAStoredEntryAndShowsI
       Selector(ro);
       entrytest::Support(ro, {DM::FEAT_HIGHLIGHT_MAP_COLOR});
       ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR),
-                                                          {ValueId(DM::VAL_RED_5800)}, true);
+                                                          {ValueId(DM::VAL_HIGHLIGHT_MAP_COLOR_RED)}, true);
       ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
           SettingIdentifier(), FeatureId(DM::FEAT_HIGHLIGHT_MAP_COLOR), true);
     });
@@ -206,7 +206,7 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationKeepsAStoredEntryAndShowsI
     if (k.fStored)
       oColour.SetValue(CXString(u"Sunset orange"), true);
     else
-      oColour.SetValue(ValueId(DM::VAL_RED_5800), true, false);
+      oColour.SetValue(ValueId(DM::VAL_HIGHLIGHT_MAP_COLOR_RED), true, false);
     ValueId oBefore;
     oColour.GetValue(oBefore, DM::E_UNSUPPORTED_OK);
     ASSERT_EQ(oBefore.GetValueEnum() >= 11342, k.fStored);

@@ -105,18 +105,18 @@ class PicturedSummary : public UISummaryMolecule {
 
 TEST(UIEntryMoleculePictureTest, ASummaryPictureFollowsItsItemsValueAndItsClickRaisesTheEvent) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    Support(ro, {DM::FEAT_JOB_NAME, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
+    Support(ro, {DM::FEAT_JOB_NAME, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS});
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
-        {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
+        SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS),
+        {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)}, true);
     ro.GetDefaultSettings()
-        .GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
-        .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
+        .GetOptionFeature(FeatureId(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
+        .SetValue(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), true, false);
   });
-  static const UISummaryValueImageRecord s_aImages[] = {{DM::VAL_DRV_UNITS_MILLIMETERS, 10005},
-                                                        {DM::VAL_DRV_UNITS_INCHES, 10006}};
+  static const UISummaryValueImageRecord s_aImages[] = {{DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS, 10005},
+                                                        {DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES, 10006}};
   UISummaryItemRecord aItems[1]{};
-  aItems[0].feature = static_cast<UIFeatureReference>(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
+  aItems[0].feature = static_cast<UIFeatureReference>(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS);
   aItems[0].pValueImages = s_aImages;
   aItems[0].iValueImageCount = 2;
   const UISummaryRecord koSummary{40, 1, 0, nullptr, 0, aItems, 1};
@@ -125,7 +125,7 @@ TEST(UIEntryMoleculePictureTest, ASummaryPictureFollowsItsItemsValueAndItsClickR
   oImage.iHeight = 42;
   const UIImageRecord& koImage = oImage;
   const UIControlRecord kaControls[] = {Control(10, DM::FEAT_JOB_NAME, &koSummary),
-                                        Control(18, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, &koImage)};
+                                        Control(18, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS, &koImage)};
   auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(Molecule(15, kaControls, 2), POINT{100, 20}, 150));
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(PicturedSummary::Of(p).size(), 1u);
@@ -137,17 +137,17 @@ TEST(UIEntryMoleculePictureTest, ASummaryPictureFollowsItsItemsValueAndItsClickR
   EXPECT_TRUE(pPicture->hasPicture());
   const long long kllMillimetres = Painted(pPicture->getHwnd());
   ASSERT_EQ(p->getSummaryFeatures().size(), 1u);
-  EXPECT_EQ(p->getSummaryFeatures()[0].GetLeafFeatureEnum(), DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
+  EXPECT_EQ(p->getSummaryFeatures()[0].GetLeafFeatureEnum(), DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS);
   EXPECT_NE(kllMillimetres, Painted(p->getEditControl()->getHwnd())) << "a picture is painted";
   oHost.Model()
-      .GetOptionFeature(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
-      .SetValue(ValueId(DM::VAL_DRV_UNITS_INCHES), true, false);
+      .GetOptionFeature(oHost.S(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
+      .SetValue(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES), true, false);
 
   EXPECT_TRUE(pPicture->hasPicture());
   EXPECT_NE(Painted(pPicture->getHwnd()), kllMillimetres) << "the inch value's picture";
   oHost.Model()
-      .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
-      .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
+      .SetValue(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), true, false);
   EXPECT_EQ(Painted(pPicture->getHwnd()), kllMillimetres);
   const int kiBefore = oHost.Events().Count(kPictureEvent);
   ASSERT_TRUE(plat::ClickWindow(pPicture->getHwnd()));
@@ -168,21 +168,21 @@ TEST(UIEntryMoleculePictureTest, APictureThatOpensADialogOrSheetCountsAmongTheEn
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.iAction);
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-      Support(ro, {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
+      Support(ro, {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS});
       ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
       ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-          SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
-          {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
+          SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS),
+          {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)}, true);
     });
     const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_NUMERIC, UITextField{0}, nullptr, UITextField{0}};
     const UIImageRecord koImage = ClickablePicture(k.iAction, 615);
     const UIControlRecord kaEdit[] = {Control(9, DM::FEAT_COPIES, &koEdit),
                                       Control(18, DM::FEAT_COPIES, &koImage)};
     UISummaryItemRecord aItems[1]{};
-    aItems[0].feature = static_cast<UIFeatureReference>(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
+    aItems[0].feature = static_cast<UIFeatureReference>(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS);
     const UISummaryRecord koSummary{40, 1, 0, nullptr, 0, aItems, 1};
     const UIControlRecord kaSummary[] = {Control(10, DM::FEAT_JOB_NAME, &koSummary),
-                                         Control(18, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, &koImage)};
+                                         Control(18, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS, &koImage)};
     UIMolecule* pEdit = oHost.Make(Molecule(kEditKind, kaEdit, 2), POINT{60, 20}, 150);
     auto* pSummary = dynamic_cast<UISummaryMolecule*>(oHost.Make(Molecule(15, kaSummary, 2), POINT{100, 80}, 150));
     ASSERT_NE(pEdit, nullptr);

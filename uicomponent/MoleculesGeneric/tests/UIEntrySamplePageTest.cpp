@@ -27,7 +27,7 @@ using entrytest::EntryHost;
 TEST(UIEntrySamplePageTest, TheLayoutPageHoldsTheEntryMoleculesAndIsSavedWithItsSpinAndSlider) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     entrytest::Support(ro, {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_ADJUST_CONTRAST,
-                            DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
+                            DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS});
     ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
     ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST), -50,
                                                              50);
@@ -35,7 +35,7 @@ TEST(UIEntrySamplePageTest, TheLayoutPageHoldsTheEntryMoleculesAndIsSavedWithIts
     ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_CONTRAST)).SetValue(20);
     ro.GetDefaultSettings().GetStringFeature(FeatureId(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Report"));
   });
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   const UIContainerData* pLayout = nullptr;
   for (const auto& krap : oData.getTabs())

@@ -59,7 +59,7 @@ struct ImageDefinition {
 
 class ImageMoleculeHost {
  public:
-  ImageMoleculeHost() : m_oModel(DM::VAL_APP_DEFAULTS_CONTEXT) { m_oModel.Build(); }
+  ImageMoleculeHost() : m_oModel(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT) { m_oModel.Build(); }
   std::unique_ptr<UIImageMolecule> make(const ImageDefinition& kro) {
     auto apo = std::make_unique<UIImageMolecule>(_UIMoleculeInitStruct{
         kro.apoData.get(), &m_oIds, &m_oEvents, &m_oServices, &m_oUpdater, &m_oModel.Model(), nullptr,
@@ -86,7 +86,7 @@ class ImageMoleculeHost {
 };
 
 TEST(UIImageMoleculeTest, PicturesExistByTheirFeaturesButNeverMakeThePageNeeded) {
-  const UIFeatureReference kJob = DM::FEAT_JOB_NAME, kOff = DM::FEAT_KVND_WATERMARK;
+  const UIFeatureReference kJob = DM::FEAT_JOB_NAME, kOff = DM::FEAT_WATERMARK;
   struct Case {
     const char* pszName;
     std::vector<UIFeatureReference> vFeatures;
@@ -212,7 +212,7 @@ TEST(UIImageMoleculeTest, AClickRunsThePicturesActionAndOtherActionsSayAnImageWa
 namespace {
 
 using DM::FEAT_IMPOSITION_TEMPLATE;
-using DM::FEAT_KVND_PAGE_LAYOUT;
+using DM::FEAT_PAGE_LAYOUT;
 using DM::FEAT_SIDES;
 constexpr uint32_t kTipText = 1785;  // a text of the text library
 
@@ -222,12 +222,12 @@ class ConnectionSource : public DataSource {
   explicit ConnectionSource(int32_t iValue) : m_iValue(iValue) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION),
+        SettingIdentifier(DM::FEAT_DEVICE_CONNECTION),
         {ValueId(DM::VAL_DEVICE_CONNECTION_NONE), ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED),
          ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)},
         true);
     ro.GetDefaultSettings()
-        .GetOptionFeature(FeatureId(DM::FEAT_KVND_DEVICE_CONNECTION))
+        .GetOptionFeature(FeatureId(DM::FEAT_DEVICE_CONNECTION))
         .SetValue(ValueId(paneltest::V(m_iValue)), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -252,13 +252,13 @@ TEST(UIImageMoleculeTest, PicturesAndLabelFollowTheStateOfTheLastSupportedFeatur
     bool fVisibleWithBooklet;
   } const kCases[] = {
       {"a disabled feature", {DM::FEAT_IMPOSITION_TEMPLATE}, false, true},
-      {"a hidden feature", {DM::FEAT_KVND_PAGE_LAYOUT}, false, false},
+      {"a hidden feature", {DM::FEAT_PAGE_LAYOUT}, false, false},
       {"the second of three supported",
-       {DM::FEAT_KVND_WATERMARK, DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_KVND_WATERMARK},
+       {DM::FEAT_WATERMARK, DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_WATERMARK},
        false,
        true},
       {"the last supported wins",
-       {DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_KVND_WATERMARK, DM::FEAT_SIDES},
+       {DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_WATERMARK, DM::FEAT_SIDES},
        true,
        true},
   };
@@ -308,7 +308,7 @@ TEST(UIImageMoleculeTest, TheMonitorPictureShowsItsCursorOnlyWhileConnectedAndTh
     SCOPED_TRACE(k.pszName);
     ConnectionSource oConnection(k.iConnection);
     pickonetest::PickOneFixture oFixture(
-        k.iConnection != 0 ? std::vector<int32_t>{DM::FEAT_KVND_DEVICE_CONNECTION} : std::vector<int32_t>{},
+        k.iConnection != 0 ? std::vector<int32_t>{DM::FEAT_DEVICE_CONNECTION} : std::vector<int32_t>{},
         k.iConnection != 0 ? &oConnection : nullptr);
     ImageDefinition oDef({}, 0, k.iAction, 5);
     oDef.oImage.uToolTipText = k.uTip;

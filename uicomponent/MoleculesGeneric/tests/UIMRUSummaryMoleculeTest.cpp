@@ -28,7 +28,7 @@ struct MruDefinition {
   explicit MruDefinition(int32_t iTarget)
       : aItems{{static_cast<UIFeatureReference>(iTarget), 0}},
         oSummary{20, 10, 0, nullptr, 0, aItems, 1},
-        oMru{DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, static_cast<UIFeatureReference>(iTarget),
+        oMru{DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS, static_cast<UIFeatureReference>(iTarget),
              UIFeatureReference{1}} {
     aControls[0] = Control(10, iTarget, &oSummary);
     aControls[1] = Control(26, 1, &oMru);
@@ -37,10 +37,10 @@ struct MruDefinition {
 };
 
 void MruModel(SourceDataIntegratorInterfaces& ro) {
-  entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, DM::FEAT_JOB_NAME, DM::FEAT_COPIES});
+  entrytest::Support(ro, {DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS, DM::FEAT_JOB_NAME, DM::FEAT_COPIES});
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
-      {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
+      SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS),
+      {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)}, true);
   ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(2);
   ro.GetDefaultSettings().GetStringFeature(FeatureId(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Old"));
 }
@@ -70,12 +70,12 @@ TEST(UIMRUSummaryMoleculeTest, AChosenEntryIsWrittenIntoAStringTargetButNeverAnI
     ASSERT_NE(p, nullptr);
     const int kiChanges = oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL);
     // The choice arrives as a menu writes it: through the container's updater.
-    oHost.Container().updateOptionValue(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
-                                        DM::VAL_DRV_UNITS_INCHES);
+    oHost.Container().updateOptionValue(oHost.S(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS),
+                                        DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
     if (iTarget == DM::FEAT_JOB_NAME) {
       CXString cs;
       EXPECT_TRUE(oHost.String(DM::FEAT_JOB_NAME, cs));
-      EXPECT_EQ(cs.Compare(ValueId(DM::VAL_DRV_UNITS_INCHES).GetDisplayString().GetLpcwstr()), 0);
+      EXPECT_EQ(cs.Compare(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES).GetDisplayString().GetLpcwstr()), 0);
       EXPECT_EQ(oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL), kiChanges + 2) << "the choice and the target";
     } else {
       int i = 0;
@@ -90,7 +90,7 @@ TEST(UIMRUSummaryMoleculeTest, AChosenEntryIsWrittenIntoAStringTargetButNeverAnI
     EXPECT_FALSE(apo->IsSpecified());
     ValueId o;
     oHost.Model()
-        .GetOptionFeature(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+        .GetOptionFeature(oHost.S(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
         .GetValue(o, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(o.GetValueEnum(), DM::VAL_UNSPECIFIED);
     p->deactivate();
@@ -101,7 +101,7 @@ TEST(UIMRUSummaryMoleculeTest, AChosenEntryIsWrittenIntoAStringTargetButNeverAnI
 // entry's, whatever that option's keyword; a text no option of the target
 // shows leaves it as it was.
 TEST(UIMRUSummaryMoleculeTest, AChosenEntryPicksTheOptionTargetsOptionOfItsDisplayText) {
-  const ValueId koInches(DM::VAL_DRV_UNITS_INCHES), koMillimetres(DM::VAL_DRV_UNITS_MILLIMETERS);
+  const ValueId koInches(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES), koMillimetres(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS);
   const CXString kcsInches = koInches.GetDisplayString(), kcsMillimetres = koMillimetres.GetDisplayString();
   koInches.ChangeAssociatedDisplayString(CXString(u"Inches (in)"));
   koMillimetres.ChangeAssociatedDisplayString(CXString(u"Millimetres (mm)"));
@@ -109,26 +109,26 @@ TEST(UIMRUSummaryMoleculeTest, AChosenEntryPicksTheOptionTargetsOptionOfItsDispl
     const char* pszName;
     bool fTargetOffersInches;
     DM::tagValueEnum eExpected;
-  } kaCases[] = {{"offered", true, DM::VAL_DRV_UNITS_INCHES}, {"not offered", false, DM::VAL_DRV_UNITS_MILLIMETERS}};
+  } kaCases[] = {{"offered", true, DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES}, {"not offered", false, DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     EntryHost oHost([&k](SourceDataIntegratorInterfaces& ro) {
       MruModel(ro);
-      entrytest::Support(ro, {DM::FEAT_KVND_IMAGE_SHIFT_UNITS});
-      std::vector<ValueId> vOptions{ValueId(DM::VAL_DRV_UNITS_MILLIMETERS)};
-      if (k.fTargetOffersInches) vOptions.push_back(ValueId(DM::VAL_DRV_UNITS_INCHES));
-      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_IMAGE_SHIFT_UNITS), vOptions,
+      entrytest::Support(ro, {DM::FEAT_IMAGE_SHIFT_UNITS});
+      std::vector<ValueId> vOptions{ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS)};
+      if (k.fTargetOffersInches) vOptions.push_back(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES));
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DM::FEAT_IMAGE_SHIFT_UNITS), vOptions,
                                                           true);
       ro.GetDefaultSettings()
-          .GetOptionFeature(FeatureId(DM::FEAT_KVND_IMAGE_SHIFT_UNITS))
-          .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
+          .GetOptionFeature(FeatureId(DM::FEAT_IMAGE_SHIFT_UNITS))
+          .SetValue(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), true, false);
     });
-    MruDefinition oDefinition(DM::FEAT_KVND_IMAGE_SHIFT_UNITS);
+    MruDefinition oDefinition(DM::FEAT_IMAGE_SHIFT_UNITS);
     auto* p = dynamic_cast<UIMRUSummaryMolecule*>(oHost.Make(oDefinition.oRecord));
     ASSERT_NE(p, nullptr);
-    oHost.Container().updateOptionValue(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS), DM::VAL_DRV_UNITS_INCHES);
+    oHost.Container().updateOptionValue(oHost.S(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS), DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
     ValueId o;
-    oHost.Model().GetOptionFeature(oHost.S(DM::FEAT_KVND_IMAGE_SHIFT_UNITS)).GetValue(o, DM::E_UNSUPPORTED_OK);
+    oHost.Model().GetOptionFeature(oHost.S(DM::FEAT_IMAGE_SHIFT_UNITS)).GetValue(o, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(o.GetValueEnum(), k.eExpected);
     p->deactivate();
   }

@@ -81,7 +81,7 @@ UIMenuItemRecord Action(int32_t iFeature, const char16_t* pszText, int32_t iNumb
 }
 
 UIMenuItemRecord Color(int i) {
-  return Item(0, DM::FEAT_HIGHLIGHT_MAP_COLOR, static_cast<uint64_t>(DM::VAL_RED_5800 + i), u"Colour");
+  return Item(0, DM::FEAT_HIGHLIGHT_MAP_COLOR, static_cast<uint64_t>(DM::VAL_HIGHLIGHT_MAP_COLOR_RED + i), u"Colour");
 }
 
 // A molecule shown on the fixture's page, deactivated before it goes.
@@ -190,31 +190,31 @@ TEST(UIMenuMoleculeTest, ChoosingNoFinishingFollowsTheDialogFlags) {
     int iPad;
   };
   for (const Case& k :
-       {Case{false, false, 5001, DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED},
-        Case{true, false, DM::VAL_KVND_TRIM_TOP_BOTTOM, DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED},
-        Case{false, true, DM::VAL_KVND_TRIM_TOP_BOTTOM, DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED}}) {
+       {Case{false, false, 5001, DM::VAL_PRIV_UI_PAD_PRINT_STATUS_DISABLED},
+        Case{true, false, DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM, DM::VAL_PRIV_UI_PAD_PRINT_STATUS_ENABLED},
+        Case{false, true, DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM, DM::VAL_PRIV_UI_PAD_PRINT_STATUS_ENABLED}}) {
     MenuFixture o;
-    o.set(o.trim(), DM::VAL_KVND_TRIM_TOP_BOTTOM);
-    o.set(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS), DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED);
-    o.setBoolean(DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG, k.fTrimDialog);
-    o.setBoolean(DM::FEAT_KVND_FINISHING_PAD_DIALOG, k.fPadDialog);
+    o.set(o.trim(), DM::VAL_ENABLE_BOOKLET_TRIM_TOP_BOTTOM_TRIM_TOP_BOTTOM);
+    o.set(SettingIdentifier(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS), DM::VAL_PRIV_UI_PAD_PRINT_STATUS_ENABLED);
+    o.setBoolean(DM::FEAT_FINISHING_TRIMMING_DIALOG, k.fTrimDialog);
+    o.setBoolean(DM::FEAT_FINISHING_PAD_DIALOG, k.fPadDialog);
     MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
                                        DM::FEAT_HIGHLIGHT_MAP_COLOR);
-    oDefinition.add(0, {Item(2, DM::FEAT_KVND_UI_FINSHING_NONE, 0, u"None")});
+    oDefinition.add(0, {Item(2, DM::FEAT_UI_FINSHING_NONE, 0, u"None")});
     ShownMenu oMenu(o, oDefinition.data());
     plat::DialogRobot oRobot;
     oMenu->getPopupMenu()->initialize();
     oRobot.PickMenuItem(GetMenuItemID(oMenu.menu(), 0));
     oMenu.launch();
     EXPECT_EQ(o.value(o.trim()), k.iTrim) << k.fTrimDialog << k.fPadDialog;
-    EXPECT_EQ(o.value(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)), k.iPad)
+    EXPECT_EQ(o.value(SettingIdentifier(DM::FEAT_PRIV_UI_PAD_PRINT_STATUS)), k.iPad)
         << k.fTrimDialog << k.fPadDialog;
     bool fChoice = false, fNone = false;
     o.model()
-        .GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION))
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION))
         .GetValue(fChoice, DM::E_UNSUPPORTED_OK);
     o.model()
-        .GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_NONE))
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_UI_FINSHING_NONE))
         .GetValue(fNone, DM::E_UNSUPPORTED_OK);
     EXPECT_TRUE(fChoice);  // the trim selection was top and bottom when chosen
     EXPECT_TRUE(fNone);    // an unset Boolean toggles to true
@@ -227,7 +227,7 @@ TEST(UIMenuMoleculeTest, AValueChoiceWritesItsValueButTheUserDefinedEntryWritesN
     int iColor;     // afterwards
     int cSignals;
   };
-  for (const Case& k : {Case{0, 5001, 0}, Case{1, DM::VAL_RED_5800 + 2, 1}}) {
+  for (const Case& k : {Case{0, 5001, 0}, Case{1, DM::VAL_HIGHLIGHT_MAP_COLOR_RED + 2, 1}}) {
     MenuFixture o;
     MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
                                        DM::FEAT_HIGHLIGHT_MAP_COLOR);
@@ -258,14 +258,14 @@ TEST(UIMenuMoleculeTest, SavedSettingsEntriesShowTheirStoredDescriptions) {
     const char16_t kszPlain[] = u"whole text";
     apo->SetBytesValue(CXString(u"Plain"), ByteBuffer(reinterpret_cast<const BYTE*>(kszPlain), 20));
   }
-  MenuMoleculeDefinition oDefinition(DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_SIDES,
-                                     DM::FEAT_KVND_SAVED_SETTINGS);
+  MenuMoleculeDefinition oDefinition(DM::FEAT_SAVED_SETTINGS, DM::FEAT_SIDES,
+                                     DM::FEAT_SAVED_SETTINGS);
   oDefinition.add(
-      0, {Item(0, DM::FEAT_KVND_SAVED_SETTINGS, 7281, u"Admin"),
-          Item(0, DM::FEAT_KVND_SAVED_SETTINGS, 7282, u"User"),
-          Item(0, DM::FEAT_KVND_SAVED_SETTINGS, 7283, u"Application"),
-          Action(DM::FEAT_KVND_SAVED_SETTINGS, u"Mine", 1), Action(DM::FEAT_KVND_SAVED_SETTINGS, u"Plain", 2),
-          Action(DM::FEAT_KVND_SAVED_SETTINGS, u"Unknown", 3)});
+      0, {Item(0, DM::FEAT_SAVED_SETTINGS, 7281, u"Admin"),
+          Item(0, DM::FEAT_SAVED_SETTINGS, 7282, u"User"),
+          Item(0, DM::FEAT_SAVED_SETTINGS, 7283, u"Application"),
+          Action(DM::FEAT_SAVED_SETTINGS, u"Mine", 1), Action(DM::FEAT_SAVED_SETTINGS, u"Plain", 2),
+          Action(DM::FEAT_SAVED_SETTINGS, u"Unknown", 3)});
   UIToolTips oTips(o.page().hwnd());
   ShownMenu oMenu(o, oDefinition.data(), &oTips);
   plat::DialogRobot oRobot;
@@ -341,7 +341,7 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   const UIMoleculeData& kroMenu = *koDialog.getColumns()[0]->getMolecules()[0];
   ASSERT_EQ(kroMenu.getKind(), 23);
   MenuFixture o;
-  o.set(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_RED_5800 + 2);
+  o.set(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_HIGHLIGHT_MAP_COLOR_RED + 2);
   ShownMenu oMenu(o, kroMenu);
   plat::DialogRobot oRobot;
   const std::string kstrPng = ::testing::TempDir() + "menu-colours-" + std::to_string(getpid()) + ".png";
@@ -367,7 +367,7 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   EXPECT_EQ(siDialogs, (std::set<int>{188, 2174}));
   EXPECT_TRUE(siSheets.empty());
   EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), DM::FEAT_HIGHLIGHT_MAP_COLOR)));
-  EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), DM::FEAT_KVND_BOOKLET)));
+  EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), DM::FEAT_BOOKLET)));
   // Before its initialisation a molecule walks a menu of its own for the same answer.
   UIMenuMolecule oUnshown(o.init(kroMenu));
   SetOfSettingIds oUnshownFeatures;
@@ -472,10 +472,10 @@ TEST(UIMenuMoleculeTest, TheColourCorrectionHintFollowsTheProductAndTheOnEntry) 
   for (const Case& k : {Case{u"C4H0", 97, true, true}, Case{u"Z9Z9", 97, false, false}, Case{u"C4H0", 23, false, false}}) {
     MenuFixture o;
     ASSERT_TRUE(o.product().Initialize(nullptr, CXString(k.pszProduct), ProductData::MT_PRODUCT_FAMILY, CXString()));
-    MenuMoleculeDefinition oDefinition(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL, DM::FEAT_SIDES,
-                                       DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL);
-    oDefinition.add(0, {Item(0, DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL, DM::VAL_ON_11320, u"On"),
-                        Item(0, DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL, DM::VAL_OFF_11321, u"Off")});
+    MenuMoleculeDefinition oDefinition(DM::FEAT_UI_COLOR_OUTPUT_FILL, DM::FEAT_SIDES,
+                                       DM::FEAT_UI_COLOR_OUTPUT_FILL);
+    oDefinition.add(0, {Item(0, DM::FEAT_UI_COLOR_OUTPUT_FILL, DM::VAL_UI_COLOR_OUTPUT_FILL_ON, u"On"),
+                        Item(0, DM::FEAT_UI_COLOR_OUTPUT_FILL, DM::VAL_UI_COLOR_OUTPUT_FILL_OFF, u"Off")});
     UIToolTips oTips(o.page().hwnd());
     ShownMenu oMenu(o, oDefinition.data(k.iMoleculeKind), &oTips);
     plat::DialogRobot oRobot;
@@ -544,7 +544,7 @@ class LaunchingMenu {
  public:
   LaunchingMenu(MenuFixture& ro, const UIMoleculeData& krData)
       : m_ro(ro),
-        m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+        m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
         m_oLauncher(&m_oMessages,
                     reinterpret_cast<HINSTANCE>(
@@ -653,8 +653,8 @@ TEST(UIMenuMoleculeTest, TheFitToNewSizeCheckAsksAndRollsTheChoiceBackWhenDeclin
     size_t cDialogs;
     int iColor;  // afterwards
   };
-  for (const Case& k : {Case{static_cast<uint64_t>(DM::VAL_RED_5800 + 3), IDCANCEL, 1, 5001},
-                        Case{static_cast<uint64_t>(DM::VAL_RED_5800 + 3), IDOK, 1, DM::VAL_RED_5800 + 3},
+  for (const Case& k : {Case{static_cast<uint64_t>(DM::VAL_HIGHLIGHT_MAP_COLOR_RED + 3), IDCANCEL, 1, 5001},
+                        Case{static_cast<uint64_t>(DM::VAL_HIGHLIGHT_MAP_COLOR_RED + 3), IDOK, 1, DM::VAL_HIGHLIGHT_MAP_COLOR_RED + 3},
                         Case{1, IDCANCEL, 0, 5001}}) {
     SCOPED_TRACE(k.iAnswer);
     MenuFixture o;

@@ -54,9 +54,9 @@ UIImageRecord Picture(int32_t iSource, bool fCycle, const int64_t* kpImages = nu
 // A combo over sides with one picture per value and a picture definition.
 struct PictureCombo {
   explicit PictureCombo(UIImageRecord oPicture, int32_t iFeature = DM::FEAT_SIDES)
-      : vOptions{PictureOption(DM::VAL_ONE_SIDED_5420, kOneSidedPicture),
-                 PictureOption(DM::VAL_TWO_SIDED_LONG_EDGE, kLongEdgePicture),
-                 PictureOption(DM::VAL_TWO_SIDED_SHORT_EDGE, kShortEdgePicture)},
+      : vOptions{PictureOption(DM::VAL_SIDES_ONE_SIDED, kOneSidedPicture),
+                 PictureOption(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, kLongEdgePicture),
+                 PictureOption(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, kShortEdgePicture)},
         oImage(oPicture) {
     oCombo = UIComboRecord{vOptions.data(), static_cast<int32_t>(vOptions.size()), 0, 0, 0, 0};
     aControls[0] = UIControlRecord{1, static_cast<UIFeatureReference>(iFeature), &oCombo};
@@ -99,8 +99,8 @@ TEST(UIMoleculePictureTest, AComboPictureSitsLeftOfTheMoleculeAndFollowsTheValue
   EXPECT_TRUE(p->hasPicture());
   // Each value shows its own picture; the same value the same one again.
   std::vector<long long> vllSeen;
-  for (int32_t iValue : {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE,
-                         DM::VAL_ONE_SIDED_5420}) {
+  for (int32_t iValue : {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE,
+                         DM::VAL_SIDES_ONE_SIDED}) {
     oFixture.set(DM::FEAT_SIDES, iValue);
     EXPECT_TRUE(p->hasPicture()) << iValue;
     vllSeen.push_back(PicturePixels(oFixture.page().hwnd(), p->getHwnd()));
@@ -126,9 +126,9 @@ TEST(UIMoleculePictureTest, ClicksOnACyclingComboPictureStepToTheNextEnabledEntr
   };
   for (const Case& k :
        {Case{
-            true, false, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE, DM::VAL_ONE_SIDED_5420}},
-        Case{true, true, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE}},
-        Case{false, false, {DM::VAL_ONE_SIDED_5420, DM::VAL_ONE_SIDED_5420, DM::VAL_ONE_SIDED_5420}}}) {
+            true, false, {DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, DM::VAL_SIDES_ONE_SIDED}},
+        Case{true, true, {DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}},
+        Case{false, false, {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_ONE_SIDED}}}) {
     SCOPED_TRACE(testing::Message() << k.fCycle << k.fBooklet);
     PickOneFixture oFixture;
     oFixture.booklet(k.fBooklet);
@@ -158,7 +158,7 @@ TEST(UIMoleculePictureTest, FixedComboPicturesGoFurtherLeftAndKeepTheirPicture) 
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->getLocationInDialogUnits().x, 10 - 30 - 4 - 6);
   const long long kllFirst = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   EXPECT_TRUE(p->hasPicture());
   EXPECT_EQ(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllFirst);
   oCombo.deactivate();
@@ -168,8 +168,8 @@ TEST(UIMoleculePictureTest, FixedComboPicturesGoFurtherLeftAndKeepTheirPicture) 
 // picture per option.
 struct PictureCheck {
   explicit PictureCheck(UIImageRecord oPicture)
-      : vOptions{PictureOption(DM::VAL_ONE_SIDED_5420, kOneSidedPicture),
-                 PictureOption(DM::VAL_TWO_SIDED_LONG_EDGE, kLongEdgePicture)},
+      : vOptions{PictureOption(DM::VAL_SIDES_ONE_SIDED, kOneSidedPicture),
+                 PictureOption(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, kLongEdgePicture)},
         oImage(oPicture) {
     oCheck = UICheckRecord{vOptions.data(), 2, reinterpret_cast<UITextField>(u"Duplex"), 0, 0, 1, 0, 0, 0, 0};
     aControls[0] = UIControlRecord{6, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oCheck};
@@ -196,8 +196,8 @@ TEST(UIMoleculePictureTest, ACheckBoxPictureFollowsTheValueAndAClickableOneToggl
     bool fCycle;
     std::vector<int32_t> viAfterClicks;
   };
-  for (const Case& k : {Case{true, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_ONE_SIDED_5420}},
-                        Case{false, {DM::VAL_ONE_SIDED_5420, DM::VAL_ONE_SIDED_5420}}}) {
+  for (const Case& k : {Case{true, {DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, DM::VAL_SIDES_ONE_SIDED}},
+                        Case{false, {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_ONE_SIDED}}}) {
     SCOPED_TRACE(k.fCycle);
     PickOneFixture oFixture;
     UIImageRecord oPicture = Picture(0, k.fCycle);
@@ -216,10 +216,10 @@ TEST(UIMoleculePictureTest, ACheckBoxPictureFollowsTheValueAndAClickableOneToggl
     EXPECT_EQ(p->getLocationInDialogUnits().x, 60 - 34);
     EXPECT_TRUE(p->hasPicture());
     const long long kllUnchecked = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
-    oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
+    oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     const long long kllChecked = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
     EXPECT_NE(kllUnchecked, kllChecked);
-    oFixture.set(DM::FEAT_SIDES, DM::VAL_ONE_SIDED_5420);
+    oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_ONE_SIDED);
     EXPECT_EQ(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllUnchecked);
     std::vector<int32_t> vi;
     for (size_t i = 0; i < k.viAfterClicks.size(); ++i) {
@@ -235,9 +235,9 @@ TEST(UIMoleculePictureTest, ACheckBoxPictureFollowsTheValueAndAClickableOneToggl
 // per option and the given picture definitions.
 struct PictureRadio {
   PictureRadio(int iMolecule, std::vector<UIImageRecord> vPictures)
-      : vOptions{PictureOption(DM::VAL_ONE_SIDED_5420, kOneSidedPicture),
-                 PictureOption(DM::VAL_TWO_SIDED_LONG_EDGE, kLongEdgePicture),
-                 PictureOption(DM::VAL_TWO_SIDED_SHORT_EDGE, kShortEdgePicture)},
+      : vOptions{PictureOption(DM::VAL_SIDES_ONE_SIDED, kOneSidedPicture),
+                 PictureOption(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, kLongEdgePicture),
+                 PictureOption(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, kShortEdgePicture)},
         vImages(std::move(vPictures)) {
     for (UIOptionDataRecord& ro : vOptions) ro.text = reinterpret_cast<UITextField>(u"Choice");
     oRadio = UIRadioRecord{vOptions.data(), static_cast<int32_t>(vOptions.size()), 10, 2, 0, 0, 0, 0};
@@ -284,9 +284,9 @@ TEST(UIMoleculePictureTest, ARadioGroupPictureFollowsTheCheckedButtonAndAClickab
   };
   for (const Case& k :
        {Case{
-            true, false, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE, DM::VAL_ONE_SIDED_5420}},
-        Case{true, true, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_ONE_SIDED_5420}},
-        Case{false, false, {DM::VAL_ONE_SIDED_5420, DM::VAL_ONE_SIDED_5420}}}) {
+            true, false, {DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, DM::VAL_SIDES_ONE_SIDED}},
+        Case{true, true, {DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, DM::VAL_SIDES_ONE_SIDED}},
+        Case{false, false, {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_ONE_SIDED}}}) {
     SCOPED_TRACE(testing::Message() << k.fCycle << k.fBooklet);
     PickOneFixture oFixture;
     oFixture.booklet(k.fBooklet);
@@ -307,7 +307,7 @@ TEST(UIMoleculePictureTest, ARadioGroupPictureFollowsTheCheckedButtonAndAClickab
       vi.push_back(oFixture.value(DM::FEAT_SIDES));
     }
     EXPECT_EQ(vi, k.viAfterClicks);
-    oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
+    oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     EXPECT_NE(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllOneSided);
     oRadio.deactivate();
   }
@@ -340,7 +340,7 @@ TEST(UIMoleculePictureTest, TheImageKindGivesEachRowItsPicturesAfterTheEntriesId
   EXPECT_EQ(PicturePixels(hwndPage, oRadio.pictures()[1]->getHwnd()), PicturePixels(hwndPage, oRadio.pictures()[3]->getHwnd()));
   // A click on a picture chooses nothing.
   ASSERT_TRUE(plat::ClickWindow(oRadio.pictures()[2]->getHwnd()));
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_ONE_SIDED_5420);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_ONE_SIDED);
   oRadio.deactivate();
 }
 
@@ -362,32 +362,32 @@ class SeparatorSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oSeparator;
-    oSeparator.AddFeature(F(DM::FEAT_KVND_TRANSPARENCY_SEPARATOR));
+    oSeparator.AddFeature(F(DM::FEAT_TRANSPARENCY_SEPARATOR));
     oSeparator.AddFeature(F(DM::FEAT_MEDIA_COL));
-    roCaps.AddListOfFeaturesSupportedCapability(Path({DM::FEAT_KVND_SEPARATOR_COL}), oSeparator, true);
+    roCaps.AddListOfFeaturesSupportedCapability(Path({DM::FEAT_SEPARATOR_COL}), oSeparator, true);
     FeatureIdList oMedia;
     oMedia.AddFeature(F(DM::FEAT_MEDIA_COLOR));
-    roCaps.AddListOfFeaturesSupportedCapability(Path({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL}),
+    roCaps.AddListOfFeaturesSupportedCapability(Path({DM::FEAT_SEPARATOR_COL, DM::FEAT_MEDIA_COL}),
                                                 oMedia, true);
-    roCaps.AddOptionsCapability(Path({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR}),
+    roCaps.AddOptionsCapability(Path({DM::FEAT_SEPARATOR_COL, DM::FEAT_TRANSPARENCY_SEPARATOR}),
                                 {ValueId(V(DM::VAL_TRANSPARENCY_SEPARATOR_BLANK)),
                                  ValueId(V(DM::VAL_TRANSPARENCY_SEPARATOR_PRINTED))},
                                 true);
-    roCaps.AddOptionsCapability(Path({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
-                                {ValueId(V(DM::VAL_BLUE_6754)), ValueId(V(DM::VAL_BUFF))}, true);
+    roCaps.AddOptionsCapability(Path({DM::FEAT_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
+                                {ValueId(V(DM::VAL_MEDIA_COLOR_BLUE)), ValueId(V(DM::VAL_MEDIA_COLOR_BUFF))}, true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
 TEST(UIMoleculePictureTest, AMediaColourPictureFollowsOnlyTheSeparatorColourAndStopsListeningWhenDestroyed) {
   SeparatorSource oSeparators;
-  PickOneFixture oFixture({DM::FEAT_KVND_SEPARATOR_COL}, &oSeparators);
+  PickOneFixture oFixture({DM::FEAT_SEPARATOR_COL}, &oSeparators);
   auto set = [&](std::initializer_list<int32_t> il, int32_t iValue) {
     oFixture.model().GetOptionFeature(Path(il)).SetValue(ValueId(V(iValue)), true, false);
   };
-  set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR},
+  set({DM::FEAT_SEPARATOR_COL, DM::FEAT_TRANSPARENCY_SEPARATOR},
       DM::VAL_TRANSPARENCY_SEPARATOR_BLANK);
-  set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_BLUE_6754);
+  set({DM::FEAT_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_MEDIA_COLOR_BLUE);
   // Room for the whole picture: its id shows at its foot.
   UIImageRecord oPicture = Picture(27, false);
   oPicture.iWidth = 50;
@@ -416,20 +416,20 @@ TEST(UIMoleculePictureTest, AMediaColourPictureFollowsOnlyTheSeparatorColourAndS
   // picture as it was, the next colour change shows both.
   const Step kaSteps[] = {
       {"colour to pink",
-       {DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
-       DM::VAL_BUFF,
+       {DM::FEAT_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
+       DM::VAL_MEDIA_COLOR_BUFF,
        true},
       {"colour back to white",
-       {DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
-       DM::VAL_BLUE_6754,
+       {DM::FEAT_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
+       DM::VAL_MEDIA_COLOR_BLUE,
        true},
       {"separator type elsewhere on the path",
-       {DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR},
+       {DM::FEAT_SEPARATOR_COL, DM::FEAT_TRANSPARENCY_SEPARATOR},
        DM::VAL_TRANSPARENCY_SEPARATOR_PRINTED,
        false},
       {"colour to pink with the printed type",
-       {DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
-       DM::VAL_BUFF,
+       {DM::FEAT_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
+       DM::VAL_MEDIA_COLOR_BUFF,
        true},
   };
   long long llBefore = kllBlankWhite;
@@ -443,7 +443,7 @@ TEST(UIMoleculePictureTest, AMediaColourPictureFollowsOnlyTheSeparatorColourAndS
   oFixture.page().clear();
   p->~ComboWithPictures();
   std::fill(std::begin(ab), std::end(ab), static_cast<unsigned char>(0));
-  set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_BLUE_6754);
+  set({DM::FEAT_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_MEDIA_COLOR_BLUE);
   EXPECT_EQ(std::count(std::begin(ab), std::end(ab), 0), static_cast<long>(sizeof(ab)));
 }
 

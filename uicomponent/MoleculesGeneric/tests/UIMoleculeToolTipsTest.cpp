@@ -34,8 +34,8 @@ TEST(UIMoleculeToolTipsTest, AComboGetsTheTipItsListDefinitionNamesAndNoneWithou
     SCOPED_TRACE(kiTip);
     PickOneFixture oFixture;
     std::vector<UIOptionDataRecord> v{
-        UIOptionDataRecord{DM::VAL_ONE_SIDED_5420, reinterpret_cast<UITextField>(u"One"), 0, 0, 0, 0, 0},
-        UIOptionDataRecord{DM::VAL_TWO_SIDED_LONG_EDGE, reinterpret_cast<UITextField>(u"Long"), 0, 0, 0, 0,
+        UIOptionDataRecord{DM::VAL_SIDES_ONE_SIDED, reinterpret_cast<UITextField>(u"One"), 0, 0, 0, 0, 0},
+        UIOptionDataRecord{DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, reinterpret_cast<UITextField>(u"Long"), 0, 0, 0, 0,
                            0}};
     const UIComboRecord koCombo{v.data(), 2, 0, 0, 0, 0};
     const UIControlRecord kaControls[1]{
@@ -99,8 +99,8 @@ void DisableWithInformation(SourceDataIntegratorInterfaces& ro, int32_t iFeature
   oOptions.SetInfoBtnMsgId(kToolTipText);
   ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
       OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-          Condition(ConstrainableFeature(paneltest::F(DM::FEAT_KVND_SETTINGS_MODE)), DataModelIds::EQUAL_TO,
-                    paneltest::V(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT)),
+          Condition(ConstrainableFeature(paneltest::F(DM::FEAT_SETTINGS_MODE)), DataModelIds::EQUAL_TO,
+                    paneltest::V(DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT)),
           Condition(
               DisableCondition(ConstrainableFeature(paneltest::F(iFeature)), DataModelIds::IN_SET, ValSet())),
           oOptions)));
@@ -133,7 +133,7 @@ TEST(UIMoleculeToolTipsTest, AnEntryMoleculesInfoButtonComesAndGoesWithTheMessag
     UIMolecule* p = oHost.Make(oRecord);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getInfoButton(), nullptr) << "no message yet";
-    oHost.SetSettingsMode(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT);
+    oHost.SetSettingsMode(DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT);
     ASSERT_NE(p->getInfoButton(), nullptr) << "the disabling brings its message";
     EXPECT_TRUE(IsWindowVisible(p->getInfoButton()->getHwnd()));
     p->setShow(false);
@@ -144,7 +144,7 @@ TEST(UIMoleculeToolTipsTest, AnEntryMoleculesInfoButtonComesAndGoesWithTheMessag
     RECT rcAfter{};
     GetWindowRect(p->getInfoButton()->getHwnd(), &rcAfter);
     EXPECT_GT(rcAfter.left, krcBefore.left) << "moves with the molecule";
-    oHost.SetSettingsMode(DM::VAL_APP_DEFAULTS_CONTEXT);
+    oHost.SetSettingsMode(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
     EXPECT_EQ(p->getInfoButton(), nullptr) << "gone with the message";
     p->deactivate();
   }

@@ -42,26 +42,26 @@ std::vector<Row> Initialized(PickOneFixture& ro, std::vector<int> viValues, int 
 TEST(UIOptionFeatureInitializerTest, RowsFollowTheCapabilityTheStatesAndTheCurrentValue) {
   PickOneFixture oFixture;
   // Unspecified, not required: the 5001 row is selected, the user-defined row is not.
-  EXPECT_EQ(Initialized(oFixture, {5001, DM::VAL_RED_5800, 1}, 5, false),
+  EXPECT_EQ(Initialized(oFixture, {5001, DM::VAL_HIGHLIGHT_MAP_COLOR_RED, 1}, 5, false),
             (std::vector<Row>{
-                {5001, true, true, true}, {DM::VAL_RED_5800, true, true, false}, {1, true, true, false}}));
+                {5001, true, true, true}, {DM::VAL_HIGHLIGHT_MAP_COLOR_RED, true, true, false}, {1, true, true, false}}));
   // A disabled option keeps its row, not enabled; kind 8 is called without adding rows. (The booklet's
   // rule also moves the value off green.)
-  oFixture.set(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::VAL_GREEN_5801);
+  oFixture.set(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN);
   oFixture.booklet(true);
   const int kiNow = oFixture.value(DM::FEAT_HIGHLIGHT_MAP_COLOR);
-  EXPECT_EQ(Initialized(oFixture, {DM::VAL_RED_5800, DM::VAL_GREEN_5801}, 8, false),
-            (std::vector<Row>{{DM::VAL_RED_5800, true, true, kiNow == DM::VAL_RED_5800},
-                              {DM::VAL_GREEN_5801, true, false, kiNow == DM::VAL_GREEN_5801}}));
+  EXPECT_EQ(Initialized(oFixture, {DM::VAL_HIGHLIGHT_MAP_COLOR_RED, DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN}, 8, false),
+            (std::vector<Row>{{DM::VAL_HIGHLIGHT_MAP_COLOR_RED, true, true, kiNow == DM::VAL_HIGHLIGHT_MAP_COLOR_RED},
+                              {DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN, true, false, kiNow == DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN}}));
   // Kind 5 asked to add the offered options without a row appends them in capability order.
-  EXPECT_EQ(Initialized(oFixture, {DM::VAL_GREEN_5801}, 5, true),
-            (std::vector<Row>{{DM::VAL_GREEN_5801, true, false, kiNow == DM::VAL_GREEN_5801},
-                              {DM::VAL_RED_5800, true, true, kiNow == DM::VAL_RED_5800},
-                              {DM::VAL_BLUE_5802, true, true, kiNow == DM::VAL_BLUE_5802},
-                              {DM::VAL_CYAN_5803, true, true, kiNow == DM::VAL_CYAN_5803}}));
+  EXPECT_EQ(Initialized(oFixture, {DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN}, 5, true),
+            (std::vector<Row>{{DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN, true, false, kiNow == DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN},
+                              {DM::VAL_HIGHLIGHT_MAP_COLOR_RED, true, true, kiNow == DM::VAL_HIGHLIGHT_MAP_COLOR_RED},
+                              {DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE, true, true, kiNow == DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE},
+                              {DM::VAL_HIGHLIGHT_MAP_COLOR_CYAN, true, true, kiNow == DM::VAL_HIGHLIGHT_MAP_COLOR_CYAN}}));
   // Another kind: the list is left as it was.
-  EXPECT_EQ(Initialized(oFixture, {DM::VAL_RED_5800}, 13, true),
-            (std::vector<Row>{{DM::VAL_RED_5800, false, true, false}}));
+  EXPECT_EQ(Initialized(oFixture, {DM::VAL_HIGHLIGHT_MAP_COLOR_RED}, 13, true),
+            (std::vector<Row>{{DM::VAL_HIGHLIGHT_MAP_COLOR_RED, false, true, false}}));
 }
 
 TEST(UIOptionFeatureInitializerTest, AValueMadeAtRunTimeSelectsTheUserDefinedRow) {
@@ -71,8 +71,8 @@ TEST(UIOptionFeatureInitializerTest, AValueMadeAtRunTimeSelectsTheUserDefinedRow
       .SetValue(CXString(u"my-own-colour"), true);
   const int kiValue = oFixture.value(DM::FEAT_HIGHLIGHT_MAP_COLOR);
   ASSERT_GE(kiValue, static_cast<int>(DM::VAL_FIRST_DYNAMIC_ENUM_VALUE));
-  EXPECT_EQ(Initialized(oFixture, {DM::VAL_RED_5800, 1}, 5, false),
-            (std::vector<Row>{{DM::VAL_RED_5800, true, true, false}, {1, true, true, true}}));
+  EXPECT_EQ(Initialized(oFixture, {DM::VAL_HIGHLIGHT_MAP_COLOR_RED, 1}, 5, false),
+            (std::vector<Row>{{DM::VAL_HIGHLIGHT_MAP_COLOR_RED, true, true, false}, {1, true, true, true}}));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(UIPickOneMoleculeDialogsTest, AComboOpensTheOptionsDialogAfterAMouseChoiceO
     PickOneFixture oFixture;
     Definition oDef(
         5, 1, DM::FEAT_SIDES,
-        {Option(DM::VAL_ONE_SIDED_5420), Option(DM::VAL_TWO_SIDED_LONG_EDGE, k.iAction, kRangeDialog)});
+        {Option(DM::VAL_SIDES_ONE_SIDED), Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, k.iAction, kRangeDialog)});
     UIComboBoxMolecule oCombo(oFixture.initWithDialogs(*oDef.apoData));
     oFixture.show(oCombo);
     oFixture.dialogs().Answer({}, true);
@@ -75,7 +75,7 @@ TEST(UIPickOneMoleculeDialogsTest, AComboOpensTheOptionsDialogAfterAMouseChoiceO
       ASSERT_TRUE(oRobot.Pick(hwndPage, kiId, 1));
     else
       SendMessageW(GetDlgItem(hwndPage, kiId), WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     EXPECT_EQ(oFixture.dialogs().m_cShown, k.iShown);
     if (k.iShown != 0) {
       EXPECT_EQ(oFixture.dialogs().m_strCaption, u"Value Out of Range");
@@ -87,7 +87,7 @@ TEST(UIPickOneMoleculeDialogsTest, AComboOpensTheOptionsDialogAfterAMouseChoiceO
 TEST(UIPickOneMoleculeDialogsTest, ARadioButtonOpensItsOptionsDialog) {
   PickOneFixture oFixture;
   Definition oDef(202, 3, DM::FEAT_SIDES,
-                  {Option(DM::VAL_ONE_SIDED_5420), Option(DM::VAL_TWO_SIDED_LONG_EDGE, 27, kRangeDialog)});
+                  {Option(DM::VAL_SIDES_ONE_SIDED), Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, 27, kRangeDialog)});
   UIRadioButtonMolecule oRadio(oFixture.initWithDialogs(*oDef.apoData));
   oFixture.show(oRadio);
   oFixture.dialogs().Answer({}, true);
@@ -98,7 +98,7 @@ TEST(UIPickOneMoleculeDialogsTest, ARadioButtonOpensItsOptionsDialog) {
   ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oRadio.getButtons()[1]->getId()));
   EXPECT_EQ(oFixture.dialogs().m_cShown, 1);
   EXPECT_EQ(oFixture.dialogs().m_strCaption, u"Value Out of Range");
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   oRadio.deactivate();
 }
 
@@ -107,11 +107,11 @@ TEST(UIPickOneMoleculeDialogsTest, ACheckBoxsDialogConfirmsOrDeclinesTheMark) {
     bool fOk;
     int32_t iExpected;
   };
-  for (const Case& k : {Case{true, DM::VAL_TWO_SIDED_LONG_EDGE}, Case{false, DM::VAL_ONE_SIDED_5420}}) {
+  for (const Case& k : {Case{true, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}, Case{false, DM::VAL_SIDES_ONE_SIDED}}) {
     SCOPED_TRACE(k.fOk);
     PickOneFixture oFixture;
     Definition oDef(201, 6, DM::FEAT_SIDES,
-                    {Option(DM::VAL_ONE_SIDED_5420), Option(DM::VAL_TWO_SIDED_LONG_EDGE, 27, kRangeDialog)});
+                    {Option(DM::VAL_SIDES_ONE_SIDED), Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, 27, kRangeDialog)});
     UICheckBoxMolecule oCheck(oFixture.initWithDialogs(*oDef.apoData));
     oFixture.show(oCheck);
     oFixture.dialogs().Answer({}, k.fOk);
@@ -120,7 +120,7 @@ TEST(UIPickOneMoleculeDialogsTest, ACheckBoxsDialogConfirmsOrDeclinesTheMark) {
     EXPECT_EQ(oFixture.dialogs().m_cShown, 1);
     EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), k.iExpected);
     EXPECT_EQ(SendMessageW(oCheck.getCheckBox()->getHwnd(), BM_GETCHECK, 0, 0),
-              k.iExpected == DM::VAL_TWO_SIDED_LONG_EDGE ? BST_CHECKED : BST_UNCHECKED);
+              k.iExpected == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE ? BST_CHECKED : BST_UNCHECKED);
     oCheck.deactivate();
   }
 }
@@ -131,7 +131,7 @@ TEST(UIPickOneMoleculeDialogsTest, ATrayInUseOptionAsksTheModelAfterAMouseOrAKey
     SCOPED_TRACE(kfMouse);
     PickOneFixture oFixture;
     Definition oDef(5, 1, DM::FEAT_SIDES,
-                    {Option(DM::VAL_ONE_SIDED_5420), Option(DM::VAL_TWO_SIDED_LONG_EDGE, 57)});
+                    {Option(DM::VAL_SIDES_ONE_SIDED), Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, 57)});
     UIComboBoxMolecule oCombo(oFixture.initWithDialogs(*oDef.apoData));
     oFixture.show(oCombo);
     HWND hwndPage = oFixture.page().hwnd();
@@ -142,7 +142,7 @@ TEST(UIPickOneMoleculeDialogsTest, ATrayInUseOptionAsksTheModelAfterAMouseOrAKey
       ASSERT_TRUE(oRobot.Pick(hwndPage, kiId, 1));
     else
       SendMessageW(GetDlgItem(hwndPage, kiId), WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
     EXPECT_EQ(oFixture.eventCount(kTrayInUseEvent) - kiBefore, 1);
     oCombo.deactivate();
   }

@@ -63,11 +63,11 @@ class RestrictionSource : public DataSource {
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
     roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new JoiningGenerator()));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        Condition(ConstrainableFeature(DM::FEAT_KVND_PAGE_LAYOUT), DM::EQUAL_TO, DM::VAL_2_UP),
-        Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::NOT_EQUAL_TO, DM::VAL_TWO_SIDED_SHORT_EDGE),
+        Condition(ConstrainableFeature(DM::FEAT_PAGE_LAYOUT), DM::EQUAL_TO, DM::VAL_PAGE_LAYOUT_2_UP),
+        Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::NOT_EQUAL_TO, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE),
         WithRequest(u"Short edge is not for two pages a sheet"))));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::EQUAL_TO, DM::VAL_BLUE_5802),
+        Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::EQUAL_TO, DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE),
         Condition(DisableCondition(ConstrainableFeature(DM::FEAT_SIDES), DM::IN_SET, ValSet())),
         WithRequest(u"Sides are set by the blue highlight"))));
   }
@@ -92,7 +92,7 @@ TEST(UIPickOneMoleculeRestrictionTest, TheInfoButtonShowsTheFeaturesRestrictionE
     RestrictionSource oSource;
     PickOneFixture oFixture({}, &oSource);
     std::vector<UIOptionDataRecord> v;
-    for (int32_t i : {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE})
+    for (int32_t i : {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE})
       v.push_back(UIOptionDataRecord{i, reinterpret_cast<UITextField>(u"Sides"), 0, 0, 0, 0, 0});
     const UIComboRecord koCombo{v.data(), 3, 0, 0, 0, 0};
     const UIControlRecord kaControls[1]{
@@ -101,10 +101,10 @@ TEST(UIPickOneMoleculeRestrictionTest, TheInfoButtonShowsTheFeaturesRestrictionE
     const UIMoleculeData koData(&koMolecule);
     UIComboBoxMolecule oCombo(oFixture.init(koData));
     oFixture.show(oCombo);
-    if (k.fTwoUp) oFixture.set(DM::FEAT_KVND_PAGE_LAYOUT, DM::VAL_2_UP);
-    if (k.fBlue) oFixture.set(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::VAL_BLUE_5802);
-    EXPECT_EQ(oCombo.optionIsRestricted(DM::VAL_TWO_SIDED_SHORT_EDGE), k.fShortEdgeRestricted);
-    EXPECT_FALSE(oCombo.optionIsRestricted(DM::VAL_ONE_SIDED_5420));
+    if (k.fTwoUp) oFixture.set(DM::FEAT_PAGE_LAYOUT, DM::VAL_PAGE_LAYOUT_2_UP);
+    if (k.fBlue) oFixture.set(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE);
+    EXPECT_EQ(oCombo.optionIsRestricted(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE), k.fShortEdgeRestricted);
+    EXPECT_FALSE(oCombo.optionIsRestricted(DM::VAL_SIDES_ONE_SIDED));
     EXPECT_EQ(oCombo.hasRestrictionMessage(oCombo.GetFeatureState()), k.fRestricted);
     EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(oCombo.getInfoButtonMessage(nullptr))), k.strMessage);
     oCombo.deactivate();

@@ -49,8 +49,8 @@ bool ChildEnabled(UIPickOneRadioMolecule& ro) {
 
 TEST(UIPickOneRadioMoleculeTest, OfTwoAlternativesExactlyOneIsCheckedAndClickingTheOtherWritesItsChildsChoice) {
   PickOneFixture oFixture;
-  Alternative oFirst(u"One or long", {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE}),
-      oSecond(u"Short", {DM::VAL_TWO_SIDED_SHORT_EDGE});
+  Alternative oFirst(u"One or long", {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}),
+      oSecond(u"Short", {DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE});
   UIPickOneRadioMolecule oOne(oFixture.init(*oFirst.apoData)), oTwo(oFixture.init(*oSecond.apoData));
   ASSERT_NE(oOne.getPickOneMolecule(), nullptr);
   EXPECT_EQ(oOne.getSize().cy, 10 + 12);
@@ -73,13 +73,13 @@ TEST(UIPickOneRadioMoleculeTest, OfTwoAlternativesExactlyOneIsCheckedAndClicking
   EXPECT_EQ(oTwo.getRadioControl()->getHwnd() != nullptr, true);
   plat::DialogRobot oRobot;
   ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oTwo.getRadioControl()->getId()));
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_SHORT_EDGE);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   kExpect({false, true, false, true});
   // A change by another molecule does not move the held child's entry.
   const int kiShown = oOne.getPickOneMolecule() != nullptr
                           ? dynamic_cast<UIComboListBaseMolecule*>(oOne.getPickOneMolecule())->getComboListControl()->getCurrentSelection(true)
                           : -2;
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   kExpect({true, false, true, false});
   EXPECT_GE(kiShown, 0);
   oOne.deactivate();

@@ -42,20 +42,20 @@ std::vector<bool> Checks(UIRadioBaseMolecule& ro) {
 
 TEST(UIRadioMoleculeTest, AValueNoVisibleButtonCarriesUnchecksEveryButton) {
   PickOneFixture oFixture;
-  RadioDefinition oDef(DM::FEAT_SIDES, {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE});
+  RadioDefinition oDef(DM::FEAT_SIDES, {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE});
   UIRadioButtonMolecule oRadio(oFixture.init(*oDef.apoData));
   oFixture.show(oRadio);
   EXPECT_EQ(Checks(oRadio), (std::vector<bool>{true, false}));
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_SHORT_EDGE);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE);
   EXPECT_EQ(Checks(oRadio), (std::vector<bool>{false, false}));
-  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   EXPECT_EQ(Checks(oRadio), (std::vector<bool>{false, true}));
   oRadio.deactivate();
 }
 
 TEST(UIRadioMoleculeTest, AClickWritesTheButtonsValueAndAThirdButtonOfABooleanGroupWritesNothing) {
   PickOneFixture oFixture;
-  RadioDefinition oDef(DM::FEAT_KVND_BOOKLET, {0, 1, 2});
+  RadioDefinition oDef(DM::FEAT_BOOKLET, {0, 1, 2});
   UIRadioButtonMolecule oRadio(oFixture.init(*oDef.apoData));
   EXPECT_EQ(oRadio.getSize().cy, 2 * 10 + 2) << "the height of two buttons";
   oFixture.show(oRadio);
@@ -71,7 +71,7 @@ TEST(UIRadioMoleculeTest, AClickWritesTheButtonsValueAndAThirdButtonOfABooleanGr
     ASSERT_TRUE(oRobot.Click(hwndPage, oRadio.getButtons()[k.iButton]->getId()));
     bool f = !k.fExpected;
     oFixture.model()
-        .GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET))
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_BOOKLET))
         .GetValue(f, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(f, k.fExpected);
   }
@@ -82,7 +82,7 @@ TEST(UIRadioMoleculeTest, AClickWritesTheButtonsValueAndAThirdButtonOfABooleanGr
 // model's value, so a later click cannot flip what the user did not mean.
 TEST(UIRadioMoleculeTest, ABooleanGroupFollowsAModelChange) {
   PickOneFixture oFixture;
-  RadioDefinition oDef(DM::FEAT_KVND_BOOKLET, {0, 1});
+  RadioDefinition oDef(DM::FEAT_BOOKLET, {0, 1});
   UIRadioButtonMolecule oRadio(oFixture.init(*oDef.apoData));
   oFixture.show(oRadio);
   ASSERT_EQ(oRadio.getButtons().size(), 2u);
@@ -96,7 +96,7 @@ TEST(UIRadioMoleculeTest, ABooleanGroupFollowsAModelChange) {
 
 TEST(UIRadioMoleculeTest, ACustomColorCorrectionOptionMakesItAndEveryLaterButtonNineWide) {
   PickOneFixture oFixture;
-  RadioDefinition oDef(DM::FEAT_KVND_BOOKLET, {0, 6087, 1});
+  RadioDefinition oDef(DM::FEAT_BOOKLET, {0, 6087, 1});
   UIRadioButtonMolecule oRadio(oFixture.init(*oDef.apoData));
   oFixture.show(oRadio, 120);
   std::vector<LONG> v;
@@ -109,7 +109,7 @@ TEST(UIRadioMoleculeTest, PushButtonsOfWidthMinusOneTakeAQuarterEachAndAHiddenEn
   PickOneFixture oFixture;
   RadioDefinition oDef(
       DM::FEAT_HIGHLIGHT_MAP_COLOR,
-      {DM::VAL_RED_5800, 5804 /* magenta: not offered */, DM::VAL_GREEN_5801, DM::VAL_BLUE_5802}, 204, -1);
+      {DM::VAL_HIGHLIGHT_MAP_COLOR_RED, 5804 /* magenta: not offered */, DM::VAL_HIGHLIGHT_MAP_COLOR_GREEN, DM::VAL_HIGHLIGHT_MAP_COLOR_BLUE}, 204, -1);
   UIRadioPushButtonMolecule oPush(oFixture.init(*oDef.apoData));
   EXPECT_EQ(oPush.getSize().cy, 13);
   oFixture.show(oPush, 200);
@@ -128,26 +128,26 @@ TEST(UIRadioMoleculeTest, PushButtonsOfWidthMinusOneTakeAQuarterEachAndAHiddenEn
 TEST(UIRadioMoleculeTest, APictureClickStepsToTheNextEnabledButtonAndWithNoneRewritesTheCurrentChoice) {
   PickOneFixture oFixture;
   RadioDefinition oDef(DM::FEAT_SIDES,
-                       {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE});
+                       {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE});
   UIRadioButtonMolecule oRadio(oFixture.init(*oDef.apoData));
   oFixture.show(oRadio);
   HWND hwndPage = oFixture.page().hwnd();
   oRadio.cycleSelection(hwndPage);
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
   oFixture.booklet(true);  // short-edge disabled: passed over
   oRadio.cycleSelection(hwndPage);
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_ONE_SIDED_5420);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_ONE_SIDED);
   EXPECT_FALSE(IsWindowEnabled(oRadio.getButtons()[2]->getHwnd()));
   oRadio.enableControls(false);
   oRadio.cycleSelection(hwndPage);
-  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_ONE_SIDED_5420);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_ONE_SIDED);
   EXPECT_EQ(Checks(oRadio), (std::vector<bool>{true, false, false}));
   oRadio.deactivate();
 }
 
 TEST(UIRadioMoleculeTest, SetSelectedIndexAtOrPastTheNumberOfButtonsDoesNothing) {
   PickOneFixture oFixture;
-  RadioDefinition oDef(DM::FEAT_SIDES, {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE});
+  RadioDefinition oDef(DM::FEAT_SIDES, {DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE});
   UIRadioButtonMolecule oRadio(oFixture.init(*oDef.apoData));
   oFixture.show(oRadio);
   for (int i : {2, 3, -1}) {
@@ -166,7 +166,7 @@ namespace {
 
 TEST(UIRadioMoleculeTest, ABooleanGroupsCurrentOptionValueIsUnspecifiedAndNoValueIsRestricted) {
   PickOneFixture oFixture;
-  RadioDefinition oDef(DM::FEAT_KVND_BOOKLET, {0, 1});
+  RadioDefinition oDef(DM::FEAT_BOOKLET, {0, 1});
   UIRadioButtonMolecule oRadio(oFixture.init(*oDef.apoData));
   EXPECT_EQ(oRadio.getCurrentValueEnum(), static_cast<int>(DM::VAL_UNSPECIFIED));
   for (int i : {0, 1, 5001}) EXPECT_FALSE(oRadio.optionIsRestricted(i)) << i;

@@ -110,7 +110,7 @@ TEST(UIRangeOfIntegerMoleculeTest, AnEmptyEditWithTheSwitchOnIsRefusedUnlessTheR
   for (const Case& k : {Case{u"", true, false, false}, Case{u"", true, true, true}, Case{u"5", true, false, true},
                         Case{u"", false, false, true}}) {
     SCOPED_TRACE(::testing::Message() << "on " << k.fOn << " disabled " << k.fDisabled);
-    oHost.SetSettingsMode(k.fDisabled ? DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT : DM::VAL_APP_DEFAULTS_CONTEXT);
+    oHost.SetSettingsMode(k.fDisabled ? DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT : DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
     // The box and its companion agree (a companion changed alone is answered
     // by copying the controls into it).
     SendMessageW(p->getCheckBox()->getHwnd(), BM_SETCHECK, k.fOn ? BST_CHECKED : BST_UNCHECKED, 0);

@@ -113,7 +113,7 @@ TEST(UISummaryMoleculeTest, TheTextFollowsTheFeaturesAndACleardHeaderEmptiesTheB
   EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\ncopies: 3\r\n");
   oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_COPIES)).SetValue(5);
   EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\ncopies: 5\r\n") << "a value change makes the text again";
-  oHost.SetSettingsMode(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT);  // clears the header feature
+  oHost.SetSettingsMode(DM::VAL_SETTINGS_MODE_EXPLORER_APP_DEFAULTS_CONTEXT);  // clears the header feature
   p->updateSummary();
   EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"");
   p->updateState();
@@ -123,15 +123,15 @@ TEST(UISummaryMoleculeTest, TheTextFollowsTheFeaturesAndACleardHeaderEmptiesTheB
 }
 
 TEST(UISummaryMoleculeTest, TheTrimAndPadFlagsAreClearedUnlessTheHeaderIsTheFinishingSummary) {
-  for (int32_t iHeader : {DM::FEAT_JOB_NAME, DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY}) {
+  for (int32_t iHeader : {DM::FEAT_JOB_NAME, DM::FEAT_PRIV_UI_FINISHING_SUMMERY}) {
     SCOPED_TRACE(iHeader);
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
       entrytest::Support(
-          ro, {DM::FEAT_JOB_NAME, DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY,
-               DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE, DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE,
-               DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG});
-      for (int32_t i : {DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE,
-                        DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE, DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG})
+          ro, {DM::FEAT_JOB_NAME, DM::FEAT_PRIV_UI_FINISHING_SUMMERY,
+               DM::FEAT_PRIV_UI_TRIMMING_SUMMARY_UPDATE, DM::FEAT_PRIV_UI_PAD_SUMMARY_UPDATE,
+               DM::FEAT_FINISHING_TRIMMING_DIALOG});
+      for (int32_t i : {DM::FEAT_PRIV_UI_TRIMMING_SUMMARY_UPDATE,
+                        DM::FEAT_PRIV_UI_PAD_SUMMARY_UPDATE, DM::FEAT_FINISHING_TRIMMING_DIALOG})
         ro.GetDefaultSettings().GetBooleanFeature(FeatureId(entrytest::F(i))).SetValue(true);
     });
     SummaryDefinition oDefinition(iHeader, 6, {Item(DM::FEAT_JOB_NAME)});
@@ -139,14 +139,14 @@ TEST(UISummaryMoleculeTest, TheTrimAndPadFlagsAreClearedUnlessTheHeaderIsTheFini
     ASSERT_NE(p, nullptr);
     bool fTrim = true, fPad = true;
     oHost.Model()
-        .GetBooleanFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE))
+        .GetBooleanFeature(oHost.S(DM::FEAT_PRIV_UI_TRIMMING_SUMMARY_UPDATE))
         .GetValue(fTrim, DM::E_UNSUPPORTED_OK);
     oHost.Model()
-        .GetBooleanFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE))
+        .GetBooleanFeature(oHost.S(DM::FEAT_PRIV_UI_PAD_SUMMARY_UPDATE))
         .GetValue(fPad, DM::E_UNSUPPORTED_OK);
     // The finishing summary keeps the trim flag while its trimming dialog is
     // set; no pad dialog and no pad printing clear the pad flag.
-    EXPECT_EQ(fTrim, iHeader == DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY);
+    EXPECT_EQ(fTrim, iHeader == DM::FEAT_PRIV_UI_FINISHING_SUMMERY);
     EXPECT_FALSE(fPad);
     p->deactivate();
   }

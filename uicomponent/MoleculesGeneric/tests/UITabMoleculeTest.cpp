@@ -21,7 +21,7 @@ using namespace pickonetest;
 // picture radio group asking for validation), a combo page, a text page.
 struct TabDefinition {
   TabDefinition() {
-    oShort = UIOptionDataRecord{DM::VAL_TWO_SIDED_SHORT_EDGE, 0, 0, 0, 0, 0, 0};
+    oShort = UIOptionDataRecord{DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, 0, 0, 0, 0, 0, 0};
     oRadio = UIRadioRecord{&oShort, 1, 10, 0, 0, 0, 0, 1};
     aControls[0] = UIControlRecord{5, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oRadio};
     aChildren[0] = UIMoleculeRecord{203, 6, 0, 1, 0, 0, 0, &aControls[0], 1, nullptr, 0, nullptr};
@@ -77,7 +77,7 @@ TEST(UITabMoleculeTest, APageAnsweringTwoGetsNoTabAndARefusedValidationKeepsTabP
     int iTabAfter;
   };
   for (const Step& k :
-       {Step{DM::VAL_ONE_SIDED_5420, true, 0}, Step{DM::VAL_TWO_SIDED_SHORT_EDGE, false, 1}}) {
+       {Step{DM::VAL_SIDES_ONE_SIDED, true, 0}, Step{DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, false, 1}}) {
     SCOPED_TRACE(k.iSides);
     oFixture.set(DM::FEAT_SIDES, k.iSides);
     // The page is no dialog here: the refusal comes back as the message's result.

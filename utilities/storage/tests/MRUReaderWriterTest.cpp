@@ -30,7 +30,7 @@ class MRUReaderWriterTest : public regkeytest::RegistryKeyTest {
     return vecOut;
   }
   void Record(const std::vector<std::u16string>& vecValues) {
-    for (const auto& str : vecValues) m_oLists.UpdateMostRecentlyUsedValues(FEAT_KVND_PRIV_UI_JOB_NAME, CXString(str.c_str()));
+    for (const auto& str : vecValues) m_oLists.UpdateMostRecentlyUsedValues(FEAT_PRIV_UI_JOB_NAME, CXString(str.c_str()));
   }
 
   MRUReaderWriter m_oLists;
@@ -73,10 +73,10 @@ TEST_F(MRUReaderWriterTest, RecordingMovesAValueToTheFrontOnceAndDropsTheOldest)
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.pszWhat);
-    m_oLists.ClearMostRecentlyUsedValues(FEAT_KVND_PRIV_UI_JOB_NAME);
+    m_oLists.ClearMostRecentlyUsedValues(FEAT_PRIV_UI_JOB_NAME);
     Record(k.vecBefore);
     Record({k.strValue});
-    EXPECT_EQ(k.vecAfter, Read(FEAT_KVND_PRIV_UI_JOB_NAME));
+    EXPECT_EQ(k.vecAfter, Read(FEAT_PRIV_UI_JOB_NAME));
   }
   // Position 0 holds the most recent value under the list's own key.
   DWORD dwType = 0;
@@ -92,11 +92,11 @@ TEST_F(MRUReaderWriterTest, EmptyPositionsAreSkippedAndCloseUp) {
   regkeytest::WriteRaw(HKEY_CURRENT_USER, kszJobNames, u"MRU1", REG_SZ, regkeytest::Utf16Bytes(u"", true));
   regkeytest::WriteRaw(HKEY_CURRENT_USER, kszJobNames, u"MRU2", REG_SZ, regkeytest::Utf16Bytes(u"C", true));
   regkeytest::WriteRaw(HKEY_CURRENT_USER, kszJobNames, u"MRU3", REG_SZ, regkeytest::Utf16Bytes(u"D", true));
-  EXPECT_EQ((std::vector<std::u16string>{u"A", u"C", u"D"}), Read(FEAT_KVND_PRIV_UI_JOB_NAME));
+  EXPECT_EQ((std::vector<std::u16string>{u"A", u"C", u"D"}), Read(FEAT_PRIV_UI_JOB_NAME));
   Record({u"X"});
-  EXPECT_EQ((std::vector<std::u16string>{u"X", u"A", u"C", u"D"}), Read(FEAT_KVND_PRIV_UI_JOB_NAME));
+  EXPECT_EQ((std::vector<std::u16string>{u"X", u"A", u"C", u"D"}), Read(FEAT_PRIV_UI_JOB_NAME));
   Record({u"C"});
-  EXPECT_EQ((std::vector<std::u16string>{u"C", u"X", u"A", u"D"}), Read(FEAT_KVND_PRIV_UI_JOB_NAME));
+  EXPECT_EQ((std::vector<std::u16string>{u"C", u"X", u"A", u"D"}), Read(FEAT_PRIV_UI_JOB_NAME));
 }
 
 TEST_F(MRUReaderWriterTest, ListsAreKeptPerFeatureAndPrinterAndClearedWhole) {
@@ -104,22 +104,22 @@ TEST_F(MRUReaderWriterTest, ListsAreKeptPerFeatureAndPrinterAndClearedWhole) {
   m_oLists.UpdateMostRecentlyUsedValues(FEAT_MEDIA_TYPE, CXString(u"Glossy"));
   MRUReaderWriter oOther;
   oOther.Initialize(CXString(u"Other Printer"), nullptr);
-  oOther.UpdateMostRecentlyUsedValues(FEAT_KVND_PRIV_UI_JOB_NAME, CXString(u"Elsewhere"));
+  oOther.UpdateMostRecentlyUsedValues(FEAT_PRIV_UI_JOB_NAME, CXString(u"Elsewhere"));
 
   std::vector<CXString> vec{CXString(u"kept")};
-  m_oLists.GetMostRecentlyUsedStrings(FEAT_KVND_PRIV_UI_JOB_NAME, vec);
+  m_oLists.GetMostRecentlyUsedStrings(FEAT_PRIV_UI_JOB_NAME, vec);
   ASSERT_EQ(2u, vec.size());  // appended; the caller's entry stays
   EXPECT_EQ(u"kept", Str(vec[0]));
   EXPECT_EQ(u"Report", Str(vec[1]));
   EXPECT_EQ(std::vector<std::u16string>{u"Glossy"}, Read(FEAT_MEDIA_TYPE));
 
-  m_oLists.ClearMostRecentlyUsedValues(FEAT_KVND_PRIV_UI_JOB_NAME);
+  m_oLists.ClearMostRecentlyUsedValues(FEAT_PRIV_UI_JOB_NAME);
   EXPECT_FALSE(regkeytest::KeyExists(HKEY_CURRENT_USER, kszJobNames));
-  EXPECT_TRUE(Read(FEAT_KVND_PRIV_UI_JOB_NAME).empty());
+  EXPECT_TRUE(Read(FEAT_PRIV_UI_JOB_NAME).empty());
   EXPECT_TRUE(Read(FEAT_MEDIA_DESCRIPTION).empty());  // never written
   EXPECT_EQ(std::vector<std::u16string>{u"Glossy"}, Read(FEAT_MEDIA_TYPE));
   std::vector<CXString> vecOther;
-  oOther.GetMostRecentlyUsedStrings(FEAT_KVND_PRIV_UI_JOB_NAME, vecOther);
+  oOther.GetMostRecentlyUsedStrings(FEAT_PRIV_UI_JOB_NAME, vecOther);
   ASSERT_EQ(1u, vecOther.size());
   EXPECT_EQ(u"Elsewhere", Str(vecOther[0]));
 }
@@ -129,18 +129,18 @@ TEST_F(MRUReaderWriterTest, ListsAreKeptPerFeatureAndPrinterAndClearedWhole) {
 TEST_F(MRUReaderWriterTest, UninitialisedInstancesAndUnknownFeaturesAreReportedAndDoNothing) {
   MRUReaderWriter oFresh;
   const int iNotReady = regkeytest::CountOutputLinesContaining(u"Trying to use MRUReaderWriter before it was initialized!");
-  oFresh.UpdateMostRecentlyUsedValues(FEAT_KVND_PRIV_UI_JOB_NAME, CXString(u"A"));
+  oFresh.UpdateMostRecentlyUsedValues(FEAT_PRIV_UI_JOB_NAME, CXString(u"A"));
   std::vector<CXString> vec;
-  oFresh.GetMostRecentlyUsedStrings(FEAT_KVND_PRIV_UI_JOB_NAME, vec);
-  oFresh.ClearMostRecentlyUsedValues(FEAT_KVND_PRIV_UI_JOB_NAME);
+  oFresh.GetMostRecentlyUsedStrings(FEAT_PRIV_UI_JOB_NAME, vec);
+  oFresh.ClearMostRecentlyUsedValues(FEAT_PRIV_UI_JOB_NAME);
   EXPECT_EQ(iNotReady + 3,
             regkeytest::CountOutputLinesContaining(u"Trying to use MRUReaderWriter before it was initialized!"));
   EXPECT_TRUE(vec.empty());
   EXPECT_FALSE(regkeytest::KeyExists(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver\\V5.0"));
 
   const int iUnhandled = regkeytest::CountOutputLinesContaining(u"Unhandled request for MRU Data");
-  m_oLists.UpdateMostRecentlyUsedValues(FEAT_KVND_JOB, CXString(u"A"));
-  m_oLists.GetMostRecentlyUsedStrings(FEAT_KVND_JOB, vec);
+  m_oLists.UpdateMostRecentlyUsedValues(FEAT_JOB, CXString(u"A"));
+  m_oLists.GetMostRecentlyUsedStrings(FEAT_JOB, vec);
   EXPECT_EQ(iUnhandled + 2, regkeytest::CountOutputLinesContaining(u"Unhandled request for MRU Data"));
   EXPECT_TRUE(vec.empty());
   EXPECT_FALSE(regkeytest::KeyExists(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver\\V5.0"));

@@ -110,16 +110,16 @@ TEST_F(ProductStringLoaderTest, ModelWordingOfValues) {
 }
 
 TEST_F(ProductStringLoaderTest, FeederTraysAreFormattedWithFeederThenTray) {
-  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_KVND_TRAY3_FEED2),
+  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_MEDIA_TRAY3_FEED2),
             u"Feeder 2 (Tray 3)");  // kvnd-tray3-feed2
-  EXPECT_EQ(ValueText(u"Tarvos", DataModelIds::VAL_KVND_TRAY4_FEED8),
+  EXPECT_EQ(ValueText(u"Tarvos", DataModelIds::VAL_MEDIA_TRAY4_FEED8),
             u"Feeder 8 (Tray 4)");  // kvnd-tray4-feed8
 }
 
 TEST_F(ProductStringLoaderTest, FeederTrayTextOfTheEnglishLibrary) {
   ASSERT_TRUE(TextResourceLoader::Initialize(
       CXString(plat::ToWindowsPath(BuiltBinFolder() + "/Ordan/Language Data/V5.0/en-us/textpack.dll").c_str()), true));
-  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_KVND_TRAY2_FEED3),
+  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_MEDIA_TRAY2_FEED3),
             u"Feeder 3 (Tray 2)");  // kvnd-tray2-feed3
 }
 
@@ -168,16 +168,16 @@ TEST_F(ProductStringLoaderTest, TheEnglishLibraryNamesEveryPaperTrayAndTheAutoma
 
 TEST_F(ProductStringLoaderTest, BlackMappingWithoutAStringIsReportedTwice) {
   CheckReports oReports;
-  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_PURE_BLACK), u"");
+  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_NEUTRAL_GRAY_PURE_BLK), u"");
   EXPECT_EQ(oReports.Count(), 2);
-  EXPECT_TRUE(oReports.Has(u"((eValue != VAL_PURE_BLACK) && (eValue != VAL_RICH_BLACK))"));
+  EXPECT_TRUE(oReports.Has(u"((eValue != VAL_NEUTRAL_GRAY_PURE_BLK) && (eValue != VAL_NEUTRAL_GRAY_COMPOSITE))"));
   EXPECT_TRUE(oReports.Has(u"(eValue >= VAL_FIRST_DYNAMIC_ENUM_VALUE)"));
 }
 
 TEST_F(ProductStringLoaderTest, UnhandledCustomAndDynamicValues) {
   CheckReports oReports;
-  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650), u"");
-  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799),
+  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_1), u"");
+  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_150),
             u"");  // custom-media-type-150
   EXPECT_EQ(ValueText(u"Pellor", 11342), u"");
   EXPECT_EQ(oReports.Count(), 0);

@@ -91,7 +91,7 @@ class TextResourceLoaderHandleTest : public dbgtest::FreshRootTest {
 
 TEST_F(TextResourceLoaderHandleTest, LanguageSettingChoosesTheLibrary) {
   // The first request unpacks the package.
-  SetSettings(LanguageState(DataModelIds::VAL_DE));
+  SetSettings(LanguageState(DataModelIds::VAL_LANGUAGE_DE));
   EXPECT_EQ(Str(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter)), Library(u"de"));
   EXPECT_TRUE(std::filesystem::exists(plat::ToHostPath(Library(u"de").c_str())));
 
@@ -104,12 +104,12 @@ TEST_F(TextResourceLoaderHandleTest, LanguageSettingChoosesTheLibrary) {
     ByteBuffer settings;
     std::u16string code;
   } cases[] = {
-      {"en-us", LanguageState(DataModelIds::VAL_EN_US), u"en-us"},
+      {"en-us", LanguageState(DataModelIds::VAL_LANGUAGE_EN_US), u"en-us"},
       // Not installed: the first installed language, "en-us" first.
-      {"fr", LanguageState(DataModelIds::VAL_FR), u"en-us"},
-      {"resource ids", LanguageState(DataModelIds::VAL_KVND_LANGUAGE_RESOURCE_IDS), u"en-us"},
+      {"fr", LanguageState(DataModelIds::VAL_LANGUAGE_FR), u"en-us"},
+      {"resource ids", LanguageState(DataModelIds::VAL_LANGUAGE_RESOURCE_IDS), u"en-us"},
       // No setting, the system setting and unreadable settings follow the user's UI language.
-      {"use system", LanguageState(DataModelIds::VAL_KVND_LANGUAGE_USE_SYSTEM), ui},
+      {"use system", LanguageState(DataModelIds::VAL_LANGUAGE_USE_SYSTEM), ui},
       {"unspecified", LanguageState(DataModelIds::VAL_UNSPECIFIED), ui},
       {"damaged", ByteBuffer(24, 0xAB), ui},
   };
@@ -124,9 +124,9 @@ TEST_F(TextResourceLoaderHandleTest, LanguageSettingChoosesTheLibrary) {
 // The path is made again, not taken from an earlier request, once the user's
 // language that it followed is another.
 TEST_F(TextResourceLoaderHandleTest, ALibraryPathFollowsTheUsersLanguageFromRequestToRequest) {
-  SetSettings(LanguageState(DataModelIds::VAL_DE));
+  SetSettings(LanguageState(DataModelIds::VAL_LANGUAGE_DE));
   ASSERT_EQ(Str(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter)), Library(u"de"));
-  SetSettings(LanguageState(DataModelIds::VAL_KVND_LANGUAGE_USE_SYSTEM));
+  SetSettings(LanguageState(DataModelIds::VAL_LANGUAGE_USE_SYSTEM));
   const struct {
     LANGID wLanguage;
     std::u16string code;
@@ -145,7 +145,7 @@ TEST_F(TextResourceLoaderHandleTest, ReadersTakingTurnsEachFollowTheSettings) {
   const struct {
     LONG lLanguage;
     std::u16string code;
-  } kSteps[] = {{DataModelIds::VAL_DE, u"de"}, {DataModelIds::VAL_EN_US, u"en-us"}, {DataModelIds::VAL_DE, u"de"}};
+  } kSteps[] = {{DataModelIds::VAL_LANGUAGE_DE, u"de"}, {DataModelIds::VAL_LANGUAGE_EN_US, u"en-us"}, {DataModelIds::VAL_LANGUAGE_DE, u"de"}};
   for (const auto& step : kSteps) {
     SetSettings(LanguageState(step.lLanguage));
     for (const bool kfRestricted : {false, true, false, true}) {
@@ -158,10 +158,10 @@ TEST_F(TextResourceLoaderHandleTest, ReadersTakingTurnsEachFollowTheSettings) {
 }
 
 TEST_F(TextResourceLoaderHandleTest, InitializeByPrinterKeepsTheFirstLibraryUnlessForced) {
-  SetSettings(LanguageState(DataModelIds::VAL_DE));
+  SetSettings(LanguageState(DataModelIds::VAL_LANGUAGE_DE));
   EXPECT_TRUE(TextResourceLoader::Initialize(m_hPrinter, false));
   EXPECT_EQ(Str(TextResourceLoader::GetCurrentLanguage()), u"de");
-  SetSettings(LanguageState(DataModelIds::VAL_EN_US));
+  SetSettings(LanguageState(DataModelIds::VAL_LANGUAGE_EN_US));
   EXPECT_TRUE(TextResourceLoader::Initialize(m_hPrinter, false));
   EXPECT_EQ(Str(TextResourceLoader::GetCurrentLanguage()), u"de");
   EXPECT_TRUE(TextResourceLoader::Initialize(m_hPrinter, true));

@@ -68,21 +68,21 @@ TEST_F(TextResourceLoaderTest, LanguageSettingsAndLibraryNames) {
   EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_UNSPECIFIED)),
             u"de");  // the user's, not the system's
   EXPECT_EQ(
-      Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_KVND_LANGUAGE_USE_SYSTEM)),
+      Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_LANGUAGE_USE_SYSTEM)),
       u"de");
   EXPECT_EQ(Str(TextResourceLoader::GetSystemLanguage()), u"fr");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_BG)), u"bg");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_EN_US)), u"en-us");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_ZH_CHT)), u"zh-cht");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_AR)), u"ar");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_HR)), u"hr");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_LANGUAGE_BG)), u"bg");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_LANGUAGE_EN_US)), u"en-us");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_LANGUAGE_ZH_CHT)), u"zh-cht");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_LANGUAGE_AR)), u"ar");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_LANGUAGE_HR)), u"hr");
   EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(
-                DataModelIds::VAL_KVND_LANGUAGE_RESOURCE_IDS)),
+                DataModelIds::VAL_LANGUAGE_RESOURCE_IDS)),
             u"kvnd-language-resource-ids");
   {
     CheckReports reports;
     EXPECT_TRUE(
-        TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_HCF_OVERSIZED).IsEmpty());
+        TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_INSTALLABLE_HIGH_CAPACITY_FEEDER_ACTUAL_HCF_OVERSIZED).IsEmpty());
     EXPECT_TRUE(reports.Contains(u"Unsupported Language found in GenerateTextDllFilepath()!"));
   }
   EXPECT_EQ(Str(TextResourceLoader::GetCompanySpecificLanguageDllFileNameForCode(u"O")), u"textpack.dll");

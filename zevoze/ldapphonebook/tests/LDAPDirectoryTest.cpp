@@ -173,7 +173,7 @@ TEST_F(LDAPDirectoryTest, RecipientsNeedANameAndAFaxNumberAndLongNamesLoseTheirB
   ASSERT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
   std::vector<std::u16string> vNames;
   for (const auto& kshpo : vRecipients) {
-    EXPECT_EQ(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_LDAP_ENTRY, kshpo->iKind);
+    EXPECT_EQ(DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_LDAP_ENTRY, kshpo->iKind);
     EXPECT_GE(kshpo->sId, 1);
     vNames.push_back(kshpo->szName);
     if (vNames.back() == u"Ann Lee") {

@@ -127,12 +127,12 @@ TEST_F(PhonebookDBTest, EntriesGroupsAndMailboxes) {
   ASSERT_EQ(2u, vList.size());
   EXPECT_EQ(u"Ann Smith", std::u16string(vList[0]->szName));
   EXPECT_EQ(7u, vList[0]->dwMailbox);
-  EXPECT_EQ(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY, vList[0]->iKind);
+  EXPECT_EQ(DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_ENTRY, vList[0]->iKind);
   EXPECT_EQ(0u, vList[1]->dwMailbox) << "an empty mailbox";
   m_oBook.LoadPhonebook(vList, true);
   ASSERT_EQ(3u, vList.size());
   EXPECT_EQ(u"[Team]", std::u16string(vList[2]->szName)) << "stored without brackets, listed with them";
-  EXPECT_EQ(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP, vList[2]->iKind);
+  EXPECT_EQ(DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP, vList[2]->iKind);
   m_oBook.SetPhonebookFilter(u"  BOB ");
   m_oBook.LoadPhonebook(vList, true);
   ASSERT_EQ(1u, vList.size());
@@ -186,7 +186,7 @@ TEST_F(PhonebookDBTest, AnEmptyFaxMakesAGroupAndAnUnnamedGroupGetsAName) {
   m_oBook.LoadPhonebook(vList, true);
   ASSERT_EQ(2u, vList.size());
   for (const auto& krshpo : vList)
-    EXPECT_EQ(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP, krshpo->iKind);
+    EXPECT_EQ(DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP, krshpo->iKind);
 }
 
 TEST_F(PhonebookDBTest, OldBooksConvertBesideThemselvesAndAReadOnlyTargetStops) {
