@@ -3,7 +3,7 @@
 // are met often, and every part handed out in order. Beyond "no crash": an
 // opening answers S_OK, E_INVALIDARG or one of the two limit refusals, with
 // a provider only on success, and never allocates past the limits.
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,22 +15,36 @@
 
 namespace {
 
-// The one file of this process that the package is read from: a file in
-// memory, reached by its descriptor's path, so that nothing is left behind
-// however the process ends.
-int PackageFile() {
-  static const int kfd = [] {
-    const int fd = memfd_create("fuzz-xps-package", MFD_CLOEXEC);
+// The one file of this process that the package is read from, in a folder
+// of its own that goes with the process: the file checks refuse a
+// descriptor's /proc path (a magic link), so the package is a real file.
+struct Package {
+  std::string strFolder, strPath;
+  int fd = -1;
+  Package() {
+    std::string strTemplate = (std::getenv("TMPDIR") != nullptr ? std::string(std::getenv("TMPDIR")) : "/tmp") +
+                              "/fuzz-xps-package-XXXXXX";
+    if (mkdtemp(strTemplate.data()) == nullptr) std::abort();
+    strFolder = strTemplate;
+    strPath = strFolder + "/package.xps";
+    fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) std::abort();
-    return fd;
-  }();
-  return kfd;
+  }
+  ~Package() {
+    close(fd);
+    unlink(strPath.c_str());
+    rmdir(strFolder.c_str());
+  }
+};
+
+Package& ThePackage() {
+  static Package s_o;
+  return s_o;
 }
 
-const std::string& PackagePath() {
-  static const std::string kPath = "/proc/self/fd/" + std::to_string(PackageFile());
-  return kPath;
-}
+int PackageFile() { return ThePackage().fd; }
+
+const std::string& PackagePath() { return ThePackage().strPath; }
 
 }  // namespace
 
