@@ -32,6 +32,7 @@
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "TracedNetworkCalls.h"
 #include "XmllintJudge.h"
 
 namespace fs = std::filesystem;
@@ -528,8 +529,7 @@ TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessag
 // and still holds to the restrictions. strace sees every connect and send
 // of the session's process and its threads.
 TEST_F(OfficePrinterTest, AUsersNextSessionAsksTheDeviceNothingWhileItsAnswerIsKnown) {
-  constexpr char kszStrace[] = "/usr/bin/strace";
-  if (!ordantest::ProgramExists(kszStrace)) ORDAN_PEER_MISSING("strace (strace)");
+  if (!ordantest::ProgramExists(ordantest::kszStrace)) ORDAN_PEER_MISSING("strace (strace)");
   const std::string kstrDevice =
       "sin_port=htons(" + std::to_string(s_pDevice->Port()) + "), sin_addr=inet_addr(\"127.0.0.1\")";
   const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
@@ -550,23 +550,13 @@ TEST_F(OfficePrinterTest, AUsersNextSessionAsksTheDeviceNothingWhileItsAnswerIsK
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.pszAccount) + (c.eAsks == kAsksNothing ? ", again" : ", first"));
     const fs::path kTrace = Folder() / "session.trace";
-    std::vector<std::string> vArgs{std::string("ORDAN_ACCOUNT=") + c.pszAccount,
-                                   "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
-                                   "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
-                                   "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(),
-                                   kszStrace,
-                                   "-f",
-                                   "-qq",
-                                   "-e",
-                                   "trace=connect,sendto,sendmsg,sendmmsg",
-                                   "-o",
-                                   kTrace.string(),
-                                   BuiltProgram("printjob").string()};
-    // The leak checker does not run under a tracer.
-    if (ordantest::kfSanitizedBuild) {
-      const char* kpszAsan = std::getenv("ASAN_OPTIONS");
-      vArgs.insert(vArgs.begin(), "ASAN_OPTIONS=" + std::string(kpszAsan != nullptr ? kpszAsan : "") + ":detect_leaks=0");
-    }
+    std::vector<std::string> vArgs = ordantest::TracedProgramEnvironment();
+    vArgs.insert(vArgs.end(), {std::string("ORDAN_ACCOUNT=") + c.pszAccount,
+                               "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+                               "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+                               "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry()});
+    for (const std::string& krstr : ordantest::NetworkTraceCommand(kTrace.string())) vArgs.push_back(krstr);
+    vArgs.push_back(BuiltProgram("printjob").string());
     vArgs.insert(vArgs.end(), c.vArgs.begin(), c.vArgs.end());
     const ordantest::ProgramOutcome koRun =
         ordantest::RunProgramApart("/usr/bin/env", vArgs, Folder().string(), Folder().string());
