@@ -13,6 +13,13 @@
 //
 // Goal: an import with every handler at most 20 ms, what a user waits for
 // when a job's settings arrive; the import without them is shown beside it.
+// It is no floor for the import with them: most of either is the model's
+// required-feature enforcement over the 120 pages, whose capability reads
+// cost less in a model where anything else observes the current settings
+// (the delay handler alone, which does nothing on this job, takes the
+// device-only import from about 4.0 to 2.6 ms on two cores), so "with" may
+// measure below "without" (3.0 against 4.0 ms) without the handlers being
+// free.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -143,6 +143,12 @@ bool ContextBasedRestrictions::LoadXCBRViaHTTP() {
   return false;
 }
 
+bool ContextBasedRestrictions::AreKnownWithoutAsking(const CXString& krcsPort, ProductData& roProductData) {
+  ContextBasedRestrictions oCached;
+  oCached.Initialize(UPDATE_NEVER, krcsPort, &roProductData, false);
+  return !oCached.m_bProceedWithBidi || oCached.HoldsCacheWithinLifetime();
+}
+
 ByteBuffer ContextBasedRestrictions::GetRestrictions() {
   OwnedCriticalResource oLock(m_oCriticalResource);
   if (m_bCbrsDownloaded && !m_oDownloadedCbrs.empty()) return m_oDownloadedCbrs;

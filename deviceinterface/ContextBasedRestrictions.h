@@ -33,6 +33,12 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
   // for its own.
   void AskForEveryApplication(bool fEvery) { m_fEveryApplication = fEvery; }
 
+  // Whether this application's restrictions for the acting user are known
+  // without asking the device at the address: the product has none to ask
+  // for, or the printer's cache holds the device's answer within its
+  // lifetime. Reads the cache only.
+  static bool AreKnownWithoutAsking(const CXString& krcsPort, ProductData& roProductData);
+
   std::atomic<bool> m_bCbrsDownloaded;
   ByteBuffer m_oDownloadedCbrs;
   ByteBuffer m_oCachedCbrs;

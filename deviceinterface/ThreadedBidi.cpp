@@ -196,17 +196,8 @@ void ThreadedBidi::Initialize(_TerminationMode eTerminationMode, CXString sPort,
   }
 
   m_bCacheIsStale = true;
-  if (RetrieveCachedBidiData() && (m_eUpdateMode == UPDATE_DATAMODEL_REPEATEDLY || m_eWaitPolicy != NEVER_WAIT)) {
-    FILETIME ftNow;
-    GetSystemTimeAsFileTime(&ftNow);
-    const ULONGLONG ullNow = FileTimeValue(ftNow), ullCache = FileTimeValue(m_ftCacheTime);
-    // A cache from the future (a clock set back) is stale.
-    if (ullCache <= ullNow) {
-      const ULONGLONG ullAge = (ullNow - ullCache) / 10000000ull;
-      if (m_iCacheLifetime == -1 || (m_iCacheLifetime > 0 && ullAge < static_cast<ULONGLONG>(m_iCacheLifetime)))
-        m_bCacheIsStale = false;
-    }
-  }
+  if (RetrieveCachedBidiData() && (m_eUpdateMode == UPDATE_DATAMODEL_REPEATEDLY || m_eWaitPolicy != NEVER_WAIT))
+    m_bCacheIsStale = !HoldsCacheWithinLifetime();
   if (m_eDownloadPolicy == DOWNLOAD_NEVER) return;
 
   const bool fSynchronous = (m_bCacheIsStale && m_eDataModelMode == NO_DATA_MODEL_REQUIRED) ||
@@ -448,6 +439,17 @@ void ThreadedBidi::CacheBidiData() {
     X_ASSERT(false, u"Unable to cache the bidi data because the following exception was thrown: %s",
              kroException.GetExceptionMesage().GetLpcwstr());
   }
+}
+
+bool ThreadedBidi::HoldsCacheWithinLifetime() const {
+  if (!m_bCachedDataUnpacked) return false;
+  FILETIME ftNow;
+  GetSystemTimeAsFileTime(&ftNow);
+  const ULONGLONG ullNow = FileTimeValue(ftNow), ullCache = FileTimeValue(m_ftCacheTime);
+  // A cache from the future (a clock set back) is stale.
+  if (ullCache > ullNow) return false;
+  const ULONGLONG ullAge = (ullNow - ullCache) / 10000000ull;
+  return m_iCacheLifetime == -1 || (m_iCacheLifetime > 0 && ullAge < static_cast<ULONGLONG>(m_iCacheLifetime));
 }
 
 bool ThreadedBidi::RetrieveCachedBidiData() {

@@ -107,6 +107,10 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   // Takes effect at the loop's next wait.
   void SetRefreshRate(int iMilliseconds);
 
+  // Whether the last Initialize read cached bytes that are still within
+  // their lifetime (a cache written later than now is not).
+  bool HoldsCacheWithinLifetime() const;
+
   // The device address as the framework normalises it: a compressed IPv6
   // address expanded to eight groups, an IPv6 literal in brackets.
   static CXString NormalizePort(const CXString& krcsPort);

@@ -978,16 +978,25 @@ void* Printer::Marrow_cannot_use_GetPrinterDataEx_use_GetPrinterDataExMandatoryW
   X_ASSERT(kszPrinterFeatureName);
   ClearPrinterData();
   DWORD dwType = 0;
-  BYTE bScratch = 0;
   DWORD cbNeeded = 0;
-  DWORD dwResult =
-      GetPrinterDataExMandatoryWrapper(hPrinter, kszKeyName, kszValueName, &dwType, &bScratch, 0, &cbNeeded);
+  // Most values fit a first read into the room the buffer keeps (a few
+  // hundred bytes at least): one call answers them; a larger one is read
+  // again at the size the first call named.
+  constexpr size_t kcbFirstRead = 256;
+  m_oPrinterDataBuffer.resize(std::max(kcbFirstRead, m_oPrinterDataBuffer.capacity()));
+  DWORD dwResult = GetPrinterDataExMandatoryWrapper(hPrinter, kszKeyName, kszValueName, &dwType,
+                                                    m_oPrinterDataBuffer.data(),
+                                                    DWORD(m_oPrinterDataBuffer.size()), &cbNeeded);
   SetLastError(dwResult);
-  if (dwResult != ERROR_MORE_DATA && dwResult != ERROR_INSUFFICIENT_BUFFER) return nullptr;
-  if (cbNeeded == 0) return nullptr;
-  m_oPrinterDataBuffer.assign(cbNeeded, 0);
-  dwResult = CallGetPrinterDataExWithRetries(hPrinter, kszKeyName, kszValueName, &dwType, m_oPrinterDataBuffer);
-  if (dwResult != ERROR_SUCCESS) {
+  if (dwResult == ERROR_MORE_DATA || dwResult == ERROR_INSUFFICIENT_BUFFER) {
+    if (cbNeeded != 0) {
+      m_oPrinterDataBuffer.assign(cbNeeded, 0);
+      dwResult = CallGetPrinterDataExWithRetries(hPrinter, kszKeyName, kszValueName, &dwType, m_oPrinterDataBuffer);
+    }
+  } else if (dwResult == ERROR_SUCCESS) {
+    m_oPrinterDataBuffer.resize(std::min(size_t(cbNeeded), m_oPrinterDataBuffer.size()));
+  }
+  if (dwResult != ERROR_SUCCESS || m_oPrinterDataBuffer.empty()) {
     m_oPrinterDataBuffer.clear();
     return nullptr;
   }

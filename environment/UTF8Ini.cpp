@@ -29,6 +29,16 @@ constexpr LONG kcbLongestLastLine = 260;
 
 bool IsBreak(BYTE b) { return b == '\r' || b == '\n'; }
 
+// The offset of the first line break in [lFrom, lLimit), or lLimit: the
+// library's search, a line at a time, not a test per byte.
+LONG NextBreak(const BYTE* p, LONG lFrom, LONG lLimit) {
+  const size_t kcb = static_cast<size_t>(lLimit - lFrom);
+  const auto* kpNewLine = static_cast<const BYTE*>(std::memchr(p + lFrom, '\n', kcb));
+  const size_t kcbToNewLine = kpNewLine != nullptr ? static_cast<size_t>(kpNewLine - (p + lFrom)) : kcb;
+  const auto* kpReturn = static_cast<const BYTE*>(std::memchr(p + lFrom, '\r', kcbToNewLine));
+  return lFrom + static_cast<LONG>(kpReturn != nullptr ? static_cast<size_t>(kpReturn - (p + lFrom)) : kcbToNewLine);
+}
+
 BYTE LowerAscii(BYTE b) { return b >= 'A' && b <= 'Z' ? static_cast<BYTE>(b + ('a' - 'A')) : b; }
 
 // A key line [pLine, pLine + cbLine) that matches the key: its first bytes
@@ -64,7 +74,7 @@ void ForEachLine(const BYTE* p, LONG lLength, DWORD dwStart, Fn fn) {
     while (i < lLength && IsBreak(p[i])) ++i;
     if (i >= lLength) return;
     const LONG lStart = i;
-    while (i < lLength && !IsBreak(p[i])) ++i;
+    i = NextBreak(p, i, lLength);
     if (!fn(lStart, i - lStart)) return;
   }
 }
@@ -171,7 +181,7 @@ DWORD UTF8Ini::GetWatermarkIniKeyA(const BYTE* pContent, LONG lLength, LPCSTR ps
     while (i < lLimit && IsBreak(pContent[i])) ++i;
     if (i >= lLimit) break;
     const LONG lStart = i;
-    while (i < lLimit && !IsBreak(pContent[i])) ++i;
+    i = NextBreak(pContent, i, lLimit);
     if (i < lLimit) {
       const LONG cbLine = i - lStart;
       if (cbLine < 2 || cbLine > kcbLongestInnerLine) continue;

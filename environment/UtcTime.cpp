@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "CXString.h"
@@ -600,9 +601,28 @@ CXString UtcTime::BuildIso8601String(const struct tm& krtmTime, LONG lHours, LON
   if (lHours != 0 || lMinutes != 0)
     csDesignator = OrdanUtilities::formatString(u"%s%02d:%02d", lHours < 0 ? u"-" : u"+", std::abs(lHours),
                                                 std::abs(lMinutes));
-  return OrdanUtilities::formatString(u"%4d-%02d-%02dT%02d:%02d:%02d%s", krtmTime.tm_year + 1900,
-                                      krtmTime.tm_mon + 1, krtmTime.tm_mday, krtmTime.tm_hour,
-                                      krtmTime.tm_min, krtmTime.tm_sec, csDesignator.GetLpcwstr());
+  // Four-digit years and two-digit fields, every text written in practice,
+  // are put down digit by digit; anything else is left to the format, whose
+  // padding it is.
+  const int kiYear = krtmTime.tm_year + 1900;
+  const int kaiFields[] = {krtmTime.tm_mon + 1, krtmTime.tm_mday, krtmTime.tm_hour, krtmTime.tm_min, krtmTime.tm_sec};
+  bool fPlain = kiYear >= 1000 && kiYear <= 9999;
+  for (int i : kaiFields) fPlain = fPlain && i >= 0 && i <= 99;
+  if (!fPlain)
+    return OrdanUtilities::formatString(u"%4d-%02d-%02dT%02d:%02d:%02d%s", kiYear, kaiFields[0], kaiFields[1],
+                                        kaiFields[2], kaiFields[3], kaiFields[4], csDesignator.GetLpcwstr());
+  char16_t achText[20];
+  char16_t* pch = achText;
+  for (int iDivisor = 1000; iDivisor > 0; iDivisor /= 10) *pch++ = char16_t(u'0' + kiYear / iDivisor % 10);
+  constexpr char16_t kachSeparators[] = {u'-', u'-', u'T', u':', u':'};
+  for (size_t i = 0; i < std::size(kaiFields); ++i) {
+    *pch++ = kachSeparators[i];
+    *pch++ = char16_t(u'0' + kaiFields[i] / 10);
+    *pch++ = char16_t(u'0' + kaiFields[i] % 10);
+  }
+  CXString csText(achText, int(pch - achText));
+  csText += csDesignator;
+  return csText;
 }
 
 extern "C" {

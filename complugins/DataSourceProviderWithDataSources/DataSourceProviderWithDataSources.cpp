@@ -58,8 +58,9 @@ void DataSourceProviderWithDataSources::ProvideDataSources(DataSourceVector& rvD
   rvDataSources.emplace_back(DSK_DRIVER_JOB_FEATURES, MadeOnFirstCall(m_apDriverJobFeatures));
 }
 
-DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait) {
-  if (!m_apDeviceInterface) m_apDeviceInterface = WorkflowDeviceInterface::Create(hPrinter, dwDetectionWait);
+DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait,
+                                                                      bool fLearned) {
+  if (!m_apDeviceInterface) m_apDeviceInterface = WorkflowDeviceInterface::Create(hPrinter, dwDetectionWait, fLearned);
   return PeekDeviceDataSource();
 }
 

@@ -119,8 +119,9 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   // The printer's device interface (WorkflowDeviceInterface.h), made on
   // first call for the printer: null, and asked again next time, when the
   // printer names no device of the driver's models. Its identification
-  // waits at most dwDetectionWait ms for the device's answer.
-  DataSource* CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE);
+  // waits at most dwDetectionWait ms for the device's answer; a learned
+  // printer's asks the device only for what is not known (Create's fLearned).
+  DataSource* CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE, bool fLearned = false);
   DataSource* PeekDeviceDataSource() override;
 
   // The platform feature manager is made by whoever has the DEVMODE and the

@@ -3,6 +3,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "CXString.h"
+#include "ContextBasedRestrictions.h"
 #include "DataModelIds.h"
 #include "DeviceInterface.h"
 #include "DeviceSettingsManager.h"
@@ -10,7 +11,8 @@
 
 WorkflowDeviceInterface::~WorkflowDeviceInterface() = default;
 
-std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE hPrinter, DWORD dwDetectionWait) {
+std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE hPrinter, DWORD dwDetectionWait,
+                                                                        bool fLearned) {
   if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return nullptr;
   Printer oPrinter;
   oPrinter.CreateHandle(hPrinter, nullptr);
@@ -29,7 +31,14 @@ std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE 
   std::unique_ptr<WorkflowDeviceInterface> apo(new WorkflowDeviceInterface);
   // Without product data there is nothing the interface could bring.
   if (!apo->m_oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return nullptr;
-  apo->m_apDevice = std::make_unique<DeviceInterface>(csName, csAddress, hPrinter, DeviceInterface::BIDI_ENABLED,
+  // The address stays the interface's even when it asks nothing: the
+  // cached restrictions are the device's at that address.
+  const bool kfAsks = !fLearned || csAddress.IsBlank() ||
+                      !ContextBasedRestrictions::AreKnownWithoutAsking(ThreadedBidi::NormalizePort(csAddress),
+                                                                       apo->m_oProduct);
+  apo->m_apDevice = std::make_unique<DeviceInterface>(csName, csAddress, hPrinter,
+                                                      kfAsks ? DeviceInterface::BIDI_ENABLED
+                                                             : DeviceInterface::BIDI_DISABLED,
                                                       kullDeviceStatusFlags, &apo->m_oProduct, nullptr, kcsRead,
                                                       kcsWrite, false, DeviceInterface::FOR_APPLICATION,
                                                       dwDetectionWait);

@@ -28,7 +28,12 @@ class WorkflowDeviceInterface {
   // (DeviceInterface::IsValid is false): it still brings the product's
   // capabilities document, constraints and family into a model. The
   // device's identification waits at most dwDetectionWait ms for its answer.
-  static std::unique_ptr<WorkflowDeviceInterface> Create(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE);
+  // For a learned printer (fLearned: its model is stored) the device is
+  // asked only for what is not known: while the calling user's restrictions
+  // are cached within their lifetime (or the product has none), the
+  // interface asks no device and the model takes the cached restrictions.
+  static std::unique_ptr<WorkflowDeviceInterface> Create(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE,
+                                                         bool fLearned = false);
   ~WorkflowDeviceInterface();
   WorkflowDeviceInterface(const WorkflowDeviceInterface&) = delete;
   WorkflowDeviceInterface& operator=(const WorkflowDeviceInterface&) = delete;

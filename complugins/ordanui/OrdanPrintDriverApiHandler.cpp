@@ -411,9 +411,10 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
   // device's finisher allows among them); no window is shown.
   m_oWorkflow.InitializeGenericDataSources(m_hPrinter, poServices, kfBooklet, true);
   // The device itself joins too: what it allows the calling user (its
-  // restrictions) is known only to it.
+  // restrictions) is known only to it. A learned printer's device is asked
+  // only when the user's restrictions are not known from its last answer.
   const bool kfLearned = m_oWorkflow.IsValidDataModelStateCache(m_hPrinter) == 1;
-  m_oWorkflow.CreateDeviceDataSource(m_hPrinter, kfLearned ? kdwLearnedDeviceAnswerWait : INFINITE);
+  m_oWorkflow.CreateDeviceDataSource(m_hPrinter, kfLearned ? kdwLearnedDeviceAnswerWait : INFINITE, kfLearned);
   return khr;
 }
 

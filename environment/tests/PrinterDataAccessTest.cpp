@@ -36,8 +36,31 @@ class PrinterDataAccessTest : public spooltest::SpoolerSeamTest {
 
 }  // namespace
 
-// A value that another writer enlarges between the size query and the
-// reads: the read follows it up to five times.
+// A value that fits the first read's room is read with one call; a larger
+// one takes a second at the size the first named.
+TEST_F(PrinterDataAccessTest, AValueThatFitsTheFirstReadTakesOneCall) {
+  const struct {
+    size_t cb;
+    unsigned calls;
+  } cases[] = {{1, 1}, {64, 1}, {256, 1}, {257, 2}, {5000, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cb);
+    std::vector<BYTE> data(c.cb);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = BYTE(i * 7 + 1);
+    ASSERT_EQ(SetPrinterDataExW(m_h, u"PrinterDriverData", u"Sized", REG_BINARY, data.data(), DWORD(data.size())), 0u);
+    Printer oPrinter(m_h);
+    SpoolerSeamReset();
+    const BYTE* kp = static_cast<const BYTE*>(oPrinter.GetPrinterData(u"Sized"));
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(std::vector<BYTE>(kp, kp + oPrinter.GetPrinterDataSize()), data);
+    EXPECT_EQ(oPrinter.GetPrinterDataType(), DWORD(REG_BINARY));
+    EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDataExW"), c.calls);
+  }
+}
+
+// A value larger than the first read's room that another writer enlarges
+// before every read (the first read, which names its size, among them):
+// once its size is known, the read follows it up to five times.
 TEST_F(PrinterDataAccessTest, GrowingValuesAreReadAgainUpToFiveTimes) {
   const struct {
     DWORD growths;
@@ -48,16 +71,17 @@ TEST_F(PrinterDataAccessTest, GrowingValuesAreReadAgainUpToFiveTimes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.growths << " growths");
     GetDebugMessageManager().ClearRecordedLines();
-    BYTE data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    ASSERT_EQ(SetPrinterDataExW(m_h, u"PrinterDriverData", u"Grows", REG_BINARY, data, 8), 0u);
-    SpoolerSeamGrowPrinterData(u"Grows", c.growths, 2);
+    std::vector<BYTE> data(300);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = BYTE(i + 1);
+    ASSERT_EQ(SetPrinterDataExW(m_h, u"PrinterDriverData", u"Grows", REG_BINARY, data.data(), 300), 0u);
+    SpoolerSeamGrowPrinterData(u"Grows", c.growths + 1, 2);
     Printer oPrinter;
     BYTE* p = static_cast<BYTE*>(oPrinter.GetPrinterData(m_h, u"Grows"));
     EXPECT_EQ(p != nullptr, c.read);
     if (c.read) {
-      EXPECT_EQ(oPrinter.GetPrinterDataSize(), 8 + 2 * c.growths);
+      EXPECT_EQ(oPrinter.GetPrinterDataSize(), 300 + 2 * (c.growths + 1));
       EXPECT_EQ(oPrinter.GetPrinterDataType(), DWORD(REG_BINARY));
-      EXPECT_EQ(std::memcmp(p, data, 8), 0);
+      EXPECT_EQ(std::memcmp(p, data.data(), 300), 0);
     } else {
       EXPECT_EQ(GetLastError(), DWORD(ERROR_MORE_DATA));
     }

@@ -105,6 +105,9 @@ TEST_F(UTF8IniTest, KeyLinesMatchByTheirRules) {
       {"the section ends at the next header", "[S]\r\n[T]\r\nk=v\r\n", u"k", u"-"},
       {"only the first key wins", "[S]\r\nk=1\r\nk=2\r\n", u"k", u"1"},
       {"keys before a header are never found", "k=v\r\n[S]\r\n", u"k", u"-"},
+      {"lines broken by a line feed alone", "[S]\nj=1\nk=v\n", u"k", u"v"},
+      {"lines broken by a carriage return alone", "[S]\rj=1\rk=v\r[T]\r", u"k", u"v"},
+      {"a carriage return alone inside a line feed's line", "[S]\nk=a\rb\n", u"k", u"a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -240,6 +240,26 @@ TEST_F(UtcTimeIsoTest, MalformedTextsFailAndLeaveTheOutputs) {
   EXPECT_EQ(u"2024-03-15T10:30:45Z", Str(oValue.GetAsIso8601StringInUTC()));
 }
 
+// A UTC text is the year padded to four places and two digits for each other
+// field, for any instant the platform can break down, as the C library
+// prints the same fields.
+TEST_F(UtcTimeIsoTest, UtcTextsAreTheFieldsAsTheCLibraryPrintsThem) {
+  const long long kaTimes[] = {0,           951782400,     1710498645,   253402300799,
+                               -30610224000, -30610224001, 253402300800, -62135596800, 4102444799};
+  for (long long ll : kaTimes) {
+    SCOPED_TRACE(ll);
+    const time_t kt = static_cast<time_t>(ll);
+    struct tm tmUtc {};
+    ASSERT_NE(gmtime_r(&kt, &tmUtc), nullptr);
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%4d-%02d-%02dT%02d:%02d:%02dZ", tmUtc.tm_year + 1900, tmUtc.tm_mon + 1,
+                  tmUtc.tm_mday, tmUtc.tm_hour, tmUtc.tm_min, tmUtc.tm_sec);
+    UtcTime oValue;
+    oValue.SetWithTime64(ll);
+    EXPECT_EQ(std::u16string(sz, sz + std::strlen(sz)), Str(oValue.GetAsIso8601StringInUTC()));
+  }
+}
+
 TEST_F(UtcTimeIsoTest, WrittenTextsReadBackInEveryZone) {
   ZoneScope oZone("CET-1");
   const char16_t* kTexts[] = {u"2024-03-15T10:30:45Z", u"2024-03-15T10:30:45+05:30", u"2024-03-15T10:30:45-09:30",

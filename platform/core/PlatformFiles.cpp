@@ -383,11 +383,20 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
     if (MakeFindData(name, base + "/" + nameUtf8, data)) named.push_back(data);
   }
   closedir(dir);
-  std::sort(named.begin(), named.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
-    const std::u16string ka = SortKey(a.cFileName), kb = SortKey(b.cFileName);
-    return ka != kb ? ka < kb : std::u16string(a.cFileName) < std::u16string(b.cFileName);
+  // Each name's key is made once, and the order found on the small records
+  // of name and key: the entries themselves are large.
+  struct Sorted {
+    std::u16string key, name;
+    size_t index;
+  };
+  std::vector<Sorted> order;
+  order.reserve(named.size());
+  for (size_t i = 0; i < named.size(); ++i) order.push_back({SortKey(named[i].cFileName), named[i].cFileName, i});
+  std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
+    return a.key != b.key ? a.key < b.key : a.name < b.name;
   });
-  state->entries.insert(state->entries.end(), named.begin(), named.end());
+  state->entries.reserve(state->entries.size() + named.size());
+  for (const Sorted& kr : order) state->entries.push_back(named[kr.index]);
   if (state->entries.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;

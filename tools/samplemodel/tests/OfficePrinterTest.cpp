@@ -32,6 +32,7 @@
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "TracedNetworkCalls.h"
 #include "XmllintJudge.h"
 
 namespace fs = std::filesystem;
@@ -531,6 +532,59 @@ TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessag
   }
   StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
+}
+
+// What the device answered a user is kept for the restrictions' lifetime:
+// a settings session on the learned printer asks the device (who it is,
+// what the user may) only for an account whose answer is not known, and the
+// same account's next session, a moment later, sends the device nothing
+// and still holds to the restrictions. strace sees every connect and send
+// of the session's process and its threads.
+TEST_F(OfficePrinterTest, AUsersNextSessionAsksTheDeviceNothingWhileItsAnswerIsKnown) {
+  if (!ordantest::ProgramExists(ordantest::kszStrace)) ORDAN_PEER_MISSING("strace (strace)");
+  const std::string kstrDevice =
+      "sin_port=htons(" + std::to_string(s_pDevice->Port()) + "), sin_addr=inet_addr(\"127.0.0.1\")";
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  // "mira" appears in no other test: her first session finds nothing known.
+  // Whether lena's first one asks depends on the tests before it.
+  enum Asks { kAsks, kAsksNothing, kEither };
+  const struct {
+    const char* pszAccount;
+    std::vector<std::string> vArgs;
+    Asks eAsks;
+    const char* pszSays;
+  } kaCases[] = {
+      {"mira", {"--help-settings", "Ordan Office C5540 MFP"}, kAsks, "\nsides: "},
+      {"mira", {"--help-settings", "Ordan Office C5540 MFP"}, kAsksNothing, "\nsides: "},
+      {"lena", {"--setting", "color-effects-type=color", "Ordan Office C5540 MFP", kstrText}, kEither, nullptr},
+      {"lena", {"--setting", "color-effects-type=color", "Ordan Office C5540 MFP", kstrText}, kAsksNothing, nullptr},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszAccount) + (c.eAsks == kAsksNothing ? ", again" : ", first"));
+    const fs::path kTrace = Folder() / "session.trace";
+    std::vector<std::string> vArgs = ordantest::TracedProgramEnvironment();
+    vArgs.insert(vArgs.end(), {std::string("ORDAN_ACCOUNT=") + c.pszAccount,
+                               "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+                               "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+                               "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry()});
+    for (const std::string& krstr : ordantest::NetworkTraceCommand(kTrace.string())) vArgs.push_back(krstr);
+    vArgs.push_back(BuiltProgram("printjob").string());
+    vArgs.insert(vArgs.end(), c.vArgs.begin(), c.vArgs.end());
+    const ordantest::ProgramOutcome koRun =
+        ordantest::RunProgramApart("/usr/bin/env", vArgs, Folder().string(), Folder().string());
+    if (c.pszSays != nullptr) {
+      EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+      EXPECT_NE(koRun.strOut.find(c.pszSays), std::string::npos) << koRun.strOut;
+    } else {
+      // Refused from what the device answered her, asked or known.
+      EXPECT_NE(koRun.strErr.find("'color' is restricted for this user"), std::string::npos) << koRun.strErr;
+    }
+    size_t cToDevice = 0;
+    for (const std::string& krLine : mainjobfiles::Lines(ReadAll(kTrace)))
+      if (krLine.find(kstrDevice) != std::string::npos) ++cToDevice;
+    if (c.eAsks == kAsks) EXPECT_GT(cToDevice, 0u) << "the device was not asked";
+    if (c.eAsks == kAsksNothing) EXPECT_EQ(cToDevice, 0u) << ReadAll(kTrace);
+  }
 }
 
 // The learned printer's device switched off: a job with settings asks it

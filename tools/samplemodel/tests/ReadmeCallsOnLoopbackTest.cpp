@@ -6,8 +6,6 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -16,17 +14,16 @@
 
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
-#include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "TracedNetworkCalls.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char kszPrinter[] = "Ordan Office C5540 MFP";
-constexpr char kszStrace[] = "/usr/bin/strace";
 constexpr char kszUnshare[] = "/usr/bin/unshare";
 
 bool IsLoopback(const std::string& krstr) {
@@ -48,7 +45,7 @@ std::vector<std::string> AddressesOffLoopback(const std::string& krstrTrace) {
 
 TEST(ReadmeCallsOnLoopbackTest, WithTheDeviceStoppedTheReadmesCallsSendNothingBeyondLoopback) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
-  if (!ordantest::ProgramExists(kszStrace)) ORDAN_PEER_MISSING("strace (strace)");
+  if (!ordantest::ProgramExists(ordantest::kszStrace)) ORDAN_PEER_MISSING("strace (strace)");
   if (!ordantest::ProgramExists(kszUnshare)) ORDAN_PEER_MISSING("unshare (util-linux)");
   std::string strTemplate = (fs::temp_directory_path() / "readme-loopback-XXXXXX").string();
   ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
@@ -95,34 +92,13 @@ TEST(ReadmeCallsOnLoopbackTest, WithTheDeviceStoppedTheReadmesCallsSendNothingBe
   for (const auto& krCall : kaCalls) {
     SCOPED_TRACE(krCall.pszCall);
     const fs::path kTrace = kFolder / "calls.trace";
-    std::vector<std::string> vArgs{"-u",
-                                   "ORDAN_DEVLINK_LOOPBACK_PEERS",
-                                   "-u",
-                                   "ORDAN_DEVLINK_UNMAPPED_SILENT",
-                                   "-u",
-                                   "LD_LIBRARY_PATH",
-                                   "ORDAN_PLATFORM_ROOT=" + (kFolder / "root").string(),
-                                   kszUnshare,
-                                   "-n",
-                                   kszStrace,
-                                   "-f",
-                                   "-qq",
-                                   "-e",
-                                   "trace=connect,sendto,sendmsg,sendmmsg",
-                                   "-o",
-                                   kTrace.string(),
-                                   (mainjobfiles::ProgramFolder() / "printjob").string()};
+    std::vector<std::string> vArgs{"-u", "ORDAN_DEVLINK_LOOPBACK_PEERS", "-u", "ORDAN_DEVLINK_UNMAPPED_SILENT",
+                                   "-u", "LD_LIBRARY_PATH"};
+    for (const std::string& krstr : ordantest::TracedProgramEnvironment()) vArgs.push_back(krstr);
+    vArgs.insert(vArgs.end(), {"ORDAN_PLATFORM_ROOT=" + (kFolder / "root").string(), kszUnshare, "-n"});
+    for (const std::string& krstr : ordantest::NetworkTraceCommand(kTrace.string())) vArgs.push_back(krstr);
+    vArgs.push_back((mainjobfiles::ProgramFolder() / "printjob").string());
     vArgs.insert(vArgs.end(), krCall.vArgs.begin(), krCall.vArgs.end());
-    // The leak checker does not run under a tracer; the same calls are
-    // checked for leaks untraced elsewhere.
-    if (ordantest::kfSanitizedBuild) {
-      const char* kpszAsan = std::getenv("ASAN_OPTIONS");
-      // Among env's assignments, after its options.
-      const auto kitRoot = std::find_if(vArgs.begin(), vArgs.end(), [](const std::string& krstr) {
-        return krstr.rfind("ORDAN_PLATFORM_ROOT=", 0) == 0;
-      });
-      vArgs.insert(kitRoot, "ASAN_OPTIONS=" + std::string(kpszAsan != nullptr ? kpszAsan : "") + ":detect_leaks=0");
-    }
     const ordantest::ProgramOutcome koRun =
         ordantest::RunProgramApart("/usr/bin/env", vArgs, kFolder.string(), kFolder.string());
     EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
