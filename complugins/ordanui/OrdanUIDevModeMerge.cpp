@@ -84,7 +84,14 @@ void ReplaceBySystemDefault(HANDLE hPrinter, DEVMODEW* pDm, XDevmode& roXDm) {
                       true, u"Size mismatch between Devmode in and system default devmode.  This should never occur.");
     return;
   }
-  std::memcpy(pDm, bufDefault.data(), bufDefault.size());
+  // Only the private part is replaced: the public fields are the
+  // application's choices (copies, colour, paper...) and stay.
+  const DWORD kcbPublic = pDm->dmSize;
+  const auto* kpDefault = reinterpret_cast<const DEVMODEW*>(bufDefault.data());
+  if (kpDefault->dmSize == kcbPublic && kcbPublic <= bufDefault.size())
+    std::memcpy(reinterpret_cast<BYTE*>(pDm) + kcbPublic, bufDefault.data() + kcbPublic, bufDefault.size() - kcbPublic);
+  else
+    std::memcpy(pDm, bufDefault.data(), bufDefault.size());
   roXDm.Initialize(pDm);
 }
 

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -1167,6 +1168,45 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Quarters, MainJobDocumentCombinationsTest, ::testing::Values(0u, 1u, 2u, 3u));
+
+// An application's public fields reach the job on each printer of the
+// office product, with no setting given: the printer's own DEVMODE with
+// copies, colour, orientation and paper changed prints as changed, in the
+// ticket and in the set-ups (the XPS printer's had printed the printer's
+// own values, the merge replacing the whole DEVMODE by the printer's default).
+TEST_F(MainJobDocumentTest, EachPrinterTakesAnApplicationsPublicFields) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  constexpr size_t kOrientation = 76, kPaperSize = 78, kCopies = 86, kColor = 92;
+  const std::vector<std::pair<size_t, int16_t>> kvPatch = {{kCopies, 3}, {kColor, 1}, {kOrientation, 2}, {kPaperSize, 1}};
+  const std::map<std::string, std::string> kmapSays = {
+      {"copies", "3"}, {"colour", "DeviceGray"}, {"orientation", "landscape"}, {"paper", "612x792"}};
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Office C5540 MFP XPS"}) {
+    SCOPED_TRACE(kpszPrinter);
+    const fs::path kSaved = Folder() / "public-own.bin", kPatched = Folder() / "public-patched.bin",
+                   kJob = Folder() / "public.prn";
+    const Outcome koSave = RunPrintJob({"--save-devmode", kSaved.string(), "--output", kJob.string(), kpszPrinter, kstrText});
+    ASSERT_EQ(koSave.iStatus, 0) << koSave.strErr;
+    std::string strDevmode = ReadAll(kSaved);
+    ASSERT_GT(strDevmode.size(), 220u);
+    for (const auto& [kOffset, kiValue] : kvPatch) {
+      strDevmode[kOffset] = char(uint16_t(kiValue) & 0xFF);
+      strDevmode[kOffset + 1] = char(uint16_t(kiValue) >> 8);
+    }
+    std::ofstream(kPatched, std::ios::binary) << strDevmode;
+    const Outcome koRun = RunPrintJob({"--devmode", kPatched.string(), "--output", kJob.string(), kpszPrinter, kstrText});
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const PjlJob koJob = ParsePjl(ReadAll(kJob));
+    ASSERT_TRUE(koJob.fSwitched);
+    size_t cChecked = 0;
+    for (const auto& [krPart, krSays] : WhatThePartsSay(koJob)) {
+      const auto kit = kmapSays.find(krPart.substr(0, krPart.find('/')));
+      if (kit == kmapSays.end()) continue;
+      EXPECT_EQ(krSays, kit->second) << krPart;
+      ++cChecked;
+    }
+    EXPECT_GE(cChecked, kmapSays.size() + 2);
+  }
+}
 
 // The page's media type (the alias, the effective media type) and the job's
 // own (the ticket's media collection) are one setting seen twice: set

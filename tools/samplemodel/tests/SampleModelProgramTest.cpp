@@ -622,9 +622,8 @@ TEST_F(SampleModelRunTest, EveryPrintersJobSaysTheColourItsUserChoseInEveryPart)
     }
   }
   // The printer's own DEVMODE, turned to monochrome as an application turns
-  // it (the XPS office printer's print path does not take a DEVMODE's public
-  // fields without a settings session, for any field).
-  for (const char* pszPrinter : {"Ordan Universal PostScript", "Ordan Office C5540 MFP"}) {
+  // it, with no setting given.
+  for (const char* pszPrinter : {"Ordan Universal PostScript", "Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
     SCOPED_TRACE(std::string(pszPrinter) + ", dmColor 1");
     const bool kfTicket = std::string(pszPrinter) != "Ordan Universal PostScript";
     std::string strModel, strTicket;
