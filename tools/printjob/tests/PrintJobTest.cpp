@@ -45,6 +45,19 @@ bool CheckpointStore(const std::string& krPath) {
   return kfDone;
 }
 
+// The "(...) show" string of each row a job file shows, as it stands in the
+// file (a row's first run only); empty when the file cannot be read.
+std::vector<std::string> ShownRows(const std::string& krPath) {
+  const std::string kstrJob = ReadBytes(krPath);
+  std::vector<std::string> vRows;
+  for (size_t i = kstrJob.find(" moveto ("); i != std::string::npos; i = kstrJob.find(" moveto (", i + 1)) {
+    const size_t kBegin = i + 9, kEnd = kstrJob.find(") show", kBegin);
+    if (kEnd == std::string::npos) break;
+    vRows.push_back(kstrJob.substr(kBegin, kEnd - kBegin));
+  }
+  return vRows;
+}
+
 std::vector<std::string> OutputLines(const std::string& krText) {
   std::vector<std::string> vLines;
   std::istringstream in(krText);
@@ -406,14 +419,7 @@ TEST_F(PrintJobTest, ALongLineBreaksAfterItsRowsLastBlank) {
   const std::string kstrOutput = m_strRoot + "/drive_c/out/words.prn";
   std::string strOut;
   ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
-  std::ifstream in(kstrOutput, std::ios::binary);
-  const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
-  std::vector<std::string> vRows;
-  for (size_t i = kstrJob.find(" moveto ("); i != std::string::npos; i = kstrJob.find(" moveto (", i + 1)) {
-    const size_t kBegin = i + 9, kEnd = kstrJob.find(") show", kBegin);
-    ASSERT_NE(std::string::npos, kEnd);
-    vRows.push_back(kstrJob.substr(kBegin, kEnd - kBegin));
-  }
+  std::vector<std::string> vRows = ShownRows(kstrOutput);
   ASSERT_EQ(6u, vRows.size());
   EXPECT_EQ("END", vRows.back());
   vRows.pop_back();
@@ -525,14 +531,7 @@ TEST_F(PrintJobTest, ALineWiderThanThePageGoesOnOnTheNextRows) {
     const std::string kstrOutput = m_strRoot + "/drive_c/out/wide.prn";
     std::string strOut;
     ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
-    std::ifstream in(kstrOutput, std::ios::binary);
-    const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
-    std::vector<std::string> vRows;
-    for (size_t i = kstrJob.find(" moveto ("); i != std::string::npos; i = kstrJob.find(" moveto (", i + 1)) {
-      const size_t kBegin = i + 9, kEnd = kstrJob.find(") show", kBegin);
-      ASSERT_NE(std::string::npos, kEnd);
-      vRows.push_back(kstrJob.substr(kBegin, kEnd - kBegin));
-    }
+    std::vector<std::string> vRows = ShownRows(kstrOutput);
     ASSERT_FALSE(vRows.empty());
     EXPECT_EQ("END", vRows.back());
     vRows.pop_back();
@@ -544,7 +543,7 @@ TEST_F(PrintJobTest, ALineWiderThanThePageGoesOnOnTheNextRows) {
       strPrinted += krRow;
     }
     EXPECT_EQ(strLine, strPrinted);
-    EXPECT_EQ(1u, Render(kstrJob).size());
+    EXPECT_EQ(1u, Render(ReadBytes(kstrOutput)).size());
   }
 }
 
