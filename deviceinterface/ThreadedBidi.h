@@ -18,6 +18,7 @@
 // through the model before destroying it: the objects registered there stop
 // their threads and forget the model.
 #include <atomic>
+#include <string>
 
 #include "ByteBuffer.h"
 #include "CXString.h"
@@ -187,4 +188,17 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   // Held by whoever reads or closes the download thread's handle, so that
   // the model thread never waits on a handle the loop thread closes.
   CriticalResource m_oThreadHandleLock;
+
+  // Whether the cache is missing, too old or from the future (it is read
+  // again, and unpacked when there).
+  bool CacheIsStaleNow();
+  // The account's lock on learning this value of this printer and port:
+  // true once held (the caller reads the cache again, as another process
+  // may have just written it), false when it is held by another object of
+  // this process or could not be had within a bounded wait. Let go once
+  // the cache is written, or when the object stops.
+  bool TakeLearningLock();
+  void ReleaseLearningLock();
+  std::atomic<int> m_fdLearningLock{-1};
+  std::string m_strLearningKey;
 };

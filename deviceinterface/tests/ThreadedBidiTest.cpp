@@ -1,12 +1,15 @@
 // The download framework with a download object of the tests: its download
 // thread waits for a gate the test opens, then hands over the next bytes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BidiTestSupport.h"
@@ -82,6 +85,7 @@ class TestBidi : public ThreadedBidi {
   const CXString& Port() const { return m_sPort; }
 
   std::atomic<int> m_iDownloads{0};
+  std::atomic<bool> m_fAsking{false};
   std::atomic<bool> m_fSucceed{true};
   bool m_fAllowEmptyPort = false;
   bool m_fProceed = true;
@@ -90,6 +94,7 @@ class TestBidi : public ThreadedBidi {
   static DWORD Download(LPVOID pv) {
     TestBidi& ro = *static_cast<TestBidi*>(pv);
     ro.m_oThreadTokenManager.SetThreadToken();
+    ro.m_fAsking = true;
     const HANDLE ah[] = {ro.m_hGate, ro.m_hStopEvent};
     if (WaitForMultipleObjects(2, ah, FALSE, INFINITE) != WAIT_OBJECT_0) return 0;
     const int i = ++ro.m_iDownloads;
@@ -214,6 +219,48 @@ TEST_F(ThreadedBidiTest, AStaleOrFutureCacheMakesTheModelWaitForTheDownload) {
     o.UpdateDataModel(&Model(), &Model().GetFeatureServices(), &Model().GetCapabilitiesIntegrator());
     oOpener.join();
     EXPECT_EQ(std::vector<std::string>{"bidi:download 1"}, o.Updates());
+  }
+}
+
+// Another process of the account that finds the same value missing while
+// the first asks for it waits for the first's cache and goes on as a job
+// that found it there (a new account's burst of jobs each learned the one
+// device's answers and wrote them itself).
+TEST_F(ThreadedBidiTest, AProcessFindingTheValueBeingLearnedWaitsForTheFirstsCache) {
+  for (ThreadedBidi::_TerminationMode eMode : {ThreadedBidi::UPDATE_ONCE, ThreadedBidi::UPDATE_CACHE_IN_BACKGROUND}) {
+    SCOPED_TRACE(static_cast<int>(eMode));
+    const std::u16string kstrPort = u"192.0.2." + std::u16string(1, char16_t(u'1' + eMode));
+    TestBidi oFirst(ThreadedBidi::NO_DATA_MODEL_REQUIRED, -1);
+    oFirst.CloseGate();
+    std::thread oAsking([&] { oFirst.Initialize(eMode, CXString(kstrPort.c_str()), m_apoProduct.get(), false); });
+    ASSERT_TRUE(biditest::PumpUntil([&] { return oFirst.m_fAsking.load(); }));
+    int afd[2];
+    ASSERT_EQ(0, pipe(afd));
+    const pid_t kPid = fork();
+    if (kPid == 0) {
+      close(afd[0]);
+      TestBidi oSecond(ThreadedBidi::NO_DATA_MODEL_REQUIRED, -1);
+      [[maybe_unused]] const ssize_t kcb = write(afd[1], "s", 1);
+      oSecond.Initialize(eMode, CXString(kstrPort.c_str()), m_apoProduct.get(), false);
+      const bool fTookTheFirsts = !oSecond.CacheIsStale() && Text(Cached(kstrPort.c_str())) == "download 1";
+      _exit(fTookTheFirsts ? 0 : 1);
+    }
+    ASSERT_GT(kPid, 0);
+    close(afd[1]);
+    char ch = 0;
+    EXPECT_EQ(1, read(afd[0], &ch, 1));
+    close(afd[0]);
+    // The second is (most likely) waiting by now; it finds the cache either way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    oFirst.OpenGate();
+    oAsking.join();
+    if (eMode == ThreadedBidi::UPDATE_CACHE_IN_BACKGROUND) {
+      ASSERT_TRUE(biditest::PumpUntil([&] { return Text(Cached(kstrPort.c_str())) == "download 1"; }));
+    }
+    int iStatus = -1;
+    ASSERT_EQ(kPid, waitpid(kPid, &iStatus, 0));
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << iStatus;
+    EXPECT_EQ(1, oFirst.m_iDownloads);
   }
 }
 
