@@ -106,6 +106,11 @@ deb http://deb.debian.org/debian-security bookworm-security main
 EOF
 }
 mount_all() {
+  # The system's root is a mount point of its own, private, as an installed
+  # system's is: a test that makes its mounts private to its namespace
+  # changes the propagation of "/", which a plain folder does not have.
+  mount --bind "$root" "$root" && mounted+=("$root")
+  mount --make-private "$root"
   mount -t proc proc "$root/proc" && mounted+=("$root/proc")
   mount -t sysfs sysfs "$root/sys" && mounted+=("$root/sys")
   mount --bind /dev "$root/dev" && mounted+=("$root/dev")
