@@ -681,7 +681,18 @@ TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
   const fs::path kCopy = Folder() / "copied-root";
   std::error_code ec;
   fs::remove_all(kCopy, ec);
-  fs::copy(Folder() / "root", kCopy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  // Copied as a user copies a folder: its folders, files and links; the
+  // sockets a running broker keeps in it are the broker's, not the root's.
+  fs::create_directories(kCopy);
+  for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(Folder() / "root")) {
+    const fs::path kTo = kCopy / fs::relative(krEntry.path(), Folder() / "root");
+    if (krEntry.is_symlink())
+      fs::copy_symlink(krEntry.path(), kTo);
+    else if (krEntry.is_directory())
+      fs::create_directories(kTo);
+    else if (krEntry.is_regular_file())
+      fs::copy_file(krEntry.path(), kTo);
+  }
   setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
   unsetenv("LD_LIBRARY_PATH");
   const Outcome koCopy = Execute((ProgramFolder() / "printjob").string(),
