@@ -25,10 +25,17 @@
 
 namespace {
 
-std::string PrintJobProgram() {
+std::string ProgramBesideThisOne() {
   std::error_code ec;
   return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "printjob").string();
 }
+
+// Read as the test program starts, before a test unshares its mount
+// namespace: inside a chroot the new namespace names this program by its
+// path outside the chroot, where nothing can be run.
+const std::string g_strPrintJobProgram = ProgramBesideThisOne();
+
+const std::string& PrintJobProgram() { return g_strPrintJobProgram; }
 
 // A file's bytes; empty when it cannot be read.
 std::string ReadBytes(const std::string& krPath) {
