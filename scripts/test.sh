@@ -47,11 +47,35 @@ ordan_stage_report() {
 }
 trap ordan_stage_report EXIT
 
+# A build that runs out of disk fails far from the cause (the linker dies of a
+# bus error writing into its mapped output), so each build first checks that
+# its file system can hold what the build will have written: the folder's
+# full size, as measured on a complete build, less what it holds already,
+# and a margin for ccache's new entries and the tests' roots.
+ordan_free_kib() { df -Pk "$1" | awk 'NR == 2 { print $4 }'; }
+ordan_need_disk() {
+  local folder="$1" full_mib="$2" what="$3" have_kib=0 free_kib need_kib
+  [ -d "$folder" ] && have_kib="$(du -sk "$folder" | cut -f1)"
+  free_kib="$(ordan_free_kib .)"
+  need_kib=$(( (full_mib + 768) * 1024 - have_kib ))
+  if ((free_kib < need_kib)) && [ -n "${4:-}" ] && [ -d "$4" ]; then
+    # The GCC build's objects have served their tests; its programs stay.
+    echo "scripts/test.sh: $((free_kib / 1024)) MiB free; removing the object files of $4 (its tests have passed) to make room for the $what"
+    find "$4" -name '*.o' -type f -delete
+    free_kib="$(ordan_free_kib .)"
+  fi
+  if ((free_kib < need_kib)); then
+    echo "scripts/test.sh: the $what needs about $((need_kib / 1024)) MiB of disk and $PWD's file system has $((free_kib / 1024)) MiB free: free some space and run again (ccache's cache, $(ccache -k cache_dir 2>/dev/null || echo 'see ccache -s'), can be emptied with ccache -C)" >&2
+    return 1
+  fi
+}
+
 stage "packages"
 scripts/setup-deps.sh
 . scripts/buildenv.sh
 
 stage "GCC build"
+ordan_need_disk build 1600 "GCC build"
 ordan_configure_build
 cmake --build build -j "$JOBS"
 stage "GCC tests, as the account running them"
@@ -68,6 +92,7 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # The fuzz targets only run over their seeds here, which needs no coverage
   # in the libraries; a campaign build keeps ORDAN_FUZZ_COVERAGE on.
   stage "sanitizer build (Clang, ASan+UBSan, fuzz targets)"
+  ordan_need_disk build-asan 3800 "sanitizer build" build
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" \
     -DORDAN_SANITIZE=ON -DORDAN_FUZZ=ON -DORDAN_FUZZ_COVERAGE=OFF -DORDAN_BENCH=OFF >/dev/null
