@@ -105,6 +105,9 @@ build/bin/samplemodel --office build/samplemodel/office
 # is the last line printed).
 stage "The office printer's property sheets, learned from its device, opened headless (build/uisheet)"
 build/bin/uisheet build/uisheet --office
+# The same sheets as a German user opens them (build/uisheet-de).
+stage "The office printer's property sheets in German (build/uisheet-de)"
+build/bin/uisheet build/uisheet-de --office --german
 stop_device
 # The fax phone book program on a sample book (three persons, one group)
 # under the robot: it opens an entry, adds one, opens the group and exports
@@ -125,6 +128,7 @@ stage "What the run made (open the first picture first)"
 summary "build/samplemodel/document/page-1.png" "the sample text as the learned printer prints it: page 1 of 3, watermark across it"
 summary "build/uisheet/document-page-*.png" "the document sheet's pages (Printing Preferences, Finishing among them)"
 summary "build/uisheet/printer-page-*.png" "the printer sheet's pages (Device Settings, Installable Options)"
+summary "build/uisheet-de/document-page-*.png" "the document sheet's pages as a German user sees them"
 summary "build/samplemodel/office/job1/page-1.png" "the sample text on the office printer learned from its device: page 1 of 3"
 summary "build/samplemodel/office/job2/page-1.png" "the second office job's page 1; its tray 2, colour, staple, punch and PIN are in job.prn, not drawn"
 summary "build/samplemodel/office/status.png" "the job-status monitor's status page of the office device, drawn by Chromium"

@@ -520,6 +520,22 @@ inline std::set<unsigned> TextsOfTheUIDefinition(const std::string& krstrRecords
   return o;
 }
 
+// The literal texts of the UI definition (UTF-8), from the records its
+// generator wrote: the titles and labels it names by their words instead of
+// a text number.
+inline std::set<std::string> LiteralsOfTheUIDefinition(const std::string& krstrRecords) {
+  std::set<std::string> o;
+  const std::string kstr = askedtexts::Read(krstrRecords);
+  const std::regex kField(R"re(reinterpret_cast<UITextField>\(u"((?:[^"\\]|\\.)*)"\))re");
+  for (std::sregex_iterator it(kstr.begin(), kstr.end(), kField), end; it != end; ++it) {
+    std::string str;
+    const std::string kstrEscaped = (*it)[1].str();
+    for (size_t i = 0; i < kstrEscaped.size(); ++i) str += kstrEscaped[i] == '\\' ? kstrEscaped[++i] : kstrEscaped[i];
+    o.insert(std::move(str));
+  }
+  return o;
+}
+
 // The placeholders of a text the way the formatting functions read them
 // ("%%" is none), each as its letters without flags and widths.
 inline std::vector<std::string> Placeholders(const std::u16string& krstr) {

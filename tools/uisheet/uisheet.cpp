@@ -8,7 +8,7 @@
 // refused (the sheet stays open with its message) and the sheet is then
 // cancelled.
 //
-//   uisheet <output folder> [--cancel | --refused-ok | --office | --rtl]
+//   uisheet <output folder> [--cancel | --refused-ok | --office | --rtl] [--german]
 //
 // With --office the sheets are the main job's office printer's, learned from
 // its device as samplemodel --office learns it (the device answers at its
@@ -16,7 +16,9 @@
 // saves.
 //
 // With --rtl the user's language is Hebrew (the right-to-left test
-// library beside the printer's languages): the sheets open mirrored.
+// library beside the printer's languages): the sheets open mirrored. With
+// --german (beside any one of the others but --rtl) it is German, one of the
+// printer's own languages.
 // The folder gets a platform root of its own ("root"), the pictures and
 // "sheets.tsv", one line per picture: its file, what it shows and the
 // rectangles (left, top, right, bottom in its pixels) of the molecules'
@@ -568,7 +570,7 @@ HANDLE InstallLearnedOfficePrinter(const CXString& krcsFolder, const fs::path& k
   return hPrinter;
 }
 
-int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fRightToLeft) {
+int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fRightToLeft, bool fGerman) {
   const fs::path kRoot = krFolder / "root";
   const fs::path kMark = kRoot / ".uisheet";
   std::error_code ec;
@@ -595,6 +597,12 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
     if (hPrinter == nullptr) return 1;
   } else if (const int kiFailed = InstallSamplePrinter(kcsFolder, koUser, kRoot, fRightToLeft, hPrinter)) {
     return kiFailed;
+  }
+  if (fGerman) {
+    // The user's language, as a German desktop sets it: the sheets load the
+    // German library the printer's languages hold.
+    constexpr LANGID kGerman = 0x0407;
+    plat::SetUILanguagesForTesting(kGerman, kGerman);
   }
 
   std::ofstream out(krFolder / "sheets.tsv", std::ios::binary | std::ios::trunc);
@@ -628,28 +636,39 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
 }
 
 const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's property sheets headless and saves every page as a PNG",
-                                       "OUTPUT FOLDER [--cancel | --refused-ok | --office | --rtl]",
+                                       "OUTPUT FOLDER [--cancel | --refused-ok | --office | --rtl] [--german]",
                                        "  --cancel      ends the sheets with Cancel instead of OK\n  --refused-ok  presses OK on a page that refuses it first\n"
                                        "  --office      the office printer's sheets, learned from its simulated device (build/bin/officedevice)\n"
-                                       "  --rtl         opens the sheets in Hebrew, right to left",
+                                       "  --rtl         opens the sheets in Hebrew, right to left\n"
+                                       "  --german      opens the sheets in German",
                                        "build/bin/uisheet build/uisheet"};
 
 int Main(int argc, char** argv) {
-  const std::string kstrEnd = argc == 3 ? argv[2] : "";
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
-  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office --rtl");
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office --rtl --german");
       !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
-  if (argc < 2 || argc > 3 ||
-      (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok" && kstrEnd != "--office" && kstrEnd != "--rtl") ||
-      progargs::IsOption(argv[1]))
-    return progargs::WrongUsage(kUsage, "an output folder and at most one of --cancel, --refused-ok, --office, --rtl");
+  // The folder, then at most one of the others and --german, in any order.
+  std::string strEnd;
+  bool fGerman = false, fTwice = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string kstr = argv[i];
+    if (kstr == "--german") {
+      fTwice = fTwice || fGerman;
+      fGerman = true;
+    } else {
+      fTwice = fTwice || !strEnd.empty();
+      strEnd = kstr;
+    }
+  }
+  if (argc < 2 || argc > 4 || fTwice || (fGerman && strEnd == "--rtl") || progargs::IsOption(argv[1]))
+    return progargs::WrongUsage(kUsage, "an output folder, at most one of --cancel, --refused-ok, --office, --rtl, and --german but with --rtl");
   std::string strWhy;
   if (!progargs::MakeOutputFolder(argv[1], strWhy)) return Fail(strWhy.c_str());
-  return Run(fs::path(argv[1]), kstrEnd == "--cancel"       ? SheetRecorder::End::Cancel
-                                : kstrEnd == "--refused-ok" ? SheetRecorder::End::RefusedOk
-                                                            : SheetRecorder::End::Ok,
-             kstrEnd == "--office", kstrEnd == "--rtl");
+  return Run(fs::path(argv[1]), strEnd == "--cancel"       ? SheetRecorder::End::Cancel
+                                : strEnd == "--refused-ok" ? SheetRecorder::End::RefusedOk
+                                                           : SheetRecorder::End::Ok,
+             strEnd == "--office", strEnd == "--rtl", fGerman);
 }
 
 }  // namespace

@@ -20,7 +20,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -30,6 +32,7 @@
 #include "GdiFonts.h"
 #include "GdiSurface.h"
 #include "PeerProgram.h"
+#include "LanguageTables.h"
 #include "SimulatedOfficeDevice.h"
 #include "SourceTree.h"
 
@@ -89,13 +92,14 @@ struct ReadingFolders {
 };
 
 // The sheets opened, once for all the cases (with "--rtl": in Hebrew; with
-// "--office": the office printer's, its device answering through the
-// peers' variable).
-Reading* Open(const char* pszOption) {
+// "--german": in German; with "--office": the office printer's, its device
+// answering through the peers' variable).
+Reading* Open(const char* pszOption, const char* pszLanguage = nullptr) {
   static ReadingFolders s_oFolders;
   auto* p = new Reading;
-  p->folder = fs::temp_directory_path() /
-              ("uisheet-reader-" + std::to_string(getpid()) + (pszOption != nullptr ? pszOption + 1 : ""));
+  p->folder = fs::temp_directory_path() / ("uisheet-reader-" + std::to_string(getpid()) +
+                                           (pszOption != nullptr ? pszOption + 1 : "") +
+                                           (pszLanguage != nullptr ? pszLanguage + 1 : ""));
   std::error_code ec;
   fs::remove_all(p->folder, ec);
   s_oFolders.v.push_back(p->folder);
@@ -103,7 +107,7 @@ Reading* Open(const char* pszOption) {
   const pid_t kPid = fork();
   if (kPid == 0) {
     if (freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
-    execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), pszOption, static_cast<char*>(nullptr));
+    execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), pszOption, pszLanguage, static_cast<char*>(nullptr));
     _exit(127);
   }
   {
@@ -138,18 +142,31 @@ const Reading& MirroredSheets() {
   return *s_p;
 }
 
-// Null without snmpd, which the simulated device needs.
+const Reading& GermanSheets() {
+  static const Reading* s_p = Open("--german");
+  return *s_p;
+}
+
+// The office printer's sheets (in German with "--german"); null without
+// snmpd, which the simulated device needs.
+const Reading* OpenOffice(const char* pszLanguage) {
+  if (!ordantest::SnmpdPeer::Installed()) return nullptr;
+  sampleproduct::SimulatedOfficeDevice oDevice;
+  if (!oDevice.Start()) return nullptr;
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", oDevice.PeersEntry().c_str(), 1);
+  const Reading* kp = Open("--office", pszLanguage);
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  oDevice.Stop();
+  return kp;
+}
+
 const Reading* OfficeSheets() {
-  static const Reading* s_p = []() -> const Reading* {
-    if (!ordantest::SnmpdPeer::Installed()) return nullptr;
-    static sampleproduct::SimulatedOfficeDevice s_oDevice;
-    if (!s_oDevice.Start()) return nullptr;
-    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_oDevice.PeersEntry().c_str(), 1);
-    const Reading* kp = Open("--office");
-    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
-    s_oDevice.Stop();
-    return kp;
-  }();
+  static const Reading* s_p = OpenOffice(nullptr);
+  return s_p;
+}
+
+const Reading* GermanOfficeSheets() {
+  static const Reading* s_p = OpenOffice("--german");
   return s_p;
 }
 
@@ -503,6 +520,68 @@ TEST(PageReaderMirroredTest, TheDocumentFrameIsMirroredToo) {
       if (sp->GetPixel(x, y) == 0x00D77800u) xDefault = x;
   EXPECT_GT(xDefault, 0);
   EXPECT_LT(xDefault, kcx / 2);
+}
+
+}  // namespace uisheetreader
+
+namespace uisheetreader {
+
+// Each text a user reads on a page: the page's title, its controls' and tab
+// items' texts, and each tree item's name and value ("Name: value").
+std::vector<std::string> ShownTexts(const Reading& krReading, const std::string& krstrPicture) {
+  std::vector<std::string> v;
+  const auto kfnTrimmed = [](std::string str) {
+    while (!str.empty() && str.back() == ' ') str.pop_back();
+    while (!str.empty() && str.front() == ' ') str.erase(0, 1);
+    return str;
+  };
+  if (const auto kit = krReading.mapPages.find(krstrPicture); kit != krReading.mapPages.end()) {
+    v.push_back(kit->second.strTitle);
+    for (const Control& krc : kit->second.vControls) v.push_back(kfnTrimmed(krc.strText));
+    for (const std::string& krstr : kit->second.vItems) {
+      const size_t kn = krstr.find(": ");
+      v.push_back(kfnTrimmed(krstr.substr(0, kn)));
+      if (kn != std::string::npos) v.push_back(kfnTrimmed(krstr.substr(kn + 2)));
+    }
+  }
+  if (const auto kit = krReading.mapTabs.find(krstrPicture); kit != krReading.mapTabs.end())
+    for (const auto& kr : kit->second) v.push_back(kr.second);
+  return v;
+}
+
+// A German user reads every page of both sheets, the sample printer's and
+// the learned office printer's, without an English text the German library
+// has a wording of: a title, label or item the definition named by its
+// English words instead of the library's text stayed English.
+TEST(PageReaderGermanTest, NoPageShowsAnEnglishTextTheGermanLibraryWords) {
+  // Shown in English for a reason of their own.
+  const std::map<std::string, const char*> kmapExpected = {
+      {"Color", "the colour mode's value is the library's 4227, which German does not word; its Farbe is the paper colour's 2969"}};
+  const std::map<std::string, std::string> kmapGerman = ordantest::EnglishTextsWordedIn("de");
+  ASSERT_GT(kmapGerman.size(), 100u);
+  ASSERT_EQ(kmapGerman.count("Copies"), 1u);
+  const Reading* kpOffice = GermanOfficeSheets();
+  if (kpOffice == nullptr) ORDAN_PEER_MISSING("snmpd (snmpd)");
+  int cTexts = 0;
+  for (const Reading* kp : {&GermanSheets(), kpOffice}) {
+    SCOPED_TRACE(kp == kpOffice ? "office" : "sample");
+    ASSERT_GE(kp->mapPages.size(), 6u) << "the sheets were saved";
+    std::set<std::string> oPictures;
+    for (const auto& kr : kp->mapPages) oPictures.insert(kr.first);
+    for (const auto& kr : kp->mapTabs) oPictures.insert(kr.first);
+    for (const std::string& krstrPicture : oPictures)
+      for (const std::string& krstr : ShownTexts(*kp, krstrPicture)) {
+        ++cTexts;
+        const auto kit = kmapGerman.find(krstr);
+        if (kit != kmapGerman.end() && kmapExpected.count(krstr) == 0)
+          ADD_FAILURE() << krstrPicture << ": \"" << krstr << "\" is English, the German library has \"" << kit->second << "\"";
+      }
+  }
+  EXPECT_GT(cTexts, 50);
+  // The German library reached the pages.
+  bool fGerman = false;
+  for (const std::string& krstr : ShownTexts(GermanSheets(), "document-page-0.png")) fGerman = fGerman || krstr == "Beidseitig";
+  EXPECT_TRUE(fGerman) << "the Paper/Output page shows the German two-sided label";
 }
 
 }  // namespace uisheetreader

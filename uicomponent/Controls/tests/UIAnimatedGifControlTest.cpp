@@ -12,6 +12,7 @@
 #include "ByteBuffer.h"
 #include "Gdi.h"
 #include "GdiPens.h"
+#include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformTime.h"
 #include "RecordedReports.h"
@@ -327,7 +328,9 @@ TEST_F(UIAnimatedGifControlTest, GifsOfAnOutsideEncoderDecode) {
   if (std::system(kCommand.c_str()) != 0) GTEST_SKIP() << "ImageMagick makes no GIF here";
   SteppedGifControl o;
   o.Initialize(m_hWnd);
-  ASSERT_TRUE(o.Load(CXString(std::u16string(kPath.begin(), kPath.end()).c_str())));
+  // The control takes the file by its name on the platform: the host path
+  // is the Z: drive's, a rooted name without a drive would be C:'s.
+  ASSERT_TRUE(o.Load(CXString(plat::ToWindowsPath(kPath).c_str())));
   std::remove(kPath.c_str());
   ASSERT_EQ(o.GetFrameCount(), 3);
   EXPECT_EQ(o.GetSize().cx, 6);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AskedTexts.h"
+#include "LanguageTables.h"
 #include "PlatformPath.h"
 #include "SourceTree.h"
 #include "TestProcess.h"
@@ -94,6 +95,20 @@ TEST(TextLibraryCoverageTest, EveryTextTheSuiteAsksForIsWordedInEveryShippedLang
   std::string str;
   for (const std::string& krs : kv) str += krs + "\n";
   EXPECT_TRUE(kv.empty()) << kv.size() << " faults:\n" << str;
+}
+
+// The definition names no text by its English words that the English
+// library holds: such a literal reads in English in every language, where
+// the library's number reads in each one's own words.
+TEST(TextLibraryCoverageTest, TheUIDefinitionNamesTheLibrarysTextsByNumber) {
+  const std::set<std::string> koLiterals = ordantest::LiteralsOfTheUIDefinition(UIDefinitionRecords());
+  ASSERT_GT(koLiterals.size(), 100u);  // the records' literals were found
+  ASSERT_EQ(koLiterals.count("Staple and punch the printed pages."), 1u);
+  std::string strError;
+  const std::map<uint32_t, std::string> kmapEnglish = ordantest::LanguageTableTexts("en-us", &strError);
+  ASSERT_GT(kmapEnglish.size(), 1000u) << strError;
+  for (const auto& [kuId, krstr] : kmapEnglish)
+    EXPECT_EQ(koLiterals.count(krstr), 0u) << "the definition writes \"" << krstr << "\" where the library has text " << kuId;
 }
 
 // The scan finds a text asked for through a helper and a table of a tree of

@@ -466,7 +466,7 @@ TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
   ASSERT_EQ(krv.size(), 2u);
   EXPECT_EQ(krv[0]->getValueEnum(), 5970);
   EXPECT_EQ(krv[0]->getStringRequest(), 23);
-  EXPECT_EQ(UIDecodeTextField(krv[0]->getText()).Compare(u"Colour"), 0);
+  EXPECT_EQ(UIDecodeTextField(krv[0]->getText()).Compare(u"Color"), 0);
   EXPECT_EQ(krv[1]->getValueEnum(), 5971);
   EXPECT_EQ(krv[1]->getStringRequest(), 0);
   EXPECT_EQ(krv[1]->getPosition(), 0);

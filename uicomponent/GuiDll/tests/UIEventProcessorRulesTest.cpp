@@ -2351,7 +2351,7 @@ TEST(UINamedPaperDialogTest, EachPaperDialogHoldsTheNameAndTheAttributesTheEditA
     EXPECT_TRUE(kfOk);
     EXPECT_EQ(strCaption, k.pszCaption);
     EXPECT_EQ(oFound.cEdits, 1) << "the name entry";
-    for (const char16_t* psz : {u"Name:", u"Colour:", u"Type:", u"Weight:"})
+    for (const char16_t* psz : {u"Name:", u"Color:", u"Type:", u"Weight:"})
       EXPECT_NE(std::find(oFound.vLabels.begin(), oFound.vLabels.end(), psz), oFound.vLabels.end()) << ordantest::Narrow(psz);
     for (const char16_t* psz : {u"Size:", u"Punched holes:", u"Coated sides:", u"Coating:", u"Finish:", u"Grain:"})
       EXPECT_EQ(std::find(oFound.vLabels.begin(), oFound.vLabels.end(), psz), oFound.vLabels.end()) << ordantest::Narrow(psz);
@@ -2405,7 +2405,7 @@ TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalo
         vOpened.push_back(kstrCaption);
         const PaperDialogWindows koWindows = FindPaperDialogWindows(hDlg);
         size_t c = 0;
-        for (const char16_t* psz : {u"Name:", u"Type:", u"Colour:", u"Weight:"})
+        for (const char16_t* psz : {u"Name:", u"Type:", u"Color:", u"Weight:"})
           c += std::count(koWindows.vLabels.begin(), koWindows.vLabels.end(), psz);
         vcCombos.push_back(c);
         CancelDialog(hDlg, IDCANCEL);
@@ -2478,7 +2478,7 @@ TEST(UINamedPaperSummaryDialogTest, ThePreferencesDialogRebuildsTheColumnsAfterA
         HWND hNone = nullptr;
         FindListAndButtons(hDlg, hNone, vButtons);
         for (HWND h : vButtons)
-          if (robot.Text(h) == u"Colour column") {
+          if (robot.Text(h) == u"Color column") {
             fBoxFound = true;
             SendMessageW(h, BM_SETCHECK, BST_UNCHECKED, 0);
             SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), reinterpret_cast<LPARAM>(h));

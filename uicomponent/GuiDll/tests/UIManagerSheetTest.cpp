@@ -181,7 +181,7 @@ TEST_F(SheetTest, TheDocumentSheetOpensWithItsPagesOffTabsTextsAndLinkAndOkReach
   EXPECT_EQ(vTitles, kvTitles);
   const std::vector<std::u16string> kvTexts = {u"Choose a one-touch setting to print with.",
                                                u"Paper size, source and output.", u"Orientation, copies and the job.",
-                                               u"Colour and image quality."};
+                                               u"Color and image quality."};
   EXPECT_EQ(vPageTexts, kvTexts);
   for (size_t i = 0; i < vPixels.size(); ++i) {
     SCOPED_TRACE(i);

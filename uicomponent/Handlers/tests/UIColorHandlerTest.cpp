@@ -269,10 +269,10 @@ TEST(UIColorHandler, TheCustomColourDialogsRunThroughTheLauncher) {
     const char16_t* pszNumber;
     const char16_t* pszOption;
     std::u16string strCaption;
-  } kaCases[] = {{2174, true, u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", u"Custom Mapping Colour"},
-                 {2174, false, u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", u"Custom Mapping Colour"},
-                 {2175, true, u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", u"Custom Printing Colour"},
-                 {2175, false, u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", u"Custom Printing Colour"}};
+  } kaCases[] = {{2174, true, u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", u"Custom Mapping Color"},
+                 {2174, false, u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", u"Custom Mapping Color"},
+                 {2175, true, u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", u"Custom Printing Color"},
+                 {2175, false, u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", u"Custom Printing Color"}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(testing::Message() << k.iDialog << " " << k.fOk);
     HandlerModel o;
@@ -337,8 +337,8 @@ TEST(UIColorHandler, TheColourPageButtonsOpenTheCustomColourDialogs) {
     const char16_t* pszOption;
     std::u16string strCaption;
   } kaCases[] = {
-      {u"Custom Mapping Colour...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", u"Custom Mapping Colour"},
-      {u"Custom Printing Colour...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", u"Custom Printing Colour"}};
+      {u"Custom Mapping Color...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", u"Custom Mapping Color"},
+      {u"Custom Printing Color...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", u"Custom Printing Color"}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszButton == kaCases[0].pszButton ? "mapping" : "printing");
     HandlerModel o;
@@ -364,7 +364,7 @@ TEST(UIColorHandler, TheColourPageButtonsOpenTheCustomColourDialogs) {
         371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr));
     EXPECT_TRUE(fFound);
     ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
-    EXPECT_EQ(oLauncher.m_vCaptions[0], u"Colour Options");
+    EXPECT_EQ(oLauncher.m_vCaptions[0], u"Color Options");
     EXPECT_EQ(oLauncher.m_vCaptions[1], k.strCaption);
     EXPECT_TRUE(fSpecifiedWhileOpen);
     EXPECT_EQ(OcOptionText(ro, k.pszOption), u"ordan-custom-color-15");
@@ -392,7 +392,7 @@ TEST(UIColorHandler, CancelFromTheColourPageOrItsCustomColourDialogLeavesTheSett
     bool fFound = false;
     oLauncher.AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
       if (oLauncher.m_cShown != 1) return k.fCustomOk;
-      const int kiButton = DialogLauncher::FindControl(hDlg, u"Custom Mapping Colour...");
+      const int kiButton = DialogLauncher::FindControl(hDlg, u"Custom Mapping Color...");
       fFound = kiButton != 0 && roRobot.Click(hDlg, kiButton);
       return k.fPageOk;
     });
@@ -401,7 +401,7 @@ TEST(UIColorHandler, CancelFromTheColourPageOrItsCustomColourDialogLeavesTheSett
               k.fPageOk);
     EXPECT_TRUE(fFound);
     ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
-    EXPECT_EQ(oLauncher.m_vCaptions[1], u"Custom Mapping Colour");
+    EXPECT_EQ(oLauncher.m_vCaptions[1], u"Custom Mapping Color");
     const bool kfChanged = k.fCustomOk && k.fPageOk;
     EXPECT_EQ(OcOptionText(ro, u"highlight-map-color"), kfChanged ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
     EXPECT_EQ(o.Specified(u"kvnd-priv-ui-custom-mapping-color"), kfChanged);
@@ -420,10 +420,10 @@ TEST(UIColorHandler, TheColourPageOfAPageOverrideSetsThePageOverridesCustomColou
     const char16_t* pszOption;
     bool fOk;
   } kaCases[] = {
-      {u"Custom Mapping Colour...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", true},
-      {u"Custom Mapping Colour...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", false},
-      {u"Custom Printing Colour...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", true},
-      {u"Custom Printing Colour...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", false}};
+      {u"Custom Mapping Color...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", true},
+      {u"Custom Mapping Color...", u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", false},
+      {u"Custom Printing Color...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", true},
+      {u"Custom Printing Color...", u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", false}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(testing::Message() << (k.pszOption[10] == u'm' ? "mapping " : "printing ") << k.fOk);
     HandlerModel o;
@@ -505,8 +505,8 @@ TEST(UIColorHandler, TheColourMenusCustomEntryOpensTheCustomColourDialog) {
         920, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr));
     EXPECT_NE(uCustom, 0u);
     ASSERT_EQ(oLauncher.m_vCaptions.size(), 2u);
-    EXPECT_EQ(oLauncher.m_vCaptions[0], u"Highlight Colour");
-    EXPECT_EQ(oLauncher.m_vCaptions[1], u"Custom Mapping Colour");
+    EXPECT_EQ(oLauncher.m_vCaptions[0], u"Highlight Color");
+    EXPECT_EQ(oLauncher.m_vCaptions[1], u"Custom Mapping Color");
     EXPECT_EQ(OcOptionText(ro, u"highlight-map-color"), kfOk ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
   }
 }
@@ -521,7 +521,7 @@ TEST(UIColorHandler, TheColourPageHasNoCustomColourButtonsWithoutTheFeatures) {
   int cButtons = 0;
   oLauncher.AnswerWith(
       [&](HWND hDlg, plat::DialogRobot&) {
-        for (const char16_t* psz : {u"Custom Mapping Colour...", u"Custom Printing Colour..."}) {
+        for (const char16_t* psz : {u"Custom Mapping Color...", u"Custom Printing Color..."}) {
           const int kiButton = DialogLauncher::FindControl(hDlg, psz);
           if (kiButton != 0 && IsWindowVisible(GetDlgItem(hDlg, kiButton))) ++cButtons;
         }

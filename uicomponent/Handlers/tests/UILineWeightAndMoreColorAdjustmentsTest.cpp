@@ -238,8 +238,8 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, TheDialogsRunThroughTheLauncher) {
     std::u16string strCaption;
   } kaCases[] = {
       {195, false, true, 0u, u"Text and Graphics: RGB"},  {195, true, true, 1u, u"Text and Graphics: RGB"},
-      {195, true, false, 0u, u"Text and Graphics: RGB"},  {203, true, true, 1u, u"Text and Graphics: Greyscale"},
-      {200, true, true, 1u, u"Images: Spot Colours"},      {188, true, true, 1u, u"Colour Adjustments"},
+      {195, true, false, 0u, u"Text and Graphics: RGB"},  {203, true, true, 1u, u"Text and Graphics: Grayscale"},
+      {200, true, true, 1u, u"Images: Spot Colors"},      {188, true, true, 1u, u"Color Adjustments"},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(testing::Message() << k.iDialog << " " << k.fUse << " " << k.fOk);

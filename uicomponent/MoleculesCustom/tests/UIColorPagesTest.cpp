@@ -173,15 +173,15 @@ TEST(UIColorPagesTest, EachPageIsFoundByNumberWithItsMolecules) {
     bool fPreview;
   } kaCases[] = {
       // The basic group shows; the advanced one's balance sliders wait.
-      {371, u"Colour Options", {u"Colour Correction...", u"< Previous", u"Next >", u"Standard", u"Vivid", u"None", u"Lightness", u"Contrast", u"Saturation"},
+      {371, u"Color Options", {u"Color Correction...", u"< Previous", u"Next >", u"Standard", u"Vivid", u"None", u"Lightness", u"Contrast", u"Saturation"},
        {u"Cyan - Red", u"Magenta - Green", u"Yellow - Blue"}, true},
-      {372, u"Colour by Words",
+      {372, u"Color by Words",
        {u"Choose colors", u"Choose an Amount", u"Choose an Adjustment", u"Delete", u"Move Up", u"Move Down"},
        {u"New Sentence"},
        false},
       {373, u"Black and White Options", {u"< Previous", u"Next >", u"Lightness", u"Contrast"}, {}, true},
       // RGB: the HSV group waits.
-      {374, u"Custom Colour", {u"RGB", u"HSV", u"R:", u"G:", u"B:"}, {u"H:", u"S:", u"V:"}, false},
+      {374, u"Custom Color", {u"RGB", u"HSV", u"R:", u"G:", u"B:"}, {u"H:", u"S:", u"V:"}, false},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iDialog);
@@ -332,7 +332,7 @@ TEST(UIColorPagesTest, TheColourByWordsMenuButtonsOpenTheComponentMenus) {
   bool fAmountEnabled = true;
   oLauncher.AnswerWith(
       [&](HWND hDlg, plat::DialogRobot& roRobot) {
-        const int kiColours = DialogLauncher::FindControl(hDlg, u"Colours...");
+        const int kiColours = DialogLauncher::FindControl(hDlg, u"Colors...");
         fAmountEnabled = roRobot.IsEnabled(hDlg, DialogLauncher::FindControl(hDlg, u"Amount..."));
         if (kiColours == 0) return;
         roRobot.DismissMenu([&](HMENU h) { cColourEntries = GetMenuItemCount(h); });
@@ -351,7 +351,7 @@ TEST(UIColorPagesTest, TheCorrectionButtonOpensTheCorrectionMenu) {
   int cEntries = -1;
   oLauncher.AnswerWith(
       [&](HWND hDlg, plat::DialogRobot& roRobot) {
-        const int kiButton = DialogLauncher::FindControl(hDlg, u"Colour Correction...");
+        const int kiButton = DialogLauncher::FindControl(hDlg, u"Color Correction...");
         if (kiButton == 0) return;
         roRobot.DismissMenu([&](HMENU h) { cEntries = GetMenuItemCount(h); });
         roRobot.Click(hDlg, kiButton);

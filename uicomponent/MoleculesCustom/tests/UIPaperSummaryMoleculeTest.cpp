@@ -179,7 +179,7 @@ TEST(UIPaperSummaryMoleculeTest, ThePaperTabsSummaryNamesTheChosenTrayAndEachPro
     const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), DM::VAL_MEDIA_SIZE_OPTION_NA_LETTER));
     const std::vector<std::u16string> kvLines =
         k.uTrayText != 0 ? std::vector<std::u16string>{u"-" + kfnText(k.uTrayText), u"-" + kstrSize}
-                         : std::vector<std::u16string>{u"-" + kstrSize, u"-Colour: " + kfnText(2685),
+                         : std::vector<std::u16string>{u"-" + kstrSize, u"-Color: " + kfnText(2685),
                                                        u"-Type: " + kfnText(1260)};
     SummarySet(oHost, u"kvnd-priv-ui-tray", k.iTray);
     UIMolecule* p = oHost.Make(*kpRecord, true, POINT{10, 10}, 300);
