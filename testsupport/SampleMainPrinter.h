@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "CodeModules.h"
 #include "CoreDriverDevmode.h"
 #include "CryptoProvider.h"
 #include "PlatformPath.h"
@@ -59,7 +60,9 @@ inline bool InstallPluginModules(const std::u16string& krstrDriverFolder, const 
                                  std::filesystem::copy_options::overwrite_existing, ec);
       if (ec) return false;
     }
-    return true;
+    // A later build's copy replaces this one when a module of the folder
+    // loads, as installing again would.
+    return plat::RecordModuleOrigin((oTarget / pszModule).string(), (krBuiltFolder / pszModule).string());
   };
   for (const char* pszModule :
        {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll", "inkpath.dll", "libdrawkit.so", "libpanelkit.so"})

@@ -819,6 +819,9 @@ HRESULT OrdanPrintDriverApiHandler::GetBooleanValue(LPCWSTR pszName, BOOLEAN* pf
     SettingIdentifier oSetting;
     const HRESULT khrSetting = OpenSupportedSetting(CXString(pszName), poServices, oSetting);
     if (FAILED(khrSetting)) return khrSetting;
+    // Another type's setting is the caller's mistake, not the driver's:
+    // read as a Boolean it would raise the unexpected-error box.
+    if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_BOOLEAN) return R::kWrongValueType;
     bool fValue = false;
     const bool kfSpecified =
         poServices->GetBooleanFeature(oSetting).GetValue(fValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
@@ -837,6 +840,8 @@ HRESULT OrdanPrintDriverApiHandler::SetBooleanValue(LPCWSTR pszName, BOOLEAN fVa
     SettingIdentifier oSetting;
     const HRESULT khrSetting = OpenSupportedSetting(CXString(pszName), poServices, oSetting);
     if (FAILED(khrSetting)) return khrSetting;
+    // A Boolean written over another type's setting would break it.
+    if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_BOOLEAN) return R::kWrongValueType;
     poServices->GetBooleanFeature(oSetting).SetValue(fValue != 0);
     return S_OK;
   })

@@ -140,6 +140,9 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   // built-in sources: a model from a stored state that takes a device's
   // restrictions takes it too.
   DataSource& GetCbrDataSource();
+  // The built-in source that keeps the job's resolution and its option in
+  // step: a model from a stored state that takes changes takes it too.
+  DataSource& GetResolutionHandler();
   virtual const UpgradeServices& GetUpgradeServicesRef() const;
   UpgradeServices& GetUpgradeServicesRef() override;
   virtual void DumpCurrentSettings() const;

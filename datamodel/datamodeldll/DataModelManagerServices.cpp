@@ -25,6 +25,7 @@
 #include "OrdanAssert.h"
 #include "PrintWith.h"
 #include "RequiredFeatureHandler.h"
+#include "ResolutionHandler.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
 #include "SettingsContext.h"
@@ -182,6 +183,8 @@ NamedPaperServices& DataModelManager::GetNamedPaperServices() {
 }
 
 DataSource& DataModelManager::GetCbrDataSource() { return *m_apoCbrDataSource; }
+
+DataSource& DataModelManager::GetResolutionHandler() { return *m_apoResolutionHandler; }
 
 CbrServices& DataModelManager::GetCbrServices() {
   if (!m_apoCbrServices)

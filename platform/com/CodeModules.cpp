@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -72,6 +75,81 @@ bool IsWholeSharedObject(const std::string& host) {
   }
   ::close(fd);
   return fWhole;
+}
+
+// The build identity the linker wrote into a whole shared object (its GNU
+// build-id note); empty when there is none.
+std::string BuildIdentity(const std::string& host) {
+  if (!IsWholeSharedObject(host)) return std::string();
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  std::string identity;
+  Elf64_Ehdr header{};
+  if (::pread(fd, &header, sizeof header, 0) == ssize_t(sizeof header)) {
+    for (uint16_t i = 0; identity.empty() && i < header.e_phnum; ++i) {
+      Elf64_Phdr segment{};
+      if (::pread(fd, &segment, sizeof segment, off_t(header.e_phoff + i * sizeof segment)) != ssize_t(sizeof segment) ||
+          segment.p_type != PT_NOTE || segment.p_filesz > 4096)
+        continue;
+      std::string notes(size_t(segment.p_filesz), '\0');
+      if (::pread(fd, notes.data(), notes.size(), off_t(segment.p_offset)) != ssize_t(notes.size())) continue;
+      // Each note: name size, descriptor size, type, then both, 4-aligned.
+      for (size_t at = 0; at + sizeof(Elf64_Nhdr) <= notes.size();) {
+        Elf64_Nhdr note{};
+        std::memcpy(&note, notes.data() + at, sizeof note);
+        const size_t name = (size_t(note.n_namesz) + 3) & ~size_t(3), desc = (size_t(note.n_descsz) + 3) & ~size_t(3);
+        if (name > notes.size() || desc > notes.size() || at + sizeof note + name + desc > notes.size()) break;
+        if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
+            std::memcmp(notes.data() + at + sizeof note, "GNU", 4) == 0) {
+          identity.assign(notes.data() + at + sizeof note + name, note.n_descsz);
+          break;
+        }
+        at += sizeof note + name + desc;
+      }
+    }
+  }
+  ::close(fd);
+  return identity;
+}
+
+constexpr char kOriginSuffix[] = ".origin";
+
+// Copies the file over the target through a file beside it, renamed in
+// place: a process that has the old copy mapped keeps it whole.
+bool ReplaceFile(const std::string& source, const std::string& target) {
+  const std::string kstrTemporary = target + ".refresh-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::copy_file(source, kstrTemporary, std::filesystem::copy_options::overwrite_existing, ec);
+  if (!ec) std::filesystem::permissions(kstrTemporary, std::filesystem::status(target, ec).permissions(), ec);
+  if (!ec && ::rename(kstrTemporary.c_str(), target.c_str()) == 0) return true;
+  std::filesystem::remove(kstrTemporary, ec);
+  return false;
+}
+
+// The copies of the folder whose origin is a module of another build now
+// are made its copies again, resources first so that a copy is never newer
+// than its resources.
+void RefreshInstalledCopies(const std::string& folder) {
+  std::error_code ec;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string kstrRecord = entry.path().string();
+    if (kstrRecord.size() <= sizeof kOriginSuffix ||
+        kstrRecord.compare(kstrRecord.size() - (sizeof kOriginSuffix - 1), std::string::npos, kOriginSuffix) != 0)
+      continue;
+    std::ifstream in(kstrRecord, std::ios::binary);
+    std::string source;
+    std::getline(in, source);
+    if (source.empty()) continue;
+    const std::string kstrInstalled = kstrRecord.substr(0, kstrRecord.size() - (sizeof kOriginSuffix - 1));
+    const std::string kstrInstalledIdentity = BuildIdentity(kstrInstalled);
+    const std::string kstrSourceIdentity = BuildIdentity(source);
+    if (kstrInstalledIdentity.empty() || kstrSourceIdentity.empty() || kstrInstalledIdentity == kstrSourceIdentity)
+      continue;
+    std::error_code ecResources;
+    if (std::filesystem::exists(source + ".rsrc", ecResources) && !ReplaceFile(source + ".rsrc", kstrInstalled + ".rsrc"))
+      continue;
+    ReplaceFile(source, kstrInstalled);
+  }
 }
 
 std::u16string FileNamePart(const std::u16string& path) {
@@ -159,9 +237,14 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     dlclose(pLoaded);
   } else if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA | FILE_EXECUTE, false)) {
     return nullptr;
-  } else if (!IsWholeSharedObject(host)) {
-    SetLastError(ERROR_BAD_FORMAT);
-    return nullptr;
+  } else {
+    // An installed driver's copies of an older build would bind the
+    // libraries of this one.
+    RefreshInstalledCopies(std::filesystem::path(host).parent_path().string());
+    if (!IsWholeSharedObject(host)) {
+      SetLastError(ERROR_BAD_FORMAT);
+      return nullptr;
+    }
   }
   void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_LOCAL | iKeep);
   if (pDl == nullptr) {
@@ -195,6 +278,16 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
 }
 
 void plat::KeepCodeModulesLoaded() { g_fKeepCodeModulesLoaded.store(true, std::memory_order_relaxed); }
+
+bool plat::RecordModuleOrigin(const std::string& krstrInstalledHost, const std::string& krstrSourceHost) {
+  std::error_code ec;
+  const std::string kstrSource = std::filesystem::absolute(krstrSourceHost, ec).string();
+  if (ec) return false;
+  std::ofstream out(krstrInstalledHost + kOriginSuffix, std::ios::binary | std::ios::trunc);
+  out << kstrSource << "\n";
+  out.close();
+  return bool(out);
+}
 
 HMODULE LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   if (lpLibFileName == nullptr) {

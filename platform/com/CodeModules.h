@@ -12,6 +12,8 @@
 // system folder are loaded by LoadLibraryW, any load with a data flag as
 // data (plat::LoadLibraryAsData), which needs only the right to read the
 // file where a module's load also needs the right to execute it.
+#include <string>
+
 #include "PlatcomExport.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
@@ -55,4 +57,16 @@ namespace plat {
 // code in the process. For the coverage fuzzers: their counters point into
 // every module an input loaded, and are cleared before the next input.
 PLATCOM_API void KeepCodeModulesLoaded();
+
+// An installed module's origin: the installer copied the file at
+// krstrInstalledHost from krstrSourceHost (host paths) and records it in
+// "<installed>.origin" beside the copy. Loading a module from that folder
+// later first refreshes every copy of the folder whose origin is now a
+// module of another build (its build identity differs; the copy is whole),
+// with the origin's resources, as installing again would: copies of one
+// folder load one another, and copies of an older build with the libraries
+// of a newer one break the process. A damaged copy stays as it is (its load
+// says so), and so does one whose origin is gone. False when the record
+// could not be written.
+PLATCOM_API bool RecordModuleOrigin(const std::string& krstrInstalledHost, const std::string& krstrSourceHost);
 }  // namespace plat

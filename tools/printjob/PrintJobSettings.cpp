@@ -302,6 +302,28 @@ HRESULT SetSetting(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSett
   return hr;
 }
 
+// A job has one resolution, which two settings hold with the same keywords:
+// the printer's (the one the job ticket carries; it offers only what the
+// device prints) and the platform DEVMODE's (the one the pages are drawn
+// at). Either name sets both, the printer's first, so that a resolution the
+// device does not print is refused with the ones it does.
+constexpr char16_t kszJobResolution[] = u"kvnd-printer-resolution-option";
+constexpr char16_t kszDrawingResolution[] = u"kvnd-ms-resolution";
+
+HRESULT SetResolution(IOrdanDriverSettingsHelper& ro, PrintJobSetting& roSetting) {
+  if (roSetting.strShownName.empty()) roSetting.strShownName = PrintJobNarrow(roSetting.strName);
+  roSetting.strName = kszJobResolution;
+  const HRESULT khr = SetSetting(ro, roSetting);
+  // A printer without its own resolution leaves the platform's to decide.
+  if (khr != R::kUnsupportedFeature && khr != R::kUnknownAttribute) {
+    if (FAILED(khr)) return khr;
+    const HRESULT khrDrawing = ro.SetStringOrKeywordValue(kszDrawingResolution, roSetting.strValue.c_str());
+    return khrDrawing == R::kUnsupportedFeature || khrDrawing == R::kUnknownAttribute ? S_OK : khrDrawing;
+  }
+  roSetting.strName = kszDrawingResolution;
+  return SetSetting(ro, roSetting);
+}
+
 HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<PrintJobSetting>& krvSettings,
                            std::string& rstrWhy) {
   for (PrintJobSetting oSetting : krvSettings) {
@@ -315,7 +337,8 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
       return OrdanSettingsApiResult::kUnknownValue;
     }
     SettingMessages oMessages;
-    const HRESULT khr = SetSetting(ro, oSetting);
+    const bool kfResolution = oSetting.strName == kszJobResolution || oSetting.strName == kszDrawingResolution;
+    const HRESULT khr = kfResolution ? SetResolution(ro, oSetting) : SetSetting(ro, oSetting);
     if (FAILED(khr)) {
       rstrWhy = RefusalText(ro, oSetting, khr, oMessages);
       return khr;
@@ -339,6 +362,7 @@ const char16_t* const kaszJobSettings[] = {
     u"media-col/media-type",
     u"color-effects-type",
     u"print-quality-level",
+    u"kvnd-printer-resolution-option",
     u"sheet-collate",
     u"kvnd-ms-orientation",
     u"output-bin",

@@ -244,7 +244,9 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
   // state so that the state's capabilities and defaults stand over its own:
   // it keeps the page's media type (the effective one) and the job's (its
   // media collection, which the ticket reads) in step while the interface
-  // changes either.
+  // changes either. The resolution handler joins after the state for the
+  // same reason: a job's resolution chosen by its option reaches the
+  // resolution the ticket reads.
   ByteBuffer bufState;
   m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
   bool fSourcesHandedOut = false;
@@ -257,7 +259,8 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
                                                   m_pApplicationFeatureServices, false, false);
     auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
-    std::vector<DataSource*> vpoSources{&apoModel->GetMediaHandler(), apoStateSource.get()};
+    std::vector<DataSource*> vpoSources{&apoModel->GetMediaHandler(), apoStateSource.get(),
+                                        &apoModel->GetResolutionHandler()};
     AddUserInterfaceDataSources(vpoSources);
     AddDeviceDataSource(vpoSources, apoModel.get());
     AddPrinterNameSource(vpoSources);

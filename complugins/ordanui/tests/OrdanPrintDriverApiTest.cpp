@@ -34,6 +34,7 @@
 #include "CoreDriverDevmode.h"
 #include "CXString.h"
 #include "IOrdanDriverSettingsHelper.h"
+#include "MessageBoxPresenter.h"
 #include "Identity.h"
 #include "OrdanPrintDriverApiHandler.h"
 #include "OrdanPortMonitor.h"
@@ -302,6 +303,13 @@ TEST_F(OrdanPrintDriverApiTest, AnApplicationSetsItsJobAndApplyWritesItsDevmode)
     const std::vector<BYTE> kvBefore = vDevmode;
     EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 2), S_OK);
     EXPECT_EQ(apoHelper->CompleteMassFeatureSetOperation(), S_OK);
+    // A caller's mistake is answered by its code, never by a box.
+    std::vector<std::u16string> vBoxes;
+    const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      vBoxes.push_back(kr.strText);
+      return IDOK;
+    });
+    BOOLEAN fValue = 1, fValueSpecified = 1;
     const struct {
       const char* pszCase;
       HRESULT hrActual;
@@ -317,8 +325,16 @@ TEST_F(OrdanPrintDriverApiTest, AnApplicationSetsItsJobAndApplyWritesItsDevmode)
         {"no device, no sides keyword", apoHelper->SetStringOrKeywordValue(u"sides", u"two-sided-long-edge"),
          R::kUnsupportedFeature},
         {"helpers take no integers", apoHelper->SetIntValue(u"user-name.alias", 2), R::kUnknownAttribute},
+        {"Boolean of an integer", apoHelper->GetBooleanValue(u"kvnd-ms-copies", &fValue, &fValueSpecified),
+         R::kWrongValueType},
+        {"Boolean of an option", apoHelper->GetBooleanValue(u"kvnd-job-type", &fValue, &fValueSpecified),
+         R::kWrongValueType},
+        {"Boolean set on an integer", apoHelper->SetBooleanValue(u"kvnd-ms-copies", 1), R::kWrongValueType},
+        {"Boolean set on an option", apoHelper->SetBooleanValue(u"kvnd-job-type", 0), R::kWrongValueType},
     };
+    plat::SetMessageBoxPresenter(kfnPrevious);
     for (const auto& kroCase : kaRefusals) EXPECT_EQ(kroCase.hrActual, kroCase.hrExpected) << kroCase.pszCase;
+    EXPECT_TRUE(vBoxes.empty()) << ordantest::Narrow(CXString(vBoxes.front().c_str()));
     // The user-name override is the driver's own, offered with no device.
     EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"), S_OK);
     BOOLEAN fSupported = 1;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "CodeModules.h"
@@ -140,6 +141,75 @@ TEST_F(CodeModulesTest, LoadsByPathCountsReferencesAndUnloadsWithTheLast) {
   SetLastError(0);
   EXPECT_FALSE(FreeLibrary(h));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// An installed copy whose origin was rebuilt is a copy of the older build:
+// loading a module of its folder makes it the origin's copy again, with the
+// origin's resources. A copy of the same build, a copy with no origin, a
+// damaged copy and one whose origin is gone load as they are.
+TEST_F(CodeModulesTest, AnInstalledCopyOfAnotherBuildThanItsOriginIsRefreshedBeforeItLoads) {
+  namespace fs = std::filesystem;
+  const std::string kstrRebuilt = fs::path(m_host).parent_path().string() + "/rebuilt/samplecode.dll";
+  ASSERT_TRUE(fs::exists(kstrRebuilt)) << kstrRebuilt;
+  const std::string kstrDamaged(4096, 'Z');
+  enum Origin { kSameBuild, kRebuilt, kNone, kGone };
+  const struct {
+    const char* pszCase;
+    Origin eOrigin;
+    bool fDamagedCopy;
+    int iAnswer;  // 0: the load fails as the copy's
+  } kaCases[] = {
+      {"same build", kSameBuild, false, 42}, {"rebuilt origin", kRebuilt, false, 43},
+      {"no origin", kNone, false, 42},       {"origin gone", kGone, false, 42},
+      {"damaged copy", kRebuilt, true, 0},
+  };
+  int iCase = 0;
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszCase);
+    const std::string kstrStore = m_root + "/store" + std::to_string(iCase), kstrDriver = m_root + "/driver" + std::to_string(iCase);
+    ++iCase;
+    fs::create_directories(kstrStore);
+    fs::create_directories(kstrDriver);
+    const std::string kstrOrigin = kstrStore + "/samplecode.dll", kstrCopy = kstrDriver + "/samplecode.dll";
+    fs::copy_file(m_host, kstrOrigin);
+    std::ofstream(kstrOrigin + ".rsrc") << "resources of the first build";
+    fs::copy_file(kstrOrigin, kstrCopy);
+    fs::copy_file(kstrOrigin + ".rsrc", kstrCopy + ".rsrc");
+    if (c.fDamagedCopy) std::ofstream(kstrCopy, std::ios::binary | std::ios::trunc) << "\x7F" "ELF" << kstrDamaged;
+    if (c.eOrigin != kNone) ASSERT_TRUE(plat::RecordModuleOrigin(kstrCopy, kstrOrigin));
+    // The build goes on.
+    if (c.eOrigin == kRebuilt) {
+      fs::copy_file(kstrRebuilt, kstrOrigin, fs::copy_options::overwrite_existing);
+      std::ofstream(kstrOrigin + ".rsrc", std::ios::trunc) << "resources of the second build";
+    }
+    if (c.eOrigin == kGone) fs::remove_all(kstrStore);
+    const std::u16string kstrPath = plat::ToWindowsPath(kstrCopy);
+    const HMODULE h = LoadLibraryExW(kstrPath.c_str(), nullptr, 0);
+    std::ifstream in(kstrCopy + ".rsrc");
+    const std::string kstrResources((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.iAnswer == 0) {
+      EXPECT_EQ(h, nullptr);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
+      EXPECT_EQ(kstrResources, "resources of the first build");
+      continue;
+    }
+    ASSERT_NE(h, nullptr);
+    using Answer = int (*)();
+    const auto pfnAnswer =
+        reinterpret_cast<Answer>(reinterpret_cast<void (*)()>(GetProcAddress(h, "SampleCodeModuleAnswer")));
+    ASSERT_NE(pfnAnswer, nullptr);
+    EXPECT_EQ(pfnAnswer(), c.iAnswer);
+    EXPECT_EQ(kstrResources, c.iAnswer == 43 ? "resources of the second build" : "resources of the first build");
+    EXPECT_TRUE(FreeLibrary(h));
+    EXPECT_FALSE(HostLoaded(kstrCopy));
+    // Nothing is left beside the copy but the record.
+    size_t cFiles = 0;
+    for (const fs::directory_entry& krEntry : fs::directory_iterator(kstrDriver)) {
+      (void)krEntry;
+      ++cFiles;
+    }
+    EXPECT_EQ(cFiles, c.eOrigin == kNone ? 2u : 3u);
+  }
 }
 
 TEST_F(CodeModulesTest, NamesThatAreNotFullPathsLoadNothing) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -529,6 +530,79 @@ TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessag
       EXPECT_EQ(koRun.strErr.find("Restricted values"), std::string::npos) << koRun.strErr;
       EXPECT_EQ(koRun.strOut.rfind("job ", 0), 0u) << koRun.strOut;
     }
+  }
+  StopProgramsOfTheRoot();
+  EXPECT_TRUE(ProgramsOfTheRoot().empty());
+}
+
+// A job's resolution goes by either of its names: the printer's offers the
+// device's resolutions, the ticket carries the one chosen and the pages are
+// drawn at it; one the device does not print is refused with those it does.
+TEST_F(OfficePrinterTest, AJobsResolutionReachesItsTicketAndItsPagesOrIsRefused) {
+  const auto Printjob = [](const std::vector<std::string>& krvArgs) {
+    std::vector<std::string> vArgs{"ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+                                   "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+                                   "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(),
+                                   BuiltProgram("printjob").string()};
+    vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
+    return ordantest::RunProgramApart("/usr/bin/env", vArgs, Folder().string(), Folder().string());
+  };
+  const ordantest::ProgramOutcome koSettings = Printjob({"--help-settings", "Ordan Office C5540 MFP"});
+  EXPECT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
+  EXPECT_NE(koSettings.strOut.find("kvnd-printer-resolution-option: 600 x 600 x 3, 1200 x 1200 x 3 (default 600 x 600 x 3)\n"),
+            std::string::npos)
+      << koSettings.strOut;
+  const fs::path kJob = Folder() / "resolution" / "job.prn";
+  const fs::path kDevmode = Folder() / "resolution" / "devmode.bin";
+  std::error_code ec;
+  fs::create_directories(kJob.parent_path(), ec);
+  const struct {
+    const char* pszSetting;
+    int iDpi;  // 0: refused
+  } kaCases[] = {
+      {nullptr, 600},
+      {"kvnd-printer-resolution-option=1200 x 1200 x 3", 1200},
+      {"kvnd-ms-resolution=1200 x 1200 x 3", 1200},
+      {"kvnd-printer-resolution-option=600 x 600 x 3", 600},
+      {"kvnd-ms-resolution=2400 x 2400 x 3", 0},
+      {"kvnd-printer-resolution-option=2400 x 2400 x 3", 0},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszSetting != nullptr ? c.pszSetting : "no setting");
+    fs::remove(kJob, ec);
+    std::vector<std::string> vArgs;
+    if (c.pszSetting != nullptr) vArgs = {"-o", c.pszSetting};
+    for (const std::string& krstr : {std::string("--output"), kJob.string(), std::string("--save-devmode"),
+                                     kDevmode.string(), std::string("Ordan Office C5540 MFP"),
+                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
+      vArgs.push_back(krstr);
+    const ordantest::ProgramOutcome koRun = Printjob(vArgs);
+    if (c.iDpi == 0) {
+      EXPECT_NE(koRun.iStatus, 0) << koRun.strOut;
+      const std::string kstrName = std::string(c.pszSetting).substr(0, std::string(c.pszSetting).find('='));
+      EXPECT_NE(koRun.strErr.find("printjob: " + kstrName +
+                                  ": '2400 x 2400 x 3' is not one of: 600 x 600 x 3, 1200 x 1200 x 3\n"),
+                std::string::npos)
+          << koRun.strErr;
+      EXPECT_FALSE(fs::exists(kJob));
+      continue;
+    }
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const std::string kstrDpi = std::to_string(c.iDpi);
+    EXPECT_NE(Ticket(Job("resolution")).find("<printer-resolution syntax=\"resolution\">\n\t\t\t<cross-feed syntax=\"integer\">" +
+                                             kstrDpi + "</cross-feed>\n\t\t\t<feed-direction syntax=\"integer\">" +
+                                             kstrDpi + "</feed-direction>"),
+              std::string::npos)
+        << Ticket(Job("resolution"));
+    // The pages are drawn at the job's resolution.
+    // dmPrintQuality and dmYResolution, 16 bits each at bytes 90 and 96.
+    const std::string kstrDevmode = ReadAll(kDevmode);
+    ASSERT_GE(kstrDevmode.size(), 98u);
+    int16_t aiResolution[2] = {};
+    std::memcpy(&aiResolution[0], kstrDevmode.data() + 90, 2);
+    std::memcpy(&aiResolution[1], kstrDevmode.data() + 96, 2);
+    EXPECT_EQ(aiResolution[0], c.iDpi);
+    EXPECT_EQ(aiResolution[1], c.iDpi);
   }
   StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());

@@ -3,7 +3,11 @@
 #include "CodeModules.h"
 #include "PlatformThreadCreation.h"
 
-extern "C" __attribute__((visibility("default"))) int SampleCodeModuleAnswer() { return 42; }
+#ifndef SAMPLE_CODE_MODULE_ANSWER
+#define SAMPLE_CODE_MODULE_ANSWER 42
+#endif
+
+extern "C" __attribute__((visibility("default"))) int SampleCodeModuleAnswer() { return SAMPLE_CODE_MODULE_ANSWER; }
 
 namespace {
 
