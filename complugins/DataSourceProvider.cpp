@@ -8,6 +8,7 @@
 #include "Crc32.h"
 #include "DataCache.h"
 #include "DeviceSettingsManager.h"
+#include "LearningLock.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "Printer.h"
@@ -164,6 +165,19 @@ void DataSourceProvider::DeleteDataModelStateCache(HANDLE hPrinter) { DeleteBlob
 
 void DataSourceProvider::GetDataModelStateCache(HANDLE hPrinter, ByteBuffer& rbufState) {
   GetBlob(hPrinter, kszState, rbufState);
+}
+
+bool DataSourceProvider::StateStoredByAnotherProcess(HANDLE hPrinter, LearningLock& roLearning) {
+  Printer oPrinter(hPrinter);
+  CXString csName, csPort;
+  oPrinter.GetPrinterName(hPrinter, csName);
+  oPrinter.GetPrinterPort(hPrinter, csPort);
+  if (!roLearning.Take({csName, csPort, CXString(kszState)})) return false;
+  // Asked again: a held answer is of before the wait.
+  m_oHeldStateValidity.reset();
+  if (IsValidDataModelStateCache(hPrinter) != 1) return false;
+  roLearning.Release();
+  return true;
 }
 
 void DataSourceProvider::ReleaseDataCache() {

@@ -18,6 +18,7 @@
 class ByteBuffer;
 class DataCache;
 class DataSource;
+class LearningLock;
 
 class DataSourceProvider {
  public:
@@ -69,6 +70,14 @@ class DataSourceProvider {
   virtual void GetDataModelStateCache(HANDLE hPrinter, ByteBuffer& rbufState);
   // Drops the cache object; the stored values stay with the printer.
   virtual void ReleaseDataCache();
+
+  // A model of the printer is about to be built from the sources, with its
+  // device, because the state is not valid. True when the account's other
+  // process that was building it has stored it meanwhile (waited for, a
+  // bounded while): the caller starts from it. False when the caller builds
+  // it: roLearning then holds the account's lock on it, let go once the
+  // state is stored (or given up), so that its other processes wait.
+  bool StateStoredByAnotherProcess(HANDLE hPrinter, LearningLock& roLearning);
 
   // Makes the cache for the printer's port and current model once.
   void InitializeDataCache(HANDLE hPrinter);

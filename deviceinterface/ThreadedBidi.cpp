@@ -1,12 +1,5 @@
 #include "ThreadedBidi.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <mutex>
-#include <set>
-#include <string>
 #include <vector>
 
 #include "DataCache.h"
@@ -20,13 +13,11 @@
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
 #include "PlatformHandles.h"
-#include "PlatformRoot.h"
 #include "Printer.h"
 #include "PlatformThreadCreation.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "ProcmonDiagnosticCounter.h"
-#include "User.h"
 #include "UiCursors.h"
 #include "UiWindows.h"
 
@@ -37,37 +28,6 @@ constexpr DWORD kdwPostInterval = 500;
 constexpr _HKEYREGISTRY_ keCacheHive = static_cast<_HKEYREGISTRY_>(20);
 
 bool IsSignalled(HANDLE h) { return h != nullptr && WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }
-
-// A new account's burst of jobs found every cache of a printer missing at
-// once, and each job asked the one device and wrote the caches itself. The
-// processes of an account that find the same value missing now learn it
-// one at a time: the first asks and writes, the others wait for it (a
-// bounded while: a first one that hangs delays them, never stops them) and
-// take what it wrote. A record lock of the process, so that the thread
-// that writes the cache may let go of it, a killed process holds nothing
-// and a forked child holds nothing of its parent's.
-constexpr int kiLearningWaitMs = 10000;
-constexpr int kiLearningPauseMs = 5;
-// The keys this process holds: its other objects of the same value go on
-// as before rather than wait for what this process itself may have to do.
-// A forked child starts with none.
-std::mutex g_learningLock;
-std::set<std::string> g_learning;
-pid_t g_learningProcess = 0;
-
-// The lock file's name: a hash of the account, printer, port and value
-// (the printer's name is anybody's text).
-std::string LearningKey(const CXString& krcsUser, const CXString& krcsPrinter, const CXString& krcsPort,
-                        const CXString& krcsValue) {
-  unsigned long long ull = 14695981039346656037ull;
-  for (const CXString* kpcs : {&krcsUser, &krcsPrinter, &krcsPort, &krcsValue}) {
-    for (const WCHAR* p = kpcs->GetLpcwstr(); *p != 0; ++p) ull = (ull ^ static_cast<unsigned>(*p)) * 1099511628211ull;
-    ull = (ull ^ 0xFFFFu) * 1099511628211ull;
-  }
-  char sz[17];
-  std::snprintf(sz, sizeof sz, "%016llx", ull);
-  return sz;
-}
 
 ULONGLONG FileTimeValue(const FILETIME& kroTime) {
   return (static_cast<ULONGLONG>(kroTime.dwHighDateTime) << 32) | kroTime.dwLowDateTime;
@@ -515,49 +475,15 @@ bool ThreadedBidi::CacheIsStaleNow() {
   return !HoldsCacheWithinLifetime();
 }
 
+// A new account's burst of jobs found every cache of a printer missing at
+// once, and each job asked the one device and wrote the caches itself.
 bool ThreadedBidi::TakeLearningLock() {
-  if (m_fdLearningLock.load() >= 0) return false;
   if (m_hPrinter == nullptr || m_hPrinter == INVALID_HANDLE_VALUE) return false;
-  const std::string kstrFolder = plat::PlatformRoot::Folder("spooler/learning");
-  if (kstrFolder.empty()) return false;
-  const std::string kstrKey =
-      LearningKey(User::GetUserNameW(), m_oProductData.GetPrinterName(), m_sCachePortName, m_sCacheValueName);
-  {
-    std::lock_guard<std::mutex> oHeld(g_learningLock);
-    if (g_learningProcess != getpid()) {
-      g_learning.clear();
-      g_learningProcess = getpid();
-    }
-    if (!g_learning.insert(kstrKey).second) return false;
-  }
-  const int kfd = open((kstrFolder + "/" + kstrKey + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  bool fHeld = kfd >= 0;
-  struct flock oWhole{};
-  oWhole.l_type = F_WRLCK;
-  oWhole.l_whence = SEEK_SET;
-  for (int iWaited = 0; fHeld && fcntl(kfd, F_SETLK, &oWhole) != 0; iWaited += kiLearningPauseMs) {
-    if (iWaited >= kiLearningWaitMs || IsStopRequested()) fHeld = false;
-    else Sleep(kiLearningPauseMs);
-  }
-  if (!fHeld) {
-    if (kfd >= 0) close(kfd);
-    std::lock_guard<std::mutex> oHeld(g_learningLock);
-    g_learning.erase(kstrKey);
-    return false;
-  }
-  m_strLearningKey = kstrKey;
-  m_fdLearningLock = kfd;
-
-  return true;
+  return m_oLearningLock.Take({m_oProductData.GetPrinterName(), m_sCachePortName, m_sCacheValueName},
+                              LearningLock::kiWaitMs, [this] { return IsStopRequested(); });
 }
 
-void ThreadedBidi::ReleaseLearningLock() {
-  const int kfd = m_fdLearningLock.exchange(-1);
-  if (kfd < 0) return;
-  close(kfd);
-  std::lock_guard<std::mutex> oHeld(g_learningLock);
-  g_learning.erase(m_strLearningKey);
-}
+void ThreadedBidi::ReleaseLearningLock() { m_oLearningLock.Release(); }
 
 bool ThreadedBidi::RetrieveCachedBidiData() {
   m_bCachedDataUnpacked = false;

@@ -18,7 +18,6 @@
 // through the model before destroying it: the objects registered there stop
 // their threads and forget the model.
 #include <atomic>
-#include <string>
 
 #include "ByteBuffer.h"
 #include "CXString.h"
@@ -26,6 +25,7 @@
 #include "DataModelIds.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
+#include "LearningLock.h"
 #include "MessageOnlyWindow.h"
 #include "PlatformThreadCreation.h"
 #include "PlatformTypes.h"
@@ -199,6 +199,5 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   // the cache is written, or when the object stops.
   bool TakeLearningLock();
   void ReleaseLearningLock();
-  std::atomic<int> m_fdLearningLock{-1};
-  std::string m_strLearningKey;
+  LearningLock m_oLearningLock;
 };

@@ -9,6 +9,7 @@
 #include "DataSourceProviderWithDataSources.h"
 #include "ExceptionClasses.h"
 #include "ExecutionContextStack.h"
+#include "LearningLock.h"
 #include "MSDeviceCapabilities.h"
 #include "MsDevmodeBase.h"
 #include "MsFeatureManager.h"
@@ -155,8 +156,13 @@ void DataSourceProviderWithDataSources::PrepDataSourcesAndInstantiateDataModel(
   // the job gets a model of none, and that is what would be stored.
   // The build asks the state's validity again; the device's link may change
   // what the state is checked against.
+  // An account's processes that find the state missing at once build it
+  // one at a time: the others wait and start from the first one's state,
+  // asking the device nothing, where each had asked it everything.
   DataSourceProvider::HeldStateValidity oHeld(roWorkflow);
-  if (roWorkflow.GetDataModelManager() == nullptr && roWorkflow.IsValidDataModelStateCache(hPrinter) != 1) {
+  LearningLock oLearning;
+  if (roWorkflow.GetDataModelManager() == nullptr && roWorkflow.IsValidDataModelStateCache(hPrinter) != 1 &&
+      !roWorkflow.StateStoredByAnotherProcess(hPrinter, oLearning)) {
     roWorkflow.CreateDeviceDataSource(hPrinter);
     oHeld.Forget();
   }

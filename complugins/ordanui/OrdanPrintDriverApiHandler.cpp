@@ -24,6 +24,7 @@
 #include "InterpretedState.h"
 #include "BooleanFeatureRef.h"
 #include "LastError.h"
+#include "LearningLock.h"
 #include "ListOfFeaturesCapability.h"
 #include "ListOfFeaturesRef.h"
 #include "MSDeviceCapabilities.h"
@@ -357,7 +358,7 @@ HRESULT OrdanPrintDriverApiHandler::CreateDevmodeSessionObject(LONG lAccessKey, 
 
 // --- The model --------------------------------------------------------------
 
-HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
+HRESULT OrdanPrintDriverApiHandler::InitializeDataSources(LearningLock& roLearning) {
   const bool kfProperties = m_eSessionKind == kPrinterProperties;
   TextResourceLoader::Initialize(m_hPrinter, false);
   const HRESULT khr = m_oWorkflow.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter) ? S_OK : E_FAIL;
@@ -413,7 +414,10 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
   // The device itself joins too: what it allows the calling user (its
   // restrictions) is known only to it. A learned printer's device is asked
   // only when the user's restrictions are not known from its last answer.
-  const bool kfLearned = m_oWorkflow.IsValidDataModelStateCache(m_hPrinter) == 1;
+  // Another session of the account that is learning the printer is waited
+  // for: its state makes this one a learned printer's too.
+  const bool kfLearned = m_oWorkflow.IsValidDataModelStateCache(m_hPrinter) == 1 ||
+                         m_oWorkflow.StateStoredByAnotherProcess(m_hPrinter, roLearning);
   m_oWorkflow.CreateDeviceDataSource(m_hPrinter, kfLearned ? kdwLearnedDeviceAnswerWait : INFINITE, kfLearned);
   return khr;
 }
@@ -425,7 +429,9 @@ HRESULT OrdanPrintDriverApiHandler::CreateFeatureServicesOnFirstUse(DataModelFea
     return S_OK;
   }
   try {
-    const HRESULT khr = InitializeDataSources();
+    // Let go once the model, and with it the state, is built.
+    LearningLock oLearning;
+    const HRESULT khr = InitializeDataSources(oLearning);
     if (FAILED(khr)) return khr;
     WorkflowBase* poFlow = m_oWorkflow.GetWorkflowPtr();
     // The session's DEVMODE holds the job: the workflow takes its settings

@@ -18,6 +18,7 @@
 #include "XDevmode.h"
 
 class DataModelFeatureServices;
+class LearningLock;
 class ProductData;
 class SettingIdentifier;
 class ValueId;
@@ -128,7 +129,9 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   HRESULT CreateFeatureServicesOnFirstUse(DataModelFeatureServices** ppServices);
   // Opens or closes a mass feature set on the model, made on first use.
   HRESULT MassFeatureSetStep(const char16_t* kpszOperation, void (DataModelFeatureServices::*pfnStep)());
-  HRESULT InitializeDataSources();
+  // roLearning holds the account's lock on the printer's model state when
+  // this session builds it (the model is then built from the sources).
+  HRESULT InitializeDataSources(LearningLock& roLearning);
   void PopulateVersionInformationStruct();
 
   Resolved ResolveName(const CXString& krcsName, NameOperation eOperation) const;

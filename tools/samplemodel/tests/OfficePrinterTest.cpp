@@ -784,4 +784,56 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
 }
 
+// A new account's first jobs, started at once, ask the device what one such
+// job asks, not each of them all of it: the first learns the printer, the
+// others wait for it and start from what it stored. A plain job and a job
+// with settings (whose session learns the printer its own way) alike.
+TEST_F(OfficePrinterTest, ANewAccountsJobsStartedAtOnceAskTheDeviceAsOneJobDoes) {
+  constexpr int kcJobs = 6;
+  const struct {
+    const char* pszAlone;
+    const char* pszAtOnce;
+    std::vector<std::string> vChoices;
+  } kaCases[] = {{"nova", "orla", {}}, {"pia", "quinn", {"--copies", "2", "--sides", "two-sided-long-edge"}}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.vChoices.empty() ? "a plain job" : "a job with settings");
+    // The device's requests while the account's jobs ran.
+    const auto Jobs = [&](const char* pszAccount, int cJobs) {
+      s_pDevice->Web().ClearRequests();
+      std::vector<std::thread> vJobs;
+      std::vector<ordantest::ProgramOutcome> vRuns(static_cast<size_t>(cJobs));
+      std::error_code ec;
+      for (int i = 0; i < cJobs; ++i) {
+        const fs::path kFolder = Folder() / "atonce" / (std::string(pszAccount) + std::to_string(i));
+        fs::create_directories(kFolder, ec);
+        std::vector<std::string> vArgs{std::string("ORDAN_ACCOUNT=") + pszAccount,
+                                       "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+                                       "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+                                       "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(),
+                                       BuiltProgram("printjob").string()};
+        vArgs.insert(vArgs.end(), c.vChoices.begin(), c.vChoices.end());
+        for (const std::string& krstr : {std::string("--output"), (kFolder / "job.prn").string(),
+                                         std::string("Ordan Office C5540 MFP"),
+                                         ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
+          vArgs.push_back(krstr);
+        vJobs.emplace_back([&vRuns, i, vArgs, kFolder] {
+          vRuns[size_t(i)] = ordantest::RunProgramApart("/usr/bin/env", vArgs, kFolder.string(), kFolder.string());
+        });
+      }
+      for (std::thread& ro : vJobs) ro.join();
+      for (const ordantest::ProgramOutcome& kro : vRuns) EXPECT_EQ(kro.iStatus, 0) << kro.strErr;
+      std::string strAsked;
+      const std::vector<ordantest::LoopbackHttpServer::Request> kvRequests = s_pDevice->Web().Requests();
+      for (const auto& kr : kvRequests) strAsked += kr.strPath + "\n";
+      return std::make_pair(kvRequests.size(), strAsked);
+    };
+    const auto [kcAlone, kstrAlone] = Jobs(c.pszAlone, 1);
+    EXPECT_GT(kcAlone, 0u) << "a new account's job did not ask the device";
+    const auto [kcAtOnce, kstrAtOnce] = Jobs(c.pszAtOnce, kcJobs);
+    EXPECT_LE(kcAtOnce, kcAlone) << "one job asked:\n" << kstrAlone << kcJobs << " jobs at once asked:\n" << kstrAtOnce;
+  }
+  StopProgramsOfTheRoot();
+  EXPECT_TRUE(ProgramsOfTheRoot().empty());
+}
+
 }  // namespace officeprintertest
