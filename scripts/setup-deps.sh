@@ -4,6 +4,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config ccache
   clang-14 libclang-rt-14-dev
+  llvm-14  # llvm-symbolizer: the sanitizers name a report's frames, and match the leak checker's suppressions, with it
   lld  # ld.lld on the path, for GCC's -fuse-ld=lld too (lld-14 alone names it ld.lld-14)
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libsqlite3-dev

@@ -116,6 +116,10 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # print_suppressions=0: a program a test runs (printjob measuring its text
   # with fontconfig) would end its standard error with the list of
   # suppressions used, which the tests read as the program's own messages.
+  # The symbolizer by its full path: llvm-14 installs it under a versioned
+  # name only, and a sanitizer that cannot start one writes a warning into
+  # every program's standard error, which tests read as the program's own.
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
   ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:malloc_context_size=16 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error
 fi
