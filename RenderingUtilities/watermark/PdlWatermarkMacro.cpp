@@ -23,6 +23,7 @@
 #include "Printer.h"
 #include "ProductData.h"
 #include "Spooler.h"
+#include "UTF8Ini.h"
 #include "WatermarkIniApi.h"
 
 namespace {
@@ -257,6 +258,8 @@ PDLMACRO* BuildWatermarkMacro(LPCWSTR pszTempFile, LPCWSTR pszIniPath, int iPdlF
   const bool fRead = WmMacroReadFile(pszTempFile, strFile);
   DeleteFileW(pszTempFile);
   if (!fRead) return nullptr;
+  // The macro id and the watermark's kind: one read of the file.
+  const UTF8Ini::ReadBatch kBatch;
   const int iMacro = xWmGetMacroId(pszIniPath);
 
   if (iPdlFlags & kiWmPdlPostScript) {

@@ -14,6 +14,7 @@
 #include "PlatformHandles.h"
 #include "PlatformTime.h"
 #include "TextResourceLoader.h"
+#include "UTF8Ini.h"
 #include "WatermarkIniApi.h"
 
 namespace {
@@ -113,6 +114,9 @@ int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DE
             LPWSTR pszIniPath, void* hOutFile, int iPdlFlags, SIZE halftoneSize, ByteBuffer& rHalftoneMatrix,
             ByteBuffer& rToneTable, int iScreenCompatible) {
   WmDrawOutputFile oOut(hOutFile);
+  // The version, the kind and every value of the watermark are reads of the
+  // one file: it is read once.
+  const UTF8Ini::ReadBatch kBatch;
   const int kiResolution = WmDrawResolution(hdc, iId, pDevmode, pszIniPath);
   if (kiResolution <= 0) return 0;
   const CXString kcsIniPath(pszIniPath);
@@ -146,6 +150,9 @@ int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DE
 int UIxWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DEVMODEW* pDevmode, int iScalePercent,
               LPWSTR pszIniPath, void* hOutFile) {
   WmDrawOutputFile oOut(hOutFile);
+  // The version, the kind and every value of the watermark are reads of the
+  // one file: it is read once.
+  const UTF8Ini::ReadBatch kBatch;
   const int kiResolution = WmDrawResolution(hdc, iId, pDevmode, pszIniPath);
   if (kiResolution <= 0) return 0;
   const CXString kcsIniPath(pszIniPath);

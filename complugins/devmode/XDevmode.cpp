@@ -27,6 +27,7 @@
 #include "OrdanDebugMsg.h"
 #include "PageSize.h"
 #include "PersistentAttributes.h"
+#include "PersistentAttributesLists.h"
 #include "Printer.h"
 #include "ValueId.h"
 
@@ -208,10 +209,7 @@ AttributeBytesIndexedList& XDevmode::GetAttributeBytesIndexedListRef(
     return *m_apoCachedList;
   }
 
-  const PersistentAttributes koState(*kitData->second, false, nullptr);
-  AttributeBytesRawList oRawList;
-  koState.GetAttributeBytesListForNameSpace(koNameSpaceId, oRawList);
-  m_apoCachedList->ImportFromRawList(oRawList);
+  PersistentAttributesLists::ImportNameSpaceList(kitData->second, koNameSpaceId, *m_apoCachedList);
   m_lCachedNameSpaceId = klId;
 
   if (kfCacheable) {

@@ -36,42 +36,46 @@ size_t KeywordCount(size_t iRow) {
   return c;
 }
 
-bool AllExist(std::initializer_list<const CXString*> kKeywords) {
-  for (const CXString* kpcs : kKeywords)
-    if (!FeatureId::DoesFeatureIdExist(*kpcs)) return false;
+// The feature of each keyword, each looked up once, in order; false at the
+// first keyword the dictionary does not know (the rest not looked up).
+bool FindAll(std::initializer_list<std::pair<const CXString*, FeatureId*>> kKeywords) {
+  for (const auto& [kpcsKeyword, poFeature] : kKeywords)
+    if (!FeatureId::FindFeatureId(*kpcsKeyword, *poFeature)) return false;
   return true;
 }
 
 }  // namespace
 
 void AddFeaturePriorityEntry(std::vector<SettingIdentifier>& rvList, const CXString& krcsLeaf) {
-  if (!AllExist({&krcsLeaf})) return;
-  const FeatureId koLeaf(krcsLeaf);
-  if (!FeatureId::DoesFeatureIdExist(koLeaf.GetFeatureEnum())) return;
-  rvList.emplace_back(koLeaf);
+  FeatureId oLeaf;
+  if (!FindAll({{&krcsLeaf, &oLeaf}})) return;
+  if (!FeatureId::DoesFeatureIdExist(oLeaf.GetFeatureEnum())) return;
+  rvList.emplace_back(oLeaf);
 }
 
 void AddFeaturePriorityEntry(std::vector<SettingIdentifier>& rvList, const CXString& krcsContext,
                              const CXString& krcsLeaf) {
-  if (!AllExist({&krcsContext, &krcsLeaf})) return;
-  const FeatureId koContext(krcsContext);
+  FeatureId oContext, oLeaf;
+  if (!FindAll({{&krcsContext, &oContext}, {&krcsLeaf, &oLeaf}})) return;
   SettingIdentifier oEntry;
-  if (koContext.GetFeatureEnum() != DM::FEAT_JOB) oEntry.PushFeature(koContext);
-  oEntry.PushFeature(FeatureId(krcsLeaf));
+  if (oContext.GetFeatureEnum() != DM::FEAT_JOB) oEntry.PushFeature(oContext);
+  oEntry.PushFeature(oLeaf);
   rvList.push_back(std::move(oEntry));
 }
 
 void AddFeaturePriorityEntry(std::vector<SettingIdentifier>& rvList, const CXString& krcsFirst,
                              const CXString& krcsSecond, const CXString& krcsLeaf) {
-  if (!AllExist({&krcsFirst, &krcsSecond, &krcsLeaf})) return;
-  rvList.emplace_back(FeatureId(krcsFirst), FeatureId(krcsSecond), FeatureId(krcsLeaf));
+  FeatureId oFirst, oSecond, oLeaf;
+  if (!FindAll({{&krcsFirst, &oFirst}, {&krcsSecond, &oSecond}, {&krcsLeaf, &oLeaf}})) return;
+  rvList.emplace_back(oFirst, oSecond, oLeaf);
 }
 
 void AddFeaturePriorityEntry(std::vector<SettingIdentifier>& rvList, const CXString& krcsFirst,
                              const CXString& krcsSecond, const CXString& krcsThird, const CXString& krcsLeaf) {
-  if (!AllExist({&krcsFirst, &krcsSecond, &krcsThird, &krcsLeaf})) return;
-  SettingIdentifier oEntry{FeatureId(krcsFirst), FeatureId(krcsSecond), FeatureId(krcsThird)};
-  oEntry.PushFeature(FeatureId(krcsLeaf));
+  FeatureId oFirst, oSecond, oThird, oLeaf;
+  if (!FindAll({{&krcsFirst, &oFirst}, {&krcsSecond, &oSecond}, {&krcsThird, &oThird}, {&krcsLeaf, &oLeaf}})) return;
+  SettingIdentifier oEntry{oFirst, oSecond, oThird};
+  oEntry.PushFeature(oLeaf);
   rvList.push_back(std::move(oEntry));
 }
 

@@ -2,6 +2,7 @@
 
 #include "DebugOutput.h"
 #include "CXString.h"
+#include "DebugMessageManager.h"
 #include "ExecutionContextStack.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
@@ -29,6 +30,11 @@ LPCWSTR BannerTitleOf(CheckKind eKind) {
 void ReportFailedCheck(CheckKind eKind, const char* pszCondition, const CheckSite& kroSite, LPCWSTR pszFormat,
                        const plat::FormatArg* pArgs, size_t cArgs, bool fArgumentsRaised, bool fWithStack) noexcept {
   try {
+    // With the debug messages off nothing takes the report: its place and
+    // message cost more to describe than most checks that fail, and a job
+    // fails a couple of hundred (values without a display text).
+    const DebugMessageManager& krManager = GetDebugMessageManager();
+    if (!krManager.IsInitialized() || !krManager.IsEnabled() || !krManager.AreMessagesEnabledByConfiguration()) return;
     CXString csMessage;
     if (fArgumentsRaised) {
       csMessage = OrdanException::kszCrashedArgumentsText;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytes.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
@@ -596,3 +597,24 @@ TEST_F(XDevmodeUserDefaultTest, WithoutTheUsersOwnDefaultThePrintersServesAndWit
 }
 
 }  // namespace
+
+TEST_F(XDevmodeTest, ObjectsOfEitherKindOverTheSameSettingsShareOneImportOfThem) {
+  auto dm = MakeDevmode(
+      Core::PostScript, 200,
+      Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 3)}}))}}));
+  auto copy = dm;  // the same bytes elsewhere
+  const AttributeBytesFeatureId koSides(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED);
+  Wrapped first(dm.get());
+  const AttributeBytes* kpRecord = first.oPlain.GetAttributeBytesIndexedListRef().GetAttributeBytesPtr(koSides);
+  ASSERT_NE(kpRecord, nullptr);
+  Wrapped again(dm.get()), elsewhere(copy.get());
+  for (XDevmode* p : {&first.oCached, &again.oPlain, &again.oCached, &elsewhere.oPlain, &elsewhere.oCached}) {
+    EXPECT_EQ(p->GetAttributeBytesIndexedListRef().GetAttributeBytesPtr(koSides), kpRecord);
+    EXPECT_EQ(IntegerOf(p->GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), 3);
+  }
+  // Settings stored since read as stored.
+  ASSERT_TRUE(again.oPlain.StoreItem(
+      1, StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 4)}})));
+  EXPECT_EQ(IntegerOf(again.oPlain.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), 4);
+  EXPECT_EQ(IntegerOf(first.oPlain.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), 3);
+}

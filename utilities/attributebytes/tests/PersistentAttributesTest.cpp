@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "../../compression/tests/CompressionTestSupport.h"
 #include "AttributeBytes.h"
@@ -16,7 +17,9 @@
 #include "DebugMessageManager.h"
 #include "CurrentBuildDriverVersion.h"
 #include "ExceptionClasses.h"
+#include "AttributeBytesIndexedList.h"
 #include "PersistentAttributes.h"
+#include "PersistentAttributesLists.h"
 
 using namespace compresstest;
 
@@ -233,4 +236,87 @@ TEST_F(PersistentAttributesTest, DumpOfStateData) {
   EXPECT_TRUE(AnyRecordedLineContains(u"m_dwFormatVersion = 0x20070001 (expecting 0x20070001)"));
   EXPECT_TRUE(AnyRecordedLineContains(u"Size of the AttributeBytesNameSpaces data = "));
   EXPECT_THROW(PersistentAttributes::DumpStateData(ByteBuffer(10, 0), true), ExceptionMissingOrBadPersistentAttributesFormat);
+}
+
+namespace {
+
+OdqSharedPtr<ByteBuffer> SharedState(const AttributeBytesNameSpaces& kroNameSpaces) {
+  return OdqSharedPtr<ByteBuffer>::Make(PersistentAttributes(kroNameSpaces).GetPersistentAttributesState());
+}
+
+AttributeBytesIndexedList ImportedList(const OdqSharedPtr<ByteBuffer>& krspState, LONG lNameSpace) {
+  AttributeBytesIndexedList list;
+  PersistentAttributesLists::ImportNameSpaceList(krspState, AttributeBytesNameSpacesId(lNameSpace), list);
+  return list;
+}
+
+// The integer records of the features the tests use (5, 7, 100 and 101),
+// and nothing else held.
+std::vector<std::pair<LONG, LONG>> RecordsOf(const AttributeBytesIndexedList& kroList) {
+  std::vector<std::pair<LONG, LONG>> records;
+  for (LONG lFeature : {5, 7, 100, 101}) {
+    bool fFound = false;
+    const LONG lValue = kroList.GetIntegerValue(AttributeBytesFeatureId(lFeature), &fFound);
+    if (fFound) records.emplace_back(lFeature, lValue);
+  }
+  EXPECT_EQ(kroList.GetNumberOfAttributeBytes(), records.size());
+  return records;
+}
+
+}  // namespace
+
+TEST_F(PersistentAttributesTest, ANameSpacesListIsImportedOnceForTheSameBytesAndAfreshForOthers) {
+  const auto spA = SharedState(SomeNameSpaces());
+  const auto spSameBytes = OdqSharedPtr<ByteBuffer>::Make(*spA);
+  AttributeBytesNameSpaces other;
+  other.SetNameSpaceAttributes(AttributeBytesNameSpacesId(1), ListOf({{100, 9}}));
+  const auto spB = SharedState(other);
+
+  const AttributeBytesIndexedList first = ImportedList(spA, 1);
+  ASSERT_EQ(RecordsOf(first), (std::vector<std::pair<LONG, LONG>>{{100, 1}, {101, 2}}));
+  const AttributeBytes* kpFirstRecord = first.GetAttributeBytesPtr(AttributeBytesFeatureId(100));
+  struct Case {
+    const char* name;
+    OdqSharedPtr<ByteBuffer> spState;
+    LONG lNameSpace;
+    std::vector<std::pair<LONG, LONG>> vRecords;
+    bool fSharesTheFirstImport;
+  };
+  const Case cases[] = {
+      {"the same buffer", spA, 1, {{100, 1}, {101, 2}}, true},
+      {"the same bytes in another buffer", spSameBytes, 1, {{100, 1}, {101, 2}}, true},
+      {"another name space of the bytes", spA, 3, {{7, -5}}, false},
+      {"a name space the state lacks", spA, 2, {}, false},
+      {"other bytes", spB, 1, {{100, 9}}, false},
+      {"the first again", spA, 1, {{100, 1}, {101, 2}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AttributeBytesIndexedList list = ImportedList(c.spState, c.lNameSpace);
+    EXPECT_EQ(RecordsOf(list), c.vRecords);
+    EXPECT_EQ(list.GetAttributeBytesPtr(AttributeBytesFeatureId(100)) == kpFirstRecord, c.fSharesTheFirstImport);
+  }
+
+  // Past the states kept, each still reads as it holds.
+  for (LONG lValue = 20; lValue < 30; ++lValue) {
+    AttributeBytesNameSpaces many;
+    many.SetNameSpaceAttributes(AttributeBytesNameSpacesId(1), ListOf({{100, lValue}}));
+    EXPECT_EQ(RecordsOf(ImportedList(SharedState(many), 1)), (std::vector<std::pair<LONG, LONG>>{{100, lValue}}));
+  }
+  EXPECT_EQ(RecordsOf(ImportedList(spA, 1)), (std::vector<std::pair<LONG, LONG>>{{100, 1}, {101, 2}}));
+}
+
+TEST_F(PersistentAttributesTest, ADamagedStatesListThrowsAndLeavesTheListAsItWas) {
+  const auto spGood = SharedState(SomeNameSpaces());
+  auto spDamaged = OdqSharedPtr<ByteBuffer>::Make(*spGood);
+  (*spDamaged)[spDamaged->size() - 1] = '6';
+  for (int pass = 0; pass < 2; ++pass) {  // nothing of the failed read is kept
+    SCOPED_TRACE(pass);
+    AttributeBytesIndexedList list;
+    list.SetAttributeBytes(AttributeBytesFeatureId(5), AttributeBytesIntegerValue(5));
+    EXPECT_THROW(PersistentAttributesLists::ImportNameSpaceList(spDamaged, AttributeBytesNameSpacesId(1), list),
+                 ExceptionMissingOrBadCompressedBufferFooter);
+    EXPECT_EQ(RecordsOf(list), (std::vector<std::pair<LONG, LONG>>{{5, 5}}));
+  }
+  EXPECT_EQ(RecordsOf(ImportedList(spGood, 1)), (std::vector<std::pair<LONG, LONG>>{{100, 1}, {101, 2}}));
 }
