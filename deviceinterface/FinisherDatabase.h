@@ -61,6 +61,12 @@ class HUBMODEL_API FinisherDatabase {
   friend class FinisherDatabaseTestAccess;
 
   bool ParseandBuildFinisherDBEntries(const ByteBuffer& krbufDocument);
+  // Adds the units of a plain document read as a stream; false (with what
+  // it added left to be cleared) when the document needs the tree's reading.
+  bool ReadPlainDocument(const ByteBuffer& krbufDocument);
+  // Adds the units of any document through its tree; false, reported, when
+  // it cannot be read.
+  bool ReadDocumentTree(const ByteBuffer& krbufDocument);
   void CopyMissingEntriesFrom(const FinisherDatabase& kroOther);
   bool HoldsOnlyFixedValues() const;
 
