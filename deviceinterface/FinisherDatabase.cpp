@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -44,16 +45,17 @@ DM::tagValueEnum FinisherDbResolve(DM::tagFeatureEnum eFeature, const CXString& 
   return ValueId(FeatureId(eFeature), krcsKeyword).GetValueEnum();
 }
 
-// Calls add with each "value" of the unit's "finishings", in document order.
-template <class Add>
-void FinisherDbForEachFinishing(XmlDomNode& roUnit, Add add) {
+// The text of each "value" of the unit's "finishings", in document order.
+std::vector<CXString> FinisherDbFinishingTexts(XmlDomNode& roUnit) {
+  std::vector<CXString> v;
   std::unique_ptr<XmlDomNode> apoList = roUnit.FindNamedChildElementNode(CXString(u"finishings"));
-  if (!apoList->isValid()) return;
+  if (!apoList->isValid()) return v;
   for (std::unique_ptr<XmlDomNode> apoValue = apoList->getFirstChild(); apoValue && apoValue->isValid();
        XmlDomNode::StepToNextSibling(apoValue)) {
     if (apoValue->isElementNode() && CXString::CXStringEqualsWideString(apoValue->getNodeName(), u"value"))
-      add(FinisherDbResolve(DM::FEAT_FINISHINGS, apoValue->GetTextValue()));
+      v.push_back(apoValue->GetTextValue());
   }
+  return v;
 }
 
 bool FinisherDbIsFixedValue(DM::tagValueEnum e) { return e < DM::VAL_FIRST_DYNAMIC_ENUM_VALUE; }
@@ -69,9 +71,10 @@ class FinisherDbPlainReading {
  public:
   explicit FinisherDbPlainReading(std::string_view kDocument) : m_kDocument(kDocument) {}
 
-  // Hands each unit to the adder of its kind; false when the tree must read it.
-  template <class AddFinisher, class AddPuncher>
-  bool Read(AddFinisher addFinisher, AddPuncher addPuncher) {
+  // Hands each unit to add (output unit or not, its name, its finishings,
+  // whether it takes a template); false when the tree must read it.
+  template <class Add>
+  bool Read(Add add) {
     const std::string_view kDoc = m_kDocument;
     size_t i = 0;
     if (kDoc.substr(0, 5) == "<?xml") {
@@ -107,7 +110,7 @@ class FinisherDbPlainReading {
       if (kfEnd) {
         if (j >= kDoc.size() || kDoc[j] != '>' || vOpen.empty() || vOpen.back() != kName) return false;
         vOpen.pop_back();
-        EndElement(vOpen.size(), addFinisher, addPuncher);
+        EndElement(vOpen.size(), add);
         fRootClosed = vOpen.empty();
         i = j + 1;
         continue;
@@ -117,7 +120,7 @@ class FinisherDbPlainReading {
         return false;
       StartElement(kName, vOpen.size());
       if (kfEmpty) {
-        EndElement(vOpen.size(), addFinisher, addPuncher);
+        EndElement(vOpen.size(), add);
         fRootClosed = vOpen.empty();
       } else {
         vOpen.push_back(kName);
@@ -232,16 +235,15 @@ class FinisherDbPlainReading {
     return true;
   }
 
-  template <class AddFinisher, class AddPuncher>
-  void EndElement(size_t cDepth, AddFinisher& addFinisher, AddPuncher& addPuncher) {
+  template <class Add>
+  void EndElement(size_t cDepth, Add& add) {
     if (m_eCapture != kNoText && cDepth == CaptureDepth()) m_eCapture = kNoText;
     if (cDepth == 2) m_fInFinishings = false;
     if (cDepth != 1 || m_eUnit == kNone) return;
     const Kind keUnit = m_eUnit;
     m_eUnit = kNone;
     if (!m_fName) return;
-    if (keUnit == kOutputUnit) addFinisher(m_strName, m_vstrValues, m_fTemplate);
-    else addPuncher(m_strName, m_vstrValues);
+    add(keUnit == kOutputUnit, m_strName, m_vstrValues, keUnit == kOutputUnit && m_fTemplate);
   }
 
   static constexpr std::string_view kszFinisherDbOutputUnitBytes = "installable-output-delivery-unit-actual";
@@ -376,30 +378,46 @@ bool FinisherDatabase::ReadDocumentTree(const ByteBuffer& krbufDocument) {
 
 bool FinisherDatabase::ReadPlainDocument(const ByteBuffer& krbufDocument) {
   const std::string_view kDocument(reinterpret_cast<const char*>(krbufDocument.getLpbyte()), krbufDocument.getDword());
-  const auto kfnResolve = [](DM::tagFeatureEnum eFeature, const std::string& krstrKeyword) {
-    return FinisherDbResolve(eFeature, CXString(std::u16string(krstrKeyword.begin(), krstrKeyword.end()).c_str()));
-  };
-  const auto kfnValues = [&](auto& rapoEntry, const std::vector<std::string>& krvstrValues) {
-    for (const std::string& krstr : krvstrValues) rapoEntry->addFinishingValue(kfnResolve(DM::FEAT_FINISHINGS, krstr));
-  };
+  const auto kfnText = [](const std::string& krstr) { return CXString(std::u16string(krstr.begin(), krstr.end()).c_str()); };
+  // A document names a few finishings many times: each is resolved once.
+  std::map<std::string, DM::tagValueEnum, std::less<>> mFinishings;
+  std::vector<DM::tagValueEnum> veValues;
   try {
     return FinisherDbPlainReading(kDocument).Read(
-        [&](const std::string& krstrUnit, const std::vector<std::string>& krvstrValues, bool fTemplate) {
-          const DM::tagValueEnum keFinisher = kfnResolve(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, krstrUnit);
-          auto apoEntry = std::make_unique<FinisherDBEntry>(keFinisher);
-          kfnValues(apoEntry, krvstrValues);
-          if (fTemplate) apoEntry->setSupportForCustomFinishing();
-          m_mFinishers.try_emplace(keFinisher, std::move(apoEntry));
-        },
-        [&](const std::string& krstrUnit, const std::vector<std::string>& krvstrValues) {
-          const DM::tagValueEnum kePuncher = kfnResolve(DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, krstrUnit);
-          auto apoEntry = std::make_unique<FinisherDBPunchEntry>(kePuncher);
-          kfnValues(apoEntry, krvstrValues);
-          m_mPunchers.try_emplace(kePuncher, std::move(apoEntry));
+        [&](bool fOutputUnit, const std::string& krstrUnit, const std::vector<std::string>& krvstrValues, bool fTemplate) {
+          const DM::tagValueEnum keUnit = UnitValue(fOutputUnit, kfnText(krstrUnit));
+          veValues.clear();
+          for (const std::string& krstr : krvstrValues) {
+            auto it = mFinishings.find(krstr);
+            if (it == mFinishings.end())
+              it = mFinishings.emplace(krstr, FinisherDbResolve(DM::FEAT_FINISHINGS, kfnText(krstr))).first;
+            veValues.push_back(it->second);
+          }
+          AddUnit(fOutputUnit, keUnit, veValues, fTemplate);
         });
   } catch (...) {
     // An unknown keyword among them: the tree's reading reports it.
     return false;
+  }
+}
+
+DM::tagValueEnum FinisherDatabase::UnitValue(bool fOutputUnit, const CXString& krcsUnit) {
+  return FinisherDbResolve(
+      fOutputUnit ? DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL : DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL,
+      krcsUnit);
+}
+
+void FinisherDatabase::AddUnit(bool fOutputUnit, DM::tagValueEnum eUnit, const std::vector<DM::tagValueEnum>& krveValues,
+                               bool fTemplate) {
+  if (fOutputUnit) {
+    auto apoEntry = std::make_unique<FinisherDBEntry>(eUnit);
+    for (const DM::tagValueEnum ke : krveValues) apoEntry->addFinishingValue(ke);
+    if (fTemplate) apoEntry->setSupportForCustomFinishing();
+    m_mFinishers.try_emplace(eUnit, std::move(apoEntry));
+  } else {
+    auto apoEntry = std::make_unique<FinisherDBPunchEntry>(eUnit);
+    for (const DM::tagValueEnum ke : krveValues) apoEntry->addFinishingValue(ke);
+    m_mPunchers.try_emplace(eUnit, std::move(apoEntry));
   }
 }
 
@@ -412,22 +430,12 @@ void FinisherDatabase::buildFinisherDBEntries(XmlDomNode& roDocumentElement) {
     if (!fOutputUnit && !CXString::CXStringEqualsWideString(csKind, kszFinisherDbPunchUnit)) continue;
     std::unique_ptr<XmlDomNode> apoName = apoUnit->FindNamedChildElementNode(CXString(u"name"));
     if (!apoName->isValid()) continue;
-    const CXString csUnit = apoName->GetTextValue();
-    if (fOutputUnit) {
-      const DM::tagValueEnum eFinisher =
-          FinisherDbResolve(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, csUnit);
-      auto apoEntry = std::make_unique<FinisherDBEntry>(eFinisher);
-      FinisherDbForEachFinishing(*apoUnit, [&](DM::tagValueEnum eValue) { apoEntry->addFinishingValue(eValue); });
-      if (apoUnit->FindNamedChildElementNode(CXString(u"finishing-template"))->isValid())
-        apoEntry->setSupportForCustomFinishing();
-      m_mFinishers.try_emplace(eFinisher, std::move(apoEntry));
-    } else {
-      const DM::tagValueEnum ePuncher =
-          FinisherDbResolve(DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, csUnit);
-      auto apoEntry = std::make_unique<FinisherDBPunchEntry>(ePuncher);
-      FinisherDbForEachFinishing(*apoUnit, [&](DM::tagValueEnum eValue) { apoEntry->addFinishingValue(eValue); });
-      m_mPunchers.try_emplace(ePuncher, std::move(apoEntry));
-    }
+    const DM::tagValueEnum keUnit = UnitValue(fOutputUnit, apoName->GetTextValue());
+    std::vector<DM::tagValueEnum> veValues;
+    for (const CXString& krcs : FinisherDbFinishingTexts(*apoUnit))
+      veValues.push_back(FinisherDbResolve(DM::FEAT_FINISHINGS, krcs));
+    AddUnit(fOutputUnit, keUnit, veValues,
+            fOutputUnit && apoUnit->FindNamedChildElementNode(CXString(u"finishing-template"))->isValid());
   }
 }
 

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "DataModelIds.h"
 #include "FinisherDBEntry.h"
@@ -27,6 +28,7 @@
 #include "HubmodelExport.h"
 
 class ByteBuffer;
+class CXString;
 class ProductData;
 class XmlDomNode;
 
@@ -67,6 +69,11 @@ class HUBMODEL_API FinisherDatabase {
   // Adds the units of any document through its tree; false, reported, when
   // it cannot be read.
   bool ReadDocumentTree(const ByteBuffer& krbufDocument);
+  // The value of a unit's name; throws on one the dictionary does not hold.
+  static DataModelIds::tagValueEnum UnitValue(bool fOutputUnit, const CXString& krcsUnit);
+  // Adds a unit not yet known, with its finishings in document order.
+  void AddUnit(bool fOutputUnit, DataModelIds::tagValueEnum eUnit,
+               const std::vector<DataModelIds::tagValueEnum>& krveValues, bool fTemplate);
   void CopyMissingEntriesFrom(const FinisherDatabase& kroOther);
   bool HoldsOnlyFixedValues() const;
 
