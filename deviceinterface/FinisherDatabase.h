@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "DataModelIds.h"
 #include "FinisherDBEntry.h"
@@ -27,6 +28,7 @@
 #include "HubmodelExport.h"
 
 class ByteBuffer;
+class CXString;
 class ProductData;
 class XmlDomNode;
 
@@ -61,6 +63,17 @@ class HUBMODEL_API FinisherDatabase {
   friend class FinisherDatabaseTestAccess;
 
   bool ParseandBuildFinisherDBEntries(const ByteBuffer& krbufDocument);
+  // Adds the units of a plain document read as a stream; false (with what
+  // it added left to be cleared) when the document needs the tree's reading.
+  bool ReadPlainDocument(const ByteBuffer& krbufDocument);
+  // Adds the units of any document through its tree; false, reported, when
+  // it cannot be read.
+  bool ReadDocumentTree(const ByteBuffer& krbufDocument);
+  // The value of a unit's name; throws on one the dictionary does not hold.
+  static DataModelIds::tagValueEnum UnitValue(bool fOutputUnit, const CXString& krcsUnit);
+  // Adds a unit not yet known, with its finishings in document order.
+  void AddUnit(bool fOutputUnit, DataModelIds::tagValueEnum eUnit,
+               const std::vector<DataModelIds::tagValueEnum>& krveValues, bool fTemplate);
   void CopyMissingEntriesFrom(const FinisherDatabase& kroOther);
   bool HoldsOnlyFixedValues() const;
 

@@ -1,9 +1,11 @@
 // Finisher documents from untrusted bytes, read into a fresh database and
 // into one already holding a unit. Nothing may escape the reader. A document
 // that is refused adds nothing; one that is read adds units whose value
-// lists are what their entries answer; reading it again adds nothing.
+// lists are what their entries answer; reading it again adds nothing. A
+// document the one-pass reading takes gives the units the tree gives.
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "../deviceinterface/tests/FinisherDatabaseTestAccess.h"
@@ -53,6 +55,16 @@ void CheckEntries(const FinisherDatabase& kroDatabase) {
   }
 }
 
+// Each unit's kind, value, finishings and template flag.
+std::vector<std::tuple<bool, DataModelIds::tagValueEnum, Values, bool>> Units(const FinisherDatabase& kroDatabase) {
+  std::vector<std::tuple<bool, DataModelIds::tagValueEnum, Values, bool>> v;
+  for (const auto& krEntry : Access::Finishers(kroDatabase))
+    v.emplace_back(true, krEntry.first, krEntry.second->getFinishingValues(), krEntry.second->doesSupportCustomFinishing());
+  for (const auto& krEntry : Access::Punchers(kroDatabase))
+    v.emplace_back(false, krEntry.first, krEntry.second->getFinishingValues(), false);
+  return v;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -80,5 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The unit already known keeps its values whatever the document says.
   CHECK(Access::Finishers(oFilled).at(eSeedUnit)->getFinishingValues() == kvSeedValues);
   CheckEntries(oFilled);
+
+  FinisherDatabase oStreamed;
+  if (Access::ReadPlainDocument(oStreamed, bufDocument)) {
+    FinisherDatabase oTree;
+    CHECK(Access::ReadDocumentTree(oTree, bufDocument));
+    CHECK(Units(oStreamed) == Units(oTree));
+  }
   return 0;
 }

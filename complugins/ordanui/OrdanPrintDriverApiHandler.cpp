@@ -365,6 +365,7 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources(LearningLock& roLearni
   // Without a bound workflow plug-in this throws, and no model is built.
   WorkflowBase* poFlow = m_oWorkflow.GetWorkflowPtr();
   poFlow->SetPropertySheetType(kfProperties ? 2 : 1);
+  poFlow->SetModelsServeJobSettings(true);
 
   DEVMODEW* pDevmode = nullptr;
   if (!kfProperties) {

@@ -209,6 +209,10 @@ class WorkflowBase {
   // workflow instantiates next. A workflow without a user interface does
   // nothing.
   virtual void CreateUIManager(bool /*fDocumentPropertySheets*/) {}
+  // The workflow's models serve a job's settings (the settings interface),
+  // never a sheet: one from the stored state takes of the user interface's
+  // sources only what a job's settings need.
+  virtual void SetModelsServeJobSettings(bool /*fJobSettings*/) {}
 
   // Null when none was handed over.
   DataSourceProvider* GetDataSourceProvider() const { return m_pDataSourceProvider; }

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FeatureId.h"
@@ -269,6 +271,91 @@ TEST_F(FinisherDatabaseTest, ADocumentThatCannotBeReadIsReportedAndAddsNothing) 
     FinisherDatabase oEmpty;
     EXPECT_FALSE(Initialize(oEmpty, c.strDocument));
     EXPECT_EQ(FinisherDatabaseTestAccess::FinisherCount(oEmpty), 0u);
+  }
+}
+
+// What a database holds, unit by unit: its finishings and, for an output
+// unit, whether it takes a finishing template.
+using FinisherDbContents = std::map<std::pair<bool, DM::tagValueEnum>, std::pair<std::vector<DM::tagValueEnum>, bool>>;
+FinisherDbContents Contents(const FinisherDatabase& kroDatabase) {
+  FinisherDbContents m;
+  for (const auto& krEntry : FinisherDatabaseTestAccess::Finishers(kroDatabase))
+    m[{true, krEntry.first}] = {krEntry.second->getFinishingValues(), krEntry.second->doesSupportCustomFinishing()};
+  for (const auto& krEntry : FinisherDatabaseTestAccess::Punchers(kroDatabase))
+    m[{false, krEntry.first}] = {krEntry.second->getFinishingValues(), false};
+  return m;
+}
+
+std::string ReadWhole(const std::string& krstrPath) {
+  std::ifstream in(krstrPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The streaming read takes a plain document as the tree's walk does, and
+// leaves to the tree every document the two could read differently.
+TEST_F(FinisherDatabaseTest, AStreamedDocumentGivesTheUnitsTheTreeGivesOrIsLeftToTheTree) {
+  const std::string kstrUnit = "<installable-output-delivery-unit-actual>";
+  const std::string kstrEnd = "</installable-output-delivery-unit-actual>";
+  const struct {
+    const char* pszName;
+    std::string strDocument;
+    bool fStreamed;
+  } kaCases[] = {
+      {"the built-in document", ReadWhole(ordantest::SourceDir() + "/deviceinterface/FinisherCapabilities.xml"), true},
+      {"the tests' document", kFinisherDocument, true},
+      {"spaces and comments between values",
+       "<f>" + kstrUnit + "\n  <!-- a unit -->\n  <name>installed</name>\n  <finishings>\n    <value>3</value>\n"
+                          "    <!-- stapling --><value>20</value>\n  </finishings>\n" + kstrEnd + "\n</f>\n", true},
+      {"a text cut by a comment: its first part",
+       "<f>" + kstrUnit + "<name>installed</name><finishings><value>20<!-- x -->3</value></finishings>" + kstrEnd + "</f>",
+       true},
+      {"a declaration in single quotes, standalone", "<?xml version='1.0' encoding='utf-8' standalone='yes'?>\r\n<f>" +
+                                                         kstrUnit + "<name>installed</name>" + kstrEnd + "</f>\r\n",
+       true},
+      {"the first name and the first finishings count",
+       "<f>" + kstrUnit + "<name>installed</name><finishings><value>20</value></finishings><name>main-tray</name>"
+                          "<finishings><value>28</value></finishings>" + kstrEnd + "</f>", true},
+      {"units and values nested deeper are not the document's",
+       "<f><group>" + kstrUnit + "<name>main-tray</name>" + kstrEnd + "</group>" + kstrUnit +
+           "<name>installed</name><finishings><group><value>20</value></group><value>28</value></finishings>"
+           "<x><finishing-template/></x>" + kstrEnd + "</f>", true},
+      {"a finishing template with content",
+       "<f>" + kstrUnit + "<name>installed</name><finishing-template>any</finishing-template>" + kstrEnd + "</f>", true},
+      {"a name only in a child element", "<f>" + kstrUnit + "<name><b>installed</b></name>" + kstrEnd + "</f>", false},
+      {"a name with spaces around it", "<f>" + kstrUnit + "<name> installed </name>" + kstrEnd + "</f>", false},
+      {"a value of white space", "<f>" + kstrUnit + "<name>installed</name><finishings><value> </value></finishings>" +
+                                     kstrEnd + "</f>", false},
+      {"CDATA", "<f>" + kstrUnit + "<name>installed</name><finishings><value><![CDATA[20]]></value></finishings>" +
+                    kstrEnd + "</f>", false},
+      {"a document type", "<!DOCTYPE f []><f>" + kstrUnit + "<name>installed</name>" + kstrEnd + "</f>", false},
+      {"a prefixed name", "<f xmlns:p=\"urn:p\"><p:installable-output-delivery-unit-actual><name>installed</name>"
+                          "</p:installable-output-delivery-unit-actual></f>", false},
+      {"an unknown unit", "<f>" + kstrUnit + "<name>no-such-unit</name>" + kstrEnd + "</f>", false},
+      {"a character reference", "<f>" + kstrUnit + "<name>install&#101;d</name>" + kstrEnd + "</f>", false},
+      {"an attribute", "<f version=\"2\">" + kstrUnit + "<name>installed</name>" + kstrEnd + "</f>", false},
+      {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><f>" + kstrUnit + "<name>installed</name>" +
+                               kstrEnd + "</f>", false},
+      {"a second document element", "<f>" + kstrUnit + "<name>installed</name>" + kstrEnd + "</f><g/>", false},
+      {"end tags out of order", "<f>" + kstrUnit + "<name>installed" + kstrEnd + "</name></f>", false},
+      {"not XML", "<f>" + kstrUnit + "<name>installed</name>", false},
+      {"no document element", "", false},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    const ByteBuffer kbuf(reinterpret_cast<const BYTE*>(c.strDocument.data()), DWORD(c.strDocument.size()));
+    FinisherDatabase oTree;
+    const bool kfTree = FinisherDatabaseTestAccess::ReadDocumentTree(oTree, kbuf);
+    FinisherDatabase oStream;
+    const bool kfStreamed = FinisherDatabaseTestAccess::ReadPlainDocument(oStream, kbuf);
+    EXPECT_EQ(kfStreamed, c.fStreamed);
+    if (kfStreamed) {
+      EXPECT_TRUE(kfTree);
+      EXPECT_EQ(Contents(oStream), Contents(oTree));
+    }
+    // Either way the database reads it as the tree does.
+    FinisherDatabase oRead;
+    EXPECT_EQ(FinisherDatabaseTestAccess::ParseandBuildFinisherDBEntries(oRead, kbuf), kfTree);
+    EXPECT_EQ(Contents(oRead), kfTree ? Contents(oTree) : FinisherDbContents());
   }
 }
 

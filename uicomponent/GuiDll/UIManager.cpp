@@ -127,6 +127,12 @@ void UIManager::addDataSources(std::vector<DataSource*>& rvpoSources) const {
   rvpoSources.insert(rvpoSources.end(), m_vpoIntegrationOrder.begin(), m_vpoIntegrationOrder.end());
 }
 
+void UIManager::addJobSettingsDataSources(std::vector<DataSource*>& rvpoSources) const {
+  for (DataSource* po : m_vpoIntegrationOrder)
+    if (dynamic_cast<UIFinishingHandler*>(po) != nullptr || dynamic_cast<UIALHandler*>(po) != nullptr)
+      rvpoSources.push_back(po);
+}
+
 void UIManager::initializePartI(DataModelFeatureServices& roFeatureServices, ProductStringLoader& roStringLoader,
                                 HANDLE hActCtx, bool fWithTabManager) {
   m_hInstance = reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&CPSUIDialogProcedure)));

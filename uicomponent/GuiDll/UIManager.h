@@ -60,6 +60,12 @@ class PANELKIT_API UIManager {
   // model its sources fed goes, then destroys the manager after the model.
   virtual void releaseInterface();
   virtual void dump() const;
+  // Appends what a job's settings take of the interface, in integration
+  // order: the finishing handler (the finisher's choices and what they
+  // exclude) and the adaptive-learning handler. The sheets' own features
+  // and the other handlers' stay out. Last of the virtual calls, so that a
+  // module built before it finds the others where they were.
+  virtual void addJobSettingsDataSources(std::vector<DataSource*>& rvpoSources) const;
 
   UIMode getMode() const { return m_eMode; }
   HANDLE getPrinter() const { return m_hPrinter; }

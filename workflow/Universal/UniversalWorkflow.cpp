@@ -261,7 +261,7 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
     std::vector<DataSource*> vpoSources{&apoModel->GetMediaHandler(), apoStateSource.get(),
                                         &apoModel->GetResolutionHandler()};
-    AddUserInterfaceDataSources(vpoSources);
+    AddUserInterfaceDataSources(vpoSources, true);
     AddDeviceDataSource(vpoSources, apoModel.get());
     AddPrinterNameSource(vpoSources);
     fSourcesHandedOut = true;
@@ -305,7 +305,7 @@ void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eD
     vpoSources.push_back(krEntry.second);
   }
   if (eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI) {
-    AddUserInterfaceDataSources(vpoSources);
+    AddUserInterfaceDataSources(vpoSources, false);
     AddDeviceDataSource(vpoSources, nullptr);
   }
   if (eWorkflowDatamodelType != WF_DM_DEVICECAPABILITIESONLY) AddPrinterNameSource(vpoSources);

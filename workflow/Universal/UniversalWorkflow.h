@@ -53,6 +53,7 @@ class UniversalWorkflow : public WorkflowBase {
   void SetPrinterHandle(HANDLE hPrinter) override;
   DWORD GetWorkFlowType() override;
   void SetPropertySheetType(DWORD dwPropertySheetType) override;
+  void SetModelsServeJobSettings(bool fJobSettings) override { m_fModelsServeJobSettings = fJobSettings; }
   // Initialised on the first request with the printer handle, empty texts
   // and model type 4; the one product-data slot of the workflow.
   ProductData* GetProductDataObj() override;
@@ -67,7 +68,8 @@ class UniversalWorkflow : public WorkflowBase {
   // provider calls it valid. WF_DM_FULLBLOWN_WITH_UI adds the UI manager's
   // data sources when there is a manager: after the state (brought in as a
   // data source, the media handler ahead of it, the other built-in sources
-  // left out but the restrictions') or after the provider's. Without a manager it is built as
+  // left out but the restrictions'; of a job's settings, only the handlers
+  // they need) or after the provider's. Without a manager it is built as
   // WF_DM_FULLBLOWN. A state that fails to import is deleted and the model is
   // built from the sources. A model built from the sources stores its state
   // (without secrets) and the info nuggets.
@@ -170,7 +172,9 @@ class UniversalWorkflow : public WorkflowBase {
   CXString DataFilesRootPath();
 
   // Appends the UI manager's data sources when there is one.
-  void AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources);
+  // All the interface's sources, or for a job's settings over the stored
+  // state only those the state does not make up for.
+  void AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources, bool fOverState);
   // Puts the provider's device interface first when it made one (a live
   // session's), with the restrictions source of a model from the state last.
   void AddDeviceDataSource(std::vector<DataSource*>& rvpoSources, DataModelManager* poStateModel);
@@ -187,6 +191,7 @@ class UniversalWorkflow : public WorkflowBase {
   // while a model built with its sources lives is kept until the workflow
   // goes.
   std::shared_ptr<UIManager> m_spUIManager;
+  bool m_fModelsServeJobSettings = false;
   std::vector<std::shared_ptr<UIManager>> m_vspRetiredUIManagers;
   HANDLE m_hPrinter = nullptr;
   CXString m_csPrinterName;

@@ -67,8 +67,16 @@ void UniversalWorkflow::CreateUIManager(bool fDocumentPropertySheets) {
       Application::APP_DEFAULTS_CONTEXT));
 }
 
-void UniversalWorkflow::AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources) {
-  if (m_spUIManager) m_spUIManager->addDataSources(rvpoSources);
+void UniversalWorkflow::AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources, bool fOverState) {
+  if (!m_spUIManager) return;
+  // A job's settings over the stored state need of the interface what the
+  // state cannot hold: the finisher's choices and constraints, and the
+  // adaptive learning; the sheets' own features would only cost the job.
+  // A model from the sources is stored, so it takes every source.
+  if (fOverState && m_fModelsServeJobSettings)
+    m_spUIManager->addJobSettingsDataSources(rvpoSources);
+  else
+    m_spUIManager->addDataSources(rvpoSources);
 }
 
 void UniversalWorkflow::AddDeviceDataSource(std::vector<DataSource*>& rvpoSources, DataModelManager* poStateModel) {

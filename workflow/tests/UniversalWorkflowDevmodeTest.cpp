@@ -695,16 +695,24 @@ TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndThe
     int iIntegrations;
     bool fInterfaceFeatures;
     bool fStoredSettings;  // the stored current settings
+    bool fJobSettings = false;  // a job's settings interface makes the model, with a UI manager
   } const kCases[] = {{WF_DM_DEVICECAPABILITIESONLY, false, 1, false, false},
                       {WF_DM_FULLBLOWN, false, 0, false, true},
                       {WF_DM_FULLBLOWN_WITH_UI, true, 0, true, true},
                       // No UI manager, no interface sources: the state alone.
-                      {WF_DM_FULLBLOWN_WITH_UI, false, 0, false, true}};
+                      {WF_DM_FULLBLOWN_WITH_UI, false, 0, false, true},
+                      // A job's settings: the state and the handlers they
+                      // need, not the sheets' own features.
+                      {WF_DM_FULLBLOWN_WITH_UI, false, 0, false, true, true}};
   for (const Case& k : kCases) {
-    SCOPED_TRACE(testing::Message() << k.eType << (k.fSheets ? " sheets" : ""));
+    SCOPED_TRACE(testing::Message() << k.eType << (k.fSheets ? " sheets" : "") << (k.fJobSettings ? " job" : ""));
     NewWorkflow();
     m_oProvider.m_oSource.m_iIntegrations = 0;
     recordedreports::ClearReports();
+    if (k.fJobSettings) {
+      m_pWorkflow->SetModelsServeJobSettings(true);
+      m_pWorkflow->CreateUIManager(true);
+    }
     // The sheets make the interface's model.
     CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
     if (k.fSheets) {
