@@ -78,6 +78,13 @@ const PrintJobOption kaPrintJobOptions[] = {
      }},
     {"--output",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       // The spooler names the job's file in Unicode: a name of other bytes
+       // would be written as another file.
+       std::u16string strName;
+       if (!PrintJobUtf16(krstr, strName)) {
+         rstrWhy = "--output takes a file name in UTF-8, not '" + krstr + "'";
+         return false;
+       }
        return TakeFileName(krstr, r.strOutputFile, "--output", rstrWhy);
      }},
     {"--list",

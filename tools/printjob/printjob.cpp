@@ -148,6 +148,9 @@ class TextPieces {
     }
     m_strCarry = str.substr(iCut);
     str.resize(iCut);
+    // A byte order mark (an editor's UTF-8 signature) is not text: printed,
+    // it would be a replacement mark before the first letter.
+    if (m_cbRead == kcb && str.compare(0, 3, "\xEF\xBB\xBF") == 0) str.erase(0, 3);
     if (!PrintJobUtf16(str, rstr)) return Failed(m_strPath + ": not a UTF-8 text");
     return true;
   }
@@ -381,16 +384,13 @@ int Run(int argc, char** argv) {
   std::ifstream inText;
   if (!OpenFile(oRequest.strTextFile, inText, strWhy)) return Fail(strWhy);
   {
-    // An empty text would come out as a blank sheet.
-    std::error_code ec;
-    if (std::filesystem::file_size(oRequest.strTextFile, ec) == 0 && !ec)
-      return Fail(oRequest.strTextFile + ": is empty, there is nothing to print");
-  }
-  {
     TextPieces oCheck(inText, oRequest.strTextFile, kcbMostText);
-    for (std::u16string str; oCheck(str);) {
-    }
+    // An empty text (or one of a byte order mark only) would come out as a
+    // blank sheet.
+    bool fAnyText = false;
+    for (std::u16string str; oCheck(str);) fAnyText = fAnyText || !str.empty();
     if (!oCheck.Why().empty()) return Fail(oCheck.Why());
+    if (!fAnyText) return Fail(oRequest.strTextFile + ": is empty, there is nothing to print");
     inText.clear();
     inText.seekg(0);
   }

@@ -115,6 +115,10 @@ TEST(PrintJobCommandLineTest, OptionsAndOperands) {
       {{"Printer", ""}, false, "", "", u""},
       {{"Printer", "/t/"}, true, "", "", u"Text document"},
       {{"Printer", "/t/caf\xE9.txt"}, true, "", "", u"Text document"},
+      // The job's file is named in Unicode: these bytes would name another.
+      {{"--output", "/t/caf\xE9.prn", "Printer", "a.txt"}, false, "", "", u""},
+      {{"--output", "/t/Gr\xC3\xBC\xC3\x9F" "e/M\xC3\xBCnchen.prn", "Printer", "a.txt"}, true, "",
+       "/t/Gr\xC3\xBC\xC3\x9F" "e/M\xC3\xBCnchen.prn", u"a.txt"},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.vArgs.front());
@@ -268,6 +272,7 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
   const std::string kstrLateNotUtf8 = WriteHostFile("late-latin1.txt", std::string(200000, 'a') + "caf\xE9\n");
   const std::string kstrCutShort = WriteHostFile("cut-short.txt", std::string(65535, 'a') + "\xE2\x82");
   const std::string kstrEmpty = WriteHostFile("empty.txt", "");
+  const std::string kstrMarkOnly = WriteHostFile("mark-only.txt", "\xEF\xBB\xBF");
   const std::string kstrPipe = m_strRoot + "/text.pipe";
   ASSERT_EQ(0, mkfifo(kstrPipe.c_str(), 0600));
   struct Case {
@@ -284,6 +289,8 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
       {"text cut in a character", {"Test PS", kstrCutShort}, 1},
       // Nothing to print would come out as a blank sheet.
       {"empty text file", {"Test PS", kstrEmpty}, 1},
+      {"text of a byte order mark only", {"Test PS", kstrMarkOnly}, 1},
+      {"--output named in other bytes than UTF-8", {"--output", m_strRoot + "/caf\xE9.prn", "Test PS", kstrText}, 2},
       {"DEVMODE file too short", {"--devmode", kstrShort, "Test PS", kstrText}, 1},
       {"DEVMODE sizes wrong", {"--devmode", kstrLying, "Test PS", kstrText}, 1},
       // Read twice, a pipe's or a device's text would print as empty pages.
@@ -474,6 +481,23 @@ TEST_F(PrintJobTest, AccentedAndNonLatinLettersPrintAsThemselves) {
   std::ifstream in(kstrOutput, std::ios::binary);
   const std::string kstrRead = ReadBack(std::string((std::istreambuf_iterator<char>(in)), {}));
   for (const auto& kr : kaCases) EXPECT_NE(std::string::npos, kstrRead.find(kr.pszLine)) << kr.pszSet << "\n" << kstrRead;
+}
+
+// A text an editor saved with the UTF-8 byte order mark prints from its first
+// letter: the mark is no character of the text.
+TEST_F(PrintJobTest, AByteOrderMarkBeforeTheTextIsNotPrinted) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("marked.txt", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\nEND\n");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/marked.prn";
+  const ordantest::ProgramOutcome koRun =
+      ordantest::RunProgramApart(PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strRoot, m_strRoot);
+  ASSERT_EQ(0, koRun.iStatus) << koRun.strErr;
+  EXPECT_EQ("", koRun.strErr);
+  EXPECT_EQ(2u, ShownRows(kstrOutput).size());
+  const std::string kstrRead = ReadBack(ReadBytes(kstrOutput));
+  EXPECT_NE(std::string::npos, kstrRead.find("Gr\xC3\xBC\xC3\x9F" "e")) << kstrRead;
+  EXPECT_EQ(std::string::npos, kstrRead.find("\xE2\x96\xA1")) << kstrRead;
 }
 
 // Characters no font of the printer holds (no installed font has CJK) print
