@@ -35,6 +35,10 @@ std::u16string BookPath(const std::string& krstrBook) {
 std::string WhyTheBookCannotOpen(const std::string& krstrBook) {
   // Without the spaces around it, as the window takes the name.
   const size_t kiFirst = krstrBook.find_first_not_of(' ');
+  // Its bytes would become other characters on the way to the platform's
+  // name: a file that is there would be said missing.
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, krstrBook.data(), int(krstrBook.size()), nullptr, 0) == 0)
+    return "is not named in UTF-8: the program names its files in Unicode and cannot open it";
   const std::u16string kstrPath =
       BookPath(kiFirst == std::string::npos ? std::string() : krstrBook.substr(kiFirst, krstrBook.find_last_not_of(' ') - kiFirst + 1));
   const std::string kstrHost = plat::ToHostPath(kstrPath.c_str());

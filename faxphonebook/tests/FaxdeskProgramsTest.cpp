@@ -56,6 +56,8 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
   std::ofstream(kstrScratch + "/damaged.qbk2") << kstrDamaged;
   std::ofstream(kstrScratch + "/empty.qbk2").flush();
   std::filesystem::create_directory(kstrScratch + "/folder.qbk2");
+  // A name of Latin-1 bytes, which no Unicode name of the platform reaches.
+  std::ofstream(kstrScratch + "/caf\xE9.qbk2") << kstrDamaged;
   {
     PhonebookDB o;
     o.Initialize(nullptr, CXString(), false);
@@ -72,6 +74,8 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
       {"missing.qbk2", " does not exist\n"},
       {"C:\\Users\\nobody\\missing.qbk2", " does not exist\n"},
       {"folder.qbk2", " is a folder, not a phone book file\n"},
+      {"caf\xE9.qbk2", " is not named in UTF-8: the program names its files in Unicode and cannot open it\n"},
+      {"Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen.qbk2", " does not exist\n"},
       {"/dev/null", " is no file (a device or a pipe), not a phone book file\n"},
       {"damaged.qbk2", kstrDamagedSaid},
       {" damaged.qbk2  ", kstrDamagedSaid},  // the spaces round it dropped, as the window drops them
