@@ -208,6 +208,21 @@ void SayWhatTheDriverTakesOfTheDevmode(HANDLE hPrinter, std::u16string strPrinte
                             : "the job prints with the printer's defaults, none of the file's settings");
 }
 
+// The file a name of the user's names, through its symbolic links (one that
+// leads nowhere yet names the file to be made): the spooler writes the job
+// as its owner and follows no link, which could lead its write anywhere.
+std::filesystem::path LinkedFile(std::filesystem::path path, std::error_code& rec) {
+  // As many links as the system follows in one name.
+  for (int i = 0; i < 40; ++i) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) break;
+    const std::filesystem::path kTarget = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    path = kTarget.is_absolute() ? kTarget : path.parent_path() / kTarget;
+  }
+  return std::filesystem::weakly_canonical(path, rec);
+}
+
 // Both paths name one file, the one existing or to be made.
 bool SameFile(const std::string& krA, const std::string& krB) {
   std::error_code ecA, ecB;
@@ -360,9 +375,10 @@ int Run(int argc, char** argv) {
   // user's: a relative name is the user's working folder's.
   if (!oRequest.strOutputFile.empty()) {
     std::error_code ec;
-    const std::filesystem::path kAbsolute = std::filesystem::absolute(oRequest.strOutputFile, ec);
+    std::filesystem::path oFile = std::filesystem::absolute(oRequest.strOutputFile, ec);
+    if (!ec) oFile = LinkedFile(oFile, ec);
     if (ec) return Fail(oRequest.strOutputFile + ": the --output file cannot be named (" + ec.message() + ")");
-    oRequest.strOutputFile = kAbsolute.string();
+    oRequest.strOutputFile = oFile.string();
   }
   SayWhenTheUserStoreCannotBeRead();
   // The UI plug-in the settings interface is taken from stays loaded

@@ -701,6 +701,39 @@ TEST_F(PrintJobTest, APortFileThatCannotTakeTheJobIsSaidBeforeAnyJob) {
   }
 }
 
+// An --output named through a symbolic link prints into the file the link
+// names, as a shell's redirection writes it, and the link stays a link.
+TEST_F(PrintJobTest, AnOutputNamedThroughALinkPrintsIntoTheFileItNames) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "The user's text\n");
+  const std::string kstrFolder = m_strRoot + "/drive_c/B\xC3\xBC" "cher Ordner";
+  std::filesystem::create_directories(kstrFolder);
+  std::filesystem::create_directory_symlink(kstrFolder, m_strRoot + "/folder-link");
+  WriteHostFile("drive_c/B\xC3\xBC" "cher Ordner/older.prn", "an older job");
+  std::filesystem::create_symlink("older.prn", kstrFolder + "/to-older.prn");
+  std::filesystem::create_symlink("B\xC3\xBC" "cher Ordner/new.prn", m_strRoot + "/drive_c/to-new.prn");
+  const std::string kstrReal = std::filesystem::canonical(kstrFolder).string();
+  struct Case {
+    const char* pszName;
+    std::string strOutput;  // as the user names it
+    std::string strFile;    // the file the job goes into
+  } const kaCases[] = {
+      {"a link to a file", kstrFolder + "/to-older.prn", kstrReal + "/older.prn"},
+      {"a link to a file yet to be made", m_strRoot + "/drive_c/to-new.prn", kstrReal + "/new.prn"},
+      {"a file in a linked folder", m_strRoot + "/folder-link/in-link.prn", kstrReal + "/in-link.prn"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    const ordantest::ProgramOutcome koRun =
+        ordantest::RunProgramApart(PrintJobProgram(), {"--output", k.strOutput, "Test PS", kstrText}, m_strRoot, m_strRoot);
+    ASSERT_EQ(0, koRun.iStatus) << koRun.strErr;
+    EXPECT_NE(std::string::npos, koRun.strOut.find("output " + k.strFile + "\n")) << koRun.strOut;
+    EXPECT_NE(std::string::npos, ReadBytes(k.strFile).find("%!PS")) << k.strFile;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(kstrFolder + "/to-older.prn"));
+  EXPECT_TRUE(std::filesystem::is_symlink(m_strRoot + "/drive_c/to-new.prn"));
+}
+
 TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
   AddPrinter(nullptr, u"C:\\out\\port.prn");
   const std::string kstrText = WriteHostFile("text.txt", "The user's text\n");
