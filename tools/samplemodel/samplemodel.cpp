@@ -615,9 +615,10 @@ std::vector<fs::path> RenderPages(const std::string& krstrPostScript, const fs::
       return {};
     }
   }
-  const std::string kstrOutput = "-sOutputFile=" + (krDir / "page-%d.png").string();
+  // Ghostscript runs in the folder and is given the names inside it only:
+  // it reads its file names as UTF-8 and drops the bytes of any other.
   std::vector<std::string> vArgs{kszGhostscript, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
-                                 kstrOutput, kInput.string()};
+                                 "-sOutputFile=page-%d.png", kInput.filename().string()};
   std::vector<char*> vArgv;
   for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
   vArgv.push_back(nullptr);
@@ -625,7 +626,7 @@ std::vector<fs::path> RenderPages(const std::string& krstrPostScript, const fs::
   if (kPid == 0) {
     const int kfdOut = open(kLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int kfdErr = open(kErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (kfdOut < 0 || kfdErr < 0) _exit(126);
+    if (kfdOut < 0 || kfdErr < 0 || chdir(krDir.c_str()) != 0) _exit(126);
     dup2(kfdOut, STDOUT_FILENO);
     dup2(kfdErr, STDERR_FILENO);
     execv(kszGhostscript, vArgv.data());

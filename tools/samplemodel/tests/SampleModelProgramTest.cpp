@@ -241,6 +241,23 @@ TEST(SampleModelUsageTest, WithoutANamedFolderOrARunningDeviceNothingIsCleared) 
   fs::remove_all(kstrFolder, ec);
 }
 
+// An output folder is taken by any name of this machine: letters beyond
+// ASCII, blanks, and bytes that are no UTF-8.
+TEST_F(SampleModelProgramTest, AnOutputFolderOfAnyNameGetsItsRenderedPages) {
+  for (const char* pszName : {"Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen", "caf\xE9 Ordner"}) {
+    SCOPED_TRACE(pszName);
+    const std::string kstrFolder = m_strFolder + "/" + pszName;
+    std::string strOut;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oRun.oDevice.PeersEntry().c_str(), 1);
+    const int kiStatus = ordantest::RunProgram(ProgramPath(), {kstrFolder}, &strOut);
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    ASSERT_EQ(kiStatus, 0) << strOut;
+    for (const char* pszPage : {"/document/page-1.png", "/document/page-3.png", "/page-1.png"})
+      EXPECT_GT(fs::file_size(kstrFolder + pszPage), 0u) << pszPage;
+    EXPECT_NE(strOut.find(kstrFolder + "/document/page-1.png"), std::string::npos) << strOut;
+  }
+}
+
 TEST_F(SampleModelProgramTest, ASecondRunStartsFromAFreshPlatformRootAndWritesTheSameDocuments) {
   const char* const kapszFiles[] = {"/capabilities.xml", "/jobticket.xml", "/devmode.bin", "/devicecaps.txt",
                                     "/printticket.xml", "/xpsjobticket.xml"};
