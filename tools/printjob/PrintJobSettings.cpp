@@ -29,19 +29,8 @@ namespace {
 
 constexpr char16_t kszSettingsApiKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\SettingsApi";
 
-std::string PrintJobNarrow(const std::u16string& krstr) {
-  std::string str;
-  for (char16_t ch : krstr) str.push_back(ch < 0x80 ? char(ch) : '?');
-  return str;
-}
-
-// A user's own text (a watermark's name) as the terminal shows it.
-std::string Utf8(const std::u16string& krstr) {
-  const int kcb = WideCharToMultiByte(CP_UTF8, 0, krstr.data(), int(krstr.size()), nullptr, 0, nullptr, nullptr);
-  std::string str(size_t(kcb > 0 ? kcb : 0), '\0');
-  if (kcb > 0) WideCharToMultiByte(CP_UTF8, 0, krstr.data(), int(krstr.size()), str.data(), kcb, nullptr, nullptr);
-  return str;
-}
+// A name or text (a printer's, a watermark's) as the terminal shows it.
+std::string Utf8(const std::u16string& krstr) { return plat::Utf8Of(krstr); }
 
 constexpr char16_t kszWatermark[] = u"kvnd-watermark";
 // The sheet's entry of a watermark being made: it prints no watermark, so a
@@ -112,7 +101,7 @@ std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16st
   LONG lCount = 0;
   std::string str;
   if (ro.GetSupportedKeywordValues(krstrName.c_str(), &ppszValues, &lCount) == S_OK && ppszValues != nullptr)
-    for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) str += (i ? ", " : "") + PrintJobNarrow(ppszValues[i]);
+    for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) str += (i ? ", " : "") + Utf8(ppszValues[i]);
   return krstrName == kszWatermark && !str.empty() ? WithWatermarkNames(str) : str;
 }
 
@@ -195,11 +184,11 @@ std::string QuotedValue(const std::u16string& krstrValue, std::string (*pfnText)
 std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSetting, HRESULT hr,
                         SettingMessages& roMessages) {
   const std::string kstrName =
-      (krSetting.strShownName.empty() ? PrintJobNarrow(krSetting.strName) : krSetting.strShownName) + ": ";
-  const std::string kstrValue = QuotedValue(krSetting.strValue, PrintJobNarrow);
+      (krSetting.strShownName.empty() ? Utf8(krSetting.strName) : krSetting.strShownName) + ": ";
+  const std::string kstrValue = QuotedValue(krSetting.strValue, Utf8);
   // A name no setting has may be as long as any value: quoted as one.
   if (hr == R::kUnknownAttribute)
-    return (krSetting.strName.size() > progargs::kcchQuotedWhole ? QuotedValue(krSetting.strName, PrintJobNarrow) + ": " : kstrName) +
+    return (krSetting.strName.size() > progargs::kcchQuotedWhole ? QuotedValue(krSetting.strName, Utf8) + ": " : kstrName) +
            "no such setting (printjob --help-settings PRINTER lists them)";
   if (hr == R::kUnsupportedFeature) {
     // The printer has the setting, but not for a job: an installed option
@@ -224,7 +213,7 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
     LPCWSTR pszCharacters = nullptr;
     if (ro.GetSupportedCharacters(krSetting.strName.c_str(), &pszCharacters) == S_OK && pszCharacters != nullptr &&
         *pszCharacters != 0)
-      str += " from \"" + PrintJobNarrow(pszCharacters) + "\"";
+      str += " from \"" + Utf8(pszCharacters) + "\"";
     return str;
   }
   // A bound the interface does not name (a text's length).
@@ -311,7 +300,7 @@ constexpr char16_t kszJobResolution[] = u"kvnd-printer-resolution-option";
 constexpr char16_t kszDrawingResolution[] = u"kvnd-ms-resolution";
 
 HRESULT SetResolution(IOrdanDriverSettingsHelper& ro, PrintJobSetting& roSetting) {
-  if (roSetting.strShownName.empty()) roSetting.strShownName = PrintJobNarrow(roSetting.strName);
+  if (roSetting.strShownName.empty()) roSetting.strShownName = Utf8(roSetting.strName);
   roSetting.strName = kszJobResolution;
   const HRESULT khr = SetSetting(ro, roSetting);
   // A printer without its own resolution leaves the platform's to decide.
@@ -331,7 +320,7 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
         (!WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue) ||
          oSetting.strValue == kszWatermarkSheetEntry)) {
       const std::string kstrValues = SupportedValuesText(ro, oSetting.strName);
-      rstrWhy = (oSetting.strShownName.empty() ? PrintJobNarrow(oSetting.strName) : oSetting.strShownName) + ": " +
+      rstrWhy = (oSetting.strShownName.empty() ? Utf8(oSetting.strName) : oSetting.strShownName) + ": " +
                 QuotedValue(oSetting.strValue, Utf8) + " is " +
                 (kstrValues.empty() ? "none of the user's watermarks" : "not one of: " + kstrValues);
       return OrdanSettingsApiResult::kUnknownValue;
@@ -386,7 +375,7 @@ std::string DefaultValueText(IOrdanDriverSettingsHelper& ro, const std::u16strin
   BOOLEAN fSpecified = 0;
   if (ro.GetStringOrKeywordValue(krstrName.c_str(), &pszValue, &fSpecified) == S_OK) {
     if (!fSpecified) return "none";
-    const std::string kstr = pszValue != nullptr ? PrintJobNarrow(pszValue) : std::string();
+    const std::string kstr = pszValue != nullptr ? Utf8(pszValue) : std::string();
     if (kstr.empty()) return "empty";
     return krstrName == kszWatermark ? WithWatermarkNames(kstr) : kstr;
   }
@@ -406,7 +395,7 @@ std::string SettingLine(IOrdanDriverSettingsHelper& ro, const std::u16string& kr
     strValues = ro.GetBooleanValue(krstrName.c_str(), &fValue, &fSpecified) == S_OK ? "true, false" : "text";
   }
   const std::string kstrDefault = fDefault ? DefaultValueText(ro, krstrName) : std::string();
-  return PrintJobNarrow(krstrName) + ": " + strValues + (kstrDefault.empty() ? "" : " (default " + kstrDefault + ")") +
+  return Utf8(krstrName) + ": " + strValues + (kstrDefault.empty() ? "" : " (default " + kstrDefault + ")") +
          "\n";
 }
 
@@ -450,7 +439,7 @@ std::string SystemText(DWORD dwCode) {
   while (!str.empty() && (str.back() == u'\r' || str.back() == u'\n' || str.back() == u' ')) str.pop_back();
   char szCode[24];
   std::snprintf(szCode, sizeof szCode, dwCode >= 0x80000000u ? "0x%08X" : "%u", unsigned(dwCode));
-  return str.empty() ? std::string("error ") + szCode : PrintJobNarrow(str) + " (" + szCode + ")";
+  return str.empty() ? std::string("error ") + szCode : Utf8(str) + " (" + szCode + ")";
 }
 
 std::string DriverFailureText(DWORD dwCode) {
@@ -476,7 +465,7 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
   std::u16string strPrinter = krPrinter;
   HANDLE hPrinter = nullptr;
   if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
-    rstrWhy = "printer '" + PrintJobNarrow(krPrinter) + "' is not known (printjob --list shows the printers)";
+    rstrWhy = "printer '" + Utf8(krPrinter) + "' is not known (printjob --list shows the printers)";
     return E_INVALIDARG;
   }
   const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);

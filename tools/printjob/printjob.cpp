@@ -322,11 +322,8 @@ void SayWhenTheUserStoreCannotBeRead() {
                  kstrStore.c_str());
 }
 
-std::string Narrow(const std::u16string& krstr) {
-  std::string str;
-  for (char16_t ch : krstr) str.push_back(ch < 0x80 ? char(ch) : '?');
-  return str;
-}
+// A name as the terminal shows it (a printer's "Büro" is no "B?ro").
+std::string Narrow(const std::u16string& krstr) { return plat::Utf8Of(krstr); }
 
 // --list: the printers with their driver and port, as lpstat -p shows a
 // CUPS user theirs.

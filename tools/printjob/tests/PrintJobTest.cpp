@@ -310,6 +310,23 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
   EXPECT_FALSE(plat::ReadJobData(1, &vData));
 }
 
+// A printer's name beyond ASCII is said as the user wrote it, by the job
+// and by the settings' help alike.
+TEST_F(PrintJobTest, APrintersNameIsSaidAsGiven) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrSaid =
+      "printjob: printer 'B\xC3\xBCro \xE2\x82\xAC Drucker' is not known (printjob --list shows the printers)\n";
+  for (const std::vector<std::string>& krvArgs :
+       {std::vector<std::string>{"B\xC3\xBCro \xE2\x82\xAC Drucker", kstrText},
+        std::vector<std::string>{"--help-settings", "B\xC3\xBCro \xE2\x82\xAC Drucker"}}) {
+    SCOPED_TRACE(krvArgs[0]);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(PrintJobProgram(), krvArgs, m_strRoot, m_strRoot);
+    EXPECT_EQ(1, koRun.iStatus);
+    EXPECT_EQ(kstrSaid, koRun.strErr);
+  }
+}
+
 // A plug-in file of the driver whose body is no module (other bytes, or a
 // module cut short) ends the run with that said and prints nothing: not
 // "the printer driver is unknown", and no crash of the loader on a cut file.
