@@ -27,17 +27,17 @@ void CapabilityEnumIndex::SyncSlot(DM::tagFeatureEnum eFeature) {
   if (m_vTypesByNumber.size() < kuiCapabilityTableSize) m_vTypesByNumber.resize(kuiCapabilityTableSize, 0);
   uint64_t ullSlot = 0;
   int iShift = 0;
-  if (CountEntries(eFeature) != 0) {
-    for (const CapabilityDictionaryEntry* kpoEntry : GetEntryRefs(eFeature)) {
-      const int64_t llCode =
-          static_cast<int64_t>(kpoEntry->GetUniqueCapabilityId().GetCapabilityTypeEnum()) - DM::CAPTYPE_ANY + 1;
-      if (llCode < 1 || llCode > 15 || iShift / 4 >= kMaxTypesInSlot) {
-        ullSlot = kNotInTable;
-        break;
-      }
-      ullSlot |= static_cast<uint64_t>(llCode) << iShift;
-      iShift += 4;
+  // Synced at every entry filed (some 1,500 as the index is made): the
+  // entries are read where they lie, not copied.
+  for (const CapabilityDictionaryEntry* kpoEntry : GetEntriesUnder(eFeature)) {
+    const int64_t llCode =
+        static_cast<int64_t>(kpoEntry->GetUniqueCapabilityId().GetCapabilityTypeEnum()) - DM::CAPTYPE_ANY + 1;
+    if (llCode < 1 || llCode > 15 || iShift / 4 >= kMaxTypesInSlot) {
+      ullSlot = kNotInTable;
+      break;
     }
+    ullSlot |= static_cast<uint64_t>(llCode) << iShift;
+    iShift += 4;
   }
   m_vTypesByNumber[uiSlot] = ullSlot;
 }
@@ -78,7 +78,6 @@ void CapabilityEnumIndex::GetCapabilityTypes(DM::tagFeatureEnum eFeature, std::v
       rvTypes.push_back(static_cast<DM::CapabilityTypeEnum>(static_cast<int64_t>(ull & 0xF) + DM::CAPTYPE_ANY - 1));
     return;
   }
-  if (CountEntries(eFeature) == 0) return;
-  for (const CapabilityDictionaryEntry* kpoEntry : GetEntryRefs(eFeature))
+  for (const CapabilityDictionaryEntry* kpoEntry : GetEntriesUnder(eFeature))
     rvTypes.push_back(kpoEntry->GetUniqueCapabilityId().GetCapabilityTypeEnum());
 }

@@ -1,5 +1,7 @@
 #include "ResourceTable.h"
 
+#include <array>
+
 #include <iterator>
 #include <mutex>
 #include <string_view>
@@ -142,13 +144,12 @@ TextFault ReadText(std::string_view in, Put&& put) {
   return fBadText ? TextFault::kText : TextFault::kNone;
 }
 
-int Base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
+// The digit of value 0 to 63.
+char Base64Char(char v) {
+  if (v < 26) return char('A' + v);
+  if (v < 52) return char('a' + v - 26);
+  if (v < 62) return char('0' + v - 52);
+  return v == 62 ? '+' : '/';
 }
 
 // A row's fields; a row of more than four gives five, the last holding the rest.
@@ -177,33 +178,47 @@ Fields SplitTabs(std::string_view line) {
 
 bool DecodeBase64(std::string_view s, std::vector<uint8_t>& out) {
   out.clear();
-  const auto kFail = [&out] {
-    out.clear();
-    return false;
-  };
   if (s.size() % 4 != 0) return false;
-  for (size_t i = 0; i < s.size(); i += 4) {
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char c = s[i + k];
-      if (c == '=') {
-        // Padding only at the end of the last group, and at most two.
-        if (i + 4 != s.size() || k < 2) return kFail();
-        v[k] = 0;
-        ++pad;
-      } else {
-        if (pad != 0) return kFail();
-        v[k] = Base64Value(c);
-        if (v[k] < 0) return kFail();
-      }
+  if (s.empty()) return true;
+  // A library's documents run to tens of kilobytes: the bytes are written in
+  // place, a group at a time, and the padding only looked for in the last.
+  static const std::array<int8_t, 256> kaValues = [] {
+    std::array<int8_t, 256> a{};
+    a.fill(-1);
+    for (char c = 0; c < 64; ++c) a[static_cast<uint8_t>(Base64Char(c))] = c;
+    return a;
+  }();
+  const size_t kcGroups = s.size() / 4;
+  size_t cPad = 0;
+  if (s[s.size() - 1] == '=') cPad = s[s.size() - 2] == '=' ? 2 : 1;
+  out.resize(kcGroups * 3 - cPad);
+  uint8_t* pOut = out.data();
+  const auto kValue = [&s](size_t i) { return kaValues[static_cast<uint8_t>(s[i])]; };
+  // A padding sign anywhere but at the end is no digit either.
+  for (size_t i = 0; i + 1 < kcGroups; ++i) {
+    const int8_t a = kValue(i * 4), b = kValue(i * 4 + 1), c = kValue(i * 4 + 2), d = kValue(i * 4 + 3);
+    if ((a | b | c | d) < 0) {
+      out.clear();
+      return false;
     }
-    const uint32_t triple = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
-                            (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
-    out.push_back(static_cast<uint8_t>(triple >> 16));
-    if (pad < 2) out.push_back(static_cast<uint8_t>(triple >> 8));
-    if (pad < 1) out.push_back(static_cast<uint8_t>(triple));
+    const uint32_t triple = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
+    *pOut++ = static_cast<uint8_t>(triple >> 16);
+    *pOut++ = static_cast<uint8_t>(triple >> 8);
+    *pOut++ = static_cast<uint8_t>(triple);
   }
+  const size_t kiLast = (kcGroups - 1) * 4;
+  uint32_t triple = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    const int8_t kv = k < 4 - cPad ? kValue(kiLast + k) : 0;
+    if (kv < 0) {
+      out.clear();
+      return false;
+    }
+    triple = (triple << 6) | static_cast<uint32_t>(kv);
+  }
+  *pOut++ = static_cast<uint8_t>(triple >> 16);
+  if (cPad < 2) *pOut++ = static_cast<uint8_t>(triple >> 8);
+  if (cPad < 1) *pOut = static_cast<uint8_t>(triple);
   return true;
 }
 

@@ -43,12 +43,20 @@ std::vector<std::pair<int, std::u16string>> ReadUserWatermarks(const std::u16str
   HANDLE h = CreateFileW(krIniPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return v;
-  std::string strBytes(kcbMaxWatermarkFile + 1, '\0');
-  DWORD cbRead = 0;
-  const BOOL kfRead = ReadFile(h, strBytes.data(), DWORD(strBytes.size()), &cbRead, nullptr);
+  // Read as it comes: a buffer of the bound would cost every job its
+  // megabyte for a file of a few hundred bytes.
+  std::string strBytes;
+  char achChunk[16384];
+  bool fRead = true;
+  for (;;) {
+    DWORD cbRead = 0;
+    if (!ReadFile(h, achChunk, DWORD(sizeof achChunk), &cbRead, nullptr)) fRead = false;
+    if (!fRead || cbRead == 0) break;
+    strBytes.append(achChunk, cbRead);
+    if (strBytes.size() > kcbMaxWatermarkFile) break;
+  }
   CloseHandle(h);
-  if (!kfRead || cbRead > kcbMaxWatermarkFile) return v;
-  strBytes.resize(cbRead);
+  if (!fRead || strBytes.size() > kcbMaxWatermarkFile) return v;
   if (strBytes.compare(0, 3, "\xEF\xBB\xBF") == 0) strBytes.erase(0, 3);
   const std::u16string strText = plat::Utf16Of(strBytes);
   int iSection = -1;

@@ -31,7 +31,9 @@ constexpr DWORD kDeviceOffTabMask =
 // panelkit comes with the first manager, not with this module: a print job
 // never maps it. dlopen from here searches as this module's own link did
 // (its folder first) and finds the library the process may already have.
-// It stays loaded: a manager handed out may outlive the workflow.
+// It stays loaded: a manager handed out may outlive the workflow. Its calls
+// into other libraries are bound as they are first made, as the plug-ins'
+// are: a job's settings call few of the thousand the sheets do.
 NewUIManagerExport NewUIManagerFunction() {
   struct Maker {
     NewUIManagerExport pfn = nullptr;
@@ -39,7 +41,7 @@ NewUIManagerExport NewUIManagerFunction() {
   };
   static const Maker kroMaker = [] {
     Maker o;
-    void* pLibrary = dlopen("libpanelkit.so", RTLD_NOW | RTLD_NODELETE);
+    void* pLibrary = dlopen("libpanelkit.so", RTLD_LAZY | RTLD_NODELETE);
     if (pLibrary != nullptr) o.pfn = reinterpret_cast<NewUIManagerExport>(dlsym(pLibrary, kszNewUIManagerExport));
     if (o.pfn == nullptr) {
       const char* kpszError = dlerror();

@@ -117,6 +117,13 @@ TEST(ResourceTableTest, NamesTheFirstFaultyLine) {
 
 // The decoder the tables use, as other readers of base64 call it: whole
 // groups with padding at the end only; a fault leaves no bytes.
+// The bytes iFrom to iTo - 1.
+static std::vector<uint8_t> ByteRun(int iFrom, int iTo) {
+  std::vector<uint8_t> v;
+  for (int i = iFrom; i < iTo; ++i) v.push_back(uint8_t(i));
+  return v;
+}
+
 TEST(ResourceTableTest, Base64DecodesWholeGroupsOnly) {
   struct Case {
     const char* psz;
@@ -127,6 +134,18 @@ TEST(ResourceTableTest, Base64DecodesWholeGroupsOnly) {
       {"", true, {}},          {"AQID", true, {1, 2, 3}}, {"AQI=", true, {1, 2}}, {"AQ==", true, {1}},
       {"/+8=", true, {0xFF, 0xEF}}, {"AQI", false, {}},  {"A=QI", false, {}},   {"AQ==AQID", false, {}},
       {"AQ\nI", false, {}},   {"AQ-_", false, {}},
+      // Several groups: every digit's place, and a padding sign or a stranger
+      // in a group before the last.
+      {"TWFueSBoYW5kcyBtYWtlIGxpZ2h0IHdvcmsu", true, {'M', 'a', 'n', 'y', ' ', 'h', 'a', 'n', 'd', 's', ' ', 'm',
+                                                      'a', 'k', 'e', ' ', 'l', 'i', 'g', 'h', 't', ' ', 'w', 'o',
+                                                      'r', 'k', '.'}},
+      {"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+P0BBQkNERUZHSElKS0xN"
+       "Tk9QUVJTVFVWV1hZWltcXV5fYGFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6e3x9fn8=",
+       true, ByteRun(0, 128)},
+      {"gIGCg4SFhoeIiYqLjI2Oj5CRkpOUlZaXmJmam5ydnp+goaKjpKWmp6ipqqusra6vsLGys7S1tre4ubq7vL2+v8DBwsPExcbHyMnKy8zN"
+       "zs/Q0dLT1NXW19jZ2tvc3d7f4OHi4+Tl5ufo6err7O3u7/Dx8vP09fb3+Pn6+/z9/v8=",
+       true, ByteRun(128, 256)},
+      {"AQIDAQ=DAQID", false, {}}, {"AQ==AQ==", false, {}}, {"AQIDAQID====", false, {}}, {"AQID*QID", false, {}},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.psz);

@@ -51,6 +51,20 @@ TEST_F(PrintJobWatermarksTest, AMissingOrOversizedFileHasNoWatermarks) {
   EXPECT_TRUE(ReadUserWatermarks(Write(strBig)).empty());
 }
 
+TEST_F(PrintJobWatermarksTest, AFileUpToTheBoundIsReadWhole) {
+  // The last section ends the file, wherever the reads cut it.
+  for (const size_t kcb : {size_t(16383), size_t(16384 + 7), size_t(1u << 20)}) {
+    SCOPED_TRACE(kcb);
+    const std::string kstrLast = "\n[2]\r\nName=LAST";
+    std::string str = "[1]\r\nName=A\r\n";
+    str.resize(kcb - kstrLast.size(), ' ');
+    str += kstrLast;
+    const auto kv = ReadUserWatermarks(Write(str));
+    ASSERT_EQ(kv.size(), 2u);
+    EXPECT_EQ(kv[1], (std::pair<int, std::u16string>{2, u"LAST"}));
+  }
+}
+
 TEST(PrintJobWatermarkValueTest, ANameBecomesItsNumberAndANumberStays) {
   const std::vector<std::pair<int, std::u16string>> kv = {{1, u"CONFIDENTIAL"}, {3, u"Draft"}};
   struct Case {
