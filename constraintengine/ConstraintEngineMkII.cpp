@@ -158,12 +158,12 @@ uint32_t ConstraintEngineMkII::GetContextItemCount(const SettingIdentifier& kroC
 void ConstraintEngineMkII::AddGlobalFeaturePriorityCollection(const ContextSet& kroCollection) {
   for (ContextSetIterator cIter = kroCollection.GetIterator(); !cIter.IsAtEnd();) {
     const SettingIdentifier& kroSetting = cIter.GetItemThenIncrement();
-    if (m_oGlobalFeaturePriorityMap.find(kroSetting) != m_oGlobalFeaturePriorityMap.end()) {
+    // A repeated feature keeps its first position.
+    if (!m_oGlobalFeaturePriorityMap.emplace(kroSetting, m_uiNextGlobalPosition).second) {
       const CXString csName = kroSetting.GetDumpDisplayString();
       X_ASSERT(false, u"Feature %s is added to the global feature priority list more than once!",
                (csName.IsEmpty() ? kroSetting.GetDumpDisplayStringMultiLine() : csName).GetLpcwstr());
     }
-    m_oGlobalFeaturePriorityMap.emplace(kroSetting, m_uiNextGlobalPosition);
     AddGlobalFeaturePriority(kroSetting);
     ++m_uiNextGlobalPosition;
   }

@@ -55,6 +55,21 @@ void FeatureNameIndex::BeforeKey(const CXString& krcsKey) const {
     FileRow(static_cast<size_t>(iRow));
 }
 
+bool FeatureNameIndex::FindFeatureNumber(const CXString& krcsName, DataModelIds::tagFeatureEnum& reFeature) const {
+  if (m_cNamesToFile != 0) {
+    // Its entry is the row's, made from the row when its number is first used.
+    const int32_t iRow = GetFeatureTableRowOfKeyword(krcsName.GetLpcwstr(), static_cast<size_t>(krcsName.GetLength()));
+    if (iRow >= 0 && m_vfRowsToFile[static_cast<size_t>(iRow)]) {
+      reFeature = static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(static_cast<size_t>(iRow)).nFeature);
+      return true;
+    }
+  }
+  const FeatureDictionaryEntry* kpoEntry = FindEntry(krcsName);
+  if (kpoEntry == nullptr) return false;
+  reFeature = kpoEntry->GetFeatureEnum();
+  return true;
+}
+
 void FeatureNameIndex::FileRow(size_t iRow) const {
   const auto eFeature = static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature);
   FeatureDictionaryEntry& roEntry = m_poNumbers->GetNonConstEntryRef(eFeature);

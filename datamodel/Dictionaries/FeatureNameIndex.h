@@ -22,6 +22,10 @@ class HUBMODEL_API FeatureNameIndex : public DictionaryIndexWithUnique<CXString,
   CXString GetKeyFromEntry(const FeatureDictionaryEntry& kroEntry, unsigned uKeyNumber, bool& rfMoreKeys) const override;
   CXString GetKeyAsString(const CXString& krcsKey) const override { return krcsKey; }
   size_t GetNumberOfKeys() const override { return Base::GetNumberOfKeys() + m_cNamesToFile; }
+  // The number of the feature FindEntry finds by the name, without making
+  // its entry where the name is a row's keyword still to be filed; false
+  // for a name no entry has.
+  bool FindFeatureNumber(const CXString& krcsName, DataModelIds::tagFeatureEnum& reFeature) const;
 
  protected:
   void BeforeKey(const CXString& krcsKey) const override;

@@ -179,8 +179,16 @@ bool FeatureId::FindFeatureId(const CXString& krcsName, FeatureId& roFeature) {
   return true;
 }
 
+bool FeatureId::FindFeatureNumber(const CXString& krcsName, FeatureId& roFeature) {
+  DM::tagFeatureEnum eFeature = DM::FEAT_ANY;
+  if (!GetFeatureDictionaryInstance()->GetFeatureNameIndex()->FindFeatureNumber(krcsName, eFeature)) return false;
+  roFeature = FeatureId(eFeature);
+  return true;
+}
+
 bool FeatureId::DoesFeatureIdExist(DM::tagFeatureEnum eFeature) {
-  return GetFeatureDictionaryInstance()->GetFeatureEnumIndex()->FindEntry(eFeature) != nullptr;
+  // A number offered for a row of the table exists; its entry is not made.
+  return GetFeatureDictionaryInstance()->GetFeatureEnumIndex()->HasKey(eFeature);
 }
 
 bool FeatureId::IsDeprecatedFeature(DM::tagFeatureEnum eFeature) {

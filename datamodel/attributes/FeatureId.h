@@ -107,6 +107,9 @@ class HUBMODEL_API FeatureId : public SettingId {
   static bool DoesFeatureIdExist(const CXString& krcsName);
   // One look-up for both questions: true and the feature when the name is known.
   static bool FindFeatureId(const CXString& krcsName, FeatureId& roFeature);
+  // The same feature by its number alone: its dictionary entry is made at
+  // its first use, not by the look-up.
+  static bool FindFeatureNumber(const CXString& krcsName, FeatureId& roFeature);
   static bool DoesFeatureIdExist(DataModelIds::tagFeatureEnum eFeature);
   static bool IsDeprecatedFeature(DataModelIds::tagFeatureEnum eFeature);
   static const FeatureId& GetConstantFeatureId(DataModelIds::tagFeatureEnum eFeature);

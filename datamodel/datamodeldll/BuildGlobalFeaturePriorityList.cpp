@@ -37,10 +37,12 @@ size_t KeywordCount(size_t iRow) {
 }
 
 // The feature of each keyword, each looked up once, in order; false at the
-// first keyword the dictionary does not know (the rest not looked up).
+// first keyword the dictionary does not know (the rest not looked up). By
+// number: most of the list's features are never used by a job, and their
+// dictionary entries are not made for it.
 bool FindAll(std::initializer_list<std::pair<const CXString*, FeatureId*>> kKeywords) {
   for (const auto& [kpcsKeyword, poFeature] : kKeywords)
-    if (!FeatureId::FindFeatureId(*kpcsKeyword, *poFeature)) return false;
+    if (!FeatureId::FindFeatureNumber(*kpcsKeyword, *poFeature)) return false;
   return true;
 }
 

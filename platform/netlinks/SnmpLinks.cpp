@@ -7,7 +7,6 @@
 
 #define SNMP_FUNCTION(name) NETLINKS_FUNCTION(NETLINKS_SNMP_SONAME, name)
 
-void init_snmp(const char* pszType) { SNMP_FUNCTION(init_snmp)(pszType); }
 int netsnmp_ds_set_boolean(int iStore, int iWhich, int iValue) {
   return SNMP_FUNCTION(netsnmp_ds_set_boolean)(iStore, iWhich, iValue);
 }
@@ -44,6 +43,9 @@ int snmp_sess_read2(void* pvSession, netsnmp_large_fd_set* pSet) { return SNMP_F
 int snmp_sess_select_info2(void* pvSession, int* pcFds, netsnmp_large_fd_set* pSet, struct timeval* pTimeout,
                            int* pfBlock) {
   return SNMP_FUNCTION(snmp_sess_select_info2)(pvSession, pcFds, pSet, pTimeout, pfBlock);
+}
+size_t snmpv3_get_engineID(u_char* pbBuffer, size_t cbBuffer) {
+  return SNMP_FUNCTION(snmpv3_get_engineID)(pbBuffer, cbBuffer);
 }
 void snmp_sess_timeout(void* pvSession) { SNMP_FUNCTION(snmp_sess_timeout)(pvSession); }
 int snmp_set_var_objid(netsnmp_variable_list* pVariable, const oid* pName, size_t cName) {

@@ -131,6 +131,12 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
   }
   // The keys offered whose entries are not made yet.
   size_t GetNumberOfOfferedKeys() const { return m_cOffered; }
+  // Whether the key is filed, its entry made or only offered; makes no
+  // offered entry (an index that files late may still file in BeforeKey).
+  bool HasKey(const TKey& kroKey) const {
+    BeforeKey(kroKey);
+    return m_mapEntries.find(kroKey) != m_mapEntries.end();
+  }
   // The plain find of code that must not throw: null when the key is absent.
   const TEntry* FindEntry(const TKey& kroKey) const {
     BeforeKey(kroKey);

@@ -7,10 +7,14 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BuildGlobalFeaturePriorityList.h"
 #include "CXString.h"
+#include "CoreDllPerThreadStorage.h"
+#include "FeatureDictionary.h"
+#include "FeatureEnumIndex.h"
 #include "FeatureId.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
@@ -112,6 +116,28 @@ TEST(GlobalFeaturePriorityListTest, AnEntryWithAnUnknownKeywordIsLeftOutSilently
                                               FeatureNamed(u"x-dimension")));
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+// Most of the list's features are never used by a job: on a thread whose
+// dictionary is new, the list is the same and makes none of their entries.
+TEST(GlobalFeaturePriorityListTest, TheListMakesNoDictionaryEntryOfItsFeatures) {
+  std::vector<SettingIdentifier> vHere;
+  BuildGlobalFeaturePriorityList(vHere);
+  std::vector<SettingIdentifier> vThere;
+  size_t cOfferedBefore = 0;
+  size_t cOfferedAfter = 0;
+  std::thread([&] {
+    const FeatureEnumIndex& kroNumbers =
+        *CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetFeatureDictionary()->GetFeatureEnumIndex();
+    ASSERT_TRUE(FeatureId::DoesFeatureIdExist(CXString(u"media-col")));  // the name index is built
+    cOfferedBefore = kroNumbers.GetNumberOfOfferedKeys();
+    BuildGlobalFeaturePriorityList(vThere);
+    cOfferedAfter = kroNumbers.GetNumberOfOfferedKeys();
+    CoreDllPerThreadStorage::CleanUpDueToThreadDetach(false);
+  }).join();
+  EXPECT_GT(cOfferedBefore, 1000u);
+  EXPECT_EQ(cOfferedAfter, cOfferedBefore);
+  EXPECT_TRUE(vThere == vHere);
 }
 
 TEST(GlobalFeaturePriorityListTest, AJobContextGivesTheLeafAtJobLevel) {

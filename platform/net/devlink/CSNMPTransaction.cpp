@@ -40,7 +40,15 @@ void EnsureSnmpLibrary() {
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_QUICK_PRINT, 1);
     netsnmp_set_mib_directory("");
-    init_snmp("devlink");
+    // The requests are SNMPv2c only, with the community in the clear: the
+    // library's full start (init_snmp) would also set up the SNMPv3 engine,
+    // whose random identifier and keys seed the crypto library's generator
+    // (half the start's cost, at every job that asks the device), and the
+    // MIB and configuration readers, none of which a v2c request uses. A
+    // session's set-up starts what the requests need; an SNMPv3 session
+    // would need init_snmp first.
+    netsnmp_session oUnused;
+    snmp_sess_init(&oUnused);
   });
 }
 
@@ -291,6 +299,12 @@ bool CSNMPTransaction::TakeValueForTesting(int iAsnType, const BYTE* pbValue, si
 }
 
 void CSNMPTransaction::StartLibrary() { EnsureSnmpLibrary(); }
+
+bool CSNMPTransaction::HasSnmpV3EngineForTesting() {
+  EnsureSnmpLibrary();
+  u_char abEngineId[SNMP_MAXBUF_SMALL];
+  return snmpv3_get_engineID(abEngineId, sizeof abEngineId) > 0;
+}
 
 void CSNMPTransaction::SetReportSink(void (*pfnSink)(const std::string&)) { ReportSink() = pfnSink; }
 

@@ -48,6 +48,9 @@ class PLATNET_API CSNMPTransaction {
   // Starts the SNMP library now (the first request does otherwise), so that
   // a caller timing a device's answer does not time the library's start.
   static void StartLibrary();
+  // Whether the started library set up an SNMPv3 engine of its own (a local
+  // engine identifier), for the tests.
+  static bool HasSnmpV3EngineForTesting();
   // One device value (its ASN.1 type and encoded value bytes, as net-snmp
   // holds them) into the record as an answer would fill it, for the fuzz
   // targets; true when the record took it.

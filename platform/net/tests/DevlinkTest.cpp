@@ -85,6 +85,19 @@ TEST_F(DevlinkSnmpTest, AGetFillsTheRecordInTheLayoutOfEachType) {
   EXPECT_EQ(u' ', oOctets.szValue[3]);
 }
 
+// The requests are SNMPv2c: the library's start leaves the SNMPv3 engine
+// (its random identifier and keys, which seed the crypto library's
+// generator, half the start's cost) unstarted, and the requests still go.
+TEST_F(DevlinkSnmpTest, TheLibraryStartsWithoutAnSnmpV3EngineAndStillAsks) {
+  CSNMPTransaction::StartLibrary();
+  EXPECT_FALSE(CSNMPTransaction::HasSnmpV3EngineForTesting());
+  CSNMPTransaction oSnmp;
+  SimpleOID oRecord;
+  oRecord.SetOID(u".1.3.6.1.2.1.25.3.2.1.3.1");
+  ASSERT_TRUE(oSnmp.ExecuteOneOID(kszDevice, &oRecord));
+  EXPECT_EQ(Narrow(Text(oRecord.szValue)), "Ordan Test 1");
+}
+
 TEST_F(DevlinkSnmpTest, GetNextReplacesTheIdentifierAndEndsAtTheEndOfTheTree) {
   CSNMPTransaction oSnmp;
   SimpleOID oRecord;
