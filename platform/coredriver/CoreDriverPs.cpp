@@ -861,16 +861,24 @@ bool CoreDriverPs::TextOut(const plat::GdiPrinterText& kroText) {
 }
 
 bool CoreDriverPs::GlyphIndices(const plat::GdiPrinterText& kroText, WORD* pwIndices, bool fMarkMissing) const {
-  const std::string kstrFont = CorePsFontName(kroText);
   const std::u16string& krText = kroText.strText;
+  std::u32string strChars;
+  std::vector<size_t> viFirst;  // each character's first unit
+  strChars.reserve(krText.size());
+  viFirst.reserve(krText.size() + 1);
   for (size_t i = 0; i < krText.size(); ++i) {
-    const size_t kiFirst = i;
-    const char32_t kch = coreps::CharacterAt(krText, i);
+    viFirst.push_back(i);
+    strChars.push_back(coreps::CharacterAt(krText, i));
+  }
+  viFirst.push_back(krText.size());
+  std::vector<char> vHeld;
+  coreps::FontHoldsEach(CorePsFontName(kroText), strChars, vHeld);
+  for (size_t k = 0; k < strChars.size(); ++k) {
     // The printer's fonts are named, not numbered: a held character's index
     // is its own code, clipped to what an index holds.
-    const WORD kw = coreps::FontHolds(kstrFont, kch) ? WORD(kch > 0xFFFE ? 0xFFFE : (kch == 0 ? 1 : kch))
-                                                     : WORD(fMarkMissing ? 0xFFFF : 0);
-    for (size_t j = kiFirst; j <= i; ++j) pwIndices[j] = kw;
+    const char32_t kch = strChars[k];
+    const WORD kw = vHeld[k] ? WORD(kch > 0xFFFE ? 0xFFFE : (kch == 0 ? 1 : kch)) : WORD(fMarkMissing ? 0xFFFF : 0);
+    for (size_t j = viFirst[k]; j < viFirst[k + 1]; ++j) pwIndices[j] = kw;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -96,11 +97,23 @@ std::string InstalledFile(const char* pszName) {
   return strFile.empty() ? strAny : strFile;
 }
 
-// A standard font's printer copy, opened once: without its file the
-// standard ASCII and Latin-1 glyphs alone are taken as held.
+// A control character keeps its advance and shows nothing.
+bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
+
+// A standard font's printer copy. Every copy holds the standard ASCII and
+// Latin-1 glyphs; its file, opened once at the first character beyond them
+// (finding it starts fontconfig, a third of a short job), tells the others.
 struct PrinterFont {
+  std::string strFont;
+  bool fFaceSought = false;
   FT_Face pFace = nullptr;
   std::unordered_map<char32_t, std::string> mGlyphs;  // "" for a character not held
+  std::array<signed char, 256> aHeldLow = MakeUnknown();  // Latin-1's answers: 1 held, 0 not, -1 not yet asked
+  static std::array<signed char, 256> MakeUnknown() {
+    std::array<signed char, 256> a;
+    a.fill(-1);
+    return a;
+  }
 };
 
 class PrinterFonts {
@@ -111,11 +124,15 @@ class PrinterFonts {
   }
   bool Holds(const std::string& krstrFont, char32_t ch, std::string* pstrGlyph) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string& krstrGlyph = GlyphIn(Open(krstrFont), ch);
+    if (pstrGlyph != nullptr) *pstrGlyph = krstrGlyph;
+    return !krstrGlyph.empty();
+  }
+  void HoldsEach(const std::string& krstrFont, const std::u32string& krChars, std::vector<char>& rvHeld) {
+    rvHeld.assign(krChars.size(), false);
+    std::lock_guard<std::mutex> lock(m_mutex);
     PrinterFont& rFont = Open(krstrFont);
-    auto it = rFont.mGlyphs.find(ch);
-    if (it == rFont.mGlyphs.end()) it = rFont.mGlyphs.emplace(ch, GlyphOf(rFont, ch)).first;
-    if (pstrGlyph != nullptr) *pstrGlyph = it->second;
-    return !it->second.empty();
+    for (size_t i = 0; i < krChars.size(); ++i) rvHeld[i] = IsHeld(rFont, IsControl(krChars[i]) ? U' ' : krChars[i]);
   }
 
  private:
@@ -126,10 +143,21 @@ class PrinterFonts {
     if (m_pLibrary != nullptr) FT_Done_FreeType(m_pLibrary);
   }
   PrinterFont& Open(const std::string& krstrFont) {
+    // A text keeps to one font: the last one asked for is the next one too.
+    if (m_pLast != nullptr && m_pLast->first == krstrFont) return m_pLast->second;
     auto it = m_mFonts.find(krstrFont);
-    if (it != m_mFonts.end()) return it->second;
-    PrinterFont& rFont = m_mFonts[krstrFont];
-    const char* kpszName = InstalledName(krstrFont);
+    if (it != m_mFonts.end()) {
+      m_pLast = &*it;
+      return it->second;
+    }
+    m_pLast = &*m_mFonts.try_emplace(krstrFont).first;
+    m_pLast->second.strFont = krstrFont;
+    return m_pLast->second;
+  }
+  FT_Face FaceOf(PrinterFont& rFont) {
+    if (rFont.fFaceSought) return rFont.pFace;
+    rFont.fFaceSought = true;
+    const char* kpszName = InstalledName(rFont.strFont);
     const std::string kstrFile = kpszName == nullptr ? std::string() : InstalledFile(kpszName);
     if (!kstrFile.empty() && (m_pLibrary != nullptr || FT_Init_FreeType(&m_pLibrary) == 0) &&
         FT_New_Face(m_pLibrary, kstrFile.c_str(), 0, &rFont.pFace) != 0)
@@ -138,16 +166,26 @@ class PrinterFonts {
       FT_Done_Face(rFont.pFace);
       rFont.pFace = nullptr;
     }
-    return rFont;
+    return rFont.pFace;
   }
-  static std::string GlyphOf(const PrinterFont& krFont, char32_t ch) {
-    const char* kpszLatin = LatinName(ch);
-    if (krFont.pFace == nullptr) return kpszLatin != nullptr ? kpszLatin : "";
-    if (kpszLatin != nullptr)
-      return FT_Get_Name_Index(krFont.pFace, const_cast<FT_String*>(kpszLatin)) != 0 ? kpszLatin : "";
-    const FT_UInt kuGlyph = FT_Get_Char_Index(krFont.pFace, FT_ULong(ch));
+  bool IsHeld(PrinterFont& rFont, char32_t ch) {
+    if (ch >= rFont.aHeldLow.size()) return !GlyphIn(rFont, ch).empty();
+    signed char& rHeld = rFont.aHeldLow[ch];
+    if (rHeld < 0) rHeld = GlyphIn(rFont, ch).empty() ? 0 : 1;
+    return rHeld == 1;
+  }
+  const std::string& GlyphIn(PrinterFont& rFont, char32_t ch) {
+    auto it = rFont.mGlyphs.find(ch);
+    if (it == rFont.mGlyphs.end()) it = rFont.mGlyphs.emplace(ch, GlyphOf(rFont, ch)).first;
+    return it->second;
+  }
+  std::string GlyphOf(PrinterFont& rFont, char32_t ch) {
+    if (const char* kpszLatin = LatinName(ch)) return kpszLatin;
+    FT_Face pFace = FaceOf(rFont);
+    if (pFace == nullptr) return "";
+    const FT_UInt kuGlyph = FT_Get_Char_Index(pFace, FT_ULong(ch));
     char szName[64] = {};
-    if (kuGlyph == 0 || FT_Get_Glyph_Name(krFont.pFace, kuGlyph, szName, sizeof szName) != 0) return "";
+    if (kuGlyph == 0 || FT_Get_Glyph_Name(pFace, kuGlyph, szName, sizeof szName) != 0) return "";
     // A name a PostScript name literal can carry as it stands.
     for (const char* pch = szName; *pch != 0; ++pch)
       if (*pch <= ' ' || *pch > '~' || std::strchr("()<>[]{}/%", *pch) != nullptr) return "";
@@ -157,16 +195,18 @@ class PrinterFonts {
   std::mutex m_mutex;
   FT_Library m_pLibrary = nullptr;
   std::map<std::string, PrinterFont> m_mFonts;
+  std::pair<const std::string, PrinterFont>* m_pLast = nullptr;  // map nodes stay where they are
 };
-
-// A control character keeps its advance and shows nothing.
-bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
 
 }  // namespace
 
 bool FontHolds(const std::string& krstrFont, char32_t ch, std::string* pstrGlyph) {
   if (IsControl(ch)) ch = U' ';
   return PrinterFonts::Get().Holds(krstrFont, ch, pstrGlyph);
+}
+
+void FontHoldsEach(const std::string& krstrFont, const std::u32string& krChars, std::vector<char>& rvHeld) {
+  PrinterFonts::Get().HoldsEach(krstrFont, krChars, rvHeld);
 }
 
 char32_t CharacterAt(const std::u16string& krText, size_t& i) {
@@ -222,7 +262,6 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   // Each character's copy and code; a surrogate pair is one character.
   std::vector<std::pair<size_t, unsigned char>> vCodes;
   vCodes.reserve(krText.size());
-  const char32_t kchReplacement = FontReplacement(krstrFont);
   for (size_t i = 0; i < krText.size(); ++i) {
     char32_t ch = CharacterAt(krText, i);
     if (IsControl(ch)) ch = U' ';
@@ -231,7 +270,7 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
       std::string strGlyph;
       char32_t chShown = ch;
       if (!FontHolds(krstrFont, ch, &strGlyph)) {
-        chShown = kchReplacement;
+        chShown = FontReplacement(krstrFont);
         if (!FontHolds(krstrFont, chShown, &strGlyph)) strGlyph = "question", chShown = U'?';
       }
       std::pair<size_t, unsigned char> oCode;

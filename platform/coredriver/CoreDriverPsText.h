@@ -22,6 +22,10 @@ namespace coreps {
 // whether it holds a character, and the glyph's name in it (ASCII and
 // Latin-1 by their standard names). Safe from any thread.
 PLATCOREDRV_API bool FontHolds(const std::string& krstrFont, char32_t ch, std::string* pstrGlyph = nullptr);
+// FontHolds for each character of a text at once (a text's glyph indices
+// ask of every character, on every measure and every show).
+PLATCOREDRV_API void FontHoldsEach(const std::string& krstrFont, const std::u32string& krChars,
+                                   std::vector<char>& rvHeld);
 // What prints for a character the font does not hold: U+FFFD, else a white
 // square, else "?" (the first the font holds).
 PLATCOREDRV_API char32_t FontReplacement(const std::string& krstrFont);
