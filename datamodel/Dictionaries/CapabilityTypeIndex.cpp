@@ -15,7 +15,7 @@ constexpr size_t kuiTypeTableSize = 5000;
 }  // namespace
 
 CapabilityTypeIndex::CapabilityTypeIndex(const CapabilityEnumAndTypeIndex& kroPrimary) {
-  m_vTypesByNumber.resize(kuiTypeTableSize);
+  m_vTypesByNumber.resize(kuiTypeTableSize, 0);
   kroPrimary.VisitKeys([this](const CapabilityDictionaryEntry* kpoEntry, size_t iRow) {
     if (kpoEntry != nullptr) {
       const CapabilityId& kroId = kpoEntry->GetUniqueCapabilityId();
@@ -27,27 +27,41 @@ CapabilityTypeIndex::CapabilityTypeIndex(const CapabilityEnumAndTypeIndex& kroPr
   });
 }
 
-CapabilityTypeIndex::Types* CapabilityTypeIndex::TypesOf(DM::tagFeatureEnum eFeature, bool fMake) {
+uint64_t* CapabilityTypeIndex::SlotOf(DM::tagFeatureEnum eFeature) {
   const long long kllFeature = static_cast<long long>(eFeature);
-  if (kllFeature >= 0 && static_cast<size_t>(kllFeature) < m_vTypesByNumber.size())
-    return &m_vTypesByNumber[static_cast<size_t>(kllFeature)];
-  if (fMake) return &m_mapOtherTypes[kllFeature];
-  const auto it = m_mapOtherTypes.find(kllFeature);
-  return it == m_mapOtherTypes.end() ? nullptr : &it->second;
+  return kllFeature >= 0 && static_cast<size_t>(kllFeature) < m_vTypesByNumber.size()
+             ? &m_vTypesByNumber[static_cast<size_t>(kllFeature)]
+             : nullptr;
+}
+
+CapabilityTypeIndex::Types& CapabilityTypeIndex::Spill(DM::tagFeatureEnum eFeature) {
+  Types& rv = m_mapOtherTypes[static_cast<long long>(eFeature)];
+  uint64_t* pSlot = SlotOf(eFeature);
+  if (pSlot == nullptr || *pSlot == kSpilled) return rv;
+  for (uint64_t ull = *pSlot; ull != 0; ull >>= 4)
+    rv.push_back(static_cast<DM::CapabilityTypeEnum>(static_cast<int64_t>(ull & 0xF) + DM::CAPTYPE_ANY - 1));
+  *pSlot = kSpilled;
+  return rv;
 }
 
 void CapabilityTypeIndex::File(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) {
-  Types& rv = *TypesOf(eFeature, true);
-  rv.insert(rv.begin(), eType);
   ++m_cKeys;
+  uint64_t* pSlot = SlotOf(eFeature);
+  const int64_t kllCode = static_cast<int64_t>(eType) - DM::CAPTYPE_ANY + 1;
+  // The top nibble stays free: a full slot would read as kSpilled.
+  if (pSlot != nullptr && *pSlot != kSpilled && kllCode >= 1 && kllCode <= 15 && (*pSlot >> 56) == 0) {
+    *pSlot = (*pSlot << 4) | static_cast<uint64_t>(kllCode);
+    return;
+  }
+  Types& rv = Spill(eFeature);
+  rv.insert(rv.begin(), eType);
 }
 
 void CapabilityTypeIndex::Unfile(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) {
-  Types* pv = TypesOf(eFeature, false);
-  if (pv == nullptr) return;
-  const auto it = std::find(pv->begin(), pv->end(), eType);
-  if (it == pv->end()) return;
-  pv->erase(it);
+  Types& rv = Spill(eFeature);
+  const auto it = std::find(rv.begin(), rv.end(), eType);
+  if (it == rv.end()) return;
+  rv.erase(it);
   --m_cKeys;
 }
 
@@ -71,7 +85,7 @@ void CapabilityTypeIndex::WithdrawIndexEntryKeys(const CapabilityDictionaryEntry
 }
 
 void CapabilityTypeIndex::DestroyIndexedEntries() {
-  for (Types& rv : m_vTypesByNumber) rv.clear();
+  std::fill(m_vTypesByNumber.begin(), m_vTypesByNumber.end(), 0);
   m_mapOtherTypes.clear();
   m_cKeys = 0;
 }
@@ -82,10 +96,14 @@ bool CapabilityTypeIndex::HaveEqualKeys(const CapabilityDictionaryEntry& kroFirs
 }
 
 void CapabilityTypeIndex::GetCapabilityTypes(DM::tagFeatureEnum eFeature, std::vector<DM::CapabilityTypeEnum>& rvTypes) const {
-  const Types* kpv = const_cast<CapabilityTypeIndex*>(this)->TypesOf(eFeature, false);
-  if (kpv == nullptr) {
-    rvTypes.clear();
+  rvTypes.clear();
+  const long long kllFeature = static_cast<long long>(eFeature);
+  if (kllFeature >= 0 && static_cast<size_t>(kllFeature) < m_vTypesByNumber.size() &&
+      m_vTypesByNumber[static_cast<size_t>(kllFeature)] != kSpilled) {
+    for (uint64_t ull = m_vTypesByNumber[static_cast<size_t>(kllFeature)]; ull != 0; ull >>= 4)
+      rvTypes.push_back(static_cast<DM::CapabilityTypeEnum>(static_cast<int64_t>(ull & 0xF) + DM::CAPTYPE_ANY - 1));
     return;
   }
-  rvTypes.assign(kpv->begin(), kpv->end());
+  const auto it = m_mapOtherTypes.find(kllFeature);
+  if (it != m_mapOtherTypes.end()) rvTypes.assign(it->second.begin(), it->second.end());
 }

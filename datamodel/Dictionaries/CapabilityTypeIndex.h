@@ -5,6 +5,7 @@
 // their entries, so that asking for a feature's types at the model's start
 // does not make the 1,400 generated entries the feature index needs.
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -47,12 +48,17 @@ class HUBMODEL_API CapabilityTypeIndex : public DictionaryIndex<CapabilityDictio
 
  private:
   using Types = std::vector<DataModelIds::CapabilityTypeEnum>;
-  Types* TypesOf(DataModelIds::tagFeatureEnum eFeature, bool fMake);
   void File(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eType);
   void Unfile(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eType);
+  // The slot of a number of the built-in and run-time ranges, else null.
+  uint64_t* SlotOf(DataModelIds::tagFeatureEnum eFeature);
+  // Moves a slot's types to the keyed lists, where any number of any type fits.
+  Types& Spill(DataModelIds::tagFeatureEnum eFeature);
 
-  // Feature numbers of the built-in and run-time ranges by slot, others keyed.
-  std::vector<Types> m_vTypesByNumber;
+  // Four bits per type (type - CAPTYPE_ANY + 1), newest lowest, 0 ends;
+  // kSpilled where the keyed lists hold the feature's types.
+  static constexpr uint64_t kSpilled = ~0ULL;
+  std::vector<uint64_t> m_vTypesByNumber;
   std::unordered_map<long long, Types> m_mapOtherTypes;
   size_t m_cKeys = 0;
 };
