@@ -12,6 +12,11 @@ namespace {
 
 constexpr size_t kuiTypeTableSize = 5000;
 
+void AppendSlotTypes(uint64_t ullSlot, std::vector<DM::CapabilityTypeEnum>& rv) {
+  for (; ullSlot != 0; ullSlot >>= 4)
+    rv.push_back(static_cast<DM::CapabilityTypeEnum>(static_cast<int64_t>(ullSlot & 0xF) + DM::CAPTYPE_ANY - 1));
+}
+
 }  // namespace
 
 CapabilityTypeIndex::CapabilityTypeIndex(const CapabilityEnumAndTypeIndex& kroPrimary) {
@@ -38,8 +43,7 @@ CapabilityTypeIndex::Types& CapabilityTypeIndex::Spill(DM::tagFeatureEnum eFeatu
   Types& rv = m_mapOtherTypes[static_cast<long long>(eFeature)];
   uint64_t* pSlot = SlotOf(eFeature);
   if (pSlot == nullptr || *pSlot == kSpilled) return rv;
-  for (uint64_t ull = *pSlot; ull != 0; ull >>= 4)
-    rv.push_back(static_cast<DM::CapabilityTypeEnum>(static_cast<int64_t>(ull & 0xF) + DM::CAPTYPE_ANY - 1));
+  AppendSlotTypes(*pSlot, rv);
   *pSlot = kSpilled;
   return rv;
 }
@@ -100,8 +104,7 @@ void CapabilityTypeIndex::GetCapabilityTypes(DM::tagFeatureEnum eFeature, std::v
   const long long kllFeature = static_cast<long long>(eFeature);
   if (kllFeature >= 0 && static_cast<size_t>(kllFeature) < m_vTypesByNumber.size() &&
       m_vTypesByNumber[static_cast<size_t>(kllFeature)] != kSpilled) {
-    for (uint64_t ull = m_vTypesByNumber[static_cast<size_t>(kllFeature)]; ull != 0; ull >>= 4)
-      rvTypes.push_back(static_cast<DM::CapabilityTypeEnum>(static_cast<int64_t>(ull & 0xF) + DM::CAPTYPE_ANY - 1));
+    AppendSlotTypes(m_vTypesByNumber[static_cast<size_t>(kllFeature)], rvTypes);
     return;
   }
   const auto it = m_mapOtherTypes.find(kllFeature);
