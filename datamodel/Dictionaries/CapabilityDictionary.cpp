@@ -6,6 +6,7 @@
 #include "CapabilityEnumAndTypeIndex.h"
 #include "CapabilityEnumIndex.h"
 #include "CapabilityNameIndex.h"
+#include "CapabilityTypeIndex.h"
 #include "FeatureId.h"
 #include "ListOfValuesItemId.h"
 #include "OrdanAssert.h"
@@ -34,6 +35,7 @@ CapabilityDictionary::CapabilityDictionary()
     : m_poCapabilityEnumAndTypeIndex(nullptr),
       m_poCapabilityNameIndex(nullptr),
       m_poCapabilityEnumIndex(nullptr),
+      m_poCapabilityTypeIndex(nullptr),
       m_setExpectedQtsyDefinedFlagMismatches(&CapabilityLess),
       m_setPredictedSuffixMismatches(&CapabilityLess),
       m_setActualToPossibleCapabilities(&CapabilityLess) {
@@ -71,6 +73,14 @@ CapabilityEnumIndex* CapabilityDictionary::GetCapabilityEnumIndex() {
     m_poCapabilityEnumIndex = m_oDictionary.AddIndex(std::make_unique<CapabilityEnumIndex>());
   X_ASSERT((0 != m_poCapabilityEnumIndex), u"Somehow failed to create the CapabilityEnumIndex!");
   return m_poCapabilityEnumIndex;
+}
+
+void CapabilityDictionary::GetCapabilityTypes(DM::tagFeatureEnum eFeature, std::vector<DM::CapabilityTypeEnum>& rvTypes) {
+  // Filed from the keys: the generated entries stay unmade.
+  if (m_poCapabilityTypeIndex == nullptr)
+    m_poCapabilityTypeIndex =
+        m_oDictionary.AddIndexFiledLater(std::make_unique<CapabilityTypeIndex>(*m_poCapabilityEnumAndTypeIndex));
+  m_poCapabilityTypeIndex->GetCapabilityTypes(eFeature, rvTypes);
 }
 
 bool CapabilityDictionary::DoesCapabilityExist(const DM::tagFeatureEnum& kreFeature,

@@ -7,6 +7,7 @@
 // exists against the rule and creates one that is missing.
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "CapabilityDictionaryEntry.h"
 #include "CapabilityId.h"
@@ -17,6 +18,7 @@
 class CapabilityEnumAndTypeIndex;
 class CapabilityEnumIndex;
 class CapabilityNameIndex;
+class CapabilityTypeIndex;
 class FeatureId;
 class ListOfValuesItemId;
 
@@ -34,6 +36,8 @@ class HUBMODEL_API CapabilityDictionary {
   CapabilityEnumIndex* GetCapabilityEnumIndex();
   bool HasCapabilityNameIndex() const { return m_poCapabilityNameIndex != nullptr; }
   bool HasCapabilityEnumIndex() const { return m_poCapabilityEnumIndex != nullptr; }
+  // The types of a feature's capabilities, in the feature index's order.
+  void GetCapabilityTypes(DataModelIds::tagFeatureEnum eFeature, std::vector<DataModelIds::CapabilityTypeEnum>& rvTypes);
   bool DoesCapabilityExist(const DataModelIds::tagFeatureEnum& kreFeature,
                            const DataModelIds::CapabilityTypeEnum& kreType) const;
 
@@ -56,6 +60,7 @@ class HUBMODEL_API CapabilityDictionary {
   CapabilityEnumAndTypeIndex* m_poCapabilityEnumAndTypeIndex;
   CapabilityNameIndex* m_poCapabilityNameIndex;
   CapabilityEnumIndex* m_poCapabilityEnumIndex;
+  CapabilityTypeIndex* m_poCapabilityTypeIndex;
   std::set<CapabilityId, bool (*)(const CapabilityId&, const CapabilityId&)> m_setExpectedQtsyDefinedFlagMismatches;
   std::set<CapabilityId, bool (*)(const CapabilityId&, const CapabilityId&)> m_setPredictedSuffixMismatches;
   std::set<CapabilityId, bool (*)(const CapabilityId&, const CapabilityId&)> m_setActualToPossibleCapabilities;

@@ -181,7 +181,7 @@ std::vector<DM::CapabilityTypeEnum> CapabilityId::GetCapabilityTypes(DM::tagFeat
 }
 
 void CapabilityId::GetCapabilityTypes(DM::tagFeatureEnum eFeature, std::vector<DM::CapabilityTypeEnum>& rvTypes) {
-  GetCapabilityDictionaryInstance()->GetCapabilityEnumIndex()->GetCapabilityTypes(eFeature, rvTypes);
+  GetCapabilityDictionaryInstance()->GetCapabilityTypes(eFeature, rvTypes);
 }
 
 bool CapabilityId::DoesCapabilityIdExist(const FeatureId& kroFeature, DM::CapabilityTypeEnum eType) {

@@ -133,10 +133,19 @@ std::vector<DM::CapabilityTypeEnum> TypesInMap(CapabilityEnumIndex& index, int32
 }
 
 // The tables by number that the two feature-keyed indexes keep answer as
-// their maps do, however entries come and go.
-TEST_F(CapabilityDictionaryTest, TheTablesByNumberFollowTheIndexMapsThroughEveryChange) {
-  OnNewThread([] {
+// their maps do, however entries come and go; the types by feature answer
+// as the feature index does whichever of the two is made first.
+void ExpectTheTablesFollowTheIndexMaps(bool fTypesAskedFirst) {
+  OnNewThread([fTypesAskedFirst] {
     CapabilityDictionary& d = ThreadDictionary();
+    if (fTypesAskedFirst) {
+      // Asking for types makes neither the feature index nor any entry.
+      const size_t kcOffered = d.GetCapabilityEnumAndTypeIndex()->GetNumberOfOfferedKeys();
+      ASSERT_GT(kcOffered, 1000u);
+      ASSERT_EQ(CapabilityId::GetCapabilityTypes(DM::FEAT_ADJUST_BW_DARKNESS_MODE).size(), 3u);
+      EXPECT_FALSE(d.HasCapabilityEnumIndex());
+      EXPECT_EQ(d.GetCapabilityEnumAndTypeIndex()->GetNumberOfOfferedKeys(), kcOffered);
+    }
     CapabilityEnumIndex& index = *d.GetCapabilityEnumIndex();
     const CapabilityEnumAndTypeIndex& keys = *d.GetCapabilityEnumAndTypeIndex();
     auto expectAllAsInMap = [&](const char* what) {
@@ -173,6 +182,14 @@ TEST_F(CapabilityDictionaryTest, TheTablesByNumberFollowTheIndexMapsThroughEvery
     }
     expectAllAsInMap("entries filed again");
   });
+}
+
+TEST_F(CapabilityDictionaryTest, TheTablesByNumberFollowTheIndexMapsThroughEveryChange) {
+  ExpectTheTablesFollowTheIndexMaps(false);
+}
+
+TEST_F(CapabilityDictionaryTest, TypesAskedFirstComeInTheFeatureIndexsOrderAndMakeNoEntry) {
+  ExpectTheTablesFollowTheIndexMaps(true);
 }
 
 TEST_F(CapabilityDictionaryTest, AFailedBuildLeavesNoHalfDictionaryBehind) {
