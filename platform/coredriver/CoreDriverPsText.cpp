@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -15,20 +16,22 @@ namespace {
 
 // The standard glyph names of ASCII (32 to 126) and Latin-1 (160 to 255),
 // as every standard font holds them; no-break space and soft hyphen print as
-// space and hyphen.
-const char* const kapszAscii[] = {
-    "space",     "exclam",     "quotedbl",     "numbersign", "dollar",      "percent",   "ampersand", "quotesingle",
-    "parenleft", "parenright", "asterisk",     "plus",       "comma",       "hyphen",    "period",    "slash",
-    "zero",      "one",        "two",          "three",      "four",        "five",      "six",       "seven",
-    "eight",     "nine",       "colon",        "semicolon",  "less",        "equal",     "greater",   "question",
-    "at",        "A",          "B",            "C",          "D",           "E",         "F",         "G",
-    "H",         "I",          "J",            "K",          "L",           "M",         "N",         "O",
-    "P",         "Q",          "R",            "S",          "T",           "U",         "V",         "W",
-    "X",         "Y",          "Z",            "bracketleft", "backslash",  "bracketright", "asciicircum", "underscore",
-    "grave",     "a",          "b",            "c",          "d",           "e",         "f",         "g",
-    "h",         "i",          "j",            "k",          "l",           "m",         "n",         "o",
-    "p",         "q",          "r",            "s",          "t",           "u",         "v",         "w",
-    "x",         "y",          "z",            "braceleft",  "bar",         "braceright", "asciitilde"};
+// space and hyphen. A letter's glyph is named by the letter itself.
+const char* const kapszAsciiSigns[] = {  // 32 to 64
+    "space",     "exclam",     "quotedbl", "numbersign", "dollar", "percent",   "ampersand", "quotesingle",
+    "parenleft", "parenright", "asterisk", "plus",       "comma",  "hyphen",    "period",    "slash",
+    "zero",      "one",        "two",      "three",      "four",   "five",      "six",       "seven",
+    "eight",     "nine",       "colon",    "semicolon",  "less",   "equal",     "greater",   "question",
+    "at"};
+const char* const kapszAsciiBrackets[] = {"bracketleft", "backslash",   "bracketright",
+                                          "asciicircum", "underscore",  "grave"};  // 91 to 96
+const char* const kapszAsciiBraces[] = {"braceleft", "bar", "braceright", "asciitilde"};  // 123 to 126
+// Each character of ASCII as a string of its own, at twice its code.
+constexpr std::array<char, 256> kachAsciiNames = [] {
+  std::array<char, 256> a{};
+  for (int i = 0; i < 128; ++i) a[2 * i] = char(i);
+  return a;
+}();
 const char* const kapszLatin1[] = {
     "space",       "exclamdown",   "cent",           "sterling",      "currency",       "yen",
     "brokenbar",   "section",      "dieresis",       "copyright",     "ordfeminine",    "guillemotleft",
@@ -46,11 +49,15 @@ const char* const kapszLatin1[] = {
     "icircumflex", "idieresis",    "eth",            "ntilde",        "ograve",         "oacute",
     "ocircumflex", "otilde",       "odieresis",      "divide",        "oslash",         "ugrave",
     "uacute",      "ucircumflex",  "udieresis",      "yacute",        "thorn",          "ydieresis"};
-static_assert(sizeof kapszAscii / sizeof *kapszAscii == 95 && sizeof kapszLatin1 / sizeof *kapszLatin1 == 96);
+static_assert(std::size(kapszAsciiSigns) == 33 && std::size(kapszAsciiBrackets) == 6 &&
+              std::size(kapszAsciiBraces) == 4 && std::size(kapszLatin1) == 96);
 
 // The standard name of an ASCII or Latin-1 character; null for the others.
 const char* LatinName(char32_t ch) {
-  if (ch >= 0x20 && ch < 0x7F) return kapszAscii[ch - 0x20];
+  if (ch >= 0x20 && ch <= 0x40) return kapszAsciiSigns[ch - 0x20];
+  if ((ch >= U'A' && ch <= U'Z') || (ch >= U'a' && ch <= U'z')) return &kachAsciiNames[2 * ch];
+  if (ch >= 0x5B && ch <= 0x60) return kapszAsciiBrackets[ch - 0x5B];
+  if (ch >= 0x7B && ch <= 0x7E) return kapszAsciiBraces[ch - 0x7B];
   if (ch >= 0xA0 && ch <= 0xFF) return kapszLatin1[ch - 0xA0];
   return nullptr;
 }
