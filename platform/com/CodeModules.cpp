@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "CodePages.h"
@@ -128,8 +129,13 @@ bool ReplaceFile(const std::string& source, const std::string& target) {
 
 // The copies of the folder whose origin is a module of another build now
 // are made its copies again, resources first so that a copy is never newer
-// than its resources.
+// than its resources. Once a folder in a process, at its first load: each
+// load read every record and two build identities again.
 void RefreshInstalledCopies(const std::string& folder) {
+  static std::mutex s_mutex;
+  static std::set<std::string> s_setRefreshed;
+  std::lock_guard<std::mutex> lock(s_mutex);
+  if (!s_setRefreshed.insert(folder).second) return;
   std::error_code ec;
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string kstrRecord = entry.path().string();
