@@ -13,9 +13,12 @@ namespace {
 // print-time model's).
 constexpr size_t kcKeptLists = 4;
 
+// The bytes are kept as a copy: the caller's buffer may change, or go with
+// the thread whose pool holds its count.
 struct KeptList {
   LONG lNameSpaceId = -1;
-  OdqSharedPtr<ByteBuffer> spState;
+  bool fUsed = false;
+  ByteBuffer oState;
   AttributeBytesIndexedList oList;
 };
 
@@ -34,8 +37,7 @@ bool FindKept(KeptLists& roKept, LONG lNameSpaceId, const OdqSharedPtr<ByteBuffe
               AttributeBytesIndexedList& roList) {
   std::lock_guard<std::mutex> oLock(roKept.oLock);
   for (const KeptList& kroKept : roKept.aoLists) {
-    if (!kroKept.spState || kroKept.lNameSpaceId != lNameSpaceId) continue;
-    if (kroKept.spState.get() != krspState.get() && *kroKept.spState != *krspState) continue;
+    if (!kroKept.fUsed || kroKept.lNameSpaceId != lNameSpaceId || kroKept.oState != *krspState) continue;
     roList = kroKept.oList;
     return true;
   }
@@ -62,7 +64,8 @@ void ImportNameSpaceList(const OdqSharedPtr<ByteBuffer>& krspState, const Attrib
   KeptList& roSlot = roKept.aoLists[roKept.iNext];
   roKept.iNext = (roKept.iNext + 1) % kcKeptLists;
   roSlot.lNameSpaceId = klId;
-  roSlot.spState = krspState;
+  roSlot.fUsed = true;
+  roSlot.oState = *krspState;
   roSlot.oList = roList;
 }
 
