@@ -173,7 +173,7 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
             LONG lTarget = klValue;
             // "TwoSidedAny" keeps a two-sided DEVMODE as it is and makes a
             // one-sided one long edge.
-            if (klValue == DM::VAL_SIDES_UNNAMED_5423) {
+            if (klValue == DM::VAL_SIDES_TWO_SIDED_ANY) {
               lTarget = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED);
               if (lTarget == DM::VAL_SIDES_ONE_SIDED) lTarget = DM::VAL_SIDES_TWO_SIDED_LONG_EDGE;
             }
