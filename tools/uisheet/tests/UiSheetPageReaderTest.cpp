@@ -556,7 +556,7 @@ std::vector<std::string> ShownTexts(const Reading& krReading, const std::string&
 TEST(PageReaderGermanTest, NoPageShowsAnEnglishTextTheGermanLibraryWords) {
   // Shown in English for a reason of their own.
   const std::map<std::string, const char*> kmapExpected = {
-      {"Color", "the colour mode's value is the library's 4227, which German does not word; its Farbe is the paper colour's 2969"}};
+      {"Installed", "an installable unit's value is its keyword in words (the tree-view combo's further values), not the library's 2780"}};
   const std::map<std::string, std::string> kmapGerman = ordantest::EnglishTextsWordedIn("de");
   ASSERT_GT(kmapGerman.size(), 100u);
   ASSERT_EQ(kmapGerman.count("Copies"), 1u);
