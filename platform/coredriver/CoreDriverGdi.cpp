@@ -151,6 +151,16 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
   // An application's job lives in the spooler's job file.
   m_apPs->SetKeepOutput(false);
   m_apPs->SetStepRecorder([this](const char* pszStep) { Record(pszStep); });
+  // The printer's copies bound is what its UI plug-in reports, as the
+  // platform's driver asks it for the DEVMODE's copies.
+  m_apPs->SetCopiesBound([this](DEVMODEW* pDevmode) -> DWORD {
+    if (m_pUiPlugin == nullptr) return 0;
+    DWORD dwBound = 0;
+    if (FAILED(m_pUiPlugin->DeviceCapabilities(nullptr, m_hPrinter, const_cast<LPWSTR>(m_strPrinter.c_str()),
+                                               DC_COPIES, nullptr, pDevmode, nullptr, 0, &dwBound)))
+      return 0;
+    return dwBound;
+  });
   if (pRenderObject != nullptr) return SUCCEEDED(m_apPs->StartPluginObject(pRenderObject, m_strPrinter));
   if (strRenderPath.empty()) return true;
   if (!m_apPs->LoadPlugin(strRenderPath.c_str())) {

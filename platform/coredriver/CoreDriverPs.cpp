@@ -444,8 +444,14 @@ const char kszCorePsProlog[] =
 // platform's driver writes them for a job whose copies the printer makes:
 // a plug-in's own copies request at the set-up comes after it and wins (one
 // copy, when its plug-in makes the copies or a job ticket carries them).
-std::string CorePsCopies(const DEVMODEW* kpDevmode) {
+// A count beyond the printer's bound is none: the printer refused it.
+std::string CorePsCopies(DEVMODEW* pDevmode, const std::function<DWORD(DEVMODEW*)>& krfnBound) {
+  const DEVMODEW* kpDevmode = pDevmode;
   if (kpDevmode == nullptr || (kpDevmode->dmFields & DM_COPIES) == 0 || kpDevmode->dmCopies <= 1) return {};
+  if (krfnBound) {
+    const DWORD kdwBound = krfnBound(pDevmode);
+    if (kdwBound != 0 && DWORD(kpDevmode->dmCopies) > kdwBound) return {};
+  }
   const std::string kstrCount = std::to_string(kpDevmode->dmCopies);
   return "featurebegin{\n%%BeginNonPPDFeature: NumCopies " + kstrCount + "\n" + kstrCount +
          " /languagelevel where {pop languagelevel}{1} ifelse 2 ge {1 dict dup /NumCopies 4 -1 roll put "
@@ -724,7 +730,7 @@ void CoreDriverPs::DocumentHeaderText() {
   EmitText(coreps::kszTextProcedures);
   Command(PSINJECT_ENDPROLOG);
   EmitText("%%EndProlog\n%%BeginSetup\n");
-  if (const std::string kstrCopies = CorePsCopies(m_oDevobj.oDevobj.pPublicDM); !kstrCopies.empty())
+  if (const std::string kstrCopies = CorePsCopies(m_oDevobj.oDevobj.pPublicDM, m_fnCopiesBound); !kstrCopies.empty())
     EmitText(kstrCopies.c_str());
   Command(PSINJECT_BEGINSETUP);
   Command(PSINJECT_ENDSETUP);

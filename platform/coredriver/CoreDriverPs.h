@@ -91,6 +91,11 @@ class PLATCOREDRV_API CoreDriverPs {
   // ("OEMStartDoc" for the plug-in's hook, "DrvStartDoc" for the core's own),
   // and the spooler calls, in order.
   void SetStepRecorder(std::function<void(const char*)> fnStep) { m_fnStep = std::move(fnStep); }
+  // The most copies the printer makes of a job, as its driver reports them
+  // for the DEVMODE (0 when it reports none); asked only for a DEVMODE of
+  // more than one copy. A count beyond it is one the driver refused: the
+  // set-up leaves the copies to the plug-in's own request.
+  void SetCopiesBound(std::function<DWORD(DEVMODEW*)> fnBound) { m_fnCopiesBound = std::move(fnBound); }
   // Releases the plug-in (DisableDriver first) and frees the module.
   void Unload();
 
@@ -175,4 +180,5 @@ class PLATCOREDRV_API CoreDriverPs {
   bool m_fHeaderPending = false;
   Page m_oPage;
   std::function<void(const char*)> m_fnStep;
+  std::function<DWORD(DEVMODEW*)> m_fnCopiesBound;
 };

@@ -330,6 +330,10 @@ PLATSPOOL_API BOOL EnumPrintProcessorsW(LPWSTR pName, LPWSTR pEnvironment, DWORD
 #ifndef DC_MAXEXTENT
 #define DC_MAXEXTENT 5
 #endif
+// The most copies of a job the printer makes.
+#ifndef DC_COPIES
+#define DC_COPIES 18
+#endif
 
 // The driver's answer to a capability of a printer: DC_BINS (16-bit bin
 // numbers) and DC_BINNAMES (24 characters per bin) from the bins stored for

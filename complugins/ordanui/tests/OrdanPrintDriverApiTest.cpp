@@ -881,6 +881,29 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsWatermarkIsChosenByItsNumber
   EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"kvnd-watermark", &psz, &fSpecified), S_OK);
   EXPECT_EQ(Text(psz), u"1");
   EXPECT_TRUE(fSpecified);
+  // Read or set as another type, the watermark answers the caller's
+  // mistake by its code, never by a box.
+  {
+    std::vector<std::u16string> vBoxes;
+    const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      vBoxes.push_back(kr.strText);
+      return IDOK;
+    });
+    BOOLEAN fValue = 0;
+    LONG lValue = 0;
+    const struct {
+      const char* pszCase;
+      HRESULT hrActual;
+    } kaWrongTypes[] = {
+        {"get Boolean", apoHelper->GetBooleanValue(u"kvnd-watermark", &fValue, &fSpecified)},
+        {"set Boolean", apoHelper->SetBooleanValue(u"kvnd-watermark", 1)},
+        {"get integer", apoHelper->GetIntValue(u"kvnd-watermark", &lValue, &fSpecified)},
+        {"set integer", apoHelper->SetIntValue(u"kvnd-watermark", 1)},
+    };
+    plat::SetMessageBoxPresenter(kfnPrevious);
+    for (const auto& kroCase : kaWrongTypes) EXPECT_EQ(kroCase.hrActual, R::kWrongValueType) << kroCase.pszCase;
+    EXPECT_TRUE(vBoxes.empty()) << ordantest::Narrow(CXString(vBoxes.front().c_str()));
+  }
   EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
   // The DEVMODE's model settings carry it for the print-time code.
   XDevmode oXDevmode;

@@ -41,8 +41,13 @@ class EventUiDouble : public IPrintOemUI2 {
   HRESULT DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM) override { return E_NOTIMPL; }
   HRESULT DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) override { return E_NOTIMPL; }
   HRESULT DevQueryPrintEx(POEMUIOBJ, PDEVQUERYPRINT_INFO, DEVMODEW*, void*) override { return E_NOTIMPL; }
-  HRESULT DeviceCapabilities(POEMUIOBJ, HANDLE, LPWSTR, WORD, void*, DEVMODEW*, void*, DWORD, DWORD*) override {
-    return E_NOTIMPL;
+  // DC_COPIES answers m_dwCopies when it is not 0.
+  HRESULT DeviceCapabilities(POEMUIOBJ, HANDLE, LPWSTR, WORD wCapability, void*, DEVMODEW*, void*, DWORD,
+                             DWORD* pdwResult) override {
+    if (wCapability != DC_COPIES || m_dwCopies == 0) return E_NOTIMPL;
+    ++m_cCopiesAsked;
+    *pdwResult = m_dwCopies;
+    return S_OK;
   }
   HRESULT UpgradePrinter(DWORD, BYTE*) override { return E_NOTIMPL; }
   HRESULT PrinterEvent(LPWSTR, INT, DWORD, LPARAM) override { return E_NOTIMPL; }
@@ -63,6 +68,8 @@ class EventUiDouble : public IPrintOemUI2 {
   LONG m_cRef = 1;
   LONG m_lJobId = 0;
   bool m_fRefuseDocuments = false;
+  DWORD m_dwCopies = 0;
+  int m_cCopiesAsked = 0;
 };
 
 // A rendering plug-in that hooks the document, page, text and escape
@@ -285,6 +292,51 @@ TEST_F(CoreDriverGdiTest, TheJobFileRendersTwoA4PagesWithTheTextsInk) {
       EXPECT_EQ(842, kroPage.iHeight);
       EXPECT_GT(kroPage.cInk, 200u);
     }
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+    CoreDriverGdi::SetPluginObjectsForTesting(nullptr, nullptr);
+  }
+}
+
+// The set-up asks the DEVMODE's copies when the printer makes them, and
+// never a count beyond the bound the printer's driver reports: that count
+// is refused, and the plug-in's own request stands alone.
+TEST_F(CoreDriverGdiTest, TheSetupsCopiesAreOnesThePrinterMakes) {
+  const struct {
+    const char* pszCase;
+    short sCopies;
+    DWORD dwBound;  // 0: the driver reports none
+    const char* pszCopies;  // the set-up's request, null for none
+    int cAsked;
+  } kaCases[] = {
+      {"one copy, the printer not asked", 1, 999, nullptr, 0},
+      {"no bound reported", 3, 0, "NumCopies 3\n", 0},
+      {"within the bound", 3, 999, "NumCopies 3\n", 1},
+      {"at the bound", 999, 999, "NumCopies 999\n", 1},
+      {"beyond the bound", 1000, 999, nullptr, 1},
+  };
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszCase);
+    AddPrinter(nullptr);
+    UseDoubles();
+    m_oUi.m_dwCopies = krCase.dwBound;
+    m_oUi.m_cCopiesAsked = 0;
+    DEVMODEW oDevmode = coredrivergdi::A4Devmode(DMORIENT_PORTRAIT);
+    oDevmode.dmFields |= DM_COPIES;
+    oDevmode.dmCopies = krCase.sCopies;
+    HDC hdc = Context(&oDevmode);
+    ASSERT_GT(Start(hdc, u"C:\\out\\copies.prn"), 0);
+    DrawPage(hdc, u"Copies");
+    ASSERT_GT(EndDoc(hdc), 0);
+    Delete(hdc);
+    const std::string kstrJob = ReadHost(u"C:\\out\\copies.prn");
+    ASSERT_FALSE(kstrJob.empty());
+    if (krCase.pszCopies == nullptr)
+      EXPECT_EQ(std::string::npos, kstrJob.find("NumCopies")) << kstrJob.substr(0, 2000);
+    else
+      EXPECT_NE(std::string::npos, kstrJob.find(krCase.pszCopies)) << kstrJob.substr(0, 2000);
+    EXPECT_EQ(krCase.cAsked, m_oUi.m_cCopiesAsked);
     DeletePrinter(m_hPrinter);
     ClosePrinter(m_hPrinter);
     m_hPrinter = nullptr;

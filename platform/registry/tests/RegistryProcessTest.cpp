@@ -431,6 +431,8 @@ TEST_F(RegistryProcesses, RegtoolSaysWhyInWords) {
       {{"export", "HKLM\\No\\Such\\Key"}, 3,
        "cannot open HKLM\\No\\Such\\Key: The system cannot find the file specified (error 2)"},
       {{"export", "HKLM\\SOFTWARE", Root() + "/no-folder/out.reg"}, 2, "no-folder/out.reg"},
+      // An argument error, with the usage as the others.
+      {{"export", "HKLM\\SOFTWARE\\Ordan\\\xff"}, 2, "the key name is not UTF-8\n\nregtool: "},
   };
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Words");
   RegCloseKey(key);

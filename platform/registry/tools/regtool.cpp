@@ -102,10 +102,8 @@ int main(int argc, char** argv) {
   if (command == "export" && (argc == 3 || argc == 4)) {
     std::string text, error;
     std::u16string path;
-    if (!platreg::RegFile::FromUtf8(argv[2], &path)) {
-      std::fprintf(stderr, "regtool: the key name is not UTF-8\n");
-      return 1;
-    }
+    if (!platreg::RegFile::FromUtf8(argv[2], &path))
+      return progargs::WrongUsage(kUsage, "the key name is not UTF-8");
     LONG status = platreg::RegFile::Export(path, &text, &error);
     if (status != ERROR_SUCCESS) {
       std::fprintf(stderr, "regtool: %s\n", error.c_str());

@@ -1166,7 +1166,10 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
     const Case& krCase = vCases[i];
     SCOPED_TRACE(krCase.strWords);
     ASSERT_EQ(vOutcomes[i].iStatus, 0) << vOutcomes[i].strErr;
-    const PjlJob koJob = ParsePjl(ReadAll(caseFile(i, ".prn")));
+    const std::string kstrJob = ReadAll(caseFile(i, ".prn"));
+    // No part of the job asks a count of copies the printer refused.
+    EXPECT_EQ(kstrJob.find("NumCopies 1000"), std::string::npos);
+    const PjlJob koJob = ParsePjl(kstrJob);
     ASSERT_TRUE(koJob.fSwitched);
     for (const auto& [krPart, krSays] : WhatThePartsSay(koJob)) {
       const std::string kstrFeature = krPart.substr(0, krPart.find('/'));
