@@ -853,10 +853,29 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   EXPECT_FALSE(std::filesystem::exists(m_c / "Windows" / "System32" / "x.dll"));
   EXPECT_TRUE(std::filesystem::exists(m_root / "security" / storeFile));
   EXPECT_EQ(std::filesystem::file_size(m_c / "Windows" / "System32" / "kept.dll"), 0u);
-  // Reading the store is refused too: it says who may do what to whom.
-  EXPECT_EQ(OpenAs(kAlice, (u"Z:" + storeName).c_str(), GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
-  EXPECT_EQ(OpenAs(kAdministrator, (u"Z:" + storeName).c_str(), GENERIC_READ, OPEN_EXISTING),
-            DWORD(ERROR_ACCESS_DENIED));
+  // Reading the state is refused too: the store says who may do what to
+  // whom, another account's protection key opens her blobs and her hive
+  // holds her passcode, and the broker's key proves its frames.
+  const std::string bob(kBob.Sid().begin(), kBob.Sid().end());
+  for (const std::string& state : {"/users/" + bob + "/protect/key", "/registry/users/" + bob + ".db",
+                                   std::string("/machine/protect/key"), std::string("/spooler/portkeep.key")}) {
+    std::filesystem::create_directories(m_root.string() + state.substr(0, state.rfind('/')));
+    std::ofstream(m_root.string() + state) << "kept";
+  }
+  const std::u16string kStateNames[] = {
+      storeName,
+      root + u"\\users\\" + kBob.Sid() + u"\\protect\\key",
+      root + u"\\registry\\users\\" + kBob.Sid() + u".db",
+      root + u"\\machine\\protect\\key",
+      root + u"\\spooler\\portkeep.key",
+  };
+  for (const std::u16string& state : kStateNames)
+    for (const std::u16string& way : {u"Z:", u"Z:\\proc\\self\\root", u"C:\\Temp\\laid", u"C:\\Temp\\copied"}) {
+      SCOPED_TRACE(std::string(way.begin(), way.end()) + std::string(state.begin(), state.end()));
+      EXPECT_EQ(OpenAs(kAlice, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+      EXPECT_EQ(OpenAs(kAdministrator, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING),
+                DWORD(ERROR_ACCESS_DENIED));
+    }
   // The names that are no other way to a protected file still serve.
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\tmp", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\copied\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);

@@ -345,7 +345,8 @@ size_t KeysBelow(const std::u16string& path) {
 // A copy of a key into its own subtree met its copy among what it copied and
 // went on until its depth ran out, leaving thousands of keys: it is refused
 // with nothing made. The fuzzer's pair (a value set, then V5.0 copied into
-// V5.0\zz) as it found it, and the same below 100 keys.
+// V5.0\zz) as it found it, the same below 100 keys, and a plain user's copy
+// of its own low-rights data into itself.
 TEST_F(PortMonitorBrokerTest, ACopyIntoItsOwnSubtreeIsRefusedAndLeavesNothing) {
   const auto hex = [](const char* text) {
     std::vector<BYTE> bytes;
@@ -368,6 +369,10 @@ TEST_F(PortMonitorBrokerTest, ACopyIntoItsOwnSubtreeIsRefusedAndLeavesNothing) {
                                            &needed, m_oAdmin);
   };
   const std::u16string kV5 = u"Software\\Ordan\\PrinterDriver\\V5.0";
+  // The name of the i-th of a hundred keys: \kax, \kbx, ..., \kaxx, ...
+  const auto keyName = [](int i) {
+    return u"\\k" + std::u16string(1, char16_t(u'a' + i % 26)) + std::u16string(size_t(i / 26 + 1), u'x');
+  };
   ASSERT_EQ(answer(kSetUp), 0u);
   const size_t kBefore = KeysBelow(kV5);
   EXPECT_EQ(answer(kSelfCopy), DWORD(ERROR_INVALID_PARAMETER));
@@ -377,9 +382,8 @@ TEST_F(PortMonitorBrokerTest, ACopyIntoItsOwnSubtreeIsRefusedAndLeavesNothing) {
     plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
     for (int i = 0; i < 100; ++i) {
       HKEY key = nullptr;
-      ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kV5 + u"\\k" + std::u16string(1, char16_t(u'a' + i % 26)) +
-                                                     std::u16string(size_t(i / 26 + 1), u'x')).c_str(),
-                                0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+      ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kV5 + keyName(i)).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                &key, nullptr),
                 ERROR_SUCCESS);
       RegCloseKey(key);
     }
@@ -397,6 +401,27 @@ TEST_F(PortMonitorBrokerTest, ACopyIntoItsOwnSubtreeIsRefusedAndLeavesNothing) {
   copy.data = source.Build();
   EXPECT_EQ(Send(copy.Build(), m_oAdmin), 0u);
   EXPECT_EQ(KeysBelow(u"Software\\Ordan\\PrinterDriver\\Copied"), kHundred);
+  // A plain user's own low-rights data, copied into itself: the same.
+  const std::u16string kOwn = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" + m_oUser.Sid();
+  for (int i = 0; i < 100; ++i) {
+    Record create;
+    create.hive = 1;
+    create.function = 1;
+    create.access = 0x20006;
+    create.subKey = m_oUser.Sid() + keyName(i);
+    ASSERT_EQ(Send(create.Build(), m_oUser), 0u);
+  }
+  const size_t kOwnBefore = KeysBelow(kOwn);
+  Record own;
+  own.hive = 1;
+  own.function = 23;
+  own.subKey = m_oUser.Sid() + u"\\zz";
+  Record ownSource;
+  ownSource.hive = 1;
+  ownSource.subKey = m_oUser.Sid();
+  own.data = ownSource.Build();
+  EXPECT_EQ(Send(own.Build(), m_oUser), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(KeysBelow(kOwn), kOwnBefore);
 }
 
 // A copy takes at most 2,048 keys, read before anything is written; one that
