@@ -669,3 +669,31 @@ TEST_F(XpsPackageLimitsTest, PartsAndStreamsShareTheirEntrysBytes) {
     EXPECT_TRUE(fEnd);
   }
 }
+
+// A part names at most 4,096 resources of one kind: past that, a small package
+// would name its parts over and over and each would be listed.
+TEST_F(XpsPackageLimitsTest, APageListsAtMostItsBoundOfResources) {
+  constexpr int kcTargets = 4100;
+  std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"T\" Type=\"http://schemas.microsoft.com/xps/2005/06/printticket\" "
+                     "Target=\"Page1_PT.xml\"/>";
+  for (int i = 0; i < kcTargets; ++i)
+    rels += "<Relationship Id=\"R" + std::to_string(i) +
+            "\" Type=\"http://schemas.microsoft.com/xps/2005/06/required-resource\" Target=\"/Resources/r" +
+            std::to_string(i) + ".bin\"/>";
+  rels += "</Relationships>";
+  auto entries = SamplePackage();
+  for (auto& entry : entries)
+    if (entry.first == "Documents/1/Pages/_rels/1.fpage.rels") entry.second = rels;
+  for (int i = 0; i < kcTargets; ++i) entries.emplace_back("Resources/r" + std::to_string(i) + ".bin", "x");
+  const std::string path = m_dir + "/many.xps";
+  WriteZip(path, entries);
+
+  const auto parts = AllParts(path);
+  ASSERT_EQ(5u, parts.size());
+  CComPtr<IFixedPage> pPage = PageOf(parts[3]);
+  const std::vector<std::string> listed = PageParts(pPage);
+  ASSERT_EQ(4096u, listed.size());
+  EXPECT_EQ("/Resources/r0.bin", listed.front());
+  EXPECT_EQ("/Resources/r4095.bin", listed.back());
+}
