@@ -671,6 +671,57 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   EXPECT_NE(ReadAll(JobFile()).find("DoWatermark_"), std::string::npos);
 }
 
+// The finishing settings of a job reach its ticket as the finisher's rules
+// combine them: one finishing at a time (the last chosen wins) unless the
+// job asks for several, and then the staple and the punch together. The
+// rules are the finishing handler's constraints, which the job's settings
+// session must take in.
+TEST_F(MainJobDocumentTest, TheFinishingSettingsGiveTheFinishingsTheFinishersRulesGive) {
+  struct Case {
+    const char* pszName;
+    std::vector<std::string> vArgs;
+    const char* pszFinishings;  // the ticket's enums, or nullptr for none named
+  };
+  const Case kaCases[] = {
+      {"no finishing", {}, "3"},
+      {"two staples on the left", {"-o", "stapling.helper=two-staple-left"}, "28"},
+      {"one staple in the top corner", {"-o", "stapling.helper=one-staple-top-corner"}, "22"},
+      {"two holes", {"-o", "kvnd-ui-finshing-2-hole-punch=kvnd-93"}, "90 93"},
+      {"four holes", {"-o", "kvnd-ui-finshing-4-hole-punch=kvnd-93"}, "92 93"},
+      {"staples then holes, one finishing: the holes",
+       {"-o", "stapling.helper=two-staple-left", "-o", "kvnd-ui-finshing-2-hole-punch=kvnd-93"},
+       "90 93"},
+      {"several finishings asked for: staples and holes",
+       {"-o", "kvnd-ui-finshing-multi-flag=true", "-o", "stapling.helper=two-staple-left", "-o",
+        "kvnd-ui-finshing-2-hole-punch=kvnd-93"},
+       "28 90 93"},
+      {"several finishings asked for, none chosen", {"-o", "kvnd-ui-finshing-multi-flag=true"}, nullptr},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    const Outcome koRun = PrintJob(krCase.vArgs);
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    EXPECT_EQ(koRun.strErr, "");
+    const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
+    ASSERT_FALSE(kstrTicket.empty());
+    const size_t kcStart = kstrTicket.find("<finishings syntax=\"1setOf\">");
+    if (krCase.pszFinishings == nullptr) {
+      EXPECT_EQ(kcStart, std::string::npos) << kstrTicket;
+      continue;
+    }
+    ASSERT_NE(kcStart, std::string::npos) << kstrTicket;
+    const size_t kcEnd = kstrTicket.find("</finishings>", kcStart);
+    ASSERT_NE(kcEnd, std::string::npos) << kstrTicket;
+    std::string strEnums;
+    const std::string kstrValue = "<value syntax=\"enum\">";
+    for (size_t i = kstrTicket.find(kstrValue, kcStart); i < kcEnd; i = kstrTicket.find(kstrValue, i)) {
+      i += kstrValue.size();
+      strEnums += (strEnums.empty() ? "" : " ") + kstrTicket.substr(i, kstrTicket.find('<', i) - i);
+    }
+    EXPECT_EQ(strEnums, krCase.pszFinishings) << kstrTicket.substr(kcStart, kcEnd - kcStart);
+  }
+}
+
 // The main printer's port file lies inside the root: a copy of the root
 // prints into its own file and leaves the first root's as it was.
 TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
