@@ -14,6 +14,7 @@
 #include "GdiPens.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiSystemWords.h"
 #include "UiListNotifications.h"
 #include "UiMouseCapture.h"
 #include "PlatformResources.h"
@@ -478,9 +479,10 @@ INT_PTR PropertySheetW(LPCPROPSHEETHEADERW ppsh) {
     DWORD dwStyle;
   };
   const bool fApply = (ppsh->dwFlags & PSH_NOAPPLYNOW) == 0;
-  const ButtonSpec kButtons[] = {{IDOK, u"OK", BS_DEFPUSHBUTTON},
-                                 {IDCANCEL, u"Cancel", BS_PUSHBUTTON},
-                                 {IDC_PROPSHEET_APPLYNOW, u"&Apply", BS_PUSHBUTTON | WS_DISABLED}};
+  const ButtonSpec kButtons[] = {{IDOK, uidialogs::SystemWordText(uidialogs::SystemWord::Ok), BS_DEFPUSHBUTTON},
+                                 {IDCANCEL, uidialogs::SystemWordText(uidialogs::SystemWord::Cancel), BS_PUSHBUTTON},
+                                 {IDC_PROPSHEET_APPLYNOW, uidialogs::SystemWordText(uidialogs::SystemWord::Apply),
+                                  BS_PUSHBUTTON | WS_DISABLED}};
   LONG xRight = rcTabUnits.right;
   const int iButtons = fApply ? 3 : 2;
   for (int i = iButtons - 1; i >= 0; --i) {
