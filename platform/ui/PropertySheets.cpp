@@ -32,7 +32,6 @@ namespace {
 constexpr LONG kMargin = 7;
 constexpr LONG kTabStrip = 14;
 constexpr LONG kInset = 4;
-constexpr LONG kButtonWidth = 50;
 constexpr LONG kButtonHeight = 14;
 constexpr LONG kButtonGap = 4;
 
@@ -484,14 +483,15 @@ INT_PTR PropertySheetW(LPCPROPSHEETHEADERW ppsh) {
                                  {IDC_PROPSHEET_APPLYNOW, uidialogs::SystemWordText(uidialogs::SystemWord::Apply),
                                   BS_PUSHBUTTON | WS_DISABLED}};
   LONG xRight = rcTabUnits.right;
+  const LONG klButtonWidth = uidialogs::SystemButtonWidth();
   const int iButtons = fApply ? 3 : 2;
   for (int i = iButtons - 1; i >= 0; --i) {
-    const RECT rcUnits{xRight - kButtonWidth, rcTabUnits.bottom + kMargin, xRight, rcTabUnits.bottom + kMargin + kButtonHeight};
+    const RECT rcUnits{xRight - klButtonWidth, rcTabUnits.bottom + kMargin, xRight, rcTabUnits.bottom + kMargin + kButtonHeight};
     const RECT rc = uidialogs::UnitsToPixels(rcUnits);
     CreateWindowExW(0, u"BUTTON", kButtons[i].pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kButtons[i].dwStyle, rc.left,
                     rc.top, rc.right - rc.left, rc.bottom - rc.top, oSheet.hFrame,
                     reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(kButtons[i].id))), nullptr, nullptr);
-    xRight -= kButtonWidth + kButtonGap;
+    xRight -= klButtonWidth + kButtonGap;
   }
   for (HPROPSHEETPAGE h : vPages) AddPage(oSheet, h);
   UINT uStart = (ppsh->dwFlags & PSH_USEPSTARTPAGE) == 0 ? ppsh->nStartPage : 0;

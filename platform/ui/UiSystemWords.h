@@ -9,4 +9,8 @@ enum class SystemWord { Ok, Cancel, Apply };
 
 const char16_t* SystemWordText(SystemWord eWord);
 
+// The width of the system's push buttons in dialog units: a language with
+// longer words lays out wider buttons, as its own resources do.
+long SystemButtonWidth();
+
 }  // namespace uidialogs
