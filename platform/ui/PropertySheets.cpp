@@ -14,6 +14,7 @@
 #include "GdiPens.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiSystemWords.h"
 #include "UiListNotifications.h"
 #include "UiMouseCapture.h"
 #include "PlatformResources.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr LONG kMargin = 7;
 constexpr LONG kTabStrip = 14;
 constexpr LONG kInset = 4;
-constexpr LONG kButtonWidth = 50;
 constexpr LONG kButtonHeight = 14;
 constexpr LONG kButtonGap = 4;
 
@@ -478,18 +478,20 @@ INT_PTR PropertySheetW(LPCPROPSHEETHEADERW ppsh) {
     DWORD dwStyle;
   };
   const bool fApply = (ppsh->dwFlags & PSH_NOAPPLYNOW) == 0;
-  const ButtonSpec kButtons[] = {{IDOK, u"OK", BS_DEFPUSHBUTTON},
-                                 {IDCANCEL, u"Cancel", BS_PUSHBUTTON},
-                                 {IDC_PROPSHEET_APPLYNOW, u"&Apply", BS_PUSHBUTTON | WS_DISABLED}};
+  const ButtonSpec kButtons[] = {{IDOK, uidialogs::SystemWordText(uidialogs::SystemWord::Ok), BS_DEFPUSHBUTTON},
+                                 {IDCANCEL, uidialogs::SystemWordText(uidialogs::SystemWord::Cancel), BS_PUSHBUTTON},
+                                 {IDC_PROPSHEET_APPLYNOW, uidialogs::SystemWordText(uidialogs::SystemWord::Apply),
+                                  BS_PUSHBUTTON | WS_DISABLED}};
   LONG xRight = rcTabUnits.right;
+  const LONG klButtonWidth = uidialogs::SystemButtonWidth();
   const int iButtons = fApply ? 3 : 2;
   for (int i = iButtons - 1; i >= 0; --i) {
-    const RECT rcUnits{xRight - kButtonWidth, rcTabUnits.bottom + kMargin, xRight, rcTabUnits.bottom + kMargin + kButtonHeight};
+    const RECT rcUnits{xRight - klButtonWidth, rcTabUnits.bottom + kMargin, xRight, rcTabUnits.bottom + kMargin + kButtonHeight};
     const RECT rc = uidialogs::UnitsToPixels(rcUnits);
     CreateWindowExW(0, u"BUTTON", kButtons[i].pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kButtons[i].dwStyle, rc.left,
                     rc.top, rc.right - rc.left, rc.bottom - rc.top, oSheet.hFrame,
                     reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(kButtons[i].id))), nullptr, nullptr);
-    xRight -= kButtonWidth + kButtonGap;
+    xRight -= klButtonWidth + kButtonGap;
   }
   for (HPROPSHEETPAGE h : vPages) AddPage(oSheet, h);
   UINT uStart = (ppsh->dwFlags & PSH_USEPSTARTPAGE) == 0 ? ppsh->nStartPage : 0;

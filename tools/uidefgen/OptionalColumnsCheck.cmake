@@ -38,9 +38,9 @@ endfunction()
 
 file(READ ${TABLES}/Options.tsv original)
 string(REPLACE "\tposition\trequest?" "\trequest?\tposition" misplaced "${original}")
-string(REPLACE "opt_grayscale\t5971\tBlack and white\t0\t0\t0\t0\n" "opt_grayscale\t5971\tBlack and white\t0\t0\t0\t0\t23\t9\n"
+string(REPLACE "opt_grayscale\t5971\t4983\t0\t0\t0\t0\n" "opt_grayscale\t5971\t4983\t0\t0\t0\t0\t23\t9\n"
        overlong "${original}")
-string(REPLACE "opt_grayscale\t5971\tBlack and white\t0\t0\t0\t0\n" "opt_grayscale\t5971\tBlack and white\t0\t0\t0\t0\tx\n"
+string(REPLACE "opt_grayscale\t5971\t4983\t0\t0\t0\t0\n" "opt_grayscale\t5971\t4983\t0\t0\t0\t0\tx\n"
        notanumber "${original}")
 run_table_case(as_is Options.tsv "${original}" TRUE "")
 run_table_case(misplaced Options.tsv "${misplaced}" FALSE "a required column after an optional one")

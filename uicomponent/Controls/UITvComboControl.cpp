@@ -34,13 +34,31 @@ constexpr int kiTvComboMoleculeKind = 5;
 
 // A further value of the capability in the list: its display string, or,
 // where it has none of its own (the dictionary gives its keyword, as for the
-// installable units a device reports: "4-trays", "installed"), the keyword
-// in words ("4 trays", "Installed").
+// installable units a device reports: "4-trays", "installed"), the library's
+// text for the keyword, so that each language words it; a keyword the
+// library has no text for reads in words ("4 trays", "Installed").
 CXString FurtherValueText(DM::tagValueEnum eValue) {
   const ValueId koValue(eValue);
   const CXString& krcsText = koValue.GetDisplayString();
   if (!CXString::CXStringEqualsCXString(krcsText, koValue.GetValueName()) || krcsText.IsEmpty()) return krcsText;
   std::u16string str(krcsText.GetLpcwstr());
+  static const struct {
+    const char16_t* pszKeyword;
+    UINT uText;
+  } kaKeywordTexts[] = {{u"installed", 2780},
+                        {u"not-installed", 5271},
+                        {u"manually-installed", 5272},
+                        {u"trays-installed", 5273},
+                        {u"1-tray", 5274}};
+  for (const auto& kr : kaKeywordTexts)
+    if (str == kr.pszKeyword) return TextResourceLoader::LoadStringW(kr.uText);
+  // "N-trays": a count of trays, at most three digits.
+  const size_t knDash = str.find(u'-');
+  if (knDash > 0 && knDash <= 3 && str.substr(knDash) == u"-trays" && str.find_first_not_of(u"0123456789") == knDash) {
+    int iTrays = 0;
+    for (size_t i = 0; i < knDash; ++i) iTrays = iTrays * 10 + (str[i] - u'0');
+    return CXString::FormatString(TextResourceLoader::LoadStringW(5275).GetLpcwstr(), iTrays);
+  }
   for (char16_t& rch : str)
     if (rch == u'-') rch = u' ';
   if (str[0] >= u'a' && str[0] <= u'z') str[0] = static_cast<char16_t>(str[0] - u'a' + u'A');

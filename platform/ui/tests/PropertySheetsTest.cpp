@@ -5,6 +5,7 @@
 
 #include "DialogInternals.h"
 #include "DialogRobot.h"
+#include "PlatformResources.h"
 #include "PropertySheets.h"
 #include "UiMouseCapture.h"
 #include "UiPainting.h"
@@ -107,6 +108,36 @@ TEST(PropertySheets, BinaryTemplateRoundTripsAndTruncationsFail) {
 TEST(PropertySheets, WithoutAnInteractiveDesktopTheSheetFails) {
   TwoPageSheet o;
   EXPECT_EQ(o.Run(), -1);
+}
+
+// The frame's buttons speak the user's UI language, as the system words
+// them; a language with no words of its own gets the English ones.
+TEST(PropertySheets, TheFramesButtonsFollowTheUserInterfaceLanguage) {
+  struct Case {
+    LANGID wLanguage;
+    const char16_t* apszButtons[3];  // OK, Cancel, Apply
+  };
+  const Case kaCases[] = {{0x0409, {u"OK", u"Cancel", u"&Apply"}},
+                          {0x0407, {u"OK", u"Abbrechen", u"\u00DC&bernehmen"}},
+                          {0x0C07, {u"OK", u"Abbrechen", u"\u00DC&bernehmen"}},
+                          {0x040C, {u"OK", u"Cancel", u"&Apply"}}};
+  struct LanguageReset {
+    ~LanguageReset() { plat::SetUILanguagesForTesting(0, 0); }
+  } reset;
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.wLanguage);
+    plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
+    plat::DialogRobot robot;
+    TwoPageSheet o;
+    std::u16string astrShown[3];
+    robot.OnDialogShown([&](HWND hFrame, UINT) {
+      const int kaiIds[] = {IDOK, IDCANCEL, IDC_PROPSHEET_APPLYNOW};
+      for (int i = 0; i < 3; ++i) astrShown[i] = robot.Text(hFrame, kaiIds[i]);
+      robot.Click(hFrame, IDCANCEL);
+    });
+    EXPECT_EQ(o.Run(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(astrShown[i], k.apszButtons[i]) << i;
+  }
 }
 
 TEST(PropertySheets, ChangeEnablesApplyAndOkAppliesEveryPageMade) {

@@ -554,9 +554,8 @@ std::vector<std::string> ShownTexts(const Reading& krReading, const std::string&
 // has a wording of: a title, label or item the definition named by its
 // English words instead of the library's text stayed English.
 TEST(PageReaderGermanTest, NoPageShowsAnEnglishTextTheGermanLibraryWords) {
-  // Shown in English for a reason of their own.
-  const std::map<std::string, const char*> kmapExpected = {
-      {"Installed", "an installable unit's value is its keyword in words (the tree-view combo's further values), not the library's 2780"}};
+  // Shown in English for a reason of their own, each with the reason: none today.
+  const std::map<std::string, const char*> kmapExpected = {};
   const std::map<std::string, std::string> kmapGerman = ordantest::EnglishTextsWordedIn("de");
   ASSERT_GT(kmapGerman.size(), 100u);
   ASSERT_EQ(kmapGerman.count("Copies"), 1u);
@@ -582,6 +581,13 @@ TEST(PageReaderGermanTest, NoPageShowsAnEnglishTextTheGermanLibraryWords) {
   bool fGerman = false;
   for (const std::string& krstr : ShownTexts(GermanSheets(), "document-page-0.png")) fGerman = fGerman || krstr == "Beidseitig";
   EXPECT_TRUE(fGerman) << "the Paper/Output page shows the German two-sided label";
+  // The installable units' values the device reports as keywords read in the
+  // library's words too, a count of trays among them (the reading writes a
+  // letter past ASCII as "?").
+  std::set<std::string> oUnits;
+  for (const std::string& krstr : ShownTexts(*kpOffice, "printer-page-1.png")) oUnits.insert(krstr);
+  for (const char* psz : {"Installiert", "4 F?cher", "Installierbare Optionen"}) EXPECT_EQ(oUnits.count(psz), 1u) << psz;
+  for (const char* psz : {"Installed", "4 trays"}) EXPECT_EQ(oUnits.count(psz), 0u) << psz;
 }
 
 }  // namespace uisheetreader

@@ -99,11 +99,18 @@ TEST(TextLibraryCoverageTest, EveryTextTheSuiteAsksForIsWordedInEveryShippedLang
 
 // The definition names no text by its English words that the English
 // library holds: such a literal reads in English in every language, where
-// the library's number reads in each one's own words.
+// the library's number reads in each one's own words. The literals it keeps
+// read alike in every language: numbers, a format, colour channels' letters
+// and their models' abbreviations.
 TEST(TextLibraryCoverageTest, TheUIDefinitionNamesTheLibrarysTextsByNumber) {
   const std::set<std::string> koLiterals = ordantest::LiteralsOfTheUIDefinition(UIDefinitionRecords());
-  ASSERT_GT(koLiterals.size(), 100u);  // the records' literals were found
-  ASSERT_EQ(koLiterals.count("Staple and punch the printed pages."), 1u);
+  ASSERT_EQ(koLiterals.count("RGB"), 1u);  // the records' literals were found
+  for (const std::string& krstr : koLiterals) {
+    const bool kfNumber = !krstr.empty() && krstr.find_first_not_of("0123456789") == std::string::npos;
+    const bool kfLetters = krstr.size() <= 3 && krstr.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ:") == std::string::npos;
+    EXPECT_TRUE(kfNumber || kfLetters || krstr == "%s" || krstr.find_first_not_of(' ') == std::string::npos)
+        << "the definition words \"" << krstr << "\" in English: name a library text";
+  }
   std::string strError;
   const std::map<uint32_t, std::string> kmapEnglish = ordantest::LanguageTableTexts("en-us", &strError);
   ASSERT_GT(kmapEnglish.size(), 1000u) << strError;

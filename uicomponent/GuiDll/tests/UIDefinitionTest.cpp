@@ -52,6 +52,7 @@
 #include "UIServices.h"
 #include "UITab.h"
 #include "ValueId.h"
+#include "TextResourceLoader.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ TEST(UIDataSelection, RecordsKeepTheirTabOffTabAndTreeViewCounts) {
 // named, with the device tab's shortcut hook; the device tab then holds the
 // device's settings, the options tab its installable units.
 TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) {
+  TextResourceLoader::ForgetThreadsForTesting();  // the names are library texts, read in English
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
   const UIModeRecord* p = FindUIModeRecord("M2");
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->iTvTabCount, 2);

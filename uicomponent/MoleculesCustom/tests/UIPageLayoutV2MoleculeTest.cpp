@@ -26,6 +26,7 @@
 #include "UIPageLayoutV2Molecule.h"
 #include "UIRadioButtonControl.h"
 #include "UIServices.h"
+#include "TextResourceLoader.h"
 
 namespace {
 
@@ -251,6 +252,8 @@ TEST(UIPageLayoutV2MoleculeTest, TheBookletRadioSetsTheBookletAndClearsTheLayout
 // above is tested with, in their order; built from it, a 4-up click writes
 // 4-up and the driver's booklet layout.
 TEST(UIPageLayoutV2MoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
+  TextResourceLoader::ForgetThreadsForTesting();  // the names are library texts, read in English
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
   const UIMoleculeRecord* kp = FindUIMoleculeRecord("mol_page_layout");
   ASSERT_NE(kp, nullptr);
   EXPECT_EQ(kp->iKind, 34);
