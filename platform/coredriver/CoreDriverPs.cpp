@@ -1,5 +1,6 @@
 #include "CoreDriverPs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -663,13 +664,13 @@ bool CoreDriverPs::CallHook(ULONG ulIndex, PFN& rpfn) const {
   for (const DRVFN& kro : m_vHooks)
     if (kro.iFunc == ulIndex && kro.pfn != nullptr) {
       rpfn = kro.pfn;
-      if (kpszName != nullptr) Step((std::string("OEM") + kpszName).c_str());
+      if (kpszName != nullptr && m_fnStep) Step((std::string("OEM") + kpszName).c_str());
       return true;
     }
   for (const DRVFN& kro : gaCorePsFunctions)
     if (kro.iFunc == ulIndex) {
       rpfn = kro.pfn;
-      if (kpszName != nullptr) Step((std::string("Drv") + kpszName).c_str());
+      if (kpszName != nullptr && m_fnStep) Step((std::string("Drv") + kpszName).c_str());
       return true;
     }
   return false;
@@ -862,6 +863,12 @@ bool CoreDriverPs::TextOut(const plat::GdiPrinterText& kroText) {
 
 bool CoreDriverPs::GlyphIndices(const plat::GdiPrinterText& kroText, WORD* pwIndices, bool fMarkMissing) const {
   const std::u16string& krText = kroText.strText;
+  // Every copy of a standard font holds ASCII and Latin-1 (a control shows
+  // as its blank): a text of them asks no font.
+  if (std::all_of(krText.begin(), krText.end(), [](char16_t ch) { return ch < 0x100; })) {
+    for (size_t i = 0; i < krText.size(); ++i) pwIndices[i] = WORD(krText[i] == 0 ? 1 : krText[i]);
+    return true;
+  }
   std::u32string strChars;
   std::vector<size_t> viFirst;  // each character's first unit
   strChars.reserve(krText.size());

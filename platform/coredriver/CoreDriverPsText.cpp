@@ -4,7 +4,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -260,18 +262,85 @@ const char kszTextProcedures[] =
     "} bind def\n"
     "%%EndResource\n";
 
-void TextEncoder::StartPage() { m_mFonts.clear(); }
+void TextEncoder::StartPage() {
+  m_mFonts.clear();
+  m_pLast = nullptr;
+}
+
+namespace {
+
+// The codes as a string literal's characters, written in place: a text
+// line's characters are most of the page.
+template <class Code>
+void AppendCodes(std::string& rstr, size_t cCodes, Code&& fnCode) {
+  const size_t kcchBefore = rstr.size();
+  rstr.resize(kcchBefore + 4 * cCodes);
+  char* pch = rstr.data() + kcchBefore;
+  for (size_t i = 0; i < cCodes; ++i) {
+    const unsigned ku = fnCode(i);
+    if (ku >= 0x20 && ku < 0x7F) {
+      if (ku == '(' || ku == ')' || ku == '\\') *pch++ = '\\';
+      *pch++ = char(ku);
+    } else {
+      *pch++ = '\\';
+      *pch++ = char('0' + (ku >> 6));
+      *pch++ = char('0' + ((ku >> 3) & 7));
+      *pch++ = char('0' + (ku & 7));
+    }
+  }
+  rstr.resize(size_t(pch - rstr.data()));
+}
+
+void AppendCopyName(std::string& rstr, const std::string& krstrFont, size_t k) {
+  rstr += '/';
+  rstr += krstrFont;
+  rstr += "-Ord";
+  char sz[24];
+  rstr.append(sz, std::to_chars(sz, sz + sizeof sz, k).ptr);
+}
+
+}  // namespace
 
 void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, const std::string& krstrSize,
                              const std::string& krstrMoveto, const std::u16string& krText) {
-  Font& rFont = m_mFonts[krstrFont];
+  // A page's text keeps to one font: the last one is looked up first.
+  if (m_pLast == nullptr || m_pLast->first != krstrFont) m_pLast = &*m_mFonts.try_emplace(krstrFont).first;
+  Font& rFont = m_pLast->second;
   if (rFont.vCopies.empty()) rFont.vCopies.emplace_back();
+  // ASCII and Latin-1 are the first copy's own codes (every copy of a
+  // standard font holds them), a control its blank.
+  const auto kLatinCode = [](char32_t ch) { return IsControl(ch) ? unsigned(U' ') : unsigned(ch); };
+  if (std::all_of(krText.begin(), krText.end(), [](char16_t ch) { return ch < 0x100; })) {
+    Copy& rCopy = rFont.vCopies[0];
+    if (!rCopy.fDefined) {
+      AppendCopyName(rstr, krstrFont, 0);
+      rstr += " /";
+      rstr += krstrFont;
+      rstr += " OrdLatin1Encoding OrdReEncode\n";
+      rCopy.fDefined = true;
+    }
+    AppendCopyName(rstr, krstrFont, 0);
+    rstr += " findfont ";
+    rstr += krstrSize;
+    rstr += " scalefont setfont ";
+    rstr += krstrMoveto;
+    rstr += '(';
+    AppendCodes(rstr, krText.size(), [&](size_t i) { return kLatinCode(krText[i]); });
+    rstr += ") show\n";
+    return;
+  }
   // Each character's copy and code; a surrogate pair is one character.
-  std::vector<std::pair<size_t, unsigned char>> vCodes;
-  vCodes.reserve(krText.size());
+  std::vector<std::pair<size_t, unsigned char>>& rvCodes = m_vCodes;
+  rvCodes.clear();
+  rvCodes.reserve(krText.size());
+  bool fOtherCopies = false;
   for (size_t i = 0; i < krText.size(); ++i) {
-    char32_t ch = CharacterAt(krText, i);
-    if (IsControl(ch)) ch = U' ';
+    char32_t ch = krText[i];
+    if (ch < 0x100) {
+      rvCodes.emplace_back(0, static_cast<unsigned char>(kLatinCode(ch)));
+      continue;
+    }
+    ch = CharacterAt(krText, i);
     auto it = rFont.mCodes.find(ch);
     if (it == rFont.mCodes.end()) {
       std::string strGlyph;
@@ -295,23 +364,32 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
       rFont.mCodes[chShown] = oCode;
       it = rFont.mCodes.emplace(ch, oCode).first;
     }
-    vCodes.push_back(it->second);
+    fOtherCopies = fOtherCopies || it->second.first != 0;
+    rvCodes.push_back(it->second);
   }
   // The copies the text uses, defined as they now are.
-  std::vector<bool> vUsed(rFont.vCopies.size(), false);
-  vUsed[0] = vCodes.empty();
-  for (const auto& kr : vCodes) vUsed[kr.first] = true;
+  std::vector<char>& rvUsed = m_vUsed;
+  rvUsed.assign(rFont.vCopies.size(), 0);
+  rvUsed[0] = rvCodes.empty() || !fOtherCopies;
+  if (fOtherCopies)
+    for (const auto& kr : rvCodes) rvUsed[kr.first] = 1;
   for (size_t k = 0; k < rFont.vCopies.size(); ++k) {
     Copy& rCopy = rFont.vCopies[k];
-    if (!vUsed[k] || (rCopy.fDefined && rCopy.cDefined == rCopy.vSlots.size())) continue;
-    rstr += '/' + krstrFont + "-Ord" + std::to_string(k) + " /" + krstrFont;
+    if (!rvUsed[k] || (rCopy.fDefined && rCopy.cDefined == rCopy.vSlots.size())) continue;
+    AppendCopyName(rstr, krstrFont, k);
+    rstr += " /";
+    rstr += krstrFont;
     if (k == 0) {
       rstr += " OrdLatin1Encoding";
     } else {
       rstr += " [";
+      char sz[8];
       for (const auto& krSlot : rCopy.vSlots) {
         if (krSlot.first > 1 && (krSlot.first - 1) % 8 == 0) rstr += '\n';
-        rstr += std::to_string(krSlot.first) + " /" + krSlot.second + ' ';
+        rstr.append(sz, std::to_chars(sz, sz + sizeof sz, unsigned(krSlot.first)).ptr);
+        rstr += " /";
+        rstr += krSlot.second;
+        rstr += ' ';
       }
       rstr += "] OrdEncoding";
     }
@@ -322,25 +400,20 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   // A run of codes of one copy at a time, each a string literal.
   size_t i = 0;
   do {
-    const size_t kCopy = vCodes.empty() ? 0 : vCodes[i].first;
+    const size_t kCopy = rvCodes.empty() ? 0 : rvCodes[i].first;
     if (i > 0) rstr += ' ';
-    rstr += '/' + krstrFont + "-Ord" + std::to_string(kCopy) + " findfont " + krstrSize + " scalefont setfont ";
+    AppendCopyName(rstr, krstrFont, kCopy);
+    rstr += " findfont ";
+    rstr += krstrSize;
+    rstr += " scalefont setfont ";
     if (i == 0) rstr += krstrMoveto;
     rstr += '(';
-    for (; i < vCodes.size() && vCodes[i].first == kCopy; ++i) {
-      const unsigned ku = vCodes[i].second;
-      if (ku >= 0x20 && ku < 0x7F) {
-        if (ku == '(' || ku == ')' || ku == '\\') rstr += '\\';
-        rstr += char(ku);
-      } else {
-        rstr += '\\';
-        rstr += char('0' + (ku >> 6));
-        rstr += char('0' + ((ku >> 3) & 7));
-        rstr += char('0' + (ku & 7));
-      }
-    }
+    size_t iEnd = i;
+    while (iEnd < rvCodes.size() && rvCodes[iEnd].first == kCopy) ++iEnd;
+    AppendCodes(rstr, iEnd - i, [&, iFirst = i](size_t k) { return unsigned(rvCodes[iFirst + k].second); });
+    i = iEnd;
     rstr += ") show";
-  } while (i < vCodes.size());
+  } while (i < rvCodes.size());
   rstr += '\n';
 }
 
