@@ -249,14 +249,30 @@ BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, R
   }
   const plat::GdiPrinterText& kroText = *pstro->pText;
   const CoreDriverPs::Page& krPage = pOwner->PdevPage();
-  std::string str, strMoveto;
-  str.reserve(128 + kroText.strText.size());
-  AppendCorePsColor(str, kroText.crText);
-  CorePsPoint(krPage, kroText.dX, kroText.dY, strMoveto);
-  strMoveto += " moveto ";
-  pOwner->TextEncoder().AppendShow(str, CorePsFontName(kroText), CorePsNumber(kroText.dEmHeight * 72.0 / krPage.iDpiY),
-                                   strMoveto, kroText.strText);
-  pOwner->EmitText(str.c_str());
+  // A page's lines mostly share their colour, font and size: each is
+  // written again only when it changes.
+  CoreDriverPs::TextLook& rLook = pOwner->LastTextLook();
+  if (!rLook.fColor || rLook.crColor != kroText.crText) {
+    rLook.strColor.clear();
+    AppendCorePsColor(rLook.strColor, kroText.crText);
+    rLook.crColor = kroText.crText;
+    rLook.fColor = true;
+  }
+  const double kdSize = kroText.dEmHeight * 72.0 / krPage.iDpiY;
+  if (!rLook.fSize || std::memcmp(&rLook.dSize, &kdSize, sizeof kdSize) != 0) {
+    rLook.strSize = CorePsNumber(kdSize);
+    rLook.dSize = kdSize;
+    rLook.fSize = true;
+  }
+  const char* kpszFont = CorePsFontName(kroText);
+  if (rLook.strFont != kpszFont) rLook.strFont = kpszFont;
+  std::string& rstr = rLook.strText;
+  rstr.assign(rLook.strColor);
+  rLook.strMoveto.clear();
+  CorePsPoint(krPage, kroText.dX, kroText.dY, rLook.strMoveto);
+  rLook.strMoveto += " moveto ";
+  pOwner->TextEncoder().AppendShow(rstr, rLook.strFont, rLook.strSize, rLook.strMoveto, kroText.strText);
+  pOwner->Emit(rstr.data(), static_cast<DWORD>(rstr.size()));
   return TRUE;
 }
 

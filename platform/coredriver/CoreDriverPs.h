@@ -131,6 +131,20 @@ class PLATCOREDRV_API CoreDriverPs {
   const Page& PdevPage() const { return m_oPage; }
   // The page's text fonts, re-encoded as its text needs them.
   coreps::TextEncoder& TextEncoder() { return m_oTextEncoder; }
+  // The last text's colour, font and size as written, and the buffers of
+  // its line, kept for the next text.
+  struct TextLook {
+    bool fColor = false;
+    COLORREF crColor = 0;
+    std::string strColor;
+    bool fSize = false;
+    double dSize = 0;
+    std::string strSize;
+    std::string strFont;
+    std::string strMoveto;
+    std::string strText;
+  };
+  TextLook& LastTextLook() { return m_oTextLook; }
   // The page PrintJob draws, and how many the document has: each page's
   // line names its number, so that the pages are told apart.
   unsigned JobPage() const { return m_uJobPage; }
@@ -159,6 +173,7 @@ class PLATCOREDRV_API CoreDriverPs {
   GDIINFO m_oGdiInfo;
   std::vector<BYTE> m_vOutput;
   coreps::TextEncoder m_oTextEncoder;
+  TextLook m_oTextLook;
   bool m_fKeepOutput = true;
   std::vector<DWORD> m_vCommands;
   DWORD m_dwSpoolJobId;
