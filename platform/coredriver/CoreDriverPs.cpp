@@ -1,6 +1,5 @@
 #include "CoreDriverPs.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -881,10 +880,10 @@ bool CoreDriverPs::GlyphIndices(const plat::GdiPrinterText& kroText, WORD* pwInd
   const std::u16string& krText = kroText.strText;
   // Every copy of a standard font holds ASCII and Latin-1 (a control shows
   // as its blank): a text of them asks no font.
-  if (std::all_of(krText.begin(), krText.end(), [](char16_t ch) { return ch < 0x100; })) {
-    for (size_t i = 0; i < krText.size(); ++i) pwIndices[i] = WORD(krText[i] == 0 ? 1 : krText[i]);
-    return true;
-  }
+  size_t iLatin = 0;
+  for (; iLatin < krText.size() && krText[iLatin] < 0x100; ++iLatin)
+    pwIndices[iLatin] = WORD(krText[iLatin] == 0 ? 1 : krText[iLatin]);
+  if (iLatin == krText.size()) return true;
   std::u32string strChars;
   std::vector<size_t> viFirst;  // each character's first unit
   strChars.reserve(krText.size());
