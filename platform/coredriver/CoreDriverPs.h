@@ -18,6 +18,7 @@
 // own functions, which write them as PostScript on the PDEV's page (the
 // DEVMODE's paper, resolution and orientation; each page sets its size).
 // Without a rendering plug-in the core driver prints alone.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +154,7 @@ class PLATCOREDRV_API CoreDriverPs {
  private:
   void Command(DWORD dwIndex);
   bool CallHook(ULONG ulIndex, PFN& rpfn) const;
+  void SetHooks(const DRVFN* kpHooks, ULONG cHooks);
   void Step(const char* pszName) const;
   bool DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DWORD dwJobId);
   // The header's text: the stream's start up to the end of the set-up.
@@ -167,6 +169,12 @@ class PLATCOREDRV_API CoreDriverPs {
   CoreDriverPsSpool* m_pSpool;
   CoreDriverHelper* m_pCoreHelper;
   std::vector<DRVFN> m_vHooks;
+  // Each DDI index's function: the plug-in's hook or the core's own.
+  struct HookSlot {
+    PFN pfn = nullptr;
+    bool fPlugin = false;
+  };
+  std::array<HookSlot, 128> m_aHookSlots;
   Devobj m_oDevobj;
   SURFOBJ m_oSurface;
   DEVINFO m_oDevInfo;
