@@ -269,26 +269,63 @@ void TextEncoder::StartPage() {
 
 namespace {
 
-// The codes as a string literal's characters, written in place: a text
-// line's characters are most of the page.
+// Each code as a string literal writes it: its bytes (at most four, the
+// rest zero) and their count. A text line's characters are most of a page.
+struct LiteralCode {
+  char ach[4];
+  unsigned char cch;
+};
+constexpr LiteralCode LiteralOf(unsigned ku) {
+  if (ku >= 0x20 && ku < 0x7F) {
+    if (ku == '(' || ku == ')' || ku == '\\') return {{'\\', char(ku), 0, 0}, 2};
+    return {{char(ku), 0, 0, 0}, 1};
+  }
+  return {{'\\', char('0' + (ku >> 6)), char('0' + ((ku >> 3) & 7)), char('0' + (ku & 7))}, 4};
+}
+constexpr std::array<LiteralCode, 256> kaLiteralCodes = [] {
+  std::array<LiteralCode, 256> a{};
+  for (unsigned u = 0; u < 256; ++u) a[u] = LiteralOf(u);
+  return a;
+}();
+// An ASCII or Latin-1 character as the first copy shows it: a control as
+// its blank.
+constexpr std::array<LiteralCode, 256> kaLatinLiterals = [] {
+  std::array<LiteralCode, 256> a{};
+  for (unsigned u = 0; u < 256; ++u) a[u] = LiteralOf(u < 0x20 || (u >= 0x7F && u < 0xA0) ? 0x20 : u);
+  return a;
+}();
+
+// The codes' literal characters, written in place.
 template <class Code>
 void AppendCodes(std::string& rstr, size_t cCodes, Code&& fnCode) {
   const size_t kcchBefore = rstr.size();
   rstr.resize(kcchBefore + 4 * cCodes);
   char* pch = rstr.data() + kcchBefore;
   for (size_t i = 0; i < cCodes; ++i) {
-    const unsigned ku = fnCode(i);
-    if (ku >= 0x20 && ku < 0x7F) {
-      if (ku == '(' || ku == ')' || ku == '\\') *pch++ = '\\';
-      *pch++ = char(ku);
-    } else {
-      *pch++ = '\\';
-      *pch++ = char('0' + (ku >> 6));
-      *pch++ = char('0' + ((ku >> 3) & 7));
-      *pch++ = char('0' + (ku & 7));
-    }
+    const LiteralCode& kr = kaLiteralCodes[fnCode(i)];
+    std::memcpy(pch, kr.ach, 4);
+    pch += kr.cch;
   }
   rstr.resize(size_t(pch - rstr.data()));
+}
+
+// A text of ASCII and Latin-1 alone as the first copy's literal characters;
+// false, with the string as it was, for a text of others.
+bool AppendLatinLiteral(std::string& rstr, const std::u16string& krText) {
+  const size_t kcchBefore = rstr.size();
+  rstr.resize(kcchBefore + 4 * krText.size());
+  char* pch = rstr.data() + kcchBefore;
+  for (const char16_t kch : krText) {
+    if (kch >= 0x100) {
+      rstr.resize(kcchBefore);
+      return false;
+    }
+    const LiteralCode& kr = kaLatinLiterals[kch];
+    std::memcpy(pch, kr.ach, 4);
+    pch += kr.cch;
+  }
+  rstr.resize(size_t(pch - rstr.data()));
+  return true;
 }
 
 void AppendCopyName(std::string& rstr, const std::string& krstrFont, size_t k) {
@@ -308,27 +345,29 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   Font& rFont = m_pLast->second;
   if (rFont.vCopies.empty()) rFont.vCopies.emplace_back();
   // ASCII and Latin-1 are the first copy's own codes (every copy of a
-  // standard font holds them), a control its blank.
-  const auto kLatinCode = [](char32_t ch) { return IsControl(ch) ? unsigned(U' ') : unsigned(ch); };
-  if (std::all_of(krText.begin(), krText.end(), [](char16_t ch) { return ch < 0x100; })) {
-    Copy& rCopy = rFont.vCopies[0];
-    if (!rCopy.fDefined) {
-      AppendCopyName(rstr, krstrFont, 0);
-      rstr += " /";
-      rstr += krstrFont;
-      rstr += " OrdLatin1Encoding OrdReEncode\n";
-      rCopy.fDefined = true;
-    }
+  // standard font holds them), a control its blank. A text of them alone
+  // (most) shows in that copy, after its definition when the page has not
+  // defined it yet.
+  Copy& rLatin = rFont.vCopies[0];
+  const size_t kcchBefore = rstr.size();
+  if (!rLatin.fDefined) {
     AppendCopyName(rstr, krstrFont, 0);
-    rstr += " findfont ";
-    rstr += krstrSize;
-    rstr += " scalefont setfont ";
-    rstr += krstrMoveto;
-    rstr += '(';
-    AppendCodes(rstr, krText.size(), [&](size_t i) { return kLatinCode(krText[i]); });
+    rstr += " /";
+    rstr += krstrFont;
+    rstr += " OrdLatin1Encoding OrdReEncode\n";
+  }
+  AppendCopyName(rstr, krstrFont, 0);
+  rstr += " findfont ";
+  rstr += krstrSize;
+  rstr += " scalefont setfont ";
+  rstr += krstrMoveto;
+  rstr += '(';
+  if (AppendLatinLiteral(rstr, krText)) {
     rstr += ") show\n";
+    rLatin.fDefined = true;
     return;
   }
+  rstr.resize(kcchBefore);
   // Each character's copy and code; a surrogate pair is one character.
   std::vector<std::pair<size_t, unsigned char>>& rvCodes = m_vCodes;
   rvCodes.clear();
@@ -337,7 +376,7 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   for (size_t i = 0; i < krText.size(); ++i) {
     char32_t ch = krText[i];
     if (ch < 0x100) {
-      rvCodes.emplace_back(0, static_cast<unsigned char>(kLatinCode(ch)));
+      rvCodes.emplace_back(0, static_cast<unsigned char>(IsControl(ch) ? U' ' : ch));
       continue;
     }
     ch = CharacterAt(krText, i);
