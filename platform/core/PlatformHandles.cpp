@@ -464,7 +464,12 @@ class NamedMutex : public MutexBase {
       if (!LockByte(m_fd, kLivenessBase + self, F_WRLCK, false)) return false;
       m_live = true;
     }
-    const uint64_t mine = MarkWordOf(self);
+    // The mark of this process, made once (a forked child makes its own).
+    if (m_markPid != self) {
+      m_markWord = MarkWordOf(self);
+      m_markPid = self;
+    }
+    const uint64_t mine = m_markWord;
     std::atomic_ref<uint64_t> word(*reinterpret_cast<uint64_t*>(m_mark));
     uint64_t seen = 0;
     rAbandoned = false;
@@ -537,6 +542,8 @@ class NamedMutex : public MutexBase {
   std::string m_key;
   pid_t m_opener;
   bool m_live = false;  // this description holds the process's own byte
+  pid_t m_markPid = 0;
+  uint64_t m_markWord = 0;
 };
 
 // Named mutexes are kernel objects through this wrapper so that a forked
@@ -1204,6 +1211,14 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
 }
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+  // A mutex that is free or this thread's (a writer takes one for every
+  // block it writes) is taken at once, as the wait's first try takes it.
+  if (auto object = plat::ReferenceKernelObject(hHandle); object && MutexOf(object.get()) != nullptr) {
+    Globals& g = G();
+    std::lock_guard<std::mutex> lock(g.waitLock);
+    bool abandoned = false;
+    if (object->TryAcquire(GetCurrentThreadId(), &abandoned)) return abandoned ? WAIT_ABANDONED_0 : WAIT_OBJECT_0;
+  }
   return WaitForMultipleObjects(1, &hHandle, FALSE, dwMilliseconds);
 }
 
