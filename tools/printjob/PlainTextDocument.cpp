@@ -71,9 +71,11 @@ size_t FittingCharacters(HDC hdc, const std::u16string& krLine, size_t iFrom, in
 }
 
 // Counts the row's characters the printer's font does not hold (a surrogate
-// pair is one character), the first of them kept.
-void CountUnprintable(HDC hdc, const char16_t* kpch, size_t cch, PlainTextUnprintable& rUnprintable) {
-  std::vector<WORD> vGlyphs(cch);
+// pair is one character), the first of them kept. The glyphs' buffer is the
+// caller's, kept from row to row.
+void CountUnprintable(HDC hdc, const char16_t* kpch, size_t cch, PlainTextUnprintable& rUnprintable,
+                      std::vector<WORD>& vGlyphs) {
+  if (vGlyphs.size() < cch) vGlyphs.resize(cch);
   if (cch == 0 || GetGlyphIndicesW(hdc, kpch, int(cch), vGlyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
     return;
   for (size_t i = 0; i < cch; ++i) {
@@ -190,6 +192,7 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage
   int cPrinted = 0;
   bool fOk = khfont != nullptr && GetTextMetricsW(hdc, &tm) && tm.tmHeight > 0;
   const int kiPageHeight = GetDeviceCaps(hdc, VERTRES), kiPageWidth = GetDeviceCaps(hdc, HORZRES);
+  std::vector<WORD> vGlyphs;
   for (const PlainTextPage* kpPage = fOk ? kfnNextPage() : nullptr; kpPage != nullptr;
        kpPage = fOk ? kfnNextPage() : nullptr) {
     const PlainTextPage& krPage = *kpPage;
@@ -206,7 +209,8 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage
           y = 0;
         }
         const size_t kcchRow = krLine.empty() ? 0 : FittingCharacters(hdc, krLine, i, kiPageWidth);
-        if (kcchRow > 0 && pUnprintable != nullptr) CountUnprintable(hdc, krLine.data() + i, kcchRow, *pUnprintable);
+        if (kcchRow > 0 && pUnprintable != nullptr)
+          CountUnprintable(hdc, krLine.data() + i, kcchRow, *pUnprintable, vGlyphs);
         if (kcchRow > 0) fOk = fOk && TextOutW(hdc, 0, y, krLine.data() + i, int(kcchRow));
         i += kcchRow;
         y += tm.tmHeight;
