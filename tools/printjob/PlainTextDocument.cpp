@@ -78,6 +78,9 @@ void CountUnprintable(HDC hdc, const char16_t* kpch, size_t cch, PlainTextUnprin
   if (vGlyphs.size() < cch) vGlyphs.resize(cch);
   if (cch == 0 || GetGlyphIndicesW(hdc, kpch, int(cch), vGlyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
     return;
+  // Most rows hold no such character: they are looked through once.
+  const auto kitEnd = vGlyphs.begin() + std::ptrdiff_t(cch);
+  if (std::find(vGlyphs.begin(), kitEnd, WORD(0xFFFF)) == kitEnd) return;
   for (size_t i = 0; i < cch; ++i) {
     char32_t ch = kpch[i];
     const bool kfPair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < cch && kpch[i + 1] >= 0xDC00 && kpch[i + 1] <= 0xDFFF;
