@@ -1147,8 +1147,10 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     }
     polls = polls || object->ChangesOutsideProcess();
     waitsForMutex = waitsForMutex || MutexOf(object.get()) != nullptr;
-    if (nCount == 1) single = std::move(object);
-    else many.push_back(std::move(object));
+    if (nCount == 1)
+      single = std::move(object);
+    else
+      many.push_back(std::move(object));
   }
   std::shared_ptr<plat::KernelObject>* const objects = nCount == 1 ? &single : many.data();
   const DWORD tid = GetCurrentThreadId();
@@ -1217,7 +1219,8 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     Globals& g = G();
     std::lock_guard<std::mutex> lock(g.waitLock);
     bool abandoned = false;
-    if (object->TryAcquire(GetCurrentThreadId(), &abandoned)) return abandoned ? WAIT_ABANDONED_0 : WAIT_OBJECT_0;
+    if (object->TryAcquire(GetCurrentThreadId(), &abandoned))
+      return abandoned ? WAIT_ABANDONED_0 : WAIT_OBJECT_0;
   }
   return WaitForMultipleObjects(1, &hHandle, FALSE, dwMilliseconds);
 }

@@ -705,7 +705,8 @@ bool CoreDriverPs::CallHook(ULONG ulIndex, PFN& rpfn) const {
     fPlugin = krSlot.fPlugin;
   } else {
     auto Find = [ulIndex](const DRVFN* kpFirst, const DRVFN* kpEnd) {
-      return std::find_if(kpFirst, kpEnd, [ulIndex](const DRVFN& kro) { return kro.iFunc == ulIndex && kro.pfn != nullptr; });
+      return std::find_if(kpFirst, kpEnd,
+                          [ulIndex](const DRVFN& kro) { return kro.iFunc == ulIndex && kro.pfn != nullptr; });
     };
     const DRVFN* kpHook = Find(m_vHooks.data(), m_vHooks.data() + m_vHooks.size());
     fPlugin = kpHook != m_vHooks.data() + m_vHooks.size();
@@ -714,7 +715,8 @@ bool CoreDriverPs::CallHook(ULONG ulIndex, PFN& rpfn) const {
     rpfn = kpHook->pfn;
   }
   if (m_fnStep) {
-    if (const CorePsHookName* kpName = CorePsHookNameOf(ulIndex)) Step(fPlugin ? kpName->pszHook : kpName->pszOwn);
+    if (const CorePsHookName* kpName = CorePsHookNameOf(ulIndex))
+      Step(fPlugin ? kpName->pszHook : kpName->pszOwn);
   }
   return true;
 }

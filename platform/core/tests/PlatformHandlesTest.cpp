@@ -314,7 +314,8 @@ TEST_F(PlatformHandlesTest, AMutexTakenAgainAndAgainIsAbandonedByTheThreadEnding
     ASSERT_NE(nullptr, h);
     const auto kTakeAndRelease = [h](int cTimes) {
       bool fOk = true;
-      for (int i = 0; i < cTimes; ++i) fOk = WaitForSingleObject(h, 0) == WAIT_OBJECT_0 && ReleaseMutex(h) && fOk;
+      for (int i = 0; i < cTimes; ++i)
+        fOk = WaitForSingleObject(h, 0) == WAIT_OBJECT_0 && ReleaseMutex(h) && fOk;
       return fOk;
     };
     EXPECT_TRUE(kTakeAndRelease(3));

@@ -221,13 +221,12 @@ TEST(GdiFontsTest, AMeasureRepeatedInAnotherFontOrTextIsItsOwn) {
   EXPECT_EQ(mono.Extent(u"iiii").cx, klMono);
 }
 
-
 // Metrics asked for again, after another size, weight, slant or face, are
 // the font's own, as they were the first time.
 TEST(GdiFontsTest, MetricsAskedForAgainAfterAnotherFontAreTheFontsOwn) {
   const LOGFONTW kaFonts[] = {Font(u"Liberation Sans", -100), Font(u"Liberation Sans", -200),
-                              Font(u"Liberation Sans", -100, FW_BOLD), Font(u"Liberation Sans", -100, FW_NORMAL, 1),
-                              Font(u"Liberation Mono", -100)};
+                              Font(u"Liberation Sans", -100, FW_BOLD),
+                              Font(u"Liberation Sans", -100, FW_NORMAL, 1), Font(u"Liberation Mono", -100)};
   std::vector<TEXTMETRICW> vFirst;
   for (const LOGFONTW& krlf : kaFonts) vFirst.push_back(MeasuringContext(krlf).Metrics());
   EXPECT_NE(vFirst[0].tmHeight, vFirst[1].tmHeight);

@@ -263,7 +263,8 @@ TEST_F(GdiPrintingTest, EachTextReachesTheDriverWholeAlsoWhileItDrawsAnother) {
     EXPECT_EQ(6u, GetGlyphIndicesW(hOther, u"inside", 6, aw, 0));
     EXPECT_TRUE(TextOutW(hOther, 0, 0, u"the other context's", 19));
   };
-  const std::u16string kastrLines[] = {u"a long first line of the page", u"short", u"", u"a line \u00e9 after"};
+  const std::u16string kastrLines[] = {u"a long first line of the page", u"short", u"",
+                                       u"a line \u00e9 after"};
   for (const std::u16string& krLine : kastrLines) {
     if (!krLine.empty()) {
       EXPECT_TRUE(TextOutW(hdc, 10, 20, krLine.data(), int(krLine.size())));
@@ -272,9 +273,9 @@ TEST_F(GdiPrintingTest, EachTextReachesTheDriverWholeAlsoWhileItDrawsAnother) {
   m_spDriver->m_fnWhileText = nullptr;
   std::vector<std::u16string> vSeen;
   for (const plat::GdiPrinterText& kro : m_spDriver->m_vTexts) vSeen.push_back(kro.strText);
-  const std::vector<std::u16string> kvExpected = {
-      u"the other context's", u"a long first line of the page", u"the other context's", u"short",
-      u"the other context's", u"a line \u00e9 after"};
+  const std::vector<std::u16string> kvExpected = {u"the other context's", u"a long first line of the page",
+                                                  u"the other context's", u"short",
+                                                  u"the other context's", u"a line \u00e9 after"};
   EXPECT_EQ(kvExpected, vSeen);
   for (const plat::GdiPrinterText& kro : m_spDriver->m_vTexts) {
     EXPECT_DOUBLE_EQ(50.0, kro.dEmHeight);
