@@ -70,6 +70,15 @@ class RecordingDriver : public plat::GdiPrinterDriver {
   std::vector<BYTE> m_vDevmode;
 };
 
+// Liberation Mono, 50 units high.
+HFONT MonoFont() {
+  LOGFONTW lf{};
+  lf.lfHeight = -50;
+  const char16_t kszFace[] = u"Liberation Mono";
+  std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);
+  return CreateFontIndirectW(&lf);
+}
+
 DEVMODEW A4(short sOrientation) {
   DEVMODEW dm{};
   dm.dmSize = sizeof(DEVMODEW);
@@ -188,11 +197,7 @@ TEST_F(GdiPrintingTest, ResetBetweenPagesTurnsThePage) {
 
 TEST_F(GdiPrintingTest, TextFiguresAndEscapesReachTheDriver) {
   HDC hdc = CreateDCW(u"WINSPOOL", u"Driven", nullptr, nullptr);
-  LOGFONTW lf{};
-  lf.lfHeight = -50;
-  const char16_t kszFace[] = u"Liberation Mono";
-  std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);
-  HFONT hfont = CreateFontIndirectW(&lf);
+  HFONT hfont = MonoFont();
   HGDIOBJ hOld = SelectObject(hdc, hfont);
   SetTextColor(hdc, RGB(0, 0, 255));
   EXPECT_TRUE(TextOutW(hdc, 100, 200, u"Hello", 5));
@@ -249,14 +254,9 @@ TEST_F(GdiPrintingTest, EachTextReachesTheDriverWholeAlsoWhileItDrawsAnother) {
   HDC hOther = CreateDCW(u"WINSPOOL", u"Driven", nullptr, nullptr);
   ASSERT_NE(nullptr, hdc);
   ASSERT_NE(nullptr, hOther);
-  LOGFONTW lf{};
-  lf.lfHeight = -50;
-  const char16_t kszFace[] = u"Liberation Mono";
-  std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);
-  HFONT hfont = CreateFontIndirectW(&lf);
+  HFONT hfont = MonoFont();
   HGDIOBJ hOld = SelectObject(hdc, hfont);
   HGDIOBJ hOtherOld = SelectObject(hOther, hfont);
-  std::vector<WORD> vGlyphs;
   m_spDriver->m_fnWhileText = [&](HDC hdcText) {
     if (hdcText != hdc) return;
     WORD aw[6] = {};
