@@ -268,8 +268,17 @@ BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, R
   if (rLook.strFont != kpszFont) rLook.strFont = kpszFont;
   std::string& rstr = rLook.strText;
   rstr.assign(rLook.strColor);
-  rLook.strMoveto.clear();
-  CorePsPoint(krPage, kroText.dX, kroText.dY, rLook.strMoveto);
+  // The lines of a column share their x: its number is written once.
+  const double kdX = (kroText.dX + krPage.iOffsetX) * 72.0 / krPage.iDpiX;
+  if (!rLook.fX || std::memcmp(&rLook.dX, &kdX, sizeof kdX) != 0) {
+    rLook.strX.clear();
+    AppendCorePsNumber(rLook.strX, kdX);
+    rLook.dX = kdX;
+    rLook.fX = true;
+  }
+  rLook.strMoveto.assign(rLook.strX);
+  rLook.strMoveto += ' ';
+  AppendCorePsNumber(rLook.strMoveto, (krPage.iHeight - (kroText.dY + krPage.iOffsetY)) * 72.0 / krPage.iDpiY);
   rLook.strMoveto += " moveto ";
   pOwner->TextEncoder().AppendShow(rstr, rLook.strFont, rLook.strSize, rLook.strMoveto, kroText.strText);
   pOwner->Emit(rstr.data(), static_cast<DWORD>(rstr.size()));

@@ -132,8 +132,8 @@ class PLATCOREDRV_API CoreDriverPs {
   const Page& PdevPage() const { return m_oPage; }
   // The page's text fonts, re-encoded as its text needs them.
   coreps::TextEncoder& TextEncoder() { return m_oTextEncoder; }
-  // The last text's colour, font and size as written, and the buffers of
-  // its line, kept for the next text.
+  // The last text's colour, font, size and x as written, and the buffers
+  // of its line, kept for the next text.
   struct TextLook {
     bool fColor = false;
     COLORREF crColor = 0;
@@ -142,6 +142,9 @@ class PLATCOREDRV_API CoreDriverPs {
     double dSize = 0;
     std::string strSize;
     std::string strFont;
+    bool fX = false;
+    double dX = 0;  // in points
+    std::string strX;
     std::string strMoveto;
     std::string strText;
   };
