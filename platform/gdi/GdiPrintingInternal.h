@@ -10,6 +10,7 @@ bool GdiOpenPrinterDriver(HDC hdc, LPCWSTR pszDriver, LPCWSTR pszDevice, const v
 // DeleteDC and is let go. False (ERROR_INVALID_HANDLE) for no context.
 bool GdiReleasePrinterDriver(HDC hdc);
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,7 +22,12 @@ bool GdiReleasePrinterDriver(HDC hdc);
 // another is out (a driver drawing through another context) has its own.
 class GdiPrinterTextBuffer {
  public:
-  GdiPrinterTextBuffer() : m_pText(s_cOut++ == 0 ? &Kept() : &m_oOwn) {
+  GdiPrinterTextBuffer() {
+    if (s_cOut++ != 0) {
+      m_pText = &m_oOwn.emplace();
+      return;
+    }
+    m_pText = &Kept();
     std::u16string strKept = std::move(m_pText->strText);
     *m_pText = plat::GdiPrinterText{};
     strKept.clear();
@@ -38,6 +44,6 @@ class GdiPrinterTextBuffer {
     return s_oKept;
   }
   static inline thread_local int s_cOut = 0;
-  plat::GdiPrinterText m_oOwn;
-  plat::GdiPrinterText* m_pText;
+  std::optional<plat::GdiPrinterText> m_oOwn;
+  plat::GdiPrinterText* m_pText = nullptr;
 };
