@@ -52,6 +52,11 @@ bool XOemPdev::GetLongItem(LONG lId, LONG& rlValue) const {
   return true;
 }
 
+bool XOemPdev::HasItem(LONG lId) const {
+  auto it = m_mapItems.find(lId);
+  return it != m_mapItems.end() && it->second;
+}
+
 bool XOemPdev::GetItem(LONG lId, ByteBuffer& rbufValue) const {
   auto it = m_mapItems.find(lId);
   if (it == m_mapItems.end() || !it->second) {
