@@ -37,8 +37,10 @@ bool XOemPdev::GetStringItem(LONG lId, CXString& rcsValue) const {
 
 bool XOemPdev::GetLongItem(LONG lId, LONG& rlValue) const {
   rlValue = 0;
-  ByteBuffer bufValue;
-  if (!GetItem(lId, bufValue)) return false;
+  // Read where it lies: the write path asks for numbers at every block.
+  auto it = m_mapItems.find(lId);
+  if (it == m_mapItems.end() || !it->second) return false;
+  const ByteBuffer& bufValue = *it->second;
   // A number shorter than its 4 bytes is taken as missing, so that one bad
   // item costs only itself and not the whole output built from the items.
   const bool kfWhole = bufValue.size() >= sizeof(LONG);
@@ -48,6 +50,11 @@ bool XOemPdev::GetLongItem(LONG lId, LONG& rlValue) const {
   if (!kfWhole) return false;
   rlValue = bufValue.getAsLongValue();
   return true;
+}
+
+bool XOemPdev::HasItem(LONG lId) const {
+  auto it = m_mapItems.find(lId);
+  return it != m_mapItems.end() && it->second;
 }
 
 bool XOemPdev::GetItem(LONG lId, ByteBuffer& rbufValue) const {

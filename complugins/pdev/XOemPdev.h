@@ -37,6 +37,9 @@ class XOemPdev {
   virtual bool GetLongItem(LONG lId, LONG& rlValue) const;
   // A copy of the item's bytes; absent: the buffer cleared, false.
   virtual bool GetItem(LONG lId, ByteBuffer& rbufValue) const;
+  // Whether GetItem finds the item, without its bytes (the write path asks
+  // at every block).
+  bool HasItem(LONG lId) const;
   virtual void SetLongItem(LONG lId, LONG lValue);
   // Stored as UTF-16LE units and one NUL.
   virtual void SetStringItem(LONG lId, const CXString& krcsValue);

@@ -48,6 +48,9 @@ TEST(XOemPdevTest, ItemsAreStoredReplacedAndReadInTheirForms) {
   EXPECT_EQ(u"", Str(csValue));
   ASSERT_TRUE(oPdev.GetItem(30, bufValue));
   EXPECT_EQ(BytesOf({6}), bufValue);
+  // Presence alone, as GetItem answers it: an item of no bytes is there.
+  oPdev.SetItem(40, ByteBuffer());
+  for (const LONG klId : {16, 7, 8, 30, 40}) EXPECT_TRUE(oPdev.HasItem(klId)) << klId;
   // Too short for a number: never a read past it, and no throw that would
   // cost its reader everything else it builds: answered as absent, reported.
   recordedreports::ClearReports();
@@ -72,10 +75,12 @@ TEST(XOemPdevTest, ItemsAreStoredReplacedAndReadInTheirForms) {
     EXPECT_TRUE(csValue.IsEmpty());
     EXPECT_FALSE(oPdev.GetLongItem(c.lId, lValue));
     EXPECT_EQ(0, lValue);
+    EXPECT_FALSE(oPdev.HasItem(c.lId));
   }
 
   oPdev.ClearItems();
   EXPECT_FALSE(oPdev.GetItem(16, bufValue));
+  EXPECT_FALSE(oPdev.HasItem(16));
 }
 
 TEST(XOemPdevTest, StoringTheJobSettingsEmptiesTheirDerivedCopy) {

@@ -341,7 +341,7 @@ class MutexBase : public plat::KernelObject, public std::enable_shared_from_this
     m_owner = threadId;
     m_recursion = 1;
     if (abandoned && pAbandoned != nullptr) *pAbandoned = true;
-    Remember();
+    Remember(threadId);
     return true;
   }
   void UndoAcquire(DWORD threadId) override { Release(threadId); }
@@ -368,18 +368,30 @@ class MutexBase : public plat::KernelObject, public std::enable_shared_from_this
   virtual void GiveUpOwnership(bool abandoned) = 0;
 
  private:
-  // Once per mutex: a mutex taken again and again stays one entry.
-  void Remember() {
+  // Once per mutex: a mutex taken again and again stays one entry. A
+  // writer takes one for every block it writes: the thread whose list is
+  // known to hold it does not look again.
+  void Remember(DWORD threadId) {
+    if (m_rememberedBy == threadId) return;
     auto& list = t_owned.list;
     list.erase(std::remove_if(list.begin(), list.end(), [](const std::weak_ptr<MutexBase>& w) { return w.expired(); }),
                list.end());
+    m_rememberedBy = threadId;
     for (const auto& w : list)
       if (!w.owner_before(weak_from_this()) && !weak_from_this().owner_before(w)) return;
     list.push_back(weak_from_this());
   }
 
+ public:
+  // The thread's list is gone with the thread (the caller holds the wait lock).
+  void Forget(DWORD threadId) {
+    if (m_rememberedBy == threadId) m_rememberedBy = 0;
+  }
+
+ private:
   DWORD m_owner = 0;
   LONG m_recursion = 0;
+  DWORD m_rememberedBy = 0;  // a thread whose list of owned mutexes holds this one
 };
 
 OwnedMutexes::~OwnedMutexes() {
@@ -388,7 +400,10 @@ OwnedMutexes::~OwnedMutexes() {
   Globals& g = G();
   std::lock_guard<std::mutex> lock(g.waitLock);
   for (auto& w : list)
-    if (auto m = w.lock()) m->Abandon(tid);
+    if (auto m = w.lock()) {
+      m->Abandon(tid);
+      m->Forget(tid);
+    }
   list.clear();
   g.changed.notify_all();
 }
@@ -449,7 +464,12 @@ class NamedMutex : public MutexBase {
       if (!LockByte(m_fd, kLivenessBase + self, F_WRLCK, false)) return false;
       m_live = true;
     }
-    const uint64_t mine = MarkWordOf(self);
+    // The mark of this process, made once (a forked child makes its own).
+    if (m_markPid != self) {
+      m_markWord = MarkWordOf(self);
+      m_markPid = self;
+    }
+    const uint64_t mine = m_markWord;
     std::atomic_ref<uint64_t> word(*reinterpret_cast<uint64_t*>(m_mark));
     uint64_t seen = 0;
     rAbandoned = false;
@@ -522,6 +542,8 @@ class NamedMutex : public MutexBase {
   std::string m_key;
   pid_t m_opener;
   bool m_live = false;  // this description holds the process's own byte
+  pid_t m_markPid = 0;
+  uint64_t m_markWord = 0;
 };
 
 // Named mutexes are kernel objects through this wrapper so that a forked
@@ -1111,7 +1133,10 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  std::vector<std::shared_ptr<plat::KernelObject>> objects;
+  // One object (most waits) needs no list of its own.
+  std::shared_ptr<plat::KernelObject> single;
+  std::vector<std::shared_ptr<plat::KernelObject>> many;
+  if (nCount > 1) many.reserve(nCount);
   bool polls = false;
   bool waitsForMutex = false;
   for (DWORD i = 0; i < nCount; ++i) {
@@ -1122,8 +1147,12 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     }
     polls = polls || object->ChangesOutsideProcess();
     waitsForMutex = waitsForMutex || MutexOf(object.get()) != nullptr;
-    objects.push_back(std::move(object));
+    if (nCount == 1)
+      single = std::move(object);
+    else
+      many.push_back(std::move(object));
   }
+  std::shared_ptr<plat::KernelObject>* const objects = nCount == 1 ? &single : many.data();
   const DWORD tid = GetCurrentThreadId();
   using Clock = std::chrono::steady_clock;
   const bool forever = dwMilliseconds == INFINITE;
@@ -1184,6 +1213,15 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
 }
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+  // A mutex that is free or this thread's (a writer takes one for every
+  // block it writes) is taken at once, as the wait's first try takes it.
+  if (auto object = plat::ReferenceKernelObject(hHandle); object && MutexOf(object.get()) != nullptr) {
+    Globals& g = G();
+    std::lock_guard<std::mutex> lock(g.waitLock);
+    bool abandoned = false;
+    if (object->TryAcquire(GetCurrentThreadId(), &abandoned))
+      return abandoned ? WAIT_ABANDONED_0 : WAIT_OBJECT_0;
+  }
   return WaitForMultipleObjects(1, &hHandle, FALSE, dwMilliseconds);
 }
 

@@ -1,5 +1,6 @@
 #include "CoreDriverGdi.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -15,6 +16,8 @@ namespace {
 
 std::mutex g_mutexCoreDriverGdi;
 std::shared_ptr<const std::function<void(const std::string&)>> g_spRecorder;
+// Whether a recorder is set: every step of every page asks.
+std::atomic<bool> g_fRecording{false};
 IPrintOemUI2* g_pUiForTesting = nullptr;
 IPrintOemPS2* g_pRenderForTesting = nullptr;
 
@@ -61,6 +64,7 @@ void CoreDriverGdi::SetStepRecorderForTesting(std::function<void(const std::stri
     g_spRecorder = std::make_shared<const std::function<void(const std::string&)>>(std::move(fnRecord));
   else
     g_spRecorder.reset();
+  g_fRecording = g_spRecorder != nullptr;
 }
 
 void CoreDriverGdi::SetPluginObjectsForTesting(IPrintOemUI2* pUi, IPrintOemPS2* pRender) {
@@ -91,6 +95,7 @@ CoreDriverGdi::CoreDriverGdi(HANDLE hPrinter, std::u16string strPrinter)
 CoreDriverGdi::~CoreDriverGdi() { Release(); }
 
 void CoreDriverGdi::Record(const char* pszStep) const {
+  if (!g_fRecording.load(std::memory_order_relaxed)) return;
   std::shared_ptr<const std::function<void(const std::string&)>> spRecorder;
   {
     std::lock_guard<std::mutex> lock(g_mutexCoreDriverGdi);

@@ -1,5 +1,6 @@
 #include "CoreDriverPs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -248,14 +249,39 @@ BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, R
   }
   const plat::GdiPrinterText& kroText = *pstro->pText;
   const CoreDriverPs::Page& krPage = pOwner->PdevPage();
-  std::string str, strMoveto;
-  str.reserve(128 + kroText.strText.size());
-  AppendCorePsColor(str, kroText.crText);
-  CorePsPoint(krPage, kroText.dX, kroText.dY, strMoveto);
-  strMoveto += " moveto ";
-  pOwner->TextEncoder().AppendShow(str, CorePsFontName(kroText), CorePsNumber(kroText.dEmHeight * 72.0 / krPage.iDpiY),
-                                   strMoveto, kroText.strText);
-  pOwner->EmitText(str.c_str());
+  // A page's lines mostly share their colour, font and size: each is
+  // written again only when it changes.
+  CoreDriverPs::TextLook& rLook = pOwner->LastTextLook();
+  if (!rLook.fColor || rLook.crColor != kroText.crText) {
+    rLook.strColor.clear();
+    AppendCorePsColor(rLook.strColor, kroText.crText);
+    rLook.crColor = kroText.crText;
+    rLook.fColor = true;
+  }
+  const double kdSize = kroText.dEmHeight * 72.0 / krPage.iDpiY;
+  if (!rLook.fSize || std::memcmp(&rLook.dSize, &kdSize, sizeof kdSize) != 0) {
+    rLook.strSize = CorePsNumber(kdSize);
+    rLook.dSize = kdSize;
+    rLook.fSize = true;
+  }
+  const char* kpszFont = CorePsFontName(kroText);
+  if (rLook.strFont != kpszFont) rLook.strFont = kpszFont;
+  std::string& rstr = rLook.strText;
+  rstr.assign(rLook.strColor);
+  // The lines of a column share their x: its number is written once.
+  const double kdX = (kroText.dX + krPage.iOffsetX) * 72.0 / krPage.iDpiX;
+  if (!rLook.fX || std::memcmp(&rLook.dX, &kdX, sizeof kdX) != 0) {
+    rLook.strX.clear();
+    AppendCorePsNumber(rLook.strX, kdX);
+    rLook.dX = kdX;
+    rLook.fX = true;
+  }
+  rLook.strMoveto.assign(rLook.strX);
+  rLook.strMoveto += ' ';
+  AppendCorePsNumber(rLook.strMoveto, (krPage.iHeight - (kroText.dY + krPage.iOffsetY)) * 72.0 / krPage.iDpiY);
+  rLook.strMoveto += " moveto ";
+  pOwner->TextEncoder().AppendShow(rstr, rLook.strFont, rLook.strSize, rLook.strMoveto, kroText.strText);
+  pOwner->Emit(rstr.data(), static_cast<DWORD>(rstr.size()));
   return TRUE;
 }
 
@@ -386,22 +412,30 @@ DRVFN gaCorePsFunctions[] = {
     {INDEX_DrvQueryDeviceSupport, CorePsFn(&CorePsQueryDeviceSupport)},
 };
 
+// The step names of the hooks and the core's own functions.
 struct CorePsHookName {
   ULONG ulIndex;
-  const char* pszName;
+  const char* pszHook;
+  const char* pszOwn;
 };
 const CorePsHookName gaCorePsHookNames[] = {
-    {INDEX_DrvCopyBits, "CopyBits"},   {INDEX_DrvBitBlt, "BitBlt"},
-    {INDEX_DrvStretchBlt, "StretchBlt"}, {INDEX_DrvTextOut, "TextOut"},
-    {INDEX_DrvStrokePath, "StrokePath"}, {INDEX_DrvFillPath, "FillPath"},
-    {INDEX_DrvStrokeAndFillPath, "StrokeAndFillPath"}, {INDEX_DrvStartPage, "StartPage"},
-    {INDEX_DrvSendPage, "SendPage"},   {INDEX_DrvEscape, "Escape"},
-    {INDEX_DrvStartDoc, "StartDoc"},   {INDEX_DrvEndDoc, "EndDoc"},
+    {INDEX_DrvCopyBits, "OEMCopyBits", "DrvCopyBits"},
+    {INDEX_DrvBitBlt, "OEMBitBlt", "DrvBitBlt"},
+    {INDEX_DrvStretchBlt, "OEMStretchBlt", "DrvStretchBlt"},
+    {INDEX_DrvTextOut, "OEMTextOut", "DrvTextOut"},
+    {INDEX_DrvStrokePath, "OEMStrokePath", "DrvStrokePath"},
+    {INDEX_DrvFillPath, "OEMFillPath", "DrvFillPath"},
+    {INDEX_DrvStrokeAndFillPath, "OEMStrokeAndFillPath", "DrvStrokeAndFillPath"},
+    {INDEX_DrvStartPage, "OEMStartPage", "DrvStartPage"},
+    {INDEX_DrvSendPage, "OEMSendPage", "DrvSendPage"},
+    {INDEX_DrvEscape, "OEMEscape", "DrvEscape"},
+    {INDEX_DrvStartDoc, "OEMStartDoc", "DrvStartDoc"},
+    {INDEX_DrvEndDoc, "OEMEndDoc", "DrvEndDoc"},
 };
 
-const char* CorePsHookNameOf(ULONG ulIndex) {
+const CorePsHookName* CorePsHookNameOf(ULONG ulIndex) {
   for (const CorePsHookName& kro : gaCorePsHookNames)
-    if (kro.ulIndex == ulIndex) return kro.pszName;
+    if (kro.ulIndex == ulIndex) return &kro;
   return nullptr;
 }
 
@@ -509,6 +543,7 @@ CoreDriverPs::CoreDriverPs()
   m_oDevobj.oDevobj.dwSize = sizeof(DEVOBJ);
   m_oDevobj.pOwner = this;
   m_oSurface.dhpdev = &m_oDevobj;
+  SetHooks(nullptr, 0);
 }
 
 CoreDriverPs::~CoreDriverPs() { Unload(); }
@@ -576,7 +611,7 @@ HRESULT CoreDriverPs::StartPluginObject(IPrintOemPS2* pPlugin, const std::u16str
     // (their writes go to the PDEV they name); only the hooks are taken.
     const HRESULT khr = m_pPlugin->EnableDriver(PRINTER_OEMINTF_VERSION, sizeof(oHooks), &oHooks);
     if (FAILED(khr)) return khr;
-    if (oHooks.pdrvfn != nullptr) m_vHooks.assign(oHooks.pdrvfn, oHooks.pdrvfn + oHooks.c);
+    SetHooks(oHooks.pdrvfn, oHooks.c);
     return S_OK;
   }
   DWORD dwRequested = 0;
@@ -596,7 +631,7 @@ HRESULT CoreDriverPs::StartPluginObject(IPrintOemPS2* pPlugin, const std::u16str
   }
   hr = m_pPlugin->EnableDriver(PRINTER_OEMINTF_VERSION, sizeof(oHooks), &oHooks);
   if (FAILED(hr)) return hr;
-  if (oHooks.pdrvfn != nullptr) m_vHooks.assign(oHooks.pdrvfn, oHooks.pdrvfn + oHooks.c);
+  SetHooks(oHooks.pdrvfn, oHooks.c);
   return S_OK;
 }
 
@@ -664,21 +699,41 @@ void CoreDriverPs::Step(const char* pszName) const {
   if (m_fnStep) m_fnStep(pszName);
 }
 
-bool CoreDriverPs::CallHook(ULONG ulIndex, PFN& rpfn) const {
-  const char* kpszName = CorePsHookNameOf(ulIndex);
-  for (const DRVFN& kro : m_vHooks)
-    if (kro.iFunc == ulIndex && kro.pfn != nullptr) {
-      rpfn = kro.pfn;
-      if (kpszName != nullptr) Step((std::string("OEM") + kpszName).c_str());
-      return true;
-    }
+void CoreDriverPs::SetHooks(const DRVFN* kpHooks, ULONG cHooks) {
+  m_vHooks.assign(kpHooks, kpHooks + (kpHooks == nullptr ? 0 : cHooks));
+  // The plug-in's first hook of an index answers for it, else the core's own.
+  m_aHookSlots.fill(HookSlot{});
   for (const DRVFN& kro : gaCorePsFunctions)
-    if (kro.iFunc == ulIndex) {
-      rpfn = kro.pfn;
-      if (kpszName != nullptr) Step((std::string("Drv") + kpszName).c_str());
-      return true;
-    }
-  return false;
+    if (kro.iFunc < m_aHookSlots.size()) m_aHookSlots[kro.iFunc] = {kro.pfn, false};
+  for (const DRVFN& kro : m_vHooks)
+    if (kro.iFunc < m_aHookSlots.size() && kro.pfn != nullptr && !m_aHookSlots[kro.iFunc].fPlugin)
+      m_aHookSlots[kro.iFunc] = {kro.pfn, true};
+}
+
+bool CoreDriverPs::CallHook(ULONG ulIndex, PFN& rpfn) const {
+  // Every text line and page asks: the indices are looked up in a table.
+  bool fPlugin = false;
+  if (ulIndex < m_aHookSlots.size()) {
+    const HookSlot& krSlot = m_aHookSlots[ulIndex];
+    if (krSlot.pfn == nullptr) return false;
+    rpfn = krSlot.pfn;
+    fPlugin = krSlot.fPlugin;
+  } else {
+    auto Find = [ulIndex](const DRVFN* kpFirst, const DRVFN* kpEnd) {
+      return std::find_if(kpFirst, kpEnd,
+                          [ulIndex](const DRVFN& kro) { return kro.iFunc == ulIndex && kro.pfn != nullptr; });
+    };
+    const DRVFN* kpHook = Find(m_vHooks.data(), m_vHooks.data() + m_vHooks.size());
+    fPlugin = kpHook != m_vHooks.data() + m_vHooks.size();
+    if (!fPlugin) kpHook = Find(std::begin(gaCorePsFunctions), std::end(gaCorePsFunctions));
+    if (kpHook == std::end(gaCorePsFunctions)) return false;
+    rpfn = kpHook->pfn;
+  }
+  if (m_fnStep) {
+    if (const CorePsHookName* kpName = CorePsHookNameOf(ulIndex))
+      Step(fPlugin ? kpName->pszHook : kpName->pszOwn);
+  }
+  return true;
 }
 
 void CoreDriverPs::Command(DWORD dwIndex) {
@@ -868,6 +923,12 @@ bool CoreDriverPs::TextOut(const plat::GdiPrinterText& kroText) {
 
 bool CoreDriverPs::GlyphIndices(const plat::GdiPrinterText& kroText, WORD* pwIndices, bool fMarkMissing) const {
   const std::u16string& krText = kroText.strText;
+  // Every copy of a standard font holds ASCII and Latin-1 (a control shows
+  // as its blank): a text of them asks no font.
+  size_t iLatin = 0;
+  for (; iLatin < krText.size() && krText[iLatin] < 0x100; ++iLatin)
+    pwIndices[iLatin] = WORD(krText[iLatin] == 0 ? 1 : krText[iLatin]);
+  if (iLatin == krText.size()) return true;
   std::u32string strChars;
   std::vector<size_t> viFirst;  // each character's first unit
   strChars.reserve(krText.size());
@@ -946,7 +1007,7 @@ void CoreDriverPs::Unload() {
   m_pSpool = nullptr;
   if (m_pCoreHelper != nullptr) m_pCoreHelper->Release();
   m_pCoreHelper = nullptr;
-  m_vHooks.clear();
+  SetHooks(nullptr, 0);
   if (m_hModule != nullptr) FreeLibrary(m_hModule);
   m_hModule = nullptr;
 }

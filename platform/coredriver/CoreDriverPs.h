@@ -18,6 +18,7 @@
 // own functions, which write them as PostScript on the PDEV's page (the
 // DEVMODE's paper, resolution and orientation; each page sets its size).
 // Without a rendering plug-in the core driver prints alone.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,6 +137,23 @@ class PLATCOREDRV_API CoreDriverPs {
   const Page& PdevPage() const { return m_oPage; }
   // The page's text fonts, re-encoded as its text needs them.
   coreps::TextEncoder& TextEncoder() { return m_oTextEncoder; }
+  // The last text's colour, font, size and x as written, and the buffers
+  // of its line, kept for the next text.
+  struct TextLook {
+    bool fColor = false;
+    COLORREF crColor = 0;
+    std::string strColor;
+    bool fSize = false;
+    double dSize = 0;
+    std::string strSize;
+    std::string strFont;
+    bool fX = false;
+    double dX = 0;  // in points
+    std::string strX;
+    std::string strMoveto;
+    std::string strText;
+  };
+  TextLook& LastTextLook() { return m_oTextLook; }
   // The page PrintJob draws, and how many the document has: each page's
   // line names its number, so that the pages are told apart.
   unsigned JobPage() const { return m_uJobPage; }
@@ -144,6 +162,7 @@ class PLATCOREDRV_API CoreDriverPs {
  private:
   void Command(DWORD dwIndex);
   bool CallHook(ULONG ulIndex, PFN& rpfn) const;
+  void SetHooks(const DRVFN* kpHooks, ULONG cHooks);
   void Step(const char* pszName) const;
   bool DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DWORD dwJobId);
   // The header's text: the stream's start up to the end of the set-up.
@@ -158,12 +177,19 @@ class PLATCOREDRV_API CoreDriverPs {
   CoreDriverPsSpool* m_pSpool;
   CoreDriverHelper* m_pCoreHelper;
   std::vector<DRVFN> m_vHooks;
+  // Each DDI index's function: the plug-in's hook or the core's own.
+  struct HookSlot {
+    PFN pfn = nullptr;
+    bool fPlugin = false;
+  };
+  std::array<HookSlot, 128> m_aHookSlots;
   Devobj m_oDevobj;
   SURFOBJ m_oSurface;
   DEVINFO m_oDevInfo;
   GDIINFO m_oGdiInfo;
   std::vector<BYTE> m_vOutput;
   coreps::TextEncoder m_oTextEncoder;
+  TextLook m_oTextLook;
   bool m_fKeepOutput = true;
   std::vector<DWORD> m_vCommands;
   DWORD m_dwSpoolJobId;

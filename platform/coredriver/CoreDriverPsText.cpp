@@ -4,7 +4,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -260,18 +262,124 @@ const char kszTextProcedures[] =
     "} bind def\n"
     "%%EndResource\n";
 
-void TextEncoder::StartPage() { m_mFonts.clear(); }
+void TextEncoder::StartPage() {
+  m_mFonts.clear();
+  m_pLast = nullptr;
+}
+
+namespace {
+
+// Each code as a string literal writes it: its bytes (at most four, the
+// rest zero) and their count. A text line's characters are most of a page.
+struct LiteralCode {
+  char ach[4];
+  unsigned char cch;
+};
+constexpr LiteralCode LiteralOf(unsigned ku) {
+  if (ku >= 0x20 && ku < 0x7F) {
+    if (ku == '(' || ku == ')' || ku == '\\') return {{'\\', char(ku), 0, 0}, 2};
+    return {{char(ku), 0, 0, 0}, 1};
+  }
+  return {{'\\', char('0' + (ku >> 6)), char('0' + ((ku >> 3) & 7)), char('0' + (ku & 7))}, 4};
+}
+constexpr std::array<LiteralCode, 256> kaLiteralCodes = [] {
+  std::array<LiteralCode, 256> a{};
+  for (unsigned u = 0; u < 256; ++u) a[u] = LiteralOf(u);
+  return a;
+}();
+// An ASCII or Latin-1 character as the first copy shows it: a control as
+// its blank.
+constexpr std::array<LiteralCode, 256> kaLatinLiterals = [] {
+  std::array<LiteralCode, 256> a{};
+  for (unsigned u = 0; u < 256; ++u) a[u] = LiteralOf(u < 0x20 || (u >= 0x7F && u < 0xA0) ? 0x20 : u);
+  return a;
+}();
+
+// The codes' literal characters, written in place.
+template <class Code>
+void AppendCodes(std::string& rstr, size_t cCodes, Code&& fnCode) {
+  const size_t kcchBefore = rstr.size();
+  rstr.resize(kcchBefore + 4 * cCodes);
+  char* pch = rstr.data() + kcchBefore;
+  for (size_t i = 0; i < cCodes; ++i) {
+    const LiteralCode& kr = kaLiteralCodes[fnCode(i)];
+    std::memcpy(pch, kr.ach, 4);
+    pch += kr.cch;
+  }
+  rstr.resize(size_t(pch - rstr.data()));
+}
+
+// A text of ASCII and Latin-1 alone as the first copy's literal characters;
+// false, with the string as it was, for a text of others.
+bool AppendLatinLiteral(std::string& rstr, const std::u16string& krText) {
+  const size_t kcchBefore = rstr.size();
+  rstr.resize(kcchBefore + 4 * krText.size());
+  char* pch = rstr.data() + kcchBefore;
+  for (const char16_t kch : krText) {
+    if (kch >= 0x100) {
+      rstr.resize(kcchBefore);
+      return false;
+    }
+    const LiteralCode& kr = kaLatinLiterals[kch];
+    std::memcpy(pch, kr.ach, 4);
+    pch += kr.cch;
+  }
+  rstr.resize(size_t(pch - rstr.data()));
+  return true;
+}
+
+void AppendCopyName(std::string& rstr, const std::string& krstrFont, size_t k) {
+  rstr += '/';
+  rstr += krstrFont;
+  rstr += "-Ord";
+  char sz[24];
+  rstr.append(sz, std::to_chars(sz, sz + sizeof sz, k).ptr);
+}
+
+}  // namespace
 
 void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, const std::string& krstrSize,
                              const std::string& krstrMoveto, const std::u16string& krText) {
-  Font& rFont = m_mFonts[krstrFont];
+  // A page's text keeps to one font: the last one is looked up first.
+  if (m_pLast == nullptr || m_pLast->first != krstrFont) m_pLast = &*m_mFonts.try_emplace(krstrFont).first;
+  Font& rFont = m_pLast->second;
   if (rFont.vCopies.empty()) rFont.vCopies.emplace_back();
+  // ASCII and Latin-1 are the first copy's own codes (every copy of a
+  // standard font holds them), a control its blank. A text of them alone
+  // (most) shows in that copy, after its definition when the page has not
+  // defined it yet.
+  Copy& rLatin = rFont.vCopies[0];
+  const size_t kcchBefore = rstr.size();
+  if (!rLatin.fDefined) {
+    AppendCopyName(rstr, krstrFont, 0);
+    rstr += " /";
+    rstr += krstrFont;
+    rstr += " OrdLatin1Encoding OrdReEncode\n";
+  }
+  AppendCopyName(rstr, krstrFont, 0);
+  rstr += " findfont ";
+  rstr += krstrSize;
+  rstr += " scalefont setfont ";
+  rstr += krstrMoveto;
+  rstr += '(';
+  if (AppendLatinLiteral(rstr, krText)) {
+    rstr += ") show\n";
+    rLatin.fDefined = true;
+    return;
+  }
+  rstr.resize(kcchBefore);
   // Each character's copy and code; a surrogate pair is one character.
-  std::vector<std::pair<size_t, unsigned char>> vCodes;
-  vCodes.reserve(krText.size());
+  std::vector<std::pair<size_t, unsigned char>>& rvCodes = m_vCodes;
+  rvCodes.clear();
+  rvCodes.reserve(krText.size());
+  bool fOtherCopies = false;
   for (size_t i = 0; i < krText.size(); ++i) {
-    char32_t ch = CharacterAt(krText, i);
-    if (IsControl(ch)) ch = U' ';
+    char32_t ch = krText[i];
+    if (ch < 0x100) {
+      rvCodes.emplace_back(0, static_cast<unsigned char>(IsControl(ch) ? U' ' : ch));
+      continue;
+    }
+    ch = CharacterAt(krText, i);
     auto it = rFont.mCodes.find(ch);
     if (it == rFont.mCodes.end()) {
       std::string strGlyph;
@@ -295,23 +403,32 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
       rFont.mCodes[chShown] = oCode;
       it = rFont.mCodes.emplace(ch, oCode).first;
     }
-    vCodes.push_back(it->second);
+    fOtherCopies = fOtherCopies || it->second.first != 0;
+    rvCodes.push_back(it->second);
   }
   // The copies the text uses, defined as they now are.
-  std::vector<bool> vUsed(rFont.vCopies.size(), false);
-  vUsed[0] = vCodes.empty();
-  for (const auto& kr : vCodes) vUsed[kr.first] = true;
+  std::vector<char>& rvUsed = m_vUsed;
+  rvUsed.assign(rFont.vCopies.size(), 0);
+  rvUsed[0] = rvCodes.empty() || !fOtherCopies;
+  if (fOtherCopies)
+    for (const auto& kr : rvCodes) rvUsed[kr.first] = 1;
   for (size_t k = 0; k < rFont.vCopies.size(); ++k) {
     Copy& rCopy = rFont.vCopies[k];
-    if (!vUsed[k] || (rCopy.fDefined && rCopy.cDefined == rCopy.vSlots.size())) continue;
-    rstr += '/' + krstrFont + "-Ord" + std::to_string(k) + " /" + krstrFont;
+    if (!rvUsed[k] || (rCopy.fDefined && rCopy.cDefined == rCopy.vSlots.size())) continue;
+    AppendCopyName(rstr, krstrFont, k);
+    rstr += " /";
+    rstr += krstrFont;
     if (k == 0) {
       rstr += " OrdLatin1Encoding";
     } else {
       rstr += " [";
+      char sz[8];
       for (const auto& krSlot : rCopy.vSlots) {
         if (krSlot.first > 1 && (krSlot.first - 1) % 8 == 0) rstr += '\n';
-        rstr += std::to_string(krSlot.first) + " /" + krSlot.second + ' ';
+        rstr.append(sz, std::to_chars(sz, sz + sizeof sz, unsigned(krSlot.first)).ptr);
+        rstr += " /";
+        rstr += krSlot.second;
+        rstr += ' ';
       }
       rstr += "] OrdEncoding";
     }
@@ -322,25 +439,20 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   // A run of codes of one copy at a time, each a string literal.
   size_t i = 0;
   do {
-    const size_t kCopy = vCodes.empty() ? 0 : vCodes[i].first;
+    const size_t kCopy = rvCodes.empty() ? 0 : rvCodes[i].first;
     if (i > 0) rstr += ' ';
-    rstr += '/' + krstrFont + "-Ord" + std::to_string(kCopy) + " findfont " + krstrSize + " scalefont setfont ";
+    AppendCopyName(rstr, krstrFont, kCopy);
+    rstr += " findfont ";
+    rstr += krstrSize;
+    rstr += " scalefont setfont ";
     if (i == 0) rstr += krstrMoveto;
     rstr += '(';
-    for (; i < vCodes.size() && vCodes[i].first == kCopy; ++i) {
-      const unsigned ku = vCodes[i].second;
-      if (ku >= 0x20 && ku < 0x7F) {
-        if (ku == '(' || ku == ')' || ku == '\\') rstr += '\\';
-        rstr += char(ku);
-      } else {
-        rstr += '\\';
-        rstr += char('0' + (ku >> 6));
-        rstr += char('0' + ((ku >> 3) & 7));
-        rstr += char('0' + (ku & 7));
-      }
-    }
+    size_t iEnd = i;
+    while (iEnd < rvCodes.size() && rvCodes[iEnd].first == kCopy) ++iEnd;
+    AppendCodes(rstr, iEnd - i, [&, iFirst = i](size_t k) { return unsigned(rvCodes[iFirst + k].second); });
+    i = iEnd;
     rstr += ") show";
-  } while (i < vCodes.size());
+  } while (i < rvCodes.size());
   rstr += '\n';
 }
 

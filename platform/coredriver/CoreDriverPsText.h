@@ -38,6 +38,9 @@ extern const char kszTextProcedures[];
 
 class TextEncoder {
  public:
+  TextEncoder() = default;
+  TextEncoder(const TextEncoder&) = delete;
+  TextEncoder& operator=(const TextEncoder&) = delete;
   // A new page: its copies are defined again as it first uses them.
   void StartPage();
   // The PostScript that shows the text in the standard font at its size
@@ -58,6 +61,10 @@ class TextEncoder {
     std::vector<Copy> vCopies;  // the first is the Latin-1 copy
   };
   std::map<std::string, Font> m_mFonts;
+  std::pair<const std::string, Font>* m_pLast = nullptr;  // map nodes stay where they are
+  // Each text's codes and copies, kept for the next text's.
+  std::vector<std::pair<size_t, unsigned char>> m_vCodes;
+  std::vector<char> m_vUsed;
 };
 
 }  // namespace coreps

@@ -270,6 +270,12 @@ struct GdiFontFaces::Impl {
   std::u16string strExtentText;
   SIZE sizeExtent{};
 
+  // The last metrics answered: every line a driver prints asks for them,
+  // as it is drawn and as its glyphs are checked.
+  const LoadedFace* pMetricsFace = nullptr;
+  LOGFONTW lfMetrics{};
+  TEXTMETRICW tmMetrics{};
+
   LoadedFace* Find(const LOGFONTW& krlf) {
     if (fLastFound && krlf.lfWeight == lLastWeight && krlf.lfItalic == bLastItalic &&
         std::memcmp(krlf.lfFaceName, awcLastFace, sizeof awcLastFace) == 0)
@@ -371,6 +377,10 @@ bool GdiFontFaces::GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
   const LoadedFace* pFace = m_pImpl->Find(krlf);
   if (!pFace) return false;
+  if (pFace == m_pImpl->pMetricsFace && std::memcmp(&krlf, &m_pImpl->lfMetrics, sizeof krlf) == 0) {
+    rtm = m_pImpl->tmMetrics;
+    return true;
+  }
   const double dScale = Scale(*pFace, krlf.lfHeight);
   rtm = TEXTMETRICW{};
   rtm.tmAscent = Round(pFace->dAscent * dScale);
@@ -393,6 +403,9 @@ bool GdiFontFaces::GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
   rtm.tmStruckOut = krlf.lfStrikeOut;
   rtm.tmPitchAndFamily = 0x06;  // variable pitch, TrueType
   rtm.tmCharSet = krlf.lfCharSet;
+  m_pImpl->pMetricsFace = pFace;
+  m_pImpl->lfMetrics = krlf;
+  m_pImpl->tmMetrics = rtm;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "GdiFontFaces.h"
 #include "GdiObjectTable.h"
 #include "GdiPrinting.h"
+#include "GdiPrintingInternal.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ DWORD GetGlyphIndicesW(HDC hdc, LPCWSTR lpstr, int c, LPWORD pgi, DWORD fl) {
   }
   // A printer's driver answers for the font the device prints the face in.
   if (spDriver) {
-    plat::GdiPrinterText oText;
+    GdiPrinterTextBuffer oBuffer;
+    plat::GdiPrinterText& oText = oBuffer.Text();
     oText.lf = lf;
     TEXTMETRICW tm{};
     oText.fFixedPitch = GdiFontFaces::Get().GetMetrics(lf, tm) && tm.tmAveCharWidth == tm.tmMaxCharWidth;

@@ -10,6 +10,7 @@
 #include "GdiPenTable.h"
 #include "GdiPens.h"
 #include "GdiPrinting.h"
+#include "GdiPrintingInternal.h"
 #include "GdiRegionTable.h"
 #include "GdiSurface.h"
 
@@ -510,7 +511,8 @@ namespace {
 // device, by the alignment and the mapping, and the font's em height there.
 BOOL DriverText(HDC hdc, int x, int y, LPCWSTR lpString, int c, const LOGFONTW& krlf, const TEXTMETRICW& krtm,
                 double dAdvance, const std::shared_ptr<plat::GdiPrinterDriver>& krspDriver) {
-  plat::GdiPrinterText oText;
+  GdiPrinterTextBuffer oBuffer;
+  plat::GdiPrinterText& oText = oBuffer.Text();
   {
     GdiObjectTable& rTable = GdiObjectTable::Get();
     PathLock lock(rTable.Mutex());

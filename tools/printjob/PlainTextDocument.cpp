@@ -71,11 +71,16 @@ size_t FittingCharacters(HDC hdc, const std::u16string& krLine, size_t iFrom, in
 }
 
 // Counts the row's characters the printer's font does not hold (a surrogate
-// pair is one character), the first of them kept.
-void CountUnprintable(HDC hdc, const char16_t* kpch, size_t cch, PlainTextUnprintable& rUnprintable) {
-  std::vector<WORD> vGlyphs(cch);
+// pair is one character), the first of them kept. The glyphs' buffer is the
+// caller's, kept from row to row.
+void CountUnprintable(HDC hdc, const char16_t* kpch, size_t cch, PlainTextUnprintable& rUnprintable,
+                      std::vector<WORD>& vGlyphs) {
+  if (vGlyphs.size() < cch) vGlyphs.resize(cch);
   if (cch == 0 || GetGlyphIndicesW(hdc, kpch, int(cch), vGlyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
     return;
+  // Most rows hold no such character: they are looked through once.
+  const auto kitEnd = vGlyphs.begin() + std::ptrdiff_t(cch);
+  if (std::find(vGlyphs.begin(), kitEnd, WORD(0xFFFF)) == kitEnd) return;
   for (size_t i = 0; i < cch; ++i) {
     char32_t ch = kpch[i];
     const bool kfPair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < cch && kpch[i + 1] >= 0xDC00 && kpch[i + 1] <= 0xDFFF;
@@ -190,6 +195,7 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage
   int cPrinted = 0;
   bool fOk = khfont != nullptr && GetTextMetricsW(hdc, &tm) && tm.tmHeight > 0;
   const int kiPageHeight = GetDeviceCaps(hdc, VERTRES), kiPageWidth = GetDeviceCaps(hdc, HORZRES);
+  std::vector<WORD> vGlyphs;
   for (const PlainTextPage* kpPage = fOk ? kfnNextPage() : nullptr; kpPage != nullptr;
        kpPage = fOk ? kfnNextPage() : nullptr) {
     const PlainTextPage& krPage = *kpPage;
@@ -206,7 +212,8 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage
           y = 0;
         }
         const size_t kcchRow = krLine.empty() ? 0 : FittingCharacters(hdc, krLine, i, kiPageWidth);
-        if (kcchRow > 0 && pUnprintable != nullptr) CountUnprintable(hdc, krLine.data() + i, kcchRow, *pUnprintable);
+        if (kcchRow > 0 && pUnprintable != nullptr)
+          CountUnprintable(hdc, krLine.data() + i, kcchRow, *pUnprintable, vGlyphs);
         if (kcchRow > 0) fOk = fOk && TextOutW(hdc, 0, y, krLine.data() + i, int(kcchRow));
         i += kcchRow;
         y += tm.tmHeight;

@@ -141,15 +141,14 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
     }
   }
 
-  ByteBuffer oPresence;
-  if (poPdev->GetItem(kWriteDiscardItem, oPresence)) {
+  if (poPdev->HasItem(kWriteDiscardItem)) {
     if (IsOpenFile(m_hPostScriptHandle)) CloseHandle(m_hPostScriptHandle);
     m_hPostScriptHandle = nullptr;
     m_fSpoolToNul = false;
     return E_FAIL;
   }
 
-  if (poPdev->GetItem(kWriteRedirectItem, oPresence) && m_hPostScriptHandle == nullptr && !m_fSpoolToNul) {
+  if (poPdev->HasItem(kWriteRedirectItem) && m_hPostScriptHandle == nullptr && !m_fSpoolToNul) {
     CXString csPath;
     if (!poPdev->GetStringItem(kWriteSpoolPathItem, csPath)) {
       // A new file of the user's own, made by the platform.

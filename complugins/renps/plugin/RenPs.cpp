@@ -532,8 +532,7 @@ HRESULT RenPs::WritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* 
     auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
     // The JPEG filter keeps the page's blocks while it buffers.
     if (poPdev->m_oJpeg.WriteToBufferFile(pBuf, cbBuffer, pcbWritten) >= 0) return S_OK;
-    ByteBuffer oItem;
-    fEndOfJobByteWritten = poPdev->GetItem(9, oItem);
+    fEndOfJobByteWritten = poPdev->HasItem(9);
   }
   return HandleWritePrinterForPs(pdevobj, pBuf, cbBuffer, pcbWritten, fEndOfJobByteWritten);
 }

@@ -304,6 +304,42 @@ TEST_F(PlatformHandlesTest, MutexOwnershipAndAbandonment) {
 
 // A release wakes the threads waiting for the mutex, alone or among other
 // objects, and leaves a thread waiting for an event waiting.
+// A mutex taken for every block a writer writes: whichever thread takes it
+// again and again, the one that ends owning it leaves it abandoned, named
+// or not, and a thread that ended releasing it leaves it as it was.
+TEST_F(PlatformHandlesTest, AMutexTakenAgainAndAgainIsAbandonedByTheThreadEndingWithIt) {
+  for (const char16_t* kpszName : {static_cast<const char16_t*>(nullptr), u"Local\\TakenPerBlock"}) {
+    SCOPED_TRACE(kpszName == nullptr ? "unnamed" : "named");
+    HANDLE h = CreateMutexW(nullptr, FALSE, kpszName);
+    ASSERT_NE(nullptr, h);
+    const auto kTakeAndRelease = [h](int cTimes) {
+      bool fOk = true;
+      for (int i = 0; i < cTimes; ++i)
+        fOk = WaitForSingleObject(h, 0) == WAIT_OBJECT_0 && ReleaseMutex(h) && fOk;
+      return fOk;
+    };
+    EXPECT_TRUE(kTakeAndRelease(3));
+    for (int iThread = 0; iThread < 4; ++iThread) {
+      bool fOk = false;
+      DWORD dwLast = 0;
+      std::thread([&] {
+        fOk = kTakeAndRelease(3);
+        // The odd threads end owning it.
+        if (iThread % 2 == 1) dwLast = WaitForSingleObject(h, 0);
+      }).join();
+      EXPECT_TRUE(fOk);
+      if (iThread % 2 == 1) {
+        EXPECT_EQ(WAIT_OBJECT_0, dwLast);
+        EXPECT_EQ(WAIT_ABANDONED, WaitForSingleObject(h, 0));
+        EXPECT_TRUE(ReleaseMutex(h));
+      }
+      EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
+      EXPECT_TRUE(ReleaseMutex(h));
+    }
+    EXPECT_TRUE(CloseHandle(h));
+  }
+}
+
 TEST_F(PlatformHandlesTest, AReleasedMutexWakesItsWaitersOnly) {
   HANDLE hMutex = CreateMutexW(nullptr, TRUE, nullptr);
   HANDLE hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);

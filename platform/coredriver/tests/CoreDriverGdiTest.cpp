@@ -344,6 +344,60 @@ TEST_F(CoreDriverGdiTest, TheSetupsCopiesAreOnesThePrinterMakes) {
   }
 }
 
+// Every code of ASCII and Latin-1 is written the same in a line of them
+// alone as in a line that also needs the font's next copy, and reads back
+// as the character it is.
+TEST_F(CoreDriverGdiTest, ALineOfLatin1AloneIsWrittenAsInALineThatNeedsTheNextCopy) {
+  AddPrinter(nullptr);
+  UseDoubles();
+  HDC hdc = Context();
+  ASSERT_GT(Start(hdc, u"C:\\out\\latin1.prn"), 0);
+  std::u16string strAll;
+  for (char16_t ch = 1; ch < 0x100; ++ch) strAll += ch;
+  std::u16string strAscii, strLetters;
+  for (char16_t ch = u'!'; ch <= u'~'; ++ch) strAscii += ch;
+  for (char16_t ch = 0xC0; ch <= 0xFF; ++ch) strLetters += ch;
+  const std::u16string kastrLines[] = {strAll, strAll + u"\u20ac", strAscii, strLetters};
+  ASSERT_GT(StartPage(hdc), 0);
+  int y = 200;
+  for (const std::u16string& krLine : kastrLines) {
+    EXPECT_TRUE(TextOutW(hdc, 100, y, krLine.data(), int(krLine.size())));
+    y += 200;
+  }
+  ASSERT_GT(EndPage(hdc), 0);
+  ASSERT_GT(EndDoc(hdc), 0);
+  Delete(hdc);
+  const std::string kstrJob = ReadHost(u"C:\\out\\latin1.prn");
+  // The literal of the first line, as the job wrote it: each control a blank.
+  std::string strLiteral;
+  for (unsigned u = 1; u < 0x100; ++u) {
+    const unsigned ku = u < 0x20 || (u >= 0x7F && u < 0xA0) ? 0x20 : u;
+    if (ku == '(' || ku == ')' || ku == '\\') strLiteral += '\\';
+    if (ku < 0x7F) {
+      strLiteral += char(ku);
+    } else {
+      strLiteral += '\\';
+      for (int iShift : {6, 3, 0}) strLiteral += char('0' + ((ku >> iShift) & 7));
+    }
+  }
+  const size_t kiAlone = kstrJob.find("(" + strLiteral + ") show\n");
+  ASSERT_NE(std::string::npos, kiAlone);
+  EXPECT_NE(std::string::npos, kstrJob.find("(" + strLiteral + ") show /Courier-Ord1", kiAlone + 1));
+  const std::string kstrText = ReadBack(kstrJob);
+  for (const std::u16string* kp : {&strAscii, &strLetters}) {
+    std::string strUtf8;
+    for (const char16_t kch : *kp) {
+      if (kch < 0x80) {
+        strUtf8 += char(kch);
+      } else {
+        strUtf8 += char(0xC0 | (kch >> 6));
+        strUtf8 += char(0x80 | (kch & 0x3F));
+      }
+    }
+    EXPECT_NE(std::string::npos, kstrText.find(strUtf8)) << strUtf8 << "\n" << kstrText;
+  }
+}
+
 TEST_F(CoreDriverGdiTest, AnAbortedDocumentLeavesNoJobFile) {
   AddPrinter(nullptr);
   UseDoubles();

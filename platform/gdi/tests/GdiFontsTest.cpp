@@ -1,7 +1,10 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "Gdi.h"
 #include "GdiFonts.h"
@@ -218,6 +221,29 @@ TEST(GdiFontsTest, AMeasureRepeatedInAnotherFontOrTextIsItsOwn) {
   EXPECT_EQ(mono.Extent(u"iiii").cx, klMono);
 }
 
+// Metrics asked for again, after another size, weight, slant or face, are
+// the font's own, as they were the first time.
+TEST(GdiFontsTest, MetricsAskedForAgainAfterAnotherFontAreTheFontsOwn) {
+  const LOGFONTW kaFonts[] = {Font(u"Liberation Sans", -100), Font(u"Liberation Sans", -200),
+                              Font(u"Liberation Sans", -100, FW_BOLD),
+                              Font(u"Liberation Sans", -100, FW_NORMAL, 1), Font(u"Liberation Mono", -100)};
+  std::vector<TEXTMETRICW> vFirst;
+  for (const LOGFONTW& krlf : kaFonts) vFirst.push_back(MeasuringContext(krlf).Metrics());
+  EXPECT_NE(vFirst[0].tmHeight, vFirst[1].tmHeight);
+  EXPECT_NE(vFirst[0].tmWeight, vFirst[2].tmWeight);
+  EXPECT_NE(vFirst[0].tmItalic, vFirst[3].tmItalic);
+  EXPECT_NE(vFirst[0].tmAveCharWidth == vFirst[0].tmMaxCharWidth,
+            vFirst[4].tmAveCharWidth == vFirst[4].tmMaxCharWidth);
+  for (int iRound = 0; iRound < 2; ++iRound)
+    for (size_t i = 0; i < std::size(kaFonts); ++i) {
+      SCOPED_TRACE(i);
+      MeasuringContext context(kaFonts[i]);
+      const TEXTMETRICW ktm = context.Metrics();
+      EXPECT_EQ(0, std::memcmp(&ktm, &vFirst[i], sizeof ktm));
+      const TEXTMETRICW ktmAgain = context.Metrics();
+      EXPECT_EQ(0, std::memcmp(&ktmAgain, &vFirst[i], sizeof ktmAgain));
+    }
+}
 // Font matching set up ahead, on its own thread, measures as on first use:
 // a measure that comes while it is being set up waits for it.
 TEST(GdiFontsTest, FontMatchingSetUpAheadMeasuresAsOnFirstUse) {

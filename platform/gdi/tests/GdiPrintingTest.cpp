@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -40,7 +41,9 @@ class RecordingDriver : public plat::GdiPrinterDriver {
   int Escape(HDC, int iEscape, int, const char*, int, char*) override {
     return Call("Escape " + std::to_string(iEscape)) * 3;
   }
-  bool TextOut(HDC, const plat::GdiPrinterText& kro) override {
+  bool TextOut(HDC hdc, const plat::GdiPrinterText& kro) override {
+    // A driver may draw through another context while it holds its text.
+    if (m_fnWhileText) m_fnWhileText(hdc);
     m_vTexts.push_back(kro);
     return Call("TextOut " + Narrow(kro.strText.c_str())) > 0;
   }
@@ -60,11 +63,21 @@ class RecordingDriver : public plat::GdiPrinterDriver {
     m_vCalls.push_back(krName);
     return 1;
   }
+  std::function<void(HDC)> m_fnWhileText;
   std::vector<std::string> m_vCalls;
   std::vector<plat::GdiPrinterText> m_vTexts;
   std::vector<GdiPathRecord> m_vPaths;
   std::vector<BYTE> m_vDevmode;
 };
+
+// Liberation Mono, 50 units high.
+HFONT MonoFont() {
+  LOGFONTW lf{};
+  lf.lfHeight = -50;
+  const char16_t kszFace[] = u"Liberation Mono";
+  std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);
+  return CreateFontIndirectW(&lf);
+}
 
 DEVMODEW A4(short sOrientation) {
   DEVMODEW dm{};
@@ -184,11 +197,7 @@ TEST_F(GdiPrintingTest, ResetBetweenPagesTurnsThePage) {
 
 TEST_F(GdiPrintingTest, TextFiguresAndEscapesReachTheDriver) {
   HDC hdc = CreateDCW(u"WINSPOOL", u"Driven", nullptr, nullptr);
-  LOGFONTW lf{};
-  lf.lfHeight = -50;
-  const char16_t kszFace[] = u"Liberation Mono";
-  std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);
-  HFONT hfont = CreateFontIndirectW(&lf);
+  HFONT hfont = MonoFont();
   HGDIOBJ hOld = SelectObject(hdc, hfont);
   SetTextColor(hdc, RGB(0, 0, 255));
   EXPECT_TRUE(TextOutW(hdc, 100, 200, u"Hello", 5));
@@ -236,6 +245,47 @@ TEST_F(GdiPrintingTest, TextFiguresAndEscapesReachTheDriver) {
   std::copy_if(m_spDriver->m_vCalls.begin(), m_spDriver->m_vCalls.end(), std::back_inserter(vSeen),
                [](const std::string& kr) { return kr.rfind("Escape", 0) == 0; });
   EXPECT_EQ(kvEscapes, vSeen);
+}
+
+// Each text reaches the driver whole, line after line, also when the
+// driver asks of or draws through another context while it holds one.
+TEST_F(GdiPrintingTest, EachTextReachesTheDriverWholeAlsoWhileItDrawsAnother) {
+  HDC hdc = CreateDCW(u"WINSPOOL", u"Driven", nullptr, nullptr);
+  HDC hOther = CreateDCW(u"WINSPOOL", u"Driven", nullptr, nullptr);
+  ASSERT_NE(nullptr, hdc);
+  ASSERT_NE(nullptr, hOther);
+  HFONT hfont = MonoFont();
+  HGDIOBJ hOld = SelectObject(hdc, hfont);
+  HGDIOBJ hOtherOld = SelectObject(hOther, hfont);
+  m_spDriver->m_fnWhileText = [&](HDC hdcText) {
+    if (hdcText != hdc) return;
+    WORD aw[6] = {};
+    EXPECT_EQ(6u, GetGlyphIndicesW(hOther, u"inside", 6, aw, 0));
+    EXPECT_TRUE(TextOutW(hOther, 0, 0, u"the other context's", 19));
+  };
+  const std::u16string kastrLines[] = {u"a long first line of the page", u"short", u"",
+                                       u"a line \u00e9 after"};
+  for (const std::u16string& krLine : kastrLines) {
+    if (!krLine.empty()) {
+      EXPECT_TRUE(TextOutW(hdc, 10, 20, krLine.data(), int(krLine.size())));
+    }
+  }
+  m_spDriver->m_fnWhileText = nullptr;
+  std::vector<std::u16string> vSeen;
+  for (const plat::GdiPrinterText& kro : m_spDriver->m_vTexts) vSeen.push_back(kro.strText);
+  const std::vector<std::u16string> kvExpected = {u"the other context's", u"a long first line of the page",
+                                                  u"the other context's", u"short",
+                                                  u"the other context's", u"a line \u00e9 after"};
+  EXPECT_EQ(kvExpected, vSeen);
+  for (const plat::GdiPrinterText& kro : m_spDriver->m_vTexts) {
+    EXPECT_DOUBLE_EQ(50.0, kro.dEmHeight);
+    EXPECT_TRUE(kro.fFixedPitch);
+  }
+  SelectObject(hOther, hOtherOld);
+  SelectObject(hdc, hOld);
+  DeleteObject(hfont);
+  DeleteDC(hOther);
+  DeleteDC(hdc);
 }
 
 TEST_F(GdiPrintingTest, DrawTextBreaksWordsAndMeasures) {
