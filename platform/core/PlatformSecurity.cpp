@@ -919,10 +919,34 @@ bool Under(const std::string& path, const std::string& base) {
          (path.size() == base.size() || path[base.size()] == '/' || base == "/");
 }
 
-// The root as the file system has it, links resolved.
+// The root as the file system has it, links resolved. Every file check asks
+// it twice, and resolving walks each folder of the way with a call of its
+// own: the answer is kept for the root's name while the folder it led to is
+// the same one (one call to see), so a link on the way made to lead
+// elsewhere is followed anew.
 std::string RealRoot() {
+  struct Kept {
+    std::string root, real;
+    dev_t dev = 0;
+    ino_t ino = 0;
+  };
+  static std::mutex s_lock;
+  static Kept s_kept;
+  const std::string root = PlatformRoot::Get();
+  struct stat st;
+  const bool reached = stat(root.c_str(), &st) == 0;
+  {
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (reached && s_kept.root == root && s_kept.dev == st.st_dev && s_kept.ino == st.st_ino) return s_kept.real;
+  }
   std::string real;
-  return RealPath(PlatformRoot::Get(), real) ? real : PlatformRoot::Get();
+  if (!RealPath(root, real)) return root;
+  struct stat stReal;
+  if (reached && stat(real.c_str(), &stReal) == 0 && stReal.st_dev == st.st_dev && stReal.st_ino == st.st_ino) {
+    std::lock_guard<std::mutex> hold(s_lock);
+    s_kept = {root, real, st.st_dev, st.st_ino};
+  }
+  return real;
 }
 
 // The descriptor name of a resolved path: below the root, as the root names itself.
