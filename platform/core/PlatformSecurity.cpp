@@ -907,6 +907,24 @@ namespace {
 // The real path of an existing object, every link on the way followed;
 // false (errno set) when there is none.
 bool RealPath(const std::string& path, std::string& rReal) {
+  // The kernel names what it opened in one walk of the way, where
+  // realpath() asks after each folder of it in turn; realpath() answers
+  // when /proc cannot.
+  const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return false;
+  char link[40];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char named[PATH_MAX + 1];
+  const ssize_t cch = readlink(link, named, PATH_MAX);
+  close(fd);
+  if (cch > 0 && cch < PATH_MAX && named[0] == '/') {
+    rReal.assign(named, size_t(cch));
+    // A name the file lost since it was opened is no way to it.
+    constexpr char kDeleted[] = " (deleted)";
+    constexpr size_t kcchDeleted = sizeof kDeleted - 1;
+    if (rReal.size() < kcchDeleted || rReal.compare(rReal.size() - kcchDeleted, kcchDeleted, kDeleted) != 0)
+      return true;
+  }
   char* real = realpath(path.c_str(), nullptr);
   if (real == nullptr) return false;
   rReal = real;
