@@ -907,6 +907,24 @@ namespace {
 // The real path of an existing object, every link on the way followed;
 // false (errno set) when there is none.
 bool RealPath(const std::string& path, std::string& rReal) {
+  // The kernel names what it opened in one walk of the way, where
+  // realpath() asks after each folder of it in turn; realpath() answers
+  // when /proc cannot.
+  const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return false;
+  char link[40];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char named[PATH_MAX + 1];
+  const ssize_t cch = readlink(link, named, PATH_MAX);
+  close(fd);
+  if (cch > 0 && cch < PATH_MAX && named[0] == '/') {
+    rReal.assign(named, size_t(cch));
+    // A name the file lost since it was opened is no way to it.
+    constexpr char kDeleted[] = " (deleted)";
+    constexpr size_t kcchDeleted = sizeof kDeleted - 1;
+    if (rReal.size() < kcchDeleted || rReal.compare(rReal.size() - kcchDeleted, kcchDeleted, kDeleted) != 0)
+      return true;
+  }
   char* real = realpath(path.c_str(), nullptr);
   if (real == nullptr) return false;
   rReal = real;
@@ -919,10 +937,34 @@ bool Under(const std::string& path, const std::string& base) {
          (path.size() == base.size() || path[base.size()] == '/' || base == "/");
 }
 
-// The root as the file system has it, links resolved.
+// The root as the file system has it, links resolved. Every file check asks
+// it twice, and resolving walks each folder of the way with a call of its
+// own: the answer is kept for the root's name while the folder it led to is
+// the same one (one call to see), so a link on the way made to lead
+// elsewhere is followed anew.
 std::string RealRoot() {
+  struct Kept {
+    std::string root, real;
+    dev_t dev = 0;
+    ino_t ino = 0;
+  };
+  static std::mutex s_lock;
+  static Kept s_kept;
+  const std::string root = PlatformRoot::Get();
+  struct stat st;
+  const bool reached = stat(root.c_str(), &st) == 0;
+  {
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (reached && s_kept.root == root && s_kept.dev == st.st_dev && s_kept.ino == st.st_ino) return s_kept.real;
+  }
   std::string real;
-  return RealPath(PlatformRoot::Get(), real) ? real : PlatformRoot::Get();
+  if (!RealPath(root, real)) return root;
+  struct stat stReal;
+  if (reached && stat(real.c_str(), &stReal) == 0 && stReal.st_dev == st.st_dev && stReal.st_ino == st.st_ino) {
+    std::lock_guard<std::mutex> hold(s_lock);
+    s_kept = {root, real, st.st_dev, st.st_ino};
+  }
+  return real;
 }
 
 // The descriptor name of a resolved path: below the root, as the root names itself.

@@ -113,6 +113,11 @@ class XPSInsertionCode {
   void GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesReader& roJob, bool& rfHonorOutputSize,
                               PaperRecord& roOutputRecord, PaperRecord& roPageRecord, bool& rfOutputUnlisted,
                               bool& rfPageUnlisted, CXString& rcsOutputName, CXString& rcsPageName, CXString& rcsNote);
+  // The PostScript names of the output size and the page from the dictionary
+  // of every size (the user's saved sizes among them); a name it does not
+  // find is left as it was.
+  void NameSizesFromDictionary(LONG lOutputValue, const PaperRecord& kroPageRecord, CXString& rcsOutputName,
+                               CXString& rcsPageName);
   // The paper database's entries for the output size and the DEVMODE's paper
   // (listed types only); a record found clears its unlisted flag.
   static void MatchPaperRecords(const std::vector<struct _tag_FormsInfoRec>& krvRecords, LONG lOutputValue,

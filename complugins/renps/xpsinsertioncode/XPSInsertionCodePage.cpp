@@ -29,6 +29,7 @@
 #include "OrdanDebugMsg.h"
 #include "PageSizeDictionary.h"
 #include "PageSizeDictionaryEntry.h"
+#include "PageSizeTableRows.h"
 #include "PdlInsertion.h"
 #include "ValueId.h"
 #include "WorkflowBase.h"
@@ -38,6 +39,18 @@
 #include "XPdlInsertionData.h"
 
 namespace xpsinsertionpage {
+
+// The PostScript name of a size of the named page-size table, read from the
+// table itself; null for a value it does not name (the custom size, a saved
+// or a run-time size). A dictionary of every size names these alike, and
+// making it cost more than the rest of a job's set-up.
+const char16_t* NamedSizeAdobeName(LONG lValue) {
+  if (lValue == DataModelIds::VAL_MEDIA_SIZE_OPTION_ORDANCUSTOM) return nullptr;
+  const PageSizeTableRow* kpRows = GetPageSizeTableRows();
+  for (size_t i = 0, cRows = GetPageSizeTableRowCount(); i < cRows; ++i)
+    if (kpRows[i].nValue == lValue) return kpRows[i].pszAdobeName;
+  return nullptr;
+}
 
 // The workflow's cached device value of an information item, as a value of the feature.
 LONG CachedDeviceValue(WorkflowBase* poWorkflow, HANDLE hPrinter, LONG lItem, LONG lFeature) {
@@ -261,24 +274,40 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
       roPageRecord.lLength = lLength;
     }
   }
-  // Every named size: the sizes beyond Letter and A4 are named too.
+  // Every named size: the sizes beyond Letter and A4 are named too. Sizes
+  // of the table are named from it; any other asks the dictionary of every
+  // size, the user's saved ones among them.
+  const char16_t* kpszOutputName = xpsinsertionpage::NamedSizeAdobeName(lOutputValue);
+  const char16_t* kpszPageName = roPageRecord.ePaperSize != DataModelIds::VAL_UNSPECIFIED
+                                     ? xpsinsertionpage::NamedSizeAdobeName(roPageRecord.ePaperSize)
+                                     : nullptr;
+  if (kpszOutputName != nullptr && kpszPageName != nullptr) {
+    rcsOutputName = kpszOutputName;
+    rcsPageName = kpszPageName;
+  } else {
+    NameSizesFromDictionary(lOutputValue, roPageRecord, rcsOutputName, rcsPageName);
+  }
+  if (rfHonorOutputSize)
+    rcsNote.Format(u"%% Note: The following size will be overridden by the output paper size (%s):", rcsOutputName);
+}
+
+void XPSInsertionCode::NameSizesFromDictionary(LONG lOutputValue, const PaperRecord& kroPageRecord,
+                                               CXString& rcsOutputName, CXString& rcsPageName) {
   PageSizeDictionary oDictionary(m_poWorkflowObject != nullptr ? m_poWorkflowObject->GetProductStringLoader() : nullptr,
                                  true);
   if (oDictionary.Exists(ValueId(static_cast<DataModelIds::tagValueEnum>(lOutputValue))))
     rcsOutputName =
         oDictionary.GetPageSizeEntryRef(ValueId(static_cast<DataModelIds::tagValueEnum>(lOutputValue)))
             .GetAdobeNameString();
-  if (roPageRecord.ePaperSize != DataModelIds::VAL_UNSPECIFIED &&
-      oDictionary.Exists(ValueId(roPageRecord.ePaperSize))) {
-    rcsPageName = oDictionary.GetPageSizeEntryRef(ValueId(roPageRecord.ePaperSize)).GetAdobeNameString();
+  if (kroPageRecord.ePaperSize != DataModelIds::VAL_UNSPECIFIED &&
+      oDictionary.Exists(ValueId(kroPageRecord.ePaperSize))) {
+    rcsPageName = oDictionary.GetPageSizeEntryRef(ValueId(kroPageRecord.ePaperSize)).GetAdobeNameString();
   } else {
     const PageSizeDictionary::EntryVector kvEntries =
-        oDictionary.GetPageSizeEntryRefs(Dimension(static_cast<double>(roPageRecord.lWidth), Dimension::UNITS_TENTHS_OF_MMS),
-                                         Dimension(static_cast<double>(roPageRecord.lLength), Dimension::UNITS_TENTHS_OF_MMS));
+        oDictionary.GetPageSizeEntryRefs(Dimension(static_cast<double>(kroPageRecord.lWidth), Dimension::UNITS_TENTHS_OF_MMS),
+                                         Dimension(static_cast<double>(kroPageRecord.lLength), Dimension::UNITS_TENTHS_OF_MMS));
     if (!kvEntries.empty() && kvEntries.front() != nullptr) rcsPageName = kvEntries.front()->GetAdobeNameString();
   }
-  if (rfHonorOutputSize)
-    rcsNote.Format(u"%% Note: The following size will be overridden by the output paper size (%s):", rcsOutputName);
 }
 
 void XPSInsertionCode::MatchPaperRecords(const std::vector<_tag_FormsInfoRec>& krvRecords, LONG lOutputValue,

@@ -325,6 +325,24 @@ TEST_F(PageSizeTest, SavedCustomSizesAreReadAndUnusableOnesSkipped) {
   });
 }
 
+// A size of the table is named in the dictionary of every size as the table
+// names it, whatever the user saved beside it (a saved size of A4's sides
+// too): the job's set-up names the table's sizes from the table alone.
+TEST_F(PageSizeTest, TableSizesKeepTheTablesPostScriptNames) {
+  OnNewThread([&] {
+    SaveCustomSize(u"Like A4", 210000, 297000, true);
+    SaveCustomSize(u"Like Letter", 215900, 279400, false);
+    PageSizeDictionary oDictionary(nullptr, true);
+    for (size_t i = 0; i < GetPageSizeTableRowCount(); ++i) {
+      const PageSizeTableRow& kroRow = GetPageSizeTableRows()[i];
+      SCOPED_TRACE(kroRow.nRow);
+      ASSERT_TRUE(oDictionary.Exists(Value(kroRow.nValue)));
+      EXPECT_EQ(Str(oDictionary.GetPageSizeEntryRef(Value(kroRow.nValue)).GetAdobeNameString()),
+                std::u16string(kroRow.pszAdobeName));
+    }
+  });
+}
+
 TEST_F(PageSizeTest, ASpentFormCounterGivesNoNumber) {
   User(CXString(u"PrinterDriver"))
       .StoreUserDataLongInRegistry(CXString(u"Generated Custom Form Ids"), CXString(u"Next Custom Form Id"), false,

@@ -882,6 +882,37 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\System32\\kept.dll", GENERIC_READ, OPEN_EXISTING), 0u);
 }
 
+// A root named through a link keeps its state closed wherever the link
+// leads: made to lead to another folder, the new folder's state is the
+// root's, and the old one's is an ordinary folder again.
+TEST_F(PlatformSecurityCheckTest, ARootLinkMadeToLeadElsewhereKeepsTheNewRootsStateClosed) {
+  const std::filesystem::path kFirst = m_root / "first", kSecond = m_root / "second", kLink = m_root / "link";
+  for (const std::filesystem::path& krFolder : {kFirst, kSecond}) {
+    std::filesystem::create_directories(krFolder / "registry");
+    std::filesystem::create_directories(krFolder / "drive_c");
+  }
+  std::filesystem::create_directory_symlink(kFirst, kLink);
+  plat::PlatformRoot::Set(kLink.string());
+  const auto Hive = [](const std::filesystem::path& krFolder) {
+    return u"Z:" + plat::ToWindowsPath((krFolder / "registry" / "new.db").string()).substr(2);
+  };
+  const struct {
+    const char* pszStep;
+    std::filesystem::path oLeadsTo, oOther;
+  } kaSteps[] = {{"the link leads to the first folder", kFirst, kSecond},
+                 {"the link made to lead to the second", kSecond, kFirst}};
+  for (const auto& krStep : kaSteps) {
+    SCOPED_TRACE(krStep.pszStep);
+    std::filesystem::remove(kLink);
+    std::filesystem::create_directory_symlink(krStep.oLeadsTo, kLink);
+    EXPECT_EQ(OpenAs(kAlice, Hive(krStep.oLeadsTo).c_str(), GENERIC_WRITE, CREATE_ALWAYS), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(std::filesystem::exists(krStep.oLeadsTo / "registry" / "new.db"));
+    EXPECT_EQ(OpenAs(kAlice, Hive(krStep.oOther).c_str(), GENERIC_WRITE, CREATE_ALWAYS), 0u);
+    std::filesystem::remove(krStep.oOther / "registry" / "new.db");
+  }
+  plat::PlatformRoot::Set(m_root.string());
+}
+
 // A user's profile is the user's, SYSTEM's and the administrators' alone:
 // another plain account neither reads, writes, lists nor deletes what lies
 // in it (the product keeps per-user data in AppData), whether the profile
