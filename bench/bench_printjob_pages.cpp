@@ -3,8 +3,8 @@
 // asked for). Each case reports its peak memory; the ratios, the growth of
 // peak memory from 20 to 2,000 pages and the exponent of cost in pages come
 // from the cases of one run.
-// Goals: printjob at most 5x enscript at 200 and 2,000 pages, at most 10x
-// at 20; peak memory at 2,000 pages at most 1.2x that at 20; cost linear in
+// Goals: printjob at most 8x enscript at 20 pages, 5x at 200 and 2x at
+// 2,000; peak memory at 2,000 pages at most 1.2x that at 20; cost linear in
 // pages (exponent of time(2000)/time(20) over 100 at most 1.1); the first
 // page of a one-page job at most 60 ms beyond the program's start.
 //
