@@ -6,9 +6,8 @@
 
 #include <vector>
 
-#include "ClippedTexts.h"
+#include "DialogWords.h"
 #include "DialogRobot.h"
-#include "PlatformResources.h"
 #include "UiChooseDialogs.h"
 
 namespace {
@@ -174,22 +173,8 @@ TEST(UiChooseDialogsTest, TheChoosersFollowTheUserInterfaceLanguage) {
                           {0x0407, kvFontGerman, kvColourGerman},
                           {0x0C07, kvFontGerman, kvColourGerman},
                           {0x040C, kvFontEnglish, kvColourEnglish}};
-  struct LanguageReset {
-    ~LanguageReset() { plat::SetUILanguagesForTesting(0, 0); }
-  } reset;
+  const uitest::UiLanguageReset kReset;
   plat::DialogRobot robot;
-  const auto fnShown = [&robot](HWND hDlg) {
-    Texts v = {robot.Text(hDlg)};
-    for (HWND h : ordantest::ChildWindows(hDlg)) {
-      WCHAR szClass[16] = {};
-      GetClassNameW(h, szClass, 16);
-      if (std::u16string(szClass) != u"Static" && std::u16string(szClass) != u"Button") continue;
-      WCHAR sz[64] = {};
-      GetWindowTextW(h, sz, 64);
-      v.emplace_back(sz);
-    }
-    return v;
-  };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.wLanguage);
     plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
@@ -197,7 +182,7 @@ TEST(UiChooseDialogsTest, TheChoosersFollowTheUserInterfaceLanguage) {
     Texts vShown;
     std::vector<std::string> vClipped;
     robot.OnDialogShown([&](HWND hDlg, UINT uId) {
-      vShown = fnShown(hDlg);
+      vShown = uitest::DialogWords(hDlg);
       vClipped = uitest::ClippedTexts(hDlg);
       robot.SaveAsPng(hDlg, kstrPicture + (uId == FORMATDLGORD31 ? "-font.png" : "-colour.png"));
       robot.Click(hDlg, IDCANCEL);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ChildWindows.h"
-#include "ClippedTexts.h"
+#include "DialogWords.h"
 #include "DialogRobot.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
@@ -14,7 +14,6 @@
 #include "MessageBoxPresenter.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
-#include "PlatformResources.h"
 #include "UiFileDialogs.h"
 #include "UiPainting.h"
 #include "UiWindows.h"
@@ -141,13 +140,7 @@ TEST_F(UiFileDialogsTest, AMissingFileOrFolderKeepsTheDialogOpen) {
 // pictures' font: "Files of type:" and "Save as type:" keep their colons.
 TEST_F(UiFileDialogsTest, EveryLabelShowsItsWholeText) {
   plat::DialogRobot robot;
-  // The font the dialog's pictures draw text in.
-  LOGFONTW lf{};
-  lf.lfHeight = -12;
-  lf.lfWeight = 400;
-  const std::u16string kstrFace = u"DejaVu Sans";
-  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
-  const HFONT hPictureFont = CreateFontIndirectW(&lf);
+  const HFONT hPictureFont = uitest::CreatePictureFont();
   for (const bool kfSave : {false, true}) {
     SCOPED_TRACE(kfSave ? "save" : "open");
     OPENFILENAMEW o = Request(261);
@@ -205,9 +198,7 @@ TEST_F(UiFileDialogsTest, TheDialogsAndTheirBoxesFollowTheUserInterfaceLanguage)
                           {0x0407, kvOpenGerman, kvSaveGerman, kvBoxesGerman},
                           {0x0C07, kvOpenGerman, kvSaveGerman, kvBoxesGerman},
                           {0x040C, kvOpenEnglish, kvSaveEnglish, kvBoxesEnglish}};
-  struct LanguageReset {
-    ~LanguageReset() { plat::SetUILanguagesForTesting(0, 0); }
-  } reset;
+  const uitest::UiLanguageReset kReset;
   Texts vBoxes;
   plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
     vBoxes.push_back(kr.strText);
@@ -226,15 +217,7 @@ TEST_F(UiFileDialogsTest, TheDialogsAndTheirBoxesFollowTheUserInterfaceLanguage)
       Texts vShown;
       std::vector<std::string> vClipped;
       robot.OnDialogShown([&](HWND hDlg, UINT) {
-        vShown = {robot.Text(hDlg)};
-        for (HWND h : ordantest::ChildWindows(hDlg)) {
-          WCHAR szClass[16] = {};
-          GetClassNameW(h, szClass, 16);
-          if (std::u16string(szClass) != u"Static" && std::u16string(szClass) != u"Button") continue;
-          WCHAR sz[64] = {};
-          GetWindowTextW(h, sz, 64);
-          vShown.emplace_back(sz);
-        }
+        vShown = uitest::DialogWords(hDlg);
         vClipped = uitest::ClippedTexts(hDlg);
         robot.SaveAsPng(hDlg, testing::TempDir() + "filedialog-" + std::to_string(k.wLanguage) +
                                   (kfSave ? "-save.png" : "-open.png"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DialogRobot.h"
+#include "DialogWords.h"
 #include "PlatformPath.h"
 #include "PlatformResources.h"
 #include "UiDesktop.h"
@@ -242,9 +243,7 @@ TEST(UiSystemMenu, ItsEntriesFollowTheUserInterfaceLanguage) {
                           u"Ma&ximieren", u"", u"&Schlie\u00DFen\tAlt+F4"};
   const std::pair<LANGID, const Texts*> kaCases[] = {
       {0x0409, &kvEnglish}, {0x0407, &kvGerman}, {0x0C07, &kvGerman}, {0x040C, &kvEnglish}};
-  struct LanguageReset {
-    ~LanguageReset() { plat::SetUILanguagesForTesting(0, 0); }
-  } reset;
+  const uitest::UiLanguageReset kReset;
   for (const auto& [kwLanguage, kpvExpected] : kaCases) {
     SCOPED_TRACE(kwLanguage);
     plat::SetUILanguagesForTesting(kwLanguage, kwLanguage);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "DialogWords.h"
 #include "PlatformResources.h"
 #include "UiSystemWords.h"
 
@@ -26,9 +27,7 @@ TEST(UiSystemWords, TheSheetFramesCaptionsFollowTheUserInterfaceLanguage) {
       {0x0409, u"%1 of 100%", u"Printing Preferences", u"%1 of 100% Properties", u"Printer"},
       {0x0407, u"%1", u"Druckeinstellungen", u"Eigenschaften von %1", u"Drucker"},
   };
-  struct LanguageReset {
-    ~LanguageReset() { plat::SetUILanguagesForTesting(0, 0); }
-  } reset;
+  const uitest::UiLanguageReset kReset;
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.wLanguage);
     plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
@@ -41,9 +40,7 @@ TEST(UiSystemWords, TheSheetFramesCaptionsFollowTheUserInterfaceLanguage) {
 // Every word of every language is there: a row missing one would leave a
 // control or a box blank.
 TEST(UiSystemWords, EveryLanguageHasEveryWord) {
-  struct LanguageReset {
-    ~LanguageReset() { plat::SetUILanguagesForTesting(0, 0); }
-  } reset;
+  const uitest::UiLanguageReset kReset;
   for (const LANGID kwLanguage : {LANGID(0x0409), LANGID(0x0407)}) {
     plat::SetUILanguagesForTesting(kwLanguage, kwLanguage);
     for (int i = 0; i < static_cast<int>(uidialogs::SystemWord::Count); ++i) {

@@ -1,8 +1,7 @@
 #pragma once
-// The words of a dialog's labels, check boxes and push buttons that do not
-// fit their controls in the font the dialog's pictures draw text in, as
-// "text (needs N, has M)": a language with longer words must lay out wider
-// controls.
+// What a dialog says in the user's UI language: its words as its controls
+// hold them, those that do not fit their controls, and the language set for
+// a test and put back after it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "Gdi.h"
 #include "GdiFonts.h"
 #include "NarrowText.h"
+#include "PlatformResources.h"
 #include "UiPainting.h"
 #include "UiWindows.h"
 
@@ -30,13 +30,45 @@ inline std::u16string WithoutMnemonics(const std::u16string& krstr) {
   return str;
 }
 
-inline std::vector<std::string> ClippedTexts(HWND hDlg) {
+// Sets the user's and the system's UI language for the test; the platform's
+// own answer comes back when it ends.
+struct UiLanguageReset {
+  ~UiLanguageReset() { plat::SetUILanguagesForTesting(0, 0); }
+};
+
+// The font the dialogs' pictures draw text in.
+inline HFONT CreatePictureFont() {
   LOGFONTW lf{};
   lf.lfHeight = -12;
   lf.lfWeight = 400;
   const std::u16string kstrFace = u"DejaVu Sans";
   std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
-  const HFONT khFont = CreateFontIndirectW(&lf);
+  return CreateFontIndirectW(&lf);
+}
+
+// The caption, then the text of each label and button in the order they
+// were made.
+inline std::vector<std::u16string> DialogWords(HWND hDlg) {
+  std::vector<std::u16string> v;
+  WCHAR szCaption[128] = {};
+  GetWindowTextW(hDlg, szCaption, 128);
+  v.emplace_back(szCaption);
+  for (HWND h : ordantest::ChildWindows(hDlg)) {
+    WCHAR szClass[16] = {};
+    GetClassNameW(h, szClass, 16);
+    if (std::u16string(szClass) != u"Static" && std::u16string(szClass) != u"Button") continue;
+    WCHAR sz[128] = {};
+    GetWindowTextW(h, sz, 128);
+    v.emplace_back(sz);
+  }
+  return v;
+}
+
+// The words of the labels, check boxes and push buttons that do not fit
+// their controls in the pictures' font, as "text (needs N, has M)": a
+// language with longer words must lay out wider controls.
+inline std::vector<std::string> ClippedTexts(HWND hDlg) {
+  const HFONT khFont = CreatePictureFont();
   std::vector<std::string> v;
   for (HWND h : ordantest::ChildWindows(hDlg)) {
     WCHAR szClass[64] = {};
