@@ -15,6 +15,7 @@
 #include "CoreDriverUi.h"
 #include "LastError.h"
 #include "Spooler.h"
+#include "UiSystemWords.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
                                     reinterpret_cast<const BYTE*>(oDevmode.Get()) + oDevmode.Size());
     oHelper.Show();
     const INT_PTR kiSheets = RunPluginSheets(*oUi.Plugin(), true, hPrinter, oDevmode.Get(), oDefault.pOEMDMOut,
-                                             u"Printing Preferences", nullptr);
+                                             uidialogs::SystemWordText(uidialogs::SystemWord::PrintingPreferences), nullptr);
     if (kiSheets < 0) {
       oUi.ReleasePlugin();
       return Refuse(ERROR_CANCELLED);
@@ -340,7 +341,10 @@ BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
   oSize.hPrinter = hPrinter;
   const DWORD kcbPlugin = SUCCEEDED(oUi.DevMode(OEMDM_SIZE, oSize)) ? oSize.cbBufSize : 0;
   void* pPluginPart = pDm != nullptr ? PluginPartOf(pDm, oDriver.eKind, kcbPlugin) : nullptr;
-  const std::u16string kstrCaption = (strName.empty() ? std::u16string(u"Printer") : strName) + u" Properties";
+  // The frame's caption in the user's language, as the system words it.
+  const std::u16string kstrCaption = uidialogs::SystemWordWith(
+      uidialogs::SystemWord::PrinterProperties,
+      strName.empty() ? uidialogs::SystemWordText(uidialogs::SystemWord::UnnamedPrinter) : strName);
   oHelper.Show();
   const INT_PTR kiSheets = RunPluginSheets(*oUi.Plugin(), false, hPrinter, pDm, pPluginPart, kstrCaption.c_str(), hWnd);
   oUi.ReleasePlugin();

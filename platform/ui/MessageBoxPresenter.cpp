@@ -8,6 +8,7 @@
 #include "CodePages.h"
 
 #include "PlatformThreads.h"
+#include "UiSystemWords.h"
 #include "UiWindows.h"
 
 namespace {
@@ -81,7 +82,7 @@ int PresentMessageBox(const MessageBoxRequest& kroRequest) {
 
 int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
   const plat::MessageBoxRequest oRequest{hWnd, lpText != nullptr ? lpText : u"",
-                                         lpCaption != nullptr ? lpCaption : u"Error", uType,
+                                         lpCaption != nullptr ? lpCaption : uidialogs::SystemWordText(uidialogs::SystemWord::ErrorCaption), uType,
                                          GetCurrentThreadId()};
   return plat::PresentMessageBox(oRequest);
 }

@@ -5,6 +5,7 @@
 
 #include "DialogInternals.h"
 #include "PlatformArithmetic.h"
+#include "UiSystemWords.h"
 
 namespace choosedialogs {
 
@@ -164,18 +165,25 @@ BOOL ChooseFontW(LPCHOOSEFONTW lpcf) {
   if (lpcf == nullptr || lpcf->lStructSize != sizeof(CHOOSEFONTW) || lpcf->lpLogFont == nullptr) return FALSE;
   if ((lpcf->Flags & CF_LIMITSIZE) != 0 && lpcf->nSizeMax < lpcf->nSizeMin) return FALSE;
   if (!uidialogs::IsInteractive()) return FALSE;
+  using uidialogs::SystemWord;
+  using uidialogs::SystemWordText;
+  // A language with longer labels widens their column and the dialog with it.
+  const LONG kdx = uidialogs::SystemWidths().lFontLabel - 40;
   uidialogs::DialogTemplate t;
-  t.rcUnits = RECT{0, 0, 230, 90};
+  t.rcUnits = RECT{0, 0, 230 + kdx, 90};
   t.dwStyle = WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  t.strCaption = u"Font";
-  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 9, 40, 8, u"&Font:");
-  AddControl(t, IDC_FONTDLG_FACE, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 50, 7, 110, 12, u"");
-  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 27, 40, 8, u"&Size:");
-  AddControl(t, IDC_FONTDLG_SIZE, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 50, 25, 40, 12, u"");
-  AddControl(t, IDC_FONTDLG_BOLD, u"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 50, 43, 50, 10, u"&Bold");
-  AddControl(t, IDC_FONTDLG_ITALIC, u"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 105, 43, 50, 10, u"&Italic");
-  AddControl(t, IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 166, 7, 57, 14, u"OK");
-  AddControl(t, IDCANCEL, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 166, 25, 57, 14, u"Cancel");
+  t.strCaption = SystemWordText(SystemWord::FontTitle);
+  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 9, 40 + kdx, 8, SystemWordText(SystemWord::FontFaceLabel));
+  AddControl(t, IDC_FONTDLG_FACE, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 50 + kdx, 7, 110, 12, u"");
+  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 27, 40 + kdx, 8, SystemWordText(SystemWord::FontSizeLabel));
+  AddControl(t, IDC_FONTDLG_SIZE, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 50 + kdx, 25, 40, 12, u"");
+  AddControl(t, IDC_FONTDLG_BOLD, u"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 50 + kdx, 43, 50, 10,
+             SystemWordText(SystemWord::FontBold));
+  AddControl(t, IDC_FONTDLG_ITALIC, u"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 105 + kdx, 43, 50, 10,
+             SystemWordText(SystemWord::FontItalic));
+  AddControl(t, IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 166 + kdx, 7, 57, 14, SystemWordText(SystemWord::Ok));
+  AddControl(t, IDCANCEL, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 166 + kdx, 25, 57, 14,
+             SystemWordText(SystemWord::Cancel));
   return uidialogs::RunModalDialog(t, lpcf->hInstance, lpcf->hwndOwner, FontDialogProc,
                                    reinterpret_cast<LPARAM>(lpcf), FORMATDLGORD31) == 1
              ? TRUE
@@ -185,18 +193,22 @@ BOOL ChooseFontW(LPCHOOSEFONTW lpcf) {
 BOOL ChooseColorW(LPCHOOSECOLORW lpcc) {
   if (lpcc == nullptr || lpcc->lStructSize != sizeof(CHOOSECOLORW) || lpcc->lpCustColors == nullptr) return FALSE;
   if (!uidialogs::IsInteractive()) return FALSE;
+  using uidialogs::SystemWord;
+  using uidialogs::SystemWordText;
+  const LONG kdx = uidialogs::SystemWidths().lColorLabel - 30;
   uidialogs::DialogTemplate t;
-  t.rcUnits = RECT{0, 0, 170, 80};
+  t.rcUnits = RECT{0, 0, 170 + kdx, 80};
   t.dwStyle = WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  t.strCaption = u"Color";
-  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 9, 30, 8, u"&Red:");
-  AddControl(t, IDC_COLORDLG_RED, u"EDIT", WS_TABSTOP | WS_BORDER | ES_NUMBER, 40, 7, 30, 12, u"");
-  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 27, 30, 8, u"&Green:");
-  AddControl(t, IDC_COLORDLG_GREEN, u"EDIT", WS_TABSTOP | WS_BORDER | ES_NUMBER, 40, 25, 30, 12, u"");
-  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 45, 30, 8, u"&Blue:");
-  AddControl(t, IDC_COLORDLG_BLUE, u"EDIT", WS_TABSTOP | WS_BORDER | ES_NUMBER, 40, 43, 30, 12, u"");
-  AddControl(t, IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 106, 7, 57, 14, u"OK");
-  AddControl(t, IDCANCEL, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 106, 25, 57, 14, u"Cancel");
+  t.strCaption = SystemWordText(SystemWord::ColorTitle);
+  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 9, 30 + kdx, 8, SystemWordText(SystemWord::ColorRedLabel));
+  AddControl(t, IDC_COLORDLG_RED, u"EDIT", WS_TABSTOP | WS_BORDER | ES_NUMBER, 40 + kdx, 7, 30, 12, u"");
+  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 27, 30 + kdx, 8, SystemWordText(SystemWord::ColorGreenLabel));
+  AddControl(t, IDC_COLORDLG_GREEN, u"EDIT", WS_TABSTOP | WS_BORDER | ES_NUMBER, 40 + kdx, 25, 30, 12, u"");
+  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 45, 30 + kdx, 8, SystemWordText(SystemWord::ColorBlueLabel));
+  AddControl(t, IDC_COLORDLG_BLUE, u"EDIT", WS_TABSTOP | WS_BORDER | ES_NUMBER, 40 + kdx, 43, 30, 12, u"");
+  AddControl(t, IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 106 + kdx, 7, 57, 14, SystemWordText(SystemWord::Ok));
+  AddControl(t, IDCANCEL, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 106 + kdx, 25, 57, 14,
+             SystemWordText(SystemWord::Cancel));
   return uidialogs::RunModalDialog(t, nullptr, lpcc->hwndOwner, ColorDialogProc,
                                    reinterpret_cast<LPARAM>(lpcc), CHOOSECOLORORD) == 1
              ? TRUE

@@ -5,6 +5,7 @@
 
 #include "DialogInternals.h"
 #include "PlatformFiles.h"
+#include "UiSystemWords.h"
 
 namespace {
 
@@ -104,15 +105,15 @@ void Finish(FileDialogRun& r, HWND hDlg) {
   const DWORD dwFlags = r.pOfn->Flags;
   const std::u16string strFolder = nSlash == std::u16string::npos ? std::u16string() : strPath.substr(0, nSlash);
   if ((dwFlags & OFN_PATHMUSTEXIST) != 0 && !strFolder.empty() && !IsFolder(strFolder)) {
-    MessageBoxW(hDlg, (strFolder + u"\nThe folder does not exist.").c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(hDlg, uidialogs::SystemWordWith(uidialogs::SystemWord::FolderMissing, strFolder).c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (!r.fSave && (dwFlags & OFN_FILEMUSTEXIST) != 0 && !IsFile(strPath)) {
-    MessageBoxW(hDlg, (strPath + u"\nFile not found.").c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(hDlg, uidialogs::SystemWordWith(uidialogs::SystemWord::FileNotFound, strPath).c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (r.fSave && (dwFlags & OFN_OVERWRITEPROMPT) != 0 && IsFile(strPath) &&
-      MessageBoxW(hDlg, (strPath + u" already exists.\nDo you want to replace it?").c_str(), nullptr,
+      MessageBoxW(hDlg, uidialogs::SystemWordWith(uidialogs::SystemWord::ReplacePrompt, strPath).c_str(), nullptr,
                   MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
     return;
   LPOPENFILENAMEW p = r.pOfn;
@@ -268,20 +269,28 @@ BOOL RunFileDialog(LPOPENFILENAMEW lpofn, bool fSave) {
     oRun.strDefExt = lpofn->lpstrDefExt;
     while (!oRun.strDefExt.empty() && oRun.strDefExt.front() == u'.') oRun.strDefExt.erase(0, 1);
   }
-  // The labels are wide enough for "Save as type:" in the pictures' font.
+  // The labels are wide enough for "Save as type:" in the pictures' font; a
+  // language with longer ones widens their column and the dialog with it.
+  using uidialogs::SystemWord;
+  using uidialogs::SystemWordText;
+  const LONG kdx = uidialogs::SystemWidths().lFileLabel - 56;
   uidialogs::DialogTemplate t;
-  t.rcUnits = RECT{0, 0, 280, 110};
+  t.rcUnits = RECT{0, 0, 280 + kdx, 110};
   t.dwStyle = WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  t.strCaption = lpofn->lpstrTitle != nullptr ? lpofn->lpstrTitle : (fSave ? u"Save As" : u"Open");
-  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 9, 56, 8, fSave ? u"Save &in:" : u"Look &in:");
-  AddControl(t, IDC_FILEDLG_FOLDER, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 65, 7, 208, 12, u"");
-  AddControl(t, IDC_FILEDLG_RECENT, u"COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP, 65, 25, 208, 40, u"");
-  AddControl(t, IDC_FILEDLG_NAMELABEL, u"STATIC", SS_LEFT, 7, 45, 56, 8, u"File &name:");
-  AddControl(t, IDC_FILEDLG_NAME, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 65, 43, 145, 12, u"");
-  AddControl(t, IDC_FILEDLG_TYPELABEL, u"STATIC", SS_LEFT, 7, 63, 56, 8, fSave ? u"Save as &type:" : u"Files of &type:");
-  AddControl(t, IDC_FILEDLG_TYPES, u"COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP, 65, 61, 145, 60, u"");
-  AddControl(t, IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 216, 43, 57, 14, fSave ? u"&Save" : u"&Open");
-  AddControl(t, IDCANCEL, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 216, 61, 57, 14, u"Cancel");
+  t.strCaption = lpofn->lpstrTitle != nullptr ? lpofn->lpstrTitle
+                                              : SystemWordText(fSave ? SystemWord::SaveAsTitle : SystemWord::OpenTitle);
+  AddControl(t, -1, u"STATIC", SS_LEFT, 7, 9, 56 + kdx, 8,
+             SystemWordText(fSave ? SystemWord::SaveInLabel : SystemWord::LookInLabel));
+  AddControl(t, IDC_FILEDLG_FOLDER, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 65 + kdx, 7, 208, 12, u"");
+  AddControl(t, IDC_FILEDLG_RECENT, u"COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP, 65 + kdx, 25, 208, 40, u"");
+  AddControl(t, IDC_FILEDLG_NAMELABEL, u"STATIC", SS_LEFT, 7, 45, 56 + kdx, 8, SystemWordText(SystemWord::FileNameLabel));
+  AddControl(t, IDC_FILEDLG_NAME, u"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 65 + kdx, 43, 145, 12, u"");
+  AddControl(t, IDC_FILEDLG_TYPELABEL, u"STATIC", SS_LEFT, 7, 63, 56 + kdx, 8,
+             SystemWordText(fSave ? SystemWord::SaveAsTypeLabel : SystemWord::FilesOfTypeLabel));
+  AddControl(t, IDC_FILEDLG_TYPES, u"COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP, 65 + kdx, 61, 145, 60, u"");
+  AddControl(t, IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 216 + kdx, 43, 57, 14,
+             SystemWordText(fSave ? SystemWord::SaveButton : SystemWord::OpenButton));
+  AddControl(t, IDCANCEL, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 216 + kdx, 61, 57, 14, SystemWordText(SystemWord::Cancel));
   const INT_PTR n = uidialogs::RunModalDialog(t, lpofn->hInstance, lpofn->hwndOwner, FileDialogProc,
                                               reinterpret_cast<LPARAM>(&oRun), NEWFILEOPENORD);
   if (n == -1 && t_dwFileDialogError == 0) t_dwFileDialogError = CDERR_INITIALIZATION;

@@ -11,6 +11,7 @@
 #include "MenuInternals.h"
 #include "UiDialogs.h"
 #include "UiPopupMenus.h"
+#include "UiSystemWords.h"
 #include "UiWindows.h"
 
 // (Named to sort last among this library's sources, so that its unity
@@ -293,13 +294,15 @@ SystemMenuTable& SystemMenus() {
 }
 
 void FillStandardSystemMenu(HMENU hMenu) {
-  AppendMenuW(hMenu, MF_STRING, SC_RESTORE, u"&Restore");
-  AppendMenuW(hMenu, MF_STRING, SC_MOVE, u"&Move");
-  AppendMenuW(hMenu, MF_STRING, SC_SIZE, u"&Size");
-  AppendMenuW(hMenu, MF_STRING, SC_MINIMIZE, u"Mi&nimize");
-  AppendMenuW(hMenu, MF_STRING, SC_MAXIMIZE, u"Ma&ximize");
+  using uidialogs::SystemWord;
+  using uidialogs::SystemWordText;
+  AppendMenuW(hMenu, MF_STRING, SC_RESTORE, SystemWordText(SystemWord::MenuRestore));
+  AppendMenuW(hMenu, MF_STRING, SC_MOVE, SystemWordText(SystemWord::MenuMove));
+  AppendMenuW(hMenu, MF_STRING, SC_SIZE, SystemWordText(SystemWord::MenuSize));
+  AppendMenuW(hMenu, MF_STRING, SC_MINIMIZE, SystemWordText(SystemWord::MenuMinimize));
+  AppendMenuW(hMenu, MF_STRING, SC_MAXIMIZE, SystemWordText(SystemWord::MenuMaximize));
   AppendMenuW(hMenu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(hMenu, MF_STRING, SC_CLOSE, u"&Close\tAlt+F4");
+  AppendMenuW(hMenu, MF_STRING, SC_CLOSE, SystemWordText(SystemWord::MenuClose));
 }
 
 }  // namespace

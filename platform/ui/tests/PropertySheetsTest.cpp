@@ -5,6 +5,7 @@
 
 #include "DialogInternals.h"
 #include "DialogRobot.h"
+#include "DialogWords.h"
 #include "PlatformResources.h"
 #include "PropertySheets.h"
 #include "UiMouseCapture.h"
@@ -121,9 +122,7 @@ TEST(PropertySheets, TheFramesButtonsFollowTheUserInterfaceLanguage) {
                           {0x0407, {u"OK", u"Abbrechen", u"\u00DC&bernehmen"}},
                           {0x0C07, {u"OK", u"Abbrechen", u"\u00DC&bernehmen"}},
                           {0x040C, {u"OK", u"Cancel", u"&Apply"}}};
-  struct LanguageReset {
-    ~LanguageReset() { plat::SetUILanguagesForTesting(0, 0); }
-  } reset;
+  const uitest::UiLanguageReset kReset;
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.wLanguage);
     plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);

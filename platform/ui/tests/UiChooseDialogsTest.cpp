@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include <vector>
+
+#include "DialogWords.h"
 #include "DialogRobot.h"
 #include "UiChooseDialogs.h"
 
@@ -149,6 +152,58 @@ TEST(UiChooseDialogsTest, TheColourDialogGivesBackTheTypedColour) {
   cc.lStructSize = sizeof(cc);
   EXPECT_FALSE(ChooseColorW(&cc));  // no custom colours
   EXPECT_FALSE(ChooseColorW(nullptr));
+}
+
+// The choosers speak the user's UI language as the system words them, each
+// word whole in its control; a language with no words of its own gets the
+// English ones.
+TEST(UiChooseDialogsTest, TheChoosersFollowTheUserInterfaceLanguage) {
+  using Texts = std::vector<std::u16string>;  // the caption, then each label and button in order
+  struct Case {
+    LANGID wLanguage;
+    Texts vFont;
+    Texts vColour;
+  };
+  const Texts kvFontEnglish = {u"Font", u"&Font:", u"&Size:", u"&Bold", u"&Italic", u"OK", u"Cancel"};
+  const Texts kvColourEnglish = {u"Color", u"&Red:", u"&Green:", u"&Blue:", u"OK", u"Cancel"};
+  const Texts kvFontGerman = {u"Schriftart", u"Schrift&art:", u"Schrift&grad:", u"&Fett", u"&Kursiv", u"OK",
+                              u"Abbrechen"};
+  const Texts kvColourGerman = {u"Farbe", u"&Rot:", u"&Gr\u00FCn:", u"Bla&u:", u"OK", u"Abbrechen"};
+  const Case kaCases[] = {{0x0409, kvFontEnglish, kvColourEnglish},
+                          {0x0407, kvFontGerman, kvColourGerman},
+                          {0x0C07, kvFontGerman, kvColourGerman},
+                          {0x040C, kvFontEnglish, kvColourEnglish}};
+  const uitest::UiLanguageReset kReset;
+  plat::DialogRobot robot;
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.wLanguage);
+    plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
+    const std::string kstrPicture = testing::TempDir() + "choosers-" + std::to_string(k.wLanguage);
+    Texts vShown;
+    std::vector<std::string> vClipped;
+    robot.OnDialogShown([&](HWND hDlg, UINT uId) {
+      vShown = uitest::DialogWords(hDlg);
+      vClipped = uitest::ClippedTexts(hDlg);
+      robot.SaveAsPng(hDlg, kstrPicture + (uId == FORMATDLGORD31 ? "-font.png" : "-colour.png"));
+      robot.Click(hDlg, IDCANCEL);
+    });
+    LOGFONTW lf = Arial12();
+    CHOOSEFONTW cf{};
+    cf.lStructSize = sizeof(cf);
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_INITTOLOGFONTSTRUCT;
+    EXPECT_FALSE(ChooseFontW(&cf));
+    EXPECT_EQ(vShown, k.vFont);
+    EXPECT_EQ(vClipped, std::vector<std::string>{});
+    COLORREF acrCustom[16] = {};
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof(cc);
+    cc.lpCustColors = acrCustom;
+    vShown.clear();
+    EXPECT_FALSE(ChooseColorW(&cc));
+    EXPECT_EQ(vShown, k.vColour);
+    EXPECT_EQ(vClipped, std::vector<std::string>{});
+  }
 }
 
 }  // namespace

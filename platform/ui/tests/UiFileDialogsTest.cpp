@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ChildWindows.h"
+#include "DialogWords.h"
 #include "DialogRobot.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
@@ -139,13 +140,7 @@ TEST_F(UiFileDialogsTest, AMissingFileOrFolderKeepsTheDialogOpen) {
 // pictures' font: "Files of type:" and "Save as type:" keep their colons.
 TEST_F(UiFileDialogsTest, EveryLabelShowsItsWholeText) {
   plat::DialogRobot robot;
-  // The font the dialog's pictures draw text in.
-  LOGFONTW lf{};
-  lf.lfHeight = -12;
-  lf.lfWeight = 400;
-  const std::u16string kstrFace = u"DejaVu Sans";
-  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
-  const HFONT hPictureFont = CreateFontIndirectW(&lf);
+  const HFONT hPictureFont = uitest::CreatePictureFont();
   for (const bool kfSave : {false, true}) {
     SCOPED_TRACE(kfSave ? "save" : "open");
     OPENFILENAMEW o = Request(261);
@@ -173,6 +168,74 @@ TEST_F(UiFileDialogsTest, EveryLabelShowsItsWholeText) {
     EXPECT_EQ(vClipped, std::vector<std::string>{});
   }
   DeleteObject(hPictureFont);
+}
+
+// The open and save dialogs and the boxes they raise speak the user's UI
+// language as the system words them, each word whole in its control; a
+// language with no words of its own gets the English ones.
+TEST_F(UiFileDialogsTest, TheDialogsAndTheirBoxesFollowTheUserInterfaceLanguage) {
+  using Texts = std::vector<std::u16string>;  // the caption, then each label and button in order
+  struct Case {
+    LANGID wLanguage;
+    Texts vOpen;
+    Texts vSave;
+    Texts vBoxes;  // text, caption: the missing file, the missing folder, the replace prompt
+  };
+  const Texts kvOpenEnglish = {u"Open", u"Look &in:", u"File &name:", u"Files of &type:", u"&Open", u"Cancel"};
+  const Texts kvSaveEnglish = {u"Save As", u"Save &in:", u"File &name:", u"Save as &type:", u"&Save", u"Cancel"};
+  const Texts kvBoxesEnglish = {u"C:\\Dialogs\\missing.mdl\nFile not found.", u"Error",
+                                u"C:\\Nowhere\nThe folder does not exist.", u"Error",
+                                u"C:\\Dialogs\\there.mdl already exists.\nDo you want to replace it?", u"Error"};
+  const Texts kvOpenGerman = {u"\u00D6ffnen", u"Suchen &in:", u"Datei&name:", u"Datei&typ:", u"\u00D6&ffnen",
+                              u"Abbrechen"};
+  const Texts kvSaveGerman = {u"Speichern unter", u"Speichern &in:", u"Datei&name:", u"Datei&typ:", u"&Speichern",
+                              u"Abbrechen"};
+  const Texts kvBoxesGerman = {u"C:\\Dialogs\\missing.mdl\nDie Datei wurde nicht gefunden.", u"Fehler",
+                               u"C:\\Nowhere\nDer Ordner ist nicht vorhanden.", u"Fehler",
+                               u"C:\\Dialogs\\there.mdl ist bereits vorhanden.\nM\u00F6chten Sie sie ersetzen?",
+                               u"Fehler"};
+  const Case kaCases[] = {{0x0409, kvOpenEnglish, kvSaveEnglish, kvBoxesEnglish},
+                          {0x0407, kvOpenGerman, kvSaveGerman, kvBoxesGerman},
+                          {0x0C07, kvOpenGerman, kvSaveGerman, kvBoxesGerman},
+                          {0x040C, kvOpenEnglish, kvSaveEnglish, kvBoxesEnglish}};
+  const uitest::UiLanguageReset kReset;
+  Texts vBoxes;
+  plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr.strText);
+    vBoxes.push_back(kr.strCaption);
+    return IDNO;
+  });
+  plat::DialogRobot robot;
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.wLanguage);
+    plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
+    vBoxes.clear();
+    for (const bool kfSave : {false, true}) {
+      SCOPED_TRACE(kfSave ? "save" : "open");
+      OPENFILENAMEW o = Request(261);
+      o.Flags |= kfSave ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+      Texts vShown;
+      std::vector<std::string> vClipped;
+      robot.OnDialogShown([&](HWND hDlg, UINT) {
+        vShown = uitest::DialogWords(hDlg);
+        vClipped = uitest::ClippedTexts(hDlg);
+        robot.SaveAsPng(hDlg, testing::TempDir() + "filedialog-" + std::to_string(k.wLanguage) +
+                                  (kfSave ? "-save.png" : "-open.png"));
+        for (const char16_t* pwz : kfSave ? std::vector<const char16_t*>{u"C:\\Nowhere\\x.mdl", u"there"}
+                                          : std::vector<const char16_t*>{u"missing.mdl"}) {
+          robot.SetSelection(hDlg, IDC_FILEDLG_NAME, 0, -1);
+          robot.Type(hDlg, IDC_FILEDLG_NAME, pwz);
+          robot.Click(hDlg, IDOK);
+        }
+        robot.Click(hDlg, IDCANCEL);
+      });
+      EXPECT_FALSE(kfSave ? GetSaveFileNameW(&o) : GetOpenFileNameW(&o));
+      EXPECT_EQ(vShown, kfSave ? k.vSave : k.vOpen);
+      EXPECT_EQ(vClipped, std::vector<std::string>{});
+    }
+    EXPECT_EQ(vBoxes, k.vBoxes);
+  }
+  plat::SetMessageBoxPresenter(fnPrevious);
 }
 
 struct HookLog {

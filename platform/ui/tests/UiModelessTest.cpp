@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DialogRobot.h"
+#include "DialogWords.h"
 #include "PlatformPath.h"
 #include "PlatformResources.h"
 #include "UiDesktop.h"
@@ -231,4 +232,32 @@ TEST(UiSystemMenu, KeepsItsEntriesUntilRevertedAndPostsTheChoice) {
   EXPECT_EQ(GetMenuItemCount(GetSystemMenu(hWnd, FALSE)), 7);
   EXPECT_FALSE(plat::ChooseSystemMenuItem(hWnd, 16));
   DestroyWindow(hWnd);
+}
+
+// The system menu's entries speak the user's UI language as the system words
+// them; a language with no words of its own gets the English ones.
+TEST(UiSystemMenu, ItsEntriesFollowTheUserInterfaceLanguage) {
+  using Texts = std::vector<std::u16string>;
+  const Texts kvEnglish = {u"&Restore", u"&Move", u"&Size", u"Mi&nimize", u"Ma&ximize", u"", u"&Close\tAlt+F4"};
+  const Texts kvGerman = {u"&Wiederherstellen", u"&Verschieben", u"&Gr\u00F6\u00DFe \u00E4ndern", u"Mi&nimieren",
+                          u"Ma&ximieren", u"", u"&Schlie\u00DFen\tAlt+F4"};
+  const std::pair<LANGID, const Texts*> kaCases[] = {
+      {0x0409, &kvEnglish}, {0x0407, &kvGerman}, {0x0C07, &kvGerman}, {0x040C, &kvEnglish}};
+  const uitest::UiLanguageReset kReset;
+  for (const auto& [kwLanguage, kpvExpected] : kaCases) {
+    SCOPED_TRACE(kwLanguage);
+    plat::SetUILanguagesForTesting(kwLanguage, kwLanguage);
+    HWND hWnd = CreateWindowExW(0, u"Static", u"w", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    HMENU hMenu = GetSystemMenu(hWnd, FALSE);
+    ASSERT_NE(hMenu, nullptr);
+    Texts vShown;
+    for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
+      WCHAR sz[64] = {};
+      GetMenuStringW(hMenu, static_cast<UINT>(i), sz, 64, MF_BYPOSITION);
+      vShown.emplace_back(sz);
+    }
+    EXPECT_EQ(vShown, *kpvExpected);
+    DestroyWindow(hWnd);
+  }
 }

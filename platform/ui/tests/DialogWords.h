@@ -1,0 +1,106 @@
+#pragma once
+// What a dialog says in the user's UI language: its words as its controls
+// hold them, those that do not fit their controls, and the language set for
+// a test and put back after it.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ChildWindows.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
+#include "NarrowText.h"
+#include "PlatformResources.h"
+#include "UiPainting.h"
+#include "UiWindows.h"
+
+namespace uitest {
+
+// The text as a control shows it: "&&" one "&", a single "&" nothing.
+inline std::u16string WithoutMnemonics(const std::u16string& krstr) {
+  std::u16string str;
+  for (size_t i = 0; i < krstr.size(); ++i) {
+    if (krstr[i] != u'&') {
+      str.push_back(krstr[i]);
+    } else if (i + 1 < krstr.size() && krstr[i + 1] == u'&') {
+      str.push_back(u'&');
+      ++i;
+    }
+  }
+  return str;
+}
+
+// Sets the user's and the system's UI language for the test; the platform's
+// own answer comes back when it ends.
+struct UiLanguageReset {
+  ~UiLanguageReset() { plat::SetUILanguagesForTesting(0, 0); }
+};
+
+// The font the dialogs' pictures draw text in.
+inline HFONT CreatePictureFont() {
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  const std::u16string kstrFace = u"DejaVu Sans";
+  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+  return CreateFontIndirectW(&lf);
+}
+
+// The caption, then the text of each label and button in the order they
+// were made.
+inline std::vector<std::u16string> DialogWords(HWND hDlg) {
+  std::vector<std::u16string> v;
+  WCHAR szCaption[128] = {};
+  GetWindowTextW(hDlg, szCaption, 128);
+  v.emplace_back(szCaption);
+  for (HWND h : ordantest::ChildWindows(hDlg)) {
+    WCHAR szClass[16] = {};
+    GetClassNameW(h, szClass, 16);
+    if (std::u16string(szClass) != u"Static" && std::u16string(szClass) != u"Button") continue;
+    WCHAR sz[128] = {};
+    GetWindowTextW(h, sz, 128);
+    v.emplace_back(sz);
+  }
+  return v;
+}
+
+// The words of the labels, check boxes and push buttons that do not fit
+// their controls in the pictures' font, as "text (needs N, has M)": a
+// language with longer words must lay out wider controls.
+inline std::vector<std::string> ClippedTexts(HWND hDlg) {
+  const HFONT khFont = CreatePictureFont();
+  std::vector<std::string> v;
+  for (HWND h : ordantest::ChildWindows(hDlg)) {
+    WCHAR szClass[64] = {};
+    GetClassNameW(h, szClass, 64);
+    const std::u16string kstrClass = szClass;
+    if (kstrClass != u"Static" && kstrClass != u"Button") continue;
+    std::u16string str(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, u'\0');
+    str.resize(static_cast<size_t>(GetWindowTextW(h, str.data(), static_cast<int>(str.size()))));
+    const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+    if (kstrClass == u"Button" || (kdwStyle & SS_NOPREFIX) == 0) str = WithoutMnemonics(str);
+    if (str.empty()) continue;
+    RECT rc{};
+    GetClientRect(h, &rc);
+    LONG lRoom = rc.right - rc.left;
+    if (kstrClass == u"Button") {
+      const DWORD kdwType = kdwStyle & BS_TYPEMASK;
+      if (kdwType == BS_GROUPBOX) continue;
+      // A push button keeps a little air at each side; a check box's text
+      // starts after its box.
+      lRoom -= kdwType == BS_PUSHBUTTON || kdwType == BS_DEFPUSHBUTTON ? 4 : 16;
+    }
+    HDC hdc = GetDC(h);
+    const HGDIOBJ khOld = SelectObject(hdc, khFont);
+    SIZE size{};
+    GetTextExtentPoint32W(hdc, str.c_str(), static_cast<int>(str.size()), &size);
+    SelectObject(hdc, khOld);
+    ReleaseDC(h, hdc);
+    if (size.cx > lRoom)
+      v.push_back(ordantest::Narrow(str) + " (needs " + std::to_string(size.cx) + ", has " + std::to_string(lRoom) + ")");
+  }
+  DeleteObject(khFont);
+  return v;
+}
+
+}  // namespace uitest
