@@ -77,27 +77,38 @@ inline std::string Printer() {
   return str;
 }
 
-// A folder of its own with the main job's printer installed in it.
-struct Rig {
+// A temporary folder of its own (removed with the object) and the office
+// device answering on loopback for the processes started meanwhile;
+// fStarted when both are there.
+struct DeviceFolder {
   fs::path oFolder;
-  bool fReady = false;
+  bool fStarted = false;
   sampleproduct::SimulatedOfficeDevice oDevice;
-  Rig() {
-    std::string strTemplate = (fs::temp_directory_path() / "bench-mainjob-XXXXXX").string();
+  explicit DeviceFolder(const char* pszPrefix) {
+    std::string strTemplate = (fs::temp_directory_path() / (std::string(pszPrefix) + "-XXXXXX")).string();
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     oFolder = strTemplate;
     if (!oDevice.Start()) return;
     setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", oDevice.PeersEntry().c_str(), 1);
+    fStarted = true;
+  }
+  ~DeviceFolder() {
+    std::error_code ec;
+    if (!oFolder.empty()) fs::remove_all(oFolder, ec);
+  }
+  DeviceFolder(const DeviceFolder&) = delete;
+  DeviceFolder& operator=(const DeviceFolder&) = delete;
+};
+
+// A folder of its own with the main job's printer installed in it.
+struct Rig : DeviceFolder {
+  bool fReady = false;
+  Rig() : DeviceFolder("bench-mainjob") {
+    if (!fStarted) return;
     fReady = RunQuietly({(ProgramFolder() / "samplemodel").string(), (oFolder / "out").string()}) == 0;
     setenv("ORDAN_PLATFORM_ROOT", (oFolder / "out" / "root").c_str(), 1);
     setenv("LD_LIBRARY_PATH", ProgramFolder().c_str(), 1);
   }
-  ~Rig() {
-    std::error_code ec;
-    fs::remove_all(oFolder, ec);
-  }
-  Rig(const Rig&) = delete;
-  Rig& operator=(const Rig&) = delete;
 };
 
 inline Rig& TheRig() {

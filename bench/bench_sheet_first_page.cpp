@@ -171,26 +171,14 @@ bool RunSheetProcess(Sheet eSheet, const fs::path& krRoot, const Environment& kr
 
 // The office printer installed and learned by uisheet --office in a folder
 // of its own, the device answering on loopback while the rig lives.
-struct Rig {
-  fs::path oFolder;
+struct Rig : benchmainjob::DeviceFolder {
   bool fReady = false;
-  sampleproduct::SimulatedOfficeDevice oDevice;
-  Rig() {
-    std::string strTemplate = (fs::temp_directory_path() / "bench-sheet-first-page-XXXXXX").string();
-    if (mkdtemp(strTemplate.data()) == nullptr) return;
-    oFolder = strTemplate;
-    if (!oDevice.Start()) return;
-    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", oDevice.PeersEntry().c_str(), 1);
-    fReady = benchmainjob::RunQuietly({(Self().parent_path() / "uisheet").string(), (oFolder / "out").string(),
+  Rig() : DeviceFolder("bench-sheet-first-page") {
+    fReady = fStarted &&
+             benchmainjob::RunQuietly({(Self().parent_path() / "uisheet").string(), (oFolder / "out").string(),
                                        "--office"}) == 0 &&
              fs::exists(Root());
   }
-  ~Rig() {
-    std::error_code ec;
-    fs::remove_all(oFolder, ec);
-  }
-  Rig(const Rig&) = delete;
-  Rig& operator=(const Rig&) = delete;
   fs::path Root() const { return oFolder / "out" / "root"; }
 };
 
