@@ -88,7 +88,8 @@ std::u16string ReaderOf(Printer& roPrinter, bool fMayUseCache) {
   strReader += plat::Identity::Current().AccessText();
   strReader += char16_t(u'0' + int(plat::GetProcessKind()));
   strReader += fMayUseCache ? u'c' : u'd';
-  strReader += Printer::GetflagToRestrictPrinterDriverDataOnRendering() ? u'r' : u'a';
+  // The rendering restriction holds back writes of printer data, never a
+  // read: the model built for rendering reads what the events around it read.
   return strReader;
 }
 

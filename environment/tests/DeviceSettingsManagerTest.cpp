@@ -464,8 +464,9 @@ struct SettingsQueries {
 
 // Settings a reader remembered hold while only other keys are written - a
 // job's own values and its spool file, as the spooler makes them on a
-// printer that printed before - and are read again when their printer data
-// changes, in this process or another.
+// printer that printed before - and while the rendering restriction comes
+// and goes, and are read again when their printer data changes, in this
+// process or another.
 TEST_F(DeviceSettingsManagerTest, RememberedSettingsHoldOverAJobsWritesAndGoWithTheirPrinterData) {
   Printer oPrinter(m_hPrinter);
   const auto kLanguage = [&] {
@@ -485,6 +486,12 @@ TEST_F(DeviceSettingsManagerTest, RememberedSettingsHoldOverAJobsWritesAndGoWith
     bool fKept;
   } kaCases[] = {
       {"a job started on the printer", kStartJob, 9866, true},
+      // The restriction while a job's model is built for rendering holds
+      // back writes alone: that model reads what the events around it read.
+      {"the rendering restriction turned on", [] { Printer::SetflagToRestrictPrinterDriverDataOnRendering(true); },
+       9866, true},
+      {"the rendering restriction turned off", [] { Printer::SetflagToRestrictPrinterDriverDataOnRendering(false); },
+       9866, true},
       {"the printer data, by this process", [&] { WritePrinterData(State(9867)); }, 9867, false},
       {"the printer data, by another process",
        [&] {
@@ -512,4 +519,5 @@ TEST_F(DeviceSettingsManagerTest, RememberedSettingsHoldOverAJobsWritesAndGoWith
     EXPECT_EQ(kLanguage(), k.lLanguage);
     EXPECT_EQ(oQueries.iCount == 0, k.fKept);
   }
+  Printer::SetflagToRestrictPrinterDriverDataOnRendering(false);
 }

@@ -2,6 +2,7 @@
 // Library-internal access to the ANSI code page for the formatter.
 #include <string>
 
+#include "PlatformExport.h"
 #include "PlatformTypes.h"
 
 namespace plat::detail {
@@ -12,5 +13,8 @@ const char16_t* AnsiSingleByteTable();
 
 // Appends `count` bytes of ANSI text, converted, to `out`.
 void AppendAnsiToWide(std::u16string& out, const char* text, size_t count);
+
+// How many single-byte pages made their table from Unicode so far, for tests.
+PLATCORE_API size_t FromUnicodeTablesMade();
 
 }  // namespace plat::detail

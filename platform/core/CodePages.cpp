@@ -25,14 +25,19 @@ constexpr char16_t kReplacement = 0xFFFD;
 // touch ICU; other pages convert through a clone of an ICU converter.
 struct CodePageInfo {
   enum class Kind { Utf8, Utf7, SingleByte, Icu };
+  CodePageInfo() = default;
+  CodePageInfo(UINT idIn, Kind kindIn) : id(idIn), kind(kindIn) {}
   UINT id = 0;
   Kind kind = Kind::Icu;
   std::string icuName;
   // Single-byte tables.
   char16_t toUnicode[256] = {};
   bool toUnicodeMapped[256] = {};
-  // Per BMP code point: 0 = none, kRoundTrip|byte or kBestFit|byte.
-  std::unique_ptr<uint16_t[]> fromUnicode;
+  // Per BMP code point: 0 = none, kRoundTrip|byte or kBestFit|byte. Made
+  // on the first conversion that needs it (FromUnicode): a process that
+  // only reads ANSI text, or writes ASCII, never does.
+  mutable std::unique_ptr<uint16_t[]> fromUnicode;
+  mutable std::once_flag fromUnicodeMade;
   // Every ASCII byte and unit maps to itself both ways (false for EBCDIC).
   bool asciiIdentity = false;
   static constexpr uint16_t kRoundTrip = 0x100;
@@ -74,21 +79,9 @@ std::string IcuNameFor(UINT id) {
   return {};
 }
 
-void BuildSingleByteTables(CodePageInfo& page, UConverter* converter) {
-  for (int b = 0; b < 256; ++b) {
-    const char byte = static_cast<char>(b);
-    UChar out[4];
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_reset(converter);
-    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    const int32_t n = ucnv_toUChars(converter, out, 4, &byte, 1, &status);
-    if (U_SUCCESS(status) && n == 1) {
-      page.toUnicode[b] = out[0];
-      page.toUnicodeMapped[b] = true;
-    } else {
-      page.toUnicode[b] = kReplacement;
-    }
-  }
+// The page's table from Unicode, from its converter's round-trip set and
+// then its fallbacks.
+void BuildFromUnicode(const CodePageInfo& page, UConverter* converter) {
   page.fromUnicode = std::make_unique<uint16_t[]>(0x10000);
   auto fill = [&](UConverterUnicodeSet which, uint16_t mark) {
     UErrorCode status = U_ZERO_ERROR;
@@ -117,10 +110,57 @@ void BuildSingleByteTables(CodePageInfo& page, UConverter* converter) {
   fill(UCNV_ROUNDTRIP_SET, CodePageInfo::kRoundTrip);
   fill(UCNV_ROUNDTRIP_AND_FALLBACK_SET, CodePageInfo::kBestFit);
   ucnv_setFallback(converter, false);
+}
+
+void BuildSingleByteTables(CodePageInfo& page, UConverter* converter) {
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    UChar out[4];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(converter);
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    const int32_t n = ucnv_toUChars(converter, out, 4, &byte, 1, &status);
+    if (U_SUCCESS(status) && n == 1) {
+      page.toUnicode[b] = out[0];
+      page.toUnicodeMapped[b] = true;
+    } else {
+      page.toUnicode[b] = kReplacement;
+    }
+  }
+  // ASCII maps to itself both ways when every ASCII byte reads as itself
+  // and every ASCII unit is in the round-trip set and writes as itself (its
+  // entry in the table from Unicode is kRoundTrip|unit).
+  UErrorCode status = U_ZERO_ERROR;
+  USet* roundTrip = uset_openEmpty();
+  ucnv_getUnicodeSet(converter, roundTrip, UCNV_ROUNDTRIP_SET, &status);
+  ucnv_setFallback(converter, false);
+  ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
   page.asciiIdentity = true;
-  for (int c = 0; c < 0x80; ++c)
-    if (!page.toUnicodeMapped[c] || page.toUnicode[c] != c || page.fromUnicode[c] != (CodePageInfo::kRoundTrip | c))
-      page.asciiIdentity = false;
+  for (int c = 0; c < 0x80 && page.asciiIdentity; ++c) {
+    const UChar unit = static_cast<UChar>(c);
+    char out[4];
+    UErrorCode convStatus = U_ZERO_ERROR;
+    ucnv_reset(converter);
+    page.asciiIdentity = page.toUnicodeMapped[c] && page.toUnicode[c] == c && uset_contains(roundTrip, c) &&
+                         ucnv_fromUChars(converter, out, 4, &unit, 1, &convStatus) == 1 &&
+                         U_SUCCESS(convStatus) && static_cast<uint8_t>(out[0]) == c;
+  }
+  uset_close(roundTrip);
+}
+
+std::atomic<size_t> g_fromUnicodeTablesMade{0};
+
+const uint16_t* FromUnicode(const CodePageInfo& page) {
+  std::call_once(page.fromUnicodeMade, [&page] {
+    ++g_fromUnicodeTablesMade;
+    ConverterPtr converter = OpenConverter(page.icuName);
+    if (converter != nullptr) {
+      BuildFromUnicode(page, converter.get());
+    } else {
+      page.fromUnicode = std::make_unique<uint16_t[]>(0x10000);  // opened before: nothing maps
+    }
+  });
+  return page.fromUnicode.get();
 }
 
 std::unique_ptr<CodePageInfo> MakeCodePage(UINT id) {
@@ -205,12 +245,7 @@ class CodePageRegistry {
   std::map<UINT, std::unique_ptr<CodePageInfo>> m_pages;
   std::atomic<const CodePageInfo*> m_ansi{nullptr};
   std::atomic<const CodePageInfo*> m_oem{nullptr};
-  const CodePageInfo m_utf8 = [] {
-    CodePageInfo page;
-    page.id = CP_UTF8;
-    page.kind = CodePageInfo::Kind::Utf8;
-    return page;
-  }();
+  const CodePageInfo m_utf8{CP_UTF8, CodePageInfo::Kind::Utf8};
 };
 
 bool BadCounts(const void* in, int inCount, const void* out, int outCap) {
@@ -287,13 +322,22 @@ int WideToSingleByte(const CodePageInfo& page, DWORD flags, LPCWCH in, int count
       }
       written = i;
     }
-    for (; i < count && in[i] < 0x80; ++i) {
-      const uint16_t entry = page.fromUnicode[in[i]];
-      if ((entry & CodePageInfo::kRoundTrip) == 0) break;
-      if (cap != 0) out[written] = static_cast<char>(entry & 0xFF);
-      ++written;
+    if (page.asciiIdentity) {
+      for (; i < count && in[i] < 0x80; ++i) {
+        if (cap != 0) out[written] = static_cast<char>(in[i]);
+        ++written;
+      }
+    } else {
+      const uint16_t* kpFromUnicode = FromUnicode(page);
+      for (; i < count && in[i] < 0x80; ++i) {
+        const uint16_t entry = kpFromUnicode[in[i]];
+        if ((entry & CodePageInfo::kRoundTrip) == 0) break;
+        if (cap != 0) out[written] = static_cast<char>(entry & 0xFF);
+        ++written;
+      }
     }
   }
+  const uint16_t* kpFromUnicode = i < count ? FromUnicode(page) : nullptr;
   for (; i < count; ++i) {
     const char16_t unit = in[i];
     char byte = substitute;
@@ -302,7 +346,7 @@ int WideToSingleByte(const CodePageInfo& page, DWORD flags, LPCWCH in, int count
       if (unit <= 0xDBFF && i + 1 < count && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) ++i;
       used = true;
     } else {
-      const uint16_t entry = page.fromUnicode[unit];
+      const uint16_t entry = kpFromUnicode[unit];
       if ((entry & CodePageInfo::kRoundTrip) != 0 || ((entry & CodePageInfo::kBestFit) != 0 && bestFit))
         byte = static_cast<char>(entry & 0xFF);
       else
@@ -490,6 +534,8 @@ void AppendAnsiToWide(std::u16string& out, const char* text, size_t count) {
   }
   SetLastError(savedError);
 }
+
+size_t FromUnicodeTablesMade() { return g_fromUnicodeTablesMade.load(); }
 
 }  // namespace detail
 void AppendUtf8(char32_t c, std::string& rstr) {

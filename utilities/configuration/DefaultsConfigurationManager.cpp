@@ -248,10 +248,15 @@ bool DefaultsConfigurationManager::IsTimeToCheckForNewConfigurationFile(LowRight
 
 bool DefaultsConfigurationManager::HandleNoXMLConfigurationFile(LowRightsStorage* pStorage) {
   if (pStorage == nullptr) return false;
-  const LONG lLow = ReadStoredLong(pStorage, kcsCommonConfigTimeStampLow);
-  const LONG lHigh = ReadStoredLong(pStorage, kcsCommonConfigTimeStampHigh);
   RecordCheckTime(*pStorage, GetCurrentTimeInSeconds());
   const HeldValues kHeld(*pStorage);
+  // A stamp the configuration does not hold reads as none: a job checks
+  // twice, and after the first check holds none.
+  const auto kStored = [&](const CXString& krcsName) {
+    return kHeld.Holds(krcsName) ? ReadStoredLong(pStorage, krcsName) : 0;
+  };
+  const LONG lLow = kStored(kcsCommonConfigTimeStampLow);
+  const LONG lHigh = kStored(kcsCommonConfigTimeStampHigh);
   try {
     if (kHeld.Holds(kcsCommonConfigFile))
       pStorage->DeleteLowRightsData(kcsCommonConfigFile, nullptr, kszDefaultsCacheExtension);

@@ -99,9 +99,7 @@ namespace {
 // The library paths made for printers whose library exists, by whom they
 // were made for (the settings' reader, the platform root, the user's
 // language) and against the registry reads they were made of: every text
-// look-up of a job makes one, and it changes only with those. A job's
-// readers take turns (its rendering reads the driver data restricted, the
-// events around it do not): each keeps its own.
+// look-up of a job makes one, and it changes only with those.
 using KeptLibraryPaths = plat::RegistryStateCache<std::u16string, CXString, 16>;
 KeptLibraryPaths& TheKeptLibraryPaths() {
   static auto* s_poKept = new KeptLibraryPaths();  // used until the process ends

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePageInternal.h"
 #include "LastError.h"
 
 namespace {
@@ -223,6 +224,20 @@ TEST(CodePages, BadArgumentsAreRefused) {
     EXPECT_EQ(c.call(), 0) << c.what;
     EXPECT_EQ(GetLastError(), c.error) << c.what;
   }
+}
+
+// A single-byte page makes its table from Unicode only for a text that
+// needs it: reading the page's text and writing ASCII (in runs of eight and
+// the units after them) do not; the first other unit does, once.
+TEST(CodePages, ASingleByteTableFromUnicodeIsMadeOnlyForTextThatNeedsIt) {
+  const size_t kcBefore = plat::detail::FromUnicodeTablesMade();
+  EXPECT_EQ(ToWide(1250, "Zlot\xa3y"), u"Zlot\u0141y");
+  EXPECT_EQ(ToMulti(1250, u"ASCII text of eleven plus"), "ASCII text of eleven plus");
+  EXPECT_EQ(ToMulti(1250, u"abc"), "abc");
+  EXPECT_EQ(plat::detail::FromUnicodeTablesMade(), kcBefore);
+  EXPECT_EQ(ToMulti(1250, u"Zlot\u0141y"), "Zlot\xa3y");
+  EXPECT_EQ(ToMulti(1250, u"\u0141"), "\xa3");
+  EXPECT_EQ(plat::detail::FromUnicodeTablesMade(), kcBefore + 1);
 }
 
 TEST(CodePages, AnsiCodePageCanBeChanged) {

@@ -3,6 +3,7 @@
 // a local queue whose storage is written directly, and a fixed logon time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@
 #include "PlatformHandles.h"
 #include "PlatformLogon.h"
 #include "PortMonitorBroker.h"
+#include "RegistryMonitor.h"
 #include "SpoolerMonitors.h"
 #include "TextResourceLoader.h"
 
@@ -356,8 +358,9 @@ TEST_F(SourceManagersTest, ACheckWithoutAFileAsksToRemoveOnlyWhatIsStored) {
   }
   EXPECT_NE(oStorage.GetLong64Value(nullptr, u"LastFileUpdateCheckTime", 0), 0);
 
-  // Nothing left: a later check only records its time, and a check within
-  // the same second as the last asks for nothing at all.
+  // Nothing left: a later check only records its time, reads no stamp the
+  // configuration does not hold, and a check within the same second as the
+  // last asks for nothing at all.
   const auto check = [] {
     DefaultsConfigurationManager o;
     ByteBuffer buf;
@@ -366,7 +369,19 @@ TEST_F(SourceManagersTest, ACheckWithoutAFileAsksToRemoveOnlyWhatIsStored) {
   };
   ASSERT_TRUE(oStorage.SetLong64Value(nullptr, u"LastFileUpdateCheckTime", 5));
   vAsked.clear();
-  check();
+  struct StampReads {
+    StampReads() { platreg::SetRegistryQueryWatcher(&StampReads::Watch, this); }
+    ~StampReads() { platreg::SetRegistryQueryWatcher(nullptr, nullptr); }
+    static void Watch(void* pContext, const platreg::RegistryQueryRecord& kroRecord) {
+      if (kroRecord.valueName.rfind(u"CommonConfigTimeStamp", 0) == 0) ++static_cast<StampReads*>(pContext)->iCount;
+    }
+    std::atomic<int> iCount{0};
+  };
+  {
+    StampReads oStampReads;
+    check();
+    EXPECT_EQ(oStampReads.iCount, 0);
+  }
   EXPECT_EQ(vAsked.size(), 1u);
   EXPECT_EQ(asksNaming(u"LastFileUpdateCheckTime"), 1);
   EXPECT_NE(oStorage.GetLong64Value(nullptr, u"LastFileUpdateCheckTime", 5), 5);
