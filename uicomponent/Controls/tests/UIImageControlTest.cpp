@@ -25,6 +25,7 @@
 #include "UiPictures.h"
 #include "UiWindows.h"
 #include "UiPaint.h"
+#include "ScratchFolder.h"
 
 namespace imagecontroltest {
 
@@ -323,12 +324,13 @@ TEST(UIImageControlTest, BeforeWindows7NoGdiPlusSessionStartsAndTheLoaderDecodes
   }
 }
 
-// The English text library under a Hebrew folder: a right-to-left language.
-CXString HebrewTextLibrary() {
+// The English text library under a Hebrew folder of the test's: a
+// right-to-left language.
+CXString HebrewTextLibrary(const ordantest::ScratchFolder& krFolder) {
   namespace fs = std::filesystem;
   const fs::path kFrom = fs::path(plat::ToHostPath(OrdanUtilities::getModulePath().GetLpcwstr())) / "Ordan" /
                          "Language Data" / "V5.0" / "en-us";
-  const fs::path kTo = fs::path(::testing::TempDir()) / ("image-rtl-" + std::to_string(getpid())) / "V5.0" / "he";
+  const fs::path kTo = fs::path(krFolder.Path()) / "V5.0" / "he";
   std::error_code ec;
   fs::create_directories(kTo, ec);
   for (const char* kpsz : {"textpack.dll", "textpack.dll.rsrc"})
@@ -346,11 +348,13 @@ TEST(UIImageControlTest, KeepUnmirroredPicturesReadAsDrawnInARightToLeftLayout) 
     int xRed, xYellow;  // device columns of the top-left red and bottom-right yellow pixels
     DWORD dwLayoutAfter;
   };
+  const ordantest::ScratchFolder oHebrew("image-rtl");
+  ASSERT_TRUE(oHebrew.Made());
   for (const Case& k : {Case{true, true, 0, 3, LAYOUT_BITMAPORIENTATIONPRESERVED}, Case{true, false, 39, 36, LAYOUT_RTL},
                         Case{false, true, 39, 36, LAYOUT_RTL}}) {
     SCOPED_TRACE(testing::Message() << k.fHebrew << k.fKeepUnmirrored);
     if (k.fHebrew) {
-      ASSERT_TRUE(TextResourceLoader::Initialize(HebrewTextLibrary(), true));
+      ASSERT_TRUE(TextResourceLoader::Initialize(HebrewTextLibrary(oHebrew), true));
     }
     EXPECT_EQ(TextResourceLoader::IsRightToLeftLanguage(), k.fHebrew);
     {

@@ -18,6 +18,7 @@
 #include "Spooler.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
+#include "ScratchFolder.h"
 
 extern char** environ;
 
@@ -46,11 +47,7 @@ ParsedXml ParseXml(const std::string& xml) {
 }
 
 std::string MakeTempFolder() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "ordan-config-XXXXXX").string();
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back(0);
-  const char* made = mkdtemp(buf.data());
-  return made ? std::string(made) : std::string();
+  return ordantest::MakeTempFolder("ordan-config");
 }
 
 void RemoveTree(const std::string& path) {
