@@ -11,13 +11,11 @@
 #include <system_error>
 #include <utility>
 
+#include "PlatformRoot.h"
+
 namespace ordantest {
 
-// TMPDIR when it names a folder, /tmp otherwise.
-inline std::string TempFolder() {
-  const char* psz = std::getenv("TMPDIR");
-  return psz != nullptr && psz[0] == '/' ? std::string(psz) : std::string("/tmp");
-}
+inline std::string TempFolder() { return plat::HostTempFolder(); }
 
 // A template for mkdtemp or mkstemp ("name-XXXXXX") in the temporary folder.
 inline std::string TempTemplate(std::string_view svName) { return TempFolder() + "/" + std::string(svName); }
@@ -55,8 +53,10 @@ class ScratchFolder {
   }
   void Remove() {
     if (m_strPath.empty()) return;
-    std::error_code oIgnored;
-    std::filesystem::remove_all(m_strPath, oIgnored);
+    // A process that ended just now may have written its last file while the
+    // folder was being removed: removed again.
+    std::error_code oError;
+    for (int i = 0; i < 3 && (std::filesystem::remove_all(m_strPath, oError), oError); ++i) oError.clear();
     m_strPath.clear();
   }
   bool Made() const { return !m_strPath.empty(); }

@@ -56,11 +56,10 @@ std::string Utf8OfSid(const std::u16string& krstr) {
   return s;
 }
 
-// /tmp/ordan-ui-<uid>/<root hash>-<user hash>, each level 0700 and ours.
+// <temporary folder>/ordan-ui-<uid>/<root hash>-<user hash>, each level
+// 0700 and ours.
 std::string MakeFolder() {
-  const char* pszTmp = std::getenv("TMPDIR");
-  std::string strBase = (pszTmp != nullptr && *pszTmp == '/' ? std::string(pszTmp) : std::string("/tmp")) + "/ordan-ui-" +
-                        std::to_string(getuid());
+  std::string strBase = plat::HostTempFolder() + "/ordan-ui-" + std::to_string(getuid());
   char szLeaf[40];
   std::snprintf(szLeaf, sizeof(szLeaf), "%08llx-%08llx",
                 static_cast<unsigned long long>(SessionHash(plat::PlatformRoot::Get()) & 0xFFFFFFFFull),

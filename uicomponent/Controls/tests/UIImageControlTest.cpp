@@ -57,12 +57,7 @@ std::string ReadAll(const std::string& krPath) {
 // yellow) and a resource library holding it under several names and types.
 class PictureFolder {
  public:
-  PictureFolder() {
-    const char* pszTmp = std::getenv("TMPDIR");
-    std::string strPattern = std::string(pszTmp != nullptr && *pszTmp != 0 ? pszTmp : "/tmp") + "/uiimage-XXXXXX";
-    std::vector<char> v(strPattern.begin(), strPattern.end());
-    v.push_back(0);
-    if (mkdtemp(v.data()) != nullptr) m_strFolder = v.data();
+  PictureFolder() : m_oFolder("uiimage"), m_strFolder(m_oFolder.Path()) {
     auto apSurface = GdiSurface::Create(4, 4, false);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) {
@@ -87,15 +82,13 @@ class PictureFolder {
   }
   ~PictureFolder() {
     if (m_hModule != nullptr) FreeLibrary(m_hModule);
-    std::remove((m_strFolder + "/quadrants.png").c_str());
-    std::remove((m_strFolder + "/pictures.dll").c_str());
-    rmdir(m_strFolder.c_str());
   }
   HINSTANCE module() const { return reinterpret_cast<HINSTANCE>(m_hModule); }
   const std::string& folder() const { return m_strFolder; }
   const std::string& png() const { return m_strPng; }
 
  private:
+  ordantest::ScratchFolder m_oFolder;
   std::string m_strFolder;
   std::string m_strPng;
   HMODULE m_hModule = nullptr;

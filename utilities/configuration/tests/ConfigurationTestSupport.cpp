@@ -65,7 +65,8 @@ int RunTool(const std::string& program, const std::vector<std::string>& args, st
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (pStdout) {
-    char tmpl[] = "/tmp/ordan-config-out-XXXXXX";
+    std::string strTmplTemplate = ordantest::TempTemplate("ordan-config-out-XXXXXX");
+    char* tmpl = strTmplTemplate.data();
     const int fd = mkstemp(tmpl);
     if (fd < 0) return -1;
     close(fd);
