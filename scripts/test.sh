@@ -70,6 +70,29 @@ ordan_need_disk() {
   fi
 }
 
+# Runs ctest on the build folder $1 (the rest: ctest's arguments, before it
+# the environment) with TMPDIR a fresh folder of that build, so that the
+# tests' temporary files are theirs alone; then names each file the tests
+# left there and removes the folder. Anything left fails under CI=true: a
+# test removes what it makes, also when it fails (a developer's disk fills
+# with what is left, run after run).
+ordan_ctest() {
+  local build="$1" tmp status=0 left
+  shift
+  tmp="$build/test-tmp"
+  rm -rf "$tmp"
+  mkdir -p "$tmp"
+  TMPDIR="$PWD/$tmp" ctest --test-dir "$build" "$@" || status=$?
+  left="$(cd "$tmp" && find . -mindepth 1 -maxdepth 2 | sed 's|^\./||' | sort)"
+  rm -rf "$tmp"
+  if [ -n "$left" ]; then
+    echo "scripts/test.sh: the tests left these in their temporary folder ($tmp):" >&2
+    sed 's/^/  /' <<<"$left" >&2
+    [ "${CI:-}" = "true" ] && status=1
+  fi
+  return "$status"
+}
+
 stage "packages"
 scripts/setup-deps.sh
 . scripts/buildenv.sh
@@ -79,10 +102,10 @@ ordan_need_disk build 1600 "GCC build"
 ordan_configure_build
 cmake --build build -j "$JOBS"
 stage "GCC tests, as the account running them"
-ctest --test-dir build -j "$TEST_JOBS" --output-on-failure --no-tests=error
+ordan_ctest build -j "$TEST_JOBS" --output-on-failure --no-tests=error
 # Again as a plain user (CI runs as root): the access checks must hold for both.
 stage "GCC tests, as a plain user"
-ORDAN_ADMINISTRATOR=0 ctest --test-dir build -j "$TEST_JOBS" --output-on-failure --no-tests=error
+ORDAN_ADMINISTRATOR=0 ordan_ctest build -j "$TEST_JOBS" --output-on-failure --no-tests=error
 
 if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # -O0 -g1: at -O1 the optimiser's pass over UBSan's checks was more than
@@ -121,5 +144,5 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # every program's standard error, which tests read as the program's own.
   export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
   ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:malloc_context_size=16 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error
+    ordan_ctest build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error
 fi

@@ -18,6 +18,7 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "ProcessAdministrator.h"
+#include "ScratchFolder.h"
 #include "Spooler.h"
 
 namespace coredrivergdi {
@@ -37,17 +38,19 @@ inline DEVMODEW A4Devmode(short sOrientation = DMORIENT_PORTRAIT) {
 class PrinterFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/coredriver-gdi-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    m_strRoot = dir;
+    ASSERT_TRUE(m_oRoot.Make("coredriver-gdi"));
+    m_strRoot = m_oRoot.Path();
+    m_strPreviousRoot = plat::PlatformRoot::Get();
     plat::PlatformRoot::Set(m_strRoot);
     std::filesystem::create_directories(plat::ToHostPath(u"C:\\out"));
     std::filesystem::create_directories(plat::ToHostPath(u"C:\\drv"));
   }
   void TearDown() override {
     if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
-    std::error_code ec;
-    std::filesystem::remove_all(m_strRoot, ec);
+    // Back to the previous root before this one goes: nothing written
+    // later makes it again.
+    plat::PlatformRoot::Set(m_strPreviousRoot);
+    m_oRoot.Remove();
   }
   // pszIni: the driver's plug-in file text, or null for a driver without one;
   // strFiles: the driver's dependent files (each ends in a null).
@@ -117,7 +120,9 @@ class PrinterFixture : public ::testing::Test {
 
   // Adding printers and drivers is an administrator's work.
   ordantest::ProcessAdministrator m_administrator;
+  ordantest::ScratchFolder m_oRoot;
   std::string m_strRoot;
+  std::string m_strPreviousRoot;
   HANDLE m_hPrinter = nullptr;
 };
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "FreeLoopbackPort.h"
+#include "ScratchFolder.h"
 
 namespace ordantest {
 
@@ -50,7 +51,8 @@ class SlapdServer {
 
   bool Start(bool fLdaps = false) {
     if (!Installed()) return false;
-    char achDir[] = "/tmp/ordan-slapd-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("ordan-slapd-XXXXXX");
+    char* achDir = strDirTemplate.data();
     if (mkdtemp(achDir) == nullptr) return false;
     m_dir = achDir;
     std::filesystem::create_directories(m_dir / "db");
@@ -205,7 +207,8 @@ class SlapdServer {
   static const Certificates& SharedCertificates() {
     static const Certificates s_o = [] {
       Certificates o;
-      char achDir[] = "/tmp/ordan-slapd-ca-XXXXXX";
+      std::string strDirTemplate = ordantest::TempTemplate("ordan-slapd-ca-XXXXXX");
+      char* achDir = strDirTemplate.data();
       if (mkdtemp(achDir) == nullptr) return o;
       const std::filesystem::path kDir(achDir);
       std::ofstream(kDir / "san.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";

@@ -13,12 +13,14 @@
 #include <iterator>
 #include <string>
 
+#include "ScratchFolder.h"
+
 namespace ordantest {
 
 // The key as PEM, made on first use; empty when openssl failed.
 inline const std::string& TestRsaKeyPem() {
   static const std::string s_str = [] {
-    const std::string kstrFile = "/tmp/ordan-test-key-" + std::to_string(getpid()) + ".pem";
+    const std::string kstrFile = ordantest::TempTemplate("ordan-test-key-" + std::to_string(getpid()) + ".pem");
     const std::string kstrCommand =
         "openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out '" + kstrFile + "' >/dev/null 2>&1";
     std::string str;

@@ -9,6 +9,7 @@
 
 #include "DevlinkPeers.h"
 #include "LoopbackHttpsServer.h"
+#include "ScratchFolder.h"
 
 namespace ordantest {
 
@@ -27,7 +28,8 @@ class TrustedHttpsDevice : public LoopbackHttpsServer {
     DevlinkPeers::TrustCertificateFileForTesting(krstrFolder + "/cert.pem");
   }
   static std::string CertificateFolder(const std::string& krstrHost) {
-    char ach[] = "/tmp/ordan-device-tls-XXXXXX";
+    std::string strNameTemplate = ordantest::TempTemplate("ordan-device-tls-XXXXXX");
+    char* ach = strNameTemplate.data();
     if (mkdtemp(ach) == nullptr) return std::string();
     MakeTestCertificate(ach, krstrHost);
     return ach;

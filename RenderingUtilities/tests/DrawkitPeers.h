@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "PeerProgram.h"
+#include "ScratchFolder.h"
 
 namespace drawkittest {
 
@@ -24,29 +25,15 @@ using Bytes = std::vector<unsigned char>;
 constexpr const char* kszGs = "/usr/bin/gs";
 constexpr const char* kszDjpeg = "/usr/bin/djpeg";
 
-class PeerFolder {
+class PeerFolder : public ordantest::ScratchFolder {
  public:
-  PeerFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/drawkit-peer-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    if (mkdtemp(buffer.data()) != nullptr) m_path = buffer.data();
-  }
-  ~PeerFolder() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-  }
-  const std::string& Path() const { return m_path; }
+  PeerFolder() : ScratchFolder("drawkit-peer") {}
   std::string Write(const std::string& name, const Bytes& data) const {
-    const std::string path = m_path + "/" + name;
+    const std::string path = *this / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
                                                 static_cast<std::streamsize>(data.size()));
     return path;
   }
-
- private:
-  std::string m_path;
 };
 
 // The bytes Ghostscript's filter (e.g. "/LZWDecode") reads from `encoded`;

@@ -12,6 +12,7 @@
 #include "CXString.h"
 #include "LearningLock.h"
 #include "PlatformRoot.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ class LearningLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_strSavedRoot = plat::PlatformRoot::Get();
-    char sz[] = "/tmp/learning-lock-XXXXXX";
+    std::string strNameTemplate = ordantest::TempTemplate("learning-lock-XXXXXX");
+    char* sz = strNameTemplate.data();
     ASSERT_NE(mkdtemp(sz), nullptr);
     m_strRoot = sz;
     plat::PlatformRoot::Set(m_strRoot);

@@ -18,6 +18,7 @@
 #include "Registry.h"
 #include "RegistryAccessControl.h"
 #include "SpoolerMonitors.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ namespace {
 class PortMonitorBrokerRoundTripTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/pm-roundtrip-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    m_root = dir;
+    ASSERT_TRUE(m_oRoot.Make("pm-roundtrip"));
+    m_root = m_oRoot.Path();
+    m_strPreviousRoot = plat::PlatformRoot::Get();
     plat::PlatformRoot::Set(m_root);
     plat::PortMonitorBroker::Install();
     std::u16string name = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
@@ -40,10 +41,14 @@ class PortMonitorBrokerRoundTripTest : public ::testing::Test {
     plat::PortMonitorBroker::ForgetCaller(m_oUser);
     OrdanPortMonitor::m_gohXCV.Set(nullptr);
     plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(m_root, ec);
+    // Back to the previous root before this one goes: nothing written
+    // later makes it again.
+    plat::PlatformRoot::Set(m_strPreviousRoot);
+    m_oRoot.Remove();
   }
+  ordantest::ScratchFolder m_oRoot;
   std::string m_root;
+  std::string m_strPreviousRoot;
   const plat::Identity m_oUser = plat::Identity::Account(u"roundtrip-user", false);
 };
 

@@ -18,6 +18,7 @@
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
 #include "PrintDriver.h"
+#include "ScratchFolder.h"
 #include "SpoolerMonitors.h"
 
 namespace {
@@ -26,9 +27,9 @@ namespace {
 class PortMonitorInstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/pm-install-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    m_root = dir;
+    ASSERT_TRUE(m_oRoot.Make("pm-install"));
+    m_root = m_oRoot.Path();
+    m_strPreviousRoot = plat::PlatformRoot::Get();
     plat::PlatformRoot::Set(m_root);
     m_oProcess = plat::Identity::Process();
     plat::Identity::SetProcess(plat::Identity::LocalSystem());
@@ -47,8 +48,10 @@ class PortMonitorInstallTest : public ::testing::Test {
     plat::Identity::RevertThread();
     plat::SetProcessKind(plat::ProcessKind::Application);
     plat::Identity::SetProcess(m_oProcess);
-    std::error_code ec;
-    std::filesystem::remove_all(m_root, ec);
+    // Back to the previous root before this one goes: nothing written
+    // later makes it again.
+    plat::PlatformRoot::Set(m_strPreviousRoot);
+    m_oRoot.Remove();
   }
   static void Fresh() {
     OrdanPortMonitor::CleanUp();
@@ -64,7 +67,9 @@ class PortMonitorInstallTest : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
+  ordantest::ScratchFolder m_oRoot;
   std::string m_root;
+  std::string m_strPreviousRoot;
   plat::Identity m_oProcess;
   CXString m_csDriver;
 };

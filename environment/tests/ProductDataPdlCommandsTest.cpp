@@ -9,6 +9,7 @@
 #include "ByteBuffer.h"
 #include "ProductData.h"
 #include "ProductDataTestAccess.h"
+#include "ScratchFolder.h"
 
 using texttest::CheckReports;
 using texttest::Str;
@@ -220,12 +221,12 @@ TEST(ProductDataPdlFile, LinesAndLanguageNames) {
 TEST(ProductDataConvertAmpCommands, Latin1TextAndCommandsAgreeWithIconv) {
   const char kIconv[] = "/usr/bin/iconv";
   if (configtest::RunTool(kIconv, {"--version"}) != 0) ORDAN_PEER_MISSING("iconv");
-  const std::string folder = configtest::MakeTempFolder();
+  const ordantest::ScratchFolder oScratchFolder("ordan-config");
+  const std::string& folder = oScratchFolder.Path();
   const std::string utf8 = "Caf\u00e9 \u00c6\u00f8 \u00bd\u00a3\u00a7 \u00ff\u00df";
   configtest::WriteFile(folder + "/text.txt", utf8);
   std::string expected;
   ASSERT_EQ(configtest::RunTool(kIconv, {"-f", "UTF-8", "-t", "WINDOWS-1252", folder + "/text.txt"}, &expected), 0);
-  configtest::RemoveTree(folder);
 
   const std::vector<BYTE> vecExpected(expected.begin(), expected.end());
   EXPECT_EQ(Convert(u"Caf\u00e9 \u00c6\u00f8 \u00bd\u00a3\u00a7 \u00ff\u00df"), vecExpected);

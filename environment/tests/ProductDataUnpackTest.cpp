@@ -20,6 +20,7 @@
 #include "Registry.h"
 #include "Spooler.h"
 #include "XMutex.h"
+#include "ScratchFolder.h"
 
 using pdtest::Exists;
 using pdtest::MakeCab;
@@ -51,7 +52,8 @@ bool HasValue(HANDLE h, const char16_t* pszName) {
 // A cabinet written by gcab, the outside writer, holding one file under the
 // relative name given (with slashes).
 cabtest::Bytes GcabCabinet(const std::string& krstrName, const std::string& krstrBytes) {
-  const std::string strFolder = cabtest::MakeTempFolder();
+  const ordantest::ScratchFolder oScratch("platcab");
+  const std::string& strFolder = oScratch.Path();
   const std::filesystem::path oFile = std::filesystem::path(strFolder + "/in") / krstrName;
   std::filesystem::create_directories(oFile.parent_path());
   cabtest::WriteFileBytes(oFile.string(), cabtest::Bytes(krstrBytes.begin(), krstrBytes.end()));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CXString.h"
+#include "ScratchFolder.h"
 #include "TestText.h"
 #include "UtcTime.h"
 
@@ -378,7 +379,8 @@ TEST_F(UtcTimeIsoTest, PythonReadsTheWrittenTextsAsTheSameInstants) {
       vExpected.push_back(oValue.GetAsTime64());
     }
   }
-  char achInput[] = "/tmp/ordan-iso-XXXXXX";
+  std::string strInputTemplate = ordantest::TempTemplate("ordan-iso-XXXXXX");
+  char* achInput = strInputTemplate.data();
   const int fd = mkstemp(achInput);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(static_cast<ssize_t>(strInput.size()), write(fd, strInput.data(), strInput.size()));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlatformProcess.h"
+#include "ScratchFolder.h"
 #include "TestWindowClass.h"
 #include "UiDesktop.h"
 #include "UiWindows.h"
@@ -75,7 +76,8 @@ TEST_F(XWindowTest, ThePrintHostSearchesItsParentsWindows) {
 }
 
 TEST_F(XWindowTest, TheShellIsKnownByItsExecutableInAnyCase) {
-  char achDir[] = "/tmp/xwindow-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("xwindow-XXXXXX");
+  char* achDir = strDirTemplate.data();
   ASSERT_NE(nullptr, mkdtemp(achDir));
   const fs::path exe = fs::path(achDir) / "EXPLORER.Exe";
   fs::copy_file("/bin/sleep", exe);

@@ -14,12 +14,14 @@
 #include "PeerProgram.h"
 #include "PhonebookDB.h"
 #include "PlatformPath.h"
+#include "ScratchFolder.h"
 #include "TestProcess.h"
 
 namespace faxdesktest {
 
 TEST(FaxdeskPrograms, ABadStartIsSaidAndEndsWithItsStatus) {
-  char szScratch[] = "/tmp/faxdesk-programs-XXXXXX";
+  std::string strScratchTemplate = ordantest::TempTemplate("faxdesk-programs-XXXXXX");
+  char* szScratch = strScratchTemplate.data();
   ASSERT_NE(mkdtemp(szScratch), nullptr);
   const std::string kstrScratch = szScratch, kstrFile = kstrScratch + "/a-file";
   std::ofstream(kstrFile) << "x";
@@ -49,7 +51,8 @@ TEST(FaxdeskPrograms, ABadStartIsSaidAndEndsWithItsStatus) {
 // a damaged one is not replaced by an empty book, a missing one not made.
 // A book that opens reaches the window's own reason.
 TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
-  char szScratch[] = "/tmp/faxdesk-books-XXXXXX";
+  std::string strScratchTemplate = ordantest::TempTemplate("faxdesk-books-XXXXXX");
+  char* szScratch = strScratchTemplate.data();
   ASSERT_NE(mkdtemp(szScratch), nullptr);
   const std::string kstrScratch = szScratch;
   const std::string kstrDamaged = "no phone book at all, only words and 0123456789";

@@ -126,4 +126,9 @@ std::string PlatformRoot::Folder(const std::string& relative) {
   return MakeFolders(path) ? path : std::string();
 }
 
+std::string HostTempFolder() {
+  const char* psz = std::getenv("TMPDIR");
+  return psz != nullptr && psz[0] == '/' ? std::string(psz) : std::string("/tmp");
+}
+
 }  // namespace plat

@@ -27,4 +27,8 @@ class PLATCORE_API PlatformRoot {
   static std::string Folder(const std::string& relative);
 };
 
+// The host's folder for temporary files: $TMPDIR when it names one (an
+// absolute path), else /tmp. Read on every call, as the root is.
+PLATCORE_API std::string HostTempFolder();
+
 }  // namespace plat

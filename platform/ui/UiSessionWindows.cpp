@@ -1,6 +1,7 @@
 #include "UiSessionWindows.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -55,11 +56,10 @@ std::string Utf8OfSid(const std::u16string& krstr) {
   return s;
 }
 
-// /tmp/ordan-ui-<uid>/<root hash>-<user hash>, each level 0700 and ours.
+// <temporary folder>/ordan-ui-<uid>/<root hash>-<user hash>, each level
+// 0700 and ours.
 std::string MakeFolder() {
-  const char* pszTmp = std::getenv("TMPDIR");
-  std::string strBase = (pszTmp != nullptr && *pszTmp == '/' ? std::string(pszTmp) : std::string("/tmp")) + "/ordan-ui-" +
-                        std::to_string(getuid());
+  std::string strBase = plat::HostTempFolder() + "/ordan-ui-" + std::to_string(getuid());
   char szLeaf[40];
   std::snprintf(szLeaf, sizeof(szLeaf), "%08llx-%08llx",
                 static_cast<unsigned long long>(SessionHash(plat::PlatformRoot::Get()) & 0xFFFFFFFFull),
@@ -187,6 +187,30 @@ void ServeOne(int fd) {
 
 std::string SocketOf(const std::string& krstrFolder, long lPid) { return krstrFolder + "/" + std::to_string(lPid) + ".sock"; }
 
+// The sockets of processes that ended without their exit handlers (killed,
+// or a test's child ending at once) below the account's folder, then each
+// session folder left empty and the account's folder itself when empty.
+void RemoveEndedSessions(const std::string& krstrBase) {
+  DIR* pBase = opendir(krstrBase.c_str());
+  if (pBase == nullptr) return;
+  while (dirent* pSession = readdir(pBase)) {
+    if (pSession->d_name[0] == '.') continue;
+    const std::string kstrSession = krstrBase + "/" + pSession->d_name;
+    if (DIR* pDir = opendir(kstrSession.c_str())) {
+      while (dirent* p = readdir(pDir)) {
+        char* pEnd = nullptr;
+        const long kl = std::strtol(p->d_name, &pEnd, 10);
+        if (kl > 0 && pEnd != nullptr && std::strcmp(pEnd, ".sock") == 0 && kill(pid_t(kl), 0) != 0 && errno == ESRCH)
+          unlink((kstrSession + "/" + p->d_name).c_str());
+      }
+      closedir(pDir);
+    }
+    rmdir(kstrSession.c_str());
+  }
+  closedir(pBase);
+  rmdir(krstrBase.c_str());
+}
+
 void StartServing() {
   SessionState& s = Session();
   std::lock_guard<std::mutex> g(s.lock);
@@ -202,7 +226,14 @@ void StartServing() {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
   unlink(kstrPath.c_str());
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, 16) != 0) {
+  // The session's last other process ending may have removed the folder
+  // between its making and the bind: it is made again.
+  int iBound = -1;
+  for (int i = 0; i < 3 && iBound != 0; ++i) {
+    iBound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    if (iBound != 0 && (errno != ENOENT || MakeFolder() != s.strFolder)) break;
+  }
+  if (iBound != 0 || listen(fd, 16) != 0) {
     close(fd);
     return;
   }
@@ -217,9 +248,16 @@ void StartServing() {
       close(c);
     }
   }).detach();
-  // The socket goes with the process.
-  static std::string s_strSocket = kstrPath;
-  std::atexit([] { unlink(s_strSocket.c_str()); });
+  // The socket goes with the process, and the sessions' folders with the
+  // last process of the account (a folder another still uses is not empty).
+  // A child forked without exec that exits leaves them to this process.
+  static std::string s_strSocket = kstrPath, s_strFolder = s.strFolder;
+  static pid_t s_pidOwner = getpid();
+  std::atexit([] {
+    if (getpid() != s_pidOwner) return;
+    unlink(s_strSocket.c_str());
+    RemoveEndedSessions(s_strFolder.substr(0, s_strFolder.rfind('/')));
+  });
 }
 
 int ConnectTo(const std::string& krstrPath) {

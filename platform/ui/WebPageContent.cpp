@@ -34,6 +34,7 @@
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
+#include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "ResourceTable.h"
 #include "UiDialogs.h"
@@ -690,7 +691,11 @@ std::string JsonQuoted(const std::string& krstr) {
 }
 
 constexpr size_t kMaxMessageBytes = 64u << 20;
-constexpr char kszProfilePrefix[] = "/tmp/ordan-browser-";
+// Folders in the host's temporary folder: a browser's profile (the name
+// carries the process id), a page's own.
+constexpr char kszProfilePrefix[] = "ordan-browser-";
+
+std::string WebPageFolderTemplate() { return plat::HostTempFolder() + "/ordan-webpage-XXXXXX"; }
 
 class BrowserSession {
  public:
@@ -724,7 +729,7 @@ class BrowserSession {
  private:
   bool Start(const char* pszBrowser) {
     RemoveFoldersOfEndedProcesses();
-    std::string strFolder = std::string(kszProfilePrefix) + std::to_string(getpid()) + "-XXXXXX";
+    std::string strFolder = plat::HostTempFolder() + "/" + kszProfilePrefix + std::to_string(getpid()) + "-XXXXXX";
     if (mkdtemp(strFolder.data()) == nullptr) return false;
     m_strProfile = strFolder;
     m_pidOwner = getpid();
@@ -773,9 +778,9 @@ class BrowserSession {
   // A process killed keeps its profile folder (its browser ends with the
   // pipe): the next start removes those of processes that are gone.
   static void RemoveFoldersOfEndedProcesses() {
-    const std::string_view ksvPrefix = std::string_view(kszProfilePrefix).substr(5);
+    const std::string_view ksvPrefix = kszProfilePrefix;
     std::error_code oError;
-    for (std::filesystem::directory_iterator it("/tmp", oError), itEnd; !oError && it != itEnd; it.increment(oError)) {
+    for (std::filesystem::directory_iterator it(plat::HostTempFolder(), oError), itEnd; !oError && it != itEnd; it.increment(oError)) {
       const std::string kstrName = it->path().filename().string();
       if (kstrName.compare(0, ksvPrefix.size(), ksvPrefix) != 0) continue;
       const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), nullptr, 10);
@@ -1043,9 +1048,9 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   o.strText = PageText(krstrBytes);
   const char* pszBrowser = HeadlessBrowser();
   if (pszBrowser == nullptr || krstrBytes.find("<script") == std::string::npos) return o;
-  char szFolder[] = "/tmp/ordan-webpage-XXXXXX";
-  if (mkdtemp(szFolder) == nullptr) return o;
-  const std::filesystem::path kFolder(szFolder);
+  std::string strFolder = WebPageFolderTemplate();
+  if (mkdtemp(strFolder.data()) == nullptr) return o;
+  const std::filesystem::path kFolder(strFolder);
   const std::filesystem::path kPage = kFolder / "page.htm";
   std::ofstream(kPage, std::ios::binary) << PageForBrowser(krstrAddress, krstrBytes, kFolder);
   const std::filesystem::path kPicture = kFolder / "page.png";
@@ -1070,13 +1075,13 @@ std::string HeadlessDom(const std::string& krstrUrl) {
   const char* pszBrowser = HeadlessBrowser();
   std::string strDom;
   if (pszBrowser == nullptr || Session().Render(pszBrowser, krstrUrl, 0, 0, strDom, nullptr)) return strDom;
-  char szFolder[] = "/tmp/ordan-webpage-XXXXXX";
-  if (mkdtemp(szFolder) == nullptr) return strDom;
-  std::vector<std::string> vArgs = CommonArguments(std::string(szFolder) + "/profile");
+  std::string strFolder = WebPageFolderTemplate();
+  if (mkdtemp(strFolder.data()) == nullptr) return strDom;
+  std::vector<std::string> vArgs = CommonArguments(strFolder + "/profile");
   vArgs.insert(vArgs.end(), {"--dump-dom", krstrUrl});
   RunBrowser(pszBrowser, vArgs, &strDom);
   std::error_code oError;
-  std::filesystem::remove_all(szFolder, oError);
+  std::filesystem::remove_all(strFolder, oError);
   return strDom;
 }
 

@@ -132,6 +132,9 @@ class MonitorEndToEndTest : public ::testing::Test {
   }
   void TearDown() override {
     if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    // What a started monitor started in turn (a browser) writes in the root
+    // until it ends: each monitor's process group ends before the root goes.
+    for (pid_t pid : m_vStarted) kill(-pid, SIGKILL);
     m_oRoot.Leave();
   }
   // Starts the monitor with the arguments its starters give it, the device's
@@ -156,7 +159,13 @@ class MonitorEndToEndTest : public ::testing::Test {
     };
     std::vector<std::string> vEnvironment;
     for (char** pp = environ; *pp != nullptr; ++pp)
-      if (!Replaced(*pp)) vEnvironment.emplace_back(*pp);
+      if (!Replaced(*pp) && std::strncmp(*pp, "TMPDIR=", 7) != 0) vEnvironment.emplace_back(*pp);
+    // Its temporary files (the browser's pages, the session's socket) in the
+    // root, which goes with the test: the monitor is killed, not ended.
+    const std::string kstrTemporary = m_oRoot.Root() + "/tmp";
+    std::error_code oIgnored;
+    std::filesystem::create_directories(kstrTemporary, oIgnored);
+    vEnvironment.push_back("TMPDIR=" + kstrTemporary);
     vEnvironment.push_back("ORDAN_DEVLINK_LOOPBACK_PEERS=" + std::string(kszDeviceAddress) + "=" +
                            std::to_string(iDevicePort) + m_strOtherPeers);
     vEnvironment.push_back("ORDAN_TRACKWELL_POPUP_PNG=" + PopupPng());
@@ -177,10 +186,18 @@ class MonitorEndToEndTest : public ::testing::Test {
       posix_spawn_file_actions_adddup2(&oActions, m_fdStandardError, STDERR_FILENO);
     else
       posix_spawn_file_actions_addopen(&oActions, STDERR_FILENO, Log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A process group of its own, with what it starts.
+    posix_spawnattr_t oAttributes;
+    posix_spawnattr_init(&oAttributes);
+    posix_spawnattr_setflags(&oAttributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&oAttributes, 0);
     pid_t pid = 0;
-    const int kiError = posix_spawn(&pid, kstrProgram.c_str(), &oActions, nullptr, vArgv.data(), vEnvp.data());
+    const int kiError = posix_spawn(&pid, kstrProgram.c_str(), &oActions, &oAttributes, vArgv.data(), vEnvp.data());
+    posix_spawnattr_destroy(&oAttributes);
     posix_spawn_file_actions_destroy(&oActions);
-    return kiError == 0 ? pid : -1;
+    if (kiError != 0) return -1;
+    m_vStarted.push_back(pid);
+    return pid;
   }
   // The exit status, -1 when the program has not ended within the time.
   static int WaitForExit(pid_t pid, int iSeconds) {
@@ -200,6 +217,7 @@ class MonitorEndToEndTest : public ::testing::Test {
   HANDLE m_hPrinter = nullptr;
   std::string m_strOtherPeers;  // ";address=port" entries of other hosts
   int m_fdStandardError = -1;   // the monitor's standard error instead of the log
+  std::vector<pid_t> m_vStarted;  // the monitors started, each its process group's leader
 };
 
 // The device the status view shows: its agent names it, its web server

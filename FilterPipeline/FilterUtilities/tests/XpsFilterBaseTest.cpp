@@ -16,6 +16,7 @@
 #include "XpsFilterProperties.h"
 #include "XpsPipelineObjects.h"
 #include "XpsSamplePackage.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ class XpsFilterBaseTest : public recordedreports::RecordingTest {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
-    char dir[] = "/tmp/xpsfilterbase-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("xpsfilterbase-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(nullptr, mkdtemp(dir));
     m_dir = dir;
     m_in = m_dir + "/in.xps";

@@ -15,6 +15,7 @@
 #include "PrintTicketEditor.h"
 #include "PrintTicketXmlDocument.h"
 #include "RecordedReports.h"
+#include "ScratchFolder.h"
 #include "XpsFilterBase.h"
 #include "XpsFilterProperties.h"
 #include "XpsPackage.h"
@@ -78,7 +79,8 @@ class XpsFilterTicketEditTest : public recordedreports::RecordingTest {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
-    char dir[] = "/tmp/xpsticketedit-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("xpsticketedit-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(nullptr, mkdtemp(dir));
     m_dir = dir;
     bag.Attach(CreatePrintPipelinePropertyBag());

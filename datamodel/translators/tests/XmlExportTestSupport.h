@@ -33,6 +33,7 @@
 #include "ValueId.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
+#include "ScratchFolder.h"
 
 namespace xmlexporttests {
 
@@ -70,7 +71,8 @@ inline std::string Element(const std::string& ksName, const std::string& ksSynta
 // xmllint, the outside judge, must find the document well formed.
 inline void ExpectXmllintAccepts(const std::string& krs) {
   if (!ordantest::ProgramExists("/usr/bin/xmllint")) ORDAN_PEER_MISSING("xmllint (libxml2-utils)");
-  char szPath[] = "/tmp/xmldoc-XXXXXX";
+  std::string strPathTemplate = ordantest::TempTemplate("xmldoc-XXXXXX");
+  char* szPath = strPathTemplate.data();
   const int fd = mkstemp(szPath);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(write(fd, krs.data(), krs.size()), static_cast<ssize_t>(krs.size()));

@@ -11,6 +11,7 @@
 #include "CabinetNames.h"
 #include "CabinetTestSupport.h"
 #include "PeerProgram.h"
+#include "ScratchFolder.h"
 
 using namespace cabtest;
 using plat::cab::GetLe16;
@@ -24,7 +25,8 @@ const char kGcab[] = "/usr/bin/gcab";
 
 TEST(CabinetReader, ReadsWhatGcabWrites) {
   if (access(kGcab, X_OK) != 0) ORDAN_PEER_MISSING("gcab");
-  std::string folder = MakeTempFolder();
+  const ordantest::ScratchFolder oScratchFolder("platcab");
+  const std::string& folder = oScratchFolder.Path();
   ASSERT_FALSE(folder.empty());
   Bytes one = MixedData(100000, 21);
   Bytes two = MixedData(5, 22);
@@ -55,8 +57,6 @@ TEST(CabinetReader, ReadsWhatGcabWrites) {
     EXPECT_EQ(0, r.leakedAllocations);
     EXPECT_EQ(0, r.leakedHandles);
   }
-  std::string out;
-  RunProgram("/bin/rm", {"-rf", folder}, &out);
 }
 
 // Calls FDIIsCabinet on the bytes.

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <random>
 
+#include "ScratchFolder.h"
+
 namespace cabtest {
 namespace {
 
@@ -384,12 +386,7 @@ int RunProgram(const std::string& path, const std::vector<std::string>& args, st
 }
 
 std::string MakeTempFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/platcab-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr) return std::string();
-  return std::string(buffer.data());
+  return ordantest::MakeTempFolder("platcab");
 }
 
 void WriteFileBytes(const std::string& path, const Bytes& data) {

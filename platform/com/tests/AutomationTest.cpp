@@ -9,6 +9,7 @@
 #include "PlatformRoot.h"
 #include "ProcessAdministrator.h"
 #include "Registry.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ class Plain : public ComObject<IDispatch> {
 };
 
 TEST(AutomationTest, ProgIdsNameClassesAndRunningObjectsAreFoundNeverStarted) {
-  char dir[] = "/tmp/automation-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("automation-XXXXXX");
+  char* dir = strDirTemplate.data();
   ASSERT_NE(nullptr, mkdtemp(dir));
   const std::string strOld = plat::PlatformRoot::Get();
   plat::PlatformRoot::Set(dir);

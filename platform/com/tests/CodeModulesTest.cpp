@@ -21,6 +21,7 @@
 #include "PlatformSystemInfo.h"
 #include "PlatformThreadCreation.h"
 #include "PlatformVersion.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ class CodeModulesTest : public testing::Test {
     m_host = SampleModuleHostPath();
     ASSERT_TRUE(std::filesystem::exists(m_host)) << m_host;
     m_path = plat::ToWindowsPath(m_host);
-    char dir[] = "/tmp/codemodules-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("codemodules-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     m_previousRoot = plat::PlatformRoot::Get();

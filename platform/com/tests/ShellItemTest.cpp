@@ -9,12 +9,14 @@
 #include "PlatformHandles.h"
 #include "PlatformRoot.h"
 #include "PlatformVersionInfo.h"
+#include "ScratchFolder.h"
 #include "ShellItem.h"
 
 namespace {
 
 TEST(ShellItemTest, ReadsTheProductNameOfAFile) {
-  char dir[] = "/tmp/shellitem-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("shellitem-XXXXXX");
+  char* dir = strDirTemplate.data();
   ASSERT_NE(nullptr, mkdtemp(dir));
   const std::string strOld = plat::PlatformRoot::Get();
   plat::PlatformRoot::Set(dir);

@@ -6,10 +6,12 @@
 
 #include "PlatformDebugPad.h"
 #include "PlatformRoot.h"
+#include "ScratchFolder.h"
 
 // The mailbox works below a platform root too deep for a socket address.
 TEST(PlatformDebugPadTest, LinesReachTheListenerBelowADeepRoot) {
-  char dir[] = "/tmp/debugpad-test-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("debugpad-test-XXXXXX");
+  char* dir = strDirTemplate.data();
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string base = dir;
   const std::string root = base + "/" + std::string(120, 'd');

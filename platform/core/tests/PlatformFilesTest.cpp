@@ -17,6 +17,7 @@
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ class PlatformFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_strOldRoot = plat::PlatformRoot::Get();
-    char achTemplate[] = "/tmp/ordan-files-XXXXXX";
+    std::string strTemplateTemplate = ordantest::TempTemplate("ordan-files-XXXXXX");
+    char* achTemplate = strTemplateTemplate.data();
     ASSERT_NE(nullptr, mkdtemp(achTemplate));
     m_root = achTemplate;
     plat::PlatformRoot::Set(m_root.string());

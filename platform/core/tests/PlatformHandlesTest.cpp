@@ -17,6 +17,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformRoot.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ class PlatformHandlesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_strOldRoot = plat::PlatformRoot::Get();
-    char achTemplate[] = "/tmp/ordan-handles-XXXXXX";
+    std::string strTemplateTemplate = ordantest::TempTemplate("ordan-handles-XXXXXX");
+    char* achTemplate = strTemplateTemplate.data();
     ASSERT_NE(nullptr, mkdtemp(achTemplate));
     m_root = achTemplate;
     plat::PlatformRoot::Set(m_root.string());

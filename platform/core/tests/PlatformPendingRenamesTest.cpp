@@ -10,13 +10,15 @@
 #include "PlatformPath.h"
 #include "PlatformPendingRenames.h"
 #include "PlatformRoot.h"
+#include "ScratchFolder.h"
 
 namespace {
 
 class PendingRenamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/pending-renames-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("pending-renames-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "PlatformRoot.h"
+#include "ScratchFolder.h"
 
 class TempPlatformRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_strOldRoot = plat::PlatformRoot::Get();
-    char achTemplate[] = "/tmp/ordan-root-XXXXXX";
+    std::string strTemplateTemplate = ordantest::TempTemplate("ordan-root-XXXXXX");
+    char* achTemplate = strTemplateTemplate.data();
     ASSERT_NE(nullptr, mkdtemp(achTemplate));
     m_root = achTemplate;
     plat::PlatformRoot::Set(m_root.string());

@@ -9,6 +9,7 @@
 #include "LastError.h"
 #include "PlatformCrypto.h"
 #include "PeerProgram.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -211,7 +212,9 @@ TEST_F(CryptoApiTest, CiphertextDecryptsWithTheOpensslCommand) {
   DWORD cb = static_cast<DWORD>(text.size());
   ASSERT_TRUE(CryptEncrypt(hKey, 0, TRUE, 0, data.data(), &cb, 64));
   CryptDestroyKey(hKey);
-  const std::string path = ::testing::TempDir() + "platcrypto_cbc.bin";
+  const ordantest::ScratchFolder oScratch("platcrypto");
+  ASSERT_TRUE(oScratch.Made());
+  const std::string path = oScratch / "cbc.bin";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), cb);
   const std::string command = "openssl enc -d -aes-256-cbc -K " + ToHex(key.data(), 32) + " -iv " + ToHex(iv.data(), 16) +
                               " -in " + path + " -out " + path + ".out";

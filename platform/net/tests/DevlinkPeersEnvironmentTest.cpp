@@ -13,6 +13,7 @@
 #include "DevlinkPeers.h"
 #include "LoopbackHttpServer.h"
 #include "PlatformRoot.h"
+#include "ScratchFolder.h"
 #include "XHttp.h"
 
 namespace {
@@ -132,7 +133,8 @@ TEST_F(DevlinkPeersEnvironmentTest, TheEnvironmentKeepsUnmappedAddressesSilentWh
 // a record that is none of ours maps nothing.
 TEST_F(DevlinkPeersEnvironmentTest, TheRootsRecordedMappingsHoldWhereTheEnvironmentNamesNone) {
   const std::string kstrOldRoot = plat::PlatformRoot::Get();
-  char achRoot[] = "/tmp/ordan-peers-root-XXXXXX";
+  std::string strRootTemplate = ordantest::TempTemplate("ordan-peers-root-XXXXXX");
+  char* achRoot = strRootTemplate.data();
   ASSERT_NE(mkdtemp(achRoot), nullptr);
   plat::PlatformRoot::Set(achRoot);
   ordantest::LoopbackHttpServer oDevice;
@@ -169,7 +171,8 @@ TEST_F(DevlinkPeersEnvironmentTest, TheRootsRecordedMappingsHoldWhereTheEnvironm
     int iPort;
   } kRecords[] = {{nullptr, 0}, {"192.0.2.70=12\n", 12}, {"192.0.2.70=99999\n", 0}, {"\x01\x02 garbage", 0}};
   for (const auto& k : kRecords) {
-    char achOther[] = "/tmp/ordan-peers-root-XXXXXX";
+    std::string strOtherTemplate = ordantest::TempTemplate("ordan-peers-root-XXXXXX");
+    char* achOther = strOtherTemplate.data();
     ASSERT_NE(mkdtemp(achOther), nullptr);
     if (k.pszRecord != nullptr) {
       std::filesystem::create_directories(std::filesystem::path(achOther) / "devlink");

@@ -23,6 +23,7 @@
 #include "SimpleOID.h"
 #include "SnmpdPeer.h"
 #include "XHttp.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -357,7 +358,8 @@ TEST_F(DevlinkHttpTest, TheStatusNamesSuccessRefusalAndFailure) {
 class CertificateStores {
  public:
   CertificateStores() {
-    char achDir[] = "/tmp/ordan-devlink-store-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("ordan-devlink-store-XXXXXX");
+    char* achDir = strDirTemplate.data();
     if (mkdtemp(achDir) != nullptr) m_strDir = achDir;
     m_fReady = !m_strDir.empty() && ordantest::MakeTestCertificate(m_strDir, "192.0.2.250");
   }
@@ -392,7 +394,8 @@ class CertificateStores {
 // server's challenge there.
 TEST(DevlinkCredentialsTest, CredentialsGoOverHttpsToATrustedDevice) {
   const char16_t kszSecure[] = u"192.0.2.47";
-  char achDir[] = "/tmp/ordan-devlink-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("ordan-devlink-XXXXXX");
+  char* achDir = strDirTemplate.data();
   ASSERT_NE(nullptr, mkdtemp(achDir));
   const std::string kstrDir = achDir;
   ASSERT_TRUE(ordantest::MakeTestCertificate(kstrDir, "192.0.2.47"));
@@ -493,7 +496,8 @@ TEST_F(DevlinkHttpTest, AnAnswerPastTheMaximumIsDroppedAndItsFileRemoved) {
   EXPECT_EQ(XHttp::kcbDeviceDocumentMaximum, vBody.size());
   oHttp.SetMaximumSize(299);
   EXPECT_EQ(HTTP_REQ_TOO_LARGE, oHttp.DownloadHttpContent(kszDevice, u"small", vBody, true, nullptr, nullptr));
-  char achDir[] = "/tmp/ordan-devlink-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("ordan-devlink-XXXXXX");
+  char* achDir = strDirTemplate.data();
   ASSERT_NE(nullptr, mkdtemp(achDir));
   const std::string kstrFile = std::string(achDir) + "/pack.cab";
   std::u16string strHostFile = u"Z:" + std::u16string(kstrFile.begin(), kstrFile.end());
@@ -519,7 +523,8 @@ TEST_F(DevlinkHttpTest, ADownloadWritesItsFileWithTheCallersRightsAndAFailureKee
     return u"http://127.0.0.1:" + std::u16string(kstrPort.begin(), kstrPort.end()) + std::u16string(psz, psz + std::strlen(psz));
   };
   const std::string kstrOldRoot = plat::PlatformRoot::Get();
-  char achRoot[] = "/tmp/ordan-devlink-root-XXXXXX";
+  std::string strRootTemplate = ordantest::TempTemplate("ordan-devlink-root-XXXXXX");
+  char* achRoot = strRootTemplate.data();
   ASSERT_NE(nullptr, mkdtemp(achRoot));
   plat::PlatformRoot::Set(achRoot);
   const std::filesystem::path kWindows = std::filesystem::path(achRoot) / "drive_c" / "Windows";
@@ -594,7 +599,8 @@ TEST_F(DevlinkHttpTest, FullUrlsReachMemoryAndFiles) {
   EXPECT_TRUE(vBody.empty());
   EXPECT_FALSE(XHttp(nullptr, nullptr).DownloadHttpContentToByteBufferUsingFullURL(u"file:///etc/hostname", false, nullptr, nullptr,
                                                                   0, vBody));
-  char achDir[] = "/tmp/ordan-devlink-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("ordan-devlink-XXXXXX");
+  char* achDir = strDirTemplate.data();
   ASSERT_NE(nullptr, mkdtemp(achDir));
   const std::string strFile = std::string(achDir) + "/got.xml";
   std::u16string strHostFile = u"Z:" + std::u16string(strFile.begin(), strFile.end());

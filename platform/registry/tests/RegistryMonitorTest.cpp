@@ -9,6 +9,7 @@
 #include "PlatformRoot.h"
 #include "Registry.h"
 #include "RegistryMonitor.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ void Collect(void* context, const platreg::RegistryQueryRecord& record) {
 }  // namespace
 
 TEST(RegistryMonitorTest, EveryValueQueryIsSeenWithItsKeyPath) {
-  char dir[] = "/tmp/regmon-test-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("regmon-test-XXXXXX");
+  char* dir = strDirTemplate.data();
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string root = dir;
   const char* previousRoot = getenv("ORDAN_PLATFORM_ROOT");
@@ -80,7 +82,8 @@ void CollectWrite(void* context, const platreg::RegistryWriteRecord& record) {
 }  // namespace
 
 TEST(RegistryMonitorTest, EveryValueWriteIsSeenWithWhatWasWritten) {
-  char dir[] = "/tmp/regmon-test-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("regmon-test-XXXXXX");
+  char* dir = strDirTemplate.data();
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string root = dir;
   const char* previousRoot = getenv("ORDAN_PLATFORM_ROOT");

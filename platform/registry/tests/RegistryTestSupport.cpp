@@ -13,18 +13,15 @@
 
 #include "Identity.h"
 #include "PlatformRoot.h"
+#include "ScratchFolder.h"
 
 extern char** environ;
 
 namespace regtest {
 
 void TempRootTest::SetUp() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/ordan-reg-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back(0);
-  ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-  m_root = buffer.data();
+  m_root = ordantest::MakeTempFolder("ordan-reg");
+  ASSERT_FALSE(m_root.empty());
   m_previous = plat::PlatformRoot::Get();
   plat::PlatformRoot::Set(m_root);
   // Tests decide who they are; the account running them may be anybody.

@@ -12,6 +12,7 @@
 #include "NarrowText.h"
 #include "PlatformRoot.h"
 #include "ProcessAdministrator.h"
+#include "ScratchFolder.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 #include "TestPrinter.h"
@@ -21,7 +22,8 @@ namespace {
 class FormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/forms-test-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("forms-test-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

@@ -32,6 +32,7 @@
 #include "PlatformSecurity.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
+#include "ScratchFolder.h"
 
 extern "C" char** environ;
 
@@ -77,7 +78,8 @@ struct Record {
 class PortMonitorBrokerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/broker-test-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("broker-test-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

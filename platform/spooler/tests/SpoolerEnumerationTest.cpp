@@ -8,6 +8,7 @@
 
 #include "PlatformRoot.h"
 #include "ProcessAdministrator.h"
+#include "ScratchFolder.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 
@@ -16,7 +17,8 @@ namespace {
 class SpoolerEnumerationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/spooler-enum-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("spooler-enum-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

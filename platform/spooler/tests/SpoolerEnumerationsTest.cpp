@@ -15,13 +15,15 @@
 #include "Registry.h"
 #include "ProcessAdministrator.h"
 #include "Spooler.h"
+#include "ScratchFolder.h"
 
 namespace {
 
 class SpoolerEnumerationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/spooler-enum-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("spooler-enum-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

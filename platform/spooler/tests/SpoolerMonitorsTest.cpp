@@ -12,6 +12,7 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
+#include "ScratchFolder.h"
 #include "SpoolerMonitors.h"
 
 namespace {
@@ -77,7 +78,8 @@ namespace {
 class SpoolerMonitorListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/monitors-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("monitors-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

@@ -24,6 +24,7 @@
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "ProcessAdministrator.h"
+#include "ScratchFolder.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 
@@ -32,7 +33,8 @@ namespace {
 class SpoolerPortOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/spooler-port-test-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("spooler-port-test-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

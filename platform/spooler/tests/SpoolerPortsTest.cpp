@@ -9,6 +9,7 @@
 #include "Identity.h"
 #include "PlatformRoot.h"
 #include "ProcessAdministrator.h"
+#include "ScratchFolder.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "SpoolerPorts.h"
@@ -18,7 +19,8 @@ namespace {
 class SpoolerPortsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/spooler-ports-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("spooler-ports-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

@@ -15,6 +15,7 @@
 #include "Identity.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
+#include "ScratchFolder.h"
 #include "Spooler.h"
 
 namespace {
@@ -22,7 +23,8 @@ namespace {
 class SpoolerPrinterHandleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/spooler-handle-test-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("spooler-handle-test-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

@@ -9,6 +9,7 @@
 #include "LastError.h"
 #include "PlatformRoot.h"
 #include "ProcessAdministrator.h"
+#include "ScratchFolder.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 
@@ -23,7 +24,8 @@ BOOL AnswerPrinterProperties(HWND, HANDLE hPrinter, BOOL* pfServed) {
 }
 
 TEST(SpoolerPrinterPropertiesTest, TheServingCoreDriverAnswersElseTheCallIsRefused) {
-  char szDir[] = "/tmp/spooler-properties-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("spooler-properties-XXXXXX");
+  char* szDir = strDirTemplate.data();
   ASSERT_NE(mkdtemp(szDir), nullptr);
   plat::PlatformRoot::Set(szDir);
   const ordantest::ProcessAdministrator kAdministrator;  // to add the printer

@@ -12,6 +12,7 @@
 #include "PlatformRoot.h"
 #include "ProcessAdministrator.h"
 #include "Registry.h"
+#include "ScratchFolder.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 
@@ -20,7 +21,8 @@ namespace {
 class SpoolerSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/spooler-settings-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("spooler-settings-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

@@ -15,6 +15,7 @@
 #include "PlatformSecurity.h"
 #include "ProcessAdministrator.h"
 #include "Registry.h"
+#include "ScratchFolder.h"
 #include "Spooler.h"
 
 namespace {
@@ -22,7 +23,8 @@ namespace {
 class SpoolerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/spooler-test-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("spooler-test-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

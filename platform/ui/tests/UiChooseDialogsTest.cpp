@@ -178,7 +178,7 @@ TEST(UiChooseDialogsTest, TheChoosersFollowTheUserInterfaceLanguage) {
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.wLanguage);
     plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
-    const std::string kstrPicture = testing::TempDir() + "choosers-" + std::to_string(k.wLanguage);
+    const std::string kstrPicture = "choosers-" + std::to_string(k.wLanguage);
     Texts vShown;
     std::vector<std::string> vClipped;
     robot.OnDialogShown([&](HWND hDlg, UINT uId) {

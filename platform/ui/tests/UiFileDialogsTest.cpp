@@ -219,7 +219,7 @@ TEST_F(UiFileDialogsTest, TheDialogsAndTheirBoxesFollowTheUserInterfaceLanguage)
       robot.OnDialogShown([&](HWND hDlg, UINT) {
         vShown = uitest::DialogWords(hDlg);
         vClipped = uitest::ClippedTexts(hDlg);
-        robot.SaveAsPng(hDlg, testing::TempDir() + "filedialog-" + std::to_string(k.wLanguage) +
+        robot.SaveAsPng(hDlg, "filedialog-" + std::to_string(k.wLanguage) +
                                   (kfSave ? "-save.png" : "-open.png"));
         for (const char16_t* pwz : kfSave ? std::vector<const char16_t*>{u"C:\\Nowhere\\x.mdl", u"there"}
                                           : std::vector<const char16_t*>{u"missing.mdl"}) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,31 +16,39 @@
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
 #include "PlatformThreads.h"
+#include "ScratchFolder.h"
 #include "UiSessionWindows.h"
 #include "UiWindows.h"
 
 namespace {
 
-// Keeps the test runner's shard settings from the program a test starts.
-class ShardEnvironmentAside {
+// Environment entries set (or, with no value, removed) while this lives:
+// the test runner's shard settings kept from a program a test starts.
+class EnvironmentSet {
  public:
-  ShardEnvironmentAside() {
-    for (const char* psz : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"}) {
-      const char* pszValue = std::getenv(psz);
-      m_vSaved.emplace_back(psz, pszValue != nullptr ? std::string(pszValue) : std::string("\x01"));
-      unsetenv(psz);
+  explicit EnvironmentSet(const std::vector<std::pair<std::string, const char*>>& krvEntries) {
+    for (const auto& kr : krvEntries) {
+      const char* pszValue = std::getenv(kr.first.c_str());
+      m_vSaved.emplace_back(kr.first, pszValue != nullptr ? std::string(pszValue) : std::string("\x01"));
+      if (kr.second != nullptr) setenv(kr.first.c_str(), kr.second, 1);
+      else unsetenv(kr.first.c_str());
     }
   }
-  ~ShardEnvironmentAside() {
-    for (const auto& kr : m_vSaved)
+  ~EnvironmentSet() {
+    for (const auto& kr : m_vSaved) {
       if (kr.second != "\x01") setenv(kr.first.c_str(), kr.second.c_str(), 1);
+      else unsetenv(kr.first.c_str());
+    }
   }
-  ShardEnvironmentAside(const ShardEnvironmentAside&) = delete;
-  ShardEnvironmentAside& operator=(const ShardEnvironmentAside&) = delete;
+  EnvironmentSet(const EnvironmentSet&) = delete;
+  EnvironmentSet& operator=(const EnvironmentSet&) = delete;
 
  private:
   std::vector<std::pair<std::string, std::string>> m_vSaved;
 };
+
+const std::vector<std::pair<std::string, const char*>> kvNoShards = {
+    {"GTEST_TOTAL_SHARDS", nullptr}, {"GTEST_SHARD_INDEX", nullptr}, {"GTEST_SHARD_STATUS_FILE", nullptr}};
 
 constexpr const char* kpszPeerOut = "ORDAN_TEST_SESSION_PEER_OUT";
 constexpr const char16_t* kpszPeerClass = u"OrdanSessionPeerTarget";
@@ -78,6 +87,46 @@ TEST(UiSessionWindowsPeer, AnswersUntilItGetsData) {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
 }
 
+// Runs as a process that joins a session of its own and ends.
+TEST(UiSessionWindowsPeer, JoinsAndEnds) {
+  if (std::getenv("ORDAN_TEST_SESSION_JOIN") == nullptr) return;
+  EXPECT_FALSE(plat::SessionWindowFolder().empty());
+  FindWindowW(u"OrdanNoSuchClass", nullptr);
+}
+
+// The test program run as a peer (its one test) with the environment
+// entries; its exit status.
+DWORD RunPeer(const char* pszTest, std::vector<std::pair<std::string, const char*>> vEnvironment) {
+  WCHAR szSelf[1024] = {};
+  const DWORD kcch = GetModuleFileNameW(nullptr, szSelf, 1024);
+  vEnvironment.insert(vEnvironment.end(), kvNoShards.begin(), kvNoShards.end());
+  std::u16string strLine = u"\"" + std::u16string(szSelf, kcch) + u"\" --gtest_filter=UiSessionWindowsPeer.";
+  for (const char* p = pszTest; *p != 0; ++p) strLine.push_back(static_cast<char16_t>(*p));
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  {
+    const EnvironmentSet koEnvironment(vEnvironment);
+    if (!CreateProcessW(nullptr, strLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return ~0u;
+  }
+  DWORD dwExit = ~0u;
+  if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0 || !GetExitCodeProcess(pi.hProcess, &dwExit)) dwExit = ~0u;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return dwExit;
+}
+
+// The session's socket and folders go with its last process.
+TEST(UiSessionWindowsTest, TheLastProcessOfASessionLeavesNothingInTheTemporaryFolder) {
+  const ordantest::ScratchFolder koTemporary("session-tmp");
+  ASSERT_TRUE(koTemporary.Made());
+  ASSERT_EQ(RunPeer("JoinsAndEnds", {{"TMPDIR", koTemporary.Path().c_str()}, {"ORDAN_TEST_SESSION_JOIN", "1"}}), 0u);
+  std::vector<std::string> vLeft;
+  for (const auto& kr : std::filesystem::recursive_directory_iterator(koTemporary.Path()))
+    vLeft.push_back(kr.path().string());
+  EXPECT_EQ(vLeft, std::vector<std::string>{});
+}
+
 TEST(UiSessionWindowsTest, AWindowOfAnotherProcessOfTheSessionIsFoundAndTakesDataAndUserMessages) {
   const std::string kstrFolder = plat::SessionWindowFolder();
   ASSERT_FALSE(kstrFolder.empty());
@@ -92,7 +141,7 @@ TEST(UiSessionWindowsTest, AWindowOfAnotherProcessOfTheSessionIsFoundAndTakesDat
   std::remove(kstrOut.c_str());
   setenv(kpszPeerOut, kstrOut.c_str(), 1);
   // The started test program runs its one test whatever shard this one is.
-  const ShardEnvironmentAside koShards;
+  const EnvironmentSet koShards(kvNoShards);
   std::u16string strLine = u"\"" + std::u16string(szSelf, kcch) + u"\" --gtest_filter=UiSessionWindowsPeer.*";
   STARTUPINFOW si{};
   si.cb = sizeof(si);

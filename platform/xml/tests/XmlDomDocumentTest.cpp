@@ -20,6 +20,7 @@
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "XmlTestSupport.h"
+#include "ScratchFolder.h"
 
 using xmltest::Dump;
 using xmltest::Load;
@@ -105,7 +106,8 @@ TEST(XmlDomParseError, ReportsCodeReasonLineColumnPositionAndSourceLine) {
 TEST(XmlDomParseError, FileLoadNamesTheFileAndRefusesNetworkPaths) {
   XmlRef<IXMLDOMDocument2> doc;
   CreateDOMDocument(doc);
-  const std::string folder = xmltest::MakeTempFolder();
+  const ordantest::ScratchFolder oScratchFolder("platxml");
+  const std::string& folder = oScratchFolder.Path();
   xmltest::WriteFile(folder + "/bad.xml", "<a>\n<b>\n</a>");
   std::u16string path(folder.begin(), folder.end());
   path += u"/bad.xml";
@@ -126,7 +128,6 @@ TEST(XmlDomParseError, FileLoadNamesTheFileAndRefusesNetworkPaths) {
   doc->get_parseError(err);
   err->get_errorCode(code);
   EXPECT_EQ(XML_E_FILE, code);
-  xmltest::RemoveTree(folder);
 }
 
 TEST(XmlDomWhiteSpace, BlankTextDroppedUnlessPreserved) {

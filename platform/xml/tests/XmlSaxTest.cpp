@@ -15,6 +15,7 @@
 #include "XmlStream.h"
 #include "XmlTestSupport.h"
 #include "PeerProgram.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -236,7 +237,8 @@ TEST(XmlSaxWriter, IndentedOutputIsWellFormedAndCarriesTheDeclaration) {
       "\t<m>mixed<b/>tail</m>\r\n"
       "</r>\r\n",
       bytes);
-  const std::string folder = xmltest::MakeTempFolder();
+  const ordantest::ScratchFolder oScratchFolder("platxml");
+  const std::string& folder = oScratchFolder.Path();
   xmltest::WriteFile(folder + "/out.xml", bytes);
   const int lint = xmltest::RunXmllint(folder + "/out.xml");
   if (lint < 0) ORDAN_PEER_MISSING("xmllint");
@@ -247,7 +249,6 @@ TEST(XmlSaxWriter, IndentedOutputIsWellFormedAndCarriesTheDeclaration) {
   doc->selectSingleNode(u"/r", r1);
   back->selectSingleNode(u"/r", r2);
   EXPECT_EQ(xmltest::Dump(r1.get()), xmltest::Dump(r2.get()));
-  xmltest::RemoveTree(folder);
 }
 
 TEST(XmlSaxWriter, PlainTextOutputAndUtf16Stream) {

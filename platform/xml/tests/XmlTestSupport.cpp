@@ -11,6 +11,7 @@
 
 #include "IXMLDOMNamedNodeMap.h"
 #include "XmllintJudge.h"
+#include "ScratchFolder.h"
 
 extern char** environ;
 
@@ -79,10 +80,9 @@ std::u16string Dump(IXMLDOMNode* node) {
 }
 
 std::string MakeTempFolder() {
-  std::string templ = (std::filesystem::temp_directory_path() / "platxml-XXXXXX").string();
-  char* made = mkdtemp(templ.data());
-  EXPECT_NE(nullptr, made);
-  return templ;
+  const std::string kstrFolder = ordantest::MakeTempFolder("platxml");
+  EXPECT_FALSE(kstrFolder.empty());
+  return kstrFolder;
 }
 
 void RemoveTree(const std::string& path) {

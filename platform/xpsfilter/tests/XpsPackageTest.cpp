@@ -21,6 +21,7 @@
 #include "PeerProgram.h"
 #include "XpsPipelineObjects.h"
 #include "XpsSamplePackage.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ std::string TicketUri(IUnknown* pPart) {
 class XpsPackageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/xpspackage-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("xpspackage-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(nullptr, mkdtemp(dir));
     m_dir = dir;
     m_in = m_dir + "/in.xps";

@@ -29,6 +29,7 @@
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
 #include "SanitizedBuild.h"
+#include "ScratchFolder.h"
 #include "SilentDevice.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
@@ -437,7 +438,8 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
 // office device at its own address.
 TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
-  char achDir[] = "/tmp/officedevice-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("officedevice-XXXXXX");
+  char* achDir = strDirTemplate.data();
   ASSERT_NE(mkdtemp(achDir), nullptr);
   const fs::path kPeers = fs::path(achDir) / "peers";
   const std::string kstrProgram = BuiltProgram("officedevice").string();

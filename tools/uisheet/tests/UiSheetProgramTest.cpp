@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "GdiSurface.h"
+#include "ScratchFolder.h"
 #include "SourceTree.h"
 
 namespace fs = std::filesystem;
@@ -84,10 +85,10 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
   };
   for (const Case& k : {Case{false, "1"}, Case{true, "2"}}) {
     SCOPED_TRACE(k.fCancel ? "cancel" : "ok");
-    const fs::path kFolder = fs::temp_directory_path() / ("uisheet-test-" + std::to_string(getpid()) +
-                                                          (k.fCancel ? "-cancel" : "-ok"));
-    std::error_code ec;
-    fs::remove_all(kFolder, ec);
+    // The program's folder and its output beside it, all in one removed after.
+    const ordantest::ScratchFolder oScratch("uisheet-test");
+    ASSERT_TRUE(oScratch.Made());
+    const fs::path kFolder = fs::path(oScratch.Path()) / (k.fCancel ? "cancel" : "ok");
     ASSERT_EQ(RunProgram(kFolder, k.fCancel ? "--cancel" : nullptr), 0);
     const std::vector<std::vector<std::string>> kvRows = Rows(kFolder / "sheets.tsv");
     std::vector<std::string> vPictures, vPrinterPictures, vApplyBefore, vApplyAfter;
@@ -152,7 +153,6 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     EXPECT_EQ(strOrientation, k.fCancel ? "0" : "10236") << "orientation-landscape in the private settings";
     EXPECT_EQ(strPublicOrientation, k.fCancel ? "1" : "2") << "landscape in dmOrientation";
     EXPECT_EQ(strPrinterAnswer, "1");
-    fs::remove_all(kFolder, ec);
   }
 }
 
@@ -164,9 +164,9 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
 // they carry the refusal. The message has its texts from the text library
 // the sample printer's set-up installed.
 TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) {
-  const fs::path kFolder = fs::temp_directory_path() / ("uisheet-test-" + std::to_string(getpid()) + "-refused");
-  std::error_code ec;
-  fs::remove_all(kFolder, ec);
+  const ordantest::ScratchFolder oScratch("uisheet-test");
+  ASSERT_TRUE(oScratch.Made());
+  const fs::path kFolder = fs::path(oScratch.Path()) / "refused";
   ASSERT_EQ(RunProgram(kFolder, "--refused-ok"), 0);
   std::vector<std::string> vRefused;
   std::string strAnswer, strJobName, strPublicOrientation;
@@ -187,15 +187,14 @@ TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) 
   EXPECT_EQ(strAnswer, "2") << "then cancelled";
   EXPECT_EQ(strJobName, "-");
   EXPECT_EQ(strPublicOrientation, "1");
-  fs::remove_all(kFolder, ec);
 }
 
 // The office printer's sheets with no office device named to learn from:
 // the program says so, and how to start one, before it installs anything.
 TEST(UiSheetProgramTest, WithoutTheOfficeDeviceTheOfficeSheetsSayHowToStartIt) {
-  const fs::path kFolder = fs::temp_directory_path() / ("uisheet-test-" + std::to_string(getpid()) + "-nodevice");
-  std::error_code ec;
-  fs::remove_all(kFolder, ec);
+  const ordantest::ScratchFolder oScratch("uisheet-test");
+  ASSERT_TRUE(oScratch.Made());
+  const fs::path kFolder = fs::path(oScratch.Path()) / "nodevice";
   const char* kpszPeers = std::getenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
   const std::string kstrPeers = kpszPeers != nullptr ? kpszPeers : "";
   unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
@@ -206,9 +205,6 @@ TEST(UiSheetProgramTest, WithoutTheOfficeDeviceTheOfficeSheetsSayHowToStartIt) {
   const std::string kstrErr((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(kstrErr.find("ORDAN_DEVLINK_LOOPBACK_PEERS names no office device"), std::string::npos) << kstrErr;
   EXPECT_NE(kstrErr.find("build/bin/officedevice"), std::string::npos) << kstrErr;
-  fs::remove_all(kFolder, ec);
-  fs::remove(kFolder.parent_path() / (kFolder.filename().string() + ".out"), ec);
-  fs::remove(kFolder.parent_path() / (kFolder.filename().string() + ".out.err"), ec);
 }
 
 }  // namespace uisheettest

@@ -25,6 +25,7 @@
 #include "UiPictures.h"
 #include "UiWindows.h"
 #include "UiPaint.h"
+#include "ScratchFolder.h"
 
 namespace imagecontroltest {
 
@@ -56,12 +57,7 @@ std::string ReadAll(const std::string& krPath) {
 // yellow) and a resource library holding it under several names and types.
 class PictureFolder {
  public:
-  PictureFolder() {
-    const char* pszTmp = std::getenv("TMPDIR");
-    std::string strPattern = std::string(pszTmp != nullptr && *pszTmp != 0 ? pszTmp : "/tmp") + "/uiimage-XXXXXX";
-    std::vector<char> v(strPattern.begin(), strPattern.end());
-    v.push_back(0);
-    if (mkdtemp(v.data()) != nullptr) m_strFolder = v.data();
+  PictureFolder() : m_oFolder("uiimage"), m_strFolder(m_oFolder.Path()) {
     auto apSurface = GdiSurface::Create(4, 4, false);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) {
@@ -86,15 +82,13 @@ class PictureFolder {
   }
   ~PictureFolder() {
     if (m_hModule != nullptr) FreeLibrary(m_hModule);
-    std::remove((m_strFolder + "/quadrants.png").c_str());
-    std::remove((m_strFolder + "/pictures.dll").c_str());
-    rmdir(m_strFolder.c_str());
   }
   HINSTANCE module() const { return reinterpret_cast<HINSTANCE>(m_hModule); }
   const std::string& folder() const { return m_strFolder; }
   const std::string& png() const { return m_strPng; }
 
  private:
+  ordantest::ScratchFolder m_oFolder;
   std::string m_strFolder;
   std::string m_strPng;
   HMODULE m_hModule = nullptr;
@@ -323,12 +317,13 @@ TEST(UIImageControlTest, BeforeWindows7NoGdiPlusSessionStartsAndTheLoaderDecodes
   }
 }
 
-// The English text library under a Hebrew folder: a right-to-left language.
-CXString HebrewTextLibrary() {
+// The English text library under a Hebrew folder of the test's: a
+// right-to-left language.
+CXString HebrewTextLibrary(const ordantest::ScratchFolder& krFolder) {
   namespace fs = std::filesystem;
   const fs::path kFrom = fs::path(plat::ToHostPath(OrdanUtilities::getModulePath().GetLpcwstr())) / "Ordan" /
                          "Language Data" / "V5.0" / "en-us";
-  const fs::path kTo = fs::path(::testing::TempDir()) / ("image-rtl-" + std::to_string(getpid())) / "V5.0" / "he";
+  const fs::path kTo = fs::path(krFolder.Path()) / "V5.0" / "he";
   std::error_code ec;
   fs::create_directories(kTo, ec);
   for (const char* kpsz : {"textpack.dll", "textpack.dll.rsrc"})
@@ -346,11 +341,13 @@ TEST(UIImageControlTest, KeepUnmirroredPicturesReadAsDrawnInARightToLeftLayout) 
     int xRed, xYellow;  // device columns of the top-left red and bottom-right yellow pixels
     DWORD dwLayoutAfter;
   };
+  const ordantest::ScratchFolder oHebrew("image-rtl");
+  ASSERT_TRUE(oHebrew.Made());
   for (const Case& k : {Case{true, true, 0, 3, LAYOUT_BITMAPORIENTATIONPRESERVED}, Case{true, false, 39, 36, LAYOUT_RTL},
                         Case{false, true, 39, 36, LAYOUT_RTL}}) {
     SCOPED_TRACE(testing::Message() << k.fHebrew << k.fKeepUnmirrored);
     if (k.fHebrew) {
-      ASSERT_TRUE(TextResourceLoader::Initialize(HebrewTextLibrary(), true));
+      ASSERT_TRUE(TextResourceLoader::Initialize(HebrewTextLibrary(oHebrew), true));
     }
     EXPECT_EQ(TextResourceLoader::IsRightToLeftLanguage(), k.fHebrew);
     {

@@ -11,6 +11,7 @@
 #include "DialogInternals.h"
 #include "DialogRobot.h"
 #include "MessageBoxPresenter.h"
+#include "ScratchFolder.h"
 #include "ExceptionClasses.h"
 #include "GdiSurface.h"
 #include "PanelkitTestModel.h"
@@ -122,8 +123,8 @@ TEST_F(SheetTest, TheDocumentSheetOpensWithItsPagesOffTabsTextsAndLinkAndOkReach
   bool fApplyBefore = true, fApplyAfterChange = false;
   std::vector<std::u16string> vPageTexts;
   std::vector<std::pair<bool, bool>> vPixels;  // (text inside the molecule, nothing outside)
-  const std::string strFolder = std::filesystem::temp_directory_path().string() + "/panelkit-sheet-test";
-  std::filesystem::create_directories(strFolder);
+  const ordantest::ScratchFolder oPictures("panelkit-sheet-test");
+  ASSERT_TRUE(oPictures.Made());
   robot.OnDialogShown([&](HWND hFrame, UINT) {
     for (int i = 0; i < 4; ++i) vTitles.push_back(plat::PropertySheetPageTitle(hFrame, i));
     hOffTabLink = ChildWithText(hFrame, u"Driver support on the web");
@@ -133,7 +134,7 @@ TEST_F(SheetTest, TheDocumentSheetOpensWithItsPagesOffTabsTextsAndLinkAndOkReach
       HWND hPage = plat::PropertySheetPages(hFrame)[static_cast<size_t>(i)];
       HWND hText = GetWindow(hPage, GW_CHILD);
       vPageTexts.push_back(hText != nullptr ? TextOf(hText) : u"");
-      const std::string strPng = strFolder + "/page" + std::to_string(i) + ".png";
+      const std::string strPng = oPictures / ("page" + std::to_string(i) + ".png");
       robot.SaveAsPng(hPage, strPng);
       std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(strPng.c_str());
       RECT rcPage{}, rcText{};

@@ -448,7 +448,7 @@ TEST(UITvTabManager, ShortcutKeysOpenTheShortcutDialogOnce) {
       }
       hPage = reinterpret_cast<HWND>(SendMessageW(hDlg, PSM_GETCURRENTPAGEHWND, 0, 0));
       fHooked = oManager.hasMessageHook();
-      if (k.iOpened == 1) fSaved = robot.SaveAsPng(hPage, testing::TempDir() + "advanced_page.png");
+      if (k.iOpened == 1) fSaved = robot.SaveAsPng(hPage, "advanced_page.png");
       plat::SetKeyDownForTesting(VK_SHIFT, k.fShift);
       robot.TypeChar(hPage, k.ch);
       MSG oMsg;
@@ -619,7 +619,7 @@ TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
     EXPECT_TRUE(robot.TreeChoose(hPage, 2, 1));
     EXPECT_FALSE(robot.TreeChoose(hPage, 2, 3));  // no such entry
     vAfter = plat::DialogRobot::TreeItems(hTree);
-    fSaved = robot.SaveAsPng(hPage, testing::TempDir() + "advanced_page_items.png");
+    fSaved = robot.SaveAsPng(hPage, "advanced_page_items.png");
     robot.Click(hFrame, IDCANCEL);
   });
   oUi.Show(u"Preferences");
@@ -753,7 +753,7 @@ TEST(UITvTabManager, TheDocumentSheetsAdvancedPageShowsItsItemsInTheTreeItsMolec
         strCaption = sz;
       }
     }
-    const std::string kstrPng = testing::TempDir() + "advanced_document_page.png";
+    const std::string kstrPng = "advanced_document_page.png";
     fSaved = robot.SaveAsPng(hPage, kstrPng);
     std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
     if (sp) {

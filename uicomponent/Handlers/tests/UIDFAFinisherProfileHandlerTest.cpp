@@ -329,29 +329,33 @@ TEST_F(UIDFAFinisherProfileHandlerTest, ANameTheDictionaryRefusesAddsNoOptionAnd
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        DfaProfileModel o;
-        o.SetOption(u"kvnd-device-connection", u"device-connection-connected");
-        o.SetInstalled({u"Kept"});
-        // The device's name has its value in the installed list already.
-        const FeatureId koInstalled(DM::FEAT_INSTALLABLE_FINISHING_PROFILES);
-        ValueId oRefused = ValueId::CreateNewValue(koInstalled, CXString(u"Refused"), DM::VAL_UNSPECIFIED);
-        const FeatureId koFill(DM::FEAT_PRIV_UI_PROFILE_NAME);
-        for (int n = 0;; ++n) {
-          try {
-            const std::string ks = "fill-" + std::to_string(n);
-            ValueId::CreateNewValue(koFill, CXString(std::u16string(ks.begin(), ks.end()).c_str()), DM::VAL_UNSPECIFIED);
-          } catch (const ExceptionIndexOutOfBounds&) {
-            break;
+        // The model (and its root folder) goes before the child ends.
+        const int kiCode = [] {
+          DfaProfileModel o;
+          o.SetOption(u"kvnd-device-connection", u"device-connection-connected");
+          o.SetInstalled({u"Kept"});
+          // The device's name has its value in the installed list already.
+          const FeatureId koInstalled(DM::FEAT_INSTALLABLE_FINISHING_PROFILES);
+          ValueId oRefused = ValueId::CreateNewValue(koInstalled, CXString(u"Refused"), DM::VAL_UNSPECIFIED);
+          const FeatureId koFill(DM::FEAT_PRIV_UI_PROFILE_NAME);
+          for (int n = 0;; ++n) {
+            try {
+              const std::string ks = "fill-" + std::to_string(n);
+              ValueId::CreateNewValue(koFill, CXString(std::u16string(ks.begin(), ks.end()).c_str()), DM::VAL_UNSPECIFIED);
+            } catch (const ExceptionIndexOutOfBounds&) {
+              break;
+            }
+            if (n > 100000) return 2;
           }
-          if (n > 100000) std::_Exit(2);
-        }
-        recordedreports::ClearReports();
-        o.SetInstalled({u"Kept", u"Refused"});
-        const Names kv = o.Options();
-        const bool kfOk = kv == Names{u"Kept"} && recordedreports::CountReports(u"gets no value") == 1 &&
-                          o.Current() == u"Kept";
+          recordedreports::ClearReports();
+          o.SetInstalled({u"Kept", u"Refused"});
+          const Names kv = o.Options();
+          const bool kfOk = kv == Names{u"Kept"} && recordedreports::CountReports(u"gets no value") == 1 &&
+                            o.Current() == u"Kept";
+          return kfOk ? 0 : 1;
+        }();
         std::fflush(nullptr);
-        std::_Exit(kfOk ? 0 : 1);
+        std::_Exit(kiCode);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -401,7 +401,7 @@ TEST(UIFaxCoverSheetImageMoleculeTest, TheSavedPictureShowsTheDrawnPageInA4OrLet
     UIFaxCoverSheetImageMolecule* p = o.p;
     HWND hPreview = p->getPreview()->getHwnd();
     ASSERT_TRUE(IsWindowVisible(hPreview));
-    const std::string kstrPng = ::testing::TempDir() + (kfA4 ? "fax_cover_a4.png" : "fax_cover_letter.png");
+    const std::string kstrPng = std::string(kfA4 ? "fax_cover_a4.png" : "fax_cover_letter.png");
     ASSERT_TRUE(plat::SaveWindowPng(oPage.Host().Window(), kstrPng));
     std::ifstream is(kstrPng, std::ios::binary);
     const std::vector<char> kvBytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());

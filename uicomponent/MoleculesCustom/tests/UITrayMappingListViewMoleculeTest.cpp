@@ -589,7 +589,7 @@ TEST(UITrayMappingDialogs, TheArrowBetweenTheTraysShowsItsPicture) {
   ASSERT_TRUE(plat::DecodePicture(LockResource(LoadResource(hLibrary, hResource)), SizeofResource(hLibrary, hResource), oArrow));
   TmtPage o;
   handlertest::DialogLauncher oDialogs(o.Model(), o.Host().M().Product());
-  const std::string kstrPng = ::testing::TempDir() + "tray_remap_258.png";
+  const std::string kstrPng = "tray_remap_258.png";
   std::vector<RECT> vArrows;
   bool fSaved = false;
   oDialogs.AnswerWith(

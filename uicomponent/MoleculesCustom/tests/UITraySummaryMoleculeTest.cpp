@@ -389,7 +389,7 @@ TEST(UITraySummaryMolecule, PhKeepsTheJobsTrayMarkedAndDrawsAMismatchBlackOnPale
   EXPECT_EQ(o.Option(u"media-col/input-tray"), u"tray-2");
   EXPECT_EQ(rList.getSelection(-1), 1);
   // The picture: the selected row black on 0x80FFFF.
-  const std::string kstrPng = ::testing::TempDir() + "tray_summary_mismatch.png";
+  const std::string kstrPng = "tray_summary_mismatch.png";
   ASSERT_TRUE(plat::SaveWindowPng(o.Host().Window(), kstrPng));
   std::ifstream is(kstrPng, std::ios::binary);
   const std::vector<char> kvBytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
@@ -523,7 +523,7 @@ TEST(UITraySummaryMolecule, TheAdvancedPaperDialogShowsAMismatchedRowOnPaleYello
   int cBlack = 0;
   std::vector<DWORD> vPicture;
   bool fSaved = false;
-  const std::string kstrPng = ::testing::TempDir() + "tray_dialog_41.png";
+  const std::string kstrPng = "tray_dialog_41.png";
   oDialogs.AnswerWith(
       [&](HWND hDlg, plat::DialogRobot&) {
         HWND hList = handlertest::DialogLauncher::FindClass(hDlg, u"SysListView32");

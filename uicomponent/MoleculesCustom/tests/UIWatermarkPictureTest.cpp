@@ -367,7 +367,7 @@ TEST(UIWatermarkPictureTest, TextWatermarksFillTheirTurnedOutlineInTheDensitysGr
   size_t nGrey = 0;
   for (size_t i = 0; i < vRows.size(); i += 4) nGrey += vRows[i] == 127 ? 1 : 0;
   EXPECT_GT(nGrey, 1000u);
-  const std::string kstrPng = ::testing::TempDir() + "watermark-preview-45.png";
+  const std::string kstrPng = "watermark-preview-45.png";
   EXPECT_TRUE(sp->WritePng(kstrPng.c_str()));
   hOld = SelectObject(hdc, hbm);
   SelectObject(hdc, hOld);

@@ -74,8 +74,7 @@ TEST(UIEntrySamplePageTest, TheLayoutPageHoldsTheEntryMoleculesAndIsSavedWithIts
   oTab.handleMessage(oMessage);
   const char* pszFolder = std::getenv("ORDAN_TEST_PNG_DIR");
   const std::string kstrPath =
-      (pszFolder != nullptr ? std::string(pszFolder) : std::filesystem::temp_directory_path().string()) +
-      "/entry-molecules-layout-page.png";
+      (pszFolder != nullptr ? std::string(pszFolder) + "/" : std::string()) + "entry-molecules-layout-page.png";
   plat::DialogRobot oRobot;
   ASSERT_TRUE(oRobot.SaveAsPng(hwnd, kstrPath));
   EXPECT_GT(std::filesystem::file_size(kstrPath), 1000u);

@@ -31,6 +31,7 @@
 #include "UIPopupMenuItem.h"
 #include "UIToolTips.h"
 #include "UiToolTipTracking.h"
+#include "ScratchFolder.h"
 
 namespace menumoleculetest {
 
@@ -736,12 +737,13 @@ TEST(UIMenuMoleculeTest, ThePictureGoesLeftOfTheMoleculeAtItsSizeAndGivesTheHeig
   EXPECT_EQ(rcAfter.top - rcBefore.top, krcOffset.bottom);
 }
 
-// The English text library under a Hebrew folder: a right-to-left language.
-CXString HebrewLibrary() {
+// The English text library under a Hebrew folder of the test's: a
+// right-to-left language.
+CXString HebrewLibrary(const ordantest::ScratchFolder& krFolder) {
   namespace fs = std::filesystem;
   const fs::path kFrom = fs::path(plat::ToHostPath(OrdanUtilities::getModulePath().GetLpcwstr())) / "Ordan" /
                          "Language Data" / "V5.0" / "en-us";
-  const fs::path kTo = fs::path(::testing::TempDir()) / ("menu-rtl-" + std::to_string(getpid())) / "V5.0" / "he";
+  const fs::path kTo = fs::path(krFolder.Path()) / "V5.0" / "he";
   std::error_code ec;
   fs::create_directories(kTo, ec);
   for (const char* kpsz : {"textpack.dll", "textpack.dll.rsrc"})
@@ -758,6 +760,8 @@ TEST(UIMenuMoleculeTest, RightToLeftEntriesAreDrawnWithTheOwnersLayoutAndItsStyl
     LANGID wLanguage;  // 0x040D Hebrew
     DWORD dwOwnStyle;
   };
+  const ordantest::ScratchFolder oHebrew("menu-rtl");
+  ASSERT_TRUE(oHebrew.Made());
   for (const Case& k : {Case{0x040D, WS_EX_TOPMOST}, Case{0x040D, WS_EX_TOPMOST | WS_EX_LAYOUTRTL},
                         Case{0x0409, WS_EX_TOPMOST}}) {
     SCOPED_TRACE(k.wLanguage);
@@ -765,7 +769,7 @@ TEST(UIMenuMoleculeTest, RightToLeftEntriesAreDrawnWithTheOwnersLayoutAndItsStyl
     MenuFixture o;
     const bool kfHebrew = k.wLanguage == 0x040D;
     if (kfHebrew) {
-      ASSERT_TRUE(TextResourceLoader::Initialize(HebrewLibrary(), true));
+      ASSERT_TRUE(TextResourceLoader::Initialize(HebrewLibrary(oHebrew), true));
     }
     EXPECT_EQ(TextResourceLoader::IsRightToLeftLanguage(), kfHebrew);
     SetWindowLongW(o.page().hwnd(), GWL_EXSTYLE, static_cast<LONG>(k.dwOwnStyle));

@@ -10,6 +10,7 @@
 #include "PageSize.h"
 #include "PageSizeDictionary.h"
 #include "PageSizeDictionaryEntry.h"
+#include "ScratchFolder.h"
 #include "USBDiscovery.h"
 #include "ValueId.h"
 
@@ -238,7 +239,8 @@ TEST_F(DeviceListElementTest, TheDataServiceRoadReadsAlertsTonerTraysAndOptions)
 }
 
 TEST_F(DeviceListElementTest, AUsbPrinterAnswersWhenTheUsbTreeHoldsItsModelAndKey) {
-  char achDir[] = "/tmp/ordan-usb-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("ordan-usb-XXXXXX");
+  char* achDir = strDirTemplate.data();
   ASSERT_NE(nullptr, mkdtemp(achDir));
   const std::filesystem::path kpath(achDir);
   std::filesystem::create_directories(kpath / "1-2");

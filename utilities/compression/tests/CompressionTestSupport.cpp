@@ -15,6 +15,7 @@
 #include "DebugMessageManager.h"
 #include "PeerProgram.h"
 #include "PlatformRoot.h"
+#include "ScratchFolder.h"
 
 namespace compresstest {
 
@@ -113,8 +114,7 @@ ByteBuffer ReadFileBytes(const std::string& path) {
 }
 
 void CompressionTest::SetUp() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/ordan-compress-XXXXXX";
+  std::string pattern = ordantest::TempTemplate("ordan-compress-XXXXXX");
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   m_root = pattern;
   m_previousRoot = plat::PlatformRoot::Get();

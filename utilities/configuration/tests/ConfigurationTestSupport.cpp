@@ -18,6 +18,7 @@
 #include "Spooler.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
+#include "ScratchFolder.h"
 
 extern char** environ;
 
@@ -46,11 +47,7 @@ ParsedXml ParseXml(const std::string& xml) {
 }
 
 std::string MakeTempFolder() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "ordan-config-XXXXXX").string();
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back(0);
-  const char* made = mkdtemp(buf.data());
-  return made ? std::string(made) : std::string();
+  return ordantest::MakeTempFolder("ordan-config");
 }
 
 void RemoveTree(const std::string& path) {
@@ -68,7 +65,8 @@ int RunTool(const std::string& program, const std::vector<std::string>& args, st
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (pStdout) {
-    char tmpl[] = "/tmp/ordan-config-out-XXXXXX";
+    std::string strTmplTemplate = ordantest::TempTemplate("ordan-config-out-XXXXXX");
+    char* tmpl = strTmplTemplate.data();
     const int fd = mkstemp(tmpl);
     if (fd < 0) return -1;
     close(fd);

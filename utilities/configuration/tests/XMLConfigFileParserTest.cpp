@@ -10,6 +10,7 @@
 #include "XMLConfigFileParser.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
+#include "ScratchFolder.h"
 
 using namespace configtest;
 
@@ -111,10 +112,10 @@ TEST(XMLConfigFileParser, PrecedenceIsQueueThenQueueWildcardThenModelThenModelWi
   EXPECT_EQ(expected, Describe(e.records));
   // The cache document says the same and is well-formed XML to outside eyes.
   EXPECT_EQ(expected, Describe(ReadBack(e.output)));
-  const std::string dir = MakeTempFolder();
+  const ordantest::ScratchFolder oScratchDir("ordan-config");
+  const std::string& dir = oScratchDir.Path();
   WriteFile(dir + "/cache.xml", Bytes(e.output));
   EXPECT_EQ(0, RunTool("/usr/bin/xmllint", {"--noout", "--nonet", dir + "/cache.xml"}));
-  RemoveTree(dir);
 }
 
 TEST(XMLConfigFileParser, FirstAppliedRuleOfASlotWinsAndSkippedRulesAreNotRead) {
@@ -240,7 +241,8 @@ TEST(XMLConfigFileParser, TelemetryTextIsSortedUniqueAndSafelyEscaped) {
   const std::string attr = "x\\&quot;,\\&quot;2\\&quot;:\\&quot;y&quot;}\\";
   Evaluate(Wrap("<Feature Name='A'><Queue Name='*' UID='" + attr + "&#9;'><Setting Name='1'/></Queue></Feature>"),
            "M", "Q");
-  const std::string dir = MakeTempFolder();
+  const ordantest::ScratchFolder oScratchDir("ordan-config");
+  const std::string& dir = oScratchDir.Path();
   WriteFile(dir + "/outer.json", "\"" + Narrow(XMLConfigFileParser::m_modelUIDName) + "\"");
   std::string inner;
   ASSERT_EQ(0, RunTool("/usr/bin/jq", {"-j", ".", dir + "/outer.json"}, &inner));
@@ -250,7 +252,6 @@ TEST(XMLConfigFileParser, TelemetryTextIsSortedUniqueAndSafelyEscaped) {
   EXPECT_EQ("1", keys);
   ASSERT_EQ(0, RunTool("/usr/bin/jq", {"-j", ".\"1\"", dir + "/inner.json"}, &uid));
   EXPECT_EQ(hostile + "\t", uid);
-  RemoveTree(dir);
 
   // A parse without UIDs empties the text.
   Evaluate(Wrap("<Feature Name='A'><Queue Name='*'><Setting Name='1'/></Queue></Feature>"), "M", "Q");
@@ -291,7 +292,8 @@ TEST(XMLConfigFileParser, CopyDeepCopiesAndMoveEmptiesTheSource) {
 }
 
 TEST(XMLConfigFileParser, OutsideDocumentsWithADoctypeAreRefusedUnparsed) {
-  const std::string dir = MakeTempFolder();
+  const ordantest::ScratchFolder oScratchDir("ordan-config");
+  const std::string& dir = oScratchDir.Path();
   WriteFile(dir + "/secret.txt", "SECRET");
   const std::string probes[] = {
       "<?xml version='1.0'?><!DOCTYPE c [<!ENTITY x SYSTEM 'file://" + dir +
@@ -354,5 +356,4 @@ TEST(XMLConfigFileParser, OutsideDocumentsWithADoctypeAreRefusedUnparsed) {
   XMLConfigFileParser::LoadUntrustedXml(ok, reinterpret_cast<const BYTE*>(plain.data()),
                                         static_cast<DWORD>(plain.size()));
   EXPECT_TRUE(ok.getDocument()->getDocumentElement()->isValid());
-  RemoveTree(dir);
 }

@@ -1,6 +1,7 @@
 #include "DebugConfigTestSupport.h"
 
 #include "DebugMessageManager.h"
+#include "ScratchFolder.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -18,8 +19,8 @@ namespace dbgtest {
 namespace {
 
 void RemoveTree(const std::string& strPath) {
-  // Test roots are made below /tmp by mkdtemp; nothing else is removed.
-  if (strPath.rfind("/tmp/dbgcfg-test-", 0) != 0) return;
+  // Test roots are made in the temporary folder by mkdtemp; nothing else is removed.
+  if (strPath.rfind(ordantest::TempTemplate("dbgcfg-test-"), 0) != 0) return;
   std::error_code ec;
   std::filesystem::remove_all(strPath, ec);
 }
@@ -37,7 +38,8 @@ void FreshRootTest::SetUp() {
   const char* pszRoot = std::getenv("ORDAN_PLATFORM_ROOT");
   m_fHadRoot = pszRoot != nullptr;
   if (m_fHadRoot) m_strPreviousRoot = pszRoot;
-  char szTemplate[] = "/tmp/dbgcfg-test-XXXXXX";
+  std::string strRootTemplate = ordantest::TempTemplate("dbgcfg-test-XXXXXX");
+  char* szTemplate = strRootTemplate.data();
   ASSERT_NE(mkdtemp(szTemplate), nullptr);
   m_strRoot = szTemplate;
   plat::PlatformRoot::Set(m_strRoot);

@@ -15,6 +15,7 @@
 #include "ProcmonDiagnosticCounter.h"
 #include "Registry.h"
 #include "RegistryMonitor.h"
+#include "ScratchFolder.h"
 #include "Spooler.h"
 #include "TestText.h"
 
@@ -236,7 +237,8 @@ TEST_F(ProcmonDiagnosticCounterTest, TheOutputKeyIsMadeAgainWhenDeletedAndFollow
   EXPECT_EQ(names.front(), u"ProcmonDiagnosticCounter\\TIMER=1");
   EXPECT_EQ(names.back(), u"ProcmonDiagnosticCounter\\TIMER=2");
   // Another state root: the count goes to that root's machine hive.
-  char dir[] = "/tmp/procmon-root-XXXXXX";
+  std::string strDirTemplate = ordantest::TempTemplate("procmon-root-XXXXXX");
+  char* dir = strDirTemplate.data();
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string previous = plat::PlatformRoot::Get();
   plat::PlatformRoot::Set(dir);

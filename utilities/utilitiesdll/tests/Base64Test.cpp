@@ -15,6 +15,7 @@
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
 #include "OrdanUtilities.h"
+#include "ScratchFolder.h"
 #include "TestText.h"
 
 extern char** environ;
@@ -76,7 +77,8 @@ std::vector<BYTE> Decode(const std::u16string& text, int* pnResult = nullptr) {
 // Runs /usr/bin/base64 -d on a file and answers its output; the exit status
 // in `riStatus`. No shell: the argument vector goes to the program as is.
 std::string SystemBase64Decode(const std::string& sInput, int& riStatus) {
-  char szPath[] = "/tmp/ordan-base64-XXXXXX";
+  std::string strPathTemplate = ordantest::TempTemplate("ordan-base64-XXXXXX");
+  char* szPath = strPathTemplate.data();
   const int fd = mkstemp(szPath);
   if (fd < 0) return "<mkstemp failed>";
   EXPECT_EQ(write(fd, sInput.data(), sInput.size()), static_cast<ssize_t>(sInput.size()));

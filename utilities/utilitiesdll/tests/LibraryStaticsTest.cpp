@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
+#include "ScratchFolder.h"
 #include <link.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -243,7 +244,8 @@ class LibraryStaticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_strOldRoot = plat::PlatformRoot::Get();
-    char szDir[] = "/tmp/library-statics-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("library-statics-XXXXXX");
+    char* szDir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(szDir), nullptr);
     m_root = szDir;
     plat::PlatformRoot::Set(m_root.string());

@@ -15,6 +15,7 @@
 #include "PlatformRoot.h"
 #include "PlatformTime.h"
 #include "RegistryKey.h"
+#include "ScratchFolder.h"
 #include "TestText.h"
 
 namespace {
@@ -42,7 +43,8 @@ class LoggerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_strOldRoot = plat::PlatformRoot::Get();
-    char achTemplate[] = "/tmp/ordan-logger-XXXXXX";
+    std::string strTemplateTemplate = ordantest::TempTemplate("ordan-logger-XXXXXX");
+    char* achTemplate = strTemplateTemplate.data();
     ASSERT_NE(nullptr, mkdtemp(achTemplate));
     m_root = achTemplate;
     plat::PlatformRoot::Set(m_root.string());

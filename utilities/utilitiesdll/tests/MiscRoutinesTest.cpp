@@ -20,6 +20,7 @@
 #include "UiDialogs.h"
 #include "UiSystemRestart.h"
 #include "UiWindows.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ namespace fs = std::filesystem;
 class MiscRoutinesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/misc-routines-XXXXXX";
+    std::string strDirTemplate = ordantest::TempTemplate("misc-routines-XXXXXX");
+    char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);

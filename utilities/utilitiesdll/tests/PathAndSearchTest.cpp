@@ -10,6 +10,7 @@
 #include "OrdanUtilities.h"
 #include "PlatformFiles.h"
 #include "PlatformRoot.h"
+#include "ScratchFolder.h"
 #include "TestText.h"
 
 namespace {
@@ -62,7 +63,8 @@ class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_strOldRoot = plat::PlatformRoot::Get();
-    char achTemplate[] = "/tmp/ordan-search-XXXXXX";
+    std::string strTemplateTemplate = ordantest::TempTemplate("ordan-search-XXXXXX");
+    char* achTemplate = strTemplateTemplate.data();
     ASSERT_NE(nullptr, mkdtemp(achTemplate));
     m_root = achTemplate;
     plat::PlatformRoot::Set(m_root.string());

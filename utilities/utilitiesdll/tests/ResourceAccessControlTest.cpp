@@ -14,6 +14,7 @@
 #include "PlatformSecurity.h"
 #include "ProcessAdministrator.h"
 #include "RegistryAccessControl.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ constexpr const char16_t* kFolder = u"C:\\RacTest";
 class ResourceAccessControlTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ordan-rac-XXXXXX";
+    std::string strPatternTemplate = ordantest::TempTemplate("ordan-rac-XXXXXX");
+    char* pattern = strPatternTemplate.data();
     m_root = mkdtemp(pattern);
     m_previous = plat::PlatformRoot::Get();
     plat::PlatformRoot::Set(m_root);

@@ -17,6 +17,7 @@
 #include "XmlOutputByteBufferCallback.h"
 #include "XmlParserTestSupport.h"
 #include "_com_error.h"
+#include "ScratchFolder.h"
 
 using namespace xmlwraptest;
 
@@ -185,14 +186,15 @@ TEST(MicrosoftXmlParserTest, IndentedOutputHasTheDeclarationAndPassesXmllint) {
   }()) << xml;
   EXPECT_NE(std::string::npos, xml.find("\r\n\t<empty/>")) << xml;
 
-  const std::string folder = MakeTempFolder();
+  const ordantest::ScratchFolder oScratchFolder("xmlwrap");
+
+  const std::string& folder = oScratchFolder.Path();
   const std::string path = folder + "/indented.xml";
   WriteFile(path, xml);
   EXPECT_EQ(0, RunXmllint(path)) << xml;
   // Plain output passes too, and is what the sink got unchanged.
   WriteFile(path, Convert(*poParser, false));
   EXPECT_EQ(0, RunXmllint(path));
-  RemoveTree(folder);
 
   // The sink's legibility decides; convertToFormattedXmlStream always indents.
   RecordingSink oPlain(false);
@@ -223,10 +225,10 @@ TEST(MicrosoftXmlParserTest, EmptyDocumentGeneratesNothing) {
   EXPECT_EQ(0, oSink.handled);
   EXPECT_EQ(0, oSink.ended);
   EXPECT_EQ(1u, CountRecordedLinesContaining(u"MicrosoftXmlParser::convertToXmlStream(): No XML was generated."));
-  const std::string folder = MakeTempFolder();
+  const ordantest::ScratchFolder oScratchFolder("xmlwrap");
+  const std::string& folder = oScratchFolder.Path();
   EXPECT_FALSE(oParser.SaveXmlToFile(WindowsPath(folder + "/none.xml")));
   EXPECT_NE(0, access((folder + "/none.xml").c_str(), F_OK));
-  RemoveTree(folder);
 }
 
 TEST(MicrosoftXmlParserTest, SinkFailuresBecomeGenerationFailures) {
@@ -245,7 +247,8 @@ TEST(MicrosoftXmlParserTest, SinkFailuresBecomeGenerationFailures) {
 }
 
 TEST(MicrosoftXmlParserTest, FilesAreParsedAndSaved) {
-  const std::string folder = MakeTempFolder();
+  const ordantest::ScratchFolder oScratchFolder("xmlwrap");
+  const std::string& folder = oScratchFolder.Path();
   auto poParser = Parse("<old/>");
   EXPECT_FALSE(poParser->parse(WindowsPath(folder + "/missing.xml")));
   EXPECT_EQ(u"old =\n", DumpDocument(*poParser));
@@ -261,7 +264,6 @@ TEST(MicrosoftXmlParserTest, FilesAreParsedAndSaved) {
   EXPECT_EQ("</r>", saved.substr(saved.size() - 4));
   WriteFile(folder + "/bad.xml", "<r>");
   EXPECT_THROW(poParser->parse(WindowsPath(folder + "/bad.xml")), JtkfParseException);
-  RemoveTree(folder);
 }
 
 TEST(MicrosoftXmlParserTest, ComInitialisationFollowsTheThreadsApartment) {

@@ -17,6 +17,7 @@
 #include "PlatformFiles.h"
 #include "PlatformRoot.h"
 #include "XmlParserTestSupport.h"
+#include "ScratchFolder.h"
 
 using namespace xmlwraptest;
 
@@ -147,7 +148,8 @@ TEST(XmlExternalReferenceTest, NoProbeIsEverReadThroughTheWrapper) {
 
 TEST(XmlExternalReferenceTest, ValidatingParseReadsTheDocumentsFolderNotTheCurrentOne) {
   Probes probes;
-  const std::string elsewhere = MakeTempFolder();
+  const ordantest::ScratchFolder oScratchElsewhere("xmlwrap");
+  const std::string& elsewhere = oScratchElsewhere.Path();
   WriteFile(elsewhere + "/inside.txt", "CURRENT-FOLDER-TEXT");
   WriteFile(elsewhere + "/r.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY i SYSTEM \"inside.txt\">");
   WriteFile(probes.docFolder + "/inside.txt", "INSIDE-TEXT");
@@ -180,7 +182,8 @@ TEST(XmlExternalReferenceTest, ValidatingParseReadsTheDocumentsFolderNotTheCurre
   // A relative folder is the platform's current folder's (never the host's):
   // resolved, never made current.
   const std::string previousRoot = plat::PlatformRoot::Get();
-  const std::string root = MakeTempFolder();
+  const ordantest::ScratchFolder oScratchRoot("xmlwrap");
+  const std::string& root = oScratchRoot.Path();
   plat::PlatformRoot::Set(root);
   mkdir((root + "/drive_c").c_str(), 0700);
   mkdir((root + "/drive_c/work").c_str(), 0700);
@@ -198,11 +201,9 @@ TEST(XmlExternalReferenceTest, ValidatingParseReadsTheDocumentsFolderNotTheCurre
   EXPECT_EQ(std::u16string(u"C:\\work"), std::u16string(awcCurrent, GetCurrentDirectoryW(MAX_PATH, awcCurrent)));
   EXPECT_TRUE(SetCurrentDirectoryW(u"C:\\"));
   plat::PlatformRoot::Set(previousRoot);
-  RemoveTree(root);
 
   EXPECT_EQ(elsewhere, CurrentFolder());
   ASSERT_EQ(0, chdir(before.c_str()));
-  RemoveTree(elsewhere);
   EXPECT_EQ(0, probes.FileEvents());
   EXPECT_EQ(0, probes.Connections());
 }

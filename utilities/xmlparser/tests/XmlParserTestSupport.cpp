@@ -13,6 +13,7 @@
 #include "XmlDomNamedNodeMap.h"
 #include "XmlOutputByteBufferCallback.h"
 #include "XmllintJudge.h"
+#include "ScratchFolder.h"
 
 extern char** environ;
 
@@ -73,9 +74,9 @@ std::string Convert(MicrosoftXmlParser& roParser, bool fIndented) {
 }
 
 std::string MakeTempFolder() {
-  std::string templ = (std::filesystem::temp_directory_path() / "xmlwrap-XXXXXX").string();
-  EXPECT_NE(nullptr, mkdtemp(templ.data()));
-  return templ;
+  const std::string kstrFolder = ordantest::MakeTempFolder("xmlwrap");
+  EXPECT_FALSE(kstrFolder.empty());
+  return kstrFolder;
 }
 
 void RemoveTree(const std::string& path) {
