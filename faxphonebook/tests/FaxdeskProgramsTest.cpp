@@ -14,6 +14,7 @@
 #include "PeerProgram.h"
 #include "PhonebookDB.h"
 #include "PlatformPath.h"
+#include "ProgramArgs.h"
 #include "ScratchFolder.h"
 #include "TestProcess.h"
 
@@ -89,7 +90,8 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
     const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
         ordantest::TestProgramFolder() + "/faxdesk.exe", {"-f", k.strBook}, kstrScratch, kstrScratch);
     EXPECT_EQ(koRun.iStatus, 1);
-    EXPECT_EQ(koRun.strErr, "faxdesk.exe: the phone book \"" + k.strBook + "\"" + k.strSaid);
+    // A long name (the scratch folder lies where TMPDIR says) is said by its start and length.
+    EXPECT_EQ(koRun.strErr, "faxdesk.exe: the phone book " + progargs::Quoted(k.strBook, '"') + k.strSaid);
   }
   // The personal book the shared one's entries are copied into, alike.
   const ordantest::ProgramOutcome koPersonal = ordantest::RunProgramApart(
