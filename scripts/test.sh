@@ -71,7 +71,7 @@ ordan_need_disk() {
 }
 
 # Runs ctest on the build folder $1 (the rest: ctest's arguments, before it
-# the environment) with TMPDIR a fresh folder of that build, so that the
+# the environment) with TMPDIR a fresh folder of its own, so that the
 # tests' temporary files are theirs alone; then names each file the tests
 # left there and removes the folder. Anything left fails under CI=true: a
 # test removes what it makes, also when it fails (a developer's disk fills
@@ -79,10 +79,11 @@ ordan_need_disk() {
 ordan_ctest() {
   local build="$1" tmp status=0 left
   shift
-  tmp="$build/test-tmp"
-  rm -rf "$tmp"
-  mkdir -p "$tmp"
-  TMPDIR="$PWD/$tmp" ctest --test-dir "$build" "$@" || status=$?
+  # Short and the same wherever the tree lies: a message quotes a path whole
+  # up to 60 characters, and the tests' expectations must not hang on the
+  # clone's own path.
+  tmp="$(mktemp -d "${TMPDIR:-/tmp}/ordan-tests.XXXXXX")"
+  TMPDIR="$tmp" ctest --test-dir "$build" "$@" || status=$?
   left="$(cd "$tmp" && find . -mindepth 1 -maxdepth 2 | sed 's|^\./||' | sort)"
   rm -rf "$tmp"
   if [ -n "$left" ]; then
