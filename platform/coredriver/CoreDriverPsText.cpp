@@ -107,7 +107,7 @@ std::string InstalledFile(const char* pszName) {
 }
 
 // A control character keeps its advance and shows nothing.
-bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
+constexpr bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
 
 // A standard font's printer copy. Every copy holds the standard ASCII and
 // Latin-1 glyphs; its file, opened once at the first character beyond them
@@ -291,7 +291,7 @@ constexpr std::array<LiteralCode, 256> kaLiteralCodes = [] {
 // its blank.
 constexpr std::array<LiteralCode, 256> kaLatinLiterals = [] {
   std::array<LiteralCode, 256> a{};
-  for (unsigned u = 0; u < 256; ++u) a[u] = LiteralOf(u < 0x20 || (u >= 0x7F && u < 0xA0) ? 0x20 : u);
+  for (unsigned u = 0; u < 256; ++u) a[u] = LiteralOf(IsControl(u) ? 0x20 : u);
   return a;
 }();
 
@@ -336,7 +336,38 @@ void AppendCopyName(std::string& rstr, const std::string& krstrFont, size_t k) {
   rstr.append(sz, std::to_chars(sz, sz + sizeof sz, k).ptr);
 }
 
+// Copy k of the font at the size as the current font.
+void AppendSelection(std::string& rstr, const std::string& krstrFont, size_t k, const std::string& krstrSize) {
+  AppendCopyName(rstr, krstrFont, k);
+  rstr += " findfont ";
+  rstr += krstrSize;
+  rstr += " scalefont setfont ";
+}
+
 }  // namespace
+
+void TextEncoder::AppendDefinition(std::string& rstr, const std::string& krstrFont, size_t k, Copy& rCopy) {
+  AppendCopyName(rstr, krstrFont, k);
+  rstr += " /";
+  rstr += krstrFont;
+  if (k == 0) {
+    rstr += " OrdLatin1Encoding";
+  } else {
+    rstr += " [";
+    char sz[8];
+    for (const auto& krSlot : rCopy.vSlots) {
+      if (krSlot.first > 1 && (krSlot.first - 1) % 8 == 0) rstr += '\n';
+      rstr.append(sz, std::to_chars(sz, sz + sizeof sz, unsigned(krSlot.first)).ptr);
+      rstr += " /";
+      rstr += krSlot.second;
+      rstr += ' ';
+    }
+    rstr += "] OrdEncoding";
+  }
+  rstr += " OrdReEncode\n";
+  rCopy.fDefined = true;
+  rCopy.cDefined = rCopy.vSlots.size();
+}
 
 void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, const std::string& krstrSize,
                              const std::string& krstrMoveto, const std::u16string& krText) {
@@ -350,24 +381,17 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   // defined it yet.
   Copy& rLatin = rFont.vCopies[0];
   const size_t kcchBefore = rstr.size();
-  if (!rLatin.fDefined) {
-    AppendCopyName(rstr, krstrFont, 0);
-    rstr += " /";
-    rstr += krstrFont;
-    rstr += " OrdLatin1Encoding OrdReEncode\n";
-  }
-  AppendCopyName(rstr, krstrFont, 0);
-  rstr += " findfont ";
-  rstr += krstrSize;
-  rstr += " scalefont setfont ";
+  const bool kfLatinDefined = rLatin.fDefined;
+  if (!rLatin.fDefined) AppendDefinition(rstr, krstrFont, 0, rLatin);
+  AppendSelection(rstr, krstrFont, 0, krstrSize);
   rstr += krstrMoveto;
   rstr += '(';
   if (AppendLatinLiteral(rstr, krText)) {
     rstr += ") show\n";
-    rLatin.fDefined = true;
     return;
   }
   rstr.resize(kcchBefore);
+  rLatin.fDefined = kfLatinDefined;  // copy 0 holds no slots of its own
   // Each character's copy and code; a surrogate pair is one character.
   std::vector<std::pair<size_t, unsigned char>>& rvCodes = m_vCodes;
   rvCodes.clear();
@@ -415,36 +439,14 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   for (size_t k = 0; k < rFont.vCopies.size(); ++k) {
     Copy& rCopy = rFont.vCopies[k];
     if (!rvUsed[k] || (rCopy.fDefined && rCopy.cDefined == rCopy.vSlots.size())) continue;
-    AppendCopyName(rstr, krstrFont, k);
-    rstr += " /";
-    rstr += krstrFont;
-    if (k == 0) {
-      rstr += " OrdLatin1Encoding";
-    } else {
-      rstr += " [";
-      char sz[8];
-      for (const auto& krSlot : rCopy.vSlots) {
-        if (krSlot.first > 1 && (krSlot.first - 1) % 8 == 0) rstr += '\n';
-        rstr.append(sz, std::to_chars(sz, sz + sizeof sz, unsigned(krSlot.first)).ptr);
-        rstr += " /";
-        rstr += krSlot.second;
-        rstr += ' ';
-      }
-      rstr += "] OrdEncoding";
-    }
-    rstr += " OrdReEncode\n";
-    rCopy.fDefined = true;
-    rCopy.cDefined = rCopy.vSlots.size();
+    AppendDefinition(rstr, krstrFont, k, rCopy);
   }
   // A run of codes of one copy at a time, each a string literal.
   size_t i = 0;
   do {
     const size_t kCopy = rvCodes.empty() ? 0 : rvCodes[i].first;
     if (i > 0) rstr += ' ';
-    AppendCopyName(rstr, krstrFont, kCopy);
-    rstr += " findfont ";
-    rstr += krstrSize;
-    rstr += " scalefont setfont ";
+    AppendSelection(rstr, krstrFont, kCopy, krstrSize);
     if (i == 0) rstr += krstrMoveto;
     rstr += '(';
     size_t iEnd = i;

@@ -56,6 +56,9 @@ class TextEncoder {
     size_t cDefined = 0;   // the slots the page's definition holds
     bool fDefined = false;
   };
+  // The copy's definition as it now is, in PostScript (copy 0 the Latin-1
+  // one), and the copy marked defined.
+  static void AppendDefinition(std::string& rstr, const std::string& krstrFont, size_t k, Copy& rCopy);
   struct Font {
     std::unordered_map<char32_t, std::pair<size_t, unsigned char>> mCodes;  // copy, code
     std::vector<Copy> vCopies;  // the first is the Latin-1 copy
