@@ -28,6 +28,7 @@
 #include "GdiPrinting.h"
 #include "LastError.h"
 #include "PlainTextDocument.h"
+#include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
@@ -223,6 +224,20 @@ std::filesystem::path LinkedFile(std::filesystem::path path, std::error_code& re
   return std::filesystem::weakly_canonical(path, rec);
 }
 
+// The host file a name of the user's reaches as the platform's file calls
+// reach it: through its links, and through a name that differs only in case
+// where the exact one is missing (a link reached so is followed in turn).
+std::filesystem::path ReachedFile(std::filesystem::path path, std::error_code& rec) {
+  for (int i = 0; i < 8; ++i) {
+    path = LinkedFile(path, rec);
+    if (rec) break;
+    const std::string kstrReached = plat::ResolveHostPath(plat::ToWindowsPath(path.string()).c_str());
+    if (kstrReached.empty() || kstrReached == path.string()) break;
+    path = kstrReached;
+  }
+  return path;
+}
+
 // Both paths name one file, the one existing or to be made.
 bool SameFile(const std::string& krA, const std::string& krB) {
   std::error_code ecA, ecB;
@@ -245,13 +260,15 @@ std::u16string PortName(HANDLE hPrinter) {
 std::string PortFile(HANDLE hPrinter) {
   const std::u16string kstrPort = PortName(hPrinter);
   if (kstrPort.find(u'\\') == std::u16string::npos) return {};
-  return plat::ToHostPath(kstrPort.c_str());
+  return plat::ResolveHostPath(kstrPort.c_str());
 }
 
 // A file the run writes is none it reads, nor another it writes: a job
 // printed into its own text would lose the text before it is printed. Only
 // the DEVMODE read may be saved back, changed, into its own file.
-bool WritesNoFileItReads(const PrintJobRequest& krRequest, const std::string& krstrPortFile, std::string& rstrWhy) {
+// The output is named as the user wrote it, with the file it reaches.
+bool WritesNoFileItReads(const PrintJobRequest& krRequest, const std::string& krstrPortFile,
+                         const std::string& krstrOutputAsGiven, std::string& rstrWhy) {
   struct Named {
     const std::string* kpstrPath;
     const char* pszWhat;
@@ -268,7 +285,11 @@ bool WritesNoFileItReads(const PrintJobRequest& krRequest, const std::string& kr
       if (krWritten.kpstrPath == &krRequest.strSavedDevmodeFile && krUsed.kpstrPath == &krRequest.strDevmodeFile)
         continue;
       if (SameFile(*krWritten.kpstrPath, *krUsed.kpstrPath)) {
-        rstrWhy = *krWritten.kpstrPath + ": " + krWritten.pszWhat + " is " + krUsed.pszWhat +
+        const bool kfOutput = krWritten.kpstrPath == &krRequest.strOutputFile;
+        rstrWhy = (kfOutput ? krstrOutputAsGiven : *krWritten.kpstrPath) + ": " + krWritten.pszWhat + " is " +
+                  krUsed.pszWhat +
+                  (kfOutput && krstrOutputAsGiven != krRequest.strOutputFile ? " (" + krRequest.strOutputFile + ")"
+                                                                             : std::string()) +
                   ", which the run would overwrite";
         return false;
       }
@@ -370,10 +391,16 @@ int Run(int argc, char** argv) {
   if (oRequest.fList) return ListPrinters();
   // The job file is written by the spooler, whose folder is not the
   // user's: a relative name is the user's working folder's.
+  const std::string kstrOutputAsGiven = oRequest.strOutputFile;
+  // The output's name for what is said of it: the user's own, unless it
+  // reaches another file than it spells.
+  std::string strOutputSaid = kstrOutputAsGiven;
   if (!oRequest.strOutputFile.empty()) {
     std::error_code ec;
     std::filesystem::path oFile = std::filesystem::absolute(oRequest.strOutputFile, ec);
-    if (!ec) oFile = LinkedFile(oFile, ec);
+    const std::filesystem::path kSpelt = oFile;
+    if (!ec) oFile = ReachedFile(oFile, ec);
+    if (!ec && oFile != kSpelt) strOutputSaid = oFile.string();
     if (ec) return Fail(oRequest.strOutputFile + ": the --output file cannot be named (" + ec.message() + ")");
     oRequest.strOutputFile = oFile.string();
   }
@@ -409,8 +436,11 @@ int Run(int argc, char** argv) {
   }
   std::vector<BYTE> vDevmode;
   if (!oRequest.strDevmodeFile.empty() && !ReadDevmode(oRequest.strDevmodeFile, vDevmode, strWhy)) return Fail(strWhy);
-  for (const std::string* kpstrOut : {&oRequest.strOutputFile, &oRequest.strSavedDevmodeFile})
-    if (!kpstrOut->empty() && !progargs::CanWriteFile(*kpstrOut, strWhy)) return Fail(strWhy);
+  for (const std::string* kpstrOut : {&strOutputSaid, &oRequest.strSavedDevmodeFile})
+    if (!kpstrOut->empty() && !progargs::CanWriteFile(*kpstrOut, strWhy))
+      return Fail(kpstrOut == &strOutputSaid && kstrOutputAsGiven != strOutputSaid
+                      ? kstrOutputAsGiven + ": names " + strWhy
+                      : strWhy);
   // The file the job goes to, when it goes to one.
   std::string strJobFile = oRequest.strOutputFile;
   // Only a printer of the spooler: GDI would give any other name a context
@@ -426,7 +456,7 @@ int Run(int argc, char** argv) {
     const std::string kstrPortFile = PortFile(hPrinter);
     if (!vDevmode.empty()) SayWhatTheDriverTakesOfTheDevmode(hPrinter, strPrinter, oRequest.strDevmodeFile, vDevmode);
     ClosePrinter(hPrinter);
-    if (!WritesNoFileItReads(oRequest, kstrPortFile, strWhy)) return Fail(strWhy);
+    if (!WritesNoFileItReads(oRequest, kstrPortFile, kstrOutputAsGiven, strWhy)) return Fail(strWhy);
     // A port file that cannot take the job would fail only as the job ends.
     if (oRequest.strOutputFile.empty() && !kstrPortFile.empty() && !progargs::CanWriteFile(kstrPortFile, strWhy))
       return Fail("the printer's port file " + strWhy + " (--output FILE prints the job elsewhere)");

@@ -99,7 +99,8 @@ bool CanWriteFile(const std::string& krstrPath, std::string& rstrWhy) {
   }
   const std::filesystem::path kFolder = kPath.has_parent_path() ? kPath.parent_path() : std::filesystem::path(".");
   if (!std::filesystem::is_directory(kFolder, ec)) {
-    rstrWhy = krstrPath + ": its folder " + kFolder.string() + " does not exist";
+    rstrWhy = krstrPath + ": its folder " + kFolder.string() +
+              (std::filesystem::exists(kFolder, ec) ? " is a file, not a folder" : " does not exist");
     return false;
   }
   const bool kfExists = std::filesystem::exists(kPath, ec);

@@ -738,6 +738,12 @@ TEST_F(PrintJobTest, AnOutputNamedThroughALinkPrintsIntoTheFileItNames) {
       {"a link to a file", kstrFolder + "/to-older.prn", kstrReal + "/older.prn"},
       {"a link to a file yet to be made", m_strRoot + "/drive_c/to-new.prn", kstrReal + "/new.prn"},
       {"a file in a linked folder", m_strRoot + "/folder-link/in-link.prn", kstrReal + "/in-link.prn"},
+      // The platform's names ignore case: the job goes where its calls reach.
+      {"a file's name in another case", kstrFolder + "/OLDER.PRN", kstrReal + "/older.prn"},
+      {"a link's name in another case", m_strRoot + "/DRIVE_C/b\xC3\x9C" "CHER ordner/To-Older.prn",
+       kstrReal + "/older.prn"},
+      {"a relative name through . and ..", "./drive_c/../drive_c/./B\xC3\xBC" "cher Ordner/rel.prn",
+       kstrReal + "/rel.prn"},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
@@ -759,6 +765,7 @@ TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
   const std::string kstrDevmode = WriteHostFile("job.dm", kstrDevmodeBytes);
   const std::string kstrLink = m_strRoot + "/text-link.txt";
   std::filesystem::create_symlink(kstrText, kstrLink);
+  std::filesystem::create_hard_link(kstrText, m_strRoot + "/hard.txt");
   const std::string kstrPortFile = plat::ToHostPath(u"C:\\out\\port.prn");
   const std::string kstrOutput = m_strRoot + "/drive_c/out/job.prn";
   struct Case {
@@ -769,6 +776,9 @@ TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
       {"the job into the text", {"--output", kstrText, "Test PS", kstrText}, 1},
       {"the job into the text by a link", {"--output", kstrLink, "Test PS", kstrText}, 1},
       {"the job into the text by another spelling", {"--output", m_strRoot + "/./text.txt", "Test PS", kstrText}, 1},
+      {"the job into the text by its name in another case", {"--output", m_strRoot + "/TEXT.Txt", "Test PS", kstrText}, 1},
+      {"the job into the text by a hard link's name in another case",
+       {"--output", m_strRoot + "/HARD.txt", "Test PS", kstrText}, 1},
       {"the DEVMODE into the text", {"--save-devmode", kstrText, "Test PS", kstrText}, 1},
       {"the job into the DEVMODE read", {"--devmode", kstrDevmode, "--output", kstrDevmode, "Test PS", kstrText}, 1},
       {"the job and the DEVMODE into one file", {"--save-devmode", kstrOutput, "--output", kstrOutput, "Test PS", kstrText}, 1},
@@ -959,5 +969,33 @@ TEST_F(PrintJobTest, ADamagedUserStoreIsSaidOnceAndTheJobPrintsWithTheDefaults) 
     EXPECT_EQ(std::string::npos, koRun.strErr.find(kstrSaid, kiSaid + 1)) << "said once: " << koRun.strErr;
     EXPECT_NE(std::string::npos, koRun.strErr.find("settings were not read")) << koRun.strErr;
     EXPECT_EQ(krCase.strBytes, ReadBytes(strStore)) << "the damaged store was written";
+  }
+}
+
+// A --output that cannot take the job is refused in one line that names it
+// as the user wrote it, with the file it reaches where that is another.
+TEST_F(PrintJobTest, AnOutputThatCannotTakeTheJobIsSaidByTheNameGiven) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "The user's text\n");
+  WriteHostFile("a-file", "x");
+  std::filesystem::create_symlink(m_strRoot + "/nowhere/job.prn", m_strRoot + "/dangling");
+  struct Case {
+    std::string strOutput;
+    std::string strLine;
+  } const kaCases[] = {
+      {"TEXT.TXT", "printjob: TEXT.TXT: the --output file is the text file to print (" + m_strRoot +
+                       "/text.txt), which the run would overwrite"},
+      {"dangling", "printjob: dangling: names " + m_strRoot + "/nowhere/job.prn: its folder " + m_strRoot +
+                       "/nowhere does not exist"},
+      {"a-file/job.prn", "printjob: a-file/job.prn: its folder a-file is a file, not a folder"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.strOutput);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        PrintJobProgram(), {"--output", k.strOutput, "Test PS", "text.txt"}, m_strRoot, m_strRoot);
+    EXPECT_EQ(1, koRun.iStatus);
+    EXPECT_EQ(k.strLine + "\n", koRun.strErr);
+    EXPECT_EQ("The user's text\n", ReadBytes(kstrText));
+    EXPECT_FALSE(std::filesystem::exists(m_strRoot + "/nowhere"));
   }
 }

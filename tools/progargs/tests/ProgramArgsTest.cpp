@@ -184,6 +184,9 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
       {"officedevice", {""}, 1, "officedevice: the file's name is empty"},
       {"officedevice", {kstrMissing + "/peers"}, 1,
        "officedevice: " + kstrMissing + "/peers: its folder " + kstrMissing + " does not exist"},
+      // A file where the folder should be is no missing folder.
+      {"officedevice", {kstrFile + "/peers"}, 1,
+       "officedevice: " + kstrFile + "/peers: its folder " + kstrFile + " is a file, not a folder"},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(std::string(k.pszProgram) + " " + k.vArgs[0].substr(0, 80));
