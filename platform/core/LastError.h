@@ -127,6 +127,7 @@ PLATCORE_API void SetLastError(DWORD dwErrCode);
 #define ERROR_PRINT_MONITOR_IN_USE 3008L
 #define ERROR_OBJECT_NOT_FOUND 4312L
 #define ERROR_INVALID_STATE 5023L
+#define ERROR_MUI_FILE_NOT_FOUND 15100L
 
 // HRESULTs built from error numbers, and the common COM results.
 #define FACILITY_WIN32 7

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "LastError.h"
+#include "PlatformResources.h"
 #include "WideFormat.h"
 
 namespace {
@@ -145,6 +146,7 @@ constexpr SystemMessage kSystemMessages[] = {
     {3008, u"The specified print monitor is currently in use.\r\n"},
     {4312, u"The object identifier does not represent a valid object.\r\n"},
     {5023, u"The group or resource is not in the correct state to perform the requested operation.\r\n"},
+    {15100, u"The resource loader failed to find MUI file.\r\n"},
     {0x8000000A, u"The data necessary to complete this operation is not yet available.\r\n"},
     {0x8000000B, u"The operation attempted to access data outside the valid range\r\n"},
     {0x80004001, u"Not implemented\r\n"},
@@ -160,22 +162,218 @@ constexpr SystemMessage kSystemMessages[] = {
     {0x800401F0, u"CoInitialize has not been called.\r\n"},
 };
 
-constexpr bool IsSortedByCode() {
-  for (size_t i = 1; i < std::size(kSystemMessages); ++i)
-    if (kSystemMessages[i - 1].code >= kSystemMessages[i].code) return false;
+
+// The German system texts, sorted by code: a code of the English table has
+// its text here too.
+constexpr SystemMessage kGermanSystemMessages[] = {
+    {0, u"Der Vorgang wurde erfolgreich beendet.\r\n"},
+    {1, u"Unzul\u00E4ssige Funktion.\r\n"},
+    {2, u"Das System kann die angegebene Datei nicht finden.\r\n"},
+    {3, u"Das System kann den angegebenen Pfad nicht finden.\r\n"},
+    {4, u"Das System kann die Datei nicht \u00F6ffnen.\r\n"},
+    {5, u"Zugriff verweigert\r\n"},
+    {6, u"Das Handle ist ung\u00FCltig.\r\n"},
+    {8, u"Nicht gen\u00FCgend Speicherressourcen, um diesen Befehl zu verarbeiten.\r\n"},
+    {9, u"Die Adresse f\u00FCr den Speichersteuerblock ist ung\u00FCltig.\r\n"},
+    {11, u"Es wurde versucht, ein Programm mit einem falschen Format zu laden.\r\n"},
+    {12, u"Der Zugriffscode ist ung\u00FCltig.\r\n"},
+    {13, u"Die Daten sind ung\u00FCltig.\r\n"},
+    {14, u"Nicht gen\u00FCgend Speicherressourcen, um diesen Vorgang abzuschlie\u00DFen.\r\n"},
+    {15, u"Das System kann das angegebene Laufwerk nicht finden.\r\n"},
+    {18, u"Es sind keine weiteren Dateien vorhanden.\r\n"},
+    {19, u"Der Datentr\u00E4ger ist schreibgesch\u00FCtzt.\r\n"},
+    {21, u"Das Ger\u00E4t ist nicht bereit.\r\n"},
+    {24, u"Das Programm hat einen Befehl ausgegeben, aber die Befehlsl\u00E4nge ist falsch.\r\n"},
+    {31, u"Ein an das System angeschlossenes Ger\u00E4t funktioniert nicht.\r\n"},
+    {32, u"Der Prozess kann nicht auf die Datei zugreifen, da sie von einem anderen Prozess verwendet wird.\r\n"},
+    {33, u"Der Prozess kann nicht auf die Datei zugreifen, da ein anderer Prozess einen Teil der Datei gesperrt "
+         u"hat.\r\n"},
+    {38, u"Das Dateiende wurde erreicht.\r\n"},
+    {39, u"Der Datentr\u00E4ger ist voll.\r\n"},
+    {50, u"Die Anforderung wird nicht unterst\u00FCtzt.\r\n"},
+    {53, u"Der Netzwerkpfad wurde nicht gefunden.\r\n"},
+    {80, u"Die Datei ist vorhanden.\r\n"},
+    {86, u"Das angegebene Netzwerkkennwort ist falsch.\r\n"},
+    {87, u"Falscher Parameter.\r\n"},
+    {109, u"Die Pipe wurde beendet.\r\n"},
+    {110, u"Das System kann das angegebene Ger\u00E4t bzw. die angegebene Datei nicht \u00F6ffnen.\r\n"},
+    {111, u"Der Dateiname ist zu lang.\r\n"},
+    {112, u"Auf dem Datentr\u00E4ger ist nicht gen\u00FCgend Speicherplatz vorhanden.\r\n"},
+    {120, u"Diese Funktion wird von diesem System nicht unterst\u00FCtzt.\r\n"},
+    {121, u"Das Zeitlimit f\u00FCr die Semaphore wurde erreicht.\r\n"},
+    {122, u"Der an einen Systemaufruf \u00FCbergebene Datenbereich ist zu klein.\r\n"},
+    {123, u"Die Syntax f\u00FCr den Dateinamen, Verzeichnisnamen oder die Datentr\u00E4gerbezeichnung ist falsch.\r\n"},
+    {124, u"Die Ebene des Systemaufrufs ist falsch.\r\n"},
+    {126, u"Das angegebene Modul wurde nicht gefunden.\r\n"},
+    {127, u"Die angegebene Prozedur wurde nicht gefunden.\r\n"},
+    {131, u"Es wurde versucht, den Dateizeiger vor den Anfang der Datei zu setzen.\r\n"},
+    {145, u"Das Verzeichnis ist nicht leer.\r\n"},
+    {160, u"Mindestens ein Argument ist ung\u00FCltig.\r\n"},
+    {161, u"Der angegebene Pfad ist ung\u00FCltig.\r\n"},
+    {167, u"Ein Bereich der Datei kann nicht gesperrt werden.\r\n"},
+    {170, u"Die angeforderte Ressource wird bereits verwendet.\r\n"},
+    {183, u"Eine Datei kann nicht erstellt werden, wenn sie bereits vorhanden ist.\r\n"},
+    {193, u"%1 ist keine zul\u00E4ssige Win32-Anwendung.\r\n"},
+    {203, u"Die eingegebene Umgebungsoption wurde vom System nicht gefunden.\r\n"},
+    {206, u"Der Dateiname oder die Erweiterung ist zu lang.\r\n"},
+    {223, u"Die Dateigr\u00F6\u00DFe \u00FCberschreitet die zul\u00E4ssige Grenze, die Datei kann nicht gespeichert "
+          u"werden.\r\n"},
+    {231, u"Alle Pipeinstanzen sind ausgelastet.\r\n"},
+    {232, u"Die Pipe wird geschlossen.\r\n"},
+    {234, u"Weitere Daten sind verf\u00FCgbar.\r\n"},
+    {258, u"Der Wartevorgang wurde wegen Zeit\u00FCberschreitung abgebrochen.\r\n"},
+    {259, u"Es sind keine weiteren Daten verf\u00FCgbar.\r\n"},
+    {267, u"Der Verzeichnisname ist ung\u00FCltig.\r\n"},
+    {288, u"Es wurde versucht, einen Mutex freizugeben, der nicht im Besitz des Aufrufers ist.\r\n"},
+    {299, u"Eine Anforderung von ReadProcessMemory oder WriteProcessMemory wurde nur teilweise ausgef\u00FChrt.\r\n"},
+    {317, u"Der Meldungstext f\u00FCr die Meldungsnummer 0x%1 wurde in der Meldungsdatei f\u00FCr %2 nicht "
+          u"gefunden.\r\n"},
+    {487, u"Es wurde versucht, auf eine unzul\u00E4ssige Adresse zuzugreifen.\r\n"},
+    {534, u"Das arithmetische Ergebnis \u00FCberschreitet 32 Bit.\r\n"},
+    {740, u"Der angeforderte Vorgang erfordert erh\u00F6hte Rechte.\r\n"},
+    {995, u"Der E/A-Vorgang wurde wegen eines Threadendes oder einer Anwendungsanforderung abgebrochen.\r\n"},
+    {996, u"Das \u00FCberlappende E/A-Ereignis befindet sich nicht im signalisierten Zustand.\r\n"},
+    {997, u"Ein \u00FCberlappender E/A-Vorgang wird verarbeitet.\r\n"},
+    {998, u"Unzul\u00E4ssiger Zugriff auf einen Speicherbereich.\r\n"},
+    {1003, u"Diese Funktion kann nicht abgeschlossen werden.\r\n"},
+    {1004, u"Ung\u00FCltige Kennzeichen.\r\n"},
+    {1008, u"Es wurde versucht, auf ein nicht vorhandenes Token zu verweisen.\r\n"},
+    {1009, u"Die Konfigurationsregistrierungsdatenbank ist besch\u00E4digt.\r\n"},
+    {1010, u"Der Konfigurationsregistrierungsschl\u00FCssel ist ung\u00FCltig.\r\n"},
+    {1011, u"Der Konfigurationsregistrierungsschl\u00FCssel konnte nicht ge\u00F6ffnet werden.\r\n"},
+    {1012, u"Der Konfigurationsregistrierungsschl\u00FCssel konnte nicht gelesen werden.\r\n"},
+    {1013, u"Der Konfigurationsregistrierungsschl\u00FCssel konnte nicht geschrieben werden.\r\n"},
+    {1018, u"Unzul\u00E4ssiger Vorgang an einem Registrierungsschl\u00FCssel, der zum L\u00F6schen markiert "
+           u"wurde.\r\n"},
+    {1060, u"Der angegebene Dienst ist kein installierter Dienst.\r\n"},
+    {1062, u"Der Dienst wurde nicht gestartet.\r\n"},
+    {1113, u"F\u00FCr das Unicode-Zeichen ist keine Zuordnung in der Multibyte-Zielcodepage vorhanden.\r\n"},
+    {1114, u"Eine DLL-Initialisierungsroutine ist fehlgeschlagen.\r\n"},
+    {1167, u"Das Ger\u00E4t ist nicht angeschlossen.\r\n"},
+    {1168, u"Element nicht gefunden.\r\n"},
+    {1223, u"Der Vorgang wurde vom Benutzer abgebrochen.\r\n"},
+    {1225, u"Der Remotecomputer hat die Netzwerkverbindung abgelehnt.\r\n"},
+    {1235, u"Die Anforderung wurde abgebrochen.\r\n"},
+    {1247, u"Es wurde versucht, eine Initialisierung auszuf\u00FChren, obwohl die Initialisierung bereits "
+           u"abgeschlossen ist.\r\n"},
+    {1300, u"Nicht alle Berechtigungen oder Gruppen, auf die verwiesen wird, sind dem Aufrufer zugewiesen.\r\n"},
+    {1309, u"Ein Thread, der zurzeit nicht die Identit\u00E4t eines Clients annimmt, hat versucht, ein "
+           u"Identit\u00E4tswechseltoken zu verwenden.\r\n"},
+    {1312, u"Die angegebene Anmeldesitzung ist nicht vorhanden. Sie wurde eventuell bereits beendet.\r\n"},
+    {1314, u"Dem Client fehlt ein erforderliches Recht.\r\n"},
+    {1332, u"Es wurde keine Zuordnung zwischen Kontennamen und Sicherheitskennungen durchgef\u00FChrt.\r\n"},
+    {1337, u"Die Struktur der Sicherheitskennung ist ung\u00FCltig.\r\n"},
+    {1346, u"Eine erforderliche Identit\u00E4tswechselebene wurde nicht angegeben, oder die angegebene "
+           u"Identit\u00E4tswechselebene ist ung\u00FCltig.\r\n"},
+    {1347, u"Ein anonymes Sicherheitstoken kann nicht ge\u00F6ffnet werden.\r\n"},
+    {1349, u"Der Tokentyp ist f\u00FCr den versuchten Einsatz ungeeignet.\r\n"},
+    {1355, u"Die angegebene Dom\u00E4ne ist nicht vorhanden, oder es konnte keine Verbindung mit ihr hergestellt "
+           u"werden.\r\n"},
+    {1392, u"Die Datei oder das Verzeichnis ist besch\u00E4digt und nicht lesbar.\r\n"},
+    {1400, u"Ung\u00FCltiges Fensterhandle.\r\n"},
+    {1410, u"Die Klasse ist bereits vorhanden.\r\n"},
+    {1413, u"Ung\u00FCltiger Index.\r\n"},
+    {1450, u"Nicht gen\u00FCgend Systemressourcen, um den angeforderten Dienst auszuf\u00FChren.\r\n"},
+    {1460, u"Der Vorgang wurde wegen Ablauf des Zeitlimits beendet.\r\n"},
+    {1722, u"Der RPC-Server ist nicht verf\u00FCgbar.\r\n"},
+    {1784, u"Der angegebene Benutzerpuffer ist f\u00FCr den angeforderten Vorgang ung\u00FCltig.\r\n"},
+    {1796, u"Der angegebene Anschluss ist unbekannt.\r\n"},
+    {1797, u"Der Druckertreiber ist unbekannt.\r\n"},
+    {1798, u"Der Druckprozessor ist unbekannt.\r\n"},
+    {1801, u"Der Druckername ist ung\u00FCltig.\r\n"},
+    {1802, u"Der Drucker ist bereits vorhanden.\r\n"},
+    {1804, u"Der angegebene Datentyp ist ung\u00FCltig.\r\n"},
+    {1805, u"Die angegebene Umgebung ist ung\u00FCltig.\r\n"},
+    {1812, u"Die angegebene Abbilddatei enth\u00E4lt keinen Ressourcenabschnitt.\r\n"},
+    {1813, u"Der angegebene Ressourcentyp wurde in der Abbilddatei nicht gefunden.\r\n"},
+    {1814, u"Der angegebene Ressourcenname wurde in der Abbilddatei nicht gefunden.\r\n"},
+    {1815, u"Die angegebene Ressourcensprach-ID wurde in der Abbilddatei nicht gefunden.\r\n"},
+    {2250, u"Diese Netzwerkverbindung ist nicht vorhanden.\r\n"},
+    {3000, u"Der angegebene Druckmonitor ist unbekannt.\r\n"},
+    {3001, u"Der angegebene Druckertreiber wird zurzeit verwendet.\r\n"},
+    {3008, u"Der angegebene Druckmonitor wird zurzeit verwendet.\r\n"},
+    {4312, u"Die Objektkennung stellt kein g\u00FCltiges Objekt dar.\r\n"},
+    {5023, u"Die Gruppe oder Ressource befindet sich nicht im richtigen Zustand, um den angeforderten Vorgang "
+           u"auszuf\u00FChren.\r\n"},
+    {15100, u"Die MUI-Datei wurde vom Ressourcenladeprogramm nicht gefunden.\r\n"},
+    {0x8000000A, u"Die zum Abschlie\u00DFen dieses Vorgangs erforderlichen Daten sind noch nicht verf\u00FCgbar.\r\n"},
+    {0x8000000B, u"Der Vorgang hat versucht, auf Daten au\u00DFerhalb des g\u00FCltigen Bereichs zuzugreifen\r\n"},
+    {0x80004001, u"Nicht implementiert\r\n"},
+    {0x80004002, u"Schnittstelle nicht unterst\u00FCtzt\r\n"},
+    {0x80004003, u"Ung\u00FCltiger Zeiger\r\n"},
+    {0x80004004, u"Vorgang abgebrochen\r\n"},
+    {0x80004005, u"Unbekannter Fehler\r\n"},
+    {0x8000FFFF, u"Schwerwiegender Fehler\r\n"},
+    {0x80010106, u"Der Threadmodus kann nach dem Festlegen nicht mehr ge\u00E4ndert werden.\r\n"},
+    {0x80040110, u"Die Klasse unterst\u00FCtzt keine Aggregation (oder das Klassenobjekt ist remote)\r\n"},
+    {0x80040111, u"ClassFactory kann die angeforderte Klasse nicht bereitstellen\r\n"},
+    {0x80040154, u"Klasse nicht registriert\r\n"},
+    {0x800401F0, u"CoInitialize wurde nicht aufgerufen.\r\n"},
+};
+
+constexpr WORD kLanguageGerman = 0x07;
+
+struct SystemLanguage {
+  WORD primaryLanguage;
+  const SystemMessage* begin;
+  const SystemMessage* end;
+};
+
+// The languages the system has texts in; the first is the fallback.
+constexpr SystemLanguage kSystemLanguages[] = {
+    {LANG_ENGLISH, std::begin(kSystemMessages), std::end(kSystemMessages)},
+    {kLanguageGerman, std::begin(kGermanSystemMessages), std::end(kGermanSystemMessages)},
+};
+
+constexpr bool IsSortedByCode(const SystemMessage* begin, const SystemMessage* end) {
+  for (const SystemMessage* m = begin + 1; m < end; ++m)
+    if (m[-1].code >= m->code) return false;
   return true;
 }
-static_assert(IsSortedByCode(), "the lookup needs the table sorted");
+static_assert(IsSortedByCode(std::begin(kSystemMessages), std::end(kSystemMessages)),
+              "the lookup needs the table sorted");
+static_assert(IsSortedByCode(std::begin(kGermanSystemMessages), std::end(kGermanSystemMessages)),
+              "the lookup needs the table sorted");
 
-const char16_t* FindSystemMessage(DWORD code) {
-  auto find = [](DWORD c) -> const char16_t* {
-    const auto it = std::lower_bound(std::begin(kSystemMessages), std::end(kSystemMessages), c,
+const SystemLanguage* FindSystemLanguage(WORD primaryLanguage) {
+  for (const SystemLanguage& language : kSystemLanguages)
+    if (language.primaryLanguage == primaryLanguage) return &language;
+  return nullptr;
+}
+
+const char16_t* FindSystemMessage(const SystemLanguage& language, DWORD code) {
+  auto find = [&language](DWORD c) -> const char16_t* {
+    const auto it = std::lower_bound(language.begin, language.end, c,
                                      [](const SystemMessage& m, DWORD v) { return m.code < v; });
-    return it != std::end(kSystemMessages) && it->code == c ? it->text : nullptr;
+    return it != language.end && it->code == c ? it->text : nullptr;
   };
   if (const char16_t* text = find(code)) return text;
   if ((code & 0xFFFF0000u) == 0x80070000u) return find(code & 0xFFFFu);
   return nullptr;
+}
+
+// A neutral language id means the user's UI language (the system's for
+// SUBLANG_SYS_DEFAULT), then English; any other id takes its own language's
+// text or none, whatever its sub-language.
+const char16_t* FindSystemMessage(DWORD code, DWORD languageId) {
+  const WORD primary = PRIMARYLANGID(languageId);
+  if (primary != LANG_NEUTRAL) {
+    const SystemLanguage* language = FindSystemLanguage(primary);
+    if (language == nullptr) {
+      SetLastError(ERROR_MUI_FILE_NOT_FOUND);
+      return nullptr;
+    }
+    const char16_t* text = FindSystemMessage(*language, code);
+    if (text == nullptr) SetLastError(ERROR_MR_MID_NOT_FOUND);
+    return text;
+  }
+  const LANGID user =
+      SUBLANGID(languageId) == SUBLANG_SYS_DEFAULT ? GetSystemDefaultUILanguage() : GetUserDefaultUILanguage();
+  const SystemLanguage* language = FindSystemLanguage(PRIMARYLANGID(user));
+  const char16_t* text = language != nullptr ? FindSystemMessage(*language, code) : nullptr;
+  if (text == nullptr) text = FindSystemMessage(kSystemLanguages[0], code);
+  if (text == nullptr) SetLastError(ERROR_MR_MID_NOT_FOUND);
+  return text;
 }
 
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
@@ -309,11 +507,8 @@ DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD d
   if ((dwFlags & FORMAT_MESSAGE_FROM_STRING) != 0) {
     text = static_cast<const char16_t*>(lpSource);
   } else if ((dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) != 0) {
-    text = FindSystemMessage(dwMessageId);
-    if (text == nullptr) {
-      SetLastError(ERROR_MR_MID_NOT_FOUND);
-      return 0;
-    }
+    text = FindSystemMessage(dwMessageId, dwLanguageId);
+    if (text == nullptr) return 0;
   } else if ((dwFlags & FORMAT_MESSAGE_FROM_HMODULE) != 0) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);  // no module carries a message table here
     return 0;
@@ -349,6 +544,16 @@ DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD d
   }
   return static_cast<DWORD>(out.size());
 }
+
+namespace plat {
+
+bool SystemMessageCodeAt(size_t index, DWORD* code) {
+  if (index >= std::size(kSystemMessages) || code == nullptr) return false;
+  *code = kSystemMessages[index].code;
+  return true;
+}
+
+}  // namespace plat
 
 HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes) {
   const size_t cbRaw = uBytes == 0 ? 1 : uBytes;  // every block has an address of its own

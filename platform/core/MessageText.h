@@ -32,11 +32,21 @@ struct FormatArgList;
 // FORMAT_MESSAGE_ARGUMENT_ARRAY flag is accepted and means the same. With
 // FORMAT_MESSAGE_ALLOCATE_BUFFER, lpBuffer is really an LPWSTR* that receives
 // a LocalAlloc block (free it with LocalFree) and nSize is a minimum size.
+// A system text is in the language dwLanguageId names, whatever its
+// sub-language (English and German have texts); a neutral id (0,
+// LANG_USER_DEFAULT) takes the user's UI language, SUBLANG_SYS_DEFAULT the
+// system's, each falling back to English.
 // Returns the characters stored without the terminator, or 0 with the last
 // error set (ERROR_MR_MID_NOT_FOUND, ERROR_INSUFFICIENT_BUFFER,
-// ERROR_INVALID_PARAMETER, ERROR_RESOURCE_TYPE_NOT_FOUND).
+// ERROR_INVALID_PARAMETER, ERROR_RESOURCE_TYPE_NOT_FOUND, and
+// ERROR_MUI_FILE_NOT_FOUND for a language without system texts).
 PLATCORE_API DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId,
                                   LPWSTR lpBuffer, DWORD nSize, const plat::FormatArgList* Arguments);
+
+namespace plat {
+// The codes the system table has texts for, in order: false past the last.
+PLATCORE_API bool SystemMessageCodeAt(size_t index, DWORD* code);
+}  // namespace plat
 
 #define LMEM_FIXED 0x0000
 #define LMEM_MOVEABLE 0x0002

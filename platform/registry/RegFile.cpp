@@ -53,11 +53,13 @@ std::string Narrow(const std::u16string& text) {
 }
 
 // A registry status as the platform words it ("... (2)" told a user
-// nothing); the number stays for a report.
+// nothing), in English as the messages around it are; the number stays for a
+// report.
 std::string StatusWords(LONG status) {
   char16_t text[256] = {};
-  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(status), 0,
-                                text, DWORD(sizeof text / sizeof text[0]), nullptr);
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(status),
+                                MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text,
+                                DWORD(sizeof text / sizeof text[0]), nullptr);
   while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\n' || text[length - 1] == u'.')) --length;
   const std::string code = "error " + std::to_string(status);
   return length == 0 ? code : Narrow(std::u16string(text, length)) + " (" + code + ")";

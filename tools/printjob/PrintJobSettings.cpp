@@ -431,10 +431,13 @@ HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrL
 
 }  // namespace
 
+// In English, as printjob's own words are: a user's German system text
+// would mix two languages in one message.
 std::string SystemText(DWORD dwCode) {
   char16_t sz[512] = {};
-  const DWORD kcch = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwCode, 0, sz,
-                                    DWORD(sizeof sz / sizeof sz[0]), nullptr);
+  const DWORD kcch = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwCode,
+                                    MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), sz, DWORD(sizeof sz / sizeof sz[0]),
+                                    nullptr);
   std::u16string str(sz, kcch);
   while (!str.empty() && (str.back() == u'\r' || str.back() == u'\n' || str.back() == u' ')) str.pop_back();
   char szCode[24];

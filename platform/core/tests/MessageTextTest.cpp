@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "DebugOutput.h"
 #include "LastError.h"
+#include "PlatformResources.h"
 #include "WideFormat.h"
 
 namespace {
@@ -53,6 +55,131 @@ TEST(MessageText, SystemTextsOfTheCodesTheSystemMeets) {
       {193, u"%1 is not a valid Win32 application.\r\n"},  // inserts kept as they are
   };
   for (const Case& c : cases) EXPECT_EQ(SystemText(c.code), c.text) << c.code;
+}
+
+std::u16string SystemTextIn(DWORD code, DWORD language, DWORD* error = nullptr) {
+  LPWSTR text = nullptr;
+  SetLastError(0);
+  const DWORD chars = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                         FORMAT_MESSAGE_IGNORE_INSERTS,
+                                     nullptr, code, language, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  if (error != nullptr) *error = chars == 0 ? GetLastError() : 0;
+  std::u16string result = chars != 0 && text != nullptr ? std::u16string(text, chars) : std::u16string();
+  if (text != nullptr) LocalFree(text);
+  return result;
+}
+
+// Pins the user's and the system's UI languages for one test.
+class MessageTextLanguage : public ::testing::Test {
+ protected:
+  void TearDown() override { plat::SetUILanguagesForTesting(0, 0); }
+  static void Use(LANGID user, LANGID system) { plat::SetUILanguagesForTesting(user, system); }
+};
+
+TEST_F(MessageTextLanguage, SystemTextsReadInTheLanguageAsked) {
+  Use(0x0409, 0x0409);
+  struct Case {
+    DWORD code;
+    const char16_t* english;
+    const char16_t* german;
+  } cases[] = {
+      {0, u"The operation completed successfully.\r\n", u"Der Vorgang wurde erfolgreich beendet.\r\n"},
+      {2, u"The system cannot find the file specified.\r\n",
+       u"Das System kann die angegebene Datei nicht finden.\r\n"},
+      {3, u"The system cannot find the path specified.\r\n", u"Das System kann den angegebenen Pfad nicht finden.\r\n"},
+      {5, u"Access is denied.\r\n", u"Zugriff verweigert\r\n"},
+      {32, u"The process cannot access the file because it is being used by another process.\r\n",
+       u"Der Prozess kann nicht auf die Datei zugreifen, da sie von einem anderen Prozess verwendet wird.\r\n"},
+      {39, u"The disk is full.\r\n", u"Der Datentr\u00E4ger ist voll.\r\n"},
+      {87, u"The parameter is incorrect.\r\n", u"Falscher Parameter.\r\n"},
+      {112, u"There is not enough space on the disk.\r\n",
+       u"Auf dem Datentr\u00E4ger ist nicht gen\u00FCgend Speicherplatz vorhanden.\r\n"},
+      {193, u"%1 is not a valid Win32 application.\r\n", u"%1 ist keine zul\u00E4ssige Win32-Anwendung.\r\n"},
+      {1223, u"The operation was canceled by the user.\r\n", u"Der Vorgang wurde vom Benutzer abgebrochen.\r\n"},
+      {1801, u"The printer name is invalid.\r\n", u"Der Druckername ist ung\u00FCltig.\r\n"},
+      {0x80004005, u"Unspecified error\r\n", u"Unbekannter Fehler\r\n"},
+      {0x80070005, u"Access is denied.\r\n", u"Zugriff verweigert\r\n"},  // a Win32 HRESULT by its number
+      {0x80070070, u"There is not enough space on the disk.\r\n",
+       u"Auf dem Datentr\u00E4ger ist nicht gen\u00FCgend Speicherplatz vorhanden.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(SystemTextIn(c.code, 0x0409), c.english);
+    EXPECT_EQ(SystemTextIn(c.code, 0x0809), c.english);  // any English
+    EXPECT_EQ(SystemTextIn(c.code, 0x0407), c.german);
+    EXPECT_EQ(SystemTextIn(c.code, 0x0C07), c.german);  // Austrian German reads German
+  }
+}
+
+TEST_F(MessageTextLanguage, ANeutralLanguageTakesTheUsersThenEnglish) {
+  const DWORD kUserDefault = MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT);
+  const DWORD kSystemDefault = MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT);
+  const std::u16string english = u"There is not enough space on the disk.\r\n";
+  const std::u16string german = u"Auf dem Datentr\u00E4ger ist nicht gen\u00FCgend Speicherplatz vorhanden.\r\n";
+  struct Case {
+    LANGID user;
+    LANGID system;
+    DWORD language;
+    const std::u16string& expected;
+  } cases[] = {
+      {0x0407, 0x0409, 0, german},          {0x0407, 0x0409, kUserDefault, german},
+      {0x0C07, 0x0409, 0, german},          {0x0409, 0x0407, 0, english},
+      {0x0409, 0x0407, kSystemDefault, german}, {0x0407, 0x0409, kSystemDefault, english},
+      {0x040C, 0x040C, 0, english},         {0x040C, 0x040C, kUserDefault, english},  // no French texts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.user << " " << c.system << " " << c.language);
+    Use(c.user, c.system);
+    DWORD error = 1;
+    EXPECT_EQ(SystemTextIn(112, c.language, &error), c.expected);
+    EXPECT_EQ(error, 0u);
+  }
+  Use(0x0407, 0x0407);
+  DWORD error = 0;
+  EXPECT_EQ(SystemTextIn(0x12345678, 0, &error), u"");
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
+}
+
+TEST_F(MessageTextLanguage, ALanguageWithoutSystemTextsIsRefused) {
+  Use(0x0407, 0x0407);
+  for (DWORD language : {0x040Cu, 0x0411u, 0x0C0Au}) {
+    SCOPED_TRACE(language);
+    DWORD error = 0;
+    EXPECT_EQ(SystemTextIn(5, language, &error), u"");
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_MUI_FILE_NOT_FOUND));
+    WCHAR buffer[8] = {u'x', 0};
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 5, language, buffer, 8, nullptr), 0u);
+    EXPECT_EQ(buffer[0], u'x');  // nothing written
+  }
+  DWORD error = 0;
+  EXPECT_EQ(SystemTextIn(0x12345678, 0x0407, &error), u"");
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
+}
+
+// Every English system text has a German one: its own words, with the same
+// inserts and the same line end.
+TEST_F(MessageTextLanguage, EveryEnglishTextHasAGermanOne) {
+  auto inserts = [](const std::u16string& text) {
+    std::vector<std::u16string> found;
+    for (size_t i = text.find(u'%'); i != std::u16string::npos; i = text.find(u'%', i + 2))
+      found.push_back(text.substr(i, 2));
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  size_t count = 0;
+  DWORD code = 0;
+  for (size_t i = 0; plat::SystemMessageCodeAt(i, &code); ++i, ++count) {
+    SCOPED_TRACE(::testing::Message() << "code " << code);
+    const std::u16string english = SystemTextIn(code, 0x0409);
+    const std::u16string german = SystemTextIn(code, 0x0407);
+    ASSERT_FALSE(english.empty());
+    ASSERT_FALSE(german.empty());
+    EXPECT_NE(german, english);
+    EXPECT_EQ(inserts(german), inserts(english));
+    EXPECT_EQ(german.size() >= 2 ? german.substr(german.size() - 2) : german, u"\r\n");
+    for (char16_t c : german) EXPECT_TRUE(c >= 0x20 || c == u'\r' || c == u'\n') << int(c);
+  }
+  EXPECT_GE(count, 134u);  // the walk saw the whole table
 }
 
 TEST(MessageText, UnknownCodesFailWithMessageNotFound) {

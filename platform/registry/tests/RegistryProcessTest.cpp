@@ -436,14 +436,19 @@ TEST_F(RegistryProcesses, RegtoolSaysWhyInWords) {
   };
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Words");
   RegCloseKey(key);
-  for (const Case& c : cases) {
-    std::string line = "exec '" + Regtool() + "'";
-    for (const std::string& a : c.args) line += " '" + a + "'";
-    std::string said;
-    EXPECT_EQ(c.exit, RunProgram("/bin/sh", {"-c", line + " 2>&1"}, {"ORDAN_ADMINISTRATOR=1"}, &said)) << line;
-    EXPECT_NE(said.find(c.said), std::string::npos) << line << "\n" << said;
-    EXPECT_EQ(said.find("terminate"), std::string::npos) << said;
-    EXPECT_EQ(said.find(" (2)"), std::string::npos) << said;
+  // regtool speaks English, the system's words in its messages too for a German user.
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=de_DE.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    for (const Case& c : cases) {
+      std::string line = "exec '" + Regtool() + "'";
+      for (const std::string& a : c.args) line += " '" + a + "'";
+      std::string said;
+      EXPECT_EQ(c.exit, RunProgram("/bin/sh", {"-c", line + " 2>&1"}, {"ORDAN_ADMINISTRATOR=1", locale}, &said))
+          << line;
+      EXPECT_NE(said.find(c.said), std::string::npos) << line << "\n" << said;
+      EXPECT_EQ(said.find("terminate"), std::string::npos) << said;
+      EXPECT_EQ(said.find(" (2)"), std::string::npos) << said;
+    }
   }
 }
 

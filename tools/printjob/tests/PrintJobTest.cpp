@@ -359,13 +359,24 @@ TEST_F(PrintJobTest, AJobTheDeviceRefusesIsSaidWithTheDevice) {
   const std::string kstrDevice = m_strRoot + "/drive_c/full";
   // The system's device that is always full; making one needs the right to.
   if (mknod(kstrDevice.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device can be made here";
-  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
-      PrintJobProgram(), {"--output", kstrDevice, "Test PS", kstrText}, m_strRoot, m_strRoot);
-  EXPECT_EQ(1, koRun.iStatus);
-  EXPECT_EQ("", koRun.strOut);
-  EXPECT_EQ("printjob: the document cannot end (its job goes into " + kstrDevice +
-                "): There is not enough space on the disk. (112)\n",
-            koRun.strErr);
+  // printjob speaks English, the system's reason too for a German user.
+  const char* kpszLocale = std::getenv("LC_ALL");
+  const std::string kstrLocale = kpszLocale != nullptr ? kpszLocale : "";
+  for (const char* pszLocale : {"C", "de_DE.UTF-8"}) {
+    SCOPED_TRACE(pszLocale);
+    setenv("LC_ALL", pszLocale, 1);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        PrintJobProgram(), {"--output", kstrDevice, "Test PS", kstrText}, m_strRoot, m_strRoot);
+    EXPECT_EQ(1, koRun.iStatus);
+    EXPECT_EQ("", koRun.strOut);
+    EXPECT_EQ("printjob: the document cannot end (its job goes into " + kstrDevice +
+                  "): There is not enough space on the disk. (112)\n",
+              koRun.strErr);
+  }
+  if (kpszLocale != nullptr)
+    setenv("LC_ALL", kstrLocale.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
   struct stat st {};
   ASSERT_EQ(0, lstat(kstrDevice.c_str(), &st));
   EXPECT_TRUE(S_ISCHR(st.st_mode));
