@@ -1,5 +1,9 @@
 #include "XOemPdev.h"
 
+#include <cstring>
+
+#include "AttributeBytesIndexedList.h"
+
 #include "OrdanAssert.h"
 #include "PDLEncryption.h"
 
@@ -82,6 +86,19 @@ void XOemPdev::SetItem(LONG lId, const ByteBuffer& krbufValue) {
 }
 
 void XOemPdev::ClearItems() { m_mapItems.clear(); }
+
+const AttributeBytesIndexedList* XOemPdev::ParsedDerivedSettings(const ByteBuffer& krbufItem) const {
+  if (!m_apoParsedDerivedSettings || krbufItem.getDword() != m_bufParsedDerivedSettings.getDword()) return nullptr;
+  const DWORD kcb = krbufItem.getDword();
+  if (kcb != 0 && std::memcmp(krbufItem.getLpbyte(), m_bufParsedDerivedSettings.getLpbyte(), kcb) != 0)
+    return nullptr;
+  return m_apoParsedDerivedSettings.get();
+}
+
+void XOemPdev::KeepParsedDerivedSettings(const ByteBuffer& krbufItem, const AttributeBytesIndexedList& kroList) {
+  m_apoParsedDerivedSettings = std::make_shared<const AttributeBytesIndexedList>(kroList);
+  m_bufParsedDerivedSettings = krbufItem;
+}
 
 void XOemPdev::Dump() const {}
 

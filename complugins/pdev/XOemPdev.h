@@ -16,6 +16,7 @@
 #include "PlatformTypes.h"
 #include "TextResourceLoader.h"
 
+class AttributeBytesIndexedList;
 class AttributeBytesReader;
 class PDLEncryption;
 class ProductData;
@@ -46,6 +47,11 @@ class XOemPdev {
   // Inserts or replaces the item with a shared copy of the bytes.
   virtual void SetItem(LONG lId, const ByteBuffer& krbufValue);
   virtual void ClearItems();
+  // The list last parsed from item 22, kept so that the document's later
+  // records copy it instead of parsing the same bytes on every page: null
+  // unless krbufItem holds the bytes it was parsed from.
+  const AttributeBytesIndexedList* ParsedDerivedSettings(const ByteBuffer& krbufItem) const;
+  void KeepParsedDerivedSettings(const ByteBuffer& krbufItem, const AttributeBytesIndexedList& kroList);
   // The PostScript plug-in's PDEV reset (defined there): the item store and
   // the telemetry properties change places with the other PDEV's.
   void ExchangeJobItems(XOemPdev& roOther);
@@ -138,4 +144,6 @@ class XOemPdev {
  private:
   std::unique_ptr<PDLEncryption> m_apoPDLEncryptionState;
   std::map<LONG, OdqSharedPtr<ByteBuffer>> m_mapItems;
+  ByteBuffer m_bufParsedDerivedSettings;
+  std::shared_ptr<const AttributeBytesIndexedList> m_apoParsedDerivedSettings;
 };

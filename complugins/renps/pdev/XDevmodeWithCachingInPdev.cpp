@@ -1,6 +1,7 @@
 // The PostScript plug-in's settings record of a rendering PDEV: the job's
 // document-properties list is parsed from the private DEVMODE part once and
-// kept in PDEV item 22 for every later record of the same document.
+// kept in PDEV item 22 for every later record of the same document, its
+// parsed list kept beside it for the pages after the first.
 #include <memory>
 
 #include "AttributeBytesIndexedList.h"
@@ -43,7 +44,13 @@ XDevmode* XDevmode::XDevmodeWithCachingInPdev(_DEVOBJ* pdevobj, XOemPdev* poPdev
         !oXdm.m_apoCachedList.get(),
         u"XDevmodeWithCachingInPdev: An AttributeBytesindexList was unexpectedly found in a new instance of "
         u"XDevmode.  This should only be created on first use.");
-    oXdm.m_apoCachedList = std::make_unique<AttributeBytesIndexedList>(oCached);
+    // A copy shares the parsed records, as the thread's list cache's copies do.
+    if (const AttributeBytesIndexedList* kpoParsed = poPdev->ParsedDerivedSettings(oCached)) {
+      oXdm.m_apoCachedList = std::make_unique<AttributeBytesIndexedList>(*kpoParsed);
+    } else {
+      oXdm.m_apoCachedList = std::make_unique<AttributeBytesIndexedList>(oCached);
+      poPdev->KeepParsedDerivedSettings(oCached, *oXdm.m_apoCachedList);
+    }
     oXdm.m_lCachedNameSpaceId = koDocProps.GetNameSpaceId();
   } else {
     ByteBuffer oState;

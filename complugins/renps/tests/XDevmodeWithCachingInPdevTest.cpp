@@ -2,10 +2,12 @@
 // parsed once per document and kept in PDEV item 22.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpacesId.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
 #include "DataModelIds.h"
@@ -50,6 +52,43 @@ TEST(XDevmodeWithCachingInPdevTest, TheFirstRecordStoresItem22AndLaterOnesTakeIt
   oPdev.ClearItems();
   std::unique_ptr<XDevmode> apoThird(XDevmode::XDevmodeWithCachingInPdev(&oDevobj, &oPdev));
   EXPECT_EQ(5001, JobType(*apoThird));
+}
+
+// Each page's record takes item 22 as it stands: the list parsed once is
+// copied only while the item holds the bytes it came from, and the copy a
+// page changes leaves the next page's list as the item says.
+TEST(XDevmodeWithCachingInPdevTest, EachRecordFollowsItem22AsItStands) {
+  const auto item = [](DataModelIds::tagValueEnum eJobType) {
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                            AttributeBytesOptionValue(AttributeBytesValueId(eJobType)));
+    ByteBuffer oState;
+    oList.GetAttributeBytesIndexedListState(oState);
+    return oState;
+  };
+  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+  DEVOBJ oDevobj{};
+  oDevobj.pPublicDM = oDm.Get();
+  XOemPdevPs oPdev;
+  const struct {
+    DataModelIds::tagValueEnum eItem;
+    LONG lExpected;
+  } kaPages[] = {{DataModelIds::VAL_JOB_TYPE_SECURE_PRINT, 7891},
+                 {DataModelIds::VAL_JOB_TYPE_SECURE_PRINT, 7891},
+                 {DataModelIds::VAL_UNSPECIFIED, 5001},
+                 {DataModelIds::VAL_UNSPECIFIED, 5001},
+                 {DataModelIds::VAL_JOB_TYPE_SECURE_PRINT, 7891}};
+  for (size_t i = 0; i < std::size(kaPages); ++i) {
+    SCOPED_TRACE(i);
+    oPdev.SetItem(22, item(kaPages[i].eItem));
+    std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(&oDevobj, &oPdev));
+    EXPECT_EQ(kaPages[i].lExpected, JobType(*apoXdm));
+    // A page's own change stays its own.
+    AttributeBytesIndexedList& roList =
+        apoXdm->GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId());
+    roList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                             AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_TYPE_SAVE)));
+  }
 }
 
 TEST(XDevmodeWithCachingInPdevTest, NullArgumentsThrowAndItemReadersDefaultToZero) {
