@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,13 +155,16 @@ TEST_F(PortMonitorBrokerRoundTripTest, ValuesKeysAndNamesTravelBothWays) {
   EXPECT_EQ(oMonitor.GetStatus(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
-// The channel reaches no broker on the first ask (a root whose socket name
-// cannot be made, answered 1722 at once): a later ask, the root's broker
-// reachable, finds the monitor functional.
+// The channel reaches no broker on the first ask (a root whose socket's
+// folder cannot be made, a file in its place: answered 1722 at once): a
+// later ask, the root's broker reachable, finds the monitor functional.
 TEST_F(PortMonitorBrokerRoundTripTest, AFirstAskThatReachesNoBrokerIsMadeAgain) {
   OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
   OrdanPortMonitor oMonitor(false);
-  plat::PlatformRoot::Set(m_root + "/" + std::string(120, 'r'));
+  const std::string kstrBlocked = m_root + "/blocked";
+  ASSERT_TRUE(std::filesystem::create_directory(kstrBlocked));
+  std::ofstream(kstrBlocked + "/spooler") << "not a folder";
+  plat::PlatformRoot::Set(kstrBlocked);
   EXPECT_FALSE(oMonitor.IsOrdanPortMonitorFunctional(true));
   EXPECT_EQ(oMonitor.GetStatus(), DWORD(RPC_S_SERVER_UNAVAILABLE));
   EXPECT_TRUE(OrdanPortMonitor::IsAskingAgain());

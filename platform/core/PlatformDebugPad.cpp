@@ -1,18 +1,16 @@
 #include "PlatformDebugPad.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "CodePages.h"
 #include "Identity.h"
 #include "PlatformRoot.h"
+#include "PlatformUnixSocket.h"
 
 namespace plat {
 
@@ -71,31 +69,6 @@ std::string RuntimeFolderName() {
   return "run/" + name;
 }
 
-// Binds or connects the socket to `path`. A path too long for the address
-// goes through the folder's descriptor instead.
-int WithAddress(int fd, const std::string& path, bool bind) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  int folder = -1;
-  std::string used = path;
-  if (path.size() >= sizeof(address.sun_path)) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return -1;
-    folder = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return -1;
-    used = "/proc/self/fd/" + std::to_string(folder) + path.substr(slash);
-    if (used.size() >= sizeof(address.sun_path)) {
-      close(folder);
-      return -1;
-    }
-  }
-  std::memcpy(address.sun_path, used.c_str(), used.size() + 1);
-  const int rc = bind ? ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address))
-                      : ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-  if (folder >= 0) close(folder);
-  return rc;
-}
-
 }  // namespace
 
 std::string DebugPadSocketPath() {
@@ -109,7 +82,7 @@ int DebugPadFindViewer() {
   if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return -1;
   const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (WithAddress(fd, path, false) != 0) {
+  if (ConnectUnixSocket(fd, path) != 0) {
     close(fd);
     return -1;
   }
@@ -155,7 +128,7 @@ bool DebugPadListener::Open() {
   unlink(m_path.c_str());
   m_socket = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (m_socket < 0) return false;
-  if (WithAddress(m_socket, m_path, true) != 0) {
+  if (BindUnixSocket(m_socket, m_path) != 0) {
     close(m_socket);
     m_socket = -1;
     return false;

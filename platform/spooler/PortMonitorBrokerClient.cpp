@@ -6,7 +6,6 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 
 #include "LastError.h"
 #include "PlatformRoot.h"
+#include "PlatformUnixSocket.h"
 #include "PortMonitorBrokerFrame.h"
 #include "PortMonitorBrokerServer.h"
 
@@ -99,10 +99,7 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
   if (before.empty()) return false;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+  if (ConnectUnixSocket(fd, socketPath) != 0) {
     close(fd);
     return false;
   }

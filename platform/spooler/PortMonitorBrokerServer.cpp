@@ -7,7 +7,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +21,7 @@
 #include "PlatformSecurity.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
+#include "PlatformUnixSocket.h"
 #include "PortMonitorBroker.h"
 #include "PortMonitorBrokerFrame.h"
 
@@ -195,8 +195,7 @@ void Reap(std::list<Connection>& rConnections, bool fAll) {
 
 std::string PortMonitorBrokerServer::SocketPath() {
   const std::string folder = PlatformRoot::Folder("spooler");
-  const std::string path = folder + "/portkeep.sock";
-  return folder.empty() || path.size() >= sizeof(sockaddr_un::sun_path) ? std::string() : path;
+  return folder.empty() ? std::string() : folder + "/portkeep.sock";
 }
 
 std::string PortMonitorBrokerServer::KeyPath() {
@@ -248,11 +247,8 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   if (!MakeKey(key)) return 2;
   std::atomic<SocketState> socketState{SocketState::kOwn};
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  path.copy(address.sun_path, sizeof(address.sun_path) - 1);
   // Only this account may connect: the folders are the root's (mode 0700).
-  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+  if (listener < 0 || BindUnixSocket(listener, path) != 0 ||
       chmod(path.c_str(), 0600) != 0 || listen(listener, 64) != 0)
     return 2;
   struct stat bound;

@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +17,7 @@
 
 #include "Identity.h"
 #include "PlatformRoot.h"
+#include "PlatformUnixSocket.h"
 #include "UiWindows.h"
 #include "WindowManager.h"
 
@@ -219,10 +219,6 @@ void StartServing() {
   s.strFolder = MakeFolder();
   if (s.strFolder.empty()) return;
   const std::string kstrPath = SocketOf(s.strFolder, long(getpid()));
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  if (kstrPath.size() >= sizeof(addr.sun_path)) return;
-  std::memcpy(addr.sun_path, kstrPath.c_str(), kstrPath.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
   unlink(kstrPath.c_str());
@@ -230,7 +226,7 @@ void StartServing() {
   // between its making and the bind: it is made again.
   int iBound = -1;
   for (int i = 0; i < 3 && iBound != 0; ++i) {
-    iBound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    iBound = plat::BindUnixSocket(fd, kstrPath);
     if (iBound != 0 && (errno != ENOENT || MakeFolder() != s.strFolder)) break;
   }
   if (iBound != 0 || listen(fd, 16) != 0) {
@@ -261,13 +257,9 @@ void StartServing() {
 }
 
 int ConnectTo(const std::string& krstrPath) {
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  if (krstrPath.size() >= sizeof(addr.sun_path)) return -1;
-  std::memcpy(addr.sun_path, krstrPath.c_str(), krstrPath.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+  if (plat::ConnectUnixSocket(fd, krstrPath) != 0) {
     if (errno == ECONNREFUSED) unlink(krstrPath.c_str());  // a process that ended
     close(fd);
     return -1;

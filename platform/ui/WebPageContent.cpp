@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -506,10 +507,46 @@ const char* HeadlessBrowser() {
   return nullptr;
 }
 
-// Runs the browser with the arguments; its standard output (at most
-// kMaxDomBytes) into *pstrOut when given. False when it did not start, ended
-// with a failure or ran past the limit (then it is killed).
-bool RunBrowser(const char* pszProgram, const std::vector<std::string>& krvArgs, std::string* pstrOut) {
+// The folder the browser's own folders lie in: the host's temporary
+// folder, unless it is too deep for the socket the browser makes in its
+// temporary folder (about 46 bytes below it, below ours of up to 30: an
+// address holds 108), which the browser refuses to start without; then the
+// system's.
+std::string BrowserFolderBase() {
+  constexpr size_t kcchBelow = 30 + 46;
+  const std::string kstrTemp = plat::HostTempFolder();
+  return kstrTemp.size() + kcchBelow < 108 ? kstrTemp : std::string("/tmp");
+}
+
+// The process's environment for a browser whose own folder (removed with
+// whatever the browser leaves in it) is `krstrFolder`: that folder is its
+// temporary folder.
+std::vector<std::string> BrowserEnvironment(const std::string& krstrFolder) {
+  std::vector<std::string> v;
+  for (char** pp = environ; *pp != nullptr; ++pp)
+    if (std::strncmp(*pp, "TMPDIR=", 7) != 0) v.emplace_back(*pp);
+  v.push_back("TMPDIR=" + krstrFolder);
+  return v;
+}
+
+// Starts the browser with the arguments and the environment for its folder.
+bool SpawnBrowser(pid_t& rpid, const char* pszProgram, const std::vector<std::string>& krvArgs,
+                  const std::string& krstrFolder, const posix_spawn_file_actions_t* pActions) {
+  std::vector<char*> vArgv{const_cast<char*>(pszProgram)};
+  for (const std::string& krstr : krvArgs) vArgv.push_back(const_cast<char*>(krstr.c_str()));
+  vArgv.push_back(nullptr);
+  const std::vector<std::string> kvEnvironment = BrowserEnvironment(krstrFolder);
+  std::vector<char*> vEnvp;
+  for (const std::string& krstr : kvEnvironment) vEnvp.push_back(const_cast<char*>(krstr.c_str()));
+  vEnvp.push_back(nullptr);
+  return posix_spawn(&rpid, pszProgram, pActions, nullptr, vArgv.data(), vEnvp.data()) == 0;
+}
+
+// Runs the browser of the folder with the arguments; its standard output (at
+// most kMaxDomBytes) into *pstrOut when given. False when it did not start,
+// ended with a failure or ran past the limit (then it is killed).
+bool RunBrowser(const char* pszProgram, const std::vector<std::string>& krvArgs, const std::string& krstrFolder,
+                std::string* pstrOut) {
   int aiPipe[2] = {-1, -1};
   if (pipe2(aiPipe, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t oActions;
@@ -517,14 +554,11 @@ bool RunBrowser(const char* pszProgram, const std::vector<std::string>& krvArgs,
   posix_spawn_file_actions_addopen(&oActions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&oActions, aiPipe[1], 1);
   posix_spawn_file_actions_addopen(&oActions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> vArgv{const_cast<char*>(pszProgram)};
-  for (const std::string& krstr : krvArgs) vArgv.push_back(const_cast<char*>(krstr.c_str()));
-  vArgv.push_back(nullptr);
   pid_t pid = -1;
-  const int kiSpawned = posix_spawn(&pid, pszProgram, &oActions, nullptr, vArgv.data(), environ);
+  const bool kfSpawned = SpawnBrowser(pid, pszProgram, krvArgs, krstrFolder, &oActions);
   posix_spawn_file_actions_destroy(&oActions);
   close(aiPipe[1]);
-  if (kiSpawned != 0) {
+  if (!kfSpawned) {
     close(aiPipe[0]);
     return false;
   }
@@ -552,12 +586,13 @@ bool RunBrowser(const char* pszProgram, const std::vector<std::string>& krvArgs,
 }
 
 // The browser's own services a page never sees (extensions, updates, sync,
-// crash reports) are left out: they are a tenth of its start.
-std::vector<std::string> CommonArguments(const std::string& krstrProfile) {
+// crash reports) are left out: they are a tenth of its start. Its profile
+// lies in its folder.
+std::vector<std::string> CommonArguments(const std::string& krstrFolder) {
   return {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
           "--disable-extensions", "--disable-component-extensions-with-background-pages", "--disable-component-update",
           "--disable-background-networking", "--disable-sync", "--disable-default-apps", "--disable-breakpad",
-          "--mute-audio", "--disable-features=Translate,OptimizationHints,MediaRouter", "--user-data-dir=" + krstrProfile};
+          "--mute-audio", "--disable-features=Translate,OptimizationHints,MediaRouter", "--user-data-dir=" + krstrFolder + "/profile"};
 }
 
 // --- One headless browser for the process: each start of the browser costs
@@ -695,7 +730,7 @@ constexpr size_t kMaxMessageBytes = 64u << 20;
 // carries the process id), a page's own.
 constexpr char kszProfilePrefix[] = "ordan-browser-";
 
-std::string WebPageFolderTemplate() { return plat::HostTempFolder() + "/ordan-webpage-XXXXXX"; }
+std::string WebPageFolderTemplate() { return BrowserFolderBase() + "/ordan-webpage-XXXXXX"; }
 
 class BrowserSession {
  public:
@@ -729,7 +764,7 @@ class BrowserSession {
  private:
   bool Start(const char* pszBrowser) {
     RemoveFoldersOfEndedProcesses();
-    std::string strFolder = plat::HostTempFolder() + "/" + kszProfilePrefix + std::to_string(getpid()) + "-XXXXXX";
+    std::string strFolder = BrowserFolderBase() + "/" + kszProfilePrefix + std::to_string(getpid()) + "-XXXXXX";
     if (mkdtemp(strFolder.data()) == nullptr) return false;
     m_strProfile = strFolder;
     m_pidOwner = getpid();
@@ -757,13 +792,10 @@ class BrowserSession {
     posix_spawn_file_actions_addopen(&oActions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&oActions, kfdRead, 3);
     posix_spawn_file_actions_adddup2(&oActions, kfdWrite, 4);
-    std::vector<std::string> vArgs = CommonArguments(m_strProfile + "/profile");
+    std::vector<std::string> vArgs = CommonArguments(m_strProfile);
     vArgs.insert(vArgs.end(), {"--remote-debugging-pipe", "about:blank"});
-    std::vector<char*> vArgv{const_cast<char*>(pszBrowser)};
-    for (const std::string& krstr : vArgs) vArgv.push_back(const_cast<char*>(krstr.c_str()));
-    vArgv.push_back(nullptr);
-    const bool kfSpawned = kfdRead >= 0 && kfdWrite >= 0 &&
-                           posix_spawn(&m_pid, pszBrowser, &oActions, nullptr, vArgv.data(), environ) == 0;
+    const bool kfSpawned =
+        kfdRead >= 0 && kfdWrite >= 0 && SpawnBrowser(m_pid, pszBrowser, vArgs, m_strProfile, &oActions);
     posix_spawn_file_actions_destroy(&oActions);
     if (kfdRead >= 0) close(kfdRead);
     if (kfdWrite >= 0) close(kfdWrite);
@@ -780,7 +812,7 @@ class BrowserSession {
   static void RemoveFoldersOfEndedProcesses() {
     const std::string_view ksvPrefix = kszProfilePrefix;
     std::error_code oError;
-    for (std::filesystem::directory_iterator it(plat::HostTempFolder(), oError), itEnd; !oError && it != itEnd; it.increment(oError)) {
+    for (std::filesystem::directory_iterator it(BrowserFolderBase(), oError), itEnd; !oError && it != itEnd; it.increment(oError)) {
       const std::string kstrName = it->path().filename().string();
       if (kstrName.compare(0, ksvPrefix.size(), ksvPrefix) != 0) continue;
       const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), nullptr, 10);
@@ -1018,7 +1050,7 @@ std::string PageForBrowser(const std::u16string& krstrAddress, const std::string
 void ShowInOwnStarts(const char* pszBrowser, const std::string& krstrUrl, const std::filesystem::path& krFolder, int cx, int cy,
                      ShownPage& ro) {
   const std::filesystem::path kPicture = krFolder / "page.png";
-  const std::vector<std::string> kvCommon = CommonArguments((krFolder / "profile").string());
+  const std::vector<std::string> kvCommon = CommonArguments(krFolder.string());
   std::vector<std::string> vPicture;
   if (cx > 0 && cy > 0)
     vPicture = {"--virtual-time-budget=1000", "--window-size=" + std::to_string(cx) + "," + std::to_string(cy),
@@ -1027,7 +1059,7 @@ void ShowInOwnStarts(const char* pszBrowser, const std::string& krstrUrl, const 
   vDom.insert(vDom.end(), vPicture.begin(), vPicture.end());
   vDom.insert(vDom.end(), {"--dump-dom", krstrUrl});
   std::string strDom;
-  const bool kfRan = RunBrowser(pszBrowser, vDom, &strDom);
+  const bool kfRan = RunBrowser(pszBrowser, vDom, krFolder.string(), &strDom);
   if (kfRan && !strDom.empty()) ro.strText = PageText(strDom);
   if (!vPicture.empty()) {
     std::error_code oMissing;
@@ -1035,7 +1067,7 @@ void ShowInOwnStarts(const char* pszBrowser, const std::string& krstrUrl, const 
     if (!fPicture) {
       vPicture.insert(vPicture.begin(), kvCommon.begin(), kvCommon.end());
       vPicture.push_back(krstrUrl);
-      fPicture = RunBrowser(pszBrowser, vPicture, nullptr);
+      fPicture = RunBrowser(pszBrowser, vPicture, krFolder.string(), nullptr);
     }
     if (fPicture) ro.spPicture = GdiSurface::ReadPng(kPicture.c_str());
   }
@@ -1077,9 +1109,9 @@ std::string HeadlessDom(const std::string& krstrUrl) {
   if (pszBrowser == nullptr || Session().Render(pszBrowser, krstrUrl, 0, 0, strDom, nullptr)) return strDom;
   std::string strFolder = WebPageFolderTemplate();
   if (mkdtemp(strFolder.data()) == nullptr) return strDom;
-  std::vector<std::string> vArgs = CommonArguments(strFolder + "/profile");
+  std::vector<std::string> vArgs = CommonArguments(strFolder);
   vArgs.insert(vArgs.end(), {"--dump-dom", krstrUrl});
-  RunBrowser(pszBrowser, vArgs, &strDom);
+  RunBrowser(pszBrowser, vArgs, strFolder, &strDom);
   std::error_code oError;
   std::filesystem::remove_all(strFolder, oError);
   return strDom;

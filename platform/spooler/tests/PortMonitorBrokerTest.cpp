@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <openssl/evp.h>
@@ -24,6 +25,7 @@
 #include "LastError.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "PlatformUnixSocket.h"
 #include "PortMonitorBroker.h"
 #include "PortMonitorBrokerClient.h"
 #include "PortMonitorBrokerFrame.h"
@@ -81,14 +83,15 @@ class PortMonitorBrokerTest : public ::testing::Test {
     std::string strDirTemplate = ordantest::TempTemplate("broker-test-XXXXXX");
     char* dir = strDirTemplate.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
-    m_root = dir;
+    m_base = dir;
+    m_root = m_strBelow.empty() ? m_base : m_base + "/" + m_strBelow;
     plat::PlatformRoot::Set(m_root);
   }
   void TearDown() override {
     plat::PortMonitorBroker::ForgetCaller(m_oUser);
     plat::PortMonitorBroker::ForgetCaller(m_oOther);
     std::error_code ec;
-    std::filesystem::remove_all(m_root, ec);
+    std::filesystem::remove_all(m_base, ec);
   }
   DWORD Send(const std::vector<BYTE>& record, const plat::Identity& caller, std::vector<BYTE>* reply = nullptr,
              const std::u16string& command = u"xregistry") {
@@ -132,7 +135,9 @@ class PortMonitorBrokerTest : public ::testing::Test {
     return v;
   }
 
-  std::string m_root;
+  // The root's folder below the temporary one (a deep root), or none.
+  std::string m_strBelow;
+  std::string m_base, m_root;
   const plat::Identity m_oUser = plat::Identity::Account(u"user", false);
   const plat::Identity m_oOther = plat::Identity::Account(u"other", false);
   const plat::Identity m_oAdmin = plat::Identity::Account(u"admin", true);
@@ -630,12 +635,9 @@ class PortMonitorBrokerProcessTest : public PortMonitorBrokerTest {
   static pid_t BrokerProcess() {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return 0;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    plat::PortMonitorBrokerServer::SocketPath().copy(address.sun_path, sizeof(address.sun_path) - 1);
     ucred peer{};
     socklen_t cb = sizeof(peer);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+    if (plat::ConnectUnixSocket(fd, plat::PortMonitorBrokerServer::SocketPath()) != 0 ||
         getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &cb) != 0)
       peer.pid = 0;
     close(fd);
@@ -677,6 +679,34 @@ TEST_F(PortMonitorBrokerProcessTest, TheBrokerThatEndedIsFollowedByTheNext) {
   ASSERT_EQ(kill(kBroker, SIGKILL), 0);
   EXPECT_EQ(isReady(), 0u);
   EXPECT_EQ(isReady(), 0u);
+}
+
+// A root deeper than a socket address holds: the broker starts there, its
+// socket and key keep their owner and modes, and a caller's key is written
+// and read through it.
+class PortMonitorBrokerDeepRootTest : public PortMonitorBrokerProcessTest {
+ protected:
+  void SetUp() override {
+    m_strBelow = std::string(60, 'd') + "/" + std::string(60, 'e');
+    PortMonitorBrokerProcessTest::SetUp();
+  }
+};
+
+TEST_F(PortMonitorBrokerDeepRootTest, TheBrokerServesBelowARootTooDeepForASocketAddress) {
+  const std::string socketPath = plat::PortMonitorBrokerServer::SocketPath();
+  ASSERT_GT(socketPath.size(), 108u);
+  std::vector<BYTE> reply;
+  ASSERT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser, &reply), 0u);
+  EXPECT_EQ(Xcv(SetLong(Handle(reply)).Build(), m_oUser), 0u);
+  EXPECT_TRUE(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\K"));
+  EXPECT_GT(BrokerProcess(), 0);
+  struct stat st {};
+  ASSERT_EQ(lstat(socketPath.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_uid, geteuid());
+  plat::Identity::ThreadScope asUser(m_oUser);
+  EXPECT_TRUE(plat::PortMonitorBrokerServer::ReadKey().empty());
 }
 
 // The brokers this process started that are still running.
@@ -892,10 +922,7 @@ TEST_F(PortMonitorBrokerProcessTest, AFrameThatClaimsACallerItCannotProveIsRefus
   const auto connectTo = [](int& rfd) {
     rfd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(rfd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    plat::PortMonitorBrokerServer::SocketPath().copy(address.sun_path, sizeof(address.sun_path) - 1);
-    ASSERT_EQ(connect(rfd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(plat::ConnectUnixSocket(rfd, plat::PortMonitorBrokerServer::SocketPath()), 0);
   };
   int fd = -1, other = -1;
   connectTo(fd);
@@ -1073,13 +1100,10 @@ TEST_F(PortMonitorBrokerTest, ABrokerThatEndsClosesItsConnectionsAndExitsCleanly
   pid_t broker = 0;
   ASSERT_EQ(posix_spawn(&broker, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
   const std::string path = plat::PortMonitorBrokerServer::SocketPath();
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  path.copy(address.sun_path, sizeof(address.sun_path) - 1);
   int fd = -1;
   for (int attempt = 0; attempt < 500 && fd < 0; ++attempt) {
     fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    if (fd >= 0 && plat::ConnectUnixSocket(fd, path) != 0) {
       close(fd);
       fd = -1;
       usleep(10000);

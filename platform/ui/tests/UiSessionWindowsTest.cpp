@@ -52,6 +52,7 @@ const std::vector<std::pair<std::string, const char*>> kvNoShards = {
 
 constexpr const char* kpszPeerOut = "ORDAN_TEST_SESSION_PEER_OUT";
 constexpr const char16_t* kpszPeerClass = u"OrdanSessionPeerTarget";
+constexpr const char* kpszReach = "ORDAN_TEST_SESSION_REACH";
 
 LRESULT PeerProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_COPYDATA) {
@@ -127,12 +128,17 @@ TEST(UiSessionWindowsTest, TheLastProcessOfASessionLeavesNothingInTheTemporaryFo
   EXPECT_EQ(vLeft, std::vector<std::string>{});
 }
 
-TEST(UiSessionWindowsTest, AWindowOfAnotherProcessOfTheSessionIsFoundAndTakesDataAndUserMessages) {
+// Starts a peer of the session, finds its window and sends it data and
+// user messages.
+void ReachAPeer() {
   const std::string kstrFolder = plat::SessionWindowFolder();
   ASSERT_FALSE(kstrFolder.empty());
   struct stat st {};
   ASSERT_EQ(stat(kstrFolder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // This process serves its own windows to the session.
+  ASSERT_EQ(lstat((kstrFolder + "/" + std::to_string(getpid()) + ".sock").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
   EXPECT_EQ(FindWindowW(kpszPeerClass, nullptr), nullptr);
 
   WCHAR szSelf[1024] = {};
@@ -141,7 +147,9 @@ TEST(UiSessionWindowsTest, AWindowOfAnotherProcessOfTheSessionIsFoundAndTakesDat
   std::remove(kstrOut.c_str());
   setenv(kpszPeerOut, kstrOut.c_str(), 1);
   // The started test program runs its one test whatever shard this one is.
-  const EnvironmentSet koShards(kvNoShards);
+  std::vector<std::pair<std::string, const char*>> vPeer = kvNoShards;
+  vPeer.emplace_back(kpszReach, nullptr);
+  const EnvironmentSet koShards(vPeer);
   std::u16string strLine = u"\"" + std::u16string(szSelf, kcch) + u"\" --gtest_filter=UiSessionWindowsPeer.*";
   STARTUPINFOW si{};
   si.cb = sizeof(si);
@@ -175,6 +183,27 @@ TEST(UiSessionWindowsTest, AWindowOfAnotherProcessOfTheSessionIsFoundAndTakesDat
   // The peer is gone: nothing answers.
   EXPECT_EQ(SendMessageW(hPeer, WM_USER + 4, 5, 6), 0);
   std::remove(kstrOut.c_str());
+}
+
+TEST(UiSessionWindowsTest, AWindowOfAnotherProcessOfTheSessionIsFoundAndTakesDataAndUserMessages) { ReachAPeer(); }
+
+// Runs as a process whose session reaches a peer of its own.
+TEST(UiSessionWindowsPeer, ReachesAPeer) {
+  if (std::getenv(kpszReach) == nullptr) return;
+  ReachAPeer();
+}
+
+// A temporary folder deeper than a socket address holds still carries the
+// session: its processes reach each other's windows, and leave nothing.
+TEST(UiSessionWindowsTest, APeerIsReachedUnderATemporaryFolderTooDeepForASocketAddress) {
+  const ordantest::ScratchFolder koTemporary("session-tmp");
+  ASSERT_TRUE(koTemporary.Made());
+  const std::string kstrDeep = koTemporary.Path() + "/" + std::string(100, 'd');
+  ASSERT_TRUE(std::filesystem::create_directory(kstrDeep));
+  ASSERT_EQ(RunPeer("ReachesAPeer", {{"TMPDIR", kstrDeep.c_str()}, {kpszReach, "1"}}), 0u);
+  std::vector<std::string> vLeft;
+  for (const auto& kr : std::filesystem::directory_iterator(kstrDeep)) vLeft.push_back(kr.path().string());
+  EXPECT_EQ(vLeft, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -352,6 +352,7 @@ TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
 #include "../../../testsupport/FreshPlatformRoot.h"
 #include "../../../testsupport/LoopbackHttpsServer.h"
 #include "../../../testsupport/PeerProgram.h"
+#include "../../../testsupport/ScratchFolder.h"
 #include "PlatformResources.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
@@ -526,6 +527,36 @@ TEST_F(WebPageTest, ABrowserThatRunsNoPageLeavesTheReadableText) {
   EXPECT_EQ(u"Printer ready\nTray 1: A4 & Letter\nToner <50%> \u263A", koFailed.strText);
   EXPECT_EQ(nullptr, koFailed.spPicture);
   EXPECT_EQ(kstrPageText, plat::webpage::ShowAsBrowser(u"C:\\Pages\\walk up.htm", kszPage, 0, 0).strText);
+}
+
+// Under a temporary folder too deep for the socket the browser makes in its
+// own, the page's script still runs and its picture is drawn, and the
+// browser leaves nothing in that folder.
+TEST_F(WebPageTest, APageRunsUnderATemporaryFolderTooDeepForTheBrowsersSocket) {
+  if (!ordantest::ProgramExists("/usr/bin/chromium")) ORDAN_PEER_MISSING("Chromium (chromium)");
+  const ordantest::ScratchFolder koTemporary("webpage-tmp");
+  ASSERT_TRUE(koTemporary.Made());
+  const std::string kstrDeep = koTemporary.Path() + "/" + std::string(100, 'd');
+  ASSERT_TRUE(std::filesystem::create_directory(kstrDeep));
+  // The browser by another name: the one running already, started under
+  // the short folder, is not the one asked.
+  const std::string kstrBrowser = koTemporary.Path() + "/chromium";
+  std::filesystem::create_symlink("/usr/bin/chromium", kstrBrowser);
+  const char* pszTemp = std::getenv("TMPDIR");
+  const std::string kstrSavedTemp = pszTemp != nullptr ? pszTemp : "";
+  ASSERT_EQ(0, setenv("TMPDIR", kstrDeep.c_str(), 1));
+  ASSERT_EQ(0, setenv("ORDAN_HEADLESS_BROWSER", kstrBrowser.c_str(), 1));
+  const plat::webpage::ShownPage koShown = plat::webpage::ShowAsBrowser(u"C:\\Pages\\walk up.htm", kszPage, 300, 120);
+  unsetenv("ORDAN_HEADLESS_BROWSER");
+  if (pszTemp != nullptr) setenv("TMPDIR", kstrSavedTemp.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_EQ(kstrPageText, koShown.strText);
+  EXPECT_NE(nullptr, koShown.spPicture);
+  // The machine's browser again: the one above ends.
+  EXPECT_EQ(kstrPageText, plat::webpage::ShowAsBrowser(u"C:\\Pages\\walk up.htm", kszPage, 0, 0).strText);
+  std::vector<std::string> vLeft;
+  for (const auto& kr : std::filesystem::directory_iterator(kstrDeep)) vLeft.push_back(kr.path().string());
+  EXPECT_EQ(std::vector<std::string>{}, vLeft);
 }
 
 }  // namespace
