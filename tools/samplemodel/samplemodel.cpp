@@ -554,6 +554,18 @@ class SpoolerOwnAccount {
   const plat::ProcessKind m_eKind;
 };
 
+// The office product's printer learned from its device as a printer's
+// initialisation learns it, in the spooler as its own account: the learned
+// model lands in the spooler's copy of the printer's data, from which every
+// account's first use seeds its own (learned as one account, the model was
+// that account's alone, and another's job with the device off had no
+// finisher). False with the reason as LearnOfficePrinter gives it.
+bool LearnForEveryAccount(HANDLE hPrinter, const fs::path& krCapabilities, officeprinter::LearnedOptions& roLearned,
+                          std::string& rstrWhy, const char16_t* pszPrinter = officeprinter::kszPrinter) {
+  const SpoolerOwnAccount koSpooler;
+  return officeprinter::LearnOfficePrinter(hPrinter, krCapabilities, roLearned, rstrWhy, pszPrinter);
+}
+
 // An XPS job as the filter pipeline meets it, on the office product's printer
 // of the XPS print path (installed here and learned from the device like the
 // first): a spooled job
@@ -574,17 +586,7 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
     return false;
   }
   officeprinter::LearnedOptions oLearned;
-  bool fLearned = false;
-  {
-    // Learned in the spooler as its own account, as the universal printer
-    // is: every account's first use seeds its own learned model from the
-    // spooler's copy. Learned as the administrator, the model was the
-    // administrator's alone, and a user's job with the device off had no
-    // finisher.
-    const SpoolerOwnAccount koSpooler;
-    fLearned = officeprinter::LearnOfficePrinter(hPrinter, {}, oLearned, rstrWhy, kszXpsPrinter);
-  }
-  if (!fLearned) {
+  if (!LearnForEveryAccount(hPrinter, {}, oLearned, rstrWhy, kszXpsPrinter)) {
     ClosePrinter(hPrinter);
     return false;
   }
@@ -989,12 +991,7 @@ int Run(const fs::path& krOutput) {
   if (hPrinter == nullptr) return Fail(strWhy.c_str());
   plat::Identity::SetProcess(koUser);
   officeprinter::LearnedOptions oLearned;
-  bool fLearned = false;
-  {
-    const SpoolerOwnAccount koSpooler;
-    fLearned = officeprinter::LearnOfficePrinter(hPrinter, {}, oLearned, strWhy);
-  }
-  if (!fLearned) {
+  if (!LearnForEveryAccount(hPrinter, {}, oLearned, strWhy)) {
     ClosePrinter(hPrinter);
     return Fail(strWhy.c_str());
   }
@@ -1269,13 +1266,14 @@ int RunOffice(const fs::path& krOutput) {
   std::string strWhy;
   HANDLE hPrinter = officeprinter::InstallOfficePrinter(csDriverFolder.GetLpcwstr(), ProgramFolder(), kPort, strWhy);
   if (hPrinter == nullptr) return Fail(strWhy.c_str());
-  // The model's state is the user's who prints.
+  // Learned as the main job's printers are, in the spooler's own account:
+  // the user who prints, and any other, takes the learned model from there.
   plat::Identity::SetProcess(koUser);
   const fs::path kCapabilities = krOutput / "capabilities.xml";
   std::error_code ec;
   fs::remove(kCapabilities, ec);
   officeprinter::LearnedOptions oLearned;
-  const bool kfLearned = officeprinter::LearnOfficePrinter(hPrinter, kCapabilities, oLearned, strWhy);
+  const bool kfLearned = LearnForEveryAccount(hPrinter, kCapabilities, oLearned, strWhy);
   ClosePrinter(hPrinter);
   if (!kfLearned) return Fail(strWhy.c_str());
   if (!fs::exists(kCapabilities)) return Fail("the learned printer's capabilities document was not written");
