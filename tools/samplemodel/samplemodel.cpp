@@ -560,8 +560,9 @@ class SpoolerOwnAccount {
 // account's first use seeds its own (learned as one account, the model was
 // that account's alone, and another's job with the device off had no
 // finisher). False with the reason as LearnOfficePrinter gives it.
-bool LearnForEveryAccount(HANDLE hPrinter, const fs::path& krCapabilities, officeprinter::LearnedOptions& roLearned,
-                          std::string& rstrWhy, const char16_t* pszPrinter = officeprinter::kszPrinter) {
+bool LearnForEveryAccount(HANDLE hPrinter, const fs::path& krCapabilities,
+                          officeprinter::LearnedOptions& roLearned, std::string& rstrWhy,
+                          const char16_t* pszPrinter = officeprinter::kszPrinter) {
   const SpoolerOwnAccount koSpooler;
   return officeprinter::LearnOfficePrinter(hPrinter, krCapabilities, roLearned, rstrWhy, pszPrinter);
 }
@@ -1266,14 +1267,13 @@ int RunOffice(const fs::path& krOutput) {
   std::string strWhy;
   HANDLE hPrinter = officeprinter::InstallOfficePrinter(csDriverFolder.GetLpcwstr(), ProgramFolder(), kPort, strWhy);
   if (hPrinter == nullptr) return Fail(strWhy.c_str());
-  // Learned as the main job's printers are, in the spooler's own account:
-  // the user who prints, and any other, takes the learned model from there.
+  // The model's state is the user's who prints.
   plat::Identity::SetProcess(koUser);
   const fs::path kCapabilities = krOutput / "capabilities.xml";
   std::error_code ec;
   fs::remove(kCapabilities, ec);
   officeprinter::LearnedOptions oLearned;
-  const bool kfLearned = LearnForEveryAccount(hPrinter, kCapabilities, oLearned, strWhy);
+  const bool kfLearned = officeprinter::LearnOfficePrinter(hPrinter, kCapabilities, oLearned, strWhy);
   ClosePrinter(hPrinter);
   if (!kfLearned) return Fail(strWhy.c_str());
   if (!fs::exists(kCapabilities)) return Fail("the learned printer's capabilities document was not written");
