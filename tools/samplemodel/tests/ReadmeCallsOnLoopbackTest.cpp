@@ -46,7 +46,8 @@ std::vector<std::string> AddressesOffLoopback(const std::string& krstrTrace) {
   return v;
 }
 
-TEST(ReadmeCallsOnLoopbackTest, WithTheDeviceStoppedEveryPrinterPrintsFromWhatItLearnedAndNothingGoesBeyondLoopback) {
+TEST(ReadmeCallsOnLoopbackTest,
+     WithTheDeviceStoppedEveryPrinterPrintsFromWhatItLearnedAndNothingGoesBeyondLoopback) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
   if (!ordantest::ProgramExists(ordantest::kszStrace)) ORDAN_PEER_MISSING("strace (strace)");
   if (!ordantest::ProgramExists(kszUnshare)) ORDAN_PEER_MISSING("unshare (util-linux)");
@@ -105,8 +106,8 @@ TEST(ReadmeCallsOnLoopbackTest, WithTheDeviceStoppedEveryPrinterPrintsFromWhatIt
     for (const char* kpszAccount : {"", "mia"}) {
       const std::string kstrWho = *kpszAccount ? std::string(" as ") + kpszAccount : std::string();
       vCalls.push_back({std::string("a finished job on ") + kpszPrinter + kstrWho,
-                        {"-o", "stapling.helper=one-staple-left-corner", "-o", "media-col/input-tray=tray-2", "-o",
-                         "override-secure-print-pin-and-set-job-type.helper=1234", "--output",
+                        {"-o", "stapling.helper=one-staple-left-corner", "-o", "media-col/input-tray=tray-2",
+                         "-o", "override-secure-print-pin-and-set-job-type.helper=1234", "--output",
                          (kFolder / "finished.prn").string(), kpszPrinter, kstrReadme},
                         "job ",
                         kpszAccount});
