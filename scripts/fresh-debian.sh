@@ -48,6 +48,10 @@ commit="$(git rev-parse HEAD)"
 [ -z "$(git status --porcelain)" ] || echo "fresh-debian: uncommitted changes are not in the clone (it has $commit)" >&2
 
 root="$(mktemp -d /var/tmp/ordan-fresh.XXXXXX)"
+# A system's root folder is open to every account, as an installed one's is
+# (mktemp makes it its owner's alone): apt downloads as its own account,
+# which warned on every download that it could not reach its folders.
+chmod 755 "$root"
 mounted=()
 step_names=()
 step_seconds=()

@@ -534,6 +534,39 @@ std::vector<BYTE> ValidatedDevmode(HANDLE hPrinter, const CXString& krcsDriverFo
   return vValidated;
 }
 
+// The process as the spooler running as the local system account, for the
+// scope's lifetime.
+class SpoolerOwnAccount {
+ public:
+  SpoolerOwnAccount() : m_oIdentity(plat::Identity::Current()), m_eKind(plat::GetProcessKind()) {
+    plat::SetProcessKind(plat::ProcessKind::Spooler);
+    plat::Identity::SetProcess(plat::Identity::LocalSystem());
+  }
+  ~SpoolerOwnAccount() {
+    plat::Identity::SetProcess(m_oIdentity);
+    plat::SetProcessKind(m_eKind);
+  }
+  SpoolerOwnAccount(const SpoolerOwnAccount&) = delete;
+  SpoolerOwnAccount& operator=(const SpoolerOwnAccount&) = delete;
+
+ private:
+  const plat::Identity m_oIdentity;
+  const plat::ProcessKind m_eKind;
+};
+
+// The office product's printer learned from its device as a printer's
+// initialisation learns it, in the spooler as its own account: the learned
+// model lands in the spooler's copy of the printer's data, from which every
+// account's first use seeds its own (learned as one account, the model was
+// that account's alone, and another's job with the device off had no
+// finisher). False with the reason as LearnOfficePrinter gives it.
+bool LearnForEveryAccount(HANDLE hPrinter, const fs::path& krCapabilities,
+                          officeprinter::LearnedOptions& roLearned, std::string& rstrWhy,
+                          const char16_t* pszPrinter = officeprinter::kszPrinter) {
+  const SpoolerOwnAccount koSpooler;
+  return officeprinter::LearnOfficePrinter(hPrinter, krCapabilities, roLearned, rstrWhy, pszPrinter);
+}
+
 // An XPS job as the filter pipeline meets it, on the office product's printer
 // of the XPS print path (installed here and learned from the device like the
 // first): a spooled job
@@ -554,7 +587,7 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
     return false;
   }
   officeprinter::LearnedOptions oLearned;
-  if (!officeprinter::LearnOfficePrinter(hPrinter, {}, oLearned, rstrWhy, kszXpsPrinter)) {
+  if (!LearnForEveryAccount(hPrinter, {}, oLearned, rstrWhy, kszXpsPrinter)) {
     ClosePrinter(hPrinter);
     return false;
   }
@@ -658,26 +691,6 @@ std::string PostScriptPart(const std::string& krstrJob) {
   const size_t kEnd = krstrJob.find(kszUel, kLineEnd + 1);
   return krstrJob.substr(kLineEnd + 1, kEnd == std::string::npos ? std::string::npos : kEnd - kLineEnd - 1);
 }
-
-// The process as the spooler running as the local system account, for the
-// scope's lifetime.
-class SpoolerOwnAccount {
- public:
-  SpoolerOwnAccount() : m_oIdentity(plat::Identity::Current()), m_eKind(plat::GetProcessKind()) {
-    plat::SetProcessKind(plat::ProcessKind::Spooler);
-    plat::Identity::SetProcess(plat::Identity::LocalSystem());
-  }
-  ~SpoolerOwnAccount() {
-    plat::Identity::SetProcess(m_oIdentity);
-    plat::SetProcessKind(m_eKind);
-  }
-  SpoolerOwnAccount(const SpoolerOwnAccount&) = delete;
-  SpoolerOwnAccount& operator=(const SpoolerOwnAccount&) = delete;
-
- private:
-  const plat::Identity m_oIdentity;
-  const plat::ProcessKind m_eKind;
-};
 
 // A three-page document printed on the universal PostScript model's printer
 // (installed and configured like the others) the way the platform prints
@@ -949,8 +962,10 @@ const char* EnterFreshRoot(const fs::path& krOutput) {
 int Run(const fs::path& krOutput) {
   if (const char* kpszWhy = EnterFreshRoot(krOutput)) return Fail(kpszWhy);
   std::error_code ec;
-  // The printer's set-up is an administrator's work; its learning and the
-  // document are the user's who runs the program.
+  // The printer's set-up is an administrator's work, its learning the
+  // spooler's (as a printer's initialisation learns it: every account's
+  // first use seeds its own learned model from the spooler's copy), the
+  // documents are the user's who runs the program.
   const plat::Identity koUser = plat::Identity::Current();
   const plat::Identity koAdministrator = plat::Identity::Account(u"sample-admin", true);
   plat::Identity::SetProcess(koAdministrator);
@@ -977,7 +992,7 @@ int Run(const fs::path& krOutput) {
   if (hPrinter == nullptr) return Fail(strWhy.c_str());
   plat::Identity::SetProcess(koUser);
   officeprinter::LearnedOptions oLearned;
-  if (!officeprinter::LearnOfficePrinter(hPrinter, {}, oLearned, strWhy)) {
+  if (!LearnForEveryAccount(hPrinter, {}, oLearned, strWhy)) {
     ClosePrinter(hPrinter);
     return Fail(strWhy.c_str());
   }

@@ -334,13 +334,15 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsStatusViewShowsTheWrittenPageInThe
   const pid_t kPid = Start(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"", oWeb.Port(),
                            {"ORDAN_WEBBROWSER_LOG=" + kstrBrowserLog, "ORDAN_TRACKWELL_STATUS_SHOWN=" + kstrShown});
   ASSERT_GT(kPid, 0);
-  // The status tab's page reaches the browser once the window is up.
+  // The status tab's page reaches the browser once the window is up. The
+  // shown tab's file is awaited with its line: the monitor makes it before
+  // it writes it.
   std::string strLine;
-  for (int i = 0; i < 600 && (strLine.empty() || !std::filesystem::exists(kstrShown)); ++i) {
+  for (int i = 0; i < 600 && (strLine.empty() || ReadAll(kstrShown).empty()); ++i) {
     std::istringstream in(ReadAll(kstrBrowserLog));
     for (std::string str; std::getline(in, str);)
       if (str.find("HTMSt.htm") != std::string::npos) strLine = str;
-    if (strLine.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (strLine.empty() || ReadAll(kstrShown).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   int iStatus = 0;
   const bool kbStillRunning = waitpid(kPid, &iStatus, WNOHANG) == 0;

@@ -178,7 +178,9 @@ TEST_F(CodeModulesTest, AnInstalledCopyOfAnotherBuildThanItsOriginIsRefreshedBef
     fs::copy_file(kstrOrigin, kstrCopy);
     fs::copy_file(kstrOrigin + ".rsrc", kstrCopy + ".rsrc");
     if (c.fDamagedCopy) std::ofstream(kstrCopy, std::ios::binary | std::ios::trunc) << "\x7F" "ELF" << kstrDamaged;
-    if (c.eOrigin != kNone) ASSERT_TRUE(plat::RecordModuleOrigin(kstrCopy, kstrOrigin));
+    if (c.eOrigin != kNone) {
+      ASSERT_TRUE(plat::RecordModuleOrigin(kstrCopy, kstrOrigin));
+    }
     // The build goes on.
     if (c.eOrigin == kRebuilt) {
       fs::copy_file(kstrRebuilt, kstrOrigin, fs::copy_options::overwrite_existing);
@@ -320,7 +322,9 @@ TEST_F(CodeModulesTest, ALibraryLoadedAsDataNeedsOnlyTheRightToReadIt) {
   for (const DWORD dwFlags : {LOAD_LIBRARY_AS_DATAFILE, LOAD_LIBRARY_AS_IMAGE_RESOURCE, LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE}) {
     const HMODULE h = LoadLibraryExW(path.c_str(), nullptr, dwFlags);
     EXPECT_NE(h, nullptr) << dwFlags;
-    if (h != nullptr) EXPECT_TRUE(FreeLibrary(h));
+    if (h != nullptr) {
+      EXPECT_TRUE(FreeLibrary(h));
+    }
   }
   SetLastError(0);
   EXPECT_EQ(LoadLibraryExW(path.c_str(), nullptr, 0), nullptr);

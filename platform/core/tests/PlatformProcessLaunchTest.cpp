@@ -400,7 +400,9 @@ TEST(PlatformProcessTest, ALoadedLibraryIsFoundByItsNameAndAnAbsentOneIsNot) {
   for (const auto& krCase : kaCases) {
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(krCase.hExpected, GetModuleHandleW(krCase.pszName)) << Narrow(krCase.pszName);
-    if (krCase.hExpected == nullptr) EXPECT_EQ(DWORD(ERROR_MOD_NOT_FOUND), GetLastError()) << Narrow(krCase.pszName);
+    if (krCase.hExpected == nullptr) {
+      EXPECT_EQ(DWORD(ERROR_MOD_NOT_FOUND), GetLastError()) << Narrow(krCase.pszName);
+    }
   }
 }
 

@@ -404,7 +404,9 @@ TEST_F(PlatformSecurityCheckTest, LibrariesAndVersionBlocksAreReadWithTheCallers
         Identity::ThreadScope asAlice(kAlice);
         SetLastError(0);
         EXPECT_EQ(!refused, r.read());
-        if (refused) EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+        if (refused) {
+          EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+        }
       }
       Identity::ThreadScope asBob(kBob);
       EXPECT_TRUE(r.read());
@@ -870,7 +872,8 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
       root + u"\\spooler\\portkeep.key",
   };
   for (const std::u16string& state : kStateNames)
-    for (const std::u16string& way : {u"Z:", u"Z:\\proc\\self\\root", u"C:\\Temp\\laid", u"C:\\Temp\\copied"}) {
+    for (const std::u16string way :
+         {u"Z:", u"Z:\\proc\\self\\root", u"C:\\Temp\\laid", u"C:\\Temp\\copied"}) {
       SCOPED_TRACE(std::string(way.begin(), way.end()) + std::string(state.begin(), state.end()));
       EXPECT_EQ(OpenAs(kAlice, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
       EXPECT_EQ(OpenAs(kAdministrator, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING),

@@ -564,7 +564,9 @@ TEST_F(SpoolerPortOutputTest, ADeliveredJobLeavesTheQueueUnlessThePrinterKeepsPr
       EXPECT_TRUE(strOutput == k.pszPort);
       EXPECT_EQ("%!PS\nshowpage\n", ReadHost(k.pszPort));
     }
-    if (k.fStays && kfFile) EXPECT_EQ(JOB_STATUS_PRINTED, Status(kdwJob));
+    if (k.fStays && kfFile) {
+      EXPECT_EQ(JOB_STATUS_PRINTED, Status(kdwJob));
+    }
     DeletePrinter(m_hPrinter);
     ClosePrinter(m_hPrinter);
     m_hPrinter = nullptr;

@@ -128,7 +128,9 @@ TEST(UiFieldPaintingTest, ABorderAFrameAndALineShowAsTheirShape) {
     std::filesystem::remove(kstrPng);
     EXPECT_EQ(plat::PaintedPixel(hParent, 20, 30), k.crEdge);
     EXPECT_EQ(plat::PaintedPixel(hParent, 119, 30), k.crEdge);
-    if (k.crInside != CLR_INVALID) EXPECT_EQ(plat::PaintedPixel(hParent, 22, 30), k.crInside);
+    if (k.crInside != CLR_INVALID) {
+      EXPECT_EQ(plat::PaintedPixel(hParent, 22, 30), k.crInside);
+    }
     DestroyWindow(hParent);
   }
 }

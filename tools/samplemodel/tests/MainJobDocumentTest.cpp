@@ -909,8 +909,9 @@ TEST_F(MainJobDocumentTest, ADamagedDevmodeIsSaidAndPrintsWithWhatTheDriverKeeps
     EXPECT_EQ(kfSaid, k.iByte != 0) << koRun.strErr;
     EXPECT_EQ(std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n'), kfSaid ? 1 : 0) << koRun.strErr;
     const bool kfPublicKept = !kfSaid || koRun.strErr.find(kstrSaid + kstrPublicKept) != std::string::npos;
-    if (kfSaid && !kfPublicKept)
+    if (kfSaid && !kfPublicKept) {
       EXPECT_NE(koRun.strErr.find(kstrSaid + kstrDefaultsAlone), std::string::npos) << koRun.strErr;
+    }
     const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
     ASSERT_FALSE(kstrTicket.empty());
     EXPECT_EQ(kfPublicKept, kstrTicket.find("<copies syntax=\"integer\">4</copies>") != std::string::npos)

@@ -328,7 +328,9 @@ TEST_F(OfficePrinterTest, GhostscriptRendersThreeA4PagesOfEachJob) {
     EXPECT_NE(strText.find("Page three"), std::string::npos) << strText;
     const bool kfWatermark = strPs.find("DoWatermark_") != std::string::npos;
     EXPECT_EQ(kfWatermark, std::string(pszJob) == "job1");
-    if (!kfWatermark) EXPECT_EQ(strText.find("watermark"), std::string::npos) << strText;
+    if (!kfWatermark) {
+      EXPECT_EQ(strText.find("watermark"), std::string::npos) << strText;
+    }
   }
 }
 
@@ -658,8 +660,12 @@ TEST_F(OfficePrinterTest, AUsersNextSessionAsksTheDeviceNothingWhileItsAnswerIsK
     size_t cToDevice = 0;
     for (const std::string& krLine : mainjobfiles::Lines(ReadAll(kTrace)))
       if (krLine.find(kstrDevice) != std::string::npos) ++cToDevice;
-    if (c.eAsks == kAsks) EXPECT_GT(cToDevice, 0u) << "the device was not asked";
-    if (c.eAsks == kAsksNothing) EXPECT_EQ(cToDevice, 0u) << ReadAll(kTrace);
+    if (c.eAsks == kAsks) {
+      EXPECT_GT(cToDevice, 0u) << "the device was not asked";
+    }
+    if (c.eAsks == kAsksNothing) {
+      EXPECT_EQ(cToDevice, 0u) << ReadAll(kTrace);
+    }
   }
 }
 
@@ -699,8 +705,9 @@ TEST_F(OfficePrinterTest, AJobWaitsLittleForALearnedPrintersDeviceThatNeverAnswe
   }
   // Under a sanitizer the silent path's own work grows by as much as the
   // margin on a loaded machine; the plain build holds the bound.
-  if (!ordantest::kfSanitizedBuild)
+  if (!ordantest::kfSanitizedBuild) {
     EXPECT_LT(dSilent, dAnswering + 0.7) << "silent " << dSilent << " s, answering " << dAnswering << " s";
+  }
   StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
 }

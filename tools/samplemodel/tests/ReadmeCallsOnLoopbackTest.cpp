@@ -1,6 +1,6 @@
 // The README's calls on the main job's root after the run, its device
-// stopped, from a plain shell: the printer prints from what it learned and
-// nothing the calls do goes to the network. They run in a network namespace
+// stopped, from a plain shell: each printer of the root prints from what it
+// learned, for any account, and nothing the calls do goes to the network. They run in a network namespace
 // of their own, loopback alone, and strace sees every connect and send.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kszPrinter[] = "Ordan Office C5540 MFP";
+// The main job's root's other printers, learned from the same device.
+constexpr char kszXpsPrinter[] = "Ordan Office C5540 MFP XPS";
+constexpr char kszUniversalPrinter[] = "Ordan Universal PostScript";
 constexpr char kszUnshare[] = "/usr/bin/unshare";
 
 bool IsLoopback(const std::string& krstr) {
@@ -43,7 +46,8 @@ std::vector<std::string> AddressesOffLoopback(const std::string& krstrTrace) {
   return v;
 }
 
-TEST(ReadmeCallsOnLoopbackTest, WithTheDeviceStoppedTheReadmesCallsSendNothingBeyondLoopback) {
+TEST(ReadmeCallsOnLoopbackTest,
+     WithTheDeviceStoppedEveryPrinterPrintsFromWhatItLearnedAndNothingGoesBeyondLoopback) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
   if (!ordantest::ProgramExists(ordantest::kszStrace)) ORDAN_PEER_MISSING("strace (strace)");
   if (!ordantest::ProgramExists(kszUnshare)) ORDAN_PEER_MISSING("unshare (util-linux)");
@@ -78,22 +82,46 @@ TEST(ReadmeCallsOnLoopbackTest, WithTheDeviceStoppedTheReadmesCallsSendNothingBe
   }
 
   const std::string kstrReadme = ordantest::SourceDir() + "/README.md";
-  const struct {
-    const char* pszCall;
+  struct Call {
+    std::string strCall;
     std::vector<std::string> vArgs;
-    const char* pszSays;
-  } kaCalls[] = {
-      {"the printers", {"--list"}, kszPrinter},
+    std::string strSays;
+    // Another account than the one that ran the main job, when not empty.
+    std::string strAccount;
+  };
+  std::vector<Call> vCalls = {
+      {"the printers", {"--list"}, kszPrinter, ""},
       {"the README's job",
        {"-o", "copies=2", "--sides", "two-sided-long-edge", "--watermark", "DRAFT", kszPrinter, kstrReadme},
-       "job "},
-      {"the settings", {"--help-settings", kszPrinter}, "kvnd-watermark: "},
+       "job ",
+       ""},
+      {"the settings", {"--help-settings", kszPrinter}, "kvnd-watermark: ", ""},
   };
-  for (const auto& krCall : kaCalls) {
-    SCOPED_TRACE(krCall.pszCall);
+  // Each printer of the root prints a job with the learned finisher's
+  // stapling, a tray and a PIN, and lists the finisher's settings, from what
+  // was learned: for the account that ran the main job and for one that
+  // never used the printer (its first use takes the learned model the
+  // printer's learning left for every account).
+  for (const char* kpszPrinter : {kszPrinter, kszXpsPrinter, kszUniversalPrinter})
+    for (const char* kpszAccount : {"", "mia"}) {
+      const std::string kstrWho = *kpszAccount ? std::string(" as ") + kpszAccount : std::string();
+      vCalls.push_back({std::string("a finished job on ") + kpszPrinter + kstrWho,
+                        {"-o", "stapling.helper=one-staple-left-corner", "-o", "media-col/input-tray=tray-2",
+                         "-o", "override-secure-print-pin-and-set-job-type.helper=1234", "--output",
+                         (kFolder / "finished.prn").string(), kpszPrinter, kstrReadme},
+                        "job ",
+                        kpszAccount});
+      vCalls.push_back({std::string("the settings of ") + kpszPrinter + kstrWho,
+                        {"--help-settings", kpszPrinter},
+                        "stapling.helper: no-staple, one-staple-left-corner",
+                        kpszAccount});
+    }
+  for (const Call& krCall : vCalls) {
+    SCOPED_TRACE(krCall.strCall);
     const fs::path kTrace = kFolder / "calls.trace";
     std::vector<std::string> vArgs{"-u", "ORDAN_DEVLINK_LOOPBACK_PEERS", "-u", "ORDAN_DEVLINK_UNMAPPED_SILENT",
                                    "-u", "LD_LIBRARY_PATH"};
+    if (!krCall.strAccount.empty()) vArgs.push_back("ORDAN_ACCOUNT=" + krCall.strAccount);
     for (const std::string& krstr : ordantest::TracedProgramEnvironment()) vArgs.push_back(krstr);
     vArgs.insert(vArgs.end(), {"ORDAN_PLATFORM_ROOT=" + (kFolder / "root").string(), kszUnshare, "-n"});
     for (const std::string& krstr : ordantest::NetworkTraceCommand(kTrace.string())) vArgs.push_back(krstr);
@@ -102,7 +130,7 @@ TEST(ReadmeCallsOnLoopbackTest, WithTheDeviceStoppedTheReadmesCallsSendNothingBe
     const ordantest::ProgramOutcome koRun =
         ordantest::RunProgramApart("/usr/bin/env", vArgs, kFolder.string(), kFolder.string());
     EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
-    EXPECT_NE(koRun.strOut.find(krCall.pszSays), std::string::npos) << koRun.strOut;
+    EXPECT_NE(koRun.strOut.find(krCall.strSays), std::string::npos) << koRun.strOut;
     ASSERT_TRUE(fs::exists(kTrace)) << "strace wrote no trace";
     for (const std::string& krstr : AddressesOffLoopback(mainjobfiles::ReadAll(kTrace)))
       ADD_FAILURE() << "sent beyond loopback: " << krstr;
