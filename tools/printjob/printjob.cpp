@@ -209,35 +209,6 @@ void SayWhatTheDriverTakesOfTheDevmode(HANDLE hPrinter, std::u16string strPrinte
                             : "the job prints with the printer's defaults, none of the file's settings");
 }
 
-// The file a name of the user's names, through its symbolic links (one that
-// leads nowhere yet names the file to be made): the spooler writes the job
-// as its owner and follows no link, which could lead its write anywhere.
-std::filesystem::path LinkedFile(std::filesystem::path path, std::error_code& rec) {
-  // As many links as the system follows in one name.
-  for (int i = 0; i < 40; ++i) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) break;
-    const std::filesystem::path kTarget = std::filesystem::read_symlink(path, ec);
-    if (ec) break;
-    path = kTarget.is_absolute() ? kTarget : path.parent_path() / kTarget;
-  }
-  return std::filesystem::weakly_canonical(path, rec);
-}
-
-// The host file a name of the user's reaches as the platform's file calls
-// reach it: through its links, and through a name that differs only in case
-// where the exact one is missing (a link reached so is followed in turn).
-std::filesystem::path ReachedFile(std::filesystem::path path, std::error_code& rec) {
-  for (int i = 0; i < 8; ++i) {
-    path = LinkedFile(path, rec);
-    if (rec) break;
-    const std::string kstrReached = plat::ResolveHostPath(plat::ToWindowsPath(path.string()).c_str());
-    if (kstrReached.empty() || kstrReached == path.string()) break;
-    path = kstrReached;
-  }
-  return path;
-}
-
 // Both paths name one file, the one existing or to be made.
 bool SameFile(const std::string& krA, const std::string& krB) {
   std::error_code ecA, ecB;
@@ -397,12 +368,11 @@ int Run(int argc, char** argv) {
   std::string strOutputSaid = kstrOutputAsGiven;
   if (!oRequest.strOutputFile.empty()) {
     std::error_code ec;
-    std::filesystem::path oFile = std::filesystem::absolute(oRequest.strOutputFile, ec);
-    const std::filesystem::path kSpelt = oFile;
-    if (!ec) oFile = ReachedFile(oFile, ec);
-    if (!ec && oFile != kSpelt) strOutputSaid = oFile.string();
+    const std::filesystem::path kSpelt = std::filesystem::absolute(oRequest.strOutputFile, ec);
+    const std::string kstrFile = plat::ReachedHostFile(oRequest.strOutputFile, ec);
     if (ec) return Fail(oRequest.strOutputFile + ": the --output file cannot be named (" + ec.message() + ")");
-    oRequest.strOutputFile = oFile.string();
+    if (kstrFile != kSpelt.string()) strOutputSaid = kstrFile;
+    oRequest.strOutputFile = kstrFile;
   }
   SayWhenTheUserStoreCannotBeRead();
   // The UI plug-in the settings interface is taken from stays loaded
