@@ -132,8 +132,18 @@ namespace {
 // writer's part, or a link laid beside the file) is never written through
 // nor removed.
 std::FILE* OpenNewPart(const std::string& krstrPath, std::string& rstrPart) {
+  // A file's name may be as long as its folder allows: the part's is cut to
+  // fit beside it, never made too long to be written.
+  const size_t kiName = krstrPath.rfind('/') + 1;
+  const long klMost = pathconf(kiName == 0 ? "." : krstrPath.substr(0, kiName).c_str(), _PC_NAME_MAX);
+  const size_t kcbMost = klMost > 0 ? size_t(klMost) : 255;
   for (int i = 0; i < 100; ++i) {
-    rstrPart = krstrPath + ".part-" + std::to_string(getpid()) + "-" + std::to_string(i);
+    const std::string kstrSuffix = ".part-" + std::to_string(getpid()) + "-" + std::to_string(i);
+    const size_t kcbName = krstrPath.size() - kiName;
+    rstrPart = kcbName + kstrSuffix.size() <= kcbMost
+                   ? krstrPath + kstrSuffix
+                   : krstrPath.substr(0, kiName + (kcbMost > kstrSuffix.size() ? kcbMost - kstrSuffix.size() : 0)) +
+                         kstrSuffix;
     const int fd = open(rstrPart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       std::FILE* pFile = fdopen(fd, "wb");

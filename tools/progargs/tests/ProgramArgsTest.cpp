@@ -273,6 +273,37 @@ TEST(ProgramArgsUnitTest, AFileIsWrittenThroughAPartOfItsOwn) {
   fs::remove_all(strTemplate, ec);
 }
 
+// A file of any name its folder takes is written, a name of the longest
+// length too, and in every script: its part's name is never the one too
+// long. A name longer than the folder takes is said, and nothing is made.
+TEST(ProgramArgsUnitTest, AFileOfAnyNameItsFolderTakesIsWritten) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-names-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrFolder = strTemplate + "/";
+  const std::string kaNames[] = {
+      std::string(255, 'a'),
+      std::string(250, 'b'),
+      // 84 three-byte characters and a dot: 253 bytes.
+      [] { std::string str; for (int i = 0; i < 84; ++i) str += "\xE9\x9B\xBB"; return str + "."; }(),
+      "Gr\xC3\xB6\xC3\x9F" "e.reg", "\xF0\x9F\x93\x9E.reg", "with space .reg", "CON", "nul", "trailing.",
+      "not-utf8-\xE9.reg",
+  };
+  for (const std::string& krName : kaNames) {
+    SCOPED_TRACE(krName.substr(0, 20) + " " + std::to_string(krName.size()));
+    std::string strWhy;
+    EXPECT_TRUE(progargs::WriteWholeFile(kstrFolder + krName, "new", strWhy)) << strWhy;
+    std::ifstream in(kstrFolder + krName);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+  }
+  std::string strWhy;
+  EXPECT_FALSE(progargs::WriteWholeFile(kstrFolder + std::string(256, 'c'), "new", strWhy));
+  EXPECT_EQ(strWhy, kstrFolder + std::string(256, 'c') + ": cannot be written (File name too long)");
+  EXPECT_EQ(std::distance(fs::directory_iterator(strTemplate), fs::directory_iterator()),
+            static_cast<std::ptrdiff_t>(std::size(kaNames)));
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
 // A file that cannot be written whole (the disk fills: here the file size
 // limit) keeps what it held, leaves no part behind, and the reason is said.
 TEST(ProgramArgsUnitTest, AFileThatCannotBeWrittenWholeKeepsWhatItHeld) {
