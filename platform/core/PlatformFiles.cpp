@@ -545,7 +545,11 @@ std::string ReachedHostFile(const std::string& krstrHostPath, std::error_code& r
   for (int i = 0; !rec && i < 8; ++i) {
     path = LinkedFile(path, rec);
     if (rec) break;
-    const std::string kstrReached = ResolveHostPath(ToWindowsPath(path.string()).c_str());
+    const std::u16string kstrWindows = ToWindowsPath(path.string());
+    // A name that is no Unicode (bytes not in UTF-8) has no other spelling
+    // in the platform's names: it is the file it names.
+    if (ToHostPath(kstrWindows.c_str()) != path.string()) break;
+    const std::string kstrReached = ResolveHostPath(kstrWindows.c_str());
     if (kstrReached.empty() || kstrReached == path.string()) break;
     path = kstrReached;
   }
