@@ -36,7 +36,7 @@ TEST(FaxdeskPrograms, ABadStartIsSaidAndEndsWithItsStatus) {
       {"faxdesk.exe", {"-f"}, 2, "faxdesk.exe: option -f takes a value\n"},
       {"faxdeskdemo", {}, 2, "faxdeskdemo: one output folder\n"},
       {"faxdeskdemo", {kstrFile + "/pictures"}, 1,
-       "faxdeskdemo: " + kstrFile + "/pictures: the output folder cannot be made ("},
+       "faxdeskdemo: " + kstrFile + "/pictures: its folder " + kstrFile + " is a file, not a folder\n"},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(std::string(k.pszProgram) + " " + (k.vArgs.empty() ? "" : k.vArgs[0]));

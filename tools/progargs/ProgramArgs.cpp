@@ -117,11 +117,32 @@ bool MakeOutputFolder(const std::string& krstrPath, std::string& rstrWhy) {
     return false;
   }
   std::error_code ec;
-  std::filesystem::create_directories(krstrPath, ec);
+  // A link that leads nowhere yet names the folder to be made, as a link to
+  // a file yet to be made names that file.
+  std::filesystem::path folder(krstrPath);
+  for (int i = 0; i < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec)) &&
+                  !std::filesystem::exists(folder, ec);
+       ++i) {
+    const std::filesystem::path kTarget = std::filesystem::read_symlink(folder, ec);
+    if (ec) break;
+    folder = kTarget.is_absolute() ? kTarget : folder.parent_path() / kTarget;
+  }
+  std::filesystem::create_directories(folder, ec);
   std::error_code ecIs;
   // A file of that name is no folder, though nothing needed making.
-  if (!ec && !std::filesystem::is_directory(krstrPath, ecIs)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec && !std::filesystem::is_directory(folder, ecIs)) ec = std::make_error_code(std::errc::not_a_directory);
   if (!ec) return true;
+  // The file in the way, said as such.
+  if (ec == std::errc::not_a_directory || ec == std::errc::file_exists) {
+    for (std::filesystem::path up(krstrPath); !up.empty(); up = up.parent_path()) {
+      if (std::filesystem::exists(up, ecIs) && !std::filesystem::is_directory(up, ecIs)) {
+        rstrWhy = krstrPath + (up == std::filesystem::path(krstrPath) ? std::string(": is a file, not a folder")
+                                                                       : ": its folder " + up.string() + " is a file, not a folder");
+        return false;
+      }
+      if (up == up.parent_path()) break;
+    }
+  }
   rstrWhy = krstrPath + ": the output folder cannot be made (" + ec.message() + ")";
   return false;
 }
