@@ -122,10 +122,9 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
 // would take: each name below reaches the good book, never the damaged one
 // that lies where the name's text alone would lead.
 TEST(FaxdeskPrograms, ABookIsTheFileItsNameReachesAsTheShellAndTheWindowReachIt) {
-  std::string strScratchTemplate = ordantest::TempTemplate("faxdesk-names-XXXXXX");
-  char* szScratch = strScratchTemplate.data();
-  ASSERT_NE(mkdtemp(szScratch), nullptr);
-  const std::string kstrScratch = szScratch;
+  const ordantest::ScratchFolder koScratch("faxdesk-names");
+  ASSERT_TRUE(koScratch.Made());
+  const std::string& kstrScratch = koScratch.Path();
   const std::string kstrDamaged = "no phone book at all";
   const std::string kstrReal = kstrScratch + "/real";
   std::filesystem::create_directories(kstrReal + "/deep");
@@ -174,7 +173,6 @@ TEST(FaxdeskPrograms, ABookIsTheFileItsNameReachesAsTheShellAndTheWindowReachIt)
   std::ifstream in(kstrScratch + "/good.qbk2", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kstrDamaged);
   EXPECT_TRUE(std::filesystem::is_symlink(kstrScratch + "/to-good.qbk2"));
-  std::filesystem::remove_all(kstrScratch);
 }
 
 }  // namespace faxdesktest

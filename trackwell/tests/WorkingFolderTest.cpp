@@ -10,13 +10,15 @@
 
 #include "CodePages.h"
 #include "PlatformPath.h"
+#include "ScratchFolder.h"
 #include "TabBase.h"
 
 namespace {
 
 TEST(TrackwellWorkingFolder, EveryPrintersPageHasAFileNameOfItsOwnInTheTemporaryFolder) {
-  std::string strTemplate = (std::filesystem::temp_directory_path() / "trackwell-pages-XXXXXX").string();
-  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const ordantest::ScratchFolder koScratch("trackwell-pages");
+  ASSERT_TRUE(koScratch.Made());
+  const std::string& strTemplate = koScratch.Path();
   const std::u16string kstrTemp = plat::ToWindowsPath(strTemplate) + u"\\";
   std::u16string strCjk, strEmoji;
   for (int i = 0; i < 100; ++i) strCjk += u"\u96FB";
@@ -48,8 +50,6 @@ TEST(TrackwellWorkingFolder, EveryPrintersPageHasAFileNameOfItsOwnInTheTemporary
     std::ofstream(kHost) << "page";
     EXPECT_TRUE(std::filesystem::is_regular_file(kHost));
   }
-  std::error_code ec;
-  std::filesystem::remove_all(strTemplate, ec);
 }
 
 }  // namespace
