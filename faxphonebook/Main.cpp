@@ -10,6 +10,7 @@
 
 #include "CPhonebook.h"
 #include "CodePages.h"
+#include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
@@ -18,15 +19,22 @@
 
 namespace {
 
-// The platform's path of the book: one named in Windows form as it comes,
-// one named as a path of this machine ("/home/ann/Fax.pb", "Fax.pb") in
-// the Windows form that reaches that file.
-std::u16string BookPath(const std::string& krstrBook) {
+// The platform's path of the book. One named in Windows form is the
+// platform's own, as it comes. One named as a path of this machine
+// ("/home/ann/Fax.pb", "Fax.pb") is the file the platform's calls reach from
+// it: its links followed as the shell follows them ("link/../Fax.pb" lies
+// beside the link's target, not beside the link), and a name that differs
+// only in case taken where the exact one is missing, as the window's own
+// open would take it. Empty with rec set when the name cannot be followed.
+std::u16string BookPath(const std::string& krstrBook, std::string& rstrHost, std::error_code& rec) {
   const bool kfWindowsForm = (krstrBook.size() >= 2 && krstrBook[1] == ':') || krstrBook.rfind("\\\\", 0) == 0;
-  if (kfWindowsForm) return plat::Utf16Of(krstrBook);
-  std::error_code oError;
-  const std::filesystem::path kHost = std::filesystem::absolute(krstrBook, oError).lexically_normal();
-  return oError ? plat::Utf16Of(krstrBook) : plat::ToWindowsPath(kHost.string());
+  if (kfWindowsForm) {
+    const std::u16string kstrPath = plat::Utf16Of(krstrBook);
+    rstrHost = plat::ResolveHostPath(kstrPath.c_str());
+    return kstrPath;
+  }
+  rstrHost = plat::ReachedHostFile(krstrBook, rec);
+  return rec ? std::u16string() : plat::ToWindowsPath(rstrHost);
 }
 
 // Why the window could not open the book, as a user reads it after the
@@ -39,18 +47,32 @@ std::string WhyTheBookCannotOpen(const std::string& krstrBook) {
   // name: a file that is there would be said missing.
   if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, krstrBook.data(), int(krstrBook.size()), nullptr, 0) == 0)
     return "is not named in UTF-8: the program names its files in Unicode and cannot open it";
-  const std::u16string kstrPath =
-      BookPath(kiFirst == std::string::npos ? std::string() : krstrBook.substr(kiFirst, krstrBook.find_last_not_of(' ') - kiFirst + 1));
-  const std::string kstrHost = plat::ToHostPath(kstrPath.c_str());
+  const std::string kstrTrimmed =
+      kiFirst == std::string::npos ? std::string() : krstrBook.substr(kiFirst, krstrBook.find_last_not_of(' ') - kiFirst + 1);
+  std::string strHost;
   std::error_code oError;
-  const std::filesystem::file_status koStatus = std::filesystem::status(kstrHost, oError);
-  if (oError && oError != std::errc::no_such_file_or_directory && oError != std::errc::not_a_directory)
+  const std::u16string kstrPath = BookPath(kstrTrimmed, strHost, oError);
+  std::filesystem::file_status koStatus;
+  if (!oError) koStatus = std::filesystem::status(strHost, oError);
+  if (oError == std::errc::filename_too_long) return "cannot be named: a name in it is longer than a file's name may be";
+  if (oError == std::errc::too_many_symbolic_link_levels) return "cannot be named: its links lead round in a loop";
+  if (oError == std::errc::not_a_directory) return "does not exist: a folder on its way is a file";
+  if (oError && oError != std::errc::no_such_file_or_directory)
     return "cannot be read (" + oError.message() + ")";
-  if (kstrHost.empty() || !std::filesystem::exists(koStatus)) return "does not exist";
+  if (strHost.empty() || !std::filesystem::exists(koStatus)) {
+    // A link that leads nowhere is there to the user's eye.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(kstrTrimmed, ec)))
+      return "is a link to " + strHost + ", which does not exist";
+    // The window drops the spaces round a name: a name with them is none it opens.
+    if (kstrTrimmed != krstrBook && std::filesystem::exists(krstrBook, ec))
+      return "does not exist: the spaces around a book's name are not part of it";
+    return "does not exist";
+  }
   if (std::filesystem::is_directory(koStatus)) return "is a folder, not a phone book file";
   // A device or a pipe would be read without end, or wait.
   if (!std::filesystem::is_regular_file(koStatus)) return "is no file (a device or a pipe), not a phone book file";
-  if (std::FILE* pFile = std::fopen(kstrHost.c_str(), "rb")) {
+  if (std::FILE* pFile = std::fopen(strHost.c_str(), "rb")) {
     std::fclose(pFile);
   } else {
     return std::string("cannot be read (") + std::strerror(errno) + ")";

@@ -1,5 +1,8 @@
 #include "TabBase.h"
 
+#include <cstdint>
+
+#include "CodePages.h"
 #include "PlatformHandles.h"
 
 namespace {
@@ -22,6 +25,22 @@ CXString TabBase::MakeWorkingFolder(const CXString& krcsTempFolder, const CXStri
     for (size_t i = str.find(c); i != std::u16string::npos; i = str.find(c, i)) str.erase(i, 1);
   }
   for (size_t i = str.find(u"http:"); i != std::u16string::npos; i = str.find(u"http:", i)) str.erase(i, 5);
+  // The pages' file names begin with the printer's: a name too long for a
+  // file's (255 bytes with the page's own part) is cut, and marked by the
+  // whole name so that two printers' pages stay apart.
+  constexpr size_t kcbMostPrinterPart = 255 - 16;
+  if (plat::Utf8Of(str).size() > kcbMostPrinterPart) {
+    uint32_t uMark = 2166136261u;
+    for (char16_t c : str) uMark = (uMark ^ c) * 16777619u;
+    char16_t szMark[10] = {u'~'};
+    for (int i = 0; i < 8; ++i) szMark[1 + i] = u"0123456789abcdef"[(uMark >> (28 - 4 * i)) & 15];
+    while (!str.empty() && plat::Utf8Of(str).size() > kcbMostPrinterPart - 9) {
+      str.pop_back();
+      // Never half of a surrogate pair.
+      if (!str.empty() && str.back() >= 0xD800 && str.back() < 0xDC00) str.pop_back();
+    }
+    str.append(szMark, 9);
+  }
   CXString cs = krcsTempFolder.IsEmpty() ? CXString(kpszFallbackWorkingFolder) : krcsTempFolder;
   cs += CXString(str.c_str());
   return cs;

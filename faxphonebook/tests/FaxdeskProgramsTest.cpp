@@ -36,7 +36,7 @@ TEST(FaxdeskPrograms, ABadStartIsSaidAndEndsWithItsStatus) {
       {"faxdesk.exe", {"-f"}, 2, "faxdesk.exe: option -f takes a value\n"},
       {"faxdeskdemo", {}, 2, "faxdeskdemo: one output folder\n"},
       {"faxdeskdemo", {kstrFile + "/pictures"}, 1,
-       "faxdeskdemo: " + kstrFile + "/pictures: the output folder cannot be made ("},
+       "faxdeskdemo: " + kstrFile + "/pictures: its folder " + kstrFile + " is a file, not a folder\n"},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(std::string(k.pszProgram) + " " + (k.vArgs.empty() ? "" : k.vArgs[0]));
@@ -62,6 +62,9 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
   std::filesystem::create_directory(kstrScratch + "/folder.qbk2");
   // A name of Latin-1 bytes, which no Unicode name of the platform reaches.
   std::ofstream(kstrScratch + "/caf\xE9.qbk2") << kstrDamaged;
+  std::ofstream(kstrScratch + "/spaced.qbk2 ") << kstrDamaged;
+  std::filesystem::create_symlink("nowhere/book.qbk2", kstrScratch + "/dangling.qbk2");
+  std::filesystem::create_symlink("loop.qbk2", kstrScratch + "/loop.qbk2");
   {
     PhonebookDB o;
     o.Initialize(nullptr, CXString(), false);
@@ -84,6 +87,11 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
       {"damaged.qbk2", kstrDamagedSaid},
       {" damaged.qbk2  ", kstrDamagedSaid},  // the spaces round it dropped, as the window drops them
       {plat::Utf8Of(plat::ToWindowsPath(kstrScratch + "/empty.qbk2")), kstrDamagedSaid},
+      {"dangling.qbk2", " is a link to " + kstrScratch + "/nowhere/book.qbk2, which does not exist\n"},
+      {"loop.qbk2", " cannot be named: its links lead round in a loop\n"},
+      {std::string(252, 'b') + ".qbk2", " cannot be named: a name in it is longer than a file's name may be\n"},
+      {"damaged.qbk2/book.qbk2", " does not exist: a folder on its way is a file\n"},
+      {"spaced.qbk2 ", " does not exist: the spaces around a book's name are not part of it\n"},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.strBook);
@@ -107,6 +115,64 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
   EXPECT_EQ(std::filesystem::file_size(kstrScratch + "/empty.qbk2"), 0u);
   EXPECT_FALSE(std::filesystem::exists(kstrScratch + "/missing.qbk2"));
   std::filesystem::remove_all(kstrScratch);
+}
+
+// A book named as a path of this machine is the file the shell reaches by
+// that name, and a name in another case the file the window's own open
+// would take: each name below reaches the good book, never the damaged one
+// that lies where the name's text alone would lead.
+TEST(FaxdeskPrograms, ABookIsTheFileItsNameReachesAsTheShellAndTheWindowReachIt) {
+  const ordantest::ScratchFolder koScratch("faxdesk-names");
+  ASSERT_TRUE(koScratch.Made());
+  const std::string& kstrScratch = koScratch.Path();
+  const std::string kstrDamaged = "no phone book at all";
+  const std::string kstrReal = kstrScratch + "/real";
+  std::filesystem::create_directories(kstrReal + "/deep");
+  const char* const kapszNames[] = {"good.qbk2", "Gr\xC3\xB6\xC3\x9F" "e.pb", "\xE9\x9B\xBB\xE8\xA9\xB1.pb",
+                                    "\xF0\x9F\x93\x9E.pb", "with space.pb", "trailing.", "CON", "nul"};
+  for (const char* kpszName : kapszNames) {
+    PhonebookDB o;
+    o.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(o.CreatePhonebook(CXString(plat::ToWindowsPath(kstrReal + "/" + kpszName).c_str()), true)) << kpszName;
+    o.ClosePhonebook();
+  }
+  // Where "link/../good.qbk2" leads by its text alone.
+  std::ofstream(kstrScratch + "/good.qbk2") << kstrDamaged;
+  std::filesystem::create_symlink("real/deep", kstrScratch + "/link");
+  std::filesystem::create_symlink("real/good.qbk2", kstrScratch + "/to-good.qbk2");
+  std::filesystem::create_hard_link(kstrReal + "/good.qbk2", kstrScratch + "/hard.qbk2");
+  const std::string kaBooks[] = {
+      "real/good.qbk2",
+      "link/../good.qbk2",
+      "./link/./../good.qbk2",
+      kstrScratch + "/link/../good.qbk2",
+      "to-good.qbk2",
+      "hard.qbk2",
+      // The window opens a name that differs only in case where the exact one is missing.
+      "real/GOOD.QBK2",
+      "REAL/Good.qbk2",
+      "TO-GOOD.qbk2",
+      "HARD.QBK2",
+      "link/../GOOD.qbk2",
+      "real/GR\xC3\x96\xC3\x9F" "E.pb",
+      "real/\xE9\x9B\xBB\xE8\xA9\xB1.pb",
+      "real/\xF0\x9F\x93\x9E.pb",
+      "real/With Space.pb",
+      "real/trailing.",
+      "real/CON",
+      "real/con",
+      "real/NUL",
+  };
+  for (const std::string& krBook : kaBooks) {
+    SCOPED_TRACE(krBook);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        ordantest::TestProgramFolder() + "/faxdesk.exe", {"-f", krBook}, kstrScratch, kstrScratch);
+    EXPECT_EQ(koRun.iStatus, 1);
+    EXPECT_EQ(koRun.strErr.find("faxdesk.exe: the phone book is a window program"), 0u) << koRun.strErr;
+  }
+  std::ifstream in(kstrScratch + "/good.qbk2", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kstrDamaged);
+  EXPECT_TRUE(std::filesystem::is_symlink(kstrScratch + "/to-good.qbk2"));
 }
 
 }  // namespace faxdesktest

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <unordered_set>
@@ -517,6 +518,42 @@ std::string ResolveHostPath(const char16_t* windowsPath, struct stat& rLstat) {
   std::u16string full;
   if (!FullPath(windowsPath, full)) return {};
   return Resolve(full, &rLstat);
+}
+
+namespace {
+
+// The file a host name names through its symbolic links: the spooler
+// writes as its owner and follows no link, which could lead its write
+// anywhere.
+std::filesystem::path LinkedFile(std::filesystem::path path, std::error_code& rec) {
+  // As many links as the system follows in one name.
+  for (int i = 0; i < 40; ++i) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) break;
+    const std::filesystem::path kTarget = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    path = kTarget.is_absolute() ? kTarget : path.parent_path() / kTarget;
+  }
+  return std::filesystem::weakly_canonical(path, rec);
+}
+
+}  // namespace
+
+std::string ReachedHostFile(const std::string& krstrHostPath, std::error_code& rec) {
+  rec.clear();
+  std::filesystem::path path = std::filesystem::absolute(krstrHostPath, rec);
+  for (int i = 0; !rec && i < 8; ++i) {
+    path = LinkedFile(path, rec);
+    if (rec) break;
+    const std::u16string kstrWindows = ToWindowsPath(path.string());
+    // A name that is no Unicode (bytes not in UTF-8) has no other spelling
+    // in the platform's names: it is the file it names.
+    if (ToHostPath(kstrWindows.c_str()) != path.string()) break;
+    const std::string kstrReached = ResolveHostPath(kstrWindows.c_str());
+    if (kstrReached.empty() || kstrReached == path.string()) break;
+    path = kstrReached;
+  }
+  return rec ? std::string() : path.string();
 }
 
 FileStamp::FileStamp(const struct stat& krst)

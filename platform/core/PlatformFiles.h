@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <string>
+#include <system_error>
 
 #include "PlatformTypes.h"
 
@@ -84,6 +85,16 @@ PLATCORE_API std::string ResolveHostPath(const char16_t* windowsPath);
 // The same, with the lstat of what the path names as found on the way
 // (st_mode 0 when nothing is there), for callers that would ask at once.
 PLATCORE_API std::string ResolveHostPath(const char16_t* windowsPath, struct stat& rLstat);
+
+// The host file that a host path of the user's (absolute, or relative to
+// the host's working folder) reaches as the platform's file calls reach it:
+// through its symbolic links as the system follows them (".." after a link
+// leads above the link's target, not back along the text), and through a
+// name that differs only in case where the exact one is missing, a link so
+// reached followed in turn. A link that leads nowhere names the file it
+// would make. Empty with rec set when the path cannot be named (a name too
+// long, a loop of links).
+PLATCORE_API std::string ReachedHostFile(const std::string& krstrHostPath, std::error_code& rec);
 
 // What a file was read as, from its lstat or stat: a file changed or
 // replaced since differs in one of these.

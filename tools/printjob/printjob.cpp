@@ -15,6 +15,8 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "CodePages.h"
@@ -38,6 +40,7 @@
 #include "PrintJobCommandLine.h"
 #include "PrintJobSettings.h"
 #include "Spooler.h"
+#include "WideString.h"
 
 namespace {
 
@@ -209,42 +212,25 @@ void SayWhatTheDriverTakesOfTheDevmode(HANDLE hPrinter, std::u16string strPrinte
                             : "the job prints with the printer's defaults, none of the file's settings");
 }
 
-// The file a name of the user's names, through its symbolic links (one that
-// leads nowhere yet names the file to be made): the spooler writes the job
-// as its owner and follows no link, which could lead its write anywhere.
-std::filesystem::path LinkedFile(std::filesystem::path path, std::error_code& rec) {
-  // As many links as the system follows in one name.
-  for (int i = 0; i < 40; ++i) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) break;
-    const std::filesystem::path kTarget = std::filesystem::read_symlink(path, ec);
-    if (ec) break;
-    path = kTarget.is_absolute() ? kTarget : path.parent_path() / kTarget;
-  }
-  return std::filesystem::weakly_canonical(path, rec);
+// A host name as the platform's calls compare names: ignoring case.
+std::u16string Folded(const std::string& krstrName) {
+  std::u16string str = plat::Utf16Of(krstrName);
+  for (char16_t& c : str) c = plat::FoldCase(c);
+  return str;
 }
 
-// The host file a name of the user's reaches as the platform's file calls
-// reach it: through its links, and through a name that differs only in case
-// where the exact one is missing (a link reached so is followed in turn).
-std::filesystem::path ReachedFile(std::filesystem::path path, std::error_code& rec) {
-  for (int i = 0; i < 8; ++i) {
-    path = LinkedFile(path, rec);
-    if (rec) break;
-    const std::string kstrReached = plat::ResolveHostPath(plat::ToWindowsPath(path.string()).c_str());
-    if (kstrReached.empty() || kstrReached == path.string()) break;
-    path = kstrReached;
-  }
-  return path;
-}
-
-// Both paths name one file, the one existing or to be made.
+// Both paths name one file, the one existing or to be made. Names that
+// differ only in case are one while either is still to be made: once the
+// first is written, the platform's calls reach it by the second.
 bool SameFile(const std::string& krA, const std::string& krB) {
   std::error_code ecA, ecB;
   if (std::filesystem::equivalent(krA, krB, ecA)) return true;
   const std::filesystem::path kA = std::filesystem::weakly_canonical(krA, ecA),
                               kB = std::filesystem::weakly_canonical(krB, ecB);
-  return !ecA && !ecB && kA == kB;
+  if (ecA || ecB) return false;
+  if (kA == kB) return true;
+  return (!std::filesystem::exists(kA, ecA) || !std::filesystem::exists(kB, ecB)) &&
+         Folded(kA.string()) == Folded(kB.string());
 }
 
 // The file a printer's port writes, when its port is a file's path.
@@ -266,9 +252,13 @@ std::string PortFile(HANDLE hPrinter) {
 // A file the run writes is none it reads, nor another it writes: a job
 // printed into its own text would lose the text before it is printed. Only
 // the DEVMODE read may be saved back, changed, into its own file.
-// The output is named as the user wrote it, with the file it reaches.
+// A file written is named as the user wrote it, with the file it reaches.
+struct WrittenNames {
+  std::string strOutput;
+  std::string strSavedDevmode;
+};
 bool WritesNoFileItReads(const PrintJobRequest& krRequest, const std::string& krstrPortFile,
-                         const std::string& krstrOutputAsGiven, std::string& rstrWhy) {
+                         const WrittenNames& kroAsGiven, std::string& rstrWhy) {
   struct Named {
     const std::string* kpstrPath;
     const char* pszWhat;
@@ -285,11 +275,12 @@ bool WritesNoFileItReads(const PrintJobRequest& krRequest, const std::string& kr
       if (krWritten.kpstrPath == &krRequest.strSavedDevmodeFile && krUsed.kpstrPath == &krRequest.strDevmodeFile)
         continue;
       if (SameFile(*krWritten.kpstrPath, *krUsed.kpstrPath)) {
-        const bool kfOutput = krWritten.kpstrPath == &krRequest.strOutputFile;
-        rstrWhy = (kfOutput ? krstrOutputAsGiven : *krWritten.kpstrPath) + ": " + krWritten.pszWhat + " is " +
-                  krUsed.pszWhat +
-                  (kfOutput && krstrOutputAsGiven != krRequest.strOutputFile ? " (" + krRequest.strOutputFile + ")"
-                                                                             : std::string()) +
+        const std::string& krstrAsGiven = krWritten.kpstrPath == &krRequest.strOutputFile ? kroAsGiven.strOutput
+                                          : krWritten.kpstrPath == &krRequest.strSavedDevmodeFile
+                                              ? kroAsGiven.strSavedDevmode
+                                              : *krWritten.kpstrPath;
+        rstrWhy = krstrAsGiven + ": " + krWritten.pszWhat + " is " + krUsed.pszWhat +
+                  (krstrAsGiven != *krWritten.kpstrPath ? " (" + *krWritten.kpstrPath + ")" : std::string()) +
                   ", which the run would overwrite";
         return false;
       }
@@ -390,19 +381,23 @@ int Run(int argc, char** argv) {
     return progargs::WrongUsage(PrintJobUsage(), strWhy);
   if (oRequest.fList) return ListPrinters();
   // The job file is written by the spooler, whose folder is not the
-  // user's: a relative name is the user's working folder's.
-  const std::string kstrOutputAsGiven = oRequest.strOutputFile;
-  // The output's name for what is said of it: the user's own, unless it
+  // user's: a relative name is the user's working folder's. It and the
+  // DEVMODE saved are the files the platform's calls reach by those names,
+  // so that a name in another case is never a second file beside the first.
+  const WrittenNames koAsGiven{oRequest.strOutputFile, oRequest.strSavedDevmodeFile};
+  // A written file's name for what is said of it: the user's own, unless it
   // reaches another file than it spells.
-  std::string strOutputSaid = kstrOutputAsGiven;
-  if (!oRequest.strOutputFile.empty()) {
+  WrittenNames oSaid = koAsGiven;
+  for (auto [pstrFile, pstrSaid, pszOption] :
+       {std::tuple(&oRequest.strOutputFile, &oSaid.strOutput, "--output"),
+        std::tuple(&oRequest.strSavedDevmodeFile, &oSaid.strSavedDevmode, "--save-devmode")}) {
+    if (pstrFile->empty()) continue;
     std::error_code ec;
-    std::filesystem::path oFile = std::filesystem::absolute(oRequest.strOutputFile, ec);
-    const std::filesystem::path kSpelt = oFile;
-    if (!ec) oFile = ReachedFile(oFile, ec);
-    if (!ec && oFile != kSpelt) strOutputSaid = oFile.string();
-    if (ec) return Fail(oRequest.strOutputFile + ": the --output file cannot be named (" + ec.message() + ")");
-    oRequest.strOutputFile = oFile.string();
+    const std::filesystem::path kSpelt = std::filesystem::absolute(*pstrFile, ec);
+    const std::string kstrFile = plat::ReachedHostFile(*pstrFile, ec);
+    if (ec) return Fail(*pstrFile + ": the " + pszOption + " file cannot be named (" + ec.message() + ")");
+    if (kstrFile != kSpelt.string()) *pstrSaid = kstrFile;
+    *pstrFile = kstrFile;
   }
   SayWhenTheUserStoreCannotBeRead();
   // The UI plug-in the settings interface is taken from stays loaded
@@ -436,11 +431,10 @@ int Run(int argc, char** argv) {
   }
   std::vector<BYTE> vDevmode;
   if (!oRequest.strDevmodeFile.empty() && !ReadDevmode(oRequest.strDevmodeFile, vDevmode, strWhy)) return Fail(strWhy);
-  for (const std::string* kpstrOut : {&strOutputSaid, &oRequest.strSavedDevmodeFile})
-    if (!kpstrOut->empty() && !progargs::CanWriteFile(*kpstrOut, strWhy))
-      return Fail(kpstrOut == &strOutputSaid && kstrOutputAsGiven != strOutputSaid
-                      ? kstrOutputAsGiven + ": names " + strWhy
-                      : strWhy);
+  for (auto [pstrSaid, pstrAsGiven] : {std::pair(&oSaid.strOutput, &koAsGiven.strOutput),
+                                       std::pair(&oSaid.strSavedDevmode, &koAsGiven.strSavedDevmode)})
+    if (!pstrSaid->empty() && !progargs::CanWriteFile(*pstrSaid, strWhy))
+      return Fail(*pstrAsGiven != *pstrSaid ? *pstrAsGiven + ": names " + strWhy : strWhy);
   // The file the job goes to, when it goes to one.
   std::string strJobFile = oRequest.strOutputFile;
   // Only a printer of the spooler: GDI would give any other name a context
@@ -456,7 +450,7 @@ int Run(int argc, char** argv) {
     const std::string kstrPortFile = PortFile(hPrinter);
     if (!vDevmode.empty()) SayWhatTheDriverTakesOfTheDevmode(hPrinter, strPrinter, oRequest.strDevmodeFile, vDevmode);
     ClosePrinter(hPrinter);
-    if (!WritesNoFileItReads(oRequest, kstrPortFile, kstrOutputAsGiven, strWhy)) return Fail(strWhy);
+    if (!WritesNoFileItReads(oRequest, kstrPortFile, koAsGiven, strWhy)) return Fail(strWhy);
     // A port file that cannot take the job would fail only as the job ends.
     if (oRequest.strOutputFile.empty() && !kstrPortFile.empty() && !progargs::CanWriteFile(kstrPortFile, strWhy))
       return Fail("the printer's port file " + strWhy + " (--output FILE prints the job elsewhere)");

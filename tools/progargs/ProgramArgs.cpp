@@ -117,11 +117,32 @@ bool MakeOutputFolder(const std::string& krstrPath, std::string& rstrWhy) {
     return false;
   }
   std::error_code ec;
-  std::filesystem::create_directories(krstrPath, ec);
+  // A link that leads nowhere yet names the folder to be made, as a link to
+  // a file yet to be made names that file.
+  std::filesystem::path folder(krstrPath);
+  for (int i = 0; i < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec)) &&
+                  !std::filesystem::exists(folder, ec);
+       ++i) {
+    const std::filesystem::path kTarget = std::filesystem::read_symlink(folder, ec);
+    if (ec) break;
+    folder = kTarget.is_absolute() ? kTarget : folder.parent_path() / kTarget;
+  }
+  std::filesystem::create_directories(folder, ec);
   std::error_code ecIs;
   // A file of that name is no folder, though nothing needed making.
-  if (!ec && !std::filesystem::is_directory(krstrPath, ecIs)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec && !std::filesystem::is_directory(folder, ecIs)) ec = std::make_error_code(std::errc::not_a_directory);
   if (!ec) return true;
+  // The file in the way, said as such.
+  if (ec == std::errc::not_a_directory || ec == std::errc::file_exists) {
+    for (std::filesystem::path up(krstrPath); !up.empty(); up = up.parent_path()) {
+      if (std::filesystem::exists(up, ecIs) && !std::filesystem::is_directory(up, ecIs)) {
+        rstrWhy = krstrPath + (up == std::filesystem::path(krstrPath) ? std::string(": is a file, not a folder")
+                                                                       : ": its folder " + up.string() + " is a file, not a folder");
+        return false;
+      }
+      if (up == up.parent_path()) break;
+    }
+  }
   rstrWhy = krstrPath + ": the output folder cannot be made (" + ec.message() + ")";
   return false;
 }
@@ -132,8 +153,18 @@ namespace {
 // writer's part, or a link laid beside the file) is never written through
 // nor removed.
 std::FILE* OpenNewPart(const std::string& krstrPath, std::string& rstrPart) {
+  // A file's name may be as long as its folder allows: the part's is cut to
+  // fit beside it, never made too long to be written.
+  const size_t kiName = krstrPath.rfind('/') + 1;
+  const long klMost = pathconf(kiName == 0 ? "." : krstrPath.substr(0, kiName).c_str(), _PC_NAME_MAX);
+  const size_t kcbMost = klMost > 0 ? size_t(klMost) : 255;
   for (int i = 0; i < 100; ++i) {
-    rstrPart = krstrPath + ".part-" + std::to_string(getpid()) + "-" + std::to_string(i);
+    const std::string kstrSuffix = ".part-" + std::to_string(getpid()) + "-" + std::to_string(i);
+    const size_t kcbName = krstrPath.size() - kiName;
+    rstrPart = kcbName + kstrSuffix.size() <= kcbMost
+                   ? krstrPath + kstrSuffix
+                   : krstrPath.substr(0, kiName + (kcbMost > kstrSuffix.size() ? kcbMost - kstrSuffix.size() : 0)) +
+                         kstrSuffix;
     const int fd = open(rstrPart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       std::FILE* pFile = fdopen(fd, "wb");

@@ -82,6 +82,7 @@
 #include "OrdanPtProviderXps.h"
 #include "OrdanSourcePaths.h"
 #include "PDLEncryption.h"
+#include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
@@ -1335,11 +1336,18 @@ int main(int argc, char** argv) {
   if (argc > kiFolder + 1 || (argc == kiFolder + 1 && progargs::IsOption(argv[kiFolder])))
     return progargs::WrongUsage(kUsage, "one output folder at most, after --office");
   if (argc == kiFolder) return progargs::WrongUsage(kUsage, "the output folder is not named");
+  // The folder the shell reaches by the name: the platform's paths take a
+  // ".." by its text, which after a link would lead to another folder.
+  const std::string kstrGiven = argv[kiFolder];
   std::error_code ec;
-  const fs::path oOutput = fs::absolute(fs::path(argv[kiFolder]), ec);
-  if (ec) return Fail("the output folder cannot be named");
+  const fs::path oOutput = kstrGiven.empty() ? fs::path() : fs::path(plat::ReachedHostFile(kstrGiven, ec));
+  if (ec) return Fail((kstrGiven + ": the output folder cannot be named (" + ec.message() + ")").c_str());
   std::string strWhy;
-  if (!progargs::MakeOutputFolder(oOutput.string(), strWhy)) return Fail(strWhy.c_str());
+  if (!progargs::MakeOutputFolder(oOutput.string(), strWhy))
+    return Fail((kstrGiven.empty() ? strWhy
+                 : oOutput == fs::absolute(kstrGiven, ec) ? kstrGiven + strWhy.substr(oOutput.string().size())
+                                                          : kstrGiven + ": names " + strWhy)
+                    .c_str());
   // A run that cannot learn its printers ends before it touches a file.
   if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) return Fail(kpszWhy);
   int iExit = 1;

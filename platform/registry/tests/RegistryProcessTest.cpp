@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -433,9 +434,35 @@ TEST_F(RegistryProcesses, RegtoolSaysWhyInWords) {
       {{"export", "HKLM\\SOFTWARE", Root() + "/no-folder/out.reg"}, 2, "no-folder/out.reg"},
       // An argument error, with the usage as the others.
       {{"export", "HKLM\\SOFTWARE\\Ordan\\\xff"}, 2, "the key name is not UTF-8\n\nregtool: "},
+      {{"import", ""}, 2, "regtool: the file's name is empty\n\n"},
+      {{"export", "HKLM\\SOFTWARE", ""}, 2, "regtool: the file's name is empty\n\n"},
+      // A name is said as given, with the file it reaches where that is another.
+      {{"import", Root() + "/dangling.reg"}, 2,
+       Root() + "/dangling.reg: names " + Root() + "/nowhere/x.reg: no such file\n"},
+      {{"export", "HKLM\\SOFTWARE", Root() + "/dangling.reg"}, 2,
+       Root() + "/dangling.reg: names " + Root() + "/nowhere/x.reg: its folder " + Root() + "/nowhere does not exist\n"},
+      {{"export", "HKLM\\SOFTWARE", folder}, 2, folder + ": is a folder, not a file\n"},
+      {{"export", "HKLM\\SOFTWARE", tooLarge + "/out.reg"}, 2,
+       tooLarge + "/out.reg: its folder " + tooLarge + " is a file, not a folder\n"},
+      {{"export", "HKLM\\SOFTWARE", Root() + "/loop.reg"}, 2, Root() + "/loop.reg: cannot be named ("},
+      {{"export", "HKLM\\SOFTWARE", Root() + "/" + std::string(256, 'n')}, 2, "n: cannot be named (File name too long)\n"},
+      // The registry's own hives and their folder: an export there would lose the registry.
+      {{"export", "HKLM\\SOFTWARE", Root() + "/registry/machine.db"}, 2,
+       Root() + "/registry/machine.db: is the registry's own store, which the export would overwrite\n"},
+      {{"export", "HKLM\\SOFTWARE", Root() + "/REGISTRY/Machine.DB"}, 2,
+       Root() + "/REGISTRY/Machine.DB: names " + Root() +
+           "/registry/machine.db: is the registry's own store, which the export would overwrite\n"},
+      {{"export", "HKLM\\SOFTWARE", Root() + "/hive-link.db"}, 2, "is the registry's own store"},
+      {{"export", "HKLM\\SOFTWARE", Root() + "/hive-hard.db"}, 2, "is the registry's own store"},
+      {{"export", "HKLM\\SOFTWARE", Root() + "/registry/machine.db-wal"}, 2, "is the registry's own store"},
   };
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Words");
   RegCloseKey(key);
+  const std::string hive = Root() + "/registry/machine.db";
+  ASSERT_EQ(0, symlink("nowhere/x.reg", (Root() + "/dangling.reg").c_str()));
+  ASSERT_EQ(0, symlink("loop.reg", (Root() + "/loop.reg").c_str()));
+  ASSERT_EQ(0, symlink(hive.c_str(), (Root() + "/hive-link.db").c_str()));
+  ASSERT_EQ(0, link(hive.c_str(), (Root() + "/hive-hard.db").c_str()));
   // regtool speaks English, the system's words in its messages too for a German user.
   for (const char* locale : {"LC_ALL=C", "LC_ALL=de_DE.UTF-8"}) {
     SCOPED_TRACE(locale);
@@ -450,6 +477,68 @@ TEST_F(RegistryProcesses, RegtoolSaysWhyInWords) {
       EXPECT_EQ(said.find(" (2)"), std::string::npos) << said;
     }
   }
+  // Still the registry's database, no export written over it.
+  EXPECT_EQ(0u, ReadFile(hive).rfind("SQLite format 3", 0));
+  EXPECT_FALSE(std::filesystem::exists(Root() + "/nowhere"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Root() + "/hive-link.db"));
+}
+
+// A file's name reaches the file the platform's calls reach by it: its links
+// followed as the shell follows them, and a name in another case the file
+// that has it where no file has the exact one. An export writes there, never
+// a second file beside it, and a name of any script or length its folder
+// takes is written.
+TEST_F(RegistryProcesses, RegtoolReachesTheFileItsNameReaches) {
+  const std::string text =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Named]\r\n\"Kept\"=dword:00000007\r\n\r\n";
+  std::filesystem::create_directories(Root() + "/real/deep");
+  WriteFile(Root() + "/real/in.reg", text);
+  // Where "link/../in.reg" leads by its text alone.
+  WriteFile(Root() + "/in.reg", "not a registry file");
+  ASSERT_EQ(0, symlink("real/deep", (Root() + "/link").c_str()));
+  ASSERT_EQ(0, symlink("real/in.reg", (Root() + "/to-in.reg").c_str()));
+  for (const char* name : {"link/../in.reg", "real/IN.REG", "REAL/In.reg", "TO-IN.reg", "link/../IN.reg"}) {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Named");
+    EXPECT_EQ(0, RunRegtool({"import", Root() + "/" + name})) << name;
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Named", 0, KEY_READ, &key)) << name;
+    if (key != nullptr) RegCloseKey(key);
+  }
+  ASSERT_EQ(0, RunRegtool({"import", Root() + "/real/in.reg"}));
+  const std::string old = "an export of an earlier day";
+  WriteFile(Root() + "/real/out.reg", old);
+  WriteFile(Root() + "/out.reg", old);
+  ASSERT_EQ(0, symlink("real/out.reg", (Root() + "/to-out.reg").c_str()));
+  struct Case {
+    std::string name;     // as given, below the root
+    std::string written;  // the file it reaches
+  } const cases[] = {
+      {"real/OUT.REG", "real/out.reg"},
+      {"link/../OUT.reg", "real/out.reg"},
+      {"to-out.reg", "real/out.reg"},
+      {"TO-OUT.REG", "real/out.reg"},
+      {"link/../new.reg", "real/new.reg"},
+      {"real/Gr\xC3\xB6\xC3\x9F" "e.reg", "real/Gr\xC3\xB6\xC3\x9F" "e.reg"},
+      {"real/\xE9\x9B\xBB\xE8\xA9\xB1 \xF0\x9F\x93\x9E.reg", "real/\xE9\x9B\xBB\xE8\xA9\xB1 \xF0\x9F\x93\x9E.reg"},
+      {"real/trailing. ", "real/trailing. "},
+      {"real/CON", "real/CON"},
+      {"real/nul", "real/nul"},
+      {"real/not-utf8-\xE9.reg", "real/not-utf8-\xE9.reg"},
+      {"real/" + std::string(255, 'l'), "real/" + std::string(255, 'l')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 40));
+    std::filesystem::remove(Root() + "/" + c.written);
+    if (c.written == "real/out.reg") WriteFile(Root() + "/real/out.reg", old);
+    EXPECT_EQ(0, RunRegtool({"export", "HKLM\\SOFTWARE\\Ordan\\Named", Root() + "/" + c.name}));
+    EXPECT_EQ(text, ReadFile(Root() + "/" + c.written));
+  }
+  // No second file in another case, the links kept, the decoy untouched.
+  EXPECT_FALSE(std::filesystem::exists(Root() + "/real/OUT.REG"));
+  EXPECT_FALSE(std::filesystem::exists(Root() + "/real/OUT.reg"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Root() + "/to-out.reg"));
+  EXPECT_EQ(old, ReadFile(Root() + "/out.reg"));
+  EXPECT_EQ("not a registry file", ReadFile(Root() + "/in.reg"));
 }
 
 // A process that opens a hive set up already and only reads it commits

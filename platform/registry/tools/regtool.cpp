@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -20,6 +21,8 @@
 
 #include "RegFile.h"
 #include "Registry.h"
+#include "PlatformFiles.h"
+#include "PlatformRoot.h"
 #include "ProgramArgs.h"
 
 namespace {
@@ -72,6 +75,51 @@ bool ReadImport(const char* pszPath, std::string& rBytes, std::string& rWhy) {
   return ok;
 }
 
+// The registry's own store: its folders, and the hives and logs in them.
+// An export written over one would lose the registry it was read from.
+bool IsTheRegistrysStore(const std::string& krstrFile) {
+  std::error_code ec;
+  const std::filesystem::path kFile(krstrFile);
+  const std::string kstrStore = plat::PlatformRoot::Get() + "/registry";
+  for (const std::filesystem::path& krFolder : {std::filesystem::path(kstrStore), std::filesystem::path(kstrStore) / "users"}) {
+    if (std::filesystem::equivalent(kFile.parent_path(), krFolder, ec)) return true;
+    for (const auto& krEntry : std::filesystem::directory_iterator(krFolder, ec))
+      if (std::filesystem::equivalent(kFile, krEntry.path(), ec)) return true;
+  }
+  return false;
+}
+
+// The file a name of the user's reaches as the platform's calls reach it:
+// its links followed as the shell follows them, a name in another case taken
+// where the exact one is missing. False with rstrWhy naming it as given.
+bool ReachedFile(const std::string& krstrGiven, std::string& rstrFile, std::string& rstrNames, std::string& rstrWhy) {
+  std::error_code ec;
+  rstrFile = plat::ReachedHostFile(krstrGiven, ec);
+  if (ec) {
+    rstrWhy = "cannot be named (" + ec.message() + ")";
+    return false;
+  }
+  // Said with the name as given when it reaches another file than it spells.
+  rstrNames = rstrFile == std::filesystem::absolute(krstrGiven, ec).string() ? std::string() : "names " + rstrFile + ": ";
+  return true;
+}
+
+// The file the export goes to, checked before the registry is read.
+bool ExportFile(const std::string& krstrGiven, std::string& rstrFile, std::string& rstrWhy) {
+  std::string strNames;
+  if (!ReachedFile(krstrGiven, rstrFile, strNames, rstrWhy)) return false;
+  if (IsTheRegistrysStore(rstrFile)) {
+    rstrWhy = strNames + "is the registry's own store, which the export would overwrite";
+    return false;
+  }
+  // "FILE: why", the reached name as its start.
+  if (!progargs::CanWriteFile(rstrFile, rstrWhy)) {
+    rstrWhy = strNames + rstrWhy.substr(rstrFile.size() + 2);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,10 +128,13 @@ int main(int argc, char** argv) {
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
   if (argc < 2) return progargs::WrongUsage(kUsage, "a command, import or export");
   std::string command = argv[1];
+  // An empty name would reach the working folder itself.
+  if ((command == "import" && argc == 3 && argv[2][0] == '\0') || (command == "export" && argc == 4 && argv[3][0] == '\0'))
+    return progargs::WrongUsage(kUsage, "the file's name is empty");
   if (command == "import" && argc == 3) {
-    std::string bytes, why;
-    if (!ReadImport(argv[2], bytes, why)) {
-      std::fprintf(stderr, "regtool: %s: %s\n", argv[2], why.c_str());
+    std::string bytes, why, file, names;
+    if (!ReachedFile(argv[2], file, names, why) || !ReadImport(file.c_str(), bytes, why)) {
+      std::fprintf(stderr, "regtool: %s: %s%s\n", argv[2], names.c_str(), why.c_str());
       return 2;
     }
     std::vector<platreg::RegFile::Section> sections;
@@ -100,7 +151,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "export" && (argc == 3 || argc == 4)) {
-    std::string text, error;
+    std::string text, error, file;
+    if (argc == 4 && !ExportFile(argv[3], file, error)) {
+      std::fprintf(stderr, "regtool: %s: %s\n", argv[3], error.c_str());
+      return 2;
+    }
     std::u16string path;
     if (!platreg::RegFile::FromUtf8(argv[2], &path))
       return progargs::WrongUsage(kUsage, "the key name is not UTF-8");
@@ -114,8 +169,8 @@ int main(int argc, char** argv) {
       return std::fflush(stdout) == 0 ? 0 : 2;
     }
     // A file that cannot be written keeps what it held.
-    if (std::string why; !progargs::WriteWholeFile(argv[3], text, why)) {
-      std::fprintf(stderr, "regtool: %s\n", why.c_str());
+    if (std::string why; !progargs::WriteWholeFile(file, text, why)) {
+      std::fprintf(stderr, "regtool: %s%s\n", argv[3], why.substr(file.size()).c_str());
       return 2;
     }
     return 0;

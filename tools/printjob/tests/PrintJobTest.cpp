@@ -779,6 +779,8 @@ TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
   std::filesystem::create_hard_link(kstrText, m_strRoot + "/hard.txt");
   const std::string kstrPortFile = plat::ToHostPath(u"C:\\out\\port.prn");
   const std::string kstrOutput = m_strRoot + "/drive_c/out/job.prn";
+  const std::string kstrRuns = m_strRoot + "/runs";
+  std::filesystem::create_directories(kstrRuns);
   struct Case {
     const char* pszName;
     std::vector<std::string> vArgs;
@@ -793,6 +795,26 @@ TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
       {"the DEVMODE into the text", {"--save-devmode", kstrText, "Test PS", kstrText}, 1},
       {"the job into the DEVMODE read", {"--devmode", kstrDevmode, "--output", kstrDevmode, "Test PS", kstrText}, 1},
       {"the job and the DEVMODE into one file", {"--save-devmode", kstrOutput, "--output", kstrOutput, "Test PS", kstrText}, 1},
+      // The job's file is reached when the job ends, the saved DEVMODE made by then.
+      {"the job and the DEVMODE into one file by its name in another case",
+       {"--devmode", kstrDevmode, "--save-devmode", m_strRoot + "/drive_c/out/JOB.prn", "--output", kstrOutput, "Test PS",
+        kstrText}, 1},
+      {"the DEVMODE and the job into one file by its name in another case",
+       {"--devmode", kstrDevmode, "--save-devmode", kstrOutput, "--output", m_strRoot + "/drive_c/OUT/Job.PRN", "Test PS",
+        kstrText}, 1},
+      {"the DEVMODE into the text by a link", {"--devmode", kstrDevmode, "--save-devmode", kstrLink, "Test PS", kstrText}, 1},
+      {"the DEVMODE into the text by a hard link's name in another case",
+       {"--devmode", kstrDevmode, "--save-devmode", m_strRoot + "/HARD.TXT", "Test PS", kstrText}, 1},
+      {"the DEVMODE into the text by its name in another case",
+       {"--devmode", kstrDevmode, "--save-devmode", m_strRoot + "/Text.TXT", "Test PS", kstrText}, 1},
+      {"the DEVMODE into the text by another spelling",
+       {"--devmode", kstrDevmode, "--save-devmode", m_strRoot + "/drive_c/../TEXT.txt", "Test PS", kstrText}, 1},
+      {"the DEVMODE into the port's file in another case",
+       {"--devmode", kstrDevmode, "--save-devmode", m_strRoot + "/drive_c/out/PORT.prn", "Test PS", kstrText}, 1},
+      {"the job into the DEVMODE read by its name in another case",
+       {"--devmode", kstrDevmode, "--output", m_strRoot + "/JOB.DM", "Test PS", kstrText}, 1},
+      {"the DEVMODE saved back by its name in another case",
+       {"--devmode", kstrDevmode, "--save-devmode", m_strRoot + "/Job.Dm", "--output", kstrOutput, "Test PS", kstrText}, 0},
       {"the port's file as the text", {"Test PS", kstrPortFile}, 1},
       {"the DEVMODE saved back", {"--devmode", kstrDevmode, "--save-devmode", kstrDevmode, "--output", kstrOutput, "Test PS", kstrText}, 0},
   };
@@ -802,14 +824,19 @@ TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
     WriteHostFile("job.dm", kstrDevmodeBytes);
     std::ofstream(kstrPortFile, std::ios::binary) << "The port's last job\n";
     std::filesystem::remove(kstrOutput);
-    std::string strOut;
-    EXPECT_EQ(k.iStatus, Run(k.vArgs, strOut));
-    EXPECT_EQ(k.iStatus != 0, strOut.empty()) << strOut;
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(PrintJobProgram(), k.vArgs, kstrRuns, m_strRoot);
+    EXPECT_EQ(k.iStatus, koRun.iStatus) << koRun.strErr;
+    EXPECT_EQ(k.iStatus != 0, koRun.strOut.empty()) << koRun.strOut;
+    // Refused for the file it would overwrite, not for another reason.
+    if (k.iStatus != 0) EXPECT_NE(std::string::npos, koRun.strErr.find(", which the run would overwrite\n")) << koRun.strErr;
     std::ifstream inText(kstrText, std::ios::binary), inDevmode(kstrDevmode, std::ios::binary),
         inPort(kstrPortFile, std::ios::binary);
     EXPECT_EQ("The user's text\n", std::string(std::istreambuf_iterator<char>(inText), {}));
     EXPECT_EQ(kstrDevmodeBytes.size(), std::string(std::istreambuf_iterator<char>(inDevmode), {}).size());
     EXPECT_EQ("The port's last job\n", std::string(std::istreambuf_iterator<char>(inPort), {}));
+    // No name in another case became a second file beside the one it reaches.
+    for (const char* kpszTwin : {"/Text.TXT", "/HARD.TXT", "/Job.Dm", "/JOB.DM", "/drive_c/out/PORT.prn"})
+      EXPECT_FALSE(std::filesystem::exists(m_strRoot + kpszTwin)) << kpszTwin;
   }
 }
 

@@ -156,10 +156,10 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
       {"mondesk.exe", {"P", "k", "d", "p", "w", "x"}, 2,
        "mondesk.exe: too many arguments: the printer, then at most a job key, document, port and window"},
       {"samplemodel", {kstrFile}, 1,
-       "samplemodel: " + kstrFile + ": the output folder cannot be made (Not a directory)"},
+       "samplemodel: " + kstrFile + ": is a file, not a folder"},
       {"samplemodel", {"--office", "--office"}, 2, "samplemodel: one output folder at most, after --office"},
       {"uisheet", {kstrFile + "/pictures"}, 1,
-       "uisheet: " + kstrFile + "/pictures: the output folder cannot be made (Not a directory)"},
+       "uisheet: " + kstrFile + "/pictures: its folder " + kstrFile + " is a file, not a folder"},
       {"uisheet", {""}, 1, "uisheet: the output folder's name is empty"},
       {"mondesk.exe", {kstrLong, "/s"}, 1, "mondesk.exe: the printer " + kstrLongQuoted + " is not known"},
       {"faxdesk.exe", {"-n", kstrLong}, 1,
@@ -170,7 +170,7 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
       {"activitygif", {kstrMissing + "/spin.gif"}, 1,
        "activitygif: " + kstrMissing + "/spin.gif: its folder " + kstrMissing + " does not exist"},
       {"faxdeskpics", {kstrFile + "/buttons"}, 1,
-       "faxdeskpics: " + kstrFile + "/buttons: the output folder cannot be made (Not a directory)"},
+       "faxdeskpics: " + kstrFile + "/buttons: its folder " + kstrFile + " is a file, not a folder"},
       // The driver starts it with N or R; anything else deleted the folder unasked.
       {"SelfDelete", {"C:\\Old", "Q", kstrRoot}, 2, "SelfDelete: the mode is N or R, not 'Q'"},
       {"SelfDelete", {"C:\\Old", "N", kstrRoot}, 1,
@@ -269,6 +269,86 @@ TEST(ProgramArgsUnitTest, AFileIsWrittenThroughAPartOfItsOwn) {
   EXPECT_EQ(std::distance(fs::directory_iterator(strTemplate), fs::directory_iterator()),
             static_cast<std::ptrdiff_t>(vLaid.size() + 2));
   for (const std::string& krstr : vLaid) EXPECT_TRUE(fs::is_symlink(krstr)) << krstr;
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// A file of any name its folder takes is written, a name of the longest
+// length too, and in every script: its part's name is never the one too
+// long. A name longer than the folder takes is said, and nothing is made.
+TEST(ProgramArgsUnitTest, AFileOfAnyNameItsFolderTakesIsWritten) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-names-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrFolder = strTemplate + "/";
+  const std::string kaNames[] = {
+      std::string(255, 'a'),
+      std::string(250, 'b'),
+      // 84 three-byte characters and a dot: 253 bytes.
+      [] { std::string str; for (int i = 0; i < 84; ++i) str += "\xE9\x9B\xBB"; return str + "."; }(),
+      "Gr\xC3\xB6\xC3\x9F" "e.reg", "\xF0\x9F\x93\x9E.reg", "with space .reg", "CON", "nul", "trailing.",
+      "not-utf8-\xE9.reg",
+  };
+  for (const std::string& krName : kaNames) {
+    SCOPED_TRACE(krName.substr(0, 20) + " " + std::to_string(krName.size()));
+    std::string strWhy;
+    EXPECT_TRUE(progargs::WriteWholeFile(kstrFolder + krName, "new", strWhy)) << strWhy;
+    std::ifstream in(kstrFolder + krName);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+  }
+  std::string strWhy;
+  EXPECT_FALSE(progargs::WriteWholeFile(kstrFolder + std::string(256, 'c'), "new", strWhy));
+  EXPECT_EQ(strWhy, kstrFolder + std::string(256, 'c') + ": cannot be written (File name too long)");
+  EXPECT_EQ(std::distance(fs::directory_iterator(strTemplate), fs::directory_iterator()),
+            static_cast<std::ptrdiff_t>(std::size(kaNames)));
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// An output folder is the folder its name reaches, made where it is
+// missing: through a link (one that leads nowhere names the folder to
+// make), in any script its system takes. A file in the way is said as one.
+TEST(ProgramArgsUnitTest, AnOutputFolderIsMadeWhereItsNameLeads) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-folders-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrRoot = strTemplate;
+  fs::create_directories(kstrRoot + "/real/deep");
+  std::ofstream(kstrRoot + "/a-file") << "x";
+  fs::create_symlink("real/deep", kstrRoot + "/link");
+  fs::create_symlink("real/new/pictures", kstrRoot + "/dangling");
+  fs::create_symlink("a-file", kstrRoot + "/file-link");
+  struct Case {
+    std::string strFolder;  // below the root
+    std::string strMade;    // the folder then there, or empty when refused
+    std::string strWhy;     // after the name as given
+  } const kaCases[] = {
+      {"link", "real/deep", ""},
+      {"link/../made", "real/made", ""},
+      {"dangling", "real/new/pictures", ""},
+      {"./real/./sub/..", "real", ""},
+      {"with space ", "with space ", ""},
+      {"Gr\xC3\xB6\xC3\x9F" "e \xE9\x9B\xBB \xF0\x9F\x93\x9E", "Gr\xC3\xB6\xC3\x9F" "e \xE9\x9B\xBB \xF0\x9F\x93\x9E", ""},
+      {"not-utf8-\xE9", "not-utf8-\xE9", ""},
+      {"CON", "CON", ""},
+      {"trailing.", "trailing.", ""},
+      {std::string(255, 'f'), std::string(255, 'f'), ""},
+      {std::string(256, 'f'), "", ": the output folder cannot be made (File name too long)"},
+      {"a-file", "", ": is a file, not a folder"},
+      {"file-link", "", ": is a file, not a folder"},
+      {"a-file/pictures", "", ": its folder " + kstrRoot + "/a-file is a file, not a folder"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.strFolder.substr(0, 40));
+    const std::string kstrGiven = kstrRoot + "/" + k.strFolder;
+    std::string strWhy;
+    EXPECT_EQ(k.strMade.empty(), !progargs::MakeOutputFolder(kstrGiven, strWhy));
+    if (k.strMade.empty()) {
+      EXPECT_EQ(strWhy, kstrGiven + k.strWhy);
+    } else {
+      EXPECT_TRUE(fs::is_directory(kstrRoot + "/" + k.strMade));
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(kstrRoot + "/dangling"));
+  EXPECT_TRUE(fs::is_regular_file(kstrRoot + "/a-file"));
   std::error_code ec;
   fs::remove_all(strTemplate, ec);
 }

@@ -78,11 +78,11 @@ struct ProgramRun {
     std::error_code ec;
     if (!strFolder.empty()) fs::remove_all(strFolder, ec);
   }
-  // Runs the program into the folder; its exit status and lines.
-  int Run(std::vector<std::string>& rvLines) {
+  // Runs the program into the folder (or the one named); its exit status and lines.
+  int Run(std::vector<std::string>& rvLines, const std::string& krstrOutput = {}) {
     std::string strOut;
     setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", oDevice.PeersEntry().c_str(), 1);
-    const int iStatus = ordantest::RunProgram(ProgramPath(), {strFolder}, &strOut);
+    const int iStatus = ordantest::RunProgram(ProgramPath(), {krstrOutput.empty() ? strFolder : krstrOutput}, &strOut);
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     rvLines = Lines(strOut);
     return iStatus;
@@ -189,6 +189,19 @@ TEST_F(SampleModelProgramTest, ARootFolderItDidNotMakeIsLeftAloneAndNothingIsWri
   EXPECT_TRUE(vLines.empty());
   EXPECT_EQ(ReadAll(strKept), "mine");
   EXPECT_FALSE(fs::exists(m_strFolder + "/capabilities.xml"));
+}
+
+// An output folder named through a link and ".." is the folder the shell
+// reaches by that name, for the program's files and the platform's alike:
+// the platform alone would take the ".." by its text, beside the link.
+TEST_F(SampleModelProgramTest, AnOutputFolderNamedThroughALinkIsTheOneTheShellReaches) {
+  fs::create_directories(m_strFolder + "/real/deep");
+  fs::create_symlink("real/deep", m_strFolder + "/link");
+  std::vector<std::string> vLines;
+  EXPECT_EQ(0, m_oRun.Run(vLines, m_strFolder + "/link/../out"));
+  EXPECT_TRUE(fs::is_regular_file(m_strFolder + "/real/out/capabilities.xml"));
+  EXPECT_TRUE(fs::is_regular_file(m_strFolder + "/real/out/job.prn"));
+  EXPECT_FALSE(fs::exists(m_strFolder + "/out"));
 }
 
 // A run that cannot finish touches nothing: without a named folder (the
