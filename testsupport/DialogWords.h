@@ -125,4 +125,38 @@ inline std::vector<std::string> ClippedTexts(HWND hDlg) {
   return v;
 }
 
+// The entries of the drop-down lists that do not fit the list's field in
+// the pictures' font, as "text (needs N, has M)": the field shows the entry
+// chosen from its left edge up to the drop-down button.
+inline std::vector<std::string> ClippedEntries(HWND hDlg) {
+  const HFONT khFont = CreatePictureFont();
+  std::vector<std::string> v;
+  for (HWND h : ordantest::ChildWindows(hDlg)) {
+    WCHAR szClass[64] = {};
+    GetClassNameW(h, szClass, 64);
+    const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+    // An owner-drawn list (styles 0x10 and 0x20) draws its entries itself.
+    if (std::u16string(szClass) != u"ComboBox" || (kdwStyle & 0x30u) != 0) continue;
+    RECT rc{};
+    GetClientRect(h, &rc);
+    // The text starts 4 pixels in; a drop-down's button takes 17 and the frame 1.
+    const LONG klRoom = rc.right - rc.left - 4 - ((kdwStyle & 0x3u) != CBS_SIMPLE ? 18 : 1);
+    HDC hdc = GetDC(h);
+    const HGDIOBJ khOld = SelectObject(hdc, khFont);
+    const int kc = static_cast<int>(SendMessageW(h, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < kc; ++i) {
+      std::u16string str(static_cast<size_t>(std::max<LRESULT>(SendMessageW(h, CB_GETLBTEXTLEN, WPARAM(i), 0), 0)) + 1, u'\0');
+      str.resize(static_cast<size_t>(std::max<LRESULT>(SendMessageW(h, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(str.data())), 0)));
+      SIZE size{};
+      GetTextExtentPoint32W(hdc, str.c_str(), static_cast<int>(str.size()), &size);
+      if (size.cx > klRoom)
+        v.push_back(ordantest::Narrow(str) + " (needs " + std::to_string(size.cx) + ", has " + std::to_string(klRoom) + ")");
+    }
+    SelectObject(hdc, khOld);
+    ReleaseDC(h, hdc);
+  }
+  DeleteObject(khFont);
+  return v;
+}
+
 }  // namespace uitest
