@@ -10,6 +10,7 @@
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
+#include "OrdanUtilities.h"
 #include "DialogRobot.h"
 #include "HistoryDlg.h"
 #include "ICapabilitiesIntegrator.h"
@@ -461,3 +462,65 @@ TEST_F(JobPagesTest, ACutButtonLabelShowsWhollyAsItsTip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The job lists' column widths and the room each title needs (its width in
+// the list's font with the header's margins).
+struct ColumnFit {
+  std::vector<int> vWidths, vNeeds;
+};
+ColumnFit Fit(HWND hList) {
+  ColumnFit o;
+  for (int i = 0; i < 5; ++i) {
+    char16_t ach[100] = {};
+    LVCOLUMNW oColumn{};
+    oColumn.mask = LVCF_TEXT;
+    oColumn.pszText = ach;
+    oColumn.cchTextMax = 100;
+    SendMessageW(hList, LVM_GETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&oColumn));
+    o.vWidths.push_back(static_cast<int>(SendMessageW(hList, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0)));
+    o.vNeeds.push_back(static_cast<int>(SendMessageW(hList, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(ach))) + 10);
+  }
+  return o;
+}
+
+}  // namespace
+
+// Each job list's column holds its title in English and in German: the
+// English columns keep their shares of the list, a longer German title (the
+// copies' Kopien) widens its column by what the document's name gives up,
+// and the list stays as wide.
+TEST_F(JobPagesTest, EachColumnHoldsItsTitleInEnglishAndGerman) {
+  std::vector<int> vEnglish[2];
+  for (bool fGerman : {false, true}) {
+    SCOPED_TRACE(fGerman ? "German" : "English");
+    if (fGerman) {
+      CXString cs;
+      cs.Format(u"%sOrdan\\Language Data\\V5.0\\de\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+      ASSERT_TRUE(TextResourceLoader::Initialize(cs, true));
+    }
+    for (size_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      const ColumnFit koFit = k == 0 ? Fit(Make<JobStatDlg>()->m_pListView) : Fit(Make<HistoryDlg>()->m_pListView);
+      for (size_t i = 0; i < 5; ++i) EXPECT_LE(koFit.vNeeds[i], koFit.vWidths[i]) << "column " << i;
+      if (!fGerman) vEnglish[k] = koFit.vWidths;
+      int cxGerman = 0, cxEnglish = 0;
+      for (size_t i = 0; i < 5; ++i) {
+        cxGerman += koFit.vWidths[i];
+        cxEnglish += vEnglish[k][i];
+      }
+      EXPECT_EQ(cxGerman, cxEnglish);
+    }
+  }
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+  // The English shares: 29, 12, 18, 10 and 31 percent of the active list,
+  // 35, 20, 20, 10 and 25 of the completed one.
+  RECT rc{};
+  LONG lTop = 0, lBottom = 0;
+  jobpages::ListArea(m_oTracker.m_hTabCtrl, rc, lTop, lBottom);
+  const LONG kcx = rc.right - rc.left;
+  const int kaiShares[2][5] = {{29, 12, 18, 10, 31}, {35, 20, 20, 10, 25}};
+  for (size_t k = 0; k < 2; ++k)
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(vEnglish[k][i], static_cast<int>(kcx * kaiShares[k][i] / 100)) << k << " " << i;
+}
