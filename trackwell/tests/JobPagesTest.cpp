@@ -463,29 +463,6 @@ TEST_F(JobPagesTest, ACutButtonLabelShowsWhollyAsItsTip) {
 
 }  // namespace
 
-namespace {
-
-// The job lists' column widths and the room each title needs (its width in
-// the list's font with the header's margins).
-struct ColumnFit {
-  std::vector<int> vWidths, vNeeds;
-};
-ColumnFit Fit(HWND hList) {
-  ColumnFit o;
-  for (int i = 0; i < 5; ++i) {
-    char16_t ach[100] = {};
-    LVCOLUMNW oColumn{};
-    oColumn.mask = LVCF_TEXT;
-    oColumn.pszText = ach;
-    oColumn.cchTextMax = 100;
-    SendMessageW(hList, LVM_GETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&oColumn));
-    o.vWidths.push_back(static_cast<int>(SendMessageW(hList, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0)));
-    o.vNeeds.push_back(static_cast<int>(SendMessageW(hList, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(ach))) + 10);
-  }
-  return o;
-}
-
-}  // namespace
 
 // Each job list's column holds its title in English and in German: the
 // English columns keep their shares of the list, a longer German title (the
@@ -502,12 +479,20 @@ TEST_F(JobPagesTest, EachColumnHoldsItsTitleInEnglishAndGerman) {
     }
     for (size_t k = 0; k < 2; ++k) {
       SCOPED_TRACE(k);
-      const ColumnFit koFit = k == 0 ? Fit(Make<JobStatDlg>()->m_pListView) : Fit(Make<HistoryDlg>()->m_pListView);
-      for (size_t i = 0; i < 5; ++i) EXPECT_LE(koFit.vNeeds[i], koFit.vWidths[i]) << "column " << i;
-      if (!fGerman) vEnglish[k] = koFit.vWidths;
+      const HWND khList = k == 0 ? Make<JobStatDlg>()->m_pListView : Make<HistoryDlg>()->m_pListView;
+      // Each title's width in the list's font with the header's margins.
+      std::vector<int> vWidths;
+      for (int i = 0; i < 5; ++i) {
+        vWidths.push_back(static_cast<int>(SendMessageW(khList, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0)));
+        const std::u16string kstrTitle = Header(khList, i);
+        EXPECT_LE(SendMessageW(khList, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(kstrTitle.c_str())) + 10,
+                  vWidths.back())
+            << "column " << i;
+      }
+      if (!fGerman) vEnglish[k] = vWidths;
       int cxGerman = 0, cxEnglish = 0;
       for (size_t i = 0; i < 5; ++i) {
-        cxGerman += koFit.vWidths[i];
+        cxGerman += vWidths[i];
         cxEnglish += vEnglish[k][i];
       }
       EXPECT_EQ(cxGerman, cxEnglish);
