@@ -148,7 +148,13 @@ INT_PTR AboutBoxProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM) {
     EndDialog(hDlg, IDOK);
     return TRUE;
   }
-  return uMsg == WM_INITDIALOG ? TRUE : FALSE;
+  if (uMsg == WM_INITDIALOG) {
+    // The template's words are English: the box reads the user's language.
+    SetWindowTextW(hDlg, TextResourceLoader::LoadStringW(3225).GetLpcwstr());
+    SetDlgItemTextW(hDlg, 135, TextResourceLoader::LoadStringW(1707).GetLpcwstr());
+    return TRUE;
+  }
+  return FALSE;
 }
 
 LRESULT MainWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,8 @@
 #include "JobPageRows.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "DataModelIds.h"
 #include "DataModelManager.h"
@@ -132,12 +134,35 @@ HWND CreateJobList(HWND hTabCtrl, int iId, bool fMultipleSelection, const Column
   if (hList == nullptr) return nullptr;
   SendMessageW(hList, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
                LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+  // Each column its share of the list, but at least as wide as its title
+  // with the header's margins: a language with a longer title takes the
+  // room from the first column, the document's name, which reads cut too.
+  std::vector<CXString> vTitles;
+  std::vector<int> vWidths;
   for (int i = 0; i < cColumns; ++i) {
-    CXString csTitle = TextResourceLoader::LoadStringW(pColumns[i].uText);
+    vTitles.push_back(TextResourceLoader::LoadStringW(pColumns[i].uText));
+    vWidths.push_back(static_cast<int>(kcx * pColumns[i].iPercent / 100));
+  }
+  // The header draws a title 4 pixels in and keeps 6 clear at its right.
+  constexpr int kcxTitleMargins = 10;
+  for (int i = 1; i < cColumns; ++i) {
+    const int kcxTitle = static_cast<int>(SendMessageW(hList, LVM_GETSTRINGWIDTHW, 0,
+                                                       reinterpret_cast<LPARAM>(vTitles[size_t(i)].GetLpcwstr()))) +
+                         kcxTitleMargins;
+    if (kcxTitle <= vWidths[size_t(i)]) continue;
+    const int kcxFirstTitle = static_cast<int>(SendMessageW(hList, LVM_GETSTRINGWIDTHW, 0,
+                                                            reinterpret_cast<LPARAM>(vTitles[0].GetLpcwstr()))) +
+                              kcxTitleMargins;
+    const int kcxMore = std::min(kcxTitle - vWidths[size_t(i)], std::max(0, vWidths[0] - kcxFirstTitle));
+    vWidths[size_t(i)] += kcxMore;
+    vWidths[0] -= kcxMore;
+  }
+  for (int i = 0; i < cColumns; ++i) {
+    const CXString& csTitle = vTitles[size_t(i)];
     LVCOLUMNW oColumn{};
     oColumn.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     oColumn.fmt = LVCFMT_LEFT;
-    oColumn.cx = static_cast<int>(kcx * pColumns[i].iPercent / 100);
+    oColumn.cx = vWidths[size_t(i)];
     oColumn.pszText = const_cast<LPWSTR>(csTitle.GetLpcwstr());
     oColumn.iSubItem = i;
     SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&oColumn));

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "CPhonebook.h"
+#include "DialogWords.h"
 #include "FaxdeskControls.h"
 #include "FaxdeskFixture.h"
 #include "FreshPlatformRoot.h"
@@ -245,4 +246,29 @@ TEST(FaxdeskExportRows, AFailedWriteFailsTheExport) {
 }
 
 }  // namespace
+// The import and export dialog's words and list entries fit their controls
+// in English and in German, the record delimiters among them.
+TEST_F(FaxdeskTransferTest, TheTransferDialogsWordsFitInEnglishAndGerman) {
+  for (LANGID wLanguage : {LANGID(0x0409), LANGID(0x0407)}) {
+    SCOPED_TRACE(wLanguage);
+    uitest::UiLanguageReset oReset;
+    plat::SetUILanguagesForTesting(wLanguage, wLanguage);
+    StartWith(SampleBook());
+    for (UINT uCommand : {32772u, 32777u}) {
+      SCOPED_TRACE(uCommand);
+      const HWND kh = OpenTransfer(uCommand);
+      ASSERT_NE(nullptr, kh);
+      EXPECT_EQ(m_oRobot.Items(kh, 1216).size(), 4u) << "the record delimiters";
+      std::vector<std::string> v = uitest::ClippedTexts(kh);
+      for (const std::string& krs : uitest::ClippedEntries(kh)) v.push_back(krs);
+      std::string str;
+      for (const std::string& krs : v) str += "\n  " + krs;
+      EXPECT_TRUE(v.empty()) << v.size() << " texts do not fit:" << str;
+      m_oRobot.Click(kh, IDCANCEL);
+      ASSERT_TRUE(m_oRobot.WaitForClose(kh));
+    }
+    Close();
+  }
+}
+
 }  // namespace faxdesktest

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DialogWords.h"
 #include "FaxdeskFixture.h"
 #include "NetworkInterfaces.h"
 #include "PlatformThreads.h"
@@ -309,6 +310,30 @@ TEST_F(FaxdeskTest, TheSystemMenuEndsWithTheAboutItem) {
   m_oRobot.CloseBox(khAbout);
   EXPECT_TRUE(m_oRobot.WaitForClose(khAbout));
   EXPECT_FALSE(plat::ChooseSystemMenuItem(m_hMain, 17));
+}
+
+// The About box reads the user's language, as the menu item that opens it
+// does: its caption and the program's name, from the text library.
+TEST_F(FaxdeskTest, TheAboutBoxReadsTheUsersLanguage) {
+  const struct {
+    LANGID wLanguage;
+    const char16_t* pszCaption;
+    const char16_t* pszName;
+  } kaCases[] = {{0x0409, u"About", u"Fax Phone Book"}, {0x0407, u"Info", u"Fax-Telefonbuch"}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.wLanguage);
+    uitest::UiLanguageReset oReset;
+    plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
+    StartWith(SampleBook());
+    ASSERT_TRUE(plat::ChooseSystemMenuItem(m_hMain, 16));
+    const HWND khAbout = m_oRobot.WaitForDialog(100);
+    ASSERT_NE(nullptr, khAbout);
+    EXPECT_EQ(m_oRobot.Text(khAbout), k.pszCaption);
+    EXPECT_EQ(m_oRobot.Text(khAbout, 135), k.pszName);
+    m_oRobot.CloseBox(khAbout);
+    EXPECT_TRUE(m_oRobot.WaitForClose(khAbout));
+    Close();
+  }
 }
 
 }  // namespace faxdesktest

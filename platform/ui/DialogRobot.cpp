@@ -944,14 +944,34 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         xText = static_cast<int>((rc.left + rc.right - oText.cx) / 2);
         yLine = (rc.top + rc.bottom - oLine.cy) / 2;
       }
+      // A text static breaks a line too long for it after its last word
+      // that fits, as the platform's word wrap does; a word longer than the
+      // line stays whole (and is cut).
+      const bool kfWrap = sp->eKind == uidialogs::ControlKind::Static && (dwStyle & SS_TYPEMASK) <= SS_RIGHT;
+      const LONG kcxLine = rcText.right - xText;
+      const auto kfnFits = [&](size_t iFrom, size_t iTo) {
+        SIZE o{};
+        GetTextExtentPoint32W(hdc, str.c_str() + iFrom, static_cast<int>(iTo - iFrom), &o);
+        return o.cx <= kcxLine;
+      };
       for (size_t iStart = 0; iStart <= str.size();) {
         size_t iEnd = kfLines ? str.find(u'\n', iStart) : std::u16string::npos;
         if (iEnd == std::u16string::npos) iEnd = str.size();
         size_t iStop = iEnd;
         if (kfLines && iStop > iStart && str[iStop - 1] == u'\r') --iStop;
+        size_t iNext = iEnd + 1;
+        if (kfWrap && !kfnFits(iStart, iStop)) {
+          size_t iBreak = iStart;
+          for (size_t i = iStart; i < iStop; ++i)
+            if (str[i] == u' ' && i > iStart && kfnFits(iStart, i)) iBreak = i;
+          if (iBreak > iStart) {
+            iStop = iBreak;
+            iNext = iBreak + 1;
+          }
+        }
         PaintText(hdc, xText, yLine, str.c_str() + iStart, static_cast<int>(iStop - iStart), kcrText);
         yLine += std::max<LONG>(oLine.cy, 1);
-        iStart = iEnd + 1;
+        iStart = iNext;
       }
       SelectClipRgn(hdc, nullptr);
       DeleteObject(hClip);

@@ -83,6 +83,8 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define BS_TYPEMASK 0xFu
 
 #define SS_LEFT 0x0u
+#define SS_CENTER 0x1u
+#define SS_RIGHT 0x2u
 #define SS_BLACKRECT 0x4u
 #define SS_GRAYRECT 0x5u
 #define SS_WHITERECT 0x6u

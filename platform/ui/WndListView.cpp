@@ -138,6 +138,16 @@ void FrameColour(HDC hdc, const RECT& krc, COLORREF cr) {
   DeleteObject(h);
 }
 
+// The font of a list that was given none.
+HFONT CreateListFont() {
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  const std::u16string kstrFace = u"DejaVu Sans";
+  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+  return CreateFontIndirectW(&lf);
+}
+
 // Text inside krc only, between margins; a text too wide ends in "...", as
 // the platform's list cuts it, so it never seems to run on into the next cell.
 void CellText(HDC hdc, const RECT& krc, const std::u16string& krText, COLORREF cr) {
@@ -178,15 +188,7 @@ void PaintList(HWND hWnd, const ListData& krData) {
     IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
   }
   SetBkMode(hdc, TRANSPARENT);
-  HFONT hOwnFont = nullptr;
-  if (krData.hFont == nullptr) {
-    LOGFONTW lf{};
-    lf.lfHeight = -12;
-    lf.lfWeight = 400;
-    const std::u16string kstrFace = u"DejaVu Sans";
-    std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
-    hOwnFont = CreateFontIndirectW(&lf);
-  }
+  HFONT hOwnFont = krData.hFont == nullptr ? CreateListFont() : nullptr;
   HGDIOBJ hOldFont = SelectObject(hdc, krData.hFont != nullptr ? krData.hFont : hOwnFont);
   const COLORREF kcrText = kfEnabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
   std::vector<int> vLeft;
@@ -512,6 +514,21 @@ LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         for (ListItem& k : r.vItems)
           if (static_cast<int>(k.vTexts.size()) > iItem) k.vTexts.erase(k.vTexts.begin() + iItem);
         return TRUE;
+      case LVM_GETSTRINGWIDTHW: {
+        // The text's width in the list's font, the one its cells are drawn in.
+        const auto* kpsz = reinterpret_cast<const char16_t*>(lParam);
+        if (kpsz == nullptr) return 0;
+        HDC hdc = GetDC(hWnd);
+        if (hdc == nullptr) return 0;
+        HFONT hOwnFont = r.hFont == nullptr ? CreateListFont() : nullptr;
+        const HGDIOBJ khOld = SelectObject(hdc, r.hFont != nullptr ? r.hFont : hOwnFont);
+        SIZE size{};
+        GetTextExtentPoint32W(hdc, kpsz, static_cast<int>(std::char_traits<char16_t>::length(kpsz)), &size);
+        SelectObject(hdc, khOld);
+        if (hOwnFont != nullptr) DeleteObject(hOwnFont);
+        ReleaseDC(hWnd, hdc);
+        return size.cx;
+      }
       case LVM_GETCOLUMNWIDTH:
         return iItem >= 0 && iItem < static_cast<int>(r.vColumns.size()) ? r.vColumns[static_cast<size_t>(iItem)].iWidth
                                                                          : 0;

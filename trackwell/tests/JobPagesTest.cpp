@@ -10,6 +10,7 @@
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
+#include "OrdanUtilities.h"
 #include "DialogRobot.h"
 #include "HistoryDlg.h"
 #include "ICapabilitiesIntegrator.h"
@@ -461,3 +462,50 @@ TEST_F(JobPagesTest, ACutButtonLabelShowsWhollyAsItsTip) {
 }
 
 }  // namespace
+
+
+// Each job list's column holds its title in English and in German: the
+// English columns keep their shares of the list, a longer German title (the
+// copies' Kopien) widens its column by what the document's name gives up,
+// and the list stays as wide.
+TEST_F(JobPagesTest, EachColumnHoldsItsTitleInEnglishAndGerman) {
+  std::vector<int> vEnglish[2];
+  for (bool fGerman : {false, true}) {
+    SCOPED_TRACE(fGerman ? "German" : "English");
+    if (fGerman) {
+      CXString cs;
+      cs.Format(u"%sOrdan\\Language Data\\V5.0\\de\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+      ASSERT_TRUE(TextResourceLoader::Initialize(cs, true));
+    }
+    for (size_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      const HWND khList = k == 0 ? Make<JobStatDlg>()->m_pListView : Make<HistoryDlg>()->m_pListView;
+      // Each title's width in the list's font with the header's margins.
+      std::vector<int> vWidths;
+      for (int i = 0; i < 5; ++i) {
+        vWidths.push_back(static_cast<int>(SendMessageW(khList, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0)));
+        const std::u16string kstrTitle = Header(khList, i);
+        EXPECT_LE(SendMessageW(khList, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(kstrTitle.c_str())) + 10,
+                  vWidths.back())
+            << "column " << i;
+      }
+      if (!fGerman) vEnglish[k] = vWidths;
+      int cxGerman = 0, cxEnglish = 0;
+      for (size_t i = 0; i < 5; ++i) {
+        cxGerman += vWidths[i];
+        cxEnglish += vEnglish[k][i];
+      }
+      EXPECT_EQ(cxGerman, cxEnglish);
+    }
+  }
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+  // The English shares: 29, 12, 18, 10 and 31 percent of the active list,
+  // 35, 20, 20, 10 and 25 of the completed one.
+  RECT rc{};
+  LONG lTop = 0, lBottom = 0;
+  jobpages::ListArea(m_oTracker.m_hTabCtrl, rc, lTop, lBottom);
+  const LONG kcx = rc.right - rc.left;
+  const int kaiShares[2][5] = {{29, 12, 18, 10, 31}, {35, 20, 20, 10, 25}};
+  for (size_t k = 0; k < 2; ++k)
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(vEnglish[k][i], static_cast<int>(kcx * kaiShares[k][i] / 100)) << k << " " << i;
+}

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "DialogRobot.h"
+#include "NarrowText.h"
 #include "FillingWindowClass.h"
 #include "Gdi.h"
+#include "GdiFonts.h"
 #include "GdiPens.h"
 #include "UiDialogs.h"
 #include "UiPaint.h"
@@ -270,4 +272,45 @@ TEST(UiFieldPaintingTest, AControlTwoLevelsDeepShowsWithItsBorder) {
       EXPECT_EQ(plat::PaintedPixel(hParent, 40, 140), kcrOwn);
       DestroyWindow(hParent);
     }
+}
+
+// A text static breaks a line too long for it after its last word that
+// fits, as the platform's word wrap does, so a two-line label shows its
+// second line; a single word too long for it stays on its line and is cut.
+TEST(UiFieldPaintingTest, AStaticBreaksItsWordsOntoTheNextLine) {
+  const struct {
+    const char16_t* psz;
+    DWORD dwStyle;
+    bool fSecondLine;
+  } kaCases[] = {
+      {u"WWW WWW WWW", SS_LEFT, true},
+      {u"WWW WWW WWW", SS_CENTER, true},
+      {u"WWWWWWWWWWWWWWW", SS_LEFT, false},
+      {u"WW WW", SS_LEFT, false},
+      {u"WW\nWW", SS_LEFT, true},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(ordantest::Narrow(k.psz));
+    HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hParent);
+    // 80 pixels wide: "WWW WWW" fits a line, "WWW WWW WWW" does not.
+    ASSERT_NE(nullptr, CreateWindowExW(0, u"Static", k.psz, WS_CHILD | WS_VISIBLE | k.dwStyle, 10, 10, 80, 40, hParent,
+                                       reinterpret_cast<HMENU>(101), nullptr, nullptr));
+    const std::string kstrPng =
+        (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
+    std::filesystem::remove(kstrPng);
+    SIZE oLine{};
+    HDC hdc = GetDC(hParent);
+    GetTextExtentPoint32W(hdc, u"Ag", 2, &oLine);
+    ReleaseDC(hParent, hdc);
+    ASSERT_GT(oLine.cy, 8);
+    ASSERT_LT(oLine.cy, 20);
+    const LONG kySecond = 10 + oLine.cy;
+    EXPECT_GT(DarkPixels(hParent, RECT{10, 10, 90, kySecond}), 20) << "the first line";
+    EXPECT_EQ(DarkPixels(hParent, RECT{10, kySecond + 1, 90, 50}) > 20, k.fSecondLine);
+    // Nothing beyond the static's right edge.
+    EXPECT_EQ(DarkPixels(hParent, RECT{90, 0, 200, 60}), 0);
+    DestroyWindow(hParent);
+  }
 }

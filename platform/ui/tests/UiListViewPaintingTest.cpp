@@ -271,3 +271,40 @@ TEST(UiListViewPainting, AHitTestFindsTheRowAndWhereOnItThePointLies) {
 }
 
 }  // namespace uilistviewpaintingtest
+
+// A text's width in a list is its width in the list's font, the one its
+// cells and titles are drawn in: with no font set, the list's own.
+TEST(UiListViewPainting, AStringsWidthIsItsWidthInTheListsFont) {
+  plat::EnsureListViewClass();
+  HWND hList = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_POPUP | LVS_REPORT, 0, 0, 200, 60, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, hList);
+  const auto kfnWidth = [&](const char16_t* psz) {
+    return static_cast<int>(SendMessageW(hList, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(psz)));
+  };
+  const auto kfnMeasured = [&](HFONT hFont, const char16_t* psz) {
+    HDC hdc = GetDC(hList);
+    HGDIOBJ hOld = SelectObject(hdc, hFont);
+    SIZE size{};
+    GetTextExtentPoint32W(hdc, psz, static_cast<int>(std::char_traits<char16_t>::length(psz)), &size);
+    SelectObject(hdc, hOld);
+    ReleaseDC(hList, hdc);
+    return static_cast<int>(size.cx);
+  };
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  const std::u16string kstrFace = u"DejaVu Sans";
+  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+  HFONT hOwn = CreateFontIndirectW(&lf);
+  lf.lfHeight = -20;
+  HFONT hLarge = CreateFontIndirectW(&lf);
+  EXPECT_EQ(kfnWidth(u""), 0);
+  EXPECT_GT(kfnWidth(u"Kopien"), 20);
+  EXPECT_EQ(kfnWidth(u"Kopien"), kfnMeasured(hOwn, u"Kopien"));
+  SendMessageW(hList, WM_SETFONT, reinterpret_cast<WPARAM>(hLarge), FALSE);
+  EXPECT_EQ(kfnWidth(u"Kopien"), kfnMeasured(hLarge, u"Kopien"));
+  EXPECT_GT(kfnWidth(u"Kopien"), kfnMeasured(hOwn, u"Kopien"));
+  EXPECT_EQ(SendMessageW(hList, LVM_GETSTRINGWIDTHW, 0, 0), 0);
+  DestroyWindow(hList);
+  DeleteObject(hOwn);
+  DeleteObject(hLarge);
+}

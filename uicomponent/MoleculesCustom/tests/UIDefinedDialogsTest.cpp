@@ -8,10 +8,14 @@
 #include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
 #include "ChildWindows.h"
 #include "DialogRobot.h"
+#include "DialogWords.h"
 #include "NarrowText.h"
+#include "OrdanUtilities.h"
+#include "TextResourceLoader.h"
 #include "UIEventProcessor.h"
 #include "UIListBoxControl.h"
 #include "UIOneTouchEditPresetsListMolecule.h"
+#include "UIPopupLauncher.h"
 #include "User.h"
 #include "UiWindows.h"
 
@@ -171,6 +175,80 @@ TEST(UIDefinedDialogsTest, ThePresetListsEditOpensItsDialogWithTheName) {
     EXPECT_EQ(strName, u"Invoice");
     p->deactivate();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The text library of the language for the test's thread, English again
+// after it.
+struct LibraryLanguage {
+  explicit LibraryLanguage(bool fGerman) {
+    if (!fGerman) return;
+    plat::SetUILanguagesForTesting(0x0407, 0x0407);
+    CXString cs;
+    cs.Format(u"%sOrdan\\Language Data\\V5.0\\de\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+    fLoaded = TextResourceLoader::Initialize(cs, true);
+  }
+  ~LibraryLanguage() { TextResourceLoader::InitializeEnglishFromCurrentModulePath(); }
+  uitest::UiLanguageReset oReset;
+  bool fLoaded = true;
+};
+
+// The dialogs a German user meets whose words are longer than the English
+// ones (saved jobs and passcodes, saved and one-touch settings, their
+// suggestions, a refused value, the phone book's conversion): each label
+// and button holds its text in English and in German, a label on the lines
+// its height gives, and the German dialog reads the German library.
+TEST(UIDefinedDialogsTest, TheDialogsWordsFitTheirControlsInEnglishAndGerman) {
+  const struct {
+    int32_t iDialog;
+    const char16_t* pszEnglish;
+    const char16_t* pszGerman;
+  } kaCases[] = {
+      {315, u"Secure Print", u"Geschützter Druck"},
+      {72, u"Saved Job", u"Gespeicherter Auftrag"},
+      {83, u"Saved Job", u"Gespeicherter Auftrag"},
+      {86, u"Save Form", u"Formular speichern"},
+      {225, u"Earth Friendly Defaults", u"Umweltfreundliche Standards"},
+      {238, u"Pre-Punched Paper", u"Vorgelochtes Papier"},
+      {239, u"Pre-Punched Paper", u"Vorgelochtes Papier"},
+      {332, u"Edit One-Touch Setting", u"One-Touch-Einstellung bearbeiten"},
+      {231, u"Value Out of Range", u"Wert außerhalb des Bereichs"},
+      {244, u"Value Out of Range", u"Wert außerhalb des Bereichs"},
+      {245, u"Value Out of Range", u"Wert außerhalb des Bereichs"},
+      {246, u"Value Out of Range", u"Wert außerhalb des Bereichs"},
+      {317, u"Value Out of Range", u"Wert außerhalb des Bereichs"},
+      {318, u"Value Out of Range", u"Wert außerhalb des Bereichs"},
+      {338, u"Save These Settings", u"Diese Einstellungen speichern"},
+      {339, u"Manage Suggestions", u"Vorschläge verwalten"},
+      {340, u"Manage Suggestions", u"Vorschläge verwalten"},
+      {89, u"Passcode Required", u"Kenncode erforderlich"},
+      {261, u"Secure Print Settings", u"Einstellungen für geschützten Druck"},
+      {262, u"New Passcode", u"Neuer Kenncode"},
+      {268, u"Edit Passcode", u"Kenncode bearbeiten"},
+      {107, u"Convert Phone Book", u"Telefonbuch konvertieren"},
+      {401, u"Share Saved Settings", u"Gespeicherte Einstellungen freigeben"},
+      {402, u"Edit Saved Settings", u"Gespeicherte Einstellungen bearbeiten"},
+      {403, u"Edit One-Touch Settings", u"One-Touch-Einstellungen bearbeiten"},
+      {404, u"Print With", u"Drucken mit"},
+  };
+  for (bool fGerman : {false, true})
+    for (const auto& k : kaCases) {
+      SCOPED_TRACE(std::to_string(k.iDialog) + (fGerman ? " German" : " English"));
+      LibraryLanguage oLanguage(fGerman);
+      ASSERT_TRUE(oLanguage.fLoaded);
+      entrytest::EntryHost oHost([](SourceDataIntegratorInterfaces&) {}, nullptr, true);
+      std::vector<std::string> vClipped;
+      oHost.Dialogs().AnswerWith([&](HWND hDlg, plat::DialogRobot&) { vClipped = uitest::ClippedTexts(hDlg); }, false);
+      oHost.Dialogs().Events()->getPopupLauncher()->doLaunchDialog(k.iDialog, oHost.Model().GetFeatures(), nullptr, nullptr);
+      ASSERT_EQ(oHost.Dialogs().m_cShown, 1);
+      EXPECT_EQ(oHost.Dialogs().m_strCaption, fGerman ? k.pszGerman : k.pszEnglish);
+      std::string str;
+      for (const std::string& krs : vClipped) str += "\n  " + krs;
+      EXPECT_TRUE(vClipped.empty()) << vClipped.size() << " texts do not fit:" << str;
+    }
 }
 
 }  // namespace
