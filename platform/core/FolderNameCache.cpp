@@ -11,8 +11,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +60,9 @@ bool IsLocalFileSystem(int fd) {
   }
 }
 
+// FoldCase of a unit below 0x80, without the call.
+char16_t FoldedAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : char16_t(c); }
+
 // Folded(name) == wanted, without making the folded name of a name in ASCII
 // (most are): a folder's read compares every entry, a program's folder has
 // hundreds.
@@ -67,12 +72,46 @@ bool FoldsTo(const char* pszName, const std::u16string& krWanted) {
     if (static_cast<unsigned char>(pszName[cch]) >= 0x80) return Folded(pszName) == krWanted;
   if (cch != krWanted.size()) return false;
   for (size_t i = 0; i < cch; ++i)
-    if (plat::FoldCase(static_cast<char16_t>(pszName[i])) != krWanted[i]) return false;
+    if (FoldedAscii(static_cast<unsigned char>(pszName[i])) != krWanted[i]) return false;
   return true;
 }
 
-std::string SmallestMatch(const std::vector<std::string>& names) {
-  return names.empty() ? std::string() : *std::min_element(names.begin(), names.end());
+// A hash of bytes whose ASCII letters count as lower case, eight at a time.
+// Nullopt when a byte is past ASCII and fPastAscii is false.
+std::optional<uint32_t> HashOfBytes(const char* pch, size_t cb, bool fPastAscii) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ cb;
+  for (size_t at = 0; at < cb; at += 8) {
+    uint64_t word = 0;
+    if (cb - at >= 8) {
+      std::memcpy(&word, pch + at, 8);
+    } else {
+      for (size_t i = at; i < cb; ++i) word |= uint64_t(static_cast<unsigned char>(pch[i])) << (8 * (i - at));
+    }
+    const uint64_t high = word & kHigh;
+    if (high != 0 && !fPastAscii) return std::nullopt;
+    // Bytes below 0x80 from 'A' to 'Z' gain 0x20; the sums carry into no other byte.
+    const uint64_t ascii = word & ~kHigh;
+    const uint64_t letters = (ascii + (0x80 - 'A') * kOnes) & ~(ascii + (0x80 - 'Z' - 1) * kOnes) & kHigh;
+    word |= (letters & ~high) >> 2;
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
+  }
+  return static_cast<uint32_t>(hash);
+}
+
+// The hash of a folded name: of its bytes in UTF-8, whose ASCII letters
+// were folded already.
+uint32_t HashOfFolded(const std::u16string& krFolded) {
+  const std::string bytes = Utf8(krFolded);
+  return *HashOfBytes(bytes.data(), bytes.size(), true);
+}
+
+// HashOfFolded(Folded(name)), without making the folded name of a name in ASCII.
+uint32_t HashOfName(const char* pszName, size_t cch) {
+  if (const std::optional<uint32_t> hash = HashOfBytes(pszName, cch, false)) return *hash;
+  return HashOfFolded(Folded(std::string(pszName, cch)));
 }
 
 // The plain read of a folder, for when no watch keeps it; with pcEntries,
@@ -92,21 +131,120 @@ std::string ScanFolder(const std::string& folder, const std::string& part, size_
   return match;
 }
 
+// A watched folder's names: the bytes of all in one block, found by the hash
+// of their folded names in an open table (a folder of thousands of names is
+// read in one pass, an allocation or two for all).
 struct Folder {
   dev_t dev = 0;
   ino_t ino = 0;
-  std::unordered_map<std::u16string, std::vector<std::string>> names;  // by folded name
 
-  void Add(const std::string& name) {
-    std::vector<std::string>& same = names[Folded(name)];
-    if (std::find(same.begin(), same.end(), name) == same.end()) same.push_back(name);
+  // Room for about cNames names, so that reading them takes no rehash.
+  void Reserve(size_t cNames) {
+    cNames = std::min<size_t>(cNames, 1u << 20);
+    size_t cSlots = 1024;
+    while (cSlots < cNames * 3) cSlots *= 2;
+    m_slots.assign(cSlots, Slot{0, kEmpty});
+    m_pool.reserve(cNames * 24);
   }
-  void Remove(const std::string& name) {
-    const auto it = names.find(Folded(name));
-    if (it == names.end()) return;
-    std::erase(it->second, name);
-    if (it->second.empty()) names.erase(it);
+
+  // False when the folder has too many names to keep.
+  bool Add(const char* pszName) {
+    const size_t cch = std::strlen(pszName);
+    const uint32_t hash = HashOfName(pszName, cch);
+    size_t iFree = kNone;
+    size_t i = hash & Mask();
+    for (; m_slots.size() > 0 && m_slots[i].offset != kEmpty; i = (i + 1) & Mask()) {
+      const Slot& rSlot = m_slots[i];
+      if (rSlot.offset == kRemoved) {
+        if (iFree == kNone) iFree = i;
+      } else if (rSlot.hash == hash && std::strcmp(NameAt(rSlot), pszName) == 0) {
+        return true;
+      }
+    }
+    if (m_cbRemoved > 4096 && m_cbRemoved * 2 > m_pool.size()) {
+      Rehash();  // a folder whose names come and go keeps the bytes of those there
+      return Add(pszName);
+    }
+    if (m_pool.size() + cch + 1 >= kRemoved) return false;
+    if (iFree == kNone) {
+      if ((m_cUsed + 1) * 2 > m_slots.size()) {
+        Rehash();
+        return Add(pszName);
+      }
+      iFree = i;
+      ++m_cUsed;
+    }
+    m_slots[iFree] = {hash, static_cast<uint32_t>(m_pool.size())};
+    m_pool.append(pszName, cch + 1);
+    ++m_cLive;
+    return true;
   }
+
+  void Remove(const char* pszName) {
+    const uint32_t hash = HashOfName(pszName, std::strlen(pszName));
+    for (size_t i = hash & Mask(); m_slots.size() > 0 && m_slots[i].offset != kEmpty; i = (i + 1) & Mask()) {
+      Slot& rSlot = m_slots[i];
+      if (rSlot.offset != kRemoved && rSlot.hash == hash && std::strcmp(NameAt(rSlot), pszName) == 0) {
+        m_cbRemoved += std::strlen(NameAt(rSlot)) + 1;
+        rSlot.offset = kRemoved;
+        --m_cLive;
+        return;
+      }
+    }
+  }
+
+  // The smallest by bytes of the names folding to `part`'s folded name.
+  std::string Find(const std::string& part) const {
+    const std::u16string wanted = Folded(part);
+    const uint32_t hash = HashOfFolded(wanted);
+    const char* pszMatch = nullptr;
+    for (size_t i = hash & Mask(); m_slots.size() > 0 && m_slots[i].offset != kEmpty; i = (i + 1) & Mask()) {
+      const Slot& rSlot = m_slots[i];
+      if (rSlot.offset == kRemoved || rSlot.hash != hash) continue;
+      const char* const pszName = NameAt(rSlot);
+      if ((pszMatch == nullptr || std::strcmp(pszMatch, pszName) > 0) && FoldsTo(pszName, wanted)) pszMatch = pszName;
+    }
+    return pszMatch == nullptr ? std::string() : std::string(pszMatch);
+  }
+
+ private:
+  struct Slot {
+    uint32_t hash;
+    uint32_t offset;  // of the name in m_pool, or kEmpty, kRemoved
+  };
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  static constexpr uint32_t kRemoved = UINT32_MAX - 1;
+  static constexpr size_t kNone = SIZE_MAX;
+
+  size_t Mask() const { return m_slots.size() - 1; }
+  const char* NameAt(const Slot& krSlot) const { return m_pool.data() + krSlot.offset; }
+
+  // Twice the room of the names there, removed ones' slots and bytes dropped.
+  void Rehash() {
+    size_t cSlots = 1024;
+    while (cSlots < (m_cLive + 1) * 4) cSlots *= 2;
+    std::vector<Slot> old(cSlots, Slot{0, kEmpty});
+    old.swap(m_slots);
+    std::string pool;
+    pool.reserve(m_pool.size());
+    for (const Slot& rOld : old) {
+      if (rOld.offset == kEmpty || rOld.offset == kRemoved) continue;
+      const char* const pszName = m_pool.data() + rOld.offset;
+      size_t i = rOld.hash & Mask();
+      while (m_slots[i].offset != kEmpty) i = (i + 1) & Mask();
+      m_slots[i] = {rOld.hash, static_cast<uint32_t>(pool.size())};
+      pool.append(pszName, std::strlen(pszName) + 1);
+    }
+    m_pool.swap(pool);
+    m_cUsed = m_cLive;
+    m_cbRemoved = 0;
+  }
+
+  std::string m_pool;         // the names, each ended by a 0
+  std::vector<Slot> m_slots;  // a power of two of them, at most half used
+  size_t m_cUsed = 0;         // slots not empty (names and removed ones)
+  size_t m_cLive = 0;
+  size_t m_cbRemoved = 0;     // bytes of m_pool whose names were removed
 };
 
 class Watches {
@@ -137,11 +275,10 @@ class Watches {
       // The queue is made with the first watch: a process holding one waits
       // at its end for the kernel to free any watch of the machine's.
       if (m_fd < 0) m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-      if (m_fd >= 0) pFolder = Watch(folder, *pFolderStat);
+      if (m_fd >= 0) pFolder = Watch(folder, *pFolderStat, rcRead);
     }
     if (pFolder == nullptr) return ScanFolder(folder, part);
-    const auto it = pFolder->names.find(Folded(part));
-    return it == pFolder->names.end() ? std::string() : SmallestMatch(it->second);
+    return pFolder->Find(part);
   }
 
  private:
@@ -172,7 +309,8 @@ class Watches {
     return nullptr;
   }
 
-  Folder* Watch(const std::string& folder, const struct stat& st) {
+  // cNamesSeen: the entries its reads went through, the size to expect.
+  Folder* Watch(const std::string& folder, const struct stat& st, size_t cNamesSeen) {
     if (m_folders.size() >= kMaxFolders) ForgetAll();
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -199,6 +337,7 @@ class Watches {
     rFolder = Folder();
     rFolder.dev = st.st_dev;
     rFolder.ino = st.st_ino;
+    rFolder.Reserve(cNamesSeen);
     DIR* dir = fdopendir(fd);
     if (dir == nullptr) {
       close(fd);
@@ -207,11 +346,18 @@ class Watches {
       inotify_rm_watch(m_fd, wd);
       return nullptr;
     }
+    bool fKept = true;
     while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") rFolder.Add(name);
+      const char* const pszName = entry->d_name;
+      if (std::strcmp(pszName, ".") != 0 && std::strcmp(pszName, "..") != 0 && !rFolder.Add(pszName)) fKept = false;
     }
     closedir(dir);
+    if (!fKept) {
+      m_folders.erase(wd);
+      m_paths.erase(folder);
+      inotify_rm_watch(m_fd, wd);
+      return nullptr;
+    }
     Drain();
     const auto it = m_folders.find(wd);
     return it == m_folders.end() ? nullptr : &it->second;
@@ -244,9 +390,12 @@ class Watches {
           continue;
         }
         if (pEvent->len == 0) continue;
-        const std::string name(pEvent->name);
-        if ((pEvent->mask & (IN_CREATE | IN_MOVED_TO)) != 0) it->second.Add(name);
-        if ((pEvent->mask & (IN_DELETE | IN_MOVED_FROM)) != 0) it->second.Remove(name);
+        if ((pEvent->mask & (IN_CREATE | IN_MOVED_TO)) != 0 && !it->second.Add(pEvent->name)) {
+          inotify_rm_watch(m_fd, pEvent->wd);  // its IN_IGNORED finds nothing to drop
+          m_folders.erase(it);
+          continue;
+        }
+        if ((pEvent->mask & (IN_DELETE | IN_MOVED_FROM)) != 0) it->second.Remove(pEvent->name);
       }
       if (fEmptied) return;
     }

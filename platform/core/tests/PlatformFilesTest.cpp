@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +63,9 @@ class PlatformFilesTest : public ::testing::Test {
   // The steps of CaseInsensitiveLookupsSeeEveryLaterChangeToTheFolder, in a
   // fresh Data folder read anew or watched.
   void LookupsSeeEveryLaterChange(bool fWatched);
+  // The cases of ACaseInsensitiveLookupFindsTheSmallestEntryThatFoldsToIt in
+  // krFolder, asked for by their Windows folder krAsked.
+  void LookupsFindTheSmallestEntry(const fs::path& krFolder, const std::u16string& krAsked);
 
   // Whether this process watches the host folder (its inotify watches, as
   // /proc lists them by inode).
@@ -249,26 +254,107 @@ TEST_F(PlatformFilesTest, NamesBeyondAsciiMatchInAnyCase) {
 
 // A name in another case finds the entry that folds to it, the smallest by
 // bytes of several, among names of every kind: longer or shorter ones, ones
-// that differ in their last character, and names with letters past ASCII.
+// that differ in their last character, and names with letters past ASCII;
+// alike from a read of the folder and from the names a watch keeps.
 TEST_F(PlatformFilesTest, ACaseInsensitiveLookupFindsTheSmallestEntryThatFoldsToIt) {
-  const fs::path kFolder = m_c / "Scan";
-  fs::create_directories(kFolder);
-  for (const char* name : {"report.txt", "Report.TXT", "Report.TX", "Report.TXT2", "Report.TXU", "\xC3\x84rger.txt",
-                           "\xC3\xA4rger.TXT", "R\xC3\xA9sum\xC3\xA9", "plain"})
-    std::ofstream(kFolder / name) << "";
+  for (const bool kfWatched : {false, true}) {
+    SCOPED_TRACE(kfWatched ? "the folder watched" : "the folder read");
+    const fs::path kFolder = m_c / (kfWatched ? "Watched" : "Scan");
+    fs::create_directories(kFolder);
+    for (const char* name : {"report.txt", "Report.TXT", "Report.TX", "Report.TXT2", "Report.TXU", "\xC3\x84rger.txt",
+                             "\xC3\xA4rger.TXT", "R\xC3\xA9sum\xC3\xA9", "plain", "\xE2\x84\xAA" "elvin.dat"})
+      std::ofstream(kFolder / name) << "";
+    const std::u16string kAsked = kfWatched ? u"C:\\Watched\\" : u"C:\\Scan\\";
+    for (int i = 0; kfWatched && !Watched(kFolder) && i < 100000; ++i)
+      plat::ResolveHostPath((kAsked + u"none.txt").c_str());
+    ASSERT_EQ(kfWatched, Watched(kFolder));
+    LookupsFindTheSmallestEntry(kFolder, kAsked);
+  }
+}
+
+void PlatformFilesTest::LookupsFindTheSmallestEntry(const fs::path& krFolder, const std::u16string& krAsked) {
+  const fs::path& kFolder = krFolder;
   const struct {
     const char16_t* pszAsked;
     const char* found;
   } kCases[] = {
-      {u"C:\\Scan\\REPORT.txt", "Report.TXT"},      {u"C:\\Scan\\report.tx", "Report.TX"},
-      {u"C:\\Scan\\REPORT.TXT2", "Report.TXT2"},    {u"C:\\Scan\\report.txu", "Report.TXU"},
-      {u"C:\\Scan\\report.t", "report.t"},          {u"C:\\Scan\\\u00C4RGER.txt", "\xC3\x84rger.txt"},
-      {u"C:\\Scan\\r\u00E9SUM\u00E9", "R\xC3\xA9sum\xC3\xA9"}, {u"C:\\Scan\\PLAIN", "plain"},
-      {u"C:\\Scan\\plai", "plai"},
+      {u"REPORT.txt", "Report.TXT"},      {u"report.tx", "Report.TX"},
+      {u"REPORT.TXT2", "Report.TXT2"},    {u"report.txu", "Report.TXU"},
+      {u"report.t", "report.t"},          {u"\u00C4RGER.txt", "\xC3\x84rger.txt"},
+      {u"r\u00E9SUM\u00E9", "R\xC3\xA9sum\xC3\xA9"}, {u"PLAIN", "plain"},
+      {u"plai", "plai"},                  {u"report.txt", "report.txt"},
+      {u"KELVIN.DAT", "\xE2\x84\xAA" "elvin.dat"}, {u"kelvin.da", "kelvin.da"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.found);
-    EXPECT_EQ(kFolder / c.found, fs::path(plat::ResolveHostPath(c.pszAsked)));
+    EXPECT_EQ(kFolder / c.found, fs::path(plat::ResolveHostPath((krAsked + c.pszAsked).c_str())));
+  }
+}
+
+// A watched folder of many names (past the reads before watching) answers
+// as a read would through names added and removed, in bulk and between two
+// look-ups of one name.
+TEST_F(PlatformFilesTest, AWatchedFolderOfManyNamesAnswersAsAReadWould) {
+  const fs::path kFolder = m_c / "Many";
+  fs::create_directories(kFolder);
+  const auto Name = [](int i, bool fUpper) { return (fUpper ? "DOWNLOAD-" : "Download-") + std::to_string(i) + ".pdf"; };
+  const auto Asked = [](const std::string& krName) {
+    return u"C:\\many\\" + std::u16string(krName.begin(), krName.end());
+  };
+  for (int i = 0; i < 6000; ++i) std::ofstream(kFolder / Name(i, false)) << "";
+  ASSERT_EQ(kFolder / "new.prn", fs::path(plat::ResolveHostPath(Asked("new.prn").c_str())));
+  for (int i = 0; !Watched(kFolder) && i < 100; ++i) plat::ResolveHostPath(Asked("new.prn").c_str());
+  ASSERT_TRUE(Watched(kFolder));
+  // What a read of the folder answers: the smallest entry by bytes that
+  // equals the name in ASCII's other case, or the name as asked.
+  const auto Read = [&](const std::string& krAsked) {
+    std::string strMatch;
+    for (const auto& entry : fs::directory_iterator(kFolder)) {
+      const std::string kName = entry.path().filename().string();
+      if (kName.size() != krAsked.size() || (!strMatch.empty() && strMatch < kName)) continue;
+      if (std::equal(kName.begin(), kName.end(), krAsked.begin(),
+                     [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+        strMatch = kName;
+    }
+    return kFolder / (strMatch.empty() ? krAsked : strMatch);
+  };
+  const struct Step {
+    const char* pszChange;
+    std::function<void()> change;
+    std::string asked;
+    std::string found;
+  } kaSteps[] = {
+      {"an exact name", [] {}, Name(17, false), Name(17, false)},
+      {"in other case", [] {}, "download-4711.PDF", Name(4711, false)},
+      {"a new name", [] {}, "new.prn", "new.prn"},
+      {"made between two look-ups", [&] { std::ofstream(kFolder / "New.prn") << ""; }, "new.prn", "New.prn"},
+      {"a smaller twin made", [&] { std::ofstream(kFolder / "NEW.PRN") << ""; }, "new.prn", "NEW.PRN"},
+      {"the twin removed", [&] { fs::remove(kFolder / "NEW.PRN"); }, "NEW.prn", "New.prn"},
+      {"removed", [&] { fs::remove(kFolder / "New.prn"); }, "new.prn", "new.prn"},
+      {"renamed away", [&] { fs::rename(kFolder / Name(5, false), kFolder / "five"); }, Name(5, true), Name(5, true)},
+      {"and found by its new name", [] {}, "FIVE", "five"},
+      {"most names removed",
+       [&] {
+         for (int i = 100; i < 5900; ++i) fs::remove(kFolder / Name(i, false));
+       },
+       Name(2000, true), Name(2000, true)},
+      {"and made again in other case",
+       [&] {
+         for (int i = 100; i < 5900; ++i) std::ofstream(kFolder / Name(i, true)) << "";
+       },
+       Name(2000, false), Name(2000, true)},
+      {"a name kept through it all", [] {}, "DOWNLOAD-5950.PDF", Name(5950, false)},
+  };
+  for (const Step& krStep : kaSteps) {
+    SCOPED_TRACE(krStep.pszChange);
+    krStep.change();
+    EXPECT_EQ(kFolder / krStep.found, fs::path(plat::ResolveHostPath(Asked(krStep.asked).c_str())));
+    EXPECT_EQ(Read(krStep.asked), kFolder / krStep.found);
+  }
+  for (int i = 0; i < 6000; i += 499) {
+    const std::string kAsked = "download-" + std::to_string(i) + ".PDF";
+    SCOPED_TRACE(kAsked);
+    EXPECT_EQ(Read(kAsked), fs::path(plat::ResolveHostPath(Asked(kAsked).c_str())));
   }
 }
 
