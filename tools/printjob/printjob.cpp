@@ -476,10 +476,19 @@ int Run(int argc, char** argv) {
   const DWORD kdwEndError = kfEnded ? 0 : GetLastError();
   DeleteDC(khdc);
   CoreDriverGdi::Uninstall();
-  if (!kfEnded)
+  if (!kfEnded) {
+    // The job said failed leaves no job and no spool file behind it: the
+    // queue and the spool folder stay as they were before the run.
+    HANDLE hPrinter = nullptr;
+    std::u16string strPrinter = oRequest.strPrinter;
+    if (OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
+      SetJobW(hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_DELETE);
+      ClosePrinter(hPrinter);
+    }
     return Fail("the document cannot end" +
                 (strJobFile.empty() ? std::string() : " (its job goes into " + strJobFile + ")") + ": " +
                 SystemText(kdwEndError));
+  }
   if (oUnprintable.cCharacters > 0) std::fputs(UnprintableText(oUnprintable).c_str(), stderr);
   std::printf("job %d\n", kiJob);
   // The port's file, when the port wrote one.

@@ -369,6 +369,13 @@ TEST_F(PrintJobTest, AJobTheDeviceRefusesIsSaidWithTheDevice) {
   struct stat st {};
   ASSERT_EQ(0, lstat(kstrDevice.c_str(), &st));
   EXPECT_TRUE(S_ISCHR(st.st_mode));
+  // The failed job leaves the queue and its spool file goes with it.
+  std::vector<BYTE> vData;
+  EXPECT_FALSE(plat::ReadJobData(1, &vData));
+  std::error_code ec;
+  for (const auto& krEntry : std::filesystem::directory_iterator(
+           plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS"), ec))
+    ADD_FAILURE() << "left in the spool folder: " << krEntry.path();
 }
 
 // A DEVMODE that cannot be saved (the disk is full) is said with why, and
