@@ -900,8 +900,11 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
     SCOPED_TRACE(krCase.pszName);
     ASSERT_TRUE(krCase.fnMount()) << std::strerror(errno);
     for (const std::vector<std::string>& krvArgs :
-         {std::vector<std::string>{"--list"}, std::vector<std::string>{"--output", m_strScratch + "/never.prn", "Test PS", kstrText}}) {
+         {std::vector<std::string>{"--list"}, std::vector<std::string>{"--output", m_strScratch + "/never.prn", "Test PS", kstrText},
+          std::vector<std::string>{"--help-settings", "Test PS"}}) {
       SCOPED_TRACE(krvArgs[0]);
+      // A store that cannot be written is still read: its settings are listed.
+      if (krCase.fRead && krvArgs[0] == "--help-settings") continue;
       const ordantest::ProgramOutcome koRun =
           ordantest::RunProgramApart(PrintJobProgram(), krvArgs, m_strScratch, m_strScratch);
       // A store that cannot be written is still read: the list is whole.
@@ -914,6 +917,9 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
       EXPECT_EQ("", koRun.strOut);
       EXPECT_NE(std::string::npos, koRun.strErr.find("the platform root " + m_strRoot)) << koRun.strErr;
       EXPECT_NE(std::string::npos, koRun.strErr.find(kstrStore + krCase.pszCause)) << koRun.strErr;
+      // Said in one line, the store that stops the run; no printer is "not known".
+      EXPECT_EQ(1, std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n')) << koRun.strErr;
+      EXPECT_EQ(std::string::npos, koRun.strErr.find("not known")) << koRun.strErr;
     }
     EXPECT_EQ(strWhole, ReadBytes(kstrStore)) << "the store was written";
     EXPECT_EQ(0, umount2(kstrFolder.c_str(), MNT_DETACH));
