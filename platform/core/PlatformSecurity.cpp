@@ -138,14 +138,37 @@ bool FileHolds(const std::string& file, const std::string& text) {
 }
 
 // Writes one descriptor file (through a temporary, so a reader never sees half of one).
+// False with the last error the file system's (a full disk is said as one);
+// a temporary cut short goes.
 bool WriteStoreFile(const std::string& file, const std::u16string& objectName, const ObjectSecurity& security) {
   const std::string temporary = file + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << StoreText(RecordNameFor(file, objectName), security);
-    if (!out.flush()) return false;
+  const std::string text = StoreText(RecordNameFor(file, objectName), security);
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    SetLastError(internal::ErrorFromErrno(errno));
+    return false;
   }
-  return std::rename(temporary.c_str(), file.c_str()) == 0;
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (n > 0) done += size_t(n);
+  }
+  int e = ok ? 0 : (errno != 0 ? errno : ENOSPC);
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  if (ok && std::rename(temporary.c_str(), file.c_str()) != 0) {
+    ok = false;
+    e = errno;
+  }
+  if (!ok) {
+    unlink(temporary.c_str());
+    SetLastError(internal::ErrorFromErrno(e));
+  }
+  return ok;
 }
 
 // The folders of the system that the platform protects with the default
@@ -705,7 +728,10 @@ namespace {
 // fNewObject: the object was just made, and nothing lies below it yet.
 bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& security, bool fNewObject) {
   const std::string file = StoreFile(objectName);
-  if (file.empty()) return false;
+  if (file.empty()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   // A descriptor given again as it is stored changes nothing: no file is
   // replaced and no process is made to read the store again.
   const std::string old = OldStoreFile(objectName);
