@@ -514,7 +514,9 @@ PLATSPOOL_API BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWO
 // the job's bytes. Other ports, and "FILE:" without an output file, keep the
 // job in the queue. A port
 // that cannot be written leaves the job undelivered and EndDocPrinter fails
-// with the file error (the job stays for a retry by JOB_CONTROL_RESUME).
+// with the file error (the job stays for a retry by JOB_CONTROL_RESUME). A
+// job whose bytes did not all reach its spool file (its disk full) fails the
+// end with that error and leaves the queue with its spool file.
 PLATSPOOL_API BOOL EndDocPrinter(HANDLE hPrinter);
 // Ends the handle's document and removes its job and spool file: nothing of
 // it reaches the port.

@@ -139,8 +139,9 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, c
   plat::ObjectSecurity security;
   security.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-544"}, {0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x120089, owner.Sid()}};
   if (!plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(SpoolFileOf(jobId).c_str()), security)) {
+    const DWORD error = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_ACCESS_DENIED);
     DeleteFileW(SpoolFileOf(jobId).c_str());
-    SetLastError(ERROR_ACCESS_DENIED);
+    SetLastError(error);
     return false;
   }
   std::lock_guard<std::mutex> lock(g_documentsLock);
@@ -345,7 +346,11 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
     return TRUE;  // the job went (deleted) while it was written
   }
   if (!fWritten) {
-    // Bytes a write accepted never reached the file: the job is not sent.
+    // Bytes a write accepted never reached the file: the job can never
+    // print whole, and goes. Its file first: on a full disk the space it
+    // frees lets the store remove the job's entry.
+    DeleteJobData(document.jobId);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(document.printer, document.jobId).c_str());
     SetLastError(writeError);
     return FALSE;
   }

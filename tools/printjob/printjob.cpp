@@ -453,12 +453,20 @@ int Run(int argc, char** argv) {
   if (!kfEnded) {
     // The job said failed leaves no job and no spool file behind it: the
     // queue and the spool folder stay as they were before the run.
+    // A job the spooler removed itself is one whose spool file could not
+    // hold it: the root's disk, not the job's file, is the one said.
     HANDLE hPrinter = nullptr;
     std::u16string strPrinter = oRequest.strPrinter;
+    bool fSpooled = true;
     if (OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
-      SetJobW(hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_DELETE);
+      DWORD cbNeeded = 0;
+      fSpooled = GetJobW(hPrinter, DWORD(kiJob), 1, nullptr, 0, &cbNeeded) || GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+      if (fSpooled) SetJobW(hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_DELETE);
       ClosePrinter(hPrinter);
     }
+    if (!fSpooled)
+      return Fail("the document cannot be spooled (the spool folder of the platform root " + plat::PlatformRoot::Get() +
+                  "): " + SystemText(kdwEndError));
     return Fail("the document cannot end" +
                 (strJobFile.empty() ? std::string() : " (its job goes into " + strJobFile + ")") + ": " +
                 SystemText(kdwEndError));

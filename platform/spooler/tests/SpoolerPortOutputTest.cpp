@@ -532,6 +532,35 @@ SpoolTraces SpoolTracesOf(const std::string& krRoot) {
 // descriptor go, and the application still hears where it went. A printer
 // that keeps printed jobs keeps it, printed. A job of a port that writes no
 // file stays, as before.
+// A job whose spool file's disk cannot hold it fails its end with the disk's
+// reason and leaves the queue: its part of a file goes, and no entry stays
+// that could never print whole.
+TEST_F(SpoolerPortOutputTest, AJobItsSpoolFolderCannotHoldLeavesTheQueue) {
+  const std::string kSpool = plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS");
+  std::filesystem::create_directories(kSpool);
+  const bool kfMounted = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                         mount("tmpfs", kSpool.c_str(), "tmpfs", 0, "size=64k") == 0;
+  if (!kfMounted) {
+    const char* kpszCi = std::getenv("CI");
+    if (kpszCi != nullptr && std::string(kpszCi) == "true") FAIL() << "a small file system cannot be mounted here";
+    GTEST_SKIP() << "a small file system can be mounted only by root";
+  }
+  struct Unmount {
+    std::string strPath;
+    ~Unmount() { umount2(strPath.c_str(), MNT_DETACH); }
+  } oUnmount{kSpool};
+  AddPrinter(u"C:\\out\\port.prn");
+  const DWORD kdwJob = Start(nullptr);
+  ASSERT_NE(0u, kdwJob);
+  Write(std::string(200000, 's'));
+  EXPECT_FALSE(EndDocPrinter(m_hPrinter));
+  EXPECT_EQ(DWORD(ERROR_DISK_FULL), GetLastError());
+  EXPECT_EQ(0xFFFFFFFFu, Status(kdwJob)) << "the job stayed in the queue";
+  EXPECT_EQ(std::vector<std::string>{}, NamesIn(kSpool));
+  EXPECT_EQ("<none>", ReadHost(u"C:\\out\\port.prn"));
+}
+
 TEST_F(SpoolerPortOutputTest, ADeliveredJobLeavesTheQueueUnlessThePrinterKeepsPrintedJobs) {
   struct Case {
     const char16_t* pszPort;

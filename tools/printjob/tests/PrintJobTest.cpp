@@ -927,6 +927,44 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
   }
 }
 
+// A job its spool folder cannot hold (the root's disk full) is said in one
+// line as the spool folder's, not as its output file's; the job leaves the
+// queue and nothing stays in the folder or under the output's name.
+TEST_F(PrintJobTest, AJobTheSpoolFolderCannotHoldIsSaidAsTheRootsDisk) {
+  AddPrinter(nullptr);
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = nullptr;
+  m_strScratch = m_strRoot + "/scratch";
+  std::filesystem::create_directories(m_strScratch);
+  std::string strText;
+  for (int i = 0; i < 3000; ++i) strText += "A line of the report, number " + std::to_string(i) + "\n";
+  const std::string kstrText = WriteHostFile("text.txt", strText);
+  const std::string kstrSpool = m_strRoot + "/drive_c/Windows/System32/spool/PRINTERS";
+  std::filesystem::create_directories(kstrSpool);
+  if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", kstrSpool.c_str(), "tmpfs", 0, "size=32k") != 0) {
+    if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
+    GTEST_SKIP() << "file systems of its own can be mounted only by root";
+  }
+  struct Unmount {
+    std::string strPath;
+    ~Unmount() { umount2(strPath.c_str(), MNT_DETACH); }
+  } oUnmount{kstrSpool};
+  const std::string kstrOutput = m_strScratch + "/never.prn";
+  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+      PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strScratch, m_strScratch);
+  EXPECT_EQ(1, koRun.iStatus);
+  EXPECT_EQ("", koRun.strOut);
+  EXPECT_EQ("printjob: the document cannot be spooled (the spool folder of the platform root " + m_strRoot +
+                "): There is not enough space on the disk. (112)\n",
+            koRun.strErr);
+  EXPECT_FALSE(std::filesystem::exists(kstrOutput));
+  std::vector<BYTE> vData;
+  EXPECT_FALSE(plat::ReadJobData(1, &vData));
+  for (const auto& krEntry : std::filesystem::directory_iterator(kstrSpool))
+    ADD_FAILURE() << "left in the spool folder: " << krEntry.path();
+}
+
 // A damaged user store is said once on standard error (which store, and that
 // the user's settings were not read); the job prints with the defaults and
 // the store's bytes stay for the user to look at.
