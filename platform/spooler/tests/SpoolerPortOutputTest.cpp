@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -461,6 +462,40 @@ TEST_F(SpoolerPortOutputTest, AJobKilledBeforeItReplacesTheOlderFileLeavesThatFi
     ClosePrinter(m_hPrinter);
     m_hPrinter = nullptr;
   }
+}
+
+// A job delivered whole while the machine's store can take no more (its disk
+// full as the file is renamed into place) still answers where it went: its
+// entry could not take the file's name.
+TEST_F(SpoolerPortOutputTest, AJobDeliveredAsTheStoreFillsStillAnswersItsFile) {
+  AddPrinter(u"C:\\out\\port.prn");
+  int fdRead = -1;
+  const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
+    close(fdWrite);
+    SpoolerSeamBeforeJobRename(
+        [](void*, LPCWSTR) {
+          // From here no file grows: the store's next writes fail.
+          signal(SIGXFSZ, SIG_IGN);
+          const rlimit kNone{0, 0};
+          if (setrlimit(RLIMIT_FSIZE, &kNone) != 0) _exit(3);
+        },
+        nullptr);
+    const DWORD kdwJob = Start(nullptr);
+    DWORD dw = 0;
+    char achJob[] = "job";
+    if (kdwJob == 0 || !WritePrinter(m_hPrinter, achJob, 3, &dw)) _exit(2);
+    if (!EndDocPrinter(m_hPrinter)) _exit(4);
+    std::u16string strOutput;
+    if (!plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput) || strOutput != u"C:\\out\\port.prn") _exit(5);
+    _exit(0);
+  });
+  ASSERT_NE(kChild, -1);
+  close(fdRead);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+  ASSERT_TRUE(WIFEXITED(iStatus));
+  EXPECT_EQ(0, WEXITSTATUS(iStatus)) << "2: no job, 3: no limit, 4: not delivered, 5: its file not answered";
+  EXPECT_EQ("job", ReadHost(u"C:\\out\\port.prn"));
 }
 
 // A job into a folder whose file system cannot hold it fails with the disk's
