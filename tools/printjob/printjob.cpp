@@ -453,18 +453,19 @@ int Run(int argc, char** argv) {
   if (!kfEnded) {
     // The job said failed leaves no job and no spool file behind it: the
     // queue and the spool folder stay as they were before the run.
-    // A job the spooler removed itself is one whose spool file could not
-    // hold it: the root's disk, not the job's file, is the one said.
+    // A job whose data the spooler let go is one its spool file could not
+    // hold (its entry may stay when the disk is too full to remove it): the
+    // root's disk, not the job's file, is the one said.
+    std::vector<BYTE> vSpooled;
+    const bool kfSpooled = plat::ReadJobData(DWORD(kiJob), &vSpooled) != FALSE;
+    vSpooled = {};
     HANDLE hPrinter = nullptr;
     std::u16string strPrinter = oRequest.strPrinter;
-    bool fSpooled = true;
     if (OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
-      DWORD cbNeeded = 0;
-      fSpooled = GetJobW(hPrinter, DWORD(kiJob), 1, nullptr, 0, &cbNeeded) || GetLastError() == ERROR_INSUFFICIENT_BUFFER;
-      if (fSpooled) SetJobW(hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_DELETE);
+      SetJobW(hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_DELETE);
       ClosePrinter(hPrinter);
     }
-    if (!fSpooled)
+    if (!kfSpooled)
       return Fail("the document cannot be spooled (the spool folder of the platform root " + plat::PlatformRoot::Get() +
                   "): " + SystemText(kdwEndError));
     return Fail("the document cannot end" +
