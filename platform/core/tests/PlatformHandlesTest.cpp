@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "LastError.h"
 #include "PlatformFiles.h"
@@ -183,6 +186,45 @@ TEST_F(PlatformHandlesTest, MoveAndCopy) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_EXISTS), GetLastError());
   EXPECT_FALSE(CopyFileW(u"C:\\Data\\none.txt", u"C:\\Data\\d.txt", FALSE));
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+}
+
+// A copy that cannot be written whole (its disk full; here a file size
+// limit) fails, and leaves the file it would replace as it was and no part
+// of itself, under the target's name or beside it.
+TEST_F(PlatformHandlesTest, ACopyCutShortLeavesTheOlderFileAndNoPart) {
+  fs::create_directories(m_c / "Data");
+  std::ofstream(m_c / "Data" / "big.txt") << std::string(5000, 'N');
+  std::ofstream(m_c / "Data" / "old.txt") << "OLD";
+  const struct {
+    const char* pszCase;
+    const char16_t* pszTarget;
+    BOOL fFailIfExists;
+  } kaCases[] = {
+      {"over a file", u"C:\\Data\\old.txt", FALSE},
+      {"to a new name", u"C:\\Data\\new.txt", FALSE},
+      {"to a new name only", u"C:\\Data\\new.txt", TRUE},
+  };
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszCase);
+    const pid_t kChild = fork();
+    if (kChild == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit kSmall{1000, 1000};
+      if (setrlimit(RLIMIT_FSIZE, &kSmall) != 0) _exit(3);
+      _exit(CopyFileW(u"C:\\Data\\big.txt", krCase.pszTarget, krCase.fFailIfExists) ? 1 : 0);
+    }
+    int iStatus = 0;
+    ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "the copy did not fail";
+    std::vector<std::string> vNames;
+    for (const auto& krEntry : fs::directory_iterator(m_c / "Data")) vNames.push_back(krEntry.path().filename());
+    std::sort(vNames.begin(), vNames.end());
+    EXPECT_EQ((std::vector<std::string>{"big.txt", "old.txt"}), vNames);
+    EXPECT_EQ("OLD", ReadAll(m_c / "Data" / "old.txt"));
+  }
+  // Whole, the copy replaces the file, with the source's bytes.
+  ASSERT_TRUE(CopyFileW(u"C:\\Data\\big.txt", u"C:\\Data\\old.txt", FALSE));
+  EXPECT_EQ(std::string(5000, 'N'), ReadAll(m_c / "Data" / "old.txt"));
 }
 
 TEST_F(PlatformHandlesTest, AFileInUseByAnotherProcessRefusesWritesAndRenames) {
