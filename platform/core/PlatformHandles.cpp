@@ -1782,6 +1782,14 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     }
   }
   const bool replace = (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0 || sameEntry;
+  if ((dwFlags & MOVEFILE_WRITE_THROUGH) != 0 && S_ISREG(src.st_mode)) {
+    // The file's bytes reach the disk before its new name does.
+    const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+      fsync(fd);
+      close(fd);
+    }
+  }
   int rc = replace ? rename(from.c_str(), to.c_str())
                    : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   if (rc != 0 && errno == EXDEV) {
