@@ -905,18 +905,27 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, const NamedAcc
   } else if (parked.mark != nullptr) {
     munmap(parked.mark, kMarkSize);
   }
+  // A mark this process sizes is one whose bytes may lie nowhere yet.
+  const bool kfSizedHere = !opened.existed || opened.size < off_t(kMarkSize);
   // Nobody else has it: the file becomes the bare mark, whatever it held.
   if (!opened.existed && opened.size != off_t(kMarkSize) && ftruncate(opened.fd, kMarkSize) == 0)
     opened.size = kMarkSize;
+  DWORD markError = ERROR_NOT_ENOUGH_MEMORY;
   if (mark == nullptr && (opened.size >= off_t(kMarkSize) || ftruncate(opened.fd, kMarkSize) == 0)) {
-    void* p = mmap(nullptr, kMarkSize, PROT_READ | PROT_WRITE, MAP_SHARED, opened.fd, 0);
-    if (p != MAP_FAILED) mark = static_cast<char*>(p);
+    // The mark's bytes are taken on the disk before they are mapped: a
+    // mapped page a full disk cannot hold ends the process at its first touch.
+    if (const int e = kfSizedHere ? posix_fallocate(opened.fd, 0, off_t(kMarkSize)) : 0; e != 0) {
+      markError = ErrorFromErrno(e);
+    } else {
+      void* p = mmap(nullptr, kMarkSize, PROT_READ | PROT_WRITE, MAP_SHARED, opened.fd, 0);
+      if (p != MAP_FAILED) mark = static_cast<char*>(p);
+    }
   }
   // Owning goes through the mapped mark: without it there is no mutex.
   if (mark == nullptr) {
     UnlockByte(opened.fd, kGateByte);
     close(opened.fd);
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    SetLastError(markError);
     return nullptr;
   }
   // A mark left by the last process that had it open is of no account now.
@@ -1109,8 +1118,17 @@ HANDLE plat::internal::CreateOrOpenNamedSection(const std::u16string& name, bool
         ULONGLONG cbHeld = fstat(opened.fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
         if (!opened.existed || cbHeld == 0) {
           // Leftovers of an earlier section of this name are no part of a new one.
-          if (ftruncate(opened.fd, 0) != 0 || ftruncate(opened.fd, static_cast<off_t>(cbSize)) != 0) {
-            SetLastError(ErrorFromErrno(errno));
+          // Its bytes are taken on the disk before a view maps them: a mapped
+          // page a full disk cannot hold ends the process at its first touch.
+          int e = 0;
+          if (ftruncate(opened.fd, 0) != 0 || ftruncate(opened.fd, static_cast<off_t>(cbSize)) != 0)
+            e = errno;
+          else
+            e = posix_fallocate(opened.fd, 0, static_cast<off_t>(cbSize));
+          if (e != 0) {
+            if (ftruncate(opened.fd, 0) != 0) {
+            }
+            SetLastError(ErrorFromErrno(e));
             return nullptr;
           }
           cbHeld = cbSize;

@@ -297,8 +297,9 @@ class StoreStamp {
       fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        (st.st_size < off_t(kcbCounts) && ftruncate(fd, kcbCounts) != 0)) {
+    // The bytes are taken on the disk before they are mapped: a mapped page a
+    // full disk cannot hold ends the process at its first touch.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || posix_fallocate(fd, 0, off_t(kcbCounts)) != 0) {
       close(fd);
       return nullptr;
     }
