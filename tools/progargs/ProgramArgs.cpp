@@ -168,6 +168,8 @@ bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes,
   if (pFile != nullptr) {
     if (std::fwrite(krstrBytes.data(), 1, krstrBytes.size(), pFile) != krstrBytes.size() || std::fflush(pFile) != 0)
       iError = errno;
+    // The part's bytes reach the disk before it takes the file's name.
+    if (iError == 0 && !kfStraight && fsync(fileno(pFile)) != 0) iError = errno;
     // A full disk may only show as the file closes.
     if (std::fclose(pFile) != 0 && iError == 0) iError = errno;
   }
