@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerProgram.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
@@ -387,6 +388,29 @@ TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheS
 
 namespace {
 
+// A small file system over the folder (made when missing), this process's
+// alone, unmounted when it goes; mounting one needs root.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& krFolder, const char* pszOptions) : m_strFolder(krFolder) {
+    std::error_code ec;
+    std::filesystem::create_directories(krFolder, ec);
+    m_fMounted = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                 mount("tmpfs", krFolder.c_str(), "tmpfs", 0, pszOptions) == 0;
+  }
+  ~SmallFileSystem() {
+    if (m_fMounted) umount2(m_strFolder.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool Mounted() const { return m_fMounted; }
+
+ private:
+  std::string m_strFolder;
+  bool m_fMounted = false;
+};
+
 // A child process that runs fnChild with the write end of a pipe and ends
 // after it (unless it ended itself); the read end into rfdRead. -1 when
 // none could start.
@@ -502,20 +526,11 @@ TEST_F(SpoolerPortOutputTest, AJobDeliveredAsTheStoreFillsStillAnswersItsFile) {
 // reason and leaves the older file's bytes and the folder as they were.
 TEST_F(SpoolerPortOutputTest, AJobThatDoesNotFitOnItsDiskLeavesTheOlderFileAsItWas) {
   const std::string kFull = plat::ToHostPath(u"C:\\full");
-  std::filesystem::create_directories(kFull);
-  // The small file system is this process's alone and goes with it.
-  const bool kfMounted = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
-                         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                         mount("tmpfs", kFull.c_str(), "tmpfs", 0, "size=256k") == 0;
-  if (!kfMounted) {
-    const char* kpszCi = std::getenv("CI");
-    if (kpszCi != nullptr && std::string(kpszCi) == "true") FAIL() << "a small file system cannot be mounted here";
+  const SmallFileSystem koFull(kFull, "size=256k");
+  if (!koFull.Mounted()) {
+    if (ordantest::RunningUnderCi()) FAIL() << "a small file system cannot be mounted here";
     GTEST_SKIP() << "a small file system can be mounted only by root";
   }
-  struct Unmount {
-    std::string strPath;
-    ~Unmount() { umount2(strPath.c_str(), MNT_DETACH); }
-  } oUnmount{kFull};
   const std::string kOlder = "older job, still wanted\n";
   for (const char16_t* kpszPort : {u"FILE:", u"C:\\full\\port.prn"}) {
     const bool kfPort = kpszPort[0] == u'C';
@@ -563,28 +578,16 @@ SpoolTraces SpoolTracesOf(const std::string& krRoot) {
 
 }  // namespace
 
-// A job delivered into its file leaves the queue: its spool file, key and
-// descriptor go, and the application still hears where it went. A printer
-// that keeps printed jobs keeps it, printed. A job of a port that writes no
-// file stays, as before.
 // A job whose spool file's disk cannot hold it fails its end with the disk's
 // reason and leaves the queue: its part of a file goes, and no entry stays
 // that could never print whole.
 TEST_F(SpoolerPortOutputTest, AJobItsSpoolFolderCannotHoldLeavesTheQueue) {
   const std::string kSpool = plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS");
-  std::filesystem::create_directories(kSpool);
-  const bool kfMounted = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
-                         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                         mount("tmpfs", kSpool.c_str(), "tmpfs", 0, "size=64k") == 0;
-  if (!kfMounted) {
-    const char* kpszCi = std::getenv("CI");
-    if (kpszCi != nullptr && std::string(kpszCi) == "true") FAIL() << "a small file system cannot be mounted here";
+  const SmallFileSystem koSpool(kSpool, "size=64k");
+  if (!koSpool.Mounted()) {
+    if (ordantest::RunningUnderCi()) FAIL() << "a small file system cannot be mounted here";
     GTEST_SKIP() << "a small file system can be mounted only by root";
   }
-  struct Unmount {
-    std::string strPath;
-    ~Unmount() { umount2(strPath.c_str(), MNT_DETACH); }
-  } oUnmount{kSpool};
   AddPrinter(u"C:\\out\\port.prn");
   const DWORD kdwJob = Start(nullptr);
   ASSERT_NE(0u, kdwJob);
@@ -596,6 +599,10 @@ TEST_F(SpoolerPortOutputTest, AJobItsSpoolFolderCannotHoldLeavesTheQueue) {
   EXPECT_EQ("<none>", ReadHost(u"C:\\out\\port.prn"));
 }
 
+// A job delivered into its file leaves the queue: its spool file, key and
+// descriptor go, and the application still hears where it went. A printer
+// that keeps printed jobs keeps it, printed. A job of a port that writes no
+// file stays, as before.
 TEST_F(SpoolerPortOutputTest, ADeliveredJobLeavesTheQueueUnlessThePrinterKeepsPrintedJobs) {
   struct Case {
     const char16_t* pszPort;
