@@ -1,11 +1,15 @@
 #include "GdiSurface.h"
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -182,9 +186,54 @@ void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLON
   cairo_surface_destroy(pPicture);
 }
 
+namespace {
+
+cairo_status_t AppendPngBytes(void* pvBytes, const unsigned char* pb, unsigned int cb) {
+  static_cast<std::string*>(pvBytes)->append(reinterpret_cast<const char*>(pb), cb);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The picture reaches its file through a part beside it, renamed over it
+// once whole: a disk that fills up on the way leaves no empty or cut
+// picture under the file's name (and an older one as it was). False with
+// errno the reason.
+bool WritePngFile(cairo_surface_t* pSurface, const char* pszPath) {
+  std::string strBytes;
+  if (cairo_surface_write_to_png_stream(pSurface, AppendPngBytes, &strBytes) != CAIRO_STATUS_SUCCESS) {
+    errno = ENOMEM;
+    return false;
+  }
+  const std::string kstrPart = std::string(pszPath) + ".part-" + std::to_string(getpid());
+  const int fd = open(kstrPart.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t done = 0; ok && done < strBytes.size();) {
+    const ssize_t n = write(fd, strBytes.data() + done, strBytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (n > 0) done += size_t(n);
+  }
+  int e = ok ? 0 : (errno != 0 ? errno : ENOSPC);
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  if (ok && rename(kstrPart.c_str(), pszPath) != 0) {
+    ok = false;
+    e = errno;
+  }
+  if (!ok) {
+    unlink(kstrPart.c_str());
+    errno = e;
+  }
+  return ok;
+}
+
+}  // namespace
+
 bool GdiSurface::WritePng(const char* pszPath) const {
   Flush();
-  if (!m_fBottomUp) return cairo_surface_write_to_png(Cairo(), pszPath) == CAIRO_STATUS_SUCCESS;
+  if (!m_fBottomUp) return WritePngFile(Cairo(), pszPath);
   std::shared_ptr<GdiSurface> spTopDown = Create(m_cx, m_cy, false);
   if (!spTopDown) return false;
   for (int y = 0; y < m_cy; ++y)
@@ -217,7 +266,7 @@ bool GdiSurface::WritePngWithAlpha(const char* pszPath, const BYTE* pbAlpha) con
     }
   }
   cairo_surface_mark_dirty(pArgb);
-  const bool kf = cairo_surface_write_to_png(pArgb, pszPath) == CAIRO_STATUS_SUCCESS;
+  const bool kf = WritePngFile(pArgb, pszPath);
   cairo_surface_destroy(pArgb);
   return kf;
 }
