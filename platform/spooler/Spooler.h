@@ -526,7 +526,8 @@ PLATSPOOL_API BOOL AbortPrinter(HANDLE hPrinter);
 PLATSPOOL_API BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 // Level 2 with command 0 sets the job's parameters text (pParameters, null
 // for none); level 1 with command 0 the document name (pDocument); command
-// JOB_CONTROL_DELETE removes the job; JOB_CONTROL_PAUSE holds it (a paused
+// JOB_CONTROL_DELETE removes the job (its data first, which goes even when a
+// full disk keeps its entry); JOB_CONTROL_PAUSE holds it (a paused
 // job that completes waits in the queue), JOB_CONTROL_RESUME lets it go (a
 // completed job then goes to its port). The other fields are the spooler's.
 #define JOB_CONTROL_PAUSE 1

@@ -522,6 +522,34 @@ TEST_F(SpoolerPortOutputTest, AJobDeliveredAsTheStoreFillsStillAnswersItsFile) {
   EXPECT_EQ("job", ReadHost(u"C:\\out\\port.prn"));
 }
 
+// A job deleted while the machine's store can take no more (its disk full)
+// loses its spool file all the same: the file's space is what lets the
+// store remove the job's entry on a full disk.
+TEST_F(SpoolerPortOutputTest, AJobDeletedAsTheStoreFillsLosesItsSpoolFile) {
+  AddPrinter(u"FILE:");
+  const DWORD kdwJob = Start(u"C:\\out\\held.prn");
+  ASSERT_NE(0u, kdwJob);
+  ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
+  Write(std::string(20000, 'h'));
+  ASSERT_TRUE(EndDocPrinter(m_hPrinter));
+  std::vector<BYTE> vData;
+  ASSERT_TRUE(plat::ReadJobData(kdwJob, &vData));
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    // No file grows: the store's writes fail.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit kNone{0, 0};
+    if (setrlimit(RLIMIT_FSIZE, &kNone) != 0) _exit(3);
+    SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_DELETE);
+    _exit(0);
+  }
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+  ASSERT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+  EXPECT_FALSE(plat::ReadJobData(kdwJob, &vData));
+  EXPECT_EQ(std::vector<std::string>{}, NamesIn(plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS")));
+}
+
 // A job into a folder whose file system cannot hold it fails with the disk's
 // reason and leaves the older file's bytes and the folder as they were.
 TEST_F(SpoolerPortOutputTest, AJobThatDoesNotFitOnItsDiskLeavesTheOlderFileAsItWas) {
