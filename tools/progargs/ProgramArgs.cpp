@@ -1,6 +1,7 @@
 #include "ProgramArgs.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -181,6 +182,13 @@ bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes,
   if (!kfStraight) std::remove(strTarget.c_str());
   rstrWhy = krstrPath + ": cannot be written (" + std::strerror(iError) + ")";
   return false;
+}
+
+std::string FullDiskNote(const std::string& krstrFolder) {
+  struct statvfs oDisk {};
+  if (krstrFolder.empty() || statvfs(krstrFolder.c_str(), &oDisk) != 0) return {};
+  if (static_cast<unsigned long long>(oDisk.f_bavail) * oDisk.f_frsize >= kcbNearlyFull) return {};
+  return " (the disk of " + krstrFolder + " is full: " + std::strerror(ENOSPC) + ")";
 }
 
 std::string Quoted(const std::string& krstrUtf8, char cQuote) {

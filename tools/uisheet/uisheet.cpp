@@ -104,7 +104,7 @@ fs::path ProgramFolder() {
 }
 
 int Fail(const char* pszWhat) {
-  std::fprintf(stderr, "uisheet: %s\n", pszWhat);
+  std::fprintf(stderr, "uisheet: %s%s\n", pszWhat, progargs::FullDiskNote(plat::PlatformRoot::Get()).c_str());
   return 1;
 }
 
@@ -647,8 +647,11 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   // the run fails: the sheets were shown, but not kept.
   if (!oRecorder.Unwritten().empty() || !out) {
     fs::remove(krFolder / "sheets.tsv", ec);
-    return Fail(!oRecorder.Unwritten().empty() ? oRecorder.Unwritten().c_str()
-                                                : ((krFolder / "sheets.tsv").string() + ": cannot be written").c_str());
+    if (!oRecorder.Unwritten().empty()) {
+      std::fprintf(stderr, "uisheet: %s\n", oRecorder.Unwritten().c_str());
+      return 1;
+    }
+    return Fail(((krFolder / "sheets.tsv").string() + ": cannot be written").c_str());
   }
   std::printf("Printing Preferences: %s\n", klDocument == 1 ? "OK" : klDocument == 2 ? "Cancel" : "not shown");
   std::printf("Printer properties: %s\n", kfPrinter ? "shown" : "not shown");
