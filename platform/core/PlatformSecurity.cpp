@@ -143,32 +143,9 @@ bool FileHolds(const std::string& file, const std::string& text) {
 bool WriteStoreFile(const std::string& file, const std::u16string& objectName, const ObjectSecurity& security) {
   const std::string temporary = file + ".new";
   const std::string text = StoreText(RecordNameFor(file, objectName), security);
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) {
-    SetLastError(internal::ErrorFromErrno(errno));
-    return false;
-  }
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (n > 0) done += size_t(n);
-  }
-  int e = ok ? 0 : (errno != 0 ? errno : ENOSPC);
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    e = errno;
-  }
-  if (ok && std::rename(temporary.c_str(), file.c_str()) != 0) {
-    ok = false;
-    e = errno;
-  }
-  if (!ok) {
-    unlink(temporary.c_str());
-    SetLastError(internal::ErrorFromErrno(e));
-  }
-  return ok;
+  if (ReplaceHostFileWhole(file, temporary, text.data(), text.size())) return true;
+  SetLastError(internal::ErrorFromErrno(errno));
+  return false;
 }
 
 // The folders of the system that the platform protects with the default

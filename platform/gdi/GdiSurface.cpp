@@ -1,7 +1,6 @@
 #include "GdiSurface.h"
 
 #include <cairo.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "PlatformFiles.h"
 
 namespace {
 
@@ -203,30 +204,8 @@ bool WritePngFile(cairo_surface_t* pSurface, const char* pszPath) {
     errno = ENOMEM;
     return false;
   }
-  const std::string kstrPart = std::string(pszPath) + ".part-" + std::to_string(getpid());
-  const int fd = open(kstrPart.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t done = 0; ok && done < strBytes.size();) {
-    const ssize_t n = write(fd, strBytes.data() + done, strBytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (n > 0) done += size_t(n);
-  }
-  int e = ok ? 0 : (errno != 0 ? errno : ENOSPC);
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    e = errno;
-  }
-  if (ok && rename(kstrPart.c_str(), pszPath) != 0) {
-    ok = false;
-    e = errno;
-  }
-  if (!ok) {
-    unlink(kstrPart.c_str());
-    errno = e;
-  }
-  return ok;
+  return plat::ReplaceHostFileWhole(pszPath, std::string(pszPath) + ".part-" + std::to_string(getpid()), strBytes.data(),
+                                    strBytes.size());
 }
 
 }  // namespace
