@@ -523,13 +523,21 @@ bool CPhoneBookDlg::OpenPhonebookFile(const CXString& krcsPath) {
       CActivityDlg oActivity(TextResourceLoader::LoadStringW(1692), CXString(), m_hDlg);
       oActivity.Start();
       rDb.SetPhonebook(krcsPath);
+      SetLastError(ERROR_SUCCESS);
       bool fResult = rDb.ConvertPhonebook(false);
+      const DWORD kdwError = fResult ? ERROR_SUCCESS : GetLastError();
       if (fResult) {
         fResult = rDb.OpenPhonebook(kcsNew, false);
         if (fResult) csKeep = kcsNew;
       }
       oActivity.Stop();
       if (!fResult) {
+        // A conversion the disk cannot hold is said; the book shown before stays.
+        if (kdwError == ERROR_DISK_FULL || kdwError == ERROR_HANDLE_DISK_FULL) ShowSystemError(kdwError);
+        if (!m_csFile.IsEmpty()) {
+          rDb.OpenPhonebook(m_csFile, false);
+          m_upoPhonebook->Reload(true);
+        }
         UpdateTitle();
         return false;
       }
@@ -593,6 +601,14 @@ bool CPhoneBookDlg::OnOpenPhonebook() {
   return OpenPhonebookFile(csPath);
 }
 
+void CPhoneBookDlg::ShowSystemError(DWORD dwError) {
+  WCHAR szError[512] = {};
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError, 0, szError, 512, nullptr);
+  const CXString kcsError(szError);
+  MessageBeep(MB_ICONWARNING);
+  MessageBoxW(m_hDlg, kcsError.GetLpcwstr(), nullptr, MB_OK | MB_ICONWARNING | (m_fRightToLeft ? MB_RTLREADING : 0));
+}
+
 void CPhoneBookDlg::OnSaveAs() {
   if (m_fFixedBook || !IsBookOpen()) return;
   PhonebookDB& rDb = m_upoPhonebook->Database();
@@ -603,16 +619,10 @@ void CPhoneBookDlg::OnSaveAs() {
   CXString csPath;
   if (!ChooseFile(1, kcsExtension, 0x8806, BuildSingleFileFilter(kcsPattern), 4344, m_hDlg, csPath)) return;
   m_upoPhonebook->Close();
-  if (CopyFileW(m_csFile.GetLpcwstr(), csPath.GetLpcwstr(), FALSE)) {
+  if (CopyFileW(m_csFile.GetLpcwstr(), csPath.GetLpcwstr(), FALSE))
     m_csFile = csPath;
-  } else {
-    WCHAR szError[512] = {};
-    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0, szError, 512,
-                   nullptr);
-    const CXString kcsError(szError);
-    MessageBeep(MB_ICONWARNING);
-    MessageBoxW(m_hDlg, kcsError.GetLpcwstr(), nullptr, MB_OK | MB_ICONWARNING | (m_fRightToLeft ? MB_RTLREADING : 0));
-  }
+  else
+    ShowSystemError(GetLastError());
   rDb.OpenPhonebook(m_csFile, false);
   m_upoPhonebook->Reload(true);
   UpdateTitle();

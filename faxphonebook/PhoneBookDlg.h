@@ -55,6 +55,8 @@ class CPhoneBookDlg : public Observer {
   void OnNewPhonebook();
   bool OnOpenPhonebook();
   void OnSaveAs();
+  // The system's text of the error in a warning box.
+  void ShowSystemError(DWORD dwError);
   void OnImport();
   void OnExport();
   void OnEditSelected();

@@ -3,6 +3,7 @@
 #include "PlatformInternal.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -567,3 +568,31 @@ bool FileTimeTooRecent(const struct timespec& krTime) {
 }
 
 }  // namespace plat
+
+bool plat::ReplaceHostFileWhole(const std::string& krstrFile, const std::string& krstrPart, const void* pvBytes,
+                                size_t cbBytes) {
+  const int fd = open(krstrPart.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return false;
+  const char* const kpb = static_cast<const char*>(pvBytes);
+  bool ok = true;
+  for (size_t done = 0; ok && done < cbBytes;) {
+    const ssize_t n = write(fd, kpb + done, cbBytes - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (n > 0) done += size_t(n);
+  }
+  int e = ok ? 0 : (errno != 0 ? errno : ENOSPC);
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  if (ok && rename(krstrPart.c_str(), krstrFile.c_str()) != 0) {
+    ok = false;
+    e = errno;
+  }
+  if (!ok) {
+    unlink(krstrPart.c_str());
+    errno = e;
+  }
+  return ok;
+}

@@ -118,4 +118,11 @@ struct PLATCORE_API FileStamp {
 // nothing of whether the file changed since.
 PLATCORE_API bool FileTimeTooRecent(const struct timespec& krTime);
 
+// Writes the bytes as the host file's whole content through the part file
+// (a name beside it) renamed over it once whole, so that a write cut short
+// (a full disk) leaves the file as it was and no part behind. False with
+// errno the reason.
+PLATCORE_API bool ReplaceHostFileWhole(const std::string& krstrFile, const std::string& krstrPart, const void* pvBytes,
+                                       size_t cbBytes);
+
 }  // namespace plat

@@ -905,18 +905,27 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, const NamedAcc
   } else if (parked.mark != nullptr) {
     munmap(parked.mark, kMarkSize);
   }
+  // A mark this process sizes is one whose bytes may lie nowhere yet.
+  const bool kfSizedHere = !opened.existed || opened.size < off_t(kMarkSize);
   // Nobody else has it: the file becomes the bare mark, whatever it held.
   if (!opened.existed && opened.size != off_t(kMarkSize) && ftruncate(opened.fd, kMarkSize) == 0)
     opened.size = kMarkSize;
+  DWORD markError = ERROR_NOT_ENOUGH_MEMORY;
   if (mark == nullptr && (opened.size >= off_t(kMarkSize) || ftruncate(opened.fd, kMarkSize) == 0)) {
-    void* p = mmap(nullptr, kMarkSize, PROT_READ | PROT_WRITE, MAP_SHARED, opened.fd, 0);
-    if (p != MAP_FAILED) mark = static_cast<char*>(p);
+    // The mark's bytes are taken on the disk before they are mapped: a
+    // mapped page a full disk cannot hold ends the process at its first touch.
+    if (const int e = kfSizedHere ? posix_fallocate(opened.fd, 0, off_t(kMarkSize)) : 0; e != 0) {
+      markError = ErrorFromErrno(e);
+    } else {
+      void* p = mmap(nullptr, kMarkSize, PROT_READ | PROT_WRITE, MAP_SHARED, opened.fd, 0);
+      if (p != MAP_FAILED) mark = static_cast<char*>(p);
+    }
   }
   // Owning goes through the mapped mark: without it there is no mutex.
   if (mark == nullptr) {
     UnlockByte(opened.fd, kGateByte);
     close(opened.fd);
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    SetLastError(markError);
     return nullptr;
   }
   // A mark left by the last process that had it open is of no account now.
@@ -1109,8 +1118,17 @@ HANDLE plat::internal::CreateOrOpenNamedSection(const std::u16string& name, bool
         ULONGLONG cbHeld = fstat(opened.fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
         if (!opened.existed || cbHeld == 0) {
           // Leftovers of an earlier section of this name are no part of a new one.
-          if (ftruncate(opened.fd, 0) != 0 || ftruncate(opened.fd, static_cast<off_t>(cbSize)) != 0) {
-            SetLastError(ErrorFromErrno(errno));
+          // Its bytes are taken on the disk before a view maps them: a mapped
+          // page a full disk cannot hold ends the process at its first touch.
+          int e = 0;
+          if (ftruncate(opened.fd, 0) != 0 || ftruncate(opened.fd, static_cast<off_t>(cbSize)) != 0)
+            e = errno;
+          else
+            e = posix_fallocate(opened.fd, 0, static_cast<off_t>(cbSize));
+          if (e != 0) {
+            if (ftruncate(opened.fd, 0) != 0) {
+            }
+            SetLastError(ErrorFromErrno(e));
             return nullptr;
           }
           cbHeld = cbSize;
@@ -1657,8 +1675,11 @@ bool CopyData(int from, int to) {
   }
 }
 
-// Copies a regular file; the target is made when missing and emptied only
-// after it proved not to be the source.
+// Copies a regular file. A file (or a new name) gets the copy through a
+// part beside it, renamed over it once whole, flushed first when it
+// replaces a file's bytes: a copy that fails part-way (its disk full) or is
+// killed leaves the older file as it was and no half copy under its name.
+// A device or other target that is no file is written in place.
 bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExists) {
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (in < 0) {
@@ -1671,34 +1692,68 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (failIfExists ? O_EXCL : 0),
-                       src.st_mode & 07777);
+  struct stat dst;
+  const bool existed = lstat(to.c_str(), &dst) == 0;
+  DWORD refusal = ERROR_SUCCESS;
+  if (existed && failIfExists)
+    refusal = ERROR_FILE_EXISTS;
+  else if (existed && (S_ISLNK(dst.st_mode) || S_ISDIR(dst.st_mode)))
+    refusal = ERROR_ACCESS_DENIED;
+  else if (existed && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
+    refusal = ERROR_SHARING_VIOLATION;
+  if (refusal != ERROR_SUCCESS) {
+    close(in);
+    SetLastError(refusal);
+    return false;
+  }
+  const bool inPlace = existed && !S_ISREG(dst.st_mode);
+  std::string part;
+  int out = -1;
+  if (inPlace) {
+    out = open(to.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  } else {
+    static std::atomic<unsigned> s_parts{0};
+    for (int i = 0; i < 100 && out < 0; ++i) {
+      part = to + ".copy-" + std::to_string(getpid()) + "-" + std::to_string(s_parts.fetch_add(1));
+      out = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (out < 0 && errno != EEXIST) break;
+    }
+  }
   if (out < 0) {
     const int e = errno;
     close(in);
-    SetLastError(e == EEXIST ? ERROR_FILE_EXISTS : (e == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e)));
+    SetLastError(e == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e));
     return false;
   }
-  struct stat dst;
-  if (fstat(out, &dst) != 0 || (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)) {
-    close(in);
-    close(out);
-    SetLastError(ERROR_SHARING_VIOLATION);
-    return false;
-  }
-  const bool ok = ftruncate(out, 0) == 0 && CopyData(in, out);
-  const int e = errno;
-  if (ok) {
+  bool ok = CopyData(in, out);
+  int e = ok ? 0 : errno;
+  close(in);
+  if (ok && !inPlace) {
     fchmod(out, src.st_mode & 07777);
     const struct timespec times[2] = {src.st_atim, src.st_mtim};
     futimens(out, times);
+    // Bytes that replace a file's reach the disk before the name moves.
+    if (existed && dst.st_size > 0 && fsync(out) != 0) {
+      ok = false;
+      e = errno;
+    }
   }
-  close(in);
   if (close(out) != 0 && ok) {
-    SetLastError(ErrorFromErrno(errno));
-    return false;
+    ok = false;
+    e = errno;
   }
-  if (!ok) SetLastError(ErrorFromErrno(e));
+  if (ok && !inPlace) {
+    const int rc = failIfExists ? renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE)
+                                : rename(part.c_str(), to.c_str());
+    if (rc != 0) {
+      ok = false;
+      e = errno;
+    }
+  }
+  if (!ok) {
+    if (!part.empty()) unlink(part.c_str());
+    SetLastError(e == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(e));
+  }
   return ok;
 }
 
@@ -1745,6 +1800,14 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     }
   }
   const bool replace = (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0 || sameEntry;
+  if ((dwFlags & MOVEFILE_WRITE_THROUGH) != 0 && S_ISREG(src.st_mode)) {
+    // The file's bytes reach the disk before its new name does.
+    const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+      fsync(fd);
+      close(fd);
+    }
+  }
   int rc = replace ? rename(from.c_str(), to.c_str())
                    : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   if (rc != 0 && errno == EXDEV) {

@@ -138,14 +138,14 @@ bool FileHolds(const std::string& file, const std::string& text) {
 }
 
 // Writes one descriptor file (through a temporary, so a reader never sees half of one).
+// False with the last error the file system's (a full disk is said as one);
+// a temporary cut short goes.
 bool WriteStoreFile(const std::string& file, const std::u16string& objectName, const ObjectSecurity& security) {
   const std::string temporary = file + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << StoreText(RecordNameFor(file, objectName), security);
-    if (!out.flush()) return false;
-  }
-  return std::rename(temporary.c_str(), file.c_str()) == 0;
+  const std::string text = StoreText(RecordNameFor(file, objectName), security);
+  if (ReplaceHostFileWhole(file, temporary, text.data(), text.size())) return true;
+  SetLastError(internal::ErrorFromErrno(errno));
+  return false;
 }
 
 // The folders of the system that the platform protects with the default
@@ -274,8 +274,9 @@ class StoreStamp {
       fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        (st.st_size < off_t(kcbCounts) && ftruncate(fd, kcbCounts) != 0)) {
+    // The bytes are taken on the disk before they are mapped: a mapped page a
+    // full disk cannot hold ends the process at its first touch.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || posix_fallocate(fd, 0, off_t(kcbCounts)) != 0) {
       close(fd);
       return nullptr;
     }
@@ -705,7 +706,10 @@ namespace {
 // fNewObject: the object was just made, and nothing lies below it yet.
 bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& security, bool fNewObject) {
   const std::string file = StoreFile(objectName);
-  if (file.empty()) return false;
+  if (file.empty()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   // A descriptor given again as it is stored changes nothing: no file is
   // replaced and no process is made to read the store again.
   const std::string old = OldStoreFile(objectName);

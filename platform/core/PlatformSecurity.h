@@ -61,6 +61,7 @@ class PLATCORE_API PlatformSecurity {
   // The stored descriptor, else the default one. False with ERROR_NOT_ENOUGH_MEMORY
   // style failures never happen; false only when a stored file is unreadable.
   static bool Read(const std::u16string& objectName, ObjectSecurity& rSecurity);
+  // False with the last error why (ERROR_DISK_FULL when the store's disk is full).
   static bool Write(const std::u16string& objectName, const ObjectSecurity& security);
   // What `sid` is granted by the list: allowed rights of the entries naming it
   // or a group it belongs to, less any denied right; inherit-only entries do

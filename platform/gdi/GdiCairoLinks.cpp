@@ -69,6 +69,7 @@ void cairo_surface_mark_dirty(cairo_surface_t* surface) { CAIRO_FUNCTION(cairo_s
 cairo_status_t cairo_surface_status(cairo_surface_t* surface) {
   return CAIRO_FUNCTION(cairo_surface_status)(surface);
 }
-cairo_status_t cairo_surface_write_to_png(cairo_surface_t* surface, const char* filename) {
-  return CAIRO_FUNCTION(cairo_surface_write_to_png)(surface, filename);
+cairo_status_t cairo_surface_write_to_png_stream(cairo_surface_t* surface, cairo_write_func_t write_func,
+                                                 void* closure) {
+  return CAIRO_FUNCTION(cairo_surface_write_to_png_stream)(surface, write_func, closure);
 }

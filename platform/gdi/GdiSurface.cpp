@@ -1,12 +1,17 @@
 #include "GdiSurface.h"
 
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "PlatformFiles.h"
 
 namespace {
 
@@ -182,9 +187,32 @@ void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLON
   cairo_surface_destroy(pPicture);
 }
 
+namespace {
+
+cairo_status_t AppendPngBytes(void* pvBytes, const unsigned char* pb, unsigned int cb) {
+  static_cast<std::string*>(pvBytes)->append(reinterpret_cast<const char*>(pb), cb);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The picture reaches its file through a part beside it, renamed over it
+// once whole: a disk that fills up on the way leaves no empty or cut
+// picture under the file's name (and an older one as it was). False with
+// errno the reason.
+bool WritePngFile(cairo_surface_t* pSurface, const char* pszPath) {
+  std::string strBytes;
+  if (cairo_surface_write_to_png_stream(pSurface, AppendPngBytes, &strBytes) != CAIRO_STATUS_SUCCESS) {
+    errno = ENOMEM;
+    return false;
+  }
+  return plat::ReplaceHostFileWhole(pszPath, std::string(pszPath) + ".part-" + std::to_string(getpid()), strBytes.data(),
+                                    strBytes.size());
+}
+
+}  // namespace
+
 bool GdiSurface::WritePng(const char* pszPath) const {
   Flush();
-  if (!m_fBottomUp) return cairo_surface_write_to_png(Cairo(), pszPath) == CAIRO_STATUS_SUCCESS;
+  if (!m_fBottomUp) return WritePngFile(Cairo(), pszPath);
   std::shared_ptr<GdiSurface> spTopDown = Create(m_cx, m_cy, false);
   if (!spTopDown) return false;
   for (int y = 0; y < m_cy; ++y)
@@ -217,7 +245,7 @@ bool GdiSurface::WritePngWithAlpha(const char* pszPath, const BYTE* pbAlpha) con
     }
   }
   cairo_surface_mark_dirty(pArgb);
-  const bool kf = cairo_surface_write_to_png(pArgb, pszPath) == CAIRO_STATUS_SUCCESS;
+  const bool kf = WritePngFile(pArgb, pszPath);
   cairo_surface_destroy(pArgb);
   return kf;
 }

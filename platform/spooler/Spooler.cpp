@@ -1132,11 +1132,11 @@ BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Comma
   } else if (Command == JOB_CONTROL_DELETE) {
     RegCloseKey(key);
     key = nullptr;
+    // The job's data goes first: on a full disk the space it frees lets the
+    // store remove the job's entry.
+    DeleteJobData(JobId);
     const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, JobId).c_str());
-    if (status != ERROR_SUCCESS)
-      error = DWORD(status);
-    else
-      DeleteJobData(JobId);
+    if (status != ERROR_SUCCESS) error = DWORD(status);
   } else if (Command == JOB_CONTROL_PAUSE) {
     SetDword(key, u"Paused", 1);
   } else if (Command == JOB_CONTROL_RESUME) {

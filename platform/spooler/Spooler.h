@@ -514,7 +514,9 @@ PLATSPOOL_API BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWO
 // the job's bytes. Other ports, and "FILE:" without an output file, keep the
 // job in the queue. A port
 // that cannot be written leaves the job undelivered and EndDocPrinter fails
-// with the file error (the job stays for a retry by JOB_CONTROL_RESUME).
+// with the file error (the job stays for a retry by JOB_CONTROL_RESUME). A
+// job whose bytes did not all reach its spool file (its disk full) fails the
+// end with that error and leaves the queue with its spool file.
 PLATSPOOL_API BOOL EndDocPrinter(HANDLE hPrinter);
 // Ends the handle's document and removes its job and spool file: nothing of
 // it reaches the port.
@@ -524,7 +526,8 @@ PLATSPOOL_API BOOL AbortPrinter(HANDLE hPrinter);
 PLATSPOOL_API BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 // Level 2 with command 0 sets the job's parameters text (pParameters, null
 // for none); level 1 with command 0 the document name (pDocument); command
-// JOB_CONTROL_DELETE removes the job; JOB_CONTROL_PAUSE holds it (a paused
+// JOB_CONTROL_DELETE removes the job (its data first, which goes even when a
+// full disk keeps its entry); JOB_CONTROL_PAUSE holds it (a paused
 // job that completes waits in the queue), JOB_CONTROL_RESUME lets it go (a
 // completed job then goes to its port). The other fields are the spooler's.
 #define JOB_CONTROL_PAUSE 1

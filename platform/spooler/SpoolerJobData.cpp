@@ -107,10 +107,14 @@ std::u16string JobKeyPath(const std::u16string& printer, DWORD jobId) {
 }
 
 // The files that jobs this process delivered went to, by job id with their
-// printer, after the jobs left the queue: the application asks where its
-// job went once it ended. The latest few only.
+// printer and the root's generation (another root is another spooler): the
+// application asks where its job went once it ended. The latest few only.
+struct DeliveredJob {
+  std::u16string printer, target;
+  uint64_t rootGeneration = 0;
+};
 std::mutex g_deliveredLock;
-std::map<DWORD, std::pair<std::u16string, std::u16string>> g_delivered;
+std::map<DWORD, DeliveredJob> g_delivered;
 constexpr size_t kMostDelivered = 256;
 
 // The printers whose abandoned jobs a process removed, with its id (a
@@ -139,8 +143,9 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, c
   plat::ObjectSecurity security;
   security.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-544"}, {0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x120089, owner.Sid()}};
   if (!plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(SpoolFileOf(jobId).c_str()), security)) {
+    const DWORD error = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_ACCESS_DENIED);
     DeleteFileW(SpoolFileOf(jobId).c_str());
-    SetLastError(ERROR_ACCESS_DENIED);
+    SetLastError(error);
     return false;
   }
   std::lock_guard<std::mutex> lock(g_documentsLock);
@@ -345,7 +350,11 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
     return TRUE;  // the job went (deleted) while it was written
   }
   if (!fWritten) {
-    // Bytes a write accepted never reached the file: the job is not sent.
+    // Bytes a write accepted never reached the file: the job can never
+    // print whole, and goes. Its file first: on a full disk the space it
+    // frees lets the store remove the job's entry.
+    DeleteJobData(document.jobId);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(document.printer, document.jobId).c_str());
     SetLastError(writeError);
     return FALSE;
   }
@@ -563,7 +572,13 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId) {
       ok = CopySpoolFile(key, jobId, target);
     }
     const DWORD error = GetLastError();
-    if (ok) SetText(key, u"PortOutput", target);
+    if (ok) {
+      SetText(key, u"PortOutput", target);
+      // Kept here too: on a full disk the job's entry may not take the value.
+      std::lock_guard<std::mutex> lock(g_deliveredLock);
+      g_delivered[jobId] = {printer, target, plat::PlatformRoot::Generation()};
+      while (g_delivered.size() > kMostDelivered) g_delivered.erase(g_delivered.begin());
+    }
     SetLastError(error);
   }
   if (ok) SetDword(key, u"Completed", 1);
@@ -577,11 +592,6 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId) {
     RegCloseKey(printerKey);
   }
   if ((attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0) return true;
-  {
-    std::lock_guard<std::mutex> lock(g_deliveredLock);
-    g_delivered[jobId] = {printer, target};
-    while (g_delivered.size() > kMostDelivered) g_delivered.erase(g_delivered.begin());
-  }
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
   DeleteJobData(jobId);
   return true;
@@ -610,6 +620,22 @@ BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData) {
       });
 }
 
+namespace {
+
+// The file a job this process delivered went to: for a job gone from the
+// queue since, or whose entry could not take it (its disk full).
+bool DeliveredFile(const std::u16string& printer, DWORD jobId, std::u16string* pPath) {
+  std::lock_guard<std::mutex> lock(g_deliveredLock);
+  const auto it = g_delivered.find(jobId);
+  if (it == g_delivered.end() || it->second.printer != printer ||
+      it->second.rootGeneration != plat::PlatformRoot::Generation())
+    return false;
+  *pPath = it->second.target;
+  return true;
+}
+
+}  // namespace
+
 BOOL GetJobPortOutput(HANDLE hPrinter, DWORD dwJobId, std::u16string* pPath) {
   std::u16string printer;
   if (pPath == nullptr || !NameOf(hPrinter, &printer)) {
@@ -619,19 +645,13 @@ BOOL GetJobPortOutput(HANDLE hPrinter, DWORD dwJobId, std::u16string* pPath) {
   AsSpooler self;
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, dwJobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    // A job this process delivered, gone from the queue since.
-    std::lock_guard<std::mutex> lock(g_deliveredLock);
-    const auto it = g_delivered.find(dwJobId);
-    if (it != g_delivered.end() && it->second.first == printer) {
-      *pPath = it->second.second;
-      return TRUE;
-    }
+    if (DeliveredFile(printer, dwJobId, pPath)) return TRUE;
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   const std::optional<std::u16string> output = ReadText(key, u"PortOutput");
   RegCloseKey(key);
-  if (!output) return FALSE;
+  if (!output) return DeliveredFile(printer, dwJobId, pPath) ? TRUE : FALSE;
   *pPath = *output;
   return TRUE;
 }

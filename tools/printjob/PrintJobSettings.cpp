@@ -18,6 +18,7 @@
 #include "MessageBoxPresenter.h"
 #include "MessageText.h"
 #include "PlatformPath.h"
+#include "PlatformRoot.h"
 #include "PlatformThreads.h"
 #include "PrintJobWatermarks.h"
 #include "PrintOemUI.h"
@@ -431,6 +432,34 @@ HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrL
 
 }  // namespace
 
+// A failure of the platform's store of machine settings (its registry
+// hive), said as what it is: the root, the store's file and the cause in
+// words. Empty for an error that is no store's.
+std::string StoreFailure(DWORD dwError, HKEY hStore) {
+  const char* pszCause = nullptr;
+  switch (dwError) {
+    case ERROR_BADDB:
+      pszCause = "is damaged (corrupt)";
+      break;
+    case ERROR_CANTWRITE:
+    case ERROR_WRITE_PROTECT:
+      pszCause = "cannot be written (read-only)";
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      pszCause = "cannot grow (no space left on its disk)";
+      break;
+    case ERROR_REGISTRY_IO_FAILED:
+      pszCause = "cannot be read or written";
+      break;
+    default:
+      return {};
+  }
+  return "the platform root " + plat::PlatformRoot::Get() + ": its " +
+         (hStore == HKEY_LOCAL_MACHINE ? "machine" : "user") + " store " + plat::HiveFileOf(hStore) + " " +
+         pszCause + " (" + SystemText(dwError) + ")";
+}
+
 // In English, as printjob's own words are: a user's German system text
 // would mix two languages in one message.
 std::string SystemText(DWORD dwCode) {
@@ -468,7 +497,9 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
   std::u16string strPrinter = krPrinter;
   HANDLE hPrinter = nullptr;
   if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
-    rstrWhy = "printer '" + Utf8(krPrinter) + "' is not known (printjob --list shows the printers)";
+    const std::string kstrStore = StoreFailure(GetLastError());
+    rstrWhy = "printer '" + Utf8(krPrinter) + "' " +
+              (kstrStore.empty() ? "is not known (printjob --list shows the printers)" : "cannot be opened: " + kstrStore);
     return E_INVALIDARG;
   }
   const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);

@@ -9,6 +9,7 @@
 
 #include "PlatformTypes.h"
 #include "PrintJobCommandLine.h"
+#include "Registry.h"
 
 class CoreDriverUi;
 
@@ -31,6 +32,10 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
 HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,
                                  std::string& rstrWhy, CoreDriverUi& roPlugin);
 
+// A failure of the platform's store of machine (or user) settings, its
+// registry hive, said as what it is: the root, the store's file and the
+// cause in words. Empty for an error that is no store's.
+std::string StoreFailure(DWORD dwError, HKEY hStore = HKEY_LOCAL_MACHINE);
 // The system's words for a result code or error number ("The printer driver
 // is unknown."), with the number after them.
 std::string SystemText(DWORD dwCode);

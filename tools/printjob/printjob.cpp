@@ -288,38 +288,12 @@ bool WritesNoFileItReads(const PrintJobRequest& krRequest, const std::string& kr
   return true;
 }
 
-// A failure of the platform's store of machine settings (its registry
-// hive), said as what it is: the root, the store's file and the cause in
-// words. Empty for an error that is no store's.
-std::string StoreFailure(DWORD dwError, HKEY hStore = HKEY_LOCAL_MACHINE) {
-  const char* pszCause = nullptr;
-  switch (dwError) {
-    case ERROR_BADDB:
-      pszCause = "is damaged (corrupt)";
-      break;
-    case ERROR_CANTWRITE:
-    case ERROR_WRITE_PROTECT:
-      pszCause = "cannot be written (read-only)";
-      break;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      pszCause = "cannot grow (no space left on its disk)";
-      break;
-    case ERROR_REGISTRY_IO_FAILED:
-      pszCause = "cannot be read or written";
-      break;
-    default:
-      return {};
-  }
-  return "the platform root " + plat::PlatformRoot::Get() + ": its " +
-         (hStore == HKEY_LOCAL_MACHINE ? "machine" : "user") + " store " + plat::HiveFileOf(hStore) + " " +
-         pszCause + " (" + SystemText(dwError) + ")";
-}
-
 // The user's store (the registry hive of the user's settings) read once
 // at the start: a damaged one is said, once, and the job goes on with the
-// defaults; the file stays as it is, for the user to look at.
-void SayWhenTheUserStoreCannotBeRead() {
+// defaults; the file stays as it is, for the user to look at. Said once
+// the job printed: a root whose disk is full or read-only fails the job
+// too, and that failure is the one line the run says.
+std::string UserStoreWarning() {
   HKEY hKey = nullptr;
   LONG lStatus = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &hKey);
   if (lStatus == ERROR_SUCCESS) {
@@ -329,9 +303,8 @@ void SayWhenTheUserStoreCannotBeRead() {
     RegCloseKey(hKey);
   }
   const std::string kstrStore = lStatus == ERROR_FILE_NOT_FOUND ? std::string() : StoreFailure(DWORD(lStatus), HKEY_CURRENT_USER);
-  if (!kstrStore.empty())
-    std::fprintf(stderr, "printjob: %s: the user's saved settings were not read; the job prints with the defaults\n",
-                 kstrStore.c_str());
+  if (kstrStore.empty()) return {};
+  return "printjob: " + kstrStore + ": the user's saved settings were not read; the job prints with the defaults\n";
 }
 
 // A name as the terminal shows it (a printer's "Büro" is no "B?ro").
@@ -399,7 +372,7 @@ int Run(int argc, char** argv) {
     if (kstrFile != kSpelt.string()) *pstrSaid = kstrFile;
     *pstrFile = kstrFile;
   }
-  SayWhenTheUserStoreCannotBeRead();
+  const std::string kstrUserStoreWarning = UserStoreWarning();
   // The UI plug-in the settings interface is taken from stays loaded
   // until the job is printed.
   CoreDriverUi oSettingsPlugin;
@@ -408,6 +381,7 @@ int Run(int argc, char** argv) {
     if (FAILED(DescribePrintJobSettings(oRequest.strHelpSettingsPrinter, oRequest.fAllSettings, strLines, strWhy,
                                         oSettingsPlugin)))
       return Fail(strWhy);
+    std::fputs(kstrUserStoreWarning.c_str(), stderr);
     std::fputs(strLines.c_str(), stdout);
     return 0;
   }
@@ -500,10 +474,29 @@ int Run(int argc, char** argv) {
   const DWORD kdwEndError = kfEnded ? 0 : GetLastError();
   DeleteDC(khdc);
   CoreDriverGdi::Uninstall();
-  if (!kfEnded)
+  if (!kfEnded) {
+    // The job said failed leaves no job and no spool file behind it: the
+    // queue and the spool folder stay as they were before the run.
+    // A job whose data the spooler let go is one its spool file could not
+    // hold (its entry may stay when the disk is too full to remove it): the
+    // root's disk, not the job's file, is the one said.
+    std::vector<BYTE> vSpooled;
+    const bool kfSpooled = plat::ReadJobData(DWORD(kiJob), &vSpooled) != FALSE;
+    vSpooled = {};
+    HANDLE hPrinter = nullptr;
+    std::u16string strPrinter = oRequest.strPrinter;
+    if (OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
+      SetJobW(hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_DELETE);
+      ClosePrinter(hPrinter);
+    }
+    if (!kfSpooled)
+      return Fail("the document cannot be spooled (the spool folder of the platform root " + plat::PlatformRoot::Get() +
+                  "): " + SystemText(kdwEndError));
     return Fail("the document cannot end" +
                 (strJobFile.empty() ? std::string() : " (its job goes into " + strJobFile + ")") + ": " +
                 SystemText(kdwEndError));
+  }
+  std::fputs(kstrUserStoreWarning.c_str(), stderr);
   if (oUnprintable.cCharacters > 0) std::fputs(UnprintableText(oUnprintable).c_str(), stderr);
   std::printf("job %d\n", kiJob);
   // The port's file, when the port wrote one.

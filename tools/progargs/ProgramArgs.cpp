@@ -1,6 +1,7 @@
 #include "ProgramArgs.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -200,6 +201,8 @@ bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes,
   if (pFile != nullptr) {
     if (std::fwrite(krstrBytes.data(), 1, krstrBytes.size(), pFile) != krstrBytes.size() || std::fflush(pFile) != 0)
       iError = errno;
+    // The part's bytes reach the disk before it takes the file's name.
+    if (iError == 0 && !kfStraight && fsync(fileno(pFile)) != 0) iError = errno;
     // A full disk may only show as the file closes.
     if (std::fclose(pFile) != 0 && iError == 0) iError = errno;
   }
@@ -211,6 +214,13 @@ bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes,
   if (!kfStraight) std::remove(strTarget.c_str());
   rstrWhy = krstrPath + ": cannot be written (" + std::strerror(iError) + ")";
   return false;
+}
+
+std::string FullDiskNote(const std::string& krstrFolder) {
+  struct statvfs oDisk {};
+  if (krstrFolder.empty() || statvfs(krstrFolder.c_str(), &oDisk) != 0) return {};
+  if (static_cast<unsigned long long>(oDisk.f_bavail) * oDisk.f_frsize >= kcbNearlyFull) return {};
+  return " (the disk of " + krstrFolder + " is full: " + std::strerror(ENOSPC) + ")";
 }
 
 std::string Quoted(const std::string& krstrUtf8, char cQuote) {

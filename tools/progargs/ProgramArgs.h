@@ -55,6 +55,11 @@ bool MakeOutputFolder(const std::string& krstrPath, std::string& rstrWhy);
 // was; a device or pipe is written straight. False with rstrWhy "PATH:
 // cannot be written (why)".
 bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes, std::string& rstrWhy);
+// What a failed step says of a folder whose disk is full (less than
+// kcbNearlyFull bytes left): " (the disk of FOLDER is full: ...)"; empty
+// otherwise. A step's own failure does not always keep why it failed.
+constexpr unsigned long long kcbNearlyFull = 1ull << 20;
+std::string FullDiskNote(const std::string& krstrFolder);
 // A user's text (UTF-8) in the quotes as a one-line message quotes it: a
 // long one (over kcchQuotedWhole characters) by its start and its length.
 constexpr size_t kcchQuotedWhole = 60;

@@ -274,7 +274,7 @@ CXString PrinterDriverFolder() {
 bool InstallLanguages(HANDLE hPrinter) { return sampleproduct::InstallLanguages(hPrinter, ProgramFolder()); }
 
 int Fail(const char* pszWhat) {
-  std::fprintf(stderr, "samplemodel: %s\n", pszWhat);
+  std::fprintf(stderr, "samplemodel: %s%s\n", pszWhat, progargs::FullDiskNote(plat::PlatformRoot::Get()).c_str());
   return 1;
 }
 
@@ -1354,7 +1354,20 @@ int main(int argc, char** argv) {
   try {
     iExit = kfOffice ? RunOffice(oOutput) : Run(oOutput);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "samplemodel: %s\n", e.what());
+    // The exception's own words on one line: where it was thrown is the
+    // developer's, in the debug log.
+    std::string strWhat = e.what();
+    if (const size_t kiDetails = strWhat.find("Details:"); kiDetails != std::string::npos)
+      strWhat.erase(0, kiDetails + 8);
+    std::string strLine;
+    for (const char c : strWhat)
+      if (c == '\r' || c == '\n' || c == '\t' || c == ' ') {
+        if (!strLine.empty() && strLine.back() != ' ') strLine += ' ';
+      } else {
+        strLine += c;
+      }
+    while (!strLine.empty() && strLine.back() == ' ') strLine.pop_back();
+    Fail(strLine.c_str());
   }
   EndProgramsOfRoot(oOutput / "root");
   return iExit;

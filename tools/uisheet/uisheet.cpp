@@ -35,6 +35,8 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -102,7 +104,7 @@ fs::path ProgramFolder() {
 }
 
 int Fail(const char* pszWhat) {
-  std::fprintf(stderr, "uisheet: %s\n", pszWhat);
+  std::fprintf(stderr, "uisheet: %s%s\n", pszWhat, progargs::FullDiskNote(plat::PlatformRoot::Get()).c_str());
   return 1;
 }
 
@@ -346,13 +348,16 @@ class SheetRecorder {
   SheetRecorder(const fs::path& krFolder, std::ofstream& rout, End eEnd)
       : m_folder(krFolder), m_out(rout), m_eEnd(eEnd) {}
 
+  // The first picture that could not be written, with why; empty when all were.
+  const std::string& Unwritten() const { return m_strUnwritten; }
+
   void Record(HWND hFrame, const char* pszSheet) {
     const std::vector<HWND> kvPages = plat::PropertySheetPages(hFrame);
     for (size_t i = 0; i < kvPages.size(); ++i) {
       SendMessageW(hFrame, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
       const HWND khPage = plat::PropertySheetPages(hFrame)[i];
       const std::string kstrName = std::string(pszSheet) + "-page-" + std::to_string(i) + ".png";
-      m_robot.SaveAsPng(khPage, (m_folder / kstrName).string());
+      Written(m_robot.SaveAsPng(khPage, (m_folder / kstrName).string()), kstrName);
       RECT rcPage{};
       GetWindowRect(khPage, &rcPage);
       const std::string kstrTitle = Utf8(plat::PropertySheetPageTitle(hFrame, int(i)));
@@ -373,7 +378,7 @@ class SheetRecorder {
     // The off-tabs lie on the frame: above the tab control, and below it
     // left of the buttons.
     const std::string kstrFrame = std::string(pszSheet) + "-frame.png";
-    m_robot.SaveAsPng(hFrame, (m_folder / kstrFrame).string());
+    Written(m_robot.SaveAsPng(hFrame, (m_folder / kstrFrame).string()), kstrFrame);
     std::shared_ptr<GdiSurface> spFrame = GdiSurface::ReadPng((m_folder / kstrFrame).c_str());
     RECT rcFrame{}, rcTab{}, rcOk{};
     GetWindowRect(hFrame, &rcFrame);
@@ -387,7 +392,7 @@ class SheetRecorder {
       if (std::shared_ptr<GdiSurface> spShown = GdiSurface::ReadPng((m_folder / kstrShown).c_str())) {
         GdiSurface::Draw(*spFrame, rcShown.left - rcFrame.left, rcShown.top - rcFrame.top, spShown->Width(),
                          spShown->Height(), *spShown, 0, 0, spShown->Width(), spShown->Height(), false, 0);
-        spFrame->WritePng((m_folder / kstrFrame).c_str());
+        Written(spFrame->WritePng((m_folder / kstrFrame).c_str()), kstrFrame);
       }
     }
     const HWND khTab = GetDlgItem(hFrame, IDC_PROPSHEET_TABCONTROL);
@@ -403,8 +408,9 @@ class SheetRecorder {
       const std::vector<RECT> kv = ChildRects(hFrame, krcArea, vSkip);
       if (kv.empty() || !spFrame) continue;
       const std::string kstrName = std::string(pszSheet) + "-offtab-" + kpszWhere + ".png";
-      if (SaveCrop(*spFrame, rcFrame, krcArea, m_folder / kstrName))
-        Line(kstrName, std::string("offtab ") + kpszWhere, kv);
+      const bool kfSaved = SaveCrop(*spFrame, rcFrame, krcArea, m_folder / kstrName);
+      if (kfSaved) Line(kstrName, std::string("offtab ") + kpszWhere, kv);
+      if (krcArea.right > krcArea.left && krcArea.bottom > krcArea.top) Written(kfSaved, kstrName);
     }
     // A write through the container of the first page enables Apply (the
     // last may be an advanced page, which has no container).
@@ -465,10 +471,18 @@ class SheetRecorder {
     m_out << "\n";
   }
 
+  // A picture not written leaves no file of its name; the first is kept to be said.
+  void Written(bool fWritten, const std::string& krstrFile) {
+    if (fWritten || !m_strUnwritten.empty()) return;
+    const int kiError = errno;
+    m_strUnwritten = (m_folder / krstrFile).string() + ": cannot be written (" + std::strerror(kiError) + ")";
+  }
+
   fs::path m_folder;
   std::ofstream& m_out;
   End m_eEnd;
   plat::DialogRobot m_robot;
+  std::string m_strUnwritten;
 };
 
 // The job name and the orientation value (0 when absent) of the DEVMODE's
@@ -629,6 +643,16 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   out << "printer-answer\t" << (kfPrinter ? 1 : 0) << "\t" << kdwPrinterError << "\n";
   out.close();
   ClosePrinter(hPrinter);
+  // A picture or the sheets' list that a full disk cut short is said, and
+  // the run fails: the sheets were shown, but not kept.
+  if (!oRecorder.Unwritten().empty() || !out) {
+    fs::remove(krFolder / "sheets.tsv", ec);
+    if (!oRecorder.Unwritten().empty()) {
+      std::fprintf(stderr, "uisheet: %s\n", oRecorder.Unwritten().c_str());
+      return 1;
+    }
+    return Fail(((krFolder / "sheets.tsv").string() + ": cannot be written").c_str());
+  }
   std::printf("Printing Preferences: %s\n", klDocument == 1 ? "OK" : klDocument == 2 ? "Cancel" : "not shown");
   std::printf("Printer properties: %s\n", kfPrinter ? "shown" : "not shown");
   std::printf("%s\n", fs::absolute(krFolder).string().c_str());

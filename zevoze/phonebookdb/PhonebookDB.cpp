@@ -787,7 +787,12 @@ bool PhonebookDB::ConvertPhonebook(bool) {
   FaxRecipientList vEntries;
   oOld.SetPhonebookFilter(CXString());
   oOld.LoadPhonebook(vEntries, true);
-  bool fOk = CreatePhonebook(kcsNew, true);
+  // The new book is built beside its name and takes it once whole: a
+  // conversion cut short (a full disk, a kill) leaves no half book that
+  // would pass for the converted one.
+  const CXString kcsPart = kcsNew + CXString(u".part");
+  DeleteFileW(kcsPart.GetLpcwstr());
+  bool fOk = CreatePhonebook(kcsPart, true);
   if (fOk) {
     m_fLatestFormat = true;
     m_iEntryLimit = 2500;
@@ -814,6 +819,13 @@ bool PhonebookDB::ConvertPhonebook(bool) {
   }
   oOld.ClosePhonebook();
   ClosePhonebook();
+  fOk = fOk && MoveFileExW(kcsPart.GetLpcwstr(), kcsNew.GetLpcwstr(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!fOk) {
+    const DWORD kdwError = GetLastError();
+    DeleteFileW(kcsPart.GetLpcwstr());
+    SetLastError(kdwError);
+  }
+  m_csPath = fOk ? kcsNew : kcsOld;
   return fOk;
 }
 

@@ -66,7 +66,8 @@ class PHONEBOOKDB_API PhonebookDB {
   bool CreatePhonebook(bool fUnicode) { return CreatePhonebook(m_csPath, fUnicode); }
   void ClosePhonebook();
   // The stored book into the latest format beside it (".qbk2"), asking
-  // before it replaces a file there; refuses a read-only book.
+  // before it replaces a file there; refuses a read-only book. A conversion
+  // that fails part-way (false, with the last error) leaves no new book.
   bool ConvertPhonebook(bool fUnused);
 
   bool isPhonebookOpen() const;

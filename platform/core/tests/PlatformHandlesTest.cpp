@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -12,8 +16,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "LastError.h"
+#include "PlatformFileMapping.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformRoot.h"
@@ -183,6 +189,85 @@ TEST_F(PlatformHandlesTest, MoveAndCopy) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_EXISTS), GetLastError());
   EXPECT_FALSE(CopyFileW(u"C:\\Data\\none.txt", u"C:\\Data\\d.txt", FALSE));
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+}
+
+// A copy that cannot be written whole (its disk full; here a file size
+// limit) fails, and leaves the file it would replace as it was and no part
+// of itself, under the target's name or beside it.
+TEST_F(PlatformHandlesTest, ACopyCutShortLeavesTheOlderFileAndNoPart) {
+  fs::create_directories(m_c / "Data");
+  std::ofstream(m_c / "Data" / "big.txt") << std::string(5000, 'N');
+  std::ofstream(m_c / "Data" / "old.txt") << "OLD";
+  const struct {
+    const char* pszCase;
+    const char16_t* pszTarget;
+    BOOL fFailIfExists;
+  } kaCases[] = {
+      {"over a file", u"C:\\Data\\old.txt", FALSE},
+      {"to a new name", u"C:\\Data\\new.txt", FALSE},
+      {"to a new name only", u"C:\\Data\\new.txt", TRUE},
+  };
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszCase);
+    const pid_t kChild = fork();
+    if (kChild == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit kSmall{1000, 1000};
+      if (setrlimit(RLIMIT_FSIZE, &kSmall) != 0) _exit(3);
+      _exit(CopyFileW(u"C:\\Data\\big.txt", krCase.pszTarget, krCase.fFailIfExists) ? 1 : 0);
+    }
+    int iStatus = 0;
+    ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "the copy did not fail";
+    std::vector<std::string> vNames;
+    for (const auto& krEntry : fs::directory_iterator(m_c / "Data")) vNames.push_back(krEntry.path().filename());
+    std::sort(vNames.begin(), vNames.end());
+    EXPECT_EQ((std::vector<std::string>{"big.txt", "old.txt"}), vNames);
+    EXPECT_EQ("OLD", ReadAll(m_c / "Data" / "old.txt"));
+  }
+  // Whole, the copy replaces the file, with the source's bytes.
+  ASSERT_TRUE(CopyFileW(u"C:\\Data\\big.txt", u"C:\\Data\\old.txt", FALSE));
+  EXPECT_EQ(std::string(5000, 'N'), ReadAll(m_c / "Data" / "old.txt"));
+}
+
+// On a root whose disk is full, named objects and the root's own records
+// whose bytes are mapped fail with the disk's reason: a mapped page the
+// disk cannot hold ended the process (a bus error) at its first touch.
+TEST_F(PlatformHandlesTest, NamedObjectsOnAFullRootFailInsteadOfEndingTheProcess) {
+  const int kiOutcome = InChild([&] {
+    // The full file system is this child's alone and goes with it.
+    const fs::path kFull = m_root / "full";
+    fs::create_directories(kFull);
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", kFull.c_str(), "tmpfs", 0, "size=64k") != 0)
+      return 10;
+    {
+      std::ofstream out(kFull / "filler", std::ios::binary);
+      const std::string kBlock(4096, 'f');
+      while (out.write(kBlock.data(), kBlock.size())) {
+      }
+    }
+    plat::PlatformRoot::Set(kFull.string());
+    // A check of the root's security records maps the root's stamp.
+    CreateFileW(u"C:\\none.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetLastError(0);
+    if (CreateMutexW(nullptr, FALSE, u"Local\\FullRootMutex") != nullptr || GetLastError() == 0) return 2;
+    SetLastError(0);
+    const HANDLE kh =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 65536, u"Local\\FullRootSection");
+    if (kh != nullptr) {
+      auto* p = static_cast<volatile char*>(MapViewOfFile(kh, FILE_MAP_WRITE, 0, 0, 65536));
+      if (p != nullptr) p[40000] = 1;
+      return 3;
+    }
+    return GetLastError() == ERROR_DISK_FULL ? 0 : 4;
+  });
+  if (kiOutcome == 10) {
+    const char* kpszCi = std::getenv("CI");
+    if (kpszCi != nullptr && std::string(kpszCi) == "true") FAIL() << "a small file system cannot be mounted here";
+    GTEST_SKIP() << "a small file system can be mounted only by root";
+  }
+  EXPECT_EQ(0, kiOutcome) << "-1: the process ended; 2: a mutex was made; 3: a section was made; 4: another error";
 }
 
 TEST_F(PlatformHandlesTest, AFileInUseByAnotherProcessRefusesWritesAndRenames) {

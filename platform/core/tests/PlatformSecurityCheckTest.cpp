@@ -2,9 +2,12 @@
 // descriptor that applies (the object's own, else what it inherits) and the
 // integrity label, for the identity the thread acts as.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,7 @@
 #include "PlatformPendingRenames.h"
 #include "PlatformProcessLaunch.h"
 #include "PlatformResources.h"
+#include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "PlatformVersionInfo.h"
 #include "TempPlatformRootTest.h"
@@ -172,6 +176,34 @@ TEST_F(PlatformSecurityCheckTest, ADescriptorGivenAgainAsItStandsChangesNothing)
   ASSERT_TRUE(InChild([&] { return plat::PlatformSecurity::Write(name, Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}})); }));
   EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), 0u);
   ASSERT_TRUE(InChild([&] { return plat::PlatformSecurity::Write(name, systemOnly); }));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+}
+
+// A descriptor that cannot be written whole (its disk full, here a file size
+// limit) fails with the file system's reason, not a refusal, leaves the one
+// stored before as it was and no half-written file in the store.
+TEST_F(PlatformSecurityCheckTest, ADescriptorThatCannotBeWrittenFailsWithWhyAndKeepsTheOldOne) {
+  MakeFile(u"C:\\key.bin");
+  const std::u16string name = plat::PlatformSecurity::FileObjectName(u"C:\\key.bin");
+  Describe(u"C:\\key.bin", Dacl({{0, 0, 0x1F01FF, u"S-1-5-18"}}));
+  const std::string kStore = plat::PlatformRoot::Get() + "/security";
+  const auto names = [&] {
+    std::vector<std::string> v;
+    for (const auto& krEntry : std::filesystem::directory_iterator(kStore)) v.push_back(krEntry.path().filename());
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  const std::vector<std::string> kBefore = names();
+  EXPECT_TRUE(InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit kSmall{20, 20};
+    if (setrlimit(RLIMIT_FSIZE, &kSmall) != 0) return false;
+    SetLastError(0);
+    const bool kfWritten = plat::PlatformSecurity::Write(name, Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
+    const DWORD kdwError = GetLastError();
+    return !kfWritten && kdwError != 0 && kdwError != ERROR_ACCESS_DENIED;
+  }));
+  EXPECT_EQ(kBefore, names());
   EXPECT_EQ(OpenAs(kAlice, u"C:\\key.bin", GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,6 +162,38 @@ TEST(GdiTransparentBltTest, PngOfABottomUpSurfaceReadsBackTopRowFirst) {
   EXPECT_FALSE(GdiSurface::ReadPng((strPath + ".missing").c_str()));
   DeleteDC(hdc);
   std::remove(strPath.c_str());
+}
+
+// A picture its disk cannot hold (here a file size limit) fails to write,
+// and leaves the older picture of its name as it was and no part beside it.
+TEST(GdiTransparentBltTest, APngCutShortLeavesTheOlderPictureAndNoPart) {
+  std::string strFolder = testing::TempDir() + "gdi-png-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(strFolder.data()));
+  const std::string kstrPath = strFolder + "/picture.png";
+  std::shared_ptr<GdiSurface> spSmall = GdiSurface::Create(2, 2, false);
+  ASSERT_TRUE(spSmall && spSmall->WritePng(kstrPath.c_str()));
+  std::shared_ptr<GdiSurface> spLarge = GdiSurface::Create(400, 400, false);
+  ASSERT_TRUE(spLarge);
+  // Noise, which no compression makes small.
+  BYTE* pb = spLarge->Bits();
+  for (size_t i = 0; i < size_t(400) * 400 * 4; ++i) pb[i] = BYTE((i * 2654435761u) >> 13);
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit kSmall{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &kSmall) != 0) _exit(3);
+    _exit(spLarge->WritePng(kstrPath.c_str()) ? 1 : 0);
+  }
+  int iStatus = 0;
+  ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+  EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "the picture was written";
+  std::shared_ptr<GdiSurface> spRead = GdiSurface::ReadPng(kstrPath.c_str());
+  ASSERT_TRUE(spRead) << "the older picture was lost";
+  EXPECT_EQ(2, spRead->Width());
+  std::vector<std::string> vNames;
+  for (const auto& krEntry : std::filesystem::directory_iterator(strFolder)) vNames.push_back(krEntry.path().filename());
+  EXPECT_EQ(std::vector<std::string>{"picture.png"}, vNames);
+  std::filesystem::remove_all(strFolder);
 }
 
 TEST(GdiBitBltTest, CopiesEveryPixelAndClipsToBothSurfaces) {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerProgram.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
@@ -386,6 +388,29 @@ TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheS
 
 namespace {
 
+// A small file system over the folder (made when missing), this process's
+// alone, unmounted when it goes; mounting one needs root.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& krFolder, const char* pszOptions) : m_strFolder(krFolder) {
+    std::error_code ec;
+    std::filesystem::create_directories(krFolder, ec);
+    m_fMounted = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                 mount("tmpfs", krFolder.c_str(), "tmpfs", 0, pszOptions) == 0;
+  }
+  ~SmallFileSystem() {
+    if (m_fMounted) umount2(m_strFolder.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool Mounted() const { return m_fMounted; }
+
+ private:
+  std::string m_strFolder;
+  bool m_fMounted = false;
+};
+
 // A child process that runs fnChild with the write end of a pipe and ends
 // after it (unless it ended itself); the read end into rfdRead. -1 when
 // none could start.
@@ -463,24 +488,77 @@ TEST_F(SpoolerPortOutputTest, AJobKilledBeforeItReplacesTheOlderFileLeavesThatFi
   }
 }
 
+// A job delivered whole while the machine's store can take no more (its disk
+// full as the file is renamed into place) still answers where it went: its
+// entry could not take the file's name.
+TEST_F(SpoolerPortOutputTest, AJobDeliveredAsTheStoreFillsStillAnswersItsFile) {
+  AddPrinter(u"C:\\out\\port.prn");
+  int fdRead = -1;
+  const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
+    close(fdWrite);
+    SpoolerSeamBeforeJobRename(
+        [](void*, LPCWSTR) {
+          // From here no file grows: the store's next writes fail.
+          signal(SIGXFSZ, SIG_IGN);
+          const rlimit kNone{0, 0};
+          if (setrlimit(RLIMIT_FSIZE, &kNone) != 0) _exit(3);
+        },
+        nullptr);
+    const DWORD kdwJob = Start(nullptr);
+    DWORD dw = 0;
+    char achJob[] = "job";
+    if (kdwJob == 0 || !WritePrinter(m_hPrinter, achJob, 3, &dw)) _exit(2);
+    if (!EndDocPrinter(m_hPrinter)) _exit(4);
+    std::u16string strOutput;
+    if (!plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput) || strOutput != u"C:\\out\\port.prn") _exit(5);
+    _exit(0);
+  });
+  ASSERT_NE(kChild, -1);
+  close(fdRead);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+  ASSERT_TRUE(WIFEXITED(iStatus));
+  EXPECT_EQ(0, WEXITSTATUS(iStatus)) << "2: no job, 3: no limit, 4: not delivered, 5: its file not answered";
+  EXPECT_EQ("job", ReadHost(u"C:\\out\\port.prn"));
+}
+
+// A job deleted while the machine's store can take no more (its disk full)
+// loses its spool file all the same: the file's space is what lets the
+// store remove the job's entry on a full disk.
+TEST_F(SpoolerPortOutputTest, AJobDeletedAsTheStoreFillsLosesItsSpoolFile) {
+  AddPrinter(u"FILE:");
+  const DWORD kdwJob = Start(u"C:\\out\\held.prn");
+  ASSERT_NE(0u, kdwJob);
+  ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
+  Write(std::string(20000, 'h'));
+  ASSERT_TRUE(EndDocPrinter(m_hPrinter));
+  std::vector<BYTE> vData;
+  ASSERT_TRUE(plat::ReadJobData(kdwJob, &vData));
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    // No file grows: the store's writes fail.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit kNone{0, 0};
+    if (setrlimit(RLIMIT_FSIZE, &kNone) != 0) _exit(3);
+    SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_DELETE);
+    _exit(0);
+  }
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+  ASSERT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+  EXPECT_FALSE(plat::ReadJobData(kdwJob, &vData));
+  EXPECT_EQ(std::vector<std::string>{}, NamesIn(plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS")));
+}
+
 // A job into a folder whose file system cannot hold it fails with the disk's
 // reason and leaves the older file's bytes and the folder as they were.
 TEST_F(SpoolerPortOutputTest, AJobThatDoesNotFitOnItsDiskLeavesTheOlderFileAsItWas) {
   const std::string kFull = plat::ToHostPath(u"C:\\full");
-  std::filesystem::create_directories(kFull);
-  // The small file system is this process's alone and goes with it.
-  const bool kfMounted = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
-                         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                         mount("tmpfs", kFull.c_str(), "tmpfs", 0, "size=256k") == 0;
-  if (!kfMounted) {
-    const char* kpszCi = std::getenv("CI");
-    if (kpszCi != nullptr && std::string(kpszCi) == "true") FAIL() << "a small file system cannot be mounted here";
+  const SmallFileSystem koFull(kFull, "size=256k");
+  if (!koFull.Mounted()) {
+    if (ordantest::RunningUnderCi()) FAIL() << "a small file system cannot be mounted here";
     GTEST_SKIP() << "a small file system can be mounted only by root";
   }
-  struct Unmount {
-    std::string strPath;
-    ~Unmount() { umount2(strPath.c_str(), MNT_DETACH); }
-  } oUnmount{kFull};
   const std::string kOlder = "older job, still wanted\n";
   for (const char16_t* kpszPort : {u"FILE:", u"C:\\full\\port.prn"}) {
     const bool kfPort = kpszPort[0] == u'C';
@@ -527,6 +605,27 @@ SpoolTraces SpoolTracesOf(const std::string& krRoot) {
 }
 
 }  // namespace
+
+// A job whose spool file's disk cannot hold it fails its end with the disk's
+// reason and leaves the queue: its part of a file goes, and no entry stays
+// that could never print whole.
+TEST_F(SpoolerPortOutputTest, AJobItsSpoolFolderCannotHoldLeavesTheQueue) {
+  const std::string kSpool = plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS");
+  const SmallFileSystem koSpool(kSpool, "size=64k");
+  if (!koSpool.Mounted()) {
+    if (ordantest::RunningUnderCi()) FAIL() << "a small file system cannot be mounted here";
+    GTEST_SKIP() << "a small file system can be mounted only by root";
+  }
+  AddPrinter(u"C:\\out\\port.prn");
+  const DWORD kdwJob = Start(nullptr);
+  ASSERT_NE(0u, kdwJob);
+  Write(std::string(200000, 's'));
+  EXPECT_FALSE(EndDocPrinter(m_hPrinter));
+  EXPECT_EQ(DWORD(ERROR_DISK_FULL), GetLastError());
+  EXPECT_EQ(0xFFFFFFFFu, Status(kdwJob)) << "the job stayed in the queue";
+  EXPECT_EQ(std::vector<std::string>{}, NamesIn(kSpool));
+  EXPECT_EQ("<none>", ReadHost(u"C:\\out\\port.prn"));
+}
 
 // A job delivered into its file leaves the queue: its spool file, key and
 // descriptor go, and the application still hears where it went. A printer

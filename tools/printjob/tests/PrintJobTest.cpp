@@ -380,6 +380,13 @@ TEST_F(PrintJobTest, AJobTheDeviceRefusesIsSaidWithTheDevice) {
   struct stat st {};
   ASSERT_EQ(0, lstat(kstrDevice.c_str(), &st));
   EXPECT_TRUE(S_ISCHR(st.st_mode));
+  // The failed job leaves the queue and its spool file goes with it.
+  std::vector<BYTE> vData;
+  EXPECT_FALSE(plat::ReadJobData(1, &vData));
+  std::error_code ec;
+  for (const auto& krEntry : std::filesystem::directory_iterator(
+           plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS"), ec))
+    ADD_FAILURE() << "left in the spool folder: " << krEntry.path();
 }
 
 // A DEVMODE that cannot be saved (the disk is full) is said with why, and
@@ -941,8 +948,11 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
     SCOPED_TRACE(krCase.pszName);
     ASSERT_TRUE(krCase.fnMount()) << std::strerror(errno);
     for (const std::vector<std::string>& krvArgs :
-         {std::vector<std::string>{"--list"}, std::vector<std::string>{"--output", m_strScratch + "/never.prn", "Test PS", kstrText}}) {
+         {std::vector<std::string>{"--list"}, std::vector<std::string>{"--output", m_strScratch + "/never.prn", "Test PS", kstrText},
+          std::vector<std::string>{"--help-settings", "Test PS"}}) {
       SCOPED_TRACE(krvArgs[0]);
+      // A store that cannot be written is still read: its settings are listed.
+      if (krCase.fRead && krvArgs[0] == "--help-settings") continue;
       const ordantest::ProgramOutcome koRun =
           ordantest::RunProgramApart(PrintJobProgram(), krvArgs, m_strScratch, m_strScratch);
       // A store that cannot be written is still read: the list is whole.
@@ -955,11 +965,52 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
       EXPECT_EQ("", koRun.strOut);
       EXPECT_NE(std::string::npos, koRun.strErr.find("the platform root " + m_strRoot)) << koRun.strErr;
       EXPECT_NE(std::string::npos, koRun.strErr.find(kstrStore + krCase.pszCause)) << koRun.strErr;
+      // Said in one line, the store that stops the run; no printer is "not known".
+      EXPECT_EQ(1, std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n')) << koRun.strErr;
+      EXPECT_EQ(std::string::npos, koRun.strErr.find("not known")) << koRun.strErr;
     }
     EXPECT_EQ(strWhole, ReadBytes(kstrStore)) << "the store was written";
     EXPECT_EQ(0, umount2(kstrFolder.c_str(), MNT_DETACH));
     EXPECT_FALSE(std::filesystem::exists(m_strScratch + "/never.prn"));
   }
+}
+
+// A job its spool folder cannot hold (the root's disk full) is said in one
+// line as the spool folder's, not as its output file's; the job leaves the
+// queue and nothing stays in the folder or under the output's name.
+TEST_F(PrintJobTest, AJobTheSpoolFolderCannotHoldIsSaidAsTheRootsDisk) {
+  AddPrinter(nullptr);
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = nullptr;
+  m_strScratch = m_strRoot + "/scratch";
+  std::filesystem::create_directories(m_strScratch);
+  std::string strText;
+  for (int i = 0; i < 3000; ++i) strText += "A line of the report, number " + std::to_string(i) + "\n";
+  const std::string kstrText = WriteHostFile("text.txt", strText);
+  const std::string kstrSpool = m_strRoot + "/drive_c/Windows/System32/spool/PRINTERS";
+  std::filesystem::create_directories(kstrSpool);
+  if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", kstrSpool.c_str(), "tmpfs", 0, "size=32k") != 0) {
+    if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
+    GTEST_SKIP() << "file systems of its own can be mounted only by root";
+  }
+  struct Unmount {
+    std::string strPath;
+    ~Unmount() { umount2(strPath.c_str(), MNT_DETACH); }
+  } oUnmount{kstrSpool};
+  const std::string kstrOutput = m_strScratch + "/never.prn";
+  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+      PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strScratch, m_strScratch);
+  EXPECT_EQ(1, koRun.iStatus);
+  EXPECT_EQ("", koRun.strOut);
+  EXPECT_EQ("printjob: the document cannot be spooled (the spool folder of the platform root " + m_strRoot +
+                "): There is not enough space on the disk. (112)\n",
+            koRun.strErr);
+  EXPECT_FALSE(std::filesystem::exists(kstrOutput));
+  std::vector<BYTE> vData;
+  EXPECT_FALSE(plat::ReadJobData(1, &vData));
+  for (const auto& krEntry : std::filesystem::directory_iterator(kstrSpool))
+    ADD_FAILURE() << "left in the spool folder: " << krEntry.path();
 }
 
 // A damaged user store is said once on standard error (which store, and that

@@ -4,11 +4,14 @@
 // a file named after an option.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -209,6 +212,41 @@ TEST_F(ProgramArgsTest, APeersFileOnAFullDeviceIsSaidAndTheDeviceStays) {
   EXPECT_EQ(koRun.strErr, "officedevice: " + kstrDevice + ": cannot be written (No space left on device)\n");
   EXPECT_TRUE(fs::is_character_file(kstrDevice));
   EXPECT_FALSE(fs::exists(kstrDevice + ".part"));
+}
+
+// A failed step on a folder whose disk is full says so; on one with room,
+// nothing is added. The full file system is a child's own.
+TEST(ProgramArgsUnitTest, AFullDiskIsNotedForItsFolderOnly) {
+  std::string strFolder = (std::filesystem::temp_directory_path() / "progargs-disk-XXXXXX").string();
+  ASSERT_NE(nullptr, mkdtemp(strFolder.data()));
+  EXPECT_EQ("", progargs::FullDiskNote(strFolder));
+  EXPECT_EQ("", progargs::FullDiskNote(strFolder + "/missing"));
+  int pipefd[2];
+  ASSERT_EQ(0, pipe(pipefd));
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    close(pipefd[0]);
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", strFolder.c_str(), "tmpfs", 0, "size=64k") != 0)
+      _exit(10);
+    std::ofstream(strFolder + "/filler", std::ios::binary) << std::string(64 * 1024, 'f');
+    const std::string kstrNote = progargs::FullDiskNote(strFolder);
+    _exit(write(pipefd[1], kstrNote.data(), kstrNote.size()) == ssize_t(kstrNote.size()) ? 0 : 2);
+  }
+  close(pipefd[1]);
+  std::string strNote;
+  char ach[512];
+  for (ssize_t n; (n = read(pipefd[0], ach, sizeof ach)) > 0;) strNote.append(ach, size_t(n));
+  close(pipefd[0]);
+  int iStatus = 0;
+  ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+  std::filesystem::remove_all(strFolder);
+  ASSERT_TRUE(WIFEXITED(iStatus));
+  if (WEXITSTATUS(iStatus) == 10) {
+    if (ordantest::RunningUnderCi()) FAIL() << "a small file system cannot be mounted here";
+    GTEST_SKIP() << "a small file system can be mounted only by root";
+  }
+  EXPECT_EQ(" (the disk of " + strFolder + " is full: No space left on device)", strNote);
 }
 
 TEST(ProgramArgsUnitTest, OptionsAreTheDashWordsAndTheHelpQuestion) {

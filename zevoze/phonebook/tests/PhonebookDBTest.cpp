@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "CodeModules.h"
 #include "FreshPlatformRoot.h"
@@ -224,6 +230,38 @@ TEST_F(PhonebookDBTest, OldBooksConvertBesideThemselvesAndAReadOnlyTargetStops) 
   EXPECT_FALSE(m_oBook.ConvertPhonebook(false));
   ASSERT_EQ(1u, vBoxes.size());
   EXPECT_EQ(U(TextResourceLoader::LoadStringW(1004)), vBoxes[0]);
+}
+
+// A conversion cut short (its disk full; here a file size limit) fails and
+// leaves no book under the new name, which would pass for the converted
+// one, and no part of one; the old book stays as it was.
+TEST_F(PhonebookDBTest, AConversionCutShortLeavesNoNewBook) {
+  const CXString kcsOld = OldBook(u"short.qbk", true);
+  const std::string kstrOld = plat::ToHostPath(kcsOld.GetLpcwstr());
+  const auto bytes = [](const std::string& krPath) {
+    std::ifstream in(krPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string kstrBefore = bytes(kstrOld);
+  m_oBook.SetPhonebook(kcsOld);
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit kSmall{rlim_t(kstrBefore.size() / 2), rlim_t(kstrBefore.size() / 2)};
+    if (setrlimit(RLIMIT_FSIZE, &kSmall) != 0) _exit(3);
+    _exit(m_oBook.ConvertPhonebook(false) ? 1 : 0);
+  }
+  int iStatus = 0;
+  ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+  EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "the conversion did not fail";
+  const std::string kstrNew = plat::ToHostPath(Path(u"short.qbk2").GetLpcwstr());
+  EXPECT_FALSE(std::filesystem::exists(kstrNew));
+  EXPECT_FALSE(std::filesystem::exists(kstrNew + ".part"));
+  EXPECT_EQ(kstrBefore, bytes(kstrOld));
+  // Whole, the conversion takes the new name.
+  ASSERT_TRUE(m_oBook.ConvertPhonebook(false));
+  EXPECT_TRUE(std::filesystem::exists(kstrNew));
+  EXPECT_FALSE(std::filesystem::exists(kstrNew + ".part"));
 }
 
 TEST_F(PhonebookDBTest, AnUnwritableBookOpensReadOnlyAndIsNotConverted) {
