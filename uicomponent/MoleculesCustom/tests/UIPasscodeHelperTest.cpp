@@ -129,10 +129,24 @@ class Fixture {
   std::unique_ptr<DialogLauncher> m_apoLauncher;
 };
 
-// No recorded line holds any of the passcodes.
+// No recorded line holds any of the passcodes as a word of its own: a
+// number that merely contains one ("HWND = 1111c") is not the passcode.
 void ExpectNoPasscodeLogged(std::initializer_list<const char16_t*> il) {
-  for (const auto& kr : GetDebugMessageManager().GetRecordedLines())
-    for (const char16_t* p : il) EXPECT_EQ(ordantest::Str(kr.csLine).find(p), std::u16string::npos) << ordantest::Narrow(CXString(p));
+  const auto kfWordChar = [](char16_t ch) {
+    return (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
+  };
+  for (const auto& kr : GetDebugMessageManager().GetRecordedLines()) {
+    const std::u16string kstrLine = ordantest::Str(kr.csLine);
+    for (const char16_t* p : il) {
+      const std::u16string kstrCode(p);
+      for (size_t at = kstrLine.find(kstrCode); at != std::u16string::npos; at = kstrLine.find(kstrCode, at + 1)) {
+        const size_t kEnd = at + kstrCode.size();
+        const bool kfWord = (at == 0 || !kfWordChar(kstrLine[at - 1])) &&
+                            (kEnd == kstrLine.size() || !kfWordChar(kstrLine[kEnd]));
+        EXPECT_FALSE(kfWord) << ordantest::Narrow(CXString(p)) << " in: " << ordantest::Narrow(kr.csLine);
+      }
+    }
+  }
 }
 
 // Every message box shown, answered OK.
