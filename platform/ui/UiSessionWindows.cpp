@@ -7,6 +7,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -56,21 +57,39 @@ std::string Utf8OfSid(const std::u16string& krstr) {
   return s;
 }
 
+// How often joining makes its folders again after another process's clean-up
+// removed one, empty, between its making and the next step.
+constexpr int kcJoinTries = 64;
+
+std::atomic<void (*)(const std::string&)> g_pfnFolderMade{nullptr};
+
 // <temporary folder>/ordan-ui-<uid>/<root hash>-<user hash>, each level
 // 0700 and ours.
 std::string MakeFolder() {
-  std::string strBase = plat::HostTempFolder() + "/ordan-ui-" + std::to_string(getuid());
+  const std::string kstrBase = plat::HostTempFolder() + "/ordan-ui-" + std::to_string(getuid());
   char szLeaf[40];
   std::snprintf(szLeaf, sizeof(szLeaf), "%08llx-%08llx",
                 static_cast<unsigned long long>(SessionHash(plat::PlatformRoot::Get()) & 0xFFFFFFFFull),
                 static_cast<unsigned long long>(SessionHash(Utf8OfSid(plat::Identity::Process().Sid())) & 0xFFFFFFFFull));
-  for (const std::string& krstr : {strBase, strBase + "/" + szLeaf}) {
-    mkdir(krstr.c_str(), 0700);
-    struct stat st {};
-    if (lstat(krstr.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0)
-      return std::string();
+  const std::string kstrLeaf = kstrBase + "/" + szLeaf;
+  for (int iTry = 0; iTry < kcJoinTries; ++iTry) {
+    bool fGone = false;
+    for (const std::string& krstr : {kstrBase, kstrLeaf}) {
+      mkdir(krstr.c_str(), 0700);
+      struct stat st {};
+      if (lstat(krstr.c_str(), &st) != 0) {
+        // A level went, empty, with another session's last process before
+        // the next step: all are made again.
+        if (errno != ENOENT) return std::string();
+        fGone = true;
+        break;
+      }
+      if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) return std::string();
+      if (auto pfn = g_pfnFolderMade.load()) pfn(krstr);
+    }
+    if (!fGone) return kstrLeaf;
   }
-  return strBase + "/" + szLeaf;
+  return std::string();
 }
 
 bool SessionWriteAll(int fd, const void* pv, size_t cb) {
@@ -187,6 +206,8 @@ void ServeOne(int fd) {
 
 std::string SocketOf(const std::string& krstrFolder, long lPid) { return krstrFolder + "/" + std::to_string(lPid) + ".sock"; }
 
+bool ProcessEnded(long lPid) { return kill(pid_t(lPid), 0) != 0 && errno == ESRCH; }
+
 // The sockets of processes that ended without their exit handlers (killed,
 // or a test's child ending at once) below the account's folder, then each
 // session folder left empty and the account's folder itself when empty.
@@ -200,7 +221,7 @@ void RemoveEndedSessions(const std::string& krstrBase) {
       while (dirent* p = readdir(pDir)) {
         char* pEnd = nullptr;
         const long kl = std::strtol(p->d_name, &pEnd, 10);
-        if (kl > 0 && pEnd != nullptr && std::strcmp(pEnd, ".sock") == 0 && kill(pid_t(kl), 0) != 0 && errno == ESRCH)
+        if (kl > 0 && pEnd != nullptr && std::strcmp(pEnd, ".sock") == 0 && ProcessEnded(kl))
           unlink((kstrSession + "/" + p->d_name).c_str());
       }
       closedir(pDir);
@@ -225,7 +246,7 @@ void StartServing() {
   // The session's last other process ending may have removed the folder
   // between its making and the bind: it is made again.
   int iBound = -1;
-  for (int i = 0; i < 3 && iBound != 0; ++i) {
+  for (int i = 0; i < kcJoinTries && iBound != 0; ++i) {
     iBound = plat::BindUnixSocket(fd, kstrPath);
     if (iBound != 0 && (errno != ENOENT || MakeFolder() != s.strFolder)) break;
   }
@@ -256,11 +277,14 @@ void StartServing() {
   });
 }
 
-int ConnectTo(const std::string& krstrPath) {
+int ConnectTo(const std::string& krstrFolder, long lPid) {
+  const std::string kstrPath = SocketOf(krstrFolder, lPid);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (plat::ConnectUnixSocket(fd, krstrPath) != 0) {
-    if (errno == ECONNREFUSED) unlink(krstrPath.c_str());  // a process that ended
+  if (plat::ConnectUnixSocket(fd, kstrPath) != 0) {
+    // A refusal also comes from a process joining that has bound its socket
+    // and not yet listens: only an ended process's socket is removed.
+    if (errno == ECONNREFUSED && ProcessEnded(lPid)) unlink(kstrPath.c_str());
     close(fd);
     return -1;
   }
@@ -287,7 +311,7 @@ LRESULT ProxyProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const auto* pcds = uMsg == WM_COPYDATA ? reinterpret_cast<const COPYDATASTRUCT*>(lParam) : nullptr;
   if (uMsg == WM_COPYDATA && (pcds == nullptr || pcds->cbData > plat::kcbMaxCopyData || (pcds->cbData != 0 && pcds->lpData == nullptr)))
     return 0;
-  const int fd = ConnectTo(SocketOf(strFolder, long(oRemote.dwProcessId)));
+  const int fd = ConnectTo(strFolder, long(oRemote.dwProcessId));
   if (fd < 0) return 0;
   const uint32_t kuKind = kuSend;
   const uint64_t auHeader[4] = {oRemote.uRemoteHwnd, uMsg, static_cast<uint64_t>(wParam), pcds != nullptr ? 0 : static_cast<uint64_t>(lParam)};
@@ -329,6 +353,8 @@ HWND ProxyFor(DWORD dwProcessId, uint64_t uRemoteHwnd) {
 
 }  // namespace
 
+void plat::SetSessionFolderMadeHookForTesting(void (*pfnMade)(const std::string& krstrFolder)) { g_pfnFolderMade.store(pfnMade); }
+
 std::string plat::SessionWindowFolder() {
   StartServing();
   SessionState& s = Session();
@@ -351,7 +377,7 @@ HWND FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
     closedir(pDir);
   }
   for (long lPid : vPids) {
-    const int fd = ConnectTo(SocketOf(kstrFolder, lPid));
+    const int fd = ConnectTo(kstrFolder, lPid);
     if (fd < 0) continue;
     const uint32_t kuKind = kuFind;
     const std::u16string kstrClass = lpClassName != nullptr ? lpClassName : u"";

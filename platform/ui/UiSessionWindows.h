@@ -29,6 +29,10 @@ PLATUI_API HWND FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName);
 namespace plat {
 // The session folder of the calling process (made on first use).
 PLATUI_API std::string SessionWindowFolder();
+// Called with each level of the session folder once it is made and checked,
+// before the next step of joining (null: none): a test removes it there as
+// another process's clean-up would.
+PLATUI_API void SetSessionFolderMadeHookForTesting(void (*pfnMade)(const std::string& krstrFolder));
 // The largest WM_COPYDATA payload that crosses processes.
 constexpr DWORD kcbMaxCopyData = 1u << 20;
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
 #include "PlatformThreads.h"
+#include "PlatformUnixSocket.h"
 #include "ScratchFolder.h"
 #include "UiSessionWindows.h"
 #include "UiWindows.h"
@@ -95,6 +98,36 @@ TEST(UiSessionWindowsPeer, JoinsAndEnds) {
   FindWindowW(u"OrdanNoSuchClass", nullptr);
 }
 
+// Runs as a process joining its session while another process's clean-up
+// removes what it just made: ORDAN_TEST_SESSION_CLEAN is "base" or "leaf"
+// (the account's folder or the session's, with the account's), and how often.
+std::string g_strCleanLevel;
+int g_cCleans = 0;
+
+void CleanUpAsAnotherProcess(const std::string& krstrFolder) {
+  const bool kfLeaf = krstrFolder.find("/ordan-ui-") < krstrFolder.rfind('/');
+  if (g_cCleans == 0 || (g_strCleanLevel == "leaf") != kfLeaf) return;
+  --g_cCleans;
+  rmdir(krstrFolder.c_str());
+  if (kfLeaf) rmdir(krstrFolder.substr(0, krstrFolder.rfind('/')).c_str());
+}
+
+TEST(UiSessionWindowsPeer, JoinsWhileAnotherCleansUp) {
+  const char* pszClean = std::getenv("ORDAN_TEST_SESSION_CLEAN");
+  if (pszClean == nullptr) return;
+  const std::string kstrClean = pszClean;
+  g_strCleanLevel = kstrClean.substr(0, kstrClean.find(':'));
+  g_cCleans = std::atoi(kstrClean.c_str() + kstrClean.find(':') + 1);
+  plat::SetSessionFolderMadeHookForTesting(&CleanUpAsAnotherProcess);
+  const std::string kstrFolder = plat::SessionWindowFolder();
+  plat::SetSessionFolderMadeHookForTesting(nullptr);
+  EXPECT_EQ(g_cCleans, 0);
+  ASSERT_FALSE(kstrFolder.empty());
+  struct stat st {};
+  ASSERT_EQ(lstat((kstrFolder + "/" + std::to_string(getpid()) + ".sock").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+}
+
 // The test program run as a peer (its one test) with the environment
 // entries; its exit status.
 DWORD RunPeer(const char* pszTest, std::vector<std::pair<std::string, const char*>> vEnvironment) {
@@ -126,6 +159,56 @@ TEST(UiSessionWindowsTest, TheLastProcessOfASessionLeavesNothingInTheTemporaryFo
   for (const auto& kr : std::filesystem::recursive_directory_iterator(koTemporary.Path()))
     vLeft.push_back(kr.path().string());
   EXPECT_EQ(vLeft, std::vector<std::string>{});
+}
+
+// A process of the session whose folders another process's clean-up removes,
+// empty, while it joins makes them again and serves its windows.
+TEST(UiSessionWindowsTest, AProcessJoinsItsSessionWhileAnotherRemovesItsEmptyFolders) {
+  for (const char* pszClean : {"base:1", "leaf:1", "base:5", "leaf:5"}) {
+    SCOPED_TRACE(pszClean);
+    const ordantest::ScratchFolder koTemporary("session-tmp");
+    ASSERT_TRUE(koTemporary.Made());
+    EXPECT_EQ(RunPeer("JoinsWhileAnotherCleansUp", {{"TMPDIR", koTemporary.Path().c_str()}, {"ORDAN_TEST_SESSION_CLEAN", pszClean}}), 0u);
+    EXPECT_FALSE(std::filesystem::exists(koTemporary.Path() + "/ordan-ui-" + std::to_string(getuid())));
+  }
+}
+
+// A peer that has bound its socket and not yet listens refuses a lookup as
+// an ended one does: its socket stays, and only an ended process's goes.
+TEST(UiSessionWindowsTest, ALookupRemovesTheRefusingSocketOfAnEndedProcessOnly) {
+  const std::string kstrFolder = plat::SessionWindowFolder();
+  ASSERT_FALSE(kstrFolder.empty());
+  int afdLive[2] = {-1, -1};
+  ASSERT_EQ(pipe(afdLive), 0);
+  const pid_t kpid = fork();
+  ASSERT_GE(kpid, 0);
+  if (kpid == 0) {  // lives until the pipe closes
+    close(afdLive[1]);
+    char c = 0;
+    while (read(afdLive[0], &c, 1) != 0) {
+    }
+    _exit(0);
+  }
+  close(afdLive[0]);
+  const std::string kstrSocket = kstrFolder + "/" + std::to_string(kpid) + ".sock";
+  const int kfdListen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(kfdListen, 0);
+  ASSERT_EQ(plat::BindUnixSocket(kfdListen, kstrSocket), 0);
+  struct stat st {};
+  EXPECT_EQ(FindWindowW(u"OrdanNoSuchClass", nullptr), nullptr);
+  EXPECT_EQ(lstat(kstrSocket.c_str(), &st), 0) << "the starting peer's socket was removed";
+  // Once listening it is reached at its name.
+  ASSERT_EQ(listen(kfdListen, 4), 0);
+  const int kfdClient = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  EXPECT_EQ(plat::ConnectUnixSocket(kfdClient, kstrSocket), 0);
+  close(kfdClient);
+  close(kfdListen);
+  close(afdLive[1]);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kpid, &iStatus, 0), kpid);
+  EXPECT_EQ(FindWindowW(u"OrdanNoSuchClass", nullptr), nullptr);
+  EXPECT_NE(lstat(kstrSocket.c_str(), &st), 0) << "an ended process's socket stayed";
+  unlink(kstrSocket.c_str());
 }
 
 // Starts a peer of the session, finds its window and sends it data and
