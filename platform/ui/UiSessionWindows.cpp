@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -206,7 +207,19 @@ void ServeOne(int fd) {
 
 std::string SocketOf(const std::string& krstrFolder, long lPid) { return krstrFolder + "/" + std::to_string(lPid) + ".sock"; }
 
-bool ProcessEnded(long lPid) { return kill(pid_t(lPid), 0) != 0 && errno == ESRCH; }
+// Ended, or a zombie its parent has not yet waited for: it serves no window.
+bool ProcessEnded(long lPid) {
+  if (kill(pid_t(lPid), 0) != 0) return errno == ESRCH;
+  char szStat[64];
+  std::snprintf(szStat, sizeof(szStat), "/proc/%ld/stat", lPid);
+  FILE* pf = std::fopen(szStat, "re");
+  if (pf == nullptr) return false;
+  char szLine[256] = {};
+  const size_t kcb = std::fread(szLine, 1, sizeof(szLine) - 1, pf);
+  std::fclose(pf);
+  const char* pClose = std::strrchr(szLine, ')');
+  return kcb > 0 && pClose != nullptr && pClose[1] == ' ' && (pClose[2] == 'Z' || pClose[2] == 'X');
+}
 
 // The sockets of processes that ended without their exit handlers (killed,
 // or a test's child ending at once) below the account's folder, then each
@@ -284,7 +297,11 @@ int ConnectTo(const std::string& krstrFolder, long lPid) {
   if (plat::ConnectUnixSocket(fd, kstrPath) != 0) {
     // A refusal also comes from a process joining that has bound its socket
     // and not yet listens: only an ended process's socket is removed.
-    if (errno == ECONNREFUSED && ProcessEnded(lPid)) unlink(kstrPath.c_str());
+    // Its folder goes with it when that was the last socket there (a joiner
+    // makes it again), as the ended process's own exit would have done.
+    if (errno == ECONNREFUSED && ProcessEnded(lPid) && unlink(kstrPath.c_str()) == 0 &&
+        rmdir(krstrFolder.c_str()) == 0)
+      rmdir(krstrFolder.substr(0, krstrFolder.rfind('/')).c_str());
     close(fd);
     return -1;
   }

@@ -204,10 +204,13 @@ TEST(UiSessionWindowsTest, ALookupRemovesTheRefusingSocketOfAnEndedProcessOnly) 
   close(kfdClient);
   close(kfdListen);
   close(afdLive[1]);
-  int iStatus = 0;
-  ASSERT_EQ(waitpid(kpid, &iStatus, 0), kpid);
+  // Ended but not yet waited for, a zombie serves no window either.
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, id_t(kpid), &info, WEXITED | WNOWAIT), 0);
   EXPECT_EQ(FindWindowW(u"OrdanNoSuchClass", nullptr), nullptr);
   EXPECT_NE(lstat(kstrSocket.c_str(), &st), 0) << "an ended process's socket stayed";
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kpid, &iStatus, 0), kpid);
   unlink(kstrSocket.c_str());
 }
 
