@@ -688,12 +688,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
     SetLayout(hdc, 0);
   }
   SetBkMode(hdc, TRANSPARENT);
-  LOGFONTW lf{};
-  lf.lfHeight = -12;
-  lf.lfWeight = 400;
-  std::u16string strFace = u"DejaVu Sans";
-  std::copy(strFace.begin(), strFace.end(), lf.lfFaceName);
-  HFONT hFont = CreateFontIndirectW(&lf);
+  HFONT hFont = CreatePictureFont();
   HGDIOBJ hOldFont = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
   // One window in its place, from the dialog's corner.
   const auto fnDrawChild = [&](HWND h) {

@@ -10,6 +10,7 @@
 #include "UiMenus.h"
 #include "UiWindows.h"
 #include "Window.h"
+#include "GdiFonts.h"
 #include "WindowClass.h"
 #include "WindowManager.h"
 
@@ -147,4 +148,13 @@ bool plat::ClickWindow(HWND hwnd) {
   SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
   SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
   return true;
+}
+
+HFONT CreatePictureFont() {
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  const std::u16string kstrFace = u"DejaVu Sans";
+  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+  return CreateFontIndirectW(&lf);
 }

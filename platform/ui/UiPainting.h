@@ -60,3 +60,7 @@ PLATUI_API bool ClickWindow(HWND hwnd);
 // The same picture without a file: the window's pixels after painting.
 PLATUI_API COLORREF PaintedPixel(HWND hwnd, int x, int y);
 }  // namespace plat
+
+// The font a window's picture draws its text in when it was given none
+// (dialogs, menus, lists): the caller deletes it.
+HFONT CreatePictureFont();

@@ -139,14 +139,7 @@ void FrameColour(HDC hdc, const RECT& krc, COLORREF cr) {
 }
 
 // The font of a list that was given none.
-HFONT CreateListFont() {
-  LOGFONTW lf{};
-  lf.lfHeight = -12;
-  lf.lfWeight = 400;
-  const std::u16string kstrFace = u"DejaVu Sans";
-  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
-  return CreateFontIndirectW(&lf);
-}
+HFONT CreateListFont() { return CreatePictureFont(); }
 
 // Text inside krc only, between margins; a text too wide ends in "...", as
 // the platform's list cuts it, so it never seems to run on into the next cell.

@@ -10,6 +10,7 @@
 #include "GdiPaths.h"
 #include "GdiPens.h"
 #include "GdiPrinting.h"
+#include "UiPainting.h"
 #include "GdiSurface.h"
 #include "LastError.h"
 #include "MenuInternals.h"
@@ -51,14 +52,7 @@ State& Tracking() {
 }
 
 HFONT MenuFont() {
-  static HFONT s_h = [] {
-    LOGFONTW lf{};
-    lf.lfHeight = -12;
-    lf.lfWeight = 400;
-    const std::u16string kstrFace = u"DejaVu Sans";
-    std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
-    return CreateFontIndirectW(&lf);
-  }();
+  static HFONT s_h = CreatePictureFont();
   return s_h;
 }
 
