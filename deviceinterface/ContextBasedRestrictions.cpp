@@ -149,6 +149,19 @@ bool ContextBasedRestrictions::AreKnownWithoutAsking(const CXString& krcsPort, P
   return !oCached.m_bProceedWithBidi || oCached.HoldsCacheWithinLifetime();
 }
 
+bool ContextBasedRestrictions::AreKnownOnceAsked(const CXString& krcsPort, ProductData& roProductData,
+                                                 LearningLock& roAsking) {
+  ContextBasedRestrictions oCached;
+  oCached.Initialize(UPDATE_NEVER, krcsPort, &roProductData, false);
+  if (!oCached.m_bProceedWithBidi || oCached.HoldsCacheWithinLifetime()) return true;
+  if (!oCached.TakeLearningLock(roAsking)) return false;
+  // Read again: the one waited for may have cached the device's answer.
+  oCached.Initialize(UPDATE_NEVER, krcsPort, &roProductData, false);
+  if (!oCached.HoldsCacheWithinLifetime()) return false;
+  roAsking.Release();
+  return true;
+}
+
 ByteBuffer ContextBasedRestrictions::GetRestrictions() {
   OwnedCriticalResource oLock(m_oCriticalResource);
   if (m_bCbrsDownloaded && !m_oDownloadedCbrs.empty()) return m_oDownloadedCbrs;

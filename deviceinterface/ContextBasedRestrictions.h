@@ -38,6 +38,13 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
   // for, or the printer's cache holds the device's answer within its
   // lifetime. Reads the cache only.
   static bool AreKnownWithoutAsking(const CXString& krcsPort, ProductData& roProductData);
+  // The same, but when they are not known and another process of the
+  // account is asking the device for them, waits (boundedly) for its answer
+  // and takes that. False when this process is to ask: roAsking then holds
+  // the account's lock on the asking, let go of by the object that caches
+  // the answer (or roAsking's own Release), so that the account's other
+  // processes wait for this answer in turn.
+  static bool AreKnownOnceAsked(const CXString& krcsPort, ProductData& roProductData, LearningLock& roAsking);
 
   std::atomic<bool> m_bCbrsDownloaded;
   ByteBuffer m_oDownloadedCbrs;

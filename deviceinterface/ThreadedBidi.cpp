@@ -208,10 +208,15 @@ void ThreadedBidi::Initialize(_TerminationMode eTerminationMode, CXString sPort,
   };
   if (!fSynchronous() && !fBackground()) return;
   // A stale cache is learned by one process of the account at a time; one
-  // that waited may find it written, and goes on as if it had been there.
+  // that waited may find it written by the one before, whose answer is as
+  // fresh as its own would be: it asks the device nothing (a repeating or
+  // always-asking object keeps to its policy).
   if (m_bCacheIsStale && TakeLearningLock()) {
     m_bCacheIsStale = CacheIsStaleNow();
-    if (!m_bCacheIsStale) ReleaseLearningLock();
+    if (!m_bCacheIsStale) {
+      ReleaseLearningLock();
+      if (eTerminationMode != UPDATE_REPEATEDLY && eTerminationMode != UPDATE_ALWAYS) return;
+    }
     if (!fSynchronous() && !fBackground()) return;
   }
   if (pProductData != nullptr) {
@@ -440,10 +445,15 @@ void ThreadedBidi::UpdateImmediately() {
 }
 
 void ThreadedBidi::CacheBidiData() {
-  // Whatever is written, the account's other processes may look now.
+  // Whatever is written, the account's other processes may look now, also
+  // when another object of this process took the lock for this asking.
   struct Release {
     ThreadedBidi& ro;
-    ~Release() { ro.ReleaseLearningLock(); }
+    ~Release() {
+      ro.ReleaseLearningLock();
+      if (ro.m_hPrinter != nullptr && ro.m_hPrinter != INVALID_HANDLE_VALUE)
+        LearningLock::LetGo({ro.m_oProductData.GetPrinterName(), ro.m_sCachePortName, ro.m_sCacheValueName});
+    }
   } oRelease{*this};
   if (m_hPrinter == nullptr || m_hPrinter == INVALID_HANDLE_VALUE || !m_bBidiSuccessStatus) return;
   try {
@@ -477,10 +487,12 @@ bool ThreadedBidi::CacheIsStaleNow() {
 
 // A new account's burst of jobs found every cache of a printer missing at
 // once, and each job asked the one device and wrote the caches itself.
-bool ThreadedBidi::TakeLearningLock() {
+bool ThreadedBidi::TakeLearningLock() { return TakeLearningLock(m_oLearningLock); }
+
+bool ThreadedBidi::TakeLearningLock(LearningLock& roLock) {
   if (m_hPrinter == nullptr || m_hPrinter == INVALID_HANDLE_VALUE) return false;
-  return m_oLearningLock.Take({m_oProductData.GetPrinterName(), m_sCachePortName, m_sCacheValueName},
-                              LearningLock::kiWaitMs, [this] { return IsStopRequested(); });
+  return roLock.Take({m_oProductData.GetPrinterName(), m_sCachePortName, m_sCacheValueName}, LearningLock::kiWaitMs,
+                     [this] { return IsStopRequested(); });
 }
 
 void ThreadedBidi::ReleaseLearningLock() { m_oLearningLock.Release(); }

@@ -149,6 +149,10 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   // when the time has passed.
   bool WasUnansweredWithin(int iSeconds);
   void RecordAnswered(bool fAnswered);
+  // The account's lock on learning this value, taken for roLock as
+  // TakeLearningLock takes it for the object (after Initialize); the
+  // object that caches the value lets go of it.
+  bool TakeLearningLock(LearningLock& roLock);
 
   std::atomic<HANDLE> m_hDownloadThread;
   std::atomic<HANDLE> m_hLoopThread;

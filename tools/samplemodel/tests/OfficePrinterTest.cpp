@@ -794,16 +794,19 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
 }
 
 // A new account's first jobs, started at once, ask the device what one such
-// job asks, not each of them all of it: the first learns the printer, the
-// others wait for it and start from what it stored. A plain job and a job
-// with settings (whose session learns the printer its own way) alike.
+// job asks, not each of them all of it. A plain job asks nothing: the
+// printer was learned for every account. A job with settings asks for what
+// the device allows the user: the first asks, the others wait for its
+// answer and take it.
 TEST_F(OfficePrinterTest, ANewAccountsJobsStartedAtOnceAskTheDeviceAsOneJobDoes) {
   constexpr int kcJobs = 6;
   const struct {
     const char* pszAlone;
     const char* pszAtOnce;
     std::vector<std::string> vChoices;
-  } kaCases[] = {{"nova", "orla", {}}, {"pia", "quinn", {"--copies", "2", "--sides", "two-sided-long-edge"}}};
+    bool fAsks;
+  } kaCases[] = {{"nova", "orla", {}, false},
+                 {"pia", "quinn", {"--copies", "2", "--sides", "two-sided-long-edge"}, true}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.vChoices.empty() ? "a plain job" : "a job with settings");
     // The device's requests while the account's jobs ran.
@@ -837,7 +840,11 @@ TEST_F(OfficePrinterTest, ANewAccountsJobsStartedAtOnceAskTheDeviceAsOneJobDoes)
       return std::make_pair(kvRequests.size(), strAsked);
     };
     const auto [kcAlone, kstrAlone] = Jobs(c.pszAlone, 1);
-    EXPECT_GT(kcAlone, 0u) << "a new account's job did not ask the device";
+    if (c.fAsks) {
+      EXPECT_GT(kcAlone, 0u) << "a new account's job did not ask the device";
+    } else {
+      EXPECT_EQ(kcAlone, 0u) << kstrAlone;
+    }
     const auto [kcAtOnce, kstrAtOnce] = Jobs(c.pszAtOnce, kcJobs);
     EXPECT_LE(kcAtOnce, kcAlone) << "one job asked:\n" << kstrAlone << kcJobs << " jobs at once asked:\n" << kstrAtOnce;
   }
