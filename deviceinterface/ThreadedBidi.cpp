@@ -4,6 +4,7 @@
 
 #include "DataCache.h"
 #include "DataModelObserverInterfaces.h"
+#include "DeviceSilence.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "ExceptionClasses.h"
@@ -513,42 +514,13 @@ bool ThreadedBidi::RetrieveCachedBidiData() {
   return m_bCachedDataUnpacked;
 }
 
-namespace {
-CXString UnansweredValueName(const CXString& krcsCacheValueName) {
-  return CXString::FormatString(u"%s-unanswered", krcsCacheValueName.GetLpcwstr());
-}
-}  // namespace
-
+// Whether a device answers is the device's: the record is kept for the
+// machine, so that another account's job does not wait for it either.
 bool ThreadedBidi::WasUnansweredWithin(int iSeconds) {
-  if (m_hPrinter == nullptr || m_hPrinter == INVALID_HANDLE_VALUE || iSeconds <= 0) return false;
-  try {
-    DataCache oCache(m_hPrinter, keCacheHive, m_sCachePortName, true, m_dwCrcSeed, true);
-    const CXString kcsName = UnansweredValueName(m_sCacheValueName);
-    if (!oCache.DoesCacheExist(kcsName.GetLpcwstr(), false)) return false;
-    FILETIME ftAsked{};
-    if (!oCache.GetCachedBoolValue(kcsName.GetLpcwstr(), false, &ftAsked)) return false;
-    FILETIME ftNow;
-    GetSystemTimeAsFileTime(&ftNow);
-    const ULONGLONG ullNow = FileTimeValue(ftNow), ullAsked = FileTimeValue(ftAsked);
-    // A record from the future (a clock set back) is of no use.
-    return ullAsked <= ullNow && (ullNow - ullAsked) / 10000000ull < static_cast<ULONGLONG>(iSeconds);
-  } catch (const OrdanException&) {
-    return false;
-  }
+  return DeviceSilence::WasUnansweredWithin(m_sPort, m_sCacheValueName, iSeconds);
 }
 
-void ThreadedBidi::RecordAnswered(bool fAnswered) {
-  if (m_hPrinter == nullptr || m_hPrinter == INVALID_HANDLE_VALUE) return;
-  try {
-    DataCache oCache(m_hPrinter, keCacheHive, m_sCachePortName, true, m_dwCrcSeed, true);
-    const CXString kcsName = UnansweredValueName(m_sCacheValueName);
-    // An answering device leaves no record behind it, and costs no write.
-    if (fAnswered && !oCache.DoesCacheExist(kcsName.GetLpcwstr(), false)) return;
-    oCache.SetCachedValue(kcsName.GetLpcwstr(), !fAnswered, false);
-  } catch (const OrdanException& kroException) {
-    X_ASSERT(false, u"Unable to record whether the device answered: %s", kroException.GetExceptionMesage().GetLpcwstr());
-  }
-}
+void ThreadedBidi::RecordAnswered(bool fAnswered) { DeviceSilence::Record(m_sPort, m_sCacheValueName, fAnswered); }
 
 void ThreadedBidi::ShutDownThreads() {
   if (m_hStopEvent != nullptr) SetEvent(m_hStopEvent);

@@ -127,6 +127,12 @@ class OfficePrinterTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
+  // The machine remembers a device found silent for a while; the tests
+  // after one that silenced it meet the device answering as a fresh one.
+  static void ForgetDeviceSilence() {
+    std::error_code ec;
+    fs::remove_all(Folder() / "root" / "spooler" / "devices", ec);
+  }
   static std::string Ticket(const pjlpostscriptjob::Job& kroJob) {
     std::string str;
     for (const std::string& krLine : kroJob.vPjlLines)
@@ -708,6 +714,48 @@ TEST_F(OfficePrinterTest, AJobWaitsLittleForALearnedPrintersDeviceThatNeverAnswe
   if (!ordantest::kfSanitizedBuild) {
     EXPECT_LT(dSilent, dAnswering + 0.7) << "silent " << dSilent << " s, answering " << dAnswering << " s";
   }
+  ForgetDeviceSilence();
+  StopProgramsOfTheRoot();
+  EXPECT_TRUE(ProgramsOfTheRoot().empty());
+}
+
+// That the device does not answer is the device's: once one account's job
+// with settings found it silent, the first job of another account (and the
+// next of the first) asks it nothing, and both print with their settings.
+TEST_F(OfficePrinterTest, ADeviceOneAccountsJobFoundSilentIsNotAskedByAnotherAccountsFirstJob) {
+  ordantest::SilentDevice oSilent;
+  ASSERT_NE(oSilent.Port(), 0);
+  ForgetDeviceSilence();
+  const std::string kstrSilent = std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(oSilent.Port());
+  const fs::path kJob = Folder() / "silentforall" / "job.prn";
+  std::error_code ec;
+  fs::create_directories(kJob.parent_path(), ec);
+  const struct {
+    const char* pszAccount;
+    bool fAsks;
+  } kaCases[] = {{"sven", true}, {"tove", false}, {"sven", false}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszAccount);
+    fs::remove(kJob, ec);
+    oSilent.TakeRequests();
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {std::string("ORDAN_ACCOUNT=") + c.pszAccount, "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+         "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(), "ORDAN_DEVLINK_LOOPBACK_PEERS=" + kstrSilent,
+         BuiltProgram("printjob").string(), "--copies", "2", "--sides", "two-sided-long-edge", "--output",
+         kJob.string(), "Ordan Office C5540 MFP", ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+        Folder().string(), Folder().string());
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const int kcAsked = oSilent.TakeRequests();
+    if (c.fAsks) {
+      EXPECT_GT(kcAsked, 0) << "the device was not asked";
+    } else {
+      EXPECT_EQ(kcAsked, 0);
+    }
+    const std::string kstrTicket = Ticket(Job("silentforall"));
+    EXPECT_NE(kstrTicket.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos) << kstrTicket;
+  }
+  ForgetDeviceSilence();
   StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
 }
@@ -789,6 +837,7 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
           << kstrTicket;
     }
   }
+  ForgetDeviceSilence();
   StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
 }
