@@ -12,6 +12,7 @@
 #include "OrdanAssert.h"
 #include "OwnedCriticalResource.h"
 #include "PlatformLogon.h"
+#include "Printer.h"
 #include "QlnkRequest.h"
 #include "User.h"
 #include "XHttp.h"
@@ -160,6 +161,29 @@ bool ContextBasedRestrictions::AreKnownOnceAsked(const CXString& krcsPort, Produ
   if (!oCached.HoldsCacheWithinLifetime()) return false;
   roAsking.Release();
   return true;
+}
+
+bool ContextBasedRestrictions::WereLearnedForPrinter(HANDLE hPrinter) {
+  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return true;
+  Printer oPrinter;
+  oPrinter.CreateHandle(hPrinter, nullptr);
+  CXString csAddress;
+  const bool kfAddress = oPrinter.GetCurrentPrinterIPOrHost(csAddress, nullptr) && !csAddress.IsBlank();
+  oPrinter.GetPrinterHandle(true);  // still the caller's
+  ProductData oProduct;
+  if (!kfAddress || !oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return true;
+  ContextBasedRestrictions oCached;
+  oCached.Initialize(UPDATE_NEVER, NormalizePort(csAddress), &oProduct, false);
+  return !oCached.m_bProceedWithBidi || oCached.m_bCachedDataUnpacked;
+}
+
+BOOL OrdanUserRestrictionsKnown(HANDLE hPrinter) {
+  try {
+    return ContextBasedRestrictions::WereLearnedForPrinter(hPrinter) ? TRUE : FALSE;
+  } catch (...) {
+    // Nothing known to tell.
+    return TRUE;
+  }
 }
 
 ByteBuffer ContextBasedRestrictions::GetRestrictions() {

@@ -12,6 +12,11 @@
 #include "CXString.h"
 #include "ThreadedBidi.h"
 
+// For an application that drives the driver's settings interface (which
+// loads this library): WereLearnedForPrinter for the calling user, found by
+// name ("OrdanUserRestrictionsKnown") among the loaded module's exports.
+extern "C" HUBMODEL_API BOOL OrdanUserRestrictionsKnown(HANDLE hPrinter);
+
 class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
  public:
   ContextBasedRestrictions();
@@ -44,6 +49,12 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
   // the account's lock on the asking, let go of by the object that caches
   // the answer (or roAsking's own Release), so that the account's other
   // processes wait for this answer in turn.
+  // Whether what the device allows the acting user on the printer is known:
+  // the printer names no device, its product has no restrictions to ask
+  // for, or the device's answer for the user was cached once, however long
+  // ago (the last answer holds while the device is silent). Reads the
+  // cache only.
+  static bool WereLearnedForPrinter(HANDLE hPrinter);
   static bool AreKnownOnceAsked(const CXString& krcsPort, ProductData& roProductData, LearningLock& roAsking);
 
   std::atomic<bool> m_bCbrsDownloaded;

@@ -737,6 +737,9 @@ TEST_F(OfficePrinterTest, ADeviceOneAccountsJobFoundSilentIsNotAskedByAnotherAcc
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszAccount);
     fs::remove(kJob, ec);
+    // What the job before left running (its job-status monitor) asks on
+    // its own: stopped, and its requests taken, before this job.
+    StopProgramsOfTheRoot();
     oSilent.TakeRequests();
     const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
         "/usr/bin/env",
@@ -754,6 +757,52 @@ TEST_F(OfficePrinterTest, ADeviceOneAccountsJobFoundSilentIsNotAskedByAnotherAcc
     }
     const std::string kstrTicket = Ticket(Job("silentforall"));
     EXPECT_NE(kstrTicket.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos) << kstrTicket;
+  }
+  ForgetDeviceSilence();
+  StopProgramsOfTheRoot();
+  EXPECT_TRUE(ProgramsOfTheRoot().empty());
+}
+
+// The device keeps what each user may print: a job with settings of a user
+// it never answered for (it is silent) is printed as asked, and printjob
+// says once that what the device allows the user is not known. A user it
+// answered says nothing, whether it answers now or not.
+TEST_F(OfficePrinterTest, AJobOfAUserTheSilentDeviceNeverAnsweredForSaysSoOnceAndPrintsAsAsked) {
+  ordantest::SilentDevice oSilent;
+  ASSERT_NE(oSilent.Port(), 0);
+  ForgetDeviceSilence();
+  const std::string kstrSilent = std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(oSilent.Port());
+  const std::string kstrUnknown =
+      "printjob: the device did not answer; what it allows this user is not known and the job is printed as asked\n";
+  const fs::path kJob = Folder() / "unknownrestrictions" / "job.prn";
+  std::error_code ec;
+  fs::create_directories(kJob.parent_path(), ec);
+  const struct {
+    const char* pszAccount;
+    bool fAnswers;
+    bool fUnknown;
+  } kaCases[] = {{"una", true, false}, {"wren", false, true}, {"una", false, false}, {"wren", false, true}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszAccount) + (c.fAnswers ? ", the device answering" : ", the device silent"));
+    fs::remove(kJob, ec);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {std::string("ORDAN_ACCOUNT=") + c.pszAccount, "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+         "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+         "ORDAN_DEVLINK_LOOPBACK_PEERS=" + (c.fAnswers ? s_pDevice->PeersEntry() : kstrSilent),
+         BuiltProgram("printjob").string(), "--setting", "color-effects-type=color", "--output", kJob.string(),
+         "Ordan Office C5540 MFP", ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+        Folder().string(), Folder().string());
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    EXPECT_EQ(koRun.strOut.rfind("job ", 0), 0u) << koRun.strOut;
+    const size_t kiSaid = koRun.strErr.find(kstrUnknown);
+    EXPECT_EQ(kiSaid != std::string::npos, c.fUnknown) << koRun.strErr;
+    if (kiSaid != std::string::npos) {
+      EXPECT_EQ(koRun.strErr.find(kstrUnknown, kiSaid + 1), std::string::npos) << "said more than once:\n" << koRun.strErr;
+    }
+    EXPECT_NE(Ticket(Job("unknownrestrictions")).find("<color-effects-type syntax=\"keyword\">color</color-effects-type>"),
+              std::string::npos)
+        << Ticket(Job("unknownrestrictions"));
   }
   ForgetDeviceSilence();
   StopProgramsOfTheRoot();
