@@ -133,6 +133,28 @@ class OfficePrinterTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(Folder() / "root" / "spooler" / "devices", ec);
   }
+  // A job of the sample text on the office printer as the account, into
+  // the job file, its device reached through the peers entry; the machine's
+  // memory of a silent device is forgotten when the device is silenced.
+  static ordantest::ProgramOutcome JobAs(const char* pszAccount, const std::string& krstrPeers,
+                                         std::vector<std::string> vArgs, const fs::path& krJob) {
+    std::error_code ec;
+    fs::create_directories(krJob.parent_path(), ec);
+    fs::remove(krJob, ec);
+    std::vector<std::string> vRun{std::string("ORDAN_ACCOUNT=") + pszAccount,
+                                  "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+                                  "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+                                  "ORDAN_DEVLINK_LOOPBACK_PEERS=" + krstrPeers, BuiltProgram("printjob").string()};
+    vRun.insert(vRun.end(), vArgs.begin(), vArgs.end());
+    for (const std::string& krstr : {std::string("--output"), krJob.string(), std::string("Ordan Office C5540 MFP"),
+                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
+      vRun.push_back(krstr);
+    return ordantest::RunProgramApart("/usr/bin/env", vRun, Folder().string(), Folder().string());
+  }
+  // The peers entry that sends the office device's address to the silent device.
+  static std::string SilentPeers(const ordantest::SilentDevice& kroSilent) {
+    return std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(kroSilent.Port());
+  }
   static std::string Ticket(const pjlpostscriptjob::Job& kroJob) {
     std::string str;
     for (const std::string& krLine : kroJob.vPjlLines)
@@ -726,28 +748,19 @@ TEST_F(OfficePrinterTest, ADeviceOneAccountsJobFoundSilentIsNotAskedByAnotherAcc
   ordantest::SilentDevice oSilent;
   ASSERT_NE(oSilent.Port(), 0);
   ForgetDeviceSilence();
-  const std::string kstrSilent = std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(oSilent.Port());
-  const fs::path kJob = Folder() / "silentforall" / "job.prn";
-  std::error_code ec;
-  fs::create_directories(kJob.parent_path(), ec);
   const struct {
     const char* pszAccount;
     bool fAsks;
   } kaCases[] = {{"sven", true}, {"tove", false}, {"sven", false}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszAccount);
-    fs::remove(kJob, ec);
     // What the job before left running (its job-status monitor) asks on
     // its own: stopped, and its requests taken, before this job.
     StopProgramsOfTheRoot();
     oSilent.TakeRequests();
-    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
-        "/usr/bin/env",
-        {std::string("ORDAN_ACCOUNT=") + c.pszAccount, "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
-         "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(), "ORDAN_DEVLINK_LOOPBACK_PEERS=" + kstrSilent,
-         BuiltProgram("printjob").string(), "--copies", "2", "--sides", "two-sided-long-edge", "--output",
-         kJob.string(), "Ordan Office C5540 MFP", ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-        Folder().string(), Folder().string());
+    const ordantest::ProgramOutcome koRun = JobAs(c.pszAccount, SilentPeers(oSilent),
+                                                  {"--copies", "2", "--sides", "two-sided-long-edge"},
+                                                  Folder() / "silentforall" / "job.prn");
     ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
     const int kcAsked = oSilent.TakeRequests();
     if (c.fAsks) {
@@ -771,12 +784,8 @@ TEST_F(OfficePrinterTest, AJobOfAUserTheSilentDeviceNeverAnsweredForSaysSoOnceAn
   ordantest::SilentDevice oSilent;
   ASSERT_NE(oSilent.Port(), 0);
   ForgetDeviceSilence();
-  const std::string kstrSilent = std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(oSilent.Port());
   const std::string kstrUnknown =
       "printjob: the device did not answer; what it allows this user is not known and the job is printed as asked\n";
-  const fs::path kJob = Folder() / "unknownrestrictions" / "job.prn";
-  std::error_code ec;
-  fs::create_directories(kJob.parent_path(), ec);
   const struct {
     const char* pszAccount;
     bool fAnswers;
@@ -784,15 +793,9 @@ TEST_F(OfficePrinterTest, AJobOfAUserTheSilentDeviceNeverAnsweredForSaysSoOnceAn
   } kaCases[] = {{"una", true, false}, {"wren", false, true}, {"una", false, false}, {"wren", false, true}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.pszAccount) + (c.fAnswers ? ", the device answering" : ", the device silent"));
-    fs::remove(kJob, ec);
-    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
-        "/usr/bin/env",
-        {std::string("ORDAN_ACCOUNT=") + c.pszAccount, "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
-         "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
-         "ORDAN_DEVLINK_LOOPBACK_PEERS=" + (c.fAnswers ? s_pDevice->PeersEntry() : kstrSilent),
-         BuiltProgram("printjob").string(), "--setting", "color-effects-type=color", "--output", kJob.string(),
-         "Ordan Office C5540 MFP", ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-        Folder().string(), Folder().string());
+    const ordantest::ProgramOutcome koRun =
+        JobAs(c.pszAccount, c.fAnswers ? s_pDevice->PeersEntry() : SilentPeers(oSilent),
+              {"--setting", "color-effects-type=color"}, Folder() / "unknownrestrictions" / "job.prn");
     ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
     EXPECT_EQ(koRun.strOut.rfind("job ", 0), 0u) << koRun.strOut;
     const size_t kiSaid = koRun.strErr.find(kstrUnknown);
