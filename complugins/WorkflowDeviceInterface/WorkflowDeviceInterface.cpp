@@ -32,9 +32,9 @@ std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE 
   // Without product data there is nothing the interface could bring.
   if (!apo->m_oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return nullptr;
   // The address stays the interface's even when it asks nothing: the
-  // cached restrictions are the device's at that address.
-  // The account's jobs started at once ask the device as one: the others
-  // wait for the first's answer and take it.
+  // cached restrictions are the device's at that address. The account's
+  // jobs started at once ask the device as one: the others wait for the
+  // first's answer and take it.
   const bool kfAsks = !fLearned || csAddress.IsBlank() ||
                       !ContextBasedRestrictions::AreKnownOnceAsked(ThreadedBidi::NormalizePort(csAddress),
                                                                    apo->m_oProduct, apo->m_oAsking);

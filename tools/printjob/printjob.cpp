@@ -248,11 +248,10 @@ bool SameFile(const std::string& krA, const std::string& krB) {
   return !ecA && !ecB && kA == kB;
 }
 
-// Whether what the printer's device allows this user is known: the device
-// keeps it per user, and one that never answered for the user leaves the
-// job's settings unchecked against it.
-// Asked of the driver's device library that the settings session loaded;
-// a session that did not load it asked no device for the user.
+// Whether what the printer's device allows this user is known (the device
+// keeps it per user; one that never answered for the user leaves the job's
+// settings unchecked against it). Asked of the driver's device library that
+// the settings session loaded: a session that did not load it asked none.
 bool UsersRestrictionsKnown(const std::u16string& krstrPrinter) {
   using KnownFunction = BOOL (*)(HANDLE);
   const HMODULE khDevice = GetModuleHandleW(u"hubmodel.dll");
