@@ -771,6 +771,16 @@ TEST_F(OfficePrinterTest, ADeviceOneAccountsJobFoundSilentIsNotAskedByAnotherAcc
     const std::string kstrTicket = Ticket(Job("silentforall"));
     EXPECT_NE(kstrTicket.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos) << kstrTicket;
   }
+  // Another account's first use, the device silent, has the learned finisher.
+  const ordantest::ProgramOutcome koSettings = ordantest::RunProgramApart(
+      "/usr/bin/env",
+      {"ORDAN_ACCOUNT=jonas2", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+       "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(), "ORDAN_DEVLINK_LOOPBACK_PEERS=" + SilentPeers(oSilent),
+       BuiltProgram("printjob").string(), "--help-settings", "Ordan Office C5540 MFP"},
+      Folder().string(), Folder().string());
+  EXPECT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
+  EXPECT_NE(koSettings.strOut.find("stapling.helper: no-staple, one-staple-left-corner"), std::string::npos)
+      << koSettings.strOut;
   ForgetDeviceSilence();
   StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
