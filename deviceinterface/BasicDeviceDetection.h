@@ -20,7 +20,7 @@ class HUBMODEL_API BasicDeviceDetection : public ThreadedBidi {
   // as not detected.
   void SetAnswerWait(DWORD dwMilliseconds) { m_dwAnswerWait = dwMilliseconds; }
   // With a bounded wait, a device that did not answer is not asked again
-  // for this many seconds (by any process): the caller finds it silent at
+  // for this many seconds (by any process of any account): the caller finds it silent at
   // once. The context-based restrictions' cache lifetime: a job would ask
   // the device for nothing sooner.
   static constexpr int kiSilenceRemembered = 120;

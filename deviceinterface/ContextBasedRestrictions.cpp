@@ -12,6 +12,7 @@
 #include "OrdanAssert.h"
 #include "OwnedCriticalResource.h"
 #include "PlatformLogon.h"
+#include "Printer.h"
 #include "QlnkRequest.h"
 #include "User.h"
 #include "XHttp.h"
@@ -147,6 +148,42 @@ bool ContextBasedRestrictions::AreKnownWithoutAsking(const CXString& krcsPort, P
   ContextBasedRestrictions oCached;
   oCached.Initialize(UPDATE_NEVER, krcsPort, &roProductData, false);
   return !oCached.m_bProceedWithBidi || oCached.HoldsCacheWithinLifetime();
+}
+
+bool ContextBasedRestrictions::AreKnownOnceAsked(const CXString& krcsPort, ProductData& roProductData,
+                                                 LearningLock& roAsking) {
+  ContextBasedRestrictions oCached;
+  oCached.Initialize(UPDATE_NEVER, krcsPort, &roProductData, false);
+  if (!oCached.m_bProceedWithBidi || oCached.HoldsCacheWithinLifetime()) return true;
+  if (!oCached.TakeLearningLock(roAsking)) return false;
+  // Read again: the one waited for may have cached the device's answer.
+  oCached.Initialize(UPDATE_NEVER, krcsPort, &roProductData, false);
+  if (!oCached.HoldsCacheWithinLifetime()) return false;
+  roAsking.Release();
+  return true;
+}
+
+bool ContextBasedRestrictions::WereLearnedForPrinter(HANDLE hPrinter) {
+  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return true;
+  Printer oPrinter;
+  oPrinter.CreateHandle(hPrinter, nullptr);
+  CXString csAddress;
+  const bool kfAddress = oPrinter.GetCurrentPrinterIPOrHost(csAddress, nullptr) && !csAddress.IsBlank();
+  oPrinter.GetPrinterHandle(true);  // still the caller's
+  ProductData oProduct;
+  if (!kfAddress || !oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return true;
+  ContextBasedRestrictions oCached;
+  oCached.Initialize(UPDATE_NEVER, NormalizePort(csAddress), &oProduct, false);
+  return !oCached.m_bProceedWithBidi || oCached.m_bCachedDataUnpacked;
+}
+
+BOOL OrdanUserRestrictionsKnown(HANDLE hPrinter) {
+  try {
+    return ContextBasedRestrictions::WereLearnedForPrinter(hPrinter) ? TRUE : FALSE;
+  } catch (...) {
+    // Nothing known to tell.
+    return TRUE;
+  }
 }
 
 ByteBuffer ContextBasedRestrictions::GetRestrictions() {

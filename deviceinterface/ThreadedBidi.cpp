@@ -4,6 +4,7 @@
 
 #include "DataCache.h"
 #include "DataModelObserverInterfaces.h"
+#include "DeviceSilence.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "ExceptionClasses.h"
@@ -208,10 +209,15 @@ void ThreadedBidi::Initialize(_TerminationMode eTerminationMode, CXString sPort,
   };
   if (!fSynchronous() && !fBackground()) return;
   // A stale cache is learned by one process of the account at a time; one
-  // that waited may find it written, and goes on as if it had been there.
+  // that waited may find it written by the one before, whose answer is as
+  // fresh as its own would be: it asks the device nothing (a repeating or
+  // always-asking object keeps to its policy).
   if (m_bCacheIsStale && TakeLearningLock()) {
     m_bCacheIsStale = CacheIsStaleNow();
-    if (!m_bCacheIsStale) ReleaseLearningLock();
+    if (!m_bCacheIsStale) {
+      ReleaseLearningLock();
+      if (eTerminationMode != UPDATE_REPEATEDLY && eTerminationMode != UPDATE_ALWAYS) return;
+    }
     if (!fSynchronous() && !fBackground()) return;
   }
   if (pProductData != nullptr) {
@@ -440,10 +446,15 @@ void ThreadedBidi::UpdateImmediately() {
 }
 
 void ThreadedBidi::CacheBidiData() {
-  // Whatever is written, the account's other processes may look now.
+  // Whatever is written, the account's other processes may look now, also
+  // when another object of this process took the lock for this asking.
   struct Release {
     ThreadedBidi& ro;
-    ~Release() { ro.ReleaseLearningLock(); }
+    ~Release() {
+      ro.ReleaseLearningLock();
+      if (ro.m_hPrinter != nullptr && ro.m_hPrinter != INVALID_HANDLE_VALUE)
+        LearningLock::LetGo({ro.m_oProductData.GetPrinterName(), ro.m_sCachePortName, ro.m_sCacheValueName});
+    }
   } oRelease{*this};
   if (m_hPrinter == nullptr || m_hPrinter == INVALID_HANDLE_VALUE || !m_bBidiSuccessStatus) return;
   try {
@@ -477,10 +488,12 @@ bool ThreadedBidi::CacheIsStaleNow() {
 
 // A new account's burst of jobs found every cache of a printer missing at
 // once, and each job asked the one device and wrote the caches itself.
-bool ThreadedBidi::TakeLearningLock() {
+bool ThreadedBidi::TakeLearningLock() { return TakeLearningLock(m_oLearningLock); }
+
+bool ThreadedBidi::TakeLearningLock(LearningLock& roLock) {
   if (m_hPrinter == nullptr || m_hPrinter == INVALID_HANDLE_VALUE) return false;
-  return m_oLearningLock.Take({m_oProductData.GetPrinterName(), m_sCachePortName, m_sCacheValueName},
-                              LearningLock::kiWaitMs, [this] { return IsStopRequested(); });
+  return roLock.Take({m_oProductData.GetPrinterName(), m_sCachePortName, m_sCacheValueName}, LearningLock::kiWaitMs,
+                     [this] { return IsStopRequested(); });
 }
 
 void ThreadedBidi::ReleaseLearningLock() { m_oLearningLock.Release(); }
@@ -501,42 +514,13 @@ bool ThreadedBidi::RetrieveCachedBidiData() {
   return m_bCachedDataUnpacked;
 }
 
-namespace {
-CXString UnansweredValueName(const CXString& krcsCacheValueName) {
-  return CXString::FormatString(u"%s-unanswered", krcsCacheValueName.GetLpcwstr());
-}
-}  // namespace
-
+// Whether a device answers is the device's: the record is kept for the
+// machine, so that another account's job does not wait for it either.
 bool ThreadedBidi::WasUnansweredWithin(int iSeconds) {
-  if (m_hPrinter == nullptr || m_hPrinter == INVALID_HANDLE_VALUE || iSeconds <= 0) return false;
-  try {
-    DataCache oCache(m_hPrinter, keCacheHive, m_sCachePortName, true, m_dwCrcSeed, true);
-    const CXString kcsName = UnansweredValueName(m_sCacheValueName);
-    if (!oCache.DoesCacheExist(kcsName.GetLpcwstr(), false)) return false;
-    FILETIME ftAsked{};
-    if (!oCache.GetCachedBoolValue(kcsName.GetLpcwstr(), false, &ftAsked)) return false;
-    FILETIME ftNow;
-    GetSystemTimeAsFileTime(&ftNow);
-    const ULONGLONG ullNow = FileTimeValue(ftNow), ullAsked = FileTimeValue(ftAsked);
-    // A record from the future (a clock set back) is of no use.
-    return ullAsked <= ullNow && (ullNow - ullAsked) / 10000000ull < static_cast<ULONGLONG>(iSeconds);
-  } catch (const OrdanException&) {
-    return false;
-  }
+  return DeviceSilence::WasUnansweredWithin(m_sPort, m_sCacheValueName, iSeconds);
 }
 
-void ThreadedBidi::RecordAnswered(bool fAnswered) {
-  if (m_hPrinter == nullptr || m_hPrinter == INVALID_HANDLE_VALUE) return;
-  try {
-    DataCache oCache(m_hPrinter, keCacheHive, m_sCachePortName, true, m_dwCrcSeed, true);
-    const CXString kcsName = UnansweredValueName(m_sCacheValueName);
-    // An answering device leaves no record behind it, and costs no write.
-    if (fAnswered && !oCache.DoesCacheExist(kcsName.GetLpcwstr(), false)) return;
-    oCache.SetCachedValue(kcsName.GetLpcwstr(), !fAnswered, false);
-  } catch (const OrdanException& kroException) {
-    X_ASSERT(false, u"Unable to record whether the device answered: %s", kroException.GetExceptionMesage().GetLpcwstr());
-  }
-}
+void ThreadedBidi::RecordAnswered(bool fAnswered) { DeviceSilence::Record(m_sPort, m_sCacheValueName, fAnswered); }
 
 void ThreadedBidi::ShutDownThreads() {
   if (m_hStopEvent != nullptr) SetEvent(m_hStopEvent);

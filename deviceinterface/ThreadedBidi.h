@@ -143,12 +143,17 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   // A new thread running the routine with this object.
   HANDLE StartThread(LPTHREAD_START_ROUTINE pfnRoutine);
   // Whether the device behind the port was found silent by this kind of
-  // object less than iSeconds ago (any process, the printer's cache:
-  // "<cache value name>-unanswered"), and the record of the last asking.
+  // object less than iSeconds ago (by any process of any account: the
+  // machine's record of the device, DeviceSilence), and the record of the
+  // last asking.
   // A caller that must not wait for a silent device asks it again only
   // when the time has passed.
   bool WasUnansweredWithin(int iSeconds);
   void RecordAnswered(bool fAnswered);
+  // The account's lock on learning this value, taken for roLock as
+  // TakeLearningLock takes it for the object (after Initialize); the
+  // object that caches the value lets go of it.
+  bool TakeLearningLock(LearningLock& roLock);
 
   std::atomic<HANDLE> m_hDownloadThread;
   std::atomic<HANDLE> m_hLoopThread;

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <mutex>
-#include <set>
+#include <map>
 
 #include "PlatformRoot.h"
 #include "PlatformThreads.h"
@@ -15,18 +15,19 @@ namespace {
 
 constexpr int kiPauseMs = 5;
 
-// The keys this process holds. A forked child starts with none.
+// The keys this process holds, each with the descriptor of the object that
+// holds it (-1 while it is being taken). A forked child starts with none.
 std::mutex g_heldLock;
-std::set<std::string> g_held;
+std::map<std::string, std::atomic<int>*> g_held;
 pid_t g_heldProcess = 0;
 
-bool MarkHeld(const std::string& krstrKey) {
+bool MarkHeld(const std::string& krstrKey, std::atomic<int>* pfd) {
   std::lock_guard<std::mutex> oHeld(g_heldLock);
   if (g_heldProcess != getpid()) {
     g_held.clear();
     g_heldProcess = getpid();
   }
-  return g_held.insert(krstrKey).second;
+  return g_held.emplace(krstrKey, pfd).second;
 }
 
 void UnmarkHeld(const std::string& krstrKey) {
@@ -55,7 +56,7 @@ bool LearningLock::Take(std::initializer_list<CXString> ilNames, int iWaitMs, co
   const std::string kstrFolder = plat::PlatformRoot::Folder("spooler/learning");
   if (kstrFolder.empty()) return false;
   const std::string kstrKey = KeyOf(ilNames);
-  if (!MarkHeld(kstrKey)) return false;
+  if (!MarkHeld(kstrKey, &m_fd)) return false;
   const int kfd = open((kstrFolder + "/" + kstrKey + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   bool fHeld = kfd >= 0;
   struct flock oWhole{};
@@ -80,4 +81,21 @@ void LearningLock::Release() {
   if (kfd < 0) return;
   close(kfd);
   UnmarkHeld(m_strKey);
+}
+
+void LearningLock::LetGo(std::initializer_list<CXString> ilNames) {
+  const std::string kstrKey = KeyOf(ilNames);
+  int fd = -1;
+  {
+    // The holder's own Release takes the descriptor first or finds it gone;
+    // either way it is closed once.
+    std::lock_guard<std::mutex> oHeld(g_heldLock);
+    if (g_heldProcess != getpid()) return;
+    const auto kit = g_held.find(kstrKey);
+    if (kit == g_held.end()) return;
+    fd = kit->second->exchange(-1);
+    if (fd < 0) return;
+    g_held.erase(kit);
+  }
+  close(fd);
 }

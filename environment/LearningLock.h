@@ -34,6 +34,10 @@ class TOOLBASE_API LearningLock {
             const std::function<bool()>& kfnStop = {});
   // Any thread may let go; a second call does nothing.
   void Release();
+  // Lets go of the thing for whichever object of this process holds it:
+  // the one that writes what was learned is not always the one that took
+  // the lock. Nothing when none holds it.
+  static void LetGo(std::initializer_list<CXString> ilNames);
   bool IsHeld() const { return m_fd.load() >= 0; }
 
   // The lock file's name of the names, for the calling account.

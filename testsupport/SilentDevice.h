@@ -6,6 +6,7 @@
 // through ORDAN_DEVLINK_LOOPBACK_PEERS or DevlinkPeers.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,6 +34,20 @@ class SilentDevice {
 
   // 0 when no port could be held.
   int Port() const { return m_iPort; }
+
+  // The requests it took since the last call, unanswered: the datagrams
+  // and the connections (each closed) waiting on its sockets.
+  int TakeRequests() {
+    int c = 0;
+    char ab[2048];
+    while (m_iUdp >= 0 && recv(m_iUdp, ab, sizeof ab, MSG_DONTWAIT) >= 0) ++c;
+    for (pollfd oWaiting{m_iTcp, POLLIN, 0}; m_iTcp >= 0 && poll(&oWaiting, 1, 0) == 1; ++c) {
+      const int kfd = accept(m_iTcp, nullptr, nullptr);
+      if (kfd < 0) break;
+      close(kfd);
+    }
+    return c;
+  }
 
  private:
   void Close() {

@@ -32,16 +32,20 @@ std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE 
   // Without product data there is nothing the interface could bring.
   if (!apo->m_oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return nullptr;
   // The address stays the interface's even when it asks nothing: the
-  // cached restrictions are the device's at that address.
+  // cached restrictions are the device's at that address. The account's
+  // jobs started at once ask the device as one: the others wait for the
+  // first's answer and take it.
   const bool kfAsks = !fLearned || csAddress.IsBlank() ||
-                      !ContextBasedRestrictions::AreKnownWithoutAsking(ThreadedBidi::NormalizePort(csAddress),
-                                                                       apo->m_oProduct);
+                      !ContextBasedRestrictions::AreKnownOnceAsked(ThreadedBidi::NormalizePort(csAddress),
+                                                                   apo->m_oProduct, apo->m_oAsking);
   apo->m_apDevice = std::make_unique<DeviceInterface>(csName, csAddress, hPrinter,
                                                       kfAsks ? DeviceInterface::BIDI_ENABLED
                                                              : DeviceInterface::BIDI_DISABLED,
                                                       kullDeviceStatusFlags, &apo->m_oProduct, nullptr, kcsRead,
                                                       kcsWrite, false, DeviceInterface::FOR_APPLICATION,
                                                       dwDetectionWait);
+  // A device that is not asked, or did not answer, gives no answer to wait for.
+  if (!apo->m_apDevice->IsValid()) apo->m_oAsking.Release();
   // Kept when no device of the driver answers: it is still what brings the
   // product's capabilities document, constraints and family into a model
   // built from the sources; a model without them is of no printer.

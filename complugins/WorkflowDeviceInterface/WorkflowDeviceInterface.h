@@ -11,6 +11,7 @@
 // every model it joined.
 #include <memory>
 
+#include "LearningLock.h"
 #include "PlatformHandles.h"
 #include "PlatformTypes.h"
 #include "ProductData.h"
@@ -31,7 +32,9 @@ class WorkflowDeviceInterface {
   // For a learned printer (fLearned: its model is stored) the device is
   // asked only for what is not known: while the calling user's restrictions
   // are cached within their lifetime (or the product has none), the
-  // interface asks no device and the model takes the cached restrictions.
+  // interface asks no device and the model takes the cached restrictions;
+  // while another process of the account asks for them, it waits for that
+  // answer (boundedly) first.
   static std::unique_ptr<WorkflowDeviceInterface> Create(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE,
                                                          bool fLearned = false);
   ~WorkflowDeviceInterface();
@@ -43,6 +46,9 @@ class WorkflowDeviceInterface {
  private:
   WorkflowDeviceInterface() = default;
 
+  // The account's lock on asking the device for the user's restrictions,
+  // while this interface asks for them (let go once they are cached).
+  LearningLock m_oAsking;
   // Declared before the device interface, which keeps a pointer to it.
   ProductData m_oProduct;
   std::unique_ptr<DeviceInterface> m_apDevice;

@@ -12,6 +12,7 @@
 #include "BidiTestSupport.h"
 #include "DeviceInterfaceTestAccess.h"
 #include "DeviceCapabilitiesQlnk.h"
+#include "DeviceSilence.h"
 #include "FeatureIdList.h"
 #include "LoopbackHttpServer.h"
 #include "OptionFeatureRef.h"
@@ -327,7 +328,7 @@ TEST_F(QlnkTest, ADetectionWithAnAnswerWaitEndsAtItWhenTheDeviceNeverAnswers) {
 }
 
 // A detection with a bound on the answer (a job's) that found the device
-// silent is remembered, for the printer and port, by every later one:
+// silent is remembered, for the device, by every later one:
 // they find it silent at once without asking, even when it answers again,
 // until the time has passed. A detection without a bound (learning the
 // printer) always asks; an answer clears what was remembered.
@@ -352,8 +353,7 @@ TEST_F(QlnkTest, ADeviceFoundSilentIsNotAskedAgainByAJobWhileItsSilenceIsRemembe
     const int64_t kllNow = static_cast<int64_t>((static_cast<uint64_t>(ftNow.dwHighDateTime) << 32) | ftNow.dwLowDateTime);
     oClock.SetSystemFileTime(kllNow - int64_t(iSeconds) * 10000000ll);
     plat::ScopedClockForTesting oScoped(oClock);
-    DataCache oCache(m_hPrinter, static_cast<_HKEYREGISTRY_>(20), CXString(kszAddress), true, 1, true);
-    ASSERT_TRUE(oCache.SetCachedValue(u"XBasicDeviceDetection-unanswered", true, false));
+    DeviceSilence::Record(CXString(kszAddress), CXString(u"XBasicDeviceDetection"), false);
   };
   DevlinkPeers::MapAddressToLoopbackPort(kszAddress, oSilent.Port());
   EXPECT_FALSE(Detected(250));

@@ -76,6 +76,7 @@ class TestBidi : public ThreadedBidi {
   }
 
   // What the tests read of the base.
+  bool StartedADownload() const { return m_hDownloadThread.load() != nullptr || m_hLoopThread.load() != nullptr; }
   _UpdateMode UpdateMode() const { return m_eUpdateMode; }
   _DownloadPolicy DownloadPolicy() const { return m_eDownloadPolicy; }
   _WaitPolicy WaitPolicy() const { return m_eWaitPolicy; }
@@ -223,11 +224,13 @@ TEST_F(ThreadedBidiTest, AStaleOrFutureCacheMakesTheModelWaitForTheDownload) {
 }
 
 // Another process of the account that finds the same value missing while
-// the first asks for it waits for the first's cache and goes on as a job
-// that found it there (a new account's burst of jobs each learned the one
+// the first asks for it waits for the first's cache and takes it as its
+// own answer: it asks the device nothing, even where it would ask again
+// in the background (a new account's burst of jobs each learned the one
 // device's answers and wrote them itself).
 TEST_F(ThreadedBidiTest, AProcessFindingTheValueBeingLearnedWaitsForTheFirstsCache) {
-  for (ThreadedBidi::_TerminationMode eMode : {ThreadedBidi::UPDATE_ONCE, ThreadedBidi::UPDATE_CACHE_IN_BACKGROUND}) {
+  for (ThreadedBidi::_TerminationMode eMode : {ThreadedBidi::UPDATE_ONCE, ThreadedBidi::UPDATE_CACHE_IN_BACKGROUND,
+                                               ThreadedBidi::UPDATE_ONCE_IN_BACKGROUND}) {
     SCOPED_TRACE(static_cast<int>(eMode));
     const std::u16string kstrPort = u"192.0.2." + std::u16string(1, char16_t(u'1' + eMode));
     TestBidi oFirst(ThreadedBidi::NO_DATA_MODEL_REQUIRED, -1);
@@ -242,7 +245,8 @@ TEST_F(ThreadedBidiTest, AProcessFindingTheValueBeingLearnedWaitsForTheFirstsCac
       TestBidi oSecond(ThreadedBidi::NO_DATA_MODEL_REQUIRED, -1);
       [[maybe_unused]] const ssize_t kcb = write(afd[1], "s", 1);
       oSecond.Initialize(eMode, CXString(kstrPort.c_str()), m_apoProduct.get(), false);
-      const bool fTookTheFirsts = !oSecond.CacheIsStale() && Text(Cached(kstrPort.c_str())) == "download 1";
+      const bool fTookTheFirsts = !oSecond.CacheIsStale() && Text(Cached(kstrPort.c_str())) == "download 1" &&
+                                  !oSecond.StartedADownload();
       _exit(fTookTheFirsts ? 0 : 1);
     }
     ASSERT_GT(kPid, 0);
@@ -254,7 +258,7 @@ TEST_F(ThreadedBidiTest, AProcessFindingTheValueBeingLearnedWaitsForTheFirstsCac
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     oFirst.OpenGate();
     oAsking.join();
-    if (eMode == ThreadedBidi::UPDATE_CACHE_IN_BACKGROUND) {
+    if (eMode != ThreadedBidi::UPDATE_ONCE) {
       ASSERT_TRUE(biditest::PumpUntil([&] { return Text(Cached(kstrPort.c_str())) == "download 1"; }));
     }
     int iStatus = -1;

@@ -110,6 +110,22 @@ TEST_F(LearningLockTest, AnotherObjectOfTheProcessIsRefusedTheThingItsProcessHol
   oFirst.Release();
   oFirst.Release();
   EXPECT_TRUE(oSecond.Take(kilNames));
+  // The writer of what was learned lets go for the object that took it:
+  // another process has it at once, and the object's own letting go is
+  // then nothing.
+  LearningLock::LetGo(kilNames);
+  EXPECT_FALSE(oSecond.IsHeld());
+  int fdToChild = -1;
+  const pid_t kPid = ChildHolding(fdToChild);
+  EXPECT_GT(kPid, 0) << "another process did not take the lock let go of";
+  if (kPid > 0) {
+    [[maybe_unused]] const ssize_t kcb = write(fdToChild, "x", 1);
+    waitpid(kPid, nullptr, 0);
+    close(fdToChild);
+  }
+  LearningLock::LetGo(kilNames);
+  oSecond.Release();
+  EXPECT_TRUE(oFirst.Take(kilNames));
 }
 
 }  // namespace

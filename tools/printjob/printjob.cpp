@@ -35,6 +35,7 @@
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PlatformThreadCreation.h"
+#include "PlatformVersion.h"
 #include "PortMonitorBroker.h"
 #include "Registry.h"
 #include "PrintJobCommandLine.h"
@@ -231,6 +232,25 @@ bool SameFile(const std::string& krA, const std::string& krB) {
   if (kA == kB) return true;
   return (!std::filesystem::exists(kA, ecA) || !std::filesystem::exists(kB, ecB)) &&
          Folded(kA.string()) == Folded(kB.string());
+}
+
+// Whether what the printer's device allows this user is known (the device
+// keeps it per user; one that never answered for the user leaves the job's
+// settings unchecked against it). Asked of the driver's device library that
+// the settings session loaded: a session that did not load it asked none.
+bool UsersRestrictionsKnown(const std::u16string& krstrPrinter) {
+  using KnownFunction = BOOL (*)(HANDLE);
+  const HMODULE khDevice = GetModuleHandleW(u"hubmodel.dll");
+  const auto kpfnKnown = khDevice == nullptr ? nullptr
+                                             : reinterpret_cast<KnownFunction>(reinterpret_cast<void (*)()>(
+                                                   GetProcAddress(khDevice, "OrdanUserRestrictionsKnown")));
+  if (kpfnKnown == nullptr) return true;
+  std::u16string strPrinter = krstrPrinter;
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) return true;
+  const bool kfKnown = kpfnKnown(hPrinter) != FALSE;
+  ClosePrinter(hPrinter);
+  return kfKnown;
 }
 
 // The file a printer's port writes, when its port is a file's path.
@@ -441,6 +461,7 @@ int Run(int argc, char** argv) {
   if ((!oRequest.vSettings.empty() || (vDevmode.empty() && !oRequest.strSavedDevmodeFile.empty())) &&
       FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode, strWhy, oSettingsPlugin)))
     return Fail(strWhy);
+  const bool kfRestrictionsUnknown = !oRequest.vSettings.empty() && !UsersRestrictionsKnown(oRequest.strPrinter);
   if (!oRequest.strSavedDevmodeFile.empty()) {
     // A DEVMODE saved before stays whole when this one cannot be written.
     if (!progargs::WriteWholeFile(oRequest.strSavedDevmodeFile,
@@ -498,6 +519,10 @@ int Run(int argc, char** argv) {
   }
   std::fputs(kstrUserStoreWarning.c_str(), stderr);
   if (oUnprintable.cCharacters > 0) std::fputs(UnprintableText(oUnprintable).c_str(), stderr);
+  if (kfRestrictionsUnknown)
+    std::fputs("printjob: the device did not answer; what it allows this user is not known and the job is printed as "
+               "asked\n",
+               stderr);
   std::printf("job %d\n", kiJob);
   // The port's file, when the port wrote one.
   std::u16string strPrinter = oRequest.strPrinter, strPortOutput;

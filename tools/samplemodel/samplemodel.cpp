@@ -1268,13 +1268,14 @@ int RunOffice(const fs::path& krOutput) {
   std::string strWhy;
   HANDLE hPrinter = officeprinter::InstallOfficePrinter(csDriverFolder.GetLpcwstr(), ProgramFolder(), kPort, strWhy);
   if (hPrinter == nullptr) return Fail(strWhy.c_str());
-  // The model's state is the user's who prints.
+  // Learned as the main job's printers are, in the spooler's own account:
+  // the user who prints, and any other, takes the learned model from there.
   plat::Identity::SetProcess(koUser);
   const fs::path kCapabilities = krOutput / "capabilities.xml";
   std::error_code ec;
   fs::remove(kCapabilities, ec);
   officeprinter::LearnedOptions oLearned;
-  const bool kfLearned = officeprinter::LearnOfficePrinter(hPrinter, kCapabilities, oLearned, strWhy);
+  const bool kfLearned = LearnForEveryAccount(hPrinter, kCapabilities, oLearned, strWhy);
   ClosePrinter(hPrinter);
   if (!kfLearned) return Fail(strWhy.c_str());
   if (!fs::exists(kCapabilities)) return Fail("the learned printer's capabilities document was not written");

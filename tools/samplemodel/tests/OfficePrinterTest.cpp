@@ -127,6 +127,34 @@ class OfficePrinterTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
+  // The machine remembers a device found silent for a while; the tests
+  // after one that silenced it meet the device answering as a fresh one.
+  static void ForgetDeviceSilence() {
+    std::error_code ec;
+    fs::remove_all(Folder() / "root" / "spooler" / "devices", ec);
+  }
+  // A job of the sample text on the office printer as the account, into
+  // the job file, its device reached through the peers entry; the machine's
+  // memory of a silent device is forgotten when the device is silenced.
+  static ordantest::ProgramOutcome JobAs(const char* pszAccount, const std::string& krstrPeers,
+                                         std::vector<std::string> vArgs, const fs::path& krJob) {
+    std::error_code ec;
+    fs::create_directories(krJob.parent_path(), ec);
+    fs::remove(krJob, ec);
+    std::vector<std::string> vRun{std::string("ORDAN_ACCOUNT=") + pszAccount,
+                                  "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+                                  "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+                                  "ORDAN_DEVLINK_LOOPBACK_PEERS=" + krstrPeers, BuiltProgram("printjob").string()};
+    vRun.insert(vRun.end(), vArgs.begin(), vArgs.end());
+    for (const std::string& krstr : {std::string("--output"), krJob.string(), std::string("Ordan Office C5540 MFP"),
+                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
+      vRun.push_back(krstr);
+    return ordantest::RunProgramApart("/usr/bin/env", vRun, Folder().string(), Folder().string());
+  }
+  // The peers entry that sends the office device's address to the silent device.
+  static std::string SilentPeers(const ordantest::SilentDevice& kroSilent) {
+    return std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(kroSilent.Port());
+  }
   static std::string Ticket(const pjlpostscriptjob::Job& kroJob) {
     std::string str;
     for (const std::string& krLine : kroJob.vPjlLines)
@@ -708,6 +736,88 @@ TEST_F(OfficePrinterTest, AJobWaitsLittleForALearnedPrintersDeviceThatNeverAnswe
   if (!ordantest::kfSanitizedBuild) {
     EXPECT_LT(dSilent, dAnswering + 0.7) << "silent " << dSilent << " s, answering " << dAnswering << " s";
   }
+  ForgetDeviceSilence();
+  StopProgramsOfTheRoot();
+  EXPECT_TRUE(ProgramsOfTheRoot().empty());
+}
+
+// That the device does not answer is the device's: once one account's job
+// with settings found it silent, the first job of another account (and the
+// next of the first) asks it nothing, and both print with their settings.
+TEST_F(OfficePrinterTest, ADeviceOneAccountsJobFoundSilentIsNotAskedByAnotherAccountsFirstJob) {
+  ordantest::SilentDevice oSilent;
+  ASSERT_NE(oSilent.Port(), 0);
+  ForgetDeviceSilence();
+  const struct {
+    const char* pszAccount;
+    bool fAsks;
+  } kaCases[] = {{"sven", true}, {"tove", false}, {"sven", false}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszAccount);
+    // What the job before left running (its job-status monitor) asks on
+    // its own: stopped, and its requests taken, before this job.
+    StopProgramsOfTheRoot();
+    oSilent.TakeRequests();
+    const ordantest::ProgramOutcome koRun = JobAs(c.pszAccount, SilentPeers(oSilent),
+                                                  {"--copies", "2", "--sides", "two-sided-long-edge"},
+                                                  Folder() / "silentforall" / "job.prn");
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const int kcAsked = oSilent.TakeRequests();
+    if (c.fAsks) {
+      EXPECT_GT(kcAsked, 0) << "the device was not asked";
+    } else {
+      EXPECT_EQ(kcAsked, 0);
+    }
+    const std::string kstrTicket = Ticket(Job("silentforall"));
+    EXPECT_NE(kstrTicket.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos) << kstrTicket;
+  }
+  // Another account's first use, the device silent, has the learned finisher.
+  const ordantest::ProgramOutcome koSettings = ordantest::RunProgramApart(
+      "/usr/bin/env",
+      {"ORDAN_ACCOUNT=jonas2", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+       "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(), "ORDAN_DEVLINK_LOOPBACK_PEERS=" + SilentPeers(oSilent),
+       BuiltProgram("printjob").string(), "--help-settings", "Ordan Office C5540 MFP"},
+      Folder().string(), Folder().string());
+  EXPECT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
+  EXPECT_NE(koSettings.strOut.find("stapling.helper: no-staple, one-staple-left-corner"), std::string::npos)
+      << koSettings.strOut;
+  ForgetDeviceSilence();
+  StopProgramsOfTheRoot();
+  EXPECT_TRUE(ProgramsOfTheRoot().empty());
+}
+
+// The device keeps what each user may print: a job with settings of a user
+// it never answered for (it is silent) is printed as asked, and printjob
+// says once that what the device allows the user is not known. A user it
+// answered says nothing, whether it answers now or not.
+TEST_F(OfficePrinterTest, AJobOfAUserTheSilentDeviceNeverAnsweredForSaysSoOnceAndPrintsAsAsked) {
+  ordantest::SilentDevice oSilent;
+  ASSERT_NE(oSilent.Port(), 0);
+  ForgetDeviceSilence();
+  const std::string kstrUnknown =
+      "printjob: the device did not answer; what it allows this user is not known and the job is printed as asked\n";
+  const struct {
+    const char* pszAccount;
+    bool fAnswers;
+    bool fUnknown;
+  } kaCases[] = {{"una", true, false}, {"wren", false, true}, {"una", false, false}, {"wren", false, true}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszAccount) + (c.fAnswers ? ", the device answering" : ", the device silent"));
+    const ordantest::ProgramOutcome koRun =
+        JobAs(c.pszAccount, c.fAnswers ? s_pDevice->PeersEntry() : SilentPeers(oSilent),
+              {"--setting", "color-effects-type=color"}, Folder() / "unknownrestrictions" / "job.prn");
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    EXPECT_EQ(koRun.strOut.rfind("job ", 0), 0u) << koRun.strOut;
+    const size_t kiSaid = koRun.strErr.find(kstrUnknown);
+    EXPECT_EQ(kiSaid != std::string::npos, c.fUnknown) << koRun.strErr;
+    if (kiSaid != std::string::npos) {
+      EXPECT_EQ(koRun.strErr.find(kstrUnknown, kiSaid + 1), std::string::npos) << "said more than once:\n" << koRun.strErr;
+    }
+    EXPECT_NE(Ticket(Job("unknownrestrictions")).find("<color-effects-type syntax=\"keyword\">color</color-effects-type>"),
+              std::string::npos)
+        << Ticket(Job("unknownrestrictions"));
+  }
+  ForgetDeviceSilence();
   StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
 }
@@ -789,21 +899,25 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
           << kstrTicket;
     }
   }
+  ForgetDeviceSilence();
   StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
 }
 
 // A new account's first jobs, started at once, ask the device what one such
-// job asks, not each of them all of it: the first learns the printer, the
-// others wait for it and start from what it stored. A plain job and a job
-// with settings (whose session learns the printer its own way) alike.
+// job asks, not each of them all of it. A plain job asks nothing: the
+// printer was learned for every account. A job with settings asks for what
+// the device allows the user: the first asks, the others wait for its
+// answer and take it.
 TEST_F(OfficePrinterTest, ANewAccountsJobsStartedAtOnceAskTheDeviceAsOneJobDoes) {
   constexpr int kcJobs = 6;
   const struct {
     const char* pszAlone;
     const char* pszAtOnce;
     std::vector<std::string> vChoices;
-  } kaCases[] = {{"nova", "orla", {}}, {"pia", "quinn", {"--copies", "2", "--sides", "two-sided-long-edge"}}};
+    bool fAsks;
+  } kaCases[] = {{"nova", "orla", {}, false},
+                 {"pia", "quinn", {"--copies", "2", "--sides", "two-sided-long-edge"}, true}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.vChoices.empty() ? "a plain job" : "a job with settings");
     // The device's requests while the account's jobs ran.
@@ -837,7 +951,11 @@ TEST_F(OfficePrinterTest, ANewAccountsJobsStartedAtOnceAskTheDeviceAsOneJobDoes)
       return std::make_pair(kvRequests.size(), strAsked);
     };
     const auto [kcAlone, kstrAlone] = Jobs(c.pszAlone, 1);
-    EXPECT_GT(kcAlone, 0u) << "a new account's job did not ask the device";
+    if (c.fAsks) {
+      EXPECT_GT(kcAlone, 0u) << "a new account's job did not ask the device";
+    } else {
+      EXPECT_EQ(kcAlone, 0u) << kstrAlone;
+    }
     const auto [kcAtOnce, kstrAtOnce] = Jobs(c.pszAtOnce, kcJobs);
     EXPECT_LE(kcAtOnce, kcAlone) << "one job asked:\n" << kstrAlone << kcJobs << " jobs at once asked:\n" << kstrAtOnce;
   }
