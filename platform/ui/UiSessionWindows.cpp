@@ -294,6 +294,10 @@ int ConnectTo(const std::string& krstrFolder, long lPid) {
   const std::string kstrPath = SocketOf(krstrFolder, lPid);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
+  // Bounded before the connect too: a peer that stopped serving (stopped
+  // from its terminal, hung) fills its queue, and a connect to it would wait
+  // for ever.
+  SetTimeouts(fd);
   if (plat::ConnectUnixSocket(fd, kstrPath) != 0) {
     // A refusal also comes from a process joining that has bound its socket
     // and not yet listens: only an ended process's socket is removed.
@@ -305,7 +309,6 @@ int ConnectTo(const std::string& krstrFolder, long lPid) {
     close(fd);
     return -1;
   }
-  SetTimeouts(fd);
   if (!PeerIsSameUser(fd)) {
     close(fd);
     return -1;

@@ -173,6 +173,50 @@ TEST(UiSessionWindowsTest, AProcessJoinsItsSessionWhileAnotherRemovesItsEmptyFol
   }
 }
 
+// A peer of the session that stopped serving (stopped from its terminal)
+// with its queue full: a lookup gives up on it in bounded time instead of
+// waiting for ever, and leaves its socket, the process being alive.
+TEST(UiSessionWindowsTest, ALookupGivesUpOnAPeerThatStoppedServing) {
+  const std::string kstrFolder = plat::SessionWindowFolder();
+  ASSERT_FALSE(kstrFolder.empty());
+  int afdLive[2] = {-1, -1};
+  ASSERT_EQ(pipe(afdLive), 0);
+  const pid_t kpid = fork();
+  ASSERT_GE(kpid, 0);
+  if (kpid == 0) {  // lives until the pipe closes
+    close(afdLive[1]);
+    char c = 0;
+    while (read(afdLive[0], &c, 1) != 0) {
+    }
+    _exit(0);
+  }
+  close(afdLive[0]);
+  const std::string kstrSocket = kstrFolder + "/" + std::to_string(kpid) + ".sock";
+  const int kfdListen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(kfdListen, 0);
+  ASSERT_EQ(plat::BindUnixSocket(kfdListen, kstrSocket), 0);
+  ASSERT_EQ(listen(kfdListen, 0), 0);
+  // Never accepted: the queue fills.
+  std::vector<int> vfdQueued;
+  for (int i = 0; i < 64; ++i) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    vfdQueued.push_back(fd);
+    if (plat::ConnectUnixSocket(fd, kstrSocket) != 0) break;
+  }
+  ASSERT_EQ(errno, EAGAIN) << "the queue did not fill";
+  // Returns (the test's own time-out catches a lookup that waits for ever).
+  EXPECT_EQ(FindWindowW(u"OrdanNoSuchClass", nullptr), nullptr);
+  struct stat st {};
+  EXPECT_EQ(lstat(kstrSocket.c_str(), &st), 0) << "a live peer's socket was removed";
+  for (int fd : vfdQueued) close(fd);
+  close(kfdListen);
+  close(afdLive[1]);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kpid, &iStatus, 0), kpid);
+  unlink(kstrSocket.c_str());
+}
+
 // A peer that has bound its socket and not yet listens refuses a lookup as
 // an ended one does: its socket stays, and only an ended process's goes.
 TEST(UiSessionWindowsTest, ALookupRemovesTheRefusingSocketOfAnEndedProcessOnly) {
