@@ -726,11 +726,29 @@ std::string JsonQuoted(const std::string& krstr) {
 }
 
 constexpr size_t kMaxMessageBytes = 64u << 20;
-// Folders in the host's temporary folder: a browser's profile (the name
-// carries the process id), a page's own.
+// Folders in the host's temporary folder: a browser's profile and a page's
+// own. Each name carries the process id, so that the folders of a process
+// that ended without removing them (killed while it showed a page) go with
+// the next page another shows.
 constexpr char kszProfilePrefix[] = "ordan-browser-";
+constexpr char kszPagePrefix[] = "ordan-webpage-";
 
-std::string WebPageFolderTemplate() { return BrowserFolderBase() + "/ordan-webpage-XXXXXX"; }
+std::string WebPageFolderTemplate() {
+  return BrowserFolderBase() + "/" + kszPagePrefix + std::to_string(getpid()) + "-XXXXXX";
+}
+
+void RemoveFoldersOfEndedProcesses() {
+  std::error_code oError;
+  for (std::filesystem::directory_iterator it(BrowserFolderBase(), oError), itEnd; !oError && it != itEnd; it.increment(oError)) {
+    const std::string kstrName = it->path().filename().string();
+    for (const std::string_view ksvPrefix : {std::string_view(kszProfilePrefix), std::string_view(kszPagePrefix)}) {
+      if (kstrName.compare(0, ksvPrefix.size(), ksvPrefix) != 0) continue;
+      const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), nullptr, 10);
+      std::error_code oIgnored;
+      if (klPid > 0 && kill(static_cast<pid_t>(klPid), 0) != 0 && errno == ESRCH) std::filesystem::remove_all(it->path(), oIgnored);
+    }
+  }
+}
 
 class BrowserSession {
  public:
@@ -809,18 +827,6 @@ class BrowserSession {
 
   // A process killed keeps its profile folder (its browser ends with the
   // pipe): the next start removes those of processes that are gone.
-  static void RemoveFoldersOfEndedProcesses() {
-    const std::string_view ksvPrefix = kszProfilePrefix;
-    std::error_code oError;
-    for (std::filesystem::directory_iterator it(BrowserFolderBase(), oError), itEnd; !oError && it != itEnd; it.increment(oError)) {
-      const std::string kstrName = it->path().filename().string();
-      if (kstrName.compare(0, ksvPrefix.size(), ksvPrefix) != 0) continue;
-      const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), nullptr, 10);
-      std::error_code oIgnored;
-      if (klPid > 0 && kill(static_cast<pid_t>(klPid), 0) != 0 && errno == ESRCH) std::filesystem::remove_all(it->path(), oIgnored);
-    }
-  }
-
   void Stop() {
     if (m_fdTo >= 0) close(m_fdTo);
     if (m_fdFrom >= 0) close(m_fdFrom);
@@ -1080,6 +1086,7 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   o.strText = PageText(krstrBytes);
   const char* pszBrowser = HeadlessBrowser();
   if (pszBrowser == nullptr || krstrBytes.find("<script") == std::string::npos) return o;
+  RemoveFoldersOfEndedProcesses();
   std::string strFolder = WebPageFolderTemplate();
   if (mkdtemp(strFolder.data()) == nullptr) return o;
   const std::filesystem::path kFolder(strFolder);

@@ -348,6 +348,8 @@ TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "../../../testsupport/FreshPlatformRoot.h"
 #include "../../../testsupport/LoopbackHttpsServer.h"
@@ -557,6 +559,42 @@ TEST_F(WebPageTest, APageRunsUnderATemporaryFolderTooDeepForTheBrowsersSocket) {
   std::vector<std::string> vLeft;
   for (const auto& kr : std::filesystem::directory_iterator(kstrDeep)) vLeft.push_back(kr.path().string());
   EXPECT_EQ(std::vector<std::string>{}, vLeft);
+}
+
+// A process killed while it showed a page leaves the page's folder: the
+// next page shown, by any process, removes it, and leaves a live one's.
+TEST_F(WebPageTest, APageFolderOfAProcessThatEndedGoesWithTheNextPage) {
+  if (!ordantest::ProgramExists("/usr/bin/chromium")) ORDAN_PEER_MISSING("Chromium (chromium)");
+  // A temporary folder short enough for the browser to keep its folders in.
+  char szShort[] = "/tmp/wpe-XXXXXX";
+  ASSERT_NE(mkdtemp(szShort), nullptr);
+  struct RemovedAtEnd {
+    std::string strPath;
+    ~RemovedAtEnd() {
+      std::error_code oError;
+      std::filesystem::remove_all(strPath, oError);
+    }
+  } const koTemporary{szShort};
+  const pid_t kpidEnded = fork();
+  ASSERT_GE(kpidEnded, 0);
+  if (kpidEnded == 0) _exit(0);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kpidEnded, &iStatus, 0), kpidEnded);
+  const std::string kstrEnded = koTemporary.strPath + "/ordan-webpage-" + std::to_string(kpidEnded) + "-Ab1234";
+  const std::string kstrLive = koTemporary.strPath + "/ordan-webpage-" + std::to_string(getpid()) + "-Cd5678";
+  for (const std::string& krstr : {kstrEnded, kstrLive}) {
+    ASSERT_TRUE(std::filesystem::create_directory(krstr));
+    std::ofstream(krstr + "/page.htm") << "<p>left</p>";
+  }
+  const char* pszTemp = std::getenv("TMPDIR");
+  const std::string kstrSavedTemp = pszTemp != nullptr ? pszTemp : "";
+  ASSERT_EQ(0, setenv("TMPDIR", koTemporary.strPath.c_str(), 1));
+  const plat::webpage::ShownPage koShown = plat::webpage::ShowAsBrowser(u"C:\\Pages\\walk up.htm", kszPage, 0, 0);
+  if (pszTemp != nullptr) setenv("TMPDIR", kstrSavedTemp.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_EQ(kstrPageText, koShown.strText);
+  EXPECT_FALSE(std::filesystem::exists(kstrEnded)) << "an ended process's page folder stayed";
+  EXPECT_TRUE(std::filesystem::exists(kstrLive)) << "a live process's page folder was removed";
 }
 
 }  // namespace
