@@ -1,11 +1,14 @@
 #include "PlatformProcess.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <link.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -18,6 +21,20 @@
 #include "PlatformVersion.h"
 
 namespace plat {
+
+bool HostProcessEnded(long lPid) {
+  if (lPid <= 0) return false;
+  if (kill(pid_t(lPid), 0) != 0) return errno == ESRCH;
+  char szStat[64];
+  std::snprintf(szStat, sizeof(szStat), "/proc/%ld/stat", lPid);
+  FILE* pf = std::fopen(szStat, "re");
+  if (pf == nullptr) return false;
+  char szLine[256] = {};
+  const size_t kcb = std::fread(szLine, 1, sizeof(szLine) - 1, pf);
+  std::fclose(pf);
+  const char* pClose = std::strrchr(szLine, ')');
+  return kcb > 0 && pClose != nullptr && pClose[1] == ' ' && (pClose[2] == 'Z' || pClose[2] == 'X');
+}
 
 HMODULE BaseOfOpenedObject(void* pvHandle) {
   struct link_map* pMap = nullptr;

@@ -26,6 +26,11 @@ PLATCORE_API void SetExecutablePathForTesting(const char16_t* pszPath);
 // The module that holds an address (a function or data of that module).
 PLATCORE_API HMODULE GetModuleOfAddress(const void* address);
 
+// Whether the host process of the id has ended: gone, or a zombie its
+// parent has not yet waited for. What a process left in a shared folder
+// (a socket, a scratch folder) is another's to remove then.
+PLATCORE_API bool HostProcessEnded(long lPid);
+
 }  // namespace plat
 
 // A module handle is the base address of the loaded image; null names the

@@ -1,7 +1,6 @@
 #include "UiSessionWindows.h"
 
 #include <dirent.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PlatformUnixSocket.h"
 #include "UiWindows.h"
@@ -207,20 +207,6 @@ void ServeOne(int fd) {
 
 std::string SocketOf(const std::string& krstrFolder, long lPid) { return krstrFolder + "/" + std::to_string(lPid) + ".sock"; }
 
-// Ended, or a zombie its parent has not yet waited for: it serves no window.
-bool ProcessEnded(long lPid) {
-  if (kill(pid_t(lPid), 0) != 0) return errno == ESRCH;
-  char szStat[64];
-  std::snprintf(szStat, sizeof(szStat), "/proc/%ld/stat", lPid);
-  FILE* pf = std::fopen(szStat, "re");
-  if (pf == nullptr) return false;
-  char szLine[256] = {};
-  const size_t kcb = std::fread(szLine, 1, sizeof(szLine) - 1, pf);
-  std::fclose(pf);
-  const char* pClose = std::strrchr(szLine, ')');
-  return kcb > 0 && pClose != nullptr && pClose[1] == ' ' && (pClose[2] == 'Z' || pClose[2] == 'X');
-}
-
 // The sockets of processes that ended without their exit handlers (killed,
 // or a test's child ending at once) below the account's folder, then each
 // session folder left empty and the account's folder itself when empty.
@@ -234,7 +220,7 @@ void RemoveEndedSessions(const std::string& krstrBase) {
       while (dirent* p = readdir(pDir)) {
         char* pEnd = nullptr;
         const long kl = std::strtol(p->d_name, &pEnd, 10);
-        if (kl > 0 && pEnd != nullptr && std::strcmp(pEnd, ".sock") == 0 && ProcessEnded(kl))
+        if (kl > 0 && pEnd != nullptr && std::strcmp(pEnd, ".sock") == 0 && plat::HostProcessEnded(kl))
           unlink((kstrSession + "/" + p->d_name).c_str());
       }
       closedir(pDir);
@@ -303,7 +289,7 @@ int ConnectTo(const std::string& krstrFolder, long lPid) {
     // and not yet listens: only an ended process's socket is removed.
     // Its folder goes with it when that was the last socket there (a joiner
     // makes it again), as the ended process's own exit would have done.
-    if (errno == ECONNREFUSED && ProcessEnded(lPid) && unlink(kstrPath.c_str()) == 0 &&
+    if (errno == ECONNREFUSED && plat::HostProcessEnded(lPid) && unlink(kstrPath.c_str()) == 0 &&
         rmdir(krstrFolder.c_str()) == 0)
       rmdir(krstrFolder.substr(0, krstrFolder.rfind('/')).c_str());
     close(fd);

@@ -745,7 +745,7 @@ void RemoveFoldersOfEndedProcesses() {
       if (kstrName.compare(0, ksvPrefix.size(), ksvPrefix) != 0) continue;
       const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), nullptr, 10);
       std::error_code oIgnored;
-      if (klPid > 0 && kill(static_cast<pid_t>(klPid), 0) != 0 && errno == ESRCH) std::filesystem::remove_all(it->path(), oIgnored);
+      if (plat::HostProcessEnded(klPid)) std::filesystem::remove_all(it->path(), oIgnored);
     }
   }
 }
