@@ -304,37 +304,26 @@ int WideToSingleByte(const CodePageInfo& page, DWORD flags, LPCWCH in, int count
   bool used = false;
   int written = 0;
   int i = 0;
-  // The plain ASCII run a text mostly is, when the room holds every unit (or
-  // only the size is asked): no per-unit room check, no surrogate test.
-  if (cap == 0 || cap >= count) {
-    if (page.asciiIdentity) {
-      for (; i + 8 <= count; i += 8) {
-        uint64_t words[2];
-        std::memcpy(words, in + i, sizeof(words));
-        if (((words[0] | words[1]) & 0xFF80FF80FF80FF80ULL) != 0) break;
-        if (cap != 0) {
-          char16_t wide[8];
-          char narrow[8];
-          std::memcpy(wide, words, sizeof(wide));
-          for (int k = 0; k < 8; ++k) narrow[k] = static_cast<char>(wide[k]);
-          std::memcpy(out + i, narrow, 8);
-        }
+  // The plain ASCII run a text mostly is, on a page that keeps ASCII as it
+  // is and when the room holds every unit (or only the size is asked): no
+  // table, no per-unit room check, no surrogate test.
+  if (page.asciiIdentity && (cap == 0 || cap >= count)) {
+    for (; i + 8 <= count; i += 8) {
+      uint64_t words[2];
+      std::memcpy(words, in + i, sizeof(words));
+      if (((words[0] | words[1]) & 0xFF80FF80FF80FF80ULL) != 0) break;
+      if (cap != 0) {
+        char16_t wide[8];
+        char narrow[8];
+        std::memcpy(wide, words, sizeof(wide));
+        for (int k = 0; k < 8; ++k) narrow[k] = static_cast<char>(wide[k]);
+        std::memcpy(out + i, narrow, 8);
       }
-      written = i;
     }
-    if (page.asciiIdentity) {
-      for (; i < count && in[i] < 0x80; ++i) {
-        if (cap != 0) out[written] = static_cast<char>(in[i]);
-        ++written;
-      }
-    } else {
-      const uint16_t* kpFromUnicode = FromUnicode(page);
-      for (; i < count && in[i] < 0x80; ++i) {
-        const uint16_t entry = kpFromUnicode[in[i]];
-        if ((entry & CodePageInfo::kRoundTrip) == 0) break;
-        if (cap != 0) out[written] = static_cast<char>(entry & 0xFF);
-        ++written;
-      }
+    written = i;
+    for (; i < count && in[i] < 0x80; ++i) {
+      if (cap != 0) out[written] = static_cast<char>(in[i]);
+      ++written;
     }
   }
   const uint16_t* kpFromUnicode = i < count ? FromUnicode(page) : nullptr;

@@ -14,6 +14,7 @@
 #include "GdiPens.h"
 #include "GdiSurface.h"
 #include "GdiTestCanvas.h"
+#include "ScratchFolder.h"
 #include "SourceTree.h"
 
 namespace {
@@ -167,9 +168,9 @@ TEST(GdiTransparentBltTest, PngOfABottomUpSurfaceReadsBackTopRowFirst) {
 // A picture its disk cannot hold (here a file size limit) fails to write,
 // and leaves the older picture of its name as it was and no part beside it.
 TEST(GdiTransparentBltTest, APngCutShortLeavesTheOlderPictureAndNoPart) {
-  std::string strFolder = testing::TempDir() + "gdi-png-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(strFolder.data()));
-  const std::string kstrPath = strFolder + "/picture.png";
+  const ordantest::ScratchFolder koFolder("gdi-png");
+  ASSERT_TRUE(koFolder.Made());
+  const std::string kstrPath = koFolder / "picture.png";
   std::shared_ptr<GdiSurface> spSmall = GdiSurface::Create(2, 2, false);
   ASSERT_TRUE(spSmall && spSmall->WritePng(kstrPath.c_str()));
   std::shared_ptr<GdiSurface> spLarge = GdiSurface::Create(400, 400, false);
@@ -191,9 +192,8 @@ TEST(GdiTransparentBltTest, APngCutShortLeavesTheOlderPictureAndNoPart) {
   ASSERT_TRUE(spRead) << "the older picture was lost";
   EXPECT_EQ(2, spRead->Width());
   std::vector<std::string> vNames;
-  for (const auto& krEntry : std::filesystem::directory_iterator(strFolder)) vNames.push_back(krEntry.path().filename());
+  for (const auto& krEntry : std::filesystem::directory_iterator(koFolder.Path())) vNames.push_back(krEntry.path().filename());
   EXPECT_EQ(std::vector<std::string>{"picture.png"}, vNames);
-  std::filesystem::remove_all(strFolder);
 }
 
 TEST(GdiBitBltTest, CopiesEveryPixelAndClipsToBothSurfaces) {
