@@ -339,19 +339,14 @@ class Watches {
     rFolder.ino = st.st_ino;
     rFolder.Reserve(cNamesSeen);
     DIR* dir = fdopendir(fd);
-    if (dir == nullptr) {
-      close(fd);
-      m_folders.erase(wd);
-      m_paths.erase(folder);
-      inotify_rm_watch(m_fd, wd);
-      return nullptr;
-    }
-    bool fKept = true;
-    while (dirent* entry = readdir(dir)) {
+    bool fKept = dir != nullptr;
+    if (dir == nullptr) close(fd);
+    while (dirent* entry = fKept ? readdir(dir) : nullptr) {
       const char* const pszName = entry->d_name;
       if (std::strcmp(pszName, ".") != 0 && std::strcmp(pszName, "..") != 0 && !rFolder.Add(pszName)) fKept = false;
     }
-    closedir(dir);
+    if (dir != nullptr) closedir(dir);
+    // Unreadable, or too big to keep: not watched.
     if (!fKept) {
       m_folders.erase(wd);
       m_paths.erase(folder);
