@@ -1132,10 +1132,7 @@ BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Comma
   } else if (Command == JOB_CONTROL_DELETE) {
     RegCloseKey(key);
     key = nullptr;
-    // The job's data goes first: on a full disk the space it frees lets the
-    // store remove the job's entry.
-    DeleteJobData(JobId);
-    const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, JobId).c_str());
+    const LONG status = RemoveJob(printer, JobId);
     if (status != ERROR_SUCCESS) error = DWORD(status);
   } else if (Command == JOB_CONTROL_PAUSE) {
     SetDword(key, u"Paused", 1);

@@ -57,6 +57,9 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, c
 void ForgetJobData(HANDLE hPrinter);
 // A deleted job's spool file goes with it, and with the file its descriptor.
 void DeleteJobData(DWORD jobId);
+// A job and its data go: the data first, so that on a full disk the space it
+// frees lets the store remove the job's entry. The entry's removal status.
+LONG RemoveJob(const std::u16string& printer, DWORD jobId);
 // A completed job that is not paused goes to its port (EndDocPrinter and
 // JOB_CONTROL_RESUME); false with the last error when the port's file cannot
 // be written. A job delivered into a file leaves the queue (its spool file,

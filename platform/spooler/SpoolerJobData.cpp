@@ -227,6 +227,11 @@ void DeleteJobData(DWORD jobId) {
   DeleteFileW(SpoolFileOf(jobId).c_str());
 }
 
+LONG RemoveJob(const std::u16string& printer, DWORD jobId) {
+  DeleteJobData(jobId);
+  return RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
+}
+
 // A closed handle's document ends with it.
 void ForgetJobData(HANDLE hPrinter) {
   std::lock_guard<std::mutex> lock(g_documentsLock);
@@ -351,10 +356,8 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
   }
   if (!fWritten) {
     // Bytes a write accepted never reached the file: the job can never
-    // print whole, and goes. Its file first: on a full disk the space it
-    // frees lets the store remove the job's entry.
-    DeleteJobData(document.jobId);
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(document.printer, document.jobId).c_str());
+    // print whole, and goes.
+    RemoveJob(document.printer, document.jobId);
     SetLastError(writeError);
     return FALSE;
   }
@@ -375,9 +378,7 @@ BOOL AbortPrinter(HANDLE hPrinter) {
     document = it->second;
     g_documents.erase(it);
   }
-  AsSpooler self;
-  DeleteFileW(SpoolFileOf(document.jobId).c_str());
-  RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(document.printer, document.jobId).c_str());
+  RemoveJob(document.printer, document.jobId);
   return TRUE;
 }
 
