@@ -144,12 +144,6 @@ bool ContextBasedRestrictions::LoadXCBRViaHTTP() {
   return false;
 }
 
-bool ContextBasedRestrictions::AreKnownWithoutAsking(const CXString& krcsPort, ProductData& roProductData) {
-  ContextBasedRestrictions oCached;
-  oCached.Initialize(UPDATE_NEVER, krcsPort, &roProductData, false);
-  return !oCached.m_bProceedWithBidi || oCached.HoldsCacheWithinLifetime();
-}
-
 bool ContextBasedRestrictions::AreKnownOnceAsked(const CXString& krcsPort, ProductData& roProductData,
                                                  LearningLock& roAsking) {
   ContextBasedRestrictions oCached;
@@ -165,11 +159,8 @@ bool ContextBasedRestrictions::AreKnownOnceAsked(const CXString& krcsPort, Produ
 
 bool ContextBasedRestrictions::WereLearnedForPrinter(HANDLE hPrinter) {
   if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return true;
-  Printer oPrinter;
-  oPrinter.CreateHandle(hPrinter, nullptr);
   CXString csAddress;
-  const bool kfAddress = oPrinter.GetCurrentPrinterIPOrHost(csAddress, nullptr) && !csAddress.IsBlank();
-  oPrinter.GetPrinterHandle(true);  // still the caller's
+  const bool kfAddress = Printer().GetCurrentPrinterIPOrHost(hPrinter, csAddress, nullptr) && !csAddress.IsBlank();
   ProductData oProduct;
   if (!kfAddress || !oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return true;
   ContextBasedRestrictions oCached;

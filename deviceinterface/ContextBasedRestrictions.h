@@ -41,21 +41,19 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
   // Whether this application's restrictions for the acting user are known
   // without asking the device at the address: the product has none to ask
   // for, or the printer's cache holds the device's answer within its
-  // lifetime. Reads the cache only.
-  static bool AreKnownWithoutAsking(const CXString& krcsPort, ProductData& roProductData);
-  // The same, but when they are not known and another process of the
-  // account is asking the device for them, waits (boundedly) for its answer
-  // and takes that. False when this process is to ask: roAsking then holds
-  // the account's lock on the asking, let go of by the object that caches
-  // the answer (or roAsking's own Release), so that the account's other
+  // lifetime. When they are not known and another process of the account
+  // is asking the device for them, waits (boundedly) for its answer and
+  // takes that. False when this process is to ask: roAsking then holds the
+  // account's lock on the asking, let go of by the object that caches the
+  // answer (or roAsking's own Release), so that the account's other
   // processes wait for this answer in turn.
+  static bool AreKnownOnceAsked(const CXString& krcsPort, ProductData& roProductData, LearningLock& roAsking);
   // Whether what the device allows the acting user on the printer is known:
   // the printer names no device, its product has no restrictions to ask
   // for, or the device's answer for the user was cached once, however long
   // ago (the last answer holds while the device is silent). Reads the
   // cache only.
   static bool WereLearnedForPrinter(HANDLE hPrinter);
-  static bool AreKnownOnceAsked(const CXString& krcsPort, ProductData& roProductData, LearningLock& roAsking);
 
   std::atomic<bool> m_bCbrsDownloaded;
   ByteBuffer m_oDownloadedCbrs;

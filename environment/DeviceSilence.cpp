@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DataCache.h"
+#include "PlatformFiles.h"
 #include "PlatformRoot.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
@@ -75,11 +76,7 @@ void DeviceSilence::Record(const CXString& krcsAddress, const CXString& krcsKind
   for (int i = 0; i < 4; ++i) ab[8 + i] = static_cast<BYTE>(kdwCheck >> (8 * i));
   // Written whole beside the record and renamed over it: a reader meets the
   // old record or the new one, never half of one.
-  const std::string kstrTemporary =
-      kstrPath + "." + std::to_string(getpid()) + "-" + std::to_string(GetCurrentThreadId()) + ".new";
-  const int kfd = open(kstrTemporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (kfd < 0) return;
-  const bool kfWritten = write(kfd, ab, sizeof ab) == static_cast<ssize_t>(sizeof ab);
-  close(kfd);
-  if (!kfWritten || rename(kstrTemporary.c_str(), kstrPath.c_str()) != 0) unlink(kstrTemporary.c_str());
+  plat::ReplaceHostFileWhole(
+      kstrPath, kstrPath + "." + std::to_string(getpid()) + "-" + std::to_string(GetCurrentThreadId()) + ".new", ab,
+      sizeof ab);
 }

@@ -145,15 +145,17 @@ HWND CreateJobList(HWND hTabCtrl, int iId, bool fMultipleSelection, const Column
   }
   // The header draws a title 4 pixels in and keeps 6 clear at its right.
   constexpr int kcxTitleMargins = 10;
+  const auto kfnTitleWidth = [&](size_t i) {
+    return static_cast<int>(
+               SendMessageW(hList, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(vTitles[i].GetLpcwstr()))) +
+           kcxTitleMargins;
+  };
+  int cxFirstTitle = -1;
   for (int i = 1; i < cColumns; ++i) {
-    const int kcxTitle = static_cast<int>(SendMessageW(hList, LVM_GETSTRINGWIDTHW, 0,
-                                                       reinterpret_cast<LPARAM>(vTitles[size_t(i)].GetLpcwstr()))) +
-                         kcxTitleMargins;
+    const int kcxTitle = kfnTitleWidth(size_t(i));
     if (kcxTitle <= vWidths[size_t(i)]) continue;
-    const int kcxFirstTitle = static_cast<int>(SendMessageW(hList, LVM_GETSTRINGWIDTHW, 0,
-                                                            reinterpret_cast<LPARAM>(vTitles[0].GetLpcwstr()))) +
-                              kcxTitleMargins;
-    const int kcxMore = std::min(kcxTitle - vWidths[size_t(i)], std::max(0, vWidths[0] - kcxFirstTitle));
+    if (cxFirstTitle < 0) cxFirstTitle = kfnTitleWidth(0);
+    const int kcxMore = std::min(kcxTitle - vWidths[size_t(i)], std::max(0, vWidths[0] - cxFirstTitle));
     vWidths[size_t(i)] += kcxMore;
     vWidths[0] -= kcxMore;
   }

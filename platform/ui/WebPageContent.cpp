@@ -733,8 +733,8 @@ constexpr size_t kMaxMessageBytes = 64u << 20;
 constexpr char kszProfilePrefix[] = "ordan-browser-";
 constexpr char kszPagePrefix[] = "ordan-webpage-";
 
-std::string WebPageFolderTemplate() {
-  return BrowserFolderBase() + "/" + kszPagePrefix + std::to_string(getpid()) + "-XXXXXX";
+std::string FolderTemplate(const char* pszPrefix) {
+  return BrowserFolderBase() + "/" + pszPrefix + std::to_string(getpid()) + "-XXXXXX";
 }
 
 void RemoveFoldersOfEndedProcesses() {
@@ -782,7 +782,7 @@ class BrowserSession {
  private:
   bool Start(const char* pszBrowser) {
     RemoveFoldersOfEndedProcesses();
-    std::string strFolder = BrowserFolderBase() + "/" + kszProfilePrefix + std::to_string(getpid()) + "-XXXXXX";
+    std::string strFolder = FolderTemplate(kszProfilePrefix);
     if (mkdtemp(strFolder.data()) == nullptr) return false;
     m_strProfile = strFolder;
     m_pidOwner = getpid();
@@ -1087,7 +1087,7 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   const char* pszBrowser = HeadlessBrowser();
   if (pszBrowser == nullptr || krstrBytes.find("<script") == std::string::npos) return o;
   RemoveFoldersOfEndedProcesses();
-  std::string strFolder = WebPageFolderTemplate();
+  std::string strFolder = FolderTemplate(kszPagePrefix);
   if (mkdtemp(strFolder.data()) == nullptr) return o;
   const std::filesystem::path kFolder(strFolder);
   const std::filesystem::path kPage = kFolder / "page.htm";
@@ -1114,7 +1114,7 @@ std::string HeadlessDom(const std::string& krstrUrl) {
   const char* pszBrowser = HeadlessBrowser();
   std::string strDom;
   if (pszBrowser == nullptr || Session().Render(pszBrowser, krstrUrl, 0, 0, strDom, nullptr)) return strDom;
-  std::string strFolder = WebPageFolderTemplate();
+  std::string strFolder = FolderTemplate(kszPagePrefix);
   if (mkdtemp(strFolder.data()) == nullptr) return strDom;
   std::vector<std::string> vArgs = CommonArguments(strFolder);
   vArgs.insert(vArgs.end(), {"--dump-dom", krstrUrl});

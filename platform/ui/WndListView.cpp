@@ -138,8 +138,6 @@ void FrameColour(HDC hdc, const RECT& krc, COLORREF cr) {
   DeleteObject(h);
 }
 
-// The font of a list that was given none.
-HFONT CreateListFont() { return CreatePictureFont(); }
 
 // Text inside krc only, between margins; a text too wide ends in "...", as
 // the platform's list cuts it, so it never seems to run on into the next cell.
@@ -181,7 +179,7 @@ void PaintList(HWND hWnd, const ListData& krData) {
     IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
   }
   SetBkMode(hdc, TRANSPARENT);
-  HFONT hOwnFont = krData.hFont == nullptr ? CreateListFont() : nullptr;
+  HFONT hOwnFont = krData.hFont == nullptr ? CreatePictureFont() : nullptr;
   HGDIOBJ hOldFont = SelectObject(hdc, krData.hFont != nullptr ? krData.hFont : hOwnFont);
   const COLORREF kcrText = kfEnabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
   std::vector<int> vLeft;
@@ -511,16 +509,10 @@ LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         // The text's width in the list's font, the one its cells are drawn in.
         const auto* kpsz = reinterpret_cast<const char16_t*>(lParam);
         if (kpsz == nullptr) return 0;
-        HDC hdc = GetDC(hWnd);
-        if (hdc == nullptr) return 0;
-        HFONT hOwnFont = r.hFont == nullptr ? CreateListFont() : nullptr;
-        const HGDIOBJ khOld = SelectObject(hdc, r.hFont != nullptr ? r.hFont : hOwnFont);
-        SIZE size{};
-        GetTextExtentPoint32W(hdc, kpsz, static_cast<int>(std::char_traits<char16_t>::length(kpsz)), &size);
-        SelectObject(hdc, khOld);
+        HFONT hOwnFont = r.hFont == nullptr ? CreatePictureFont() : nullptr;
+        const int kcx = ListTextWidth(hWnd, r.hFont != nullptr ? r.hFont : hOwnFont, kpsz);
         if (hOwnFont != nullptr) DeleteObject(hOwnFont);
-        ReleaseDC(hWnd, hdc);
-        return size.cx;
+        return kcx;
       }
       case LVM_GETCOLUMNWIDTH:
         return iItem >= 0 && iItem < static_cast<int>(r.vColumns.size()) ? r.vColumns[static_cast<size_t>(iItem)].iWidth
