@@ -28,6 +28,12 @@ namespace benchmainjob {
 
 namespace fs = std::filesystem;
 
+// The middle of the measured values (0 for none).
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
 inline fs::path ProgramFolder() {
   std::error_code ec;
   return fs::read_symlink("/proc/self/exe", ec).parent_path();

@@ -42,11 +42,6 @@ double RunAtOnce(const std::vector<std::string>& krvArgs, int cProcesses) {
   return fAllWell ? kdSeconds : -1;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_PrintJobBurst(benchmark::State& state) {
   benchmainjob::Rig& roRig = benchmainjob::TheRig();
   if (!roRig.fReady) {
@@ -84,9 +79,10 @@ void BM_PrintJobBurst(benchmark::State& state) {
     vCold.push_back(kdCold);
     vWarm.push_back(kdWarm);
   }
-  state.counters["cold_s"] = Median(vCold);
-  state.counters["warm_s"] = Median(vWarm);
-  state.counters["ratio"] = Median(vWarm) > 0 ? Median(vCold) / Median(vWarm) : 0;
+  state.counters["cold_s"] = benchmainjob::Median(vCold);
+  state.counters["warm_s"] = benchmainjob::Median(vWarm);
+  const double kdWarm = benchmainjob::Median(vWarm);
+  state.counters["ratio"] = kdWarm > 0 ? benchmainjob::Median(vCold) / kdWarm : 0;
 }
 
 BENCHMARK(BM_PrintJobBurst)

@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The seconds of one job into krFolder's "new.prn" (removed after), or a
 // negative number when the job failed.
 double PrintInto(const fs::path& krFolder, const fs::path& krText) {
@@ -70,9 +65,9 @@ void BM_NewNameInABigFolder(benchmark::State& state) {
     vEmpty.push_back(kdEmpty);
     vBig.push_back(kdBig);
   }
-  state.counters["empty_ms"] = Median(vEmpty) * 1000;
-  state.counters["big_ms"] = Median(vBig) * 1000;
-  state.counters["ratio"] = Median(vEmpty) > 0 ? Median(vBig) / Median(vEmpty) : 0;
+  state.counters["empty_ms"] = benchmainjob::Median(vEmpty) * 1000;
+  state.counters["big_ms"] = benchmainjob::Median(vBig) * 1000;
+  state.counters["ratio"] = benchmainjob::Median(vEmpty) > 0 ? benchmainjob::Median(vBig) / benchmainjob::Median(vEmpty) : 0;
 }
 
 BENCHMARK(BM_NewNameInABigFolder)

@@ -52,17 +52,14 @@
 // is a tenth of what the user waits; an absent device costs nothing.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,7 +71,6 @@
 #include "PortMonitorBroker.h"
 #include "PropertySheets.h"
 #include "Spooler.h"
-#include "SpoolerMonitors.h"
 
 namespace fs = std::filesystem;
 
@@ -187,11 +183,6 @@ Rig& TheRig() {
   return s_oRig;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void SheetCase(benchmark::State& state, Sheet eSheet, bool fDeviceAbsent) {
   if (!TheRig().fReady) {
     state.SkipWithError("the office printer is not learned (uisheet --office needs snmpd and the device's server)");
@@ -216,10 +207,10 @@ void SheetCase(benchmark::State& state, Sheet eSheet, bool fDeviceAbsent) {
     vProcess.push_back((oMarks.dDrawn - dStart) / 1e6);
     state.SetIterationTime(vRequest.back() / 1e3);
   }
-  const double kdMedian = Median(vRequest);
+  const double kdMedian = benchmainjob::Median(vRequest);
   state.counters["goal_ratio"] = kdMedian / kdGoalMs;
-  state.counters["shown_ms"] = Median(vShown);
-  state.counters["process_ms"] = Median(vProcess);
+  state.counters["shown_ms"] = benchmainjob::Median(vShown);
+  state.counters["process_ms"] = benchmainjob::Median(vProcess);
   state.counters["spread"] = kdMedian > 0 ? *std::max_element(vRequest.begin(), vRequest.end()) / kdMedian : 0;
 }
 
@@ -244,7 +235,7 @@ void BM_ProgramStart(benchmark::State& state) {
     v.push_back((oMarks.dMain - dStart) / 1e6);
     state.SetIterationTime(v.back() / 1e3);
   }
-  const double kdMedian = Median(v);
+  const double kdMedian = benchmainjob::Median(v);
   state.counters["spread"] = kdMedian > 0 ? *std::max_element(v.begin(), v.end()) / kdMedian : 0;
 }
 

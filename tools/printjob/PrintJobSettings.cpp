@@ -462,6 +462,12 @@ std::string StoreFailure(DWORD dwError, HKEY hStore) {
 
 // In English, as printjob's own words are: a user's German system text
 // would mix two languages in one message.
+std::string PrinterNotOpened(const std::u16string& krPrinter, DWORD dwError) {
+  const std::string kstrStore = StoreFailure(dwError);
+  return "printer '" + Utf8(krPrinter) + "' " +
+         (kstrStore.empty() ? "is not known (printjob --list shows the printers)" : "cannot be opened: " + kstrStore);
+}
+
 std::string SystemText(DWORD dwCode) {
   char16_t sz[512] = {};
   const DWORD kcch = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwCode,
@@ -497,9 +503,7 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
   std::u16string strPrinter = krPrinter;
   HANDLE hPrinter = nullptr;
   if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
-    const std::string kstrStore = StoreFailure(GetLastError());
-    rstrWhy = "printer '" + Utf8(krPrinter) + "' " +
-              (kstrStore.empty() ? "is not known (printjob --list shows the printers)" : "cannot be opened: " + kstrStore);
+    rstrWhy = PrinterNotOpened(krPrinter, GetLastError());
     return E_INVALIDARG;
   }
   const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);

@@ -39,6 +39,9 @@ std::string StoreFailure(DWORD dwError, HKEY hStore = HKEY_LOCAL_MACHINE);
 // The system's words for a result code or error number ("The printer driver
 // is unknown."), with the number after them.
 std::string SystemText(DWORD dwCode);
+// Why the printer of the name did not open: a failing store in words, else
+// a printer not known.
+std::string PrinterNotOpened(const std::u16string& krPrinter, DWORD dwError);
 // The system's text of a code from the printer's driver; a code that says
 // one of the driver's plug-in files is damaged says so first, and names
 // the file; a missing plug-in file is named instead of the code.

@@ -437,9 +437,7 @@ int Run(int argc, char** argv) {
     std::u16string strPrinter = oRequest.strPrinter;
     HANDLE hPrinter = nullptr;
     if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
-      const std::string kstrStore = StoreFailure(GetLastError());
-      if (!kstrStore.empty()) return Fail("printer '" + Narrow(oRequest.strPrinter) + "' cannot be opened: " + kstrStore);
-      return Fail("printer '" + Narrow(oRequest.strPrinter) + "' is not known (printjob --list shows the printers)");
+      return Fail(PrinterNotOpened(oRequest.strPrinter, GetLastError()));
     }
     const std::string kstrPortFile = PortFile(hPrinter);
     if (!vDevmode.empty()) SayWhatTheDriverTakesOfTheDevmode(hPrinter, strPrinter, oRequest.strDevmodeFile, vDevmode);
