@@ -743,9 +743,12 @@ void RemoveFoldersOfEndedProcesses() {
     const std::string kstrName = it->path().filename().string();
     for (const std::string_view ksvPrefix : {std::string_view(kszProfilePrefix), std::string_view(kszPagePrefix)}) {
       if (kstrName.compare(0, ksvPrefix.size(), ksvPrefix) != 0) continue;
-      const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), nullptr, 10);
+      // "<prefix><pid>-XXXXXX" only: another folder of the prefix (a test's
+      // root "ordan-webpage-XXXXXX") may start with digits too.
+      char* pEnd = nullptr;
+      const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), &pEnd, 10);
       std::error_code oIgnored;
-      if (plat::HostProcessEnded(klPid)) std::filesystem::remove_all(it->path(), oIgnored);
+      if (pEnd != nullptr && *pEnd == '-' && plat::HostProcessEnded(klPid)) std::filesystem::remove_all(it->path(), oIgnored);
     }
   }
 }

@@ -582,7 +582,9 @@ TEST_F(WebPageTest, APageFolderOfAProcessThatEndedGoesWithTheNextPage) {
   ASSERT_EQ(waitpid(kpidEnded, &iStatus, 0), kpidEnded);
   const std::string kstrEnded = koTemporary.strPath + "/ordan-webpage-" + std::to_string(kpidEnded) + "-Ab1234";
   const std::string kstrLive = koTemporary.strPath + "/ordan-webpage-" + std::to_string(getpid()) + "-Cd5678";
-  for (const std::string& krstr : {kstrEnded, kstrLive}) {
+  // Another folder of the prefix, named at random, whose name starts with digits.
+  const std::string kstrOther = koTemporary.strPath + "/ordan-webpage-" + std::to_string(kpidEnded) + "Ab";
+  for (const std::string& krstr : {kstrEnded, kstrLive, kstrOther}) {
     ASSERT_TRUE(std::filesystem::create_directory(krstr));
     std::ofstream(krstr + "/page.htm") << "<p>left</p>";
   }
@@ -595,6 +597,7 @@ TEST_F(WebPageTest, APageFolderOfAProcessThatEndedGoesWithTheNextPage) {
   EXPECT_EQ(kstrPageText, koShown.strText);
   EXPECT_FALSE(std::filesystem::exists(kstrEnded)) << "an ended process's page folder stayed";
   EXPECT_TRUE(std::filesystem::exists(kstrLive)) << "a live process's page folder was removed";
+  EXPECT_TRUE(std::filesystem::exists(kstrOther)) << "a folder not of a page was removed";
 }
 
 }  // namespace
