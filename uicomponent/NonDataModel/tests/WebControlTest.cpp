@@ -588,6 +588,9 @@ TEST_F(WebPageTest, APageFolderOfAProcessThatEndedGoesWithTheNextPage) {
     ASSERT_TRUE(std::filesystem::create_directory(krstr));
     std::ofstream(krstr + "/page.htm") << "<p>left</p>";
   }
+  // The browser started first, under the tests' temporary folder: its
+  // profile then lies there, not in the short folder.
+  EXPECT_EQ(kstrPageText, plat::webpage::ShowAsBrowser(u"C:\\Pages\\walk up.htm", kszPage, 0, 0).strText);
   const char* pszTemp = std::getenv("TMPDIR");
   const std::string kstrSavedTemp = pszTemp != nullptr ? pszTemp : "";
   ASSERT_EQ(0, setenv("TMPDIR", koTemporary.strPath.c_str(), 1));
