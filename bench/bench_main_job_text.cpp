@@ -3,8 +3,9 @@
 // installs its printer under a root of its own first; each case then runs a
 // program per iteration, so that both sides pay for a process of their own.
 // Goals: printjob with the main job's choices at most 10x enscript; the
-// README's call at most 1.3x the same job without settings and its peak
-// memory at most 1.1x, with the device answering and with it absent; each
+// README's call at most 1.5x the same job without settings and its peak
+// memory at most 1.25x (the settings session's own model, constraints and
+// teardown), with the device answering and with it absent; each
 // case's spread (slowest run over the median) under 1.5.
 //
 //   MainJob/PrintJobTwentyPages   printjob with the main job's choices

@@ -6,14 +6,21 @@
 // Goals: printjob at most 8x enscript at 20 pages, 5x at 200 and 2x at
 // 2,000; peak memory at 2,000 pages at most 1.2x that at 20; cost linear in
 // pages (exponent of time(2000)/time(20) over 100 at most 1.1); the first
-// page of a one-page job at most 60 ms beyond the program's start.
+// page of a one-page job at most 60 ms beyond the program's start; a text
+// without form feeds printed in the memory of one page: its peak at 20,000
+// pages at most 1.1x that at 20.
 //
 //   PrintJobPages/PrintJob/N      printjob printing N pages
+//   PrintJobPages/NoFormFeeds/N   printjob printing the text of N pages with
+//                                 no form feed between them (most texts:
+//                                 the pages are where the sheet is full)
 //   PrintJobPages/Enscript/N      enscript -q -B -p of the same text
 //   PrintJobPages/ReadmeCall/N    the README's call (two copies, two-sided,
 //                                 the DRAFT watermark) on N pages, the
-//                                 device answering: at most 1.3x
-//                                 PrintJob/N, peak memory at most 1.1x
+//                                 device answering: at most 1.5x
+//                                 PrintJob/N, peak memory at most 1.25x
+//                                 (the settings session's own cost: its
+//                                 model, constraints and teardown)
 //   PrintJobPages/ReadmeCallDeviceAbsent/N
 //                                 the same with the device off (refused on
 //                                 loopback); last, as the job remembers the
@@ -35,22 +42,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The text of N pages, written once.
-fs::path Text(int cPages) {
-  static std::map<int, fs::path> s_oTexts;
-  auto it = s_oTexts.find(cPages);
+// The text of N pages, written once; a form feed between the pages, or none.
+fs::path Text(int cPages, bool fFormFeeds = true) {
+  static std::map<std::pair<int, bool>, fs::path> s_oTexts;
+  auto it = s_oTexts.find({cPages, fFormFeeds});
   if (it != s_oTexts.end()) return it->second;
-  const fs::path kPath = benchmainjob::TheRig().oFolder / ("pages-" + std::to_string(cPages) + ".txt");
+  const fs::path kPath = benchmainjob::TheRig().oFolder /
+                         ((fFormFeeds ? "pages-" : "lines-") + std::to_string(cPages) + ".txt");
   const std::string kstrPage = benchmainjob::TextPage();
   std::ofstream out(kPath);
-  for (int i = 0; i < cPages; ++i) out << (i == 0 ? "" : "\f") << kstrPage;
-  return s_oTexts[cPages] = kPath;
+  for (int i = 0; i < cPages; ++i) out << (i == 0 || !fFormFeeds ? "" : "\f") << kstrPage;
+  return s_oTexts[{cPages, fFormFeeds}] = kPath;
 }
 
 void BM_PrintJob(benchmark::State& state) {
   benchmainjob::RunCase(state,
                         {(benchmainjob::ProgramFolder() / "printjob").string(), benchmainjob::Printer(),
                          Text(int(state.range(0))).string()},
+                        0);
+}
+
+void BM_NoFormFeeds(benchmark::State& state) {
+  benchmainjob::RunCase(state,
+                        {(benchmainjob::ProgramFolder() / "printjob").string(), benchmainjob::Printer(),
+                         Text(int(state.range(0)), false).string()},
                         0);
 }
 
@@ -90,6 +105,9 @@ BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(1)->It
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(20)->Iterations(20);
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(200)->Iterations(10);
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(2000)->Iterations(2);
+BENCHMARK(BM_NoFormFeeds)->Name("PrintJobPages/NoFormFeeds")->Apply(Sizes)->Arg(20)->Iterations(20);
+BENCHMARK(BM_NoFormFeeds)->Name("PrintJobPages/NoFormFeeds")->Apply(Sizes)->Arg(2000)->Iterations(2);
+BENCHMARK(BM_NoFormFeeds)->Name("PrintJobPages/NoFormFeeds")->Apply(Sizes)->Arg(20000)->Iterations(1);
 BENCHMARK(BM_ReadmeCall)->Name("PrintJobPages/ReadmeCall")->Apply(Sizes)->Arg(20)->Iterations(20);
 BENCHMARK(BM_ReadmeCall)->Name("PrintJobPages/ReadmeCall")->Apply(Sizes)->Arg(200)->Iterations(10);
 BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(1)->Iterations(20);

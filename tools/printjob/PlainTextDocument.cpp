@@ -119,6 +119,7 @@ size_t RunToLineEnd(const char16_t* const kpch, const size_t kcch, bool& rfTab) 
 
 bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
   rPage.vLines.clear();
+  rPage.fGoesOn = false;
   if (m_fEnded) return false;
   auto EndLine = [&]() {
     rPage.vLines.push_back(m_fLineHasTab ? ExpandTabs(std::move(m_strLine)) : std::move(m_strLine));
@@ -158,6 +159,10 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
     if (kch == u'\n' || kch == u'\r') {
       EndLine();
       m_fCrEnded = kch == u'\r';
+      if (m_cLinesMost > 0 && rPage.vLines.size() >= m_cLinesMost) {
+        rPage.fGoesOn = true;
+        return true;
+      }
     } else {
       m_strLine.push_back(kch);
       m_fLineOpen = true;
@@ -180,8 +185,9 @@ std::vector<PlainTextPage> SplitPlainText(const std::u16string& krstrText) {
 
 namespace {
 
-// The pages from a source that gives each in turn (null after the last).
-int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage,
+// The pages from a source that gives each in turn, or in parts (null after
+// the last); the source is told how many rows a page holds.
+int PrintPages(HDC hdc, const std::function<const PlainTextPage*(size_t cRowsOfPage)>& kfnNextPage,
                PlainTextUnprintable* pUnprintable) {
   LOGFONTW lf{};
   lf.lfHeight = -(kiPointSize * GetDeviceCaps(hdc, LOGPIXELSY) + 36) / 72;
@@ -195,12 +201,18 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage
   int cPrinted = 0;
   bool fOk = khfont != nullptr && GetTextMetricsW(hdc, &tm) && tm.tmHeight > 0;
   const int kiPageHeight = GetDeviceCaps(hdc, VERTRES), kiPageWidth = GetDeviceCaps(hdc, HORZRES);
+  const size_t kcRowsOfPage = fOk ? size_t(std::max(1, kiPageHeight / tm.tmHeight)) : 1;
   std::vector<WORD> vGlyphs;
-  for (const PlainTextPage* kpPage = fOk ? kfnNextPage() : nullptr; kpPage != nullptr;
-       kpPage = fOk ? kfnNextPage() : nullptr) {
+  // A part that goes on is followed on the same sheet, from the row it left.
+  bool fGoesOn = false;
+  int y = 0;
+  for (const PlainTextPage* kpPage = fOk ? kfnNextPage(kcRowsOfPage) : nullptr; kpPage != nullptr;
+       kpPage = fOk ? kfnNextPage(kcRowsOfPage) : nullptr) {
     const PlainTextPage& krPage = *kpPage;
-    fOk = StartPage(hdc) > 0;
-    int y = 0;
+    if (!fGoesOn) {
+      fOk = StartPage(hdc) > 0;
+      y = 0;
+    }
     for (const std::u16string& krLine : krPage.vLines) {
       size_t i = 0;
       do {
@@ -219,6 +231,14 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage
         y += tm.tmHeight;
       } while (i < krLine.size());
     }
+    fGoesOn = krPage.fGoesOn;
+    if (!fGoesOn) {
+      fOk = fOk && EndPage(hdc) > 0;
+      if (fOk) ++cPrinted;
+    }
+  }
+  // A source that ended inside a page: the page it started ends.
+  if (fGoesOn) {
     fOk = fOk && EndPage(hdc) > 0;
     if (fOk) ++cPrinted;
   }
@@ -231,10 +251,17 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage
 
 int PrintPlainText(HDC hdc, PlainTextPageReader& rReader, PlainTextUnprintable* pUnprintable) {
   PlainTextPage oPage;
-  return PrintPages(hdc, [&]() { return rReader.NextPage(oPage) ? &oPage : nullptr; }, pUnprintable);
+  return PrintPages(
+      hdc,
+      [&](size_t cRowsOfPage) {
+        rReader.SetLinesMost(cRowsOfPage);
+        return rReader.NextPage(oPage) ? &oPage : nullptr;
+      },
+      pUnprintable);
 }
 
 int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages, PlainTextUnprintable* pUnprintable) {
   size_t iPage = 0;
-  return PrintPages(hdc, [&]() { return iPage < krvPages.size() ? &krvPages[iPage++] : nullptr; }, pUnprintable);
+  return PrintPages(
+      hdc, [&](size_t) { return iPage < krvPages.size() ? &krvPages[iPage++] : nullptr; }, pUnprintable);
 }

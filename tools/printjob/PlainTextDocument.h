@@ -14,20 +14,29 @@
 
 struct PlainTextPage {
   std::vector<std::u16string> vLines;
+  // The page goes on in the next part: the reader cut it at its bound of
+  // lines, not at a form feed or the text's end.
+  bool fGoesOn = false;
 };
 
 // The pages of a text that comes in pieces (a piece may end anywhere, also
 // between CR and LF), one page at a time: only the page being read is held.
+// With a bound of lines, a page is handed on in parts of at most that many
+// lines, so a text without form feeds is never held whole.
 class PlainTextPageReader {
  public:
   // The next piece of the text into its argument; false at the text's end.
   using PieceSource = std::function<bool(std::u16string&)>;
   explicit PlainTextPageReader(PieceSource fnNextPiece) : m_fnNextPiece(std::move(fnNextPiece)) {}
-  // The next page (a text has at least one); false after the last.
+  // The most lines a part holds from the next part on (0: a page whole).
+  void SetLinesMost(size_t cLinesMost) { m_cLinesMost = cLinesMost; }
+  // The next page, or part of one (a text has at least one page); false
+  // after the last.
   bool NextPage(PlainTextPage& rPage);
 
  private:
   PieceSource m_fnNextPiece;
+  size_t m_cLinesMost = 0;
   std::u16string m_strPiece;
   size_t m_iNext = 0;
   std::u16string m_strLine;
@@ -50,5 +59,7 @@ struct PlainTextUnprintable {
 // Draws the pages between StartPage and EndPage on the context (a document
 // must be started); the count of pages printed, or -1 when a call fails.
 // The characters the context's font does not hold are counted when asked.
+// The reader is bounded to the rows a page holds at the font: a part of a
+// page follows the one before it on the same sheet.
 int PrintPlainText(HDC hdc, PlainTextPageReader& rReader, PlainTextUnprintable* pUnprintable = nullptr);
 int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages, PlainTextUnprintable* pUnprintable = nullptr);

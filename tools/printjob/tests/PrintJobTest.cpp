@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "CoreDriverGdi.h"
 #include "CoreDriverGdiPrinter.h"
+#include "Gdi.h"
+#include "GdiPrinting.h"
 #include "PeerProgram.h"
 #include "PlainTextDocument.h"
 #include "PrintJobCommandLine.h"
@@ -206,6 +209,83 @@ TEST(PlainTextDocumentTest, PiecesOfAnySizeMakeThePagesOfTheWholeText) {
       EXPECT_EQ(kvWhole[iPage].vLines, oPage.vLines);
     }
     EXPECT_EQ(kvWhole.size(), iPage);
+  }
+}
+
+// Bounded to a number of lines, a page comes in parts that go on where the
+// last stopped; a form feed or the text's end still ends a page.
+TEST(PlainTextDocumentTest, ABoundedReaderHandsAPageOnInPartsOfItsBound) {
+  const std::u16string kstrText = u"1\n2\r\n3\r4\n5\f6\n7\n8\n\f9";
+  bool fGiven = false;
+  PlainTextPageReader oReader([&](std::u16string& rstr) {
+    if (fGiven) return false;
+    rstr = kstrText;
+    return fGiven = true;
+  });
+  oReader.SetLinesMost(3);
+  std::vector<std::pair<std::vector<std::u16string>, bool>> vParts;
+  for (PlainTextPage oPage; oReader.NextPage(oPage);) vParts.emplace_back(oPage.vLines, oPage.fGoesOn);
+  using Lines = std::vector<std::u16string>;
+  const std::vector<std::pair<Lines, bool>> kvExpected = {{{u"1", u"2", u"3"}, true}, {{u"4", u"5"}, false},
+                                                          {{u"6", u"7", u"8"}, true}, {{}, false},
+                                                          {{u"9"}, false}};
+  EXPECT_EQ(kvExpected, vParts);
+}
+
+// A text printed as it is read, a page's rows at a time, prints what the
+// same text printed a whole page at a time does, byte for byte: form feeds
+// or none, long lines wrapped across sheets, line ends of every kind.
+TEST_F(PrintJobTest, ATextPrintedAsItIsReadPrintsWhatItsWholePagesPrint) {
+  AddPrinter(nullptr);
+  CoreDriverGdi::Install();
+  std::u16string strRows, strWide, strWords;
+  for (int i = 0; i < 150; ++i) strRows += u"row " + std::u16string(1, char16_t(u'a' + i % 26)) + u"\n";
+  for (int i = 0; i < 40; ++i) strWide += std::u16string(300, char16_t(u'A' + i % 26)) + u"\r\n";
+  for (int i = 0; i < 2000; ++i) strWords += u"word\t" + std::u16string(i % 7, u'x') + (i % 50 == 49 ? u"\r" : u" ");
+  const std::pair<const char*, std::u16string> kaTexts[] = {
+      {"short", u"one line"},
+      {"empty", u""},
+      {"rows without form feeds", strRows},
+      {"lines wider than the page", strWide},
+      {"words and tabs, CR alone", strWords},
+      {"form feeds mid-page and at page ends", strRows.substr(0, 40) + u"\f" + strRows + u"\f\f" + strRows.substr(0, 66)},
+      {"a trailing form feed", strRows + u"\f"},
+      {"CR LF and CR", u"a\r\nb\rc\n\r\n\r\rd"},
+      {"accented", u"Gr\u00fc\u00dfe aus K\u00f6ln, \u00e9t\u00e9 \u20ac\n\u00c5ngstr\u00f6m"},
+  };
+  const auto kfnJob = [](const std::function<int(HDC)>& kfnPrint) {
+    const HDC khdc = CreateDCW(nullptr, u"Test PS", nullptr, nullptr);
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Same", nullptr, nullptr, 0};
+    const int kiJob = StartDocW(khdc, &oDoc);
+    const int kcPages = kfnPrint(khdc);
+    EXPECT_GT(EndDoc(khdc), 0);
+    DeleteDC(khdc);
+    std::vector<BYTE> vJob;
+    EXPECT_TRUE(plat::ReadJobData(DWORD(kiJob), &vJob));
+    // The job's number and time stamps are its own.
+    std::string strJob(vJob.begin(), vJob.end()), strKept;
+    std::istringstream in(strJob);
+    for (std::string strLine; std::getline(in, strLine);)
+      if (strLine.find("Date") == std::string::npos && strLine.find("JOB") == std::string::npos) strKept += strLine + "\n";
+    return std::pair(kcPages, strKept);
+  };
+  for (const auto& [kpszCase, krstrText] : kaTexts) {
+    SCOPED_TRACE(kpszCase);
+    const auto kWhole = kfnJob([&](HDC hdc) { return PrintPlainText(hdc, SplitPlainText(krstrText)); });
+    const auto kRead = kfnJob([&](HDC hdc) {
+      // Pieces of 7 cut lines, CR LF pairs and pages anywhere.
+      size_t iNext = 0;
+      PlainTextPageReader oReader([&](std::u16string& rstr) {
+        if (iNext >= krstrText.size()) return false;
+        rstr = krstrText.substr(iNext, 7);
+        iNext += 7;
+        return true;
+      });
+      return PrintPlainText(hdc, oReader);
+    });
+    EXPECT_GE(kWhole.first, 1);
+    EXPECT_EQ(kWhole.first, kRead.first);
+    EXPECT_TRUE(kWhole.second == kRead.second);
   }
 }
 
@@ -835,7 +915,9 @@ TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
     EXPECT_EQ(k.iStatus, koRun.iStatus) << koRun.strErr;
     EXPECT_EQ(k.iStatus != 0, koRun.strOut.empty()) << koRun.strOut;
     // Refused for the file it would overwrite, not for another reason.
-    if (k.iStatus != 0) EXPECT_NE(std::string::npos, koRun.strErr.find(", which the run would overwrite\n")) << koRun.strErr;
+    if (k.iStatus != 0) {
+      EXPECT_NE(std::string::npos, koRun.strErr.find(", which the run would overwrite\n")) << koRun.strErr;
+    }
     std::ifstream inText(kstrText, std::ios::binary), inDevmode(kstrDevmode, std::ios::binary),
         inPort(kstrPortFile, std::ios::binary);
     EXPECT_EQ("The user's text\n", std::string(std::istreambuf_iterator<char>(inText), {}));
