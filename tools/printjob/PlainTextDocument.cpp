@@ -18,11 +18,16 @@ namespace {
 
 constexpr int kiPointSize = 10;
 
-std::u16string ExpandTabs(std::u16string&& rLine) {
+// No row of any page holds more: a text of one long line is measured a row
+// at a time.
+constexpr size_t kcchMostRow = 4096;
+
+// cchColumn: the line's units before this part of it.
+std::u16string ExpandTabs(std::u16string&& rLine, size_t cchColumn = 0) {
   const std::u16string& krLine = rLine;
   std::u16string str;
   for (char16_t ch : krLine) {
-    if (ch == u'\t') str.append(8 - str.size() % 8, u' ');
+    if (ch == u'\t') str.append(8 - (cchColumn + str.size()) % 8, u' ');
     else str.push_back(ch);
   }
   return str;
@@ -36,9 +41,6 @@ size_t FittingCharacters(HDC hdc, const std::u16string& krLine, size_t iFrom, in
     SIZE size{};
     return GetTextExtentPoint32W(hdc, krLine.data() + iFrom, int(cch), &size) && size.cx <= iWidth;
   };
-  // No row of any page holds more: a text of one long line is measured a
-  // row at a time.
-  constexpr size_t kcchMostRow = 4096;
   const size_t kcchLeft = std::min(krLine.size() - iFrom, kcchMostRow);
   size_t cchFits = kcchLeft;
   if (!Fits(kcchLeft)) {
@@ -120,10 +122,13 @@ size_t RunToLineEnd(const char16_t* const kpch, const size_t kcch, bool& rfTab) 
 bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
   rPage.vLines.clear();
   rPage.fGoesOn = false;
+  rPage.fLastLineGoesOn = false;
   if (m_fEnded) return false;
   auto EndLine = [&]() {
-    rPage.vLines.push_back(m_fLineHasTab ? ExpandTabs(std::move(m_strLine)) : std::move(m_strLine));
+    rPage.vLines.push_back(m_fLineHasTab ? ExpandTabs(std::move(m_strLine), m_cchColumn) : std::move(m_strLine));
     m_strLine.clear();
+    m_cchColumn = 0;
+    m_cchCutAt = 0;
     m_fLineOpen = false;
     m_fLineHasTab = false;
   };
@@ -146,6 +151,17 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
       m_iNext += kcchRun;
       m_fLineOpen = true;
       m_fCrEnded = false;
+      // A line that grew by a part's worth is handed on as it stands; the
+      // printer gives back what it could not show yet.
+      if (m_cLinesMost > 0 && m_strLine.size() >= std::max(m_cchCutAt, kcchLinePart)) {
+        if (m_fLineHasTab) m_strLine = ExpandTabs(std::move(m_strLine), m_cchColumn);
+        m_fLineHasTab = false;
+        m_cchCutAt = m_strLine.size() + kcchLinePart;
+        rPage.vLines.push_back(m_strLine);
+        rPage.fGoesOn = true;
+        rPage.fLastLineGoesOn = true;
+        return true;
+      }
       continue;
     }
     const char16_t kch = m_strPiece[m_iNext++];
@@ -170,6 +186,13 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
   }
 }
 
+void PlainTextPageReader::KeepFrom(size_t cchShown) {
+  cchShown = std::min(cchShown, m_strLine.size());
+  m_strLine.erase(0, cchShown);
+  m_cchColumn += cchShown;
+  m_cchCutAt = m_strLine.size() + kcchLinePart;
+}
+
 std::vector<PlainTextPage> SplitPlainText(const std::u16string& krstrText) {
   bool fGiven = false;
   PlainTextPageReader oReader([&](std::u16string& rstr) {
@@ -186,9 +209,10 @@ std::vector<PlainTextPage> SplitPlainText(const std::u16string& krstrText) {
 namespace {
 
 // The pages from a source that gives each in turn, or in parts (null after
-// the last); the source is told how many rows a page holds.
-int PrintPages(HDC hdc, const std::function<const PlainTextPage*(size_t cRowsOfPage)>& kfnNextPage,
-               PlainTextUnprintable* pUnprintable) {
+// the last); the source is told how many rows a page holds and, after a part
+// whose last line goes on, how much of that line was shown.
+using PageSource = std::function<const PlainTextPage*(size_t cRowsOfPage, size_t cchShownOfLastLine)>;
+int PrintPages(HDC hdc, const PageSource& kfnNextPage, PlainTextUnprintable* pUnprintable) {
   LOGFONTW lf{};
   lf.lfHeight = -(kiPointSize * GetDeviceCaps(hdc, LOGPIXELSY) + 36) / 72;
   lf.lfWeight = FW_NORMAL;
@@ -206,17 +230,24 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*(size_t cRowsOfP
   // A part that goes on is followed on the same sheet, from the row it left.
   bool fGoesOn = false;
   int y = 0;
-  for (const PlainTextPage* kpPage = fOk ? kfnNextPage(kcRowsOfPage) : nullptr; kpPage != nullptr;
-       kpPage = fOk ? kfnNextPage(kcRowsOfPage) : nullptr) {
+  size_t cchShown = 0;
+  for (const PlainTextPage* kpPage = fOk ? kfnNextPage(kcRowsOfPage, 0) : nullptr; kpPage != nullptr;
+       kpPage = fOk ? kfnNextPage(kcRowsOfPage, cchShown) : nullptr) {
     const PlainTextPage& krPage = *kpPage;
     if (!fGoesOn) {
       fOk = StartPage(hdc) > 0;
       y = 0;
     }
     for (const std::u16string& krLine : krPage.vLines) {
+      // Of a line that goes on, only the rows its whole would show the same:
+      // a row's end looks up to a row's length ahead, and past blanks to the
+      // next word.
+      const bool kfLineGoesOn = krPage.fLastLineGoesOn && &krLine == &krPage.vLines.back();
+      const size_t kiLastWord = kfLineGoesOn ? krLine.find_last_not_of(u' ') : 0;
       size_t i = 0;
       do {
         if (!fOk) break;
+        if (kfLineGoesOn && (kiLastWord == std::u16string::npos || kiLastWord < i + kcchMostRow)) break;
         // A full page goes on on the next.
         if (y + tm.tmHeight > kiPageHeight && y > 0) {
           fOk = EndPage(hdc) > 0 && StartPage(hdc) > 0;
@@ -230,6 +261,7 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*(size_t cRowsOfP
         i += kcchRow;
         y += tm.tmHeight;
       } while (i < krLine.size());
+      cchShown = i;
     }
     fGoesOn = krPage.fGoesOn;
     if (!fGoesOn) {
@@ -253,7 +285,8 @@ int PrintPlainText(HDC hdc, PlainTextPageReader& rReader, PlainTextUnprintable* 
   PlainTextPage oPage;
   return PrintPages(
       hdc,
-      [&](size_t cRowsOfPage) {
+      [&](size_t cRowsOfPage, size_t cchShownOfLastLine) {
+        if (oPage.fLastLineGoesOn) rReader.KeepFrom(cchShownOfLastLine);
         rReader.SetLinesMost(cRowsOfPage);
         return rReader.NextPage(oPage) ? &oPage : nullptr;
       },
@@ -263,5 +296,5 @@ int PrintPlainText(HDC hdc, PlainTextPageReader& rReader, PlainTextUnprintable* 
 int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages, PlainTextUnprintable* pUnprintable) {
   size_t iPage = 0;
   return PrintPages(
-      hdc, [&](size_t) { return iPage < krvPages.size() ? &krvPages[iPage++] : nullptr; }, pUnprintable);
+      hdc, [&](size_t, size_t) { return iPage < krvPages.size() ? &krvPages[iPage++] : nullptr; }, pUnprintable);
 }

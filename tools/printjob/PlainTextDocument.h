@@ -17,19 +17,28 @@ struct PlainTextPage {
   // The page goes on in the next part: the reader cut it at its bound of
   // lines, not at a form feed or the text's end.
   bool fGoesOn = false;
+  // Its last line goes on in the next part too (a line longer than a
+  // bounded reader holds at once; its tabs already expanded).
+  bool fLastLineGoesOn = false;
 };
 
 // The pages of a text that comes in pieces (a piece may end anywhere, also
 // between CR and LF), one page at a time: only the page being read is held.
 // With a bound of lines, a page is handed on in parts of at most that many
-// lines, so a text without form feeds is never held whole.
+// lines, and a line longer than kcchLinePart in parts too, so neither a text
+// without form feeds nor one without line ends is held whole.
 class PlainTextPageReader {
  public:
   // The next piece of the text into its argument; false at the text's end.
   using PieceSource = std::function<bool(std::u16string&)>;
   explicit PlainTextPageReader(PieceSource fnNextPiece) : m_fnNextPiece(std::move(fnNextPiece)) {}
-  // The most lines a part holds from the next part on (0: a page whole).
+  static constexpr size_t kcchLinePart = size_t(1) << 16;
+  // The most lines a part holds from the next part on (0: a page whole,
+  // and every line whole).
   void SetLinesMost(size_t cLinesMost) { m_cLinesMost = cLinesMost; }
+  // Of a part's last line that goes on, the units from this one on were not
+  // shown: the next part's first line starts with them.
+  void KeepFrom(size_t cchShown);
   // The next page, or part of one (a text has at least one page); false
   // after the last.
   bool NextPage(PlainTextPage& rPage);
@@ -40,6 +49,8 @@ class PlainTextPageReader {
   std::u16string m_strPiece;
   size_t m_iNext = 0;
   std::u16string m_strLine;
+  size_t m_cchColumn = 0;    // the line's units handed on before m_strLine
+  size_t m_cchCutAt = 0;     // m_strLine's length at which the line is handed on
   bool m_fLineOpen = false;
   bool m_fLineHasTab = false;
   bool m_fCrEnded = false;  // the last line ended by CR: an LF right after it belongs to it

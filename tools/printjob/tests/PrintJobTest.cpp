@@ -234,7 +234,8 @@ TEST(PlainTextDocumentTest, ABoundedReaderHandsAPageOnInPartsOfItsBound) {
 
 // A text printed as it is read, a page's rows at a time, prints what the
 // same text printed a whole page at a time does, byte for byte: form feeds
-// or none, long lines wrapped across sheets, line ends of every kind.
+// or none, long lines wrapped across sheets (also lines longer than the
+// reader holds at once), line ends of every kind.
 TEST_F(PrintJobTest, ATextPrintedAsItIsReadPrintsWhatItsWholePagesPrint) {
   AddPrinter(nullptr);
   CoreDriverGdi::Install();
@@ -242,6 +243,12 @@ TEST_F(PrintJobTest, ATextPrintedAsItIsReadPrintsWhatItsWholePagesPrint) {
   for (int i = 0; i < 150; ++i) strRows += u"row " + std::u16string(1, char16_t(u'a' + i % 26)) + u"\n";
   for (int i = 0; i < 40; ++i) strWide += std::u16string(300, char16_t(u'A' + i % 26)) + u"\r\n";
   for (int i = 0; i < 2000; ++i) strWords += u"word\t" + std::u16string(i % 7, u'x') + (i % 50 == 49 ? u"\r" : u" ");
+  // Lines longer than the reader holds at once: words and tabs, no blank at
+  // all, and blanks across the place it hands the line on.
+  std::u16string strLongWords, strLongBlanks;
+  for (int i = 0; i < 30000; ++i) strLongWords += (i % 9 == 0 ? u"\t" : u"w") + std::u16string(i % 5, u'o') + u" ";
+  strLongBlanks = std::u16string(PlainTextPageReader::kcchLinePart - 50, u'b') + std::u16string(9000, u' ') + u"end" +
+                  std::u16string(5000, u' ') + u"\n" + std::u16string(3 * PlainTextPageReader::kcchLinePart, u'n');
   const std::pair<const char*, std::u16string> kaTexts[] = {
       {"short", u"one line"},
       {"empty", u""},
@@ -251,6 +258,8 @@ TEST_F(PrintJobTest, ATextPrintedAsItIsReadPrintsWhatItsWholePagesPrint) {
       {"form feeds mid-page and at page ends", strRows.substr(0, 40) + u"\f" + strRows + u"\f\f" + strRows.substr(0, 66)},
       {"a trailing form feed", strRows + u"\f"},
       {"CR LF and CR", u"a\r\nb\rc\n\r\n\r\rd"},
+      {"a line of words and tabs longer than a reader's part", u"first\n" + strLongWords + u"\nlast\f" + strLongWords},
+      {"long lines of blanks and of no blank", strLongBlanks},
       {"accented", u"Gr\u00fc\u00dfe aus K\u00f6ln, \u00e9t\u00e9 \u20ac\n\u00c5ngstr\u00f6m"},
   };
   const auto kfnJob = [](const std::function<int(HDC)>& kfnPrint) {
@@ -275,10 +284,11 @@ TEST_F(PrintJobTest, ATextPrintedAsItIsReadPrintsWhatItsWholePagesPrint) {
     const auto kRead = kfnJob([&](HDC hdc) {
       // Pieces of 7 cut lines, CR LF pairs and pages anywhere.
       size_t iNext = 0;
+      const size_t kcchPiece = krstrText.size() > 100000 ? 4099 : 7;
       PlainTextPageReader oReader([&](std::u16string& rstr) {
         if (iNext >= krstrText.size()) return false;
-        rstr = krstrText.substr(iNext, 7);
-        iNext += 7;
+        rstr = krstrText.substr(iNext, kcchPiece);
+        iNext += kcchPiece;
         return true;
       });
       return PrintPlainText(hdc, oReader);
