@@ -322,6 +322,10 @@ LSTATUS WriteTree(HKEY to, const std::u16string& path, const KeyTree& tree, Copy
       before.existed = RegQueryValueExW(to, name, nullptr, &before.type, before.bytes.data(), &cb) == ERROR_SUCCESS;
       before.bytes.resize(cb);
     }
+    // A value that is there as the copy would write it is left alone: a
+    // user's first-use copy is asked again by each of its jobs, and a copy
+    // that changes nothing then takes no write lock for the others to queue on.
+    if (before.existed && before.type == value.type && before.bytes == value.bytes) continue;
     const LSTATUS status = RegSetValueExW(to, name, 0, value.type, value.bytes.data(), DWORD(value.bytes.size()));
     if (status != ERROR_SUCCESS) return status;
     rJournal.setValues.push_back(std::move(before));
@@ -329,9 +333,11 @@ LSTATUS WriteTree(HKEY to, const std::u16string& path, const KeyTree& tree, Copy
   for (const KeyTree::SubKey& subKey : tree.subKeys) {
     const std::u16string& name = subKey.name;
     KeyScope copy;
-    DWORD disposition = 0;
-    LSTATUS status = RegCreateKeyExW(to, name.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &copy.key,
-                                     &disposition);
+    DWORD disposition = REG_OPENED_EXISTING_KEY;
+    // A key that is there is opened, not made again (which writes).
+    LSTATUS status = RegOpenKeyExW(to, name.c_str(), 0, KEY_READ | KEY_WRITE, &copy.key);
+    if (status == ERROR_FILE_NOT_FOUND)
+      status = RegCreateKeyExW(to, name.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &copy.key, &disposition);
     if (status != ERROR_SUCCESS) return status;
     copy.owned = true;
     const std::u16string below = path.empty() ? name : path + u"\\" + name;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "DataEncrypter.h"
 #include "DebugMessageCategories.h"
@@ -926,10 +927,17 @@ bool LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(HANDLE hPri
     oPrinter.GetPrinterName(hPrinter, csName);
     const CXString csPrinterKey = OrdanUtilities::ConvertPrinterNameToFilenameCompatible(csName, hPrinter);
 
+    const bool fInSpoolerContext = DriverLoadedContext().IsSpoolerContext();
+    // Each capabilities object of every job asks for the copy, while the
+    // seed lacks the flags that would tell it the copy is there: a user's
+    // copy that holds the seed already is not made again, and a burst of the
+    // user's jobs does not queue on the lock and the broker to change nothing.
+    if (UsersCopyHoldsTheSeed(csPrinterKey, fInSpoolerContext)) return true;
     XMutex oLock(MakeLockName(csPrinterKey, u"LowRightsStorage_CopyLowRightsStoragePrinterDataFromSystemUser"),
                  true);
     if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
-    const bool fInSpoolerContext = DriverLoadedContext().IsSpoolerContext();
+    // Another job of the user may have made it while this one waited.
+    if (UsersCopyHoldsTheSeed(csPrinterKey, fInSpoolerContext)) return true;
     if (OrdanPortMonitor(fInSpoolerContext).IsOrdanPortMonitorFunctional(true))
       return CopyPrinterKeyFromSpooler(csPrinterKey, fInSpoolerContext);
     return CopyPrinterPortsFolderFromSpooler(csPrinterKey);
@@ -966,6 +974,69 @@ bool SpoolersSeedMayExist(const CXString& krcsPrinterKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the key `hCopy` holds every value of `hSeed`, of the same type and
+// data, and every key below it likewise; false past a bound of keys, so a
+// seed of any size is not walked whole.
+bool KeyHoldsTree(HKEY hSeed, HKEY hCopy, int iDepth, size_t& rcKeys) {
+  constexpr size_t kcKeysMost = 2048;
+  if (iDepth > 64 || ++rcKeys > kcKeysMost) return false;
+  std::vector<BYTE> vSeed, vCopy;
+  for (DWORD i = 0;; ++i) {
+    WCHAR szName[16384];
+    DWORD cchName = DWORD(std::size(szName)), dwType = 0, cbSeed = 0;
+    const LSTATUS klStatus = RegEnumValueW(hSeed, i, szName, &cchName, nullptr, &dwType, nullptr, &cbSeed);
+    if (klStatus == ERROR_NO_MORE_ITEMS) break;
+    if (klStatus != ERROR_SUCCESS) return false;
+    const LPCWSTR kpszName = cchName == 0 ? nullptr : szName;
+    DWORD dwCopyType = 0, cbCopy = 0;
+    if (RegQueryValueExW(hCopy, kpszName, nullptr, &dwCopyType, nullptr, &cbCopy) != ERROR_SUCCESS ||
+        dwCopyType != dwType || cbCopy != cbSeed)
+      return false;
+    vSeed.resize(cbSeed);
+    vCopy.resize(cbCopy);
+    if (RegQueryValueExW(hSeed, kpszName, nullptr, nullptr, vSeed.data(), &cbSeed) != ERROR_SUCCESS ||
+        RegQueryValueExW(hCopy, kpszName, nullptr, nullptr, vCopy.data(), &cbCopy) != ERROR_SUCCESS ||
+        cbSeed != cbCopy || vSeed != vCopy)
+      return false;
+  }
+  for (DWORD i = 0;; ++i) {
+    WCHAR szName[256];
+    DWORD cchName = DWORD(std::size(szName));
+    const LSTATUS klStatus = RegEnumKeyExW(hSeed, i, szName, &cchName, nullptr, nullptr, nullptr, nullptr);
+    if (klStatus == ERROR_NO_MORE_ITEMS) break;
+    if (klStatus != ERROR_SUCCESS) return false;
+    HKEY hSeedChild = nullptr, hCopyChild = nullptr;
+    bool fHolds = RegOpenKeyExW(hSeed, szName, 0, KEY_READ, &hSeedChild) == ERROR_SUCCESS &&
+                  RegOpenKeyExW(hCopy, szName, 0, KEY_READ, &hCopyChild) == ERROR_SUCCESS;
+    fHolds = fHolds && KeyHoldsTree(hSeedChild, hCopyChild, iDepth + 1, rcKeys);
+    if (hSeedChild != nullptr) RegCloseKey(hSeedChild);
+    if (hCopyChild != nullptr) RegCloseKey(hCopyChild);
+    if (!fHolds) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LowRightsStorage::UsersCopyHoldsTheSeed(const CXString& krcsPrinterKey, bool fInSpoolerContext) {
+  const CXString csSid = OrdanPortMonitor::GetUserSID(CXString(), fInSpoolerContext);
+  if (csSid.IsEmpty() || csSid.Compare(u".DEFAULT") == 0) return false;
+  const CXString csSeed = OrdanPortMonitor::GetKeyPathFromHkey(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User,
+                                                               CXString(u".DEFAULT"), krcsPrinterKey, true);
+  const CXString csCopy = OrdanPortMonitor::GetKeyPathFromHkey(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User,
+                                                               csSid, krcsPrinterKey, true);
+  HKEY hSeed = nullptr, hCopy = nullptr;
+  size_t cKeys = 0;
+  const bool kfHolds = RegOpenKeyExW(HKEY_LOCAL_MACHINE, csSeed.GetLpcwstr(), 0, KEY_READ, &hSeed) == ERROR_SUCCESS &&
+                       RegOpenKeyExW(HKEY_LOCAL_MACHINE, csCopy.GetLpcwstr(), 0, KEY_READ, &hCopy) == ERROR_SUCCESS &&
+                       KeyHoldsTree(hSeed, hCopy, 0, cKeys);
+  if (hSeed != nullptr) RegCloseKey(hSeed);
+  if (hCopy != nullptr) RegCloseKey(hCopy);
+  return kfHolds;
+}
 
 bool LowRightsStorage::CopyPrinterKeyFromSpooler(const CXString& krcsPrinterKey, bool fInSpoolerContext) {
   // The spooler's own account holds the source copy: nothing to seed.

@@ -172,6 +172,9 @@ class TOOLBASE_API LowRightsStorage {
   CXString MakeLockName(LPCWSTR pszTag) const;
   static CXString MakeLockName(const CXString& krcsPrinterNameForRegAndFile, LPCWSTR pszTag);
   static bool CopyPrinterKeyFromSpooler(const CXString& krcsPrinterKey, bool fInSpoolerContext);
+  // Whether the calling user's copy of the printer's key already holds every
+  // value of the spooler's (read as the user; false when either is missing).
+  static bool UsersCopyHoldsTheSeed(const CXString& krcsPrinterKey, bool fInSpoolerContext);
   static bool CopyPrinterPortsFolderFromSpooler(const CXString& krcsPrinterKey);
   bool DeleteLowRightsStorageSpecifiedFolder(const CXString& krcsFolder, bool fAllUsers);
   bool RemoveKey(LPCWSTR pszMethod, LPCWSTR pszKeyName, bool fTree);

@@ -508,6 +508,61 @@ TEST_F(PortMonitorBrokerTest, ACopyIsBoundedAndAFailedOneIsUndone) {
   EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kBase + u"\\ManyCopied"));
 }
 
+// A copy onto a key that holds the source as it would be copied writes
+// nothing (no key's last write moves): each job of a user asks for its
+// first-use copy again, and a burst of them would queue on the writes. What
+// differs is still written.
+TEST_F(PortMonitorBrokerTest, ACopyOntoWhatItWouldWriteWritesNothing) {
+  const std::u16string kBase = u"Software\\Ordan\\PrinterDriver";
+  plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+  const auto setValue = [](const std::u16string& path, DWORD dwValue) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, u"v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), 4), ERROR_SUCCESS);
+    RegCloseKey(key);
+  };
+  const auto written = [](const std::u16string& path) {
+    HKEY key = nullptr;
+    FILETIME ft{};
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, &ft),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    return (uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  };
+  const auto value = [](const std::u16string& path) {
+    HKEY key = nullptr;
+    DWORD dw = 0, cb = 4;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(key, u"v", nullptr, nullptr, reinterpret_cast<BYTE*>(&dw), &cb), ERROR_SUCCESS);
+    RegCloseKey(key);
+    return dw;
+  };
+  setValue(kBase + u"\\Seed", 1);
+  setValue(kBase + u"\\Seed\\Ports\\One", 2);
+  Record copy;
+  copy.hive = 4;
+  copy.function = 23;
+  copy.subKey = u"Copy";
+  Record source;
+  source.hive = 4;
+  source.subKey = u"Seed";
+  copy.data = source.Build();
+  ASSERT_EQ(Send(copy.Build(), m_oAdmin), 0u);
+  const std::u16string kKeys[] = {kBase + u"\\Copy", kBase + u"\\Copy\\Ports", kBase + u"\\Copy\\Ports\\One"};
+  std::vector<uint64_t> vWritten;
+  for (const std::u16string& krKey : kKeys) vWritten.push_back(written(krKey));
+  ASSERT_EQ(Send(copy.Build(), m_oAdmin), 0u);
+  for (size_t i = 0; i < std::size(kKeys); ++i) EXPECT_EQ(vWritten[i], written(kKeys[i])) << i;
+  setValue(kBase + u"\\Seed\\Ports\\One", 3);
+  ASSERT_EQ(Send(copy.Build(), m_oAdmin), 0u);
+  EXPECT_EQ(value(kKeys[2]), 3u);
+  EXPECT_NE(vWritten[2], written(kKeys[2]));
+  EXPECT_EQ(vWritten[0], written(kKeys[0]));
+}
+
 // The "upgrade" record: magic, the offsets of source and destination, the paths.
 std::vector<BYTE> UpgradeRecord(const std::u16string& source, const std::u16string& destination) {
   std::vector<BYTE> r;

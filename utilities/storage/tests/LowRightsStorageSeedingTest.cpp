@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "CXString.h"
 #include "Identity.h"
@@ -15,6 +17,7 @@
 #include "ResourceAccessControl.h"
 #include "Spooler.h"
 #include "User.h"
+#include "XMutex.h"
 
 namespace {
 
@@ -105,6 +108,41 @@ TEST_F(LowRightsSeedingTest, SeedingThroughThePortMonitorAsksForTheSpoolersCopy)
                                   (kSeedingArea + oProcess.Sid() + u"\\Office\\PrinterPorts").c_str(), u"Caps", nullptr,
                                   &raw));
   EXPECT_EQ(raw, (std::vector<BYTE>{1, 2, 3}));
+}
+
+// A user's copy that holds the seed already is not made again: the answer
+// is true without the seeding lock (held here by another job of the user),
+// which every capabilities object of every job would otherwise queue on. A
+// seed that changed is copied again.
+TEST_F(LowRightsSeedingTest, ACopyThatHoldsTheSeedIsNotMadeAgain) {
+  SetKind(plat::ProcessKind::Application);
+  UsePortMonitor();
+  HANDLE h = AddPrinter(u"Office", u"phase1done");
+  const std::u16string kSeed = kSeedingArea + u".DEFAULT\\Office\\PrinterPorts";
+  const std::u16string kCopy = kSeedingArea + plat::Identity::Current().Sid() + u"\\Office\\PrinterPorts";
+  regkeytest::WriteRaw(HKEY_LOCAL_MACHINE, kSeed.c_str(), u"Caps", REG_BINARY, {1, 2, 3});
+  regkeytest::WriteRaw(HKEY_LOCAL_MACHINE, (kSeed + u"\\Port").c_str(), u"More", REG_BINARY, {7});
+  ASSERT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(h));
+
+  CXString csLock;
+  csLock.Format(u"%s_%s_%s", ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(false), u"Office",
+                u"LowRightsStorage_CopyLowRightsStoragePrinterDataFromSystemUser");
+  std::promise<void> held, release;
+  std::thread holder([&] {
+    XMutex oLock(csLock, true);
+    EXPECT_TRUE(oLock.WaitWithRetry(100, 1));
+    held.set_value();
+    release.get_future().wait();
+  });
+  held.get_future().wait();
+  EXPECT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(h));
+  release.set_value();
+  holder.join();
+  regkeytest::WriteRaw(HKEY_LOCAL_MACHINE, (kSeed + u"\\Port").c_str(), u"More", REG_BINARY, {8});
+  EXPECT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(h));
+  std::vector<BYTE> copied;
+  EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, (kCopy + u"\\Port").c_str(), u"More", nullptr, &copied));
+  EXPECT_EQ(copied, (std::vector<BYTE>{8}));
 }
 
 // A printer whose seed the spooler never wrote has nothing to copy: the
