@@ -1444,6 +1444,50 @@ TEST_F(MainJobDocumentTest, TheTicketAndThePostScriptNameTheMediaTypeSetThroughE
   }
 }
 
+// One media per job: with a tray chosen, the ticket asks for the media the
+// set-up gives the page, the tray's loaded media ("use-ready" where the tray
+// table names none, the type of a tray named by its media), whatever media
+// type was asked beside it, and the same tray. On both printers of the
+// office device.
+TEST_F(MainJobDocumentTest, WithATrayChosenTheTicketAndTheSetUpAskForOneMedia) {
+  const struct {
+    const char* pszTray;
+    const char* pszMediaType;  // empty: none asked
+    const char* pszMedia;      // the page's media
+    const char* pszSlot;       // the set-up's input slot
+  } kaCases[] = {
+      {"tray-1", "", "use-ready", "tray-1"},
+      {"tray-2", "stationery-recycled", "use-ready", "tray-2"},
+      {"tray-4", "labels", "use-ready", "tray-4"},
+      {"bypass-tray", "transparency", "use-ready", "bypass-tray"},
+      {"labels", "", "labels", "Automatic"},
+      {"stationery-heavyweight", "stationery-recycled", "stationery-heavyweight", "Automatic"},
+      {"automatic", "labels", "labels", "Automatic"},
+  };
+  const fs::path kJob = Folder() / "tray-media.prn";
+  for (const char* pszPrinter : {kszPrinter, "Ordan Office C5540 MFP XPS"}) {
+    for (const auto& krCase : kaCases) {
+      SCOPED_TRACE(std::string(pszPrinter) + ": " + krCase.pszTray + " " + krCase.pszMediaType);
+      std::error_code ec;
+      fs::remove(kJob, ec);
+      std::vector<std::string> vArgs{"--output", kJob.string(), "-o", std::string("media-col/input-tray=") + krCase.pszTray};
+      if (*krCase.pszMediaType != '\0') vArgs.insert(vArgs.end(), {"-o", std::string("media-col/media-type=") + krCase.pszMediaType});
+      vArgs.insert(vArgs.end(), {pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+      const Outcome koRun = RunPrintJob(vArgs);
+      ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+      const PjlJob koJob = ParsePjl(ReadAll(kJob));
+      ASSERT_TRUE(koJob.fSwitched);
+      const std::string kstrMediaCol = After(JobTicket(koJob), "<media-col syntax=\"collection\">", "</media-col>");
+      EXPECT_EQ(After(kstrMediaCol, "<media-type syntax=\"keyword\">", "<"), krCase.pszMedia) << "the ticket";
+      const std::string& krPs = koJob.strPostScript;
+      EXPECT_EQ(After(krPs, "%%BeginFeature: *Media Type ", "\n"), krCase.pszMedia) << "the document set-up";
+      EXPECT_EQ(After(krPs, "%%BeginFeature: *InputSlot ", "\n"), krCase.pszSlot) << "the document set-up";
+      const std::string kstrSlot = krCase.pszSlot == std::string("Automatic") ? "automatic" : krCase.pszSlot;
+      EXPECT_EQ(After(kstrMediaCol, "<input-tray syntax=\"keyword\">", "<"), kstrSlot) << "the ticket";
+    }
+  }
+}
+
 // Each paper the printer lists is named by its own name in the document
 // set-up's comment, beside the size its request asks for; none is an
 // unknown paper.
