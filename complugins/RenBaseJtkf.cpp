@@ -133,6 +133,11 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
 
   poModel->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INPUT_TRAY))
       .SetValue(ValueId(rXOemPdev.m_eCurrentInputTray), true, false);
+  // The media the page set-up gave the page (a tray's loaded type, or what
+  // is ready in it), so that the ticket asks the device for the same media.
+  if (rXOemPdev.m_eCurrentMediaType != DataModelIds::VAL_UNSPECIFIED)
+    poModel->GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE))
+        .SetValue(ValueId(rXOemPdev.m_eCurrentMediaType), true, false);
 
   oState.pMsFeatureManager = roRendering.GetMsFeatureManager();
   oState.pDeviceCapabilities = roRendering.GetMSDeviceCapabilities();

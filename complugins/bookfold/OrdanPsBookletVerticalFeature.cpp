@@ -128,6 +128,11 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
       oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SUBSEQUENT_ROTATION)) ==
       DM::VAL_SUBSEQUENT_ROTATION_ENABLE;
   oData.iCopies = iCopies;
+  // A ticket job's copies are the ticket's, its set-up makes one: the
+  // booklet leaves the device's count as the set-up made it.
+  if (!oData.fDriverCollation &&
+      oDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_PRINT_Jtkf)))
+    oData.iCopies = 0;
   oData.iCollate = 0;
   oData.iOutputDuplex = 0;
   oData.fDocumentSize = 1;

@@ -418,7 +418,9 @@ LONG xWriteBookletPage(BookletJobData* d, BookletInputFile& rInput, char* pWork,
     BOOKLET_CHECK(BookletWriteFormat(d, "%%%%ODQPagelet: %u of 2\n", uPagelet));
     BOOKLET_CHECK(BookletWriteFormat(d, "globaldict begin /pagenum %u def end\n", uPagelet));
     if (k == 1) {
-      BOOKLET_CHECK(BookletWriteFormat(d, "%d %d %d %d %d %d %d %d %d %d %s %s %d JQXDBMi\n\n", d->iCopies, d->iCollate,
+      // The copies the module writes out are each made once by the device.
+      const int32_t kiDeviceCopies = d->fDriverCollation && d->iCopies > 1 ? 1 : d->iCopies;
+      BOOKLET_CHECK(BookletWriteFormat(d, "%d %d %d %d %d %d %d %d %d %d %s %s %d JQXDBMi\n\n", kiDeviceCopies, d->iCollate,
                                        d->iOutputDuplex, d->iSheetWidth, d->iSheetHeight, d->iCustomSize, d->iMarginX,
                                        d->iMarginY, static_cast<int>(llLargestCreep + d->iGutter), d->iOutlineStyle,
                                        d->fRotateSheet ? "true" : "false", d->fRotatePagelet ? "true" : "false",

@@ -9,6 +9,7 @@
 
 XOemPdev::XOemPdev()
     : m_eCurrentInputTray(DataModelIds::VAL_UNSPECIFIED),
+      m_eCurrentMediaType(DataModelIds::VAL_UNSPECIFIED),
       m_eControllerFamily(DataModelIds::VAL_UNSPECIFIED),
       m_eRotationState(DataModelIds::VAL_UNSPECIFIED),
       m_fRotationStateBackSide(false),

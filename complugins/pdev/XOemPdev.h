@@ -116,7 +116,10 @@ class XOemPdev {
   SheetTracking m_oSheetTracking;
 
   // Job state of the rendering plug-in; its meaning is the plug-in's.
+  // The tray and the media type the current page was given, which the job
+  // ticket names too.
   DataModelIds::tagValueEnum m_eCurrentInputTray;
+  DataModelIds::tagValueEnum m_eCurrentMediaType;
   DataModelIds::tagValueEnum m_eControllerFamily;
   DataModelIds::tagValueEnum m_eRotationState;
   bool m_fRotationStateBackSide;

@@ -134,8 +134,6 @@ class XOemPdevPs : public XOemPdev {
   bool m_fCollatedCopiesOverride = false;
   LONG m_lCollatedCopyCount = 1;
   DataModelIds::tagValueEnum m_ePreviousPageMediaType = DataModelIds::VAL_UNSPECIFIED;
-  DataModelIds::tagValueEnum m_ePageMediaType = DataModelIds::VAL_UNSPECIFIED;
-  DataModelIds::tagValueEnum m_ePageInputTray = DataModelIds::VAL_UNSPECIFIED;
   bool m_fResetDC = false;
   // The job's printer handle once the command hook found it to be one of
   // this driver's: it stays open, and the driver it names, for the PDEV's life.

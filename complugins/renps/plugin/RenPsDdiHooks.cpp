@@ -323,7 +323,7 @@ void RenPsStartPageLayout(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
                                          kroDm.dmPaperWidth))
     OutputDebugStringW(u"OEMStartPage: the paper changed at the start of a sheet side.");
   roSheet.ulPagesStarted = static_cast<ULONG>(pPdev->m_lJobPageCount);
-  pPdev->m_oRotation.eCurrentMediaType = pPdev->m_ePageMediaType;
+  pPdev->m_oRotation.eCurrentMediaType = pPdev->m_eCurrentMediaType;
 }
 
 // The first page's driver-collation decision, for products that need or

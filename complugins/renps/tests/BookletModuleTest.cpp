@@ -171,30 +171,45 @@ BookletTestInk BookletTestInkOfPgm(const std::string& krPgm) {
   return oInk;
 }
 
+// A turned sheet (the fold on the left) turns the whole sheet: pagelet 1
+// lies in the lower half and pagelet 2 in the upper, where the watermarks
+// of the job look for them (the job reads the turn from JQXDBMd).
 TEST_F(BookletModuleTest, GhostscriptPlacesThePageletsOnTheirHalves) {
   const std::string kGs = "/usr/bin/gs";
   if (!ordantest::ProgramExists(kGs)) GTEST_SKIP() << "gs is not installed";
-  BookletTestWrite(In(), BookletTestJob(5));
-  BookletJobData d = Booklet();
-  ASSERT_EQ(5, ProcessBookletSpoolFile(&d));
-  std::string strLog;
-  ASSERT_EQ(0, ordantest::RunProgram(kGs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r18",
-                                           "-sOutputFile=" + m_root.Root() + "/side%d.pgm", Out()},
-                                     &strLog, m_root.Root()))
-      << strLog;
-  EXPECT_EQ(std::string::npos, strLog.find("Failed")) << strLog;
-  EXPECT_EQ(std::string::npos, strLog.find("ERROR")) << strLog;
-  // Sheet 1: blank | 1, 2 | blank; sheet 2: blank | 3, 4 | 5.
-  const struct {
-    bool fUpper, fLower;
-  } kSides[] = {{false, true}, {true, false}, {false, true}, {true, true}};
-  for (int i = 1; i <= 4; ++i) {
-    SCOPED_TRACE(i);
-    const BookletTestInk oInk = BookletTestInkOfPgm(BookletTestRead(m_root.Root() + "/side" + std::to_string(i) + ".pgm"));
-    EXPECT_EQ(kSides[i - 1].fUpper, oInk.fUpper);
-    EXPECT_EQ(kSides[i - 1].fLower, oInk.fLower);
+  for (const bool kfTurned : {false, true}) {
+    SCOPED_TRACE(kfTurned ? "the sheet turned" : "the sheet as it lies");
+    BookletTestWrite(In(), BookletTestJob(5));
+    BookletJobData d = Booklet();
+    d.fRotateSheet = kfTurned ? 1 : 0;
+    ASSERT_EQ(5, ProcessBookletSpoolFile(&d));
+    std::string strOut = BookletTestRead(Out());
+    const size_t kTrailer = strOut.rfind("%%Trailer");
+    ASSERT_NE(kTrailer, std::string::npos);
+    strOut.insert(kTrailer, "JQXDBMd /Rot180 get { (turned) = } if\n");
+    BookletTestWrite(Out(), strOut);
+    for (int i = 1; i <= 5; ++i) std::filesystem::remove(m_root.Root() + "/side" + std::to_string(i) + ".pgm");
+    std::string strLog;
+    ASSERT_EQ(0, ordantest::RunProgram(kGs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r18",
+                                             "-sOutputFile=" + m_root.Root() + "/side%d.pgm", Out()},
+                                       &strLog, m_root.Root()))
+        << strLog;
+    EXPECT_EQ(std::string::npos, strLog.find("Failed")) << strLog;
+    EXPECT_EQ(std::string::npos, strLog.find("ERROR")) << strLog;
+    EXPECT_EQ(kfTurned, strLog.find("turned") != std::string::npos) << strLog;
+    // Sheet 1: blank | 1, 2 | blank; sheet 2: blank | 3, 4 | 5.
+    const struct {
+      bool fUpper, fLower;
+    } kSides[] = {{false, true}, {true, false}, {false, true}, {true, true}};
+    for (int i = 1; i <= 4; ++i) {
+      SCOPED_TRACE(i);
+      const BookletTestInk oInk =
+          BookletTestInkOfPgm(BookletTestRead(m_root.Root() + "/side" + std::to_string(i) + ".pgm"));
+      EXPECT_EQ(kfTurned ? kSides[i - 1].fLower : kSides[i - 1].fUpper, oInk.fUpper);
+      EXPECT_EQ(kfTurned ? kSides[i - 1].fUpper : kSides[i - 1].fLower, oInk.fLower);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_root.Root() + "/side5.pgm"));
   }
-  EXPECT_FALSE(std::filesystem::exists(m_root.Root() + "/side5.pgm"));
 }
 
 // The scan counts no page before a page set-up follows; the uncounted page

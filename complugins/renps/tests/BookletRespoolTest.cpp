@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesIntegerValue.h"
 #include "DataModelIds.h"
 #include "BookletTestJobs.h"
@@ -170,6 +171,46 @@ TEST_F(BookletRespoolTest, TheSidesAndTheCopiesAreTheJobsSettingsWhateverThePubl
         EXPECT_EQ(strAgreeing, strOut);
       }
     }
+  }
+}
+
+// A booklet's copies are counted once: a ticket job's count is the ticket's
+// (its set-up makes one copy), so the booklet leaves the device's count as
+// the set-up made it; where the module writes the copies out itself the
+// device makes each once; a job without a ticket asks the device for them.
+TEST_F(BookletRespoolTest, ABookletsCopiesAreCountedOnce) {
+  namespace DM = DataModelIds;
+  const struct {
+    const char* pszName;
+    bool fTicket, fModuleCollates;
+    const char* pszInit;
+    size_t cSequences;
+  } kCases[] = {
+      {"a ticket job", true, false, "0 0 0 595 842 0 0 0 28 0 true false 2 JQXDBMi", 1},
+      {"no ticket", false, false, "3 0 0 595 842 0 0 0 28 0 true false 2 JQXDBMi", 1},
+      {"a ticket job the module collates", true, true, "1 0 0 595 842 0 0 0 28 0 true false 2 JQXDBMi", 3},
+      {"the module collates", false, true, "1 0 0 595 842 0 0 0 28 0 true false 2 JQXDBMi", 3},
+  };
+  for (const auto& krCase : kCases) {
+    SCOPED_TRACE(krCase.pszName);
+    UseProduct(krCase.fModuleCollates ? u"FAMPATH=QXX1;CONTROLLERFAMILY=T;MODELREQDRVCOLLATE=YES;"
+                                      : u"FAMPATH=QXX1;CONTROLLERFAMILY=T;");
+    m_oPrivateList = AttributeBytesIndexedList();
+    PrivateOption(813, DM::VAL_MARGINS_NONE);
+    Private(DM::FEAT_BOOKLET_GUTTER_DIMENSION_X, AttributeBytesIntegerValue(10000));
+    PrivateOption(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_NORMAL_PRINT);
+    PrivateOption(DM::FEAT_SIDES, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE);
+    Private(DM::FEAT_MS_COPIES, AttributeBytesIntegerValue(3));
+    Private(DM::FEAT_PRINT_Jtkf, AttributeBytesBooleanValue(krCase.fTicket));
+    m_oPublic.Get()->dmCopies = 3;
+    m_oPdev.SetLongItem(8, 1);
+    m_oPdev.m_fDriverCollation = false;
+    ASSERT_EQ(S_OK, Respool(BookletTestJob(2)));
+    const std::string strOut = BookletTestRead(Spool());
+    EXPECT_NE(std::string::npos, strOut.find(krCase.pszInit)) << strOut.substr(0, 4000);
+    std::vector<int> vSlots;
+    for (size_t i = 0; i < krCase.cSequences; ++i) vSlots.insert(vSlots.end(), {0, 1, 2, 0});
+    EXPECT_EQ(vSlots, BookletTestSlots(strOut));
   }
 }
 

@@ -203,10 +203,10 @@ TEST_F(PsInsertionCodeTest, ASmartProofOfOneCopyIsSentAsANormalPrint) {
 TEST_F(PsInsertionCodeTest, WithDiagnosticsOffThePageRecordChangesNothing) {
   Product(u"T", u"QT01");
   TrayServices oServices;
-  m_oPdev.m_ePageMediaType = DM::VAL_MEDIA_TYPE_CARDSTOCK;
+  m_oPdev.m_eCurrentMediaType = DM::VAL_MEDIA_TYPE_CARDSTOCK;
   Code oCode(m_apoWorkflow.get());
   EXPECT_TRUE(oCode.ReportPageDiagnostics(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), &oServices));
-  EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageMediaType), 6822);
+  EXPECT_EQ(static_cast<LONG>(m_oPdev.m_eCurrentMediaType), 6822);
   EXPECT_EQ(oCode.m_poApplicationFeatureServices, nullptr);
 }
 
@@ -749,8 +749,8 @@ TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
     EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaColor), k.lMediaColor);
     EXPECT_EQ(static_cast<LONG>(oCode.m_eInputTray), k.lTray2);
     EXPECT_EQ(oCode.m_fMediaFromTrayTable, k.fFromTable);
-    EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageMediaType), k.lMediaType);
-    EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageInputTray), k.lTray2);
+    EXPECT_EQ(static_cast<LONG>(m_oPdev.m_eCurrentMediaType), k.lMediaType);
+    EXPECT_EQ(static_cast<LONG>(m_oPdev.m_eCurrentInputTray), k.lTray2);
     // A changed tray goes back into the job's media settings.
     AttributeBytesIndexedList oBack;
     ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oBack));

@@ -193,8 +193,8 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
     }
   }
   if (pPdev != nullptr) {
-    pPdev->m_ePageMediaType = m_eMediaType;
-    pPdev->m_ePageInputTray = m_eInputTray;
+    pPdev->m_eCurrentMediaType = m_eMediaType;
+    pPdev->m_eCurrentInputTray = m_eInputTray;
   }
 }
 

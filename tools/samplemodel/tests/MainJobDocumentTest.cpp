@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -450,6 +451,140 @@ TEST_F(MainJobDocumentTest, TheWatermarkLeavesTheTextItCrossesDark) {
   const int kiW = kroMarked.iWidth, kiH = kroMarked.iHeight;
   EXPECT_GT(kroMarked.Count(kiW / 4, kiH / 4, 3 * kiW / 4, 3 * kiH / 4, true),
             kroPlain.Count(kiW / 4, kiH / 4, 3 * kiW / 4, 3 * kiH / 4, true) + 2000);
+}
+
+// The user's watermark file of every account of the root with the third
+// watermark made a picture (its text dropped, a bitmap named), put back as
+// it was when the object goes.
+class PictureWatermarkFiles {
+ public:
+  explicit PictureWatermarkFiles(const fs::path& krRoot) {
+    // A 24 x 12 greyscale bitmap, dark but for a light frame.
+    std::string strBmp = "BM";
+    const auto put32 = [&](uint32_t u) {
+      for (int i = 0; i < 4; ++i) strBmp += char((u >> (8 * i)) & 0xFF);
+    };
+    const auto put16 = [&](uint16_t u) {
+      strBmp += char(u & 0xFF);
+      strBmp += char(u >> 8);
+    };
+    constexpr uint32_t kuWidth = 24, kuHeight = 12, kuOffset = 14 + 40 + 256 * 4;
+    put32(kuOffset + kuWidth * kuHeight);
+    put32(0);
+    put32(kuOffset);
+    put32(40);
+    put32(kuWidth);
+    put32(kuHeight);
+    put16(1);
+    put16(8);
+    put32(0);
+    put32(kuWidth * kuHeight);
+    put32(2835);
+    put32(2835);
+    put32(256);
+    put32(0);
+    for (int i = 0; i < 256; ++i) strBmp += std::string{char(i), char(i), char(i), '\0'};
+    for (uint32_t y = 0; y < kuHeight; ++y)
+      for (uint32_t x = 0; x < kuWidth; ++x)
+        strBmp += char(x == 0 || y == 0 || x + 1 == kuWidth || y + 1 == kuHeight ? 200 : 40);
+    std::ofstream(krRoot / "drive_c" / "booklet-picture.bmp", std::ios::binary) << strBmp;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(krRoot / "drive_c", ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().filename() != "OdqWmV5.ini") continue;
+      const std::string kstrWas = ReadAll(it->path());
+      m_vFiles.emplace_back(it->path(), kstrWas);
+      std::string str = kstrWas;
+      const size_t kSection = str.find("[3]\r\n");
+      if (kSection == std::string::npos) continue;
+      const size_t kText = str.find("\r\nText=", kSection);
+      if (kText != std::string::npos) str.erase(kText, str.find("\r\n", kText + 2) - kText);
+      str.insert(kSection + 5, "BmpFile=C:\\booklet-picture.bmp\r\nScale=400\r\n");
+      std::ofstream(it->path(), std::ios::binary) << str;
+    }
+    m_Root = krRoot;
+  }
+  ~PictureWatermarkFiles() {
+    for (const auto& [krPath, krBytes] : m_vFiles) std::ofstream(krPath, std::ios::binary) << krBytes;
+    std::error_code ec;
+    fs::remove(m_Root / "drive_c" / "booklet-picture.bmp", ec);
+  }
+  bool Made() const { return !m_vFiles.empty(); }
+
+ private:
+  fs::path m_Root;
+  std::vector<std::pair<fs::path, std::string>> m_vFiles;
+};
+
+// A booklet with a watermark: every name the job's procedures call is
+// defined in the job, so Ghostscript prints each sheet side, on both
+// PostScript printers, portrait or landscape, one- or two-sided, with a
+// text watermark or a picture. The three pages make one sheet: its front
+// holds a blank pagelet and page 1, its back pages 2 and 3. The booklet's
+// sheet is turned (the fold on the left): pagelet 1 lies in the lower half
+// of a portrait sheet, pagelet 2 in the upper, and each text watermark's
+// grey lies on the half of its page.
+TEST_F(MainJobDocumentTest, ABookletWithAWatermarkPrintsEverySheetSideWithTheMarkOnItsPages) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
+  const struct {
+    const char* pszPrinter;
+    const char* pszWatermark;
+    std::vector<std::string> vChoices;
+    bool fHalvesJudged;
+  } kaCases[] = {
+      {kszPrinter, "1", {}, true},
+      {kszPrinter, "2", {}, true},
+      {kszPrinter, "3", {}, true},
+      {kszPrinter, "1", {"--sides", "two-sided-long-edge"}, true},
+      {kszPrinter, "2", {"--sides", "two-sided-short-edge"}, true},
+      {kszPrinter, "1", {"-o", "kvnd-ms-orientation=ms-landscape"}, false},
+      {kszPrinter, "3", {"-o", "kvnd-ms-orientation=ms-rotated-landscape"}, false},
+      {"Ordan Universal PostScript", "1", {}, true},
+      {"Ordan Universal PostScript", "3", {"--sides", "two-sided-long-edge"}, true},
+      {"Ordan Universal PostScript", "2", {"-o", "kvnd-ms-orientation=ms-landscape"}, false},
+  };
+  const fs::path kJob = Folder() / "booklet-watermark.prn";
+  for (const bool kfPicture : {false, true}) {
+    std::unique_ptr<PictureWatermarkFiles> apoPicture;
+    if (kfPicture) {
+      apoPicture = std::make_unique<PictureWatermarkFiles>(Folder() / "root");
+      ASSERT_TRUE(apoPicture->Made());
+    }
+    for (const auto& krCase : kaCases) {
+      // A picture replaces the third watermark only.
+      if (kfPicture && std::string(krCase.pszWatermark) != "3") continue;
+      std::string strTrace = std::string(krCase.pszPrinter) + " watermark " + krCase.pszWatermark;
+      for (const std::string& kr : krCase.vChoices) strTrace += " " + kr;
+      SCOPED_TRACE(strTrace + (kfPicture ? " (a picture)" : ""));
+      std::error_code ec;
+      fs::remove(kJob, ec);
+      std::vector<std::string> vArgs{"--output", kJob.string(), "--watermark", krCase.pszWatermark,
+                                     "-o", "kvnd-booklet=true"};
+      vArgs.insert(vArgs.end(), krCase.vChoices.begin(), krCase.vChoices.end());
+      vArgs.insert(vArgs.end(), {krCase.pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+      const Outcome koRun = RunPrintJob(vArgs);
+      ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+      const std::string kstrPostScript = ParsePjl(ReadAll(kJob)).strPostScript;
+      ASSERT_NE(kstrPostScript.find(" JQXDBMi\n"), std::string::npos);
+      EXPECT_NE(kstrPostScript.find(kfPicture ? "Ordan Bitmap Watermark" : "Ordan Text Watermark"), std::string::npos);
+      std::string strErrors;
+      // At 150 dpi: the watermark's fill pattern, turned with the pagelet,
+      // vanishes at lower resolutions.
+      const std::vector<Page> kvSides = Render(kstrPostScript, strErrors, 150);
+      EXPECT_EQ(strErrors, "");
+      ASSERT_EQ(kvSides.size(), 2u);
+      size_t cGrey = 0;
+      for (const Page& kro : kvSides) cGrey += kro.Count(0, 0, kro.iWidth, kro.iHeight, true);
+      EXPECT_GT(cGrey, 100u);
+      if (!krCase.fHalvesJudged || kfPicture) continue;
+      const Page& kroFront = kvSides[0];
+      const Page& kroBack = kvSides[1];
+      const int kiW = kroFront.iWidth, kiH = kroFront.iHeight;
+      EXPECT_GT(kroFront.Count(0, 0, kiW, kiH / 2, true), 1000u) << "page 1, pagelet 2";
+      EXPECT_EQ(kroFront.Count(0, kiH / 2, kiW, kiH, true), 0u) << "the blank pagelet";
+      EXPECT_GT(kroBack.Count(0, 0, kiW, kiH / 2, true), 1000u) << "page 3, pagelet 2";
+      EXPECT_GT(kroBack.Count(0, kiH / 2, kiW, kiH, true), 1000u) << "page 2, pagelet 1";
+    }
+  }
 }
 
 // The universal printer's settings are its own also when they name the
@@ -1306,6 +1441,50 @@ TEST_F(MainJobDocumentTest, TheTicketAndThePostScriptNameTheMediaTypeSetThroughE
     for (size_t pos = 0; (pos = krPs.find("/MediaType (", pos)) != std::string::npos; ++pos, ++cCommands)
       EXPECT_EQ(After(krPs, "/MediaType (", ")", pos), krCase.strMediaType) << "set-up command " << cCommands;
     EXPECT_GE(cCommands, 1u);
+  }
+}
+
+// One media per job: with a tray chosen, the ticket asks for the media the
+// set-up gives the page, the tray's loaded media ("use-ready" where the tray
+// table names none, the type of a tray named by its media), whatever media
+// type was asked beside it, and the same tray. On both printers of the
+// office device.
+TEST_F(MainJobDocumentTest, WithATrayChosenTheTicketAndTheSetUpAskForOneMedia) {
+  const struct {
+    const char* pszTray;
+    const char* pszMediaType;  // empty: none asked
+    const char* pszMedia;      // the page's media
+    const char* pszSlot;       // the set-up's input slot
+  } kaCases[] = {
+      {"tray-1", "", "use-ready", "tray-1"},
+      {"tray-2", "stationery-recycled", "use-ready", "tray-2"},
+      {"tray-4", "labels", "use-ready", "tray-4"},
+      {"bypass-tray", "transparency", "use-ready", "bypass-tray"},
+      {"labels", "", "labels", "Automatic"},
+      {"stationery-heavyweight", "stationery-recycled", "stationery-heavyweight", "Automatic"},
+      {"automatic", "labels", "labels", "Automatic"},
+  };
+  const fs::path kJob = Folder() / "tray-media.prn";
+  for (const char* pszPrinter : {kszPrinter, "Ordan Office C5540 MFP XPS"}) {
+    for (const auto& krCase : kaCases) {
+      SCOPED_TRACE(std::string(pszPrinter) + ": " + krCase.pszTray + " " + krCase.pszMediaType);
+      std::error_code ec;
+      fs::remove(kJob, ec);
+      std::vector<std::string> vArgs{"--output", kJob.string(), "-o", std::string("media-col/input-tray=") + krCase.pszTray};
+      if (*krCase.pszMediaType != '\0') vArgs.insert(vArgs.end(), {"-o", std::string("media-col/media-type=") + krCase.pszMediaType});
+      vArgs.insert(vArgs.end(), {pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+      const Outcome koRun = RunPrintJob(vArgs);
+      ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+      const PjlJob koJob = ParsePjl(ReadAll(kJob));
+      ASSERT_TRUE(koJob.fSwitched);
+      const std::string kstrMediaCol = After(JobTicket(koJob), "<media-col syntax=\"collection\">", "</media-col>");
+      EXPECT_EQ(After(kstrMediaCol, "<media-type syntax=\"keyword\">", "<"), krCase.pszMedia) << "the ticket";
+      const std::string& krPs = koJob.strPostScript;
+      EXPECT_EQ(After(krPs, "%%BeginFeature: *Media Type ", "\n"), krCase.pszMedia) << "the document set-up";
+      EXPECT_EQ(After(krPs, "%%BeginFeature: *InputSlot ", "\n"), krCase.pszSlot) << "the document set-up";
+      const std::string kstrSlot = krCase.pszSlot == std::string("Automatic") ? "automatic" : krCase.pszSlot;
+      EXPECT_EQ(After(kstrMediaCol, "<input-tray syntax=\"keyword\">", "<"), kstrSlot) << "the ticket";
+    }
   }
 }
 

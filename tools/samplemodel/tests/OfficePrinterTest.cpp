@@ -303,7 +303,10 @@ TEST_F(OfficePrinterTest, TheSecondJobsTicketAndSetUpCarryItsChoices) {
   for (const char* pszLine : {"<copies syntax=\"integer\">2</copies>",
                               "<sides syntax=\"keyword\">two-sided-long-edge</sides>",
                               "<color-effects-type syntax=\"keyword\">color</color-effects-type>",
-                              "<media-type syntax=\"keyword\">stationery-recycled</media-type>",
+                              // Tray 2 and the media loaded in it, as the set-up asks them: the
+                              // recycled paper asked with the tray gives way to the tray's.
+                              "<input-tray syntax=\"keyword\">tray-2</input-tray>",
+                              "<media-type syntax=\"keyword\">use-ready</media-type>",
                               "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>",
                               // The secure print PIN 4711, in the device's simple encryption: the
                               // device holds the job until it is typed.

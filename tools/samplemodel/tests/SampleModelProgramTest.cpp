@@ -548,7 +548,8 @@ TEST_F(SampleModelRunTest, APostScriptJobIsFramedByPjlAndItsThreePagesAreRendere
 // job has no ticket, so its PostScript asks them, and Ghostscript prints
 // the three pages that many times; the learned printer's ticket carries
 // the count and its PostScript asks one copy, so the device does not make
-// them again.
+// them again. A booklet (the three pages on the two sides of one sheet)
+// counts its copies once as well.
 TEST_F(SampleModelRunTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScriptCarriesThem) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
   std::vector<std::string> vLines;
@@ -558,20 +559,27 @@ TEST_F(SampleModelRunTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScriptCa
     const char* pszCopies;
     size_t cPages;
     const char* pszTicketCopies;  // null: the job has no ticket
-  } kaCases[] = {{"Ordan Universal PostScript", "3", 9, nullptr},
-                 {"Ordan Universal PostScript", "1", 3, nullptr},
-                 {"Ordan Office C5540 MFP", "3", 3, "<copies syntax=\"integer\">3</copies>"}};
+    bool fBooklet;
+  } kaCases[] = {{"Ordan Universal PostScript", "3", 9, nullptr, false},
+                 {"Ordan Universal PostScript", "1", 3, nullptr, false},
+                 {"Ordan Office C5540 MFP", "3", 3, "<copies syntax=\"integer\">3</copies>", false},
+                 {"Ordan Universal PostScript", "3", 6, nullptr, true},
+                 {"Ordan Office C5540 MFP", "3", 2, "<copies syntax=\"integer\">3</copies>", true}};
   const fs::path kProgramFolder = fs::path(ProgramPath()).parent_path();
   for (size_t i = 0; i < std::size(kaCases); ++i) {
     const auto& c = kaCases[i];
-    SCOPED_TRACE(std::string(c.pszPrinter) + ", copies " + c.pszCopies);
+    SCOPED_TRACE(std::string(c.pszPrinter) + ", copies " + c.pszCopies + (c.fBooklet ? ", a booklet" : ""));
     const std::string kstrJob = m_strFolder + "/copies-" + std::to_string(i) + ".prn";
-    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
-        "/usr/bin/env",
-        {"ORDAN_PLATFORM_ROOT=" + m_strFolder + "/root", "LD_LIBRARY_PATH=" + kProgramFolder.string(),
-         (kProgramFolder / "printjob").string(), "--copies", c.pszCopies, "--output", kstrJob, c.pszPrinter,
-         ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-        m_strFolder, m_strFolder);
+    std::vector<std::string> vArgs{"ORDAN_PLATFORM_ROOT=" + m_strFolder + "/root",
+                                   "LD_LIBRARY_PATH=" + kProgramFolder.string(),
+                                   (kProgramFolder / "printjob").string(),
+                                   "--copies",
+                                   c.pszCopies,
+                                   "--output",
+                                   kstrJob};
+    if (c.fBooklet) vArgs.insert(vArgs.end(), {"-o", "kvnd-booklet=true"});
+    vArgs.insert(vArgs.end(), {c.pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart("/usr/bin/env", vArgs, m_strFolder, m_strFolder);
     ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
     const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(ReadAll(kstrJob));
     std::string strTicket;
