@@ -187,13 +187,13 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
   // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds the paper
-  // summary, the paper menu, two-sided printing and the button that opens the multi-finisher's staple and
-  // punch panel in its dialog; Layout a radio group, a check box, tabs, a spin, the button of the copies dialog, a
+  // summary, the paper menu, two-sided printing, the button that opens the multi-finisher's staple and
+  // punch panel in its dialog and the device's web link; Layout a radio group, a check box, tabs, a spin, the button of the copies dialog, a
   // slider, an edit, a dimension spin and a summary, with the pages-per-sheet block (the layout tab's page layout
   // molecule) in a second column; Finishing a heading and the multi-finisher's staple and punch panel itself; Image
   // Options the colour mode, print quality, colour effects and toner saver combo boxes and the colour access PIN.
   const std::vector<std::vector<std::vector<int>>> kvKinds = {{{16, 103}},
-                                                              {{16, 47, 42, 65, 19}},
+                                                              {{16, 47, 42, 65, 19, 92}},
                                                               {{16, 54}},
                                                               {{16, 202, 201, 32, 12, 19, 14, 41, 24, 15}, {34}},
                                                               {{16, 5, 5, 5, 5, 73}}};
@@ -211,7 +211,6 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getOffTabs()[0]->getNumber(), 1);
   EXPECT_EQ(oData.getOffTabs()[1]->getNumber(), 2);
   EXPECT_EQ(oData.getOffTabs()[1]->getColumns()[0]->getMolecules()[0]->getControls()[0]->getKind(), 13);  // a link
-  EXPECT_EQ(oData.getOffTabs()[1]->getColumns()[0]->getMolecules()[1]->getKind(), 92);  // the device's web link
   ASSERT_EQ(oData.getTvTabs().size(), 1u);
   // The advanced page: items of all nine kinds, its tree placed by the
   // hosted tab's tree molecule.

@@ -823,8 +823,8 @@ namespace {
 constexpr char16_t kszSupportLink[] = u"http://192.0.2.50/support/ma";
 // The texts the test finds its way by: the dialogs' Cancel button, the
 // layout and image options pages' titles, the copies button and dialog.
-constexpr UINT kuCancelText = 2433, kuLayoutTitle = 5101, kuImageOptionsTitle = 5086, kuCopiesButton = 5291,
-               kuCopiesTitle = 3659;
+constexpr UINT kuCancelText = 2433, kuLayoutTitle = 5101, kuImageOptionsTitle = 5086, kuPaperTitle = 5147,
+               kuCopiesButton = 5291, kuCopiesTitle = 3659;
 std::u16string TextOfId(UINT u) { return ordantest::Str(TextResourceLoader::LoadStringW(u)); }
 class JobMoleculesPrinter : public DataSource {
  public:
@@ -865,7 +865,7 @@ class JobMoleculesPrinter : public DataSource {
 
 // What the sheet showed of the job molecules, page by page.
 struct JobMoleculesSeen {
-  std::vector<std::string> vLayout, vJob, vImage, vOffTab;  // the molecules' classes
+  std::vector<std::string> vLayout, vJob, vImage, vPaper;  // the molecules' classes
   std::u16string strSetupTip;
   bool fSetupEnabled = true, fSetupInside = false;
   std::vector<std::u16string> vLink;  // the web link block's two texts
@@ -998,11 +998,18 @@ class JobMoleculesSheetTest : public SheetTest {
         HWND hPage = plat::PropertySheetPages(hDlg)[i];
         std::vector<std::string>* pv = kstrTitle == TextOfId(kuLayoutTitle)         ? &o.vLayout
                                        : kstrTitle == TextOfId(kuImageOptionsTitle) ? &o.vImage
+                                       : kstrTitle == TextOfId(kuPaperTitle)        ? &o.vPaper
                                                                                     : nullptr;
         if (pv == nullptr) continue;
-        SavePicture(hPage, krstrPictures + (pv == &o.vLayout ? "-layout-page" : "-image-options-page"));
+        SavePicture(hPage, krstrPictures + (pv == &o.vLayout  ? "-layout-page"
+                                            : pv == &o.vImage ? "-image-options-page"
+                                                              : "-paper-output-page"));
         for (const auto& krap : krTabs[i]->getMolecules()) {
           if (!ClassOf(krap.get()).empty()) pv->push_back(ClassOf(krap.get()));
+          if (auto* p = dynamic_cast<UIWebLinkMolecule*>(krap.get()))
+            for (const auto& krapChild : p->getChildren())
+              if (const auto* kpText = dynamic_cast<const UITextBaseMolecule*>(krapChild.get()))
+                o.vLink.push_back(kpText->getTextControl() != nullptr ? TextOf(kpText->getTextControl()->getHwnd()) : u"");
           // The job page of the layout page's tabs.
           if (auto* pTabs = dynamic_cast<UITabMolecule*>(krap.get()))
             for (const UITabPage* kpPage : pTabs->getPages())
@@ -1051,14 +1058,6 @@ class JobMoleculesSheetTest : public SheetTest {
           roManager.getEventProcessor()->displayDialog(66, roModel.GetFeatures(), hPage);
         }
       }
-      for (const auto& krapOffTab : roManager.getTabManager()->getOffTabs())
-        for (const auto& krap : krapOffTab->getMolecules()) {
-          if (!ClassOf(krap.get()).empty()) o.vOffTab.push_back(ClassOf(krap.get()));
-          if (auto* p = dynamic_cast<UIWebLinkMolecule*>(krap.get()))
-            for (const auto& krapChild : p->getChildren())
-              if (const auto* kpText = dynamic_cast<const UITextBaseMolecule*>(krapChild.get()))
-                o.vLink.push_back(kpText->getTextControl() != nullptr ? TextOf(kpText->getTextControl()->getHwnd()) : u"");
-        }
       SavePicture(hDlg, krstrPictures + "-frame");
       robot.Click(hDlg, IDCANCEL);
     });
@@ -1070,7 +1069,7 @@ class JobMoleculesSheetTest : public SheetTest {
 // The job molecules stand where their printer offers them: the job type
 // (with its setup button) on the layout page's job tab, the button of the
 // copies dialog on the layout page, the colour access PIN on Image
-// Options, the web link in the bottom off-tab and the encryption box in
+// Options, the web link on Paper/Output and the encryption box in
 // the secure print dialog; and each does there what it is for. A printer
 // that offers none of them shows none (the job type, always offered, then
 // has no setup button: none of its job types has a dialog).
@@ -1095,7 +1094,7 @@ TEST_F(JobMoleculesSheetTest, TheJobMoleculesStandWhereThePrinterOffersThemAndDo
   EXPECT_EQ(ko.vBoxes[0].strText, text(958));
   EXPECT_EQ(ko.vBoxes[0].strCaption, text(1841));
   EXPECT_EQ(ko.strTypedAfterRefusal, u"");
-  EXPECT_EQ(ko.vOffTab, std::vector<std::string>{"web link"});
+  EXPECT_EQ(ko.vPaper, std::vector<std::string>{"web link"});
   EXPECT_EQ(ko.vLink, (std::vector<std::u16string>{text(3537), kszSupportLink}));
   EXPECT_EQ(ko.strEncryptText, text(5292));
   EXPECT_TRUE(ko.fEncrypted) << "the box writes the document's encryption";
@@ -1107,7 +1106,7 @@ TEST_F(JobMoleculesSheetTest, APrinterThatOffersNoneOfThemShowsNone) {
   EXPECT_TRUE(koNone.strSetupTip.empty());
   EXPECT_TRUE(koNone.vLayout.empty());
   EXPECT_TRUE(koNone.vImage.empty());
-  EXPECT_TRUE(koNone.vOffTab.empty());
+  EXPECT_TRUE(koNone.vPaper.empty());
 }
 
 }  // namespace
@@ -1140,6 +1139,75 @@ TEST_F(JobMoleculesSheetTest, TheJobMoleculesReadInGerman) {
   EXPECT_EQ(ko.strEncryptText, u"Dokument verschl\u00fcsseln");
   ASSERT_EQ(ko.vBoxes.size(), 1u);
   EXPECT_EQ(ko.vBoxes[0].strCaption, u"Farbzugriffs-PIN");
+}
+
+}  // namespace
+
+namespace {
+
+// A device that reports its status and its support page: the bottom
+// off-tab, full with the driver's link and the status panel, keeps both
+// whole on the frame; the support page's link stands on Paper/Output.
+class StatusAndLinkSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    m_oStatus.IntegrateSourceData(ro);
+    FeatureIdList o;
+    o.AddFeature(paneltest::F(DM::FEAT_WEB_LINK_SUPPORT));
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
+    ro.GetDefaultSettings().GetStringFeature(FeatureId(paneltest::F(DM::FEAT_WEB_LINK_SUPPORT))).SetValue(CXString(kszSupportLink));
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  DeviceStatusSource m_oStatus;
+};
+
+TEST_F(SheetTest, TheDevicesWebLinkLeavesTheBottomOffTabToTheDriversLinkAndTheStatusPanel) {
+  StatusAndLinkSource oDevice;
+  UIManager& roManager = Open(3, &oDevice);
+  std::vector<RECT> vrc;
+  std::vector<std::u16string> vTexts;
+  RECT rcFrame{};
+  plat::DialogRobot robot;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    GetWindowRect(hFrame, &rcFrame);
+    SavePicture(hFrame, "web-link-and-status-frame");
+    const auto& krOffTabs = roManager.getTabManager()->getOffTabs();
+    for (const auto& krapOffTab : krOffTabs) {
+      if (krapOffTab.get() != krOffTabs.back().get()) continue;  // the bottom one
+      for (const auto& krapMolecule : krapOffTab->getMolecules()) {
+        std::vector<const UIMolecule*> vp{krapMolecule.get()};
+        if (auto* p = dynamic_cast<UIWebLinkMolecule*>(krapMolecule.get()))
+          for (const auto& krapChild : p->getChildren()) vp.push_back(krapChild.get());
+        for (const UIMolecule* kp : vp)
+          if (const auto* kpText = dynamic_cast<const UITextBaseMolecule*>(kp); kpText != nullptr && kpText->getTextControl()) {
+            RECT rc{};
+            GetWindowRect(kpText->getTextControl()->getHwnd(), &rc);
+            vrc.push_back(rc);
+            vTexts.push_back(TextOf(kpText->getTextControl()->getHwnd()));
+          }
+        if (auto* p = dynamic_cast<UIStatusMolecule*>(krapMolecule.get()); p != nullptr && p->textLabel() != nullptr) {
+          RECT rc{};
+          GetWindowRect(p->textLabel()->getHwnd(), &rc);
+          vrc.push_back(rc);
+          vTexts.push_back(TextOf(p->textLabel()->getHwnd()));
+        }
+      }
+    }
+    robot.Click(hFrame, IDCANCEL);
+  });
+  m_oHost.Show(u"Printing Preferences");
+  const auto text = [](UINT u) { return TextOfId(u); };
+  EXPECT_EQ(vTexts, (std::vector<std::u16string>{text(5055), u"Device Status"}));
+  for (size_t i = 0; i < vrc.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(StInside(vrc[i], rcFrame));
+    for (size_t j = i + 1; j < vrc.size(); ++j) {
+      EXPECT_FALSE(StOverlap(vrc[i], vrc[j])) << j;
+      EXPECT_LE(vrc[i].bottom, vrc[j].top) << "one below the other";
+    }
+  }
 }
 
 }  // namespace
