@@ -823,7 +823,7 @@ namespace {
 constexpr char16_t kszSupportLink[] = u"http://192.0.2.50/support/ma";
 // The texts the test finds its way by: the dialogs' Cancel button, the
 // layout and image options pages' titles, the copies button and dialog.
-constexpr UINT kuCancelText = 2433, kuLayoutTitle = 5101, kuImageOptionsTitle = 5086, kuPaperTitle = 5147,
+constexpr UINT kuCancelText = 2433, kuOkText = 3705, kuLayoutTitle = 5101, kuImageOptionsTitle = 5086, kuPaperTitle = 5147,
                kuCopiesButton = 5291, kuCopiesTitle = 3659;
 std::u16string TextOfId(UINT u) { return ordantest::Str(TextResourceLoader::LoadStringW(u)); }
 class JobMoleculesPrinter : public DataSource {
@@ -831,7 +831,7 @@ class JobMoleculesPrinter : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList o;
-    for (int32_t i : {DM::FEAT_JOB_TYPE, DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::FEAT_COPIES, DM::FEAT_COPIES_SELECTION, DM::FEAT_PRIV_UI_COPIES,
+    for (int32_t i : {DM::FEAT_JOB_TYPE, DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::FEAT_COPIES, DM::FEAT_COPIES_SELECTION,
                       DM::FEAT_COLOR_ACCESS, DM::FEAT_UI_COLOR_ACCESS_PS, DM::FEAT_DRIVER_PDL,
                       DM::FEAT_PDL_ENCRYPTION_ENABLED, DM::FEAT_WEB_LINK_SUPPORT, DM::FEAT_JOB_PASSWORD,
                       DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE})
@@ -842,7 +842,6 @@ class JobMoleculesPrinter : public DataSource {
                                  ValueId(DM::VAL_JOB_TYPE_PRINT_WITH)},
                                 true);
     roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 99999);
-    roCaps.AddIntegerRangeCapability(SettingIdentifier(paneltest::F(DM::FEAT_PRIV_UI_COPIES)), 1, 99999);
     roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(DM::FEAT_COPIES_SELECTION)),
                                 {ValueId(DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES),
                                  ValueId(DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES),
@@ -855,7 +854,6 @@ class JobMoleculesPrinter : public DataSource {
     roDefaults.GetOptionFeature(FeatureId(paneltest::F(DM::FEAT_COPIES_SELECTION)))
         .SetValue(ValueId(DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES), true, false);
     roDefaults.GetOptionFeature(FeatureId(paneltest::F(DM::FEAT_DRIVER_PDL))).SetValue(ValueId(DM::VAL_DRIVER_PDL_PS), true, false);
-    roDefaults.GetIntegerFeature(FeatureId(paneltest::F(DM::FEAT_PRIV_UI_COPIES))).SetValue(1);
     roDefaults.GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(1);
     roDefaults.GetBooleanFeature(FeatureId(paneltest::F(DM::FEAT_PDL_ENCRYPTION_ENABLED))).SetValue(false);
     roDefaults.GetStringFeature(FeatureId(paneltest::F(DM::FEAT_WEB_LINK_SUPPORT))).SetValue(CXString(kszSupportLink));
@@ -878,6 +876,7 @@ struct JobMoleculesSeen {
   std::vector<std::u16string> vCopiesRadios;
   std::vector<std::pair<std::u16string, std::u16string>> vCopiesTexts;
   int iCopiesOutside = -1;
+  int iCopiesAfterOk = 0, iSelectionAfterOk = 0;  // the job's count and selection after OK
   // The secure print dialog's encryption box: its text and the feature after a click.
   std::u16string strEncryptText;
   bool fEncrypted = false;
@@ -968,11 +967,29 @@ class JobMoleculesSheetTest : public SheetTest {
           texts();
           const std::vector<HWND> kvRadios = ChildrenOf(hDlg, BS_RADIOBUTTON);
           for (HWND h : kvRadios) o.vCopiesRadios.push_back(TextOf(h));
-          for (HWND h : kvRadios) {
-            robot.Click(hDlg, GetDlgCtrlID(h));
+          for (size_t n = 0; n < kvRadios.size(); ++n) {
+            robot.Click(hDlg, GetDlgCtrlID(kvRadios[n]));
             texts();
+            SavePicture(hDlg, krstrPictures + "-copies-dialog-" + std::to_string(n));
           }
-          CloseWithCancel(hDlg);
+          // Set here: a count typed in the dialog is the job's after OK.
+          if (kvRadios.size() == 3) robot.Click(hDlg, GetDlgCtrlID(kvRadios[1]));
+          for (HWND h : ChildrenOf(hDlg)) {
+            WCHAR sz[16] = {};
+            GetClassNameW(h, sz, 16);
+            if (std::u16string(sz) != u"Edit") continue;
+            robot.SetSelection(hDlg, GetDlgCtrlID(h), 0, -1);
+            robot.Type(hDlg, GetDlgCtrlID(h), u"5");
+          }
+          const HWND khOk = ChildWithText(hDlg, TextOfId(kuOkText));
+          if (khOk != nullptr) SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(khOk), BN_CLICKED), reinterpret_cast<LPARAM>(khOk));
+          if (IsWindow(hDlg)) CloseWithCancel(hDlg);
+          int iCopies = 0;
+          roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+          o.iCopiesAfterOk = iCopies;
+          ValueId oSelection;
+          roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_COPIES_SELECTION))).GetValue(oSelection, DM::E_UNSUPPORTED_OK);
+          o.iSelectionAfterOk = static_cast<int32_t>(oSelection.GetValueEnum());
         } else {
           SavePicture(hDlg, krstrPictures + "-secure-print-dialog");
           for (HWND h : ChildrenOf(hDlg, BS_AUTOCHECKBOX)) {
@@ -1088,6 +1105,8 @@ TEST_F(JobMoleculesSheetTest, TheJobMoleculesStandWhereThePrinterOffersThemAndDo
   // Opened on the override (the copies' range ends at 99999), then each choice clicked.
   EXPECT_EQ(ko.vCopiesTexts, (std::vector<std::pair<std::u16string, std::u16string>>{
                                  {text(2769), text(1524)}, {text(2639), text(2980)}, {text(2769), text(1524)}, {u"", text(834)}}));
+  EXPECT_EQ(ko.iCopiesAfterOk, 5) << "the count set in the dialog is the job's";
+  EXPECT_EQ(ko.iSelectionAfterOk, DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES);
   EXPECT_EQ(ko.vImage, std::vector<std::string>{"colour PIN"});
   EXPECT_EQ(ko.strPin, u"0007");
   ASSERT_EQ(ko.vBoxes.size(), 1u);
