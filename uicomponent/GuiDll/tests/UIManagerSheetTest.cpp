@@ -815,17 +815,18 @@ TEST_F(SheetTest, TheTopOffTabsMenuButtonNamesTheSavedSettingAndOpensTheSavedSet
 
 namespace {
 
+constexpr char16_t kszSupportLink[] = u"http://192.0.2.50/support/ma";
+// The texts the tests find their way by: the dialogs' OK and Cancel
+// buttons, the pages' titles, the copies button and dialog.
+constexpr UINT kuCancelText = 2433, kuOkText = 3705, kuLayoutTitle = 5101, kuImageOptionsTitle = 5086, kuPaperTitle = 5147,
+               kuCopiesButton = 5291, kuCopiesTitle = 3659;
+std::u16string TextOfId(UINT u) { return ordantest::Str(TextResourceLoader::LoadStringW(u)); }
+
 // A printer that offers the job molecules' features: the job types (print
 // with among them, whose dialog the job type's setup button opens again),
 // where the copies come from, the colour access PIN of PostScript jobs,
 // secure print's passcode, the document's encryption and the device's
-// support link.
-constexpr char16_t kszSupportLink[] = u"http://192.0.2.50/support/ma";
-// The texts the test finds its way by: the dialogs' Cancel button, the
-// layout and image options pages' titles, the copies button and dialog.
-constexpr UINT kuCancelText = 2433, kuOkText = 3705, kuLayoutTitle = 5101, kuImageOptionsTitle = 5086, kuPaperTitle = 5147,
-               kuCopiesButton = 5291, kuCopiesTitle = 3659;
-std::u16string TextOfId(UINT u) { return ordantest::Str(TextResourceLoader::LoadStringW(u)); }
+// support page.
 class JobMoleculesPrinter : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
