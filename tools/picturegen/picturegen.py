@@ -341,6 +341,13 @@ def draw(row, ident):
             c.rect(7, 8, 8, 9, WHITE, fill=True)
             c.rect(7, 11, 8, 11, WHITE, fill=True)
             return c.dib()
+        elif subject == "SETUP":
+            # Three dots, as a setup button shows them (grey while disabled).
+            ink = INK if ident % 2 == 1 else FRAME
+            for k in range(3):
+                x = w // 2 - 5 + 4 * k
+                c.rect(x, h - 5, x + 1, h - 4, ink, fill=True)
+            return c.dib()
         elif subject == "MONITOR":
             c.rect(1, 0, w - 2, h - 4, (60, 60, 60) if ident == 12033 else FRAME)
             c.rect(3, 2, w - 4, h - 6, (40, 140, 255) if ident == 12033 else FRAME, fill=True)

@@ -197,6 +197,13 @@ void UIComboListBaseMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
           if (pToolTips != nullptr)
             pToolTips->AddToolAndTipMessage(po->getHwnd(), TextResourceLoader::GetInstance(), krap->getToolTipId());
         }
+      } else if (krButton.toolTipText != 0) {
+        // The bitmap button's own tip names it, as on any bitmap button.
+        const CXString kcsTip = UIDecodeTextField(krButton.toolTipText);
+        if (!kcsTip.IsEmpty()) {
+          SetWindowTextW(po->getHwnd(), kcsTip.GetLpcwstr());
+          if (pToolTips != nullptr) pToolTips->AddToolAndTipMessage(po->getHwnd(), kcsTip);
+        }
       }
     }
   }

@@ -111,6 +111,10 @@ class UiModelFixture {
     if (m_apoModel && m_fRegistered)
       m_apoModel->UnregisterObserver(m_oEvents, EventId(DataModelIds::EVENT_ANY), 26023);
     m_apoModel.reset();
+    if (m_fProductMapped) {
+      ProductData::m_oProductMappings.clear();
+      ProductData::m_sTransientPath.Empty();
+    }
     TextResourceLoader::ForgetThreadsForTesting();
     m_oRoot.Leave();
   }
@@ -124,6 +128,15 @@ class UiModelFixture {
     m_fRegistered = true;
     return *m_apoModel;
   }
+  // The product named by the map data ("COLORCAPABLE=Color;", say) in
+  // place of the empty one; before Build. Forgotten with the fixture.
+  void UseProduct(const char16_t* pszMapData) {
+    ProductData::m_sTransientPath = CXString(u"C:\\UiProduct");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Panelkit Test"),
+                                                                         CXString(pszMapData));
+    m_oProductData = ProductData(nullptr, CXString(u"Ordan Panelkit Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    m_fProductMapped = true;
+  }
   DataModelManager& Model() { return *m_apoModel; }
   ProductData& Product() { return m_oProductData; }
   ProductStringLoader& Loader() { return m_oLoader; }
@@ -134,6 +147,7 @@ class UiModelFixture {
   ordantest::FreshPlatformRoot m_oRoot;
   bool m_fEntered = false;
   ProductData m_oProductData;
+  bool m_fProductMapped = false;
   ProductStringLoader m_oLoader{m_oProductData};
   UiModelSource m_oSource;
   UiScenarioSource m_oScenario;

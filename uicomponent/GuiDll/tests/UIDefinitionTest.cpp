@@ -187,16 +187,16 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
   // A text molecule first on each; One-Touch adds the presets' panel, Paper/Output adds the paper
-  // summary, the paper menu, two-sided printing and the button that opens the multi-finisher's staple and
-  // punch panel in its dialog; Layout a radio group, a check box, tabs, a spin, a slider, an edit, a dimension spin and a
-  // summary, with the pages-per-sheet block (the layout tab's page layout molecule) in a second column; Finishing
-  // a heading and the multi-finisher's staple and punch panel itself; Image Options the colour mode, print quality,
-  // colour effects and toner saver combo boxes.
+  // summary, the paper menu, two-sided printing, the button that opens the multi-finisher's staple and
+  // punch panel in its dialog and the device's web link; Layout a radio group, a check box, tabs, a spin, the button of the copies dialog, a
+  // slider, an edit, a dimension spin and a summary, with the pages-per-sheet block (the layout tab's page layout
+  // molecule) in a second column; Finishing a heading and the multi-finisher's staple and punch panel itself; Image
+  // Options the colour mode, print quality, colour effects and toner saver combo boxes and the colour access PIN.
   const std::vector<std::vector<std::vector<int>>> kvKinds = {{{16, 103}},
-                                                              {{16, 47, 42, 65, 19}},
+                                                              {{16, 47, 42, 65, 19, 92}},
                                                               {{16, 54}},
-                                                              {{16, 202, 201, 32, 12, 14, 41, 24, 15}, {34}},
-                                                              {{16, 5, 5, 5, 5}}};
+                                                              {{16, 202, 201, 32, 12, 19, 14, 41, 24, 15}, {34}},
+                                                              {{16, 5, 5, 5, 5, 73}}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
     const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());
@@ -249,6 +249,29 @@ TEST(UIDataSelection, TheSpecialPagesDialogsOpenTheHelpOfTheirAction) {
     const std::unique_ptr<UIContainerData> kapoDialog(oData.getDialog(krCase.iDialog));
     ASSERT_TRUE(kapoDialog);
     EXPECT_EQ(kapoDialog->getHelpKey().Compare(krCase.pszHelpKey), 0);
+  }
+}
+
+// The three secure print dialogs (one passcode, user-id held jobs, several
+// passcodes) each hold the document's encryption box, bound to its feature.
+TEST(UIDataSelection, TheSecurePrintDialogsHoldTheDocumentEncryptionBox) {
+  paneltest::UiModelFixture oFixture;
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
+  for (int iDialog : {66, 315, 261}) {
+    SCOPED_TRACE(iDialog);
+    std::unique_ptr<UIContainerData> apo(oData.getDialog(iDialog));
+    ASSERT_TRUE(apo);
+    int c = 0;
+    for (const auto& krapColumn : apo->getColumns())
+      for (const auto& krapMolecule : krapColumn->getMolecules())
+        if (krapMolecule->getKind() == 109) {
+          ++c;
+          ASSERT_EQ(krapMolecule->getControls().size(), 1u);
+          EXPECT_EQ(krapMolecule->getControls()[0]->getKind(), 6);
+          EXPECT_EQ(krapMolecule->getControls()[0]->getFeature(), UIFeatureReference(DataModelIds::FEAT_PDL_ENCRYPTION_ENABLED));
+        }
+    EXPECT_EQ(c, 1);
   }
 }
 
@@ -460,7 +483,7 @@ TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
                Application::APP_DEFAULTS_CONTEXT);
   ASSERT_EQ(oData.getTabs().size(), 5u);
   const auto& krapMolecules = oData.getTabs()[4]->getColumns()[0]->getMolecules();
-  ASSERT_EQ(krapMolecules.size(), 5u);  // the text, the colour combo box, quality, effects and toner saver
+  ASSERT_EQ(krapMolecules.size(), 6u);  // the text, the colour combo box, quality, effects, toner saver and the PIN
   // The colour combo box follows its label.
   ASSERT_EQ(krapMolecules[1]->getControls().size(), 2u);
   const auto* kpCombo = dynamic_cast<const UIComboControlData*>(krapMolecules[1]->getControls()[1].get());

@@ -800,3 +800,434 @@ TEST_F(SheetTest, TheTopOffTabsMenuButtonNamesTheSavedSettingAndOpensTheSavedSet
   EXPECT_EQ(oLoads.v, std::vector<int>{kiInvoice});
   EXPECT_FALSE(pMenu->isModified()) << "a load clears the mark";
 }
+
+#include "OrdanUtilities.h"
+#include "UIButtonBaseMolecule.h"
+#include "UIColorAccessPinMolecule.h"
+#include "UICompositeMolecule.h"
+#include "UITabMolecule.h"
+#include "UITextBaseMolecule.h"
+#include "UIJobTypeMolecule.h"
+#include "UIPDLEncryptionCheckBoxMolecule.h"
+#include "UIWebLinkMolecule.h"
+#include "BooleanFeatureRef.h"
+#include "UiDialogs.h"
+
+namespace {
+
+constexpr char16_t kszSupportLink[] = u"http://192.0.2.50/support/ma";
+// The texts the tests find their way by: the dialogs' OK and Cancel
+// buttons, the pages' titles, the copies button and dialog.
+constexpr UINT kuCancelText = 2433, kuOkText = 3705, kuLayoutTitle = 5101, kuImageOptionsTitle = 5086, kuPaperTitle = 5147,
+               kuCopiesButton = 5291, kuCopiesTitle = 3659;
+std::u16string TextOfId(UINT u) { return ordantest::Str(TextResourceLoader::LoadStringW(u)); }
+
+// A printer that offers the job molecules' features: the job types (print
+// with among them, whose dialog the job type's setup button opens again),
+// where the copies come from, the colour access PIN of PostScript jobs,
+// secure print's passcode, the document's encryption and the device's
+// support page.
+class JobMoleculesPrinter : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList o;
+    for (int32_t i : {DM::FEAT_JOB_TYPE, DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::FEAT_COPIES, DM::FEAT_COPIES_SELECTION,
+                      DM::FEAT_COLOR_ACCESS, DM::FEAT_UI_COLOR_ACCESS_PS, DM::FEAT_DRIVER_PDL,
+                      DM::FEAT_PDL_ENCRYPTION_ENABLED, DM::FEAT_WEB_LINK_SUPPORT, DM::FEAT_JOB_PASSWORD,
+                      DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE})
+      o.AddFeature(paneltest::F(i));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_JOB_TYPE),
+                                {ValueId(DM::VAL_JOB_TYPE_NORMAL_PRINT), ValueId(DM::VAL_JOB_TYPE_SECURE_PRINT),
+                                 ValueId(DM::VAL_JOB_TYPE_PRINT_WITH)},
+                                true);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 99999);
+    roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(DM::FEAT_COPIES_SELECTION)),
+                                {ValueId(DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES),
+                                 ValueId(DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES),
+                                 ValueId(DM::VAL_COPIES_SELECTION_PRINTER_DEFAULT_COPIES)},
+                                true);
+    roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(DM::FEAT_DRIVER_PDL)), {ValueId(DM::VAL_DRIVER_PDL_PS)},
+                                true);
+    const ListOfFeaturesRef roDefaults = ro.GetDefaultSettings();
+    roDefaults.GetOptionFeature(FeatureId(DM::FEAT_JOB_TYPE)).SetValue(ValueId(DM::VAL_JOB_TYPE_NORMAL_PRINT), true, false);
+    roDefaults.GetOptionFeature(FeatureId(paneltest::F(DM::FEAT_COPIES_SELECTION)))
+        .SetValue(ValueId(DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES), true, false);
+    roDefaults.GetOptionFeature(FeatureId(paneltest::F(DM::FEAT_DRIVER_PDL))).SetValue(ValueId(DM::VAL_DRIVER_PDL_PS), true, false);
+    roDefaults.GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(1);
+    roDefaults.GetBooleanFeature(FeatureId(paneltest::F(DM::FEAT_PDL_ENCRYPTION_ENABLED))).SetValue(false);
+    roDefaults.GetStringFeature(FeatureId(paneltest::F(DM::FEAT_WEB_LINK_SUPPORT))).SetValue(CXString(kszSupportLink));
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// What the sheet showed of the job molecules, page by page.
+struct JobMoleculesSeen {
+  std::vector<std::string> vLayout, vJob, vImage, vPaper;  // the molecules' classes
+  std::u16string strSetupTip;
+  bool fSetupEnabled = true, fSetupInside = false;
+  std::vector<std::u16string> vLink;  // the web link block's two texts
+  std::u16string strPin;
+  std::vector<plat::MessageBoxRequest> vBoxes;
+  std::u16string strTypedAfterRefusal;
+  // The copies dialog: its title, radio buttons, and the label and
+  // explanation for each choice clicked.
+  std::u16string strCopiesTitle;
+  std::vector<std::u16string> vCopiesRadios;
+  std::vector<std::pair<std::u16string, std::u16string>> vCopiesTexts;
+  int iCopiesOutside = -1;
+  int iCopiesAfterOk = 0, iSelectionAfterOk = 0;  // the job's count and selection after OK
+  // The secure print dialog's encryption box: its text and the feature after a click.
+  std::u16string strEncryptText;
+  bool fEncrypted = false;
+};
+
+std::string ClassOf(const UIMolecule* kp) {
+  if (dynamic_cast<const UIJobTypeMolecule*>(kp) != nullptr) return "job type";
+  if (dynamic_cast<const UIColorAccessPinMolecule*>(kp) != nullptr) return "colour PIN";
+  if (dynamic_cast<const UIWebLinkMolecule*>(kp) != nullptr) return "web link";
+  if (auto* p = dynamic_cast<UIButtonBaseMolecule*>(const_cast<UIMolecule*>(kp)); p != nullptr && p->getParam() == 441)
+    return "copies button";
+  return std::string();
+}
+
+// The dialog's child windows of a class ("Button" checked by style), in order.
+std::vector<HWND> ChildrenOf(HWND hParent, DWORD dwButtonType = DWORD(-1)) {
+  std::vector<HWND> v;
+  for (HWND h = GetWindow(hParent, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+    WCHAR sz[32] = {};
+    GetClassNameW(h, sz, 32);
+    if (dwButtonType != DWORD(-1) &&
+        (std::u16string(sz) != u"Button" || (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK) != dwButtonType))
+      continue;
+    v.push_back(h);
+  }
+  return v;
+}
+
+void SavePicture(HWND h, const std::string& krstrName) {
+  if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
+    plat::SaveWindowTreePng(h, std::string(kpszFolder) + "/" + krstrName + ".png");
+}
+
+// Any window of the dialog that reaches outside its client area.
+int Outside(HWND hDlg) {
+  RECT rcClient{};
+  GetClientRect(hDlg, &rcClient);
+  int i = 0;
+  for (HWND h : ChildrenOf(hDlg)) {
+    if (!IsWindowVisible(h)) continue;
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    POINT apt[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
+    MapWindowPoints(nullptr, hDlg, apt, 2);
+    // The copies' spin stands one unit right of its molecule with the
+    // molecule's width: its label's empty end may pass the edge by that unit.
+    i += apt[0].x < 0 || apt[0].y < 0 || apt[1].x > rcClient.right + 2 || apt[1].y > rcClient.bottom ? 1 : 0;
+  }
+  return i;
+}
+
+class JobMoleculesSheetTest : public SheetTest {
+ protected:
+  // Closes a dialog of the definition by its own Cancel button, as a user does.
+  static void CloseWithCancel(HWND hDlg) {
+    const HWND khCancel = ChildWithText(hDlg, TextOfId(kuCancelText));
+    if (khCancel != nullptr)
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(khCancel), BN_CLICKED), reinterpret_cast<LPARAM>(khCancel));
+    else
+      EndDialog(hDlg, IDCANCEL);
+  }
+  // Opens the document sheet of the printer (with the job molecules'
+  // features or without) and reads what its pages hold; with the
+  // features the molecules are used as a user uses them.
+  JobMoleculesSeen Look(bool fOffers, const std::string& krstrPictures) {
+    JobMoleculesPrinter oPrinter;
+    // A colour product: its PostScript jobs carry the colour access PIN.
+    if (fOffers) m_oFixture.UseProduct(u"COLORCAPABLE=Color;");
+    UIManager& roManager = Open(3, fOffers ? &oPrinter : nullptr);
+    DataModelManager& roModel = m_oFixture.Model();
+    JobMoleculesSeen o;
+    plat::DialogRobot robot;
+    HWND hSheet = nullptr;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      if (hSheet != nullptr) {
+        // A dialog opened from a page.
+        const std::u16string kstrTitle = robot.Text(hDlg);
+        if (kstrTitle == TextOfId(kuCopiesTitle)) {
+          o.strCopiesTitle = kstrTitle;
+          SavePicture(hDlg, krstrPictures + "-copies-dialog");
+          o.iCopiesOutside = Outside(hDlg);
+          // The label and the explanation take the molecule's first ids
+          // (ten times kvnd-ms-copies' number).
+          const int kiBase = 10 * DM::FEAT_MS_COPIES;
+          const auto texts = [&o, hDlg, kiBase] {
+            o.vCopiesTexts.emplace_back(TextOf(GetDlgItem(hDlg, kiBase)), TextOf(GetDlgItem(hDlg, kiBase + 1)));
+          };
+          texts();
+          const std::vector<HWND> kvRadios = ChildrenOf(hDlg, BS_RADIOBUTTON);
+          for (HWND h : kvRadios) o.vCopiesRadios.push_back(TextOf(h));
+          for (size_t n = 0; n < kvRadios.size(); ++n) {
+            robot.Click(hDlg, GetDlgCtrlID(kvRadios[n]));
+            texts();
+            SavePicture(hDlg, krstrPictures + "-copies-dialog-" + std::to_string(n));
+          }
+          // Set here: a count typed in the dialog is the job's after OK.
+          if (kvRadios.size() == 3) robot.Click(hDlg, GetDlgCtrlID(kvRadios[1]));
+          for (HWND h : ChildrenOf(hDlg)) {
+            WCHAR sz[16] = {};
+            GetClassNameW(h, sz, 16);
+            if (std::u16string(sz) != u"Edit") continue;
+            robot.SetSelection(hDlg, GetDlgCtrlID(h), 0, -1);
+            robot.Type(hDlg, GetDlgCtrlID(h), u"5");
+          }
+          const HWND khOk = ChildWithText(hDlg, TextOfId(kuOkText));
+          if (khOk != nullptr) SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(khOk), BN_CLICKED), reinterpret_cast<LPARAM>(khOk));
+          if (IsWindow(hDlg)) CloseWithCancel(hDlg);
+          int iCopies = 0;
+          roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+          o.iCopiesAfterOk = iCopies;
+          ValueId oSelection;
+          roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_COPIES_SELECTION))).GetValue(oSelection, DM::E_UNSUPPORTED_OK);
+          o.iSelectionAfterOk = static_cast<int32_t>(oSelection.GetValueEnum());
+        } else {
+          SavePicture(hDlg, krstrPictures + "-secure-print-dialog");
+          for (HWND h : ChildrenOf(hDlg, BS_AUTOCHECKBOX)) {
+            o.strEncryptText = TextOf(h);
+            robot.Click(hDlg, GetDlgCtrlID(h));
+          }
+          for (HWND h : ChildrenOf(hDlg, BS_CHECKBOX)) {
+            o.strEncryptText = TextOf(h);
+            robot.Click(hDlg, GetDlgCtrlID(h));
+          }
+          bool fFound = false;
+          o.fEncrypted = roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(DM::FEAT_PDL_ENCRYPTION_ENABLED)))
+                             .GetValue(fFound, DM::E_UNSUPPORTED_OK);
+          CloseWithCancel(hDlg);
+        }
+        return;
+      }
+      hSheet = hDlg;
+      const auto& krTabs = roManager.getTabManager()->getTabs();
+      for (size_t i = 0; i < krTabs.size(); ++i) {
+        const std::u16string kstrTitle = plat::PropertySheetPageTitle(hDlg, int(i));
+        SendMessageW(hDlg, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+        HWND hPage = plat::PropertySheetPages(hDlg)[i];
+        std::vector<std::string>* pv = kstrTitle == TextOfId(kuLayoutTitle)         ? &o.vLayout
+                                       : kstrTitle == TextOfId(kuImageOptionsTitle) ? &o.vImage
+                                       : kstrTitle == TextOfId(kuPaperTitle)        ? &o.vPaper
+                                                                                    : nullptr;
+        if (pv == nullptr) continue;
+        SavePicture(hPage, krstrPictures + (pv == &o.vLayout  ? "-layout-page"
+                                            : pv == &o.vImage ? "-image-options-page"
+                                                              : "-paper-output-page"));
+        for (const auto& krap : krTabs[i]->getMolecules()) {
+          if (!ClassOf(krap.get()).empty()) pv->push_back(ClassOf(krap.get()));
+          if (auto* p = dynamic_cast<UIWebLinkMolecule*>(krap.get()))
+            for (const auto& krapChild : p->getChildren())
+              if (const auto* kpText = dynamic_cast<const UITextBaseMolecule*>(krapChild.get()))
+                o.vLink.push_back(kpText->getTextControl() != nullptr ? TextOf(kpText->getTextControl()->getHwnd()) : u"");
+          // The job page of the layout page's tabs.
+          if (auto* pTabs = dynamic_cast<UITabMolecule*>(krap.get()))
+            for (const UITabPage* kpPage : pTabs->getPages())
+              for (const auto& krapChild : kpPage->page->getChildren())
+                if (!ClassOf(krapChild.get()).empty()) o.vJob.push_back(ClassOf(krapChild.get()));
+        }
+        if (pv == &o.vLayout)
+          for (const auto& krap : krTabs[i]->getMolecules())
+            if (auto* pTabs = dynamic_cast<UITabMolecule*>(krap.get()))
+              for (const UITabPage* kpPage : pTabs->getPages())
+                for (const auto& krapChild : kpPage->page->getChildren())
+                if (auto* pJob = dynamic_cast<UIJobTypeMolecule*>(krapChild.get());
+                    pJob != nullptr && pJob->getOptionButton() != nullptr) {
+                  HWND hButton = pJob->getOptionButton()->getControlPtr()->getHwnd();
+                  o.strSetupTip = TextOf(hButton);
+                  o.fSetupEnabled = IsWindowEnabled(hButton) != FALSE;
+                  RECT rcButton{}, rcPage{};
+                  GetWindowRect(hButton, &rcButton);
+                  GetWindowRect(GetParent(hButton), &rcPage);
+                  o.fSetupInside = StInside(rcButton, rcPage);
+                }
+        if (pv == &o.vLayout && fOffers) {
+          // The copies button opens the copies dialog.
+          if (HWND hButton = ChildWithText(hPage, TextOfId(kuCopiesButton)))
+            SendMessageW(GetParent(hButton), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hButton), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(hButton));
+        }
+        if (pv == &o.vImage && fOffers) {
+          // A typed PIN of one digit reaches the job as four; a PIN the
+          // device refuses is said and the typed one cleared.
+          roModel.GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_UI_COLOR_ACCESS_PS))).SetValue(CXString(u"7"));
+          roManager.getEventProcessor()->notifyDataModel(static_cast<DM::EventEnum>(DM::EVENT_UPDATE_K52_COLOR_PIN_SET_IN_UI), nullptr);
+          CXString cs;
+          roModel.GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_COLOR_ACCESS))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+          o.strPin = ordantest::Str(cs);
+          plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&o](const plat::MessageBoxRequest& kr) {
+            o.vBoxes.push_back(kr);
+            return IDOK;
+          });
+          roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_INVALID_COLOR_PIN)));
+          plat::SetMessageBoxPresenter(fnOld);
+          roModel.GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_UI_COLOR_ACCESS_PS))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+          o.strTypedAfterRefusal = ordantest::Str(cs);
+          // The secure print dialog, as choosing secure print opens it, holds the encryption box.
+          roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_JOB_TYPE)).SetValue(ValueId(DM::VAL_JOB_TYPE_SECURE_PRINT), true, false);
+          roManager.getEventProcessor()->displayDialog(66, roModel.GetFeatures(), hPage);
+        }
+      }
+      SavePicture(hDlg, krstrPictures + "-frame");
+      robot.Click(hDlg, IDCANCEL);
+    });
+    m_oHost.Show(u"Printing Preferences");
+    return o;
+  }
+};
+
+// The job molecules stand where their printer offers them: the job type
+// (with its setup button) on the layout page's job tab, the button of the
+// copies dialog on the layout page, the colour access PIN on Image
+// Options, the web link on Paper/Output and the encryption box in
+// the secure print dialog; and each does there what it is for. A printer
+// that offers none of them shows none (the job type, always offered, then
+// has no setup button: none of its job types has a dialog).
+TEST_F(JobMoleculesSheetTest, TheJobMoleculesStandWhereThePrinterOffersThemAndDoWhatTheyAreFor) {
+  const JobMoleculesSeen ko = Look(true, "job-molecules");
+  EXPECT_EQ(ko.vJob, std::vector<std::string>{"job type"});
+  EXPECT_EQ(ko.strSetupTip, ordantest::Str(TextResourceLoader::LoadStringW(3283)));
+  EXPECT_FALSE(ko.fSetupEnabled) << "normal print has no dialog to set up";
+  EXPECT_TRUE(ko.fSetupInside);
+  EXPECT_EQ(ko.vLayout, std::vector<std::string>{"copies button"});
+  const auto text = [](UINT u) { return TextOfId(u); };
+  EXPECT_EQ(ko.strCopiesTitle, u"Copies");
+  EXPECT_EQ(ko.iCopiesOutside, 0) << "every control of the copies dialog inside it";
+  EXPECT_EQ(ko.vCopiesRadios, (std::vector<std::u16string>{text(5293), text(5294), text(5295)}));
+  EXPECT_EQ(text(5293), u"As the application sets them");
+  // Opened on the override (the copies' range ends at 99999), then each choice clicked.
+  EXPECT_EQ(ko.vCopiesTexts, (std::vector<std::pair<std::u16string, std::u16string>>{
+                                 {text(2769), text(1524)}, {text(2639), text(2980)}, {text(2769), text(1524)}, {u"", text(834)}}));
+  EXPECT_EQ(ko.iCopiesAfterOk, 5) << "the count set in the dialog is the job's";
+  EXPECT_EQ(ko.iSelectionAfterOk, DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES);
+  EXPECT_EQ(ko.vImage, std::vector<std::string>{"colour PIN"});
+  EXPECT_EQ(ko.strPin, u"0007");
+  ASSERT_EQ(ko.vBoxes.size(), 1u);
+  EXPECT_EQ(ko.vBoxes[0].strText, text(958));
+  EXPECT_EQ(ko.vBoxes[0].strCaption, text(1841));
+  EXPECT_EQ(ko.strTypedAfterRefusal, u"");
+  EXPECT_EQ(ko.vPaper, std::vector<std::string>{"web link"});
+  EXPECT_EQ(ko.vLink, (std::vector<std::u16string>{text(3537), kszSupportLink}));
+  EXPECT_EQ(ko.strEncryptText, text(5292));
+  EXPECT_TRUE(ko.fEncrypted) << "the box writes the document's encryption";
+}
+
+TEST_F(JobMoleculesSheetTest, APrinterThatOffersNoneOfThemShowsNone) {
+  const JobMoleculesSeen koNone = Look(false, "no-job-molecules");
+  EXPECT_TRUE(koNone.vJob.empty());
+  EXPECT_TRUE(koNone.strSetupTip.empty());
+  EXPECT_TRUE(koNone.vLayout.empty());
+  EXPECT_TRUE(koNone.vImage.empty());
+  EXPECT_TRUE(koNone.vPaper.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The same sheet as a German user opens it: every text of the job
+// molecules in German, nothing outside the copies dialog.
+TEST_F(JobMoleculesSheetTest, TheJobMoleculesReadInGerman) {
+  // English again after the test, however it ends.
+  struct English {
+    ~English() {
+      TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+      plat::SetUILanguagesForTesting(0, 0);
+    }
+  } oEnglish;
+  plat::SetUILanguagesForTesting(0x0407, 0x0407);
+  CXString cs;
+  cs.Format(u"%sOrdan\\Language Data\\V5.0\\de\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+  ASSERT_TRUE(TextResourceLoader::Initialize(cs, true));
+  const JobMoleculesSeen ko = Look(true, "job-molecules-de");
+  const auto text = [](UINT u) { return TextOfId(u); };
+  EXPECT_EQ(text(5293), u"Wie die Anwendung sie festlegt");
+  EXPECT_EQ(ko.strCopiesTitle, u"Kopien");
+  EXPECT_EQ(ko.iCopiesOutside, 0);
+  EXPECT_EQ(ko.vCopiesRadios, (std::vector<std::u16string>{text(5293), text(5294), text(5295)}));
+  EXPECT_EQ(ko.vCopiesTexts.front(), std::make_pair(text(2769), text(1524)));
+  EXPECT_EQ(ko.strSetupTip, u"Einrichten...");
+  EXPECT_EQ(ko.vLink, (std::vector<std::u16string>{text(3537), kszSupportLink}));
+  EXPECT_EQ(ko.strEncryptText, u"Dokument verschl\u00fcsseln");
+  ASSERT_EQ(ko.vBoxes.size(), 1u);
+  EXPECT_EQ(ko.vBoxes[0].strCaption, u"Farbzugriffs-PIN");
+}
+
+}  // namespace
+
+namespace {
+
+// A device that reports its status and its support page: the bottom
+// off-tab, full with the driver's link and the status panel, keeps both
+// whole on the frame; the support page's link stands on Paper/Output.
+class StatusAndLinkSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    m_oStatus.IntegrateSourceData(ro);
+    FeatureIdList o;
+    o.AddFeature(paneltest::F(DM::FEAT_WEB_LINK_SUPPORT));
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
+    ro.GetDefaultSettings().GetStringFeature(FeatureId(paneltest::F(DM::FEAT_WEB_LINK_SUPPORT))).SetValue(CXString(kszSupportLink));
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  DeviceStatusSource m_oStatus;
+};
+
+TEST_F(SheetTest, TheDevicesWebLinkLeavesTheBottomOffTabToTheDriversLinkAndTheStatusPanel) {
+  StatusAndLinkSource oDevice;
+  UIManager& roManager = Open(3, &oDevice);
+  std::vector<RECT> vrc;
+  std::vector<std::u16string> vTexts;
+  RECT rcFrame{};
+  plat::DialogRobot robot;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    GetWindowRect(hFrame, &rcFrame);
+    SavePicture(hFrame, "web-link-and-status-frame");
+    const auto& krOffTabs = roManager.getTabManager()->getOffTabs();
+    for (const auto& krapOffTab : krOffTabs) {
+      if (krapOffTab.get() != krOffTabs.back().get()) continue;  // the bottom one
+      for (const auto& krapMolecule : krapOffTab->getMolecules()) {
+        std::vector<const UIMolecule*> vp{krapMolecule.get()};
+        if (auto* p = dynamic_cast<UIWebLinkMolecule*>(krapMolecule.get()))
+          for (const auto& krapChild : p->getChildren()) vp.push_back(krapChild.get());
+        for (const UIMolecule* kp : vp)
+          if (const auto* kpText = dynamic_cast<const UITextBaseMolecule*>(kp); kpText != nullptr && kpText->getTextControl()) {
+            RECT rc{};
+            GetWindowRect(kpText->getTextControl()->getHwnd(), &rc);
+            vrc.push_back(rc);
+            vTexts.push_back(TextOf(kpText->getTextControl()->getHwnd()));
+          }
+        if (auto* p = dynamic_cast<UIStatusMolecule*>(krapMolecule.get()); p != nullptr && p->textLabel() != nullptr) {
+          RECT rc{};
+          GetWindowRect(p->textLabel()->getHwnd(), &rc);
+          vrc.push_back(rc);
+          vTexts.push_back(TextOf(p->textLabel()->getHwnd()));
+        }
+      }
+    }
+    robot.Click(hFrame, IDCANCEL);
+  });
+  m_oHost.Show(u"Printing Preferences");
+  const auto text = [](UINT u) { return TextOfId(u); };
+  EXPECT_EQ(vTexts, (std::vector<std::u16string>{text(5055), u"Device Status"}));
+  for (size_t i = 0; i < vrc.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(StInside(vrc[i], rcFrame));
+    for (size_t j = i + 1; j < vrc.size(); ++j) {
+      EXPECT_FALSE(StOverlap(vrc[i], vrc[j])) << j;
+      EXPECT_LE(vrc[i].bottom, vrc[j].top) << "one below the other";
+    }
+  }
+}
+
+}  // namespace

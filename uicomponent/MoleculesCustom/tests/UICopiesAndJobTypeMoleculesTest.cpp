@@ -105,13 +105,19 @@ TEST(UICopiesAndJobTypeMoleculesTest, SecurePrintHeldByUserIdWithoutEncryptionHa
     });
     const UIOptionDataRecord kaOptions[] = {UIOptionDataRecord{7890, 0, 0, 0, 0, 0, 0}, UIOptionDataRecord{7891, 0, 27, 66, 0, 0, 0}};
     const UIComboRecord koCombo{kaOptions, 2, 0, 0, 0, 0};
-    const UIBitmapButtonRecord koButton{0, 0, 11, 11};
+    // The setup button is named by its bitmap button's tip.
+    const UIBitmapButtonRecord koButton = [] {
+      UIBitmapButtonRecord o{0, 0, 11, 11};
+      o.toolTipText = 3283;
+      return o;
+    }();
     const UIControlRecord kaControls[] = {Control(1, DM::FEAT_JOB_TYPE, &koCombo),
                                           UIControlRecord{15, 1, &koButton}};
     auto* p = dynamic_cast<UIJobTypeMolecule*>(oHost.Make(Molecule(90, kaControls, 2)));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->holdsByUserId(), c.iHold == 10216);
     ASSERT_NE(p->getOptionButton(), nullptr);
+    EXPECT_EQ(WindowText(p->getOptionButton()->getControlPtr()->getHwnd()), TextId(3283));
     p->updateOptionButton(7891);
     EXPECT_EQ(IsWindowEnabled(p->getOptionButton()->getControlPtr()->getHwnd()) != FALSE, c.fButtonEnabled);
     p->deactivate();

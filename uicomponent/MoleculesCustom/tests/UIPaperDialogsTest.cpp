@@ -228,10 +228,13 @@ TEST(UIPaperDialogsTest, ThePclTraysPaperMenuOffersNamedPaperColourTypeWeightAnd
 
 // Where the paper and output tab's own molecules end: the button that opens
 // the multi-finisher's staple and punch panel follows them.
+// Before the device's web link and the finishing button (or panel) that
+// may follow the paper molecules.
 int PaperTabEnd(const UIColumnRecord& kr) {
-  const bool kfFinishing = kr.iMoleculeCount > 0 && (kr.pMolecules[kr.iMoleculeCount - 1].iKind == 54 ||
-                                                      kr.pMolecules[kr.iMoleculeCount - 1].iKind == 19);
-  return kfFinishing ? kr.iMoleculeCount - 1 : kr.iMoleculeCount;
+  int i = kr.iMoleculeCount;
+  if (i > 0 && kr.pMolecules[i - 1].iKind == 92) --i;
+  if (i > 0 && (kr.pMolecules[i - 1].iKind == 54 || kr.pMolecules[i - 1].iKind == 19)) --i;
+  return i;
 }
 
 // The paper and output tab ends with the paper summary and, sharing its
