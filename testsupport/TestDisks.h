@@ -17,6 +17,7 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,8 +64,17 @@ class TestDisk {
   bool Injected() const { return !m_strEntry.empty(); }
   const std::string& Why() const { return m_strWhy; }
 
-  // Takes every byte left on a small disk: a filler file of the given name.
-  void Fill(const std::string& krName = "filler") const {
+  // Takes every byte left on a small disk but cbLeft (rounded down to whole
+  // pages): a filler file of the given name.
+  void Fill(uint64_t cbLeft = 0, const std::string& krName = "filler") const {
+    if (cbLeft > 0) {
+      struct statvfs oDisk {};
+      if (statvfs(m_strPath.c_str(), &oDisk) != 0) return;
+      const uint64_t kcbFree = uint64_t(oDisk.f_bavail) * oDisk.f_frsize;
+      const uint64_t kcbFiller = kcbFree > cbLeft ? (kcbFree - cbLeft + 4095) / 4096 * 4096 : 0;
+      std::ofstream(m_strPath + "/" + krName, std::ios::binary) << std::string(kcbFiller, 'f');
+      return;
+    }
     {
       std::ofstream out(m_strPath + "/" + krName, std::ios::binary);
       const std::string kBlock(4096, 'f');
