@@ -6,8 +6,8 @@
 // test runs in the test's process, preloaded (LD_PRELOAD) into the programs
 // a test runs. ORDAN_TEST_INJECTED_DISKS names the disks, separated by ';':
 // "BYTES@FOLDER" (a disk of that many bytes in all, its files' blocks
-// counted as they stand), "ro@FOLDER", "immutable@FILE". Unset, every call
-// is the C library's.
+// counted as they stand), "ro@FOLDER", "immutable@PATH" (a file or a
+// folder). Unset, every call is the C library's.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -98,7 +98,6 @@ const std::vector<Disk>* Current() {
 }
 
 bool Below(const std::string& krPath, const Disk& krDisk) {
-  if (krDisk.eKind == Kind::kImmutable) return krPath == krDisk.strPath;
   return krPath == krDisk.strPath ||
          (krPath.size() > krDisk.strPath.size() && krPath.compare(0, krDisk.strPath.size(), krDisk.strPath) == 0 &&
           krPath[krDisk.strPath.size()] == '/');
@@ -139,10 +138,17 @@ const Disk* DiskOf(const std::string& krPath, Kind eKind) {
   return nullptr;
 }
 
-// Whether the path may not change: on a read-only disk, or an immutable file.
-int RefusalAt(const std::string& krPath) {
+// Why the path may not change (0: it may): on a read-only disk, or an
+// immutable file or folder; a name made, removed or renamed (fName) in an
+// immutable folder too.
+int RefusalAt(const std::string& krPath, bool fName) {
   if (DiskOf(krPath, Kind::kReadOnly) != nullptr) return EROFS;
-  if (DiskOf(krPath, Kind::kImmutable) != nullptr) return EPERM;
+  const std::vector<Disk>* kpv = Current();
+  if (kpv == nullptr) return 0;
+  const size_t kiSlash = krPath.rfind('/');
+  const std::string kstrFolder = kiSlash == std::string::npos ? "" : krPath.substr(0, kiSlash == 0 ? 1 : kiSlash);
+  for (const Disk& kr : *kpv)
+    if (kr.eKind == Kind::kImmutable && (krPath == kr.strPath || (fName && kstrFolder == kr.strPath))) return EPERM;
   return 0;
 }
 
@@ -300,7 +306,10 @@ int OpenAt(int fdFolder, const char* pszPath, int iFlags, mode_t mode) {
   // An immutable file may still be opened to read, as any file of a
   // read-only disk.
   if (CreatesOrWrites(iFlags) && Current() != nullptr) {
-    if (const int ke = RefusalAt(PathAt(fdFolder, pszPath)); ke != 0) {
+    const std::string kstrPath = PathAt(fdFolder, pszPath);
+    struct stat st {};
+    const bool kfNew = (iFlags & O_CREAT) != 0 && lstat(kstrPath.c_str(), &st) != 0;
+    if (const int ke = RefusalAt(kstrPath, kfNew); ke != 0) {
       errno = ke;
       return -1;
     }
@@ -341,10 +350,10 @@ ORDAN_INJECTED int creat(const char* pszPath, mode_t mode) {
 ORDAN_INJECTED int creat64(const char* pszPath, mode_t mode) { return creat(pszPath, mode); }
 
 // The calls that change a name or a file's metadata below a disk.
-#define ORDAN_REFUSED_AT(fdFolder, pszPath)                                    \
+#define ORDAN_REFUSED_AT(fdFolder, pszPath, fName)                             \
   do {                                                                         \
     if (Current() != nullptr) {                                                \
-      if (const int ke = RefusalAt(PathAt(fdFolder, pszPath)); ke != 0) {      \
+      if (const int ke = RefusalAt(PathAt(fdFolder, pszPath), fName); ke != 0) { \
         errno = ke;                                                            \
         return -1;                                                             \
       }                                                                        \
@@ -353,7 +362,7 @@ ORDAN_INJECTED int creat64(const char* pszPath, mode_t mode) { return creat(pszP
 
 ORDAN_INJECTED int mkdirat(int fdFolder, const char* pszPath, mode_t mode) {
   static const auto s_fn = Next<int (*)(int, const char*, mode_t)>("mkdirat");
-  ORDAN_REFUSED_AT(fdFolder, pszPath);
+  ORDAN_REFUSED_AT(fdFolder, pszPath, true);
   return s_fn(fdFolder, pszPath, mode);
 }
 
@@ -361,7 +370,7 @@ ORDAN_INJECTED int mkdir(const char* pszPath, mode_t mode) { return mkdirat(AT_F
 
 ORDAN_INJECTED int unlinkat(int fdFolder, const char* pszPath, int iFlags) {
   static const auto s_fn = Next<int (*)(int, const char*, int)>("unlinkat");
-  ORDAN_REFUSED_AT(fdFolder, pszPath);
+  ORDAN_REFUSED_AT(fdFolder, pszPath, true);
   return s_fn(fdFolder, pszPath, iFlags);
 }
 
@@ -371,8 +380,8 @@ ORDAN_INJECTED int rmdir(const char* pszPath) { return unlinkat(AT_FDCWD, pszPat
 
 ORDAN_INJECTED int renameat2(int fdFrom, const char* pszFrom, int fdTo, const char* pszTo, unsigned uFlags) {
   static const auto s_fn = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
-  ORDAN_REFUSED_AT(fdFrom, pszFrom);
-  ORDAN_REFUSED_AT(fdTo, pszTo);
+  ORDAN_REFUSED_AT(fdFrom, pszFrom, true);
+  ORDAN_REFUSED_AT(fdTo, pszTo, true);
   return s_fn(fdFrom, pszFrom, fdTo, pszTo, uFlags);
 }
 
@@ -386,7 +395,7 @@ ORDAN_INJECTED int rename(const char* pszFrom, const char* pszTo) {
 
 ORDAN_INJECTED int linkat(int fdFrom, const char* pszFrom, int fdTo, const char* pszTo, int iFlags) {
   static const auto s_fn = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
-  ORDAN_REFUSED_AT(fdTo, pszTo);
+  ORDAN_REFUSED_AT(fdTo, pszTo, true);
   return s_fn(fdFrom, pszFrom, fdTo, pszTo, iFlags);
 }
 
@@ -394,7 +403,7 @@ ORDAN_INJECTED int link(const char* pszFrom, const char* pszTo) { return linkat(
 
 ORDAN_INJECTED int symlinkat(const char* pszTarget, int fdFolder, const char* pszPath) {
   static const auto s_fn = Next<int (*)(const char*, int, const char*)>("symlinkat");
-  ORDAN_REFUSED_AT(fdFolder, pszPath);
+  ORDAN_REFUSED_AT(fdFolder, pszPath, true);
   return s_fn(pszTarget, fdFolder, pszPath);
 }
 
@@ -404,7 +413,7 @@ ORDAN_INJECTED int symlink(const char* pszTarget, const char* pszPath) {
 
 ORDAN_INJECTED int truncate(const char* pszPath, off_t cb) {
   static const auto s_fn = Next<int (*)(const char*, off_t)>("truncate");
-  ORDAN_REFUSED_AT(AT_FDCWD, pszPath);
+  ORDAN_REFUSED_AT(AT_FDCWD, pszPath, false);
   return s_fn(pszPath, cb);
 }
 
@@ -412,11 +421,19 @@ ORDAN_INJECTED int truncate64(const char* pszPath, off_t cb) { return truncate(p
 
 ORDAN_INJECTED int fchmodat(int fdFolder, const char* pszPath, mode_t mode, int iFlags) {
   static const auto s_fn = Next<int (*)(int, const char*, mode_t, int)>("fchmodat");
-  ORDAN_REFUSED_AT(fdFolder, pszPath);
+  ORDAN_REFUSED_AT(fdFolder, pszPath, false);
   return s_fn(fdFolder, pszPath, mode, iFlags);
 }
 
 ORDAN_INJECTED int chmod(const char* pszPath, mode_t mode) { return fchmodat(AT_FDCWD, pszPath, mode, 0); }
+
+ORDAN_INJECTED int faccessat(int fdFolder, const char* pszPath, int iMode, int iFlags) {
+  static const auto s_fn = Next<int (*)(int, const char*, int, int)>("faccessat");
+  if ((iMode & W_OK) != 0) ORDAN_REFUSED_AT(fdFolder, pszPath, false);
+  return s_fn(fdFolder, pszPath, iMode, iFlags);
+}
+
+ORDAN_INJECTED int access(const char* pszPath, int iMode) { return faccessat(AT_FDCWD, pszPath, iMode, 0); }
 
 ORDAN_INJECTED int statvfs(const char* pszPath, struct statvfs* p) {
   static const auto s_fn = Next<int (*)(const char*, struct statvfs*)>("statvfs");

@@ -1,9 +1,9 @@
 #pragma once
 // A disk of a test's own under a folder: a small one (so many bytes in all),
-// a read-only one, or a file that does not change (immutable). Where the
+// a read-only one, or a file or folder that does not change (immutable). Where the
 // process may mount (root with CAP_SYS_ADMIN) it is a real file system (a
 // tmpfs, a read-only bind mount) in a mount namespace of the calling
-// thread's own, which the programs it starts inherit; a real immutable file
+// thread's own, which the programs it starts inherit; a real immutable one
 // where the account and the file system allow the flag. Elsewhere (a CI
 // system's container) it is an injected disk (InjectedDisks.cpp): the C
 // library's calls below the folder fail as that file system's would, in this
@@ -40,7 +40,7 @@ class TestDisk {
   }
   // The folder, its files as they are, on a read-only disk.
   static TestDisk ReadOnly(const std::string& krFolder) { return TestDisk(Kind::kReadOnly, krFolder, 0); }
-  // The file (which exists) marked immutable.
+  // The file or folder (which exists) marked immutable.
   static TestDisk Immutable(const std::string& krFile) { return TestDisk(Kind::kImmutable, krFile, 0); }
 
   TestDisk(TestDisk&& rOther) noexcept
