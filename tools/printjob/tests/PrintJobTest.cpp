@@ -20,6 +20,7 @@
 #include "PlainTextDocument.h"
 #include "PrintJobCommandLine.h"
 #include "sqlite3.h"
+#include "ScratchFolder.h"
 #include "TestDisks.h"
 
 namespace {
@@ -958,6 +959,51 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
     EXPECT_EQ(strWhole, ReadBytes(kstrStore)) << "the store was written";
     oDisk.Remove();
     EXPECT_FALSE(std::filesystem::exists(m_strScratch + "/never.prn"));
+  }
+}
+
+// A machine store closed whole (no log beside it) on a root that is read
+// only, or in a folder marked immutable, cannot be opened (its log cannot be
+// made): said as a store that cannot be written, as a read-only file is,
+// never as an unknown failure.
+TEST_F(PrintJobTest, AStoreWhoseLogCannotBeMadeIsSaidAsReadOnly) {
+  AddPrinter(nullptr);
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = nullptr;
+  const ordantest::ScratchFolder koScratch("printjob-readonly");
+  ASSERT_TRUE(koScratch.Made());
+  const std::string kstrText = koScratch.Path() + "/text.txt";
+  std::ofstream(kstrText) << "x\n";
+  const std::string kstrFolder = m_strRoot + "/registry", kstrStore = kstrFolder + "/machine.db";
+  struct Case {
+    const char* pszName;
+    std::function<ordantest::TestDisk()> fnDisk;
+  };
+  const Case kaCases[] = {
+      {"read-only root", [&] { return ordantest::TestDisk::ReadOnly(m_strRoot); }},
+      {"immutable folder", [&] { return ordantest::TestDisk::Immutable(kstrFolder); }},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    // As the last program to close it leaves it.
+    ASSERT_TRUE(CheckpointStore(kstrStore));
+    for (const char* kpszSide : {"-wal", "-shm"}) std::filesystem::remove(kstrStore + kpszSide);
+    const std::string kstrWhole = ReadBytes(kstrStore);
+    ordantest::TestDisk oDisk = krCase.fnDisk();
+    ASSERT_TRUE(oDisk.Made()) << oDisk.Why();
+    for (const std::vector<std::string>& krvArgs :
+         {std::vector<std::string>{"--list"},
+          std::vector<std::string>{"--output", koScratch.Path() + "/never.prn", "Test PS", kstrText}}) {
+      SCOPED_TRACE(krvArgs[0]);
+      const ordantest::ProgramOutcome koRun =
+          ordantest::RunProgramApart(PrintJobProgram(), krvArgs, koScratch.Path(), koScratch.Path());
+      EXPECT_EQ(1, koRun.iStatus);
+      EXPECT_NE(std::string::npos, koRun.strErr.find(kstrStore + " cannot be written (read-only)")) << koRun.strErr;
+      EXPECT_EQ(1, std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n')) << koRun.strErr;
+    }
+    oDisk.Remove();
+    EXPECT_EQ(kstrWhole, ReadBytes(kstrStore)) << "the store was written";
+    EXPECT_FALSE(std::filesystem::exists(koScratch.Path() + "/never.prn"));
   }
 }
 
