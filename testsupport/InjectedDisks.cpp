@@ -129,13 +129,16 @@ std::string PathOf(int fd) {
   return str;
 }
 
-// The disk of the kind that holds the path, if any.
+// The disk of the kind that holds the path, if any: the innermost, as a
+// file system mounted inside another holds what lies below it.
 const Disk* DiskOf(const std::string& krPath, Kind eKind) {
   const std::vector<Disk>* kpv = Current();
   if (kpv == nullptr || krPath.empty()) return nullptr;
+  const Disk* kpFound = nullptr;
   for (const Disk& kr : *kpv)
-    if (kr.eKind == eKind && Below(krPath, kr)) return &kr;
-  return nullptr;
+    if (kr.eKind == eKind && Below(krPath, kr) && (kpFound == nullptr || kr.strPath.size() > kpFound->strPath.size()))
+      kpFound = &kr;
+  return kpFound;
 }
 
 // Why the path may not change (0: it may): on a read-only disk, or an
@@ -152,7 +155,11 @@ int RefusalAt(const std::string& krPath, bool fName) {
   return 0;
 }
 
-uint64_t BlocksBelow(const std::string& krFolder) {
+// The blocks of the files below the folder but those of a disk inside it.
+uint64_t BlocksBelow(const std::string& krFolder, bool fInside = false) {
+  if (const std::vector<Disk>* kpv = Current(); kpv != nullptr && fInside)
+    for (const Disk& kr : *kpv)
+      if (kr.eKind == Kind::kSized && kr.strPath == krFolder) return 0;
   uint64_t cb = 0;
   DIR* pDir = opendir(krFolder.c_str());
   if (pDir == nullptr) return 0;
@@ -161,7 +168,7 @@ uint64_t BlocksBelow(const std::string& krFolder) {
     struct stat st {};
     const std::string kstr = krFolder + "/" + kp->d_name;
     if (lstat(kstr.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) cb += BlocksBelow(kstr);
+    if (S_ISDIR(st.st_mode)) cb += BlocksBelow(kstr, true);
     else if (S_ISREG(st.st_mode)) cb += uint64_t(st.st_blocks) * 512;
   }
   closedir(pDir);
