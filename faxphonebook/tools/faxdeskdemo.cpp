@@ -37,6 +37,8 @@ bool Run(const std::filesystem::path& krFolder) {
   GetTempPathW(261, sz);
   const CXString kcsBook = CXString(sz) + CXString(u"sample.qbk2");
   const CXString kcsCsv = CXString(sz) + CXString(u"sample.csv");
+  // An earlier run's export would pass for this one's.
+  DeleteFileW(kcsCsv.GetLpcwstr());
   {
     PhonebookDB o;
     o.Initialize(nullptr, CXString(), false);
