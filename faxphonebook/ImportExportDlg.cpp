@@ -275,7 +275,11 @@ bool CImportExportDlg::Export(const CXString& krcsPath) {
                     TextResourceLoader::LoadStringW(1234).GetLpcwstr(), MB_YESNO | MB_ICONQUESTION | kuRtl) != IDYES)
       return false;
   }
-  const HANDLE kh = CreateFileW(kcsPath.GetLpcwstr(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  // The rows are written beside the file's name and take it once whole: an
+  // export cut short (a full disk) leaves the older file as it was and no
+  // part of a file where none was.
+  const CXString kcsPart = kcsPath + CXString(u".part");
+  const HANDLE kh = CreateFileW(kcsPart.GetLpcwstr(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (kh == INVALID_HANDLE_VALUE) {
     MessageBeep(MB_ICONWARNING);
@@ -289,20 +293,23 @@ bool CImportExportDlg::Export(const CXString& krcsPath) {
   m_pPhonebook->SetSelector(1);
   const PhonebookTextFormat koFormat = Format();
   if (pList != nullptr) SendMessageW(pList->GetWindow(), WM_SETREDRAW, FALSE, 0);
-  const bool kfWritten = WritePhonebookRows(*m_pPhonebook, kh, koFormat);
-  CloseHandle(kh);
+  bool fWritten = WritePhonebookRows(*m_pPhonebook, kh, koFormat);
+  fWritten = CloseHandle(kh) && fWritten;
+  fWritten = fWritten && MoveFileExW(kcsPart.GetLpcwstr(), kcsPath.GetLpcwstr(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!fWritten) DeleteFileW(kcsPart.GetLpcwstr());
   m_pPhonebook->SetSelector(kiSelector);
   SetCursor(khOld);
   if (pList != nullptr) {
     SendMessageW(pList->GetWindow(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(pList->GetWindow(), nullptr, TRUE);
   }
-  if (!kfWritten) {
+  if (!fWritten) {
     MessageBeep(MB_ICONWARNING);
     MessageBoxW(m_hDlg, TextResourceLoader::LoadStringW(3434).GetLpcwstr(), TextResourceLoader::LoadStringW(1234).GetLpcwstr(),
                 MB_OK | MB_ICONWARNING | kuRtl);
   }
-  return kfWritten;
+  return fWritten;
 }
 
 bool CImportExportDlg::Import(const CXString& krcsPath) {

@@ -393,6 +393,10 @@ INT_PTR CPhoneBookDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
       }
       return FALSE;
     case WM_CLOSE: {
+      if (m_cHandling > 0) {
+        m_fCloseAsked = true;
+        return TRUE;
+      }
       m_upoPhonebook.reset();
       m_upoList.reset();
       RECT rc{};
@@ -407,11 +411,19 @@ INT_PTR CPhoneBookDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
       m_upoPhonebook.reset();
       return FALSE;
     case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam));
+    case WM_NOTIFY: {
+      // The close button's command only asks for the close.
+      const bool kfCounted = uMsg == WM_NOTIFY || LOWORD(wParam) != 1408;
+      m_cHandling += kfCounted ? 1 : 0;
+      if (uMsg == WM_COMMAND) OnCommand(LOWORD(wParam), HIWORD(wParam));
+      else if (wParam == 1045) OnListNotify(reinterpret_cast<const NMHDR*>(lParam));
+      m_cHandling -= kfCounted ? 1 : 0;
+      if (m_cHandling == 0 && m_fCloseAsked) {
+        m_fCloseAsked = false;
+        PostMessageW(hWnd, WM_CLOSE, 0, 0);
+      }
       return TRUE;
-    case WM_NOTIFY:
-      if (wParam == 1045) OnListNotify(reinterpret_cast<const NMHDR*>(lParam));
-      return TRUE;
+    }
     case WM_DROPFILES: {
       const auto khDrop = reinterpret_cast<HDROP>(wParam);
       if (DragQueryFileW(khDrop, 0xFFFFFFFFu, nullptr, 0) == 1) {

@@ -89,5 +89,10 @@ class CPhoneBookDlg : public Observer {
   bool m_fTextsSet = true;
   bool m_fRightToLeft;
   bool m_fCopyButtonGone = false;
+  // The commands and list notices being handled (a dialog of one runs its
+  // own loop, which hands this window its messages), and a close asked
+  // meanwhile: the book they work on stays until the last returns.
+  int m_cHandling = 0;
+  bool m_fCloseAsked = false;
   BitmapButton m_aoButtons[7];
 };

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -10,6 +12,7 @@
 #include "OrdanUtilities.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "TestDisks.h"
 #include "TextResourceLoader.h"
 #include "UiDialogs.h"
 #include "UiListView.h"
@@ -167,6 +170,51 @@ TEST_F(FaxdeskTransferTest, TheDefaultExportWritesPersonsWithCommasAndCrLf) {
   ASSERT_TRUE(m_oRobot.WaitForClose(kh));
   EXPECT_EQ("Bob,\"'+49 2\",,,,\r\nCid,\"'+49 3\",,,,\r\nsmith,\"'+49 1\",Org,555,s@x.org,7\r\n",
             FileBytes(Path(u"book.csv")));
+}
+
+// An export its disk cannot hold is said and leaves the older file as it was
+// and no part of one; its dialog stays for another name. A close asked
+// meanwhile (the window's close button, handed on by the dialog's loop)
+// waits for the dialog instead of taking the book from under it.
+TEST_F(FaxdeskTransferTest, AnExportItsDiskCannotHoldLeavesTheOlderFileAndACloseWaitsForIt) {
+  const std::string kstrFull = plat::ToHostPath(Path(u"full").GetLpcwstr());
+  // Before the program's thread starts, which takes this thread's disks.
+  const ordantest::TestDisk koFull = ordantest::TestDisk::Small(kstrFull, 64 * 1024);
+  ASSERT_TRUE(koFull.Made()) << koFull.Why();
+  const CXString kcsCsv = Path(u"full\\book.csv");
+  std::ofstream(plat::ToHostPath(kcsCsv.GetLpcwstr()), std::ios::binary) << "older\r\n";
+  koFull.Fill();
+  // More rows than the older file's page holds.
+  const CXString kcsBook = Path(u"many.qbk2");
+  {
+    PhonebookDB o;
+    o.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(o.CreatePhonebook(kcsBook, true));
+    for (int i = 0; i < 200; ++i)
+      ASSERT_TRUE(o.AddEntry(CXString::FormatString(u"Person %03d", i), u"+49 1", u"", u"", u"", u"", false));
+  }
+  StartWith(kcsBook);
+  const HWND kh = OpenTransfer(32772);
+  ASSERT_NE(nullptr, kh);
+  m_oRobot.Type(kh, 1210, U(kcsCsv));
+  m_iAnswer = IDYES;  // the older file replaced
+  m_oRobot.Click(kh, IDOK);
+  plat::WaitForQueue(m_hMain);
+  ASSERT_FALSE(m_vBoxes.empty());
+  EXPECT_EQ(U(TextResourceLoader::LoadStringW(3434)), m_vBoxes.back().strText);
+  EXPECT_EQ("older\r\n", FileBytes(kcsCsv));
+  std::vector<std::string> vNames;
+  for (const auto& krEntry : std::filesystem::directory_iterator(kstrFull)) vNames.push_back(krEntry.path().filename());
+  std::sort(vNames.begin(), vNames.end());
+  EXPECT_EQ((std::vector<std::string>{"book.csv", "filler", "filler2"}), vNames) << "no part stays behind";
+  PostMessageW(m_hMain, WM_COMMAND, MAKEWPARAM(1408, BN_CLICKED), 0);
+  plat::WaitForQueue(m_hMain);
+  EXPECT_TRUE(IsWindow(kh)) << "the close ended the export's dialog";
+  m_oRobot.Click(kh, IDCANCEL);
+  EXPECT_TRUE(m_oRobot.WaitForClose(kh));
+  m_oThread.join();
+  m_hMain = nullptr;
+  EXPECT_EQ(0, m_iExit);
 }
 
 TEST_F(FaxdeskTransferTest, ImportAddsValidRecordsAndSummarisesTheRest) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "PlatformPath.h"
 #include "ProgramArgs.h"
 #include "ScratchFolder.h"
+#include "TestDisks.h"
 #include "TestProcess.h"
 
 namespace faxdesktest {
@@ -115,6 +117,49 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
   EXPECT_EQ(std::filesystem::file_size(kstrScratch + "/empty.qbk2"), 0u);
   EXPECT_FALSE(std::filesystem::exists(kstrScratch + "/missing.qbk2"));
   std::filesystem::remove_all(kstrScratch);
+}
+
+// The demonstration on a disk with little room left (64 KB: no picture,
+// no export; 96 KB: the export but no room for its copy; 128 KB: the
+// pictures but not the export) ends in words, never by a signal: what it
+// wrote is whole, and no part or empty file stays where none was.
+TEST(FaxdeskPrograms, TheDemonstrationOnANearlyFullDiskEndsInWordsAndLeavesNoPartOfAFile) {
+  const ordantest::ScratchFolder koScratch("faxdesk-full");
+  ASSERT_TRUE(koScratch.Made());
+  const std::string& kstrScratch = koScratch.Path();
+  const std::string kstrProgram = ordantest::TestProgramFolder() + "/faxdeskdemo";
+  const auto Bytes = [](const std::string& krPath) {
+    std::ifstream in(krPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_EQ(0, ordantest::RunProgramApart(kstrProgram, {kstrScratch + "/roomy"}, kstrScratch, kstrScratch).iStatus);
+  const std::string kstrWhole = Bytes(kstrScratch + "/roomy/faxdesk-sample.csv");
+  ASSERT_FALSE(kstrWhole.empty());
+  const std::string kstrDisk = kstrScratch + "/disk";
+  for (const uint64_t kcbLeft : {64u << 10, 96u << 10, 128u << 10}) {
+    SCOPED_TRACE(std::to_string(kcbLeft >> 10) + " KB left");
+    ordantest::TestDisk oDisk = ordantest::TestDisk::Small(kstrDisk, 4u << 20);
+    ASSERT_TRUE(oDisk.Made()) << oDisk.Why();
+    oDisk.Fill(kcbLeft);
+    const ordantest::ProgramOutcome koRun =
+        ordantest::RunProgramApart(kstrProgram, {kstrDisk + "/out"}, kstrScratch, kstrScratch);
+    ASSERT_TRUE(koRun.iStatus == 0 || koRun.iStatus == 1) << koRun.iStatus << " " << koRun.strErr;
+    std::istringstream oLines(koRun.strErr);
+    for (std::string strLine; std::getline(oLines, strLine);)
+      EXPECT_EQ(0u, strLine.find("faxdeskdemo: ")) << strLine;
+    const std::string kstrCsv = kstrDisk + "/out/faxdesk-sample.csv";
+    EXPECT_EQ(koRun.iStatus == 0, std::filesystem::exists(kstrCsv)) << koRun.strErr;
+    std::error_code ec;
+    for (const auto& krEntry : std::filesystem::recursive_directory_iterator(kstrDisk + "/out", ec)) {
+      const std::string kstrName = krEntry.path().filename().string();
+      if (kstrName.find(".part") != std::string::npos) ADD_FAILURE() << "left: " << krEntry.path();
+      if (krEntry.path().extension() == ".csv") {
+        EXPECT_EQ(kstrWhole, Bytes(krEntry.path().string())) << krEntry.path();
+      }
+    }
+    oDisk.Remove();
+    std::filesystem::remove_all(kstrDisk, ec);
+  }
 }
 
 // A book named as a path of this machine is the file the shell reaches by

@@ -2,8 +2,12 @@
 // under a platform root in the folder, driven by the dialog robot: it opens
 // an entry, adds one, opens the group and exports the book as CSV. Prints
 // the PNG paths of the main, entry and group dialogs and the CSV's path.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -23,8 +27,8 @@
 
 namespace {
 
-bool Fail(const char* pszWhat) {
-  std::cerr << "faxdeskdemo: " << pszWhat << "\n";
+bool Fail(const std::string& krstrWhat) {
+  std::cerr << "faxdeskdemo: " << krstrWhat << "\n";
   return false;
 }
 
@@ -33,6 +37,8 @@ bool Run(const std::filesystem::path& krFolder) {
   GetTempPathW(261, sz);
   const CXString kcsBook = CXString(sz) + CXString(u"sample.qbk2");
   const CXString kcsCsv = CXString(sz) + CXString(u"sample.csv");
+  // An earlier run's export would pass for this one's.
+  DeleteFileW(kcsCsv.GetLpcwstr());
   {
     PhonebookDB o;
     o.Initialize(nullptr, CXString(), false);
@@ -50,11 +56,12 @@ bool Run(const std::filesystem::path& krFolder) {
   std::thread oProgram([&] {
     FaxdeskMain(GetModuleHandleW(nullptr), CXString(u" -f \"") + kcsBook + CXString(u"\" -t \"Fax\""));
   });
-  bool fOk = true;
+  bool fOk = true, fExported = false;
   const HWND khMain = oRobot.WaitForDialog(103);
   auto Png = [&](HWND h, const char* pszName) {
     const std::string kPath = (krFolder / pszName).string();
-    if (h == nullptr || !oRobot.SaveAsPng(h, kPath)) return Fail(pszName);
+    if (h == nullptr) return Fail(std::string("no window for ") + pszName);
+    if (!oRobot.SaveAsPng(h, kPath)) return Fail(kPath + ": cannot be written (" + std::strerror(errno) + ")");
     std::cout << kPath << "\n";
     return true;
   };
@@ -105,6 +112,13 @@ bool Run(const std::filesystem::path& krFolder) {
     if (kh != nullptr) {
       oRobot.Type(kh, 1210, kcsCsv.GetLpcwstr());
       oRobot.Click(kh, IDOK);
+      // A book that could not be exported (the program said why) leaves its
+      // dialog open and no file: the robot gives up the export.
+      fExported = GetFileAttributesW(kcsCsv.GetLpcwstr()) != INVALID_FILE_ATTRIBUTES;
+      if (!fExported) {
+        oRobot.Click(kh, IDCANCEL);
+        fOk = Fail("the book was not exported" + progargs::FullDiskNote(plat::PlatformRoot::Get()));
+      }
       oRobot.WaitForClose(kh);
     } else {
       fOk = Fail("no export dialog");
@@ -113,11 +127,15 @@ bool Run(const std::filesystem::path& krFolder) {
     PostMessageW(khMain, WM_COMMAND, MAKEWPARAM(1408, 0), 0);
   }
   oProgram.join();
-  const std::filesystem::path kCsv = krFolder / "faxdesk-sample.csv";
-  std::error_code ec;
-  std::filesystem::copy_file(plat::ToHostPath(kcsCsv.GetLpcwstr()), kCsv, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) return Fail("no CSV was written");
-  std::cout << kCsv.string() << "\n";
+  if (!fExported) return false;
+  // The copy is whole or none: a disk too full for it leaves no empty file.
+  const std::string kCsv = (krFolder / "faxdesk-sample.csv").string();
+  std::ifstream in(plat::ToHostPath(kcsCsv.GetLpcwstr()), std::ios::binary);
+  const std::string kstrCsv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string strWhy;
+  if (!in || !progargs::WriteWholeFile(kCsv, kstrCsv, strWhy))
+    return Fail(strWhy.empty() ? "the exported book cannot be read" : strWhy);
+  std::cout << kCsv << "\n";
   return fOk;
 }
 

@@ -90,6 +90,21 @@ LONG MapSqlite(sqlite3* db, int rc) {
   }
 }
 
+// A store SQLite only cannot open, whose file or folder refuses writes (a
+// read-only disk, an immutable file or folder: its log cannot be made), is
+// said as a store that cannot be written, as one whose file is read-only.
+LONG RefusedWrites(LONG status, const std::string& path) {
+  if (status != ERROR_REGISTRY_IO_FAILED) return status;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  for (const std::string* p : {&path, &folder}) {
+    if (access(p->c_str(), W_OK) == 0 || errno == ENOENT) continue;
+    if (errno == EROFS) return ERROR_WRITE_PROTECT;
+    if (errno == EACCES || errno == EPERM) return ERROR_CANTWRITE;
+  }
+  return status;
+}
+
 // Zero-length data must still bind as a blob, not as NULL.
 int BindBytes(sqlite3_stmt* st, int index, const void* data, size_t size) {
   static const char kEmpty[1] = {0};
@@ -404,7 +419,7 @@ LONG RegistryHive::Connect() {
   int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
-    LONG status = MapSqlite(db, rc);
+    LONG status = RefusedWrites(MapSqlite(db, rc), m_path);
     sqlite3_close_v2(db);
     return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
   }
@@ -462,7 +477,7 @@ LONG RegistryHive::Connect() {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
-    LONG status = MapSqlite(db, rc);
+    LONG status = RefusedWrites(MapSqlite(db, rc), m_path);
     sqlite3_close_v2(db);
     return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
   }

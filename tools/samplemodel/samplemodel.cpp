@@ -45,6 +45,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -276,6 +277,22 @@ bool InstallLanguages(HANDLE hPrinter) { return sampleproduct::InstallLanguages(
 int Fail(const char* pszWhat) {
   std::fprintf(stderr, "samplemodel: %s%s\n", pszWhat, progargs::FullDiskNote(plat::PlatformRoot::Get()).c_str());
   return 1;
+}
+
+// A document the model writes; false, said in one line naming the file and
+// its disk, when it is not written (a full disk): the translator's own
+// words, a developer's, go to the debug log.
+bool ExportDocument(const fs::path& krFile, const std::function<void(const CXString&)>& krfnExport) {
+  std::error_code ec;
+  try {
+    krfnExport(Windows(krFile));
+  } catch (const std::exception&) {
+    fs::remove(krFile, ec);
+  }
+  if (fs::exists(krFile, ec)) return true;
+  std::fprintf(stderr, "samplemodel: %s cannot be written%s\n", krFile.string().c_str(),
+               progargs::FullDiskNote(krFile.parent_path().string()).c_str());
+  return false;
 }
 
 // The maker's port monitor, through which a program writes the printer's
@@ -1018,13 +1035,19 @@ int Run(const fs::path& krOutput) {
   {
     JobModel oModel(hPrinter, nullptr, oProduct, csDriverFolder, *kapoDevice, &oDriverFeatures);
     OdqUniquePtr<DvcfTranslator> apoCapabilities = oModel.Model().GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER);
-    apoCapabilities->ExportFile(Windows(oCapabilities), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
     OdqUniquePtr<JtkfTranslator> apoJobTicket = oModel.Model().GetJtkfTranslator(DM::FPE_JTKF_PRINT_FEATURES);
-    apoJobTicket->ExportFile(Windows(oJobTicket), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
-  }
-  if (!fs::exists(oCapabilities) || !fs::exists(oJobTicket)) {
-    ClosePrinter(hPrinter);
-    return Fail("a document was not written");
+    const bool kfWritten =
+        ExportDocument(oCapabilities,
+                       [&](const CXString& krcs) {
+                         apoCapabilities->ExportFile(krcs, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+                       }) &&
+        ExportDocument(oJobTicket, [&](const CXString& krcs) {
+          apoJobTicket->ExportFile(krcs, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+        });
+    if (!kfWritten) {
+      ClosePrinter(hPrinter);
+      return 1;
+    }
   }
 
   const fs::path oDevmode = krOutput / "devmode.bin";
@@ -1355,6 +1378,13 @@ int main(int argc, char** argv) {
   try {
     iExit = kfOffice ? RunOffice(oOutput) : Run(oOutput);
   } catch (const std::exception& e) {
+    // On a disk that filled, that it did is what the user needs: the
+    // failed call's own words are a developer's, in the debug log.
+    if (!progargs::FullDiskNote(plat::PlatformRoot::Get()).empty()) {
+      Fail("the run stopped");
+      EndProgramsOfRoot(oOutput / "root");
+      return 1;
+    }
     // The exception's own words on one line: where it was thrown is the
     // developer's, in the debug log.
     std::string strWhat = e.what();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +22,7 @@
 #include "PlatformHandles.h"
 #include "PlatformRoot.h"
 #include "ScratchFolder.h"
+#include "TestDisks.h"
 
 namespace {
 
@@ -238,15 +237,9 @@ TEST_F(PlatformHandlesTest, NamedObjectsOnAFullRootFailInsteadOfEndingTheProcess
     // The full file system is this child's alone and goes with it.
     const fs::path kFull = m_root / "full";
     fs::create_directories(kFull);
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", kFull.c_str(), "tmpfs", 0, "size=64k") != 0)
-      return 10;
-    {
-      std::ofstream out(kFull / "filler", std::ios::binary);
-      const std::string kBlock(4096, 'f');
-      while (out.write(kBlock.data(), kBlock.size())) {
-      }
-    }
+    const ordantest::TestDisk koFull = ordantest::TestDisk::Small(kFull.string(), 64 * 1024);
+    if (!koFull.Made()) return 10;
+    koFull.Fill();
     plat::PlatformRoot::Set(kFull.string());
     // A check of the root's security records maps the root's stamp.
     CreateFileW(u"C:\\none.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -262,12 +255,8 @@ TEST_F(PlatformHandlesTest, NamedObjectsOnAFullRootFailInsteadOfEndingTheProcess
     }
     return GetLastError() == ERROR_DISK_FULL ? 0 : 4;
   });
-  if (kiOutcome == 10) {
-    const char* kpszCi = std::getenv("CI");
-    if (kpszCi != nullptr && std::string(kpszCi) == "true") FAIL() << "a small file system cannot be mounted here";
-    GTEST_SKIP() << "a small file system can be mounted only by root";
-  }
-  EXPECT_EQ(0, kiOutcome) << "-1: the process ended; 2: a mutex was made; 3: a section was made; 4: another error";
+  EXPECT_EQ(0, kiOutcome)
+      << "-1: the process ended; 2: a mutex was made; 3: a section was made; 4: another error; 10: no small disk";
 }
 
 TEST_F(PlatformHandlesTest, AFileInUseByAnotherProcessRefusesWritesAndRenames) {

@@ -2,10 +2,8 @@
 // a port that is a path, a port that is neither; a paused job
 // held until it is resumed; an aborted document leaving no job behind.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -29,6 +27,7 @@
 #include "ScratchFolder.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
+#include "TestDisks.h"
 
 namespace {
 
@@ -388,29 +387,6 @@ TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheS
 
 namespace {
 
-// A small file system over the folder (made when missing), this process's
-// alone, unmounted when it goes; mounting one needs root.
-class SmallFileSystem {
- public:
-  SmallFileSystem(const std::string& krFolder, const char* pszOptions) : m_strFolder(krFolder) {
-    std::error_code ec;
-    std::filesystem::create_directories(krFolder, ec);
-    m_fMounted = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
-                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                 mount("tmpfs", krFolder.c_str(), "tmpfs", 0, pszOptions) == 0;
-  }
-  ~SmallFileSystem() {
-    if (m_fMounted) umount2(m_strFolder.c_str(), MNT_DETACH);
-  }
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-  bool Mounted() const { return m_fMounted; }
-
- private:
-  std::string m_strFolder;
-  bool m_fMounted = false;
-};
-
 // A child process that runs fnChild with the write end of a pipe and ends
 // after it (unless it ended itself); the read end into rfdRead. -1 when
 // none could start.
@@ -554,11 +530,8 @@ TEST_F(SpoolerPortOutputTest, AJobDeletedAsTheStoreFillsLosesItsSpoolFile) {
 // reason and leaves the older file's bytes and the folder as they were.
 TEST_F(SpoolerPortOutputTest, AJobThatDoesNotFitOnItsDiskLeavesTheOlderFileAsItWas) {
   const std::string kFull = plat::ToHostPath(u"C:\\full");
-  const SmallFileSystem koFull(kFull, "size=256k");
-  if (!koFull.Mounted()) {
-    if (ordantest::RunningUnderCi()) FAIL() << "a small file system cannot be mounted here";
-    GTEST_SKIP() << "a small file system can be mounted only by root";
-  }
+  const ordantest::TestDisk koFull = ordantest::TestDisk::Small(kFull, 256 * 1024);
+  ASSERT_TRUE(koFull.Made()) << koFull.Why();
   const std::string kOlder = "older job, still wanted\n";
   for (const char16_t* kpszPort : {u"FILE:", u"C:\\full\\port.prn"}) {
     const bool kfPort = kpszPort[0] == u'C';
@@ -611,11 +584,8 @@ SpoolTraces SpoolTracesOf(const std::string& krRoot) {
 // that could never print whole.
 TEST_F(SpoolerPortOutputTest, AJobItsSpoolFolderCannotHoldLeavesTheQueue) {
   const std::string kSpool = plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS");
-  const SmallFileSystem koSpool(kSpool, "size=64k");
-  if (!koSpool.Mounted()) {
-    if (ordantest::RunningUnderCi()) FAIL() << "a small file system cannot be mounted here";
-    GTEST_SKIP() << "a small file system can be mounted only by root";
-  }
+  const ordantest::TestDisk koSpool = ordantest::TestDisk::Small(kSpool, 64 * 1024);
+  ASSERT_TRUE(koSpool.Made()) << koSpool.Why();
   AddPrinter(u"C:\\out\\port.prn");
   const DWORD kdwJob = Start(nullptr);
   ASSERT_NE(0u, kdwJob);

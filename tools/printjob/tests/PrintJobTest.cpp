@@ -3,8 +3,6 @@
 // port, with the printer's DEVMODE or one from a file.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -25,6 +23,8 @@
 #include "PlainTextDocument.h"
 #include "PrintJobCommandLine.h"
 #include "sqlite3.h"
+#include "ScratchFolder.h"
+#include "TestDisks.h"
 
 namespace {
 
@@ -990,8 +990,8 @@ TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
 
 // A machine store on a read-only file system, or on one with no byte left
 // (SQLite cannot make its shared-memory file), is said as what it is; the
-// store's bytes stay as they were. The file systems are this test thread's
-// own (a mount namespace of its own), which the program run inherits.
+// store's bytes stay as they were. The disks are this test's own, which the
+// program run inherits.
 TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
   AddPrinter(nullptr);
   ClosePrinter(m_hPrinter);
@@ -1001,10 +1001,6 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
   const std::string kstrText = WriteHostFile("text.txt", "x\n");
   const std::string kstrFolder = m_strRoot + "/registry", kstrStore = kstrFolder + "/machine.db";
   ASSERT_TRUE(CheckpointStore(kstrStore));
-  if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
-    GTEST_SKIP() << "file systems of its own can be mounted only by root";
-  }
   const std::string strWhole = ReadBytes(kstrStore);
   const std::string kstrKept = m_strScratch + "/machine.db";
   std::filesystem::copy_file(kstrStore, kstrKept);
@@ -1012,33 +1008,24 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
     const char* pszName;
     const char* pszCause;
     bool fRead;  // the store is read all the same
-    std::function<bool()> fnMount;
+    std::function<ordantest::TestDisk()> fnDisk;
   };
   const Case kaCases[] = {
-      {"read-only", " cannot be written (read-only)", true,
-       [&] {
-         return mount(kstrFolder.c_str(), kstrFolder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                mount(nullptr, kstrFolder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-       }},
+      {"read-only", " cannot be written (read-only)", true, [&] { return ordantest::TestDisk::ReadOnly(kstrFolder); }},
       {"full", " cannot grow (no space left on its disk)", false,
        [&] {
-         if (mount("tmpfs", kstrFolder.c_str(), "tmpfs", 0, "size=1m") != 0) return false;
-         std::filesystem::copy_file(kstrKept, kstrStore);
-         // Every byte left taken.
-         std::ofstream out(kstrFolder + "/filler", std::ios::binary);
-         const std::string kBlock(4096, 'f');
-         while (out.write(kBlock.data(), kBlock.size())) {
+         ordantest::TestDisk oDisk = ordantest::TestDisk::Small(kstrFolder, 1024 * 1024);
+         if (oDisk.Made()) {
+           std::filesystem::copy_file(kstrKept, kstrStore);
+           oDisk.Fill();
          }
-         out.close();
-         std::ofstream more(kstrFolder + "/filler2", std::ios::binary);
-         for (int i = 0; i < 4096 && more.put('f'); ++i) {
-         }
-         return true;
+         return oDisk;
        }},
   };
   for (const Case& krCase : kaCases) {
     SCOPED_TRACE(krCase.pszName);
-    ASSERT_TRUE(krCase.fnMount()) << std::strerror(errno);
+    ordantest::TestDisk oDisk = krCase.fnDisk();
+    ASSERT_TRUE(oDisk.Made()) << oDisk.Why();
     for (const std::vector<std::string>& krvArgs :
          {std::vector<std::string>{"--list"}, std::vector<std::string>{"--output", m_strScratch + "/never.prn", "Test PS", kstrText},
           std::vector<std::string>{"--help-settings", "Test PS"}}) {
@@ -1062,8 +1049,53 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
       EXPECT_EQ(std::string::npos, koRun.strErr.find("not known")) << koRun.strErr;
     }
     EXPECT_EQ(strWhole, ReadBytes(kstrStore)) << "the store was written";
-    EXPECT_EQ(0, umount2(kstrFolder.c_str(), MNT_DETACH));
+    oDisk.Remove();
     EXPECT_FALSE(std::filesystem::exists(m_strScratch + "/never.prn"));
+  }
+}
+
+// A machine store closed whole (no log beside it) on a root that is read
+// only, or in a folder marked immutable, cannot be opened (its log cannot be
+// made): said as a store that cannot be written, as a read-only file is,
+// never as an unknown failure.
+TEST_F(PrintJobTest, AStoreWhoseLogCannotBeMadeIsSaidAsReadOnly) {
+  AddPrinter(nullptr);
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = nullptr;
+  const ordantest::ScratchFolder koScratch("printjob-readonly");
+  ASSERT_TRUE(koScratch.Made());
+  const std::string kstrText = koScratch.Path() + "/text.txt";
+  std::ofstream(kstrText) << "x\n";
+  const std::string kstrFolder = m_strRoot + "/registry", kstrStore = kstrFolder + "/machine.db";
+  struct Case {
+    const char* pszName;
+    std::function<ordantest::TestDisk()> fnDisk;
+  };
+  const Case kaCases[] = {
+      {"read-only root", [&] { return ordantest::TestDisk::ReadOnly(m_strRoot); }},
+      {"immutable folder", [&] { return ordantest::TestDisk::Immutable(kstrFolder); }},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    // As the last program to close it leaves it.
+    ASSERT_TRUE(CheckpointStore(kstrStore));
+    for (const char* kpszSide : {"-wal", "-shm"}) std::filesystem::remove(kstrStore + kpszSide);
+    const std::string kstrWhole = ReadBytes(kstrStore);
+    ordantest::TestDisk oDisk = krCase.fnDisk();
+    ASSERT_TRUE(oDisk.Made()) << oDisk.Why();
+    for (const std::vector<std::string>& krvArgs :
+         {std::vector<std::string>{"--list"},
+          std::vector<std::string>{"--output", koScratch.Path() + "/never.prn", "Test PS", kstrText}}) {
+      SCOPED_TRACE(krvArgs[0]);
+      const ordantest::ProgramOutcome koRun =
+          ordantest::RunProgramApart(PrintJobProgram(), krvArgs, koScratch.Path(), koScratch.Path());
+      EXPECT_EQ(1, koRun.iStatus);
+      EXPECT_NE(std::string::npos, koRun.strErr.find(kstrStore + " cannot be written (read-only)")) << koRun.strErr;
+      EXPECT_EQ(1, std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n')) << koRun.strErr;
+    }
+    oDisk.Remove();
+    EXPECT_EQ(kstrWhole, ReadBytes(kstrStore)) << "the store was written";
+    EXPECT_FALSE(std::filesystem::exists(koScratch.Path() + "/never.prn"));
   }
 }
 
@@ -1081,15 +1113,8 @@ TEST_F(PrintJobTest, AJobTheSpoolFolderCannotHoldIsSaidAsTheRootsDisk) {
   const std::string kstrText = WriteHostFile("text.txt", strText);
   const std::string kstrSpool = m_strRoot + "/drive_c/Windows/System32/spool/PRINTERS";
   std::filesystem::create_directories(kstrSpool);
-  if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      mount("tmpfs", kstrSpool.c_str(), "tmpfs", 0, "size=32k") != 0) {
-    if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
-    GTEST_SKIP() << "file systems of its own can be mounted only by root";
-  }
-  struct Unmount {
-    std::string strPath;
-    ~Unmount() { umount2(strPath.c_str(), MNT_DETACH); }
-  } oUnmount{kstrSpool};
+  const ordantest::TestDisk koSpool = ordantest::TestDisk::Small(kstrSpool, 32 * 1024);
+  ASSERT_TRUE(koSpool.Made()) << koSpool.Why();
   const std::string kstrOutput = m_strScratch + "/never.prn";
   const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
       PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strScratch, m_strScratch);

@@ -4,10 +4,8 @@
 // a file named after an option.
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -23,6 +21,7 @@
 
 #include "PeerProgram.h"
 #include "ProgramArgs.h"
+#include "TestDisks.h"
 
 namespace fs = std::filesystem;
 
@@ -226,11 +225,11 @@ TEST(ProgramArgsUnitTest, AFullDiskIsNotedForItsFolderOnly) {
   const pid_t kChild = fork();
   if (kChild == 0) {
     close(pipefd[0]);
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", strFolder.c_str(), "tmpfs", 0, "size=64k") != 0)
-      _exit(10);
+    ordantest::TestDisk oFull = ordantest::TestDisk::Small(strFolder, 64 * 1024);
+    if (!oFull.Made()) _exit(10);
     std::ofstream(strFolder + "/filler", std::ios::binary) << std::string(64 * 1024, 'f');
     const std::string kstrNote = progargs::FullDiskNote(strFolder);
+    oFull.Remove();
     _exit(write(pipefd[1], kstrNote.data(), kstrNote.size()) == ssize_t(kstrNote.size()) ? 0 : 2);
   }
   close(pipefd[1]);
@@ -242,10 +241,7 @@ TEST(ProgramArgsUnitTest, AFullDiskIsNotedForItsFolderOnly) {
   ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
   std::filesystem::remove_all(strFolder);
   ASSERT_TRUE(WIFEXITED(iStatus));
-  if (WEXITSTATUS(iStatus) == 10) {
-    if (ordantest::RunningUnderCi()) FAIL() << "a small file system cannot be mounted here";
-    GTEST_SKIP() << "a small file system can be mounted only by root";
-  }
+  ASSERT_NE(10, WEXITSTATUS(iStatus)) << "no small disk could be made";
   EXPECT_EQ(" (the disk of " + strFolder + " is full: No space left on device)", strNote);
 }
 

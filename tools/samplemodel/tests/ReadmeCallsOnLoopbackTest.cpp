@@ -61,12 +61,19 @@ TEST(ReadmeCallsOnLoopbackTest,
       fs::remove_all(path, ec);
     }
   } oRemoved{kFolder};
-  // A namespace of its own takes the right to make one (CI runs as root).
-  const ordantest::ProgramOutcome koProbe =
-      ordantest::RunProgramApart(kszUnshare, {"-n", "/bin/true"}, kFolder.string(), kFolder.string());
-  if (koProbe.iStatus != 0) {
-    if (ordantest::RunningUnderCi()) FAIL() << "unshare -n is not permitted: " << koProbe.strErr;
-    GTEST_SKIP() << "unshare -n is not permitted here (" << koProbe.strErr << ")";
+  // A namespace of its own takes the right to make one (CI runs as root);
+  // where that right is not the account's (a container's root without
+  // CAP_SYS_ADMIN), a user namespace of its own gives it.
+  std::string strNetwork = "-n";
+  ordantest::ProgramOutcome oProbe =
+      ordantest::RunProgramApart(kszUnshare, {strNetwork, "/bin/true"}, kFolder.string(), kFolder.string());
+  if (oProbe.iStatus != 0) {
+    strNetwork = "-rn";
+    oProbe = ordantest::RunProgramApart(kszUnshare, {strNetwork, "/bin/true"}, kFolder.string(), kFolder.string());
+  }
+  if (oProbe.iStatus != 0) {
+    if (ordantest::RunningUnderCi()) FAIL() << "unshare -n and -rn are not permitted: " << oProbe.strErr;
+    GTEST_SKIP() << "unshare -n and -rn are not permitted here (" << oProbe.strErr << ")";
   }
 
   // The main job's run, its device answering on loopback, then stopped.
@@ -123,7 +130,7 @@ TEST(ReadmeCallsOnLoopbackTest,
                                    "-u", "LD_LIBRARY_PATH"};
     if (!krCall.strAccount.empty()) vArgs.push_back("ORDAN_ACCOUNT=" + krCall.strAccount);
     for (const std::string& krstr : ordantest::TracedProgramEnvironment()) vArgs.push_back(krstr);
-    vArgs.insert(vArgs.end(), {"ORDAN_PLATFORM_ROOT=" + (kFolder / "root").string(), kszUnshare, "-n"});
+    vArgs.insert(vArgs.end(), {"ORDAN_PLATFORM_ROOT=" + (kFolder / "root").string(), kszUnshare, strNetwork});
     for (const std::string& krstr : ordantest::NetworkTraceCommand(kTrace.string())) vArgs.push_back(krstr);
     vArgs.push_back((mainjobfiles::ProgramFolder() / "printjob").string());
     vArgs.insert(vArgs.end(), krCall.vArgs.begin(), krCall.vArgs.end());

@@ -29,6 +29,7 @@
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "TestDisks.h"
 #include "XmllintJudge.h"
 
 namespace fs = std::filesystem;
@@ -189,6 +190,28 @@ TEST_F(SampleModelProgramTest, ARootFolderItDidNotMakeIsLeftAloneAndNothingIsWri
   EXPECT_TRUE(vLines.empty());
   EXPECT_EQ(ReadAll(strKept), "mine");
   EXPECT_FALSE(fs::exists(m_strFolder + "/capabilities.xml"));
+}
+
+// A document the output folder's disk cannot hold is said in one line that
+// names the file and the disk, not in the failed call's developer words, and
+// none of it stays. The platform root lies on a disk of its own with room.
+TEST_F(SampleModelProgramTest, ADocumentItsDiskCannotHoldIsSaidByItsNameAndDisk) {
+  const std::string kstrOut = m_strFolder + "/out";
+  const ordantest::TestDisk koOut = ordantest::TestDisk::Small(kstrOut, 256 << 10);
+  ASSERT_TRUE(koOut.Made()) << koOut.Why();
+  fs::create_directories(kstrOut + "/root");
+  const ordantest::TestDisk koRoot = ordantest::TestDisk::Small(kstrOut + "/root", 512 << 20);
+  ASSERT_TRUE(koRoot.Made()) << koRoot.Why();
+  std::ofstream(kstrOut + "/root/.samplemodel").close();  // the run's own root
+  koOut.Fill();
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oRun.oDevice.PeersEntry().c_str(), 1);
+  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(ProgramPath(), {kstrOut}, m_strFolder, m_strFolder);
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  EXPECT_EQ(1, koRun.iStatus);
+  EXPECT_EQ("samplemodel: " + kstrOut + "/capabilities.xml cannot be written (the disk of " + kstrOut +
+                " is full: No space left on device)\n",
+            koRun.strErr);
+  EXPECT_FALSE(fs::exists(kstrOut + "/capabilities.xml"));
 }
 
 // An output folder named through a link and ".." is the folder the shell
