@@ -97,6 +97,34 @@ TEST(TextLibraryCoverageTest, EveryTextTheSuiteAsksForIsWordedInEveryShippedLang
   EXPECT_TRUE(kv.empty()) << kv.size() << " faults:\n" << str;
 }
 
+// A text that messages of different subjects share names none of them: the
+// activity text of the update check, of the extended printer search and of
+// the directory search; the caption of a full phone book and of a directory
+// search with more names than are shown.
+TEST(TextLibraryCoverageTest, ATextMessagesOfDifferentSubjectsShareNamesNoneOfThem) {
+  const struct {
+    unsigned uId;
+    std::map<std::string, std::vector<std::u16string>> mapSubjects;  // by language
+  } kaShared[] = {
+      {988, {{"en-us", {u"ompatibility", u"irector", u"rinter"}}, {"de", {u"ompatibilität", u"erzeichnis", u"rucker"}}}},
+      {3605, {{"en-us", {u"hone", u"irector"}}, {"de", {u"elefon", u"erzeichnis"}}}},
+  };
+  std::set<unsigned> oIds;
+  for (const auto& kr : kaShared) oIds.insert(kr.uId);
+  const std::vector<Library> kvLibraries = ReadLibraries(oIds);
+  ASSERT_GE(kvLibraries.size(), 2u);
+  for (const Library& krLibrary : kvLibraries)
+    for (const auto& kr : kaShared) {
+      const auto kit = kr.mapSubjects.find(krLibrary.strLanguage);
+      if (kit == kr.mapSubjects.end()) continue;
+      const std::u16string& krstr = krLibrary.mapTexts.at(kr.uId);
+      EXPECT_FALSE(krstr.empty()) << kr.uId << " in " << krLibrary.strLanguage;
+      for (const std::u16string& krstrSubject : kit->second)
+        EXPECT_EQ(krstr.find(krstrSubject), std::u16string::npos)
+            << "text " << kr.uId << " in " << krLibrary.strLanguage << " names one of its messages' subjects";
+    }
+}
+
 // The definition names no text by its English words that the English
 // library holds: such a literal reads in English in every language, where
 // the library's number reads in each one's own words. The literals it keeps
