@@ -178,6 +178,39 @@ TEST(TextLibraryCoverageTest, APlantedTextNoLibraryHoldsIsNamed) {
   std::filesystem::remove_all(kRoot);
 }
 
+// A helper's call that leaves out defaulted arguments is read, and a text
+// parameter it leaves out asks for its default; a constructor with
+// initialisers is a helper, and an object it makes its call.
+TEST(TextLibraryCoverageTest, CallsThatLeaveOutDefaultedArgumentsAreRead) {
+  const std::filesystem::path kRoot = std::filesystem::path(testing::TempDir()) / "planted-defaults";
+  std::filesystem::remove_all(kRoot);
+  std::filesystem::create_directories(kRoot / "module");
+  std::ofstream(kRoot / "module" / "Asker.h")
+      << "class Asker {\n public:\n"
+         "  Asker(HWND h, UINT uTitle, UINT uText = 65023);\n"
+         "  int Show(UINT uText, UINT uCaption = 65022) const;\n"
+         " private:\n  HWND m_h;\n  CXString m_csTitle, m_csText;\n};\n";
+  std::ofstream(kRoot / "module" / "Asker.cpp")
+      << "namespace {\n"
+         "int Ask(HWND h, UINT uText, UINT uCaption, const CXString* pcs = nullptr) {\n"
+         "  return MessageBoxW(h, TextResourceLoader::LoadStringW(uText).GetLpcwstr(),\n"
+         "                     TextResourceLoader::LoadStringW(uCaption).GetLpcwstr(), MB_OK);\n}\n"
+         "}  // namespace\n"
+         "Asker::Asker(HWND h, UINT uTitle, UINT uText) : m_h(h), m_csTitle{} {\n"
+         "  m_csTitle = TextResourceLoader::LoadStringW(uTitle);\n"
+         "  m_csText = TextResourceLoader::LoadStringW(uText);\n}\n"
+         "int Asker::Show(UINT uText, UINT uCaption) const { return Ask(m_h, uText, uCaption); }\n"
+         "void Planted() {\n"
+         "  Ask(nullptr, 65020, 65021);\n"
+         "  Asker oAsker(nullptr, 65024);\n"
+         "  oAsker.Show(65025);\n"
+         "  Asker(nullptr, 65026, 65027).Show(65028, 65029);\n"
+         "}\n";
+  const ordantest::AskedTexts koAsked = ordantest::ScanSourcesForAskedTexts(kRoot.string());
+  EXPECT_EQ(koAsked.Ids(), (std::set<unsigned>{65020, 65021, 65022, 65023, 65024, 65025, 65026, 65027, 65028, 65029}));
+  std::filesystem::remove_all(kRoot);
+}
+
 TEST(TextLibraryCoverageTest, PlaceholdersAreReadAsTheFormattingFunctionsReadThem) {
   const struct {
     const char16_t* psz;
