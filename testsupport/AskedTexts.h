@@ -61,8 +61,9 @@ inline std::string Trim(const std::string& krstr) {
 }
 
 // The source with its comments and the insides of its string literals made
-// blanks, so that neither is read as code; offsets stay as they were.
-inline std::string CodeOnly(const std::string& krstr) {
+// blanks, so that neither is read as code; offsets stay as they were. With
+// the literals kept only the comments go.
+inline std::string CodeOnly(const std::string& krstr, bool fKeepLiterals = false) {
   std::string s = krstr;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '/' && i + 1 < s.size() && s[i + 1] == '/') {
@@ -77,6 +78,10 @@ inline std::string CodeOnly(const std::string& krstr) {
       const char kcQuote = s[i];
       if (kcQuote == '\'' && i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1]))) continue;  // 1'000
       for (++i; i < s.size() && s[i] != kcQuote && s[i] != '\n'; ++i) {
+        if (fKeepLiterals) {
+          if (s[i] == '\\' && i + 1 < s.size()) ++i;
+          continue;
+        }
         if (s[i] == '\\' && i + 1 < s.size()) s[i++] = ' ';
         s[i] = ' ';
       }

@@ -177,12 +177,15 @@ DM::UnsupportedFeatureAssertEnum FeatureRef::CheckAssertionPolicy(DM::Unsupporte
   const bool kfValid = (eAssertionPolicy == DM::E_ASSERT_IF_UNSUPPORTED) ||
                        (eAssertionPolicy == DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK) ||
                        (eAssertionPolicy == DM::E_UNSUPPORTED_OK) || (eAssertionPolicy == DM::E_DIAGNOSTIC);
-  X_ASSERT(kfValid,
-           u"The eAssertionPolicy parameter (%ld, 0x%lx) is not a valid value: E_UNSUPPORTED_OK (%ld) or "
-           u"E_ASSERT_IF_UNSUPPORTED (%ld) or E_DIAGNOSTIC (%ld)!",
-           static_cast<LONG>(eAssertionPolicy), static_cast<LONG>(eAssertionPolicy),
-           static_cast<LONG>(DM::E_UNSUPPORTED_OK), static_cast<LONG>(DM::E_ASSERT_IF_UNSUPPORTED),
-           static_cast<LONG>(DM::E_DIAGNOSTIC));
+  X_ASSERT_AS(kfValid,
+              "((eAssertionPolicy == DataModelIds::E_ASSERT_IF_UNSUPPORTED) || (eAssertionPolicy == "
+              "DataModelIds::E_UNSUPPORTED_AND_UNSPECIFIED_OK) || (eAssertionPolicy == "
+              "DataModelIds::E_UNSUPPORTED_OK) || (eAssertionPolicy == DataModelIds::E_DIAGNOSTIC))",
+              u"The eAssertionPolicy parameter (%ld, 0x%lx) is not a valid value: E_UNSUPPORTED_OK (%ld) or "
+              u"E_ASSERT_IF_UNSUPPORTED (%ld) or E_DIAGNOSTIC (%ld)!",
+              static_cast<LONG>(eAssertionPolicy), static_cast<LONG>(eAssertionPolicy),
+              static_cast<LONG>(DM::E_UNSUPPORTED_OK), static_cast<LONG>(DM::E_ASSERT_IF_UNSUPPORTED),
+              static_cast<LONG>(DM::E_DIAGNOSTIC));
   return kfValid ? eAssertionPolicy : DM::E_ASSERT_IF_UNSUPPORTED;
 }
 

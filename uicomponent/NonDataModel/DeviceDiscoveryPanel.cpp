@@ -352,7 +352,7 @@ void DeviceDiscoveryUIMolecule::DeviceDiscoveryCallback(void* pContext, int iKin
   switch (iKind) {
     case DeviceDiscovery::DEVICE_FOUND: {
       if (pDeviceFound == nullptr) {
-        X_ASSERT((pDeviceFound), u"Invalid Device Pointer in callback from DeviceDiscovery.");
+        X_ASSERT(pDeviceFound, u"Invalid Device Pointer in callback from DeviceDiscovery.");
         break;
       }
       DeviceListElement* pElement =
@@ -367,7 +367,7 @@ void DeviceDiscoveryUIMolecule::DeviceDiscoveryCallback(void* pContext, int iKin
       break;
     case DeviceDiscovery::WALKUP_DEVICE: {
       if (pDeviceFound == nullptr) {
-        X_ASSERT((pDeviceFound), u"Invalid Device Pointer in callback from DeviceDiscovery.");
+        X_ASSERT(pDeviceFound, u"Invalid Device Pointer in callback from DeviceDiscovery.");
         break;
       }
       auto* pCopy = new PrintingDevice(*pDeviceFound);

@@ -323,7 +323,7 @@ TEST_F(LayoutPsPluginTest, UnidrvLinesUseTenNumbersAndTheLandscapeOriginStandsYB
   const std::vector<LayoutFeatureManager::UnidrvPrintableAreaEntry> kv = LayoutFeatureManager::ReadUnidrvPrintableArea(
       CXString(u"PCL6"), CXString(u"C:\\LayoutPsProduct\\V5.0\\TST\\margins.ini"));
   ASSERT_EQ(kv.size(), 4u);
-  EXPECT_EQ(recordedreports::CountReports(u"iCount == 10"), 1u);
+  EXPECT_EQ(recordedreports::CountReports(u"iCount==10"), 1u);
   EXPECT_EQ(kv[0].lPortraitOriginX, 1);
   EXPECT_EQ(kv[0].lPortraitHeight, 4);
   EXPECT_EQ(kv[0].lLandscapeOriginY, 5);

@@ -99,11 +99,12 @@ std::vector<LayoutFeatureManager::UnidrvPrintableAreaEntry> LayoutFeatureManager
     const int iCount = ParseUnidrvLine(pszEntry, pEnd, al);
     if (iCount != 10) {
       const CXString kcsLine(pszEntry, static_cast<int>(iEntryLen));
-      X_ASSERT(iCount == 10,
-               u"LayoutFeatureManager::ReadUnidrvPrintableArea(): Error parsing '%s' from %s. Format must be "
-               u"exactly: '11x22=33 44 {55 66 77 88} {99 00 AA BB}' and is case-sensitive. Values may be int or "
-               u"decimal.",
-               kcsLine, krcsFilePath);
+      X_ASSERT_AS(
+          iCount == 10, "iCount==10",
+          u"LayoutFeatureManager::ReadUnidrvPrintableArea(): Error parsing '%s' from %s. Format must be "
+          u"exactly: '11x22=33 44 {55 66 77 88} {99 00 AA BB}' and is case-sensitive. Values may be int or "
+          u"decimal.",
+          kcsLine, krcsFilePath);
     } else {
       // The file gives the landscape origin y before x.
       vEntries.push_back({al[0], al[1], al[2], al[3], al[4], al[5], al[7], al[6], al[8], al[9]});
