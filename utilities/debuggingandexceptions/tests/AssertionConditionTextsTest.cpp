@@ -216,6 +216,7 @@ const ReportedCondition kaConditions[] = {
     {"complugins/renps/verticalfeatures/LayoutFeatureManagerPagePsPlugin", "pbAdjustmentDone"},
     {"complugins/renps/verticalfeatures/WatermarkVerticalFeatureRenderingPsPlugin", "pdevobj != 0"},
     {"complugins/renps/verticalfeatures/ZevOzeVerticalFeatureRenderingPsPlugin", "pdevobj != 0"},
+    {"complugins/renps/xpsinsertioncode/OrdanPsFitToNewPaperSize", "eFitForceMode == VAL_MANUAL_SCALE"},
     {"complugins/renps/xpsinsertioncode/XPSInsertionCode", "m_poApplicationFeatureServices"},
     {"complugins/renps/xpsinsertioncode/XPSInsertionCodeFennick", "(((HRESULT)(hr)) >= 0)"},
     {"complugins/renps/xpsinsertioncode/XPSInsertionCodeFennickPjl", "!csComputerIPAddress.IsEmpty()"},
