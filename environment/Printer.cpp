@@ -1397,7 +1397,7 @@ DWORD Printer::EnumPrinterDataExMandatoryWrapper(HANDLE hPrinter, LPCWSTR pKeyNa
     pRecords[i].cbData = DWORD(v.data.size());
     pAppendedData += v.data.size();
   }
-  X_ASSERT(cbNeeded == size_t(pAppendedData - pEnumValues));
+  X_ASSERT_AS(cbNeeded == size_t(pAppendedData - pEnumValues), "cbNeeded == (pAppendedData - pEnumValues)");
   return ERROR_SUCCESS;
 }
 

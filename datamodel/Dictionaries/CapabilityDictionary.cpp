@@ -169,13 +169,19 @@ void CapabilityDictionary::ValidateSuggestOrCreateCapability(const FeatureId& kr
              csFeature.GetLpcwstr(), csType.GetLpcwstr(),
              FeatureId::GetDebugDisplayStringForQtsyDefinedFlag(kroExistingCapability.GetQtsyDefinedFlagEnum()).GetLpcwstr(),
              FeatureId::GetDebugDisplayStringForQtsyDefinedFlag(eQtsyDefinedFlagEnum).GetLpcwstr());
-    X_ASSERT(((CXString::CXStringEqualsCXString(kroExistingCapability.GetUniqueCapabilityName(), csCapabilityQtsyName)) ||
-              (fExpectedQtsyDefinedFlagEnumMismatch && !fPredictedSuffixMismatch)),
-             u"The specified capability (%s, %s) already exists in the CapabilityDictionary, but it has a different QTSY "
-             u"name '%s' than expected, '%s'. This is OK if the QtsyDefinedFlagEnumType is known to be different and the "
-             u"suffix is the expected one. Talk to Selvo if you see this message",
-             csFeature.GetLpcwstr(), csType.GetLpcwstr(), kroExistingCapability.GetUniqueCapabilityName().GetLpcwstr(),
-             csCapabilityQtsyName.GetLpcwstr());
+    X_ASSERT_AS(((CXString::CXStringEqualsCXString(kroExistingCapability.GetUniqueCapabilityName(),
+                                                   csCapabilityQtsyName)) ||
+                 (fExpectedQtsyDefinedFlagEnumMismatch && !fPredictedSuffixMismatch)),
+                "((kroExistingCapability.GetUniqueCapabilityName() == csCapabilityQtsyName) || "
+                "(fExpectedQtsyDefinedFlagEnumMismatch && !fPredictedSuffixMismatch))",
+                u"The specified capability (%s, %s) already exists in the CapabilityDictionary, but it has a "
+                u"different QTSY "
+                u"name '%s' than expected, '%s'. This is OK if the QtsyDefinedFlagEnumType is known to be "
+                u"different and the "
+                u"suffix is the expected one. Talk to Selvo if you see this message",
+                csFeature.GetLpcwstr(), csType.GetLpcwstr(),
+                kroExistingCapability.GetUniqueCapabilityName().GetLpcwstr(),
+                csCapabilityQtsyName.GetLpcwstr());
     return;
   }
 

@@ -62,14 +62,20 @@ SettingsValidator::~SettingsValidator() = default;
 void SettingsValidator::ValidateSettings(SettingsValidatorModeEnum eMode,
                                          FeatureServices::EnforceRequiredFeaturesEnum eEnforceRequiredFeatures) {
   SettingsContext& roContext = m_roSettingsToValidate.GetSettingsContext();
-  X_ASSERT(((eEnforceRequiredFeatures != FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES) ||
-            (m_roSettingsToValidate.GetSettingsContext().GetSettingsInstanceId().GetSettingsEnum() ==
-             DataModelIds::SETTINGS_CURRENT)),
-           u"ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES passed in for %s. Only expecting to see this flag for "
-           u"SETTINGS_CURRENT. To use ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES with a different Settings object, a "
-           u"RequiredFeatureHandler must be constructed for that Settings object and StartEnforcingRequiredFeatures() "
-           u"must have been called. Otherwise, the notifications that are sent will not get processed.",
-           roContext.GetSettingsInstanceDebugString());
+  X_ASSERT_AS(
+      ((eEnforceRequiredFeatures != FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES) ||
+       (m_roSettingsToValidate.GetSettingsContext().GetSettingsInstanceId().GetSettingsEnum() ==
+        DataModelIds::SETTINGS_CURRENT)),
+      "((eEnforceRequiredFeatures != FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES) || "
+      "(m_roSettingsToValidate.GetSettingsContext().GetSettingsInstanceId() == "
+      "DataModelIds::SETTINGS_CURRENT))",
+      u"ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES passed in for %s. Only expecting to see this flag for "
+      u"SETTINGS_CURRENT. To use ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES with a different Settings "
+      u"object, a "
+      u"RequiredFeatureHandler must be constructed for that Settings object and "
+      u"StartEnforcingRequiredFeatures() "
+      u"must have been called. Otherwise, the notifications that are sent will not get processed.",
+      roContext.GetSettingsInstanceDebugString());
   if (!m_apoAttributeFilter) return;
   const AttributeFilter& kroFilter = *m_apoAttributeFilter;
   CXString csMessage;

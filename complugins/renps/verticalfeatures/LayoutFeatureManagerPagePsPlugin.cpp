@@ -110,7 +110,7 @@ std::vector<LayoutFeatureManager::UnidrvPrintableAreaEntry> LayoutFeatureManager
       vEntries.push_back({al[0], al[1], al[2], al[3], al[4], al[5], al[7], al[6], al[8], al[9]});
     }
     if (pszEntry + iEntryLen >= kpBufferLimit) {
-      X_ASSERT(pszEntry + iEntryLen < kpBufferLimit);
+      X_ASSERT_AS(pszEntry + iEntryLen < kpBufferLimit, "pszEntry + iEntryLen < pBufferLimit");
       break;
     }
     pszEntry = pEnd + 1;
