@@ -66,6 +66,8 @@ const ReportedCondition kaConditions[] = {
     {"RenderingUtilities/PCLXLEmitter/PCLXLPage", "!stream.IsEmpty()"},
     {"RenderingUtilities/PCLXLEmitter/PCLXLPage", "pPoints != 0"},
     {"RenderingUtilities/watermark/CGDIGeneric", "0 != bRead"},
+    {"RenderingUtilities/watermark/CGDIGeneric", "iRet == abs(pBitmapInfo->bmiHeader.biHeight)"},
+    {"RenderingUtilities/watermark/CGDIGeneric", "szFile"},
     {"complugins/ApplicationFeatureServices/ApplicationFeatureServices",
      "Printer::IsValidHandle(m_hPrinter)"},
     {"complugins/ApplicationFeatureServices/ApplicationFeatureServices", "m_PageSizeDictionary"},
@@ -101,6 +103,8 @@ const ReportedCondition kaConditions[] = {
     {"complugins/PtPcProvider/OrdanPtProviderCaches", "!m_apAttributeBytesIndexedList.get()"},
     {"complugins/PtPcProvider/OrdanPtProviderCaches", "m_apAttributeBytesIndexedList.get()"},
     {"complugins/PtPcProvider/OrdanPtProviderCaches", "poApplicationFeatureServices"},
+    {"complugins/PtPcProvider/OrdanPtProviderConversions",
+     "GetWorkflowXDevmodeRef().HasItem( DEVMODE_KEY_DATAMODEL_DATA )"},
     {"complugins/PtPcProvider/PtPcCollate", "SysStringLen(bstrDisplayName)"},
     {"complugins/PtPcProvider/PtPcFeatureList", "fOK"},
     {"complugins/PtPcProvider/PtPcPageColorFeatures",
@@ -688,8 +692,18 @@ const ReportedCondition kaConditions[] = {
     {"uicomponent/MoleculesCustom/UIPrintWithSelectionListMolecule", "(bItemsAreContiguous)"},
     {"uicomponent/MoleculesCustom/UIStatusMolecule", "( pNotificationBundle != 0 )"},
     {"uicomponent/MoleculesCustom/UIStatusMolecule", "(m_pSummaryData != 0)"},
+    {"uicomponent/MoleculesCustom/UIStatusMolecule", "kpFeatureObserverData"},
+    {"uicomponent/MoleculesCustom/UIWatermarkMolecule", "(pbi->bmiHeader.biBitCount >= 16)"},
+    {"uicomponent/MoleculesCustom/UIWatermarkMolecule", "fXYRatio != 0.0"},
+    {"uicomponent/MoleculesCustom/UIWatermarkMolecule", "hBitmapInfo != 0"},
+    {"uicomponent/MoleculesCustom/UIWatermarkMolecule", "szFile"},
+    {"uicomponent/MoleculesCustom/UIZEVOzeRecipientsMolecule", "p_oUIPopupDialog"},
+    {"uicomponent/MoleculesGeneric/UIButtonBaseMolecule",
+     "(m_rFeatureServices.IsFeatureSupported(SettingIdentifier(FEAT_DISPLAY_COLOR_CORRECTION)))"},
     {"uicomponent/MoleculesGeneric/UIButtonMolecule", "m_pButtonControlData"},
     {"uicomponent/MoleculesGeneric/UICheckBoxMolecule", "(rOptionData.size() >= 2)"},
+    {"uicomponent/MoleculesGeneric/UIComboListBaseMolecule",
+     "(apFeatureRef->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE)"},
     {"uicomponent/MoleculesGeneric/UIDimensionSpinMolecule",
      "(m_featureId.GetLeafFeatureEnum() != DataModelIds::FEAT_ANY)"},
     {"uicomponent/MoleculesGeneric/UIMRUSummaryMolecule", "(m_pMRUControlData)"},
@@ -734,11 +748,18 @@ const ReportedCondition kaConditions[] = {
     {"utilities/configuration/DefaultsConfigurationManager", "(bHasFileTime)"},
     {"utilities/configuration/DefaultsConfigurationManager", "(bHasFileTimeandSize)"},
     {"utilities/configuration/XMLConfigFileManager", "(bHasFileTime)"},
+    {"utilities/debuggingandexceptions/ConstraintExecutionContextStack",
+     "(!m_vshpoConstraintExecutionContextStack.empty())"},
+    {"utilities/debuggingandexceptions/ConstraintExecutionContextStack",
+     "(m_vshpoConstraintExecutionContextStack.back().get() == shpoConstraintExecutionContextBase.get())"},
     {"utilities/debuggingandexceptions/DebugMessageCategoryHelper",
      "(posMatchingEntry != m_smapCategoryBitMaskToNamesPtr.end())"},
     {"utilities/debuggingandexceptions/DebugMessageConfiguration",
      "(0 != m_apoConfigurationKeyForWriting.get())"},
     {"utilities/debuggingandexceptions/DebugMessageConfiguration", "(lLevel >= 0)"},
+    {"utilities/debuggingandexceptions/ExecutionContextStack", "(!m_vshpoExecutionContextStack.empty())"},
+    {"utilities/debuggingandexceptions/ExecutionContextStack",
+     "(m_vshpoExecutionContextStack.back().get() == shpoExecutionContextBase.get())"},
     {"utilities/debuggingandexceptions/OrdanException",
      "(!fForceInReleaseBuild || !fSuppressInReleaseBuild)"},
     {"utilities/debuggingandexceptions/OrdanException", "_CrtDbgReport_Called"},
@@ -935,8 +956,8 @@ std::set<std::string> ReportedConditions(const std::string& krstrSource) {
   const std::string kstrCode = CodeOnly(krstrSource);
   const std::string kstrText = CodeOnly(krstrSource, true);
   std::map<std::string, size_t> mapStringizing = {{"X_ASSERT", 0}, {"X_VERIFY", 0}, {"X_ASSERT_NOSTACK", 0}};
-  const std::set<std::string> koWordsGiven = {"X_ASSERT_AS", "X_VERIFY_AS", "ORDAN_CHECK_FAIL_", "Fail",
-                                              "ProcessFailedAssertion"};
+  const std::set<std::string> koWordsGiven = {"X_ASSERT_AS", "X_VERIFY_AS",   "ORDAN_CHECK_FAIL_",
+                                              "Fail",        "ReportFailure", "ProcessFailedAssertion"};
   const std::vector<Call> kvCalls = CallsOf(kstrCode);
   // A macro of the source that passes a parameter on as a check's condition.
   for (const Call& krCall : kvCalls) {
