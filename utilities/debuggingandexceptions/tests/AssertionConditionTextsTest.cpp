@@ -262,6 +262,8 @@ const ReportedCondition kaConditions[] = {
     {"constraintengine/ConstraintEngineMkII", "rshpoConstraintMsgGenerator.get()"},
     {"constraintengine/ConstraintMkIIDefinition", "(uiTotalContexts == 1 || uiMaxNumberOfContexts == 1)"},
     {"constraintengine/ConstraintMkIIOptions", "(*oNewOptions.m_apeDisableBehavior == DBE_DISABLE_NOTHING)"},
+    {"constraintengine/ConstraintMkIIOptions",
+     "*m_apeConstraintType == *kroRightHandSide.m_apeConstraintType"},
     {"constraintengine/ContextFeatureInfo",
      "(rshpoValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION)"},
     {"constraintengine/DisableCondition", "m_shpoFeatureInfo.get()"},
@@ -299,6 +301,7 @@ const ReportedCondition kaConditions[] = {
     {"datamodel/Dictionaries/FeatureDictionary", "(0 != m_poFeatureNameIndex)"},
     {"datamodel/Dictionaries/FeatureDictionaryEntry",
      "(DataModelIds::E_HAS_XXX_DEFAULT == GetXxxDefaultFlagEnum())"},
+    {"datamodel/Dictionaries/PageSizeDictionary", "(0 != m_poPageSizeMsIdIndex)"},
     {"datamodel/Dictionaries/PageSizeDictionary",
      "(kroPageSizeDictionaryEntry.GetType() == PAGE_SIZE_TYPE_ODQ_CUSTOM )"},
     {"datamodel/Dictionaries/PageSizeDictionaryEntry", "m_eType != DataModelIds::PAGE_SIZE_TYPE_ANY_CUSTOM"},
@@ -951,6 +954,31 @@ bool InDefinition(const std::string& krstrCode, size_t kiAt) {
   return Trim(krstrCode.substr(kiLine, kiAt - kiLine)).rfind("#define", 0) == 0;
 }
 
+// The text with each word that names a parameter put in its argument's place.
+std::string Substituted(const std::string& krstr, const std::vector<std::string>& krvParameters,
+                        const std::vector<std::string>& krvArguments) {
+  std::string str;
+  for (size_t i = 0; i < krstr.size();) {
+    if (!IsWordCharacter(krstr[i])) {
+      str += krstr[i++];
+      continue;
+    }
+    size_t j = i;
+    while (j < krstr.size() && IsWordCharacter(krstr[j])) ++j;
+    const std::string kstrWord = krstr.substr(i, j - i);
+    const auto kit = std::find(krvParameters.begin(), krvParameters.end(), kstrWord);
+    const size_t kiParameter = static_cast<size_t>(kit - krvParameters.begin());
+    str += kit != krvParameters.end() && kiParameter < krvArguments.size() ? krvArguments[kiParameter]
+                                                                           : kstrWord;
+    i = j;
+  }
+  return str;
+}
+
+bool NamesAParameter(const std::string& krstr, const std::vector<std::string>& krvParameters) {
+  return Substituted(krstr, krvParameters, std::vector<std::string>(krvParameters.size(), "\x01")) != krstr;
+}
+
 // The conditions a source's failed checks report.
 std::set<std::string> ReportedConditions(const std::string& krstrSource) {
   const std::string kstrCode = CodeOnly(krstrSource);
@@ -959,6 +987,13 @@ std::set<std::string> ReportedConditions(const std::string& krstrSource) {
   const std::set<std::string> koWordsGiven = {"X_ASSERT_AS", "X_VERIFY_AS",   "ORDAN_CHECK_FAIL_",
                                               "Fail",        "ReportFailure", "ProcessFailedAssertion"};
   const std::vector<Call> kvCalls = CallsOf(kstrCode);
+  // A macro's check whose condition names its parameters: the words its
+  // calls give, put in their places.
+  struct Template {
+    std::string strCondition;
+    std::vector<std::string> vParameters;
+  };
+  std::map<std::string, std::vector<Template>> mapTemplates;
   // A macro of the source that passes a parameter on as a check's condition.
   for (const Call& krCall : kvCalls) {
     const size_t kiDefine = kstrCode.rfind("#define", krCall.iAt);
@@ -971,6 +1006,14 @@ std::set<std::string> ReportedConditions(const std::string& krstrSource) {
       if (krInner.iAt <= iClose || !InDefinition(kstrCode, krInner.iAt)) continue;
       if (kstrCode.find("#define", iClose) < krInner.iAt) break;  // the next definition's
       const std::vector<std::string> kvArguments = Split(Bracketed(kstrCode, krInner.iOpen));
+      if (mapStringizing.count(krInner.strName) != 0 && !kvArguments.empty() &&
+          std::find(kvParameters.begin(), kvParameters.end(), kvArguments[0]) == kvParameters.end() &&
+          NamesAParameter(kvArguments[0], kvParameters)) {
+        const std::vector<std::pair<size_t, size_t>> kvSpans = ArgumentSpans(kstrCode, krInner.iOpen);
+        mapTemplates[krCall.strName].push_back(
+            {Stringized(kstrText.substr(kvSpans[0].first, kvSpans[0].second - kvSpans[0].first)),
+             kvParameters});
+      }
       for (size_t i = 0; i < kvParameters.size(); ++i)
         if ((mapStringizing.count(krInner.strName) != 0 && !kvArguments.empty() &&
              kvArguments[0] == kvParameters[i]) ||
@@ -994,7 +1037,15 @@ std::set<std::string> ReportedConditions(const std::string& krstrSource) {
         kit != mapStringizing.end() && kit->second < kvSpans.size()) {
       const std::string kstr = Stringized(kstrText.substr(
           kvSpans[kit->second].first, kvSpans[kit->second].second - kvSpans[kit->second].first));
-      if (std::find(vParameters.begin(), vParameters.end(), kstr) == vParameters.end()) o.insert(kstr);
+      if (!NamesAParameter(kstr, vParameters)) o.insert(kstr);
+    }
+    if (const auto kit = mapTemplates.find(krCall.strName);
+        kit != mapTemplates.end() && vParameters.empty()) {
+      std::vector<std::string> vArguments;
+      for (const auto& krSpan : kvSpans)
+        vArguments.push_back(Stringized(kstrText.substr(krSpan.first, krSpan.second - krSpan.first)));
+      for (const Template& krTemplate : kit->second)
+        o.insert(Substituted(krTemplate.strCondition, krTemplate.vParameters, vArguments));
     }
     std::string str;
     if (koWordsGiven.count(krCall.strName) != 0 && kvSpans.size() > 1 &&
@@ -1036,6 +1087,9 @@ TEST(AssertionConditionTextsTest, TheScanReadsConditionsAsTheReportsGiveThem) {
       "#define CHECK_OR_ZERO_(cond, ...) do { if (!(cond)) { X_VERIFY(cond, __VA_ARGS__); return 0; } } "
       "while (0)\n"
       "#define CHECK_ENTRY_() X_ASSERT(m_p != 0)\n"
+      "#define LAZY_(Type, member) Type* Get##Type() { X_ASSERT((0 != member), u\"\" #Type); return member; "
+      "}\n"
+      "LAZY_(Index, m_poIndex)\n"
       "void F() {\n"
       "  X_ASSERT(( p->x == 1 ), u\"\");\n"
       "  X_VERIFY(a   ==\n      b /* the two */, u\"a, b\");\n"
@@ -1043,6 +1097,6 @@ TEST(AssertionConditionTextsTest, TheScanReadsConditionsAsTheReportsGiveThem) {
       "  X_ASSERT_AS(q != nullptr, \"(0 != q)\", u\"q\");\n"
       "  X_VERIFY_AS(r, \"(r != \"\n      \"0)\");\n"
       "}\n");
-  EXPECT_EQ(
-      ko, (std::set<std::string>{"m_p != 0", "( p->x == 1 )", "a == b", "(0 == i)", "(0 != q)", "(r != 0)"}));
+  EXPECT_EQ(ko, (std::set<std::string>{"m_p != 0", "(0 != m_poIndex)", "( p->x == 1 )", "a == b", "(0 == i)",
+                                       "(0 != q)", "(r != 0)"}));
 }
