@@ -347,7 +347,7 @@ void DeviceDiscoveryUIMolecule::Initialize(UIServices& roServices, _DDUIInitStru
 void DeviceDiscoveryUIMolecule::DeviceDiscoveryCallback(void* pContext, int iKind, PrintingDevice* pDeviceFound) {
   auto* pPanel = static_cast<DeviceDiscoveryUIMolecule*>(pContext);
   if (pPanel == nullptr) return;
-  X_ASSERT((pPanel->m_hWndParent));
+  X_ASSERT_AS((pPanel->m_hWndParent), "pDDMUI->m_hWndParent");
   OwnedCriticalResource oLock(pPanel->m_oCallbackLock);
   switch (iKind) {
     case DeviceDiscovery::DEVICE_FOUND: {

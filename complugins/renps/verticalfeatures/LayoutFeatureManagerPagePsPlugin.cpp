@@ -190,8 +190,8 @@ HRESULT LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN(WorkflowBase
   if (pvRect == nullptr || cbSize != sizeof(RECTL)) return S_OK;
   DEVMODEW* pDevmode = roXDevmode.GetPPublicDevmode();
   if (pDevmode == nullptr) {
-    X_ASSERT(roXDevmode.GetPPublicDevmode(),
-             u"LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN returning E_FAIL!");
+    X_ASSERT_AS(roXDevmode.GetPPublicDevmode(), "roXDm.GetPPublicDevmode()",
+                u"LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN returning E_FAIL!");
     return E_FAIL;
   }
   const LONG klMargins = PgOption(roXDevmode, DM::FEAT_MARGINS);
