@@ -76,7 +76,8 @@ DM::ConditionStateEnum CalculatedCondition::EvaluateCondition() const {
       GetFeatureInfo()->IsConditionSatisfied(GetComparisonEnum(), vValues, GetConditionOptions());
   switch (eIsSatisfied) {
     case FeatureInfo::CONDITION_SATISFIED_ALWAYS:
-      X_ASSERT((eIsSatisfied != FeatureInfo::CONDITION_SATISFIED_ALWAYS));
+      X_ASSERT_AS((eIsSatisfied != FeatureInfo::CONDITION_SATISFIED_ALWAYS),
+                  "(eIsSatisfied != CONDITION_SATISFIED_ALWAYS)");
       [[fallthrough]];
     case FeatureInfo::CONDITION_SATISFIED:
       return DM::CONDITION_SATISFIED;

@@ -110,9 +110,10 @@ void ConstraintEngineMkII::RemoveConstraintDefinitions() {
         break;
       }
     }
-    X_ASSERT((fFoundMatch),
-             u"The following constraint was requested to be removed, but a matching constraint was not found!\n\n%s",
-             kshpoToRemove->GetXmlDebugOutputString().GetLpcwstr());
+    X_ASSERT_AS((fFoundMatch), "( fFoundMatch )",
+                u"The following constraint was requested to be removed, but a matching constraint was not "
+                u"found!\n\n%s",
+                kshpoToRemove->GetXmlDebugOutputString().GetLpcwstr());
   }
 }
 
@@ -161,8 +162,9 @@ void ConstraintEngineMkII::AddGlobalFeaturePriorityCollection(const ContextSet& 
     // A repeated feature keeps its first position.
     if (!m_oGlobalFeaturePriorityMap.emplace(kroSetting, m_uiNextGlobalPosition).second) {
       const CXString csName = kroSetting.GetDumpDisplayString();
-      X_ASSERT(false, u"Feature %s is added to the global feature priority list more than once!",
-               (csName.IsEmpty() ? kroSetting.GetDumpDisplayStringMultiLine() : csName).GetLpcwstr());
+      X_ASSERT_AS(false, "m_oGlobalFeaturePriorityMap.find(*cIter) == m_oGlobalFeaturePriorityMap.end( )",
+                  u"Feature %s is added to the global feature priority list more than once!",
+                  (csName.IsEmpty() ? kroSetting.GetDumpDisplayStringMultiLine() : csName).GetLpcwstr());
     }
     AddGlobalFeaturePriority(kroSetting);
     ++m_uiNextGlobalPosition;

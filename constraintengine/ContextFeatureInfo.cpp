@@ -157,7 +157,8 @@ bool ContextFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDesir
   IConstraintEngineMkIIHost* poHost = GetHost();
   const DM::FeatureParticipationInConstraintEnum eRole = kpoConstraint->DoesFeatureParticipate(GetSettingIdentifier());
   // A missing value is reported and never read.
-  X_ASSERT(rshpoValue && (rshpoValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION));
+  X_ASSERT_AS(rshpoValue && (rshpoValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION),
+              "(rshpoValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION)");
   X_ASSERT(IsUnspecifiedOptionValue(rshpoValue.get()));
   const DM::ConditionStateEnum eState = Normalised(eDesiredState);
   const uint32_t uiNumber = kpoConstraint->GetConstraintNumber();

@@ -356,8 +356,11 @@ bool ValueBaseFeatureInfo::IsUnspecifiedMarkerSupported(const ValuePtr& rshpoAtt
     return false;
   }
   if (!IsUnspecifiedOptionValue(rshpoAttributeValue.get())) {
-    X_VERIFY((static_cast<const OptionValue*>(rshpoAttributeValue.get()))->GetValueIdValue().GetValueEnum() ==
-             DM::VAL_UNSPECIFIED);
+    X_VERIFY_AS(
+        (static_cast<const OptionValue*>(rshpoAttributeValue.get()))->GetValueIdValue().GetValueEnum() ==
+            DM::VAL_UNSPECIFIED,
+        "(static_cast<const OptionValue*>(rshpoAttributeValue.get()))->GetValueIdValue().GetValueEnum() == "
+        "VAL_UNSPECIFIED");
     return false;
   }
   return !IsFeatureRequired();

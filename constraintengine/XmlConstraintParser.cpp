@@ -251,9 +251,11 @@ void XmlConstraintParser::ReadContexts(XmlDomNode& roAttribute, XmlConstraintCon
                  csContext.GetLpcwstr(), m_csRelationshipId.GetLpcwstr());
       }
     } else if (!V::Is(krcsName, V::XMLK_HASH_COMMENT)) {
-      X_ASSERT((false), u"Unexpected element <%s> found when looking for a <context> node! for constraint with GUID "
-                        u"'%s'",
-               krcsName.GetLpcwstr(), m_csRelationshipId.GetLpcwstr());
+      X_ASSERT_AS(
+          (false), "(sNodeName == gkcsContext || sNodeName == gkcsComment)",
+          u"Unexpected element <%s> found when looking for a <context> node! for constraint with GUID "
+          u"'%s'",
+          krcsName.GetLpcwstr(), m_csRelationshipId.GetLpcwstr());
     }
     return true;
   });

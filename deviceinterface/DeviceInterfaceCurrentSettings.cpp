@@ -132,8 +132,9 @@ void DeviceInterface::UpdateCurrentSettings(FeatureServices& roFeatureServices) 
     ListOfFeaturesRef oRoot = roServices.GetFeatures();
     if (m_pProductData != nullptr) {
       const int iSpeed = m_pProductData->GetRatedSpeed();
-      X_ASSERT(iSpeed != 0,
-               u"ProductData::GetRatedSpeed() failed.  Rated speed must be specified in the product data.");
+      X_ASSERT_AS(
+          iSpeed != 0, "dwRatedSpeed",
+          u"ProductData::GetRatedSpeed() failed.  Rated speed must be specified in the product data.");
       oRoot.GetIntegerFeature(FeatureId(CXString(u"kvnd-device-printrate"))).SetValue(iSpeed);
       oRoot.GetIntegerFeature(FeatureId(CXString(u"kvnd-device-printrateppm"))).SetValue(iSpeed);
       oRoot.GetOptionFeature(FeatureId(CXString(u"kvnd-device-printrateunit")))

@@ -914,8 +914,9 @@ bool DeviceStatusSNMP::GetTarvosTrayStatus(std::vector<_TrayState>& rvTrays) {
     }
     const CXString csName(oRow.kpName->szValue);
     if (!csName.IsEmpty()) o.eTrayID = ConvertSNMPTrayIdToTrayId(csName);
-    X_ASSERT(o.eTrayID != DM::VAL_UNSPECIFIED, u"Unhandled Tray Id returned via SNMP, need to add new code to handle: %s",
-             csName.GetLpcwstr());
+    X_ASSERT_AS(o.eTrayID != DM::VAL_UNSPECIFIED, "Tray.eTrayID != VAL_UNSPECIFIED",
+                u"Unhandled Tray Id returned via SNMP, need to add new code to handle: %s",
+                csName.GetLpcwstr());
     const CXString csType(oRow.kpType->szValue);
     if (!csType.IsEmpty()) {
       o.sOriginalDeviceTrayType = csType;

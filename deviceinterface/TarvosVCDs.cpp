@@ -87,8 +87,9 @@ void TarvosVCDs::UpdateDatamodelOverrideStrings(ProductData* pProductData,
 
 bool TarvosVCDs::ProceedWithBidi() {
   ICapabilitiesIntegrator* pCaps = m_pCapabilitiesIntegrator.load();
-  X_ASSERT(pCaps, u"Must Not Call Initialize for TarvosVCDs w/o first having a capabilities integrator object.  "
-                  u"Consider calling InitializeWithCapabilities instead");
+  X_ASSERT_AS(pCaps, "m_pCapabilitiesIntegrator",
+              u"Must Not Call Initialize for TarvosVCDs w/o first having a capabilities integrator object.  "
+              u"Consider calling InitializeWithCapabilities instead");
   if (m_oProductData.GetControllerFamily(true) != DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) return false;
   if (pCaps == nullptr) return false;
   std::vector<ValueId> v;

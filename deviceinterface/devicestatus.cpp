@@ -433,16 +433,21 @@ void DeviceStatus::WriteTrays() {
       if (!kapoTypes || !kapoTypes->IsRequired()) {
         oType.SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
       } else {
-        X_ASSERT((kpTray->sOriginalDeviceTrayType.IsEmpty()),
-                 u"Unknown SNMP media type, '%s', returned for this tray (%s). FEAT_MEDIA_TYPE is 'unspecified', "
-                 u"which is a problem because it's a required feature: %s\r\n\r\nEither the device is returning a bad "
-                 u"media type string, %s, or this is a valid type and the driver needs to be able to map it to a media "
-                 u"type value in ConvertSNMPTypeToTrayType().\r\n\r\nFor now the driver will not be able to accurately "
-                 u"identify the media type for this tray in the UI. For example, it may show up as 'Printer Default "
-                 u"Type'. ",
-                 kpTray->sOriginalDeviceTrayType.GetLpcwstr(), koTray.GetDisplayString().GetLpcwstr(),
-                 oType.GetFeatureIdWithContextRef().GetDumpDisplayString().GetLpcwstr(),
-                 kpTray->sOriginalDeviceTrayType.GetLpcwstr());
+        X_ASSERT_AS(
+            (kpTray->sOriginalDeviceTrayType.IsEmpty()), "(pTray->sOriginalDeviceTrayType.IsEmpty())",
+            u"Unknown SNMP media type, '%s', returned for this tray (%s). FEAT_MEDIA_TYPE is 'unspecified', "
+            u"which is a problem because it's a required feature: %s\r\n\r\nEither the device is returning a "
+            u"bad "
+            u"media type string, %s, or this is a valid type and the driver needs to be able to map it to a "
+            u"media "
+            u"type value in ConvertSNMPTypeToTrayType().\r\n\r\nFor now the driver will not be able to "
+            u"accurately "
+            u"identify the media type for this tray in the UI. For example, it may show up as 'Printer "
+            u"Default "
+            u"Type'. ",
+            kpTray->sOriginalDeviceTrayType.GetLpcwstr(), koTray.GetDisplayString().GetLpcwstr(),
+            oType.GetFeatureIdWithContextRef().GetDumpDisplayString().GetLpcwstr(),
+            kpTray->sOriginalDeviceTrayType.GetLpcwstr());
       }
     } else {
       oType.SetValue(ValueId(kpTray->eMediaType), true, false);

@@ -50,7 +50,7 @@ bool PrintDriver::EnumeratePrinterDrivers(DWORD dwLevel, ByteBuffer& rbufDrivers
   BOOL bRC = EnumPrinterDriversW(nullptr, pszEnvironment, dwLevel, nullptr, 0, &cbNeeded, pdwNumDrivers);
   if (bRC) return true;
   if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
-    X_ASSERT(bRC || GetLastError() == 122L);
+    X_ASSERT_AS(bRC || GetLastError() == 122L, "bRC || GetLastError()==122L");
   } else {
     *pdwNumDrivers = 0;
     rbufDrivers.resize(cbNeeded);

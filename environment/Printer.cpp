@@ -953,18 +953,22 @@ DWORD Printer::CallGetPrinterDataExWithRetries(HANDLE hPrinter, LPCWSTR kszKeyNa
   }
   if (dwResult == ERROR_SUCCESS) {
     if (i == iMaxRetries) {
-      X_ASSERT(i < iMaxRetries,
-               u"::GetPrinterDataEx() initially failed with error %u, failed %u retries, and only succeeded after "
-               u"calling sleep(0) to let other threads run. The %uth retry was successful and the driver has fully "
-               u"recovered, but this indicates a bug in the OS.  \n\n\tPlease tell Yuvo so he can follow up on "
-               u"this. (Assertion added 11-JUN-09.)",
-               dwInitialError, DWORD(4), DWORD(5));
+      X_ASSERT_AS(
+          i < iMaxRetries, "i<iMaxRetries",
+          u"::GetPrinterDataEx() initially failed with error %u, failed %u retries, and only succeeded after "
+          u"calling sleep(0) to let other threads run. The %uth retry was successful and the driver has "
+          u"fully "
+          u"recovered, but this indicates a bug in the OS.  \n\n\tPlease tell Yuvo so he can follow up on "
+          u"this. (Assertion added 11-JUN-09.)",
+          dwInitialError, DWORD(4), DWORD(5));
     } else if (i >= 2) {
-      X_ASSERT(i < 2 || i == iMaxRetries,
-               u"::GetPrinterDataEx() initially failed with error %u, and required %u retries before it succeeded. "
-               u"The driver has fully recovered. \n\n\tPlease tell Yuvo so he can track this. (Assertion added "
-               u"11-JUN-09.)",
-               dwInitialError, i);
+      X_ASSERT_AS(
+          i < 2 || i == iMaxRetries, "i<2 || i == iMaxRetries",
+          u"::GetPrinterDataEx() initially failed with error %u, and required %u retries before it "
+          u"succeeded. "
+          u"The driver has fully recovered. \n\n\tPlease tell Yuvo so he can track this. (Assertion added "
+          u"11-JUN-09.)",
+          dwInitialError, i);
     }
   }
   roBuffer.resize(cbNeeded, 0);
@@ -1393,7 +1397,7 @@ DWORD Printer::EnumPrinterDataExMandatoryWrapper(HANDLE hPrinter, LPCWSTR pKeyNa
     pRecords[i].cbData = DWORD(v.data.size());
     pAppendedData += v.data.size();
   }
-  X_ASSERT(cbNeeded == size_t(pAppendedData - pEnumValues));
+  X_ASSERT_AS(cbNeeded == size_t(pAppendedData - pEnumValues), "cbNeeded == (pAppendedData - pEnumValues)");
   return ERROR_SUCCESS;
 }
 

@@ -75,7 +75,7 @@ bool Printer::EnumeratePrinters(DWORD dwFlags, DWORD dwLevel, ByteBuffer& rbufPr
   BOOL bRC = EnumPrintersW(dwFlags, nullptr, dwLevel, nullptr, 0, &cbNeeded, pdwNumPrinters);
   if (bRC) return true;
   if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
-    X_ASSERT(bRC || GetLastError() == 122L, u"");
+    X_ASSERT_AS(bRC || GetLastError() == 122L, "bRC || GetLastError()==122L", u"");
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
       rbufPrinters.clear();
       *pdwNumPrinters = 0;

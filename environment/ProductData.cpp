@@ -698,7 +698,8 @@ tagValueEnum ProductData::GetControllerFamily(bool fReport) {
     }
   }
   if (fReport) {
-    X_ASSERT(eController != DataModelIds::VAL_UNSPECIFIED, u"Invalid controller family in call to GetControllerFamily");
+    X_ASSERT_AS(eController != DataModelIds::VAL_UNSPECIFIED, "eController != VAL_UNSPECIFIED",
+                u"Invalid controller family in call to GetControllerFamily");
   }
   return eController;
 }
@@ -712,7 +713,8 @@ tagValueEnum ProductData::GetCompanyName() {
       if (csCode.Compare(krCompany.pszCode) == 0) eCompanyNameValue = krCompany.eValue;
     }
   } else {
-    X_ASSERT(eCompanyNameValue != DataModelIds::VAL_UNSPECIFIED, u"Invalid Company Name in call to GetCompanyName");
+    X_ASSERT_AS(eCompanyNameValue != DataModelIds::VAL_UNSPECIFIED, "eCompanyNameValue != VAL_UNSPECIFIED",
+                u"Invalid Company Name in call to GetCompanyName");
   }
   return eCompanyNameValue;
 }

@@ -10,6 +10,7 @@
 #include "ByteBuffer.h"
 #include "CriticalResource.h"
 #include "DriverLoadedContext.h"
+#include "LastError.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OwnedCriticalResource.h"

@@ -145,8 +145,9 @@ bool CPhonebookEntryDlg::Validate() {
     const CXString kcsText = CXString::FormatString(TextResourceLoader::LoadStringW(4594), m_csEmail);
     if (MessageBoxW(nullptr, kcsText.GetLpcwstr(), TextResourceLoader::LoadStringW(4595).GetLpcwstr(),
                     MB_YESNO | MB_ICONQUESTION | (m_fRightToLeft ? MB_RTLREADING : 0)) == IDNO) {
-      SetDlgItemTextW(m_hDlg, 1230, u"");
+      // The address stays for the user to correct, selected where the focus goes.
       SetFocus(GetDlgItem(m_hDlg, 1230));
+      SendDlgItemMessageW(m_hDlg, 1230, EM_SETSEL, 0, -1);
       return false;
     }
   }

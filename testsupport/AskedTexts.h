@@ -8,8 +8,11 @@
 // benchmarks and the platform):
 // - the arguments of LoadStringW and of the helpers that pass a parameter on
 //   to it (found by the scan itself, to any depth: SdText(u), a message
-//   box's caption and text, a dialog's Text(id, at, size, text)), and of the
-//   tool-tip calls that take a text library's id;
+//   box's caption and text, a dialog's Text(id, at, size, text), a
+//   constructor's), by any call: one that leaves out defaulted arguments
+//   (a text parameter it leaves out asks for its default) and an object's
+//   construction (Type oName(...)); and of the tool-tip calls that take a
+//   text library's id and a rule's information message;
 // - an argument that is a number, a named constant (constexpr UINT kuX = n;
 //   #define IDS_X n) or the results of a chain of conditions (c ? n : d ? m : k);
 // - the second members of {control, text} tables, arrays of text numbers
@@ -58,8 +61,9 @@ inline std::string Trim(const std::string& krstr) {
 }
 
 // The source with its comments and the insides of its string literals made
-// blanks, so that neither is read as code; offsets stay as they were.
-inline std::string CodeOnly(const std::string& krstr) {
+// blanks, so that neither is read as code; offsets stay as they were. With
+// the literals kept only the comments go.
+inline std::string CodeOnly(const std::string& krstr, bool fKeepLiterals = false) {
   std::string s = krstr;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '/' && i + 1 < s.size() && s[i + 1] == '/') {
@@ -74,6 +78,10 @@ inline std::string CodeOnly(const std::string& krstr) {
       const char kcQuote = s[i];
       if (kcQuote == '\'' && i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1]))) continue;  // 1'000
       for (++i; i < s.size() && s[i] != kcQuote && s[i] != '\n'; ++i) {
+        if (fKeepLiterals) {
+          if (s[i] == '\\' && i + 1 < s.size()) ++i;
+          continue;
+        }
         if (s[i] == '\\' && i + 1 < s.size()) s[i++] = ' ';
         s[i] = ' ';
       }
@@ -167,6 +175,8 @@ struct Helper {
   size_t nIndex;
   long lFile = -1;  // a source file's own function or lambda: its index; else -1
   const char* pszFirst = nullptr;  // the first argument names the text library: a word it holds
+  size_t nFewest = std::string::npos;  // the fewest arguments a call passes, its defaulted ones left out; npos: nArguments
+  std::string strDefault;  // the text parameter's default, asked by a call that leaves it out
 };
 
 struct Call {
@@ -181,6 +191,7 @@ struct SourceFile {
   std::string strRelative;
   std::string strCode;
   std::vector<Call> vCalls;  // every name followed by a bracket, and every lambda's bracket as its name's
+  std::vector<Call> vConstructions;  // an object made by its type's constructor: Type oName(...), Type oName{...}, Type{...}
 };
 
 inline bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
@@ -190,6 +201,23 @@ inline bool IsIdentifier(const std::string& krstr) {
   for (char c : krstr)
     if (!IsWordCharacter(c)) return false;
   return true;
+}
+
+// The default of a declared parameter ("UINT uType = MB_OK": "MB_OK"), or
+// empty: a part without a type and name before its '=' is an argument.
+inline std::string DefaultOf(const std::string& krstrPart) {
+  for (size_t i = 0; i < krstrPart.size(); ++i) {
+    if (krstrPart[i] != '=') continue;
+    if ((i + 1 < krstrPart.size() && krstrPart[i + 1] == '=') || (i > 0 && std::strchr("=!<>", krstrPart[i - 1]) != nullptr))
+      return {};
+    const std::string kstrDeclared = Trim(krstrPart.substr(0, i));
+    size_t nWords = 0;
+    for (size_t k = 0; k < kstrDeclared.size(); ++k)
+      if (IsWordCharacter(kstrDeclared[k]) && (k == 0 || !IsWordCharacter(kstrDeclared[k - 1]))) ++nWords;
+    if (nWords < 2 || kstrDeclared.find_first_of("(){};") != std::string::npos) return {};
+    return Trim(krstrPart.substr(i + 1));
+  }
+  return {};
 }
 
 inline std::vector<Call> CallsOf(const std::string& krs) {
@@ -213,6 +241,34 @@ inline std::vector<Call> CallsOf(const std::string& krs) {
     while (j > 0 && IsWordCharacter(krs[j - 1])) --j;
     if (j == kiEnd || std::isdigit(static_cast<unsigned char>(krs[j])) != 0) continue;
     v.push_back({krs.substr(j, kiEnd - j), j, i, kfLambda});
+  }
+  return v;
+}
+
+// The objects made by a constructor of their type, each as a call named by
+// the type: "Type oName(" and "Type oName{" (the type a word before the
+// name), and "Type{" (the brace right after the type's name).
+inline std::vector<Call> ConstructionsOf(const std::string& krs) {
+  std::vector<Call> v;
+  for (size_t i = 1; i < krs.size(); ++i) {
+    if (krs[i] != '(' && krs[i] != '{') continue;
+    size_t j = i;
+    if (krs[i] == '(')
+      while (j > 0 && std::isspace(static_cast<unsigned char>(krs[j - 1])) != 0) --j;
+    size_t kiEnd = j;
+    while (j > 0 && IsWordCharacter(krs[j - 1])) --j;
+    if (j == kiEnd || std::isdigit(static_cast<unsigned char>(krs[j])) != 0) continue;
+    if (krs[i] == '{' && (j == 0 || krs[j - 1] != ' ')) {  // Type{
+      v.push_back({krs.substr(j, kiEnd - j), j, i, false});
+      continue;
+    }
+    if (j == 0 || krs[j - 1] != ' ') continue;  // a member, a scope's or a pointer's name
+    size_t k = j;
+    while (k > 0 && std::isspace(static_cast<unsigned char>(krs[k - 1])) != 0) --k;
+    kiEnd = k;
+    while (k > 0 && IsWordCharacter(krs[k - 1])) --k;
+    if (k == kiEnd || std::isdigit(static_cast<unsigned char>(krs[k])) != 0) continue;
+    v.push_back({krs.substr(k, kiEnd - k), k, i, false});
   }
   return v;
 }
@@ -272,7 +328,9 @@ inline AskedTexts ScanSourcesForAskedTexts(const std::string& krstrRoot) {
     if (kstrExtension != ".cpp" && kstrExtension != ".h") continue;
     std::string strCode = CodeOnly(Read(it->path()));
     std::vector<Call> vCalls = CallsOf(strCode);
-    vFiles.push_back({it->path(), std::filesystem::relative(it->path(), kRoot).generic_string(), std::move(strCode), std::move(vCalls)});
+    std::vector<Call> vConstructions = ConstructionsOf(strCode);
+    vFiles.push_back({it->path(), std::filesystem::relative(it->path(), kRoot).generic_string(), std::move(strCode),
+                      std::move(vCalls), std::move(vConstructions)});
   }
 
   // Named numbers: a header's for every file, a source file's for itself.
@@ -301,30 +359,60 @@ inline AskedTexts ScanSourcesForAskedTexts(const std::string& krstrRoot) {
   // The helpers: the loader's calls, the tool tips' and those found below.
   std::map<std::string, std::vector<Helper>> mapHelpers = {
       // The platform's form reads the text library only when given it.
-      {"LoadStringW", {{1, 0}, {3, 0}, {4, 1, -1, "GetInstance"}, {4, 1, -1, "TextLibrary"}}},
-      {"LoadStringFromResourceIdString", {{1, 0}}},
-      {"AddToolAndTipMessage", {{3, 2}}},
-      {"AddToolAndTrackingTipMessage", {{3, 2}}},
+      {"LoadStringW", {{1, 0, -1, nullptr, std::string::npos, {}}, {3, 0, -1, nullptr, std::string::npos, {}},
+                       {4, 1, -1, "GetInstance", std::string::npos, {}}, {4, 1, -1, "TextLibrary", std::string::npos, {}}}},
+      {"LoadStringFromResourceIdString", {{1, 0, -1, nullptr, std::string::npos, {}}}},
+      {"AddToolAndTipMessage", {{3, 2, -1, nullptr, std::string::npos, {}}}},
+      {"AddToolAndTrackingTipMessage", {{3, 2, -1, nullptr, std::string::npos, {}}}},
+      // A rule's information message: its options keep the number, the
+      // feature's state loads it.
+      {"ConstraintMkIIOptions", {{1, 0, -1, nullptr, std::string::npos, {}}}},
+      {"SetInfoBtnMsgId", {{1, 0, -1, nullptr, std::string::npos, {}}}},
   };
   struct Function {
     std::string strName;
     std::vector<std::string> vParameters;
+    std::vector<std::string> vDefaults;  // each parameter's default, empty where it has none
     size_t iBegin, iEnd;
     bool fShared;  // a member defined outside its class, or a header's function: every file calls it
   };
+  // The defaults a declaration gives (a member's are in its class, not at
+  // its definition): by name, the file and each parameter's default.
+  struct Declaration {
+    size_t nFile;
+    std::vector<std::string> vDefaults;
+  };
+  std::map<std::string, std::vector<Declaration>> mapDeclarations;
   std::vector<std::vector<Function>> vFunctions(vFiles.size());
   std::set<std::string> oDeclared;  // the names headers declare or call
-  for (const SourceFile& kr : vFiles)
-    if (kr.oPath.extension() == ".h")
-      for (const Call& krCall : kr.vCalls) oDeclared.insert(krCall.strName);
+  for (size_t f = 0; f < vFiles.size(); ++f) {
+    const SourceFile& kr = vFiles[f];
+    for (const Call& krCall : kr.vCalls) {
+      if (kr.oPath.extension() == ".h") oDeclared.insert(krCall.strName);
+      if (krCall.fLambda) continue;
+      Declaration o{f, {}};
+      bool fDefaults = false;
+      for (const std::string& krstrPart : Split(Bracketed(kr.strCode, krCall.iOpen))) {
+        o.vDefaults.push_back(DefaultOf(krstrPart));
+        fDefaults = fDefaults || !o.vDefaults.back().empty();
+      }
+      if (fDefaults) mapDeclarations[krCall.strName].push_back(std::move(o));
+    }
+  }
   for (size_t f = 0; f < vFiles.size(); ++f) {
     const std::string& krs = vFiles[f].strCode;
+    std::set<size_t> oInitialisers;  // a constructor's initialisers' brackets: no function's
     for (const Call& krCall : vFiles[f].vCalls) {
       const std::string& kstrName = krCall.strName;
       if (kstrName == "if" || kstrName == "for" || kstrName == "while" || kstrName == "switch" || kstrName == "catch") continue;
+      if (oInitialisers.count(krCall.iOpen) != 0) continue;
       size_t iClose = 0;
       const std::string kstrParameters = Bracketed(krs, krCall.iOpen, &iClose);
-      if (iClose == 0 || kstrParameters.find_first_of("(){};") != std::string::npos) continue;
+      if (iClose == 0) continue;
+      bool fParameters = true;  // brackets only in defaults
+      for (const std::string& krstrPart : Split(kstrParameters))
+        fParameters = fParameters && krstrPart.substr(0, krstrPart.find('=')).find_first_of("(){};") == std::string::npos;
+      if (!fParameters) continue;
       size_t j = iClose + 1;
       for (bool fMore = true; fMore;) {  // qualifiers between the parameters and the body
         while (j < krs.size() && std::isspace(static_cast<unsigned char>(krs[j])) != 0) ++j;
@@ -337,8 +425,25 @@ inline AskedTexts ScanSourcesForAskedTexts(const std::string& krstrRoot) {
           fMore = true;
         }
       }
+      if (j < krs.size() && krs[j] == ':' && krs.compare(j, 2, "::") != 0) {
+        // A constructor's initialisers: name(...) or name{...}, to the body.
+        for (++j; j < krs.size();) {
+          while (j < krs.size() && std::isspace(static_cast<unsigned char>(krs[j])) != 0) ++j;
+          const size_t kiName = j;
+          while (j < krs.size() && (IsWordCharacter(krs[j]) || krs[j] == ':')) ++j;
+          while (j < krs.size() && std::isspace(static_cast<unsigned char>(krs[j])) != 0) ++j;
+          if (j == kiName || j >= krs.size() || (krs[j] != '(' && krs[j] != '{')) break;
+          size_t iInitialised = 0;
+          oInitialisers.insert(j);
+          Bracketed(krs, j, &iInitialised);
+          if (iInitialised == 0) break;
+          for (j = iInitialised + 1; j < krs.size() && std::isspace(static_cast<unsigned char>(krs[j])) != 0;) ++j;
+          if (j >= krs.size() || krs[j] != ',') break;
+          ++j;
+        }
+      }
       if (j >= krs.size() || krs[j] != '{') continue;
-      Function o{kstrName, {}, krCall.iAt, 0,
+      Function o{kstrName, {}, {}, krCall.iAt, 0,
                  !krCall.fLambda && (vFiles[f].oPath.extension() == ".h" || oDeclared.count(kstrName) != 0 ||
                                      (krCall.iAt >= 2 && krs.compare(krCall.iAt - 2, 2, "::") == 0))};
       for (const std::string& krstrParameter : Split(kstrParameters)) {
@@ -346,27 +451,44 @@ inline AskedTexts ScanSourcesForAskedTexts(const std::string& krstrRoot) {
         size_t k = kstr.size();
         while (k > 0 && IsWordCharacter(kstr[k - 1])) --k;
         o.vParameters.push_back(kstr.substr(k));
+        o.vDefaults.push_back(DefaultOf(krstrParameter));
       }
+      // The defaults its declarations give: any file's for a shared one.
+      if (const auto kit = mapDeclarations.find(kstrName); kit != mapDeclarations.end())
+        for (const Declaration& krDeclaration : kit->second)
+          if (krDeclaration.vDefaults.size() == o.vParameters.size() && (o.fShared || krDeclaration.nFile == f))
+            for (size_t i = 0; i < o.vDefaults.size(); ++i)
+              if (o.vDefaults[i].empty()) o.vDefaults[i] = krDeclaration.vDefaults[i];
       Bracketed(krs, j, &o.iEnd);
       vFunctions[f].push_back(std::move(o));
     }
   }
   // Each call of a helper in a file: the arguments that are text numbers.
+  // A call passes the helper's arguments when their number lies between its
+  // fewest and all; the text is the argument, or the default of a text
+  // parameter the call leaves out.
   auto fnCalls = [&](size_t f, auto&& fnEach) {
     const std::string& krs = vFiles[f].strCode;
-    for (const Call& krCall : vFiles[f].vCalls) {
-      const auto kit = mapHelpers.find(krCall.strName);
-      if (kit == mapHelpers.end()) continue;
-      const std::vector<std::string> kvArguments = Split(Bracketed(krs, krCall.iOpen));
-      // A copy: the callback may learn a helper of this very name, which
-      // grows the list being read.
-      const std::vector<Helper> kvHelpers = kit->second;
-      for (const Helper& krHelper : kvHelpers)
-        if ((krHelper.nArguments == 0 || krHelper.nArguments == kvArguments.size()) && krHelper.nIndex < kvArguments.size() &&
-            (krHelper.lFile < 0 || krHelper.lFile == static_cast<long>(f)) &&
-            (krHelper.pszFirst == nullptr || kvArguments[0].find(krHelper.pszFirst) != std::string::npos))
-          fnEach(krCall.iAt, kvArguments[krHelper.nIndex]);
-    }
+    for (const std::vector<Call>* kpv : {&vFiles[f].vCalls, &vFiles[f].vConstructions})
+      for (const Call& krCall : *kpv) {
+        const auto kit = mapHelpers.find(krCall.strName);
+        if (kit == mapHelpers.end()) continue;
+        const std::vector<std::string> kvArguments = Split(Bracketed(krs, krCall.iOpen));
+        // A copy: the callback may learn a helper of this very name, which
+        // grows the list being read.
+        const std::vector<Helper> kvHelpers = kit->second;
+        for (const Helper& krHelper : kvHelpers) {
+          const size_t knFewest = krHelper.nFewest != std::string::npos ? krHelper.nFewest : krHelper.nArguments;
+          if (krHelper.nArguments != 0 && (kvArguments.size() > krHelper.nArguments || kvArguments.size() < knFewest)) continue;
+          if (krHelper.lFile >= 0 && krHelper.lFile != static_cast<long>(f)) continue;
+          if (krHelper.pszFirst != nullptr && (kvArguments.empty() || kvArguments[0].find(krHelper.pszFirst) == std::string::npos))
+            continue;
+          if (krHelper.nIndex < kvArguments.size())
+            fnEach(krCall.iAt, kvArguments[krHelper.nIndex]);
+          else if (!krHelper.strDefault.empty())
+            fnEach(krCall.iAt, krHelper.strDefault);
+        }
+      }
   };
   for (bool fFound = true; fFound;) {
     fFound = false;
@@ -381,7 +503,10 @@ inline AskedTexts ScanSourcesForAskedTexts(const std::string& krstrRoot) {
           for (size_t i = 0; i < pInner->vParameters.size(); ++i) {
             if (pInner->vParameters[i] != krstrResult) continue;
             std::vector<Helper>& rv = mapHelpers[pInner->strName];
-            const Helper kNew{pInner->vParameters.size(), i, pInner->fShared ? -1 : static_cast<long>(f)};
+            size_t nFewest = pInner->vParameters.size();
+            while (nFewest > 0 && !pInner->vDefaults[nFewest - 1].empty()) --nFewest;
+            const Helper kNew{pInner->vParameters.size(), i, pInner->fShared ? -1 : static_cast<long>(f), nullptr,
+                              nFewest, pInner->vDefaults[i]};
             bool fKnown = false;
             for (const Helper& kr : rv)
               fKnown = fKnown || (kr.nArguments == kNew.nArguments && kr.nIndex == kNew.nIndex && kr.lFile == kNew.lFile);

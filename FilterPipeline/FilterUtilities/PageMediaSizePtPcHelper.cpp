@@ -400,8 +400,8 @@ HRESULT PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(
     riWidthMicronsOut = iWidth;
     riHeightMicronsOut = iHeight;
   }
-  X_ASSERT(
-      riHeightMicronsOut >= riWidthMicronsOut,
+  X_ASSERT_AS(
+      riHeightMicronsOut >= riWidthMicronsOut, "riHeightMicronsOut>=riWidthMicronsOut",
       u"Paper size dimensions parsed from PrintTicket are invalid: width is > length.  New assersion added "
       u"1-JUL-11");
   return hr;

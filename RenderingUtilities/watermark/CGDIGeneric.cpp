@@ -137,7 +137,7 @@ CGDIGeneric::~CGDIGeneric() {
 }
 
 HGLOBAL CGDIGeneric::OpenDIB2(const CXString& krcsFile) {
-  X_ASSERT(!krcsFile.IsEmpty(), u"szFile");
+  X_ASSERT_AS(!krcsFile.IsEmpty(), "szFile");
   if (krcsFile.IsEmpty()) return nullptr;
   GdiplusScope oGdiplus;
   X_ASSERT(oGdiplus.Started(), u"oStatus == Gdiplus::Ok");
@@ -386,7 +386,8 @@ HGLOBAL CGDIGeneric::DrawToNewDib(HDC hdcCompatible, HGLOBAL hDib, HPALETTE hPal
       GlobalUnlock(hNew);
       if (kiRows != std::abs(pInfo->bmiHeader.biHeight)) {
         X_DEBUG_MSG(kGdiCategories, u"CGDIGeneric::OpenDIB2 - GetDIBits failed because %d", static_cast<int>(GetLastError()));
-        X_ASSERT(kiRows == std::abs(info.bmiHeader.biHeight), u"iRet == abs(pBitmapInfo->bmiHeader.biHeight)");
+        X_ASSERT_AS(kiRows == std::abs(info.bmiHeader.biHeight),
+                    "iRet == abs(pBitmapInfo->bmiHeader.biHeight)");
         GlobalFree(hNew);
         hNew = nullptr;
       }

@@ -211,7 +211,8 @@ HRESULT OrdanPtProvider::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTic
       return E_FAIL;
     }
     XDevmode& roXDevmode = GetWorkflowXDevmodeRef();
-    X_ASSERT(roXDevmode.HasItem(kwDataModelItem), u"GetWorkflowXDevmodeRef().HasItem( DEVMODE_KEY_DATAMODEL_DATA )");
+    X_ASSERT_AS(roXDevmode.HasItem(kwDataModelItem),
+                "GetWorkflowXDevmodeRef().HasItem( DEVMODE_KEY_DATAMODEL_DATA )");
     // Reports the failed handlers itself.
     m_oFeatureHandlers.ConvertPrintTicketToDevmode(oTicket, pDevmode);
     SaveJobLevelMediaColAttributeBytesIndexedList();

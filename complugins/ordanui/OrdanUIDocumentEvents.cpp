@@ -81,9 +81,10 @@ DEVMODEW* DocEventDevmodeFromInput(void* pvIn) {
   }
   DEVMODEW* pDm = *static_cast<DEVMODEW**>(pvIn);
   if (pDm == nullptr || !XDevmode::IsPublicDevmodeSizeValid(pDm)) {
-    X_ASSERT(pDm != nullptr && XDevmode::IsPublicDevmodeSizeValid(pDm),
-             u"*pvIn is NULL or size is invalid. Should never occur except during WHQL Devmode Corrupter stress "
-             u"test.");
+    X_ASSERT_AS(
+        pDm != nullptr && XDevmode::IsPublicDevmodeSizeValid(pDm), "XDevmode::IsPublicDevmodeSizeValid(pDm)",
+        u"*pvIn is NULL or size is invalid. Should never occur except during WHQL Devmode Corrupter stress "
+        u"test.");
     return nullptr;
   }
   return pDm;

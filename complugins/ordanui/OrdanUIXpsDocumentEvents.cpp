@@ -205,10 +205,11 @@ void OrdanUI::XpsPrepareVirtualPdevPropertyBag(VirtualizedPDevJobDataMgr& roBag,
            unsigned(iEvent));
   const DWORD kdwSavedJobId = DWORD(XpsReadLong(roBag, klItemJobId));
   if (kdwSavedJobId != dwJobId) {
-    X_ASSERT(kdwSavedJobId == 0,
-             u"There is an existing XPS DocumentEvent Virtual PDEV property bag for this printer handle with the "
-             u"wrong Job ID (%u vs. %u.) This may indicate a leak.",
-             unsigned(kdwSavedJobId), unsigned(dwJobId));
+    X_ASSERT_AS(
+        kdwSavedJobId == 0, "dwSavedJobId == 0",
+        u"There is an existing XPS DocumentEvent Virtual PDEV property bag for this printer handle with the "
+        u"wrong Job ID (%u vs. %u.) This may indicate a leak.",
+        unsigned(kdwSavedJobId), unsigned(dwJobId));
     // The last bag's release closes the mapping: the fresh bag opens it again.
     if (roBag.ReleaseVirtualPDevPropertyBag()) roBag.Initialize(XpsCapability(hPrinter));
     roBag.StorePDevItemViaVirtualizedPDev(klItemStartPending, LONG(1));

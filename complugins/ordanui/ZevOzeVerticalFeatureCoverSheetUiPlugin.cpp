@@ -114,9 +114,10 @@ int ZevOzeVerticalFeature::GetDrawOptions() {
                           : DM::VAL_WATERMARK_DRAWMODE_BLENDED;
   int iOptions = klMode == DM::VAL_WATERMARK_DRAWMODE_BACKGROUND ? 0x4831 : klMode == DM::VAL_WATERMARK_DRAWMODE_BLENDED ? 0x4823 : 0x4821;
   if (m_eControllerFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) iOptions |= 0x8000;
-  X_ASSERT(m_eControllerFamily != DM::VAL_UNSPECIFIED,
-           u"Unspecified controller family in GetDrawOptions!  Means that we never initialized the zevoze object "
-           u"before use.");
+  X_ASSERT_AS(
+      m_eControllerFamily != DM::VAL_UNSPECIFIED, "m_eControllerFamily != VAL_UNSPECIFIED",
+      u"Unspecified controller family in GetDrawOptions!  Means that we never initialized the zevoze object "
+      u"before use.");
   return iOptions;
 }
 

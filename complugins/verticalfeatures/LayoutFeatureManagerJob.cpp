@@ -190,11 +190,14 @@ HRESULT LayoutFeatureManager::Handle_QueryJobAttributes(HANDLE hPrinter, DWORD d
                                                         MSDeviceCapabilities* /*poDeviceCapabilities*/,
                                                         void* /*pCoreHelper*/) {
   if (dwLevel > 4)
-    X_ASSERT(dwLevel <= 4,
-             u"QueryJobAttributes() was called with dwLevel=%u. Only levels 1-4 were known when this driver was built, "
-             u"so just to be sage, please confirm that this function is still compatible with the new level provided "
-             u"by this OS.",
-             static_cast<unsigned>(dwLevel));
+    X_ASSERT_AS(
+        dwLevel <= 4, "dwLevel<=4",
+        u"QueryJobAttributes() was called with dwLevel=%u. Only levels 1-4 were known when this driver "
+        u"was built, "
+        u"so just to be sage, please confirm that this function is still compatible with the new level "
+        u"provided "
+        u"by this OS.",
+        static_cast<unsigned>(dwLevel));
   if (pAttributeInfo == nullptr || dwLevel == 0) return E_FAIL;
   Initialize(hPrinter, roXDevmode);
   // Levels share their leading fields; the duplex flags start at level 4.

@@ -127,11 +127,14 @@ void CapabilityDictionary::ValidateSuggestOrCreateCapability(const FeatureId& kr
     } else if (eCapabilityType == DM::CAPTYPE_SUPPORTED_CHARS) {
       csCapabilityQtsyName += u"-characters-supported";
     } else {
-      X_ASSERT(((eCapabilityType == DM::CAPTYPE_INT_RANGE) || (eCapabilityType == DM::CAPTYPE_DIMENSION_RANGE)),
-               u"Not expecting the caller to request a suffix other than '-supported' unless this is a range-based "
-               u"capability type. Caller requested %s for feature %s. Talk to Selvo if you run into this message.",
-               CapabilityId::GetCapTypeDebugDisplayString(eCapabilityType).GetLpcwstr(),
-               krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr());
+      X_ASSERT_AS(
+          ((eCapabilityType == DM::CAPTYPE_INT_RANGE) || (eCapabilityType == DM::CAPTYPE_DIMENSION_RANGE)),
+          "((eCapabilityType == CAPTYPE_INT_RANGE) || (eCapabilityType == CAPTYPE_DIMENSION_RANGE))",
+          u"Not expecting the caller to request a suffix other than '-supported' unless this is a "
+          u"range-based "
+          u"capability type. Caller requested %s for feature %s. Talk to Selvo if you run into this message.",
+          CapabilityId::GetCapTypeDebugDisplayString(eCapabilityType).GetLpcwstr(),
+          krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr());
       const AttributeValue::AttributeValueEnum eSyntax = krfeatToAnalyze.GetSyntax();
       const bool fRange = eSyntax == AttributeValue::AVTE_INTEGER || eSyntax == AttributeValue::AVTE_DIMENSION ||
                           eSyntax == AttributeValue::AVTE_RANGEOFINTEGER || eSyntax == AttributeValue::AVTE_RANGEOFDIMENSION;
@@ -166,26 +169,33 @@ void CapabilityDictionary::ValidateSuggestOrCreateCapability(const FeatureId& kr
              csFeature.GetLpcwstr(), csType.GetLpcwstr(),
              FeatureId::GetDebugDisplayStringForQtsyDefinedFlag(kroExistingCapability.GetQtsyDefinedFlagEnum()).GetLpcwstr(),
              FeatureId::GetDebugDisplayStringForQtsyDefinedFlag(eQtsyDefinedFlagEnum).GetLpcwstr());
-    X_ASSERT(((CXString::CXStringEqualsCXString(kroExistingCapability.GetUniqueCapabilityName(), csCapabilityQtsyName)) ||
-              (fExpectedQtsyDefinedFlagEnumMismatch && !fPredictedSuffixMismatch)),
-             u"The specified capability (%s, %s) already exists in the CapabilityDictionary, but it has a different QTSY "
-             u"name '%s' than expected, '%s'. This is OK if the QtsyDefinedFlagEnumType is known to be different and the "
-             u"suffix is the expected one. Talk to Selvo if you see this message",
-             csFeature.GetLpcwstr(), csType.GetLpcwstr(), kroExistingCapability.GetUniqueCapabilityName().GetLpcwstr(),
-             csCapabilityQtsyName.GetLpcwstr());
+    X_ASSERT_AS(((CXString::CXStringEqualsCXString(kroExistingCapability.GetUniqueCapabilityName(),
+                                                   csCapabilityQtsyName)) ||
+                 (fExpectedQtsyDefinedFlagEnumMismatch && !fPredictedSuffixMismatch)),
+                "((kroExistingCapability.GetUniqueCapabilityName() == csCapabilityQtsyName) || "
+                "(fExpectedQtsyDefinedFlagEnumMismatch && !fPredictedSuffixMismatch))",
+                u"The specified capability (%s, %s) already exists in the CapabilityDictionary, but it has a "
+                u"different QTSY "
+                u"name '%s' than expected, '%s'. This is OK if the QtsyDefinedFlagEnumType is known to be "
+                u"different and the "
+                u"suffix is the expected one. Talk to Selvo if you see this message",
+                csFeature.GetLpcwstr(), csType.GetLpcwstr(),
+                kroExistingCapability.GetUniqueCapabilityName().GetLpcwstr(),
+                csCapabilityQtsyName.GetLpcwstr());
     return;
   }
 
   if (GetCapabilityNameIndex()->FindEntry(csCapabilityQtsyName) != nullptr) {
     // Filing a second capability under the name would fail in the name index
     // after the entry is in the key index: the name is reported, nothing made.
-    X_ASSERT((!GetCapabilityNameIndex()->FindEntry(csCapabilityQtsyName)),
-             u"The capability name, %s, calculated from the specified parameters (%s, %s, "
-             u"prefer-to-use-supported-suffix(%s), %s) is already in use! Talk to Selvo if you see this message.",
-             csCapabilityQtsyName.GetLpcwstr(), krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr(),
-             CapabilityId::GetCapTypeDebugDisplayString(eCapabilityType).GetLpcwstr(),
-             fPreferSupportedSuffix ? u"True" : u"False",
-             FeatureId::GetDebugDisplayStringForQtsyDefinedFlag(eQtsyDefinedFlagEnum).GetLpcwstr());
+    X_ASSERT_AS(
+        (!GetCapabilityNameIndex()->FindEntry(csCapabilityQtsyName)), "(!Exists( csCapabilityQtsyName ))",
+        u"The capability name, %s, calculated from the specified parameters (%s, %s, "
+        u"prefer-to-use-supported-suffix(%s), %s) is already in use! Talk to Selvo if you see this message.",
+        csCapabilityQtsyName.GetLpcwstr(), krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr(),
+        CapabilityId::GetCapTypeDebugDisplayString(eCapabilityType).GetLpcwstr(),
+        fPreferSupportedSuffix ? u"True" : u"False",
+        FeatureId::GetDebugDisplayStringForQtsyDefinedFlag(eQtsyDefinedFlagEnum).GetLpcwstr());
     return;
   }
 
@@ -288,10 +298,13 @@ void CapabilityDictionary::AnalyzeFeatureAndValidateSuggestOrCreateCapability(co
     case Q::EQTSY_BOOLEAN:
       if (eSyntax == AV::AVTE_BOOLEAN) {
         const size_t cEntries = GetCapabilityEnumIndex()->CountEntries(krfeatToAnalyze.GetFeatureEnum());
-        X_ASSERT(((cEntries == 0) || (FeatureId(DM::FEAT_PRINT_Jtkf).IsEqual(krfeatToAnalyze))),
-                 u"Not expecting to find any capabilities corresponding to EQTSY_BOOLEAN/AVTE_BOOLEAN features, except "
-                 u"the oddball case, FEAT_PRINT_Jtkf, but there are %ld entries for: %s",
-                 static_cast<LONG>(cEntries), krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr());
+        X_ASSERT_AS(((cEntries == 0) || (FeatureId(DM::FEAT_PRINT_Jtkf).IsEqual(krfeatToAnalyze))),
+                    "(!AnyExist( krfeatToAnalyze.GetFeatureEnum() ) || (FeatureId( "
+                    "DataModelIds::FEAT_PRINT_Jtkf ) == krfeatToAnalyze))",
+                    u"Not expecting to find any capabilities corresponding to EQTSY_BOOLEAN/AVTE_BOOLEAN "
+                    u"features, except "
+                    u"the oddball case, FEAT_PRINT_Jtkf, but there are %ld entries for: %s",
+                    static_cast<LONG>(cEntries), krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr());
       }
       return;
     case Q::EQTSY_KEYWORD:
@@ -318,11 +331,14 @@ void CapabilityDictionary::AnalyzeFeatureAndValidateSuggestOrCreateCapability(co
       return;
     case Q::EQTSY_RESOLUTION:
       if (eSyntax == AV::AVTE_RESOLUTION) {
-        X_ASSERT((krfeatToAnalyze.IsEqual(FeatureId(DM::FEAT_PRINTER_RESOLUTION))),
-                 u"A feature with syntaxes of EQTSY_RESOLUTION/AVTE_RESOLUTION is very unusual. Right now, we only "
-                 u"expect this for FEAT_PRINTER_RESOLUTION. Talk to Selvo about this feature to confirm this is another "
-                 u"instance of this syntax pairing: %s",
-                 krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr());
+        X_ASSERT_AS((krfeatToAnalyze.IsEqual(FeatureId(DM::FEAT_PRINTER_RESOLUTION))),
+                    "(krfeatToAnalyze == FeatureId( FEAT_PRINTER_RESOLUTION ))",
+                    u"A feature with syntaxes of EQTSY_RESOLUTION/AVTE_RESOLUTION is very unusual. Right "
+                    u"now, we only "
+                    u"expect this for FEAT_PRINTER_RESOLUTION. Talk to Selvo about this feature to confirm "
+                    u"this is another "
+                    u"instance of this syntax pairing: %s",
+                    krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr());
         call(DM::CAPTYPE_SUPPORTED_VALUES, AV::AVTE_RESOLUTION, Q::EQTSY_1SETOF_RESOLUTION, true);
       }
       return;
@@ -331,12 +347,16 @@ void CapabilityDictionary::AnalyzeFeatureAndValidateSuggestOrCreateCapability(co
       switch (krfeatToAnalyze.GetParentTypeEnum()) {
         case DM::E_QTSY_XXX_CONTEXT_PARENT: {
           const CXString csCorrespondingFeature = krfeatToAnalyze.GetUniqueNameForFeatureCorrespondingToThisQtsyContextFeature();
-          X_ASSERT((FeatureId::DoesFeatureIdExist(csCorrespondingFeature)),
-                   u"A QTSY context feature, %s, is in the FeatureDictionary, but there's no corresponding %s feature to "
-                   u"go with it! Did you misspell one of the names? The features should have unique names in the form "
-                   u"xxx and xxx%s.",
-                   krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr(), csCorrespondingFeature.GetLpcwstr(),
-                   FeatureId::GetQtsyContextFeatureSuffix().GetLpcwstr());
+          X_ASSERT_AS(
+              (FeatureId::DoesFeatureIdExist(csCorrespondingFeature)),
+              "(FeatureId::DoesFeatureIdExist( csCorrespondingFeature ))",
+              u"A QTSY context feature, %s, is in the FeatureDictionary, but there's no corresponding "
+              u"%s feature to "
+              u"go with it! Did you misspell one of the names? The features should have unique names in "
+              u"the form "
+              u"xxx and xxx%s.",
+              krfeatToAnalyze.GetDumpDisplayString(true).GetLpcwstr(), csCorrespondingFeature.GetLpcwstr(),
+              FeatureId::GetQtsyContextFeatureSuffix().GetLpcwstr());
           return;
         }
         case DM::E_NOT_A_PARENT:

@@ -293,9 +293,11 @@ const PageSizeDictionaryEntry& PageSizeDictionary::ReplaceEntry(const PageSizeDi
 
 const PageSizeDictionaryEntry& PageSizeDictionary::SetDimensions(const PageSizeDictionaryEntry& kroPageSizeDictionaryEntry,
                                                                  const Dimension& kroWidth, const Dimension& kroLength) {
-  X_ASSERT((kroPageSizeDictionaryEntry.GetType() == DataModelIds::PAGE_SIZE_TYPE_ODQ_CUSTOM),
-           u"An attempt has been made to change the dimensions on something other than a user defined page size. Only "
-           u"user defined page sizes can have their dimensions change.");
+  X_ASSERT_AS((kroPageSizeDictionaryEntry.GetType() == DataModelIds::PAGE_SIZE_TYPE_ODQ_CUSTOM),
+              "(kroPageSizeDictionaryEntry.GetType() == PAGE_SIZE_TYPE_ODQ_CUSTOM )",
+              u"An attempt has been made to change the dimensions on something other than a user defined "
+              u"page size. Only "
+              u"user defined page sizes can have their dimensions change.");
   PageSizeDictionaryEntry oCopy(kroPageSizeDictionaryEntry);
   oCopy.SetDimensions(kroWidth, kroLength);
   return ReplaceEntry(kroPageSizeDictionaryEntry, oCopy);

@@ -15,9 +15,12 @@ CXString ValueFeatureEnumIndex::GetKeyAsString(const DataModelIds::tagFeatureEnu
 
 DataModelIds::tagFeatureEnum ValueFeatureEnumIndex::GetKeyFromEntryForFeature(const ValueDictionaryEntry& kroKeySource,
                                                                               const FeatureId& kroFeature) {
-  X_ASSERT((kroKeySource.GetFeatures().IsFeatureInList(kroFeature)),
-           u"Attempting to generate a key for a ValueDictionaryEntry (%s) that does not contain the specified feature, "
-           u"%s.",
-           kroKeySource.GetDisplayString().GetLpcwstr(), kroFeature.GetDumpDisplayString(true).GetLpcwstr());
+  X_ASSERT_AS((kroKeySource.GetFeatures().IsFeatureInList(kroFeature)),
+              "(kroKeySource.GetFeatures().IsFeatureInList( kroFeature ))",
+              u"Attempting to generate a key for a ValueDictionaryEntry (%s) that does not contain the "
+              u"specified feature, "
+              u"%s.",
+              kroKeySource.GetDisplayString().GetLpcwstr(),
+              kroFeature.GetDumpDisplayString(true).GetLpcwstr());
   return kroFeature.GetFeatureEnum();
 }

@@ -177,30 +177,42 @@ DM::UnsupportedFeatureAssertEnum FeatureRef::CheckAssertionPolicy(DM::Unsupporte
   const bool kfValid = (eAssertionPolicy == DM::E_ASSERT_IF_UNSUPPORTED) ||
                        (eAssertionPolicy == DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK) ||
                        (eAssertionPolicy == DM::E_UNSUPPORTED_OK) || (eAssertionPolicy == DM::E_DIAGNOSTIC);
-  X_ASSERT(kfValid,
-           u"The eAssertionPolicy parameter (%ld, 0x%lx) is not a valid value: E_UNSUPPORTED_OK (%ld) or "
-           u"E_ASSERT_IF_UNSUPPORTED (%ld) or E_DIAGNOSTIC (%ld)!",
-           static_cast<LONG>(eAssertionPolicy), static_cast<LONG>(eAssertionPolicy),
-           static_cast<LONG>(DM::E_UNSUPPORTED_OK), static_cast<LONG>(DM::E_ASSERT_IF_UNSUPPORTED),
-           static_cast<LONG>(DM::E_DIAGNOSTIC));
+  X_ASSERT_AS(kfValid,
+              "((eAssertionPolicy == DataModelIds::E_ASSERT_IF_UNSUPPORTED) || (eAssertionPolicy == "
+              "DataModelIds::E_UNSUPPORTED_AND_UNSPECIFIED_OK) || (eAssertionPolicy == "
+              "DataModelIds::E_UNSUPPORTED_OK) || (eAssertionPolicy == DataModelIds::E_DIAGNOSTIC))",
+              u"The eAssertionPolicy parameter (%ld, 0x%lx) is not a valid value: E_UNSUPPORTED_OK (%ld) or "
+              u"E_ASSERT_IF_UNSUPPORTED (%ld) or E_DIAGNOSTIC (%ld)!",
+              static_cast<LONG>(eAssertionPolicy), static_cast<LONG>(eAssertionPolicy),
+              static_cast<LONG>(DM::E_UNSUPPORTED_OK), static_cast<LONG>(DM::E_ASSERT_IF_UNSUPPORTED),
+              static_cast<LONG>(DM::E_DIAGNOSTIC));
   return kfValid ? eAssertionPolicy : DM::E_ASSERT_IF_UNSUPPORTED;
 }
 
 void FeatureRef::CheckCurrentSettings() const {
   const Settings& kroSettings = GetCurrentSettingsRef();
-  X_ASSERT((kroSettings.GetSettingsContext().GetSettingsInstanceId() == SettingsInstanceId(DM::SETTINGS_CURRENT)),
-           u"The GetValue() method is best used with Current Settings, but it's being called with %s for %s. A better "
-           u"choice is GetDefaultValue(), which takes into account all of the Settings objects in DefaultSettings, as "
-           u"well as Capabilities, when returning a response. The GetValue() method will complain about unspecified "
-           u"required features, which doesn't really apply to default values. Talk to Selvo if you're not clear on the "
-           u"difference between these methods.",
-           kroSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
-           m_oFeatureIdWithContext.GetDumpDisplayString(true).GetLpcwstr());
+  X_ASSERT_AS(
+      (kroSettings.GetSettingsContext().GetSettingsInstanceId() == SettingsInstanceId(DM::SETTINGS_CURRENT)),
+      "(kroSettings.GetSettingsContext().GetSettingsInstanceId() == DataModelIds::SETTINGS_CURRENT)",
+      u"The GetValue() method is best used with Current Settings, but it's being called with %s for %s. A "
+      u"better "
+      u"choice is GetDefaultValue(), which takes into account all of the Settings objects in "
+      u"DefaultSettings, as "
+      u"well as Capabilities, when returning a response. The GetValue() method will complain about "
+      u"unspecified "
+      u"required features, which doesn't really apply to default values. Talk to Selvo if you're not clear "
+      u"on the "
+      u"difference between these methods.",
+      kroSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
+      m_oFeatureIdWithContext.GetDumpDisplayString(true).GetLpcwstr());
 }
 
 void FeatureRef::CheckUnsupportedFeature(DM::UnsupportedFeatureAssertEnum eAssertionPolicy, bool fIsSupported) {
-  X_ASSERT(((eAssertionPolicy == DM::E_UNSUPPORTED_OK) || (eAssertionPolicy == DM::E_DIAGNOSTIC) || fIsSupported),
-           u"An unsupported feature is being requested:\r\n\r\n%s", u"");
+  X_ASSERT_AS(
+      ((eAssertionPolicy == DM::E_UNSUPPORTED_OK) || (eAssertionPolicy == DM::E_DIAGNOSTIC) || fIsSupported),
+      "((eAssertionPolicy == DataModelIds::E_UNSUPPORTED_OK) || (eAssertionPolicy == "
+      "DataModelIds::E_DIAGNOSTIC) || fIsSupported)",
+      u"An unsupported feature is being requested:\r\n\r\n%s", u"");
 }
 
 OdqUniquePtr<AttributeValue> FeatureRef::GetDefaultValueFromDefaultSettings() const {

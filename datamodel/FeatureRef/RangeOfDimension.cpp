@@ -56,9 +56,12 @@ DataModelIds::RangeCompareEnum RangeOfDimension::Compare(const RangeOfDimension&
 
 RangeOfDimension RangeOfDimension::Intersect(const RangeOfDimension& kroOther) const {
   if (Compare(kroOther) == DataModelIds::RANGE_COMPARE_NO_OVERLAP) {
-    X_VERIFY((Compare(kroOther) != DataModelIds::RANGE_COMPARE_NO_OVERLAP),
-             u"Caller attempted to create an intersection between two RangeOfDimension values that have no overlap. "
-             u"A call to Compare should have been performed before the call to Intersect to ensure overlap.");
+    X_VERIFY_AS(
+        (Compare(kroOther) != DataModelIds::RANGE_COMPARE_NO_OVERLAP),
+        "Compare(oRange) != DataModelIds::RANGE_COMPARE_NO_OVERLAP",
+        u"Caller attempted to create an intersection between two RangeOfDimension values that have no "
+        u"overlap. "
+        u"A call to Compare should have been performed before the call to Intersect to ensure overlap.");
     return RangeOfDimension();
   }
   const Dimension& lower = m_oLowerBound < kroOther.m_oLowerBound ? kroOther.m_oLowerBound : m_oLowerBound;

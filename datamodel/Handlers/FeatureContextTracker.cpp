@@ -126,7 +126,7 @@ FeatureContextTracker::TrackedFeaturesMap::iterator FeatureContextTracker::Start
     const FeatureId& kroFeature) {
   std::pair<TrackedFeaturesMap::iterator, bool> oTrackedFeaturesIterPair =
       m_oTrackedFeatures.emplace(kroFeature, SharedContextSet());
-  X_ASSERT((oTrackedFeaturesIterPair.first != m_oTrackedFeatures.end()),
+  X_ASSERT(oTrackedFeaturesIterPair.first != m_oTrackedFeatures.end(),
            u"Expected oTrackedFeaturesIter to be a valid iterator here. Please contact Dorrin");
   if (m_pCapabilitiesIntegrator == nullptr) return oTrackedFeaturesIterPair.first;
   for (const auto& kroContext : m_oAllContexts) {
@@ -152,8 +152,9 @@ void FeatureContextTracker::GetContextHelper(const FeatureId& kroFeature, std::v
                                              bool fExpand) {
   TrackedFeaturesMap::iterator oTrackedFeaturesIter = m_oTrackedFeatures.find(kroFeature);
   if (oTrackedFeaturesIter == m_oTrackedFeatures.end()) oTrackedFeaturesIter = StartTrackingFeature(kroFeature);
-  X_VERIFY((oTrackedFeaturesIter != m_oTrackedFeatures.end()),
-           u"The iterator into the Tracked Features map (oTrackedFeaturesIter) should be valid here, but it's not. "
+  X_VERIFY(oTrackedFeaturesIter != m_oTrackedFeatures.end(),
+           u"The iterator into the Tracked Features map (oTrackedFeaturesIter) should be valid here, but "
+           u"it's not. "
            u"Please contact Dorrin.");
   if (oTrackedFeaturesIter == m_oTrackedFeatures.end()) return;
   for (const SharedContext& krshpoContext : oTrackedFeaturesIter->second) {
@@ -162,9 +163,10 @@ void FeatureContextTracker::GetContextHelper(const FeatureId& kroFeature, std::v
       continue;
     }
     AllContextsMap::const_iterator oAllContextsIterator = m_oAllContexts.find(krshpoContext);
-    X_VERIFY((oAllContextsIterator != m_oAllContexts.end()),
-             u"The iterator into the All Contexts map (oAllContextsIterator) should be valid here, but it's not. "
-             u"Please contact Dorrin.");
+    X_VERIFY(
+        oAllContextsIterator != m_oAllContexts.end(),
+        u"The iterator into the All Contexts map (oAllContextsIterator) should be valid here, but it's not. "
+        u"Please contact Dorrin.");
     if (oAllContextsIterator == m_oAllContexts.end()) continue;
     rvContexts.insert(rvContexts.end(), oAllContextsIterator->second.begin(), oAllContextsIterator->second.end());
   }
@@ -175,10 +177,11 @@ void FeatureContextTracker::ExpandListContexts(const SettingIdentifier& kroListS
   if (poFeatureServices == nullptr) return;
   const SharedContext kshpoKey(new SettingIdentifier(kroListSetting.GetCopyWithZeroedListOfValueItemIds()));
   AllContextsMap::iterator oSupportedContextIter = m_oAllContexts.find(kshpoKey);
-  X_VERIFY((oSupportedContextIter != m_oAllContexts.end()),
-           u"Couldn't find the supported context in FeatureContextTracker that matches the one that arrived in a "
-           u"notification - %s. Please let Dorrin know about this problem.",
-           kroListSetting.GetDumpDisplayString());
+  X_VERIFY(
+      oSupportedContextIter != m_oAllContexts.end(),
+      u"Couldn't find the supported context in FeatureContextTracker that matches the one that arrived in a "
+      u"notification - %s. Please let Dorrin know about this problem.",
+      kroListSetting.GetDumpDisplayString());
   if (oSupportedContextIter == m_oAllContexts.end()) return;
   for (; oSupportedContextIter != m_oAllContexts.end() && oSupportedContextIter->first->StartsWith(*kshpoKey);
        ++oSupportedContextIter) {

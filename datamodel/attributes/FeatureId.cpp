@@ -22,10 +22,12 @@ std::atomic<int32_t> FeatureId::m_sfeNextAvailableFeatureEnum{DM::FEAT_FIRST_DYN
 std::atomic<int32_t> FeatureId::m_sfeNextAvailablePrivateFeatureEnum{DM::FEAT_FIRST_DYNAMIC_PRIVATE_ENUM_VALUE};
 
 FeatureId::FeatureId(DM::tagFeatureEnum eFeature) : SettingId(AIDTE_FEATURE), m_eFeature(eFeature) {
-  X_ASSERT(((DM::FEATURE_ENUMS_BASE < m_eFeature) && (m_eFeature <= DM::FEAT_LAST_DYNAMIC_ENUM_VALUE)),
-           u"The enum value used to construct this FeatureId (%ld) appears to be out of range (%ld - %ld; "
-           u"FEATURE_ENUMS_BASE+1 - FEAT_LAST_DYNAMIC_ENUM_VALUE).",
-           static_cast<LONG>(m_eFeature), static_cast<LONG>(1), static_cast<LONG>(DM::FEAT_LAST_DYNAMIC_ENUM_VALUE));
+  X_ASSERT_AS(((DM::FEATURE_ENUMS_BASE < m_eFeature) && (m_eFeature <= DM::FEAT_LAST_DYNAMIC_ENUM_VALUE)),
+              "((FEATURE_ENUMS_BASE < m_eFeature) && (m_eFeature <= FEAT_LAST_DYNAMIC_ENUM_VALUE))",
+              u"The enum value used to construct this FeatureId (%ld) appears to be out of range (%ld - %ld; "
+              u"FEATURE_ENUMS_BASE+1 - FEAT_LAST_DYNAMIC_ENUM_VALUE).",
+              static_cast<LONG>(m_eFeature), static_cast<LONG>(1),
+              static_cast<LONG>(DM::FEAT_LAST_DYNAMIC_ENUM_VALUE));
 }
 
 FeatureId::FeatureId(const CXString& krcsName) : SettingId(AIDTE_FEATURE), m_eFeature(DM::FEAT_ANY) {
@@ -372,11 +374,15 @@ DM::tagFeatureEnum FeatureId::GenerateUniqueFeatureEnum(bool fPrivate) {
   if (!fPrivate) {
     const int32_t feNewFeatureEnum = m_sfeNextAvailableFeatureEnum.fetch_add(1);
     if (InPublicDynamicRange(feNewFeatureEnum)) return static_cast<DM::tagFeatureEnum>(feNewFeatureEnum);
-    X_ASSERT((static_cast<unsigned int>(feNewFeatureEnum) < DM::PRIVATE_FEATURE_ENUMS_BASE),
-             u"The next FeatureEnum value in the dynamic enum value sequence (%ld) overlaps with an enum in use for the "
-             u"private features (starting at %ld). Have we already allocated %ld dynamic feature enums? Allocating a "
-             u"dynamic private feature enum value instead!",
-             static_cast<LONG>(feNewFeatureEnum), static_cast<LONG>(DM::PRIVATE_FEATURE_ENUMS_BASE), static_cast<LONG>(824));
+    X_ASSERT_AS((static_cast<unsigned int>(feNewFeatureEnum) < DM::PRIVATE_FEATURE_ENUMS_BASE),
+                "(static_cast<unsigned int>(feNewFeatureEnum) < PRIVATE_FEATURE_ENUMS_BASE)",
+                u"The next FeatureEnum value in the dynamic enum value sequence (%ld) overlaps with an enum "
+                u"in use for the "
+                u"private features (starting at %ld). Have we already allocated %ld dynamic feature enums? "
+                u"Allocating a "
+                u"dynamic private feature enum value instead!",
+                static_cast<LONG>(feNewFeatureEnum), static_cast<LONG>(DM::PRIVATE_FEATURE_ENUMS_BASE),
+                static_cast<LONG>(824));
   }
   const int32_t feNewPrivateFeatureEnum = m_sfeNextAvailablePrivateFeatureEnum.fetch_add(1);
   if (feNewPrivateFeatureEnum <= DM::FEAT_LAST_DYNAMIC_ENUM_VALUE) return static_cast<DM::tagFeatureEnum>(feNewPrivateFeatureEnum);
@@ -462,12 +468,14 @@ FeatureId FeatureId::CreateNewFeature(
   }
 
   if (fContextParent && !fMakeContext) {
-    X_ASSERT((!FeatureId::DoesFeatureIdExist(csQtsyContextFeature)),
-             u"A QTSY context feature, %s, is already in the FeatureDictionary, but we just created the "
-             u"corresponding %s feature to go with it! Did you misspell one of the names? The features should have "
-             u"unique names in the form xxx and xxx%s.",
-             csQtsyContextFeature.GetLpcwstr(), oNewFeature.GetDumpDisplayString(true).GetLpcwstr(),
-             ContextSuffix().GetLpcwstr());
+    X_ASSERT_AS((!FeatureId::DoesFeatureIdExist(csQtsyContextFeature)),
+                "(!FeatureId::DoesFeatureIdExist( csQtsyContextFeature ))",
+                u"A QTSY context feature, %s, is already in the FeatureDictionary, but we just created the "
+                u"corresponding %s feature to go with it! Did you misspell one of the names? The features "
+                u"should have "
+                u"unique names in the form xxx and xxx%s.",
+                csQtsyContextFeature.GetLpcwstr(), oNewFeature.GetDumpDisplayString(true).GetLpcwstr(),
+                ContextSuffix().GetLpcwstr());
   } else if (fMakeContext) {
     CreateNewFeature(csQtsyContextFeature, AttributeValue::AVTE_LISTOFATTRIBUTES, oNewFeature.GetMode(),
                      oNewFeature.GetCapabilitySourceEnum(),
@@ -510,10 +518,13 @@ namespace {
 // The name without the context suffix, after a report when the suffix is not there.
 CXString NameWithoutContextSuffix(const FeatureId& kroFeature) {
   const CXString& csQtsyContextFeatureName = kroFeature.GetUniqueName();
-  X_ASSERT((CXString::CXStringEqualsCXString(FeatureId::GetQtsyContextFeatureSuffix(),
-                                             csQtsyContextFeatureName.Right(kcchContextSuffix))),
-           u"This QTSY context feature does not have the expected suffix of %s: %s",
-           FeatureId::GetQtsyContextFeatureSuffix().GetLpcwstr(), kroFeature.GetDumpDisplayString(true).GetLpcwstr());
+  X_ASSERT_AS((CXString::CXStringEqualsCXString(FeatureId::GetQtsyContextFeatureSuffix(),
+                                                csQtsyContextFeatureName.Right(kcchContextSuffix))),
+              "(FeatureId::GetQtsyContextFeatureSuffix() == csQtsyContextFeatureName.Right( "
+              "suiSizeOfContextSuffix ))",
+              u"This QTSY context feature does not have the expected suffix of %s: %s",
+              FeatureId::GetQtsyContextFeatureSuffix().GetLpcwstr(),
+              kroFeature.GetDumpDisplayString(true).GetLpcwstr());
   const int cchName = csQtsyContextFeatureName.GetLength();
   return csQtsyContextFeatureName.Left(cchName > kcchContextSuffix ? cchName - kcchContextSuffix : 0);
 }

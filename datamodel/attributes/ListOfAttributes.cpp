@@ -353,11 +353,13 @@ void ListOfAttributes::DeleteAttributeInstance(const Attribute* pattrToDelete) {
   X_VERIFY((0 != pattrToDelete), u"This method does not accept a NULL pointer!");
   if (pattrToDelete == nullptr) return;
   ListOfAttributesEntry* posFoundAttributeEntry = m_oAttributeList.find(pattrToDelete->GetAttributeId());
-  X_VERIFY((nullptr != posFoundAttributeEntry),
-           u"Currently asserting that it's an error to call this method with an AttributeId (%s in this case) that's "
-           u"not part of the list. If confirming existence before calling this complicates your algorithm we can "
-           u"relax this assumption.",
-           pattrToDelete->GetAttributeId().GetDumpDisplayString(true).GetLpcwstr());
+  X_VERIFY_AS(
+      (nullptr != posFoundAttributeEntry), "(m_oAttributeList.end() != posFoundAttributeEntry)",
+      u"Currently asserting that it's an error to call this method with an AttributeId (%s in this case) "
+      u"that's "
+      u"not part of the list. If confirming existence before calling this complicates your algorithm we can "
+      u"relax this assumption.",
+      pattrToDelete->GetAttributeId().GetDumpDisplayString(true).GetLpcwstr());
   if (posFoundAttributeEntry == nullptr) return;
   X_VERIFY((pattrToDelete == posFoundAttributeEntry->second.get()),
            u"Found an Attribute with a matching AttributeId (%s), but it's a different instance (0x%p) than was "

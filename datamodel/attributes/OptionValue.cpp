@@ -103,9 +103,11 @@ bool OptionValue::operator<(const OptionValue& kroOther) const {
 
 bool OptionValue::OkToSetToSpecified() const {
   const bool fWildcard = IsValUnspecified(*m_shpaidTheValue);
-  X_VERIFY((!IsValUnspecified(*m_shpaidTheValue)),
-           u"It doesn't make sense to set an OptionValue to 'specified' when the current value is a ValueId set to "
-           u"VAL_UNSPECIFIED. If you continue, the call will be ignored.");
+  X_VERIFY_AS(
+      (!IsValUnspecified(*m_shpaidTheValue)), "(!IsValUnspecified( *m_shpaidTheValue ))",
+      u"It doesn't make sense to set an OptionValue to 'specified' when the current value is a ValueId "
+      u"set to "
+      u"VAL_UNSPECIFIED. If you continue, the call will be ignored.");
   return !fWildcard;
 }
 

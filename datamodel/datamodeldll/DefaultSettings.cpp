@@ -168,7 +168,7 @@ void DefaultSettings::PostProcessActiveDefaultsChange(bool fImported) {
   } else if (m_eCurrentDefaultSettings == DEFAULT_SETTINGS_STANDARD) {
     m_oOverriddenDefaults.GetSettingsContext().SetReadOnly(true);
   } else {
-    X_ASSERT((DEFAULT_SETTINGS_STANDARD == m_eCurrentDefaultSettings));
+    X_ASSERT(DEFAULT_SETTINGS_STANDARD == m_eCurrentDefaultSettings);
     m_oOverriddenDefaults.GetSettingsContext().SetReadOnly(true);
   }
   if (!fImported)
@@ -321,7 +321,7 @@ OdqUniquePtr<AttributeValue> DefaultSettings::GetFeatureDefaultAttributeValue(
       break;
     }
     const OdqUniquePtr<SettingIdentifier> upoNextContext = oGenerator.GenerateNextReferenceContext();
-    X_ASSERT((upoNextContext->IsFeatureIdentifier()));
+    X_ASSERT(upoNextContext->IsFeatureIdentifier());
     if (!upoNextContext->IsFeatureIdentifier()) break;
     fOpensGroup = oGenerator.WasLastContextUnconverted();
     if (fOpensGroup) {

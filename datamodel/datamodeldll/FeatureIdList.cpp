@@ -25,10 +25,12 @@ bool FeatureIdList::IsFeatureInList(const FeatureId& kroFeatureId) const {
 
 void FeatureIdList::AddFeature(const FeatureId& kroFeatureId) {
   if (IsFeatureInList(kroFeatureId)) {
-    X_VERIFY((!IsFeatureInList(kroFeatureId)),
-             u"The specified feature (%s) is already in the list! Did you mean to do this? It will be left out of the "
-             u"list.",
-             kroFeatureId.GetDumpDisplayString(false).GetLpcwstr());
+    X_VERIFY_AS(
+        (!IsFeatureInList(kroFeatureId)), "(!IsFeatureInList( kroFeatureId ))",
+        u"The specified feature (%s) is already in the list! Did you mean to do this? It will be left "
+        u"out of the "
+        u"list.",
+        kroFeatureId.GetDumpDisplayString(false).GetLpcwstr());
     return;
   }
   m_vfeatFeatures.push_back(kroFeatureId);

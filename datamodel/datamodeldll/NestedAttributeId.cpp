@@ -75,9 +75,9 @@ void NestedAttributeId::ListOfValuesParentList(OdqUniquePtr<SettingId> apParentI
   m_apsParent.reset(new NestedParentList{std::move(apParentId), krcsKeyword});
   if ((m_apaidLeafId->GetAttributeIdType() == AttributeId::AIDTE_FEATURE ||
        m_apaidLeafId->GetAttributeIdType() == AttributeId::AIDTE_CAPABILITY)) {
-    X_ASSERT((m_poUniqueId->IsEqual(*m_apaidLeafId)),
-             u"Only one parent list can uniquely identify this item! Attempt to set both '%s' and '%s'.",
-             m_poUniqueId->GetDumpDisplayString(true).GetLpcwstr(), krcsKeyword.GetLpcwstr());
+    X_ASSERT_AS((m_poUniqueId->IsEqual(*m_apaidLeafId)), "(m_poUniqueId->IsEqual( *m_apaidLeafId ))",
+                u"Only one parent list can uniquely identify this item! Attempt to set both '%s' and '%s'.",
+                m_poUniqueId->GetDumpDisplayString(true).GetLpcwstr(), krcsKeyword.GetLpcwstr());
   }
   m_poUniqueId = m_apsParent->apParentId.get();
   m_sParentKeyword = m_apsParent->csKeyword;

@@ -323,13 +323,16 @@ ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
     if (fIncomingHasExactlyOneChild && uiNumChildrenOriginallyInParentList == 1) {
       if (eAction == E_ACTION_MERGE) TakeIfList(roParent.FindAttributeByIndex(0));
     } else {
-      X_ASSERT(((0 == uiNumChildrenOriginallyInParentList) || (AttributeTranslator::E_ACTION_MERGE != eAction)),
-               u"Asked to find a child list in a ListOfValues where the parent started with %ld child lists and "
-               u"the imported list has %s child lists. We can't do this well, but we're in E_ACTION_MERGE mode "
-               u"for ListOfValues handling. This is going to behave like E_ACTION_ADD, instead. Is that OK? Talk "
-               u"to Selvo if you see this. We'll probably end up getting rid of the assertion.",
-               static_cast<LONG>(uiNumChildrenOriginallyInParentList),
-               fIncomingHasExactlyOneChild ? u"1" : u"<not 1>");
+      X_ASSERT_AS(
+          ((0 == uiNumChildrenOriginallyInParentList) || (AttributeTranslator::E_ACTION_MERGE != eAction)),
+          "((0 == uiNumChildrenOriginallyInParentList) || (AttributeTranslator::E_ACTION_MERGE != "
+          "eListOfValuesAction))",
+          u"Asked to find a child list in a ListOfValues where the parent started with %ld child lists and "
+          u"the imported list has %s child lists. We can't do this well, but we're in E_ACTION_MERGE mode "
+          u"for ListOfValues handling. This is going to behave like E_ACTION_ADD, instead. Is that OK? Talk "
+          u"to Selvo if you see this. We'll probably end up getting rid of the assertion.",
+          static_cast<LONG>(uiNumChildrenOriginallyInParentList),
+          fIncomingHasExactlyOneChild ? u"1" : u"<not 1>");
     }
   }
   if (rfFound || !fCreate) return poResult;

@@ -386,7 +386,8 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
             } else if (kro1setOfListValue.GetSize() == 1) {
               auto apo1setOfListValueIterator = kro1setOfListValue.GetIterator();
               if (!kro1setOfListValue.IsValid(*apo1setOfListValueIterator)) {
-                X_VERIFY(kro1setOfListValue.IsValid(*apo1setOfListValueIterator));
+                X_VERIFY_AS(kro1setOfListValue.IsValid(*apo1setOfListValueIterator),
+                            "kro1setOfListValue.IsValid( *apo1setOfListValueIterator )");
               } else {
                 apoReplacement.reset(
                     new Attribute(*apoTwin, kro1setOfListValue.GetAttribute(*apo1setOfListValueIterator)

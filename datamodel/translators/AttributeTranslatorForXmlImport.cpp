@@ -374,11 +374,14 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     if (avte == AV::AVTE_OPTION && csSyntax.Compare(kcsRange.GetLpcwstr()) == 0) {
       CXString csLowerBound, csUpperBound;
       GetQtsyRangeOfIntegerValues(roElement, csLowerBound, csUpperBound);
-      X_ASSERT((csLowerBound.Compare(csUpperBound.GetLpcwstr()) == 0),
-               u"Expecting a %s syntax mapping to AVTE_OPTION to contain identical lower and upper range values, but "
-               u"this one does not (%s - %s). Assuming lower bound value (%s) for now. Tell Selvo if you see this "
-               u"because we've likely hit a case that the translator can't handle, yet.",
-               csSyntax.GetLpcwstr(), csLowerBound.GetLpcwstr(), csUpperBound.GetLpcwstr(), csLowerBound.GetLpcwstr());
+      X_ASSERT_AS(
+          (csLowerBound.Compare(csUpperBound.GetLpcwstr()) == 0), "(csLowerBound == csUpperBound)",
+          u"Expecting a %s syntax mapping to AVTE_OPTION to contain identical lower and upper range values, "
+          u"but "
+          u"this one does not (%s - %s). Assuming lower bound value (%s) for now. Tell Selvo if you see this "
+          u"because we've likely hit a case that the translator can't handle, yet.",
+          csSyntax.GetLpcwstr(), csLowerBound.GetLpcwstr(), csUpperBound.GetLpcwstr(),
+          csLowerBound.GetLpcwstr());
       csText = csLowerBound;
       fTextRead = true;
     } else if (avte == AV::AVTE_RANGEOFINTEGER || avte == AV::AVTE_RANGEOFDIMENSION || avte == AV::AVTE_RESOLUTION) {

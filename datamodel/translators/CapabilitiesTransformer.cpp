@@ -119,11 +119,12 @@ void CapabilitiesTransformer::FullyPopulateContext(SingleSettingsImportState& ro
                                       AttributeValue::AVTE_LISTOFATTRIBUTES)
       poList = &poAttribute->GetAttributeValue().GetListValue();
     if (poList == nullptr) {
-      X_VERIFY((0 != poList),
-               u"Expecting to find a ListOfAttributes list for the context feature, %s, in %s. Instead, we found a %s!",
-               kroContext.GetDumpDisplayString(false), kroParentId.GetDumpDisplayString(),
-               poAttribute != nullptr ? poAttribute->GetAttributeValue().GetTypeDebugDisplayString()
-                                      : CXString(u"nothing"));
+      X_VERIFY_AS((0 != poList), "(0 != poContextListOfAttributes)",
+                  u"Expecting to find a ListOfAttributes list for the context feature, %s, in %s. Instead, "
+                  u"we found a %s!",
+                  kroContext.GetDumpDisplayString(false), kroParentId.GetDumpDisplayString(),
+                  poAttribute != nullptr ? poAttribute->GetAttributeValue().GetTypeDebugDisplayString()
+                                         : CXString(u"nothing"));
       return;
     }
   }
@@ -135,10 +136,11 @@ void CapabilitiesTransformer::FullyPopulateContext(SingleSettingsImportState& ro
   if (!fGotSupported &&
       EstablishCapabilityInThisContext(roState, kroParents, kroParentId, roParentList, oSupportedId, fReport)) {
     fGotSupported = GetListOfFeatures(roParentList, oSupportedId, vSupported);
-    X_ASSERT((fGotSupported),
-             u"Even though EstablishCapabilityInThisContext() returned true we still failed to get the list of features "
-             u"for %s, in %s! Something is broken. Tell Selvo about this, please.",
-             kroContext.GetDumpDisplayString(false), kroParentId.GetDumpDisplayString());
+    X_ASSERT_AS((fGotSupported), "(fGotContextFeatureSupportedList)",
+                u"Even though EstablishCapabilityInThisContext() returned true we still failed to get the "
+                u"list of features "
+                u"for %s, in %s! Something is broken. Tell Selvo about this, please.",
+                kroContext.GetDumpDisplayString(false), kroParentId.GetDumpDisplayString());
   }
   if (!fGotSupported) {
     X_UNREACHABLE(u"Failed to find the supported feature list for the context feature, %s, in %s.",
@@ -207,8 +209,10 @@ bool CapabilitiesTransformer::EstablishCapabilityInThisContext(SingleSettingsImp
     OdqSharedPtr<SettingIdentifier> shpoParentId;
     ListValue* poParent = kroParents.GetParentInformationByIndex(static_cast<unsigned int>(i), shpoParentId);
     if (poParent == nullptr || poParent->GetAttributeValueType() != AttributeValue::AVTE_LISTOFATTRIBUTES) {
-      X_VERIFY((0 != poParent && poParent->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES),
-               u"Expecting to get a parent list that's a ListOfAttributes, but it isn't.");
+      X_VERIFY_AS(
+          (0 != poParent && poParent->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES),
+          "(0 != poParentListOfAttributes)",
+          u"Expecting to get a parent list that's a ListOfAttributes, but it isn't.");
       continue;
     }
     const Attribute* kpoFound = poParent->FindAttribute(kroCapability);
@@ -247,8 +251,9 @@ bool CapabilitiesTransformer::GetListOfFeatures(const ListValue& kroList, const 
   if (kpoAttribute == nullptr) return false;
   const AttributeValue& kroValue = kpoAttribute->GetAttributeValue();
   if (kroValue.GetAttributeValueType() != AttributeValue::AVTE_LISTOFVALUES) {
-    X_VERIFY((0 != nullptr), u"This method expects to find a ListOfValues, but %s returns a an Attribute of type '%s'!",
-             kroCapability.GetDumpDisplayString(false), kroValue.GetTypeDebugDisplayString());
+    X_VERIFY_AS((0 != nullptr), "(0 != kpoListOfValuesParent)",
+                u"This method expects to find a ListOfValues, but %s returns a an Attribute of type '%s'!",
+                kroCapability.GetDumpDisplayString(false), kroValue.GetTypeDebugDisplayString());
     return false;
   }
   const ListValue& kroMembers = kroValue.GetListValue();
@@ -263,10 +268,11 @@ bool CapabilitiesTransformer::GetListOfFeatures(const ListValue& kroList, const 
     }
     const AttributeId& kroId = static_cast<const OptionValue&>(kroMember).GetValue();
     if (kroId.GetAttributeIdType() != AttributeId::AIDTE_FEATURE) {
-      X_VERIFY((0 != nullptr),
-               u"Expecting the ListOfValues, %s, to contain OptionValues containing FeatureIds, but found an OptionValue "
-               u"containing an AttributeId of type %s!",
-               kroCapability.GetDumpDisplayString(false), kroId.GetTypeDebugDisplayString());
+      X_VERIFY_AS((0 != nullptr), "(0 != kpoFeatureId)",
+                  u"Expecting the ListOfValues, %s, to contain OptionValues containing FeatureIds, but found "
+                  u"an OptionValue "
+                  u"containing an AttributeId of type %s!",
+                  kroCapability.GetDumpDisplayString(false), kroId.GetTypeDebugDisplayString());
       continue;
     }
     rvFeatures.emplace_back(new FeatureId(static_cast<const FeatureId&>(kroId)));

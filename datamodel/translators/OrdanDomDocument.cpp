@@ -87,8 +87,8 @@ XmlDomElement& OrdanDomDocument::GetSpecialCategoryNode(XmlDomElement& roParent,
   if (it != m_mapSpecialCategories.end()) return *it->second.first;
   const bool fFirst = m_mapSpecialCategories.empty();
   if (fFirst) {
-    X_ASSERT(
-        (uiLevel == 1),
+    X_ASSERT_AS(
+        (uiLevel == 1), "(uiCategoryNodeLevel == 1)",
         u"The first time we request a special category we expect it to be at level 1, but this is level %ld "
         u"(%s). By definition, subsequent levels are nested inside previous levels, so we can't skip level "
         u"1.",

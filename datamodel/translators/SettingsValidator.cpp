@@ -62,14 +62,20 @@ SettingsValidator::~SettingsValidator() = default;
 void SettingsValidator::ValidateSettings(SettingsValidatorModeEnum eMode,
                                          FeatureServices::EnforceRequiredFeaturesEnum eEnforceRequiredFeatures) {
   SettingsContext& roContext = m_roSettingsToValidate.GetSettingsContext();
-  X_ASSERT(((eEnforceRequiredFeatures != FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES) ||
-            (m_roSettingsToValidate.GetSettingsContext().GetSettingsInstanceId().GetSettingsEnum() ==
-             DataModelIds::SETTINGS_CURRENT)),
-           u"ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES passed in for %s. Only expecting to see this flag for "
-           u"SETTINGS_CURRENT. To use ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES with a different Settings object, a "
-           u"RequiredFeatureHandler must be constructed for that Settings object and StartEnforcingRequiredFeatures() "
-           u"must have been called. Otherwise, the notifications that are sent will not get processed.",
-           roContext.GetSettingsInstanceDebugString());
+  X_ASSERT_AS(
+      ((eEnforceRequiredFeatures != FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES) ||
+       (m_roSettingsToValidate.GetSettingsContext().GetSettingsInstanceId().GetSettingsEnum() ==
+        DataModelIds::SETTINGS_CURRENT)),
+      "((eEnforceRequiredFeatures != FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES) || "
+      "(m_roSettingsToValidate.GetSettingsContext().GetSettingsInstanceId() == "
+      "DataModelIds::SETTINGS_CURRENT))",
+      u"ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES passed in for %s. Only expecting to see this flag for "
+      u"SETTINGS_CURRENT. To use ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES with a different Settings "
+      u"object, a "
+      u"RequiredFeatureHandler must be constructed for that Settings object and "
+      u"StartEnforcingRequiredFeatures() "
+      u"must have been called. Otherwise, the notifications that are sent will not get processed.",
+      roContext.GetSettingsInstanceDebugString());
   if (!m_apoAttributeFilter) return;
   const AttributeFilter& kroFilter = *m_apoAttributeFilter;
   CXString csMessage;
@@ -138,13 +144,16 @@ void SettingsValidator::ValidateAttributeList(Settings& roSettings, RunState& ro
                                                                  kroListIdWithoutQtsyContext, roRun.fCorrecting,
                                                                  dynamic_cast<const ListOfAttributes*>(&roList));
     } else {
-      X_ASSERT((roRun.eEnforceRequiredFeatures == FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES),
-               u"We're not expecting to get here unless the required features mode is "
-               u"ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES (%ld/0x%lx), but we received %ld/0x%lx, instead, for %s!",
-               static_cast<LONG>(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES),
-               static_cast<LONG>(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES),
-               static_cast<LONG>(roRun.eEnforceRequiredFeatures), static_cast<LONG>(roRun.eEnforceRequiredFeatures),
-               kroListIdWithContext.GetDumpDisplayString());
+      X_ASSERT_AS(
+          (roRun.eEnforceRequiredFeatures == FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES),
+          "(eEnforceRequiredFeatures == FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES)",
+          u"We're not expecting to get here unless the required features mode is "
+          u"ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES (%ld/0x%lx), but we received %ld/0x%lx, instead, "
+          u"for %s!",
+          static_cast<LONG>(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES),
+          static_cast<LONG>(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES),
+          static_cast<LONG>(roRun.eEnforceRequiredFeatures),
+          static_cast<LONG>(roRun.eEnforceRequiredFeatures), kroListIdWithContext.GetDumpDisplayString());
       roRun.setParents.InsertSetting(kroListIdWithContext);
     }
   }
@@ -210,9 +219,10 @@ void SettingsValidator::ValidateAttributeList(Settings& roSettings, RunState& ro
 
     if (fListOfAttributes && fSupportValidated) {
       if (kroId.GetAttributeIdType() != AttributeId::AIDTE_FEATURE) {
-        X_VERIFY((AttributeId::AIDTE_FEATURE == kroId.GetAttributeIdType()),
-                 u"The Attribute in this list (%s) is NOT the expected FeatureId. We're skipping it: %s",
-                 kroId.GetDumpDisplayString(true), kroChangeReportId.GetDumpDisplayString());
+        X_VERIFY_AS((AttributeId::AIDTE_FEATURE == kroId.GetAttributeIdType()),
+                    "(AttributeId::AIDTE_FEATURE == roCurrentIdToValidate.GetAttributeIdType())",
+                    u"The Attribute in this list (%s) is NOT the expected FeatureId. We're skipping it: %s",
+                    kroId.GetDumpDisplayString(true), kroChangeReportId.GetDumpDisplayString());
       } else {
         // A plain feature is its identifier's leaf.
         const FeatureId& kroFeature =
@@ -248,10 +258,11 @@ void SettingsValidator::ValidateAttributeList(Settings& roSettings, RunState& ro
   for (const std::unique_ptr<UnsupportedFeatureProblem>& krapoProblem : vUnsupported) {
     const Attribute* kpoToDelete = roList.FindAttribute(*krapoProblem->m_shpoProblemAttributeId);
     if (kpoToDelete == nullptr) {
-      X_VERIFY((0 != kpoToDelete),
-               u"Did not find the specified attribute, %s, in the list even though we clearly iterated through it in "
-               u"the loop above.",
-               krapoProblem->m_shpoProblemAttributeId->GetDumpDisplayString(true));
+      X_VERIFY_AS((0 != kpoToDelete), "(0 != poAttributeToDelete)",
+                  u"Did not find the specified attribute, %s, in the list even though we clearly iterated "
+                  u"through it in "
+                  u"the loop above.",
+                  krapoProblem->m_shpoProblemAttributeId->GetDumpDisplayString(true));
       continue;
     }
     if (roRun.fNotify && krapoProblem->m_eProblemKind == SettingsValidatorProblem::SVPK_SPECIFIED_ATTRIBUTE)

@@ -370,7 +370,7 @@ TEST_F(ProductDataFixture, ControllerFamilyFallbacksAndPlatformVersion) {
   EXPECT_EQ(o3000.GetControllerFamily(false), DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(oReports.Count(), 0);
   EXPECT_EQ(o3000.GetControllerFamily(true), DataModelIds::VAL_UNSPECIFIED);
-  EXPECT_TRUE(oReports.Has(u"eController != DataModelIds::VAL_UNSPECIFIED"));
+  EXPECT_TRUE(oReports.Has(u"eController != VAL_UNSPECIFIED"));
   // A version text too long for its buffer counts as none.
   EXPECT_DOUBLE_EQ(o3000.GetPlatformVersion(), 0.0);
 }

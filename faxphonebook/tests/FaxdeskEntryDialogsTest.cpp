@@ -109,6 +109,30 @@ TEST_F(FaxdeskDialogsTest, NextAndPreviousWalkThePersonsAndSaveOnTheWay) {
   EXPECT_EQ((std::vector<std::u16string>{u"Bob", u"Cyd", u"[Sales]", u"smith"}), Rows(List(m_hMain)));
 }
 
+// An address the check refuses is asked about by name; No leaves it in its
+// field for the user to correct, Yes keeps it as typed.
+TEST_F(FaxdeskDialogsTest, AnEMailAddressTheCheckRefusesIsAskedAboutAndKeptForCorrection) {
+  const CXString kcsBook = SampleBook();
+  StartWith(kcsBook);
+  const HWND kh = OpenEntry(3);  // smith
+  ASSERT_NE(nullptr, kh);
+  SetDlgItemTextW(kh, 1230, u"s at x.org");
+  m_iAnswer = IDNO;
+  m_vBoxes.clear();
+  m_oRobot.Click(kh, IDOK);
+  ASSERT_EQ(1u, m_vBoxes.size());
+  EXPECT_EQ(U(TextResourceLoader::LoadStringW(4595)), m_vBoxes[0].strCaption);
+  EXPECT_NE(std::u16string::npos, m_vBoxes[0].strText.find(u"e-mail address s at x.org")) << N(m_vBoxes[0].strText);
+  EXPECT_TRUE(IsWindow(kh)) << "the dialog stays open";
+  EXPECT_EQ(u"s at x.org", m_oRobot.Text(kh, 1230)) << "the address is not lost";
+  m_iAnswer = IDYES;
+  CloseModal(kh, IDOK);
+  bool fSaved = false;
+  for (const auto& kro : BookEntries(kcsBook))
+    fSaved = fSaved || (std::u16string(kro->szName) == u"smith" && std::u16string(kro->szEmail) == u"s at x.org");
+  EXPECT_TRUE(fSaved);
+}
+
 TEST_F(FaxdeskDialogsTest, ANewGroupStartsWithTheSelectedPeopleAndKeepsOkOffForThePlaceholder) {
   const CXString kcsBook = SampleBook();
   StartWith(kcsBook);

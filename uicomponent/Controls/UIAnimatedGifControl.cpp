@@ -51,7 +51,7 @@ UIAnimatedGifControl::~UIAnimatedGifControl() {
 }
 
 void UIAnimatedGifControl::Initialize(HWND hWnd) {
-  X_ASSERT((hWnd));
+  X_ASSERT(hWnd);
   m_pfnPreviousWndProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
   if (m_pfnPreviousWndProc != nullptr) {
     SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UIAnimatedGifControl::WndProc));
@@ -407,7 +407,7 @@ bool UIAnimatedGifControl::Draw() {
 }
 
 DWORD UIAnimatedGifControl::_ThreadAnimation(LPVOID pParam) {
-  X_ASSERT((pParam));
+  X_ASSERT(pParam);
   auto* pControl = static_cast<UIAnimatedGifControl*>(pParam);
   if (pControl == nullptr) return 0;
   pControl->m_fPlaying = true;

@@ -110,7 +110,7 @@ void UIMoreColorAdjustmentsHandler::processOK() {
   if (koMarker.IsSpecified() && McNum(koMarker.GetValue()) != DM::VAL_UNSPECIFIED) return;
   ValueId oObjectType, oSpotEmulation, oSourceSpace;
   const int iIndex = GetCollectionIndex(oObjectType, oSpotEmulation, oSourceSpace);
-  X_ASSERT(iIndex >= 0, u"No custom color adjustment data instance found for this dialog!");
+  X_ASSERT((iIndex >= 0), u"No custom color adjustment data instance found for this dialog!");
   if (iIndex >= 0)
     m_oRoot.GetListOfValues(FeatureId(DM::FEAT_ADJUST_CUSTOM_COLOR_COL))
         .DeleteItem(static_cast<unsigned int>(iIndex));

@@ -232,7 +232,7 @@ void UITrayMappingHandler::AddDocumentTraysOfSelectedPrinter() {
   ByteBuffer bufNames;
   const DWORD dwNumBins = oDocumentPrinter.GetSupportedTrays(csName, vBins, bufNames);
   if (dwNumBins == 0) {
-    X_ASSERT((dwNumBins > 0), u"No tray supported for this driver %s", csName.GetLpcwstr());
+    X_ASSERT(dwNumBins > 0, u"No tray supported for this driver %s", csName.GetLpcwstr());
     return;
   }
   std::vector<ValueId> vValues;

@@ -301,8 +301,8 @@ LONGLONG UIImageRequester::getOfficeFinishingCoilPunchImage(DataModelFeatureServ
   if (eCoilPunch == DataModelIds::VAL_UI_COIL_PUNCH_254) return fFirstSet ? 11463 : 11458;
   // A short name: the report quotes the condition as written.
   constexpr int kUnspecified = DataModelIds::VAL_UNSPECIFIED;
-  X_ASSERT((eCoilPunch == kUnspecified),
-           u"Currently Office finishing supports only PLLT value of coil punch, this is unexpected !!!");
+  X_ASSERT_AS((eCoilPunch == kUnspecified), "(eCoilPunch == VAL_UNSPECIFIED)",
+              u"Currently Office finishing supports only PLLT value of coil punch, this is unexpected !!!");
   return 11260;
 }
 

@@ -699,7 +699,7 @@ void UIStatusMolecule::updateTrays() {
     }
     const int kiType = SmOption(koEffectiveMedia.GetOptionFeature(SmFeat(SmDM::FEAT_MEDIA_TYPE)));
     CXString csType;
-    if (!apoType) X_ASSERT((false), u"kpFeatureObserverData");
+    if (!apoType) X_ASSERT_AS((false), "kpFeatureObserverData");
     if (kiType == SmDM::VAL_UNSPECIFIED) {
       csType = SmText(3202);
     } else if (apoType && m_pStringGenerator != nullptr) {

@@ -548,7 +548,7 @@ bool WmReadFile(const CXString& krcsPath, std::vector<BYTE>& rv) {
 }  // namespace
 
 HGLOBAL UIWatermarkMolecule::OpenDIB2(const CXString& krcsPath) {
-  X_ASSERT(!krcsPath.IsEmpty(), u"szFile");
+  X_ASSERT_AS(!krcsPath.IsEmpty(), "szFile");
   if (krcsPath.IsEmpty()) return nullptr;
   std::vector<BYTE> vFile;
   if (!WmReadFile(krcsPath, vFile)) return nullptr;
@@ -734,7 +734,7 @@ void UIWatermarkMolecule::AdjustBitmap() {
     case 16: Change16bppDensity(m_hAdjustedDib, kfFlag, m_oValues.iDensity); break;
     case 8: Change8bppDensity(m_hAdjustedDib, kfFlag, m_oValues.iDensity); break;
     default:
-      X_ASSERT((krLayout.pHeader->biBitCount >= 16), u"(pbi->bmiHeader.biBitCount >= 16)");
+      X_ASSERT_AS((krLayout.pHeader->biBitCount >= 16), "(pbi->bmiHeader.biBitCount >= 16)");
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"The biBitCount (%d) is unsupported",
                   static_cast<int>(krLayout.pHeader->biBitCount));
   }
@@ -742,7 +742,7 @@ void UIWatermarkMolecule::AdjustBitmap() {
 
 void UIWatermarkMolecule::Change32bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
   if (hDib == nullptr) {
-    X_ASSERT((false), u"hBitmapInfo != 0");
+    X_ASSERT_AS((false), "hBitmapInfo != 0");
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 32bpp color conversion of bitmap because the handle is invalid");
     return;
   }
@@ -775,7 +775,7 @@ void UIWatermarkMolecule::Change32bppDensity(HGLOBAL hDib, BOOL fColour, int iDe
 }
 
 void UIWatermarkMolecule::Change24bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
-  X_ASSERT((hDib != 0), u"hBitmapInfo != 0");
+  X_ASSERT_AS((hDib != 0), "hBitmapInfo != 0");
   if (hDib == nullptr) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 24bpp color conversion of bitmap because the handle is invalid");
     return;
@@ -784,7 +784,7 @@ void UIWatermarkMolecule::Change24bppDensity(HGLOBAL hDib, BOOL fColour, int iDe
 }
 
 void UIWatermarkMolecule::Change16bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
-  X_ASSERT((hDib != 0), u"hBitmapInfo != 0");
+  X_ASSERT_AS((hDib != 0), "hBitmapInfo != 0");
   if (hDib == nullptr) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 16bpp color conversion of bitmap because the handle is invalid");
     return;
@@ -793,7 +793,7 @@ void UIWatermarkMolecule::Change16bppDensity(HGLOBAL hDib, BOOL fColour, int iDe
 }
 
 void UIWatermarkMolecule::Change8bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
-  X_ASSERT((hDib != 0), u"hBitmapInfo != 0");
+  X_ASSERT_AS((hDib != 0), "hBitmapInfo != 0");
   if (hDib == nullptr) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 8bpp color conversion of bitmap because the handle is invalid");
     return;
@@ -813,7 +813,7 @@ void UIWatermarkMolecule::setPaper(int iWidth, int iLength) {
 RECT UIWatermarkMolecule::pageRectangle(const RECT& krcControl, int iPaperWidth, int iPaperLength) {
   RECT rc{krcControl.left, krcControl.top, krcControl.right - 5, krcControl.bottom - 5};
   if (iPaperWidth <= 0 || iPaperLength <= 0) {
-    X_ASSERT((false), u"fXYRatio != 0.0");
+    X_ASSERT_AS((false), "fXYRatio != 0.0");
     return rc;
   }
   const float kfRatio = static_cast<float>(iPaperWidth) / static_cast<float>(iPaperLength);

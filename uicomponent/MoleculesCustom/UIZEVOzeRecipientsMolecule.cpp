@@ -108,7 +108,7 @@ UIZEVOzeRecipientsMolecule::UIZEVOzeRecipientsMolecule(const _UIMoleculeInitStru
   // The group dialog lists the recipients it was handed, never the job's.
   m_vRecipients.clear();
   auto* pDialog = dynamic_cast<UIPopupDialog*>(m_pContainer);
-  X_VERIFY((pDialog != nullptr), u"p_oUIPopupDialog");
+  X_VERIFY_AS((pDialog != nullptr), "p_oUIPopupDialog");
   if (pDialog == nullptr || pDialog->getCustomData() == nullptr) return;
   for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : *static_cast<const FaxRecipientList*>(pDialog->getCustomData()))
     if (krapo) m_vRecipients.push_back(krapo);

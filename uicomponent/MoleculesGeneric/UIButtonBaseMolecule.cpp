@@ -386,7 +386,8 @@ void UIButtonBaseMolecule::customColorCorrection(bool fSheet, HWND hwnd) {
   const SettingIdentifier koCorrection = ButtonFeature(DM::FEAT_DISPLAY_COLOR_CORRECTION);
   const bool kfSupported = m_pFeatureServices->IsFeatureSupported(koCorrection, true);
   if (!kfSupported)
-    X_ASSERT((false), u"(m_rFeatureServices.IsFeatureSupported(SettingIdentifier(FEAT_DISPLAY_COLOR_CORRECTION)))");
+    X_ASSERT_AS((false),
+                "(m_rFeatureServices.IsFeatureSupported(SettingIdentifier(FEAT_DISPLAY_COLOR_CORRECTION)))");
   if (kfSupported)
     m_pFeatureServices->GetOptionFeature(koCorrection).SetValue(ValueId(DM::VAL_UNDEFINED_SOURCE_RGB_IMAGES_CUSTOM_COLOR_CORRECTION), true, false);
   const bool kfOk = fSheet ? m_pEventProcessor->displayPropertySheet(getParam(), getContext(), hwnd, nullptr)

@@ -109,8 +109,9 @@ void UICheckBoxMolecule::doConstruction() {
   if (!apoFeature || apoFeature->GetFeatureRefType() != FEATURE_REF_OPTION_FEATURE) return;
   m_fOptionFeature = 1;
   const size_t kcOptions = m_pCheckControlData != nullptr ? m_pCheckControlData->getOptionData().size() : 0;
-  X_ASSERT((kcOptions >= 2), u"Attempting to assign check box molecule to feature %d with %d values",
-           static_cast<int>(m_featureId.GetLeafFeatureEnum()), static_cast<int>(kcOptions));
+  X_ASSERT_AS((kcOptions >= 2), "(rOptionData.size() >= 2)",
+              u"Attempting to assign check box molecule to feature %d with %d values",
+              static_cast<int>(m_featureId.GetLeafFeatureEnum()), static_cast<int>(kcOptions));
   if (kcOptions >= 1) m_uncheckedValue = m_pCheckControlData->getOptionData()[0]->getValueEnum();
   if (kcOptions >= 2) m_checkedValue = m_pCheckControlData->getOptionData()[1]->getValueEnum();
 }

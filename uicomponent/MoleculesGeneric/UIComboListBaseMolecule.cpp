@@ -209,8 +209,8 @@ void UIComboListBaseMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
   }
   if (isBound() && m_pFeatureServices != nullptr) {
     OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(m_featureId);
-    X_ASSERT((apoFeature && apoFeature->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE),
-             u"(apFeatureRef->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE)");
+    X_ASSERT_AS((apoFeature && apoFeature->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE),
+                "(apFeatureRef->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE)");
     const OptionCapability* kpCaps =
         m_pOptionFeatureHelper != nullptr ? m_pOptionFeatureHelper->getOptionCapability() : nullptr;
     m_bReadOnly = kpCaps != nullptr && kpCaps->IsReadOnly() && !kpCaps->IsStateOnlyFeature();

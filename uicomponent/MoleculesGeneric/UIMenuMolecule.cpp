@@ -140,7 +140,7 @@ void UIMenuMolecule::doConstruction() {
 
 ListOfFeaturesRef UIMenuMolecule::getContext() {
   const UIMenuControlData* kpMenu = m_pMenuControlData;
-  X_ASSERT((m_pMenuControlData));
+  X_ASSERT(m_pMenuControlData);
   if (kpMenu == nullptr || m_pFeatureServices == nullptr) return UIMolecule::getContext();
   if (kpMenu->getContextCount() <= 0) return UIMolecule::getContext();
   ListOfFeaturesRef oRoot = m_pFeatureServices->GetFeatures();

@@ -25,8 +25,9 @@ void UIPickOneMolecule::createOptionFeatureHelper() {
 }
 
 int UIPickOneMolecule::needsToExist() {
-  X_ASSERT(m_featureId.GetLeafFeatureEnum() != DataModelIds::FEAT_ANY,
-           u"m_featureId.GetLeafFeatureEnum() != FEAT_ANY");
+  X_ASSERT_AS(m_featureId.GetLeafFeatureEnum() != DataModelIds::FEAT_ANY,
+              "m_featureId.GetLeafFeatureEnum() != FEAT_ANY",
+              u"m_featureId.GetLeafFeatureEnum() != FEAT_ANY");
   if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(m_featureId, true)) return 0;
   if (removeWhenHidden() && GetFeatureState().IsHidden()) return 0;
   return hasTooFewOptions() ? 0 : 1;

@@ -192,7 +192,7 @@ std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind
 
 ListOfFeaturesRef UISummaryMolecule::getContext() {
   ListOfFeaturesRef oContext = UIMolecule::getContext();
-  X_ASSERT((m_pSummaryControlData), u"m_pSummaryControlData");
+  X_ASSERT(m_pSummaryControlData, u"m_pSummaryControlData");
   if (m_pSummaryControlData == nullptr) return oContext;
   const UISummaryRecord& kr = m_pSummaryControlData->kind();
   for (int32_t i = 0; i < kr.iContextCount && kr.piContext != nullptr; ++i)

@@ -53,8 +53,9 @@ CXString UITextBaseMolecule::definitionText(UITextField text, int32_t iRequest) 
 
 void UITextBaseMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   const auto& krControls = m_pMoleculeData->getControls();
-  X_ASSERT((krControls.size() == 1),
-           u"Encountered a text molecule with more than one control.  Talk to Brannt if you see this message.");
+  X_ASSERT_AS(
+      (krControls.size() == 1), "(rControlData.size() == 1)",
+      u"Encountered a text molecule with more than one control.  Talk to Brannt if you see this message.");
   if (krControls.empty()) return;
   const UIControlData& krDefinition = *krControls.front();
   int iType = 0;

@@ -30,12 +30,21 @@ struct ProgressWindowPos {
   UINT flags;
 };
 
+// The four-argument form's size: the owner's, or without one the picture's
+// plus 10 by 20 pixels.
+SIZE OwnerOrPictureSize(HWND hwndOwner, SIZE sizePicture) {
+  RECT rcOwner{};
+  if (hwndOwner != nullptr && GetWindowRect(hwndOwner, &rcOwner))
+    return SIZE{rcOwner.right - rcOwner.left, rcOwner.bottom - rcOwner.top};
+  return SIZE{sizePicture.cx + 10, sizePicture.cy + 20};
+}
+
 }  // namespace
 
 AnimatedGIFProgressDialog::AnimatedGIFProgressDialog(HWND hwndOwner, const CXString& krcsTitle, WORD wPictureId,
                                                      SIZE sizePicture)
     : AnimatedGIFProgressDialog(hwndOwner, krcsTitle, wPictureId, sizePicture,
-                                SIZE{sizePicture.cx + 10, sizePicture.cy + 20}) {}
+                                OwnerOrPictureSize(hwndOwner, sizePicture)) {}
 
 AnimatedGIFProgressDialog::AnimatedGIFProgressDialog(HWND hwndOwner, const CXString& krcsTitle, WORD wPictureId,
                                                      SIZE sizePicture, SIZE sizeDialog)
@@ -51,11 +60,6 @@ AnimatedGIFProgressDialog::AnimatedGIFProgressDialog(HWND hwndOwner, const CXStr
       m_bInitialized(false),
       m_bRightToLeft(TextResourceLoader::IsRightToLeftLanguage()),
       m_bStopRequested(false) {
-  // The four-argument form with an owner takes the owner's size.
-  RECT rcOwner{};
-  if (hwndOwner != nullptr && sizeDialog.cx == sizePicture.cx + 10 && sizeDialog.cy == sizePicture.cy + 20 &&
-      GetWindowRect(hwndOwner, &rcOwner))
-    m_sizeDialog = SIZE{rcOwner.right - rcOwner.left, rcOwner.bottom - rcOwner.top};
   Start();
 }
 

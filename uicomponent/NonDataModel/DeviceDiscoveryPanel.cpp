@@ -347,12 +347,12 @@ void DeviceDiscoveryUIMolecule::Initialize(UIServices& roServices, _DDUIInitStru
 void DeviceDiscoveryUIMolecule::DeviceDiscoveryCallback(void* pContext, int iKind, PrintingDevice* pDeviceFound) {
   auto* pPanel = static_cast<DeviceDiscoveryUIMolecule*>(pContext);
   if (pPanel == nullptr) return;
-  X_ASSERT((pPanel->m_hWndParent));
+  X_ASSERT_AS((pPanel->m_hWndParent), "pDDMUI->m_hWndParent");
   OwnedCriticalResource oLock(pPanel->m_oCallbackLock);
   switch (iKind) {
     case DeviceDiscovery::DEVICE_FOUND: {
       if (pDeviceFound == nullptr) {
-        X_ASSERT((pDeviceFound), u"Invalid Device Pointer in callback from DeviceDiscovery.");
+        X_ASSERT(pDeviceFound, u"Invalid Device Pointer in callback from DeviceDiscovery.");
         break;
       }
       DeviceListElement* pElement =
@@ -367,7 +367,7 @@ void DeviceDiscoveryUIMolecule::DeviceDiscoveryCallback(void* pContext, int iKin
       break;
     case DeviceDiscovery::WALKUP_DEVICE: {
       if (pDeviceFound == nullptr) {
-        X_ASSERT((pDeviceFound), u"Invalid Device Pointer in callback from DeviceDiscovery.");
+        X_ASSERT(pDeviceFound, u"Invalid Device Pointer in callback from DeviceDiscovery.");
         break;
       }
       auto* pCopy = new PrintingDevice(*pDeviceFound);

@@ -16,9 +16,10 @@ void DeviceDiscoveryUIMolecule::EnsurePageSizeDictionary() {
 }
 
 PageSizeDictionary* DeviceDiscoveryUIMolecule::GetPageSizeDictionary() {
-  X_ASSERT((m_pPageSizeDictionary),
-           u"Should never have an uninitialized page size dictionary object in a call to GetPageSizeDictionary in "
-           u"DeviceDiscoveryUIMolecule");
+  X_ASSERT(
+      m_pPageSizeDictionary,
+      u"Should never have an uninitialized page size dictionary object in a call to GetPageSizeDictionary in "
+      u"DeviceDiscoveryUIMolecule");
   return m_pPageSizeDictionary;
 }
 

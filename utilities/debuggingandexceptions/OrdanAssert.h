@@ -117,6 +117,20 @@ template <class... A>
 
 #define X_UNREACHABLE(...) ORDAN_CHECK_FAIL_(Unreachable, "unreachable code", true __VA_OPT__(, ) __VA_ARGS__)
 
+// Forms whose report names the condition in the words given, where the
+// code tests it in other terms.
+#define X_ASSERT_AS(cond, condText, ...)                                    \
+  do {                                                                      \
+    if (!(cond)) [[unlikely]]                                               \
+      ORDAN_CHECK_FAIL_(Assert, condText, true __VA_OPT__(, ) __VA_ARGS__); \
+  } while (0)
+
+#define X_VERIFY_AS(cond, condText, ...)                                    \
+  do {                                                                      \
+    if (!(cond)) [[unlikely]]                                               \
+      ORDAN_CHECK_FAIL_(Verify, condText, true __VA_OPT__(, ) __VA_ARGS__); \
+  } while (0)
+
 // Forms for the code that builds or tears down the per-thread storage: they
 // pass no execution-context stack.
 #define X_ASSERT_NOSTACK(cond, ...)                                        \

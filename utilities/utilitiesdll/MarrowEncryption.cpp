@@ -457,7 +457,7 @@ bool MarrowEncryption::EncryptByteBuffer(const BYTE* kpbDataIn, DWORD dwLength, 
     X_VERIFY(kpbDataIn);
     return false;
   }
-  X_VERIFY(krcsPassword.IsBlank() == false);
+  X_VERIFY_AS(krcsPassword.IsBlank() == false, "csPassword.IsBlank() == false");
   bool fEmitHeader = false;
   if (!m_fInitialized) {
     ByteBuffer oPassword;

@@ -84,7 +84,7 @@ bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRi
   plat::ObjectSecurity oSecurity;
   if (m_hObject == INVALID_HANDLE_VALUE || sObject.empty() || !plat::PlatformSecurity::Read(sObject, oSecurity)) {
     const DWORD dwError = ERROR_INVALID_HANDLE;
-    X_ASSERT(dwError == 0L, u"GetSecurityInfo() failed: %s", ErrorText(dwError));
+    X_ASSERT_AS(dwError == 0L, "dwError==0L", u"GetSecurityInfo() failed: %s", ErrorText(dwError));
     return false;
   }
   // The platform's SetSecurityInfo asks the handle for WRITE_DAC to change
@@ -93,7 +93,7 @@ bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRi
   // holds neither.
   if (!m_fWriteAccess) {
     const DWORD dwError = ERROR_ACCESS_DENIED;
-    X_ASSERT(dwError == 0L, u"SetSecurityInfo() failed: %s", ErrorText(dwError));
+    X_ASSERT_AS(dwError == 0L, "dwError==0L", u"SetSecurityInfo() failed: %s", ErrorText(dwError));
     SetLastError(dwError);
     return false;
   }
@@ -113,7 +113,7 @@ bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRi
     const DWORD dwError = ReplaceOrAddEntriesInAcl(pszTrustee, eAccessMode, dwAccessRights, dwInheritance,
                                                    oSecurity.dacl, vNewAcl);
     if (dwError != 0) {
-      X_ASSERT(dwError == 0L, u"SetEntriesInAcl() failed for DACL: %s", ErrorText(dwError));
+      X_ASSERT_AS(dwError == 0L, "dwError==0L", u"SetEntriesInAcl() failed for DACL: %s", ErrorText(dwError));
       return false;
     }
     oSecurity.dacl = std::move(vNewAcl);
@@ -126,7 +126,7 @@ bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRi
   }
   if (!plat::PlatformSecurity::Write(sObject, oSecurity)) {
     const DWORD dwError = ERROR_ACCESS_DENIED;
-    X_ASSERT(dwError == 0L, u"SetSecurityInfo() failed: %s", ErrorText(dwError));
+    X_ASSERT_AS(dwError == 0L, "dwError==0L", u"SetSecurityInfo() failed: %s", ErrorText(dwError));
     return false;
   }
   return true;

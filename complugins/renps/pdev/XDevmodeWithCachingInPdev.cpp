@@ -40,8 +40,8 @@ XDevmode* XDevmode::XDevmodeWithCachingInPdev(_DEVOBJ* pdevobj, XOemPdev* poPdev
   ByteBuffer oCached;
   const AttributeBytesNameSpacesId koDocProps = PersistentAttributes::GetDataModelDocPropNameSpaceId();
   if (poPdev->GetItem(kCachedSettingsItem, oCached) && !oCached.empty()) {
-    X_ASSERT(
-        !oXdm.m_apoCachedList.get(),
+    X_ASSERT_AS(
+        !oXdm.m_apoCachedList.get(), "!oXdm.m_apoIndexedAttributes.get()",
         u"XDevmodeWithCachingInPdev: An AttributeBytesindexList was unexpectedly found in a new instance of "
         u"XDevmode.  This should only be created on first use.");
     // A copy shares the parsed records, as the thread's list cache's copies do.

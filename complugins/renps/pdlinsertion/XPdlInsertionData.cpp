@@ -74,9 +74,12 @@ bool XPdlInsertionData::AddOrUpdateItem(const PdlInsertion& rPdl) {
     return true;
   }
   const bool fIgnoreEmodeChange = pIter->fIgnoreEmodeChange;
-  X_ASSERT(((fIgnoreEmodeChange == false && pIter->eMode == rPdl.eMode) || fIgnoreEmodeChange),
-           u"Coding error: It is not valid to change the rendering mode (eMode) of a PDL insertion command once the "
-           u"command has been added to the list.");
+  X_ASSERT_AS(
+      ((fIgnoreEmodeChange == false && pIter->eMode == rPdl.eMode) || fIgnoreEmodeChange),
+      "((fIgnoreEmodeChange == false && pIter->eMode == rPdl.eMode) || fIgnoreEmodeChange )",
+      u"Coding error: It is not valid to change the rendering mode (eMode) of a PDL insertion command "
+      u"once the "
+      u"command has been added to the list.");
   const bool fChanged = !PdlSameBytes(pIter->bbData, rPdl.bbData);
   if (fChanged) m_fCommandsChanged = true;
   auto fullReplace = [&] {

@@ -305,8 +305,9 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     poPdev->m_pProductData = kfWorkflowBound ? m_oWorkflowWrapper.GetProductDataObj() : nullptr;
     poPdev->m_pCoreHelper = m_pCoreHelper;
     if (poPdev->m_pProductData != nullptr) poPdev->m_eControllerFamily = poPdev->m_pProductData->GetControllerFamily(true);
-    X_ASSERT((poPdev->m_eControllerFamily != DataModelIds::VAL_UNSPECIFIED),
-             u"RenPS::EnablePDEV - The controller family is unspecified!");
+    X_ASSERT_AS((poPdev->m_eControllerFamily != DataModelIds::VAL_UNSPECIFIED),
+                "(apoXOemPdevPs->m_eControllerFamily != DataModelIds::VAL_UNSPECIFIED)",
+                u"RenPS::EnablePDEV - The controller family is unspecified!");
 
     // The core driver's own functions, by the hook table's indexes.
     const DRVFN* kpHooks = RenPsHookTable();

@@ -6,6 +6,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "DataModelIds.h"
 #include "Dimension.h"
+#include "LayoutFeatureManager.h"
 #include "Number.h"
 #include "PrintOemPS.h"
 #include "ProductData.h"
@@ -37,6 +38,12 @@ bool QueryMediaCollection(XDevmode& roXdm, LONG lCollection, AttributeBytesIndex
   return roXdm.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(lCollection),
                                                                oCollection) &&
          oCollection.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), roMedia);
+}
+
+// The plug-in PDEV behind the surface's PDEV object, if any.
+XOemPdevPs* QueryPdev(_SURFOBJ* pso) {
+  if (pso == nullptr || pso->dhpdev == nullptr) return nullptr;
+  return static_cast<XOemPdevPs*>(reinterpret_cast<PDEVOBJ>(pso->dhpdev)->pdevOEM);
 }
 
 ULONG PackPair(LONG lLow, LONG lHigh) {
@@ -87,11 +94,10 @@ ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG c
       return PackPair(QueryTenths(oWidth), QueryTenths(oLength));
     }
     case kulRenPsQueryBooleanValue: {
-      if (klFeature == DataModelIds::FEAT_UNIDRV_CHANGECOLORMODEONDOC && pso != nullptr &&
-          pso->dhpdev != nullptr) {
-        auto* poPdev = static_cast<XOemPdevPs*>(reinterpret_cast<PDEVOBJ>(pso->dhpdev)->pdevOEM);
-        if (poPdev != nullptr)
-          return poPdev->m_pProductData != nullptr && poPdev->m_pProductData->AllowColorChangeOnDoc() ? 1 : 0;
+      if (klFeature == DataModelIds::FEAT_UNIDRV_CHANGECOLORMODEONDOC) {
+        const XOemPdevPs* kpoPdev = QueryPdev(pso);
+        if (kpoPdev != nullptr)
+          return kpoPdev->m_pProductData != nullptr && kpoPdev->m_pProductData->AllowColorChangeOnDoc() ? 1 : 0;
       }
       const bool kf = roXdm.GetBooleanValueFromAttributeBytes(koFeature, &fFound);
       return fFound && kf ? 1 : 0;
@@ -105,10 +111,16 @@ ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG c
       if (!fFound) return kulQueryFail;
       return static_cast<ULONG>(kl);
     }
-    case kulRenPsQueryImageableOrigin:
-      // The layout feature's imageable-origin adjustment is not part of this
-      // build: the origin is the one asked with.
-      return PackPair(QueryInput(pvIn, 0), QueryInput(pvIn, 4));
+    case kulRenPsQueryImageableOrigin: {
+      // Area, then origin; the adjustment leaves the origin asked with where
+      // the model sets none.
+      POINTL aptParam[2] = {{0, 0}, {QueryInput(pvIn, 0), QueryInput(pvIn, 4)}};
+      XOemPdevPs* poPdev = QueryPdev(pso);
+      BOOL fDone = FALSE;
+      LayoutFeatureManager::Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA_TYPE(
+          poPdev != nullptr ? poPdev->m_pProductData : nullptr, roXdm, poPdev, aptParam, &fDone, nullptr);
+      return PackPair(aptParam[1].x, aptParam[1].y);
+    }
     default:
       return kulQueryNotImpl;
   }

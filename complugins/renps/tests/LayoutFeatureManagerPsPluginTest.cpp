@@ -33,6 +33,7 @@
 #include "ProductWorkflow.h"
 #include "PsSpoolDoubles.h"
 #include "RecordedReports.h"
+#include "RenPsSettingsQuery.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
@@ -86,6 +87,29 @@ class LayoutPsPluginTest : public recordedreports::RecordingTest {
     m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Layout Ps Test"),
                                                  ProductData::MT_MODEL_NAME_ONLY, CXString());
     EXPECT_TRUE(m_apoProduct->IsValidated());
+    return *m_apoProduct;
+  }
+  // The model of the printer of the capability word, bound to it as a
+  // plug-in's is, with its margins file.
+  ProductData& PrinterProduct(ULONGLONG ullCaps, const char16_t* pszMore, const std::string& krstrMargins) {
+    HANDLE hPrinter = CapsPrinter(ullCaps);
+    m_apoProduct.reset();
+    ResetProductData();
+    const std::u16string kstrId = u"TST";
+    SetPrinterDataExW(hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ,
+                      reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstrId.c_str())), DWORD((kstrId.size() + 1) * 2));
+    CXString csMap;
+    csMap.Format(u"FAMPATH=TST;MARG=TST\\margins.ini;%s", CXString(pszMore));
+    ProductData::m_oProductMappings[CXString((u"Printer " + msdevmodetest::CapsText(ullCaps)).c_str())].emplace_back(
+        CXString(u"Ordan Layout Ps Test"), csMap);
+    m_apoProduct = std::make_unique<ProductData>(hPrinter, CXString(u"Ordan Layout Ps Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
+    EXPECT_TRUE(m_apoProduct->IsValidated());
+    CXString csPath;
+    EXPECT_TRUE(m_apoProduct->GetPath(ProductData::PD_MARGINS, csPath));
+    const std::filesystem::path oPath(plat::ToHostPath(csPath.GetLpcwstr()));
+    std::filesystem::create_directories(oPath.parent_path());
+    std::ofstream(oPath, std::ios::binary | std::ios::trunc) << krstrMargins;
     return *m_apoProduct;
   }
   static void WriteMarginsFile(const std::string& krstr) {
@@ -299,7 +323,7 @@ TEST_F(LayoutPsPluginTest, UnidrvLinesUseTenNumbersAndTheLandscapeOriginStandsYB
   const std::vector<LayoutFeatureManager::UnidrvPrintableAreaEntry> kv = LayoutFeatureManager::ReadUnidrvPrintableArea(
       CXString(u"PCL6"), CXString(u"C:\\LayoutPsProduct\\V5.0\\TST\\margins.ini"));
   ASSERT_EQ(kv.size(), 4u);
-  EXPECT_EQ(recordedreports::CountReports(u"iCount == 10"), 1u);
+  EXPECT_EQ(recordedreports::CountReports(u"iCount==10"), 1u);
   EXPECT_EQ(kv[0].lPortraitOriginX, 1);
   EXPECT_EQ(kv[0].lPortraitHeight, 4);
   EXPECT_EQ(kv[0].lLandscapeOriginY, 5);
@@ -343,6 +367,42 @@ TEST_F(LayoutPsPluginTest, UnidrvLinesUseTenNumbersAndTheLandscapeOriginStandsYB
   EXPECT_EQ(ptOrigin.x, 96);
   EXPECT_EQ(ptArea.x, 4000 - 192);
   EXPECT_FALSE(LayoutFeatureManager::GetDefaultUnidrvMargins(roProduct, oA5, DRVCAP_PDL_POSTSCRIPT, ptArea, ptOrigin));
+}
+
+// A program holding the device context asks the imageable origin by escape;
+// the answer is the model's, in the job's device pixels.
+TEST_F(LayoutPsPluginTest, TheImageableOriginEscapeAnswersTheModelsOrigin) {
+  // A PostScript driver reads the "OTHER" section: A4 has an entry there,
+  // A5 takes the model's 4 mm (0.16 inch) PCL margins.
+  const std::string kstrMargins =
+      "[OTHER]\r\n210000x297000=4233 6350 {201534 284300 6350 4233} {284300 201534}\r\n";
+  const struct {
+    const char* pszName;
+    const char16_t* pszModel;
+    short sPaper, sWidth, sLength;
+    ULONG ulAnswer;
+  } kCases[] = {
+      {"A4 from the margins file", u"PCL4MMMARGINS=yes;", 9, 2100, 2970, (150u << 16) | 100u},
+      {"A5 with 4 mm PCL margins", u"PCL4MMMARGINS=yes;", 11, 1480, 2100, (96u << 16) | 96u},
+      {"A5 with no margins for PostScript", u"", 11, 1480, 2100, (40u << 16) | 30u},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    ProductData& roProduct = PrinterProduct(msdevmodetest::kPsColor, c.pszModel, kstrMargins);
+    Job(CapsPrinter(msdevmodetest::kPsColor), {}, 1, {}, c.sPaper, c.sWidth, c.sLength);
+    m_oDm.get()->dmPrintQuality = 600;
+    m_oDm.get()->dmYResolution = 600;
+    XOemPdevPs oPdev;
+    oPdev.m_pProductData = &roProduct;
+    DEVOBJ oDevobj{};
+    oDevobj.pdevOEM = &oPdev;
+    oDevobj.pPublicDM = m_oDm.get();
+    SURFOBJ oSurface{};
+    oSurface.dhpdev = &oDevobj;
+    LONG alIn[2] = {30, 40};
+    EXPECT_EQ(c.ulAnswer,
+              OemEscapeSettingsQuery(*m_apoXdm, &oSurface, kulRenPsQueryImageableOrigin, sizeof(alIn), alIn, 0, nullptr));
+  }
 }
 
 TEST_F(LayoutPsPluginTest, StandardMarginsShrinkThePaperRectangleAndNoMarginsLeaveItWhole) {

@@ -431,9 +431,17 @@ TEST_F(PsFitToNewPaperSizeTest, TheSetUpCallCarriesSizeScaleAndAnchor) {
     EXPECT_EQ(oWriter.m_str, std::string("%ODQFitToPageInit\r\n/OdqRvkFtpInit where {pop ") +
                                  (k.fSize ? "612 792 " : "-1 -1 ") + (fOutputUnlisted ? "1" : "0") + k.strArguments +
                                  " OdqRvkFtpInit} if\r\n");
-    EXPECT_EQ(recordedreports::CountReports(u"FEAT_MEDIA_SIZE is unspecified, but FEAT_FIT_FORCE != VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE"),
+    EXPECT_EQ(recordedreports::CountReports(
+                  u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): "
+                  u"FEAT_EFFECTIVE_COL/FEAT_MEDIA_COL/FEAT_MEDIA_SIZE "
+                  u"is unspecified, but FEAT_FIT_FORCE != VAL_MANUAL_SCALE. This should never occur."),
               k.nSizeReports);
-    EXPECT_EQ(recordedreports::CountReports(u"the scaling factor, FEAT_SCALING_FIT_TO is unspecified"), k.nScaleReports);
+    EXPECT_EQ(recordedreports::CountReports(u"eFitForceMode == VAL_MANUAL_SCALE"), k.nSizeReports);
+    EXPECT_EQ(recordedreports::CountReports(
+                  u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): FEAT_FIT_FORCE == "
+                  u"VAL_MANUAL_SCALE, but the "
+                  u"scaling factor, FEAT_SCALING_FIT_TO is unspecified.  This should never occur."),
+              k.nScaleReports);
   }
 }
 

@@ -99,17 +99,18 @@ std::vector<LayoutFeatureManager::UnidrvPrintableAreaEntry> LayoutFeatureManager
     const int iCount = ParseUnidrvLine(pszEntry, pEnd, al);
     if (iCount != 10) {
       const CXString kcsLine(pszEntry, static_cast<int>(iEntryLen));
-      X_ASSERT(iCount == 10,
-               u"LayoutFeatureManager::ReadUnidrvPrintableArea(): Error parsing '%s' from %s. Format must be "
-               u"exactly: '11x22=33 44 {55 66 77 88} {99 00 AA BB}' and is case-sensitive. Values may be int or "
-               u"decimal.",
-               kcsLine, krcsFilePath);
+      X_ASSERT_AS(
+          iCount == 10, "iCount==10",
+          u"LayoutFeatureManager::ReadUnidrvPrintableArea(): Error parsing '%s' from %s. Format must be "
+          u"exactly: '11x22=33 44 {55 66 77 88} {99 00 AA BB}' and is case-sensitive. Values may be int or "
+          u"decimal.",
+          kcsLine, krcsFilePath);
     } else {
       // The file gives the landscape origin y before x.
       vEntries.push_back({al[0], al[1], al[2], al[3], al[4], al[5], al[7], al[6], al[8], al[9]});
     }
     if (pszEntry + iEntryLen >= kpBufferLimit) {
-      X_ASSERT(pszEntry + iEntryLen < kpBufferLimit);
+      X_ASSERT_AS(pszEntry + iEntryLen < kpBufferLimit, "pszEntry + iEntryLen < pBufferLimit");
       break;
     }
     pszEntry = pEnd + 1;
@@ -189,8 +190,8 @@ HRESULT LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN(WorkflowBase
   if (pvRect == nullptr || cbSize != sizeof(RECTL)) return S_OK;
   DEVMODEW* pDevmode = roXDevmode.GetPPublicDevmode();
   if (pDevmode == nullptr) {
-    X_ASSERT(roXDevmode.GetPPublicDevmode(),
-             u"LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN returning E_FAIL!");
+    X_ASSERT_AS(roXDevmode.GetPPublicDevmode(), "roXDm.GetPPublicDevmode()",
+                u"LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN returning E_FAIL!");
     return E_FAIL;
   }
   const LONG klMargins = PgOption(roXDevmode, DM::FEAT_MARGINS);

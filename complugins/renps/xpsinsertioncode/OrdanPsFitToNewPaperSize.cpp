@@ -62,9 +62,11 @@ void OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(IPrintOemDriverPS* pWr
     iWidth = oWidth.GetValue(Dimension::UNITS_POINTS).GetIntValue(0.499999);
     iLength = oLength.GetValue(Dimension::UNITS_POINTS).GetIntValue(0.499999);
   } else if (eFitForceMode != DataModelIds::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE) {
-    X_ASSERT(eFitForceMode == DataModelIds::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE,
-             u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): FEAT_EFFECTIVE_COL/FEAT_MEDIA_COL/FEAT_MEDIA_SIZE "
-             u"is unspecified, but FEAT_FIT_FORCE != VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE. This should never occur.");
+    X_ASSERT_AS(eFitForceMode == DataModelIds::VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE,
+                "eFitForceMode == VAL_MANUAL_SCALE",
+                u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): "
+                u"FEAT_EFFECTIVE_COL/FEAT_MEDIA_COL/FEAT_MEDIA_SIZE "
+                u"is unspecified, but FEAT_FIT_FORCE != VAL_MANUAL_SCALE. This should never occur.");
   }
 
   int iScale = -1;
@@ -75,8 +77,9 @@ void OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(IPrintOemDriverPS* pWr
     if (fFound)
       iScale = static_cast<int>(lScale);
     else
-      X_UNREACHABLE(u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): FEAT_FIT_FORCE == VAL_FIT_FORCE_TO_PAGE_MANUAL_SCALE, but "
-                    u"the scaling factor, FEAT_SCALING_FIT_TO is unspecified.  This should never occur.");
+      X_UNREACHABLE(
+          u"OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(): FEAT_FIT_FORCE == VAL_MANUAL_SCALE, but "
+          u"the scaling factor, FEAT_SCALING_FIT_TO is unspecified.  This should never occur.");
   } else if (eFitForceMode == DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE) {
     iScale = 100;
   }

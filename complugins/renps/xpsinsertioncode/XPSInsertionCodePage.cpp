@@ -261,8 +261,9 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
     rfOutputUnlisted = false;
     rfPageUnlisted = false;
   } else if (SUCCEEDED(hr)) {
-    X_ASSERT(vRecords.size() > 0, u"GetPaperDatabaseCachedDeviceCapabilitiesVector(): Error: Cache was found, but "
-                                  u"contained no data for ODQ_DC_PAPER_DATABASE.");
+    X_ASSERT_AS(vRecords.size() > 0, "vFormsInfoRec.size() > 0",
+                u"GetPaperDatabaseCachedDeviceCapabilitiesVector(): Error: Cache was found, but "
+                u"contained no data for ODQ_DC_PAPER_DATABASE.");
     MatchPaperRecords(vRecords, lOutputValue, pPublic, roOutputRecord, rfOutputUnlisted, roPageRecord, rfPageUnlisted);
   }
   // A DEVMODE that names a standard paper without its extents, and no

@@ -97,6 +97,34 @@ TEST(TextLibraryCoverageTest, EveryTextTheSuiteAsksForIsWordedInEveryShippedLang
   EXPECT_TRUE(kv.empty()) << kv.size() << " faults:\n" << str;
 }
 
+// A text that messages of different subjects share names none of them: the
+// activity text of the update check, of the extended printer search and of
+// the directory search; the caption of a full phone book and of a directory
+// search with more names than are shown.
+TEST(TextLibraryCoverageTest, ATextMessagesOfDifferentSubjectsShareNamesNoneOfThem) {
+  const struct {
+    unsigned uId;
+    std::map<std::string, std::vector<std::u16string>> mapSubjects;  // by language
+  } kaShared[] = {
+      {988, {{"en-us", {u"ompatibility", u"irector", u"rinter"}}, {"de", {u"ompatibilität", u"erzeichnis", u"rucker"}}}},
+      {3605, {{"en-us", {u"hone", u"irector"}}, {"de", {u"elefon", u"erzeichnis"}}}},
+  };
+  std::set<unsigned> oIds;
+  for (const auto& kr : kaShared) oIds.insert(kr.uId);
+  const std::vector<Library> kvLibraries = ReadLibraries(oIds);
+  ASSERT_GE(kvLibraries.size(), 2u);
+  for (const Library& krLibrary : kvLibraries)
+    for (const auto& kr : kaShared) {
+      const auto kit = kr.mapSubjects.find(krLibrary.strLanguage);
+      if (kit == kr.mapSubjects.end()) continue;
+      const std::u16string& krstr = krLibrary.mapTexts.at(kr.uId);
+      EXPECT_FALSE(krstr.empty()) << kr.uId << " in " << krLibrary.strLanguage;
+      for (const std::u16string& krstrSubject : kit->second)
+        EXPECT_EQ(krstr.find(krstrSubject), std::u16string::npos)
+            << "text " << kr.uId << " in " << krLibrary.strLanguage << " names one of its messages' subjects";
+    }
+}
+
 // The definition names no text by its English words that the English
 // library holds: such a literal reads in English in every language, where
 // the library's number reads in each one's own words. The literals it keeps
@@ -147,6 +175,39 @@ TEST(TextLibraryCoverageTest, APlantedTextNoLibraryHoldsIsNamed) {
                             std::to_string(u == 65004 ? 7 : 14) + ")"), 1u) << u;
   EXPECT_EQ(oFaults.count("de lacks text 65005 (the UI definition)"), 1u);
   EXPECT_EQ(oFaults.count("text 1857 has 2 placeholders, formatted with 1 values (module/Planted.cpp:15)"), 1u);
+  std::filesystem::remove_all(kRoot);
+}
+
+// A helper's call that leaves out defaulted arguments is read, and a text
+// parameter it leaves out asks for its default; a constructor with
+// initialisers is a helper, and an object it makes its call.
+TEST(TextLibraryCoverageTest, CallsThatLeaveOutDefaultedArgumentsAreRead) {
+  const std::filesystem::path kRoot = std::filesystem::path(testing::TempDir()) / "planted-defaults";
+  std::filesystem::remove_all(kRoot);
+  std::filesystem::create_directories(kRoot / "module");
+  std::ofstream(kRoot / "module" / "Asker.h")
+      << "class Asker {\n public:\n"
+         "  Asker(HWND h, UINT uTitle, UINT uText = 65023);\n"
+         "  int Show(UINT uText, UINT uCaption = 65022) const;\n"
+         " private:\n  HWND m_h;\n  CXString m_csTitle, m_csText;\n};\n";
+  std::ofstream(kRoot / "module" / "Asker.cpp")
+      << "namespace {\n"
+         "int Ask(HWND h, UINT uText, UINT uCaption, const CXString* pcs = nullptr) {\n"
+         "  return MessageBoxW(h, TextResourceLoader::LoadStringW(uText).GetLpcwstr(),\n"
+         "                     TextResourceLoader::LoadStringW(uCaption).GetLpcwstr(), MB_OK);\n}\n"
+         "}  // namespace\n"
+         "Asker::Asker(HWND h, UINT uTitle, UINT uText) : m_h(h), m_csTitle{} {\n"
+         "  m_csTitle = TextResourceLoader::LoadStringW(uTitle);\n"
+         "  m_csText = TextResourceLoader::LoadStringW(uText);\n}\n"
+         "int Asker::Show(UINT uText, UINT uCaption) const { return Ask(m_h, uText, uCaption); }\n"
+         "void Planted() {\n"
+         "  Ask(nullptr, 65020, 65021);\n"
+         "  Asker oAsker(nullptr, 65024);\n"
+         "  oAsker.Show(65025);\n"
+         "  Asker(nullptr, 65026, 65027).Show(65028, 65029);\n"
+         "}\n";
+  const ordantest::AskedTexts koAsked = ordantest::ScanSourcesForAskedTexts(kRoot.string());
+  EXPECT_EQ(koAsked.Ids(), (std::set<unsigned>{65020, 65021, 65022, 65023, 65024, 65025, 65026, 65027, 65028, 65029}));
   std::filesystem::remove_all(kRoot);
 }
 

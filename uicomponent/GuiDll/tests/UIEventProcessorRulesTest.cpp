@@ -902,7 +902,7 @@ TEST(UIServicesHelpTest, TheHelpFileIsTheModelsHelpLocationOrNothing) {
   DataModelManager& roModel = oFixture.Build({&oSource});
   recordedreports::ClearReports();
   EXPECT_EQ(recordedreports::Str(UIServices::GetHelpFile(roModel, oFixture.Product())), u"");
-  EXPECT_EQ(recordedreports::CountReports(u"(eAssertionPolicy == DM::E_UNSUPPORTED_OK)"), 1u);
+  EXPECT_EQ(recordedreports::CountReports(u"(eAssertionPolicy == DataModelIds::E_UNSUPPORTED_OK)"), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "../../../testsupport/RecordedReports.h"
@@ -49,14 +50,23 @@ TEST_F(ProgressDialogTest, DialogsTakeThePictureOrTheOwnerSizePlusOneCharacterAn
     HWND hwndOwner;
     SIZE sizeBase;
     RECT rcReference;
+    bool fSizeGiven;  // the five-argument form, with the base size
   } kaCases[] = {
-      {"no owner: the picture plus 10 x 20", nullptr, SIZE{31, 41}, RECT{0, 0, 1000, 800}},
+      {"no owner: the picture plus 10 x 20", nullptr, SIZE{31, 41}, RECT{0, 0, 1000, 800}, false},
       // Larger than its owner by the character: placed at its edges.
-      {"an owner: its size", hwndOwner, SIZE{300, 200}, RECT{100, 50, 400, 250}},
+      {"an owner: its size", hwndOwner, SIZE{300, 200}, RECT{100, 50, 400, 250}, false},
+      // The given size, though it is the picture's plus 10 x 20.
+      {"an owner and a size: the size", hwndOwner, SIZE{31, 41}, RECT{100, 50, 400, 250}, true},
+      {"an owner and another size: the size", hwndOwner, SIZE{120, 90}, RECT{100, 50, 400, 250}, true},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    AnimatedGIFProgressDialog o(c.hwndOwner, CXString(u"Searching"), 12001, SIZE{21, 21});
+    std::unique_ptr<AnimatedGIFProgressDialog> apo =
+        c.fSizeGiven ? std::make_unique<AnimatedGIFProgressDialog>(c.hwndOwner, CXString(u"Searching"), 12001,
+                                                                   SIZE{21, 21}, c.sizeBase)
+                     : std::make_unique<AnimatedGIFProgressDialog>(c.hwndOwner, CXString(u"Searching"), 12001,
+                                                                   SIZE{21, 21});
+    AnimatedGIFProgressDialog& o = *apo;
     HWND hwnd = WaitForDialog(o);
     ASSERT_NE(nullptr, hwnd);
     EXPECT_EQ(hwnd, m_oRobot.WaitForDialog(AnimatedGIFProgressDialog::kiTemplateId));
