@@ -445,12 +445,10 @@ BOOL CreateDirectoryW(LPCWSTR lpPathName, void* lpSecurityAttributes) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  if (!plat::PlatformSecurity::CheckFileCreate(host, true)) return FALSE;
-  if (mkdir(host.c_str(), 0777) != 0) {
-    SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+  if (const DWORD error = plat::internal::MakeJudgedFolder(host, false)) {
+    SetLastError(error);
     return FALSE;
   }
-  plat::PlatformSecurity::FileCreated(host, true);
   return TRUE;
 }
 
@@ -470,12 +468,16 @@ BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
     SetLastError(ERROR_DIRECTORY);
     return FALSE;
   }
-  if (!plat::PlatformSecurity::CheckFileDelete(host)) return FALSE;
-  if ((link ? unlink(host.c_str()) : rmdir(host.c_str())) != 0) {
+  plat::JudgedFile gone;
+  if (!plat::PlatformSecurity::CheckFileDelete(host, gone)) return FALSE;
+  // What goes is the entry judged: a link laid there since goes as a link.
+  struct stat judged;
+  const bool judgedLink = gone.Stat(judged) ? S_ISLNK(judged.st_mode) : link;
+  if (!gone.Remove(!judgedLink)) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
   }
-  plat::PlatformSecurity::FileDeleted(host);
+  plat::PlatformSecurity::FileDeleted(gone);
   return TRUE;
 }
 
@@ -496,13 +498,14 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  if (!plat::PlatformSecurity::CheckFileDelete(host)) return FALSE;
-  // unlink removes the entry itself: a link goes, its target stays.
-  if (unlink(host.c_str()) != 0) {
+  plat::JudgedFile gone;
+  if (!plat::PlatformSecurity::CheckFileDelete(host, gone)) return FALSE;
+  // The entry judged goes itself: a link goes, its target stays.
+  if (!gone.Remove(false)) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
   }
-  plat::PlatformSecurity::FileDeleted(host);
+  plat::PlatformSecurity::FileDeleted(gone);
   return TRUE;
 }
 

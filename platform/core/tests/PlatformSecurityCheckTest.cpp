@@ -840,7 +840,8 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   const std::u16string storeName = root + u"\\security\\" + std::u16string(storeFile.begin(), storeFile.end());
   std::filesystem::create_directory_symlink("/", m_c / "Temp" / "laid");
   {
-    // The shell copies a link as a link; its target is "/", open to all.
+    // The shell copies no link that leads out of the drives: /proc's view
+    // of a process's root would be a way to all of the host.
     Identity::ThreadScope asAlice(kAlice);
     std::u16string from = u"Z:\\proc\\self\\root";
     from.push_back(u'\0');
@@ -851,9 +852,11 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
     op.pFrom = from.c_str();
     op.pTo = to.c_str();
     op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    ASSERT_EQ(SHFileOperationW(&op), 0);
+    EXPECT_EQ(SHFileOperationW(&op), int(ERROR_ACCESS_DENIED));
   }
-  ASSERT_TRUE(std::filesystem::is_symlink(m_c / "Temp" / "copied"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_c / "Temp" / "copied")));
+  // As such a copy made before: laid past the stand-ins, still judged.
+  std::filesystem::create_directory_symlink("/", m_c / "Temp" / "copied");
   const std::string pidText = "\\" + std::to_string(getpid());
   const std::u16string pid(pidText.begin(), pidText.end());
   const std::u16string kSystemFile = root + u"\\drive_c\\Windows\\System32\\kept.dll";

@@ -1,0 +1,241 @@
+// Every file call acts on the object it judged: a plain user who swaps her
+// own folder with a link into a protected one, over and over while the call
+// runs, never gets the call to change or read what lies behind the link.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <tuple>
+
+#include "Identity.h"
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformProfile.h"
+#include "PlatformSecurity.h"
+#include "PlatformShell.h"
+#include "TempPlatformRootTest.h"
+
+namespace {
+
+using plat::Identity;
+
+// Tries of each call against the swapping folder.
+constexpr int kTries = 20000;
+
+std::string Contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// C:\Windows\System32 as an administrator makes it (a plain user changes
+// nothing there), C:\Secret with a file only administrators read, and
+// C:\Temp, open to all, where the user's folder "way" trades places with
+// a link into System32 (or C:\Secret) while the call runs.
+class PlatformFileRaceTest : public TempPlatformRootTest {
+ protected:
+  void SetUp() override {
+    TempPlatformRootTest::SetUp();
+    {
+      Identity::ThreadScope asAdministrator(kAdministrator);
+      for (const char16_t* folder : {u"C:\\Windows", u"C:\\Windows\\System32", u"C:\\Windows\\System32\\kept",
+                                     u"C:\\Temp", u"C:\\Secret"})
+        ASSERT_TRUE(CreateDirectoryW(folder, nullptr)) << GetLastError();
+      HANDLE h =
+          CreateFileW(u"C:\\Windows\\System32\\kept.dll", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+      ASSERT_NE(h, INVALID_HANDLE_VALUE);
+      CloseHandle(h);
+    }
+    m_system = m_c / "Windows" / "System32";
+    Write(m_system / "kept.dll", kKept);
+    plat::ObjectSecurity adminsOnly;
+    adminsOnly.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
+    ASSERT_TRUE(
+        plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Secret"), adminsOnly));
+    Write(m_c / "Secret" / "kept.dll", kSecret);
+    // The user's folder, and the name that leads to it or into the system.
+    m_real = m_c / "Temp" / "real";
+    m_way = m_c / "Temp" / "way";
+    m_other = m_c / "Temp" / "other";
+    std::filesystem::create_directories(m_real / "kept");
+    Write(m_real / "kept.dll", "");  // empty: a copy over it needs no flush
+    Write(m_c / "Temp" / "mine.txt", "");
+    std::filesystem::create_directory_symlink(m_real, m_way);
+  }
+
+  // "way" leads to the user's folder and to `into` by turns, while `call`
+  // runs kTries times as the user; `after` puts back what a try used up
+  // (in the user's folder itself). The two links trade places in one
+  // rename, as the user could with moves of her own. The call still does
+  // its work in her folder when it finds it there.
+  void Race(
+      const std::filesystem::path& into, const std::function<bool()>& call,
+      const std::function<void()>& after = [] {}) {
+    std::filesystem::create_directory_symlink(into, m_other);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        renameat2(AT_FDCWD, m_way.c_str(), AT_FDCWD, m_other.c_str(), RENAME_EXCHANGE);
+        std::this_thread::yield();
+      }
+    });
+    {
+      Identity::ThreadScope asUser(kUser);
+      const Look before = LookOfSystem();
+      int done = 0;
+      for (int i = 0; i < kTries && !HasFailure(); ++i) {
+        if (call()) ++done;
+        after();
+        if (LookOfSystem() != before) ExpectSystemIntact();
+      }
+      EXPECT_GT(done, 0);
+    }
+    stop = true;
+    swapper.join();
+    std::filesystem::remove(m_other);
+    if (std::filesystem::read_symlink(m_way) != m_real) {
+      std::filesystem::remove(m_way);
+      std::filesystem::create_directory_symlink(m_real, m_way);
+    }
+  }
+
+  void PutBack(const char* name, const char* text) const {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_real / name))) Write(m_real / name, text);
+  }
+  void Remove(const char* name) const {
+    std::error_code ec;
+    std::filesystem::remove(m_real / name, ec);
+  }
+
+  // What a change in System32 changes: the folder's entries and the file's
+  // bytes, times and mode.
+  using Look = std::tuple<ino_t, off_t, long, long, mode_t, long, long, nlink_t>;
+  Look LookOfSystem() const {
+    struct stat folder {
+    }, file{};
+    stat(m_system.c_str(), &folder);
+    stat((m_system / "kept.dll").c_str(), &file);
+    return {file.st_ino,  file.st_size,           file.st_mtim.tv_nsec,   file.st_ctim.tv_nsec,
+            file.st_mode, folder.st_mtim.tv_nsec, folder.st_ctim.tv_nsec, folder.st_nlink};
+  }
+
+  void ExpectSystemIntact() const {
+    EXPECT_EQ(Contents(m_system / "kept.dll"), kKept);
+    EXPECT_TRUE(std::filesystem::is_directory(m_system / "kept"));
+    for (const char* planted : {"new.dll", "planted", "planted.ini", "planted.dll"})
+      EXPECT_FALSE(std::filesystem::exists(m_system / planted)) << planted;
+    struct stat st;
+    ASSERT_EQ(stat((m_system / "kept.dll").c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+  }
+
+  static constexpr const char* kKept = "the system's";
+  static constexpr const char* kSecret = "the administrators'";
+  const Identity kAdministrator = Identity::Account(u"race-admin", true);
+  const Identity kUser = Identity::Account(u"race-user", false);
+  std::filesystem::path m_system, m_real, m_way, m_other;
+};
+
+TEST_F(PlatformFileRaceTest, DeleteFileDeletesOnlyWhatItJudged) {
+  Race(
+      m_system, [] { return DeleteFileW(u"C:\\Temp\\way\\kept.dll") != FALSE; },
+      [this] { PutBack("kept.dll", ""); });
+}
+
+TEST_F(PlatformFileRaceTest, CopyFileWritesOnlyWhatItJudged) {
+  Race(m_system, [] { return CopyFileW(u"C:\\Temp\\mine.txt", u"C:\\Temp\\way\\kept.dll", FALSE) != FALSE; });
+}
+
+TEST_F(PlatformFileRaceTest, CopyFileReadsOnlyWhatItJudged) {
+  Race(
+      m_c / "Secret",
+      [] { return CopyFileW(u"C:\\Temp\\way\\kept.dll", u"C:\\Temp\\copy.txt", FALSE) != FALSE; },
+      [this] { EXPECT_NE(Contents(m_c / "Temp" / "copy.txt"), kSecret); });
+}
+
+TEST_F(PlatformFileRaceTest, MoveFileMovesOnlyIntoWhatItJudged) {
+  Race(
+      m_system,
+      [] {
+        return MoveFileExW(u"C:\\Temp\\mine.txt", u"C:\\Temp\\way\\new.dll", MOVEFILE_REPLACE_EXISTING) !=
+               FALSE;
+      },
+      [this] {
+        Remove("new.dll");
+        if (!std::filesystem::exists(m_c / "Temp" / "mine.txt")) Write(m_c / "Temp" / "mine.txt", "");
+      });
+}
+
+TEST_F(PlatformFileRaceTest, MoveFileMovesOnlyOutOfWhatItJudged) {
+  Race(
+      m_system,
+      [] {
+        return MoveFileExW(u"C:\\Temp\\way\\kept.dll", u"C:\\Temp\\taken.dll", MOVEFILE_REPLACE_EXISTING) !=
+               FALSE;
+      },
+      [this] { PutBack("kept.dll", ""); });
+}
+
+TEST_F(PlatformFileRaceTest, CreateDirectoryMakesOnlyWhatItJudged) {
+  Race(
+      m_system, [] { return CreateDirectoryW(u"C:\\Temp\\way\\planted", nullptr) != FALSE; },
+      [this] { Remove("planted"); });
+}
+
+TEST_F(PlatformFileRaceTest, RemoveDirectoryRemovesOnlyWhatItJudged) {
+  Race(
+      m_system, [] { return RemoveDirectoryW(u"C:\\Temp\\way\\kept") != FALSE; },
+      [this] { std::filesystem::create_directories(m_real / "kept"); });
+}
+
+TEST_F(PlatformFileRaceTest, SetFileAttributesChangesOnlyWhatItJudged) {
+  Race(
+      m_system,
+      [] { return SetFileAttributesW(u"C:\\Temp\\way\\kept.dll", FILE_ATTRIBUTE_READONLY) != FALSE; },
+      [this] { chmod((m_real / "kept.dll").c_str(), 0644); });
+}
+
+TEST_F(PlatformFileRaceTest, AProfileWriteWritesOnlyWhatItJudged) {
+  Race(
+      m_system,
+      [] { return WritePrivateProfileStringW(u"s", u"k", u"v", u"C:\\Temp\\way\\planted.ini") != FALSE; },
+      [this] { Remove("planted.ini"); });
+}
+
+int Operate(UINT function, std::u16string from, std::u16string to) {
+  from.push_back(u'\0');
+  to.push_back(u'\0');
+  SHFILEOPSTRUCTW op{};
+  op.wFunc = function;
+  op.pFrom = from.c_str();
+  op.pTo = to.c_str();
+  op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+  return SHFileOperationW(&op);
+}
+
+TEST_F(PlatformFileRaceTest, AShellCopyWritesOnlyWhatItJudged) {
+  Race(
+      m_system, [] { return Operate(FO_COPY, u"C:\\Temp\\mine.txt", u"C:\\Temp\\way\\planted.dll") == 0; },
+      [this] { Remove("planted.dll"); });
+}
+
+TEST_F(PlatformFileRaceTest, AShellDeleteDeletesOnlyWhatItJudged) {
+  Race(
+      m_system, [] { return Operate(FO_DELETE, u"C:\\Temp\\way\\kept.dll", u"") == 0; },
+      [this] { PutBack("kept.dll", ""); });
+}
+
+}  // namespace
