@@ -29,6 +29,7 @@
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "PlatformVersionInfo.h"
+#include "ScratchFolder.h"
 #include "TempPlatformRootTest.h"
 
 namespace {
@@ -918,6 +919,33 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\tmp", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\copied\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\System32\\kept.dll", GENERIC_READ, OPEN_EXISTING), 0u);
+}
+
+// A link laid in the drives to a folder outside the root is no way to do
+// there what no descriptor reaches: such an object takes the platform's
+// default descriptor (Users read and run), while its own name (Z:) keeps
+// the host's rule.
+TEST_F(PlatformSecurityCheckTest, AnObjectOutsideTheRootReachedFromTheDrivesTakesTheDefaultDescriptor) {
+  const Identity kAdministrator = Identity::Account(u"sec-admin", true);
+  ordantest::ScratchFolder outside("ordan-outside");
+  ASSERT_TRUE(outside.Made());
+  std::ofstream(outside / "kept.txt") << "kept";
+  std::filesystem::create_directories(m_c / "Temp");
+  std::filesystem::create_directory_symlink(outside.Path(), m_c / "Temp" / "out");
+  const std::u16string kOwnName = plat::ToWindowsPath(outside / "kept.txt");
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\out\\kept.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\out\\kept.txt", GENERIC_WRITE, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\out\\new.txt", GENERIC_WRITE, CREATE_NEW), DWORD(ERROR_ACCESS_DENIED));
+  {
+    Identity::ThreadScope asAlice(kAlice);
+    EXPECT_FALSE(DeleteFileW(u"C:\\Temp\\out\\kept.txt"));
+    EXPECT_FALSE(CreateDirectoryW(u"C:\\Temp\\out\\made", nullptr));
+  }
+  EXPECT_TRUE(std::filesystem::exists(outside / "kept.txt"));
+  EXPECT_FALSE(std::filesystem::exists(outside / "new.txt"));
+  EXPECT_FALSE(std::filesystem::exists(outside / "made"));
+  EXPECT_EQ(OpenAs(kAdministrator, u"C:\\Temp\\out\\kept.txt", GENERIC_WRITE, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kAlice, kOwnName.c_str(), GENERIC_WRITE, OPEN_EXISTING), 0u);
 }
 
 // A root named through a link keeps its state closed wherever the link
