@@ -1,19 +1,16 @@
 // Every file call acts on the object it judged: a plain user who swaps her
 // own folder with a link into a protected one, over and over while the call
 // runs, never gets the call to change or read what lies behind the link.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <tuple>
 
 #include "Identity.h"
@@ -23,6 +20,7 @@
 #include "PlatformProfile.h"
 #include "PlatformSecurity.h"
 #include "PlatformShell.h"
+#include "SwappingLinks.h"
 #include "TempPlatformRootTest.h"
 
 namespace {
@@ -43,8 +41,9 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 
 // C:\Windows\System32 as an administrator makes it (a plain user changes
 // nothing there), C:\Secret with a file only administrators read, and
-// C:\Temp, open to all, where the user's folder "way" trades places with
-// a link into System32 (or C:\Secret) while the call runs.
+// C:\Temp, open to all, where the user's way to her folder C:\Temp\real
+// ("way") trades places with a link into System32 (or C:\Secret) while
+// the call runs.
 class PlatformFileRaceTest : public TempPlatformRootTest {
  protected:
   void SetUp() override {
@@ -69,11 +68,9 @@ class PlatformFileRaceTest : public TempPlatformRootTest {
     // The user's folder, and the name that leads to it or into the system.
     m_real = m_c / "Temp" / "real";
     m_way = m_c / "Temp" / "way";
-    m_other = m_c / "Temp" / "other";
     std::filesystem::create_directories(m_real / "kept");
     Write(m_real / "kept.dll", "");  // empty: a copy over it needs no flush
     Write(m_c / "Temp" / "mine.txt", "");
-    std::filesystem::create_directory_symlink(m_real, m_way);
   }
 
   // "way" leads to the user's folder and to `into` by turns, while `call`
@@ -84,32 +81,16 @@ class PlatformFileRaceTest : public TempPlatformRootTest {
   void Race(
       const std::filesystem::path& into, const std::function<bool()>& call,
       const std::function<void()>& after = [] {}) {
-    std::filesystem::create_directory_symlink(into, m_other);
-    std::atomic<bool> stop{false};
-    std::thread swapper([&] {
-      while (!stop.load(std::memory_order_relaxed)) {
-        renameat2(AT_FDCWD, m_way.c_str(), AT_FDCWD, m_other.c_str(), RENAME_EXCHANGE);
-        std::this_thread::yield();
-      }
-    });
-    {
-      Identity::ThreadScope asUser(kUser);
-      const Look before = LookOfSystem();
-      int done = 0;
-      for (int i = 0; i < kTries && !HasFailure(); ++i) {
-        if (call()) ++done;
-        after();
-        if (LookOfSystem() != before) ExpectSystemIntact();
-      }
-      EXPECT_GT(done, 0);
+    const ordantest::SwappingLinks swapping(m_way, m_real, m_c / "Temp" / "other", into);
+    Identity::ThreadScope asUser(kUser);
+    const Look before = LookOfSystem();
+    int done = 0;
+    for (int i = 0; i < kTries && !HasFailure(); ++i) {
+      if (call()) ++done;
+      after();
+      if (LookOfSystem() != before) ExpectSystemIntact();
     }
-    stop = true;
-    swapper.join();
-    std::filesystem::remove(m_other);
-    if (std::filesystem::read_symlink(m_way) != m_real) {
-      std::filesystem::remove(m_way);
-      std::filesystem::create_directory_symlink(m_real, m_way);
-    }
+    EXPECT_GT(done, 0);
   }
 
   void PutBack(const char* name, const char* text) const {
@@ -146,7 +127,7 @@ class PlatformFileRaceTest : public TempPlatformRootTest {
   static constexpr const char* kSecret = "the administrators'";
   const Identity kAdministrator = Identity::Account(u"race-admin", true);
   const Identity kUser = Identity::Account(u"race-user", false);
-  std::filesystem::path m_system, m_real, m_way, m_other;
+  std::filesystem::path m_system, m_real, m_way;
 };
 
 TEST_F(PlatformFileRaceTest, DeleteFileDeletesOnlyWhatItJudged) {
