@@ -19,7 +19,7 @@
 #include "PlatformHandles.h"
 #include "PlatformProfile.h"
 #include "PlatformSecurity.h"
-#include "PlatformShell.h"
+#include "ShellOperation.h"
 #include "SwappingLinks.h"
 #include "TempPlatformRootTest.h"
 
@@ -196,26 +196,16 @@ TEST_F(PlatformFileRaceTest, AProfileWriteWritesOnlyWhatItJudged) {
       [this] { Remove("planted.ini"); });
 }
 
-int Operate(UINT function, std::u16string from, std::u16string to) {
-  from.push_back(u'\0');
-  to.push_back(u'\0');
-  SHFILEOPSTRUCTW op{};
-  op.wFunc = function;
-  op.pFrom = from.c_str();
-  op.pTo = to.c_str();
-  op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-  return SHFileOperationW(&op);
-}
-
 TEST_F(PlatformFileRaceTest, AShellCopyWritesOnlyWhatItJudged) {
   Race(
-      m_system, [] { return Operate(FO_COPY, u"C:\\Temp\\mine.txt", u"C:\\Temp\\way\\planted.dll") == 0; },
+      m_system,
+      [] { return ShellOperation(FO_COPY, u"C:\\Temp\\mine.txt", u"C:\\Temp\\way\\planted.dll") == 0; },
       [this] { Remove("planted.dll"); });
 }
 
 TEST_F(PlatformFileRaceTest, AShellDeleteDeletesOnlyWhatItJudged) {
   Race(
-      m_system, [] { return Operate(FO_DELETE, u"C:\\Temp\\way\\kept.dll", u"") == 0; },
+      m_system, [] { return ShellOperation(FO_DELETE, u"C:\\Temp\\way\\kept.dll", u"") == 0; },
       [this] { PutBack("kept.dll", ""); });
 }
 

@@ -30,6 +30,7 @@
 #include "PlatformSecurity.h"
 #include "PlatformVersionInfo.h"
 #include "ScratchFolder.h"
+#include "ShellOperation.h"
 #include "TempPlatformRootTest.h"
 
 namespace {
@@ -844,16 +845,7 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
     // The shell copies no link that leads out of the drives: /proc's view
     // of a process's root would be a way to all of the host.
     Identity::ThreadScope asAlice(kAlice);
-    std::u16string from = u"Z:\\proc\\self\\root";
-    from.push_back(u'\0');
-    std::u16string to = u"C:\\Temp\\copied";
-    to.push_back(u'\0');
-    SHFILEOPSTRUCTW op{};
-    op.wFunc = FO_COPY;
-    op.pFrom = from.c_str();
-    op.pTo = to.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    EXPECT_EQ(SHFileOperationW(&op), int(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ShellOperation(FO_COPY, u"Z:\\proc\\self\\root", u"C:\\Temp\\copied"), int(ERROR_ACCESS_DENIED));
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_c / "Temp" / "copied")));
   // As such a copy made before: laid past the stand-ins, still judged.
