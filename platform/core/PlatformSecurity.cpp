@@ -1208,8 +1208,9 @@ bool ResolveForCheck(const std::string& hostPath, bool fFollowLast, const Identi
 // and it takes the platform's default one, not the medium caller's all.
 bool StrayedFromRoot(const std::string& hostPath, const std::string& real) {
   const std::string root = PlatformRoot::Get();
-  if (!Under(hostPath, root) && !Under(hostPath, RealRoot())) return false;
-  return !Under(real, RealRoot()) && !Under(real, root);
+  if (Under(real, root)) return false;  // the common answer, without a look at the disk
+  const std::string realRoot = RealRoot();
+  return !Under(real, realRoot) && (Under(hostPath, root) || Under(hostPath, realRoot));
 }
 
 // What the descriptor that applies grants `who`; the default descriptor's
