@@ -130,7 +130,8 @@ Profile<char16_t> Load<char16_t>(const std::string& krstrHost) {
 // add to its folder, written through what was judged; a new one takes what
 // its folder passes on.
 bool SaveBytes(const std::string& krstrHost, const std::string& krstrBytes) {
-  if (krstrHost.empty()) {
+  // Judged before any folder is made for it, so a refused write makes none.
+  if (krstrHost.empty() || !plat::PlatformSecurity::CheckFileOpen(krstrHost, GENERIC_WRITE, true)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
