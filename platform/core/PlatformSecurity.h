@@ -170,7 +170,11 @@ class PLATCORE_API PlatformSecurity {
   // open), and the root's own state (outside its drives and temporary and
   // font folders) refused to all but the local system account.
   // *pResolved (may be null) receives the path as judged, to open it as
-  // such; an open that does not follow a last link judges the link (!fFollowLast).
+  // such (OpenResolved); an open that does not follow a last link judges
+  // the link (!fFollowLast). These forms judge only: a call that then acts
+  // on the file takes the forms below, never the path's text. An object
+  // outside the root reached by a path in it takes the default descriptor
+  // where none of its own reaches it.
   static bool CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
                             std::string* pResolved = nullptr, bool fFollowLast = true);
   static bool CheckFileCreate(const std::string& hostPath, bool fFolder);
