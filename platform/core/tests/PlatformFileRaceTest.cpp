@@ -18,6 +18,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformProfile.h"
+#include "PlatformResources.h"
 #include "PlatformSecurity.h"
 #include "ShellOperation.h"
 #include "SwappingLinks.h"
@@ -207,6 +208,23 @@ TEST_F(PlatformFileRaceTest, AShellDeleteDeletesOnlyWhatItJudged) {
   Race(
       m_system, [] { return ShellOperation(FO_DELETE, u"C:\\Temp\\way\\kept.dll", u"") == 0; },
       [this] { PutBack("kept.dll", ""); });
+}
+
+TEST_F(PlatformFileRaceTest, ALibraryLoadedAsDataReadsOnlyWhatItJudged) {
+  const auto Library = [](const char* text) {
+    return std::string("ORDAN-RESOURCES\t1\nS\t5\t") + text + "\n";
+  };
+  Write(m_real / "kept.dll", Library("hers"));
+  Write(m_c / "Secret" / "kept.dll", Library("secret"));
+  Race(m_c / "Secret", [] {
+    const HMODULE h = plat::LoadLibraryAsData(u"C:\\Temp\\way\\kept.dll");
+    if (h == nullptr) return false;
+    WCHAR text[16] = {};
+    LoadStringW(h, 5, text, 16);
+    FreeLibrary(h);
+    EXPECT_EQ(std::u16string(text), u"hers");
+    return true;
+  });
 }
 
 }  // namespace
