@@ -353,16 +353,20 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
     return INVALID_HANDLE_VALUE;
   }
   const std::string host = Resolve(folder);
-  // A search reads the folder's names: it takes the right to list them.
-  if (!host.empty() && !plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA, false))
+  // A search reads the folder's names: it takes the right to list them, and
+  // lists the folder judged, each entry looked at through it.
+  plat::JudgedFile listed;
+  if (!host.empty() && !plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA, false, listed))
     return INVALID_HANDLE_VALUE;
-  DIR* dir = host.empty() ? nullptr : opendir(host.c_str());
+  const int fd = host.empty() ? -1 : listed.Open(O_RDONLY | O_DIRECTORY | O_NONBLOCK);
+  DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
   if (dir == nullptr) {
     const int e = host.empty() ? ENOENT : errno;
+    if (fd >= 0) close(fd);
     SetLastError(e == ENOENT || e == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e));
     return INVALID_HANDLE_VALUE;
   }
-  const std::string base = host == "/" ? std::string() : host;
+  const std::string base = "/proc/self/fd/" + std::to_string(dirfd(dir));
   auto state = std::make_unique<FindState>();
   WIN32_FIND_DATAW data;
   // A drive or share root has no "." and "..".

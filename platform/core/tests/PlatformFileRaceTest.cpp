@@ -227,4 +227,17 @@ TEST_F(PlatformFileRaceTest, ALibraryLoadedAsDataReadsOnlyWhatItJudged) {
   });
 }
 
+TEST_F(PlatformFileRaceTest, AFolderSearchListsOnlyWhatItJudged) {
+  Write(m_c / "Secret" / "secret.txt", kSecret);
+  Race(m_c / "Secret", [] {
+    WIN32_FIND_DATAW data{};
+    const HANDLE h = FindFirstFileW(u"C:\\Temp\\way\\*", &data);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    do EXPECT_NE(std::u16string(data.cFileName), u"secret.txt");
+    while (FindNextFileW(h, &data));
+    FindClose(h);
+    return true;
+  });
+}
+
 }  // namespace
