@@ -135,7 +135,9 @@ bool SaveBytes(const std::string& krstrHost, const std::string& krstrBytes) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  if (const DWORD dwError = plat::internal::MakeMissingFolders(krstrHost.substr(0, krstrHost.find_last_of('/')))) {
+  const size_t cchFolder = krstrHost.find_last_of('/');
+  if (const DWORD dwError =
+          cchFolder == std::string::npos ? 0 : plat::internal::MakeMissingFolders(krstrHost.substr(0, cchFolder))) {
     SetLastError(dwError);
     return false;
   }

@@ -79,7 +79,6 @@ bool Expand(const std::u16string& source, std::vector<std::string>& out) {
   return true;
 }
 
-
 }  // namespace
 
 namespace plat::internal {
@@ -99,9 +98,12 @@ DWORD MakeJudgedFolder(const std::string& hostPath, bool fExisting) {
 DWORD MakeMissingFolders(const std::string& hostFolder) {
   std::vector<std::string> missing;
   struct stat st;
-  for (std::string at = hostFolder; at.size() > 1 && lstat(at.c_str(), &st) != 0 && errno == ENOENT;
-       at = at.substr(0, std::max<size_t>(at.find_last_of('/'), 1)))
+  for (std::string at = hostFolder; at.size() > 1 && lstat(at.c_str(), &st) != 0 && errno == ENOENT;) {
     missing.insert(missing.begin(), at);
+    const size_t cut = at.find_last_of('/');
+    if (cut == std::string::npos) break;
+    at = at.substr(0, std::max<size_t>(cut, 1));
+  }
   for (const std::string& folder : missing)
     if (const DWORD error = MakeJudgedFolder(folder, true)) return error;
   return 0;
