@@ -1342,7 +1342,8 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
   // The object judged is the one opened: its way is resolved once, and the
   // open follows no link on it (a link laid there since fails the open).
   auto judged = std::make_unique<plat::JudgedFile>();
-  if (!plat::PlatformSecurity::CheckFileOpen(host, checked, mayCreate, *judged, false)) return INVALID_HANDLE_VALUE;
+  if (!plat::PlatformSecurity::CheckFileOpen(host, checked, mayCreate, *judged, false))
+    return INVALID_HANDLE_VALUE;
   int flags = O_CLOEXEC | O_NOFOLLOW;
   flags |= (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
   if (append) flags |= O_APPEND;
@@ -1675,15 +1676,16 @@ bool CopyData(int from, int to) {
   }
 }
 
+}  // namespace
+
 // Copies a regular file, read from the one judged, into the folder judged
 // for the target. A file (or a new name) gets the copy through a part
 // beside it, renamed over it once whole, flushed first when it replaces a
 // file's bytes: a copy that fails part-way (its disk full) or is killed
 // leaves the older file as it was and no half copy under its name. A
 // device or other target that is no file is written in place.
-}  // namespace
-
-bool plat::internal::CopyJudgedFile(const plat::JudgedFile& from, const plat::JudgedFile& to, bool failIfExists) {
+bool plat::internal::CopyJudgedFile(const plat::JudgedFile& from, const plat::JudgedFile& to,
+                                    bool failIfExists) {
   const int in = from.Open(O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (in < 0) {
     SetLastError(errno == ENOENT ? MissingError(from.Path()) : ErrorFromErrno(errno));
@@ -1717,7 +1719,8 @@ bool plat::internal::CopyJudgedFile(const plat::JudgedFile& from, const plat::Ju
   } else {
     static std::atomic<unsigned> s_parts{0};
     for (int i = 0; i < 100 && out < 0; ++i) {
-      part = to.Sibling(to.Name() + ".copy-" + std::to_string(getpid()) + "-" + std::to_string(s_parts.fetch_add(1)));
+      part = to.Sibling(to.Name() + ".copy-" + std::to_string(getpid()) + "-" +
+                        std::to_string(s_parts.fetch_add(1)));
       out = part.Open(O_WRONLY | O_CREAT | O_EXCL, 0600);
       if (out < 0 && errno != EEXIST) break;
     }

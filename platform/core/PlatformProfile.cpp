@@ -86,7 +86,8 @@ Profile<C> Load(const std::string& krstrHost);
 std::string FileBytes(const std::string& krstrHost) {
   std::string str;
   const DWORD dwBefore = GetLastError();
-  const int fd = plat::PlatformSecurity::OpenChecked(krstrHost, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  const int fd =
+      plat::PlatformSecurity::OpenChecked(krstrHost, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) {
     if (GetLastError() != ERROR_ACCESS_DENIED) SetLastError(dwBefore);  // a missing file is no failure here
     return str;
@@ -136,12 +137,14 @@ bool SaveBytes(const std::string& krstrHost, const std::string& krstrBytes) {
     return false;
   }
   const size_t cchFolder = krstrHost.find_last_of('/');
-  if (const DWORD dwError =
-          cchFolder == std::string::npos ? 0 : plat::internal::MakeMissingFolders(krstrHost.substr(0, cchFolder))) {
+  if (const DWORD dwError = cchFolder == std::string::npos
+                                ? 0
+                                : plat::internal::MakeMissingFolders(krstrHost.substr(0, cchFolder))) {
     SetLastError(dwError);
     return false;
   }
-  const int fd = plat::PlatformSecurity::OpenChecked(krstrHost, GENERIC_WRITE, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
+  const int fd = plat::PlatformSecurity::OpenChecked(krstrHost, GENERIC_WRITE,
+                                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
   if (fd < 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;

@@ -1090,7 +1090,9 @@ int PlatformSecurity::OpenResolved(const std::string& resolved, int flags, mode_
 }
 
 JudgedFile::JudgedFile(JudgedFile&& rOther) noexcept
-    : m_path(std::move(rOther.m_path)), m_name(std::move(rOther.m_name)), m_folder(rOther.m_folder),
+    : m_path(std::move(rOther.m_path)),
+      m_name(std::move(rOther.m_name)),
+      m_folder(rOther.m_folder),
       m_error(rOther.m_error) {
   rOther.m_folder = -1;
 }
@@ -1160,7 +1162,9 @@ int JudgedFile::Open(int flags, mode_t mode) const {
   }
 }
 
-bool JudgedFile::MakeFolder(mode_t mode) const { return Usable() && mkdirat(m_folder, m_name.c_str(), mode) == 0; }
+bool JudgedFile::MakeFolder(mode_t mode) const {
+  return Usable() && mkdirat(m_folder, m_name.c_str(), mode) == 0;
+}
 
 bool JudgedFile::Remove(bool folder) const {
   return Usable() && unlinkat(m_folder, m_name.c_str(), folder ? AT_REMOVEDIR : 0) == 0;
@@ -1243,8 +1247,8 @@ bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesire
   return CheckOpen(hostPath, dwDesired, fMayCreate, fFollowLast, &rJudged, nullptr);
 }
 
-bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate, bool fFollowLast,
-                                 JudgedFile* pJudged, std::string* pResolved) {
+bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
+                                 bool fFollowLast, JudgedFile* pJudged, std::string* pResolved) {
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, fFollowLast, who, real)) return false;
@@ -1281,7 +1285,8 @@ bool PlatformSecurity::CheckFileCreate(const std::string& hostPath, bool fFolder
   return CheckCreate(hostPath, fFolder, &rJudged, false);
 }
 
-bool PlatformSecurity::CheckCreate(const std::string& hostPath, bool fFolder, JudgedFile* pJudged, bool fStrayed) {
+bool PlatformSecurity::CheckCreate(const std::string& hostPath, bool fFolder, JudgedFile* pJudged,
+                                   bool fStrayed) {
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, false, who, real)) return false;

@@ -182,8 +182,8 @@ class PLATCORE_API PlatformSecurity {
   // The same checks for a caller that then acts: rJudged holds what was
   // judged (its folder opened before the judgement), and every act goes
   // through it. A call that changes a file takes these forms.
-  static bool CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate, JudgedFile& rJudged,
-                            bool fFollowLast = true);
+  static bool CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
+                            JudgedFile& rJudged, bool fFollowLast = true);
   static bool CheckFileCreate(const std::string& hostPath, bool fFolder, JudgedFile& rJudged);
   static bool CheckFileDelete(const std::string& hostPath, JudgedFile& rJudged);
   // Judges an open of the file and opens what it judged (flags as open()'s,

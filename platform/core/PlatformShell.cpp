@@ -130,7 +130,8 @@ BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes) {
   const bool link = (current & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   plat::JudgedFile judged;
   if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_WRITE_ATTRIBUTES, false, judged)) return FALSE;
-  if (link && !plat::PlatformSecurity::CheckFileOpen(host, FILE_WRITE_ATTRIBUTES, false, judged, false)) return FALSE;
+  if (link && !plat::PlatformSecurity::CheckFileOpen(host, FILE_WRITE_ATTRIBUTES, false, judged, false))
+    return FALSE;
   struct stat st;
   if (!judged.Stat(st)) {
     SetLastError(plat::internal::ErrorFromErrno(errno));
@@ -362,10 +363,12 @@ int SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp) {
     if (!PlanCopy(host, target, steps, made)) return static_cast<int>(ERROR_ACCESS_DENIED);
   }
   for (const fs::path& parent : parents)
-    if (const DWORD error = plat::internal::MakeJudgedFolder(parent.string(), false)) return static_cast<int>(error);
+    if (const DWORD error = plat::internal::MakeJudgedFolder(parent.string(), false))
+      return static_cast<int>(error);
   for (const CopyStep& step : steps) {
     if (step.inMade && !MayWriteStep(step)) return static_cast<int>(ERROR_ACCESS_DENIED);
-    if (const DWORD error = step.folder ? plat::internal::MakeJudgedFolder(step.to.string(), true) : CopyEntry(step))
+    if (const DWORD error =
+            step.folder ? plat::internal::MakeJudgedFolder(step.to.string(), true) : CopyEntry(step))
       return static_cast<int>(error);
   }
   return 0;

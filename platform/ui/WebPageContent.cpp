@@ -77,7 +77,8 @@ bool StartsWithNoCase(const std::u16string& krstr, const char* pszPrefix) {
 // A page file, read with the caller's rights on it; past the largest page
 // it is neither read nor kept.
 bool ReadHostFile(const std::string& krstrPath, std::string& rstr) {
-  const int fd = plat::PlatformSecurity::OpenChecked(krstrPath, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  const int fd =
+      plat::PlatformSecurity::OpenChecked(krstrPath, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) return false;
   rstr.assign(kMaxPageBytes, '\0');
   size_t cb = 0;

@@ -430,7 +430,8 @@ HRESULT IXMLDOMDocument::save(const std::u16string& path) {
   if (FAILED(hr)) return hr;
   // Written with the caller's rights, as the file stand-in writes; a new
   // file takes what its folder passes on.
-  const int fd = plat::PlatformSecurity::OpenChecked(host, GENERIC_WRITE, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0644);
+  const int fd =
+      plat::PlatformSecurity::OpenChecked(host, GENERIC_WRITE, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0644);
   if (fd < 0) return GetLastError() == ERROR_ACCESS_DENIED ? E_ACCESSDENIED : XML_E_FILE;
   size_t done = 0;
   while (done < bytes.size()) {

@@ -535,7 +535,8 @@ bool ReadWholeFile(const std::string& hostPath, std::string& out, bool& tooLarge
   out.clear();
   if (hostPath.empty()) return false;
   // Opened with the caller's rights, as the file stand-in opens files.
-  const int fd = plat::PlatformSecurity::OpenChecked(hostPath, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  const int fd =
+      plat::PlatformSecurity::OpenChecked(hostPath, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) {
     denied = GetLastError() == ERROR_ACCESS_DENIED;
     return false;

@@ -28,7 +28,8 @@ namespace {
 // in rJudged until the package is closed); null (*phr E_ACCESSDENIED) when
 // refused, nothing touched. *pfNew: the file did not exist (it takes what
 // its folder passes on once written).
-zip_t* OpenPackageForWriting(const std::string& krPath, plat::JudgedFile& rJudged, HRESULT* phr, bool* pfNew) {
+zip_t* OpenPackageForWriting(const std::string& krPath, plat::JudgedFile& rJudged, HRESULT* phr,
+                             bool* pfNew) {
   *phr = E_ACCESSDENIED;
   if (!plat::PlatformSecurity::CheckFileOpen(krPath, GENERIC_WRITE, true, rJudged)) return nullptr;
   struct stat st;
@@ -682,7 +683,8 @@ HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider**
   *ppProvider = nullptr;
   // Read with the caller's rights on the file, from the file judged, as the
   // file stand-in opens it.
-  const int fd = plat::PlatformSecurity::OpenChecked(krPath, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  const int fd =
+      plat::PlatformSecurity::OpenChecked(krPath, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) return GetLastError() == ERROR_ACCESS_DENIED ? E_ACCESSDENIED : E_INVALIDARG;
   int iError = 0;
   zip_t* pZip = zip_fdopen(fd, 0, &iError);  // read-only, as every archive opened so

@@ -845,7 +845,8 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
     // The shell copies no link that leads out of the drives: /proc's view
     // of a process's root would be a way to all of the host.
     Identity::ThreadScope asAlice(kAlice);
-    EXPECT_EQ(ShellOperation(FO_COPY, u"Z:\\proc\\self\\root", u"C:\\Temp\\copied"), int(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ShellOperation(FO_COPY, u"Z:\\proc\\self\\root", u"C:\\Temp\\copied"),
+              int(ERROR_ACCESS_DENIED));
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_c / "Temp" / "copied")));
   // As such a copy made before: laid past the stand-ins, still judged.
@@ -926,7 +927,8 @@ TEST_F(PlatformSecurityCheckTest, AnObjectOutsideTheRootReachedFromTheDrivesTake
   std::filesystem::create_directory_symlink(outside.Path(), m_c / "Temp" / "out");
   const std::u16string kOwnName = plat::ToWindowsPath(outside / "kept.txt");
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\out\\kept.txt", GENERIC_READ, OPEN_EXISTING), 0u);
-  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\out\\kept.txt", GENERIC_WRITE, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\out\\kept.txt", GENERIC_WRITE, OPEN_EXISTING),
+            DWORD(ERROR_ACCESS_DENIED));
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\out\\new.txt", GENERIC_WRITE, CREATE_NEW), DWORD(ERROR_ACCESS_DENIED));
   {
     Identity::ThreadScope asAlice(kAlice);

@@ -115,7 +115,8 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
       return Fail(HTTP_REQ_FAILED, "access to the file " + *kpstrFile + " is denied");
     }
     static std::atomic<unsigned> s_uPart{0};
-    oPart = oFile.Sibling(oFile.Name() + ".part" + std::to_string(getpid()) + "-" + std::to_string(s_uPart++));
+    oPart =
+        oFile.Sibling(oFile.Name() + ".part" + std::to_string(getpid()) + "-" + std::to_string(s_uPart++));
     const int fd = oPart.Open(O_WRONLY | O_CREAT | O_EXCL, 0666);
     oSink.pFile = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (oSink.pFile == nullptr) {
