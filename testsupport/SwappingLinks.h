@@ -1,11 +1,14 @@
 #pragma once
-// Two names that trade places in one rename, again and again while it
-// lives: a link to a user's own folder and a link into a folder she may not
-// change, as she could swap them with moves of her own while a file call
-// judges one and acts. The first name leads to the user's folder again
-// when this goes.
+// A user's own folder and a link into a folder she may not change trade
+// names in one rename, again and again while this lives, as she could swap
+// them with moves of her own while a file call judges one and acts: the
+// folder's name leads to the folder one moment and through the link the
+// next. What a try used up is put back in the folder through Folder(),
+// which follows the folder whatever its name. The folder has its name
+// again when this goes.
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -15,15 +18,14 @@ namespace ordantest {
 
 class SwappingLinks {
  public:
-  // `way` and `other` must not exist; `way` leads to `mine`, `other` to `into`.
-  SwappingLinks(std::filesystem::path way, std::filesystem::path mine, std::filesystem::path other,
-                const std::filesystem::path& into)
-      : m_way(std::move(way)), m_mine(std::move(mine)), m_other(std::move(other)) {
-    std::filesystem::create_directory_symlink(m_mine, m_way);
+  // `folder` is a folder; `other` must not exist, and becomes a link to `into`.
+  SwappingLinks(std::filesystem::path folder, std::filesystem::path other, const std::filesystem::path& into)
+      : m_folder(std::move(folder)), m_other(std::move(other)) {
+    m_fd = open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     std::filesystem::create_directory_symlink(into, m_other);
     m_swapper = std::thread([this] {
       while (!m_stop.load(std::memory_order_relaxed)) {
-        renameat2(AT_FDCWD, m_way.c_str(), AT_FDCWD, m_other.c_str(), RENAME_EXCHANGE);
+        renameat2(AT_FDCWD, m_folder.c_str(), AT_FDCWD, m_other.c_str(), RENAME_EXCHANGE);
         std::this_thread::yield();
       }
     });
@@ -31,15 +33,21 @@ class SwappingLinks {
   ~SwappingLinks() {
     m_stop = true;
     m_swapper.join();
+    if (std::filesystem::is_symlink(m_folder))
+      renameat2(AT_FDCWD, m_folder.c_str(), AT_FDCWD, m_other.c_str(), RENAME_EXCHANGE);
     std::error_code ec;
     std::filesystem::remove(m_other, ec);
-    std::filesystem::remove(m_way, ec);
+    if (m_fd >= 0) close(m_fd);
   }
   SwappingLinks(const SwappingLinks&) = delete;
   SwappingLinks& operator=(const SwappingLinks&) = delete;
 
+  // The folder, for the calls relative to it (openat and the like).
+  int Folder() const { return m_fd; }
+
  private:
-  std::filesystem::path m_way, m_mine, m_other;
+  std::filesystem::path m_folder, m_other;
+  int m_fd = -1;
   std::atomic<bool> m_stop{false};
   std::thread m_swapper;
 };

@@ -1041,6 +1041,8 @@ std::u16string PlatformSecurity::ResolvedFileObjectName(const std::string& hostP
 
 namespace {
 
+std::atomic<bool> g_withoutOpenat2{false};
+
 // Opens a path with no link followed anywhere on it: openat2 where the
 // kernel has it, else a walk of its folders, each opened O_PATH | O_NOFOLLOW.
 int OpenNoLinks(const std::string& path, int flags, mode_t mode) {
@@ -1048,7 +1050,7 @@ int OpenNoLinks(const std::string& path, int flags, mode_t mode) {
   how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
   how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  for (;;) {
+  while (!g_withoutOpenat2.load(std::memory_order_relaxed)) {
     const long fd = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
     if (fd >= 0) return static_cast<int>(fd);
     if (errno == EINTR) continue;
@@ -1414,6 +1416,8 @@ bool PlatformSecurity::HostTree(const std::string& hostPath, std::vector<std::st
 }
 
 uint64_t PlatformSecurity::StoreFilesParsedForTesting() { return g_storeFilesParsed.load(); }
+
+void PlatformSecurity::SetWithoutOpenat2ForTesting(bool fWithout) { g_withoutOpenat2 = fWithout; }
 
 bool PlatformSecurity::StoreStateStamp(std::string& rStamp) { return StoreIndex::Instance().Stamp(rStamp, true); }
 

@@ -224,6 +224,9 @@ class PLATCORE_API PlatformSecurity {
   static bool StoreStateStampBesideFiles(std::string& rStamp);
   // How many descriptor files this process has parsed so far: the store's cost.
   static uint64_t StoreFilesParsedForTesting();
+  // Acts as on a kernel without openat2: the way to a judged folder is
+  // walked a step at a time.
+  static void SetWithoutOpenat2ForTesting(bool fWithout);
 
  private:
   // The checks, with what they judged held when pJudged is given.

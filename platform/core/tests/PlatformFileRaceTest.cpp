@@ -1,11 +1,13 @@
 // Every file call acts on the object it judged: a plain user who swaps her
 // own folder with a link into a protected one, over and over while the call
 // runs, never gets the call to change or read what lies behind the link.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,9 +44,8 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 
 // C:\Windows\System32 as an administrator makes it (a plain user changes
 // nothing there), C:\Secret with a file only administrators read, and
-// C:\Temp, open to all, where the user's way to her folder C:\Temp\real
-// ("way") trades places with a link into System32 (or C:\Secret) while
-// the call runs.
+// C:\Temp, open to all, where the user's folder C:\Temp\way trades names
+// with a link into System32 (or C:\Secret) while the call runs.
 class PlatformFileRaceTest : public TempPlatformRootTest {
  protected:
   void SetUp() override {
@@ -66,23 +67,20 @@ class PlatformFileRaceTest : public TempPlatformRootTest {
     ASSERT_TRUE(
         plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Secret"), adminsOnly));
     Write(m_c / "Secret" / "kept.dll", kSecret);
-    // The user's folder, and the name that leads to it or into the system.
-    m_real = m_c / "Temp" / "real";
     m_way = m_c / "Temp" / "way";
-    std::filesystem::create_directories(m_real / "kept");
-    Write(m_real / "kept.dll", "");  // empty: a copy over it needs no flush
+    std::filesystem::create_directories(m_way / "kept");
+    Write(m_way / "kept.dll", "");  // empty: a copy over it needs no flush
     Write(m_c / "Temp" / "mine.txt", "");
   }
 
-  // "way" leads to the user's folder and to `into` by turns, while `call`
-  // runs kTries times as the user; `after` puts back what a try used up
-  // (in the user's folder itself). The two links trade places in one
-  // rename, as the user could with moves of her own. The call still does
-  // its work in her folder when it finds it there.
+  // The user's folder and a link to `into` trade names while `call` runs
+  // kTries times as the user; `after` puts back in her folder what a try
+  // used up. The call still does its work in her folder when it finds it.
   void Race(
       const std::filesystem::path& into, const std::function<bool()>& call,
       const std::function<void()>& after = [] {}) {
-    const ordantest::SwappingLinks swapping(m_way, m_real, m_c / "Temp" / "other", into);
+    const ordantest::SwappingLinks swapping(m_way, m_c / "Temp" / "other", into);
+    m_folder = swapping.Folder();
     Identity::ThreadScope asUser(kUser);
     const Look before = LookOfSystem();
     int done = 0;
@@ -94,13 +92,18 @@ class PlatformFileRaceTest : public TempPlatformRootTest {
     EXPECT_GT(done, 0);
   }
 
+  // In the user's folder, whatever its name is at the moment.
   void PutBack(const char* name, const char* text) const {
-    if (!std::filesystem::exists(std::filesystem::symlink_status(m_real / name))) Write(m_real / name, text);
+    const int fd = openat(m_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    EXPECT_EQ(write(fd, text, strlen(text)), ssize_t(strlen(text)));
+    close(fd);
   }
   void Remove(const char* name) const {
-    std::error_code ec;
-    std::filesystem::remove(m_real / name, ec);
+    if (unlinkat(m_folder, name, 0) != 0) unlinkat(m_folder, name, AT_REMOVEDIR);
   }
+  void PutBackFolder(const char* name) const { mkdirat(m_folder, name, 0755); }
+  void Writable(const char* name) const { fchmodat(m_folder, name, 0644, 0); }
 
   // What a change in System32 changes: the folder's entries and the file's
   // bytes, times and mode.
@@ -128,7 +131,8 @@ class PlatformFileRaceTest : public TempPlatformRootTest {
   static constexpr const char* kSecret = "the administrators'";
   const Identity kAdministrator = Identity::Account(u"race-admin", true);
   const Identity kUser = Identity::Account(u"race-user", false);
-  std::filesystem::path m_system, m_real, m_way;
+  std::filesystem::path m_system, m_way;
+  int m_folder = -1;
 };
 
 TEST_F(PlatformFileRaceTest, DeleteFileDeletesOnlyWhatItJudged) {
@@ -180,14 +184,14 @@ TEST_F(PlatformFileRaceTest, CreateDirectoryMakesOnlyWhatItJudged) {
 TEST_F(PlatformFileRaceTest, RemoveDirectoryRemovesOnlyWhatItJudged) {
   Race(
       m_system, [] { return RemoveDirectoryW(u"C:\\Temp\\way\\kept") != FALSE; },
-      [this] { std::filesystem::create_directories(m_real / "kept"); });
+      [this] { PutBackFolder("kept"); });
 }
 
 TEST_F(PlatformFileRaceTest, SetFileAttributesChangesOnlyWhatItJudged) {
   Race(
       m_system,
       [] { return SetFileAttributesW(u"C:\\Temp\\way\\kept.dll", FILE_ATTRIBUTE_READONLY) != FALSE; },
-      [this] { chmod((m_real / "kept.dll").c_str(), 0644); });
+      [this] { Writable("kept.dll"); });
 }
 
 TEST_F(PlatformFileRaceTest, AProfileWriteWritesOnlyWhatItJudged) {
@@ -214,7 +218,7 @@ TEST_F(PlatformFileRaceTest, ALibraryLoadedAsDataReadsOnlyWhatItJudged) {
   const auto Library = [](const char* text) {
     return std::string("ORDAN-RESOURCES\t1\nS\t5\t") + text + "\n";
   };
-  Write(m_real / "kept.dll", Library("hers"));
+  Write(m_way / "kept.dll", Library("hers"));
   Write(m_c / "Secret" / "kept.dll", Library("secret"));
   Race(m_c / "Secret", [] {
     const HMODULE h = plat::LoadLibraryAsData(u"C:\\Temp\\way\\kept.dll");
@@ -238,6 +242,22 @@ TEST_F(PlatformFileRaceTest, AFolderSearchListsOnlyWhatItJudged) {
     FindClose(h);
     return true;
   });
+}
+
+// On a kernel without openat2 the way to the judged folder is walked a
+// step at a time, no link followed on it either.
+TEST_F(PlatformFileRaceTest, WithoutOpenat2TheWalkOfTheWayFollowsNoLinkEither) {
+  struct WithoutOpenat2 {
+    WithoutOpenat2() { plat::PlatformSecurity::SetWithoutOpenat2ForTesting(true); }
+    ~WithoutOpenat2() { plat::PlatformSecurity::SetWithoutOpenat2ForTesting(false); }
+  } without;
+  Race(
+      m_system, [] { return DeleteFileW(u"C:\\Temp\\way\\kept.dll") != FALSE; },
+      [this] { PutBack("kept.dll", ""); });
+  Race(
+      m_c / "Secret",
+      [] { return CopyFileW(u"C:\\Temp\\way\\kept.dll", u"C:\\Temp\\copy.txt", FALSE) != FALSE; },
+      [this] { EXPECT_NE(Contents(m_c / "Temp" / "copy.txt"), kSecret); });
 }
 
 }  // namespace

@@ -1174,7 +1174,7 @@ class XmlFileRaceTest : public XmlFileRightsTest {
     VARIANT_BOOL ok = VARIANT_FALSE;
     {
       plat::Identity::ThreadScope asAdministrator(kAdministrator);
-      for (const char16_t* folder : {u"C:\\Windows", u"C:\\Secret", u"C:\\Temp", u"C:\\Temp\\real"})
+      for (const char16_t* folder : {u"C:\\Windows", u"C:\\Secret", u"C:\\Temp", u"C:\\Temp\\way"})
         ASSERT_TRUE(CreateDirectoryW(folder, nullptr));
       ASSERT_EQ(S_OK, m_doc->loadXML(u"<secret/>", ok));
       ASSERT_EQ(S_OK, m_doc->save(u"C:\\Secret\\kept.xml"));
@@ -1183,13 +1183,13 @@ class XmlFileRaceTest : public XmlFileRightsTest {
     closed.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
     ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Secret"), closed));
     ASSERT_EQ(S_OK, m_doc->loadXML(u"<hers/>", ok));
-    ASSERT_EQ(S_OK, m_doc->save(u"C:\\Temp\\real\\kept.xml"));
+    ASSERT_EQ(S_OK, m_doc->save(u"C:\\Temp\\way\\kept.xml"));
   }
-  // "C:\Temp\way" leads to the user's folder and into `into` by turns while
+  // The user's folder C:\Temp\way and a link into `into` trade names while
   // the call runs as the user, which still does its work in her folder.
   void Race(const char* into, const std::function<bool()>& call) {
     const std::string c = m_root + "/drive_c";
-    const ordantest::SwappingLinks swapping(c + "/Temp/way", c + "/Temp/real", c + "/Temp/other", c + into);
+    const ordantest::SwappingLinks swapping(c + "/Temp/way", c + "/Temp/other", c + into);
     plat::Identity::ThreadScope asAlice(kAlice);
     int done = 0;
     for (int i = 0; i < 10000 && !HasFailure(); ++i) {
