@@ -353,16 +353,20 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
     return INVALID_HANDLE_VALUE;
   }
   const std::string host = Resolve(folder);
-  // A search reads the folder's names: it takes the right to list them.
-  if (!host.empty() && !plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA, false))
+  // A search reads the folder's names: it takes the right to list them, and
+  // lists the folder judged, each entry looked at through it.
+  plat::JudgedFile listed;
+  if (!host.empty() && !plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA, false, listed))
     return INVALID_HANDLE_VALUE;
-  DIR* dir = host.empty() ? nullptr : opendir(host.c_str());
+  const int fd = host.empty() ? -1 : listed.Open(O_RDONLY | O_DIRECTORY | O_NONBLOCK);
+  DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
   if (dir == nullptr) {
     const int e = host.empty() ? ENOENT : errno;
+    if (fd >= 0) close(fd);
     SetLastError(e == ENOENT || e == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e));
     return INVALID_HANDLE_VALUE;
   }
-  const std::string base = host == "/" ? std::string() : host;
+  const std::string base = "/proc/self/fd/" + std::to_string(dirfd(dir));
   auto state = std::make_unique<FindState>();
   WIN32_FIND_DATAW data;
   // A drive or share root has no "." and "..".
@@ -445,12 +449,10 @@ BOOL CreateDirectoryW(LPCWSTR lpPathName, void* lpSecurityAttributes) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  if (!plat::PlatformSecurity::CheckFileCreate(host, true)) return FALSE;
-  if (mkdir(host.c_str(), 0777) != 0) {
-    SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+  if (const DWORD error = plat::internal::MakeJudgedFolder(host, false)) {
+    SetLastError(error);
     return FALSE;
   }
-  plat::PlatformSecurity::FileCreated(host, true);
   return TRUE;
 }
 
@@ -470,12 +472,16 @@ BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
     SetLastError(ERROR_DIRECTORY);
     return FALSE;
   }
-  if (!plat::PlatformSecurity::CheckFileDelete(host)) return FALSE;
-  if ((link ? unlink(host.c_str()) : rmdir(host.c_str())) != 0) {
+  plat::JudgedFile gone;
+  if (!plat::PlatformSecurity::CheckFileDelete(host, gone)) return FALSE;
+  // What goes is the entry judged: a link laid there since goes as a link.
+  struct stat judged;
+  const bool judgedLink = gone.Stat(judged) ? S_ISLNK(judged.st_mode) : link;
+  if (!gone.Remove(!judgedLink)) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
   }
-  plat::PlatformSecurity::FileDeleted(host);
+  plat::PlatformSecurity::FileDeleted(gone);
   return TRUE;
 }
 
@@ -496,13 +502,14 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  if (!plat::PlatformSecurity::CheckFileDelete(host)) return FALSE;
-  // unlink removes the entry itself: a link goes, its target stays.
-  if (unlink(host.c_str()) != 0) {
+  plat::JudgedFile gone;
+  if (!plat::PlatformSecurity::CheckFileDelete(host, gone)) return FALSE;
+  // The entry judged goes itself: a link goes, its target stays.
+  if (!gone.Remove(false)) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
   }
-  plat::PlatformSecurity::FileDeleted(host);
+  plat::PlatformSecurity::FileDeleted(gone);
   return TRUE;
 }
 

@@ -1249,15 +1249,15 @@ namespace {
 
 class FileObject : public plat::KernelObject {
  public:
-  FileObject(int fd, bool read, bool write, std::string deleteOnClose)
+  FileObject(int fd, bool read, bool write, std::unique_ptr<plat::JudgedFile> deleteOnClose)
       : m_fd(fd), m_read(read), m_write(write), m_deleteOnClose(std::move(deleteOnClose)) {}
   ~FileObject() override {
-    if (!m_deleteOnClose.empty()) {
+    if (m_deleteOnClose) {
       // Only the file this handle opened, not one that took its name since.
       struct stat mine, now;
-      if (fstat(m_fd, &mine) == 0 && lstat(m_deleteOnClose.c_str(), &now) == 0 && mine.st_dev == now.st_dev &&
-          mine.st_ino == now.st_ino && unlink(m_deleteOnClose.c_str()) == 0)
-        plat::PlatformSecurity::FileDeleted(m_deleteOnClose);
+      if (fstat(m_fd, &mine) == 0 && m_deleteOnClose->Stat(now) && mine.st_dev == now.st_dev &&
+          mine.st_ino == now.st_ino && m_deleteOnClose->Remove(false))
+        plat::PlatformSecurity::FileDeleted(*m_deleteOnClose);
     }
     close(m_fd);
   }
@@ -1272,7 +1272,7 @@ class FileObject : public plat::KernelObject {
   int m_fd;
   bool m_read;
   bool m_write;
-  std::string m_deleteOnClose;
+  std::unique_ptr<plat::JudgedFile> m_deleteOnClose;
 };
 
 std::shared_ptr<FileObject> FileOf(HANDLE h) { return Reference<FileObject>(h); }
@@ -1341,8 +1341,9 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
   const DWORD checked = dwDesiredAccess | ((dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0 ? DWORD(DELETE) : 0u);
   // The object judged is the one opened: its way is resolved once, and the
   // open follows no link on it (a link laid there since fails the open).
-  std::string resolved;
-  if (!plat::PlatformSecurity::CheckFileOpen(host, checked, mayCreate, &resolved, false)) return INVALID_HANDLE_VALUE;
+  auto judged = std::make_unique<plat::JudgedFile>();
+  if (!plat::PlatformSecurity::CheckFileOpen(host, checked, mayCreate, *judged, false))
+    return INVALID_HANDLE_VALUE;
   int flags = O_CLOEXEC | O_NOFOLLOW;
   flags |= (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
   if (append) flags |= O_APPEND;
@@ -1355,7 +1356,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
   int fd = -1;
   switch (dwCreationDisposition) {
     case CREATE_NEW:
-      fd = plat::PlatformSecurity::OpenResolved(resolved, flags | O_CREAT | O_EXCL, mode);
+      fd = judged->Open(flags | O_CREAT | O_EXCL, mode);
       if (fd < 0 && errno == EEXIST) {
         SetLastError(ERROR_FILE_EXISTS);
         return INVALID_HANDLE_VALUE;
@@ -1365,23 +1366,23 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
     case OPEN_ALWAYS:
       // Try to create first, so that whether the file was there is known.
       for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        fd = plat::PlatformSecurity::OpenResolved(resolved, flags | O_CREAT | O_EXCL, mode);
+        fd = judged->Open(flags | O_CREAT | O_EXCL, mode);
         if (fd >= 0 || errno != EEXIST) break;
         const bool truncate = dwCreationDisposition == CREATE_ALWAYS && write;
-        fd = plat::PlatformSecurity::OpenResolved(resolved, flags | (truncate ? O_TRUNC : 0), 0);
+        fd = judged->Open(flags | (truncate ? O_TRUNC : 0), 0);
         if (fd >= 0) existed = true;
         else if (errno != ENOENT) break;
       }
       break;
     case OPEN_EXISTING:
-      fd = plat::PlatformSecurity::OpenResolved(resolved, flags, 0);
+      fd = judged->Open(flags, 0);
       break;
     case TRUNCATE_EXISTING:
       if (!write) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
       }
-      fd = plat::PlatformSecurity::OpenResolved(resolved, flags | O_TRUNC, 0);
+      fd = judged->Open(flags | O_TRUNC, 0);
       break;
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
@@ -1393,7 +1394,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
     // FILE_WRITE_DATA) opens when the host lets the caller add entries.
     int eFolder = e;
     if (e == EISDIR && folderWanted && (!write || access(host.c_str(), W_OK | X_OK) == 0)) {
-      fd = plat::PlatformSecurity::OpenResolved(resolved, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW, 0);
+      fd = judged->Open(O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW, 0);
     } else if (e == EISDIR && folderWanted) {
       eFolder = errno;
     }
@@ -1409,9 +1410,9 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  if (mayCreate && !existed && !S_ISDIR(st.st_mode)) plat::PlatformSecurity::FileCreated(host, false);
-  std::string deletePath = (dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0 ? host : std::string();
-  HANDLE h = plat::InsertKernelObject(std::make_shared<FileObject>(fd, read, write, std::move(deletePath)));
+  if (mayCreate && !existed && !S_ISDIR(st.st_mode)) plat::PlatformSecurity::FileCreated(*judged, false);
+  if ((dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) == 0) judged.reset();
+  HANDLE h = plat::InsertKernelObject(std::make_shared<FileObject>(fd, read, write, std::move(judged)));
   if (h == nullptr) return INVALID_HANDLE_VALUE;
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return h;
@@ -1675,15 +1676,19 @@ bool CopyData(int from, int to) {
   }
 }
 
-// Copies a regular file. A file (or a new name) gets the copy through a
-// part beside it, renamed over it once whole, flushed first when it
-// replaces a file's bytes: a copy that fails part-way (its disk full) or is
-// killed leaves the older file as it was and no half copy under its name.
-// A device or other target that is no file is written in place.
-bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExists) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}  // namespace
+
+// Copies a regular file, read from the one judged, into the folder judged
+// for the target. A file (or a new name) gets the copy through a part
+// beside it, renamed over it once whole, flushed first when it replaces a
+// file's bytes: a copy that fails part-way (its disk full) or is killed
+// leaves the older file as it was and no half copy under its name. A
+// device or other target that is no file is written in place.
+bool plat::internal::CopyJudgedFile(const plat::JudgedFile& from, const plat::JudgedFile& to,
+                                    bool failIfExists) {
+  const int in = from.Open(O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (in < 0) {
-    SetLastError(errno == ENOENT ? MissingError(from) : ErrorFromErrno(errno));
+    SetLastError(errno == ENOENT ? MissingError(from.Path()) : ErrorFromErrno(errno));
     return false;
   }
   struct stat src;
@@ -1693,7 +1698,7 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
     return false;
   }
   struct stat dst;
-  const bool existed = lstat(to.c_str(), &dst) == 0;
+  const bool existed = to.Stat(dst);
   DWORD refusal = ERROR_SUCCESS;
   if (existed && failIfExists)
     refusal = ERROR_FILE_EXISTS;
@@ -1707,15 +1712,16 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
     return false;
   }
   const bool inPlace = existed && !S_ISREG(dst.st_mode);
-  std::string part;
+  plat::JudgedFile part;
   int out = -1;
   if (inPlace) {
-    out = open(to.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    out = to.Open(O_WRONLY | O_NONBLOCK | O_NOCTTY);
   } else {
     static std::atomic<unsigned> s_parts{0};
     for (int i = 0; i < 100 && out < 0; ++i) {
-      part = to + ".copy-" + std::to_string(getpid()) + "-" + std::to_string(s_parts.fetch_add(1));
-      out = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      part = to.Sibling(to.Name() + ".copy-" + std::to_string(getpid()) + "-" +
+                        std::to_string(s_parts.fetch_add(1)));
+      out = part.Open(O_WRONLY | O_CREAT | O_EXCL, 0600);
       if (out < 0 && errno != EEXIST) break;
     }
   }
@@ -1742,19 +1748,26 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
     ok = false;
     e = errno;
   }
-  if (ok && !inPlace) {
-    const int rc = failIfExists ? renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE)
-                                : rename(part.c_str(), to.c_str());
-    if (rc != 0) {
-      ok = false;
-      e = errno;
-    }
+  if (ok && !inPlace && !plat::JudgedFile::Rename(part, to, failIfExists ? RENAME_NOREPLACE : 0)) {
+    ok = false;
+    e = errno;
   }
   if (!ok) {
-    if (!part.empty()) unlink(part.c_str());
+    if (!inPlace) part.Remove(false);
     SetLastError(e == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(e));
   }
   return ok;
+}
+
+namespace {
+
+// The file's bytes reach the disk (MOVEFILE_WRITE_THROUGH).
+void FlushJudged(const plat::JudgedFile& file) {
+  const int fd = file.Open(O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
 }
 
 }  // namespace
@@ -1762,7 +1775,7 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
 BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags) {
   if ((dwFlags & MOVEFILE_DELAY_UNTIL_REBOOT) != 0) return plat::internal::ScheduleFileRename(lpExistingFileName, lpNewFileName);
   const std::string from = HostPathOf(lpExistingFileName);
-  std::string to = HostPathOf(lpNewFileName);
+  const std::string to = HostPathOf(lpNewFileName);
   if (from.empty() || to.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
@@ -1771,23 +1784,27 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     SetLastError(ERROR_SHARING_VIOLATION);
     return FALSE;
   }
-  if (!plat::PlatformSecurity::CheckFileDelete(from) || !plat::PlatformSecurity::CheckFileOpen(to, 0x10000, true))
+  // Both ends are judged as entries (a link moves, or is replaced, itself)
+  // and moved through the folders judged.
+  plat::JudgedFile source, target;
+  if (!plat::PlatformSecurity::CheckFileDelete(from, source) ||
+      !plat::PlatformSecurity::CheckFileOpen(to, 0x10000, true, target, false))
     return FALSE;
   struct stat src;
-  if (lstat(from.c_str(), &src) != 0) {
-    SetLastError(errno == ENOENT ? MissingError(from) : ErrorFromErrno(errno));
+  if (!source.Stat(src)) {
+    SetLastError(errno == ENOENT ? MissingError(source.Path()) : ErrorFromErrno(errno));
     return FALSE;
   }
-  if (to == from) {
+  if (target.Path() == source.Path()) {
     // The new name found the entry itself (it differs in case only): the
     // entry takes the new name's spelling.
     std::u16string newName(lpNewFileName);
     std::replace(newName.begin(), newName.end(), u'/', u'\\');
     const size_t cut = newName.find_last_of(u'\\');
-    to = from.substr(0, from.find_last_of('/') + 1) + Utf8(cut == std::u16string::npos ? newName : newName.substr(cut + 1));
+    target = source.Sibling(Utf8(cut == std::u16string::npos ? newName : newName.substr(cut + 1)));
   }
   struct stat dst;
-  const bool targetExists = lstat(to.c_str(), &dst) == 0;
+  const bool targetExists = target.Stat(dst);
   const bool sameEntry = targetExists && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino;
   if (targetExists && !sameEntry) {
     if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) {
@@ -1800,40 +1817,26 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     }
   }
   const bool replace = (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0 || sameEntry;
-  if ((dwFlags & MOVEFILE_WRITE_THROUGH) != 0 && S_ISREG(src.st_mode)) {
-    // The file's bytes reach the disk before its new name does.
-    const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd >= 0) {
-      fsync(fd);
-      close(fd);
-    }
+  // The file's bytes reach the disk before its new name does.
+  if ((dwFlags & MOVEFILE_WRITE_THROUGH) != 0 && S_ISREG(src.st_mode)) FlushJudged(source);
+  if (plat::JudgedFile::Rename(source, target, replace ? 0 : RENAME_NOREPLACE)) {
+    plat::PlatformSecurity::FileMoved(source, target);
+    return TRUE;
   }
-  int rc = replace ? rename(from.c_str(), to.c_str())
-                   : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-  if (rc != 0 && errno == EXDEV) {
+  const int e = errno;
+  if (e == EXDEV) {
     if ((dwFlags & MOVEFILE_COPY_ALLOWED) == 0 || !S_ISREG(src.st_mode)) {
       SetLastError(ERROR_NOT_SAME_DEVICE);
       return FALSE;
     }
-    if (!CopyHostFile(from, to, !replace)) return FALSE;
-    if ((dwFlags & MOVEFILE_WRITE_THROUGH) != 0) {
-      const int fd = open(to.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-      if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-      }
-    }
-    unlink(from.c_str());
-    plat::PlatformSecurity::FileMoved(from, to);
+    if (!plat::internal::CopyJudgedFile(source, target, !replace)) return FALSE;
+    if ((dwFlags & MOVEFILE_WRITE_THROUGH) != 0) FlushJudged(target);
+    source.Remove(false);
+    plat::PlatformSecurity::FileMoved(source, target);
     return TRUE;
   }
-  if (rc != 0) {
-    const int e = errno;
-    SetLastError(e == EEXIST ? ERROR_ALREADY_EXISTS : (e == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e)));
-    return FALSE;
-  }
-  plat::PlatformSecurity::FileMoved(from, to);
-  return TRUE;
+  SetLastError(e == EEXIST ? ERROR_ALREADY_EXISTS : (e == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e)));
+  return FALSE;
 }
 
 BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
@@ -1847,13 +1850,16 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  if (!plat::PlatformSecurity::CheckFileOpen(from, GENERIC_READ, false) ||
-      !plat::PlatformSecurity::CheckFileOpen(to, GENERIC_WRITE, true))
+  // The source is read from the file judged; the target is judged as the
+  // entry the copy makes or replaces (a link there is refused).
+  plat::JudgedFile source, target;
+  if (!plat::PlatformSecurity::CheckFileOpen(from, GENERIC_READ, false, source) ||
+      !plat::PlatformSecurity::CheckFileOpen(to, GENERIC_WRITE, true, target, false))
     return FALSE;
   struct stat before;
-  const bool existed = lstat(to.c_str(), &before) == 0;
-  if (!CopyHostFile(from, to, bFailIfExists != FALSE)) return FALSE;
-  if (!existed) plat::PlatformSecurity::FileCreated(to, false);
+  const bool existed = target.Stat(before);
+  if (!plat::internal::CopyJudgedFile(source, target, bFailIfExists != FALSE)) return FALSE;
+  if (!existed) plat::PlatformSecurity::FileCreated(target, false);
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include "PlatformTypes.h"
 
 namespace plat {
+class JudgedFile;
 class ResourceTable;
 struct CodeModuleHooks;
 }
@@ -44,6 +45,15 @@ std::string ReadKernelFile(const std::string& path);
 // A duplicate of the descriptor behind a file handle (the caller closes it),
 // with the handle's access; -1 with the last error for any other handle.
 int DuplicateFileDescriptor(HANDLE hFile, bool& rfCanRead, bool& rfCanWrite);
+// Copies a regular file judged for reading to the entry judged for the copy
+// (a part beside it renamed over it once whole); false with the last error.
+bool CopyJudgedFile(const JudgedFile& from, const JudgedFile& to, bool failIfExists);
+// Makes a folder in the folder judged for it, as CreateDirectoryW does; one
+// there already serves when fExisting. 0, else the error.
+DWORD MakeJudgedFolder(const std::string& hostPath, bool fExisting);
+// Makes each missing folder of a host path, the top one first, each judged
+// as CreateDirectoryW judges it. 0, else the error.
+DWORD MakeMissingFolders(const std::string& hostFolder);
 // What a view can be made of: a mapping of a file, or a page-file-backed
 // section. The descriptor stays the object's; views map it.
 class SectionSource {

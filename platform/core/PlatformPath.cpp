@@ -36,6 +36,8 @@ std::string Components(const std::u16string& rest) {
   return result;
 }
 
+}  // namespace
+
 // Whether a host path leads into the root's C: drive or shares, by any way
 // (a link, /proc's view of a process's root or folder): those have their own
 // names, and Z: is never another one for them.
@@ -51,8 +53,6 @@ bool ReachesRootDrive(const std::string& host) {
   }
   return false;
 }
-
-}  // namespace
 
 std::string ToHostPath(const char16_t* windowsPath) {
   if (!windowsPath) return {};

@@ -20,6 +20,11 @@ PLATCORE_API std::string ToHostPath(const char16_t* windowsPath);
 // The Windows form of an absolute host path.
 PLATCORE_API std::u16string ToWindowsPath(const std::string& hostPath);
 
+// Whether a host path leads into the root's C: drive or shares by any way
+// (a link, /proc's view of a process's root or folder); true too when where
+// it leads cannot be told.
+PLATCORE_API bool ReachesRootDrive(const std::string& host);
+
 }  // namespace plat
 
 // Whether a path names a network location: a UNC path ("\\\\server\\..." or

@@ -1,5 +1,11 @@
 #include "PlatformProfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +20,7 @@
 #include "PlatformPath.h"
 #include "PlatformFiles.h"
 #include "PlatformShell.h"
+#include "PlatformInternal.h"
 
 namespace {
 
@@ -73,22 +80,29 @@ std::vector<Str<C>> SplitLines(const Str<C>& krstr) {
 template <class C>
 Profile<C> Load(const std::string& krstrHost);
 
-// The file's bytes in one read (none for a missing file or one that is no
-// file: a folder opens here, and its size reads as the largest offset; none
-// either for a file the caller may not read, as the platform's open refuses).
+// The file's bytes in one read, from the file judged (none for a missing
+// file or one that is no file, none either for a file the caller may not
+// read, as the platform's open refuses).
 std::string FileBytes(const std::string& krstrHost) {
   std::string str;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(krstrHost, ec)) return str;
-  if (!plat::PlatformSecurity::CheckFileOpen(krstrHost, GENERIC_READ, false)) return str;
-  std::ifstream in(krstrHost, std::ios::binary | std::ios::ate);
-  if (!in) return str;
-  const std::streamoff cb = in.tellg();
-  if (cb <= 0) return str;
-  str.resize(static_cast<size_t>(cb));
-  in.seekg(0);
-  in.read(str.data(), cb);
-  str.resize(static_cast<size_t>(in.gcount()));
+  const DWORD dwBefore = GetLastError();
+  const int fd =
+      plat::PlatformSecurity::OpenChecked(krstrHost, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) {
+    if (GetLastError() != ERROR_ACCESS_DENIED) SetLastError(dwBefore);  // a missing file is no failure here
+    return str;
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      str.append(buffer, size_t(n));
+    }
+  }
+  close(fd);
   return str;
 }
 
@@ -114,23 +128,39 @@ Profile<char16_t> Load<char16_t>(const std::string& krstrHost) {
 }
 
 // Written as the file stand-in writes: only a file the caller may write, or
-// add to its folder; a new one takes what its folder passes on.
+// add to its folder, written through what was judged; a new one takes what
+// its folder passes on.
 bool SaveBytes(const std::string& krstrHost, const std::string& krstrBytes) {
+  // Judged before any folder is made for it, so a refused write makes none.
   if (krstrHost.empty() || !plat::PlatformSecurity::CheckFileOpen(krstrHost, GENERIC_WRITE, true)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(krstrHost).parent_path(), ec);
-  const bool fExisted = std::filesystem::exists(krstrHost, ec);
-  std::ofstream out(krstrHost, std::ios::binary | std::ios::trunc);
-  out << krstrBytes;
-  out.close();
-  if (!out) {
+  const size_t cchFolder = krstrHost.find_last_of('/');
+  if (const DWORD dwError = cchFolder == std::string::npos
+                                ? 0
+                                : plat::internal::MakeMissingFolders(krstrHost.substr(0, cchFolder))) {
+    SetLastError(dwError);
+    return false;
+  }
+  const int fd = plat::PlatformSecurity::OpenChecked(krstrHost, GENERIC_WRITE,
+                                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
+  if (fd < 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  if (!fExisted) plat::PlatformSecurity::FileCreated(krstrHost, false);
+  bool fOk = true;
+  for (size_t done = 0; fOk && done < krstrBytes.size();) {
+    const ssize_t n = write(fd, krstrBytes.data() + done, krstrBytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    fOk = n > 0;
+    if (n > 0) done += size_t(n);
+  }
+  if (close(fd) != 0) fOk = false;
+  if (!fOk) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   return true;
 }
 

@@ -71,8 +71,8 @@ bool IsFullWindowsPath(LPCWSTR p) {
 }
 
 // The whole file, when it is a regular file of a size a table may have.
-bool ReadDataFile(const std::string& hostPath, std::vector<uint8_t>& out, DWORD& error, FileStamp* pStamp = nullptr) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+// Reads the file open as fd (-1: its open failed, errno why) and closes it.
+bool ReadDataFd(int fd, std::vector<uint8_t>& out, DWORD& error, FileStamp* pStamp = nullptr) {
   if (fd < 0) {
     error = errno == ENOENT || errno == ENOTDIR ? ERROR_MOD_NOT_FOUND : ERROR_ACCESS_DENIED;
     return false;
@@ -101,6 +101,16 @@ bool ReadDataFile(const std::string& hostPath, std::vector<uint8_t>& out, DWORD&
     pStamp->fSettled = st.st_mtim.tv_sec + 1 < now.tv_sec && st.st_ctim.tv_sec + 1 < now.tv_sec;
   }
   return ok;
+}
+
+bool ReadDataFile(const std::string& hostPath, std::vector<uint8_t>& out, DWORD& error) {
+  return ReadDataFd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC), out, error);
+}
+
+// The file a check judged, read as it was judged.
+bool ReadJudgedFile(const plat::JudgedFile& krJudged, std::vector<uint8_t>& out, DWORD& error,
+                    FileStamp* pStamp = nullptr) {
+  return ReadDataFd(krJudged.Open(O_RDONLY | O_NONBLOCK | O_NOCTTY), out, error, pStamp);
 }
 
 // The table behind a handle, with the state locked. Null handles name the
@@ -199,11 +209,12 @@ bool ResourceLibraryFileName(HMODULE hModule, std::u16string& rPath) {
 bool ReadFileResources(const std::u16string& path, ResourceTable& rTable, DWORD& rError) {
   const std::string host = plat::ResolveHostPath(path.c_str());
   std::vector<uint8_t> bytes;
-  if (!host.empty() && !plat::PlatformSecurity::CheckFileOpen(host, GENERIC_READ, false)) {
+  plat::JudgedFile judged;
+  if (!host.empty() && !plat::PlatformSecurity::CheckFileOpen(host, GENERIC_READ, false, judged)) {
     rError = ERROR_ACCESS_DENIED;
     return false;
   }
-  if (host.empty() || !ReadDataFile(host, bytes, rError)) {
+  if (host.empty() || !ReadJudgedFile(judged, bytes, rError)) {
     if (host.empty() || rError == ERROR_MOD_NOT_FOUND) rError = ERROR_FILE_NOT_FOUND;
     return false;
   }
@@ -247,16 +258,17 @@ HMODULE LoadResourceLibrary(LPCWSTR lpLibFileName, bool fImage) {
     ++it->second->references;
     return reinterpret_cast<HMODULE>(it->second);
   }
-  // Loading opens the file with the caller's rights on it (a loaded one is
-  // shared, as the platform's loader shares it).
-  if (!plat::PlatformSecurity::CheckFileOpen(host, LoadRights(fImage), false)) return nullptr;
+  // Loading opens the file with the caller's rights on it, and reads what
+  // was judged (a loaded one is shared, as the platform's loader shares it).
+  plat::JudgedFile judged;
+  if (!plat::PlatformSecurity::CheckFileOpen(host, LoadRights(fImage), false, judged)) return nullptr;
   auto module = std::make_unique<ResourceModule>();
   module->hostPath = host;
   module->windowsPath = lpLibFileName;
   module->image = fImage;
   const auto itUnloaded = s.unloaded.find(host);
   struct stat st {};
-  if (itUnloaded != s.unloaded.end() && itUnloaded->second.first.fSettled && ::stat(host.c_str(), &st) == 0 &&
+  if (itUnloaded != s.unloaded.end() && itUnloaded->second.first.fSettled && judged.Stat(st) &&
       S_ISREG(st.st_mode) && itUnloaded->second.first == FileStamp(st)) {
     module->stamp = itUnloaded->second.first;
     module->table = std::move(itUnloaded->second.second);
@@ -265,7 +277,7 @@ HMODULE LoadResourceLibrary(LPCWSTR lpLibFileName, bool fImage) {
     if (itUnloaded != s.unloaded.end()) s.unloaded.erase(itUnloaded);
     std::vector<uint8_t> bytes;
     DWORD error = 0;
-    if (!ReadDataFile(host, bytes, error, &module->stamp)) {
+    if (!ReadJudgedFile(judged, bytes, error, &module->stamp)) {
       SetLastError(error);
       return nullptr;
     }

@@ -1039,18 +1039,163 @@ std::u16string PlatformSecurity::ResolvedFileObjectName(const std::string& hostP
   return ResolvedName(ResolveObject(hostPath, false, real) ? real : hostPath);
 }
 
-int PlatformSecurity::OpenResolved(const std::string& resolved, int flags, mode_t mode) {
+namespace {
+
+std::atomic<bool> g_withoutOpenat2{false};
+
+// Opens a path with no link followed anywhere on it: openat2 where the
+// kernel has it, else a walk of its folders, each opened O_PATH | O_NOFOLLOW.
+int OpenNoLinks(const std::string& path, int flags, mode_t mode) {
   open_how how{};
-  how.flags = static_cast<uint64_t>(flags);
+  how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
   how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  for (;;) {
-    const long fd = syscall(SYS_openat2, AT_FDCWD, resolved.c_str(), &how, sizeof how);
+  while (!g_withoutOpenat2.load(std::memory_order_relaxed)) {
+    const long fd = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
     if (fd >= 0) return static_cast<int>(fd);
     if (errno == EINTR) continue;
     if (errno != ENOSYS) return -1;
-    return open(resolved.c_str(), flags | O_NOFOLLOW, mode);  // an older kernel: the last name at least
+    break;
   }
+  int at = open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  size_t from = 0;
+  std::string last = ".";
+  for (;;) {
+    while (from < path.size() && path[from] == '/') ++from;
+    size_t to = path.find('/', from);
+    if (to == std::string::npos) to = path.size();
+    if (from >= path.size()) break;
+    const std::string step = path.substr(from, to - from);
+    size_t next = to;
+    while (next < path.size() && path[next] == '/') ++next;
+    if (next >= path.size()) {
+      last = step;
+      break;
+    }
+    const int folder = at < 0 ? -1 : openat(at, step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (at >= 0) close(at);
+    at = folder;
+    from = to;
+  }
+  if (at < 0) return -1;
+  const int fd = openat(at, last.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+  const int error = errno;
+  close(at);
+  errno = error;
+  return fd;
+}
+
+}  // namespace
+
+int PlatformSecurity::OpenResolved(const std::string& resolved, int flags, mode_t mode) {
+  return OpenNoLinks(resolved, flags, mode);
+}
+
+JudgedFile::JudgedFile(JudgedFile&& rOther) noexcept
+    : m_path(std::move(rOther.m_path)),
+      m_name(std::move(rOther.m_name)),
+      m_folder(rOther.m_folder),
+      m_error(rOther.m_error) {
+  rOther.m_folder = -1;
+}
+
+JudgedFile& JudgedFile::operator=(JudgedFile&& rOther) noexcept {
+  if (this != &rOther) {
+    if (m_folder >= 0) close(m_folder);
+    m_path = std::move(rOther.m_path);
+    m_name = std::move(rOther.m_name);
+    m_folder = rOther.m_folder;
+    m_error = rOther.m_error;
+    rOther.m_folder = -1;
+  }
+  return *this;
+}
+
+JudgedFile::~JudgedFile() {
+  if (m_folder >= 0) close(m_folder);
+}
+
+void JudgedFile::Hold(const std::string& resolved) {
+  if (m_folder >= 0) close(m_folder);
+  m_folder = -1;
+  m_path = resolved;
+  while (m_path.size() > 1 && m_path.back() == '/') m_path.pop_back();
+  const size_t cut = m_path.find_last_of('/');
+  std::string folder;
+  if (m_path == "/") {
+    folder = "/";
+    m_name = ".";
+  } else if (cut == std::string::npos) {
+    folder = ".";
+    m_name = m_path;
+  } else {
+    folder = cut == 0 ? std::string("/") : m_path.substr(0, cut);
+    m_name = m_path.substr(cut + 1);
+  }
+  m_folder = OpenNoLinks(folder, O_PATH | O_DIRECTORY, 0);
+  m_error = m_folder < 0 ? errno : 0;
+}
+
+JudgedFile JudgedFile::Sibling(const std::string& name) const {
+  JudgedFile sibling;
+  const size_t cut = m_path.find_last_of('/');
+  sibling.m_path = (cut == std::string::npos ? std::string() : m_path.substr(0, cut + 1)) + name;
+  sibling.m_name = name;
+  sibling.m_folder = m_folder < 0 ? -1 : fcntl(m_folder, F_DUPFD_CLOEXEC, 0);
+  sibling.m_error = sibling.m_folder < 0 ? (m_folder < 0 ? m_error : errno) : 0;
+  return sibling;
+}
+
+bool JudgedFile::Usable() const {
+  if (m_folder >= 0 && !m_name.empty() && m_name.find('/') == std::string::npos) return true;
+  errno = m_folder < 0 ? m_error : EINVAL;
+  return false;
+}
+
+bool JudgedFile::Stat(struct stat& rst) const {
+  return Usable() && fstatat(m_folder, m_name.c_str(), &rst, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+int JudgedFile::Open(int flags, mode_t mode) const {
+  if (!Usable()) return -1;
+  for (;;) {
+    const int fd = openat(m_folder, m_name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+bool JudgedFile::MakeFolder(mode_t mode) const {
+  return Usable() && mkdirat(m_folder, m_name.c_str(), mode) == 0;
+}
+
+bool JudgedFile::Remove(bool folder) const {
+  return Usable() && unlinkat(m_folder, m_name.c_str(), folder ? AT_REMOVEDIR : 0) == 0;
+}
+
+bool JudgedFile::ChangeMode(mode_t mode) const {
+  return Usable() && fchmodat(m_folder, m_name.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool JudgedFile::MakeLink(const std::string& target) const {
+  return Usable() && symlinkat(target.c_str(), m_folder, m_name.c_str()) == 0;
+}
+
+bool JudgedFile::ReadLink(std::string& rTarget) const {
+  if (!Usable()) return false;
+  char buffer[PATH_MAX + 1];
+  const ssize_t cch = readlinkat(m_folder, m_name.c_str(), buffer, PATH_MAX);
+  if (cch < 0) return false;
+  rTarget.assign(buffer, size_t(cch));
+  return true;
+}
+
+std::string JudgedFile::ThroughFolder() const {
+  return "/proc/self/fd/" + std::to_string(m_folder) + "/" + m_name;
+}
+
+bool JudgedFile::Rename(const JudgedFile& from, const JudgedFile& to, unsigned flags) {
+  return from.Usable() && to.Usable() &&
+         renameat2(from.m_folder, from.m_name.c_str(), to.m_folder, to.m_name.c_str(), flags) == 0;
 }
 
 namespace {
@@ -1064,27 +1209,67 @@ bool ResolveForCheck(const std::string& hostPath, bool fFollowLast, const Identi
   return false;
 }
 
+// Whether a path named in the root's drives reaches an object outside the
+// root (through a link laid there): no descriptor reaches such an object,
+// and it takes the platform's default one, not the medium caller's all.
+bool StrayedFromRoot(const std::string& hostPath, const std::string& real) {
+  const std::string root = PlatformRoot::Get();
+  if (Under(real, root)) return false;  // the common answer, without a look at the disk
+  const std::string realRoot = RealRoot();
+  return !Under(real, realRoot) && (Under(hostPath, root) || Under(hostPath, realRoot));
+}
+
+// What the descriptor that applies grants `who`; the default descriptor's
+// grant where none reaches an object that strayed from the root.
+DWORD GrantedOn(const std::u16string& name, bool fContainer, const Identity& who, bool fStrayed,
+                const std::u16string& ownerSid = std::u16string()) {
+  DWORD granted = 0;
+  if (fStrayed) {
+    ObjectSecurity applying;
+    bool own = false;
+    if (!StoreIndex::Instance().Find(name, applying, own)) {
+      const ObjectSecurity fallback = DefaultSecurity();
+      Judge(&fallback, false, who, 0, &granted, ownerSid);
+      return granted;
+    }
+  }
+  PlatformSecurity::CheckAccess(name, fContainer, who, 0, &granted, nullptr, ownerSid);
+  return granted;
+}
+
 }  // namespace
 
 bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
                                      std::string* pResolved, bool fFollowLast) {
+  return CheckOpen(hostPath, dwDesired, fMayCreate, fFollowLast, nullptr, pResolved);
+}
+
+bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
+                                     JudgedFile& rJudged, bool fFollowLast) {
+  return CheckOpen(hostPath, dwDesired, fMayCreate, fFollowLast, &rJudged, nullptr);
+}
+
+bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
+                                 bool fFollowLast, JudgedFile* pJudged, std::string* pResolved) {
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, fFollowLast, who, real)) return false;
   if (pResolved != nullptr) *pResolved = real;
+  // The folder is held before the judgement: what is judged by its name
+  // is what the acts reach through it.
+  if (pJudged != nullptr) pJudged->Hold(real);
   const std::u16string name = ResolvedName(real);
-  if (!MayBear(name, who)) return true;
+  const bool strayed = StrayedFromRoot(hostPath, real);
+  if (!strayed && !MayBear(name, who)) return true;
   struct stat st;
-  if (lstat(real.c_str(), &st) != 0) return !fMayCreate || CheckFileCreate(real, false);
-  DWORD granted = 0;
-  CheckAccess(name, S_ISDIR(st.st_mode), who, 0, &granted, nullptr, Identity::HostAccountSid(st.st_uid));
+  const bool found = pJudged != nullptr ? pJudged->Stat(st) : lstat(real.c_str(), &st) == 0;
+  if (!found) return !fMayCreate || CheckCreate(real, false, nullptr, strayed);
+  DWORD granted = GrantedOn(name, S_ISDIR(st.st_mode), who, strayed, Identity::HostAccountSid(st.st_uid));
   // DELETE also comes from the folder's delete-child right, and an
   // administrator may always take ownership (a privilege it holds).
   const DWORD wanted = MapGenericFileRights(dwDesired & ~kMaximumAllowed) & ~0x01000000u;
   if ((wanted & 0x10000) && !(granted & 0x10000)) {
-    DWORD parent = 0;
-    CheckAccess(ResolvedName(HostParent(real)), true, who, 0, &parent);
-    if (parent & 0x40) granted |= 0x10000;
+    if (GrantedOn(ResolvedName(HostParent(real)), true, who, strayed) & 0x40) granted |= 0x10000;
   }
   if (who.IsAdministrator()) granted |= 0x80000;
   if ((granted & wanted) != wanted || ((dwDesired & kMaximumAllowed) && granted == 0)) {
@@ -1095,26 +1280,85 @@ bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesire
 }
 
 bool PlatformSecurity::CheckFileCreate(const std::string& hostPath, bool fFolder) {
-  const Identity who = Identity::Current();
-  std::string real;
-  if (!ResolveForCheck(hostPath, false, who, real)) return false;
-  const std::u16string parent = ResolvedName(HostParent(real));
-  if (!MayBear(parent, who)) return true;
-  return CheckAccess(parent, true, who, fFolder ? 0x4 : 0x2);
+  return CheckCreate(hostPath, fFolder, nullptr, false);
 }
 
-bool PlatformSecurity::CheckFileDelete(const std::string& hostPath) {
+bool PlatformSecurity::CheckFileCreate(const std::string& hostPath, bool fFolder, JudgedFile& rJudged) {
+  return CheckCreate(hostPath, fFolder, &rJudged, false);
+}
+
+bool PlatformSecurity::CheckCreate(const std::string& hostPath, bool fFolder, JudgedFile* pJudged,
+                                   bool fStrayed) {
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, false, who, real)) return false;
+  if (pJudged != nullptr) pJudged->Hold(real);
+  const bool strayed = fStrayed || StrayedFromRoot(hostPath, real);
+  const std::u16string parent = ResolvedName(HostParent(real));
+  if (!strayed && !MayBear(parent, who)) return true;
+  const DWORD wanted = fFolder ? 0x4 : 0x2;
+  if ((GrantedOn(parent, true, who, strayed) & wanted) == wanted) return true;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
+}
+
+bool PlatformSecurity::CheckFileDelete(const std::string& hostPath) { return CheckDelete(hostPath, nullptr); }
+
+bool PlatformSecurity::CheckFileDelete(const std::string& hostPath, JudgedFile& rJudged) {
+  return CheckDelete(hostPath, &rJudged);
+}
+
+bool PlatformSecurity::CheckDelete(const std::string& hostPath, JudgedFile* pJudged) {
+  const Identity who = Identity::Current();
+  std::string real;
+  if (!ResolveForCheck(hostPath, false, who, real)) return false;
+  if (pJudged != nullptr) pJudged->Hold(real);
   const std::u16string name = ResolvedName(real);
-  if (!MayBear(name, who)) return true;
+  const bool strayed = StrayedFromRoot(hostPath, real);
+  if (!strayed && !MayBear(name, who)) return true;
   struct stat st;
-  const bool folder = lstat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  DWORD granted = 0;
-  CheckAccess(name, folder, who, 0, &granted);
-  if (granted & 0x10000) return true;
-  return CheckAccess(ResolvedName(HostParent(real)), true, who, 0x40);
+  const bool found = pJudged != nullptr ? pJudged->Stat(st) : lstat(real.c_str(), &st) == 0;
+  if (GrantedOn(name, found && S_ISDIR(st.st_mode), who, strayed) & 0x10000) return true;
+  if (GrantedOn(ResolvedName(HostParent(real)), true, who, strayed) & 0x40) return true;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
+}
+
+int PlatformSecurity::OpenChecked(const std::string& hostPath, DWORD dwDesired, int flags, mode_t mode,
+                                  bool* pfCreated, bool fFollowLast) {
+  if (pfCreated != nullptr) *pfCreated = false;
+  JudgedFile judged;
+  if (hostPath.empty() || !CheckFileOpen(hostPath, dwDesired, (flags & O_CREAT) != 0, judged, fFollowLast)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return -1;
+  }
+  bool created = false;
+  int fd = -1;
+  if ((flags & O_CREAT) != 0 && (flags & O_EXCL) == 0) {
+    // Made first where it can be, so that whether it was there is known.
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+      fd = judged.Open(flags | O_EXCL, mode);
+      if (fd >= 0) {
+        created = true;
+        break;
+      }
+      if (errno != EEXIST) break;
+      fd = judged.Open(flags & ~O_CREAT, 0);
+      if (fd >= 0 || errno != ENOENT) break;
+    }
+  } else {
+    fd = judged.Open(flags, mode);
+    created = fd >= 0 && (flags & O_CREAT) != 0;
+  }
+  if (fd < 0) {
+    SetLastError(internal::ErrorFromErrno(errno));
+    return -1;
+  }
+  if (created) {
+    FileCreated(judged, false);
+    if (pfCreated != nullptr) *pfCreated = true;
+  }
+  return fd;
 }
 
 void PlatformSecurity::FileCreated(const std::string& hostPath, bool fFolder) {
@@ -1122,6 +1366,19 @@ void PlatformSecurity::FileCreated(const std::string& hostPath, bool fFolder) {
   std::string real;
   if (!ResolveObject(hostPath, false, real)) real = hostPath;
   InheritToNewObject(ResolvedName(real), fFolder, Identity::Current());
+}
+
+void PlatformSecurity::FileCreated(const JudgedFile& made, bool fFolder) {
+  InheritToNewObject(ResolvedName(made.Path()), fFolder, Identity::Current());
+}
+
+void PlatformSecurity::FileDeleted(const JudgedFile& gone) { ObjectDeleted(ResolvedName(gone.Path())); }
+
+void PlatformSecurity::FileMoved(const JudgedFile& from, const JudgedFile& to) {
+  std::vector<std::string> tree;
+  HostTree(to.Path(), tree);
+  for (const std::string& moved : tree)
+    ObjectMoved(ResolvedName(from.Path() + moved.substr(to.Path().size())), ResolvedName(moved));
 }
 
 void PlatformSecurity::ObjectDeleted(const std::u16string& objectName) { RemoveDescriptor(objectName, false); }
@@ -1159,6 +1416,8 @@ bool PlatformSecurity::HostTree(const std::string& hostPath, std::vector<std::st
 }
 
 uint64_t PlatformSecurity::StoreFilesParsedForTesting() { return g_storeFilesParsed.load(); }
+
+void PlatformSecurity::SetWithoutOpenat2ForTesting(bool fWithout) { g_withoutOpenat2 = fWithout; }
 
 bool PlatformSecurity::StoreStateStamp(std::string& rStamp) { return StoreIndex::Instance().Stamp(rStamp, true); }
 

@@ -25,7 +25,10 @@
 // what is there but creates, overwrites and deletes nothing. A user's own
 // profile is made for it at its logon (the stand-in: when its known
 // folders or TEMP are first asked for), and is its own.
+#include <sys/stat.h>
 #include <sys/types.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -50,6 +53,52 @@ struct PLATCORE_API ObjectSecurity {
   DWORD labelLevel = 0;
   BYTE labelFlags = 0;
   DWORD labelPolicy = 0;
+};
+
+// A file or folder as a check judged it: the folder it lies in, opened
+// along the judged way with no link followed (a link laid on it since fails
+// the open), and its name there. The file stand-ins act on what they judged
+// only through one: opens, makes, deletes, renames and mode changes are
+// made relative to the folder held, never by the path's text.
+class PLATCORE_API JudgedFile {
+ public:
+  JudgedFile() = default;
+  JudgedFile(JudgedFile&& rOther) noexcept;
+  JudgedFile& operator=(JudgedFile&& rOther) noexcept;
+  JudgedFile(const JudgedFile&) = delete;
+  JudgedFile& operator=(const JudgedFile&) = delete;
+  ~JudgedFile();
+
+  // The path as judged (every link on the way resolved), as the checks name it.
+  const std::string& Path() const { return m_path; }
+  // The folder held, -1 when it could not be opened (errno of that open kept for the acts).
+  int Folder() const { return m_folder; }
+  const std::string& Name() const { return m_name; }
+  // The same folder held again for another name in it (the new spelling of a rename).
+  JudgedFile Sibling(const std::string& name) const;
+
+  // Each act fails with errno set; none follows a link at the name.
+  bool Stat(struct stat& rst) const;
+  int Open(int flags, mode_t mode = 0) const;
+  bool MakeFolder(mode_t mode) const;
+  bool Remove(bool folder) const;
+  bool ChangeMode(mode_t mode) const;
+  bool MakeLink(const std::string& target) const;
+  bool ReadLink(std::string& rTarget) const;
+  // A name for the calls that have no form relative to a folder (the
+  // extended attributes): the folder held, reached through its descriptor.
+  std::string ThroughFolder() const;
+  // Renames one judged object to another's name (renameat2's flags).
+  static bool Rename(const JudgedFile& from, const JudgedFile& to, unsigned flags);
+
+ private:
+  friend class PlatformSecurity;
+  // Opens the folder of a resolved path; the path is kept whatever the answer.
+  void Hold(const std::string& resolved);
+  bool Usable() const;
+  std::string m_path, m_name;
+  int m_folder = -1;
+  int m_error = ENOENT;
 };
 
 class PLATCORE_API PlatformSecurity {
@@ -121,11 +170,29 @@ class PLATCORE_API PlatformSecurity {
   // open), and the root's own state (outside its drives and temporary and
   // font folders) refused to all but the local system account.
   // *pResolved (may be null) receives the path as judged, to open it as
-  // such; an open that does not follow a last link judges the link (!fFollowLast).
+  // such (OpenResolved); an open that does not follow a last link judges
+  // the link (!fFollowLast). These forms judge only: a call that then acts
+  // on the file takes the forms below, never the path's text. An object
+  // outside the root reached by a path in it takes the default descriptor
+  // where none of its own reaches it.
   static bool CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
                             std::string* pResolved = nullptr, bool fFollowLast = true);
   static bool CheckFileCreate(const std::string& hostPath, bool fFolder);
   static bool CheckFileDelete(const std::string& hostPath);
+  // The same checks for a caller that then acts: rJudged holds what was
+  // judged (its folder opened before the judgement), and every act goes
+  // through it. A call that changes a file takes these forms.
+  static bool CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
+                            JudgedFile& rJudged, bool fFollowLast = true);
+  static bool CheckFileCreate(const std::string& hostPath, bool fFolder, JudgedFile& rJudged);
+  static bool CheckFileDelete(const std::string& hostPath, JudgedFile& rJudged);
+  // Judges an open of the file and opens what it judged (flags as open()'s,
+  // O_NOFOLLOW always): the one way of the stand-ins that read or write a
+  // file by path. A file it makes inherits what applies above it
+  // (*pfCreated, may be null, says whether it made one). -1 with the last
+  // error set: ERROR_ACCESS_DENIED for a refusal, else the open's reason.
+  static int OpenChecked(const std::string& hostPath, DWORD dwDesired, int flags, mode_t mode,
+                         bool* pfCreated = nullptr, bool fFollowLast = true);
   // The path with the folders on the way (and the last name, fFollowLast)
   // resolved through their links and named as the root names itself; false
   // (ERROR_ACCESS_DENIED) when a followed link leads nowhere a path names
@@ -138,6 +205,9 @@ class PLATCORE_API PlatformSecurity {
   static int OpenResolved(const std::string& resolved, int flags, mode_t mode);
   // After a file or folder was made: it inherits what applies above it.
   static void FileCreated(const std::string& hostPath, bool fFolder);
+  static void FileCreated(const JudgedFile& made, bool fFolder);
+  static void FileDeleted(const JudgedFile& gone);
+  static void FileMoved(const JudgedFile& from, const JudgedFile& to);
   // After a file or folder was deleted (each of a tree is named), or moved
   // (a folder's contents follow it).
   static void FileDeleted(const std::string& hostPath);
@@ -154,6 +224,16 @@ class PLATCORE_API PlatformSecurity {
   static bool StoreStateStampBesideFiles(std::string& rStamp);
   // How many descriptor files this process has parsed so far: the store's cost.
   static uint64_t StoreFilesParsedForTesting();
+  // Acts as on a kernel without openat2: the way to a judged folder is
+  // walked a step at a time.
+  static void SetWithoutOpenat2ForTesting(bool fWithout);
+
+ private:
+  // The checks, with what they judged held when pJudged is given.
+  static bool CheckOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate, bool fFollowLast,
+                        JudgedFile* pJudged, std::string* pResolved);
+  static bool CheckCreate(const std::string& hostPath, bool fFolder, JudgedFile* pJudged, bool fStrayed);
+  static bool CheckDelete(const std::string& hostPath, JudgedFile* pJudged);
 };
 
 }  // namespace plat

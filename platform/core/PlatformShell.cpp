@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformInternal.h"
+#include "PlatformPath.h"
 #include "PlatformSecurity.h"
 #include "PlatformSystemInfo.h"
 #include "PlatformTime.h"
@@ -77,13 +79,35 @@ bool Expand(const std::u16string& source, std::vector<std::string>& out) {
   return true;
 }
 
-int ErrorOf(const std::error_code& ec) {
-  return ec ? static_cast<int>(plat::internal::ErrorFromErrno(ec.value())) : 0;
-}
-
 }  // namespace
 
 namespace plat::internal {
+
+DWORD MakeJudgedFolder(const std::string& hostPath, bool fExisting) {
+  plat::JudgedFile made;
+  if (!plat::PlatformSecurity::CheckFileCreate(hostPath, true, made)) return ERROR_ACCESS_DENIED;
+  if (made.MakeFolder(0777)) {
+    plat::PlatformSecurity::FileCreated(made, true);
+    return 0;
+  }
+  struct stat st;
+  if (fExisting && errno == EEXIST && made.Stat(st) && S_ISDIR(st.st_mode)) return 0;
+  return errno == ENOENT ? DWORD(ERROR_PATH_NOT_FOUND) : ErrorFromErrno(errno);
+}
+
+DWORD MakeMissingFolders(const std::string& hostFolder) {
+  std::vector<std::string> missing;
+  struct stat st;
+  for (std::string at = hostFolder; at.size() > 1 && lstat(at.c_str(), &st) != 0 && errno == ENOENT;) {
+    missing.insert(missing.begin(), at);
+    const size_t cut = at.find_last_of('/');
+    if (cut == std::string::npos) break;
+    at = at.substr(0, std::max<size_t>(cut, 1));
+  }
+  for (const std::string& folder : missing)
+    if (const DWORD error = MakeJudgedFolder(folder, true)) return error;
+  return 0;
+}
 
 DWORD StoredDosAttributes(const std::string& hostPath) {
   DWORD bits = 0;
@@ -101,25 +125,32 @@ BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes) {
   const DWORD current = lpFileName ? GetFileAttributesW(lpFileName) : INVALID_FILE_ATTRIBUTES;
   if (current == INVALID_FILE_ATTRIBUTES) return FALSE;
   const std::string host = plat::ResolveHostPath(lpFileName);
-  // As the platform opens the file for the change: FILE_WRITE_ATTRIBUTES.
-  if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_WRITE_ATTRIBUTES, false)) return FALSE;
-  if ((current & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0) {
-      SetLastError(plat::internal::ErrorFromErrno(errno));
-      return FALSE;
-    }
+  // As the platform opens the file for the change: FILE_WRITE_ATTRIBUTES;
+  // a link's own attributes are the link's, its target's mode is its target's.
+  const bool link = (current & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  plat::JudgedFile judged;
+  if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_WRITE_ATTRIBUTES, false, judged)) return FALSE;
+  if (link && !plat::PlatformSecurity::CheckFileOpen(host, FILE_WRITE_ATTRIBUTES, false, judged, false))
+    return FALSE;
+  struct stat st;
+  if (!judged.Stat(st)) {
+    SetLastError(plat::internal::ErrorFromErrno(errno));
+    return FALSE;
+  }
+  if (!link) {
+    // What was judged is no link; one laid there since is refused.
     mode_t mode = st.st_mode & 07777;
     if (!S_ISDIR(st.st_mode)) mode = (dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | S_IWUSR);
-    if (mode != (st.st_mode & 07777) && chmod(host.c_str(), mode) != 0) {
-      SetLastError(plat::internal::ErrorFromErrno(errno));
+    if (S_ISLNK(st.st_mode) || (mode != (st.st_mode & 07777) && !judged.ChangeMode(mode))) {
+      SetLastError(S_ISLNK(st.st_mode) ? DWORD(ERROR_ACCESS_DENIED) : plat::internal::ErrorFromErrno(errno));
       return FALSE;
     }
   }
   const DWORD bits = dwFileAttributes & kStoredBits;
+  const std::string through = judged.ThroughFolder();
   if (bits == 0) {
-    lremovexattr(host.c_str(), kAttributeName);
-  } else if (lsetxattr(host.c_str(), kAttributeName, &bits, sizeof(bits), 0) != 0) {
+    lremovexattr(through.c_str(), kAttributeName);
+  } else if (lsetxattr(through.c_str(), kAttributeName, &bits, sizeof(bits), 0) != 0) {
     SetLastError(plat::internal::ErrorFromErrno(errno));
     return FALSE;
   }
@@ -224,6 +255,46 @@ bool PlanCopy(const fs::path& host, const fs::path& target, std::vector<CopyStep
   return !ec;
 }
 
+// Whether a link's text leads into the root's drives from the folder of `at`.
+bool LeadsIntoDrives(const std::string& target, const std::string& at) {
+  if (!target.empty() && target[0] == '/') return plat::ReachesRootDrive(target);
+  const size_t cut = at.find_last_of('/');
+  return plat::ReachesRootDrive((cut == std::string::npos ? std::string() : at.substr(0, cut + 1)) + target);
+}
+
+// Copies a file or link of a copy, the source read from what is judged
+// now and written to the entry judged for it; 0 or the error. A link is
+// copied as a link only where it leads into the drives, from the source
+// and from the copy both: a link out of them (as /proc's view of a
+// process's root) would make the copy another way to all of the host.
+DWORD CopyEntry(const CopyStep& step) {
+  plat::JudgedFile link;
+  if (!plat::PlatformSecurity::CheckFileOpen(step.from.string(), GENERIC_READ, false, link, false))
+    return ERROR_ACCESS_DENIED;
+  struct stat st;
+  if (!link.Stat(st)) return plat::internal::ErrorFromErrno(errno);
+  plat::JudgedFile target;
+  if (!plat::PlatformSecurity::CheckFileOpen(step.to.string(), GENERIC_WRITE, true, target, false))
+    return ERROR_ACCESS_DENIED;
+  struct stat was;
+  const bool existed = target.Stat(was);
+  if (S_ISLNK(st.st_mode)) {
+    std::string leadsTo;
+    if (!link.ReadLink(leadsTo)) return plat::internal::ErrorFromErrno(errno);
+    if (!LeadsIntoDrives(leadsTo, link.Path()) || !LeadsIntoDrives(leadsTo, target.Path()))
+      return ERROR_ACCESS_DENIED;
+    if (!target.MakeLink(leadsTo)) return plat::internal::ErrorFromErrno(errno);
+    plat::PlatformSecurity::FileCreated(target, false);
+    return 0;
+  }
+  plat::JudgedFile source;
+  if (!plat::PlatformSecurity::CheckFileOpen(step.from.string(), GENERIC_READ, false, source))
+    return ERROR_ACCESS_DENIED;
+  if (!plat::internal::CopyJudgedFile(source, target, false)) return GetLastError();
+  if (!existed) plat::PlatformSecurity::FileCreated(target, false);
+  return 0;
+}
+
 // The missing folders above `path`, the top one first.
 std::vector<fs::path> MissingParents(const fs::path& path) {
   std::vector<fs::path> missing;
@@ -255,14 +326,22 @@ int SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp) {
       if (!plat::PlatformSecurity::HostTree(host, trees.back()) || !MayDeleteTree(trees.back()))
         return static_cast<int>(ERROR_ACCESS_DENIED);
     }
-    for (const std::vector<std::string>& tree : trees) {
-      fs::remove_all(tree.front(), ec);  // a link is removed itself, never entered
-      // Whatever went takes its descriptor along, also when not all went.
-      struct stat st;
-      for (const std::string& path : tree)
-        if (lstat(path.c_str(), &st) != 0) plat::PlatformSecurity::FileDeleted(path);
-      if (ec) return ErrorOf(ec);
-    }
+    // Each goes, what lies below it first, as the entry judged again as it
+    // goes (a link is removed itself, never entered); whatever went takes
+    // its descriptor along, also when not all went.
+    for (const std::vector<std::string>& tree : trees)
+      for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        plat::JudgedFile gone;
+        if (!plat::PlatformSecurity::CheckFileDelete(*it, gone)) return static_cast<int>(ERROR_ACCESS_DENIED);
+        struct stat st;
+        if (!gone.Stat(st)) {
+          if (errno == ENOENT) continue;
+          return static_cast<int>(plat::internal::ErrorFromErrno(errno));
+        }
+        if (!gone.Remove(S_ISDIR(st.st_mode)) && errno != ENOENT)
+          return static_cast<int>(plat::internal::ErrorFromErrno(errno));
+        plat::PlatformSecurity::FileDeleted(gone);
+      }
     return 0;
   }
   if (lpFileOp->wFunc != FO_COPY) return static_cast<int>(ERROR_NOT_SUPPORTED);
@@ -283,22 +362,14 @@ int SHFileOperationW(LPSHFILEOPSTRUCTW lpFileOp) {
     const fs::path target = into ? fs::path(destination) / fs::path(host).filename() : fs::path(destination);
     if (!PlanCopy(host, target, steps, made)) return static_cast<int>(ERROR_ACCESS_DENIED);
   }
-  for (const fs::path& parent : parents) {
-    fs::create_directory(parent, ec);
-    if (ec) return ErrorOf(ec);
-    plat::PlatformSecurity::FileCreated(parent.string(), true);
-  }
+  for (const fs::path& parent : parents)
+    if (const DWORD error = plat::internal::MakeJudgedFolder(parent.string(), false))
+      return static_cast<int>(error);
   for (const CopyStep& step : steps) {
     if (step.inMade && !MayWriteStep(step)) return static_cast<int>(ERROR_ACCESS_DENIED);
-    if (step.folder) {
-      fs::create_directory(step.to, ec);
-    } else if (fs::is_symlink(fs::symlink_status(step.from, ec))) {
-      fs::copy_symlink(step.from, step.to, ec);
-    } else {
-      fs::copy_file(step.from, step.to, fs::copy_options::overwrite_existing, ec);
-    }
-    if (ec) return ErrorOf(ec);
-    if (!step.existed) plat::PlatformSecurity::FileCreated(step.to.string(), step.folder);
+    if (const DWORD error =
+            step.folder ? plat::internal::MakeJudgedFolder(step.to.string(), true) : CopyEntry(step))
+      return static_cast<int>(error);
   }
   return 0;
 }

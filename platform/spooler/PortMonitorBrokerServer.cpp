@@ -210,8 +210,7 @@ std::string PortMonitorBrokerServer::LogPath() {
 
 std::vector<BYTE> PortMonitorBrokerServer::ReadKey() {
   const std::string path = KeyPath();
-  if (path.empty() || !PlatformSecurity::CheckFileOpen(path, GENERIC_READ, false)) return {};
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = PlatformSecurity::OpenChecked(path, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) return {};
   std::vector<BYTE> key(PortMonitorBrokerFrame::kcbKey + 1);
   const ssize_t n = read(fd, key.data(), key.size());

@@ -77,13 +77,22 @@ bool StartsWithNoCase(const std::u16string& krstr, const char* pszPrefix) {
 // A page file, read with the caller's rights on it; past the largest page
 // it is neither read nor kept.
 bool ReadHostFile(const std::string& krstrPath, std::string& rstr) {
-  if (!plat::PlatformSecurity::CheckFileOpen(krstrPath, GENERIC_READ, false)) return false;
-  std::ifstream in(krstrPath, std::ios::binary);
-  if (!in) return false;
+  const int fd =
+      plat::PlatformSecurity::OpenChecked(krstrPath, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) return false;
   rstr.assign(kMaxPageBytes, '\0');
-  in.read(rstr.data(), static_cast<std::streamsize>(rstr.size()));
-  rstr.resize(static_cast<size_t>(in.gcount()));
-  return true;
+  size_t cb = 0;
+  bool fOk = true;
+  while (cb < rstr.size()) {
+    const ssize_t n = read(fd, rstr.data() + cb, rstr.size() - cb);
+    if (n < 0 && errno == EINTR) continue;
+    fOk = n >= 0;
+    if (n <= 0) break;
+    cb += size_t(n);
+  }
+  close(fd);
+  rstr.resize(cb);
+  return fOk;
 }
 
 // "%20" and the like of a file address.

@@ -15,6 +15,7 @@
 #include "IXMLDOMNodeList.h"
 #include "IXMLDOMParseError.h"
 #include "IXMLDOMProcessingInstruction.h"
+#include "LastError.h"
 #include "PlatformSecurity.h"
 #include "XmlAttributes.h"
 #include "XmlDocState.h"
@@ -429,11 +430,9 @@ HRESULT IXMLDOMDocument::save(const std::u16string& path) {
   if (FAILED(hr)) return hr;
   // Written with the caller's rights, as the file stand-in writes; a new
   // file takes what its folder passes on.
-  if (!plat::PlatformSecurity::CheckFileOpen(host, GENERIC_WRITE, true)) return E_ACCESSDENIED;
-  const bool existed = access(host.c_str(), F_OK) == 0;
-  const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return XML_E_FILE;
-  if (!existed) plat::PlatformSecurity::FileCreated(host, false);
+  const int fd =
+      plat::PlatformSecurity::OpenChecked(host, GENERIC_WRITE, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0644);
+  if (fd < 0) return GetLastError() == ERROR_ACCESS_DENIED ? E_ACCESSDENIED : XML_E_FILE;
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "LastError.h"
 #include "PlatformPath.h"
 #include "PlatformSecurity.h"
 #include "XmlText.h"
@@ -534,12 +535,12 @@ bool ReadWholeFile(const std::string& hostPath, std::string& out, bool& tooLarge
   out.clear();
   if (hostPath.empty()) return false;
   // Opened with the caller's rights, as the file stand-in opens files.
-  if (!plat::PlatformSecurity::CheckFileOpen(hostPath, GENERIC_READ, false)) {
-    denied = true;
+  const int fd =
+      plat::PlatformSecurity::OpenChecked(hostPath, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) {
+    denied = GetLastError() == ERROR_ACCESS_DENIED;
     return false;
   }
-  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);

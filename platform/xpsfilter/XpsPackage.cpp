@@ -1,7 +1,9 @@
 #include "XpsPackage.h"
 
+#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -15,30 +17,34 @@
 #include "Bstr.h"
 #include "ComObject.h"
 #include "ComPtr.h"
+#include "LastError.h"
 #include "PlatformSecurity.h"
 #include "XpsPipelineObjects.h"
 
 namespace {
 
 // A package file is written with the caller's rights on it, as the file
-// stand-in opens files for writing; null (*phr E_ACCESSDENIED) when refused,
-// nothing touched. *pfNew: the file did not exist (it takes what its folder
-// passes on once written).
-zip_t* OpenPackageForWriting(const std::string& krPath, HRESULT* phr, bool* pfNew) {
+// stand-in opens files for writing, into the folder the check judged (held
+// in rJudged until the package is closed); null (*phr E_ACCESSDENIED) when
+// refused, nothing touched. *pfNew: the file did not exist (it takes what
+// its folder passes on once written).
+zip_t* OpenPackageForWriting(const std::string& krPath, plat::JudgedFile& rJudged, HRESULT* phr,
+                             bool* pfNew) {
   *phr = E_ACCESSDENIED;
-  if (!plat::PlatformSecurity::CheckFileOpen(krPath, GENERIC_WRITE, true)) return nullptr;
-  *pfNew = access(krPath.c_str(), F_OK) != 0;
+  if (!plat::PlatformSecurity::CheckFileOpen(krPath, GENERIC_WRITE, true, rJudged)) return nullptr;
+  struct stat st;
+  *pfNew = !rJudged.Stat(st);
   int iError = 0;
-  return zip_open(krPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &iError);
+  return zip_open(rJudged.ThroughFolder().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &iError);
 }
 
 // Writes the package; S_OK once it is whole on disk.
-HRESULT ClosePackage(zip_t* pZip, const std::string& krPath, bool fNew) {
+HRESULT ClosePackage(zip_t* pZip, const plat::JudgedFile& krJudged, bool fNew) {
   if (zip_close(pZip) != 0) {
     zip_discard(pZip);
     return E_FAIL;
   }
-  if (fNew) plat::PlatformSecurity::FileCreated(krPath, false);
+  if (fNew) plat::PlatformSecurity::FileCreated(krJudged, false);
   return S_OK;
 }
 
@@ -608,7 +614,8 @@ HRESULT PackageConsumer::CloseSender() {
 
   HRESULT hrOpen = S_OK;
   bool fNew = false;
-  zip_t* pZip = OpenPackageForWriting(m_path, &hrOpen, &fNew);
+  plat::JudgedFile judged;
+  zip_t* pZip = OpenPackageForWriting(m_path, judged, &hrOpen, &fNew);
   if (pZip == nullptr) return hrOpen;
   // libzip reads the buffers at zip_close: they live until then.
   std::vector<std::unique_ptr<std::string>> buffers;
@@ -652,7 +659,7 @@ HRESULT PackageConsumer::CloseSender() {
     if (pSource != nullptr) zip_discard(pSource);
     return E_FAIL;
   }
-  const HRESULT hrClosed = ClosePackage(pZip, m_path, fNew);
+  const HRESULT hrClosed = ClosePackage(pZip, judged, fNew);
   if (pSource != nullptr) zip_discard(pSource);
   return hrClosed;
 }
@@ -674,11 +681,17 @@ XpsPackageLimits GetXpsPackageLimits() {
 HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider** ppProvider) {
   if (ppProvider == nullptr) return E_POINTER;
   *ppProvider = nullptr;
-  // Read with the caller's rights on the file, as the file stand-in opens it.
-  if (!plat::PlatformSecurity::CheckFileOpen(krPath, GENERIC_READ, false)) return E_ACCESSDENIED;
+  // Read with the caller's rights on the file, from the file judged, as the
+  // file stand-in opens it.
+  const int fd =
+      plat::PlatformSecurity::OpenChecked(krPath, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) return GetLastError() == ERROR_ACCESS_DENIED ? E_ACCESSDENIED : E_INVALIDARG;
   int iError = 0;
-  zip_t* pZip = zip_open(krPath.c_str(), ZIP_RDONLY, &iError);
-  if (pZip == nullptr) return E_INVALIDARG;
+  zip_t* pZip = zip_fdopen(fd, 0, &iError);  // read-only, as every archive opened so
+  if (pZip == nullptr) {
+    close(fd);
+    return E_INVALIDARG;
+  }
   const XpsPackageLimits kLimits = GetXpsPackageLimits();
   auto pkg = std::make_shared<PackageData>();
   pkg->path = krPath;
@@ -747,7 +760,8 @@ HRESULT CreateXpsPackageConsumer(const std::string& krPath, IXpsDocumentConsumer
 HRESULT WriteZipPackage(const std::string& krPath, const std::vector<std::pair<std::string, std::string>>& krEntries) {
   HRESULT hrOpen = S_OK;
   bool fNew = false;
-  zip_t* pZip = OpenPackageForWriting(krPath, &hrOpen, &fNew);
+  plat::JudgedFile judged;
+  zip_t* pZip = OpenPackageForWriting(krPath, judged, &hrOpen, &fNew);
   if (pZip == nullptr) return hrOpen;
   for (const auto& entry : krEntries) {
     zip_source_t* pSrc = zip_source_buffer(pZip, entry.second.data(), entry.second.size(), 0);
@@ -757,5 +771,5 @@ HRESULT WriteZipPackage(const std::string& krPath, const std::vector<std::pair<s
       return E_INVALIDARG;
     }
   }
-  return ClosePackage(pZip, krPath, fNew);
+  return ClosePackage(pZip, judged, fNew);
 }

@@ -18,6 +18,7 @@ zip_int64_t zip_file_add(zip_t* pZip, const char* pszName, zip_source_t* pSource
 zip_file_t* zip_fopen_index(zip_t* pZip, zip_uint64_t uIndex, zip_flags_t flags) {
   return ZIP_FUNCTION(zip_fopen_index)(pZip, uIndex, flags);
 }
+zip_t* zip_fdopen(int fd, int iFlags, int* piError) { return ZIP_FUNCTION(zip_fdopen)(fd, iFlags, piError); }
 zip_int64_t zip_fread(zip_file_t* pFile, void* pv, zip_uint64_t cb) { return ZIP_FUNCTION(zip_fread)(pFile, pv, cb); }
 zip_int64_t zip_get_num_entries(zip_t* pZip, zip_flags_t flags) { return ZIP_FUNCTION(zip_get_num_entries)(pZip, flags); }
 zip_int64_t zip_name_locate(zip_t* pZip, const char* pszName, zip_flags_t flags) {

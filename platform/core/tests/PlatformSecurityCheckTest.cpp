@@ -29,6 +29,8 @@
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "PlatformVersionInfo.h"
+#include "ScratchFolder.h"
+#include "ShellOperation.h"
 #include "TempPlatformRootTest.h"
 
 namespace {
@@ -840,20 +842,15 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   const std::u16string storeName = root + u"\\security\\" + std::u16string(storeFile.begin(), storeFile.end());
   std::filesystem::create_directory_symlink("/", m_c / "Temp" / "laid");
   {
-    // The shell copies a link as a link; its target is "/", open to all.
+    // The shell copies no link that leads out of the drives: /proc's view
+    // of a process's root would be a way to all of the host.
     Identity::ThreadScope asAlice(kAlice);
-    std::u16string from = u"Z:\\proc\\self\\root";
-    from.push_back(u'\0');
-    std::u16string to = u"C:\\Temp\\copied";
-    to.push_back(u'\0');
-    SHFILEOPSTRUCTW op{};
-    op.wFunc = FO_COPY;
-    op.pFrom = from.c_str();
-    op.pTo = to.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    ASSERT_EQ(SHFileOperationW(&op), 0);
+    EXPECT_EQ(ShellOperation(FO_COPY, u"Z:\\proc\\self\\root", u"C:\\Temp\\copied"),
+              int(ERROR_ACCESS_DENIED));
   }
-  ASSERT_TRUE(std::filesystem::is_symlink(m_c / "Temp" / "copied"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_c / "Temp" / "copied")));
+  // As such a copy made before: laid past the stand-ins, still judged.
+  std::filesystem::create_directory_symlink("/", m_c / "Temp" / "copied");
   const std::string pidText = "\\" + std::to_string(getpid());
   const std::u16string pid(pidText.begin(), pidText.end());
   const std::u16string kSystemFile = root + u"\\drive_c\\Windows\\System32\\kept.dll";
@@ -915,6 +912,34 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\tmp", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\copied\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\System32\\kept.dll", GENERIC_READ, OPEN_EXISTING), 0u);
+}
+
+// A link laid in the drives to a folder outside the root is no way to do
+// there what no descriptor reaches: such an object takes the platform's
+// default descriptor (Users read and run), while its own name (Z:) keeps
+// the host's rule.
+TEST_F(PlatformSecurityCheckTest, AnObjectOutsideTheRootReachedFromTheDrivesTakesTheDefaultDescriptor) {
+  const Identity kAdministrator = Identity::Account(u"sec-admin", true);
+  ordantest::ScratchFolder outside("ordan-outside");
+  ASSERT_TRUE(outside.Made());
+  std::ofstream(outside / "kept.txt") << "kept";
+  std::filesystem::create_directories(m_c / "Temp");
+  std::filesystem::create_directory_symlink(outside.Path(), m_c / "Temp" / "out");
+  const std::u16string kOwnName = plat::ToWindowsPath(outside / "kept.txt");
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\out\\kept.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\out\\kept.txt", GENERIC_WRITE, OPEN_EXISTING),
+            DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\out\\new.txt", GENERIC_WRITE, CREATE_NEW), DWORD(ERROR_ACCESS_DENIED));
+  {
+    Identity::ThreadScope asAlice(kAlice);
+    EXPECT_FALSE(DeleteFileW(u"C:\\Temp\\out\\kept.txt"));
+    EXPECT_FALSE(CreateDirectoryW(u"C:\\Temp\\out\\made", nullptr));
+  }
+  EXPECT_TRUE(std::filesystem::exists(outside / "kept.txt"));
+  EXPECT_FALSE(std::filesystem::exists(outside / "new.txt"));
+  EXPECT_FALSE(std::filesystem::exists(outside / "made"));
+  EXPECT_EQ(OpenAs(kAdministrator, u"C:\\Temp\\out\\kept.txt", GENERIC_WRITE, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kAlice, kOwnName.c_str(), GENERIC_WRITE, OPEN_EXISTING), 0u);
 }
 
 // A root named through a link keeps its state closed wherever the link

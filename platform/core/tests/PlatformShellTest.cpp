@@ -16,6 +16,7 @@
 #include "PlatformSecurity.h"
 #include "PlatformShell.h"
 #include "PlatformTime.h"
+#include "ShellOperation.h"
 #include "TempPlatformRootTest.h"
 
 namespace {
@@ -41,13 +42,7 @@ class PlatformShellTest : public TempPlatformRootTest {
     TempPlatformRootTest::TearDown();
   }
   static int Run(UINT wFunc, const std::u16string& from, const std::u16string& to) {
-    std::u16string f = from + u'\0', t = to + u'\0';
-    SHFILEOPSTRUCTW op{};
-    op.wFunc = wFunc;
-    op.pFrom = f.c_str();
-    op.pTo = to.empty() ? nullptr : t.c_str();
-    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI;
-    return SHFileOperationW(&op);
+    return ShellOperation(wFunc, from, to);
   }
 };
 

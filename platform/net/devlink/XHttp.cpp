@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -106,20 +107,22 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   // A file is written as the caller, as the platform writes files, and
   // beside its place until the answer is whole: a failed transfer leaves
   // what the place held.
-  std::string strPart;
+  // Both go through the folder the check judged.
+  plat::JudgedFile oFile, oPart;
   if (kpstrFile != nullptr) {
-    if (!plat::PlatformSecurity::CheckFileOpen(*kpstrFile, GENERIC_WRITE, true)) {
+    if (!plat::PlatformSecurity::CheckFileOpen(*kpstrFile, GENERIC_WRITE, true, oFile)) {
       curl_easy_cleanup(pCurl);
       return Fail(HTTP_REQ_FAILED, "access to the file " + *kpstrFile + " is denied");
     }
     static std::atomic<unsigned> s_uPart{0};
-    strPart = *kpstrFile + ".part" + std::to_string(getpid()) + "-" + std::to_string(s_uPart++);
-    const int fd = open(strPart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    oPart =
+        oFile.Sibling(oFile.Name() + ".part" + std::to_string(getpid()) + "-" + std::to_string(s_uPart++));
+    const int fd = oPart.Open(O_WRONLY | O_CREAT | O_EXCL, 0666);
     oSink.pFile = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (oSink.pFile == nullptr) {
       if (fd >= 0) {
         close(fd);
-        unlink(strPart.c_str());
+        oPart.Remove(false);
       }
       curl_easy_cleanup(pCurl);
       return Fail(HTTP_REQ_FAILED, "the file could not be written");
@@ -217,15 +220,16 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
     eStatus = Fail(HTTP_REQ_FAILED, "answered with status " + std::to_string(lStatus));
   }
   if (kpstrFile != nullptr && eStatus == HTTP_REQ_SUCCESS) {
-    const bool kfExisted = access(kpstrFile->c_str(), F_OK) == 0;
-    if (rename(strPart.c_str(), kpstrFile->c_str()) != 0)
+    struct stat oWas;
+    const bool kfExisted = oFile.Stat(oWas);
+    if (!plat::JudgedFile::Rename(oPart, oFile, 0))
       eStatus = Fail(HTTP_REQ_FAILED, "the file could not be written");
     else if (!kfExisted)
-      plat::PlatformSecurity::FileCreated(*kpstrFile, false);
+      plat::PlatformSecurity::FileCreated(oFile, false);
   }
   if (eStatus != HTTP_REQ_SUCCESS) {
     oSink.pvBody->clear();
-    if (kpstrFile != nullptr) unlink(strPart.c_str());
+    if (kpstrFile != nullptr) oPart.Remove(false);
   }
   return eStatus;
 }

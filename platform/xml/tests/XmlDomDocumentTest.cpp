@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@
 #include "PlatformSecurity.h"
 #include "XmlTestSupport.h"
 #include "ScratchFolder.h"
+#include "SwappingLinks.h"
 
 using xmltest::Dump;
 using xmltest::Load;
@@ -1158,4 +1161,59 @@ TEST_F(XmlFileRightsTest, FilesAreSavedAndLoadedWithTheCallersRights) {
   XmlRef<ISAXXMLReader> reader;
   ASSERT_EQ(S_OK, CreateSAXXMLReader(reader));
   EXPECT_EQ(E_ACCESSDENIED, reader->parseURL(u"C:\\Windows\\kept.xml"));
+}
+
+// A save and a load act on the file their check judged: a user's way to
+// her folder swapped in a loop with a link into C:\Windows (or a folder she
+// may not read) plants no document there and reads none from it.
+class XmlFileRaceTest : public XmlFileRightsTest {
+ protected:
+  void SetUp() override {
+    XmlFileRightsTest::SetUp();
+    ASSERT_EQ(S_OK, CreateDOMDocument(m_doc));
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    {
+      plat::Identity::ThreadScope asAdministrator(kAdministrator);
+      for (const char16_t* folder : {u"C:\\Windows", u"C:\\Secret", u"C:\\Temp", u"C:\\Temp\\way"})
+        ASSERT_TRUE(CreateDirectoryW(folder, nullptr));
+      ASSERT_EQ(S_OK, m_doc->loadXML(u"<secret/>", ok));
+      ASSERT_EQ(S_OK, m_doc->save(u"C:\\Secret\\kept.xml"));
+    }
+    plat::ObjectSecurity closed;
+    closed.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
+    ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Secret"), closed));
+    ASSERT_EQ(S_OK, m_doc->loadXML(u"<hers/>", ok));
+    ASSERT_EQ(S_OK, m_doc->save(u"C:\\Temp\\way\\kept.xml"));
+  }
+  // The user's folder C:\Temp\way and a link into `into` trade names while
+  // the call runs as the user, which still does its work in her folder.
+  void Race(const char* into, const std::function<bool()>& call) {
+    const std::string c = m_root + "/drive_c";
+    const ordantest::SwappingLinks swapping(c + "/Temp/way", c + "/Temp/other", c + into);
+    plat::Identity::ThreadScope asAlice(kAlice);
+    int done = 0;
+    for (int i = 0; i < 10000 && !HasFailure(); ++i) {
+      if (call()) ++done;
+      EXPECT_FALSE(std::filesystem::exists(c + "/Windows/planted.xml"));
+    }
+    EXPECT_GT(done, 0);
+  }
+  const plat::Identity kAdministrator = plat::Identity::Account(u"xml-admin", true);
+  const plat::Identity kAlice = plat::Identity::Account(u"xml-alice", false);
+  XmlRef<IXMLDOMDocument2> m_doc;
+};
+
+TEST_F(XmlFileRaceTest, ASaveWritesOnlyTheFileJudged) {
+  Race("/Windows", [&] { return m_doc->save(u"C:\\Temp\\way\\planted.xml") == S_OK; });
+}
+
+TEST_F(XmlFileRaceTest, ALoadReadsOnlyTheFileJudged) {
+  XmlRef<IXMLDOMDocument2> read;
+  ASSERT_EQ(S_OK, CreateDOMDocument(read));
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  Race("/Secret", [&] {
+    if (read->load(u"C:\\Temp\\way\\kept.xml", ok) != S_OK) return false;
+    EXPECT_EQ(u"<hers/>", Xml(Root(read.get()).get()));
+    return true;
+  });
 }
