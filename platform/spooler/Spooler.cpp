@@ -17,6 +17,7 @@
 #include "Identity.h"
 #include "PlatformComputerName.h"
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "Registry.h"
@@ -932,8 +933,19 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
                           ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, jobId).c_str(), 0, nullptr, 0,
                                             KEY_WRITE, nullptr, &key, nullptr)
                           : LONG(printerStatus);
-  if (status != ERROR_SUCCESS) {
-    SetLastError(DWORD(status));
+  // The job's record tells whose document it is, and what: its descriptor
+  // is the spool file's, in place before the first value.
+  const std::u16string jobKey = JobKeyOf(printer, jobId);
+  const bool described =
+      status == ERROR_SUCCESS &&
+      plat::PlatformSecurity::Write(plat::PlatformSecurity::KeyObjectName(u"MACHINE", jobKey), JobSecurity(caller));
+  if (status != ERROR_SUCCESS || !described) {
+    const DWORD error = status != ERROR_SUCCESS ? DWORD(status) : GetLastError();
+    if (key != nullptr) {
+      RegCloseKey(key);
+      RegDeleteKeyW(HKEY_LOCAL_MACHINE, jobKey.c_str());
+    }
+    SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_CAN_NOT_COMPLETE));
     return 0;
   }
   SYSTEMTIME submitted{};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PlatformSecurity.h"
 #include "PlatformTypes.h"
 #include "Registry.h"
 
@@ -55,6 +56,10 @@ DWORD GrantedAccess(DWORD desired, bool fServer, bool fAdministrator, DWORD* err
 // The file is readable by `owner`, administrators and the spooler only.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, const plat::Identity& owner);
 void ForgetJobData(HANDLE hPrinter);
+// What a job's spool file and its key in the queue carry (the document, the
+// owner, a PIN in the data): readable by `owner`, administrators and the
+// spooler only, in generic rights that each object maps to its own.
+plat::ObjectSecurity JobSecurity(const plat::Identity& owner);
 // A deleted job's spool file goes with it, and with the file its descriptor.
 void DeleteJobData(DWORD jobId);
 // A job and its data go: the data first, so that on a full disk the space it

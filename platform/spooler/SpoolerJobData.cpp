@@ -127,6 +127,13 @@ std::set<std::tuple<DWORD, uint64_t, std::u16string>> g_swept;
 
 namespace platspool {
 
+plat::ObjectSecurity JobSecurity(const plat::Identity& owner) {
+  plat::ObjectSecurity security;
+  security.dacl = {{0, 0, GENERIC_ALL, u"S-1-5-32-544"}, {0, 0, GENERIC_ALL, u"S-1-5-18"},
+                   {0, 0, GENERIC_READ, owner.Sid()}};
+  return security;
+}
+
 // Called by StartDocPrinterW once the job exists: a fresh, empty spool file.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, const plat::Identity& owner) {
   AsSpooler self;
@@ -140,9 +147,8 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, c
   CloseHandle(hFile);
   // What the job holds (its PIN and account code too) is read by its owner,
   // administrators and the spooler only.
-  plat::ObjectSecurity security;
-  security.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-544"}, {0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x120089, owner.Sid()}};
-  if (!plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(SpoolFileOf(jobId).c_str()), security)) {
+  if (!plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(SpoolFileOf(jobId).c_str()),
+                                     JobSecurity(owner))) {
     const DWORD error = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_ACCESS_DENIED);
     DeleteFileW(SpoolFileOf(jobId).c_str());
     SetLastError(error);

@@ -386,6 +386,45 @@ TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheS
   }
 }
 
+// The job's record in the queue names its document and owner: it opens to
+// them as its spool file does, and to no other user.
+TEST_F(SpoolerPortOutputTest, AJobsRecordOpensToItsOwnerAdministratorsAndTheSpoolerOnly) {
+  AddPrinter(u"FILE:");
+  const plat::Identity kOwner = plat::Identity::Account(u"spl-owner", false);
+  DWORD dwJob = 0;
+  {
+    plat::Identity::ThreadScope asOwner(kOwner);
+    dwJob = Start(u"C:\\out\\held.prn");
+    ASSERT_NE(0u, dwJob);
+    ASSERT_TRUE(SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_PAUSE));
+    Write("@PJL SET HOLDKEY=\"1234\"\n");
+    ASSERT_TRUE(EndDocPrinter(m_hPrinter));
+  }
+  const std::string kDigits = std::to_string(dwJob);
+  const std::u16string kKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Port printer\\Jobs\\" +
+                              std::u16string(kDigits.begin(), kDigits.end());
+  const struct {
+    const char* pszWho;
+    plat::Identity oWho;
+    LONG lExpected;
+  } kaCases[] = {{"another user", plat::Identity::Account(u"spl-other", false), ERROR_ACCESS_DENIED},
+                 {"its owner", kOwner, ERROR_SUCCESS},
+                 {"an administrator", plat::Identity::Account(u"spl-admin", true), ERROR_SUCCESS},
+                 {"the spooler", plat::Identity::LocalSystem(), ERROR_SUCCESS}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszWho);
+    plat::Identity::ThreadScope scope(krCase.oWho);
+    HKEY hKey = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey.c_str(), 0, KEY_READ, &hKey), krCase.lExpected);
+    if (hKey != nullptr) RegCloseKey(hKey);
+  }
+  // The record and its descriptor go with the job.
+  ASSERT_TRUE(SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_DELETE));
+  plat::ObjectSecurity oLeft;
+  plat::PlatformSecurity::Read(plat::PlatformSecurity::KeyObjectName(u"MACHINE", kKey), oLeft);
+  for (const plat::AccessEntry& krEntry : oLeft.dacl) EXPECT_NE(krEntry.sid, kOwner.Sid());
+}
+
 namespace {
 
 // A small file system over the folder (made when missing), this process's
