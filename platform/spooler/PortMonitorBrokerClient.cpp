@@ -207,12 +207,15 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
   pid_t ended = 0;
   for (int round = 0; round < 2 && !fAnswered; ++round) {
     if (!Reach(socketPath, ended)) return kServerUnavailable;
+    // A connection made ahead and not used within the broker's limit was
+    // ended by the broker, which serves on: the next one is made at once.
+    const bool kfFirst = m_session.next == 0;
     request.proof = PortMonitorBrokerFrame::RequestProof(m_key, m_session, request);
     ++m_session.next;
     std::vector<BYTE> body;
     if (!PortMonitorBrokerFrame::Send(m_fd, PortMonitorBrokerFrame::EncodeRequest(request)) ||
         !PortMonitorBrokerFrame::Receive(m_fd, false, body)) {
-      ended = m_peer;
+      ended = kfFirst ? 0 : m_peer;
       Disconnect();
       continue;
     }

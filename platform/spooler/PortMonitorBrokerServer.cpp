@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <list>
 #include <string>
@@ -31,6 +32,13 @@ namespace {
 
 constexpr int kLockPauseMs = 10;
 constexpr int kLockAttempts = 1000;
+// A connection proves itself by its first request, which a channel sends as
+// soon as it is greeted: one that has not within the limit is ended, and
+// of those still unproved only the newest few are kept. The spooler's
+// processes hold one connection each.
+constexpr auto kUnprovedLimit = std::chrono::seconds(3);
+constexpr size_t kMostUnproved = 16;
+constexpr size_t kMostConnections = 256;
 
 std::u16string ChannelName(uint64_t id, pid_t pid) {
   const std::string text = "channel-" + std::to_string(id) + "-pid-" + std::to_string(pid);
@@ -130,14 +138,18 @@ enum class SocketState { kOwn, kEnding, kTaken };
 // so that no thread can meet its number reused.
 struct Connection {
   int fd = -1;
+  std::chrono::steady_clock::time_point accepted;
+  std::atomic<bool> proved{false};
+  std::atomic<bool> ended{false};  // shut down by the broker
   std::atomic<bool> done{false};
   std::thread thread;
 };
 
 // Answers the requests of one connection until its peer goes or the broker
 // shuts the connection down.
-void Serve(int fd, std::u16string channel, std::vector<BYTE> key, std::atomic<bool>* pDone,
+void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connection* pConnection,
            const std::atomic<SocketState>* pSocket, std::string path, struct stat bound) {
+  const std::vector<BYTE>& key = *pKey;
   std::vector<BYTE> body, output;
   PortMonitorBrokerFrame::Session session;
   // A request read after the socket path became another's is not answered:
@@ -153,6 +165,7 @@ void Serve(int fd, std::u16string channel, std::vector<BYTE> key, std::atomic<bo
     if (!PortMonitorBrokerFrame::DecodeRequest(body.data(), body.size(), request)) break;
     const bool proved = PortMonitorBrokerFrame::Proves(key, session, request);
     ++session.next;
+    if (proved) pConnection->proved.store(true);
     if (!proved) {
       // Whoever wrote the frame did not get it from the spooler for that caller.
       LogRefusal(channel, request);
@@ -172,7 +185,34 @@ void Serve(int fd, std::u16string channel, std::vector<BYTE> key, std::atomic<bo
   PortMonitorBroker::ForgetChannel(channel);
   // The peer sees the end now, not at the next join.
   shutdown(fd, SHUT_RDWR);
-  pDone->store(true);
+  pConnection->done.store(true);
+}
+
+// Ends the connection: its thread sees the end at its next read.
+void End(Connection& rConnection) {
+  if (!rConnection.ended.exchange(true)) shutdown(rConnection.fd, SHUT_RDWR);
+}
+
+// Ends the connections that proved nothing within the limit.
+void EndOverdue(std::list<Connection>& rConnections) {
+  const auto kNow = std::chrono::steady_clock::now();
+  for (Connection& rConnection : rConnections)
+    if (!rConnection.proved.load() && kNow - rConnection.accepted >= kUnprovedLimit) End(rConnection);
+}
+
+// Room for one more connection: the oldest of too many unproved ones ends;
+// false when the broker holds as many as it takes.
+bool MakeRoom(std::list<Connection>& rConnections) {
+  if (rConnections.size() >= kMostConnections) return false;
+  size_t cUnproved = 0;
+  Connection* pOldest = nullptr;
+  for (Connection& rConnection : rConnections) {
+    if (rConnection.proved.load() || rConnection.ended.load()) continue;
+    ++cUnproved;
+    if (pOldest == nullptr) pOldest = &rConnection;
+  }
+  if (cUnproved >= kMostUnproved && pOldest != nullptr) End(*pOldest);
+  return true;
 }
 
 // Joins the finished connections, or with fAll every one after ending it:
@@ -184,7 +224,7 @@ void Reap(std::list<Connection>& rConnections, bool fAll) {
       ++it;
       continue;
     }
-    if (fAll) shutdown(it->fd, SHUT_RDWR);
+    if (fAll) End(*it);
     it->thread.join();
     close(it->fd);
     it = rConnections.erase(it);
@@ -267,9 +307,14 @@ int PortMonitorBrokerServer::Run(int parentPid) {
       close(fd);
       return true;
     }
+    if (!MakeRoom(connections)) {
+      close(fd);
+      return true;
+    }
     Connection& connection = connections.emplace_back();
     connection.fd = fd;
-    connection.thread = std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key, &connection.done,
+    connection.accepted = std::chrono::steady_clock::now();
+    connection.thread = std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), &key, &connection,
                                     &socketState, path, bound);
     return true;
   };
@@ -277,6 +322,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
     pollfd waiting[2] = {{listener, POLLIN, 0}, {parent, POLLIN, 0}};
     const int ready = poll(waiting, parent >= 0 ? 2 : 1, 500);
     Reap(connections, false);
+    EndOverdue(connections);
     if (!SameFile(path, bound)) {
       // The path is another's now: the connections end at once.
       socketState = SocketState::kTaken;

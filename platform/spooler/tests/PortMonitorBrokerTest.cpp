@@ -1068,6 +1068,68 @@ TEST_F(PortMonitorBrokerProcessTest, TheBrokersKeyAndSocketStayTheBrokers) {
   unlink(socketPath.c_str());
 }
 
+// A connection that proves nothing holds the broker little and not for
+// long: of many greeted at once only the newest few stay, each ends once its
+// limit passes without a proved request, and the spooler's channel is
+// answered all the while.
+TEST_F(PortMonitorBrokerProcessTest, ConnectionsThatProveNothingAreBoundedAndEnded) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  ASSERT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+  std::vector<BYTE> key;
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    key = plat::PortMonitorBrokerServer::ReadKey();
+  }
+  ASSERT_EQ(key.size(), Frame::kcbKey);
+  const auto kOpen = [](int fd) {
+    pollfd oWaiting{fd, POLLIN | POLLRDHUP, 0};
+    return poll(&oWaiting, 1, 0) == 0;
+  };
+  constexpr int kcConnections = 40;
+  std::vector<int> vfd;
+  for (int i = 0; i < kcConnections; ++i) {
+    const int kfd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(kfd, 0);
+    vfd.push_back(kfd);
+    ASSERT_EQ(plat::ConnectUnixSocket(kfd, plat::PortMonitorBrokerServer::SocketPath()), 0);
+    Frame::Session oSession;
+    ASSERT_TRUE(Frame::Greet(kfd, key, oSession)) << i;
+    // The head of a request as long as any may be, and none of its body.
+    std::vector<BYTE> vHead = Frame::EncodeRequest(Frame::Request());
+    vHead.resize(8);
+    for (int k = 0; k < 4; ++k) vHead[4 + k] = BYTE(Frame::kMaxBody >> (8 * k));
+    ASSERT_TRUE(Frame::Send(kfd, vHead));
+  }
+  const int kcOpen = int(std::count_if(vfd.begin(), vfd.end(), kOpen));
+  EXPECT_LE(kcOpen, 16);
+  EXPECT_TRUE(kOpen(vfd.back())) << "the newest was ended";
+  EXPECT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+  // The newest, unproved, ends once its limit passes.
+  pollfd oWaiting{vfd.back(), POLLIN | POLLRDHUP, 0};
+  EXPECT_EQ(poll(&oWaiting, 1, 20000), 1);
+  EXPECT_FALSE(kOpen(vfd.back()));
+  for (const int kfd : vfd) close(kfd);
+  EXPECT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+}
+
+// A frame's body takes room as its bytes arrive: a head that announces the
+// largest body, followed by a few bytes, holds no more than a step's room.
+TEST(PortMonitorBrokerFrameReceive, ABodyTakesRoomAsItsBytesArrive) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  std::vector<BYTE> vFrame = Frame::EncodeRequest(Frame::Request());
+  vFrame.resize(8);
+  for (int k = 0; k < 4; ++k) vFrame[4 + k] = BYTE(Frame::kMaxBody >> (8 * k));
+  vFrame.insert(vFrame.end(), 100, 0x55);
+  ASSERT_TRUE(Frame::Send(pair[0], vFrame));
+  close(pair[0]);
+  std::vector<BYTE> vBody;
+  EXPECT_FALSE(Frame::Receive(pair[1], true, vBody));
+  EXPECT_LE(vBody.capacity(), size_t(64u << 10));
+  close(pair[1]);
+}
+
 // The channel's greeting: a peer that does not hold the broker's key is no
 // broker, and is told nothing.
 TEST(PortMonitorBrokerFrameGreeting, OnlyAPeerHoldingTheKeyIsGreeted) {
