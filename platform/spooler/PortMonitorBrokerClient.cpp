@@ -130,8 +130,10 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
 }
 
 bool PortMonitorBrokerClient::StartedEnded() {
-  if (m_started <= 0 || waitpid(m_started, nullptr, WNOHANG) == 0) return false;
+  int status = 0;
+  if (m_started <= 0 || waitpid(m_started, &status, WNOHANG) == 0) return false;
   m_started = 0;
+  m_startedExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return true;
 }
 
@@ -150,6 +152,7 @@ bool PortMonitorBrokerClient::Start() {
     return false;
   m_started = pid;
   m_startedSocket = PortMonitorBrokerServer::SocketPath();
+  m_startedExit = -1;
   return true;
 }
 
@@ -158,28 +161,45 @@ void PortMonitorBrokerClient::StartAhead() {
   const std::string socketPath = PortMonitorBrokerServer::SocketPath();
   if (socketPath.empty() || Connected(socketPath) || Connect(socketPath)) return;
   if (m_started > 0 && m_startedSocket == socketPath && !StartedEnded()) return;
+  if (m_dwCannotStart != 0 && m_cannotStartSocket == socketPath &&
+      std::chrono::steady_clock::now() - m_cannotStartAt < kReachLimit)
+    return;
   Start();
 }
 
-bool PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) {
+DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) {
   // Nobody answers for this root: start the broker and wait for it (about
   // 10 s at most). One that left before it served is followed by the next;
   // the broker that ended under the last request is not asked again while
   // it may still be ending (a second at most: one that stays serves on).
-  // One started ahead for this root and still there counts as started.
-  bool fStarted = m_started > 0 && m_startedSocket == socketPath && !StartedEnded();
+  // One started ahead for this root and still there counts as started. One
+  // that said it cannot start (its disk full) is not followed: the next
+  // would meet the same.
   const auto kStart = std::chrono::steady_clock::now();
+  if (m_dwCannotStart != 0 && m_cannotStartSocket == socketPath && kStart - m_cannotStartAt < kReachLimit &&
+      !Connected(socketPath) && !Connect(socketPath))
+    return m_dwCannotStart;
+  m_dwCannotStart = 0;
+  bool fStarted = m_started > 0 && m_startedSocket == socketPath && !StartedEnded();
   for (;;) {
     const auto kWaited = std::chrono::steady_clock::now() - kStart;
-    if (kWaited > kReachLimit) return false;
+    if (kWaited > kReachLimit) return kServerUnavailable;
     if (Connected(socketPath) || Connect(socketPath)) {
-      if (m_peer != ended || kWaited >= kEndingLimit) return true;
+      if (m_peer != ended || kWaited >= kEndingLimit) return 0;
       Disconnect();
       Pause(kEndingStepMs);
       continue;
     }
-    if (!fStarted || StartedEnded()) {
-      if (!Start()) return false;
+    if (fStarted && StartedEnded() && (m_startedExit == PortMonitorBrokerServer::kExitDiskFull ||
+                                       m_startedExit == PortMonitorBrokerServer::kExitCannotStart)) {
+      m_dwCannotStart =
+          m_startedExit == PortMonitorBrokerServer::kExitDiskFull ? DWORD(ERROR_DISK_FULL) : kServerUnavailable;
+      m_cannotStartSocket = socketPath;
+      m_cannotStartAt = std::chrono::steady_clock::now();
+      return m_dwCannotStart;
+    }
+    if (!fStarted || m_started <= 0) {
+      if (!Start()) return kServerUnavailable;
       fStarted = true;
     }
     Pause(kStartingStepMs);
@@ -206,7 +226,7 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
   bool fAnswered = false;
   pid_t ended = 0;
   for (int round = 0; round < 2 && !fAnswered; ++round) {
-    if (!Reach(socketPath, ended)) return kServerUnavailable;
+    if (const DWORD kdwUnreached = Reach(socketPath, ended); kdwUnreached != 0) return kdwUnreached;
     // A connection made ahead and not used within the broker's limit was
     // ended by the broker, which serves on: the next one is made at once.
     const bool kfFirst = m_session.next == 0;

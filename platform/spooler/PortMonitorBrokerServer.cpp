@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <list>
 #include <string>
@@ -75,11 +76,19 @@ void LogRefusal(const std::u16string& channel, const PortMonitorBrokerFrame::Req
 // from a file that had none (or, where the file system cannot make one,
 // from a fresh one beside it in the spooler's folder, which no file call
 // but the local system account's reaches).
+// False with errno why.
 bool WriteKey(const std::vector<BYTE>& key) {
   const std::string path = PortMonitorBrokerServer::KeyPath();
   ObjectSecurity systemOnly;
   systemOnly.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}};
-  if (path.empty() || !PlatformSecurity::Write(PlatformSecurity::HostFileObjectName(path), systemOnly)) return false;
+  if (path.empty()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  if (!PlatformSecurity::Write(PlatformSecurity::HostFileObjectName(path), systemOnly)) {
+    errno = GetLastError() == ERROR_DISK_FULL ? ENOSPC : EACCES;
+    return false;
+  }
   const std::string folder = path.substr(0, path.find_last_of('/'));
   int fd = open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
   const bool unnamed = fd >= 0;
@@ -89,7 +98,9 @@ bool WriteKey(const std::vector<BYTE>& key) {
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   }
   if (fd < 0) return false;
-  bool written = write(fd, key.data(), key.size()) == ssize_t(key.size());
+  const ssize_t kcbWritten = write(fd, key.data(), key.size());
+  bool written = kcbWritten == ssize_t(key.size());
+  int error = written ? 0 : kcbWritten < 0 ? errno : ENOSPC;
   // The last broker's key goes first: renamed over it, the new file's data
   // would be written out at once (the file system's guard for replaced
   // files), a wait of its own on a busy disk. Nobody reads a key meanwhile
@@ -101,8 +112,10 @@ bool WriteKey(const std::vector<BYTE>& key) {
   } else if (written) {
     written = rename(temporary.c_str(), path.c_str()) == 0;
   }
+  if (!written && error == 0) error = errno;
   close(fd);
   if (!written && !unnamed) unlink(temporary.c_str());
+  errno = error;
   return written;
 }
 
@@ -122,7 +135,24 @@ bool MakeKey(std::vector<BYTE>& rKey) {
     got += size_t(n);
   }
   close(random);
-  return got == rKey.size() && WriteKey(rKey);
+  if (got != rKey.size()) {
+    errno = EIO;
+    return false;
+  }
+  return WriteKey(rKey);
+}
+
+// Why the broker cannot start, said in one line on its standard error
+// (its starter's), and the exit status that tells its starter.
+int CannotStart(const std::string& what, int error) {
+  const bool kfFull = error == ENOSPC || error == EDQUOT;
+  const std::string folder = PlatformRoot::Folder("spooler");
+  const std::string line = "portkeepd: the port monitor cannot start: " + what + " in " + folder + ": " +
+                           (kfFull ? std::string("no space is left on that folder's disk") : std::strerror(error)) +
+                           "\n";
+  const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  (void)written;
+  return kfFull ? PortMonitorBrokerServer::kExitDiskFull : PortMonitorBrokerServer::kExitCannotStart;
 }
 
 bool SameFile(const std::string& path, const struct stat& bound) {
@@ -265,7 +295,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   Identity::SetProcess(Identity::LocalSystem());
   SetProcessKind(ProcessKind::Spooler);
   const std::string path = SocketPath();
-  if (path.empty()) return 2;
+  if (path.empty()) return CannotStart("its socket has no name", ENAMETOOLONG);
   // The parent's end is seen at once through its process descriptor; the
   // check of its pid stays for kernels without one.
   const int parent = parentPid != 0 ? int(syscall(SYS_pidfd_open, pid_t(parentPid), 0)) : -1;
@@ -275,7 +305,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   // holds it a little longer: this one waits for it (about 10 s at most)
   // rather than leave its parent with no broker at all.
   const int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock < 0) return 2;
+  if (lock < 0) return CannotStart("its lock cannot be made", errno);
   for (int attempt = 0; flock(lock, LOCK_EX | LOCK_NB) != 0; ++attempt) {
     if (attempt >= kLockAttempts || parentGone()) return 0;
     pollfd ending{parent, POLLIN, 0};
@@ -284,15 +314,15 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   unlink(path.c_str());
   // The key comes before the socket: whoever reaches the socket finds it.
   std::vector<BYTE> key;
-  if (!MakeKey(key)) return 2;
+  if (!MakeKey(key)) return CannotStart("its key cannot be written", errno);
   std::atomic<SocketState> socketState{SocketState::kOwn};
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // Only this account may connect: the folders are the root's (mode 0700).
   if (listener < 0 || BindUnixSocket(listener, path) != 0 ||
       chmod(path.c_str(), 0600) != 0 || listen(listener, 64) != 0)
-    return 2;
+    return CannotStart("its socket cannot be made", errno);
   struct stat bound;
-  if (stat(path.c_str(), &bound) != 0) return 2;
+  if (stat(path.c_str(), &bound) != 0) return CannotStart("its socket cannot be made", errno);
   // The hive is opened while the client makes its settings: its first
   // request would wait for it. Joined before the libraries go.
   std::thread ahead(PortMonitorBroker::SetUpAhead);

@@ -36,8 +36,11 @@ class PLATSPOOL_API PortMonitorBrokerServer {
   // local system account may) or there is none.
   static std::vector<BYTE> ReadKey();
   // Serves until the parent (parentPid, 0 for none) ends or the socket goes;
-  // the process's exit status.
+  // the process's exit status: 0, or one of these when it cannot start
+  // (said in one line on its standard error).
   static int Run(int parentPid);
+  static constexpr int kExitCannotStart = 2;
+  static constexpr int kExitDiskFull = 3;
 };
 
 }  // namespace plat

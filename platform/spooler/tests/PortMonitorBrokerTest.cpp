@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PeerProgram.h"
 #include "LastError.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
@@ -1110,6 +1114,70 @@ TEST_F(PortMonitorBrokerProcessTest, ConnectionsThatProveNothingAreBoundedAndEnd
   EXPECT_FALSE(kOpen(vfd.back()));
   for (const int kfd : vfd) close(kfd);
   EXPECT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+}
+
+// A broker whose folder's disk has little or no room left either serves or
+// says in one line that it cannot start, and why; its channel then answers
+// that the disk is full at once, starting no other broker, where it started
+// one every millisecond for ten seconds, twice, and answered nothing more
+// than that the broker was out of reach.
+TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAtOnce) {
+  const std::string kstrFolder = m_root + "/spooler";
+  std::filesystem::create_directories(kstrFolder);
+  if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
+    GTEST_SKIP() << "file systems of its own can be mounted only by root";
+  }
+  const std::string kstrSaid = m_base + "/said.txt";
+  for (const size_t kcbLeft : {size_t(0), size_t(8) << 10, size_t(64) << 10, size_t(256) << 10}) {
+    SCOPED_TRACE(std::to_string(kcbLeft >> 10) + " KB left");
+    ASSERT_EQ(mount("tmpfs", kstrFolder.c_str(), "tmpfs", 0, "size=1m"), 0);
+    struct statvfs oDisk {};
+    ASSERT_EQ(statvfs(kstrFolder.c_str(), &oDisk), 0);
+    const size_t kcbFree = size_t(oDisk.f_bavail) * oDisk.f_frsize;
+    ASSERT_GT(kcbFree, kcbLeft);
+    {
+      std::ofstream oFiller(kstrFolder + "/filler", std::ios::binary);
+      const std::string kBlock(kcbFree - kcbLeft, 'f');
+      oFiller.write(kBlock.data(), std::streamsize(kBlock.size()));
+    }
+    // The broker says why on its starter's standard error: this test's, here a file.
+    fflush(stderr);
+    const int kfdSaved = dup(STDERR_FILENO);
+    const int kfdSaid = open(kstrSaid.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(kfdSaid, 0);
+    dup2(kfdSaid, STDERR_FILENO);
+    close(kfdSaid);
+    plat::PortMonitorBroker::Install();
+    std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
+    HANDLE hXcv = nullptr;
+    std::vector<DWORD> vStatus;
+    if (OpenPrinterW(strName.data(), &hXcv, nullptr)) {
+      plat::Identity::ThreadScope asUser(m_oUser);
+      for (int i = 0; i < 2; ++i) {
+        DWORD dwNeeded = 0, dwStatus = 7;
+        if (!XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &dwNeeded, &dwStatus)) dwStatus = kAbsent;
+        vStatus.push_back(dwStatus);
+      }
+      ClosePrinter(hXcv);
+    }
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    dup2(kfdSaved, STDERR_FILENO);
+    close(kfdSaved);
+    std::ifstream oIn(kstrSaid);
+    const std::string kstrText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(vStatus.size(), 2u);
+    EXPECT_EQ(vStatus[0], vStatus[1]);
+    if (vStatus[0] == 0) {
+      EXPECT_NE(kcbLeft, 0u) << "a broker served with no room for its key";
+      EXPECT_EQ(kstrText, "");
+    } else {
+      EXPECT_EQ(vStatus[0], DWORD(ERROR_DISK_FULL));
+      EXPECT_EQ(kstrText, "portkeepd: the port monitor cannot start: its key cannot be written in " + kstrFolder +
+                              ": no space is left on that folder's disk\n");
+    }
+    EXPECT_EQ(umount2(kstrFolder.c_str(), MNT_DETACH), 0);
+  }
 }
 
 // A frame's body takes room as its bytes arrive: a head that announces the
