@@ -131,6 +131,10 @@ class PLATCORE_API PlatformSecurity {
   // (ERROR_ACCESS_DENIED) when a followed link leads nowhere a path names
   // (a pipe's, a socket's, a deleted file's) or the way loops.
   static bool ResolveObject(const std::string& hostPath, bool fFollowLast, std::string& rObject);
+  // Whether a resolved path is another process's /proc folder, or this
+  // process's memory, open files, environment, root or folder there: no
+  // file call reaches them.
+  static bool ReachesProcessState(const std::string& real);
   // The descriptor name of the object a host path reaches (its last link
   // not followed), as the checks name it.
   static std::u16string ResolvedFileObjectName(const std::string& hostPath);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -120,7 +121,12 @@ bool WriteKey(const std::vector<BYTE>& key) {
 }
 
 // Whether the key file still holds this broker's key.
-bool KeyHeld(const std::vector<BYTE>& key) { return PortMonitorBrokerServer::ReadKey() == key; }
+bool KeyHeld(const std::vector<BYTE>& key) {
+  std::vector<BYTE> now = PortMonitorBrokerServer::ReadKey();
+  const bool kfHeld = now == key;
+  explicit_bzero(now.data(), now.size());
+  return kfHeld;
+}
 
 // A fresh key for this broker's life, readable by the local system account alone.
 bool MakeKey(std::vector<BYTE>& rKey) {
@@ -292,6 +298,9 @@ std::vector<BYTE> PortMonitorBrokerServer::ReadKey() {
 }
 
 int PortMonitorBrokerServer::Run(int parentPid) {
+  // The key lies in this process's memory: no other process of the
+  // account reads or traces it, nor does a dump of it keep it.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   Identity::SetProcess(Identity::LocalSystem());
   SetProcessKind(ProcessKind::Spooler);
   const std::string path = SocketPath();
@@ -314,7 +323,11 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   unlink(path.c_str());
   // The key comes before the socket: whoever reaches the socket finds it.
   std::vector<BYTE> key;
-  if (!MakeKey(key)) return CannotStart("its key cannot be written", errno);
+  if (!MakeKey(key)) {
+    const int kError = errno;
+    explicit_bzero(key.data(), key.size());
+    return CannotStart("its key cannot be written", kError);
+  }
   std::atomic<SocketState> socketState{SocketState::kOwn};
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // Only this account may connect: the folders are the root's (mode 0700).
@@ -360,6 +373,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
       close(listener);
       Reap(connections, true);
       ahead.join();
+      explicit_bzero(key.data(), key.size());
       return 0;
     }
     if (parentGone() || (waiting[1].revents & POLLIN) != 0) break;
@@ -388,6 +402,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   }
   Reap(connections, true);
   ahead.join();
+  explicit_bzero(key.data(), key.size());
   return 0;
 }
 

@@ -840,7 +840,8 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   const std::u16string storeName = root + u"\\security\\" + std::u16string(storeFile.begin(), storeFile.end());
   std::filesystem::create_directory_symlink("/", m_c / "Temp" / "laid");
   {
-    // The shell copies a link as a link; its target is "/", open to all.
+    // /proc's link to the process's root is no name the shell copies; a
+    // link to it is laid instead.
     Identity::ThreadScope asAlice(kAlice);
     std::u16string from = u"Z:\\proc\\self\\root";
     from.push_back(u'\0');
@@ -851,9 +852,10 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
     op.pFrom = from.c_str();
     op.pTo = to.c_str();
     op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    ASSERT_EQ(SHFileOperationW(&op), 0);
+    EXPECT_NE(SHFileOperationW(&op), 0);
   }
-  ASSERT_TRUE(std::filesystem::is_symlink(m_c / "Temp" / "copied"));
+  EXPECT_FALSE(std::filesystem::exists(m_c / "Temp" / "copied"));
+  std::filesystem::create_directory_symlink("/proc/self/root", m_c / "Temp" / "copied");
   const std::string pidText = "\\" + std::to_string(getpid());
   const std::u16string pid(pidText.begin(), pidText.end());
   const std::u16string kSystemFile = root + u"\\drive_c\\Windows\\System32\\kept.dll";
@@ -907,14 +909,67 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
     for (const std::u16string way :
          {u"Z:", u"Z:\\proc\\self\\root", u"C:\\Temp\\laid", u"C:\\Temp\\copied"}) {
       SCOPED_TRACE(std::string(way.begin(), way.end()) + std::string(state.begin(), state.end()));
-      EXPECT_EQ(OpenAs(kAlice, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
-      EXPECT_EQ(OpenAs(kAdministrator, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING),
-                DWORD(ERROR_ACCESS_DENIED));
+      // Z: names no file through /proc's link to the root.
+      const DWORD kdwRefused = way.rfind(u"Z:\\proc", 0) == 0 ? DWORD(ERROR_PATH_NOT_FOUND) : DWORD(ERROR_ACCESS_DENIED);
+      EXPECT_EQ(OpenAs(kAlice, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING), kdwRefused);
+      EXPECT_EQ(OpenAs(kAdministrator, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING), kdwRefused);
     }
   // The names that are no other way to a protected file still serve.
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\tmp", GENERIC_READ, OPEN_EXISTING), 0u);
-  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\copied\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\System32\\kept.dll", GENERIC_READ, OPEN_EXISTING), 0u);
+}
+
+// No file call reaches another process's /proc folder, nor this process's
+// memory, open files, environment, root or folder there, whatever name
+// leads to them (a thread's, a link laid on the way) and whoever asks: a
+// process's memory holds its secrets. What /proc tells of the process
+// itself still serves.
+TEST_F(PlatformSecurityCheckTest, NoFileCallReachesAProcesssMemoryOrAnotherProcess) {
+  const pid_t kOther = fork();
+  ASSERT_GE(kOther, 0);
+  if (kOther == 0) {
+    pause();
+    _exit(0);
+  }
+  std::filesystem::create_directories(m_c / "Temp");
+  const std::string kOtherText = std::to_string(kOther), kSelfText = std::to_string(getpid()),
+                    kThreadText = std::to_string(gettid());
+  std::filesystem::create_symlink("/proc/" + kOtherText + "/mem", m_c / "Temp" / "other-mem");
+  std::filesystem::create_symlink("/proc/self/mem", m_c / "Temp" / "own-mem");
+  const auto kWide = [](const std::string& krText) { return std::u16string(krText.begin(), krText.end()); };
+  const std::u16string kNames[] = {
+      u"Z:\\proc\\" + kWide(kOtherText) + u"\\mem",
+      u"Z:\\proc\\" + kWide(kOtherText) + u"\\maps",
+      u"Z:\\proc\\" + kWide(kOtherText) + u"\\environ",
+      u"Z:\\proc\\" + kWide(kOtherText),
+      u"Z:\\proc\\self\\mem",
+      u"Z:\\proc\\" + kWide(kSelfText) + u"\\mem",
+      u"Z:\\proc\\thread-self\\mem",
+      u"Z:\\proc\\self\\task\\" + kWide(kThreadText) + u"\\mem",
+      u"Z:\\proc\\" + kWide(kThreadText) + u"\\environ",
+      u"Z:\\proc\\self\\environ",
+      u"Z:\\proc\\self\\fd",
+      u"Z:\\proc\\self\\fd\\0",
+      u"Z:\\dev\\stdin",
+      u"Z:\\proc\\self\\root",
+      u"Z:\\proc\\self\\root\\etc\\hostname",
+      u"Z:\\proc\\self\\cwd",
+      u"C:\\Temp\\other-mem",
+      u"C:\\Temp\\own-mem",
+  };
+  for (const std::u16string& krName : kNames) {
+    SCOPED_TRACE(std::string(krName.begin(), krName.end()));
+    for (const Identity& krWho : {kAlice, Identity::Account(u"sec-admin", true), Identity::LocalSystem()}) {
+      for (const DWORD kdwAccess : {DWORD(GENERIC_READ), DWORD(GENERIC_READ | GENERIC_WRITE)})
+        EXPECT_NE(OpenAs(krWho, krName.c_str(), kdwAccess, OPEN_EXISTING), 0u);
+    }
+  }
+  EXPECT_EQ(OpenAs(kAlice, u"Z:\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kAlice, (u"Z:\\proc\\" + kWide(kSelfText) + u"\\maps").c_str(), GENERIC_READ, OPEN_EXISTING),
+            0u);
+  kill(kOther, SIGKILL);
+  waitpid(kOther, nullptr, 0);
 }
 
 // A root named through a link keeps its state closed wherever the link

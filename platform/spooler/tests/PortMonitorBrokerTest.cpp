@@ -4,8 +4,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <linux/capability.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <sys/socket.h>
@@ -1070,6 +1073,34 @@ TEST_F(PortMonitorBrokerProcessTest, TheBrokersKeyAndSocketStayTheBrokers) {
   close(fd);
   close(taker);
   unlink(socketPath.c_str());
+}
+
+// The broker's memory holds its key: another process of the account, even
+// one of the same user and the same rights, does not open it.
+TEST_F(PortMonitorBrokerProcessTest, TheBrokersMemoryIsClosedToOtherProcessesOfTheAccount) {
+  int fdOpened = -1;
+  pid_t broker = 0;
+  // A thread of its own gives up the right to trace any process (root's,
+  // which every other account lacks), for itself and the broker it starts.
+  std::thread oPlain([&] {
+    if (geteuid() == 0) {
+      __user_cap_header_struct oHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+      __user_cap_data_struct aoData[2] = {};
+      const unsigned kuBit = 1u << (CAP_SYS_PTRACE % 32);
+      if (prctl(PR_CAPBSET_DROP, CAP_SYS_PTRACE, 0, 0, 0) != 0 || syscall(SYS_capget, &oHeader, aoData) != 0) return;
+      aoData[CAP_SYS_PTRACE / 32].effective &= ~kuBit;
+      aoData[CAP_SYS_PTRACE / 32].permitted &= ~kuBit;
+      aoData[CAP_SYS_PTRACE / 32].inheritable &= ~kuBit;
+      if (syscall(SYS_capset, &oHeader, aoData) != 0) return;
+    }
+    if (Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser) != 0) return;
+    broker = BrokerProcess();
+    fdOpened = open(("/proc/" + std::to_string(broker) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+  });
+  oPlain.join();
+  ASSERT_GT(broker, 0);
+  EXPECT_LT(fdOpened, 0);
+  if (fdOpened >= 0) close(fdOpened);
 }
 
 // A connection that proves nothing holds the broker little and not for
