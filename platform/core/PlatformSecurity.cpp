@@ -736,6 +736,10 @@ bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecur
   return WriteDescriptor(objectName, security, false);
 }
 
+bool PlatformSecurity::WriteForNewObject(const std::u16string& objectName, const ObjectSecurity& security) {
+  return WriteDescriptor(objectName, security, true);
+}
+
 
 DWORD PlatformSecurity::EffectiveRights(const ObjectSecurity& security, const std::u16string& sid) {
   if (!security.hasDacl) return 0x1F01FF;

@@ -63,6 +63,9 @@ class PLATCORE_API PlatformSecurity {
   static bool Read(const std::u16string& objectName, ObjectSecurity& rSecurity);
   // False with the last error why (ERROR_DISK_FULL when the store's disk is full).
   static bool Write(const std::u16string& objectName, const ObjectSecurity& security);
+  // The same for an object just made, before anything below it: no check
+  // of another object made before it changes.
+  static bool WriteForNewObject(const std::u16string& objectName, const ObjectSecurity& security);
   // What `sid` is granted by the list: allowed rights of the entries naming it
   // or a group it belongs to, less any denied right; inherit-only entries do
   // not apply to the object itself. Generic rights count as the file rights they map to.

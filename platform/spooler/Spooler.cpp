@@ -938,7 +938,8 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   const std::u16string jobKey = JobKeyOf(printer, jobId);
   const bool described =
       status == ERROR_SUCCESS &&
-      plat::PlatformSecurity::Write(plat::PlatformSecurity::KeyObjectName(u"MACHINE", jobKey), JobSecurity(caller));
+      plat::PlatformSecurity::WriteForNewObject(plat::PlatformSecurity::KeyObjectName(u"MACHINE", jobKey),
+                                                JobSecurity(caller));
   if (status != ERROR_SUCCESS || !described) {
     const DWORD error = status != ERROR_SUCCESS ? DWORD(status) : GetLastError();
     if (key != nullptr) {
