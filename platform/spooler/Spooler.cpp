@@ -1155,7 +1155,7 @@ BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Comma
     const bool kfWaiting = ReadDword(key, u"Completed", 0) != 0 && !ReadText(key, u"PortOutput");
     RegCloseKey(key);
     key = nullptr;
-    if (kfWaiting && !DeliverJob(printer, JobId)) error = GetLastError();
+    if (kfWaiting && !DeliverJob(printer, JobId, caller)) error = GetLastError();
   } else if (Level == 1 && Command == 0 && pJob != nullptr) {
     // The document name is the one field of level 1 a job's owner changes
     // here; the position keeps the job where it is.

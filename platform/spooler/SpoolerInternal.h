@@ -69,8 +69,10 @@ LONG RemoveJob(const std::u16string& printer, DWORD jobId);
 // JOB_CONTROL_RESUME); false with the last error when the port's file cannot
 // be written. A job delivered into a file leaves the queue (its spool file,
 // key and descriptor go) unless its printer keeps printed jobs. Runs as the
-// spooler.
-bool DeliverJob(const std::u16string& printer, DWORD jobId);
+// spooler, in the process of `krDeliverer`: one that is not the job's owner
+// writes no device but the null device, and no pipe (ERROR_ACCESS_DENIED),
+// which could hold it for as long as no reader comes.
+bool DeliverJob(const std::u16string& printer, DWORD jobId, const plat::Identity& krDeliverer);
 // When a process started (clock ticks after the system's boot), which
 // tells it from a later one given the same id; 0 when it is gone.
 uint64_t ProcessStartOf(DWORD pid);

@@ -2,6 +2,7 @@
 // a port that is a path, a port that is neither; a paused job
 // held until it is resumed; an aborted document leaving no job behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -13,12 +14,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PeerProgram.h"
@@ -206,6 +209,72 @@ TEST_F(SpoolerPortOutputTest, ADeviceThatRefusesTheJobFailsTheEndAndStays) {
   struct stat st {};
   ASSERT_EQ(0, lstat(kstrDevice.c_str(), &st));
   EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A held job whose file is a device or a pipe is written only by its owner's
+// own delivery: another account resuming it (an administrator) is refused
+// at once, where it waited for as long as no reader came; the null device
+// and files are written whoever resumes. The owner's own resume writes the
+// pipe for its reader.
+TEST_F(SpoolerPortOutputTest, AHeldJobToADeviceOrAPipeIsWrittenOnlyByItsOwnersDelivery) {
+  AddPrinter(u"FILE:", PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS);
+  const std::string kstrPipe = plat::ToHostPath(u"C:\\out\\job.pipe");
+  ASSERT_EQ(mkfifo(kstrPipe.c_str(), 0666), 0);
+  const plat::Identity kOwner = plat::Identity::Account(u"spl-owner", false);
+  const plat::Identity kAdministrator = plat::Identity::Account(u"spl-admin", true);
+  const auto kHeld = [&](const char16_t* pszOutput) {
+    plat::Identity::ThreadScope asOwner(kOwner);
+    const DWORD kdwJob = Start(pszOutput);
+    EXPECT_NE(0u, kdwJob);
+    EXPECT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
+    Write("held bytes");
+    EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+    return kdwJob;
+  };
+  // Resumes as the account; a resume that waits on the pipe is let go by a reader.
+  const auto kResume = [&](const plat::Identity& krWho, DWORD dwJob, std::string* pstrRead) {
+    std::atomic<bool> fDone{false};
+    DWORD dwError = 0;
+    std::thread oResume([&] {
+      plat::Identity::ThreadScope scope(krWho);
+      SetLastError(0);
+      if (!SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_RESUME)) dwError = GetLastError();
+      fDone = true;
+    });
+    for (int i = 0; i < 400 && !fDone && pstrRead == nullptr; ++i) usleep(50000);
+    const bool kfWaited = !fDone;
+    if (!fDone) {
+      const int kfd = open(kstrPipe.c_str(), O_RDONLY | O_CLOEXEC);
+      char ach[4096];
+      for (ssize_t n; kfd >= 0 && (n = read(kfd, ach, sizeof ach)) > 0;)
+        if (pstrRead != nullptr) pstrRead->append(ach, size_t(n));
+      if (kfd >= 0) close(kfd);
+    }
+    oResume.join();
+    EXPECT_FALSE(kfWaited && pstrRead == nullptr) << "the resume waited for a reader of the pipe";
+    return dwError;
+  };
+  const struct {
+    const char* pszCase;
+    const char16_t* pszOutput;
+    DWORD dwError;  // of another account's resume
+  } kaCases[] = {{"a pipe", u"C:\\out\\job.pipe", ERROR_ACCESS_DENIED},
+                 {"a terminal", u"Z:\\dev\\ptmx", ERROR_ACCESS_DENIED},
+                 {"the null device", u"Z:\\dev\\null", 0},
+                 {"a file", u"C:\\out\\held.prn", 0}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszCase);
+    const DWORD kdwJob = kHeld(krCase.pszOutput);
+    EXPECT_EQ(kResume(kAdministrator, kdwJob, nullptr), krCase.dwError);
+    std::u16string strOutput;
+    EXPECT_EQ(bool(plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput)), krCase.dwError == 0);
+  }
+  EXPECT_EQ("held bytes", ReadHost(u"C:\\out\\held.prn"));
+  // The owner's own resume writes the pipe it asked for.
+  const DWORD kdwJob = kHeld(u"C:\\out\\job.pipe");
+  std::string strRead;
+  EXPECT_EQ(kResume(kOwner, kdwJob, &strRead), 0u);
+  EXPECT_EQ(strRead, "held bytes");
 }
 
 namespace {
