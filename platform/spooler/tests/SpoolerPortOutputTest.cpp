@@ -72,6 +72,16 @@ class SpoolerPortOutputTest : public ::testing::Test {
     ASSERT_TRUE(WritePrinter(m_hPrinter, const_cast<char*>(krData.data()), DWORD(krData.size()), &dw));
     ASSERT_TRUE(EndPagePrinter(m_hPrinter));
   }
+  // A job of the owner to the file, paused before its data: held once written.
+  DWORD HeldJob(const plat::Identity& krOwner, const char16_t* pszOutput, const std::string& krData) {
+    plat::Identity::ThreadScope asOwner(krOwner);
+    const DWORD kdwJob = Start(pszOutput);
+    EXPECT_NE(0u, kdwJob);
+    EXPECT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
+    Write(krData);
+    EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+    return kdwJob;
+  }
   static std::string ReadHost(const std::u16string& krWindows) {
     std::ifstream in(plat::ToHostPath(krWindows.c_str()), std::ios::binary);
     return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
@@ -222,15 +232,6 @@ TEST_F(SpoolerPortOutputTest, AHeldJobToADeviceOrAPipeIsWrittenOnlyByItsOwnersDe
   ASSERT_EQ(mkfifo(kstrPipe.c_str(), 0666), 0);
   const plat::Identity kOwner = plat::Identity::Account(u"spl-owner", false);
   const plat::Identity kAdministrator = plat::Identity::Account(u"spl-admin", true);
-  const auto kHeld = [&](const char16_t* pszOutput) {
-    plat::Identity::ThreadScope asOwner(kOwner);
-    const DWORD kdwJob = Start(pszOutput);
-    EXPECT_NE(0u, kdwJob);
-    EXPECT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
-    Write("held bytes");
-    EXPECT_TRUE(EndDocPrinter(m_hPrinter));
-    return kdwJob;
-  };
   // Resumes as the account; a resume that waits on the pipe is let go by a reader.
   const auto kResume = [&](const plat::Identity& krWho, DWORD dwJob, std::string* pstrRead) {
     std::atomic<bool> fDone{false};
@@ -264,14 +265,14 @@ TEST_F(SpoolerPortOutputTest, AHeldJobToADeviceOrAPipeIsWrittenOnlyByItsOwnersDe
                  {"a file", u"C:\\out\\held.prn", 0}};
   for (const auto& krCase : kaCases) {
     SCOPED_TRACE(krCase.pszCase);
-    const DWORD kdwJob = kHeld(krCase.pszOutput);
+    const DWORD kdwJob = HeldJob(kOwner, krCase.pszOutput, "held bytes");
     EXPECT_EQ(kResume(kAdministrator, kdwJob, nullptr), krCase.dwError);
     std::u16string strOutput;
     EXPECT_EQ(bool(plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput)), krCase.dwError == 0);
   }
   EXPECT_EQ("held bytes", ReadHost(u"C:\\out\\held.prn"));
   // The owner's own resume writes the pipe it asked for.
-  const DWORD kdwJob = kHeld(u"C:\\out\\job.pipe");
+  const DWORD kdwJob = HeldJob(kOwner, u"C:\\out\\job.pipe", "held bytes");
   std::string strRead;
   EXPECT_EQ(kResume(kOwner, kdwJob, &strRead), 0u);
   EXPECT_EQ(strRead, "held bytes");
@@ -414,15 +415,8 @@ TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheS
   AddPrinter(u"FILE:");
   const plat::Identity kOwner = plat::Identity::Account(u"spl-owner", false);
   const plat::Identity kOther = plat::Identity::Account(u"spl-other", false);
-  DWORD dwJob = 0;
-  {
-    plat::Identity::ThreadScope asOwner(kOwner);
-    dwJob = Start(u"C:\\out\\held.prn");
-    ASSERT_NE(0u, dwJob);
-    ASSERT_TRUE(SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_PAUSE));
-    Write("@PJL SET HOLDKEY=\"1234\"\n");
-    ASSERT_TRUE(EndDocPrinter(m_hPrinter));
-  }
+  const DWORD dwJob = HeldJob(kOwner, u"C:\\out\\held.prn", "@PJL SET HOLDKEY=\"1234\"\n");
+  ASSERT_NE(0u, dwJob);
   const std::string digits = std::to_string(dwJob);
   const std::u16string file = u"C:\\Windows\\System32\\spool\\PRINTERS\\" +
                               std::u16string(5 - std::min<size_t>(5, digits.size()), u'0') +
@@ -460,15 +454,8 @@ TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheS
 TEST_F(SpoolerPortOutputTest, AJobsRecordOpensToItsOwnerAdministratorsAndTheSpoolerOnly) {
   AddPrinter(u"FILE:");
   const plat::Identity kOwner = plat::Identity::Account(u"spl-owner", false);
-  DWORD dwJob = 0;
-  {
-    plat::Identity::ThreadScope asOwner(kOwner);
-    dwJob = Start(u"C:\\out\\held.prn");
-    ASSERT_NE(0u, dwJob);
-    ASSERT_TRUE(SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_PAUSE));
-    Write("@PJL SET HOLDKEY=\"1234\"\n");
-    ASSERT_TRUE(EndDocPrinter(m_hPrinter));
-  }
+  const DWORD dwJob = HeldJob(kOwner, u"C:\\out\\held.prn", "@PJL SET HOLDKEY=\"1234\"\n");
+  ASSERT_NE(0u, dwJob);
   const std::string kDigits = std::to_string(dwJob);
   const std::u16string kKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Port printer\\Jobs\\" +
                               std::u16string(kDigits.begin(), kDigits.end());
