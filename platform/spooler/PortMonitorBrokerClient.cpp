@@ -41,6 +41,39 @@ void Pause(long ms) {
   nanosleep(&delay, nullptr);
 }
 
+// The last broker of the process that could not start: for which root's
+// socket, when, and what the exchanges answer meanwhile. The process's: a
+// client of its next installation meets the same disk.
+struct CannotStart {
+  std::mutex lock;
+  std::string socket;
+  std::chrono::steady_clock::time_point at;
+  DWORD dwStatus = 0;
+};
+
+CannotStart& LastCannotStart() {
+  static CannotStart* s = new CannotStart();  // outlives every static user
+  return *s;
+}
+
+// What the exchanges answer for the root while its broker is known not to
+// start; 0 when it is not.
+DWORD CannotStartFor(const std::string& socketPath) {
+  CannotStart& last = LastCannotStart();
+  std::lock_guard<std::mutex> guard(last.lock);
+  if (last.dwStatus == 0 || last.socket != socketPath || std::chrono::steady_clock::now() - last.at >= kReachLimit)
+    return 0;
+  return last.dwStatus;
+}
+
+void NoteCannotStart(const std::string& socketPath, DWORD dwStatus) {
+  CannotStart& last = LastCannotStart();
+  std::lock_guard<std::mutex> guard(last.lock);
+  last.socket = socketPath;
+  last.at = std::chrono::steady_clock::now();
+  last.dwStatus = dwStatus;
+}
+
 }  // namespace
 
 PortMonitorBrokerClient::PortMonitorBrokerClient() = default;
@@ -161,9 +194,7 @@ void PortMonitorBrokerClient::StartAhead() {
   const std::string socketPath = PortMonitorBrokerServer::SocketPath();
   if (socketPath.empty() || Connected(socketPath) || Connect(socketPath)) return;
   if (m_started > 0 && m_startedSocket == socketPath && !StartedEnded()) return;
-  if (m_dwCannotStart != 0 && m_cannotStartSocket == socketPath &&
-      std::chrono::steady_clock::now() - m_cannotStartAt < kReachLimit)
-    return;
+  if (CannotStartFor(socketPath) != 0) return;
   Start();
 }
 
@@ -176,11 +207,24 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
   // that said it cannot start (its disk full) is not followed: the next
   // would meet the same.
   const auto kStart = std::chrono::steady_clock::now();
-  if (m_dwCannotStart != 0 && m_cannotStartSocket == socketPath && kStart - m_cannotStartAt < kReachLimit &&
-      !Connected(socketPath) && !Connect(socketPath))
-    return m_dwCannotStart;
-  m_dwCannotStart = 0;
-  bool fStarted = m_started > 0 && m_startedSocket == socketPath && !StartedEnded();
+  if (const DWORD kdwKnown = CannotStartFor(socketPath);
+      kdwKnown != 0 && !Connected(socketPath) && !Connect(socketPath))
+    return kdwKnown;
+  // Whether the broker started for this root ended saying it cannot start.
+  const auto kCouldNotStart = [this, &socketPath] {
+    if (m_startedExit != PortMonitorBrokerServer::kExitDiskFull &&
+        m_startedExit != PortMonitorBrokerServer::kExitCannotStart)
+      return DWORD(0);
+    const DWORD kdwStatus =
+        m_startedExit == PortMonitorBrokerServer::kExitDiskFull ? DWORD(ERROR_DISK_FULL) : kServerUnavailable;
+    NoteCannotStart(socketPath, kdwStatus);
+    return kdwStatus;
+  };
+  bool fStarted = m_started > 0 && m_startedSocket == socketPath;
+  if (fStarted && StartedEnded()) {
+    fStarted = false;
+    if (const DWORD kdwStatus = kCouldNotStart(); kdwStatus != 0 && !Connect(socketPath)) return kdwStatus;
+  }
   for (;;) {
     const auto kWaited = std::chrono::steady_clock::now() - kStart;
     if (kWaited > kReachLimit) return kServerUnavailable;
@@ -190,13 +234,8 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
       Pause(kEndingStepMs);
       continue;
     }
-    if (fStarted && StartedEnded() && (m_startedExit == PortMonitorBrokerServer::kExitDiskFull ||
-                                       m_startedExit == PortMonitorBrokerServer::kExitCannotStart)) {
-      m_dwCannotStart =
-          m_startedExit == PortMonitorBrokerServer::kExitDiskFull ? DWORD(ERROR_DISK_FULL) : kServerUnavailable;
-      m_cannotStartSocket = socketPath;
-      m_cannotStartAt = std::chrono::steady_clock::now();
-      return m_dwCannotStart;
+    if (fStarted && StartedEnded()) {
+      if (const DWORD kdwStatus = kCouldNotStart(); kdwStatus != 0) return kdwStatus;
     }
     if (!fStarted || m_started <= 0) {
       if (!Start()) return kServerUnavailable;

@@ -10,7 +10,6 @@
 // under an exchange (its starter ended) is followed by the next one.
 #include <sys/types.h>
 
-#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,8 +44,9 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   bool Start();
   // Connected to the root's broker, started and waited for when needed;
   // never to the process `ended` (0 for none). 0, else what the exchange
-  // answers: a broker that said it cannot start is not started again for
-  // a while, each exchange meanwhile answering why at once.
+  // answers: after a broker said it cannot start, none is started again
+  // for the root by any client of the process for a while, each exchange
+  // meanwhile answering why at once.
   DWORD Reach(const std::string& socketPath, pid_t ended);
   // Whether the broker this object started has ended (and is reaped).
   bool StartedEnded();
@@ -63,10 +63,6 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   pid_t m_started = 0;
   std::string m_startedSocket;  // the socket of the root m_started serves
   int m_startedExit = -1;       // the exit status of the last one that ended
-  // The last broker that could not start: for which root, when, and why.
-  std::string m_cannotStartSocket;
-  std::chrono::steady_clock::time_point m_cannotStartAt;
-  DWORD m_dwCannotStart = 0;
 };
 
 }  // namespace plat

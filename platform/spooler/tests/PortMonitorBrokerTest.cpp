@@ -1153,8 +1153,6 @@ TEST_F(PortMonitorBrokerProcessTest, ConnectionsThatProveNothingAreBoundedAndEnd
 // one every millisecond for ten seconds, twice, and answered nothing more
 // than that the broker was out of reach.
 TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAtOnce) {
-  const std::string kstrFolder = m_root + "/spooler";
-  std::filesystem::create_directories(kstrFolder);
   if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
     if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
     GTEST_SKIP() << "file systems of its own can be mounted only by root";
@@ -1162,6 +1160,11 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
   const std::string kstrSaid = m_base + "/said.txt";
   for (const size_t kcbLeft : {size_t(0), size_t(8) << 10, size_t(64) << 10, size_t(256) << 10}) {
     SCOPED_TRACE(std::to_string(kcbLeft >> 10) + " KB left");
+    // A root of its own each: what one root's broker met is not another's.
+    const std::string kstrRoot = m_base + "/left-" + std::to_string(kcbLeft >> 10);
+    plat::PlatformRoot::Set(kstrRoot);
+    const std::string kstrFolder = kstrRoot + "/spooler";
+    std::filesystem::create_directories(kstrFolder);
     ASSERT_EQ(mount("tmpfs", kstrFolder.c_str(), "tmpfs", 0, "size=1m"), 0);
     struct statvfs oDisk {};
     ASSERT_EQ(statvfs(kstrFolder.c_str(), &oDisk), 0);
@@ -1209,6 +1212,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     }
     EXPECT_EQ(umount2(kstrFolder.c_str(), MNT_DETACH), 0);
   }
+  plat::PlatformRoot::Set(m_root);
 }
 
 // A frame's body takes room as its bytes arrive: a head that announces the
