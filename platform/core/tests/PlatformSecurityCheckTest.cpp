@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Identity.h"
@@ -933,8 +935,16 @@ TEST_F(PlatformSecurityCheckTest, NoFileCallReachesAProcesssMemoryOrAnotherProce
     _exit(0);
   }
   std::filesystem::create_directories(m_c / "Temp");
+  // Another thread of this process, named by its own id.
+  std::atomic<pid_t> tidOther{0};
+  std::atomic<bool> fStop{false};
+  std::thread oThread([&] {
+    tidOther = gettid();
+    while (!fStop) usleep(1000);
+  });
+  while (tidOther == 0) usleep(100);
   const std::string kOtherText = std::to_string(kOther), kSelfText = std::to_string(getpid()),
-                    kThreadText = std::to_string(gettid());
+                    kThreadText = std::to_string(tidOther.load());
   std::filesystem::create_symlink("/proc/" + kOtherText + "/mem", m_c / "Temp" / "other-mem");
   std::filesystem::create_symlink("/proc/self/mem", m_c / "Temp" / "own-mem");
   const auto kWide = [](const std::string& krText) { return std::u16string(krText.begin(), krText.end()); };
@@ -968,6 +978,8 @@ TEST_F(PlatformSecurityCheckTest, NoFileCallReachesAProcesssMemoryOrAnotherProce
   EXPECT_EQ(OpenAs(kAlice, u"Z:\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, (u"Z:\\proc\\" + kWide(kSelfText) + u"\\maps").c_str(), GENERIC_READ, OPEN_EXISTING),
             0u);
+  fStop = true;
+  oThread.join();
   kill(kOther, SIGKILL);
   waitpid(kOther, nullptr, 0);
 }
