@@ -23,7 +23,8 @@ HANDLE BasicDeviceDetection::RunDownloadThread() {
   CSNMPTransaction::StartLibrary();
   const HANDLE khThread = StartThread(&BasicDeviceDetection::RunBasicDeviceDetection_Thread);
   if (khThread == nullptr) return khThread;
-  if (WaitForSingleObject(khThread, m_dwAnswerWait) == WAIT_TIMEOUT) {
+  const DWORD kdwWaited = WaitForSingleObject(khThread, m_dwAnswerWait);
+  if (kdwWaited == WAIT_TIMEOUT) {
     // A device that did not answer in time: its requests end at the stop
     // (within a poll), so neither this caller nor the destructor waits out
     // the network's time-out; the event is cleared for later downloads.
@@ -31,7 +32,9 @@ HANDLE BasicDeviceDetection::RunDownloadThread() {
     WaitForSingleObject(khThread, INFINITE);
     if (m_hStopEvent != nullptr) ResetEvent(m_hStopEvent);
   }
-  RecordAnswered(m_bDeviceDetected);
+  // Only a wait that ran out finds the device silent: an asking refused at
+  // once tells nothing of a device that does not answer.
+  RecordAsking(kdwWaited, m_bDeviceDetected);
   return khThread;
 }
 

@@ -520,7 +520,9 @@ bool ThreadedBidi::WasUnansweredWithin(int iSeconds) {
   return DeviceSilence::WasUnansweredWithin(m_sPort, m_sCacheValueName, iSeconds);
 }
 
-void ThreadedBidi::RecordAnswered(bool fAnswered) { DeviceSilence::Record(m_sPort, m_sCacheValueName, fAnswered); }
+void ThreadedBidi::RecordAsking(DWORD dwWaitResult, bool fAnswered) {
+  DeviceSilence::RecordAsking(m_sPort, m_sCacheValueName, dwWaitResult, fAnswered);
+}
 
 void ThreadedBidi::ShutDownThreads() {
   if (m_hStopEvent != nullptr) SetEvent(m_hStopEvent);

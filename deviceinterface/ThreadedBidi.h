@@ -145,11 +145,11 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   // Whether the device behind the port was found silent by this kind of
   // object less than iSeconds ago (by any process of any account: the
   // machine's record of the device, DeviceSilence), and the record of the
-  // last asking.
+  // last asking by the result of its wait.
   // A caller that must not wait for a silent device asks it again only
   // when the time has passed.
   bool WasUnansweredWithin(int iSeconds);
-  void RecordAnswered(bool fAnswered);
+  void RecordAsking(DWORD dwWaitResult, bool fAnswered);
   // The account's lock on learning this value, taken for roLock as
   // TakeLearningLock takes it for the object (after Initialize); the
   // object that caches the value lets go of it.

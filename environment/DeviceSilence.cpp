@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DataCache.h"
+#include "Identity.h"
 #include "PlatformFiles.h"
 #include "PlatformRoot.h"
 #include "PlatformThreads.h"
@@ -61,8 +62,11 @@ bool DeviceSilence::WasUnansweredWithin(const CXString& krcsAddress, const CXStr
   return ullAsked <= kullNow && (kullNow - ullAsked) / 10000000ull < static_cast<ULONGLONG>(iSeconds);
 }
 
-void DeviceSilence::Record(const CXString& krcsAddress, const CXString& krcsKind, bool fAnswered) {
-  if (krcsAddress.IsBlank()) return;
+void DeviceSilence::RecordAsking(const CXString& krcsAddress, const CXString& krcsKind, DWORD dwWaitResult,
+                                 bool fAnswered) {
+  if (krcsAddress.IsBlank() || (!fAnswered && dwWaitResult != WAIT_TIMEOUT)) return;
+  // The record is the machine's, kept in the spooler's folder.
+  plat::Identity::ThreadScope asSpooler(plat::Identity::LocalSystem());
   const std::string kstrPath = RecordPath(krcsAddress, krcsKind);
   if (kstrPath.empty()) return;
   if (fAnswered) {

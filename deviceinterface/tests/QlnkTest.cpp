@@ -353,7 +353,7 @@ TEST_F(QlnkTest, ADeviceFoundSilentIsNotAskedAgainByAJobWhileItsSilenceIsRemembe
     const int64_t kllNow = static_cast<int64_t>((static_cast<uint64_t>(ftNow.dwHighDateTime) << 32) | ftNow.dwLowDateTime);
     oClock.SetSystemFileTime(kllNow - int64_t(iSeconds) * 10000000ll);
     plat::ScopedClockForTesting oScoped(oClock);
-    DeviceSilence::Record(CXString(kszAddress), CXString(u"XBasicDeviceDetection"), false);
+    DeviceSilence::RecordAsking(CXString(kszAddress), CXString(u"XBasicDeviceDetection"), WAIT_TIMEOUT, false);
   };
   DevlinkPeers::MapAddressToLoopbackPort(kszAddress, oSilent.Port());
   EXPECT_FALSE(Detected(250));
@@ -370,6 +370,30 @@ TEST_F(QlnkTest, ADeviceFoundSilentIsNotAskedAgainByAJobWhileItsSilenceIsRemembe
   // Silent a little while ago: remembered.
   RememberSilenceAged(BasicDeviceDetection::kiSilenceRemembered - 5);
   EXPECT_FALSE(Detected(250));
+}
+
+// Only a detection whose wait ran out finds the device silent: one refused
+// at once (the device off the network, an address leading nowhere) leaves
+// no record, so that nobody's refused asking spares every account's jobs
+// the asking of a device that answers.
+TEST_F(QlnkTest, OnlyADetectionWhoseWaitRanOutRecordsTheDeviceSilent) {
+  AnsweringAndSilentDevices oDevices;
+  ASSERT_NE(oDevices.oSilent.Port(), 0);
+  MakeProduct(u"TST1", u"");
+  constexpr char16_t kszRefusing[] = u"192.0.2.78", kszSilent[] = u"192.0.2.79";
+  DevlinkPeers::MapAddressToLoopbackPort(kszSilent, oDevices.oSilent.Port());
+  DevlinkPeers::SetUnmappedAddressesSilentForTesting(true);
+  for (const char16_t* pszAddress : {kszRefusing, kszSilent}) {
+    SCOPED_TRACE(QlnkNarrow(CXString(pszAddress)));
+    BasicDeviceDetection oDetection{CXString(u"public")};
+    oDetection.SetAnswerWait(250);
+    oDetection.Initialize(ThreadedBidi::UPDATE_CACHE_IN_BACKGROUND, CXString(pszAddress), m_apoProduct.get(), false);
+    EXPECT_FALSE(oDetection.m_bDeviceDetected.load());
+  }
+  DevlinkPeers::SetUnmappedAddressesSilentForTesting(false);
+  DevlinkPeers::MapAddressToLoopbackPort(kszSilent, 0);
+  EXPECT_FALSE(DeviceSilence::WasUnansweredWithin(CXString(kszRefusing), CXString(u"XBasicDeviceDetection"), 120));
+  EXPECT_TRUE(DeviceSilence::WasUnansweredWithin(CXString(kszSilent), CXString(u"XBasicDeviceDetection"), 120));
 }
 
 TEST_F(QlnkTest, TheCapabilitiesDocumentIsLoadedWithoutAThread) {

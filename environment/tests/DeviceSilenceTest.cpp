@@ -11,6 +11,8 @@
 #include "CXString.h"
 #include "DeviceSilence.h"
 #include "Identity.h"
+#include "LastError.h"
+#include "PlatformHandles.h"
 #include "PlatformRoot.h"
 #include "PlatformTime.h"
 #include "ScratchFolder.h"
@@ -43,7 +45,7 @@ class DeviceSilenceTest : public ::testing::Test {
     const int64_t kllNow = static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
     oClock.SetSystemFileTime(kllNow + int64_t(iSeconds) * 10000000ll);
     plat::ScopedClockForTesting oScoped(oClock);
-    DeviceSilence::Record(kcsAddress, kcsKind, false);
+    DeviceSilence::RecordAsking(kcsAddress, kcsKind, WAIT_TIMEOUT, false);
   }
 
   std::string m_strSavedRoot;
@@ -53,14 +55,14 @@ class DeviceSilenceTest : public ::testing::Test {
 TEST_F(DeviceSilenceTest, OneAccountsRecordIsEveryAccountsForItsDeviceKindAndTime) {
   EXPECT_FALSE(DeviceSilence::WasUnansweredWithin(kcsAddress, kcsKind, 120));
   plat::Identity::SetThread(plat::Identity::Account(u"sven", false));
-  DeviceSilence::Record(kcsAddress, kcsKind, false);
+  DeviceSilence::RecordAsking(kcsAddress, kcsKind, WAIT_TIMEOUT, false);
   plat::Identity::SetThread(plat::Identity::Account(u"tove", false));
   EXPECT_TRUE(DeviceSilence::WasUnansweredWithin(kcsAddress, kcsKind, 120));
   EXPECT_FALSE(DeviceSilence::WasUnansweredWithin(kcsAddress, kcsKind, 0));
   EXPECT_FALSE(DeviceSilence::WasUnansweredWithin(CXString(u"192.0.2.92"), kcsKind, 120)) << "another device";
   EXPECT_FALSE(DeviceSilence::WasUnansweredWithin(kcsAddress, CXString(u"XAutoConfig"), 120)) << "another asking";
   // An answer, by any account, ends it.
-  DeviceSilence::Record(kcsAddress, kcsKind, true);
+  DeviceSilence::RecordAsking(kcsAddress, kcsKind, WAIT_OBJECT_0, true);
   EXPECT_FALSE(DeviceSilence::WasUnansweredWithin(kcsAddress, kcsKind, 120));
 }
 

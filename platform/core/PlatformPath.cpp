@@ -43,7 +43,7 @@ std::string Components(const std::u16string& rest) {
 // names, and Z: is never another one for them.
 bool ReachesRootDrive(const std::string& host) {
   std::string real;
-  if (!PlatformSecurity::ResolveObject(host, true, real)) return true;
+  if (!PlatformSecurity::ResolveObject(host, true, real) || PlatformSecurity::ReachesProcessState(real)) return true;
   std::string root;
   if (!PlatformSecurity::ResolveObject(PlatformRoot::Get(), true, root)) return false;
   for (const char* drive : {"/drive_c", "/unc"}) {

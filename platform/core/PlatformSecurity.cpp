@@ -736,6 +736,10 @@ bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecur
   return WriteDescriptor(objectName, security, false);
 }
 
+bool PlatformSecurity::WriteForNewObject(const std::u16string& objectName, const ObjectSecurity& security) {
+  return WriteDescriptor(objectName, security, true);
+}
+
 
 DWORD PlatformSecurity::EffectiveRights(const ObjectSecurity& security, const std::u16string& sid) {
   if (!security.hasDacl) return 0x1F01FF;
@@ -914,7 +918,15 @@ bool RealPath(const std::string& path, std::string& rReal) {
   // The kernel names what it opened in one walk of the way, where
   // realpath() asks after each folder of it in turn; realpath() answers
   // when /proc cannot.
-  const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+  // No way through /proc's links to what a process holds (its root, its
+  // folder, its open files): what they lead to was never judged as named.
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_MAGICLINKS;
+  long opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  while (opened < 0 && errno == EINTR) opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  if (opened < 0 && errno == ENOSYS) opened = open(path.c_str(), O_PATH | O_CLOEXEC);
+  const int fd = static_cast<int>(opened);
   if (fd < 0) return false;
   char link[40];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
@@ -999,6 +1011,39 @@ bool RootStateRefuses(const std::string& real, const Identity& who) {
 }
 
 }  // namespace
+
+bool PlatformSecurity::ReachesProcessState(const std::string& real) {
+  // "/proc/<pid>/...", "/proc/<pid>/task/<tid>/..." as a resolved path names them.
+  constexpr char kProc[] = "/proc/";
+  if (real.compare(0, sizeof kProc - 1, kProc) != 0) return false;
+  std::vector<std::string> parts;
+  for (size_t at = sizeof kProc - 1; at <= real.size();) {
+    const size_t end = std::min(real.find('/', at), real.size());
+    if (end > at) parts.push_back(real.substr(at, end - at));
+    at = end + 1;
+  }
+  const auto isNumber = [](const std::string& text) {
+    return !text.empty() && text.size() < 12 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (parts.empty()) return false;
+  size_t entry = 1;
+  if (parts[0] == "thread-self") {
+    entry = 1;
+  } else if (parts[0] != "self") {
+    if (!isNumber(parts[0])) return false;
+    // Another process's state is never a file of this one's; a thread of
+    // this process is named by its own id too.
+    struct stat st;
+    if (std::stoll(parts[0]) != getpid() && stat(("/proc/self/task/" + parts[0]).c_str(), &st) != 0) return true;
+  }
+  if (parts.size() > entry + 1 && parts[entry] == "task") entry += 2;
+  if (parts.size() <= entry) return false;
+  // The process's memory, its open files, its environment (what it was
+  // started with) and its links to its root and folder.
+  for (const char* kept : {"mem", "fd", "environ", "root", "cwd"})
+    if (parts[entry] == kept) return true;
+  return false;
+}
 
 bool PlatformSecurity::ResolveObject(const std::string& hostPath, bool fFollowLast, std::string& rObject) {
   std::string host = hostPath;
@@ -1204,7 +1249,7 @@ namespace {
 // be judged or is the root's own state.
 bool ResolveForCheck(const std::string& hostPath, bool fFollowLast, const Identity& who, std::string& rReal) {
   if (!PlatformSecurity::ResolveObject(hostPath, fFollowLast, rReal)) return false;
-  if (!RootStateRefuses(rReal, who)) return true;
+  if (!RootStateRefuses(rReal, who) && !PlatformSecurity::ReachesProcessState(rReal)) return true;
   SetLastError(ERROR_ACCESS_DENIED);
   return false;
 }

@@ -112,6 +112,9 @@ class PLATCORE_API PlatformSecurity {
   static bool Read(const std::u16string& objectName, ObjectSecurity& rSecurity);
   // False with the last error why (ERROR_DISK_FULL when the store's disk is full).
   static bool Write(const std::u16string& objectName, const ObjectSecurity& security);
+  // The same for an object just made, before anything below it: no check
+  // of another object made before it changes.
+  static bool WriteForNewObject(const std::u16string& objectName, const ObjectSecurity& security);
   // What `sid` is granted by the list: allowed rights of the entries naming it
   // or a group it belongs to, less any denied right; inherit-only entries do
   // not apply to the object itself. Generic rights count as the file rights they map to.
@@ -198,6 +201,10 @@ class PLATCORE_API PlatformSecurity {
   // (ERROR_ACCESS_DENIED) when a followed link leads nowhere a path names
   // (a pipe's, a socket's, a deleted file's) or the way loops.
   static bool ResolveObject(const std::string& hostPath, bool fFollowLast, std::string& rObject);
+  // Whether a resolved path is another process's /proc folder, or this
+  // process's memory, open files, environment, root or folder there: no
+  // file call reaches them.
+  static bool ReachesProcessState(const std::string& real);
   // The descriptor name of the object a host path reaches (its last link
   // not followed), as the checks name it.
   static std::u16string ResolvedFileObjectName(const std::string& hostPath);

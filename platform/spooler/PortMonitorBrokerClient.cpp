@@ -41,6 +41,39 @@ void Pause(long ms) {
   nanosleep(&delay, nullptr);
 }
 
+// The last broker of the process that could not start: for which root's
+// socket, when, and what the exchanges answer meanwhile. The process's: a
+// client of its next installation meets the same disk.
+struct CannotStart {
+  std::mutex lock;
+  std::string socket;
+  std::chrono::steady_clock::time_point at;
+  DWORD dwStatus = 0;
+};
+
+CannotStart& LastCannotStart() {
+  static CannotStart* s = new CannotStart();  // outlives every static user
+  return *s;
+}
+
+// What the exchanges answer for the root while its broker is known not to
+// start; 0 when it is not.
+DWORD CannotStartFor(const std::string& socketPath) {
+  CannotStart& last = LastCannotStart();
+  std::lock_guard<std::mutex> guard(last.lock);
+  if (last.dwStatus == 0 || last.socket != socketPath || std::chrono::steady_clock::now() - last.at >= kReachLimit)
+    return 0;
+  return last.dwStatus;
+}
+
+void NoteCannotStart(const std::string& socketPath, DWORD dwStatus) {
+  CannotStart& last = LastCannotStart();
+  std::lock_guard<std::mutex> guard(last.lock);
+  last.socket = socketPath;
+  last.at = std::chrono::steady_clock::now();
+  last.dwStatus = dwStatus;
+}
+
 }  // namespace
 
 PortMonitorBrokerClient::PortMonitorBrokerClient() = default;
@@ -130,8 +163,10 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
 }
 
 bool PortMonitorBrokerClient::StartedEnded() {
-  if (m_started <= 0 || waitpid(m_started, nullptr, WNOHANG) == 0) return false;
+  int status = 0;
+  if (m_started <= 0 || waitpid(m_started, &status, WNOHANG) == 0) return false;
   m_started = 0;
+  m_startedExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return true;
 }
 
@@ -150,6 +185,7 @@ bool PortMonitorBrokerClient::Start() {
     return false;
   m_started = pid;
   m_startedSocket = PortMonitorBrokerServer::SocketPath();
+  m_startedExit = -1;
   return true;
 }
 
@@ -158,28 +194,51 @@ void PortMonitorBrokerClient::StartAhead() {
   const std::string socketPath = PortMonitorBrokerServer::SocketPath();
   if (socketPath.empty() || Connected(socketPath) || Connect(socketPath)) return;
   if (m_started > 0 && m_startedSocket == socketPath && !StartedEnded()) return;
+  if (CannotStartFor(socketPath) != 0) return;
   Start();
 }
 
-bool PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) {
+DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) {
   // Nobody answers for this root: start the broker and wait for it (about
   // 10 s at most). One that left before it served is followed by the next;
   // the broker that ended under the last request is not asked again while
   // it may still be ending (a second at most: one that stays serves on).
-  // One started ahead for this root and still there counts as started.
-  bool fStarted = m_started > 0 && m_startedSocket == socketPath && !StartedEnded();
+  // One started ahead for this root and still there counts as started. One
+  // that said it cannot start (its disk full) is not followed: the next
+  // would meet the same.
   const auto kStart = std::chrono::steady_clock::now();
+  if (const DWORD kdwKnown = CannotStartFor(socketPath);
+      kdwKnown != 0 && !Connected(socketPath) && !Connect(socketPath))
+    return kdwKnown;
+  // Whether the broker started for this root ended saying it cannot start.
+  const auto kCouldNotStart = [this, &socketPath] {
+    if (m_startedExit != PortMonitorBrokerServer::kExitDiskFull &&
+        m_startedExit != PortMonitorBrokerServer::kExitCannotStart)
+      return DWORD(0);
+    const DWORD kdwStatus =
+        m_startedExit == PortMonitorBrokerServer::kExitDiskFull ? DWORD(ERROR_DISK_FULL) : kServerUnavailable;
+    NoteCannotStart(socketPath, kdwStatus);
+    return kdwStatus;
+  };
+  bool fStarted = m_started > 0 && m_startedSocket == socketPath;
+  if (fStarted && StartedEnded()) {
+    fStarted = false;
+    if (const DWORD kdwStatus = kCouldNotStart(); kdwStatus != 0 && !Connect(socketPath)) return kdwStatus;
+  }
   for (;;) {
     const auto kWaited = std::chrono::steady_clock::now() - kStart;
-    if (kWaited > kReachLimit) return false;
+    if (kWaited > kReachLimit) return kServerUnavailable;
     if (Connected(socketPath) || Connect(socketPath)) {
-      if (m_peer != ended || kWaited >= kEndingLimit) return true;
+      if (m_peer != ended || kWaited >= kEndingLimit) return 0;
       Disconnect();
       Pause(kEndingStepMs);
       continue;
     }
-    if (!fStarted || StartedEnded()) {
-      if (!Start()) return false;
+    if (fStarted && StartedEnded()) {
+      if (const DWORD kdwStatus = kCouldNotStart(); kdwStatus != 0) return kdwStatus;
+    }
+    if (!fStarted || m_started <= 0) {
+      if (!Start()) return kServerUnavailable;
       fStarted = true;
     }
     Pause(kStartingStepMs);
@@ -206,13 +265,16 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
   bool fAnswered = false;
   pid_t ended = 0;
   for (int round = 0; round < 2 && !fAnswered; ++round) {
-    if (!Reach(socketPath, ended)) return kServerUnavailable;
+    if (const DWORD kdwUnreached = Reach(socketPath, ended); kdwUnreached != 0) return kdwUnreached;
+    // A connection made ahead and not used within the broker's limit was
+    // ended by the broker, which serves on: the next one is made at once.
+    const bool kfFirst = m_session.next == 0;
     request.proof = PortMonitorBrokerFrame::RequestProof(m_key, m_session, request);
     ++m_session.next;
     std::vector<BYTE> body;
     if (!PortMonitorBrokerFrame::Send(m_fd, PortMonitorBrokerFrame::EncodeRequest(request)) ||
         !PortMonitorBrokerFrame::Receive(m_fd, false, body)) {
-      ended = m_peer;
+      ended = kfFirst ? 0 : m_peer;
       Disconnect();
       continue;
     }

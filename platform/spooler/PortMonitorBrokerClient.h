@@ -43,8 +43,11 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   bool Connect(const std::string& socketPath);
   bool Start();
   // Connected to the root's broker, started and waited for when needed;
-  // never to the process `ended` (0 for none).
-  bool Reach(const std::string& socketPath, pid_t ended);
+  // never to the process `ended` (0 for none). 0, else what the exchange
+  // answers: after a broker said it cannot start, none is started again
+  // for the root by any client of the process for a while, each exchange
+  // meanwhile answering why at once.
+  DWORD Reach(const std::string& socketPath, pid_t ended);
   // Whether the broker this object started has ended (and is reaped).
   bool StartedEnded();
   void Disconnect();
@@ -59,6 +62,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   PortMonitorBrokerFrame::Session m_session;  // the connection's nonces and next request
   pid_t m_started = 0;
   std::string m_startedSocket;  // the socket of the root m_started serves
+  int m_startedExit = -1;       // the exit status of the last one that ended
 };
 
 }  // namespace plat

@@ -170,8 +170,17 @@ bool ReceiveFramed(int fd, uint32_t magic, uint32_t cbLimit, std::vector<BYTE>& 
   Reader in(head, sizeof head);
   uint32_t got = 0, cbBody = 0;
   if (!in.Dword(got) || got != magic || !in.Dword(cbBody) || cbBody > cbLimit) return false;
-  rBody.resize(cbBody);
-  return ReadAll(fd, rBody.data(), cbBody);
+  // The body takes room as its bytes come, never the length the head
+  // announces: a peer that announces much and sends little holds little.
+  constexpr size_t kcbFirstStep = 64u << 10;
+  rBody.clear();
+  while (rBody.size() < cbBody) {
+    const size_t kcbHave = rBody.size();
+    const size_t kcbStep = std::min<size_t>(cbBody - kcbHave, std::max(kcbHave, kcbFirstStep));
+    rBody.resize(kcbHave + kcbStep);
+    if (!ReadAll(fd, rBody.data() + kcbHave, kcbStep)) return false;
+  }
+  return true;
 }
 
 }  // namespace

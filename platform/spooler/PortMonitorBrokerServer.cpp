@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <ctime>
 #include <list>
 #include <string>
@@ -31,6 +34,13 @@ namespace {
 
 constexpr int kLockPauseMs = 10;
 constexpr int kLockAttempts = 1000;
+// A connection proves itself by its first request, which a channel sends as
+// soon as it is greeted: one that has not within the limit is ended, and
+// of those still unproved only the newest few are kept. The spooler's
+// processes hold one connection each.
+constexpr auto kUnprovedLimit = std::chrono::seconds(3);
+constexpr size_t kMostUnproved = 16;
+constexpr size_t kMostConnections = 256;
 
 std::u16string ChannelName(uint64_t id, pid_t pid) {
   const std::string text = "channel-" + std::to_string(id) + "-pid-" + std::to_string(pid);
@@ -67,11 +77,19 @@ void LogRefusal(const std::u16string& channel, const PortMonitorBrokerFrame::Req
 // from a file that had none (or, where the file system cannot make one,
 // from a fresh one beside it in the spooler's folder, which no file call
 // but the local system account's reaches).
+// False with errno why.
 bool WriteKey(const std::vector<BYTE>& key) {
   const std::string path = PortMonitorBrokerServer::KeyPath();
   ObjectSecurity systemOnly;
   systemOnly.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}};
-  if (path.empty() || !PlatformSecurity::Write(PlatformSecurity::HostFileObjectName(path), systemOnly)) return false;
+  if (path.empty()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  if (!PlatformSecurity::Write(PlatformSecurity::HostFileObjectName(path), systemOnly)) {
+    errno = GetLastError() == ERROR_DISK_FULL ? ENOSPC : EACCES;
+    return false;
+  }
   const std::string folder = path.substr(0, path.find_last_of('/'));
   int fd = open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
   const bool unnamed = fd >= 0;
@@ -81,7 +99,9 @@ bool WriteKey(const std::vector<BYTE>& key) {
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   }
   if (fd < 0) return false;
-  bool written = write(fd, key.data(), key.size()) == ssize_t(key.size());
+  const ssize_t kcbWritten = write(fd, key.data(), key.size());
+  bool written = kcbWritten == ssize_t(key.size());
+  int error = written ? 0 : kcbWritten < 0 ? errno : ENOSPC;
   // The last broker's key goes first: renamed over it, the new file's data
   // would be written out at once (the file system's guard for replaced
   // files), a wait of its own on a busy disk. Nobody reads a key meanwhile
@@ -93,13 +113,20 @@ bool WriteKey(const std::vector<BYTE>& key) {
   } else if (written) {
     written = rename(temporary.c_str(), path.c_str()) == 0;
   }
+  if (!written && error == 0) error = errno;
   close(fd);
   if (!written && !unnamed) unlink(temporary.c_str());
+  errno = error;
   return written;
 }
 
 // Whether the key file still holds this broker's key.
-bool KeyHeld(const std::vector<BYTE>& key) { return PortMonitorBrokerServer::ReadKey() == key; }
+bool KeyHeld(const std::vector<BYTE>& key) {
+  std::vector<BYTE> now = PortMonitorBrokerServer::ReadKey();
+  const bool kfHeld = now == key;
+  explicit_bzero(now.data(), now.size());
+  return kfHeld;
+}
 
 // A fresh key for this broker's life, readable by the local system account alone.
 bool MakeKey(std::vector<BYTE>& rKey) {
@@ -114,7 +141,24 @@ bool MakeKey(std::vector<BYTE>& rKey) {
     got += size_t(n);
   }
   close(random);
-  return got == rKey.size() && WriteKey(rKey);
+  if (got != rKey.size()) {
+    errno = EIO;
+    return false;
+  }
+  return WriteKey(rKey);
+}
+
+// Why the broker cannot start, said in one line on its standard error
+// (its starter's), and the exit status that tells its starter.
+int CannotStart(const std::string& what, int error) {
+  const bool kfFull = error == ENOSPC || error == EDQUOT;
+  const std::string folder = PlatformRoot::Folder("spooler");
+  const std::string line = "portkeepd: the port monitor cannot start: " + what + " in " + folder + ": " +
+                           (kfFull ? std::string("no space is left on that folder's disk") : std::strerror(error)) +
+                           "\n";
+  const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  (void)written;
+  return kfFull ? PortMonitorBrokerServer::kExitDiskFull : PortMonitorBrokerServer::kExitCannotStart;
 }
 
 bool SameFile(const std::string& path, const struct stat& bound) {
@@ -130,14 +174,18 @@ enum class SocketState { kOwn, kEnding, kTaken };
 // so that no thread can meet its number reused.
 struct Connection {
   int fd = -1;
+  std::chrono::steady_clock::time_point accepted;
+  std::atomic<bool> proved{false};
+  std::atomic<bool> ended{false};  // shut down by the broker
   std::atomic<bool> done{false};
   std::thread thread;
 };
 
 // Answers the requests of one connection until its peer goes or the broker
 // shuts the connection down.
-void Serve(int fd, std::u16string channel, std::vector<BYTE> key, std::atomic<bool>* pDone,
+void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connection* pConnection,
            const std::atomic<SocketState>* pSocket, std::string path, struct stat bound) {
+  const std::vector<BYTE>& key = *pKey;
   std::vector<BYTE> body, output;
   PortMonitorBrokerFrame::Session session;
   // A request read after the socket path became another's is not answered:
@@ -153,6 +201,7 @@ void Serve(int fd, std::u16string channel, std::vector<BYTE> key, std::atomic<bo
     if (!PortMonitorBrokerFrame::DecodeRequest(body.data(), body.size(), request)) break;
     const bool proved = PortMonitorBrokerFrame::Proves(key, session, request);
     ++session.next;
+    if (proved) pConnection->proved.store(true);
     if (!proved) {
       // Whoever wrote the frame did not get it from the spooler for that caller.
       LogRefusal(channel, request);
@@ -172,7 +221,34 @@ void Serve(int fd, std::u16string channel, std::vector<BYTE> key, std::atomic<bo
   PortMonitorBroker::ForgetChannel(channel);
   // The peer sees the end now, not at the next join.
   shutdown(fd, SHUT_RDWR);
-  pDone->store(true);
+  pConnection->done.store(true);
+}
+
+// Ends the connection: its thread sees the end at its next read.
+void End(Connection& rConnection) {
+  if (!rConnection.ended.exchange(true)) shutdown(rConnection.fd, SHUT_RDWR);
+}
+
+// Ends the connections that proved nothing within the limit.
+void EndOverdue(std::list<Connection>& rConnections) {
+  const auto kNow = std::chrono::steady_clock::now();
+  for (Connection& rConnection : rConnections)
+    if (!rConnection.proved.load() && kNow - rConnection.accepted >= kUnprovedLimit) End(rConnection);
+}
+
+// Room for one more connection: the oldest of too many unproved ones ends;
+// false when the broker holds as many as it takes.
+bool MakeRoom(std::list<Connection>& rConnections) {
+  if (rConnections.size() >= kMostConnections) return false;
+  size_t cUnproved = 0;
+  Connection* pOldest = nullptr;
+  for (Connection& rConnection : rConnections) {
+    if (rConnection.proved.load() || rConnection.ended.load()) continue;
+    ++cUnproved;
+    if (pOldest == nullptr) pOldest = &rConnection;
+  }
+  if (cUnproved >= kMostUnproved && pOldest != nullptr) End(*pOldest);
+  return true;
 }
 
 // Joins the finished connections, or with fAll every one after ending it:
@@ -184,7 +260,7 @@ void Reap(std::list<Connection>& rConnections, bool fAll) {
       ++it;
       continue;
     }
-    if (fAll) shutdown(it->fd, SHUT_RDWR);
+    if (fAll) End(*it);
     it->thread.join();
     close(it->fd);
     it = rConnections.erase(it);
@@ -221,10 +297,13 @@ std::vector<BYTE> PortMonitorBrokerServer::ReadKey() {
 }
 
 int PortMonitorBrokerServer::Run(int parentPid) {
+  // The key lies in this process's memory: no other process of the
+  // account reads or traces it, nor does a dump of it keep it.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   Identity::SetProcess(Identity::LocalSystem());
   SetProcessKind(ProcessKind::Spooler);
   const std::string path = SocketPath();
-  if (path.empty()) return 2;
+  if (path.empty()) return CannotStart("its socket has no name", ENAMETOOLONG);
   // The parent's end is seen at once through its process descriptor; the
   // check of its pid stays for kernels without one.
   const int parent = parentPid != 0 ? int(syscall(SYS_pidfd_open, pid_t(parentPid), 0)) : -1;
@@ -234,7 +313,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   // holds it a little longer: this one waits for it (about 10 s at most)
   // rather than leave its parent with no broker at all.
   const int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock < 0) return 2;
+  if (lock < 0) return CannotStart("its lock cannot be made", errno);
   for (int attempt = 0; flock(lock, LOCK_EX | LOCK_NB) != 0; ++attempt) {
     if (attempt >= kLockAttempts || parentGone()) return 0;
     pollfd ending{parent, POLLIN, 0};
@@ -243,15 +322,19 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   unlink(path.c_str());
   // The key comes before the socket: whoever reaches the socket finds it.
   std::vector<BYTE> key;
-  if (!MakeKey(key)) return 2;
+  if (!MakeKey(key)) {
+    const int kError = errno;
+    explicit_bzero(key.data(), key.size());
+    return CannotStart("its key cannot be written", kError);
+  }
   std::atomic<SocketState> socketState{SocketState::kOwn};
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // Only this account may connect: the folders are the root's (mode 0700).
   if (listener < 0 || BindUnixSocket(listener, path) != 0 ||
       chmod(path.c_str(), 0600) != 0 || listen(listener, 64) != 0)
-    return 2;
+    return CannotStart("its socket cannot be made", errno);
   struct stat bound;
-  if (stat(path.c_str(), &bound) != 0) return 2;
+  if (stat(path.c_str(), &bound) != 0) return CannotStart("its socket cannot be made", errno);
   // The hive is opened while the client makes its settings: its first
   // request would wait for it. Joined before the libraries go.
   std::thread ahead(PortMonitorBroker::SetUpAhead);
@@ -266,9 +349,14 @@ int PortMonitorBrokerServer::Run(int parentPid) {
       close(fd);
       return true;
     }
+    if (!MakeRoom(connections)) {
+      close(fd);
+      return true;
+    }
     Connection& connection = connections.emplace_back();
     connection.fd = fd;
-    connection.thread = std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key, &connection.done,
+    connection.accepted = std::chrono::steady_clock::now();
+    connection.thread = std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), &key, &connection,
                                     &socketState, path, bound);
     return true;
   };
@@ -276,6 +364,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
     pollfd waiting[2] = {{listener, POLLIN, 0}, {parent, POLLIN, 0}};
     const int ready = poll(waiting, parent >= 0 ? 2 : 1, 500);
     Reap(connections, false);
+    EndOverdue(connections);
     if (!SameFile(path, bound)) {
       // The path is another's now: the connections end at once.
       socketState = SocketState::kTaken;
@@ -283,6 +372,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
       close(listener);
       Reap(connections, true);
       ahead.join();
+      explicit_bzero(key.data(), key.size());
       return 0;
     }
     if (parentGone() || (waiting[1].revents & POLLIN) != 0) break;
@@ -311,6 +401,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   }
   Reap(connections, true);
   ahead.join();
+  explicit_bzero(key.data(), key.size());
   return 0;
 }
 

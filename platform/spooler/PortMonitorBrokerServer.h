@@ -8,7 +8,9 @@
 // made at its start ("portkeep.key" beside the socket, readable by the local
 // system account alone); a frame that claims a caller it cannot prove is
 // answered 5, nothing done, and noted in "portkeep.log". The keys a caller
-// opened close when its connection goes.
+// opened close when its connection goes. A connection proves itself by its
+// first request: one that has not within a few seconds is ended, and only
+// the newest few unproved ones are held at once.
 //
 // One broker per platform root: a second one waits while the first holds
 // the folder's lock (about 10 s at most, and no longer than its own parent
@@ -34,8 +36,11 @@ class PLATSPOOL_API PortMonitorBrokerServer {
   // local system account may) or there is none.
   static std::vector<BYTE> ReadKey();
   // Serves until the parent (parentPid, 0 for none) ends or the socket goes;
-  // the process's exit status.
+  // the process's exit status: 0, or one of these when it cannot start
+  // (said in one line on its standard error).
   static int Run(int parentPid);
+  static constexpr int kExitCannotStart = 2;
+  static constexpr int kExitDiskFull = 3;
 };
 
 }  // namespace plat

@@ -17,6 +17,7 @@
 #include "Identity.h"
 #include "PlatformComputerName.h"
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "Registry.h"
@@ -932,8 +933,20 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
                           ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, jobId).c_str(), 0, nullptr, 0,
                                             KEY_WRITE, nullptr, &key, nullptr)
                           : LONG(printerStatus);
-  if (status != ERROR_SUCCESS) {
-    SetLastError(DWORD(status));
+  // The job's record tells whose document it is, and what: its descriptor
+  // is the spool file's, in place before the first value.
+  const std::u16string jobKey = JobKeyOf(printer, jobId);
+  const bool described =
+      status == ERROR_SUCCESS &&
+      plat::PlatformSecurity::WriteForNewObject(plat::PlatformSecurity::KeyObjectName(u"MACHINE", jobKey),
+                                                JobSecurity(caller));
+  if (status != ERROR_SUCCESS || !described) {
+    const DWORD error = status != ERROR_SUCCESS ? DWORD(status) : GetLastError();
+    if (key != nullptr) {
+      RegCloseKey(key);
+      RegDeleteKeyW(HKEY_LOCAL_MACHINE, jobKey.c_str());
+    }
+    SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_CAN_NOT_COMPLETE));
     return 0;
   }
   SYSTEMTIME submitted{};
@@ -1142,7 +1155,7 @@ BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Comma
     const bool kfWaiting = ReadDword(key, u"Completed", 0) != 0 && !ReadText(key, u"PortOutput");
     RegCloseKey(key);
     key = nullptr;
-    if (kfWaiting && !DeliverJob(printer, JobId)) error = GetLastError();
+    if (kfWaiting && !DeliverJob(printer, JobId, caller)) error = GetLastError();
   } else if (Level == 1 && Command == 0 && pJob != nullptr) {
     // The document name is the one field of level 1 a job's owner changes
     // here; the position keeps the job where it is.

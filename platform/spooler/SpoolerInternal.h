@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PlatformSecurity.h"
 #include "PlatformTypes.h"
 #include "Registry.h"
 
@@ -55,6 +56,10 @@ DWORD GrantedAccess(DWORD desired, bool fServer, bool fAdministrator, DWORD* err
 // The file is readable by `owner`, administrators and the spooler only.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, const plat::Identity& owner);
 void ForgetJobData(HANDLE hPrinter);
+// What a job's spool file and its key in the queue carry (the document, the
+// owner, a PIN in the data): readable by `owner`, administrators and the
+// spooler only, in generic rights that each object maps to its own.
+plat::ObjectSecurity JobSecurity(const plat::Identity& owner);
 // A deleted job's spool file goes with it, and with the file its descriptor.
 void DeleteJobData(DWORD jobId);
 // A job and its data go: the data first, so that on a full disk the space it
@@ -64,8 +69,10 @@ LONG RemoveJob(const std::u16string& printer, DWORD jobId);
 // JOB_CONTROL_RESUME); false with the last error when the port's file cannot
 // be written. A job delivered into a file leaves the queue (its spool file,
 // key and descriptor go) unless its printer keeps printed jobs. Runs as the
-// spooler.
-bool DeliverJob(const std::u16string& printer, DWORD jobId);
+// spooler, in the process of `krDeliverer`: one that is not the job's owner
+// writes no device but the null device, and no pipe (ERROR_ACCESS_DENIED),
+// which could hold it for as long as no reader comes.
+bool DeliverJob(const std::u16string& printer, DWORD jobId, const plat::Identity& krDeliverer);
 // When a process started (clock ticks after the system's boot), which
 // tells it from a later one given the same id; 0 when it is gone.
 uint64_t ProcessStartOf(DWORD pid);

@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "Identity.h"
@@ -127,6 +128,13 @@ std::set<std::tuple<DWORD, uint64_t, std::u16string>> g_swept;
 
 namespace platspool {
 
+plat::ObjectSecurity JobSecurity(const plat::Identity& owner) {
+  plat::ObjectSecurity security;
+  security.dacl = {{0, 0, GENERIC_ALL, u"S-1-5-32-544"}, {0, 0, GENERIC_ALL, u"S-1-5-18"},
+                   {0, 0, GENERIC_READ, owner.Sid()}};
+  return security;
+}
+
 // Called by StartDocPrinterW once the job exists: a fresh, empty spool file.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, const plat::Identity& owner) {
   AsSpooler self;
@@ -140,9 +148,8 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, c
   CloseHandle(hFile);
   // What the job holds (its PIN and account code too) is read by its owner,
   // administrators and the spooler only.
-  plat::ObjectSecurity security;
-  security.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-544"}, {0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x120089, owner.Sid()}};
-  if (!plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(SpoolFileOf(jobId).c_str()), security)) {
+  if (!plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(SpoolFileOf(jobId).c_str()),
+                                     JobSecurity(owner))) {
     const DWORD error = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_ACCESS_DENIED);
     DeleteFileW(SpoolFileOf(jobId).c_str());
     SetLastError(error);
@@ -339,6 +346,7 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
     document = it->second;
     g_documents.erase(it);
   }
+  const plat::Identity caller = plat::Identity::Current();
   AsSpooler self;
   HKEY key = nullptr;
   bool fPaused = false;
@@ -361,7 +369,7 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
     SetLastError(writeError);
     return FALSE;
   }
-  return fPaused || DeliverJob(document.printer, document.jobId);
+  return fPaused || DeliverJob(document.printer, document.jobId, caller);
 }
 
 BOOL AbortPrinter(HANDLE hPrinter) {
@@ -443,6 +451,15 @@ bool IsStraightTarget(const std::u16string& krTarget) {
   return !host.empty() && st.st_mode != 0 && !S_ISREG(st.st_mode);
 }
 
+// Whether the job's file, written straight, is a regular file or the null
+// device: what another account's delivery writes without waiting on a
+// reader (a pipe's or a terminal's would hold the delivering process).
+bool NeverWaits(const std::u16string& krTarget) {
+  struct stat st {};
+  const std::string host = plat::ResolveHostPath(krTarget.c_str(), st);
+  return !host.empty() && (S_ISREG(st.st_mode) || (S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3)));
+}
+
 // A part beside the target, made new: a name already there (another
 // writer's part, or a link laid there) is never written through. The
 // part's name goes into the job's key first, so that the job's clean-up
@@ -468,7 +485,7 @@ HANDLE OpenNewPart(HKEY jobKey, const std::u16string& krTarget, std::u16string& 
 // beside it, flushed and renamed over it once whole: a job that fails or is
 // killed on the way leaves the older file as it was. A device (or a file
 // the owner may write in a folder it may not add to) is written straight.
-bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget) {
+bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, bool fOwnersDelivery) {
   HANDLE hFile = INVALID_HANDLE_VALUE;
   DWORD error = ERROR_SUCCESS;
   std::u16string part;
@@ -484,6 +501,14 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget) {
             fStraight = true;
             part.clear();
           }
+        }
+        // Only the owner's own delivery writes to a device or a pipe that
+        // may wait for a reader: another account (an administrator
+        // resuming a held job) would wait with it.
+        if (fStraight && !fOwnersDelivery && !NeverWaits(krTarget)) {
+          error = ERROR_ACCESS_DENIED;
+          fStraight = false;
+          return false;
         }
         if (fStraight) {
           hFile = CreateFileW(krTarget.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -552,7 +577,7 @@ bool MayWriteJobOutput(const std::u16string& printer, const std::u16string& krOu
   return plat::PlatformSecurity::CheckFileOpen(host, GENERIC_WRITE, true);
 }
 
-bool DeliverJob(const std::u16string& printer, DWORD jobId) {
+bool DeliverJob(const std::u16string& printer, DWORD jobId, const plat::Identity& krDeliverer) {
   const std::u16string port = PortOf(printer);
   AsSpooler self;
   HKEY key = nullptr;
@@ -570,7 +595,7 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId) {
             .AtIntegrityLevel(ReadDword(key, u"OwnerIntegrity", 0x2000));
     {
       plat::Identity::ThreadScope asOwner(owner);
-      ok = CopySpoolFile(key, jobId, target);
+      ok = CopySpoolFile(key, jobId, target, krDeliverer.Sid() == owner.Sid());
     }
     const DWORD error = GetLastError();
     if (ok) {

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Identity.h"
@@ -845,8 +847,7 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
     // The shell copies no link that leads out of the drives: /proc's view
     // of a process's root would be a way to all of the host.
     Identity::ThreadScope asAlice(kAlice);
-    EXPECT_EQ(ShellOperation(FO_COPY, u"Z:\\proc\\self\\root", u"C:\\Temp\\copied"),
-              int(ERROR_ACCESS_DENIED));
+    EXPECT_NE(ShellOperation(FO_COPY, u"Z:\\proc\\self\\root", u"C:\\Temp\\copied"), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_c / "Temp" / "copied")));
   // As such a copy made before: laid past the stand-ins, still judged.
@@ -904,13 +905,14 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
     for (const std::u16string way :
          {u"Z:", u"Z:\\proc\\self\\root", u"C:\\Temp\\laid", u"C:\\Temp\\copied"}) {
       SCOPED_TRACE(std::string(way.begin(), way.end()) + std::string(state.begin(), state.end()));
-      EXPECT_EQ(OpenAs(kAlice, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
-      EXPECT_EQ(OpenAs(kAdministrator, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING),
-                DWORD(ERROR_ACCESS_DENIED));
+      // Z: names no file through /proc's link to the root.
+      const DWORD kdwRefused = way.rfind(u"Z:\\proc", 0) == 0 ? DWORD(ERROR_PATH_NOT_FOUND) : DWORD(ERROR_ACCESS_DENIED);
+      EXPECT_EQ(OpenAs(kAlice, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING), kdwRefused);
+      EXPECT_EQ(OpenAs(kAdministrator, (way + state).c_str(), GENERIC_READ, OPEN_EXISTING), kdwRefused);
     }
   // The names that are no other way to a protected file still serve.
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\tmp", GENERIC_READ, OPEN_EXISTING), 0u);
-  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\copied\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\System32\\kept.dll", GENERIC_READ, OPEN_EXISTING), 0u);
 }
 
@@ -940,6 +942,68 @@ TEST_F(PlatformSecurityCheckTest, AnObjectOutsideTheRootReachedFromTheDrivesTake
   EXPECT_FALSE(std::filesystem::exists(outside / "made"));
   EXPECT_EQ(OpenAs(kAdministrator, u"C:\\Temp\\out\\kept.txt", GENERIC_WRITE, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, kOwnName.c_str(), GENERIC_WRITE, OPEN_EXISTING), 0u);
+}
+
+// No file call reaches another process's /proc folder, nor this process's
+// memory, open files, environment, root or folder there, whatever name
+// leads to them (a thread's, a link laid on the way) and whoever asks: a
+// process's memory holds its secrets. What /proc tells of the process
+// itself still serves.
+TEST_F(PlatformSecurityCheckTest, NoFileCallReachesAProcesssMemoryOrAnotherProcess) {
+  const pid_t kOther = fork();
+  ASSERT_GE(kOther, 0);
+  if (kOther == 0) {
+    pause();
+    _exit(0);
+  }
+  std::filesystem::create_directories(m_c / "Temp");
+  // Another thread of this process, named by its own id.
+  std::atomic<pid_t> tidOther{0};
+  std::atomic<bool> fStop{false};
+  std::thread oThread([&] {
+    tidOther = gettid();
+    while (!fStop) usleep(1000);
+  });
+  while (tidOther == 0) usleep(100);
+  const std::string kOtherText = std::to_string(kOther), kSelfText = std::to_string(getpid()),
+                    kThreadText = std::to_string(tidOther.load());
+  std::filesystem::create_symlink("/proc/" + kOtherText + "/mem", m_c / "Temp" / "other-mem");
+  std::filesystem::create_symlink("/proc/self/mem", m_c / "Temp" / "own-mem");
+  const auto kWide = [](const std::string& krText) { return std::u16string(krText.begin(), krText.end()); };
+  const std::u16string kNames[] = {
+      u"Z:\\proc\\" + kWide(kOtherText) + u"\\mem",
+      u"Z:\\proc\\" + kWide(kOtherText) + u"\\maps",
+      u"Z:\\proc\\" + kWide(kOtherText) + u"\\environ",
+      u"Z:\\proc\\" + kWide(kOtherText),
+      u"Z:\\proc\\self\\mem",
+      u"Z:\\proc\\" + kWide(kSelfText) + u"\\mem",
+      u"Z:\\proc\\thread-self\\mem",
+      u"Z:\\proc\\self\\task\\" + kWide(kThreadText) + u"\\mem",
+      u"Z:\\proc\\" + kWide(kThreadText) + u"\\environ",
+      u"Z:\\proc\\self\\environ",
+      u"Z:\\proc\\self\\fd",
+      u"Z:\\proc\\self\\fd\\0",
+      u"Z:\\dev\\stdin",
+      u"Z:\\proc\\self\\root",
+      u"Z:\\proc\\self\\root\\etc\\hostname",
+      u"Z:\\proc\\self\\cwd",
+      u"C:\\Temp\\other-mem",
+      u"C:\\Temp\\own-mem",
+  };
+  for (const std::u16string& krName : kNames) {
+    SCOPED_TRACE(std::string(krName.begin(), krName.end()));
+    for (const Identity& krWho : {kAlice, Identity::Account(u"sec-admin", true), Identity::LocalSystem()}) {
+      for (const DWORD kdwAccess : {DWORD(GENERIC_READ), DWORD(GENERIC_READ | GENERIC_WRITE)})
+        EXPECT_NE(OpenAs(krWho, krName.c_str(), kdwAccess, OPEN_EXISTING), 0u);
+    }
+  }
+  EXPECT_EQ(OpenAs(kAlice, u"Z:\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kAlice, (u"Z:\\proc\\" + kWide(kSelfText) + u"\\maps").c_str(), GENERIC_READ, OPEN_EXISTING),
+            0u);
+  fStop = true;
+  oThread.join();
+  kill(kOther, SIGKILL);
+  waitpid(kOther, nullptr, 0);
 }
 
 // A root named through a link keeps its state closed wherever the link

@@ -4,7 +4,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/syscall.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,6 +28,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PeerProgram.h"
 #include "LastError.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
@@ -1121,6 +1128,164 @@ TEST_F(PortMonitorBrokerProcessTest, TheBrokersKeyAndSocketStayTheBrokers) {
   close(fd);
   close(taker);
   unlink(socketPath.c_str());
+}
+
+// The broker's memory holds its key: another process of the account, even
+// one of the same user and the same rights, does not open it.
+TEST_F(PortMonitorBrokerProcessTest, TheBrokersMemoryIsClosedToOtherProcessesOfTheAccount) {
+  int fdOpened = -1;
+  pid_t broker = 0;
+  // A thread of its own gives up the right to trace any process (root's,
+  // which every other account lacks), for itself and the broker it starts.
+  std::thread oPlain([&] {
+    if (geteuid() == 0) {
+      __user_cap_header_struct oHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+      __user_cap_data_struct aoData[2] = {};
+      const unsigned kuBit = 1u << (CAP_SYS_PTRACE % 32);
+      if (prctl(PR_CAPBSET_DROP, CAP_SYS_PTRACE, 0, 0, 0) != 0 || syscall(SYS_capget, &oHeader, aoData) != 0) return;
+      aoData[CAP_SYS_PTRACE / 32].effective &= ~kuBit;
+      aoData[CAP_SYS_PTRACE / 32].permitted &= ~kuBit;
+      aoData[CAP_SYS_PTRACE / 32].inheritable &= ~kuBit;
+      if (syscall(SYS_capset, &oHeader, aoData) != 0) return;
+    }
+    if (Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser) != 0) return;
+    broker = BrokerProcess();
+    fdOpened = open(("/proc/" + std::to_string(broker) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+  });
+  oPlain.join();
+  ASSERT_GT(broker, 0);
+  EXPECT_LT(fdOpened, 0);
+  if (fdOpened >= 0) close(fdOpened);
+}
+
+// A connection that proves nothing holds the broker little and not for
+// long: of many greeted at once only the newest few stay, each ends once its
+// limit passes without a proved request, and the spooler's channel is
+// answered all the while.
+TEST_F(PortMonitorBrokerProcessTest, ConnectionsThatProveNothingAreBoundedAndEnded) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  ASSERT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+  std::vector<BYTE> key;
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    key = plat::PortMonitorBrokerServer::ReadKey();
+  }
+  ASSERT_EQ(key.size(), Frame::kcbKey);
+  const auto kOpen = [](int fd) {
+    pollfd oWaiting{fd, POLLIN | POLLRDHUP, 0};
+    return poll(&oWaiting, 1, 0) == 0;
+  };
+  constexpr int kcConnections = 40;
+  std::vector<int> vfd;
+  for (int i = 0; i < kcConnections; ++i) {
+    const int kfd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(kfd, 0);
+    vfd.push_back(kfd);
+    ASSERT_EQ(plat::ConnectUnixSocket(kfd, plat::PortMonitorBrokerServer::SocketPath()), 0);
+    Frame::Session oSession;
+    ASSERT_TRUE(Frame::Greet(kfd, key, oSession)) << i;
+    // The head of a request as long as any may be, and none of its body.
+    std::vector<BYTE> vHead = Frame::EncodeRequest(Frame::Request());
+    vHead.resize(8);
+    for (int k = 0; k < 4; ++k) vHead[4 + k] = BYTE(Frame::kMaxBody >> (8 * k));
+    ASSERT_TRUE(Frame::Send(kfd, vHead));
+  }
+  const int kcOpen = int(std::count_if(vfd.begin(), vfd.end(), kOpen));
+  EXPECT_LE(kcOpen, 16);
+  EXPECT_TRUE(kOpen(vfd.back())) << "the newest was ended";
+  EXPECT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+  // The newest, unproved, ends once its limit passes.
+  pollfd oWaiting{vfd.back(), POLLIN | POLLRDHUP, 0};
+  EXPECT_EQ(poll(&oWaiting, 1, 20000), 1);
+  EXPECT_FALSE(kOpen(vfd.back()));
+  for (const int kfd : vfd) close(kfd);
+  EXPECT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+}
+
+// A broker whose folder's disk has little or no room left either serves or
+// says in one line that it cannot start, and why; its channel then answers
+// that the disk is full at once, starting no other broker, where it started
+// one every millisecond for ten seconds, twice, and answered nothing more
+// than that the broker was out of reach.
+TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAtOnce) {
+  if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
+    GTEST_SKIP() << "file systems of its own can be mounted only by root";
+  }
+  const std::string kstrSaid = m_base + "/said.txt";
+  for (const size_t kcbLeft : {size_t(0), size_t(8) << 10, size_t(64) << 10, size_t(256) << 10}) {
+    SCOPED_TRACE(std::to_string(kcbLeft >> 10) + " KB left");
+    // A root of its own each: what one root's broker met is not another's.
+    const std::string kstrRoot = m_base + "/left-" + std::to_string(kcbLeft >> 10);
+    plat::PlatformRoot::Set(kstrRoot);
+    const std::string kstrFolder = kstrRoot + "/spooler";
+    std::filesystem::create_directories(kstrFolder);
+    ASSERT_EQ(mount("tmpfs", kstrFolder.c_str(), "tmpfs", 0, "size=1m"), 0);
+    struct statvfs oDisk {};
+    ASSERT_EQ(statvfs(kstrFolder.c_str(), &oDisk), 0);
+    const size_t kcbFree = size_t(oDisk.f_bavail) * oDisk.f_frsize;
+    ASSERT_GT(kcbFree, kcbLeft);
+    {
+      std::ofstream oFiller(kstrFolder + "/filler", std::ios::binary);
+      const std::string kBlock(kcbFree - kcbLeft, 'f');
+      oFiller.write(kBlock.data(), std::streamsize(kBlock.size()));
+    }
+    // The broker says why on its starter's standard error: this test's, here a file.
+    fflush(stderr);
+    const int kfdSaved = dup(STDERR_FILENO);
+    const int kfdSaid = open(kstrSaid.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(kfdSaid, 0);
+    dup2(kfdSaid, STDERR_FILENO);
+    close(kfdSaid);
+    plat::PortMonitorBroker::Install();
+    std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
+    HANDLE hXcv = nullptr;
+    std::vector<DWORD> vStatus;
+    if (OpenPrinterW(strName.data(), &hXcv, nullptr)) {
+      plat::Identity::ThreadScope asUser(m_oUser);
+      for (int i = 0; i < 2; ++i) {
+        DWORD dwNeeded = 0, dwStatus = 7;
+        if (!XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &dwNeeded, &dwStatus)) dwStatus = kAbsent;
+        vStatus.push_back(dwStatus);
+      }
+      ClosePrinter(hXcv);
+    }
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    dup2(kfdSaved, STDERR_FILENO);
+    close(kfdSaved);
+    std::ifstream oIn(kstrSaid);
+    const std::string kstrText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(vStatus.size(), 2u);
+    EXPECT_EQ(vStatus[0], vStatus[1]);
+    if (vStatus[0] == 0) {
+      EXPECT_NE(kcbLeft, 0u) << "a broker served with no room for its key";
+      EXPECT_EQ(kstrText, "");
+    } else {
+      EXPECT_EQ(vStatus[0], DWORD(ERROR_DISK_FULL));
+      EXPECT_EQ(kstrText, "portkeepd: the port monitor cannot start: its key cannot be written in " + kstrFolder +
+                              ": no space is left on that folder's disk\n");
+    }
+    EXPECT_EQ(umount2(kstrFolder.c_str(), MNT_DETACH), 0);
+  }
+  plat::PlatformRoot::Set(m_root);
+}
+
+// A frame's body takes room as its bytes arrive: a head that announces the
+// largest body, followed by a few bytes, holds no more than a step's room.
+TEST(PortMonitorBrokerFrameReceive, ABodyTakesRoomAsItsBytesArrive) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  std::vector<BYTE> vFrame = Frame::EncodeRequest(Frame::Request());
+  vFrame.resize(8);
+  for (int k = 0; k < 4; ++k) vFrame[4 + k] = BYTE(Frame::kMaxBody >> (8 * k));
+  vFrame.insert(vFrame.end(), 100, 0x55);
+  ASSERT_TRUE(Frame::Send(pair[0], vFrame));
+  close(pair[0]);
+  std::vector<BYTE> vBody;
+  EXPECT_FALSE(Frame::Receive(pair[1], true, vBody));
+  EXPECT_LE(vBody.capacity(), size_t(64u << 10));
+  close(pair[1]);
 }
 
 // The channel's greeting: a peer that does not hold the broker's key is no

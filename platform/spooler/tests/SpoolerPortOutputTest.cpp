@@ -2,6 +2,7 @@
 // a port that is a path, a port that is neither; a paused job
 // held until it is resumed; an aborted document leaving no job behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -11,12 +12,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PeerProgram.h"
@@ -67,6 +70,16 @@ class SpoolerPortOutputTest : public ::testing::Test {
     ASSERT_TRUE(StartPagePrinter(m_hPrinter));
     ASSERT_TRUE(WritePrinter(m_hPrinter, const_cast<char*>(krData.data()), DWORD(krData.size()), &dw));
     ASSERT_TRUE(EndPagePrinter(m_hPrinter));
+  }
+  // A job of the owner to the file, paused before its data: held once written.
+  DWORD HeldJob(const plat::Identity& krOwner, const char16_t* pszOutput, const std::string& krData) {
+    plat::Identity::ThreadScope asOwner(krOwner);
+    const DWORD kdwJob = Start(pszOutput);
+    EXPECT_NE(0u, kdwJob);
+    EXPECT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
+    Write(krData);
+    EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+    return kdwJob;
   }
   static std::string ReadHost(const std::u16string& krWindows) {
     std::ifstream in(plat::ToHostPath(krWindows.c_str()), std::ios::binary);
@@ -207,6 +220,63 @@ TEST_F(SpoolerPortOutputTest, ADeviceThatRefusesTheJobFailsTheEndAndStays) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
+// A held job whose file is a device or a pipe is written only by its owner's
+// own delivery: another account resuming it (an administrator) is refused
+// at once, where it waited for as long as no reader came; the null device
+// and files are written whoever resumes. The owner's own resume writes the
+// pipe for its reader.
+TEST_F(SpoolerPortOutputTest, AHeldJobToADeviceOrAPipeIsWrittenOnlyByItsOwnersDelivery) {
+  AddPrinter(u"FILE:", PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS);
+  const std::string kstrPipe = plat::ToHostPath(u"C:\\out\\job.pipe");
+  ASSERT_EQ(mkfifo(kstrPipe.c_str(), 0666), 0);
+  const plat::Identity kOwner = plat::Identity::Account(u"spl-owner", false);
+  const plat::Identity kAdministrator = plat::Identity::Account(u"spl-admin", true);
+  // Resumes as the account; a resume that waits on the pipe is let go by a reader.
+  const auto kResume = [&](const plat::Identity& krWho, DWORD dwJob, std::string* pstrRead) {
+    std::atomic<bool> fDone{false};
+    DWORD dwError = 0;
+    std::thread oResume([&] {
+      plat::Identity::ThreadScope scope(krWho);
+      SetLastError(0);
+      if (!SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_RESUME)) dwError = GetLastError();
+      fDone = true;
+    });
+    for (int i = 0; i < 400 && !fDone && pstrRead == nullptr; ++i) usleep(50000);
+    const bool kfWaited = !fDone;
+    if (!fDone) {
+      const int kfd = open(kstrPipe.c_str(), O_RDONLY | O_CLOEXEC);
+      char ach[4096];
+      for (ssize_t n; kfd >= 0 && (n = read(kfd, ach, sizeof ach)) > 0;)
+        if (pstrRead != nullptr) pstrRead->append(ach, size_t(n));
+      if (kfd >= 0) close(kfd);
+    }
+    oResume.join();
+    EXPECT_FALSE(kfWaited && pstrRead == nullptr) << "the resume waited for a reader of the pipe";
+    return dwError;
+  };
+  const struct {
+    const char* pszCase;
+    const char16_t* pszOutput;
+    DWORD dwError;  // of another account's resume
+  } kaCases[] = {{"a pipe", u"C:\\out\\job.pipe", ERROR_ACCESS_DENIED},
+                 {"a terminal", u"Z:\\dev\\ptmx", ERROR_ACCESS_DENIED},
+                 {"the null device", u"Z:\\dev\\null", 0},
+                 {"a file", u"C:\\out\\held.prn", 0}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszCase);
+    const DWORD kdwJob = HeldJob(kOwner, krCase.pszOutput, "held bytes");
+    EXPECT_EQ(kResume(kAdministrator, kdwJob, nullptr), krCase.dwError);
+    std::u16string strOutput;
+    EXPECT_EQ(bool(plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput)), krCase.dwError == 0);
+  }
+  EXPECT_EQ("held bytes", ReadHost(u"C:\\out\\held.prn"));
+  // The owner's own resume writes the pipe it asked for.
+  const DWORD kdwJob = HeldJob(kOwner, u"C:\\out\\job.pipe", "held bytes");
+  std::string strRead;
+  EXPECT_EQ(kResume(kOwner, kdwJob, &strRead), 0u);
+  EXPECT_EQ(strRead, "held bytes");
+}
+
 namespace {
 
 // Administrators and the local system account full control, Users read and
@@ -344,15 +414,8 @@ TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheS
   AddPrinter(u"FILE:");
   const plat::Identity kOwner = plat::Identity::Account(u"spl-owner", false);
   const plat::Identity kOther = plat::Identity::Account(u"spl-other", false);
-  DWORD dwJob = 0;
-  {
-    plat::Identity::ThreadScope asOwner(kOwner);
-    dwJob = Start(u"C:\\out\\held.prn");
-    ASSERT_NE(0u, dwJob);
-    ASSERT_TRUE(SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_PAUSE));
-    Write("@PJL SET HOLDKEY=\"1234\"\n");
-    ASSERT_TRUE(EndDocPrinter(m_hPrinter));
-  }
+  const DWORD dwJob = HeldJob(kOwner, u"C:\\out\\held.prn", "@PJL SET HOLDKEY=\"1234\"\n");
+  ASSERT_NE(0u, dwJob);
   const std::string digits = std::to_string(dwJob);
   const std::u16string file = u"C:\\Windows\\System32\\spool\\PRINTERS\\" +
                               std::u16string(5 - std::min<size_t>(5, digits.size()), u'0') +
@@ -383,6 +446,38 @@ TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheS
     plat::Identity::ThreadScope asOther(kOther);
     EXPECT_FALSE(plat::ReadJobData(dwJob, &vData));
   }
+}
+
+// The job's record in the queue names its document and owner: it opens to
+// them as its spool file does, and to no other user.
+TEST_F(SpoolerPortOutputTest, AJobsRecordOpensToItsOwnerAdministratorsAndTheSpoolerOnly) {
+  AddPrinter(u"FILE:");
+  const plat::Identity kOwner = plat::Identity::Account(u"spl-owner", false);
+  const DWORD dwJob = HeldJob(kOwner, u"C:\\out\\held.prn", "@PJL SET HOLDKEY=\"1234\"\n");
+  ASSERT_NE(0u, dwJob);
+  const std::string kDigits = std::to_string(dwJob);
+  const std::u16string kKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Port printer\\Jobs\\" +
+                              std::u16string(kDigits.begin(), kDigits.end());
+  const struct {
+    const char* pszWho;
+    plat::Identity oWho;
+    LONG lExpected;
+  } kaCases[] = {{"another user", plat::Identity::Account(u"spl-other", false), ERROR_ACCESS_DENIED},
+                 {"its owner", kOwner, ERROR_SUCCESS},
+                 {"an administrator", plat::Identity::Account(u"spl-admin", true), ERROR_SUCCESS},
+                 {"the spooler", plat::Identity::LocalSystem(), ERROR_SUCCESS}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszWho);
+    plat::Identity::ThreadScope scope(krCase.oWho);
+    HKEY hKey = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey.c_str(), 0, KEY_READ, &hKey), krCase.lExpected);
+    if (hKey != nullptr) RegCloseKey(hKey);
+  }
+  // The record and its descriptor go with the job.
+  ASSERT_TRUE(SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_DELETE));
+  plat::ObjectSecurity oLeft;
+  plat::PlatformSecurity::Read(plat::PlatformSecurity::KeyObjectName(u"MACHINE", kKey), oLeft);
+  for (const plat::AccessEntry& krEntry : oLeft.dacl) EXPECT_NE(krEntry.sid, kOwner.Sid());
 }
 
 namespace {

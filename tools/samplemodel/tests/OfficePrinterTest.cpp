@@ -9,6 +9,8 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -823,6 +825,49 @@ TEST_F(OfficePrinterTest, AJobOfAUserTheSilentDeviceNeverAnsweredForSaysSoOnceAn
   ForgetDeviceSilence();
   StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
+}
+
+// A plain account's job when the disk of the root's spooler folder has no
+// room for the port monitor's key: the monitor says so in one line and the
+// job prints without it, where the job waited for good without a word.
+TEST_F(OfficePrinterTest, AJobWhosePortMonitorCannotStartSaysWhyOnceAndPrints) {
+  const fs::path kSpooler = Folder() / "root" / "spooler";
+  if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
+    GTEST_SKIP() << "file systems of its own can be mounted only by root";
+  }
+  // The folder's files on a small file system of their own, then every byte of it taken.
+  const fs::path kKept = Folder() / "spooler-kept";
+  std::error_code ec;
+  fs::create_directories(kKept, ec);
+  for (const auto& krEntry : fs::directory_iterator(kSpooler, ec))
+    if (krEntry.is_regular_file() || krEntry.is_directory())
+      fs::copy(krEntry.path(), kKept / krEntry.path().filename(), fs::copy_options::recursive, ec);
+  ASSERT_EQ(mount("tmpfs", kSpooler.c_str(), "tmpfs", 0, "size=256k"), 0);
+  fs::copy(kKept, kSpooler, fs::copy_options::recursive, ec);
+  {
+    std::ofstream oFiller(kSpooler / "filler", std::ios::binary);
+    const std::string kBlock(4096, 'f');
+    while (oFiller.write(kBlock.data(), std::streamsize(kBlock.size()))) {
+    }
+  }
+  const fs::path kJob = Folder() / "fullspooler" / "job.prn";
+  fs::create_directories(kJob.parent_path(), ec);
+  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+      "/usr/bin/env",
+      {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+       "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+       "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "/usr/bin/timeout", "100",
+       BuiltProgram("printjob").string(), "--output", kJob.string(), "Ordan Office C5540 MFP",
+       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+      Folder().string(), Folder().string());
+  StopProgramsOfTheRoot();
+  EXPECT_EQ(umount2(kSpooler.c_str(), MNT_DETACH), 0);
+  fs::remove_all(kKept, ec);
+  EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  EXPECT_EQ(koRun.strErr, "portkeepd: the port monitor cannot start: its key cannot be written in " +
+                              kSpooler.string() + ": no space is left on that folder's disk\n");
+  EXPECT_TRUE(fs::exists(kJob));
 }
 
 // An account new to the printer, of no rights, whose first use finds the
