@@ -5,12 +5,9 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <linux/capability.h>
-#include <sched.h>
 #include <sys/syscall.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,6 +39,7 @@
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "ScratchFolder.h"
+#include "TestDisks.h"
 
 extern "C" char** environ;
 
@@ -1208,10 +1206,6 @@ TEST_F(PortMonitorBrokerProcessTest, ConnectionsThatProveNothingAreBoundedAndEnd
 // one every millisecond for ten seconds, twice, and answered nothing more
 // than that the broker was out of reach.
 TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAtOnce) {
-  if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
-    GTEST_SKIP() << "file systems of its own can be mounted only by root";
-  }
   const std::string kstrSaid = m_base + "/said.txt";
   for (const size_t kcbLeft : {size_t(0), size_t(8) << 10, size_t(64) << 10, size_t(256) << 10}) {
     SCOPED_TRACE(std::to_string(kcbLeft >> 10) + " KB left");
@@ -1219,17 +1213,9 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     const std::string kstrRoot = m_base + "/left-" + std::to_string(kcbLeft >> 10);
     plat::PlatformRoot::Set(kstrRoot);
     const std::string kstrFolder = kstrRoot + "/spooler";
-    std::filesystem::create_directories(kstrFolder);
-    ASSERT_EQ(mount("tmpfs", kstrFolder.c_str(), "tmpfs", 0, "size=1m"), 0);
-    struct statvfs oDisk {};
-    ASSERT_EQ(statvfs(kstrFolder.c_str(), &oDisk), 0);
-    const size_t kcbFree = size_t(oDisk.f_bavail) * oDisk.f_frsize;
-    ASSERT_GT(kcbFree, kcbLeft);
-    {
-      std::ofstream oFiller(kstrFolder + "/filler", std::ios::binary);
-      const std::string kBlock(kcbFree - kcbLeft, 'f');
-      oFiller.write(kBlock.data(), std::streamsize(kBlock.size()));
-    }
+    const ordantest::TestDisk koDisk = ordantest::TestDisk::Small(kstrFolder, 1 << 20);
+    ASSERT_TRUE(koDisk.Made()) << koDisk.Why();
+    koDisk.Fill(kcbLeft);
     // The broker says why on its starter's standard error: this test's, here a file.
     fflush(stderr);
     const int kfdSaved = dup(STDERR_FILENO);
@@ -1265,7 +1251,6 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
       EXPECT_EQ(kstrText, "portkeepd: the port monitor cannot start: its key cannot be written in " + kstrFolder +
                               ": no space is left on that folder's disk\n");
     }
-    EXPECT_EQ(umount2(kstrFolder.c_str(), MNT_DETACH), 0);
   }
   plat::PlatformRoot::Set(m_root);
 }

@@ -9,8 +9,6 @@
 
 #include <signal.h>
 #include <stdlib.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "PjlPostScriptJob.h"
 #include "SanitizedBuild.h"
 #include "ScratchFolder.h"
+#include "TestDisks.h"
 #include "SilentDevice.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
@@ -832,25 +832,17 @@ TEST_F(OfficePrinterTest, AJobOfAUserTheSilentDeviceNeverAnsweredForSaysSoOnceAn
 // job prints without it, where the job waited for good without a word.
 TEST_F(OfficePrinterTest, AJobWhosePortMonitorCannotStartSaysWhyOnceAndPrints) {
   const fs::path kSpooler = Folder() / "root" / "spooler";
-  if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
-    GTEST_SKIP() << "file systems of its own can be mounted only by root";
-  }
-  // The folder's files on a small file system of their own, then every byte of it taken.
+  // The folder's files on a small disk of their own, then every byte of it taken.
   const fs::path kKept = Folder() / "spooler-kept";
   std::error_code ec;
   fs::create_directories(kKept, ec);
   for (const auto& krEntry : fs::directory_iterator(kSpooler, ec))
     if (krEntry.is_regular_file() || krEntry.is_directory())
       fs::copy(krEntry.path(), kKept / krEntry.path().filename(), fs::copy_options::recursive, ec);
-  ASSERT_EQ(mount("tmpfs", kSpooler.c_str(), "tmpfs", 0, "size=256k"), 0);
+  std::optional<ordantest::TestDisk> oDisk(ordantest::TestDisk::Small(kSpooler.string(), 256 << 10));
+  ASSERT_TRUE(oDisk->Made()) << oDisk->Why();
   fs::copy(kKept, kSpooler, fs::copy_options::recursive, ec);
-  {
-    std::ofstream oFiller(kSpooler / "filler", std::ios::binary);
-    const std::string kBlock(4096, 'f');
-    while (oFiller.write(kBlock.data(), std::streamsize(kBlock.size()))) {
-    }
-  }
+  oDisk->Fill();
   const fs::path kJob = Folder() / "fullspooler" / "job.prn";
   fs::create_directories(kJob.parent_path(), ec);
   const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
@@ -862,7 +854,7 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorCannotStartSaysWhyOnceAndPrints) {
        ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
       Folder().string(), Folder().string());
   StopProgramsOfTheRoot();
-  EXPECT_EQ(umount2(kSpooler.c_str(), MNT_DETACH), 0);
+  oDisk.reset();
   fs::remove_all(kKept, ec);
   EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
   EXPECT_EQ(koRun.strErr, "portkeepd: the port monitor cannot start: its key cannot be written in " +
