@@ -1697,6 +1697,33 @@ std::string Disagreement(const JobFacts& kro) {
   return str;
 }
 
+// Where a job does not carry a choice of media type, colour, sides, copies
+// or collation as asked, in words: the ticket where the job has one, else
+// the PostScript's page device. Empty when it does, or for another choice.
+std::string NotCarried(const JobFacts& kro, const std::string& krName, const std::string& krValue) {
+  const std::string kstrTicket = "ticket jtkf/job-template-attributes/";
+  std::string strHas;
+  if (krName == "sheet-collate")
+    strHas = kro.fTicket ? FactOr(kro, kstrTicket + "sheet-collate", "")
+                         : FactOr(kro, "device Collate", "") == "false" ? "uncollated" : "collated";
+  else if (krName == "sides")
+    strHas = kro.fTicket                                   ? FactOr(kro, kstrTicket + "sides", "")
+             : FactOr(kro, "device Duplex", "") != "true"  ? "one-sided"
+             : FactOr(kro, "device Tumble", "") == "true" ? "two-sided-short-edge"
+                                                           : "two-sided-long-edge";
+  else if (krName == "kvnd-ms-copies")
+    strHas = kro.fTicket ? FactOr(kro, kstrTicket + "copies", "") : FactOr(kro, "device NumCopies", "1");
+  else if (krName == "color-effects-type")
+    strHas = kro.fTicket ? FactOr(kro, kstrTicket + "color-effects-type", "")
+             : FactOr(kro, "device ProcessColorModel", "") == "/DeviceGray" ? "monochrome-grayscale"
+                                                                            : "color";
+  else if (krName == "media-col/media-type" && kro.fTicket)
+    strHas = FactOr(kro, kstrTicket + "media-col/media-type", "");
+  else
+    return {};
+  return strHas == krValue ? std::string() : krName + " is " + strHas + ", not " + krValue + " as asked";
+}
+
 // One job of the table: its choices in the order given.
 struct PairJob {
   std::vector<std::pair<std::string, std::string>> vChoices;
@@ -1737,6 +1764,9 @@ const WaitingRow kaWaitingRows[] = {
     {"dropped", "kvnd-booklet=true", "kvnd-watermark="},
     // A booklet's copies asked again of the device by its procedures.
     {"agree", "kvnd-booklet=true", nullptr},
+    // The universal printer's booklet swallows the set-up's sides and
+    // colour requests and asks neither itself.
+    {"asked", "kvnd-booklet=true", nullptr, "Ordan Universal PostScript"},
     // The tray's media over the job's.
     {"dropped", "media-col/input-tray=", nullptr},
     // The universal printer's basic set-up carries no finishing, output
@@ -1910,7 +1940,8 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
         continue;
       }
       ++cTablePrinted;
-      if (kr.oRun.strErr.find("printjob: ") != std::string::npos) ++cTableNamed;
+      if (std::any_of(kr.vChoices.begin(), kr.vChoices.end(), [&](const Choice& krChoice) { return kr.Names(krChoice.first); }))
+        ++cTableNamed;
       const JobFacts& krFacts = kr.oFacts;
       if (krFacts.fPostScriptError) fail(kr, "error", "PostScript error: " + krFacts.strGs.substr(0, 400));
       // A booklet folds the pages two to a side.
@@ -1923,7 +1954,10 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
       for (size_t iChoice = 0; iChoice < kr.vChoices.size(); ++iChoice) {
         const Choice& krChoice = kr.vChoices[iChoice];
         const auto kit = krTable.mapSignature.find(krChoice);
-        if (kit == krTable.mapSignature.end() || kr.Names(krChoice.first)) continue;
+        if (kr.Names(krChoice.first)) continue;
+        if (const std::string kstr = NotCarried(krFacts, krChoice.first, krChoice.second); !kstr.empty())
+          fail(kr, "asked", kstr);
+        if (kit == krTable.mapSignature.end()) continue;
         // Alone: a value that acts on another printer and not on this one
         // says so.
         if (kr.vChoices.size() == 1 && kit->second.empty() && !isDefault(krChoice) && actsElsewhere(krChoice))
