@@ -261,6 +261,23 @@ class MainJobDocumentTest : public ::testing::Test {
     return *s_pWatermarked;
   }
 
+  // printjob's jobs on the main job's root from a plain shell, printed by a
+  // few workers at once, each with a scratch folder of its own in krDir.
+  template <typename Work>
+  static void InPrintJobWorkers(unsigned cWorkers, const fs::path& krDir, Work fnWork) {
+    setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
+    unsetenv("LD_LIBRARY_PATH");
+    std::vector<std::thread> vWorkers;
+    for (unsigned iWorker = 0; iWorker < cWorkers; ++iWorker)
+      vWorkers.emplace_back([&, iWorker] {
+        const fs::path kScratch = krDir / ("worker-" + std::to_string(iWorker));
+        fs::create_directories(kScratch);
+        fnWork(kScratch);
+      });
+    for (std::thread& r : vWorkers) r.join();
+    unsetenv("ORDAN_PLATFORM_ROOT");
+  }
+
   // The job's PostScript (the device's procedures first when it calls
   // them) rendered by Ghostscript; its messages on standard error.
   static std::vector<Page> Render(const std::string& krstrPostScript, std::string& rstrErrors, int iDpi = 72) {
@@ -1309,25 +1326,16 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
   }
   std::vector<Outcome> vOutcomes(vCases.size());
   {
-    setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
-    unsetenv("LD_LIBRARY_PATH");
     const std::string kstrProgram = (ProgramFolder() / "printjob").string();
     const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
     std::atomic<size_t> aNext{0};
-    std::vector<std::thread> vWorkers;
-    for (int iWorker = 0; iWorker < 4; ++iWorker) {
-      vWorkers.emplace_back([&, iWorker] {
-        const fs::path kScratch = kCases / ("worker-" + std::to_string(iWorker));
-        fs::create_directories(kScratch);
-        for (size_t i; (i = aNext++) < vCases.size();)
-          vOutcomes[i] = Execute(kstrProgram,
-                                 {"--devmode", caseFile(i, ".bin").string(), "--output", caseFile(i, ".prn").string(),
-                                  kszPrinter, kstrText},
-                                 kScratch);
-      });
-    }
-    for (std::thread& r : vWorkers) r.join();
-    unsetenv("ORDAN_PLATFORM_ROOT");
+    InPrintJobWorkers(4, kCases, [&](const fs::path& krScratch) {
+      for (size_t i; (i = aNext++) < vCases.size();)
+        vOutcomes[i] = Execute(kstrProgram,
+                               {"--devmode", caseFile(i, ".bin").string(), "--output", caseFile(i, ".prn").string(),
+                                kszPrinter, kstrText},
+                               krScratch);
+    });
   }
   for (size_t i = 0; i < vCases.size(); ++i) {
     const Case& krCase = vCases[i];
@@ -1845,42 +1853,33 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
   fs::create_directories(kDir);
   const auto kStart = std::chrono::steady_clock::now();
   {
-    setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
-    unsetenv("LD_LIBRARY_PATH");
     const std::string kstrProgram = (ProgramFolder() / "printjob").string();
     const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
     std::atomic<size_t> aNext{0};
-    std::vector<std::thread> vWorkers;
-    const unsigned kcWorkers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-    for (unsigned iWorker = 0; iWorker < kcWorkers; ++iWorker)
-      vWorkers.emplace_back([&, iWorker] {
-        const fs::path kScratch = kDir / ("worker-" + std::to_string(iWorker));
-        fs::create_directories(kScratch);
-        // A batch of jobs printed, then rendered by one Ghostscript.
-        constexpr size_t kcBatch = 24;
-        for (size_t iFirst; (iFirst = aNext.fetch_add(kcBatch)) < vWork.size();) {
-          std::vector<std::pair<JobFacts*, fs::path>> vRender;
-          for (size_t i = iFirst; i < std::min(iFirst + kcBatch, vWork.size()); ++i) {
-            PairJob& r = *vWork[i].second;
-            const fs::path kJob = kScratch / "job.prn";
-            std::error_code ecJob;
-            fs::remove(kJob, ecJob);
-            std::vector<std::string> vArgs;
-            for (const auto& [krName, krValue] : r.vChoices) vArgs.insert(vArgs.end(), {"-o", krName + "=" + krValue});
-            vArgs.insert(vArgs.end(), {"--output", kJob.string(), vWork[i].first->strPrinter, kstrText});
-            r.oRun = Execute(kstrProgram, vArgs, kScratch);
-            if (!r.Printed()) continue;
-            std::string strPs;
-            r.oFacts = FactsOfFile(ReadAll(kJob), strPs);
-            const fs::path kPs = kScratch / ("job-" + std::to_string(vRender.size()) + ".ps");
-            std::ofstream(kPs, std::ios::binary) << strPs;
-            vRender.emplace_back(&r.oFacts, kPs);
-          }
-          if (!vRender.empty()) RenderJobs(vRender, kScratch);
+    InPrintJobWorkers(std::clamp(std::thread::hardware_concurrency(), 2u, 8u), kDir, [&](const fs::path& kScratch) {
+      // A batch of jobs printed, then rendered by one Ghostscript.
+      constexpr size_t kcBatch = 24;
+      for (size_t iFirst; (iFirst = aNext.fetch_add(kcBatch)) < vWork.size();) {
+        std::vector<std::pair<JobFacts*, fs::path>> vRender;
+        for (size_t i = iFirst; i < std::min(iFirst + kcBatch, vWork.size()); ++i) {
+          PairJob& r = *vWork[i].second;
+          const fs::path kJob = kScratch / "job.prn";
+          std::error_code ecJob;
+          fs::remove(kJob, ecJob);
+          std::vector<std::string> vArgs;
+          for (const auto& [krName, krValue] : r.vChoices) vArgs.insert(vArgs.end(), {"-o", krName + "=" + krValue});
+          vArgs.insert(vArgs.end(), {"--output", kJob.string(), vWork[i].first->strPrinter, kstrText});
+          r.oRun = Execute(kstrProgram, vArgs, kScratch);
+          if (!r.Printed()) continue;
+          std::string strPs;
+          r.oFacts = FactsOfFile(ReadAll(kJob), strPs);
+          const fs::path kPs = kScratch / ("job-" + std::to_string(vRender.size()) + ".ps");
+          std::ofstream(kPs, std::ios::binary) << strPs;
+          vRender.emplace_back(&r.oFacts, kPs);
         }
-      });
-    for (std::thread& r : vWorkers) r.join();
-    unsetenv("ORDAN_PLATFORM_ROOT");
+        if (!vRender.empty()) RenderJobs(vRender, kScratch);
+      }
+    });
   }
   const double kdSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
   fs::remove_all(kDir, ec);
