@@ -31,6 +31,7 @@
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
@@ -1830,11 +1831,16 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
     for (const ListedSetting& kr : o.vSettings)
       for (const std::string& krValue : kr.vValues) o.vJobs.push_back(PairJob{{{kr.strName, krValue}}, {}, {}});
     o.iFirstPair = o.vJobs.size();
+    // Under a sanitizer, whose printjob runs several times slower, every
+    // eighth pair (with its other order) stands for the table.
+    constexpr size_t kcStride = ordantest::kfSanitizedBuild ? 8 : 1;
+    size_t cPairs = 0;
     for (size_t iA = 0; iA < o.vSettings.size(); ++iA)
       for (size_t iB = iA + 1; iB < o.vSettings.size(); ++iB) {
         const ListedSetting &krA = o.vSettings[iA], &krB = o.vSettings[iB];
         const size_t kcA = krA.vValues.size(), kcB = krB.vValues.size(), kcJobs = std::max(kcA, kcB);
         for (size_t k = 0; k < kcJobs; ++k) {
+          if (cPairs++ % kcStride != 0) continue;
           const Choice kA{krA.strName, krA.vValues[k % kcA]}, kB{krB.strName, krB.vValues[(k + iA + iB) % kcB]};
           o.vJobs.push_back(PairJob{{kA, kB}, {}, {}});
           o.vJobs.push_back(PairJob{{kB, kA}, {}, {}});
