@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -1923,6 +1924,7 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
     size_t cTablePrinted = 0, cTableRefused = 0, cTableNamed = 0, cTableWaiting = 0, cTableFailed = 0;
     std::map<std::string, size_t> mapFailures;
     std::map<std::string, size_t> mapWaiting;
+    std::set<std::string> setRefused;
     auto fail = [&](const PairJob& kr, const char* pszCheck, const std::string& krWhat) {
       if (Waits(kr, pszCheck, krstrPrinter)) {
         ++cTableWaiting;
@@ -1938,6 +1940,7 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
       const PairJob& kr = krvJobs[i];
       if (!kr.Printed()) {
         ++cTableRefused;
+        setRefused.insert(kr.Words());
         // A refusal is said in one line of words.
         const bool kfOneLine = kr.oRun.strErr.rfind("printjob: ", 0) == 0 &&
                                kr.oRun.strErr.find('\n') == kr.oRun.strErr.size() - 1;
@@ -1998,6 +2001,7 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
                  std::to_string(cTableRefused) + " refused in words, " + std::to_string(cTableNamed) +
                  " naming what they changed, " + std::to_string(cTableWaiting) + " waiting (" + strWaiting + " ), " +
                  std::to_string(cTableFailed) + " failed" + strFailures + "\n";
+    for (const std::string& kr : setRefused) strTotals += "  refused: " + kr + "\n";
     cJobs += krvJobs.size();
     cPrinted += cTablePrinted;
     cRefused += cTableRefused;
