@@ -25,6 +25,7 @@
 #include "ProgramArgs.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "WideString.h"
 
 namespace {
 
@@ -252,6 +253,20 @@ std::u16string SettingsPluginPath(HANDLE hPrinter) {
   return {};
 }
 
+// The printer's model speaks XPS (its driver's set-up names the language
+// in the printer's data): its pages pass through the XPS print path.
+bool PrintsThroughXpsFilters(HANDLE hPrinter) {
+  char16_t szPdl[16] = {};
+  DWORD dwType = 0, cbNeeded = 0;
+  if (GetPrinterDataExW(hPrinter, u"PrinterDriverData", u"xPDL", &dwType, reinterpret_cast<LPBYTE>(szPdl),
+                        sizeof szPdl - sizeof szPdl[0], &cbNeeded) != ERROR_SUCCESS ||
+      dwType != REG_SZ)
+    return false;
+  std::u16string str(szPdl);
+  for (char16_t& c : str) c = plat::FoldCase(c);
+  return str == u"xps";
+}
+
 bool MachineAccessKey(LONG& rlKey) {
   HKEY hKey = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kszSettingsApiKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
@@ -292,53 +307,6 @@ HRESULT SetSetting(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSett
   return hr;
 }
 
-// A job has one resolution, which two settings hold with the same keywords:
-// the printer's (the one the job ticket carries; it offers only what the
-// device prints) and the platform DEVMODE's (the one the pages are drawn
-// at). Either name sets both, the printer's first, so that a resolution the
-// device does not print is refused with the ones it does.
-constexpr char16_t kszJobResolution[] = u"kvnd-printer-resolution-option";
-constexpr char16_t kszDrawingResolution[] = u"kvnd-ms-resolution";
-
-HRESULT SetResolution(IOrdanDriverSettingsHelper& ro, PrintJobSetting& roSetting) {
-  if (roSetting.strShownName.empty()) roSetting.strShownName = Utf8(roSetting.strName);
-  roSetting.strName = kszJobResolution;
-  const HRESULT khr = SetSetting(ro, roSetting);
-  // A printer without its own resolution leaves the platform's to decide.
-  if (khr != R::kUnsupportedFeature && khr != R::kUnknownAttribute) {
-    if (FAILED(khr)) return khr;
-    const HRESULT khrDrawing = ro.SetStringOrKeywordValue(kszDrawingResolution, roSetting.strValue.c_str());
-    return khrDrawing == R::kUnsupportedFeature || khrDrawing == R::kUnknownAttribute ? S_OK : khrDrawing;
-  }
-  roSetting.strName = kszDrawingResolution;
-  return SetSetting(ro, roSetting);
-}
-
-HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<PrintJobSetting>& krvSettings,
-                           std::string& rstrWhy) {
-  for (PrintJobSetting oSetting : krvSettings) {
-    if (oSetting.strName == kszWatermark &&
-        (!WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue) ||
-         oSetting.strValue == kszWatermarkSheetEntry)) {
-      const std::string kstrValues = SupportedValuesText(ro, oSetting.strName);
-      rstrWhy = (oSetting.strShownName.empty() ? Utf8(oSetting.strName) : oSetting.strShownName) + ": " +
-                QuotedValue(oSetting.strValue, Utf8) + " is " +
-                (kstrValues.empty() ? "none of the user's watermarks" : "not one of: " + kstrValues);
-      return OrdanSettingsApiResult::kUnknownValue;
-    }
-    SettingMessages oMessages;
-    const bool kfResolution = oSetting.strName == kszJobResolution || oSetting.strName == kszDrawingResolution;
-    const HRESULT khr = kfResolution ? SetResolution(ro, oSetting) : SetSetting(ro, oSetting);
-    if (FAILED(khr)) {
-      rstrWhy = RefusalText(ro, oSetting, khr, oMessages);
-      return khr;
-    }
-  }
-  const HRESULT khr = ro.Apply();
-  if (FAILED(khr)) rstrWhy = "the settings are not applied: " + ResultText(khr);
-  return khr;
-}
-
 // The settings a user chooses for a job, in the order a print dialog shows
 // them: the ones the printer offers are listed first, each with its
 // default. The interface advertises others besides (its helpers and
@@ -369,16 +337,37 @@ const char16_t* const kaszJobSettings[] = {
     u"job-name.alias",
     u"override-secure-print-pin-and-set-job-type.helper"};
 
-// The setting's value in the session on the printer's default DEVMODE: its
-// default, as the interface words it ("none" for a setting left unset).
-std::string DefaultValueText(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName) {
+// A job has one resolution, which two settings hold with the same keywords:
+// the printer's (the one the job ticket carries; it offers only what the
+// device prints) and the platform DEVMODE's (the one the pages are drawn
+// at). Either name sets both, the printer's first, so that a resolution the
+// device does not print is refused with the ones it does.
+constexpr char16_t kszJobResolution[] = u"kvnd-printer-resolution-option";
+constexpr char16_t kszDrawingResolution[] = u"kvnd-ms-resolution";
+
+HRESULT SetResolution(IOrdanDriverSettingsHelper& ro, PrintJobSetting& roSetting) {
+  if (roSetting.strShownName.empty()) roSetting.strShownName = Utf8(roSetting.strName);
+  roSetting.strName = kszJobResolution;
+  const HRESULT khr = SetSetting(ro, roSetting);
+  // A printer without its own resolution leaves the platform's to decide.
+  if (khr != R::kUnsupportedFeature && khr != R::kUnknownAttribute) {
+    if (FAILED(khr)) return khr;
+    const HRESULT khrDrawing = ro.SetStringOrKeywordValue(kszDrawingResolution, roSetting.strValue.c_str());
+    return khrDrawing == R::kUnsupportedFeature || khrDrawing == R::kUnknownAttribute ? S_OK : khrDrawing;
+  }
+  roSetting.strName = kszDrawingResolution;
+  return SetSetting(ro, roSetting);
+}
+
+// The setting's value as the interface words it ("none" for a setting left
+// unset, "empty" for an empty text); empty when it can be read as none.
+std::string ValueText(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName) {
   LPCWSTR pszValue = nullptr;
   BOOLEAN fSpecified = 0;
   if (ro.GetStringOrKeywordValue(krstrName.c_str(), &pszValue, &fSpecified) == S_OK) {
     if (!fSpecified) return "none";
     const std::string kstr = pszValue != nullptr ? Utf8(pszValue) : std::string();
-    if (kstr.empty()) return "empty";
-    return krstrName == kszWatermark ? WithWatermarkNames(kstr) : kstr;
+    return kstr.empty() ? "empty" : kstr;
   }
   LONG lValue = 0;
   if (ro.GetIntValue(krstrName.c_str(), &lValue, &fSpecified) == S_OK)
@@ -389,18 +378,216 @@ std::string DefaultValueText(IOrdanDriverSettingsHelper& ro, const std::u16strin
   return {};
 }
 
-std::string SettingLine(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, bool fDefault) {
+// A job is collated as the application's collation (the DEVMODE's) says:
+// the printer's own setting alone would not reach the job. Either is set
+// with the other, the printer's first, as the resolution is.
+constexpr char16_t kszJobCollation[] = u"sheet-collate";
+constexpr char16_t kszApplicationCollation[] = u"kvnd-ms-collation";
+
+HRESULT SetCollation(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSetting) {
+  const HRESULT khr = SetSetting(ro, krSetting);
+  if (FAILED(khr)) return khr;
+  const HRESULT khrApplication = ro.SetStringOrKeywordValue(kszApplicationCollation, krSetting.strValue.c_str());
+  return khrApplication == R::kUnsupportedFeature || khrApplication == R::kUnknownAttribute ? S_OK : khrApplication;
+}
+
+// A setting as set and what became of it.
+struct SetChoice {
+  PrintJobSetting oSetting;  // its name the one set (the printer's resolution for either)
+  std::string strBefore;     // the job's value before it was set
+  std::string strAsked;      // the value asked, as the interface words it
+  std::string strRead;       // the value read back after it was set; empty: not readable
+  std::string strSaid;       // the driver's boxes while it was set
+  size_t iChangedBy = SIZE_MAX;  // the later choice whose setting changed it
+  bool fSuperseded = false;      // the same setting is given again later
+};
+
+std::string ShownName(const PrintJobSetting& kr) {
+  return kr.strShownName.empty() ? Utf8(kr.strName) : kr.strShownName;
+}
+
+// The value asked in the interface's words: a number or a Boolean as it
+// reads back, a keyword as given.
+std::string AskedText(const PrintJobSetting& kr, const std::string& krstrRead) {
+  const std::string kstr = Utf8(kr.strValue);
+  LONG l = 0;
+  if (IsInteger(kr.strValue, l) && !krstrRead.empty() && (krstrRead[0] == '-' || (krstrRead[0] >= '0' && krstrRead[0] <= '9')))
+    return std::to_string(l);
+  return kstr.empty() ? "empty" : kstr;
+}
+
+// What the job does not take of the choices, a line each in rstrNotes; the
+// job prints. The driver keeps the choice set last: one that a later one
+// takes back to what the job had is left out, and said. One that a later
+// one turns into another value (a paper that was not asked for) is refused
+// with both named: the job would be neither.
+HRESULT SayWhatChanged(const std::vector<SetChoice>& krvChoices, std::string& rstrWhy, std::string& rstrNotes) {
+  std::string strRefused;
+  for (const SetChoice& kr : krvChoices) {
+    if (kr.fSuperseded || kr.strRead.empty() || kr.strRead == kr.strAsked) continue;
+    const std::string kstrName = ShownName(kr.oSetting);
+    const std::string kstrFrom = progargs::Quoted(kr.strAsked, '\''), kstrTo = progargs::Quoted(kr.strRead, '\'');
+    const std::string kstrBoxes = kr.strSaid.empty() ? std::string() : " (" + kr.strSaid + ")";
+    if (kr.iChangedBy >= krvChoices.size()) {
+      rstrNotes += "printjob: " + kstrName + ": " + kstrFrom + " is printed as " + kstrTo +
+                   ", as the driver's rules for this printer have it" + kstrBoxes + "\n";
+      continue;
+    }
+    const SetChoice& krBy = krvChoices[kr.iChangedBy];
+    const std::string kstrBy = ShownName(krBy.oSetting) + " " + progargs::Quoted(krBy.strAsked, '\'');
+    if (kr.strRead == kr.strBefore)
+      rstrNotes += "printjob: " + kstrName + ": " + kstrFrom + " is left out: it does not go with " + kstrBy +
+                   ", given after it, which the driver keeps" + kstrBoxes + "\n";
+    else
+      strRefused += (strRefused.empty() ? "" : "; ") + kstrName + " " + kstrFrom + " and " + kstrBy +
+                    " do not go together on this printer: with the second the driver would print the first as " +
+                    kstrTo + kstrBoxes;
+  }
+  if (strRefused.empty()) return S_OK;
+  rstrWhy = strRefused + " (give one of them)";
+  return R::kUnsupportedValue;
+}
+
+// A choice the job's ticket gives another value beside another choice.
+struct TicketRule {
+  const char16_t* pszName;
+  const char* pszAsked;
+  const char16_t* pszBesideName;
+  const char* pszBesideValue;
+  const char* pszPrinted;
+  const char* pszWhy;
+};
+const TicketRule kaTicketRules[] = {
+    {u"sheet-collate", "uncollated", u"kvnd-booklet", "true", "collated", "a booklet's sheets are collated"}};
+
+// Choices the driver leaves to a filter of the XPS print path, which does
+// not run here: a printer of that path prints without them.
+struct FilterChoice {
+  const char16_t* pszName;
+  const char* pszNone;  // the value that asks for nothing
+  const char* pszWhat;
+};
+const FilterChoice kaXpsFilterChoices[] = {{u"kvnd-booklet", "false", "a booklet"},
+                                          {kszWatermark, "0", "a watermark"}};
+
+std::string XpsFilterNote(const std::u16string& krstrName) {
+  for (const FilterChoice& kr : kaXpsFilterChoices)
+    if (krstrName == kr.pszName)
+      return std::string("no effect on this printer: its driver leaves ") + kr.pszWhat +
+             " to the XPS print path's filter, which does not run here";
+  return {};
+}
+
+HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<PrintJobSetting>& krvSettings,
+                           bool fXpsFilters, std::string& rstrWhy, std::string& rstrNotes) {
+  std::vector<SetChoice> vChoices;
+  for (PrintJobSetting oSetting : krvSettings) {
+    if (oSetting.strName == kszWatermark &&
+        (!WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue) ||
+         oSetting.strValue == kszWatermarkSheetEntry)) {
+      const std::string kstrValues = SupportedValuesText(ro, oSetting.strName);
+      rstrWhy = (oSetting.strShownName.empty() ? Utf8(oSetting.strName) : oSetting.strShownName) + ": " +
+                QuotedValue(oSetting.strValue, Utf8) + " is " +
+                (kstrValues.empty() ? "none of the user's watermarks" : "not one of: " + kstrValues);
+      return OrdanSettingsApiResult::kUnknownValue;
+    }
+    const bool kfResolution = oSetting.strName == kszJobResolution || oSetting.strName == kszDrawingResolution;
+    const std::string kstrBefore = ValueText(ro, kfResolution ? std::u16string(kszJobResolution) : oSetting.strName);
+    SettingMessages oMessages;
+    const HRESULT khr = kfResolution                           ? SetResolution(ro, oSetting)
+                        : oSetting.strName == kszJobCollation ? SetCollation(ro, oSetting)
+                                                               : SetSetting(ro, oSetting);
+    if (FAILED(khr)) {
+      rstrWhy = RefusalText(ro, oSetting, khr, oMessages);
+      return khr;
+    }
+    const std::string kstrSaid = oMessages.Release(true);
+    // A choice set earlier that this one changed.
+    for (SetChoice& r : vChoices) {
+      if (r.oSetting.strName == oSetting.strName) r.fSuperseded = true;
+      if (r.fSuperseded || r.strRead.empty() || r.iChangedBy != SIZE_MAX) continue;
+      if (ValueText(ro, r.oSetting.strName) != r.strRead) {
+        r.iChangedBy = vChoices.size();
+        if (r.strSaid.empty()) r.strSaid = kstrSaid;
+      }
+    }
+    SetChoice oChoice{oSetting, kstrBefore, {}, ValueText(ro, oSetting.strName), kstrSaid};
+    oChoice.strAsked = AskedText(oSetting, oChoice.strRead);
+    vChoices.push_back(std::move(oChoice));
+  }
+  // What each choice was right after it was set; a change by a later one
+  // shows in what it reads now.
+  std::vector<std::string> vSet;
+  for (SetChoice& r : vChoices) {
+    vSet.push_back(r.strRead);
+    if (r.iChangedBy != SIZE_MAX) r.strRead = ValueText(ro, r.oSetting.strName);
+  }
+  SettingMessages oApplyMessages;
+  const HRESULT khr = ro.Apply();
+  const std::string kstrApplySaid = oApplyMessages.Release(true);
+  if (FAILED(khr)) {
+    rstrWhy = "the settings are not applied: " + ResultText(khr);
+    return khr;
+  }
+  for (size_t i = 0; i < vChoices.size(); ++i) {
+    SetChoice& r = vChoices[i];
+    if (r.iChangedBy != SIZE_MAX || r.strRead.empty()) continue;
+    const std::string kstrNow = ValueText(ro, r.oSetting.strName);
+    // The choice as set stays what it read then; one that changed as the
+    // settings were applied is said with the driver's words.
+    if (kstrNow != vSet[i] && r.strRead == r.strAsked) {
+      r.strRead = kstrNow;
+      if (r.strSaid.empty()) r.strSaid = kstrApplySaid;
+    }
+  }
+  // What the job's ticket makes of a choice beside another, which the
+  // settings still read as asked.
+  for (SetChoice& r : vChoices)
+    for (const TicketRule& kr : kaTicketRules)
+      if (!r.fSuperseded && r.oSetting.strName == kr.pszName && r.strRead == kr.pszAsked &&
+          ValueText(ro, kr.pszBesideName) == kr.pszBesideValue) {
+        r.strRead = kr.pszPrinted;
+        r.strSaid = kr.pszWhy;
+      }
+  const HRESULT khrChanged = SayWhatChanged(vChoices, rstrWhy, rstrNotes);
+  if (FAILED(khrChanged)) return khrChanged;
+  if (fXpsFilters)
+    for (const SetChoice& kr : vChoices)
+      for (const FilterChoice& krFilter : kaXpsFilterChoices)
+        if (kr.oSetting.strName == krFilter.pszName && !kr.strRead.empty() && kr.strRead != krFilter.pszNone &&
+            kr.strRead != "none")
+          rstrNotes += "printjob: " + ShownName(kr.oSetting) + ": " + progargs::Quoted(kr.strAsked, '\'') + " has " +
+                       XpsFilterNote(kr.oSetting.strName) + "; the job prints without it\n";
+  return S_OK;
+}
+
+// The setting's value in the session on the printer's default DEVMODE: its
+// default, a watermark with its name. Collation is the application's: the
+// job is collated as the DEVMODE's collation says, not as the printer's own
+// setting's default.
+std::string DefaultValueText(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName) {
+  if (krstrName == kszJobCollation) {
+    const std::string kstrApplication = ValueText(ro, kszApplicationCollation);
+    if (!kstrApplication.empty() && kstrApplication != "none") return kstrApplication;
+  }
+  const std::string kstr = ValueText(ro, krstrName);
+  return krstrName == kszWatermark && kstr != "none" && kstr != "empty" ? WithWatermarkNames(kstr) : kstr;
+}
+
+std::string SettingLine(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, bool fDefault,
+                        bool fXpsFilters = false) {
   std::string strValues = SupportedValuesText(ro, krstrName);
   if (strValues.empty()) {
     BOOLEAN fValue = 0, fSpecified = 0;
     strValues = ro.GetBooleanValue(krstrName.c_str(), &fValue, &fSpecified) == S_OK ? "true, false" : "text";
   }
   const std::string kstrDefault = fDefault ? DefaultValueText(ro, krstrName) : std::string();
+  const std::string kstrNote = fXpsFilters ? XpsFilterNote(krstrName) : std::string();
   return Utf8(krstrName) + ": " + strValues + (kstrDefault.empty() ? "" : " (default " + kstrDefault + ")") +
-         "\n";
+         (kstrNote.empty() ? "" : " (" + kstrNote + ")") + "\n";
 }
 
-HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrLines, bool fAll) {
+HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrLines, bool fAll, bool fXpsFilters) {
   LPCWSTR* ppszNames = nullptr;
   LONG lCount = 0;
   const HRESULT khr = ro.GetSupportedFeatures(u"printjob", &ppszNames, &lCount);
@@ -411,7 +598,7 @@ HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrL
     BOOLEAN fSupported = 0;
     if ((ro.IsFeatureSupported(kpsz, &fSupported) != S_OK || !fSupported) && SupportedValuesText(ro, kpsz).empty())
       continue;
-    rstrLines += SettingLine(ro, kpsz, true);
+    rstrLines += SettingLine(ro, kpsz, true, fXpsFilters);
     vListed.emplace_back(kpsz);
   }
   std::string strOthers;
@@ -500,6 +687,7 @@ namespace {
 template <typename Work>
 HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession, std::vector<BYTE>& rvDevmode,
                             std::string& rstrWhy, CoreDriverUi& roPlugin, Work fnWork) {
+  bool fXpsFilters = false;
   std::u16string strPrinter = krPrinter;
   HANDLE hPrinter = nullptr;
   if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
@@ -507,6 +695,7 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
     return E_INVALIDARG;
   }
   const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);
+  fXpsFilters = PrintsThroughXpsFilters(hPrinter);
   const bool kfPluginLoaded = fNeedsSession && !kstrPlugin.empty() && roPlugin.LoadPlugin(kstrPlugin.c_str());
   DWORD dwError = 0;
   if (rvDevmode.empty()) {
@@ -549,7 +738,7 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
   if (FAILED(hr))
     rstrWhy = "the settings interface opens no session: " + ResultText(hr);
   else
-    hr = fnWork(*poHelper);
+    hr = fnWork(*poHelper, fXpsFilters);
   poHelper->Release();
   return hr;
 }
@@ -557,16 +746,20 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
 }  // namespace
 
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
-                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy, CoreDriverUi& roPlugin) {
+                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy, std::string& rstrNotes,
+                              CoreDriverUi& roPlugin) {
   return WithSettingsSession(krPrinter, !krvSettings.empty(), rvDevmode, rstrWhy, roPlugin,
-                             [&](IOrdanDriverSettingsHelper& ro) { return ApplyThroughHelper(ro, krvSettings, rstrWhy); });
+                             [&](IOrdanDriverSettingsHelper& ro, bool fXpsFilters) {
+                               return ApplyThroughHelper(ro, krvSettings, fXpsFilters, rstrWhy, rstrNotes);
+                             });
 }
 
 HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,
                                  std::string& rstrWhy, CoreDriverUi& roPlugin) {
   std::vector<BYTE> vDevmode;
-  return WithSettingsSession(krPrinter, true, vDevmode, rstrWhy, roPlugin, [&](IOrdanDriverSettingsHelper& ro) {
-    const HRESULT khr = DescribeThroughHelper(ro, rstrLines, fAll);
+  return WithSettingsSession(krPrinter, true, vDevmode, rstrWhy, roPlugin, [&](IOrdanDriverSettingsHelper& ro,
+                                                                               bool fXpsFilters) {
+    const HRESULT khr = DescribeThroughHelper(ro, rstrLines, fAll, fXpsFilters);
     if (FAILED(khr)) rstrWhy = "the settings interface lists no settings: " + ResultText(khr);
     return khr;
   });

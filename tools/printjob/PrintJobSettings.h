@@ -19,16 +19,24 @@ class CoreDriverUi;
 // DEVMODE is taken: the application holds it as long as roPlugin lives, so
 // the driver's own loads of it in between find it loaded.
 // A refused setting's rstrWhy reads as the interface's own words say it:
-// "copies: 'abc' is not a number (1-999)".
+// "copies: 'abc' is not a number (1-999)". The settings are set in the
+// order given, and the driver keeps the one set last: a choice a later one
+// takes back to what the job had is left out, one the driver changes by
+// its own rules printed as changed, one that has no effect on the printer
+// printed without it; each is said in rstrNotes, a line each
+// ("printjob: ...\n"). A choice a later one turns into another value is
+// refused with both named.
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
-                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy, CoreDriverUi& roPlugin);
+                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy, std::string& rstrNotes,
+                              CoreDriverUi& roPlugin);
 
 // The job settings the printer offers through the interface, a line each
 // with the values it takes and its default ("sides: one-sided,
 // two-sided-long-edge, two-sided-short-edge (default one-sided)" or
 // "kvnd-ms-copies: 1-999 (default 1)"); with fAll the interface's other
 // settings follow (its helpers and aliases, the installable options), else
-// a line says how to see them. S_OK, else the failed step in rstrWhy.
+// a line says how to see them. A setting that has no effect on the printer
+// says so on its line. S_OK, else the failed step in rstrWhy.
 HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,
                                  std::string& rstrWhy, CoreDriverUi& roPlugin);
 

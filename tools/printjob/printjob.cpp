@@ -456,8 +456,10 @@ int Run(int argc, char** argv) {
   // The job's settings on the DEVMODE through the driver's settings
   // interface; a refused one ends the run before any job. A DEVMODE to
   // save is the printer's own when none was given or changed.
+  std::string strSettingNotes;
   if ((!oRequest.vSettings.empty() || (vDevmode.empty() && !oRequest.strSavedDevmodeFile.empty())) &&
-      FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode, strWhy, oSettingsPlugin)))
+      FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode, strWhy, strSettingNotes,
+                                   oSettingsPlugin)))
     return Fail(strWhy);
   const bool kfRestrictionsUnknown = !oRequest.vSettings.empty() && !UsersRestrictionsKnown(oRequest.strPrinter);
   if (!oRequest.strSavedDevmodeFile.empty()) {
@@ -516,6 +518,7 @@ int Run(int argc, char** argv) {
                 SystemText(kdwEndError));
   }
   std::fputs(kstrUserStoreWarning.c_str(), stderr);
+  std::fputs(strSettingNotes.c_str(), stderr);
   if (oUnprintable.cCharacters > 0) std::fputs(UnprintableText(oUnprintable).c_str(), stderr);
   if (kfRestrictionsUnknown)
     std::fputs("printjob: the device did not answer; what it allows this user is not known and the job is printed as "

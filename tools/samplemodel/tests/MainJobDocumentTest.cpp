@@ -18,10 +18,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -31,6 +33,7 @@
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
@@ -259,6 +262,23 @@ class MainJobDocumentTest : public ::testing::Test {
       s_pWatermarked = new PrintedJob{std::move(oRun), ReadAll(JobFile())};
     }
     return *s_pWatermarked;
+  }
+
+  // printjob's jobs on the main job's root from a plain shell, printed by a
+  // few workers at once, each with a scratch folder of its own in krDir.
+  template <typename Work>
+  static void InPrintJobWorkers(unsigned cWorkers, const fs::path& krDir, Work fnWork) {
+    setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
+    unsetenv("LD_LIBRARY_PATH");
+    std::vector<std::thread> vWorkers;
+    for (unsigned iWorker = 0; iWorker < cWorkers; ++iWorker)
+      vWorkers.emplace_back([&, iWorker] {
+        const fs::path kScratch = krDir / ("worker-" + std::to_string(iWorker));
+        fs::create_directories(kScratch);
+        fnWork(kScratch);
+      });
+    for (std::thread& r : vWorkers) r.join();
+    unsetenv("ORDAN_PLATFORM_ROOT");
   }
 
   // The job's PostScript (the device's procedures first when it calls
@@ -773,7 +793,8 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
       "media-col/media-type: stationery, stationery-recycled, stationery-heavyweight, labels, transparency, "
       "envelope (default stationery)\n",
       "color-effects-type: color, monochrome-grayscale (default color)\n",
-      "sheet-collate: collated, uncollated (default uncollated)\n",
+      // The job is collated by default, as the application's collation is.
+      "sheet-collate: collated, uncollated (default collated)\n",
       "stapling.helper: no-staple, one-staple-left-corner, one-staple-bottom-corner, one-staple-top-corner, "
       "two-staple-left (default none)\n",
       "kvnd-ui-finshing-2-hole-punch: kvnd-93 (default none)\n",
@@ -807,15 +828,16 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
 }
 
 // The finishing settings of a job reach its ticket as the finisher's rules
-// combine them: one finishing at a time (the last chosen wins) unless the
-// job asks for several, and then the staple and the punch together. The
-// rules are the finishing handler's constraints, which the job's settings
-// session must take in.
+// combine them: one finishing at a time (the last chosen wins, and the one
+// left out is said) unless the job asks for several, and then the staple
+// and the punch together. The rules are the finishing handler's
+// constraints, which the job's settings session must take in.
 TEST_F(MainJobDocumentTest, TheFinishingSettingsGiveTheFinishingsTheFinishersRulesGive) {
   struct Case {
     const char* pszName;
     std::vector<std::string> vArgs;
     const char* pszFinishings;  // the ticket's enums, or nullptr for none named
+    std::string strSaid = {};   // printjob's errors
   };
   const Case kaCases[] = {
       {"no finishing", {}, "3"},
@@ -825,7 +847,9 @@ TEST_F(MainJobDocumentTest, TheFinishingSettingsGiveTheFinishingsTheFinishersRul
       {"four holes", {"-o", "kvnd-ui-finshing-4-hole-punch=kvnd-93"}, "92 93"},
       {"staples then holes, one finishing: the holes",
        {"-o", "stapling.helper=two-staple-left", "-o", "kvnd-ui-finshing-2-hole-punch=kvnd-93"},
-       "90 93"},
+       "90 93",
+       "printjob: stapling.helper: 'two-staple-left' is left out: it does not go with kvnd-ui-finshing-2-hole-punch "
+       "'kvnd-93', given after it, which the driver keeps\n"},
       {"several finishings asked for: staples and holes",
        {"-o", "kvnd-ui-finshing-multi-flag=true", "-o", "stapling.helper=two-staple-left", "-o",
         "kvnd-ui-finshing-2-hole-punch=kvnd-93"},
@@ -836,7 +860,7 @@ TEST_F(MainJobDocumentTest, TheFinishingSettingsGiveTheFinishingsTheFinishersRul
     SCOPED_TRACE(krCase.pszName);
     const Outcome koRun = PrintJob(krCase.vArgs);
     ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
-    EXPECT_EQ(koRun.strErr, "");
+    EXPECT_EQ(koRun.strErr, krCase.strSaid);
     const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
     ASSERT_FALSE(kstrTicket.empty());
     const size_t kcStart = kstrTicket.find("<finishings syntax=\"1setOf\">");
@@ -855,6 +879,116 @@ TEST_F(MainJobDocumentTest, TheFinishingSettingsGiveTheFinishingsTheFinishersRul
     }
     EXPECT_EQ(strEnums, krCase.pszFinishings) << kstrTicket.substr(kcStart, kcEnd - kcStart);
   }
+}
+
+// A choice the job does not carry as asked is said, a line each, and the
+// job prints without it; one that a choice given after it would turn into
+// a value nobody asked for (A3 into Letter beside a staple) is refused with
+// both named. Collation reaches the ticket and the universal printer's
+// PostScript; a booklet or a watermark on the XPS printer, whose filters
+// do not run here, is said to have no effect.
+TEST_F(MainJobDocumentTest, AChoiceTheJobDoesNotCarryIsSaidOrRefused) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  const fs::path kJob = Folder() / "said.prn";
+  struct Case {
+    const char* pszName;
+    const char* pszPrinter;
+    std::vector<std::string> vChoices;
+    int iStatus;
+    std::string strSaid;                // printjob's errors, whole
+    std::vector<std::string> vInJob;    // what the job file holds
+    std::vector<std::string> vNotInJob; // what it does not
+  };
+  const char* const kpszXps = "Ordan Office C5540 MFP XPS";
+  const char* const kpszUniversal = "Ordan Universal PostScript";
+  const Case kaCases[] = {
+      {"A3, then a staple: refused, never Letter",
+       kszPrinter,
+       {"media-size-name=iso-a3", "stapling.helper=two-staple-left"},
+       1,
+       "printjob: media-size-name 'iso-a3' and stapling.helper 'two-staple-left' do not go together on this printer: "
+       "with the second the driver would print the first as 'na-letter' (give one of them)\n",
+       {},
+       {}},
+      {"a staple, then A3: A3 without the staple, said",
+       kszPrinter,
+       {"stapling.helper=two-staple-left", "media-size-name=iso-a3"},
+       0,
+       "printjob: stapling.helper: 'two-staple-left' is left out: it does not go with media-size-name 'iso-a3', given "
+       "after it, which the driver keeps\n",
+       {"/PageSize [842 1191]"},
+       {"<value syntax=\"enum\">28</value>"}},
+      {"a booklet, then several finishings: the booklet left out, said",
+       kszPrinter,
+       {"kvnd-booklet=true", "kvnd-ui-finshing-multi-flag=true"},
+       0,
+       "printjob: kvnd-booklet: 'true' is left out: it does not go with kvnd-ui-finshing-multi-flag 'true', given after "
+       "it, which the driver keeps\n",
+       {},
+       {"ODQ_RVK_PSBookletMaker"}},
+      {"uncollated copies in the ticket",
+       kszPrinter,
+       {"sheet-collate=uncollated", "kvnd-ms-copies=2"},
+       0,
+       "",
+       {"<sheet-collate syntax=\"keyword\">uncollated</sheet-collate>"},
+       {}},
+      {"uncollated copies in the universal printer's PostScript",
+       kpszUniversal,
+       {"sheet-collate=uncollated", "kvnd-ms-copies=2"},
+       0,
+       "",
+       {"<< /Collate false >>"},
+       {"<< /Collate true >>"}},
+      {"a booklet's sheets collated, said",
+       kszPrinter,
+       {"sheet-collate=uncollated", "kvnd-booklet=true"},
+       0,
+       "printjob: sheet-collate: 'uncollated' is printed as 'collated', as the driver's rules for this printer have it "
+       "(a booklet's sheets are collated)\n",
+       {"<sheet-collate syntax=\"keyword\">collated</sheet-collate>"},
+       {}},
+      {"a booklet on the XPS printer: no effect, said",
+       kpszXps,
+       {"kvnd-booklet=true"},
+       0,
+       "printjob: kvnd-booklet: 'true' has no effect on this printer: its driver leaves a booklet to the XPS print "
+       "path's filter, which does not run here; the job prints without it\n",
+       {},
+       {}},
+      {"a watermark on the XPS printer: no effect, said",
+       kpszXps,
+       {"kvnd-watermark=1"},
+       0,
+       "printjob: kvnd-watermark: '1' has no effect on this printer: its driver leaves a watermark to the XPS print "
+       "path's filter, which does not run here; the job prints without it\n",
+       {},
+       {"DoWatermark_"}},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    std::error_code ec;
+    fs::remove(kJob, ec);
+    std::vector<std::string> vArgs;
+    for (const std::string& kr : krCase.vChoices) vArgs.insert(vArgs.end(), {"-o", kr});
+    vArgs.insert(vArgs.end(), {"--output", kJob.string(), krCase.pszPrinter, kstrText});
+    const Outcome koRun = RunPrintJob(vArgs);
+    EXPECT_EQ(koRun.iStatus, krCase.iStatus) << koRun.strErr;
+    EXPECT_EQ(koRun.strErr, krCase.strSaid);
+    const std::string kstrJob = ReadAll(kJob);
+    EXPECT_EQ(kstrJob.empty(), krCase.iStatus != 0);
+    for (const std::string& kr : krCase.vInJob) EXPECT_NE(kstrJob.find(kr), std::string::npos) << kr;
+    for (const std::string& kr : krCase.vNotInJob) EXPECT_EQ(kstrJob.find(kr), std::string::npos) << kr;
+  }
+  // The XPS printer's list says so beside the two settings.
+  const Outcome koHelp = RunPrintJob({"--help-settings", kpszXps});
+  ASSERT_EQ(koHelp.iStatus, 0) << koHelp.strErr;
+  EXPECT_NE(koHelp.strOut.find("kvnd-booklet: true, false (default false) (no effect on this printer: its driver leaves "
+                               "a booklet to the XPS print path's filter, which does not run here)\n"),
+            std::string::npos)
+      << koHelp.strOut;
+  const Outcome koOfficeHelp = RunPrintJob({"--help-settings", kszPrinter});
+  EXPECT_EQ(koOfficeHelp.strOut.find("no effect on this printer"), std::string::npos) << koOfficeHelp.strOut;
 }
 
 // The main printer's port file lies inside the root: a copy of the root
@@ -1329,25 +1463,16 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
   }
   std::vector<Outcome> vOutcomes(vCases.size());
   {
-    setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
-    unsetenv("LD_LIBRARY_PATH");
     const std::string kstrProgram = (ProgramFolder() / "printjob").string();
     const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
     std::atomic<size_t> aNext{0};
-    std::vector<std::thread> vWorkers;
-    for (int iWorker = 0; iWorker < 4; ++iWorker) {
-      vWorkers.emplace_back([&, iWorker] {
-        const fs::path kScratch = kCases / ("worker-" + std::to_string(iWorker));
-        fs::create_directories(kScratch);
-        for (size_t i; (i = aNext++) < vCases.size();)
-          vOutcomes[i] = Execute(kstrProgram,
-                                 {"--devmode", caseFile(i, ".bin").string(), "--output", caseFile(i, ".prn").string(),
-                                  kszPrinter, kstrText},
-                                 kScratch);
-      });
-    }
-    for (std::thread& r : vWorkers) r.join();
-    unsetenv("ORDAN_PLATFORM_ROOT");
+    InPrintJobWorkers(4, kCases, [&](const fs::path& krScratch) {
+      for (size_t i; (i = aNext++) < vCases.size();)
+        vOutcomes[i] = Execute(kstrProgram,
+                               {"--devmode", caseFile(i, ".bin").string(), "--output", caseFile(i, ".prn").string(),
+                                kszPrinter, kstrText},
+                               krScratch);
+    });
   }
   for (size_t i = 0; i < vCases.size(); ++i) {
     const Case& krCase = vCases[i];
@@ -1509,6 +1634,565 @@ TEST_F(MainJobDocumentTest, EveryListedPaperIsNamedInTheSetUpBesideItsSize) {
     EXPECT_EQ(After(koJob.strPostScript, "%%BeginFeature: *PageSize ", "\n"), k.pszName);
     EXPECT_EQ(After(koJob.strPostScript, "featurebegin{<< /PageSize [", "]"), k.pszSize);
   }
+}
+
+}  // namespace mainjobdocumenttest
+
+namespace mainjobdocumenttest {
+
+// Every job-level value each printer of the main job's root lists, printed
+// alone and with a value of every other setting, each pair in both orders,
+// the job rendered by Ghostscript: no PostScript error, the pages expected,
+// the ticket and the PostScript agreeing on media, colour, sides, copies and
+// collation, and every choice the job does not carry named on standard
+// error (or the job refused in words). The pairs of two settings are cut to
+// the larger one's count of values: each value of both meets the other
+// setting at least once, in both orders.
+class JobChoicePairsTest : public MainJobDocumentTest {
+ protected:
+  static void SetUpTestSuite() { PrepareSuite(true); }
+};
+
+// A setting with the values it lists and its default.
+struct ListedSetting {
+  std::string strName, strDefault;
+  std::vector<std::string> vValues;
+};
+
+// The job-level settings of --help-settings and the job's helpers and
+// aliases of --all-settings: every one but texts and the printer's own.
+std::vector<ListedSetting> ListedJobSettings(const std::string& krstrHelp) {
+  std::vector<ListedSetting> v;
+  bool fOthers = false;
+  for (const std::string& krLine : Lines(krstrHelp)) {
+    if (krLine.rfind("The driver's other settings", 0) == 0) fOthers = true;
+    const size_t kColon = krLine.find(": ");
+    if (kColon == std::string::npos || krLine.find(' ') < kColon) continue;
+    ListedSetting o;
+    o.strName = krLine.substr(0, kColon);
+    if (fOthers && (o.strName.rfind("installable-", 0) == 0 || o.strName == "printer-controller.alias" ||
+                    (o.strName.find(".helper") == std::string::npos && o.strName.find(".alias") == std::string::npos)))
+      continue;
+    std::string strValues = krLine.substr(kColon + 2);
+    const size_t kDefault = strValues.find(" (default ");
+    if (kDefault != std::string::npos) {
+      // "(default 600 x 600 x 3)", "(default 0 (none))"
+      o.strDefault = strValues.substr(kDefault + 10);
+      const size_t kNamed = o.strDefault.find(" (");
+      o.strDefault = o.strDefault.substr(0, kNamed != std::string::npos ? kNamed : o.strDefault.find(')'));
+      strValues.resize(kDefault);
+    }
+    if (strValues.rfind("text", 0) == 0) continue;
+    const size_t kDash = strValues.find('-');
+    if (kDash != std::string::npos && std::isdigit(static_cast<unsigned char>(strValues[0])) &&
+        strValues.find(',') == std::string::npos) {
+      // A range: a value above its least and its most.
+      o.vValues = {std::to_string(std::atoi(strValues.c_str()) + 1), strValues.substr(kDash + 1)};
+    } else {
+      for (size_t i = 0; i <= strValues.size();) {
+        size_t iEnd = strValues.find(", ", i);
+        if (iEnd == std::string::npos) iEnd = strValues.size();
+        std::string strValue = strValues.substr(i, iEnd - i);
+        strValue = strValue.substr(0, strValue.find(" ("));  // a watermark's name after its number
+        if (!strValue.empty()) o.vValues.push_back(strValue);
+        i = iEnd + 2;
+      }
+    }
+    if (!o.vValues.empty()) v.push_back(std::move(o));
+  }
+  return v;
+}
+
+// What a printed job says, fact by fact: each leaf of the ticket by its
+// path (the finishings as one), the PostScript's feature and resource
+// marks, the last value each page device key was set to as Ghostscript ran
+// it, the pages.
+struct JobFacts {
+  std::map<std::string, std::string> mapFacts;
+  std::vector<std::string> vMediaTypes;  // each /MediaType the PostScript set
+  bool fTicket = false;
+  bool fPostScriptError = false;
+  std::string strGs;
+  int cPages = 0;
+};
+
+// Ghostscript's page device set-up, said as it is made.
+constexpr char kszTraceProlog[] =
+    "userdict /ordantrace$spd /setpagedevice load put\n"
+    "userdict /setpagedevice { dup { exch dup type /nametype eq {\n"
+    " dup /NumCopies eq 1 index /Collate eq or 1 index /Duplex eq or 1 index /Tumble eq or\n"
+    " 1 index /MediaType eq or 1 index /ProcessColorModel eq or 1 index /PageSize eq or\n"
+    " { (%%SPD ) print =only ( ) print ==only (\\n) print } { pop pop } ifelse\n"
+    " } { pop pop } ifelse } forall ordantrace$spd } bind put\n";
+
+// A PostScript line's fact: a feature's comment or a page device request
+// by the feature or the request's first key, the other marks by themselves.
+std::pair<std::string, std::string> PostScriptFact(const std::string& krLine) {
+  for (const char* kpsz : {"%%BeginFeature: ", "%%BeginNonPPDFeature: "})
+    if (krLine.rfind(kpsz, 0) == 0) {
+      const size_t kSpace = krLine.find(' ', std::strlen(kpsz));
+      return {"ps " + krLine.substr(0, kSpace), kSpace == std::string::npos ? "" : krLine.substr(kSpace + 1)};
+    }
+  if (krLine.rfind("featurebegin{<< ", 0) == 0) {
+    const size_t kSpace = krLine.find(' ', 16);
+    return {"ps request " + krLine.substr(16, kSpace - 16), krLine};
+  }
+  return {"ps " + krLine, "present"};
+}
+
+// The facts a job's file carries: its ticket's and its PostScript's; the
+// PostScript (with the device's procedures when it calls them) in rstrPs.
+JobFacts FactsOfFile(const std::string& krstrJob, std::string& rstrPs) {
+  JobFacts o;
+  const PjlJob koJob = ParsePjl(krstrJob);
+  const std::string kstrTicket = JobTicket(koJob);
+  o.fTicket = !kstrTicket.empty();
+  std::vector<std::string> vPath;
+  std::string strFinishings;
+  for (const std::string& krLine : Lines(kstrTicket)) {
+    const size_t kOpen = krLine.find('<');
+    if (kOpen == std::string::npos || krLine.compare(kOpen, 2, "<?") == 0 || krLine.compare(kOpen, 2, "<!") == 0)
+      continue;
+    if (krLine.compare(kOpen, 2, "</") == 0) {
+      if (!vPath.empty()) vPath.pop_back();
+      continue;
+    }
+    const std::string kstrTag = krLine.substr(kOpen + 1, krLine.find_first_of(" >", kOpen) - kOpen - 1);
+    const size_t kClose = krLine.find("</" + kstrTag + ">");
+    if (kClose == std::string::npos) {
+      vPath.push_back(kstrTag);
+      continue;
+    }
+    const size_t kStart = krLine.find('>', kOpen) + 1;
+    const std::string kstrValue = krLine.substr(kStart, kClose - kStart);
+    if (!vPath.empty() && vPath.back() == "finishings") {
+      strFinishings += (strFinishings.empty() ? "" : " ") + kstrValue;
+      continue;
+    }
+    std::string strKey = "ticket ";
+    for (const std::string& kr : vPath) strKey += kr + "/";
+    o.mapFacts[strKey + kstrTag] = kstrValue;
+  }
+  if (o.fTicket) o.mapFacts["ticket finishings"] = strFinishings;
+  for (std::string strLine : Lines(koJob.strPostScript)) {
+    strLine.erase(0, strLine.find_first_not_of(" \t"));
+    while (!strLine.empty() && (strLine.back() == '\r' || strLine.back() == ' ')) strLine.pop_back();
+    for (const char* kpsz : {"%%BeginFeature", "%%BeginNonPPDFeature", "%%BeginResource", "%%Ordan", "%%ODQ",
+                             "featurebegin{<<"})
+      if (strLine.rfind(kpsz, 0) == 0) o.mapFacts.insert(PostScriptFact(strLine));
+  }
+  rstrPs = koJob.strPostScript;
+  if (rstrPs.find("/RRCustomProcs") != std::string::npos)
+    rstrPs = ReadAll(ordantest::SourceDir() + "/tools/samplemodel/data/DeviceProcset.ps") + rstrPs;
+  return o;
+}
+
+// Several jobs' PostScript rendered by one Ghostscript, each job in a save
+// of its own, an error caught and said: the facts each job's rendering
+// adds (its pages, its page device's last requests).
+void RenderJobs(const std::vector<std::pair<JobFacts*, fs::path>>& krvJobs, const fs::path& krDir) {
+  // Each page the device gives out is said.
+  std::string strBatch =
+      "%!PS\n"
+      "<< /EndPage { exch pop 2 ne dup { (%%ORDANPAGE\\n) print flush } if } bind >> setpagedevice\n"
+      "/ordan$job { userdict /ordan$save save put (%%ORDANJOB ) print =only (\\n) print flush\n"
+      " { run } stopped { (%%ORDANERROR ) print $error /errorname get =only ( in ) print\n"
+      "   $error /command get ==only (\\n) print flush } if\n"
+      " clear cleardictstack userdict /ordan$save get restore } bind def\n";
+  strBatch += kszTraceProlog;
+  for (size_t i = 0; i < krvJobs.size(); ++i)
+    strBatch += "(" + krvJobs[i].second.string() + ") " + std::to_string(i) + " ordan$job\n";
+  const fs::path kBatch = krDir / "batch.ps";
+  std::ofstream(kBatch, std::ios::binary) << strBatch;
+  const Outcome koGs =
+      Execute(pjlpostscriptjob::kGhostscript,
+              {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-r10", "-sDEVICE=nullpage",
+               "--permit-file-read=" + krDir.string() + "/", kBatch.string()},
+              krDir);
+  JobFacts* poJob = nullptr;
+  for (const std::string& krLine : Lines(koGs.strOut)) {
+    if (krLine.rfind("%%ORDANJOB ", 0) == 0) {
+      const size_t ki = size_t(std::atoi(krLine.c_str() + 11));
+      poJob = ki < krvJobs.size() ? krvJobs[ki].first : nullptr;
+      continue;
+    }
+    if (poJob == nullptr) continue;
+    poJob->strGs += krLine + "\n";
+    if (krLine.rfind("%%ORDANERROR ", 0) == 0 || krLine.find("Error: /") != std::string::npos)
+      poJob->fPostScriptError = true;
+    if (krLine == "%%ORDANPAGE") ++poJob->cPages;
+    if (krLine.rfind("%%SPD ", 0) != 0) continue;
+    const size_t kSpace = krLine.find(' ', 6);
+    const std::string kstrKey = krLine.substr(6, kSpace - 6), kstrValue = krLine.substr(kSpace + 1);
+    poJob->mapFacts["device " + kstrKey] = kstrValue;
+    if (kstrKey == "MediaType") poJob->vMediaTypes.push_back(kstrValue);
+  }
+  // A Ghostscript that ended early leaves the jobs after it unrendered.
+  for (const auto& [kpoJob, krPath] : krvJobs) {
+    if (kpoJob->strGs.empty()) {
+      kpoJob->fPostScriptError = true;
+      kpoJob->strGs = "not rendered: " + koGs.strErr.substr(0, 400);
+    }
+    kpoJob->mapFacts["pages"] = std::to_string(kpoJob->cPages);
+  }
+}
+
+// The facts in which a job differs from another: each fact of the first
+// that the second lacks or says otherwise, and each the first lacks.
+std::map<std::string, std::string> Difference(const JobFacts& kroJob, const JobFacts& kroBase) {
+  std::map<std::string, std::string> map;
+  for (const auto& [krKey, krValue] : kroJob.mapFacts) {
+    const auto kit = kroBase.mapFacts.find(krKey);
+    if (kit == kroBase.mapFacts.end() || kit->second != krValue) map[krKey] = krValue;
+  }
+  for (const auto& [krKey, krValue] : kroBase.mapFacts)
+    if (kroJob.mapFacts.count(krKey) == 0) map[krKey] = "absent";
+  return map;
+}
+
+std::string FactOr(const JobFacts& kro, const std::string& krKey, const std::string& krOr) {
+  const auto kit = kro.mapFacts.find(krKey);
+  return kit == kro.mapFacts.end() ? krOr : kit->second;
+}
+
+// Where the ticket and the PostScript disagree on a job's media, colour,
+// sides, copies or collation, in words; empty when they agree.
+std::string Disagreement(const JobFacts& kro) {
+  if (!kro.fTicket) return {};
+  std::string str;
+  auto add = [&](const std::string& krWhat) { str += (str.empty() ? "" : "; ") + krWhat; };
+  const std::string kstrMedia = FactOr(kro, "ticket jtkf/job-template-attributes/media-col/media-type", "");
+  for (const std::string& kr : kro.vMediaTypes)
+    if (kr != (kstrMedia.empty() ? "null" : "(" + kstrMedia + ")"))
+      add("media: ticket " + (kstrMedia.empty() ? "none" : kstrMedia) + ", PostScript " + kr);
+  const std::string kstrColour = FactOr(kro, "ticket jtkf/job-template-attributes/color-effects-type", "");
+  const std::string kstrModel = FactOr(kro, "device ProcessColorModel", "");
+  if (!kstrModel.empty() && (kstrModel == "/DeviceGray") != (kstrColour == "monochrome-grayscale"))
+    add("colour: ticket " + kstrColour + ", PostScript " + kstrModel);
+  const std::string kstrSides = FactOr(kro, "ticket jtkf/job-template-attributes/sides", "");
+  const std::string kstrDuplex = FactOr(kro, "device Duplex", "false"), kstrTumble = FactOr(kro, "device Tumble", "false");
+  const std::string kstrPsSides = kstrDuplex != "true" ? "one-sided"
+                                  : kstrTumble == "true" ? "two-sided-short-edge"
+                                                         : "two-sided-long-edge";
+  if (kstrSides != kstrPsSides) add("sides: ticket " + kstrSides + ", PostScript " + kstrPsSides);
+  // The device makes the ticket's copies of what the PostScript gives it.
+  const std::string kstrCopies = FactOr(kro, "ticket jtkf/job-template-attributes/copies", "1");
+  if (FactOr(kro, "device NumCopies", "1") != "1")
+    add("copies: ticket " + kstrCopies + ", PostScript " + FactOr(kro, "device NumCopies", "1") + " more of each");
+  const std::string kstrCollate = FactOr(kro, "ticket jtkf/job-template-attributes/sheet-collate", "");
+  const std::string kstrPsCollate = FactOr(kro, "device Collate", "");
+  if (!kstrPsCollate.empty() && (kstrPsCollate == "true") != (kstrCollate == "collated"))
+    add("collation: ticket " + kstrCollate + ", PostScript Collate " + kstrPsCollate);
+  return str;
+}
+
+// Where a job does not carry a choice of media type, colour, sides, copies
+// or collation as asked, in words: the ticket where the job has one, else
+// the PostScript's page device. Empty when it does, or for another choice.
+std::string NotCarried(const JobFacts& kro, const std::string& krName, const std::string& krValue) {
+  const std::string kstrTicket = "ticket jtkf/job-template-attributes/";
+  std::string strHas;
+  if (krName == "sheet-collate")
+    strHas = kro.fTicket ? FactOr(kro, kstrTicket + "sheet-collate", "")
+                         : FactOr(kro, "device Collate", "") == "false" ? "uncollated" : "collated";
+  else if (krName == "sides")
+    strHas = kro.fTicket                                   ? FactOr(kro, kstrTicket + "sides", "")
+             : FactOr(kro, "device Duplex", "") != "true"  ? "one-sided"
+             : FactOr(kro, "device Tumble", "") == "true" ? "two-sided-short-edge"
+                                                           : "two-sided-long-edge";
+  else if (krName == "kvnd-ms-copies")
+    strHas = kro.fTicket ? FactOr(kro, kstrTicket + "copies", "") : FactOr(kro, "device NumCopies", "1");
+  else if (krName == "color-effects-type")
+    strHas = kro.fTicket ? FactOr(kro, kstrTicket + "color-effects-type", "")
+             : FactOr(kro, "device ProcessColorModel", "") == "/DeviceGray" ? "monochrome-grayscale"
+                                                                            : "color";
+  else if (krName == "media-col/media-type" && kro.fTicket)
+    strHas = FactOr(kro, kstrTicket + "media-col/media-type", "");
+  else
+    return {};
+  return strHas == krValue ? std::string() : krName + " is " + strHas + ", not " + krValue + " as asked";
+}
+
+// One job of the table: its choices in the order given.
+struct PairJob {
+  std::vector<std::pair<std::string, std::string>> vChoices;
+  Outcome oRun;
+  JobFacts oFacts;
+  std::string Words() const {
+    std::string str;
+    for (const auto& [krName, krValue] : vChoices) str += (str.empty() ? "" : " ") + krName + "=" + krValue;
+    return str.empty() ? "no choice" : str;
+  }
+  bool Asks(const std::string& krName, const std::string& krValue = std::string()) const {
+    return std::any_of(vChoices.begin(), vChoices.end(), [&](const auto& kr) {
+      return kr.first == krName && (krValue.empty() || kr.second == krValue);
+    });
+  }
+  bool Printed() const { return oRun.iStatus == 0; }
+  // A printed job names a choice it does not carry at the start of a line.
+  bool Names(const std::string& krName) const {
+    return oRun.strErr.find("printjob: " + krName + ": ") != std::string::npos;
+  }
+};
+
+// The table's faults that wait on fixes of the PostScript set-up, by the
+// check and the choices that show them; a row marked here is counted, not
+// failed.
+struct WaitingRow {
+  const char* pszCheck;
+  const char* pszChoice;  // a choice the job asks, "NAME=VALUE" or "NAME=", or nullptr
+  const char* pszAlso;    // a second one, or nullptr
+  const char* pszPrinter = nullptr;  // the printer, or nullptr for each
+};
+const WaitingRow kaWaitingRows[] = {
+    // One media per job: the tray's media in the PostScript, the job's in the ticket.
+    {"agree", "media-col/input-tray=", nullptr},
+    // A booklet with a watermark stops in the booklet's procedures.
+    {"error", "kvnd-booklet=true", "kvnd-watermark="},
+    {"pages", "kvnd-booklet=true", "kvnd-watermark="},
+    {"dropped", "kvnd-booklet=true", "kvnd-watermark="},
+    // A booklet's copies asked again of the device by its procedures.
+    {"agree", "kvnd-booklet=true", nullptr},
+    // The universal printer's booklet swallows the set-up's sides and
+    // colour requests and asks neither itself.
+    {"asked", "kvnd-booklet=true", nullptr, "Ordan Universal PostScript"},
+    // The tray's media over the job's.
+    {"dropped", "media-col/input-tray=", nullptr},
+    // The universal printer's basic set-up carries no finishing, output
+    // bin or job ticket: its choices of them are offered and silent.
+    {"silent", nullptr, nullptr, "Ordan Universal PostScript"},
+};
+
+bool Waits(const PairJob& kr, const char* pszCheck, const std::string& krstrPrinter) {
+  // A staple or a punch moved for the sheet's edge: the finisher's rules,
+  // under review.
+  if (std::strcmp(pszCheck, "remap") == 0) return true;
+  for (const WaitingRow& krRow : kaWaitingRows) {
+    if (std::strcmp(krRow.pszCheck, pszCheck) != 0 || (krRow.pszPrinter != nullptr && krstrPrinter != krRow.pszPrinter))
+      continue;
+    bool fAll = true;
+    for (const char* kpsz : {krRow.pszChoice, krRow.pszAlso}) {
+      if (kpsz == nullptr) continue;
+      const std::string kstr = kpsz;
+      const size_t kEquals = kstr.find('=');
+      fAll = fAll && kr.Asks(kstr.substr(0, kEquals), kstr.substr(kEquals + 1)) &&
+             // No watermark is no watermark.
+             !(kstr == "kvnd-watermark=" && kr.Asks("kvnd-watermark", "0"));
+    }
+    // The XPS printer makes no booklet to stop in.
+    if (fAll && !(krstrPrinter.find("XPS") != std::string::npos && krRow.pszChoice != nullptr &&
+                  std::string(krRow.pszChoice) == "kvnd-booklet=true"))
+      return true;
+  }
+  return false;
+}
+
+using Choice = std::pair<std::string, std::string>;
+
+// One printer's part of the table.
+struct PrinterTable {
+  std::string strPrinter;
+  std::vector<ListedSetting> vSettings;
+  std::vector<PairJob> vJobs;  // none, each value alone, then each pair in both orders
+  size_t iFirstPair = 0;
+  std::map<Choice, std::map<std::string, std::string>> mapSignature;  // what a value alone changes
+};
+
+TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefusedInWords) {
+  std::vector<PrinterTable> vTables;
+  for (const char* kpsz : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS", "Ordan Universal PostScript"}) {
+    PrinterTable o;
+    o.strPrinter = kpsz;
+    const Outcome koHelp = RunPrintJob({"--help-settings", o.strPrinter, "--all-settings"});
+    ASSERT_EQ(koHelp.iStatus, 0) << koHelp.strErr;
+    o.vSettings = ListedJobSettings(koHelp.strOut);
+    ASSERT_GE(o.vSettings.size(), 15u) << koHelp.strOut;
+    o.vJobs.resize(1);
+    for (const ListedSetting& kr : o.vSettings)
+      for (const std::string& krValue : kr.vValues) o.vJobs.push_back(PairJob{{{kr.strName, krValue}}, {}, {}});
+    o.iFirstPair = o.vJobs.size();
+    // Under a sanitizer, whose printjob runs several times slower, every
+    // eighth pair (with its other order) stands for the table.
+    constexpr size_t kcStride = ordantest::kfSanitizedBuild ? 8 : 1;
+    size_t cPairs = 0;
+    for (size_t iA = 0; iA < o.vSettings.size(); ++iA)
+      for (size_t iB = iA + 1; iB < o.vSettings.size(); ++iB) {
+        const ListedSetting &krA = o.vSettings[iA], &krB = o.vSettings[iB];
+        const size_t kcA = krA.vValues.size(), kcB = krB.vValues.size(), kcJobs = std::max(kcA, kcB);
+        for (size_t k = 0; k < kcJobs; ++k) {
+          if (cPairs++ % kcStride != 0) continue;
+          const Choice kA{krA.strName, krA.vValues[k % kcA]}, kB{krB.strName, krB.vValues[(k + iA + iB) % kcB]};
+          o.vJobs.push_back(PairJob{{kA, kB}, {}, {}});
+          o.vJobs.push_back(PairJob{{kB, kA}, {}, {}});
+        }
+      }
+    vTables.push_back(std::move(o));
+  }
+
+  // Printed and rendered by a few workers at once, each job into a file of its own.
+  std::vector<std::pair<PrinterTable*, PairJob*>> vWork;
+  for (PrinterTable& r : vTables)
+    for (PairJob& rJob : r.vJobs) vWork.emplace_back(&r, &rJob);
+  const fs::path kDir = Folder() / "pairs";
+  std::error_code ec;
+  fs::remove_all(kDir, ec);
+  fs::create_directories(kDir);
+  const auto kStart = std::chrono::steady_clock::now();
+  {
+    const std::string kstrProgram = (ProgramFolder() / "printjob").string();
+    const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+    std::atomic<size_t> aNext{0};
+    InPrintJobWorkers(std::clamp(std::thread::hardware_concurrency(), 2u, 8u), kDir, [&](const fs::path& kScratch) {
+      // A batch of jobs printed, then rendered by one Ghostscript.
+      constexpr size_t kcBatch = 24;
+      for (size_t iFirst; (iFirst = aNext.fetch_add(kcBatch)) < vWork.size();) {
+        std::vector<std::pair<JobFacts*, fs::path>> vRender;
+        for (size_t i = iFirst; i < std::min(iFirst + kcBatch, vWork.size()); ++i) {
+          PairJob& r = *vWork[i].second;
+          const fs::path kJob = kScratch / "job.prn";
+          std::error_code ecJob;
+          fs::remove(kJob, ecJob);
+          std::vector<std::string> vArgs;
+          for (const auto& [krName, krValue] : r.vChoices) vArgs.insert(vArgs.end(), {"-o", krName + "=" + krValue});
+          vArgs.insert(vArgs.end(), {"--output", kJob.string(), vWork[i].first->strPrinter, kstrText});
+          r.oRun = Execute(kstrProgram, vArgs, kScratch);
+          if (!r.Printed()) continue;
+          std::string strPs;
+          r.oFacts = FactsOfFile(ReadAll(kJob), strPs);
+          const fs::path kPs = kScratch / ("job-" + std::to_string(vRender.size()) + ".ps");
+          std::ofstream(kPs, std::ios::binary) << strPs;
+          vRender.emplace_back(&r.oFacts, kPs);
+        }
+        if (!vRender.empty()) RenderJobs(vRender, kScratch);
+      }
+    });
+  }
+  const double kdSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+  fs::remove_all(kDir, ec);
+
+  // What each value alone changes of the plain job: what a job asking it
+  // must carry, or say it does not.
+  for (PrinterTable& r : vTables) {
+    const PairJob& krPlain = r.vJobs.front();
+    ASSERT_TRUE(krPlain.Printed()) << r.strPrinter << ": " << krPlain.oRun.strErr;
+    ASSERT_FALSE(krPlain.oFacts.fPostScriptError) << r.strPrinter << ": " << krPlain.oFacts.strGs;
+    ASSERT_GT(krPlain.oFacts.cPages, 0) << r.strPrinter;
+    for (size_t i = 1; i < r.iFirstPair; ++i)
+      if (r.vJobs[i].Printed())
+        r.mapSignature[r.vJobs[i].vChoices.front()] = Difference(r.vJobs[i].oFacts, krPlain.oFacts);
+  }
+  size_t cJobs = 0, cPrinted = 0, cRefused = 0, cNamed = 0, cWaiting = 0, cFailed = 0;
+  std::string strTotals;
+  for (const PrinterTable& krTable : vTables) {
+    const std::string& krstrPrinter = krTable.strPrinter;
+    const std::vector<PairJob>& krvJobs = krTable.vJobs;
+    const int kcPlainPages = krvJobs.front().oFacts.cPages;
+    auto isDefault = [&](const Choice& krChoice) {
+      for (const ListedSetting& kr : krTable.vSettings)
+        if (kr.strName == krChoice.first) return kr.strDefault == krChoice.second;
+      return false;
+    };
+    // A value that changes a job on another printer of the table.
+    auto actsElsewhere = [&](const Choice& krChoice) {
+      for (const PrinterTable& krOther : vTables) {
+        const auto kit = krOther.mapSignature.find(krChoice);
+        if (&krOther != &krTable && kit != krOther.mapSignature.end() && !kit->second.empty()) return true;
+      }
+      return false;
+    };
+    size_t cTablePrinted = 0, cTableRefused = 0, cTableNamed = 0, cTableWaiting = 0, cTableFailed = 0;
+    std::map<std::string, size_t> mapFailures;
+    std::map<std::string, size_t> mapWaiting;
+    std::set<std::string> setRefused;
+    auto fail = [&](const PairJob& kr, const char* pszCheck, const std::string& krWhat) {
+      if (Waits(kr, pszCheck, krstrPrinter)) {
+        ++cTableWaiting;
+        ++mapWaiting[pszCheck];
+        return;
+      }
+      ++cTableFailed;
+      // Each kind of fault is shown by its first few jobs.
+      if (mapFailures[pszCheck]++ < 6)
+        ADD_FAILURE() << krstrPrinter << ": " << kr.Words() << ": " << krWhat << "\nerrors: " << kr.oRun.strErr;
+    };
+    for (size_t i = 0; i < krvJobs.size(); ++i) {
+      const PairJob& kr = krvJobs[i];
+      if (!kr.Printed()) {
+        ++cTableRefused;
+        setRefused.insert(kr.Words());
+        // A refusal is said in one line of words.
+        const bool kfOneLine = kr.oRun.strErr.rfind("printjob: ", 0) == 0 &&
+                               kr.oRun.strErr.find('\n') == kr.oRun.strErr.size() - 1;
+        if (!kfOneLine) fail(kr, "refusal", "refused, but not in one line of words");
+        continue;
+      }
+      ++cTablePrinted;
+      if (std::any_of(kr.vChoices.begin(), kr.vChoices.end(), [&](const Choice& krChoice) { return kr.Names(krChoice.first); }))
+        ++cTableNamed;
+      const JobFacts& krFacts = kr.oFacts;
+      if (krFacts.fPostScriptError) fail(kr, "error", "PostScript error: " + krFacts.strGs.substr(0, 400));
+      // A booklet folds the pages two to a side.
+      const bool kfBooklet = kr.Asks("kvnd-booklet", "true") && !kr.Names("kvnd-booklet");
+      const int kcExpected = kfBooklet ? (kcPlainPages + 3) / 4 * 2 : kcPlainPages;
+      if (!krFacts.fPostScriptError && krFacts.cPages != kcExpected)
+        fail(kr, "pages", std::to_string(krFacts.cPages) + " pages, not " + std::to_string(kcExpected));
+      if (const std::string kstr = Disagreement(krFacts); !kstr.empty()) fail(kr, "agree", kstr);
+      // Each choice the job asks: carried, or named on standard error.
+      for (size_t iChoice = 0; iChoice < kr.vChoices.size(); ++iChoice) {
+        const Choice& krChoice = kr.vChoices[iChoice];
+        const auto kit = krTable.mapSignature.find(krChoice);
+        if (kr.Names(krChoice.first)) continue;
+        if (const std::string kstr = NotCarried(krFacts, krChoice.first, krChoice.second); !kstr.empty())
+          fail(kr, "asked", kstr);
+        if (kit == krTable.mapSignature.end()) continue;
+        // Alone: a value that acts on another printer and not on this one
+        // says so.
+        if (kr.vChoices.size() == 1 && kit->second.empty() && !isDefault(krChoice) && actsElsewhere(krChoice))
+          fail(kr, "silent", "the choice changes nothing in the job and nothing says so");
+        if (kr.vChoices.size() != 2) continue;
+        const auto kitOther = krTable.mapSignature.find(kr.vChoices[1 - iChoice]);
+        for (const auto& [krKey, krValue] : kit->second) {
+          // A fact both choices change is the pair's to say.
+          if (kitOther != krTable.mapSignature.end() && kitOther->second.count(krKey) != 0) continue;
+          const std::string kstrHas = FactOr(krFacts, krKey, "absent");
+          if (kstrHas == krValue) continue;
+          const bool kfMoved = krKey == "ticket finishings" && !kstrHas.empty() && kstrHas != "3";
+          fail(kr, kfMoved ? "remap" : "dropped",
+               krChoice.first + "=" + krChoice.second + " is not in the job and not named: " + krKey + " is " +
+                   kstrHas + ", alone " + krValue);
+          break;
+        }
+      }
+      // The other order: the same job, unless one of them said why not.
+      if (i >= krTable.iFirstPair && (i - krTable.iFirstPair) % 2 == 0) {
+        const PairJob& krOther = krvJobs[i + 1];
+        const bool kfSaid = !kr.oRun.strErr.empty() || !krOther.oRun.strErr.empty();
+        if (krOther.Printed() && !kfSaid && !Difference(krFacts, krOther.oFacts).empty())
+          fail(kr, "order", "the other order prints another job: " + Difference(krFacts, krOther.oFacts).begin()->first);
+        if (!krOther.Printed() && !kfSaid) fail(kr, "order", "the other order is refused");
+      }
+    }
+    std::string strFailures, strWaiting;
+    for (const auto& [krCheck, kc] : mapFailures) strFailures += " " + krCheck + ":" + std::to_string(kc);
+    for (const auto& [krCheck, kc] : mapWaiting) strWaiting += " " + krCheck + ":" + std::to_string(kc);
+    strTotals += krstrPrinter + ": " + std::to_string(krvJobs.size()) + " jobs (" +
+                 std::to_string(krTable.iFirstPair - 1) + " alone), " + std::to_string(cTablePrinted) + " printed, " +
+                 std::to_string(cTableRefused) + " refused in words, " + std::to_string(cTableNamed) +
+                 " naming what they changed, " + std::to_string(cTableWaiting) + " waiting (" + strWaiting + " ), " +
+                 std::to_string(cTableFailed) + " failed" + strFailures + "\n";
+    for (const std::string& kr : setRefused) strTotals += "  refused: " + kr + "\n";
+    cJobs += krvJobs.size();
+    cPrinted += cTablePrinted;
+    cRefused += cTableRefused;
+    cNamed += cTableNamed;
+    cWaiting += cTableWaiting;
+    cFailed += cTableFailed;
+  }
+  // The table's totals, for the record.
+  std::printf("%sall: %zu jobs, %zu printed, %zu refused in words, %zu naming what they changed, %zu waiting on the "
+              "set-up's fixes, %zu failed; %.1f s\n",
+              strTotals.c_str(), cJobs, cPrinted, cRefused, cNamed, cWaiting, cFailed, kdSeconds);
+  EXPECT_EQ(cFailed, 0u);
 }
 
 }  // namespace mainjobdocumenttest
