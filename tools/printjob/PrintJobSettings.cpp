@@ -448,7 +448,9 @@ HRESULT SayWhatChanged(const std::vector<SetChoice>& krvChoices, std::string& rs
   return R::kUnsupportedValue;
 }
 
-// A choice the job's ticket gives another value beside another choice.
+// A choice the job's ticket gives another value beside another choice. A
+// null asked value stands for any; a null value beside it for any the job
+// chose (not "automatic", "unspecified" or "none").
 struct TicketRule {
   const char16_t* pszName;
   const char* pszAsked;
@@ -457,8 +459,17 @@ struct TicketRule {
   const char* pszPrinted;
   const char* pszWhy;
 };
+constexpr char kszTraysMedia[] = "a job from a chosen tray prints on the media loaded in it";
 const TicketRule kaTicketRules[] = {
-    {u"sheet-collate", "uncollated", u"kvnd-booklet", "true", "collated", "a booklet's sheets are collated"}};
+    {u"sheet-collate", "uncollated", u"kvnd-booklet", "true", "collated", "a booklet's sheets are collated"},
+    {u"media-col/media-type", nullptr, u"media-col/input-tray", nullptr, "use-ready", kszTraysMedia},
+    {u"media-type.alias", nullptr, u"media-col/input-tray", nullptr, "use-ready", kszTraysMedia}};
+
+// Whether a value beside a choice is the rule's.
+bool RuleMatches(const char* kpszRule, const std::string& krstrValue) {
+  if (kpszRule != nullptr) return krstrValue == kpszRule;
+  return !krstrValue.empty() && krstrValue != "automatic" && krstrValue != "unspecified" && krstrValue != "none";
+}
 
 // Choices the driver leaves to a filter of the XPS print path, which does
 // not run here: a printer of that path prints without them.
@@ -544,8 +555,9 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
   // settings still read as asked.
   for (SetChoice& r : vChoices)
     for (const TicketRule& kr : kaTicketRules)
-      if (!r.fSuperseded && r.oSetting.strName == kr.pszName && r.strRead == kr.pszAsked &&
-          ValueText(ro, kr.pszBesideName) == kr.pszBesideValue) {
+      if (!r.fSuperseded && r.oSetting.strName == kr.pszName && r.strRead != kr.pszPrinted &&
+          (kr.pszAsked == nullptr || r.strRead == kr.pszAsked) &&
+          RuleMatches(kr.pszBesideValue, ValueText(ro, kr.pszBesideName))) {
         r.strRead = kr.pszPrinted;
         r.strSaid = kr.pszWhy;
       }

@@ -1945,27 +1945,14 @@ struct WaitingRow {
   const char* pszPrinter = nullptr;  // the printer, or nullptr for each
 };
 const WaitingRow kaWaitingRows[] = {
-    // One media per job: the tray's media in the PostScript, the job's in the ticket.
-    {"agree", "media-col/input-tray=", nullptr},
-    // A booklet with a watermark stops in the booklet's procedures.
-    {"error", "kvnd-booklet=true", "kvnd-watermark="},
-    {"pages", "kvnd-booklet=true", "kvnd-watermark="},
-    {"dropped", "kvnd-booklet=true", "kvnd-watermark="},
-    // A booklet's copies asked again of the device by its procedures.
-    {"agree", "kvnd-booklet=true", nullptr},
-    // The universal printer's booklet swallows the set-up's sides and
-    // colour requests and asks neither itself.
-    {"asked", "kvnd-booklet=true", nullptr, "Ordan Universal PostScript"},
-    // The tray's media over the job's.
-    {"dropped", "media-col/input-tray=", nullptr},
     // The universal printer's basic set-up carries no finishing, output
     // bin or job ticket: its choices of them are offered and silent.
     {"silent", nullptr, nullptr, "Ordan Universal PostScript"},
 };
 
 bool Waits(const PairJob& kr, const char* pszCheck, const std::string& krstrPrinter) {
-  // A staple or a punch moved for the sheet's edge: the finisher's rules,
-  // under review.
+  // A staple or a punch moved for the sheet's edge is the finisher's rule
+  // (the corner as the turned sheet has it), not a change of the choice.
   if (std::strcmp(pszCheck, "remap") == 0) return true;
   for (const WaitingRow& krRow : kaWaitingRows) {
     if (std::strcmp(krRow.pszCheck, pszCheck) != 0 || (krRow.pszPrinter != nullptr && krstrPrinter != krRow.pszPrinter))
