@@ -53,6 +53,8 @@ struct Answer {
 std::map<DWORD, Answer> g_driverAnswers;
 SpoolerJobRenameHook g_pfnBeforeRename = nullptr;
 void* g_pvBeforeRename = nullptr;
+SpoolerJobStepHook g_pfnAfterStep = nullptr;
+void* g_pvAfterStep = nullptr;
 
 bool Take(Fault& fault, DWORD* error) {
   if (fault.times == 0) return false;
@@ -80,6 +82,8 @@ void SpoolerSeamReset() {
   g_failedSet = Fault();
   g_pfnBeforeRename = nullptr;
   g_pvBeforeRename = nullptr;
+  g_pfnAfterStep = nullptr;
+  g_pvAfterStep = nullptr;
   g_failedEnumPrinters = Fault();
   g_failedEnumPrinterDrivers = Fault();
   g_pendingSets.clear();
@@ -257,7 +261,24 @@ void SpoolerSeamBeforeJobRename(SpoolerJobRenameHook pfnBefore, void* pvContext)
   g_pvBeforeRename = pvContext;
 }
 
+void SpoolerSeamAfterJobStep(SpoolerJobStepHook pfnAfter, void* pvContext) {
+  std::lock_guard<std::mutex> lock(g_seamLock);
+  g_pfnAfterStep = pfnAfter;
+  g_pvAfterStep = pvContext;
+}
+
 namespace platspool::seam {
+
+void AfterJobStep(const char* step) {
+  SpoolerJobStepHook pfn = nullptr;
+  void* pv = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_seamLock);
+    pfn = g_pfnAfterStep;
+    pv = g_pvAfterStep;
+  }
+  if (pfn != nullptr) pfn(pv, step);
+}
 
 void BeforeJobRename(LPCWSTR part) {
   SpoolerJobRenameHook pfn = nullptr;

@@ -263,4 +263,6 @@ void ForgetPendingBins();
 void ForgetDocumentPropertiesAnswers();
 // Calls the hook set for the moment before a job's part is renamed, if any.
 void BeforeJobRename(LPCWSTR part);
+// Calls the hook set for the moments after a job's last steps, if any.
+void AfterJobStep(const char* step);
 }  // namespace platspool::seam

@@ -189,6 +189,63 @@ bool JobIdOfKey(const std::u16string& keyName, DWORD& rJobId) {
   return rJobId != 0;
 }
 
+namespace {
+
+bool KeepsPrintedJobs(const std::u16string& printer) {
+  DWORD attributes = 0;
+  HKEY printerKey = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
+    attributes = ReadDword(printerKey, u"Attributes", 0);
+    RegCloseKey(printerKey);
+  }
+  return (attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0;
+}
+
+// The job id of a spool file's name ("00042.SPL"); false for any other name.
+bool JobIdOfSpoolFile(const std::u16string& fileName, DWORD& rJobId) {
+  constexpr char16_t kExtension[] = u".SPL";
+  const size_t cchExtension = std::size(kExtension) - 1;
+  if (fileName.size() <= cchExtension) return false;
+  const std::u16string extension = fileName.substr(fileName.size() - cchExtension);
+  for (size_t i = 0; i < cchExtension; ++i)
+    if (std::toupper(int(extension[i])) != int(kExtension[i])) return false;
+  return JobIdOfKey(fileName.substr(0, fileName.size() - cchExtension), rJobId);
+}
+
+// Removes the spool files that no job's key names: a kill between a job's
+// file and its key (or a printer's keys and its jobs' files) left them. A
+// job's key is made before its file and goes after it, so a file listed
+// before the keys are read and named by none of them is no live job's.
+void RemoveUnnamedSpoolFiles() {
+  std::vector<DWORD> files;
+  WIN32_FIND_DATAW found{};
+  const HANDLE hFind = FindFirstFileW((std::u16string(kSpoolFolder) + u"\\*.SPL").c_str(), &found);
+  if (hFind == INVALID_HANDLE_VALUE) return;
+  do {
+    DWORD jobId = 0;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && JobIdOfSpoolFile(found.cFileName, jobId))
+      files.push_back(jobId);
+  } while (FindNextFileW(hFind, &found));
+  FindClose(hFind);
+  if (files.empty()) return;
+  std::set<DWORD> named;
+  LONG status = ERROR_SUCCESS;
+  for (const std::u16string& printerKey : SubkeysOf(kPrintersKey, &status)) {
+    if (status != ERROR_SUCCESS) break;
+    for (const std::u16string& job : SubkeysOf(std::u16string(kPrintersKey) + u"\\" + printerKey + u"\\Jobs", &status)) {
+      DWORD jobId = 0;
+      if (JobIdOfKey(job, jobId)) named.insert(jobId);
+    }
+    if (status != ERROR_SUCCESS) break;
+  }
+  // A store that cannot be read names nothing for sure: every file stays.
+  if (status != ERROR_SUCCESS) return;
+  for (const DWORD jobId : files)
+    if (named.count(jobId) == 0) DeleteJobData(jobId);
+}
+
+}  // namespace
+
 void RemoveAbandonedJobs(const std::u16string& printer) {
   const DWORD self = GetCurrentProcessId();
   {
@@ -196,6 +253,7 @@ void RemoveAbandonedJobs(const std::u16string& printer) {
     if (!g_swept.emplace(self, plat::PlatformRoot::Generation(), printer).second) return;
   }
   AsSpooler spooler;
+  const bool fKeepsPrinted = KeepsPrintedJobs(printer);
   for (const std::u16string& job : SubkeysOf(KeyOf(printer) + u"\\Jobs")) {
     DWORD jobId = 0;
     HKEY key = nullptr;
@@ -203,28 +261,38 @@ void RemoveAbandonedJobs(const std::u16string& printer) {
         RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
       continue;
     const bool fComplete = ReadDword(key, u"Completed", 0) != 0;
+    const bool fPaused = ReadDword(key, u"Paused", 0) != 0;
+    const bool fDelivered = ReadText(key, u"PortOutput").has_value();
     const DWORD writer = ReadDword(key, u"WriterPid", 0);
     std::vector<BYTE> started;
     const bool fStarted = ReadRaw(key, u"WriterStart", &started) && started.size() == 8;
     const std::u16string part = ReadText(key, u"PartFile").value_or(u"");
     RegCloseKey(key);
-    // A job without its writer's record was written before writers were
-    // recorded: nothing tells that it was abandoned.
-    if (fComplete || writer == 0 || !fStarted) continue;
+    // A complete job stays (held, kept once printed, or waiting on a port
+    // that is no file), unless it was delivered into its file on a printer
+    // that keeps no printed job: its writer was killed before it took the
+    // job out of the queue. A job without its writer's record was written
+    // before writers were recorded: nothing tells that it was abandoned.
+    if ((fComplete && (fPaused || !fDelivered || fKeepsPrinted)) || writer == 0 || !fStarted) continue;
     uint64_t start = 0;
     for (size_t i = 0; i < started.size(); ++i) start |= uint64_t(started[i]) << (8 * i);
     if (ProcessStartOf(writer) == start && start != 0) continue;
     // Only a part of the writer's own naming, beside the job's file.
     const std::string mark = ".part-" + std::to_string(writer) + "-";
     if (part.find(std::u16string(mark.begin(), mark.end())) != std::u16string::npos) DeleteFileW(part.c_str());
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
-    DeleteJobData(jobId);
+    RemoveJob(printer, jobId);
   }
+  RemoveUnnamedSpoolFiles();
 }
 
 void DeleteJobData(DWORD jobId) {
   AsSpooler self;
-  DeleteFileW(SpoolFileOf(jobId).c_str());
+  const std::u16string file = SpoolFileOf(jobId);
+  // Its descriptor first: a kill between the two leaves a file that the
+  // spool folder's own entries guard, and a sweep removes, where the other
+  // order would leave a descriptor of no file for good.
+  plat::PlatformSecurity::ObjectDeleted(plat::PlatformSecurity::FileObjectName(file.c_str()));
+  DeleteFileW(file.c_str());
 }
 
 LONG RemoveJob(const std::u16string& printer, DWORD jobId) {
@@ -574,7 +642,6 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId) {
     }
     const DWORD error = GetLastError();
     if (ok) {
-      SetText(key, u"PortOutput", target);
       // Kept here too: on a full disk the job's entry may not take the value.
       std::lock_guard<std::mutex> lock(g_deliveredLock);
       g_delivered[jobId] = {printer, target, plat::PlatformRoot::Generation()};
@@ -582,19 +649,25 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId) {
     }
     SetLastError(error);
   }
-  if (ok) SetDword(key, u"Completed", 1);
-  RegCloseKey(key);
-  if (!ok || target.empty()) return ok;
-  // A printed job leaves the queue, unless the printer keeps printed jobs.
-  DWORD attributes = 0;
-  HKEY printerKey = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
-    attributes = ReadDword(printerKey, u"Attributes", 0);
-    RegCloseKey(printerKey);
+  if (!ok) {
+    RegCloseKey(key);
+    return false;
   }
-  if ((attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0) return true;
-  RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
-  DeleteJobData(jobId);
+  if (!target.empty()) seam::AfterJobStep("renamed");
+  // A printed job leaves the queue, unless the printer keeps printed jobs:
+  // its spool file (and the file's descriptor) first, then its key. A kill
+  // on the way leaves a job not marked complete whose writer is gone, which
+  // the next sweep removes whole.
+  if (!target.empty() && !KeepsPrintedJobs(printer)) {
+    RegCloseKey(key);
+    DeleteJobData(jobId);
+    seam::AfterJobStep("spool file removed");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
+    return true;
+  }
+  if (!target.empty()) SetText(key, u"PortOutput", target);
+  SetDword(key, u"Completed", 1);
+  RegCloseKey(key);
   return true;
 }
 

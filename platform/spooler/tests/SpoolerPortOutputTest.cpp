@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -719,4 +720,83 @@ TEST_F(SpoolerPortOutputTest, AJobWhoseWriterDiedIsRemovedAtTheNextStart) {
   Write("mine");
   EXPECT_TRUE(EndDocPrinter(m_hPrinter));
   EXPECT_EQ("mine", ReadHost(u"C:\\out\\port.prn"));
+}
+
+// A job killed after its file took its place, at each of the steps that
+// take it out of the queue, leaves nothing in the queue once the next job
+// starts: no spool file, key or descriptor of it; nor does what a kill
+// left there before (a job marked complete and delivered whose writer is
+// gone, a spool file no job names). The file holds the killed job.
+TEST_F(SpoolerPortOutputTest, AJobKilledAsItLeavesTheQueueLeavesNothingOnceTheNextStarts) {
+  struct Case {
+    const char* pszStep;
+    bool fMarkedDelivered;  // its key then marked as an earlier order left it
+  };
+  const Case kaCases[] = {{"renamed", false}, {"spool file removed", false}, {"renamed", true}};
+  AddPrinter(u"C:\\out\\port.prn");
+  const std::string kSpool = plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS");
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(std::string(k.pszStep) + (k.fMarkedDelivered ? ", marked delivered" : ""));
+    static const char* s_pszStep = nullptr;
+    s_pszStep = k.pszStep;
+    int fdRead = -1;
+    const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
+      SpoolerSeamAfterJobStep(
+          [](void*, const char* pszStep) {
+            if (std::strcmp(pszStep, s_pszStep) == 0) raise(SIGKILL);
+          },
+          nullptr);
+      const DWORD kdwJob = Start(nullptr);
+      DWORD dw = 0;
+      if (kdwJob == 0 || !WritePrinter(m_hPrinter, const_cast<char*>("killed job"), 10, &dw) ||
+          write(fdWrite, &kdwJob, sizeof kdwJob) != sizeof kdwJob)
+        _exit(2);
+      EndDocPrinter(m_hPrinter);
+    });
+    ASSERT_NE(kChild, -1);
+    DWORD dwJob = 0;
+    EXPECT_EQ(read(fdRead, &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
+    close(fdRead);
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+    ASSERT_TRUE(WIFSIGNALED(iStatus));
+    EXPECT_EQ("killed job", ReadHost(u"C:\\out\\port.prn"));
+    if (k.fMarkedDelivered) {
+      const std::string kstrJob = std::to_string(dwJob);
+      const std::u16string kKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Port printer\\Jobs\\" +
+                                  std::u16string(kstrJob.begin(), kstrJob.end());
+      HKEY hKey = nullptr;
+      ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey.c_str(), 0, KEY_WRITE, &hKey));
+      const DWORD kdwOne = 1;
+      const std::u16string kPort = u"C:\\out\\port.prn";
+      RegSetValueExW(hKey, u"Completed", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwOne), sizeof kdwOne);
+      RegSetValueExW(hKey, u"PortOutput", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPort.c_str()),
+                     DWORD((kPort.size() + 1) * sizeof(char16_t)));
+      RegCloseKey(hKey);
+      // And a spool file whose job's key went before it.
+      std::ofstream(kSpool + "/09999.SPL") << "unnamed";
+    }
+    // A fresh process's sweep: the kill's process was another.
+    int fdCount = -1;
+    const pid_t kNext = ForkWithPipe(fdCount, [&](int fdWrite) {
+      const DWORD kdwOpen = Start(nullptr);
+      const SpoolTraces koTraces = SpoolTracesOf(m_root);
+      DWORD cb = 0;
+      const DWORD aCounts[] = {kdwOpen != 0, DWORD(koTraces.vFiles.size()), DWORD(koTraces.cDescriptors),
+                               DWORD(GetJobW(m_hPrinter, dwJob, 1, nullptr, 0, &cb) ||
+                                     GetLastError() == ERROR_INSUFFICIENT_BUFFER)};
+      if (write(fdWrite, aCounts, sizeof aCounts) != sizeof aCounts) _exit(2);
+      AbortPrinter(m_hPrinter);
+    });
+    ASSERT_NE(kNext, -1);
+    DWORD aCounts[4] = {};
+    EXPECT_EQ(read(fdCount, aCounts, sizeof aCounts), ssize_t(sizeof aCounts));
+    close(fdCount);
+    ASSERT_EQ(waitpid(kNext, &iStatus, 0), kNext);
+    EXPECT_EQ(1u, aCounts[0]) << "the next job starts";
+    EXPECT_EQ(1u, aCounts[1]) << "spool files besides the next job's";
+    EXPECT_EQ(1u, aCounts[2]) << "spool files' descriptors besides the next job's";
+    EXPECT_EQ(0u, aCounts[3]) << "the killed job stays in the queue";
+    EXPECT_EQ(std::vector<std::string>{}, NamesIn(kSpool));
+  }
 }
