@@ -1,9 +1,12 @@
 #include "ProgramArgs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -190,7 +193,10 @@ bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes,
   const std::filesystem::file_status koStatus = std::filesystem::symlink_status(krstrPath, ec);
   bool kfStraight = std::filesystem::exists(koStatus) && !std::filesystem::is_regular_file(koStatus);
   std::string strTarget = krstrPath;
+  if (!kfStraight) RemoveLeftParts(krstrPath);
   std::FILE* pFile = kfStraight ? std::fopen(strTarget.c_str(), "wb") : OpenNewPart(krstrPath, strTarget);
+  const bool kfPart = pFile != nullptr && !kfStraight;
+  if (kfPart) AddInterruptionPart(strTarget.c_str());
   // A writable file in a folder the user may not add to is written in its place.
   if (pFile == nullptr && errno == EACCES && !kfStraight && access(krstrPath.c_str(), W_OK) == 0) {
     kfStraight = true;
@@ -210,10 +216,118 @@ bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes,
   if (iError == 0 && !kfStraight && std::filesystem::is_regular_file(koStatus))
     std::filesystem::permissions(strTarget, koStatus.permissions(), ec);
   if (iError == 0 && !kfStraight && std::rename(strTarget.c_str(), krstrPath.c_str()) != 0) iError = errno;
+  if (iError != 0 && !kfStraight) std::remove(strTarget.c_str());
+  if (kfPart) RemoveInterruptionPart(strTarget.c_str());
   if (iError == 0) return true;
-  if (!kfStraight) std::remove(strTarget.c_str());
   rstrWhy = krstrPath + ": cannot be written (" + std::strerror(iError) + ")";
   return false;
+}
+
+namespace {
+
+// What an interruption removes and ends, read by the signal handler: each
+// slot is free (0), being filled (1) or in use (2).
+struct PartSlot {
+  std::atomic<int> state{0};
+  char szPath[4096] = {};
+};
+PartSlot g_aParts[16];
+std::atomic<pid_t> g_aChildren[16];
+char g_szInterrupted[128] = {};
+size_t g_cbInterrupted = 0;
+pid_t g_pidInterrupted = 0;  // the process that asked; a child forked from it ends plainly
+
+void OnInterruption(int iSignal) {
+  if (getpid() != g_pidInterrupted) {
+    signal(iSignal, SIG_DFL);
+    raise(iSignal);
+    return;
+  }
+  for (PartSlot& rSlot : g_aParts)
+    if (rSlot.state.load() == 2) unlink(rSlot.szPath);
+  for (std::atomic<pid_t>& rChild : g_aChildren)
+    if (const pid_t kPid = rChild.load(); kPid > 0) kill(kPid, SIGTERM);
+  if (g_cbInterrupted != 0 && write(STDERR_FILENO, g_szInterrupted, g_cbInterrupted) < 0) {
+    // Nothing more can be said.
+  }
+  signal(iSignal, SIG_DFL);
+  raise(iSignal);
+}
+
+}  // namespace
+
+void EndOnInterruption(const char* pszName) {
+  const std::string kstrLine = std::string(pszName) + ": interrupted\n";
+  g_cbInterrupted = std::min(kstrLine.size(), sizeof g_szInterrupted);
+  std::memcpy(g_szInterrupted, kstrLine.data(), g_cbInterrupted);
+  g_pidInterrupted = getpid();
+  struct sigaction oAction {};
+  oAction.sa_handler = OnInterruption;
+  sigemptyset(&oAction.sa_mask);
+  sigaddset(&oAction.sa_mask, SIGINT);
+  sigaddset(&oAction.sa_mask, SIGTERM);
+  for (const int kiSignal : {SIGINT, SIGTERM}) sigaction(kiSignal, &oAction, nullptr);
+}
+
+void AddInterruptionPart(const char* pszPath) {
+  if (pszPath == nullptr || std::strlen(pszPath) >= sizeof PartSlot::szPath) return;
+  for (PartSlot& rSlot : g_aParts) {
+    int iFree = 0;
+    if (!rSlot.state.compare_exchange_strong(iFree, 1)) continue;
+    std::strcpy(rSlot.szPath, pszPath);
+    rSlot.state.store(2);
+    return;
+  }
+}
+
+void RemoveInterruptionPart(const char* pszPath) {
+  for (PartSlot& rSlot : g_aParts) {
+    int iUsed = 2;
+    if (rSlot.state.load() != 2 || std::strcmp(rSlot.szPath, pszPath) != 0 ||
+        !rSlot.state.compare_exchange_strong(iUsed, 1))
+      continue;
+    rSlot.szPath[0] = 0;
+    rSlot.state.store(0);
+    return;
+  }
+}
+
+void AddInterruptionChild(pid_t pid) {
+  for (std::atomic<pid_t>& rChild : g_aChildren) {
+    pid_t free = 0;
+    if (rChild.compare_exchange_strong(free, pid)) return;
+  }
+}
+
+void RemoveInterruptionChild(pid_t pid) {
+  for (std::atomic<pid_t>& rChild : g_aChildren) {
+    pid_t used = pid;
+    if (rChild.compare_exchange_strong(used, 0)) return;
+  }
+}
+
+void RemoveLeftParts(const std::string& krstrPath) {
+  const std::filesystem::path kFile(krstrPath);
+  const std::string kstrPrefix = kFile.filename().string() + ".part-";
+  std::error_code ec;
+  const std::filesystem::path kFolder = kFile.has_parent_path() ? kFile.parent_path() : std::filesystem::path(".");
+  for (std::filesystem::directory_iterator it(kFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string kstrName = it->path().filename().string();
+    if (kstrName.rfind(kstrPrefix, 0) != 0) continue;
+    // Only the form OpenNewPart names: "-PID-N".
+    const std::string kstrRest = kstrName.substr(kstrPrefix.size());
+    const size_t kiDash = kstrRest.find('-');
+    if (kiDash == 0 || kiDash == std::string::npos || kiDash + 1 == kstrRest.size() || kiDash > 9 ||
+        kstrRest.find_first_not_of("0123456789") != kiDash ||
+        kstrRest.find_first_not_of("0123456789", kiDash + 1) != std::string::npos)
+      continue;
+    const pid_t kPid = pid_t(std::stol(kstrRest.substr(0, kiDash)));
+    // A process of that id that lives may be the writer still.
+    if (kPid <= 0 || kPid == getpid() || kill(kPid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ecStatus;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), ecStatus)))
+      std::filesystem::remove(it->path(), ecStatus);
+  }
 }
 
 std::string FullDiskNote(const std::string& krstrFolder) {

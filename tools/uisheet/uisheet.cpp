@@ -668,6 +668,7 @@ const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's prope
                                        "build/bin/uisheet build/uisheet"};
 
 int Main(int argc, char** argv) {
+  progargs::EndOnInterruption("uisheet");
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office --rtl --german");
       !kstrOption.empty())

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "PeerProgram.h"
+#include "ProgramArgs.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
@@ -798,5 +799,39 @@ TEST_F(SpoolerPortOutputTest, AJobKilledAsItLeavesTheQueueLeavesNothingOnceTheNe
     EXPECT_EQ(1u, aCounts[2]) << "spool files' descriptors besides the next job's";
     EXPECT_EQ(0u, aCounts[3]) << "the killed job stays in the queue";
     EXPECT_EQ(std::vector<std::string>{}, NamesIn(kSpool));
+  }
+}
+
+// A program interrupted (SIGINT, SIGTERM) as its job's part is written beside
+// the file says so in one line and ends by the signal; the part goes with
+// it and the older file stays as it was.
+TEST_F(SpoolerPortOutputTest, AnInterruptedJobLeavesNoPartBesideItsFile) {
+  AddPrinter(u"C:\\out\\port.prn");
+  std::ofstream(plat::ToHostPath(u"C:\\out\\port.prn")) << "older";
+  for (const int kiSignal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(kiSignal);
+    static int s_iSignal = 0;
+    s_iSignal = kiSignal;
+    int fdErr = -1;
+    const pid_t kChild = ForkWithPipe(fdErr, [&](int fdWrite) {
+      dup2(fdWrite, STDERR_FILENO);
+      progargs::EndOnInterruption("spooltest");
+      plat::SetJobPartNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
+      SpoolerSeamBeforeJobRename([](void*, LPCWSTR) { raise(s_iSignal); }, nullptr);
+      if (Start(nullptr) == 0) _exit(2);
+      Write("new job");
+      EndDocPrinter(m_hPrinter);
+    });
+    ASSERT_NE(kChild, -1);
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+    std::string strErr;
+    char ach[256];
+    for (ssize_t n; (n = read(fdErr, ach, sizeof ach)) > 0;) strErr.append(ach, size_t(n));
+    close(fdErr);
+    EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == kiSignal) << iStatus;
+    EXPECT_EQ("spooltest: interrupted\n", strErr);
+    EXPECT_EQ((std::vector<std::string>{"port.prn"}), NamesIn(plat::ToHostPath(u"C:\\out")));
+    EXPECT_EQ("older", ReadHost(u"C:\\out\\port.prn"));
   }
 }

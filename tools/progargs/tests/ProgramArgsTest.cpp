@@ -428,3 +428,83 @@ TEST(ProgramArgsUnitTest, AFileThatCannotBeWrittenWholeKeepsWhatItHeld) {
   std::error_code ec;
   fs::remove_all(strTemplate, ec);
 }
+
+// SIGINT and SIGTERM end a program as a terminal program ends: its part
+// files go (one no longer written stays), its children are sent SIGTERM, one
+// line says it was interrupted, and it ends by the signal.
+TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndSaysSo) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-interrupt-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrPart = strTemplate + "/job.prn.part-1-0", kstrKept = strTemplate + "/kept.prn";
+  for (const int kiSignal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(kiSignal);
+    std::ofstream(kstrPart) << "part";
+    std::ofstream(kstrKept) << "kept";
+    int afdErr[2], afdChild[2];
+    ASSERT_EQ(0, pipe(afdErr));
+    ASSERT_EQ(0, pipe(afdChild));
+    const pid_t kProgram = fork();
+    if (kProgram == 0) {
+      close(afdErr[0]);
+      close(afdChild[0]);
+      dup2(afdErr[1], STDERR_FILENO);
+      progargs::EndOnInterruption("progtest");
+      // The child holds the pipe's write end until it ends.
+      const pid_t kChild = fork();
+      if (kChild == 0) {
+        signal(SIGINT, SIG_IGN);
+        for (;;) pause();
+      }
+      close(afdChild[1]);
+      progargs::AddInterruptionChild(kChild);
+      progargs::AddInterruptionPart(kstrPart.c_str());
+      progargs::AddInterruptionPart(kstrKept.c_str());
+      progargs::RemoveInterruptionPart(kstrKept.c_str());
+      raise(kiSignal);
+      _exit(0);
+    }
+    ASSERT_NE(kProgram, -1);
+    close(afdErr[1]);
+    close(afdChild[1]);
+    int iStatus = 0;
+    ASSERT_EQ(kProgram, waitpid(kProgram, &iStatus, 0));
+    EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == kiSignal) << iStatus;
+    std::string strErr;
+    char ach[256];
+    for (ssize_t n; (n = read(afdErr[0], ach, sizeof ach)) > 0;) strErr.append(ach, size_t(n));
+    close(afdErr[0]);
+    EXPECT_EQ("progtest: interrupted\n", strErr);
+    // The pipe ends once the child ended too.
+    EXPECT_EQ(0, read(afdChild[0], ach, sizeof ach));
+    close(afdChild[0]);
+    EXPECT_FALSE(fs::exists(kstrPart));
+    EXPECT_TRUE(fs::exists(kstrKept));
+  }
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// A write removes the parts of its file that writers killed on the way
+// left (of processes that ended), and no other: a living process's, another
+// file's, a name of another form.
+TEST(ProgramArgsUnitTest, AWriteRemovesThePartsThatKilledWritersLeft) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-left-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const pid_t kEnded = fork();
+  if (kEnded == 0) _exit(0);
+  ASSERT_NE(kEnded, -1);
+  ASSERT_EQ(kEnded, waitpid(kEnded, nullptr, 0));
+  const std::string kstrFile = strTemplate + "/export.reg", kstrDead = std::to_string(kEnded);
+  const std::string kstrLeft = kstrFile + ".part-" + kstrDead + "-0";
+  const std::vector<std::string> kvStay = {kstrFile + ".part-" + std::to_string(getppid()) + "-0",
+                                           strTemplate + "/other.reg.part-" + kstrDead + "-0",
+                                           kstrFile + ".part-" + kstrDead + "-x", kstrFile + ".part"};
+  std::ofstream(kstrLeft) << "left";
+  for (const std::string& krstr : kvStay) std::ofstream(krstr) << "stays";
+  std::string strWhy;
+  EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "new", strWhy)) << strWhy;
+  EXPECT_FALSE(fs::exists(kstrLeft));
+  for (const std::string& krstr : kvStay) EXPECT_TRUE(fs::exists(krstr)) << krstr;
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
