@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <vector>
 
 #ifndef ORDAN_FILE_VERSION
 #error "ORDAN_FILE_VERSION names the file version of the suite"
@@ -328,6 +330,50 @@ void RemoveLeftParts(const std::string& krstrPath) {
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), ecStatus)))
       std::filesystem::remove(it->path(), ecStatus);
   }
+}
+
+namespace {
+
+void (*g_pfnBeforeRemoval)(const char*) = nullptr;
+
+// Removes what the folder holds (but the top folder's entry krstrKept), a
+// folder's contents before it; links are removed, never followed.
+bool RemoveContents(const std::filesystem::path& krFolder, const std::string& krstrKept) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> vEntries;
+  for (std::filesystem::directory_iterator it(krFolder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename() != krstrKept) vEntries.push_back(it->path());
+  if (ec) return false;
+  bool fWhole = true;
+  for (const std::filesystem::path& krPath : vEntries) {
+    const bool kfFolder = std::filesystem::is_directory(std::filesystem::symlink_status(krPath, ec));
+    if (kfFolder) fWhole = RemoveContents(krPath, std::string()) && fWhole;
+    if (g_pfnBeforeRemoval != nullptr) g_pfnBeforeRemoval(krPath.c_str());
+    std::filesystem::remove(krPath, ec);
+    fWhole = fWhole && !ec;
+  }
+  return fWhole;
+}
+
+}  // namespace
+
+void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath)) { g_pfnBeforeRemoval = pfnBefore; }
+
+bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy) {
+  const std::filesystem::path kFolder(krstrFolder), kMark = kFolder / pszMark;
+  const std::string kstrName = kFolder.filename().string();
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(kFolder, ec)) &&
+      !std::filesystem::is_regular_file(std::filesystem::symlink_status(kMark, ec))) {
+    rstrWhy = "the output folder holds a \"" + kstrName + "\" of another";
+    return false;
+  }
+  std::filesystem::create_directories(kFolder, ec);
+  // The mark comes first and stays: the folder is this program's throughout.
+  bool fMade = !ec && (std::filesystem::exists(kMark, ec) || std::ofstream(kMark).good());
+  fMade = fMade && RemoveContents(kFolder, pszMark);
+  if (!fMade) rstrWhy = "the platform " + kstrName + " cannot be made";
+  return fMade;
 }
 
 std::string FullDiskNote(const std::string& krstrFolder) {

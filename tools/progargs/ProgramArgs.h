@@ -67,6 +67,16 @@ std::string FullDiskNote(const std::string& krstrFolder);
 constexpr size_t kcchQuotedWhole = 60;
 std::string Quoted(const std::string& krstrUtf8, char cQuote);
 
+// Makes the folder anew as the program's own, marked by the file pszMark in
+// it: false with rstrWhy "the output folder holds a \"NAME\" of another"
+// when it is there without the mark, or "the platform NAME cannot be made".
+// Everything but the mark goes, so that a kill on the way leaves the folder
+// marked: the next run clears it.
+bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
+// Called with each path MakeOwnFolderAnew is about to remove (a test ends
+// the process there, as a kill would). Null: none.
+void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath));
+
 // Ctrl-C and SIGTERM, as a terminal program takes them: the process removes
 // the part files it is writing, sends SIGTERM to the children it started,
 // says "NAME: interrupted" on standard error and ends by the signal.

@@ -967,17 +967,18 @@ fs::path RootPortFile(const char* pszName) {
   return kFolder / pszName;
 }
 
+void EndProgramsOfRoot(const fs::path& krRoot);
+
 // The output folder's "root" made anew as the platform root. Only a root
 // this program made is cleared: the output folder is the caller's choice,
-// and a "root" in it may be anything.
+// and a "root" in it may be anything. Programs of it that a killed run
+// left go first.
 const char* EnterFreshRoot(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
-  const fs::path oMark = oRoot / ".samplemodel";
   std::error_code ec;
-  if (fs::exists(oRoot, ec) && !fs::exists(oMark, ec)) return "the output folder holds a \"root\" of another";
-  fs::remove_all(oRoot, ec);
-  fs::create_directories(oRoot, ec);
-  if (ec || !std::ofstream(oMark).good()) return "the platform root cannot be made";
+  static std::string s_strWhy;
+  if (fs::exists(oRoot / ".samplemodel", ec)) EndProgramsOfRoot(oRoot);
+  if (!progargs::MakeOwnFolderAnew(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
   plat::PlatformRoot::Set(oRoot.string());
   return nullptr;
 }

@@ -586,12 +586,8 @@ HANDLE InstallLearnedOfficePrinter(const CXString& krcsFolder, const fs::path& k
 
 int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fRightToLeft, bool fGerman) {
   const fs::path kRoot = krFolder / "root";
-  const fs::path kMark = kRoot / ".uisheet";
   std::error_code ec;
-  if (fs::exists(kRoot, ec) && !fs::exists(kMark, ec)) return Fail("the output folder holds a \"root\" of another");
-  fs::remove_all(kRoot, ec);
-  fs::create_directories(kRoot, ec);
-  if (ec || !std::ofstream(kMark).good()) return Fail("the platform root cannot be made");
+  if (std::string strWhy; !progargs::MakeOwnFolderAnew(kRoot.string(), ".uisheet", strWhy)) return Fail(strWhy.c_str());
   for (const auto& krEntry : fs::directory_iterator(krFolder, ec))
     if (krEntry.path().extension() == ".png") fs::remove(krEntry.path(), ec);
   plat::PlatformRoot::Set(kRoot.string());

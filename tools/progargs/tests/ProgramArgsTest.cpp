@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -505,6 +506,108 @@ TEST(ProgramArgsUnitTest, AWriteRemovesThePartsThatKilledWritersLeft) {
   EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "new", strWhy)) << strWhy;
   EXPECT_FALSE(fs::exists(kstrLeft));
   for (const std::string& krstr : kvStay) EXPECT_TRUE(fs::exists(krstr)) << krstr;
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+namespace {
+
+// A SQLite store in WAL mode whose log holds changes its file does not yet
+// (the file holding the rest): its
+// writer killed once the rows are in. False when sqlite3 cannot make it.
+bool MakeStoreWithLog(const std::string& krstrDb) {
+  int afdIn[2], afdOut[2];
+  if (pipe(afdIn) != 0 || pipe(afdOut) != 0) return false;
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    dup2(afdIn[0], STDIN_FILENO);
+    dup2(afdOut[1], STDOUT_FILENO);
+    close(afdIn[1]);
+    close(afdOut[0]);
+    execl("/usr/bin/sqlite3", "sqlite3", krstrDb.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(afdIn[0]);
+  close(afdOut[1]);
+  const std::string kstrSql =
+      "PRAGMA journal_mode=WAL;\nPRAGMA wal_autocheckpoint=0;\nCREATE TABLE t(a);\n"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) INSERT INTO t SELECT "
+      "randomblob(100) FROM n;\nPRAGMA wal_checkpoint(TRUNCATE);\nUPDATE t SET a=randomblob(90) WHERE rowid%7=0;\n"
+      "CREATE TABLE u(b);\nINSERT INTO u SELECT a FROM t WHERE rowid<500;\nSELECT 'ready';\n";
+  bool fReady = write(afdIn[1], kstrSql.data(), kstrSql.size()) == ssize_t(kstrSql.size());
+  std::string strOut;
+  char ach[256];
+  for (ssize_t n; fReady && strOut.find("ready") == std::string::npos && (n = read(afdOut[0], ach, sizeof ach)) > 0;)
+    strOut.append(ach, size_t(n));
+  kill(kPid, SIGKILL);
+  waitpid(kPid, nullptr, 0);
+  close(afdIn[1]);
+  close(afdOut[0]);
+  return strOut.find("ready") != std::string::npos && fs::exists(krstrDb + "-wal");
+}
+
+std::string IntegrityOf(const std::string& krstrDb) {
+  const std::string kstrCommand = "/usr/bin/sqlite3 '" + krstrDb + "' 'PRAGMA integrity_check' 2>&1";
+  std::string strOut;
+  if (std::FILE* pPipe = popen(kstrCommand.c_str(), "r")) {
+    char ach[256];
+    for (size_t n; (n = std::fread(ach, 1, sizeof ach, pPipe)) > 0;) strOut.append(ach, n);
+    pclose(pPipe);
+  }
+  return strOut;
+}
+
+}  // namespace
+
+// A program killed while it clears its folder (at each of the removal's
+// steps) leaves the folder its own, and every store left in it whole as its
+// next reader opens it (a log without its file is no store); its next run
+// clears it. A folder without the mark is another's, left alone.
+TEST(ProgramArgsUnitTest, AFolderMadeAnewStaysTheProgramsAndItsStoresWholeWhenAKillStopsIt) {
+  if (access("/usr/bin/sqlite3", X_OK) != 0) GTEST_SKIP() << "sqlite3 judges the stores";
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-fresh-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrRoot = strTemplate + "/root";
+  std::string strWhy;
+  fs::create_directories(kstrRoot);
+  EXPECT_FALSE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy));
+  EXPECT_EQ("the output folder holds a \"root\" of another", strWhy);
+  fs::remove_all(kstrRoot);
+  ASSERT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+  for (int iKill = 0;; ++iKill) {
+    SCOPED_TRACE(iKill);
+    fs::create_directories(kstrRoot + "/registry");
+    fs::create_directories(kstrRoot + "/drive_c/Windows");
+    std::ofstream(kstrRoot + "/drive_c/Windows/win.ini") << "[x]";
+    ASSERT_TRUE(MakeStoreWithLog(kstrRoot + "/registry/machine.db"));
+    static int s_iKill = 0, s_iStep = 0;
+    s_iKill = iKill;
+    s_iStep = 0;
+    const pid_t kPid = fork();
+    if (kPid == 0) {
+      progargs::SetRemovalHookForTesting([](const char*) {
+        if (s_iStep++ == s_iKill) raise(SIGKILL);
+      });
+      std::string strChildWhy;
+      _exit(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strChildWhy) ? 0 : 1);
+    }
+    ASSERT_NE(kPid, -1);
+    int iStatus = 0;
+    ASSERT_EQ(kPid, waitpid(kPid, &iStatus, 0));
+    EXPECT_TRUE(fs::exists(kstrRoot + "/.mark"));
+    // A store as its next reader opens it: its file with whatever log is left.
+    std::set<std::string> setStores;
+    for (const auto& krEntry : fs::recursive_directory_iterator(kstrRoot)) {
+      const std::string kstr = krEntry.path().string();
+      const size_t kiDb = kstr.rfind(".db");
+      if (kiDb != std::string::npos && (kiDb + 3 == kstr.size() || kstr[kiDb + 3] == '-'))
+        setStores.insert(kstr.substr(0, kiDb + 3));
+    }
+    for (const std::string& krstrStore : setStores) EXPECT_EQ("ok\n", IntegrityOf(krstrStore)) << krstrStore;
+    EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(kstrRoot), fs::directory_iterator()));
+    if (WIFEXITED(iStatus)) break;  // every step was passed
+  }
   std::error_code ec;
   fs::remove_all(strTemplate, ec);
 }
