@@ -354,7 +354,12 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
     // Appended to the file the document's start made; never one made here.
     document.file = CreateFileW(SpoolFileOf(document.jobId).c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (document.file == INVALID_HANDLE_VALUE) return FALSE;
+    if (document.file == INVALID_HANDLE_VALUE) {
+      // Its spool file went under the job (the job deleted, or its root made anew).
+      if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)
+        SetLastError(ERROR_PRINT_CANCELLED);
+      return FALSE;
+    }
   }
   if (document.heldError != ERROR_SUCCESS) {
     SetLastError(document.heldError);
@@ -495,7 +500,12 @@ bool ReadJobBlocks(DWORD jobId, const std::function<bool()>& kfnOpened,
     hFile = CreateFileW(SpoolFileOf(jobId).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
-  if (hFile == INVALID_HANDLE_VALUE) return false;
+  if (hFile == INVALID_HANDLE_VALUE) {
+    // The spool file went under the job: said as such, never as a full disk.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)
+      SetLastError(ERROR_PRINT_CANCELLED);
+    return false;
+  }
   bool ok = kfnOpened();
   BYTE buffer[65536];
   DWORD read = 0;
@@ -575,6 +585,7 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget) {
         error = GetLastError();
         return false;
       });
+  if (!copied && hFile == INVALID_HANDLE_VALUE && error == ERROR_SUCCESS) error = GetLastError();
   bool ok = copied && hFile != INVALID_HANDLE_VALUE;
   if (hFile != INVALID_HANDLE_VALUE) {
     // A full disk may show only as the data reach it.

@@ -835,3 +835,29 @@ TEST_F(SpoolerPortOutputTest, AnInterruptedJobLeavesNoPartBesideItsFile) {
     EXPECT_EQ("older", ReadHost(u"C:\\out\\port.prn"));
   }
 }
+
+// A job whose spool file is removed under it (its root made anew as it
+// prints) fails its next write, or its end, with what happened: its file
+// waiting to be printed was deleted, never a full disk.
+TEST_F(SpoolerPortOutputTest, AJobWhoseSpoolFileWentUnderItSaysSo) {
+  AddPrinter(u"C:\\out\\port.prn");
+  const std::string kSpool = plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS");
+  for (const bool kfWrittenFirst : {false, true}) {
+    SCOPED_TRACE(kfWrittenFirst ? "at its end" : "at its first write");
+    ASSERT_NE(0u, Start(nullptr));
+    DWORD dw = 0;
+    if (kfWrittenFirst) {
+      ASSERT_TRUE(WritePrinter(m_hPrinter, const_cast<char*>("data"), 4, &dw));
+    }
+    for (const std::string& krName : NamesIn(kSpool)) std::filesystem::remove(kSpool + "/" + krName);
+    if (!kfWrittenFirst) {
+      EXPECT_FALSE(WritePrinter(m_hPrinter, const_cast<char*>("data"), 4, &dw));
+      EXPECT_EQ(DWORD(ERROR_PRINT_CANCELLED), GetLastError());
+      AbortPrinter(m_hPrinter);
+      continue;
+    }
+    EXPECT_FALSE(EndDocPrinter(m_hPrinter));
+    EXPECT_EQ(DWORD(ERROR_PRINT_CANCELLED), GetLastError());
+  }
+  EXPECT_EQ("<none>", ReadHost(u"C:\\out\\port.prn"));
+}
