@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -269,26 +270,25 @@ void SpoolerSeamAfterJobStep(SpoolerJobStepHook pfnAfter, void* pvContext) {
 
 namespace platspool::seam {
 
-void AfterJobStep(const char* step) {
-  SpoolerJobStepHook pfn = nullptr;
-  void* pv = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(g_seamLock);
-    pfn = g_pfnAfterStep;
-    pv = g_pvAfterStep;
-  }
-  if (pfn != nullptr) pfn(pv, step);
+namespace {
+
+// A hook and its context as set, read under the seam's lock.
+template <typename Hook>
+std::pair<Hook, void*> HookAsSet(const Hook& krpfn, void* const& krpv) {
+  std::lock_guard<std::mutex> lock(g_seamLock);
+  return {krpfn, krpv};
 }
 
+}  // namespace
+
 void BeforeJobRename(LPCWSTR part) {
-  SpoolerJobRenameHook pfn = nullptr;
-  void* pv = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(g_seamLock);
-    pfn = g_pfnBeforeRename;
-    pv = g_pvBeforeRename;
-  }
+  const auto [pfn, pv] = HookAsSet(g_pfnBeforeRename, g_pvBeforeRename);
   if (pfn != nullptr) pfn(pv, part);
+}
+
+void AfterJobStep(const char* step) {
+  const auto [pfn, pv] = HookAsSet(g_pfnAfterStep, g_pvAfterStep);
+  if (pfn != nullptr) pfn(pv, step);
 }
 
 }  // namespace platspool::seam

@@ -431,6 +431,24 @@ pid_t ForkWithPipe(int& rfdRead, const std::function<void(int)>& kfnChild) {
   return kChild;
 }
 
+// A child that starts a job (kfnStart answers its id, 0 when it failed),
+// tells its id and goes on (kfnThen), to be ended by a signal on the way;
+// the job's id once it was, 0 otherwise.
+DWORD JobOfKilledChild(const std::function<DWORD()>& kfnStart, const std::function<void()>& kfnThen) {
+  int fdRead = -1;
+  const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
+    const DWORD kdwJob = kfnStart();
+    if (kdwJob == 0 || write(fdWrite, &kdwJob, sizeof kdwJob) != sizeof kdwJob) _exit(2);
+    kfnThen();
+  });
+  if (kChild == -1) return 0;
+  DWORD dwJob = 0;
+  if (read(fdRead, &dwJob, sizeof dwJob) != ssize_t(sizeof dwJob)) dwJob = 0;
+  close(fdRead);
+  int iStatus = 0;
+  return waitpid(kChild, &iStatus, 0) == kChild && WIFSIGNALED(iStatus) ? dwJob : 0;
+}
+
 // The names in a folder, sorted.
 std::vector<std::string> NamesIn(const std::string& krFolder) {
   std::vector<std::string> v;
@@ -684,25 +702,19 @@ TEST_F(SpoolerPortOutputTest, AJobWhoseWriterDiedIsRemovedAtTheNextStart) {
   // Each child starts a job and is killed: 0 while the job is written, 1 as it is delivered.
   std::vector<DWORD> vKilled;
   for (int iWhere = 0; iWhere < 2; ++iWhere) {
-    int fdRead = -1;
-    const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
-      SpoolerSeamBeforeJobRename([](void*, LPCWSTR) { raise(SIGKILL); }, nullptr);
-      const DWORD kdwJob = Start(nullptr);
-      DWORD dw = 0;
-      if (kdwJob == 0 || !WritePrinter(m_hPrinter, const_cast<char*>("new job"), 7, &dw) ||
-          write(fdWrite, &kdwJob, sizeof kdwJob) != sizeof kdwJob)
-        _exit(2);
-      if (iWhere == 0) raise(SIGKILL);
-      EndDocPrinter(m_hPrinter);
-    });
-    ASSERT_NE(kChild, -1);
-    DWORD dwJob = 0;
-    EXPECT_EQ(read(fdRead, &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
-    close(fdRead);
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
-    ASSERT_TRUE(WIFSIGNALED(iStatus)) << iWhere;
-    vKilled.push_back(dwJob);
+    const DWORD kdwJob = JobOfKilledChild(
+        [&] {
+          SpoolerSeamBeforeJobRename([](void*, LPCWSTR) { raise(SIGKILL); }, nullptr);
+          const DWORD kdwStarted = Start(nullptr);
+          DWORD dw = 0;
+          return kdwStarted != 0 && WritePrinter(m_hPrinter, const_cast<char*>("new job"), 7, &dw) ? kdwStarted : 0;
+        },
+        [&] {
+          if (iWhere == 0) raise(SIGKILL);
+          EndDocPrinter(m_hPrinter);
+        });
+    ASSERT_NE(0u, kdwJob) << iWhere;
+    vKilled.push_back(kdwJob);
   }
   // This process's own job, still being written, is no abandoned one.
   const DWORD kdwOpen = Start(nullptr);
@@ -740,27 +752,21 @@ TEST_F(SpoolerPortOutputTest, AJobKilledAsItLeavesTheQueueLeavesNothingOnceTheNe
     SCOPED_TRACE(std::string(k.pszStep) + (k.fMarkedDelivered ? ", marked delivered" : ""));
     static const char* s_pszStep = nullptr;
     s_pszStep = k.pszStep;
-    int fdRead = -1;
-    const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
-      SpoolerSeamAfterJobStep(
-          [](void*, const char* pszStep) {
-            if (std::strcmp(pszStep, s_pszStep) == 0) raise(SIGKILL);
-          },
-          nullptr);
-      const DWORD kdwJob = Start(nullptr);
-      DWORD dw = 0;
-      if (kdwJob == 0 || !WritePrinter(m_hPrinter, const_cast<char*>("killed job"), 10, &dw) ||
-          write(fdWrite, &kdwJob, sizeof kdwJob) != sizeof kdwJob)
-        _exit(2);
-      EndDocPrinter(m_hPrinter);
-    });
-    ASSERT_NE(kChild, -1);
-    DWORD dwJob = 0;
-    EXPECT_EQ(read(fdRead, &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
-    close(fdRead);
+    const DWORD dwJob = JobOfKilledChild(
+        [&] {
+          SpoolerSeamAfterJobStep(
+              [](void*, const char* pszStep) {
+                if (std::strcmp(pszStep, s_pszStep) == 0) raise(SIGKILL);
+              },
+              nullptr);
+          const DWORD kdwStarted = Start(nullptr);
+          DWORD dw = 0;
+          return kdwStarted != 0 && WritePrinter(m_hPrinter, const_cast<char*>("killed job"), 10, &dw) ? kdwStarted
+                                                                                                     : 0;
+        },
+        [&] { EndDocPrinter(m_hPrinter); });
+    ASSERT_NE(0u, dwJob);
     int iStatus = 0;
-    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
-    ASSERT_TRUE(WIFSIGNALED(iStatus));
     EXPECT_EQ("killed job", ReadHost(u"C:\\out\\port.prn"));
     if (k.fMarkedDelivered) {
       const std::string kstrJob = std::to_string(dwJob);
