@@ -359,19 +359,60 @@ bool RemoveContents(const std::filesystem::path& krFolder, const std::string& kr
 
 void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath)) { g_pfnBeforeRemoval = pfnBefore; }
 
+namespace {
+
+// Removes a folder set aside: what it holds, its mark last, then itself.
+void RemoveSetAside(const std::filesystem::path& krFolder, const char* pszMark) {
+  std::error_code ec;
+  RemoveContents(krFolder, pszMark);
+  if (g_pfnBeforeRemoval != nullptr) g_pfnBeforeRemoval((krFolder / pszMark).c_str());
+  std::filesystem::remove(krFolder / pszMark, ec);
+  std::filesystem::remove(krFolder, ec);
+}
+
+// The folders "NAME.old-PID" beside the folder that runs killed on the way
+// set aside: of a process that ended, holding the mark or nothing.
+void RemoveLeftAsides(const std::filesystem::path& krFolder, const char* pszMark) {
+  const std::string kstrPrefix = krFolder.filename().string() + ".old-";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(krFolder.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string kstrName = it->path().filename().string();
+    if (kstrName.rfind(kstrPrefix, 0) != 0) continue;
+    const std::string kstrPid = kstrName.substr(kstrPrefix.size());
+    if (kstrPid.empty() || kstrPid.size() > 9 || kstrPid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t kPid = pid_t(std::stol(kstrPid));
+    if (kPid <= 0 || kill(kPid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ecAside;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(it->path(), ecAside))) continue;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path() / pszMark, ecAside)) ||
+        std::filesystem::is_empty(it->path(), ecAside))
+      RemoveSetAside(it->path(), pszMark);
+  }
+}
+
+}  // namespace
+
 bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy) {
-  const std::filesystem::path kFolder(krstrFolder), kMark = kFolder / pszMark;
+  const std::filesystem::path kFolder(std::filesystem::absolute(krstrFolder)), kMark = kFolder / pszMark;
   const std::string kstrName = kFolder.filename().string();
   std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(kFolder, ec)) &&
-      !std::filesystem::is_regular_file(std::filesystem::symlink_status(kMark, ec))) {
+  const bool kfThere = std::filesystem::exists(std::filesystem::symlink_status(kFolder, ec));
+  if (kfThere && !std::filesystem::is_regular_file(std::filesystem::symlink_status(kMark, ec))) {
     rstrWhy = "the output folder holds a \"" + kstrName + "\" of another";
     return false;
   }
+  RemoveLeftAsides(kFolder, pszMark);
+  // The folder is set aside whole and removed there, where no one reaches
+  // it by its name: programs still at work in it find a new folder, and
+  // add nothing to the one being removed.
+  const std::filesystem::path kAside = kFolder.parent_path() / (kstrName + ".old-" + std::to_string(getpid()));
+  const bool kfAside = kfThere && ::rename(kFolder.c_str(), kAside.c_str()) == 0;
   std::filesystem::create_directories(kFolder, ec);
   // The mark comes first and stays: the folder is this program's throughout.
   bool fMade = !ec && (std::filesystem::exists(kMark, ec) || std::ofstream(kMark).good());
-  fMade = fMade && RemoveContents(kFolder, pszMark);
+  if (kfAside) RemoveSetAside(kAside, pszMark);
+  // A folder that could not be set aside is cleared where it is.
+  if (kfThere && !kfAside) fMade = fMade && RemoveContents(kFolder, pszMark);
   if (!fMade) rstrWhy = "the platform " + kstrName + " cannot be made";
   return fMade;
 }

@@ -70,8 +70,10 @@ std::string Quoted(const std::string& krstrUtf8, char cQuote);
 // Makes the folder anew as the program's own, marked by the file pszMark in
 // it: false with rstrWhy "the output folder holds a \"NAME\" of another"
 // when it is there without the mark, or "the platform NAME cannot be made".
-// Everything but the mark goes, so that a kill on the way leaves the folder
-// marked: the next run clears it.
+// The folder is set aside ("NAME.old-PID", removed there) and made anew with
+// its mark: programs still at work in it go on in the new one, and a kill on
+// the way leaves a marked folder, or none, and a folder set aside, which the
+// next run clears.
 bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
 // Called with each path MakeOwnFolderAnew is about to remove (a test ends
 // the process there, as a kill would). Null: none.

@@ -560,7 +560,7 @@ std::string IntegrityOf(const std::string& krstrDb) {
 }  // namespace
 
 // A program killed while it clears its folder (at each of the removal's
-// steps) leaves the folder its own, and every store left in it whole as its
+// steps) leaves the folder its own (and one it set aside), and every store left in it whole as its
 // next reader opens it (a log without its file is no store); its next run
 // clears it. A folder without the mark is another's, left alone.
 TEST(ProgramArgsUnitTest, AFolderMadeAnewStaysTheProgramsAndItsStoresWholeWhenAKillStopsIt) {
@@ -597,7 +597,7 @@ TEST(ProgramArgsUnitTest, AFolderMadeAnewStaysTheProgramsAndItsStoresWholeWhenAK
     EXPECT_TRUE(fs::exists(kstrRoot + "/.mark"));
     // A store as its next reader opens it: its file with whatever log is left.
     std::set<std::string> setStores;
-    for (const auto& krEntry : fs::recursive_directory_iterator(kstrRoot)) {
+    for (const auto& krEntry : fs::recursive_directory_iterator(strTemplate)) {
       const std::string kstr = krEntry.path().string();
       const size_t kiDb = kstr.rfind(".db");
       if (kiDb != std::string::npos && (kiDb + 3 == kstr.size() || kstr[kiDb + 3] == '-'))
@@ -606,7 +606,43 @@ TEST(ProgramArgsUnitTest, AFolderMadeAnewStaysTheProgramsAndItsStoresWholeWhenAK
     for (const std::string& krstrStore : setStores) EXPECT_EQ("ok\n", IntegrityOf(krstrStore)) << krstrStore;
     EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
     EXPECT_EQ(1, std::distance(fs::directory_iterator(kstrRoot), fs::directory_iterator()));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(strTemplate), fs::directory_iterator())) << "a folder set aside stays";
     if (WIFEXITED(iStatus)) break;  // every step was passed
+  }
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// A folder made anew while programs still at work in it add files (a job
+// printing on a root being made anew): the folder is made, its mark in it,
+// whatever they add on the way.
+TEST(ProgramArgsUnitTest, AFolderIsMadeAnewWhileOthersAddToIt) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-busy-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  static std::string s_strRoot;
+  s_strRoot = strTemplate + "/root";
+  std::string strWhy;
+  ASSERT_TRUE(progargs::MakeOwnFolderAnew(s_strRoot, ".mark", strWhy)) << strWhy;
+  static int s_iAdd = 0, s_iStep = 0;
+  for (s_iAdd = 0; s_iAdd < 8; ++s_iAdd) {
+    SCOPED_TRACE(s_iAdd);
+    for (const char* pszFolder : {"/registry/users", "/drive_c/Windows/System32/spool/PRINTERS", "/kernel"}) {
+      fs::create_directories(s_strRoot + pszFolder);
+      std::ofstream(s_strRoot + pszFolder + "/file") << "x";
+    }
+    s_iStep = 0;
+    progargs::SetRemovalHookForTesting([](const char*) {
+      if (s_iStep++ != s_iAdd) return;
+      for (const char* pszFolder : {"/registry/users", "/drive_c/Windows/System32/spool/PRINTERS"}) {
+        std::error_code ec;
+        fs::create_directories(s_strRoot + pszFolder, ec);
+        std::ofstream(s_strRoot + pszFolder + "/late") << "late";
+      }
+    });
+    EXPECT_TRUE(progargs::MakeOwnFolderAnew(s_strRoot, ".mark", strWhy)) << strWhy;
+    progargs::SetRemovalHookForTesting(nullptr);
+    EXPECT_TRUE(fs::exists(s_strRoot + "/.mark"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(strTemplate), fs::directory_iterator()));
   }
   std::error_code ec;
   fs::remove_all(strTemplate, ec);
