@@ -130,10 +130,8 @@ bool InstallPluginModules(const CXString& krcsFolder) {
   std::error_code ec;
   fs::create_directories(kTarget, ec);
   for (const char* pszModule : {"dlgplug.dll", "flowplug.dll", "libpanelkit.so"})
-    for (const std::string& krName : {std::string(pszModule), std::string(pszModule) + ".rsrc"}) {
-      fs::copy_file(ProgramFolder() / krName, kTarget / krName, fs::copy_options::overwrite_existing, ec);
-      if (ec) return false;
-    }
+    for (const std::string& krName : {std::string(pszModule), std::string(pszModule) + ".rsrc"})
+      if (!plat::CopyModuleIntoPlace((ProgramFolder() / krName).string(), (kTarget / krName).string())) return false;
   return true;
 }
 
