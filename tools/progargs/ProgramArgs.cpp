@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #ifndef ORDAN_FILE_VERSION
@@ -238,6 +239,25 @@ std::atomic<pid_t> g_aChildren[16];
 char g_szInterrupted[128] = {};
 size_t g_cbInterrupted = 0;
 pid_t g_pidInterrupted = 0;  // the process that asked; a child forked from it ends plainly
+// The program's own further step, run by a thread of its own (a handler
+// may not do what it needs): the handler asks through one pipe and waits
+// on the other.
+int g_afdThen[2] = {-1, -1}, g_afdDone[2] = {-1, -1};
+
+void RunThenStep(void (*pfnThen)()) {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  char c = 0;
+  while (read(g_afdThen[0], &c, 1) < 0 && errno == EINTR) {
+  }
+  pfnThen();
+  if (write(g_afdDone[1], &c, 1) < 0) {
+    // The handler then waits no more than its own read allows.
+  }
+}
 
 void OnInterruption(int iSignal) {
   if (getpid() != g_pidInterrupted) {
@@ -249,6 +269,12 @@ void OnInterruption(int iSignal) {
     if (rSlot.state.load() == 2) unlink(rSlot.szPath);
   for (std::atomic<pid_t>& rChild : g_aChildren)
     if (const pid_t kPid = rChild.load(); kPid > 0) kill(kPid, SIGTERM);
+  if (g_afdThen[1] >= 0) {
+    char c = 1;
+    if (write(g_afdThen[1], &c, 1) == 1)
+      while (read(g_afdDone[0], &c, 1) < 0 && errno == EINTR) {
+      }
+  }
   if (g_cbInterrupted != 0 && write(STDERR_FILENO, g_szInterrupted, g_cbInterrupted) < 0) {
     // Nothing more can be said.
   }
@@ -258,7 +284,7 @@ void OnInterruption(int iSignal) {
 
 }  // namespace
 
-void EndOnInterruption(const char* pszName) {
+void EndOnInterruption(const char* pszName, void (*pfnThen)()) {
   const std::string kstrLine = std::string(pszName) + ": interrupted\n";
   g_cbInterrupted = std::min(kstrLine.size(), sizeof g_szInterrupted);
   std::memcpy(g_szInterrupted, kstrLine.data(), g_cbInterrupted);
@@ -268,6 +294,15 @@ void EndOnInterruption(const char* pszName) {
   sigemptyset(&oAction.sa_mask);
   sigaddset(&oAction.sa_mask, SIGINT);
   sigaddset(&oAction.sa_mask, SIGTERM);
+  if (pfnThen != nullptr && g_afdThen[0] < 0 && pipe2(g_afdThen, O_CLOEXEC) == 0) {
+    if (pipe2(g_afdDone, O_CLOEXEC) == 0) {
+      std::thread(RunThenStep, pfnThen).detach();
+    } else {
+      close(g_afdThen[0]);
+      close(g_afdThen[1]);
+      g_afdThen[0] = g_afdThen[1] = -1;
+    }
+  }
   for (const int kiSignal : {SIGINT, SIGTERM}) sigaction(kiSignal, &oAction, nullptr);
 }
 

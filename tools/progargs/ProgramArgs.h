@@ -81,8 +81,10 @@ void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath));
 
 // Ctrl-C and SIGTERM, as a terminal program takes them: the process removes
 // the part files it is writing, sends SIGTERM to the children it started,
-// says "NAME: interrupted" on standard error and ends by the signal.
-void EndOnInterruption(const char* pszName);
+// runs pfnThen (when given, on a thread of its own: it may do what a signal
+// handler may not), says "NAME: interrupted" on standard error and ends by
+// the signal.
+void EndOnInterruption(const char* pszName, void (*pfnThen)() = nullptr);
 // A part file (a host path) being written, which an interruption removes;
 // and one that is gone or renamed into place. WriteWholeFile's parts are
 // named here itself. A path too long or a table full is not taken.

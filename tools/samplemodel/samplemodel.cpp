@@ -41,6 +41,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -969,6 +970,14 @@ fs::path RootPortFile(const char* pszName) {
 
 void EndProgramsOfRoot(const fs::path& krRoot);
 
+// The run's root once made: the programs of it end with an interrupted run.
+std::string g_strRunRoot;
+std::atomic<bool> g_fRunRoot{false};
+
+void EndProgramsOfRunRoot() {
+  if (g_fRunRoot.load()) EndProgramsOfRoot(g_strRunRoot);
+}
+
 // The output folder's "root" made anew as the platform root. Only a root
 // this program made is cleared: the output folder is the caller's choice,
 // and a "root" in it may be anything. Programs of it that a killed run
@@ -980,6 +989,10 @@ const char* EnterFreshRoot(const fs::path& krOutput) {
   if (fs::exists(oRoot / ".samplemodel", ec)) EndProgramsOfRoot(oRoot);
   if (!progargs::MakeOwnFolderAnew(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
   plat::PlatformRoot::Set(oRoot.string());
+  if (!g_fRunRoot.load()) {
+    g_strRunRoot = oRoot.string();
+    g_fRunRoot.store(true);
+  }
   return nullptr;
 }
 
@@ -1353,7 +1366,7 @@ const progargs::ProgramUsage kUsage{
 // user prints on after scripts/run.sh.
 int main(int argc, char** argv) {
   // Ctrl-C or SIGTERM ends the run with a word, and the programs it started with it.
-  progargs::EndOnInterruption("samplemodel");
+  progargs::EndOnInterruption("samplemodel", EndProgramsOfRunRoot);
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--office"); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);

@@ -431,12 +431,13 @@ TEST(ProgramArgsUnitTest, AFileThatCannotBeWrittenWholeKeepsWhatItHeld) {
 }
 
 // SIGINT and SIGTERM end a program as a terminal program ends: its part
-// files go (one no longer written stays), its children are sent SIGTERM, one
-// line says it was interrupted, and it ends by the signal.
+// files go (one no longer written stays), its children are sent SIGTERM, its
+// own step runs, one line says it was interrupted, and it ends by the signal.
 TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndSaysSo) {
   std::string strTemplate = (fs::temp_directory_path() / "progargs-interrupt-XXXXXX").string();
   ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
   const std::string kstrPart = strTemplate + "/job.prn.part-1-0", kstrKept = strTemplate + "/kept.prn";
+  const std::string kstrThen = strTemplate + "/then";
   for (const int kiSignal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(kiSignal);
     std::ofstream(kstrPart) << "part";
@@ -449,7 +450,9 @@ TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndS
       close(afdErr[0]);
       close(afdChild[0]);
       dup2(afdErr[1], STDERR_FILENO);
-      progargs::EndOnInterruption("progtest");
+      static std::string s_strThen;
+      s_strThen = kstrThen;
+      progargs::EndOnInterruption("progtest", [] { std::ofstream(s_strThen) << "then"; });
       // The child holds the pipe's write end until it ends.
       const pid_t kChild = fork();
       if (kChild == 0) {
@@ -480,6 +483,7 @@ TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndS
     close(afdChild[0]);
     EXPECT_FALSE(fs::exists(kstrPart));
     EXPECT_TRUE(fs::exists(kstrKept));
+    EXPECT_TRUE(fs::remove(kstrThen)) << "the program's own step ran";
   }
   std::error_code ec;
   fs::remove_all(strTemplate, ec);
