@@ -55,11 +55,9 @@ inline bool InstallPluginModules(const std::u16string& krstrDriverFolder, const 
   std::error_code ec;
   std::filesystem::create_directories(oTarget, ec);
   auto Install = [&](const char* pszModule) {
-    for (const std::string& krName : {std::string(pszModule), std::string(pszModule) + ".rsrc"}) {
-      std::filesystem::copy_file(krBuiltFolder / krName, oTarget / krName,
-                                 std::filesystem::copy_options::overwrite_existing, ec);
-      if (ec) return false;
-    }
+    // Each copied whole into place: a job of another process may load it meanwhile.
+    for (const std::string& krName : {std::string(pszModule), std::string(pszModule) + ".rsrc"})
+      if (!plat::CopyModuleIntoPlace((krBuiltFolder / krName).string(), (oTarget / krName).string())) return false;
     // A later build's copy replaces this one when a module of the folder
     // loads, as installing again would.
     return plat::RecordModuleOrigin((oTarget / pszModule).string(), (krBuiltFolder / pszModule).string());

@@ -115,18 +115,6 @@ std::string BuildIdentity(const std::string& host) {
 
 constexpr char kOriginSuffix[] = ".origin";
 
-// Copies the file over the target through a file beside it, renamed in
-// place: a process that has the old copy mapped keeps it whole.
-bool ReplaceFile(const std::string& source, const std::string& target) {
-  const std::string kstrTemporary = target + ".refresh-" + std::to_string(::getpid());
-  std::error_code ec;
-  std::filesystem::copy_file(source, kstrTemporary, std::filesystem::copy_options::overwrite_existing, ec);
-  if (!ec) std::filesystem::permissions(kstrTemporary, std::filesystem::status(target, ec).permissions(), ec);
-  if (!ec && ::rename(kstrTemporary.c_str(), target.c_str()) == 0) return true;
-  std::filesystem::remove(kstrTemporary, ec);
-  return false;
-}
-
 // The copies of the folder whose origin is a module of another build now
 // are made its copies again, resources first so that a copy is never newer
 // than its resources. Once a folder in a process, at its first load: each
@@ -152,9 +140,9 @@ void RefreshInstalledCopies(const std::string& folder) {
     if (kstrInstalledIdentity.empty() || kstrSourceIdentity.empty() || kstrInstalledIdentity == kstrSourceIdentity)
       continue;
     std::error_code ecResources;
-    if (std::filesystem::exists(source + ".rsrc", ecResources) && !ReplaceFile(source + ".rsrc", kstrInstalled + ".rsrc"))
+    if (std::filesystem::exists(source + ".rsrc", ecResources) && !plat::CopyModuleIntoPlace(source + ".rsrc", kstrInstalled + ".rsrc"))
       continue;
-    ReplaceFile(source, kstrInstalled);
+    plat::CopyModuleIntoPlace(source, kstrInstalled);
   }
 }
 
@@ -284,6 +272,19 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
 }
 
 void plat::KeepCodeModulesLoaded() { g_fKeepCodeModulesLoaded.store(true, std::memory_order_relaxed); }
+
+bool plat::CopyModuleIntoPlace(const std::string& krstrSourceHost, const std::string& krstrTargetHost) {
+  const std::string kstrTemporary = krstrTargetHost + ".refresh-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::copy_file(krstrSourceHost, kstrTemporary, std::filesystem::copy_options::overwrite_existing, ec);
+  std::error_code ecOlder;
+  const std::filesystem::file_status kOlder = std::filesystem::status(krstrTargetHost, ecOlder);
+  if (!ec && !ecOlder && std::filesystem::is_regular_file(kOlder))
+    std::filesystem::permissions(kstrTemporary, kOlder.permissions(), ec);
+  if (!ec && ::rename(kstrTemporary.c_str(), krstrTargetHost.c_str()) == 0) return true;
+  std::filesystem::remove(kstrTemporary, ec);
+  return false;
+}
 
 bool plat::RecordModuleOrigin(const std::string& krstrInstalledHost, const std::string& krstrSourceHost) {
   std::error_code ec;

@@ -69,4 +69,10 @@ PLATCOM_API void KeepCodeModulesLoaded();
 // says so), and so does one whose origin is gone. False when the record
 // could not be written.
 PLATCOM_API bool RecordModuleOrigin(const std::string& krstrInstalledHost, const std::string& krstrSourceHost);
+// Copies a module (or its resources) to the target (host paths) through a
+// file beside it, renamed over it once whole: a process that has the older
+// copy mapped keeps it whole, and one that loads the target meanwhile loads
+// the older copy or the new one, never part of a copy. The target keeps its
+// mode. False when it could not be copied (the target stays as it was).
+PLATCOM_API bool CopyModuleIntoPlace(const std::string& krstrSourceHost, const std::string& krstrTargetHost);
 }  // namespace plat

@@ -69,16 +69,8 @@ void MergeInput(std::vector<BYTE>& rDevmode, const DEVMODEW* kpInput) {
     std::memcpy(rDevmode.data() + cbPublic, reinterpret_cast<const BYTE*>(kpInput) + cbPublic, cbExtra);
 }
 
-}  // namespace
-
-LONG DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
-                         DEVMODEW* pDevModeInput, DWORD fMode) {
-  CountCall("DocumentPropertiesW");
-  std::u16string name;
-  if (hPrinter == nullptr || !NameOf(hPrinter, &name)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return -1;
-  }
+LONG DriverAnswer(HANDLE hPrinter, const std::u16string& name, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
+            DEVMODEW* pDevModeInput, DWORD fMode) {
   DocumentPropertiesAnswer answer;
   {
     std::lock_guard<std::mutex> guard(g_documentPropertiesLock);
@@ -113,6 +105,45 @@ LONG DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pD
     std::memcpy(pDevModeOutput, devmode.data(), devmode.size());
   }
   return 1;  // IDOK
+}
+
+}  // namespace
+
+LONG DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
+                         DEVMODEW* pDevModeInput, DWORD fMode) {
+  CountCall("DocumentPropertiesW");
+  std::u16string name;
+  if (hPrinter == nullptr || !NameOf(hPrinter, &name)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return -1;
+  }
+  if (fMode == 0) {
+    const LONG kcb = DriverAnswer(hPrinter, name, pDeviceName, pDevModeOutput, pDevModeInput, 0);
+    if (kcb > 0) NoteDevmodeSizeAnswered(hPrinter, DWORD(kcb));
+    return kcb;
+  }
+  const DWORD kcbRoom = DevmodeSizeAnswered(hPrinter);
+  constexpr DWORD kcbMostDevmode = 2 * 0xFFFFu;  // dmSize and dmDriverExtra at their largest
+  if ((fMode & DM_OUT_BUFFER) == 0 || pDevModeOutput == nullptr || kcbRoom == 0 || kcbRoom > kcbMostDevmode)
+    return DriverAnswer(hPrinter, name, pDeviceName, pDevModeOutput, pDevModeInput, fMode);
+  // The caller's buffer has the size answered on the handle: a printer
+  // installed anew since (another driver, another DEVMODE) may want more,
+  // which is refused rather than written past the buffer. The driver writes
+  // into a copy of the caller's buffer, which stands for the input too when
+  // the caller gave one buffer for both.
+  std::vector<uint64_t> scratch((kcbMostDevmode + 7) / 8);
+  auto* pScratch = reinterpret_cast<DEVMODEW*>(scratch.data());
+  std::memcpy(pScratch, pDevModeOutput, kcbRoom);
+  DEVMODEW* const pInput = pDevModeInput == pDevModeOutput ? pScratch : pDevModeInput;
+  const LONG kl = DriverAnswer(hPrinter, name, pDeviceName, pScratch, pInput, fMode);
+  if (kl < 0) return kl;
+  const DWORD kcb = DWORD(pScratch->dmSize) + pScratch->dmDriverExtra;
+  if (kcb > kcbRoom) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return -1;
+  }
+  std::memcpy(pDevModeOutput, pScratch, kcb);
+  return kl;
 }
 
 void SpoolerSetCoreDriverUi(SpoolerCoreDriverUiDocumentProperties pfnDocumentProperties) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,6 +54,8 @@ struct Answer {
 std::map<DWORD, Answer> g_driverAnswers;
 SpoolerJobRenameHook g_pfnBeforeRename = nullptr;
 void* g_pvBeforeRename = nullptr;
+SpoolerJobStepHook g_pfnAfterStep = nullptr;
+void* g_pvAfterStep = nullptr;
 
 bool Take(Fault& fault, DWORD* error) {
   if (fault.times == 0) return false;
@@ -80,6 +83,8 @@ void SpoolerSeamReset() {
   g_failedSet = Fault();
   g_pfnBeforeRename = nullptr;
   g_pvBeforeRename = nullptr;
+  g_pfnAfterStep = nullptr;
+  g_pvAfterStep = nullptr;
   g_failedEnumPrinters = Fault();
   g_failedEnumPrinterDrivers = Fault();
   g_pendingSets.clear();
@@ -257,17 +262,33 @@ void SpoolerSeamBeforeJobRename(SpoolerJobRenameHook pfnBefore, void* pvContext)
   g_pvBeforeRename = pvContext;
 }
 
+void SpoolerSeamAfterJobStep(SpoolerJobStepHook pfnAfter, void* pvContext) {
+  std::lock_guard<std::mutex> lock(g_seamLock);
+  g_pfnAfterStep = pfnAfter;
+  g_pvAfterStep = pvContext;
+}
+
 namespace platspool::seam {
 
+namespace {
+
+// A hook and its context as set, read under the seam's lock.
+template <typename Hook>
+std::pair<Hook, void*> HookAsSet(const Hook& krpfn, void* const& krpv) {
+  std::lock_guard<std::mutex> lock(g_seamLock);
+  return {krpfn, krpv};
+}
+
+}  // namespace
+
 void BeforeJobRename(LPCWSTR part) {
-  SpoolerJobRenameHook pfn = nullptr;
-  void* pv = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(g_seamLock);
-    pfn = g_pfnBeforeRename;
-    pv = g_pvBeforeRename;
-  }
+  const auto [pfn, pv] = HookAsSet(g_pfnBeforeRename, g_pvBeforeRename);
   if (pfn != nullptr) pfn(pv, part);
+}
+
+void AfterJobStep(const char* step) {
+  const auto [pfn, pv] = HookAsSet(g_pfnAfterStep, g_pvAfterStep);
+  if (pfn != nullptr) pfn(pv, step);
 }
 
 }  // namespace platspool::seam

@@ -93,3 +93,10 @@ PLATSPOOL_API void SpoolerSeamFailEnumPrinterDrivers(DWORD dwError, DWORD dwTime
 // A null function removes it.
 typedef void (*SpoolerJobRenameHook)(void* pvContext, LPCWSTR pszPart);
 PLATSPOOL_API void SpoolerSeamBeforeJobRename(SpoolerJobRenameHook pfnBefore, void* pvContext);
+
+// Delivery of a job to a file, after each of its last steps: "renamed" (the
+// job's file is in place, the spool file still there) and "spool file
+// removed" (its key still there). pfnAfter is called with the step (a test
+// may end the process there, as a kill would). A null function removes it.
+typedef void (*SpoolerJobStepHook)(void* pvContext, const char* pszStep);
+PLATSPOOL_API void SpoolerSeamAfterJobStep(SpoolerJobStepHook pfnAfter, void* pvContext);

@@ -26,6 +26,7 @@ struct OpenHandle {
   HKEY printerKey = nullptr;
   // Kept keys found stale, closed with the handle.
   std::vector<HKEY> retired;
+  DWORD cbDevmodeAnswered = 0;
 };
 
 std::mutex g_lock;
@@ -97,6 +98,18 @@ DWORD GrantedAccess(DWORD desired, bool fServer, bool fAdministrator, DWORD* err
 DWORD CheckServerAccess(DWORD required) {
   const bool fAdministrator = plat::Identity::Current().IsAdministrator();
   return AccessVerdict(fAdministrator ? DWORD(SERVER_ALL_ACCESS) : DWORD(SERVER_ACCESS_ENUMERATE), required);
+}
+
+void NoteDevmodeSizeAnswered(HANDLE h, DWORD cb) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
+  if (it != g_printers.end()) it->second.cbDevmodeAnswered = cb;
+}
+
+DWORD DevmodeSizeAnswered(HANDLE h) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
+  return it != g_printers.end() ? it->second.cbDevmodeAnswered : 0;
 }
 
 bool CloseHandleOf(HANDLE h) {

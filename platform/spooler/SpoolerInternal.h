@@ -95,6 +95,10 @@ bool MayWriteJobOutput(const std::u16string& printer, const std::u16string& krOu
 bool OpenJobKeyById(DWORD jobId, const plat::Identity& caller, REGSAM access, HKEY& rKey);
 // Closes the handle and the data keys it kept open.
 bool CloseHandleOf(HANDLE h);
+// The DEVMODE size DocumentPropertiesW last answered on the handle (0: none
+// yet), which the caller's buffer for the DEVMODE has.
+void NoteDevmodeSizeAnswered(HANDLE h, DWORD cb);
+DWORD DevmodeSizeAnswered(HANDLE h);
 // Queries a value of a printer-data key through a key the handle keeps open
 // (opened by the spooler on first use, opened again once when it went stale).
 DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16string& keyName, LPCWSTR valueName,
@@ -270,4 +274,6 @@ void ForgetPendingBins();
 void ForgetDocumentPropertiesAnswers();
 // Calls the hook set for the moment before a job's part is renamed, if any.
 void BeforeJobRename(LPCWSTR part);
+// Calls the hook set for the moments after a job's last steps, if any.
+void AfterJobStep(const char* step);
 }  // namespace platspool::seam

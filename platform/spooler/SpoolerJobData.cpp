@@ -5,6 +5,7 @@
 // pages; the end of the document records the page count and the size with
 // the job and lets the handle start another.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -196,6 +197,63 @@ bool JobIdOfKey(const std::u16string& keyName, DWORD& rJobId) {
   return rJobId != 0;
 }
 
+namespace {
+
+bool KeepsPrintedJobs(const std::u16string& printer) {
+  DWORD attributes = 0;
+  HKEY printerKey = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
+    attributes = ReadDword(printerKey, u"Attributes", 0);
+    RegCloseKey(printerKey);
+  }
+  return (attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0;
+}
+
+// The job id of a spool file's name ("00042.SPL"); false for any other name.
+bool JobIdOfSpoolFile(const std::u16string& fileName, DWORD& rJobId) {
+  constexpr char16_t kExtension[] = u".SPL";
+  const size_t cchExtension = std::size(kExtension) - 1;
+  if (fileName.size() <= cchExtension) return false;
+  const std::u16string extension = fileName.substr(fileName.size() - cchExtension);
+  for (size_t i = 0; i < cchExtension; ++i)
+    if (std::toupper(int(extension[i])) != int(kExtension[i])) return false;
+  return JobIdOfKey(fileName.substr(0, fileName.size() - cchExtension), rJobId);
+}
+
+// Removes the spool files that no job's key names: a kill between a job's
+// file and its key (or a printer's keys and its jobs' files) left them. A
+// job's key is made before its file and goes after it, so a file listed
+// before the keys are read and named by none of them is no live job's.
+void RemoveUnnamedSpoolFiles() {
+  std::vector<DWORD> files;
+  WIN32_FIND_DATAW found{};
+  const HANDLE hFind = FindFirstFileW((std::u16string(kSpoolFolder) + u"\\*.SPL").c_str(), &found);
+  if (hFind == INVALID_HANDLE_VALUE) return;
+  do {
+    DWORD jobId = 0;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && JobIdOfSpoolFile(found.cFileName, jobId))
+      files.push_back(jobId);
+  } while (FindNextFileW(hFind, &found));
+  FindClose(hFind);
+  if (files.empty()) return;
+  std::set<DWORD> named;
+  LONG status = ERROR_SUCCESS;
+  for (const std::u16string& printerKey : SubkeysOf(kPrintersKey, &status)) {
+    if (status != ERROR_SUCCESS) break;
+    for (const std::u16string& job : SubkeysOf(std::u16string(kPrintersKey) + u"\\" + printerKey + u"\\Jobs", &status)) {
+      DWORD jobId = 0;
+      if (JobIdOfKey(job, jobId)) named.insert(jobId);
+    }
+    if (status != ERROR_SUCCESS) break;
+  }
+  // A store that cannot be read names nothing for sure: every file stays.
+  if (status != ERROR_SUCCESS) return;
+  for (const DWORD jobId : files)
+    if (named.count(jobId) == 0) DeleteJobData(jobId);
+}
+
+}  // namespace
+
 void RemoveAbandonedJobs(const std::u16string& printer) {
   const DWORD self = GetCurrentProcessId();
   {
@@ -203,6 +261,7 @@ void RemoveAbandonedJobs(const std::u16string& printer) {
     if (!g_swept.emplace(self, plat::PlatformRoot::Generation(), printer).second) return;
   }
   AsSpooler spooler;
+  const bool fKeepsPrinted = KeepsPrintedJobs(printer);
   for (const std::u16string& job : SubkeysOf(KeyOf(printer) + u"\\Jobs")) {
     DWORD jobId = 0;
     HKEY key = nullptr;
@@ -210,28 +269,38 @@ void RemoveAbandonedJobs(const std::u16string& printer) {
         RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
       continue;
     const bool fComplete = ReadDword(key, u"Completed", 0) != 0;
+    const bool fPaused = ReadDword(key, u"Paused", 0) != 0;
+    const bool fDelivered = ReadText(key, u"PortOutput").has_value();
     const DWORD writer = ReadDword(key, u"WriterPid", 0);
     std::vector<BYTE> started;
     const bool fStarted = ReadRaw(key, u"WriterStart", &started) && started.size() == 8;
     const std::u16string part = ReadText(key, u"PartFile").value_or(u"");
     RegCloseKey(key);
-    // A job without its writer's record was written before writers were
-    // recorded: nothing tells that it was abandoned.
-    if (fComplete || writer == 0 || !fStarted) continue;
+    // A complete job stays (held, kept once printed, or waiting on a port
+    // that is no file), unless it was delivered into its file on a printer
+    // that keeps no printed job: its writer was killed before it took the
+    // job out of the queue. A job without its writer's record was written
+    // before writers were recorded: nothing tells that it was abandoned.
+    if ((fComplete && (fPaused || !fDelivered || fKeepsPrinted)) || writer == 0 || !fStarted) continue;
     uint64_t start = 0;
     for (size_t i = 0; i < started.size(); ++i) start |= uint64_t(started[i]) << (8 * i);
     if (ProcessStartOf(writer) == start && start != 0) continue;
     // Only a part of the writer's own naming, beside the job's file.
     const std::string mark = ".part-" + std::to_string(writer) + "-";
     if (part.find(std::u16string(mark.begin(), mark.end())) != std::u16string::npos) DeleteFileW(part.c_str());
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
-    DeleteJobData(jobId);
+    RemoveJob(printer, jobId);
   }
+  RemoveUnnamedSpoolFiles();
 }
 
 void DeleteJobData(DWORD jobId) {
   AsSpooler self;
-  DeleteFileW(SpoolFileOf(jobId).c_str());
+  const std::u16string file = SpoolFileOf(jobId);
+  // Its descriptor first: a kill between the two leaves a file that the
+  // spool folder's own entries guard, and a sweep removes, where the other
+  // order would leave a descriptor of no file for good.
+  plat::PlatformSecurity::ObjectDeleted(plat::PlatformSecurity::FileObjectName(file.c_str()));
+  DeleteFileW(file.c_str());
 }
 
 LONG RemoveJob(const std::u16string& printer, DWORD jobId) {
@@ -292,7 +361,12 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
     // Appended to the file the document's start made; never one made here.
     document.file = CreateFileW(SpoolFileOf(document.jobId).c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (document.file == INVALID_HANDLE_VALUE) return FALSE;
+    if (document.file == INVALID_HANDLE_VALUE) {
+      // Its spool file went under the job (the job deleted, or its root made anew).
+      if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)
+        SetLastError(ERROR_PRINT_CANCELLED);
+      return FALSE;
+    }
   }
   if (document.heldError != ERROR_SUCCESS) {
     SetLastError(document.heldError);
@@ -434,13 +508,25 @@ bool ReadJobBlocks(DWORD jobId, const std::function<bool()>& kfnOpened,
     hFile = CreateFileW(SpoolFileOf(jobId).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
-  if (hFile == INVALID_HANDLE_VALUE) return false;
+  if (hFile == INVALID_HANDLE_VALUE) {
+    // The spool file went under the job: said as such, never as a full disk.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)
+      SetLastError(ERROR_PRINT_CANCELLED);
+    return false;
+  }
   bool ok = kfnOpened();
   BYTE buffer[65536];
   DWORD read = 0;
   while (ok && (ok = ReadFile(hFile, buffer, sizeof(buffer), &read, nullptr)) && read != 0) ok = kfnBlock(buffer, read);
   CloseHandle(hFile);
   return ok;
+}
+
+std::atomic<plat::JobPartNotice> g_pfnPartMade{nullptr}, g_pfnPartGone{nullptr};
+
+void NotePart(const std::atomic<plat::JobPartNotice>& krNotice, const std::u16string& krPart) {
+  if (const plat::JobPartNotice pfn = krNotice.load(); pfn != nullptr)
+    pfn(plat::ResolveHostPath(krPart.c_str()).c_str());
 }
 
 // What the job's file would be opened as when it is written straight: a
@@ -496,6 +582,7 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
         if (!fStraight) {
           hFile = OpenNewPart(jobKey, krTarget, part);
           error = hFile == INVALID_HANDLE_VALUE ? GetLastError() : DWORD(ERROR_SUCCESS);
+          if (hFile != INVALID_HANDLE_VALUE) NotePart(g_pfnPartMade, part);
           // A file the owner may write in a folder it may not add to is written in its place.
           if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(krTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
             fStraight = true;
@@ -523,6 +610,7 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
         error = GetLastError();
         return false;
       });
+  if (!copied && hFile == INVALID_HANDLE_VALUE && error == ERROR_SUCCESS) error = GetLastError();
   bool ok = copied && hFile != INVALID_HANDLE_VALUE;
   if (hFile != INVALID_HANDLE_VALUE) {
     // A full disk may show only as the data reach it.
@@ -547,6 +635,7 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
   }
   if (!part.empty()) {
     if (!ok) DeleteFileW(part.c_str());
+    NotePart(g_pfnPartGone, part);
     AsSpooler self;
     RegDeleteValueW(jobKey, u"PartFile");
   }
@@ -599,7 +688,6 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId, const plat::Identity
     }
     const DWORD error = GetLastError();
     if (ok) {
-      SetText(key, u"PortOutput", target);
       // Kept here too: on a full disk the job's entry may not take the value.
       std::lock_guard<std::mutex> lock(g_deliveredLock);
       g_delivered[jobId] = {printer, target, plat::PlatformRoot::Generation()};
@@ -607,25 +695,36 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId, const plat::Identity
     }
     SetLastError(error);
   }
-  if (ok) SetDword(key, u"Completed", 1);
-  RegCloseKey(key);
-  if (!ok || target.empty()) return ok;
-  // A printed job leaves the queue, unless the printer keeps printed jobs.
-  DWORD attributes = 0;
-  HKEY printerKey = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
-    attributes = ReadDword(printerKey, u"Attributes", 0);
-    RegCloseKey(printerKey);
+  if (!ok) {
+    RegCloseKey(key);
+    return false;
   }
-  if ((attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0) return true;
-  RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
-  DeleteJobData(jobId);
+  if (!target.empty()) seam::AfterJobStep("renamed");
+  // A printed job leaves the queue, unless the printer keeps printed jobs:
+  // its spool file (and the file's descriptor) first, then its key. A kill
+  // on the way leaves a job not marked complete whose writer is gone, which
+  // the next sweep removes whole.
+  if (!target.empty() && !KeepsPrintedJobs(printer)) {
+    RegCloseKey(key);
+    DeleteJobData(jobId);
+    seam::AfterJobStep("spool file removed");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
+    return true;
+  }
+  if (!target.empty()) SetText(key, u"PortOutput", target);
+  SetDword(key, u"Completed", 1);
+  RegCloseKey(key);
   return true;
 }
 
 }  // namespace platspool
 
 namespace plat {
+
+void SetJobPartNotice(JobPartNotice pfnMade, JobPartNotice pfnGone) {
+  g_pfnPartMade = pfnMade;
+  g_pfnPartGone = pfnGone;
+}
 
 BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData) {
   if (pData == nullptr) return FALSE;

@@ -1,13 +1,19 @@
 #include "ProgramArgs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #ifndef ORDAN_FILE_VERSION
 #error "ORDAN_FILE_VERSION names the file version of the suite"
@@ -190,7 +196,10 @@ bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes,
   const std::filesystem::file_status koStatus = std::filesystem::symlink_status(krstrPath, ec);
   bool kfStraight = std::filesystem::exists(koStatus) && !std::filesystem::is_regular_file(koStatus);
   std::string strTarget = krstrPath;
+  if (!kfStraight) RemoveLeftParts(krstrPath);
   std::FILE* pFile = kfStraight ? std::fopen(strTarget.c_str(), "wb") : OpenNewPart(krstrPath, strTarget);
+  const bool kfPart = pFile != nullptr && !kfStraight;
+  if (kfPart) AddInterruptionPart(strTarget.c_str());
   // A writable file in a folder the user may not add to is written in its place.
   if (pFile == nullptr && errno == EACCES && !kfStraight && access(krstrPath.c_str(), W_OK) == 0) {
     kfStraight = true;
@@ -210,10 +219,237 @@ bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes,
   if (iError == 0 && !kfStraight && std::filesystem::is_regular_file(koStatus))
     std::filesystem::permissions(strTarget, koStatus.permissions(), ec);
   if (iError == 0 && !kfStraight && std::rename(strTarget.c_str(), krstrPath.c_str()) != 0) iError = errno;
+  if (iError != 0 && !kfStraight) std::remove(strTarget.c_str());
+  if (kfPart) RemoveInterruptionPart(strTarget.c_str());
   if (iError == 0) return true;
-  if (!kfStraight) std::remove(strTarget.c_str());
   rstrWhy = krstrPath + ": cannot be written (" + std::strerror(iError) + ")";
   return false;
+}
+
+namespace {
+
+// What an interruption removes and ends, read by the signal handler: each
+// slot is free (0), being filled (1) or in use (2).
+struct PartSlot {
+  std::atomic<int> state{0};
+  char szPath[4096] = {};
+};
+PartSlot g_aParts[16];
+std::atomic<pid_t> g_aChildren[16];
+char g_szInterrupted[128] = {};
+size_t g_cbInterrupted = 0;
+pid_t g_pidInterrupted = 0;  // the process that asked; a child forked from it ends plainly
+// The program's own further step, run by a thread of its own (a handler
+// may not do what it needs): the handler asks through one pipe and waits
+// on the other.
+int g_afdThen[2] = {-1, -1}, g_afdDone[2] = {-1, -1};
+
+void RunThenStep(void (*pfnThen)()) {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  char c = 0;
+  while (read(g_afdThen[0], &c, 1) < 0 && errno == EINTR) {
+  }
+  pfnThen();
+  if (write(g_afdDone[1], &c, 1) < 0) {
+    // The handler then waits no more than its own read allows.
+  }
+}
+
+void OnInterruption(int iSignal) {
+  if (getpid() != g_pidInterrupted) {
+    signal(iSignal, SIG_DFL);
+    raise(iSignal);
+    return;
+  }
+  for (PartSlot& rSlot : g_aParts)
+    if (rSlot.state.load() == 2) unlink(rSlot.szPath);
+  for (std::atomic<pid_t>& rChild : g_aChildren)
+    if (const pid_t kPid = rChild.load(); kPid > 0) kill(kPid, SIGTERM);
+  if (g_afdThen[1] >= 0) {
+    char c = 1;
+    if (write(g_afdThen[1], &c, 1) == 1)
+      while (read(g_afdDone[0], &c, 1) < 0 && errno == EINTR) {
+      }
+  }
+  if (g_cbInterrupted != 0 && write(STDERR_FILENO, g_szInterrupted, g_cbInterrupted) < 0) {
+    // Nothing more can be said.
+  }
+  signal(iSignal, SIG_DFL);
+  raise(iSignal);
+}
+
+}  // namespace
+
+void EndOnInterruption(const char* pszName, void (*pfnThen)()) {
+  const std::string kstrLine = std::string(pszName) + ": interrupted\n";
+  g_cbInterrupted = std::min(kstrLine.size(), sizeof g_szInterrupted);
+  std::memcpy(g_szInterrupted, kstrLine.data(), g_cbInterrupted);
+  g_pidInterrupted = getpid();
+  struct sigaction oAction {};
+  oAction.sa_handler = OnInterruption;
+  sigemptyset(&oAction.sa_mask);
+  sigaddset(&oAction.sa_mask, SIGINT);
+  sigaddset(&oAction.sa_mask, SIGTERM);
+  if (pfnThen != nullptr && g_afdThen[0] < 0 && pipe2(g_afdThen, O_CLOEXEC) == 0) {
+    if (pipe2(g_afdDone, O_CLOEXEC) == 0) {
+      std::thread(RunThenStep, pfnThen).detach();
+    } else {
+      close(g_afdThen[0]);
+      close(g_afdThen[1]);
+      g_afdThen[0] = g_afdThen[1] = -1;
+    }
+  }
+  for (const int kiSignal : {SIGINT, SIGTERM}) sigaction(kiSignal, &oAction, nullptr);
+}
+
+void AddInterruptionPart(const char* pszPath) {
+  if (pszPath == nullptr || std::strlen(pszPath) >= sizeof PartSlot::szPath) return;
+  for (PartSlot& rSlot : g_aParts) {
+    int iFree = 0;
+    if (!rSlot.state.compare_exchange_strong(iFree, 1)) continue;
+    std::strcpy(rSlot.szPath, pszPath);
+    rSlot.state.store(2);
+    return;
+  }
+}
+
+void RemoveInterruptionPart(const char* pszPath) {
+  for (PartSlot& rSlot : g_aParts) {
+    int iUsed = 2;
+    if (rSlot.state.load() != 2 || std::strcmp(rSlot.szPath, pszPath) != 0 ||
+        !rSlot.state.compare_exchange_strong(iUsed, 1))
+      continue;
+    rSlot.szPath[0] = 0;
+    rSlot.state.store(0);
+    return;
+  }
+}
+
+void AddInterruptionChild(pid_t pid) {
+  for (std::atomic<pid_t>& rChild : g_aChildren) {
+    pid_t free = 0;
+    if (rChild.compare_exchange_strong(free, pid)) return;
+  }
+}
+
+void RemoveInterruptionChild(pid_t pid) {
+  for (std::atomic<pid_t>& rChild : g_aChildren) {
+    pid_t used = pid;
+    if (rChild.compare_exchange_strong(used, 0)) return;
+  }
+}
+
+void RemoveLeftParts(const std::string& krstrPath) {
+  const std::filesystem::path kFile(krstrPath);
+  const std::string kstrPrefix = kFile.filename().string() + ".part-";
+  std::error_code ec;
+  const std::filesystem::path kFolder = kFile.has_parent_path() ? kFile.parent_path() : std::filesystem::path(".");
+  for (std::filesystem::directory_iterator it(kFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string kstrName = it->path().filename().string();
+    if (kstrName.rfind(kstrPrefix, 0) != 0) continue;
+    // Only the form OpenNewPart names: "-PID-N".
+    const std::string kstrRest = kstrName.substr(kstrPrefix.size());
+    const size_t kiDash = kstrRest.find('-');
+    if (kiDash == 0 || kiDash == std::string::npos || kiDash + 1 == kstrRest.size() || kiDash > 9 ||
+        kstrRest.find_first_not_of("0123456789") != kiDash ||
+        kstrRest.find_first_not_of("0123456789", kiDash + 1) != std::string::npos)
+      continue;
+    const pid_t kPid = pid_t(std::stol(kstrRest.substr(0, kiDash)));
+    // A process of that id that lives may be the writer still.
+    if (kPid <= 0 || kPid == getpid() || kill(kPid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ecStatus;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), ecStatus)))
+      std::filesystem::remove(it->path(), ecStatus);
+  }
+}
+
+namespace {
+
+void (*g_pfnBeforeRemoval)(const char*) = nullptr;
+
+// Removes what the folder holds (but the top folder's entry krstrKept), a
+// folder's contents before it; links are removed, never followed.
+bool RemoveContents(const std::filesystem::path& krFolder, const std::string& krstrKept) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> vEntries;
+  for (std::filesystem::directory_iterator it(krFolder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename() != krstrKept) vEntries.push_back(it->path());
+  if (ec) return false;
+  bool fWhole = true;
+  for (const std::filesystem::path& krPath : vEntries) {
+    const bool kfFolder = std::filesystem::is_directory(std::filesystem::symlink_status(krPath, ec));
+    if (kfFolder) fWhole = RemoveContents(krPath, std::string()) && fWhole;
+    if (g_pfnBeforeRemoval != nullptr) g_pfnBeforeRemoval(krPath.c_str());
+    std::filesystem::remove(krPath, ec);
+    fWhole = fWhole && !ec;
+  }
+  return fWhole;
+}
+
+}  // namespace
+
+void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath)) { g_pfnBeforeRemoval = pfnBefore; }
+
+namespace {
+
+// Removes a folder set aside: what it holds, its mark last, then itself.
+void RemoveSetAside(const std::filesystem::path& krFolder, const char* pszMark) {
+  std::error_code ec;
+  RemoveContents(krFolder, pszMark);
+  if (g_pfnBeforeRemoval != nullptr) g_pfnBeforeRemoval((krFolder / pszMark).c_str());
+  std::filesystem::remove(krFolder / pszMark, ec);
+  std::filesystem::remove(krFolder, ec);
+}
+
+// The folders "NAME.old-PID" beside the folder that runs killed on the way
+// set aside: of a process that ended, holding the mark or nothing.
+void RemoveLeftAsides(const std::filesystem::path& krFolder, const char* pszMark) {
+  const std::string kstrPrefix = krFolder.filename().string() + ".old-";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(krFolder.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string kstrName = it->path().filename().string();
+    if (kstrName.rfind(kstrPrefix, 0) != 0) continue;
+    const std::string kstrPid = kstrName.substr(kstrPrefix.size());
+    if (kstrPid.empty() || kstrPid.size() > 9 || kstrPid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t kPid = pid_t(std::stol(kstrPid));
+    if (kPid <= 0 || kill(kPid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ecAside;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(it->path(), ecAside))) continue;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path() / pszMark, ecAside)) ||
+        std::filesystem::is_empty(it->path(), ecAside))
+      RemoveSetAside(it->path(), pszMark);
+  }
+}
+
+}  // namespace
+
+bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy) {
+  const std::filesystem::path kFolder(std::filesystem::absolute(krstrFolder)), kMark = kFolder / pszMark;
+  const std::string kstrName = kFolder.filename().string();
+  std::error_code ec;
+  const bool kfThere = std::filesystem::exists(std::filesystem::symlink_status(kFolder, ec));
+  if (kfThere && !std::filesystem::is_regular_file(std::filesystem::symlink_status(kMark, ec))) {
+    rstrWhy = "the output folder holds a \"" + kstrName + "\" of another";
+    return false;
+  }
+  RemoveLeftAsides(kFolder, pszMark);
+  // The folder is set aside whole and removed there, where no one reaches
+  // it by its name: programs still at work in it find a new folder, and
+  // add nothing to the one being removed.
+  const std::filesystem::path kAside = kFolder.parent_path() / (kstrName + ".old-" + std::to_string(getpid()));
+  const bool kfAside = kfThere && ::rename(kFolder.c_str(), kAside.c_str()) == 0;
+  std::filesystem::create_directories(kFolder, ec);
+  // The mark comes first and stays: the folder is this program's throughout.
+  bool fMade = !ec && (std::filesystem::exists(kMark, ec) || std::ofstream(kMark).good());
+  if (kfAside) RemoveSetAside(kAside, pszMark);
+  // A folder that could not be set aside is cleared where it is.
+  if (kfThere && !kfAside) fMade = fMade && RemoveContents(kFolder, pszMark);
+  if (!fMade) rstrWhy = "the platform " + kstrName + " cannot be made";
+  return fMade;
 }
 
 std::string FullDiskNote(const std::string& krstrFolder) {

@@ -6,6 +6,8 @@
 // standard error and ends with 2; a failure names what failed and why, in
 // words, and ends with 1. An argument that starts with '-' is an option,
 // never a file or folder name.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -64,5 +66,35 @@ std::string FullDiskNote(const std::string& krstrFolder);
 // long one (over kcchQuotedWhole characters) by its start and its length.
 constexpr size_t kcchQuotedWhole = 60;
 std::string Quoted(const std::string& krstrUtf8, char cQuote);
+
+// Makes the folder anew as the program's own, marked by the file pszMark in
+// it: false with rstrWhy "the output folder holds a \"NAME\" of another"
+// when it is there without the mark, or "the platform NAME cannot be made".
+// The folder is set aside ("NAME.old-PID", removed there) and made anew with
+// its mark: programs still at work in it go on in the new one, and a kill on
+// the way leaves a marked folder, or none, and a folder set aside, which the
+// next run clears.
+bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
+// Called with each path MakeOwnFolderAnew is about to remove (a test ends
+// the process there, as a kill would). Null: none.
+void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath));
+
+// Ctrl-C and SIGTERM, as a terminal program takes them: the process removes
+// the part files it is writing, sends SIGTERM to the children it started,
+// runs pfnThen (when given, on a thread of its own: it may do what a signal
+// handler may not), says "NAME: interrupted" on standard error and ends by
+// the signal.
+void EndOnInterruption(const char* pszName, void (*pfnThen)() = nullptr);
+// A part file (a host path) being written, which an interruption removes;
+// and one that is gone or renamed into place. WriteWholeFile's parts are
+// named here itself. A path too long or a table full is not taken.
+void AddInterruptionPart(const char* pszPath);
+void RemoveInterruptionPart(const char* pszPath);
+// A child process, which an interruption ends; and one that has ended.
+void AddInterruptionChild(pid_t pid);
+void RemoveInterruptionChild(pid_t pid);
+// Removes the parts of the file that WriteWholeFile's writers left when
+// they were killed (of processes that have ended), beside it.
+void RemoveLeftParts(const std::string& krstrPath);
 
 }  // namespace progargs

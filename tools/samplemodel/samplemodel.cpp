@@ -37,9 +37,11 @@
 // device on loopback instead (see RunOffice).
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -651,6 +653,27 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
   return out.good();
 }
 
+// A child of the run, as fork makes it: the run's interruption ends it, and
+// so does the run's end by a kill (the child is sent SIGTERM then).
+pid_t StartChild() {
+  const pid_t kParent = getpid();
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != kParent) _exit(1);  // the run ended before the child could hear of it
+  } else if (kPid > 0) {
+    progargs::AddInterruptionChild(kPid);
+  }
+  return kPid;
+}
+
+// waitpid of a child StartChild made: one that ended is the run's no more.
+pid_t WaitChild(pid_t pid, int* piStatus, int iOptions = 0) {
+  const pid_t kEnded = waitpid(pid, piStatus, iOptions);
+  if (kEnded == pid) progargs::RemoveInterruptionChild(pid);
+  return kEnded;
+}
+
 // Ghostscript renders the PostScript into krDir/page-N.png at 72 dpi, its
 // output and messages going to gs.log there; the pages in order, none when
 // Ghostscript fails or says anything on standard error.
@@ -673,7 +696,7 @@ std::vector<fs::path> RenderPages(const std::string& krstrPostScript, const fs::
   std::vector<char*> vArgv;
   for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
   vArgv.push_back(nullptr);
-  const pid_t kPid = fork();
+  const pid_t kPid = StartChild();
   if (kPid == 0) {
     const int kfdOut = open(kLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int kfdErr = open(kErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -684,7 +707,7 @@ std::vector<fs::path> RenderPages(const std::string& krstrPostScript, const fs::
     _exit(127);
   }
   int iStatus = 0;
-  if (kPid < 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus) || WEXITSTATUS(iStatus) != 0) {
+  if (kPid < 0 || WaitChild(kPid, &iStatus) != kPid || !WIFEXITED(iStatus) || WEXITSTATUS(iStatus) != 0) {
     rstrWhy = "Ghostscript does not render the job (see " + kLog.string() + ")";
     return {};
   }
@@ -846,7 +869,7 @@ pid_t StartProgram(const fs::path& krProgram, const std::vector<std::string>& kr
   for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
   vArgv.push_back(nullptr);
   std::fflush(stdout);
-  const pid_t kPid = fork();
+  const pid_t kPid = StartChild();
   if (kPid == 0) {
     setenv("ORDAN_PLATFORM_ROOT", krRoot.c_str(), 1);
     // The platform's and the driver's shared libraries lie in the system's
@@ -875,7 +898,7 @@ int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs,
   const fs::path kOut = krLog.parent_path() / "printjob.out";
   const pid_t kPid = StartProgram(ProgramFolder() / "printjob", krvArgs, krRoot, {}, kOut, krLog);
   int iStatus = 0;
-  if (kPid == 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus)) return -1;
+  if (kPid == 0 || WaitChild(kPid, &iStatus) != kPid || !WIFEXITED(iStatus)) return -1;
   rstrOut = ReadFile(kOut);
   return WEXITSTATUS(iStatus);
 }
@@ -962,18 +985,31 @@ fs::path RootPortFile(const char* pszName) {
   return kFolder / pszName;
 }
 
+void EndProgramsOfRoot(const fs::path& krRoot);
+
+// The run's root once made: the programs of it end with an interrupted run.
+std::string g_strRunRoot;
+std::atomic<bool> g_fRunRoot{false};
+
+void EndProgramsOfRunRoot() {
+  if (g_fRunRoot.load()) EndProgramsOfRoot(g_strRunRoot);
+}
+
 // The output folder's "root" made anew as the platform root. Only a root
 // this program made is cleared: the output folder is the caller's choice,
-// and a "root" in it may be anything.
+// and a "root" in it may be anything. Programs of it that a killed run
+// left go first.
 const char* EnterFreshRoot(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
-  const fs::path oMark = oRoot / ".samplemodel";
   std::error_code ec;
-  if (fs::exists(oRoot, ec) && !fs::exists(oMark, ec)) return "the output folder holds a \"root\" of another";
-  fs::remove_all(oRoot, ec);
-  fs::create_directories(oRoot, ec);
-  if (ec || !std::ofstream(oMark).good()) return "the platform root cannot be made";
+  static std::string s_strWhy;
+  if (fs::exists(oRoot / ".samplemodel", ec)) EndProgramsOfRoot(oRoot);
+  if (!progargs::MakeOwnFolderAnew(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
   plat::PlatformRoot::Set(oRoot.string());
+  if (!g_fRunRoot.load()) {
+    g_strRunRoot = oRoot.string();
+    g_fRunRoot.store(true);
+  }
   return nullptr;
 }
 
@@ -1226,19 +1262,19 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
                   kstrPage.find("var deviceLocation = \"\";") == std::string::npos;
     }
     if (!fWithData) {
-      fEnded = waitpid(kPid, nullptr, WNOHANG) == kPid;
+      fEnded = WaitChild(kPid, nullptr, WNOHANG) == kPid;
       if (!fEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
   if (!fEnded) {
     kill(kPid, SIGTERM);
     for (int i = 0; i < 40 && !fEnded; ++i) {
-      fEnded = waitpid(kPid, nullptr, WNOHANG) == kPid;
+      fEnded = WaitChild(kPid, nullptr, WNOHANG) == kPid;
       if (!fEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!fEnded) {
       kill(kPid, SIGKILL);
-      waitpid(kPid, nullptr, 0);
+      WaitChild(kPid, nullptr);
     }
   }
   if (strAddress.empty()) {
@@ -1352,6 +1388,8 @@ const progargs::ProgramUsage kUsage{
 // always named: its root is made anew, and a default would clear the root a
 // user prints on after scripts/run.sh.
 int main(int argc, char** argv) {
+  // Ctrl-C or SIGTERM ends the run with a word, and the programs it started with it.
+  progargs::EndOnInterruption("samplemodel", EndProgramsOfRunRoot);
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--office"); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);

@@ -130,10 +130,8 @@ bool InstallPluginModules(const CXString& krcsFolder) {
   std::error_code ec;
   fs::create_directories(kTarget, ec);
   for (const char* pszModule : {"dlgplug.dll", "flowplug.dll", "libpanelkit.so"})
-    for (const std::string& krName : {std::string(pszModule), std::string(pszModule) + ".rsrc"}) {
-      fs::copy_file(ProgramFolder() / krName, kTarget / krName, fs::copy_options::overwrite_existing, ec);
-      if (ec) return false;
-    }
+    for (const std::string& krName : {std::string(pszModule), std::string(pszModule) + ".rsrc"})
+      if (!plat::CopyModuleIntoPlace((ProgramFolder() / krName).string(), (kTarget / krName).string())) return false;
   return true;
 }
 
@@ -586,12 +584,8 @@ HANDLE InstallLearnedOfficePrinter(const CXString& krcsFolder, const fs::path& k
 
 int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fRightToLeft, bool fGerman) {
   const fs::path kRoot = krFolder / "root";
-  const fs::path kMark = kRoot / ".uisheet";
   std::error_code ec;
-  if (fs::exists(kRoot, ec) && !fs::exists(kMark, ec)) return Fail("the output folder holds a \"root\" of another");
-  fs::remove_all(kRoot, ec);
-  fs::create_directories(kRoot, ec);
-  if (ec || !std::ofstream(kMark).good()) return Fail("the platform root cannot be made");
+  if (std::string strWhy; !progargs::MakeOwnFolderAnew(kRoot.string(), ".uisheet", strWhy)) return Fail(strWhy.c_str());
   for (const auto& krEntry : fs::directory_iterator(krFolder, ec))
     if (krEntry.path().extension() == ".png") fs::remove(krEntry.path(), ec);
   plat::PlatformRoot::Set(kRoot.string());
@@ -668,6 +662,7 @@ const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's prope
                                        "build/bin/uisheet build/uisheet"};
 
 int Main(int argc, char** argv) {
+  progargs::EndOnInterruption("uisheet");
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office --rtl --german");
       !kstrOption.empty())

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -407,4 +409,42 @@ TEST_F(CodeModulesTest, ThreadOfAModuleReleasesItsLastReferenceAndEnds) {
   EXPECT_FALSE(HostLoaded(m_host));
   CloseHandle(hThread);
   CloseHandle(hGo);
+}
+
+// A module copied into place over one a process has mapped (a job loading
+// the driver's plug-ins as the printer is installed anew) leaves that
+// mapping whole: its pages read the older copy, none faults past a shorter
+// file. The new copy is in place with the older one's mode, and nothing of
+// the copy stays beside it.
+TEST_F(CodeModulesTest, AModuleCopiedIntoPlaceLeavesAMappingOfTheOlderOneWhole) {
+  const std::string kstrTarget = m_root + "/plugin.dll", kstrSource = m_root + "/built.dll";
+  const size_t kcbOlder = 3 * 4096;
+  std::ofstream(kstrTarget, std::ios::binary) << std::string(kcbOlder, 'A');
+  std::filesystem::permissions(kstrTarget, std::filesystem::perms(0750));
+  std::ofstream(kstrSource, std::ios::binary) << std::string(4096, 'B');
+  const int kfd = open(kstrTarget.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(kfd, 0);
+  void* pv = mmap(nullptr, kcbOlder, PROT_READ, MAP_PRIVATE, kfd, 0);
+  close(kfd);
+  ASSERT_NE(pv, MAP_FAILED);
+  ASSERT_TRUE(plat::CopyModuleIntoPlace(kstrSource, kstrTarget));
+  // Read in a child: a mapping past a shorter file's end ends it by SIGBUS.
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    const char* const kpc = static_cast<const char*>(pv);
+    for (size_t i = 0; i < kcbOlder; i += 512)
+      if (kpc[i] != 'A') _exit(1);
+    _exit(0);
+  }
+  ASSERT_NE(kChild, -1);
+  int iStatus = 0;
+  ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+  EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << iStatus;
+  munmap(pv, kcbOlder);
+  std::ifstream in(kstrTarget, std::ios::binary);
+  EXPECT_EQ(std::string(4096, 'B'), std::string(std::istreambuf_iterator<char>(in), {}));
+  EXPECT_EQ(std::filesystem::perms(0750),
+            std::filesystem::status(kstrTarget).permissions() & std::filesystem::perms::all);
+  EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(m_root), std::filesystem::directory_iterator()))
+      << "the module and its source only";
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "PeerProgram.h"
+#include "ProgramArgs.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
@@ -500,6 +502,24 @@ pid_t ForkWithPipe(int& rfdRead, const std::function<void(int)>& kfnChild) {
   return kChild;
 }
 
+// A child that starts a job (kfnStart answers its id, 0 when it failed),
+// tells its id and goes on (kfnThen), to be ended by a signal on the way;
+// the job's id once it was, 0 otherwise.
+DWORD JobOfKilledChild(const std::function<DWORD()>& kfnStart, const std::function<void()>& kfnThen) {
+  int fdRead = -1;
+  const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
+    const DWORD kdwJob = kfnStart();
+    if (kdwJob == 0 || write(fdWrite, &kdwJob, sizeof kdwJob) != sizeof kdwJob) _exit(2);
+    kfnThen();
+  });
+  if (kChild == -1) return 0;
+  DWORD dwJob = 0;
+  if (read(fdRead, &dwJob, sizeof dwJob) != ssize_t(sizeof dwJob)) dwJob = 0;
+  close(fdRead);
+  int iStatus = 0;
+  return waitpid(kChild, &iStatus, 0) == kChild && WIFSIGNALED(iStatus) ? dwJob : 0;
+}
+
 // The names in a folder, sorted.
 std::vector<std::string> NamesIn(const std::string& krFolder) {
   std::vector<std::string> v;
@@ -747,25 +767,19 @@ TEST_F(SpoolerPortOutputTest, AJobWhoseWriterDiedIsRemovedAtTheNextStart) {
   // Each child starts a job and is killed: 0 while the job is written, 1 as it is delivered.
   std::vector<DWORD> vKilled;
   for (int iWhere = 0; iWhere < 2; ++iWhere) {
-    int fdRead = -1;
-    const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
-      SpoolerSeamBeforeJobRename([](void*, LPCWSTR) { raise(SIGKILL); }, nullptr);
-      const DWORD kdwJob = Start(nullptr);
-      DWORD dw = 0;
-      if (kdwJob == 0 || !WritePrinter(m_hPrinter, const_cast<char*>("new job"), 7, &dw) ||
-          write(fdWrite, &kdwJob, sizeof kdwJob) != sizeof kdwJob)
-        _exit(2);
-      if (iWhere == 0) raise(SIGKILL);
-      EndDocPrinter(m_hPrinter);
-    });
-    ASSERT_NE(kChild, -1);
-    DWORD dwJob = 0;
-    EXPECT_EQ(read(fdRead, &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
-    close(fdRead);
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
-    ASSERT_TRUE(WIFSIGNALED(iStatus)) << iWhere;
-    vKilled.push_back(dwJob);
+    const DWORD kdwJob = JobOfKilledChild(
+        [&] {
+          SpoolerSeamBeforeJobRename([](void*, LPCWSTR) { raise(SIGKILL); }, nullptr);
+          const DWORD kdwStarted = Start(nullptr);
+          DWORD dw = 0;
+          return kdwStarted != 0 && WritePrinter(m_hPrinter, const_cast<char*>("new job"), 7, &dw) ? kdwStarted : 0;
+        },
+        [&] {
+          if (iWhere == 0) raise(SIGKILL);
+          EndDocPrinter(m_hPrinter);
+        });
+    ASSERT_NE(0u, kdwJob) << iWhere;
+    vKilled.push_back(kdwJob);
   }
   // This process's own job, still being written, is no abandoned one.
   const DWORD kdwOpen = Start(nullptr);
@@ -784,4 +798,137 @@ TEST_F(SpoolerPortOutputTest, AJobWhoseWriterDiedIsRemovedAtTheNextStart) {
   Write("mine");
   EXPECT_TRUE(EndDocPrinter(m_hPrinter));
   EXPECT_EQ("mine", ReadHost(u"C:\\out\\port.prn"));
+}
+
+// A job killed after its file took its place, at each of the steps that
+// take it out of the queue, leaves nothing in the queue once the next job
+// starts: no spool file, key or descriptor of it; nor does what a kill
+// left there before (a job marked complete and delivered whose writer is
+// gone, a spool file no job names). The file holds the killed job.
+TEST_F(SpoolerPortOutputTest, AJobKilledAsItLeavesTheQueueLeavesNothingOnceTheNextStarts) {
+  struct Case {
+    const char* pszStep;
+    bool fMarkedDelivered;  // its key then marked as an earlier order left it
+  };
+  const Case kaCases[] = {{"renamed", false}, {"spool file removed", false}, {"renamed", true}};
+  AddPrinter(u"C:\\out\\port.prn");
+  const std::string kSpool = plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS");
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(std::string(k.pszStep) + (k.fMarkedDelivered ? ", marked delivered" : ""));
+    static const char* s_pszStep = nullptr;
+    s_pszStep = k.pszStep;
+    const DWORD dwJob = JobOfKilledChild(
+        [&] {
+          SpoolerSeamAfterJobStep(
+              [](void*, const char* pszStep) {
+                if (std::strcmp(pszStep, s_pszStep) == 0) raise(SIGKILL);
+              },
+              nullptr);
+          const DWORD kdwStarted = Start(nullptr);
+          DWORD dw = 0;
+          return kdwStarted != 0 && WritePrinter(m_hPrinter, const_cast<char*>("killed job"), 10, &dw) ? kdwStarted
+                                                                                                     : 0;
+        },
+        [&] { EndDocPrinter(m_hPrinter); });
+    ASSERT_NE(0u, dwJob);
+    int iStatus = 0;
+    EXPECT_EQ("killed job", ReadHost(u"C:\\out\\port.prn"));
+    if (k.fMarkedDelivered) {
+      const std::string kstrJob = std::to_string(dwJob);
+      const std::u16string kKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Port printer\\Jobs\\" +
+                                  std::u16string(kstrJob.begin(), kstrJob.end());
+      HKEY hKey = nullptr;
+      ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey.c_str(), 0, KEY_WRITE, &hKey));
+      const DWORD kdwOne = 1;
+      const std::u16string kPort = u"C:\\out\\port.prn";
+      RegSetValueExW(hKey, u"Completed", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwOne), sizeof kdwOne);
+      RegSetValueExW(hKey, u"PortOutput", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPort.c_str()),
+                     DWORD((kPort.size() + 1) * sizeof(char16_t)));
+      RegCloseKey(hKey);
+      // And a spool file whose job's key went before it.
+      std::ofstream(kSpool + "/09999.SPL") << "unnamed";
+    }
+    // A fresh process's sweep: the kill's process was another.
+    int fdCount = -1;
+    const pid_t kNext = ForkWithPipe(fdCount, [&](int fdWrite) {
+      const DWORD kdwOpen = Start(nullptr);
+      const SpoolTraces koTraces = SpoolTracesOf(m_root);
+      DWORD cb = 0;
+      const DWORD aCounts[] = {kdwOpen != 0, DWORD(koTraces.vFiles.size()), DWORD(koTraces.cDescriptors),
+                               DWORD(GetJobW(m_hPrinter, dwJob, 1, nullptr, 0, &cb) ||
+                                     GetLastError() == ERROR_INSUFFICIENT_BUFFER)};
+      if (write(fdWrite, aCounts, sizeof aCounts) != sizeof aCounts) _exit(2);
+      AbortPrinter(m_hPrinter);
+    });
+    ASSERT_NE(kNext, -1);
+    DWORD aCounts[4] = {};
+    EXPECT_EQ(read(fdCount, aCounts, sizeof aCounts), ssize_t(sizeof aCounts));
+    close(fdCount);
+    ASSERT_EQ(waitpid(kNext, &iStatus, 0), kNext);
+    EXPECT_EQ(1u, aCounts[0]) << "the next job starts";
+    EXPECT_EQ(1u, aCounts[1]) << "spool files besides the next job's";
+    EXPECT_EQ(1u, aCounts[2]) << "spool files' descriptors besides the next job's";
+    EXPECT_EQ(0u, aCounts[3]) << "the killed job stays in the queue";
+    EXPECT_EQ(std::vector<std::string>{}, NamesIn(kSpool));
+  }
+}
+
+// A program interrupted (SIGINT, SIGTERM) as its job's part is written beside
+// the file says so in one line and ends by the signal; the part goes with
+// it and the older file stays as it was.
+TEST_F(SpoolerPortOutputTest, AnInterruptedJobLeavesNoPartBesideItsFile) {
+  AddPrinter(u"C:\\out\\port.prn");
+  std::ofstream(plat::ToHostPath(u"C:\\out\\port.prn")) << "older";
+  for (const int kiSignal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(kiSignal);
+    static int s_iSignal = 0;
+    s_iSignal = kiSignal;
+    int fdErr = -1;
+    const pid_t kChild = ForkWithPipe(fdErr, [&](int fdWrite) {
+      dup2(fdWrite, STDERR_FILENO);
+      progargs::EndOnInterruption("spooltest");
+      plat::SetJobPartNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
+      SpoolerSeamBeforeJobRename([](void*, LPCWSTR) { raise(s_iSignal); }, nullptr);
+      if (Start(nullptr) == 0) _exit(2);
+      Write("new job");
+      EndDocPrinter(m_hPrinter);
+    });
+    ASSERT_NE(kChild, -1);
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+    std::string strErr;
+    char ach[256];
+    for (ssize_t n; (n = read(fdErr, ach, sizeof ach)) > 0;) strErr.append(ach, size_t(n));
+    close(fdErr);
+    EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == kiSignal) << iStatus;
+    EXPECT_EQ("spooltest: interrupted\n", strErr);
+    EXPECT_EQ((std::vector<std::string>{"port.prn"}), NamesIn(plat::ToHostPath(u"C:\\out")));
+    EXPECT_EQ("older", ReadHost(u"C:\\out\\port.prn"));
+  }
+}
+
+// A job whose spool file is removed under it (its root made anew as it
+// prints) fails its next write, or its end, with what happened: its file
+// waiting to be printed was deleted, never a full disk.
+TEST_F(SpoolerPortOutputTest, AJobWhoseSpoolFileWentUnderItSaysSo) {
+  AddPrinter(u"C:\\out\\port.prn");
+  const std::string kSpool = plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS");
+  for (const bool kfWrittenFirst : {false, true}) {
+    SCOPED_TRACE(kfWrittenFirst ? "at its end" : "at its first write");
+    ASSERT_NE(0u, Start(nullptr));
+    DWORD dw = 0;
+    if (kfWrittenFirst) {
+      ASSERT_TRUE(WritePrinter(m_hPrinter, const_cast<char*>("data"), 4, &dw));
+    }
+    for (const std::string& krName : NamesIn(kSpool)) std::filesystem::remove(kSpool + "/" + krName);
+    if (!kfWrittenFirst) {
+      EXPECT_FALSE(WritePrinter(m_hPrinter, const_cast<char*>("data"), 4, &dw));
+      EXPECT_EQ(DWORD(ERROR_PRINT_CANCELLED), GetLastError());
+      AbortPrinter(m_hPrinter);
+      continue;
+    }
+    EXPECT_FALSE(EndDocPrinter(m_hPrinter));
+    EXPECT_EQ(DWORD(ERROR_PRINT_CANCELLED), GetLastError());
+  }
+  EXPECT_EQ("<none>", ReadHost(u"C:\\out\\port.prn"));
 }

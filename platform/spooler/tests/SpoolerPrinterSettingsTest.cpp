@@ -454,6 +454,33 @@ TEST_F(SpoolerSettingsTest, DocumentPropertiesSizesAndMergesOverTheDefaultDevmod
 
 }  // namespace
 
+// A printer whose DEVMODE grows between the size a caller asked and the
+// DEVMODE it then asks for (the printer installed anew under it) never has
+// the larger one written past the caller's buffer: the call fails, and once
+// the size is asked again it answers.
+TEST_F(SpoolerSettingsTest, ADevmodeThatGrewSinceItsSizeWasAskedIsNotWrittenPastTheBuffer) {
+  const LONG kcbAsked = DocumentPropertiesW(nullptr, m_h, nullptr, nullptr, nullptr, 0);
+  ASSERT_EQ(kcbAsked, LONG(sizeof(DEVMODEW)));
+  std::vector<BYTE> stored = Devmode(64, 3);
+  std::vector<uint64_t> level2 = Get(m_h, 2);
+  auto* pInfo2 = reinterpret_cast<PRINTER_INFO_2W*>(level2.data());
+  pInfo2->pDevMode = reinterpret_cast<DEVMODEW*>(stored.data());
+  ASSERT_TRUE(SetPrinterW(m_h, 2, reinterpret_cast<LPBYTE>(pInfo2), 0)) << GetLastError();
+  std::vector<BYTE> output(size_t(kcbAsked) + 64, 0x5A);
+  EXPECT_EQ(DocumentPropertiesW(nullptr, m_h, nullptr, reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                                DM_OUT_BUFFER),
+            -1);
+  EXPECT_EQ(DWORD(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+  EXPECT_EQ(std::vector<BYTE>(64, 0x5A), std::vector<BYTE>(output.begin() + kcbAsked, output.end()));
+  const LONG kcb = DocumentPropertiesW(nullptr, m_h, nullptr, nullptr, nullptr, 0);
+  ASSERT_EQ(kcb, LONG(sizeof(DEVMODEW) + 64));
+  output.assign(size_t(kcb), 0);
+  EXPECT_EQ(DocumentPropertiesW(nullptr, m_h, nullptr, reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                                DM_OUT_BUFFER),
+            1);
+  EXPECT_EQ(3, reinterpret_cast<const DEVMODEW*>(output.data())->dmCopies);
+}
+
 // A connection's global default DEVMODE (level 8, and level 2's) is its
 // server queue's: a queue of this machine answers its current one, by the
 // user who connected, and a default set through it is the queue's; another

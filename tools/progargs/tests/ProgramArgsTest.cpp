@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -421,6 +422,228 @@ TEST(ProgramArgsUnitTest, AFileThatCannotBeWrittenWholeKeepsWhatItHeld) {
   EXPECT_FALSE(progargs::WriteWholeFile("/dev/full", "x", strWhy));
   EXPECT_EQ(strWhy, "/dev/full: cannot be written (No space left on device)");
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// SIGINT and SIGTERM end a program as a terminal program ends: its part
+// files go (one no longer written stays), its children are sent SIGTERM, its
+// own step runs, one line says it was interrupted, and it ends by the signal.
+TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndSaysSo) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-interrupt-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrPart = strTemplate + "/job.prn.part-1-0", kstrKept = strTemplate + "/kept.prn";
+  const std::string kstrThen = strTemplate + "/then";
+  for (const int kiSignal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(kiSignal);
+    std::ofstream(kstrPart) << "part";
+    std::ofstream(kstrKept) << "kept";
+    int afdErr[2], afdChild[2];
+    ASSERT_EQ(0, pipe(afdErr));
+    ASSERT_EQ(0, pipe(afdChild));
+    const pid_t kProgram = fork();
+    if (kProgram == 0) {
+      close(afdErr[0]);
+      close(afdChild[0]);
+      dup2(afdErr[1], STDERR_FILENO);
+      static std::string s_strThen;
+      s_strThen = kstrThen;
+      progargs::EndOnInterruption("progtest", [] { std::ofstream(s_strThen) << "then"; });
+      // The child holds the pipe's write end until it ends.
+      const pid_t kChild = fork();
+      if (kChild == 0) {
+        signal(SIGINT, SIG_IGN);
+        for (;;) pause();
+      }
+      close(afdChild[1]);
+      progargs::AddInterruptionChild(kChild);
+      progargs::AddInterruptionPart(kstrPart.c_str());
+      progargs::AddInterruptionPart(kstrKept.c_str());
+      progargs::RemoveInterruptionPart(kstrKept.c_str());
+      raise(kiSignal);
+      _exit(0);
+    }
+    ASSERT_NE(kProgram, -1);
+    close(afdErr[1]);
+    close(afdChild[1]);
+    int iStatus = 0;
+    ASSERT_EQ(kProgram, waitpid(kProgram, &iStatus, 0));
+    EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == kiSignal) << iStatus;
+    std::string strErr;
+    char ach[256];
+    for (ssize_t n; (n = read(afdErr[0], ach, sizeof ach)) > 0;) strErr.append(ach, size_t(n));
+    close(afdErr[0]);
+    EXPECT_EQ("progtest: interrupted\n", strErr);
+    // The pipe ends once the child ended too.
+    EXPECT_EQ(0, read(afdChild[0], ach, sizeof ach));
+    close(afdChild[0]);
+    EXPECT_FALSE(fs::exists(kstrPart));
+    EXPECT_TRUE(fs::exists(kstrKept));
+    EXPECT_TRUE(fs::remove(kstrThen)) << "the program's own step ran";
+  }
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// A write removes the parts of its file that writers killed on the way
+// left (of processes that ended), and no other: a living process's, another
+// file's, a name of another form.
+TEST(ProgramArgsUnitTest, AWriteRemovesThePartsThatKilledWritersLeft) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-left-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const pid_t kEnded = fork();
+  if (kEnded == 0) _exit(0);
+  ASSERT_NE(kEnded, -1);
+  ASSERT_EQ(kEnded, waitpid(kEnded, nullptr, 0));
+  const std::string kstrFile = strTemplate + "/export.reg", kstrDead = std::to_string(kEnded);
+  const std::string kstrLeft = kstrFile + ".part-" + kstrDead + "-0";
+  const std::vector<std::string> kvStay = {kstrFile + ".part-" + std::to_string(getppid()) + "-0",
+                                           strTemplate + "/other.reg.part-" + kstrDead + "-0",
+                                           kstrFile + ".part-" + kstrDead + "-x", kstrFile + ".part"};
+  std::ofstream(kstrLeft) << "left";
+  for (const std::string& krstr : kvStay) std::ofstream(krstr) << "stays";
+  std::string strWhy;
+  EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "new", strWhy)) << strWhy;
+  EXPECT_FALSE(fs::exists(kstrLeft));
+  for (const std::string& krstr : kvStay) EXPECT_TRUE(fs::exists(krstr)) << krstr;
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+namespace {
+
+// A SQLite store in WAL mode whose log holds changes its file does not yet
+// (the file holding the rest): its
+// writer killed once the rows are in. False when sqlite3 cannot make it.
+bool MakeStoreWithLog(const std::string& krstrDb) {
+  int afdIn[2], afdOut[2];
+  if (pipe(afdIn) != 0 || pipe(afdOut) != 0) return false;
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    dup2(afdIn[0], STDIN_FILENO);
+    dup2(afdOut[1], STDOUT_FILENO);
+    close(afdIn[1]);
+    close(afdOut[0]);
+    execl("/usr/bin/sqlite3", "sqlite3", krstrDb.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(afdIn[0]);
+  close(afdOut[1]);
+  const std::string kstrSql =
+      "PRAGMA journal_mode=WAL;\nPRAGMA wal_autocheckpoint=0;\nCREATE TABLE t(a);\n"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) INSERT INTO t SELECT "
+      "randomblob(100) FROM n;\nPRAGMA wal_checkpoint(TRUNCATE);\nUPDATE t SET a=randomblob(90) WHERE rowid%7=0;\n"
+      "CREATE TABLE u(b);\nINSERT INTO u SELECT a FROM t WHERE rowid<500;\nSELECT 'ready';\n";
+  bool fReady = write(afdIn[1], kstrSql.data(), kstrSql.size()) == ssize_t(kstrSql.size());
+  std::string strOut;
+  char ach[256];
+  for (ssize_t n; fReady && strOut.find("ready") == std::string::npos && (n = read(afdOut[0], ach, sizeof ach)) > 0;)
+    strOut.append(ach, size_t(n));
+  kill(kPid, SIGKILL);
+  waitpid(kPid, nullptr, 0);
+  close(afdIn[1]);
+  close(afdOut[0]);
+  return strOut.find("ready") != std::string::npos && fs::exists(krstrDb + "-wal");
+}
+
+std::string IntegrityOf(const std::string& krstrDb) {
+  const std::string kstrCommand = "/usr/bin/sqlite3 '" + krstrDb + "' 'PRAGMA integrity_check' 2>&1";
+  std::string strOut;
+  if (std::FILE* pPipe = popen(kstrCommand.c_str(), "r")) {
+    char ach[256];
+    for (size_t n; (n = std::fread(ach, 1, sizeof ach, pPipe)) > 0;) strOut.append(ach, n);
+    pclose(pPipe);
+  }
+  return strOut;
+}
+
+}  // namespace
+
+// A program killed while it clears its folder (at each of the removal's
+// steps) leaves the folder its own (and one it set aside), and every store left in it whole as its
+// next reader opens it (a log without its file is no store); its next run
+// clears it. A folder without the mark is another's, left alone.
+TEST(ProgramArgsUnitTest, AFolderMadeAnewStaysTheProgramsAndItsStoresWholeWhenAKillStopsIt) {
+  if (access("/usr/bin/sqlite3", X_OK) != 0) GTEST_SKIP() << "sqlite3 judges the stores";
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-fresh-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrRoot = strTemplate + "/root";
+  std::string strWhy;
+  fs::create_directories(kstrRoot);
+  EXPECT_FALSE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy));
+  EXPECT_EQ("the output folder holds a \"root\" of another", strWhy);
+  fs::remove_all(kstrRoot);
+  ASSERT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+  for (int iKill = 0;; ++iKill) {
+    SCOPED_TRACE(iKill);
+    fs::create_directories(kstrRoot + "/registry");
+    fs::create_directories(kstrRoot + "/drive_c/Windows");
+    std::ofstream(kstrRoot + "/drive_c/Windows/win.ini") << "[x]";
+    ASSERT_TRUE(MakeStoreWithLog(kstrRoot + "/registry/machine.db"));
+    static int s_iKill = 0, s_iStep = 0;
+    s_iKill = iKill;
+    s_iStep = 0;
+    const pid_t kPid = fork();
+    if (kPid == 0) {
+      progargs::SetRemovalHookForTesting([](const char*) {
+        if (s_iStep++ == s_iKill) raise(SIGKILL);
+      });
+      std::string strChildWhy;
+      _exit(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strChildWhy) ? 0 : 1);
+    }
+    ASSERT_NE(kPid, -1);
+    int iStatus = 0;
+    ASSERT_EQ(kPid, waitpid(kPid, &iStatus, 0));
+    EXPECT_TRUE(fs::exists(kstrRoot + "/.mark"));
+    // A store as its next reader opens it: its file with whatever log is left.
+    std::set<std::string> setStores;
+    for (const auto& krEntry : fs::recursive_directory_iterator(strTemplate)) {
+      const std::string kstr = krEntry.path().string();
+      const size_t kiDb = kstr.rfind(".db");
+      if (kiDb != std::string::npos && (kiDb + 3 == kstr.size() || kstr[kiDb + 3] == '-'))
+        setStores.insert(kstr.substr(0, kiDb + 3));
+    }
+    for (const std::string& krstrStore : setStores) EXPECT_EQ("ok\n", IntegrityOf(krstrStore)) << krstrStore;
+    EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(kstrRoot), fs::directory_iterator()));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(strTemplate), fs::directory_iterator())) << "a folder set aside stays";
+    if (WIFEXITED(iStatus)) break;  // every step was passed
+  }
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// A folder made anew while programs still at work in it add files (a job
+// printing on a root being made anew): the folder is made, its mark in it,
+// whatever they add on the way.
+TEST(ProgramArgsUnitTest, AFolderIsMadeAnewWhileOthersAddToIt) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-busy-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  static std::string s_strRoot;
+  s_strRoot = strTemplate + "/root";
+  std::string strWhy;
+  ASSERT_TRUE(progargs::MakeOwnFolderAnew(s_strRoot, ".mark", strWhy)) << strWhy;
+  static int s_iAdd = 0, s_iStep = 0;
+  for (s_iAdd = 0; s_iAdd < 8; ++s_iAdd) {
+    SCOPED_TRACE(s_iAdd);
+    for (const char* pszFolder : {"/registry/users", "/drive_c/Windows/System32/spool/PRINTERS", "/kernel"}) {
+      fs::create_directories(s_strRoot + pszFolder);
+      std::ofstream(s_strRoot + pszFolder + "/file") << "x";
+    }
+    s_iStep = 0;
+    progargs::SetRemovalHookForTesting([](const char*) {
+      if (s_iStep++ != s_iAdd) return;
+      for (const char* pszFolder : {"/registry/users", "/drive_c/Windows/System32/spool/PRINTERS"}) {
+        std::error_code ec;
+        fs::create_directories(s_strRoot + pszFolder, ec);
+        std::ofstream(s_strRoot + pszFolder + "/late") << "late";
+      }
+    });
+    EXPECT_TRUE(progargs::MakeOwnFolderAnew(s_strRoot, ".mark", strWhy)) << strWhy;
+    progargs::SetRemovalHookForTesting(nullptr);
+    EXPECT_TRUE(fs::exists(s_strRoot + "/.mark"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(strTemplate), fs::directory_iterator()));
+  }
   std::error_code ec;
   fs::remove_all(strTemplate, ec);
 }
