@@ -15,6 +15,7 @@ std::vector<std::pair<int, std::u16string>> ReadUserWatermarks(const std::u16str
 std::u16string UserWatermarkFile();
 
 // The setting value for krValue: a number stays as it is; a name (case
-// aside) becomes its watermark's number. False for a name no watermark has.
+// aside) becomes its watermark's number, and "none" 0 where no watermark
+// has that name. False for a name no watermark has.
 bool WatermarkValueFor(const std::vector<std::pair<int, std::u16string>>& krvWatermarks, const std::u16string& krValue,
                        std::u16string& rValue);

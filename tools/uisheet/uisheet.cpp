@@ -681,7 +681,7 @@ int Main(int argc, char** argv) {
     }
   }
   if (argc < 2 || argc > 4 || fTwice || (fGerman && strEnd == "--rtl") || progargs::IsOption(argv[1]))
-    return progargs::WrongUsage(kUsage, "an output folder, at most one of --cancel, --refused-ok, --office, --rtl, and --german but with --rtl");
+    return progargs::WrongUsage(kUsage, "an output folder, then at most one of --cancel, --refused-ok, --office and --rtl, and --german (not with --rtl)");
   std::string strWhy;
   if (!progargs::MakeOutputFolder(argv[1], strWhy)) return Fail(strWhy.c_str());
   return Run(fs::path(argv[1]), strEnd == "--cancel"       ? SheetRecorder::End::Cancel

@@ -1251,6 +1251,45 @@ TEST(StatusPageTemplateTest, TheHeaderLinesUpWithTheStatusArea) {
     }
 }
 
+// A tray's line below the header wraps where it is wider than its list: cut
+// at the edge, the picture lost its media type. The wrapped line pushes the
+// status bar down by a line, for the left-to-right and the mirrored page.
+TEST(StatusPageTemplateTest, ALongTrayLineWrapsInsteadOfBeingCut) {
+  if (!ChromiumInstalled()) ORDAN_PEER_MISSING("chromium");
+  HMODULE hModule = reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr));
+  constexpr COLORREF kcrBar = RGB(0x3A, 0x5A, 0x8C);
+  constexpr int kcx = 497, kcy = 430;
+  for (UINT uId : {573u, 5110u}) {
+    SCOPED_TRACE(testing::Message() << "page " << uId);
+    HRSRC hInfo = FindResourceW(hModule, MAKEINTRESOURCEW(uId), MAKEINTRESOURCEW(23));
+    ASSERT_NE(hInfo, nullptr);
+    const std::string kstrTemplate(static_cast<const char*>(LockResource(LoadResource(hModule, hInfo))),
+                                   SizeofResource(hModule, hInfo));
+    std::u16string strText;
+    for (unsigned char c : kstrTemplate.substr(3)) strText += static_cast<char16_t>(c);  // ASCII after the mark
+    // The status bar's top row at the page's middle, for a tray of this media type.
+    const auto kfnBarTop = [&](const char16_t* pszType) {
+      statuspage::PageVariables v;
+      const std::pair<const char16_t*, const char16_t*> kaValues[] = {
+          {u"<<ODQ_PAPERTRAYCOUNT>>", u"1"},        {u"<<ODQ_PAPERTRAY1NAME>>", u"Tray 1 (Bypass)"},
+          {u"<<ODQ_PAPERTRAY1LVL>>", u"Paper present"}, {u"<<ODQ_PAPERTRAY1SIZE>>", u"210 x 297 mm"},
+          {u"<<ODQ_PAPERTRAY1COLOR>>", u""},        {u"<<ODQ_PAPERTRAY1TYPE>>", pszType},
+          {u"<<ODQ_TONERCOUNT>>", u"0"},            {u"<<ODQ_ALERTCOUNT>>", u"0"}};
+      for (const auto& kr : kaValues) statuspage::SetJSVariable(v, CXString(kr.first), CXString(kr.second));
+      const std::string kstrPage = Narrow(CXString((u"\uFEFF" + statuspage::ReplacePlaceholders(strText, v)).c_str()));
+      const plat::webpage::ShownPage koShown = plat::webpage::ShowAsBrowser(u"C:\\status.htm", kstrPage, kcx, kcy);
+      if (koShown.spPicture == nullptr) return -1;
+      for (int y = 0; y < kcy; ++y)
+        if (koShown.spPicture->GetPixel(kcx / 2, y) == kcrBar) return y;
+      return -1;
+    };
+    const int kyShort = kfnBarTop(u"Plain");
+    const int kyLong = kfnBarTop(u"Plain Paper of the heavyweight recycled kind, for the annual report's covers");
+    ASSERT_GT(kyShort, 0);
+    EXPECT_GE(kyLong, kyShort + 13);
+  }
+}
+
 TEST(StatusDlgPicturesTest, TheMonitorCarriesThePagesOwnPicturesAsGifs) {
   HMODULE hModule = reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr));
   for (const char16_t* psz : {u"IDG_MACHINE_STATUSBAR_GIF", u"IDG_TROUBLESHOOTINGBTN_PRESSED_BMP",

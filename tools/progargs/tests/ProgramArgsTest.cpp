@@ -170,6 +170,10 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
       // The relay would wait as a master for the others' events, then drop it.
       {"pulsesvc.exe", {"garbage"}, 2,
        "pulsesvc.exe: 'garbage' is no usage event: its first word is KIND|NAME:TYPE, as the driver passes it"},
+      // The German sheets go with any ending but the Hebrew ones.
+      {"uisheet", {kstrFolder + "/sheets", "--german", "--rtl"}, 2,
+       "uisheet: an output folder, then at most one of --cancel, --refused-ok, --office and --rtl, and --german "
+       "(not with --rtl)"},
       {"activitygif", {kstrMissing + "/spin.gif"}, 1,
        "activitygif: " + kstrMissing + "/spin.gif: its folder " + kstrMissing + " does not exist"},
       {"faxdeskpics", {kstrFile + "/buttons"}, 1,
