@@ -570,6 +570,12 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
             kr.strRead != "none")
           rstrNotes += "printjob: " + ShownName(kr.oSetting) + ": " + progargs::Quoted(kr.strAsked, '\'') + " has " +
                        XpsFilterNote(kr.oSetting.strName) + "; the job prints without it\n";
+  // The sides are the job's, a booklet's too: sheets printed on one side
+  // are imposed as a booklet's but do not fold into one.
+  if (!fXpsFilters && ValueText(ro, u"kvnd-booklet") == "true" && ValueText(ro, u"sides") == "one-sided")
+    rstrNotes +=
+        "printjob: the booklet is printed on one side of each sheet, which then does not fold into a booklet: "
+        "-o sides=two-sided-short-edge prints both sides\n";
   return S_OK;
 }
 
@@ -595,7 +601,11 @@ std::string SettingLine(IOrdanDriverSettingsHelper& ro, const std::u16string& kr
   }
   const std::string kstrDefault = fDefault ? DefaultValueText(ro, krstrName) : std::string();
   const std::string kstrNote = fXpsFilters ? XpsFilterNote(krstrName) : std::string();
-  return Utf8(krstrName) + ": " + strValues + (kstrDefault.empty() ? "" : " (default " + kstrDefault + ")") +
+  // A setting the job leaves unset by default has no value to show that the
+  // user could give: "none" is then no value of it.
+  const bool kfUnset = kstrDefault == "none" && (", " + strValues + ", ").find(", none, ") == std::string::npos;
+  return Utf8(krstrName) + ": " + strValues +
+         (kstrDefault.empty() ? "" : kfUnset ? " (unset by default)" : " (default " + kstrDefault + ")") +
          (kstrNote.empty() ? "" : " (" + kstrNote + ")") + "\n";
 }
 

@@ -657,7 +657,8 @@ const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's prope
                                        "OUTPUT FOLDER [--cancel | --refused-ok | --office | --rtl] [--german]",
                                        "  --cancel      ends the sheets with Cancel instead of OK\n  --refused-ok  presses OK on a page that refuses it first\n"
                                        "  --office      the office printer's sheets, learned from its simulated device (build/bin/officedevice)\n"
-                                       "  --rtl         opens the sheets in Hebrew, right to left\n"
+                                       "  --rtl         opens the sheets right to left, as a Hebrew user sees\n"
+                                       "                them (their words stay English)\n"
                                        "  --german      opens the sheets in German",
                                        "build/bin/uisheet build/uisheet"};
 

@@ -796,8 +796,9 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
       // The job is collated by default, as the application's collation is.
       "sheet-collate: collated, uncollated (default collated)\n",
       "stapling.helper: no-staple, one-staple-left-corner, one-staple-bottom-corner, one-staple-top-corner, "
-      "two-staple-left (default none)\n",
-      "kvnd-ui-finshing-2-hole-punch: kvnd-93 (default none)\n",
+      "two-staple-left (unset by default)\n",
+      // "none" is no value a user gives: the default is said in words.
+      "kvnd-ui-finshing-2-hole-punch: kvnd-93 (unset by default)\n",
       "kvnd-booklet: true, false (default false)\n",
       "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
       "kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT) (default 0 (none))\n"};
@@ -945,9 +946,26 @@ TEST_F(MainJobDocumentTest, AChoiceTheJobDoesNotCarryIsSaidOrRefused) {
        {"sheet-collate=uncollated", "kvnd-booklet=true"},
        0,
        "printjob: sheet-collate: 'uncollated' is printed as 'collated', as the driver's rules for this printer have it "
-       "(a booklet's sheets are collated)\n",
+       "(a booklet's sheets are collated)\n"
+       "printjob: the booklet is printed on one side of each sheet, which then does not fold into a booklet: "
+       "-o sides=two-sided-short-edge prints both sides\n",
        {"<sheet-collate syntax=\"keyword\">collated</sheet-collate>"},
        {}},
+      {"a booklet on both sides: nothing to say",
+       kszPrinter,
+       {"kvnd-booklet=true", "sides=two-sided-short-edge"},
+       0,
+       "",
+       {"ODQ_RVK_PSBookletMaker"},
+       {}},
+      {"a media type beside a chosen tray: the tray's media, said",
+       kszPrinter,
+       {"media-col/media-type=labels", "media-col/input-tray=tray-2"},
+       0,
+       "printjob: media-col/media-type: 'labels' is printed as 'use-ready', as the driver's rules for this printer "
+       "have it (a job from a chosen tray prints on the media loaded in it)\n",
+       {"/MediaType (use-ready)"},
+       {"labels"}},
       {"a booklet on the XPS printer: no effect, said",
        kpszXps,
        {"kvnd-booklet=true"},
@@ -1675,7 +1693,10 @@ std::vector<ListedSetting> ListedJobSettings(const std::string& krstrHelp) {
       continue;
     std::string strValues = krLine.substr(kColon + 2);
     const size_t kDefault = strValues.find(" (default ");
-    if (kDefault != std::string::npos) {
+    if (const size_t kUnset = strValues.find(" (unset by default)"); kUnset != std::string::npos) {
+      o.strDefault = "none";
+      strValues.resize(kUnset);
+    } else if (kDefault != std::string::npos) {
       // "(default 600 x 600 x 3)", "(default 0 (none))"
       o.strDefault = strValues.substr(kDefault + 10);
       const size_t kNamed = o.strDefault.find(" (");
