@@ -223,7 +223,10 @@ bool JobIdOfSpoolFile(const std::u16string& fileName, DWORD& rJobId) {
 // Removes the spool files that no job's key names: a kill between a job's
 // file and its key (or a printer's keys and its jobs' files) left them. A
 // job's key is made before its file and goes after it, so a file listed
-// before the keys are read and named by none of them is no live job's.
+// before its key is looked for, and whose key no printer has, is no live
+// job's. Each file's key is looked for by its name: a walk of a printer's
+// jobs by index skips a job when another ends meanwhile, and its file would
+// go under it.
 void RemoveUnnamedSpoolFiles() {
   std::vector<DWORD> files;
   WIN32_FIND_DATAW found{};
@@ -236,20 +239,24 @@ void RemoveUnnamedSpoolFiles() {
   } while (FindNextFileW(hFind, &found));
   FindClose(hFind);
   if (files.empty()) return;
-  std::set<DWORD> named;
   LONG status = ERROR_SUCCESS;
-  for (const std::u16string& printerKey : SubkeysOf(kPrintersKey, &status)) {
-    if (status != ERROR_SUCCESS) break;
-    for (const std::u16string& job : SubkeysOf(std::u16string(kPrintersKey) + u"\\" + printerKey + u"\\Jobs", &status)) {
-      DWORD jobId = 0;
-      if (JobIdOfKey(job, jobId)) named.insert(jobId);
-    }
-    if (status != ERROR_SUCCESS) break;
-  }
+  const std::vector<std::u16string> printers = SubkeysOf(kPrintersKey, &status);
   // A store that cannot be read names nothing for sure: every file stays.
   if (status != ERROR_SUCCESS) return;
-  for (const DWORD jobId : files)
-    if (named.count(jobId) == 0) DeleteJobData(jobId);
+  for (const DWORD jobId : files) {
+    bool named = false;
+    for (const std::u16string& printer : printers) {
+      HKEY key = nullptr;
+      const LSTATUS opened = RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ, &key);
+      if (opened == ERROR_SUCCESS) RegCloseKey(key);
+      // Only a key known to be missing: any other answer keeps the file.
+      if (opened != ERROR_FILE_NOT_FOUND) {
+        named = true;
+        break;
+      }
+    }
+    if (!named) DeleteJobData(jobId);
+  }
 }
 
 }  // namespace

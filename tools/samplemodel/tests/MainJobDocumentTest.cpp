@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -888,6 +889,33 @@ TEST_F(MainJobDocumentTest, TheFinishingSettingsGiveTheFinishingsTheFinishersRul
 // both named. Collation reaches the ticket and the universal printer's
 // PostScript; a booklet or a watermark on the XPS printer, whose filters
 // do not run here, is said to have no effect.
+// Jobs of many processes at once on the main job's root, each starting
+// while others end: a job's first sweep of what killed jobs left never takes
+// a live job's spool file (a walk of the queue by index skipped a job when
+// another ended meanwhile, and its file went under it: "Your file waiting to
+// be printed was deleted").
+TEST_F(MainJobDocumentTest, JobsStartingWhileOthersEndKeepTheirSpoolFiles) {
+  const std::string kstrProgram = (ProgramFolder() / "printjob").string();
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  const fs::path kDir = Folder() / "burst";
+  std::atomic<int> aFailed{0};
+  std::mutex oLock;
+  std::string strFirstFailure;
+  // Bursts of jobs started at once, as a user's many files are.
+  for (int iBurst = 0; iBurst < 20; ++iBurst)
+    InPrintJobWorkers(30, kDir, [&](const fs::path& krScratch) {
+      const Outcome koRun =
+          Execute(kstrProgram, {"--output", (krScratch / "job.prn").string(), kszPrinter, kstrText}, krScratch);
+      if (koRun.iStatus != 0 && aFailed++ == 0) {
+        std::lock_guard<std::mutex> oGuard(oLock);
+        strFirstFailure = koRun.strErr;
+      }
+    });
+  std::error_code ec;
+  fs::remove_all(kDir, ec);
+  EXPECT_EQ(aFailed.load(), 0) << strFirstFailure;
+}
+
 TEST_F(MainJobDocumentTest, AChoiceTheJobDoesNotCarryIsSaidOrRefused) {
   const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
   const fs::path kJob = Folder() / "said.prn";
