@@ -930,6 +930,7 @@ const ReportedCondition kaConditions[] = {
     {"utilities/utilitiesdll/ImpersonateMainSessionUserWrapper", "bFoundActiveSession"},
     {"utilities/utilitiesdll/ImpersonateMainSessionUserWrapper", "bSuccess"},
     {"utilities/utilitiesdll/MarrowEncryption", "csPassword.IsBlank() == false"},
+    {"utilities/utilitiesdll/MarrowEncryption", "pDataIn"},
     {"utilities/utilitiesdll/MemoryPoolManager", "(m_iState == DDOA_INITIALIZED)"},
     {"utilities/utilitiesdll/MouseCursor", "(0 != hNewCursor)"},
     {"utilities/utilitiesdll/MouseCursor", "(0 != m_hOriginalCursor)"},
