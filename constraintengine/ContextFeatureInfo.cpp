@@ -159,7 +159,8 @@ bool ContextFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDesir
   // A missing value is reported and never read.
   X_ASSERT_AS(rshpoValue && (rshpoValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION),
               "(rshpoValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION)");
-  X_ASSERT(IsUnspecifiedOptionValue(rshpoValue.get()));
+  X_ASSERT_AS(IsUnspecifiedOptionValue(rshpoValue.get()),
+              "(pOptionValue && pOptionValue->GetValueIdValue().GetValueEnum() == VAL_UNSPECIFIED)");
   const DM::ConditionStateEnum eState = Normalised(eDesiredState);
   const uint32_t uiNumber = kpoConstraint->GetConstraintNumber();
 

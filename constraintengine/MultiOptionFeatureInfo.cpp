@@ -198,9 +198,11 @@ FeatureInfo::ConditionSatisfiedEnum MultiOptionFeatureInfo::IsConditionSatisfied
     return CONDITION_SATISFIED;
   }
   const ValueId vidCondition = OptionIdOf(*kpConditionOptionValue);
-  X_ASSERT(
+  X_ASSERT_AS(
       (vidCondition.GetValueEnum() == DM::VAL_UNSPECIFIED ||
        (eComparison == DM::CONTAINS || eComparison == DM::DOES_NOT_CONTAIN)),
+      "(vidCondition.GetValueEnum() == VAL_UNSPECIFIED || (eComparison == CONTAINS || eComparison == "
+      "DOES_NOT_CONTAIN))",
       u"Conditions involving ListOfValues features must use 'CONTAINS' or DOES_NOT_CONTAIN' \nwhen comparing "
       u"against a ValueId other than VAL_UNSPECIFIED.\n To use other operators, a ValSet is required.");
   OdqSharedPtr<ValSet> shpoValues(new ValSet());

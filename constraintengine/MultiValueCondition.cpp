@@ -34,6 +34,20 @@ bool EndsWalk(DM::tagComparisonEnum eComparison, DM::ConditionStateEnum eState) 
 
 std::vector<ValueId> ValuesOf(const ValSet& kroValues) { return *kroValues.GetValuesAsVectorOfValueId(); }
 
+// A feature information of the option or the multi-option kind is of that
+// class; a report where one is not.
+OptionFeatureInfo& AsOptionFeatureInfo(FeatureInfo& roInfo) {
+  const auto* pOptionFeature = dynamic_cast<OptionFeatureInfo*>(&roInfo);
+  X_ASSERT((pOptionFeature));
+  return static_cast<OptionFeatureInfo&>(roInfo);
+}
+
+MultiOptionFeatureInfo& AsMultiOptionFeatureInfo(FeatureInfo& roInfo) {
+  const auto* pMultiOptionFeature = dynamic_cast<MultiOptionFeatureInfo*>(&roInfo);
+  X_ASSERT((pMultiOptionFeature));
+  return static_cast<MultiOptionFeatureInfo&>(roInfo);
+}
+
 OdqSharedPtr<const AttributeValue> OptionValueOf(const ValueId& kroValue) {
   OptionValue* poValue = new OptionValue(kroValue);
   if (kroValue.GetValueEnum() == DM::VAL_UNSPECIFIED) poValue->SetIsSpecified(false);
@@ -82,7 +96,7 @@ bool MultiValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues(
   const bool fEqualOrContains = GetComparisonEnum() == DM::EQUAL_TO || GetComparisonEnum() == DM::CONTAINS;
   switch (roInfo.GetDerivedClassEnum()) {
     case FeatureInfo::OPTION_FEATURE_INFO: {
-      auto& roOption = static_cast<OptionFeatureInfo&>(roInfo);
+      auto& roOption = AsOptionFeatureInfo(roInfo);
       if (!fEqualOrContains) return roOption.InvolvesOnlyUnsupportedValues(kroValues);
       const auto& krmapSupported = roOption.GetSupportedValues();
       for (const ValueId& kroValue : ValuesOf(kroValues)) {
@@ -93,7 +107,7 @@ bool MultiValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues(
       return true;
     }
     case FeatureInfo::MULTI_OPTION_FEATURE_INFO: {
-      auto& roMulti = static_cast<MultiOptionFeatureInfo&>(roInfo);
+      auto& roMulti = AsMultiOptionFeatureInfo(roInfo);
       if (!fEqualOrContains)
         return kroValues.Contains(roMulti.GetSupportedValSet()) && kroValues.Contains(roMulti.GetCurrentValSet());
       if (GetComparisonEnum() == DM::EQUAL_TO) return !roMulti.AreAllValuesSupported(kroValues);
@@ -156,7 +170,7 @@ DM::ConditionStateEnum MultiValueCondition::EvaluateCondition() const {
     case FeatureInfo::OPTION_FEATURE_INFO:
       return EvaluateOption();
     case FeatureInfo::MULTI_OPTION_FEATURE_INFO:
-      return TranslateSatisfiedAnswer(static_cast<MultiOptionFeatureInfo&>(roInfo).IsConditionSatisfied(
+      return TranslateSatisfiedAnswer(AsMultiOptionFeatureInfo(roInfo).IsConditionSatisfied(
           GetComparisonEnum(), OdqSharedPtr<const ValSet>::StaticCastFrom(m_shpoValues), GetConditionOptions()));
     case FeatureInfo::STRING_FEATURE_INFO:
       return EvaluateString();
@@ -180,7 +194,7 @@ IConditionMkII::RectifyConditionResultEnum MultiValueCondition::AttemptToRectify
   const auto kshpoValues = OdqSharedPtr<const ValSet>::StaticCastFrom(m_shpoValues);
   switch (roInfo.GetDerivedClassEnum()) {
     case FeatureInfo::OPTION_FEATURE_INFO: {
-      auto& roOption = static_cast<OptionFeatureInfo&>(roInfo);
+      auto& roOption = AsOptionFeatureInfo(roInfo);
       auto Satisfy = [&](DM::ConditionStateEnum eState) {
         return roOption.AttemptToSatisfyCondition(eState, GetComparisonEnum(), *m_shpoValues, GetConditionOptions(),
                                                   kpoConstraint, fFlag, fAllowRestricted, false, roBlockingPriority);
@@ -195,7 +209,7 @@ IConditionMkII::RectifyConditionResultEnum MultiValueCondition::AttemptToRectify
       return RCR_SUCCEEDED;
     }
     case FeatureInfo::MULTI_OPTION_FEATURE_INFO: {
-      auto& roMulti = static_cast<MultiOptionFeatureInfo&>(roInfo);
+      auto& roMulti = AsMultiOptionFeatureInfo(roInfo);
       auto Satisfy = [&](DM::ConditionStateEnum eState) {
         return roMulti.AttemptToSatisfyConditionWithValSet(eState, GetComparisonEnum(), kshpoValues,
                                                            GetConditionOptions(), kpoConstraint, fFlag, fAllowRestricted,

@@ -215,7 +215,7 @@ void XmlConstraintParser::PopulateConditionBuilder(XmlDomNode& roCondition, XmlC
       CXString csTestValue, csTestUiState;
       const bool fTestValue = NamedAttribute(roChild, V::XMLK_TEST_VALUE, csTestValue);
       const bool fTestUiState = NamedAttribute(roChild, V::XMLK_TEST_UI_STATE, csTestUiState);
-      X_ASSERT((fTestValue || fTestUiState));
+      X_ASSERT_AS((fTestValue || fTestUiState), "(*apxdnTestValueNode || *apxdnTestUiStateNode)");
       if (fTestValue) {
         roBuilder.SetOperation(csTestValue);
         ReadOperationData(roChild, roBuilder);
@@ -284,7 +284,7 @@ void XmlConstraintParser::ReadAttributeValueData(XmlDomNode& roAttribute, XmlCon
 void XmlConstraintParser::ReadStateOperationData(XmlDomNode& roOperation, const CXString& krcsTestUiState,
                                                  XmlConstraintConditionBuilder& roBuilder) {
   if (V::Is(krcsTestUiState, V::XMLK_NOT_RESTRICTED)) {
-    X_ASSERT((!roOperation.hasChildNodes()));
+    X_ASSERT_AS((!roOperation.hasChildNodes()), "(rOperationNode.getNumChildNodes() == 0)");
     roBuilder.AddUiState(krcsTestUiState);
   } else if (V::Is(krcsTestUiState, V::XMLK_RESTRICTED)) {
     ForEachChild(roOperation, [&](XmlDomNode& roChild, const CXString& krcsName) {

@@ -846,10 +846,10 @@ bool OperatingSystem::DeleteDirUsingSelfDeletingDll(const CXString& krcsDirector
   }
   const HMODULE hToolbase = plat::GetModuleOfAddress(reinterpret_cast<const void*>(&OperatingSystem::DeleteDirUsingSelfDeletingDll));
   const CXString csProgram = OperatingSystem().GetModulePath(hToolbase) + u"\\SelfDelete";
-  if (GetFileAttributesW(csProgram.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES) {
-    X_ASSERT(false, u"Could not launch %s from OperatingSystem::DeleteDirUsingSelfDeletingDll", csProgram.GetLpcwstr());
-    return true;
-  }
+  const bool kfProgramExists = GetFileAttributesW(csProgram.GetLpcwstr()) != INVALID_FILE_ATTRIBUTES;
+  X_ASSERT_AS(kfProgramExists, "os.FileExists(sRunDllPath)",
+              u"Could not launch %s from OperatingSystem::DeleteDirUsingSelfDeletingDll", csProgram.GetLpcwstr());
+  if (!kfProgramExists) return true;
   // Each argument quoted whole, so that the program receives it as one.
   auto quoted = [](const CXString& krcs) {
     CXString cs(u"\"");

@@ -441,7 +441,7 @@ bool User::GetCurrentLoginSessionID(LUID* pId) {
 }
 
 bool User::GetCurrentUserLogonTime(FILETIME* pftLogonTime, bool fQueryAgain) {
-  X_ASSERT((pftLogonTime != nullptr), u"Invalid FILETIME pointer");
+  X_ASSERT_AS((pftLogonTime != nullptr), "pFT != 0", u"Invalid FILETIME pointer");
   if (pftLogonTime == nullptr) return false;
   LONGLONG llTime = 0;
   bool fKnown = !fQueryAgain && CachedLogonTime(llTime);

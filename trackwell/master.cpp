@@ -169,6 +169,7 @@ bool Master::Initialize(const std::u16string& krstrCommandLine) {
   if (hwnd == nullptr && GetLastError() != 0) return false;
   g_hMonitorMainWindow = m_hWnd;
   m_pTrackerDlg = new TrackerDlg();
+  X_ASSERT(m_pTrackerDlg, u"m_pTrackerDlg unexpectedly NULL in Master::Initialize()");
   if (koLine.fSwitchMode) {
     m_pTrackerDlg->m_bLaunchedByUser = true;
     if (!m_pTrackerDlg->m_bUsageEventSent) m_pTrackerDlg->SendUsageEvent();

@@ -74,7 +74,7 @@ HRESULT CPageImageablePCHandler::GetDataForSize(LPCWSTR pszPrinterName, HANDLE h
       vDevmode.assign(std::max(kcbHeld, sizeof(DEVMODEW)), 0);
       std::memcpy(vDevmode.data(), kpTicketDevmode, kcbHeld);
     } else {
-      X_ASSERT(kpTicketDevmode != nullptr,
+      X_ASSERT_AS(kpTicketDevmode != nullptr, "pDm",
                u"Binary devmode not found in PrintTicket, falling back to a temporary copy for call to "
                u"DeviceCapabilities()");
       vDevmode.assign(sizeof(DEVMODEW), 0);

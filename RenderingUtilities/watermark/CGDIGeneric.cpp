@@ -140,7 +140,7 @@ HGLOBAL CGDIGeneric::OpenDIB2(const CXString& krcsFile) {
   X_ASSERT_AS(!krcsFile.IsEmpty(), "szFile");
   if (krcsFile.IsEmpty()) return nullptr;
   GdiplusScope oGdiplus;
-  X_ASSERT(oGdiplus.Started(), u"oStatus == Gdiplus::Ok");
+  X_ASSERT_AS(oGdiplus.Started(), "oStatus == Gdiplus::Ok");
   if (!oGdiplus.Started()) return nullptr;
   std::string sFile;
   if (!ReadPictureFile(krcsFile, sFile)) return nullptr;
@@ -153,7 +153,7 @@ HGLOBAL CGDIGeneric::OpenDIB2(const CXString& krcsFile) {
     LARGE_INTEGER liStart{};
     if (SUCCEEDED(hr)) hr = pStream->Seek(liStart, STREAM_SEEK_SET, nullptr);
   }
-  X_ASSERT(hr == S_OK, u"hr == ((HRESULT)0L)");
+  X_ASSERT_AS(hr == S_OK, "hr == ((HRESULT)0L)");
   if (FAILED(hr)) {
     if (pStream != nullptr) pStream->Release();
     return nullptr;
@@ -161,7 +161,7 @@ HGLOBAL CGDIGeneric::OpenDIB2(const CXString& krcsFile) {
   std::unique_ptr<Gdiplus::Bitmap> spBitmap(Gdiplus::Bitmap::FromStream(pStream));
   pStream->Release();
   const Gdiplus::Status kStatus = spBitmap->GetLastStatus();
-  X_ASSERT(kStatus == Gdiplus::Ok, u"oStatus == Gdiplus::Ok");
+  X_ASSERT_AS(kStatus == Gdiplus::Ok, "oStatus == Gdiplus::Ok");
   if (kStatus != Gdiplus::Ok) return nullptr;
 
   Gdiplus::PixelFormat format = spBitmap->GetPixelFormat();
@@ -206,7 +206,7 @@ HGLOBAL CGDIGeneric::OpenDIB2(const CXString& krcsFile) {
   data.Scan0 = pb + kOffBits + kStride * (kuHeight - 1);
   const Gdiplus::Status kLock =
       spBitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, format, &data);
-  X_ASSERT(kLock == Gdiplus::Ok, u"oStatus == Gdiplus::Ok");
+  X_ASSERT_AS(kLock == Gdiplus::Ok, "oStatus == Gdiplus::Ok");
   GlobalUnlock(hDib);
   if (kLock != Gdiplus::Ok) {
     GlobalFree(hDib);

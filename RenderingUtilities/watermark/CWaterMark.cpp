@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DebugMessageCategories.h"
+#include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformFiles.h"
 #include "PlatformShell.h"
@@ -49,14 +50,18 @@ bool IsMarker(LPCWSTR psz) { return CXString::CompareWideStrings(psz, WM_INI_MIS
 // A read into a buffer that doubles while the value may not have fitted.
 CXString ReadGrowing(const CXString& krcsSection, const CXString& krcsKey, const CXString& krcsIniPath) {
   std::vector<WCHAR> vecBuffer(kiWmStrBufferChars);
+  LONG lRead = 0;
   for (;;) {
     vecBuffer[0] = 0;
-    const LONG lRead = UTF8Ini().CustomGetPrivateProfileString(krcsSection, krcsKey, WM_INI_MISSING_VALUE,
+    lRead = UTF8Ini().CustomGetPrivateProfileString(krcsSection, krcsKey, WM_INI_MISSING_VALUE,
                                                                vecBuffer.data(),
                                                                static_cast<DWORD>(vecBuffer.size()), krcsIniPath);
     if (lRead < static_cast<LONG>(vecBuffer.size()) - 1 || vecBuffer.size() >= kuWmStrBufferLimit) break;
     vecBuffer.assign(vecBuffer.size() * 2, 0);
   }
+  // A value that fills the largest buffer was cut.
+  X_ASSERT_AS(lRead < static_cast<LONG>(vecBuffer.size()) - 1, "dwNumReturned <= (DWORD)iMaxNameLen",
+              u"Found an entry in the INI file that was too big for our buffer");
   vecBuffer.back() = 0;
   return CXString(vecBuffer.data());
 }

@@ -118,13 +118,13 @@ HRESULT XpsImportCopiesAndCollation(PrintTicketXmlDocument& roTicket, DEVMODEW* 
   if (khrCollate != khrXpsNotFound && khrCollate >= 0 && pDevmode != nullptr) {
     const CComBSTR kbstrKeywords = roTicket.GetKeywordsNsPrefix();
     if (VarBstrCmp(bstrPrefix, kbstrKeywords, LOCALE_USER_DEFAULT, 0) != VARCMP_EQ) {
-      X_ASSERT(false, u"bstrDocumentCollateOptionNamespacePrefix == pPtXmlDoc->GetKeywordsNsPrefix()");
+      X_ASSERT_AS(false, "bstrDocumentCollateOptionNamespacePrefix == pPtXmlDoc->GetKeywordsNsPrefix()");
     } else if (VarBstrCmp(bstrOption, CComBSTR(u"Collated"), LOCALE_USER_DEFAULT, 0) == VARCMP_EQ) {
       pDevmode->dmCollate = 1;
     } else if (VarBstrCmp(bstrOption, CComBSTR(u"Uncollated"), LOCALE_USER_DEFAULT, 0) == VARCMP_EQ) {
       pDevmode->dmCollate = 0;
     } else {
-      X_ASSERT(false,
+      X_ASSERT_AS(false, "0",
                u"Unexpected value, %s, for psk:DocumentCollation option in PrintTicket. This might generate an error "
                u"at the device.",
                static_cast<LPCWSTR>(bstrOption));

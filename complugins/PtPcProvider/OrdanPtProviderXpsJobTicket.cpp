@@ -89,7 +89,7 @@ HRESULT OrdanPtProvider::GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmod
 
     const bool kfSucceeded =
         oRenderer.InstantiateDataModelAndValidatePrintTimeDevmode(m_hPrinterSaved, pCallerDevmode, m_pPrintCoreHelper);
-    X_ASSERT(kfSucceeded, u"Failed to instantiate a full DataModel to merge and convert Devmode at rendering time.");
+    X_ASSERT_AS(kfSucceeded, "fSucceeded", u"Failed to instantiate a full DataModel to merge and convert Devmode at rendering time.");
 
     ProductData* pProductData = oRenderer.GetWorkflowWrapper().GetProductDataObj();
     PrintDriver oDriver;

@@ -263,6 +263,7 @@ HRESULT OrdanUI::QueryJobAttributes(HANDLE hPrinter, DEVMODEW* pDevmode, DWORD d
   }
   // The layout feature manager answers under the reusable workflow's lock.
   WorkflowObjectWithReusableDataModelLock oLock(m_oWorkflowWrapper);
+  X_ASSERT(pDevmode, u"OrdanUI::QueryJobAttributes(): Bad input: pdevmode is NULL.");
   XDevmode oXDevmode(pDevmode);
   return m_oWorkflowWrapper.GetLayoutFeatureManager()->Handle_QueryJobAttributes(
       hPrinter, dwLevel, lpAttributeInfo, oXDevmode, nullptr, nullptr);

@@ -73,18 +73,21 @@ void TraceDevmodePaper(LPCWSTR pszEvent, const DEVMODEW* kpDm) {
 }
 
 // The DEVMODE an earlier event handed on through pvIn; null (asserted) when
-// missing or of a bad size, which only a DEVMODE stress test produces.
-DEVMODEW* DocEventDevmodeFromInput(void* pvIn) {
+// missing or of a bad size, which only a DEVMODE stress test produces. The
+// report of RESETDCPRE names the application's new DEVMODE pDmRawIn.
+DEVMODEW* DocEventDevmodeFromInput(void* pvIn, bool fApplicationsNewDevmode = false) {
   if (pvIn == nullptr) {
     X_ASSERT(pvIn, u"pvIn should never be NULL except during WHQL Devmode Corrupter stress test.");
     return nullptr;
   }
   DEVMODEW* pDm = *static_cast<DEVMODEW**>(pvIn);
   if (pDm == nullptr || !XDevmode::IsPublicDevmodeSizeValid(pDm)) {
-    X_ASSERT_AS(
-        pDm != nullptr && XDevmode::IsPublicDevmodeSizeValid(pDm), "XDevmode::IsPublicDevmodeSizeValid(pDm)",
-        u"*pvIn is NULL or size is invalid. Should never occur except during WHQL Devmode Corrupter stress "
-        u"test.");
+    static const char16_t kszMessage[] =
+        u"*pvIn is NULL or size is invalid. Should never occur except during WHQL Devmode Corrupter stress test.";
+    if (fApplicationsNewDevmode)
+      ORDAN_CHECK_FAIL_(Assert, "XDevmode::IsPublicDevmodeSizeValid(pDmRawIn)", true, kszMessage);
+    else
+      ORDAN_CHECK_FAIL_(Assert, "XDevmode::IsPublicDevmodeSizeValid(pDm)", true, kszMessage);
     return nullptr;
   }
   return pDm;
@@ -370,7 +373,7 @@ LONG OrdanUI::DrvDocumentEvent_RESETDCPRE(WorkflowObjectWithReusableDataModel& r
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"_RESETDCPRE Called");
   auto* ppDmOut = static_cast<DEVMODEW**>(pvOut);
   if (ppDmOut != nullptr) *ppDmOut = nullptr;
-  DEVMODEW* pDmRawIn = DocEventDevmodeFromInput(pvIn);
+  DEVMODEW* pDmRawIn = DocEventDevmodeFromInput(pvIn, true);
   if (pDmRawIn == nullptr) return DOCUMENTEVENT_SUCCESS;
   TraceDevmodePaper(u"ResetDcPre", pDmRawIn);
   BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);

@@ -408,7 +408,7 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   }
 
   const LONG klController = poProduct->GetControllerFamily(false);
-  X_ASSERT(klController != DataModelIds::VAL_UNSPECIFIED,
+  X_ASSERT_AS(klController != DataModelIds::VAL_UNSPECIFIED, "eControllerFamily != VAL_UNSPECIFIED",
            u"ERROR: eControllerFamily = VAL_UNSPECIFIED at DrvDocumentEvent_STARTDOCPOST!");
   UserPreferenceVerticalFeature oPreferences(klController);
 
@@ -462,7 +462,8 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   if (!(fAccessFound && kfCardModule)) {
     csDomain.Empty();
     if (!User::GetFullyQualifyDomainName(csDomain) || csDomain.IsEmpty()) User::GetCurrentUsersDomain(csDomain);
-    X_ASSERT(!csDomain.IsEmpty() || Application::IsCallingApplicationUniveralPrintAPP(), u"Failed to get domain name.");
+    X_ASSERT_AS(!csDomain.IsEmpty() || Application::IsCallingApplicationUniveralPrintAPP(), "!csDomainName.IsEmpty()",
+                u"Failed to get domain name.");
   }
   StoreIdentity(47, csDomain);
 

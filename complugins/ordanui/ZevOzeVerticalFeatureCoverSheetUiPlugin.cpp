@@ -132,7 +132,7 @@ DWORD ZevOzeVerticalFeature::GetMacroDrawOptions(LONG lDrawMode) const {
 }
 
 PDLMACRO* ZevOzeVerticalFeature::CreateWatermark(HANDLE hDc, DEVMODEW* pDevmode, void* pCoreHelper) {
-  X_ASSERT(hDc != 0);
+  X_ASSERT_AS(hDc != 0, "hDC != 0");
   X_ASSERT(pDevmode != 0);
   if (hDc == nullptr || pDevmode == nullptr) return nullptr;
   try {

@@ -271,7 +271,7 @@ int ZevOzeVerticalFeature::DrvDocumentEventHandler_STARTDOCPOST(ApplicationFeatu
 HRESULT ZevOzeVerticalFeature::FaxJob(HANDLE hDc, DEVMODEW* pDevmode, ApplicationFeatureServices* poServices,
                                       void* pCoreHelper) {
   using namespace zevozeui;
-  X_ASSERT(hDc != 0);
+  X_ASSERT_AS(hDc != 0, "hDC != 0");
   X_ASSERT(pDevmode != 0);
   if (hDc == nullptr || pDevmode == nullptr) return S_OK;
   DWORD dwPausedJob = 0;

@@ -237,7 +237,7 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
 
 HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, DEVMODEW* pDevmode, void* pCoreHelper) {
   X_ASSERT(hPrinter != 0);
-  X_ASSERT(hDc != 0);
+  X_ASSERT_AS(hDc != 0, "hDC != 0");
   X_ASSERT(pDevmode != 0);
   if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE || hDc == nullptr || pDevmode == nullptr) return S_OK;
   if (pDevmode->dmSize >= 220) {

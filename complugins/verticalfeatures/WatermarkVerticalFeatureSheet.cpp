@@ -236,7 +236,7 @@ void WatermarkVerticalFeature::RegisterWatermarkTypeCondition(WatermarkTypeCondi
 void WatermarkVerticalFeature::UpdateWatermarkTypeConstraints() {
   if (m_mapTypeConditions.empty()) return;
   const bool kfTypesKnown = !m_mapWatermarkTypes.empty();
-  X_ASSERT(kfTypesKnown);
+  X_ASSERT_AS(kfTypesKnown, "!bIsWatermarkTypesInfoEmpty");
   for (auto& [kiType, rshpoSet] : m_mapTypeConditions) {
     rshpoSet->Clear();
     for (const auto& [kroValue, kiValueType] : m_mapWatermarkTypes)

@@ -99,7 +99,7 @@ void CbrList::ApplySavedJobRule() {
     const CbrContext* kpoShared = shpoSharedSaved->GetCbrContext();
     const CbrContext* kpoPersonal = shpoPersonalSaved->GetCbrContext();
     fContextsEqual = kpoShared != nullptr && kpoPersonal != nullptr && *kpoShared == *kpoPersonal;
-    X_VERIFY(fContextsEqual,
+    X_VERIFY_AS(fContextsEqual, "(shpoSharedSaved->GetCbrContext() == shpoPersonalSaved->GetCbrContext())",
              u"We've got CbrInstances for both types of Saved Jobs but the contexts are different. The "
              u"current special "
              u"case code can't deal with this circumstance. The two instances are: %s -AND- %s",

@@ -250,7 +250,8 @@ CXString CbrServices::GenerateMessage(const VecRequestType& krvRequests) {
   for (size_t k = 0; k < krvRequests.size(); ++k) {
     const OdqSharedPtr<IConstraintMsgRequest>& kiterMsgRequest = krvRequests[k];
     if (!kiterMsgRequest) continue;
-    X_VERIFY((IConstraintMsgGenerator::CBR_MESSAGE == (kiterMsgRequest)->GetConstraintMsgTypeEnum()),
+    X_VERIFY_AS((IConstraintMsgGenerator::CBR_MESSAGE == (kiterMsgRequest)->GetConstraintMsgTypeEnum()),
+                "(IConstraintMsgGenerator::CBR_MESSAGE == (*kiterMsgRequest)->GetConstraintMsgTypeEnum())",
              u"Not expecting to encounter an IConstraintMsgRequest object other than CBR_MESSAGE (%ld). This "
              u"one is "
              u"%ld.",

@@ -18,6 +18,7 @@ ValueDictionary::ValueDictionary()
   oFiller.AddAllEntries();
   // Made now, while the dictionary holds just the rows: it files them late.
   m_poValueNameIndex = m_oDictionary.AddIndexFiledLater(std::make_unique<ValueNameIndex>(*m_poValueEnumIndex));
+  X_ASSERT((0 != m_poValueNameIndex), u"Somehow failed to create the ValueNameIndex!");
 }
 
 ValueDictionary::~ValueDictionary() = default;

@@ -189,11 +189,10 @@ DM::UnsupportedFeatureAssertEnum FeatureRef::CheckAssertionPolicy(DM::Unsupporte
   return kfValid ? eAssertionPolicy : DM::E_ASSERT_IF_UNSUPPORTED;
 }
 
-void FeatureRef::CheckCurrentSettings() const {
+void FeatureRef::CheckCurrentSettings(bool fNamedBySettingsRef) const {
   const Settings& kroSettings = GetCurrentSettingsRef();
-  X_ASSERT_AS(
-      (kroSettings.GetSettingsContext().GetSettingsInstanceId() == SettingsInstanceId(DM::SETTINGS_CURRENT)),
-      "(kroSettings.GetSettingsContext().GetSettingsInstanceId() == DataModelIds::SETTINGS_CURRENT)",
+  if (kroSettings.GetSettingsContext().GetSettingsInstanceId() == SettingsInstanceId(DM::SETTINGS_CURRENT)) return;
+  static const char16_t kszMessage[] =
       u"The GetValue() method is best used with Current Settings, but it's being called with %s for %s. A "
       u"better "
       u"choice is GetDefaultValue(), which takes into account all of the Settings objects in "
@@ -202,9 +201,19 @@ void FeatureRef::CheckCurrentSettings() const {
       u"unspecified "
       u"required features, which doesn't really apply to default values. Talk to Selvo if you're not clear "
       u"on the "
-      u"difference between these methods.",
-      kroSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
-      m_oFeatureIdWithContext.GetDumpDisplayString(true).GetLpcwstr());
+      u"difference between these methods.";
+  // The reader without arguments names the settings by their getter.
+  if (fNamedBySettingsRef)
+    ORDAN_CHECK_FAIL_(Assert,
+                      "(GetCurrentSettingsRef().GetSettingsContext().GetSettingsInstanceId() == "
+                      "DataModelIds::SETTINGS_CURRENT)",
+                      true, kszMessage, kroSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
+                      m_oFeatureIdWithContext.GetDumpDisplayString(true).GetLpcwstr());
+  else
+    ORDAN_CHECK_FAIL_(Assert,
+                      "(kroSettings.GetSettingsContext().GetSettingsInstanceId() == DataModelIds::SETTINGS_CURRENT)",
+                      true, kszMessage, kroSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
+                      m_oFeatureIdWithContext.GetDumpDisplayString(true).GetLpcwstr());
 }
 
 void FeatureRef::CheckUnsupportedFeature(DM::UnsupportedFeatureAssertEnum eAssertionPolicy, bool fIsSupported) {

@@ -132,8 +132,9 @@ class HUBMODEL_API FeatureRef {
   // outside 1 to 4 and answers E_ASSERT_IF_UNSUPPORTED for it.
   static DataModelIds::UnsupportedFeatureAssertEnum CheckAssertionPolicy(
       DataModelIds::UnsupportedFeatureAssertEnum eAssertionPolicy);
-  // Reports a read from other settings than the current ones.
-  void CheckCurrentSettings() const;
+  // Reports a read from other settings than the current ones; the reader
+  // without arguments names them by GetCurrentSettingsRef.
+  void CheckCurrentSettings(bool fNamedBySettingsRef = false) const;
   // Reports an unsupported feature unless the policy accepts it quietly
   // (E_UNSUPPORTED_OK, E_DIAGNOSTIC).
   static void CheckUnsupportedFeature(DataModelIds::UnsupportedFeatureAssertEnum eAssertionPolicy,

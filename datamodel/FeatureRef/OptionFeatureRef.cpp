@@ -35,7 +35,7 @@ bool OptionFeatureRef::GetValue(ValueId& roValue, DM::UnsupportedFeatureAssertEn
 }
 
 ValueId OptionFeatureRef::GetValue() const {
-  CheckCurrentSettings();
+  CheckCurrentSettings(true);
   ValueId oValue;
   if (GetCurrentSettingsRef().GetOptionValue(GetFeatureIdWithContextRef(), oValue) != Settings::SSET_SPECIFIED)
     return ValueId(DM::VAL_UNSPECIFIED);

@@ -122,8 +122,9 @@ void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kro
 
 void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
                                                    bool fWildcards, const FeatureChangeId& kroChange) {
-  X_ASSERT(!fWildcards, u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
-           kroSetting.GetDumpDisplayString().GetLpcwstr());
+  X_ASSERT_AS(!fWildcards, "!kroSetting.ContainsWildcards()",
+              u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
+              kroSetting.GetDumpDisplayString().GetLpcwstr());
   if (ReachesNoObserver(kroInstance, kroSetting, fWildcards, kroChange)) return;
   const FeatureChangeNotification oNotification(kroInstance, kroSetting, kroChange);
   SendNotification(oNotification, oNotification.GetObserverSubject());
@@ -132,8 +133,9 @@ void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kro
 void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kroInstance, SettingIdentifier&& rroSetting,
                                                    const FeatureChangeId& kroChange) {
   const bool fWildcards = rroSetting.ContainsWildcards();
-  X_ASSERT(!fWildcards, u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
-           rroSetting.GetDumpDisplayString().GetLpcwstr());
+  X_ASSERT_AS(!fWildcards, "!rroSetting.ContainsWildcards()",
+              u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
+              rroSetting.GetDumpDisplayString().GetLpcwstr());
   if (ReachesNoObserver(kroInstance, rroSetting, fWildcards, kroChange)) return;
   const FeatureChangeNotification oNotification(kroInstance, std::move(rroSetting), kroChange);
   SendNotification(oNotification, oNotification.GetObserverSubject());

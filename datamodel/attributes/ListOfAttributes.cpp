@@ -267,7 +267,8 @@ const ListOfAttributesIterator& ListOfAttributes::GetListOfAttributesIterator(co
 Attribute& ListOfAttributes::GetAttribute(const ListValueIterator& kroIterator) {
   const ListOfAttributesIterator& kro = GetListOfAttributesIterator(kroIterator);
   const bool fValid = kro.m_poEntry != nullptr;
-  X_ASSERT(fValid, u"%s", kszInvalidIterator);
+  X_ASSERT_AS(fValid, "(GetListOfAttributesIterator( kroIterator ).m_iterListIterator != m_oAttributeList.end())",
+              u"%s", kszInvalidIterator);
   if (!fValid) ThrowInvalidIterator();
   return *kro.m_poEntry->second;
 }
@@ -443,7 +444,8 @@ bool ListOfAttributes::IsValid(const ListValueIterator& kroIterator) const {
 void ListOfAttributes::DeleteAttributeAtIterator(ListValueIterator& roIterator) {
   ListOfAttributesIterator& roListOfAttributesIterator = GetListOfAttributesIterator(roIterator);
   ListOfAttributesEntry* const poEntry = roListOfAttributesIterator.m_poEntry;
-  X_ASSERT(poEntry != nullptr, u"%s", kszInvalidIterator);
+  X_ASSERT_AS(poEntry != nullptr, "(roListOfAttributesIterator.m_iterListIterator != m_oAttributeList.end())", u"%s",
+              kszInvalidIterator);
   if (poEntry == nullptr) return;
   // Inside one change like every other removal.
   ChangeBracket oChange(*this);

@@ -1,6 +1,7 @@
 #include "ListOfValues.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Attribute.h"
 #include "AttributeValueLessComparison.h"
@@ -82,17 +83,22 @@ const ListOfValuesIterator& ListOfValues::GetListOfValuesIterator(const ListValu
 
 Attribute& ListOfValues::GetListOfValuesAttribute(const ListOfValuesIterator& kroIterator) const {
   const bool fValid = IsValidListOfValues(kroIterator);
-  X_ASSERT(fValid, u"%s", kszValuesInvalidIterator);
+  X_ASSERT_AS(fValid, "(kroIterator.m_iterListIterator != m_oAttributeList.end())", u"%s", kszValuesInvalidIterator);
   if (!fValid) ThrowInvalidIterator();
   return *m_oAttributeList[kroIterator.m_uiPosition];
 }
 
 Attribute& ListOfValues::GetAttribute(const ListValueIterator& kroIterator) {
-  return GetListOfValuesAttribute(GetListOfValuesIterator(kroIterator));
+  return const_cast<Attribute&>(std::as_const(*this).GetAttribute(kroIterator));
 }
 
 const Attribute& ListOfValues::GetAttribute(const ListValueIterator& kroIterator) const {
-  return GetListOfValuesAttribute(GetListOfValuesIterator(kroIterator));
+  const ListOfValuesIterator& kro = GetListOfValuesIterator(kroIterator);
+  const bool fValid = IsValidListOfValues(kro);
+  X_ASSERT_AS(fValid, "(GetListOfValuesIterator( kroIterator ).m_iterListIterator != m_oAttributeList.end())", u"%s",
+              kszValuesInvalidIterator);
+  if (!fValid) ThrowInvalidIterator();
+  return *m_oAttributeList[kro.m_uiPosition];
 }
 
 Attribute* ListOfValues::FindAttribute(const AttributeId& kraid) {
@@ -289,7 +295,8 @@ void ListOfValues::DeleteAttributeAtPosition(size_t uiPosition) {
 void ListOfValues::DeleteAttributeAtIterator(ListValueIterator& roIterator) {
   ListOfValuesIterator& roListOfValuesIterator = GetListOfValuesIterator(roIterator);
   const bool fValid = IsValidListOfValues(roListOfValuesIterator);
-  X_ASSERT(fValid, u"%s", kszValuesInvalidIterator);
+  X_ASSERT_AS(fValid, "(roListOfValuesIterator.m_iterListIterator != m_oAttributeList.end())", u"%s",
+              kszValuesInvalidIterator);
   if (!fValid) return;
   // Removed and renumbered inside the bracket like any other deletion; the
   // iterator stays at its position, now the following item.

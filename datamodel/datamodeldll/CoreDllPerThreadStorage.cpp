@@ -388,16 +388,19 @@ void CoreDllPerThreadStorage::CleanUpDueToProcessDetach() {
 
 FeatureDictionary* CoreDllPerThreadStorage::MakeFeatureDictionary() {
   m_apoFeatureDictionary.reset(new FeatureDictionary());
+  X_ASSERT(0 != m_apoFeatureDictionary.get());
   return m_apoFeatureDictionary.get();
 }
 
 ValueDictionary* CoreDllPerThreadStorage::GetValueDictionary() {
   if (!m_apoValueDictionary) m_apoValueDictionary.reset(new ValueDictionary());
+  X_ASSERT(0 != m_apoValueDictionary.get());
   return m_apoValueDictionary.get();
 }
 
 CapabilityDictionary* CoreDllPerThreadStorage::GetCapabilityDictionary() {
   if (!m_apoCapabilityDictionary) m_apoCapabilityDictionary.reset(new CapabilityDictionary());
+  X_ASSERT(0 != m_apoCapabilityDictionary.get());
   return m_apoCapabilityDictionary.get();
 }
 

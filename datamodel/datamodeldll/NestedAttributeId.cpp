@@ -109,7 +109,8 @@ ListValue* NestedAttributeId::FindOrCreateParentListHelper(ListValue& roList, Od
   if (pshpEntry != nullptr && *pshpEntry) *pshpEntry = OdqSharedPtr<ParentListEntry>();
   if (!m_apsParent || (!fForce && !rapItem)) return &roList;
   if (!rfInUnspecifiedList) rfInUnspecifiedList = !roList.IsSpecified();
-  X_ASSERT((AttributeValue::AVTE_LISTOFVALUES != roList.GetAttributeValueType()),
+  X_ASSERT_AS((AttributeValue::AVTE_LISTOFVALUES != roList.GetAttributeValueType()),
+              "(AttributeValue::AVTE_LISTOFVALUES != poParentList->GetAttributeValueType())",
            u"The current parent list is not a ListOfValuesItemId. Don't expect to be searching a ListOfValues list, but "
            u"that's what the current list is!");
   const SettingId& kroParentId = *m_apsParent->apParentId;
@@ -143,7 +144,8 @@ Attribute* NestedAttributeId::CreateLeafAndParentLists(ListValue& roList, OdqUni
     rfCreated = true;
     fReportable = true;
   }
-  X_ASSERT((roAdded.GetAttributeId().IsEqual(*shpaidLeaf)),
+  X_ASSERT_AS((roAdded.GetAttributeId().IsEqual(*shpaidLeaf)),
+              "(poLeafAttribute->GetAttributeId().IsEqual(*shpaidLeafAttributeId))",
            u"Found a case where the AttributeId of the added attribute (%s) does NOT match the AttributeId of the "
            u"incoming specified AttributeId (%s). It's not a problem and you can safely suppress the throwing of an "
            u"exception, but it represents an unusual situation that Selvo wants to know about. Tell Selvo if you see "

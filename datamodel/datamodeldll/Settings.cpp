@@ -196,8 +196,9 @@ bool Settings::PushContextForAttribute(SettingIdentifier& roSettingIdWithContext
       return true;
     }
     case AttributeId::AIDTE_LISTOFVALUESITEM:
-      X_ASSERT(
+      X_ASSERT_AS(
           (AttributeId::AIDTE_LISTOFVALUESITEM == roSettingIdWithContext.GetSetting().GetAttributeId().GetAttributeIdType()),
+          "(AttributeId::AIDTE_LISTOFVALUESITEM == oUpdatedContext.GetSetting().GetAttributeId().GetAttributeIdType())",
           u"We encountered a ListOfValuesItemId (%s) following a SettingId (%s) that is not itself a ListOfValues!",
           kraid.GetDumpDisplayString(true).GetLpcwstr(),
           roSettingIdWithContext.GetSetting().GetDumpDisplayString(true).GetLpcwstr());

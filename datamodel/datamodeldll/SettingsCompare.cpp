@@ -103,7 +103,7 @@ void Settings::IntersectSettings(const SettingIdentifier& krsidSource, const Set
 
 void Settings::SwapListOfValuesItems(const SettingIdentifier& krsidList, const ListOfValuesItemId& kroItemId1,
                                      const ListOfValuesItemId& kroItemId2) {
-  X_ASSERT((!(kroItemId1.IsEqual(kroItemId2))),
+  X_ASSERT_AS((!(kroItemId1.IsEqual(kroItemId2))), "(!(kroItemId1 == kroItemId2))",
            u"The items being swapped have the same index (%ld)! This doesn't make any sense. ListOfValues is %s",
            static_cast<LONG>(kroItemId1.GetItemIndex()), krsidList.GetDumpDisplayString().GetLpcwstr());
   CheckInactive();
@@ -191,7 +191,7 @@ void Settings::GetUniqueValuesForAllInstancesOfSettingInListOfValuesUnderStartin
     UniqueValuesSet& rsetValues) const {
   SettingIdentifierIterator oSettingIdWithContextIterator(krsidToExpand);
   if (oSettingIdWithContextIterator.IsBeyondTheEnd()) {
-    X_VERIFY((!oSettingIdWithContextIterator.IsBeyondTheEnd()),
+    X_VERIFY_AS((!oSettingIdWithContextIterator.IsBeyondTheEnd()), "(oSettingIdWithContextIterator.MoreAttributeIds())",
              u"This method was called with an empty kroSettingIdWithContextToExpand, which is not a valid use of this "
              u"method. Searching list %s. Tell Selvo if you see this message.",
              krsidStart.GetDumpDisplayString().GetLpcwstr());

@@ -434,7 +434,9 @@ bool Settings::SetOrMergeListOfValuesHelper(const SettingIdentifier& krsidSettin
   // refuses the whole vector.
   for (const OdqUniquePtr<AttributeValue>& krapValue : rvupoNewValues) {
     if (krapValue && krsidSettingToChange.IsValidSyntax(krapValue->GetAttributeValueType())) continue;
-    X_VERIFY((krapValue && krsidSettingToChange.IsValidSyntax(krapValue->GetAttributeValueType())),
+    X_VERIFY_AS((krapValue && krsidSettingToChange.IsValidSyntax(krapValue->GetAttributeValueType())),
+                "(rvupoNewValues.empty() || "
+                "krsidSettingToChange.IsValidSyntax(rvupoNewValues.begin()->get()->GetAttributeValueType()))",
              u"The syntax for the specified value (%s) is not supported by the leaf AttributeId (%s) for this SettingId "
              u"(%s). It expects '%s'.",
              krapValue ? krapValue->GetTypeDebugDisplayString().GetLpcwstr() : u"NULL",

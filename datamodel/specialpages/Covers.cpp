@@ -172,7 +172,7 @@ void Covers::CopyCover(const SettingIdentifier& kroFrom, const SettingIdentifier
 
 void Covers::DeleteItem(const SpecialPageItem& kroItem) {
   const CoverItem* kpoCoverItem = dynamic_cast<const CoverItem*>(&kroItem);
-  X_VERIFY((0 != kpoCoverItem));
+  X_VERIFY_AS((0 != kpoCoverItem), "0 != kpoCoverItem");
   if (kpoCoverItem == nullptr) return;
   const bool fFront = kpoCoverItem->GetWhichCover() == CoverItem::WHICH_COVER_FRONT;
   if (fFront) {

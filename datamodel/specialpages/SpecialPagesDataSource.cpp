@@ -301,8 +301,8 @@ void SpecialPagesDataSource::ProcessImportedSpecialPages(DM::SettingsEnum eInsta
                   koInstance.GetEnumDebugDisplayString().GetLpcwstr());
     return;
   }
-  X_VERIFY((0 != apoTemporarySpecialPagesServices.get()));
-  X_VERIFY((0 != poUpgradeServices));
+  X_VERIFY_AS((0 != apoTemporarySpecialPagesServices.get()), "0 != apoTemporarySpecialPagesServices.get()");
+  X_VERIFY_AS((0 != poUpgradeServices), "0 != poUpgradeServices");
   if (!apoTemporarySpecialPagesServices || poUpgradeServices == nullptr) return;
   OdqSharedPtr<DriverVersionAttributes> shpoImportedDriverVersionAttributes =
       poUpgradeServices->GetImportedDriverVersionAttributes();

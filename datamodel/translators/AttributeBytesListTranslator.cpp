@@ -746,7 +746,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
     if (AttributeBytesValue::ABVTE_BOOLEAN == eValueType)
       lNumber = static_cast<LONG>(DataModelIds::FEAT_DEVICE_EXCEL_FORMID_FALLBACK);
     else
-      X_VERIFY(AttributeBytesValue::ABVTE_BOOLEAN == eValueType);
+      X_VERIFY_AS(AttributeBytesValue::ABVTE_BOOLEAN == eValueType,
+                  "AttributeBytesValue::ABVTE_BOOLEAN == kroValueToImport.GetAttributeBytesValueType()");
   }
   // A shared pointer made empty still takes a count block: made only for
   // an identifier that is not the import's already.

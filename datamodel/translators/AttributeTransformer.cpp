@@ -158,7 +158,7 @@ void AttributeTransformer::AssignTimeZoneOffsetToImportedDateTimeAttributes(Sing
   const int iOffsetMinutes = static_cast<int>(roTimeZoneOffsetIntegerValue.GetValue());
   for (Attribute* poDateTime : roState.m_vpoImportedDateTimeAttributes) {
     if (poDateTime == nullptr) {
-      X_VERIFY(0 != poDateTime);
+      X_VERIFY_AS(0 != poDateTime, "0 != *iterDateTimePtr");
       continue;
     }
     const AttributeValue& ravDateTimeAttrValue = poDateTime->GetAttributeValue();

@@ -427,7 +427,8 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
         RecordChanged(roState, kroNewId);
         RecordChanged(roState, kroParentId);
       }
-      X_ASSERT(AttributeId::AIDTE_LISTOFVALUESITEM == krshpoNewId->GetAttributeIdType());
+      X_ASSERT_AS(AttributeId::AIDTE_LISTOFVALUESITEM == krshpoNewId->GetAttributeIdType(),
+                  "AttributeId::AIDTE_LISTOFVALUESITEM == apaidNewAttributeId->GetAttributeIdType()");
     } else {
       poAdded = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoNewId, std::move(apoNewValue))));
       if (roParent.GetSize() == 1) RecordChanged(roState, kroParentId);
@@ -510,7 +511,8 @@ void AttributeTranslator::PrepareAttributeListForImport(const AttributeFilter& k
                                                         SingleSettingsImportState& roState,
                                                         const SettingIdentifier& kroListId, ListValue& roList,
                                                         bool fSkipSimple, bool fResetParentsOnly) const {
-  X_ASSERT(!fSkipSimple || !fResetParentsOnly);
+  X_ASSERT_AS(!fSkipSimple || !fResetParentsOnly,
+              "!fSkipSimpleFeaturePreparation || !fDoSimpleProcessingForResetParentsOnly");
   SettingsContext& roContext = roState.m_roSettings.GetSettingsContext();
   const AttributeValue::AttributeValueEnum eType = roList.GetAttributeValueType();
   if (eType == AttributeValue::AVTE_LISTOFVALUES && !fResetParentsOnly) {

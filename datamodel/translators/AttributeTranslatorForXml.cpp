@@ -284,6 +284,8 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncoding
             static_cast<LONG>(eXmlEncoding), static_cast<LONG>(eXmlEncoding));
         apoCallback = std::make_unique<XmlOutputBufferCallback>(roBuffer);
     }
+    X_VERIFY_AS(apoCallback != nullptr, "0 != apoObjectToCollectXml.get()");
+    if (!apoCallback) return;
     // The layout is the writer's whitespace alone.
     apoCallback->SetXmlStreamLegibility(false);
     if (fTemplateAsIs) {

@@ -230,7 +230,9 @@ bool CapabilitiesTransformer::EstablishCapabilityInThisContext(SingleSettingsImp
     if (fTracked) {
       const AttributeValue& kroValue = kroAdded.GetAttributeValue();
       if (kroValue.GetAttributeValueType() != AttributeValue::AVTE_LISTOFVALUES) {
-        X_VERIFY(AttributeValue::AVTE_LISTOFVALUES == kroAdded.GetAttributeValue().GetAttributeValueType(), u"");
+        X_VERIFY_AS(AttributeValue::AVTE_LISTOFVALUES == kroAdded.GetAttributeValue().GetAttributeValueType(),
+                    "AttributeValue::AVTE_LISTOFVALUES == roAddedAttribute.GetAttributeValue().GetAttributeValueType()",
+                    u"");
       } else {
         roState.m_oNewFeaturesCache.RemoveEntry(oCapabilityId);
         const SharedFeatureIdSet oSet = SetOfFeatureIdsInSettingsCache::CreateSetOfFeatureIdsFromSettings(

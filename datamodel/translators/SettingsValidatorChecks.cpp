@@ -94,7 +94,8 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
   std::vector<DM::CapabilityTypeEnum>& veCapabilityTypes = m_veCapabilityTypes;
   CapabilityId::GetCapabilityTypes(kroFeatureToValidate.GetFeatureEnum(), veCapabilityTypes);
   if (veCapabilityTypes.empty()) {
-    X_ASSERT((!veCapabilityTypes.empty() || (AV::AVTE_BOOLEAN == kroFeatureToValidate.GetSyntax())),
+    X_ASSERT_AS((!veCapabilityTypes.empty() || (AV::AVTE_BOOLEAN == kroFeatureToValidate.GetSyntax())),
+                "(!veCapabilityTypes.empty() || (AttributeValue::AVTE_BOOLEAN == kroFeatureToValidate.GetSyntax()))",
              u"No capability types returned for this feature, %s. That's unexpected (except for AVTE_BOOLEAN "
              u"features). Let Selvo know if you run into this one. It should otherwise be safe to ignore.\r\n\r\n%s",
              kroFeatureToValidate.GetDumpDisplayString(true), CXString());
@@ -110,7 +111,8 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
   auto fnDefaultOfSameKind = [&]() {
     OdqUniquePtr<AttributeValue> apoReplacementValue = fnDefault();
     if (apoReplacementValue && avteSyntax == apoReplacementValue->GetAttributeValueType()) return apoReplacementValue;
-    X_ASSERT((avteSyntax == (apoReplacementValue ? apoReplacementValue->GetAttributeValueType() : AV::AVTE_UNSPECIFIED)),
+    X_ASSERT_AS((avteSyntax == (apoReplacementValue ? apoReplacementValue->GetAttributeValueType() : AV::AVTE_UNSPECIFIED)),
+                "(avteSyntax == apoReplacementValue->GetAttributeValueType())",
              u"Syntax mismatch between the current value %s and the default value %s for %s (WithoutQtsyContext: %s)",
              AV::GetDebugDisplayString(avteSyntax),
              apoReplacementValue ? apoReplacementValue->GetTypeDebugDisplayString() : CXString(u"(none)"),
@@ -216,7 +218,8 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
       case DM::CAPTYPE_SUPPORTED_VALUES: {
         const auto& kroOptionValue = static_cast<OptionValue&>(roValueToValidate);
         if (kroOptionValue.GetValue().GetAttributeIdType() != AttributeId::AIDTE_VALUE) {
-          X_VERIFY((AttributeId::AIDTE_VALUE == kroOptionValue.GetValue().GetAttributeIdType()),
+          X_VERIFY_AS((AttributeId::AIDTE_VALUE == kroOptionValue.GetValue().GetAttributeIdType()),
+                      "(AttributeId::AIDTE_VALUE == roOptionValue.GetValue().GetAttributeIdType())",
                    u"This OptionValue does NOT contain a ValueId. It contains %s. There's nothing we can do here. %s",
                    roValueToValidate.GetDumpDisplayString(true), kroFeatureIdWithContext.GetDumpDisplayString());
           break;
@@ -276,9 +279,11 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
         break;
       case DM::CAPTYPE_IS_SUPPORTED: {
         bool fCapabilityExists = false;
-        X_ASSERT((GetCapabilities().GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported(
-                      kroFeatureIdWithContextWithoutQtsyContext, &fCapabilityExists) ||
-                  !fCapabilityExists),
+        X_ASSERT_AS((GetCapabilities().GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported(
+                         kroFeatureIdWithContextWithoutQtsyContext, &fCapabilityExists) ||
+                     !fCapabilityExists),
+                    "(GetCapabilities().GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported( "
+                    "kroFeatureIdWithContextWithoutQtsyContext, &fCapabilityExists ) || !fCapabilityExists)",
                  u"We're not processing the CAPTYPE_IS_SUPPORTED capability type here, but the capability exists and "
                  u"came back false for %s. Tell Selvo if you see this.",
                  kroWithout.GetDumpDisplayString());

@@ -125,7 +125,7 @@ bool UIAnimatedGifControl::Load(ByteBuffer* pBuffer) {
 }
 
 bool UIAnimatedGifControl::Load(const CXString& krsFileName) {
-  X_ASSERT((!krsFileName.IsEmpty()));
+  X_ASSERT_AS((!krsFileName.IsEmpty()), "sFileName");
   try {
     SimpleFile oFile(krsFileName, SimpleFile::CEM_AS_STORED);
     if (!oFile.FileExists()) return false;
@@ -138,8 +138,8 @@ bool UIAnimatedGifControl::Load(const CXString& krsFileName) {
 }
 
 bool UIAnimatedGifControl::Load(HMODULE hModule, LPCWSTR pszResourceName, const CXString& krsResourceType) {
-  X_ASSERT((pszResourceName));
-  X_ASSERT((!krsResourceType.IsEmpty()));
+  X_ASSERT_AS((pszResourceName), "pszResourceName");
+  X_ASSERT_AS((!krsResourceType.IsEmpty()), "sResourceType");
   if (pszResourceName == nullptr) return false;
   HRSRC hInfo = FindResourceW(hModule, pszResourceName, krsResourceType.GetLpcwstr());
   if (hInfo == nullptr) return false;

@@ -98,7 +98,7 @@ LONG UITvControl::updateItemState() {
 
 bool UITvControl::readBundle(const INotification& kroNotification, UITvChanges& roChanges, bool fAssert) const {
   const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  if (fAssert) X_ASSERT((kpBundle != 0), u"( pNotificationBundle != 0 )");
+  if (fAssert) X_ASSERT_AS((kpBundle != 0), "( pNotificationBundle != 0 )", u"( pNotificationBundle != 0 )");
   if (kpBundle == nullptr) return false;
   const int32_t kiLeaf = getLeafFeature();
   for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {

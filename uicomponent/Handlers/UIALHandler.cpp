@@ -430,7 +430,7 @@ void UIALHandler::processManageSuggestions(const CXString& krcsParam) {
                   u"Skipping EVENT_PROCESS_AL_MANAGE_SUGGESTIONS Event notification because the thread does not have permission to write to HKCU!");
     }
   } catch (const std::exception&) {
-    X_ASSERT((false), u"Caught an exception while processing EVENT_PROCESS_AL_MANAGE_SUGGESTIONS Event notification");
+    X_ASSERT(false, u"Caught an exception while processing EVENT_PROCESS_AL_MANAGE_SUGGESTIONS Event notification");
   }
 }
 

@@ -129,7 +129,12 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
             rfFlag = true;
           } else {
             // Support is only ever added: a withdrawal leaves the flag and the collections.
-            X_ASSERT(!rfFlag, kpszEiRevoked, static_cast<LPCWSTR>(kroSetting.GetDumpDisplayString()));
+            if (kfInserts)
+              X_ASSERT_AS(!rfFlag, "(m_fInsertsSupported)", kpszEiRevoked,
+                          static_cast<LPCWSTR>(kroSetting.GetDumpDisplayString()));
+            else
+              X_ASSERT_AS(!rfFlag, "(m_fExceptionsSupported)", kpszEiRevoked,
+                          static_cast<LPCWSTR>(kroSetting.GetDumpDisplayString()));
           }
         } else if (kroSetting == EiAt(DM::FEAT_PAGE_EXCEPTION, DM::FEAT_X1_IMAGE_SHIFT) ||
                    kroSetting == EiAt(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT)) {

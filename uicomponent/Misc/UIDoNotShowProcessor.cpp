@@ -82,7 +82,7 @@ bool UIDoNotShowProcessor::shouldShowDialog(int32_t iDialogId) {
 void UIDoNotShowProcessor::ProcessNotification(const INotification& kroNotification, unsigned int) {
   const auto* pNotificationBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   if (pNotificationBundle == nullptr) {
-    X_ASSERT((pNotificationBundle != 0), u"( pNotificationBundle != 0 )");
+    X_ASSERT_AS((pNotificationBundle != 0), "( pNotificationBundle != 0 )", u"( pNotificationBundle != 0 )");
     return;
   }
   for (NotificationBundleIterator it = pNotificationBundle->GetIterator(); it.MoreNotifications();) {

@@ -17,7 +17,7 @@ void UITableDataUtility::SaveColumnData(CXString& rcsValueName, ListViewBase* pL
     User oUser(CXString(u"PrinterDriver"));
     oUser.StoreUserDataStringInRegistry(csSubKey, rcsValueName, false, csData, true);
   } catch (...) {
-    X_ASSERT((false),
+    X_ASSERT(false,
              u"UITableDataUtility::SaveColumnData() encountered an exception, likely due to registry access issues.  "
              u"This will be caught, but the functionality may fail");
   }

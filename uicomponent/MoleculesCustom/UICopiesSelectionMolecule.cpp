@@ -137,7 +137,8 @@ void UICopiesSelectionMolecule::UpdateUI() {
       if (accountingsupport::Supported(UIMolecule::m_pFeatureServices, koCopies))
         apRange = UIMolecule::m_pFeatureServices->GetIntegerFeature(koCopies).GetRangeCapabilities();
       const bool kfValues = apRange && apRange->GetNumberOfValues() >= 1;
-      X_ASSERT((apRange && apRange->GetNumberOfValues() >= 1), u"(apRange->GetNumberOfValues() >= 1)");
+      X_ASSERT_AS((apRange && apRange->GetNumberOfValues() >= 1), "(apRange->GetNumberOfValues() >= 1)",
+                  u"(apRange->GetNumberOfValues() >= 1)");
       if (kfValues) apRange->GetRangeValues(iLow, iHigh);
       csLabel = TextResourceLoader::LoadStringW(kfValues && iHigh == 99999 ? 2769 : 2756);
       break;

@@ -466,7 +466,7 @@ bool UITrayMappingListViewMolecule::onDocumentTrayChanged(int iTray) {
         iBinId = kro.binId;
         break;
       }
-    X_ASSERT((iBinId > 0), u"Can not find MSID for selected document tray");
+    X_ASSERT_AS((iBinId > 0), "iMSID > 0", u"Can not find MSID for selected document tray");
     if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == DM::VAL_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_SELECT_ALL)
       ProcessRemoveTrayMapping(true);
     const int kiRow = firstSelectedRow();

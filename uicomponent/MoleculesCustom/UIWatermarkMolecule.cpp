@@ -110,7 +110,7 @@ void UIWatermarkMolecule::doConstruction() {
         m_sizeImage = SIZE{kp->kind().iWidth, kp->kind().iHeight};
     }
     // A molecule made without controls (a page built in code) has no preview to miss.
-    if (m_pImageControlData == nullptr && !m_pMoleculeData->getControls().empty()) X_ASSERT((false), u"(m_pImageControlData)");
+    if (m_pImageControlData == nullptr && !m_pMoleculeData->getControls().empty()) X_ASSERT_AS(false, "(m_pImageControlData)");
   }
   m_size = m_sizeImage;
   m_oValues.lf = LOGFONTW{};
@@ -539,7 +539,7 @@ bool WmReadFile(const CXString& krcsPath, std::vector<BYTE>& rv) {
     rv.resize(kdwSize);
     DWORD dwRead = 0;
     f = ReadFile(h, rv.data(), kdwSize, &dwRead, nullptr) && dwRead == kdwSize;
-    X_ASSERT(f, u"0 != bRead");
+    X_ASSERT_AS(f, "0 != bRead");
   }
   CloseHandle(h);
   return f;
@@ -578,7 +578,7 @@ HGLOBAL UIWatermarkMolecule::OpenDIB2(const CXString& krcsPath) {
   oData.Scan0 = vRows.data() + knStride24 * (knHeight - 1);
   if (apoBitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
                           Gdiplus::PixelFormat24bppRGB, &oData) != Gdiplus::Ok) {
-    X_ASSERT((false), u"hr == ((HRESULT)0L)");
+    X_ASSERT_AS(false, "hr == ((HRESULT)0L)");
     return nullptr;
   }
   apoBitmap->UnlockBits(&oData);

@@ -567,7 +567,7 @@ void UIComboListBaseMolecule::ProcessNotification(const INotification& kroNotifi
     return;
   }
   const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  X_ASSERT((kpBundle != 0), u"( pNotificationBundle != 0 )");
+  X_ASSERT_AS((kpBundle != 0), "( pNotificationBundle != 0 )", u"( pNotificationBundle != 0 )");
   if (kpBundle == nullptr) return;
   bool fValue = false, fState = false, fOptions = false, fList = false, fUnspecified = false;
   const int kiLeaf = m_featureId.GetLeafFeatureEnum();

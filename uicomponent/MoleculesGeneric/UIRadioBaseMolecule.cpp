@@ -116,7 +116,7 @@ void UIRadioBaseMolecule::initializeCommon(HWND hwndParent, HFONT hFont, HFONT h
       SetDlgItemTextW(hwndParent, kiBase, UIDecodeTextField(krText.kind().text));
     }
   }
-  X_ASSERT((m_featureId.GetLeafFeatureEnum() != DM::FEAT_ANY), u"(m_featureId.GetLeafFeatureEnum() != FEAT_ANY)");
+  X_ASSERT_AS((m_featureId.GetLeafFeatureEnum() != DM::FEAT_ANY), "(m_featureId.GetLeafFeatureEnum() != FEAT_ANY)");
   if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_ANY || m_pFeatureServices == nullptr) return;
   OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(m_featureId);
   OdqUniquePtr<CapabilitiesNode> apoCaps = apoFeature ? apoFeature->GetCapabilities() : nullptr;

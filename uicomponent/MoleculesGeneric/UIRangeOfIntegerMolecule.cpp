@@ -129,7 +129,8 @@ void UIRangeOfIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hB
   if (m_pCheckBoxControlData != nullptr && m_pCheckBoxControlData->getPlacement() >= 6) y += 15;
   int iLow = 0, iHigh = 0;
   OdqUniquePtr<const RangeCapability> apoRange = m_pFeatureServices->GetRangeFeature(m_featureId).GetRangeCapabilities();
-  X_ASSERT((apoRange && apoRange->GetNumberOfValues() >= 1), u"(apRange->GetNumberOfValues() >= 1)");
+  X_ASSERT_AS((apoRange && apoRange->GetNumberOfValues() >= 1), "(apRange->GetNumberOfValues() >= 1)",
+              u"(apRange->GetNumberOfValues() >= 1)");
   if (apoRange && apoRange->GetNumberOfValues() >= 1) {
     const RangeOfInteger koRange = apoRange->GetLargestAndSmallestRangeValues();
     iLow = koRange.GetLowerBound();

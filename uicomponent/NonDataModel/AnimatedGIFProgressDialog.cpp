@@ -104,7 +104,7 @@ void AnimatedGIFProgressDialog::StopActivity() {
     }
     if (!fEnded) Sleep(10);
   }
-  if (!fEnded) X_ASSERT((0), u"AnimatedGIFProgressDialog::StopActivity() timed out");
+  X_ASSERT_AS(fEnded, "0", u"AnimatedGIFProgressDialog::StopActivity() timed out");
   m_oThread.join();
   std::lock_guard<std::mutex> oLock(m_oMutex);
   m_hwndDialog = nullptr;

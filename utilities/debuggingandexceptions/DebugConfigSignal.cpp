@@ -12,9 +12,7 @@ DebugConfigSignal::~DebugConfigSignal() {
   if (m_hEvent != nullptr) CloseHandle(m_hEvent);
 }
 
-void DebugConfigSignal::Set() {
-  if (m_hEvent != nullptr) SetEvent(m_hEvent);
-}
+bool DebugConfigSignal::Set() { return m_hEvent != nullptr && SetEvent(m_hEvent) != FALSE; }
 
 void DebugConfigSignal::Reset() {
   if (m_hEvent != nullptr) ResetEvent(m_hEvent);

@@ -16,7 +16,8 @@ class TOOLBASE_API DebugConfigSignal {
   DebugConfigSignal(const DebugConfigSignal&) = delete;
   DebugConfigSignal& operator=(const DebugConfigSignal&) = delete;
 
-  void Set();
+  // Whether the event was signalled.
+  bool Set();
   void Reset();
   bool IsSet() const;
   const CXString& GetName() const { return m_csName; }

@@ -18,6 +18,7 @@ DebugConfigUpdater::DebugConfigUpdater(DebugMessageConfiguration& roConfiguratio
       m_oQuitEvent(true, CXString()),
       m_roConfiguration(roConfiguration),
       m_roHelper(roHelper) {
+  X_ASSERT_AS(m_oDebugConfigChange.GetHandle() != nullptr, "m_hDebugConfigChange != 0");
   try {
     m_oUpdateThread = std::thread(&DebugConfigUpdater::UpdaterThread, this);
   } catch (const std::system_error&) {
@@ -70,6 +71,7 @@ DWORD DebugConfigUpdater::UpdaterThread(DebugConfigUpdater* poUpdater) {
         break;
     }
   }
-  poUpdater->m_oThreadExitEvent.Set();
+  const bool bSetEventRet = poUpdater->m_oThreadExitEvent.Set();
+  X_ASSERT_AS(bSetEventRet, "bSetEventRet != 0");
   return 0;
 }

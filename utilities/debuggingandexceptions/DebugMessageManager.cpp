@@ -137,7 +137,8 @@ DebugMessageManager::DebugMessageManager(const CXString& krcsConfigurationName)
 
 DebugMessageManager::~DebugMessageManager() {
   __atomic_store_n(&m_lInitialized, 0, __ATOMIC_RELEASE);
-  m_oStopEvent.Set();
+  const bool bSetEventRet = m_oStopEvent.Set();
+  X_ASSERT_AS(bSetEventRet, "bSetEventRet != 0");
   // The updater's thread uses the configuration and the log helper: it is
   // stopped and joined before either goes.
   m_apoUpdater.reset();

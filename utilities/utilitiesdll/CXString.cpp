@@ -1280,7 +1280,7 @@ int xfc_mbstowcsz(WCHAR* pszWide, const char* mbstr, size_t count) {
   if (count == 0 && pszWide != nullptr) return 0;
   const int nLimit = count > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(count);
   const int result = ::MultiByteToWideChar(CP_ACP, 0, mbstr, -1, pszWide, nLimit);
-  X_ASSERT(pszWide == 0 || result <= (int)count);
+  X_ASSERT_AS(pszWide == 0 || result <= (int)count, "wcstr == 0 || result <= (int)count");
   if (pszWide != nullptr && result > 0 && result <= nLimit) pszWide[result - 1] = 0;
   return result;
 }

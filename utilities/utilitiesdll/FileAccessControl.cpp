@@ -43,7 +43,7 @@ std::u16string FileAccessControl::SecurityObjectName() const {
 }
 
 DWORD FileAccessControl::HasExpectedPermissions(const std::vector<DWORD>& krvMasks, PSID pSid) {
-  X_ASSERT(pSid != 0, u"This SID parameter is not allowed to be NULL");
+  X_ASSERT_AS(pSid != 0, "pSID != 0", u"This SID parameter is not allowed to be NULL");
   if (!pSid) return ERROR_INVALID_PARAMETER;
   if (GetFileAttributesW(m_sPath) == INVALID_FILE_ATTRIBUTES) {
     const DWORD dwLastError = GetLastError();

@@ -454,7 +454,7 @@ bool MarrowEncryption::EncryptByteBuffer(const BYTE* kpbDataIn, DWORD dwLength, 
                                          const CXString& krcsPassword, bool fFinal) {
   rbufOut.clear();
   if (kpbDataIn == nullptr) {
-    X_VERIFY(kpbDataIn);
+    X_VERIFY_AS(kpbDataIn, "pDataIn");
     return false;
   }
   X_VERIFY_AS(krcsPassword.IsBlank() == false, "csPassword.IsBlank() == false");
@@ -483,7 +483,7 @@ bool MarrowEncryption::DecryptByteBuffer(const BYTE* kpbDataIn, DWORD dwLength, 
   rbufOut.clear();
   try {
     if (kpbDataIn == nullptr) {
-      X_VERIFY(kpbDataIn);
+      X_VERIFY_AS(kpbDataIn, "pDataIn");
       return false;
     }
     DWORD cbSkip = 0;

@@ -237,7 +237,7 @@ HRESULT RenBase::FinishRedirectedJob(PDEVOBJ pdevobj, XOemPdevPs* poPdev, DWORD 
   if (!poPdev->GetLongItem(kWritePostProcessingItem, lBegun)) {
     poPdev->SetLongItem(kWritePostProcessingItem, 1);
   } else {
-    X_ASSERT(lBegun != 1,
+    X_ASSERT_AS(lBegun != 1, "lValue != 1",
              u"WritePrinter received another packet after the temp spool file has been closed and "
              u"post-processing has begun, so the file was not complete!");
   }

@@ -80,7 +80,7 @@ bool UIFileSelectionDialog::onFileChosen(unsigned&) { return true; }
 
 CXString UIFileSelectionDialog::getPathName() const {
   if (!m_fDone) {
-    X_ASSERT((false), u"UIFileSelectionDialog::getPathName() cannot be called if doDialog() not called first.");
+    X_ASSERT(false, u"UIFileSelectionDialog::getPathName() cannot be called if doDialog() not called first.");
     return CXString();
   }
   return m_csPath;
@@ -88,7 +88,7 @@ CXString UIFileSelectionDialog::getPathName() const {
 
 CXString UIFileSelectionDialog::getFileName() const {
   if (!m_fDone) {
-    X_ASSERT((false), u"UIFileSelectionDialog::getFileName() cannot be called if doDialog() not called first.");
+    X_ASSERT(false, u"UIFileSelectionDialog::getFileName() cannot be called if doDialog() not called first.");
     return CXString();
   }
   const int iSlash = m_csPath.ReverseFind(u'\\');
