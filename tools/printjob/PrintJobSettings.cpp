@@ -253,18 +253,18 @@ std::u16string SettingsPluginPath(HANDLE hPrinter) {
   return {};
 }
 
-// The printer's model speaks XPS (its driver's set-up names the language
-// in the printer's data): its pages pass through the XPS print path.
-bool PrintsThroughXpsFilters(HANDLE hPrinter) {
-  char16_t szPdl[16] = {};
+// A value of the printer's data that its driver's set-up wrote (folded), or
+// empty.
+std::u16string DriverDataText(HANDLE hPrinter, LPCWSTR pszName) {
+  char16_t sz[16] = {};
   DWORD dwType = 0, cbNeeded = 0;
-  if (GetPrinterDataExW(hPrinter, u"PrinterDriverData", u"xPDL", &dwType, reinterpret_cast<LPBYTE>(szPdl),
-                        sizeof szPdl - sizeof szPdl[0], &cbNeeded) != ERROR_SUCCESS ||
+  if (GetPrinterDataExW(hPrinter, u"PrinterDriverData", pszName, &dwType, reinterpret_cast<LPBYTE>(sz),
+                        sizeof sz - sizeof sz[0], &cbNeeded) != ERROR_SUCCESS ||
       dwType != REG_SZ)
-    return false;
-  std::u16string str(szPdl);
+    return {};
+  std::u16string str(sz);
   for (char16_t& c : str) c = plat::FoldCase(c);
-  return str == u"xps";
+  return str;
 }
 
 bool MachineAccessKey(LONG& rlKey) {
@@ -471,26 +471,71 @@ bool RuleMatches(const char* kpszRule, const std::string& krstrValue) {
   return !krstrValue.empty() && krstrValue != "automatic" && krstrValue != "unspecified" && krstrValue != "none";
 }
 
-// Choices the driver leaves to a filter of the XPS print path, which does
-// not run here: a printer of that path prints without them.
+// Choices a printer's set-up leaves out: a printer of the XPS print path
+// leaves them to a filter of that path, which does not run here; the
+// universal driver's basic set-up of the Tarvos family (the same test as its
+// generator's) carries no job ticket, so no finishing, output bin, user name
+// or secure print. A choice of them prints without it, said; a secure print
+// is refused, as printed openly it would not be secure.
 struct FilterChoice {
   const char16_t* pszName;
   const char* pszNone;  // the value that asks for nothing
   const char* pszWhat;
+  bool fRefused = false;
+};
+struct SetUpLimits {
+  const FilterChoice* paChoices;
+  size_t cChoices;
+  const char* pszHow;  // after "its driver" or "its set-up"
 };
 const FilterChoice kaXpsFilterChoices[] = {{u"kvnd-booklet", "false", "a booklet"},
                                           {kszWatermark, "0", "a watermark"}};
+const FilterChoice kaBasicSetUpChoices[] = {
+    {u"output-bin", "automatic", "an output bin"},
+    {u"stapling.helper", "no-staple", "a staple"},
+    {u"kvnd-ui-finshing-2-hole-punch", "none", "a punch"},
+    {u"kvnd-ui-finshing-4-hole-punch", "none", "a punch"},
+    {u"kvnd-ui-finshing-multi-flag", "false", "several finishings"},
+    {u"user-name.alias", "", "the job's user name"},
+    {u"override-secure-print-pin-and-set-job-type.helper", "", "a secure print", true}};
+constexpr SetUpLimits koXpsFilters{kaXpsFilterChoices, std::size(kaXpsFilterChoices),
+                                   "its driver leaves %s to the XPS print path's filter, which does not run here"};
+constexpr SetUpLimits koBasicSetUp{kaBasicSetUpChoices, std::size(kaBasicSetUpChoices),
+                                   "its universal driver's basic set-up carries no job ticket, which %s needs"};
 
-std::string XpsFilterNote(const std::u16string& krstrName) {
-  for (const FilterChoice& kr : kaXpsFilterChoices)
-    if (krstrName == kr.pszName)
-      return std::string("no effect on this printer: its driver leaves ") + kr.pszWhat +
-             " to the XPS print path's filter, which does not run here";
-  return {};
+// What the printer's set-up leaves out; null when it carries every choice.
+const SetUpLimits* LimitsOfSetUp(HANDLE hPrinter) {
+  if (DriverDataText(hPrinter, u"xPDL") == u"xps") return &koXpsFilters;
+  if (DriverDataText(hPrinter, u"xProdUID") == u"upd0") return &koBasicSetUp;
+  return nullptr;
+}
+
+// The limits as the session's model has them: the universal driver's basic
+// set-up is its generator for the Tarvos family only.
+const SetUpLimits* LimitsInSession(IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits);
+
+const FilterChoice* LimitedChoice(const SetUpLimits* kpLimits, const std::u16string& krstrName) {
+  if (kpLimits == nullptr) return nullptr;
+  for (size_t i = 0; i < kpLimits->cChoices; ++i)
+    if (krstrName == kpLimits->paChoices[i].pszName) return &kpLimits->paChoices[i];
+  return nullptr;
+}
+
+std::string LimitNote(const SetUpLimits* kpLimits, const std::u16string& krstrName) {
+  const FilterChoice* kp = LimitedChoice(kpLimits, krstrName);
+  if (kp == nullptr) return {};
+  std::string str = kpLimits->pszHow;
+  str.replace(str.find("%s"), 2, kp->pszWhat);
+  return "no effect on this printer: " + str;
+}
+
+const SetUpLimits* LimitsInSession(IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
+  return kpLimits == &koBasicSetUp && ValueText(ro, u"printer-controller.alias") != "kvnd-tarvos" ? nullptr : kpLimits;
 }
 
 HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<PrintJobSetting>& krvSettings,
-                           bool fXpsFilters, std::string& rstrWhy, std::string& rstrNotes) {
+                           const SetUpLimits* kpLimits, std::string& rstrWhy, std::string& rstrNotes) {
+  kpLimits = LimitsInSession(ro, kpLimits);
   std::vector<SetChoice> vChoices;
   for (PrintJobSetting oSetting : krvSettings) {
     if (oSetting.strName == kszWatermark &&
@@ -563,16 +608,28 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
       }
   const HRESULT khrChanged = SayWhatChanged(vChoices, rstrWhy, rstrNotes);
   if (FAILED(khrChanged)) return khrChanged;
-  if (fXpsFilters)
-    for (const SetChoice& kr : vChoices)
-      for (const FilterChoice& krFilter : kaXpsFilterChoices)
-        if (kr.oSetting.strName == krFilter.pszName && !kr.strRead.empty() && kr.strRead != krFilter.pszNone &&
-            kr.strRead != "none")
-          rstrNotes += "printjob: " + ShownName(kr.oSetting) + ": " + progargs::Quoted(kr.strAsked, '\'') + " has " +
-                       XpsFilterNote(kr.oSetting.strName) + "; the job prints without it\n";
+  for (const SetChoice& kr : vChoices) {
+    const FilterChoice* kpLimited = LimitedChoice(kpLimits, kr.oSetting.strName);
+    // A text the settings do not read back (a PIN) is the one asked.
+    const std::string& krstrValue = kr.strRead.empty() ? kr.strAsked : kr.strRead;
+    if (kr.fSuperseded || kpLimited == nullptr || krstrValue.empty() || krstrValue == kpLimited->pszNone ||
+        krstrValue == "none")
+      continue;
+    // A secure print's PIN is not shown back.
+    const std::string kstrSaid = ShownName(kr.oSetting) + ": " +
+                                 (kpLimited->fRefused ? std::string(kpLimited->pszWhat)
+                                                      : progargs::Quoted(kr.strAsked, '\'')) +
+                                 " has " + LimitNote(kpLimits, kr.oSetting.strName);
+    if (kpLimited->fRefused) {
+      rstrWhy = kstrSaid + "; the job is not printed";
+      return R::kUnsupportedValue;
+    }
+    rstrNotes += "printjob: " + kstrSaid + "; the job prints without it\n";
+  }
   // The sides are the job's, a booklet's too: sheets printed on one side
   // are imposed as a booklet's but do not fold into one.
-  if (!fXpsFilters && ValueText(ro, u"kvnd-booklet") == "true" && ValueText(ro, u"sides") == "one-sided")
+  if (LimitedChoice(kpLimits, u"kvnd-booklet") == nullptr && ValueText(ro, u"kvnd-booklet") == "true" &&
+      ValueText(ro, u"sides") == "one-sided")
     rstrNotes +=
         "printjob: the booklet is printed on one side of each sheet, which then does not fold into a booklet: "
         "-o sides=two-sided-short-edge prints both sides\n";
@@ -593,14 +650,14 @@ std::string DefaultValueText(IOrdanDriverSettingsHelper& ro, const std::u16strin
 }
 
 std::string SettingLine(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, bool fDefault,
-                        bool fXpsFilters = false) {
+                        const SetUpLimits* kpLimits = nullptr) {
   std::string strValues = SupportedValuesText(ro, krstrName);
   if (strValues.empty()) {
     BOOLEAN fValue = 0, fSpecified = 0;
     strValues = ro.GetBooleanValue(krstrName.c_str(), &fValue, &fSpecified) == S_OK ? "true, false" : "text";
   }
   const std::string kstrDefault = fDefault ? DefaultValueText(ro, krstrName) : std::string();
-  const std::string kstrNote = fXpsFilters ? XpsFilterNote(krstrName) : std::string();
+  const std::string kstrNote = LimitNote(kpLimits, krstrName);
   // A setting the job leaves unset by default has no value to show that the
   // user could give: "none" is then no value of it.
   const bool kfUnset = kstrDefault == "none" && (", " + strValues + ", ").find(", none, ") == std::string::npos;
@@ -609,7 +666,9 @@ std::string SettingLine(IOrdanDriverSettingsHelper& ro, const std::u16string& kr
          (kstrNote.empty() ? "" : " (" + kstrNote + ")") + "\n";
 }
 
-HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrLines, bool fAll, bool fXpsFilters) {
+HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrLines, bool fAll,
+                              const SetUpLimits* kpLimits) {
+  kpLimits = LimitsInSession(ro, kpLimits);
   LPCWSTR* ppszNames = nullptr;
   LONG lCount = 0;
   const HRESULT khr = ro.GetSupportedFeatures(u"printjob", &ppszNames, &lCount);
@@ -620,7 +679,7 @@ HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrL
     BOOLEAN fSupported = 0;
     if ((ro.IsFeatureSupported(kpsz, &fSupported) != S_OK || !fSupported) && SupportedValuesText(ro, kpsz).empty())
       continue;
-    rstrLines += SettingLine(ro, kpsz, true, fXpsFilters);
+    rstrLines += SettingLine(ro, kpsz, true, kpLimits);
     vListed.emplace_back(kpsz);
   }
   std::string strOthers;
@@ -709,7 +768,7 @@ namespace {
 template <typename Work>
 HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession, std::vector<BYTE>& rvDevmode,
                             std::string& rstrWhy, CoreDriverUi& roPlugin, Work fnWork) {
-  bool fXpsFilters = false;
+  const SetUpLimits* kpLimits = nullptr;
   std::u16string strPrinter = krPrinter;
   HANDLE hPrinter = nullptr;
   if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
@@ -717,7 +776,7 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
     return E_INVALIDARG;
   }
   const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);
-  fXpsFilters = PrintsThroughXpsFilters(hPrinter);
+  kpLimits = LimitsOfSetUp(hPrinter);
   const bool kfPluginLoaded = fNeedsSession && !kstrPlugin.empty() && roPlugin.LoadPlugin(kstrPlugin.c_str());
   DWORD dwError = 0;
   if (rvDevmode.empty()) {
@@ -760,7 +819,7 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
   if (FAILED(hr))
     rstrWhy = "the settings interface opens no session: " + ResultText(hr);
   else
-    hr = fnWork(*poHelper, fXpsFilters);
+    hr = fnWork(*poHelper, kpLimits);
   poHelper->Release();
   return hr;
 }
@@ -771,8 +830,8 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
                               std::vector<BYTE>& rvDevmode, std::string& rstrWhy, std::string& rstrNotes,
                               CoreDriverUi& roPlugin) {
   return WithSettingsSession(krPrinter, !krvSettings.empty(), rvDevmode, rstrWhy, roPlugin,
-                             [&](IOrdanDriverSettingsHelper& ro, bool fXpsFilters) {
-                               return ApplyThroughHelper(ro, krvSettings, fXpsFilters, rstrWhy, rstrNotes);
+                             [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
+                               return ApplyThroughHelper(ro, krvSettings, kpLimits, rstrWhy, rstrNotes);
                              });
 }
 
@@ -780,8 +839,8 @@ HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std
                                  std::string& rstrWhy, CoreDriverUi& roPlugin) {
   std::vector<BYTE> vDevmode;
   return WithSettingsSession(krPrinter, true, vDevmode, rstrWhy, roPlugin, [&](IOrdanDriverSettingsHelper& ro,
-                                                                               bool fXpsFilters) {
-    const HRESULT khr = DescribeThroughHelper(ro, rstrLines, fAll, fXpsFilters);
+                                                                               const SetUpLimits* kpLimits) {
+    const HRESULT khr = DescribeThroughHelper(ro, rstrLines, fAll, kpLimits);
     if (FAILED(khr)) rstrWhy = "the settings interface lists no settings: " + ResultText(khr);
     return khr;
   });

@@ -278,8 +278,9 @@ TEST_F(PrintJobTest, ATextPrintedAsItIsReadPrintsWhatItsWholePagesPrint) {
       if (strLine.find("Date") == std::string::npos && strLine.find("JOB") == std::string::npos) strKept += strLine + "\n";
     return std::pair(kcPages, strKept);
   };
-  for (const auto& [kpszCase, krstrText] : kaTexts) {
-    SCOPED_TRACE(kpszCase);
+  for (const auto& krCase : kaTexts) {
+    const std::u16string& krstrText = krCase.second;
+    SCOPED_TRACE(krCase.first);
     const auto kWhole = kfnJob([&](HDC hdc) { return PrintPlainText(hdc, SplitPlainText(krstrText)); });
     const auto kRead = kfnJob([&](HDC hdc) {
       // Pieces of 7 cut lines, CR LF pairs and pages anywhere.

@@ -1002,6 +1002,23 @@ TEST_F(MainJobDocumentTest, AChoiceTheJobDoesNotCarryIsSaidOrRefused) {
        "path's filter, which does not run here; the job prints without it\n",
        {},
        {}},
+      {"a staple on the universal printer: no effect, said",
+       kpszUniversal,
+       {"stapling.helper=two-staple-left"},
+       0,
+       "printjob: stapling.helper: 'two-staple-left' has no effect on this printer: its universal driver's basic "
+       "set-up carries no job ticket, which a staple needs; the job prints without it\n",
+       {},
+       {"@PJL VTKQ"}},
+      {"a secure print on the universal printer: refused, the PIN not shown",
+       kpszUniversal,
+       {"override-secure-print-pin-and-set-job-type.helper=4711"},
+       1,
+       "printjob: override-secure-print-pin-and-set-job-type.helper: a secure print has no effect on this printer: "
+       "its universal driver's basic set-up carries no job ticket, which a secure print needs; the job is not "
+       "printed\n",
+       {},
+       {}},
       {"a watermark on the XPS printer: no effect, said",
        kpszXps,
        {"kvnd-watermark=1"},
@@ -1996,7 +2013,6 @@ struct WaitingRow {
 const WaitingRow kaWaitingRows[] = {
     // The universal printer's basic set-up carries no finishing, output
     // bin or job ticket: its choices of them are offered and silent.
-    {"silent", nullptr, nullptr, "Ordan Universal PostScript"},
 };
 
 bool Waits(const PairJob& kr, const char* pszCheck, const std::string& krstrPrinter) {

@@ -112,12 +112,13 @@ TEST(ReadmeCallsOnLoopbackTest,
   for (const char* kpszPrinter : {kszPrinter, kszXpsPrinter, kszUniversalPrinter})
     for (const char* kpszAccount : {"", "mia"}) {
       const std::string kstrWho = *kpszAccount ? std::string(" as ") + kpszAccount : std::string();
-      vCalls.push_back({std::string("a finished job on ") + kpszPrinter + kstrWho,
-                        {"-o", "stapling.helper=one-staple-left-corner", "-o", "media-col/input-tray=tray-2",
-                         "-o", "override-secure-print-pin-and-set-job-type.helper=1234", "--output",
-                         (kFolder / "finished.prn").string(), kpszPrinter, kstrReadme},
-                        "job ",
-                        kpszAccount});
+      // The universal printer sends no ticket, which a secure print needs: it refuses one.
+      std::vector<std::string> vArgs = {"-o", "stapling.helper=one-staple-left-corner", "-o",
+                                        "media-col/input-tray=tray-2"};
+      if (std::string(kpszPrinter) != kszUniversalPrinter)
+        vArgs.insert(vArgs.end(), {"-o", "override-secure-print-pin-and-set-job-type.helper=1234"});
+      vArgs.insert(vArgs.end(), {"--output", (kFolder / "finished.prn").string(), kpszPrinter, kstrReadme});
+      vCalls.push_back({std::string("a finished job on ") + kpszPrinter + kstrWho, vArgs, "job ", kpszAccount});
       vCalls.push_back({std::string("the settings of ") + kpszPrinter + kstrWho,
                         {"--help-settings", kpszPrinter},
                         "stapling.helper: no-staple, one-staple-left-corner",
