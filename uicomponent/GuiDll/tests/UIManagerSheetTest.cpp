@@ -1170,6 +1170,31 @@ TEST_F(JobMoleculesSheetTest, TheJobMoleculesStandWhereThePrinterOffersThemAndDo
   EXPECT_TRUE(ko.fEncrypted) << "the box writes the document's encryption";
 }
 
+// A PIN typed and the sheet closed at once with OK, the field never left,
+// is the job's all the same: OK commits the field.
+TEST_F(JobMoleculesSheetTest, APinTypedAndTheSheetClosedWithOkIsTheJobs) {
+  JobMoleculesPrinter oPrinter;
+  m_oFixture.UseProduct(u"COLORCAPABLE=Color;");
+  UIManager& roManager = Open(3, &oPrinter);
+  plat::DialogRobot robot;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    const auto& krTabs = roManager.getTabManager()->getTabs();
+    for (size_t i = 0; i < krTabs.size(); ++i) {
+      if (plat::PropertySheetPageTitle(hDlg, int(i)) != TextOfId(kuImageOptionsTitle)) continue;
+      SendMessageW(hDlg, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+      HWND hPage = plat::PropertySheetPages(hDlg)[i];
+      const int kiPinEdit = 10 * DM::FEAT_UI_COLOR_ACCESS_PS;
+      plat::MoveFocus(GetDlgItem(hPage, kiPinEdit));
+      robot.Type(hPage, kiPinEdit, u"42");
+    }
+    robot.Click(hDlg, IDOK);
+  });
+  m_oHost.Show(u"Printing Preferences");
+  CXString cs;
+  m_oFixture.Model().GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_COLOR_ACCESS))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(ordantest::Str(cs), u"0042");
+}
+
 TEST_F(JobMoleculesSheetTest, APrinterThatOffersNoneOfThemShowsNone) {
   const JobMoleculesSeen koNone = Look(false, "no-job-molecules");
   EXPECT_TRUE(koNone.vJob.empty());
