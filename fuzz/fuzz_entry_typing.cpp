@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pb, size_t cb) {
   CHECK(kiRaw >= iMin && kiRaw <= iMax);
 
   // The molecule's check of the entry, without a model (no feature bound).
-  const UIEditRecord koRecord{80, 11, 64, 0, kdwMoleculeOptions, UITextField{0}, nullptr, UITextField{0}};
+  const UIEditRecord koRecord{80, 11, 64, 0, kdwMoleculeOptions, UITextField{0}, nullptr, UITextField{0}, 0};
   const UIControlRecord koControl{9, UIFeatureReference{1}, &koRecord};
   const UIMoleculeRecord koMolecule{41, 0, 0, 1, 0, 0, 0, &koControl, 1, nullptr, 0, nullptr};
   const UIMoleculeData koData(&koMolecule);

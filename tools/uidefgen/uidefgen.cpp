@@ -338,7 +338,7 @@ class Generator {
     if (lKind == 9) {
       m_os << "const UIEditRecord " << strRecord << " = {" << kI(3) << ", " << kI(4) << ", " << kI(5) << ", " << kI(6)
            << "u, " << kI(7) << "u, " << (kv[8] == "-" ? std::string("UITextField{0}") : Text(kstrTable, kv[8]))
-           << ", nullptr, UITextField{0}};\n";
+           << ", nullptr, UITextField{0}, " << (kv[20].empty() ? std::string("0") : kI(20)) << "};\n";
     } else if (lKind == 7) {
       m_os << "const UISpinRecord " << strRecord << " = " << kstrSpin << ";\n";
     } else if (lKind == 21) {

@@ -20,6 +20,7 @@ class PANELKIT_API UIEditControlData : public UIControlData {
   CXString getCharacters() const { return UIDecodeTextField(m_pKind->characters); }
   CXString getFontFace() const { return CXString(m_pKind->pszFontFace != nullptr ? m_pKind->pszFontFace : u""); }
   CXString getUnspecifiedText() const { return UIDecodeTextField(m_pKind->unspecifiedText); }
+  int getCommitEvent() const { return m_pKind->iCommitEvent; }
 
  private:
   const UIEditRecord* m_pKind;

@@ -16,6 +16,7 @@ struct UIEditRecord {
   UITextField characters;
   const WCHAR* pszFontFace;  // null or empty: the page font
   UITextField unspecifiedText;
+  int32_t iCommitEvent;  // 0: none; else the event each commit raises after writing
 };
 
 // Control kind 7 (spin).

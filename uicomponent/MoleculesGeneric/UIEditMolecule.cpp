@@ -420,7 +420,13 @@ bool UIEditMolecule::validateData() {
 
 void UIEditMolecule::commitData() {
   const UIFeatureFacts koFacts = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_featureId);
-  if (!m_bReadOnly && !koFacts.fDisabled) updateDataModel();
+  if (m_bReadOnly || koFacts.fDisabled) return;
+  updateDataModel();
+  // A molecule that has no edit of its own (the colour access PIN's) works
+  // on what was typed here once it is told.
+  const int kiEvent = m_pEditControlData != nullptr ? m_pEditControlData->getCommitEvent() : 0;
+  if (kiEvent != 0 && m_pEventProcessor != nullptr && m_pEditControl && !m_fWriting)
+    m_pEventProcessor->notifyDataModel(static_cast<DM::EventEnum>(kiEvent), nullptr);
 }
 
 void UIEditMolecule::updateDataModel() {

@@ -196,7 +196,7 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
                                                               {{16, 47, 42, 65, 19, 92}},
                                                               {{16, 54}},
                                                               {{16, 202, 201, 32, 12, 19, 14, 41, 24, 15}, {34}},
-                                                              {{16, 5, 5, 5, 5, 73}}};
+                                                              {{16, 5, 5, 5, 5, 41, 73}}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
     const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());
@@ -483,7 +483,8 @@ TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
                Application::APP_DEFAULTS_CONTEXT);
   ASSERT_EQ(oData.getTabs().size(), 5u);
   const auto& krapMolecules = oData.getTabs()[4]->getColumns()[0]->getMolecules();
-  ASSERT_EQ(krapMolecules.size(), 6u);  // the text, the colour combo box, quality, effects, toner saver and the PIN
+  // the text, the colour combo box, quality, effects, toner saver, the PIN's field and the PIN
+  ASSERT_EQ(krapMolecules.size(), 7u);
   // The colour combo box follows its label.
   ASSERT_EQ(krapMolecules[1]->getControls().size(), 2u);
   const auto* kpCombo = dynamic_cast<const UIComboControlData*>(krapMolecules[1]->getControls()[1].get());

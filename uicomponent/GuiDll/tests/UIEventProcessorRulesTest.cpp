@@ -1515,7 +1515,7 @@ TEST(UIPopupTabManagerTest, TheOkButtonFollowsTheValidityOfEveryTab) {
     SCOPED_TRACE(iValidation);
     UiModelFixture oFixture;
     DataModelManager& roModel = oFixture.Build();
-    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_REQUIRED, UITextField{0}, nullptr, UITextField{0}};
+    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_REQUIRED, UITextField{0}, nullptr, UITextField{0}, 0};
     const UIControlRecord kaControls[] = {
         UIControlRecord{9, static_cast<UIFeatureReference>(DM::FEAT_JOB_NAME), &koEdit}};
     const UIMoleculeRecord kaMolecules[] = {UIMoleculeRecord{41, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr}};
@@ -1637,7 +1637,7 @@ TEST(UIPopupDialogTest, ItRestoresItsDefaultsOpensItsHelpAndReportsItsValidity) 
         });
     DataModelManager& roModel = oFixture.Build({&oSource});
     LauncherFixture oLaunch(oFixture, roModel);
-    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_REQUIRED, UITextField{0}, nullptr, UITextField{0}};
+    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_REQUIRED, UITextField{0}, nullptr, UITextField{0}, 0};
     const UIControlRecord kaControls[] = {
         UIControlRecord{9, static_cast<UIFeatureReference>(DM::FEAT_JOB_NAME), &koEdit}};
     const UIMoleculeRecord kaMolecules[] = {UIMoleculeRecord{41, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr}};

@@ -812,6 +812,7 @@ TEST_F(SheetTest, TheTopOffTabsMenuButtonNamesTheSavedSettingAndOpensTheSavedSet
 #include "UIWebLinkMolecule.h"
 #include "BooleanFeatureRef.h"
 #include "UiDialogs.h"
+#include "UiRangeControls.h"
 
 namespace {
 
@@ -862,15 +863,41 @@ class JobMoleculesPrinter : public DataSource {
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
+// The device's answer to the job's colour access PIN, as the model hears
+// it: one PIN it refuses.
+class RefusingDevice : public IObserver {
+ public:
+  RefusingDevice(DataModelManager& ro, std::u16string strRefused) : m_ro(ro), m_strRefused(std::move(strRefused)) {
+    m_ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                          SettingIdentifier(DM::FEAT_ANY, paneltest::F(DM::FEAT_COLOR_ACCESS)),
+                          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+  ~RefusingDevice() override {
+    m_ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                            SettingIdentifier(DM::FEAT_ANY, paneltest::F(DM::FEAT_COLOR_ACCESS)),
+                            DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+  void ProcessNotification(const INotification&, unsigned int) override {
+    CXString cs;
+    m_ro.GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_COLOR_ACCESS))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+    if (ordantest::Str(cs) == m_strRefused) m_ro.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_INVALID_COLOR_PIN)));
+  }
+
+ private:
+  DataModelManager& m_ro;
+  std::u16string m_strRefused;
+};
+
 // What the sheet showed of the job molecules, page by page.
 struct JobMoleculesSeen {
   std::vector<std::string> vLayout, vJob, vImage, vPaper;  // the molecules' classes
   std::u16string strSetupTip;
   bool fSetupEnabled = true, fSetupInside = false;
   std::vector<std::u16string> vLink;  // the web link block's two texts
-  std::u16string strPin;
+  bool fPinField = false;  // Image Options holds the PIN's field
+  std::u16string strPinLabel, strPin, strPinShown;  // the field's label, the job's PIN and the field after typing 7
   std::vector<plat::MessageBoxRequest> vBoxes;
-  std::u16string strTypedAfterRefusal;
+  std::u16string strTypedAfterRefusal, strShownAfterRefusal, strPinAfterRefusal;
   // The copies dialog: its title, radio buttons, and the label and
   // explanation for each choice clicked.
   std::u16string strCopiesTitle;
@@ -1055,22 +1082,39 @@ class JobMoleculesSheetTest : public SheetTest {
             SendMessageW(GetParent(hButton), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hButton), BN_CLICKED),
                          reinterpret_cast<LPARAM>(hButton));
         }
+        if (pv == &o.vImage) o.fPinField = GetDlgItem(hPage, 10 * DM::FEAT_UI_COLOR_ACCESS_PS) != nullptr;
         if (pv == &o.vImage && fOffers) {
-          // A typed PIN of one digit reaches the job as four; a PIN the
-          // device refuses is said and the typed one cleared.
-          roModel.GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_UI_COLOR_ACCESS_PS))).SetValue(CXString(u"7"));
-          roManager.getEventProcessor()->notifyDataModel(static_cast<DM::EventEnum>(DM::EVENT_UPDATE_K52_COLOR_PIN_SET_IN_UI), nullptr);
-          CXString cs;
-          roModel.GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_COLOR_ACCESS))).GetValue(cs, DM::E_UNSUPPORTED_OK);
-          o.strPin = ordantest::Str(cs);
+          // A PIN of one digit typed in the page's field reaches the job
+          // as four; a PIN the device refuses is said and the typed one
+          // cleared. The user clicks into the field, types and moves on.
+          const int kiPinEdit = 10 * DM::FEAT_UI_COLOR_ACCESS_PS;
+          const HWND khPinEdit = GetDlgItem(hPage, kiPinEdit);
+          o.strPinLabel = TextOf(GetDlgItem(hPage, kiPinEdit + 1));
+          const auto typePin = [&](const std::u16string& krstr) {
+            plat::MoveFocus(khPinEdit);
+            robot.SetSelection(hPage, kiPinEdit, 0, -1);
+            robot.Type(hPage, kiPinEdit, krstr);
+            plat::MoveFocus(hPage);
+          };
+          const auto read = [&roModel](int iFeature) {
+            CXString cs;
+            roModel.GetStringFeature(SettingIdentifier(paneltest::F(iFeature))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+            return ordantest::Str(cs);
+          };
+          typePin(u"7");
+          o.strPin = read(DM::FEAT_COLOR_ACCESS);
+          o.strPinShown = robot.Text(hPage, kiPinEdit);
+          SavePicture(hPage, krstrPictures + "-image-options-page-pin");
+          RefusingDevice oDevice(roModel, u"6666");
           plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&o](const plat::MessageBoxRequest& kr) {
             o.vBoxes.push_back(kr);
             return IDOK;
           });
-          roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_INVALID_COLOR_PIN)));
+          typePin(u"6666");
           plat::SetMessageBoxPresenter(fnOld);
-          roModel.GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_UI_COLOR_ACCESS_PS))).GetValue(cs, DM::E_UNSUPPORTED_OK);
-          o.strTypedAfterRefusal = ordantest::Str(cs);
+          o.strTypedAfterRefusal = read(DM::FEAT_UI_COLOR_ACCESS_PS);
+          o.strShownAfterRefusal = robot.Text(hPage, kiPinEdit);
+          o.strPinAfterRefusal = read(DM::FEAT_COLOR_ACCESS);
           // The secure print dialog, as choosing secure print opens it, holds the encryption box.
           roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_JOB_TYPE)).SetValue(ValueId(DM::VAL_JOB_TYPE_SECURE_PRINT), true, false);
           roManager.getEventProcessor()->displayDialog(66, roModel.GetFeatures(), hPage);
@@ -1109,15 +1153,46 @@ TEST_F(JobMoleculesSheetTest, TheJobMoleculesStandWhereThePrinterOffersThemAndDo
   EXPECT_EQ(ko.iCopiesAfterOk, 5) << "the count set in the dialog is the job's";
   EXPECT_EQ(ko.iSelectionAfterOk, DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES);
   EXPECT_EQ(ko.vImage, std::vector<std::string>{"colour PIN"});
-  EXPECT_EQ(ko.strPin, u"0007");
-  ASSERT_EQ(ko.vBoxes.size(), 1u);
+  EXPECT_TRUE(ko.fPinField);
+  EXPECT_EQ(ko.strPinLabel, text(1841));
+  EXPECT_EQ(text(1841), u"Color Access PIN") << "spelt as the page's other texts";
+  EXPECT_EQ(ko.strPin, u"0007") << "the typed PIN, made four digits, is the job's";
+  EXPECT_EQ(ko.strPinShown, u"0007");
+  ASSERT_EQ(ko.vBoxes.size(), 1u) << "a refused PIN is said";
   EXPECT_EQ(ko.vBoxes[0].strText, text(958));
   EXPECT_EQ(ko.vBoxes[0].strCaption, text(1841));
   EXPECT_EQ(ko.strTypedAfterRefusal, u"");
+  EXPECT_EQ(ko.strShownAfterRefusal, u"");
+  EXPECT_EQ(ko.strPinAfterRefusal, u"6666") << "the job keeps the last PIN written";
   EXPECT_EQ(ko.vPaper, std::vector<std::string>{"web link"});
   EXPECT_EQ(ko.vLink, (std::vector<std::u16string>{text(3537), kszSupportLink}));
   EXPECT_EQ(ko.strEncryptText, text(5292));
   EXPECT_TRUE(ko.fEncrypted) << "the box writes the document's encryption";
+}
+
+// A PIN typed and the sheet closed at once with OK, the field never left,
+// is the job's all the same: OK commits the field.
+TEST_F(JobMoleculesSheetTest, APinTypedAndTheSheetClosedWithOkIsTheJobs) {
+  JobMoleculesPrinter oPrinter;
+  m_oFixture.UseProduct(u"COLORCAPABLE=Color;");
+  UIManager& roManager = Open(3, &oPrinter);
+  plat::DialogRobot robot;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    const auto& krTabs = roManager.getTabManager()->getTabs();
+    for (size_t i = 0; i < krTabs.size(); ++i) {
+      if (plat::PropertySheetPageTitle(hDlg, int(i)) != TextOfId(kuImageOptionsTitle)) continue;
+      SendMessageW(hDlg, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+      HWND hPage = plat::PropertySheetPages(hDlg)[i];
+      const int kiPinEdit = 10 * DM::FEAT_UI_COLOR_ACCESS_PS;
+      plat::MoveFocus(GetDlgItem(hPage, kiPinEdit));
+      robot.Type(hPage, kiPinEdit, u"42");
+    }
+    robot.Click(hDlg, IDOK);
+  });
+  m_oHost.Show(u"Printing Preferences");
+  CXString cs;
+  m_oFixture.Model().GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_COLOR_ACCESS))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(ordantest::Str(cs), u"0042");
 }
 
 TEST_F(JobMoleculesSheetTest, APrinterThatOffersNoneOfThemShowsNone) {
@@ -1126,6 +1201,7 @@ TEST_F(JobMoleculesSheetTest, APrinterThatOffersNoneOfThemShowsNone) {
   EXPECT_TRUE(koNone.strSetupTip.empty());
   EXPECT_TRUE(koNone.vLayout.empty());
   EXPECT_TRUE(koNone.vImage.empty());
+  EXPECT_FALSE(koNone.fPinField);
   EXPECT_TRUE(koNone.vPaper.empty());
 }
 
@@ -1157,8 +1233,11 @@ TEST_F(JobMoleculesSheetTest, TheJobMoleculesReadInGerman) {
   EXPECT_EQ(ko.strSetupTip, u"Einrichten...");
   EXPECT_EQ(ko.vLink, (std::vector<std::u16string>{text(3537), kszSupportLink}));
   EXPECT_EQ(ko.strEncryptText, u"Dokument verschl\u00fcsseln");
+  EXPECT_EQ(ko.strPinLabel, u"Farbzugriffs-PIN");
+  EXPECT_EQ(ko.strPin, u"0007");
   ASSERT_EQ(ko.vBoxes.size(), 1u);
   EXPECT_EQ(ko.vBoxes[0].strCaption, u"Farbzugriffs-PIN");
+  EXPECT_EQ(ko.vBoxes[0].strText, u"Die Farbzugriffs-PIN wurde nicht akzeptiert. Geben Sie sie erneut ein.");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ class EditRecords {
   const UIMoleculeRecord& Get() const { return m_oMolecule; }
 
  private:
-  UIEditRecord m_oEdit{100, 11, 32, 0, 0, UITextField{0}, nullptr, UITextField{0}};
+  UIEditRecord m_oEdit{100, 11, 32, 0, 0, UITextField{0}, nullptr, UITextField{0}, 0};
   UIControlRecord m_oControl{};
   UIMoleculeRecord m_oMolecule{};
 };

@@ -67,7 +67,7 @@ class DelayRecords {
  private:
   UISpinRecord m_oSpin{0, 59, 0, 0};
   UIListRecord m_oList{nullptr, 0, 0, 14};
-  UIEditRecord m_oEdit{13, 14, 2, 0, 0, UITextField{0}, nullptr, UITextField{0}};
+  UIEditRecord m_oEdit{13, 14, 2, 0, 0, UITextField{0}, nullptr, UITextField{0}, 0};
   UIControlRecord m_aControls[6]{};
   UIMoleculeRecord m_oMolecule{};
 };

@@ -131,7 +131,7 @@ struct ImageShiftDefinition {
     const int32_t kaiFeatures[4] = {95, 96, 97, 98};
     for (int i = 0; i < 4; ++i) {
       aSpins[i] = UIDimensionSpinRecord{UISpinRecord{-20000, 20000, 0, 0}, static_cast<UIFeatureReference>(432), 2, 5};
-      aEdits[i] = UIEditRecord{40, 11, 8, 0, 0x1, UITextField{0}, nullptr, UITextField{0}};
+      aEdits[i] = UIEditRecord{40, 11, 8, 0, 0x1, UITextField{0}, nullptr, UITextField{0}, 0};
       aControls[i][0] = UIControlRecord{21, static_cast<UIFeatureReference>(kaiFeatures[i]), &aSpins[i]};
       aControls[i][1] = UIControlRecord{9, 1, &aEdits[i]};
       aMolecules[i] = UIMoleculeRecord{24, 6, 0, 1, 0, 0, 0, aControls[i], 2, nullptr, 0, nullptr};

@@ -81,7 +81,7 @@ class CodesRecords {
   const UIMoleculeRecord& Get() const { return m_oMolecule; }
 
  private:
-  UIEditRecord m_oEdit{100, 11, 80, 0, 0, UITextField{0}, nullptr, UITextField{0}};
+  UIEditRecord m_oEdit{100, 11, 80, 0, 0, UITextField{0}, nullptr, UITextField{0}, 0};
   std::vector<UIControlRecord> m_vControls;
   std::vector<UIMoleculeRecord> m_vChildren;
   UIMoleculeRecord m_oMolecule{};

@@ -210,7 +210,7 @@ TEST(UIJobNotesPreferenceMoleculeTest, TheChosenNoteIsMirroredIntoTheTextAndTheN
     Supported(ro, u"", {u"kvnd-priv-ui-job-name", u"kvnd-priv-ui-new-name", u"kvnd-user-settings"});
     NumOptions(ro, u"kvnd-priv-ui-job-name", {DM::VAL_UNSPECIFIED, iMemo}, DM::VAL_UNSPECIFIED);
   });
-  UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}};
+  UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}, 0};
   const UIJobNotesSettingsRecord koSettings{2002, 1147};
   const UIControlRecord kaControls[] = {{9, 2178, &oEdit}, {23, 1, &koSettings}};
   const UIMoleculeRecord koRecord{27, 6, 0, 1, 0, 0, 0, kaControls, 2, nullptr, 0, nullptr};

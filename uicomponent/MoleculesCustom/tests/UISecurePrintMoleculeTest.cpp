@@ -105,7 +105,7 @@ class Records {
   const UIMoleculeRecord& Get() const { return m_oMolecule; }
 
  private:
-  UIEditRecord m_oEdit{100, 11, -2, 0, 0, UITextField{0}, nullptr, UITextField{0}};
+  UIEditRecord m_oEdit{100, 11, -2, 0, 0, UITextField{0}, nullptr, UITextField{0}, 0};
   UITextRecord m_oLabel{0, 0, 8, 0, Literal(u"Passcode"), 0, 0};
   UIControlRecord m_aEditControls[2]{};
   UIControlRecord m_aTextControls[2]{};

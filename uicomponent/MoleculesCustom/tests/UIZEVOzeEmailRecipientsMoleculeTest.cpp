@@ -21,7 +21,7 @@ using papertest::PaperHost;
 using papertest::Path;
 using papertest::Supported;
 
-const UIEditRecord kErtEdit{-1, 11, 255, 0, 0, 0, nullptr, 0};
+const UIEditRecord kErtEdit{-1, 11, 255, 0, 0, 0, nullptr, 0, 0};
 const UIControlRecord kaErtControls[] = {{9, 1052, &kErtEdit}};
 const UIMoleculeRecord kErtMolecule{102, 0, 0, 0, 0, 0, 0, kaErtControls, 1, nullptr, 0, nullptr};
 

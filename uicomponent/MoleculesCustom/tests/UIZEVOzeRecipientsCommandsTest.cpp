@@ -201,7 +201,7 @@ class RctPage {
   }
   // The confirmation sheet's e-mail edit (kind 102) on the page.
   std::unique_ptr<UIZEVOzeEmailRecipientsMolecule> MakeConfirmationEdit(std::unique_ptr<UIMoleculeData>& rapoData) {
-    static const UIEditRecord s_kEdit{-1, 11, 255, 0, 0, 0, nullptr, 0};
+    static const UIEditRecord s_kEdit{-1, 11, 255, 0, 0, 0, nullptr, 0, 0};
     static const UIControlRecord s_kaControls[] = {{9, 1052, &s_kEdit}};
     static const UIMoleculeRecord s_kRecord{102, 0, 0, 0, 0, 0, 0, s_kaControls, 1, nullptr, 0, nullptr};
     return MakeOther<UIZEVOzeEmailRecipientsMolecule>(s_kRecord, rapoData);

@@ -25,7 +25,7 @@ constexpr int32_t kDimensionSpinKind = 24;
 
 struct DimensionDefinition {
   UIDimensionSpinRecord oSpin;
-  UIEditRecord oEdit{40, 11, 8, 0, 0x1, UITextField{0}, nullptr, UITextField{0}};
+  UIEditRecord oEdit{40, 11, 8, 0, 0x1, UITextField{0}, nullptr, UITextField{0}, 0};
   UITextRecord oLabel{0, 0, 8, 0, Literal(u"Width"), 0, 0};
   UITextRecord oUnitsLabel{0, 0, 8, 0, Literal(u"%s"), entrytest::kUnitsInText, 0};
   UIControlRecord aControls[4];

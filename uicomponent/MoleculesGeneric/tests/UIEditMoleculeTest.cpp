@@ -13,6 +13,7 @@
 #include "UIEditMolecule.h"
 #include "UIImageControlData.h"
 #include "UIEntryControlData.h"
+#include "UIEventIds.h"
 #include "UITextControl.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace DM = DataModelIds;
 constexpr int32_t kEditKind = 41;
 
 UIEditRecord EditRecord(uint32_t uOptions, int32_t iLimit = 40, int32_t iWidth = 100, const WCHAR* pszFace = nullptr) {
-  return UIEditRecord{iWidth, 11, iLimit, 0, uOptions, UITextField{0}, pszFace, UITextField{0}};
+  return UIEditRecord{iWidth, 11, iLimit, 0, uOptions, UITextField{0}, pszFace, UITextField{0}, 0};
 }
 
 std::u16string Text(HWND hDlg, UIEditMolecule& ro) {
@@ -188,6 +189,41 @@ TEST(UIEditMoleculeTest, WriteIfChangedLeavesARetypedNumberAndClearingStoresZero
   IntegerFeatureRef oCopies = oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_COPIES));
   oCopies.GetValue(iValue, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(iValue, 0);
+  p->deactivate();
+}
+
+// An edit whose definition names an event raises it after each commit,
+// once the typed text is written (the colour access PIN's molecule reads it
+// then); a read-only edit writes nothing and raises nothing.
+TEST(UIEditMoleculeTest, AnEditThatNamesAnEventRaisesItAfterEachCommitWithTheTextWritten) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {DM::FEAT_UI_COLOR_ACCESS_PS}); });
+  class Heard : public IObserver {
+   public:
+    explicit Heard(DataModelManager& ro) : m_ro(ro) {}
+    void ProcessNotification(const INotification&, unsigned int) override {
+      CXString cs;
+      m_ro.GetStringFeature(SettingIdentifier(DM::FEAT_UI_COLOR_ACCESS_PS)).GetValue(cs, DM::E_UNSUPPORTED_OK);
+      v.emplace_back(cs.GetLpcwstr());
+    }
+    DataModelManager& m_ro;
+    std::vector<std::u16string> v;
+  } oHeard(oHost.Model());
+  const EventId koEvent(DM::EVENT_UPDATE_K52_COLOR_PIN_SET_IN_UI);
+  oHost.Model().RegisterObserver(oHeard, koEvent, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  UIEditRecord oEdit = EditRecord(0);
+  oEdit.iCommitEvent = DM::EVENT_UPDATE_K52_COLOR_PIN_SET_IN_UI;
+  const UIControlRecord kaControls[] = {Control(9, DM::FEAT_UI_COLOR_ACCESS_PS, &oEdit)};
+  auto* p = dynamic_cast<UIEditMolecule*>(oHost.Make(Molecule(kEditKind, kaControls, 1)));
+  ASSERT_NE(p, nullptr);
+  Retype(oHost.Window(), *p, u"12");
+  EXPECT_TRUE(oHeard.v.empty()) << "typing alone raises nothing";
+  Leave();
+  EXPECT_EQ(oHeard.v, std::vector<std::u16string>{u"12"});
+  p->setReadOnly(true);
+  Retype(oHost.Window(), *p, u"34");
+  Leave();
+  EXPECT_EQ(oHeard.v, std::vector<std::u16string>{u"12"}) << "a read-only edit raises nothing";
+  oHost.Model().UnregisterObserver(oHeard, koEvent, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   p->deactivate();
 }
 

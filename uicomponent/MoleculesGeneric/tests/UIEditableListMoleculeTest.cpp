@@ -21,7 +21,7 @@ namespace DM = DataModelIds;
 constexpr int32_t kEditableListKind = 44;
 
 struct ListDefinition {
-  UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}};
+  UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}, 0};
   UIEditableListRecord oList{DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS, 0, Literal(u"<none>"), 0, 0, 0};
   UIControlRecord aControls[2];
   UIMoleculeRecord oRecord;

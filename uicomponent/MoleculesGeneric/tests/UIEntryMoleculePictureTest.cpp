@@ -69,7 +69,7 @@ TEST(UIEntryMoleculePictureTest, AnEditPictureSitsLeftAndItsClickActionRuns) {
       Support(ro, {DM::FEAT_COPIES});
       ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
     });
-    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_NUMERIC, UITextField{0}, nullptr, UITextField{0}};
+    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_NUMERIC, UITextField{0}, nullptr, UITextField{0}, 0};
     const UIImageRecord koImage = ClickablePicture(k.iAction, kPictureEvent);
     const UIControlRecord kaControls[] = {Control(9, DM::FEAT_COPIES, &koEdit),
                                           Control(18, DM::FEAT_COPIES, &koImage)};
@@ -174,7 +174,7 @@ TEST(UIEntryMoleculePictureTest, APictureThatOpensADialogOrSheetCountsAmongTheEn
           SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS),
           {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)}, true);
     });
-    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_NUMERIC, UITextField{0}, nullptr, UITextField{0}};
+    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_NUMERIC, UITextField{0}, nullptr, UITextField{0}, 0};
     const UIImageRecord koImage = ClickablePicture(k.iAction, 615);
     const UIControlRecord kaEdit[] = {Control(9, DM::FEAT_COPIES, &koEdit),
                                       Control(18, DM::FEAT_COPIES, &koImage)};

@@ -69,7 +69,7 @@ TEST(UIMoleculeToolTipsTest, ASpinsControlsGetTheirTipsAndATooLongBoxTextBecomes
     });
     UIToolTips& roTips = oHost.UseToolTips();
     UISpinRecord oSpin{0, 10, 0, 0};
-    UIEditRecord oEdit{-1, 11, 6, 0, 0x1, UITextField{0}, nullptr, UITextField{0}};
+    UIEditRecord oEdit{-1, 11, 6, 0, 0x1, UITextField{0}, nullptr, UITextField{0}, 0};
     UICheckRecord oCheck{nullptr, 0, Literal(k.pszBox), 0, 0, 0, 0, 0, 0, 3};
     const UIControlRecord kaControls[3]{
         UIControlRecord{7, static_cast<UIFeatureReference>(DM::FEAT_ADJUST_CONTRAST), &oSpin, kToolTipText},
@@ -120,7 +120,7 @@ TEST(UIMoleculeToolTipsTest, AnEntryMoleculesInfoButtonComesAndGoesWithTheMessag
     oHost.UseToolTips();
     UITextRecord oLabel{0, 0, 8, 0, Literal(u"Setting"), 0, 0};
     UISpinRecord oSpin{0, 10, 0, 0};
-    UIEditRecord oEdit{-1, 11, 6, 0, iKind == 12 ? 0x1u : 0u, UITextField{0}, nullptr, UITextField{0}};
+    UIEditRecord oEdit{-1, 11, 6, 0, iKind == 12 ? 0x1u : 0u, UITextField{0}, nullptr, UITextField{0}, 0};
     const UIControlRecord kaSpin[3]{
         UIControlRecord{12, 1, &oLabel},
         UIControlRecord{7, static_cast<UIFeatureReference>(DM::FEAT_ADJUST_CONTRAST), &oSpin},

@@ -25,7 +25,7 @@ constexpr int32_t kRangeKind = 29;
 struct RangeDefinition {
   UITextRecord oLow{0, 0, 8, 0, Literal(u"From"), 0, 0};
   UITextRecord oHigh{0, 0, 8, 0, Literal(u"To"), 0, 0};
-  UIEditRecord oEdit{40, 11, 0, 0, 0x1, UITextField{0}, nullptr, UITextField{0}};
+  UIEditRecord oEdit{40, 11, 0, 0, 0x1, UITextField{0}, nullptr, UITextField{0}, 0};
   UICheckRecord oCheck{nullptr, 0, Literal(u"Only these passes"), 0, 0, 0, 0, 0, 0, 0};
   UIControlRecord aControls[6];
   UIMoleculeRecord oRecord;

@@ -25,7 +25,7 @@ struct SliderDefinition {
   UITextRecord oLabel{0, 0, 8, 0, Literal(u"Contrast"), 0, 0};
   UITextRecord oValue{0, 0, 8, 0, UITextField{0}, 82, 0};
   UISliderRecord oSlider{0, 100, 10, 10, 0, 0, 0};
-  UIEditRecord oEdit{30, 11, 3, 0, 0x1, UITextField{0}, nullptr, UITextField{0}};
+  UIEditRecord oEdit{30, 11, 3, 0, 0x1, UITextField{0}, nullptr, UITextField{0}, 0};
   UITextRecord aScales[3] = {{0, 0, 8, 0, Literal(u"Low"), 0, 0},
                              {0, 0, 8, 1, Literal(u"Normal"), 0, 0},
                              {0, 0, 8, 0, Literal(u"High"), 0, 0}};

@@ -26,7 +26,7 @@ constexpr int32_t kSpinKind = 12;
 struct SpinDefinition {
   UITextRecord oLabel{0, 0, 8, 0, Literal(u"Contrast"), 0, 0};
   UISpinRecord oSpin{0, 10, 0, 0};
-  UIEditRecord oEdit{-1, 11, 6, 0, 0x1 | 0x10000, UITextField{0}, nullptr, UITextField{0}};
+  UIEditRecord oEdit{-1, 11, 6, 0, 0x1 | 0x10000, UITextField{0}, nullptr, UITextField{0}, 0};
   UICheckRecord oCheck{nullptr, 0, Literal(u"Printer default"), 0, 0, 0, 0, 0, 0, 3};
   UIControlRecord aControls[4];
   UIMoleculeRecord oRecord;
