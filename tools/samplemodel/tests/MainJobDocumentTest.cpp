@@ -593,9 +593,9 @@ TEST_F(MainJobDocumentTest, ABookletWithAWatermarkPrintsEverySheetSideWithTheMar
       ASSERT_NE(kstrPostScript.find(" JQXDBMi\n"), std::string::npos);
       EXPECT_NE(kstrPostScript.find(kfPicture ? "Ordan Bitmap Watermark" : "Ordan Text Watermark"), std::string::npos);
       std::string strErrors;
-      // At 150 dpi: the watermark's fill pattern, turned with the pagelet,
-      // vanishes at lower resolutions.
-      const std::vector<Page> kvSides = Render(kstrPostScript, strErrors, 150);
+      // At the README's 72 dpi: the fill pattern, turned with a portrait
+      // pagelet, shows there as a page's does.
+      const std::vector<Page> kvSides = Render(kstrPostScript, strErrors, 72);
       EXPECT_EQ(strErrors, "");
       ASSERT_EQ(kvSides.size(), 2u);
       size_t cGrey = 0;
