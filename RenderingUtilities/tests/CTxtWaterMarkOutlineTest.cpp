@@ -478,15 +478,19 @@ TEST(CTxtWaterMarkOutlineTest, PostScriptPageFormsByJobFlags) {
        {"/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 792.00] d\ninitgraphics WMmatrix concat\n0 0 5100 6600 rectclip\n2550 "
         "3300 translate\n",
         ">>matrix makepattern /mypattern exch d\n[/Pattern /DeviceGray] setcolorspace\n0 255 xV mypattern setcolor\n"},
-       {"/OdqRvkFtpPage", "count 0 gt"}},
+       {"/OdqRvkFtpPage", "count 0 gt", "[ 1 0 0 -1 0 8]"}},
       {"LAN fax landscape", 0x4 | 0x4000, {"/WMmatrix [0 72 600 xV 72 600 xV 0 0.00 0.00] d\ninitgraphics WMmatrix concat\n"}, {}},
       {"booklet", 0x4 | 0x800 | 0x80 | 0x100,
        {"pagenum 1 gt {/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 792.00] d} {/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 "
         "396.00] d} ifelse\ninitgraphics WMmatrix concat\n",
         "2550 exch 1650 exch false eq {JQXDBMd/Rot180 get{neg}if 3300 add }if translate\nJQXDBMd/Rot180 get {-90}{90}ifelse "
         "rotate\n",
-        "0.5 0.5 scale\n"},
+        "0.5 0.5 scale\n", "/PaintProc{ pop 8 8 true [ 1 0 0 -1 0 8] "},
        {"rectclip"}},
+      {"booklet, landscape", 0x4 | 0x1000 | 0x80 | 0x100,
+       {"1275 exch JQXDBMd/Rot180 get eq {neg}if 2550 add 3300 translate\nJQXDBMd/Rot180 get {-90}{90}ifelse rotate\n",
+        "/PaintProc{ pop 8 8 true [ 1 0 0 1 0 0] "},
+       {"[ 1 0 0 -1 0 8]"}},
       {"booklet, alternative", 0x4 | 0x800 | 0x80 | 0x100 | 0x10000 | 0x20,
        {"0.00 396.00] d} {/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 1188.00] d} ifelse",
         "2550 exch 4950 exch true eq {JQXDBMd/Rot180 get{neg}if 3300 add }if translate\nJQXDBMd/Rot180 get {90}{-90}ifelse "

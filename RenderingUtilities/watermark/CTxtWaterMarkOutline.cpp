@@ -227,8 +227,13 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
     }
   }
 
-  // The fill pattern.
-  Out("\n<</PatternType 1/PaintType 2/TilingType 3/BBox [0 0 8 8]/XStep 8/YStep 8\n/PaintProc{ pop 8 8 true [ 1 0 0 1 0 0] ");
+  // The fill pattern. A portrait booklet's pattern is turned by 90 degrees
+  // with its pagelet: its cell's rows, read bottom up there, keep the cell's
+  // look, and an interpreter that drops a turned sub-pixel mask at low
+  // resolutions (Ghostscript below 115 dpi) draws it as it draws a page's.
+  const bool kfTurnedCell = fBooklet && (dwFlags & 0x1000) == 0 && (dwFlags & 0x2000) == 0;
+  Out(std::string("\n<</PatternType 1/PaintType 2/TilingType 3/BBox [0 0 8 8]/XStep 8/YStep 8\n/PaintProc{ pop 8 8 true ") +
+      (kfTurnedCell ? "[ 1 0 0 -1 0 8] " : "[ 1 0 0 1 0 0] "));
   if (krJob.byMode & 0x80)
     Out((dwFlags & 0x8000) ? "{< B6 6D DA B5 6B D6 AD 5B >}" : "{< AA 55 AA 55 AA 55 AA 55 >}");
   else

@@ -231,6 +231,10 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
       }
     }
   }
+  // A booklet lays its pagelets on the sheet by the job's own orientation:
+  // the job's settings first there. A page of its own the core driver draws
+  // upright, a landscape one on a landscape medium: its helper's portrait.
+  if (apoManager && m_fDriverBooklet) apoManager->AnswerFromJobSettings(&oXDevmode);
   if (apoManager)
     m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
 }

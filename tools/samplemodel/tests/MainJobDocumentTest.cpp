@@ -542,25 +542,31 @@ class PictureWatermarkFiles {
 // text watermark or a picture. The three pages make one sheet: its front
 // holds a blank pagelet and page 1, its back pages 2 and 3. The booklet's
 // sheet is turned (the fold on the left): pagelet 1 lies in the lower half
-// of a portrait sheet, pagelet 2 in the upper, and each text watermark's
-// grey lies on the half of its page.
+// of a portrait sheet, pagelet 2 in the upper; a landscape job's pages stand
+// upright in the halves. Each text watermark's grey lies on the half of its
+// page, whatever the orientation.
 TEST_F(MainJobDocumentTest, ABookletWithAWatermarkPrintsEverySheetSideWithTheMarkOnItsPages) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
   const struct {
     const char* pszPrinter;
     const char* pszWatermark;
     std::vector<std::string> vChoices;
-    bool fHalvesJudged;
+    // Where page 1 lies on the front: a portrait page is turned into the
+    // upper half, a landscape one stands upright in the lower (where the
+    // sheet is not turned whole).
+    bool fPageOneBelow;
   } kaCases[] = {
-      {kszPrinter, "1", {}, true},
-      {kszPrinter, "2", {}, true},
-      {kszPrinter, "3", {}, true},
-      {kszPrinter, "1", {"--sides", "two-sided-long-edge"}, true},
-      {kszPrinter, "2", {"--sides", "two-sided-short-edge"}, true},
-      {kszPrinter, "1", {"-o", "kvnd-ms-orientation=ms-landscape"}, false},
-      {kszPrinter, "3", {"-o", "kvnd-ms-orientation=ms-rotated-landscape"}, false},
-      {"Ordan Universal PostScript", "1", {}, true},
-      {"Ordan Universal PostScript", "3", {"--sides", "two-sided-long-edge"}, true},
+      {kszPrinter, "1", {}, false},
+      {kszPrinter, "2", {}, false},
+      {kszPrinter, "3", {}, false},
+      {kszPrinter, "1", {"--sides", "two-sided-long-edge"}, false},
+      {kszPrinter, "2", {"--sides", "two-sided-short-edge"}, false},
+      {kszPrinter, "1", {"-o", "kvnd-ms-orientation=ms-landscape"}, true},
+      {kszPrinter, "1", {"-o", "kvnd-ms-orientation=ms-landscape", "--sides", "two-sided-short-edge"}, true},
+      {kszPrinter, "3", {"-o", "kvnd-ms-orientation=ms-rotated-landscape"}, true},
+      {"Ordan Universal PostScript", "1", {}, false},
+      {"Ordan Universal PostScript", "3", {"--sides", "two-sided-long-edge"}, false},
+      // The universal printer turns its sheets whole (Rot180): page 1 above.
       {"Ordan Universal PostScript", "2", {"-o", "kvnd-ms-orientation=ms-landscape"}, false},
   };
   const fs::path kJob = Folder() / "booklet-watermark.prn";
@@ -588,22 +594,23 @@ TEST_F(MainJobDocumentTest, ABookletWithAWatermarkPrintsEverySheetSideWithTheMar
       ASSERT_NE(kstrPostScript.find(" JQXDBMi\n"), std::string::npos);
       EXPECT_NE(kstrPostScript.find(kfPicture ? "Ordan Bitmap Watermark" : "Ordan Text Watermark"), std::string::npos);
       std::string strErrors;
-      // At 150 dpi: the watermark's fill pattern, turned with the pagelet,
-      // vanishes at lower resolutions.
-      const std::vector<Page> kvSides = Render(kstrPostScript, strErrors, 150);
+      // At the README's 72 dpi: the fill pattern, turned with a portrait
+      // pagelet, shows there as a page's does.
+      const std::vector<Page> kvSides = Render(kstrPostScript, strErrors, 72);
       EXPECT_EQ(strErrors, "");
       ASSERT_EQ(kvSides.size(), 2u);
       size_t cGrey = 0;
       for (const Page& kro : kvSides) cGrey += kro.Count(0, 0, kro.iWidth, kro.iHeight, true);
       EXPECT_GT(cGrey, 100u);
-      if (!krCase.fHalvesJudged || kfPicture) continue;
+      if (kfPicture) continue;
       const Page& kroFront = kvSides[0];
       const Page& kroBack = kvSides[1];
       const int kiW = kroFront.iWidth, kiH = kroFront.iHeight;
-      EXPECT_GT(kroFront.Count(0, 0, kiW, kiH / 2, true), 1000u) << "page 1, pagelet 2";
-      EXPECT_EQ(kroFront.Count(0, kiH / 2, kiW, kiH, true), 0u) << "the blank pagelet";
-      EXPECT_GT(kroBack.Count(0, 0, kiW, kiH / 2, true), 1000u) << "page 3, pagelet 2";
-      EXPECT_GT(kroBack.Count(0, kiH / 2, kiW, kiH, true), 1000u) << "page 2, pagelet 1";
+      const int kiPageOne = krCase.fPageOneBelow ? kiH / 2 : 0, kiBlank = kiH / 2 - kiPageOne;
+      EXPECT_GT(kroFront.Count(0, kiPageOne, kiW, kiPageOne + kiH / 2, true), 1000u) << "page 1";
+      EXPECT_EQ(kroFront.Count(0, kiBlank, kiW, kiBlank + kiH / 2, true), 0u) << "the blank pagelet";
+      EXPECT_GT(kroBack.Count(0, 0, kiW, kiH / 2, true), 1000u) << "the upper page of the back";
+      EXPECT_GT(kroBack.Count(0, kiH / 2, kiW, kiH, true), 1000u) << "the lower page of the back";
     }
   }
 }
