@@ -45,6 +45,7 @@ struct Disk {
 struct Disks {
   std::string strSource;
   std::vector<Disk> vDisks;
+  const Disks* pOlder = nullptr;  // the texts seen before, kept reachable
 };
 
 // The C library's own function of the name, the next one after this object.
@@ -78,7 +79,7 @@ const std::vector<Disk>* Current() {
   if (kpLast != nullptr && kpLast->strSource == kpsz) return &kpLast->vDisks;
   static std::mutex s_lock;
   const std::lock_guard<std::mutex> koHeld(s_lock);
-  auto* pNew = new Disks{kpsz, {}};
+  auto* pNew = new Disks{kpsz, {}, s_pLast.load(std::memory_order_acquire)};
   for (size_t i = 0; i < pNew->strSource.size();) {
     size_t iEnd = pNew->strSource.find(';', i);
     if (iEnd == std::string::npos) iEnd = pNew->strSource.size();
