@@ -38,13 +38,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 stage() { printf '\n==> %s\n' "$*"; }
+# Ctrl-C (or SIGTERM) anywhere, the build included, ends the run with a word
+# and status 130; each program it reached says its own line before.
+trap 'echo "run.sh: interrupted" >&2; exit 130' INT TERM HUP
 stage "Packages (installs only what is missing)"
 scripts/setup-deps.sh
 . scripts/buildenv.sh
 stage "Configuring and building (build/)"
 ordan_configure_build
-# Ninja's own progress; a compile error is shown whole and ends the run.
-if ! cmake --build build -j "$JOBS"; then
+# Ninja's own progress; a compile error is shown whole and ends the run. A
+# build ended by Ctrl-C (ninja's status 130, or the signal's) is no failure
+# of the code: build/ stays usable and the next run builds the rest.
+BUILD_STATUS=0
+cmake --build build -j "$JOBS" || BUILD_STATUS=$?
+if [ "$BUILD_STATUS" -ge 128 ]; then
+  echo "run.sh: interrupted" >&2
+  exit 130
+elif [ "$BUILD_STATUS" -ne 0 ]; then
   echo "run.sh: the build failed (the error is above)" >&2
   exit 1
 fi
@@ -76,7 +86,6 @@ stop_device() {
   rm -f "$PEERS"
 }
 trap stop_device EXIT
-trap 'exit 130' INT TERM HUP
 build/bin/officedevice "$PEERS" &
 DEVICE_PID=$!
 for _ in $(seq 300); do

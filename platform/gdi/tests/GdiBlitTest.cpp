@@ -168,6 +168,20 @@ TEST(GdiTransparentBltTest, PngOfABottomUpSurfaceReadsBackTopRowFirst) {
   std::remove(strPath.c_str());
 }
 
+namespace {
+
+// The folder holds the older picture (2 pixels wide) alone, no part beside it.
+void ExpectTheOlderPictureAlone(const std::string& krstrFolder, const std::string& krstrPath) {
+  std::shared_ptr<GdiSurface> spRead = GdiSurface::ReadPng(krstrPath.c_str());
+  ASSERT_TRUE(spRead) << "the older picture was lost";
+  EXPECT_EQ(2, spRead->Width());
+  std::vector<std::string> vNames;
+  for (const auto& krEntry : std::filesystem::directory_iterator(krstrFolder)) vNames.push_back(krEntry.path().filename());
+  EXPECT_EQ(std::vector<std::string>{"picture.png"}, vNames);
+}
+
+}  // namespace
+
 // A picture its disk cannot hold (here a file size limit) fails to write,
 // and leaves the older picture of its name as it was and no part beside it.
 TEST(GdiTransparentBltTest, APngCutShortLeavesTheOlderPictureAndNoPart) {
@@ -191,12 +205,7 @@ TEST(GdiTransparentBltTest, APngCutShortLeavesTheOlderPictureAndNoPart) {
   int iStatus = 0;
   ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
   EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "the picture was written";
-  std::shared_ptr<GdiSurface> spRead = GdiSurface::ReadPng(kstrPath.c_str());
-  ASSERT_TRUE(spRead) << "the older picture was lost";
-  EXPECT_EQ(2, spRead->Width());
-  std::vector<std::string> vNames;
-  for (const auto& krEntry : std::filesystem::directory_iterator(koFolder.Path())) vNames.push_back(krEntry.path().filename());
-  EXPECT_EQ(std::vector<std::string>{"picture.png"}, vNames);
+  ExpectTheOlderPictureAlone(koFolder.Path(), kstrPath);
 }
 
 // A picture interrupted (Ctrl-C, SIGTERM) while its part is being written
@@ -238,12 +247,7 @@ TEST(GdiTransparentBltTest, AnInterruptedPngLeavesTheOlderPictureAndNoPart) {
     ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
     EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == kiSignal) << iStatus;
     EXPECT_EQ("gditest: interrupted\n", strSaid);
-    std::shared_ptr<GdiSurface> spRead = GdiSurface::ReadPng(kstrPath.c_str());
-    ASSERT_TRUE(spRead) << "the older picture was lost";
-    EXPECT_EQ(2, spRead->Width());
-    std::vector<std::string> vNames;
-    for (const auto& krEntry : std::filesystem::directory_iterator(koFolder.Path())) vNames.push_back(krEntry.path().filename());
-    EXPECT_EQ(std::vector<std::string>{"picture.png"}, vNames);
+    ExpectTheOlderPictureAlone(koFolder.Path(), kstrPath);
   }
 }
 
