@@ -39,8 +39,32 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 stage() { printf '\n==> %s\n' "$*"; }
 # Ctrl-C (or SIGTERM) anywhere, the build included, ends the run with a word
-# and status 130; each program it reached says its own line before.
-trap 'echo "run.sh: interrupted" >&2; exit 130' INT TERM HUP
+# and status 130; each program it reached says its own line before. A stage
+# ended by the signal ends the run at once (set -e), before the signal's own
+# trap, so the word is said as the run ends, by the end's status.
+# The office printer's simulated device, once started below.
+PEERS=build/samplemodel-device.peers
+DEVICE_PID=
+stop_device() {
+  [ -n "$DEVICE_PID" ] || return 0
+  kill "$DEVICE_PID" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$DEVICE_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  # Its snmpd ends with it.
+  kill -KILL "$DEVICE_PID" 2>/dev/null || true
+  wait "$DEVICE_PID" 2>/dev/null || true
+  DEVICE_PID=
+  rm -f "$PEERS"
+}
+end_run() {
+  local status=$?
+  stop_device
+  if [ "$status" -gt 128 ]; then echo "run.sh: interrupted" >&2; fi
+}
+trap end_run EXIT
+trap 'exit 130' INT TERM HUP
 stage "Packages (installs only what is missing)"
 scripts/setup-deps.sh
 . scripts/buildenv.sh
@@ -52,7 +76,6 @@ ordan_configure_build
 BUILD_STATUS=0
 cmake --build build -j "$JOBS" || BUILD_STATUS=$?
 if [ "$BUILD_STATUS" -ge 128 ]; then
-  echo "run.sh: interrupted" >&2
   exit 130
 elif [ "$BUILD_STATUS" -ne 0 ]; then
   echo "run.sh: the build failed (the error is above)" >&2
@@ -69,23 +92,7 @@ export TMPDIR="$PWD/build/tmp"
 # after (a failed step, Ctrl-C), so a second run starts alike: no port held,
 # no peers file left.
 stage "The office printer's simulated device on loopback (snmpd and its web server)"
-PEERS=build/samplemodel-device.peers
 rm -f "$PEERS"
-DEVICE_PID=
-stop_device() {
-  [ -n "$DEVICE_PID" ] || return 0
-  kill "$DEVICE_PID" 2>/dev/null || true
-  for _ in $(seq 50); do
-    kill -0 "$DEVICE_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  # Its snmpd ends with it.
-  kill -KILL "$DEVICE_PID" 2>/dev/null || true
-  wait "$DEVICE_PID" 2>/dev/null || true
-  DEVICE_PID=
-  rm -f "$PEERS"
-}
-trap stop_device EXIT
 build/bin/officedevice "$PEERS" &
 DEVICE_PID=$!
 for _ in $(seq 300); do
