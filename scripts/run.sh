@@ -38,29 +38,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 stage() { printf '\n==> %s\n' "$*"; }
-stage "Packages (installs only what is missing)"
-scripts/setup-deps.sh
-. scripts/buildenv.sh
-stage "Configuring and building (build/)"
-ordan_configure_build
-# Ninja's own progress; a compile error is shown whole and ends the run.
-if ! cmake --build build -j "$JOBS"; then
-  echo "run.sh: the build failed (the error is above)" >&2
-  exit 1
-fi
-# Everything the programs keep lies in the build folder: their own platform
-# roots, and this one for what a library reads as it loads.
-export ORDAN_PLATFORM_ROOT="$PWD/build/run-platform-root"
-mkdir -p "$ORDAN_PLATFORM_ROOT" build/tmp
-export TMPDIR="$PWD/build/tmp"
-# The office printer on loopback (snmpd and a web server over
-# tools/samplemodel/data/OfficeDevice): every printer a user prints on or
-# opens the sheets of is learned from it. It is stopped whatever happens
-# after (a failed step, Ctrl-C), so a second run starts alike: no port held,
-# no peers file left.
-stage "The office printer's simulated device on loopback (snmpd and its web server)"
+# Ctrl-C (or SIGTERM) anywhere, the build included, ends the run with a word
+# and status 130; each program it reached says its own line before. A stage
+# ended by the signal ends the run at once (set -e), before the signal's own
+# trap, so the word is said as the run ends, by the end's status.
+# The office printer's simulated device, once started below.
 PEERS=build/samplemodel-device.peers
-rm -f "$PEERS"
 DEVICE_PID=
 stop_device() {
   [ -n "$DEVICE_PID" ] || return 0
@@ -75,8 +58,41 @@ stop_device() {
   DEVICE_PID=
   rm -f "$PEERS"
 }
-trap stop_device EXIT
+end_run() {
+  local status=$?
+  stop_device
+  if [ "$status" -gt 128 ]; then echo "run.sh: interrupted" >&2; fi
+}
+trap end_run EXIT
 trap 'exit 130' INT TERM HUP
+stage "Packages (installs only what is missing)"
+scripts/setup-deps.sh
+. scripts/buildenv.sh
+stage "Configuring and building (build/)"
+ordan_configure_build
+# Ninja's own progress; a compile error is shown whole and ends the run. A
+# build ended by Ctrl-C (ninja's status 130, or the signal's) is no failure
+# of the code: build/ stays usable and the next run builds the rest.
+BUILD_STATUS=0
+cmake --build build -j "$JOBS" || BUILD_STATUS=$?
+if [ "$BUILD_STATUS" -ge 128 ]; then
+  exit 130
+elif [ "$BUILD_STATUS" -ne 0 ]; then
+  echo "run.sh: the build failed (the error is above)" >&2
+  exit 1
+fi
+# Everything the programs keep lies in the build folder: their own platform
+# roots, and this one for what a library reads as it loads.
+export ORDAN_PLATFORM_ROOT="$PWD/build/run-platform-root"
+mkdir -p "$ORDAN_PLATFORM_ROOT" build/tmp
+export TMPDIR="$PWD/build/tmp"
+# The office printer on loopback (snmpd and a web server over
+# tools/samplemodel/data/OfficeDevice): every printer a user prints on or
+# opens the sheets of is learned from it. It is stopped whatever happens
+# after (a failed step, Ctrl-C), so a second run starts alike: no port held,
+# no peers file left.
+stage "The office printer's simulated device on loopback (snmpd and its web server)"
+rm -f "$PEERS"
 build/bin/officedevice "$PEERS" &
 DEVICE_PID=$!
 for _ in $(seq 300); do

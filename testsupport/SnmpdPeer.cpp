@@ -79,7 +79,11 @@ std::string SnmpdPeer::RecordedSets() const {
 void SnmpdPeer::Stop() {
   if (m_pid > 0) {
     kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
+    // A signal to the program (officedevice's second one) must not cut the
+    // wait short: snmpd writes its persistent file into the folder as it
+    // ends, and makes the folder again when it was removed before.
+    while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
     m_pid = 0;
   }
   if (!m_dir.empty()) {

@@ -15,6 +15,7 @@
 #include "DialogRobot.h"
 #include "PhoneBookDlg.h"
 #include "PhonebookDB.h"
+#include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
@@ -150,6 +151,9 @@ const progargs::ProgramUsage kUsage{"faxdeskdemo", "runs the fax phone book on a
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Ctrl-C or SIGTERM removes the pictures' and the CSV's parts and says so.
+  progargs::EndOnInterruption("faxdeskdemo");
+  plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);

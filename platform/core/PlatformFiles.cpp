@@ -576,10 +576,30 @@ bool FileTimeTooRecent(const struct timespec& krTime) {
 
 }  // namespace plat
 
+namespace {
+
+std::atomic<plat::PartFileNotice> g_pfnPartMade{nullptr}, g_pfnPartGone{nullptr};
+
+}  // namespace
+
+void plat::SetPartFileNotice(PartFileNotice pfnMade, PartFileNotice pfnGone) {
+  g_pfnPartMade = pfnMade;
+  g_pfnPartGone = pfnGone;
+}
+
+void plat::NotePartFileMade(const std::string& krstrHostPath) {
+  if (const PartFileNotice kpfn = g_pfnPartMade.load(); kpfn != nullptr) kpfn(krstrHostPath.c_str());
+}
+
+void plat::NotePartFileGone(const std::string& krstrHostPath) {
+  if (const PartFileNotice kpfn = g_pfnPartGone.load(); kpfn != nullptr) kpfn(krstrHostPath.c_str());
+}
+
 bool plat::ReplaceHostFileWhole(const std::string& krstrFile, const std::string& krstrPart, const void* pvBytes,
                                 size_t cbBytes) {
   const int fd = open(krstrPart.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
+  NotePartFileMade(krstrPart);
   const char* const kpb = static_cast<const char*>(pvBytes);
   bool ok = true;
   for (size_t done = 0; ok && done < cbBytes;) {
@@ -597,9 +617,8 @@ bool plat::ReplaceHostFileWhole(const std::string& krstrFile, const std::string&
     ok = false;
     e = errno;
   }
-  if (!ok) {
-    unlink(krstrPart.c_str());
-    errno = e;
-  }
+  if (!ok) unlink(krstrPart.c_str());
+  NotePartFileGone(krstrPart);
+  if (!ok) errno = e;
   return ok;
 }

@@ -125,4 +125,13 @@ PLATCORE_API bool FileTimeTooRecent(const struct timespec& krTime);
 PLATCORE_API bool ReplaceHostFileWhole(const std::string& krstrFile, const std::string& krstrPart, const void* pvBytes,
                                        size_t cbBytes);
 
+// The part files this process writes beside files (a job's, a picture's, a
+// download's), each said by its host path once made and again once gone
+// (renamed into place or removed): for a program that removes them when it
+// is interrupted. Nulls: none said.
+typedef void (*PartFileNotice)(const char* pszHostPath);
+PLATCORE_API void SetPartFileNotice(PartFileNotice pfnMade, PartFileNotice pfnGone);
+PLATCORE_API void NotePartFileMade(const std::string& krstrHostPath);
+PLATCORE_API void NotePartFileGone(const std::string& krstrHostPath);
+
 }  // namespace plat

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PlatformFiles.h"
+#include "ProgramArgs.h"
 
 namespace {
 
@@ -204,8 +205,11 @@ bool WritePngFile(cairo_surface_t* pSurface, const char* pszPath) {
     errno = ENOMEM;
     return false;
   }
-  return plat::ReplaceHostFileWhole(pszPath, std::string(pszPath) + ".part-" + std::to_string(getpid()), strBytes.data(),
-                                    strBytes.size());
+  // The parts a killed writer left beside the picture go first; this one is
+  // named as theirs are, by the writer's process.
+  progargs::RemoveLeftParts(pszPath);
+  return plat::ReplaceHostFileWhole(pszPath, std::string(pszPath) + ".part-" + std::to_string(getpid()) + "-0",
+                                    strBytes.data(), strBytes.size());
 }
 
 }  // namespace

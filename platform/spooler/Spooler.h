@@ -545,11 +545,8 @@ PLATSPOOL_API BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData);
 // The file the job's port wrote (a Windows path); FALSE while the job has
 // not reached a file port (paused, not completed, or another kind of port).
 PLATSPOOL_API BOOL GetJobPortOutput(HANDLE hPrinter, DWORD dwJobId, std::u16string* pPath);
-// The parts beside jobs' files that this process writes, each by its host
-// path once made and again once gone (renamed into place or removed): for
-// a program that removes them when it is interrupted. Nulls: none said.
-typedef void (*JobPartNotice)(const char* pszHostPath);
-PLATSPOOL_API void SetJobPartNotice(JobPartNotice pfnMade, JobPartNotice pfnGone);
+// The parts beside jobs' files that this process writes are said through
+// plat::SetPartFileNotice (PlatformFiles.h).
 // Every SetJobW fails with this error, changing nothing, until it is set
 // back to 0 (as spoolers that do not take job changes answer).
 PLATSPOOL_API void SetJobFailureForTesting(DWORD dwError);

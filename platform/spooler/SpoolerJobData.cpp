@@ -529,12 +529,6 @@ bool ReadJobBlocks(DWORD jobId, const std::function<bool()>& kfnOpened,
   return ok;
 }
 
-std::atomic<plat::JobPartNotice> g_pfnPartMade{nullptr}, g_pfnPartGone{nullptr};
-
-void NotePart(const std::atomic<plat::JobPartNotice>& krNotice, const std::u16string& krPart) {
-  if (const plat::JobPartNotice pfn = krNotice.load(); pfn != nullptr)
-    pfn(plat::ResolveHostPath(krPart.c_str()).c_str());
-}
 
 // What the job's file would be opened as when it is written straight: a
 // device, a pipe or a link is written through, never replaced by a file.
@@ -589,7 +583,7 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
         if (!fStraight) {
           hFile = OpenNewPart(jobKey, krTarget, part);
           error = hFile == INVALID_HANDLE_VALUE ? GetLastError() : DWORD(ERROR_SUCCESS);
-          if (hFile != INVALID_HANDLE_VALUE) NotePart(g_pfnPartMade, part);
+          if (hFile != INVALID_HANDLE_VALUE) plat::NotePartFileMade(plat::ResolveHostPath(part.c_str()));
           // A file the owner may write in a folder it may not add to is written in its place.
           if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(krTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
             fStraight = true;
@@ -642,7 +636,7 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
   }
   if (!part.empty()) {
     if (!ok) DeleteFileW(part.c_str());
-    NotePart(g_pfnPartGone, part);
+    plat::NotePartFileGone(plat::ResolveHostPath(part.c_str()));
     AsSpooler self;
     RegDeleteValueW(jobKey, u"PartFile");
   }
@@ -728,10 +722,6 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId, const plat::Identity
 
 namespace plat {
 
-void SetJobPartNotice(JobPartNotice pfnMade, JobPartNotice pfnGone) {
-  g_pfnPartMade = pfnMade;
-  g_pfnPartGone = pfnGone;
-}
 
 BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData) {
   if (pData == nullptr) return FALSE;

@@ -546,7 +546,7 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // Ctrl-C or SIGTERM ends the job with a word, and its part beside the file goes.
   progargs::EndOnInterruption("printjob");
-  plat::SetJobPartNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
+  plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
   // A test's device on loopback (the driver's device interfaces of the
   // printer ask it from this process).
   DevlinkPeers::LoadMappingsFromEnvironment();

@@ -87,14 +87,17 @@ void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath));
 void EndOnInterruption(const char* pszName, void (*pfnThen)() = nullptr);
 // A part file (a host path) being written, which an interruption removes;
 // and one that is gone or renamed into place. WriteWholeFile's parts are
-// named here itself. A path too long or a table full is not taken.
+// named here itself; the platform's (a job's, a picture's, a download's)
+// reach here through plat::SetPartFileNotice, which a program sets to
+// these. A path too long or a table full is not taken.
 void AddInterruptionPart(const char* pszPath);
 void RemoveInterruptionPart(const char* pszPath);
 // A child process, which an interruption ends; and one that has ended.
 void AddInterruptionChild(pid_t pid);
 void RemoveInterruptionChild(pid_t pid);
-// Removes the parts of the file that WriteWholeFile's writers left when
-// they were killed (of processes that have ended), beside it.
+// Removes the parts of the file that its writers left when they were
+// killed (of processes that have ended), beside it: "PATH.part-PID-N", as
+// WriteWholeFile and a picture's file name them.
 void RemoveLeftParts(const std::string& krstrPath);
 
 }  // namespace progargs

@@ -1390,6 +1390,7 @@ const progargs::ProgramUsage kUsage{
 int main(int argc, char** argv) {
   // Ctrl-C or SIGTERM ends the run with a word, and the programs it started with it.
   progargs::EndOnInterruption("samplemodel", EndProgramsOfRunRoot);
+  plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--office"); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);

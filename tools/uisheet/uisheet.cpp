@@ -61,6 +61,7 @@
 #include "MessageBoxPresenter.h"
 #include "OrdanSourcePaths.h"
 #include "PersistentAttributes.h"
+#include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformResources.h"
 #include "PlatformRoot.h"
@@ -664,6 +665,7 @@ const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's prope
 
 int Main(int argc, char** argv) {
   progargs::EndOnInterruption("uisheet");
+  plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office --rtl --german");
       !kstrOption.empty())

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "GdiPens.h"
 #include "GdiSurface.h"
 #include "GdiTestCanvas.h"
+#include "PlatformFiles.h"
+#include "ProgramArgs.h"
 #include "ScratchFolder.h"
 #include "SourceTree.h"
 
@@ -165,6 +168,20 @@ TEST(GdiTransparentBltTest, PngOfABottomUpSurfaceReadsBackTopRowFirst) {
   std::remove(strPath.c_str());
 }
 
+namespace {
+
+// The folder holds the older picture (2 pixels wide) alone, no part beside it.
+void ExpectTheOlderPictureAlone(const std::string& krstrFolder, const std::string& krstrPath) {
+  std::shared_ptr<GdiSurface> spRead = GdiSurface::ReadPng(krstrPath.c_str());
+  ASSERT_TRUE(spRead) << "the older picture was lost";
+  EXPECT_EQ(2, spRead->Width());
+  std::vector<std::string> vNames;
+  for (const auto& krEntry : std::filesystem::directory_iterator(krstrFolder)) vNames.push_back(krEntry.path().filename());
+  EXPECT_EQ(std::vector<std::string>{"picture.png"}, vNames);
+}
+
+}  // namespace
+
 // A picture its disk cannot hold (here a file size limit) fails to write,
 // and leaves the older picture of its name as it was and no part beside it.
 TEST(GdiTransparentBltTest, APngCutShortLeavesTheOlderPictureAndNoPart) {
@@ -188,12 +205,72 @@ TEST(GdiTransparentBltTest, APngCutShortLeavesTheOlderPictureAndNoPart) {
   int iStatus = 0;
   ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
   EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "the picture was written";
-  std::shared_ptr<GdiSurface> spRead = GdiSurface::ReadPng(kstrPath.c_str());
-  ASSERT_TRUE(spRead) << "the older picture was lost";
-  EXPECT_EQ(2, spRead->Width());
-  std::vector<std::string> vNames;
-  for (const auto& krEntry : std::filesystem::directory_iterator(koFolder.Path())) vNames.push_back(krEntry.path().filename());
-  EXPECT_EQ(std::vector<std::string>{"picture.png"}, vNames);
+  ExpectTheOlderPictureAlone(koFolder.Path(), kstrPath);
+}
+
+// A picture interrupted (Ctrl-C, SIGTERM) while its part is being written
+// leaves no part: the part is said to the program, whose interruption
+// removes it, and the older picture stays as it was.
+TEST(GdiTransparentBltTest, AnInterruptedPngLeavesTheOlderPictureAndNoPart) {
+  const ordantest::ScratchFolder koFolder("gdi-png-interrupted");
+  ASSERT_TRUE(koFolder.Made());
+  const std::string kstrPath = koFolder / "picture.png";
+  std::shared_ptr<GdiSurface> spSmall = GdiSurface::Create(2, 2, false);
+  ASSERT_TRUE(spSmall && spSmall->WritePng(kstrPath.c_str()));
+  std::shared_ptr<GdiSurface> spLarge = GdiSurface::Create(40, 40, false);
+  ASSERT_TRUE(spLarge);
+  for (const int kiSignal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(kiSignal);
+    static int s_iSignal = 0;
+    s_iSignal = kiSignal;
+    int afd[2] = {-1, -1};
+    ASSERT_EQ(0, pipe(afd));
+    const pid_t kChild = fork();
+    if (kChild == 0) {
+      dup2(afd[1], STDERR_FILENO);
+      progargs::EndOnInterruption("gditest");
+      // The signal comes once the part is made and said.
+      plat::SetPartFileNotice(
+          [](const char* pszPath) {
+            progargs::AddInterruptionPart(pszPath);
+            raise(s_iSignal);
+          },
+          progargs::RemoveInterruptionPart);
+      _exit(spLarge->WritePng(kstrPath.c_str()) ? 1 : 0);
+    }
+    close(afd[1]);
+    std::string strSaid;
+    char ach[256];
+    for (ssize_t cb; (cb = read(afd[0], ach, sizeof ach)) > 0;) strSaid.append(ach, size_t(cb));
+    close(afd[0]);
+    int iStatus = 0;
+    ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+    EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == kiSignal) << iStatus;
+    EXPECT_EQ("gditest: interrupted\n", strSaid);
+    ExpectTheOlderPictureAlone(koFolder.Path(), kstrPath);
+  }
+}
+
+// A part a killed writer left beside a picture goes with the next picture
+// of that name; a part of a writer still at work, and a file of another
+// form, stay.
+TEST(GdiTransparentBltTest, APngRemovesThePartsOfKilledWritersOnly) {
+  const ordantest::ScratchFolder koFolder("gdi-png-left");
+  ASSERT_TRUE(koFolder.Made());
+  const std::string kstrPath = koFolder / "picture.png";
+  const pid_t kEnded = fork();
+  if (kEnded == 0) _exit(0);
+  ASSERT_EQ(kEnded, waitpid(kEnded, nullptr, 0));
+  const std::string kstrLeft = kstrPath + ".part-" + std::to_string(kEnded) + "-0";
+  const std::string kstrLive = kstrPath + ".part-" + std::to_string(getppid()) + "-0";
+  const std::string kstrOther = kstrPath + ".partial";
+  for (const std::string& krstr : {kstrLeft, kstrLive, kstrOther}) std::ofstream(krstr) << "cut";
+  std::shared_ptr<GdiSurface> spSmall = GdiSurface::Create(2, 2, false);
+  ASSERT_TRUE(spSmall && spSmall->WritePng(kstrPath.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(kstrLeft));
+  EXPECT_TRUE(std::filesystem::exists(kstrLive));
+  EXPECT_TRUE(std::filesystem::exists(kstrOther));
+  EXPECT_TRUE(GdiSurface::ReadPng(kstrPath.c_str()));
 }
 
 TEST(GdiBitBltTest, CopiesEveryPixelAndClipsToBothSurfaces) {

@@ -11,6 +11,7 @@
 
 #include "CodePages.h"
 #include "DevlinkPeers.h"
+#include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformSecurity.h"
@@ -127,6 +128,7 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
       curl_easy_cleanup(pCurl);
       return Fail(HTTP_REQ_FAILED, "the file could not be written");
     }
+    plat::NotePartFileMade(oPart.Path());
   }
   curl_easy_setopt(pCurl, CURLOPT_URL, krstrUrl.c_str());
   curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -231,6 +233,7 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
     oSink.pvBody->clear();
     if (kpstrFile != nullptr) oPart.Remove(false);
   }
+  if (kpstrFile != nullptr) plat::NotePartFileGone(oPart.Path());
   return eStatus;
 }
 

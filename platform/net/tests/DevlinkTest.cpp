@@ -512,6 +512,42 @@ TEST_F(DevlinkHttpTest, AnAnswerPastTheMaximumIsDroppedAndItsFileRemoved) {
   std::filesystem::remove_all(achDir);
 }
 
+// A download's part beside its file is said to the program once made and
+// again once gone (renamed into place or removed), so that an interrupted
+// program removes it; a download that fails says it gone as well.
+TEST_F(DevlinkHttpTest, ADownloadSaysItsPartMadeAndGone) {
+  m_oWeb.SetBody("/pack", "new pack");
+  m_oWeb.SetBody("/big", std::string(1000, 'x'));
+  std::string strDirTemplate = ordantest::TempTemplate("ordan-devlink-XXXXXX");
+  ASSERT_NE(nullptr, mkdtemp(strDirTemplate.data()));
+  const std::string kstrFile = strDirTemplate + "/pack.cab";
+  std::u16string strHostFile = u"Z:" + std::u16string(kstrFile.begin(), kstrFile.end());
+  for (char16_t& c : strHostFile) c = c == u'/' ? u'\\' : c;
+  const std::string kstrPort = std::to_string(m_oWeb.Port());
+  static std::vector<std::string> s_vSaid;
+  s_vSaid.clear();
+  plat::SetPartFileNotice([](const char* psz) { s_vSaid.push_back(std::string("made ") + psz); },
+                          [](const char* psz) { s_vSaid.push_back(std::string("gone ") + psz); });
+  XHttp oHttp(nullptr, 5000, nullptr);
+  oHttp.SetMaximumSize(999);
+  for (const char* pszPath : {"/pack", "/big"}) {
+    SCOPED_TRACE(pszPath);
+    s_vSaid.clear();
+    const std::u16string kstrUrl = u"http://127.0.0.1:" + std::u16string(kstrPort.begin(), kstrPort.end()) +
+                                   std::u16string(pszPath, pszPath + std::strlen(pszPath));
+    EXPECT_EQ(std::strcmp(pszPath, "/pack") == 0,
+              oHttp.DownloadHttpContentToFileUsingFullURL(kstrUrl.c_str(), strHostFile.c_str(), false, nullptr, nullptr, 0));
+    ASSERT_EQ(2u, s_vSaid.size());
+    const std::string kstrPart = s_vSaid[0].substr(5);
+    EXPECT_EQ("made " + kstrPart, s_vSaid[0]);
+    EXPECT_EQ("gone " + kstrPart, s_vSaid[1]);
+    EXPECT_EQ(0u, kstrPart.rfind(kstrFile + ".part", 0)) << kstrPart;
+    EXPECT_FALSE(std::filesystem::exists(kstrPart));
+  }
+  plat::SetPartFileNotice(nullptr, nullptr);
+  std::filesystem::remove_all(strDirTemplate);
+}
+
 // A download goes to its file with the caller's rights, as the platform
 // writes files; a download that fails (too large, refused, or not allowed)
 // leaves the file as it was, an earlier download's bytes included.

@@ -124,6 +124,7 @@ bool ExportFile(const std::string& krstrGiven, std::string& rstrFile, std::strin
 
 int main(int argc, char** argv) {
   progargs::EndOnInterruption("regtool");
+  plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);

@@ -887,7 +887,7 @@ TEST_F(SpoolerPortOutputTest, AnInterruptedJobLeavesNoPartBesideItsFile) {
     const pid_t kChild = ForkWithPipe(fdErr, [&](int fdWrite) {
       dup2(fdWrite, STDERR_FILENO);
       progargs::EndOnInterruption("spooltest");
-      plat::SetJobPartNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
+      plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
       SpoolerSeamBeforeJobRename([](void*, LPCWSTR) { raise(s_iSignal); }, nullptr);
       if (Start(nullptr) == 0) _exit(2);
       Write("new job");
