@@ -1027,9 +1027,7 @@ bool PlatformSecurity::ReachesProcessState(const std::string& real) {
   };
   if (parts.empty()) return false;
   size_t entry = 1;
-  if (parts[0] == "thread-self") {
-    entry = 1;
-  } else if (parts[0] != "self") {
+  if (parts[0] != "self" && parts[0] != "thread-self") {
     if (!isNumber(parts[0])) return false;
     // Another process's state is never a file of this one's; a thread of
     // this process is named by its own id too.
