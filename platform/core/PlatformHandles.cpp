@@ -1363,17 +1363,14 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
       }
       break;
     case CREATE_ALWAYS:
-    case OPEN_ALWAYS:
-      // Try to create first, so that whether the file was there is known.
-      for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        fd = judged->Open(flags | O_CREAT | O_EXCL, mode);
-        if (fd >= 0 || errno != EEXIST) break;
-        const bool truncate = dwCreationDisposition == CREATE_ALWAYS && write;
-        fd = judged->Open(flags | (truncate ? O_TRUNC : 0), 0);
-        if (fd >= 0) existed = true;
-        else if (errno != ENOENT) break;
-      }
+    case OPEN_ALWAYS: {
+      // Made first where it can be, so that whether the file was there is known.
+      const bool truncate = dwCreationDisposition == CREATE_ALWAYS && write;
+      bool made = false;
+      fd = judged->OpenMakingFirst(flags | (truncate ? O_TRUNC : 0), mode, made);
+      existed = fd >= 0 && !made;
       break;
+    }
     case OPEN_EXISTING:
       fd = judged->Open(flags, 0);
       break;

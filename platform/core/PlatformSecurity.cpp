@@ -1207,6 +1207,22 @@ int JudgedFile::Open(int flags, mode_t mode) const {
   }
 }
 
+int JudgedFile::OpenMakingFirst(int flags, mode_t mode, bool& rfMade) const {
+  rfMade = false;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    fd = Open(flags | O_CREAT | O_EXCL, mode);
+    if (fd >= 0) {
+      rfMade = true;
+      break;
+    }
+    if (errno != EEXIST) break;
+    fd = Open(flags & ~O_CREAT, 0);
+    if (fd >= 0 || errno != ENOENT) break;
+  }
+  return fd;
+}
+
 bool JudgedFile::MakeFolder(mode_t mode) const {
   return Usable() && mkdirat(m_folder, m_name.c_str(), mode) == 0;
 }
@@ -1378,17 +1394,7 @@ int PlatformSecurity::OpenChecked(const std::string& hostPath, DWORD dwDesired, 
   bool created = false;
   int fd = -1;
   if ((flags & O_CREAT) != 0 && (flags & O_EXCL) == 0) {
-    // Made first where it can be, so that whether it was there is known.
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-      fd = judged.Open(flags | O_EXCL, mode);
-      if (fd >= 0) {
-        created = true;
-        break;
-      }
-      if (errno != EEXIST) break;
-      fd = judged.Open(flags & ~O_CREAT, 0);
-      if (fd >= 0 || errno != ENOENT) break;
-    }
+    fd = judged.OpenMakingFirst(flags, mode, created);
   } else {
     fd = judged.Open(flags, mode);
     created = fd >= 0 && (flags & O_CREAT) != 0;

@@ -80,6 +80,9 @@ class PLATCORE_API JudgedFile {
   // Each act fails with errno set; none follows a link at the name.
   bool Stat(struct stat& rst) const;
   int Open(int flags, mode_t mode = 0) const;
+  // Opens the file, made first where it can be so that whether it was there
+  // is known (rfMade); flags as Open's, O_CREAT and O_EXCL added for the make.
+  int OpenMakingFirst(int flags, mode_t mode, bool& rfMade) const;
   bool MakeFolder(mode_t mode) const;
   bool Remove(bool folder) const;
   bool ChangeMode(mode_t mode) const;
