@@ -1682,7 +1682,8 @@ bool CopyData(int from, int to) {
 // leaves the older file as it was and no half copy under its name. A
 // device or other target that is no file is written in place.
 bool plat::internal::CopyJudgedFile(const plat::JudgedFile& from, const plat::JudgedFile& to,
-                                    bool failIfExists) {
+                                    bool failIfExists, bool* pfMade) {
+  if (pfMade != nullptr) *pfMade = false;
   const int in = from.Open(O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (in < 0) {
     SetLastError(errno == ENOENT ? MissingError(from.Path()) : ErrorFromErrno(errno));
@@ -1753,6 +1754,7 @@ bool plat::internal::CopyJudgedFile(const plat::JudgedFile& from, const plat::Ju
     if (!inPlace) part.Remove(false);
     SetLastError(e == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(e));
   }
+  if (ok && pfMade != nullptr) *pfMade = !existed;
   return ok;
 }
 
@@ -1853,10 +1855,9 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
   if (!plat::PlatformSecurity::CheckFileOpen(from, GENERIC_READ, false, source) ||
       !plat::PlatformSecurity::CheckFileOpen(to, GENERIC_WRITE, true, target, false))
     return FALSE;
-  struct stat before;
-  const bool existed = target.Stat(before);
-  if (!plat::internal::CopyJudgedFile(source, target, bFailIfExists != FALSE)) return FALSE;
-  if (!existed) plat::PlatformSecurity::FileCreated(target, false);
+  bool made = false;
+  if (!plat::internal::CopyJudgedFile(source, target, bFailIfExists != FALSE, &made)) return FALSE;
+  if (made) plat::PlatformSecurity::FileCreated(target, false);
   return TRUE;
 }
 

@@ -47,7 +47,8 @@ std::string ReadKernelFile(const std::string& path);
 int DuplicateFileDescriptor(HANDLE hFile, bool& rfCanRead, bool& rfCanWrite);
 // Copies a regular file judged for reading to the entry judged for the copy
 // (a part beside it renamed over it once whole); false with the last error.
-bool CopyJudgedFile(const JudgedFile& from, const JudgedFile& to, bool failIfExists);
+// *pfMade (may be null): whether the copy made a new name.
+bool CopyJudgedFile(const JudgedFile& from, const JudgedFile& to, bool failIfExists, bool* pfMade = nullptr);
 // Makes a folder in the folder judged for it, as CreateDirectoryW does; one
 // there already serves when fExisting. 0, else the error.
 DWORD MakeJudgedFolder(const std::string& hostPath, bool fExisting);

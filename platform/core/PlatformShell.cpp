@@ -276,8 +276,6 @@ DWORD CopyEntry(const CopyStep& step) {
   plat::JudgedFile target;
   if (!plat::PlatformSecurity::CheckFileOpen(step.to.string(), GENERIC_WRITE, true, target, false))
     return ERROR_ACCESS_DENIED;
-  struct stat was;
-  const bool existed = target.Stat(was);
   if (S_ISLNK(st.st_mode)) {
     std::string leadsTo;
     if (!link.ReadLink(leadsTo)) return plat::internal::ErrorFromErrno(errno);
@@ -290,8 +288,9 @@ DWORD CopyEntry(const CopyStep& step) {
   plat::JudgedFile source;
   if (!plat::PlatformSecurity::CheckFileOpen(step.from.string(), GENERIC_READ, false, source))
     return ERROR_ACCESS_DENIED;
-  if (!plat::internal::CopyJudgedFile(source, target, false)) return GetLastError();
-  if (!existed) plat::PlatformSecurity::FileCreated(target, false);
+  bool made = false;
+  if (!plat::internal::CopyJudgedFile(source, target, false, &made)) return GetLastError();
+  if (made) plat::PlatformSecurity::FileCreated(target, false);
   return 0;
 }
 
