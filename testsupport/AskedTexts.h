@@ -176,7 +176,7 @@ struct Helper {
   long lFile = -1;  // a source file's own function or lambda: its index; else -1
   const char* pszFirst = nullptr;  // the first argument names the text library: a word it holds
   size_t nFewest = std::string::npos;  // the fewest arguments a call passes, its defaulted ones left out; npos: nArguments
-  std::string strDefault;  // the text parameter's default, asked by a call that leaves it out
+  std::string strDefault{};  // the text parameter's default, asked by a call that leaves it out
 };
 
 struct Call {
@@ -359,15 +359,14 @@ inline AskedTexts ScanSourcesForAskedTexts(const std::string& krstrRoot) {
   // The helpers: the loader's calls, the tool tips' and those found below.
   std::map<std::string, std::vector<Helper>> mapHelpers = {
       // The platform's form reads the text library only when given it.
-      {"LoadStringW", {{1, 0, -1, nullptr, std::string::npos, {}}, {3, 0, -1, nullptr, std::string::npos, {}},
-                       {4, 1, -1, "GetInstance", std::string::npos, {}}, {4, 1, -1, "TextLibrary", std::string::npos, {}}}},
-      {"LoadStringFromResourceIdString", {{1, 0, -1, nullptr, std::string::npos, {}}}},
-      {"AddToolAndTipMessage", {{3, 2, -1, nullptr, std::string::npos, {}}}},
-      {"AddToolAndTrackingTipMessage", {{3, 2, -1, nullptr, std::string::npos, {}}}},
+      {"LoadStringW", {{1, 0}, {3, 0}, {4, 1, -1, "GetInstance"}, {4, 1, -1, "TextLibrary"}}},
+      {"LoadStringFromResourceIdString", {{1, 0}}},
+      {"AddToolAndTipMessage", {{3, 2}}},
+      {"AddToolAndTrackingTipMessage", {{3, 2}}},
       // A rule's information message: its options keep the number, the
       // feature's state loads it.
-      {"ConstraintMkIIOptions", {{1, 0, -1, nullptr, std::string::npos, {}}}},
-      {"SetInfoBtnMsgId", {{1, 0, -1, nullptr, std::string::npos, {}}}},
+      {"ConstraintMkIIOptions", {{1, 0}}},
+      {"SetInfoBtnMsgId", {{1, 0}}},
   };
   struct Function {
     std::string strName;
