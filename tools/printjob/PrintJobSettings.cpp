@@ -512,7 +512,9 @@ const SetUpLimits* LimitsOfSetUp(HANDLE hPrinter) {
 
 // The limits as the session's model has them: the universal driver's basic
 // set-up is its generator for the Tarvos family only.
-const SetUpLimits* LimitsInSession(IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits);
+const SetUpLimits* LimitsInSession(IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
+  return kpLimits == &koBasicSetUp && ValueText(ro, u"printer-controller.alias") != "kvnd-tarvos" ? nullptr : kpLimits;
+}
 
 const FilterChoice* LimitedChoice(const SetUpLimits* kpLimits, const std::u16string& krstrName) {
   if (kpLimits == nullptr) return nullptr;
@@ -527,10 +529,6 @@ std::string LimitNote(const SetUpLimits* kpLimits, const std::u16string& krstrNa
   std::string str = kpLimits->pszHow;
   str.replace(str.find("%s"), 2, kp->pszWhat);
   return "no effect on this printer: " + str;
-}
-
-const SetUpLimits* LimitsInSession(IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
-  return kpLimits == &koBasicSetUp && ValueText(ro, u"printer-controller.alias") != "kvnd-tarvos" ? nullptr : kpLimits;
 }
 
 HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<PrintJobSetting>& krvSettings,
@@ -768,7 +766,6 @@ namespace {
 template <typename Work>
 HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession, std::vector<BYTE>& rvDevmode,
                             std::string& rstrWhy, CoreDriverUi& roPlugin, Work fnWork) {
-  const SetUpLimits* kpLimits = nullptr;
   std::u16string strPrinter = krPrinter;
   HANDLE hPrinter = nullptr;
   if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
@@ -776,7 +773,7 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
     return E_INVALIDARG;
   }
   const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);
-  kpLimits = LimitsOfSetUp(hPrinter);
+  const SetUpLimits* const kpLimits = LimitsOfSetUp(hPrinter);
   const bool kfPluginLoaded = fNeedsSession && !kstrPlugin.empty() && roPlugin.LoadPlugin(kstrPlugin.c_str());
   DWORD dwError = 0;
   if (rvDevmode.empty()) {

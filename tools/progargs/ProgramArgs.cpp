@@ -343,6 +343,20 @@ void RemoveInterruptionChild(pid_t pid) {
   }
 }
 
+namespace {
+
+// Whether the text is a process id (digits only) of a process that has
+// ended: a process of that id that lives, this one too, may be the writer
+// still.
+bool OfEndedProcess(const std::string& krstrPid) {
+  if (krstrPid.empty() || krstrPid.size() > 9 || krstrPid.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const pid_t kPid = pid_t(std::stol(krstrPid));
+  return kPid > 0 && kPid != getpid() && kill(kPid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
 void RemoveLeftParts(const std::string& krstrPath) {
   const std::filesystem::path kFile(krstrPath);
   const std::string kstrPrefix = kFile.filename().string() + ".part-";
@@ -354,13 +368,10 @@ void RemoveLeftParts(const std::string& krstrPath) {
     // Only the form OpenNewPart names: "-PID-N".
     const std::string kstrRest = kstrName.substr(kstrPrefix.size());
     const size_t kiDash = kstrRest.find('-');
-    if (kiDash == 0 || kiDash == std::string::npos || kiDash + 1 == kstrRest.size() || kiDash > 9 ||
-        kstrRest.find_first_not_of("0123456789") != kiDash ||
-        kstrRest.find_first_not_of("0123456789", kiDash + 1) != std::string::npos)
+    if (kiDash == std::string::npos || kiDash + 1 == kstrRest.size() ||
+        kstrRest.find_first_not_of("0123456789", kiDash + 1) != std::string::npos ||
+        !OfEndedProcess(kstrRest.substr(0, kiDash)))
       continue;
-    const pid_t kPid = pid_t(std::stol(kstrRest.substr(0, kiDash)));
-    // A process of that id that lives may be the writer still.
-    if (kPid <= 0 || kPid == getpid() || kill(kPid, 0) == 0 || errno != ESRCH) continue;
     std::error_code ecStatus;
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), ecStatus)))
       std::filesystem::remove(it->path(), ecStatus);
@@ -413,10 +424,7 @@ void RemoveLeftAsides(const std::filesystem::path& krFolder, const char* pszMark
   for (std::filesystem::directory_iterator it(krFolder.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string kstrName = it->path().filename().string();
     if (kstrName.rfind(kstrPrefix, 0) != 0) continue;
-    const std::string kstrPid = kstrName.substr(kstrPrefix.size());
-    if (kstrPid.empty() || kstrPid.size() > 9 || kstrPid.find_first_not_of("0123456789") != std::string::npos) continue;
-    const pid_t kPid = pid_t(std::stol(kstrPid));
-    if (kPid <= 0 || kill(kPid, 0) == 0 || errno != ESRCH) continue;
+    if (!OfEndedProcess(kstrName.substr(kstrPrefix.size()))) continue;
     std::error_code ecAside;
     if (!std::filesystem::is_directory(std::filesystem::symlink_status(it->path(), ecAside))) continue;
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path() / pszMark, ecAside)) ||
