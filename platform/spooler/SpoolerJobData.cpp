@@ -528,7 +528,6 @@ bool ReadJobBlocks(DWORD jobId, const std::function<bool()>& kfnOpened,
   return ok;
 }
 
-
 // What the job's file would be opened as when it is written straight: a
 // device, a pipe or a link is written through, never replaced by a file.
 bool IsStraightTarget(const std::u16string& krTarget) {
@@ -594,7 +593,6 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
         // resuming a held job) would wait with it.
         if (fStraight && !fOwnersDelivery && !NeverWaits(krTarget)) {
           error = ERROR_ACCESS_DENIED;
-          fStraight = false;
           return false;
         }
         if (fStraight) {
@@ -720,7 +718,6 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId, const plat::Identity
 }  // namespace platspool
 
 namespace plat {
-
 
 BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData) {
   if (pData == nullptr) return FALSE;
