@@ -106,8 +106,8 @@ std::u16string SpoolFileOf(DWORD jobId) {
 // Opens the job's spool file as it is. One that went under the job (the
 // job deleted, or its root made anew) is said as such, never as a full disk.
 HANDLE OpenSpoolFile(DWORD jobId, DWORD dwAccess, DWORD dwShare) {
-  const HANDLE hFile =
-      CreateFileW(SpoolFileOf(jobId).c_str(), dwAccess, dwShare, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE hFile = CreateFileW(SpoolFileOf(jobId).c_str(), dwAccess, dwShare, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (hFile == INVALID_HANDLE_VALUE &&
       (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND))
     SetLastError(ERROR_PRINT_CANCELLED);
