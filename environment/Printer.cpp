@@ -957,16 +957,14 @@ DWORD Printer::CallGetPrinterDataExWithRetries(HANDLE hPrinter, LPCWSTR kszKeyNa
           i < iMaxRetries, "i<iMaxRetries",
           u"::GetPrinterDataEx() initially failed with error %u, failed %u retries, and only succeeded after "
           u"calling sleep(0) to let other threads run. The %uth retry was successful and the driver has "
-          u"fully "
-          u"recovered, but this indicates a bug in the OS.  \n\n\tPlease tell Yuvo so he can follow up on "
+          u"fully recovered, but this indicates a bug in the OS.  \n\n\tPlease tell Yuvo so he can follow up on "
           u"this. (Assertion added 11-JUN-09.)",
           dwInitialError, DWORD(4), DWORD(5));
     } else if (i >= 2) {
       X_ASSERT_AS(
           i < 2 || i == iMaxRetries, "i<2 || i == iMaxRetries",
           u"::GetPrinterDataEx() initially failed with error %u, and required %u retries before it "
-          u"succeeded. "
-          u"The driver has fully recovered. \n\n\tPlease tell Yuvo so he can track this. (Assertion added "
+          u"succeeded. The driver has fully recovered. \n\n\tPlease tell Yuvo so he can track this. (Assertion added "
           u"11-JUN-09.)",
           dwInitialError, i);
     }

@@ -70,7 +70,7 @@ void MergeInput(std::vector<BYTE>& rDevmode, const DEVMODEW* kpInput) {
 }
 
 LONG DriverAnswer(HANDLE hPrinter, const std::u16string& name, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
-            DEVMODEW* pDevModeInput, DWORD fMode) {
+                  DEVMODEW* pDevModeInput, DWORD fMode) {
   DocumentPropertiesAnswer answer;
   {
     std::lock_guard<std::mutex> guard(g_documentPropertiesLock);

@@ -103,6 +103,17 @@ std::u16string SpoolFileOf(DWORD jobId) {
   return std::u16string(kSpoolFolder) + u"\\" + name + u".SPL";
 }
 
+// Opens the job's spool file as it is. One that went under the job (the
+// job deleted, or its root made anew) is said as such, never as a full disk.
+HANDLE OpenSpoolFile(DWORD jobId, DWORD dwAccess, DWORD dwShare) {
+  const HANDLE hFile = CreateFileW(SpoolFileOf(jobId).c_str(), dwAccess, dwShare, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE &&
+      (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND))
+    SetLastError(ERROR_PRINT_CANCELLED);
+  return hFile;
+}
+
 std::u16string JobKeyPath(const std::u16string& printer, DWORD jobId) {
   const std::string digits = std::to_string(jobId);
   return KeyOf(printer) + u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
@@ -366,14 +377,8 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
   if (document.file == INVALID_HANDLE_VALUE) {
     AsSpooler self;
     // Appended to the file the document's start made; never one made here.
-    document.file = CreateFileW(SpoolFileOf(document.jobId).c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (document.file == INVALID_HANDLE_VALUE) {
-      // Its spool file went under the job (the job deleted, or its root made anew).
-      if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)
-        SetLastError(ERROR_PRINT_CANCELLED);
-      return FALSE;
-    }
+    document.file = OpenSpoolFile(document.jobId, FILE_APPEND_DATA, 0);
+    if (document.file == INVALID_HANDLE_VALUE) return FALSE;
   }
   if (document.heldError != ERROR_SUCCESS) {
     SetLastError(document.heldError);
@@ -512,15 +517,9 @@ bool ReadJobBlocks(DWORD jobId, const std::function<bool()>& kfnOpened,
   HANDLE hFile = INVALID_HANDLE_VALUE;
   {
     AsSpooler self;
-    hFile = CreateFileW(SpoolFileOf(jobId).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    hFile = OpenSpoolFile(jobId, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
   }
-  if (hFile == INVALID_HANDLE_VALUE) {
-    // The spool file went under the job: said as such, never as a full disk.
-    if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)
-      SetLastError(ERROR_PRINT_CANCELLED);
-    return false;
-  }
+  if (hFile == INVALID_HANDLE_VALUE) return false;
   bool ok = kfnOpened();
   BYTE buffer[65536];
   DWORD read = 0;
@@ -528,7 +527,6 @@ bool ReadJobBlocks(DWORD jobId, const std::function<bool()>& kfnOpened,
   CloseHandle(hFile);
   return ok;
 }
-
 
 // What the job's file would be opened as when it is written straight: a
 // device, a pipe or a link is written through, never replaced by a file.
@@ -595,7 +593,6 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
         // resuming a held job) would wait with it.
         if (fStraight && !fOwnersDelivery && !NeverWaits(krTarget)) {
           error = ERROR_ACCESS_DENIED;
-          fStraight = false;
           return false;
         }
         if (fStraight) {
@@ -721,7 +718,6 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId, const plat::Identity
 }  // namespace platspool
 
 namespace plat {
-
 
 BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData) {
   if (pData == nullptr) return FALSE;
