@@ -978,19 +978,17 @@ bool SpoolersSeedMayExist(const CXString& krcsPrinterKey) {
 namespace {
 
 // Whether the key `hCopy` holds every value of `hSeed`, of the same type and
-// data, and every key below it likewise; false past a bound of keys, so a
-// seed of any size is not walked whole.
-bool KeyHoldsTree(HKEY hSeed, HKEY hCopy, int iDepth, size_t& rcKeys) {
-  constexpr size_t kcKeysMost = 2048;
-  if (iDepth > 64 || ++rcKeys > kcKeysMost) return false;
+// data. A function of its own: its name buffer (a value name's most) is not
+// on the stack of each level of the walk below.
+bool KeyHoldsValues(HKEY hSeed, HKEY hCopy) {
   std::vector<BYTE> vSeed, vCopy;
+  std::vector<WCHAR> vName(16384);
   for (DWORD i = 0;; ++i) {
-    WCHAR szName[16384];
-    DWORD cchName = DWORD(std::size(szName)), dwType = 0, cbSeed = 0;
-    const LSTATUS klStatus = RegEnumValueW(hSeed, i, szName, &cchName, nullptr, &dwType, nullptr, &cbSeed);
-    if (klStatus == ERROR_NO_MORE_ITEMS) break;
+    DWORD cchName = DWORD(vName.size()), dwType = 0, cbSeed = 0;
+    const LSTATUS klStatus = RegEnumValueW(hSeed, i, vName.data(), &cchName, nullptr, &dwType, nullptr, &cbSeed);
+    if (klStatus == ERROR_NO_MORE_ITEMS) return true;
     if (klStatus != ERROR_SUCCESS) return false;
-    const LPCWSTR kpszName = cchName == 0 ? nullptr : szName;
+    const LPCWSTR kpszName = cchName == 0 ? nullptr : vName.data();
     DWORD dwCopyType = 0, cbCopy = 0;
     if (RegQueryValueExW(hCopy, kpszName, nullptr, &dwCopyType, nullptr, &cbCopy) != ERROR_SUCCESS ||
         dwCopyType != dwType || cbCopy != cbSeed)
@@ -1002,6 +1000,13 @@ bool KeyHoldsTree(HKEY hSeed, HKEY hCopy, int iDepth, size_t& rcKeys) {
         cbSeed != cbCopy || vSeed != vCopy)
       return false;
   }
+}
+
+// The same of every key below, too; false past a bound of keys, so a seed of
+// any size is not walked whole.
+bool KeyHoldsTree(HKEY hSeed, HKEY hCopy, int iDepth, size_t& rcKeys) {
+  constexpr size_t kcKeysMost = 2048;
+  if (iDepth > 64 || ++rcKeys > kcKeysMost || !KeyHoldsValues(hSeed, hCopy)) return false;
   for (DWORD i = 0;; ++i) {
     WCHAR szName[256];
     DWORD cchName = DWORD(std::size(szName));
