@@ -18,6 +18,7 @@
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "TestProcess.h"
 #include "TextResourceLoader.h"
 #include "UiListView.h"
 #include "UiMenus.h"
@@ -113,7 +114,7 @@ class FaxdeskTest : public ::testing::Test {
     return v;
   }
   static std::string PngPath(const std::string& krsName) {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / ("faxdesk-" + krsName + ".png")).string();
+    return (ordantest::ThisProgram().parent_path() / ("faxdesk-" + krsName + ".png")).string();
   }
 
   ordantest::FreshPlatformRoot m_oRoot;

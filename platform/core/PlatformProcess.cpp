@@ -105,6 +105,10 @@ const std::string& ProgramFile() {
   }();
   return s_file;
 }
+// Read as the library loads: a process that later makes a mount namespace of
+// its own inside a chroot would find /proc/self/exe naming the program by its
+// path outside the chroot.
+[[maybe_unused]] const std::string& g_programFileAtLoad = ProgramFile();
 
 // The program's own base, once: it never unloads.
 HMODULE ProgramBase() {

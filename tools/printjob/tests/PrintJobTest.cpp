@@ -25,18 +25,11 @@
 #include "sqlite3.h"
 #include "ScratchFolder.h"
 #include "TestDisks.h"
+#include "TestProcess.h"
 
 namespace {
 
-std::string ProgramBesideThisOne() {
-  std::error_code ec;
-  return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "printjob").string();
-}
-
-// Read as the test program starts, before a test unshares its mount
-// namespace: inside a chroot the new namespace names this program by its
-// path outside the chroot, where nothing can be run.
-const std::string g_strPrintJobProgram = ProgramBesideThisOne();
+const std::string g_strPrintJobProgram = (ordantest::ThisProgram().parent_path() / "printjob").string();
 
 const std::string& PrintJobProgram() { return g_strPrintJobProgram; }
 

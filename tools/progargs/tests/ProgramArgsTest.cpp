@@ -23,6 +23,7 @@
 #include "PeerProgram.h"
 #include "ProgramArgs.h"
 #include "TestDisks.h"
+#include "TestProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -46,8 +47,7 @@ class ProgramArgsTest : public ::testing::Test {
   // The program from the build's program folder, in an empty working folder
   // of its own, under an empty platform root, no library path.
   Outcome Run(const std::string& krProgram, const std::vector<std::string>& krvArgs) {
-    std::error_code ec;
-    const fs::path kProgram = fs::read_symlink("/proc/self/exe", ec).parent_path() / krProgram;
+    const fs::path kProgram = ordantest::ThisProgram().parent_path() / krProgram;
     const EnvironmentVariable koRoot("ORDAN_PLATFORM_ROOT", (m_Folder / "root").string());
     const EnvironmentVariable koLibraries("LD_LIBRARY_PATH", nullptr);
     return ordantest::RunProgramApart(kProgram.string(), krvArgs, m_Folder.string(), (m_Folder / "cwd").string());

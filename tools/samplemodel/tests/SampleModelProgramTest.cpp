@@ -30,6 +30,7 @@
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
 #include "TestDisks.h"
+#include "TestProcess.h"
 #include "XmllintJudge.h"
 
 namespace fs = std::filesystem;
@@ -43,8 +44,7 @@ constexpr size_t kcLines = 16;
 constexpr size_t kiJobLine = 8;
 
 std::string ProgramPath() {
-  std::error_code ec;
-  return (fs::read_symlink("/proc/self/exe", ec).parent_path() / "samplemodel").string();
+  return (ordantest::ThisProgram().parent_path() / "samplemodel").string();
 }
 
 std::vector<std::string> Lines(const std::string& krText) {
