@@ -4,6 +4,7 @@
 // a file named after an option.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -447,15 +448,21 @@ TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndS
     ASSERT_EQ(0, pipe(afdChild));
     const pid_t kProgram = fork();
     if (kProgram == 0) {
+      // A group of its own, which a test past its bound ends whole.
+      setpgid(0, 0);
       close(afdErr[0]);
       close(afdChild[0]);
       dup2(afdErr[1], STDERR_FILENO);
       static std::string s_strThen;
       s_strThen = kstrThen;
       progargs::EndOnInterruption("progtest", [] { std::ofstream(s_strThen) << "then"; });
-      // The child holds the pipe's write end until it ends.
+      // The child holds the pipe's write end until it ends. It stands for
+      // a program started anew, whose signals take their defaults: the
+      // handler forked with it would run late or never where the runtime
+      // defers a handler to a thread the fork did not copy (ThreadSanitizer).
       const pid_t kChild = fork();
       if (kChild == 0) {
+        signal(SIGTERM, SIG_DFL);
         signal(SIGINT, SIG_IGN);
         for (;;) pause();
       }
@@ -470,15 +477,24 @@ TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndS
     ASSERT_NE(kProgram, -1);
     close(afdErr[1]);
     close(afdChild[1]);
+    // Each wait is bounded: a program or child that does not end fails the
+    // test, and its group is ended, where the test would wait for good.
+    const auto kEndsWithin = [kProgram](int fd) {
+      pollfd o{fd, POLLIN, 0};
+      if (poll(&o, 1, 20000) == 1) return true;
+      kill(-kProgram, SIGKILL);
+      return false;
+    };
+    std::string strErr;
+    char ach[256];
+    for (ssize_t n; kEndsWithin(afdErr[0]) && (n = read(afdErr[0], ach, sizeof ach)) > 0;) strErr.append(ach, size_t(n));
+    close(afdErr[0]);
     int iStatus = 0;
     ASSERT_EQ(kProgram, waitpid(kProgram, &iStatus, 0));
     EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == kiSignal) << iStatus;
-    std::string strErr;
-    char ach[256];
-    for (ssize_t n; (n = read(afdErr[0], ach, sizeof ach)) > 0;) strErr.append(ach, size_t(n));
-    close(afdErr[0]);
     EXPECT_EQ("progtest: interrupted\n", strErr);
     // The pipe ends once the child ended too.
+    EXPECT_TRUE(kEndsWithin(afdChild[0])) << "the program's child did not end";
     EXPECT_EQ(0, read(afdChild[0], ach, sizeof ach));
     close(afdChild[0]);
     EXPECT_FALSE(fs::exists(kstrPart));
