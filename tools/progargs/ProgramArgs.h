@@ -68,13 +68,17 @@ constexpr size_t kcchQuotedWhole = 60;
 std::string Quoted(const std::string& krstrUtf8, char cQuote);
 
 // Makes the folder anew as the program's own, marked by the file pszMark in
-// it: false with rstrWhy "the output folder holds a \"NAME\" of another"
-// when it is there without the mark, or "the platform NAME cannot be made".
+// it, which the process holds until it ends: false with rstrWhy "the output
+// folder holds a \"NAME\" of another" when it is there without the mark,
+// "the platform NAME is in use by another run" while another process holds
+// it, or "the platform NAME cannot be made".
 // The folder is set aside ("NAME.old-PID", removed there) and made anew with
 // its mark: programs still at work in it go on in the new one, and a kill on
 // the way leaves a marked folder, or none, and a folder set aside, which the
 // next run clears.
 bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
+// Lets go of a folder MakeOwnFolderAnew made: another run may take it now.
+void ReleaseOwnFolder(const std::string& krstrFolder, const char* pszMark);
 // Called with each path MakeOwnFolderAnew is about to remove (a test ends
 // the process there, as a kill would). Null: none.
 void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath));

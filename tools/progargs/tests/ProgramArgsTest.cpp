@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "PeerProgram.h"
+#include "PlatformProcess.h"
 #include "ProgramArgs.h"
 #include "TestDisks.h"
 #include "TestProcess.h"
@@ -579,6 +580,123 @@ std::string IntegrityOf(const std::string& krstrDb) {
 
 }  // namespace
 
+// A process that holds what it names (a part it writes, a folder it set
+// aside) while a sweep runs, whose id in the name has ended as this process
+// sees it: a writer of another PID namespace over the same folder.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(const std::vector<std::string>& krvPaths) {
+    int afd[2];
+    if (pipe(afd) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      close(afd[1]);
+      for (const std::string& krstr : krvPaths)
+        if (plat::HoldForOwner(krstr.c_str()) < 0) _exit(1);
+      char c = 0;
+      [[maybe_unused]] const ssize_t kcb = read(afd[0], &c, 1);
+      _exit(0);
+    }
+    close(afd[0]);
+    m_fd = afd[1];
+    // Held once none of them can be taken here.
+    for (const std::string& krstr : krvPaths)
+      for (int i = 0; i < 500; ++i) {
+        const int kfd = plat::HoldForOwner(krstr.c_str());
+        if (kfd < 0) break;
+        close(kfd);
+        usleep(2000);
+      }
+  }
+  ~HeldElsewhere() {
+    if (m_fd >= 0) close(m_fd);
+    if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+  }
+
+ private:
+  pid_t m_pid = -1;
+  int m_fd = -1;
+};
+
+// The id of a process that has ended.
+pid_t EndedProcessId() {
+  const pid_t kPid = fork();
+  if (kPid == 0) _exit(0);
+  waitpid(kPid, nullptr, 0);
+  return kPid;
+}
+
+TEST(ProgramArgsUnitTest, WhatALiveWriterHoldsStaysThoughItsIdEndedHere) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-held-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrEnded = std::to_string(EndedProcessId());
+  const std::string kstrFile = strTemplate + "/export.reg", kstrPart = kstrFile + ".part-" + kstrEnded + "-0";
+  const std::string kstrRoot = strTemplate + "/root", kstrAside = kstrRoot + ".old-" + kstrEnded;
+  std::ofstream(kstrPart) << "written";
+  fs::create_directories(kstrAside);
+  std::ofstream(kstrAside + "/.mark") << "";
+  std::ofstream(kstrAside + "/file") << "being removed";
+  {
+    const HeldElsewhere koHeld({kstrPart, kstrAside + "/.mark"});
+    std::string strWhy;
+    EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "new", strWhy)) << strWhy;
+    EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+    progargs::ReleaseOwnFolder(kstrRoot, ".mark");
+    EXPECT_TRUE(fs::exists(kstrPart)) << "a live writer's part was removed";
+    EXPECT_TRUE(fs::exists(kstrAside + "/file")) << "a folder a live run removes was swept under it";
+  }
+  // Its writer gone, the next sweep takes what it left.
+  std::string strWhy;
+  EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "newer", strWhy)) << strWhy;
+  EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+  progargs::ReleaseOwnFolder(kstrRoot, ".mark");
+  EXPECT_FALSE(fs::exists(kstrPart));
+  EXPECT_FALSE(fs::exists(kstrAside));
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// A second run on a folder another run holds says so and leaves it whole;
+// once the first has ended the folder is the second's.
+TEST(ProgramArgsUnitTest, AFolderIsOneRunsAtATime) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-one-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrRoot = strTemplate + "/root";
+  int afdGo[2], afdMade[2];
+  ASSERT_EQ(0, pipe(afdGo));
+  ASSERT_EQ(0, pipe(afdMade));
+  const pid_t kFirst = fork();
+  if (kFirst == 0) {
+    close(afdGo[1]);
+    close(afdMade[0]);
+    std::string strWhy;
+    const bool kfMade = progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy);
+    if (kfMade) std::ofstream(kstrRoot + "/first") << "first";
+    [[maybe_unused]] const ssize_t kcbMade = write(afdMade[1], kfMade ? "1" : "0", 1);
+    char c = 0;
+    [[maybe_unused]] const ssize_t kcb = read(afdGo[0], &c, 1);
+    _exit(0);
+  }
+  ASSERT_NE(kFirst, -1);
+  close(afdGo[0]);
+  close(afdMade[1]);
+  char cMade = 0;
+  ASSERT_EQ(1, read(afdMade[0], &cMade, 1));
+  ASSERT_EQ('1', cMade);
+  std::string strWhy;
+  EXPECT_FALSE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy));
+  EXPECT_EQ("the platform root is in use by another run", strWhy);
+  EXPECT_TRUE(fs::exists(kstrRoot + "/first")) << "the first run's folder was made anew under it";
+  close(afdGo[1]);
+  close(afdMade[0]);
+  ASSERT_EQ(kFirst, waitpid(kFirst, nullptr, 0));
+  EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+  EXPECT_FALSE(fs::exists(kstrRoot + "/first"));
+  progargs::ReleaseOwnFolder(kstrRoot, ".mark");
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
 // A program killed while it clears its folder (at each of the removal's
 // steps) leaves the folder its own (and one it set aside), and every store left in it whole as its
 // next reader opens it (a log without its file is no store); its next run
@@ -603,6 +721,8 @@ TEST(ProgramArgsUnitTest, AFolderMadeAnewStaysTheProgramsAndItsStoresWholeWhenAK
     static int s_iKill = 0, s_iStep = 0;
     s_iKill = iKill;
     s_iStep = 0;
+    // The run that made it has ended.
+    progargs::ReleaseOwnFolder(kstrRoot, ".mark");
     const pid_t kPid = fork();
     if (kPid == 0) {
       progargs::SetRemovalHookForTesting([](const char*) {
