@@ -441,10 +441,6 @@ void RemoveLeftAsides(const std::filesystem::path& krFolder, const char* pszMark
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The marks this process holds (their paths and the descriptors that hold
 // them), until it ends or lets a folder go.
 std::mutex g_heldMarksLock;
@@ -462,7 +458,29 @@ bool LetGoOfMark(const std::string& krstrMark) {
   return false;
 }
 
+std::string InUse(const std::filesystem::path& krFolder) {
+  return "the platform " + krFolder.filename().string() + " is in use by another run";
+}
+
 }  // namespace
+
+bool OwnFolderInUse(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy) {
+  const std::filesystem::path kFolder(std::filesystem::absolute(krstrFolder)), kMark = kFolder / pszMark;
+  {
+    const std::lock_guard<std::mutex> koHeld(g_heldMarksLock);
+    for (const auto& kr : g_vHeldMarks)
+      if (kr.first == kMark.string()) return false;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(kMark, ec))) return false;
+  const int kfd = plat::HoldForOwner(kMark.c_str());
+  if (kfd >= 0) {
+    close(kfd);
+    return false;
+  }
+  rstrWhy = InUse(kFolder);
+  return true;
+}
 
 void ReleaseOwnFolder(const std::string& krstrFolder, const char* pszMark) {
   LetGoOfMark((std::filesystem::absolute(krstrFolder) / pszMark).string());
@@ -480,7 +498,7 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   // A run holds its folder's mark for its life: the folder is one run's at
   // a time, and a second run says so, where it made the folder anew under
   // the first.
-  const std::string kstrInUse = "the platform " + kstrName + " is in use by another run";
+  const std::string kstrInUse = InUse(kFolder);
   // This process's own hold first: a run may make its folder anew again.
   LetGoOfMark(kMark.string());
   int fdOld = -1;

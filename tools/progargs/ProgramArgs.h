@@ -77,6 +77,9 @@ std::string Quoted(const std::string& krstrUtf8, char cQuote);
 // the way leaves a marked folder, or none, and a folder set aside, which the
 // next run clears.
 bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
+// Whether another live process holds the folder MakeOwnFolderAnew made
+// (rstrWhy then says so as MakeOwnFolderAnew would).
+bool OwnFolderInUse(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
 // Lets go of a folder MakeOwnFolderAnew made: another run may take it now.
 void ReleaseOwnFolder(const std::string& krstrFolder, const char* pszMark);
 // Called with each path MakeOwnFolderAnew is about to remove (a test ends

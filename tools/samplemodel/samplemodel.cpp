@@ -1003,6 +1003,8 @@ const char* EnterFreshRoot(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
   std::error_code ec;
   static std::string s_strWhy;
+  // Another run's root is left alone, its programs too.
+  if (progargs::OwnFolderInUse(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
   if (fs::exists(oRoot / ".samplemodel", ec)) EndProgramsOfRoot(oRoot);
   if (!progargs::MakeOwnFolderAnew(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
   plat::PlatformRoot::Set(oRoot.string());
@@ -1421,7 +1423,7 @@ int main(int argc, char** argv) {
     // failed call's own words are a developer's, in the debug log.
     if (!progargs::FullDiskNote(plat::PlatformRoot::Get()).empty()) {
       Fail("the run stopped");
-      EndProgramsOfRoot(oOutput / "root");
+      EndProgramsOfRunRoot();
       return 1;
     }
     // The exception's own words on one line: where it was thrown is the
@@ -1439,6 +1441,6 @@ int main(int argc, char** argv) {
     while (!strLine.empty() && strLine.back() == ' ') strLine.pop_back();
     Fail(strLine.c_str());
   }
-  EndProgramsOfRoot(oOutput / "root");
+  EndProgramsOfRunRoot();
   return iExit;
 }

@@ -24,6 +24,7 @@
 
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
 #include "SimulatedOfficeDevice.h"
@@ -212,6 +213,26 @@ TEST_F(SampleModelProgramTest, ADocumentItsDiskCannotHoldIsSaidByItsNameAndDisk)
                 " is full: No space left on device)\n",
             koRun.strErr);
   EXPECT_FALSE(fs::exists(kstrOut + "/capabilities.xml"));
+}
+
+// A second run on an output folder whose root a live run holds says so in
+// one line and leaves the root and the other run's programs as they are.
+TEST_F(SampleModelProgramTest, ARootAnotherRunHoldsIsSaidToBeInUseAndLeftWhole) {
+  const std::string kstrOut = m_strFolder + "/out";
+  fs::create_directories(kstrOut + "/root");
+  std::ofstream(kstrOut + "/root/.samplemodel").close();
+  std::ofstream(kstrOut + "/root/the-first-run") << "at work";
+  std::ofstream(kstrOut + "/capabilities.xml") << "the first run's";
+  const int kfdFirstRun = plat::HoldForOwner((kstrOut + "/root/.samplemodel").c_str());
+  ASSERT_GE(kfdFirstRun, 0);
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oRun.oDevice.PeersEntry().c_str(), 1);
+  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(ProgramPath(), {kstrOut}, m_strFolder, m_strFolder);
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  close(kfdFirstRun);
+  EXPECT_EQ(1, koRun.iStatus);
+  EXPECT_EQ("samplemodel: the platform root is in use by another run\n", koRun.strErr);
+  EXPECT_TRUE(fs::exists(kstrOut + "/root/the-first-run"));
+  EXPECT_EQ("the first run's", ReadAll(kstrOut + "/capabilities.xml"));
 }
 
 // An output folder named through a link and ".." is the folder the shell
