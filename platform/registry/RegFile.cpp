@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <set>
 
 #include "CodePages.h"
 #include "MessageText.h"
@@ -316,25 +317,53 @@ LONG ExportKey(HKEY key, const std::u16string& path, std::string* text, std::str
   }
   out += "\r\n";
   *text += out;
+  // Keys come and go while the tree is walked (a job's key goes when its job
+  // ends): a sub-key that went is left out whole. A key that went moves its
+  // later siblings down the list, so the list is read again until a reading
+  // finds none not yet written; a name already written is not written twice.
   std::vector<char16_t> subName(RegistryName::kMaxKeyName + 1);
-  for (DWORD index = 0;; ++index) {
-    DWORD cch = DWORD(subName.size());
-    status = RegEnumKeyExW(key, index, subName.data(), &cch, nullptr, nullptr, nullptr, nullptr);
-    if (status == ERROR_NO_MORE_ITEMS) break;
-    if (status != ERROR_SUCCESS) {
-      *error = "cannot list the sub-keys of " + Narrow(path);
-      return status;
+  std::set<std::string> written;
+  for (int pass = 0; pass < 4; ++pass) {
+    bool changed = false;
+    std::string gone;
+    int goneTimes = 0;
+    for (DWORD index = 0;;) {
+      DWORD cch = DWORD(subName.size());
+      status = RegEnumKeyExW(key, index, subName.data(), &cch, nullptr, nullptr, nullptr, nullptr);
+      if (status == ERROR_NO_MORE_ITEMS) break;
+      if (status != ERROR_SUCCESS) {
+        *error = "cannot list the sub-keys of " + Narrow(path);
+        return status;
+      }
+      std::u16string child(subName.data(), cch);
+      std::string fold;
+      RegistryName::FoldInto(child.data(), child.size(), &fold);
+      if (written.count(fold) != 0) {
+        ++index;
+        continue;
+      }
+      // Still listed where it could not be read three times: it did not go, it cannot be read.
+      if (fold != gone) goneTimes = 0;
+      HKEY sub = nullptr;
+      status = RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, &sub);
+      std::string below;
+      if (status == ERROR_SUCCESS) {
+        status = ExportKey(sub, path + u"\\" + child, &below, error);
+        RegCloseKey(sub);
+      } else {
+        *error = "cannot open " + Narrow(path + u"\\" + child);
+      }
+      changed = true;
+      if ((status == ERROR_FILE_NOT_FOUND || status == ERROR_KEY_DELETED) && ++goneTimes < 3) {
+        gone = fold;
+        continue;
+      }
+      if (status != ERROR_SUCCESS) return status;
+      written.insert(fold);
+      *text += below;
+      ++index;
     }
-    std::u16string child(subName.data(), cch);
-    HKEY sub = nullptr;
-    status = RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, &sub);
-    if (status != ERROR_SUCCESS) {
-      *error = "cannot open " + Narrow(path + u"\\" + child);
-      return status;
-    }
-    status = ExportKey(sub, path + u"\\" + child, text, error);
-    RegCloseKey(sub);
-    if (status != ERROR_SUCCESS) return status;
+    if (!changed) break;
   }
   return ERROR_SUCCESS;
 }
@@ -617,6 +646,7 @@ LONG RegFile::Export(const std::u16string& path, std::string* text, std::string*
   status = ExportKey(key, shown, text, error);
   RegCloseKey(key);
   if (status != ERROR_SUCCESS) text->clear();
+  else error->clear();  // what went during the walk is no fault
   return status;
 }
 

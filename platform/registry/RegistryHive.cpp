@@ -409,12 +409,42 @@ bool IsSetUp(sqlite3* db) {
   return fSetUp;
 }
 
+// A store is made whole under a name of its own and linked into place, so
+// that a store's file is never seen empty: one of no bytes lost what it
+// held (cut short on its disk) and is not taken for a new one.
+LONG MakeStoreFile(const std::string& path) {
+  static std::atomic<unsigned> s_made{0};
+  const std::string made = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(++s_made);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  // Switching to the log writes the file's first page.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  LONG status = rc == SQLITE_OK ? ERROR_SUCCESS : RefusedWrites(MapSqlite(db, rc), path);
+  if (sqlite3_close_v2(db) != SQLITE_OK && status == ERROR_SUCCESS) status = ERROR_REGISTRY_IO_FAILED;
+  // Another process that made it first made it whole too.
+  if (status == ERROR_SUCCESS && link(made.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    // A file system without hard links takes the name only while it is free.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 && rename(made.c_str(), path.c_str()) != 0)
+      status = errno == ENOSPC || errno == EDQUOT ? ERROR_DISK_FULL : RefusedWrites(ERROR_REGISTRY_IO_FAILED, path);
+  }
+  unlink(made.c_str());
+  return status;
+}
+
 }  // namespace
 
 LONG RegistryHive::Connect() {
   const int pid = int(GetCurrentProcessId());
   if (m_db != nullptr && m_pid == pid) return ERROR_SUCCESS;
   Disconnect();
+  struct stat file;
+  if (stat(m_path.c_str(), &file) == 0) {
+    if (S_ISREG(file.st_mode) && file.st_size == 0) return ERROR_BADDB;
+  } else if (errno == ENOENT) {
+    if (const LONG status = MakeStoreFile(m_path); status != ERROR_SUCCESS) return status;
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);

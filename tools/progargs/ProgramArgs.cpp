@@ -391,18 +391,24 @@ void (*g_pfnBeforeRemoval)(const char*) = nullptr;
 
 // Removes what the folder holds (but the top folder's entry krstrKept), a
 // folder's contents before it; links are removed, never followed.
-bool RemoveContents(const std::filesystem::path& krFolder, const std::string& krstrKept) {
+// rFirstFault: why the first entry that stayed could not go.
+bool RemoveContents(const std::filesystem::path& krFolder, const std::string& krstrKept,
+                    std::error_code& rFirstFault) {
   std::error_code ec;
   std::vector<std::filesystem::path> vEntries;
   for (std::filesystem::directory_iterator it(krFolder, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().filename() != krstrKept) vEntries.push_back(it->path());
-  if (ec) return false;
+  if (ec) {
+    if (!rFirstFault) rFirstFault = ec;
+    return false;
+  }
   bool fWhole = true;
   for (const std::filesystem::path& krPath : vEntries) {
     const bool kfFolder = std::filesystem::is_directory(std::filesystem::symlink_status(krPath, ec));
-    if (kfFolder) fWhole = RemoveContents(krPath, std::string()) && fWhole;
+    if (kfFolder) fWhole = RemoveContents(krPath, std::string(), rFirstFault) && fWhole;
     if (g_pfnBeforeRemoval != nullptr) g_pfnBeforeRemoval(krPath.c_str());
     std::filesystem::remove(krPath, ec);
+    if (ec && !rFirstFault) rFirstFault = ec;
     fWhole = fWhole && !ec;
   }
   return fWhole;
@@ -515,6 +521,8 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   std::filesystem::create_directories(kFolder, ec);
   // The mark comes first and stays: the folder is this program's throughout.
   bool fMade = !ec && (std::filesystem::exists(kMark, ec) || std::ofstream(kMark).good());
+  std::error_code fault = ec;
+  if (!fMade && !fault) fault.assign(errno != 0 ? errno : EIO, std::generic_category());
   // Held until the process ends (close-on-exec: not by the programs it
   // starts). A run that came between takes it first. A folder not set
   // aside keeps its mark, held already.
@@ -534,8 +542,8 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
     return false;
   }
   // A folder that could not be set aside is cleared where it is.
-  if (kfThere && !kfAside) fMade = fMade && RemoveContents(kFolder, pszMark);
-  if (!fMade) rstrWhy = "the platform " + kstrName + " cannot be made";
+  if (kfThere && !kfAside) fMade = fMade && RemoveContents(kFolder, pszMark, fault);
+  if (!fMade) rstrWhy = "the platform " + kstrName + " cannot be made (" + std::strerror(fault.value()) + ")";
   return fMade;
 }
 

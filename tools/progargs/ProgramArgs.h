@@ -71,7 +71,7 @@ std::string Quoted(const std::string& krstrUtf8, char cQuote);
 // it, which the process holds until it ends: false with rstrWhy "the output
 // folder holds a \"NAME\" of another" when it is there without the mark,
 // "the platform NAME is in use by another run" while another process holds
-// it, or "the platform NAME cannot be made".
+// it, or "the platform NAME cannot be made (WHY)", WHY the system's reason.
 // The folder is set aside ("NAME.old-PID", removed there) and made anew with
 // its mark: programs still at work in it go on in the new one, and a kill on
 // the way leaves a marked folder, or none, and a folder set aside, which the

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Identity.h"
+#include "RegFile.h"
 #include "Registry.h"
 #include "RegistryName.h"
 #include "RegistryTestSupport.h"
@@ -484,6 +486,41 @@ TEST_F(RegistryApi, EnumerationByIndexFollowsTheKeyAsItIsNow) {
   EXPECT_EQ(u"#", subKeyAt(key, 300));
   RegCloseKey(other);
   RegCloseKey(key);
+}
+
+TEST_F(RegistryApi, ExportLeavesOutKeysThatGoDuringTheWalk) {
+  // Jobs come and go under the exported tree: every export succeeds, reads
+  // back, and holds the keys that stayed.
+  HKEY walk = CreateKey(HKEY_CURRENT_USER, u"Software\\Walk");
+  RegCloseKey(CreateKey(walk, u"Jobs\\~Last"));
+  RegCloseKey(CreateKey(walk, u"Zeta"));
+  HKEY jobs = CreateKey(walk, u"Jobs");
+  std::atomic<bool> done{false};
+  std::thread churn([&] {
+    for (int i = 0; i < 600; ++i) {
+      HKEY job = CreateKey(jobs, (u"J" + Utf16Of(1000 + i) + u"\\Inner\\Deeper").c_str());
+      SetValue(job, u"State", REG_DWORD, DwordBytes(uint32_t(i)));
+      RegCloseKey(job);
+      if (i >= 3) EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(jobs, (u"J" + Utf16Of(1000 + i - 3)).c_str()));
+    }
+    done = true;
+  });
+  int exports = 0;
+  while (!done || exports < 10) {
+    std::string text, error;
+    const LONG status = platreg::RegFile::Export(u"HKCU\\Software\\Walk", &text, &error);
+    ++exports;
+    EXPECT_EQ(ERROR_SUCCESS, status) << error;
+    if (status != ERROR_SUCCESS) continue;
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_NE(std::string::npos, text.find("[HKEY_CURRENT_USER\\Software\\Walk\\Jobs\\~Last]"));
+    EXPECT_NE(std::string::npos, text.find("[HKEY_CURRENT_USER\\Software\\Walk\\Zeta]"));
+    std::vector<platreg::RegFile::Section> sections;
+    EXPECT_TRUE(platreg::RegFile::Parse(text.data(), text.size(), &sections, &error)) << error;
+  }
+  churn.join();
+  RegCloseKey(jobs);
+  RegCloseKey(walk);
 }
 
 TEST_F(RegistryApi, MachineHiveRefusesWritesFromOrdinaryAccounts) {

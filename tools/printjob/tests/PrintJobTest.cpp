@@ -961,6 +961,8 @@ TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
   const Case kaCases[] = {
       {"truncated", [&] { kfnWrite(strWhole.substr(0, strWhole.size() / 2 + 100)); }},
       {"random bytes", [&] { kfnWrite(strRandom); }},
+      // Not an empty registry to make anew: what it held is lost.
+      {"cut to no bytes", [&] { kfnWrite(""); }},
   };
   for (const Case& krCase : kaCases) {
     SCOPED_TRACE(krCase.pszName);

@@ -697,6 +697,32 @@ TEST(ProgramArgsUnitTest, AFolderIsOneRunsAtATime) {
   fs::remove_all(strTemplate, ec);
 }
 
+// A folder that cannot be made says why, as the system says it.
+TEST(ProgramArgsUnitTest, AFolderThatCannotBeMadeSaysWhy) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-unmade-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  fs::create_directories(strTemplate + "/read-only");
+  fs::permissions(strTemplate + "/read-only", fs::perms::owner_read | fs::perms::owner_exec);
+  struct Case {
+    std::string strFolder;  // below the temporary folder
+    std::string strWhy;
+  } kaCases[] = {
+      {std::string(256, 'f'), "the platform " + std::string(256, 'f') + " cannot be made (File name too long)"},
+      {"read-only/root", "the platform root cannot be made (Permission denied)"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.strWhy);
+    // An administrator writes where the folder's mode says none may.
+    if (geteuid() == 0 && k.strFolder.rfind("read-only/", 0) == 0) continue;
+    std::string strWhy;
+    EXPECT_FALSE(progargs::MakeOwnFolderAnew(strTemplate + "/" + k.strFolder, ".mark", strWhy));
+    EXPECT_EQ(k.strWhy, strWhy);
+  }
+  fs::permissions(strTemplate + "/read-only", fs::perms::owner_all);
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
 // A program killed while it clears its folder (at each of the removal's
 // steps) leaves the folder its own (and one it set aside), and every store left in it whole as its
 // next reader opens it (a log without its file is no store); its next run
