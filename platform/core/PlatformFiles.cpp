@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -599,6 +600,8 @@ bool plat::ReplaceHostFileWhole(const std::string& krstrFile, const std::string&
                                 size_t cbBytes) {
   const int fd = open(krstrPart.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
+  // Held while it is written: a sweep of another PID namespace leaves it.
+  flock(fd, LOCK_EX | LOCK_NB);
   NotePartFileMade(krstrPart);
   const char* const kpb = static_cast<const char*>(pvBytes);
   bool ok = true;
