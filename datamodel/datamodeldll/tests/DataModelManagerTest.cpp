@@ -15,6 +15,7 @@
 #include "AttributeValue.h"
 #include "ByteBuffer.h"
 #include "CapabilitiesManager.h"
+#include "CbrServices.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DefaultSettings.h"
@@ -707,6 +708,53 @@ TEST_F(DataModelManagerTest, OutsideTextTooLongForACountedStringLeavesEveryExpor
   for (const Export& kr : kaExports) {
     SCOPED_TRACE(kr.pszWhat);
     EXPECT_EQ(MessageOf(kr.fn), u"<no exception>");
+  }
+}
+
+// Restrictions act as constraints, which only the engine initialised at
+// start-up runs: imported later on a model that started without an engine,
+// they are reported, since they never act.
+TEST_F(DataModelManagerTest, RestrictionsImportedAfterAStartWithoutAnEngineAreReported) {
+  const auto kfnDocument = [](bool fRestriction) {
+    const std::string kstr =
+        std::string(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><GetPrintContextBasedRestrictionsResponse "
+            "qtsy-version=\"2.06\" version=\"2.0\"><context-based-restrictions syntax=\"1setOf\">") +
+        (fRestriction ? "<value syntax=\"collection\"/>" : "") +
+        "</context-based-restrictions>"
+        "</GetPrintContextBasedRestrictionsResponse>";
+    return ByteBuffer(reinterpret_cast<const BYTE*>(kstr.data()), DWORD(kstr.size()));
+  };
+  const struct {
+    const char* pszWhat;
+    bool fNoConstraints;
+    bool fDuringStartUp;
+    bool fRestriction;
+    size_t cReports;
+  } kaCases[] = {
+      {"during start-up", false, true, true, 0},
+      {"after start-up", false, false, true, 1},
+      {"after start-up, no restriction", false, false, false, 0},
+      {"after start-up of a model without constraints", true, false, true, 0},
+  };
+  for (const auto& kc : kaCases) {
+    SCOPED_TRACE(kc.pszWhat);
+    std::unique_ptr<DataModelManager> apoManager = Make(DM::DM_MODE_DOCUMENT, nullptr, kc.fNoConstraints);
+    RecordingSource oSource("S", m_vLog);
+    if (kc.fDuringStartUp)
+      oSource.fnIntegrate = [&](SourceDataIntegratorInterfaces& ro) {
+        ro.ImportCBRs(kfnDocument(kc.fRestriction));
+      };
+    std::vector<DataSource*> vpoSources{&oSource};
+    apoManager->PopulateFromSourceData(vpoSources, true);
+    if (!kc.fDuringStartUp) apoManager->ImportCBRs(kfnDocument(kc.fRestriction));
+    EXPECT_EQ(apoManager->GetCbrServices().IsCBRConfigured(), kc.fRestriction);
+    EXPECT_EQ(
+        CountReports(
+            u"The restrictions were imported after the model started, which has no constraint engine to "
+            u"run them"),
+        kc.cReports);
+    ClearReports();
   }
 }
 
