@@ -118,7 +118,10 @@ class OrdanPrintDriverApiTest : public ptprovidertest::OrdanPtProviderTest {
     // Its languages: the default watermarks take their texts from them.
     EXPECT_TRUE(sampleproduct::InstallLanguages(h, TestProgramFolder()));
     // The default DEVMODE the core driver gives a new printer.
-    CoreDriverDevmode oDevmode = ptprovidertest::DevmodeWithPrivatePart();
+    return WithDefaultDevmode(h, ptprovidertest::DevmodeWithPrivatePart());
+  }
+  // The printer's name, once its core driver's default DEVMODE is set.
+  static std::u16string WithDefaultDevmode(HANDLE h, CoreDriverDevmode oDevmode) {
     PRINTER_INFO_8W oInfo8{oDevmode.Get()};
     EXPECT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
     DWORD cbNeeded = 0;
@@ -1636,14 +1639,7 @@ class OrdanPrintDriverApiLearnedOfficeTest : public OrdanPrintDriverApiSamplePri
     EXPECT_TRUE(sampleproduct::SetDriverText(h, u"xModelId", sampleproduct::kszOfficeModel));
     EXPECT_TRUE(sampleproduct::InstallPackage(h, sampleproduct::kOfficeDevice.ProductPackage()));
     EXPECT_TRUE(sampleproduct::InstallLanguages(h, TestProgramFolder()));
-    CoreDriverDevmode oDevmode = sampleproduct::DefaultPsDevmode();
-    PRINTER_INFO_8W oInfo8{oDevmode.Get()};
-    EXPECT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
-    DWORD cbNeeded = 0;
-    GetPrinterW(h, 2, nullptr, 0, &cbNeeded);
-    std::vector<BYTE> vInfo(cbNeeded);
-    EXPECT_TRUE(GetPrinterW(h, 2, vInfo.data(), cbNeeded, &cbNeeded));
-    const std::u16string kstrPrinter = reinterpret_cast<PRINTER_INFO_2W*>(vInfo.data())->pPrinterName;
+    const std::u16string kstrPrinter = WithDefaultDevmode(h, sampleproduct::DefaultPsDevmode());
     PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
     ProductData oProduct(h, CXString(sampleproduct::kszOfficeModel), ProductData::MT_MODEL_NAME, CXString());
     EXPECT_TRUE(oProduct.IsValidated());
