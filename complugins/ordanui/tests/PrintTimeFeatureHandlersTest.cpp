@@ -294,7 +294,7 @@ TEST_F(PrintTimeFeatureTest, ASideJobIsNeverAskedAndAnUnreadableMarkerCountsAsOn
     if (fMarkerReadable)
       m_oSide.SetLong(11, 2);
     else
-      m_oSide.mapItems.erase(11);
+      m_oSide.fSilent = true;
     plat::DialogRobot robot;
     bool fPrompted = false;
     Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
@@ -304,8 +304,32 @@ TEST_F(PrintTimeFeatureTest, ASideJobIsNeverAskedAndAnUnreadableMarkerCountsAsOn
     const DWORD kdwJob = StartJob();
     for (int iKind : {0, 1, 2}) EXPECT_TRUE(SecurePrint().Handle_STARTDOCPOST(m_hdc, kdwJob, true, iKind));
     EXPECT_FALSE(fPrompted);
+    m_oSide.fSilent = false;
     EXPECT_EQ(m_oSide.Text(30), u"<none>");
     EXPECT_EQ(ClientData(kdwJob, 60), u"<none>");
+  }
+}
+
+// A PDEV that holds no marker answers that it has no such item: the job is
+// the main job, and its passcode is asked for; in a process that may show
+// no window the job is cancelled.
+TEST_F(PrintTimeFeatureTest, AnAbsentMarkerIsTheMainJob) {
+  m_oSide.mapItems.erase(11);
+  for (bool fInteractive : {false, true}) {
+    SCOPED_TRACE(fInteractive);
+    m_oSide.mapItems.erase(30);
+    plat::DialogRobot robot;
+    bool fPrompted = false;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      fPrompted = true;
+      r.Type(hDlg, 1019, u"2580");
+      r.Type(hDlg, 1021, u"2580");
+      r.Click(hDlg, 1);
+    });
+    const DWORD kdwJob = StartJob();
+    EXPECT_EQ(SecurePrint().Handle_STARTDOCPOST(m_hdc, kdwJob, fInteractive, 0), fInteractive);
+    EXPECT_EQ(fPrompted, fInteractive);
+    EXPECT_EQ(m_oSide.Text(30), fInteractive ? u"2580" : u"<none>");
   }
 }
 
