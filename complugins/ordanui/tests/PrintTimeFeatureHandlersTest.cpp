@@ -108,7 +108,7 @@ class PrintTimeFeatureTest : public workflowtest::WorkflowBindingTest {
                                                             char* pOut) {
       return m_oSide.Answer(iEscape, cjIn, pIn, cjOut, pOut);
     }));
-    m_oSide.SetLong(11, 0);  // the main job
+    // The main job: its rendering side holds no side-job marker.
     m_apoWorkflow = std::make_unique<WorkflowObject>(m_hPrinter);
     ASSERT_TRUE(m_apoWorkflow->IsWorkflowInitialized());
     static_cast<TestWorkflow*>(m_apoWorkflow->GetWorkflowPtr())->m_pfnPasscodeRule = &HexPasscodes;
