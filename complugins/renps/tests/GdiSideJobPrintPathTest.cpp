@@ -26,7 +26,6 @@
 #include "Gdi.h"
 #include "GdiPrinting.h"
 #include "JobDataEscape.h"
-#include "JobStartPromptTexts.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
 #include "PersistentAttributes.h"
@@ -37,9 +36,9 @@
 #include "ProductData.h"
 #include "RecordedReports.h"
 #include "RenPsModule.h"
+#include "SecurePrintPromptAnswers.h"
 #include "Spooler.h"
 #include "TestWorkflow.h"
-#include "TextResourceLoader.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
 
@@ -199,38 +198,22 @@ std::u16string RenderingItemText(HDC hdc, DWORD dwItem) {
   return str;
 }
 
-// Four digits make a passcode.
-bool FourDigitPasscodes(HANDLE, LONG lKind, LONG& rlLength, CXString& rcsCharacters) {
-  if (lKind == 2 || lKind == 3) rlLength = 4;
-  if (lKind == 4) rcsCharacters = u"0123456789";
-  return lKind >= 2 && lKind <= 4;
-}
-
 // An application's main job carries no side-job marker, and its PDEV says
 // it holds none: a secure-print job's start asks for its passcode, which the
 // rendering side then holds and the spooler's job carries; where no window
 // may show, the job is cancelled and its output goes nowhere.
 TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSideHoldsIt) {
-  const std::string kstrTexts =
-      plat::ToHostPath(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter).GetLpcwstr());
-  std::filesystem::create_directories(std::filesystem::path(kstrTexts).parent_path());
-  std::ofstream(kstrTexts) << ordantest::kJobStartPromptTexts;
+  secureprintprompt::WritePromptTexts(m_hPrinter);
   m_poUi->m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter);
   auto* poWorkflow = static_cast<TestWorkflow*>(m_poUi->m_oWorkflowWrapper.GetWorkflowPtr());
   ASSERT_NE(poWorkflow, nullptr);
-  poWorkflow->m_pfnPasscodeRule = &FourDigitPasscodes;
+  poWorkflow->m_pfnPasscodeRule = &secureprintprompt::FourDigitPasscodes;
   for (bool fInteractive : {false, true}) {
     SCOPED_TRACE(fInteractive ? "an application" : "a service");
     plat::SetProcessKind(fInteractive ? plat::ProcessKind::Application : plat::ProcessKind::Spooler);
     plat::DialogRobot robot;
     int cPrompts = 0;
-    robot.OnDialogShown([&](HWND hDlg, UINT uId) {
-      ++cPrompts;
-      EXPECT_EQ(uId, 104u) << "the secure-print prompt";
-      robot.Type(hDlg, 1019, u"2580");
-      robot.Type(hDlg, 1021, u"2580");
-      robot.Click(hDlg, 1);
-    });
+    secureprintprompt::AnswerWith(robot, u"2580", cPrompts);
     std::vector<BYTE> vDevmode = JobDevmode(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
     HDC hdc = CreateDCW(nullptr, u"Printer A", nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
     ASSERT_NE(hdc, nullptr);

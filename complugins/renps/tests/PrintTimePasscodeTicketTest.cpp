@@ -6,8 +6,6 @@
 // job password.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,9 +14,8 @@
 #include "DataEncrypter.h"
 #include "DialogRobot.h"
 #include "Gdi.h"
-#include "JobStartPromptTexts.h"
-#include "PlatformPath.h"
 #include "RenBaseRulesTestSupport.h"
+#include "SecurePrintPromptAnswers.h"
 #include "TestWorkflow.h"
 #include "TextResourceLoader.h"
 #include "VirtualizedPDevJobDataMgr.h"
@@ -27,13 +24,6 @@
 namespace printtimepasscodetickettest {
 
 using namespace renrulestest;
-
-// Four digits make a passcode.
-bool FourDigitPasscodes(HANDLE, LONG lKind, LONG& rlLength, CXString& rcsCharacters) {
-  if (lKind == 2 || lKind == 3) rlLength = 4;
-  if (lKind == 4) rcsCharacters = u"0123456789";
-  return lKind >= 2 && lKind <= 4;
-}
 
 // The printer's language: "postscript" or "xps".
 class PrintTimePasscodeTicketTest : public RenBaseRulesTest, public ::testing::WithParamInterface<const char16_t*> {
@@ -47,14 +37,10 @@ class PrintTimePasscodeTicketTest : public RenBaseRulesTest, public ::testing::W
     m_oSource.Offer(SettingIdentifier(F(DM::FEAT_JOB_PASSWORD_ENCRYPTION)),
                     {DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1});
     m_oSource.Support(SettingIdentifier(F(DM::FEAT_JOB_PASSWORD)));
-    // The prompt's texts, in the printer's text library where its thread looks.
-    const std::string kstrTexts =
-        plat::ToHostPath(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter).GetLpcwstr());
-    std::filesystem::create_directories(std::filesystem::path(kstrTexts).parent_path());
-    std::ofstream(kstrTexts) << ordantest::kJobStartPromptTexts;
+    secureprintprompt::WritePromptTexts(m_hPrinter);
     m_apoWorkflow = std::make_unique<WorkflowObject>(m_hPrinter);
     ASSERT_TRUE(m_apoWorkflow->IsWorkflowInitialized());
-    static_cast<TestWorkflow*>(m_apoWorkflow->GetWorkflowPtr())->m_pfnPasscodeRule = &FourDigitPasscodes;
+    static_cast<TestWorkflow*>(m_apoWorkflow->GetWorkflowPtr())->m_pfnPasscodeRule = &secureprintprompt::FourDigitPasscodes;
     // The job's device context: its escapes reach the rendering PDEV.
     m_hdc = CreateDCW(u"WINSPOOL", u"Passcode printer", nullptr, nullptr);
     ASSERT_NE(m_hdc, nullptr);
@@ -83,13 +69,7 @@ TEST_P(PrintTimePasscodeTicketTest, ThePromptsPasscodeBecomesTheTicketsJobPasswo
     SCOPED_TRACE(fInteractive ? "asked" : "a service");
     plat::DialogRobot robot;
     int cPrompts = 0;
-    robot.OnDialogShown([&](HWND hDlg, UINT uId) {
-      ++cPrompts;
-      EXPECT_EQ(uId, 104u) << "the secure-print prompt";
-      robot.Type(hDlg, 1019, u"2580");
-      robot.Type(hDlg, 1021, u"2580");
-      robot.Click(hDlg, 1);
-    });
+    secureprintprompt::AnswerWith(robot, u"2580", cPrompts);
     std::u16string strDocument = u"Secure report", strType = u"RAW";
     DOC_INFO_1W oDoc{strDocument.data(), nullptr, strType.data()};
     const DWORD kdwJob = StartDocPrinterW(m_hPrinter, 1, reinterpret_cast<LPBYTE>(&oDoc));

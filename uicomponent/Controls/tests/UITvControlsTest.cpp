@@ -514,6 +514,14 @@ CXString ModelString(HandlerModel& ro, const char16_t* psz) {
   return cs;
 }
 
+// The options dialog of the import is answered with the button given.
+void AnswerOptionsDialog(plat::DialogRobot& rRobot, int iButton) {
+  rRobot.OnDialogShown([iButton](HWND hDlg, UINT) {
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(iButton, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, iButton);
+  });
+}
+
 }  // namespace
 
 // The ticket's settings come in with the driver's own readings: booklet
@@ -590,10 +598,7 @@ TEST(UITvControls, AnImportedTicketsCollationIsTheOneTheSheetsShow) {
     oModel.SetOptionNum(u"sheet-collate", kiOther);
     ImportRig oRig(oModel);
     plat::DialogRobot robot;
-    robot.OnDialogShown([&](HWND hDlg, UINT) {
-      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-      if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDOK);
-    });
+    AnswerOptionsDialog(robot, IDOK);
     EXPECT_TRUE(oRig.oButton.importJobTicket(CXString(u"C:\\Tickets\\collation.jtk"), nullptr));
     EXPECT_EQ(oModel.Option(u"sheet-collate"), iTicket);
     EXPECT_EQ(oModel.Option(u"kvnd-collation-selection"), iTicket == DM::VAL_MS_COLLATION_COLLATED
@@ -615,10 +620,7 @@ TEST(UITvControls, ACancelledOptionsDialogUndoesTheImport) {
   oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(1);
   ImportRig oRig(oModel);
   plat::DialogRobot robot;
-  robot.OnDialogShown([&](HWND hDlg, UINT) {
-    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
-  });
+  AnswerOptionsDialog(robot, IDCANCEL);
   EXPECT_FALSE(oRig.oButton.importJobTicket(CXString(u"C:\\Tickets\\four.jtk"), nullptr));
   EXPECT_EQ(ModelInteger(oModel, u"copies"), 1);
   EXPECT_EQ(std::u16string(ModelString(oModel, u"kvnd-priv-ui-import-job-ticket-file-name").GetLpcwstr()), u"four.jtk");
