@@ -27,7 +27,8 @@
 // needsToExist answer; after a tree-view page's line a "tree" line: its
 // title and each item's text, indented two blanks a level; then a line each for Apply before and after the write,
 // for the sheets' answers, and for the job name and orientation the returned
-// DEVMODE carries (its private settings' value, then dmOrientation); with
+// DEVMODE carries (its private settings' value, then dmOrientation) and its
+// collation (dmCollate, -1 when DM_COLLATE is not set); with
 // --refused-ok a "refused-ok" line: whether the sheet stayed open after OK,
 // the number of message boxes shown meanwhile and each one's text and
 // caption.
@@ -639,6 +640,8 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   const std::string kstrJobName = Utf8(kSettings.first);
   out << "document-job-name\t" << (kstrJobName.empty() ? "-" : kstrJobName) << "\n";
   out << "document-orientation\t" << kSettings.second << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
+  // The collation the job prints with: the DEVMODE's.
+  out << "document-collate\t" << (klDocument > 0 && (pDm->dmFields & DM_COLLATE) != 0 ? pDm->dmCollate : -1) << "\n";
   pszSheet = "printer";
   const BOOL kfPrinter = PrinterPropertiesW(nullptr, hPrinter);
   const DWORD kdwPrinterError = kfPrinter ? 0 : GetLastError();
