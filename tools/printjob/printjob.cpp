@@ -544,6 +544,7 @@ int Run(int argc, char** argv) {
 // its module a while after the document) do not unload their modules under
 // the exit's destructors.
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("printjob");
   // Ctrl-C or SIGTERM ends the job with a word, and its part beside the file goes.
   progargs::EndOnInterruption("printjob");
   plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
