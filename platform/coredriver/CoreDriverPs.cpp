@@ -1039,7 +1039,8 @@ void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
   if (m_pPlugin != nullptr) {
     const HRESULT khr = m_pPlugin->WritePrinter(&m_oDevobj.oDevobj, const_cast<void*>(kpvBytes), cb, &dwWritten);
     if (khr != E_NOTIMPL) {
-      if (FAILED(khr)) NoteWriteFailed(HRESULT_FACILITY(khr) == FACILITY_WIN32 ? DWORD(HRESULT_CODE(khr)) : GetLastError());
+      if (FAILED(khr))
+        NoteWriteFailed(HRESULT_FACILITY(khr) == FACILITY_WIN32 ? DWORD(HRESULT_CODE(khr)) : GetLastError());
       if (m_fKeepOutput) m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
       return;
     }

@@ -82,9 +82,10 @@ class JobBoxes {
     std::string strSaid = plat::Utf8Of(kvBoxes.front().strCaption) + ": ";
     // A box's paragraphs make one line.
     for (const char c : plat::Utf8Of(kvBoxes.front().strText)) {
-      const bool kfBreak = c == '\r' || c == '\n';
-      if (!kfBreak) strSaid += c;
-      else if (strSaid.back() != ' ') strSaid += ' ';
+      if (c != '\r' && c != '\n')
+        strSaid += c;
+      else if (strSaid.back() != ' ')
+        strSaid += ' ';
     }
     while (strSaid.back() == ' ') strSaid.pop_back();
     return ::Fail(strSaid);
@@ -581,11 +582,11 @@ int Run(int argc, char** argv) {
     }
     const bool kfOutOfMemory = kdwEndError == ERROR_NOT_ENOUGH_MEMORY || kdwEndError == ERROR_OUTOFMEMORY;
     if (!kfSpooled && !kfOutOfMemory)
-      return oBoxes.Fail("the document cannot be spooled (the spool folder of the platform root " + plat::PlatformRoot::Get() +
-                  "): " + SystemText(kdwEndError));
+      return oBoxes.Fail("the document cannot be spooled (the spool folder of the platform root " +
+                         plat::PlatformRoot::Get() + "): " + SystemText(kdwEndError));
     return oBoxes.Fail("the document cannot end" +
-                (strJobFile.empty() ? std::string() : " (its job goes into " + strJobFile + ")") + ": " +
-                SystemText(kdwEndError));
+                       (strJobFile.empty() ? std::string() : " (its job goes into " + strJobFile + ")") + ": " +
+                       SystemText(kdwEndError));
   }
   oBoxes.Show();
   std::fputs(kstrUserStoreWarning.c_str(), stderr);
