@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -556,9 +557,19 @@ int Run(int argc, char** argv) {
   TextPieces oPieces(inText, oRequest.strTextFile, kcbMostText);
   PlainTextPageReader oReader(std::ref(oPieces));
   PlainTextUnprintable oUnprintable;
-  if (PrintPlainText(khdc, oReader, &oUnprintable) < 0 || !oPieces.Why().empty()) {
+  // A page that runs out of memory (a long text's pieces are read as it
+  // prints) ends the job undelivered, said as memory.
+  bool fOutOfMemory = false;
+  int iPrinted = -1;
+  try {
+    iPrinted = PrintPlainText(khdc, oReader, &oUnprintable);
+  } catch (const std::bad_alloc&) {
+    fOutOfMemory = true;
+  }
+  if (iPrinted < 0 || !oPieces.Why().empty()) {
     AbortDoc(khdc);
     DeleteDC(khdc);
+    if (fOutOfMemory) return oBoxes.Fail("a page cannot be printed: there is not enough memory");
     return oBoxes.Fail(oPieces.Why().empty() ? "a page cannot be printed" : oPieces.Why());
   }
   const bool kfEnded = EndDoc(khdc) > 0;

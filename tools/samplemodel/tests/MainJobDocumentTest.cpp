@@ -1224,35 +1224,43 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   const fs::path kOutput = Folder() / "memory-older.prn";
   const std::string kstrOlder = "the older job";
+  // The sample text, and a long one, whose pieces are read as it prints.
+  const fs::path kLong = Folder() / "memory-long.txt";
+  {
+    std::ofstream out(kLong, std::ios::binary);
+    for (int i = 0; i < 3000; ++i) out << "A line of the report, number " << i << ", with words to fill it\n";
+  }
   unsigned cFailed = 0;
   setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
   unsetenv("LD_LIBRARY_PATH");
-  for (unsigned uMiB = 40; uMiB <= 168; uMiB += 8) {
-    SCOPED_TRACE(std::to_string(uMiB) + " MiB");
-    std::ofstream(kOutput, std::ios::binary) << kstrOlder;
-    const Outcome koRun = Execute("/bin/sh",
-                                  {"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
-                                   (ProgramFolder() / "printjob").string(), "--output", kOutput.string(), kszPrinter,
-                                   ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-                                  Folder());
-    // The loader that could not map the program's libraries never ran it.
-    if (koRun.iStatus == 127 && koRun.strErr.find("error while loading shared libraries") != std::string::npos)
-      continue;
-    if (koRun.iStatus == 0) {
-      EXPECT_EQ(0u, ReadAll(kOutput).rfind(kszUel, 0)) << "the job printed whole";
-      continue;
+  for (const std::string& krText : {ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt", kLong.string()}) {
+    for (unsigned uMiB = 40; uMiB <= 168; uMiB += 8) {
+      SCOPED_TRACE(krText + ", " + std::to_string(uMiB) + " MiB");
+      std::ofstream(kOutput, std::ios::binary) << kstrOlder;
+      const Outcome koRun = Execute("/bin/sh",
+                                    {"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
+                                     (ProgramFolder() / "printjob").string(), "--output", kOutput.string(), kszPrinter,
+                                     krText},
+                                    Folder());
+      // The loader that could not map the program's libraries never ran it.
+      if (koRun.iStatus == 127 && koRun.strErr.find("error while loading shared libraries") != std::string::npos)
+        continue;
+      if (koRun.iStatus == 0) {
+        EXPECT_EQ(0u, ReadAll(kOutput).rfind(kszUel, 0)) << "the job printed whole";
+        continue;
+      }
+      ++cFailed;
+      EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
+      EXPECT_EQ(kstrOlder, ReadAll(kOutput));
+      // printjob's one line; the port broker it started may say its own.
+      std::vector<std::string> vLines;
+      for (const std::string& krLine : Lines(koRun.strErr))
+        if (krLine.rfind("portkeepd: ", 0) != 0 && !krLine.empty()) vLines.push_back(krLine);
+      ASSERT_EQ(1u, vLines.size()) << koRun.strErr;
+      EXPECT_EQ(0u, vLines[0].rfind("printjob: ", 0)) << vLines[0];
+      EXPECT_TRUE(vLines[0].find("memory") != std::string::npos || vLines[0].find("thread") != std::string::npos)
+          << vLines[0];
     }
-    ++cFailed;
-    EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
-    EXPECT_EQ(kstrOlder, ReadAll(kOutput));
-    // printjob's one line; the port broker it started may say its own.
-    std::vector<std::string> vLines;
-    for (const std::string& krLine : Lines(koRun.strErr))
-      if (krLine.rfind("portkeepd: ", 0) != 0 && !krLine.empty()) vLines.push_back(krLine);
-    ASSERT_EQ(1u, vLines.size()) << koRun.strErr;
-    EXPECT_EQ(0u, vLines[0].rfind("printjob: ", 0)) << vLines[0];
-    EXPECT_TRUE(vLines[0].find("memory") != std::string::npos || vLines[0].find("thread") != std::string::npos)
-        << vLines[0];
   }
   unsetenv("ORDAN_PLATFORM_ROOT");
   EXPECT_GT(cFailed, 0u) << "no limit of the range made the job run out";
