@@ -221,6 +221,20 @@ TEST_F(ProgramArgsTest, APeersFileOnAFullDeviceIsSaidAndTheDeviceStays) {
   EXPECT_FALSE(fs::exists(kstrDevice + ".part"));
 }
 
+namespace {
+
+// What a pipe holds until its last writer closes it; the read end is
+// closed then.
+std::string ReadToItsEnd(int fd) {
+  std::string str;
+  char ach[512];
+  for (ssize_t n; (n = read(fd, ach, sizeof ach)) > 0;) str.append(ach, size_t(n));
+  close(fd);
+  return str;
+}
+
+}  // namespace
+
 // A failed step on a folder whose disk is full says so; on one with room,
 // nothing is added. The full file system is a child's own.
 TEST(ProgramArgsUnitTest, AFullDiskIsNotedForItsFolderOnly) {
@@ -241,10 +255,7 @@ TEST(ProgramArgsUnitTest, AFullDiskIsNotedForItsFolderOnly) {
     _exit(write(pipefd[1], kstrNote.data(), kstrNote.size()) == ssize_t(kstrNote.size()) ? 0 : 2);
   }
   close(pipefd[1]);
-  std::string strNote;
-  char ach[512];
-  for (ssize_t n; (n = read(pipefd[0], ach, sizeof ach)) > 0;) strNote.append(ach, size_t(n));
-  close(pipefd[0]);
+  const std::string strNote = ReadToItsEnd(pipefd[0]);
   int iStatus = 0;
   ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
   std::filesystem::remove_all(strFolder);
@@ -476,10 +487,8 @@ TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndS
     int iStatus = 0;
     ASSERT_EQ(kProgram, waitpid(kProgram, &iStatus, 0));
     EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == kiSignal) << iStatus;
-    std::string strErr;
+    const std::string strErr = ReadToItsEnd(afdErr[0]);
     char ach[256];
-    for (ssize_t n; (n = read(afdErr[0], ach, sizeof ach)) > 0;) strErr.append(ach, size_t(n));
-    close(afdErr[0]);
     EXPECT_EQ("progtest: interrupted\n", strErr);
     // The pipe ends once the child ended too.
     EXPECT_EQ(0, read(afdChild[0], ach, sizeof ach));
@@ -558,10 +567,7 @@ TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
     }
     ASSERT_NE(kProgram, -1);
     close(afdErr[1]);
-    std::string strErr;
-    char ach[256];
-    for (ssize_t n; (n = read(afdErr[0], ach, sizeof ach)) > 0;) strErr.append(ach, size_t(n));
-    close(afdErr[0]);
+    const std::string strErr = ReadToItsEnd(afdErr[0]);
     int iStatus = 0;
     ASSERT_EQ(kProgram, waitpid(kProgram, &iStatus, 0));
     if (k.fOneLine) {
