@@ -1426,6 +1426,7 @@ const progargs::ProgramUsage kUsage{
 // always named: its root is made anew, and a default would clear the root a
 // user prints on after scripts/run.sh.
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("samplemodel");
   // Ctrl-C or SIGTERM ends the run with a word, and the programs it started with it.
   progargs::EndOnInterruption("samplemodel", EndProgramsOfRunRoot);
   plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);

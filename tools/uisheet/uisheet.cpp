@@ -712,4 +712,7 @@ int Main(int argc, char** argv) {
 // The process ends as an application's does, through ExitProcess: the UI
 // plug-in's thread, still releasing its workflow module after the sheets,
 // must not unload it under the exit's destructors.
-int main(int argc, char** argv) { ExitProcess(static_cast<UINT>(Main(argc, argv))); }
+int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("uisheet");
+  ExitProcess(static_cast<UINT>(Main(argc, argv)));
+}

@@ -1186,6 +1186,86 @@ TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
   EXPECT_EQ(kstrDevmode.find(std::string("1\0" "2\0" "3\0" "4\0", 8)), std::string::npos);
 }
 
+// A secure print without its passcode is refused on either office printer,
+// the PostScript one and the XPS one: no job reaches the port's file (or
+// the --output file), whose older job stays as it was, and printjob says
+// why in the driver's words, in one line, and ends with 1.
+TEST_F(MainJobDocumentTest, ASecurePrintWithoutItsPasscodeLeavesThePortAsItWasAndSaysWhy) {
+  const fs::path kOutput = Folder() / "secure-older.prn";
+  const struct {
+    const char* pszPrinter;
+    fs::path file;
+    bool fOutput;
+  } kaCases[] = {
+      {kszPrinter, JobFile(), false},
+      {"Ordan Office C5540 MFP XPS", kOutput, true},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszPrinter);
+    std::ofstream(k.file, std::ios::binary) << "the older job";
+    std::vector<std::string> vArgs{"-o", "kvnd-job-type=secure-print"};
+    if (k.fOutput) vArgs.insert(vArgs.end(), {"--output", k.file.string()});
+    vArgs.insert(vArgs.end(), {k.pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    const Outcome koRun = RunPrintJob(vArgs);
+    EXPECT_EQ(1, koRun.iStatus);
+    EXPECT_EQ("", koRun.strOut);
+    EXPECT_EQ("printjob: Secure Print Settings: The job was not sent. Secure print needs a passcode.\n", koRun.strErr);
+    EXPECT_EQ("the older job", ReadAll(k.file));
+  }
+}
+
+// Under a limit on its address space (ulimit -v, set in printjob's own
+// process) each job either prints whole or, having run out of memory or of
+// room for a thread, fails in one line of printjob's that says so, with 1,
+// never by a signal; a failed job leaves the older file at its output as
+// it was. Each limit of a range is tried: where the job fails moves with
+// the build.
+TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoInOneLine) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  const fs::path kOutput = Folder() / "memory-older.prn";
+  const std::string kstrOlder = "the older job";
+  // The sample text, and a long one, whose pieces are read as it prints.
+  const fs::path kLong = Folder() / "memory-long.txt";
+  {
+    std::ofstream out(kLong, std::ios::binary);
+    for (int i = 0; i < 3000; ++i) out << "A line of the report, number " << i << ", with words to fill it\n";
+  }
+  unsigned cFailed = 0;
+  setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
+  unsetenv("LD_LIBRARY_PATH");
+  for (const std::string& krText : {ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt", kLong.string()}) {
+    for (unsigned uMiB = 40; uMiB <= 168; uMiB += 8) {
+      SCOPED_TRACE(krText + ", " + std::to_string(uMiB) + " MiB");
+      std::ofstream(kOutput, std::ios::binary) << kstrOlder;
+      const Outcome koRun = Execute("/bin/sh",
+                                    {"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
+                                     (ProgramFolder() / "printjob").string(), "--output", kOutput.string(), kszPrinter,
+                                     krText},
+                                    Folder());
+      // The loader that could not map the program's libraries never ran it.
+      if (koRun.iStatus == 127 && koRun.strErr.find("error while loading shared libraries") != std::string::npos)
+        continue;
+      if (koRun.iStatus == 0) {
+        EXPECT_EQ(0u, ReadAll(kOutput).rfind(kszUel, 0)) << "the job printed whole";
+        continue;
+      }
+      ++cFailed;
+      EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
+      EXPECT_EQ(kstrOlder, ReadAll(kOutput));
+      // printjob's one line; the port broker it started may say its own.
+      std::vector<std::string> vLines;
+      for (const std::string& krLine : Lines(koRun.strErr))
+        if (krLine.rfind("portkeepd: ", 0) != 0 && !krLine.empty()) vLines.push_back(krLine);
+      ASSERT_EQ(1u, vLines.size()) << koRun.strErr;
+      EXPECT_EQ(0u, vLines[0].rfind("printjob: ", 0)) << vLines[0];
+      EXPECT_TRUE(vLines[0].find("memory") != std::string::npos || vLines[0].find("thread") != std::string::npos)
+          << vLines[0];
+    }
+  }
+  unsetenv("ORDAN_PLATFORM_ROOT");
+  EXPECT_GT(cFailed, 0u) << "no limit of the range made the job run out";
+}
+
 // A DEVMODE of this driver family made for another model (the universal
 // printer's) keeps its public fields on the office printer, while the
 // settings in its private part are the printer's own defaults: the job
