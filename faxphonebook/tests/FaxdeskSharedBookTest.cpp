@@ -14,15 +14,8 @@ TEST_F(FaxdeskTest, EntriesOfTheSharedBookAreCopiedIntoThePersonalBookInItsForma
   o.Initialize(nullptr, CXString(), false);
   ASSERT_TRUE(o.CreatePhonebook(Path(u"personal.pb"), false));
   o.ClosePhonebook();
-  Start(CXString(u" -f \"") + kcsShared + CXString(u"\" -^ \"shared\" -p \"") + Path(u"personal.pb") +
-        CXString(u"\" -t \"x\""));
-  EXPECT_EQ(U(TextResourceLoader::LoadStringW(2579)), m_oRobot.Text(m_hMain)) << "shared: read-only";
-  plat::SelectListRows(List(m_hMain), {3});  // smith
-  EXPECT_TRUE(m_oRobot.IsEnabled(m_hMain, 1410));
-  PostClick(m_hMain, 1410);
-  plat::WaitForQueue(m_hMain);
-  Close();
-  const FaxRecipientList kv = BookEntries(Path(u"personal.pb"));
+  const FaxRecipientList kv = CopySmith(CXString(u" -f \"") + kcsShared + CXString(u"\" -^ \"shared\" -p \"") +
+                                        Path(u"personal.pb") + CXString(u"\" -t \"x\""));
   ASSERT_EQ(1u, kv.size());
   EXPECT_EQ(u"smith", std::u16string(kv[0]->szName));
   EXPECT_EQ(u"Org", std::u16string(kv[0]->szOrganization));
@@ -46,13 +39,7 @@ TEST_F(FaxdeskTest, TheFaxSettingsLineOfABookWhosePathHoldsOptionTextsCopiesInto
   // The program's entry gets what follows its quoted name.
   const int kiArguments = kcsLine.Find(u"\" ");
   ASSERT_GT(kiArguments, 0);
-  Start(kcsLine.Mid(kiArguments + 1));
-  EXPECT_EQ(U(TextResourceLoader::LoadStringW(2579)), m_oRobot.Text(m_hMain)) << "shared: read-only";
-  plat::SelectListRows(List(m_hMain), {3});  // smith
-  PostClick(m_hMain, 1410);
-  plat::WaitForQueue(m_hMain);
-  Close();
-  const FaxRecipientList kv = BookEntries(Path(u"personal.pb"));
+  const FaxRecipientList kv = CopySmith(kcsLine.Mid(kiArguments + 1));
   ASSERT_EQ(1u, kv.size());
   EXPECT_EQ(u"smith", std::u16string(kv[0]->szName));
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"-t"));

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -147,6 +148,16 @@ class JobPagesTest : public ::testing::Test {
     SendMessageW(m_oTracker.m_hTabCtrl, TCM_SETCURSEL, 0, 0);
     m_oTracker.m_tabsByIndex[0] = sp;
     return sp;
+  }
+  // The active page as the current tab and the completed page beside it, both shown.
+  std::pair<std::shared_ptr<JobStatDlg>, std::shared_ptr<HistoryDlg>> ShowBothPages() {
+    auto spActive = Make<JobStatDlg>();
+    auto spHistory = std::make_shared<HistoryDlg>(m_oTracker);
+    spHistory->m_iDataService = 0;
+    spHistory->CreateTabWindows();
+    spActive->ShowTab();
+    spHistory->ShowTab();
+    return {spActive, spHistory};
   }
   void SetJobs(const std::vector<PageJob>& krv) {
     ListOfValuesRef oJobs = m_apoModel->GetListOfValues(SettingIdentifier(JpKw(u"job-object-attributes")));
@@ -310,12 +321,7 @@ TEST_F(JobPagesTest, OnlyMyJobsHidesOwnersThatDifferEvenInCaseOnBothPages) {
   ASSERT_NE(strUpper, std::u16string(m_csUser.GetLpcwstr()));
   SetJobs({{u"mine", nullptr, u"3", {}}, {u"upper", strUpper.c_str(), u"3", {}}, {u"mine done", nullptr, u"9", {}},
            {u"upper done", strUpper.c_str(), u"9", {}}});
-  auto spActive = Make<JobStatDlg>();
-  auto spHistory = std::make_shared<HistoryDlg>(m_oTracker);
-  spHistory->m_iDataService = 0;
-  spHistory->CreateTabWindows();
-  spActive->ShowTab();
-  spHistory->ShowTab();
+  auto [spActive, spHistory] = ShowBothPages();
   EXPECT_EQ(Names(spActive->m_pListView), (std::vector<std::u16string>{u"mine", u"upper"}));
   EXPECT_EQ(Names(spHistory->m_pListView), (std::vector<std::u16string>{u"mine done", u"upper done"}));
   // The view menu's items: 4001 marked while the setting is off.
@@ -483,12 +489,7 @@ TEST_F(JobPagesTest, TheDevicesReasonsAreListedByTheirNearestStateAndACancelledJ
                                     job("odd-done.txt", "completionReason", "job-lost-in-space");
   PageJobStatus oJobs;
   ASSERT_TRUE(oJobs.ReadAndWrite(kstrActive, kstrCompleted, m_apoModel->GetFeatureServices()));
-  auto spActive = Make<JobStatDlg>();
-  auto spHistory = std::make_shared<HistoryDlg>(m_oTracker);
-  spHistory->m_iDataService = 0;
-  spHistory->CreateTabWindows();
-  spActive->ShowTab();
-  spHistory->ShowTab();
+  auto [spActive, spHistory] = ShowBothPages();
   auto rows = [](HWND hList) {
     std::vector<std::u16string> v;
     for (int i = 0; i < Rows(hList); ++i) v.push_back(Cell(hList, i, 0) + u": " + Cell(hList, i, 2));
