@@ -56,6 +56,8 @@ class PLATSPOOL_API PortMonitorBroker {
   static void ForgetCaller(const Identity& caller);
   // Closes every key opened on a channel (its peer went away).
   static void ForgetChannel(const std::u16string& channel);
+  // Whether any caller holds a key opened on the channel.
+  static bool ChannelHoldsKeys(const std::u16string& channel);
 };
 
 }  // namespace plat
