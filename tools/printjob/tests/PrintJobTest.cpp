@@ -1275,7 +1275,7 @@ TEST_F(PrintJobTest, AJobEndsAfterItsBrokerHasClosedTheMachineStore) {
   RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software", 0, KEY_READ, &hKey);
   if (hKey != nullptr) RegCloseKey(hKey);
   setenv("ORDAN_PLATFORM_ROOT", m_strRoot.c_str(), 1);
-  for (int iRound = 0; iRound < 3; ++iRound) {
+  for (int iRound = 0; iRound < 8; ++iRound) {
     SCOPED_TRACE(iRound);
     const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
         PrintJobProgram(), {"--output", m_strRoot + "/drive_c/out/job.prn", "Test PS", kstrText}, m_strScratch,
