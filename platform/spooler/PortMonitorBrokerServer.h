@@ -12,6 +12,11 @@
 // first request: one that has not within a few seconds is ended, and only
 // the newest few unproved ones are held at once.
 //
+// Asked to end (SIGTERM, by its starter before that ends), or once its
+// starter has gone, the broker takes no one new, answers what is under way
+// and the channels that hold its keys for a few seconds at most, ends the
+// other connections at once and closes the stores it opened before it exits.
+//
 // One broker per platform root: a second one waits while the first holds
 // the folder's lock (about 10 s at most, and no longer than its own parent
 // lives), then serves. It ends as soon as the process that started it ends,
