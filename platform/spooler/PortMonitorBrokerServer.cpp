@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -44,6 +45,11 @@ constexpr int kLockAttempts = 1000;
 constexpr auto kUnprovedLimit = std::chrono::seconds(3);
 constexpr size_t kMostUnproved = 16;
 constexpr size_t kMostConnections = 256;
+// A connection is its account's (the caller of its first proved request),
+// and one account holds at most half of them: another account's process
+// finds room under any one account's load. The account's next connection
+// is answered that the broker is too busy, and ends.
+constexpr size_t kMostPerAccount = kMostConnections / 2;
 // An ending broker looks at its connections every 2 ms, for 5 s at most.
 constexpr int kEndingSteps = 2500;
 constexpr useconds_t kEndingStepUs = 2000;
@@ -172,6 +178,28 @@ bool SameFile(const std::string& path, const struct stat& bound) {
   return stat(path.c_str(), &now) == 0 && now.st_ino == bound.st_ino && now.st_dev == bound.st_dev;
 }
 
+// The connections each account holds, shared by the connections' threads.
+class Shares {
+ public:
+  // Counts a connection for the account; false when it holds its share.
+  bool Take(const std::u16string& account) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    size_t& rcHeld = m_held[account];
+    if (rcHeld >= kMostPerAccount) return false;
+    ++rcHeld;
+    return true;
+  }
+  void Give(const std::u16string& account) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_held.find(account);
+    if (it != m_held.end() && --it->second == 0) m_held.erase(it);
+  }
+
+ private:
+  std::mutex m_lock;
+  std::map<std::u16string, size_t> m_held;
+};
+
 // Whose the socket path is: this broker's, given up by the broker as it
 // ends (the connections it holds are still answered), or another's (they end).
 enum class SocketState { kOwn, kEnding, kTaken };
@@ -227,8 +255,11 @@ void EndIdle(Connection& rConnection) {
 // Answers the requests of one connection until its peer goes or the broker
 // shuts the connection down.
 void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connection* pConnection,
-           const std::atomic<SocketState>* pSocket, std::string path, struct stat bound) {
+           const std::atomic<SocketState>* pSocket, Shares* pShares, std::string path, struct stat bound) {
   Connection& rConnection = *pConnection;
+  // Whose share the connection takes, once proved (SIDs in any case are one).
+  bool counted = false;
+  std::u16string account;
   const std::vector<BYTE>& key = *pKey;
   std::vector<BYTE> body, output;
   PortMonitorBrokerFrame::Session session;
@@ -245,7 +276,16 @@ void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connec
     if (!PortMonitorBrokerFrame::DecodeRequest(body.data(), body.size(), request)) break;
     const bool proved = PortMonitorBrokerFrame::Proves(key, session, request);
     ++session.next;
-    if (proved) rConnection.proved.store(true);
+    if (proved && !counted) {
+      for (char16_t c : request.caller.Sid()) account.push_back(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+      if (!pShares->Take(account)) {
+        reply.status = RPC_S_SERVER_TOO_BUSY;
+        PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply));
+        break;
+      }
+      counted = true;
+      rConnection.proved.store(true);
+    }
     if (!proved) {
       // Whoever wrote the frame did not get it from the spooler for that caller.
       LogRefusal(channel, request);
@@ -264,6 +304,7 @@ void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connec
     if (!sent) break;
   }
   PortMonitorBroker::ForgetChannel(channel);
+  if (counted) pShares->Give(account);
   // The peer sees the end now, not at the next join.
   shutdown(fd, SHUT_RDWR);
   rConnection.done.store(true);
@@ -394,6 +435,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   // request would wait for it. Joined before the libraries go.
   std::thread ahead(PortMonitorBroker::SetUpAhead);
   uint64_t nextChannel = 1;
+  Shares shares;
   std::list<Connection> connections;
   const auto accept = [&]() {
     const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -412,7 +454,8 @@ int PortMonitorBrokerServer::Run(int parentPid) {
     connection.fd = fd;
     connection.channel = ChannelName(nextChannel++, peer.pid);
     connection.accepted = std::chrono::steady_clock::now();
-    connection.thread = std::thread(Serve, fd, connection.channel, &key, &connection, &socketState, path, bound);
+    connection.thread = std::thread(Serve, fd, connection.channel, &key, &connection, &socketState, &shares, path,
+                                    bound);
     return true;
   };
   while (true) {

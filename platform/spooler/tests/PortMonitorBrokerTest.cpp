@@ -1200,6 +1200,62 @@ TEST_F(PortMonitorBrokerProcessTest, ConnectionsThatProveNothingAreBoundedAndEnd
   EXPECT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
 }
 
+// One account's processes take at most their share of the broker's
+// connections: past it, the account's next one is answered that the broker
+// is too busy, and a process of any other account (an administrator, another
+// user, the spooler's own) is served at once, where every other account's
+// call found no room and failed after ten seconds.
+TEST_F(PortMonitorBrokerProcessTest, OneAccountsConnectionsLeaveRoomForEveryOtherAccount) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  ASSERT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+  std::vector<BYTE> key;
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    key = plat::PortMonitorBrokerServer::ReadKey();
+  }
+  ASSERT_EQ(key.size(), Frame::kcbKey);
+  // A process's channel as `who`: connected, greeted and asked once. The
+  // status, or kAbsent when the broker took no connection or gave no answer.
+  std::vector<int> vfd;
+  const auto kConnectAs = [&](const plat::Identity& who) {
+    const int kfd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (kfd < 0) return kAbsent;
+    vfd.push_back(kfd);
+    Frame::Session oSession;
+    Frame::Request oRequest;
+    oRequest.caller = who;
+    oRequest.command = u"isready";
+    std::vector<BYTE> vBody;
+    Frame::Reply oReply;
+    if (plat::ConnectUnixSocket(kfd, plat::PortMonitorBrokerServer::SocketPath()) != 0 ||
+        !Frame::Greet(kfd, key, oSession))
+      return kAbsent;
+    oRequest.proof = Frame::RequestProof(key, oSession, oRequest);
+    if (!Frame::Send(kfd, Frame::EncodeRequest(oRequest)) || !Frame::Receive(kfd, false, vBody) ||
+        !Frame::DecodeReply(vBody.data(), vBody.size(), oReply))
+      return kAbsent;
+    return oReply.status;
+  };
+  DWORD dwStatus = 0;
+  size_t cServed = 0;
+  for (; cServed < 256 && (dwStatus = kConnectAs(m_oUser)) == 0; ++cServed) {
+  }
+  EXPECT_EQ(dwStatus, DWORD(RPC_S_SERVER_TOO_BUSY)) << "after " << cServed << " of the user's connections";
+  EXPECT_GE(cServed, 64u);
+  // The one refused is ended.
+  pollfd oWaiting{vfd.back(), POLLIN | POLLRDHUP, 0};
+  EXPECT_EQ(poll(&oWaiting, 1, 10000), 1);
+  const std::pair<const char*, plat::Identity> kaOthers[] = {
+      {"an administrator", m_oAdmin}, {"another user", m_oOther}, {"the spooler", plat::Identity::LocalSystem()}};
+  for (const auto& [kpszWho, koWho] : kaOthers) {
+    SCOPED_TRACE(kpszWho);
+    EXPECT_EQ(kConnectAs(koWho), 0u);
+  }
+  // The user's own channel, held from before, is served all the while.
+  EXPECT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+  for (const int kfd : vfd) close(kfd);
+}
+
 // A broker whose folder's disk has little or no room left either serves or
 // says in one line that it cannot start, and why; its channel then answers
 // that the disk is full at once, starting no other broker, where it started
