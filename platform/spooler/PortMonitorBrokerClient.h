@@ -6,8 +6,10 @@
 // again after a fork; the keys the process opened close with it.
 //
 // An exchange that cannot reach the broker answers 1722 (the server is
-// unavailable) and changes nothing known to the caller. A broker that ends
-// under an exchange (its starter ended) is followed by the next one.
+// unavailable) and changes nothing known to the caller; one the broker has
+// no room for, its account holding its share of the broker's connections,
+// answers 1723 (the server is too busy). A broker that ends under an
+// exchange (its starter ended) is followed by the next one.
 #include <sys/types.h>
 
 #include <mutex>
