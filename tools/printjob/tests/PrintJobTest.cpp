@@ -92,6 +92,14 @@ class PrintJobTest : public coredrivergdi::PrinterFixture {
     std::ofstream(kstrPath, std::ios::binary) << krData;
     return kstrPath;
   }
+  // The printer, its handle not held here, and a scratch folder for the runs' output.
+  void AddClosedPrinterAndScratch() {
+    AddPrinter(nullptr);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+    m_strScratch = m_strRoot + "/scratch";
+    std::filesystem::create_directories(m_strScratch);
+  }
   int Run(const std::vector<std::string>& krvArgs, std::string& rstrOut) {
     return ordantest::RunProgram(PrintJobProgram(), krvArgs, &rstrOut);
   }
@@ -996,11 +1004,7 @@ TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
 // store's bytes stay as they were. The disks are this test's own, which the
 // program run inherits.
 TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
-  AddPrinter(nullptr);
-  ClosePrinter(m_hPrinter);
-  m_hPrinter = nullptr;
-  m_strScratch = m_strRoot + "/scratch";
-  std::filesystem::create_directories(m_strScratch);
+  AddClosedPrinterAndScratch();
   const std::string kstrText = WriteHostFile("text.txt", "x\n");
   const std::string kstrFolder = m_strRoot + "/registry", kstrStore = kstrFolder + "/machine.db";
   ASSERT_TRUE(CheckpointStore(kstrStore));
@@ -1106,11 +1110,7 @@ TEST_F(PrintJobTest, AStoreWhoseLogCannotBeMadeIsSaidAsReadOnly) {
 // line as the spool folder's, not as its output file's; the job leaves the
 // queue and nothing stays in the folder or under the output's name.
 TEST_F(PrintJobTest, AJobTheSpoolFolderCannotHoldIsSaidAsTheRootsDisk) {
-  AddPrinter(nullptr);
-  ClosePrinter(m_hPrinter);
-  m_hPrinter = nullptr;
-  m_strScratch = m_strRoot + "/scratch";
-  std::filesystem::create_directories(m_strScratch);
+  AddClosedPrinterAndScratch();
   std::string strText;
   for (int i = 0; i < 3000; ++i) strText += "A line of the report, number " + std::to_string(i) + "\n";
   const std::string kstrText = WriteHostFile("text.txt", strText);
@@ -1137,11 +1137,7 @@ TEST_F(PrintJobTest, AJobTheSpoolFolderCannotHoldIsSaidAsTheRootsDisk) {
 // the user's settings were not read); the job prints with the defaults and
 // the store's bytes stay for the user to look at.
 TEST_F(PrintJobTest, ADamagedUserStoreIsSaidOnceAndTheJobPrintsWithTheDefaults) {
-  AddPrinter(nullptr);
-  ClosePrinter(m_hPrinter);
-  m_hPrinter = nullptr;
-  m_strScratch = m_strRoot + "/scratch";
-  std::filesystem::create_directories(m_strScratch);
+  AddClosedPrinterAndScratch();
   const std::string kstrText = WriteHostFile("text.txt", "x\n");
   const std::string kstrOutput = m_strRoot + "/drive_c/out/printed.prn";
   ASSERT_EQ(0, ordantest::RunProgramApart(PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText},
@@ -1261,11 +1257,7 @@ std::string IntegrityOf(const std::string& krPath) {
 // is whole and no longer changes (the broker closed the store after the
 // job's end, and a copy taken meanwhile was torn).
 TEST_F(PrintJobTest, AJobEndsAfterItsBrokerHasClosedTheMachineStore) {
-  AddPrinter(nullptr);
-  ClosePrinter(m_hPrinter);
-  m_hPrinter = nullptr;
-  m_strScratch = m_strRoot + "/scratch";
-  std::filesystem::create_directories(m_strScratch);
+  AddClosedPrinterAndScratch();
   const std::string kstrText = WriteHostFile("text.txt", "x\n");
   const std::string kstrStore = m_strRoot + "/registry/machine.db";
   const std::string kstrCopy = m_strScratch + "/copy.db";
