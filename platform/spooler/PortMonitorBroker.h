@@ -43,7 +43,8 @@ class PLATSPOOL_API PortMonitorBroker {
                                DWORD cbOutput, DWORD* pcbNeeded, const Identity& caller,
                                const std::u16string& channel);
   // Makes the broker process (PortMonitorBrokerClient.h) answer for
-  // MonitorName() in this process's spooler, starting it when needed.
+  // MonitorName() in this process's spooler, starting it when needed. At
+  // the process's exit the broker it started ends first.
   static void Install();
   // Starts the installed client's broker now when none answers, without
   // waiting for it: a process that knows it will ask lets the broker start
