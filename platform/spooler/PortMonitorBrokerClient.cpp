@@ -305,6 +305,9 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
       Disconnect();
       return kServerUnavailable;
     }
+    // The broker had no room for this process's account, and ended the
+    // connection: the next exchange asks on a new one at once.
+    if (reply.status == DWORD(RPC_S_SERVER_TOO_BUSY)) Disconnect();
     fAnswered = true;
   }
   if (!fAnswered) return kServerUnavailable;
