@@ -18,6 +18,9 @@ bool PassTimeOfWaitThroughClock(DWORD milliseconds);
 
 namespace plat::internal {
 
+// The folders of the root that its drives are: C: and the shares.
+inline constexpr const char* kRootDriveFolders[] = {"drive_c", "unc"};
+
 std::string Utf8(const std::u16string& s);
 std::u16string Utf16(const std::string& s);
 // The binary form of a SID's text ("S-1-5-18"): revision, count, the 48-bit

@@ -991,10 +991,13 @@ std::u16string ResolvedName(const std::string& real) {
   return PlatformSecurity::HostFileObjectName(real);
 }
 
-// The folders below the root that hold the stand-ins' own state: the
-// descriptor store, the hives, the protection keys, the spooler's and the
-// broker's folder, the pending renames and the run-time sockets.
-constexpr const char* kRootStateFolders[] = {"security", "registry", "spooler", "kernel", "machine", "users", "run"};
+// The folders of the root that file calls serve besides its drives: the
+// temporary and the font folder. Everything else below the root is the
+// root's own state (the descriptor store, the hives, the protection keys,
+// the spooler's and the broker's folder, devlink's record of the device,
+// the font memo, the named objects, the run-time sockets, and whatever is
+// kept there later): what more than one account's processes trust.
+constexpr const char* kRootOpenFolders[] = {"temp", "fonts"};
 
 // Whether the file stand-ins keep the object from `who`: the root's own
 // state is the local system account's alone (an administrator changes it
@@ -1005,9 +1008,11 @@ bool RootStateRefuses(const std::string& real, const Identity& who) {
   if (!Under(real, realRoot) || real.size() <= realRoot.size() + 1) return false;
   const std::string rest = real.substr(realRoot.size() + 1);
   const std::string first = rest.substr(0, rest.find('/'));
-  for (const char* folder : kRootStateFolders)
-    if (first == folder) return true;
-  return false;
+  for (const char* drive : internal::kRootDriveFolders)
+    if (first == drive) return false;
+  for (const char* folder : kRootOpenFolders)
+    if (first == folder) return false;
+  return true;
 }
 
 }  // namespace

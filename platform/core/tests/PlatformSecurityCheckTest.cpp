@@ -75,6 +75,10 @@ class PlatformSecurityCheckTest : public TempPlatformRootTest {
       Describe(path.c_str(), Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
     }
   }
+  static std::string ReadAllOf(const std::filesystem::path& krPath) {
+    std::ifstream in(krPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   static void MakeFile(const char16_t* path) {
     HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -914,6 +918,56 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\tmp", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\System32\\kept.dll", GENERIC_READ, OPEN_EXISTING), 0u);
+}
+
+// Everything of the root outside its drives, temporary and font folders is
+// its own state, whatever its name: a folder or file no check names (as
+// devlink's record of the device and the font memo were) answers no file
+// call but the local system account's, as the descriptor store does.
+TEST_F(PlatformSecurityCheckTest, EverythingOfTheRootButItsDrivesTempAndFontsIsTheSystemsAlone) {
+  const Identity kAdministrator = Identity::Account(u"sec-admin", true);
+  for (const char* pszFolder : {"devlink", "gdi", "later", "unc/server/share", "temp", "fonts"})
+    std::filesystem::create_directories(m_root / pszFolder);
+  for (const char* pszFile : {"devlink/loopback-peers", "gdi/font-matches", "later/kept", "kept-at-the-top"})
+    std::ofstream(m_root / pszFile) << "kept";
+  const std::u16string kRoot = u"Z:" + plat::ToWindowsPath(m_root.string()).substr(2);
+  struct Case {
+    std::u16string strName;
+    bool fServed;
+  } const kCases[] = {
+      {kRoot + u"\\devlink\\loopback-peers", false},
+      {kRoot + u"\\devlink\\loopback-peers.new", false},
+      {kRoot + u"\\gdi\\font-matches", false},
+      {kRoot + u"\\later\\kept", false},
+      {kRoot + u"\\later\\new", false},
+      {kRoot + u"\\kept-at-the-top", false},
+      {kRoot + u"\\new-at-the-top", false},
+      {u"C:\\new", true},
+      {u"\\\\server\\share\\new", true},
+      {kRoot + u"\\temp\\new", true},
+      {kRoot + u"\\fonts\\new", true},
+  };
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(std::string(krCase.strName.begin(), krCase.strName.end()));
+    const DWORD kdwAnswer = krCase.fServed ? 0u : DWORD(ERROR_ACCESS_DENIED);
+    EXPECT_EQ(OpenAs(kAlice, krCase.strName.c_str(), GENERIC_WRITE, OPEN_ALWAYS), kdwAnswer);
+    EXPECT_EQ(OpenAs(kAdministrator, krCase.strName.c_str(), GENERIC_WRITE, OPEN_ALWAYS), kdwAnswer);
+    if (!krCase.fServed) {
+      Identity::ThreadScope asAlice(kAlice);
+      EXPECT_FALSE(DeleteFileW(krCase.strName.c_str()));
+      EXPECT_FALSE(MoveFileExW(krCase.strName.c_str(), u"C:\\moved", 0));
+    }
+    EXPECT_EQ(OpenAs(Identity::LocalSystem(), krCase.strName.c_str(), GENERIC_WRITE, OPEN_ALWAYS), 0u);
+  }
+  {
+    Identity::ThreadScope asAlice(kAlice);
+    EXPECT_FALSE(CreateDirectoryW((kRoot + u"\\later\\mine").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryW((kRoot + u"\\mine").c_str(), nullptr));
+  }
+  for (const char* pszFile : {"devlink/loopback-peers", "gdi/font-matches", "later/kept", "kept-at-the-top"})
+    EXPECT_EQ(ReadAllOf(m_root / pszFile), "kept") << pszFile;
+  EXPECT_FALSE(std::filesystem::exists(m_root / "mine"));
+  EXPECT_FALSE(std::filesystem::exists(m_c / "moved"));
 }
 
 // A link laid in the drives to a folder outside the root is no way to do
