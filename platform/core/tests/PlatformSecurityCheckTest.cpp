@@ -454,6 +454,24 @@ TEST_F(PlatformSecurityCheckTest, LibrariesAndVersionBlocksAreReadWithTheCallers
   }
 }
 
+// The file beside a program that holds its version block is read with the
+// caller's rights on it too: a link laid there to a file the caller may not
+// read gives no block, to its own caller as to another.
+TEST_F(PlatformSecurityCheckTest, AVersionBlocksSideFileIsReadWithTheCallersRightsOnIt) {
+  for (const char16_t* pszFolder : {u"C:\\Secret", u"C:\\Temp"}) ASSERT_TRUE(CreateDirectoryW(pszFolder, nullptr));
+  MakeFile(u"C:\\Secret\\kept.exe");
+  ASSERT_TRUE(plat::WriteVersionResource(u"C:\\Secret\\kept.exe", plat::BuildVersionInfoBlock(1ull << 48, 0x0409, 0x04B0, {})));
+  Describe(u"C:\\Secret\\kept.exe.rsrc", Dacl({{0, 0, 0x1F01FF, kBob.Sid()}}));
+  MakeFile(u"C:\\Temp\\mine.exe");
+  std::filesystem::create_symlink(m_c / "Secret" / "kept.exe.rsrc", m_c / "Temp" / "mine.exe.rsrc");
+  {
+    Identity::ThreadScope asAlice(kAlice);
+    EXPECT_EQ(GetFileVersionInfoSizeW(u"C:\\Temp\\mine.exe", nullptr), 0u);
+  }
+  Identity::ThreadScope asBob(kBob);
+  EXPECT_NE(GetFileVersionInfoSizeW(u"C:\\Temp\\mine.exe", nullptr), 0u);
+}
+
 // A program runs only for a caller with the right to execute its file.
 TEST_F(PlatformSecurityCheckTest, AProgramStartsOnlyWithTheRightToExecuteIt) {
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Tools", nullptr));
