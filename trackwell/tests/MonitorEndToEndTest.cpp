@@ -540,7 +540,7 @@ class PrintedJobMonitorTest : public ::testing::Test {
     m_strDriverFolder = szFolder;
     ASSERT_TRUE(sampleproduct::InstallPluginModules(m_strDriverFolder, ordantest::TestProgramFolder(), {"mondesk.exe"}));
     ASSERT_TRUE(sampleproduct::AddMainDriver(m_strDriverFolder, {u"mondesk.exe"}));
-    m_hPrinter = sampleproduct::AddMainPrinter(m_oRoot.Root() + "/job.prn");
+    m_hPrinter = sampleproduct::AddMainPrinter(m_oRoot.Root() + "/drive_c/job.prn");
     ASSERT_NE(m_hPrinter, nullptr);
     ASSERT_TRUE(InstallTarvosProduct(m_hPrinter, m_oRoot.Root()));
     ASSERT_TRUE(sampleproduct::ConfigureSettingsAccessKeys());
@@ -559,7 +559,7 @@ class PrintedJobMonitorTest : public ::testing::Test {
   // monitor maps the device's address to the loopback device.
   pid_t StartPrintJob(int iDevicePort) {
     const std::string kstrProgram = ordantest::TestProgramFolder() + "/printjob";
-    const std::string kstrText = m_oRoot.Root() + "/report.txt";
+    const std::string kstrText = m_oRoot.Root() + "/drive_c/report.txt";
     std::ofstream(kstrText, std::ios::binary) << "A report of one page.\n";
     std::vector<std::string> vArgs{kstrProgram, "--document", "report.txt", "--setting",
                                    "kvnd-notify-for-completed-jobs=notify-for-completed-jobs-enable",
@@ -719,7 +719,7 @@ TEST_F(PrintedJobMonitorTest, APrintedJobStartsTheMonitorWhichFollowsItUntilTheD
   ASSERT_TRUE(std::filesystem::exists(PopupPng())) << strLog;
   EXPECT_EQ(ReadAll(PopupPng() + ".txt"), "The job has finished printing.");  // text 1698
   // The printed job reached the printer's port.
-  EXPECT_FALSE(ReadAll(m_oRoot.Root() + "/job.prn").empty());
+  EXPECT_FALSE(ReadAll(m_oRoot.Root() + "/drive_c/job.prn").empty());
 }
 
 }  // namespace

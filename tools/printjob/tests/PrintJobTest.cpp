@@ -945,7 +945,7 @@ TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
 // with an error and leaves the store's bytes as they were.
 TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
   AddPrinter(nullptr);
-  m_strScratch = m_strRoot + "/scratch";
+  m_strScratch = m_strRoot + "/temp/scratch";
   std::filesystem::create_directories(m_strScratch);
   ClosePrinter(m_hPrinter);
   m_hPrinter = nullptr;
@@ -997,7 +997,7 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
   AddPrinter(nullptr);
   ClosePrinter(m_hPrinter);
   m_hPrinter = nullptr;
-  m_strScratch = m_strRoot + "/scratch";
+  m_strScratch = m_strRoot + "/temp/scratch";
   std::filesystem::create_directories(m_strScratch);
   const std::string kstrText = WriteHostFile("text.txt", "x\n");
   const std::string kstrFolder = m_strRoot + "/registry", kstrStore = kstrFolder + "/machine.db";
@@ -1107,7 +1107,7 @@ TEST_F(PrintJobTest, AJobTheSpoolFolderCannotHoldIsSaidAsTheRootsDisk) {
   AddPrinter(nullptr);
   ClosePrinter(m_hPrinter);
   m_hPrinter = nullptr;
-  m_strScratch = m_strRoot + "/scratch";
+  m_strScratch = m_strRoot + "/temp/scratch";
   std::filesystem::create_directories(m_strScratch);
   std::string strText;
   for (int i = 0; i < 3000; ++i) strText += "A line of the report, number " + std::to_string(i) + "\n";
@@ -1138,7 +1138,7 @@ TEST_F(PrintJobTest, ADamagedUserStoreIsSaidOnceAndTheJobPrintsWithTheDefaults) 
   AddPrinter(nullptr);
   ClosePrinter(m_hPrinter);
   m_hPrinter = nullptr;
-  m_strScratch = m_strRoot + "/scratch";
+  m_strScratch = m_strRoot + "/temp/scratch";
   std::filesystem::create_directories(m_strScratch);
   const std::string kstrText = WriteHostFile("text.txt", "x\n");
   const std::string kstrOutput = m_strRoot + "/drive_c/out/printed.prn";
