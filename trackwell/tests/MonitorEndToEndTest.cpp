@@ -112,6 +112,7 @@ class MonitorEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("mondeskjob", u"monitoradmin", true));
+    std::filesystem::create_directories(m_oRoot.Root() + "/drive_c");
     // The driver carries the monitor program and the workflow plug-in.
     const std::filesystem::path kDriver = m_oRoot.Root() + "/drive_c/D";
     std::filesystem::create_directories(kDriver);
@@ -211,7 +212,7 @@ class MonitorEndToEndTest : public ::testing::Test {
     return -1;
   }
   void FollowOneJob(const std::u16string& krstrLine);
-  std::string PopupPng() const { return m_oRoot.Root() + "/popup.png"; }
+  std::string PopupPng() const { return m_oRoot.Root() + "/drive_c/popup.png"; }
   std::string Log() const { return m_oRoot.Root() + "/mondesk.log"; }
   ordantest::FreshPlatformRoot m_oRoot;
   HANDLE m_hPrinter = nullptr;
@@ -530,6 +531,7 @@ class PrintedJobMonitorTest : public ::testing::Test {
     // one printjob runs as.
     m_oUser = plat::Identity::Process();
     ASSERT_TRUE(m_oRoot.Enter("printedjob", u"printadmin", true));
+    std::filesystem::create_directories(m_oRoot.Root() + "/drive_c");
     // The model's state is stored through the port monitor, fresh as in a
     // process of its own.
     portmonitortest::InstallPortMonitor();
@@ -627,7 +629,7 @@ class PrintedJobMonitorTest : public ::testing::Test {
   }
   bool m_fPrintJobEnded = false;
   int m_iPrintJobExit = -1;
-  std::string PopupPng() const { return m_oRoot.Root() + "/popup.png"; }
+  std::string PopupPng() const { return m_oRoot.Root() + "/drive_c/popup.png"; }
   std::string Log() const { return m_oRoot.Root() + "/printjob.log"; }
   plat::Identity m_oUser;
   ordantest::FreshPlatformRoot m_oRoot;

@@ -198,17 +198,17 @@ TEST_F(DevlinkPeersEnvironmentTest, TheRootsRecordedMappingsHoldWhereTheEnvironm
 // calls neither write, replace, make nor delete it, by any disposition. A
 // later process of another account still reaches the recorded device.
 TEST_F(DevlinkPeersEnvironmentTest, APlainUserChangesNotTheRootsRecordOfItsDevices) {
+  const ordantest::ScratchFolder koRoot("ordan-peers-root");
+  ASSERT_TRUE(koRoot.Made());
+  const std::string& krstrRoot = koRoot.Path();
   const std::string kstrOldRoot = plat::PlatformRoot::Get();
-  std::string strRootTemplate = ordantest::TempTemplate("ordan-peers-root-XXXXXX");
-  char* achRoot = strRootTemplate.data();
-  ASSERT_NE(mkdtemp(achRoot), nullptr);
-  plat::PlatformRoot::Set(achRoot);
+  plat::PlatformRoot::Set(krstrRoot);
   unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
   ordantest::LoopbackHttpServer oDevice;
   DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.70", oDevice.Port());
   ASSERT_TRUE(DevlinkPeers::RecordMappingsInRoot());
   DevlinkPeers::ClearMappings();
-  const std::filesystem::path kRecord = std::filesystem::path(achRoot) / "devlink" / "loopback-peers";
+  const std::filesystem::path kRecord = std::filesystem::path(krstrRoot) / "devlink" / "loopback-peers";
   const std::u16string kName = plat::ToWindowsPath(kRecord.string());
   const std::string kstrHers = "192.0.2.70=" + std::to_string(oDevice.Port() == 9 ? 10 : 9) + "\n";
   const plat::Identity kMallory = plat::Identity::Account(u"mallory", false);
@@ -228,7 +228,7 @@ TEST_F(DevlinkPeersEnvironmentTest, APlainUserChangesNotTheRootsRecordOfItsDevic
   }
   {
     plat::Identity::ThreadScope asMallory(kMallory);
-    const std::u16string kHers = plat::ToWindowsPath(std::string(achRoot) + "/devlink/hers");
+    const std::u16string kHers = plat::ToWindowsPath(krstrRoot + "/devlink/hers");
     HANDLE h = CreateFileW(kHers.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     EXPECT_EQ(h, INVALID_HANDLE_VALUE);
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
@@ -238,11 +238,9 @@ TEST_F(DevlinkPeersEnvironmentTest, APlainUserChangesNotTheRootsRecordOfItsDevic
   // A later process of the root: the record read anew.
   plat::PlatformRoot::Set(kstrOldRoot);
   EXPECT_EQ(DevlinkPeers::LoopbackPortOf(u"192.0.2.71"), 0);
-  plat::PlatformRoot::Set(achRoot);
+  plat::PlatformRoot::Set(krstrRoot);
   EXPECT_EQ(DevlinkPeers::LoopbackPortOf(u"192.0.2.70"), oDevice.Port());
   plat::PlatformRoot::Set(kstrOldRoot);
-  std::error_code ec;
-  std::filesystem::remove_all(achRoot, ec);
 }
 
 }  // namespace
