@@ -592,11 +592,7 @@ void SeedProfileOf(const std::u16string& objectName) {
   if (StoreIndex::Instance().Own(profile, own)) return;
   struct stat st;
   if (stat(internal::Utf8(profile.substr(5)).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  ObjectSecurity security;
-  security.dacl = {{0, 0x3, 0x1F01FF, ProfileAccountSid(user)},
-                   {0, 0x3, 0x1F01FF, u"S-1-5-18"},
-                   {0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
-  PlatformSecurity::Write(profile, security);
+  PlatformSecurity::Write(profile, PlatformSecurity::AccountsOwnFolder(ProfileAccountSid(user)));
 }
 
 // The entries and label that a child (container or not) takes from its parent's descriptor.
@@ -731,6 +727,12 @@ void RemoveDescriptor(const std::u16string& objectName, bool fNewObject) {
 }
 
 }  // namespace
+
+ObjectSecurity PlatformSecurity::AccountsOwnFolder(const std::u16string& sid) {
+  ObjectSecurity security;
+  security.dacl = {{0, 0x3, 0x1F01FF, sid}, {0, 0x3, 0x1F01FF, u"S-1-5-18"}, {0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
+  return security;
+}
 
 bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecurity& security) {
   return WriteDescriptor(objectName, security, false);
