@@ -90,7 +90,7 @@ class PrintJobTest : public coredrivergdi::PrinterFixture {
     AddPrinter(nullptr);
     ClosePrinter(m_hPrinter);
     m_hPrinter = nullptr;
-    m_strScratch = m_strRoot + "/scratch";
+    m_strScratch = m_strRoot + "/temp/scratch";
     std::filesystem::create_directories(m_strScratch);
   }
   int Run(const std::vector<std::string>& krvArgs, std::string& rstrOut) {
@@ -948,7 +948,7 @@ TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
 // with an error and leaves the store's bytes as they were.
 TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
   AddPrinter(nullptr);
-  m_strScratch = m_strRoot + "/scratch";
+  m_strScratch = m_strRoot + "/temp/scratch";
   std::filesystem::create_directories(m_strScratch);
   ClosePrinter(m_hPrinter);
   m_hPrinter = nullptr;

@@ -31,8 +31,14 @@
 #include <thread>
 #include <vector>
 
+#include "Identity.h"
+#include "LastError.h"
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
 #include "PjlPostScriptJob.h"
 #include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
@@ -225,6 +231,25 @@ class MainJobDocumentTest : public ::testing::Test {
     ASSERT_EQ(s_pMain->iStatus, 0) << s_pMain->strErr;
   }
   static fs::path Folder() { return *s_pFolder; }
+  // A copy of the main job's root in the run's folder, made as a user
+  // copies a folder: its folders, files and links; the sockets a running
+  // broker keeps in it are the broker's, not the root's.
+  static fs::path CopiedRoot(const char* pszName) {
+    const fs::path kCopy = Folder() / pszName;
+    std::error_code ec;
+    fs::remove_all(kCopy, ec);
+    fs::create_directories(kCopy);
+    for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(Folder() / "root")) {
+      const fs::path kTo = kCopy / fs::relative(krEntry.path(), Folder() / "root");
+      if (krEntry.is_symlink())
+        fs::copy_symlink(krEntry.path(), kTo);
+      else if (krEntry.is_directory())
+        fs::create_directories(kTo);
+      else if (krEntry.is_regular_file())
+        fs::copy_file(krEntry.path(), kTo);
+    }
+    return kCopy;
+  }
   // The file the main printer's port writes, inside the root.
   static fs::path JobFile() { return Folder() / "root" / "drive_c" / "Ports" / "document.prn"; }
 
@@ -1068,21 +1093,8 @@ TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
   ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
   const std::string kstrFirst = ReadAll(JobFile());
   ASSERT_FALSE(kstrFirst.empty());
-  const fs::path kCopy = Folder() / "copied-root";
+  const fs::path kCopy = CopiedRoot("copied-root");
   std::error_code ec;
-  fs::remove_all(kCopy, ec);
-  // Copied as a user copies a folder: its folders, files and links; the
-  // sockets a running broker keeps in it are the broker's, not the root's.
-  fs::create_directories(kCopy);
-  for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(Folder() / "root")) {
-    const fs::path kTo = kCopy / fs::relative(krEntry.path(), Folder() / "root");
-    if (krEntry.is_symlink())
-      fs::copy_symlink(krEntry.path(), kTo);
-    else if (krEntry.is_directory())
-      fs::create_directories(kTo);
-    else if (krEntry.is_regular_file())
-      fs::copy_file(krEntry.path(), kTo);
-  }
   setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
   unsetenv("LD_LIBRARY_PATH");
   const Outcome koCopy = Execute((ProgramFolder() / "printjob").string(),
@@ -1095,6 +1107,116 @@ TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
   EXPECT_NE(koCopy.strOut.find("output " + kCopied.string() + "\n"), std::string::npos) << koCopy.strOut;
   EXPECT_NE(JobTicket(ParsePjl(ReadAll(kCopied))).find("<copies syntax=\"integer\">3</copies>"), std::string::npos);
   EXPECT_EQ(kstrFirst, ReadAll(JobFile())) << "the copy printed into the first root";
+  fs::remove_all(kCopy, ec);
+}
+
+// The root of a full run, as it lists itself: every file and folder outside
+// its drives, temporary and font folders is its own state, which more than
+// one account's processes trust (the device record, the font memo, the
+// hives, the spooler's, ...), and so is what lies in the system's folders
+// of C:. A plain user's file calls write, replace, make and delete none of
+// it; the bytes stay as the run left them. Her own files in the temporary
+// folder serve.
+TEST_F(MainJobDocumentTest, APlainUserWritesNothingOfTheRootsOwnState) {
+  const fs::path kCopy = CopiedRoot("listed-root");
+  const char* pszOldRoot = getenv("ORDAN_PLATFORM_ROOT");
+  const std::string kstrOldRoot = pszOldRoot != nullptr ? pszOldRoot : "";
+  plat::PlatformRoot::Set(kCopy.string());
+  const plat::Identity kMallory = plat::Identity::Account(u"mallory", false);
+  std::vector<fs::path> vFolders, vFiles;
+  for (const fs::directory_entry& krTop : fs::directory_iterator(kCopy)) {
+    const std::string kstrTop = krTop.path().filename().string();
+    fs::path oJudged = krTop.path();
+    if (kstrTop == "drive_c") oJudged = krTop.path() / "Windows";
+    else if (kstrTop == "unc" || kstrTop == "temp" || kstrTop == "fonts") continue;
+    if (!fs::is_directory(fs::symlink_status(oJudged))) {
+      vFiles.push_back(oJudged);
+      continue;
+    }
+    vFolders.push_back(oJudged);
+    for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(oJudged)) {
+      if (krEntry.is_directory() && !krEntry.is_symlink()) vFolders.push_back(krEntry.path());
+      else if (krEntry.is_regular_file()) vFiles.push_back(krEntry.path());
+    }
+  }
+  // The run's state that another account's process reads.
+  for (const fs::path& krTrusted : {kCopy / "devlink" / "loopback-peers", kCopy / "registry" / "machine.db"})
+    EXPECT_NE(std::find(vFiles.begin(), vFiles.end(), krTrusted), vFiles.end()) << krTrusted;
+  std::map<fs::path, std::string> mapBytes;
+  for (const fs::path& krFile : vFiles) mapBytes[krFile] = ReadAll(krFile);
+  {
+    plat::Identity::ThreadScope asMallory(kMallory);
+    for (const fs::path& krFile : vFiles) {
+      SCOPED_TRACE(krFile.string());
+      const std::u16string kName = plat::ToWindowsPath(krFile.string());
+      for (const DWORD kdwDisposition : {DWORD(OPEN_EXISTING), DWORD(CREATE_ALWAYS)}) {
+        HANDLE h = CreateFileW(kName.c_str(), GENERIC_WRITE, 7, nullptr, kdwDisposition, 0, nullptr);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+      }
+      EXPECT_FALSE(DeleteFileW(kName.c_str()));
+    }
+    for (const fs::path& krFolder : vFolders) {
+      SCOPED_TRACE(krFolder.string());
+      const std::u16string kName = plat::ToWindowsPath((krFolder / "mallory").string());
+      HANDLE h = CreateFileW(kName.c_str(), GENERIC_WRITE, 7, nullptr, CREATE_NEW, 0, nullptr);
+      EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+      EXPECT_FALSE(CreateDirectoryW(kName.c_str(), nullptr));
+    }
+    const std::u16string kNewTop = plat::ToWindowsPath((kCopy / "mallory").string());
+    HANDLE h = CreateFileW(kNewTop.c_str(), GENERIC_WRITE, 7, nullptr, CREATE_NEW, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    ASSERT_TRUE(CreateDirectoryW(plat::ToWindowsPath((kCopy / "temp").string()).c_str(), nullptr) ||
+                GetLastError() == ERROR_ALREADY_EXISTS);
+    h = CreateFileW(plat::ToWindowsPath((kCopy / "temp" / "mallory").string()).c_str(), GENERIC_WRITE, 7, nullptr,
+                    CREATE_NEW, 0, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE) << "her own file in the temporary folder";
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  for (const auto& krKept : mapBytes) EXPECT_EQ(ReadAll(krKept.first), krKept.second) << krKept.first;
+  for (const fs::path& krFolder : vFolders) EXPECT_FALSE(fs::exists(krFolder / "mallory")) << krFolder;
+  if (kstrOldRoot.empty()) unsetenv("ORDAN_PLATFORM_ROOT");
+  else plat::PlatformRoot::Set(kstrOldRoot);
+  std::error_code ec;
+  fs::remove_all(kCopy, ec);
+}
+
+// printjob run by a plain user writes its job nowhere in the root's own
+// state: neither over the root's device record, which every account's
+// processes follow to the device, nor over the font memo or beside the
+// spooler's files. The job is refused in words and the file stays.
+TEST_F(MainJobDocumentTest, APlainUsersJobOutputWritesNoneOfTheRootsOwnState) {
+  const fs::path kCopy = CopiedRoot("output-root");
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  std::vector<fs::path> vTargets = {kCopy / "devlink" / "loopback-peers", kCopy / "spooler" / "x.prn",
+                                    kCopy / "mallory.prn"};
+  for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(kCopy))
+    if (krEntry.is_regular_file() && ReadAll(krEntry.path()).rfind("ordan font matches 1\n", 0) == 0)
+      vTargets.push_back(krEntry.path());
+  ASSERT_EQ(vTargets.size(), 4u) << "the run's font memo";
+  setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
+  setenv("ORDAN_ACCOUNT", "mallory", 1);
+  setenv("ORDAN_ADMINISTRATOR", "0", 1);
+  unsetenv("LD_LIBRARY_PATH");
+  for (const fs::path& krTarget : vTargets) {
+    SCOPED_TRACE(krTarget.string());
+    const bool kfThere = fs::exists(krTarget);
+    const std::string kstrBefore = kfThere ? ReadAll(krTarget) : std::string();
+    const Outcome koRun =
+        Execute((ProgramFolder() / "printjob").string(), {"--output", krTarget.string(), kszPrinter, kstrText}, Folder());
+    EXPECT_NE(koRun.iStatus, 0) << koRun.strOut;
+    EXPECT_NE(koRun.strErr.find("Access is denied"), std::string::npos) << koRun.strErr;
+    EXPECT_EQ(fs::exists(krTarget), kfThere);
+    if (kfThere) {
+      EXPECT_EQ(ReadAll(krTarget), kstrBefore);
+    }
+  }
+  unsetenv("ORDAN_ACCOUNT");
+  unsetenv("ORDAN_ADMINISTRATOR");
+  unsetenv("ORDAN_PLATFORM_ROOT");
+  std::error_code ec;
   fs::remove_all(kCopy, ec);
 }
 
