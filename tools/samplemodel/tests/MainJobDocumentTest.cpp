@@ -433,6 +433,79 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
     EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true), 200u);
 }
 
+// A rotated landscape page is the landscape page turned by 180 degrees,
+// its text and its watermark together: on each printer and in a booklet's
+// pagelet, each small square of page 1 (of the sheet's lower half, pagelet
+// 1, in a booklet) holds text or the mark's grey as the landscape job's
+// square turned to it does, all but a few at the edges of the ink; and the
+// text is not where the landscape page has it.
+TEST_F(MainJobDocumentTest, ARotatedLandscapePageIsTheLandscapePageTurnedWithItsWatermark) {
+  const fs::path kJob = Folder() / "turned.prn";
+  const auto render = [&](const char* pszPrinter, const char* pszOrientation, bool fBooklet) {
+    std::error_code ec;
+    fs::remove(kJob, ec);
+    std::vector<std::string> vArgs{"--output", kJob.string(), "--watermark", "1", "-o",
+                                   std::string("kvnd-ms-orientation=") + pszOrientation};
+    if (fBooklet) vArgs.insert(vArgs.end(), {"-o", "kvnd-booklet=true", "-o", "sides=two-sided-short-edge"});
+    vArgs.insert(vArgs.end(), {pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    const Outcome koRun = RunPrintJob(vArgs);
+    EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    std::string strErrors;
+    std::vector<Page> v = Render(ParsePjl(ReadAll(kJob)).strPostScript, strErrors);
+    return v.empty() ? Page{} : v.front();
+  };
+  // 0 white, 1 the mark's light grey, 2 the text's dark (thin at 72 dpi).
+  const auto ink = [](const Page& kro, int x, int y) {
+    const unsigned char* kp = &kro.vRgb[(size_t(y) * size_t(kro.iWidth) + size_t(x)) * 3];
+    return std::max({kp[0], kp[1], kp[2]}) < 160 ? 2 : kro.White(x, y) ? 0 : 1;
+  };
+  constexpr int kcSquare = 6;  // pixels at 72 dpi: the mark's pattern and a line of text in one
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Universal PostScript"})
+    for (const bool kfBooklet : {false, true}) {
+      if (kfBooklet && std::string(kpszPrinter) != kszPrinter) continue;
+      SCOPED_TRACE(std::string(kpszPrinter) + (kfBooklet ? ", a booklet" : ""));
+      const Page koLandscape = render(kpszPrinter, "ms-landscape", kfBooklet);
+      const Page koTurned = render(kpszPrinter, "ms-rotated-landscape", kfBooklet);
+      ASSERT_GT(koLandscape.iWidth, 0);
+      ASSERT_EQ(koTurned.iWidth, koLandscape.iWidth);
+      ASSERT_EQ(koTurned.iHeight, koLandscape.iHeight);
+      // The area turned: the page, or the sheet's lower half, pagelet 1.
+      const int kiTop = kfBooklet ? koLandscape.iHeight / 2 : 0, kiBottom = koLandscape.iHeight;
+      // The pagelet's ink spans its area: its middle is the turn's centre.
+      int iMinX = koLandscape.iWidth, iMaxX = -1, iMinY = kiBottom, iMaxY = -1;
+      for (int y = kiTop; y < kiBottom; ++y)
+        for (int x = 0; x < koLandscape.iWidth; ++x)
+          if (ink(koLandscape, x, y) != 0 || ink(koTurned, x, y) != 0) {
+            iMinX = std::min(iMinX, x), iMaxX = std::max(iMaxX, x);
+            iMinY = std::min(iMinY, y), iMaxY = std::max(iMaxY, y);
+          }
+      ASSERT_GE(iMaxX, 0);
+      // The kinds of ink a square holds, a bit each.
+      const auto square = [&](const Page& kro, int x0, int y0, bool fTurned) {
+        unsigned u = 0;
+        for (int y = y0; y < std::min(y0 + kcSquare, iMaxY + 1); ++y)
+          for (int x = x0; x < std::min(x0 + kcSquare, iMaxX + 1); ++x)
+            u |= 1u << (fTurned ? ink(kro, iMinX + iMaxX - x, iMinY + iMaxY - y) : ink(kro, x, y));
+        return u & 6u;
+      };
+      size_t cInk = 0, cOther = 0, cTextMoved = 0, cText = 0;
+      for (int y = iMinY; y <= iMaxY; y += kcSquare)
+        for (int x = iMinX; x <= iMaxX; x += kcSquare) {
+          const unsigned kuHas = square(koTurned, x, y, false), kuTurned = square(koLandscape, x, y, true);
+          if ((square(koLandscape, x, y, false) & 4u) != 0) {
+            ++cText;
+            if ((kuHas & 4u) == 0) ++cTextMoved;
+          }
+          if (kuHas == 0 && kuTurned == 0) continue;
+          ++cInk;
+          if (kuHas != kuTurned) ++cOther;
+        }
+      EXPECT_GT(cInk, 100u);
+      EXPECT_LT(cOther * 8, cInk) << cOther << " of " << cInk << " inked squares differ from the turned landscape page";
+      EXPECT_GT(cTextMoved * 2, cText) << "the text stands where the landscape page has it";
+    }
+}
+
 // The watermark leaves the text it crosses legible: a page full of text,
 // printed with the user's first watermark (drawn blended, the draw mode's
 // default) and without, rendered at 150 dpi, keeps every dark pixel of its
