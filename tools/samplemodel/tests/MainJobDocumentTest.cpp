@@ -1886,7 +1886,9 @@ namespace mainjobdocumenttest {
 // collation, and every choice the job does not carry named on standard
 // error (or the job refused in words). The pairs of two settings are cut to
 // the larger one's count of values: each value of both meets the other
-// setting at least once, in both orders.
+// setting at least once, in both orders. Seeded triples of three settings
+// follow, and each value with a watermark on A5, on A3 and turned; what
+// printjob says a choice prints as is what the job carries.
 class JobChoicePairsTest : public MainJobDocumentTest {
  protected:
   static void SetUpTestSuite() { PrepareSuite(true); }
