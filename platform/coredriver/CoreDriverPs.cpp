@@ -599,6 +599,15 @@ unsigned CorePsRemovePluginUser(IPrintOemPS2* pPlugin) {
   return 0;
 }
 
+// A rotated landscape is landscape in the public part and bit 0x2 of the
+// word at 5 of the core driver's private part.
+bool CorePsRotatedLandscape(const DEVMODEW* kpDevmode) {
+  if (kpDevmode == nullptr || kpDevmode->dmOrientation != DMORIENT_LANDSCAPE || kpDevmode->dmDriverExtra < 7)
+    return false;
+  const BYTE* kpbPrivate = reinterpret_cast<const BYTE*>(kpDevmode) + kpDevmode->dmSize;
+  return (kpbPrivate[5] & 0x2) != 0;
+}
+
 }  // namespace
 
 HRESULT CoreDriverPs::StartPluginObject(IPrintOemPS2* pPlugin, const std::u16string& krstrPrinterName) {
@@ -809,9 +818,16 @@ void CoreDriverPs::PageSetup() {
   Command(PSINJECT_BEGINPAGESETUP);
   EmitText("%%BeginPageSetup\n");
   // A device context's pages each carry the size of the PDEV's paper.
+  // A rotated landscape page is the landscape one turned by 180 degrees: the
+  // device's own turn, which every drawing of the page keeps, one that
+  // starts from the default matrix (a watermark's) too.
   if (m_fPageSizes && m_oPage.iDpiX > 0 && m_oPage.iDpiY > 0) {
-    const std::string kstrSize = "<< /PageSize [" + CorePsNumber(m_oPage.iWidth * 72.0 / m_oPage.iDpiX) + " " +
-                                 CorePsNumber(m_oPage.iHeight * 72.0 / m_oPage.iDpiY) + "] >> setpagedevice\n";
+    const std::string kstrWidth = CorePsNumber(m_oPage.iWidth * 72.0 / m_oPage.iDpiX);
+    const std::string kstrHeight = CorePsNumber(m_oPage.iHeight * 72.0 / m_oPage.iDpiY);
+    const std::string kstrTurn = CorePsRotatedLandscape(m_oDevobj.oDevobj.pPublicDM)
+                                     ? " /Install {" + kstrWidth + " " + kstrHeight + " translate 180 rotate}"
+                                     : std::string();
+    const std::string kstrSize = "<< /PageSize [" + kstrWidth + " " + kstrHeight + "]" + kstrTurn + " >> setpagedevice\n";
     EmitText(kstrSize.c_str());
   }
   Command(PSINJECT_ENDPAGESETUP);
