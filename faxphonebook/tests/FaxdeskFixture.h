@@ -113,6 +113,18 @@ class FaxdeskTest : public ::testing::Test {
     }
     return v;
   }
+  // The program started on a shared sample book's line copies smith into
+  // the personal book "personal.pb" and closes: that book's entries.
+  FaxRecipientList CopySmith(const CXString& krcsLine) {
+    Start(krcsLine);
+    EXPECT_EQ(U(TextResourceLoader::LoadStringW(2579)), m_oRobot.Text(m_hMain)) << "shared: read-only";
+    plat::SelectListRows(List(m_hMain), {3});  // smith
+    EXPECT_TRUE(m_oRobot.IsEnabled(m_hMain, 1410));
+    PostClick(m_hMain, 1410);
+    plat::WaitForQueue(m_hMain);
+    Close();
+    return BookEntries(Path(u"personal.pb"));
+  }
   static std::string PngPath(const std::string& krsName) {
     return (ordantest::ThisProgram().parent_path() / ("faxdesk-" + krsName + ".png")).string();
   }

@@ -599,6 +599,15 @@ unsigned CorePsRemovePluginUser(IPrintOemPS2* pPlugin) {
   return 0;
 }
 
+// A rotated landscape is landscape in the public part and bit 0x2 of the
+// word at 5 of the core driver's private part.
+bool CorePsRotatedLandscape(const DEVMODEW* kpDevmode) {
+  if (kpDevmode == nullptr || kpDevmode->dmOrientation != DMORIENT_LANDSCAPE || kpDevmode->dmDriverExtra < 7)
+    return false;
+  const BYTE* kpbPrivate = reinterpret_cast<const BYTE*>(kpDevmode) + kpDevmode->dmSize;
+  return (kpbPrivate[5] & 0x2) != 0;
+}
+
 }  // namespace
 
 HRESULT CoreDriverPs::StartPluginObject(IPrintOemPS2* pPlugin, const std::u16string& krstrPrinterName) {
@@ -750,6 +759,7 @@ bool CoreDriverPs::DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DW
   oDocInfo.pDocName = const_cast<LPWSTR>(pszDocumentName);
   oDocInfo.pOutputFile = const_cast<LPWSTR>(pszOutput);
   m_fSpoolWriteFailed = false;
+  m_dwSpoolWriteError = ERROR_SUCCESS;
   m_uPage = 0;
   // What is kept here is the last document's.
   m_vOutput.clear();
@@ -808,9 +818,16 @@ void CoreDriverPs::PageSetup() {
   Command(PSINJECT_BEGINPAGESETUP);
   EmitText("%%BeginPageSetup\n");
   // A device context's pages each carry the size of the PDEV's paper.
+  // A rotated landscape page is the landscape one turned by 180 degrees: the
+  // device's own turn, which every drawing of the page keeps, one that
+  // starts from the default matrix (a watermark's) too.
   if (m_fPageSizes && m_oPage.iDpiX > 0 && m_oPage.iDpiY > 0) {
-    const std::string kstrSize = "<< /PageSize [" + CorePsNumber(m_oPage.iWidth * 72.0 / m_oPage.iDpiX) + " " +
-                                 CorePsNumber(m_oPage.iHeight * 72.0 / m_oPage.iDpiY) + "] >> setpagedevice\n";
+    const std::string kstrWidth = CorePsNumber(m_oPage.iWidth * 72.0 / m_oPage.iDpiX);
+    const std::string kstrHeight = CorePsNumber(m_oPage.iHeight * 72.0 / m_oPage.iDpiY);
+    const std::string kstrTurn = CorePsRotatedLandscape(m_oDevobj.oDevobj.pPublicDM)
+                                     ? " /Install {" + kstrWidth + " " + kstrHeight + " translate 180 rotate}"
+                                     : std::string();
+    const std::string kstrSize = "<< /PageSize [" + kstrWidth + " " + kstrHeight + "]" + kstrTurn + " >> setpagedevice\n";
     EmitText(kstrSize.c_str());
   }
   Command(PSINJECT_ENDPAGESETUP);
@@ -855,9 +872,29 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
     fOk = SendPage() && fOk;
   }
   DocumentTrailer(uPages);
-  fOk = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0) && fOk;
-  if (m_dwSpoolJobId != 0) fOk = EndDocPrinter(m_oDevobj.oDevobj.hPrinter) && fOk;
-  return fOk;
+  const bool kfEnded = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0);
+  return EndSpoolJob(kfEnded && !m_fSpoolWriteFailed) && fOk;
+}
+
+bool CoreDriverPs::EndSpoolJob(bool fWhole) {
+  if (m_dwSpoolJobId == 0) return fWhole;
+  if (fWhole) {
+    const bool kfDelivered = EndDocPrinter(m_oDevobj.oDevobj.hPrinter) != FALSE;
+    Step("EndDocPrinter");
+    return kfDelivered;
+  }
+  DWORD dwError = m_fSpoolWriteFailed ? m_dwSpoolWriteError : GetLastError();
+  if (dwError == ERROR_SUCCESS) dwError = ERROR_GEN_FAILURE;
+  AbortPrinter(m_oDevobj.oDevobj.hPrinter);
+  Step("AbortPrinter");
+  m_dwSpoolJobId = 0;
+  SetLastError(dwError);
+  return false;
+}
+
+void CoreDriverPs::NoteWriteFailed(DWORD dwError) {
+  if (!m_fSpoolWriteFailed) m_dwSpoolWriteError = dwError;
+  m_fSpoolWriteFailed = true;
 }
 
 bool CoreDriverPs::StartDocument(LPCWSTR pszDocumentName, LPCWSTR pszOutput) {
@@ -887,12 +924,8 @@ bool CoreDriverPs::EndDocument() {
   PFN pfn = nullptr;
   WritePendingHeader();
   DocumentTrailer(m_uPage);
-  bool fOk = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0);
-  if (m_dwSpoolJobId != 0) {
-    fOk = EndDocPrinter(m_oDevobj.oDevobj.hPrinter) && fOk;
-    Step("EndDocPrinter");
-  }
-  return fOk && !m_fSpoolWriteFailed;
+  const bool kfEnded = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0);
+  return EndSpoolJob(kfEnded && !m_fSpoolWriteFailed);
 }
 
 bool CoreDriverPs::AbortDocument() {
@@ -1022,7 +1055,8 @@ void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
   if (m_pPlugin != nullptr) {
     const HRESULT khr = m_pPlugin->WritePrinter(&m_oDevobj.oDevobj, const_cast<void*>(kpvBytes), cb, &dwWritten);
     if (khr != E_NOTIMPL) {
-      if (FAILED(khr)) m_fSpoolWriteFailed = true;
+      if (FAILED(khr))
+        NoteWriteFailed(HRESULT_FACILITY(khr) == FACILITY_WIN32 ? DWORD(HRESULT_CODE(khr)) : GetLastError());
       if (m_fKeepOutput) m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
       return;
     }
@@ -1030,7 +1064,7 @@ void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
   // Into the spooler's job when one is open; a failed write loses the block
   // from the job, not from the copy kept here.
   if (m_dwSpoolJobId != 0 && !WritePrinter(m_oDevobj.oDevobj.hPrinter, const_cast<void*>(kpvBytes), cb, &dwWritten))
-    m_fSpoolWriteFailed = true;
+    NoteWriteFailed(GetLastError());
   if (m_fKeepOutput) m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
 }
 

@@ -400,6 +400,8 @@ struct SetChoice {
   std::string strSaid;       // the driver's boxes while it was set
   size_t iChangedBy = SIZE_MAX;  // the later choice whose setting changed it
   bool fSuperseded = false;      // the same setting is given again later
+  size_t iKept = SIZE_MAX;       // then the last choice of it, which the job keeps
+  bool fLeftUnset = false;       // one the set-up does not carry, not set
 };
 
 std::string ShownName(const PrintJobSetting& kr) {
@@ -424,6 +426,15 @@ std::string AskedText(const PrintJobSetting& kr, const std::string& krstrRead) {
 HRESULT SayWhatChanged(const std::vector<SetChoice>& krvChoices, std::string& rstrWhy, std::string& rstrNotes) {
   std::string strRefused;
   for (const SetChoice& kr : krvChoices) {
+    // A setting given twice: the later value is the job's, the earlier one
+    // is said when it differs.
+    if (kr.fSuperseded && kr.iKept < krvChoices.size() && krvChoices[kr.iKept].strAsked != kr.strAsked) {
+      const SetChoice& krKept = krvChoices[kr.iKept];
+      rstrNotes += "printjob: " + ShownName(kr.oSetting) + ": " + progargs::Quoted(kr.strAsked, '\'') +
+                   " is left out: " + ShownName(krKept.oSetting) + " " + progargs::Quoted(krKept.strAsked, '\'') +
+                   ", given after it, sets the same choice, which the job keeps\n";
+      continue;
+    }
     if (kr.fSuperseded || kr.strRead.empty() || kr.strRead == kr.strAsked) continue;
     const std::string kstrName = ShownName(kr.oSetting);
     const std::string kstrFrom = progargs::Quoted(kr.strAsked, '\''), kstrTo = progargs::Quoted(kr.strRead, '\'');
@@ -450,7 +461,9 @@ HRESULT SayWhatChanged(const std::vector<SetChoice>& krvChoices, std::string& rs
 
 // A choice the job's ticket gives another value beside another choice. A
 // null asked value stands for any; a null value beside it for any the job
-// chose (not "automatic", "unspecified" or "none").
+// chose (not "automatic", "unspecified" or "none"). A null printed value is
+// the value beside it where the choice offers that (a tray that names a
+// media prints on it, the printer picking the tray), else pszOtherwise.
 struct TicketRule {
   const char16_t* pszName;
   const char* pszAsked;
@@ -458,12 +471,17 @@ struct TicketRule {
   const char* pszBesideValue;
   const char* pszPrinted;
   const char* pszWhy;
+  const char* pszOtherwise = nullptr;
+  const char* pszWhyOtherwise = nullptr;
 };
 constexpr char kszTraysMedia[] = "a job from a chosen tray prints on the media loaded in it";
+constexpr char kszMediaTray[] = "a tray that names a media prints on that media, from a tray the printer picks";
 const TicketRule kaTicketRules[] = {
     {u"sheet-collate", "uncollated", u"kvnd-booklet", "true", "collated", "a booklet's sheets are collated"},
-    {u"media-col/media-type", nullptr, u"media-col/input-tray", nullptr, "use-ready", kszTraysMedia},
-    {u"media-type.alias", nullptr, u"media-col/input-tray", nullptr, "use-ready", kszTraysMedia}};
+    {u"media-col/media-type", nullptr, u"media-col/input-tray", nullptr, nullptr, kszMediaTray, "use-ready",
+     kszTraysMedia},
+    {u"media-type.alias", nullptr, u"media-col/input-tray", nullptr, nullptr, kszMediaTray, "use-ready",
+     kszTraysMedia}};
 
 // Whether a value beside a choice is the rule's.
 bool RuleMatches(const char* kpszRule, const std::string& krstrValue) {
@@ -475,13 +493,20 @@ bool RuleMatches(const char* kpszRule, const std::string& krstrValue) {
 // leaves them to a filter of that path, which does not run here; the
 // universal driver's basic set-up of the Tarvos family (the same test as its
 // generator's) carries no job ticket, so no finishing, output bin, user name
-// or secure print. A choice of them prints without it, said; a secure print
-// is refused, as printed openly it would not be secure.
+// or secure print, and of its few page device requests no resolution and no
+// media class for a media its table has none for. A choice of them prints without it, said; a secure print
+// is refused, as printed openly it would not be secure. A finishing or bin
+// that reaches no part of the job is not set, so that it changes or refuses
+// nothing beside it.
 struct FilterChoice {
   const char16_t* pszName;
   const char* pszNone;  // the value that asks for nothing
   const char* pszWhat;
   bool fRefused = false;
+  const char* pszValue = nullptr;  // the one value left out; null: any but pszNone
+  const char* pszHow = nullptr;    // why, when not the set-up's
+  bool fLeftUnset = false;
+  const char* pszPrints = "the job prints without it";
 };
 struct SetUpLimits {
   const FilterChoice* paChoices;
@@ -490,14 +515,26 @@ struct SetUpLimits {
 };
 const FilterChoice kaXpsFilterChoices[] = {{u"kvnd-booklet", "false", "a booklet"},
                                           {kszWatermark, "0", "a watermark"}};
+constexpr char kszNoMediaClass[] = "its universal driver's basic set-up asks for no media class of %s";
 const FilterChoice kaBasicSetUpChoices[] = {
-    {u"output-bin", "automatic", "an output bin"},
-    {u"stapling.helper", "no-staple", "a staple"},
-    {u"kvnd-ui-finshing-2-hole-punch", "none", "a punch"},
-    {u"kvnd-ui-finshing-4-hole-punch", "none", "a punch"},
-    {u"kvnd-ui-finshing-multi-flag", "false", "several finishings"},
-    {u"user-name.alias", "", "the job's user name"},
-    {u"override-secure-print-pin-and-set-job-type.helper", "", "a secure print", true}};
+    {.pszName = u"output-bin", .pszNone = "automatic", .pszWhat = "an output bin", .fLeftUnset = true},
+    {.pszName = u"stapling.helper", .pszNone = "no-staple", .pszWhat = "a staple", .fLeftUnset = true},
+    {.pszName = u"kvnd-ui-finshing-2-hole-punch", .pszNone = "none", .pszWhat = "a punch", .fLeftUnset = true},
+    {.pszName = u"kvnd-ui-finshing-4-hole-punch", .pszNone = "none", .pszWhat = "a punch", .fLeftUnset = true},
+    {.pszName = u"kvnd-ui-finshing-multi-flag", .pszNone = "false", .pszWhat = "several finishings", .fLeftUnset = true},
+    {.pszName = u"user-name.alias", .pszNone = "", .pszWhat = "the job's user name"},
+    {.pszName = u"override-secure-print-pin-and-set-job-type.helper", .pszNone = "", .pszWhat = "a secure print",
+     .fRefused = true},
+    {.pszName = u"kvnd-printer-resolution-option",
+     .pszNone = "600 x 600 x 3",
+     .pszWhat = "a resolution",
+     .pszHow = "its universal driver's basic set-up asks the printer for no resolution",
+     .pszPrints = "the pages are drawn at it, and the printer prints them at its own"},
+    {.pszName = u"media-col/media-type", .pszNone = "", .pszWhat = "recycled paper", .pszValue = "stationery-recycled",
+     .pszHow = kszNoMediaClass, .pszPrints = "the job asks for no media class"},
+    {.pszName = u"media-type.alias", .pszNone = "", .pszWhat = "recycled paper", .pszValue = "stationery-recycled",
+     .pszHow = kszNoMediaClass, .pszPrints = "the job asks for no media class"},
+};
 constexpr SetUpLimits koXpsFilters{kaXpsFilterChoices, std::size(kaXpsFilterChoices),
                                    "its driver leaves %s to the XPS print path's filter, which does not run here"};
 constexpr SetUpLimits koBasicSetUp{kaBasicSetUpChoices, std::size(kaBasicSetUpChoices),
@@ -516,18 +553,25 @@ const SetUpLimits* LimitsInSession(IOrdanDriverSettingsHelper& ro, const SetUpLi
   return kpLimits == &koBasicSetUp && ValueText(ro, u"printer-controller.alias") != "kvnd-tarvos" ? nullptr : kpLimits;
 }
 
-const FilterChoice* LimitedChoice(const SetUpLimits* kpLimits, const std::u16string& krstrName) {
+// The set-up's limit of the setting: of any value but its none (a null
+// value), or of the one value given.
+const FilterChoice* LimitedChoice(const SetUpLimits* kpLimits, const std::u16string& krstrName,
+                                  const std::string* kpstrValue = nullptr) {
   if (kpLimits == nullptr) return nullptr;
-  for (size_t i = 0; i < kpLimits->cChoices; ++i)
-    if (krstrName == kpLimits->paChoices[i].pszName) return &kpLimits->paChoices[i];
+  for (size_t i = 0; i < kpLimits->cChoices; ++i) {
+    const FilterChoice& kr = kpLimits->paChoices[i];
+    if (krstrName == kr.pszName &&
+        (kr.pszValue == nullptr ? kpstrValue == nullptr || *kpstrValue != kr.pszNone
+                                : kpstrValue != nullptr && *kpstrValue == kr.pszValue))
+      return &kr;
+  }
   return nullptr;
 }
 
-std::string LimitNote(const SetUpLimits* kpLimits, const std::u16string& krstrName) {
-  const FilterChoice* kp = LimitedChoice(kpLimits, krstrName);
+std::string LimitNote(const SetUpLimits* kpLimits, const FilterChoice* kp) {
   if (kp == nullptr) return {};
-  std::string str = kpLimits->pszHow;
-  str.replace(str.find("%s"), 2, kp->pszWhat);
+  std::string str = kp->pszHow != nullptr ? kp->pszHow : kpLimits->pszHow;
+  if (const size_t k = str.find("%s"); k != std::string::npos) str.replace(k, 2, kp->pszWhat);
   return "no effect on this printer: " + str;
 }
 
@@ -548,7 +592,13 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
     const bool kfResolution = oSetting.strName == kszJobResolution || oSetting.strName == kszDrawingResolution;
     const std::string kstrBefore = ValueText(ro, kfResolution ? std::u16string(kszJobResolution) : oSetting.strName);
     SettingMessages oMessages;
-    const HRESULT khr = kfResolution                           ? SetResolution(ro, oSetting)
+    // A finishing the set-up does not carry is one of its keywords, and is
+    // not set: the job would not carry it, and it would change or refuse
+    // others for nothing.
+    const FilterChoice* kpLimited = LimitedChoice(kpLimits, oSetting.strName);
+    const bool kfLeftUnset = kpLimited != nullptr && kpLimited->fLeftUnset && IsOfferedKeyword(ro, oSetting);
+    const HRESULT khr = kfLeftUnset                            ? S_OK
+                        : kfResolution                         ? SetResolution(ro, oSetting)
                         : oSetting.strName == kszJobCollation ? SetCollation(ro, oSetting)
                                                                : SetSetting(ro, oSetting);
     if (FAILED(khr)) {
@@ -556,17 +606,22 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
       return khr;
     }
     const std::string kstrSaid = oMessages.Release(true);
+    SetChoice oChoice{oSetting, kstrBefore, {}, kfLeftUnset ? Utf8(oSetting.strValue) : ValueText(ro, oSetting.strName),
+                      kstrSaid};
+    oChoice.strAsked = AskedText(oSetting, oChoice.strRead);
+    oChoice.fLeftUnset = kfLeftUnset;
     // A choice set earlier that this one changed.
     for (SetChoice& r : vChoices) {
-      if (r.oSetting.strName == oSetting.strName) r.fSuperseded = true;
-      if (r.fSuperseded || r.strRead.empty() || r.iChangedBy != SIZE_MAX) continue;
+      if (r.oSetting.strName == oSetting.strName) {
+        r.fSuperseded = true;
+        r.iKept = vChoices.size();
+      }
+      if (r.fSuperseded || r.fLeftUnset || r.strRead.empty() || r.iChangedBy != SIZE_MAX) continue;
       if (ValueText(ro, r.oSetting.strName) != r.strRead) {
         r.iChangedBy = vChoices.size();
         if (r.strSaid.empty()) r.strSaid = kstrSaid;
       }
     }
-    SetChoice oChoice{oSetting, kstrBefore, {}, ValueText(ro, oSetting.strName), kstrSaid};
-    oChoice.strAsked = AskedText(oSetting, oChoice.strRead);
     vChoices.push_back(std::move(oChoice));
   }
   // What each choice was right after it was set; a change by a later one
@@ -585,7 +640,7 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
   }
   for (size_t i = 0; i < vChoices.size(); ++i) {
     SetChoice& r = vChoices[i];
-    if (r.iChangedBy != SIZE_MAX || r.strRead.empty()) continue;
+    if (r.iChangedBy != SIZE_MAX || r.fLeftUnset || r.strRead.empty()) continue;
     const std::string kstrNow = ValueText(ro, r.oSetting.strName);
     // The choice as set stays what it read then; one that changed as the
     // settings were applied is said with the driver's words.
@@ -597,32 +652,61 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
   // What the job's ticket makes of a choice beside another, which the
   // settings still read as asked.
   for (SetChoice& r : vChoices)
-    for (const TicketRule& kr : kaTicketRules)
-      if (!r.fSuperseded && r.oSetting.strName == kr.pszName && r.strRead != kr.pszPrinted &&
-          (kr.pszAsked == nullptr || r.strRead == kr.pszAsked) &&
-          RuleMatches(kr.pszBesideValue, ValueText(ro, kr.pszBesideName))) {
-        r.strRead = kr.pszPrinted;
-        r.strSaid = kr.pszWhy;
-      }
+    for (const TicketRule& kr : kaTicketRules) {
+      const std::string kstrBeside = ValueText(ro, kr.pszBesideName);
+      if (r.fSuperseded || r.oSetting.strName != kr.pszName || (kr.pszAsked != nullptr && r.strRead != kr.pszAsked) ||
+          !RuleMatches(kr.pszBesideValue, kstrBeside))
+        continue;
+      const bool kfBeside = kr.pszPrinted == nullptr && IsOfferedKeyword(ro, {r.oSetting.strName, plat::Utf16Of(kstrBeside)});
+      const std::string kstrPrinted = kr.pszPrinted != nullptr ? kr.pszPrinted : kfBeside ? kstrBeside : kr.pszOtherwise;
+      if (r.strRead == kstrPrinted) continue;
+      r.strRead = kstrPrinted;
+      r.strSaid = kr.pszPrinted != nullptr || kfBeside ? kr.pszWhy : kr.pszWhyOtherwise;
+    }
   const HRESULT khrChanged = SayWhatChanged(vChoices, rstrWhy, rstrNotes);
   if (FAILED(khrChanged)) return khrChanged;
   for (const SetChoice& kr : vChoices) {
-    const FilterChoice* kpLimited = LimitedChoice(kpLimits, kr.oSetting.strName);
     // A text the settings do not read back (a PIN) is the one asked.
     const std::string& krstrValue = kr.strRead.empty() ? kr.strAsked : kr.strRead;
-    if (kr.fSuperseded || kpLimited == nullptr || krstrValue.empty() || krstrValue == kpLimited->pszNone ||
-        krstrValue == "none")
-      continue;
+    const FilterChoice* kpLimited = LimitedChoice(kpLimits, kr.oSetting.strName, &krstrValue);
+    if (kr.fSuperseded || kpLimited == nullptr || krstrValue.empty() || krstrValue == "none") continue;
     // A secure print's PIN is not shown back.
     const std::string kstrSaid = ShownName(kr.oSetting) + ": " +
                                  (kpLimited->fRefused ? std::string(kpLimited->pszWhat)
                                                       : progargs::Quoted(kr.strAsked, '\'')) +
-                                 " has " + LimitNote(kpLimits, kr.oSetting.strName);
+                                 " has " + LimitNote(kpLimits, kpLimited);
     if (kpLimited->fRefused) {
       rstrWhy = kstrSaid + "; the job is not printed";
       return R::kUnsupportedValue;
     }
-    rstrNotes += "printjob: " + kstrSaid + "; the job prints without it\n";
+    rstrNotes += "printjob: " + kstrSaid + "; " + kpLimited->pszPrints + "\n";
+  }
+  // The finisher places the staples and punch by the sheet: on one longer
+  // than A4, or one bound on its short edge (two-sided short edge, a sheet
+  // wider than A5), the job's ticket asks for an edge's along the top or
+  // bottom edge, a punch there besides the left one; a corner's staple of a
+  // landscape sheet (a booklet's pages turn it) in the bottom left corner.
+  const std::string kstrSize = ValueText(ro, u"media-size-name");
+  const bool kfLong = kstrSize == "iso-a3" || kstrSize == "na-legal";
+  const bool kfShortBound = ValueText(ro, u"sides") == "two-sided-short-edge" && kstrSize != "iso-a5";
+  const bool kfLandscape = (ValueText(ro, u"kvnd-ms-orientation") != "ms-portrait") != (ValueText(ro, u"kvnd-booklet") == "true");
+  for (const SetChoice& kr : vChoices) {
+    if (kr.fSuperseded || kr.fLeftUnset || LimitedChoice(kpLimits, kr.oSetting.strName, &kr.strRead) != nullptr)
+      continue;
+    const std::u16string& krstrName = kr.oSetting.strName;
+    const bool kfEdgeStaple = krstrName == u"stapling.helper" && kr.strRead == "two-staple-left";
+    if (krstrName == u"stapling.helper" && kr.strRead == "one-staple-left-corner" && kfLandscape)
+      rstrNotes += "printjob: " + ShownName(kr.oSetting) + ": " + progargs::Quoted(kr.strAsked, '\'') +
+                   " is stapled in the bottom left corner of the sheet, as the finisher places it on a landscape one\n";
+    const bool kfPunch = (krstrName == u"kvnd-ui-finshing-2-hole-punch" || krstrName == u"kvnd-ui-finshing-4-hole-punch") &&
+                         kr.strRead != "none";
+    if (!(kfEdgeStaple || kfPunch) || !(kfLong || (kfShortBound && krstrName != u"kvnd-ui-finshing-4-hole-punch")))
+      continue;
+    rstrNotes += "printjob: " + ShownName(kr.oSetting) + ": " + progargs::Quoted(kr.strAsked, '\'') +
+                 (kfPunch ? " is punched along the top or bottom edge as well as the left"
+                          : " is stapled along the top or bottom edge, not the left") +
+                 ", as the finisher places it on a sheet " +
+                 (kfLong ? "longer than A4" : "bound on its short edge (two-sided short edge)") + "\n";
   }
   // The sides are the job's, a booklet's too: sheets printed on one side
   // are imposed as a booklet's but do not fold into one.
@@ -655,7 +739,13 @@ std::string SettingLine(IOrdanDriverSettingsHelper& ro, const std::u16string& kr
     strValues = ro.GetBooleanValue(krstrName.c_str(), &fValue, &fSpecified) == S_OK ? "true, false" : "text";
   }
   const std::string kstrDefault = fDefault ? DefaultValueText(ro, krstrName) : std::string();
-  const std::string kstrNote = LimitNote(kpLimits, krstrName);
+  std::string strNote = LimitNote(kpLimits, LimitedChoice(kpLimits, krstrName));
+  for (size_t i = 0; kpLimits != nullptr && i < kpLimits->cChoices; ++i) {
+    const FilterChoice& kr = kpLimits->paChoices[i];
+    if (kr.pszValue != nullptr && krstrName == kr.pszName)
+      strNote += (strNote.empty() ? "" : "; ") + std::string(kr.pszValue) + ": " + LimitNote(kpLimits, &kr);
+  }
+  const std::string& kstrNote = strNote;
   // A setting the job leaves unset by default has no value to show that the
   // user could give: "none" is then no value of it.
   const bool kfUnset = kstrDefault == "none" && (", " + strValues + ", ").find(", none, ") == std::string::npos;

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -289,6 +292,54 @@ void OnInterruption(int iSignal) {
 }
 
 }  // namespace
+
+namespace {
+
+char g_szExhaustedName[64] = {};
+std::terminate_handler g_pfnOtherTerminate = nullptr;
+std::atomic<bool> g_fEnding{false};
+
+// The line of an exception the system's exhaustion threw, into a buffer of
+// the handler's own (memory may be what ran out); 0 for any other.
+size_t ExhaustionLine(const std::exception_ptr& krpException, char* pszLine, size_t cbLine) {
+  int cch = 0;
+  try {
+    std::rethrow_exception(krpException);
+  } catch (const std::bad_alloc&) {
+    cch = std::snprintf(pszLine, cbLine, "%s: there is not enough memory to go on\n", g_szExhaustedName);
+  } catch (const std::system_error& e) {
+    const bool kfThread = e.code() == std::errc::resource_unavailable_try_again;
+    cch = std::snprintf(pszLine, cbLine, kfThread ? "%s: the system would not start another thread (%s)\n" : "%s: %s\n",
+                        g_szExhaustedName, e.what());
+  } catch (...) {
+  }
+  return cch > 0 ? std::min(size_t(cch), cbLine - 1) : 0;
+}
+
+[[noreturn]] void OnTerminate() {
+  static char s_szLine[512];
+  const std::exception_ptr kpException = std::current_exception();
+  const size_t kcbLine = kpException ? ExhaustionLine(kpException, s_szLine, sizeof s_szLine) : 0;
+  if (kcbLine == 0 || g_fEnding.exchange(true)) {
+    if (g_pfnOtherTerminate != nullptr) g_pfnOtherTerminate();
+    std::abort();
+  }
+  if (s_szLine[kcbLine - 1] != '\n') s_szLine[kcbLine - 1] = '\n';
+  for (PartSlot& rSlot : g_aParts)
+    if (rSlot.state.load() == 2) unlink(rSlot.szPath);
+  if (write(STDERR_FILENO, s_szLine, kcbLine) < 0) {
+    // Nothing more can be said.
+  }
+  _exit(1);
+}
+
+}  // namespace
+
+void EndInOneLineWhenExhausted(const char* pszName) {
+  std::snprintf(g_szExhaustedName, sizeof g_szExhaustedName, "%s", pszName);
+  const std::terminate_handler kpfnOld = std::set_terminate(OnTerminate);
+  if (kpfnOld != OnTerminate) g_pfnOtherTerminate = kpfnOld;
+}
 
 void EndOnInterruption(const char* pszName, void (*pfnThen)()) {
   const std::string kstrLine = std::string(pszName) + ": interrupted\n";

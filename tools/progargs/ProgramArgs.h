@@ -86,6 +86,14 @@ void ReleaseOwnFolder(const std::string& krstrFolder, const char* pszMark);
 // the process there, as a kill would). Null: none.
 void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath));
 
+// What the system would not give ends the program in one line, with status
+// 1, wherever it is thrown and not caught (the main thread or another):
+// memory (std::bad_alloc), a thread that could not start or another
+// std::system_error. The part files being written are removed first, as an
+// interruption removes them. Any other uncaught exception ends the program
+// as before. Called first in main.
+void EndInOneLineWhenExhausted(const char* pszName);
+
 // Ctrl-C and SIGTERM, as a terminal program takes them: the process removes
 // the part files it is writing, sends SIGTERM to the children it started,
 // runs pfnThen (when given, on a thread of its own: it may do what a signal

@@ -436,6 +436,10 @@ TEST_F(PsInsertionCodeTest, TheFallbackMediaClassTakesTheValuesKeywordOrName) {
       {10686, "<< /MediaClass (custom-media-type-37) >>", 0},
       {5001, "<< /MediaClass null >>", 0},
       {6878, "<< /MediaClass (ThickCardStock) >>", 0},
+      // A chosen tray's loaded media, and a media the table has no class
+      // for, ask for none.
+      {DM::VAL_MEDIA_TYPE_USE_READY, "<< /MediaClass null >>", 0},
+      {DM::VAL_MEDIA_TYPE_STATIONERY_RECYCLED, "<< /MediaClass null >>", 0},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.strRequest);
@@ -454,6 +458,35 @@ TEST_F(PsInsertionCodeTest, TheFallbackMediaClassTakesTheValuesKeywordOrName) {
     EXPECT_NE(kstr.find("<< /Collate false >>"), std::string::npos);  // the plug-in makes the copies
     EXPECT_EQ(kstr.find("ProcessColorModel"), std::string::npos);
     EXPECT_EQ(recordedreports::CountReports(u"Unhandled media type"), k.nReports);
+  }
+}
+
+// Each tray the universal printer offers is asked for by its own request,
+// none through the unhandled tray's report.
+TEST_F(PsInsertionCodeTest, TheFallbackMediaPositionAsksForEachOfferedTray) {
+  Product(u"T", u"UPD0");
+  struct Case {
+    DM::tagValueEnum eTray;
+    std::string strRequest;
+  } const kCases[] = {
+      {DM::VAL_MEDIA_AUTOMATIC, "<< /MediaPosition null /TraySwitch true >>"},
+      {DM::VAL_MEDIA_TRAY_1, "<< /MediaPosition 0 /TraySwitch false >>"},
+      {DM::VAL_MEDIA_TRAY_4, "<< /MediaPosition 3 /TraySwitch false >>"},
+      {DM::VAL_MEDIA_BYPASS_TRAY, "<< /MediaPosition null /ManualFeed true /TraySwitch false >>"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.strRequest);
+    recordedreports::ClearReports();
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    Code oCode(m_apoWorkflow.get());
+    oCode.m_eMediaType = DM::VAL_MEDIA_TYPE_STATIONERY;
+    oCode.m_eInputTray = k.eTray;
+    oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), oList);
+    oList.UpdateDone();
+    const std::string kstr = At(oList, 16);
+    EXPECT_NE(kstr.find(k.strRequest), std::string::npos) << kstr;
+    EXPECT_EQ(recordedreports::CountReports(u"Unhandled"), 0u);
   }
 }
 

@@ -1,6 +1,9 @@
 // The fallback generator of the universal driver: the basic page-device
 // requests, each in its own bracket so that a printer that refuses one still
 // takes the others, then the rotation and the header comments.
+#include <algorithm>
+#include <iterator>
+
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
@@ -62,8 +65,17 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
              koWidth.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true),
              koLength.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true));
 
+  // A tray's loaded media (use-ready) and a media of the model that the
+  // table has no class for ask for no class: the printer takes what the
+  // tray holds; printjob names the media it leaves so.
   CXString csM;
-  if (m_eMediaType == DataModelIds::VAL_UNSPECIFIED) {
+  const bool kfNoClass = m_eMediaType == DataModelIds::VAL_UNSPECIFIED ||
+                         (m_eMediaType < DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE &&
+                          std::none_of(std::begin(kaMediaClasses), std::end(kaMediaClasses),
+                                       [&](const MediaClassRow& kr) { return kr.lValue == m_eMediaType; }) &&
+                          !(m_eMediaType >= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_1 &&
+                            m_eMediaType <= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_150));
+  if (kfNoClass) {
     csM = Bracket(u"<< /MediaClass null >> setpagedevice");
   } else {
     CXString csClass;
@@ -96,6 +108,9 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
   CXString csT;
   if (m_eInputTray == DataModelIds::VAL_UNSPECIFIED || m_eInputTray == DataModelIds::VAL_MEDIA_AUTOMATIC) {
     csT = Bracket(u"<< /MediaPosition null /TraySwitch true >> setpagedevice");
+  } else if (m_eInputTray == DataModelIds::VAL_MEDIA_BYPASS_TRAY) {
+    // The bypass tray has no position among trays 1 to 6: it is the manual feed.
+    csT = Bracket(u"<< /MediaPosition null /ManualFeed true /TraySwitch false >> setpagedevice");
   } else if (m_eInputTray >= DataModelIds::VAL_MEDIA_TRAY_1 && m_eInputTray <= DataModelIds::VAL_MEDIA_TRAY_6) {
     CXString csPosition;
     csPosition.Format(u"%d", static_cast<int>(m_eInputTray - DataModelIds::VAL_MEDIA_TRAY_1));

@@ -16,7 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <set>
+#include <stdexcept>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,6 +223,20 @@ TEST_F(ProgramArgsTest, APeersFileOnAFullDeviceIsSaidAndTheDeviceStays) {
   EXPECT_FALSE(fs::exists(kstrDevice + ".part"));
 }
 
+namespace {
+
+// What a pipe holds until its last writer closes it; the read end is
+// closed then.
+std::string ReadToItsEnd(int fd) {
+  std::string str;
+  char ach[512];
+  for (ssize_t n; (n = read(fd, ach, sizeof ach)) > 0;) str.append(ach, size_t(n));
+  close(fd);
+  return str;
+}
+
+}  // namespace
+
 // A failed step on a folder whose disk is full says so; on one with room,
 // nothing is added. The full file system is a child's own.
 TEST(ProgramArgsUnitTest, AFullDiskIsNotedForItsFolderOnly) {
@@ -240,10 +257,7 @@ TEST(ProgramArgsUnitTest, AFullDiskIsNotedForItsFolderOnly) {
     _exit(write(pipefd[1], kstrNote.data(), kstrNote.size()) == ssize_t(kstrNote.size()) ? 0 : 2);
   }
   close(pipefd[1]);
-  std::string strNote;
-  char ach[512];
-  for (ssize_t n; (n = read(pipefd[0], ach, sizeof ach)) > 0;) strNote.append(ach, size_t(n));
-  close(pipefd[0]);
+  const std::string strNote = ReadToItsEnd(pipefd[0]);
   int iStatus = 0;
   ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
   std::filesystem::remove_all(strFolder);
@@ -501,6 +515,88 @@ TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndS
     EXPECT_FALSE(fs::exists(kstrPart));
     EXPECT_TRUE(fs::exists(kstrKept));
     EXPECT_TRUE(fs::remove(kstrThen)) << "the program's own step ran";
+  }
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// The address space this process has mapped, in bytes.
+rlim_t MappedBytes() {
+  std::ifstream in("/proc/self/statm");
+  size_t cPages = 0;
+  in >> cPages;
+  return rlim_t(cPages) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// A limit on this process's address space a little above what it has.
+void LimitAddressSpace(rlim_t cbMore) {
+  const rlim_t kcb = MappedBytes() + cbMore;
+  const struct rlimit koLimit {kcb, kcb};
+  setrlimit(RLIMIT_AS, &koLimit);
+}
+
+// What the system would not give (memory, a thread) ends a program in one
+// line with status 1, thrown in its main thread or in another, and its part
+// files go; any other uncaught exception still ends it by the runtime.
+TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-exhausted-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  static std::string s_strPart;
+  s_strPart = strTemplate + "/job.prn.part-1-0";
+  const std::string kstrMemory = "progtest: there is not enough memory to go on\n";
+  const struct {
+    const char* pszCase;
+    void (*pfnRun)();
+    bool fOneLine;
+    const char* pszLine;
+  } kaCases[] = {
+      {"memory, in the main thread",
+       [] {
+         LimitAddressSpace(rlim_t(64) << 20);
+         std::vector<char> v(size_t(1) << 30, 'x');
+         std::printf("%c", v.back());
+       },
+       true, kstrMemory.c_str()},
+      {"memory, in another thread", [] { std::thread([] { throw std::bad_alloc(); }).join(); }, true,
+       kstrMemory.c_str()},
+      {"a thread that cannot start",
+       [] {
+         LimitAddressSpace(rlim_t(1) << 20);
+         std::thread([] {}).join();
+       },
+       true, "progtest: the system would not start another thread (Resource temporarily unavailable)\n"},
+      {"anything else", [] { throw std::runtime_error("not the system's"); }, false, ""},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszCase);
+    std::ofstream(s_strPart) << "part";
+    int afdErr[2];
+    ASSERT_EQ(0, pipe(afdErr));
+    static void (*s_pfnRun)() = nullptr;
+    s_pfnRun = k.pfnRun;
+    const pid_t kProgram = fork();
+    if (kProgram == 0) {
+      close(afdErr[0]);
+      dup2(afdErr[1], STDERR_FILENO);
+      progargs::EndInOneLineWhenExhausted("progtest");
+      progargs::AddInterruptionPart(s_strPart.c_str());
+      // Out of the run as out of main: the test's own catch is not reached.
+      []() noexcept { s_pfnRun(); }();
+      _exit(0);
+    }
+    ASSERT_NE(kProgram, -1);
+    close(afdErr[1]);
+    const std::string strErr = ReadToItsEnd(afdErr[0]);
+    int iStatus = 0;
+    ASSERT_EQ(kProgram, waitpid(kProgram, &iStatus, 0));
+    if (k.fOneLine) {
+      EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 1) << iStatus;
+      EXPECT_EQ(k.pszLine, strErr);
+      EXPECT_FALSE(fs::exists(s_strPart));
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGABRT) << iStatus;
+      EXPECT_EQ(std::string::npos, strErr.find("progtest:")) << strErr;
+    }
   }
   std::error_code ec;
   fs::remove_all(strTemplate, ec);

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -31,8 +32,14 @@
 #include <thread>
 #include <vector>
 
+#include "Identity.h"
+#include "LastError.h"
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
 #include "PjlPostScriptJob.h"
 #include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
@@ -225,6 +232,25 @@ class MainJobDocumentTest : public ::testing::Test {
     ASSERT_EQ(s_pMain->iStatus, 0) << s_pMain->strErr;
   }
   static fs::path Folder() { return *s_pFolder; }
+  // A copy of the main job's root in the run's folder, made as a user
+  // copies a folder: its folders, files and links; the sockets a running
+  // broker keeps in it are the broker's, not the root's.
+  static fs::path CopiedRoot(const char* pszName) {
+    const fs::path kCopy = Folder() / pszName;
+    std::error_code ec;
+    fs::remove_all(kCopy, ec);
+    fs::create_directories(kCopy);
+    for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(Folder() / "root")) {
+      const fs::path kTo = kCopy / fs::relative(krEntry.path(), Folder() / "root");
+      if (krEntry.is_symlink())
+        fs::copy_symlink(krEntry.path(), kTo);
+      else if (krEntry.is_directory())
+        fs::create_directories(kTo);
+      else if (krEntry.is_regular_file())
+        fs::copy_file(krEntry.path(), kTo);
+    }
+    return kCopy;
+  }
   // The file the main printer's port writes, inside the root.
   static fs::path JobFile() { return Folder() / "root" / "drive_c" / "Ports" / "document.prn"; }
 
@@ -430,6 +456,79 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
   ASSERT_EQ(kvPages.size(), 3u);
   for (const Page& kro : kvPages)
     EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true), 200u);
+}
+
+// A rotated landscape page is the landscape page turned by 180 degrees,
+// its text and its watermark together: on each printer and in a booklet's
+// pagelet, each small square of page 1 (of the sheet's lower half, pagelet
+// 1, in a booklet) holds text or the mark's grey as the landscape job's
+// square turned to it does, all but a few at the edges of the ink; and the
+// text is not where the landscape page has it.
+TEST_F(MainJobDocumentTest, ARotatedLandscapePageIsTheLandscapePageTurnedWithItsWatermark) {
+  const fs::path kJob = Folder() / "turned.prn";
+  const auto render = [&](const char* pszPrinter, const char* pszOrientation, bool fBooklet) {
+    std::error_code ec;
+    fs::remove(kJob, ec);
+    std::vector<std::string> vArgs{"--output", kJob.string(), "--watermark", "1", "-o",
+                                   std::string("kvnd-ms-orientation=") + pszOrientation};
+    if (fBooklet) vArgs.insert(vArgs.end(), {"-o", "kvnd-booklet=true", "-o", "sides=two-sided-short-edge"});
+    vArgs.insert(vArgs.end(), {pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    const Outcome koRun = RunPrintJob(vArgs);
+    EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    std::string strErrors;
+    std::vector<Page> v = Render(ParsePjl(ReadAll(kJob)).strPostScript, strErrors);
+    return v.empty() ? Page{} : v.front();
+  };
+  // 0 white, 1 the mark's light grey, 2 the text's dark (thin at 72 dpi).
+  const auto ink = [](const Page& kro, int x, int y) {
+    const unsigned char* kp = &kro.vRgb[(size_t(y) * size_t(kro.iWidth) + size_t(x)) * 3];
+    return std::max({kp[0], kp[1], kp[2]}) < 160 ? 2 : kro.White(x, y) ? 0 : 1;
+  };
+  constexpr int kcSquare = 6;  // pixels at 72 dpi: the mark's pattern and a line of text in one
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Universal PostScript"})
+    for (const bool kfBooklet : {false, true}) {
+      if (kfBooklet && std::string(kpszPrinter) != kszPrinter) continue;
+      SCOPED_TRACE(std::string(kpszPrinter) + (kfBooklet ? ", a booklet" : ""));
+      const Page koLandscape = render(kpszPrinter, "ms-landscape", kfBooklet);
+      const Page koTurned = render(kpszPrinter, "ms-rotated-landscape", kfBooklet);
+      ASSERT_GT(koLandscape.iWidth, 0);
+      ASSERT_EQ(koTurned.iWidth, koLandscape.iWidth);
+      ASSERT_EQ(koTurned.iHeight, koLandscape.iHeight);
+      // The area turned: the page, or the sheet's lower half, pagelet 1.
+      const int kiTop = kfBooklet ? koLandscape.iHeight / 2 : 0, kiBottom = koLandscape.iHeight;
+      // The pagelet's ink spans its area: its middle is the turn's centre.
+      int iMinX = koLandscape.iWidth, iMaxX = -1, iMinY = kiBottom, iMaxY = -1;
+      for (int y = kiTop; y < kiBottom; ++y)
+        for (int x = 0; x < koLandscape.iWidth; ++x)
+          if (ink(koLandscape, x, y) != 0 || ink(koTurned, x, y) != 0) {
+            iMinX = std::min(iMinX, x), iMaxX = std::max(iMaxX, x);
+            iMinY = std::min(iMinY, y), iMaxY = std::max(iMaxY, y);
+          }
+      ASSERT_GE(iMaxX, 0);
+      // The kinds of ink a square holds, a bit each.
+      const auto square = [&](const Page& kro, int x0, int y0, bool fTurned) {
+        unsigned u = 0;
+        for (int y = y0; y < std::min(y0 + kcSquare, iMaxY + 1); ++y)
+          for (int x = x0; x < std::min(x0 + kcSquare, iMaxX + 1); ++x)
+            u |= 1u << (fTurned ? ink(kro, iMinX + iMaxX - x, iMinY + iMaxY - y) : ink(kro, x, y));
+        return u & 6u;
+      };
+      size_t cInk = 0, cOther = 0, cTextMoved = 0, cText = 0;
+      for (int y = iMinY; y <= iMaxY; y += kcSquare)
+        for (int x = iMinX; x <= iMaxX; x += kcSquare) {
+          const unsigned kuHas = square(koTurned, x, y, false), kuTurned = square(koLandscape, x, y, true);
+          if ((square(koLandscape, x, y, false) & 4u) != 0) {
+            ++cText;
+            if ((kuHas & 4u) == 0) ++cTextMoved;
+          }
+          if (kuHas == 0 && kuTurned == 0) continue;
+          ++cInk;
+          if (kuHas != kuTurned) ++cOther;
+        }
+      EXPECT_GT(cInk, 100u);
+      EXPECT_LT(cOther * 8, cInk) << cOther << " of " << cInk << " inked squares differ from the turned landscape page";
+      EXPECT_GT(cTextMoved * 2, cText) << "the text stands where the landscape page has it";
+    }
 }
 
 // The watermark leaves the text it crosses legible: a page full of text,
@@ -1034,6 +1133,101 @@ TEST_F(MainJobDocumentTest, AChoiceTheJobDoesNotCarryIsSaidOrRefused) {
        "path's filter, which does not run here; the job prints without it\n",
        {},
        {"DoWatermark_"}},
+      {"a media type beside a tray that names a media: that media, said",
+       kszPrinter,
+       {"media-col/media-type=transparency", "media-col/input-tray=labels"},
+       0,
+       "printjob: media-col/media-type: 'transparency' is printed as 'labels', as the driver's rules for this printer "
+       "have it (a tray that names a media prints on that media, from a tray the printer picks)\n",
+       {"/MediaType (labels)", "<media-type syntax=\"keyword\">labels</media-type>"},
+       {"use-ready", "(transparency)"}},
+      {"the media a tray names, asked again: nothing to say",
+       kszPrinter,
+       {"media-col/input-tray=labels", "media-col/media-type=labels"},
+       0,
+       "",
+       {"/MediaType (labels)"},
+       {"use-ready"}},
+      {"a media type beside a chosen tray on the universal printer: no class, said",
+       kpszUniversal,
+       {"media-col/input-tray=tray-1", "media-col/media-type=labels"},
+       0,
+       "printjob: media-col/media-type: 'labels' is printed as 'use-ready', as the driver's rules for this printer "
+       "have it (a job from a chosen tray prints on the media loaded in it)\n",
+       {"<< /MediaClass null >>", "<< /MediaPosition 0 /TraySwitch false >>"},
+       {"(labels)", "(Label)"}},
+      {"a media without a class on the universal printer: said",
+       kpszUniversal,
+       {"media-col/media-type=stationery-recycled"},
+       0,
+       "printjob: media-col/media-type: 'stationery-recycled' has no effect on this printer: its universal driver's "
+       "basic set-up asks for no media class of recycled paper; the job asks for no media class\n",
+       {"<< /MediaClass null >>"},
+       {"(stationery-recycled)"}},
+      {"the bypass tray on the universal printer: the manual feed",
+       kpszUniversal,
+       {"media-col/input-tray=bypass-tray"},
+       0,
+       "",
+       {"<< /MediaPosition null /ManualFeed true /TraySwitch false >>", "<< /MediaClass null >>"},
+       {}},
+      {"a resolution on the universal printer: said",
+       kpszUniversal,
+       {"kvnd-printer-resolution-option=1200 x 1200 x 3"},
+       0,
+       "printjob: kvnd-printer-resolution-option: '1200 x 1200 x 3' has no effect on this printer: its universal "
+       "driver's basic set-up asks the printer for no resolution; the pages are drawn at it, and the printer prints "
+       "them at its own\n",
+       {},
+       {"HWResolution"}},
+      {"A3, then a punch on the universal printer: A3, the punch said",
+       kpszUniversal,
+       {"media-size-name=iso-a3", "kvnd-ui-finshing-2-hole-punch=kvnd-93"},
+       0,
+       "printjob: kvnd-ui-finshing-2-hole-punch: 'kvnd-93' has no effect on this printer: its universal driver's basic "
+       "set-up carries no job ticket, which a punch needs; the job prints without it\n",
+       {"/PageSize [842 1191]"},
+       {}},
+      {"copies given twice: the later, the earlier said",
+       kszPrinter,
+       {"copies=2", "kvnd-ms-copies=1"},
+       0,
+       "printjob: copies: '2' is left out: kvnd-ms-copies '1', given after it, sets the same choice, which the job "
+       "keeps\n",
+       {"<copies syntax=\"integer\">1</copies>"},
+       {}},
+      {"a watermark given twice: the later, the earlier said",
+       kszPrinter,
+       {"watermark=1", "kvnd-watermark=2"},
+       0,
+       "printjob: watermark: '1' is left out: kvnd-watermark '2', given after it, sets the same choice, which the job "
+       "keeps\n",
+       {},
+       {}},
+      {"a 2-hole and a 4-hole punch: the later, said",
+       kszPrinter,
+       {"kvnd-ui-finshing-2-hole-punch=kvnd-93", "kvnd-ui-finshing-4-hole-punch=kvnd-93"},
+       0,
+       "printjob: kvnd-ui-finshing-2-hole-punch: 'kvnd-93' is left out: it does not go with "
+       "kvnd-ui-finshing-4-hole-punch 'kvnd-93', given after it, which the driver keeps\n",
+       {},
+       {}},
+      {"two staples on a sheet bound on its short edge: moved to the top, said",
+       kszPrinter,
+       {"stapling.helper=two-staple-left", "sides=two-sided-short-edge"},
+       0,
+       "printjob: stapling.helper: 'two-staple-left' is stapled along the top or bottom edge, not the left, as the "
+       "finisher places it on a sheet bound on its short edge (two-sided short edge)\n",
+       {"<value syntax=\"enum\">29</value>"},
+       {}},
+      {"a corner's staple on a landscape sheet: the bottom left corner, said",
+       kszPrinter,
+       {"kvnd-ms-orientation=ms-landscape", "stapling.helper=one-staple-left-corner"},
+       0,
+       "printjob: stapling.helper: 'one-staple-left-corner' is stapled in the bottom left corner of the sheet, as the "
+       "finisher places it on a landscape one\n",
+       {"<value syntax=\"enum\">21</value>"},
+       {}},
   };
   for (const Case& krCase : kaCases) {
     SCOPED_TRACE(krCase.pszName);
@@ -1068,21 +1262,8 @@ TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
   ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
   const std::string kstrFirst = ReadAll(JobFile());
   ASSERT_FALSE(kstrFirst.empty());
-  const fs::path kCopy = Folder() / "copied-root";
+  const fs::path kCopy = CopiedRoot("copied-root");
   std::error_code ec;
-  fs::remove_all(kCopy, ec);
-  // Copied as a user copies a folder: its folders, files and links; the
-  // sockets a running broker keeps in it are the broker's, not the root's.
-  fs::create_directories(kCopy);
-  for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(Folder() / "root")) {
-    const fs::path kTo = kCopy / fs::relative(krEntry.path(), Folder() / "root");
-    if (krEntry.is_symlink())
-      fs::copy_symlink(krEntry.path(), kTo);
-    else if (krEntry.is_directory())
-      fs::create_directories(kTo);
-    else if (krEntry.is_regular_file())
-      fs::copy_file(krEntry.path(), kTo);
-  }
   setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
   unsetenv("LD_LIBRARY_PATH");
   const Outcome koCopy = Execute((ProgramFolder() / "printjob").string(),
@@ -1095,6 +1276,116 @@ TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
   EXPECT_NE(koCopy.strOut.find("output " + kCopied.string() + "\n"), std::string::npos) << koCopy.strOut;
   EXPECT_NE(JobTicket(ParsePjl(ReadAll(kCopied))).find("<copies syntax=\"integer\">3</copies>"), std::string::npos);
   EXPECT_EQ(kstrFirst, ReadAll(JobFile())) << "the copy printed into the first root";
+  fs::remove_all(kCopy, ec);
+}
+
+// The root of a full run, as it lists itself: every file and folder outside
+// its drives, temporary and font folders is its own state, which more than
+// one account's processes trust (the device record, the font memo, the
+// hives, the spooler's, ...), and so is what lies in the system's folders
+// of C:. A plain user's file calls write, replace, make and delete none of
+// it; the bytes stay as the run left them. Her own files in the temporary
+// folder serve.
+TEST_F(MainJobDocumentTest, APlainUserWritesNothingOfTheRootsOwnState) {
+  const fs::path kCopy = CopiedRoot("listed-root");
+  const char* pszOldRoot = getenv("ORDAN_PLATFORM_ROOT");
+  const std::string kstrOldRoot = pszOldRoot != nullptr ? pszOldRoot : "";
+  plat::PlatformRoot::Set(kCopy.string());
+  const plat::Identity kMallory = plat::Identity::Account(u"mallory", false);
+  std::vector<fs::path> vFolders, vFiles;
+  for (const fs::directory_entry& krTop : fs::directory_iterator(kCopy)) {
+    const std::string kstrTop = krTop.path().filename().string();
+    fs::path oJudged = krTop.path();
+    if (kstrTop == "drive_c") oJudged = krTop.path() / "Windows";
+    else if (kstrTop == "unc" || kstrTop == "temp" || kstrTop == "fonts") continue;
+    if (!fs::is_directory(fs::symlink_status(oJudged))) {
+      vFiles.push_back(oJudged);
+      continue;
+    }
+    vFolders.push_back(oJudged);
+    for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(oJudged)) {
+      if (krEntry.is_directory() && !krEntry.is_symlink()) vFolders.push_back(krEntry.path());
+      else if (krEntry.is_regular_file()) vFiles.push_back(krEntry.path());
+    }
+  }
+  // The run's state that another account's process reads.
+  for (const fs::path& krTrusted : {kCopy / "devlink" / "loopback-peers", kCopy / "registry" / "machine.db"})
+    EXPECT_NE(std::find(vFiles.begin(), vFiles.end(), krTrusted), vFiles.end()) << krTrusted;
+  std::map<fs::path, std::string> mapBytes;
+  for (const fs::path& krFile : vFiles) mapBytes[krFile] = ReadAll(krFile);
+  {
+    plat::Identity::ThreadScope asMallory(kMallory);
+    for (const fs::path& krFile : vFiles) {
+      SCOPED_TRACE(krFile.string());
+      const std::u16string kName = plat::ToWindowsPath(krFile.string());
+      for (const DWORD kdwDisposition : {DWORD(OPEN_EXISTING), DWORD(CREATE_ALWAYS)}) {
+        HANDLE h = CreateFileW(kName.c_str(), GENERIC_WRITE, 7, nullptr, kdwDisposition, 0, nullptr);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+      }
+      EXPECT_FALSE(DeleteFileW(kName.c_str()));
+    }
+    for (const fs::path& krFolder : vFolders) {
+      SCOPED_TRACE(krFolder.string());
+      const std::u16string kName = plat::ToWindowsPath((krFolder / "mallory").string());
+      HANDLE h = CreateFileW(kName.c_str(), GENERIC_WRITE, 7, nullptr, CREATE_NEW, 0, nullptr);
+      EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+      EXPECT_FALSE(CreateDirectoryW(kName.c_str(), nullptr));
+    }
+    const std::u16string kNewTop = plat::ToWindowsPath((kCopy / "mallory").string());
+    HANDLE h = CreateFileW(kNewTop.c_str(), GENERIC_WRITE, 7, nullptr, CREATE_NEW, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    ASSERT_TRUE(CreateDirectoryW(plat::ToWindowsPath((kCopy / "temp").string()).c_str(), nullptr) ||
+                GetLastError() == ERROR_ALREADY_EXISTS);
+    h = CreateFileW(plat::ToWindowsPath((kCopy / "temp" / "mallory").string()).c_str(), GENERIC_WRITE, 7, nullptr,
+                    CREATE_NEW, 0, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE) << "her own file in the temporary folder";
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  for (const auto& krKept : mapBytes) EXPECT_EQ(ReadAll(krKept.first), krKept.second) << krKept.first;
+  for (const fs::path& krFolder : vFolders) EXPECT_FALSE(fs::exists(krFolder / "mallory")) << krFolder;
+  if (kstrOldRoot.empty()) unsetenv("ORDAN_PLATFORM_ROOT");
+  else plat::PlatformRoot::Set(kstrOldRoot);
+  std::error_code ec;
+  fs::remove_all(kCopy, ec);
+}
+
+// printjob run by a plain user writes its job nowhere in the root's own
+// state: neither over the root's device record, which every account's
+// processes follow to the device, nor over the font memo or beside the
+// spooler's files. The job is refused in words and the file stays.
+TEST_F(MainJobDocumentTest, APlainUsersJobOutputWritesNoneOfTheRootsOwnState) {
+  const fs::path kCopy = CopiedRoot("output-root");
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  std::vector<fs::path> vTargets = {kCopy / "devlink" / "loopback-peers", kCopy / "spooler" / "x.prn",
+                                    kCopy / "mallory.prn"};
+  for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(kCopy))
+    if (krEntry.is_regular_file() && ReadAll(krEntry.path()).rfind("ordan font matches 1\n", 0) == 0)
+      vTargets.push_back(krEntry.path());
+  ASSERT_EQ(vTargets.size(), 4u) << "the run's font memo";
+  setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
+  setenv("ORDAN_ACCOUNT", "mallory", 1);
+  setenv("ORDAN_ADMINISTRATOR", "0", 1);
+  unsetenv("LD_LIBRARY_PATH");
+  for (const fs::path& krTarget : vTargets) {
+    SCOPED_TRACE(krTarget.string());
+    const bool kfThere = fs::exists(krTarget);
+    const std::string kstrBefore = kfThere ? ReadAll(krTarget) : std::string();
+    const Outcome koRun =
+        Execute((ProgramFolder() / "printjob").string(), {"--output", krTarget.string(), kszPrinter, kstrText}, Folder());
+    EXPECT_NE(koRun.iStatus, 0) << koRun.strOut;
+    EXPECT_NE(koRun.strErr.find("Access is denied"), std::string::npos) << koRun.strErr;
+    EXPECT_EQ(fs::exists(krTarget), kfThere);
+    if (kfThere) {
+      EXPECT_EQ(ReadAll(krTarget), kstrBefore);
+    }
+  }
+  unsetenv("ORDAN_ACCOUNT");
+  unsetenv("ORDAN_ADMINISTRATOR");
+  unsetenv("ORDAN_PLATFORM_ROOT");
+  std::error_code ec;
   fs::remove_all(kCopy, ec);
 }
 
@@ -1184,6 +1475,86 @@ TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
   ASSERT_GT(kstrDevmode.size(), 220u);
   EXPECT_EQ(kstrDevmode.find("1234"), std::string::npos);
   EXPECT_EQ(kstrDevmode.find(std::string("1\0" "2\0" "3\0" "4\0", 8)), std::string::npos);
+}
+
+// A secure print without its passcode is refused on either office printer,
+// the PostScript one and the XPS one: no job reaches the port's file (or
+// the --output file), whose older job stays as it was, and printjob says
+// why in the driver's words, in one line, and ends with 1.
+TEST_F(MainJobDocumentTest, ASecurePrintWithoutItsPasscodeLeavesThePortAsItWasAndSaysWhy) {
+  const fs::path kOutput = Folder() / "secure-older.prn";
+  const struct {
+    const char* pszPrinter;
+    fs::path file;
+    bool fOutput;
+  } kaCases[] = {
+      {kszPrinter, JobFile(), false},
+      {"Ordan Office C5540 MFP XPS", kOutput, true},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszPrinter);
+    std::ofstream(k.file, std::ios::binary) << "the older job";
+    std::vector<std::string> vArgs{"-o", "kvnd-job-type=secure-print"};
+    if (k.fOutput) vArgs.insert(vArgs.end(), {"--output", k.file.string()});
+    vArgs.insert(vArgs.end(), {k.pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    const Outcome koRun = RunPrintJob(vArgs);
+    EXPECT_EQ(1, koRun.iStatus);
+    EXPECT_EQ("", koRun.strOut);
+    EXPECT_EQ("printjob: Secure Print Settings: The job was not sent. Secure print needs a passcode.\n", koRun.strErr);
+    EXPECT_EQ("the older job", ReadAll(k.file));
+  }
+}
+
+// Under a limit on its address space (ulimit -v, set in printjob's own
+// process) each job either prints whole or, having run out of memory or of
+// room for a thread, fails in one line of printjob's that says so, with 1,
+// never by a signal; a failed job leaves the older file at its output as
+// it was. Each limit of a range is tried: where the job fails moves with
+// the build.
+TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoInOneLine) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  const fs::path kOutput = Folder() / "memory-older.prn";
+  const std::string kstrOlder = "the older job";
+  // The sample text, and a long one, whose pieces are read as it prints.
+  const fs::path kLong = Folder() / "memory-long.txt";
+  {
+    std::ofstream out(kLong, std::ios::binary);
+    for (int i = 0; i < 3000; ++i) out << "A line of the report, number " << i << ", with words to fill it\n";
+  }
+  unsigned cFailed = 0;
+  setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
+  unsetenv("LD_LIBRARY_PATH");
+  for (const std::string& krText : {ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt", kLong.string()}) {
+    for (unsigned uMiB = 40; uMiB <= 168; uMiB += 8) {
+      SCOPED_TRACE(krText + ", " + std::to_string(uMiB) + " MiB");
+      std::ofstream(kOutput, std::ios::binary) << kstrOlder;
+      const Outcome koRun = Execute("/bin/sh",
+                                    {"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
+                                     (ProgramFolder() / "printjob").string(), "--output", kOutput.string(), kszPrinter,
+                                     krText},
+                                    Folder());
+      // The loader that could not map the program's libraries never ran it.
+      if (koRun.iStatus == 127 && koRun.strErr.find("error while loading shared libraries") != std::string::npos)
+        continue;
+      if (koRun.iStatus == 0) {
+        EXPECT_EQ(0u, ReadAll(kOutput).rfind(kszUel, 0)) << "the job printed whole";
+        continue;
+      }
+      ++cFailed;
+      EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
+      EXPECT_EQ(kstrOlder, ReadAll(kOutput));
+      // printjob's one line; the port broker it started may say its own.
+      std::vector<std::string> vLines;
+      for (const std::string& krLine : Lines(koRun.strErr))
+        if (krLine.rfind("portkeepd: ", 0) != 0 && !krLine.empty()) vLines.push_back(krLine);
+      ASSERT_EQ(1u, vLines.size()) << koRun.strErr;
+      EXPECT_EQ(0u, vLines[0].rfind("printjob: ", 0)) << vLines[0];
+      EXPECT_TRUE(vLines[0].find("memory") != std::string::npos || vLines[0].find("thread") != std::string::npos)
+          << vLines[0];
+    }
+  }
+  unsetenv("ORDAN_PLATFORM_ROOT");
+  EXPECT_GT(cFailed, 0u) << "no limit of the range made the job run out";
 }
 
 // A DEVMODE of this driver family made for another model (the universal
@@ -1717,7 +2088,9 @@ namespace mainjobdocumenttest {
 // collation, and every choice the job does not carry named on standard
 // error (or the job refused in words). The pairs of two settings are cut to
 // the larger one's count of values: each value of both meets the other
-// setting at least once, in both orders.
+// setting at least once, in both orders. Seeded triples of three settings
+// follow, and each value with a watermark on A5, on A3 and turned; what
+// printjob says a choice prints as is what the job carries.
 class JobChoicePairsTest : public MainJobDocumentTest {
  protected:
   static void SetUpTestSuite() { PrepareSuite(true); }
@@ -1751,8 +2124,8 @@ std::vector<ListedSetting> ListedJobSettings(const std::string& krstrHelp) {
     } else if (kDefault != std::string::npos) {
       // "(default 600 x 600 x 3)", "(default 0 (none))"
       o.strDefault = strValues.substr(kDefault + 10);
-      const size_t kNamed = o.strDefault.find(" (");
-      o.strDefault = o.strDefault.substr(0, kNamed != std::string::npos ? kNamed : o.strDefault.find(')'));
+      const size_t kNamed = o.strDefault.find(" ("), kClose = o.strDefault.find(')');
+      o.strDefault = o.strDefault.substr(0, std::min(kNamed, kClose));
       strValues.resize(kDefault);
     }
     if (strValues.rfind("text", 0) == 0) continue;
@@ -2006,6 +2379,18 @@ struct PairJob {
   bool Names(const std::string& krName) const {
     return oRun.strErr.find("printjob: " + krName + ": ") != std::string::npos;
   }
+  // The value printjob says a choice is printed as, or empty.
+  std::string PrintedAs(const std::string& krName) const {
+    const std::string kstrSaid = "printjob: " + krName + ": '";
+    for (const std::string& krLine : Lines(oRun.strErr)) {
+      if (krLine.rfind(kstrSaid, 0) != 0) continue;
+      const size_t kAs = krLine.find("' is printed as '");
+      if (kAs == std::string::npos) continue;
+      const size_t kStart = kAs + 17;
+      return krLine.substr(kStart, krLine.find('\'', kStart) - kStart);
+    }
+    return {};
+  }
 };
 
 // The table's faults that wait on fixes of the PostScript set-up, by the
@@ -2023,9 +2408,6 @@ const WaitingRow kaWaitingRows[] = {
 };
 
 bool Waits(const PairJob& kr, const char* pszCheck, const std::string& krstrPrinter) {
-  // A staple or a punch moved for the sheet's edge is the finisher's rule
-  // (the corner as the turned sheet has it), not a change of the choice.
-  if (std::strcmp(pszCheck, "remap") == 0) return true;
   for (const WaitingRow& krRow : kaWaitingRows) {
     if (std::strcmp(krRow.pszCheck, pszCheck) != 0 || (krRow.pszPrinter != nullptr && krstrPrinter != krRow.pszPrinter))
       continue;
@@ -2052,8 +2434,10 @@ using Choice = std::pair<std::string, std::string>;
 struct PrinterTable {
   std::string strPrinter;
   std::vector<ListedSetting> vSettings;
-  std::vector<PairJob> vJobs;  // none, each value alone, then each pair in both orders
-  size_t iFirstPair = 0;
+  // None, each value alone, each pair in both orders, the seeded triples,
+  // then each value on each page form with a watermark.
+  std::vector<PairJob> vJobs;
+  size_t iFirstPair = 0, iFirstTriple = 0, iFirstForm = 0;
   std::map<Choice, std::map<std::string, std::string>> mapSignature;  // what a value alone changes
 };
 
@@ -2073,6 +2457,7 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
     // Under a sanitizer, whose printjob runs several times slower, every
     // eighth pair (with its other order) stands for the table.
     constexpr size_t kcStride = ordantest::kfSanitizedBuild ? 8 : 1;
+    constexpr size_t kcTriples = 320;
     size_t cPairs = 0;
     for (size_t iA = 0; iA < o.vSettings.size(); ++iA)
       for (size_t iB = iA + 1; iB < o.vSettings.size(); ++iB) {
@@ -2084,6 +2469,37 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
           o.vJobs.push_back(PairJob{{kA, kB}, {}, {}});
           o.vJobs.push_back(PairJob{{kB, kA}, {}, {}});
         }
+      }
+    // Triples of three settings, each with a value, drawn by a seeded
+    // generator: the same jobs in every run.
+    o.iFirstTriple = o.vJobs.size();
+    std::mt19937 oDraw(171u + unsigned(vTables.size()));
+    const size_t kcSettings = o.vSettings.size();
+    for (size_t k = 0; k < kcTriples / kcStride; ++k) {
+      size_t aiSettings[3] = {oDraw() % kcSettings, 0, 0};
+      do aiSettings[1] = oDraw() % kcSettings; while (aiSettings[1] == aiSettings[0]);
+      do aiSettings[2] = oDraw() % kcSettings; while (aiSettings[2] == aiSettings[0] || aiSettings[2] == aiSettings[1]);
+      PairJob oJob;
+      for (const size_t ki : aiSettings) {
+        const ListedSetting& kr = o.vSettings[ki];
+        oJob.vChoices.emplace_back(kr.strName, kr.vValues[oDraw() % kr.vValues.size()]);
+      }
+      o.vJobs.push_back(std::move(oJob));
+    }
+    // Each value with the first watermark on A5, on A3 and in each turned
+    // orientation.
+    o.iFirstForm = o.vJobs.size();
+    const Choice kaForms[] = {{"media-size-name", "iso-a5"},
+                              {"media-size-name", "iso-a3"},
+                              {"kvnd-ms-orientation", "ms-landscape"},
+                              {"kvnd-ms-orientation", "ms-rotated-landscape"}};
+    const Choice koWatermark{"kvnd-watermark", "1"};
+    size_t cForms = 0;
+    for (const Choice& krForm : kaForms)
+      for (size_t i = 1; i < o.iFirstPair; ++i) {
+        const Choice& krValue = o.vJobs[i].vChoices.front();
+        if (krValue.first == krForm.first || krValue.first == koWatermark.first || cForms++ % kcStride != 0) continue;
+        o.vJobs.push_back(PairJob{{krForm, koWatermark, krValue}, {}, {}});
       }
     vTables.push_back(std::move(o));
   }
@@ -2196,10 +2612,14 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
       if (!krFacts.fPostScriptError && krFacts.cPages != kcExpected)
         fail(kr, "pages", std::to_string(krFacts.cPages) + " pages, not " + std::to_string(kcExpected));
       if (const std::string kstr = Disagreement(krFacts); !kstr.empty()) fail(kr, "agree", kstr);
-      // Each choice the job asks: carried, or named on standard error.
+      // Each choice the job asks: carried, or named on standard error; one
+      // said to print as another value prints as that.
       for (size_t iChoice = 0; iChoice < kr.vChoices.size(); ++iChoice) {
         const Choice& krChoice = kr.vChoices[iChoice];
         const auto kit = krTable.mapSignature.find(krChoice);
+        if (const std::string kstrAs = kr.PrintedAs(krChoice.first); !kstrAs.empty())
+          if (const std::string kstr = NotCarried(krFacts, krChoice.first, kstrAs); !kstr.empty())
+            fail(kr, "said", "printjob says it prints as '" + kstrAs + "', but " + kstr);
         if (kr.Names(krChoice.first)) continue;
         if (const std::string kstr = NotCarried(krFacts, krChoice.first, krChoice.second); !kstr.empty())
           fail(kr, "asked", kstr);
@@ -2208,11 +2628,14 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
         // says so.
         if (kr.vChoices.size() == 1 && kit->second.empty() && !isDefault(krChoice) && actsElsewhere(krChoice))
           fail(kr, "silent", "the choice changes nothing in the job and nothing says so");
-        if (kr.vChoices.size() != 2) continue;
-        const auto kitOther = krTable.mapSignature.find(kr.vChoices[1 - iChoice]);
+        if (kr.vChoices.size() < 2) continue;
         for (const auto& [krKey, krValue] : kit->second) {
-          // A fact both choices change is the pair's to say.
-          if (kitOther != krTable.mapSignature.end() && kitOther->second.count(krKey) != 0) continue;
+          // A fact two of the choices change is theirs together to say.
+          const bool kfShared = std::any_of(kr.vChoices.begin(), kr.vChoices.end(), [&](const Choice& krOther) {
+            const auto kitOther = krTable.mapSignature.find(krOther);
+            return &krOther != &krChoice && kitOther != krTable.mapSignature.end() && kitOther->second.count(krKey) != 0;
+          });
+          if (kfShared) continue;
           const std::string kstrHas = FactOr(krFacts, krKey, "absent");
           if (kstrHas == krValue) continue;
           const bool kfMoved = krKey == "ticket finishings" && !kstrHas.empty() && kstrHas != "3";
@@ -2223,7 +2646,7 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
         }
       }
       // The other order: the same job, unless one of them said why not.
-      if (i >= krTable.iFirstPair && (i - krTable.iFirstPair) % 2 == 0) {
+      if (i >= krTable.iFirstPair && i < krTable.iFirstTriple && (i - krTable.iFirstPair) % 2 == 0) {
         const PairJob& krOther = krvJobs[i + 1];
         const bool kfSaid = !kr.oRun.strErr.empty() || !krOther.oRun.strErr.empty();
         if (krOther.Printed() && !kfSaid && !Difference(krFacts, krOther.oFacts).empty())
@@ -2235,7 +2658,9 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
     for (const auto& [krCheck, kc] : mapFailures) strFailures += " " + krCheck + ":" + std::to_string(kc);
     for (const auto& [krCheck, kc] : mapWaiting) strWaiting += " " + krCheck + ":" + std::to_string(kc);
     strTotals += krstrPrinter + ": " + std::to_string(krvJobs.size()) + " jobs (" +
-                 std::to_string(krTable.iFirstPair - 1) + " alone), " + std::to_string(cTablePrinted) + " printed, " +
+                 std::to_string(krTable.iFirstPair - 1) + " alone, " +
+                 std::to_string(krTable.iFirstForm - krTable.iFirstTriple) + " triples, " +
+                 std::to_string(krvJobs.size() - krTable.iFirstForm) + " on A5, A3 and turned with a watermark), " + std::to_string(cTablePrinted) + " printed, " +
                  std::to_string(cTableRefused) + " refused in words, " + std::to_string(cTableNamed) +
                  " naming what they changed, " + std::to_string(cTableWaiting) + " waiting (" + strWaiting + " ), " +
                  std::to_string(cTableFailed) + " failed" + strFailures + "\n";
