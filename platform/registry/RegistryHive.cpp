@@ -439,9 +439,9 @@ LONG RegistryHive::Connect() {
   const int pid = int(GetCurrentProcessId());
   if (m_db != nullptr && m_pid == pid) return ERROR_SUCCESS;
   Disconnect();
-  struct stat file;
-  if (stat(m_path.c_str(), &file) == 0) {
-    if (S_ISREG(file.st_mode) && file.st_size == 0) return ERROR_BADDB;
+  struct stat onDisk;
+  if (stat(m_path.c_str(), &onDisk) == 0) {
+    if (S_ISREG(onDisk.st_mode) && onDisk.st_size == 0) return ERROR_BADDB;
   } else if (errno == ENOENT) {
     if (const LONG status = MakeStoreFile(m_path); status != ERROR_SUCCESS) return status;
   }

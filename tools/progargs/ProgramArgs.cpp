@@ -474,7 +474,8 @@ namespace {
 // Removes a folder set aside: what it holds, its mark last, then itself.
 void RemoveSetAside(const std::filesystem::path& krFolder, const char* pszMark) {
   std::error_code ec;
-  RemoveContents(krFolder, pszMark);
+  RemoveContents(krFolder, pszMark, ec);
+  ec.clear();
   if (g_pfnBeforeRemoval != nullptr) g_pfnBeforeRemoval((krFolder / pszMark).c_str());
   std::filesystem::remove(krFolder / pszMark, ec);
   std::filesystem::remove(krFolder, ec);

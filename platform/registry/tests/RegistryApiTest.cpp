@@ -501,7 +501,9 @@ TEST_F(RegistryApi, ExportLeavesOutKeysThatGoDuringTheWalk) {
       HKEY job = CreateKey(jobs, (u"J" + Utf16Of(1000 + i) + u"\\Inner\\Deeper").c_str());
       SetValue(job, u"State", REG_DWORD, DwordBytes(uint32_t(i)));
       RegCloseKey(job);
-      if (i >= 3) EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(jobs, (u"J" + Utf16Of(1000 + i - 3)).c_str()));
+      if (i >= 3) {
+        EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(jobs, (u"J" + Utf16Of(1000 + i - 3)).c_str()));
+      }
     }
     done = true;
   });
