@@ -333,6 +333,16 @@ std::u16string PortName(HANDLE hPrinter) {
   return kpszPort == nullptr ? std::u16string() : std::u16string(kpszPort);
 }
 
+// A job paused in the queue (by another, while it was spooled) waits there
+// for its resume, whatever file it goes into.
+bool JobHeld(HANDLE hPrinter, DWORD dwJob) {
+  DWORD cbNeeded = 0;
+  GetJobW(hPrinter, dwJob, 1, nullptr, 0, &cbNeeded);
+  std::vector<BYTE> v(cbNeeded);
+  return cbNeeded >= sizeof(JOB_INFO_1W) && GetJobW(hPrinter, dwJob, 1, v.data(), cbNeeded, &cbNeeded) &&
+         (reinterpret_cast<const JOB_INFO_1W*>(v.data())->Status & JOB_STATUS_PAUSED) != 0;
+}
+
 std::string PortFile(HANDLE hPrinter) {
   const std::u16string kstrPort = PortName(hPrinter);
   if (kstrPort.find(u'\\') == std::u16string::npos) return {};
@@ -614,9 +624,13 @@ int Run(int argc, char** argv) {
   if (OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
     if (plat::GetJobPortOutput(hPrinter, DWORD(kiJob), &strPortOutput))
       std::printf("output %s\n", plat::ToHostPath(strPortOutput.c_str()).c_str());
-    else
+    else if (!JobHeld(hPrinter, DWORD(kiJob)))
       std::printf("output none (the port %s writes no file; --output FILE prints the job into one)\n",
                   Narrow(PortName(hPrinter)).c_str());
+    else if (!strJobFile.empty())
+      std::printf("output none (the job is held; it goes into %s when it is resumed)\n", strJobFile.c_str());
+    else
+      std::printf("output none (the job is held, and the port %s writes no file)\n", Narrow(PortName(hPrinter)).c_str());
     ClosePrinter(hPrinter);
   }
   return 0;

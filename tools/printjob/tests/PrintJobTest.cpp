@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CoreDriverGdi.h"
@@ -336,6 +339,64 @@ TEST_F(PrintJobTest, APortThatWritesNoFileIsSaidWithTheWayToAFile) {
   ASSERT_EQ(2u, kvLines.size()) << strOut;
   EXPECT_EQ(0u, kvLines[0].find("job "));
   EXPECT_EQ("output none (the port LPT1: writes no file; --output FILE prints the job into one)", kvLines[1]);
+}
+
+// A job held in the queue while it was spooled (paused by another) is said
+// held, with the file it goes into when it is resumed, and goes there then.
+TEST_F(PrintJobTest, AJobHeldWhileItIsSpooledIsSaidHeld) {
+  AddPrinter(nullptr, u"LPT1:");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/held.prn";
+  struct Case {
+    std::vector<std::string> vOptions;
+    std::string strSaid;
+  } const kaCases[] = {
+      {{"--output", kstrOutput}, "output none (the job is held; it goes into " + kstrOutput + " when it is resumed)"},
+      {{}, "output none (the job is held, and the port LPT1: writes no file)"},
+  };
+  DWORD dwJob = 0;
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.strSaid);
+    std::filesystem::remove(kstrOutput);
+    // The job is paused as soon as it is seen; one that ended before that
+    // is printed again from a longer text.
+    bool fHeld = false;
+    std::string strOut;
+    for (size_t cPages = 400; !fHeld && cPages <= 400 * 64; cPages *= 4) {
+      std::string strText;
+      for (size_t i = 0; i < cPages; ++i) strText += "page " + std::to_string(i) + "\f";
+      const std::string kstrText = WriteHostFile("long.txt", strText);
+      ++dwJob;
+      std::vector<std::string> vArgs = krCase.vOptions;
+      vArgs.insert(vArgs.end(), {"Test PS", kstrText});
+      int iStatus = -1;
+      std::atomic<bool> fEnded{false};
+      std::thread run([&] {
+        iStatus = Run(vArgs, strOut);
+        fEnded = true;
+      });
+      DWORD cb = 0;
+      while (!fEnded && !GetJobW(m_hPrinter, dwJob, 1, nullptr, 0, &cb) && GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // Its pages are counted as it ends, after which it reads the pause.
+      bool fInTime = SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_PAUSE) != FALSE;
+      std::vector<BYTE> vInfo(4096);
+      fInTime = fInTime && GetJobW(m_hPrinter, dwJob, 2, vInfo.data(), DWORD(vInfo.size()), &cb) &&
+                reinterpret_cast<const JOB_INFO_2W*>(vInfo.data())->TotalPages == 0;
+      run.join();
+      ASSERT_EQ(0, iStatus) << strOut;
+      const std::vector<std::string> kvLines = OutputLines(strOut);
+      ASSERT_EQ(2u, kvLines.size()) << strOut;
+      EXPECT_EQ("job " + std::to_string(dwJob), kvLines[0]);
+      fHeld = fInTime;
+      if (!fHeld) SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_DELETE);
+    }
+    ASSERT_TRUE(fHeld) << "every job ended before it was seen";
+    EXPECT_EQ(krCase.strSaid, OutputLines(strOut)[1]);
+    EXPECT_FALSE(std::filesystem::exists(kstrOutput));
+    ASSERT_TRUE(SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_RESUME));
+    EXPECT_EQ(!krCase.vOptions.empty(), ReadBytes(kstrOutput).find("(page 0) show") != std::string::npos);
+    SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_DELETE);
+  }
 }
 
 TEST_F(PrintJobTest, ADevmodeFromAFileTurnsThePages) {
