@@ -178,7 +178,7 @@ bool PortMonitorBrokerClient::StartedEnded() {
   return true;
 }
 
-bool PortMonitorBrokerClient::Start() {
+bool PortMonitorBrokerClient::Start(bool ahead) {
   // A broker of an earlier root is of no more use.
   StartedEnded();
   StopStarted();
@@ -187,7 +187,9 @@ bool PortMonitorBrokerClient::Start() {
   const std::string parent = std::to_string(getpid());
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--root"),
                              const_cast<char*>(root.c_str()), const_cast<char*>("--parent"),
-                             const_cast<char*>(parent.c_str()), nullptr};
+                             const_cast<char*>(parent.c_str())};
+  if (ahead) argv.push_back(const_cast<char*>("--ahead"));
+  argv.push_back(nullptr);
   // It starts with the signal that asks it to end held back, until it
   // reads it: one asked at once still ends in order.
   posix_spawnattr_t attributes;
@@ -209,6 +211,7 @@ bool PortMonitorBrokerClient::Start() {
   m_startedBy = getpid();
   m_startedSocket = PortMonitorBrokerServer::SocketPath();
   m_startedExit = -1;
+  m_startedAhead = ahead;
   return true;
 }
 
@@ -218,7 +221,7 @@ void PortMonitorBrokerClient::StartAhead() {
   if (socketPath.empty() || Connected(socketPath) || Connect(socketPath)) return;
   if (m_started > 0 && m_startedSocket == socketPath && !StartedEnded()) return;
   if (CannotStartFor(socketPath) != 0) return;
-  Start();
+  Start(true);
 }
 
 DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) {
@@ -234,9 +237,10 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
       kdwKnown != 0 && !Connected(socketPath) && !Connect(socketPath))
     return kdwKnown;
   // Whether the broker started for this root ended saying it cannot start.
+  // One started ahead said nothing: the next, started for this request, says why.
   const auto kCouldNotStart = [this, &socketPath] {
-    if (m_startedExit != PortMonitorBrokerServer::kExitDiskFull &&
-        m_startedExit != PortMonitorBrokerServer::kExitCannotStart)
+    if (m_startedAhead || (m_startedExit != PortMonitorBrokerServer::kExitDiskFull &&
+                           m_startedExit != PortMonitorBrokerServer::kExitCannotStart))
       return DWORD(0);
     const DWORD kdwStatus =
         m_startedExit == PortMonitorBrokerServer::kExitDiskFull ? DWORD(ERROR_DISK_FULL) : kServerUnavailable;
@@ -261,7 +265,7 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
       if (const DWORD kdwStatus = kCouldNotStart(); kdwStatus != 0) return kdwStatus;
     }
     if (!fStarted || m_started <= 0) {
-      if (!Start()) return kServerUnavailable;
+      if (!Start(false)) return kServerUnavailable;
       fStarted = true;
     }
     Pause(kStartingStepMs);

@@ -47,7 +47,8 @@ class PLATSPOOL_API PortMonitorBrokerClient {
  private:
   bool Connected(const std::string& socketPath);
   bool Connect(const std::string& socketPath);
-  bool Start();
+  // ahead: before any request, the broker saying nothing of a start that fails.
+  bool Start(bool ahead);
   // Connected to the root's broker, started and waited for when needed;
   // never to the process `ended` (0 for none). 0, else what the exchange
   // answers: after a broker said it cannot start, none is started again
@@ -70,6 +71,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   pid_t m_startedBy = 0;  // the process that started m_started (not a child made by fork)
   std::string m_startedSocket;  // the socket of the root m_started serves
   int m_startedExit = -1;       // the exit status of the last one that ended
+  bool m_startedAhead = false;  // whether m_started (or the last that ended) was started ahead
 };
 
 }  // namespace plat

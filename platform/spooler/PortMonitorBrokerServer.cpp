@@ -161,15 +161,18 @@ bool MakeKey(std::vector<BYTE>& rKey) {
 }
 
 // Why the broker cannot start, said in one line on its standard error
-// (its starter's), and the exit status that tells its starter.
-int CannotStart(const std::string& what, int error) {
+// (its starter's) unless it was started ahead of any request (its starter
+// may never need it), and the exit status that tells its starter.
+int CannotStart(const std::string& what, int error, bool say) {
   const bool kfFull = error == ENOSPC || error == EDQUOT;
   const std::string folder = PlatformRoot::Folder("spooler");
   const std::string line = "portkeepd: the port monitor cannot start: " + what + " in " + folder + ": " +
                            (kfFull ? std::string("no space is left on that folder's disk") : std::strerror(error)) +
                            "\n";
-  const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
-  (void)written;
+  if (say) {
+    const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    (void)written;
+  }
   return kfFull ? PortMonitorBrokerServer::kExitDiskFull : PortMonitorBrokerServer::kExitCannotStart;
 }
 
@@ -381,14 +384,14 @@ std::vector<BYTE> PortMonitorBrokerServer::ReadKey() {
   return key;
 }
 
-int PortMonitorBrokerServer::Run(int parentPid) {
+int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
   // The key lies in this process's memory: no other process of the
   // account reads or traces it, nor does a dump of it keep it.
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   Identity::SetProcess(Identity::LocalSystem());
   SetProcessKind(ProcessKind::Spooler);
   const std::string path = SocketPath();
-  if (path.empty()) return CannotStart("its socket has no name", ENAMETOOLONG);
+  if (path.empty()) return CannotStart("its socket has no name", ENAMETOOLONG, sayCannotStart);
   // The parent's end is seen at once through its process descriptor; the
   // check of its pid stays for kernels without one.
   const int parent = parentPid != 0 ? int(syscall(SYS_pidfd_open, pid_t(parentPid), 0)) : -1;
@@ -409,7 +412,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   // holds it a little longer: this one waits for it (about 10 s at most)
   // rather than leave its parent with no broker at all.
   const int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock < 0) return CannotStart("its lock cannot be made", errno);
+  if (lock < 0) return CannotStart("its lock cannot be made", errno, sayCannotStart);
   for (int attempt = 0; flock(lock, LOCK_EX | LOCK_NB) != 0; ++attempt) {
     if (attempt >= kLockAttempts || parentGone()) return 0;
     pollfd ending[2] = {{stop, POLLIN, 0}, {parent, POLLIN, 0}};
@@ -421,16 +424,16 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   if (!MakeKey(key)) {
     const int kError = errno;
     explicit_bzero(key.data(), key.size());
-    return CannotStart("its key cannot be written", kError);
+    return CannotStart("its key cannot be written", kError, sayCannotStart);
   }
   std::atomic<SocketState> socketState{SocketState::kOwn};
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // Only this account may connect: the folders are the root's (mode 0700).
   if (listener < 0 || BindUnixSocket(listener, path) != 0 ||
       chmod(path.c_str(), 0600) != 0 || listen(listener, 64) != 0)
-    return CannotStart("its socket cannot be made", errno);
+    return CannotStart("its socket cannot be made", errno, sayCannotStart);
   struct stat bound;
-  if (stat(path.c_str(), &bound) != 0) return CannotStart("its socket cannot be made", errno);
+  if (stat(path.c_str(), &bound) != 0) return CannotStart("its socket cannot be made", errno, sayCannotStart);
   // The hive is opened while the client makes its settings: its first
   // request would wait for it. Joined before the libraries go.
   std::thread ahead(PortMonitorBroker::SetUpAhead);

@@ -45,8 +45,8 @@ class PLATSPOOL_API PortMonitorBrokerServer {
   static std::vector<BYTE> ReadKey();
   // Serves until the parent (parentPid, 0 for none) ends or the socket goes;
   // the process's exit status: 0, or one of these when it cannot start
-  // (said in one line on its standard error).
-  static int Run(int parentPid);
+  // (said in one line on its standard error when sayCannotStart).
+  static int Run(int parentPid, bool sayCannotStart = true);
   static constexpr int kExitCannotStart = 2;
   static constexpr int kExitDiskFull = 3;
 };

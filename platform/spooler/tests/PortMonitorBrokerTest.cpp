@@ -17,10 +17,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1315,13 +1317,19 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerAskedToEndServesTheKeysHeldAndThenEx
 // says in one line that it cannot start, and why; its channel then answers
 // that the disk is full at once, starting no other broker, where it started
 // one every millisecond for ten seconds, twice, and answered nothing more
-// than that the broker was out of reach.
+// than that the broker was out of reach. One started ahead of any request
+// says nothing (its starter may need none): the first request says why.
 TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAtOnce) {
   const std::string kstrSaid = m_base + "/said.txt";
-  for (const size_t kcbLeft : {size_t(0), size_t(8) << 10, size_t(64) << 10, size_t(256) << 10}) {
-    SCOPED_TRACE(std::to_string(kcbLeft >> 10) + " KB left");
+  std::vector<std::pair<bool, size_t>> vCases;
+  for (const bool kfAhead : {false, true})
+    for (const size_t kcbLeft : {size_t(0), size_t(8) << 10, size_t(64) << 10, size_t(256) << 10})
+      vCases.emplace_back(kfAhead, kcbLeft);
+  for (const auto& [kfAhead, kcbLeft] : vCases) {
+    SCOPED_TRACE(std::to_string(kcbLeft >> 10) + " KB left" + (kfAhead ? ", started ahead" : ""));
     // A root of its own each: what one root's broker met is not another's.
-    const std::string kstrRoot = m_base + "/left-" + std::to_string(kcbLeft >> 10);
+    const std::string kstrRoot =
+        m_base + "/left-" + std::to_string(kcbLeft >> 10) + (kfAhead ? "-ahead" : "");
     plat::PlatformRoot::Set(kstrRoot);
     const std::string kstrFolder = kstrRoot + "/spooler";
     const ordantest::TestDisk koDisk = ordantest::TestDisk::Small(kstrFolder, 1 << 20);
@@ -1335,6 +1343,17 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     dup2(kfdSaid, STDERR_FILENO);
     close(kfdSaid);
     plat::PortMonitorBroker::Install();
+    std::string strAheadSaid;
+    if (kfAhead) {
+      // Until it has ended or listens.
+      plat::PortMonitorBroker::StartAhead();
+      const auto kLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!StartedBrokers().empty() && !std::filesystem::exists(plat::PortMonitorBrokerServer::SocketPath()) &&
+             std::chrono::steady_clock::now() < kLimit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::ifstream oIn(kstrSaid);
+      strAheadSaid.assign(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
+    }
     std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
     HANDLE hXcv = nullptr;
     std::vector<DWORD> vStatus;
@@ -1352,6 +1371,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     close(kfdSaved);
     std::ifstream oIn(kstrSaid);
     const std::string kstrText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(strAheadSaid, "");
     ASSERT_EQ(vStatus.size(), 2u);
     EXPECT_EQ(vStatus[0], vStatus[1]);
     if (vStatus[0] == 0) {

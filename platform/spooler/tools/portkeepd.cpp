@@ -1,5 +1,5 @@
 // The maker's port monitor as its own process beside the spooler stand-in:
-//   portkeepd --root <platform root> --parent <pid of the starting spooler>
+//   portkeepd --root <platform root> --parent <pid of the starting spooler> [--ahead]
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,8 +16,10 @@ namespace {
 
 const progargs::ProgramUsage kUsage{
     "portkeepd", "the maker's port monitor beside the spooler stand-in; the spooler starts it, a user never does",
-    "--root PLATFORM-ROOT [--parent PID]",
-    "  --root PLATFORM-ROOT  the platform root it serves\n  --parent PID          the spooler's process; it ends with it",
+    "--root PLATFORM-ROOT [--parent PID] [--ahead]",
+    "  --root PLATFORM-ROOT  the platform root it serves\n  --parent PID          the spooler's process; it ends with it\n"
+    "  --ahead               started before any request: a start that fails is not said (the request that\n"
+    "                        needs it starts one that says why)",
     "build/bin/portkeepd --root build/samplemodel/root"};
 
 }  // namespace
@@ -27,7 +29,13 @@ int main(int argc, char** argv) {
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   std::string root;
   int parent = 0;
+  bool ahead = false;
   for (int i = 1; i < argc; i += 2) {
+    if (std::strcmp(argv[i], "--ahead") == 0) {
+      ahead = true;
+      --i;
+      continue;
+    }
     const bool isRoot = std::strcmp(argv[i], "--root") == 0, isParent = std::strcmp(argv[i], "--parent") == 0;
     // The option is named before its value is looked for: an unknown one
     // is not "one that takes a value".
@@ -53,5 +61,5 @@ int main(int argc, char** argv) {
   // a death signal would follow the starting thread, not the process).
   if (parent != 0 && getppid() != parent) return 0;
   plat::PlatformRoot::Set(root);
-  return plat::PortMonitorBrokerServer::Run(parent);
+  return plat::PortMonitorBrokerServer::Run(parent, !ahead);
 }

@@ -1341,3 +1341,41 @@ TEST_F(PrintJobTest, AJobEndsAfterItsBrokerHasClosedTheMachineStore) {
   }
   plat::PlatformRoot::Set(m_strRoot);
 }
+
+// A job on a nearly full disk is said in one line, printjob's: the port
+// monitor's broker, started ahead of any need of it, says nothing of a
+// start its disk refused. A job that needs no broker prints.
+TEST_F(PrintJobTest, AJobOnAFullDiskIsSaidInOneLine) {
+  AddClosedPrinterAndScratch();
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  {
+    const ordantest::TestDisk koSpooler = ordantest::TestDisk::Small(m_strRoot + "/spooler", 1 << 20);
+    ASSERT_TRUE(koSpooler.Made()) << koSpooler.Why();
+    koSpooler.Fill();
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        PrintJobProgram(), {"--output", m_strScratch + "/out.prn", "Test PS", kstrText}, m_strScratch, m_strScratch);
+    EXPECT_EQ(0, koRun.iStatus) << koRun.strErr;
+    EXPECT_EQ("", koRun.strErr);
+  }
+  // The whole root on a disk of its own.
+  ASSERT_TRUE(CheckpointStore(m_strRoot + "/registry/machine.db"));
+  const ordantest::ScratchFolder koScratch("printjob-full");
+  ASSERT_TRUE(koScratch.Made());
+  const std::string kstrCopy = koScratch.Path() + "/copy", kstrDisk = koScratch.Path() + "/disk";
+  std::filesystem::copy(m_strRoot, kstrCopy, std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(kstrCopy + "/temp");
+  for (const uint64_t kcbLeft : {0u, 16u << 10, 64u << 10, 128u << 10}) {
+    SCOPED_TRACE(std::to_string(kcbLeft >> 10) + " KB left");
+    const ordantest::TestDisk koDisk = ordantest::TestDisk::Small(kstrDisk, 16 << 20);
+    ASSERT_TRUE(koDisk.Made()) << koDisk.Why();
+    std::filesystem::copy(kstrCopy, kstrDisk + "/root", std::filesystem::copy_options::recursive);
+    koDisk.Fill(kcbLeft);
+    setenv("ORDAN_PLATFORM_ROOT", (kstrDisk + "/root").c_str(), 1);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        PrintJobProgram(), {"--output", kstrDisk + "/out.prn", "Test PS", kstrText}, m_strScratch, m_strScratch);
+    setenv("ORDAN_PLATFORM_ROOT", m_strRoot.c_str(), 1);
+    EXPECT_EQ(1, koRun.iStatus) << koRun.strOut;
+    EXPECT_EQ(0u, koRun.strErr.find("printjob: ")) << koRun.strErr;
+    EXPECT_EQ(1, std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n')) << koRun.strErr;
+  }
+}
