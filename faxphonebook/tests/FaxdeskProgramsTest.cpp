@@ -3,6 +3,7 @@
 // the program with its status, never with a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,10 +120,12 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
   std::filesystem::remove_all(kstrScratch);
 }
 
-// The demonstration on a disk with little room left (64 KB: no picture,
-// no export; 96 KB: the export but no room for its copy; 128 KB: the
-// pictures but not the export) ends in words, never by a signal: what it
-// wrote is whole, and no part or empty file stays where none was.
+// The demonstration on a disk with little room left (from 64 KB, no
+// picture and no export, in steps up to 240 KB: some of the pictures, the
+// export but no room for its copy, the pictures but not the export) ends
+// in words, never by a signal, in one line (the first write its disk
+// refused ends it): what it wrote is whole, and no part or empty file stays
+// where none was.
 TEST(FaxdeskPrograms, TheDemonstrationOnANearlyFullDiskEndsInWordsAndLeavesNoPartOfAFile) {
   const ordantest::ScratchFolder koScratch("faxdesk-full");
   ASSERT_TRUE(koScratch.Made());
@@ -136,7 +139,7 @@ TEST(FaxdeskPrograms, TheDemonstrationOnANearlyFullDiskEndsInWordsAndLeavesNoPar
   const std::string kstrWhole = Bytes(kstrScratch + "/roomy/faxdesk-sample.csv");
   ASSERT_FALSE(kstrWhole.empty());
   const std::string kstrDisk = kstrScratch + "/disk";
-  for (const uint64_t kcbLeft : {64u << 10, 96u << 10, 128u << 10}) {
+  for (uint64_t kcbLeft = 64u << 10; kcbLeft <= 240u << 10; kcbLeft += 16u << 10) {
     SCOPED_TRACE(std::to_string(kcbLeft >> 10) + " KB left");
     ordantest::TestDisk oDisk = ordantest::TestDisk::Small(kstrDisk, 4u << 20);
     ASSERT_TRUE(oDisk.Made()) << oDisk.Why();
@@ -147,6 +150,7 @@ TEST(FaxdeskPrograms, TheDemonstrationOnANearlyFullDiskEndsInWordsAndLeavesNoPar
     std::istringstream oLines(koRun.strErr);
     for (std::string strLine; std::getline(oLines, strLine);)
       EXPECT_EQ(0u, strLine.find("faxdeskdemo: ")) << strLine;
+    EXPECT_EQ(koRun.iStatus, int(std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n'))) << koRun.strErr;
     const std::string kstrCsv = kstrDisk + "/out/faxdesk-sample.csv";
     EXPECT_EQ(koRun.iStatus == 0, std::filesystem::exists(kstrCsv)) << koRun.strErr;
     std::error_code ec;

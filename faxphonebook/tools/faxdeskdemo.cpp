@@ -8,11 +8,14 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "CXString.h"
+#include "CodePages.h"
 #include "DialogRobot.h"
+#include "MessageBoxPresenter.h"
 #include "PhoneBookDlg.h"
 #include "PhonebookDB.h"
 #include "PlatformFiles.h"
@@ -57,12 +60,18 @@ bool Run(const std::filesystem::path& krFolder) {
   std::thread oProgram([&] {
     FaxdeskMain(GetModuleHandleW(nullptr), CXString(u" -f \"") + kcsBook + CXString(u"\" -t \"Fax\""));
   });
-  bool fOk = true, fExported = false;
+  // A write its disk refused ends the walk: every later one would be
+  // refused too, and said again.
+  bool fOk = true, fExported = false, fDiskFull = false;
   const HWND khMain = oRobot.WaitForDialog(103);
   auto Png = [&](HWND h, const char* pszName) {
     const std::string kPath = (krFolder / pszName).string();
     if (h == nullptr) return Fail(std::string("no window for ") + pszName);
-    if (!oRobot.SaveAsPng(h, kPath)) return Fail(kPath + ": cannot be written (" + std::strerror(errno) + ")");
+    if (!oRobot.SaveAsPng(h, kPath)) {
+      const int kiError = errno;
+      fDiskFull = kiError == ENOSPC || kiError == EDQUOT;
+      return Fail(kPath + ": cannot be written (" + std::strerror(kiError) + ")");
+    }
     std::cout << kPath << "\n";
     return true;
   };
@@ -70,60 +79,77 @@ bool Run(const std::filesystem::path& krFolder) {
     fOk = Fail("the main dialog did not open");
   } else {
     const HWND khList = GetDlgItem(khMain, 1045);
-    fOk = Png(khMain, "faxdesk-main.png") && fOk;
-    plat::DoubleClickListRow(khList, 0);  // Ann Smith
-    HWND kh = oRobot.WaitForDialog(186);
-    fOk = Png(kh, "faxdesk-entry.png") && fOk;
-    if (kh != nullptr) {
-      oRobot.Click(kh, IDCANCEL);
-      oRobot.WaitForClose(kh);
-    }
-    plat::PressQueuedKey(khMain, 'R', true);
-    kh = oRobot.WaitForDialog(186);
-    if (kh != nullptr) {
-      SetDlgItemTextW(kh, 1226, u"");
-      SetDlgItemTextW(kh, 1227, u"");
-      oRobot.Type(kh, 1226, u"Dee White");
-      oRobot.Type(kh, 1227, u"+49 89 1004");
-      oRobot.Click(kh, IDOK);
-      oRobot.WaitForClose(kh);
-    } else {
-      fOk = Fail("no new entry");
-    }
-    plat::WaitForQueue(khMain);
-    int iGroup = -1;
-    for (int i = 0; i < static_cast<int>(SendMessageW(khList, LVM_GETITEMCOUNT, 0, 0)); ++i) {
-      WCHAR szRow[64] = {};
-      LVITEMW item{};
-      item.pszText = szRow;
-      item.cchTextMax = 64;
-      SendMessageW(khList, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-      if (szRow[0] == u'[') iGroup = i;
-    }
-    plat::DoubleClickListRow(khList, iGroup);
-    kh = iGroup >= 0 ? oRobot.WaitForDialog(190) : nullptr;
-    fOk = Png(kh, "faxdesk-group.png") && fOk;
-    if (kh != nullptr) {
-      oRobot.Click(kh, IDCANCEL);
-      oRobot.WaitForClose(kh);
-    }
-    plat::WaitForQueue(khMain);
-    PostMessageW(khMain, WM_COMMAND, MAKEWPARAM(32772, 0), 0);
-    kh = oRobot.WaitForDialog(156);
-    if (kh != nullptr) {
+    const auto Walk = [&] {
+      fOk = Png(khMain, "faxdesk-main.png") && fOk;
+      if (fDiskFull) return;
+      plat::DoubleClickListRow(khList, 0);  // Ann Smith
+      HWND kh = oRobot.WaitForDialog(186);
+      fOk = Png(kh, "faxdesk-entry.png") && fOk;
+      if (kh != nullptr) {
+        oRobot.Click(kh, IDCANCEL);
+        oRobot.WaitForClose(kh);
+      }
+      if (fDiskFull) return;
+      plat::PressQueuedKey(khMain, 'R', true);
+      kh = oRobot.WaitForDialog(186);
+      if (kh != nullptr) {
+        SetDlgItemTextW(kh, 1226, u"");
+        SetDlgItemTextW(kh, 1227, u"");
+        oRobot.Type(kh, 1226, u"Dee White");
+        oRobot.Type(kh, 1227, u"+49 89 1004");
+        oRobot.Click(kh, IDOK);
+        oRobot.WaitForClose(kh);
+      } else {
+        fOk = Fail("no new entry");
+      }
+      plat::WaitForQueue(khMain);
+      int iGroup = -1;
+      for (int i = 0; i < static_cast<int>(SendMessageW(khList, LVM_GETITEMCOUNT, 0, 0)); ++i) {
+        WCHAR szRow[64] = {};
+        LVITEMW item{};
+        item.pszText = szRow;
+        item.cchTextMax = 64;
+        SendMessageW(khList, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        if (szRow[0] == u'[') iGroup = i;
+      }
+      plat::DoubleClickListRow(khList, iGroup);
+      kh = iGroup >= 0 ? oRobot.WaitForDialog(190) : nullptr;
+      fOk = Png(kh, "faxdesk-group.png") && fOk;
+      if (kh != nullptr) {
+        oRobot.Click(kh, IDCANCEL);
+        oRobot.WaitForClose(kh);
+      }
+      if (fDiskFull) return;
+      plat::WaitForQueue(khMain);
+      PostMessageW(khMain, WM_COMMAND, MAKEWPARAM(32772, 0), 0);
+      kh = oRobot.WaitForDialog(156);
+      if (kh == nullptr) {
+        fOk = Fail("no export dialog");
+        return;
+      }
+      // What the program says of an export that fails is said in the
+      // demonstration's own line.
+      std::mutex mutexSaid;
+      std::u16string strSaid;
+      plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kro) {
+        const std::lock_guard<std::mutex> koLock(mutexSaid);
+        if (strSaid.empty()) strSaid = kro.strCaption + u": " + kro.strText;
+        return plat::DefaultMessageBoxAnswer(kro.uType);
+      });
       oRobot.Type(kh, 1210, kcsCsv.GetLpcwstr());
       oRobot.Click(kh, IDOK);
       // A book that could not be exported (the program said why) leaves its
       // dialog open and no file: the robot gives up the export.
       fExported = GetFileAttributesW(kcsCsv.GetLpcwstr()) != INVALID_FILE_ATTRIBUTES;
-      if (!fExported) {
-        oRobot.Click(kh, IDCANCEL);
-        fOk = Fail("the book was not exported" + progargs::FullDiskNote(plat::PlatformRoot::Get()));
-      }
+      if (!fExported) oRobot.Click(kh, IDCANCEL);
       oRobot.WaitForClose(kh);
-    } else {
-      fOk = Fail("no export dialog");
-    }
+      plat::SetMessageBoxPresenter(fnPrevious);
+      const std::lock_guard<std::mutex> koLock(mutexSaid);
+      if (!fExported)
+        fOk = Fail("the book was not exported" + (strSaid.empty() ? std::string() : " (" + plat::Utf8Of(strSaid) + ")") +
+                   progargs::FullDiskNote(plat::PlatformRoot::Get()));
+    };
+    Walk();
     plat::WaitForQueue(khMain);
     PostMessageW(khMain, WM_COMMAND, MAKEWPARAM(1408, 0), 0);
   }
