@@ -43,24 +43,20 @@ std::atomic<int> g_cLiveBrowsers{0};
 
 // Test switch for a test that starts a program of its own: with
 // ORDAN_WEBBROWSER_LOG naming a file, each navigation is appended to it as
-// one UTF-8 line, "navigate", a tab, 1 or 0 for the browser's own window
-// shown (its parents aside), a tab and the address. The picture a browser
-// drew of the page is written before, as the file's name with ".png"
-// appended (the last page's only), whole at once; its file time is when the
-// browser read the page, so a reader tells a picture of the page as it is
-// now from one of an earlier version that took long to draw.
-void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress, const plat::webpage::ShownPage& kroPage,
-                     std::filesystem::file_time_type tRead) {
+// one UTF-8 line, "navigating", a tab and the address, as the browser is
+// sent there, and once it has drawn the page "navigate", a tab, 1 or 0 for
+// the browser's own window shown (its parents aside), a tab and the
+// address. The picture a browser drew of the page is written before, as
+// the file's name with ".png" appended (the last page's only), whole at
+// once; its file time is when the browser read the page, so a reader tells
+// a picture of the page as it is now from one of an earlier version that
+// took long to draw.
+const char* LogFile() {
   const char* pszFile = std::getenv("ORDAN_WEBBROWSER_LOG");
-  if (pszFile == nullptr || *pszFile == 0) return;
-  const std::string kstrPicture = std::string(pszFile) + ".png", kstrPart = kstrPicture + ".part";
-  if (kroPage.spPicture && kroPage.spPicture->WritePng(kstrPart.c_str())) {
-    std::error_code ec;
-    std::filesystem::last_write_time(kstrPart, tRead, ec);
-    std::filesystem::rename(kstrPart, kstrPicture, ec);
-  }
-  std::string strLine = "navigate\t";
-  strLine += (hwnd != nullptr && (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & WS_VISIBLE) != 0) ? "1\t" : "0\t";
+  return pszFile != nullptr && *pszFile != 0 ? pszFile : nullptr;
+}
+
+void AppendLogLine(const char* pszFile, std::string strLine, const std::u16string& krstrAddress) {
   for (size_t i = 0; i < krstrAddress.size(); ++i) {
     char32_t c = krstrAddress[i];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < krstrAddress.size()) c = 0x10000 + ((c - 0xD800) << 10) + (krstrAddress[++i] - 0xDC00);
@@ -81,6 +77,20 @@ void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress, const plat::
     }
   }
   std::ofstream(pszFile, std::ios::binary | std::ios::app) << strLine << "\n";
+}
+
+void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress, const plat::webpage::ShownPage& kroPage,
+                     std::filesystem::file_time_type tRead) {
+  const char* pszFile = LogFile();
+  if (pszFile == nullptr) return;
+  const std::string kstrPicture = std::string(pszFile) + ".png", kstrPart = kstrPicture + ".part";
+  if (kroPage.spPicture && kroPage.spPicture->WritePng(kstrPart.c_str())) {
+    std::error_code ec;
+    std::filesystem::last_write_time(kstrPart, tRead, ec);
+    std::filesystem::rename(kstrPart, kstrPicture, ec);
+  }
+  const bool kfShown = hwnd != nullptr && (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & WS_VISIBLE) != 0;
+  AppendLogLine(pszFile, kfShown ? "navigate\t1\t" : "navigate\t0\t", krstrAddress);
 }
 
 // One browser object: the OLE object, its in-place object, the browser
@@ -230,6 +240,7 @@ class Browser final : public IOleObject,
       rLog.addresses.push_back(m_strLocation);
       m_cBusyPolls = rLog.busyPolls;
     }
+    if (const char* pszFile = LogFile()) AppendLogLine(pszFile, "navigating\t", m_strLocation);
     const std::filesystem::file_time_type ktRead = std::filesystem::file_time_type::clock::now();
     ShowPage();
     AppendToLogFile(m_hwnd, m_strLocation, m_oPage, ktRead);

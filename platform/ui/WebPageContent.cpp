@@ -1133,6 +1133,17 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   return o;
 }
 
+std::string HeadlessBrowserPath(std::string* pstrWhyNone) {
+  if (const char* kpszBrowser = HeadlessBrowser()) return kpszBrowser;
+  if (pstrWhyNone != nullptr) {
+    const char* kpszNamed = std::getenv("ORDAN_HEADLESS_BROWSER");
+    *pstrWhyNone = kpszNamed == nullptr ? "Chromium (/usr/bin/chromium) is not installed"
+                   : *kpszNamed == 0    ? "ORDAN_HEADLESS_BROWSER names none"
+                                        : "ORDAN_HEADLESS_BROWSER names " + std::string(kpszNamed) + ", which cannot be run";
+  }
+  return {};
+}
+
 std::string HeadlessDom(const std::string& krstrUrl) {
   const char* pszBrowser = HeadlessBrowser();
   std::string strDom;

@@ -40,6 +40,11 @@ struct ShownPage {
 // of the resources.
 PLATUI_API ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& krstrBytes, int cx, int cy);
 
+// The machine's headless browser the pages are shown with (the one
+// ORDAN_HEADLESS_BROWSER names, else Chromium's when installed); empty for
+// none, with why in *pstrWhyNone when given.
+PLATUI_API std::string HeadlessBrowserPath(std::string* pstrWhyNone = nullptr);
+
 // The DOM the machine's headless browser leaves of the page at the address
 // ("file://..."), as its --dump-dom prints it; empty without a browser. One
 // browser of the process serves the pages of ShowAsBrowser and this.

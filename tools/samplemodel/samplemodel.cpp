@@ -90,6 +90,7 @@
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PlatformVersion.h"
+#include "WebPageContent.h"
 #include "PortMonitorBroker.h"
 #include "PrintDriver.h"
 #include "PrintTicketXmlDocument.h"
@@ -1274,34 +1275,62 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
     return false;
   }
   // The browser's log names the page each time the status tab has written
-  // it: first as soon as the window is up, again as the device's data come
-  // (its supplies from the status walk, its location with the printer's
-  // model, in either order). The page shown is the first with both (the last
-  // one when none shows them within 40 s: a loaded machine is slow).
+  // it and sent the browser there ("navigating"), and again once the
+  // browser has drawn it ("navigate"): first as soon as the window is up,
+  // again as the device's data come (its supplies from the status walk,
+  // its location with the printer's model, in either order). The browser
+  // draws each page in its own time (a loaded machine is slow; its
+  // headless browser gives up on a page past its own limit) and is waited
+  // for. The page kept is the first with both that it drew as last
+  // written; the last one drawn when no page shows them for 40 s.
+  constexpr auto kQuiet = std::chrono::seconds(40);  // the device's data may take that long
+  constexpr auto kBrowserMost = std::chrono::minutes(3);  // a browser that never answers: the monitor hangs
   std::string strAddress;
-  bool fEnded = false, fWithData = false;  // a monitor that ended writes no page any more
-  for (int i = 0; i < 800 && !fWithData && !fEnded; ++i) {
-    std::istringstream in(ReadFile(kBrowserLog));
-    for (std::string str; std::getline(in, str);)
-      if (str.find("HTMSt.htm") != std::string::npos) strAddress = str.substr(str.rfind('\t') + 1);
+  fs::path oPage;
+  bool fEnded = false, fSent = false, fBusy = false, fAnswered = false, fWithData = false;
+  auto tChanged = std::chrono::steady_clock::now();
+  std::string strLastLog;
+  fs::file_time_type tLastPage{};
+  int iStatus = 0;
+  for (;;) {
+    const std::string kstrLog = ReadFile(kBrowserLog);
+    std::istringstream in(kstrLog);
+    size_t cSent = 0, cDrawn = 0;
+    for (std::string str; std::getline(in, str);) {
+      if (str.find("HTMSt.htm") == std::string::npos) continue;
+      if (str.rfind("navigating\t", 0) == 0) {
+        ++cSent;
+        continue;
+      }
+      ++cDrawn;
+      strAddress = str.substr(str.rfind('\t') + 1);
+    }
+    fSent = cSent > 0;
+    fBusy = cSent > cDrawn;
+    std::error_code ecPage, ecLog;
+    if (!strAddress.empty()) oPage = plat::ToHostPath(std::u16string(strAddress.begin(), strAddress.end()).c_str());
+    const auto ktPage = strAddress.empty() ? fs::file_time_type{} : fs::last_write_time(oPage, ecPage);
+    const auto ktLog = fs::last_write_time(kBrowserLog, ecLog);
+    if (kstrLog != strLastLog || ktPage != tLastPage) tChanged = std::chrono::steady_clock::now();
+    strLastLog = kstrLog;
+    tLastPage = ktPage;
     if (!strAddress.empty()) {
-      // The browser's picture is of the page once it read the page after the
-      // page's last write (the picture's file time is that reading's).
-      const fs::path kPage = plat::ToHostPath(std::u16string(strAddress.begin(), strAddress.end()).c_str());
-      const std::string kstrPage = ReadFile(kPage);
-      std::error_code ecPage, ecPicture;
-      const auto ktPage = fs::last_write_time(kPage, ecPage);
-      const auto ktPicture = fs::last_write_time(kBrowserLog.string() + ".png", ecPicture);
-      fWithData = !ecPage && !ecPicture && ktPicture > ktPage &&
-                  kstrPage.find("var tonerCount = \"") != std::string::npos &&
+      // Drawn as last written: the browser's line comes after it read the page.
+      fAnswered = !fBusy && !ecPage && !ecLog && ktLog > ktPage;
+      const std::string kstrPage = ReadFile(oPage);
+      fWithData = kstrPage.find("var tonerCount = \"") != std::string::npos &&
                   kstrPage.find("var tonerCount = \"0\"") == std::string::npos &&
                   kstrPage.find("var deviceLocation = \"") != std::string::npos &&
                   kstrPage.find("var deviceLocation = \"\";") == std::string::npos;
+      if (fAnswered && fWithData) break;
     }
-    if (!fWithData) {
-      fEnded = WaitChild(kPid, nullptr, WNOHANG) == kPid;
-      if (!fEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    fEnded = WaitChild(kPid, &iStatus, WNOHANG) == kPid;
+    if (fEnded) break;
+    // A page the browser is drawing is waited for; one drawn waits for the
+    // device's data.
+    const auto kWaited = std::chrono::steady_clock::now() - tChanged;
+    if (kWaited > (fBusy ? std::chrono::steady_clock::duration(kBrowserMost) : kQuiet)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (!fEnded) {
     kill(kPid, SIGTERM);
@@ -1313,24 +1342,58 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
       kill(kPid, SIGKILL);
       WaitChild(kPid, nullptr);
     }
+    iStatus = 0;
   }
-  if (strAddress.empty()) {
-    rstrWhy = "the job-status monitor wrote no status page (see " + kMonitorLog.string() + ")";
+  // How the monitor ended on its own, when it did.
+  const std::string kstrEnded = iStatus == 0 ? std::string()
+                                : WIFSIGNALED(iStatus) ? " (it ended by signal " + std::to_string(WTERMSIG(iStatus)) + ")"
+                                                       : " (it ended with status " + std::to_string(WEXITSTATUS(iStatus)) + ")";
+  const std::string kstrSee = " (see " + kMonitorLog.string() + ")";
+  if (!fSent) {
+    rstrWhy = "the job-status monitor wrote no status page" +
+              (iStatus != 0 ? kstrEnded : " within " + std::to_string(kQuiet.count()) + " s") + kstrSee;
+    return false;
+  }
+  if (fBusy) {
+    rstrWhy = "the job-status monitor's browser did not draw its status page" +
+              (iStatus != 0 ? kstrEnded : " within " + std::to_string(kBrowserMost.count()) + " min") + kstrSee;
+    return false;
+  }
+  if (!fAnswered) {
+    rstrWhy = "the job-status monitor wrote its status page again but did not send its browser there" +
+              (iStatus != 0 ? kstrEnded : " within " + std::to_string(kQuiet.count()) + " s") + kstrSee;
+    return false;
+  }
+  if (!fWithData && iStatus != 0) {
+    rstrWhy = "the job-status monitor ended before its status page showed the device's data" + kstrEnded + kstrSee;
+    return false;
+  }
+  // The picture is the one the monitor's browser drew of the page as it
+  // answered it, at its tab's size: headless Chromium ran the page's script
+  // with the program's own pictures, which a copy of the page elsewhere
+  // would not find. One of an earlier page is older than the page.
+  std::error_code ecPage, ecPicture;
+  const fs::path kDrawn = kBrowserLog.string() + ".png";
+  const auto ktPage = fs::last_write_time(oPage, ecPage);
+  const auto ktPicture = fs::last_write_time(kDrawn, ecPicture);
+  if (ecPage || ecPicture || ktPicture <= ktPage) {
+    std::string strNone;
+    const std::string kstrBrowser = plat::webpage::HeadlessBrowserPath(&strNone);
+    rstrWhy = kstrBrowser.empty() ? "no headless browser draws the status page: " + strNone
+                                  : "the job-status monitor's browser answered its status page without a picture: the "
+                                    "headless browser " + kstrBrowser + " failed on it or ran past its limit";
     return false;
   }
   rPage = krOutput / "status.htm";
-  const std::string kstrPage = ReadFile(plat::ToHostPath(std::u16string(strAddress.begin(), strAddress.end()).c_str()));
+  const std::string kstrPage = ReadFile(oPage);
   if (kstrPage.empty() || !SaveWhole(rPage, kstrPage)) {
     rstrWhy = "the status page cannot be kept";
     return false;
   }
-  // The picture is the one the monitor's browser drew of the page, at its
-  // tab's size: headless Chromium ran the page's script with the program's
-  // own pictures, which a copy of the page elsewhere would not find.
   rPicture = krOutput / "status.png";
-  const std::string kstrPicture = ReadFile(kBrowserLog.string() + ".png");
+  const std::string kstrPicture = ReadFile(kDrawn);
   if (kstrPicture.empty() || !SaveWhole(rPicture, kstrPicture)) {
-    rstrWhy = "the job-status monitor's browser drew no picture of the status page (is Chromium installed?)";
+    rstrWhy = "the picture of the status page cannot be kept";
     return false;
   }
   return true;

@@ -341,8 +341,9 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsStatusViewShowsTheWrittenPageInThe
   std::string strLine;
   for (int i = 0; i < 600 && (strLine.empty() || ReadAll(kstrShown).empty()); ++i) {
     std::istringstream in(ReadAll(kstrBrowserLog));
+    // The page drawn: the line of its sending comes before.
     for (std::string str; std::getline(in, str);)
-      if (str.find("HTMSt.htm") != std::string::npos) strLine = str;
+      if (str.rfind("navigating\t", 0) != 0 && str.find("HTMSt.htm") != std::string::npos) strLine = str;
     if (strLine.empty() || ReadAll(kstrShown).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   int iStatus = 0;

@@ -1004,3 +1004,74 @@ TEST_F(OfficePrinterTest, ANewAccountsJobsStartedAtOnceAskTheDeviceAsOneJobDoes)
 }
 
 }  // namespace officeprintertest
+
+namespace officeprintertest {
+
+// The office run's status page drawn by a headless browser of the test's
+// (ORDAN_HEADLESS_BROWSER), which speaks no pipe and is started for each
+// page: a slow one, whose two starts for the page take 44 s together (the
+// first gives no picture, the second draws the picture numbered by its
+// start), is waited for and its picture kept; one that fails, or none at
+// all, is said as what it is, at once.
+TEST_F(OfficePrinterTest, TheStatusPageIsTheBrowsersAnswerAndABrowserThatDrewNoneIsSaidAsItIs) {
+  const fs::path kBrowsers = Folder() / "browsers";
+  std::error_code ec;
+  fs::create_directories(kBrowsers, ec);
+  for (int i = 1; i <= 4; ++i) {
+    const std::shared_ptr<GdiSurface> kspPicture = GdiSurface::Create(40, 30, false);
+    kspPicture->MapColours(RGB(0, 0, 0), RGB(60 * i, 255 - 60 * i, 0), RGB(60 * i, 255 - 60 * i, 0));
+    ASSERT_TRUE(kspPicture->WritePng((kBrowsers / ("picture-" + std::to_string(i) + ".png")).c_str()));
+  }
+  const auto Browser = [&](const char* pszName, const std::string& krstrBody) {
+    const fs::path kPath = kBrowsers / pszName;
+    std::ofstream(kPath) << "#!/bin/sh\n" << krstrBody;
+    fs::permissions(kPath, fs::perms::owner_all);
+    return kPath.string();
+  };
+  const std::string kstrStarts = (kBrowsers / "starts").string();
+  const std::string kstrSlow = Browser(
+      "slow", "case \"$*\" in *--remote-debugging-pipe*) exit 1;; esac\n"
+              "n=$(( $(cat " + kstrStarts + " 2>/dev/null || echo 0) + 1 )); echo $n > " + kstrStarts + "\n"
+              "case \"$*\" in *--dump-dom*) sleep 24; exit 0;; esac\n"
+              "sleep 20\n"
+              "for a in \"$@\"; do case \"$a\" in --screenshot=*) cp " + kBrowsers.string() +
+              "/picture-$n.png \"${a#--screenshot=}\";; esac; done\n");
+  const std::string kstrFailing = Browser("failing", "exit 1\n");
+  struct Case {
+    const char* pszName;
+    std::string strBrowser;
+    std::string strSaid;  // empty: the page and its picture are kept
+  } const kaCases[] = {
+      {"slow", kstrSlow, ""},
+      {"failing", kstrFailing,
+       "samplemodel: the job-status monitor's browser answered its status page without a picture: the headless "
+       "browser " + kstrFailing + " failed on it or ran past its limit\n"},
+      {"none", "", "samplemodel: no headless browser draws the status page: ORDAN_HEADLESS_BROWSER names none\n"},
+  };
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    fs::remove(kstrStarts, ec);
+    const fs::path kOut = Folder() / "browsed" / krCase.pszName;
+    const fs::path kScratch = Folder() / "browsed" / (std::string(krCase.pszName) + ".run");
+    fs::create_directories(kScratch, ec);
+    setenv("ORDAN_HEADLESS_BROWSER", krCase.strBrowser.c_str(), 1);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        BuiltProgram("samplemodel").string(), {"--office", kOut.string()}, kScratch.string(), fs::current_path().string());
+    unsetenv("ORDAN_HEADLESS_BROWSER");
+    if (!krCase.strSaid.empty()) {
+      EXPECT_EQ(koRun.iStatus, 1);
+      EXPECT_EQ(koRun.strErr, krCase.strSaid);
+      continue;
+    }
+    EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    if (koRun.iStatus != 0) continue;
+    EXPECT_EQ(ReadAll(kstrStarts), "2\n");
+    EXPECT_EQ(ReadAll(kOut / "status.png"), ReadAll(kBrowsers / "picture-2.png"));
+    EXPECT_NE(ReadAll(kOut / "status.htm").find("Second floor, copy room"), std::string::npos);
+  }
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  StopProgramsOfTheRoot();
+}
+
+}  // namespace officeprintertest
