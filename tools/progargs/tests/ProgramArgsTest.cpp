@@ -27,6 +27,7 @@
 #include "OwnerHold.h"
 #include "PeerProgram.h"
 #include "ProgramArgs.h"
+#include "SanitizedBuild.h"
 #include "TestDisks.h"
 #include "TestProcess.h"
 
@@ -552,6 +553,9 @@ TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
   } kaCases[] = {
       {"memory, in the main thread",
        [] {
+         // A sanitizer's heap, refused by the system, ends the process
+         // itself instead of throwing: there the throw stands for it.
+         if constexpr (ordantest::kfSanitizedBuild) throw std::bad_alloc();
          LimitAddressSpace(rlim_t(64) << 20);
          std::vector<char> v(size_t(1) << 30, 'x');
          std::printf("%c", v.back());
