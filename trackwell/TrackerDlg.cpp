@@ -40,6 +40,7 @@
 #include "TextResourceLoader.h"
 #include "UiDesktop.h"
 #include "UiDialogs.h"
+#include "UiProgress.h"
 #include "UiMenus.h"
 #include "UiModeless.h"
 #include "UiWindows.h"
@@ -231,6 +232,10 @@ void TrackerDlg::OnClose() {
   PostMessageW(g_hMonitorMainWindow, WM_APP_EXIT, 0, 0);
 }
 
+void TrackerDlg::CloseWhenIdle() {
+  if (m_jobsToTrack.empty() && !m_bVisible && m_popupDlg.m_hWnd == nullptr) OnClose();
+}
+
 CXString TrackerDlg::GetTrackerCaption() {
   const CXString kcsFormat = TextResourceLoader::LoadStringW(m_bHasQueuelookPath ? kuCaptionWithQueuelook : kuCaption);
   return OrdanUtilities::SafeFormatString(kcsFormat.GetLpcwstr(), m_strPrinterName.GetLpcwstr());
@@ -249,6 +254,7 @@ void TrackerDlg::AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXS
   for (; i < strDigits.size() && strDigits[i] >= u'0' && strDigits[i] <= u'9'; ++i)
     ullHandle = ullHandle * 10 + static_cast<unsigned>(strDigits[i] - u'0');
   m_jobsToTrack.push_back(oJob);
+  if (m_hWnd != nullptr) SetTimer(m_hWnd, kuTimerJobAge, kuJobAgeCheckMs, nullptr);
   if (m_pDeviceInterface != nullptr) m_pDeviceInterface->SetRefreshInterval(5000, 5000);
   CheckJobAlerts();
   CheckJobsToTrack();
@@ -395,6 +401,7 @@ void TrackerDlg::CheckJobsToTrack() {
     }
     if (JobAgedOut(it->m_addedAt, kNow) || eVerdict == JobVerdict::Finished) {
       it = m_jobsToTrack.erase(it);
+      if (m_jobsToTrack.empty() && m_hWnd != nullptr) KillTimer(m_hWnd, kuTimerJobAge);
       if (m_jobsToTrack.empty() && m_pDeviceInterface != nullptr)
         m_pDeviceInterface->SetRefreshInterval(static_cast<int>(m_idleRefreshInterval), static_cast<int>(m_idleRefreshInterval));
     } else {

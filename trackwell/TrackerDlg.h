@@ -75,6 +75,11 @@ class TrackerDlg {
   CXString GetTrackerCaption();
   void AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXString strWindowHandle);
   void CheckJobsToTrack();
+  // While jobs are followed, their age is checked each second on this timer
+  // of the window: a device's list that never changes again (a held job)
+  // brings no check of its own, and the job must still go after 600 seconds.
+  static constexpr UINT_PTR kuTimerJobAge = 33287;
+  static constexpr UINT kuJobAgeCheckMs = 1000;
   // One usage event when the device settings share diagnostic data; the
   // flag stays false otherwise, so the next opening asks again.
   void SendUsageEvent();
@@ -198,6 +203,9 @@ class TrackerDlg {
   // Timer 3: the indicator goes (one whose modal loop still runs is stopped
   // and deleted by the check that runs it).
   void RemoveActivityIndicator();
+  // Hidden, without jobs to follow or a pop-up: the window closes, which
+  // ends the program.
+  void CloseWhenIdle();
   bool UserOption(const char16_t* pszName);
 
   // The model's data sources outlive it.

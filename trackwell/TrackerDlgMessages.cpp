@@ -176,6 +176,10 @@ int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         RemoveActivityIndicator();
       }
       if (wParam == kuTimerJobPoll) SendMessageW(hwnd, WM_APP_JOBS_CHANGED, 0, 0);
+      if (wParam == kuTimerJobAge) {
+        CheckJobsToTrack();
+        CloseWhenIdle();
+      }
       if (m_pDataModelManager != nullptr && wParam == kuTimerConnection && IsDeviceConnected())
         KillTimer(hwnd, kuTimerConnection);
       if (wParam == kuTimerConnection) SendMessageW(hwnd, WM_APP_CONNECTION_WAIT, 0, 0);
@@ -199,7 +203,7 @@ int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         MouseCursor oWait(IDC_WAIT, nullptr);
         if (TabBase* pPage = CurrentPage()) pPage->RefreshJobs();
       }
-      if (m_jobsToTrack.empty() && !m_bVisible && m_popupDlg.m_hWnd == nullptr) OnClose();
+      CloseWhenIdle();
       return 1;
     case WM_APP_CONNECTION_WAIT:
       if (m_pDataModelManager != nullptr && !IsDeviceConnected() &&

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "OwnerHold.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PlatformUnixSocket.h"
@@ -212,7 +213,7 @@ std::string SocketOf(const std::string& krstrFolder, long lPid) { return krstrFo
 // of another PID namespace over the same folder, whose ids are not ours,
 // still does).
 bool SocketOfEndedProcess(const std::string& krstrPath, long lPid) {
-  if (!plat::HostProcessEnded(lPid)) return false;
+  if (!progargs::ProcessEnded(lPid)) return false;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   const bool kfRefused = plat::ConnectUnixSocket(fd, krstrPath) != 0 && (errno == ECONNREFUSED || errno == ENOENT);
@@ -303,7 +304,7 @@ int ConnectTo(const std::string& krstrFolder, long lPid) {
     // and not yet listens: only an ended process's socket is removed.
     // Its folder goes with it when that was the last socket there (a joiner
     // makes it again), as the ended process's own exit would have done.
-    if (errno == ECONNREFUSED && plat::HostProcessEnded(lPid) && unlink(kstrPath.c_str()) == 0 &&
+    if (errno == ECONNREFUSED && progargs::ProcessEnded(lPid) && unlink(kstrPath.c_str()) == 0 &&
         rmdir(krstrFolder.c_str()) == 0)
       rmdir(krstrFolder.substr(0, krstrFolder.rfind('/')).c_str());
     close(fd);

@@ -31,6 +31,7 @@
 #include "GdiSurface.h"
 #include "GdiPaths.h"
 #include "GdiPens.h"
+#include "OwnerHold.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
@@ -758,7 +759,7 @@ void RemoveFoldersOfEndedProcesses() {
       char* pEnd = nullptr;
       const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), &pEnd, 10);
       std::error_code oIgnored;
-      if (pEnd != nullptr && *pEnd == '-' && plat::OwnerOfPathEnded(it->path().c_str(), klPid))
+      if (pEnd != nullptr && *pEnd == '-' && progargs::OwnerOfPathEnded(it->path().c_str(), klPid))
         std::filesystem::remove_all(it->path(), oIgnored);
     }
   }
@@ -799,7 +800,7 @@ class BrowserSession {
     std::string strFolder = FolderTemplate(kszProfilePrefix);
     if (mkdtemp(strFolder.data()) == nullptr) return false;
     m_strProfile = strFolder;
-    m_fdProfileHeld = plat::HoldForOwner(m_strProfile.c_str());
+    m_fdProfileHeld = progargs::HoldForOwner(m_strProfile.c_str());
     m_pidOwner = getpid();
     int aiToBrowser[2] = {-1, -1}, aiFromBrowser[2] = {-1, -1};
     if (pipe2(aiToBrowser, O_CLOEXEC) != 0) return false;
@@ -1110,7 +1111,7 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   RemoveFoldersOfEndedProcesses();
   std::string strFolder = FolderTemplate(kszPagePrefix);
   if (mkdtemp(strFolder.data()) == nullptr) return o;
-  const int kfdHeld = plat::HoldForOwner(strFolder.c_str());
+  const int kfdHeld = progargs::HoldForOwner(strFolder.c_str());
   const std::filesystem::path kFolder(strFolder);
   const std::filesystem::path kPage = kFolder / "page.htm";
   std::ofstream(kPage, std::ios::binary) << PageForBrowser(krstrAddress, krstrBytes, kFolder);
@@ -1150,7 +1151,7 @@ std::string HeadlessDom(const std::string& krstrUrl) {
   if (pszBrowser == nullptr || Session().Render(pszBrowser, krstrUrl, 0, 0, strDom, nullptr)) return strDom;
   std::string strFolder = FolderTemplate(kszPagePrefix);
   if (mkdtemp(strFolder.data()) == nullptr) return strDom;
-  const int kfdHeld = plat::HoldForOwner(strFolder.c_str());
+  const int kfdHeld = progargs::HoldForOwner(strFolder.c_str());
   std::vector<std::string> vArgs = CommonArguments(strFolder);
   vArgs.insert(vArgs.end(), {"--dump-dom", krstrUrl});
   RunBrowser(pszBrowser, vArgs, strFolder, &strDom);

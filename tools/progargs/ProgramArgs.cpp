@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "PlatformProcess.h"
+#include "OwnerHold.h"
 
 #ifndef ORDAN_FILE_VERSION
 #error "ORDAN_FILE_VERSION names the file version of the suite"
@@ -410,7 +410,7 @@ bool OfEndedWriter(const std::filesystem::path& krPath, const std::string& krstr
   if (krstrPid.empty() || krstrPid.size() > 9 || krstrPid.find_first_not_of("0123456789") != std::string::npos)
     return false;
   const pid_t kPid = pid_t(std::stol(krstrPid));
-  return kPid > 0 && kPid != getpid() && plat::OwnerOfPathEnded(krPath.c_str(), kPid);
+  return kPid > 0 && kPid != getpid() && progargs::OwnerOfPathEnded(krPath.c_str(), kPid);
 }
 
 }  // namespace
@@ -531,7 +531,7 @@ bool OwnFolderInUse(const std::string& krstrFolder, const char* pszMark, std::st
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(kMark, ec))) return false;
-  const int kfd = plat::HoldForOwner(kMark.c_str());
+  const int kfd = progargs::HoldForOwner(kMark.c_str());
   if (kfd >= 0) {
     close(kfd);
     return false;
@@ -560,7 +560,7 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   // This process's own hold first: a run may make its folder anew again.
   LetGoOfMark(kMark.string());
   int fdOld = -1;
-  if (kfThere && (fdOld = plat::HoldForOwner(kMark.c_str())) < 0) {
+  if (kfThere && (fdOld = progargs::HoldForOwner(kMark.c_str())) < 0) {
     rstrWhy = kstrInUse;
     return false;
   }
@@ -580,7 +580,7 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   // aside keeps its mark, held already.
   int fdHeld = -1;
   if (fMade && kfThere && !kfAside) std::swap(fdHeld, fdOld);
-  else if (fMade) fdHeld = plat::HoldForOwner(kMark.c_str());
+  else if (fMade) fdHeld = progargs::HoldForOwner(kMark.c_str());
   const int kfdHeld = fdHeld;
   const bool kfInUse = fMade && kfdHeld < 0;
   if (kfdHeld >= 0) {

@@ -84,6 +84,7 @@
 #include "OptionFeatureRef.h"
 #include "OrdanPtProviderXps.h"
 #include "OrdanSourcePaths.h"
+#include "OwnerHold.h"
 #include "PDLEncryption.h"
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
@@ -696,7 +697,7 @@ void RemoveLeftRenderings(const fs::path& krDir) {
     if (kstrName.rfind(kszRenderPrefix, 0) != 0) continue;
     const std::string kstrPid = kstrName.substr(sizeof kszRenderPrefix - 1);
     if (kstrPid.empty() || kstrPid.size() > 9 || kstrPid.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (plat::OwnerOfPathEnded(it->path().c_str(), std::stol(kstrPid))) {
+    if (progargs::OwnerOfPathEnded(it->path().c_str(), std::stol(kstrPid))) {
       std::error_code ecGone;
       fs::remove_all(it->path(), ecGone);
     }
@@ -724,7 +725,7 @@ std::vector<fs::path> RenderPages(const std::string& krstrPostScript, const fs::
       fs::remove_all(path, ecGone);
       if (fd >= 0) close(fd);
     }
-  } const koDrawn{plat::HoldForOwner(kDrawn.c_str()), kDrawn};
+  } const koDrawn{progargs::HoldForOwner(kDrawn.c_str()), kDrawn};
   {
     std::ofstream out(kInput, std::ios::binary);
     out << krstrPostScript;

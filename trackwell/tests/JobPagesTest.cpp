@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "OptionFeatureRef.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
+#include "PlatformTime.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "PropertySheets.h"
@@ -32,6 +35,7 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "StringFeatureRef.h"
 #include "TabBase.h"
+#include "TestWindowClass.h"
 #include "TextResourceLoader.h"
 #include "TrackerDlg.h"
 #include "UiDialogs.h"
@@ -175,6 +179,17 @@ class JobPagesTest : public ::testing::Test {
       if (k.pszCompleted != nullptr)
         oItem.GetDateTimeFeature(JpKw(u"date-time-at-completed")).SetValue(UtcTime(CXString(k.pszCompleted)));
     }
+  }
+  // A job of the user's as a Tarvos device's job page lists it, by its
+  // reason element ("activeReason" or "completionReason").
+  static std::string DeviceJob(const char* pszName, const char* pszReasonElement, const char* pszReason,
+                               const char* pszClientId = "") {
+    const CXString kcsUser = User::GetUserNameW();
+    std::string strOwner;
+    for (const WCHAR* p = kcsUser.GetLpcwstr(); *p != 0; ++p) strOwner.push_back(static_cast<char>(*p));
+    return std::string("<job><clientjobID>") + pszClientId + "</clientjobID><jobName>" + pszName +
+           "</jobName><jobOwner>" + strOwner + "</jobOwner><" + pszReasonElement + ">" + pszReason + "</" +
+           pszReasonElement + "><submissionTime>0</submissionTime><completionTime>0</completionTime></job>";
   }
   static int Rows(HWND hList) { return static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0)); }
   static std::u16string Cell(HWND hList, int iRow, int iColumn) {
@@ -469,24 +484,14 @@ TEST_F(JobPagesTest, TheCompletedPageShowsOutcomesAndWithTheDataServiceTheLastJo
 // to the list the device puts it in; the tracker then announces the cancelled
 // job instead of following it until it ages out.
 TEST_F(JobPagesTest, TheDevicesReasonsAreListedByTheirNearestStateAndACancelledJobIsAnnounced) {
-  const std::string kstrOwner = [] {
-    std::string str;
-    for (const WCHAR* p = User::GetUserNameW().GetLpcwstr(); *p != 0; ++p) str.push_back(static_cast<char>(*p));
-    return str;
-  }();
-  auto job = [&kstrOwner](const char* pszName, const char* pszReasonElement, const char* pszReason) {
-    return std::string("<job><jobName>") + pszName + "</jobName><jobOwner>" + kstrOwner + "</jobOwner><" +
-           pszReasonElement + ">" + pszReason + "</" + pszReasonElement +
-           "><submissionTime>0</submissionTime><completionTime>0</completionTime></job>";
-  };
-  const std::string kstrActive = job("printing.txt", "activeReason", "job-printing") +
-                                 job("held.txt", "activeReason", "job-held-on-create") +
-                                 job("odd.txt", "activeReason", "job-lost-in-space");
-  const std::string kstrCompleted = job("cancelled.txt", "completionReason", "job-canceled-by-user") +
-                                    job("operator.txt", "completionReason", "job-canceled-by-operator") +
-                                    job("refused.txt", "completionReason", "context-based-restrictions-violated") +
-                                    job("done.txt", "completionReason", "job-completed-successfully") +
-                                    job("odd-done.txt", "completionReason", "job-lost-in-space");
+  const std::string kstrActive = DeviceJob("printing.txt", "activeReason", "job-printing") +
+                                 DeviceJob("held.txt", "activeReason", "job-held-on-create") +
+                                 DeviceJob("odd.txt", "activeReason", "job-lost-in-space");
+  const std::string kstrCompleted = DeviceJob("cancelled.txt", "completionReason", "job-canceled-by-user") +
+                                    DeviceJob("operator.txt", "completionReason", "job-canceled-by-operator") +
+                                    DeviceJob("refused.txt", "completionReason", "context-based-restrictions-violated") +
+                                    DeviceJob("done.txt", "completionReason", "job-completed-successfully") +
+                                    DeviceJob("odd-done.txt", "completionReason", "job-lost-in-space");
   PageJobStatus oJobs;
   ASSERT_TRUE(oJobs.ReadAndWrite(kstrActive, kstrCompleted, m_apoModel->GetFeatureServices()));
   auto [spActive, spHistory] = ShowBothPages();
@@ -510,6 +515,47 @@ TEST_F(JobPagesTest, TheDevicesReasonsAreListedByTheirNearestStateAndACancelledJ
   EXPECT_TRUE(m_oTracker.m_jobsToTrack.empty());
   EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd != nullptr ? m_oTracker.m_popupDlg.m_layout : 0, 3);
   m_oTracker.m_popupDlg.DiscardWindow();
+}
+
+// A job the device holds, or lists by a reason the dictionary lacks, never
+// ends there, and the device's list then stays as it is: no change of it
+// reaches the tracker again. The hidden monitor still lets both jobs go,
+// silently, once it has followed them for 600 seconds, and ends.
+TEST_F(JobPagesTest, JobsTheDeviceNeverEndsAreLetGoAfterTenMinutesAndTheHiddenMonitorEnds) {
+  plat::FakeClock oClock;
+  plat::ScopedClockForTesting oUseClock(oClock);
+  static const bool s_fMainClass = ordantest::RegisterDefaultWindowClass(u"JobPagesMonitorMain", nullptr);
+  (void)s_fMainClass;
+  HWND hMain = CreateWindowExW(0, u"JobPagesMonitorMain", u"", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(hMain, nullptr);
+  HWND hPrevious = g_hMonitorMainWindow;
+  g_hMonitorMainWindow = hMain;
+  PageJobStatus oJobs;
+  ASSERT_TRUE(oJobs.ReadAndWrite(DeviceJob("held.txt", "activeReason", "job-held-on-create", "K1") +
+                                     DeviceJob("odd.txt", "activeReason", "job-lost-in-space", "K2"),
+                                 "", m_apoModel->GetFeatureServices()));
+  m_oTracker.AddJobToTrack(CXString(u"held.txt"), CXString(u"\"K1\""), CXString());
+  m_oTracker.AddJobToTrack(CXString(u"odd.txt"), CXString(u"\"K2\""), CXString());
+  EXPECT_EQ(m_oTracker.m_jobsToTrack.size(), 2u);
+  // The held job's one pop-up; it would fade by itself.
+  EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd != nullptr ? m_oTracker.m_popupDlg.m_layout : 0, 4);
+  m_oTracker.m_popupDlg.DiscardWindow();
+
+  oClock.AdvanceMilliseconds(601000);
+  bool fEnded = false;
+  for (int i = 0; i < 1000 && !fEnded; ++i) {
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.hwnd == hMain && msg.message == WM_APP_EXIT) fEnded = true;
+      DispatchMessageW(&msg);
+    }
+    if (!fEnded) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(fEnded) << "the monitor waits for jobs the device will never end";
+  EXPECT_TRUE(m_oTracker.m_jobsToTrack.empty());
+  EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd, nullptr) << "no announcement";
+  g_hMonitorMainWindow = hPrevious;
+  DestroyWindow(hMain);
 }
 
 }  // namespace

@@ -211,7 +211,10 @@ class MonitorEndToEndTest : public ::testing::Test {
     waitpid(pid, nullptr, 0);
     return -1;
   }
-  void FollowOneJob(const std::u16string& krstrLine);
+  // Follows the job of the line until the device ends it with the reason
+  // given; the pop-up then says the text given.
+  void FollowOneJob(const std::u16string& krstrLine, const char* pszCompletionReason = "job-completed-successfully",
+                    const char* pszAnnounced = "The job has finished printing.");  // text 1698
   std::string PopupPng() const { return m_oRoot.Root() + "/drive_c/popup.png"; }
   std::string Log() const { return m_oRoot.Root() + "/mondesk.log"; }
   ordantest::FreshPlatformRoot m_oRoot;
@@ -233,7 +236,8 @@ void StartStatusDevice(ordantest::LoopbackHttpServer& roWeb, ordantest::SnmpdPee
   for (int i = 0; i < 40; ++i) roWeb.QueueAnswer("/device.xml", oBlank);
 }
 
-void MonitorEndToEndTest::FollowOneJob(const std::u16string& krstrLine) {
+void MonitorEndToEndTest::FollowOneJob(const std::u16string& krstrLine, const char* pszCompletionReason,
+                                       const char* pszAnnounced) {
   // The device: its web server and, on the same port number, its agent.
   ordantest::LoopbackHttpServer oWeb;
   ordantest::SnmpdPeer oAgent;
@@ -252,8 +256,8 @@ void MonitorEndToEndTest::FollowOneJob(const std::u16string& krstrLine) {
       "<job><clientjobID>K7431</clientjobID><jobName>report.txt</jobName><activeReason>job-printing</activeReason>"
       "<submissionTime>0</submissionTime><copies>1</copies><jobID>31</jobID></job>";
   const std::string kstrCompleted =
-      "<job><clientjobID>K7431</clientjobID><jobName>report.txt</jobName><completionReason>job-completed-successfully"
-      "</completionReason><completionTime>0</completionTime></job>";
+      std::string("<job><clientjobID>K7431</clientjobID><jobName>report.txt</jobName><completionReason>") +
+      pszCompletionReason + "</completionReason><completionTime>0</completionTime></job>";
   // Its restrictions and paper types are asked first, answered blank.
   ordantest::LoopbackHttpServer::Answer oBlank;
   oBlank.strBody = "<?xml version=\"1.0\"?><device><version>1</version></device>";
@@ -274,17 +278,20 @@ void MonitorEndToEndTest::FollowOneJob(const std::u16string& krstrLine) {
   for (const auto& kr : oWeb.Requests()) strLog += "\nrequest " + kr.strPath + "?" + kr.strQuery;
   EXPECT_EQ(kiExit, 0) << strLog;
   ASSERT_TRUE(std::filesystem::exists(PopupPng())) << strLog;
-  EXPECT_EQ(ReadAll(PopupPng() + ".txt"), "The job has finished printing.");  // text 1698
-  // The picture: the template's size, its corners cut away by its shape.
+  EXPECT_EQ(ReadAll(PopupPng() + ".txt"), pszAnnounced);
+  // The picture: its corners cut away by its shape; the completed job's
+  // template (three lines) of its size, kept beside the tests.
   std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(PopupPng().c_str());
   ASSERT_TRUE(sp);
-  ASSERT_EQ(sp->Width(), 400);
-  ASSERT_EQ(sp->Height(), 97);
   auto AlphaAt = [&](int x, int y) { return sp->Bits()[(static_cast<size_t>(y) * sp->Width() + x) * 4 + 3]; };
   EXPECT_EQ(AlphaAt(0, 0), 0);
   EXPECT_EQ(AlphaAt(200, 50), 255);
-  std::filesystem::copy_file(PopupPng(), "TrackwellEndToEndPopup.png",
-                             std::filesystem::copy_options::overwrite_existing);  // kept beside the tests
+  if (std::strcmp(pszCompletionReason, "job-completed-successfully") == 0) {
+    ASSERT_EQ(sp->Width(), 400);
+    ASSERT_EQ(sp->Height(), 97);
+    std::filesystem::copy_file(PopupPng(), "TrackwellEndToEndPopup.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   // The device was followed: its completed jobs asked more than once.
   int cCompletedPages = 0;
   for (const auto& kr : oWeb.Requests()) cCompletedPages += kr.strQuery.find("completedjobstatus=1") == 0 ? 1 : 0;
@@ -307,6 +314,15 @@ INSTANTIATE_TEST_SUITE_P(
     JobLines, MonitorEndToEndJobTest,
     ::testing::Values(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"192.0.2.58\"0\"",
                       u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"\"0\""));
+
+// A job the user cancels at the device's panel: the device lists it
+// completed with that reason, and the monitor announces it cancelled instead
+// of waiting for it, then ends.
+TEST_F(MonitorEndToEndTest, AJobCancelledAtTheDevicesPanelIsAnnouncedCancelledAndTheMonitorEnds) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  FollowOneJob(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"K7431\" \"report.txt\" \"\"0\"", "job-canceled-by-user",
+               "The job was canceled.");  // text 1468
+}
 
 // A job (its DEVMODE) that names another host: the monitor still follows
 // the printer's own device and never contacts that host.

@@ -2,14 +2,15 @@
 // ticket: the UI plug-in's handler asks for it (the window system's robot
 // answers) and stores it with the job, a PostScript job's through the
 // rendering PDEV's own escapes, an XPS job's in the spooler job's data that
-// the ticket provider copies; the ticket's pass then encrypts it into the
-// job password.
+// the ticket provider copies; the ticket's pass then writes it, encrypted,
+// as the ticket's job password.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "AdvSecurePrintVerticalFeature.h"
+#include "AttributeBytesBooleanValue.h"
 #include "ClientJobDataVerticalFeature.h"
 #include "DataEncrypter.h"
 #include "DialogRobot.h"
@@ -24,6 +25,8 @@
 namespace printtimepasscodetickettest {
 
 using namespace renrulestest;
+
+constexpr ULONGLONG kullPostScript = 0x200, kullXps = 0x400;
 
 // The printer's language: "postscript" or "xps".
 class PrintTimePasscodeTicketTest : public RenBaseRulesTest, public ::testing::WithParamInterface<const char16_t*> {
@@ -61,7 +64,17 @@ class PrintTimePasscodeTicketTest : public RenBaseRulesTest, public ::testing::W
   std::unique_ptr<WorkflowObject> m_apoWorkflow;
 };
 
+// The ticket's octet string: two hexadecimal digits a byte.
+std::string Hex(const ByteBuffer& krbb) {
+  static const char kszDigits[] = "0123456789ABCDEF";
+  std::string str;
+  for (BYTE b : krbb) str += {kszDigits[b >> 4], kszDigits[b & 15]};
+  return str;
+}
+
 TEST_P(PrintTimePasscodeTicketTest, ThePromptsPasscodeBecomesTheTicketsJobPassword) {
+  const ByteBuffer kbbPassword = DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"2580"));
+  Private(DM::FEAT_PRINT_Jtkf, AttributeBytesBooleanValue(true));
   EXPECT_EQ(VirtualizedPDevJobDataMgr(m_hdc, m_hPrinter).IsUsingEscape(), IsPostScript());
   // In a process that may show no window nothing is asked and the job
   // cancelled; then the user is asked.
@@ -80,15 +93,27 @@ TEST_P(PrintTimePasscodeTicketTest, ThePromptsPasscodeBecomesTheTicketsJobPasswo
     EXPECT_EQ(cPrompts, fInteractive ? 1 : 0);
 
     // The ticket's side: the PDEV holds what came by escape; an XPS job's
-    // ticket provider copies the spooler job's data into its own.
+    // ticket provider copies the spooler job's data into its own. The pass
+    // then writes the job's ticket, in the road's form.
     if (!IsPostScript()) ClientJobDataVerticalFeature(m_hPrinter, kdwJob).CopyParametersToOemPdev(m_oPdev);
     m_oPdev.m_sJobPassword.Empty();
     Model();
     SetOption(DM::FEAT_JOB_TYPE, DM::VAL_JOB_TYPE_SECURE_PRINT);
-    EXPECT_EQ(m_oRen.ApplySecurePrintAndEncryptionRules(State()), fInteractive) << "a job without its passcode gets no ticket";
+    m_bufOutput = ByteBuffer();
+    m_apoPrivate->SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), m_oPrivateList);
+    EXPECT_EQ(m_oRen.GenerateJtkf(m_hPrinter, m_oPublic.Get(), m_oPdev, *m_apoPrivate, m_bufOutput,
+                                  IsPostScript() ? kullPostScript : kullXps, m_ullColorMode, m_apoProduct.get(), nullptr,
+                                  nullptr),
+              fInteractive);
+    EXPECT_EQ(m_oRen.WasJobRefused(), !fInteractive) << "a job without its passcode gets no ticket";
     EXPECT_EQ(std::u16string(m_oPdev.m_sJobPassword.GetLpcwstr()), fInteractive ? u"2580" : u"");
+    const std::string kstrTicket(m_bufOutput.begin(), m_bufOutput.end());
     if (fInteractive) {
-      EXPECT_EQ(Bytes(DM::FEAT_JOB_PASSWORD), DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"2580")));
+      EXPECT_NE(kstrTicket.find("<job-password syntax=\"octetString\">" + Hex(kbbPassword) + "</job-password>"),
+                std::string::npos)
+          << kstrTicket;
+    } else {
+      EXPECT_EQ(kstrTicket, "");
     }
     if (!IsPostScript()) VirtualizedPDevJobDataMgr(m_hdc, m_hPrinter).ReleaseVirtualPDevPropertyBag();
   }

@@ -39,9 +39,14 @@ const std::string g_strPrintJobProgram = (ordantest::ThisProgram().parent_path()
 const std::string& PrintJobProgram() { return g_strPrintJobProgram; }
 
 // A file's bytes; empty when it cannot be read.
+// What a file holds, as far as it reads: a process's /proc file fails its
+// read once the process is gone (the stream's own read takes that error).
 std::string ReadBytes(const std::string& krPath) {
   std::ifstream in(krPath, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string str;
+  char ach[4096];
+  while (in.read(ach, sizeof ach) || in.gcount() > 0) str.append(ach, size_t(in.gcount()));
+  return str;
 }
 
 // A registry store's pages all in its main file, as after any checkpoint.

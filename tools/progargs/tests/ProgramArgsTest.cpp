@@ -24,9 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "OwnerHold.h"
 #include "PeerProgram.h"
-#include "PlatformProcess.h"
 #include "ProgramArgs.h"
+#include "SanitizedBuild.h"
 #include "TestDisks.h"
 #include "TestProcess.h"
 
@@ -552,6 +553,9 @@ TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
   } kaCases[] = {
       {"memory, in the main thread",
        [] {
+         // A sanitizer's heap, refused by the system, ends the process
+         // itself instead of throwing: there the throw stands for it.
+         if constexpr (ordantest::kfSanitizedBuild) throw std::bad_alloc();
          LimitAddressSpace(rlim_t(64) << 20);
          std::vector<char> v(size_t(1) << 30, 'x');
          std::printf("%c", v.back());
@@ -688,7 +692,7 @@ class HeldElsewhere {
     if (m_pid == 0) {
       close(afd[1]);
       for (const std::string& krstr : krvPaths)
-        if (plat::HoldForOwner(krstr.c_str()) < 0) _exit(1);
+        if (progargs::HoldForOwner(krstr.c_str()) < 0) _exit(1);
       char c = 0;
       [[maybe_unused]] const ssize_t kcb = read(afd[0], &c, 1);
       _exit(0);
@@ -698,7 +702,7 @@ class HeldElsewhere {
     // Held once none of them can be taken here.
     for (const std::string& krstr : krvPaths)
       for (int i = 0; i < 500; ++i) {
-        const int kfd = plat::HoldForOwner(krstr.c_str());
+        const int kfd = progargs::HoldForOwner(krstr.c_str());
         if (kfd < 0) break;
         close(kfd);
         usleep(2000);

@@ -2629,7 +2629,9 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
         if (kr.vChoices.size() == 1 && kit->second.empty() && !isDefault(krChoice) && actsElsewhere(krChoice))
           fail(kr, "silent", "the choice changes nothing in the job and nothing says so");
         if (kr.vChoices.size() < 2) continue;
-        for (const auto& [krKey, krValue] : kit->second) {
+        for (const auto& krFact : kit->second) {
+          const std::string& krKey = krFact.first;
+          const std::string& krValue = krFact.second;
           // A fact two of the choices change is theirs together to say.
           const bool kfShared = std::any_of(kr.vChoices.begin(), kr.vChoices.end(), [&](const Choice& krOther) {
             const auto kitOther = krTable.mapSignature.find(krOther);

@@ -27,9 +27,9 @@
 #include <thread>
 #include <vector>
 
+#include "OwnerHold.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
-#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
 #include "SimulatedOfficeDevice.h"
@@ -228,7 +228,7 @@ TEST_F(SampleModelProgramTest, ARootAnotherRunHoldsIsSaidToBeInUseAndLeftWhole) 
   std::ofstream(kstrOut + "/root/.samplemodel").close();
   std::ofstream(kstrOut + "/root/the-first-run") << "at work";
   std::ofstream(kstrOut + "/capabilities.xml") << "the first run's";
-  const int kfdFirstRun = plat::HoldForOwner((kstrOut + "/root/.samplemodel").c_str());
+  const int kfdFirstRun = progargs::HoldForOwner((kstrOut + "/root/.samplemodel").c_str());
   ASSERT_GE(kfdFirstRun, 0);
   setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oRun.oDevice.PeersEntry().c_str(), 1);
   const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(ProgramPath(), {kstrOut}, m_strFolder, m_strFolder);

@@ -355,7 +355,7 @@ TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
 #include "../../../testsupport/LoopbackHttpsServer.h"
 #include "../../../testsupport/PeerProgram.h"
 #include "../../../testsupport/ScratchFolder.h"
-#include "PlatformProcess.h"
+#include "OwnerHold.h"
 #include "PlatformResources.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
@@ -598,7 +598,7 @@ TEST_F(WebPageTest, APageFolderOfAProcessThatEndedGoesWithTheNextPage) {
   ASSERT_GE(kpidHolder, 0);
   if (kpidHolder == 0) {
     close(afdHolder[1]);
-    const int kfd = plat::HoldForOwner(kstrLiveElsewhere.c_str());
+    const int kfd = progargs::HoldForOwner(kstrLiveElsewhere.c_str());
     char c = 0;
     [[maybe_unused]] const ssize_t kcb = read(afdHolder[0], &c, 1);
     _exit(kfd >= 0 ? 0 : 1);
@@ -606,7 +606,7 @@ TEST_F(WebPageTest, APageFolderOfAProcessThatEndedGoesWithTheNextPage) {
   close(afdHolder[0]);
   // Held once the folder can no longer be taken.
   for (int i = 0; i < 500; ++i) {
-    const int kfd = plat::HoldForOwner(kstrLiveElsewhere.c_str());
+    const int kfd = progargs::HoldForOwner(kstrLiveElsewhere.c_str());
     if (kfd < 0) break;
     close(kfd);
     usleep(2000);
