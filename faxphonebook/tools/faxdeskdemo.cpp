@@ -174,6 +174,9 @@ const progargs::ProgramUsage kUsage{"faxdeskdemo", "runs the fax phone book on a
                                        "OUTPUT FOLDER", nullptr,
                                        "build/bin/faxdeskdemo build/faxdesk"};
 
+// Ctrl-C while the libraries still load says so as well.
+PROGARGS_INTERRUPTED_FROM_THE_START("faxdeskdemo");
+
 }  // namespace
 
 int main(int argc, char** argv) {

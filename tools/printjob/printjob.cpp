@@ -636,6 +636,9 @@ int Run(int argc, char** argv) {
   return 0;
 }
 
+// Ctrl-C while the libraries still load says so as well.
+PROGARGS_INTERRUPTED_FROM_THE_START("printjob");
+
 // The process ends as an application's does on the platform, through
 // ExitProcess: the plug-ins' threads still running (the UI plug-in keeps
 // its module a while after the document) do not unload their modules under

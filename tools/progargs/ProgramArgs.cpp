@@ -341,16 +341,24 @@ void EndInOneLineWhenExhausted(const char* pszName) {
   if (kpfnOld != OnTerminate) g_pfnOtherTerminate = kpfnOld;
 }
 
-void EndOnInterruption(const char* pszName, void (*pfnThen)()) {
-  const std::string kstrLine = std::string(pszName) + ": interrupted\n";
-  g_cbInterrupted = std::min(kstrLine.size(), sizeof g_szInterrupted);
-  std::memcpy(g_szInterrupted, kstrLine.data(), g_cbInterrupted);
+void SayInterruptedFromTheStart(const char* pszName) {
+  // Before the C++ runtime is set up: plain bytes and calls only.
+  constexpr char kszSaid[] = ": interrupted\n";
+  const size_t kcchName = std::min(std::strlen(pszName), sizeof g_szInterrupted - sizeof kszSaid);
+  std::memcpy(g_szInterrupted, pszName, kcchName);
+  std::memcpy(g_szInterrupted + kcchName, kszSaid, sizeof kszSaid - 1);
+  g_cbInterrupted = kcchName + sizeof kszSaid - 1;
   g_pidInterrupted = getpid();
   struct sigaction oAction {};
   oAction.sa_handler = OnInterruption;
   sigemptyset(&oAction.sa_mask);
   sigaddset(&oAction.sa_mask, SIGINT);
   sigaddset(&oAction.sa_mask, SIGTERM);
+  for (const int kiSignal : {SIGINT, SIGTERM}) sigaction(kiSignal, &oAction, nullptr);
+}
+
+void EndOnInterruption(const char* pszName, void (*pfnThen)()) {
+  SayInterruptedFromTheStart(pszName);
   if (pfnThen != nullptr && g_afdThen[0] < 0 && pipe2(g_afdThen, O_CLOEXEC) == 0) {
     if (pipe2(g_afdDone, O_CLOEXEC) == 0) {
       std::thread(RunThenStep, pfnThen).detach();
@@ -360,7 +368,6 @@ void EndOnInterruption(const char* pszName, void (*pfnThen)()) {
       g_afdThen[0] = g_afdThen[1] = -1;
     }
   }
-  for (const int kiSignal : {SIGINT, SIGTERM}) sigaction(kiSignal, &oAction, nullptr);
 }
 
 void AddInterruptionPart(const char* pszPath) {

@@ -100,6 +100,16 @@ void EndInOneLineWhenExhausted(const char* pszName);
 // handler may not), says "NAME: interrupted" on standard error and ends by
 // the signal.
 void EndOnInterruption(const char* pszName, void (*pfnThen)() = nullptr);
+
+// The same line and end for Ctrl-C and SIGTERM from the program's start,
+// while its libraries still set themselves up, before main: run from the
+// program's own start (PROGARGS_INTERRUPTED_FROM_THE_START, at file scope
+// in the program's main file), which the dynamic loader calls before any
+// library's initialisation. Main then calls EndOnInterruption.
+void SayInterruptedFromTheStart(const char* pszName);
+#define PROGARGS_INTERRUPTED_FROM_THE_START(NAME)                                                  \
+  __attribute__((section(".preinit_array"), used)) static void (*const g_pfnInterruptedFromTheStart)() = \
+      [] { ::progargs::SayInterruptedFromTheStart(NAME); }
 // A part file (a host path) being written, which an interruption removes;
 // and one that is gone or renamed into place. WriteWholeFile's parts are
 // named here itself; the platform's (a job's, a picture's, a download's)

@@ -1486,6 +1486,9 @@ const progargs::ProgramUsage kUsage{
 
 }  // namespace
 
+// Ctrl-C while the libraries still load says so as well.
+PROGARGS_INTERRUPTED_FROM_THE_START("samplemodel");
+
 // "--office" runs the office printer's steps instead. The output folder is
 // always named: its root is made anew, and a default would clear the root a
 // user prints on after scripts/run.sh.

@@ -709,6 +709,9 @@ int Main(int argc, char** argv) {
 
 }  // namespace
 
+// Ctrl-C while the libraries still load says so as well.
+PROGARGS_INTERRUPTED_FROM_THE_START("uisheet");
+
 // The process ends as an application's does, through ExitProcess: the UI
 // plug-in's thread, still releasing its workflow module after the sheets,
 // must not unload it under the exit's destructors.

@@ -120,6 +120,9 @@ bool ExportFile(const std::string& krstrGiven, std::string& rstrFile, std::strin
   return true;
 }
 
+// Ctrl-C while the libraries still load says so as well.
+PROGARGS_INTERRUPTED_FROM_THE_START("regtool");
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -521,6 +521,43 @@ TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndS
   fs::remove_all(strTemplate, ec);
 }
 
+// Ctrl-C or SIGTERM while a program's libraries still set themselves up,
+// before its main, says that it was interrupted in one line too, and ends
+// the program by the signal.
+TEST_F(ProgramArgsTest, AProgramInterruptedWhileItStillLoadsSaysSo) {
+  const std::string kstrModule =
+      (ordantest::ThisProgram().parent_path() / "libprogargs_signal_while_loading.so").string();
+  ASSERT_TRUE(fs::exists(kstrModule)) << kstrModule;
+  const char* kpszPreload = std::getenv("LD_PRELOAD");
+  const EnvironmentVariable koPreload(
+      "LD_PRELOAD", kpszPreload != nullptr && *kpszPreload != '\0' ? kstrModule + ":" + kpszPreload : kstrModule);
+  for (const char* pszProgram : {"regtool", "faxdeskdemo", "printjob", "uisheet", "samplemodel"})
+    for (const int kiSignal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(pszProgram) + " " + std::to_string(kiSignal));
+      const EnvironmentVariable koSignal("ORDAN_TEST_SIGNAL_WHILE_LOADING", std::to_string(kiSignal));
+      const fs::path kProgram = ordantest::ThisProgram().parent_path() / pszProgram;
+      const EnvironmentVariable koRoot("ORDAN_PLATFORM_ROOT", (m_Folder / "root").string());
+      int afdErr[2];
+      ASSERT_EQ(0, pipe(afdErr));
+      posix_spawn_file_actions_t oActions;
+      posix_spawn_file_actions_init(&oActions);
+      posix_spawn_file_actions_adddup2(&oActions, afdErr[1], STDERR_FILENO);
+      posix_spawn_file_actions_addclose(&oActions, afdErr[0]);
+      posix_spawn_file_actions_addclose(&oActions, afdErr[1]);
+      int iFailure = 0;
+      const pid_t kPid = ordantest::SpawnProgram(kProgram.string(), {(m_Folder / "out").string()}, &oActions,
+                                                 (m_Folder / "cwd").string(), &iFailure);
+      close(afdErr[1]);
+      ASSERT_GT(kPid, 0);
+      const std::string kstrErr = ReadToItsEnd(afdErr[0]);
+      int iStatus = 0;
+      ASSERT_EQ(kPid, waitpid(kPid, &iStatus, 0));
+      EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == kiSignal) << iStatus;
+      EXPECT_EQ(std::string(pszProgram) + ": interrupted\n", kstrErr);
+    }
+  EXPECT_FALSE(fs::exists(m_Folder / "out"));
+}
+
 // The address space this process has mapped, in bytes.
 rlim_t MappedBytes() {
   std::ifstream in("/proc/self/statm");
