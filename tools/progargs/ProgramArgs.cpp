@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -445,7 +446,11 @@ void RemoveLeftParts(const std::string& krstrPath) {
 
 namespace {
 
-void (*g_pfnBeforeRemoval)(const char*) = nullptr;
+void (*g_pfnBeforeStep)(const char*) = nullptr;
+
+void Step(const std::filesystem::path& krPath) {
+  if (g_pfnBeforeStep != nullptr) g_pfnBeforeStep(krPath.c_str());
+}
 
 // Removes what the folder holds (but the top folder's entry krstrKept), a
 // folder's contents before it; links are removed, never followed.
@@ -464,7 +469,7 @@ bool RemoveContents(const std::filesystem::path& krFolder, const std::string& kr
   for (const std::filesystem::path& krPath : vEntries) {
     const bool kfFolder = std::filesystem::is_directory(std::filesystem::symlink_status(krPath, ec));
     if (kfFolder) fWhole = RemoveContents(krPath, std::string(), rFirstFault) && fWhole;
-    if (g_pfnBeforeRemoval != nullptr) g_pfnBeforeRemoval(krPath.c_str());
+    Step(krPath);
     std::filesystem::remove(krPath, ec);
     if (ec && !rFirstFault) rFirstFault = ec;
     fWhole = fWhole && !ec;
@@ -474,7 +479,7 @@ bool RemoveContents(const std::filesystem::path& krFolder, const std::string& kr
 
 }  // namespace
 
-void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath)) { g_pfnBeforeRemoval = pfnBefore; }
+void SetStepHookForTesting(void (*pfnBefore)(const char* pszPath)) { g_pfnBeforeStep = pfnBefore; }
 
 namespace {
 
@@ -483,26 +488,29 @@ void RemoveSetAside(const std::filesystem::path& krFolder, const char* pszMark) 
   std::error_code ec;
   RemoveContents(krFolder, pszMark, ec);
   ec.clear();
-  if (g_pfnBeforeRemoval != nullptr) g_pfnBeforeRemoval((krFolder / pszMark).c_str());
+  Step(krFolder / pszMark);
   std::filesystem::remove(krFolder / pszMark, ec);
   std::filesystem::remove(krFolder, ec);
 }
 
-// The folders "NAME.old-PID" beside the folder that runs killed on the way
-// set aside: of a process that ended, holding the mark or nothing. A run
-// holds the mark of the folder it sets aside until the folder is gone.
+// The folders beside the folder that runs killed on the way left: "NAME.old-PID"
+// set aside, "NAME.new-PID" made (or the old one, swapped there), of a
+// process that ended, holding the mark or nothing. A run holds the mark of
+// the folder beside until the folder is gone.
 void RemoveLeftAsides(const std::filesystem::path& krFolder, const char* pszMark) {
-  const std::string kstrPrefix = krFolder.filename().string() + ".old-";
   std::error_code ec;
   for (std::filesystem::directory_iterator it(krFolder.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string kstrName = it->path().filename().string();
-    if (kstrName.rfind(kstrPrefix, 0) != 0) continue;
-    if (!OfEndedWriter(it->path() / pszMark, kstrName.substr(kstrPrefix.size()))) continue;
-    std::error_code ecAside;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(it->path(), ecAside))) continue;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path() / pszMark, ecAside)) ||
-        std::filesystem::is_empty(it->path(), ecAside))
-      RemoveSetAside(it->path(), pszMark);
+    for (const char* pszBeside : {".old-", ".new-"}) {
+      const std::string kstrPrefix = krFolder.filename().string() + pszBeside;
+      if (kstrName.rfind(kstrPrefix, 0) != 0) continue;
+      if (!OfEndedWriter(it->path() / pszMark, kstrName.substr(kstrPrefix.size()))) continue;
+      std::error_code ecAside;
+      if (!std::filesystem::is_directory(std::filesystem::symlink_status(it->path(), ecAside))) continue;
+      if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path() / pszMark, ecAside)) ||
+          std::filesystem::is_empty(it->path(), ecAside))
+        RemoveSetAside(it->path(), pszMark);
+    }
   }
 }
 
@@ -572,36 +580,87 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
     return false;
   }
   RemoveLeftAsides(kFolder, pszMark);
-  // The folder is set aside whole and removed there, where no one reaches
-  // it by its name: programs still at work in it find a new folder, and
-  // add nothing to the one being removed.
-  const std::filesystem::path kAside = kFolder.parent_path() / (kstrName + ".old-" + std::to_string(getpid()));
-  const bool kfAside = kfThere && ::rename(kFolder.c_str(), kAside.c_str()) == 0;
-  std::filesystem::create_directories(kFolder, ec);
-  // The mark comes first and stays: the folder is this program's throughout.
-  bool fMade = !ec && (std::filesystem::exists(kMark, ec) || std::ofstream(kMark).good());
-  std::error_code fault = ec;
-  if (!fMade && !fault) fault.assign(errno != 0 ? errno : EIO, std::generic_category());
-  // Held until the process ends (close-on-exec: not by the programs it
-  // starts). A run that came between takes it first. A folder not set
-  // aside keeps its mark, held already.
-  int fdHeld = -1;
-  if (fMade && kfThere && !kfAside) std::swap(fdHeld, fdOld);
-  else if (fMade) fdHeld = progargs::HoldForOwner(kMark.c_str());
-  const int kfdHeld = fdHeld;
-  const bool kfInUse = fMade && kfdHeld < 0;
-  if (kfdHeld >= 0) {
-    const std::lock_guard<std::mutex> koHeld(g_heldMarksLock);
-    g_vHeldMarks.emplace_back(kMark.string(), kfdHeld);
+  // The new folder is made beside the name ("NAME.new-PID") with its mark,
+  // held from the first, and the two change names in one step; the old one
+  // is removed there. The name is never without a marked folder, a kill on
+  // the way leaves a folder beside it, which the next run clears, and
+  // programs still at work in the old folder go on in the new one and add
+  // nothing to the one being removed.
+  const std::filesystem::path kMade = kFolder.parent_path() / (kstrName + ".new-" + std::to_string(getpid()));
+  const std::filesystem::path kMadeMark = kMade / pszMark;
+  // One of this id is of a process that ended (ids are reused).
+  if (std::filesystem::exists(std::filesystem::symlink_status(kMade, ec))) {
+    const int kfdLeft = progargs::HoldForOwner(kMadeMark.c_str());
+    if (kfdLeft >= 0 || !std::filesystem::exists(std::filesystem::symlink_status(kMadeMark, ec)))
+      RemoveSetAside(kMade, pszMark);
+    if (kfdLeft >= 0) close(kfdLeft);
   }
-  if (kfAside) RemoveSetAside(kAside, pszMark);
+  const auto kSystemFault = [](std::error_code& rFault) { rFault.assign(errno != 0 ? errno : EIO, std::generic_category()); };
+  std::error_code fault;
+  int fdHeld = -1;
+  Step(kMade);
+  bool fBeside = std::filesystem::create_directory(kMade, fault);
+  if (!fBeside && !fault) fault = std::make_error_code(std::errc::file_exists);
+  Step(kMadeMark);
+  if (fBeside && (!std::ofstream(kMadeMark).good() || (fdHeld = progargs::HoldForOwner(kMadeMark.c_str())) < 0)) {
+    kSystemFault(fault);
+    fBeside = false;
+  }
+  // Where the old folder went (beside the name, to be removed there), and
+  // whether the new one took the name.
+  std::filesystem::path oAside;
+  bool fNamed = false, fInUse = false;
+  if (fBeside) {
+    Step(kFolder);
+    if (!kfThere) {
+      fNamed = renameat2(AT_FDCWD, kMade.c_str(), AT_FDCWD, kFolder.c_str(), RENAME_NOREPLACE) == 0 ||
+               (errno == EINVAL && !std::filesystem::exists(std::filesystem::symlink_status(kFolder, ec)) &&
+                ::rename(kMade.c_str(), kFolder.c_str()) == 0);
+      // Another run made it first.
+      fInUse = !fNamed && (errno == EEXIST || errno == ENOTEMPTY || errno == EINVAL);
+      if (!fNamed && !fInUse) kSystemFault(fault);
+    } else if (renameat2(AT_FDCWD, kMade.c_str(), AT_FDCWD, kFolder.c_str(), RENAME_EXCHANGE) == 0) {
+      oAside = kMade;
+      fNamed = true;
+    } else if (errno == EINVAL) {
+      // A file system that cannot swap them: the old folder is set aside and
+      // the new one takes the name, unless a program at work in the old one
+      // made it anew meanwhile.
+      const std::filesystem::path kOld = kFolder.parent_path() / (kstrName + ".old-" + std::to_string(getpid()));
+      if (::rename(kFolder.c_str(), kOld.c_str()) == 0) {
+        oAside = kOld;
+        fNamed = ::rename(kMade.c_str(), kFolder.c_str()) == 0;
+      }
+    }
+  }
+  if (!fNamed) {
+    if (fdHeld >= 0) close(fdHeld);
+    fdHeld = -1;
+    if (fBeside) RemoveSetAside(kMade, pszMark);
+  }
+  // A folder that was not replaced (a mount point, one in a folder this run
+  // may not write, one made anew meanwhile) is cleared where it is, with its
+  // mark: the old one's, held already, or a new one.
+  const bool kfInPlace = kfThere && !fNamed;
+  bool fMade = fNamed;
+  if (kfInPlace) {
+    fault.clear();
+    if (oAside.empty()) std::swap(fdHeld, fdOld);
+    else if (!std::ofstream(kMark).good() || (fdHeld = progargs::HoldForOwner(kMark.c_str())) < 0)
+      kSystemFault(fault);
+    fMade = fdHeld >= 0;
+  }
+  if (fdHeld >= 0) {
+    const std::lock_guard<std::mutex> koHeld(g_heldMarksLock);
+    g_vHeldMarks.emplace_back(kMark.string(), fdHeld);
+  }
+  if (!oAside.empty()) RemoveSetAside(oAside, pszMark);
   if (fdOld >= 0) close(fdOld);
-  if (kfInUse) {
+  if (fInUse) {
     rstrWhy = kstrInUse;
     return false;
   }
-  // A folder that could not be set aside is cleared where it is.
-  if (kfThere && !kfAside) fMade = fMade && RemoveContents(kFolder, pszMark, fault);
+  if (fMade && kfInPlace) fMade = RemoveContents(kFolder, pszMark, fault);
   if (!fMade) rstrWhy = "the platform " + kstrName + " cannot be made (" + std::strerror(fault.value()) + ")";
   return fMade;
 }

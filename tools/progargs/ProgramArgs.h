@@ -72,19 +72,19 @@ std::string Quoted(const std::string& krstrUtf8, char cQuote);
 // folder holds a \"NAME\" of another" when it is there without the mark,
 // "the platform NAME is in use by another run" while another process holds
 // it, or "the platform NAME cannot be made (WHY)", WHY the system's reason.
-// The folder is set aside ("NAME.old-PID", removed there) and made anew with
-// its mark: programs still at work in it go on in the new one, and a kill on
-// the way leaves a marked folder, or none, and a folder set aside, which the
-// next run clears.
+// The folder is made anew beside ("NAME.new-PID") with its mark and the two
+// change names in one step, the old one removed where it then lies: programs
+// still at work in it go on in the new one, and a kill on the way leaves the
+// name's folder marked and a folder beside it, which the next run clears.
 bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
 // Whether another live process holds the folder MakeOwnFolderAnew made
 // (rstrWhy then says so as MakeOwnFolderAnew would).
 bool OwnFolderInUse(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
 // Lets go of a folder MakeOwnFolderAnew made: another run may take it now.
 void ReleaseOwnFolder(const std::string& krstrFolder, const char* pszMark);
-// Called with each path MakeOwnFolderAnew is about to remove (a test ends
-// the process there, as a kill would). Null: none.
-void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath));
+// Called with each path MakeOwnFolderAnew is about to make, move or remove
+// (a test ends the process there, as a kill would). Null: none.
+void SetStepHookForTesting(void (*pfnBefore)(const char* pszPath));
 
 // What the system would not give ends the program in one line, with status
 // 1, wherever it is thrown and not caught (the main thread or another):

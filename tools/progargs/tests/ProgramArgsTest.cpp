@@ -860,10 +860,11 @@ TEST(ProgramArgsUnitTest, AFolderThatCannotBeMadeSaysWhy) {
   fs::remove_all(strTemplate, ec);
 }
 
-// A program killed while it clears its folder (at each of the removal's
-// steps) leaves the folder its own (and one it set aside), and every store left in it whole as its
-// next reader opens it (a log without its file is no store); its next run
-// clears it. A folder without the mark is another's, left alone.
+// A program killed while it makes its folder anew (at each step: the new
+// folder beside, its mark, the change of names, each removal) leaves the
+// folder its own, marked (and one beside it), and every store left in it
+// whole as its next reader opens it (a log without its file is no store);
+// its next run clears it. A folder without the mark is another's, left alone.
 TEST(ProgramArgsUnitTest, AFolderMadeAnewStaysTheProgramsAndItsStoresWholeWhenAKillStopsIt) {
   if (access("/usr/bin/sqlite3", X_OK) != 0) GTEST_SKIP() << "sqlite3 judges the stores";
   std::string strTemplate = (fs::temp_directory_path() / "progargs-fresh-XXXXXX").string();
@@ -888,7 +889,7 @@ TEST(ProgramArgsUnitTest, AFolderMadeAnewStaysTheProgramsAndItsStoresWholeWhenAK
     progargs::ReleaseOwnFolder(kstrRoot, ".mark");
     const pid_t kPid = fork();
     if (kPid == 0) {
-      progargs::SetRemovalHookForTesting([](const char*) {
+      progargs::SetStepHookForTesting([](const char*) {
         if (s_iStep++ == s_iKill) raise(SIGKILL);
       });
       std::string strChildWhy;
@@ -934,7 +935,7 @@ TEST(ProgramArgsUnitTest, AFolderIsMadeAnewWhileOthersAddToIt) {
       std::ofstream(s_strRoot + pszFolder + "/file") << "x";
     }
     s_iStep = 0;
-    progargs::SetRemovalHookForTesting([](const char*) {
+    progargs::SetStepHookForTesting([](const char*) {
       if (s_iStep++ != s_iAdd) return;
       for (const char* pszFolder : {"/registry/users", "/drive_c/Windows/System32/spool/PRINTERS"}) {
         std::error_code ec;
@@ -943,7 +944,7 @@ TEST(ProgramArgsUnitTest, AFolderIsMadeAnewWhileOthersAddToIt) {
       }
     });
     EXPECT_TRUE(progargs::MakeOwnFolderAnew(s_strRoot, ".mark", strWhy)) << strWhy;
-    progargs::SetRemovalHookForTesting(nullptr);
+    progargs::SetStepHookForTesting(nullptr);
     EXPECT_TRUE(fs::exists(s_strRoot + "/.mark"));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(strTemplate), fs::directory_iterator()));
   }
