@@ -37,6 +37,22 @@ bool WmTextFontHeight(HDC hdc, int iScalePercent, LONG& rlHeight) {
   return true;
 }
 
+// The mark's size on the page as on the paper it was made for: the page's
+// edges over the paper's, the smaller of the two, in percent (100 when
+// either is not known). An A5 page takes an A4 mark at 70 percent, an A3
+// page at 141; a landscape page is the portrait paper turned.
+int WmPageFitPercent(HDC hdc, int iPaperWidth, int iPaperHeight) {
+  const int kiLogX = GetDeviceCaps(hdc, LOGPIXELSX), kiLogY = GetDeviceCaps(hdc, LOGPIXELSY);
+  if (kiLogX <= 0 || kiLogY <= 0 || iPaperWidth <= 0 || iPaperHeight <= 0) return 100;
+  const long long kllWidth = static_cast<long long>(GetDeviceCaps(hdc, PHYSICALWIDTH)) * 254 / kiLogX;
+  const long long kllHeight = static_cast<long long>(GetDeviceCaps(hdc, PHYSICALHEIGHT)) * 254 / kiLogY;
+  if (kllWidth <= 0 || kllHeight <= 0) return 100;
+  const long long kllPageShort = std::min(kllWidth, kllHeight), kllPageLong = std::max(kllWidth, kllHeight);
+  const long long kllPaperShort = std::min(iPaperWidth, iPaperHeight), kllPaperLong = std::max(iPaperWidth, iPaperHeight);
+  const long long kllPercent = std::min(kllPageShort * 100 / kllPaperShort, kllPageLong * 100 / kllPaperLong);
+  return static_cast<int>(std::clamp(kllPercent, 10LL, 1000LL));
+}
+
 // A channel moved towards white by the density. A stored density above 100
 // (the key is a byte) reads as 100, as for bitmaps: beyond it a channel would
 // go negative and spill into the colour's other channels.
@@ -144,7 +160,11 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   if (iScalePercent <= 0) iScalePercent = 100;
 
   LOGFONTW lf = GetLogFont();
-  if (!WmTextFontHeight(hdc, iScalePercent, lf.lfHeight)) return 0;
+  // The text's size divides by the job's page scale and grows with the page.
+  const int kiFit = WmPageFitPercent(hdc, iPaperWidth, iPaperHeight);
+  if (!WmTextFontHeight(hdc, static_cast<int>(std::max(1LL, static_cast<long long>(iScalePercent) * 100 / kiFit)),
+                        lf.lfHeight))
+    return 0;
   const int iSaved = SaveDC(hdc);
 
   const int iDesktopWidth = GetDeviceCaps(hdc, DESKTOPHORZRES);

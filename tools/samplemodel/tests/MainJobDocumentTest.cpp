@@ -433,6 +433,54 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
     EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true), 200u);
 }
 
+// A watermark lies on an A5 and an A3 page as on an A4 one, in proportion:
+// on each printer the box of its grey ink, each edge as a share of the
+// page's, is the A4 page's within a few hundredths, and clear of the page's
+// edges, so no letter is cut.
+TEST_F(MainJobDocumentTest, AWatermarkLiesOnEachPaperAsOnA4InProportion) {
+  const fs::path kJob = Folder() / "paper-mark.prn";
+  struct Box {
+    double adEdges[4] = {1, 1, 0, 0};  // left, top, right, bottom as shares of the page
+    bool fClear = true;                // no grey on the page's outer pixels
+  };
+  const auto markBox = [&](const char* pszPrinter, const char* pszSize) {
+    std::error_code ec;
+    fs::remove(kJob, ec);
+    const Outcome koRun = RunPrintJob({"--output", kJob.string(), "--watermark", "1", "-o",
+                                       std::string("media-size-name=") + pszSize, pszPrinter,
+                                       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    std::string strErrors;
+    const std::vector<Page> kv = Render(ParsePjl(ReadAll(kJob)).strPostScript, strErrors, 36);
+    Box o;
+    if (kv.empty()) return o;
+    const Page& kro = kv.front();
+    for (int y = 0; y < kro.iHeight; ++y)
+      for (int x = 0; x < kro.iWidth; ++x) {
+        const unsigned char* kp = &kro.vRgb[(size_t(y) * size_t(kro.iWidth) + size_t(x)) * 3];
+        // The mark's light grey, not the text's dark.
+        if (kro.White(x, y) || std::max({kp[0], kp[1], kp[2]}) < 160) continue;
+        o.adEdges[0] = std::min(o.adEdges[0], double(x) / kro.iWidth);
+        o.adEdges[1] = std::min(o.adEdges[1], double(y) / kro.iHeight);
+        o.adEdges[2] = std::max(o.adEdges[2], double(x + 1) / kro.iWidth);
+        o.adEdges[3] = std::max(o.adEdges[3], double(y + 1) / kro.iHeight);
+        if (x == 0 || y == 0 || x == kro.iWidth - 1 || y == kro.iHeight - 1) o.fClear = false;
+      }
+    return o;
+  };
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Universal PostScript"}) {
+    const Box koA4 = markBox(kpszPrinter, "iso-a4");
+    ASSERT_LT(koA4.adEdges[0], koA4.adEdges[2]) << kpszPrinter << ": no mark on A4";
+    for (const char* kpszSize : {"iso-a5", "iso-a3"}) {
+      SCOPED_TRACE(std::string(kpszPrinter) + " " + kpszSize);
+      const Box ko = markBox(kpszPrinter, kpszSize);
+      EXPECT_TRUE(ko.fClear) << "the mark reaches the page's edge";
+      for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(ko.adEdges[i], koA4.adEdges[i], 0.04) << "edge " << i << " of the mark's box";
+    }
+  }
+}
+
 // A rotated landscape page is the landscape page turned by 180 degrees,
 // its text and its watermark together: on each printer and in a booklet's
 // pagelet, each small square of page 1 (of the sheet's lower half, pagelet
