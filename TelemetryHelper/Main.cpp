@@ -66,6 +66,7 @@ const progargs::ProgramUsage kUsage{
 }  // namespace
 
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("pulsesvc.exe");
   // Only the first word can ask for help: the event's text may read like anything.
   if (argc > 1) {
     if (const int kiExit = progargs::HandleStandardArguments(kUsage, 2, argv); kiExit >= 0) return kiExit;

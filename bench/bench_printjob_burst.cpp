@@ -7,7 +7,9 @@
 // account's first-use data: its jobs must share that work, not each do it,
 // nor each job after them do any of it again.
 // Goal: the cold burst within 1.5x of the warm root's (the counter "ratio",
-// cold over warm medians, measured in one run), and so the burst again.
+// cold over warm medians, measured in one run), and so the burst again; the
+// fresh root's first burst within 1.2x of its next (the counter
+// "first_over_next", cold over again medians).
 //
 //   MainJob/PrintJobBurst/N   N jobs at once: the warm root's, then the cold
 //                             account's twice, per iteration
@@ -95,6 +97,8 @@ void BM_PrintJobBurst(benchmark::State& state) {
   state.counters["again_s"] = benchmainjob::Median(vAgain);
   const double kdWarm = benchmainjob::Median(vWarm);
   state.counters["ratio"] = kdWarm > 0 ? benchmainjob::Median(vCold) / kdWarm : 0;
+  const double kdAgain = benchmainjob::Median(vAgain);
+  state.counters["first_over_next"] = kdAgain > 0 ? benchmainjob::Median(vCold) / kdAgain : 0;
 }
 
 BENCHMARK(BM_PrintJobBurst)

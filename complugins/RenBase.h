@@ -244,10 +244,15 @@ class RenBase : public DataSourceProvider {
   // decided encryption without a usable encrypted passphrase): the job must
   // not print at all, which the XPS path answers with E_FAIL.
   bool WasJobRefused() const { return m_fJobRefused; }
+  // The system's texts that tell the user why the job was refused: its
+  // title and its message.
+  UINT JobRefusalTitleId() const;
+  UINT JobRefusalTextId() const { return m_uJobRefusalTextId; }
 
  protected:
   // Set by the pass that refuses the job; cleared at the start of each pass.
   bool m_fJobRefused = false;
+  UINT m_uJobRefusalTextId = 0;
   // Set by the print-event step whenever the model has feature services; not
   // owned.
   ProductData* m_pProductData;

@@ -91,6 +91,7 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
   XTIMING();
   ExecutionContextLifetime oContext(JtkfContext(u"RenBase::GenerateJtkf"));
   m_fJobRefused = false;
+  m_uJobRefusalTextId = 0;
   if (m_apWorkflowWrapperWithRenderingDataModel == nullptr) {
     X_ASSERT(m_apWorkflowWrapperWithRenderingDataModel.get(),
              u"Workflow with rendering DataModel is unexpectedly NULL. Cannot GenerateJtkf(). Job will likely still "

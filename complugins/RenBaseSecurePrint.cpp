@@ -36,6 +36,11 @@ using renrules::Unspecify;
 
 constexpr LONG kPasscodeItem = 30;
 constexpr DWORD kdwPdlEncryptionKeyAccess = 0x20019;
+// "Secure Print Settings": "The job was not sent. Secure print needs a
+// passcode."; "Ordan Printer Driver": "An unexpected error occurred in the
+// printer driver."
+constexpr UINT kuSecurePrintTitle = 1169, kuNoPasscodeText = 1349;
+constexpr UINT kuDriverTitle = 962, kuDriverErrorText = 766;
 
 OptionFeatureRef Option(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
   return rState.pFeatureServices->GetOptionFeature(kroSetting);
@@ -218,6 +223,18 @@ bool RenBase::ApplySecurePrintAndEncryptionRules(JtkfPassState& rState) {
                                     DataModelIds::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL)) &&
         rState.eWorkingJobType != DataModelIds::VAL_JOB_TYPE_FAX))
     return true;
-  if (!CreateEncryptedPassphrase(rState)) return false;
-  return ApplyJobPassword(rState);
+  if (!CreateEncryptedPassphrase(rState)) {
+    m_uJobRefusalTextId = kuDriverErrorText;
+    return false;
+  }
+  if (!ApplyJobPassword(rState)) {
+    m_uJobRefusalTextId = kuNoPasscodeText;
+    return false;
+  }
+  return true;
+}
+
+UINT RenBase::JobRefusalTitleId() const {
+  return m_uJobRefusalTextId == rensecureprint::kuNoPasscodeText ? rensecureprint::kuSecurePrintTitle
+                                                                 : rensecureprint::kuDriverTitle;
 }

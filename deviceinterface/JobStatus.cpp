@@ -292,8 +292,8 @@ void JobStatus::WriteDeviceJobs() {
       oItem.GetStringFeature(JsFeature(u"job-originating-user-name")).SetValue(pActive->JobOwner);
       oItem.GetIntegerFeature(JsFeature(u"job-copies")).SetValue(pActive->Copies);
       oItem.GetIntegerFeature(JsFeature(u"job-id")).SetValue(iJobId++);
-      oItem.GetOptionFeature(JsFeature(u"job-state")).SetValue(ValueId(GetQlnkJobStatus(pActive->JobStateReason)), true,
-                                                             false);
+      oItem.GetOptionFeature(JsFeature(u"job-state")).SetValue(ValueId(ListedJobState(pActive->JobStateReason, false)),
+                                                             true, false);
       oItem.GetStringFeature(JsFeature(u"job-id-from-client")).SetValue(pActive->ClientJobId);
       X_ASSERT(!pActive->JobSubmitTime.IsBlank(),
                u"Blank Time returned from SNMP in Get Active Jobs Request?  If this is a fennick controller product, "
@@ -312,7 +312,7 @@ void JobStatus::WriteDeviceJobs() {
       oItem.GetStringFeature(JsFeature(u"job-name")).SetValue(pComplete->JobName);
       oItem.GetStringFeature(JsFeature(u"job-originating-user-name")).SetValue(pComplete->JobOwner);
       oItem.GetOptionFeature(JsFeature(u"job-state"))
-          .SetValue(ValueId(GetQlnkJobStatus(pComplete->JobStateReason)), true, false);
+          .SetValue(ValueId(ListedJobState(pComplete->JobStateReason, true)), true, false);
       oItem.GetStringFeature(JsFeature(u"job-id-from-client")).SetValue(pComplete->ClientJobId);
       X_ASSERT(!pComplete->JobCompleteTime.IsBlank(),
                u"Blank Time returned from SNMP in Get Completed Jobs Request?  If this is a fennick controller "
@@ -369,23 +369,43 @@ DM::tagValueEnum JobStatus::GetQlnkJobStatus(const DM::tagValueEnum& kreReason) 
     case DM::VAL_JOB_STATE_REASONS_RESOURCES_ARE_NOT_SUPPORTED:  // resources-are-not-supported
     case DM::VAL_JOB_STATE_REASONS_SERVICE_OFF_LINE:             // service-off-line
     case DM::VAL_JOB_STATE_REASONS_SAVE_ERROR:               // job-save-error
+    case DM::VAL_JOB_STATE_REASONS_HELD_ON_CREATE:           // job-held-on-create
       return DM::VAL_JOB_STATE_4;
     case DM::VAL_JOB_STATE_REASONS_INCOMING:           // job-incoming
     case DM::VAL_JOB_STATE_REASONS_INTERPRETING:       // job-interpreting
     case DM::VAL_JOB_STATE_REASONS_QUEUED_FOR_MARKER:  // job-queued-for-marker
     case DM::VAL_JOB_STATE_REASONS_PRINTING:           // job-printing
       return DM::VAL_JOB_STATE_5;
-    case DM::VAL_JOB_STATE_REASONS_CANCELED_AT_DEVICE:  // job-canceled-at-device
+    case DM::VAL_JOB_STATE_REASONS_CANCELED_AT_DEVICE:    // job-canceled-at-device
+    case DM::VAL_JOB_STATE_REASONS_CANCELED_BY_USER:      // job-canceled-by-user
+    case DM::VAL_JOB_STATE_REASONS_CANCELED_BY_OPERATOR:  // job-canceled-by-operator
       return DM::VAL_JOB_STATE_7;
     case DM::VAL_JOB_STATE_REASONS_ABORTED_BY_SYSTEM_WITH_RESTRICTIONS:  // aborted-by-system-with-restrictions
     case DM::VAL_JOB_STATE_REASONS_ABORTED_BY_SYSTEM:                    // aborted-by-system
+    case DM::VAL_JOB_STATE_REASONS_CONTEXT_BASED_RESTRICTIONS_VIOLATED:  // context-based-restrictions-violated
       return DM::VAL_JOB_STATE_8;
     case DM::VAL_JOB_STATE_REASONS_COMPLETED_WITH_RESTRICTIONS:  // job-completed-with-restrictions
     case DM::VAL_JOB_STATE_REASONS_COMPLETED_SUCCESSFULLY:       // job-completed-successfully
     case DM::VAL_JOB_STATE_REASONS_COMPLETED_WITH_ERRORS:        // job-completed-with-errors
     case DM::VAL_JOB_STATE_REASONS_COMPLETED_WITH_WARNINGS:      // job-completed-with-warnings
       return DM::VAL_JOB_STATE_9;
-    default:
+    // The SNMP routes store the state itself.
+    case DM::VAL_JOB_STATE_3:
+    case DM::VAL_JOB_STATE_4:
+    case DM::VAL_JOB_STATE_5:
+    case DM::VAL_JOB_STATE_6:
+    case DM::VAL_JOB_STATE_7:
+    case DM::VAL_JOB_STATE_8:
+    case DM::VAL_JOB_STATE_9:
       return kreReason;
+    // Anything else is no job state: the feature cannot hold it.
+    default:
+      return DM::VAL_UNSPECIFIED;
   }
+}
+
+DM::tagValueEnum JobStatus::ListedJobState(const DM::tagValueEnum& kreReason, bool fCompleted) {
+  const DM::tagValueEnum keState = GetQlnkJobStatus(kreReason);
+  if (keState != DM::VAL_UNSPECIFIED) return keState;
+  return fCompleted ? DM::VAL_JOB_STATE_9 : DM::VAL_JOB_STATE_3;
 }

@@ -73,8 +73,12 @@ class HUBMODEL_API JobStatus : public ThreadedBidi, public DataSource {
   bool FindTarvosCompletedJob(_CompletedJob& roJob);
 
   // "job-state-reasons" values into the "job-state" written into the model;
-  // any other value passes unchanged.
+  // "job-state" values pass unchanged, any other value is unspecified.
   static DataModelIds::tagValueEnum GetQlnkJobStatus(const DataModelIds::tagValueEnum& kreReason);
+  // The "job-state" a listed job is written with: an unknown reason is the
+  // nearest known state, pending while the device lists the job as active,
+  // completed once it lists it as finished.
+  static DataModelIds::tagValueEnum ListedJobState(const DataModelIds::tagValueEnum& kreReason, bool fCompleted);
   // The maker's SNMP job state (with the state bits of a completed job) as a
   // "job-state" value; unspecified for states outside the table.
   static DataModelIds::tagValueEnum ConvertSnmpJobState(int iDeviceState, bool fCompleted, int iStateBits);

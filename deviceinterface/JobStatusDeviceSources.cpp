@@ -56,12 +56,14 @@ CXString JdsLocalTime(const CXString& krcsSeconds) {
 
 // The device's reason keyword as a value of "job-state-reasons". The
 // dictionary makes no value for a keyword it lacks: a device cannot grow it.
+// An unknown one is unspecified, which the model shows as the state nearest
+// to the list the job stands in.
 DM::tagValueEnum JdsReason(const CXString& krcsKeyword) {
   ValueId oReason(DM::VAL_UNSPECIFIED);
   if (ValueId::FindValueId(FeatureId(CXString(u"job-state-reasons")), krcsKeyword, oReason)) return oReason.GetValueEnum();
   X_ASSERT(0, u"Invalid Enum Value for Job State Reasons, need to add support potentially: %s",
            krcsKeyword.GetLpcwstr());
-  return DM::VAL_JOB_STATE_3;
+  return DM::VAL_UNSPECIFIED;
 }
 
 // The text of a direct child element; false when there is none.

@@ -522,7 +522,20 @@ bool ProductData::IsValidProductDataSourcePath(const CXString& krcsSource, const
   return cchFamily == 3 || cchFamily == 4;
 }
 
-std::map<CXString, CXString, CXStringCodeUnitLess> ProductData::GetDCPMap() const { return m_mapDCP; }
+std::map<CXString, CXString, CXStringCodeUnitLess> ProductData::GetDCPMap() const {
+  OwnedCriticalResource oLock(m_CriticalStaticResource);
+  return m_mapDCP;
+}
+
+bool ProductData::IsInitialized() const {
+  OwnedCriticalResource oLock(m_CriticalStaticResource);
+  return m_bInitialized;
+}
+
+bool ProductData::IsValidated() const {
+  OwnedCriticalResource oLock(m_CriticalStaticResource);
+  return m_bModelNameValidated;
+}
 
 void ProductData::UpdateRegistryMappings(const CXString& krcsFolder, bool fTopLevel) {
   CXString csFolder = krcsFolder;
@@ -540,7 +553,10 @@ void ProductData::UpdateRegistryMappings(const CXString& krcsFolder, bool fTopLe
     // A link is no part of the product data: it could lead the scan out of it.
     if (IsPlainFolder(oFind.dwFileAttributes)) {
       const CXString csVersion = GetDCPContentVersionFromPath(csPath);
-      m_mapDCP[csName] = csVersion.IsBlank() ? CXString(kszDefaultDcpVersion) : csVersion;
+      {
+        OwnedCriticalResource oLock(m_CriticalStaticResource);
+        m_mapDCP[csName] = csVersion.IsBlank() ? CXString(kszDefaultDcpVersion) : csVersion;
+      }
       UpdateRegistryMappings(csPath, false);
     } else if (IsPlainFile(oFind.dwFileAttributes) && csName.Find(u".map") >= 0) {
       ParseMapFile(csPath);
@@ -807,6 +823,8 @@ bool ProductData::GetInfo(InfoType eType, CXString& rcsValue) {
 CXString ProductData::GetInfo(const CXString& krcsKey) { return GetMappingFromRegistry(krcsKey); }
 
 CXString ProductData::GetMappingFromRegistry(LPCWSTR pszKey) {
+  // Another thread may be validating the object again meanwhile.
+  OwnedCriticalResource oLock(m_CriticalStaticResource);
   return m_oMappingData.GetData(pszKey, m_bModelNameValidated);
 }
 

@@ -184,8 +184,8 @@ class TOOLBASE_API ProductData {
   ProductData& operator=(const ProductData& kroOther);
 
   bool Initialize(HANDLE hPrinter, const CXString& krcsModel, _ModelType eModelType, const CXString& krcsFallback);
-  bool IsInitialized() const { return m_bInitialized; }
-  bool IsValidated() const { return m_bModelNameValidated; }
+  bool IsInitialized() const;
+  bool IsValidated() const;
   void CopyFromAnother(const ProductData& kroOther, bool fOpenOwnHandle, bool fGreatestAccess);
   HANDLE GetAssociatedPrinterHandle();
   // Asks the printer now whether it is not a remote connection.

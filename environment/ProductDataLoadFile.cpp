@@ -96,13 +96,15 @@ bool ProductData::LoadFile(InfoType eType, ByteBuffer& rbufContent) {
   for (;;) {
     CXString csPath;
     CXString csFolder;
+    CXString csKey;
     {
+      // The key is the look-up's own: another thread's look-up sets it anew.
       OwnedCriticalResource oLock(m_CriticalStaticResource);
       if (!GetPath(eType, csPath)) return false;
       csFolder = GetPublicDCPFolderPath(true);
+      csKey = m_sInfoKey;
     }
     X_DEBUG_MSG(DebugMessageCategories::utils, u"Attempting to open file: %s", csPath);
-    const CXString csKey = m_sInfoKey;
 
     // Inside the spooler the product data is the spooler's, not the client's.
     RevertToPrinterSelfWrapper oSelf;

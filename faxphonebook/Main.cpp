@@ -101,6 +101,7 @@ const progargs::ProgramUsage kUsage{
 }  // namespace
 
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("faxdesk.exe");
   // "-h" names the help file here; "--help" and "/?" ask for this usage.
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv, false); kiExit >= 0) return kiExit;
   std::string strPrinter, strBook, strPersonalBook;

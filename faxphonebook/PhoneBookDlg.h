@@ -23,8 +23,8 @@ struct FaxdeskProgram {
 };
 FaxdeskProgram& Faxdesk();
 
-// The value of an option: the text between the first two double quotes
-// after the option's first occurrence, blanks trimmed; empty when none.
+// The value of an option: the word after the first word that is the option,
+// the line split by the platform's rule, blanks trimmed; empty when none.
 CXString GetCommandLineOption(const CXString& krcsOption, const CXString& krcsCommandLine);
 // The program from its command line to the end of its message loop; 0.
 int FaxdeskMain(HINSTANCE hInstance, const CXString& krcsCommandLine);

@@ -1,10 +1,14 @@
 // Command lines of any text through faxdesk's option reading: a value is a
-// trimmed piece of the line without double quotes.
+// trimmed word of the line as the platform splits it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "CXString.h"
 #include "PhoneBookDlg.h"
+#include "PlatformProcessLaunch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string str;
@@ -13,10 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c != 0) str.push_back(c);
   }
   const CXString kcsLine(str.c_str(), static_cast<int>(str.size()));
+  std::u16string strProgram;
+  std::vector<std::u16string> vWords;
+  plat::SplitCommandLine((u"faxdesk.exe " + std::u16string(kcsLine.GetLpcwstr())).c_str(), strProgram, vWords);
   for (const char16_t* psz : {u"-f", u"-t", u"-^", u"-n", u"-h", u"-p"}) {
     const CXString kcs = GetCommandLineOption(psz, kcsLine);
-    if (kcs.Find(u'"') >= 0 || (!kcs.IsEmpty() && kcsLine.Find(kcs.GetLpcwstr()) < 0)) std::abort();
-    if (!kcs.IsEmpty() && (kcs[0] == u' ' || kcs[kcs.GetLength() - 1] == u' ')) std::abort();
+    if (kcs.IsEmpty()) continue;
+    if (kcs[0] == u' ' || kcs[kcs.GetLength() - 1] == u' ') std::abort();
+    const std::u16string kstr(kcs.GetLpcwstr());
+    if (std::none_of(vWords.begin(), vWords.end(),
+                     [&kstr](const std::u16string& krstr) { return krstr.find(kstr) != std::u16string::npos; }))
+      std::abort();
   }
   return 0;
 }

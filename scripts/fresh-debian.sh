@@ -4,12 +4,15 @@
 # this repository's committed state cloned into it, on a few cores. A machine
 # that already has more than the set-up installs hides what the set-up lacks.
 #
-#   scripts/fresh-debian.sh [--cores N] [--keep] ['command']    (as root)
+#   scripts/fresh-debian.sh [--cores N] [--keep] [--container] ['command']    (as root)
 #
 # The command runs from the clone's root, as root, with CI=true (as CI runs
-# it); by default 'bash .ci/run' on 2 cores. It prints the time of each of
-# its own steps, the command's output (scripts/test.sh prints its stages),
-# and the command's exit status, which is also its own.
+# it); by default 'bash .ci/run' on 2 cores. --container runs it as a CI
+# system's default container would: root without CAP_SYS_ADMIN (it may not
+# mount), and, as in any chroot, no new user namespace (so it may not
+# unshare either). It prints the time of each of its own steps, the
+# command's output (scripts/test.sh prints its stages), and the command's
+# exit status, which is also its own.
 #
 # Needs debootstrap on this machine (apt-get install debootstrap): it is a
 # developer's tool, not something the build or the tests need, so
@@ -22,12 +25,14 @@ cd "$(dirname "$0")/.."
 
 cores=2
 keep=0
+container=0
 command="bash .ci/run"
 while (($#)); do
   case "$1" in
     --cores) cores="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --container) container=1; shift ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) command="$1"; shift ;;
   esac
 done
@@ -77,7 +82,7 @@ finish() {
   echo
   echo "fresh-debian steps (seconds):"
   for i in "${!step_names[@]}"; do printf '  %6d  %s\n' "${step_seconds[$i]}" "${step_names[$i]}"; done
-  echo "fresh-debian: '$command' on $cores cores of a fresh Debian 12 at $commit ended with status $status"
+  echo "fresh-debian: '$command' on $cores cores of a fresh Debian 12 at $commit$( ((container)) && echo ", as a container (no CAP_SYS_ADMIN, no user namespace)") ended with status $status"
   exit "$status"
 }
 trap finish EXIT
@@ -129,8 +134,9 @@ clone() {
   git -C "$root/root/ordan" checkout -q --detach "$commit"
 }
 run() {
-  local last=$((cores - 1))
-  taskset -c "0-$last" chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI=true \
+  local last=$((cores - 1)) drop=()
+  ((container)) && drop=(setpriv --bounding-set -sys_admin --inh-caps -sys_admin)
+  taskset -c "0-$last" "${drop[@]}" chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI=true \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c 'cd /root/ordan && eval "$1"' fresh-debian "$command" &
   # Waited for in the background: an interrupt ends the wait at once, and
@@ -141,5 +147,5 @@ run() {
 step "debootstrap --variant=minbase bookworm" bootstrap
 step "mounts" mount_all
 step "clone of $commit" clone
-echo "fresh-debian: running '$command' on cores 0-$((cores - 1))"
+echo "fresh-debian: running '$command' on cores 0-$((cores - 1))$( ((container)) && echo ", without CAP_SYS_ADMIN")"
 step "$command" run

@@ -48,11 +48,26 @@ struct Disks {
   const Disks* pOlder = nullptr;  // the texts seen before, kept reachable
 };
 
-// The C library's own function of the name, the next one after this object.
+// The C library's own function of the name, the next one after this object,
+// kept in a slot of the caller's. A plain atomic, never a guarded static: a
+// sanitizer's runtime calls some of these (mkdir for its log_path) as it
+// starts, before it can take a static's guard, and hung there.
 template <typename F>
-F Next(const char* pszName) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, pszName));
+F Next(std::atomic<void*>& rSlot, const char* pszName) {
+  void* pv = rSlot.load(std::memory_order_acquire);
+  if (pv == nullptr) {
+    pv = dlsym(RTLD_NEXT, pszName);
+    rSlot.store(pv, std::memory_order_release);
+  }
+  return reinterpret_cast<F>(pv);
 }
+
+// A slot of its own for each call site: constant-initialised, so no guard.
+#define ORDAN_NEXT(F, pszName)                 \
+  [] {                                         \
+    static std::atomic<void*> s_pvNext{nullptr}; \
+    return Next<F>(s_pvNext, pszName);         \
+  }()
 
 // A path with its folders' links followed, as the kernel reaches it; the
 // last name as given (it may not exist yet, or be a link to be replaced).
@@ -222,14 +237,14 @@ void Sized(const std::string& krPath, unsigned long ulBlock, fsblkcnt_t& rTotal,
 #define ORDAN_INJECTED extern "C" __attribute__((visibility("default")))
 
 ORDAN_INJECTED ssize_t write(int fd, const void* pv, size_t cb) {
-  static const auto s_fn = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  const auto s_fn = ORDAN_NEXT(ssize_t (*)(int, const void*, size_t), "write");
   const size_t kcb = Room(fd, -1, cb);
   if (cb != 0 && kcb == 0) return -1;
   return s_fn(fd, pv, kcb);
 }
 
 ORDAN_INJECTED ssize_t pwrite(int fd, const void* pv, size_t cb, off_t offset) {
-  static const auto s_fn = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+  const auto s_fn = ORDAN_NEXT(ssize_t (*)(int, const void*, size_t, off_t), "pwrite");
   const size_t kcb = Room(fd, offset, cb);
   if (cb != 0 && kcb == 0) return -1;
   return s_fn(fd, pv, kcb, offset);
@@ -238,7 +253,7 @@ ORDAN_INJECTED ssize_t pwrite(int fd, const void* pv, size_t cb, off_t offset) {
 ORDAN_INJECTED ssize_t pwrite64(int fd, const void* pv, size_t cb, off_t offset) { return pwrite(fd, pv, cb, offset); }
 
 ORDAN_INJECTED ssize_t writev(int fd, const iovec* pv, int c) {
-  static const auto s_fn = Next<ssize_t (*)(int, const iovec*, int)>("writev");
+  const auto s_fn = ORDAN_NEXT(ssize_t (*)(int, const iovec*, int), "writev");
   const size_t kcb = Total(pv, c);
   if (Room(fd, -1, kcb) < kcb) {
     errno = ENOSPC;
@@ -248,7 +263,7 @@ ORDAN_INJECTED ssize_t writev(int fd, const iovec* pv, int c) {
 }
 
 ORDAN_INJECTED ssize_t pwritev(int fd, const iovec* pv, int c, off_t offset) {
-  static const auto s_fn = Next<ssize_t (*)(int, const iovec*, int, off_t)>("pwritev");
+  const auto s_fn = ORDAN_NEXT(ssize_t (*)(int, const iovec*, int, off_t), "pwritev");
   const size_t kcb = Total(pv, c);
   if (Room(fd, offset, kcb) < kcb) {
     errno = ENOSPC;
@@ -260,7 +275,7 @@ ORDAN_INJECTED ssize_t pwritev(int fd, const iovec* pv, int c, off_t offset) {
 ORDAN_INJECTED ssize_t pwritev64(int fd, const iovec* pv, int c, off_t offset) { return pwritev(fd, pv, c, offset); }
 
 ORDAN_INJECTED int posix_fallocate(int fd, off_t offset, off_t cb) {
-  static const auto s_fn = Next<int (*)(int, off_t, off_t)>("posix_fallocate");
+  const auto s_fn = ORDAN_NEXT(int (*)(int, off_t, off_t), "posix_fallocate");
   if (cb > 0 && Room(fd, offset, size_t(cb)) < size_t(cb)) return ENOSPC;
   return s_fn(fd, offset, cb);
 }
@@ -268,7 +283,7 @@ ORDAN_INJECTED int posix_fallocate(int fd, off_t offset, off_t cb) {
 ORDAN_INJECTED int posix_fallocate64(int fd, off_t offset, off_t cb) { return posix_fallocate(fd, offset, cb); }
 
 ORDAN_INJECTED int fallocate(int fd, int iMode, off_t offset, off_t cb) {
-  static const auto s_fn = Next<int (*)(int, int, off_t, off_t)>("fallocate");
+  const auto s_fn = ORDAN_NEXT(int (*)(int, int, off_t, off_t), "fallocate");
   if (cb > 0 && Room(fd, offset, size_t(cb)) < size_t(cb)) {
     errno = ENOSPC;
     return -1;
@@ -279,7 +294,7 @@ ORDAN_INJECTED int fallocate(int fd, int iMode, off_t offset, off_t cb) {
 ORDAN_INJECTED int fallocate64(int fd, int iMode, off_t offset, off_t cb) { return fallocate(fd, iMode, offset, cb); }
 
 ORDAN_INJECTED ssize_t sendfile(int fdTo, int fdFrom, off_t* pOffset, size_t cb) {
-  static const auto s_fn = Next<ssize_t (*)(int, int, off_t*, size_t)>("sendfile");
+  const auto s_fn = ORDAN_NEXT(ssize_t (*)(int, int, off_t*, size_t), "sendfile");
   const size_t kcb = Room(fdTo, -1, cb);
   if (cb != 0 && kcb == 0) return -1;
   return s_fn(fdTo, fdFrom, pOffset, kcb);
@@ -290,7 +305,7 @@ ORDAN_INJECTED ssize_t sendfile64(int fdTo, int fdFrom, off_t* pOffset, size_t c
 }
 
 ORDAN_INJECTED ssize_t copy_file_range(int fdFrom, off_t* pFrom, int fdTo, off_t* pTo, size_t cb, unsigned uFlags) {
-  static const auto s_fn = Next<ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned)>("copy_file_range");
+  const auto s_fn = ORDAN_NEXT(ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned), "copy_file_range");
   const size_t kcb = Room(fdTo, pTo != nullptr ? *pTo : -1, cb);
   if (cb != 0 && kcb == 0) return -1;
   return s_fn(fdFrom, pFrom, fdTo, pTo, kcb, uFlags);
@@ -310,7 +325,7 @@ namespace {
   } while (false)
 
 int OpenAt(int fdFolder, const char* pszPath, int iFlags, mode_t mode) {
-  static const auto s_fn = Next<int (*)(int, const char*, int, ...)>("openat");
+  const auto s_fn = ORDAN_NEXT(int (*)(int, const char*, int, ...), "openat");
   // An immutable file may still be opened to read, as any file of a
   // read-only disk.
   if (CreatesOrWrites(iFlags) && Current() != nullptr) {
@@ -369,7 +384,7 @@ ORDAN_INJECTED int creat64(const char* pszPath, mode_t mode) { return creat(pszP
   } while (false)
 
 ORDAN_INJECTED int mkdirat(int fdFolder, const char* pszPath, mode_t mode) {
-  static const auto s_fn = Next<int (*)(int, const char*, mode_t)>("mkdirat");
+  const auto s_fn = ORDAN_NEXT(int (*)(int, const char*, mode_t), "mkdirat");
   ORDAN_REFUSED_AT(fdFolder, pszPath, true);
   return s_fn(fdFolder, pszPath, mode);
 }
@@ -377,7 +392,7 @@ ORDAN_INJECTED int mkdirat(int fdFolder, const char* pszPath, mode_t mode) {
 ORDAN_INJECTED int mkdir(const char* pszPath, mode_t mode) { return mkdirat(AT_FDCWD, pszPath, mode); }
 
 ORDAN_INJECTED int unlinkat(int fdFolder, const char* pszPath, int iFlags) {
-  static const auto s_fn = Next<int (*)(int, const char*, int)>("unlinkat");
+  const auto s_fn = ORDAN_NEXT(int (*)(int, const char*, int), "unlinkat");
   ORDAN_REFUSED_AT(fdFolder, pszPath, true);
   return s_fn(fdFolder, pszPath, iFlags);
 }
@@ -387,7 +402,7 @@ ORDAN_INJECTED int unlink(const char* pszPath) { return unlinkat(AT_FDCWD, pszPa
 ORDAN_INJECTED int rmdir(const char* pszPath) { return unlinkat(AT_FDCWD, pszPath, AT_REMOVEDIR); }
 
 ORDAN_INJECTED int renameat2(int fdFrom, const char* pszFrom, int fdTo, const char* pszTo, unsigned uFlags) {
-  static const auto s_fn = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+  const auto s_fn = ORDAN_NEXT(int (*)(int, const char*, int, const char*, unsigned), "renameat2");
   ORDAN_REFUSED_AT(fdFrom, pszFrom, true);
   ORDAN_REFUSED_AT(fdTo, pszTo, true);
   return s_fn(fdFrom, pszFrom, fdTo, pszTo, uFlags);
@@ -402,7 +417,7 @@ ORDAN_INJECTED int rename(const char* pszFrom, const char* pszTo) {
 }
 
 ORDAN_INJECTED int linkat(int fdFrom, const char* pszFrom, int fdTo, const char* pszTo, int iFlags) {
-  static const auto s_fn = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+  const auto s_fn = ORDAN_NEXT(int (*)(int, const char*, int, const char*, int), "linkat");
   ORDAN_REFUSED_AT(fdTo, pszTo, true);
   return s_fn(fdFrom, pszFrom, fdTo, pszTo, iFlags);
 }
@@ -410,7 +425,7 @@ ORDAN_INJECTED int linkat(int fdFrom, const char* pszFrom, int fdTo, const char*
 ORDAN_INJECTED int link(const char* pszFrom, const char* pszTo) { return linkat(AT_FDCWD, pszFrom, AT_FDCWD, pszTo, 0); }
 
 ORDAN_INJECTED int symlinkat(const char* pszTarget, int fdFolder, const char* pszPath) {
-  static const auto s_fn = Next<int (*)(const char*, int, const char*)>("symlinkat");
+  const auto s_fn = ORDAN_NEXT(int (*)(const char*, int, const char*), "symlinkat");
   ORDAN_REFUSED_AT(fdFolder, pszPath, true);
   return s_fn(pszTarget, fdFolder, pszPath);
 }
@@ -420,7 +435,7 @@ ORDAN_INJECTED int symlink(const char* pszTarget, const char* pszPath) {
 }
 
 ORDAN_INJECTED int truncate(const char* pszPath, off_t cb) {
-  static const auto s_fn = Next<int (*)(const char*, off_t)>("truncate");
+  const auto s_fn = ORDAN_NEXT(int (*)(const char*, off_t), "truncate");
   ORDAN_REFUSED_AT(AT_FDCWD, pszPath, false);
   return s_fn(pszPath, cb);
 }
@@ -428,7 +443,7 @@ ORDAN_INJECTED int truncate(const char* pszPath, off_t cb) {
 ORDAN_INJECTED int truncate64(const char* pszPath, off_t cb) { return truncate(pszPath, cb); }
 
 ORDAN_INJECTED int fchmodat(int fdFolder, const char* pszPath, mode_t mode, int iFlags) {
-  static const auto s_fn = Next<int (*)(int, const char*, mode_t, int)>("fchmodat");
+  const auto s_fn = ORDAN_NEXT(int (*)(int, const char*, mode_t, int), "fchmodat");
   ORDAN_REFUSED_AT(fdFolder, pszPath, false);
   return s_fn(fdFolder, pszPath, mode, iFlags);
 }
@@ -436,7 +451,7 @@ ORDAN_INJECTED int fchmodat(int fdFolder, const char* pszPath, mode_t mode, int 
 ORDAN_INJECTED int chmod(const char* pszPath, mode_t mode) { return fchmodat(AT_FDCWD, pszPath, mode, 0); }
 
 ORDAN_INJECTED int faccessat(int fdFolder, const char* pszPath, int iMode, int iFlags) {
-  static const auto s_fn = Next<int (*)(int, const char*, int, int)>("faccessat");
+  const auto s_fn = ORDAN_NEXT(int (*)(int, const char*, int, int), "faccessat");
   if ((iMode & W_OK) != 0) ORDAN_REFUSED_AT(fdFolder, pszPath, false);
   return s_fn(fdFolder, pszPath, iMode, iFlags);
 }
@@ -444,7 +459,7 @@ ORDAN_INJECTED int faccessat(int fdFolder, const char* pszPath, int iMode, int i
 ORDAN_INJECTED int access(const char* pszPath, int iMode) { return faccessat(AT_FDCWD, pszPath, iMode, 0); }
 
 ORDAN_INJECTED int statvfs(const char* pszPath, struct statvfs* p) {
-  static const auto s_fn = Next<int (*)(const char*, struct statvfs*)>("statvfs");
+  const auto s_fn = ORDAN_NEXT(int (*)(const char*, struct statvfs*), "statvfs");
   const int ki = s_fn(pszPath, p);
   if (ki == 0 && Current() != nullptr) Sized(PathAt(AT_FDCWD, pszPath), p->f_frsize, p->f_blocks, p->f_bfree, p->f_bavail);
   return ki;
@@ -453,7 +468,7 @@ ORDAN_INJECTED int statvfs(const char* pszPath, struct statvfs* p) {
 ORDAN_INJECTED int statvfs64(const char* pszPath, struct statvfs64* p) { return statvfs(pszPath, reinterpret_cast<struct statvfs*>(p)); }
 
 ORDAN_INJECTED int fstatvfs(int fd, struct statvfs* p) {
-  static const auto s_fn = Next<int (*)(int, struct statvfs*)>("fstatvfs");
+  const auto s_fn = ORDAN_NEXT(int (*)(int, struct statvfs*), "fstatvfs");
   const int ki = s_fn(fd, p);
   if (ki == 0 && Current() != nullptr) Sized(PathOf(fd), p->f_frsize, p->f_blocks, p->f_bfree, p->f_bavail);
   return ki;
@@ -462,7 +477,7 @@ ORDAN_INJECTED int fstatvfs(int fd, struct statvfs* p) {
 ORDAN_INJECTED int fstatvfs64(int fd, struct statvfs64* p) { return fstatvfs(fd, reinterpret_cast<struct statvfs*>(p)); }
 
 ORDAN_INJECTED int statfs(const char* pszPath, struct statfs* p) {
-  static const auto s_fn = Next<int (*)(const char*, struct statfs*)>("statfs");
+  const auto s_fn = ORDAN_NEXT(int (*)(const char*, struct statfs*), "statfs");
   const int ki = s_fn(pszPath, p);
   if (ki == 0 && Current() != nullptr) Sized(PathAt(AT_FDCWD, pszPath), p->f_bsize, p->f_blocks, p->f_bfree, p->f_bavail);
   return ki;

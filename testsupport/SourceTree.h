@@ -8,14 +8,14 @@
 #include <fstream>
 #include <string>
 
+#include "TestProcess.h"
+
 namespace ordantest {
 
 inline std::string SourceDir() {
   const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
   if (pszSource != nullptr && *pszSource != '\0') return pszSource;
-  std::error_code ec;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::ifstream in(program.parent_path() / "ordan-source-dir");
+  std::ifstream in(ThisProgram().parent_path() / "ordan-source-dir");
   std::string strSource;
   std::getline(in, strSource);
   return strSource.empty() ? std::string(".") : strSource;

@@ -27,6 +27,8 @@
 #include <fstream>
 #include <string>
 
+#include "TestProcess.h"
+
 namespace ordantest {
 
 class TestDisk {
@@ -142,9 +144,7 @@ class TestDisk {
 
   // The module beside the test program, preloaded into what it starts.
   static std::string Module() {
-    std::error_code ec;
-    return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "libordan_injected_disks.so")
-        .string();
+    return (ThisProgram().parent_path() / "libordan_injected_disks.so").string();
   }
 
   void Inject(Kind eKind, uint64_t cbSize) {

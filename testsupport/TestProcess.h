@@ -9,11 +9,23 @@
 
 namespace ordantest {
 
+// The running program's file, read once as it starts: after a test makes a
+// mount namespace of its own (a disk of its own) inside a chroot,
+// /proc/self/exe names the program by its path outside the chroot, where
+// nothing of the build can be reached. Empty when it cannot be read.
+inline const std::filesystem::path& ThisProgram() {
+  static const std::filesystem::path s_program = [] {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec);
+  }();
+  return s_program;
+}
+// Read before main, before any test runs.
+inline const bool kfThisProgramRead = !ThisProgram().empty();
+
 // Empty when the program's path cannot be read.
 inline std::string TestProgramFolder() {
-  std::error_code ec;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : program.parent_path().string();
+  return ThisProgram().empty() ? std::string() : ThisProgram().parent_path().string();
 }
 
 // Whether a mapping of the process ends in that path or file name.

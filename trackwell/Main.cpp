@@ -97,6 +97,7 @@ const progargs::ProgramUsage kUsage{
 }  // namespace
 
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("mondesk.exe");
   // Only the first word can be an option: the later ones are a job's key and
   // document name, which may read like anything.
   if (argc > 1) {

@@ -277,7 +277,9 @@ void TrackerDlg::Announce(JobAnnouncement eKind, const CXString& krcsJobName, co
 }
 
 JobAnnouncement TrackerDlg::TarvosOutcome(const CXString& krcsCode) {
-  if (krcsCode.Compare(u"job-canceled-at-device") == 0 || krcsCode.Compare(u"8") == 0) return JobAnnouncement::Canceled;
+  // Cancelled by the user at the panel or by the operator is cancelled too.
+  for (const char16_t* psz : {u"job-canceled-at-device", u"job-canceled-by-user", u"job-canceled-by-operator", u"8"})
+    if (krcsCode.Compare(psz) == 0) return JobAnnouncement::Canceled;
   if (krcsCode.Compare(u"aborted-by-system-with-restrictions") == 0) return JobAnnouncement::AbortedWithRestrictions;
   if (krcsCode.Compare(u"job-completed-with-restrictions") == 0) return JobAnnouncement::CompletedWithRestrictions;
   if (krcsCode.Compare(u"9") == 0 || krcsCode.Compare(u"job-completed-successfully") == 0) return JobAnnouncement::Completed;

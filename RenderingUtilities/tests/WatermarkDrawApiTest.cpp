@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "ByteBuffer.h"
 #include "CTxtWaterMark.h"
@@ -195,6 +196,29 @@ TEST_F(WatermarkDrawApiTest, ThreeDefaultTextWatermarks) {
     EXPECT_EQ(std::u16string(kaszTexts[iId - 1]), std::u16string(xWmGetStrFromIni(u"Text", iId, kcsPath).GetLpcwstr()));
     EXPECT_EQ(std::u16string(kaszTexts[iId - 1]), std::u16string(xWmGetStrFromIni(u"Name", iId, kcsPath).GetLpcwstr()));
   }
+  TextResourceLoader::ForgetThreadsForTesting();
+}
+
+// The defaults reach the user's file whole and never over one: another's
+// first use that made the file meanwhile keeps its watermarks, and no part
+// file stays beside it.
+TEST_F(WatermarkDrawApiTest, TheDefaultsNeverLandOverAFileMadeMeanwhile) {
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+  const CXString kcsPath(u"C:\\Users\\api\\Ordan\\Meanwhile\\OdqWmV5.ini");
+  const std::filesystem::path kHost(plat::ToHostPath(kcsPath.GetLpcwstr()));
+  std::filesystem::create_directories(kHost.parent_path());
+  const std::string kstrTheirs = "[General]\r\nNextID=2\r\n[1]\r\nName=THEIRS\r\n";
+  std::ofstream(kHost, std::ios::binary) << kstrTheirs;
+  EXPECT_EQ(3, Add3PreExistingWm(kcsPath));
+  std::ifstream oIn(kHost, std::ios::binary);
+  EXPECT_EQ(kstrTheirs, std::string(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>()));
+  std::filesystem::remove(kHost);
+  EXPECT_EQ(3, Add3PreExistingWm(kcsPath));
+  EXPECT_EQ(std::u16string(u"DRAFT"), std::u16string(xWmGetStrFromIni(u"Text", 3, kcsPath).GetLpcwstr()));
+  std::vector<std::string> vNames;
+  for (const auto& krEntry : std::filesystem::directory_iterator(kHost.parent_path()))
+    vNames.push_back(krEntry.path().filename().string());
+  EXPECT_EQ(std::vector<std::string>{"OdqWmV5.ini"}, vNames);
   TextResourceLoader::ForgetThreadsForTesting();
 }
 

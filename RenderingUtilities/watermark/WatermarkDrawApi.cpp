@@ -71,6 +71,31 @@ class WmDrawOutputFile {
   HANDLE m_h;
 };
 
+// The three default text watermarks with their texts, saved into the file.
+void SaveDefaultWatermarks(const CXString& krcsIniPath, const CXString (&kracsTexts)[3]) {
+  CTxtWaterMark oMark(kiWmIdNew, krcsIniPath, nullptr, false);
+  LOGFONTW lf{};
+  lf.lfHeight = 72;
+  lf.lfEscapement = 450;
+  const char16_t kszArial[] = u"Arial";
+  std::copy(kszArial, kszArial + 6, lf.lfFaceName);
+  oMark.SetLogFont(lf);
+  oMark.SetDensity(25);
+  oMark.SetXOffset(0);
+  oMark.SetYOffset(0);
+  oMark.SetRed(128);
+  oMark.SetGreen(128);
+  oMark.SetBlue(128);
+  oMark.SetDateTimeAutoUpdate(0);
+  for (const CXString& krcsText : kracsTexts) {
+    // A failed allocation leaves -2, and the save then writes nothing.
+    oMark.SetId(kiWmIdNew);
+    oMark.SetText(krcsText);
+    oMark.SetName(krcsText);
+    oMark.Save();
+  }
+}
+
 }  // namespace
 
 int Add3PreExistingWm(const CXString& krcsIniPath) {
@@ -86,27 +111,22 @@ int Add3PreExistingWm(const CXString& krcsIniPath) {
     if (acsTexts[i].IsEmpty()) return 0;
     if (acsTexts[i].GetLength() > 256) acsTexts[i] = acsTexts[i].Left(256);
   }
-  CTxtWaterMark oMark(kiWmIdNew, krcsIniPath, nullptr, false);
-  LOGFONTW lf{};
-  lf.lfHeight = 72;
-  lf.lfEscapement = 450;
-  const char16_t kszArial[] = u"Arial";
-  std::copy(kszArial, kszArial + 6, lf.lfFaceName);
-  oMark.SetLogFont(lf);
-  oMark.SetDensity(25);
-  oMark.SetXOffset(0);
-  oMark.SetYOffset(0);
-  oMark.SetRed(128);
-  oMark.SetGreen(128);
-  oMark.SetBlue(128);
-  oMark.SetDateTimeAutoUpdate(0);
-  for (const CXString& krcsText : acsTexts) {
-    // A failed allocation leaves -2, and the save then writes nothing.
-    oMark.SetId(kiWmIdNew);
-    oMark.SetText(krcsText);
-    oMark.SetName(krcsText);
-    oMark.Save();
-  }
+  // Written into a file of this thread's own beside the user's and moved
+  // into place whole, never over a file: a job of the user that starts
+  // meanwhile reads no file or all three, and of two first jobs at once one
+  // set stays.
+  const CXString kcsPart = CXString::FormatString(u"%s.%lu-%lu.part", krcsIniPath.GetLpcwstr(),
+                                                  static_cast<unsigned long>(GetCurrentProcessId()),
+                                                  static_cast<unsigned long>(GetCurrentThreadId()));
+  // The saves leave a watermark file read-only, which a plain user cannot
+  // delete as it stands.
+  const auto fnRemovePart = [&kcsPart] {
+    CWaterMark::SetWmIniFileReadonlyHidden(false, kcsPart);
+    DeleteFileW(kcsPart.GetLpcwstr());
+  };
+  fnRemovePart();
+  SaveDefaultWatermarks(kcsPart, acsTexts);
+  if (!MoveFileW(kcsPart.GetLpcwstr(), krcsIniPath.GetLpcwstr())) fnRemovePart();
   return 3;
 }
 

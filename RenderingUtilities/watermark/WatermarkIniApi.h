@@ -28,8 +28,10 @@ DRAWKIT_API void xWmSetMacroId(LPCWSTR pszIniPath, int iMacroId);
 DRAWKIT_API int xWmGetIntFromIni(CXString csKey, int iId, CXString csIniPath);
 // Empty for an id below 1, the missing-value marker for a missing key.
 DRAWKIT_API CXString xWmGetStrFromIni(CXString csKey, int iId, CXString csIniPath);
-// Writes the three default text watermarks; 3, or 0 (nothing written) for an
-// empty path or when the thread's text library gives no texts.
+// Makes the file with the three default text watermarks, whole at once; a
+// file already there (another's first use meanwhile) is kept as it is. 3, or
+// 0 (nothing written) for an empty path or when the thread's text library
+// gives no texts.
 DRAWKIT_API int Add3PreExistingWm(const CXString& krcsIniPath);
 
 // One page of a print job: watermark id drawn on the printer context as

@@ -125,6 +125,13 @@ class OrdanUI : public IPrintOemUI2 {
                                                ULONG cbOut, void* pvOut, INT* piResult);
   HRESULT XpsDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn,
                                                ULONG cbOut, void* pvOut, INT* piResult);
+  // A driver whose job data lives in the virtual PDEV bag (an XPS or PDF
+  // language) keeps the context's DEVMODE there as item 1, for the document
+  // start to read, and lets the context's bag go with the context, whichever
+  // road its events take (a driver on a GDI base driver takes the road of
+  // the other drivers).
+  static void KeepJobDevmodeInBag(HANDLE hPrinter, HDC hdc, const DEVMODEW* kpDevmode);
+  static void ReleaseJobBag(HANDLE hPrinter, HDC hdc);
   // A new job identifier starts a fresh bag (start handlers pending, no
   // snapshot yet); the job name is kept as item 7.
   void XpsPrepareVirtualPdevPropertyBag(VirtualizedPDevJobDataMgr& roBag, HANDLE hPrinter, HDC hdc, INT iEvent,

@@ -186,10 +186,12 @@ HRESULT OrdanUI::DocumentEventHandlerForNonXpsDrivers(HANDLE hPrinter, HDC hdc, 
       lResult = DrvDocumentEvent_CREATEDCPRE(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
       break;
     case DOCUMENTEVENT_CREATEDCPOST:
+      KeepJobDevmodeInBag(hPrinter, hdc, pvIn != nullptr ? *static_cast<DEVMODEW* const*>(pvIn) : nullptr);
       lResult = DrvDocumentEvent_CREATEDCPOST(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
       break;
     case DOCUMENTEVENT_RESETDCPRE:
       lResult = DrvDocumentEvent_RESETDCPRE(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
+      KeepJobDevmodeInBag(hPrinter, hdc, pvOut != nullptr ? *static_cast<DEVMODEW* const*>(pvOut) : nullptr);
       break;
     case DOCUMENTEVENT_RESETDCPOST:
       lResult = DrvDocumentEvent_RESETDCPOST(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
@@ -205,6 +207,7 @@ HRESULT OrdanUI::DocumentEventHandlerForNonXpsDrivers(HANDLE hPrinter, HDC hdc, 
       break;
     case DOCUMENTEVENT_DELETEDC:
       lResult = DrvDocumentEvent_DELETEDC(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
+      ReleaseJobBag(hPrinter, hdc);
       break;
     case DOCUMENTEVENT_QUERYFILTER:
       fResultSet = AnswerDocEventFilter(pvOut, kadwDocEventFilter, kcDocEventFilter, lResult);

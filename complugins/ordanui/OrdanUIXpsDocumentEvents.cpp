@@ -80,27 +80,20 @@ HRESULT OrdanUI::GdiDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, 
            u"installation flag was not set. There was a failure during an event.");
   WorkflowObjectWithReusableDataModelLock oLock(m_oWorkflowWrapper);
   WorkflowObjectWithReusableDataModel& roWorkflow = m_oWorkflowWrapper;
-  VirtualizedPDevJobDataMgr oBag(XpsBagKey(hPrinter, hdc), hPrinter, 0, XpsCapability(hPrinter));
   LONG lResult = DOCUMENTEVENT_UNSUPPORTED;
   bool fResultSet = true;
   switch (iEsc & 0xFFFF) {
     case DOCUMENTEVENT_CREATEDCPRE:
       lResult = DrvDocumentEvent_CREATEDCPRE(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
       break;
-    case DOCUMENTEVENT_CREATEDCPOST: {
-      const DEVMODEW* kpDevmode = pvIn != nullptr ? *static_cast<DEVMODEW* const*>(pvIn) : nullptr;
-      const ByteBuffer kbuf = XpsDevmodeBytes(kpDevmode);
-      if (!kbuf.empty()) oBag.StorePDevItemViaVirtualizedPDev(klItemDevmode, kbuf);
+    case DOCUMENTEVENT_CREATEDCPOST:
+      KeepJobDevmodeInBag(hPrinter, hdc, pvIn != nullptr ? *static_cast<DEVMODEW* const*>(pvIn) : nullptr);
       lResult = DrvDocumentEvent_CREATEDCPOST(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
       break;
-    }
-    case DOCUMENTEVENT_RESETDCPRE: {
+    case DOCUMENTEVENT_RESETDCPRE:
       lResult = DrvDocumentEvent_RESETDCPRE(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
-      const DEVMODEW* kpDevmode = pvOut != nullptr ? *static_cast<DEVMODEW* const*>(pvOut) : nullptr;
-      const ByteBuffer kbuf = XpsDevmodeBytes(kpDevmode);
-      if (!kbuf.empty()) oBag.StorePDevItemViaVirtualizedPDev(klItemDevmode, kbuf);
+      KeepJobDevmodeInBag(hPrinter, hdc, pvOut != nullptr ? *static_cast<DEVMODEW* const*>(pvOut) : nullptr);
       break;
-    }
     case DOCUMENTEVENT_RESETDCPOST:
       lResult = DrvDocumentEvent_RESETDCPOST(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
       break;
@@ -115,7 +108,7 @@ HRESULT OrdanUI::GdiDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, 
       break;
     case DOCUMENTEVENT_DELETEDC:
       lResult = DrvDocumentEvent_DELETEDC(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
-      oBag.ReleaseVirtualPDevPropertyBag();
+      ReleaseJobBag(hPrinter, hdc);
       break;
     case DOCUMENTEVENT_ENDDOCPOST:
       lResult = DrvDocumentEvent_ENDDOCPOST(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
@@ -133,6 +126,21 @@ HRESULT OrdanUI::GdiDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, 
   if (fResultSet && piResult != nullptr) *piResult = INT(lResult);
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"Returning S_OK");
   return S_OK;
+}
+
+void OrdanUI::KeepJobDevmodeInBag(HANDLE hPrinter, HDC hdc, const DEVMODEW* kpDevmode) {
+  const ULONGLONG kullCapability = XpsCapability(hPrinter);
+  if ((kullCapability & VirtualizedPDevJobDataMgr::kullVirtualPDevLanguages) == 0) return;
+  const ByteBuffer kbuf = XpsDevmodeBytes(kpDevmode);
+  if (kbuf.empty()) return;
+  VirtualizedPDevJobDataMgr oBag(XpsBagKey(hPrinter, hdc), hPrinter, 0, kullCapability);
+  oBag.StorePDevItemViaVirtualizedPDev(klItemDevmode, kbuf);
+}
+
+void OrdanUI::ReleaseJobBag(HANDLE hPrinter, HDC hdc) {
+  const ULONGLONG kullCapability = XpsCapability(hPrinter);
+  if ((kullCapability & VirtualizedPDevJobDataMgr::kullVirtualPDevLanguages) == 0) return;
+  VirtualizedPDevJobDataMgr(XpsBagKey(hPrinter, hdc), hPrinter, 0, kullCapability).ReleaseVirtualPDevPropertyBag();
 }
 
 HRESULT OrdanUI::XpsDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG, void* pvIn, ULONG,

@@ -35,12 +35,12 @@ bool VirtualizedPDevJobDataMgr::GetPDevItemViaVirtualizedPDev(DWORD dwItemId, LO
     const int kiResult = ExtEscape(static_cast<HDC>(m_hDcOrPdevUniqueId), int(ODQ_ESC_RETRIEVE_DATA),
                                    int(sizeof(dwItemId)), reinterpret_cast<LPCSTR>(&dwItemId), int(sizeof(rlValue)),
                                    reinterpret_cast<LPSTR>(&rlValue));
-    // A negative answer is the platform's error, not a value.
-    if (kiResult <= 0) {
-      rlValue = 0;
-      return false;
-    }
-    return true;
+    if (kiResult > 0) return true;
+    rlValue = 0;
+    // The rendering PDEV answers E_FAIL to this well-formed request when it
+    // holds no such item: an absent item reads as 0, as the bag's does.
+    // Any other answer (no PDEV, the platform's error) is no reading.
+    return kiResult == int(E_FAIL);
   }
   OwnedCriticalResource oLock(JobDataLock());
   rlValue = 0;

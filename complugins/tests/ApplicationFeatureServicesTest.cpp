@@ -3,6 +3,7 @@
 // questions only a model answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -87,7 +88,8 @@ class ApplicationFeatureServicesTest : public devcapstest::DevcapsPrinterTest {
   void SetUp() override {
     DevcapsPrinterTest::SetUp();
     if (HasFatalFailure()) return;
-    const std::string strTexts = m_oRoot.Root() + "/texts.tbl";
+    const std::string strTexts = m_oRoot.Root() + "/drive_c/texts.tbl";
+    std::filesystem::create_directories(m_oRoot.Root() + "/drive_c");
     std::ofstream(strTexts) << "ORDAN-RESOURCES\t1\nS\t1311\tCustom size %s\nS\t1859\t%s x %s mm\nS\t1838\t%s x %s in\nS\t2218\tGeneric tray\n";
     ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(strTexts).c_str()), true));
     m_oDevmode.dmSize = sizeof(DEVMODEW);

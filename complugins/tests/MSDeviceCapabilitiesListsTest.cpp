@@ -7,6 +7,7 @@
 
 #include "DeviceCapabilitiesModelRig.h"
 #include "FeatureId.h"
+#include "FinishingVerticalFeature.h"
 #include "OperatingSystem.h"
 #include "OptionFeatureRef.h"
 #include "PageSize.h"
@@ -254,6 +255,36 @@ TEST_F(MSDeviceCapabilitiesListsTest, TheStapleRecordFollowsTheCurrentStapleValu
   const ByteBuffer* kp = TA::Record(*m_apoCaps, GROUP_STAPLE);
   ASSERT_NE(kp, nullptr);
   EXPECT_EQ(ReadDword(kp->getLpbyte(), kcbStaple, kofsStapleCapability), 1u);
+}
+
+// A product whose capabilities say nothing of the device's stapling: the
+// finishing feature gives the model the stapling of the installed output
+// unit, and the staple record says what that unit can do; a product's own
+// answer stays.
+TEST_F(MSDeviceCapabilitiesListsTest, TheStapleRecordSaysWhatTheInstalledOutputUnitCanDo) {
+  const struct {
+    const char16_t* pszUnit;
+    bool fProductAnswers;
+    DWORD dwStaple;
+  } kaCases[] = {
+      {u"office-finisher", false, 1}, {u"offset-catch-tray", false, 0}, {u"office-finisher", true, 0}};
+  for (const auto& kc : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(kc.pszUnit) +
+                 (kc.fProductAnswers ? " with the product's answer" : ""));
+    TearDown();
+    SetUp();
+    const SettingIdentifier koStaple(DM::FEAT_DEVICE_STAPLE);
+    if (kc.fProductAnswers) SetCurrent(koStaple, DM::VAL_DEVICE_STAPLE_NOT_STAPLING_CAPABLE);
+    SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                 DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
+               Keyword(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, kc.pszUnit));
+    FinishingVerticalFeature oFinishing;
+    oFinishing.UpdateCurrentSettings(*m_apoModel);
+    m_apoCaps->UpdateCapabilities(GROUP_STAPLE);
+    const ByteBuffer* kp = TA::Record(*m_apoCaps, GROUP_STAPLE);
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(ReadDword(kp->getLpbyte(), kcbStaple, kofsStapleCapability), kc.dwStaple);
+  }
 }
 
 }  // namespace

@@ -44,16 +44,19 @@ class OrdanPtProviderTest : public workflowtest::WorkflowBindingTest {
   // A flowplug printer of a driver name no other test uses (the driver
   // capability word is cached per driver for the process); "xPDL" set when
   // given. Extra files join the driver's dependent files; the driver names
-  // the data file when one is given.
+  // the data file when one is given. The core driver is the Unidrv one, or
+  // the PostScript one.
   HANDLE AddProviderPrinter(const char16_t* pszPdl, bool fWorkflowLibrary = true,
-                            const std::vector<std::u16string>& kvExtraFiles = {}, std::u16string strDataFile = {}) {
+                            const std::vector<std::u16string>& kvExtraFiles = {},
+                            std::u16string strDataFile = {}, bool fPostScriptCore = false) {
     static int s_iDriver = 0;
     const std::u16string driver = u"Provider Driver " + std::u16string(1, char16_t(u'A' + s_iDriver % 26)) +
                                   std::u16string(1, char16_t(u'a' + (s_iDriver / 26) % 26));
     ++s_iDriver;
-    std::u16string name = u"Printer of " + driver, path = u"C:\\D\\unidrv.dll",
-                   config = u"C:\\D\\unidrvui.dll";
-    std::vector<std::u16string> vFiles = {u"C:\\D\\unidrv.dll"};
+    std::u16string name = u"Printer of " + driver,
+                   path = fPostScriptCore ? u"C:\\D\\pscript5.dll" : u"C:\\D\\unidrv.dll",
+                   config = fPostScriptCore ? u"C:\\D\\ps5ui.dll" : u"C:\\D\\unidrvui.dll";
+    std::vector<std::u16string> vFiles = {path};
     if (fWorkflowLibrary) vFiles.push_back(u"C:\\D\\FLOWPLUG.DLL");
     vFiles.insert(vFiles.end(), kvExtraFiles.begin(), kvExtraFiles.end());
     std::u16string list = workflowtest::FileList(vFiles);

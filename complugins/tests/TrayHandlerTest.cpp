@@ -78,7 +78,8 @@ class TrayHandlerTest : public devcapstest::DevcapsPrinterTest {
     m_apoPrinter = std::make_unique<Printer>(m_hPrinter);
     m_apoDevmodeReader = std::make_unique<DeviceSettingsManager>(*m_apoPrinter);
     // The generic tray name comes from the product's texts.
-    const std::string strTexts = m_oRoot.Root() + "/texts.tbl";
+    const std::string strTexts = m_oRoot.Root() + "/drive_c/texts.tbl";
+    std::filesystem::create_directories(m_oRoot.Root() + "/drive_c");
     std::ofstream(strTexts) << "ORDAN-RESOURCES\t1\nS\t2218\tGeneric tray\n";
     const std::u16string strPath = plat::ToWindowsPath(strTexts);
     ASSERT_TRUE(TextResourceLoader::Initialize(CXString(strPath.c_str()), true));
@@ -432,7 +433,7 @@ class TrayMediaTypesTest : public TrayHandlerTest {
  protected:
   void SetUp() override {
     TrayHandlerTest::SetUp();
-    const std::string strFolder = m_oRoot.Root() + "/products";
+    const std::string strFolder = m_oRoot.Root() + "/drive_c/products";
     std::filesystem::create_directories(strFolder + "/V5.0");
     std::ofstream(strFolder + "/V5.0/models.map")
         << "Model: Traymodel\nCONTROLLERFAMILY: P\nFAMPATH: TX01\nALLOWMEDIATYPEINTRAYS: yes\n"

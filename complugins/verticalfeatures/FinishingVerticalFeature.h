@@ -1,7 +1,9 @@
 #pragma once
 // The finishing feature: which output delivery units of the printer's model
 // can staple, from the model's finisher document (the built-in one when the
-// model has none), read on first use.
+// model has none), read on first use. A model whose capabilities say nothing
+// of the device's stapling (kvnd-device-staple) learns it here, from the
+// output delivery unit the device has.
 #include <memory>
 
 #include "DataModelIds.h"

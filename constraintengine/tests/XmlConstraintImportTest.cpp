@@ -246,7 +246,7 @@ TEST_F(XmlConstraintImportTest, FileEntryWithoutAFileOrWithoutText) {
   EXPECT_FALSE(m_oServices.ImportXmlConstraints(ByteBuffer()));
   EXPECT_EQ(0u, GetDebugMessageManager().GetRecordedLines().size());
 
-  EXPECT_FALSE(ImportPath(m_oRoot.Root() + "/missing.xml"));
+  EXPECT_FALSE(ImportPath(m_oRoot.Root() + "/drive_c/missing.xml"));
   EXPECT_EQ(1u, CountReports(u"LoadFile: Error creating file reader, error is 80070002"));
   EXPECT_EQ(0u, m_oIntegrator.vshpoAdded.size());
 }

@@ -5,6 +5,7 @@
 // same text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -87,7 +88,9 @@ class ImportTest : public recordedreports::RecordingTest {
     oKey.SetLongValue(u"XmlConstraintDontThrowParseException", lValue);
   }
   std::string WriteFile(const std::string& krText, const std::string& krName = "constraints.xml") {
-    const std::string path = m_oRoot.Root() + "/" + krName;
+    // On C:: the root's other folders are its own state, which no file call reaches.
+    std::filesystem::create_directories(m_oRoot.Root() + "/drive_c");
+    const std::string path = m_oRoot.Root() + "/drive_c/" + krName;
     std::ofstream(path, std::ios::binary) << krText;
     return path;
   }

@@ -311,6 +311,11 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   ProductStringLoader& m_roProductStringLoader;
   ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
   bool m_fNoConstraints;
+  // Start-up has passed the point where the constraint engine is
+  // initialised, and whether an engine was initialised there: constraints
+  // added later never run.
+  bool m_fConstraintStartPassed = false;
+  bool m_fConstraintEngineInitialized = false;
   // Which defaults GetDefaultSettings gives: the standard ones until the end
   // of integration, the active ones after.
   IDefaultSettings::DefaultSettingsEnum m_eActiveDefaultSettings;

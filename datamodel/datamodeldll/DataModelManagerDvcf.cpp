@@ -98,7 +98,17 @@ ByteBuffer DataModelManager::ReadRegistryBlock(const RegistryKey& kroKey, const 
 }
 
 void DataModelManager::ImportCBRs(const ByteBuffer& kroCbrXml) {
-  GetCbrServices().ImportCbrXmlData(kroCbrXml);
+  CbrServices& roCbrServices = GetCbrServices();
+  roCbrServices.ImportCbrXmlData(kroCbrXml);
+  // Restrictions act as constraints, which only the engine initialised at
+  // start-up runs; an initialised engine reports each late one itself, but
+  // a model that started without one would take them without a word.
+  X_VERIFY_AS(
+      !m_fConstraintStartPassed || m_fConstraintEngineInitialized || m_fNoConstraints ||
+          !roCbrServices.IsCBRConfigured(),
+      "restrictions imported after start-up without a constraint engine",
+      u"The restrictions were imported after the model started, which has no constraint engine to run "
+      u"them: they are kept for the report but never act.");
 }
 
 void DataModelManager::ImportXmlConstraints(const CXString& kcsFilePath) {

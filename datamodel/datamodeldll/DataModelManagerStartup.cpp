@@ -115,6 +115,7 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& rvpoData
     AllowDataSourcesToRegisterForUpdateCurrentSettingsChanges(rvpoDataSources);
     AllowDataSourcesToSaveFeatureServicesReferenceForUpgradeHandling(rvpoDataSources);
     if (!m_fNoConstraints) InitializeConstraintEngine();
+    m_fConstraintStartPassed = true;
     {
       ExecutionContextLifetime oRequired(
           MakeContext(ECIE_START_ENFORCING_REQUIRED_FEATURES, u"DataModelManager::PopulateFromSourceData",
@@ -319,6 +320,7 @@ void DataModelManager::InitializeConstraintEngine() {
                                                 u"DataModelManager::InitializeConstraintEngine", __LINE__));
   m_apoConstraintEngine->GetMkIIHost()->AddGlobalFeaturePriorities(*m_apoConstraintEngine);
   m_apoConstraintEngine->InitializeConstraints();
+  m_fConstraintEngineInitialized = true;
 }
 
 namespace {

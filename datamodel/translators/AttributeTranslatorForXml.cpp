@@ -1,5 +1,6 @@
 #include "AttributeTranslatorForXml.h"
 
+#include <new>
 #include <set>
 
 #include "Attribute.h"
@@ -128,6 +129,11 @@ void AttributeTranslatorForXml::ConvertingFailures(int32_t eCode, StepRef fnStep
                                        MicrosoftXmlParser::formatCOMExceptionDisplayString(roError).GetLpcwstr());
   } catch (const JtkfParseException&) {
     throw;
+  } catch (const std::bad_alloc&) {
+    // Memory that ran out is said as memory, never as a damaged ticket.
+    throw;
+  } catch (const ExceptionOutOfMemory&) {
+    throw std::bad_alloc();
   } catch (const OrdanException& kroException) {
     csMessage = CXString::FormatString(u"OrdanException caught. Derived type: '%s' Details:\r\n\r\n%s",
                                        kroException.GetExceptionType().GetLpcwstr(),

@@ -171,7 +171,8 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
     void (*m_pfnRun)(void*);
   };
   // Runs a step; what fails in it leaves as a JtkfParseException of that
-  // code (one already of that class passes unchanged).
+  // code (one already of that class passes unchanged), but for memory that
+  // ran out, which leaves as std::bad_alloc.
   static void ConvertingFailures(int32_t eCode, StepRef fnStep);
   // "syntax" and "xml:space", which every element carries or is asked for.
   static const CXString& SyntaxAttributeName();

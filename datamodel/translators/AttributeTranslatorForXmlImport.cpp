@@ -419,6 +419,18 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
 
     if (!fIsList) {
       if (!fTextRead) csText = ReadText();
+      // A string, or the keyword of a value made at run time, is stored as a
+      // counted string: a longer text could never be written again, and every
+      // later export of these settings would fail on it.
+      if ((avte == AV::AVTE_STRING || avte == AV::AVTE_OPTION) &&
+          csText.GetLength() > ByteBuffer::kMaxCountedStringLength) {
+        X_UNREACHABLE(
+            u"The text of %s holds %ld characters, more than the %ld that a setting can keep. This "
+            u"attribute will be ignored.",
+            csName.GetLpcwstr(), static_cast<LONG>(csText.GetLength()),
+            static_cast<LONG>(ByteBuffer::kMaxCountedStringLength));
+        return;
+      }
       const QtsySyntax oSyntax(csSyntax);
       OdqUniquePtr<AttributeValue> apoValue =
           ConvertToAttributeValue(roDestination, oChild, oSyntax, avte, csText, eSource);

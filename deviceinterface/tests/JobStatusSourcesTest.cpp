@@ -91,7 +91,7 @@ TEST_F(JobStatusSourcesTest, TheCompletedPageGivesItsJobsInPageOrder) {
        0},
       {"no time, no reason", "<job><jobName>c.txt</jobName></job>", "[|c.txt|||]", 0},
       {"an unknown reason", "<job><completionReason>job-exploded</completionReason><completionTime>60</completionTime></job>",
-       "[|||3|1970-01-01T00:01:00]", 1},
+       "[||||1970-01-01T00:01:00]", 1},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);

@@ -75,7 +75,7 @@ TEST_F(JobStatusTest, TrackingJobsFollowsTheProductData) {
   }
 }
 
-TEST_F(JobStatusTest, ReasonsBecomeJobStatesAndOtherValuesPass) {
+TEST_F(JobStatusTest, ReasonsBecomeJobStatesAndStatesPass) {
   const struct {
     const char16_t* pszFeature;
     const char16_t* pszValue;
@@ -86,14 +86,23 @@ TEST_F(JobStatusTest, ReasonsBecomeJobStatesAndOtherValuesPass) {
       {u"job-state-reasons", u"job-incoming", "5"},           {u"job-state-reasons", u"job-canceled-at-device", "7"},
       {u"job-state-reasons", u"aborted-by-system", "8"},      {u"job-state-reasons", u"job-completed-with-warnings", "9"},
       {u"job-state-reasons", u"job-completed-successfully", "9"},
-      {u"job-state-reasons", u"job-canceled-by-user", "job-canceled-by-user"},
-      {u"job-state-reasons", u"job-held-on-create", "job-held-on-create"}, {u"job-state", u"6", "6"},
+      {u"job-state-reasons", u"job-canceled-by-user", "7"},  {u"job-state-reasons", u"job-canceled-by-operator", "7"},
+      {u"job-state-reasons", u"context-based-restrictions-violated", "8"},
+      {u"job-state-reasons", u"job-held-on-create", "4"},     {u"job-state", u"6", "6"},
+      {u"job-state", u"3", "3"},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszState);
     EXPECT_EQ(c.pszState, JtKeyword(JobStatus::GetQlnkJobStatus(JtV(c.pszFeature, c.pszValue))));
+    EXPECT_EQ(c.pszState, JtKeyword(JobStatus::ListedJobState(JtV(c.pszFeature, c.pszValue), false)));
   }
-  EXPECT_EQ(DM::VAL_UNSPECIFIED, JobStatus::GetQlnkJobStatus(DM::VAL_UNSPECIFIED));
+  // What is no job state is never written as one: unknown, the job stands
+  // pending while listed active and completed once listed finished.
+  for (DM::tagValueEnum e : {DM::VAL_UNSPECIFIED, DM::VAL_JOB_NOTIFICATION_ON}) {
+    EXPECT_EQ(DM::VAL_UNSPECIFIED, JobStatus::GetQlnkJobStatus(e));
+    EXPECT_EQ(DM::VAL_JOB_STATE_3, JobStatus::ListedJobState(e, false));
+    EXPECT_EQ(DM::VAL_JOB_STATE_9, JobStatus::ListedJobState(e, true));
+  }
 }
 
 TEST_F(JobStatusTest, TheModelListsActiveJobsFirstThenCompletedOnes) {
@@ -122,7 +131,7 @@ TEST_F(JobStatusTest, TheModelListsActiveJobsFirstThenCompletedOnes) {
     const char* pszTime;
   } kaExpected[] = {
       {0, "a.txt", "5", "", "2026-03-04T10:20:30"}, {1, "b.txt", "4", "c-7", ""},
-      {2, "c.txt", "", "", "2026-03-04T11:00:00"}, {12, "d.txt", "9", "12", "2026-03-04T09:00:00"},
+      {2, "c.txt", "3", "", "2026-03-04T11:00:00"}, {12, "d.txt", "9", "12", "2026-03-04T09:00:00"},
       {0, "e.txt", "7", "", ""},
   };
   for (size_t i = 0; i < kv.size(); ++i) {

@@ -157,3 +157,30 @@ TEST_F(ProductDataLoadFileTest, AFolderSwappedForALinkMeanwhileIsNeverReadThroug
   oSwapper.join();
   EXPECT_EQ(strOther, "");
 }
+
+TEST_F(ProductDataLoadFileTest, AnObjectInitializedAgainOnOneThreadAnswersWholeOnAnother) {
+  // A job's device interface validates its product again on its own thread
+  // while the job reads the product's values and files: each answer is the
+  // model's, from before or after, never none.
+  std::atomic<bool> fStop{false};
+  std::thread oInitializer([&] {
+    while (!fStop.load()) m_oProduct.Initialize(m_h, CXString(u"Ordan Test 1"), ProductData::MT_MODEL_NAME, CXString());
+  });
+  int cWrong = 0;
+  std::string strWrong;
+  for (int i = 0; i < 3000; ++i) {
+    const bool kfValidated = m_oProduct.IsValidated();
+    const CXString kcsLanguage = m_oProduct.GetInfo(CXString(u"PRINTERLANG"));
+    ByteBuffer buf;
+    const bool kfLoaded = m_oProduct.LoadFile(ProductData::PD_PDL, buf);
+    if (!kfValidated || kcsLanguage.Compare(u"PScript") != 0 || !kfLoaded || Text(buf) != "pdl bytes") {
+      ++cWrong;
+      strWrong = "validated " + std::to_string(kfValidated) + ", language of " +
+                 std::to_string(kcsLanguage.GetLength()) + " characters, file loaded " + std::to_string(kfLoaded) +
+                 ": " + Text(buf);
+    }
+  }
+  fStop = true;
+  oInitializer.join();
+  EXPECT_EQ(cWrong, 0) << strWrong;
+}

@@ -18,6 +18,7 @@
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "TestProcess.h"
 #include "TextResourceLoader.h"
 #include "UiListView.h"
 #include "UiMenus.h"
@@ -112,8 +113,20 @@ class FaxdeskTest : public ::testing::Test {
     }
     return v;
   }
+  // The program started on a shared sample book's line copies smith into
+  // the personal book "personal.pb" and closes: that book's entries.
+  FaxRecipientList CopySmith(const CXString& krcsLine) {
+    Start(krcsLine);
+    EXPECT_EQ(U(TextResourceLoader::LoadStringW(2579)), m_oRobot.Text(m_hMain)) << "shared: read-only";
+    plat::SelectListRows(List(m_hMain), {3});  // smith
+    EXPECT_TRUE(m_oRobot.IsEnabled(m_hMain, 1410));
+    PostClick(m_hMain, 1410);
+    plat::WaitForQueue(m_hMain);
+    Close();
+    return BookEntries(Path(u"personal.pb"));
+  }
   static std::string PngPath(const std::string& krsName) {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / ("faxdesk-" + krsName + ".png")).string();
+    return (ordantest::ThisProgram().parent_path() / ("faxdesk-" + krsName + ".png")).string();
   }
 
   ordantest::FreshPlatformRoot m_oRoot;

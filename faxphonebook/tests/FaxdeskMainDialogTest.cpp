@@ -143,8 +143,10 @@ TEST_F(FaxdeskTest, TheCommandLineSetsFixedBookModeAndTheHelpPath) {
       {CXString(u" -f \"") + kcsBook + CXString(u"\" -t \"x\""), true, true, true},
       {CXString(u" -t \"x\" -f \"") + kcsBook + CXString(u"\""), true, true, true},
       {CXString(u" -f \"  ") + kcsBook + CXString(u"  \""), true, false, true},
-      // Unquoted, the name is no value: no book, no other option read.
-      {CXString(u" -f ") + kcsBook, false, false, false},
+      // Unquoted, a name without blanks is a word all the same.
+      {CXString(u" -f ") + kcsBook, true, false, true},
+      // No value: no book, no other option read.
+      {CXString(u" -f"), false, false, false},
   };
   for (const auto& kro : kaCases) {
     SCOPED_TRACE(N(U(kro.csLine)));

@@ -2,6 +2,7 @@
 
 #include "AddMembersDlg.h"
 #include "FaxdeskFixture.h"
+#include "UIZEVOzeUserPreferencesMolecule.h"
 #include "UiModeless.h"
 #include "UiProgress.h"
 
@@ -13,20 +14,35 @@ TEST_F(FaxdeskTest, EntriesOfTheSharedBookAreCopiedIntoThePersonalBookInItsForma
   o.Initialize(nullptr, CXString(), false);
   ASSERT_TRUE(o.CreatePhonebook(Path(u"personal.pb"), false));
   o.ClosePhonebook();
-  Start(CXString(u" -f \"") + kcsShared + CXString(u"\" -^ \"shared\" -p \"") + Path(u"personal.pb") +
-        CXString(u"\" -t \"x\""));
-  EXPECT_EQ(U(TextResourceLoader::LoadStringW(2579)), m_oRobot.Text(m_hMain)) << "shared: read-only";
-  plat::SelectListRows(List(m_hMain), {3});  // smith
-  EXPECT_TRUE(m_oRobot.IsEnabled(m_hMain, 1410));
-  PostClick(m_hMain, 1410);
-  plat::WaitForQueue(m_hMain);
-  Close();
-  const FaxRecipientList kv = BookEntries(Path(u"personal.pb"));
+  const FaxRecipientList kv = CopySmith(CXString(u" -f \"") + kcsShared + CXString(u"\" -^ \"shared\" -p \"") +
+                                        Path(u"personal.pb") + CXString(u"\" -t \"x\""));
   ASSERT_EQ(1u, kv.size());
   EXPECT_EQ(u"smith", std::u16string(kv[0]->szName));
   EXPECT_EQ(u"Org", std::u16string(kv[0]->szOrganization));
   EXPECT_EQ(7u, kv[0]->dwMailbox);
   EXPECT_EQ(4u, BookEntries(kcsShared).size()) << "the shared book keeps its entries";
+}
+
+// The line the fax settings start the program with, for a shared book in a
+// folder whose name holds " -t" and " -p" and a book named "fax-numbers":
+// the copied entries go to the personal book that line names, not to "-t".
+TEST_F(FaxdeskTest, TheFaxSettingsLineOfABookWhosePathHoldsOptionTextsCopiesIntoItsPersonalBook) {
+  ASSERT_TRUE(CreateDirectoryW(Path(u"fax -t -p books"), nullptr));
+  const CXString kcsShared = SampleBook(u"fax -t -p books\\fax-numbers.qbk2");
+  PhonebookDB o;
+  o.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(o.CreatePhonebook(Path(u"personal.pb"), false));
+  o.ClosePhonebook();
+  const CXString kcsLine = UIZEVOzeUserPreferencesMolecule::buildCommandLine(
+      CXString(u"C:\\D\\faxdesk.exe"), kcsShared, CXString(u"Phone Book"), true, Path(u"personal.pb"), CXString(),
+      CXString());
+  // The program's entry gets what follows its quoted name.
+  const int kiArguments = kcsLine.Find(u"\" ");
+  ASSERT_GT(kiArguments, 0);
+  const FaxRecipientList kv = CopySmith(kcsLine.Mid(kiArguments + 1));
+  ASSERT_EQ(1u, kv.size());
+  EXPECT_EQ(u"smith", std::u16string(kv[0]->szName));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"-t"));
 }
 
 TEST_F(FaxdeskTest, AnImportOfOnlyValidRecordsShowsNoSummary) {

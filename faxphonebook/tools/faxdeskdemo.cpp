@@ -151,6 +151,7 @@ const progargs::ProgramUsage kUsage{"faxdeskdemo", "runs the fax phone book on a
 }  // namespace
 
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("faxdeskdemo");
   // Ctrl-C or SIGTERM removes the pictures' and the CSV's parts and says so.
   progargs::EndOnInterruption("faxdeskdemo");
   plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);

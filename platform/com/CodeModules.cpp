@@ -202,6 +202,15 @@ std::u16string FromAnsi(LPCSTR psz) {
   return text;
 }
 
+// The loader's reason is memory (the address space or the heap), not a
+// file: a segment it could not map says no other cause.
+bool LoaderRanOutOfMemory(const std::string& krstrWhy) {
+  constexpr char kszMap[] = "failed to map segment from shared object";
+  const size_t kpos = krstrWhy.find(kszMap);
+  return krstrWhy.find("annot allocate memory") != std::string::npos ||
+         (kpos != std::string::npos && kpos + sizeof kszMap - 1 == krstrWhy.size());
+}
+
 }  // namespace
 
 HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
@@ -246,8 +255,11 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     // is damaged (not a module of this machine); any other file is one it
     // needs and did not find.
     const char* kpszWhy = dlerror();
-    const bool kfItself = kpszWhy != nullptr && std::string(kpszWhy).rfind(host + ":", 0) == 0;
-    SetLastError(kfItself ? ERROR_BAD_FORMAT : ERROR_MOD_NOT_FOUND);
+    const std::string kstrWhy = kpszWhy != nullptr ? kpszWhy : "";
+    const bool kfItself = kstrWhy.rfind(host + ":", 0) == 0;
+    SetLastError(LoaderRanOutOfMemory(kstrWhy) ? ERROR_NOT_ENOUGH_MEMORY
+                 : kfItself                     ? ERROR_BAD_FORMAT
+                                                : ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
   const HMODULE hModule = plat::BaseOfOpenedObject(pDl);

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -595,11 +596,18 @@ void plat::NotePartFileGone(const std::string& krstrHostPath) {
   if (const PartFileNotice kpfn = g_pfnPartGone.load(); kpfn != nullptr) kpfn(krstrHostPath.c_str());
 }
 
-bool plat::ReplaceHostFileWhole(const std::string& krstrFile, const std::string& krstrPart, const void* pvBytes,
-                                size_t cbBytes) {
-  const int fd = open(krstrPart.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+namespace {
+
+// Writes the bytes into the part open as fd (-1: its open failed, errno
+// why), closes it and renames it over the file; the part goes when any
+// step fails. False with errno the reason.
+template <typename RenameOver, typename RemovePart>
+bool WritePartWholeThenRename(int fd, const std::string& krstrPart, const void* pvBytes, size_t cbBytes,
+                              RenameOver fnRenameOver, RemovePart fnRemovePart) {
   if (fd < 0) return false;
-  NotePartFileMade(krstrPart);
+  // Held while it is written: a sweep of another PID namespace leaves it.
+  flock(fd, LOCK_EX | LOCK_NB);
+  plat::NotePartFileMade(krstrPart);
   const char* const kpb = static_cast<const char*>(pvBytes);
   bool ok = true;
   for (size_t done = 0; ok && done < cbBytes;) {
@@ -613,12 +621,34 @@ bool plat::ReplaceHostFileWhole(const std::string& krstrFile, const std::string&
     ok = false;
     e = errno;
   }
-  if (ok && rename(krstrPart.c_str(), krstrFile.c_str()) != 0) {
+  if (ok && !fnRenameOver()) {
     ok = false;
     e = errno;
   }
-  if (!ok) unlink(krstrPart.c_str());
-  NotePartFileGone(krstrPart);
+  if (!ok) fnRemovePart();
+  plat::NotePartFileGone(krstrPart);
   if (!ok) errno = e;
   return ok;
+}
+
+}  // namespace
+
+bool plat::ReplaceHostFileWhole(const std::string& krstrFile, const std::string& krstrPart, const void* pvBytes,
+                                size_t cbBytes) {
+  return WritePartWholeThenRename(
+      open(krstrPart.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666), krstrPart, pvBytes, cbBytes,
+      [&] { return rename(krstrPart.c_str(), krstrFile.c_str()) == 0; }, [&] { unlink(krstrPart.c_str()); });
+}
+
+bool plat::ReplaceFileWholeChecked(const std::string& krstrFile, const std::string& krstrPart, const void* pvBytes,
+                                   size_t cbBytes) {
+  JudgedFile file, part;
+  if (!PlatformSecurity::CheckFileOpen(krstrFile, GENERIC_WRITE, true, file, false) ||
+      !PlatformSecurity::CheckFileCreate(krstrPart, false, part)) {
+    errno = EACCES;
+    return false;
+  }
+  return WritePartWholeThenRename(
+      part.Open(O_WRONLY | O_CREAT | O_TRUNC, 0666), krstrPart, pvBytes, cbBytes,
+      [&] { return JudgedFile::Rename(part, file, 0); }, [&] { part.Remove(false); });
 }

@@ -124,6 +124,12 @@ PLATCORE_API bool FileTimeTooRecent(const struct timespec& krTime);
 // errno the reason.
 PLATCORE_API bool ReplaceHostFileWhole(const std::string& krstrFile, const std::string& krstrPart, const void* pvBytes,
                                        size_t cbBytes);
+// The same for a file a caller names (a picture's): the file judged for
+// writing it (made where missing) and the part for making it, for the
+// identity the thread acts as, and both written and renamed through what
+// was judged. EACCES for a refusal.
+PLATCORE_API bool ReplaceFileWholeChecked(const std::string& krstrFile, const std::string& krstrPart,
+                                          const void* pvBytes, size_t cbBytes);
 
 // The part files this process writes beside files (a job's, a picture's, a
 // download's), each said by its host path once made and again once gone

@@ -18,6 +18,9 @@ bool PassTimeOfWaitThroughClock(DWORD milliseconds);
 
 namespace plat::internal {
 
+// The folders of the root that its drives are: C: and the shares.
+inline constexpr const char* kRootDriveFolders[] = {"drive_c", "unc"};
+
 std::string Utf8(const std::u16string& s);
 std::u16string Utf16(const std::string& s);
 // The binary form of a SID's text ("S-1-5-18"): revision, count, the 48-bit
@@ -39,6 +42,10 @@ const CodeModuleHooks* CodeModules();
 // for a module of code the table beside it. Else false with the error
 // (ERROR_FILE_NOT_FOUND, ERROR_RESOURCE_DATA_NOT_FOUND, ...).
 bool ReadFileResources(const std::u16string& path, ResourceTable& rTable, DWORD& rError);
+// The whole of a file beside a module (its resources, its version block),
+// opened through the checks for the caller: false when it is missing,
+// refused, no regular file or larger than a resource table may be.
+bool ReadCheckedDataFile(const std::string& hostPath, std::vector<BYTE>& rBytes);
 // The whole of a small kernel file such as /proc/<pid>/stat; empty when it
 // cannot be read, which for a process that has just ended is routine.
 std::string ReadKernelFile(const std::string& path);

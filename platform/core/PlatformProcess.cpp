@@ -1,8 +1,10 @@
 #include "PlatformProcess.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <link.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,6 +36,26 @@ bool HostProcessEnded(long lPid) {
   std::fclose(pf);
   const char* pClose = std::strrchr(szLine, ')');
   return kcb > 0 && pClose != nullptr && pClose[1] == ' ' && (pClose[2] == 'Z' || pClose[2] == 'X');
+}
+
+int HoldForOwner(const char* pszPath) {
+  const int fd = open(pszPath, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool OwnerOfPathEnded(const char* pszPath, long lPid) {
+  if (!HostProcessEnded(lPid)) return false;
+  const int fd = open(pszPath, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  // Gone, or a link laid in its place: nothing of a live owner's to keep.
+  if (fd < 0) return true;
+  const bool kfHeld = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return !kfHeld;
 }
 
 HMODULE BaseOfOpenedObject(void* pvHandle) {
@@ -105,6 +127,10 @@ const std::string& ProgramFile() {
   }();
   return s_file;
 }
+// Read as the library loads: a process that later makes a mount namespace of
+// its own inside a chroot would find /proc/self/exe naming the program by its
+// path outside the chroot.
+[[maybe_unused]] const std::string& g_programFileAtLoad = ProgramFile();
 
 // The program's own base, once: it never unloads.
 HMODULE ProgramBase() {

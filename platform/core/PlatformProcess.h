@@ -31,6 +31,17 @@ PLATCORE_API HMODULE GetModuleOfAddress(const void* address);
 // (a socket, a scratch folder) is another's to remove then.
 PLATCORE_API bool HostProcessEnded(long lPid);
 
+// A lock on a file or folder held while its owner lives (flock), which ends
+// with the process in whatever PID namespace it runs: the descriptor that
+// holds it (close-on-exec; closing it ends the hold), -1 when none is taken.
+PLATCORE_API int HoldForOwner(const char* pszPath);
+
+// Whether what a process left under a name that carries its id is another's
+// to remove: the process has ended as this one sees it and nobody holds the
+// path (HoldForOwner). An id alone names no live process: a program in
+// another PID namespace over the same folder has ids of its own.
+PLATCORE_API bool OwnerOfPathEnded(const char* pszPath, long lPid);
+
 }  // namespace plat
 
 // A module handle is the base address of the loaded image; null names the

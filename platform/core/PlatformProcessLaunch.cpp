@@ -198,6 +198,41 @@ std::vector<std::string> EnvironmentOf(LPVOID block, bool unicode) {
   return env;
 }
 
+// The program file a check judged, held open: a program of machine code
+// starts from it (its descriptor's name in /proc, which the start resolves
+// before its descriptors close), so a link swapped onto the way or the
+// name since the judgement starts nothing else. A script starts by its
+// path: its interpreter opens it by the name it is given.
+class ImageOfJudged {
+ public:
+  explicit ImageOfJudged(const plat::JudgedFile& krJudged) : m_fd(krJudged.Open(O_PATH)) {
+    struct stat st;
+    if (m_fd >= 0 && (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      close(m_fd);
+      m_fd = -1;
+    }
+    if (m_fd < 0) return;
+    m_strName = "/proc/self/fd/" + std::to_string(m_fd);
+    const int fdRead = open(m_strName.c_str(), O_RDONLY | O_CLOEXEC);
+    char ach[2] = {};
+    m_fScript = fdRead >= 0 && read(fdRead, ach, 2) == 2 && ach[0] == '#' && ach[1] == '!';
+    if (fdRead >= 0) close(fdRead);
+  }
+  ~ImageOfJudged() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  ImageOfJudged(const ImageOfJudged&) = delete;
+  ImageOfJudged& operator=(const ImageOfJudged&) = delete;
+  int Fd() const { return m_fd; }
+  // The name to start it by.
+  const std::string& Start(const std::string& krstrPath) const { return m_fScript ? krstrPath : m_strName; }
+
+ private:
+  int m_fd = -1;
+  bool m_fScript = false;
+  std::string m_strName;
+};
+
 BOOL Launch(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, DWORD dwCreationFlags, LPVOID lpEnvironment,
             LPCWSTR lpCurrentDirectory, LPPROCESS_INFORMATION pi, const plat::Identity* asUser) {
   if (!pi) {
@@ -226,8 +261,15 @@ BOOL Launch(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, DWORD dwCreationFla
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  // The program runs for a caller with the right to execute its file.
-  if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_EXECUTE, false)) return FALSE;
+  // The program runs for a caller with the right to execute its file, and
+  // what runs is the file judged.
+  plat::JudgedFile judged;
+  if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_EXECUTE, false, judged)) return FALSE;
+  const ImageOfJudged image(judged);
+  if (image.Fd() < 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
   std::vector<std::string> argStrings{host};
   for (const auto& a : args) argStrings.push_back(Utf8(a));
   std::vector<char*> argv;
@@ -253,7 +295,7 @@ BOOL Launch(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, DWORD dwCreationFla
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   }
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int rc = posix_spawn(&pid, image.Start(host).c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     SetLastError(plat::internal::ErrorFromErrno(rc));

@@ -103,8 +103,11 @@ bool ReadDataFd(int fd, std::vector<uint8_t>& out, DWORD& error, FileStamp* pSta
   return ok;
 }
 
+// A file beside a module (its resources, its version block) is read with
+// the caller's rights on it, as it was judged: a link laid in its place is
+// judged where it leads.
 bool ReadDataFile(const std::string& hostPath, std::vector<uint8_t>& out, DWORD& error) {
-  return ReadDataFd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC), out, error);
+  return ReadDataFd(plat::PlatformSecurity::OpenChecked(hostPath, GENERIC_READ, O_RDONLY | O_CLOEXEC, 0), out, error);
 }
 
 // The file a check judged, read as it was judged.
@@ -197,6 +200,11 @@ LANGID LanguageFromLocale() {
 namespace plat::internal {
 
 std::u16string ResourceNameOf(LPCWSTR p) { return NameOf(p); }
+
+bool ReadCheckedDataFile(const std::string& hostPath, std::vector<uint8_t>& rBytes) {
+  DWORD dwIgnored = 0;
+  return ReadDataFile(hostPath, rBytes, dwIgnored);
+}
 
 bool ResourceLibraryFileName(HMODULE hModule, std::u16string& rPath) {
   ResourceState& s = State();

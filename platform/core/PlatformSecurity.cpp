@@ -592,11 +592,7 @@ void SeedProfileOf(const std::u16string& objectName) {
   if (StoreIndex::Instance().Own(profile, own)) return;
   struct stat st;
   if (stat(internal::Utf8(profile.substr(5)).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  ObjectSecurity security;
-  security.dacl = {{0, 0x3, 0x1F01FF, ProfileAccountSid(user)},
-                   {0, 0x3, 0x1F01FF, u"S-1-5-18"},
-                   {0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
-  PlatformSecurity::Write(profile, security);
+  PlatformSecurity::Write(profile, PlatformSecurity::AccountsOwnFolder(ProfileAccountSid(user)));
 }
 
 // The entries and label that a child (container or not) takes from its parent's descriptor.
@@ -731,6 +727,12 @@ void RemoveDescriptor(const std::u16string& objectName, bool fNewObject) {
 }
 
 }  // namespace
+
+ObjectSecurity PlatformSecurity::AccountsOwnFolder(const std::u16string& sid) {
+  ObjectSecurity security;
+  security.dacl = {{0, 0x3, 0x1F01FF, sid}, {0, 0x3, 0x1F01FF, u"S-1-5-18"}, {0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
+  return security;
+}
 
 bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecurity& security) {
   return WriteDescriptor(objectName, security, false);
@@ -991,10 +993,13 @@ std::u16string ResolvedName(const std::string& real) {
   return PlatformSecurity::HostFileObjectName(real);
 }
 
-// The folders below the root that hold the stand-ins' own state: the
-// descriptor store, the hives, the protection keys, the spooler's and the
-// broker's folder, the pending renames and the run-time sockets.
-constexpr const char* kRootStateFolders[] = {"security", "registry", "spooler", "kernel", "machine", "users", "run"};
+// The folders of the root that file calls serve besides its drives: the
+// temporary and the font folder. Everything else below the root is the
+// root's own state (the descriptor store, the hives, the protection keys,
+// the spooler's and the broker's folder, devlink's record of the device,
+// the font memo, the named objects, the run-time sockets, and whatever is
+// kept there later): what more than one account's processes trust.
+constexpr const char* kRootOpenFolders[] = {"temp", "fonts"};
 
 // Whether the file stand-ins keep the object from `who`: the root's own
 // state is the local system account's alone (an administrator changes it
@@ -1005,9 +1010,11 @@ bool RootStateRefuses(const std::string& real, const Identity& who) {
   if (!Under(real, realRoot) || real.size() <= realRoot.size() + 1) return false;
   const std::string rest = real.substr(realRoot.size() + 1);
   const std::string first = rest.substr(0, rest.find('/'));
-  for (const char* folder : kRootStateFolders)
-    if (first == folder) return true;
-  return false;
+  for (const char* drive : internal::kRootDriveFolders)
+    if (first == drive) return false;
+  for (const char* folder : kRootOpenFolders)
+    if (first == folder) return false;
+  return true;
 }
 
 }  // namespace

@@ -113,6 +113,10 @@ class PLATCORE_API PlatformSecurity {
   // The stored descriptor, else the default one. False with ERROR_NOT_ENOUGH_MEMORY
   // style failures never happen; false only when a stored file is unreadable.
   static bool Read(const std::u16string& objectName, ObjectSecurity& rSecurity);
+  // The descriptor of a folder that is one account's own (a profile, a
+  // process's temporary folder): the account, the local system account and
+  // the administrators full control, passed on to everything below it.
+  static ObjectSecurity AccountsOwnFolder(const std::u16string& sid);
   // False with the last error why (ERROR_DISK_FULL when the store's disk is full).
   static bool Write(const std::u16string& objectName, const ObjectSecurity& security);
   // The same for an object just made, before anything below it: no check

@@ -7,6 +7,7 @@
 
 #include "LastError.h"
 #include "PlatformFiles.h"
+#include "PlatformInternal.h"
 #include "PlatformSecurity.h"
 #include "ResourceTable.h"
 
@@ -130,9 +131,10 @@ bool LoadBlock(LPCWSTR file, std::vector<uint8_t>& block) {
   }
   // The block is the file's: read with the caller's rights on the file.
   if (!plat::PlatformSecurity::CheckFileOpen(plat::ResolveHostPath(file), GENERIC_READ, false)) return false;
-  std::ifstream in(HostPathOfResource(file), std::ios::binary);
+  // So is the file beside it that holds it.
   std::vector<uint8_t> bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string kstrSide = HostPathOfResource(file);
+  if (kstrSide.empty() || !plat::internal::ReadCheckedDataFile(kstrSide, bytes)) bytes.clear();
   plat::ResourceTable table;
   const std::vector<uint8_t>* found = nullptr;
   if (!bytes.empty() && bytes.size() <= plat::ResourceTable::kMaxFileBytes && table.Parse(bytes.data(), bytes.size()))

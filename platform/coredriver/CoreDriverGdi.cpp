@@ -52,6 +52,15 @@ std::vector<BYTE> CoreGdiDevmodeBytes(const void* pdm) {
   return v;
 }
 
+// Why a driver could not start: its own reason when it gave one, memory
+// that ran out as such, else a driver the system does not know.
+DWORD DriverStartError(DWORD dwReason) {
+  const DWORD kdwLast = GetLastError();
+  if (dwReason != 0) return dwReason;
+  return kdwLast == ERROR_NOT_ENOUGH_MEMORY || kdwLast == ERROR_OUTOFMEMORY ? kdwLast
+                                                                             : DWORD(ERROR_UNKNOWN_PRINTER_DRIVER);
+}
+
 }  // namespace
 
 void CoreDriverGdi::Install() { plat::SetPrinterDriverOpener(&CoreDriverGdi::Open); }
@@ -196,7 +205,7 @@ bool CoreDriverGdi::Start(HDC hdc, const void* pdm, bool fInformationContext) {
   if (!LoadPlugins(strDriver, dwLoadError)) {
     // A plug-in file that is damaged is told as such, not as a driver the
     // system does not know.
-    SetLastError(dwLoadError != 0 ? dwLoadError : DWORD(ERROR_UNKNOWN_PRINTER_DRIVER));
+    SetLastError(DriverStartError(dwLoadError));
     return false;
   }
   if (m_pUiPlugin != nullptr)
@@ -221,7 +230,7 @@ bool CoreDriverGdi::Start(HDC hdc, const void* pdm, bool fInformationContext) {
       if (const char* kpszName = CoreGdiEventName(m_apEvents->RaisedEvents()[i])) Record(kpszName);
   }
   if (FAILED(khr)) {
-    SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
+    SetLastError(DriverStartError(khr == E_OUTOFMEMORY ? DWORD(ERROR_NOT_ENOUGH_MEMORY) : 0));
     return false;
   }
   return true;

@@ -759,6 +759,7 @@ bool CoreDriverPs::DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DW
   oDocInfo.pDocName = const_cast<LPWSTR>(pszDocumentName);
   oDocInfo.pOutputFile = const_cast<LPWSTR>(pszOutput);
   m_fSpoolWriteFailed = false;
+  m_dwSpoolWriteError = ERROR_SUCCESS;
   m_uPage = 0;
   // What is kept here is the last document's.
   m_vOutput.clear();
@@ -871,9 +872,29 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
     fOk = SendPage() && fOk;
   }
   DocumentTrailer(uPages);
-  fOk = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0) && fOk;
-  if (m_dwSpoolJobId != 0) fOk = EndDocPrinter(m_oDevobj.oDevobj.hPrinter) && fOk;
-  return fOk;
+  const bool kfEnded = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0);
+  return EndSpoolJob(kfEnded && !m_fSpoolWriteFailed) && fOk;
+}
+
+bool CoreDriverPs::EndSpoolJob(bool fWhole) {
+  if (m_dwSpoolJobId == 0) return fWhole;
+  if (fWhole) {
+    const bool kfDelivered = EndDocPrinter(m_oDevobj.oDevobj.hPrinter) != FALSE;
+    Step("EndDocPrinter");
+    return kfDelivered;
+  }
+  DWORD dwError = m_fSpoolWriteFailed ? m_dwSpoolWriteError : GetLastError();
+  if (dwError == ERROR_SUCCESS) dwError = ERROR_GEN_FAILURE;
+  AbortPrinter(m_oDevobj.oDevobj.hPrinter);
+  Step("AbortPrinter");
+  m_dwSpoolJobId = 0;
+  SetLastError(dwError);
+  return false;
+}
+
+void CoreDriverPs::NoteWriteFailed(DWORD dwError) {
+  if (!m_fSpoolWriteFailed) m_dwSpoolWriteError = dwError;
+  m_fSpoolWriteFailed = true;
 }
 
 bool CoreDriverPs::StartDocument(LPCWSTR pszDocumentName, LPCWSTR pszOutput) {
@@ -903,12 +924,8 @@ bool CoreDriverPs::EndDocument() {
   PFN pfn = nullptr;
   WritePendingHeader();
   DocumentTrailer(m_uPage);
-  bool fOk = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0);
-  if (m_dwSpoolJobId != 0) {
-    fOk = EndDocPrinter(m_oDevobj.oDevobj.hPrinter) && fOk;
-    Step("EndDocPrinter");
-  }
-  return fOk && !m_fSpoolWriteFailed;
+  const bool kfEnded = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0);
+  return EndSpoolJob(kfEnded && !m_fSpoolWriteFailed);
 }
 
 bool CoreDriverPs::AbortDocument() {
@@ -1038,7 +1055,8 @@ void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
   if (m_pPlugin != nullptr) {
     const HRESULT khr = m_pPlugin->WritePrinter(&m_oDevobj.oDevobj, const_cast<void*>(kpvBytes), cb, &dwWritten);
     if (khr != E_NOTIMPL) {
-      if (FAILED(khr)) m_fSpoolWriteFailed = true;
+      if (FAILED(khr))
+        NoteWriteFailed(HRESULT_FACILITY(khr) == FACILITY_WIN32 ? DWORD(HRESULT_CODE(khr)) : GetLastError());
       if (m_fKeepOutput) m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
       return;
     }
@@ -1046,7 +1064,7 @@ void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
   // Into the spooler's job when one is open; a failed write loses the block
   // from the job, not from the copy kept here.
   if (m_dwSpoolJobId != 0 && !WritePrinter(m_oDevobj.oDevobj.hPrinter, const_cast<void*>(kpvBytes), cb, &dwWritten))
-    m_fSpoolWriteFailed = true;
+    NoteWriteFailed(GetLastError());
   if (m_fKeepOutput) m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
 }
 

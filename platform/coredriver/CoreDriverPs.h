@@ -63,6 +63,9 @@ class PLATCOREDRV_API CoreDriverPs {
   bool StartDocument(LPCWSTR pszDocumentName, LPCWSTR pszOutput);
   bool StartPage();
   bool SendPage();
+  // A document the driver failed (DrvEndDoc or a write) is aborted, not
+  // delivered: the output file or port stays as it was, the last error
+  // says why.
   bool EndDocument();
   // DrvEndDoc with ED_ABORTDOC; the spooler's job goes.
   bool AbortDocument();
@@ -170,6 +173,10 @@ class PLATCOREDRV_API CoreDriverPs {
   bool BeginPage(unsigned uPage);
   void PageSetup();
   void DocumentTrailer(unsigned uPages);
+  // The spooler's job after DrvEndDoc: delivered when the driver made it
+  // whole, else aborted with the failure's error kept.
+  bool EndSpoolJob(bool fWhole);
+  void NoteWriteFailed(DWORD dwError);
   void TakePage(const DEVMODEW* pDevmode);
 
   HMODULE m_hModule;
@@ -194,6 +201,7 @@ class PLATCOREDRV_API CoreDriverPs {
   std::vector<DWORD> m_vCommands;
   DWORD m_dwSpoolJobId;
   bool m_fSpoolWriteFailed;
+  DWORD m_dwSpoolWriteError = ERROR_SUCCESS;  // the first failed write's
   bool m_fPdevEnabled = false;
   bool m_fPageSizes = false;
   bool m_fBinaryProtocol = false;  // each page sets its size (a device context's document)

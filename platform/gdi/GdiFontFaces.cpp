@@ -155,8 +155,10 @@ struct GdiFontFaces::Impl {
       fInitialised = true;
       if (FT_Init_FreeType(&library) != 0) library = nullptr;
       if (library != nullptr) {
-        const std::string kstrFolder = plat::PlatformRoot::Folder("fonts");
-        if (!kstrFolder.empty()) strMemoFile = kstrFolder + "/matches";
+        // Every account's processes trust the memo: it is the root's own
+        // state, which no file call reaches, not a file of its font folder.
+        const std::string kstrFolder = plat::PlatformRoot::Folder("gdi");
+        if (!kstrFolder.empty()) strMemoFile = kstrFolder + "/font-matches";
         vMemoTexts = MemoTexts();
         fMemoHolds = !strMemoFile.empty() && memo.Load(strMemoFile, vMemoTexts);
       }

@@ -208,8 +208,8 @@ bool WritePngFile(cairo_surface_t* pSurface, const char* pszPath) {
   // The parts a killed writer left beside the picture go first; this one is
   // named as theirs are, by the writer's process.
   progargs::RemoveLeftParts(pszPath);
-  return plat::ReplaceHostFileWhole(pszPath, std::string(pszPath) + ".part-" + std::to_string(getpid()) + "-0",
-                                    strBytes.data(), strBytes.size());
+  return plat::ReplaceFileWholeChecked(pszPath, std::string(pszPath) + ".part-" + std::to_string(getpid()) + "-0",
+                                       strBytes.data(), strBytes.size());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PortMonitorBroker.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -880,11 +881,26 @@ const char16_t* PortMonitorBroker::MonitorName() { return u"Ordan Virtualization
 namespace {
 std::mutex g_installedLock;
 std::weak_ptr<PortMonitorBrokerClient> g_installed;  // the client of the last Install()
+
+// At the process's exit the installed client's broker ends before the
+// process does: the spooler's handlers are never taken down, and the broker
+// would otherwise close the store after the program that used it has ended.
+void EndInstalled() {
+  std::shared_ptr<PortMonitorBrokerClient> client;
+  {
+    std::lock_guard<std::mutex> guard(g_installedLock);
+    client = g_installed.lock();
+  }
+  if (client) client->End();
+}
+
 }  // namespace
 
 void PortMonitorBroker::Install() {
   // The handler owns the client: replacing or removing it ends the broker it started.
   auto client = std::make_shared<PortMonitorBrokerClient>();
+  static std::once_flag s_atExit;
+  std::call_once(s_atExit, [] { std::atexit(EndInstalled); });
   {
     std::lock_guard<std::mutex> guard(g_installedLock);
     g_installed = client;
@@ -959,5 +975,13 @@ void PortMonitorBroker::SetUpAhead() {
 void PortMonitorBroker::ForgetCaller(const Identity& caller) { ForgetKeys(u"|" + caller.Sid(), true); }
 
 void PortMonitorBroker::ForgetChannel(const std::u16string& channel) { ForgetKeys(channel + u"|", false); }
+
+bool PortMonitorBroker::ChannelHoldsKeys(const std::u16string& channel) {
+  const std::u16string prefix = channel + u"|";
+  std::lock_guard<std::mutex> guard(g_lock);
+  for (auto it = g_keys->lower_bound(prefix); it != g_keys->end() && it->first.rfind(prefix, 0) == 0; ++it)
+    if (!it->second.empty()) return true;
+  return false;
+}
 
 }  // namespace plat

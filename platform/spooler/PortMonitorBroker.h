@@ -43,7 +43,8 @@ class PLATSPOOL_API PortMonitorBroker {
                                DWORD cbOutput, DWORD* pcbNeeded, const Identity& caller,
                                const std::u16string& channel);
   // Makes the broker process (PortMonitorBrokerClient.h) answer for
-  // MonitorName() in this process's spooler, starting it when needed.
+  // MonitorName() in this process's spooler, starting it when needed. At
+  // the process's exit the broker it started ends first.
   static void Install();
   // Starts the installed client's broker now when none answers, without
   // waiting for it: a process that knows it will ask lets the broker start
@@ -56,6 +57,8 @@ class PLATSPOOL_API PortMonitorBroker {
   static void ForgetCaller(const Identity& caller);
   // Closes every key opened on a channel (its peer went away).
   static void ForgetChannel(const std::u16string& channel);
+  // Whether any caller holds a key opened on the channel.
+  static bool ChannelHoldsKeys(const std::u16string& channel);
 };
 
 }  // namespace plat

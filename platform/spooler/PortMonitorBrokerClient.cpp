@@ -78,8 +78,11 @@ void NoteCannotStart(const std::string& socketPath, DWORD dwStatus) {
 
 PortMonitorBrokerClient::PortMonitorBrokerClient() = default;
 
-PortMonitorBrokerClient::~PortMonitorBrokerClient() {
+PortMonitorBrokerClient::~PortMonitorBrokerClient() { End(); }
+
+void PortMonitorBrokerClient::End() {
   std::lock_guard<std::mutex> guard(m_lock);
+  // The connection goes first: the broker then holds nothing of ours.
   Disconnect();
   StopStarted();
 }
@@ -106,9 +109,14 @@ void PortMonitorBrokerClient::Disconnect() {
 }
 
 void PortMonitorBrokerClient::StopStarted() {
-  if (m_started <= 0) return;
-  kill(m_started, SIGTERM);
-  waitpid(m_started, nullptr, 0);
+  // A child made by fork did not start the broker: it is its parent's.
+  if (m_started > 0 && m_startedBy == getpid()) {
+    // Asked to end, the broker answers what is under way and closes the
+    // store; it is waited for, so that nothing of it writes after us.
+    kill(m_started, SIGTERM);
+    while (waitpid(m_started, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
   m_started = 0;
 }
 
@@ -180,10 +188,25 @@ bool PortMonitorBrokerClient::Start() {
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--root"),
                              const_cast<char*>(root.c_str()), const_cast<char*>("--parent"),
                              const_cast<char*>(parent.c_str()), nullptr};
+  // It starts with the signal that asks it to end held back, until it
+  // reads it: one asked at once still ends in order.
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) return false;
+  sigset_t held, defaults;
+  pthread_sigmask(SIG_SETMASK, nullptr, &held);
+  sigaddset(&held, SIGTERM);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGTERM);
+  posix_spawnattr_setsigmask(&attributes, &held);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  if (program.empty() || posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-    return false;
+  const bool spawned =
+      !program.empty() && posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ) == 0;
+  posix_spawnattr_destroy(&attributes);
+  if (!spawned) return false;
   m_started = pid;
+  m_startedBy = getpid();
   m_startedSocket = PortMonitorBrokerServer::SocketPath();
   m_startedExit = -1;
   return true;
@@ -282,6 +305,9 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
       Disconnect();
       return kServerUnavailable;
     }
+    // The broker had no room for this process's account, and ended the
+    // connection: the next exchange asks on a new one at once.
+    if (reply.status == DWORD(RPC_S_SERVER_TOO_BUSY)) Disconnect();
     fAnswered = true;
   }
   if (!fAnswered) return kServerUnavailable;

@@ -6,8 +6,10 @@
 // again after a fork; the keys the process opened close with it.
 //
 // An exchange that cannot reach the broker answers 1722 (the server is
-// unavailable) and changes nothing known to the caller. A broker that ends
-// under an exchange (its starter ended) is followed by the next one.
+// unavailable) and changes nothing known to the caller; one the broker has
+// no room for, its account holding its share of the broker's connections,
+// answers 1723 (the server is too busy). A broker that ends under an
+// exchange (its starter ended) is followed by the next one.
 #include <sys/types.h>
 
 #include <mutex>
@@ -24,7 +26,7 @@ namespace plat {
 class PLATSPOOL_API PortMonitorBrokerClient {
  public:
   PortMonitorBrokerClient();
-  // Closes the connection and ends the broker this object started.
+  // End().
   ~PortMonitorBrokerClient();
   PortMonitorBrokerClient(const PortMonitorBrokerClient&) = delete;
   PortMonitorBrokerClient& operator=(const PortMonitorBrokerClient&) = delete;
@@ -35,6 +37,10 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   // Starts the root's broker when none answers, and returns at once; the
   // next exchange waits for that broker rather than starting another.
   void StartAhead();
+  // Closes the connection and ends the broker this process started through
+  // this object, returning once that broker has ended and its writes are
+  // done. A later exchange connects again.
+  void End();
   // The broker program beside this library.
   static std::string ProgramPath();
 
@@ -61,6 +67,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   std::vector<BYTE> m_key;  // the broker's, read as the spooler when connecting
   PortMonitorBrokerFrame::Session m_session;  // the connection's nonces and next request
   pid_t m_started = 0;
+  pid_t m_startedBy = 0;  // the process that started m_started (not a child made by fork)
   std::string m_startedSocket;  // the socket of the root m_started serves
   int m_startedExit = -1;       // the exit status of the last one that ended
 };

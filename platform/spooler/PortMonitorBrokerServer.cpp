@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <signal.h>
 #include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -15,6 +17,8 @@
 #include <cstring>
 #include <ctime>
 #include <list>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +45,14 @@ constexpr int kLockAttempts = 1000;
 constexpr auto kUnprovedLimit = std::chrono::seconds(3);
 constexpr size_t kMostUnproved = 16;
 constexpr size_t kMostConnections = 256;
+// A connection is its account's (the caller of its first proved request),
+// and one account holds at most half of them: another account's process
+// finds room under any one account's load. The account's next connection
+// is answered that the broker is too busy, and ends.
+constexpr size_t kMostPerAccount = kMostConnections / 2;
+// An ending broker looks at its connections every 2 ms, for 5 s at most.
+constexpr int kEndingSteps = 2500;
+constexpr useconds_t kEndingStepUs = 2000;
 
 std::u16string ChannelName(uint64_t id, pid_t pid) {
   const std::string text = "channel-" + std::to_string(id) + "-pid-" + std::to_string(pid);
@@ -166,6 +178,28 @@ bool SameFile(const std::string& path, const struct stat& bound) {
   return stat(path.c_str(), &now) == 0 && now.st_ino == bound.st_ino && now.st_dev == bound.st_dev;
 }
 
+// The connections each account holds, shared by the connections' threads.
+class Shares {
+ public:
+  // Counts a connection for the account; false when it holds its share.
+  bool Take(const std::u16string& account) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    size_t& rcHeld = m_held[account];
+    if (rcHeld >= kMostPerAccount) return false;
+    ++rcHeld;
+    return true;
+  }
+  void Give(const std::u16string& account) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_held.find(account);
+    if (it != m_held.end() && --it->second == 0) m_held.erase(it);
+  }
+
+ private:
+  std::mutex m_lock;
+  std::map<std::u16string, size_t> m_held;
+};
+
 // Whose the socket path is: this broker's, given up by the broker as it
 // ends (the connections it holds are still answered), or another's (they end).
 enum class SocketState { kOwn, kEnding, kTaken };
@@ -174,17 +208,58 @@ enum class SocketState { kOwn, kEnding, kTaken };
 // so that no thread can meet its number reused.
 struct Connection {
   int fd = -1;
+  std::u16string channel;
   std::chrono::steady_clock::time_point accepted;
   std::atomic<bool> proved{false};
-  std::atomic<bool> ended{false};  // shut down by the broker
   std::atomic<bool> done{false};
+  // Under the lock: whether the broker shut the connection down, and
+  // whether its thread is answering a request. A request read after the
+  // shutdown is not answered, so its channel asks the next broker once,
+  // never a second time for what this one did.
+  std::mutex state;
+  bool ended = false;
+  bool busy = false;
   std::thread thread;
 };
+
+// Ends the connection: its thread sees the end at its next read.
+void End(Connection& rConnection) {
+  std::lock_guard<std::mutex> guard(rConnection.state);
+  if (rConnection.ended) return;
+  rConnection.ended = true;
+  shutdown(rConnection.fd, SHUT_RDWR);
+}
+
+// Marks the connection as answering a request; false when it was ended.
+bool TakeRequest(Connection& rConnection) {
+  std::lock_guard<std::mutex> guard(rConnection.state);
+  if (rConnection.ended) return false;
+  rConnection.busy = true;
+  return true;
+}
+
+void RequestDone(Connection& rConnection) {
+  std::lock_guard<std::mutex> guard(rConnection.state);
+  rConnection.busy = false;
+}
+
+// Ends the connection when it waits for its next request and its channel
+// holds no key of this broker (its next request could name one).
+void EndIdle(Connection& rConnection) {
+  std::lock_guard<std::mutex> guard(rConnection.state);
+  if (rConnection.ended || rConnection.busy || PortMonitorBroker::ChannelHoldsKeys(rConnection.channel)) return;
+  rConnection.ended = true;
+  shutdown(rConnection.fd, SHUT_RDWR);
+}
 
 // Answers the requests of one connection until its peer goes or the broker
 // shuts the connection down.
 void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connection* pConnection,
-           const std::atomic<SocketState>* pSocket, std::string path, struct stat bound) {
+           const std::atomic<SocketState>* pSocket, Shares* pShares, std::string path, struct stat bound) {
+  Connection& rConnection = *pConnection;
+  // Whose share the connection takes, once proved (SIDs in any case are one).
+  bool counted = false;
+  std::u16string account;
   const std::vector<BYTE>& key = *pKey;
   std::vector<BYTE> body, output;
   PortMonitorBrokerFrame::Session session;
@@ -195,38 +270,44 @@ void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connec
     return state == SocketState::kEnding || (state == SocketState::kOwn && SameFile(path, bound));
   };
   bool greeted = PortMonitorBrokerFrame::Welcome(fd, key, session);
-  while (greeted && PortMonitorBrokerFrame::Receive(fd, true, body) && stillOwn()) {
+  while (greeted && PortMonitorBrokerFrame::Receive(fd, true, body) && stillOwn() && TakeRequest(rConnection)) {
     PortMonitorBrokerFrame::Request request;
     PortMonitorBrokerFrame::Reply reply;
     if (!PortMonitorBrokerFrame::DecodeRequest(body.data(), body.size(), request)) break;
     const bool proved = PortMonitorBrokerFrame::Proves(key, session, request);
     ++session.next;
-    if (proved) pConnection->proved.store(true);
+    if (proved && !counted) {
+      for (char16_t c : request.caller.Sid()) account.push_back(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+      if (!pShares->Take(account)) {
+        reply.status = RPC_S_SERVER_TOO_BUSY;
+        PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply));
+        break;
+      }
+      counted = true;
+      rConnection.proved.store(true);
+    }
     if (!proved) {
       // Whoever wrote the frame did not get it from the spooler for that caller.
       LogRefusal(channel, request);
       reply.status = ERROR_ACCESS_DENIED;
-      if (!PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply))) break;
-      continue;
+    } else {
+      reply.output.assign(request.cbOutput, 0);
+      reply.status = PortMonitorBroker::AnswerOnChannel(
+          request.command, request.input.empty() ? nullptr : request.input.data(), DWORD(request.input.size()),
+          reply.output.empty() ? nullptr : reply.output.data(), request.cbOutput, &reply.cbNeeded, request.caller,
+          channel);
+      // The output buffer travels back whole, and only with success.
+      if (reply.status != 0) reply.output.clear();
     }
-    reply.output.assign(request.cbOutput, 0);
-    reply.status = PortMonitorBroker::AnswerOnChannel(
-        request.command, request.input.empty() ? nullptr : request.input.data(), DWORD(request.input.size()),
-        reply.output.empty() ? nullptr : reply.output.data(), request.cbOutput, &reply.cbNeeded, request.caller,
-        channel);
-    // The output buffer travels back whole, and only with success.
-    if (reply.status != 0) reply.output.clear();
-    if (!PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply))) break;
+    const bool sent = PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply));
+    RequestDone(rConnection);
+    if (!sent) break;
   }
   PortMonitorBroker::ForgetChannel(channel);
+  if (counted) pShares->Give(account);
   // The peer sees the end now, not at the next join.
   shutdown(fd, SHUT_RDWR);
-  pConnection->done.store(true);
-}
-
-// Ends the connection: its thread sees the end at its next read.
-void End(Connection& rConnection) {
-  if (!rConnection.ended.exchange(true)) shutdown(rConnection.fd, SHUT_RDWR);
+  rConnection.done.store(true);
 }
 
 // Ends the connections that proved nothing within the limit.
@@ -243,7 +324,11 @@ bool MakeRoom(std::list<Connection>& rConnections) {
   size_t cUnproved = 0;
   Connection* pOldest = nullptr;
   for (Connection& rConnection : rConnections) {
-    if (rConnection.proved.load() || rConnection.ended.load()) continue;
+    if (rConnection.proved.load()) continue;
+    {
+      std::lock_guard<std::mutex> guard(rConnection.state);
+      if (rConnection.ended) continue;
+    }
     ++cUnproved;
     if (pOldest == nullptr) pOldest = &rConnection;
   }
@@ -309,6 +394,17 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   const int parent = parentPid != 0 ? int(syscall(SYS_pidfd_open, pid_t(parentPid), 0)) : -1;
   const auto parentGone = [parentPid] { return parentPid != 0 && getppid() != parentPid; };
   if (parentGone()) return 0;
+  // The starter asks the broker to end (SIGTERM) before it ends itself, and
+  // waits for it: the broker ends as it does when its starter has gone,
+  // its writes done. The signal is read here, on no thread of its own (the
+  // threads started below inherit it blocked); where it cannot be read, it
+  // ends the broker at once.
+  sigset_t stopping;
+  sigemptyset(&stopping);
+  sigaddset(&stopping, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+  const int stop = signalfd(-1, &stopping, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (stop < 0) pthread_sigmask(SIG_UNBLOCK, &stopping, nullptr);
   // The folder's lock, held for the broker's life. A broker still ending
   // holds it a little longer: this one waits for it (about 10 s at most)
   // rather than leave its parent with no broker at all.
@@ -316,8 +412,8 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   if (lock < 0) return CannotStart("its lock cannot be made", errno);
   for (int attempt = 0; flock(lock, LOCK_EX | LOCK_NB) != 0; ++attempt) {
     if (attempt >= kLockAttempts || parentGone()) return 0;
-    pollfd ending{parent, POLLIN, 0};
-    if (poll(&ending, parent >= 0 ? 1 : 0, kLockPauseMs) > 0) return 0;
+    pollfd ending[2] = {{stop, POLLIN, 0}, {parent, POLLIN, 0}};
+    if (poll(ending, 2, kLockPauseMs) > 0) return 0;
   }
   unlink(path.c_str());
   // The key comes before the socket: whoever reaches the socket finds it.
@@ -339,6 +435,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   // request would wait for it. Joined before the libraries go.
   std::thread ahead(PortMonitorBroker::SetUpAhead);
   uint64_t nextChannel = 1;
+  Shares shares;
   std::list<Connection> connections;
   const auto accept = [&]() {
     const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -355,14 +452,15 @@ int PortMonitorBrokerServer::Run(int parentPid) {
     }
     Connection& connection = connections.emplace_back();
     connection.fd = fd;
+    connection.channel = ChannelName(nextChannel++, peer.pid);
     connection.accepted = std::chrono::steady_clock::now();
-    connection.thread = std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), &key, &connection,
-                                    &socketState, path, bound);
+    connection.thread = std::thread(Serve, fd, connection.channel, &key, &connection, &socketState, &shares, path,
+                                    bound);
     return true;
   };
   while (true) {
-    pollfd waiting[2] = {{listener, POLLIN, 0}, {parent, POLLIN, 0}};
-    const int ready = poll(waiting, parent >= 0 ? 2 : 1, 500);
+    pollfd waiting[3] = {{listener, POLLIN, 0}, {stop, POLLIN, 0}, {parent, POLLIN, 0}};
+    const int ready = poll(waiting, 3, 500);
     Reap(connections, false);
     EndOverdue(connections);
     if (!SameFile(path, bound)) {
@@ -375,7 +473,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
       explicit_bzero(key.data(), key.size());
       return 0;
     }
-    if (parentGone() || (waiting[1].revents & POLLIN) != 0) break;
+    if (parentGone() || (waiting[1].revents & POLLIN) != 0 || (waiting[2].revents & POLLIN) != 0) break;
     // A key deleted or replaced under the broker would refuse every new
     // channel until the broker's end: it is written again.
     if (!KeyHeld(key)) WriteKey(key);
@@ -383,21 +481,21 @@ int PortMonitorBrokerServer::Run(int parentPid) {
     accept();
   }
   socketState = SocketState::kEnding;
-  // Its spooler gone, the broker takes no one new: the socket and the lock
-  // go first, so the next spooler's broker can start. Whoever connected
-  // before (waiting in the backlog too) is answered while it stays, for a
-  // few seconds at most; then the rest are ended and every thread is joined
-  // before the process's libraries go.
+  // Its spooler gone or ending, the broker takes no one new: the socket and
+  // the lock go first, so the next spooler's broker can start, and whoever
+  // waits in the backlog reaches that one. A request under way is answered,
+  // and so is a channel that holds keys of this broker while it stays (a
+  // few seconds at most); every other connection ends as soon as it waits
+  // for its next request, which its channel then takes to the next broker.
+  // Then the rest are ended and every thread is joined before the process's
+  // libraries go.
   if (SameFile(path, bound)) unlink(path.c_str());
   close(lock);
-  while (true) {
-    pollfd waiting{listener, POLLIN, 0};
-    if (poll(&waiting, 1, 0) <= 0 || !accept()) break;
-  }
   close(listener);
-  for (int i = 0; i < 250 && !connections.empty(); ++i) {
-    usleep(20000);
+  for (int i = 0; i < kEndingSteps && !connections.empty(); ++i) {
+    for (Connection& rConnection : connections) EndIdle(rConnection);
     Reap(connections, false);
+    if (!connections.empty()) usleep(kEndingStepUs);
   }
   Reap(connections, true);
   ahead.join();

@@ -10,7 +10,15 @@
 // answered 5, nothing done, and noted in "portkeep.log". The keys a caller
 // opened close when its connection goes. A connection proves itself by its
 // first request: one that has not within a few seconds is ended, and only
-// the newest few unproved ones are held at once.
+// the newest few unproved ones are held at once. A proved connection is the
+// account's of that first request, and no account holds more than half of
+// the connections the broker takes: one past its share is answered 1723
+// (the server is too busy) and ended.
+//
+// Asked to end (SIGTERM, by its starter before that ends), or once its
+// starter has gone, the broker takes no one new, answers what is under way
+// and the channels that hold its keys for a few seconds at most, ends the
+// other connections at once and closes the stores it opened before it exits.
 //
 // One broker per platform root: a second one waits while the first holds
 // the folder's lock (about 10 s at most, and no longer than its own parent

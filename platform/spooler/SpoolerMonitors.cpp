@@ -203,10 +203,15 @@ BOOL XcvDataW(HANDLE hXcv, LPCWSTR pszDataName, LPBYTE pInputData, DWORD cbInput
 namespace plat {
 
 void SetXcvMonitorHandler(const std::u16string& monitorName, XcvHandler handler) {
+  // The handler replaced goes after the lock: its end may wait for a broker
+  // that is ending, and no other channel waits with it.
+  XcvHandler replaced;
   Monitors& m = TheMonitors();
   std::lock_guard<std::mutex> guard(m.lock);
+  XcvHandler& rHeld = m.handlers[monitorName];
+  replaced = std::move(rHeld);
   if (handler)
-    m.handlers[monitorName] = std::move(handler);
+    rHeld = std::move(handler);
   else
     m.handlers.erase(monitorName);
 }

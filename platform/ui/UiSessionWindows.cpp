@@ -207,6 +207,19 @@ void ServeOne(int fd) {
 
 std::string SocketOf(const std::string& krstrFolder, long lPid) { return krstrFolder + "/" + std::to_string(lPid) + ".sock"; }
 
+// Whether a session's socket was left by a process that ended: none of its
+// id lives as this process sees it, and nobody serves the socket (a process
+// of another PID namespace over the same folder, whose ids are not ours,
+// still does).
+bool SocketOfEndedProcess(const std::string& krstrPath, long lPid) {
+  if (!plat::HostProcessEnded(lPid)) return false;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  const bool kfRefused = plat::ConnectUnixSocket(fd, krstrPath) != 0 && (errno == ECONNREFUSED || errno == ENOENT);
+  close(fd);
+  return kfRefused;
+}
+
 // The sockets of processes that ended without their exit handlers (killed,
 // or a test's child ending at once) below the account's folder, then each
 // session folder left empty and the account's folder itself when empty.
@@ -220,8 +233,9 @@ void RemoveEndedSessions(const std::string& krstrBase) {
       while (dirent* p = readdir(pDir)) {
         char* pEnd = nullptr;
         const long kl = std::strtol(p->d_name, &pEnd, 10);
-        if (kl > 0 && pEnd != nullptr && std::strcmp(pEnd, ".sock") == 0 && plat::HostProcessEnded(kl))
-          unlink((kstrSession + "/" + p->d_name).c_str());
+        const std::string kstrSocket = kstrSession + "/" + p->d_name;
+        if (kl > 0 && pEnd != nullptr && std::strcmp(pEnd, ".sock") == 0 && SocketOfEndedProcess(kstrSocket, kl))
+          unlink(kstrSocket.c_str());
       }
       closedir(pDir);
     }

@@ -736,9 +736,10 @@ std::string JsonQuoted(const std::string& krstr) {
 
 constexpr size_t kMaxMessageBytes = 64u << 20;
 // Folders in the host's temporary folder: a browser's profile and a page's
-// own. Each name carries the process id, so that the folders of a process
-// that ended without removing them (killed while it showed a page) go with
-// the next page another shows.
+// own. Each name carries the process id and the process holds the folder
+// while it uses it, so that the folders of a process that ended without
+// removing them (killed while it showed a page) go with the next page
+// another shows, and a live one's stay, whatever PID namespace it runs in.
 constexpr char kszProfilePrefix[] = "ordan-browser-";
 constexpr char kszPagePrefix[] = "ordan-webpage-";
 
@@ -757,7 +758,8 @@ void RemoveFoldersOfEndedProcesses() {
       char* pEnd = nullptr;
       const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), &pEnd, 10);
       std::error_code oIgnored;
-      if (pEnd != nullptr && *pEnd == '-' && plat::HostProcessEnded(klPid)) std::filesystem::remove_all(it->path(), oIgnored);
+      if (pEnd != nullptr && *pEnd == '-' && plat::OwnerOfPathEnded(it->path().c_str(), klPid))
+        std::filesystem::remove_all(it->path(), oIgnored);
     }
   }
 }
@@ -797,6 +799,7 @@ class BrowserSession {
     std::string strFolder = FolderTemplate(kszProfilePrefix);
     if (mkdtemp(strFolder.data()) == nullptr) return false;
     m_strProfile = strFolder;
+    m_fdProfileHeld = plat::HoldForOwner(m_strProfile.c_str());
     m_pidOwner = getpid();
     int aiToBrowser[2] = {-1, -1}, aiFromBrowser[2] = {-1, -1};
     if (pipe2(aiToBrowser, O_CLOEXEC) != 0) return false;
@@ -848,6 +851,9 @@ class BrowserSession {
       m_pid = -1;
       m_strBuffer.clear();
       m_strProfile.clear();
+      // Its copy of the hold only: the lock stays the owner's.
+      if (m_fdProfileHeld >= 0) close(m_fdProfileHeld);
+      m_fdProfileHeld = -1;
       return;
     }
     if (m_pid > 0) {
@@ -870,6 +876,8 @@ class BrowserSession {
       std::filesystem::remove_all(m_strProfile, oError);
       m_strProfile.clear();
     }
+    if (m_fdProfileHeld >= 0) close(m_fdProfileHeld);
+    m_fdProfileHeld = -1;
   }
 
   bool Send(const std::string& krstr) {
@@ -1006,6 +1014,7 @@ class BrowserSession {
 
   std::mutex m_mutex;
   pid_t m_pid = -1, m_pidOwner = -1;
+  int m_fdProfileHeld = -1;  // the profile folder's hold while it is used
   int m_fdTo = -1, m_fdFrom = -1;
   std::string m_strBrowser, m_strProfile, m_strBuffer, m_strSession;
   std::vector<std::string> m_vEvents;
@@ -1101,6 +1110,7 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   RemoveFoldersOfEndedProcesses();
   std::string strFolder = FolderTemplate(kszPagePrefix);
   if (mkdtemp(strFolder.data()) == nullptr) return o;
+  const int kfdHeld = plat::HoldForOwner(strFolder.c_str());
   const std::filesystem::path kFolder(strFolder);
   const std::filesystem::path kPage = kFolder / "page.htm";
   std::ofstream(kPage, std::ios::binary) << PageForBrowser(krstrAddress, krstrBytes, kFolder);
@@ -1119,6 +1129,7 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   }
   std::error_code oError;
   std::filesystem::remove_all(kFolder, oError);
+  if (kfdHeld >= 0) close(kfdHeld);
   return o;
 }
 
@@ -1128,11 +1139,13 @@ std::string HeadlessDom(const std::string& krstrUrl) {
   if (pszBrowser == nullptr || Session().Render(pszBrowser, krstrUrl, 0, 0, strDom, nullptr)) return strDom;
   std::string strFolder = FolderTemplate(kszPagePrefix);
   if (mkdtemp(strFolder.data()) == nullptr) return strDom;
+  const int kfdHeld = plat::HoldForOwner(strFolder.c_str());
   std::vector<std::string> vArgs = CommonArguments(strFolder);
   vArgs.insert(vArgs.end(), {"--dump-dom", krstrUrl});
   RunBrowser(pszBrowser, vArgs, strFolder, &strDom);
   std::error_code oError;
   std::filesystem::remove_all(strFolder, oError);
+  if (kfdHeld >= 0) close(kfdHeld);
   return strDom;
 }
 

@@ -100,6 +100,7 @@ const progargs::ProgramUsage kUsage{"popuppics", "draws the monitor's pop-up win
 }  // namespace
 
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("popuppics");
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);

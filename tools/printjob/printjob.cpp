@@ -13,6 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -29,6 +32,7 @@
 #include "GdiFonts.h"
 #include "GdiPrinting.h"
 #include "LastError.h"
+#include "MessageBoxPresenter.h"
 #include "PlainTextDocument.h"
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
@@ -46,6 +50,72 @@
 namespace {
 
 int Fail(const std::string& krstrWhy) { return progargs::Failure("printjob", krstrWhy); }
+
+// The boxes the driver shows while the job is made and printed. printjob
+// has no desktop: their words are kept, so that a job that fails is said in
+// one line, the driver's first box (the driver's why: memory that ran out,
+// a job it refused) instead of each box and printjob's own words; a job
+// that prints shows them after it, as the terminal would have. A box that
+// comes after the job goes to the terminal at once.
+class JobBoxes {
+ public:
+  JobBoxes() : m_spState(std::make_shared<State>()) {
+    m_fnOld = plat::SetMessageBoxPresenter([spState = m_spState](const plat::MessageBoxRequest& kro) {
+      {
+        std::lock_guard<std::mutex> oLock(spState->mutex);
+        if (!spState->fEnded) {
+          spState->vBoxes.push_back(kro);
+          return plat::DefaultMessageBoxAnswer(kro.uType);
+        }
+      }
+      return plat::PresentMessageBox(kro);
+    });
+  }
+  ~JobBoxes() { End(); }
+  JobBoxes(const JobBoxes&) = delete;
+  JobBoxes& operator=(const JobBoxes&) = delete;
+
+  // The job failed: printjob's one line, the first box's "caption: text"
+  // when the driver showed one, else krstrWhy.
+  int Fail(const std::string& krstrWhy) {
+    const std::vector<plat::MessageBoxRequest> kvBoxes = End();
+    if (kvBoxes.empty()) return ::Fail(krstrWhy);
+    std::string strSaid = plat::Utf8Of(kvBoxes.front().strCaption) + ": ";
+    // A box's paragraphs make one line.
+    for (const char c : plat::Utf8Of(kvBoxes.front().strText)) {
+      if (c != '\r' && c != '\n')
+        strSaid += c;
+      else if (strSaid.back() != ' ')
+        strSaid += ' ';
+    }
+    while (strSaid.back() == ' ') strSaid.pop_back();
+    return ::Fail(strSaid);
+  }
+  // The job printed: its boxes are shown.
+  void Show() {
+    for (const plat::MessageBoxRequest& kro : End()) plat::PresentMessageBox(kro);
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    bool fEnded = false;
+    std::vector<plat::MessageBoxRequest> vBoxes;
+  };
+  std::vector<plat::MessageBoxRequest> End() {
+    std::vector<plat::MessageBoxRequest> vBoxes;
+    {
+      std::lock_guard<std::mutex> oLock(m_spState->mutex);
+      if (m_spState->fEnded) return vBoxes;
+      m_spState->fEnded = true;
+      vBoxes.swap(m_spState->vBoxes);
+    }
+    plat::SetMessageBoxPresenter(std::move(m_fnOld));
+    return vBoxes;
+  }
+  std::shared_ptr<State> m_spState;
+  plat::MessageBoxPresenter m_fnOld;
+};
 
 // A file opened for reading, checked first: it exists and is no folder;
 // else false with why, the path named.
@@ -468,10 +538,11 @@ int Run(int argc, char** argv) {
                                   std::string(reinterpret_cast<const char*>(vDevmode.data()), vDevmode.size()), strWhy))
       return Fail(strWhy + ": the DEVMODE is not saved");
   }
+  JobBoxes oBoxes;
   CoreDriverGdi::Install();
   const HDC khdc = CreateDCW(nullptr, oRequest.strPrinter.c_str(), nullptr, vDevmode.empty() ? nullptr : vDevmode.data());
   if (khdc == nullptr)
-    return Fail("the printer's device context cannot be made: " + DriverFailureText(GetLastError()));
+    return oBoxes.Fail("the printer's device context cannot be made: " + DriverFailureText(GetLastError()));
   const std::u16string kstrOutput =
       oRequest.strOutputFile.empty() ? std::u16string() : plat::ToWindowsPath(oRequest.strOutputFile);
   DOCINFOW oDoc{sizeof(DOCINFOW), oRequest.strDocument.c_str(), kstrOutput.empty() ? nullptr : kstrOutput.c_str(),
@@ -481,15 +552,25 @@ int Run(int argc, char** argv) {
     const DWORD kdwError = GetLastError();
     DeleteDC(khdc);
     const std::string kstrStore = StoreFailure(kdwError);
-    return Fail("the document cannot start: " + (kstrStore.empty() ? SystemText(kdwError) : kstrStore));
+    return oBoxes.Fail("the document cannot start: " + (kstrStore.empty() ? SystemText(kdwError) : kstrStore));
   }
   TextPieces oPieces(inText, oRequest.strTextFile, kcbMostText);
   PlainTextPageReader oReader(std::ref(oPieces));
   PlainTextUnprintable oUnprintable;
-  if (PrintPlainText(khdc, oReader, &oUnprintable) < 0 || !oPieces.Why().empty()) {
+  // A page that runs out of memory (a long text's pieces are read as it
+  // prints) ends the job undelivered, said as memory.
+  bool fOutOfMemory = false;
+  int iPrinted = -1;
+  try {
+    iPrinted = PrintPlainText(khdc, oReader, &oUnprintable);
+  } catch (const std::bad_alloc&) {
+    fOutOfMemory = true;
+  }
+  if (iPrinted < 0 || !oPieces.Why().empty()) {
     AbortDoc(khdc);
     DeleteDC(khdc);
-    return Fail(oPieces.Why().empty() ? "a page cannot be printed" : oPieces.Why());
+    if (fOutOfMemory) return oBoxes.Fail("a page cannot be printed: there is not enough memory");
+    return oBoxes.Fail(oPieces.Why().empty() ? "a page cannot be printed" : oPieces.Why());
   }
   const bool kfEnded = EndDoc(khdc) > 0;
   const DWORD kdwEndError = kfEnded ? 0 : GetLastError();
@@ -510,13 +591,15 @@ int Run(int argc, char** argv) {
       SetJobW(hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_DELETE);
       ClosePrinter(hPrinter);
     }
-    if (!kfSpooled)
-      return Fail("the document cannot be spooled (the spool folder of the platform root " + plat::PlatformRoot::Get() +
-                  "): " + SystemText(kdwEndError));
-    return Fail("the document cannot end" +
-                (strJobFile.empty() ? std::string() : " (its job goes into " + strJobFile + ")") + ": " +
-                SystemText(kdwEndError));
+    const bool kfOutOfMemory = kdwEndError == ERROR_NOT_ENOUGH_MEMORY || kdwEndError == ERROR_OUTOFMEMORY;
+    if (!kfSpooled && !kfOutOfMemory)
+      return oBoxes.Fail("the document cannot be spooled (the spool folder of the platform root " +
+                         plat::PlatformRoot::Get() + "): " + SystemText(kdwEndError));
+    return oBoxes.Fail("the document cannot end" +
+                       (strJobFile.empty() ? std::string() : " (its job goes into " + strJobFile + ")") + ": " +
+                       SystemText(kdwEndError));
   }
+  oBoxes.Show();
   std::fputs(kstrUserStoreWarning.c_str(), stderr);
   std::fputs(strSettingNotes.c_str(), stderr);
   if (oUnprintable.cCharacters > 0) std::fputs(UnprintableText(oUnprintable).c_str(), stderr);
@@ -544,6 +627,7 @@ int Run(int argc, char** argv) {
 // its module a while after the document) do not unload their modules under
 // the exit's destructors.
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("printjob");
   // Ctrl-C or SIGTERM ends the job with a word, and its part beside the file goes.
   progargs::EndOnInterruption("printjob");
   plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);

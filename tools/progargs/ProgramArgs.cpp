@@ -2,18 +2,25 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <new>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "PlatformProcess.h"
 
 #ifndef ORDAN_FILE_VERSION
 #error "ORDAN_FILE_VERSION names the file version of the suite"
@@ -174,6 +181,8 @@ std::FILE* OpenNewPart(const std::string& krstrPath, std::string& rstrPart) {
                          kstrSuffix;
     const int fd = open(rstrPart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
+      // Held while it is written: a sweep of another PID namespace leaves it.
+      flock(fd, LOCK_EX | LOCK_NB);
       std::FILE* pFile = fdopen(fd, "wb");
       if (pFile == nullptr) {
         const int iError = errno;
@@ -284,6 +293,54 @@ void OnInterruption(int iSignal) {
 
 }  // namespace
 
+namespace {
+
+char g_szExhaustedName[64] = {};
+std::terminate_handler g_pfnOtherTerminate = nullptr;
+std::atomic<bool> g_fEnding{false};
+
+// The line of an exception the system's exhaustion threw, into a buffer of
+// the handler's own (memory may be what ran out); 0 for any other.
+size_t ExhaustionLine(const std::exception_ptr& krpException, char* pszLine, size_t cbLine) {
+  int cch = 0;
+  try {
+    std::rethrow_exception(krpException);
+  } catch (const std::bad_alloc&) {
+    cch = std::snprintf(pszLine, cbLine, "%s: there is not enough memory to go on\n", g_szExhaustedName);
+  } catch (const std::system_error& e) {
+    const bool kfThread = e.code() == std::errc::resource_unavailable_try_again;
+    cch = std::snprintf(pszLine, cbLine, kfThread ? "%s: the system would not start another thread (%s)\n" : "%s: %s\n",
+                        g_szExhaustedName, e.what());
+  } catch (...) {
+  }
+  return cch > 0 ? std::min(size_t(cch), cbLine - 1) : 0;
+}
+
+[[noreturn]] void OnTerminate() {
+  static char s_szLine[512];
+  const std::exception_ptr kpException = std::current_exception();
+  const size_t kcbLine = kpException ? ExhaustionLine(kpException, s_szLine, sizeof s_szLine) : 0;
+  if (kcbLine == 0 || g_fEnding.exchange(true)) {
+    if (g_pfnOtherTerminate != nullptr) g_pfnOtherTerminate();
+    std::abort();
+  }
+  if (s_szLine[kcbLine - 1] != '\n') s_szLine[kcbLine - 1] = '\n';
+  for (PartSlot& rSlot : g_aParts)
+    if (rSlot.state.load() == 2) unlink(rSlot.szPath);
+  if (write(STDERR_FILENO, s_szLine, kcbLine) < 0) {
+    // Nothing more can be said.
+  }
+  _exit(1);
+}
+
+}  // namespace
+
+void EndInOneLineWhenExhausted(const char* pszName) {
+  std::snprintf(g_szExhaustedName, sizeof g_szExhaustedName, "%s", pszName);
+  const std::terminate_handler kpfnOld = std::set_terminate(OnTerminate);
+  if (kpfnOld != OnTerminate) g_pfnOtherTerminate = kpfnOld;
+}
+
 void EndOnInterruption(const char* pszName, void (*pfnThen)()) {
   const std::string kstrLine = std::string(pszName) + ": interrupted\n";
   g_cbInterrupted = std::min(kstrLine.size(), sizeof g_szInterrupted);
@@ -345,14 +402,15 @@ void RemoveInterruptionChild(pid_t pid) {
 
 namespace {
 
-// Whether the text is a process id (digits only) of a process that has
-// ended: a process of that id that lives, this one too, may be the writer
-// still.
-bool OfEndedProcess(const std::string& krstrPid) {
+// Whether what the path names was left by a writer that has ended: the
+// text is its process id (digits only), no process of that id lives (this
+// one neither), and no process holds the path (a writer of another PID
+// namespace over the same folder, whose ids are not ours).
+bool OfEndedWriter(const std::filesystem::path& krPath, const std::string& krstrPid) {
   if (krstrPid.empty() || krstrPid.size() > 9 || krstrPid.find_first_not_of("0123456789") != std::string::npos)
     return false;
   const pid_t kPid = pid_t(std::stol(krstrPid));
-  return kPid > 0 && kPid != getpid() && kill(kPid, 0) != 0 && errno == ESRCH;
+  return kPid > 0 && kPid != getpid() && plat::OwnerOfPathEnded(krPath.c_str(), kPid);
 }
 
 }  // namespace
@@ -370,7 +428,7 @@ void RemoveLeftParts(const std::string& krstrPath) {
     const size_t kiDash = kstrRest.find('-');
     if (kiDash == std::string::npos || kiDash + 1 == kstrRest.size() ||
         kstrRest.find_first_not_of("0123456789", kiDash + 1) != std::string::npos ||
-        !OfEndedProcess(kstrRest.substr(0, kiDash)))
+        !OfEndedWriter(it->path(), kstrRest.substr(0, kiDash)))
       continue;
     std::error_code ecStatus;
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), ecStatus)))
@@ -417,14 +475,15 @@ void RemoveSetAside(const std::filesystem::path& krFolder, const char* pszMark) 
 }
 
 // The folders "NAME.old-PID" beside the folder that runs killed on the way
-// set aside: of a process that ended, holding the mark or nothing.
+// set aside: of a process that ended, holding the mark or nothing. A run
+// holds the mark of the folder it sets aside until the folder is gone.
 void RemoveLeftAsides(const std::filesystem::path& krFolder, const char* pszMark) {
   const std::string kstrPrefix = krFolder.filename().string() + ".old-";
   std::error_code ec;
   for (std::filesystem::directory_iterator it(krFolder.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string kstrName = it->path().filename().string();
     if (kstrName.rfind(kstrPrefix, 0) != 0) continue;
-    if (!OfEndedProcess(kstrName.substr(kstrPrefix.size()))) continue;
+    if (!OfEndedWriter(it->path() / pszMark, kstrName.substr(kstrPrefix.size()))) continue;
     std::error_code ecAside;
     if (!std::filesystem::is_directory(std::filesystem::symlink_status(it->path(), ecAside))) continue;
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path() / pszMark, ecAside)) ||
@@ -433,7 +492,50 @@ void RemoveLeftAsides(const std::filesystem::path& krFolder, const char* pszMark
   }
 }
 
+// The marks this process holds (their paths and the descriptors that hold
+// them), until it ends or lets a folder go.
+std::mutex g_heldMarksLock;
+std::vector<std::pair<std::string, int>> g_vHeldMarks;
+
+// Lets go of the mark if this process holds it: true when it did.
+bool LetGoOfMark(const std::string& krstrMark) {
+  const std::lock_guard<std::mutex> koHeld(g_heldMarksLock);
+  for (auto it = g_vHeldMarks.begin(); it != g_vHeldMarks.end(); ++it)
+    if (it->first == krstrMark) {
+      close(it->second);
+      g_vHeldMarks.erase(it);
+      return true;
+    }
+  return false;
+}
+
+std::string InUse(const std::filesystem::path& krFolder) {
+  return "the platform " + krFolder.filename().string() + " is in use by another run";
+}
+
 }  // namespace
+
+bool OwnFolderInUse(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy) {
+  const std::filesystem::path kFolder(std::filesystem::absolute(krstrFolder)), kMark = kFolder / pszMark;
+  {
+    const std::lock_guard<std::mutex> koHeld(g_heldMarksLock);
+    for (const auto& kr : g_vHeldMarks)
+      if (kr.first == kMark.string()) return false;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(kMark, ec))) return false;
+  const int kfd = plat::HoldForOwner(kMark.c_str());
+  if (kfd >= 0) {
+    close(kfd);
+    return false;
+  }
+  rstrWhy = InUse(kFolder);
+  return true;
+}
+
+void ReleaseOwnFolder(const std::string& krstrFolder, const char* pszMark) {
+  LetGoOfMark((std::filesystem::absolute(krstrFolder) / pszMark).string());
+}
 
 bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy) {
   const std::filesystem::path kFolder(std::filesystem::absolute(krstrFolder)), kMark = kFolder / pszMark;
@@ -442,6 +544,17 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   const bool kfThere = std::filesystem::exists(std::filesystem::symlink_status(kFolder, ec));
   if (kfThere && !std::filesystem::is_regular_file(std::filesystem::symlink_status(kMark, ec))) {
     rstrWhy = "the output folder holds a \"" + kstrName + "\" of another";
+    return false;
+  }
+  // A run holds its folder's mark for its life: the folder is one run's at
+  // a time, and a second run says so, where it made the folder anew under
+  // the first.
+  const std::string kstrInUse = InUse(kFolder);
+  // This process's own hold first: a run may make its folder anew again.
+  LetGoOfMark(kMark.string());
+  int fdOld = -1;
+  if (kfThere && (fdOld = plat::HoldForOwner(kMark.c_str())) < 0) {
+    rstrWhy = kstrInUse;
     return false;
   }
   RemoveLeftAsides(kFolder, pszMark);
@@ -453,7 +566,24 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   std::filesystem::create_directories(kFolder, ec);
   // The mark comes first and stays: the folder is this program's throughout.
   bool fMade = !ec && (std::filesystem::exists(kMark, ec) || std::ofstream(kMark).good());
+  // Held until the process ends (close-on-exec: not by the programs it
+  // starts). A run that came between takes it first. A folder not set
+  // aside keeps its mark, held already.
+  int fdHeld = -1;
+  if (fMade && kfThere && !kfAside) std::swap(fdHeld, fdOld);
+  else if (fMade) fdHeld = plat::HoldForOwner(kMark.c_str());
+  const int kfdHeld = fdHeld;
+  const bool kfInUse = fMade && kfdHeld < 0;
+  if (kfdHeld >= 0) {
+    const std::lock_guard<std::mutex> koHeld(g_heldMarksLock);
+    g_vHeldMarks.emplace_back(kMark.string(), kfdHeld);
+  }
   if (kfAside) RemoveSetAside(kAside, pszMark);
+  if (fdOld >= 0) close(fdOld);
+  if (kfInUse) {
+    rstrWhy = kstrInUse;
+    return false;
+  }
   // A folder that could not be set aside is cleared where it is.
   if (kfThere && !kfAside) fMade = fMade && RemoveContents(kFolder, pszMark);
   if (!fMade) rstrWhy = "the platform " + kstrName + " cannot be made";

@@ -68,16 +68,31 @@ constexpr size_t kcchQuotedWhole = 60;
 std::string Quoted(const std::string& krstrUtf8, char cQuote);
 
 // Makes the folder anew as the program's own, marked by the file pszMark in
-// it: false with rstrWhy "the output folder holds a \"NAME\" of another"
-// when it is there without the mark, or "the platform NAME cannot be made".
+// it, which the process holds until it ends: false with rstrWhy "the output
+// folder holds a \"NAME\" of another" when it is there without the mark,
+// "the platform NAME is in use by another run" while another process holds
+// it, or "the platform NAME cannot be made".
 // The folder is set aside ("NAME.old-PID", removed there) and made anew with
 // its mark: programs still at work in it go on in the new one, and a kill on
 // the way leaves a marked folder, or none, and a folder set aside, which the
 // next run clears.
 bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
+// Whether another live process holds the folder MakeOwnFolderAnew made
+// (rstrWhy then says so as MakeOwnFolderAnew would).
+bool OwnFolderInUse(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
+// Lets go of a folder MakeOwnFolderAnew made: another run may take it now.
+void ReleaseOwnFolder(const std::string& krstrFolder, const char* pszMark);
 // Called with each path MakeOwnFolderAnew is about to remove (a test ends
 // the process there, as a kill would). Null: none.
 void SetRemovalHookForTesting(void (*pfnBefore)(const char* pszPath));
+
+// What the system would not give ends the program in one line, with status
+// 1, wherever it is thrown and not caught (the main thread or another):
+// memory (std::bad_alloc), a thread that could not start or another
+// std::system_error. The part files being written are removed first, as an
+// interruption removes them. Any other uncaught exception ends the program
+// as before. Called first in main.
+void EndInOneLineWhenExhausted(const char* pszName);
 
 // Ctrl-C and SIGTERM, as a terminal program takes them: the process removes
 // the part files it is writing, sends SIGTERM to the children it started,

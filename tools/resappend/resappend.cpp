@@ -55,6 +55,7 @@ const progargs::ProgramUsage kUsage{"resappend", "adds resources to a binary's r
 }  // namespace
 
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("resappend");
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);

@@ -284,14 +284,33 @@ int Fail(const char* pszWhat) {
 // A document the model writes; false, said in one line naming the file and
 // its disk, when it is not written (a full disk): the translator's own
 // words, a developer's, go to the debug log.
+// A result's part beside it, named as a killed writer's parts are swept.
+fs::path PartOf(const fs::path& krFile) { return krFile.string() + ".part-" + std::to_string(getpid()) + "-0"; }
+
+// A part written whole takes the result's name: a run stopped on the way
+// leaves the older result or the new one, never none or a cut one.
+bool Settle(const fs::path& krPart, const fs::path& krFile) {
+  std::error_code ec;
+  if (fs::exists(krPart, ec) && ::rename(krPart.c_str(), krFile.c_str()) == 0) return true;
+  fs::remove(krPart, ec);
+  return false;
+}
+
+bool SaveWhole(const fs::path& krFile, const std::string& krstrBytes) {
+  std::string strWhy;
+  return progargs::WriteWholeFile(krFile.string(), krstrBytes, strWhy);
+}
+
 bool ExportDocument(const fs::path& krFile, const std::function<void(const CXString&)>& krfnExport) {
   std::error_code ec;
+  progargs::RemoveLeftParts(krFile.string());
+  const fs::path kPart = PartOf(krFile);
   try {
-    krfnExport(Windows(krFile));
+    krfnExport(Windows(kPart));
   } catch (const std::exception&) {
-    fs::remove(krFile, ec);
+    fs::remove(kPart, ec);
   }
-  if (fs::exists(krFile, ec)) return true;
+  if (Settle(kPart, krFile)) return true;
   std::fprintf(stderr, "samplemodel: %s cannot be written%s\n", krFile.string().c_str(),
                progargs::FullDiskNote(krFile.parent_path().string()).c_str());
   return false;
@@ -455,9 +474,7 @@ bool WriteDeviceCapabilities(const fs::path& krPath) {
   }
   ClosePrinter(hPrinter);
   if (!fAnswered) return false;
-  std::ofstream out(krPath, std::ios::binary);
-  out << strText;
-  return out.good();
+  return SaveWhole(krPath, strText);
 }
 
 std::string ReadFile(const fs::path& krPath) {
@@ -500,11 +517,7 @@ bool WritePrintTicket(const fs::path& krPath, const std::string& krJobTicket, st
       return false;
     }
   }
-  {
-    std::ofstream out(krPath, std::ios::binary);
-    out << strXml;
-    if (!out.good()) return false;
-  }
+  if (!SaveWhole(krPath, strXml)) return false;
 
   const std::string kstrRead = ReadFile(krPath);
   XmlRef<IXMLDOMDocument2> apoRead;
@@ -647,10 +660,9 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
   if (khProvider != nullptr) FreeLibrary(khProvider);
   ClosePrinter(hPrinter);
   if (hr != S_OK) return false;
-  std::ofstream out(krPath, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bufJobTicket.data()), std::streamsize(bufJobTicket.size()));
-  if (!out.good()) rstrWhy = "the XPS job's ticket cannot be saved";
-  return out.good();
+  if (SaveWhole(krPath, std::string(reinterpret_cast<const char*>(bufJobTicket.data()), bufJobTicket.size()))) return true;
+  rstrWhy = "the XPS job's ticket cannot be saved";
+  return false;
 }
 
 // A child of the run, as fork makes it: the run's interruption ends it, and
@@ -674,13 +686,44 @@ pid_t WaitChild(pid_t pid, int* piStatus, int iOptions = 0) {
   return kEnded;
 }
 
+// The folders ".pages.part-PID" of runs that ended while Ghostscript drew.
+constexpr char kszRenderPrefix[] = ".pages.part-";
+void RemoveLeftRenderings(const fs::path& krDir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(krDir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string kstrName = it->path().filename().string();
+    if (kstrName.rfind(kszRenderPrefix, 0) != 0) continue;
+    const std::string kstrPid = kstrName.substr(sizeof kszRenderPrefix - 1);
+    if (kstrPid.empty() || kstrPid.size() > 9 || kstrPid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (plat::OwnerOfPathEnded(it->path().c_str(), std::stol(kstrPid))) {
+      std::error_code ecGone;
+      fs::remove_all(it->path(), ecGone);
+    }
+  }
+}
+
 // Ghostscript renders the PostScript into krDir/page-N.png at 72 dpi, its
 // output and messages going to gs.log there; the pages in order, none when
-// Ghostscript fails or says anything on standard error.
+// Ghostscript fails or says anything on standard error. It draws them in a
+// folder of their own, whence they replace the older pages once all are
+// drawn: a run stopped on the way leaves the older pages or the new, whole.
 std::vector<fs::path> RenderPages(const std::string& krstrPostScript, const fs::path& krDir, std::string& rstrWhy) {
   static constexpr char kszGhostscript[] = "/usr/bin/gs";
   const fs::path kInput = krDir / "job.ps", kLog = krDir / "gs.log", kErrors = krDir / "gs.err";
   std::error_code ec;
+  RemoveLeftRenderings(krDir);
+  const fs::path kDrawn = krDir / (kszRenderPrefix + std::to_string(getpid()));
+  fs::remove_all(kDrawn, ec);
+  fs::create_directories(kDrawn, ec);
+  struct Held {
+    int fd;
+    fs::path path;
+    ~Held() {
+      std::error_code ecGone;
+      fs::remove_all(path, ecGone);
+      if (fd >= 0) close(fd);
+    }
+  } const koDrawn{plat::HoldForOwner(kDrawn.c_str()), kDrawn};
   {
     std::ofstream out(kInput, std::ios::binary);
     out << krstrPostScript;
@@ -692,7 +735,7 @@ std::vector<fs::path> RenderPages(const std::string& krstrPostScript, const fs::
   // Ghostscript runs in the folder and is given the names inside it only:
   // it reads its file names as UTF-8 and drops the bytes of any other.
   std::vector<std::string> vArgs{kszGhostscript, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
-                                 "-sOutputFile=page-%d.png", kInput.filename().string()};
+                                 "-sOutputFile=page-%d.png", "../" + kInput.filename().string()};
   std::vector<char*> vArgv;
   for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
   vArgv.push_back(nullptr);
@@ -700,7 +743,7 @@ std::vector<fs::path> RenderPages(const std::string& krstrPostScript, const fs::
   if (kPid == 0) {
     const int kfdOut = open(kLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int kfdErr = open(kErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (kfdOut < 0 || kfdErr < 0 || chdir(krDir.c_str()) != 0) _exit(126);
+    if (kfdOut < 0 || kfdErr < 0 || chdir(kDrawn.c_str()) != 0) _exit(126);
     dup2(kfdOut, STDOUT_FILENO);
     dup2(kfdErr, STDERR_FILENO);
     execv(kszGhostscript, vArgv.data());
@@ -717,8 +760,17 @@ std::vector<fs::path> RenderPages(const std::string& krstrPostScript, const fs::
   }
   fs::remove(kErrors, ec);
   std::vector<fs::path> vPages;
-  for (int i = 1; fs::exists(krDir / ("page-" + std::to_string(i) + ".png"), ec); ++i)
-    vPages.push_back(krDir / ("page-" + std::to_string(i) + ".png"));
+  for (int i = 1; fs::exists(kDrawn / ("page-" + std::to_string(i) + ".png"), ec); ++i) {
+    const std::string kstrPage = "page-" + std::to_string(i) + ".png";
+    if (::rename((kDrawn / kstrPage).c_str(), (krDir / kstrPage).c_str()) != 0) {
+      rstrWhy = (krDir / kstrPage).string() + " cannot be written" + progargs::FullDiskNote(krDir.string());
+      return {};
+    }
+    vPages.push_back(krDir / kstrPage);
+  }
+  // The older job's further pages are not this one's.
+  for (size_t i = vPages.size() + 1; fs::exists(krDir / ("page-" + std::to_string(i) + ".png"), ec); ++i)
+    fs::remove(krDir / ("page-" + std::to_string(i) + ".png"), ec);
   return vPages;
 }
 
@@ -807,13 +859,9 @@ bool PrintPostScriptJob(const fs::path& krOutput, const CXString& krcsDriverFold
     return false;
   }
   rJob = krOutput / "job.prn";
-  {
-    std::ofstream out(rJob, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(vJob.data()), std::streamsize(vJob.size()));
-    if (!out.good()) {
-      rstrWhy = "the job's data cannot be saved";
-      return false;
-    }
+  if (!SaveWhole(rJob, std::string(vJob.begin(), vJob.end()))) {
+    rstrWhy = "the job's data cannot be saved";
+    return false;
   }
   const std::string kstrPostScript = PostScriptPart(std::string(vJob.begin(), vJob.end()));
   if (kstrPostScript.empty()) {
@@ -954,7 +1002,7 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
     rstrWhy = "the port wrote no job file";
     return false;
   }
-  if (krPort != krJob) fs::copy_file(krPort, krJob, fs::copy_options::overwrite_existing, ec);
+  if (krPort != krJob) SaveWhole(krJob, kstrJob);
   std::string strPostScript = PostScriptPart(kstrJob);
   if (strPostScript.empty()) {
     rstrWhy = "the job has no PostScript part";
@@ -968,10 +1016,10 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
   return !rvPages.empty();
 }
 
-// A fresh job folder of the output folder.
+// A job folder of the output folder: what an earlier run left in it is
+// replaced file by file as the job writes its own.
 fs::path FreshJobFolder(const fs::path& krDir) {
   std::error_code ec;
-  fs::remove_all(krDir, ec);
   fs::create_directories(krDir, ec);
   return krDir / "job.prn";
 }
@@ -1003,6 +1051,8 @@ const char* EnterFreshRoot(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
   std::error_code ec;
   static std::string s_strWhy;
+  // Another run's root is left alone, its programs too.
+  if (progargs::OwnFolderInUse(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
   if (fs::exists(oRoot / ".samplemodel", ec)) EndProgramsOfRoot(oRoot);
   if (!progargs::MakeOwnFolderAnew(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
   plat::PlatformRoot::Set(oRoot.string());
@@ -1061,8 +1111,6 @@ int Run(const fs::path& krOutput) {
 
   const fs::path oCapabilities = krOutput / "capabilities.xml";
   const fs::path oJobTicket = krOutput / "jobticket.xml";
-  fs::remove(oCapabilities, ec);
-  fs::remove(oJobTicket, ec);
   // The documents describe the printer a user sees: a model over the
   // printer's default DEVMODE with the device, its capabilities and the
   // platform features among its sources (a model of no sources knows only
@@ -1090,13 +1138,6 @@ int Run(const fs::path& krOutput) {
   const fs::path oDeviceCaps = krOutput / "devicecaps.txt";
   const fs::path oPrintTicket = krOutput / "printticket.xml";
   const fs::path oXpsJobTicket = krOutput / "xpsjobticket.xml";
-  fs::remove(oDevmode, ec);
-  fs::remove(oDeviceCaps, ec);
-  fs::remove(oPrintTicket, ec);
-  fs::remove(oXpsJobTicket, ec);
-  fs::remove(krOutput / "job.prn", ec);
-  for (int i = 1; fs::exists(krOutput / ("page-" + std::to_string(i) + ".png"), ec); ++i)
-    fs::remove(krOutput / ("page-" + std::to_string(i) + ".png"), ec);
   std::vector<BYTE> vDevmode;
   {
     JobModel oJob(hPrinter, nullptr, oProduct, csDriverFolder, *kapoDevice, &oDriverFeatures);
@@ -1111,13 +1152,9 @@ int Run(const fs::path& krOutput) {
       return Fail("the capability records cannot be stored");
     }
   }
-  {
-    std::ofstream out(oDevmode, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(vDevmode.data()), std::streamsize(vDevmode.size()));
-    if (!out.good()) {
-      ClosePrinter(hPrinter);
-      return Fail("the DEVMODE cannot be saved");
-    }
+  if (!SaveWhole(oDevmode, std::string(vDevmode.begin(), vDevmode.end()))) {
+    ClosePrinter(hPrinter);
+    return Fail("the DEVMODE cannot be saved");
   }
 
   // The saved DEVMODE, as the next program that gets it reads it.
@@ -1282,9 +1319,8 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
     return false;
   }
   rPage = krOutput / "status.htm";
-  fs::copy_file(plat::ToHostPath(std::u16string(strAddress.begin(), strAddress.end()).c_str()), rPage,
-                fs::copy_options::overwrite_existing, ec);
-  if (ec) {
+  const std::string kstrPage = ReadFile(plat::ToHostPath(std::u16string(strAddress.begin(), strAddress.end()).c_str()));
+  if (kstrPage.empty() || !SaveWhole(rPage, kstrPage)) {
     rstrWhy = "the status page cannot be kept";
     return false;
   }
@@ -1292,9 +1328,8 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
   // tab's size: headless Chromium ran the page's script with the program's
   // own pictures, which a copy of the page elsewhere would not find.
   rPicture = krOutput / "status.png";
-  fs::remove(rPicture, ec);
-  fs::copy_file(kBrowserLog.string() + ".png", rPicture, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
+  const std::string kstrPicture = ReadFile(kBrowserLog.string() + ".png");
+  if (kstrPicture.empty() || !SaveWhole(rPicture, kstrPicture)) {
     rstrWhy = "the job-status monitor's browser drew no picture of the status page (is Chromium installed?)";
     return false;
   }
@@ -1330,14 +1365,17 @@ int RunOffice(const fs::path& krOutput) {
   // Learned as the main job's printers are, in the spooler's own account:
   // the user who prints, and any other, takes the learned model from there.
   plat::Identity::SetProcess(koUser);
-  const fs::path kCapabilities = krOutput / "capabilities.xml";
-  std::error_code ec;
-  fs::remove(kCapabilities, ec);
+  const fs::path kCapabilities = krOutput / "capabilities.xml", kCapabilitiesPart = PartOf(kCapabilities);
+  progargs::RemoveLeftParts(kCapabilities.string());
   officeprinter::LearnedOptions oLearned;
-  const bool kfLearned = LearnForEveryAccount(hPrinter, kCapabilities, oLearned, strWhy);
+  const bool kfLearned = LearnForEveryAccount(hPrinter, kCapabilitiesPart, oLearned, strWhy);
   ClosePrinter(hPrinter);
-  if (!kfLearned) return Fail(strWhy.c_str());
-  if (!fs::exists(kCapabilities)) return Fail("the learned printer's capabilities document was not written");
+  if (!kfLearned) {
+    std::error_code ec;
+    fs::remove(kCapabilitiesPart, ec);
+    return Fail(strWhy.c_str());
+  }
+  if (!Settle(kCapabilitiesPart, kCapabilities)) return Fail("the learned printer's capabilities document was not written");
 
   struct Job {
     const char* pszFolder;
@@ -1388,6 +1426,7 @@ const progargs::ProgramUsage kUsage{
 // always named: its root is made anew, and a default would clear the root a
 // user prints on after scripts/run.sh.
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("samplemodel");
   // Ctrl-C or SIGTERM ends the run with a word, and the programs it started with it.
   progargs::EndOnInterruption("samplemodel", EndProgramsOfRunRoot);
   plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
@@ -1421,7 +1460,7 @@ int main(int argc, char** argv) {
     // failed call's own words are a developer's, in the debug log.
     if (!progargs::FullDiskNote(plat::PlatformRoot::Get()).empty()) {
       Fail("the run stopped");
-      EndProgramsOfRoot(oOutput / "root");
+      EndProgramsOfRunRoot();
       return 1;
     }
     // The exception's own words on one line: where it was thrown is the
@@ -1439,6 +1478,6 @@ int main(int argc, char** argv) {
     while (!strLine.empty() && strLine.back() == ' ') strLine.pop_back();
     Fail(strLine.c_str());
   }
-  EndProgramsOfRoot(oOutput / "root");
+  EndProgramsOfRunRoot();
   return iExit;
 }

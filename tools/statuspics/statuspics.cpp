@@ -105,6 +105,7 @@ const progargs::ProgramUsage kUsage{"statuspics", "draws the status page's pictu
 }  // namespace
 
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("statuspics");
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);

@@ -27,12 +27,14 @@
 // needsToExist answer; after a tree-view page's line a "tree" line: its
 // title and each item's text, indented two blanks a level; then a line each for Apply before and after the write,
 // for the sheets' answers, and for the job name and orientation the returned
-// DEVMODE carries (its private settings' value, then dmOrientation); with
+// DEVMODE carries (its private settings' value, then dmOrientation) and its
+// collation (dmCollate, -1 when DM_COLLATE is not set); with
 // --refused-ok a "refused-ok" line: whether the sheet stayed open after OK,
 // the number of message boxes shown meanwhile and each one's text and
 // caption.
 // The last line of standard output is the folder.
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <typeinfo>
@@ -349,6 +352,8 @@ class SheetRecorder {
 
   // The first picture that could not be written, with why; empty when all were.
   const std::string& Unwritten() const { return m_strUnwritten; }
+  // The pictures this run wrote, by file name.
+  const std::set<std::string>& WrittenPictures() const { return m_setWritten; }
 
   void Record(HWND hFrame, const char* pszSheet) {
     const std::vector<HWND> kvPages = plat::PropertySheetPages(hFrame);
@@ -472,6 +477,7 @@ class SheetRecorder {
 
   // A picture not written leaves no file of its name; the first is kept to be said.
   void Written(bool fWritten, const std::string& krstrFile) {
+    if (fWritten) m_setWritten.insert(krstrFile);
     if (fWritten || !m_strUnwritten.empty()) return;
     const int kiError = errno;
     m_strUnwritten = (m_folder / krstrFile).string() + ": cannot be written (" + std::strerror(kiError) + ")";
@@ -482,6 +488,7 @@ class SheetRecorder {
   End m_eEnd;
   plat::DialogRobot m_robot;
   std::string m_strUnwritten;
+  std::set<std::string> m_setWritten;
 };
 
 // The job name and the orientation value (0 when absent) of the DEVMODE's
@@ -587,8 +594,6 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   const fs::path kRoot = krFolder / "root";
   std::error_code ec;
   if (std::string strWhy; !progargs::MakeOwnFolderAnew(kRoot.string(), ".uisheet", strWhy)) return Fail(strWhy.c_str());
-  for (const auto& krEntry : fs::directory_iterator(krFolder, ec))
-    if (krEntry.path().extension() == ".png") fs::remove(krEntry.path(), ec);
   plat::PlatformRoot::Set(kRoot.string());
   const plat::Identity koUser = plat::Identity::Current();
   plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
@@ -614,7 +619,10 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
     plat::SetUILanguagesForTesting(kGerman, kGerman);
   }
 
-  std::ofstream out(krFolder / "sheets.tsv", std::ios::binary | std::ios::trunc);
+  // Each result replaces the older whole, the list as it ends: a run that
+  // stops on the way leaves the older files or the new ones, never none.
+  const fs::path kList = krFolder / "sheets.tsv", kListPart = krFolder / ("sheets.tsv.part-" + std::to_string(getpid()));
+  std::ofstream out(kListPart, std::ios::binary | std::ios::trunc);
   SheetRecorder oRecorder(krFolder, out, eEnd);
   const char* pszSheet = "document";
   oRecorder.Robot().OnDialogShown([&](HWND hFrame, UINT) { oRecorder.Record(hFrame, pszSheet); });
@@ -632,6 +640,8 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   const std::string kstrJobName = Utf8(kSettings.first);
   out << "document-job-name\t" << (kstrJobName.empty() ? "-" : kstrJobName) << "\n";
   out << "document-orientation\t" << kSettings.second << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
+  // The collation the job prints with: the DEVMODE's.
+  out << "document-collate\t" << (klDocument > 0 && (pDm->dmFields & DM_COLLATE) != 0 ? pDm->dmCollate : -1) << "\n";
   pszSheet = "printer";
   const BOOL kfPrinter = PrinterPropertiesW(nullptr, hPrinter);
   const DWORD kdwPrinterError = kfPrinter ? 0 : GetLastError();
@@ -640,14 +650,18 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   ClosePrinter(hPrinter);
   // A picture or the sheets' list that a full disk cut short is said, and
   // the run fails: the sheets were shown, but not kept.
-  if (!oRecorder.Unwritten().empty() || !out) {
-    fs::remove(krFolder / "sheets.tsv", ec);
+  if (!oRecorder.Unwritten().empty() || !out || ::rename(kListPart.c_str(), kList.c_str()) != 0) {
+    fs::remove(kListPart, ec);
     if (!oRecorder.Unwritten().empty()) {
       std::fprintf(stderr, "uisheet: %s\n", oRecorder.Unwritten().c_str());
       return 1;
     }
     return Fail(((krFolder / "sheets.tsv").string() + ": cannot be written").c_str());
   }
+  // The older pictures this run did not draw again go once the new are all there.
+  for (const auto& krEntry : fs::directory_iterator(krFolder, ec))
+    if (krEntry.path().extension() == ".png" && oRecorder.WrittenPictures().count(krEntry.path().filename().string()) == 0)
+      fs::remove(krEntry.path(), ec);
   std::printf("Printing Preferences: %s\n", klDocument == 1 ? "OK" : klDocument == 2 ? "Cancel" : "not shown");
   std::printf("Printer properties: %s\n", kfPrinter ? "shown" : "not shown");
   std::printf("%s\n", fs::absolute(krFolder).string().c_str());
@@ -698,4 +712,7 @@ int Main(int argc, char** argv) {
 // The process ends as an application's does, through ExitProcess: the UI
 // plug-in's thread, still releasing its workflow module after the sheets,
 // must not unload it under the exit's destructors.
-int main(int argc, char** argv) { ExitProcess(static_cast<UINT>(Main(argc, argv))); }
+int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("uisheet");
+  ExitProcess(static_cast<UINT>(Main(argc, argv)));
+}

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DateTimeFeatureRef.h"
@@ -16,6 +18,7 @@
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
 #include "JobPageRows.h"
+#include "JobStatus.h"
 #include "JobStatDlg.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
@@ -61,7 +64,7 @@ class JobPagesSource : public DataSource {
     oTop.AddFeature(koJobs);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oTop, true);
     for (const char16_t* psz : {u"job-name", u"job-originating-user-name", u"job-state", u"job-state-reasons", u"job-copies",
-                                u"job-id", u"date-time-at-creation", u"date-time-at-completed"})
+                                u"job-id", u"job-id-from-client", u"date-time-at-creation", u"date-time-at-completed"})
       roCaps.AddSupportedFeatureCapability(SettingIdentifier(koJobs), JpKw(psz), true);
     roCaps.AddIntegerRangeCapability(SettingIdentifier(koJobs, JpKw(u"job-copies")), 0, 9999);
     roCaps.AddIntegerRangeCapability(SettingIdentifier(koJobs, JpKw(u"job-id")), 0, 1000000);
@@ -72,6 +75,28 @@ class JobPagesSource : public DataSource {
     roCaps.AddOptionsCapability(SettingIdentifier(koJobs, JpKw(u"job-state-reasons")), vReasons, true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// The job-status object reading a Tarvos device's two job pages and writing
+// what it read into the model, as its download cycle and model turn do.
+class PageJobStatus : public JobStatus {
+ public:
+  PageJobStatus() : JobStatus(CXString(u"public"), CXString(u"private")) {}
+  ~PageJobStatus() override { ShutDownThreads(); }
+  bool ReadAndWrite(const std::string& krstrActive, const std::string& krstrCompleted, FeatureServices& ro) {
+    auto page = [](const char* pszList, const std::string& krstrJobs) {
+      const std::string kstr = std::string("<?xml version=\"1.0\"?><device><version>1</version><") + pszList + ">" +
+                               krstrJobs + "</" + pszList + "></device>";
+      ByteBuffer buf;
+      buf.assign(kstr.begin(), kstr.end());
+      return buf;
+    };
+    if (!ReadTarvosJobPage(page("activeJobs", krstrActive), true, m_lActiveJobs, m_lCompletedJobs) ||
+        !ReadTarvosJobPage(page("completedJobs", krstrCompleted), false, m_lActiveJobs, m_lCompletedJobs))
+      return false;
+    m_pFeatureServices = &ro;
+    return UpdateDataModelWithBidiInfo();
+  }
 };
 
 struct PageJob {
@@ -123,6 +148,16 @@ class JobPagesTest : public ::testing::Test {
     SendMessageW(m_oTracker.m_hTabCtrl, TCM_SETCURSEL, 0, 0);
     m_oTracker.m_tabsByIndex[0] = sp;
     return sp;
+  }
+  // The active page as the current tab and the completed page beside it, both shown.
+  std::pair<std::shared_ptr<JobStatDlg>, std::shared_ptr<HistoryDlg>> ShowBothPages() {
+    auto spActive = Make<JobStatDlg>();
+    auto spHistory = std::make_shared<HistoryDlg>(m_oTracker);
+    spHistory->m_iDataService = 0;
+    spHistory->CreateTabWindows();
+    spActive->ShowTab();
+    spHistory->ShowTab();
+    return {spActive, spHistory};
   }
   void SetJobs(const std::vector<PageJob>& krv) {
     ListOfValuesRef oJobs = m_apoModel->GetListOfValues(SettingIdentifier(JpKw(u"job-object-attributes")));
@@ -286,12 +321,7 @@ TEST_F(JobPagesTest, OnlyMyJobsHidesOwnersThatDifferEvenInCaseOnBothPages) {
   ASSERT_NE(strUpper, std::u16string(m_csUser.GetLpcwstr()));
   SetJobs({{u"mine", nullptr, u"3", {}}, {u"upper", strUpper.c_str(), u"3", {}}, {u"mine done", nullptr, u"9", {}},
            {u"upper done", strUpper.c_str(), u"9", {}}});
-  auto spActive = Make<JobStatDlg>();
-  auto spHistory = std::make_shared<HistoryDlg>(m_oTracker);
-  spHistory->m_iDataService = 0;
-  spHistory->CreateTabWindows();
-  spActive->ShowTab();
-  spHistory->ShowTab();
+  auto [spActive, spHistory] = ShowBothPages();
   EXPECT_EQ(Names(spActive->m_pListView), (std::vector<std::u16string>{u"mine", u"upper"}));
   EXPECT_EQ(Names(spHistory->m_pListView), (std::vector<std::u16string>{u"mine done", u"upper done"}));
   // The view menu's items: 4001 marked while the setting is off.
@@ -431,6 +461,55 @@ TEST_F(JobPagesTest, TheCompletedPageShowsOutcomesAndWithTheDataServiceTheLastJo
   EXPECT_EQ(Names(sp->m_pListView), (std::vector<std::u16string>{u"third", u"second", u"first"}));
   sp->HideTab();
   EXPECT_EQ(GetWindowLongW(sp->m_pListView, GWL_STYLE) & static_cast<LONG>(WS_VISIBLE), 0);
+}
+
+// A device's reasons outside the reason table reach the pages as job states:
+// a job cancelled at the device is listed completed as cancelled, a job held
+// on creation as on hold, a reason the dictionary lacks as the state nearest
+// to the list the device puts it in; the tracker then announces the cancelled
+// job instead of following it until it ages out.
+TEST_F(JobPagesTest, TheDevicesReasonsAreListedByTheirNearestStateAndACancelledJobIsAnnounced) {
+  const std::string kstrOwner = [] {
+    std::string str;
+    for (const WCHAR* p = User::GetUserNameW().GetLpcwstr(); *p != 0; ++p) str.push_back(static_cast<char>(*p));
+    return str;
+  }();
+  auto job = [&kstrOwner](const char* pszName, const char* pszReasonElement, const char* pszReason) {
+    return std::string("<job><jobName>") + pszName + "</jobName><jobOwner>" + kstrOwner + "</jobOwner><" +
+           pszReasonElement + ">" + pszReason + "</" + pszReasonElement +
+           "><submissionTime>0</submissionTime><completionTime>0</completionTime></job>";
+  };
+  const std::string kstrActive = job("printing.txt", "activeReason", "job-printing") +
+                                 job("held.txt", "activeReason", "job-held-on-create") +
+                                 job("odd.txt", "activeReason", "job-lost-in-space");
+  const std::string kstrCompleted = job("cancelled.txt", "completionReason", "job-canceled-by-user") +
+                                    job("operator.txt", "completionReason", "job-canceled-by-operator") +
+                                    job("refused.txt", "completionReason", "context-based-restrictions-violated") +
+                                    job("done.txt", "completionReason", "job-completed-successfully") +
+                                    job("odd-done.txt", "completionReason", "job-lost-in-space");
+  PageJobStatus oJobs;
+  ASSERT_TRUE(oJobs.ReadAndWrite(kstrActive, kstrCompleted, m_apoModel->GetFeatureServices()));
+  auto [spActive, spHistory] = ShowBothPages();
+  auto rows = [](HWND hList) {
+    std::vector<std::u16string> v;
+    for (int i = 0; i < Rows(hList); ++i) v.push_back(Cell(hList, i, 0) + u": " + Cell(hList, i, 2));
+    return v;
+  };
+  EXPECT_EQ(rows(spActive->m_pListView),
+            (std::vector<std::u16string>{u"printing.txt: Processing", u"held.txt: On hold", u"odd.txt: Pending"}));
+  EXPECT_EQ(rows(spHistory->m_pListView),
+            (std::vector<std::u16string>{u"cancelled.txt: Canceled", u"operator.txt: Canceled", u"refused.txt: Canceled",
+                                         u"done.txt: Completed", u"odd-done.txt: Completed"}));
+  // The tracker finds the cancelled job ended and pops up its cancellation.
+  TrackedJob oTracked;
+  oTracked.m_strDocumentName = CXString(u"cancelled.txt");
+  const time_t kNow = time(nullptr);
+  localtime_r(&kNow, &oTracked.m_addedAt);
+  m_oTracker.m_jobsToTrack.push_back(oTracked);
+  m_oTracker.CheckJobsToTrack();
+  EXPECT_TRUE(m_oTracker.m_jobsToTrack.empty());
+  EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd != nullptr ? m_oTracker.m_popupDlg.m_layout : 0, 3);
+  m_oTracker.m_popupDlg.DiscardWindow();
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ class MonitorEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("mondeskjob", u"monitoradmin", true));
+    std::filesystem::create_directories(m_oRoot.Root() + "/drive_c");
     // The driver carries the monitor program and the workflow plug-in.
     const std::filesystem::path kDriver = m_oRoot.Root() + "/drive_c/D";
     std::filesystem::create_directories(kDriver);
@@ -211,7 +212,7 @@ class MonitorEndToEndTest : public ::testing::Test {
     return -1;
   }
   void FollowOneJob(const std::u16string& krstrLine);
-  std::string PopupPng() const { return m_oRoot.Root() + "/popup.png"; }
+  std::string PopupPng() const { return m_oRoot.Root() + "/drive_c/popup.png"; }
   std::string Log() const { return m_oRoot.Root() + "/mondesk.log"; }
   ordantest::FreshPlatformRoot m_oRoot;
   HANDLE m_hPrinter = nullptr;
@@ -530,6 +531,7 @@ class PrintedJobMonitorTest : public ::testing::Test {
     // one printjob runs as.
     m_oUser = plat::Identity::Process();
     ASSERT_TRUE(m_oRoot.Enter("printedjob", u"printadmin", true));
+    std::filesystem::create_directories(m_oRoot.Root() + "/drive_c");
     // The model's state is stored through the port monitor, fresh as in a
     // process of its own.
     portmonitortest::InstallPortMonitor();
@@ -540,7 +542,7 @@ class PrintedJobMonitorTest : public ::testing::Test {
     m_strDriverFolder = szFolder;
     ASSERT_TRUE(sampleproduct::InstallPluginModules(m_strDriverFolder, ordantest::TestProgramFolder(), {"mondesk.exe"}));
     ASSERT_TRUE(sampleproduct::AddMainDriver(m_strDriverFolder, {u"mondesk.exe"}));
-    m_hPrinter = sampleproduct::AddMainPrinter(m_oRoot.Root() + "/job.prn");
+    m_hPrinter = sampleproduct::AddMainPrinter(m_oRoot.Root() + "/drive_c/job.prn");
     ASSERT_NE(m_hPrinter, nullptr);
     ASSERT_TRUE(InstallTarvosProduct(m_hPrinter, m_oRoot.Root()));
     ASSERT_TRUE(sampleproduct::ConfigureSettingsAccessKeys());
@@ -559,7 +561,7 @@ class PrintedJobMonitorTest : public ::testing::Test {
   // monitor maps the device's address to the loopback device.
   pid_t StartPrintJob(int iDevicePort) {
     const std::string kstrProgram = ordantest::TestProgramFolder() + "/printjob";
-    const std::string kstrText = m_oRoot.Root() + "/report.txt";
+    const std::string kstrText = m_oRoot.Root() + "/drive_c/report.txt";
     std::ofstream(kstrText, std::ios::binary) << "A report of one page.\n";
     std::vector<std::string> vArgs{kstrProgram, "--document", "report.txt", "--setting",
                                    "kvnd-notify-for-completed-jobs=notify-for-completed-jobs-enable",
@@ -627,7 +629,7 @@ class PrintedJobMonitorTest : public ::testing::Test {
   }
   bool m_fPrintJobEnded = false;
   int m_iPrintJobExit = -1;
-  std::string PopupPng() const { return m_oRoot.Root() + "/popup.png"; }
+  std::string PopupPng() const { return m_oRoot.Root() + "/drive_c/popup.png"; }
   std::string Log() const { return m_oRoot.Root() + "/printjob.log"; }
   plat::Identity m_oUser;
   ordantest::FreshPlatformRoot m_oRoot;
@@ -719,7 +721,7 @@ TEST_F(PrintedJobMonitorTest, APrintedJobStartsTheMonitorWhichFollowsItUntilTheD
   ASSERT_TRUE(std::filesystem::exists(PopupPng())) << strLog;
   EXPECT_EQ(ReadAll(PopupPng() + ".txt"), "The job has finished printing.");  // text 1698
   // The printed job reached the printer's port.
-  EXPECT_FALSE(ReadAll(m_oRoot.Root() + "/job.prn").empty());
+  EXPECT_FALSE(ReadAll(m_oRoot.Root() + "/drive_c/job.prn").empty());
 }
 
 }  // namespace

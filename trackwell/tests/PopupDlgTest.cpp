@@ -216,7 +216,8 @@ TEST_F(PopupDlgTest, LeftAloneItIsOpaqueFor49TicksFadesIn63AndClosesOnTheNext) {
   Tick(30);
   GetLayeredWindowAttributes(Popup(), nullptr, &bAlpha, nullptr);
   EXPECT_EQ(bAlpha, 255 - 31 * 4);
-  const std::string kstrPng = m_oRoot.Root() + "/popup-fading.png";
+  std::filesystem::create_directories(m_oRoot.Root() + "/drive_c");
+  const std::string kstrPng = m_oRoot.Root() + "/drive_c/popup-fading.png";
   ASSERT_TRUE(plat::SaveShapedWindowPng(Popup(), kstrPng));
   std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
   ASSERT_TRUE(sp);

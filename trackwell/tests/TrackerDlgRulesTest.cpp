@@ -174,7 +174,8 @@ TEST(TrackerDlgRulesTest, TarvosCompletionCodesChooseTheAnnouncement) {
                         Case{u"aborted-by-system-with-restrictions", JobAnnouncement::AbortedWithRestrictions},
                         Case{u"job-completed-with-restrictions", JobAnnouncement::CompletedWithRestrictions},
                         Case{u"9", JobAnnouncement::Completed}, Case{u"job-completed-successfully", JobAnnouncement::Completed},
-                        Case{u"7", JobAnnouncement::Unknown}}) {
+                        Case{u"job-canceled-by-user", JobAnnouncement::Canceled},
+                        Case{u"job-canceled-by-operator", JobAnnouncement::Canceled}, Case{u"7", JobAnnouncement::Unknown}}) {
     EXPECT_EQ(TrackerDlg::TarvosOutcome(CXString(k.pszCode)), k.eAnnouncement);
   }
 }

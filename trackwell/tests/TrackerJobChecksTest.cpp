@@ -383,7 +383,9 @@ TEST_F(TrackerDeviceIntervalTest, TheTarvosPathAsksTheDeviceInterfacesCompletedJ
   };
   const Case kCases[] = {{"not completed yet", nullptr, 1, 0},
                          {"completed", u"job-completed-successfully", 0, 1},
-                         {"canceled at the device", u"job-canceled-at-device", 0, 3}};
+                         {"canceled at the device", u"job-canceled-at-device", 0, 3},
+                         {"canceled by the user at the device", u"job-canceled-by-user", 0, 3},
+                         {"canceled by the operator", u"job-canceled-by-operator", 0, 3}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     m_oTracker.m_popupDlg.DiscardWindow();

@@ -411,13 +411,16 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
             kiItemImages == BtnReadOption(ro, kfnItem(DM::FEAT_RENDERING_INTENT_GRAPHICS)));
       }
     }
-    // g. Collation.
+    // g. Collation. The ticket's becomes the job's; the sheets show the
+    // application's collation, which takes it too.
     if (BtnSupported(ro, SettingIdentifier(DM::FEAT_SHEET_COLLATE))) {
       const int kiCollate = BtnReadOption(ro, SettingIdentifier(DM::FEAT_SHEET_COLLATE));
       if (kiCollate == DM::VAL_MS_COLLATION_COLLATED)
         BtnSetOption(ro, SettingIdentifier(DM::FEAT_COLLATION_SELECTION), DM::VAL_COLLATION_SELECTION_SELECTED_COLLATED);
       if (kiCollate == DM::VAL_MS_COLLATION_UNCOLLATED)
         BtnSetOption(ro, SettingIdentifier(DM::FEAT_COLLATION_SELECTION), DM::VAL_COLLATION_SELECTION_SELECTED_UNCOLLATED);
+      if (kiCollate == DM::VAL_MS_COLLATION_COLLATED || kiCollate == DM::VAL_MS_COLLATION_UNCOLLATED)
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_MS_COLLATION), static_cast<DM::tagValueEnum>(kiCollate));
     }
     // h.
     ro.ClearPrevious();

@@ -1,6 +1,7 @@
 #include "UIZEVOzeUserPreferencesMolecule.h"
 
 #include <exception>
+#include <string>
 
 #include "ByteBuffer.h"
 #include "CActivityIndicator.h"
@@ -14,6 +15,7 @@
 #include "OrdanException.h"
 #include "OrdanUtilities.h"
 #include "PhonebookDB.h"
+#include "PlatformCommandLineQuote.h"
 #include "PlatformProcess.h"
 #include "PrintDriver.h"
 #include "Printer.h"
@@ -50,10 +52,13 @@ constexpr int kaiUpEvents[] = {kUpSelPersonal, kUpSelShared, kUpOpenPersonal, kU
 SettingIdentifier UpAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 CXString UpText(int i) { return TextResourceLoader::LoadStringW(static_cast<UINT>(i)); }
 
+// The program splits its line by the platform's rule: a value ending in a
+// backslash keeps it, not the closing quote.
 CXString UpQuoted(const CXString& krcs) {
   CXString cs = krcs;
   cs.Remove(u'"');
-  return CXString(u"\"") + cs + CXString(u"\"");
+  const std::u16string kstr = plat::QuoteCommandLineArgument(std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())));
+  return CXString(kstr.c_str(), static_cast<int>(kstr.size()));
 }
 
 CXString UpFileName(const CXString& krcsPath) {

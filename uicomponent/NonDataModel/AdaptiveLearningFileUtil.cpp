@@ -186,7 +186,8 @@ bool AdaptiveLearningFileUtil::isDateExpiredAt(const CXString& krcsKey, const CX
     } else if (ch < u'0' || ch > u'9') {
       fWellFormed = false;
     } else {
-      iValue = iValue * 10 + (ch - u'0');
+      // A part of more digits is refused at its end; nine always fit.
+      if (nDigits < 9) iValue = iValue * 10 + (ch - u'0');
       ++nDigits;
     }
   }

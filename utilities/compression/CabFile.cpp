@@ -21,6 +21,7 @@
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 
 // Appends the text to the error target and writes it as a failure message of
 // the calling method.
@@ -130,6 +131,10 @@ bool PrivateTempFolder(std::string& rsFolder, int& riErrno) {
     rsFolder = sBase;
     return false;
   }
+  // The folder is its account's own: another account's file calls neither
+  // read nor change what a cabinet is made of.
+  plat::PlatformSecurity::WriteForNewObject(plat::PlatformSecurity::HostFileObjectName(sTemplate),
+                                            plat::PlatformSecurity::AccountsOwnFolder(plat::Identity::Current().Sid()));
   g_tempFolder = sTemplate;
   g_tempFolderGeneration = plat::PlatformRoot::Generation();
   rsFolder = g_tempFolder;

@@ -21,6 +21,7 @@
 #include "Printer.h"
 #include "UiWindows.h"
 #include "User.h"
+#include "WholeCharacters.h"
 #include "Winldap.h"
 
 namespace {
@@ -56,11 +57,11 @@ const LdapServerType& FindLdapServerType(int iSetting) {
   return koOtherLdapServerType;
 }
 
-// Up to cchMax units of the text into a zeroed field of cchMax + 1.
+// Up to cchMax units of the text, whole characters, into a field of cchMax + 1.
 void CopyRecipientField(WCHAR* pszField, const CXString& krcs, int cchMax) {
-  const int cch = std::min(krcs.GetLength(), cchMax);
-  std::memcpy(pszField, krcs.GetLpcwstr(), size_t(cch) * sizeof(WCHAR));
-  pszField[cch] = 0;
+  const CXString kcs = LeftWholeCharacters(krcs, cchMax);
+  std::memcpy(pszField, kcs.GetLpcwstr(), size_t(kcs.GetLength()) * sizeof(WCHAR));
+  pszField[kcs.GetLength()] = 0;
 }
 
 // An attribute list for the search calls, ending with a null.

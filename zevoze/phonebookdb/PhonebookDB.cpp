@@ -25,6 +25,7 @@
 #include "UiCursors.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
+#include "WholeCharacters.h"
 
 namespace {
 
@@ -81,10 +82,12 @@ CXString PhonebookText(const char* psz, size_t cMax) {
   for (size_t n = 0; n < cMax && psz[n] != 0; ++n) str.push_back(psz[n]);
   return CXString(str.c_str());
 }
+// At most cUnits units, whole characters, into a field of cUnits + 1.
 void PhonebookCopy(WCHAR* pDest, size_t cUnits, const CXString& krcs) {
-  const size_t n = std::min(static_cast<size_t>(krcs.GetLength()), cUnits);
-  std::memcpy(pDest, krcs.GetLpcwstr(), n * sizeof(WCHAR));
-  if (n < cUnits + 1) pDest[n] = 0;
+  const CXString kcs = LeftWholeCharacters(krcs, static_cast<int>(cUnits));
+  const size_t n = static_cast<size_t>(kcs.GetLength());
+  std::memcpy(pDest, kcs.GetLpcwstr(), n * sizeof(WCHAR));
+  pDest[n] = 0;
 }
 void PhonebookCopy(char* pDest, size_t cUnits, const CXString& krcs) {
   std::vector<char> v(cUnits + 1, 0);
@@ -247,7 +250,7 @@ struct PhonebookModeOps {
     rRecipient.sId = p->sId;
     if (p->bKind == DIALBOOK_KIND_GROUP) {
       const CXString kcsName = CXString(u"[") + PhonebookText(p->szName, 32) + CXString(u"]");
-      PhonebookCopy(rRecipient.szName, 31, kcsName.Left(31));
+      PhonebookCopy(rRecipient.szName, 31, kcsName);
       rRecipient.iKind = kro.m_fShared ? DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_SHARED_GROUP
                                        : DataModelIds::VAL_PRIV_UI_ZEVOZE_RECIPIENT_TYPE_PERSONAL_GROUP;
       return;
@@ -489,7 +492,7 @@ void PhonebookDB::SetPhonebookFilter(const CXString& krcsText) {
   for (int i = 0; i < cs.GetLength(); ++i)
     if (cs[i] == u'*') {
       const CXString kcsPiece = cs.Mid(iStart, i - iStart + 1);
-      if (kcsPiece.GetLength() > 1) vPatterns.push_back(kcsPiece.Left(31));
+      if (kcsPiece.GetLength() > 1) vPatterns.push_back(LeftWholeCharacters(kcsPiece, 31));
       iStart = i + 1;
     }
   if (m_fUnicode) {
@@ -698,13 +701,13 @@ bool PhonebookDB::AddGroup(CXString& rcsName, int16_t* psNewId, bool fShowMessag
     CXString cs = rcsName;
     cs.Remove(u'[');
     cs.Remove(u']');
-    if (TryAdd(cs.Left(31), sId) != 0) return false;
+    if (TryAdd(LeftWholeCharacters(cs, 31), sId) != 0) return false;
   } else {
     rcsName = TextResourceLoader::LoadStringW(582);
     std::srand(static_cast<unsigned>(GetTickCount()));
     for (int iTries = 0;; ++iTries) {
       const CXString kcsName =
-          CXString::FormatString(u"%s%u", rcsName, static_cast<unsigned>(std::rand())).Left(31);
+          LeftWholeCharacters(CXString::FormatString(u"%s%u", rcsName, static_cast<unsigned>(std::rand())), 31);
       const int kiStatus = TryAdd(kcsName, sId);
       if (kiStatus == 0) {
         rcsName = kcsName;
@@ -969,7 +972,7 @@ void PhonebookDB::DeletePhonebookEntries(FaxRecipientList& rvList, std::vector<s
     if (rvList.size() == 1) {
       CXString csMessage;
       if (fGroup) {
-        CXString csGroup = kcsName.Left(31);
+        CXString csGroup = LeftWholeCharacters(kcsName, 31);
         const int kiOpen = csGroup.Find(u'[');
         if (kiOpen >= 0) {
           csGroup = csGroup.Mid(kiOpen + 1);
@@ -1040,7 +1043,7 @@ bool PhonebookDB::ModifyGroupName(const CXString& krcsName) {
   CXString cs = krcsName;
   cs.Remove(u'[');
   cs.Remove(u']');
-  cs = cs.Left(31);
+  cs = LeftWholeCharacters(cs, 31);
   int iStatus = -1;
   if (m_fGroupEntryWide) {
     auto* p = static_cast<WPBE*>(m_pGroupEntry);

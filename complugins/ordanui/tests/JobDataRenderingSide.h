@@ -11,8 +11,11 @@
 
 namespace jobdatatest {
 
-// What the rendering side holds: items stored by escape, answered back.
+// What the rendering side holds: items stored by escape, answered back as
+// the rendering PDEV answers (E_FAIL for an item it does not hold).
 struct RenderingSide {
+  // A context whose driver takes no job-data escapes: every one answers 0.
+  bool fSilent = false;
   // A 32-bit item as the rendering side stores it.
   void SetLong(LONG lId, LONG lValue) {
     std::vector<BYTE> v(4);
@@ -21,6 +24,7 @@ struct RenderingSide {
   }
   std::map<LONG, std::vector<BYTE>> mapItems;
   int Answer(int iEscape, int cjIn, const char* pIn, int cjOut, char* pOut) {
+    if (fSilent) return 0;
     if (DWORD(iEscape) == ODQ_ESC_PERSIST_DATA && cjIn >= 8) {
       LONG lId = 0;
       DWORD cb = 0;
@@ -36,11 +40,11 @@ struct RenderingSide {
     if (DWORD(iEscape) == ODQ_ESC_RETRIEVE_DATA_SIZE && cjOut >= 4) {
       const DWORD cb = it != mapItems.end() ? DWORD(it->second.size()) : 0;
       std::memcpy(pOut, &cb, 4);
-      return it != mapItems.end() ? 1 : 0;
+      return it != mapItems.end() ? 1 : int(E_FAIL);
     }
     if (DWORD(iEscape) == ODQ_ESC_RETRIEVE_DATA) {
       std::memset(pOut, 0, size_t(cjOut));
-      if (it == mapItems.end() || it->second.size() > size_t(cjOut)) return 0;
+      if (it == mapItems.end() || it->second.size() > size_t(cjOut)) return int(E_FAIL);
       std::memcpy(pOut, it->second.data(), it->second.size());
       return 1;
     }

@@ -23,6 +23,8 @@
 #include "PersistentAttributes.h"
 #include "ClassFactory.h"
 #include "DataSource.h"
+#include "DeviceInterface.h"
+#include "DevlinkPeers.h"
 #include "FeatureId.h"
 #include "FinisherDatabase.h"
 #include "ProductData.h"
@@ -51,7 +53,11 @@
 #include "PrintOemUI.h"
 #include "RecordedReports.h"
 #include "Registry.h"
+#include "PeerProgram.h"
+#include "SampleMainPrinter.h"
 #include "SamplePrinterConfiguration.h"
+#include "SimulatedDeviceLearning.h"
+#include "SimulatedOfficeDevice.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "SampleProductData.h"
 #include "SourceTree.h"
@@ -112,7 +118,10 @@ class OrdanPrintDriverApiTest : public ptprovidertest::OrdanPtProviderTest {
     // Its languages: the default watermarks take their texts from them.
     EXPECT_TRUE(sampleproduct::InstallLanguages(h, TestProgramFolder()));
     // The default DEVMODE the core driver gives a new printer.
-    CoreDriverDevmode oDevmode = ptprovidertest::DevmodeWithPrivatePart();
+    return WithDefaultDevmode(h, ptprovidertest::DevmodeWithPrivatePart());
+  }
+  // The printer's name, once its core driver's default DEVMODE is set.
+  static std::u16string WithDefaultDevmode(HANDLE h, CoreDriverDevmode oDevmode) {
     PRINTER_INFO_8W oInfo8{oDevmode.Get()};
     EXPECT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
     DWORD cbNeeded = 0;
@@ -1596,6 +1605,83 @@ TEST_F(OrdanPrintDriverApiQueryTest, APackFolderWithoutPacksInstallsNothing) {
   LONG lCount = 0;
   EXPECT_EQ(apoProperties->GetSupportedPDLsFromModel(u"Ordan Sample 5000 Plus", &ppszPdls, &lCount), S_OK);
   EXPECT_GT(lCount, 0);
+}
+
+}  // namespace ordanprintdriverapitest
+
+namespace ordanprintdriverapitest {
+
+// The main job's office printer learned from its simulated device, as the
+// printer's set-up learns it: its product's identity and data package, the
+// device identified on loopback and its answers stored as the model's
+// device data.
+class OrdanPrintDriverApiLearnedOfficeTest : public OrdanPrintDriverApiSamplePrinterTest {
+ protected:
+  static void SetUpTestSuite() {
+    if (!ordantest::SnmpdPeer::Installed()) return;
+    s_poDevice = new sampleproduct::SimulatedOfficeDevice(sampleproduct::kOfficeDevice);
+    if (!s_poDevice->Start()) {
+      delete s_poDevice;
+      s_poDevice = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete s_poDevice;
+    s_poDevice = nullptr;
+  }
+  std::u16string AddLearnedOfficePrinter() {
+    const std::string kstrAddress = sampleproduct::kszOfficeDeviceAddress;
+    const std::u16string kstrWideAddress(kstrAddress.begin(), kstrAddress.end());
+    DevlinkPeers::MapAddressToLoopbackPort(kstrWideAddress, s_poDevice->Port());
+    const std::u16string kstrId = sampleproduct::kszOfficeProductId;
+    const HANDLE h = AddProviderPrinter(u"postscript", true, {}, u"C:\\D\\x" + kstrId + u"Q06Z.ppd", true);
+    EXPECT_TRUE(sampleproduct::SetDriverText(h, u"xProdUID", kstrId));
+    EXPECT_TRUE(sampleproduct::SetDriverText(h, u"xModelId", sampleproduct::kszOfficeModel));
+    EXPECT_TRUE(sampleproduct::InstallPackage(h, sampleproduct::kOfficeDevice.ProductPackage()));
+    EXPECT_TRUE(sampleproduct::InstallLanguages(h, TestProgramFolder()));
+    const std::u16string kstrPrinter = WithDefaultDevmode(h, sampleproduct::DefaultPsDevmode());
+    PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+    ProductData oProduct(h, CXString(sampleproduct::kszOfficeModel), ProductData::MT_MODEL_NAME, CXString());
+    EXPECT_TRUE(oProduct.IsValidated());
+    const std::unique_ptr<DeviceInterface> kapoDevice =
+        sampleproduct::LearnDevice(sampleproduct::kOfficeDevice, kstrPrinter.c_str(), h, oProduct);
+    EXPECT_NE(kapoDevice, nullptr) << "the office device is not identified";
+    if (kapoDevice == nullptr) return kstrPrinter;
+    EXPECT_TRUE(sampleproduct::ConfigurePrinterModel(h, nullptr, true, kapoDevice.get())) << Reports();
+    return kstrPrinter;
+  }
+  static sampleproduct::SimulatedOfficeDevice* s_poDevice;
+};
+
+sampleproduct::SimulatedOfficeDevice* OrdanPrintDriverApiLearnedOfficeTest::s_poDevice = nullptr;
+
+// The learned office printer's finisher staples, and the stapling values
+// are offered: an application asking whether the printer staples is told
+// so, in a job's session and in the printer's.
+TEST_F(OrdanPrintDriverApiLearnedOfficeTest, TheLearnedOfficePrinterSaysItStaplesAsItsDeviceReported) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+  ASSERT_NE(s_poDevice, nullptr) << "the office device did not start";
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddLearnedOfficePrinter();
+  std::vector<BYTE> vDevmode;
+  HelperPtr apoJob = DevmodeSession(kstrPrinter, vDevmode);
+  HelperPtr apoPrinter = NewHelper();
+  ASSERT_EQ(apoPrinter->CreatePrinterPropertiesSessionObject(klFullKey, kstrPrinter.c_str()), S_OK);
+  for (IOrdanDriverSettingsHelper* poHelper : {apoJob.get(), apoPrinter.get()}) {
+    SCOPED_TRACE(poHelper == apoJob.get() ? "job" : "printer");
+    LPCWSTR* ppsz = nullptr;
+    LONG lCount = 0;
+    ASSERT_EQ(poHelper->GetSupportedKeywordValues(u"stapling.helper", &ppsz, &lCount), S_OK) << Reports();
+    EXPECT_GT(lCount, 1);
+    BOOLEAN fSupported = 0;
+    EXPECT_EQ(poHelper->IsFeatureSupported(u"stapling.helper", &fSupported), S_OK) << Reports();
+    EXPECT_TRUE(fSupported);
+    EXPECT_EQ(poHelper->SetStringOrKeywordValue(u"stapling.helper", u"two-staple-left"), S_OK);
+    LPCWSTR psz = nullptr;
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(poHelper->GetStringOrKeywordValue(u"kvnd-device-staple", &psz, &fSpecified), S_OK);
+    EXPECT_EQ(Text(psz), u"stapling-capable");
+  }
 }
 
 }  // namespace ordanprintdriverapitest

@@ -372,7 +372,7 @@ class OrdanUiJobStartFeaturesTest : public OrdanUiDocumentStartTest {
  protected:
   void SetUp() override {
     OrdanUiDocumentStartTest::SetUp();
-    m_oSide.SetLong(11, 0);  // the main job
+    // The main job: its rendering side holds no side-job marker.
     m_fnPrevious = plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& kr) {
       m_vBoxes.push_back(kr.strText);
       return IDOK;

@@ -1,6 +1,7 @@
 // The print-time prompts, driven by the window system's test robot: the
 // dialogs come from the module's resources, the texts from a test library.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,7 +41,8 @@ class PromptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("prompts", u"printuser", true));
-    const std::string strTexts = plat::PlatformRoot::Get() + "/prompts.tbl";
+    const std::string strTexts = plat::PlatformRoot::Get() + "/drive_c/prompts.tbl";
+    std::filesystem::create_directories(plat::PlatformRoot::Get() + "/drive_c");
     std::ofstream(strTexts) << ordantest::kJobStartPromptTexts;
     const std::u16string strPath = plat::ToWindowsPath(strTexts);
     m_hText = LoadLibraryW(strPath.c_str());

@@ -14,6 +14,7 @@
 #include "CoreDriverDocumentEvents.h"
 #include "FilterTicketTestSupport.h"
 #include "FiltkitTestSupport.h"
+#include "MessageText.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
 #include "PrintDriver.h"
@@ -93,6 +94,44 @@ class OrdanUiXpsDocumentEventsTest : public workflowtest::WorkflowBindingTest {
   HANDLE m_hPrinter = nullptr;
   OrdanUI* m_poUi = nullptr;
 };
+
+// A context's DEVMODE is kept in the context's bag, where the document
+// start reads the job's settings (its job type among them), whichever road
+// the printer's events take: an XPS-class base driver's, or a GDI base
+// driver's (an XPS printer installed on one), whose events reach the
+// handler of the other drivers. The bag goes with the context.
+TEST_F(OrdanUiXpsDocumentEventsTest, EitherBaseDriverKeepsTheContextsDevmodeInItsBag) {
+  const HDC khdc = reinterpret_cast<HDC>(0x1234);
+  for (const BYTE kbBase : {BYTE(DRVCAP_BASE_XPS_UNIDRV_UI), BYTE(DRVCAP_BASE_UNIDRV)}) {
+    SCOPED_TRACE(int(kbBase));
+    BYTE abBase[8] = {kbBase};
+    SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xBaseDriverCaps", REG_BINARY, abBase, sizeof(abBase));
+    PrintDriver::m_CapabilityCaches.ClearCache();
+    ASSERT_EQ(PrintDriver().GetDriverCapability(m_hPrinter, 0xF), ULONGLONG(kbBase));
+    const ULONGLONG kullCapability = PrintDriver().GetDriverCapability(m_hPrinter, 0x807C0);
+    ASSERT_NE(kullCapability & VirtualizedPDevJobDataMgr::kullVirtualPDevLanguages, 0u);
+    // The DEVMODE the creation's first event handed out; its second frees it.
+    auto* pDevmode = static_cast<DEVMODEW*>(LocalAlloc(LPTR, sizeof(DEVMODEW)));
+    ASSERT_NE(pDevmode, nullptr);
+    pDevmode->dmSize = sizeof(DEVMODEW);
+    pDevmode->dmFields = DM_COPIES;
+    pDevmode->dmCopies = 3;
+    const std::vector<BYTE> kvDevmode(reinterpret_cast<const BYTE*>(pDevmode),
+                                      reinterpret_cast<const BYTE*>(pDevmode) + sizeof(DEVMODEW));
+    INT iResult = 77;
+    EXPECT_EQ(m_poUi->DocumentEvent(m_hPrinter, khdc, DOCUMENTEVENT_CREATEDCPOST, sizeof(pDevmode), &pDevmode, 0,
+                                    nullptr, &iResult),
+              S_OK);
+    ByteBuffer buf;
+    VirtualizedPDevJobDataMgr(khdc, m_hPrinter, 0, kullCapability).GetPDevItemViaVirtualizedPDev(1, buf);
+    EXPECT_EQ(std::vector<BYTE>(buf.begin(), buf.end()), kvDevmode);
+    EXPECT_EQ(m_poUi->DocumentEvent(m_hPrinter, khdc, DOCUMENTEVENT_DELETEDC, 0, nullptr, 0, nullptr, &iResult), S_OK);
+    buf.clear();
+    VirtualizedPDevJobDataMgr(khdc, m_hPrinter, 0, kullCapability).GetPDevItemViaVirtualizedPDev(1, buf);
+    EXPECT_TRUE(buf.empty());
+  }
+  PrintDriver::m_CapabilityCaches.ClearCache();
+}
 
 TEST_F(OrdanUiXpsDocumentEventsTest, TheBroadestTicketsSnapshotWinsAndTheFirstOfALevelStays) {
   const xdevmodebytes::Devmode kJob = filterticket::DevmodeWithSettings({{18, 3}});

@@ -42,6 +42,7 @@
 #include "PlatformPath.h"
 #include "PlatformTime.h"
 #include "PlatformProcess.h"
+#include "PrintDriver.h"
 #include "Printer.h"
 #include "PrivatePartDevmode.h"
 #include "ProductData.h"
@@ -51,6 +52,7 @@
 #include "TextResourceLoader.h"
 #include "UiWindows.h"
 #include "User.h"
+#include "VirtualizedPDevJobDataMgr.h"
 #include "WorkflowObject.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
@@ -106,7 +108,7 @@ class PrintTimeFeatureTest : public workflowtest::WorkflowBindingTest {
                                                             char* pOut) {
       return m_oSide.Answer(iEscape, cjIn, pIn, cjOut, pOut);
     }));
-    m_oSide.SetLong(11, 0);  // the main job
+    // The main job: its rendering side holds no side-job marker.
     m_apoWorkflow = std::make_unique<WorkflowObject>(m_hPrinter);
     ASSERT_TRUE(m_apoWorkflow->IsWorkflowInitialized());
     static_cast<TestWorkflow*>(m_apoWorkflow->GetWorkflowPtr())->m_pfnPasscodeRule = &HexPasscodes;
@@ -294,7 +296,7 @@ TEST_F(PrintTimeFeatureTest, ASideJobIsNeverAskedAndAnUnreadableMarkerCountsAsOn
     if (fMarkerReadable)
       m_oSide.SetLong(11, 2);
     else
-      m_oSide.mapItems.erase(11);
+      m_oSide.fSilent = true;
     plat::DialogRobot robot;
     bool fPrompted = false;
     Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
@@ -304,8 +306,48 @@ TEST_F(PrintTimeFeatureTest, ASideJobIsNeverAskedAndAnUnreadableMarkerCountsAsOn
     const DWORD kdwJob = StartJob();
     for (int iKind : {0, 1, 2}) EXPECT_TRUE(SecurePrint().Handle_STARTDOCPOST(m_hdc, kdwJob, true, iKind));
     EXPECT_FALSE(fPrompted);
+    m_oSide.fSilent = false;
     EXPECT_EQ(m_oSide.Text(30), u"<none>");
     EXPECT_EQ(ClientData(kdwJob, 60), u"<none>");
+  }
+}
+
+// A job whose data holds no marker is the main job on either road: a
+// PostScript PDEV answers that it holds no such item, an XPS job's bag has
+// none. Its passcode is asked for and stored with the job, where the job
+// ticket's generation reads it (the PDEV's item, the spooler job's data);
+// in a process that may show no window the job is cancelled.
+TEST_F(PrintTimeFeatureTest, AnAbsentMarkerIsTheMainJob) {
+  m_oSide.mapItems.erase(11);
+  for (ULONGLONG ullCaps : {msdevmodetest::kPsColor, msdevmodetest::kXpsPsUiColor}) {
+    msdevmodetest::GivePrinterCapabilities(m_hPrinter, ullCaps);
+    PrintDriver::m_CapabilityCaches.ClearCache();
+    const bool kfXps = ullCaps == msdevmodetest::kXpsPsUiColor;
+    for (bool fInteractive : {false, true}) {
+      SCOPED_TRACE(std::string(kfXps ? "XPS" : "PostScript") + (fInteractive ? ", asked" : ", a service"));
+      User(CXString(u"PrinterDriver")).DeleteUserKeyInRegistry(CXString(u"UserPreferenceVerticalFeature"), true);
+      m_oSide.mapItems.erase(30);
+      plat::DialogRobot robot;
+      bool fPrompted = false;
+      Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+        fPrompted = true;
+        r.Type(hDlg, 1019, u"2580");
+        r.Type(hDlg, 1021, u"2580");
+        r.Click(hDlg, 1);
+      });
+      const DWORD kdwJob = StartJob();
+      EXPECT_EQ(SecurePrint().Handle_STARTDOCPOST(m_hdc, kdwJob, fInteractive, 0), fInteractive);
+      EXPECT_EQ(fPrompted, fInteractive);
+      EXPECT_EQ(ClientData(kdwJob, 30), fInteractive ? u"2580" : u"<none>");
+      if (kfXps) {
+        VirtualizedPDevJobDataMgr oJobData(m_hdc, m_hPrinter);
+        EXPECT_EQ(oJobData.GetVirtualPDevPropertyBagEntry(30) != nullptr, fInteractive);
+        EXPECT_EQ(m_oSide.Text(30), u"<none>") << "an XPS job sends no escapes";
+        oJobData.ReleaseVirtualPDevPropertyBag();
+      } else {
+        EXPECT_EQ(m_oSide.Text(30), fInteractive ? u"2580" : u"<none>");
+      }
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // holding certificates the openssl program makes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,7 +37,8 @@ class SmartCardIdentityTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("smartcard", u"jdoe", true));
     m_strFolder = plat::PlatformRoot::Get();
-    const std::string kstrTexts = m_strFolder + "/card.tbl";
+    const std::string kstrTexts = m_strFolder + "/drive_c/card.tbl";
+    std::filesystem::create_directories(m_strFolder + "/drive_c");
     std::ofstream(kstrTexts) << kCardTexts;
     ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrTexts).c_str()), true));
     m_fnPrevious = plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& kr) {

@@ -28,7 +28,8 @@ class JobDataUiPluginTest : public recordedreports::RecordingTest {
     ASSERT_TRUE(m_oRoot.Enter("jobdata-ui", u"tester", true));
     m_hdc = CreateDCW(u"WINSPOOL", u"Job data printer", nullptr, nullptr);
     ASSERT_NE(nullptr, m_hdc);
-    // The rendering side holds item 40 with 1234 and answers 0 for item 99.
+    // The rendering side holds item 40 with 1234, answers 0 for item 99 and
+    // that it holds no item 98.
     ASSERT_TRUE(plat::SetPrinterEscapeHandler(m_hdc, [this](int iEscape, int cjIn, const char* pIn, int cjOut,
                                                             char* pOut) {
       vEscapes.push_back({iEscape, std::string(pIn, size_t(cjIn))});
@@ -36,6 +37,7 @@ class JobDataUiPluginTest : public recordedreports::RecordingTest {
       DWORD dwItem = 0;
       std::memcpy(&dwItem, pIn, 4);
       if (dwItem == 99) return 0;
+      if (dwItem == 98) return int(E_FAIL);
       std::memset(pOut, 0, size_t(cjOut));
       if (dwItem == 40) {
         const LONG kl = 1234;
@@ -75,7 +77,7 @@ TEST_F(JobDataUiPluginTest, PostScriptKeepsTheEscapeRoute) {
     DWORD dwItem;
     bool fResult;
     LONG lValue;
-  } kaCases[] = {{40, true, 1234}, {41, true, 0}, {99, false, 0}};
+  } kaCases[] = {{40, true, 1234}, {41, true, 0}, {98, true, 0}, {99, false, 0}};
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.dwItem);
     LONG lValue = -1;

@@ -145,6 +145,7 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
     if (IsOpenFile(m_hPostScriptHandle)) CloseHandle(m_hPostScriptHandle);
     m_hPostScriptHandle = nullptr;
     m_fSpoolToNul = false;
+    SetLastError(ERROR_CANCELLED);
     return E_FAIL;
   }
 

@@ -31,6 +31,7 @@
 #include "PlatformProcess.h"
 #include "RenPs.h"
 #include "ResourceLoader.h"
+#include "UserMessage.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -40,6 +41,7 @@
 
 namespace {
 
+constexpr LONG kRenPsCmdItemDiscarded = 4;
 constexpr LONG kRenPsCmdItemRedirected = 5;
 constexpr LONG kRenPsCmdItemEndOfJobByte = 9;
 constexpr LONG kRenPsCmdItemWatermarkSideJob = 11;
@@ -296,6 +298,12 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
               WriteToSpool(pdevobj, kabRenPsSeparatorEoj, sizeof(kabRenPsSeparatorEoj));
           }
           WriteToSpool(pdevobj, bbTicket.getLpbyte(), bbTicket.getDword());
+        } else if (WasJobRefused()) {
+          // A refused job must not print at all, not even without its
+          // ticket: every later write fails, so the core driver aborts the
+          // document instead of delivering it, and the user hears why.
+          poPdev->SetLongItem(kRenPsCmdItemDiscarded, 1);
+          UserMessage(JobRefusalTitleId(), JobRefusalTextId(), MB_OK, UserMessage::MSE_ERROR).Display();
         }
       }
       m_apWorkflowWrapperWithRenderingDataModel.reset();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <memory>
 #include <string>
 
@@ -615,11 +616,18 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
     ShowHookException(nullptr, __LINE__, u"OEMEndDoc");
   }
   if ((fl & ED_ABORTDOC) == 0) pPdev->SendTelemetry(pdevobj->hPrinter, pPdev->m_pProductData);
-  // The job's items go; the job's DEVMODE stays.
-  ByteBuffer oDevmode;
-  const bool kfHasDevmode = pPdev->GetItem(XOemPdev::kJobSettingsItem, oDevmode);
-  pPdev->ClearItems();
-  if (kfHasDevmode) pPdev->SetItem(XOemPdev::kJobSettingsItem, oDevmode);
+  // The job's items go; the job's DEVMODE stays. Memory that runs out here
+  // fails the document, which then goes undelivered, and loses the DEVMODE.
+  try {
+    ByteBuffer oDevmode;
+    const bool kfHasDevmode = pPdev->GetItem(XOemPdev::kJobSettingsItem, oDevmode);
+    pPdev->ClearItems();
+    if (kfHasDevmode) pPdev->SetItem(XOemPdev::kJobSettingsItem, oDevmode);
+  } catch (const std::bad_alloc&) {
+    pPdev->ClearItems();
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    fResult = FALSE;
+  }
   pPdev->m_oPdlInsertionData.ResetForNewDocument();
   // The next document's stream starts in its PJL header again.
   pPdev->PDLEncryption_InitializeState()->ResetForNextJob();

@@ -4,6 +4,7 @@
 // document names, and the main job still gets its own framing and items.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,23 +13,32 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
 #include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
 #include "CapabilityWordPrinter.h"
 #include "ClassFactory.h"
+#include "ClientJobDataReaderWriter.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverGdi.h"
 #include "DataModelIds.h"
+#include "DialogRobot.h"
 #include "Gdi.h"
 #include "GdiPrinting.h"
+#include "JobDataEscape.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
 #include "PersistentAttributes.h"
 #include "PjlPostScriptJob.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
 #include "PrintOemPS.h"
 #include "ProductData.h"
+#include "RecordedReports.h"
 #include "RenPsModule.h"
+#include "SecurePrintPromptAnswers.h"
 #include "Spooler.h"
+#include "TestWorkflow.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
 
@@ -68,6 +78,7 @@ class GdiSideJobPrintPathTest : public workflowtest::WorkflowBindingTest {
     CoreDriverGdi::SetPluginObjectsForTesting(m_poUi, m_pRender);
   }
   void TearDown() override {
+    plat::SetProcessKind(plat::ProcessKind::Application);
     CoreDriverGdi::SetPluginObjectsForTesting(nullptr, nullptr);
     CoreDriverGdi::Uninstall();
     if (m_pRender != nullptr) m_pRender->Release();
@@ -87,8 +98,8 @@ class GdiSideJobPrintPathTest : public workflowtest::WorkflowBindingTest {
     ASSERT_NE(nullptr, pfn);
     pfn(pProduct);
   }
-  // A job of A4 with the driver's private part.
-  static std::vector<BYTE> JobDevmode() {
+  // A job of A4 with the driver's private part, of the job type given.
+  static std::vector<BYTE> JobDevmode(LONG lJobType = DataModelIds::VAL_JOB_TYPE_NORMAL_PRINT) {
     CoreDriverDevmode oDm(CoreDriverKind::PostScript, 724, WORD(XDevmode::kdwOemDevmodeSize));
     BYTE* pPart = oDm.CorePart() + oDm.CorePartSize();
     for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
@@ -103,6 +114,8 @@ class GdiSideJobPrintPathTest : public workflowtest::WorkflowBindingTest {
     pPublic->dmPrintQuality = 300;
     AttributeBytesIndexedList oList;
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Job settings")));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                            AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
     XDevmode oXDm;
     oXDm.Initialize(oDm.Get());
     oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
@@ -172,6 +185,55 @@ TEST_F(GdiSideJobPrintPathTest, ASideJobInsideAStartedJobGoesToItsFileAndLeavesT
   EXPECT_EQ(std::string::npos, kstrMain.find("Side job"));
   const auto kvPages = pjlpostscriptjob::Render(koMain.strPostScript, std::filesystem::path(m_oRoot.Root()) / "gs-main");
   EXPECT_EQ(1u, kvPages.size()) << koMain.strPostScript;
+}
+
+// The item the rendering PDEV of the context holds, as text; "<none>"
+// when it holds none.
+std::u16string RenderingItemText(HDC hdc, DWORD dwItem) {
+  ByteBuffer oItem;
+  if (!GetJobDataEscape(hdc, dwItem, oItem)) return u"<none>";
+  std::u16string str(oItem.size() / 2, u'\0');
+  std::memcpy(str.data(), oItem.data(), str.size() * 2);
+  while (!str.empty() && str.back() == 0) str.pop_back();
+  return str;
+}
+
+// An application's main job carries no side-job marker, and its PDEV says
+// it holds none: a secure-print job's start asks for its passcode, which the
+// rendering side then holds and the spooler's job carries; where no window
+// may show, the job is cancelled and its output goes nowhere.
+TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSideHoldsIt) {
+  secureprintprompt::WritePromptTexts(m_hPrinter);
+  m_poUi->m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter);
+  auto* poWorkflow = static_cast<TestWorkflow*>(m_poUi->m_oWorkflowWrapper.GetWorkflowPtr());
+  ASSERT_NE(poWorkflow, nullptr);
+  poWorkflow->m_pfnPasscodeRule = &secureprintprompt::FourDigitPasscodes;
+  for (bool fInteractive : {false, true}) {
+    SCOPED_TRACE(fInteractive ? "an application" : "a service");
+    plat::SetProcessKind(fInteractive ? plat::ProcessKind::Application : plat::ProcessKind::Spooler);
+    plat::DialogRobot robot;
+    int cPrompts = 0;
+    secureprintprompt::AnswerWith(robot, u"2580", cPrompts);
+    std::vector<BYTE> vDevmode = JobDevmode(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+    HDC hdc = CreateDCW(nullptr, u"Printer A", nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
+    ASSERT_NE(hdc, nullptr);
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", nullptr, nullptr, 0};
+    const int kiJob = StartDocW(hdc, &oDoc);
+    ASSERT_GT(kiJob, 0);
+    EXPECT_EQ(cPrompts, fInteractive ? 1 : 0);
+    EXPECT_EQ(RenderingItemText(hdc, 30), fInteractive ? u"2580" : u"<none>");
+    EXPECT_EQ(RenderingItemText(hdc, 6), fInteractive ? u"<none>" : u"NUL") << "a cancelled job's output";
+    ClientJobDataReaderWriter oJobData(m_hPrinter, DWORD(kiJob));
+    CXString csPasscode;
+    EXPECT_EQ(oJobData.GetStringFromParameterList(30, csPasscode), fInteractive);
+    EXPECT_EQ(recordedreports::Str(csPasscode), fInteractive ? u"2580" : u"");
+    ASSERT_GT(StartPage(hdc), 0);
+    EXPECT_TRUE(Rectangle(hdc, 300, 300, 900, 900));
+    ASSERT_GT(EndPage(hdc), 0);
+    ASSERT_GT(EndDoc(hdc), 0);
+    EXPECT_TRUE(DeleteDC(hdc));
+  }
+  poWorkflow->m_pfnPasscodeRule = nullptr;
 }
 
 }  // namespace gdisidejobprintpathtest

@@ -189,7 +189,7 @@ std::string BitmapWatermarkPerPagePart(const std::string& krFolder) {
 TEST_F(WatermarkRenderingTest, ABitmapWatermarkFromTheMacroEscapeIsDrawnOnEachPageOfAPostScriptJob) {
   ordantest::FreshPlatformRoot oRoot;
   ASSERT_TRUE(oRoot.Enter("wmescape", u"wmuser", false));
-  const std::string kstrFolder = oRoot.Root() + "/work";
+  const std::string kstrFolder = oRoot.Root() + "/drive_c/work";
   std::filesystem::create_directories(kstrFolder);
   std::vector<BYTE> v = Macro(0x10, BitmapWatermarkPerPagePart(kstrFolder), "",
                               "\n%%ODQ Bitmap Watermark Initialization (Gen5)\n");

@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "../../Handlers/tests/ApplicationFeatureServicesDouble.h"
+#include "AttributeBytesListTranslator.h"
+#include "AttributeBytesRawList.h"
 #include "AttributeValue.h"
 #include "ByteBuffer.h"
 #include "CapabilitiesManager.h"
+#include "CbrServices.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DefaultSettings.h"
+#include "DvcfTranslator.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "ExceptionClasses.h"
@@ -27,6 +31,7 @@
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
 #include "IntegerValue.h"
+#include "JtkfTranslator.h"
 #include "ListOfFeaturesRef.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
@@ -636,6 +641,120 @@ TEST_F(DataModelManagerTest, RequiredFeaturesOfASpecifiedCollectionNamedInABundl
     apoManager->UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_ANY),
                                    FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED),
                                    DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
+  }
+}
+
+// Outside text longer than a counted string holds, in a job ticket, in a
+// capabilities document and in a restrictions document, is refused where
+// it enters: the model still writes its DEVMODE, its cache and its saved
+// settings afterwards.
+TEST_F(DataModelManagerTest, OutsideTextTooLongForACountedStringLeavesEveryExportWorking) {
+  std::unique_ptr<DataModelManager> apoManager = Make();
+  RecordingSource oSource("S", m_vLog);
+  oSource.fnIntegrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
+    roIntegrator.GetCapabilitiesIntegrator().AddSupportedFeatureCapability(
+        SettingIdentifier(), FeatureId(DM::FEAT_JOB_NAME), true);
+  };
+  std::vector<DataSource*> vpoSources{&oSource};
+  apoManager->PopulateFromSourceData(vpoSources, true);
+  ClearReports();
+  const std::string kstrLong(40000, 'x');
+  auto Buffer = [](const std::string& krstr) {
+    return ByteBuffer(reinterpret_cast<const BYTE*>(krstr.data()), DWORD(krstr.size()));
+  };
+  const std::string kstrName = "<job-name syntax=\"name\">" + kstrLong + "</job-name>";
+  apoManager->GetJtkfTranslator(DM::FPE_JTKF_FILE_FEATURES)
+      ->ImportFromBuffer(
+          Buffer("<?xml version=\"1.0\" encoding=\"UTF-8\"?><jtkf version=\"1.0\"><jtkf-operation-"
+                 "attributes>" +
+                 kstrName + "</jtkf-operation-attributes></jtkf>"),
+          AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
+  apoManager->GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER)
+      ->ImportFromBuffer(Buffer("<?xml version=\"1.0\" encoding=\"utf-8\"?><dvcf qtsy-version=\"2.07\" "
+                                "version=\"3.0\"><default-settings-attributes>" +
+                                kstrName + "</default-settings-attributes></dvcf>"),
+                         AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                         AttributeTranslator::E_ACTION_REPLACE);
+  apoManager->ImportCBRs(
+      Buffer("<?xml version=\"1.0\" encoding=\"UTF-8\"?><GetPrintContextBasedRestrictionsResponse "
+             "qtsy-version=\"2.06\" version=\"2.0\"><web-link-user-restrictions syntax=\"uri\">" +
+             kstrLong + "</web-link-user-restrictions></GetPrintContextBasedRestrictionsResponse>"));
+  EXPECT_EQ(CountReports(u"holds 40000 characters, more than the 32767 that a setting can keep"), 3u);
+  struct Export {
+    const char* pszWhat;
+    std::function<void()> fn;
+  } kaExports[] = {
+      {"DEVMODE",
+       [&] {
+         apoManager
+             ->GetAttributeBytesListTranslator(DM::FPE_DEVMODE_FEATURES, DM::IOECONTEXT_EXCLUSIVE,
+                                               DM::IOEFE_INCLUSIVE)
+             ->ExportSettings();
+       }},
+      {"saved settings",
+       [&] {
+         apoManager
+             ->GetAttributeBytesListTranslator(DM::FPE_SAVED_SETTINGS_FEATURES, DM::IOECONTEXT_EXCLUSIVE,
+                                               DM::IOEFE_INCLUSIVE)
+             ->ExportSettings();
+       }},
+      {"cache",
+       [&] {
+         ByteBuffer oState;
+         apoManager->ExportDataModelState(oState, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
+                                          DM::IOEFE_INCLUSIVE);
+       }},
+  };
+  for (const Export& kr : kaExports) {
+    SCOPED_TRACE(kr.pszWhat);
+    EXPECT_EQ(MessageOf(kr.fn), u"<no exception>");
+  }
+}
+
+// Restrictions act as constraints, which only the engine initialised at
+// start-up runs: imported later on a model that started without an engine,
+// they are reported, since they never act.
+TEST_F(DataModelManagerTest, RestrictionsImportedAfterAStartWithoutAnEngineAreReported) {
+  const auto kfnDocument = [](bool fRestriction) {
+    const std::string kstr =
+        std::string(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><GetPrintContextBasedRestrictionsResponse "
+            "qtsy-version=\"2.06\" version=\"2.0\"><context-based-restrictions syntax=\"1setOf\">") +
+        (fRestriction ? "<value syntax=\"collection\"/>" : "") +
+        "</context-based-restrictions>"
+        "</GetPrintContextBasedRestrictionsResponse>";
+    return ByteBuffer(reinterpret_cast<const BYTE*>(kstr.data()), DWORD(kstr.size()));
+  };
+  const struct {
+    const char* pszWhat;
+    bool fNoConstraints;
+    bool fDuringStartUp;
+    bool fRestriction;
+    size_t cReports;
+  } kaCases[] = {
+      {"during start-up", false, true, true, 0},
+      {"after start-up", false, false, true, 1},
+      {"after start-up, no restriction", false, false, false, 0},
+      {"after start-up of a model without constraints", true, false, true, 0},
+  };
+  for (const auto& kc : kaCases) {
+    SCOPED_TRACE(kc.pszWhat);
+    std::unique_ptr<DataModelManager> apoManager = Make(DM::DM_MODE_DOCUMENT, nullptr, kc.fNoConstraints);
+    RecordingSource oSource("S", m_vLog);
+    if (kc.fDuringStartUp)
+      oSource.fnIntegrate = [&](SourceDataIntegratorInterfaces& ro) {
+        ro.ImportCBRs(kfnDocument(kc.fRestriction));
+      };
+    std::vector<DataSource*> vpoSources{&oSource};
+    apoManager->PopulateFromSourceData(vpoSources, true);
+    if (!kc.fDuringStartUp) apoManager->ImportCBRs(kfnDocument(kc.fRestriction));
+    EXPECT_EQ(apoManager->GetCbrServices().IsCBRConfigured(), kc.fRestriction);
+    EXPECT_EQ(
+        CountReports(
+            u"The restrictions were imported after the model started, which has no constraint engine to "
+            u"run them"),
+        kc.cReports);
+    ClearReports();
   }
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "AllFeaturesAttributeFilter.h"
@@ -13,6 +15,7 @@
 #include "BooleanValue.h"
 #include "BytesValue.h"
 #include "DataModelVocabulary.h"
+#include "ExceptionClasses.h"
 #include "FreshPlatformRoot.h"
 #include "IntegerValue.h"
 #include "JtkfAttributeFilter.h"
@@ -197,6 +200,26 @@ TEST_F(JtkfTranslatorTest, AnAttributeWithoutAGroupThrowsCode7AndLeavesNoTicket)
         0u);
   }
   EXPECT_EQ(Text(oBuffer), "@PJL\r\n");
+}
+
+// A translator's step says what failed in it as a ticket it could not read
+// or make, but memory that ran out leaves as memory: the user then hears
+// that memory ran out, not that the job ticket is damaged.
+TEST_F(JtkfTranslatorTest, MemoryThatRanOutInAStepIsNoDamagedTicket) {
+  struct Steps : JtkfTranslator {
+    using AttributeTranslatorForXml::ConvertingFailures;
+  };
+  const auto kfnAlloc = [] { throw std::bad_alloc(); };
+  EXPECT_THROW(Steps::ConvertingFailures(JtkfParseException::ERROR_REPORTED_DURING_PARSE, kfnAlloc), std::bad_alloc);
+  const auto kfnOrdan = [] { throw GetExceptionOutOfMemory(u"", u"", 0, u"", nullptr); };
+  EXPECT_THROW(Steps::ConvertingFailures(JtkfParseException::ERROR_REPORTED_DURING_PARSE, kfnOrdan), std::bad_alloc);
+  const auto kfnOther = [] { throw std::runtime_error("not memory"); };
+  try {
+    Steps::ConvertingFailures(JtkfParseException::ERROR_REPORTED_DURING_PARSE, kfnOther);
+    FAIL() << "no exception";
+  } catch (const JtkfParseException& kro) {
+    EXPECT_EQ(kro.GetCode(), JtkfParseException::ERROR_REPORTED_DURING_PARSE);
+  }
 }
 
 TEST_F(JtkfTranslatorTest, APjlCommentTicketLeavesNoByteOutsideItsLinesAndIsTheRawFormPrefixed) {

@@ -9,6 +9,8 @@
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "AllFeaturesAttributeFilter.h"
+#include "AttributeBytesListTranslator.h"
+#include "AttributeBytesRawList.h"
 #include "AttributeFilterCreator.h"
 #include "AttributeTranslatorForXml.h"
 #include "ByteBuffer.h"
@@ -264,6 +266,48 @@ TEST_F(XmlImportTest, OutsideDataMakesValuesOnlyForFeaturesThatTakeThem) {
       EXPECT_EQ(ValueId::DoesValueIdExist(FeatureId(DM::FEAT_SIDES), CXString(u"three-sided")), fInternal);
       EXPECT_EQ(CountReports(u"which takes no user-defined or run-time values"), fInternal ? 0u : 1u);
       EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COPIES)), u"2");
+    });
+  }
+}
+
+// Outside text longer than a counted string holds is refused where it
+// enters, in words; what lands can always be written again as attribute
+// bytes, as the DEVMODE, the caches and the saved settings write it.
+TEST_F(XmlImportTest, TextLongerThanACountedStringHoldsIsRefusedAndTheSettingsStillExport) {
+  const int kiMax = ByteBuffer::kMaxCountedStringLength;
+  struct Case {
+    const char* kpszElement;
+    const char* kpszSyntax;
+    DM::tagFeatureEnum eFeature;
+    int iLength;
+    bool fLands;
+  } kaCases[] = {
+      {"job-name", "name", DM::FEAT_JOB_NAME, kiMax, true},
+      {"job-name", "name", DM::FEAT_JOB_NAME, kiMax + 1, false},
+      {"job-name", "name", DM::FEAT_JOB_NAME, 40000, false},
+      // A keyword the model does not know becomes a value made at run time,
+      // whose keyword the attribute bytes carry.
+      {"sides", "keyword", DM::FEAT_SIDES, kiMax + 1, false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(std::string(c.kpszElement) + " " + std::to_string(c.iLength));
+    OnNewThread([&] {
+      ClearReports();
+      Settings oSettings(Context());
+      const std::string ksText(size_t(c.iLength), 'x');
+      Import(oSettings,
+             Doc(Element(c.kpszElement, c.kpszSyntax, ksText) + Element("copies", "integer", "2")));
+      const std::u16string kstrRead = Text(oSettings, SettingIdentifier(c.eFeature));
+      if (c.fLands)
+        EXPECT_EQ(kstrRead.size(), size_t(c.iLength));
+      else
+        EXPECT_EQ(kstrRead, u"<none>");
+      EXPECT_EQ(CountReports(u"more than the 32767 that a setting can keep"), c.fLands ? 0u : 1u);
+      EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COPIES)), u"2");
+      AttributeBytesListTranslator oBytes(OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(
+                                              m_oPolicies, DM::IOECONTEXT_INCLUSIVE, false)),
+                                          oSettings);
+      EXPECT_NO_THROW(oBytes.ExportSettings().GetAttributeBytesRawListState());
     });
   }
 }

@@ -170,7 +170,8 @@ TEST_F(CodeModulesTest, AnInstalledCopyOfAnotherBuildThanItsOriginIsRefreshedBef
   int iCase = 0;
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszCase);
-    const std::string kstrStore = m_root + "/store" + std::to_string(iCase), kstrDriver = m_root + "/driver" + std::to_string(iCase);
+    const std::string kstrStore = m_root + "/drive_c/store" + std::to_string(iCase),
+                      kstrDriver = m_root + "/drive_c/driver" + std::to_string(iCase);
     ++iCase;
     fs::create_directories(kstrStore);
     fs::create_directories(kstrDriver);
@@ -313,7 +314,8 @@ TEST_F(CodeModulesTest, AModuleLoadsOnlyWithTheRightsToReadAndRunIt) {
 
 // A library loaded with a data flag is only read: the right to run it is not asked.
 TEST_F(CodeModulesTest, ALibraryLoadedAsDataNeedsOnlyTheRightToReadIt) {
-  const std::string host = m_root + "/texts.dll";
+  const std::string host = m_root + "/drive_c/texts.dll";
+  std::filesystem::create_directories(m_root + "/drive_c");
   std::ofstream(host) << "ORDAN-RESOURCES\t1\nS\t5\tfive\n";
   const std::u16string path = plat::ToWindowsPath(host);
   const plat::Identity kAlice = plat::Identity::Account(u"cm-alice", false);

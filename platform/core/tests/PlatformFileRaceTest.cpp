@@ -19,6 +19,7 @@
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformProcessLaunch.h"
 #include "PlatformProfile.h"
 #include "PlatformResources.h"
 #include "PlatformSecurity.h"
@@ -78,13 +79,13 @@ class PlatformFileRaceTest : public TempPlatformRootTest {
   // used up. The call still does its work in her folder when it finds it.
   void Race(
       const std::filesystem::path& into, const std::function<bool()>& call,
-      const std::function<void()>& after = [] {}) {
+      const std::function<void()>& after = [] {}, int cTries = kTries) {
     const ordantest::SwappingLinks swapping(m_way, m_c / "Temp" / "other", into);
     m_folder = swapping.Folder();
     Identity::ThreadScope asUser(kUser);
     const Look before = LookOfSystem();
     int done = 0;
-    for (int i = 0; i < kTries && !HasFailure(); ++i) {
+    for (int i = 0; i < cTries && !HasFailure(); ++i) {
       if (call()) ++done;
       after();
       if (LookOfSystem() != before) ExpectSystemIntact();
@@ -229,6 +230,38 @@ TEST_F(PlatformFileRaceTest, ALibraryLoadedAsDataReadsOnlyWhatItJudged) {
     EXPECT_EQ(std::u16string(text), u"hers");
     return true;
   });
+}
+
+// A program started is the one judged: never the program behind the link
+// in C:\\Secret, which the user may not run (it ends with 1, hers with 0).
+// A start costs a process: fewer tries.
+TEST_F(PlatformFileRaceTest, AProgramStartedIsOnlyWhatItJudged) {
+  const auto kCopyProgram = [](const char* pszFrom, const std::filesystem::path& krTo) {
+    std::filesystem::copy_file(pszFrom, krTo, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(krTo, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                           std::filesystem::perms::others_exec);
+  };
+  kCopyProgram("/bin/true", m_way / "run.exe");
+  kCopyProgram("/bin/false", m_c / "Secret" / "run.exe");
+  Race(
+      m_c / "Secret",
+      [] {
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        std::u16string strCommand = u"run.exe";
+        if (!CreateProcessW(u"C:\\Temp\\way\\run.exe", strCommand.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &si, &pi))
+          return false;
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD dwExit = 99;
+        GetExitCodeProcess(pi.hProcess, &dwExit);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        EXPECT_EQ(dwExit, 0u) << "the program behind the link ran";
+        return true;
+      },
+      [] {}, 2000);
 }
 
 TEST_F(PlatformFileRaceTest, AFolderSearchListsOnlyWhatItJudged) {

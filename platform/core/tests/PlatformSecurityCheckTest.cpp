@@ -75,6 +75,10 @@ class PlatformSecurityCheckTest : public TempPlatformRootTest {
       Describe(path.c_str(), Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
     }
   }
+  static std::string ReadAllOf(const std::filesystem::path& krPath) {
+    std::ifstream in(krPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   static void MakeFile(const char16_t* path) {
     HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -448,6 +452,24 @@ TEST_F(PlatformSecurityCheckTest, LibrariesAndVersionBlocksAreReadWithTheCallers
       EXPECT_TRUE(r.read());
     }
   }
+}
+
+// The file beside a program that holds its version block is read with the
+// caller's rights on it too: a link laid there to a file the caller may not
+// read gives no block, to its own caller as to another.
+TEST_F(PlatformSecurityCheckTest, AVersionBlocksSideFileIsReadWithTheCallersRightsOnIt) {
+  for (const char16_t* pszFolder : {u"C:\\Secret", u"C:\\Temp"}) ASSERT_TRUE(CreateDirectoryW(pszFolder, nullptr));
+  MakeFile(u"C:\\Secret\\kept.exe");
+  ASSERT_TRUE(plat::WriteVersionResource(u"C:\\Secret\\kept.exe", plat::BuildVersionInfoBlock(1ull << 48, 0x0409, 0x04B0, {})));
+  Describe(u"C:\\Secret\\kept.exe.rsrc", Dacl({{0, 0, 0x1F01FF, kBob.Sid()}}));
+  MakeFile(u"C:\\Temp\\mine.exe");
+  std::filesystem::create_symlink(m_c / "Secret" / "kept.exe.rsrc", m_c / "Temp" / "mine.exe.rsrc");
+  {
+    Identity::ThreadScope asAlice(kAlice);
+    EXPECT_EQ(GetFileVersionInfoSizeW(u"C:\\Temp\\mine.exe", nullptr), 0u);
+  }
+  Identity::ThreadScope asBob(kBob);
+  EXPECT_NE(GetFileVersionInfoSizeW(u"C:\\Temp\\mine.exe", nullptr), 0u);
 }
 
 // A program runs only for a caller with the right to execute its file.
@@ -914,6 +936,56 @@ TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\tmp", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\System32\\kept.dll", GENERIC_READ, OPEN_EXISTING), 0u);
+}
+
+// Everything of the root outside its drives, temporary and font folders is
+// its own state, whatever its name: a folder or file no check names (as
+// devlink's record of the device and the font memo were) answers no file
+// call but the local system account's, as the descriptor store does.
+TEST_F(PlatformSecurityCheckTest, EverythingOfTheRootButItsDrivesTempAndFontsIsTheSystemsAlone) {
+  const Identity kAdministrator = Identity::Account(u"sec-admin", true);
+  for (const char* pszFolder : {"devlink", "gdi", "later", "unc/server/share", "temp", "fonts"})
+    std::filesystem::create_directories(m_root / pszFolder);
+  for (const char* pszFile : {"devlink/loopback-peers", "gdi/font-matches", "later/kept", "kept-at-the-top"})
+    std::ofstream(m_root / pszFile) << "kept";
+  const std::u16string kRoot = u"Z:" + plat::ToWindowsPath(m_root.string()).substr(2);
+  struct Case {
+    std::u16string strName;
+    bool fServed;
+  } const kCases[] = {
+      {kRoot + u"\\devlink\\loopback-peers", false},
+      {kRoot + u"\\devlink\\loopback-peers.new", false},
+      {kRoot + u"\\gdi\\font-matches", false},
+      {kRoot + u"\\later\\kept", false},
+      {kRoot + u"\\later\\new", false},
+      {kRoot + u"\\kept-at-the-top", false},
+      {kRoot + u"\\new-at-the-top", false},
+      {u"C:\\new", true},
+      {u"\\\\server\\share\\new", true},
+      {kRoot + u"\\temp\\new", true},
+      {kRoot + u"\\fonts\\new", true},
+  };
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(std::string(krCase.strName.begin(), krCase.strName.end()));
+    const DWORD kdwAnswer = krCase.fServed ? 0u : DWORD(ERROR_ACCESS_DENIED);
+    EXPECT_EQ(OpenAs(kAlice, krCase.strName.c_str(), GENERIC_WRITE, OPEN_ALWAYS), kdwAnswer);
+    EXPECT_EQ(OpenAs(kAdministrator, krCase.strName.c_str(), GENERIC_WRITE, OPEN_ALWAYS), kdwAnswer);
+    if (!krCase.fServed) {
+      Identity::ThreadScope asAlice(kAlice);
+      EXPECT_FALSE(DeleteFileW(krCase.strName.c_str()));
+      EXPECT_FALSE(MoveFileExW(krCase.strName.c_str(), u"C:\\moved", 0));
+    }
+    EXPECT_EQ(OpenAs(Identity::LocalSystem(), krCase.strName.c_str(), GENERIC_WRITE, OPEN_ALWAYS), 0u);
+  }
+  {
+    Identity::ThreadScope asAlice(kAlice);
+    EXPECT_FALSE(CreateDirectoryW((kRoot + u"\\later\\mine").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryW((kRoot + u"\\mine").c_str(), nullptr));
+  }
+  for (const char* pszFile : {"devlink/loopback-peers", "gdi/font-matches", "later/kept", "kept-at-the-top"})
+    EXPECT_EQ(ReadAllOf(m_root / pszFile), "kept") << pszFile;
+  EXPECT_FALSE(std::filesystem::exists(m_root / "mine"));
+  EXPECT_FALSE(std::filesystem::exists(m_c / "moved"));
 }
 
 // A link laid in the drives to a folder outside the root is no way to do

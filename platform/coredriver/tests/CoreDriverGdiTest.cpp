@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,7 @@ class RenderDouble : public IPrintOemPS2 {
     return S_OK;
   }
   HRESULT Command(PDEVOBJ, DWORD, void*, DWORD, DWORD*) override { return S_OK; }
-  HRESULT WritePrinter(PDEVOBJ, void*, DWORD, DWORD*) override { return E_NOTIMPL; }
+  HRESULT WritePrinter(PDEVOBJ, void*, DWORD, DWORD*) override { return m_hrWrite; }
   HRESULT GetPDEVAdjustment(PDEVOBJ, DWORD, void*, DWORD, BOOL*) override { return E_NOTIMPL; }
 
   template <class F>
@@ -140,7 +141,12 @@ class RenderDouble : public IPrintOemPS2 {
   }
   static BOOL HookStartPage(SURFOBJ* pso) { return g_pRender->Core<PFN_DrvStartPage>(INDEX_DrvStartPage)(pso); }
   static BOOL HookSendPage(SURFOBJ* pso) { return g_pRender->Core<PFN_DrvSendPage>(INDEX_DrvSendPage)(pso); }
-  static BOOL HookEndDoc(SURFOBJ* pso, FLONG fl) { return g_pRender->Core<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(pso, fl); }
+  static BOOL HookEndDoc(SURFOBJ* pso, FLONG fl) {
+    const BOOL kfEnded = g_pRender->Core<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(pso, fl);
+    if (!g_pRender->m_fEndDocFails) return kfEnded;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
   static BOOL HookTextOut(SURFOBJ* pso, _STROBJ* a, _FONTOBJ* b, _CLIPOBJ* c, RECTL* d, RECTL* e, _BRUSHOBJ* f,
                           _BRUSHOBJ* g, POINTL* h, MIX i) {
     return g_pRender->Core<PFN_DrvTextOut>(INDEX_DrvTextOut)(pso, a, b, c, d, e, f, g, h, i);
@@ -154,6 +160,9 @@ class RenderDouble : public IPrintOemPS2 {
   std::vector<DRVFN> m_vCore;
   bool m_fAsksForCoreHelper = false;
   IPrintCoreHelper* m_pHelper = nullptr;
+  // A driver that fails its document: its end, or every block it writes.
+  bool m_fEndDocFails = false;
+  HRESULT m_hrWrite = E_NOTIMPL;
 };
 
 class CoreDriverGdiTest : public coredrivergdi::PrinterFixture {
@@ -414,6 +423,44 @@ TEST_F(CoreDriverGdiTest, AnAbortedDocumentLeavesNoJobFile) {
   const std::vector<std::string> kvTail = {"ABORTDOC", "OEMEndDoc", "AbortPrinter", "DELETEDC", "DisablePDEV"};
   ASSERT_GE(m_vSteps.size(), kvTail.size());
   EXPECT_EQ(kvTail, std::vector<std::string>(m_vSteps.end() - long(kvTail.size()), m_vSteps.end()));
+}
+
+// A document its driver failed (its end, or a block it wrote) is aborted,
+// not delivered: the older file at its output stays as it was, no job is
+// left, and the application hears the driver's reason.
+TEST_F(CoreDriverGdiTest, ADocumentItsDriverFailedLeavesTheOlderFileAsItWas) {
+  AddPrinter(nullptr);
+  UseDoubles();
+  const struct {
+    const char* pszCase;
+    bool fEndDocFails;
+    HRESULT hrWrite;
+  } kaCases[] = {
+      {"its end failed", true, E_NOTIMPL},
+      {"its writes failed", false, HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY)},
+  };
+  const std::string kstrOlder = plat::ToHostPath(u"C:\\out\\older.prn");
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszCase);
+    std::ofstream(kstrOlder, std::ios::binary) << "the older job";
+    m_oRender.m_fEndDocFails = k.fEndDocFails;
+    m_oRender.m_hrWrite = k.hrWrite;
+    HDC hdc = Context();
+    const int kiJob = Start(hdc, u"C:\\out\\older.prn");
+    ASSERT_GT(kiJob, 0);
+    DrawPage(hdc, u"Never printed");
+    m_vSteps.clear();
+    EXPECT_EQ(SP_ERROR, EndDoc(hdc));
+    EXPECT_EQ(DWORD(ERROR_NOT_ENOUGH_MEMORY), GetLastError());
+    Delete(hdc);
+    EXPECT_EQ("the older job", ReadHost(u"C:\\out\\older.prn"));
+    DWORD cb = 0;
+    EXPECT_FALSE(GetJobW(m_hPrinter, DWORD(kiJob), 1, nullptr, 0, &cb));
+    EXPECT_NE(m_vSteps.end(), std::find(m_vSteps.begin(), m_vSteps.end(), "AbortPrinter"));
+    EXPECT_EQ(m_vSteps.end(), std::find(m_vSteps.begin(), m_vSteps.end(), "EndDocPrinter"));
+  }
+  m_oRender.m_fEndDocFails = false;
+  m_oRender.m_hrWrite = E_NOTIMPL;
 }
 
 TEST_F(CoreDriverGdiTest, AResetToLandscapeBeforePageTwoTurnsPageTwo) {

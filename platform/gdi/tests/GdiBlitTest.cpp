@@ -15,7 +15,10 @@
 #include "GdiPens.h"
 #include "GdiSurface.h"
 #include "GdiTestCanvas.h"
+#include "Identity.h"
 #include "PlatformFiles.h"
+#include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "ProgramArgs.h"
 #include "ScratchFolder.h"
 #include "SourceTree.h"
@@ -166,6 +169,45 @@ TEST(GdiTransparentBltTest, PngOfABottomUpSurfaceReadsBackTopRowFirst) {
   EXPECT_FALSE(GdiSurface::ReadPng((strPath + ".missing").c_str()));
   DeleteDC(hdc);
   std::remove(strPath.c_str());
+}
+
+// A picture is written where the identity the thread acts as may write it,
+// judged as a file call judges it: a plain user's picture goes neither into
+// the root's own state nor over a file she may not write, nor follows a
+// link laid in her folder to one. Her own folder takes it.
+TEST(GdiTransparentBltTest, APictureIsWrittenOnlyWhereItsWriterMayWrite) {
+  const ordantest::ScratchFolder koRoot("gdi-png-root");
+  ASSERT_TRUE(koRoot.Made());
+  const std::string kstrOldRoot = plat::PlatformRoot::Get();
+  plat::PlatformRoot::Set(koRoot.Path());
+  const std::filesystem::path kRoot = koRoot.Path();
+  for (const char* pszFolder : {"registry", "drive_c/Kept", "drive_c/Temp"})
+    std::filesystem::create_directories(kRoot / pszFolder);
+  std::ofstream(kRoot / "drive_c/Kept/kept.png") << "kept";
+  plat::ObjectSecurity oAdministratorsOnly;
+  oAdministratorsOnly.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName((kRoot / "drive_c/Kept").string()),
+                                            oAdministratorsOnly));
+  std::filesystem::create_symlink(kRoot / "drive_c/Kept/kept.png", kRoot / "drive_c/Temp/laid.png");
+  std::shared_ptr<GdiSurface> spSurface = GdiSurface::Create(2, 2, false);
+  ASSERT_TRUE(spSurface);
+  {
+    plat::Identity::ThreadScope asUser(plat::Identity::Account(u"png-user", false));
+    for (const char* pszRefused : {"registry/picture.png", "drive_c/Kept/kept.png", "drive_c/Kept/new.png"}) {
+      SCOPED_TRACE(pszRefused);
+      errno = 0;
+      EXPECT_FALSE(spSurface->WritePng((kRoot / pszRefused).c_str()));
+      EXPECT_EQ(errno, EACCES);
+    }
+    EXPECT_TRUE(spSurface->WritePng((kRoot / "drive_c/Temp/laid.png").c_str())) << "over her own link";
+    EXPECT_TRUE(spSurface->WritePng((kRoot / "drive_c/Temp/mine.png").c_str()));
+  }
+  EXPECT_FALSE(std::filesystem::exists(kRoot / "registry/picture.png"));
+  EXPECT_FALSE(std::filesystem::exists(kRoot / "drive_c/Kept/new.png"));
+  std::ifstream in(kRoot / "drive_c/Kept/kept.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+  EXPECT_TRUE(GdiSurface::ReadPng((kRoot / "drive_c/Temp/mine.png").c_str()));
+  plat::PlatformRoot::Set(kstrOldRoot);
 }
 
 namespace {

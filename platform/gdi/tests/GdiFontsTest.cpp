@@ -1,13 +1,26 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "Gdi.h"
 #include "GdiFonts.h"
+#include "Identity.h"
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -309,6 +322,105 @@ TEST(GdiFontsTest, FontsAreSelectedIntoManyContextsAndDeletedOnlyWhenFree) {
   EXPECT_TRUE(GetTextMetricsW(hdcInfo, &tm));
   EXPECT_GT(tm.tmHeight, 0);
   EXPECT_TRUE(DeleteDC(hdcInfo));
+}
+
+std::string ReadWhole(const std::filesystem::path& krPath) {
+  std::ifstream in(krPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The font memo of a root is trusted by every account's processes: a plain
+// user's file calls neither write it nor put a file of hers in its place,
+// so the face another account's process draws "Arial" with stays the one
+// fontconfig matched, never a font of hers the memo's match lines name.
+TEST(GdiFontsTest, APlainUserChoosesNotTheFaceAnotherAccountsProcessDrawsWith) {
+  constexpr const char* kszChild = "ORDAN_FONT_MEMO_CHILD";
+  if (const char* pszOut = std::getenv(kszChild)) {
+    MeasuringContext context(Font(u"Arial", -40));
+    const std::u16string kstrFamily = plat::GetMeasuringFontFamilyForTesting(context.Dc());
+    std::ofstream(pszOut) << std::string(kstrFamily.begin(), kstrFamily.end());
+    _exit(0);
+  }
+  const std::filesystem::path kHerFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(kHerFace)) GTEST_SKIP() << kHerFace << " is not installed";
+  ordantest::ScratchFolder root("ordan-font-memo-root");
+  ASSERT_TRUE(root.Made());
+  const std::filesystem::path kRoot = root.Path();
+  const std::string kstrOldRoot = plat::PlatformRoot::Get();
+  plat::PlatformRoot::Set(kRoot.string());
+  // Alice's process: the face it draws "Arial" with.
+  const auto kFamilyOfAlicesProcess = [&] {
+    const std::filesystem::path kOut = kRoot / "family";
+    std::filesystem::remove(kOut);
+    std::string strFilter = std::string("--gtest_filter=") +
+                            ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string strProgram = "/proc/self/exe";
+    std::vector<char*> vArgs = {strProgram.data(), strFilter.data(), nullptr};
+    std::vector<std::string> vEnvironment = {std::string(kszChild) + "=" + kOut.string(), "ORDAN_ACCOUNT=alice",
+                                             "ORDAN_ADMINISTRATOR=0"};
+    for (char** ppsz = environ; *ppsz != nullptr; ++ppsz)
+      if (std::strncmp(*ppsz, "ORDAN_ACCOUNT=", 14) != 0 && std::strncmp(*ppsz, "ORDAN_ADMINISTRATOR=", 20) != 0)
+        vEnvironment.emplace_back(*ppsz);
+    std::vector<char*> vEnv;
+    for (std::string& rstr : vEnvironment) vEnv.push_back(rstr.data());
+    vEnv.push_back(nullptr);
+    pid_t pid = 0;
+    int iStatus = -1;
+    if (posix_spawn(&pid, strProgram.c_str(), nullptr, nullptr, vArgs.data(), vEnv.data()) != 0 ||
+        waitpid(pid, &iStatus, 0) != pid || !WIFEXITED(iStatus) || WEXITSTATUS(iStatus) != 0)
+      return std::string("(the process failed)");
+    return ReadWhole(kOut);
+  };
+  const std::string kstrMatched = kFamilyOfAlicesProcess();
+  ASSERT_EQ(kstrMatched, "Liberation Sans");
+  // The memo that process kept, wherever the root keeps it.
+  std::filesystem::path memo;
+  for (const auto& krEntry : std::filesystem::recursive_directory_iterator(kRoot))
+    if (krEntry.is_regular_file() && ReadWhole(krEntry.path()).rfind("ordan font matches 1\n", 0) == 0)
+      memo = krEntry.path();
+  ASSERT_FALSE(memo.empty());
+  const std::string kstrMemo = ReadWhole(memo);
+  // Mallory's memo: each match line names her font.
+  std::filesystem::create_directories(kRoot / "temp");
+  const std::filesystem::path kHers = kRoot / "temp" / "hers.ttf";
+  std::filesystem::copy_file(kHerFace, kHers);
+  std::string strHers;
+  for (size_t iFrom = 0; iFrom < kstrMemo.size();) {
+    const size_t kEnd = std::min(kstrMemo.find('\n', iFrom), kstrMemo.size());
+    const std::string kstrLine = kstrMemo.substr(iFrom, kEnd - iFrom);
+    strHers += (kstrLine.rfind("match ", 0) == 0 ? kstrLine.substr(0, kstrLine.find('\t') + 1) + kHers.string()
+                                                 : kstrLine) + "\n";
+    iFrom = kEnd + 1;
+  }
+  ASSERT_NE(strHers, kstrMemo);
+  const plat::Identity kMallory = plat::Identity::Account(u"mallory", false);
+  const std::u16string kMemoName = plat::ToWindowsPath(memo.string());
+  const auto kWrite = [&](const std::u16string& krName, DWORD dwDisposition) {
+    plat::Identity::ThreadScope asMallory(kMallory);
+    HANDLE h = CreateFileW(krName.c_str(), GENERIC_WRITE, 0, nullptr, dwDisposition, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD cbWritten = 0;
+    const bool kfWritten = WriteFile(h, strHers.data(), DWORD(strHers.size()), &cbWritten, nullptr) &&
+                           cbWritten == strHers.size();
+    CloseHandle(h);
+    return kfWritten;
+  };
+  {
+    SCOPED_TRACE("written in place");
+    EXPECT_FALSE(kWrite(kMemoName, CREATE_ALWAYS));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(kFamilyOfAlicesProcess(), kstrMatched);
+  }
+  {
+    SCOPED_TRACE("hers moved over it");
+    const std::u16string kMine = plat::ToWindowsPath((kRoot / "temp" / "matches").string());
+    ASSERT_TRUE(kWrite(kMine, CREATE_NEW));
+    plat::Identity::ThreadScope asMallory(kMallory);
+    EXPECT_FALSE(MoveFileExW(kMine.c_str(), kMemoName.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(kFamilyOfAlicesProcess(), kstrMatched);
+  }
+  plat::PlatformRoot::Set(kstrOldRoot);
 }
 
 }  // namespace

@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "DevlinkPeers.h"
+#include "Identity.h"
+#include "LastError.h"
 #include "LoopbackHttpServer.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "ScratchFolder.h"
 #include "XHttp.h"
@@ -186,6 +191,56 @@ TEST_F(DevlinkPeersEnvironmentTest, TheRootsRecordedMappingsHoldWhereTheEnvironm
   plat::PlatformRoot::Set(kstrOldRoot);
   std::error_code ec;
   std::filesystem::remove_all(achRoot, ec);
+}
+
+// The root's record of its devices is the system's: every account's
+// processes send a device's requests where it says, so a plain user's file
+// calls neither write, replace, make nor delete it, by any disposition. A
+// later process of another account still reaches the recorded device.
+TEST_F(DevlinkPeersEnvironmentTest, APlainUserChangesNotTheRootsRecordOfItsDevices) {
+  const ordantest::ScratchFolder koRoot("ordan-peers-root");
+  ASSERT_TRUE(koRoot.Made());
+  const std::string& krstrRoot = koRoot.Path();
+  const std::string kstrOldRoot = plat::PlatformRoot::Get();
+  plat::PlatformRoot::Set(krstrRoot);
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  ordantest::LoopbackHttpServer oDevice;
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.70", oDevice.Port());
+  ASSERT_TRUE(DevlinkPeers::RecordMappingsInRoot());
+  DevlinkPeers::ClearMappings();
+  const std::filesystem::path kRecord = std::filesystem::path(krstrRoot) / "devlink" / "loopback-peers";
+  const std::u16string kName = plat::ToWindowsPath(kRecord.string());
+  const std::string kstrHers = "192.0.2.70=" + std::to_string(oDevice.Port() == 9 ? 10 : 9) + "\n";
+  const plat::Identity kMallory = plat::Identity::Account(u"mallory", false);
+  for (const DWORD kdwDisposition : {DWORD(OPEN_EXISTING), DWORD(CREATE_ALWAYS), DWORD(TRUNCATE_EXISTING)}) {
+    SCOPED_TRACE(kdwDisposition);
+    plat::Identity::ThreadScope asMallory(kMallory);
+    SetLastError(0);
+    HANDLE h = CreateFileW(kName.c_str(), GENERIC_WRITE, 0, nullptr, kdwDisposition, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    if (h != INVALID_HANDLE_VALUE) {
+      DWORD cbWritten = 0;
+      WriteFile(h, kstrHers.data(), DWORD(kstrHers.size()), &cbWritten, nullptr);
+      SetEndOfFile(h);
+      CloseHandle(h);
+    }
+  }
+  {
+    plat::Identity::ThreadScope asMallory(kMallory);
+    const std::u16string kHers = plat::ToWindowsPath(krstrRoot + "/devlink/hers");
+    HANDLE h = CreateFileW(kHers.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    EXPECT_FALSE(MoveFileExW(kHers.c_str(), kName.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(DeleteFileW(kName.c_str()));
+  }
+  // A later process of the root: the record read anew.
+  plat::PlatformRoot::Set(kstrOldRoot);
+  EXPECT_EQ(DevlinkPeers::LoopbackPortOf(u"192.0.2.71"), 0);
+  plat::PlatformRoot::Set(krstrRoot);
+  EXPECT_EQ(DevlinkPeers::LoopbackPortOf(u"192.0.2.70"), oDevice.Port());
+  plat::PlatformRoot::Set(kstrOldRoot);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Identity.h"
 #include "PlatformRoot.h"
 #include "ScratchFolder.h"
+#include "TestProcess.h"
 
 extern char** environ;
 
@@ -102,8 +103,7 @@ std::vector<std::u16string> ValueNames(HKEY key) {
 }
 
 std::string ProgramFolder() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+  return ordantest::ThisProgram().parent_path().string();
 }
 
 int RunProgram(const std::string& program, const std::vector<std::string>& args,

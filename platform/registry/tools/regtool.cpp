@@ -123,6 +123,7 @@ bool ExportFile(const std::string& krstrGiven, std::string& rstrFile, std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("regtool");
   progargs::EndOnInterruption("regtool");
   plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -1198,6 +1199,116 @@ TEST_F(PortMonitorBrokerProcessTest, ConnectionsThatProveNothingAreBoundedAndEnd
   EXPECT_FALSE(kOpen(vfd.back()));
   for (const int kfd : vfd) close(kfd);
   EXPECT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+}
+
+// A process's own connection to the root's broker, as its channel makes
+// one: greeted under the broker's key, each request proved for its caller.
+class RawChannel {
+ public:
+  explicit RawChannel(const std::vector<BYTE>& krKey) : m_key(krKey) {
+    m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_fOpen = m_fd >= 0 && plat::ConnectUnixSocket(m_fd, plat::PortMonitorBrokerServer::SocketPath()) == 0 &&
+              plat::PortMonitorBrokerFrame::Greet(m_fd, m_key, m_session);
+  }
+  ~RawChannel() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  RawChannel(const RawChannel&) = delete;
+  RawChannel& operator=(const RawChannel&) = delete;
+  // The status of one request, or kAbsent when the broker took no
+  // connection or gave no answer; the output in *pvOutput.
+  DWORD Ask(const plat::Identity& krWho, const std::u16string& krCommand, const std::vector<BYTE>& krInput = {},
+            std::vector<BYTE>* pvOutput = nullptr) {
+    using Frame = plat::PortMonitorBrokerFrame;
+    if (!m_fOpen) return kAbsent;
+    Frame::Request oRequest;
+    oRequest.caller = krWho;
+    oRequest.command = krCommand;
+    oRequest.input = krInput;
+    oRequest.cbOutput = pvOutput != nullptr ? 64 : 0;
+    oRequest.proof = Frame::RequestProof(m_key, m_session, oRequest);
+    ++m_session.next;
+    std::vector<BYTE> vBody;
+    Frame::Reply oReply;
+    if (!Frame::Send(m_fd, Frame::EncodeRequest(oRequest)) || !Frame::Receive(m_fd, false, vBody) ||
+        !Frame::DecodeReply(vBody.data(), vBody.size(), oReply))
+      return kAbsent;
+    if (pvOutput != nullptr) *pvOutput = oReply.output;
+    return oReply.status;
+  }
+  // Whether the broker ends the connection within 10 s.
+  bool Ended() const {
+    pollfd oWaiting{m_fd, POLLIN | POLLRDHUP, 0};
+    return poll(&oWaiting, 1, 10000) == 1;
+  }
+
+ private:
+  std::vector<BYTE> m_key;
+  plat::PortMonitorBrokerFrame::Session m_session;
+  int m_fd = -1;
+  bool m_fOpen = false;
+};
+
+std::vector<BYTE> BrokersKey() {
+  plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+  return plat::PortMonitorBrokerServer::ReadKey();
+}
+
+// One account's processes take at most their share of the broker's
+// connections: past it, the account's next one is answered that the broker
+// is too busy, and a process of any other account (an administrator, another
+// user, the spooler's own) is served at once, where every other account's
+// call found no room and failed after ten seconds.
+TEST_F(PortMonitorBrokerProcessTest, OneAccountsConnectionsLeaveRoomForEveryOtherAccount) {
+  ASSERT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+  const std::vector<BYTE> kKey = BrokersKey();
+  ASSERT_EQ(kKey.size(), plat::PortMonitorBrokerFrame::kcbKey);
+  std::vector<std::unique_ptr<RawChannel>> vChannels;
+  DWORD dwStatus = 0;
+  size_t cServed = 0;
+  for (; cServed < 256; ++cServed) {
+    vChannels.push_back(std::make_unique<RawChannel>(kKey));
+    if ((dwStatus = vChannels.back()->Ask(m_oUser, u"isready")) != 0) break;
+  }
+  EXPECT_EQ(dwStatus, DWORD(RPC_S_SERVER_TOO_BUSY)) << "after " << cServed << " of the user's connections";
+  EXPECT_GE(cServed, 64u);
+  EXPECT_TRUE(vChannels.back()->Ended()) << "the one refused stays";
+  const std::pair<const char*, plat::Identity> kaOthers[] = {
+      {"an administrator", m_oAdmin}, {"another user", m_oOther}, {"the spooler", plat::Identity::LocalSystem()}};
+  for (const auto& [kpszWho, koWho] : kaOthers) {
+    SCOPED_TRACE(kpszWho);
+    EXPECT_EQ(RawChannel(kKey).Ask(koWho, u"isready"), 0u);
+  }
+  // The user's own channel, held from before, is served all the while.
+  EXPECT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+}
+
+// The process that started the broker ends it before it ends itself, and
+// waits: the broker ends a connection that waits for nothing at once, and
+// answers one that holds its keys until it closes them; then it has exited.
+// It was killed at once, and a job's key held by another process was lost
+// under it.
+TEST_F(PortMonitorBrokerProcessTest, ABrokerAskedToEndServesTheKeysHeldAndThenExits) {
+  ASSERT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser), 0u);
+  ASSERT_EQ(StartedBrokers().size(), 1u);
+  const std::vector<BYTE> kKey = BrokersKey();
+  RawChannel oIdle(kKey), oHolding(kKey);
+  ASSERT_EQ(oIdle.Ask(m_oOther, u"isready"), 0u);
+  std::vector<BYTE> vReply;
+  ASSERT_EQ(oHolding.Ask(m_oOther, u"xregistry", CreateFor(m_oOther, u"Held").Build(), &vReply), 0u);
+  const uint64_t kHandle = Handle(vReply);
+  // Removing the handler ends the client, as the process's exit does.
+  std::thread oEnding([] { plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr); });
+  EXPECT_TRUE(oIdle.Ended());
+  EXPECT_EQ(oHolding.Ask(m_oOther, u"xregistry", SetLong(kHandle).Build()), 0u);
+  Record close;
+  close.handle = kHandle;
+  close.function = 3;
+  EXPECT_EQ(oHolding.Ask(m_oOther, u"xregistry", close.Build()), 0u);
+  EXPECT_TRUE(oHolding.Ended());
+  oEnding.join();
+  EXPECT_TRUE(StartedBrokers().empty());
+  EXPECT_TRUE(Exists(HKEY_USERS, m_oOther.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\Held"));
 }
 
 // A broker whose folder's disk has little or no room left either serves or

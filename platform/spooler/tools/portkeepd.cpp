@@ -23,6 +23,7 @@ const progargs::ProgramUsage kUsage{
 }  // namespace
 
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("portkeepd");
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   std::string root;
   int parent = 0;

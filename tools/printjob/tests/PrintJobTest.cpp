@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,21 +23,15 @@
 #include "PeerProgram.h"
 #include "PlainTextDocument.h"
 #include "PrintJobCommandLine.h"
+#include "Registry.h"
 #include "sqlite3.h"
 #include "ScratchFolder.h"
 #include "TestDisks.h"
+#include "TestProcess.h"
 
 namespace {
 
-std::string ProgramBesideThisOne() {
-  std::error_code ec;
-  return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "printjob").string();
-}
-
-// Read as the test program starts, before a test unshares its mount
-// namespace: inside a chroot the new namespace names this program by its
-// path outside the chroot, where nothing can be run.
-const std::string g_strPrintJobProgram = ProgramBesideThisOne();
+const std::string g_strPrintJobProgram = (ordantest::ThisProgram().parent_path() / "printjob").string();
 
 const std::string& PrintJobProgram() { return g_strPrintJobProgram; }
 
@@ -89,6 +84,14 @@ class PrintJobTest : public coredrivergdi::PrinterFixture {
     const std::string kstrPath = m_strRoot + "/" + krName;
     std::ofstream(kstrPath, std::ios::binary) << krData;
     return kstrPath;
+  }
+  // The printer, its handle not held here, and a scratch folder for the runs' output.
+  void AddClosedPrinterAndScratch() {
+    AddPrinter(nullptr);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+    m_strScratch = m_strRoot + "/temp/scratch";
+    std::filesystem::create_directories(m_strScratch);
   }
   int Run(const std::vector<std::string>& krvArgs, std::string& rstrOut) {
     return ordantest::RunProgram(PrintJobProgram(), krvArgs, &rstrOut);
@@ -945,7 +948,7 @@ TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
 // with an error and leaves the store's bytes as they were.
 TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
   AddPrinter(nullptr);
-  m_strScratch = m_strRoot + "/scratch";
+  m_strScratch = m_strRoot + "/temp/scratch";
   std::filesystem::create_directories(m_strScratch);
   ClosePrinter(m_hPrinter);
   m_hPrinter = nullptr;
@@ -994,11 +997,7 @@ TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
 // store's bytes stay as they were. The disks are this test's own, which the
 // program run inherits.
 TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
-  AddPrinter(nullptr);
-  ClosePrinter(m_hPrinter);
-  m_hPrinter = nullptr;
-  m_strScratch = m_strRoot + "/scratch";
-  std::filesystem::create_directories(m_strScratch);
+  AddClosedPrinterAndScratch();
   const std::string kstrText = WriteHostFile("text.txt", "x\n");
   const std::string kstrFolder = m_strRoot + "/registry", kstrStore = kstrFolder + "/machine.db";
   ASSERT_TRUE(CheckpointStore(kstrStore));
@@ -1104,11 +1103,7 @@ TEST_F(PrintJobTest, AStoreWhoseLogCannotBeMadeIsSaidAsReadOnly) {
 // line as the spool folder's, not as its output file's; the job leaves the
 // queue and nothing stays in the folder or under the output's name.
 TEST_F(PrintJobTest, AJobTheSpoolFolderCannotHoldIsSaidAsTheRootsDisk) {
-  AddPrinter(nullptr);
-  ClosePrinter(m_hPrinter);
-  m_hPrinter = nullptr;
-  m_strScratch = m_strRoot + "/scratch";
-  std::filesystem::create_directories(m_strScratch);
+  AddClosedPrinterAndScratch();
   std::string strText;
   for (int i = 0; i < 3000; ++i) strText += "A line of the report, number " + std::to_string(i) + "\n";
   const std::string kstrText = WriteHostFile("text.txt", strText);
@@ -1135,11 +1130,7 @@ TEST_F(PrintJobTest, AJobTheSpoolFolderCannotHoldIsSaidAsTheRootsDisk) {
 // the user's settings were not read); the job prints with the defaults and
 // the store's bytes stay for the user to look at.
 TEST_F(PrintJobTest, ADamagedUserStoreIsSaidOnceAndTheJobPrintsWithTheDefaults) {
-  AddPrinter(nullptr);
-  ClosePrinter(m_hPrinter);
-  m_hPrinter = nullptr;
-  m_strScratch = m_strRoot + "/scratch";
-  std::filesystem::create_directories(m_strScratch);
+  AddClosedPrinterAndScratch();
   const std::string kstrText = WriteHostFile("text.txt", "x\n");
   const std::string kstrOutput = m_strRoot + "/drive_c/out/printed.prn";
   ASSERT_EQ(0, ordantest::RunProgramApart(PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText},
@@ -1205,4 +1196,85 @@ TEST_F(PrintJobTest, AnOutputThatCannotTakeTheJobIsSaidByTheNameGiven) {
     EXPECT_EQ("The user's text\n", ReadBytes(kstrText));
     EXPECT_FALSE(std::filesystem::exists(m_strRoot + "/nowhere"));
   }
+}
+
+namespace {
+
+// The brokers serving the root that are still running (their command line
+// names it).
+std::vector<pid_t> BrokersOfRoot(const std::string& krRoot) {
+  std::vector<pid_t> v;
+  std::error_code ec;
+  for (const auto& krEntry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string kstrLine = ReadBytes((krEntry.path() / "cmdline").string());
+    std::vector<std::string> vArgs;
+    for (size_t i = 0; i < kstrLine.size();) {
+      const size_t kEnd = kstrLine.find('\0', i);
+      vArgs.push_back(kstrLine.substr(i, kEnd - i));
+      i = kEnd == std::string::npos ? kstrLine.size() : kEnd + 1;
+    }
+    if (vArgs.size() < 3 || std::filesystem::path(vArgs[0]).filename() != "portkeepd") continue;
+    const auto kRoot = std::find(vArgs.begin(), vArgs.end(), "--root");
+    const std::string kstrStat = ReadBytes((krEntry.path() / "stat").string());
+    const size_t kState = kstrStat.rfind(") ");
+    if (kRoot == vArgs.end() || kRoot + 1 == vArgs.end() || kRoot[1] != krRoot || kState == std::string::npos ||
+        kstrStat.compare(kState + 2, 1, "Z") == 0)
+      continue;
+    v.push_back(pid_t(std::stol(krEntry.path().filename().string())));
+  }
+  return v;
+}
+
+// SQLite's own judgement of a store's copy: "ok" when it is whole.
+std::string IntegrityOf(const std::string& krPath) {
+  sqlite3* pDb = nullptr;
+  std::string strSaid;
+  if (sqlite3_open_v2(krPath.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    sqlite3_exec(
+        pDb, "PRAGMA integrity_check",
+        [](void* pSaid, int, char** apszValues, char**) {
+          *static_cast<std::string*>(pSaid) += apszValues[0] != nullptr ? apszValues[0] : "";
+          return 0;
+        },
+        &strSaid, nullptr);
+  else
+    strSaid = "cannot be opened";
+  sqlite3_close(pDb);
+  return strSaid;
+}
+
+}  // namespace
+
+// A job ends after the broker it started has ended: none of its brokers
+// still runs once the job is reaped, and the machine store, copied at once,
+// is whole and no longer changes (the broker closed the store after the
+// job's end, and a copy taken meanwhile was torn).
+TEST_F(PrintJobTest, AJobEndsAfterItsBrokerHasClosedTheMachineStore) {
+  AddClosedPrinterAndScratch();
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrStore = m_strRoot + "/registry/machine.db";
+  const std::string kstrCopy = m_strScratch + "/copy.db";
+  // This process lets go of the store: the job's processes are its only users.
+  plat::PlatformRoot::Set(m_strScratch + "/elsewhere");
+  HKEY hKey = nullptr;
+  RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software", 0, KEY_READ, &hKey);
+  if (hKey != nullptr) RegCloseKey(hKey);
+  setenv("ORDAN_PLATFORM_ROOT", m_strRoot.c_str(), 1);
+  for (int iRound = 0; iRound < 8; ++iRound) {
+    SCOPED_TRACE(iRound);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        PrintJobProgram(), {"--output", m_strRoot + "/drive_c/out/job.prn", "Test PS", kstrText}, m_strScratch,
+        m_strRoot);
+    const std::vector<pid_t> kvRunning = BrokersOfRoot(m_strRoot);
+    const std::string kstrAtEnd = ReadBytes(kstrStore), kstrLogAtEnd = ReadBytes(kstrStore + "-wal");
+    ASSERT_EQ(0, koRun.iStatus) << koRun.strErr;
+    EXPECT_TRUE(kvRunning.empty()) << kvRunning.size() << " broker(s) still running after the job";
+    std::ofstream(kstrCopy, std::ios::binary | std::ios::trunc) << kstrAtEnd;
+    EXPECT_EQ("ok", IntegrityOf(kstrCopy));
+    // A broker left running ends within its grace of a few seconds.
+    for (int i = 0; i < 1000 && !BrokersOfRoot(m_strRoot).empty(); ++i) usleep(10000);
+    EXPECT_TRUE(kstrAtEnd == ReadBytes(kstrStore)) << "the store changed after the job's end";
+    EXPECT_TRUE(kstrLogAtEnd == ReadBytes(kstrStore + "-wal")) << "the store's log changed after the job's end";
+  }
+  plat::PlatformRoot::Set(m_strRoot);
 }

@@ -4,6 +4,7 @@
 // a file named after an option.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -15,14 +16,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <set>
+#include <stdexcept>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "PeerProgram.h"
+#include "PlatformProcess.h"
 #include "ProgramArgs.h"
 #include "TestDisks.h"
+#include "TestProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -46,8 +52,7 @@ class ProgramArgsTest : public ::testing::Test {
   // The program from the build's program folder, in an empty working folder
   // of its own, under an empty platform root, no library path.
   Outcome Run(const std::string& krProgram, const std::vector<std::string>& krvArgs) {
-    std::error_code ec;
-    const fs::path kProgram = fs::read_symlink("/proc/self/exe", ec).parent_path() / krProgram;
+    const fs::path kProgram = ordantest::ThisProgram().parent_path() / krProgram;
     const EnvironmentVariable koRoot("ORDAN_PLATFORM_ROOT", (m_Folder / "root").string());
     const EnvironmentVariable koLibraries("LD_LIBRARY_PATH", nullptr);
     return ordantest::RunProgramApart(kProgram.string(), krvArgs, m_Folder.string(), (m_Folder / "cwd").string());
@@ -218,6 +223,20 @@ TEST_F(ProgramArgsTest, APeersFileOnAFullDeviceIsSaidAndTheDeviceStays) {
   EXPECT_FALSE(fs::exists(kstrDevice + ".part"));
 }
 
+namespace {
+
+// What a pipe holds until its last writer closes it; the read end is
+// closed then.
+std::string ReadToItsEnd(int fd) {
+  std::string str;
+  char ach[512];
+  for (ssize_t n; (n = read(fd, ach, sizeof ach)) > 0;) str.append(ach, size_t(n));
+  close(fd);
+  return str;
+}
+
+}  // namespace
+
 // A failed step on a folder whose disk is full says so; on one with room,
 // nothing is added. The full file system is a child's own.
 TEST(ProgramArgsUnitTest, AFullDiskIsNotedForItsFolderOnly) {
@@ -238,10 +257,7 @@ TEST(ProgramArgsUnitTest, AFullDiskIsNotedForItsFolderOnly) {
     _exit(write(pipefd[1], kstrNote.data(), kstrNote.size()) == ssize_t(kstrNote.size()) ? 0 : 2);
   }
   close(pipefd[1]);
-  std::string strNote;
-  char ach[512];
-  for (ssize_t n; (n = read(pipefd[0], ach, sizeof ach)) > 0;) strNote.append(ach, size_t(n));
-  close(pipefd[0]);
+  const std::string strNote = ReadToItsEnd(pipefd[0]);
   int iStatus = 0;
   ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
   std::filesystem::remove_all(strFolder);
@@ -447,15 +463,21 @@ TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndS
     ASSERT_EQ(0, pipe(afdChild));
     const pid_t kProgram = fork();
     if (kProgram == 0) {
+      // A group of its own, which a test past its bound ends whole.
+      setpgid(0, 0);
       close(afdErr[0]);
       close(afdChild[0]);
       dup2(afdErr[1], STDERR_FILENO);
       static std::string s_strThen;
       s_strThen = kstrThen;
       progargs::EndOnInterruption("progtest", [] { std::ofstream(s_strThen) << "then"; });
-      // The child holds the pipe's write end until it ends.
+      // The child holds the pipe's write end until it ends. It stands for
+      // a program started anew, whose signals take their defaults: the
+      // handler forked with it would run late or never where the runtime
+      // defers a handler to a thread the fork did not copy (ThreadSanitizer).
       const pid_t kChild = fork();
       if (kChild == 0) {
+        signal(SIGTERM, SIG_DFL);
         signal(SIGINT, SIG_IGN);
         for (;;) pause();
       }
@@ -470,20 +492,111 @@ TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndS
     ASSERT_NE(kProgram, -1);
     close(afdErr[1]);
     close(afdChild[1]);
+    // Each wait is bounded: a program or child that does not end fails the
+    // test, and its group is ended, where the test would wait for good.
+    const auto kEndsWithin = [kProgram](int fd) {
+      pollfd o{fd, POLLIN, 0};
+      if (poll(&o, 1, 20000) == 1) return true;
+      kill(-kProgram, SIGKILL);
+      return false;
+    };
+    std::string strErr;
+    char ach[256];
+    for (ssize_t n; kEndsWithin(afdErr[0]) && (n = read(afdErr[0], ach, sizeof ach)) > 0;) strErr.append(ach, size_t(n));
+    close(afdErr[0]);
     int iStatus = 0;
     ASSERT_EQ(kProgram, waitpid(kProgram, &iStatus, 0));
     EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == kiSignal) << iStatus;
-    std::string strErr;
-    char ach[256];
-    for (ssize_t n; (n = read(afdErr[0], ach, sizeof ach)) > 0;) strErr.append(ach, size_t(n));
-    close(afdErr[0]);
     EXPECT_EQ("progtest: interrupted\n", strErr);
     // The pipe ends once the child ended too.
+    EXPECT_TRUE(kEndsWithin(afdChild[0])) << "the program's child did not end";
     EXPECT_EQ(0, read(afdChild[0], ach, sizeof ach));
     close(afdChild[0]);
     EXPECT_FALSE(fs::exists(kstrPart));
     EXPECT_TRUE(fs::exists(kstrKept));
     EXPECT_TRUE(fs::remove(kstrThen)) << "the program's own step ran";
+  }
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// The address space this process has mapped, in bytes.
+rlim_t MappedBytes() {
+  std::ifstream in("/proc/self/statm");
+  size_t cPages = 0;
+  in >> cPages;
+  return rlim_t(cPages) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// A limit on this process's address space a little above what it has.
+void LimitAddressSpace(rlim_t cbMore) {
+  const rlim_t kcb = MappedBytes() + cbMore;
+  const struct rlimit koLimit {kcb, kcb};
+  setrlimit(RLIMIT_AS, &koLimit);
+}
+
+// What the system would not give (memory, a thread) ends a program in one
+// line with status 1, thrown in its main thread or in another, and its part
+// files go; any other uncaught exception still ends it by the runtime.
+TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-exhausted-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  static std::string s_strPart;
+  s_strPart = strTemplate + "/job.prn.part-1-0";
+  const std::string kstrMemory = "progtest: there is not enough memory to go on\n";
+  const struct {
+    const char* pszCase;
+    void (*pfnRun)();
+    bool fOneLine;
+    const char* pszLine;
+  } kaCases[] = {
+      {"memory, in the main thread",
+       [] {
+         LimitAddressSpace(rlim_t(64) << 20);
+         std::vector<char> v(size_t(1) << 30, 'x');
+         std::printf("%c", v.back());
+       },
+       true, kstrMemory.c_str()},
+      {"memory, in another thread", [] { std::thread([] { throw std::bad_alloc(); }).join(); }, true,
+       kstrMemory.c_str()},
+      {"a thread that cannot start",
+       [] {
+         LimitAddressSpace(rlim_t(1) << 20);
+         std::thread([] {}).join();
+       },
+       true, "progtest: the system would not start another thread (Resource temporarily unavailable)\n"},
+      {"anything else", [] { throw std::runtime_error("not the system's"); }, false, ""},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszCase);
+    std::ofstream(s_strPart) << "part";
+    int afdErr[2];
+    ASSERT_EQ(0, pipe(afdErr));
+    static void (*s_pfnRun)() = nullptr;
+    s_pfnRun = k.pfnRun;
+    const pid_t kProgram = fork();
+    if (kProgram == 0) {
+      close(afdErr[0]);
+      dup2(afdErr[1], STDERR_FILENO);
+      progargs::EndInOneLineWhenExhausted("progtest");
+      progargs::AddInterruptionPart(s_strPart.c_str());
+      // Out of the run as out of main: the test's own catch is not reached.
+      []() noexcept { s_pfnRun(); }();
+      _exit(0);
+    }
+    ASSERT_NE(kProgram, -1);
+    close(afdErr[1]);
+    const std::string strErr = ReadToItsEnd(afdErr[0]);
+    int iStatus = 0;
+    ASSERT_EQ(kProgram, waitpid(kProgram, &iStatus, 0));
+    if (k.fOneLine) {
+      EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 1) << iStatus;
+      EXPECT_EQ(k.pszLine, strErr);
+      EXPECT_FALSE(fs::exists(s_strPart));
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGABRT) << iStatus;
+      EXPECT_EQ(std::string::npos, strErr.find("progtest:")) << strErr;
+    }
   }
   std::error_code ec;
   fs::remove_all(strTemplate, ec);
@@ -563,6 +676,123 @@ std::string IntegrityOf(const std::string& krstrDb) {
 
 }  // namespace
 
+// A process that holds what it names (a part it writes, a folder it set
+// aside) while a sweep runs, whose id in the name has ended as this process
+// sees it: a writer of another PID namespace over the same folder.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(const std::vector<std::string>& krvPaths) {
+    int afd[2];
+    if (pipe(afd) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      close(afd[1]);
+      for (const std::string& krstr : krvPaths)
+        if (plat::HoldForOwner(krstr.c_str()) < 0) _exit(1);
+      char c = 0;
+      [[maybe_unused]] const ssize_t kcb = read(afd[0], &c, 1);
+      _exit(0);
+    }
+    close(afd[0]);
+    m_fd = afd[1];
+    // Held once none of them can be taken here.
+    for (const std::string& krstr : krvPaths)
+      for (int i = 0; i < 500; ++i) {
+        const int kfd = plat::HoldForOwner(krstr.c_str());
+        if (kfd < 0) break;
+        close(kfd);
+        usleep(2000);
+      }
+  }
+  ~HeldElsewhere() {
+    if (m_fd >= 0) close(m_fd);
+    if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+  }
+
+ private:
+  pid_t m_pid = -1;
+  int m_fd = -1;
+};
+
+// The id of a process that has ended.
+pid_t EndedProcessId() {
+  const pid_t kPid = fork();
+  if (kPid == 0) _exit(0);
+  waitpid(kPid, nullptr, 0);
+  return kPid;
+}
+
+TEST(ProgramArgsUnitTest, WhatALiveWriterHoldsStaysThoughItsIdEndedHere) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-held-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrEnded = std::to_string(EndedProcessId());
+  const std::string kstrFile = strTemplate + "/export.reg", kstrPart = kstrFile + ".part-" + kstrEnded + "-0";
+  const std::string kstrRoot = strTemplate + "/root", kstrAside = kstrRoot + ".old-" + kstrEnded;
+  std::ofstream(kstrPart) << "written";
+  fs::create_directories(kstrAside);
+  std::ofstream(kstrAside + "/.mark") << "";
+  std::ofstream(kstrAside + "/file") << "being removed";
+  {
+    const HeldElsewhere koHeld({kstrPart, kstrAside + "/.mark"});
+    std::string strWhy;
+    EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "new", strWhy)) << strWhy;
+    EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+    progargs::ReleaseOwnFolder(kstrRoot, ".mark");
+    EXPECT_TRUE(fs::exists(kstrPart)) << "a live writer's part was removed";
+    EXPECT_TRUE(fs::exists(kstrAside + "/file")) << "a folder a live run removes was swept under it";
+  }
+  // Its writer gone, the next sweep takes what it left.
+  std::string strWhy;
+  EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "newer", strWhy)) << strWhy;
+  EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+  progargs::ReleaseOwnFolder(kstrRoot, ".mark");
+  EXPECT_FALSE(fs::exists(kstrPart));
+  EXPECT_FALSE(fs::exists(kstrAside));
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// A second run on a folder another run holds says so and leaves it whole;
+// once the first has ended the folder is the second's.
+TEST(ProgramArgsUnitTest, AFolderIsOneRunsAtATime) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-one-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrRoot = strTemplate + "/root";
+  int afdGo[2], afdMade[2];
+  ASSERT_EQ(0, pipe(afdGo));
+  ASSERT_EQ(0, pipe(afdMade));
+  const pid_t kFirst = fork();
+  if (kFirst == 0) {
+    close(afdGo[1]);
+    close(afdMade[0]);
+    std::string strWhy;
+    const bool kfMade = progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy);
+    if (kfMade) std::ofstream(kstrRoot + "/first") << "first";
+    [[maybe_unused]] const ssize_t kcbMade = write(afdMade[1], kfMade ? "1" : "0", 1);
+    char c = 0;
+    [[maybe_unused]] const ssize_t kcb = read(afdGo[0], &c, 1);
+    _exit(0);
+  }
+  ASSERT_NE(kFirst, -1);
+  close(afdGo[0]);
+  close(afdMade[1]);
+  char cMade = 0;
+  ASSERT_EQ(1, read(afdMade[0], &cMade, 1));
+  ASSERT_EQ('1', cMade);
+  std::string strWhy;
+  EXPECT_FALSE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy));
+  EXPECT_EQ("the platform root is in use by another run", strWhy);
+  EXPECT_TRUE(fs::exists(kstrRoot + "/first")) << "the first run's folder was made anew under it";
+  close(afdGo[1]);
+  close(afdMade[0]);
+  ASSERT_EQ(kFirst, waitpid(kFirst, nullptr, 0));
+  EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+  EXPECT_FALSE(fs::exists(kstrRoot + "/first"));
+  progargs::ReleaseOwnFolder(kstrRoot, ".mark");
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
 // A program killed while it clears its folder (at each of the removal's
 // steps) leaves the folder its own (and one it set aside), and every store left in it whole as its
 // next reader opens it (a log without its file is no store); its next run
@@ -587,6 +817,8 @@ TEST(ProgramArgsUnitTest, AFolderMadeAnewStaysTheProgramsAndItsStoresWholeWhenAK
     static int s_iKill = 0, s_iStep = 0;
     s_iKill = iKill;
     s_iStep = 0;
+    // The run that made it has ended.
+    progargs::ReleaseOwnFolder(kstrRoot, ".mark");
     const pid_t kPid = fork();
     if (kPid == 0) {
       progargs::SetRemovalHookForTesting([](const char*) {

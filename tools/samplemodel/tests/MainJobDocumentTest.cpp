@@ -32,8 +32,14 @@
 #include <thread>
 #include <vector>
 
+#include "Identity.h"
+#include "LastError.h"
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
 #include "PjlPostScriptJob.h"
 #include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
@@ -226,6 +232,25 @@ class MainJobDocumentTest : public ::testing::Test {
     ASSERT_EQ(s_pMain->iStatus, 0) << s_pMain->strErr;
   }
   static fs::path Folder() { return *s_pFolder; }
+  // A copy of the main job's root in the run's folder, made as a user
+  // copies a folder: its folders, files and links; the sockets a running
+  // broker keeps in it are the broker's, not the root's.
+  static fs::path CopiedRoot(const char* pszName) {
+    const fs::path kCopy = Folder() / pszName;
+    std::error_code ec;
+    fs::remove_all(kCopy, ec);
+    fs::create_directories(kCopy);
+    for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(Folder() / "root")) {
+      const fs::path kTo = kCopy / fs::relative(krEntry.path(), Folder() / "root");
+      if (krEntry.is_symlink())
+        fs::copy_symlink(krEntry.path(), kTo);
+      else if (krEntry.is_directory())
+        fs::create_directories(kTo);
+      else if (krEntry.is_regular_file())
+        fs::copy_file(krEntry.path(), kTo);
+    }
+    return kCopy;
+  }
   // The file the main printer's port writes, inside the root.
   static fs::path JobFile() { return Folder() / "root" / "drive_c" / "Ports" / "document.prn"; }
 
@@ -1285,21 +1310,8 @@ TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
   ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
   const std::string kstrFirst = ReadAll(JobFile());
   ASSERT_FALSE(kstrFirst.empty());
-  const fs::path kCopy = Folder() / "copied-root";
+  const fs::path kCopy = CopiedRoot("copied-root");
   std::error_code ec;
-  fs::remove_all(kCopy, ec);
-  // Copied as a user copies a folder: its folders, files and links; the
-  // sockets a running broker keeps in it are the broker's, not the root's.
-  fs::create_directories(kCopy);
-  for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(Folder() / "root")) {
-    const fs::path kTo = kCopy / fs::relative(krEntry.path(), Folder() / "root");
-    if (krEntry.is_symlink())
-      fs::copy_symlink(krEntry.path(), kTo);
-    else if (krEntry.is_directory())
-      fs::create_directories(kTo);
-    else if (krEntry.is_regular_file())
-      fs::copy_file(krEntry.path(), kTo);
-  }
   setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
   unsetenv("LD_LIBRARY_PATH");
   const Outcome koCopy = Execute((ProgramFolder() / "printjob").string(),
@@ -1312,6 +1324,116 @@ TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
   EXPECT_NE(koCopy.strOut.find("output " + kCopied.string() + "\n"), std::string::npos) << koCopy.strOut;
   EXPECT_NE(JobTicket(ParsePjl(ReadAll(kCopied))).find("<copies syntax=\"integer\">3</copies>"), std::string::npos);
   EXPECT_EQ(kstrFirst, ReadAll(JobFile())) << "the copy printed into the first root";
+  fs::remove_all(kCopy, ec);
+}
+
+// The root of a full run, as it lists itself: every file and folder outside
+// its drives, temporary and font folders is its own state, which more than
+// one account's processes trust (the device record, the font memo, the
+// hives, the spooler's, ...), and so is what lies in the system's folders
+// of C:. A plain user's file calls write, replace, make and delete none of
+// it; the bytes stay as the run left them. Her own files in the temporary
+// folder serve.
+TEST_F(MainJobDocumentTest, APlainUserWritesNothingOfTheRootsOwnState) {
+  const fs::path kCopy = CopiedRoot("listed-root");
+  const char* pszOldRoot = getenv("ORDAN_PLATFORM_ROOT");
+  const std::string kstrOldRoot = pszOldRoot != nullptr ? pszOldRoot : "";
+  plat::PlatformRoot::Set(kCopy.string());
+  const plat::Identity kMallory = plat::Identity::Account(u"mallory", false);
+  std::vector<fs::path> vFolders, vFiles;
+  for (const fs::directory_entry& krTop : fs::directory_iterator(kCopy)) {
+    const std::string kstrTop = krTop.path().filename().string();
+    fs::path oJudged = krTop.path();
+    if (kstrTop == "drive_c") oJudged = krTop.path() / "Windows";
+    else if (kstrTop == "unc" || kstrTop == "temp" || kstrTop == "fonts") continue;
+    if (!fs::is_directory(fs::symlink_status(oJudged))) {
+      vFiles.push_back(oJudged);
+      continue;
+    }
+    vFolders.push_back(oJudged);
+    for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(oJudged)) {
+      if (krEntry.is_directory() && !krEntry.is_symlink()) vFolders.push_back(krEntry.path());
+      else if (krEntry.is_regular_file()) vFiles.push_back(krEntry.path());
+    }
+  }
+  // The run's state that another account's process reads.
+  for (const fs::path& krTrusted : {kCopy / "devlink" / "loopback-peers", kCopy / "registry" / "machine.db"})
+    EXPECT_NE(std::find(vFiles.begin(), vFiles.end(), krTrusted), vFiles.end()) << krTrusted;
+  std::map<fs::path, std::string> mapBytes;
+  for (const fs::path& krFile : vFiles) mapBytes[krFile] = ReadAll(krFile);
+  {
+    plat::Identity::ThreadScope asMallory(kMallory);
+    for (const fs::path& krFile : vFiles) {
+      SCOPED_TRACE(krFile.string());
+      const std::u16string kName = plat::ToWindowsPath(krFile.string());
+      for (const DWORD kdwDisposition : {DWORD(OPEN_EXISTING), DWORD(CREATE_ALWAYS)}) {
+        HANDLE h = CreateFileW(kName.c_str(), GENERIC_WRITE, 7, nullptr, kdwDisposition, 0, nullptr);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+      }
+      EXPECT_FALSE(DeleteFileW(kName.c_str()));
+    }
+    for (const fs::path& krFolder : vFolders) {
+      SCOPED_TRACE(krFolder.string());
+      const std::u16string kName = plat::ToWindowsPath((krFolder / "mallory").string());
+      HANDLE h = CreateFileW(kName.c_str(), GENERIC_WRITE, 7, nullptr, CREATE_NEW, 0, nullptr);
+      EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+      EXPECT_FALSE(CreateDirectoryW(kName.c_str(), nullptr));
+    }
+    const std::u16string kNewTop = plat::ToWindowsPath((kCopy / "mallory").string());
+    HANDLE h = CreateFileW(kNewTop.c_str(), GENERIC_WRITE, 7, nullptr, CREATE_NEW, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    ASSERT_TRUE(CreateDirectoryW(plat::ToWindowsPath((kCopy / "temp").string()).c_str(), nullptr) ||
+                GetLastError() == ERROR_ALREADY_EXISTS);
+    h = CreateFileW(plat::ToWindowsPath((kCopy / "temp" / "mallory").string()).c_str(), GENERIC_WRITE, 7, nullptr,
+                    CREATE_NEW, 0, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE) << "her own file in the temporary folder";
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  for (const auto& krKept : mapBytes) EXPECT_EQ(ReadAll(krKept.first), krKept.second) << krKept.first;
+  for (const fs::path& krFolder : vFolders) EXPECT_FALSE(fs::exists(krFolder / "mallory")) << krFolder;
+  if (kstrOldRoot.empty()) unsetenv("ORDAN_PLATFORM_ROOT");
+  else plat::PlatformRoot::Set(kstrOldRoot);
+  std::error_code ec;
+  fs::remove_all(kCopy, ec);
+}
+
+// printjob run by a plain user writes its job nowhere in the root's own
+// state: neither over the root's device record, which every account's
+// processes follow to the device, nor over the font memo or beside the
+// spooler's files. The job is refused in words and the file stays.
+TEST_F(MainJobDocumentTest, APlainUsersJobOutputWritesNoneOfTheRootsOwnState) {
+  const fs::path kCopy = CopiedRoot("output-root");
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  std::vector<fs::path> vTargets = {kCopy / "devlink" / "loopback-peers", kCopy / "spooler" / "x.prn",
+                                    kCopy / "mallory.prn"};
+  for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(kCopy))
+    if (krEntry.is_regular_file() && ReadAll(krEntry.path()).rfind("ordan font matches 1\n", 0) == 0)
+      vTargets.push_back(krEntry.path());
+  ASSERT_EQ(vTargets.size(), 4u) << "the run's font memo";
+  setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
+  setenv("ORDAN_ACCOUNT", "mallory", 1);
+  setenv("ORDAN_ADMINISTRATOR", "0", 1);
+  unsetenv("LD_LIBRARY_PATH");
+  for (const fs::path& krTarget : vTargets) {
+    SCOPED_TRACE(krTarget.string());
+    const bool kfThere = fs::exists(krTarget);
+    const std::string kstrBefore = kfThere ? ReadAll(krTarget) : std::string();
+    const Outcome koRun =
+        Execute((ProgramFolder() / "printjob").string(), {"--output", krTarget.string(), kszPrinter, kstrText}, Folder());
+    EXPECT_NE(koRun.iStatus, 0) << koRun.strOut;
+    EXPECT_NE(koRun.strErr.find("Access is denied"), std::string::npos) << koRun.strErr;
+    EXPECT_EQ(fs::exists(krTarget), kfThere);
+    if (kfThere) {
+      EXPECT_EQ(ReadAll(krTarget), kstrBefore);
+    }
+  }
+  unsetenv("ORDAN_ACCOUNT");
+  unsetenv("ORDAN_ADMINISTRATOR");
+  unsetenv("ORDAN_PLATFORM_ROOT");
+  std::error_code ec;
   fs::remove_all(kCopy, ec);
 }
 
@@ -1401,6 +1523,86 @@ TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
   ASSERT_GT(kstrDevmode.size(), 220u);
   EXPECT_EQ(kstrDevmode.find("1234"), std::string::npos);
   EXPECT_EQ(kstrDevmode.find(std::string("1\0" "2\0" "3\0" "4\0", 8)), std::string::npos);
+}
+
+// A secure print without its passcode is refused on either office printer,
+// the PostScript one and the XPS one: no job reaches the port's file (or
+// the --output file), whose older job stays as it was, and printjob says
+// why in the driver's words, in one line, and ends with 1.
+TEST_F(MainJobDocumentTest, ASecurePrintWithoutItsPasscodeLeavesThePortAsItWasAndSaysWhy) {
+  const fs::path kOutput = Folder() / "secure-older.prn";
+  const struct {
+    const char* pszPrinter;
+    fs::path file;
+    bool fOutput;
+  } kaCases[] = {
+      {kszPrinter, JobFile(), false},
+      {"Ordan Office C5540 MFP XPS", kOutput, true},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszPrinter);
+    std::ofstream(k.file, std::ios::binary) << "the older job";
+    std::vector<std::string> vArgs{"-o", "kvnd-job-type=secure-print"};
+    if (k.fOutput) vArgs.insert(vArgs.end(), {"--output", k.file.string()});
+    vArgs.insert(vArgs.end(), {k.pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    const Outcome koRun = RunPrintJob(vArgs);
+    EXPECT_EQ(1, koRun.iStatus);
+    EXPECT_EQ("", koRun.strOut);
+    EXPECT_EQ("printjob: Secure Print Settings: The job was not sent. Secure print needs a passcode.\n", koRun.strErr);
+    EXPECT_EQ("the older job", ReadAll(k.file));
+  }
+}
+
+// Under a limit on its address space (ulimit -v, set in printjob's own
+// process) each job either prints whole or, having run out of memory or of
+// room for a thread, fails in one line of printjob's that says so, with 1,
+// never by a signal; a failed job leaves the older file at its output as
+// it was. Each limit of a range is tried: where the job fails moves with
+// the build.
+TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoInOneLine) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  const fs::path kOutput = Folder() / "memory-older.prn";
+  const std::string kstrOlder = "the older job";
+  // The sample text, and a long one, whose pieces are read as it prints.
+  const fs::path kLong = Folder() / "memory-long.txt";
+  {
+    std::ofstream out(kLong, std::ios::binary);
+    for (int i = 0; i < 3000; ++i) out << "A line of the report, number " << i << ", with words to fill it\n";
+  }
+  unsigned cFailed = 0;
+  setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
+  unsetenv("LD_LIBRARY_PATH");
+  for (const std::string& krText : {ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt", kLong.string()}) {
+    for (unsigned uMiB = 40; uMiB <= 168; uMiB += 8) {
+      SCOPED_TRACE(krText + ", " + std::to_string(uMiB) + " MiB");
+      std::ofstream(kOutput, std::ios::binary) << kstrOlder;
+      const Outcome koRun = Execute("/bin/sh",
+                                    {"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
+                                     (ProgramFolder() / "printjob").string(), "--output", kOutput.string(), kszPrinter,
+                                     krText},
+                                    Folder());
+      // The loader that could not map the program's libraries never ran it.
+      if (koRun.iStatus == 127 && koRun.strErr.find("error while loading shared libraries") != std::string::npos)
+        continue;
+      if (koRun.iStatus == 0) {
+        EXPECT_EQ(0u, ReadAll(kOutput).rfind(kszUel, 0)) << "the job printed whole";
+        continue;
+      }
+      ++cFailed;
+      EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
+      EXPECT_EQ(kstrOlder, ReadAll(kOutput));
+      // printjob's one line; the port broker it started may say its own.
+      std::vector<std::string> vLines;
+      for (const std::string& krLine : Lines(koRun.strErr))
+        if (krLine.rfind("portkeepd: ", 0) != 0 && !krLine.empty()) vLines.push_back(krLine);
+      ASSERT_EQ(1u, vLines.size()) << koRun.strErr;
+      EXPECT_EQ(0u, vLines[0].rfind("printjob: ", 0)) << vLines[0];
+      EXPECT_TRUE(vLines[0].find("memory") != std::string::npos || vLines[0].find("thread") != std::string::npos)
+          << vLines[0];
+    }
+  }
+  unsetenv("ORDAN_PLATFORM_ROOT");
+  EXPECT_GT(cFailed, 0u) << "no limit of the range made the job run out";
 }
 
 // A DEVMODE of this driver family made for another model (the universal

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "TestProcess.h"
+
 namespace mainjobfiles {
 
 inline std::filesystem::path ProgramFolder() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  return ordantest::ThisProgram().parent_path();
 }
 
 inline std::string ReadAll(const std::filesystem::path& krPath) {

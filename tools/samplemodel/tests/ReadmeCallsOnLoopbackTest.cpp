@@ -1,7 +1,10 @@
 // The README's calls on the main job's root after the run, its device
 // stopped, from a plain shell: each printer of the root prints from what it
-// learned, for any account, and nothing the calls do goes to the network. They run in a network namespace
-// of their own, loopback alone, and strace sees every connect and send.
+// learned, for any account, and nothing the calls do goes to the network.
+// They run under a preloaded guard that fails and records every connect and
+// send off loopback, and in a network namespace of their own, loopback
+// alone, where one may be made (a container may not unshare); strace sees
+// every connect and send.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -46,6 +49,52 @@ std::vector<std::string> AddressesOffLoopback(const std::string& krstrTrace) {
   return v;
 }
 
+// The guard itself, tried only inside a network namespace of loopback alone,
+// so that a guard that let a call through sends nothing anywhere.
+TEST(ReadmeCallsOnLoopbackTest, TheGuardRefusesAndRecordsEveryConnectAndSendOffLoopback) {
+  if (!ordantest::ProgramExists(kszUnshare)) ORDAN_PEER_MISSING("unshare (util-linux)");
+  if (!ordantest::ProgramExists("/usr/bin/python3")) ORDAN_PEER_MISSING("python3 (python3)");
+  std::string strTemplate = (fs::temp_directory_path() / "loopback-guard-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const fs::path kFolder = strTemplate;
+  const fs::path kRecord = kFolder / "record";
+  const std::string kstrScript =
+      "import socket\n"
+      "def tried(f):\n"
+      "    try: f(); print('through')\n"
+      "    except OSError as e: print(e.errno)\n"
+      "t = socket.socket(socket.AF_INET, socket.SOCK_STREAM)\n"
+      "tried(lambda: t.connect(('192.0.2.7', 9)))\n"
+      "u = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+      "tried(lambda: u.sendto(b'x', ('192.0.2.8', 161)))\n"
+      "v = socket.socket(socket.AF_INET6, socket.SOCK_DGRAM)\n"
+      "tried(lambda: v.sendto(b'x', ('2001:db8::9', 161)))\n"
+      "w = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+      "try: w.sendto(b'x', ('127.0.0.1', 9))\n"
+      "except OSError: pass\n";
+  ordantest::ProgramOutcome oRun;
+  for (const char* kpszNetwork : {"-n", "-rn"}) {
+    oRun = ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {"LD_PRELOAD=" + (mainjobfiles::ProgramFolder() / "libordan_loopback_only.so").string(),
+         "ORDAN_TEST_OFF_LOOPBACK_RECORD=" + kRecord.string(), kszUnshare, kpszNetwork, "/usr/bin/python3", "-c",
+         kstrScript},
+        kFolder.string(), kFolder.string());
+    if (oRun.iStatus == 0) break;
+  }
+  const std::string kstrRecord = mainjobfiles::ReadAll(kRecord);
+  std::error_code ec;
+  fs::remove_all(kFolder, ec);
+  if (oRun.iStatus != 0) GTEST_SKIP() << "no network namespace may be made here: " << oRun.strErr;
+  // 101 is ENETUNREACH. The loopback datagram passes the guard (the new
+  // namespace's loopback, which is down, may refuse it).
+  EXPECT_EQ(oRun.strOut, "101\n101\n101\n") << oRun.strErr;
+  for (const char* kpsz : {"connect 192.0.2.7 ", "sendto 192.0.2.8 ", "sendto 2001:db8::9 "})
+    EXPECT_NE(kstrRecord.find(kpsz), std::string::npos) << kpsz << " not in:\n" << kstrRecord;
+  EXPECT_EQ(kstrRecord.find("127.0.0.1"), std::string::npos) << kstrRecord;
+  EXPECT_NE(kstrRecord.find("loaded "), std::string::npos) << kstrRecord;
+}
+
 TEST(ReadmeCallsOnLoopbackTest,
      WithTheDeviceStoppedEveryPrinterPrintsFromWhatItLearnedAndNothingGoesBeyondLoopback) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
@@ -71,10 +120,9 @@ TEST(ReadmeCallsOnLoopbackTest,
     strNetwork = "-rn";
     oProbe = ordantest::RunProgramApart(kszUnshare, {strNetwork, "/bin/true"}, kFolder.string(), kFolder.string());
   }
-  if (oProbe.iStatus != 0) {
-    if (ordantest::RunningUnderCi()) FAIL() << "unshare -n and -rn are not permitted: " << oProbe.strErr;
-    GTEST_SKIP() << "unshare -n and -rn are not permitted here (" << oProbe.strErr << ")";
-  }
+  const bool kfApart = oProbe.iStatus == 0;
+  const fs::path kGuard = mainjobfiles::ProgramFolder() / "libordan_loopback_only.so";
+  ASSERT_TRUE(fs::exists(kGuard)) << kGuard << " is missing";
 
   // The main job's run, its device answering on loopback, then stopped.
   {
@@ -131,7 +179,11 @@ TEST(ReadmeCallsOnLoopbackTest,
                                    "-u", "LD_LIBRARY_PATH"};
     if (!krCall.strAccount.empty()) vArgs.push_back("ORDAN_ACCOUNT=" + krCall.strAccount);
     for (const std::string& krstr : ordantest::TracedProgramEnvironment()) vArgs.push_back(krstr);
-    vArgs.insert(vArgs.end(), {"ORDAN_PLATFORM_ROOT=" + (kFolder / "root").string(), kszUnshare, strNetwork});
+    const fs::path kRecord = kFolder / "off-loopback.record";
+    fs::remove(kRecord);
+    vArgs.insert(vArgs.end(), {"ORDAN_PLATFORM_ROOT=" + (kFolder / "root").string(), "LD_PRELOAD=" + kGuard.string(),
+                               "ORDAN_TEST_OFF_LOOPBACK_RECORD=" + kRecord.string()});
+    if (kfApart) vArgs.insert(vArgs.end(), {kszUnshare, strNetwork});
     for (const std::string& krstr : ordantest::NetworkTraceCommand(kTrace.string())) vArgs.push_back(krstr);
     vArgs.push_back((mainjobfiles::ProgramFolder() / "printjob").string());
     vArgs.insert(vArgs.end(), krCall.vArgs.begin(), krCall.vArgs.end());
@@ -142,6 +194,10 @@ TEST(ReadmeCallsOnLoopbackTest,
     ASSERT_TRUE(fs::exists(kTrace)) << "strace wrote no trace";
     for (const std::string& krstr : AddressesOffLoopback(mainjobfiles::ReadAll(kTrace)))
       ADD_FAILURE() << "sent beyond loopback: " << krstr;
+    const std::vector<std::string> kvRecord = mainjobfiles::Lines(mainjobfiles::ReadAll(kRecord));
+    EXPECT_FALSE(kvRecord.empty()) << "the loopback guard was not loaded into printjob";
+    for (const std::string& krLine : kvRecord)
+      if (krLine.rfind("loaded ", 0) != 0) ADD_FAILURE() << "asked beyond loopback (refused by the guard): " << krLine;
   }
 }
 

@@ -9,27 +9,34 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
 #include "TestDisks.h"
+#include "TestProcess.h"
 #include "XmllintJudge.h"
 
 namespace fs = std::filesystem;
@@ -43,8 +50,7 @@ constexpr size_t kcLines = 16;
 constexpr size_t kiJobLine = 8;
 
 std::string ProgramPath() {
-  std::error_code ec;
-  return (fs::read_symlink("/proc/self/exe", ec).parent_path() / "samplemodel").string();
+  return (ordantest::ThisProgram().parent_path() / "samplemodel").string();
 }
 
 std::vector<std::string> Lines(const std::string& krText) {
@@ -212,6 +218,85 @@ TEST_F(SampleModelProgramTest, ADocumentItsDiskCannotHoldIsSaidByItsNameAndDisk)
                 " is full: No space left on device)\n",
             koRun.strErr);
   EXPECT_FALSE(fs::exists(kstrOut + "/capabilities.xml"));
+}
+
+// A second run on an output folder whose root a live run holds says so in
+// one line and leaves the root and the other run's programs as they are.
+TEST_F(SampleModelProgramTest, ARootAnotherRunHoldsIsSaidToBeInUseAndLeftWhole) {
+  const std::string kstrOut = m_strFolder + "/out";
+  fs::create_directories(kstrOut + "/root");
+  std::ofstream(kstrOut + "/root/.samplemodel").close();
+  std::ofstream(kstrOut + "/root/the-first-run") << "at work";
+  std::ofstream(kstrOut + "/capabilities.xml") << "the first run's";
+  const int kfdFirstRun = plat::HoldForOwner((kstrOut + "/root/.samplemodel").c_str());
+  ASSERT_GE(kfdFirstRun, 0);
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oRun.oDevice.PeersEntry().c_str(), 1);
+  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(ProgramPath(), {kstrOut}, m_strFolder, m_strFolder);
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  close(kfdFirstRun);
+  EXPECT_EQ(1, koRun.iStatus);
+  EXPECT_EQ("samplemodel: the platform root is in use by another run\n", koRun.strErr);
+  EXPECT_TRUE(fs::exists(kstrOut + "/root/the-first-run"));
+  EXPECT_EQ("the first run's", ReadAll(kstrOut + "/capabilities.xml"));
+}
+
+// Whether a result reads whole: a picture to its end chunk, a document to
+// its last closing tag, anything else not empty.
+bool ReadsWhole(const std::string& krstrPath) {
+  const std::string kstr = ReadAll(krstrPath);
+  if (krstrPath.size() > 4 && krstrPath.compare(krstrPath.size() - 4, 4, ".png") == 0) {
+    static const std::string kstrEnd("IEND\xAE\x42\x60\x82", 8);
+    return kstr.rfind("\x89PNG", 0) == 0 && kstr.size() > kstrEnd.size() &&
+           kstr.compare(kstr.size() - kstrEnd.size(), kstrEnd.size(), kstrEnd) == 0;
+  }
+  if (krstrPath.size() > 4 && krstrPath.compare(krstrPath.size() - 4, 4, ".xml") == 0) {
+    const size_t kiLast = kstr.find_last_not_of(" \r\n");
+    return kiLast != std::string::npos && kstr[kiLast] == '>';
+  }
+  return !kstr.empty();
+}
+
+// A run killed at any point of its way leaves each result the run before it
+// wrote, or its own, whole: never none, never a page cut short. The next
+// run after each kill runs as the first did.
+TEST_F(SampleModelProgramTest, ARunKilledOnTheWayLeavesEachResultTheOlderOrTheNewWhole) {
+  std::vector<std::string> vLines;
+  const auto kStart = std::chrono::steady_clock::now();
+  ASSERT_EQ(0, Run(vLines));
+  const auto kTook = std::chrono::steady_clock::now() - kStart;
+  std::vector<std::string> vResults;
+  for (const char* kpszFolder : {"", "/document"})
+    for (const auto& kr : fs::directory_iterator(m_strFolder + kpszFolder)) {
+      const std::string kstrExtension = kr.path().extension().string();
+      if (kr.is_regular_file() && (kstrExtension == ".png" || kstrExtension == ".xml" || kstrExtension == ".bin" ||
+                                   kstrExtension == ".txt" || kstrExtension == ".prn"))
+        vResults.push_back(kr.path().string());
+    }
+  ASSERT_GE(vResults.size(), 12u);
+  std::vector<std::chrono::nanoseconds> vKills{std::chrono::milliseconds(40)};
+  for (int i = 1; i <= 5; ++i) vKills.push_back(kTook * i / 6);
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oRun.oDevice.PeersEntry().c_str(), 1);
+  for (const std::chrono::nanoseconds& krKill : vKills) {
+    SCOPED_TRACE(std::to_string(krKill.count() / 1000000) + " ms");
+    const std::string kstrProgram = ProgramPath();
+    const pid_t kPid = fork();
+    if (kPid == 0) {
+      setpgid(0, 0);
+      const int kfdNull = open("/dev/null", O_WRONLY);
+      dup2(kfdNull, STDOUT_FILENO);
+      dup2(kfdNull, STDERR_FILENO);
+      execl(kstrProgram.c_str(), kstrProgram.c_str(), m_strFolder.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_NE(kPid, -1);
+    std::this_thread::sleep_for(krKill);
+    kill(-kPid, SIGKILL);
+    waitpid(kPid, nullptr, 0);
+    for (const std::string& krstr : vResults) EXPECT_TRUE(ReadsWhole(krstr)) << krstr << " is missing or cut";
+  }
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  EXPECT_EQ(0, Run(vLines));
+  for (const std::string& krstr : vResults) EXPECT_TRUE(ReadsWhole(krstr)) << krstr;
 }
 
 // An output folder named through a link and ".." is the folder the shell

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,6 +61,7 @@ struct Reading {
   std::map<std::string, Page> mapPages;  // by picture
   std::map<std::string, std::vector<std::pair<RECT, std::string>>> mapTabs;  // a frame's items
   std::map<std::string, int> mapSelectedTab;
+  int iCollate = -2;  // the returned DEVMODE's dmCollate (-1 not set, -2 no line)
   fs::path folder;
 };
 
@@ -121,6 +123,7 @@ Reading* Open(const char* pszOption, const char* pszLanguage = nullptr) {
         p->mapPages[kv[1]].vControls.push_back(
             Control{kv[2], ParseRect(kv[3]), kv[4] == "1", kv[5] == "1", kv.size() > 6 ? kv[6] : ""});
       if (kv.size() >= 3 && kv[0] == "item") p->mapPages[kv[1]].vItems.push_back(kv[2]);
+      if (kv.size() >= 2 && kv[0] == "document-collate") p->iCollate = std::stoi(kv[1]);
       if (kv.size() >= 3 && kv[0] == "tabs") p->mapSelectedTab[kv[1]] = std::stoi(kv[2]);
       if (kv.size() >= 3 && kv[0] == "tabs")
         for (size_t i = 3; i < kv.size(); ++i) {
@@ -416,6 +419,51 @@ TEST(PageReaderFrameTest, OneSettingGivesOneAnswerOnEveryPage) {
   EXPECT_FALSE(strCopies.empty());
   EXPECT_EQ(strQuickCopies, strCopies) << "the quick choice shows another number of copies";
   EXPECT_EQ(strSpinCopies, strCopies);
+}
+
+// The sheets show the collation the job prints with, the returned
+// DEVMODE's (the application's, collated unless changed): the layout page's
+// "Collate copies" and the advanced page's "Collation", in English and
+// German, on the sample printer's sheets and the learned office printer's.
+TEST(PageReaderFrameTest, TheSheetsShowTheCollationTheJobPrints) {
+  struct Language {
+    const char* pszCheckBox;
+    const char* pszItem;
+    const char* pszCollated;
+    const char* pszUncollated;
+  };
+  constexpr int kiCollated = 1;  // dmCollate of a collated job
+  const Language kEnglish{"Collate copies", "Collation: ", "Collated", "Uncollated"};
+  const Language kGerman{"Kopien sortieren", "Sortierung: ", "Sortiert", "Nicht sortiert"};
+  const Reading* kpOffice = OfficeSheets();
+  const Reading* kpGermanOffice = GermanOfficeSheets();
+  if (kpOffice == nullptr || kpGermanOffice == nullptr) ORDAN_PEER_MISSING("snmpd (snmpd)");
+  const struct {
+    const char* pszName;
+    const Reading* kp;
+    const Language& krLanguage;
+  } kCases[] = {{"sample", &Sheets(), kEnglish},
+                {"sample, German", &GermanSheets(), kGerman},
+                {"office", kpOffice, kEnglish},
+                {"office, German", kpGermanOffice, kGerman}};
+  for (const auto& krc : kCases) {
+    SCOPED_TRACE(krc.pszName);
+    const Reading& kr = *krc.kp;
+    EXPECT_EQ(kr.iCollate, kiCollated) << "the application's collation is the job's";
+    // The pages of the office printer's sheet stand in another order.
+    int iChecked = -1;
+    std::string strCollation;
+    for (const auto& [krstrPicture, krPage] : kr.mapPages) {
+      if (krstrPicture.rfind("document-", 0) != 0) continue;
+      for (const Control& krcControl : krPage.vControls)
+        if (krcControl.strText == krc.krLanguage.pszCheckBox) iChecked = krcControl.fChecked ? 1 : 0;
+      for (const std::string& krstr : krPage.vItems)
+        if (krstr.find(krc.krLanguage.pszItem) != std::string::npos)
+          strCollation = krstr.substr(krstr.find(krc.krLanguage.pszItem) + std::strlen(krc.krLanguage.pszItem));
+    }
+    EXPECT_EQ(iChecked, kr.iCollate == kiCollated ? 1 : 0);
+    EXPECT_EQ(strCollation, kr.iCollate == kiCollated ? krc.krLanguage.pszCollated : krc.krLanguage.pszUncollated);
+  }
 }
 
 }  // namespace uisheetreader

@@ -6,10 +6,12 @@
 // printer sheet shows its tree-view pages with Apply kept disabled.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "GdiSurface.h"
@@ -163,6 +166,40 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
 // from the stored model state, the interface's own data sources with it:
 // they carry the refusal. The message has its texts from the text library
 // the sample printer's set-up installed.
+// A run killed at any point of its way leaves each picture and the sheets'
+// list the run before it wrote, or its own, whole: never none.
+TEST(UiSheetProgramTest, ARunKilledOnTheWayLeavesEachPictureTheOlderOrTheNewWhole) {
+  const ordantest::ScratchFolder oScratch("uisheet-kill");
+  ASSERT_TRUE(oScratch.Made());
+  const fs::path kFolder = fs::path(oScratch.Path()) / "sheets";
+  const auto kStart = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunProgram(kFolder, nullptr), 0);
+  const auto kTook = std::chrono::steady_clock::now() - kStart;
+  std::vector<fs::path> vResults{kFolder / "sheets.tsv"};
+  for (const auto& kr : fs::directory_iterator(kFolder))
+    if (kr.path().extension() == ".png") vResults.push_back(kr.path());
+  ASSERT_GE(vResults.size(), 8u);
+  const std::string kstrProgram = (ProgramFolder() / "uisheet").string(), kstrFolder = kFolder.string();
+  for (int i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    const pid_t kPid = fork();
+    if (kPid == 0) {
+      if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+      execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_NE(kPid, -1);
+    std::this_thread::sleep_for(kTook * i / 6);
+    kill(kPid, SIGKILL);
+    waitpid(kPid, nullptr, 0);
+    for (const fs::path& kr : vResults) {
+      if (kr.extension() == ".png") EXPECT_NE(GdiSurface::ReadPng(kr.c_str()), nullptr) << kr << " is missing or cut";
+      else EXPECT_FALSE(Rows(kr).empty()) << kr << " is missing";
+    }
+  }
+  EXPECT_EQ(RunProgram(kFolder, nullptr), 0);
+}
+
 TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) {
   const ordantest::ScratchFolder oScratch("uisheet-test");
   ASSERT_TRUE(oScratch.Made());

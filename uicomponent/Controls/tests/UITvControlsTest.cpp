@@ -514,6 +514,14 @@ CXString ModelString(HandlerModel& ro, const char16_t* psz) {
   return cs;
 }
 
+// The options dialog of the import is answered with the button given.
+void AnswerOptionsDialog(plat::DialogRobot& rRobot, int iButton) {
+  rRobot.OnDialogShown([iButton](HWND hDlg, UINT) {
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(iButton, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, iButton);
+  });
+}
+
 }  // namespace
 
 // The ticket's settings come in with the driver's own readings: booklet
@@ -563,6 +571,43 @@ TEST(UITvControls, AnImportedTicketSetsTheDriversOwnChoices) {
   }
 }
 
+// An imported ticket's collation is the job's (the printer's collation
+// then chosen over the application's): the sheets, which show the
+// application's, show it too.
+TEST(UITvControls, AnImportedTicketsCollationIsTheOneTheSheetsShow) {
+  for (int iTicket : {DM::VAL_MS_COLLATION_UNCOLLATED, DM::VAL_MS_COLLATION_COLLATED}) {
+    SCOPED_TRACE(iTicket);
+    const int kiOther =
+        iTicket == DM::VAL_MS_COLLATION_COLLATED ? DM::VAL_MS_COLLATION_UNCOLLATED : DM::VAL_MS_COLLATION_COLLATED;
+    HandlerModel oModel;
+    const auto kfnFacts = ImportFacts();
+    oModel.Build([&](SourceDataIntegratorInterfaces& ro) {
+      kfnFacts(ro);
+      handlertest::Supported(ro, u"", {u"sheet-collate", u"kvnd-ms-collation", u"kvnd-collation-selection"});
+      for (const char16_t* psz : {u"sheet-collate", u"kvnd-ms-collation"})
+        handlertest::NumOptions(ro, psz, {DM::VAL_MS_COLLATION_COLLATED, DM::VAL_MS_COLLATION_UNCOLLATED}, kiOther);
+      handlertest::NumOptions(ro, u"kvnd-collation-selection",
+                              {DM::VAL_COLLATION_SELECTION_SELECTED_APPLICATION_COLLATION,
+                               DM::VAL_COLLATION_SELECTION_SELECTED_COLLATED,
+                               DM::VAL_COLLATION_SELECTION_SELECTED_UNCOLLATED},
+                              DM::VAL_COLLATION_SELECTION_SELECTED_APPLICATION_COLLATION);
+    });
+    CreateDirectoryW(u"C:\\Tickets", nullptr);
+    oModel.SetOptionNum(u"sheet-collate", iTicket);
+    WriteTicket(oModel, u"C:\\Tickets\\collation.jtk");
+    oModel.SetOptionNum(u"sheet-collate", kiOther);
+    ImportRig oRig(oModel);
+    plat::DialogRobot robot;
+    AnswerOptionsDialog(robot, IDOK);
+    EXPECT_TRUE(oRig.oButton.importJobTicket(CXString(u"C:\\Tickets\\collation.jtk"), nullptr));
+    EXPECT_EQ(oModel.Option(u"sheet-collate"), iTicket);
+    EXPECT_EQ(oModel.Option(u"kvnd-collation-selection"), iTicket == DM::VAL_MS_COLLATION_COLLATED
+                                                               ? DM::VAL_COLLATION_SELECTION_SELECTED_COLLATED
+                                                               : DM::VAL_COLLATION_SELECTION_SELECTED_UNCOLLATED);
+    EXPECT_EQ(oModel.Option(u"kvnd-ms-collation"), iTicket);
+  }
+}
+
 // A cancelled options dialog undoes what the ticket set; the file name
 // stays.
 TEST(UITvControls, ACancelledOptionsDialogUndoesTheImport) {
@@ -575,10 +620,7 @@ TEST(UITvControls, ACancelledOptionsDialogUndoesTheImport) {
   oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(1);
   ImportRig oRig(oModel);
   plat::DialogRobot robot;
-  robot.OnDialogShown([&](HWND hDlg, UINT) {
-    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
-  });
+  AnswerOptionsDialog(robot, IDCANCEL);
   EXPECT_FALSE(oRig.oButton.importJobTicket(CXString(u"C:\\Tickets\\four.jtk"), nullptr));
   EXPECT_EQ(ModelInteger(oModel, u"copies"), 1);
   EXPECT_EQ(std::u16string(ModelString(oModel, u"kvnd-priv-ui-import-job-ticket-file-name").GetLpcwstr()), u"four.jtk");

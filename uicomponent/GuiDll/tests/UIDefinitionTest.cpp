@@ -164,7 +164,7 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
     EXPECT_EQ(setKinds, kCases[i].setKinds);
     for (int j = 0; j < kr.iControlCount; ++j) {
       const int32_t kiFeature = static_cast<int32_t>(kr.pControls[j].feature);
-      EXPECT_TRUE(kiFeature != DataModelIds::FEAT_SHEET_COLLATE &&
+      EXPECT_TRUE(kiFeature != DataModelIds::FEAT_SHEET_COLLATE && kiFeature != DataModelIds::FEAT_MS_COLLATION &&
                   kiFeature != DataModelIds::FEAT_DOC_NAME_AS_JOB_NAME)
           << "a job feature on a printer page: " << kiFeature;
     }
@@ -658,6 +658,7 @@ class FullPagesSource : public DataSource {
         {DataModelIds::FEAT_MS_ORIENTATION,
          {DataModelIds::VAL_MS_ORIENTATION_PORTRAIT, DataModelIds::VAL_MS_ORIENTATION_LANDSCAPE}},
         {DataModelIds::FEAT_SHEET_COLLATE, {DataModelIds::VAL_MS_COLLATION_UNCOLLATED, DataModelIds::VAL_MS_COLLATION_COLLATED}},
+        {DataModelIds::FEAT_MS_COLLATION, {DataModelIds::VAL_MS_COLLATION_UNCOLLATED, DataModelIds::VAL_MS_COLLATION_COLLATED}},
         {DataModelIds::FEAT_MS_COLOR_MODE,
          {DataModelIds::VAL_MS_COLOR_MODE_COLOR, DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE}},
         {DataModelIds::FEAT_JOB_TYPE,

@@ -247,6 +247,27 @@ TEST(UIPhonebookRecipientsMolecule, TheSelectedRowsAreAddedInRowOrderWithinTheLi
   }
 }
 
+// A name of 30 letters and an emoji (two units) is cut to the book's 31
+// units as a whole character: the book keeps the letters, the list shows
+// them and the job's recipient is named by them, never by half the emoji.
+TEST(UIPhonebookRecipientsMolecule, ANameCutInTheBookEndsAtAWholeCharacterInTheListAndTheJob) {
+  const std::u16string kstrLetters = u"Abcdefghijklmnopqrstuvwxyzabcd";
+  ASSERT_EQ(kstrLetters.size(), 30u);
+  const std::u16string kstrName = kstrLetters + u"\U0001F600";
+  PbtPage o(10);
+  ASSERT_TRUE(o.Ready());
+  o.MakeBook({{u"Bob", u"2", u""}, {u"Cyd", u"3", u""}, {kstrName.c_str(), u"1", u""}});
+  UIPhonebookRecipientsMolecule* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  UIListViewControl* pList = p->getListView();
+  const int kiRow = PbtRowOf(*pList, kstrLetters.c_str());
+  ASSERT_GE(kiRow, 0);
+  pList->selectItem(kiRow);
+  PbtBoxes oBoxes(IDOK);
+  o.Host().Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21085), nullptr);
+  EXPECT_EQ(o.Names(), (std::vector<std::u16string>{kstrLetters}));
+}
+
 TEST(UIPhonebookRecipientsMolecule, AGroupAddsItsMembersAskingAboutDuplicatesWhilePromptedAndStopsAtTheLimit) {
   const struct {
     bool fPrompt;
@@ -627,6 +648,13 @@ TEST(UIPhonebookRecipientsMolecule, ADirectorySearchListsItsRecipientsAndCutsThe
   fnSearch(u"Nobody");
   EXPECT_EQ(roList.getItemCount(), 0);
   EXPECT_EQ(fnMessage(), std::u16string(TextResourceLoader::LoadStringW(1741).GetLpcwstr()));
+
+  // A name of 30 letters and an emoji is cut to 31 units as a whole character.
+  ASSERT_TRUE(oServer.Add(DirectoryPerson("cn=Emoji", "Emmaline Abcdefghijklmnopqrstu\xF0\x9F\x98\x80",
+                                          "facsimileTelephoneNumber: 555 0500\n")));
+  fnSearch(u"Emmaline");
+  ASSERT_EQ(roList.getItemCount(), 1);
+  EXPECT_EQ(PbtCell(roList, 0, 0), u"Emmaline Abcdefghijklmnopqrstu");
 
   // One more than the limit.
   const int kiLimit = LDAPPhonebook(nullptr, CXString(kpszPrinter), CXString(kpszPort), 0).GetMaxLDAPSearchResults();

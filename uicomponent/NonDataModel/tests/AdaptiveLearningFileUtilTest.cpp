@@ -203,6 +203,9 @@ TEST_F(AlFileTest, ARecordKeyIsSixNumbersOfOneToNineDigits) {
       {u"2024:01:0a:00:00:00", true, false},
       {u"2024:01:01:00:00:-1", true, false},
       {u"1234567890:01:01:00:00:00", true, false},
+      // Parts past what an int holds are refused without being summed up.
+      {u"2099:01:01:00:00:2147483648", true, false},
+      {u"2099:01:01:00:00:99999999999999999999", true, false},
       {u"000002023:1:1:0:0:0", false, true},
       {u"2023:12:31:00:00:00", false, false},
   };

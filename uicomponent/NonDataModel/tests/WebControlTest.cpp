@@ -355,6 +355,7 @@ TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
 #include "../../../testsupport/LoopbackHttpsServer.h"
 #include "../../../testsupport/PeerProgram.h"
 #include "../../../testsupport/ScratchFolder.h"
+#include "PlatformProcess.h"
 #include "PlatformResources.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
@@ -584,10 +585,40 @@ TEST_F(WebPageTest, APageFolderOfAProcessThatEndedGoesWithTheNextPage) {
   const std::string kstrLive = koTemporary.strPath + "/ordan-webpage-" + std::to_string(getpid()) + "-Cd5678";
   // Another folder of the prefix, named at random, whose name starts with digits.
   const std::string kstrOther = koTemporary.strPath + "/ordan-webpage-" + std::to_string(kpidEnded) + "Ab";
-  for (const std::string& krstr : {kstrEnded, kstrLive, kstrOther}) {
+  // A live process's of another PID namespace: its id there is one that
+  // ended here, and it holds its folder.
+  const std::string kstrLiveElsewhere = koTemporary.strPath + "/ordan-webpage-" + std::to_string(kpidEnded) + "-Ef9012";
+  for (const std::string& krstr : {kstrEnded, kstrLive, kstrOther, kstrLiveElsewhere}) {
     ASSERT_TRUE(std::filesystem::create_directory(krstr));
     std::ofstream(krstr + "/page.htm") << "<p>left</p>";
   }
+  int afdHolder[2];
+  ASSERT_EQ(0, pipe(afdHolder));
+  const pid_t kpidHolder = fork();
+  ASSERT_GE(kpidHolder, 0);
+  if (kpidHolder == 0) {
+    close(afdHolder[1]);
+    const int kfd = plat::HoldForOwner(kstrLiveElsewhere.c_str());
+    char c = 0;
+    [[maybe_unused]] const ssize_t kcb = read(afdHolder[0], &c, 1);
+    _exit(kfd >= 0 ? 0 : 1);
+  }
+  close(afdHolder[0]);
+  // Held once the folder can no longer be taken.
+  for (int i = 0; i < 500; ++i) {
+    const int kfd = plat::HoldForOwner(kstrLiveElsewhere.c_str());
+    if (kfd < 0) break;
+    close(kfd);
+    usleep(2000);
+  }
+  struct HolderEnded {
+    int fd;
+    pid_t pid;
+    ~HolderEnded() {
+      close(fd);
+      waitpid(pid, nullptr, 0);
+    }
+  } const koHolder{afdHolder[1], kpidHolder};
   // The browser started first, under the tests' temporary folder: its
   // profile then lies there, not in the short folder.
   EXPECT_EQ(kstrPageText, plat::webpage::ShowAsBrowser(u"C:\\Pages\\walk up.htm", kszPage, 0, 0).strText);
@@ -601,6 +632,8 @@ TEST_F(WebPageTest, APageFolderOfAProcessThatEndedGoesWithTheNextPage) {
   EXPECT_FALSE(std::filesystem::exists(kstrEnded)) << "an ended process's page folder stayed";
   EXPECT_TRUE(std::filesystem::exists(kstrLive)) << "a live process's page folder was removed";
   EXPECT_TRUE(std::filesystem::exists(kstrOther)) << "a folder not of a page was removed";
+  EXPECT_TRUE(std::filesystem::exists(kstrLiveElsewhere))
+      << "the page folder of a live process of another PID namespace was removed";
 }
 
 }  // namespace

@@ -19,6 +19,10 @@
 #include "CompressionTestSupport.h"
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
+#include "Identity.h"
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
 #include "PlatformPath.h"
 
 using namespace compresstest;
@@ -321,6 +325,19 @@ TEST_F(CabFileObjectsTest, DiskTemporaryFilesLiveInAPrivateFolder) {
 
   char small[4];
   EXPECT_EQ(origin.GetTempCabFile(small, sizeof(small)), nullptr);
+  // The folder is the account's own: another account's file calls neither
+  // plant a file there nor write over what the cabinet is made of.
+  const std::u16string kKept = plat::ToWindowsPath(folder + "/kept"), kPlanted = plat::ToWindowsPath(folder + "/planted");
+  HANDLE h = CreateFileW(kKept.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << "the account's own file";
+  CloseHandle(h);
+  plat::Identity::ThreadScope asMallory(plat::Identity::Account(u"mallory", false));
+  for (const auto& [krName, kdwDisposition] : {std::pair{kKept, DWORD(OPEN_EXISTING)}, std::pair{kPlanted, DWORD(CREATE_NEW)}}) {
+    h = CreateFileW(krName.c_str(), GENERIC_WRITE, 0, nullptr, kdwDisposition, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder + "/planted"));
 }
 
 TEST_F(CabFileObjectsTest, RegistryServesOnlyWhatWasRegistered) {

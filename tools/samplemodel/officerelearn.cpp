@@ -1,0 +1,73 @@
+// officerelearn COUNT: the office printer of the platform root
+// (ORDAN_PLATFORM_ROOT) learned anew COUNT times, as a printer's
+// initialisation learns it, in the spooler's own account: the printer's
+// initialisation event runs in the driver (its installation state moves
+// through its phases, its product data are unpacked and its default DEVMODE
+// built again) and the model is learned from the device and stored. The
+// device must answer (ORDAN_DEVLINK_LOOPBACK_PEERS). The tests and the
+// benchmark run it beside jobs of the printer, which must each print from one
+// whole learning. Exit 0 when every learning stored its model; a failed one
+// is said in one line and ends the run.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "CoreDriverDocumentProperties.h"
+#include "Identity.h"
+#include "OfficePrinter.h"
+#include "PlatformProcess.h"
+#include "ProgramArgs.h"
+#include "Spooler.h"
+
+namespace {
+
+const progargs::ProgramUsage kUsage{
+    "officerelearn",
+    "learns the office printer of the platform root anew from its device, again and again, as a printer's "
+    "initialisation learns it",
+    "COUNT",
+    "  COUNT  how many times (1 to 100000)",
+    "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/officerelearn 10"};
+
+constexpr int kiPrinterEventInitialize = 3;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (argc != 2) return progargs::WrongUsage(kUsage, "one count");
+  char* pszEnd = nullptr;
+  const long klCount = std::strtol(argv[1], &pszEnd, 10);
+  if (pszEnd == argv[1] || *pszEnd != '\0' || klCount < 1 || klCount > 100000)
+    return progargs::WrongUsage(kUsage, "the count is a number from 1 to 100000");
+  if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) {
+    std::fprintf(stderr, "officerelearn: %s\n", kpszWhy);
+    return 1;
+  }
+  // As the spooler in its own account: every account's jobs take the
+  // learned model from there.
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  plat::Identity::SetProcess(plat::Identity::LocalSystem());
+  std::u16string strName = officeprinter::kszPrinter;
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) {
+    std::fprintf(stderr, "officerelearn: the root has no office printer\n");
+    return 1;
+  }
+  for (long l = 0; l < klCount; ++l) {
+    std::string strWhy;
+    officeprinter::LearnedOptions oLearned;
+    BOOL fServed = FALSE;
+    if (!CoreDriverPrinterEvent(strName.c_str(), kiPrinterEventInitialize, 0, 0, &fServed) || !fServed) {
+      strWhy = "the printer's initialisation failed";
+    } else if (officeprinter::LearnOfficePrinter(hPrinter, std::filesystem::path(), oLearned, strWhy)) {
+      continue;
+    }
+    std::fprintf(stderr, "officerelearn: learning %ld: %s\n", l + 1, strWhy.c_str());
+    ClosePrinter(hPrinter);
+    return 1;
+  }
+  ClosePrinter(hPrinter);
+  return 0;
+}
