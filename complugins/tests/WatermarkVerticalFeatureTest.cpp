@@ -7,6 +7,7 @@
 #include "../../constraintengine/tests/RecordingConstraintsIntegrator.h"
 #include "../../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
 #include "BooleanFeatureRef.h"
+#include "CTxtWaterMark.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
 #include "ExceptionClasses.h"
@@ -300,7 +301,9 @@ TEST_F(WatermarkSheetTest, TheListEventsAddOrRefreshOnlyForPositiveNumbers) {
   Integrate();
   std::u16string sPath = Path();
   // The editor adds watermark 4 to the file.
-  ASSERT_EQ(3, Add3PreExistingWm(CXString(sPath.c_str())));
+  CTxtWaterMark oFourth(kiWmIdNew, CXString(sPath.c_str()), nullptr, false);
+  oFourth.SetText(u"FOURTH");
+  ASSERT_TRUE(oFourth.Save());
   const std::vector<std::u16string> kvBefore = OfferedKeywords();
   for (int iParameter : {0, -1}) {
     m_oModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21148)),
