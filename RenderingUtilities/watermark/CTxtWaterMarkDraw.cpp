@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ByteBuffer.h"
+#include "CBmpWaterMark.h"
 #include "CTxtWaterMark.h"
 #include "DebugMessageCategories.h"
 #include "GdiDeviceCaps.h"
@@ -21,10 +22,6 @@ namespace {
 
 const DebugMessageCategories kTxtWmDrawCategories = DebugMessageCategories::renutildll;
 
-// The universal driver's product id as the product data writes it into
-// "xCurrentProdUID" (the product family of the universal driver).
-constexpr const char16_t* kszWmUniversalDriverProductId = u"UPD0";
-
 LPCWSTR OnOff(bool f) { return f ? u"ON" : u"OFF"; }
 
 // The character height in device units of a height in points, worked out in
@@ -35,22 +32,6 @@ bool WmTextFontHeight(HDC hdc, int iScalePercent, LONG& rlHeight) {
   if (kllHeight < INT_MIN || kllHeight > INT_MAX) return false;
   rlHeight = static_cast<LONG>(kllHeight);
   return true;
-}
-
-// The mark's size on the page as on the paper it was made for: the page's
-// edges over the paper's, the smaller of the two, in percent (100 when
-// either is not known). An A5 page takes an A4 mark at 70 percent, an A3
-// page at 141; a landscape page is the portrait paper turned.
-int WmPageFitPercent(HDC hdc, int iPaperWidth, int iPaperHeight) {
-  const int kiLogX = GetDeviceCaps(hdc, LOGPIXELSX), kiLogY = GetDeviceCaps(hdc, LOGPIXELSY);
-  if (kiLogX <= 0 || kiLogY <= 0 || iPaperWidth <= 0 || iPaperHeight <= 0) return 100;
-  const long long kllWidth = static_cast<long long>(GetDeviceCaps(hdc, PHYSICALWIDTH)) * 254 / kiLogX;
-  const long long kllHeight = static_cast<long long>(GetDeviceCaps(hdc, PHYSICALHEIGHT)) * 254 / kiLogY;
-  if (kllWidth <= 0 || kllHeight <= 0) return 100;
-  const long long kllPageShort = std::min(kllWidth, kllHeight), kllPageLong = std::max(kllWidth, kllHeight);
-  const long long kllPaperShort = std::min(iPaperWidth, iPaperHeight), kllPaperLong = std::max(iPaperWidth, iPaperHeight);
-  const long long kllPercent = std::min(kllPageShort * 100 / kllPaperShort, kllPageLong * 100 / kllPaperLong);
-  return static_cast<int>(std::clamp(kllPercent, 10LL, 1000LL));
 }
 
 // A channel moved towards white by the density. A stored density above 100
@@ -67,17 +48,6 @@ int HalfOnGrid(int iLength) {
   int a = MulDiv(iLength / 2, 100, 254);
   a -= a % 10;
   return static_cast<int>(static_cast<int>(a * 0.254) / 0.254);
-}
-
-bool IsUniversalDriver(HANDLE hPrinter) {
-  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return false;
-  WCHAR szValue[128] = {};
-  DWORD dwType = 0, dwNeeded = 0;
-  WCHAR szName[] = u"xCurrentProdUID";
-  if (GetPrinterDataW(hPrinter, szName, &dwType, reinterpret_cast<LPBYTE>(szValue), sizeof szValue - sizeof(WCHAR),
-                      &dwNeeded) != ERROR_SUCCESS)
-    return false;
-  return CXString(szValue).Compare(kszWmUniversalDriverProductId) == 0;
 }
 
 // The page centre as the origin and the text's fonts on the context for one
@@ -132,7 +102,7 @@ struct WmTextContext {
 
 }  // namespace
 
-int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, short sDevmodeColor,
+int CTxtWaterMark::DrawTextWatermark(HANDLE /*hPrinter*/, HDC hdc, DWORD dwFlags, short sDevmodeColor,
                                      short sDevmodeOrientation, int /*iPortrait*/, int iPaperWidth, int iPaperHeight,
                                      int iResolution, int iScalePercent, HANDLE hOutputFile, int iPdlFlags,
                                      SIZE sizeHalftone, ByteBuffer& rbbHalftoneMatrix, ByteBuffer& rbbToneTable) {
@@ -203,7 +173,6 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   job.dMarginX = (iPhysicalWidth - iDesktopWidth) * 0.5;
   job.dMarginY = (iPhysicalHeight - iDesktopHeight) * 0.5;
   job.dwFlags = dwFlags;
-  job.fUniversalDriver = IsUniversalDriver(hPrinter);
   job.iDensity = std::min<int>(m_byDensity, 100);
   job.sizeHalftone = sizeHalftone;
   job.pbbHalftoneMatrix = &rbbHalftoneMatrix;
@@ -239,7 +208,7 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   return 1;
 }
 
-int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, short sDevmodeColor,
+int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE /*hPrinter*/, HDC hdc, DWORD dwFlags, short sDevmodeColor,
                                            short sDevmodeOrientation, int iPaperWidth, int iPaperLength,
                                            int iResolution, int iScalePercent, HANDLE hOutputFile) {
   SetOutputFile(hOutputFile);
@@ -285,7 +254,6 @@ int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFla
   job.iCenterX = cx;
   job.iCenterY = cy;
   job.dwFlags = dwFlags;
-  job.fUniversalDriver = IsUniversalDriver(hPrinter);
   job.iDensity = std::min<int>(m_byDensity, 100);
 
   auto BuildPath = [&](int iBkMode) {
