@@ -615,8 +615,8 @@ TEST_F(MainJobDocumentTest, AWatermarkLiesOnEachPageFormAsOnAPortraitA4Page) {
       {"landscape booklet", booklet("ms-landscape"), true, 0, true},
       {"rotated landscape booklet", booklet("ms-rotated-landscape"), true, 2, true},
   };
-  // The third watermark a picture of 120 x 60 mm, scaled to 60 percent.
-  auto apoPicture = std::make_unique<PictureWatermarkFiles>(Folder() / "root", 1200, 600, 60);
+  // The third watermark a picture of 24 x 12 mm, scaled to 300 percent.
+  auto apoPicture = std::make_unique<PictureWatermarkFiles>(Folder() / "root", 240, 120, 300);
   ASSERT_TRUE(apoPicture->Made());
   for (const char* kpszPrinter : {kszPrinter, "Ordan Universal PostScript"})
     for (const char* kpszWatermark : {"1", "3"}) {
@@ -654,7 +654,7 @@ TEST_F(MainJobDocumentTest, AWatermarkLiesOnEachPageFormAsOnAPortraitA4Page) {
   // A picture wider than the page: cut at the A4 page's left and right
   // edges, and at the pagelet's in a booklet, nothing on the blank one.
   apoPicture.reset();
-  apoPicture = std::make_unique<PictureWatermarkFiles>(Folder() / "root", 2500, 500, 100);
+  apoPicture = std::make_unique<PictureWatermarkFiles>(Folder() / "root", 250, 50, 1000);
   ASSERT_TRUE(apoPicture->Made());
   for (const char* kpszPrinter : {kszPrinter, "Ordan Universal PostScript"}) {
     SCOPED_TRACE(std::string(kpszPrinter) + ", a picture wider than the page");
@@ -2813,6 +2813,7 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
     for (const auto& [krCheck, kc] : mapWaiting) strWaiting += " " + krCheck + ":" + std::to_string(kc);
     strTotals += krstrPrinter + ": " + std::to_string(krvJobs.size()) + " jobs (" +
                  std::to_string(krTable.iFirstPair - 1) + " alone, " +
+                 std::to_string(krTable.iFirstTriple - krTable.iFirstPair) + " in pairs, " +
                  std::to_string(krTable.iFirstForm - krTable.iFirstTriple) + " triples, " +
                  std::to_string(krvJobs.size() - krTable.iFirstForm) + " on A5, A3 and turned with a watermark), " + std::to_string(cTablePrinted) + " printed, " +
                  std::to_string(cTableRefused) + " refused in words, " + std::to_string(cTableNamed) +
