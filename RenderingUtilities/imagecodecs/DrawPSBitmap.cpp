@@ -146,44 +146,13 @@ void DrawPSBitmap::WriteDrawProcedure(int aiPosition[2], int iPageWidth, int iPa
             u"setmatrix}ifelse\n");
       Write(u"gsave\n");
     } else {
-      Write(u"initgraphics xWMmatrix concat\n");
+      // A booklet's page is drawn in its pagelet's frame, which the booklet
+      // maker keeps, clipped to the pagelet as the page is.
+      Write(B ? u"JQXDBMd/PgMtx get setmatrix xWMmatrix concat\n" : u"initgraphics xWMmatrix concat\n");
       Write(u"/OdqRvkFtpPage where {pop OdqRvkFtpPage} if\n");
     }
     Write(kfColour ? u"/DeviceRGB setcolorspace\n" : u"/DeviceGray setcolorspace\n");
-    if (B && T) {
-      cs.Format(u"/xWMMD {%d mul 72 div} def /xSX {JQXDBMd/SX get} def /xSY {JQXDBMd/SY get} def /xWMX {JQXDBMd/DPXMarg "
-                u"get} def /xWMY {JQXDBMd/DPYMarg get} def/xWMMGC {JQXDBMd/Cgmax get} def\n",
-                res);
-      Write(cs);
-      Write(u"/xSC {JQXDBMd/Sc get} def/xSPX {JQXDBMd/SPX get} def /xSPY {JQXDBMd/SPY get} def /xseplw "
-            u"{JQXDBMd/seplw get} def /xDPPX {JQXDBMd/DPPX get} def /xDPPY {JQXDBMd/DPPY get} def\n/xDIFX {xSPX xDPPX "
-            u"sub} def /xDIFY {xSPY xDPPY sub} def\n");
-      Write(u"dup newpath {xDIFX 2 div xSC mul xWMX 2 div sub xseplw 2 mul add xWMMD cvi xWMY xSC mul xseplw 2 mul add "
-            u"xWMMD xSPY 2 div xWMMD add cvi moveto\nxDIFX 2 div xSC mul xWMX 2 div sub xseplw 2 mul add xWMMD cvi xSPY "
-            u"2 div xWMY xSC mul sub xWMMD xSPY 2 div xWMMD add cvi lineto\n");
-      Write(u"xSPX xDIFX 2 div xSC mul sub xWMX xSC mul add xseplw 2 mul sub xWMMD cvi xSPY 2 div xWMY xSC mul sub "
-            u"xWMMD xSPY 2 div xWMMD add cvi lineto\n xSPX xDIFX 2 div xSC mul sub xWMX xSC mul add xseplw 2 mul sub "
-            u"xWMMD cvi xWMY xSC mul xseplw 2 mul add xWMMD xSPY 2 div xWMMD add cvi lineto}\n");
-      Write(u"{xDIFX 2 div xSC mul xWMX 2 div sub xseplw 2 mul add xWMMD cvi xWMY xSC mul xseplw 2 mul add xWMMD cvi "
-            u"moveto\nxDIFX 2 div xSC mul xWMX 2 div sub xseplw 2 mul add xWMMD cvi xSPY 2 div xWMY xSC mul sub xWMMD "
-            u"cvi lineto\n");
-      Write(u"xSPX xDIFX 2 div xSC mul sub xWMX xSC mul add xseplw 2 mul sub xWMMD cvi xSPY 2 div xWMY xSC mul sub "
-            u"xWMMD cvi lineto\nxSPX xDIFX 2 div xSC mul sub xWMX xSC mul add xseplw 2 mul sub xWMMD cvi xWMY xSC mul "
-            u"xseplw 2 mul add xWMMD cvi lineto}ifelse\nclosepath clip newpath\n");
-      cs.Format(u"xSPX xWMMD 2 div dup %d xSC mul sub exch xSC mul add cvi\nexch xSPY xWMMD 2 div %d xSC mul sub %d 2 "
-                u"div xSC mul add exch {xSPY xWMMD 2 div add}if cvi translate\n%d xSC mul neg %d xSC mul neg scale\n",
-                x, y, iDestHeight, iDestWidth, iDestHeight);
-      Write(cs);
-    } else if (B) {
-      Write(u"/xSC {JQXDBMd/Sc get} def\n");
-      cs.Format((uFlags & 0x3000) != 0
-                    ? u"%d %d sub xSC mul cvi exch false eq{%d add}if %d %d sub xSC mul cvi translate\n%d xSC mul %d "
-                      u"xSC mul scale\n"
-                    : u"%d exch %d 2 div xSC mul exch exch false eq{%d sub}if sub cvi %d %d xSC mul sub cvi "
-                      u"translate\t\n%d xSC mul %d xSC mul scale\n",
-                x, iDestWidth, iPageHeight / 2, y, iDestHeight, iDestWidth, iDestHeight);
-      Write(cs);
-    } else if (!N) {
+    if (!N || B) {
       dropParity();
       placement();
     }

@@ -289,6 +289,12 @@ TEST_F(CBmpWaterMarkTest, StretchDibInMemoryCropsAndStretches) {
   GlobalUnlock(hCrop);
   EXPECT_EQ(0x00FF00u, Pixel(hCrop, 0, 0));
   EXPECT_EQ(0x0000FFu, Pixel(hCrop, 1, 1));
+  // The picture has no alpha: its 32-bit copy is opaque, not transparent.
+  pHeader = static_cast<const BITMAPINFOHEADER*>(GlobalLock(hCrop));
+  ASSERT_EQ(32, pHeader->biBitCount);
+  ASSERT_EQ(16u, pHeader->biSizeImage);
+  for (size_t i = 3; i < pHeader->biSizeImage; i += 4) EXPECT_EQ(0xFF, reinterpret_cast<const BYTE*>(pHeader + 1)[i]);
+  GlobalUnlock(hCrop);
   GlobalFree(hCrop);
 
   const RECT kTarget{0, 0, 8, 6};

@@ -333,18 +333,19 @@ TEST(CTxtWaterMarkDrawTest, OffsetsScaleFromTheDefinitionsPaperToTheJobs) {
   EXPECT_EQ(lMoved - lPlain, 588);
 }
 
-TEST(CTxtWaterMarkDrawTest, UniversalDriverPrintersKeepThePortraitMatrixInBooklets) {
+TEST(CTxtWaterMarkDrawTest, EveryPrinterDrawsABookletsMarkInItsPageletsFrame) {
   ordantest::FreshPlatformRoot root;
   ASSERT_TRUE(root.Enter("wmuniversal", u"wm-admin", true));
   HANDLE hPrinter = ordantest::AddTestPrinter(u"Universal Watermark Printer");
   ASSERT_NE(hPrinter, nullptr);
-  // The product id as the product data stores it for each printer.
+  // The product id as the product data stores it for each printer: the
+  // universal driver's, another's, none.
   struct Case {
+    const char* pszName;
     const char16_t* pszProductId;
-    bool fBookletMatrix;
-  } aCases[] = {{u"UPD0", false}, {u"C1", true}, {nullptr, true}};
+  } aCases[] = {{"universal", u"UPD0"}, {"another", u"C1"}, {"none", nullptr}};
   for (const Case& krCase : aCases) {
-    SCOPED_TRACE(krCase.fBookletMatrix);
+    SCOPED_TRACE(krCase.pszName);
     if (krCase.pszProductId != nullptr) {
       std::u16string strId(krCase.pszProductId);
       ASSERT_EQ(SetPrinterDataExW(hPrinter, u"PrinterDriverData", u"xCurrentProdUID", REG_SZ,
@@ -356,8 +357,9 @@ TEST(CTxtWaterMarkDrawTest, UniversalDriverPrintersKeepThePortraitMatrixInBookle
     const std::string strOut =
         DrawnPostScript(*NewDrawable(oWm, u"AB", 0, 100), 0x4 | 0x800 | 0x80 | 0x100, 1, 1,
                         krCase.pszProductId != nullptr ? hPrinter : nullptr);
-    EXPECT_EQ(strOut.find("pagenum 1 gt {/WMmatrix") != std::string::npos, krCase.fBookletMatrix);
-    EXPECT_NE(strOut.find("initgraphics WMmatrix concat\n"), std::string::npos);
+    EXPECT_EQ(strOut.find("pagenum 1 gt {/WMmatrix"), std::string::npos);
+    EXPECT_NE(strOut.find("/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 792.00] d\nJQXDBMd/PgMtx get setmatrix WMmatrix concat\n"),
+              std::string::npos);
   }
   ClosePrinter(hPrinter);
   root.Leave();
@@ -480,22 +482,22 @@ TEST(CTxtWaterMarkOutlineTest, PostScriptPageFormsByJobFlags) {
         ">>matrix makepattern /mypattern exch d\n[/Pattern /DeviceGray] setcolorspace\n0 255 xV mypattern setcolor\n"},
        {"/OdqRvkFtpPage", "count 0 gt", "[ 1 0 0 -1 0 8]"}},
       {"LAN fax landscape", 0x4 | 0x4000, {"/WMmatrix [0 72 600 xV 72 600 xV 0 0.00 0.00] d\ninitgraphics WMmatrix concat\n"}, {}},
+      // A booklet's mark is its page's, in the pagelet's frame the booklet
+      // maker keeps: no turn or scale of its own, whatever the orientation.
       {"booklet", 0x4 | 0x800 | 0x80 | 0x100,
-       {"pagenum 1 gt {/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 792.00] d} {/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 "
-        "396.00] d} ifelse\ninitgraphics WMmatrix concat\n",
-        "2550 exch 1650 exch false eq {JQXDBMd/Rot180 get{neg}if 3300 add }if translate\nJQXDBMd/Rot180 get {-90}{90}ifelse "
-        "rotate\n",
-        "0.5 0.5 scale\n", "/PaintProc{ pop 8 8 true [ 1 0 0 -1 0 8] "},
-       {"rectclip"}},
+       {"/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 792.00] d\nJQXDBMd/PgMtx get setmatrix WMmatrix concat\n",
+        "count 0 gt {pop} if 0 0 5100 6600 rectclip\n2550 3300 translate\n",
+        "/PaintProc{ pop 8 8 true JQXDBMd/DPPX get JQXDBMd/DPPY get gt {[ 1 0 0 1 0 0]} {[ 1 0 0 -1 0 8]} ifelse "},
+       {"initgraphics", "JQXDBMd/Rot180", "pagenum", "0.5 0.5 scale"}},
       {"booklet, landscape", 0x4 | 0x1000 | 0x80 | 0x100,
-       {"1275 exch JQXDBMd/Rot180 get eq {neg}if 2550 add 3300 translate\nJQXDBMd/Rot180 get {-90}{90}ifelse rotate\n",
-        "/PaintProc{ pop 8 8 true [ 1 0 0 1 0 0] "},
-       {"[ 1 0 0 -1 0 8]"}},
+       {"JQXDBMd/PgMtx get setmatrix WMmatrix concat\n", "count 0 gt {pop} if 0 0 5100 6600 rectclip\n2550 3300 translate\n"},
+       {"initgraphics", "JQXDBMd/Rot180", "0 72 600 xV"}},
+      {"booklet, rotated", 0x4 | 0x2000 | 0x80 | 0x100,
+       {"JQXDBMd/PgMtx get setmatrix WMmatrix concat\n", "2550 3300 translate\nuserdict/OdqRotate180 where"},
+       {"\n180 rotate\n", "JQXDBMd/Rot180"}},
       {"booklet, alternative", 0x4 | 0x800 | 0x80 | 0x100 | 0x10000 | 0x20,
-       {"0.00 396.00] d} {/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 1188.00] d} ifelse",
-        "2550 exch 4950 exch true eq {JQXDBMd/Rot180 get{neg}if 3300 add }if translate\nJQXDBMd/Rot180 get {90}{-90}ifelse "
-        "rotate\n"},
-       {}},
+       {"JQXDBMd/PgMtx get setmatrix WMmatrix concat\n", "2550 3300 translate\n"},
+       {"pagenum", "JQXDBMd/Rot180"}},
       {"N-up", 0x4 | 0x800 | 0x40 | 0x10,
        {"/XWMstartnup{/pgy_nup ~ store", "/xSX 0.125000 d/xSY xSX neg d /xX/mul , d\ncount 0 gt {pop} if\n0 0 5100 6600 "
         "rectclip\ncurrentpagedevice /PageSize get aload pop 2 div exch 2 div exch translate\n",

@@ -113,6 +113,24 @@ int WmScaleOffsetToPage(int iOffset, int iDefPaper10thMm, int iPhysical10thMm) {
   return MulDiv(BmpWmHalfPage(iPhysical10thMm), kiPercent, 100);
 }
 
+int WmPageFitPercent(HDC hdc, int iPaperWidth, int iPaperHeight) {
+  const int kiLogX = GetDeviceCaps(hdc, LOGPIXELSX), kiLogY = GetDeviceCaps(hdc, LOGPIXELSY);
+  if (kiLogX <= 0 || kiLogY <= 0 || iPaperWidth <= 0 || iPaperHeight <= 0) return 100;
+  // In 1/10 mm and in percent, each to the nearest: an A4 page is 100
+  // percent of an A4 paper, not 99.
+  const auto nearest = [](long long llNumerator, long long llDenominator) {
+    return (llNumerator + llDenominator / 2) / llDenominator;
+  };
+  const long long kllWidth = nearest(static_cast<long long>(GetDeviceCaps(hdc, PHYSICALWIDTH)) * 254, kiLogX);
+  const long long kllHeight = nearest(static_cast<long long>(GetDeviceCaps(hdc, PHYSICALHEIGHT)) * 254, kiLogY);
+  if (kllWidth <= 0 || kllHeight <= 0) return 100;
+  const long long kllShort = std::min<long long>(iPaperWidth, iPaperHeight);
+  const long long kllLong = std::max<long long>(iPaperWidth, iPaperHeight);
+  const long long kllPercent = std::min(nearest(std::min(kllWidth, kllHeight) * 100, kllShort),
+                                        nearest(std::max(kllWidth, kllHeight) * 100, kllLong));
+  return static_cast<int>(std::clamp(kllPercent, 10LL, 1000LL));
+}
+
 CBmpWaterMark::CBmpWaterMark() : m_iScale(100), m_fColorAllowed(0) { m_iKind = 2; }
 
 CBmpWaterMark::~CBmpWaterMark() = default;
@@ -200,7 +218,9 @@ int CBmpWaterMark::DrawBitmapWatermark(HANDLE, HDC hdc, DWORD dwFlags, int iDefP
     iC = iResolution * kiW / 254 - kiPW + kiHR;
     iD = iResolution * kiH / 254 - kiPH + kiVR;
   }
-  const int kiScale = GetScale();
+  // The picture's size grows with the page as its offsets do.
+  const int kiScale = static_cast<int>(std::max(
+      1LL, static_cast<long long>(GetScale()) * WmPageFitPercent(hdc, iDefPaperWidth, iDefPaperHeight) / 100));
   int w = BmpWmOnDevice(kSize.cx, iResolution, kiScale);
   int h = BmpWmOnDevice(kSize.cy, iResolution, kiScale);
   const int p = MulDiv(1134, iResolution, 7200);
@@ -208,15 +228,10 @@ int CBmpWaterMark::DrawBitmapWatermark(HANDLE, HDC hdc, DWORD dwFlags, int iDefP
   const int y = WmScaleOffsetToPage(-m_sYOffset, iDefPaperHeight, kiH);
   const int kx = iResolution * x / 100;
   const int ky = iResolution * y / 100;
-  const bool kfBooklet = (dwFlags & 0x80) != 0 && (dwFlags & 0x100) != 0 && !kfPreview && !kfFax;
-  int x0, y0;
-  if (kfBooklet) {
-    x0 = static_cast<int>(kx + (iC - w) * 0.6 * 0.5);
-    y0 = static_cast<int>(ky + (iD - h) * 0.6 * 0.5);
-  } else {
-    x0 = kx + (iC - w) / 2;
-    y0 = ky + (iD - h) / 2;
-  }
+  // A booklet's page is drawn whole and placed on its pagelet by the
+  // booklet maker: its picture lies as on a page of its own.
+  const int x0 = kx + (iC - w) / 2;
+  const int y0 = ky + (iD - h) / 2;
 
   LOGPALETTE* pLogPalette = m_oGdi.LockLogPalette();
   HGLOBAL hCropped = nullptr;

@@ -53,3 +53,10 @@ class DRAWKIT_API CBmpWaterMark : public CWaterMark {
 // centre of the definition's paper to the same share of the physical page
 // (paper sizes in 1/10 mm).
 DRAWKIT_API int WmScaleOffsetToPage(int iOffset, int iDefPaper10thMm, int iPhysical10thMm);
+
+// The size scaling of the watermarks: a mark lies on the context's page as
+// on the definition's paper (1/10 mm), in proportion. The page's edges over
+// the paper's, short to short and long to long, the smaller of the two, in
+// percent (100 when either is not known): an A5 page takes an A4 mark at 70
+// percent, an A3 page at 141; a landscape page is the portrait paper turned.
+int WmPageFitPercent(HDC hdc, int iPaperWidth, int iPaperHeight);

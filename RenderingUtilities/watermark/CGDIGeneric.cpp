@@ -383,6 +383,10 @@ HGLOBAL CGDIGeneric::DrawToNewDib(HDC hdcCompatible, HGLOBAL hDib, HPALETTE hPal
       BITMAPINFO* pInfo = reinterpret_cast<BITMAPINFO*>(pb);
       const int kiRows = GetDIBits(hdcMemory, hbm, 0, static_cast<UINT>(iHeight), pb + sizeof(BITMAPINFOHEADER),
                                    pInfo, DIB_RGB_COLORS);
+      // A picture without alpha stays opaque in its 32-bit copy: the copy's
+      // fourth byte, 0 from the bitmap, would read as transparent.
+      if (pInfo->bmiHeader.biBitCount == 32 && oDib.Header()->biBitCount != 32)
+        for (size_t i = 3; i < kcbImage; i += 4) pb[sizeof(BITMAPINFOHEADER) + i] = 0xFF;
       GlobalUnlock(hNew);
       if (kiRows != std::abs(pInfo->bmiHeader.biHeight)) {
         X_DEBUG_MSG(kGdiCategories, u"CGDIGeneric::OpenDIB2 - GetDIBits failed because %d", static_cast<int>(GetLastError()));

@@ -47,7 +47,6 @@ class DRAWKIT_API CTxtWaterMark : public CWaterMark {
     double dMarginX = 0;          // half the unprintable margins (PostScript)
     double dMarginY = 0;
     DWORD dwFlags = 0;            // the drawing flags
-    bool fUniversalDriver = false;
     int iDensity = 100;
     SIZE sizeHalftone{0, 0};
     const ByteBuffer* pbbHalftoneMatrix = nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ByteBuffer.h"
+#include "CBmpWaterMark.h"
 #include "CTxtWaterMark.h"
 #include "DebugMessageCategories.h"
 #include "GdiDeviceCaps.h"
@@ -20,10 +21,6 @@
 namespace {
 
 const DebugMessageCategories kTxtWmDrawCategories = DebugMessageCategories::renutildll;
-
-// The universal driver's product id as the product data writes it into
-// "xCurrentProdUID" (the product family of the universal driver).
-constexpr const char16_t* kszWmUniversalDriverProductId = u"UPD0";
 
 LPCWSTR OnOff(bool f) { return f ? u"ON" : u"OFF"; }
 
@@ -51,17 +48,6 @@ int HalfOnGrid(int iLength) {
   int a = MulDiv(iLength / 2, 100, 254);
   a -= a % 10;
   return static_cast<int>(static_cast<int>(a * 0.254) / 0.254);
-}
-
-bool IsUniversalDriver(HANDLE hPrinter) {
-  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return false;
-  WCHAR szValue[128] = {};
-  DWORD dwType = 0, dwNeeded = 0;
-  WCHAR szName[] = u"xCurrentProdUID";
-  if (GetPrinterDataW(hPrinter, szName, &dwType, reinterpret_cast<LPBYTE>(szValue), sizeof szValue - sizeof(WCHAR),
-                      &dwNeeded) != ERROR_SUCCESS)
-    return false;
-  return CXString(szValue).Compare(kszWmUniversalDriverProductId) == 0;
 }
 
 // The page centre as the origin and the text's fonts on the context for one
@@ -116,7 +102,7 @@ struct WmTextContext {
 
 }  // namespace
 
-int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, short sDevmodeColor,
+int CTxtWaterMark::DrawTextWatermark(HANDLE /*hPrinter*/, HDC hdc, DWORD dwFlags, short sDevmodeColor,
                                      short sDevmodeOrientation, int /*iPortrait*/, int iPaperWidth, int iPaperHeight,
                                      int iResolution, int iScalePercent, HANDLE hOutputFile, int iPdlFlags,
                                      SIZE sizeHalftone, ByteBuffer& rbbHalftoneMatrix, ByteBuffer& rbbToneTable) {
@@ -144,7 +130,11 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   if (iScalePercent <= 0) iScalePercent = 100;
 
   LOGFONTW lf = GetLogFont();
-  if (!WmTextFontHeight(hdc, iScalePercent, lf.lfHeight)) return 0;
+  // The text's size divides by the job's page scale and grows with the page.
+  const int kiFit = WmPageFitPercent(hdc, iPaperWidth, iPaperHeight);
+  if (!WmTextFontHeight(hdc, static_cast<int>(std::max(1LL, static_cast<long long>(iScalePercent) * 100 / kiFit)),
+                        lf.lfHeight))
+    return 0;
   const int iSaved = SaveDC(hdc);
 
   const int iDesktopWidth = GetDeviceCaps(hdc, DESKTOPHORZRES);
@@ -183,7 +173,6 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   job.dMarginX = (iPhysicalWidth - iDesktopWidth) * 0.5;
   job.dMarginY = (iPhysicalHeight - iDesktopHeight) * 0.5;
   job.dwFlags = dwFlags;
-  job.fUniversalDriver = IsUniversalDriver(hPrinter);
   job.iDensity = std::min<int>(m_byDensity, 100);
   job.sizeHalftone = sizeHalftone;
   job.pbbHalftoneMatrix = &rbbHalftoneMatrix;
@@ -219,7 +208,7 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   return 1;
 }
 
-int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, short sDevmodeColor,
+int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE /*hPrinter*/, HDC hdc, DWORD dwFlags, short sDevmodeColor,
                                            short sDevmodeOrientation, int iPaperWidth, int iPaperLength,
                                            int iResolution, int iScalePercent, HANDLE hOutputFile) {
   SetOutputFile(hOutputFile);
@@ -265,7 +254,6 @@ int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFla
   job.iCenterX = cx;
   job.iCenterY = cy;
   job.dwFlags = dwFlags;
-  job.fUniversalDriver = IsUniversalDriver(hPrinter);
   job.iDensity = std::min<int>(m_byDensity, 100);
 
   auto BuildPath = [&](int iBkMode) {

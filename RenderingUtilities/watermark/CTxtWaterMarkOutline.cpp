@@ -121,20 +121,20 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
     Out(fPortrait ? WmPsPrintf(kpszPortraitConcat, iRes, iRes, 0.0, dH) : WmPsPrintf(kpszLandscapeConcat, iRes, iRes, 0.0, 0.0));
     Out(WmPsPrintf("0 0 %u %u rectclip\n%u %u translate\n", t, u, static_cast<unsigned>(cx), static_cast<unsigned>(cy)));
     // The grey of a LAN fax is set once its pattern exists (below).
+  } else if (fBooklet) {
+    // A booklet's page is drawn in its pagelet's frame, which the booklet
+    // maker keeps (placed, scaled, turned as the page is, clipped to the
+    // pagelet): the mark lies on the pagelet as on a page of its own.
+    Out(WmPsPrintf("/WMmatrix [72 %d xV 0 0 -72 %d xV %.2lf %.2lf] d\nJQXDBMd/PgMtx get setmatrix WMmatrix concat\n",
+                   iRes, iRes, 0.0, dH));
+    Out("/OdqRvkFtpPage where {pop OdqRvkFtpPage} if\n");
   } else if (!fNup) {
     if (!fPortrait) {
       Out(fRaw ? WmPsPrintf(kpszLandscapeConcat, iRes, iRes, 0.0, 0.0)
                : WmPsPrintf("/WMmatrix [0 72 %d xV 72 %d xV 0 %.2lf %.2lf] d\nWMmatrix currentmatrix initgraphics setmatrix\n",
                         iRes, iRes, 0.0, 0.0));
     } else if (fRaw) {
-      if ((dwFlags & 0x80) && !krJob.fUniversalDriver && !((dwFlags & 0x2000000) && (dwFlags & 0x10000))) {
-        const bool fAlt = (dwFlags & 0x10000) != 0;
-        Out(WmPsPrintf("pagenum 1 gt {/WMmatrix [72 %d xV 0 0 -72 %d xV %.2lf %.2lf] d} {/WMmatrix [72 %d xV 0 0 -72 %d "
-                   "xV %.2lf %.2lf] d} ifelse\ninitgraphics WMmatrix concat\n",
-                   iRes, iRes, 0.0, fAlt ? dH * 0.5 : dH, iRes, iRes, 0.0, fAlt ? dH * 1.5 : dH * 0.5));
-      } else {
-        Out(WmPsPrintf(kpszPortraitConcat, iRes, iRes, 0.0, dH));
-      }
+      Out(WmPsPrintf(kpszPortraitConcat, iRes, iRes, 0.0, dH));
     } else {
       Out(WmPsPrintf("/WMmatrix [72 %d xV 0 0 -72 %d xV %.2lf %.2lf] d\nWMmatrix currentmatrix initgraphics setmatrix\n",
                  iRes, iRes, 0.0, dH));
@@ -148,25 +148,9 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
   if (!fLanFax) {
     const bool fLandscape = (dwFlags & 0x1000) != 0, fRotated = (dwFlags & 0x2000) != 0;
     const bool fMirrored = (dwFlags & 0x8000000) != 0, fR40k = (dwFlags & 0x40000) != 0;
-    const bool fAlt = (dwFlags & 0x10000) != 0, fSubsequent = (dwFlags & 0x2000000) != 0;
+    const bool fSubsequent = (dwFlags & 0x2000000) != 0;
     const bool fIntelligent = (dwFlags & 0x4000000) != 0;
-    if (fBooklet) {
-      if (!fLandscape && !fRotated) {
-        if (!fAlt)
-          Out(WmPsPrintf("%d exch %d exch false eq {JQXDBMd/Rot180 get{neg}if %d add }if translate\n", cx, cy / 2, cy));
-        else
-          Out(WmPsPrintf("%d exch %d exch true eq {JQXDBMd/Rot180 get{neg}if %d add }if translate\n", cx,
-                     (dwFlags & 0x20) ? cy / 2 + cy : cy / 2, cy));
-        Out(!fR40k && !fAlt ? "JQXDBMd/Rot180 get {-90}{90}ifelse rotate\n" : "JQXDBMd/Rot180 get {90}{-90}ifelse rotate\n");
-      } else {
-        Out(WmPsPrintf("%d exch JQXDBMd/Rot180 get eq {neg}if %d add %d translate\n", cx / 2, cx, cy));
-        if (fRotated && !fLandscape)
-          Out(fSubsequent ? "JQXDBMd/Rot180 get {90}{90}ifelse rotate\n" : "JQXDBMd/Rot180 get {-90}{-90}ifelse rotate\n");
-        else
-          Out(fAlt ? "JQXDBMd/Rot180 get {90}{-90}ifelse rotate\n" : "JQXDBMd/Rot180 get {-90}{90}ifelse rotate\n");
-      }
-      if (fMirrored) Out("-1 1 scale \n");
-    } else if (fNup) {
+    if (fNup) {
       if (dwFlags & 0x10) {
         Out("/XWMstartnup{/pgy_nup ~ store/pgx_nup ~ store nupv aload !/ny_nup ~ store/nx_nup ~ store/pageh_nup ~ "
             "store/pagew_nup ~ store/borderlinewidth ~ store @/nupangle ~ store R\n");
@@ -218,7 +202,8 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
     } else {
       Out(WmPsPrintf("%s 0 0 %u %u rectclip\n%u %u translate\n", kpszSafePop, t, u, static_cast<unsigned>(cx),
                  static_cast<unsigned>(cy)));
-      if (!fRotated || fMirrored) {
+      // A booklet's pagelet frame carries its page's turn.
+      if (!fRotated || fMirrored || fBooklet) {
         Out("userdict/OdqRotate180 where{pop OdqRotate180 {180 rotate begin /OdqRotate180 false def end}{pop} ifelse} if\n");
         if (fMirrored) Out("-1 1 scale \n");
       } else if (!(fIntelligent && fSubsequent)) {
@@ -227,13 +212,14 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
     }
   }
 
-  // The fill pattern. A portrait booklet's pattern is turned by 90 degrees
-  // with its pagelet: its cell's rows, read bottom up there, keep the cell's
-  // look, and an interpreter that drops a turned sub-pixel mask at low
-  // resolutions (Ghostscript below 115 dpi) draws it as it draws a page's.
-  const bool kfTurnedCell = fBooklet && (dwFlags & 0x1000) == 0 && (dwFlags & 0x2000) == 0;
+  // The fill pattern. A portrait pagelet's pattern is turned by 90 degrees
+  // with its pagelet (the booklet maker turns a page narrower than high):
+  // its cell's rows, read bottom up there, keep the cell's look, and an
+  // interpreter that drops a turned sub-pixel mask at low resolutions
+  // (Ghostscript below 115 dpi) draws it as it draws a page's.
   Out(std::string("\n<</PatternType 1/PaintType 2/TilingType 3/BBox [0 0 8 8]/XStep 8/YStep 8\n/PaintProc{ pop 8 8 true ") +
-      (kfTurnedCell ? "[ 1 0 0 -1 0 8] " : "[ 1 0 0 1 0 0] "));
+      (fBooklet ? "JQXDBMd/DPPX get JQXDBMd/DPPY get gt {[ 1 0 0 1 0 0]} {[ 1 0 0 -1 0 8]} ifelse "
+                : "[ 1 0 0 1 0 0] "));
   if (krJob.byMode & 0x80)
     Out((dwFlags & 0x8000) ? "{< B6 6D DA B5 6B D6 AD 5B >}" : "{< AA 55 AA 55 AA 55 AA 55 >}");
   else
@@ -247,7 +233,6 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
                  GetRValue(krJob.crColor), GetGValue(krJob.crColor), GetBValue(krJob.crColor)));
     else
       Out(WmPsPrintf("[/Pattern /DeviceGray] setcolorspace\n%d 255 xV mypattern setcolor\n", iGrey));
-    if (fBooklet) Out("0.5 0.5 scale\n");
   }
 
   // Each character's points, counted from its own path. The counts are

@@ -49,6 +49,16 @@ void WmTurnBooklet(DEVMODEW& rDevmode, DWORD& rdwFlags) {
   }
 }
 
+// The core driver lays each page upright in its device's frame: a landscape
+// page on a landscape medium, a rotated landscape one turned by the device
+// with everything drawn on it, a booklet's page in its pagelet's frame (the
+// booklet maker's turn). A PostScript mark of a page of its own or of a
+// pagelet is therefore drawn as on an upright page of that frame, whatever
+// the job's orientation; an N-up sheet and a LAN fax place it themselves.
+bool WmUprightPostScriptPage(DWORD dwFlags) {
+  return (dwFlags & 0x5) == 0x4 && (dwFlags & 0x4000) == 0 && (dwFlags & 0x40) == 0;
+}
+
 // The output file of one drawing call: the drawing objects close it once
 // they hold it; on every path where none takes it (bad arguments, a newer
 // definition, a failure before a drawer is built) it is closed here.
@@ -141,6 +151,8 @@ int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DE
   if (kiResolution <= 0) return 0;
   const CXString kcsIniPath(pszIniPath);
   const bool kfColour = pDevmode->dmColor == kiDmColorColour;
+  const bool kfUpright = WmUprightPostScriptPage(dwFlags);
+  if (kfUpright) dwFlags = (dwFlags & ~(0x1000u | 0x2000u)) | 0x800u;
   try {
     if (GetWatermarkKind(iId, kcsIniPath) == 1) {
       CTxtWaterMark oMark(iId, kcsIniPath, hPrinter, kfColour);
@@ -153,13 +165,15 @@ int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DE
                                      kiResolution, iScalePercent, hOut, iPdlFlags, halftoneSize,
                                      rHalftoneMatrix, rToneTable);
     }
-    WmTurnBooklet(*pDevmode, dwFlags);
+    // An upright page keeps its orientation: its frame is turned, not it.
+    if (!kfUpright) WmTurnBooklet(*pDevmode, dwFlags);
     CBmpWaterMark oMark;
     oMark.SetIniPath(kcsIniPath);
     oMark.Restore(iId, kfColour, hPrinter);
     // The drawing routine owns the file from its start.
     return oMark.DrawBitmapWatermark(hPrinter, hdc, dwFlags, oMark.GetPaperWidth(), oMark.GetPaperHeight(),
-                                     pDevmode->dmPrintQuality, pDevmode->dmOrientation, oMark.GetPortrait(),
+                                     pDevmode->dmPrintQuality, kfUpright ? 1 : pDevmode->dmOrientation,
+                                     oMark.GetPortrait(),
                                      1, iScalePercent, oOut.Release(), iPdlFlags, halftoneSize,
                                      rHalftoneMatrix, rToneTable, iScreenCompatible);
   } catch (const ExceptionWatermarkFailure&) {

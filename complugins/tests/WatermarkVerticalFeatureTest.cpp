@@ -301,10 +301,9 @@ TEST_F(WatermarkSheetTest, TheListEventsAddOrRefreshOnlyForPositiveNumbers) {
   Integrate();
   std::u16string sPath = Path();
   // The editor adds watermark 4 to the file.
-  CTxtWaterMark oAdded(kiWmIdNew, CXString(sPath.c_str()), nullptr, false);
-  oAdded.SetText(CXString(u"ADDED"));
-  oAdded.SetName(CXString(u"ADDED"));
-  ASSERT_TRUE(oAdded.Save());
+  CTxtWaterMark oFourth(kiWmIdNew, CXString(sPath.c_str()), nullptr, false);
+  oFourth.SetText(u"FOURTH");
+  ASSERT_TRUE(oFourth.Save());
   const std::vector<std::u16string> kvBefore = OfferedKeywords();
   for (int iParameter : {0, -1}) {
     m_oModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21148)),

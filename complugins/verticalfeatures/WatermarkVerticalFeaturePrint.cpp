@@ -6,10 +6,8 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "DataModelIds.h"
-#include "AttributeBytesIndexedList.h"
 #include "ByteBuffer.h"
 #include "Devmode.h"
-#include "Dimension.h"
 #include "FeatureId.h"
 #include "ValueId.h"
 #include "DriverLoadedContext.h"
@@ -72,32 +70,6 @@ DM::tagValueEnum WpSwap(DM::tagValueEnum e) {
 }
 
 bool WpSameNoCase(const CXString& krcs, const char16_t* psz) { return krcs.CompareNoCase(psz) == 0; }
-
-// Puts the DEVMODE's paper fields back on every exit.
-class WpPaperFields {
- public:
-  explicit WpPaperFields(DEVMODEW* p) : m_p(p) {
-    if (m_p == nullptr) return;
-    m_dwFields = m_p->dmFields;
-    m_sSize = m_p->dmPaperSize;
-    m_sLength = m_p->dmPaperLength;
-    m_sWidth = m_p->dmPaperWidth;
-  }
-  ~WpPaperFields() {
-    if (m_p == nullptr) return;
-    m_p->dmFields = m_dwFields;
-    m_p->dmPaperSize = m_sSize;
-    m_p->dmPaperLength = m_sLength;
-    m_p->dmPaperWidth = m_sWidth;
-  }
-  WpPaperFields(const WpPaperFields&) = delete;
-  WpPaperFields& operator=(const WpPaperFields&) = delete;
-
- private:
-  DEVMODEW* m_p;
-  DWORD m_dwFields = 0;
-  short m_sSize = 0, m_sLength = 0, m_sWidth = 0;
-};
 
 }  // namespace
 
@@ -217,26 +189,14 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
     m_fDriverBooklet = oLayout.IsDriverBooklet();
     m_ePageLayout = static_cast<DM::tagValueEnum>(
         oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT), DM::VAL_UNSPECIFIED));
-    AttributeBytesIndexedList oEffective, oMedia;
-    if (m_fDriverBooklet && oXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL), oEffective) &&
-        oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
-      Dimension oWidth, oLength;
-      bool fSize = false;
-      oMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth, oLength, &fSize);
-      if (fSize) {
-        pDevmode->dmPaperSize = 256;
-        pDevmode->dmPaperWidth = static_cast<short>(static_cast<LONG>(oWidth.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS) + 0.499999));
-        pDevmode->dmPaperLength = static_cast<short>(static_cast<LONG>(oLength.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS) + 0.499999));
-        pDevmode->dmFields = (pDevmode->dmFields & ~DWORD(0x2 | 0x10000)) | 0xC;
-      }
-    }
   }
-  // A booklet lays its pagelets on the sheet by the job's own orientation:
-  // the job's settings first there. A page of its own the core driver draws
-  // upright, a landscape one on a landscape medium: its helper's portrait.
-  if (apoManager && m_fDriverBooklet) apoManager->AnswerFromJobSettings(&oXDevmode);
-  if (apoManager)
+  // The job's orientation is its settings': the document event's helper
+  // knows no driver features and answers portrait. A booklet's mark is made
+  // for its page, which the booklet maker places on the pagelet.
+  if (apoManager) {
+    apoManager->AnswerFromJobSettings(&oXDevmode);
     m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
+  }
 }
 
 HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, DEVMODEW* pDevmode, void* pCoreHelper) {
@@ -248,7 +208,6 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
     pDevmode->dmDeviceName[31] = 0;
     pDevmode->dmFormName[31] = 0;
   }
-  WpPaperFields oRestore(pDevmode);
   HRESULT hr = S_OK;
   try {
     XDevmode oXDevmode(pDevmode);
@@ -256,11 +215,6 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
         hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
     if (apoManager) m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
     OptionInputs oInputs;
-    oInputs.eEffectiveOrientation = m_eOrientation;
-    const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT));
-    if (klLayout == DM::VAL_PAGE_LAYOUT_2_UP || klLayout == DM::VAL_PAGE_LAYOUT_6_UP ||
-        oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET)))
-      oInputs.eEffectiveOrientation = WpSwap(m_eOrientation);
     std::unique_ptr<VirtualizedPDevJobDataMgr> apoJobData = WpJobData(hPrinter, hDc);
     LONG lState = 0;
     if (!WpLongItem(*apoJobData, klWpItemDocState, lState) || lState != klWpStarted) {
@@ -284,6 +238,11 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
       X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Skipping Watermarks because the watermark ID is invalid!");
       return S_OK;
     }
+    oInputs.eEffectiveOrientation = m_eOrientation;
+    const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT));
+    if (klLayout == DM::VAL_PAGE_LAYOUT_2_UP || klLayout == DM::VAL_PAGE_LAYOUT_6_UP ||
+        oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_BOOKLET)))
+      oInputs.eEffectiveOrientation = WpSwap(m_eOrientation);
     if (apoManager && (m_ullPdlType & kullWpPs) != 0)
       oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PS_MIRRORED_IMAGE) ==
                           DM::VAL_MS_PS_MIRRORED_IMAGE_ON;

@@ -271,6 +271,9 @@ bool LayoutFeatureManager::IsInternalRotate180NeededForTarvosOrFennick(ProductDa
       RotOption(kroJob, DM::FEAT_INTELLIGENT_ROTATION) == DM::VAL_INTELLIGENT_ROTATION_ENABLE && kfSef &&
       klO == DM::VAL_MS_ORIENTATION_LANDSCAPE;
   const LONG klD = kJob.lOrientation;
+  // A landscape booklet is turned as on every other family, so that its
+  // pages stand upright on the sheet, page 1 below the fold.
+  if (kJob.fBooklet && klD == DM::VAL_MS_ORIENTATION_LANDSCAPE && IsPs(kJob.ullPdl)) return true;
   bool fInvert = false;
   if (klD == DM::VAL_MS_ORIENTATION_PORTRAIT && kfNup && kfSef && IsPs(kJob.ullPdl) && kfFennick)
     fInvert = true;

@@ -458,6 +458,224 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
     EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true), 200u);
 }
 
+// The user's watermark file of every account of the root with the third
+// watermark made a picture (its text dropped, a bitmap named) of the size
+// and scale given, put back as it was when the object goes.
+class PictureWatermarkFiles {
+ public:
+  explicit PictureWatermarkFiles(const fs::path& krRoot, uint32_t kuWidth = 24, uint32_t kuHeight = 12,
+                                 int iScale = 400) {
+    // A greyscale bitmap, dark but for a light frame; the driver measures a
+    // picture at 10 pixels a millimetre.
+    std::string strBmp = "BM";
+    const auto put32 = [&](uint32_t u) {
+      for (int i = 0; i < 4; ++i) strBmp += char((u >> (8 * i)) & 0xFF);
+    };
+    const auto put16 = [&](uint16_t u) {
+      strBmp += char(u & 0xFF);
+      strBmp += char(u >> 8);
+    };
+    // Each row is padded to four bytes.
+    const uint32_t kuRow = (kuWidth + 3) / 4 * 4, kuOffset = 14 + 40 + 256 * 4;
+    put32(kuOffset + kuRow * kuHeight);
+    put32(0);
+    put32(kuOffset);
+    put32(40);
+    put32(kuWidth);
+    put32(kuHeight);
+    put16(1);
+    put16(8);
+    put32(0);
+    put32(kuRow * kuHeight);
+    put32(2835);
+    put32(2835);
+    put32(256);
+    put32(0);
+    for (int i = 0; i < 256; ++i) strBmp += std::string{char(i), char(i), char(i), '\0'};
+    for (uint32_t y = 0; y < kuHeight; ++y)
+      for (uint32_t x = 0; x < kuRow; ++x)
+        strBmp += char(x >= kuWidth ? 0 : x == 0 || y == 0 || x + 1 == kuWidth || y + 1 == kuHeight ? 200 : 40);
+    std::ofstream(krRoot / "drive_c" / "booklet-picture.bmp", std::ios::binary) << strBmp;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(krRoot / "drive_c", ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().filename() != "OdqWmV5.ini") continue;
+      const std::string kstrWas = ReadAll(it->path());
+      m_vFiles.emplace_back(it->path(), kstrWas);
+      std::string str = kstrWas;
+      const size_t kSection = str.find("[3]\r\n");
+      if (kSection == std::string::npos) continue;
+      const size_t kText = str.find("\r\nText=", kSection);
+      if (kText != std::string::npos) str.erase(kText, str.find("\r\n", kText + 2) - kText);
+      str.insert(kSection + 5, "BmpFile=C:\\booklet-picture.bmp\r\nScale=" + std::to_string(iScale) + "\r\n");
+      std::ofstream(it->path(), std::ios::binary) << str;
+    }
+    m_Root = krRoot;
+  }
+  ~PictureWatermarkFiles() {
+    for (const auto& [krPath, krBytes] : m_vFiles) std::ofstream(krPath, std::ios::binary) << krBytes;
+    std::error_code ec;
+    fs::remove(m_Root / "drive_c" / "booklet-picture.bmp", ec);
+  }
+  bool Made() const { return !m_vFiles.empty(); }
+
+ private:
+  fs::path m_Root;
+  std::vector<std::pair<fs::path, std::string>> m_vFiles;
+};
+
+// Where a watermark's grey ink lies on a page or a booklet's pagelet, in the
+// page's own frame: its box's edges from the frame's centre, in shares of
+// the frame's short edge (left, top, right, bottom as the page reads), and
+// whether it keeps clear of the frame's outer pixels.
+struct MarkBox {
+  double adEdges[4] = {0, 0, 0, 0};
+  size_t cInk = 0;
+  bool fClear = true;
+};
+
+// A page's frame on a rendered sheet side: its rectangle and its turn,
+// quarter turns against the clock (1: the page's top at the sheet's left).
+struct PageFrame {
+  int x0, y0, x1, y1, iTurn;
+};
+
+MarkBox MarkIn(const Page& kro, const PageFrame& krFrame) {
+  MarkBox o;
+  int iMinX = krFrame.x1, iMinY = krFrame.y1, iMaxX = krFrame.x0, iMaxY = krFrame.y0;
+  for (int y = krFrame.y0; y < krFrame.y1; ++y)
+    for (int x = krFrame.x0; x < krFrame.x1; ++x) {
+      if (kro.White(x, y) || kro.Black(x, y)) continue;
+      ++o.cInk;
+      iMinX = std::min(iMinX, x), iMinY = std::min(iMinY, y);
+      iMaxX = std::max(iMaxX, x + 1), iMaxY = std::max(iMaxY, y + 1);
+    }
+  if (o.cInk == 0) return o;
+  o.fClear = iMinX > krFrame.x0 && iMinY > krFrame.y0 && iMaxX < krFrame.x1 && iMaxY < krFrame.y1;
+  // The box in the page's frame: its width and height, left, top, right, bottom.
+  const int kiW = krFrame.x1 - krFrame.x0, kiH = krFrame.y1 - krFrame.y0;
+  const bool kfQuarter = krFrame.iTurn % 2 == 1;
+  const double kdWidth = kfQuarter ? kiH : kiW, kdHeight = kfQuarter ? kiW : kiH;
+  double adPage[4];
+  if (krFrame.iTurn == 0) {
+    adPage[0] = iMinX - krFrame.x0, adPage[1] = iMinY - krFrame.y0, adPage[2] = iMaxX - krFrame.x0, adPage[3] = iMaxY - krFrame.y0;
+  } else if (krFrame.iTurn == 2) {
+    adPage[0] = krFrame.x1 - iMaxX, adPage[1] = krFrame.y1 - iMaxY, adPage[2] = krFrame.x1 - iMinX, adPage[3] = krFrame.y1 - iMinY;
+  } else {
+    // The page's left edge along the sheet's bottom, its top along the left.
+    adPage[0] = krFrame.y1 - iMaxY, adPage[1] = iMinX - krFrame.x0, adPage[2] = krFrame.y1 - iMinY, adPage[3] = iMaxX - krFrame.x0;
+  }
+  const double kdShort = std::min(kdWidth, kdHeight);
+  for (int i = 0; i < 4; ++i) o.adEdges[i] = (adPage[i] - (i % 2 == 0 ? kdWidth : kdHeight) / 2) / kdShort;
+  return o;
+}
+
+// A watermark lies whole on each page and pagelet, placed, sized and turned
+// as on a portrait A4 page of the same job: on both PostScript printers, a
+// text and a picture, on A5 and A3, on a landscape and a rotated landscape
+// page, on the pagelets of a portrait, a landscape and a rotated landscape
+// booklet. Its ink's box in the page's frame is the A4 page's within two
+// hundredths of the frame's short edge, and clear of the frame's edges; a
+// booklet's blank pagelet has none. A picture wider than the page is cut at
+// its page's edges, in a booklet at its pagelet's.
+TEST_F(MainJobDocumentTest, AWatermarkLiesOnEachPageFormAsOnAPortraitA4Page) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
+  const fs::path kJob = Folder() / "page-form-mark.prn";
+  const auto render = [&](const char* pszPrinter, const char* pszWatermark, const std::vector<std::string>& krvChoices) {
+    std::error_code ec;
+    fs::remove(kJob, ec);
+    std::vector<std::string> vArgs{"--output", kJob.string(), "--watermark", pszWatermark};
+    vArgs.insert(vArgs.end(), krvChoices.begin(), krvChoices.end());
+    vArgs.insert(vArgs.end(), {pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    const Outcome koRun = RunPrintJob(vArgs);
+    EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    std::string strErrors;
+    std::vector<Page> v = Render(ParsePjl(ReadAll(kJob)).strPostScript, strErrors, 36);
+    EXPECT_EQ(strErrors.find("Error"), std::string::npos) << strErrors;
+    return v;
+  };
+  const std::vector<std::string> kvBooklet{"-o", "kvnd-booklet=true", "-o", "sides=two-sided-short-edge"};
+  const auto booklet = [&](const char* pszOrientation) {
+    std::vector<std::string> v = kvBooklet;
+    v.insert(v.end(), {"-o", std::string("kvnd-ms-orientation=") + pszOrientation});
+    return v;
+  };
+  const struct {
+    const char* pszName;
+    std::vector<std::string> vChoices;
+    bool fBooklet;
+    int iTurn;          // of the page on the sheet
+    bool fPageOneBelow;  // a booklet's page 1 in the sheet's lower half
+  } kaForms[] = {
+      {"A5", {"-o", "media-size-name=iso-a5"}, false, 0, false},
+      {"A3", {"-o", "media-size-name=iso-a3"}, false, 0, false},
+      {"landscape", {"-o", "kvnd-ms-orientation=ms-landscape"}, false, 0, false},
+      {"rotated landscape", {"-o", "kvnd-ms-orientation=ms-rotated-landscape"}, false, 2, false},
+      // A portrait booklet's sheet is turned whole: page 1 above, its top to the left.
+      {"booklet", kvBooklet, true, 1, false},
+      {"landscape booklet", booklet("ms-landscape"), true, 0, true},
+      {"rotated landscape booklet", booklet("ms-rotated-landscape"), true, 2, true},
+  };
+  // The third watermark a picture of 24 x 12 mm, scaled to 300 percent.
+  auto apoPicture = std::make_unique<PictureWatermarkFiles>(Folder() / "root", 240, 120, 300);
+  ASSERT_TRUE(apoPicture->Made());
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Universal PostScript"})
+    for (const char* kpszWatermark : {"1", "3"}) {
+      const std::string kstrMark = std::string(kpszPrinter) + (kpszWatermark[0] == '1' ? ", a text" : ", a picture");
+      const std::vector<Page> kvA4 = render(kpszPrinter, kpszWatermark, {});
+      ASSERT_FALSE(kvA4.empty()) << kstrMark;
+      const Page& kroA4 = kvA4.front();
+      const MarkBox koA4 = MarkIn(kroA4, {0, 0, kroA4.iWidth, kroA4.iHeight, 0});
+      ASSERT_GT(koA4.cInk, 30u) << kstrMark << ": no mark on A4";
+      ASSERT_TRUE(koA4.fClear) << kstrMark;
+      for (const auto& krForm : kaForms) {
+        SCOPED_TRACE(kstrMark + ", " + krForm.pszName);
+        const std::vector<Page> kv = render(kpszPrinter, kpszWatermark, krForm.vChoices);
+        ASSERT_EQ(kv.size(), krForm.fBooklet ? 2u : 3u);
+        const int kiW = kv.front().iWidth, kiH = kv.front().iHeight;
+        // A page's frame, or a booklet's: page 1 beside the blank pagelet,
+        // pages 2 and 3 on the back.
+        std::vector<std::pair<const Page*, PageFrame>> vFrames{{&kv.front(), {0, 0, kiW, kiH, krForm.iTurn}}};
+        if (krForm.fBooklet) {
+          const int kiOne = krForm.fPageOneBelow ? kiH / 2 : 0, kiBlank = kiH / 2 - kiOne;
+          vFrames = {{&kv[0], {0, kiOne, kiW, kiOne + kiH / 2, krForm.iTurn}},
+                     {&kv[1], {0, 0, kiW, kiH / 2, krForm.iTurn}},
+                     {&kv[1], {0, kiH / 2, kiW, kiH, krForm.iTurn}}};
+          EXPECT_EQ(MarkIn(kv[0], {0, kiBlank, kiW, kiBlank + kiH / 2, 0}).cInk, 0u) << "ink on the blank pagelet";
+        }
+        for (size_t i = 0; i < vFrames.size(); ++i) {
+          const MarkBox ko = MarkIn(*vFrames[i].first, vFrames[i].second);
+          EXPECT_GT(ko.cInk, koA4.cInk / 4) << "frame " << i << ": the mark is missing";
+          EXPECT_TRUE(ko.fClear) << "frame " << i << ": the mark reaches the frame's edge";
+          for (int iEdge = 0; iEdge < 4; ++iEdge)
+            EXPECT_NEAR(ko.adEdges[iEdge], koA4.adEdges[iEdge], 0.02) << "frame " << i << ", edge " << iEdge;
+        }
+      }
+    }
+  // A picture wider than the page: cut at the A4 page's left and right
+  // edges, and at the pagelet's in a booklet, nothing on the blank one.
+  apoPicture.reset();
+  apoPicture = std::make_unique<PictureWatermarkFiles>(Folder() / "root", 250, 50, 1000);
+  ASSERT_TRUE(apoPicture->Made());
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Universal PostScript"}) {
+    SCOPED_TRACE(std::string(kpszPrinter) + ", a picture wider than the page");
+    const std::vector<Page> kvA4 = render(kpszPrinter, "3", {});
+    ASSERT_FALSE(kvA4.empty());
+    const Page& kroA4 = kvA4.front();
+    const MarkBox koA4 = MarkIn(kroA4, {0, 0, kroA4.iWidth, kroA4.iHeight, 0});
+    EXPECT_LT(koA4.adEdges[0], -0.45) << "not across the page";
+    EXPECT_GT(koA4.adEdges[2], 0.45) << "not across the page";
+    const std::vector<Page> kv = render(kpszPrinter, "3", kvBooklet);
+    ASSERT_EQ(kv.size(), 2u);
+    const int kiW = kv[0].iWidth, kiH = kv[0].iHeight;
+    const MarkBox koOne = MarkIn(kv[0], {0, 0, kiW, kiH / 2, 1});
+    EXPECT_GT(koOne.cInk, 0u);
+    EXPECT_NEAR(koOne.adEdges[0], koA4.adEdges[0], 0.05);
+    EXPECT_NEAR(koOne.adEdges[2], koA4.adEdges[2], 0.05);
+    // One pixel row at the fold is either pagelet's.
+    EXPECT_EQ(MarkIn(kv[0], {0, kiH / 2 + 1, kiW, kiH, 0}).cInk, 0u) << "ink on the blank pagelet";
+  }
+}
+
 // A rotated landscape page is the landscape page turned by 180 degrees,
 // its text and its watermark together: on each printer and in a booklet's
 // pagelet, each small square of page 1 (of the sheet's lower half, pagelet
@@ -487,7 +705,6 @@ TEST_F(MainJobDocumentTest, ARotatedLandscapePageIsTheLandscapePageTurnedWithIts
   constexpr int kcSquare = 6;  // pixels at 72 dpi: the mark's pattern and a line of text in one
   for (const char* kpszPrinter : {kszPrinter, "Ordan Universal PostScript"})
     for (const bool kfBooklet : {false, true}) {
-      if (kfBooklet && std::string(kpszPrinter) != kszPrinter) continue;
       SCOPED_TRACE(std::string(kpszPrinter) + (kfBooklet ? ", a booklet" : ""));
       const Page koLandscape = render(kpszPrinter, "ms-landscape", kfBooklet);
       const Page koTurned = render(kpszPrinter, "ms-rotated-landscape", kfBooklet);
@@ -573,68 +790,6 @@ TEST_F(MainJobDocumentTest, TheWatermarkLeavesTheTextItCrossesDark) {
             kroPlain.Count(kiW / 4, kiH / 4, 3 * kiW / 4, 3 * kiH / 4, true) + 2000);
 }
 
-// The user's watermark file of every account of the root with the third
-// watermark made a picture (its text dropped, a bitmap named), put back as
-// it was when the object goes.
-class PictureWatermarkFiles {
- public:
-  explicit PictureWatermarkFiles(const fs::path& krRoot) {
-    // A 24 x 12 greyscale bitmap, dark but for a light frame.
-    std::string strBmp = "BM";
-    const auto put32 = [&](uint32_t u) {
-      for (int i = 0; i < 4; ++i) strBmp += char((u >> (8 * i)) & 0xFF);
-    };
-    const auto put16 = [&](uint16_t u) {
-      strBmp += char(u & 0xFF);
-      strBmp += char(u >> 8);
-    };
-    constexpr uint32_t kuWidth = 24, kuHeight = 12, kuOffset = 14 + 40 + 256 * 4;
-    put32(kuOffset + kuWidth * kuHeight);
-    put32(0);
-    put32(kuOffset);
-    put32(40);
-    put32(kuWidth);
-    put32(kuHeight);
-    put16(1);
-    put16(8);
-    put32(0);
-    put32(kuWidth * kuHeight);
-    put32(2835);
-    put32(2835);
-    put32(256);
-    put32(0);
-    for (int i = 0; i < 256; ++i) strBmp += std::string{char(i), char(i), char(i), '\0'};
-    for (uint32_t y = 0; y < kuHeight; ++y)
-      for (uint32_t x = 0; x < kuWidth; ++x)
-        strBmp += char(x == 0 || y == 0 || x + 1 == kuWidth || y + 1 == kuHeight ? 200 : 40);
-    std::ofstream(krRoot / "drive_c" / "booklet-picture.bmp", std::ios::binary) << strBmp;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(krRoot / "drive_c", ec), end; !ec && it != end; it.increment(ec)) {
-      if (it->path().filename() != "OdqWmV5.ini") continue;
-      const std::string kstrWas = ReadAll(it->path());
-      m_vFiles.emplace_back(it->path(), kstrWas);
-      std::string str = kstrWas;
-      const size_t kSection = str.find("[3]\r\n");
-      if (kSection == std::string::npos) continue;
-      const size_t kText = str.find("\r\nText=", kSection);
-      if (kText != std::string::npos) str.erase(kText, str.find("\r\n", kText + 2) - kText);
-      str.insert(kSection + 5, "BmpFile=C:\\booklet-picture.bmp\r\nScale=400\r\n");
-      std::ofstream(it->path(), std::ios::binary) << str;
-    }
-    m_Root = krRoot;
-  }
-  ~PictureWatermarkFiles() {
-    for (const auto& [krPath, krBytes] : m_vFiles) std::ofstream(krPath, std::ios::binary) << krBytes;
-    std::error_code ec;
-    fs::remove(m_Root / "drive_c" / "booklet-picture.bmp", ec);
-  }
-  bool Made() const { return !m_vFiles.empty(); }
-
- private:
-  fs::path m_Root;
-  std::vector<std::pair<fs::path, std::string>> m_vFiles;
-};
-
 // A booklet with a watermark: every name the job's procedures call is
 // defined in the job, so Ghostscript prints each sheet side, on both
 // PostScript printers, portrait or landscape, one- or two-sided, with a
@@ -665,8 +820,7 @@ TEST_F(MainJobDocumentTest, ABookletWithAWatermarkPrintsEverySheetSideWithTheMar
       {kszPrinter, "3", {"-o", "kvnd-ms-orientation=ms-rotated-landscape"}, true},
       {"Ordan Universal PostScript", "1", {}, false},
       {"Ordan Universal PostScript", "3", {"--sides", "two-sided-long-edge"}, false},
-      // The universal printer turns its sheets whole (Rot180): page 1 above.
-      {"Ordan Universal PostScript", "2", {"-o", "kvnd-ms-orientation=ms-landscape"}, false},
+      {"Ordan Universal PostScript", "2", {"-o", "kvnd-ms-orientation=ms-landscape"}, true},
   };
   const fs::path kJob = Folder() / "booklet-watermark.prn";
   for (const bool kfPicture : {false, true}) {
@@ -2661,6 +2815,7 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
     for (const auto& [krCheck, kc] : mapWaiting) strWaiting += " " + krCheck + ":" + std::to_string(kc);
     strTotals += krstrPrinter + ": " + std::to_string(krvJobs.size()) + " jobs (" +
                  std::to_string(krTable.iFirstPair - 1) + " alone, " +
+                 std::to_string(krTable.iFirstTriple - krTable.iFirstPair) + " in pairs, " +
                  std::to_string(krTable.iFirstForm - krTable.iFirstTriple) + " triples, " +
                  std::to_string(krvJobs.size() - krTable.iFirstForm) + " on A5, A3 and turned with a watermark), " + std::to_string(cTablePrinted) + " printed, " +
                  std::to_string(cTableRefused) + " refused in words, " + std::to_string(cTableNamed) +
