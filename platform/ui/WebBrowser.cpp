@@ -46,11 +46,12 @@ std::atomic<int> g_cLiveBrowsers{0};
 // one UTF-8 line, "navigating", a tab and the address, as the browser is
 // sent there, and once it has drawn the page "navigate", a tab, 1 or 0 for
 // the browser's own window shown (its parents aside), a tab and the
-// address. The picture a browser drew of the page is written before, as
-// the file's name with ".png" appended (the last page's only), whole at
-// once; its file time is when the browser read the page, so a reader tells
-// a picture of the page as it is now from one of an earlier version that
-// took long to draw.
+// address. The page's bytes as the browser read them and the picture it
+// drew of them are written before, as the file's name with ".htm" and
+// ".png" appended (the last page's only), each whole at once; their file
+// times are when the browser read the page, so a reader tells the picture
+// of the page it has from one of another version, and a page drawn without
+// a picture.
 const char* LogFile() {
   const char* pszFile = std::getenv("ORDAN_WEBBROWSER_LOG");
   return pszFile != nullptr && *pszFile != 0 ? pszFile : nullptr;
@@ -79,16 +80,18 @@ void AppendLogLine(const char* pszFile, std::string strLine, const std::u16strin
   std::ofstream(pszFile, std::ios::binary | std::ios::app) << strLine << "\n";
 }
 
-void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress, const plat::webpage::ShownPage& kroPage,
-                     std::filesystem::file_time_type tRead) {
+void AppendToLogFile(HWND hwnd, const std::u16string& krstrAddress, const std::string& krstrBytes,
+                     const plat::webpage::ShownPage& kroPage, std::filesystem::file_time_type tRead) {
   const char* pszFile = LogFile();
   if (pszFile == nullptr) return;
-  const std::string kstrPicture = std::string(pszFile) + ".png", kstrPart = kstrPicture + ".part";
-  if (kroPage.spPicture && kroPage.spPicture->WritePng(kstrPart.c_str())) {
+  const auto Keep = [tRead](const std::string& krstrPart, const std::string& krstrFile) {
     std::error_code ec;
-    std::filesystem::last_write_time(kstrPart, tRead, ec);
-    std::filesystem::rename(kstrPart, kstrPicture, ec);
-  }
+    std::filesystem::last_write_time(krstrPart, tRead, ec);
+    std::filesystem::rename(krstrPart, krstrFile, ec);
+  };
+  const std::string kstrPicture = std::string(pszFile) + ".png", kstrPage = std::string(pszFile) + ".htm";
+  if (kroPage.spPicture && kroPage.spPicture->WritePng((kstrPicture + ".part").c_str())) Keep(kstrPicture + ".part", kstrPicture);
+  if (std::ofstream(kstrPage + ".part", std::ios::binary) << krstrBytes) Keep(kstrPage + ".part", kstrPage);
   const bool kfShown = hwnd != nullptr && (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & WS_VISIBLE) != 0;
   AppendLogLine(pszFile, kfShown ? "navigate\t1\t" : "navigate\t0\t", krstrAddress);
 }
@@ -243,7 +246,7 @@ class Browser final : public IOleObject,
     if (const char* pszFile = LogFile()) AppendLogLine(pszFile, "navigating\t", m_strLocation);
     const std::filesystem::file_time_type ktRead = std::filesystem::file_time_type::clock::now();
     ShowPage();
-    AppendToLogFile(m_hwnd, m_strLocation, m_oPage, ktRead);
+    AppendToLogFile(m_hwnd, m_strLocation, m_strBytes, m_oPage, ktRead);
     Fire(DISPID_NAVIGATECOMPLETE2);
     Fire(DISPID_DOCUMENTCOMPLETE);
     return S_OK;
@@ -251,11 +254,11 @@ class Browser final : public IOleObject,
   // The page's readable text is drawn; the window's text tells the address.
   // The page as a browser shows it, its picture at the window's size.
   void ShowPage() {
-    std::string strBytes;
+    m_strBytes.clear();
     RECT rc{};
     if (m_hwnd != nullptr) GetClientRect(m_hwnd, &rc);
-    m_oPage = plat::webpage::Fetch(m_strLocation, strBytes)
-                  ? plat::webpage::ShowAsBrowser(m_strLocation, strBytes, rc.right - rc.left, rc.bottom - rc.top)
+    m_oPage = plat::webpage::Fetch(m_strLocation, m_strBytes)
+                  ? plat::webpage::ShowAsBrowser(m_strLocation, m_strBytes, rc.right - rc.left, rc.bottom - rc.top)
                   : plat::webpage::ShownPage{};
     if (m_hwnd != nullptr) {
       SetWindowTextW(m_hwnd, m_strLocation.c_str());
@@ -373,6 +376,7 @@ class Browser final : public IOleObject,
   HWND m_hwnd = nullptr;
   std::u16string m_strHostApp, m_strHostObject, m_strLocation;
   plat::webpage::ShownPage m_oPage;  // what the page at m_strLocation shows
+  std::string m_strBytes;            // the page's bytes as last read
   std::vector<IUnknown*> m_sinks;  // one reference each, as the event interface
   int m_cBusyPolls = 0;
   VARIANT_BOOL m_fDropTarget = VARIANT_TRUE;

@@ -1262,8 +1262,8 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
   // at once while that one's browser writes no log of this run.
   EndProgramsOfRoot(krOutput / "root");
   std::error_code ec;
-  fs::remove(kBrowserLog, ec);
-  fs::remove(kBrowserLog.string() + ".png", ec);
+  const fs::path kDrawnPage = kBrowserLog.string() + ".htm", kDrawnPicture = kBrowserLog.string() + ".png";
+  for (const fs::path& krFile : {kBrowserLog, kDrawnPage, kDrawnPicture}) fs::remove(krFile, ec);
   const std::u16string kstrProgram = std::u16string(krcsDriverFolder.GetLpcwstr()) + u"\\mondesk.exe";
   const std::u16string kstrLine = u"\"" + kstrProgram + u"\" \"" + officeprinter::kszPrinter + u"\" \"/s\"";
   const pid_t kPid = StartProgram(fs::path(plat::ToHostPath(kstrProgram.c_str())),
@@ -1277,60 +1277,69 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
   }
   // The browser's log names the page each time the status tab has written
   // it and sent the browser there ("navigating"), and again once the
-  // browser has drawn it ("navigate"): first as soon as the window is up,
-  // again as the device's data come (its supplies from the status walk,
-  // its location with the printer's model, in either order). The browser
-  // draws each page in its own time (a loaded machine is slow; its
-  // headless browser gives up on a page past its own limit) and is waited
-  // for. The page kept is the first with both that it drew as last
-  // written; the last one drawn when no page shows them for 40 s.
+  // browser has drawn it ("navigate"), the page as it read it and its
+  // picture beside the log: first as soon as the window is up, again as the
+  // device's data come (its supplies from the status walk, its location
+  // with the printer's model, in either order). The browser draws each page
+  // in its own time (a loaded machine is slow; its headless browser gives
+  // up on a page past its own limit) and is waited for. The page kept is the
+  // first drawn with both; the last one drawn when no page shows them for
+  // 40 s.
   constexpr auto kQuiet = std::chrono::seconds(40);  // the device's data may take that long
   constexpr auto kBrowserMost = std::chrono::minutes(3);  // a browser that never answers: the monitor hangs
-  std::string strAddress;
-  fs::path oPage;
-  bool fEnded = false, fSent = false, fBusy = false, fAnswered = false, fWithData = false;
-  auto tChanged = std::chrono::steady_clock::now();
-  std::string strLastLog;
-  fs::file_time_type tLastPage{};
-  int iStatus = 0;
-  for (;;) {
-    const std::string kstrLog = ReadFile(kBrowserLog);
-    std::istringstream in(kstrLog);
+  struct Drawn {
+    bool fSent = false, fBusy = false, fStatus = false;  // the last page drawn is the status page
+    std::string strPage;
+    bool fWithData = false, fPictured = false;  // the picture is of that reading
+  };
+  const auto Read = [&](std::string& rstrLog) {
+    Drawn o;
+    rstrLog = ReadFile(kBrowserLog);
+    std::istringstream in(rstrLog);
     size_t cSent = 0, cDrawn = 0;
     for (std::string str; std::getline(in, str);) {
-      if (str.find("HTMSt.htm") == std::string::npos) continue;
+      const bool kfStatus = str.find("HTMSt.htm") != std::string::npos;
       if (str.rfind("navigating\t", 0) == 0) {
-        ++cSent;
+        cSent += kfStatus ? 1 : 0;
         continue;
       }
-      ++cDrawn;
-      strAddress = str.substr(str.rfind('\t') + 1);
+      cDrawn += kfStatus ? 1 : 0;
+      o.fStatus = kfStatus;
     }
-    fSent = cSent > 0;
-    fBusy = cSent > cDrawn;
-    std::error_code ecPage, ecLog;
-    if (!strAddress.empty()) oPage = plat::ToHostPath(std::u16string(strAddress.begin(), strAddress.end()).c_str());
-    const auto ktPage = strAddress.empty() ? fs::file_time_type{} : fs::last_write_time(oPage, ecPage);
-    const auto ktLog = fs::last_write_time(kBrowserLog, ecLog);
-    if (kstrLog != strLastLog || ktPage != tLastPage) tChanged = std::chrono::steady_clock::now();
-    strLastLog = kstrLog;
-    tLastPage = ktPage;
-    if (!strAddress.empty()) {
-      // Drawn as last written: the browser's line comes after it read the page.
-      fAnswered = !fBusy && !ecPage && !ecLog && ktLog > ktPage;
-      const std::string kstrPage = ReadFile(oPage);
-      fWithData = kstrPage.find("var tonerCount = \"") != std::string::npos &&
-                  kstrPage.find("var tonerCount = \"0\"") == std::string::npos &&
-                  kstrPage.find("var deviceLocation = \"") != std::string::npos &&
-                  kstrPage.find("var deviceLocation = \"\";") == std::string::npos;
-      if (fAnswered && fWithData) break;
+    o.fSent = cSent > 0;
+    o.fBusy = cSent > cDrawn;
+    if (!o.fStatus) return o;
+    std::error_code ecPage, ecPicture;
+    const auto ktPage = fs::last_write_time(kDrawnPage, ecPage);
+    o.strPage = ReadFile(kDrawnPage);
+    const auto ktPicture = fs::last_write_time(kDrawnPicture, ecPicture);
+    // The page changed as it was read: the next look reads it whole.
+    if (ecPage || fs::last_write_time(kDrawnPage, ecPage) != ktPage) {
+      o.strPage.clear();
+      return o;
     }
+    o.fPictured = !ecPicture && ktPicture == ktPage;
+    o.fWithData = o.strPage.find("var tonerCount = \"") != std::string::npos &&
+                  o.strPage.find("var tonerCount = \"0\"") == std::string::npos &&
+                  o.strPage.find("var deviceLocation = \"") != std::string::npos &&
+                  o.strPage.find("var deviceLocation = \"\";") == std::string::npos;
+    return o;
+  };
+  bool fEnded = false;
+  int iStatus = 0;
+  std::string strLog, strLastLog;
+  auto tChanged = std::chrono::steady_clock::now();
+  for (;;) {
+    const Drawn koNow = Read(strLog);
+    if (koNow.fWithData) break;
+    if (strLog != strLastLog) tChanged = std::chrono::steady_clock::now();
+    strLastLog = strLog;
     fEnded = WaitChild(kPid, &iStatus, WNOHANG) == kPid;
     if (fEnded) break;
     // A page the browser is drawing is waited for; one drawn waits for the
     // device's data.
     const auto kWaited = std::chrono::steady_clock::now() - tChanged;
-    if (kWaited > (fBusy ? std::chrono::steady_clock::duration(kBrowserMost) : kQuiet)) break;
+    if (kWaited > (koNow.fBusy ? std::chrono::steady_clock::duration(kBrowserMost) : kQuiet)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (!fEnded) {
@@ -1345,39 +1354,31 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
     }
     iStatus = 0;
   }
+  // What the browser drew, read once more with the monitor ended.
+  const Drawn koDrawn = Read(strLog);
   // How the monitor ended on its own, when it did.
   const std::string kstrEnded = iStatus == 0 ? std::string()
                                 : WIFSIGNALED(iStatus) ? " (it ended by signal " + std::to_string(WTERMSIG(iStatus)) + ")"
                                                        : " (it ended with status " + std::to_string(WEXITSTATUS(iStatus)) + ")";
   const std::string kstrSee = " (see " + kMonitorLog.string() + ")";
-  if (!fSent) {
+  if (!koDrawn.fSent) {
     rstrWhy = "the job-status monitor wrote no status page" +
               (iStatus != 0 ? kstrEnded : " within " + std::to_string(kQuiet.count()) + " s") + kstrSee;
     return false;
   }
-  if (fBusy) {
+  if (!koDrawn.fWithData && (koDrawn.fBusy || koDrawn.strPage.empty())) {
     rstrWhy = "the job-status monitor's browser did not draw its status page" +
               (iStatus != 0 ? kstrEnded : " within " + std::to_string(kBrowserMost.count()) + " min") + kstrSee;
     return false;
   }
-  if (!fAnswered) {
-    rstrWhy = "the job-status monitor wrote its status page again but did not send its browser there" +
-              (iStatus != 0 ? kstrEnded : " within " + std::to_string(kQuiet.count()) + " s") + kstrSee;
-    return false;
-  }
-  if (!fWithData && iStatus != 0) {
+  if (!koDrawn.fWithData && iStatus != 0) {
     rstrWhy = "the job-status monitor ended before its status page showed the device's data" + kstrEnded + kstrSee;
     return false;
   }
-  // The picture is the one the monitor's browser drew of the page as it
-  // answered it, at its tab's size: headless Chromium ran the page's script
-  // with the program's own pictures, which a copy of the page elsewhere
-  // would not find. One of an earlier page is older than the page.
-  std::error_code ecPage, ecPicture;
-  const fs::path kDrawn = kBrowserLog.string() + ".png";
-  const auto ktPage = fs::last_write_time(oPage, ecPage);
-  const auto ktPicture = fs::last_write_time(kDrawn, ecPicture);
-  if (ecPage || ecPicture || ktPicture <= ktPage) {
+  // The picture is the one the monitor's browser drew of the page, at its
+  // tab's size: headless Chromium ran the page's script with the program's
+  // own pictures, which a copy of the page elsewhere would not find.
+  if (!koDrawn.fPictured) {
     std::string strNone;
     const std::string kstrBrowser = plat::webpage::HeadlessBrowserPath(&strNone);
     rstrWhy = kstrBrowser.empty() ? "no headless browser draws the status page: " + strNone
@@ -1386,13 +1387,12 @@ bool ShowStatusPage(const fs::path& krOutput, const CXString& krcsDriverFolder, 
     return false;
   }
   rPage = krOutput / "status.htm";
-  const std::string kstrPage = ReadFile(oPage);
-  if (kstrPage.empty() || !SaveWhole(rPage, kstrPage)) {
+  if (!SaveWhole(rPage, koDrawn.strPage)) {
     rstrWhy = "the status page cannot be kept";
     return false;
   }
   rPicture = krOutput / "status.png";
-  const std::string kstrPicture = ReadFile(kDrawn);
+  const std::string kstrPicture = ReadFile(kDrawnPicture);
   if (kstrPicture.empty() || !SaveWhole(rPicture, kstrPicture)) {
     rstrWhy = "the picture of the status page cannot be kept";
     return false;

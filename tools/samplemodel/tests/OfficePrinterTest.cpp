@@ -1009,17 +1009,18 @@ namespace officeprintertest {
 
 // The office run's status page drawn by a headless browser of the test's
 // (ORDAN_HEADLESS_BROWSER), which speaks no pipe and is started for each
-// page: a slow one, whose two starts for the page take 44 s together (the
-// first gives no picture, the second draws the picture numbered by its
-// start), is waited for and its picture kept; one that fails, or none at
-// all, is said as what it is, at once.
+// page: a slow one, whose two starts for a page with the device's data take
+// 44 s together (the first gives no picture, the second draws the picture
+// numbered by its count of pictures), is waited for and the picture of the
+// page kept is the one it drew last; one that fails, or none at all, is
+// said as what it is, at once.
 TEST_F(OfficePrinterTest, TheStatusPageIsTheBrowsersAnswerAndABrowserThatDrewNoneIsSaidAsItIs) {
   const fs::path kBrowsers = Folder() / "browsers";
   std::error_code ec;
   fs::create_directories(kBrowsers, ec);
-  for (int i = 1; i <= 4; ++i) {
+  for (int i = 1; i <= 16; ++i) {
     const std::shared_ptr<GdiSurface> kspPicture = GdiSurface::Create(40, 30, false);
-    kspPicture->MapColours(RGB(0, 0, 0), RGB(60 * i, 255 - 60 * i, 0), RGB(60 * i, 255 - 60 * i, 0));
+    kspPicture->MapColours(RGB(0, 0, 0), RGB(15 * i, 255 - 15 * i, i), RGB(15 * i, 255 - 15 * i, i));
     ASSERT_TRUE(kspPicture->WritePng((kBrowsers / ("picture-" + std::to_string(i) + ".png")).c_str()));
   }
   const auto Browser = [&](const char* pszName, const std::string& krstrBody) {
@@ -1028,14 +1029,18 @@ TEST_F(OfficePrinterTest, TheStatusPageIsTheBrowsersAnswerAndABrowserThatDrewNon
     fs::permissions(kPath, fs::perms::owner_all);
     return kPath.string();
   };
-  const std::string kstrStarts = (kBrowsers / "starts").string();
+  const std::string kstrDrawn = (kBrowsers / "drawn").string();
   const std::string kstrSlow = Browser(
       "slow", "case \"$*\" in *--remote-debugging-pipe*) exit 1;; esac\n"
-              "n=$(( $(cat " + kstrStarts + " 2>/dev/null || echo 0) + 1 )); echo $n > " + kstrStarts + "\n"
-              "case \"$*\" in *--dump-dom*) sleep 24; exit 0;; esac\n"
-              "sleep 20\n"
-              "for a in \"$@\"; do case \"$a\" in --screenshot=*) cp " + kBrowsers.string() +
-              "/picture-$n.png \"${a#--screenshot=}\";; esac; done\n");
+              "for a in \"$@\"; do case \"$a\" in file://*) page=${a#file://};; --screenshot=*) shot=${a#--screenshot=};; "
+              "esac; done\n"
+              "slow=1\n"
+              "grep -q 'var deviceLocation = \"\";' \"$page\" && slow=0\n"
+              "grep -q 'var tonerCount = \"0\"' \"$page\" && slow=0\n"
+              "case \"$*\" in *--dump-dom*) [ $slow = 0 ] || sleep 24; exit 0;; esac\n"
+              "[ $slow = 0 ] || sleep 20\n"
+              "n=$(( $(cat " + kstrDrawn + " 2>/dev/null || echo 0) + 1 ))\n"
+              "cp " + kBrowsers.string() + "/picture-$n.png \"$shot\" && echo $n > " + kstrDrawn + "\n");
   const std::string kstrFailing = Browser("failing", "exit 1\n");
   struct Case {
     const char* pszName;
@@ -1051,7 +1056,7 @@ TEST_F(OfficePrinterTest, TheStatusPageIsTheBrowsersAnswerAndABrowserThatDrewNon
   setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
   for (const Case& krCase : kaCases) {
     SCOPED_TRACE(krCase.pszName);
-    fs::remove(kstrStarts, ec);
+    fs::remove(kstrDrawn, ec);
     const fs::path kOut = Folder() / "browsed" / krCase.pszName;
     const fs::path kScratch = Folder() / "browsed" / (std::string(krCase.pszName) + ".run");
     fs::create_directories(kScratch, ec);
@@ -1066,8 +1071,10 @@ TEST_F(OfficePrinterTest, TheStatusPageIsTheBrowsersAnswerAndABrowserThatDrewNon
     }
     EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
     if (koRun.iStatus != 0) continue;
-    EXPECT_EQ(ReadAll(kstrStarts), "2\n");
-    EXPECT_EQ(ReadAll(kOut / "status.png"), ReadAll(kBrowsers / "picture-2.png"));
+    const std::string kstrLast = ReadAll(kstrDrawn);
+    ASSERT_FALSE(kstrLast.empty());
+    EXPECT_EQ(ReadAll(kOut / "status.png"),
+              ReadAll(kBrowsers / ("picture-" + kstrLast.substr(0, kstrLast.size() - 1) + ".png")));
     EXPECT_NE(ReadAll(kOut / "status.htm").find("Second floor, copy room"), std::string::npos);
   }
   unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
