@@ -15,9 +15,9 @@
 #include <tuple>
 #include <vector>
 
-#include "CoreDriverGdi.h"
 #include "Devmode.h"
 #include "FuzzSupport.h"
+#include "FuzzTextPrinter.h"
 #include "Gdi.h"
 #include "GdiPrinting.h"
 #include "PlainTextDocument.h"
@@ -26,29 +26,6 @@
 #include "Spooler.h"
 
 namespace {
-
-HANDLE FuzzPrinter() {
-  static HANDLE s_hPrinter = [] {
-    fuzzsupport::MakePlatformRoot("printjob", true);
-    std::u16string strDriver = u"Fuzz PS", strPath = u"C:\\D\\pscript5.dll", strData = u"C:\\D\\fuzz.ppd";
-    DRIVER_INFO_3W oDriver{};
-    oDriver.cVersion = 3;
-    oDriver.pName = strDriver.data();
-    oDriver.pDriverPath = strPath.data();
-    oDriver.pDataFile = strData.data();
-    CHECK(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver)));
-    std::u16string strName = u"Fuzz printer", strPort = u"LPT1:";
-    PRINTER_INFO_2W oPrinter{};
-    oPrinter.pPrinterName = strName.data();
-    oPrinter.pDriverName = strDriver.data();
-    oPrinter.pPortName = strPort.data();
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oPrinter));
-    CHECK(h != nullptr);
-    CoreDriverGdi::Install();
-    return h;
-  }();
-  return s_hPrinter;
-}
 
 // A shown code: the copy of the re-encoded font it is shown in (0 holds ASCII
 // and Latin-1 at their own codes) and its code there.
@@ -132,7 +109,7 @@ bool RowsSpellLines(const std::vector<std::string>& krvRows, const std::vector<s
 }
 
 int PrintLines(const std::vector<std::u16string>& krvLines, const void* pdm) {
-  HDC hdc = CreateDCW(nullptr, u"Fuzz printer", nullptr, pdm);
+  HDC hdc = CreateDCW(nullptr, fuzzsupport::kszTextPrinter, nullptr, pdm);
   CHECK(hdc != nullptr);
   DOCINFOW oDoc{sizeof(DOCINFOW), u"Fuzz", nullptr, nullptr, 0};
   const int kiJob = StartDocW(hdc, &oDoc);
@@ -152,7 +129,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 // The printer, and fontconfig's and the faces' caches, made before the first
 // input: what lives for the process is not one input's leak.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzPrinter();
+  fuzzsupport::TextPrinter();
   PrintLines({u"warm"}, nullptr);
   return 0;
 }
@@ -160,7 +137,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 4096) return 0;
   const std::string kstrRest(reinterpret_cast<const char*>(data + 1), size - 1);
-  FuzzPrinter();
+  fuzzsupport::TextPrinter();
   if (data[0] == 0) {
     std::u16string strText;
     if (!PrintJobUtf16(kstrRest, strText)) return 0;

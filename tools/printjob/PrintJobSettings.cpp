@@ -922,6 +922,12 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
                              });
 }
 
+HRESULT ApplyPrintJobSettingsInSession(IOrdanDriverSettingsHelper& ro, HANDLE hPrinter,
+                                       const std::vector<PrintJobSetting>& krvSettings, std::string& rstrWhy,
+                                       std::string& rstrNotes) {
+  return ApplyThroughHelper(ro, krvSettings, LimitsOfSetUp(hPrinter), rstrWhy, rstrNotes);
+}
+
 HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,
                                  std::string& rstrWhy, CoreDriverUi& roPlugin) {
   std::vector<BYTE> vDevmode;
