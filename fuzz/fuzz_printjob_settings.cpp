@@ -1,12 +1,14 @@
 // printjob's settings of a job, applied as it applies them and read back
 // choice by choice, on one DEVMODE session of the sample product's printer
-// (SettingsSessionRig.h) configured from the sample device, each input
-// from the printer's defaults. The input
-// is "name=value" lines (bytes widened to UTF-16; a missing "=" leaves the
-// value empty), the settings in their order. The answer is S_OK with no
-// reason, or a failure with a reason of one line; the notes are lines that
-// start "printjob: ". After S_OK, the last choice of each setting the notes
-// do not name reads back as it was asked (a number as its value).
+// (SettingsSessionRig.h) configured from the sample device, each input from
+// the printer's defaults. The input is "name=value" lines (bytes widened to
+// UTF-16; a missing "=" leaves the value empty), the settings in their
+// order. The answer is S_OK with no reason, or a failure with a reason of
+// one line; the notes are lines that start "printjob: ". After S_OK, each
+// value of a setting given again with another value after it is said to be
+// left out, and the last choice of each setting the notes say nothing more
+// of reads back as it was asked (a number by its value, a watermark's name
+// as its number).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -26,18 +28,16 @@ namespace {
 
 constexpr size_t kcMostSettings = 12;
 
-// The value the setting reads back as, as asked would say it; false when
-// the interface does not read it.
-bool ReadBack(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, std::u16string& rstr, bool& rfNumber) {
+// The value the setting reads back as, in the words a value is asked in;
+// false when the interface does not read it.
+bool ReadBack(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, std::u16string& rstr) {
   LPCWSTR psz = nullptr;
   BOOLEAN fSpecified = 0, f = 0;
   LONG l = 0;
-  rfNumber = false;
   if (ro.GetStringOrKeywordValue(krstrName.c_str(), &psz, &fSpecified) == S_OK) {
     rstr = !fSpecified ? u"none" : psz != nullptr ? psz : u"";
   } else if (ro.GetIntValue(krstrName.c_str(), &l, &fSpecified) == S_OK) {
     rstr = fSpecified ? plat::Utf16Of(std::to_string(l)) : u"none";
-    rfNumber = fSpecified;
   } else if (ro.GetBooleanValue(krstrName.c_str(), &f, &fSpecified) == S_OK) {
     rstr = !fSpecified ? u"none" : f ? u"true" : u"false";
   } else {
@@ -46,16 +46,23 @@ bool ReadBack(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, s
   return true;
 }
 
-// A number as its value, when it is one: "007" and "7" are one.
-bool SameNumber(const std::u16string& krstrAsked, const std::u16string& krstrRead) {
-  size_t i = !krstrAsked.empty() && krstrAsked[0] == u'-' ? 1 : 0;
-  if (i == krstrAsked.size()) return false;
-  long long ll = 0;
-  for (; i < krstrAsked.size(); ++i) {
-    if (krstrAsked[i] < u'0' || krstrAsked[i] > u'9') return false;
-    ll = std::min(ll * 10 + (krstrAsked[i] - u'0'), 1LL << 40);
+// A number's value, when the text is one.
+bool NumberOf(const std::u16string& krstr, long long& rll) {
+  size_t i = !krstr.empty() && krstr[0] == u'-' ? 1 : 0;
+  if (i == krstr.size()) return false;
+  rll = 0;
+  for (; i < krstr.size(); ++i) {
+    if (krstr[i] < u'0' || krstr[i] > u'9') return false;
+    rll = std::min(rll * 10 + (krstr[i] - u'0'), 1LL << 40);
   }
-  return plat::Utf16Of(std::to_string(krstrAsked[0] == u'-' ? -ll : ll)) == krstrRead;
+  if (krstr[0] == u'-') rll = -rll;
+  return true;
+}
+
+// One value, a number by its value: "007" and "7" are one.
+bool SameValue(const std::u16string& krstrA, const std::u16string& krstrB) {
+  long long llA = 0, llB = 0;
+  return krstrA == krstrB || (NumberOf(krstrA, llA) && NumberOf(krstrB, llB) && llA == llB);
 }
 
 }  // namespace
@@ -65,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool fValue = false;
   for (size_t i = 0; i < size && vSettings.size() <= kcMostSettings; ++i) {
     const char16_t kc = char16_t(data[i]);
-    if (kc == u'\n') {
+    // A command line's arguments hold no zero.
+    if (kc == u'\n' || kc == 0) {
       vSettings.emplace_back();
       fValue = false;
     } else if (!fValue && kc == u'=') {
@@ -106,17 +114,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(strNotes.find('\n', i) != std::string::npos);
   }
   if (FAILED(khr)) return 0;
+  // Each value as the job asks for it: a watermark's name is its number.
   const std::vector<std::pair<int, std::u16string>> kvWatermarks = ReadUserWatermarks(UserWatermarkFile());
+  std::vector<std::u16string> vAsked;
+  for (const PrintJobSetting& kr : vSettings) {
+    std::u16string& rstr = vAsked.emplace_back(kr.strValue);
+    if (kr.strName == u"kvnd-watermark") CHECK(WatermarkValueFor(kvWatermarks, kr.strValue, rstr));
+  }
   for (size_t i = 0; i < vSettings.size(); ++i) {
     const PrintJobSetting& kr = vSettings[i];
-    bool fLast = true;
-    for (size_t j = i + 1; j < vSettings.size(); ++j) fLast = fLast && vSettings[j].strName != kr.strName;
-    if (!fLast || strNotes.find("printjob: " + plat::Utf8Of(kr.strName) + ": ") != std::string::npos) continue;
-    std::u16string strAsked = kr.strValue, strRead;
-    if (kr.strName == u"kvnd-watermark") CHECK(WatermarkValueFor(kvWatermarks, kr.strValue, strAsked));
-    bool fNumber = false;
-    if (!ReadBack(ro, kr.strName, strRead, fNumber)) continue;
-    CHECK(strRead == strAsked || (fNumber && SameNumber(strAsked, strRead)));
+    const std::string kstrNoted = "printjob: " + plat::Utf8Of(kr.strName) + ": ";
+    size_t cNotes = 0;
+    for (size_t k = 0; (k = strNotes.find(kstrNoted, k)) != std::string::npos; k += kstrNoted.size())
+      if (k == 0 || strNotes[k - 1] == '\n') ++cNotes;
+    // Of a setting given more than once, the job keeps the last; each
+    // earlier value of another is said to be left out.
+    size_t iLast = i, cEarlierOthers = 0;
+    for (size_t j = 0; j < vSettings.size(); ++j)
+      if (vSettings[j].strName == kr.strName) iLast = j;
+    if (iLast != i) continue;
+    for (size_t j = 0; j < i; ++j)
+      if (vSettings[j].strName == kr.strName && !SameValue(vAsked[j], vAsked[i])) ++cEarlierOthers;
+    CHECK(cNotes >= cEarlierOthers);
+    // The kept one reads back as asked, or is said.
+    std::u16string strRead;
+    if (cNotes > cEarlierOthers || !ReadBack(ro, kr.strName, strRead)) continue;
+    CHECK(SameValue(vAsked[i], strRead));
   }
   return 0;
 }
