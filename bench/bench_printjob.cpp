@@ -135,8 +135,45 @@ void PrintDocument(benchmark::State& rState, const char16_t* pszPrinter) {
 void BM_PrintJobThroughBothPlugins(benchmark::State& rState) { PrintDocument(rState, u"Bench plug-ins"); }
 void BM_PrintJobCoreDriverAlone(benchmark::State& rState) { PrintDocument(rState, u"Bench core"); }
 
+// A text of one line of a million characters and no blank, read as printjob
+// reads a file (64 KiB pieces, the reader bounded to a page's rows), on the
+// core driver alone. Goal: at most 100 ms (70 ms on two cores; a row's
+// measuring is most of it). Each row looked back through the line the reader
+// held, up to 128 Ki characters, for a blank to break after: 179 ms.
+void BM_PrintJobOfALineWithoutBlanks(benchmark::State& rState) {
+  BenchPrinters& rPrinters = Printers();
+  if (!rPrinters.fReady) {
+    rState.SkipWithError("the printers cannot be installed");
+    return;
+  }
+  const std::u16string kstrText(size_t(1) << 20, u'x');
+  for (auto _ : rState) {
+    HDC hdc = CreateDCW(nullptr, u"Bench core", nullptr, nullptr);
+    if (hdc == nullptr) {
+      rState.SkipWithError(("no device context, error " + std::to_string(GetLastError())).c_str());
+      return;
+    }
+    size_t iNext = 0;
+    PlainTextPageReader oReader([&](std::u16string& rstr) {
+      if (iNext >= kstrText.size()) return false;
+      rstr = kstrText.substr(iNext, size_t(1) << 16);
+      iNext += rstr.size();
+      return true;
+    });
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Bench text", u"C:\\out\\bench.prn", nullptr, 0};
+    const bool kfOk = StartDocW(hdc, &oDoc) > 0 && PrintPlainText(hdc, oReader) > 0 && EndDoc(hdc) > 0;
+    DeleteDC(hdc);
+    if (!kfOk) {
+      rState.SkipWithError("the document does not print");
+      return;
+    }
+  }
+  rState.counters["characters"] = double(kstrText.size());
+}
+
 BENCHMARK(BM_PrintJobThroughBothPlugins)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintJobCoreDriverAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintJobOfALineWithoutBlanks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

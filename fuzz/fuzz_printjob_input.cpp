@@ -7,17 +7,23 @@
 // character in a further copy). 1 - the rest is an application's DEVMODE (its
 // announced sizes backed by zeros) for a device context that prints an empty
 // page. 2 - the rest is a command line, its arguments split at zero bytes.
+// 3 - the rest is a piece-size byte and a text of long runs (RunsText: lines
+// longer than the text reader holds at once); printed as it is read, in
+// pieces of that size, it prints what it prints a whole page at a time, byte
+// for byte but for the job's number and time stamps.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "CoreDriverGdi.h"
 #include "Devmode.h"
 #include "FuzzSupport.h"
+#include "FuzzTextPrinter.h"
 #include "Gdi.h"
 #include "GdiPrinting.h"
 #include "PlainTextDocument.h"
@@ -26,29 +32,6 @@
 #include "Spooler.h"
 
 namespace {
-
-HANDLE FuzzPrinter() {
-  static HANDLE s_hPrinter = [] {
-    fuzzsupport::MakePlatformRoot("printjob", true);
-    std::u16string strDriver = u"Fuzz PS", strPath = u"C:\\D\\pscript5.dll", strData = u"C:\\D\\fuzz.ppd";
-    DRIVER_INFO_3W oDriver{};
-    oDriver.cVersion = 3;
-    oDriver.pName = strDriver.data();
-    oDriver.pDriverPath = strPath.data();
-    oDriver.pDataFile = strData.data();
-    CHECK(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver)));
-    std::u16string strName = u"Fuzz printer", strPort = u"LPT1:";
-    PRINTER_INFO_2W oPrinter{};
-    oPrinter.pPrinterName = strName.data();
-    oPrinter.pDriverName = strDriver.data();
-    oPrinter.pPortName = strPort.data();
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oPrinter));
-    CHECK(h != nullptr);
-    CoreDriverGdi::Install();
-    return h;
-  }();
-  return s_hPrinter;
-}
 
 // A shown code: the copy of the re-encoded font it is shown in (0 holds ASCII
 // and Latin-1 at their own codes) and its code there.
@@ -132,7 +115,7 @@ bool RowsSpellLines(const std::vector<std::string>& krvRows, const std::vector<s
 }
 
 int PrintLines(const std::vector<std::u16string>& krvLines, const void* pdm) {
-  HDC hdc = CreateDCW(nullptr, u"Fuzz printer", nullptr, pdm);
+  HDC hdc = CreateDCW(nullptr, fuzzsupport::kszTextPrinter, nullptr, pdm);
   CHECK(hdc != nullptr);
   DOCINFOW oDoc{sizeof(DOCINFOW), u"Fuzz", nullptr, nullptr, 0};
   const int kiJob = StartDocW(hdc, &oDoc);
@@ -141,6 +124,25 @@ int PrintLines(const std::vector<std::u16string>& krvLines, const void* pdm) {
   CHECK(EndDoc(hdc) > 0);
   CHECK(DeleteDC(hdc));
   return kiJob;
+}
+
+// The job's bytes but for its number and time stamps, and its pages.
+std::pair<int, std::string> PrintedJob(const std::function<int(HDC)>& kfnPrint) {
+  const HDC khdc = CreateDCW(nullptr, fuzzsupport::kszTextPrinter, nullptr, nullptr);
+  CHECK(khdc != nullptr);
+  DOCINFOW oDoc{sizeof(DOCINFOW), u"Fuzz", nullptr, nullptr, 0};
+  const int kiJob = StartDocW(khdc, &oDoc);
+  CHECK(kiJob > 0);
+  const int kcPages = kfnPrint(khdc);
+  CHECK(EndDoc(khdc) > 0);
+  CHECK(DeleteDC(khdc));
+  std::vector<BYTE> vJob;
+  CHECK(plat::ReadJobData(DWORD(kiJob), &vJob));
+  std::istringstream in(std::string(vJob.begin(), vJob.end()));
+  std::string strKept;
+  for (std::string strLine; std::getline(in, strLine);)
+    if (strLine.find("Date") == std::string::npos && strLine.find("JOB") == std::string::npos) strKept += strLine + "\n";
+  return {kcPages, strKept};
 }
 
 }  // namespace
@@ -152,7 +154,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 // The printer, and fontconfig's and the faces' caches, made before the first
 // input: what lives for the process is not one input's leak.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzPrinter();
+  fuzzsupport::TextPrinter();
   PrintLines({u"warm"}, nullptr);
   return 0;
 }
@@ -160,7 +162,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 4096) return 0;
   const std::string kstrRest(reinterpret_cast<const char*>(data + 1), size - 1);
-  FuzzPrinter();
+  fuzzsupport::TextPrinter();
   if (data[0] == 0) {
     std::u16string strText;
     if (!PrintJobUtf16(kstrRest, strText)) return 0;
@@ -207,6 +209,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t kcbAnnounced = size_t(oHead.dmSize) + oHead.dmDriverExtra;
     if (vDevmode.size() < kcbAnnounced) vDevmode.resize(kcbAnnounced, 0);
     PrintLines({}, vDevmode.data());
+  } else if (data[0] == 3 && size >= 2) {
+    // Each row of a long line is measured: a text of at most 128 Ki units
+    // keeps an input's two prints short.
+    const size_t kcchPiece = data[1] < 0x80 ? size_t(data[1]) + 1 : size_t(data[1] - 0x7F) << 10;
+    const std::u16string kstrText = fuzzsupport::RunsText(data + 2, size - 2, size_t(1) << 17);
+    const auto kWhole = PrintedJob([&](HDC hdc) { return PrintPlainText(hdc, SplitPlainText(kstrText)); });
+    const auto kRead = PrintedJob([&](HDC hdc) {
+      size_t iNext = 0;
+      PlainTextPageReader oReader([&](std::u16string& rstr) {
+        if (iNext >= kstrText.size()) return false;
+        rstr = kstrText.substr(iNext, kcchPiece);
+        iNext += kcchPiece;
+        return true;
+      });
+      return PrintPlainText(hdc, oReader);
+    });
+    CHECK(kWhole.first >= 1);
+    CHECK(kWhole.first == kRead.first);
+    CHECK(kWhole.second == kRead.second);
   } else if (data[0] == 2) {
     std::vector<std::string> vArgs(1);
     for (char ch : kstrRest) {

@@ -12,79 +12,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "CXString.h"
-#include "ClassFactory.h"
-#include "CoreDriverDevmode.h"
-#include "FuzzPrinters.h"
 #include "FuzzSupport.h"
 #include "IOrdanDriverSettingsHelper.h"
-#include "MessageBoxPresenter.h"
-#include "OrdanPrintDriverApiHandler.h"
-#include "OrdanUiClassFactory.h"
-#include "PlatformProcess.h"
-#include "PrintDriver.h"
-#include "PrintOemUI.h"
-#include "PrivatePartDevmode.h"
-#include "Registry.h"
-#include "SampleProductData.h"
-#include "Spooler.h"
-#include "WorkflowDllTestSeam.h"
+#include "SettingsSessionRig.h"
 
 namespace {
 
-constexpr LONG klFuzzKey = 0x5e77;
 namespace R = OrdanSettingsApiResult;
-
-std::u16string g_strPrinter;
-
-void WriteAccessKey() {
-  HKEY hKey = nullptr;
-  CHECK(RegCreateKeyExW(HKEY_LOCAL_MACHINE, OrdanPrintDriverApiHandler::kszAccessKeysKey, 0, nullptr, 0,
-                        KEY_WRITE, nullptr, &hKey, nullptr) == ERROR_SUCCESS);
-  const DWORD kdwKey = DWORD(klFuzzKey);
-  RegSetValueExW(hKey, OrdanPrintDriverApiHandler::kszFullAccessKey1, 0, REG_DWORD,
-                 reinterpret_cast<const BYTE*>(&kdwKey), sizeof(kdwKey));
-  RegCloseKey(hKey);
-}
-
-void SetUp() {
-  const std::string kstrRoot = fuzzsupport::MakePlatformRoot("settings-api-names", true);
-  std::filesystem::create_directories(kstrRoot + "/drive_c/flow");
-  std::filesystem::copy_file(fuzzsupport::ProgramFolder() + "/flowplug.dll",
-                             kstrRoot + "/drive_c/flow/flowplug.dll",
-                             std::filesystem::copy_options::overwrite_existing);
-  SetWorkflowDllFolderForTesting(CXString(u"C:\\flow\\"));
-  plat::SetProcessKind(plat::ProcessKind::Application);
-  g_strPrinter = u"Settings Fuzz Printer";
-  const std::u16string kstrFiles(u"C:\\D\\unidrv.dll\0C:\\D\\FLOWPLUG.DLL\0\0", 34);
-  HANDLE h = fuzzsupport::AddPrinterWithDriver(g_strPrinter, u"Settings Fuzz Driver", u"", kstrFiles, u"");
-  CHECK(sampleproduct::SetIdentity(h, u"xps"));
-  CHECK(sampleproduct::InstallPackage(h, ORDAN_FUZZ_PRODUCT_DATA));
-  CoreDriverDevmode oDevmode = ticketprinter::DevmodeWithPrivatePart();
-  PRINTER_INFO_8W oInfo8{oDevmode.Get()};
-  CHECK(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
-  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
-  ClosePrinter(h);
-  WriteAccessKey();
-  // A call that fails inside tells the user in a message box, which the
-  // headless desktop writes to standard error: its answer is what counts here.
-  plat::SetMessageBoxPresenter(
-      [](const plat::MessageBoxRequest& kroRequest) { return plat::DefaultMessageBoxAnswer(kroRequest.uType); });
-}
-
-IOrdanDriverSettingsHelper* NewHelper() {
-  void* pvFactory = nullptr;
-  CHECK(OrdanUiGetClassObject(CLSID_OEMUI, IID_IClassFactory, &pvFactory) == S_OK);
-  auto* poFactory = static_cast<IClassFactory*>(pvFactory);
-  void* pv = nullptr;
-  CHECK(poFactory->CreateInstance(nullptr, IID_IOrdanDriverSettingsHelper, &pv) == S_OK);
-  poFactory->Release();
-  return static_cast<IOrdanDriverSettingsHelper*>(pv);
-}
 
 bool Answered(HRESULT hr) { return hr == S_OK || FAILED(hr); }
 
@@ -112,8 +49,6 @@ LONG Decimal(const std::u16string& krstr) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool kfReady = (SetUp(), true);
-  (void)kfReady;
   std::u16string strName, strValue;
   bool fValue = false;
   for (size_t i = 0; i < size; ++i) {
@@ -127,14 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const LPCWSTR kpszName = strName.c_str();
   const LPCWSTR kpszValue = strValue.c_str();
 
-  // The session and the DEVMODE it writes live for the process.
-  static CoreDriverDevmode* s_poDevmode = new CoreDriverDevmode(ticketprinter::DevmodeWithPrivatePart());
-  static IOrdanDriverSettingsHelper* s_poHelper = [] {
-    IOrdanDriverSettingsHelper* po = NewHelper();
-    CHECK(po->CreateDevmodeSessionObject(klFuzzKey, g_strPrinter.c_str(), s_poDevmode->Get()) == S_OK);
-    return po;
-  }();
-  IOrdanDriverSettingsHelper* poHelper = s_poHelper;
+  IOrdanDriverSettingsHelper* poHelper = fuzzsupport::SampleSettingsSession("settings-api-names").poHelper;
   CHECK(poHelper->RestoreDefaults() == S_OK);
 
   LPCWSTR pszText = nullptr;

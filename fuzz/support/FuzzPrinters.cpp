@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "FuzzSupport.h"
+#include "PortMonitorBroker.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "SpoolerMonitors.h"
 
 namespace fuzzsupport {
 
@@ -53,6 +55,17 @@ std::string MakeDlgplugPlatformRoot(const char* pszName) {
                  sizeof(kdwDisabled));
   RegCloseKey(hKey);
   return kstrRoot;
+}
+
+void AnswerPortMonitorInProcess(std::function<void(const std::u16string&)> fnAsked) {
+  plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(),
+                             [fnAsked = std::move(fnAsked)](const std::u16string& krCommand, const BYTE* pInput,
+                                                            DWORD cbInput, BYTE* pOutput, DWORD cbOutput,
+                                                            DWORD* pcbNeeded, const plat::Identity& krCaller) {
+                               if (fnAsked) fnAsked(krCommand);
+                               return plat::PortMonitorBroker::Answer(krCommand, pInput, cbInput, pOutput, cbOutput,
+                                                                      pcbNeeded, krCaller);
+                             });
 }
 
 }  // namespace fuzzsupport

@@ -2,7 +2,9 @@
 // A printer for the fuzz targets that need one: a version-3 driver whose
 // program files lie in C:\D, and a local printer of it on LPT1:. Aborts
 // (through CHECK) when the spooler refuses either. And the platform root
-// the targets over the UI plug-in module start from.
+// the targets over the UI plug-in module start from, and the maker's port
+// monitor for the targets whose printers' low-rights data it writes.
+#include <functional>
 #include <string>
 
 #include "PlatformTypes.h"
@@ -23,5 +25,10 @@ std::string ProgramFolder();
 // needs beyond the program's loaded (its copy finds nothing beside itself)
 // and no owner thread, so that the module goes with its last reference.
 std::string MakeDlgplugPlatformRoot(const char* pszName);
+
+// The maker's port monitor answered by the broker's own code in this
+// process, without a broker process of its own; fnAsked, when given, is
+// told each command before it is answered.
+void AnswerPortMonitorInProcess(std::function<void(const std::u16string&)> fnAsked = {});
 
 }  // namespace fuzzsupport

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,21 @@ std::u16string Utf16LE(const uint8_t* data, size_t size) {
 CXString Utf16Text(const uint8_t* data, size_t size) {
   const std::u16string text = Utf16LE(data, size);
   return CXString(text.data(), static_cast<int>(text.size()));
+}
+
+std::u16string RunsText(const uint8_t* data, size_t size, size_t cchMost) {
+  static constexpr char16_t kachUnits[] = {0x20AC, 0x4E2D, 0xD83D, 0xDE00, 0xFEFF, 0x0100, 0xFFFF, 0x3000};
+  const auto kfnUnit = [](uint8_t b) { return b < 0xF8 ? char16_t(b) : kachUnits[b - 0xF8]; };
+  std::u16string str;
+  for (size_t i = 0; i < size && str.size() < cchMost; ++i) {
+    if (data[i] != 0xFF) {
+      str.push_back(kfnUnit(data[i]));
+    } else if (i + 2 < size) {
+      str.append(std::min((size_t(data[i + 1]) + 1) * 1024, cchMost - str.size()), kfnUnit(data[i + 2]));
+      i += 2;
+    }
+  }
+  return str;
 }
 
 uint32_t ModelCrc32(const uint8_t* p, size_t n) {

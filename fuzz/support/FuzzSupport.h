@@ -29,6 +29,13 @@ std::string MakePlatformRoot(const char* pszName, bool fAdministrator);
 std::u16string Utf16LE(const uint8_t* data, size_t size);
 CXString Utf16Text(const uint8_t* data, size_t size);
 
+// A text of long runs from a small input: a unit a byte, 0xF8-0xFE units
+// past Latin-1 (a euro sign, a CJK letter, the two halves of a surrogate
+// pair, a byte order mark, a letter of Latin Extended-A, a noncharacter);
+// 0xFF n u: u (n + 1) * 1024 times (u 0xFF: an ideographic space). At most
+// cchMost units.
+std::u16string RunsText(const uint8_t* data, size_t size, size_t cchMost);
+
 // CRC-32 (IEEE 802.3) computed bit by bit: the model the CRC readers are
 // judged against.
 uint32_t ModelCrc32(const uint8_t* p, size_t n);

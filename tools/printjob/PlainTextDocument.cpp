@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -60,9 +61,11 @@ size_t FittingCharacters(HDC hdc, const std::u16string& krLine, size_t iFrom, in
     return (kiWord == std::u16string::npos ? krLine.size() : kiWord) - iFrom;
   }
   if (kiNext < krLine.size()) {
-    const size_t kiBlank = krLine.find_last_of(u' ', kiNext - 1);
-    if (kiBlank != std::u16string::npos && kiBlank >= iFrom && krLine.find_first_not_of(u' ', iFrom) < kiBlank)
-      return kiBlank + 1 - iFrom;
+    // The row's blanks only: searched back to the line's start, a long line
+    // of no blank took the whole line's length for each of its rows.
+    const std::u16string_view kRow(krLine.data() + iFrom, cchFits);
+    const size_t kiBlank = kRow.find_last_of(u' ');
+    if (kiBlank != std::u16string_view::npos && kRow.find_first_not_of(u' ') < kiBlank) return kiBlank + 1;
   }
   const char16_t kchLast = krLine[iFrom + cchFits - 1];
   if (kchLast >= 0xD800 && kchLast <= 0xDBFF && iFrom + cchFits < krLine.size()) {

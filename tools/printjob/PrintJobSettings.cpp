@@ -418,6 +418,13 @@ std::string AskedText(const PrintJobSetting& kr, const std::string& krstrRead) {
   return kstr.empty() ? "empty" : kstr;
 }
 
+// The value given, quoted, as a choice left out for another is said: an
+// empty one as nothing, not as the interface's word "empty", which a text
+// may be too.
+std::string QuotedGiven(const SetChoice& kr) {
+  return progargs::Quoted(kr.oSetting.strValue.empty() ? std::string() : kr.strAsked, '\'');
+}
+
 // What the job does not take of the choices, a line each in rstrNotes; the
 // job prints. The driver keeps the choice set last: one that a later one
 // takes back to what the job had is left out, and said. One that a later
@@ -428,10 +435,10 @@ HRESULT SayWhatChanged(const std::vector<SetChoice>& krvChoices, std::string& rs
   for (const SetChoice& kr : krvChoices) {
     // A setting given twice: the later value is the job's, the earlier one
     // is said when it differs.
-    if (kr.fSuperseded && kr.iKept < krvChoices.size() && krvChoices[kr.iKept].strAsked != kr.strAsked) {
+    if (kr.fSuperseded && kr.iKept < krvChoices.size() && QuotedGiven(krvChoices[kr.iKept]) != QuotedGiven(kr)) {
       const SetChoice& krKept = krvChoices[kr.iKept];
-      rstrNotes += "printjob: " + ShownName(kr.oSetting) + ": " + progargs::Quoted(kr.strAsked, '\'') +
-                   " is left out: " + ShownName(krKept.oSetting) + " " + progargs::Quoted(krKept.strAsked, '\'') +
+      rstrNotes += "printjob: " + ShownName(kr.oSetting) + ": " + QuotedGiven(kr) + " is left out: " +
+                   ShownName(krKept.oSetting) + " " + QuotedGiven(krKept) +
                    ", given after it, sets the same choice, which the job keeps\n";
       continue;
     }
@@ -920,6 +927,12 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
                              [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
                                return ApplyThroughHelper(ro, krvSettings, kpLimits, rstrWhy, rstrNotes);
                              });
+}
+
+HRESULT ApplyPrintJobSettingsInSession(IOrdanDriverSettingsHelper& ro, HANDLE hPrinter,
+                                       const std::vector<PrintJobSetting>& krvSettings, std::string& rstrWhy,
+                                       std::string& rstrNotes) {
+  return ApplyThroughHelper(ro, krvSettings, LimitsOfSetUp(hPrinter), rstrWhy, rstrNotes);
 }
 
 HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,

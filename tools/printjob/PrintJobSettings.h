@@ -12,6 +12,7 @@
 #include "Registry.h"
 
 class CoreDriverUi;
+class IOrdanDriverSettingsHelper;
 
 // The DEVMODE (the printer's, through DocumentPropertiesW, when empty) with
 // the settings applied; S_OK, else the result code of the refused step and
@@ -29,6 +30,12 @@ class CoreDriverUi;
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
                               std::vector<BYTE>& rvDevmode, std::string& rstrWhy, std::string& rstrNotes,
                               CoreDriverUi& roPlugin);
+// The same in a session already open on the job's DEVMODE of the printer
+// (its handle tells what its set-up leaves out), for a caller that keeps
+// one session for many jobs.
+HRESULT ApplyPrintJobSettingsInSession(IOrdanDriverSettingsHelper& ro, HANDLE hPrinter,
+                                       const std::vector<PrintJobSetting>& krvSettings, std::string& rstrWhy,
+                                       std::string& rstrNotes);
 
 // The job settings the printer offers through the interface, a line each
 // with the values it takes and its default ("sides: one-sided,
