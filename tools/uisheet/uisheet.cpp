@@ -621,7 +621,12 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
 
   // Each result replaces the older whole, the list as it ends: a run that
   // stops on the way leaves the older files or the new ones, never none.
-  const fs::path kList = krFolder / "sheets.tsv", kListPart = krFolder / ("sheets.tsv.part-" + std::to_string(getpid()));
+  // Its part is named as every part is, so that one a killed run left goes
+  // with the next run's sweep, and an interruption removes this run's.
+  const fs::path kList = krFolder / "sheets.tsv",
+                 kListPart = krFolder / ("sheets.tsv.part-" + std::to_string(getpid()) + "-0");
+  progargs::RemoveLeftParts(kList.string());
+  progargs::AddInterruptionPart(kListPart.c_str());
   std::ofstream out(kListPart, std::ios::binary | std::ios::trunc);
   SheetRecorder oRecorder(krFolder, out, eEnd);
   const char* pszSheet = "document";
@@ -650,7 +655,9 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   ClosePrinter(hPrinter);
   // A picture or the sheets' list that a full disk cut short is said, and
   // the run fails: the sheets were shown, but not kept.
-  if (!oRecorder.Unwritten().empty() || !out || ::rename(kListPart.c_str(), kList.c_str()) != 0) {
+  const bool kfListed = oRecorder.Unwritten().empty() && out && ::rename(kListPart.c_str(), kList.c_str()) == 0;
+  progargs::RemoveInterruptionPart(kListPart.c_str());
+  if (!kfListed) {
     fs::remove(kListPart, ec);
     if (!oRecorder.Unwritten().empty()) {
       std::fprintf(stderr, "uisheet: %s\n", oRecorder.Unwritten().c_str());

@@ -198,6 +198,9 @@ TEST(UiSheetProgramTest, ARunKilledOnTheWayLeavesEachPictureTheOlderOrTheNewWhol
     }
   }
   EXPECT_EQ(RunProgram(kFolder, nullptr), 0);
+  // What the killed runs were writing goes with the next whole run.
+  for (const auto& kr : fs::directory_iterator(kFolder))
+    EXPECT_EQ(std::string::npos, kr.path().filename().string().find(".part-")) << kr.path();
 }
 
 TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) {
