@@ -4,18 +4,17 @@
 #include "PlatformThreadCreation.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "LastError.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -206,19 +205,8 @@ TEST(ThreadCreation, AThreadEndsByExitThreadWhenMemoryHasRunOut) {
     if (g_vTaken.empty()) _exit(12);
     _exit(dwCode == 9 && oJob.iUnwound == 2 ? 0 : 13);
   }
-  std::string strFilter = std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
-                          "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::string strProgram = "/proc/self/exe";
-  std::vector<char*> vArgs = {strProgram.data(), strFilter.data(), nullptr};
-  std::vector<std::string> vEnvironment = {std::string(kszChild) + "=1"};
-  for (char** ppsz = environ; *ppsz != nullptr; ++ppsz) vEnvironment.emplace_back(*ppsz);
-  std::vector<char*> vEnv;
-  for (std::string& rstr : vEnvironment) vEnv.push_back(rstr.data());
-  vEnv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, strProgram.c_str(), nullptr, nullptr, vArgs.data(), vEnv.data()), 0);
-  int iStatus = 0;
-  ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
-  ASSERT_TRUE(WIFEXITED(iStatus)) << "ended by signal " << WTERMSIG(iStatus);
-  EXPECT_EQ(WEXITSTATUS(iStatus), 0) << "10: no thread, 11: no end, 12: nothing taken, 13: another code or no unwinding";
+  const int kiStatus = ordantest::RunThisTestAnew(kszChild);
+  ASSERT_NE(kiStatus, -1);
+  ASSERT_TRUE(WIFEXITED(kiStatus)) << "ended by signal " << WTERMSIG(kiStatus);
+  EXPECT_EQ(WEXITSTATUS(kiStatus), 0) << "10: no thread, 11: no end, 12: nothing taken, 13: another code or no unwinding";
 }
