@@ -1508,12 +1508,11 @@ TEST_F(MainJobDocumentTest, ASecurePrintWithoutItsPasscodeLeavesThePortAsItWasAn
 // Under a limit on its address space (ulimit -v, set in printjob's own
 // process) each job either prints whole or, having run out of memory or of
 // room for a thread, fails in one line of printjob's that says so, with 1,
-// never by a signal; a failed job leaves the older file at its output as
-// it was. Each limit of a range is tried: where the job fails moves with
-// the build.
+// never by a signal; a failed job leaves the older file at its output (the
+// --output file, or the port's file) as it was. Each limit of a range is
+// tried: where the job fails moves with the build.
 TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoInOneLine) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
-  const fs::path kOutput = Folder() / "memory-older.prn";
   const std::string kstrOlder = "the older job";
   // The sample text, and a long one, whose pieces are read as it prints.
   const fs::path kLong = Folder() / "memory-long.txt";
@@ -1521,28 +1520,39 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
     std::ofstream out(kLong, std::ios::binary);
     for (int i = 0; i < 3000; ++i) out << "A line of the report, number " << i << ", with words to fill it\n";
   }
+  const std::string kstrProgram = (ProgramFolder() / "printjob").string();
+  const struct {
+    const char* pszOutput;
+    fs::path file;
+    fs::path text;
+  } kaCases[] = {
+      {"--output", Folder() / "memory-older.prn", ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+      {"--output", Folder() / "memory-older.prn", kLong},
+      {"the port", JobFile(), ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+  };
   unsigned cFailed = 0;
   setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
   unsetenv("LD_LIBRARY_PATH");
-  for (const std::string& krText : {ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt", kLong.string()}) {
+  for (const auto& k : kaCases) {
     for (unsigned uMiB = 40; uMiB <= 168; uMiB += 8) {
-      SCOPED_TRACE(krText + ", " + std::to_string(uMiB) + " MiB");
-      std::ofstream(kOutput, std::ios::binary) << kstrOlder;
-      const Outcome koRun = Execute("/bin/sh",
-                                    {"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
-                                     (ProgramFolder() / "printjob").string(), "--output", kOutput.string(), kszPrinter,
-                                     krText},
-                                    Folder());
-      // The loader that could not map the program's libraries never ran it.
-      if (koRun.iStatus == 127 && koRun.strErr.find("error while loading shared libraries") != std::string::npos)
+      SCOPED_TRACE(std::string(k.pszOutput) + ", " + k.text.string() + ", " + std::to_string(uMiB) + " MiB");
+      std::ofstream(k.file, std::ios::binary) << kstrOlder;
+      std::vector<std::string> vArgs{"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
+                                     kstrProgram};
+      if (k.file != JobFile()) vArgs.insert(vArgs.end(), {"--output", k.file.string()});
+      vArgs.insert(vArgs.end(), {kszPrinter, k.text.string()});
+      const Outcome koRun = Execute("/bin/sh", vArgs, Folder());
+      // The program loader that could not map the program's libraries never
+      // ran it (its line names the program).
+      if (koRun.iStatus == 127 && koRun.strErr.rfind(kstrProgram + ": error while loading shared libraries", 0) == 0)
         continue;
       if (koRun.iStatus == 0) {
-        EXPECT_EQ(0u, ReadAll(kOutput).rfind(kszUel, 0)) << "the job printed whole";
+        EXPECT_EQ(0u, ReadAll(k.file).rfind(kszUel, 0)) << "the job printed whole";
         continue;
       }
       ++cFailed;
       EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
-      EXPECT_EQ(kstrOlder, ReadAll(kOutput));
+      EXPECT_EQ(kstrOlder, ReadAll(k.file));
       // printjob's one line; the port broker it started may say its own.
       std::vector<std::string> vLines;
       for (const std::string& krLine : Lines(koRun.strErr))
