@@ -8,19 +8,23 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <string_view>
 
 namespace netlinks {
 
 namespace {
 
 // Whether the loader's words say the library found no room: its segments
-// could not be mapped or its records not allocated. A library the program
-// was built with fails to load otherwise only when it is gone or damaged.
+// could not be mapped, its records not allocated, or a file not opened with
+// no cause given (the loader's cache of the libraries could not be mapped;
+// a file that is not there says so). A library the program was built with
+// fails to load otherwise only when it is gone or damaged.
 bool LoaderRanShort(const char* pszWhy) {
   if (pszWhy == nullptr) return false;
   for (const char* pszSign : {"failed to map segment", "zero-fill pages", "memory", "cannot allocate", "cannot create"})
     if (std::strstr(pszWhy, pszSign) != nullptr) return true;
-  return false;
+  const std::string_view kstrWhy(pszWhy), kstrNoCause = "cannot open shared object file";
+  return kstrWhy.size() >= kstrNoCause.size() && kstrWhy.substr(kstrWhy.size() - kstrNoCause.size()) == kstrNoCause;
 }
 
 }  // namespace
