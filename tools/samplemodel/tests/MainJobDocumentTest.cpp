@@ -1521,6 +1521,10 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
     for (int i = 0; i < 3000; ++i) out << "A line of the report, number " << i << ", with words to fill it\n";
   }
   const std::string kstrProgram = (ProgramFolder() / "printjob").string();
+  // The jobs that fail part-way print on a copy of the root: what they leave
+  // is no other test's.
+  const fs::path kRoot = CopiedRoot("memory-root");
+  const fs::path kPort = kRoot / "drive_c" / "Ports" / "document.prn";
   const struct {
     const char* pszOutput;
     fs::path file;
@@ -1528,7 +1532,7 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
   } kaCases[] = {
       {"--output", Folder() / "memory-older.prn", ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
       {"--output", Folder() / "memory-older.prn", kLong},
-      {"the port", JobFile(), ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+      {"the port", kPort, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
   };
   // fontconfig that runs out of memory while it reads a folder's cache
   // writes the folder's cache anew, without the fonts it could not read:
@@ -1545,7 +1549,7 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
       << (kFontconfig / "cache").string() << "</cachedir>\n</fontconfig>\n";
   setenv("FONTCONFIG_FILE", (kFontconfig / "fonts.conf").c_str(), 1);
   unsigned cFailed = 0;
-  setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
+  setenv("ORDAN_PLATFORM_ROOT", kRoot.c_str(), 1);
   unsetenv("LD_LIBRARY_PATH");
   const Outcome koFirst = Execute(kstrProgram, {"--output", (Folder() / "memory-first.prn").string(), kszPrinter,
                                                 ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
@@ -1557,7 +1561,7 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
       std::ofstream(k.file, std::ios::binary) << kstrOlder;
       std::vector<std::string> vArgs{"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
                                      kstrProgram};
-      if (k.file != JobFile()) vArgs.insert(vArgs.end(), {"--output", k.file.string()});
+      if (k.file != kPort) vArgs.insert(vArgs.end(), {"--output", k.file.string()});
       vArgs.insert(vArgs.end(), {kszPrinter, k.text.string()});
       const Outcome koRun = Execute("/bin/sh", vArgs, Folder());
       // The program loader that could not map the program's libraries never
@@ -1569,8 +1573,12 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
         continue;
       }
       ++cFailed;
-      EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
       EXPECT_EQ(kstrOlder, ReadAll(k.file));
+      // The C library itself ends a process in which a thread's first use of
+      // a thread-local object found no memory to record its destructor in:
+      // no program catches that end, but it delivers nothing either.
+      if (koRun.strErr == "Fatal glibc error: failed to register TLS destructor: out of memory\n") continue;
+      EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
       // printjob's one line; the port broker it started may say its own.
       std::vector<std::string> vLines;
       for (const std::string& krLine : Lines(koRun.strErr))
