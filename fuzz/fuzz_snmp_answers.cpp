@@ -16,15 +16,12 @@
 #include "SimpleOID.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The library logs each value it refuses ("bad size for integer-like
-  // type") to standard error, a line for most inputs: with no handler of
-  // its own it writes there. What it refuses is checked here; a handler
-  // that drops every line silences it.
-  static const bool kfQuiet = [] {
+  // The library's start drops its own lines (each value it refuses).
+  static const bool kfStarted = [] {
     CSNMPTransaction::StartLibrary();
-    return netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_DEBUG) != nullptr;
+    return true;
   }();
-  (void)kfQuiet;
+  (void)kfStarted;
   if (size < 2) return 0;
   // The types a device may send, and any other byte as it is.
   static const int kaiTypes[] = {0x02, 0x04, 0x05, 0x06, 0x40, 0x41, 0x42, 0x43, 0x44, 0x46, 0x47, 0x80, 0x81, 0x82};

@@ -1,11 +1,18 @@
 #pragma once
 // What a test asks of its own process: the folder of the running program
-// (where the build puts the modules) and whether a file is still mapped (a
+// (where the build puts the modules), whether a file is still mapped (a
 // module the dynamic linker kept after its last FreeLibrary stays mapped,
-// with its destructors unrun).
+// with its destructors unrun), and the running test again in a fresh
+// process of the program.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace ordantest {
 
@@ -37,6 +44,27 @@ inline bool IsFileMapped(const std::string& krstrPathEnd) {
         strLine.compare(strLine.size() - krstrPathEnd.size(), krstrPathEnd.size(), krstrPathEnd) == 0)
       return true;
   return false;
+}
+
+// The running test alone in a fresh process of this program, with the
+// variable named set in its environment (the test's body, seeing it, knows
+// itself the fresh process's): the child's wait status, or -1 when it did
+// not start.
+inline int RunThisTestAnew(const char* pszVariable) {
+  std::string strFilter = std::string("--gtest_filter=") +
+                          ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::string strProgram = "/proc/self/exe";
+  std::vector<char*> vArgs = {strProgram.data(), strFilter.data(), nullptr};
+  std::vector<std::string> vEnvironment = {std::string(pszVariable) + "=1"};
+  for (char** ppsz = environ; *ppsz != nullptr; ++ppsz) vEnvironment.emplace_back(*ppsz);
+  std::vector<char*> vEnv;
+  for (std::string& rstr : vEnvironment) vEnv.push_back(rstr.data());
+  vEnv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, strProgram.c_str(), nullptr, nullptr, vArgs.data(), vEnv.data()) != 0) return -1;
+  int iStatus = 0;
+  return waitpid(pid, &iStatus, 0) == pid ? iStatus : -1;
 }
 
 }  // namespace ordantest

@@ -1,5 +1,6 @@
 #include "PlatformThreadCreation.h"
 
+#include <execinfo.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -56,12 +57,15 @@ ThreadReleaseGate& ThreadReleaseGateOfProcess() {
 }
 
 // What the ending thread still has to do: set by ExitThread and
-// FreeLibraryAndExitThread before they unwind.
+// FreeLibraryAndExitThread before they unwind. No destructor: a
+// thread-local object's destructor is recorded at the object's first use in
+// a thread, which ends the process when memory has run out (a thread ending
+// then, or leaving by ExitThread); a thread the platform did not start
+// finishes by a key's destructor instead.
 struct PendingExit {
   bool exitCodeSet = false;
   DWORD exitCode = 0;
   HMODULE library = nullptr;
-  ~PendingExit() { Finish(); }
   // Runs in platform code once the thread's own frames are unwound.
   void Finish() {
     if (library != nullptr) {
@@ -81,6 +85,20 @@ struct PendingExit {
 };
 
 thread_local PendingExit tlsPendingExit;
+
+const pthread_key_t g_finishKey = [] {
+  pthread_key_t key;
+  pthread_key_create(&key, [](void* pv) { static_cast<PendingExit*>(pv)->Finish(); });
+  return key;
+}();
+
+// glibc looks for its unwinder (libgcc_s) at the process's first
+// pthread_exit and ends the process when it cannot be opened, as when
+// memory has run out: a backtrace has it looked for at the load instead.
+const bool g_fUnwinderFound = [] {
+  void* apvFrame[1];
+  return backtrace(apvFrame, 1) > 0;
+}();
 
 // Ends the record of a thread the platform started: after the unwinding
 // (or the routine's return) and after the library is released.
@@ -173,9 +191,10 @@ DWORD GetThreadId(HANDLE Thread) {
 void ExitThread(DWORD dwExitCode) {
   tlsPendingExit.exitCodeSet = true;
   tlsPendingExit.exitCode = dwExitCode;
+  pthread_setspecific(g_finishKey, &tlsPendingExit);
   // Unwinds the stack; the end of a thread the platform started is
   // recorded by its trampoline, any other thread's library reference is
-  // released by the thread-local record's destructor.
+  // released by the key's destructor.
   pthread_exit(nullptr);
 }
 

@@ -10,8 +10,9 @@
 namespace netlinks {
 
 // The function of that name in the library of that soname, loaded at the
-// first call. A library that cannot be loaded ends the process as the
-// program loader would have ended it.
+// first call. A library that finds no memory to load into throws
+// std::bad_alloc; one that cannot be loaded otherwise ends the process as
+// the program loader would have ended it.
 void* Symbol(const char* pszSoname, const char* pszName);
 
 }  // namespace netlinks

@@ -322,6 +322,12 @@ void StripBlankText(xmlDocPtr doc) {
 }
 
 void FillFromSink(const ErrorSink& s, const unsigned char* data, size_t size, ParseErrorInfo& err) {
+  if (s.code == XML_ERR_NO_MEMORY) {
+    // The library ran out, not the document: no position is looked for.
+    err.errorCode = E_OUTOFMEMORY;
+    err.reason = u"Out of memory.";
+    return;
+  }
   if (s.code == -1)
     err.errorCode = XML_E_DTD_PROHIBITED;
   else if (s.message.find("Excessive depth") != std::string::npos)

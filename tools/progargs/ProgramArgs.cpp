@@ -300,8 +300,8 @@ char g_szExhaustedName[64] = {};
 std::terminate_handler g_pfnOtherTerminate = nullptr;
 std::atomic<bool> g_fEnding{false};
 
-// The line of an exception the system's exhaustion threw, into a buffer of
-// the handler's own (memory may be what ran out); 0 for any other.
+// The line of an exception the system's exhaustion threw, into the
+// handler's own buffer (memory may be what ran out); 0 for any other.
 size_t ExhaustionLine(const std::exception_ptr& krpException, char* pszLine, size_t cbLine) {
   int cch = 0;
   try {
@@ -317,18 +317,33 @@ size_t ExhaustionLine(const std::exception_ptr& krpException, char* pszLine, siz
   return cch > 0 ? std::min(size_t(cch), cbLine - 1) : 0;
 }
 
+thread_local bool t_fEnding = false;
+
+// A thread that ends the program while another one already does waits for
+// that one's end: its own line, or the runtime's abort, would come after the
+// line the program has said, or end it by a signal.
+[[noreturn]] void WaitForTheEnding() {
+  for (;;) pause();
+}
+
+[[noreturn]] void EndByTheRuntime() {
+  if (g_pfnOtherTerminate != nullptr) g_pfnOtherTerminate();
+  std::abort();
+}
+
 [[noreturn]] void OnTerminate() {
-  static char s_szLine[512];
+  if (t_fEnding) EndByTheRuntime();  // within the ending itself
+  if (g_fEnding.load()) WaitForTheEnding();
+  char szLine[512];
   const std::exception_ptr kpException = std::current_exception();
-  const size_t kcbLine = kpException ? ExhaustionLine(kpException, s_szLine, sizeof s_szLine) : 0;
-  if (kcbLine == 0 || g_fEnding.exchange(true)) {
-    if (g_pfnOtherTerminate != nullptr) g_pfnOtherTerminate();
-    std::abort();
-  }
-  if (s_szLine[kcbLine - 1] != '\n') s_szLine[kcbLine - 1] = '\n';
+  const size_t kcbLine = kpException ? ExhaustionLine(kpException, szLine, sizeof szLine) : 0;
+  if (kcbLine == 0) EndByTheRuntime();
+  if (g_fEnding.exchange(true)) WaitForTheEnding();
+  t_fEnding = true;
+  if (szLine[kcbLine - 1] != '\n') szLine[kcbLine - 1] = '\n';
   for (PartSlot& rSlot : g_aParts)
     if (rSlot.state.load() == 2) unlink(rSlot.szPath);
-  if (write(STDERR_FILENO, s_szLine, kcbLine) < 0) {
+  if (write(STDERR_FILENO, szLine, kcbLine) < 0) {
     // Nothing more can be said.
   }
   _exit(1);

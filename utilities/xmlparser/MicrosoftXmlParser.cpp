@@ -99,10 +99,20 @@ void DeliverOutput(const XmlMemoryStream& kroStream, XmlOutputCallback& roOutput
 }  // namespace
 
 // The guarded regions' handlers: what an exception raised inside becomes.
-// `cleanup` runs first with failures only logged.
+// `cleanup` runs first with failures only logged. Memory that ran out
+// leaves as memory, never as a document that could not be read or made.
 #define MICROSOFTXMLPARSER_CATCH_(code, comText, cleanup)                                                        \
+  catch (const std::bad_alloc&) {                                                                             \
+    cleanup;                                                                                                  \
+    throw;                                                                                                    \
+  }                                                                                                           \
+  catch (const ExceptionOutOfMemory&) {                                                                       \
+    cleanup;                                                                                                  \
+    throw;                                                                                                    \
+  }                                                                                                           \
   catch (_com_error & roComError) {                                                                           \
     cleanup;                                                                                                  \
+    if (roComError.Error() == E_OUTOFMEMORY) throw std::bad_alloc();                                          \
     X_THROW_JTKF(code, comText, formatCOMExceptionDisplayString(roComError).GetLpcwstr());                    \
   }                                                                                                           \
   catch (const JtkfParseException&) {                                                                         \

@@ -391,6 +391,11 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
   } catch (...) {
     ShowRenPsCommandException(nullptr, __LINE__);
   }
+  // What the point owed the job (its ticket, a page's items) is missing: the
+  // job must not print without it, so every later write fails and the core
+  // driver aborts the document.
+  if (pdevobj != nullptr && pdevobj->pdevOEM != nullptr)
+    static_cast<XOemPdevPs*>(pdevobj->pdevOEM)->SetLongItem(kRenPsCmdItemDiscarded, 1);
   return E_FAIL;
 }
 

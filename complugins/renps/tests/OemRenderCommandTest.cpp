@@ -564,6 +564,34 @@ TEST_F(OemRenderUniversalJobTest, ATwoPageJobIsFramedByPjlAndRendersTwoA4Pages) 
   oCore.Unload();
 }
 
+// A job whose plug-in failed its work at an injection point (here memory
+// ran out in it) is not delivered without what the point owed it (its
+// ticket at the stream's start, a page's items): every later write fails,
+// and the core driver aborts the document; a job whose points work prints.
+TEST_F(OemRenderUniversalJobTest, AJobWhosePointFailedIsAbortedNotDeliveredWithoutIt) {
+  std::vector<BYTE> vDevmode;
+  ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode));
+  auto pfnAnswer = workflowtest::TestExport<void (*)(HRESULT)>(m_hDriverFlowplug, "TestWorkflowSetPsCommandAnswer");
+  ASSERT_NE(nullptr, pfnAnswer);
+  for (const HRESULT khrAnswer : {E_NOTIMPL, E_OUTOFMEMORY}) {
+    SCOPED_TRACE(khrAnswer);
+    pfnAnswer(khrAnswer);
+    CoreDriverPs oCore;
+    ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+    ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+    ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+    const bool kfPrinted = oCore.PrintJob(u"A page", 0, 1);
+    pfnAnswer(E_NOTIMPL);
+    std::vector<BYTE> vSpooled;
+    const bool kfDelivered = oCore.SpoolJobId() != 0 && plat::ReadJobData(oCore.SpoolJobId(), &vSpooled);
+    EXPECT_EQ(khrAnswer == E_NOTIMPL, kfPrinted);
+    EXPECT_EQ(khrAnswer == E_NOTIMPL, kfDelivered);
+    EXPECT_EQ(khrAnswer != E_NOTIMPL, oCore.SpoolWriteFailed());
+    EXPECT_EQ(S_OK, oCore.DisablePdev());
+    oCore.Unload();
+  }
+}
+
 // The job's settings are made once for its document: the later pages of a
 // job read no more of the printer than its first one did; printing the
 // same job again, a new document, reads it again.

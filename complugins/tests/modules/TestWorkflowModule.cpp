@@ -6,6 +6,7 @@
 // provider's objects still exist. The variant without exports has only the
 // test controls.
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
@@ -49,7 +50,10 @@ class ModelWorkflow : public TestWorkflow {
     m_apoModel.reset();
   }
   ProductData* GetProductDataObj() override { return g_pProduct != nullptr ? g_pProduct : &m_oProductData; }
-  HRESULT HandlePsCommand(void*, DWORD, void*, DWORD, void*, void*, DWORD*) override { return g_hrPsCommand; }
+  HRESULT HandlePsCommand(void*, DWORD, void*, DWORD, void*, void*, DWORD*) override {
+    if (g_hrPsCommand == E_OUTOFMEMORY) throw std::bad_alloc();
+    return g_hrPsCommand;
+  }
   HRESULT GetDevmodeForPdev(void*, ByteBuffer& rbufDevmode) override {
     if (g_bbPdevDevmode.getDword() == 0) return E_NOTIMPL;
     rbufDevmode = g_bbPdevDevmode;
@@ -93,7 +97,9 @@ TEST_WORKFLOW_EXPORT int TestWorkflowLiveObjects() { return g_iLiveTestWorkflows
 TEST_WORKFLOW_EXPORT int TestWorkflowUIManagerRequests() { return g_iUIManagerRequests; }
 // The type every object answers from now on (3 until set).
 TEST_WORKFLOW_EXPORT void TestWorkflowSetWorkflowType(DWORD dwType) { g_dwWorkflowType = dwType; }
-// What every object answers to a PostScript command from now on (E_NOTIMPL until set).
+// What every object answers to a PostScript command from now on (E_NOTIMPL
+// until set); for E_OUTOFMEMORY it throws std::bad_alloc, as memory that ran
+// out in its work.
 TEST_WORKFLOW_EXPORT void TestWorkflowSetPsCommandAnswer(HRESULT hr) { g_hrPsCommand = hr; }
 // The DEVMODE every object hands out for a PDEV from now on (none: E_NOTIMPL).
 TEST_WORKFLOW_EXPORT void TestWorkflowSetPdevDevmode(const BYTE* pb, DWORD cb) {

@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "LastError.h"
 #include "NarrowText.h"
 #include "PlatformTime.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -194,21 +194,9 @@ TEST_F(PlatformLocaleFormats, TheFormattingLibraryLoadsWithTheFirstDate) {
     if (GetDateFormatW(LOCALE_USER_DEFAULT, 0, &kst, u"d", sz, 64) != 2) _exit(11);
     _exit(kfLoaded() ? 0 : 12);
   }
-  std::string strFilter = std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
-                          "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::string strProgram = "/proc/self/exe";
-  std::vector<char*> vArgs = {strProgram.data(), strFilter.data(), nullptr};
-  std::vector<std::string> vEnvironment = {std::string(kszChild) + "=1"};
-  for (char** ppsz = environ; *ppsz != nullptr; ++ppsz) vEnvironment.emplace_back(*ppsz);
-  std::vector<char*> vEnv;
-  for (std::string& rstr : vEnvironment) vEnv.push_back(rstr.data());
-  vEnv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, strProgram.c_str(), nullptr, nullptr, vArgs.data(), vEnv.data()), 0);
-  int iStatus = 0;
-  ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
-  ASSERT_TRUE(WIFEXITED(iStatus));
-  EXPECT_EQ(WEXITSTATUS(iStatus), 0) << "10: loaded before the first date, 11: no date, 12: not loaded after it";
+  const int kiStatus = ordantest::RunThisTestAnew(kszChild);
+  ASSERT_TRUE(kiStatus != -1 && WIFEXITED(kiStatus));
+  EXPECT_EQ(WEXITSTATUS(kiStatus), 0) << "10: loaded before the first date, 11: no date, 12: not loaded after it";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "PlatformThreadCreation.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "LastError.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -147,4 +151,62 @@ TEST(ThreadCreation, ExitProcessTellsTheExitHandlersTheProcessIsEnding) {
       },
       testing::ExitedWithCode(7), "");
   EXPECT_FALSE(plat::IsProcessEnding());
+}
+
+namespace {
+
+// What the thread took, freed once it has ended.
+std::vector<void*> g_vTaken;
+
+[[noreturn]] void ExitWithNoMemoryLeft(Job* pJob) {
+  Unwound o{&pJob->iUnwound};
+  const struct rlimit koLimit {RLIM_INFINITY, RLIM_INFINITY};
+  struct rlimit oNow = koLimit;
+  getrlimit(RLIMIT_AS, &oNow);
+  oNow.rlim_cur = 0;  // no mapping more: the heap ends where it is
+  setrlimit(RLIMIT_AS, &oNow);
+  for (size_t cb = size_t(1) << 20; cb >= 16;) {
+    void* pv = g_vTaken.size() < g_vTaken.capacity() ? std::malloc(cb) : nullptr;
+    if (pv != nullptr)
+      g_vTaken.push_back(pv);
+    else
+      cb /= 2;
+  }
+  ExitThread(9);
+}
+
+DWORD RunExitWithNoMemoryLeft(LPVOID pv) {
+  auto* pJob = static_cast<Job*>(pv);
+  Unwound o{&pJob->iUnwound};
+  ExitWithNoMemoryLeft(pJob);
+}
+
+}  // namespace
+
+// A thread the platform started ends by ExitThread, unwound, with its code,
+// when memory has run out: the system's unwinder is not looked for only then
+// (it could not be, and the process would end by SIGABRT), nor is the
+// thread's record of its exit first made then. Seen in a fresh process of
+// this program (the other tests here end threads so), which reports by its
+// exit status.
+TEST(ThreadCreation, AThreadEndsByExitThreadWhenMemoryHasRunOut) {
+  constexpr const char* kszChild = "ORDAN_THREAD_EXIT_WITHOUT_MEMORY";
+  if (std::getenv(kszChild) != nullptr) {
+    g_vTaken.reserve(size_t(1) << 20);
+    Job oJob{0, nullptr, 0, 0};
+    const HANDLE hThread = CreateThread(nullptr, 0, &RunExitWithNoMemoryLeft, &oJob, 0, nullptr);
+    if (hThread == nullptr) _exit(10);
+    const DWORD kdwWaited = WaitForSingleObject(hThread, 20000);
+    for (void* pv : g_vTaken) std::free(pv);
+    const struct rlimit koLimit {RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &koLimit);
+    DWORD dwCode = 0;
+    if (kdwWaited != WAIT_OBJECT_0 || !GetExitCodeThread(hThread, &dwCode)) _exit(11);
+    if (g_vTaken.empty()) _exit(12);
+    _exit(dwCode == 9 && oJob.iUnwound == 2 ? 0 : 13);
+  }
+  const int kiStatus = ordantest::RunThisTestAnew(kszChild);
+  ASSERT_NE(kiStatus, -1);
+  ASSERT_TRUE(WIFEXITED(kiStatus)) << "ended by signal " << WTERMSIG(kiStatus);
+  EXPECT_EQ(WEXITSTATUS(kiStatus), 0) << "10: no thread, 11: no end, 12: nothing taken, 13: another code or no unwinding";
 }

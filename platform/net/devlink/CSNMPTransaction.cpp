@@ -40,6 +40,10 @@ void EnsureSnmpLibrary() {
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_QUICK_PRINT, 1);
     netsnmp_set_mib_directory("");
+    // Its own lines (each value of a device it refuses, a line it could not
+    // format when memory ran out) would reach the program's standard error,
+    // as it writes there with no handler of its own: one drops them.
+    netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_DEBUG);
     // The requests are SNMPv2c only, with the community in the clear: the
     // library's full start (init_snmp) would also set up the SNMPv3 engine,
     // whose random identifier and keys seed the crypto library's generator

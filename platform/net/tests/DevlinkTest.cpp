@@ -1,6 +1,8 @@
 // devlink against real peers on loopback: snmpd answering from a MIB file
 // through the tests' helper, and the tests' HTTP server.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -84,6 +86,34 @@ TEST_F(DevlinkSnmpTest, AGetFillsTheRecordInTheLayoutOfEachType) {
   ASSERT_TRUE(oSnmp.ExecuteOneOID(kszDevice, &oOctets));
   EXPECT_EQ(u'\0', oOctets.szValue[2]);
   EXPECT_EQ(u' ', oOctets.szValue[3]);
+}
+
+// The SNMP library's own lines (a value of a device it refuses, a line it
+// could not format when memory ran out) never reach the program's standard
+// error, where the program says what it has to say in its own lines.
+TEST(DevlinkSnmpLibraryTest, TheLibrarysOwnLinesNeverReachStandardError) {
+  CSNMPTransaction::StartLibrary();
+  ordantest::ScratchFolder oFolder("snmp-lines");
+  ASSERT_TRUE(oFolder.Made());
+  const std::string kstrFile = oFolder.Path() + "/stderr.txt";
+  fflush(stderr);
+  const int kfdSaved = dup(STDERR_FILENO);
+  const int kfdFile = open(kstrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(kfdFile, 0);
+  dup2(kfdFile, STDERR_FILENO);
+  close(kfdFile);
+  // An integer of nine bytes, which the library refuses.
+  const BYTE kabValue[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  SimpleOID oRecord;
+  oRecord.SetOID(u"1.3.6.1.2.1.1.2.0", SimpleOID::ANSWER_NUMBER);
+  std::string strReport;
+  const bool kfTaken = CSNMPTransaction::TakeValueForTesting(0x02, kabValue, sizeof kabValue, oRecord, strReport);
+  fflush(stderr);
+  dup2(kfdSaved, STDERR_FILENO);
+  close(kfdSaved);
+  EXPECT_FALSE(kfTaken);
+  std::ifstream in(kstrFile);
+  EXPECT_EQ("", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 // The requests are SNMPv2c: the library's start leaves the SNMPv3 engine

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <libxml/xmlmemory.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -104,6 +108,56 @@ TEST(XmlDomParseError, ReportsCodeReasonLineColumnPositionAndSourceLine) {
   LONG code = -1;
   err->get_errorCode(code);
   EXPECT_EQ(0, code);
+}
+
+// The XML library's allocations, of which the one of a number fails.
+std::atomic<long> g_cAllocationsLeft{0};
+bool AllocationLeft() { return g_cAllocationsLeft.fetch_sub(1) != 0; }
+void* FailingMalloc(size_t cb) { return AllocationLeft() ? malloc(cb) : nullptr; }
+void* FailingRealloc(void* pv, size_t cb) { return AllocationLeft() ? realloc(pv, cb) : nullptr; }
+char* FailingStrdup(const char* psz) { return AllocationLeft() ? strdup(psz) : nullptr; }
+
+// A well-formed document whose load the XML library ran out of memory for
+// answers E_OUTOFMEMORY, never a parse error of the document: each of the
+// library's allocations of the load fails in turn (in a child, whose
+// library alone is changed).
+TEST(XmlDomParseError, MemoryTheLibraryRanOutOfIsNoParseError) {
+  std::string strXml = "<?xml version=\"1.0\"?>\n<jobs>";
+  for (int i = 0; i < 40; ++i) strXml += "<job id=\"" + std::to_string(i) + "\">its <b>text</b> &amp; more</job>\n";
+  strXml += "</jobs>";
+  const auto kLoad = [&strXml](long cBefore) {
+    XmlRef<IXMLDOMDocument2> doc;
+    EXPECT_EQ(S_OK, CreateDOMDocument(doc));
+    xmlFreeFunc pfnFree = nullptr;
+    xmlMallocFunc pfnMalloc = nullptr;
+    xmlReallocFunc pfnRealloc = nullptr;
+    xmlStrdupFunc pfnStrdup = nullptr;
+    xmlMemGet(&pfnFree, &pfnMalloc, &pfnRealloc, &pfnStrdup);
+    g_cAllocationsLeft = cBefore;
+    xmlMemSetup(free, FailingMalloc, FailingRealloc, FailingStrdup);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    const HRESULT kHr = doc->loadBytes(strXml.data(), strXml.size(), ok);
+    xmlMemSetup(pfnFree, pfnMalloc, pfnRealloc, pfnStrdup);
+    return kHr == S_OK && ok == VARIANT_TRUE ? 0 : kHr == E_OUTOFMEMORY ? 1 : kHr == S_FALSE ? 2 : 3;
+  };
+  // The allocations of a load that has all it asks for.
+  ASSERT_EQ(0, kLoad(LONG_MAX));
+  const long kcAllocations = LONG_MAX - g_cAllocationsLeft;
+  ASSERT_GT(kcAllocations, 0);
+  unsigned acOutcomes[4] = {};
+  for (long iFailing = 0; iFailing < kcAllocations; ++iFailing) {
+    const pid_t kChild = fork();
+    ASSERT_NE(kChild, -1);
+    if (kChild == 0) _exit(kLoad(iFailing));
+    int iStatus = 0;
+    ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+    ASSERT_TRUE(WIFEXITED(iStatus)) << "signal " << WTERMSIG(iStatus) << " at allocation " << iFailing;
+    const int kiOutcome = WEXITSTATUS(iStatus);
+    ASSERT_LT(kiOutcome, 4);
+    ++acOutcomes[kiOutcome];
+    EXPECT_TRUE(kiOutcome == 0 || kiOutcome == 1) << kiOutcome << " at allocation " << iFailing << " of " << kcAllocations;
+  }
+  EXPECT_GT(acOutcomes[1], 0u);
 }
 
 TEST(XmlDomParseError, FileLoadNamesTheFileAndRefusesNetworkPaths) {

@@ -4,6 +4,7 @@
 // a file named after an option.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <atomic>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "NetLinks.h"
 #include "OwnerHold.h"
 #include "PeerProgram.h"
 #include "ProgramArgs.h"
@@ -574,8 +577,9 @@ void LimitAddressSpace(rlim_t cbMore) {
 }
 
 // What the system would not give (memory, a thread) ends a program in one
-// line with status 1, thrown in its main thread or in another, and its part
-// files go; any other uncaught exception still ends it by the runtime.
+// line with status 1, thrown in its main thread or in another (in many at
+// once: one line), or met by a library loaded at its first call, and its
+// part files go; any other uncaught exception still ends it by the runtime.
 TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
   std::string strTemplate = (fs::temp_directory_path() / "progargs-exhausted-XXXXXX").string();
   ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
@@ -606,6 +610,26 @@ TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
          std::thread([] {}).join();
        },
        true, "progtest: the system would not start another thread (Resource temporarily unavailable)\n"},
+      {"memory, in many threads at once: the first says it",
+       [] {
+         std::atomic<bool> fGo{false};
+         std::vector<std::thread> vThreads;
+         for (int i = 0; i < 16; ++i)
+           vThreads.emplace_back([&fGo] {
+             while (!fGo.load()) std::this_thread::yield();
+             throw std::bad_alloc();
+           });
+         fGo = true;
+         for (std::thread& rThread : vThreads) rThread.join();
+       },
+       true, kstrMemory.c_str()},
+      {"memory, for a library loaded at its first call",
+       [] {
+         if (dlopen(NETLINKS_SNMP_SONAME, RTLD_LAZY | RTLD_NOLOAD) != nullptr) _exit(3);  // nothing to load
+         LimitAddressSpace(rlim_t(64) << 10);
+         netlinks::Symbol(NETLINKS_SNMP_SONAME, "snmp_pdu_create");
+       },
+       true, kstrMemory.c_str()},
       {"anything else", [] { throw std::runtime_error("not the system's"); }, false, ""},
   };
   for (const auto& k : kaCases) {

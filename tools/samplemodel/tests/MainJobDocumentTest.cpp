@@ -1670,12 +1670,11 @@ TEST_F(MainJobDocumentTest, ASecurePrintWithoutItsPasscodeLeavesThePortAsItWasAn
 // Under a limit on its address space (ulimit -v, set in printjob's own
 // process) each job either prints whole or, having run out of memory or of
 // room for a thread, fails in one line of printjob's that says so, with 1,
-// never by a signal; a failed job leaves the older file at its output as
-// it was. Each limit of a range is tried: where the job fails moves with
-// the build.
+// never by a signal; a failed job leaves the older file at its output (the
+// --output file, or the port's file) as it was. Each limit of a range is
+// tried: where the job fails moves with the build.
 TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoInOneLine) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
-  const fs::path kOutput = Folder() / "memory-older.prn";
   const std::string kstrOlder = "the older job";
   // The sample text, and a long one, whose pieces are read as it prints.
   const fs::path kLong = Folder() / "memory-long.txt";
@@ -1683,28 +1682,65 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
     std::ofstream out(kLong, std::ios::binary);
     for (int i = 0; i < 3000; ++i) out << "A line of the report, number " << i << ", with words to fill it\n";
   }
+  const std::string kstrProgram = (ProgramFolder() / "printjob").string();
+  // The jobs that fail part-way print on a copy of the root: what they leave
+  // is no other test's.
+  const fs::path kRoot = CopiedRoot("memory-root");
+  const fs::path kPort = kRoot / "drive_c" / "Ports" / "document.prn";
+  const struct {
+    const char* pszOutput;
+    fs::path file;
+    fs::path text;
+  } kaCases[] = {
+      {"--output", Folder() / "memory-older.prn", ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+      {"--output", Folder() / "memory-older.prn", kLong},
+      {"the port", kPort, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+  };
+  // fontconfig that runs out of memory while it reads a folder's cache
+  // writes the folder's cache anew, without the fonts it could not read:
+  // the jobs keep theirs apart from the machine's, which an administrator's
+  // process would write. A first job without a limit keeps the root's font
+  // matches for this configuration, so that the limited jobs start no
+  // fontconfig (which ends the process when memory runs out in its start).
+  const fs::path kFontconfig = Folder() / "memory-fontconfig";
+  fs::create_directories(kFontconfig / "cache");
+  std::ofstream(kFontconfig / "fonts.conf")
+      << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+         "<dir>/usr/share/fonts</dir>\n<dir>/usr/local/share/fonts</dir>\n"
+         "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n<cachedir>"
+      << (kFontconfig / "cache").string() << "</cachedir>\n</fontconfig>\n";
+  setenv("FONTCONFIG_FILE", (kFontconfig / "fonts.conf").c_str(), 1);
   unsigned cFailed = 0;
-  setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
+  setenv("ORDAN_PLATFORM_ROOT", kRoot.c_str(), 1);
   unsetenv("LD_LIBRARY_PATH");
-  for (const std::string& krText : {ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt", kLong.string()}) {
+  const Outcome koFirst = Execute(kstrProgram, {"--output", (Folder() / "memory-first.prn").string(), kszPrinter,
+                                                ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+                                  Folder());
+  ASSERT_EQ(0, koFirst.iStatus) << koFirst.strErr;
+  for (const auto& k : kaCases) {
     for (unsigned uMiB = 40; uMiB <= 168; uMiB += 8) {
-      SCOPED_TRACE(krText + ", " + std::to_string(uMiB) + " MiB");
-      std::ofstream(kOutput, std::ios::binary) << kstrOlder;
-      const Outcome koRun = Execute("/bin/sh",
-                                    {"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
-                                     (ProgramFolder() / "printjob").string(), "--output", kOutput.string(), kszPrinter,
-                                     krText},
-                                    Folder());
-      // The loader that could not map the program's libraries never ran it.
-      if (koRun.iStatus == 127 && koRun.strErr.find("error while loading shared libraries") != std::string::npos)
+      SCOPED_TRACE(std::string(k.pszOutput) + ", " + k.text.string() + ", " + std::to_string(uMiB) + " MiB");
+      std::ofstream(k.file, std::ios::binary) << kstrOlder;
+      std::vector<std::string> vArgs{"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
+                                     kstrProgram};
+      if (k.file != kPort) vArgs.insert(vArgs.end(), {"--output", k.file.string()});
+      vArgs.insert(vArgs.end(), {kszPrinter, k.text.string()});
+      const Outcome koRun = Execute("/bin/sh", vArgs, Folder());
+      // The program loader that could not map the program's libraries never
+      // ran it (its line names the program).
+      if (koRun.iStatus == 127 && koRun.strErr.rfind(kstrProgram + ": error while loading shared libraries", 0) == 0)
         continue;
       if (koRun.iStatus == 0) {
-        EXPECT_EQ(0u, ReadAll(kOutput).rfind(kszUel, 0)) << "the job printed whole";
+        EXPECT_EQ(0u, ReadAll(k.file).rfind(kszUel, 0)) << "the job printed whole";
         continue;
       }
       ++cFailed;
+      EXPECT_EQ(kstrOlder, ReadAll(k.file));
+      // The C library itself ends a process in which a thread's first use of
+      // a thread-local object found no memory to record its destructor in:
+      // no program catches that end, but it delivers nothing either.
+      if (koRun.strErr == "Fatal glibc error: failed to register TLS destructor: out of memory\n") continue;
       EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
-      EXPECT_EQ(kstrOlder, ReadAll(kOutput));
       // printjob's one line; the port broker it started may say its own.
       std::vector<std::string> vLines;
       for (const std::string& krLine : Lines(koRun.strErr))
@@ -1716,6 +1752,7 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
     }
   }
   unsetenv("ORDAN_PLATFORM_ROOT");
+  unsetenv("FONTCONFIG_FILE");
   EXPECT_GT(cFailed, 0u) << "no limit of the range made the job run out";
 }
 

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <thread>
 
 #include "ComInit.h"
@@ -121,6 +126,74 @@ TEST(MicrosoftXmlParserTest, MalformedXmlRaisesCodeTwoWithTheParseErrorText) {
   } catch (const JtkfParseException& e) {
     EXPECT_TRUE(Contains(Str(e.GetExceptionMesage()), u"on line 3 and column ")) << Narrow(Str(e.GetExceptionMesage()));
   }
+}
+
+// A parse that runs out of memory, in the XML library or in the parser's
+// own work, says memory: never a document that is damaged. The room left
+// to a child grows from none until the document parses, as where the parse
+// fails moves with the build.
+TEST(MicrosoftXmlParserTest, AParseThatRunsOutOfMemoryIsNoDamagedDocument) {
+  std::string strXml = "<jobs>";
+  for (int i = 0; i < 20000; ++i) strXml += "<job id=\"" + std::to_string(i) + "\" name=\"a job of the list\">its text</job>";
+  strXml += "</jobs>";
+  // The address space mapped, read without allocating.
+  const auto kMapped = [] {
+    char ach[64] = {};
+    const int kfd = open("/proc/self/statm", O_RDONLY);
+    if (kfd < 0 || read(kfd, ach, sizeof ach - 1) <= 0) _exit(9);
+    close(kfd);
+    return rlim_t(std::strtoull(ach, nullptr, 10)) * rlim_t(sysconf(_SC_PAGESIZE));
+  };
+  enum : int { kiParsed = 0, kiMemory = 1, kiDamaged = 2, kiOther = 3 };
+  unsigned acOutcomes[4] = {};
+  int iLast = -1;
+  for (rlim_t cbMore = 0; iLast != kiParsed && cbMore <= (rlim_t(256) << 20); cbMore += rlim_t(1) << 20) {
+    const pid_t kChild = fork();
+    ASSERT_NE(kChild, -1);
+    if (kChild == 0) {
+      // What the heap holds free is taken first: the limit then is what
+      // the parse has.
+      std::vector<void*> vTaken;
+      vTaken.reserve(size_t(1) << 20);
+      const auto kLimit = [](rlim_t cb) {
+        struct rlimit oLimit {};
+        getrlimit(RLIMIT_AS, &oLimit);
+        oLimit.rlim_cur = std::min(cb, oLimit.rlim_max);
+        setrlimit(RLIMIT_AS, &oLimit);
+      };
+      kLimit(kMapped());
+      for (size_t cb = size_t(1) << 20; cb >= 16;) {
+        void* pv = vTaken.size() < vTaken.capacity() ? malloc(cb) : nullptr;
+        if (pv != nullptr)
+          vTaken.push_back(pv);
+        else
+          cb /= 2;
+      }
+      kLimit(kMapped() + cbMore);
+      try {
+        MicrosoftXmlParser oParser(u"jobs.xml", false);
+        oParser.parse(reinterpret_cast<const BYTE*>(strXml.data()), static_cast<DWORD>(strXml.size()));
+        _exit(kiParsed);
+      } catch (const std::bad_alloc&) {
+        _exit(kiMemory);
+      } catch (const ExceptionOutOfMemory&) {
+        _exit(kiMemory);
+      } catch (const JtkfParseException&) {
+        _exit(kiDamaged);
+      } catch (...) {
+        _exit(kiOther);
+      }
+    }
+    int iStatus = 0;
+    ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+    ASSERT_TRUE(WIFEXITED(iStatus)) << "a child ended by signal " << WTERMSIG(iStatus) << " at " << (cbMore >> 20) << " MiB more";
+    iLast = WEXITSTATUS(iStatus);
+    ASSERT_LT(iLast, 4);
+    ++acOutcomes[iLast];
+    EXPECT_TRUE(iLast == kiParsed || iLast == kiMemory) << iLast << " at " << (cbMore >> 20) << " MiB more";
+  }
+  EXPECT_GT(acOutcomes[kiMemory], 0u) << "no limit of the range made the parse run out";
+  EXPECT_EQ(kiParsed, iLast) << "no room of the range was enough for the document";
 }
 
 TEST(MicrosoftXmlParserTest, EmptyInputParsesNothing) {
