@@ -436,7 +436,17 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
   if (stat(path.c_str(), &bound) != 0) return CannotStart("its socket cannot be made", errno, sayCannotStart);
   // The hive is opened while the client makes its settings: its first
   // request would wait for it. Joined before the libraries go.
-  std::thread ahead(PortMonitorBroker::SetUpAhead);
+  // A broker started ahead of any request that the system would not give
+  // its thread says nothing, as of any start that failed.
+  std::thread ahead;
+  try {
+    ahead = std::thread(PortMonitorBroker::SetUpAhead);
+  } catch (const std::system_error&) {
+    if (sayCannotStart) throw;
+    unlink(path.c_str());
+    explicit_bzero(key.data(), key.size());
+    return kExitCannotStart;
+  }
   uint64_t nextChannel = 1;
   Shares shares;
   std::list<Connection> connections;

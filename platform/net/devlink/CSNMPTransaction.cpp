@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "DevlinkPeers.h"
@@ -194,13 +195,31 @@ Taken TakeAnswer(const netsnmp_variable_list* kpVar, SimpleOID& roRecord, std::s
 
 struct PendingAnswer {
   bool fDone = false;
+  bool fNoMemory = false;  // an answer came that could not be kept
   netsnmp_pdu* pResponse = nullptr;
 };
 
+// The library answers memory it could not take with a null PDU or
+// variable, which its next call would follow: memory that ran out is said
+// as memory, never taken for a silent device.
+netsnmp_pdu* NewRequest(int iCommand) {
+  netsnmp_pdu* pRequest = snmp_pdu_create(iCommand);
+  if (pRequest == nullptr) throw std::bad_alloc();
+  return pRequest;
+}
+
+void Added(netsnmp_pdu* pRequest, const netsnmp_variable_list* kpVar) {
+  if (kpVar != nullptr) return;
+  snmp_free_pdu(pRequest);
+  throw std::bad_alloc();
+}
+
 int OnAnswer(int iOperation, netsnmp_session*, int, netsnmp_pdu* pPdu, void* pMagic) {
   PendingAnswer* pAnswer = static_cast<PendingAnswer*>(pMagic);
-  if (iOperation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pPdu != nullptr)
+  if (iOperation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pPdu != nullptr) {
     pAnswer->pResponse = snmp_clone_pdu(pPdu);
+    pAnswer->fNoMemory = pAnswer->pResponse == nullptr;
+  }
   pAnswer->fDone = true;
   return 1;
 }
@@ -282,6 +301,7 @@ netsnmp_pdu* CSNMPTransaction::Transact(LPCWSTR pszAddress, const std::string& k
   // A request still pending (stopped) goes with its session, whose callback
   // would otherwise outlive this frame.
   if (!oAnswer.fDone) CloseSession();
+  if (oAnswer.fNoMemory) throw std::bad_alloc();
   netsnmp_pdu* pResponse = oAnswer.pResponse;
   if (pResponse != nullptr && pResponse->errstat != SNMP_ERR_NOERROR) {
     snmp_free_pdu(pResponse);
@@ -330,8 +350,8 @@ BOOL CSNMPTransaction::ExecuteGetNextOID(LPCWSTR pszAddress, void*, SimpleOID* p
   if (pRecord == nullptr) return FALSE;
   std::vector<oid> vArcs;
   if (!ParseOid(pRecord->szOID, vArcs)) return FALSE;
-  netsnmp_pdu* pRequest = snmp_pdu_create(SNMP_MSG_GETNEXT);
-  snmp_add_null_var(pRequest, vArcs.data(), vArcs.size());
+  netsnmp_pdu* pRequest = NewRequest(SNMP_MSG_GETNEXT);
+  Added(pRequest, snmp_add_null_var(pRequest, vArcs.data(), vArcs.size()));
   netsnmp_pdu* pResponse = Transact(pszAddress, m_strReadCommunity, pRequest);
   if (pResponse == nullptr) return FALSE;
   bool fOk = false;
@@ -354,7 +374,7 @@ BOOL CSNMPTransaction::ExecuteGetNextOID(LPCWSTR pszAddress, void*, SimpleOID* p
 
 BOOL CSNMPTransaction::ExecuteMultOID(LPCWSTR pszAddress, CSimpleOIDList* pList) {
   if (pList == nullptr || pList->GetSize() == 0) return FALSE;
-  netsnmp_pdu* pRequest = snmp_pdu_create(SNMP_MSG_GET);
+  netsnmp_pdu* pRequest = NewRequest(SNMP_MSG_GET);
   std::vector<std::vector<oid>> vAsked(static_cast<size_t>(pList->GetSize()));
   for (int i = 0; i < pList->GetSize(); ++i) {
     (*pList)[i].ClearAnswer();
@@ -363,7 +383,7 @@ BOOL CSNMPTransaction::ExecuteMultOID(LPCWSTR pszAddress, CSimpleOIDList* pList)
       snmp_free_pdu(pRequest);
       return FALSE;
     }
-    snmp_add_null_var(pRequest, rvArcs.data(), rvArcs.size());
+    Added(pRequest, snmp_add_null_var(pRequest, rvArcs.data(), rvArcs.size()));
   }
   netsnmp_pdu* pResponse = Transact(pszAddress, m_strReadCommunity, pRequest);
   if (pResponse == nullptr) return FALSE;
@@ -390,15 +410,16 @@ BOOL CSNMPTransaction::ExecuteSetOneOID(LPCWSTR pszAddress, SimpleOID* pRecord) 
   if (pRecord == nullptr) return FALSE;
   std::vector<oid> vArcs;
   if (!ParseOid(pRecord->szOID, vArcs)) return FALSE;
-  netsnmp_pdu* pRequest = snmp_pdu_create(SNMP_MSG_SET);
+  netsnmp_pdu* pRequest = NewRequest(SNMP_MSG_SET);
   if (pRecord->iType == ASN_INTEGER) {
     const long l = pRecord->iValue;
-    snmp_pdu_add_variable(pRequest, vArcs.data(), vArcs.size(), ASN_INTEGER, &l, sizeof(l));
+    Added(pRequest, snmp_pdu_add_variable(pRequest, vArcs.data(), vArcs.size(), ASN_INTEGER, &l, sizeof(l)));
   } else {
     std::string strBytes;
     for (int i = 0; i < SimpleOID::kcchValue && pRecord->szValue[i] != 0; ++i)
       strBytes.push_back(static_cast<char>(pRecord->szValue[i] & 0xFF));
-    snmp_pdu_add_variable(pRequest, vArcs.data(), vArcs.size(), ASN_OCTET_STR, strBytes.data(), strBytes.size());
+    Added(pRequest,
+          snmp_pdu_add_variable(pRequest, vArcs.data(), vArcs.size(), ASN_OCTET_STR, strBytes.data(), strBytes.size()));
   }
   netsnmp_pdu* pResponse = Transact(pszAddress, m_strWriteCommunity, pRequest);
   if (pResponse == nullptr) return FALSE;

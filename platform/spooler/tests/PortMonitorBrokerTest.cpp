@@ -1425,6 +1425,34 @@ TEST(PortMonitorBrokerFrameGreeting, OnlyAPeerHoldingTheKeyIsGreeted) {
   }
 }
 
+// A broker started ahead of any request that the system would not give its
+// threads says nothing, as of any start that failed: the job's own line
+// says what ran out. A broker a request started says it.
+TEST_F(PortMonitorBrokerTest, ABrokerStartedAheadThatTheSystemGivesNoThreadSaysNothing) {
+  const std::string kstrRoot = m_base + "/short-root";
+  std::filesystem::create_directories(kstrRoot);
+  unsigned cSaidByTheRequested = 0;
+  for (const bool kfAhead : {true, false}) {
+    for (unsigned uMiB = 40; uMiB <= 56; uMiB += 2) {
+      SCOPED_TRACE(std::to_string(uMiB) + " MiB" + (kfAhead ? ", started ahead" : ""));
+      // Its starter asks it to end a moment later, as a job's end does.
+      const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+          "/bin/sh",
+          {"-c",
+           "ulimit -v " + std::to_string(uMiB * 1024) + " && { \"$0\" $1 --root \"$2\" --parent $$ & p=$!; " +
+               "sleep 0.3; kill -TERM $p 2>/dev/null; wait $p; }",
+           plat::PortMonitorBrokerClient::ProgramPath(), kfAhead ? "--ahead" : "", kstrRoot},
+          m_base, m_base);
+      // The loader that could not map the program never ran it.
+      if (koRun.strErr.find("error while loading shared libraries") != std::string::npos) continue;
+      if (kfAhead) EXPECT_EQ(std::string::npos, koRun.strErr.find("portkeepd:")) << koRun.strErr;
+      if (!kfAhead && koRun.strErr.find("portkeepd: the system would not start another thread") != std::string::npos)
+        ++cSaidByTheRequested;
+    }
+  }
+  EXPECT_GT(cSaidByTheRequested, 0u) << "no limit of the range kept the broker from its threads";
+}
+
 // A broker whose socket goes ends on its own: it shuts down the connections
 // it still serves and waits for their threads before it exits, so its
 // process ends cleanly (no thread answers while its libraries go).
