@@ -75,13 +75,31 @@ class OfficePrinterTest : public ::testing::Test {
     const fs::path kScratch = s_pFolder->string() + ".run";
     std::error_code ec;
     fs::create_directory(kScratch, ec);
-    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
-        BuiltProgram("samplemodel").string(), {"--office", s_pFolder->string()}, kScratch.string(), fs::current_path().string());
+    const ordantest::ProgramOutcome koRun = RunOfficeSample(*s_pFolder, kScratch);
     fs::remove_all(kScratch, ec);
     s_pOut = new std::string(koRun.strOut);
     s_pErr = new std::string(koRun.strErr);
     s_iStatus = koRun.iStatus;
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  }
+  // samplemodel --office into the folder, in a temporary folder of its own
+  // beside the scratch one: what the programs it ends leave there (the
+  // monitor's socket of the window lookup, its browser's folder) goes with
+  // that folder, not into the tests' own.
+  static ordantest::ProgramOutcome RunOfficeSample(const fs::path& krOut, const fs::path& krScratch) {
+    const char* kpszTemp = std::getenv("TMPDIR");
+    const std::string kstrTemp = kpszTemp != nullptr ? kpszTemp : "";
+    const fs::path kOwnTemp = krScratch.string() + ".tmp";
+    std::error_code ec;
+    fs::create_directories(kOwnTemp, ec);
+    setenv("TMPDIR", kOwnTemp.c_str(), 1);
+    ordantest::ProgramOutcome o = ordantest::RunProgramApart(BuiltProgram("samplemodel").string(),
+                                                             {"--office", krOut.string()}, krScratch.string(),
+                                                             fs::current_path().string());
+    if (kpszTemp != nullptr) setenv("TMPDIR", kstrTemp.c_str(), 1);
+    else unsetenv("TMPDIR");
+    fs::remove_all(kOwnTemp, ec);
+    return o;
   }
   static void TearDownTestSuite() {
     delete s_pDevice;
@@ -1061,8 +1079,7 @@ TEST_F(OfficePrinterTest, TheStatusPageIsTheBrowsersAnswerAndABrowserThatDrewNon
     const fs::path kScratch = Folder() / "browsed" / (std::string(krCase.pszName) + ".run");
     fs::create_directories(kScratch, ec);
     setenv("ORDAN_HEADLESS_BROWSER", krCase.strBrowser.c_str(), 1);
-    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
-        BuiltProgram("samplemodel").string(), {"--office", kOut.string()}, kScratch.string(), fs::current_path().string());
+    const ordantest::ProgramOutcome koRun = RunOfficeSample(kOut, kScratch);
     unsetenv("ORDAN_HEADLESS_BROWSER");
     if (!krCase.strSaid.empty()) {
       EXPECT_EQ(koRun.iStatus, 1);
