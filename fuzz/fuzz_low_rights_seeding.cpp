@@ -41,13 +41,7 @@ HANDLE SeededPrinter() {
     plat::SetProcessKind(plat::ProcessKind::Application);
     // An administrator installs the printer; a plain user prints.
     plat::Identity::ThreadScope oInstaller(plat::Identity::Account(u"installer", true));
-    std::u16string strName = kszPrinter, strPort = u"IP_10.0.0.1", strDriver = u"Ordan Universal";
-    PRINTER_INFO_2W oInfo{};
-    oInfo.pPrinterName = strName.data();
-    oInfo.pPortName = strPort.data();
-    oInfo.pDriverName = strDriver.data();
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oInfo));
-    CHECK(h != nullptr);
+    HANDLE h = fuzzsupport::AddPrinterOn(kszPrinter, u"Ordan Universal", u"IP_10.0.0.1");
     const std::u16string kstrState = u"phase1done";
     CHECK(SetPrinterDataExW(h, u"PrinterDriverData", u"xInstallCompleted", REG_SZ,
                             reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstrState.c_str())),

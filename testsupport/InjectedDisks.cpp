@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "NextFunction.h"
+
 namespace {
 
 constexpr char kszVariable[] = "ORDAN_TEST_INJECTED_DISKS";
@@ -48,25 +50,13 @@ struct Disks {
   const Disks* pOlder = nullptr;  // the texts seen before, kept reachable
 };
 
-// The C library's own function of the name, the next one after this object,
-// kept in a slot of the caller's. A plain atomic, never a guarded static: a
-// sanitizer's runtime calls some of these (mkdir for its log_path) as it
-// starts, before it can take a static's guard, and hung there.
-template <typename F>
-F Next(std::atomic<void*>& rSlot, const char* pszName) {
-  void* pv = rSlot.load(std::memory_order_acquire);
-  if (pv == nullptr) {
-    pv = dlsym(RTLD_NEXT, pszName);
-    rSlot.store(pv, std::memory_order_release);
-  }
-  return reinterpret_cast<F>(pv);
-}
+using ordantest::NextFunction;
 
 // A slot of its own for each call site: constant-initialised, so no guard.
-#define ORDAN_NEXT(F, pszName)                 \
-  [] {                                         \
+#define ORDAN_NEXT(F, pszName)                   \
+  [] {                                           \
     static std::atomic<void*> s_pvNext{nullptr}; \
-    return Next<F>(s_pvNext, pszName);         \
+    return NextFunction<F>(s_pvNext, pszName);   \
   }()
 
 // A path with its folders' links followed, as the kernel reaches it; the

@@ -23,19 +23,13 @@
 #include <atomic>
 #include <cerrno>
 
+#include "NextFunction.h"
+
 namespace {
 
 constexpr char kszRecord[] = "ORDAN_TEST_OFF_LOOPBACK_RECORD";
 
-template <typename F>
-F Next(std::atomic<void*>& rSlot, const char* pszName) {
-  void* pv = rSlot.load(std::memory_order_acquire);
-  if (pv == nullptr) {
-    pv = dlsym(RTLD_NEXT, pszName);
-    rSlot.store(pv, std::memory_order_release);
-  }
-  return reinterpret_cast<F>(pv);
-}
+using ordantest::NextFunction;
 
 // One line appended whole (O_APPEND, a single write): several processes
 // and threads write the one file.
@@ -105,13 +99,13 @@ __attribute__((constructor)) void Loaded() {
 
 ORDAN_GUARDED int connect(int fd, const sockaddr* kpAddress, socklen_t cbAddress) {
   if (Refused("connect", kpAddress, cbAddress)) return -1;
-  return Next<int (*)(int, const sockaddr*, socklen_t)>(g_pvConnect, "connect")(fd, kpAddress, cbAddress);
+  return NextFunction<int (*)(int, const sockaddr*, socklen_t)>(g_pvConnect, "connect")(fd, kpAddress, cbAddress);
 }
 
 ORDAN_GUARDED ssize_t sendto(int fd, const void* kpv, size_t cb, int iFlags, const sockaddr* kpAddress,
                              socklen_t cbAddress) {
   if (kpAddress != nullptr ? Refused("sendto", kpAddress, cbAddress) : PeerRefused("sendto", fd)) return -1;
-  return Next<ssize_t (*)(int, const void*, size_t, int, const sockaddr*, socklen_t)>(g_pvSendTo, "sendto")(
+  return NextFunction<ssize_t (*)(int, const void*, size_t, int, const sockaddr*, socklen_t)>(g_pvSendTo, "sendto")(
       fd, kpv, cb, iFlags, kpAddress, cbAddress);
 }
 
@@ -124,7 +118,7 @@ ORDAN_GUARDED ssize_t sendmsg(int fd, const msghdr* kpMessage, int iFlags) {
   if (kfNamed ? Refused("sendmsg", static_cast<const sockaddr*>(kpMessage->msg_name), kpMessage->msg_namelen)
               : PeerRefused("sendmsg", fd))
     return -1;
-  return Next<ssize_t (*)(int, const msghdr*, int)>(g_pvSendMsg, "sendmsg")(fd, kpMessage, iFlags);
+  return NextFunction<ssize_t (*)(int, const msghdr*, int)>(g_pvSendMsg, "sendmsg")(fd, kpMessage, iFlags);
 }
 
 ORDAN_GUARDED int sendmmsg(int fd, mmsghdr* pMessages, unsigned int cMessages, int iFlags) {
@@ -134,5 +128,6 @@ ORDAN_GUARDED int sendmmsg(int fd, mmsghdr* pMessages, unsigned int cMessages, i
                                : PeerRefused("sendmmsg", fd))
       return -1;
   }
-  return Next<int (*)(int, mmsghdr*, unsigned int, int)>(g_pvSendMmsg, "sendmmsg")(fd, pMessages, cMessages, iFlags);
+  return NextFunction<int (*)(int, mmsghdr*, unsigned int, int)>(g_pvSendMmsg, "sendmmsg")(fd, pMessages, cMessages,
+                                                                                            iFlags);
 }

@@ -26,11 +26,16 @@ HANDLE AddPrinterWithDriver(const std::u16string& printer, const std::u16string&
   info.pDependentFiles = files.data();
   info.pszMfgName = manufacturer.empty() ? nullptr : manufacturer.data();
   CHECK(AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&info)));
-  PRINTER_INFO_2W printerInfo{};
-  printerInfo.pPrinterName = name.data();
-  printerInfo.pDriverName = driverName.data();
-  printerInfo.pPortName = port.data();
-  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
+  return AddPrinterOn(name, driverName, port);
+}
+
+HANDLE AddPrinterOn(const std::u16string& printer, const std::u16string& driver, const std::u16string& port) {
+  std::u16string name = printer, driverName = driver, portName = port;
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = name.data();
+  info.pDriverName = driverName.data();
+  info.pPortName = portName.data();
+  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
   CHECK(h != nullptr);
   return h;
 }

@@ -17,6 +17,9 @@ HANDLE AddPrinterWithDriver(const std::u16string& printer, const std::u16string&
                             const std::u16string& dataFile, const std::u16string& dependentFiles,
                             const std::u16string& maker);
 
+// A printer of an installed driver on a port; aborts when it is refused.
+HANDLE AddPrinterOn(const std::u16string& printer, const std::u16string& driver, const std::u16string& port);
+
 // The folder of the running program (the modules are built beside it).
 std::string ProgramFolder();
 

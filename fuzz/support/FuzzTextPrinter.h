@@ -3,6 +3,7 @@
 // driver's printer of the core driver alone, made once for the process in a
 // platform root of its own.
 #include "CoreDriverGdi.h"
+#include "FuzzPrinters.h"
 #include "FuzzSupport.h"
 #include "Spooler.h"
 
@@ -20,13 +21,7 @@ inline HANDLE TextPrinter() {
     oDriver.pDriverPath = strPath.data();
     oDriver.pDataFile = strData.data();
     CHECK(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver)));
-    std::u16string strName = kszTextPrinter, strPort = u"LPT1:";
-    PRINTER_INFO_2W oPrinter{};
-    oPrinter.pPrinterName = strName.data();
-    oPrinter.pDriverName = strDriver.data();
-    oPrinter.pPortName = strPort.data();
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oPrinter));
-    CHECK(h != nullptr);
+    HANDLE h = AddPrinterOn(kszTextPrinter, strDriver, u"LPT1:");
     CoreDriverGdi::Install();
     return h;
   }();
