@@ -233,7 +233,10 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
     ASSERT_GT(EndDoc(hdc), 0);
     EXPECT_TRUE(DeleteDC(hdc));
   }
-  poWorkflow->m_pfnPasscodeRule = nullptr;
+  // The jobs' end lets the workflow go; one still bound is reset.
+  if (m_poUi->m_oWorkflowWrapper.IsWorkflowInitialized())
+    if (auto* poNow = dynamic_cast<TestWorkflow*>(m_poUi->m_oWorkflowWrapper.GetWorkflowPtr()))
+      poNow->m_pfnPasscodeRule = nullptr;
 }
 
 }  // namespace gdisidejobprintpathtest

@@ -14,6 +14,7 @@
 #include "LastError.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
+#include "SanitizedBuild.h"
 #include "TestProcess.h"
 
 namespace {
@@ -190,6 +191,7 @@ DWORD RunExitWithNoMemoryLeft(LPVOID pv) {
 // this program (the other tests here end threads so), which reports by its
 // exit status.
 TEST(ThreadCreation, AThreadEndsByExitThreadWhenMemoryHasRunOut) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   constexpr const char* kszChild = "ORDAN_THREAD_EXIT_WITHOUT_MEMORY";
   if (std::getenv(kszChild) != nullptr) {
     g_vTaken.reserve(size_t(1) << 20);

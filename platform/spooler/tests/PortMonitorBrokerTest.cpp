@@ -39,6 +39,7 @@
 #include "PortMonitorBrokerServer.h"
 #include "Registry.h"
 #include "PlatformSecurity.h"
+#include "SanitizedBuild.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "ScratchFolder.h"
@@ -1429,6 +1430,7 @@ TEST(PortMonitorBrokerFrameGreeting, OnlyAPeerHoldingTheKeyIsGreeted) {
 // threads says nothing, as of any start that failed: the job's own line
 // says what ran out. A broker a request started says it.
 TEST_F(PortMonitorBrokerTest, ABrokerStartedAheadThatTheSystemGivesNoThreadSaysNothing) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   const std::string kstrRoot = m_base + "/short-root";
   std::filesystem::create_directories(kstrRoot);
   unsigned cSaidByTheRequested = 0;

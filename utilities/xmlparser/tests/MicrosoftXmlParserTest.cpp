@@ -18,6 +18,7 @@
 #include "IXMLDOMDocument.h"
 #include "IXMLDOMParseError.h"
 #include "JtkfParseException.h"
+#include "SanitizedBuild.h"
 #include "TestText.h"
 #include "XmlOutputByteBufferCallback.h"
 #include "XmlParserTestSupport.h"
@@ -133,6 +134,7 @@ TEST(MicrosoftXmlParserTest, MalformedXmlRaisesCodeTwoWithTheParseErrorText) {
 // to a child grows from none until the document parses, as where the parse
 // fails moves with the build.
 TEST(MicrosoftXmlParserTest, AParseThatRunsOutOfMemoryIsNoDamagedDocument) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   std::string strXml = "<jobs>";
   for (int i = 0; i < 20000; ++i) strXml += "<job id=\"" + std::to_string(i) + "\" name=\"a job of the list\">its text</job>";
   strXml += "</jobs>";
