@@ -626,6 +626,7 @@ TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
       {"memory, for a library loaded at its first call",
        [] {
          if (dlopen(NETLINKS_SNMP_SONAME, RTLD_LAZY | RTLD_NOLOAD) != nullptr) _exit(3);  // nothing to load
+         if constexpr (ordantest::kfSanitizedBuild) throw std::bad_alloc();  // as in the main thread
          LimitAddressSpace(rlim_t(64) << 10);
          netlinks::Symbol(NETLINKS_SNMP_SONAME, "snmp_pdu_create");
        },
