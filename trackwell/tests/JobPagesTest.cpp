@@ -24,6 +24,7 @@
 #include "JobStatDlg.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
+#include "MonitorMainWindowForTest.h"
 #include "OptionFeatureRef.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
@@ -35,7 +36,6 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "StringFeatureRef.h"
 #include "TabBase.h"
-#include "TestWindowClass.h"
 #include "TextResourceLoader.h"
 #include "TrackerDlg.h"
 #include "UiDialogs.h"
@@ -524,12 +524,9 @@ TEST_F(JobPagesTest, TheDevicesReasonsAreListedByTheirNearestStateAndACancelledJ
 TEST_F(JobPagesTest, JobsTheDeviceNeverEndsAreLetGoAfterTenMinutesAndTheHiddenMonitorEnds) {
   plat::FakeClock oClock;
   plat::ScopedClockForTesting oUseClock(oClock);
-  static const bool s_fMainClass = ordantest::RegisterDefaultWindowClass(u"JobPagesMonitorMain", nullptr);
-  (void)s_fMainClass;
-  HWND hMain = CreateWindowExW(0, u"JobPagesMonitorMain", u"", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  const MonitorMainWindowForTest koMain(u"JobPagesMonitorMain");
+  const HWND hMain = koMain.Get();
   ASSERT_NE(hMain, nullptr);
-  HWND hPrevious = g_hMonitorMainWindow;
-  g_hMonitorMainWindow = hMain;
   PageJobStatus oJobs;
   ASSERT_TRUE(oJobs.ReadAndWrite(DeviceJob("held.txt", "activeReason", "job-held-on-create", "K1") +
                                      DeviceJob("odd.txt", "activeReason", "job-lost-in-space", "K2"),
@@ -554,8 +551,6 @@ TEST_F(JobPagesTest, JobsTheDeviceNeverEndsAreLetGoAfterTenMinutesAndTheHiddenMo
   EXPECT_TRUE(fEnded) << "the monitor waits for jobs the device will never end";
   EXPECT_TRUE(m_oTracker.m_jobsToTrack.empty());
   EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd, nullptr) << "no announcement";
-  g_hMonitorMainWindow = hPrevious;
-  DestroyWindow(hMain);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "MonitorMainWindowForTest.h"
 #include "TestWindowClass.h"
 #include "TrackerDlg.h"
 #include "UiDialogs.h"
@@ -31,12 +32,9 @@ TEST(TrackerMessagesTest, TenMinutesDisconnectedIsCountedAcrossTheTickWrap) {
 }
 
 TEST(TrackerMessagesTest, WithoutAModelOrWindowTheMessagesAskOnlyWhatTheyMay) {
-  static const bool s_f = ordantest::RegisterDefaultWindowClass(u"TrackwellMessagesMain", nullptr);
-  (void)s_f;
-  HWND hMain = CreateWindowExW(0, u"TrackwellMessagesMain", u"", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  const MonitorMainWindowForTest koMain(u"TrackwellMessagesMain");
+  const HWND hMain = koMain.Get();
   ASSERT_NE(hMain, nullptr);
-  HWND hPrevious = g_hMonitorMainWindow;
-  g_hMonitorMainWindow = hMain;
   struct Case {
     const char* pszName;
     bool fVisible;
@@ -66,8 +64,6 @@ TEST(TrackerMessagesTest, WithoutAModelOrWindowTheMessagesAskOnlyWhatTheyMay) {
     EXPECT_EQ(oTracker.WndProcHandler(nullptr, k.uMsg, k.wParam, 0), k.iResult);
     EXPECT_EQ(PostedTo(hMain), k.vToMain);
   }
-  g_hMonitorMainWindow = hPrevious;
-  DestroyWindow(hMain);
 }
 
 }  // namespace
