@@ -1721,7 +1721,11 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
     for (unsigned uMiB = 40; uMiB <= 168; uMiB += 8) {
       SCOPED_TRACE(std::string(k.pszOutput) + ", " + k.text.string() + ", " + std::to_string(uMiB) + " MiB");
       std::ofstream(k.file, std::ios::binary) << kstrOlder;
-      std::vector<std::string> vArgs{"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" \"$@\"",
+      // The shell waits for the job, so that a job ended by a signal is
+      // said with the signal's number.
+      std::vector<std::string> vArgs{"-c", "ulimit -v " + std::to_string(uMiB * 1024) +
+                                               " && \"$0\" \"$@\"; s=$?; [ $s -gt 128 ] && echo \"ended by signal "
+                                               "$((s - 128))\" >&2; exit $s",
                                      kstrProgram};
       if (k.file != kPort) vArgs.insert(vArgs.end(), {"--output", k.file.string()});
       vArgs.insert(vArgs.end(), {kszPrinter, k.text.string()});
@@ -1739,7 +1743,8 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
       // The C library itself ends a process in which a thread's first use of
       // a thread-local object found no memory to record its destructor in:
       // no program catches that end, but it delivers nothing either.
-      if (koRun.strErr == "Fatal glibc error: failed to register TLS destructor: out of memory\n") continue;
+      if (koRun.strErr == "Fatal glibc error: failed to register TLS destructor: out of memory\nended by signal 6\n")
+        continue;
       EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
       // printjob's one line; the port broker it started may say its own.
       std::vector<std::string> vLines;
