@@ -4,10 +4,11 @@
 # this repository's committed state cloned into it, on a few cores. A machine
 # that already has more than the set-up installs hides what the set-up lacks.
 #
-#   scripts/fresh-debian.sh [--cores N] [--keep] [--container] ['command']    (as root)
+#   scripts/fresh-debian.sh [--cores N] [--first-core K] [--keep] [--container] ['command']    (as root)
 #
 # The command runs from the clone's root, as root, with CI=true (as CI runs
-# it); by default 'bash .ci/run' on 2 cores. --container runs it as a CI
+# it); by default 'bash .ci/run' on 2 cores, 0 and 1 (--first-core moves them,
+# so that two runs on one machine do not share cores). --container runs it as a CI
 # system's default container would: root without CAP_SYS_ADMIN (it may not
 # mount), and, as in any chroot, no new user namespace (so it may not
 # unshare either). It prints the time of each of its own steps, the
@@ -24,20 +25,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cores=2
+first=0
 keep=0
 container=0
 command="bash .ci/run"
 while (($#)); do
   case "$1" in
     --cores) cores="$2"; shift 2 ;;
+    --first-core) first="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
     --container) container=1; shift ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) command="$1"; shift ;;
   esac
 done
 if ! [[ "$cores" =~ ^[1-9][0-9]*$ ]] || ((cores > $(nproc))); then
   echo "fresh-debian: --cores takes a number from 1 to $(nproc)" >&2
+  exit 2
+fi
+if ! [[ "$first" =~ ^[0-9]+$ ]] || ((first + cores > $(nproc))); then
+  echo "fresh-debian: --first-core takes a number from 0 to $(($(nproc) - cores))" >&2
   exit 2
 fi
 if [ "$(id -u)" -ne 0 ]; then
@@ -134,9 +141,9 @@ clone() {
   git -C "$root/root/ordan" checkout -q --detach "$commit"
 }
 run() {
-  local last=$((cores - 1)) drop=()
+  local last=$((first + cores - 1)) drop=()
   ((container)) && drop=(setpriv --bounding-set -sys_admin --inh-caps -sys_admin)
-  taskset -c "0-$last" "${drop[@]}" chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI=true \
+  taskset -c "$first-$last" "${drop[@]}" chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI=true \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c 'cd /root/ordan && eval "$1"' fresh-debian "$command" &
   # Waited for in the background: an interrupt ends the wait at once, and
@@ -147,5 +154,5 @@ run() {
 step "debootstrap --variant=minbase bookworm" bootstrap
 step "mounts" mount_all
 step "clone of $commit" clone
-echo "fresh-debian: running '$command' on cores 0-$((cores - 1))$( ((container)) && echo ", without CAP_SYS_ADMIN")"
+echo "fresh-debian: running '$command' on cores $first-$((first + cores - 1))$( ((container)) && echo ", without CAP_SYS_ADMIN")"
 step "$command" run
