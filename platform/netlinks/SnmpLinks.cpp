@@ -2,6 +2,9 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 #include <net-snmp/library/large_fd_set.h>
+#include <net-snmp/library/snmpIPBaseDomain.h>
+#include <net-snmp/library/snmpUDPDomain.h>
+#include <net-snmp/library/snmpUDPIPv6Domain.h>
 
 #include "NetLinks.h"
 
@@ -25,6 +28,12 @@ void netsnmp_set_mib_directory(const char* pszFolder) { SNMP_FUNCTION(netsnmp_se
 netsnmp_variable_list* snmp_add_null_var(netsnmp_pdu* pPdu, const oid* pName, size_t cName) {
   return SNMP_FUNCTION(snmp_add_null_var)(pPdu, pName, cName);
 }
+netsnmp_transport* netsnmp_udp_transport(const struct netsnmp_ep* pEndpoint, int fLocal) {
+  return SNMP_FUNCTION(netsnmp_udp_transport)(pEndpoint, fLocal);
+}
+netsnmp_transport* netsnmp_udp6_transport(const struct netsnmp_ep* pEndpoint, int fLocal) {
+  return SNMP_FUNCTION(netsnmp_udp6_transport)(pEndpoint, fLocal);
+}
 netsnmp_pdu* snmp_clone_pdu(netsnmp_pdu* pPdu) { return SNMP_FUNCTION(snmp_clone_pdu)(pPdu); }
 void snmp_free_pdu(netsnmp_pdu* pPdu) { SNMP_FUNCTION(snmp_free_pdu)(pPdu); }
 void snmp_free_var_internals(netsnmp_variable_list* pVariable) { SNMP_FUNCTION(snmp_free_var_internals)(pVariable); }
@@ -37,8 +46,12 @@ int snmp_sess_async_send(void* pvSession, netsnmp_pdu* pPdu, netsnmp_callback pf
   return SNMP_FUNCTION(snmp_sess_async_send)(pvSession, pPdu, pfnCallback, pvMagic);
 }
 int snmp_sess_close(void* pvSession) { return SNMP_FUNCTION(snmp_sess_close)(pvSession); }
+void* snmp_sess_add(netsnmp_session* pSession, netsnmp_transport* pTransport,
+                    int (*pfnPreParse)(netsnmp_session*, netsnmp_transport*, void*, int),
+                    int (*pfnPostParse)(netsnmp_session*, netsnmp_pdu*, int)) {
+  return SNMP_FUNCTION(snmp_sess_add)(pSession, pTransport, pfnPreParse, pfnPostParse);
+}
 void snmp_sess_init(netsnmp_session* pSession) { SNMP_FUNCTION(snmp_sess_init)(pSession); }
-void* snmp_sess_open(netsnmp_session* pSession) { return SNMP_FUNCTION(snmp_sess_open)(pSession); }
 int snmp_sess_read2(void* pvSession, netsnmp_large_fd_set* pSet) { return SNMP_FUNCTION(snmp_sess_read2)(pvSession, pSet); }
 int snmp_sess_select_info2(void* pvSession, int* pcFds, netsnmp_large_fd_set* pSet, struct timeval* pTimeout,
                            int* pfBlock) {

@@ -4,11 +4,16 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 #include <net-snmp/library/large_fd_set.h>
+#include <net-snmp/library/snmpIPBaseDomain.h>
+#include <net-snmp/library/snmpUDPDomain.h>
+#include <net-snmp/library/snmpUDPIPv6Domain.h>
+#include <netdb.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -224,6 +229,29 @@ int OnAnswer(int iOperation, netsnmp_session*, int, netsnmp_pdu* pPdu, void* pMa
   return 1;
 }
 
+// The session's transport is made from the peer's address here: the
+// library's own reading of a "udp:host:port" text copies into a buffer it
+// never checks it got, which ends the process when memory runs out.
+netsnmp_transport* OpenTransport(const std::string& krstrPeer) {
+  // "udp:host:port" or "udp6:[host]:port", as the peers are named.
+  const size_t kiDomain = krstrPeer.find(':'), kiPort = krstrPeer.rfind(':');
+  if (kiDomain == std::string::npos || kiPort <= kiDomain) return nullptr;
+  const bool kfSix = krstrPeer.compare(0, kiDomain, "udp6") == 0;
+  std::string strHost = krstrPeer.substr(kiDomain + 1, kiPort - kiDomain - 1);
+  if (strHost.size() >= 2 && strHost.front() == '[' && strHost.back() == ']')
+    strHost = strHost.substr(1, strHost.size() - 2);
+  addrinfo oHints{};
+  oHints.ai_family = kfSix ? AF_INET6 : AF_INET;
+  oHints.ai_socktype = SOCK_DGRAM;
+  oHints.ai_flags = AI_NUMERICSERV;
+  addrinfo* pFound = nullptr;
+  if (getaddrinfo(strHost.c_str(), krstrPeer.c_str() + kiPort + 1, &oHints, &pFound) != 0) return nullptr;
+  netsnmp_ep oEndpoint{};
+  std::memcpy(&oEndpoint.a, pFound->ai_addr, std::min<size_t>(sizeof oEndpoint.a, pFound->ai_addrlen));
+  freeaddrinfo(pFound);
+  return kfSix ? netsnmp_udp6_transport(&oEndpoint, 0) : netsnmp_udp_transport(&oEndpoint, 0);
+}
+
 bool StopRequested(HANDLE hStop) { return hStop != nullptr && WaitForSingleObject(hStop, 0) == WAIT_OBJECT_0; }
 
 }  // namespace
@@ -251,7 +279,10 @@ void* CSNMPTransaction::Session(const std::string& krstrPeer, const std::string&
   oSession.community_len = strCommunity.size();
   oSession.timeout = klTimeoutMicroseconds;
   oSession.retries = kiRetries;
-  m_pSession = snmp_sess_open(&oSession);  // copies what it keeps
+  // The session copies what it keeps, and closes the transport it could
+  // not take.
+  netsnmp_transport* pTransport = OpenTransport(strPeer);
+  m_pSession = pTransport != nullptr ? snmp_sess_add(&oSession, pTransport, nullptr, nullptr) : nullptr;
   m_strSessionPeer = krstrPeer;
   m_strSessionCommunity = krstrCommunity;
   return m_pSession;
