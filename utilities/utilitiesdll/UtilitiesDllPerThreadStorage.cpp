@@ -284,8 +284,13 @@ void* UtilitiesDllPerThreadStorage::GetPCLHalftonesCache() {
 }
 
 UtilitiesDllPerThreadStorage::~UtilitiesDllPerThreadStorage() {
-  // The statistics of the calling thread's caches, made now if they never were.
-  GlobalCaches::DumpCacheStatistics(u"~UtilitiesDllPerThreadStorage()");
+  // The statistics of the calling thread's caches, made now if they never
+  // were; a thread that ends with no memory left to make them ends without
+  // them (a throw out of a thread's end would end the program).
+  try {
+    GlobalCaches::DumpCacheStatistics(u"~UtilitiesDllPerThreadStorage()");
+  } catch (...) {
+  }
 
   GlobalCaches::DeleteCaches(m_pvXDevmodePropertyBagCache, m_pvXDevmodeAttributeBytesIndexedListCache,
                              m_pvDeviceSettingsManagerCache, m_pvPCLHalftonesCache);

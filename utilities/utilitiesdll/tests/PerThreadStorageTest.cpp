@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,19 @@
 #include "OdqSharedPtr.h"
 #include "PlatformTls.h"
 #include "UtilitiesDllPerThreadStorage.h"
+
+// A thread that sets this finds no memory where the code asks without a
+// throw, as when the heap is exhausted.
+thread_local bool t_fNoMemoryWithoutThrow = false;
+
+void* operator new(std::size_t cb, const std::nothrow_t&) noexcept {
+  if (t_fNoMemoryWithoutThrow) return nullptr;
+  try {
+    return ::operator new(cb);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 namespace {
 
@@ -128,6 +142,17 @@ TEST_F(PerThreadStorageTest, TwoThreadsGetDistinctObjectsMadeOnFirstUseAndReleas
   EXPECT_NE(apoAlive[0].load(), apoAlive[1].load());
   oGate.Open();
   for (auto& th : v) th.join();
+}
+
+// A thread that ends with no memory for the caches its statistics are made
+// of ends without them, and the program goes on.
+TEST_F(PerThreadStorageTest, AThreadEndingWithNoMemoryForItsStatisticsEndsWithoutThem) {
+  std::thread([] {
+    UtilitiesDllPerThreadStorage::GetUtilitiesDllPerThreadStorageObject();
+    t_fNoMemoryWithoutThrow = true;
+  }).join();
+  EXPECT_EQ(dbgtest::CountRecordedMessages(u"First attempt to get the storage object for this thread"), 1u);
+  EXPECT_EQ(dbgtest::CountRecordedMessages(u"~UtilitiesDllPerThreadStorage() XDevmodePropertyBagCache"), 0u);
 }
 
 TEST_F(PerThreadStorageTest, ThreadThatNeverAskedLeavesNoTrace) {
