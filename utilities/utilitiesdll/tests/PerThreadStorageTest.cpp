@@ -27,9 +27,19 @@
 #include "UtilitiesDllPerThreadStorage.h"
 
 // A thread that sets this finds no memory where the code asks without a
-// throw, as when the heap is exhausted.
+// throw, as when the heap is exhausted. The thread sanitizer's runtime,
+// which clang links into the program, has its own operator new, which stays.
+#define SANITIZER_OWNS_NEW 0
+#if defined(__clang__)
+#if __has_feature(thread_sanitizer)
+#undef SANITIZER_OWNS_NEW
+#define SANITIZER_OWNS_NEW 1
+#endif
+#endif
+constexpr bool kfOwnNothrowNew = !SANITIZER_OWNS_NEW;
 thread_local bool t_fNoMemoryWithoutThrow = false;
 
+#if !SANITIZER_OWNS_NEW
 void* operator new(std::size_t cb, const std::nothrow_t&) noexcept {
   if (t_fNoMemoryWithoutThrow) return nullptr;
   try {
@@ -38,6 +48,7 @@ void* operator new(std::size_t cb, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
+#endif
 
 namespace {
 
@@ -147,6 +158,7 @@ TEST_F(PerThreadStorageTest, TwoThreadsGetDistinctObjectsMadeOnFirstUseAndReleas
 // A thread that ends with no memory for the caches its statistics are made
 // of ends without them, and the program goes on.
 TEST_F(PerThreadStorageTest, AThreadEndingWithNoMemoryForItsStatisticsEndsWithoutThem) {
+  if (!kfOwnNothrowNew) GTEST_SKIP() << "the thread sanitizer's runtime allocates";
   std::thread([] {
     UtilitiesDllPerThreadStorage::GetUtilitiesDllPerThreadStorageObject();
     t_fNoMemoryWithoutThrow = true;
