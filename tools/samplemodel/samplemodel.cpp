@@ -1004,7 +1004,12 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
     rstrWhy = "the port wrote no job file";
     return false;
   }
-  if (krPort != krJob) SaveWhole(krJob, kstrJob);
+  // A job file that cannot take the job fails the run: the older run's
+  // would stay beside this job's pages.
+  if (krPort != krJob && !SaveWhole(krJob, kstrJob)) {
+    rstrWhy = krJob.string() + " cannot be written" + progargs::FullDiskNote(kDir.string());
+    return false;
+  }
   std::string strPostScript = PostScriptPart(kstrJob);
   if (strPostScript.empty()) {
     rstrWhy = "the job has no PostScript part";

@@ -256,6 +256,27 @@ bool ReadsWhole(const std::string& krstrPath) {
   return !kstr.empty();
 }
 
+// A document's job file that cannot take the new job (here one marked
+// immutable) fails the run, said by its name: the older run's job would
+// stay beside the new pages of a run said to have printed.
+TEST_F(SampleModelProgramTest, AJobFileThatCannotBeReplacedFailsTheRun) {
+  std::vector<std::string> vLines;
+  ASSERT_EQ(0, Run(vLines));
+  const std::string kstrJob = m_strFolder + "/document/job.prn";
+  ASSERT_TRUE(fs::exists(kstrJob));
+  const std::string kstrOlder = ReadAll(kstrJob);
+  ordantest::TestDisk oDisk = ordantest::TestDisk::Immutable(kstrJob);
+  ASSERT_TRUE(oDisk.Made()) << oDisk.Why();
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oRun.oDevice.PeersEntry().c_str(), 1);
+  const ordantest::ProgramOutcome koRun =
+      ordantest::RunProgramApart(ProgramPath(), {m_strFolder}, m_strFolder, m_strFolder);
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  oDisk.Remove();
+  EXPECT_EQ(1, koRun.iStatus) << koRun.strOut;
+  EXPECT_EQ("samplemodel: " + kstrJob + " cannot be written\n", koRun.strErr);
+  EXPECT_EQ(kstrOlder, ReadAll(kstrJob));
+}
+
 // A run killed at any point of its way leaves each result the run before it
 // wrote, or its own, whole: never none, never a page cut short. The next
 // run after each kill runs as the first did.
