@@ -442,8 +442,10 @@ std::string NumbersLine(const char* pszName, const std::vector<Number>& krv) {
 }
 
 // The paper, bin and resolution answers of the printer's stored records,
-// through an instance of their own bound to a handle of their own.
-bool WriteDeviceCapabilities(const fs::path& krPath) {
+// through an instance of their own bound to a handle of their own; false
+// with why: records that do not answer, or a file that cannot be written.
+bool WriteDeviceCapabilities(const fs::path& krPath, std::string& rstrWhy) {
+  rstrWhy = "the stored capability records do not answer";
   std::u16string strName = kszPrinter;
   HANDLE hPrinter = nullptr;
   if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return false;
@@ -476,7 +478,9 @@ bool WriteDeviceCapabilities(const fs::path& krPath) {
   }
   ClosePrinter(hPrinter);
   if (!fAnswered) return false;
-  return SaveWhole(krPath, strText);
+  if (SaveWhole(krPath, strText)) return true;
+  rstrWhy = krPath.string() + " cannot be written" + progargs::FullDiskNote(krPath.parent_path().string());
+  return false;
 }
 
 std::string ReadFile(const fs::path& krPath) {
@@ -1185,7 +1189,7 @@ int Run(const fs::path& krOutput) {
   }
   kapoDevice.reset();
   ClosePrinter(hPrinter);
-  if (!WriteDeviceCapabilities(oDeviceCaps)) return Fail("the stored capability records do not answer");
+  if (!WriteDeviceCapabilities(oDeviceCaps, strWhy)) return Fail(strWhy.c_str());
   bool fSameDevmode = false;
   const std::string kstrSaved = ReadFile(oDevmode);
   if (!WritePrintTicket(oPrintTicket, ReadFile(oJobTicket),

@@ -256,25 +256,37 @@ bool ReadsWhole(const std::string& krstrPath) {
   return !kstr.empty();
 }
 
-// A document's job file that cannot take the new job (here one marked
-// immutable) fails the run, said by its name: the older run's job would
-// stay beside the new pages of a run said to have printed.
-TEST_F(SampleModelProgramTest, AJobFileThatCannotBeReplacedFailsTheRun) {
+// A result that cannot take the new run's (here one marked immutable) fails
+// the run, said in one line by its name or as what it holds, and stays the
+// older run's: the run is never said to have made what it could not write.
+TEST_F(SampleModelProgramTest, AResultThatCannotBeReplacedFailsTheRunAndStaysTheOlder) {
   std::vector<std::string> vLines;
   ASSERT_EQ(0, Run(vLines));
-  const std::string kstrJob = m_strFolder + "/document/job.prn";
-  ASSERT_TRUE(fs::exists(kstrJob));
-  const std::string kstrOlder = ReadAll(kstrJob);
-  ordantest::TestDisk oDisk = ordantest::TestDisk::Immutable(kstrJob);
-  ASSERT_TRUE(oDisk.Made()) << oDisk.Why();
-  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oRun.oDevice.PeersEntry().c_str(), 1);
-  const ordantest::ProgramOutcome koRun =
-      ordantest::RunProgramApart(ProgramPath(), {m_strFolder}, m_strFolder, m_strFolder);
-  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
-  oDisk.Remove();
-  EXPECT_EQ(1, koRun.iStatus) << koRun.strOut;
-  EXPECT_EQ("samplemodel: " + kstrJob + " cannot be written\n", koRun.strErr);
-  EXPECT_EQ(kstrOlder, ReadAll(kstrJob));
+  const struct {
+    const char* pszResult;  // below the output folder
+    std::string strSaid;
+  } kaCases[] = {
+      {"capabilities.xml", m_strFolder + "/capabilities.xml cannot be written"},
+      {"devicecaps.txt", m_strFolder + "/devicecaps.txt cannot be written"},
+      {"job.prn", "the job's data cannot be saved"},
+      {"document/job.prn", m_strFolder + "/document/job.prn cannot be written"},
+  };
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszResult);
+    const std::string kstrResult = m_strFolder + "/" + krCase.pszResult;
+    ASSERT_TRUE(fs::exists(kstrResult));
+    const std::string kstrOlder = ReadAll(kstrResult);
+    ordantest::TestDisk oDisk = ordantest::TestDisk::Immutable(kstrResult);
+    ASSERT_TRUE(oDisk.Made()) << oDisk.Why();
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", m_oRun.oDevice.PeersEntry().c_str(), 1);
+    const ordantest::ProgramOutcome koRun =
+        ordantest::RunProgramApart(ProgramPath(), {m_strFolder}, m_strFolder, m_strFolder);
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    oDisk.Remove();
+    EXPECT_EQ(1, koRun.iStatus) << koRun.strOut;
+    EXPECT_EQ("samplemodel: " + krCase.strSaid + "\n", koRun.strErr);
+    EXPECT_EQ(kstrOlder, ReadAll(kstrResult));
+  }
 }
 
 // A run killed at any point of its way leaves each result the run before it
