@@ -361,12 +361,12 @@ TEST_F(PrintJobTest, AJobHeldWhileItIsSpooledIsSaidHeld) {
   DWORD dwJob = 0;
   for (const Case& krCase : kaCases) {
     SCOPED_TRACE(krCase.strSaid);
-    std::filesystem::remove(kstrOutput);
     // The job is paused as soon as it is seen; one that ended before that
-    // is printed again from a longer text.
+    // is printed again from a longer text, into no file of the one before.
     bool fHeld = false;
     std::string strOut;
     for (size_t cPages = 400; !fHeld && cPages <= 400 * 64; cPages *= 4) {
+      std::filesystem::remove(kstrOutput);
       std::string strText;
       for (size_t i = 0; i < cPages; ++i) strText += "page " + std::to_string(i) + "\f";
       const std::string kstrText = WriteHostFile("long.txt", strText);
