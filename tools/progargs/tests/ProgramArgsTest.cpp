@@ -748,36 +748,43 @@ std::string IntegrityOf(const std::string& krstrDb) {
 class HeldElsewhere {
  public:
   explicit HeldElsewhere(const std::vector<std::string>& krvPaths) {
-    int afd[2];
+    int afd[2], afdHeld[2];
     if (pipe(afd) != 0) return;
+    if (pipe(afdHeld) != 0) {
+      close(afd[0]);
+      close(afd[1]);
+      return;
+    }
     m_pid = fork();
     if (m_pid == 0) {
       close(afd[1]);
+      close(afdHeld[0]);
       for (const std::string& krstr : krvPaths)
         if (progargs::HoldForOwner(krstr.c_str()) < 0) _exit(1);
+      [[maybe_unused]] const ssize_t kcbHeld = write(afdHeld[1], "1", 1);
       char c = 0;
       [[maybe_unused]] const ssize_t kcb = read(afd[0], &c, 1);
       _exit(0);
     }
     close(afd[0]);
+    close(afdHeld[1]);
     m_fd = afd[1];
-    // Held once none of them can be taken here.
-    for (const std::string& krstr : krvPaths)
-      for (int i = 0; i < 500; ++i) {
-        const int kfd = progargs::HoldForOwner(krstr.c_str());
-        if (kfd < 0) break;
-        close(kfd);
-        usleep(2000);
-      }
+    // Held once the process says so, however long it took to start; it
+    // says nothing when it could not take them.
+    char c = 0;
+    m_fHeld = m_pid > 0 && read(afdHeld[0], &c, 1) == 1;
+    close(afdHeld[0]);
   }
   ~HeldElsewhere() {
     if (m_fd >= 0) close(m_fd);
     if (m_pid > 0) waitpid(m_pid, nullptr, 0);
   }
+  bool Held() const { return m_fHeld; }
 
  private:
   pid_t m_pid = -1;
   int m_fd = -1;
+  bool m_fHeld = false;
 };
 
 // The id of a process that has ended.
@@ -800,6 +807,7 @@ TEST(ProgramArgsUnitTest, WhatALiveWriterHoldsStaysThoughItsIdEndedHere) {
   std::ofstream(kstrAside + "/file") << "being removed";
   {
     const HeldElsewhere koHeld({kstrPart, kstrAside + "/.mark"});
+    ASSERT_TRUE(koHeld.Held());
     std::string strWhy;
     EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "new", strWhy)) << strWhy;
     EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
