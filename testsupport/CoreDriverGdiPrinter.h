@@ -87,6 +87,7 @@ class PrinterFixture : public ::testing::Test {
     int iWidth = 0;
     int iHeight = 0;
     size_t cInk = 0;  // pixels that are not white
+    long lInkX = -1, lInkY = -1;  // their centre, -1 for none
   };
   // The job's PostScript (PJL stripped) rendered at 72 dpi.
   std::vector<Page> Render(const std::string& krstrJob) {
@@ -99,9 +100,18 @@ class PrinterFixture : public ::testing::Test {
       if (kspPage) {
         oPage.iWidth = kspPage->Width();
         oPage.iHeight = kspPage->Height();
+        long lSumX = 0, lSumY = 0;
         for (int y = 0; y < oPage.iHeight; ++y)
           for (int x = 0; x < oPage.iWidth; ++x)
-            if ((kspPage->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++oPage.cInk;
+            if ((kspPage->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+              ++oPage.cInk;
+              lSumX += x;
+              lSumY += y;
+            }
+        if (oPage.cInk != 0) {
+          oPage.lInkX = lSumX / long(oPage.cInk);
+          oPage.lInkY = lSumY / long(oPage.cInk);
+        }
       }
       vPages.push_back(oPage);
       std::filesystem::remove(krPath);

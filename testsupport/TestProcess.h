@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,7 +58,12 @@ inline int RunThisTestAnew(const char* pszVariable) {
   std::string strProgram = "/proc/self/exe";
   std::vector<char*> vArgs = {strProgram.data(), strFilter.data(), nullptr};
   std::vector<std::string> vEnvironment = {std::string(pszVariable) + "=1"};
-  for (char** ppsz = environ; *ppsz != nullptr; ++ppsz) vEnvironment.emplace_back(*ppsz);
+  // Not the parent's shard: the one test the filter leaves is the first
+  // shard's, and any other shard's child would run none and end with 0.
+  for (char** ppsz = environ; *ppsz != nullptr; ++ppsz)
+    if (std::strncmp(*ppsz, "GTEST_TOTAL_SHARDS=", 19) != 0 && std::strncmp(*ppsz, "GTEST_SHARD_INDEX=", 18) != 0 &&
+        std::strncmp(*ppsz, "GTEST_SHARD_STATUS_FILE=", 24) != 0)
+      vEnvironment.emplace_back(*ppsz);
   std::vector<char*> vEnv;
   for (std::string& rstr : vEnvironment) vEnv.push_back(rstr.data());
   vEnv.push_back(nullptr);

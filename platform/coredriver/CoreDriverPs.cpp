@@ -761,6 +761,7 @@ bool CoreDriverPs::DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DW
   m_fSpoolWriteFailed = false;
   m_dwSpoolWriteError = ERROR_SUCCESS;
   m_uPage = 0;
+  m_fPageTurnInstalled = false;
   // What is kept here is the last document's.
   m_vOutput.clear();
   m_vCommands.clear();
@@ -820,15 +821,22 @@ void CoreDriverPs::PageSetup() {
   // A device context's pages each carry the size of the PDEV's paper.
   // A rotated landscape page is the landscape one turned by 180 degrees: the
   // device's own turn, which every drawing of the page keeps, one that
-  // starts from the default matrix (a watermark's) too.
+  // starts from the default matrix (a watermark's) too. The device keeps
+  // the procedure for the pages after it, so it turns only while the page
+  // says it is turned: each later page of the document says it is not.
   if (m_fPageSizes && m_oPage.iDpiX > 0 && m_oPage.iDpiY > 0) {
     const std::string kstrWidth = CorePsNumber(m_oPage.iWidth * 72.0 / m_oPage.iDpiX);
     const std::string kstrHeight = CorePsNumber(m_oPage.iHeight * 72.0 / m_oPage.iDpiY);
-    const std::string kstrTurn = CorePsRotatedLandscape(m_oDevobj.oDevobj.pPublicDM)
-                                     ? " /Install {" + kstrWidth + " " + kstrHeight + " translate 180 rotate}"
-                                     : std::string();
-    const std::string kstrSize = "<< /PageSize [" + kstrWidth + " " + kstrHeight + "]" + kstrTurn + " >> setpagedevice\n";
-    EmitText(kstrSize.c_str());
+    const bool kfTurned = CorePsRotatedLandscape(m_oDevobj.oDevobj.pPublicDM);
+    std::string strSize;
+    if (kfTurned || m_fPageTurnInstalled)
+      strSize = std::string("userdict /OrdanPageTurned ") + (kfTurned ? "true" : "false") + " put\n";
+    strSize += "<< /PageSize [" + kstrWidth + " " + kstrHeight + "]";
+    if (kfTurned)
+      strSize += " /Install {userdict /OrdanPageTurned get {" + kstrWidth + " " + kstrHeight + " translate 180 rotate} if}";
+    strSize += " >> setpagedevice\n";
+    m_fPageTurnInstalled = m_fPageTurnInstalled || kfTurned;
+    EmitText(strSize.c_str());
   }
   Command(PSINJECT_ENDPAGESETUP);
   EmitText("%%EndPageSetup\n");

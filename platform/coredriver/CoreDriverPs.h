@@ -204,6 +204,7 @@ class PLATCOREDRV_API CoreDriverPs {
   DWORD m_dwSpoolWriteError = ERROR_SUCCESS;  // the first failed write's
   bool m_fPdevEnabled = false;
   bool m_fPageSizes = false;
+  bool m_fPageTurnInstalled = false;  // a page of the document set the device's turn
   bool m_fBinaryProtocol = false;  // each page sets its size (a device context's document)
   unsigned m_uPage = 0;
   unsigned m_uJobPage = 0, m_uJobPages = 0;  // PrintJob's page while it draws it

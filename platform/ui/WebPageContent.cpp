@@ -802,11 +802,16 @@ class BrowserSession {
     m_strProfile = strFolder;
     m_fdProfileHeld = progargs::HoldForOwner(m_strProfile.c_str());
     m_pidOwner = getpid();
+    // A start that fails here leaves neither the profile nor its hold.
     int aiToBrowser[2] = {-1, -1}, aiFromBrowser[2] = {-1, -1};
-    if (pipe2(aiToBrowser, O_CLOEXEC) != 0) return false;
+    if (pipe2(aiToBrowser, O_CLOEXEC) != 0) {
+      Stop();
+      return false;
+    }
     if (pipe2(aiFromBrowser, O_CLOEXEC) != 0) {
       close(aiToBrowser[0]);
       close(aiToBrowser[1]);
+      Stop();
       return false;
     }
     // The browser's ends above 4, so that moving them to 3 and 4 never meets

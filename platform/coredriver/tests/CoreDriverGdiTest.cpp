@@ -485,6 +485,46 @@ TEST_F(CoreDriverGdiTest, AResetToLandscapeBeforePageTwoTurnsPageTwo) {
   EXPECT_GT(kvPages[1].cInk, 200u);
 }
 
+// A page after a rotated landscape page prints as it does alone, landscape
+// or portrait: the turn the device keeps from that page is not the later
+// page's. It printed turned, a portrait page half off the sheet.
+TEST_F(CoreDriverGdiTest, APageAfterARotatedLandscapePageIsNotTurned) {
+  AddPrinter(nullptr);
+  UseDoubles();
+  const auto kRender = [&](bool fFirstTurned, short sSecond) {
+    struct {
+      DEVMODEW dm;
+      BYTE abPrivate[8];
+    } oFirst{coredrivergdi::A4Devmode(DMORIENT_LANDSCAPE), {}};
+    if (fFirstTurned) {
+      oFirst.dm.dmDriverExtra = sizeof oFirst.abPrivate;
+      oFirst.abPrivate[5] = 0x2;  // the core driver's rotated landscape
+    }
+    HDC hdc = Context(&oFirst.dm);
+    EXPECT_GT(Start(hdc, u"C:\\out\\after.prn"), 0);
+    DrawPage(hdc, u"First");
+    const DEVMODEW kdmSecond = coredrivergdi::A4Devmode(sSecond);
+    EXPECT_EQ(hdc, ResetDCW(hdc, &kdmSecond));
+    DrawPage(hdc, u"Second");
+    EXPECT_GT(EndDoc(hdc), 0);
+    Delete(hdc);
+    return Render(ReadHost(u"C:\\out\\after.prn"));
+  };
+  for (const short ksSecond : {short(DMORIENT_LANDSCAPE), short(DMORIENT_PORTRAIT)}) {
+    SCOPED_TRACE(ksSecond == DMORIENT_PORTRAIT ? "portrait" : "landscape");
+    const auto kvAlone = kRender(false, ksSecond), kvAfter = kRender(true, ksSecond);
+    ASSERT_EQ(2u, kvAlone.size());
+    ASSERT_EQ(2u, kvAfter.size());
+    // The first page is turned: its ink lies on the sheet's other side.
+    EXPECT_GT(kvAfter[0].lInkX, kvAlone[0].lInkX + 100);
+    EXPECT_EQ(kvAfter[1].iWidth, kvAlone[1].iWidth);
+    EXPECT_EQ(kvAfter[1].iHeight, kvAlone[1].iHeight);
+    EXPECT_EQ(kvAfter[1].cInk, kvAlone[1].cInk);
+    EXPECT_NEAR(kvAfter[1].lInkX, kvAlone[1].lInkX, 2);
+    EXPECT_NEAR(kvAfter[1].lInkY, kvAlone[1].lInkY, 2);
+  }
+}
+
 TEST_F(CoreDriverGdiTest, APausedJobReachesThePortOnlyAfterItIsResumed) {
   AddPrinter(nullptr);
   HDC hdc = Context();
