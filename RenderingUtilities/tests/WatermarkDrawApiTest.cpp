@@ -3,6 +3,9 @@
 // both kinds, and the three default watermarks.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -219,6 +222,38 @@ TEST_F(WatermarkDrawApiTest, TheDefaultsNeverLandOverAFileMadeMeanwhile) {
   for (const auto& krEntry : std::filesystem::directory_iterator(kHost.parent_path()))
     vNames.push_back(krEntry.path().filename().string());
   EXPECT_EQ(std::vector<std::string>{"OdqWmV5.ini"}, vNames);
+  TextResourceLoader::ForgetThreadsForTesting();
+}
+
+// A disk that fills while the defaults are written (here the file size
+// limit, which refuses the second watermark's writes) leaves no file and no
+// part: one holding one or two of them would stand for good, and the next
+// first use, with room again, writes the three.
+TEST_F(WatermarkDrawApiTest, TheDefaultsCutShortByAFullDiskLeaveNoFileAndComeWholeLater) {
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+  const CXString kcsWhole(u"C:\\Users\\api\\Ordan\\Whole\\OdqWmV5.ini");
+  const CXString kcsPath(u"C:\\Users\\api\\Ordan\\Full\\OdqWmV5.ini");
+  const std::filesystem::path kHost(plat::ToHostPath(kcsPath.GetLpcwstr()));
+  std::filesystem::create_directories(kHost.parent_path());
+  std::filesystem::create_directories(std::filesystem::path(plat::ToHostPath(kcsWhole.GetLpcwstr())).parent_path());
+  ASSERT_EQ(3, Add3PreExistingWm(kcsWhole));
+  const auto kcbWhole = std::filesystem::file_size(plat::ToHostPath(kcsWhole.GetLpcwstr()));
+  rlimit oOld{};
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &oOld));
+  const auto kpfnOld = signal(SIGXFSZ, SIG_IGN);
+  rlimit oSmall = oOld;
+  oSmall.rlim_cur = kcbWhole / 2;
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &oSmall));
+  const int kiAdded = Add3PreExistingWm(kcsPath);
+  setrlimit(RLIMIT_FSIZE, &oOld);
+  signal(SIGXFSZ, kpfnOld);
+  EXPECT_EQ(0, kiAdded);
+  std::vector<std::string> vNames;
+  for (const auto& krEntry : std::filesystem::directory_iterator(kHost.parent_path()))
+    vNames.push_back(krEntry.path().filename().string());
+  EXPECT_EQ(std::vector<std::string>{}, vNames);
+  EXPECT_EQ(3, Add3PreExistingWm(kcsPath));
+  EXPECT_EQ(std::u16string(u"DRAFT"), std::u16string(xWmGetStrFromIni(u"Text", 3, kcsPath).GetLpcwstr()));
   TextResourceLoader::ForgetThreadsForTesting();
 }
 

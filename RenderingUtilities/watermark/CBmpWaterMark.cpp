@@ -138,10 +138,9 @@ CBmpWaterMark::~CBmpWaterMark() = default;
 bool CBmpWaterMark::Save() {
   CWaterMarkIniLock oLock(m_csIniPath);
   if (!oLock.IsHeld() || !PrepareSave()) return false;
-  SaveCommon();
-  SaveInt(u"Scale", m_iScale);
-  SaveStr(u"BmpFile", m_csBmpFile);
-  return true;
+  bool fSaved = SaveCommon();
+  fSaved = SaveInt(u"Scale", m_iScale) && fSaved;
+  return SaveStr(u"BmpFile", m_csBmpFile) && fSaved;
 }
 
 void CBmpWaterMark::SetScale(int iScale) { m_iScale = iScale; }

@@ -183,25 +183,25 @@ bool CTxtWaterMark::Save() {
   CWaterMarkIniLock oLock(m_csIniPath);
   if (!oLock.IsHeld()) return false;
   if (!PrepareSave()) return false;
-  SaveCommon();
-  SaveStr(u"Text", m_csText);
-  SaveInt(u"Red", m_byRed);
-  SaveInt(u"Blue", m_byBlue);
-  SaveInt(u"Green", m_byGreen);
-  SaveInt(u"FontHeight", m_lf.lfHeight);
-  SaveInt(u"FontEscapement", m_lf.lfEscapement);
-  SaveInt(u"FontWeight", m_lf.lfWeight);
-  SaveInt(u"FontItalic", m_lf.lfItalic);
-  SaveInt(u"FontUnderline", m_lf.lfUnderline);
-  SaveInt(u"FontStrikeOut", m_lf.lfStrikeOut);
-  SaveInt(u"FontCharSet", m_lf.lfCharSet);
+  bool fSaved = SaveCommon();
+  fSaved = SaveStr(u"Text", m_csText) && fSaved;
+  fSaved = SaveInt(u"Red", m_byRed) && fSaved;
+  fSaved = SaveInt(u"Blue", m_byBlue) && fSaved;
+  fSaved = SaveInt(u"Green", m_byGreen) && fSaved;
+  fSaved = SaveInt(u"FontHeight", m_lf.lfHeight) && fSaved;
+  fSaved = SaveInt(u"FontEscapement", m_lf.lfEscapement) && fSaved;
+  fSaved = SaveInt(u"FontWeight", m_lf.lfWeight) && fSaved;
+  fSaved = SaveInt(u"FontItalic", m_lf.lfItalic) && fSaved;
+  fSaved = SaveInt(u"FontUnderline", m_lf.lfUnderline) && fSaved;
+  fSaved = SaveInt(u"FontStrikeOut", m_lf.lfStrikeOut) && fSaved;
+  fSaved = SaveInt(u"FontCharSet", m_lf.lfCharSet) && fSaved;
   WCHAR szFace[LF_FACESIZE] = {};
   std::memcpy(szFace, m_lf.lfFaceName, sizeof szFace);
   szFace[LF_FACESIZE - 1] = 0;
-  SaveStr(u"FontFaceName", CXString(szFace));
-  SaveInt(u"DateTimeAutoUpdate", GetDateTimeAutoUpdate());
-  SaveInt(u"TimeStampFormat", m_byTimeStampFormat);
-  return true;
+  fSaved = SaveStr(u"FontFaceName", CXString(szFace)) && fSaved;
+  fSaved = SaveInt(u"DateTimeAutoUpdate", GetDateTimeAutoUpdate()) && fSaved;
+  fSaved = SaveInt(u"TimeStampFormat", m_byTimeStampFormat) && fSaved;
+  return fSaved;
 }
 
 void CTxtWaterMark::SetRed(BYTE byRed) { m_byRed = byRed; }

@@ -188,14 +188,16 @@ bool CWaterMark::WriteIni(const CXString& krcsSection, LPCWSTR pszKey, LPCWSTR p
   return fWritten;
 }
 
-void CWaterMark::SaveInt(const CXString& krcsKey, int iValue) {
-  if (!WriteIni(SectionOf(m_iId), krcsKey, CXString::FormatString(u"%d", iValue), m_csIniPath))
-    X_DEBUG_MSG(kWmCategories, u"CWaterMark::SaveInt");
+bool CWaterMark::SaveInt(const CXString& krcsKey, int iValue) {
+  if (WriteIni(SectionOf(m_iId), krcsKey, CXString::FormatString(u"%d", iValue), m_csIniPath)) return true;
+  X_DEBUG_MSG(kWmCategories, u"CWaterMark::SaveInt");
+  return false;
 }
 
-void CWaterMark::SaveStr(const CXString& krcsKey, const CXString& krcsText) {
-  if (!WriteIni(SectionOf(m_iId), krcsKey, WithoutLineBreaks(krcsText), m_csIniPath))
-    X_DEBUG_MSG(kWmCategories, u"CWaterMark::SaveStr");
+bool CWaterMark::SaveStr(const CXString& krcsKey, const CXString& krcsText) {
+  if (WriteIni(SectionOf(m_iId), krcsKey, WithoutLineBreaks(krcsText), m_csIniPath)) return true;
+  X_DEBUG_MSG(kWmCategories, u"CWaterMark::SaveStr");
+  return false;
 }
 
 void CWaterMark::SaveInt(int iMacroId, const CXString& krcsIniPath) {
@@ -217,16 +219,16 @@ void CWaterMark::RestoreCommon() {
   m_wVersion = static_cast<WORD>(RestoreInt(u"Version", true));
 }
 
-void CWaterMark::SaveCommon() {
-  SaveInt(u"XOffset", m_sXOffset);
-  SaveInt(u"YOffset", m_sYOffset);
-  SaveStr(u"Name", m_csName);
-  SaveInt(u"Density", m_byDensity);
-  SaveInt(u"PaperID", m_byPaperId);
-  SaveInt(u"PaperX_in10thMm", m_iPaperWidth);
-  SaveInt(u"PaperY_in10thMm", m_iPaperHeight);
-  SaveInt(u"Portrait", m_iPortrait);
-  SaveInt(u"Version", 4);
+bool CWaterMark::SaveCommon() {
+  bool fSaved = SaveInt(u"XOffset", m_sXOffset);
+  fSaved = SaveInt(u"YOffset", m_sYOffset) && fSaved;
+  fSaved = SaveStr(u"Name", m_csName) && fSaved;
+  fSaved = SaveInt(u"Density", m_byDensity) && fSaved;
+  fSaved = SaveInt(u"PaperID", m_byPaperId) && fSaved;
+  fSaved = SaveInt(u"PaperX_in10thMm", m_iPaperWidth) && fSaved;
+  fSaved = SaveInt(u"PaperY_in10thMm", m_iPaperHeight) && fSaved;
+  fSaved = SaveInt(u"Portrait", m_iPortrait) && fSaved;
+  return SaveInt(u"Version", 4) && fSaved;
 }
 
 int CWaterMark::GetNewWM_IDFromIni() {

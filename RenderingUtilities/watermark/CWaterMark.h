@@ -73,13 +73,15 @@ class DRAWKIT_API CWaterMark {
   static int RestoreInt(const CXString& krcsSection, const CXString& krcsKey, const CXString& krcsIniPath);
   static CXString RestoreStr(int iId, const CXString& krcsKey, const CXString& krcsIniPath);
 
-  void SaveInt(const CXString& krcsKey, int iValue);
-  void SaveStr(const CXString& krcsKey, const CXString& krcsText);
+  // False when the file refused the value (a full disk).
+  bool SaveInt(const CXString& krcsKey, int iValue);
+  bool SaveStr(const CXString& krcsKey, const CXString& krcsText);
   // "General"/"MacroID", written as given.
   static void SaveInt(int iMacroId, const CXString& krcsIniPath);
 
   void RestoreCommon();
-  void SaveCommon();
+  // False when any value was refused; the others are written all the same.
+  bool SaveCommon();
 
   // The next id from "General"/"NextID", or -2 when the id space is used up
   // or the allocation could not be recorded.

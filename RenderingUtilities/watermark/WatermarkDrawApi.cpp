@@ -81,8 +81,9 @@ class WmDrawOutputFile {
   HANDLE m_h;
 };
 
-// The three default text watermarks with their texts, saved into the file.
-void SaveDefaultWatermarks(const CXString& krcsIniPath, const CXString (&kracsTexts)[3]) {
+// The three default text watermarks with their texts, saved into the file;
+// false when the file refused any of them.
+bool SaveDefaultWatermarks(const CXString& krcsIniPath, const CXString (&kracsTexts)[3]) {
   CTxtWaterMark oMark(kiWmIdNew, krcsIniPath, nullptr, false);
   LOGFONTW lf{};
   lf.lfHeight = 72;
@@ -102,8 +103,9 @@ void SaveDefaultWatermarks(const CXString& krcsIniPath, const CXString (&kracsTe
     oMark.SetId(kiWmIdNew);
     oMark.SetText(krcsText);
     oMark.SetName(krcsText);
-    oMark.Save();
+    if (!oMark.Save()) return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -135,7 +137,12 @@ int Add3PreExistingWm(const CXString& krcsIniPath) {
     DeleteFileW(kcsPart.GetLpcwstr());
   };
   fnRemovePart();
-  SaveDefaultWatermarks(kcsPart, acsTexts);
+  // A disk that filled on the way leaves no file: one of one or two
+  // defaults would stand for good, and the next first use writes the three.
+  if (!SaveDefaultWatermarks(kcsPart, acsTexts)) {
+    fnRemovePart();
+    return 0;
+  }
   if (!MoveFileW(kcsPart.GetLpcwstr(), krcsIniPath.GetLpcwstr())) fnRemovePart();
   return 3;
 }

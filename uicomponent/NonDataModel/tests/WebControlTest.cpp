@@ -348,6 +348,7 @@ TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -592,25 +593,25 @@ TEST_F(WebPageTest, APageFolderOfAProcessThatEndedGoesWithTheNextPage) {
     ASSERT_TRUE(std::filesystem::create_directory(krstr));
     std::ofstream(krstr + "/page.htm") << "<p>left</p>";
   }
-  int afdHolder[2];
-  ASSERT_EQ(0, pipe(afdHolder));
+  // The pipes are the test's alone: a browser the page starts meanwhile
+  // inherits neither, and the holder's end of the first closes with the test.
+  int afdHolder[2], afdHeld[2];
+  ASSERT_EQ(0, pipe2(afdHolder, O_CLOEXEC));
+  ASSERT_EQ(0, pipe2(afdHeld, O_CLOEXEC));
   const pid_t kpidHolder = fork();
   ASSERT_GE(kpidHolder, 0);
   if (kpidHolder == 0) {
     close(afdHolder[1]);
+    close(afdHeld[0]);
     const int kfd = progargs::HoldForOwner(kstrLiveElsewhere.c_str());
+    const char kcHeld = kfd >= 0 ? 'h' : '-';
+    [[maybe_unused]] const ssize_t kcbHeld = write(afdHeld[1], &kcHeld, 1);
     char c = 0;
     [[maybe_unused]] const ssize_t kcb = read(afdHolder[0], &c, 1);
     _exit(kfd >= 0 ? 0 : 1);
   }
   close(afdHolder[0]);
-  // Held once the folder can no longer be taken.
-  for (int i = 0; i < 500; ++i) {
-    const int kfd = progargs::HoldForOwner(kstrLiveElsewhere.c_str());
-    if (kfd < 0) break;
-    close(kfd);
-    usleep(2000);
-  }
+  close(afdHeld[1]);
   struct HolderEnded {
     int fd;
     pid_t pid;
@@ -619,6 +620,13 @@ TEST_F(WebPageTest, APageFolderOfAProcessThatEndedGoesWithTheNextPage) {
       waitpid(pid, nullptr, 0);
     }
   } const koHolder{afdHolder[1], kpidHolder};
+  // The holder says whether it holds the folder; the test never takes the
+  // lock itself, which would make the holder's one try fail.
+  char cHeld = 0;
+  const ssize_t kcbHeld = read(afdHeld[0], &cHeld, 1);
+  close(afdHeld[0]);
+  ASSERT_EQ(kcbHeld, 1);
+  ASSERT_EQ(cHeld, 'h') << "the holder could not hold its folder";
   // The browser started first, under the tests' temporary folder: its
   // profile then lies there, not in the short folder.
   EXPECT_EQ(kstrPageText, plat::webpage::ShowAsBrowser(u"C:\\Pages\\walk up.htm", kszPage, 0, 0).strText);
