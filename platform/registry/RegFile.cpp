@@ -294,7 +294,9 @@ LONG ExportKey(HKEY key, const std::u16string& path, std::string* text, std::str
     status = RegEnumValueW(key, index, name.data(), &cchName, nullptr, &type, data.empty() ? nullptr : data.data(),
                            &cbData);
     if (status == ERROR_NO_MORE_ITEMS) break;
-    if (status == ERROR_MORE_DATA) {
+    // A value made since the key's sizes were read may find no buffer at
+    // all: the call then answers only the size it needs.
+    if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && cbData > data.size())) {
       name.resize(name.size() * 2 + RegistryName::kMaxValueName + 1);
       data.resize(std::max<size_t>(data.size() * 2, cbData));
       continue;
