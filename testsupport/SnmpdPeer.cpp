@@ -7,7 +7,18 @@ namespace ordantest {
 SnmpdPeer::~SnmpdPeer() { Stop(); }
 
 bool SnmpdPeer::Start(const std::string& krstrMib, int iPort) {
+  // A port found free can be taken by another program before snmpd binds
+  // it (snmpd then ends, or the port's holder never answers): a port of
+  // this peer's choice is chosen anew, up to three times.
   if (!Installed()) return false;
+  for (int iTry = 0; iTry < (iPort != 0 ? 1 : 3); ++iTry) {
+    if (StartOnce(krstrMib, iPort)) return true;
+    Stop();
+  }
+  return false;
+}
+
+bool SnmpdPeer::StartOnce(const std::string& krstrMib, int iPort) {
   // Under TMPDIR when set: the main job keeps what it writes in the build folder.
   std::error_code ecTemp;
   std::string strDir = (std::filesystem::temp_directory_path(ecTemp) / "ordan-snmpd-XXXXXX").string();

@@ -54,6 +54,7 @@ class SnmpdPeer {
   void Stop();
 
  private:
+  bool StartOnce(const std::string& krstrMib, int iPort);
   // True once a socket holds the UDP port, read from the kernel's socket
   // table: a probe binding the port itself would take it from snmpd for
   // that moment, and snmpd, finding it taken, would end.
