@@ -17,28 +17,39 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelManager.h"
 #include "DeviceSettingsManager.h"
 #include "DevlinkPeers.h"
 #include "DialogRobot.h"
+#include "FeatureId.h"
 #include "FreshPlatformRoot.h"
+#include "HistoryDlg.h"
+#include "JobStatDlg.h"
 #include "LoopbackHttpServer.h"
 #include "MenuHelper.h"
 #include "MonitorMainWindowForTest.h"
 #include "PeerProgram.h"
 #include "Printer.h"
+#include "PropertySheets.h"
 #include "SampleProductData.h"
+#include "SettingIdentifier.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "StatusDlg.h"
+#include "StringFeatureRef.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
 #include "TestProcess.h"
 #include "TextResourceLoader.h"
 #include "TrackerDlg.h"
 #include "UIDrawTextControl.h"
+#include "UiListNotifications.h"
 #include "UiMenuBar.h"
 #include "UiMenus.h"
 #include "UiPopupMenus.h"
+#include "UiShell.h"
 #include "UiWindows.h"
+#include "User.h"
 
 namespace {
 
@@ -76,6 +87,16 @@ void ReadAboutBox(plat::DialogRobot& roRobot, HWND hDlg, AboutShown& ro) {
   roRobot.CloseBox(hDlg);
 }
 
+// The status page's browser: none is started.
+class MenusQuietBrowser final : public StatusPageBrowser {
+ public:
+  int StartBrowser(HWND, RECT*) override { return 0; }
+  void Navigate2Site(const CXString&, bool) override {}
+  void ResizeWebControl(RECT*) override {}
+  void ShowWindow() override {}
+  void HideWindow() override {}
+};
+
 // The monitor's printer: the sample product (its company named by the
 // two-letter code given, none for an empty one) on a device whose agent
 // names the sample model.
@@ -98,16 +119,26 @@ class TrackerMenusTest : public ::testing::Test {
     oBlank.strBody = "<?xml version=\"1.0\"?><device><version>1</version></device>";
     for (int i = 0; i < 200; ++i) m_oWeb.QueueAnswer("/device.xml", oBlank);
     DevlinkPeers::MapAddressToLoopbackPort(kszMenusDevice, m_oWeb.Port());
+    // The monitor's pages, as its program registers them.
+    JobStatDlg::Register();
+    HistoryDlg::Register();
+    StatusDlg::Register();
+    StatusDlg::SetBrowserMaker([] { return std::make_unique<MenusQuietBrowser>(); });
   }
   void TearDown() override {
     m_apoTracker.reset();
+    StatusDlg::SetBrowserMaker(nullptr);
+    for (int iKind : {TRACKER_TAB_STATUS, TRACKER_TAB_ACTIVE_JOBS, TRACKER_TAB_COMPLETED_JOBS})
+      TrackerDlg::SetPageMaker(iKind, nullptr);
     for (HANDLE h : m_vhPrinters) ClosePrinter(h);
     DevlinkPeers::ClearMappings();
     m_oRoot.Leave();
   }
   // The tracker window of a new printer of the product, as the monitor opens
-  // it for the printer; null when it could not be opened.
-  TrackerDlg* Open(const std::u16string& krstrPrinter, const std::string& krstrCompany) {
+  // it for the printer, shown as a user opens it; null when it could not be
+  // opened. With fDataService the printer and its device are the sample
+  // 7000's, whose device answers its status over the maker's data service.
+  TrackerDlg* Open(const std::u16string& krstrPrinter, const std::string& krstrCompany, bool fDataService = false) {
     m_apoTracker.reset();
     HANDLE h = ordantest::AddTestPrinter(krstrPrinter.c_str(), u"LPT1:", u"Sample Monitor Driver");
     if (h == nullptr) return nullptr;
@@ -116,11 +147,21 @@ class TrackerMenusTest : public ::testing::Test {
     SetPrinterDataExW(h, u"PrinterDriverData", u"XWorkflowDLL", REG_DWORD,
                       reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&kdwWorkflow)), sizeof(kdwWorkflow));
     if (!sampleproduct::SetIdentity(h, u"pclxl")) return nullptr;
+    if (fDataService && (!sampleproduct::SetDriverText(h, u"xModelId", u"Ordan Sample 7000") ||
+                         !m_oAgent.Load(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.9999.7\n")))
+      return nullptr;
     // The package with the company's line as the case has it.
     const std::filesystem::path kPackage = m_oRoot.Root() + "/package-" + std::to_string(m_vhPrinters.size());
     std::filesystem::copy(ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture", kPackage,
                           std::filesystem::copy_options::recursive);
+    // A platform whose device lists its jobs.
     std::string strModels = MenusReadAll(kPackage / "V5.0/models.map");
+    const size_t kVersion = strModels.find("PLATFORMVERSION: 2.5");
+    if (kVersion == std::string::npos) return nullptr;
+    strModels.replace(kVersion, 20, "PLATFORMVERSION: 3.7");
+    const size_t kSeven = strModels.find("Model: Ordan Sample 7000\n");
+    if (kSeven == std::string::npos) return nullptr;
+    strModels.replace(kSeven, 25, "Model: Ordan Sample 7000, 1.3.6.1.4.1.9999.7\n");
     const size_t kCompany = strModels.find("COMPANYNAME: OR\n");
     if (kCompany == std::string::npos) return nullptr;
     strModels.replace(kCompany, 16, krstrCompany.empty() ? std::string() : "COMPANYNAME: " + krstrCompany + "\n");
@@ -129,6 +170,8 @@ class TrackerMenusTest : public ::testing::Test {
         !sampleproduct::InstallLanguages(h, ordantest::TestProgramFolder()))
       return nullptr;
     AttributeBytesIndexedList oDevice;
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NOTIFICATION),
+                              AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_NOTIFICATION_ON)));
     oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_COMMUNICATION),
                               AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_DEVICE_BIDI_COMMUNICATION_MANUAL)));
     oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BIDI_IP_ADDRESS),
@@ -208,6 +251,108 @@ TEST_F(TrackerMenusTest, HelpAboutShowsTheAboutBoxWithTheModelTheCopyrightAndThe
                                                           u"Version 5.979.3.0N 2023.12.14"}));
     EXPECT_FALSE(oShown.fLink);
   }
+}
+
+// Every entry of the File, View and Help drop-downs does what its label
+// says (Refresh: the test after this one): Only My Jobs and All Jobs switch the job pages' filter and show which is
+// on, a greyed Help Topics (no help file) opens nothing, and Exit ends the
+// monitor the user opened. The status page has no View entries: the bar's
+// item is greyed.
+TEST_F(TrackerMenusTest, EachEntryOfTheMenusDoesWhatItsLabelSays) {
+  TrackerDlg* pTracker = Open(u"Walk Printer", "OR");
+  ASSERT_NE(pTracker, nullptr);
+  ASSERT_EQ(pTracker->m_tabsByIndex.size(), 3u);  // status, active jobs, completed jobs
+  const HWND khTracker = pTracker->m_hWnd;
+  const auto kfnPage = [&](int iPage) {
+    NMHDR oHeader{pTracker->m_hTabCtrl, 5010, TCN_SELCHANGING};
+    SendMessageW(khTracker, WM_NOTIFY, 5010, reinterpret_cast<LPARAM>(&oHeader));
+    SendMessageW(pTracker->m_hTabCtrl, TCM_SETCURSEL, static_cast<WPARAM>(iPage), 0);
+    oHeader.code = TCN_SELCHANGE;
+    SendMessageW(khTracker, WM_NOTIFY, 5010, reinterpret_cast<LPARAM>(&oHeader));
+  };
+  std::vector<UINT> vOffered;
+  std::vector<UINT> vChecked;  // the entries shown checked, by the chooser's look
+  const auto kfnChecked = [&vChecked](HMENU hMenu) {
+    vChecked.clear();
+    for (int i = 0; i < GetMenuItemCount(hMenu); ++i)
+      if ((GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0) vChecked.push_back(GetMenuItemID(hMenu, i));
+  };
+  {
+    SCOPED_TRACE("View on the status page");
+    kfnPage(0);
+    EXPECT_FALSE(ChooseFromBar(khTracker, 1, 0, vOffered)) << "offered entries on a page without any";
+  }
+  struct JobsCase {
+    const char* pszName;
+    int iPage;
+    UINT uEntry;
+    bool fOnlyMine;
+  };
+  for (const JobsCase& k : {JobsCase{"View > Only My Jobs on the active jobs", 1, 4000, true},
+                            JobsCase{"View > All Jobs on the completed jobs", 2, 4001, false},
+                            JobsCase{"View > Only My Jobs on the completed jobs", 2, 4000, true}}) {
+    SCOPED_TRACE(k.pszName);
+    kfnPage(k.iPage);
+    ASSERT_TRUE(ChooseFromBar(khTracker, 1, k.uEntry, vOffered));
+    EXPECT_EQ(vOffered, (std::vector<UINT>{4000, 4001}));
+    User oUser(CXString(u"PrinterDriver"));
+    EXPECT_EQ(oUser.GetUserDataBooleanFromRegistry(CXString(u"Trackwell"), CXString(u"OnlyMyJobs"), false, true),
+              k.fOnlyMine);
+    // The next look shows the one chosen checked, on each job page.
+    for (int iPage : {1, 2}) {
+      kfnPage(iPage);
+      plat::SetPopupMenuChooser([&](HMENU hMenu, POINT) {
+        kfnChecked(hMenu);
+        return 0u;
+      });
+      SendMessageW(khTracker, WM_COMMAND, 5462, 0);
+      plat::SetPopupMenuChooser(nullptr);
+      EXPECT_EQ(vChecked, std::vector<UINT>{k.uEntry}) << iPage;
+    }
+  }
+  {
+    SCOPED_TRACE("Help > Help Topics without a help file");
+    plat::TakeShellExecutions();
+    std::vector<UINT> vGreyed;
+    plat::SetPopupMenuChooser([&](HMENU hMenu, POINT) {
+      for (int i = 0; i < GetMenuItemCount(hMenu); ++i)
+        if ((GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0) vGreyed.push_back(GetMenuItemID(hMenu, i));
+      return 5464u;
+    });
+    SendMessageW(khTracker, WM_COMMAND, 5464, 0);
+    plat::SetPopupMenuChooser(nullptr);
+    EXPECT_EQ(vGreyed, std::vector<UINT>{5464});
+    EXPECT_TRUE(plat::TakeShellExecutions().empty());
+  }
+  {
+    SCOPED_TRACE("File > Exit");
+    MSG oMessage{};
+    while (PeekMessageW(&oMessage, m_oMain.Get(), 0, 0, PM_REMOVE)) {
+    }
+    ASSERT_TRUE(ChooseFromBar(khTracker, 0, 5476, vOffered));
+    bool fExit = false;
+    while (PeekMessageW(&oMessage, m_oMain.Get(), 0, 0, PM_REMOVE)) fExit = fExit || oMessage.message == WM_APP_EXIT;
+    EXPECT_TRUE(fExit) << "the monitor goes on";
+  }
+}
+
+// File > Refresh asks the device for its status at once, beside the
+// status the monitor asks for in its own time: on a product whose device
+// answers its status over the data service, one request more.
+TEST_F(TrackerMenusTest, FileRefreshAsksTheDeviceForItsStatusAgain) {
+  TrackerDlg* pTracker = Open(u"Refresh Printer", "OR", true);
+  ASSERT_NE(pTracker, nullptr);
+  ASSERT_FALSE(pTracker->m_productData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank());
+  const auto kfnStatusRequests = [this] {
+    int c = 0;
+    for (const auto& kr : m_oWeb.Requests()) c += kr.strQuery.find("alert-status-col") != std::string::npos ? 1 : 0;
+    return c;
+  };
+  const int kcBefore = kfnStatusRequests();
+  std::vector<UINT> vOffered;
+  ASSERT_TRUE(ChooseFromBar(pTracker->m_hWnd, 0, 5475, vOffered));
+  EXPECT_EQ(vOffered, (std::vector<UINT>{5475, 0, 5476}));
+  EXPECT_GE(kfnStatusRequests(), kcBefore + 1);
 }
 
 }  // namespace
