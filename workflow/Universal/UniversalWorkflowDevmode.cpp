@@ -233,6 +233,10 @@ bool UniversalWorkflow::WriteSheetsModelIntoDevmode(DataModelManager& roModel) {
   return WriteModelIntoDevmode(roModel, *poManager);
 }
 
+void UniversalWorkflow::TakeSheetsCopiesAsApplications(DataModelManager& roModel) {
+  CopiesFollow(roModel, DM::FEAT_COPIES, DM::FEAT_MS_COPIES);
+}
+
 bool UniversalWorkflow::UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag) {
   if (m_fNoPermission) {
     X_DEBUG_MSG(DebugMessageCategories::wfunivdll,

@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -315,6 +315,20 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
     return klAnswer;
   }
 
+  // Types the text over the copies edit's and moves the focus away (to
+  // the page's job name edit), as a user does.
+  static void TypeCopies(HWND hFrame, plat::DialogRobot& rRobot, const std::u16string& krstrText) {
+    const HWND khEdit = CopiesEdit(hFrame);
+    ASSERT_NE(khEdit, nullptr) << "Layout's copies edit";
+    const HWND khParent = GetParent(khEdit);
+    const HWND khOther = FindControl(khParent, u"Edit", [&](HWND h) { return h != khEdit; });
+    ASSERT_NE(khOther, nullptr) << "another edit of the page";
+    SetFocus(khEdit);
+    ASSERT_TRUE(rRobot.SetSelection(khParent, GetDlgCtrlID(khEdit), 0, -1));
+    ASSERT_TRUE(rRobot.Type(khParent, GetDlgCtrlID(khEdit), krstrText));
+    SetFocus(khOther);
+  }
+
   // printjob's job of the sample text from the DEVMODE: its PJL lines and PostScript.
   static pjlpostscriptjob::Job PrintFrom(const std::u16string& krstrPrinter, const std::vector<BYTE>& krvDevmode,
                                          std::string& rstrErrors) {
@@ -437,6 +451,50 @@ TEST_F(DocumentSheetOnDevmodeTest, TheSheetShowsTheDevmodeItIsOpenedOnAndHandsIt
       if (k.iEnd == IDOK) EXPECT_EQ(koBack, koCarried);
       if (k.iEnd == IDCANCEL) EXPECT_EQ(koBack, CarriedBy(kvBefore)) << "Cancel changes nothing";
       if (&k == &kCases[0]) ExpectJobPrints(krPrinter, vDevmode, 3);
+    }
+  }
+}
+
+// Every copies pick reaches dmCopies and the private part: typed in
+// Layout's edit (a letter typed after the digits is not taken), or the
+// Advanced tree's quick choice; the other choices stay the application's.
+// The job printed from the DEVMODE makes those copies, two-sided and
+// landscape.
+TEST_F(DocumentSheetOnDevmodeTest, EveryCopiesPickReachesTheDevmodeAndTheJob) {
+  struct Case {
+    const char* pszWhat;
+    std::u16string strTyped;  // empty: the tree's quick choice
+    int iCopies;
+  } const kCases[] = {{"7 typed", u"7", 7}, {"999 typed", u"999", 999}, {"12x typed", u"12x", 12},
+                      {"the tree's quick choice of 5", u"", 5}};
+  for (const Printer& krPrinter : kaPrinters) {
+    const char16_t* kpszPrinter = krPrinter.pszName;
+    SCOPED_TRACE(Narrow(kpszPrinter));
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(k.pszWhat);
+      std::vector<BYTE> vDevmode = ApplicationDevmode(kpszPrinter);
+      ASSERT_FALSE(vDevmode.empty());
+      Shown oShown;
+      const LONG klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        if (!k.strTyped.empty()) {
+          TypeCopies(hFrame, rRobot, k.strTyped);
+        } else {
+          HWND hPage = nullptr;
+          const std::vector<std::u16string> kvItems = TreeItems(hFrame, &hPage);
+          const int kiQuick = TreeIndex(kvItems, u"Copies (quick choice)");
+          ASSERT_GE(kiQuick, 0) << "the tree's quick choice of copies";
+          // Its second entry: 5.
+          EXPECT_TRUE(rRobot.TreeChoose(hPage, kiQuick, 1));
+        }
+        oShown = ReadShown(hFrame, rRobot);
+        rRobot.Click(hFrame, IDOK);
+      });
+      EXPECT_EQ(klAnswer, IDOK);
+      const std::string kstrCopies = std::to_string(k.iCopies);
+      EXPECT_EQ(oShown, (Shown{"Two-Sided, Flip on Long Edge", "Landscape", kstrCopies, kstrCopies}));
+      EXPECT_EQ(CarriedBy(vDevmode),
+                (Carried{k.iCopies, kshLongEdge, DMORIENT_LANDSCAPE, k.iCopies, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}));
+      if (k.iCopies == 7) ExpectJobPrints(krPrinter, vDevmode, 7);
     }
   }
 }
