@@ -1,7 +1,8 @@
 // uisheet: opens the sheets of the sample printer with no device (its model
 // the code-declared DevicelessSamplePrinter) headless, as an application's
 // "Printing Preferences" and "Properties" open them (DocumentPropertiesW
-// with DM_IN_PROMPT, PrinterPropertiesW), saves each page and off-tab as a
+// with DM_IN_PROMPT on a document's DEVMODE, the printer's with two-sided,
+// landscape and 3 copies; PrinterPropertiesW), saves each page and off-tab as a
 // PNG picture, writes a job name and landscape through one page's container
 // (which enables Apply) and ends with OK, or with Cancel when asked. With
 // --refused-ok the job name is too long for the DEVMODE's private part: OK is
@@ -27,8 +28,9 @@
 // needsToExist answer; after a tree-view page's line a "tree" line: its
 // title and each item's text, indented two blanks a level; then a line each for Apply before and after the write,
 // for the sheets' answers, and for the job name and orientation the returned
-// DEVMODE carries (its private settings' value, then dmOrientation) and its
-// collation (dmCollate, -1 when DM_COLLATE is not set); with
+// DEVMODE carries (its private settings' value, then dmOrientation), its
+// collation (dmCollate, -1 when DM_COLLATE is not set) and its dmCopies,
+// dmDuplex and dmOrientation; with
 // --refused-ok a "refused-ok" line: whether the sheet stayed open after OK,
 // the number of message boxes shown meanwhile and each one's text and
 // caption.
@@ -100,6 +102,8 @@ namespace {
 constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus Sheets";
 constexpr char16_t kszDriver[] = u"Ordan S5K Sheets";
 constexpr WORD kcbPsCorePart = 724;
+// dmDuplex of two-sided printing flipped on the long edge.
+constexpr SHORT kshTwoSidedLongEdge = 2;
 
 fs::path ProgramFolder() {
   std::error_code ec;
@@ -634,9 +638,21 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, strName.data(), nullptr, nullptr, 0);
   std::vector<BYTE> vDevmode(size_t(std::max<LONG>(klSize, 0)));
   auto* pDm = reinterpret_cast<DEVMODEW*>(vDevmode.data());
-  const LONG klDocument =
-      klSize > 0 ? DocumentPropertiesW(nullptr, hPrinter, strName.data(), pDm, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER)
-                 : -1;
+  // The sheet opens as an application's Preferences button opens it: on the
+  // document's DEVMODE, the printer's with the application's two-sided,
+  // landscape and 3 copies.
+  const bool kfApplicationDevmode =
+      klSize > 0 && DocumentPropertiesW(nullptr, hPrinter, strName.data(), pDm, nullptr, DM_OUT_BUFFER) == IDOK;
+  if (kfApplicationDevmode) {
+    pDm->dmDuplex = kshTwoSidedLongEdge;
+    pDm->dmOrientation = DMORIENT_LANDSCAPE;
+    pDm->dmCopies = 3;
+    pDm->dmFields |= DM_DUPLEX | DM_ORIENTATION | DM_COPIES;
+  }
+  const LONG klDocument = kfApplicationDevmode
+                              ? DocumentPropertiesW(nullptr, hPrinter, strName.data(), pDm, pDm,
+                                                    DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER)
+                              : -1;
   const DWORD kdwDocumentError = klDocument < 0 ? GetLastError() : 0;
   out << "document-answer\t" << klDocument << "\t" << kdwDocumentError << "\n";
   // What the caller got back: the job name written on the page, read from
@@ -647,6 +663,9 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   out << "document-orientation\t" << kSettings.second << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
   // The collation the job prints with: the DEVMODE's.
   out << "document-collate\t" << (klDocument > 0 && (pDm->dmFields & DM_COLLATE) != 0 ? pDm->dmCollate : -1) << "\n";
+  // The application's choices as the returned DEVMODE's public fields carry them.
+  out << "document-devmode\t" << (klDocument > 0 ? pDm->dmCopies : 0) << "\t" << (klDocument > 0 ? pDm->dmDuplex : 0)
+      << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
   pszSheet = "printer";
   const BOOL kfPrinter = PrinterPropertiesW(nullptr, hPrinter);
   const DWORD kdwPrinterError = kfPrinter ? 0 : GetLastError();

@@ -246,7 +246,8 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
   // media collection, which the ticket reads) in step while the interface
   // changes either. The resolution handler joins after the state for the
   // same reason: a job's resolution chosen by its option reaches the
-  // resolution the ticket reads.
+  // resolution the ticket reads. The document sheets take their DEVMODE
+  // into the model after it is made (ShowSheetsDevmode).
   ByteBuffer bufState;
   m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
   bool fSourcesHandedOut = false;
