@@ -419,8 +419,9 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
 
 // Learning the printer again from its device after a user took the
 // finisher away, as its initialisation learns it: the auto-configuration
-// sets the installed options from the device's answers, so the sheets show
-// the device's finisher again and the document sheet its Finishing page.
+// sets the installed options from the device's answers, so the printer's
+// device settings hold the device's finisher again, the sheets show it and
+// the document sheet has its Finishing page.
 TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAnswer) {
   const UnitCase& kr = Finisher();
   PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
@@ -431,6 +432,7 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
   ASSERT_EQ(Utf8(ReopenedValue(kr.pszItem)), Utf8(kr.pszAbsent));
   const ordantest::ProgramOutcome koLearned = Relearn();
   ASSERT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
+  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
   EXPECT_EQ(Utf8(ReopenedValue(kr.pszItem)), Utf8(kr.pszLearned));
   std::vector<std::u16string> vTitles;
   DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
@@ -438,12 +440,6 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
     roRobot.Click(hFrame, IDCANCEL);
   });
   EXPECT_EQ(std::count(vTitles.begin(), vTitles.end(), u"Finishing"), 1);
-  // The learned finisher stored again, as the printer was set up.
-  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszLearned));
-    roRobot.Click(hFrame, IDOK);
-  });
-  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
 }
 
 }  // namespace installableoptionssheet
