@@ -7,6 +7,7 @@
 // model, so that the printer's next models (the sheets opened again, the
 // document sheets, a job) start from them. Sheets shown to a user who may
 // not change the printer store nothing.
+#include "AttributeBytesRawList.h"
 #include "IObserver.h"
 #include "PlatformTypes.h"
 
@@ -21,7 +22,8 @@ class PrinterSheetsObserver final : public IObserver {
   PrinterSheetsObserver& operator=(const PrinterSheetsObserver&) = delete;
 
   // Watches OK and Apply on the printer sheets' model of the printer (a new
-  // model replaces the old); the handle stays the caller's.
+  // model replaces the old), whose device settings are then the ones the
+  // sheets show; the handle stays the caller's.
   void Watch(DataModelManager& roModel, HANDLE hPrinter);
   // Stops watching, before the model goes.
   void Release();
@@ -29,10 +31,13 @@ class PrinterSheetsObserver final : public IObserver {
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:
-  // False when nothing was stored.
+  // False when nothing was stored: the pages changed none of the device
+  // settings, or the model has none.
   bool StoreDeviceSettings();
+  AttributeBytesRawList DeviceSettingsOfModel() const;
 
   WorkflowObject& m_roWorkflow;
   DataModelManager* m_poModel = nullptr;
   HANDLE m_hPrinter = nullptr;
+  AttributeBytesRawList m_oShown;  // the model's device settings as shown (or last applied)
 };

@@ -15,21 +15,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "ByteBuffer.h"
 #include "CXString.h"
 #include "CommonPropertySheetUi.h"
 #include "DataModelIds.h"
-#include "DeviceSettingsManager.h"
-#include "FeatureId.h"
 #include "DeviceInterface.h"
+#include "DeviceSettingsManager.h"
 #include "DevlinkPeers.h"
 #include "DialogRobot.h"
+#include "FeatureId.h"
 #include "Identity.h"
 #include "OfficePrinter.h"
 #include "PeerProgram.h"
@@ -266,6 +267,23 @@ bool StoredOptionIs(const char16_t* pszMember, const char16_t* pszKeyword) {
   return lStored == ValueId(FeatureId(CXString(pszMember)), CXString(pszKeyword)).GetValueEnum();
 }
 
+// The CRC of the printer's stored device settings (as the printer data
+// hold them), 0 when there are none.
+DWORD StoredSettingsCrc() {
+  std::u16string strName = officeprinter::kszPrinter;
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return 0;
+  DWORD dwCrc = 0;
+  {
+    Printer oPrinter(hPrinter);
+    DeviceSettingsManager oSettings(oPrinter);
+    ByteBuffer bufData;
+    if (!oSettings.GetDeviceSettingsDataFromStorage(bufData, dwCrc, true)) dwCrc = 0;
+  }
+  ClosePrinter(hPrinter);
+  return dwCrc;
+}
+
 // One unit of the Installable Options page: its item, its member of the
 // installed options, and the entry (with its keyword) that takes it away;
 // the learned entry and keyword are the device's.
@@ -314,6 +332,25 @@ std::u16string ReopenedValue(const std::u16string& krstrItem) {
     roRobot.Click(hFrame, IDCANCEL);
   });
   return str;
+}
+
+// OK on a sheet whose pages changed nothing (its Apply grey) stores
+// nothing: the printer's device settings stay as learned, byte for byte,
+// so that no user's stored state of the printer is outdated. First: the
+// printer is as its learning left it.
+TEST_F(InstallableOptionsSheetTest, OkWithoutAChangeStoresNothing) {
+  const DWORD kdwBefore = StoredSettingsCrc();
+  ASSERT_NE(kdwBefore, 0u);
+  bool fApplyGrey = false;
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    PageTitled(hFrame, u"Installable Options");
+    fApplyGrey = !roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+    roRobot.Click(hFrame, IDOK);
+  });
+  EXPECT_TRUE(fApplyGrey);
+  EXPECT_EQ(StoredSettingsCrc(), kdwBefore);
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) { roRobot.Click(hFrame, IDOK); });
+  EXPECT_EQ(StoredSettingsCrc(), kdwBefore);
 }
 
 // Every unit taken away and given back on the page: the choice enables
