@@ -123,8 +123,9 @@ HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, boo
       m_apoSheetsObserver->Watch(*m_apoDataModelManager);
     }
     m_fUIManagerInitialized = true;
+    // A user who may not change the printer sees its pages read-only.
     m_spUIManager->initializeForCPSUI(pPSUIInfo->hComPropSheet, pPSUIInfo->pfnComPropSheet, *m_apoDataModelManager,
-                                      *GetProductStringLoader(), nullptr, false);
+                                      *GetProductStringLoader(), nullptr, !fDocument && m_fNoPermission);
     return S_OK;
   } catch (const std::exception& kroException) {
     X_DEBUG_MSG(DebugMessageCategories::errors, u"The property sheets could not be made: %s",
