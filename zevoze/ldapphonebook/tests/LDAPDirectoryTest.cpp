@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "SlapdServer.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
+#include "TestProcess.h"
 #include "TextResourceLoader.h"
 #include "UiWindows.h"
 #include "User.h"
@@ -301,6 +304,47 @@ TEST_F(LDAPDirectoryTest, OneHostsPlainAndLdapsPortsKeepTheirOwnPreference) {
   oUser.EnumUserValueNames(csKey, vNames, false);
   ASSERT_EQ(1u, vNames.size());  // 636 worked at the first attempt: nothing to store
   EXPECT_EQ(1, oUser.GetUserDataLongFromRegistry(csKey, vNames[0], 0, false));
+}
+
+// A book whose LDAPS server went away after a search answers the next
+// search with nothing and closes its connection: the program showing the
+// recipients lives on, where the close's write to the gone server ended it
+// by SIGPIPE. Run in a fresh process of its own, which a signal would end.
+TEST_F(LDAPDirectoryTest, ABookWhoseServerWentClosesWithoutEndingItsProgram) {
+  constexpr const char* kpszFresh = "ORDAN_TEST_LDAP_SERVER_GONE";
+  if (std::getenv(kpszFresh) == nullptr) {
+    const int kiStatus = ordantest::RunThisTestAnew(kpszFresh);
+    ASSERT_NE(-1, kiStatus);
+    EXPECT_FALSE(WIFSIGNALED(kiStatus)) << "ended by signal " << WTERMSIG(kiStatus);
+    EXPECT_TRUE(WIFEXITED(kiStatus) && WEXITSTATUS(kiStatus) == 0);
+    return;
+  }
+  ordantest::SlapdServer oGone;
+  ASSERT_TRUE(oGone.Start(true));
+  ASSERT_TRUE(oGone.Add(kstrBase + kstrPeople));
+  Route(oGone);
+  plat::TrustLdapCertificatesForTesting(oGone.CertificateAuthority());
+  for (const bool kfSearchAgain : {false, true}) {
+    SCOPED_TRACE(kfSearchAgain ? "searched again, then closed" : "closed");
+    if (kfSearchAgain) {
+      ASSERT_TRUE(oGone.Start(true));
+      ASSERT_TRUE(oGone.Add(kstrBase + kstrPeople));
+      Route(oGone);
+      plat::TrustLdapCertificatesForTesting(oGone.CertificateAuthority());
+    }
+    LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+    Configure(oBook, 636, 636, u"dc=corp,dc=example");
+    std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
+    ASSERT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+    oGone.Stop();
+    if (kfSearchAgain) {
+      EXPECT_EQ(0, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+      EXPECT_TRUE(vRecipients.empty());
+    }
+  }
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE));
 }
 
 TEST_F(LDAPDirectoryTest, APasswordIsNeverSentToAServerWithoutEncryption) {
