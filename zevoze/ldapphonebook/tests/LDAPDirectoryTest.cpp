@@ -132,6 +132,18 @@ class LDAPDirectoryTest : public ::testing::Test {
     ASSERT_TRUE(roBook.SetLDAPServerData(&oData));
   }
 
+  // The protocols stored as preferred, one for each host and port.
+  std::vector<LONG> StoredPreferences() {
+    User oUser(CXString(u"PrinterDriver"));
+    const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(kpszPrinter), m_hPrinter) +
+                            CXString(u"\\LDAP Connection");
+    std::vector<CXString> vNames;
+    oUser.EnumUserValueNames(kcsKey, vNames, false);
+    std::vector<LONG> vProtocols;
+    for (const CXString& krcs : vNames) vProtocols.push_back(oUser.GetUserDataLongFromRegistry(kcsKey, krcs, 0, false));
+    return vProtocols;
+  }
+
   static inline ordantest::SlapdServer s_server;
   static inline bool s_fStarted = false;
   static inline bool s_fPeopleAdded = false;
@@ -345,6 +357,50 @@ TEST_F(LDAPDirectoryTest, ABookWhoseServerWentClosesWithoutEndingItsProgram) {
   sigset_t pending;
   sigpending(&pending);
   EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+}
+
+// A directory that takes connections and never answers (a hung server)
+// leaves no preferred method behind: plain LDAP connecting to its LDAPS
+// port is no method that worked. Once it answers again the LDAPS port is
+// asked in LDAPS, first, and the search finds the recipients.
+TEST_F(LDAPDirectoryTest, AHungDirectoryLeavesNoPreferenceAndIsSearchedOnceItAnswers) {
+  ordantest::SlapdServer oHung;
+  ASSERT_TRUE(oHung.Start(true));
+  ASSERT_TRUE(oHung.Add(kstrBase + kstrPeople));
+  Route(oHung);
+  plat::TrustLdapCertificatesForTesting(oHung.CertificateAuthority());
+  plat::LimitLdapWaitForTesting(1);
+  ASSERT_TRUE(oHung.Pause());
+  {
+    LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+    EXPECT_FALSE(oBook.EstablishLDAPConnection(CXString(u"127.0.0.1"), 636, false));
+  }
+  EXPECT_EQ(std::vector<LONG>{}, StoredPreferences());
+  ASSERT_TRUE(oHung.Resume());
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  Configure(oBook, 636, 636, u"dc=corp,dc=example");
+  std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
+  EXPECT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+  EXPECT_EQ(std::vector<LONG>{}, StoredPreferences()) << "LDAPS, tried first, needs no preference";
+}
+
+// A preferred method whose bind no longer goes through (the port's server
+// speaks LDAPS now where it spoke plain LDAP) is followed by the other,
+// which becomes the preference: the server's search is not broken for good.
+TEST_F(LDAPDirectoryTest, APreferenceWhoseBindFailsIsFollowedByTheOtherMethod) {
+  // 636 reaches the plain listener: LDAP is the method that binds there.
+  plat::MapLdapPortForTesting(636, m_server.Port());
+  {
+    LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+    ASSERT_TRUE(oBook.EstablishLDAPConnection(CXString(u"127.0.0.1"), 636, false));
+  }
+  ASSERT_EQ(std::vector<LONG>{1}, StoredPreferences());
+  plat::MapLdapPortForTesting(636, m_server.LdapsPort());
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  Configure(oBook, 636, 636, u"dc=corp,dc=example");
+  std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
+  EXPECT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+  EXPECT_EQ(std::vector<LONG>{2}, StoredPreferences());
 }
 
 TEST_F(LDAPDirectoryTest, APasswordIsNeverSentToAServerWithoutEncryption) {
