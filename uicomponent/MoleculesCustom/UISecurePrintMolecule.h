@@ -22,6 +22,7 @@ class PANELKIT_API UISecurePrintMolecule : public UICompositeMolecule {
   void setLocation(POINT ptLocation) override;
   void setLocationAndWidth(POINT ptLocation, int iWidth) override;
   void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
+  void activate() override;
   bool validateData() override;
   int needsToExist() override;
   void collectReachableTargets(SetOfSettingIds& roFeatures) override;
@@ -38,6 +39,7 @@ class PANELKIT_API UISecurePrintMolecule : public UICompositeMolecule {
  private:
   ByteBuffer bytesOf(const SettingIdentifier& kro) const;
   void setConfirmationAllowed(bool fAllowed);
+  void showConfirmationAllowed();
   SettingIdentifier confirmationFlag() const;
 
   UIEditMolecule* m_pEntryEdit = nullptr;
@@ -47,6 +49,7 @@ class PANELKIT_API UISecurePrintMolecule : public UICompositeMolecule {
   int m_iMinimumLength = 0;
   int m_iMaximumLength = 0;
   int32_t m_iJobType = 0;
+  bool m_fConfirmationAllowed = false;
   SettingIdentifier m_oEntryFeature;
   SettingIdentifier m_oPasscodeFeature;
   SettingIdentifier m_oEnablingFeature;
