@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "PropertySheets.h"
 #include "TestText.h"
 #include "UIManager.h"
+#include "OrdanUtilities.h"
+#include "TextResourceLoader.h"
 #include "UiDesktop.h"
 #include "UiDialogs.h"
 #include "UiRangeControls.h"
@@ -77,18 +80,26 @@ class SecurePrintSheetTest : public testing::Test {
  protected:
   void SetUp() override { g_pHost = &m_oHost; }
   void TearDown() override {
+    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    plat::SetUILanguagesForTesting(0, 0);
     g_pHost = nullptr;
     m_apoManager.reset();
     m_apoFixture.reset();
     plat::ResetDesktopForTesting();
   }
-  // A fresh root, model and sheet for each case.
-  void Open() {
+  // A fresh root, model and sheet for each case, in German when asked.
+  void Open(bool fGerman = false) {
     m_apoManager.reset();
     m_apoFixture.reset();
     plat::ResetDesktopForTesting();
     m_apoFixture = std::make_unique<paneltest::UiModelFixture>();
     ASSERT_TRUE(m_apoFixture->Entered());
+    if (fGerman) {
+      plat::SetUILanguagesForTesting(0x0407, 0x0407);
+      CXString cs;
+      cs.Format(u"%sOrdan\\Language Data\\V5.0\\de\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+      ASSERT_TRUE(TextResourceLoader::Initialize(cs, true));
+    }
     m_apoManager = std::make_unique<UIManager>(m_apoFixture->Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3,
                                                WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
     std::vector<DataSource*> v;
@@ -114,10 +125,9 @@ class SecurePrintSheetTest : public testing::Test {
           if (plat::PropertySheetPageTitle(hDlg, int(i)) != Text(5101)) continue;
           SendMessageW(hDlg, PSM_SETCURSEL, i, 0);
           const HWND khPage = plat::PropertySheetPages(hDlg)[i];
-          const std::vector<std::u16string> kvTypes = robot.Items(khPage, kiJobTypeList);
-          const auto kit = std::find(kvTypes.begin(), kvTypes.end(), u"Secure print");
-          EXPECT_NE(kit, kvTypes.end());
-          robot.Pick(khPage, kiJobTypeList, int(kit - kvTypes.begin()));
+          // The printer's job types in its order: normal, then secure print.
+          ASSERT_EQ(robot.Items(khPage, kiJobTypeList).size(), 2u);
+          robot.Pick(khPage, kiJobTypeList, 1);
         }
         robot.Click(hDlg, IDOK);
         fClosedByOk = !IsWindowVisible(hDlg);
@@ -130,6 +140,8 @@ class SecurePrintSheetTest : public testing::Test {
         return;
       }
       ruLimit = robot.Limit(hDlg, kiPasscodeEdit);
+      if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
+        robot.SaveAsPng(hDlg, std::string(kpszFolder) + "/secure-print-sheet-dialog-" + std::to_string(m_iPictures++) + ".png");
       const auto type = [&](int id, const char16_t* psz) {
         plat::MoveFocus(GetDlgItem(hDlg, id));
         robot.SetSelection(hDlg, id, 0, -1);
@@ -176,6 +188,7 @@ class SecurePrintSheetTest : public testing::Test {
 
   std::unique_ptr<paneltest::UiModelFixture> m_apoFixture;
   SecurePrintPrinter m_oPrinter;
+  int m_iPictures = 0;
   plat::CommonPropertySheetUi m_oHost;
   std::unique_ptr<UIManager> m_apoManager;
 };
@@ -236,6 +249,28 @@ TEST_F(SecurePrintSheetTest, TheDialogTakesOnlyAPasscodeOfTheRuleAndTheSheetThen
       EXPECT_EQ(JobType(), DM::VAL_JOB_TYPE_SECURE_PRINT);
     }
   }
+}
+
+// The same dialog as a German user opens it: its refusals say the rule and
+// the typings that differ in German, its texts whole.
+TEST_F(SecurePrintSheetTest, TheDialogsRefusalsReadInGerman) {
+  Open(true);
+  std::vector<Seen> vSeen;
+  UINT uLimit = 0;
+  const std::vector<Typing> kvTypings{{u"258", u"258", false, false, u""},
+                                      {u"2580", u"2581", true, false, u""},
+                                      {u"2580", u"2580", true, true, u""}};
+  EXPECT_TRUE(Run(kvTypings, vSeen, uLimit));
+  ASSERT_EQ(vSeen.size(), 3u);
+  const std::vector<std::u16string> kvSaid{u"Der Kenncode muss 4 bis 8 Ziffern haben (Einstellungen f\u00fcr gesch\u00fctzten Druck).",
+                                           u"Die beiden Kenncodes sind verschieden. Geben Sie in beide Felder denselben Kenncode ein."};
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(vSeen[i].vBoxes.size(), 1u);
+    EXPECT_EQ(vSeen[i].vBoxes[0].strText, kvSaid[i]);
+    EXPECT_EQ(vSeen[i].vBoxes[0].strCaption, u"Kenncode");
+  }
+  EXPECT_TRUE(vSeen[2].vBoxes.empty());
+  EXPECT_EQ(Passcode(), "2580");
 }
 
 }  // namespace secureprintsheettest
