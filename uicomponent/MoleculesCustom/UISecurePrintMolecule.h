@@ -2,9 +2,9 @@
 // The passcode of a secure-print or saved job, typed twice: the first edit
 // is bound to a private entry feature, the second to the job's passcode
 // feature itself, both limited to the device's longest passcode. The second
-// edit is enabled (through the model's constraints) once the first holds
-// the device's shortest passcode; OK is refused until both agree and obey
-// the device's rules.
+// edit is greyed until the first holds the device's shortest passcode (the
+// molecule greys it, and sets the model's flag for rules that read it); OK
+// is refused until both agree and obey the device's rules.
 #include "SettingIdentifier.h"
 #include "UICompositeMolecule.h"
 
