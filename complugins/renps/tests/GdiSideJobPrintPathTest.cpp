@@ -207,13 +207,23 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
   m_poUi->m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter);
   auto* poWorkflow = static_cast<TestWorkflow*>(m_poUi->m_oWorkflowWrapper.GetWorkflowPtr());
   ASSERT_NE(poWorkflow, nullptr);
-  poWorkflow->m_pfnPasscodeRule = &secureprintprompt::FourDigitPasscodes;
+  // The workflow each job's start binds answers with the product's rule too.
+  poWorkflow->m_pfnPasscodeRule = &secureprintprompt::TheProductsPasscodes;
+  const auto kpfnUseRule = workflowtest::TestExport<void (*)(bool (*)(HANDLE, LONG, LONG&, CXString&))>(
+      m_hFlowplug, "TestWorkflowUsePasscodeRule");
+  ASSERT_NE(kpfnUseRule, nullptr);
+  kpfnUseRule(&secureprintprompt::TheProductsPasscodes);
+  const struct RuleGone {
+    void (*pfn)(bool (*)(HANDLE, LONG, LONG&, CXString&));
+    ~RuleGone() { pfn(nullptr); }
+  } koRuleGone{kpfnUseRule};
   for (bool fInteractive : {false, true}) {
     SCOPED_TRACE(fInteractive ? "an application" : "a service");
     plat::SetProcessKind(fInteractive ? plat::ProcessKind::Application : plat::ProcessKind::Spooler);
     plat::DialogRobot robot;
     int cPrompts = 0;
-    secureprintprompt::AnswerWith(robot, u"2580", cPrompts);
+    std::u16string strRule;
+    secureprintprompt::AnswerWith(robot, u"2580", cPrompts, &strRule);
     std::vector<BYTE> vDevmode = JobDevmode(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
     HDC hdc = CreateDCW(nullptr, u"Printer A", nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
     ASSERT_NE(hdc, nullptr);
@@ -221,6 +231,7 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
     const int kiJob = StartDocW(hdc, &oDoc);
     ASSERT_GT(kiJob, 0);
     EXPECT_EQ(cPrompts, fInteractive ? 1 : 0);
+    EXPECT_EQ(strRule, fInteractive ? u"(4-8 Digits)" : u"") << "the prompt says the product's rule";
     EXPECT_EQ(RenderingItemText(hdc, 30), fInteractive ? u"2580" : u"<none>");
     EXPECT_EQ(RenderingItemText(hdc, 6), fInteractive ? u"<none>" : u"NUL") << "a cancelled job's output";
     ClientJobDataReaderWriter oJobData(m_hPrinter, DWORD(kiJob));
