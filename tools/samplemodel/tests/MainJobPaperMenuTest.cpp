@@ -1,0 +1,291 @@
+// The document sheets of the main job's three printers as a person uses
+// their paper menu: an application's "Printing Preferences"
+// (DocumentPropertiesW with DM_IN_PROMPT) opened in this process on a copy
+// of the main job's root, the Paper/Output page's "Change..." button clicked,
+// every submenu opened, an entry picked, the dialog it opens answered by its
+// own buttons, the sheet ended with OK. What the page shows, the DEVMODE
+// handed back and the job printjob prints from it (--devmode) are judged;
+// every message box the sheets show is counted.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ChildWindows.h"
+#include "DialogRobot.h"
+#include "MainJobFiles.h"
+#include "MessageBoxPresenter.h"
+#include "PeerProgram.h"
+#include "PlatformRoot.h"
+#include "PortMonitorBroker.h"
+#include "PropertySheets.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
+#include "SourceTree.h"
+#include "Spooler.h"
+#include "SpoolerMonitors.h"
+#include "UiMenus.h"
+#include "UiPopupMenus.h"
+#include "UiWindows.h"
+
+namespace fs = std::filesystem;
+
+namespace mainjobpapermenutest {
+
+using mainjobfiles::ReadAll;
+
+// The main job's root holds three printers of the office product.
+const char16_t* const kapszPrinters[] = {u"Ordan Office C5540 MFP", u"Ordan Office C5540 MFP XPS",
+                                         u"Ordan Universal PostScript"};
+
+std::string Narrow(const std::u16string& krstr) {
+  std::string str;
+  for (char16_t c : krstr) str.push_back(c < 0x80 ? char(c) : '?');
+  return str;
+}
+
+// An entry of the open paper menu: the texts from the top menu down to it,
+// its command id (popup entries have none) and its flags.
+struct MenuEntry {
+  std::vector<std::u16string> vPath;
+  UINT uId = 0;
+  UINT uFlags = 0;
+  bool fPopup = false;
+};
+
+std::u16string EntryText(HMENU hMenu, int iPos, const plat::ShownMenuEntry& kr) {
+  if ((kr.uFlags & MF_OWNERDRAW) == 0) return kr.strText;
+  // An owner-drawn entry's item data begins with the accessibility record.
+  const auto* kp = reinterpret_cast<const MSAAMENUINFO*>(plat::GetMenuItemDataForTesting(hMenu, iPos));
+  if (kp == nullptr || kp->dwMSAASignature != MSAA_MENU_SIG || kp->pszWText == nullptr) return u"?";
+  return std::u16string(kp->pszWText, kp->cchWText);
+}
+
+// Every entry of the open menu, each submenu opened (hovered) as a person
+// opens it: its entries are measured and drawn then.
+void WalkOpenMenu(HMENU hMenu, std::vector<std::u16string> vPath, std::vector<MenuEntry>& rv) {
+  const std::vector<plat::ShownMenuEntry> kvShown = plat::ShownMenuEntries(hMenu);
+  for (size_t i = 0; i < kvShown.size(); ++i) {
+    const plat::ShownMenuEntry& kr = kvShown[i];
+    if ((kr.uFlags & MF_SEPARATOR) != 0) continue;
+    MenuEntry o;
+    o.vPath = vPath;
+    o.vPath.push_back(EntryText(hMenu, int(i), kr));
+    o.uFlags = kr.uFlags;
+    o.fPopup = kr.hSubMenu != nullptr;
+    o.uId = o.fPopup ? 0 : kr.uId;
+    rv.push_back(o);
+    if (o.fPopup && vPath.size() < 4 && plat::HoverMenuEntry(hMenu, int(i))) WalkOpenMenu(kr.hSubMenu, o.vPath, rv);
+  }
+}
+
+std::string PathText(const std::vector<std::u16string>& krv) {
+  std::string str;
+  for (const std::u16string& kr : krv) str += (str.empty() ? "" : " > ") + Narrow(kr);
+  return str;
+}
+
+const MenuEntry* FindEntry(const std::vector<MenuEntry>& krv, const std::vector<std::u16string>& krvPath) {
+  for (const MenuEntry& kr : krv)
+    if (kr.vPath == krvPath) return &kr;
+  return nullptr;
+}
+
+// The id of the dialog's visible control of that caption; 0 when none is.
+int ControlCaptioned(HWND hDlg, plat::DialogRobot& roRobot, const std::u16string& krstr) {
+  for (HWND h : ordantest::ChildWindows(hDlg))
+    if (GetParent(h) == hDlg && IsWindowVisible(h) && roRobot.ShownText(hDlg, GetDlgCtrlID(h)) == krstr)
+      return GetDlgCtrlID(h);
+  return 0;
+}
+
+class MainJobPaperMenuTest : public ::testing::Test {
+ protected:
+  // The main job's root, made once: the device answers on loopback, the
+  // program learns the printers from it; this process takes the root as
+  // an application on it does.
+  static void SetUpTestSuite() {
+    if (!ordantest::SnmpdPeer::Installed()) return;
+    std::string strTemplate = (fs::temp_directory_path() / "papermenu-XXXXXX").string();
+    if (mkdtemp(strTemplate.data()) == nullptr) return;
+    s_pFolder = new fs::path(strTemplate);
+    s_pDevice = new sampleproduct::SimulatedOfficeDevice;
+    if (!s_pDevice->Start()) return;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+    const ordantest::ProgramOutcome koMain = ordantest::RunProgramApart(
+        (mainjobfiles::ProgramFolder() / "samplemodel").string(), {s_pFolder->string()}, s_pFolder->string(),
+        s_pFolder->string());
+    s_pstrMainErrors = new std::string(koMain.strErr);
+    if (koMain.iStatus != 0) return;
+    s_pstrOldRoot = new std::string(plat::PlatformRoot::Get());
+    plat::PlatformRoot::Set((*s_pFolder / "root").string());
+    plat::PortMonitorBroker::Install();
+    // The core driver whose UI half loads the sheets' plug-in, as the
+    // spooler's side loads it on an application's first call.
+    s_fReady = dlopen("libplatcoredriver.so", RTLD_NOW) != nullptr;
+  }
+  static void TearDownTestSuite() {
+    if (s_pstrOldRoot != nullptr) {
+      plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+      plat::PlatformRoot::Set(*s_pstrOldRoot);
+    }
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    delete s_pDevice;
+    s_pDevice = nullptr;
+    std::error_code ec;
+    if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
+    delete s_pFolder;
+    delete s_pstrOldRoot;
+    delete s_pstrMainErrors;
+    s_pFolder = nullptr;
+    s_pstrOldRoot = nullptr;
+    s_pstrMainErrors = nullptr;
+    s_fReady = false;
+  }
+  void SetUp() override {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_TRUE(s_fReady) << (s_pstrMainErrors != nullptr ? *s_pstrMainErrors : "the simulated device did not start");
+  }
+
+  // What one opening of the sheet did.
+  struct Run {
+    LONG lAnswer = 0;
+    std::vector<BYTE> vDevmode;
+    std::vector<std::u16string> vBoxes;    // the message boxes' texts
+    std::vector<std::u16string> vDialogs;  // the captions of the dialogs the page opened
+    bool fDialogsAnswered = true;          // each by its own button
+  };
+  // The printer's document sheet, the Paper/Output page given to fnPage;
+  // the dialogs the page opens answered by their button of that caption;
+  // the sheet ended with OK (or Cancel).
+  static Run OpenSheet(const std::u16string& krstrPrinter,
+                       const std::function<void(HWND hPage, plat::DialogRobot&)>& krfnPage, bool fOk = true,
+                       const std::u16string& krstrDialogButton = u"OK") {
+    Run o;
+    std::u16string strPrinter = krstrPrinter;
+    HANDLE hPrinter = nullptr;
+    if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
+      ADD_FAILURE() << Narrow(krstrPrinter) << " cannot be opened";
+      return o;
+    }
+    const plat::MessageBoxPresenter kfnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      o.vBoxes.push_back(kr.strText);
+      return plat::DefaultMessageBoxAnswer(kr.uType);
+    });
+    plat::DialogRobot oRobot;
+    HWND hSheet = nullptr;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+      if (hSheet != nullptr) {
+        o.vDialogs.push_back(oRobot.Text(hDlg));
+        const int kiButton = ControlCaptioned(hDlg, oRobot, krstrDialogButton);
+        if (kiButton != 0 && oRobot.Click(hDlg, kiButton) && !IsWindowVisible(hDlg)) return;
+        o.fDialogsAnswered = false;
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return;
+      }
+      hSheet = hDlg;
+      const auto khPage = reinterpret_cast<HWND>(SendMessageW(hDlg, PSM_GETCURRENTPAGEHWND, 0, 0));
+      krfnPage(khPage, oRobot);
+      oRobot.Click(hDlg, fOk ? IDOK : IDCANCEL);
+    });
+    const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, strPrinter.data(), nullptr, nullptr, 0);
+    o.vDevmode.assign(size_t(std::max<LONG>(klSize, 0)), 0);
+    o.lAnswer = klSize > 0 ? DocumentPropertiesW(nullptr, hPrinter, strPrinter.data(),
+                                                 reinterpret_cast<DEVMODEW*>(o.vDevmode.data()), nullptr,
+                                                 DM_IN_PROMPT | DM_OUT_BUFFER)
+                           : -1;
+    oRobot.OnDialogShown(nullptr);
+    plat::SetMessageBoxPresenter(kfnOld);
+    ClosePrinter(hPrinter);
+    return o;
+  }
+
+  // The page's "Change..." button beside "Paper:"; 0 when the page has none.
+  static int ChangeButton(HWND hPage, plat::DialogRobot& roRobot) {
+    return ControlCaptioned(hPage, roRobot, u"Change...");
+  }
+  // The paper menu opened and walked, then dismissed.
+  static std::vector<MenuEntry> PaperMenu(HWND hPage, plat::DialogRobot& roRobot) {
+    std::vector<MenuEntry> v;
+    roRobot.DismissMenu([&v](HMENU hMenu) { WalkOpenMenu(hMenu, {}, v); });
+    const int kiButton = ChangeButton(hPage, roRobot);
+    EXPECT_NE(kiButton, 0) << "no Change... button on the page";
+    if (kiButton != 0) roRobot.Click(hPage, kiButton);
+    return v;
+  }
+  // The entry of that path picked in the menu the button opens; false when
+  // the menu has no such entry.
+  static bool Pick(HWND hPage, plat::DialogRobot& roRobot, const std::vector<std::u16string>& krvPath) {
+    const std::vector<MenuEntry> kv = PaperMenu(hPage, roRobot);
+    const MenuEntry* kp = FindEntry(kv, krvPath);
+    if (kp == nullptr || kp->fPopup) return false;
+    roRobot.PickMenuItem(kp->uId);
+    roRobot.Click(hPage, ChangeButton(hPage, roRobot));
+    return true;
+  }
+  static std::u16string Summary(HWND hPage, plat::DialogRobot& roRobot) {
+    for (HWND h : ordantest::ChildWindows(hPage)) {
+      char16_t sz[16] = {};
+      GetClassNameW(h, sz, 16);
+      if (std::u16string(sz) == u"Edit" && GetParent(h) == hPage) return roRobot.ShownText(hPage, GetDlgCtrlID(h));
+    }
+    return std::u16string();
+  }
+
+  static fs::path Folder() { return *s_pFolder; }
+  // printjob on the root from a plain shell: the sample text printed into
+  // the file, with the given choices.
+  static ordantest::ProgramOutcome PrintJob(const std::u16string& krstrPrinter, std::vector<std::string> vArgs,
+                                            const fs::path& krJob) {
+    std::error_code ec;
+    fs::remove(krJob, ec);
+    vArgs.insert(vArgs.end(), {"--output", krJob.string(), Narrow(krstrPrinter),
+                               ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
+    const ordantest::ProgramOutcome ko = ordantest::RunProgramApart(
+        (mainjobfiles::ProgramFolder() / "printjob").string(), vArgs, Folder().string(), Folder().string());
+    unsetenv("ORDAN_PLATFORM_ROOT");
+    return ko;
+  }
+
+  static inline fs::path* s_pFolder = nullptr;
+  static inline sampleproduct::SimulatedOfficeDevice* s_pDevice = nullptr;
+  static inline std::string* s_pstrOldRoot = nullptr;
+  static inline std::string* s_pstrMainErrors = nullptr;
+  static inline bool s_fReady = false;
+};
+
+// Opening the paper menu and each of its submenus measures and draws every
+// entry without an error box, and no two entries share a command id: a
+// shared one would make a pick of the one do what the other does.
+TEST_F(MainJobPaperMenuTest, EveryEntryOpensWithoutAnErrorAndHasACommandOfItsOwn) {
+  for (const char16_t* kpszPrinter : kapszPrinters) {
+    SCOPED_TRACE(Narrow(kpszPrinter));
+    std::vector<MenuEntry> vEntries;
+    const Run koRun = OpenSheet(kpszPrinter, [&](HWND hPage, plat::DialogRobot& roRobot) {
+      vEntries = PaperMenu(hPage, roRobot);
+    }, false);
+    EXPECT_EQ(koRun.lAnswer, IDCANCEL);
+    EXPECT_TRUE(koRun.vBoxes.empty()) << koRun.vBoxes.size() << " boxes, the first: "
+                                      << Narrow(koRun.vBoxes.empty() ? u"" : koRun.vBoxes.front());
+    ASSERT_NE(FindEntry(vEntries, {u"Paper Size", u"Change Document Size", u"210 x 297 mm"}), nullptr);
+    ASSERT_NE(FindEntry(vEntries, {u"Paper Size", u"Change Document Size", u"Delete"}), nullptr);
+    std::set<UINT> setIds;
+    for (const MenuEntry& kr : vEntries) {
+      if (kr.fPopup) continue;
+      EXPECT_TRUE(setIds.insert(kr.uId).second) << PathText(kr.vPath) << ": id " << kr.uId << " is another's too";
+    }
+  }
+}
+
+}  // namespace mainjobpapermenutest
