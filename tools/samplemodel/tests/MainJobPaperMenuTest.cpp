@@ -23,6 +23,7 @@
 
 #include "ChildWindows.h"
 #include "DialogRobot.h"
+#include "LastError.h"
 #include "MainJobFiles.h"
 #include "MessageBoxPresenter.h"
 #include "PeerProgram.h"
@@ -175,7 +176,7 @@ class MainJobPaperMenuTest : public ::testing::Test {
     std::u16string strPrinter = krstrPrinter;
     HANDLE hPrinter = nullptr;
     if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
-      ADD_FAILURE() << Narrow(krstrPrinter) << " cannot be opened";
+      ADD_FAILURE() << Narrow(krstrPrinter) << " cannot be opened: " << GetLastError();
       return o;
     }
     const plat::MessageBoxPresenter kfnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
@@ -243,19 +244,16 @@ class MainJobPaperMenuTest : public ::testing::Test {
   }
 
   static fs::path Folder() { return *s_pFolder; }
-  // printjob on the root from a plain shell: the sample text printed into
-  // the file, with the given choices.
+  // printjob on the root (the process's, which the program inherits): the
+  // sample text printed into the file, with the given choices.
   static ordantest::ProgramOutcome PrintJob(const std::u16string& krstrPrinter, std::vector<std::string> vArgs,
                                             const fs::path& krJob) {
     std::error_code ec;
     fs::remove(krJob, ec);
     vArgs.insert(vArgs.end(), {"--output", krJob.string(), Narrow(krstrPrinter),
                                ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
-    setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
-    const ordantest::ProgramOutcome ko = ordantest::RunProgramApart(
-        (mainjobfiles::ProgramFolder() / "printjob").string(), vArgs, Folder().string(), Folder().string());
-    unsetenv("ORDAN_PLATFORM_ROOT");
-    return ko;
+    return ordantest::RunProgramApart((mainjobfiles::ProgramFolder() / "printjob").string(), vArgs,
+                                      Folder().string(), Folder().string());
   }
 
   static inline fs::path* s_pFolder = nullptr;
@@ -284,6 +282,73 @@ TEST_F(MainJobPaperMenuTest, EveryEntryOpensWithoutAnErrorAndHasACommandOfItsOwn
     for (const MenuEntry& kr : vEntries) {
       if (kr.fPopup) continue;
       EXPECT_TRUE(setIds.insert(kr.uId).second) << PathText(kr.vPath) << ": id " << kr.uId << " is another's too";
+    }
+  }
+}
+
+// The DEVMODE a job of that choice saves (printjob --save-devmode): what
+// the sheets hand back for the same paper.
+DEVMODEW SavedDevmode(const std::vector<BYTE>& krv) {
+  DEVMODEW o{};
+  if (krv.size() >= sizeof(o)) std::copy_n(krv.begin(), sizeof(o), reinterpret_cast<BYTE*>(&o));
+  return o;
+}
+
+std::string After(const std::string& krstr, const std::string& krOpen, const std::string& krClose) {
+  const size_t kStart = krstr.find(krOpen);
+  if (kStart == std::string::npos) return std::string();
+  const size_t kEnd = krstr.find(krClose, kStart + krOpen.size());
+  return krstr.substr(kStart + krOpen.size(), kEnd == std::string::npos ? std::string::npos : kEnd - kStart - krOpen.size());
+}
+
+// A document size picked in the paper menu opens the dialog that says the
+// document is scaled to it: its OK keeps the size, which the DEVMODE the
+// sheet hands back carries as printjob's own DEVMODE of that paper does and
+// the job prints; its Cancel takes the pick back. Both are the dialog's
+// buttons, clicked.
+TEST_F(MainJobPaperMenuTest, APickedDocumentSizeIsKeptByItsDialogsOkAndPrinted) {
+  const struct {
+    const char16_t* pszButton;
+    short sPaper;
+    const char* pszMedia;
+    const char* pszPageSize;
+  } kaCases[] = {{u"OK", DMPAPER_A4, "iso-a4", "595 842"}, {u"Cancel", DMPAPER_LETTER, "na-letter", "612 792"}};
+  for (const char16_t* kpszPrinter : kapszPrinters) {
+    for (const auto& k : kaCases) {
+      SCOPED_TRACE(Narrow(kpszPrinter) + ", the dialog's " + Narrow(k.pszButton));
+      bool fPicked = false;
+      const Run koRun = OpenSheet(
+          kpszPrinter,
+          [&](HWND hPage, plat::DialogRobot& roRobot) {
+            fPicked = Pick(hPage, roRobot, {u"Paper Size", u"Change Document Size", u"210 x 297 mm"});
+          },
+          true, k.pszButton);
+      ASSERT_TRUE(fPicked);
+      EXPECT_EQ(koRun.lAnswer, IDOK);
+      EXPECT_TRUE(koRun.vBoxes.empty()) << Narrow(koRun.vBoxes.empty() ? u"" : koRun.vBoxes.front());
+      EXPECT_EQ(koRun.vDialogs, std::vector<std::u16string>{u"Change Document Size"});
+      EXPECT_TRUE(koRun.fDialogsAnswered) << "the dialog has no " << Narrow(k.pszButton) << " button";
+      ASSERT_GE(koRun.vDevmode.size(), sizeof(DEVMODEW));
+      const fs::path kPeerDevmode = Folder() / "peer-devmode.bin", kPeerJob = Folder() / "peer.prn";
+      const ordantest::ProgramOutcome koPeer = PrintJob(
+          kpszPrinter, {"-o", std::string("media-size-name=") + k.pszMedia, "--save-devmode", kPeerDevmode.string()},
+          kPeerJob);
+      ASSERT_EQ(koPeer.iStatus, 0) << koPeer.strErr;
+      const std::string kstrPeer = ReadAll(kPeerDevmode);
+      const DEVMODEW koPeerDm = SavedDevmode(std::vector<BYTE>(kstrPeer.begin(), kstrPeer.end()));
+      const DEVMODEW koDm = SavedDevmode(koRun.vDevmode);
+      EXPECT_EQ(koDm.dmPaperSize, k.sPaper);
+      EXPECT_EQ(koDm.dmPaperSize, koPeerDm.dmPaperSize);
+      EXPECT_EQ(koDm.dmPaperWidth, koPeerDm.dmPaperWidth);
+      EXPECT_EQ(koDm.dmPaperLength, koPeerDm.dmPaperLength);
+      EXPECT_EQ(std::u16string(koDm.dmFormName), std::u16string(koPeerDm.dmFormName));
+      // The whole DEVMODE, its private part with it, prints the paper.
+      const fs::path kDevmode = Folder() / "sheet-devmode.bin", kJob = Folder() / "sheet.prn";
+      std::ofstream(kDevmode, std::ios::binary)
+          .write(reinterpret_cast<const char*>(koRun.vDevmode.data()), std::streamsize(koRun.vDevmode.size()));
+      const ordantest::ProgramOutcome koJob = PrintJob(kpszPrinter, {"--devmode", kDevmode.string()}, kJob);
+      ASSERT_EQ(koJob.iStatus, 0) << koJob.strErr;
+      EXPECT_EQ(After(ReadAll(kJob), "featurebegin{<< /PageSize [", "]"), k.pszPageSize);
     }
   }
 }
