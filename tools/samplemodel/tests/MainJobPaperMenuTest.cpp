@@ -6,9 +6,8 @@
 // own buttons, the sheet ended with OK. What the page shows, the DEVMODE
 // handed back and the job printjob prints from it (--devmode) are judged;
 // every message box the sheets show is counted.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,7 +86,8 @@ void WalkOpenMenu(HMENU hMenu, std::vector<std::u16string> vPath, std::vector<Me
     o.fPopup = kr.hSubMenu != nullptr;
     o.uId = o.fPopup ? 0 : kr.uId;
     rv.push_back(o);
-    if (o.fPopup && vPath.size() < 4 && plat::HoverMenuEntry(hMenu, int(i))) WalkOpenMenu(kr.hSubMenu, o.vPath, rv);
+    if (o.fPopup && vPath.size() < 4 && plat::HoverMenuEntry(hMenu, int(i)))
+      WalkOpenMenu(kr.hSubMenu, o.vPath, rv);
   }
 }
 
@@ -123,9 +124,9 @@ class MainJobPaperMenuTest : public ::testing::Test {
     s_pDevice = new sampleproduct::SimulatedOfficeDevice;
     if (!s_pDevice->Start()) return;
     setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
-    const ordantest::ProgramOutcome koMain = ordantest::RunProgramApart(
-        (mainjobfiles::ProgramFolder() / "samplemodel").string(), {s_pFolder->string()}, s_pFolder->string(),
-        s_pFolder->string());
+    const ordantest::ProgramOutcome koMain =
+        ordantest::RunProgramApart((mainjobfiles::ProgramFolder() / "samplemodel").string(),
+                                   {s_pFolder->string()}, s_pFolder->string(), s_pFolder->string());
     s_pstrMainErrors = new std::string(koMain.strErr);
     if (koMain.iStatus != 0) return;
     s_pstrOldRoot = new std::string(plat::PlatformRoot::Get());
@@ -155,7 +156,8 @@ class MainJobPaperMenuTest : public ::testing::Test {
   }
   void SetUp() override {
     if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
-    ASSERT_TRUE(s_fReady) << (s_pstrMainErrors != nullptr ? *s_pstrMainErrors : "the simulated device did not start");
+    ASSERT_TRUE(s_fReady) << (s_pstrMainErrors != nullptr ? *s_pstrMainErrors
+                                                          : "the simulated device did not start");
   }
 
   // What one opening of the sheet did.
@@ -179,10 +181,11 @@ class MainJobPaperMenuTest : public ::testing::Test {
       ADD_FAILURE() << Narrow(krstrPrinter) << " cannot be opened: " << GetLastError();
       return o;
     }
-    const plat::MessageBoxPresenter kfnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-      o.vBoxes.push_back(kr.strText);
-      return plat::DefaultMessageBoxAnswer(kr.uType);
-    });
+    const plat::MessageBoxPresenter kfnOld =
+        plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+          o.vBoxes.push_back(kr.strText);
+          return plat::DefaultMessageBoxAnswer(kr.uType);
+        });
     plat::DialogRobot oRobot;
     HWND hSheet = nullptr;
     oRobot.OnDialogShown([&](HWND hDlg, UINT) {
@@ -238,7 +241,8 @@ class MainJobPaperMenuTest : public ::testing::Test {
     for (HWND h : ordantest::ChildWindows(hPage)) {
       char16_t sz[16] = {};
       GetClassNameW(h, sz, 16);
-      if (std::u16string(sz) == u"Edit" && GetParent(h) == hPage) return roRobot.ShownText(hPage, GetDlgCtrlID(h));
+      if (std::u16string(sz) == u"Edit" && GetParent(h) == hPage)
+        return roRobot.ShownText(hPage, GetDlgCtrlID(h));
     }
     return std::u16string();
   }
@@ -246,8 +250,8 @@ class MainJobPaperMenuTest : public ::testing::Test {
   static fs::path Folder() { return *s_pFolder; }
   // printjob on the root (the process's, which the program inherits): the
   // sample text printed into the file, with the given choices.
-  static ordantest::ProgramOutcome PrintJob(const std::u16string& krstrPrinter, std::vector<std::string> vArgs,
-                                            const fs::path& krJob) {
+  static ordantest::ProgramOutcome PrintJob(const std::u16string& krstrPrinter,
+                                            std::vector<std::string> vArgs, const fs::path& krJob) {
     std::error_code ec;
     fs::remove(krJob, ec);
     vArgs.insert(vArgs.end(), {"--output", krJob.string(), Narrow(krstrPrinter),
@@ -270,18 +274,20 @@ TEST_F(MainJobPaperMenuTest, EveryEntryOpensWithoutAnErrorAndHasACommandOfItsOwn
   for (const char16_t* kpszPrinter : kapszPrinters) {
     SCOPED_TRACE(Narrow(kpszPrinter));
     std::vector<MenuEntry> vEntries;
-    const Run koRun = OpenSheet(kpszPrinter, [&](HWND hPage, plat::DialogRobot& roRobot) {
-      vEntries = PaperMenu(hPage, roRobot);
-    }, false);
+    const Run koRun = OpenSheet(
+        kpszPrinter, [&](HWND hPage, plat::DialogRobot& roRobot) { vEntries = PaperMenu(hPage, roRobot); },
+        false);
     EXPECT_EQ(koRun.lAnswer, IDCANCEL);
-    EXPECT_TRUE(koRun.vBoxes.empty()) << koRun.vBoxes.size() << " boxes, the first: "
-                                      << Narrow(koRun.vBoxes.empty() ? u"" : koRun.vBoxes.front());
+    EXPECT_TRUE(koRun.vBoxes.empty())
+        << koRun.vBoxes.size()
+        << " boxes, the first: " << Narrow(koRun.vBoxes.empty() ? u"" : koRun.vBoxes.front());
     ASSERT_NE(FindEntry(vEntries, {u"Paper Size", u"Change Document Size", u"210 x 297 mm"}), nullptr);
     ASSERT_NE(FindEntry(vEntries, {u"Paper Size", u"Change Document Size", u"Delete"}), nullptr);
     std::set<UINT> setIds;
     for (const MenuEntry& kr : vEntries) {
       if (kr.fPopup) continue;
-      EXPECT_TRUE(setIds.insert(kr.uId).second) << PathText(kr.vPath) << ": id " << kr.uId << " is another's too";
+      EXPECT_TRUE(setIds.insert(kr.uId).second)
+          << PathText(kr.vPath) << ": id " << kr.uId << " is another's too";
     }
   }
 }
@@ -298,7 +304,8 @@ std::string After(const std::string& krstr, const std::string& krOpen, const std
   const size_t kStart = krstr.find(krOpen);
   if (kStart == std::string::npos) return std::string();
   const size_t kEnd = krstr.find(krClose, kStart + krOpen.size());
-  return krstr.substr(kStart + krOpen.size(), kEnd == std::string::npos ? std::string::npos : kEnd - kStart - krOpen.size());
+  return krstr.substr(kStart + krOpen.size(),
+                      kEnd == std::string::npos ? std::string::npos : kEnd - kStart - krOpen.size());
 }
 
 // A document size picked in the paper menu opens the dialog that says the
@@ -312,7 +319,8 @@ TEST_F(MainJobPaperMenuTest, APickedDocumentSizeIsKeptByItsDialogsOkAndPrinted) 
     short sPaper;
     const char* pszMedia;
     const char* pszPageSize;
-  } kaCases[] = {{u"OK", DMPAPER_A4, "iso-a4", "595 842"}, {u"Cancel", DMPAPER_LETTER, "na-letter", "612 792"}};
+  } kaCases[] = {{u"OK", DMPAPER_A4, "iso-a4", "595 842"},
+                 {u"Cancel", DMPAPER_LETTER, "na-letter", "612 792"}};
   for (const char16_t* kpszPrinter : kapszPrinters) {
     for (const auto& k : kaCases) {
       SCOPED_TRACE(Narrow(kpszPrinter) + ", the dialog's " + Narrow(k.pszButton));
@@ -331,7 +339,8 @@ TEST_F(MainJobPaperMenuTest, APickedDocumentSizeIsKeptByItsDialogsOkAndPrinted) 
       ASSERT_GE(koRun.vDevmode.size(), sizeof(DEVMODEW));
       const fs::path kPeerDevmode = Folder() / "peer-devmode.bin", kPeerJob = Folder() / "peer.prn";
       const ordantest::ProgramOutcome koPeer = PrintJob(
-          kpszPrinter, {"-o", std::string("media-size-name=") + k.pszMedia, "--save-devmode", kPeerDevmode.string()},
+          kpszPrinter,
+          {"-o", std::string("media-size-name=") + k.pszMedia, "--save-devmode", kPeerDevmode.string()},
           kPeerJob);
       ASSERT_EQ(koPeer.iStatus, 0) << koPeer.strErr;
       const std::string kstrPeer = ReadAll(kPeerDevmode);
@@ -345,10 +354,75 @@ TEST_F(MainJobPaperMenuTest, APickedDocumentSizeIsKeptByItsDialogsOkAndPrinted) 
       // The whole DEVMODE, its private part with it, prints the paper.
       const fs::path kDevmode = Folder() / "sheet-devmode.bin", kJob = Folder() / "sheet.prn";
       std::ofstream(kDevmode, std::ios::binary)
-          .write(reinterpret_cast<const char*>(koRun.vDevmode.data()), std::streamsize(koRun.vDevmode.size()));
+          .write(reinterpret_cast<const char*>(koRun.vDevmode.data()),
+                 std::streamsize(koRun.vDevmode.size()));
       const ordantest::ProgramOutcome koJob = PrintJob(kpszPrinter, {"--devmode", kDevmode.string()}, kJob);
       ASSERT_EQ(koJob.iStatus, 0) << koJob.strErr;
       EXPECT_EQ(After(ReadAll(kJob), "featurebegin{<< /PageSize [", "]"), k.pszPageSize);
+    }
+  }
+}
+
+// What a job says of its paper: the ticket's tray and type, the
+// PostScript's page size, tray and type requests.
+std::vector<std::string> PaperParts(const std::string& krstrJob) {
+  return {"ticket tray " + After(krstrJob, "<input-tray syntax=\"keyword\">", "<"),
+          "ticket type " + After(krstrJob, "<media-type syntax=\"keyword\">", "<"),
+          "page size " + After(krstrJob, "featurebegin{<< /PageSize [", "]"),
+          "input slot " + After(krstrJob, "%%BeginFeature: *InputSlot ", "\n"),
+          "media type " + After(krstrJob, "featurebegin{<< /MediaType (", ")")};
+}
+
+// A document size picked, then a paper type or a tray: the summary beside
+// "Paper:" shows each pick as it is made, and the job printed from the
+// DEVMODE the sheet hands back says of its paper what printjob's job of the
+// same choices says.
+TEST_F(MainJobPaperMenuTest, ThePaperSummaryAndTheJobShowTheSizeTypeAndTrayPicked) {
+  const struct {
+    const char* pszName;
+    std::vector<std::u16string> vPick;
+    const char16_t* pszShown;  // in the summary once picked
+    std::vector<std::string> vChoices;
+  } kaCases[] = {
+      {"a paper type",
+       {u"Paper Type", u"Heavyweight"},
+       u"Heavyweight",
+       {"-o", "media-col/media-type=stationery-heavyweight"}},
+      {"a tray", {u"Paper Source", u"Tray 2"}, u"Tray 2", {"-o", "media-col/input-tray=tray-2"}},
+  };
+  for (const char16_t* kpszPrinter : kapszPrinters) {
+    for (const auto& k : kaCases) {
+      SCOPED_TRACE(Narrow(kpszPrinter) + ", A4 and " + k.pszName);
+      std::u16string strBefore, strSized, strPicked;
+      bool fSized = false, fPicked = false;
+      const Run koRun = OpenSheet(kpszPrinter, [&](HWND hPage, plat::DialogRobot& roRobot) {
+        strBefore = Summary(hPage, roRobot);
+        fSized = Pick(hPage, roRobot, {u"Paper Size", u"Change Document Size", u"210 x 297 mm"});
+        strSized = Summary(hPage, roRobot);
+        fPicked = Pick(hPage, roRobot, k.vPick);
+        strPicked = Summary(hPage, roRobot);
+      });
+      ASSERT_TRUE(fSized && fPicked);
+      EXPECT_EQ(koRun.lAnswer, IDOK);
+      EXPECT_TRUE(koRun.vBoxes.empty()) << Narrow(koRun.vBoxes.empty() ? u"" : koRun.vBoxes.front());
+      EXPECT_NE(strBefore.find(u"8.5 x 11"), std::u16string::npos) << Narrow(strBefore);
+      EXPECT_NE(strSized.find(u"210 x 297 mm"), std::u16string::npos) << Narrow(strSized);
+      EXPECT_EQ(strSized.find(u"8.5 x 11"), std::u16string::npos) << Narrow(strSized);
+      EXPECT_NE(strPicked.find(u"210 x 297 mm"), std::u16string::npos) << Narrow(strPicked);
+      EXPECT_NE(strPicked.find(k.pszShown), std::u16string::npos) << Narrow(strPicked);
+      const fs::path kDevmode = Folder() / "sheet-devmode.bin", kJob = Folder() / "sheet.prn",
+                     kPeerJob = Folder() / "peer.prn";
+      std::ofstream(kDevmode, std::ios::binary)
+          .write(reinterpret_cast<const char*>(koRun.vDevmode.data()),
+                 std::streamsize(koRun.vDevmode.size()));
+      const ordantest::ProgramOutcome koJob = PrintJob(kpszPrinter, {"--devmode", kDevmode.string()}, kJob);
+      ASSERT_EQ(koJob.iStatus, 0) << koJob.strErr;
+      std::vector<std::string> vPeerChoices{"-o", "media-size-name=iso-a4"};
+      vPeerChoices.insert(vPeerChoices.end(), k.vChoices.begin(), k.vChoices.end());
+      const ordantest::ProgramOutcome koPeer = PrintJob(kpszPrinter, vPeerChoices, kPeerJob);
+      ASSERT_EQ(koPeer.iStatus, 0) << koPeer.strErr;
+      EXPECT_EQ(PaperParts(ReadAll(kJob)), PaperParts(ReadAll(kPeerJob)));
+      EXPECT_EQ(After(ReadAll(kJob), "featurebegin{<< /PageSize [", "]"), "595 842");
     }
   }
 }
