@@ -45,6 +45,9 @@ namespace mainjobpapermenutest {
 
 using mainjobfiles::ReadAll;
 
+// The platform's paper numbers (dmPaperSize).
+constexpr short kPaperLetter = 1, kPaperLegal = 5, kPaperA3 = 8, kPaperA4 = 9, kPaperA5 = 11;
+
 // The main job's root holds three printers of the office product.
 const char16_t* const kapszPrinters[] = {u"Ordan Office C5540 MFP", u"Ordan Office C5540 MFP XPS",
                                          u"Ordan Universal PostScript"};
@@ -308,8 +311,8 @@ std::string After(const std::string& krstr, const std::string& krOpen, const std
                       kEnd == std::string::npos ? std::string::npos : kEnd - kStart - krOpen.size());
 }
 
-// A document size picked in the paper menu opens the dialog that says the
-// document is scaled to it: its OK keeps the size, which the DEVMODE the
+// Each document size picked in the paper menu opens the dialog that says
+// the document is scaled to it: its OK keeps the size, which the DEVMODE the
 // sheet hands back carries as printjob's own DEVMODE of that paper does and
 // the job prints; its Cancel takes the pick back. Both are the dialog's
 // buttons, clicked.
@@ -319,16 +322,20 @@ TEST_F(MainJobPaperMenuTest, APickedDocumentSizeIsKeptByItsDialogsOkAndPrinted) 
     short sPaper;
     const char* pszMedia;
     const char* pszPageSize;
-  } kaCases[] = {{u"OK", DMPAPER_A4, "iso-a4", "595 842"},
-                 {u"Cancel", DMPAPER_LETTER, "na-letter", "612 792"}};
+    const char16_t* pszSize;
+  } kaCases[] = {{u"OK", kPaperA4, "iso-a4", "595 842", u"210 x 297 mm"},
+                 {u"Cancel", kPaperLetter, "na-letter", "612 792", u"210 x 297 mm"},
+                 {u"OK", kPaperLegal, "na-legal", "612 1008", u"8.5 x 14 in"},
+                 {u"OK", kPaperA3, "iso-a3", "842 1191", u"297 x 420 mm"},
+                 {u"OK", kPaperA5, "iso-a5", "420 595", u"148 x 210 mm"}};
   for (const char16_t* kpszPrinter : kapszPrinters) {
     for (const auto& k : kaCases) {
-      SCOPED_TRACE(Narrow(kpszPrinter) + ", the dialog's " + Narrow(k.pszButton));
+      SCOPED_TRACE(Narrow(kpszPrinter) + ", " + Narrow(k.pszSize) + ", the dialog's " + Narrow(k.pszButton));
       bool fPicked = false;
       const Run koRun = OpenSheet(
           kpszPrinter,
           [&](HWND hPage, plat::DialogRobot& roRobot) {
-            fPicked = Pick(hPage, roRobot, {u"Paper Size", u"Change Document Size", u"210 x 297 mm"});
+            fPicked = Pick(hPage, roRobot, {u"Paper Size", u"Change Document Size", k.pszSize});
           },
           true, k.pszButton);
       ASSERT_TRUE(fPicked);
@@ -424,6 +431,43 @@ TEST_F(MainJobPaperMenuTest, ThePaperSummaryAndTheJobShowTheSizeTypeAndTrayPicke
       EXPECT_EQ(PaperParts(ReadAll(kJob)), PaperParts(ReadAll(kPeerJob)));
       EXPECT_EQ(After(ReadAll(kJob), "featurebegin{<< /PageSize [", "]"), "595 842");
     }
+  }
+}
+
+// Every document size, paper type and tray the menu offers, picked one
+// after another on one sheet: the summary beside "Paper:" shows each as it
+// is picked (a printer-default type by its name, a printer-default tray by
+// naming no tray), and no pick shows an error box.
+TEST_F(MainJobPaperMenuTest, EverySizeTypeAndTrayPickedShowsInTheSummary) {
+  for (const char16_t* kpszPrinter : kapszPrinters) {
+    SCOPED_TRACE(Narrow(kpszPrinter));
+    size_t cSizes = 0, cTypes = 0, cTrays = 0;
+    const Run koRun = OpenSheet(kpszPrinter, [&](HWND hPage, plat::DialogRobot& roRobot) {
+      for (const MenuEntry& k : PaperMenu(hPage, roRobot)) {
+        // The actions open dialogs of their own; a grey entry is not for picking.
+        if (k.fPopup || (k.uFlags & MF_GRAYED) != 0 || k.vPath.back().find(u"...") != std::u16string::npos ||
+            k.vPath.back() == u"Delete")
+          continue;
+        SCOPED_TRACE(PathText(k.vPath));
+        ASSERT_TRUE(Pick(hPage, roRobot, k.vPath));
+        const std::u16string kstrSummary = Summary(hPage, roRobot);
+        const std::u16string& krstrPicked = k.vPath.back();
+        if (k.vPath.front() == u"Paper Source" && krstrPicked == u"Printer Default") {
+          EXPECT_EQ(kstrSummary.find(u"Tray"), std::u16string::npos) << Narrow(kstrSummary);
+        } else if (k.vPath.front() == u"Paper Type" && krstrPicked == u"Printer Default") {
+          EXPECT_NE(kstrSummary.find(u"Type: Printer Default"), std::u16string::npos) << Narrow(kstrSummary);
+        } else {
+          EXPECT_NE(kstrSummary.find(krstrPicked), std::u16string::npos) << Narrow(kstrSummary);
+        }
+        ++(k.vPath.front() == u"Paper Size" ? cSizes : k.vPath.front() == u"Paper Type" ? cTypes : cTrays);
+      }
+    });
+    EXPECT_EQ(koRun.lAnswer, IDOK);
+    EXPECT_TRUE(koRun.vBoxes.empty()) << Narrow(koRun.vBoxes.empty() ? u"" : koRun.vBoxes.front());
+    EXPECT_TRUE(koRun.fDialogsAnswered);
+    EXPECT_EQ(cSizes, 6u) << "Letter, Legal, A4, A3, A5 and Mixed Sizes";
+    EXPECT_EQ(cTypes, 7u);
+    EXPECT_EQ(cTrays, 6u);
   }
 }
 
