@@ -132,7 +132,10 @@ class MainJobPaperMenuTest : public ::testing::Test {
                                    {s_pFolder->string()}, s_pFolder->string(), s_pFolder->string());
     s_pstrMainErrors = new std::string(koMain.strErr);
     if (koMain.iStatus != 0) return;
-    s_pstrOldRoot = new std::string(plat::PlatformRoot::Get());
+    // The variable as it was, restored after: the suite's other tests run
+    // their programs on roots they name.
+    const char* kpszOldRoot = getenv("ORDAN_PLATFORM_ROOT");
+    s_pstrOldRoot = new std::string(kpszOldRoot != nullptr ? kpszOldRoot : "");
     plat::PlatformRoot::Set((*s_pFolder / "root").string());
     plat::PortMonitorBroker::Install();
     // The core driver whose UI half loads the sheets' plug-in, as the
@@ -142,7 +145,10 @@ class MainJobPaperMenuTest : public ::testing::Test {
   static void TearDownTestSuite() {
     if (s_pstrOldRoot != nullptr) {
       plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
-      plat::PlatformRoot::Set(*s_pstrOldRoot);
+      if (s_pstrOldRoot->empty())
+        unsetenv("ORDAN_PLATFORM_ROOT");
+      else
+        plat::PlatformRoot::Set(*s_pstrOldRoot);
     }
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     delete s_pDevice;
