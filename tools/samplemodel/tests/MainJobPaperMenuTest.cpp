@@ -372,6 +372,16 @@ TEST_F(MainJobPaperMenuTest, APickedDocumentSizeIsKeptByItsDialogsOkAndPrinted) 
       const ordantest::ProgramOutcome koJob = PrintJob(kpszPrinter, {"--devmode", kDevmode.string()}, kJob);
       ASSERT_EQ(koJob.iStatus, 0) << koJob.strErr;
       EXPECT_EQ(After(ReadAll(kJob), "featurebegin{<< /PageSize [", "]"), k.pszPageSize);
+      // The private part alone, the public paper fields named absent: the
+      // same paper.
+      std::vector<BYTE> vPrivateOnly = koRun.vDevmode;
+      auto* pPrivateOnly = reinterpret_cast<DEVMODEW*>(vPrivateOnly.data());
+      pPrivateOnly->dmFields &= ~DWORD(DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
+      std::ofstream(kDevmode, std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(vPrivateOnly.data()), std::streamsize(vPrivateOnly.size()));
+      const ordantest::ProgramOutcome koPrivate = PrintJob(kpszPrinter, {"--devmode", kDevmode.string()}, kJob);
+      ASSERT_EQ(koPrivate.iStatus, 0) << koPrivate.strErr;
+      EXPECT_EQ(After(ReadAll(kJob), "featurebegin{<< /PageSize [", "]"), k.pszPageSize) << "the private part";
     }
   }
 }
