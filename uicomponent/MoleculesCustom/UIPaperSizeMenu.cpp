@@ -465,11 +465,11 @@ class UIPaperSizeMenuOwnItem : public UIPopupMenuValueItem {
 };
 
 // A fixed action's data: it belongs to the size setting its submenu sets
-// (its restriction mark and the delete event name that size), and acts on
-// its target.
+// (a delete names that size, which the paper molecules turn into the custom
+// size's delete), and acts on its target.
 class UIPaperSizeFixedActionData final : public UIDynamicMenuItemData {
  public:
-  UIPaperSizeFixedActionData(const UIPaperSizeFixedAction& kr)
+  explicit UIPaperSizeFixedActionData(const UIPaperSizeFixedAction& kr)
       : UIDynamicMenuItemData(1, 0, TextResourceLoader::LoadStringW(kr.uTextId), kr.oSetting, kr.iAction, kr.iDialog,
                               0, false),
         m_oTarget(kr.oTarget) {}
