@@ -46,7 +46,8 @@
 //   answer NAME RESULT ERROR
 // the controls written after the actions, before the end; and "NAME.devmode",
 // the DEVMODE handed back (document sheets). The last line of standard
-// output is the number of cases walked.
+// output is the number of cases walked. A case that has not ended after a
+// minute ends the program (SIGALRM).
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -582,6 +583,9 @@ int Main(int argc, char** argv) {
     for (std::string strLine; std::getline(in, strLine);) {
       const std::vector<std::string> kvFields = Split(strLine, '\t');
       if (kvFields.size() < 4) continue;
+      // A case that hangs (a dialog no button of the walk ends) ends the
+      // walk, its lines so far written, instead of the caller's patience.
+      alarm(60);
       oWalker.Run(hPrinter, strPrinter, kvFields);
       out.flush();
       ++cCases;

@@ -134,6 +134,9 @@ struct WalkCase {
   // and id, and the text it must show (a tree item: "tree" and its item).
   std::string strShownPage, strShownTab, strShownId, strShownText;
   bool fChecks = false;  // a check box's state, not a text
+  // The values of one list, of one page's radio buttons or of one tree
+  // item: each prints a job of its own.
+  std::string strGroup;
   bool fMenuEntry = false;  // an entry of a button's menu
   bool fWrongAnswer = false;  // a dialog's answer its OK must refuse, in words
   bool fOpensPrompt = false;  // its OK opens a dialog, which the walk answers in cases of their own
@@ -174,6 +177,10 @@ const KnownFault kaKnownFaults[] = {
     {"A", "untouched", ""},
     {"A", "lost silent", "Layout/433="},
     {"A", "lost silent", "Copies (quick choice)"},
+    // Not among the items: "Rotated landscape" picked on the Layout
+    // page prints the pages as "Landscape" does, not turned over (the
+    // DEVMODE handed back asks for no turned page).
+    {"new-1", "same silent", "Layout/34=Rotated landscape"},
 };
 
 const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrCheck, const std::string& krstrWhat) {
@@ -308,6 +315,7 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
       for (size_t k = 7; k < kr.size(); ++k) {
         if (kr[k] == kr[6]) continue;
         WalkCase* p = add(krPage, krTab, krId + "=" + kr[k], {"pick " + krId + " " + std::to_string(k - 7)});
+        p->strGroup = krstrSheet + "/" + krPage + "/" + krId;
         p->strShownId = krId;
         p->strShownText = kr[k];
       }
@@ -318,6 +326,7 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
       p->strShownId = krId;
       p->strShownText = kr[5] == "1" ? "0" : "1";
       p->fChecks = true;
+      if (krKind == "RadioButton") p->strGroup = krstrSheet + "/" + krPage + "/radio buttons";
     } else if (krKind == "Edit") {
       // Numbers at and past a range's ends, a number with a letter, and
       // texts at and past a job name's room.
@@ -359,7 +368,8 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
       for (size_t k = 7; k < krControl.size(); ++k) {
         if (krControl[k] == krControl[6]) continue;
         add(kr.strPage, kr.strTab, strOpened + "/" + krControl[2] + "=" + krControl[k],
-            {krOpen, "pick " + krControl[2] + " " + std::to_string(k - 7), "enddialog ok"});
+            {krOpen, "pick " + krControl[2] + " " + std::to_string(k - 7), "enddialog ok"})
+            ->strGroup = krstrSheet + "/" + strOpened + "/" + krControl[2];
       }
     }
     if (!kr.vDialogControls.empty()) {
@@ -405,6 +415,7 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
     std::string strItem = kr[3];
     strItem.erase(0, strItem.find_first_not_of(' '));
     WalkCase* p = add(kr[0], "-1", strItem, {"tree " + kr[1] + " " + kr[2]});
+    p->strGroup = krstrSheet + "/" + kstrKey;
     p->strShownId = "tree";
     p->strShownTab = kr[1];
     p->strShownText = kr[3];
@@ -500,6 +511,17 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       const Walked& kroShown = o.mapFirst[std::strcmp(kpszSheet, "document") == 0 ? "untouched" : "printer-untouched"];
       for (WalkCase& r : CasesOfSheet(kpszSheet, kroShown, kroProbe, mapPageTitles)) o.vCases.push_back(std::move(r));
     }
+    // The first list's first other value ended with Cancel, and with Apply
+    // then Cancel: Cancel hands back nothing, Apply what it applied.
+    if (const auto kit = std::find_if(o.vCases.begin(), o.vCases.end(), [](const WalkCase& kr) { return !kr.strGroup.empty(); });
+        kit != o.vCases.end())
+      for (const char* kpszEnd : {"cancel", "apply-cancel"}) {
+        WalkCase oEnded = *kit;
+        oEnded.strEnd = kpszEnd;
+        oEnded.strWhat += std::strcmp(kpszEnd, "cancel") == 0 ? " then Cancel" : " then Apply and Cancel";
+        oEnded.strGroup.clear();
+        o.vCases.push_back(std::move(oEnded));
+      }
     // The paper menu opens: its entries are cases.
     WalkCase oMenu;
     oMenu.strSheet = "document";
@@ -712,10 +734,11 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
              rRow);
     }
     std::set<std::string> setControls;
+    std::map<std::string, std::string> mapGroupJobs;  // a group and the printjob choice its job is, to the case
     for (WalkCase& rCase : r.vCases) {
       Row& rRow = mapRows[krstrPrinter + "\t" + rCase.strSheet + "\t" + rCase.strPage];
       ++rRow.cCases;
-      ++rRow.cValues;
+      if (!rCase.strGroup.empty() || !rCase.strShownText.empty()) ++rRow.cValues;
       if (setControls.insert(rCase.strSheet + rCase.strShownPage + "/" + rCase.strShownId + "/" + (rCase.strShownId == "tree" ? rCase.strShownTab : "")).second) ++rRow.cControls;
       if (rCase.vActions.empty()) {
         // The paper menu: its entries were found by the probe.
@@ -727,6 +750,9 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       const Walked& kro = r.mapWalked[rCase.strName];
       const Walked& kroAgain = r.mapWalked[rCase.strName + "-again"];
       const bool kfSaid = !kro.vBoxes.empty();
+      // DocumentPropertiesW answers IDOK (1) when the sheet took changes, IDCANCEL (2) when not.
+      if (const long klExpected = rCase.strEnd == "cancel" ? 2 : 1; kro.lAnswer != klExpected && !kro.fStayed)
+        fail(rCase, "answer", "the sheet answers " + std::to_string(kro.lAnswer) + ", not " + std::to_string(klExpected), rRow);
       if (kfSaid) ++rRow.cRefused;
       if (!kro.vRefused.empty()) fail(rCase, "acted", "the sheet took no '" + kro.vRefused.front() + "'", rRow);
       // A sheet whose prompt was cancelled stays open to be changed.
@@ -785,6 +811,13 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         for (const auto& [krKey, krValue] : kmapChanged) strWords += " " + krKey + "=" + krValue.substr(0, 60) + ";";
         fail(rCase, "job", "the job is no printjob choice's:" + strWords, rRow);
         continue;
+      }
+      // Another value of the same list prints the same job: one of the two
+      // is not the job's.
+      if (!rCase.strGroup.empty()) {
+        const auto [kitSeen, kfFirst] = mapGroupJobs.emplace(rCase.strGroup + "\n" + kit->first, rCase.strWhat);
+        if (!kfFirst)
+          fail(rCase, "same", "prints the job of " + kitSeen->second + " (printjob's " + kit->first + ")", rRow);
       }
       const std::string& krstrSaid = r.mapSaid[kit->first];
       const std::string kstrName = kit->first.substr(0, kit->first.find('='));
