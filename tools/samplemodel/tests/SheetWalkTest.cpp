@@ -708,16 +708,27 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
   size_t cFailed = 0;
   for (PrinterWalk& r : vWalks) {
     const std::string& krstrPrinter = r.strPrinter;
-    auto fail = [&](WalkCase& rCase, const std::string& krCheck, const std::string& krWords, Row& rRow) {
-      if (const char* kpszItem = WaitsOn(krstrPrinter, krCheck, rCase.strWhat)) {
-        ++rRow.mapWaiting[kpszItem];
+    // A failure is the case's: a case counts once in its row, as failed when
+    // a known fault does not explain one of its failures, else as waiting on
+    // each fault that explains one.
+    auto fail = [&](WalkCase& rCase, const std::string& krCheck, const std::string& krWords, Row&) {
+      const char* kpszItem = WaitsOn(krstrPrinter, krCheck, rCase.strWhat);
+      rCase.vFailures.push_back(kpszItem != nullptr ? kpszItem : "");
+      if (kpszItem != nullptr) {
         mapWaitingCases[kpszItem].push_back(krstrPrinter + ": " + rCase.strWhat + " (" + krCheck + ")");
         return;
       }
-      ++rRow.cFailed;
-      ++cFailed;
       ADD_FAILURE() << krstrPrinter << ": " << rCase.strSheet << " sheet, " << rCase.strWhat << ": " << krCheck << ": "
                     << krWords;
+    };
+    auto count = [&](const WalkCase& kro, Row& rRow) {
+      if (kro.vFailures.empty()) return;
+      if (std::find(kro.vFailures.begin(), kro.vFailures.end(), "") != kro.vFailures.end()) {
+        ++rRow.cFailed;
+        ++cFailed;
+      } else {
+        for (const std::string& kr : std::set<std::string>(kro.vFailures.begin(), kro.vFailures.end())) ++rRow.mapWaiting[kr];
+      }
     };
     // The sheet opened on the application's DEVMODE and ended with OK hands it back.
     {
@@ -732,6 +743,7 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
              "OK on the application's DEVMODE hands back another job: " + kmapLost.begin()->first + " is " +
                  kmapLost.begin()->second,
              rRow);
+      count(oUntouched, rRow);
     }
     std::set<std::string> setControls;
     std::map<std::string, std::string> mapGroupJobs;  // a group and the printjob choice its job is, to the case
@@ -830,6 +842,7 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       if (kfNotCarried && !kfSaid)
         fail(rCase, "offered", "the sheet offers what printjob says the job does not carry (" + kit->first + "): " + krstrSaid, rRow);
     }
+    for (const WalkCase& krCase : r.vCases) count(krCase, mapRows[krstrPrinter + "\t" + krCase.strSheet + "\t" + krCase.strPage]);
   }
   const double kdTotal = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
   fs::remove_all(kDir, ec);
@@ -844,7 +857,7 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
                 "\t" + (strWaiting.empty() ? "-" : strWaiting) + "\n";
   }
   for (const auto& [krItem, krvCases] : mapWaitingCases) {
-    strTable += "waiting on " + krItem + ": " + std::to_string(krvCases.size()) + " cases\n";
+    strTable += "waiting on " + krItem + ": " + std::to_string(krvCases.size()) + " failures\n";
     for (const std::string& kr : krvCases) strTable += "  " + kr + "\n";
   }
   std::printf("%s%zu failed; the sheets walked in %.1f s, all in %.1f s\n", strTable.c_str(), cFailed, kdWalked, kdTotal);
