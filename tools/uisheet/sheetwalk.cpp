@@ -218,6 +218,11 @@ class Walker {
     if (krvFields[2] != "-") {
       std::ifstream in(krvFields[2], std::ios::binary);
       vIn.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      // A DEVMODE that is not there is no printer's default.
+      if (vIn.size() < sizeof(DEVMODEW)) {
+        m_out << "answer\t" << m_strCase << "\t-1\t" << ERROR_FILE_NOT_FOUND << "\n";
+        return;
+      }
     }
     DWORD dwMode = DM_IN_PROMPT | DM_OUT_BUFFER;
     if (!vIn.empty()) dwMode |= DM_IN_BUFFER;

@@ -596,9 +596,35 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
     if (r.vCases.size() > kcWalked) walk(r, kcWalked);
   };
   const auto kStart = std::chrono::steady_clock::now();
+  // The controls a pick enables (a staple's positions) are walked after it,
+  // each once, after the first case that enables it.
+  auto revealed = [&](PrinterWalk& r) {
+    const size_t kcWalked = r.vCases.size();
+    std::set<std::string> setEnabled, setWalked;
+    for (const std::vector<std::string>& kr : r.mapFirst["untouched"].vControls)
+      if (kr[4] == "1") setEnabled.insert(kr[0] + "/" + kr[2]);
+    for (size_t i = 0; i < kcWalked; ++i) {
+      const WalkCase& krCase = r.vCases[i];
+      if (krCase.strSheet != "document" || krCase.strGroup.empty()) continue;
+      Walked oNew = r.mapWalked[krCase.strName];
+      std::erase_if(oNew.vControls, [&](const std::vector<std::string>& kr) {
+        return kr[4] != "1" || setEnabled.count(kr[0] + "/" + kr[2]) != 0 || setWalked.count(kr[0] + "/" + kr[2]) != 0;
+      });
+      for (const std::vector<std::string>& kr : oNew.vControls) setWalked.insert(kr[0] + "/" + kr[2]);
+      oNew.mapTree.clear();
+      for (WalkCase& rNew : CasesOfSheet("document", oNew, Walked{}, mapPageTitles)) {
+        rNew.vActions.insert(rNew.vActions.begin(), krCase.vActions.begin(), krCase.vActions.end());
+        rNew.strWhat = krCase.strWhat + ", then " + rNew.strWhat;
+        rNew.strGroup.clear();
+        r.vCases.push_back(std::move(rNew));
+      }
+    }
+    if (r.vCases.size() > kcWalked) walk(r, kcWalked);
+  };
   for (PrinterWalk& r : vWalks) {
     walk(r, 0);
     prompts(r);
+    revealed(r);
   }
   const double kdWalked = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
 
