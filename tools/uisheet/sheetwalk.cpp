@@ -5,13 +5,15 @@
 // printer sheet (PrinterPropertiesW) headless, does the case's actions
 // through the window messages a user's input makes, writes what every
 // control of every page shows, ends with OK, Cancel or Apply, and writes the
-// DEVMODE handed back. Many cases run in one process, one sheet after the
-// other, as an application opens them again and again.
+// DEVMODE handed back; or prints a page on the DEVMODE as an application
+// does (print), the prompts its start shows answered by the case's actions.
+// Many cases run in one process, one sheet after the other, as an
+// application opens them again and again.
 //
 //   sheetwalk ROOT PRINTER CASES OUTPUT-FOLDER
 //
 // CASES holds a case a line, its fields separated by tabs:
-//   NAME  SHEET (document | printer)  DEVMODE (a file, or - for the printer's)
+//   NAME  SHEET (document | printer | print)  DEVMODE (a file, or - for the printer's)
 //   END (ok | cancel | apply-cancel | none)  ACTION...
 // and each action is one of
 //   page N            the sheet's page N (PSM_SETCURSEL)
@@ -43,7 +45,8 @@
 //   choice NAME P I SEL TEXT                            (probe: a tree item's choice that is taken)
 //   refused NAME ACTION                                 (an action whose control was missing or disabled)
 //   stayed NAME                                         (OK or Apply left the sheet open)
-//   answer NAME RESULT ERROR
+//   answer NAME RESULT ERROR                            (print: 1 printed into NAME.prn, 0 ended
+//                                                        on the way, -1 not started)
 // the controls written after the actions, before the end; and "NAME.devmode",
 // the DEVMODE handed back (document sheets). The last line of standard
 // output is the number of cases walked. A case that has not ended after a
@@ -62,8 +65,13 @@
 #include <vector>
 
 #include "ChildWindows.h"
+#include "CoreDriverGdi.h"
+#include "Gdi.h"
+#include "GdiPaths.h"
+#include "GdiPrinting.h"
 #include "DialogRobot.h"
 #include "MessageBoxPresenter.h"
+#include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformThreadCreation.h"
 #include "PlatformRoot.h"
@@ -208,6 +216,10 @@ class Walker {
     m_hFrame = nullptr;
     m_iNext = 0;
     m_out << "case\t" << m_strCase << "\n";
+    if (krvFields[1] == "print") {
+      Print(strPrinter, krvFields[2]);
+      return;
+    }
     if (krvFields[1] == "printer") {
       const BOOL kf = PrinterPropertiesW(nullptr, hPrinter);
       m_out << "answer\t" << m_strCase << "\t" << (kf ? 1 : 0) << "\t" << (kf ? 0 : GetLastError()) << "\n";
@@ -240,6 +252,34 @@ class Walker {
   }
 
  private:
+  // A page printed on the DEVMODE as an application prints it (CreateDCW,
+  // StartDocW into NAME.prn, a line of text, EndDoc): the prompts its start
+  // shows are the dialogs the case's actions answer.
+  void Print(const std::u16string& krstrPrinter, const std::string& krstrDevmode) {
+    std::ifstream in(krstrDevmode, std::ios::binary);
+    const std::vector<char> kvDevmode{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (kvDevmode.size() < sizeof(DEVMODEW)) {
+      m_out << "answer\t" << m_strCase << "\t-1\t" << ERROR_FILE_NOT_FOUND << "\n";
+      return;
+    }
+    CoreDriverGdi::Install();
+    const HDC khdc = CreateDCW(nullptr, krstrPrinter.c_str(), nullptr, kvDevmode.data());
+    const std::u16string kstrOutput = plat::ToWindowsPath(fs::absolute(m_folder / (m_strCase + ".prn")).string());
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"sheetwalk", kstrOutput.c_str(), nullptr, 0};
+    int iAnswer = -1;
+    if (khdc != nullptr && StartDocW(khdc, &oDoc) > 0) {
+      iAnswer = 0;
+      if (StartPage(khdc) > 0 && TextOutW(khdc, 100, 100, u"sheetwalk", 9) && EndPage(khdc) > 0 && EndDoc(khdc) > 0)
+        iAnswer = 1;
+      else
+        AbortDoc(khdc);
+    }
+    const DWORD kdwError = iAnswer == 1 ? 0 : GetLastError();
+    if (khdc != nullptr) DeleteDC(khdc);
+    CoreDriverGdi::Uninstall();
+    m_out << "answer\t" << m_strCase << "\t" << iAnswer << "\t" << kdwError << "\n";
+  }
+
   void DialogShown(HWND hDlg) {
     if (m_hFrame == nullptr && !plat::PropertySheetPages(hDlg).empty()) {
       m_hFrame = hDlg;

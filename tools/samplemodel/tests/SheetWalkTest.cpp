@@ -77,6 +77,7 @@ struct Walked {
   long lAnswer = -99;
   bool fDialogStayed = false;  // a dialog's OK left it open
   std::vector<std::vector<std::string>> vDialogControls;  // of a dialog the case's end opened
+  std::vector<std::vector<std::string>> vOpenedControls;  // of a dialog an action or a print's start opened
   // The probe's findings: each button pressed or entry picked (page, tab,
   // the action), the dialog's controls or the menu's entries it opened.
   struct Press {
@@ -102,6 +103,8 @@ std::map<std::string, Walked> ReadWalk(const fs::path& krFile) {
         r.vControls.push_back(kvRest);
       else if (!r.vPresses.empty())
         r.vPresses.back().vDialogControls.push_back(kvRest);
+      else
+        r.vOpenedControls.push_back(kvRest);
     } else if (kv[0] == "tree" && kvRest.size() >= 3) {
       r.mapTree[kvRest[0] + "/" + kvRest[1]] = kvRest[2];
     } else if (kv[0] == "box") {
@@ -140,11 +143,13 @@ struct WalkCase {
   bool fMenuEntry = false;  // an entry of a button's menu
   bool fWrongAnswer = false;  // a dialog's answer its OK must refuse, in words
   bool fOpensPrompt = false;  // its OK opens a dialog, which the walk answers in cases of their own
+  bool fProbesPrint = false;  // a print whose prompt (if it shows one) is cancelled to find it
   bool fShowable = true;  // false for a value the control may refuse or cut (an edit past its limits)
   // The DEVMODE it hands back and the job printed from it.
   JobFacts oFacts;
   Outcome oJob;
-  std::vector<std::string> vFailures;  // check: words
+  std::vector<std::string> vFailures;  // the known fault of each failure, "" for none
+  std::string strDevmode;              // a print's DEVMODE: the sheet's that handed it back
 };
 
 // The faults the walk finds today, by the item of the issue whose fix they
@@ -170,7 +175,7 @@ const KnownFault kaKnownFaults[] = {
     {"C", "menu", "Paper/Output/1683"},
     // Secure print cannot be finished from the sheets, and its dialog takes
     // passcodes it must refuse.
-    {"D", "ok prompt", "Secure print"},
+    {"D", "ok prompt print", "Secure print"},
     // The sheets show the printer's defaults, not the DEVMODE they are
     // opened on; copies typed or chosen reach neither the DEVMODE nor the job.
     {"A", "kept", ""},
@@ -493,6 +498,11 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
                                   (o.dir / "application.prn").string(), o.strPrinter, kstrText},
                                  o.dir);
     ASSERT_EQ(koApp.iStatus, 0) << o.strPrinter << ": " << koApp.strErr;
+    // printjob's own secure print's DEVMODE, where the printer takes one.
+    OnRoot(kRoot, "printjob",
+           {"--save-devmode", (o.dir / "secure.devmode").string(), "-o", "override-secure-print-pin-and-set-job-type.helper=1234",
+            "--output", (o.dir / "secure.prn").string(), o.strPrinter, kstrText},
+           o.dir);
     // The untouched sheet, the printer sheet's and the document sheet's probes.
     const std::string kstrApp = (o.dir / "application.devmode").string();
     std::ofstream(o.dir / "first.tsv") << CasesLine("untouched", "document", kstrApp, "ok", {})
@@ -541,6 +551,8 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       if (!r.vCases[i].vActions.empty()) r.vCases[i].strName = "case-" + std::to_string(i);
     for (size_t i = iFirst; i < r.vCases.size(); ++i) {
       const WalkCase& krCase = r.vCases[i];
+      if (krCase.strSheet == "print")
+        out << CasesLine(krCase.strName, "print", krCase.strDevmode, "ok", krCase.vActions);
       if (krCase.strSheet == "document" && !krCase.strName.empty())
         out << CasesLine(krCase.strName, "document", kstrApp, krCase.strEnd, krCase.vActions)
             << CasesLine(krCase.strName + "-again", "document", (r.dir / "walk" / (krCase.strName + ".devmode")).string(),
@@ -596,6 +608,58 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
     if (r.vCases.size() > kcWalked) walk(r, kcWalked);
   };
   const auto kStart = std::chrono::steady_clock::now();
+  // A secure print the sheets handed back, printed as an application prints
+  // it: the prompt its start shows (found by a first print that cancels
+  // it) answered, answered wrongly and cancelled; a print that asks
+  // nothing carries a passcode.
+  auto prints = [&](PrinterWalk& r) {
+    const size_t kcWalked = r.vCases.size();
+    auto probe = [&](const std::string& krstrWhat, const fs::path& krDevmode) {
+      WalkCase o;
+      o.strSheet = "print";
+      o.strPage = "(print)";
+      o.strWhat = krstrWhat + ", printed";
+      o.strDevmode = krDevmode.string();
+      o.vActions = {"enddialog cancel"};
+      o.fProbesPrint = true;
+      r.vCases.push_back(std::move(o));
+    };
+    for (size_t i = 0; i < kcWalked; ++i) {
+      const WalkCase& krCase = r.vCases[i];
+      const Walked& kro = r.mapWalked[krCase.strName];
+      if (krCase.strWhat.find(" answered ") == std::string::npos || krCase.fWrongAnswer || kro.lAnswer != 1 || kro.fStayed)
+        continue;
+      probe(krCase.strWhat, r.dir / "walk" / (krCase.strName + ".devmode"));
+      break;
+    }
+    if (fs::exists(r.dir / "secure.devmode")) probe("printjob's secure print", r.dir / "secure.devmode");
+    if (r.vCases.size() == kcWalked) return;
+    walk(r, kcWalked);
+    const size_t kcProbed = r.vCases.size();
+    for (size_t i = kcWalked; i < kcProbed; ++i) {
+      const Walked& kroProbe = r.mapWalked[r.vCases[i].strName];
+      if (kroProbe.vOpenedControls.empty()) continue;
+      std::vector<std::string> vEdits;
+      for (const std::vector<std::string>& kr : kroProbe.vOpenedControls)
+        if (kr[3] == "Edit" && kr[4] == "1") vEdits.push_back(kr[2]);
+      for (const auto& [krFirst, krOther, kfWrong] : std::vector<std::tuple<std::string, std::string, bool>>{
+               {"1234", "1234", false}, {"258", "258", true}, {"25a0", "25a0", true}, {"1234", "1235", true}}) {
+        WalkCase o = r.vCases[i];
+        o.fProbesPrint = false;
+        o.vActions.clear();
+        for (size_t k = 0; k < vEdits.size(); ++k) o.vActions.push_back("type " + vEdits[k] + " " + (k == 0 ? krFirst : krOther));
+        o.vActions.push_back("enddialog ok");
+        o.strWhat += ", its prompt answered " + krFirst + "/" + krOther;
+        o.fWrongAnswer = kfWrong;
+        r.vCases.push_back(std::move(o));
+      }
+      WalkCase oCancelled = r.vCases[i];
+      oCancelled.fProbesPrint = false;
+      oCancelled.strWhat += ", its prompt cancelled";
+      r.vCases.push_back(std::move(oCancelled));
+    }
+    if (r.vCases.size() > kcProbed) walk(r, kcProbed);
+  };
   // The controls a pick enables (a staple's positions) are walked after it,
   // each once, after the first case that enables it.
   auto revealed = [&](PrinterWalk& r) {
@@ -624,6 +688,7 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
   for (PrinterWalk& r : vWalks) {
     walk(r, 0);
     prompts(r);
+    prints(r);
     revealed(r);
   }
   const double kdWalked = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
@@ -771,13 +836,24 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
              rRow);
       count(oUntouched, rRow);
     }
+    // A secure print of the sheets reaches an application's print.
+    if (std::none_of(r.vCases.begin(), r.vCases.end(),
+                     [](const WalkCase& kr) { return kr.strSheet == "print" && kr.strWhat.rfind("printjob's", 0) != 0; })) {
+      WalkCase oPrint;
+      oPrint.strSheet = "print";
+      oPrint.strWhat = "Secure print, printed";
+      Row& rRow = mapRows[krstrPrinter + "\tprint\t(print)"];
+      ++rRow.cCases;
+      fail(oPrint, "print", "the sheets hand back no secure print to print", rRow);
+      count(oPrint, rRow);
+    }
     std::set<std::string> setControls;
     std::map<std::string, std::string> mapGroupJobs;  // a group and the printjob choice its job is, to the case
     for (WalkCase& rCase : r.vCases) {
       Row& rRow = mapRows[krstrPrinter + "\t" + rCase.strSheet + "\t" + rCase.strPage];
       ++rRow.cCases;
       if (!rCase.strGroup.empty() || !rCase.strShownText.empty()) ++rRow.cValues;
-      if (setControls.insert(rCase.strSheet + rCase.strShownPage + "/" + rCase.strShownId + "/" + (rCase.strShownId == "tree" ? rCase.strShownTab : "")).second) ++rRow.cControls;
+      if (rCase.strSheet != "print" && setControls.insert(rCase.strSheet + rCase.strShownPage + "/" + rCase.strShownId + "/" + (rCase.strShownId == "tree" ? rCase.strShownTab : "")).second) ++rRow.cControls;
       if (rCase.vActions.empty()) {
         // The paper menu: its entries were found by the probe.
         const bool kfMenu =
@@ -801,6 +877,18 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       if (const std::string kstrShown = ShownValue(rCase, kro);
           !rCase.strShownText.empty() && rCase.fShowable && !kfSaid && kstrShown != rCase.strShownText)
         fail(rCase, "shown", "the control shows '" + kstrShown + "', not '" + rCase.strShownText + "'", rRow);
+      if (rCase.strSheet == "print") {
+        // Printed: the job carries a passcode; cancelled: nothing printed.
+        const std::string kstrJob = ReadAll(r.dir / "walk" / (rCase.strName + ".prn"));
+        const bool kfCancelled = rCase.strWhat.find("its prompt cancelled") != std::string::npos ||
+                                 (rCase.fProbesPrint && !kro.vOpenedControls.empty());
+        const bool kfPasscode = kstrJob.find("<job-password ") != std::string::npos;
+        if (kfCancelled && kro.lAnswer == 1 && !kstrJob.empty())
+          fail(rCase, "print", "the prompt cancelled, the job still prints", rRow);
+        if (!kfCancelled && !rCase.fWrongAnswer && (kro.lAnswer != 1 || !kfPasscode))
+          fail(rCase, "print", kro.lAnswer != 1 ? "the job does not print" : "the job carries no passcode", rRow);
+        continue;
+      }
       // Opened again on what it handed back, the sheet shows what it showed.
       if (kro.lAnswer == 1 && !kro.fStayed) {
         if (const std::string kstr = FirstDifference(ControlsShown(kro), ControlsShown(kroAgain)); !kstr.empty())
