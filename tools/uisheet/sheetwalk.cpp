@@ -66,20 +66,20 @@
 
 #include "ChildWindows.h"
 #include "CoreDriverGdi.h"
+#include "DialogRobot.h"
 #include "Gdi.h"
 #include "GdiPaths.h"
 #include "GdiPrinting.h"
-#include "DialogRobot.h"
 #include "MessageBoxPresenter.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
-#include "PlatformThreadCreation.h"
 #include "PlatformRoot.h"
+#include "PlatformThreadCreation.h"
 #include "PortMonitorBroker.h"
 #include "PropertySheets.h"
 #include "Spooler.h"
-#include "UiMenus.h"
 #include "UiMenuResources.h"
+#include "UiMenus.h"
 #include "UiPainting.h"
 #include "UiPopupMenus.h"
 #include "UiRangeControls.h"
@@ -94,7 +94,8 @@ std::string Utf8(const std::u16string& krstr) {
   std::string str;
   for (size_t i = 0; i < krstr.size(); ++i) {
     char32_t c = krstr[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < krstr.size()) c = 0x10000 + ((c - 0xD800) << 10) + (krstr[++i] - 0xDC00);
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < krstr.size())
+      c = 0x10000 + ((c - 0xD800) << 10) + (krstr[++i] - 0xDC00);
     if (c < 0x80) {
       str.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : char(c));
     } else if (c < 0x800) {
@@ -121,7 +122,8 @@ std::u16string Utf16(const std::string& krstr) {
     char32_t c = kc;
     size_t cb = 1;
     if (kc >= 0xF0 && i + 3 < krstr.size()) {
-      c = ((kc & 0x07) << 18) | ((krstr[i + 1] & 0x3F) << 12) | ((krstr[i + 2] & 0x3F) << 6) | (krstr[i + 3] & 0x3F);
+      c = ((kc & 0x07) << 18) | ((krstr[i + 1] & 0x3F) << 12) | ((krstr[i + 2] & 0x3F) << 6) |
+          (krstr[i + 3] & 0x3F);
       cb = 4;
     } else if (kc >= 0xE0 && i + 2 < krstr.size()) {
       c = ((kc & 0x0F) << 12) | ((krstr[i + 1] & 0x3F) << 6) | (krstr[i + 2] & 0x3F);
@@ -157,7 +159,8 @@ std::string ClassOf(HWND h) {
 // What a control is to its reader: its class, a button by its style.
 std::string KindOf(HWND h) {
   const std::string kstrClass = ClassOf(h);
-  if (kstrClass == "Edit" && (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & ES_READONLY) != 0) return "ReadOnlyEdit";
+  if (kstrClass == "Edit" && (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & ES_READONLY) != 0)
+    return "ReadOnlyEdit";
   if (kstrClass != "Button") return kstrClass;
   switch (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK) {
     case BS_CHECKBOX:
@@ -238,10 +241,11 @@ class Walker {
     }
     DWORD dwMode = DM_IN_PROMPT | DM_OUT_BUFFER;
     if (!vIn.empty()) dwMode |= DM_IN_BUFFER;
-    const LONG kl = klSize <= 0 ? -1
-                                : DocumentPropertiesW(nullptr, hPrinter, strPrinter.data(),
-                                                      reinterpret_cast<DEVMODEW*>(vOut.data()),
-                                                      vIn.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(vIn.data()), dwMode);
+    const LONG kl = klSize <= 0
+                        ? -1
+                        : DocumentPropertiesW(
+                              nullptr, hPrinter, strPrinter.data(), reinterpret_cast<DEVMODEW*>(vOut.data()),
+                              vIn.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(vIn.data()), dwMode);
     m_out << "answer\t" << m_strCase << "\t" << kl << "\t" << (kl < 0 ? GetLastError() : 0) << "\n";
     if (kl > 0) {
       const auto* kpDm = reinterpret_cast<const DEVMODEW*>(vOut.data());
@@ -264,12 +268,14 @@ class Walker {
     }
     CoreDriverGdi::Install();
     const HDC khdc = CreateDCW(nullptr, krstrPrinter.c_str(), nullptr, kvDevmode.data());
-    const std::u16string kstrOutput = plat::ToWindowsPath(fs::absolute(m_folder / (m_strCase + ".prn")).string());
+    const std::u16string kstrOutput =
+        plat::ToWindowsPath(fs::absolute(m_folder / (m_strCase + ".prn")).string());
     DOCINFOW oDoc{sizeof(DOCINFOW), u"sheetwalk", kstrOutput.c_str(), nullptr, 0};
     int iAnswer = -1;
     if (khdc != nullptr && StartDocW(khdc, &oDoc) > 0) {
       iAnswer = 0;
-      if (StartPage(khdc) > 0 && TextOutW(khdc, 100, 100, u"sheetwalk", 9) && EndPage(khdc) > 0 && EndDoc(khdc) > 0)
+      if (StartPage(khdc) > 0 && TextOutW(khdc, 100, 100, u"sheetwalk", 9) && EndPage(khdc) > 0 &&
+          EndDoc(khdc) > 0)
         iAnswer = 1;
       else
         AbortDoc(khdc);
@@ -325,7 +331,8 @@ class Walker {
   void PressEnd(HWND hDlg, bool fOk) {
     if (m_robot.Click(hDlg, fOk ? IDOK : IDCANCEL)) return;
     for (HWND h : ordantest::ChildWindows(hDlg))
-      if (KindOf(h) == "PushButton" && Utf8(m_robot.ShownText(GetParent(h), GetDlgCtrlID(h))) == (fOk ? "OK" : "Cancel") &&
+      if (KindOf(h) == "PushButton" &&
+          Utf8(m_robot.ShownText(GetParent(h), GetDlgCtrlID(h))) == (fOk ? "OK" : "Cancel") &&
           m_robot.Click(GetParent(h), GetDlgCtrlID(h)))
         return;
     m_robot.CloseBox(hDlg);
@@ -337,8 +344,9 @@ class Walker {
     return int(std::find(kv.begin(), kv.end(), Page()) - kv.begin());
   }
 
-  void Refused(const std::string& krstrAction) { m_out << "refused\t" << m_strCase << "\t" << krstrAction << "\n"; }
-
+  void Refused(const std::string& krstrAction) {
+    m_out << "refused\t" << m_strCase << "\t" << krstrAction << "\n";
+  }
 
   void Do(const std::string& krstrAction) {
     const std::vector<std::string> kv = Split(krstrAction, ' ');
@@ -346,7 +354,8 @@ class Walker {
     const std::string& krVerb = kv[0];
     const int kiA = kv.size() > 1 ? std::atoi(kv[1].c_str()) : 0;
     const std::string kstrRest =
-        kv.size() > 2 ? krstrAction.substr(krstrAction.find(' ', krstrAction.find(' ') + 1) + 1) : std::string();
+        kv.size() > 2 ? krstrAction.substr(krstrAction.find(' ', krstrAction.find(' ') + 1) + 1)
+                      : std::string();
     const HWND khPage = m_vContexts.empty() ? Page() : m_vContexts.back();
     const HWND khControl = kv.size() > 1 ? ControlOf(khPage, kiA) : nullptr;
     const HWND khParent = khControl != nullptr ? GetParent(khControl) : nullptr;
@@ -433,9 +442,11 @@ class Walker {
   static bool ClickTab(HWND hPage, int iItem) {
     const HWND khTabs = TabsOf(hPage);
     RECT rc{};
-    if (khTabs == nullptr || !SendMessageW(khTabs, TCM_GETITEMRECT, WPARAM(iItem), reinterpret_cast<LPARAM>(&rc)))
+    if (khTabs == nullptr ||
+        !SendMessageW(khTabs, TCM_GETITEMRECT, WPARAM(iItem), reinterpret_cast<LPARAM>(&rc)))
       return false;
-    SendMessageW(khTabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    SendMessageW(khTabs, WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
     return SendMessageW(khTabs, TCM_GETCURSEL, 0, 0) == iItem;
   }
 
@@ -447,8 +458,8 @@ class Walker {
     for (size_t i = 0; i < kcPages; ++i) {
       SendMessageW(m_hFrame, PSM_SETCURSEL, WPARAM(i), 0);
       const HWND khPage = Page();
-      m_out << "page\t" << m_strCase << "\t" << i << "\t" << Utf8(plat::PropertySheetPageTitle(m_hFrame, int(i)))
-            << "\n";
+      m_out << "page\t" << m_strCase << "\t" << i << "\t"
+            << Utf8(plat::PropertySheetPageTitle(m_hFrame, int(i))) << "\n";
       const HWND khTabs = TabsOf(khPage);
       const int kiTab = khTabs != nullptr ? int(SendMessageW(khTabs, TCM_GETCURSEL, 0, 0)) : -1;
       const int kcTabs = khTabs != nullptr ? int(SendMessageW(khTabs, TCM_GETITEMCOUNT, 0, 0)) : 0;
@@ -463,34 +474,37 @@ class Walker {
 
   // The shown controls under the window (a page, its tab iTab, or a dialog).
   void WriteControlsOf(HWND khPage, const std::string& i, int iTab) {
-      for (HWND h : ordantest::ChildWindows(khPage)) {
-        const std::string kstrKind = KindOf(h);
-        if (!Shown(h, khPage) || kstrKind.empty() || kstrKind == "#32770" || kstrKind == "tooltips_class32" ||
-            kstrKind == "Static" || kstrKind == "GroupBox")
-          continue;
-        const HWND khParent = GetParent(h);
-        const int kid = GetDlgCtrlID(h);
-        // A combo box's edit is its combo box's.
-        if (ClassOf(khParent) == "ComboBox" || kstrKind == "SysTabControl32" || kstrKind == "msctls_updown32") continue;
-        // A button's check state; an edit's room.
-        const int kiState = kstrKind == "Edit" ? int(m_robot.Limit(khParent, kid)) : int(SendMessageW(h, BM_GETCHECK, 0, 0));
-        m_out << "control\t" << m_strCase << "\t" << i << "\t" << iTab << "\t" << kid << "\t" << kstrKind << "\t"
-              << (IsWindowEnabled(h) ? 1 : 0) << "\t" << kiState << "\t";
-        if (kstrKind == "ComboBox") {
-          const int kiSel = m_robot.Selection(khParent, kid);
-          const std::vector<std::u16string> kvItems = m_robot.Items(khParent, kid);
-          m_out << (kiSel >= 0 && size_t(kiSel) < kvItems.size() ? Utf8(kvItems[size_t(kiSel)]) : Utf8(m_robot.Text(khParent, kid)));
-          for (const std::u16string& kr : kvItems) m_out << "\t" << Utf8(kr);
-        } else {
-          m_out << Utf8(m_robot.ShownText(khParent, kid));
-        }
-        m_out << "\n";
-        if (kstrKind == "SysTreeView32") {
-          const std::vector<std::u16string> kvItems = plat::DialogRobot::TreeItems(h);
-          for (size_t k = 0; k < kvItems.size(); ++k)
-            m_out << "tree\t" << m_strCase << "\t" << i << "\t" << k << "\t" << Utf8(kvItems[k]) << "\n";
-        }
+    for (HWND h : ordantest::ChildWindows(khPage)) {
+      const std::string kstrKind = KindOf(h);
+      if (!Shown(h, khPage) || kstrKind.empty() || kstrKind == "#32770" || kstrKind == "tooltips_class32" ||
+          kstrKind == "Static" || kstrKind == "GroupBox")
+        continue;
+      const HWND khParent = GetParent(h);
+      const int kid = GetDlgCtrlID(h);
+      // A combo box's edit is its combo box's.
+      if (ClassOf(khParent) == "ComboBox" || kstrKind == "SysTabControl32" || kstrKind == "msctls_updown32")
+        continue;
+      // A button's check state; an edit's room.
+      const int kiState =
+          kstrKind == "Edit" ? int(m_robot.Limit(khParent, kid)) : int(SendMessageW(h, BM_GETCHECK, 0, 0));
+      m_out << "control\t" << m_strCase << "\t" << i << "\t" << iTab << "\t" << kid << "\t" << kstrKind
+            << "\t" << (IsWindowEnabled(h) ? 1 : 0) << "\t" << kiState << "\t";
+      if (kstrKind == "ComboBox") {
+        const int kiSel = m_robot.Selection(khParent, kid);
+        const std::vector<std::u16string> kvItems = m_robot.Items(khParent, kid);
+        m_out << (kiSel >= 0 && size_t(kiSel) < kvItems.size() ? Utf8(kvItems[size_t(kiSel)])
+                                                               : Utf8(m_robot.Text(khParent, kid)));
+        for (const std::u16string& kr : kvItems) m_out << "\t" << Utf8(kr);
+      } else {
+        m_out << Utf8(m_robot.ShownText(khParent, kid));
       }
+      m_out << "\n";
+      if (kstrKind == "SysTreeView32") {
+        const std::vector<std::u16string> kvItems = plat::DialogRobot::TreeItems(h);
+        for (size_t k = 0; k < kvItems.size(); ++k)
+          m_out << "tree\t" << m_strCase << "\t" << i << "\t" << k << "\t" << Utf8(kvItems[k]) << "\n";
+      }
+    }
   }
 
   // What each push button opens and each tree item takes; the sheet is
@@ -511,7 +525,8 @@ class Walker {
         for (HWND h : ordantest::ChildWindows(khPage)) {
           if (KindOf(h) != "PushButton" || !Shown(h, khPage) || !IsWindowEnabled(h)) continue;
           const int kid = GetDlgCtrlID(h);
-          m_out << "press\t" << m_strCase << "\t" << i << "\t" << (khTabs != nullptr ? t : -1) << "\tclick " << kid << "\n";
+          m_out << "press\t" << m_strCase << "\t" << i << "\t" << (khTabs != nullptr ? t : -1) << "\tclick "
+                << kid << "\n";
           iMenuPage = int(i);
           idMenu = kid;
           m_robot.Click(GetParent(h), kid);
@@ -526,8 +541,8 @@ class Walker {
           const int kc = int(SendMessageW(h, CB_GETCOUNT, 0, 0));
           for (int k = 0; k < kc; ++k) {
             if (k == kiShown) continue;
-            m_out << "press\t" << m_strCase << "\t" << i << "\t" << (khTabs != nullptr ? t : -1) << "\tpick " << kid
-                  << " " << k << "\n";
+            m_out << "press\t" << m_strCase << "\t" << i << "\t" << (khTabs != nullptr ? t : -1) << "\tpick "
+                  << kid << " " << k << "\n";
             // The page left and shown again after the pick: what the page
             // asks for then (a dialog) belongs to the entry.
             const auto leaveAndCome = [&] {
@@ -587,8 +602,8 @@ class Walker {
   std::string m_strCase, m_strEnd;
   std::vector<std::string> m_vActions;
   HWND m_hFrame = nullptr;
-  size_t m_iNext = 0;           // the next action of the case
-  bool m_fEnding = false;       // the sheet's OK or Apply is being pressed
+  size_t m_iNext = 0;             // the next action of the case
+  bool m_fEnding = false;         // the sheet's OK or Apply is being pressed
   std::vector<HWND> m_vContexts;  // the dialogs the actions opened, the last the one acted in
 };
 
@@ -619,7 +634,8 @@ int Main(int argc, char** argv) {
   std::ofstream out(kFolder / "walk.tsv", std::ios::binary | std::ios::trunc);
   std::ifstream in(argv[3], std::ios::binary);
   if (!in || !out) {
-    std::fprintf(stderr, "sheetwalk: %s cannot be read or %s written\n", argv[3], (kFolder / "walk.tsv").c_str());
+    std::fprintf(stderr, "sheetwalk: %s cannot be read or %s written\n", argv[3],
+                 (kFolder / "walk.tsv").c_str());
     return 1;
   }
   size_t cCases = 0;

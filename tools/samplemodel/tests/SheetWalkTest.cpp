@@ -15,7 +15,6 @@
 // without a new row. A failure that one of the known faults explains is
 // counted under that fault's letter; any other fails the test.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -63,7 +62,8 @@ constexpr const char* kaszPrinters[] = {"Ordan Office C5540 MFP", "Ordan Office 
 std::vector<std::string> Fields(const std::string& krLine) {
   std::vector<std::string> v;
   size_t i = 0;
-  for (size_t iTab; (iTab = krLine.find('\t', i)) != std::string::npos; i = iTab + 1) v.push_back(krLine.substr(i, iTab - i));
+  for (size_t iTab; (iTab = krLine.find('\t', i)) != std::string::npos; i = iTab + 1)
+    v.push_back(krLine.substr(i, iTab - i));
   v.push_back(krLine.substr(i));
   return v;
 }
@@ -75,7 +75,7 @@ struct Walked {
   std::vector<std::string> vBoxes, vDialogs, vRefused;
   bool fStayed = false;
   long lAnswer = -99;
-  bool fDialogStayed = false;  // a dialog's OK left it open
+  bool fDialogStayed = false;                             // a dialog's OK left it open
   std::vector<std::vector<std::string>> vDialogControls;  // of a dialog the case's end opened
   std::vector<std::vector<std::string>> vOpenedControls;  // of a dialog an action or a print's start opened
   // The probe's findings: each button pressed or entry picked (page, tab,
@@ -140,11 +140,11 @@ struct WalkCase {
   // The values of one list, of one page's radio buttons or of one tree
   // item: each prints a job of its own.
   std::string strGroup;
-  bool fMenuEntry = false;  // an entry of a button's menu
+  bool fMenuEntry = false;    // an entry of a button's menu
   bool fWrongAnswer = false;  // a dialog's answer its OK must refuse, in words
   bool fOpensPrompt = false;  // its OK opens a dialog, which the walk answers in cases of their own
   bool fProbesPrint = false;  // a print whose prompt (if it shows one) is cancelled to find it
-  bool fShowable = true;  // false for a value the control may refuse or cut (an edit past its limits)
+  bool fShowable = true;      // false for a value the control may refuse or cut (an edit past its limits)
   // The DEVMODE it hands back and the job printed from it.
   JobFacts oFacts;
   Outcome oJob;
@@ -188,7 +188,8 @@ const KnownFault kaKnownFaults[] = {
     {"new-1", "same silent", "Layout/34=Rotated landscape"},
 };
 
-const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrCheck, const std::string& krstrWhat) {
+const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrCheck,
+                    const std::string& krstrWhat) {
   for (const KnownFault& kr : kaKnownFaults)
     if ((" " + std::string(kr.pszChecks) + " ").find(" " + krstrCheck + " ") != std::string::npos &&
         krstrWhat.find(kr.pszWhat) != std::string::npos &&
@@ -210,10 +211,17 @@ void AddDevmodeFacts(const fs::path& krFile, JobFacts& ro) {
     ro.mapFacts["devmode"] = "absent";
     return;
   }
-  auto word = [&](size_t i) { return std::to_string(int16_t(uint8_t(kstr[i]) | (uint8_t(kstr[i + 1]) << 8))); };
-  for (const auto& [kpszName, kiOffset] : std::vector<std::pair<const char*, size_t>>{
-           {"dmOrientation", 76}, {"dmPaperSize", 78}, {"dmCopies", 86}, {"dmDefaultSource", 88}, {"dmColor", 92},
-           {"dmDuplex", 94}, {"dmCollate", 100}, {"dmMediaType", 196}})
+  auto word = [&](size_t i) {
+    return std::to_string(int16_t(uint8_t(kstr[i]) | (uint8_t(kstr[i + 1]) << 8)));
+  };
+  for (const auto& [kpszName, kiOffset] : std::vector<std::pair<const char*, size_t>>{{"dmOrientation", 76},
+                                                                                      {"dmPaperSize", 78},
+                                                                                      {"dmCopies", 86},
+                                                                                      {"dmDefaultSource", 88},
+                                                                                      {"dmColor", 92},
+                                                                                      {"dmDuplex", 94},
+                                                                                      {"dmCollate", 100},
+                                                                                      {"dmMediaType", 196}})
     ro.mapFacts[std::string("devmode ") + kpszName] = word(kiOffset);
 }
 
@@ -235,10 +243,11 @@ class SheetWalkTest : public ::testing::Test {
     s_pFolder = new fs::path(strTemplate);
     sampleproduct::SimulatedOfficeDevice oDevice;
     if (!oDevice.Start()) return;
-    const Outcome ko = ordantest::RunProgramApart(
-        "/usr/bin/env", {"ORDAN_DEVLINK_LOOPBACK_PEERS=" + oDevice.PeersEntry(), (ProgramFolder() / "samplemodel").string(),
-                         s_pFolder->string()},
-        s_pFolder->string(), s_pFolder->string());
+    const Outcome ko =
+        ordantest::RunProgramApart("/usr/bin/env",
+                                   {"ORDAN_DEVLINK_LOOPBACK_PEERS=" + oDevice.PeersEntry(),
+                                    (ProgramFolder() / "samplemodel").string(), s_pFolder->string()},
+                                   s_pFolder->string(), s_pFolder->string());
     s_iStatus = ko.iStatus;
   }
   static void TearDownTestSuite() {
@@ -273,8 +282,8 @@ class SheetWalkTest : public ::testing::Test {
   }
 
   // A program of the build on the root, from a plain shell.
-  static Outcome OnRoot(const fs::path& krRoot, const std::string& krstrProgram, std::vector<std::string> vArgs,
-                        const fs::path& krScratch) {
+  static Outcome OnRoot(const fs::path& krRoot, const std::string& krstrProgram,
+                        std::vector<std::string> vArgs, const fs::path& krScratch) {
     vArgs.insert(vArgs.begin(), {"-u", "LD_LIBRARY_PATH", "ORDAN_PLATFORM_ROOT=" + krRoot.string(),
                                  (ProgramFolder() / krstrProgram).string()});
     return ordantest::RunProgramApart("/usr/bin/env", vArgs, krScratch.string(), krScratch.string());
@@ -289,7 +298,8 @@ int SheetWalkTest::s_iStatus = -1;
 
 // The cases the sheet's own controls give, from the untouched sheet's
 // controls and the probe's findings.
-std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& kroUntouched, const Walked& kroProbe,
+std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& kroUntouched,
+                                   const Walked& kroProbe,
                                    const std::map<std::string, std::string>& krmapPageTitles) {
   std::vector<WalkCase> v;
   auto title = [&](const std::string& krPage) {
@@ -326,8 +336,9 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
       }
     } else if (krKind == "RadioButton" || krKind == "CheckBox") {
       if (krKind == "RadioButton" && kr[5] == "1") continue;
-      WalkCase* p = add(krPage, krTab, krId + "=" + kr[6] + (krKind == "CheckBox" && kr[5] == "1" ? " off" : " on"),
-                        {"click " + krId});
+      WalkCase* p =
+          add(krPage, krTab, krId + "=" + kr[6] + (krKind == "CheckBox" && kr[5] == "1" ? " off" : " on"),
+              {"click " + krId});
       p->strShownId = krId;
       p->strShownText = kr[5] == "1" ? "0" : "1";
       p->fChecks = true;
@@ -338,8 +349,10 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
       for (const std::string& krValue :
            {std::string("0"), std::string("7"), std::string("999"), std::string("1000"), std::string("12x"),
             std::string(31, 'n'), std::string(32, 'n'), std::string(300, 'n')}) {
-        WalkCase* p = add(krPage, krTab, krId + "=" + (krValue.size() > 8 ? std::to_string(krValue.size()) + " letters" : krValue),
-                          {"type " + krId + " " + krValue});
+        WalkCase* p =
+            add(krPage, krTab,
+                krId + "=" + (krValue.size() > 8 ? std::to_string(krValue.size()) + " letters" : krValue),
+                {"type " + krId + " " + krValue});
         p->strShownId = krId;
         p->strShownText = krValue;
         // A number's edit (it shows one) takes digits; a text's its room.
@@ -396,26 +409,33 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
     // A prompt's edits answered, and answered wrongly: too short, with a
     // letter, the two not the same.
     if (!vEdits.empty()) {
-      for (const auto& [krFirst, krOther, kfWrong] : std::vector<std::tuple<std::string, std::string, bool>>{
-               {"1234", "1234", false}, {"258", "258", true}, {"25a0", "25a0", true}, {"1234", "1235", true}}) {
+      for (const auto& [krFirst, krOther, kfWrong] :
+           std::vector<std::tuple<std::string, std::string, bool>>{{"1234", "1234", false},
+                                                                   {"258", "258", true},
+                                                                   {"25a0", "25a0", true},
+                                                                   {"1234", "1235", true}}) {
         std::vector<std::string> vActions{krOpen};
-        for (size_t i = 0; i < vEdits.size(); ++i) vActions.push_back("type " + vEdits[i] + " " + (i == 0 ? krFirst : krOther));
+        for (size_t i = 0; i < vEdits.size(); ++i)
+          vActions.push_back("type " + vEdits[i] + " " + (i == 0 ? krFirst : krOther));
         vActions.push_back("enddialog ok");
         add(kr.strPage, kr.strTab,
-            strOpened + " answered " + krFirst + (vEdits.size() > 1 ? "/" + krOther : std::string()), vActions)
+            strOpened + " answered " + krFirst + (vEdits.size() > 1 ? "/" + krOther : std::string()),
+            vActions)
             ->fWrongAnswer = kfWrong;
       }
     }
     if (kfClick)
       for (const std::string& krCommand : kr.vMenuCommands)
-        add(kr.strPage, kr.strTab, strOpened + " menu " + krCommand, {"menu " + strOpened + " " + krCommand})->fMenuEntry = true;
+        add(kr.strPage, kr.strTab, strOpened + " menu " + krCommand, {"menu " + strOpened + " " + krCommand})
+            ->fMenuEntry = true;
   }
   // Each tree item's each choice that shows another text: a spin at its ends.
   std::set<std::string> setTexts;
   for (const std::vector<std::string>& kr : kroProbe.vChoices) {
     const std::string kstrKey = kr[0] + "/" + kr[1];
     const auto kit = kroUntouched.mapTree.find(kstrKey);
-    if (kit == kroUntouched.mapTree.end() || kit->second == kr[3] || !setTexts.insert(kstrKey + "=" + kr[3]).second)
+    if (kit == kroUntouched.mapTree.end() || kit->second == kr[3] ||
+        !setTexts.insert(kstrKey + "=" + kr[3]).second)
       continue;
     std::string strItem = kr[3];
     strItem.erase(0, strItem.find_first_not_of(' '));
@@ -435,7 +455,8 @@ std::string ShownValue(const WalkCase& kro, const Walked& kroWalked) {
     return kit == kroWalked.mapTree.end() ? std::string() : kit->second;
   }
   for (const std::vector<std::string>& kr : kroWalked.vControls)
-    if (kr[0] == kro.strShownPage && (kro.strShownTab == "-1" || kr[1] == kro.strShownTab) && kr[2] == kro.strShownId)
+    if (kr[0] == kro.strShownPage && (kro.strShownTab == "-1" || kr[1] == kro.strShownTab) &&
+        kr[2] == kro.strShownId)
       return kro.fChecks ? kr[5] : kr[6];
   return {};
 }
@@ -493,15 +514,16 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
     fs::create_directories(o.dir);
     // The application's DEVMODE: two-sided, landscape, three copies.
     const Outcome koApp = OnRoot(kRoot, "printjob",
-                                 {"--save-devmode", (o.dir / "application.devmode").string(), "--copies", "3", "--sides",
-                                  "two-sided-long-edge", "-o", "kvnd-ms-orientation=ms-landscape", "--output",
-                                  (o.dir / "application.prn").string(), o.strPrinter, kstrText},
+                                 {"--save-devmode", (o.dir / "application.devmode").string(), "--copies", "3",
+                                  "--sides", "two-sided-long-edge", "-o", "kvnd-ms-orientation=ms-landscape",
+                                  "--output", (o.dir / "application.prn").string(), o.strPrinter, kstrText},
                                  o.dir);
     ASSERT_EQ(koApp.iStatus, 0) << o.strPrinter << ": " << koApp.strErr;
     // printjob's own secure print's DEVMODE, where the printer takes one.
     OnRoot(kRoot, "printjob",
-           {"--save-devmode", (o.dir / "secure.devmode").string(), "-o", "override-secure-print-pin-and-set-job-type.helper=1234",
-            "--output", (o.dir / "secure.prn").string(), o.strPrinter, kstrText},
+           {"--save-devmode", (o.dir / "secure.devmode").string(), "-o",
+            "override-secure-print-pin-and-set-job-type.helper=1234", "--output",
+            (o.dir / "secure.prn").string(), o.strPrinter, kstrText},
            o.dir);
     // The untouched sheet, the printer sheet's and the document sheet's probes.
     const std::string kstrApp = (o.dir / "application.devmode").string();
@@ -509,7 +531,9 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
                                        << CasesLine("printer-untouched", "printer", "-", "cancel", {})
                                        << CasesLine("printer", "printer", "-", "cancel", {"probe"})
                                        << CasesLine("probe", "document", kstrApp, "cancel", {"probe"});
-    const Outcome koFirst = OnRoot(kRoot, "sheetwalk", {kRoot.string(), o.strPrinter, (o.dir / "first.tsv").string(), (o.dir / "first").string()}, o.dir);
+    const Outcome koFirst = OnRoot(
+        kRoot, "sheetwalk",
+        {kRoot.string(), o.strPrinter, (o.dir / "first.tsv").string(), (o.dir / "first").string()}, o.dir);
     ASSERT_EQ(koFirst.iStatus, 0) << o.strPrinter << ": " << koFirst.strErr;
     o.mapFirst = ReadWalk(o.dir / "first" / "walk.tsv");
     for (const std::string& krLine : Lines(ReadAll(o.dir / "first" / "walk.tsv")))
@@ -518,12 +542,15 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
     ASSERT_FALSE(o.mapFirst["untouched"].vControls.empty()) << o.strPrinter << ": the sheet shows no control";
     for (const char* kpszSheet : {"document", "printer"}) {
       const Walked& kroProbe = o.mapFirst[std::strcmp(kpszSheet, "document") == 0 ? "probe" : "printer"];
-      const Walked& kroShown = o.mapFirst[std::strcmp(kpszSheet, "document") == 0 ? "untouched" : "printer-untouched"];
-      for (WalkCase& r : CasesOfSheet(kpszSheet, kroShown, kroProbe, mapPageTitles)) o.vCases.push_back(std::move(r));
+      const Walked& kroShown =
+          o.mapFirst[std::strcmp(kpszSheet, "document") == 0 ? "untouched" : "printer-untouched"];
+      for (WalkCase& r : CasesOfSheet(kpszSheet, kroShown, kroProbe, mapPageTitles))
+        o.vCases.push_back(std::move(r));
     }
     // The first list's first other value ended with Cancel, and with Apply
     // then Cancel: Cancel hands back nothing, Apply what it applied.
-    if (const auto kit = std::find_if(o.vCases.begin(), o.vCases.end(), [](const WalkCase& kr) { return !kr.strGroup.empty(); });
+    if (const auto kit = std::find_if(o.vCases.begin(), o.vCases.end(),
+                                      [](const WalkCase& kr) { return !kr.strGroup.empty(); });
         kit != o.vCases.end())
       for (const char* kpszEnd : {"cancel", "apply-cancel"}) {
         WalkCase oEnded = *kit;
@@ -555,8 +582,8 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         out << CasesLine(krCase.strName, "print", krCase.strDevmode, "ok", krCase.vActions);
       if (krCase.strSheet == "document" && !krCase.strName.empty())
         out << CasesLine(krCase.strName, "document", kstrApp, krCase.strEnd, krCase.vActions)
-            << CasesLine(krCase.strName + "-again", "document", (r.dir / "walk" / (krCase.strName + ".devmode")).string(),
-                         "cancel", {});
+            << CasesLine(krCase.strName + "-again", "document",
+                         (r.dir / "walk" / (krCase.strName + ".devmode")).string(), "cancel", {});
     }
     for (size_t i = iFirst; i < r.vCases.size(); ++i) {
       const WalkCase& krCase = r.vCases[i];
@@ -572,9 +599,12 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
           << CasesLine(krCase.strName + "-back", "printer", "-", "ok", vBack);
     }
     out.close();
-    const Outcome ko = OnRoot(kRoot, "sheetwalk", {kRoot.string(), r.strPrinter, (r.dir / "cases.tsv").string(), (r.dir / "walk").string()}, r.dir);
+    const Outcome ko = OnRoot(
+        kRoot, "sheetwalk",
+        {kRoot.string(), r.strPrinter, (r.dir / "cases.tsv").string(), (r.dir / "walk").string()}, r.dir);
     EXPECT_EQ(ko.iStatus, 0) << r.strPrinter << ": " << ko.strErr;
-    for (auto& [krName, krWalked] : ReadWalk(r.dir / "walk" / "walk.tsv")) r.mapWalked[krName] = std::move(krWalked);
+    for (auto& [krName, krWalked] : ReadWalk(r.dir / "walk" / "walk.tsv"))
+      r.mapWalked[krName] = std::move(krWalked);
   };
   // A dialog a sheet's OK opens (a passcode's prompt) is answered, answered
   // wrongly (too short, with a letter, the two not the same) and cancelled.
@@ -587,13 +617,14 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         if (kr[3] == "Edit" && kr[4] == "1") vEdits.push_back(kr[2]);
       if (kro.vDialogControls.empty() || r.vCases[i].strSheet != "document") continue;
       r.vCases[i].fOpensPrompt = true;
-      std::vector<std::tuple<std::string, std::string, bool>> vAnswers{{"1234", "1234", false}, {"258", "258", true},
-                                                                       {"25a0", "25a0", true}, {"1234", "1235", true}};
+      std::vector<std::tuple<std::string, std::string, bool>> vAnswers{
+          {"1234", "1234", false}, {"258", "258", true}, {"25a0", "25a0", true}, {"1234", "1235", true}};
       if (vEdits.empty()) vAnswers.resize(1);
       for (const auto& [krFirst, krOther, kfWrong] : vAnswers) {
         WalkCase o = r.vCases[i];
         o.vActions.push_back("end ok");
-        for (size_t k = 0; k < vEdits.size(); ++k) o.vActions.push_back("type " + vEdits[k] + " " + (k == 0 ? krFirst : krOther));
+        for (size_t k = 0; k < vEdits.size(); ++k)
+          o.vActions.push_back("type " + vEdits[k] + " " + (k == 0 ? krFirst : krOther));
         o.vActions.push_back("enddialog ok");
         o.strWhat += " answered " + krFirst + "/" + krOther;
         o.fOpensPrompt = false;
@@ -627,7 +658,8 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
     for (size_t i = 0; i < kcWalked; ++i) {
       const WalkCase& krCase = r.vCases[i];
       const Walked& kro = r.mapWalked[krCase.strName];
-      if (krCase.strWhat.find(" answered ") == std::string::npos || krCase.fWrongAnswer || kro.lAnswer != 1 || kro.fStayed)
+      if (krCase.strWhat.find(" answered ") == std::string::npos || krCase.fWrongAnswer || kro.lAnswer != 1 ||
+          kro.fStayed)
         continue;
       probe(krCase.strWhat, r.dir / "walk" / (krCase.strName + ".devmode"));
       break;
@@ -642,12 +674,16 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       std::vector<std::string> vEdits;
       for (const std::vector<std::string>& kr : kroProbe.vOpenedControls)
         if (kr[3] == "Edit" && kr[4] == "1") vEdits.push_back(kr[2]);
-      for (const auto& [krFirst, krOther, kfWrong] : std::vector<std::tuple<std::string, std::string, bool>>{
-               {"1234", "1234", false}, {"258", "258", true}, {"25a0", "25a0", true}, {"1234", "1235", true}}) {
+      for (const auto& [krFirst, krOther, kfWrong] :
+           std::vector<std::tuple<std::string, std::string, bool>>{{"1234", "1234", false},
+                                                                   {"258", "258", true},
+                                                                   {"25a0", "25a0", true},
+                                                                   {"1234", "1235", true}}) {
         WalkCase o = r.vCases[i];
         o.fProbesPrint = false;
         o.vActions.clear();
-        for (size_t k = 0; k < vEdits.size(); ++k) o.vActions.push_back("type " + vEdits[k] + " " + (k == 0 ? krFirst : krOther));
+        for (size_t k = 0; k < vEdits.size(); ++k)
+          o.vActions.push_back("type " + vEdits[k] + " " + (k == 0 ? krFirst : krOther));
         o.vActions.push_back("enddialog ok");
         o.strWhat += ", its prompt answered " + krFirst + "/" + krOther;
         o.fWrongAnswer = kfWrong;
@@ -672,7 +708,8 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       if (krCase.strSheet != "document" || krCase.strGroup.empty()) continue;
       Walked oNew = r.mapWalked[krCase.strName];
       std::erase_if(oNew.vControls, [&](const std::vector<std::string>& kr) {
-        return kr[4] != "1" || setEnabled.count(kr[0] + "/" + kr[2]) != 0 || setWalked.count(kr[0] + "/" + kr[2]) != 0;
+        return kr[4] != "1" || setEnabled.count(kr[0] + "/" + kr[2]) != 0 ||
+               setWalked.count(kr[0] + "/" + kr[2]) != 0;
       });
       for (const std::vector<std::string>& kr : oNew.vControls) setWalked.insert(kr[0] + "/" + kr[2]);
       oNew.mapTree.clear();
@@ -708,15 +745,20 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
   for (PrinterWalk& r : vWalks) {
     const fs::path kUntouched = r.dir / "first" / "untouched.devmode";
     vHeld.push_back(std::make_unique<std::pair<JobFacts, Outcome>>());
-    vJobs.push_back(Job{{"--devmode", kUntouched.string()}, kUntouched, &r.oUntouched, &vHeld.back()->second, &r.strPrinter});
+    vJobs.push_back(Job{
+        {"--devmode", kUntouched.string()}, kUntouched, &r.oUntouched, &vHeld.back()->second, &r.strPrinter});
     vHeld.push_back(std::make_unique<std::pair<JobFacts, Outcome>>());
-    vJobs.push_back(Job{{"--devmode", (r.dir / "application.devmode").string()}, r.dir / "application.devmode",
-                        &r.oApplication, &vHeld.back()->second, &r.strPrinter});
+    vJobs.push_back(Job{{"--devmode", (r.dir / "application.devmode").string()},
+                        r.dir / "application.devmode",
+                        &r.oApplication,
+                        &vHeld.back()->second,
+                        &r.strPrinter});
     for (WalkCase& rCase : r.vCases) {
       if (rCase.strSheet != "document" || rCase.strName.empty()) continue;
       const fs::path kDevmode = r.dir / "walk" / (rCase.strName + ".devmode");
       if (!fs::exists(kDevmode)) continue;
-      vJobs.push_back(Job{{"--devmode", kDevmode.string()}, kDevmode, &rCase.oFacts, &rCase.oJob, &r.strPrinter});
+      vJobs.push_back(
+          Job{{"--devmode", kDevmode.string()}, kDevmode, &rCase.oFacts, &rCase.oJob, &r.strPrinter});
     }
     const Outcome koHelp = OnRoot(kRoot, "printjob", {"--help-settings", r.strPrinter}, r.dir);
     ASSERT_EQ(koHelp.iStatus, 0) << koHelp.strErr;
@@ -728,10 +770,15 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
           rv[1].find_first_not_of("0123456789") == std::string::npos && !rv[0].empty() && !rv[1].empty()) {
         const long klLeast = std::atol(rv[0].c_str()) - 1, klMost = std::atol(rv[1].c_str());
         rv.clear();
-        for (long l = klLeast; l <= klMost; l = l < 20 ? l + 1 : l < 50 ? 50 : l < 100 ? 100 : l < klMost ? klMost : l + 1)
+        for (long l = klLeast; l <= klMost; l = l < 20       ? l + 1
+                                                : l < 50     ? 50
+                                                : l < 100    ? 100
+                                                : l < klMost ? klMost
+                                                             : l + 1)
           rv.push_back(std::to_string(l));
       }
-      for (const std::string& krValue : rv) r.vSignatures.emplace_back(rSetting.strName + "=" + krValue, std::map<std::string, std::string>{});
+      for (const std::string& krValue : rv)
+        r.vSignatures.emplace_back(rSetting.strName + "=" + krValue, std::map<std::string, std::string>{});
     }
   }
   std::vector<std::pair<PrinterWalk*, size_t>> vSignatureJobs;
@@ -740,9 +787,12 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
     for (size_t i = 0; i < r.vSignatures.size(); ++i) {
       const fs::path kSaved = r.dir / ("choice-" + std::to_string(i) + ".devmode");
       vSignatureHeld.push_back(std::make_unique<std::pair<JobFacts, Outcome>>());
-      vJobs.push_back(Job{{"--devmode", (r.dir / "first" / "untouched.devmode").string(), "--save-devmode", kSaved.string(), "-o",
-                           r.vSignatures[i].first},
-                          kSaved, &vSignatureHeld.back()->first, &vSignatureHeld.back()->second, &r.strPrinter});
+      vJobs.push_back(Job{{"--devmode", (r.dir / "first" / "untouched.devmode").string(), "--save-devmode",
+                           kSaved.string(), "-o", r.vSignatures[i].first},
+                          kSaved,
+                          &vSignatureHeld.back()->first,
+                          &vSignatureHeld.back()->second,
+                          &r.strPrinter});
       vSignatureJobs.emplace_back(&r, i);
     }
   {
@@ -767,7 +817,8 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
             std::string strPs;
             *r.pFacts = FactsOfFile(ReadAll(kJob), strPs);
             // A page turned over lies in its set-up, which no other fact shows.
-            if (strPs.find("/OrdanPageTurned true") != std::string::npos) r.pFacts->mapFacts["ps page turned"] = "true";
+            if (strPs.find("/OrdanPageTurned true") != std::string::npos)
+              r.pFacts->mapFacts["ps page turned"] = "true";
             AddDevmodeFacts(r.devmode, *r.pFacts);
             const fs::path kPs = kScratch / ("job-" + std::to_string(vRender.size()) + ".ps");
             std::ofstream(kPs, std::ios::binary) << strPs;
@@ -809,8 +860,8 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         mapWaitingCases[kpszItem].push_back(krstrPrinter + ": " + rCase.strWhat + " (" + krCheck + ")");
         return;
       }
-      ADD_FAILURE() << krstrPrinter << ": " << rCase.strSheet << " sheet, " << rCase.strWhat << ": " << krCheck << ": "
-                    << krWords;
+      ADD_FAILURE() << krstrPrinter << ": " << rCase.strSheet << " sheet, " << rCase.strWhat << ": "
+                    << krCheck << ": " << krWords;
     };
     auto count = [&](const WalkCase& kro, Row& rRow) {
       if (kro.vFailures.empty()) return;
@@ -818,7 +869,8 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         ++rRow.cFailed;
         ++cFailed;
       } else {
-        for (const std::string& kr : std::set<std::string>(kro.vFailures.begin(), kro.vFailures.end())) ++rRow.mapWaiting[kr];
+        for (const std::string& kr : std::set<std::string>(kro.vFailures.begin(), kro.vFailures.end()))
+          ++rRow.mapWaiting[kr];
       }
     };
     // The sheet opened on the application's DEVMODE and ended with OK hands it back.
@@ -837,8 +889,9 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       count(oUntouched, rRow);
     }
     // A secure print of the sheets reaches an application's print.
-    if (std::none_of(r.vCases.begin(), r.vCases.end(),
-                     [](const WalkCase& kr) { return kr.strSheet == "print" && kr.strWhat.rfind("printjob's", 0) != 0; })) {
+    if (std::none_of(r.vCases.begin(), r.vCases.end(), [](const WalkCase& kr) {
+          return kr.strSheet == "print" && kr.strWhat.rfind("printjob's", 0) != 0;
+        })) {
       WalkCase oPrint;
       oPrint.strSheet = "print";
       oPrint.strWhat = "Secure print, printed";
@@ -848,12 +901,18 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       count(oPrint, rRow);
     }
     std::set<std::string> setControls;
-    std::map<std::string, std::string> mapGroupJobs;  // a group and the printjob choice its job is, to the case
+    std::map<std::string, std::string>
+        mapGroupJobs;  // a group and the printjob choice its job is, to the case
     for (WalkCase& rCase : r.vCases) {
       Row& rRow = mapRows[krstrPrinter + "\t" + rCase.strSheet + "\t" + rCase.strPage];
       ++rRow.cCases;
       if (!rCase.strGroup.empty() || !rCase.strShownText.empty()) ++rRow.cValues;
-      if (rCase.strSheet != "print" && setControls.insert(rCase.strSheet + rCase.strShownPage + "/" + rCase.strShownId + "/" + (rCase.strShownId == "tree" ? rCase.strShownTab : "")).second) ++rRow.cControls;
+      if (rCase.strSheet != "print" &&
+          setControls
+              .insert(rCase.strSheet + rCase.strShownPage + "/" + rCase.strShownId + "/" +
+                      (rCase.strShownId == "tree" ? rCase.strShownTab : ""))
+              .second)
+        ++rRow.cControls;
       if (rCase.vActions.empty()) {
         // The paper menu: its entries were found by the probe.
         const bool kfMenu =
@@ -866,14 +925,21 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       const bool kfSaid = !kro.vBoxes.empty();
       // DocumentPropertiesW answers IDOK (1) when the sheet took changes, IDCANCEL (2) when not.
       if (const long klExpected = rCase.strEnd == "cancel" ? 2 : 1; kro.lAnswer != klExpected && !kro.fStayed)
-        fail(rCase, "answer", "the sheet answers " + std::to_string(kro.lAnswer) + ", not " + std::to_string(klExpected), rRow);
+        fail(rCase, "answer",
+             "the sheet answers " + std::to_string(kro.lAnswer) + ", not " + std::to_string(klExpected),
+             rRow);
       if (kfSaid) ++rRow.cRefused;
-      if (!kro.vRefused.empty()) fail(rCase, "acted", "the sheet took no '" + kro.vRefused.front() + "'", rRow);
+      if (!kro.vRefused.empty())
+        fail(rCase, "acted", "the sheet took no '" + kro.vRefused.front() + "'", rRow);
       // A sheet whose prompt was cancelled stays open to be changed.
-      const bool kfPromptCancelled = rCase.fOpensPrompt || rCase.strWhat.find(" prompt cancelled") != std::string::npos;
-      if (kro.fStayed && !kfSaid && !kfPromptCancelled) fail(rCase, "ok", "OK leaves the sheet open and says nothing", rRow);
+      const bool kfPromptCancelled =
+          rCase.fOpensPrompt || rCase.strWhat.find(" prompt cancelled") != std::string::npos;
+      if (kro.fStayed && !kfSaid && !kfPromptCancelled)
+        fail(rCase, "ok", "OK leaves the sheet open and says nothing", rRow);
       if (rCase.fWrongAnswer && !(kro.fDialogStayed && kfSaid))
-        fail(rCase, "prompt", kro.fDialogStayed ? "the dialog refuses its OK without a word" : "the dialog takes the answer", rRow);
+        fail(rCase, "prompt",
+             kro.fDialogStayed ? "the dialog refuses its OK without a word" : "the dialog takes the answer",
+             rRow);
       if (const std::string kstrShown = ShownValue(rCase, kro);
           !rCase.strShownText.empty() && rCase.fShowable && !kfSaid && kstrShown != rCase.strShownText)
         fail(rCase, "shown", "the control shows '" + kstrShown + "', not '" + rCase.strShownText + "'", rRow);
@@ -886,13 +952,16 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         if (kfCancelled && kro.lAnswer == 1 && !kstrJob.empty())
           fail(rCase, "print", "the prompt cancelled, the job still prints", rRow);
         if (!kfCancelled && !rCase.fWrongAnswer && (kro.lAnswer != 1 || !kfPasscode))
-          fail(rCase, "print", kro.lAnswer != 1 ? "the job does not print" : "the job carries no passcode", rRow);
+          fail(rCase, "print", kro.lAnswer != 1 ? "the job does not print" : "the job carries no passcode",
+               rRow);
         continue;
       }
       // Opened again on what it handed back, the sheet shows what it showed.
       if (kro.lAnswer == 1 && !kro.fStayed) {
-        if (const std::string kstr = FirstDifference(ControlsShown(kro), ControlsShown(kroAgain)); !kstr.empty())
-          fail(rCase, "kept", "opened again on the DEVMODE it handed back, the sheet no longer shows " + kstr, rRow);
+        if (const std::string kstr = FirstDifference(ControlsShown(kro), ControlsShown(kroAgain));
+            !kstr.empty())
+          fail(rCase, "kept", "opened again on the DEVMODE it handed back, the sheet no longer shows " + kstr,
+               rRow);
       }
       if (rCase.strSheet != "document" || kro.lAnswer != 1 || kro.fStayed) continue;
       if (rCase.oJob.iStatus != 0) {
@@ -905,14 +974,18 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
           fail(rCase, "job", "printjob refuses the DEVMODE the sheet handed back: " + krErr, rRow);
         continue;
       }
-      if (rCase.oFacts.fPostScriptError) fail(rCase, "job", "PostScript error: " + rCase.oFacts.strGs.substr(0, 300), rRow);
-      if (const std::string kstr = Disagreement(rCase.oFacts); !kstr.empty()) fail(rCase, "agree", kstr, rRow);
+      if (rCase.oFacts.fPostScriptError)
+        fail(rCase, "job", "PostScript error: " + rCase.oFacts.strGs.substr(0, 300), rRow);
+      if (const std::string kstr = Disagreement(rCase.oFacts); !kstr.empty())
+        fail(rCase, "agree", kstr, rRow);
       const std::map<std::string, std::string> kmapChanged = Difference(rCase.oFacts, r.oUntouched);
       const bool kfCancelled = rCase.strWhat.find(" cancelled") != std::string::npos;
-      const bool kfControlsMoved = !FirstDifference(ControlsShown(kro), ControlsShown(r.mapFirst["untouched"])).empty();
+      const bool kfControlsMoved =
+          !FirstDifference(ControlsShown(kro), ControlsShown(r.mapFirst["untouched"])).empty();
       if (kfCancelled) {
         if (!kmapChanged.empty())
-          fail(rCase, "job", "a pick cancelled in its dialog changes the job: " + kmapChanged.begin()->first, rRow);
+          fail(rCase, "job", "a pick cancelled in its dialog changes the job: " + kmapChanged.begin()->first,
+               rRow);
         continue;
       }
       if (kmapChanged.empty()) {
@@ -920,13 +993,15 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         // name as the job's) still reaches the DEVMODE.
         const bool kfDevmodeMoved = ReadAll(r.dir / "walk" / (rCase.strName + ".devmode")) !=
                                     ReadAll(r.dir / "first" / "untouched.devmode");
-        const bool kfQuiet = std::any_of(std::begin(kaszQuietPicks), std::end(kaszQuietPicks), [&](const char* kpsz) {
-          return rCase.strWhat.find(kpsz) != std::string::npos;
-        });
+        const bool kfQuiet =
+            std::any_of(std::begin(kaszQuietPicks), std::end(kaszQuietPicks),
+                        [&](const char* kpsz) { return rCase.strWhat.find(kpsz) != std::string::npos; });
         if (kfControlsMoved && !kfDevmodeMoved && !kfSaid)
-          fail(rCase, "lost", "the sheet shows the pick, but the DEVMODE and the job are the untouched sheet's", rRow);
+          fail(rCase, "lost",
+               "the sheet shows the pick, but the DEVMODE and the job are the untouched sheet's", rRow);
         else if (kfControlsMoved && !kfSaid && !kfQuiet)
-          fail(rCase, "silent", "the pick reaches the DEVMODE, but the job prints without it and nothing says so", rRow);
+          fail(rCase, "silent",
+               "the pick reaches the DEVMODE, but the job prints without it and nothing says so", rRow);
         continue;
       }
       // The job is the one of a printjob choice, and that choice is carried.
@@ -934,47 +1009,56 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
                                     [&](const auto& kr) { return kr.second == kmapChanged; });
       if (kit == r.vSignatures.end()) {
         std::string strWords;
-        for (const auto& [krKey, krValue] : kmapChanged) strWords += " " + krKey + "=" + krValue.substr(0, 60) + ";";
+        for (const auto& [krKey, krValue] : kmapChanged)
+          strWords += " " + krKey + "=" + krValue.substr(0, 60) + ";";
         fail(rCase, "job", "the job is no printjob choice's:" + strWords, rRow);
         continue;
       }
       // Another value of the same list prints the same job: one of the two
       // is not the job's.
       if (!rCase.strGroup.empty()) {
-        const auto [kitSeen, kfFirst] = mapGroupJobs.emplace(rCase.strGroup + "\n" + kit->first, rCase.strWhat);
+        const auto [kitSeen, kfFirst] =
+            mapGroupJobs.emplace(rCase.strGroup + "\n" + kit->first, rCase.strWhat);
         if (!kfFirst)
-          fail(rCase, "same", "prints the job of " + kitSeen->second + " (printjob's " + kit->first + ")", rRow);
+          fail(rCase, "same", "prints the job of " + kitSeen->second + " (printjob's " + kit->first + ")",
+               rRow);
       }
       const std::string& krstrSaid = r.mapSaid[kit->first];
       const std::string kstrName = kit->first.substr(0, kit->first.find('='));
       const std::vector<std::string> kvSaid = Lines(krstrSaid);
       const bool kfNotCarried = std::any_of(kvSaid.begin(), kvSaid.end(), [&](const std::string& kr) {
         return kr.rfind("printjob: " + kstrName + ": ", 0) == 0 &&
-               (kr.find("prints without it") != std::string::npos || kr.find(" is left out") != std::string::npos ||
-                kr.find("no effect") != std::string::npos);
+               (kr.find("prints without it") != std::string::npos ||
+                kr.find(" is left out") != std::string::npos || kr.find("no effect") != std::string::npos);
       });
       if (kfNotCarried && !kfSaid)
-        fail(rCase, "offered", "the sheet offers what printjob says the job does not carry (" + kit->first + "): " + krstrSaid, rRow);
+        fail(rCase, "offered",
+             "the sheet offers what printjob says the job does not carry (" + kit->first + "): " + krstrSaid,
+             rRow);
     }
-    for (const WalkCase& krCase : r.vCases) count(krCase, mapRows[krstrPrinter + "\t" + krCase.strSheet + "\t" + krCase.strPage]);
+    for (const WalkCase& krCase : r.vCases)
+      count(krCase, mapRows[krstrPrinter + "\t" + krCase.strSheet + "\t" + krCase.strPage]);
   }
   const double kdTotal = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
   fs::remove_all(kDir, ec);
 
   // The walk's table, for the record.
-  std::string strTable = "printer\tsheet\tpage\tcontrols walked\tvalues walked\tcases\trefused in words\tfailed\twaiting\n";
+  std::string strTable =
+      "printer\tsheet\tpage\tcontrols walked\tvalues walked\tcases\trefused in words\tfailed\twaiting\n";
   for (const auto& [krKey, krRow] : mapRows) {
     std::string strWaiting;
-    for (const auto& [krItem, kc] : krRow.mapWaiting) strWaiting += (strWaiting.empty() ? "" : " ") + krItem + ":" + std::to_string(kc);
+    for (const auto& [krItem, kc] : krRow.mapWaiting)
+      strWaiting += (strWaiting.empty() ? "" : " ") + krItem + ":" + std::to_string(kc);
     strTable += krKey + "\t" + std::to_string(krRow.cControls) + "\t" + std::to_string(krRow.cValues) + "\t" +
-                std::to_string(krRow.cCases) + "\t" + std::to_string(krRow.cRefused) + "\t" + std::to_string(krRow.cFailed) +
-                "\t" + (strWaiting.empty() ? "-" : strWaiting) + "\n";
+                std::to_string(krRow.cCases) + "\t" + std::to_string(krRow.cRefused) + "\t" +
+                std::to_string(krRow.cFailed) + "\t" + (strWaiting.empty() ? "-" : strWaiting) + "\n";
   }
   for (const auto& [krItem, krvCases] : mapWaitingCases) {
     strTable += "waiting on " + krItem + ": " + std::to_string(krvCases.size()) + " failures\n";
     for (const std::string& kr : krvCases) strTable += "  " + kr + "\n";
   }
-  std::printf("%s%zu failed; the sheets walked in %.1f s, all in %.1f s\n", strTable.c_str(), cFailed, kdWalked, kdTotal);
+  std::printf("%s%zu failed; the sheets walked in %.1f s, all in %.1f s\n", strTable.c_str(), cFailed,
+              kdWalked, kdTotal);
   EXPECT_EQ(cFailed, 0u);
 }
 
