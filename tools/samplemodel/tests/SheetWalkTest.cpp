@@ -171,6 +171,7 @@ const KnownFault kaKnownFaults[] = {
     // cannot carry, and secure print.
     {"F", "silent offered", "Finishing/", "Ordan Universal PostScript"},
     {"F", "silent offered", "3270/", "Ordan Universal PostScript"},
+    {"F", "offered", "Layout/360=Secure print", "Ordan Universal PostScript"},
     // The paper menu does not open.
     {"C", "menu", "Paper/Output/1683"},
     // Secure print cannot be finished from the sheets, and its dialog takes
@@ -965,13 +966,18 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       }
       if (rCase.strSheet != "document" || kro.lAnswer != 1 || kro.fStayed) continue;
       if (rCase.oJob.iStatus != 0) {
-        // A job printjob cannot make of it (a secure print without its
-        // passcode) is refused in one line of words.
+        // A job printjob cannot make of it is refused in one line of words:
+        // a secure print for want of its passcode, which an application's
+        // print asks for (the print cases judge it); anything else the
+        // printer cannot do the sheet must not take without a word.
         const std::string& krErr = rCase.oJob.strErr;
-        if (krErr.rfind("printjob: ", 0) == 0 && krErr.find('\n') == krErr.size() - 1)
-          ++rRow.cRefused;
-        else
+        const bool kfInWords = krErr.rfind("printjob: ", 0) == 0 && krErr.find('\n') == krErr.size() - 1;
+        if (!kfInWords)
           fail(rCase, "job", "printjob refuses the DEVMODE the sheet handed back: " + krErr, rRow);
+        else if (krErr.find("passcode") == std::string::npos && !kfSaid)
+          fail(rCase, "offered", "the sheet takes what printjob refuses: " + krErr, rRow);
+        else
+          ++rRow.cRefused;
         continue;
       }
       if (rCase.oFacts.fPostScriptError)
