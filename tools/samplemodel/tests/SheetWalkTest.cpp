@@ -1,19 +1,24 @@
 // The sheets of the main job's three printers walked as a person walks
-// them (build/bin/sheetwalk, on a copy of the main job's root): opened on an
+// them (build/bin/sheetwalk, on a copy of a main job's root): opened on an
 // application's DEVMODE with two-sided, landscape and three copies, every
 // list's every value of every page, tab and dialog, every box, every edit at
 // its limits, every choice of the tree pages and the paper menu's entries,
-// each ended with OK; and the printer sheet's tree. Each case is judged
-// three ways: what the controls show after the pick, what the sheet shows
-// when opened again on the DEVMODE it handed back, and the job printjob
-// prints from that DEVMODE (its ticket, PostScript, Ghostscript's page
-// device and the DEVMODE's public fields), which must be the job printjob
-// prints for one of its own choices (-o NAME=VALUE) on the DEVMODE the
-// untouched sheet handed back, or the sheet must refuse the pick in words.
-// The cases come from the sheet itself (its controls, the dialogs its
-// buttons open, its menu, its tree's choices): a new control is walked
-// without a new row. A failure that one of the known faults explains is
-// counted under that fault's letter; any other fails the test.
+// the controls a pick enables after it, each ended with OK (one with Cancel,
+// one with Apply then Cancel); and the printer sheet's tree. Each case is
+// judged three ways: what the controls show after the pick, what the sheet
+// shows when opened again on the DEVMODE it handed back, and the job
+// printjob prints from that DEVMODE (its ticket, PostScript, Ghostscript's
+// page device and the DEVMODE's public fields), which must be the job
+// printjob prints for one of its own choices (-o NAME=VALUE) on the DEVMODE
+// the untouched sheet handed back, another for each value of a list, or the
+// sheet must refuse the pick in words. The passcode prompt the sheet's OK
+// opens, and the one an application's print of that DEVMODE opens, are
+// answered, answered wrongly and cancelled. The cases come from the sheet
+// itself (its controls, the dialogs its buttons and lists open, its menu,
+// its tree's choices): a new control is walked without a new row. A failure
+// that one of the known faults explains is counted under that fault's
+// letter; any other fails the test. The table of pages, controls, values,
+// cases, refusals and failures is printed at the end.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
