@@ -697,4 +697,45 @@ TEST_F(DocumentSheetOnDevmodeTest, EachApplyTakesTheCopiesTypedAndCancelKeepsThe
   }
 }
 
+// The Advanced tree's copies after an Apply, which leaves the sheet open on
+// the tree: its up-down box and its quick choices still set the count once
+// and both items show it (a count no quick choice offers selects none), as
+// before the Apply; OK hands the last count back.
+TEST_F(DocumentSheetOnDevmodeTest, TheTreesCopiesItemsFollowEachOtherAfterAnApply) {
+  struct Step {
+    const char* pszWhat;
+    bool fQuick;     // the quick choices, else the up-down box
+    LONG_PTR lPick;  // the quick choice's entry or the up-down's count
+    const char* pszSpin;
+    const char* pszQuick;  // "" for none selected
+  } const kSteps[] = {{"quick choice 5, then Apply", true, 1, "5", "5"},
+                      {"up-down to 7", false, 7, "7", ""},
+                      {"quick choice 10", true, 2, "10", "10"},
+                      {"up-down to 50, a quick choice's count", false, 50, "50", "50"}};
+  for (const Printer& krPrinter : kaPrinters) {
+    SCOPED_TRACE(Narrow(krPrinter.pszName));
+    std::vector<BYTE> vDevmode = ApplicationDevmode(krPrinter.pszName);
+    ASSERT_FALSE(vDevmode.empty());
+    const LONG klAnswer = OpenSheet(krPrinter.pszName, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+      HWND hPage = nullptr;
+      const std::vector<std::u16string> kvItems = TreeItems(hFrame, &hPage);
+      const int kiSpin = TreeIndex(kvItems, u"Copies: "), kiQuick = TreeIndex(kvItems, u"Copies (quick choice)");
+      ASSERT_TRUE(kiSpin >= 0 && kiQuick >= 0) << "the tree's copies items";
+      for (const Step& k : kSteps) {
+        SCOPED_TRACE(k.pszWhat);
+        EXPECT_TRUE(rRobot.TreeChoose(hPage, k.fQuick ? kiQuick : kiSpin, k.lPick));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW))) << "the change enables Apply";
+        const std::vector<std::u16string> kvNow = TreeItems(hFrame);
+        EXPECT_EQ(Narrow(kvNow.at(size_t(kiSpin))), std::string("  Copies: ") + k.pszSpin);
+        EXPECT_EQ(Narrow(kvNow.at(size_t(kiQuick))),
+                  std::string("  Copies (quick choice)") + (*k.pszQuick != 0 ? std::string(": ") + k.pszQuick : ""));
+        if (&k == &kSteps[0]) rRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
+      }
+      rRobot.Click(hFrame, IDOK);
+    });
+    EXPECT_EQ(klAnswer, IDOK);
+    EXPECT_EQ(CarriedBy(vDevmode), (Carried{50, kshLongEdge, DMORIENT_LANDSCAPE, 50, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}));
+  }
+}
+
 }  // namespace sheetondevmodetest
