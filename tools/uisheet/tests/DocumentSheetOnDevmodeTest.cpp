@@ -326,10 +326,10 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
     const HWND khParent = GetParent(khEdit);
     const HWND khOther = FindControl(khParent, u"Edit", [&](HWND h) { return h != khEdit; });
     ASSERT_NE(khOther, nullptr) << "another edit of the page";
-    SetFocus(khEdit);
+    plat::MoveFocus(khEdit);
     ASSERT_TRUE(rRobot.SetSelection(khParent, GetDlgCtrlID(khEdit), 0, -1));
     ASSERT_TRUE(rRobot.Type(khParent, GetDlgCtrlID(khEdit), krstrText));
-    SetFocus(khOther);
+    plat::MoveFocus(khOther);  // the edit left hears it
   }
 
   // printjob's job of the sample text from the DEVMODE: its PJL lines and PostScript.
