@@ -105,6 +105,11 @@ bool UITab::handleMessage(const _UIWindowsMessage& krMessage) {
         X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing Ok or Apply on tab %d", m_iNumber);
         const LONG_PTR lResult = !validate() ? PSNRET_INVALID : processDialogActions() ? PSNRET_NOERROR : PSNRET_INVALID;
         SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, lResult);
+        // Apply (not OK) leaves the sheet open on this page, whose molecules
+        // the leave before it stopped: they follow the model again, or the
+        // page's next changes would show nowhere but in their own controls.
+        const bool kfOk = reinterpret_cast<const PSHNOTIFY*>(pNotify)->lParam != 0;
+        if (lResult == PSNRET_NOERROR && !kfOk && !m_fMoleculesActive && IsWindowVisible(m_hwnd)) activateMolecules();
         krMessage.result = TRUE;
         return true;
       }
@@ -115,6 +120,7 @@ bool UITab::handleMessage(const _UIWindowsMessage& krMessage) {
         } else {
           commit();
           deactivate();
+          m_fMoleculesActive = false;
           SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, FALSE);
         }
         krMessage.result = TRUE;
@@ -123,7 +129,11 @@ bool UITab::handleMessage(const _UIWindowsMessage& krMessage) {
       case PSN_SETACTIVE:
         X_DEBUG_MSG(DebugMessageCategories::guidll, u"Activating tab %d", m_iNumber);
         setOneTouchActivated(m_iNumber == kOneTouchTab);
+        // A page its Apply activated again is not activated twice: each
+        // molecule observes once.
+        if (m_fMoleculesActive) deactivate();
         activate();
+        m_fMoleculesActive = true;
         if (m_pEventProcessor != nullptr) {
           m_pEventProcessor->notifyDataModel(E(kEventDriverUiTabActivated), m_hwnd);
           if (!m_csHelpKey.IsEmpty()) m_pEventProcessor->setHelpId(m_csHelpKey);
@@ -136,6 +146,11 @@ bool UITab::handleMessage(const _UIWindowsMessage& krMessage) {
   for (const auto& krap : m_vMolecules)
     if (krap->handleMessage(krMessage)) return true;
   return false;
+}
+
+void UITab::activateMolecules() {
+  for (const auto& krap : m_vMolecules) krap->activate();
+  m_fMoleculesActive = true;
 }
 
 void UITab::dump() const {

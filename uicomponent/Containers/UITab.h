@@ -37,6 +37,8 @@ class PANELKIT_API UITab : public UIMoleculeContainer, public UIMessageHandler, 
 
  private:
   void setOneTouchActivated(bool fActivated);
+  // The molecules observe and show the model again, the focus left where it is.
+  void activateMolecules();
 
   bool m_fPopup;
   SetOfSettingIds m_oSettings;
@@ -45,4 +47,6 @@ class PANELKIT_API UITab : public UIMoleculeContainer, public UIMessageHandler, 
   CXString m_csTitle;
   UIMessageManager* m_pMessageManager = nullptr;
   bool m_fRegistered = false;
+  // Between the page's activation (or its Apply) and its leave.
+  bool m_fMoleculesActive = false;
 };

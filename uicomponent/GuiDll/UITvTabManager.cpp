@@ -292,6 +292,16 @@ LRESULT UITvTabManager::SubClassTvTabWinProcProxie(HWND hwnd, UINT uMsg, WPARAM 
     }
     if (uMsg == WM_CONTEXTMENU) return 0;
     const LRESULT klr = CallWindowProcW(pfnPrevious, hwnd, uMsg, wParam, lParam);
+    // Apply (not OK) leaves the sheet open on this page, whose controls the
+    // leave before it stopped: they read the model again and follow it, the
+    // page's answer to the Apply kept.
+    if (pManager != nullptr && uMsg == WM_NOTIFY && lParam != 0 &&
+        reinterpret_cast<const PSHNOTIFY*>(lParam)->hdr.code == static_cast<UINT>(PSN_APPLY) &&
+        reinterpret_cast<const PSHNOTIFY*>(lParam)->lParam == 0 && IsWindowVisible(hwnd)) {
+      const LONG_PTR klApplied = GetWindowLongPtrW(hwnd, DWLP_MSGRESULT);
+      if (klApplied == PSNRET_NOERROR) pManager->refreshPage();
+      SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, klApplied);
+    }
     // The printer sheet's Apply stays grey until a page holds a change; once
     // the pages have applied it is grey again.
     if (pManager != nullptr && pManager->m_eMode == UIMODE_PRINTER_PROPERTIES) {

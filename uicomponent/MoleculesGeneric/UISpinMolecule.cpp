@@ -376,10 +376,14 @@ bool UISpinMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
         return true;
       }
     } else if (m_pCheckBox && kiId == m_pCheckBox->getId() && kiCode == BN_CLICKED) {
-      // A checked box makes the feature unspecified; clearing it specifies it again.
-      if (m_pFeatureServices != nullptr && m_featureId.GetLeafFeatureEnum() != DM::FEAT_ANY)
+      // A checked box makes the feature unspecified; clearing it specifies it
+      // again. Either is the user's change of the job: the sheet's Apply and
+      // summaries hear of it as of a value typed.
+      if (m_pFeatureServices != nullptr && m_featureId.GetLeafFeatureEnum() != DM::FEAT_ANY) {
         m_pFeatureServices->GetIntegerFeature(m_featureId)
             .SetIsSpecified(SendMessageW(m_pCheckBox->getHwnd(), BM_GETCHECK, 0, 0) != BST_CHECKED, false);
+        if (m_pDataUpdater != nullptr) m_pDataUpdater->notifyDataChanged();
+      }
       return true;
     }
   }

@@ -42,7 +42,10 @@
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "UiDesktop.h"
+#include "UiMouseCapture.h"
+#include "UiPainting.h"
 #include "UiRangeControls.h"
+#include "UiTabItems.h"
 #include "UiWindows.h"
 #include "XDevmode.h"
 
@@ -323,10 +326,10 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
     const HWND khParent = GetParent(khEdit);
     const HWND khOther = FindControl(khParent, u"Edit", [&](HWND h) { return h != khEdit; });
     ASSERT_NE(khOther, nullptr) << "another edit of the page";
-    SetFocus(khEdit);
+    plat::MoveFocus(khEdit);
     ASSERT_TRUE(rRobot.SetSelection(khParent, GetDlgCtrlID(khEdit), 0, -1));
     ASSERT_TRUE(rRobot.Type(khParent, GetDlgCtrlID(khEdit), krstrText));
-    SetFocus(khOther);
+    plat::MoveFocus(khOther);  // the edit left hears it
   }
 
   // printjob's job of the sample text from the DEVMODE: its PJL lines and PostScript.
@@ -496,6 +499,242 @@ TEST_F(DocumentSheetOnDevmodeTest, EveryCopiesPickReachesTheDevmodeAndTheJob) {
                 (Carried{k.iCopies, kshLongEdge, DMORIENT_LANDSCAPE, k.iCopies, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}));
       if (k.iCopies == 7) ExpectJobPrints(krPrinter, vDevmode, 7);
     }
+  }
+}
+
+// The Layout page's edits: the copies (its up-down's buddy), the job name
+// (the other one a user types in) and the "This job" summary (read-only).
+HWND LayoutEdit(HWND hPage, const char* pszWhich) {
+  const HWND khUpDown = FindControl(hPage, u"msctls_updown32");
+  const HWND khCopies = khUpDown != nullptr ? reinterpret_cast<HWND>(SendMessageW(khUpDown, UDM_GETBUDDY, 0, 0)) : nullptr;
+  if (std::string(pszWhich) == "copies") return khCopies;
+  const bool kfSummary = std::string(pszWhich) == "summary";
+  return FindControl(hPage, u"Edit", [&](HWND h) {
+    return h != khCopies && ((GetWindowLongPtrW(h, GWL_STYLE) & ES_READONLY) != 0) == kfSummary;
+  });
+}
+
+// Types the text over the edit's and moves the focus on, as a user does:
+// the edit left hears that it lost the focus.
+void TypeAndLeave(plat::DialogRobot& rRobot, HWND hEdit, HWND hNext, const std::u16string& krstrText) {
+  ASSERT_NE(hEdit, nullptr);
+  plat::MoveFocus(hEdit);
+  ASSERT_TRUE(rRobot.SetSelection(GetParent(hEdit), GetDlgCtrlID(hEdit), 0, -1));
+  ASSERT_TRUE(rRobot.Type(GetParent(hEdit), GetDlgCtrlID(hEdit), krstrText));
+  plat::MoveFocus(hNext);
+}
+
+// Clicks the Layout page's sub-tab of that index (0 Job, 1 Color) as a user does.
+void ShowLayoutTab(HWND hPage, int iTab) {
+  const HWND khTab = FindControl(hPage, u"SysTabControl32");
+  ASSERT_NE(khTab, nullptr) << "Layout's Job and Color tabs";
+  if (SendMessageW(khTab, TCM_GETCURSEL, 0, 0) == iTab) return;
+  RECT rc{};
+  SendMessageW(khTab, TCM_GETITEMRECT, WPARAM(iTab), reinterpret_cast<LPARAM>(&rc));
+  POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  MapWindowPoints(khTab, nullptr, &pt, 1);
+  plat::ClickScreenPointForTesting(pt);
+  ASSERT_EQ(SendMessageW(khTab, TCM_GETCURSEL, 0, 0), iTab);
+}
+
+// Picks the entry after the selected one (the first after the last) of the
+// list of the shown sub-tab, and answers the entry picked.
+std::u16string PickOtherEntry(plat::DialogRobot& rRobot, HWND hPage) {
+  const HWND khList = FindControl(hPage, u"ComboBox");
+  if (khList == nullptr) return u"(no list)";
+  const HWND khParent = GetParent(khList);
+  const int kiId = GetDlgCtrlID(khList);
+  const std::vector<std::u16string> kvItems = rRobot.Items(khParent, kiId);
+  if (kvItems.size() < 2) return u"(one entry)";
+  const int kiNext = (rRobot.Selection(khParent, kiId) + 1) % int(kvItems.size());
+  EXPECT_TRUE(rRobot.Pick(khParent, kiId, kiNext));
+  return kvItems[size_t(kiNext)];
+}
+
+// Every change of every control of the Layout page enables Apply at once
+// and the "This job" summary shows the copies and the job name as they now
+// are: on a fresh sheet, and after an Apply, which leaves the sheet open on
+// the page. The copies typed after an Apply reach the DEVMODE that OK
+// hands back, and the job made from it.
+TEST_F(DocumentSheetOnDevmodeTest, EveryLayoutChangeEnablesApplyAndTheSummaryFollowsAlsoAfterApply) {
+  enum class Act { TypeCopies, UpArrow, DownArrow, Portrait, Rotated, Collate, TypeJobName, JobTabList, ColorTabList };
+  struct Case {
+    const char* pszWhat;
+    Act eAct;
+    const char* pszCopies;  // the copies the summary and the edit show after (3: the application's)
+  } const kCases[] = {{"12 typed in Copies", Act::TypeCopies, "12"},
+                      {"Copies' up arrow", Act::UpArrow, "4"},
+                      {"Copies' down arrow", Act::DownArrow, "2"},
+                      {"Portrait", Act::Portrait, "3"},
+                      {"Rotated landscape", Act::Rotated, "3"},
+                      {"Collate copies", Act::Collate, "3"},
+                      {"a job name typed", Act::TypeJobName, "3"},
+                      {"the Job tab's list", Act::JobTabList, "3"},
+                      {"the Color tab's list", Act::ColorTabList, "3"}};
+  for (const Printer& krPrinter : kaPrinters) {
+    SCOPED_TRACE(Narrow(krPrinter.pszName));
+    for (const bool kfAfterApply : {false, true}) {
+      SCOPED_TRACE(kfAfterApply ? "after an Apply" : "on a fresh sheet");
+      for (const Case& k : kCases) {
+        SCOPED_TRACE(k.pszWhat);
+        std::vector<BYTE> vDevmode = ApplicationDevmode(krPrinter.pszName);
+        ASSERT_FALSE(vDevmode.empty());
+        const LONG klAnswer = OpenSheet(krPrinter.pszName, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+          const HWND khPage = ShowPage(hFrame, u"Layout");
+          const HWND khCopies = LayoutEdit(khPage, "copies"), khJobName = LayoutEdit(khPage, "jobname"),
+                     khSummary = LayoutEdit(khPage, "summary");
+          ASSERT_TRUE(khCopies != nullptr && khJobName != nullptr && khSummary != nullptr) << "Layout's edits";
+          const auto kfnApplyEnabled = [&] { return IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW)) != FALSE; };
+          if (kfAfterApply) {
+            // A job name first, applied: the sheet stays open on the page.
+            TypeAndLeave(rRobot, khJobName, khCopies, u"First");
+            ASSERT_TRUE(kfnApplyEnabled());
+            rRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
+            ASSERT_FALSE(kfnApplyEnabled()) << "Apply took the change";
+          }
+          ASSERT_FALSE(kfnApplyEnabled());
+          const std::u16string kstrJobName = kfAfterApply ? u"First" : u"";
+          std::u16string strNewJobName = kstrJobName;
+          bool fDone = true;
+          const auto kfnClick = [&](const std::u16string& krstrText) {
+            const HWND kh = FindControl(khPage, u"Button", [&](HWND h) { return TextOf(h) == krstrText; });
+            // A choice the printer does not offer is greyed: no user makes it.
+            fDone = kh != nullptr && IsWindowEnabled(kh) && rRobot.Click(khPage, GetDlgCtrlID(kh));
+          };
+          switch (k.eAct) {
+            case Act::TypeCopies: TypeAndLeave(rRobot, khCopies, khJobName, u"12"); break;
+            case Act::UpArrow: plat::ClickUpDownArrow(FindControl(khPage, u"msctls_updown32"), true); break;
+            case Act::DownArrow: plat::ClickUpDownArrow(FindControl(khPage, u"msctls_updown32"), false); break;
+            case Act::Portrait: kfnClick(u"Portrait"); break;
+            case Act::Rotated: kfnClick(u"Rotated landscape"); break;
+            case Act::Collate: kfnClick(u"Collate copies"); break;
+            case Act::TypeJobName:
+              strNewJobName = u"Quarterly report";
+              TypeAndLeave(rRobot, khJobName, khCopies, strNewJobName);
+              break;
+            case Act::JobTabList:
+            case Act::ColorTabList: {
+              ShowLayoutTab(khPage, k.eAct == Act::JobTabList ? 0 : 1);
+              const std::u16string kstrPicked = PickOtherEntry(rRobot, khPage);
+              SCOPED_TRACE("picked " + Narrow(kstrPicked));
+              ASSERT_NE(kstrPicked[0], u'(') << Narrow(kstrPicked);
+              break;
+            }
+          }
+          if (!fDone) {
+            rRobot.Click(hFrame, IDCANCEL);
+            return;
+          }
+          EXPECT_TRUE(kfnApplyEnabled()) << "the change enables Apply at once";
+          EXPECT_EQ(Narrow(TextOf(khCopies)), k.pszCopies);
+          const std::string kstrSummary = Narrow(TextOf(khSummary));
+          EXPECT_NE(kstrSummary.find(std::string("Copies: ") + k.pszCopies), std::string::npos) << kstrSummary;
+          if (!strNewJobName.empty())
+            EXPECT_NE(kstrSummary.find(Narrow(strNewJobName)), std::string::npos) << kstrSummary;
+          // A job type that asks for more at OK (a secure print's PIN) is
+          // not finished here: Cancel, the application's copies back.
+          rRobot.Click(hFrame, k.eAct == Act::JobTabList ? IDCANCEL : IDOK);
+        });
+        if (klAnswer == IDCANCEL) {
+          EXPECT_EQ(CarriedBy(vDevmode), CarriedBy(ApplicationDevmode(krPrinter.pszName))) << "Cancel changes nothing";
+          continue;
+        }
+        EXPECT_EQ(klAnswer, IDOK);
+        const Carried koBack = CarriedBy(vDevmode);
+        EXPECT_EQ(koBack.iCopies, std::atoi(k.pszCopies));
+        EXPECT_EQ(koBack.lPrivateCopies, std::atoi(k.pszCopies));
+        if (kfAfterApply && k.eAct == Act::TypeCopies) ExpectJobPrints(krPrinter, vDevmode, 12);
+      }
+    }
+  }
+}
+
+// The copies typed, applied, typed again and applied: each Apply takes the
+// count it sees and greys, Cancel then hands back the last applied; a count
+// typed after the last Apply and cancelled is not taken.
+TEST_F(DocumentSheetOnDevmodeTest, EachApplyTakesTheCopiesTypedAndCancelKeepsTheLastApplied) {
+  struct Case {
+    const char* pszWhat;
+    std::vector<std::u16string> vApplied;  // typed, each then applied
+    std::u16string strTypedLast;           // typed after the last Apply (empty: none)
+    int iEnd;
+    int iCopies;
+  } const kCases[] = {{"12 applied, OK", {u"12"}, u"", IDOK, 12},
+                      {"12 applied, Cancel", {u"12"}, u"", IDCANCEL, 12},
+                      {"12 applied, 5 typed, Cancel", {u"12"}, u"5", IDCANCEL, 12},
+                      {"12 applied, 5 typed, OK", {u"12"}, u"5", IDOK, 5},
+                      {"12 then 5 applied, Cancel", {u"12", u"5"}, u"", IDCANCEL, 5}};
+  for (const Printer& krPrinter : kaPrinters) {
+    SCOPED_TRACE(Narrow(krPrinter.pszName));
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(k.pszWhat);
+      std::vector<BYTE> vDevmode = ApplicationDevmode(krPrinter.pszName);
+      ASSERT_FALSE(vDevmode.empty());
+      const LONG klAnswer = OpenSheet(krPrinter.pszName, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        const HWND khPage = ShowPage(hFrame, u"Layout");
+        const HWND khCopies = LayoutEdit(khPage, "copies"), khJobName = LayoutEdit(khPage, "jobname"),
+                   khSummary = LayoutEdit(khPage, "summary");
+        ASSERT_TRUE(khCopies != nullptr && khJobName != nullptr && khSummary != nullptr) << "Layout's edits";
+        const auto kfnApplyEnabled = [&] { return IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW)) != FALSE; };
+        std::vector<std::u16string> vTyped = k.vApplied;
+        if (!k.strTypedLast.empty()) vTyped.push_back(k.strTypedLast);
+        for (size_t i = 0; i < vTyped.size(); ++i) {
+          SCOPED_TRACE("typed " + Narrow(vTyped[i]));
+          TypeAndLeave(rRobot, khCopies, khJobName, vTyped[i]);
+          EXPECT_TRUE(kfnApplyEnabled());
+          EXPECT_NE(Narrow(TextOf(khSummary)).find("Copies: " + Narrow(vTyped[i])), std::string::npos)
+              << Narrow(TextOf(khSummary));
+          if (i >= k.vApplied.size()) continue;
+          rRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
+          EXPECT_FALSE(kfnApplyEnabled()) << "Apply took the change";
+        }
+        rRobot.Click(hFrame, k.iEnd);
+      });
+      EXPECT_EQ(klAnswer, IDOK) << "an applied sheet answers OK, also at Cancel";
+      EXPECT_EQ(CarriedBy(vDevmode), (Carried{k.iCopies, kshLongEdge, DMORIENT_LANDSCAPE, k.iCopies,
+                                              DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}));
+    }
+  }
+}
+
+// The Advanced tree's copies after an Apply, which leaves the sheet open on
+// the tree: its up-down box and its quick choices still set the count once
+// and both items show it (a count no quick choice offers selects none), as
+// before the Apply; OK hands the last count back.
+TEST_F(DocumentSheetOnDevmodeTest, TheTreesCopiesItemsFollowEachOtherAfterAnApply) {
+  struct Step {
+    const char* pszWhat;
+    bool fQuick;     // the quick choices, else the up-down box
+    LONG_PTR lPick;  // the quick choice's entry or the up-down's count
+    const char* pszSpin;
+    const char* pszQuick;  // "" for none selected
+  } const kSteps[] = {{"quick choice 5, then Apply", true, 1, "5", "5"},
+                      {"up-down to 7", false, 7, "7", ""},
+                      {"quick choice 10", true, 2, "10", "10"},
+                      {"up-down to 50, a quick choice's count", false, 50, "50", "50"}};
+  for (const Printer& krPrinter : kaPrinters) {
+    SCOPED_TRACE(Narrow(krPrinter.pszName));
+    std::vector<BYTE> vDevmode = ApplicationDevmode(krPrinter.pszName);
+    ASSERT_FALSE(vDevmode.empty());
+    const LONG klAnswer = OpenSheet(krPrinter.pszName, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+      HWND hPage = nullptr;
+      const std::vector<std::u16string> kvItems = TreeItems(hFrame, &hPage);
+      const int kiSpin = TreeIndex(kvItems, u"Copies: "), kiQuick = TreeIndex(kvItems, u"Copies (quick choice)");
+      ASSERT_TRUE(kiSpin >= 0 && kiQuick >= 0) << "the tree's copies items";
+      for (const Step& k : kSteps) {
+        SCOPED_TRACE(k.pszWhat);
+        EXPECT_TRUE(rRobot.TreeChoose(hPage, k.fQuick ? kiQuick : kiSpin, k.lPick));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW))) << "the change enables Apply";
+        const std::vector<std::u16string> kvNow = TreeItems(hFrame);
+        EXPECT_EQ(Narrow(kvNow.at(size_t(kiSpin))), std::string("  Copies: ") + k.pszSpin);
+        EXPECT_EQ(Narrow(kvNow.at(size_t(kiQuick))),
+                  std::string("  Copies (quick choice)") + (*k.pszQuick != 0 ? std::string(": ") + k.pszQuick : ""));
+        if (&k == &kSteps[0]) rRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
+      }
+      rRobot.Click(hFrame, IDOK);
+    });
+    EXPECT_EQ(klAnswer, IDOK);
+    EXPECT_EQ(CarriedBy(vDevmode), (Carried{50, kshLongEdge, DMORIENT_LANDSCAPE, 50, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "PanelkitTestModel.h"
 #include "PropertySheets.h"
 #include "UIManager.h"
+#include "UiRangeControls.h"
 #include "UiTreeView.h"
 
 namespace DM = DataModelIds;
@@ -154,10 +155,10 @@ TEST(UITvCopiesSheet, TheTreesUpDownItsQuickChoicesAndTheLayoutEditEachSetTheCop
       const int kiChangesBefore = oFixture.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL);
       if (k.eRoad == Road::Edit) {
         HWND hLayout = kfnShow(iLayout);
-        SetFocus(GetDlgItem(hLayout, kiLayoutEdit));
+        plat::MoveFocus(GetDlgItem(hLayout, kiLayoutEdit));
         robot.SetSelection(hLayout, kiLayoutEdit, 0, -1);
         EXPECT_TRUE(robot.Type(hLayout, kiLayoutEdit, k.pszTyped)) << k.pszName;
-        SetFocus(GetDlgItem(hLayout, kiLayoutJobName));  // the focus moves on
+        plat::MoveFocus(GetDlgItem(hLayout, kiLayoutJobName));  // the edit left hears the focus move on
       } else {
         hAdvanced = kfnShow(iAdvanced);
         EXPECT_TRUE(robot.TreeChoose(hAdvanced, k.eRoad == Road::Spin ? kiSpin : kiQuick, k.lChoice)) << k.pszName;
@@ -181,6 +182,6 @@ TEST(UITvCopiesSheet, TheTreesUpDownItsQuickChoicesAndTheLayoutEditEachSetTheCop
   for (size_t i = 0; i < vSeen.size(); ++i) {
     SCOPED_TRACE(kaCases[i].pszName);
     EXPECT_EQ(vSeen[i], kaCases[i].oExpected);
-    if (kaCases[i].eRoad != Road::Edit) EXPECT_EQ(viChanges[i], 1) << "the user's change reaches the model once";
+    EXPECT_EQ(viChanges[i], 1) << "the user's change reaches the model once";
   }
 }

@@ -113,7 +113,7 @@ TEST(UISpinMoleculeTest, ArrowClicksStepAndWriteButStayAtTheBounds) {
   p->deactivate();
 }
 
-TEST(UISpinMoleculeTest, TheUnspecifiedBoxEmptiesTheEditAndDisablesAllButItself) {
+TEST(UISpinMoleculeTest, TheUnspecifiedBoxEmptiesTheEditAndDisablesAllButItselfAndEachClickIsAUserChange) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     RangedFeature(ro, DM::FEAT_ADJUST_CONTRAST, 0, 100);
     ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_CONTRAST)).SetValue(30);
@@ -126,6 +126,7 @@ TEST(UISpinMoleculeTest, TheUnspecifiedBoxEmptiesTheEditAndDisablesAllButItself)
   const HWND kh = oHost.Window();
   EXPECT_EQ(oRobot.Text(kh, p->getEditControl()->getId()), u"30");
   EXPECT_FALSE(oRobot.IsChecked(kh, p->getCheckBox()->getId()));
+  const int kiChangesBefore = oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL);
   ASSERT_TRUE(oRobot.Click(kh, p->getCheckBox()->getId()));
   EXPECT_FALSE(oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_ADJUST_CONTRAST)).IsSpecified());
   p->updateFromDataModel();
@@ -138,6 +139,8 @@ TEST(UISpinMoleculeTest, TheUnspecifiedBoxEmptiesTheEditAndDisablesAllButItself)
   // Clearing it specifies the feature again.
   ASSERT_TRUE(oRobot.Click(kh, p->getCheckBox()->getId()));
   EXPECT_TRUE(oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_ADJUST_CONTRAST)).IsSpecified());
+  // Each click is the user's change, as a value typed is: the page's Apply hears of it.
+  EXPECT_EQ(oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL) - kiChangesBefore, 2);
   p->updateFromDataModel();
   EXPECT_TRUE(oRobot.IsEnabled(kh, p->getEditControl()->getId()));
   EXPECT_EQ(oRobot.Text(kh, p->getEditControl()->getId()), u"30");
