@@ -940,6 +940,75 @@ HRESULT ApplyPrintJobSettingsInSession(IOrdanDriverSettingsHelper& ro, HANDLE hP
   return ApplyThroughHelper(ro, krvSettings, LimitsOfSetUp(hPrinter), rstrWhy, rstrNotes);
 }
 
+namespace {
+
+// A choice the DEVMODE holds that the set-up leaves out: the value it reads,
+// or empty. A choice the settings interface only writes (a secure print's
+// PIN) is read by the feature the sheets show it by.
+std::string HeldLimitedValue(IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits, const FilterChoice& kr) {
+  std::string str = ValueText(ro, kr.pszName);
+  if (str.empty() && kpLimits == &koBasicSetUp)
+    for (const basicsetup::Choice& krRow : basicsetup::kaChoices) {
+      if (std::u16string(krRow.pszSetting) != kr.pszName || krRow.pszSheets == nullptr) continue;
+      const std::u16string kstrSheets = krRow.pszSheets;
+      const size_t kEquals = kstrSheets.find(u'=');
+      if (kEquals == std::u16string::npos || kstrSheets.find(u' ') != std::u16string::npos) continue;
+      const std::string kstrValue = Utf8(kstrSheets.substr(kEquals + 1));
+      if (ValueText(ro, kstrSheets.substr(0, kEquals)) == kstrValue) return kstrValue;
+    }
+  if (str.empty() || str == "none" || str == "empty") return {};
+  const std::string* kpstr = &str;
+  return LimitedChoice(kpLimits, kr.pszName, kpstr) == &kr ? str : std::string();
+}
+
+}  // namespace
+
+HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, const std::vector<BYTE>& krvDevmode,
+                                             const std::string& krstrFile,
+                                             const std::vector<PrintJobSetting>& krvSettings, std::string& rstrWhy,
+                                             std::string& rstrNotes, CoreDriverUi& roPlugin) {
+  {
+    std::u16string strPrinter = krPrinter;
+    HANDLE hPrinter = nullptr;
+    if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) return S_OK;
+    const SetUpLimits* const kpLimits = LimitsOfSetUp(hPrinter);
+    ClosePrinter(hPrinter);
+    if (kpLimits == nullptr || krvDevmode.empty()) return S_OK;
+  }
+  // The session reads a copy: the job's DEVMODE stays the file's.
+  std::vector<BYTE> vDevmode = krvDevmode;
+  std::string strWhy;
+  const HRESULT khr =
+      WithSettingsSession(krPrinter, true, vDevmode, strWhy, roPlugin, [&](IOrdanDriverSettingsHelper& ro,
+                                                                           const SetUpLimits* kpSetUp) -> HRESULT {
+        const SetUpLimits* const kpLimits = LimitsInSession(ro, kpSetUp);
+        // Two names of one choice (a media type's) say it once.
+        std::vector<std::string> vSaid;
+        for (size_t i = 0; kpLimits != nullptr && i < kpLimits->cChoices; ++i) {
+          const FilterChoice& kr = kpLimits->paChoices[i];
+          // A choice given with -o is the job's, said as that one is.
+          bool fGiven = false;
+          for (const PrintJobSetting& krSetting : krvSettings) fGiven = fGiven || krSetting.strName == kr.pszName;
+          const std::string kstrValue = fGiven ? std::string() : HeldLimitedValue(ro, kpLimits, kr);
+          if (kstrValue.empty() ||
+              std::find(vSaid.begin(), vSaid.end(), std::string(kr.pszWhat) + "=" + kstrValue) != vSaid.end())
+            continue;
+          vSaid.push_back(std::string(kr.pszWhat) + "=" + kstrValue);
+          const std::string kstrSaid = krstrFile + ": " + Utf8(kr.pszName) + ": " +
+                                       (kr.fRefused ? std::string(kr.pszWhat) : progargs::Quoted(kstrValue, '\'')) +
+                                       " has " + LimitNote(kpLimits, &kr);
+          if (kr.fRefused) {
+            rstrWhy = kstrSaid + "; the job is not printed";
+            return R::kUnsupportedValue;
+          }
+          rstrNotes += "printjob: " + kstrSaid + "; " + kr.pszPrints + "\n";
+        }
+        return S_OK;
+      });
+  // A DEVMODE the interface does not read is said by the merge's own words.
+  return khr == R::kUnsupportedValue ? khr : S_OK;
+}
+
 HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,
                                  std::string& rstrWhy, CoreDriverUi& roPlugin) {
   std::vector<BYTE> vDevmode;

@@ -1417,6 +1417,118 @@ TEST_F(MainJobDocumentTest, AChoiceTheJobDoesNotCarryIsSaidOrRefused) {
   EXPECT_EQ(koOfficeHelp.strOut.find("no effect on this printer"), std::string::npos) << koOfficeHelp.strOut;
 }
 
+// A DEVMODE made on another printer (the office printer's, as its sheet or
+// printjob saves it), or on the printer itself by a job that asked with -o,
+// that asks for what the printer's set-up cannot carry
+// prints as a choice given with -o does: each said on standard error, a
+// secure print refused in one line with the older job file left whole. The
+// printer's own DEVMODE says nothing.
+TEST_F(MainJobDocumentTest, ADevmodesChoiceTheSetUpCannotCarryIsSaidOrRefused) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  const char* const kpszUniversal = "Ordan Universal PostScript";
+  const char* const kpszXps = "Ordan Office C5540 MFP XPS";
+  const fs::path kDir = Folder() / "devmode-limits";
+  fs::create_directories(kDir);
+  // The DEVMODEs, each saved by a job of the printer it is made on.
+  struct Made {
+    const char* pszFile;
+    const char* pszPrinter;
+    std::vector<std::string> vChoices;
+  };
+  const Made kaMade[] = {
+      {"finished.bin",
+       kszPrinter,
+       {"-o", "kvnd-ui-finshing-multi-flag=true", "-o", "stapling.helper=two-staple-left", "-o",
+        "kvnd-ui-finshing-2-hole-punch=kvnd-93", "-o", "output-bin=finisher-tray", "--user", "alice"}},
+      {"secure.bin", kszPrinter, {"-o", "override-secure-print-pin-and-set-job-type.helper=4711"}},
+      {"watermarked.bin", kpszXps, {"--watermark", "1"}},
+      {"own.bin", kpszUniversal, {"--copies", "2"}},
+  };
+  for (const Made& kr : kaMade) {
+    std::vector<std::string> vArgs = kr.vChoices;
+    vArgs.insert(vArgs.end(), {"--save-devmode", (kDir / kr.pszFile).string(), "--output",
+                               (kDir / "made.prn").string(), kr.pszPrinter, kstrText});
+    const Outcome koMade = RunPrintJob(vArgs);
+    ASSERT_EQ(koMade.iStatus, 0) << kr.pszFile << ": " << koMade.strErr;
+  }
+  const std::string kstrSetUp = "has no effect on this printer: its universal driver's basic set-up carries no job "
+                                "ticket, which ";
+  struct Case {
+    const char* pszName;
+    const char* pszFile;
+    const char* pszPrinter;
+    std::vector<std::string> vChoices;
+    int iStatus;
+    std::string strSaid;  // printjob's errors, whole, FILE standing for the DEVMODE's path
+  };
+  const Case kaCases[] = {
+      {"the office printer's finishings, bin and user on the universal printer: each said",
+       "finished.bin",
+       kpszUniversal,
+       {},
+       0,
+       "printjob: FILE: output-bin: 'finisher-tray' " + kstrSetUp + "an output bin needs; the job prints without it\n"
+       "printjob: FILE: stapling.helper: 'two-staple-left' " + kstrSetUp + "a staple needs; the job prints without it\n"
+       "printjob: FILE: kvnd-ui-finshing-2-hole-punch: 'kvnd-93' " + kstrSetUp +
+           "a punch needs; the job prints without it\n"
+       "printjob: FILE: kvnd-ui-finshing-multi-flag: 'true' " + kstrSetUp +
+           "several finishings needs; the job prints without it\n"
+       "printjob: FILE: user-name.alias: 'alice' " + kstrSetUp +
+           "the job's user name needs; the job prints without it\n"},
+      {"choices given again with -o: theirs said as -o says them, the DEVMODE's punch as before",
+       "finished.bin",
+       kpszUniversal,
+       {"-o", "stapling.helper=one-staple-left-corner", "-o", "output-bin=automatic", "-o",
+        "kvnd-ui-finshing-multi-flag=false"},
+       0,
+       "printjob: FILE: kvnd-ui-finshing-2-hole-punch: 'kvnd-93' " + kstrSetUp +
+           "a punch needs; the job prints without it\n"
+       "printjob: FILE: user-name.alias: 'alice' " + kstrSetUp +
+           "the job's user name needs; the job prints without it\n"
+       "printjob: stapling.helper: 'one-staple-left-corner' " + kstrSetUp +
+           "a staple needs; the job prints without it\n"},
+      {"the office printer's secure print on the universal printer: refused, the older file kept",
+       "secure.bin",
+       kpszUniversal,
+       {},
+       1,
+       "printjob: FILE: override-secure-print-pin-and-set-job-type.helper: a secure print " + kstrSetUp +
+           "a secure print needs; the job is not printed\n"},
+      {"a watermark on the XPS printer: said",
+       "watermarked.bin",
+       kpszXps,
+       {},
+       0,
+       "printjob: FILE: kvnd-watermark: '1' has no effect on this printer: its driver leaves a watermark to the XPS "
+       "print path's filter, which does not run here; the job prints without it\n"},
+      {"the universal printer's own DEVMODE: nothing to say", "own.bin", kpszUniversal, {}, 0, ""},
+      {"the finishings on the office printer: nothing to say", "finished.bin", kszPrinter, {}, 0, ""},
+  };
+  const fs::path kJob = kDir / "job.prn";
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    const std::string kstrOlder = "an older job";
+    std::ofstream(kJob, std::ios::binary | std::ios::trunc) << kstrOlder;
+    const std::string kstrDevmode = (kDir / krCase.pszFile).string();
+    std::vector<std::string> vArgs{"--devmode", kstrDevmode};
+    vArgs.insert(vArgs.end(), krCase.vChoices.begin(), krCase.vChoices.end());
+    vArgs.insert(vArgs.end(), {"--output", kJob.string(), krCase.pszPrinter, kstrText});
+    const Outcome koRun = RunPrintJob(vArgs);
+    EXPECT_EQ(koRun.iStatus, krCase.iStatus) << koRun.strErr;
+    std::string strSaid = krCase.strSaid;
+    for (size_t k; (k = strSaid.find("FILE")) != std::string::npos;) strSaid.replace(k, 4, kstrDevmode);
+    EXPECT_EQ(koRun.strErr, strSaid);
+    const std::string kstrJob = ReadAll(kJob);
+    if (krCase.iStatus != 0) {
+      EXPECT_EQ(kstrJob, kstrOlder);
+      EXPECT_EQ(koRun.strOut, "");
+    } else {
+      EXPECT_NE(kstrJob, kstrOlder);
+      if (std::string(krCase.pszPrinter) == kpszUniversal) EXPECT_EQ(kstrJob.find("@PJL VTKQ"), std::string::npos);
+    }
+  }
+}
+
 // The main printer's port file lies inside the root: a copy of the root
 // prints into its own file and leaves the first root's as it was.
 TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
