@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <memory>
@@ -32,6 +33,12 @@
 #include <thread>
 #include <vector>
 
+#include "ChildWindows.h"
+#include "CodePages.h"
+#include "CoreDriverDocumentProperties.h"
+#include "DevlinkPeers.h"
+#include "Devmode.h"
+#include "DialogRobot.h"
 #include "Identity.h"
 #include "LastError.h"
 #include "MainJobFiles.h"
@@ -39,12 +46,17 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PjlPostScriptJob.h"
+#include "PortMonitorBroker.h"
+#include "PropertySheets.h"
 #include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "Spooler.h"
+#include "SpoolerMonitors.h"
 #include "XmllintJudge.h"
 
 namespace fs = std::filesystem;
@@ -3000,6 +3012,204 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
               "set-up's fixes, %zu failed; %.1f s\n",
               strTotals.c_str(), cJobs, cPrinted, cRefused, cNamed, cWaiting, cFailed, kdSeconds);
   EXPECT_EQ(cFailed, 0u);
+}
+
+// The document sheets of the main job's printers, opened in this process as
+// an application's Preferences button opens them, on a copy of the run's
+// root, and driven through the window library's messages.
+class MainJobSheetsTest : public MainJobDocumentTest {
+ protected:
+  static void SetUpTestSuite() { PrepareSuite(true); }
+  void SetUp() override {
+    MainJobDocumentTest::SetUp();
+    if (HasFatalFailure()) return;
+    const char* kpszRoot = getenv("ORDAN_PLATFORM_ROOT");
+    m_strOldRoot = kpszRoot != nullptr ? kpszRoot : "";
+    m_oCopy = CopiedRoot("sheets-root");
+    plat::PlatformRoot::Set(m_oCopy.string());
+    DevlinkPeers::LoadMappingsFromEnvironment();
+    m_eOldKind = plat::GetProcessKind();
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    plat::PortMonitorBroker::Install();
+  }
+  void TearDown() override {
+    if (m_oCopy.empty()) return;
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    plat::SetProcessKind(m_eOldKind);
+    if (m_strOldRoot.empty()) unsetenv("ORDAN_PLATFORM_ROOT");
+    else plat::PlatformRoot::Set(m_strOldRoot);
+    std::error_code ec;
+    fs::remove_all(m_oCopy, ec);
+  }
+
+  // What a person finds on the sheet: the pages' titles, each visible
+  // combo box by its label's text with its entries, whether a pick of each
+  // entry takes, the visible buttons' texts and the info buttons' tips.
+  struct Combo {
+    std::string strLabel;
+    std::vector<std::string> vEntries;
+    std::vector<bool> vPickable;
+  };
+  struct Sheet {
+    LONG lAnswer = -1;
+    std::vector<std::string> vPages;
+    std::vector<Combo> vCombos;
+    std::vector<std::string> vButtons;
+    std::vector<std::string> vTips;
+    std::vector<BYTE> vDevmode;  // the DEVMODE OK handed back
+    const Combo* Find(const std::string& krstrLabel) const {
+      for (const Combo& kr : vCombos)
+        if (kr.strLabel == krstrLabel) return &kr;
+      return nullptr;
+    }
+  };
+
+  // The printer's document sheet opened on an application's DEVMODE (the
+  // printer's default when empty); fnPicks (the robot and a page) picks
+  // what the case asks on each page before the sheet is read, then OK.
+  static Sheet OpenSheet(const char* pszPrinter, const std::vector<BYTE>& krvDevmode = {},
+                         const std::function<void(plat::DialogRobot&, HWND)>& fnPicks = {}) {
+    Sheet o;
+    std::u16string strName = plat::Utf16Of(pszPrinter);
+    HANDLE h = nullptr;
+    if (!OpenPrinterW(strName.data(), &h, nullptr)) return o;
+    // The core UI driver loads the plug-in its driver names (and, loaded,
+    // serves the spooler's calls).
+    if (CoreDriverUiPluginPath(h).empty()) {
+      ClosePrinter(h);
+      return o;
+    }
+    plat::DialogRobot oRobot;
+    oRobot.OnDialogShown([&](HWND hFrame, UINT) {
+      const size_t kcPages = plat::PropertySheetPages(hFrame).size();
+      for (size_t i = 0; i < kcPages; ++i) {
+        SendMessageW(hFrame, PSM_SETCURSEL, WPARAM(i), 0);
+        const HWND khPage = plat::PropertySheetPages(hFrame)[i];
+        o.vPages.push_back(plat::Utf8Of(plat::PropertySheetPageTitle(hFrame, int(i))));
+        if (fnPicks) fnPicks(oRobot, khPage);
+        std::string strLabel;
+        for (HWND hc : ordantest::ChildWindows(khPage)) {
+          char16_t szClass[64] = {};
+          GetClassNameW(hc, szClass, 64);
+          const std::u16string kstrClass = szClass;
+          const HWND khParent = GetParent(hc);
+          const int kid = GetDlgCtrlID(hc);
+          if (!IsWindowVisible(hc)) continue;
+          if (kstrClass == u"Static") strLabel = plat::Utf8Of(oRobot.ShownText(khParent, kid));
+          if (kstrClass == u"Button") {
+            o.vButtons.push_back(plat::Utf8Of(oRobot.ShownText(khParent, kid)));
+            // An info button's tip, shown as a click shows it.
+            if (kid >= 60000 && oRobot.Click(khParent, kid))
+              for (HWND hTips : ordantest::ChildWindows(khPage)) {
+                char16_t szTips[64] = {};
+                GetClassNameW(hTips, szTips, 64);
+                if (std::u16string(szTips) == u"tooltips_class32" && !oRobot.ToolText(hTips, hc).empty())
+                  o.vTips.push_back(plat::Utf8Of(oRobot.ToolText(hTips, hc)));
+              }
+          }
+          if (kstrClass != u"ComboBox") continue;
+          Combo oCombo{strLabel, {}, {}};
+          const int kiSelected = oRobot.Selection(khParent, kid);
+          for (const std::u16string& kr : oRobot.Items(khParent, kid)) {
+            oCombo.vEntries.push_back(plat::Utf8Of(kr));
+            const int kiEntry = int(oCombo.vEntries.size()) - 1;
+            oCombo.vPickable.push_back(oRobot.Pick(khParent, kid, kiEntry) &&
+                                       oRobot.Selection(khParent, kid) == kiEntry);
+          }
+          if (kiSelected >= 0) oRobot.Pick(khParent, kid, kiSelected);
+          o.vCombos.push_back(std::move(oCombo));
+        }
+      }
+      oRobot.Click(hFrame, IDOK);
+    });
+    const LONG kcb = DocumentPropertiesW(nullptr, h, strName.data(), nullptr, nullptr, 0);
+    o.vDevmode.assign(size_t(std::max<LONG>(kcb, 0)), 0);
+    auto* pDm = reinterpret_cast<DEVMODEW*>(o.vDevmode.data());
+    std::vector<BYTE> vIn = krvDevmode;
+    if (kcb > 0 && DocumentPropertiesW(nullptr, h, strName.data(), pDm, nullptr, DM_OUT_BUFFER) == 1)
+      o.lAnswer = DocumentPropertiesW(nullptr, h, strName.data(), pDm,
+                                      vIn.empty() ? pDm : reinterpret_cast<DEVMODEW*>(vIn.data()),
+                                      DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER);
+    ClosePrinter(h);
+    return o;
+  }
+
+  fs::path m_oCopy;
+  std::string m_strOldRoot;
+  plat::ProcessKind m_eOldKind = plat::ProcessKind::Application;
+};
+
+// The universal printer's basic set-up sends no job ticket: its sheet offers
+// no staple, no punch and no secure print (the job type says why it is
+// greyed), and no page of finishing; the office printer's sheet offers each,
+// and a staple picked there reaches its DEVMODE.
+TEST_F(MainJobSheetsTest, TheUniversalPrintersSheetOffersNoChoiceItsBasicSetUpCannotCarry) {
+  const std::vector<std::string> kvFinishings = {"One staple", "Two staples", "2 holes", "4 holes"};
+  const auto offered = [](const Combo* kp, const std::string& krstrEntry) {
+    if (kp == nullptr) return false;
+    for (size_t i = 0; i < kp->vEntries.size(); ++i)
+      if (kp->vEntries[i] == krstrEntry) return bool(kp->vPickable[i]);
+    return false;
+  };
+  const Sheet koUniversal = OpenSheet("Ordan Universal PostScript");
+  ASSERT_EQ(koUniversal.lAnswer, 1);
+  ASSERT_FALSE(koUniversal.vPages.empty());
+  EXPECT_EQ(std::count(koUniversal.vPages.begin(), koUniversal.vPages.end(), "Finishing"), 0);
+  EXPECT_EQ(std::count(koUniversal.vButtons.begin(), koUniversal.vButtons.end(), "Finishing..."), 0);
+  for (const Combo& kr : koUniversal.vCombos)
+    for (const std::string& krEntry : kvFinishings) {
+      SCOPED_TRACE(kr.strLabel + " " + krEntry);
+      EXPECT_FALSE(offered(&kr, krEntry));
+    }
+  ASSERT_NE(koUniversal.Find("Job type:"), nullptr);
+  EXPECT_TRUE(offered(koUniversal.Find("Two-sided"), "Two-Sided, Flip on Long Edge"))
+      << "what the set-up carries is offered";
+  EXPECT_FALSE(offered(koUniversal.Find("Job type:"), "Secure print"));
+  EXPECT_NE(std::find(koUniversal.vTips.begin(), koUniversal.vTips.end(),
+                      "A secure print is not sent by this printer: its basic set-up carries no job ticket, which a "
+                      "secure print needs."),
+            koUniversal.vTips.end());
+
+  // The office printer's set-up carries them: a staple picked there reaches
+  // the DEVMODE handed back.
+  const Sheet koOffice = OpenSheet("Ordan Office C5540 MFP", {}, [](plat::DialogRobot& roRobot, HWND hPage) {
+    for (HWND hc : ordantest::ChildWindows(hPage)) {
+      char16_t sz[64] = {};
+      GetClassNameW(hc, sz, 64);
+      if (std::u16string(sz) != u"ComboBox") continue;
+      const std::vector<std::u16string> kvItems = roRobot.Items(GetParent(hc), GetDlgCtrlID(hc));
+      const auto kit = std::find(kvItems.begin(), kvItems.end(), u"Two staples");
+      if (kit != kvItems.end()) roRobot.Pick(GetParent(hc), GetDlgCtrlID(hc), int(kit - kvItems.begin()));
+    }
+  });
+  ASSERT_EQ(koOffice.lAnswer, 1);
+  EXPECT_EQ(std::count(koOffice.vPages.begin(), koOffice.vPages.end(), "Finishing"), 1);
+  for (const std::string& krEntry : kvFinishings) {
+    SCOPED_TRACE(krEntry);
+    EXPECT_TRUE(offered(koOffice.Find(krEntry.find("hole") != std::string::npos ? "Punch:" : "Staple:"), krEntry));
+  }
+  EXPECT_TRUE(offered(koOffice.Find("Job type:"), "Secure print"));
+  // The universal printer's sheet opened on the office sheet's DEVMODE
+  // offers its staple neither; printed on the universal printer, that
+  // DEVMODE's staple is said.
+  const Sheet koOnOffice = OpenSheet("Ordan Universal PostScript", koOffice.vDevmode);
+  ASSERT_EQ(koOnOffice.lAnswer, 1);
+  EXPECT_EQ(std::count(koOnOffice.vPages.begin(), koOnOffice.vPages.end(), "Finishing"), 0);
+  for (const Combo& kr : koOnOffice.vCombos) EXPECT_FALSE(offered(&kr, "Two staples")) << kr.strLabel;
+  const fs::path kDevmode = Folder() / "office-sheet.bin", kJob = Folder() / "office-sheet.prn";
+  std::ofstream(kDevmode, std::ios::binary)
+      .write(reinterpret_cast<const char*>(koOffice.vDevmode.data()), std::streamsize(koOffice.vDevmode.size()));
+  const Outcome koRun = RunPrintJob({"--devmode", kDevmode.string(), "--output", kJob.string(),
+                                     "Ordan Universal PostScript",
+                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+  plat::PlatformRoot::Set(m_oCopy.string());
+  EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  EXPECT_NE(koRun.strErr.find("printjob: " + kDevmode.string() +
+                              ": stapling.helper: 'two-staple-left' has no effect on this printer: its universal "
+                              "driver's basic set-up carries no job ticket, which a staple needs; the job prints "
+                              "without it\n"),
+            std::string::npos)
+      << koRun.strErr;
 }
 
 }  // namespace mainjobdocumenttest
