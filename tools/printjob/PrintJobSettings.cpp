@@ -943,22 +943,11 @@ HRESULT ApplyPrintJobSettingsInSession(IOrdanDriverSettingsHelper& ro, HANDLE hP
 namespace {
 
 // A choice the DEVMODE holds that the set-up leaves out: the value it reads,
-// or empty. A choice the settings interface only writes (a secure print's
-// PIN) is read by the feature the sheets show it by.
+// or empty.
 std::string HeldLimitedValue(IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits, const FilterChoice& kr) {
-  std::string str = ValueText(ro, kr.pszName);
-  if (str.empty() && kpLimits == &koBasicSetUp)
-    for (const basicsetup::Choice& krRow : basicsetup::kaChoices) {
-      if (std::u16string(krRow.pszSetting) != kr.pszName || krRow.pszSheets == nullptr) continue;
-      const std::u16string kstrSheets = krRow.pszSheets;
-      const size_t kEquals = kstrSheets.find(u'=');
-      if (kEquals == std::u16string::npos || kstrSheets.find(u' ') != std::u16string::npos) continue;
-      const std::string kstrValue = Utf8(kstrSheets.substr(kEquals + 1));
-      if (ValueText(ro, kstrSheets.substr(0, kEquals)) == kstrValue) return kstrValue;
-    }
-  if (str.empty() || str == "none" || str == "empty") return {};
-  const std::string* kpstr = &str;
-  return LimitedChoice(kpLimits, kr.pszName, kpstr) == &kr ? str : std::string();
+  const std::string kstr = ValueText(ro, kr.pszName);
+  if (kstr.empty() || kstr == "none" || kstr == "empty") return {};
+  return LimitedChoice(kpLimits, kr.pszName, &kstr) == &kr ? kstr : std::string();
 }
 
 }  // namespace

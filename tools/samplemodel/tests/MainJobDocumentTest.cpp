@@ -1504,7 +1504,7 @@ TEST_F(MainJobDocumentTest, ADevmodesChoiceTheSetUpCannotCarryIsSaidOrRefused) {
        kpszUniversal,
        {},
        1,
-       "printjob: FILE: override-secure-print-pin-and-set-job-type.helper: a secure print " + kstrSetUp +
+       "printjob: FILE: kvnd-job-type: a secure print " + kstrSetUp +
            "a secure print needs; the job is not printed\n"},
       {"a watermark on the XPS printer: said",
        "watermarked.bin",
@@ -1769,13 +1769,19 @@ TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
 // why in the driver's words, in one line, and ends with 1.
 TEST_F(MainJobDocumentTest, ASecurePrintWithoutItsPasscodeLeavesThePortAsItWasAndSaysWhy) {
   const fs::path kOutput = Folder() / "secure-older.prn";
+  const std::string kstrNoPasscode = "printjob: Secure Print Settings: The job was not sent. Secure print needs a passcode.\n";
   const struct {
     const char* pszPrinter;
     fs::path file;
     bool fOutput;
+    std::string strSaid;
   } kaCases[] = {
-      {kszPrinter, JobFile(), false},
-      {"Ordan Office C5540 MFP XPS", kOutput, true},
+      {kszPrinter, JobFile(), false, kstrNoPasscode},
+      {"Ordan Office C5540 MFP XPS", kOutput, true, kstrNoPasscode},
+      // The universal printer carries no secure job: refused before any job.
+      {"Ordan Universal PostScript", kOutput, true,
+       "printjob: kvnd-job-type: a secure print has no effect on this printer: its universal driver's basic set-up "
+       "carries no job ticket, which a secure print needs; the job is not printed\n"},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszPrinter);
@@ -1786,7 +1792,7 @@ TEST_F(MainJobDocumentTest, ASecurePrintWithoutItsPasscodeLeavesThePortAsItWasAn
     const Outcome koRun = RunPrintJob(vArgs);
     EXPECT_EQ(1, koRun.iStatus);
     EXPECT_EQ("", koRun.strOut);
-    EXPECT_EQ("printjob: Secure Print Settings: The job was not sent. Secure print needs a passcode.\n", koRun.strErr);
+    EXPECT_EQ(k.strSaid, koRun.strErr);
     EXPECT_EQ("the older job", ReadAll(k.file));
   }
 }
