@@ -584,6 +584,9 @@ void OrdanUI::CancelPrintJob(HANDLE hPrinter, HDC hdc, DWORD dwJobId) {
   } else {
     StoreJobDataLong(hPrinter, hdc, 5, 1);
     StoreJobDataText(hPrinter, hdc, 6, CXString(u"NUL"));
+    // Its output goes nowhere, and no write of it counts as delivered: the
+    // job ends cancelled, never as printed over the port's older output.
+    StoreJobDataLong(hPrinter, hdc, 4, 1);
   }
   StoreJobDataLong(hPrinter, hdc, 59, 1);
 }

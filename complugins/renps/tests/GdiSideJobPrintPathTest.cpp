@@ -201,7 +201,8 @@ std::u16string RenderingItemText(HDC hdc, DWORD dwItem) {
 // An application's main job carries no side-job marker, and its PDEV says
 // it holds none: a secure-print job's start asks for its passcode, which the
 // rendering side then holds and the spooler's job carries; where no window
-// may show, the job is cancelled and its output goes nowhere.
+// may show, the job is cancelled: its output goes nowhere, its end answers
+// cancelled, and the file it would have gone into keeps the older job.
 TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSideHoldsIt) {
   secureprintprompt::WritePromptTexts(m_hPrinter);
   m_poUi->m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter);
@@ -217,7 +218,11 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
     std::vector<BYTE> vDevmode = JobDevmode(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
     HDC hdc = CreateDCW(nullptr, u"Printer A", nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
     ASSERT_NE(hdc, nullptr);
-    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", nullptr, nullptr, 0};
+    const std::u16string kstrOutput = u"C:\\out\\secure.prn";
+    const std::string kstrOutputFile = plat::ToHostPath(kstrOutput.c_str());
+    std::filesystem::create_directories(std::filesystem::path(kstrOutputFile).parent_path());
+    std::ofstream(kstrOutputFile, std::ios::binary | std::ios::trunc) << "the older job";
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", kstrOutput.c_str(), nullptr, 0};
     const int kiJob = StartDocW(hdc, &oDoc);
     ASSERT_GT(kiJob, 0);
     EXPECT_EQ(cPrompts, fInteractive ? 1 : 0);
@@ -230,8 +235,19 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
     ASSERT_GT(StartPage(hdc), 0);
     EXPECT_TRUE(Rectangle(hdc, 300, 300, 900, 900));
     ASSERT_GT(EndPage(hdc), 0);
-    ASSERT_GT(EndDoc(hdc), 0);
+    const int kiEnd = EndDoc(hdc);
+    const DWORD kdwEndError = GetLastError();
     EXPECT_TRUE(DeleteDC(hdc));
+    std::ifstream oOutput(kstrOutputFile, std::ios::binary);
+    const std::string kstrDelivered{std::istreambuf_iterator<char>(oOutput), {}};
+    if (fInteractive) {
+      EXPECT_GT(kiEnd, 0);
+      EXPECT_NE(kstrDelivered.find("@PJL"), std::string::npos) << kstrDelivered;
+    } else {
+      EXPECT_LE(kiEnd, 0) << "a cancelled job is not printed";
+      EXPECT_EQ(kdwEndError, DWORD(ERROR_CANCELLED));
+      EXPECT_EQ(kstrDelivered, "the older job");
+    }
   }
   // The jobs' end lets the workflow go; one still bound is reset.
   if (m_poUi->m_oWorkflowWrapper.IsWorkflowInitialized())
