@@ -36,11 +36,15 @@
 #include "ChildWindows.h"
 #include "CodePages.h"
 #include "CoreDriverDocumentProperties.h"
+#include "CoreDriverGdi.h"
 #include "DevlinkPeers.h"
 #include "Devmode.h"
 #include "DialogRobot.h"
+#include "Gdi.h"
+#include "GdiPrinting.h"
 #include "Identity.h"
 #include "LastError.h"
+#include "MessageBoxPresenter.h"
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PlatformFiles.h"
@@ -2741,8 +2745,6 @@ struct WaitingRow {
   const char* pszPrinter = nullptr;  // the printer, or nullptr for each
 };
 const WaitingRow kaWaitingRows[] = {
-    // The universal printer's basic set-up carries no finishing, output
-    // bin or job ticket: its choices of them are offered and silent.
 };
 
 bool Waits(const PairJob& kr, const char* pszCheck, const std::string& krstrPrinter) {
@@ -3216,6 +3218,121 @@ TEST_F(MainJobSheetsTest, TheUniversalPrintersSheetOffersNoChoiceItsBasicSetUpCa
                               "without it\n"),
             std::string::npos)
       << koRun.strErr;
+}
+
+
+// A secure job printed in this process, as an application prints it, on
+// the office printer and its XPS twin, with each ending of the passcode
+// prompt: a passcode typed and confirmed prints; Cancel, Escape, an empty
+// answer and then Cancel, and a service that may show no window each end
+// the job cancelled, the file it would have gone into left as it was.
+TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOneDeliversNothing) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  const char* const kpszXps = "Ordan Office C5540 MFP XPS";
+  // Each printer's secure DEVMODE, saved by printjob; its job, without a
+  // passcode, is refused.
+  const fs::path kDir = Folder() / "secure-jobs";
+  fs::create_directories(kDir);
+  std::map<std::string, std::vector<BYTE>> mapDevmodes;
+  for (const char* kpsz : {kszPrinter, kpszXps}) {
+    const fs::path kSaved = kDir / (std::string(kpsz) + ".bin");
+    const Outcome koSaved = RunPrintJob({"-o", "kvnd-job-type=secure-print", "--save-devmode", kSaved.string(),
+                                         "--output", (kDir / "refused.prn").string(), kpsz, kstrText});
+    plat::PlatformRoot::Set(m_oCopy.string());
+    ASSERT_EQ(koSaved.iStatus, 1) << koSaved.strErr;
+    const std::string kstr = ReadAll(kSaved);
+    ASSERT_GT(kstr.size(), sizeof(DEVMODEW)) << kpsz;
+    mapDevmodes[kpsz].assign(kstr.begin(), kstr.end());
+  }
+  enum class Ending { Confirmed, Cancel, Escape, EmptyThenCancel, Service };
+  const struct {
+    const char* pszName;
+    Ending eEnding;
+  } kaEndings[] = {{"Cancel", Ending::Cancel},
+                   {"Escape", Ending::Escape},
+                   {"an empty answer, then Cancel", Ending::EmptyThenCancel},
+                   {"a service, which shows no window", Ending::Service},
+                   // Last: the passcode is then the user's.
+                   {"typed and confirmed", Ending::Confirmed}};
+  CoreDriverGdi::Install();
+  // Every printer's cancelled jobs come before the first passcode typed:
+  // the user's passcode, once given, serves the printers of the device.
+  for (const auto& krEnding : kaEndings) {
+    for (const char* kpszPrinter : {kszPrinter, kpszXps}) {
+      SCOPED_TRACE(std::string(kpszPrinter) + ", " + krEnding.pszName);
+      const bool kfService = krEnding.eEnding == Ending::Service;
+      plat::SetProcessKind(kfService ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
+      std::vector<std::u16string> vBoxes;
+      plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+        vBoxes.push_back(kr.strCaption + u": " + kr.strText);
+        return plat::DefaultMessageBoxAnswer(kr.uType);
+      });
+      plat::DialogRobot oRobot;
+      int cPrompts = 0;
+      oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+        ++cPrompts;
+        switch (krEnding.eEnding) {
+          case Ending::Confirmed:
+            oRobot.Type(hDlg, 1019, u"2580");
+            oRobot.Type(hDlg, 1021, u"2580");
+            oRobot.Click(hDlg, IDOK);
+            break;
+          case Ending::EmptyThenCancel:
+            oRobot.Click(hDlg, IDOK);
+            if (IsWindow(hDlg)) oRobot.Click(hDlg, IDCANCEL);
+            break;
+          case Ending::Escape:
+            oRobot.PressKey(hDlg, VK_ESCAPE);
+            break;
+          default:
+            oRobot.Click(hDlg, IDCANCEL);
+            break;
+        }
+      });
+      const fs::path kOutput = kDir / "secure.prn";
+      std::ofstream(kOutput, std::ios::binary | std::ios::trunc) << "the older job";
+      std::vector<BYTE> vDevmode = mapDevmodes[kpszPrinter];
+      const std::u16string kstrPrinter = plat::Utf16Of(kpszPrinter), kstrOutput = plat::ToWindowsPath(kOutput.string());
+      const HDC khdc = CreateDCW(nullptr, kstrPrinter.c_str(), nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
+      ASSERT_NE(khdc, nullptr);
+      DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", kstrOutput.c_str(), nullptr, 0};
+      const int kiJob = StartDocW(khdc, &oDoc);
+      int iEnd = -1;
+      DWORD dwEndError = 0;
+      if (kiJob > 0 && StartPage(khdc) > 0) {
+        Rectangle(khdc, 300, 300, 900, 900);
+        EndPage(khdc);
+        iEnd = EndDoc(khdc);
+        dwEndError = GetLastError();
+      } else if (kiJob > 0) {
+        AbortDoc(khdc);
+      }
+      DeleteDC(khdc);
+      plat::SetMessageBoxPresenter(fnPrevious);
+      const bool kfPrinted = krEnding.eEnding == Ending::Confirmed;
+      if (kfService)
+        EXPECT_EQ(cPrompts, 0) << "a service shows no window";
+      else if (krEnding.eEnding == Ending::Confirmed)
+        EXPECT_LE(cPrompts, 1);
+      else
+        EXPECT_EQ(cPrompts, 1);
+      const std::string kstrDelivered = ReadAll(kOutput);
+      if (kfPrinted) {
+        EXPECT_GT(iEnd, 0);
+        EXPECT_NE(kstrDelivered, "the older job");
+        EXPECT_FALSE(kstrDelivered.empty());
+      } else {
+        EXPECT_LE(iEnd, 0) << "a cancelled job is not printed";
+        // Said cancelled: by the driver, or as the job its queue let go.
+        if (kiJob > 0)
+          EXPECT_TRUE(dwEndError == DWORD(ERROR_CANCELLED) || dwEndError == DWORD(ERROR_PRINT_CANCELLED))
+              << dwEndError;
+        EXPECT_EQ(kstrDelivered, "the older job");
+      }
+    }
+  }
+  plat::SetProcessKind(plat::ProcessKind::Application);
+  CoreDriverGdi::Uninstall();
 }
 
 }  // namespace mainjobdocumenttest
