@@ -2,9 +2,10 @@
 // The job choices the universal driver's basic set-up cannot carry, a row
 // each of BasicSetUpChoices.tsv: for the Tarvos family the universal
 // driver's product id gets the fallback generator, which sends a few page
-// device requests and no job ticket. printjob says each from these rows, and
+// device requests and no job ticket. printjob says each from these rows,
 // the sheets of such a printer offer none of the ones the rows name features
-// for. The table is compiled into each library that reads it (the build
+// for, and the UI plug-in refuses a job asking for a refused one (a secure
+// print) at its start. The table is compiled into each library that reads it (the build
 // generates BasicSetUpChoices.inc into its folder); this header has no code
 // of its own to link.
 namespace basicsetup {
