@@ -16,6 +16,7 @@
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "PasscodeModelRules.h"
 #include "PDLEncryption.h"
 #include "RegistryKey.h"
 #include "RenBase.h"
@@ -39,7 +40,9 @@ constexpr DWORD kdwPdlEncryptionKeyAccess = 0x20019;
 // "Secure Print Settings": "The job was not sent. Secure print needs a
 // passcode."; "Ordan Printer Driver": "An unexpected error occurred in the
 // printer driver."
-constexpr UINT kuSecurePrintTitle = 1169, kuNoPasscodeText = 1349;
+// "The job was not sent. Its secure-print passcode is not one the printer
+// takes."
+constexpr UINT kuSecurePrintTitle = 1169, kuNoPasscodeText = 1349, kuBrokenPasscodeText = 5362;
 constexpr UINT kuDriverTitle = 962, kuDriverErrorText = 766;
 
 OptionFeatureRef Option(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
@@ -168,18 +171,41 @@ bool CreateEncryptedPassphrase(RenBase::JtkfPassState& rState) {
   return true;
 }
 
-// False for a secure-print job without a passcode.
-bool ApplyJobPassword(RenBase::JtkfPassState& rState) {
+// The printer's rule of secure-print passcodes, as its model declares it:
+// the length (a range) and the characters. A rule not declared holds
+// nothing back.
+bool ObeysPasscodeRule(RenBase::JtkfPassState& rState, const CXString& krcsPasscode) {
+  DataModelFeatureServices& ro = *rState.pFeatureServices;
+  LONG lLength = 0;
+  CXString csCharacters;
+  using Rules = PasscodeModelRules;
+  if (Rules::GetRule(ro, Rules::KIND_SECURE_PRINT, Rules::RULE_MINIMUM, lLength, csCharacters) &&
+      krcsPasscode.GetLength() < lLength)
+    return false;
+  if (Rules::GetRule(ro, Rules::KIND_SECURE_PRINT, Rules::RULE_MAXIMUM, lLength, csCharacters) &&
+      krcsPasscode.GetLength() > lLength)
+    return false;
+  csCharacters.Empty();
+  if (Rules::GetRule(ro, Rules::KIND_SECURE_PRINT, Rules::RULE_CHARACTERS, lLength, csCharacters) &&
+      !csCharacters.IsEmpty())
+    for (int i = 0; i < krcsPasscode.GetLength(); ++i)
+      if (csCharacters.Find(krcsPasscode.GetAt(i)) < 0) return false;
+  return true;
+}
+
+// The refusal's text for a secure-print job without a passcode, or with one
+// the printer's rule refuses (which is not sent); 0 when the job may go.
+UINT ApplyJobPassword(RenBase::JtkfPassState& rState) {
   XOemPdev& rXOemPdev = *rState.pXOemPdev;
   if (rState.pPrivateDevmode->GetOptionValueFromAttributeBytes(
           AttributeBytesFeatureId(DM::FEAT_HOLD_FOR_AUTHENTICATION)) == DM::VAL_HOLD_FOR_AUTHENTICATION_USER_ID) {
     for (DM::tagFeatureEnum eFeature : {DM::FEAT_JOB_PASSWORD, DM::FEAT_JOB_PASSWORD_ENCRYPTION})
       if (Supported(rState, SettingIdentifier(eFeature))) Unspecify(rState, SettingIdentifier(eFeature));
-    return true;
+    return 0;
   }
   if (!Supported(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION)) ||
       rState.eWorkingJobType != DM::VAL_JOB_TYPE_SECURE_PRINT)
-    return true;
+    return 0;
   rXOemPdev.m_sJobPassword = SecretOf(rState, DM::FEAT_JOB_PASSWORD_OVERRIDE);
   if (rXOemPdev.m_sJobPassword.IsEmpty()) rXOemPdev.GetStringItem(kPasscodeItem, rXOemPdev.m_sJobPassword);
   if (rXOemPdev.m_sJobPassword.IsEmpty()) {
@@ -193,11 +219,20 @@ bool ApplyJobPassword(RenBase::JtkfPassState& rState) {
              u"Error: Job Type is Secure Print, but the Passcode is blank. (As of 30-JUN-10, Fenmarch devices will "
              u"crash if a blank passcode is sent in an XPS job. (Hopefully fixed before launch).  PS will report job "
              u"'Deleted at user's request'.\n\nNew assertion added 30-JUN-10.");
-    return false;
+    return kuNoPasscodeText;
+  }
+  if (!ObeysPasscodeRule(rState, rXOemPdev.m_sJobPassword)) {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"The secure-print passcode breaks the printer's passcode rule; the job gets no ticket.");
+    rXOemPdev.m_sJobPassword.Empty();
+    return kuBrokenPasscodeText;
   }
   rState.pFeatureServices->GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_PASSWORD))
       .SetValue(DataEncrypter::EncryptStringWithOrdanSimple1(rXOemPdev.m_sJobPassword));
-  return true;
+  // The ticket names the encryption its password is in, whatever the job asked.
+  SetOption(rState, SettingIdentifier(DM::FEAT_JOB_PASSWORD_ENCRYPTION),
+            DM::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
+  return 0;
 }
 
 }  // namespace rensecureprint
@@ -227,14 +262,16 @@ bool RenBase::ApplySecurePrintAndEncryptionRules(JtkfPassState& rState) {
     m_uJobRefusalTextId = kuDriverErrorText;
     return false;
   }
-  if (!ApplyJobPassword(rState)) {
-    m_uJobRefusalTextId = kuNoPasscodeText;
+  if (const UINT kuRefusal = ApplyJobPassword(rState)) {
+    m_uJobRefusalTextId = kuRefusal;
     return false;
   }
   return true;
 }
 
 UINT RenBase::JobRefusalTitleId() const {
-  return m_uJobRefusalTextId == rensecureprint::kuNoPasscodeText ? rensecureprint::kuSecurePrintTitle
-                                                                 : rensecureprint::kuDriverTitle;
+  return m_uJobRefusalTextId == rensecureprint::kuNoPasscodeText ||
+                 m_uJobRefusalTextId == rensecureprint::kuBrokenPasscodeText
+             ? rensecureprint::kuSecurePrintTitle
+             : rensecureprint::kuDriverTitle;
 }

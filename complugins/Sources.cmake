@@ -179,6 +179,7 @@ set(DLGPLUG_SOURCES
   ordanui/PrintTimeJobDataUiPlugin.cpp
   ordanui/PrintWarningReaderCheck.cpp
   ordanui/PrinterEventCleanUp.cpp
+  ordanui/PrinterSheetsObserver.cpp
   ordanui/SavedSettingsMgrUiPlugin.cpp
   ordanui/UtilDllEntryPointFlag.cpp
   ordanui/VirtualizedPDevJobDataMgrUiPlugin.cpp

@@ -32,7 +32,8 @@
 # watermark in grey across its centre.
 # Then the office printer's own stage: the printer installed and learned
 # from the device, two jobs printed on it, the status page of the device,
-# and its sheets; the device is stopped after them and whenever a step fails.
+# its sheets, and a secure print chosen on them and asked for at print
+# time; the device is stopped after them and whenever a step fails.
 # Each stage says what it does; the run ends with a list of what it made,
 # pictures first. Nothing is written outside the build folder.
 set -euo pipefail
@@ -124,6 +125,12 @@ build/bin/uisheet build/uisheet --office
 # The same sheets as a German user opens them (build/uisheet-de).
 stage "The office printer's property sheets in German (build/uisheet-de)"
 build/bin/uisheet build/uisheet-de --office --german
+# Secure print on the office printer: chosen on its sheet (the passcode
+# typed in the sheet's dialog), a job printed from the DEVMODE handed back,
+# then another user's jobs, whom the print-time prompt asks; the prompt and
+# the dialog saved as PNG in build/uisheet-secure.
+stage "The office printer's secure print, chosen on its sheet and asked for at print time (build/uisheet-secure)"
+build/bin/uisheet build/uisheet-secure --secure-print
 stop_device
 # The fax phone book program on a sample book (three persons, one group)
 # under the robot: it opens an entry, adds one, opens the group and exports
@@ -145,6 +152,8 @@ summary "build/samplemodel/document/page-1.png" "the sample text as the learned 
 summary "build/uisheet/document-page-*.png" "the document sheet's pages (Printing Preferences, Finishing among them)"
 summary "build/uisheet/printer-page-*.png" "the printer sheet's pages (Device Settings, Installable Options)"
 summary "build/uisheet-de/document-page-*.png" "the document sheet's pages as a German user sees them"
+summary "build/uisheet-secure/secure-print-prompt.png" "the print-time secure-print prompt, its passcode typed (the rule: 4 to 8 digits)"
+summary "build/uisheet-secure/secure-print-dialog.png" "the sheet's secure-print dialog, its passcode typed twice"
 summary "build/samplemodel/office/job1/page-1.png" "the sample text on the office printer learned from its device: page 1 of 3"
 summary "build/samplemodel/office/job2/page-1.png" "the second office job's page 1; its tray 2, colour, staple, punch and PIN are in job.prn, not drawn"
 summary "build/samplemodel/office/status.png" "the job-status monitor's status page of the office device, drawn by Chromium"

@@ -154,9 +154,16 @@ class SlapdServer {
   int LdapsPort() const { return m_iLdapsPort; }
   std::string CertificateAuthority() const { return (m_dir / "ca.pem").string(); }
 
+  // The server stops answering, as a hung one does: the system still takes
+  // connections for it. Resume() lets it answer again; Stop() ends it
+  // either way.
+  bool Pause() { return m_pid > 0 && kill(m_pid, SIGSTOP) == 0; }
+  bool Resume() { return m_pid > 0 && kill(m_pid, SIGCONT) == 0; }
+
   void Stop() {
     if (m_pid > 0) {
       kill(m_pid, SIGTERM);
+      kill(m_pid, SIGCONT);
       waitpid(m_pid, nullptr, 0);
       Running().Remove(m_pid);
       m_pid = 0;
@@ -176,6 +183,7 @@ class SlapdServer {
     ~RunningServers() {
       for (const pid_t kPid : m_setPids) {
         kill(kPid, SIGTERM);
+        kill(kPid, SIGCONT);
         waitpid(kPid, nullptr, 0);
       }
     }

@@ -44,8 +44,11 @@ bool MakeTrackerAboutBoxParameters(const CXString& krcsModelName, int iCompanyNa
 void ShowTrackerAboutBox(const CXString& krcsModelName, ProductData& roProductData, HWND hwndTracker) {
   _AboutBoxParameters oParameters;
   std::vector<CXString> vLines;
-  if (!MakeTrackerAboutBoxParameters(krcsModelName, static_cast<int>(roProductData.GetCompanyName()), oParameters, vLines))
-    return;
+  // A product whose data names no company is the maker's own, as the device
+  // interface and the sheets take it; it would otherwise show no box at all.
+  DataModelIds::tagValueEnum eCompany = roProductData.GetCompanyName();
+  if (eCompany == DataModelIds::VAL_UNSPECIFIED) eCompany = DataModelIds::VAL_PRINTER_COMPANY_NAME_ORDAN;
+  if (!MakeTrackerAboutBoxParameters(krcsModelName, static_cast<int>(eCompany), oParameters, vLines)) return;
   AboutBox oBox(hwndTracker);
   oBox.Display(&oParameters);
 }

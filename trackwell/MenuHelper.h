@@ -22,7 +22,8 @@ struct _AboutBoxParameters;
 // 8726, 0 for 8725, 8727 and 8728; false (no box) for any other company.
 bool MakeTrackerAboutBoxParameters(const CXString& krcsModelName, int iCompanyName, _AboutBoxParameters& rParameters,
                                    std::vector<CXString>& rvLines);
-// Shows the about box for the tracker window; nothing for an unknown brand.
+// Shows the about box for the tracker window; a product that names no
+// company shows the maker's.
 void ShowTrackerAboutBox(const CXString& krcsModelName, ProductData& roProductData, HWND hwndTracker);
 
 // The program's version text.

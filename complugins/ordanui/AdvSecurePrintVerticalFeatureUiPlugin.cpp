@@ -114,6 +114,9 @@ bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobI
   PasscodeManager& roManager = *oPreferences.GetPasscodeManager();
   CXString csStored;
   roManager.GetPasscode(csStored, DM::FEAT_JOB_PASSWORD, static_cast<DM::tagValueEnum>(klFamily));
+  // A kept passcode the printer's rule refuses (one kept before its rule was
+  // known) is none: it is never sent, and the user is asked again.
+  if (!csStored.IsEmpty() && !oRules.IsValidPasscode(DM::FEAT_JOB_PASSWORD, csStored)) csStored.Empty();
 
   const HINSTANCE khText = TextResourceLoader::GetInstance();
   CXString csHelp;
@@ -145,9 +148,7 @@ bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobI
           printtimejob::ReadOption(oDevice, DM::FEAT_DEVICE_SECURE_PRINT_PASSWORD_PROMPT) ==
           DM::VAL_DEVICE_SECURE_PRINT_PASSWORD_PROMPT_ADVANCED_SECURE_PRINT_PROMPT_EVERY;
       if (!kfExpired && !kfPromptEvery) {
-        CXString csAgain;
-        roManager.GetPasscode(csAgain, DM::FEAT_JOB_PASSWORD, static_cast<DM::tagValueEnum>(klFamily));
-        oJobData.AddClientJobDataString(30, csAgain);
+        oJobData.AddClientJobDataString(30, csStored);
         oJobData.CommitAdditions();
         return true;
       }

@@ -16,6 +16,7 @@
 #include "CXString.h"
 #include "PlatformTypes.h"
 #include "PrintOemUI.h"
+#include "PrinterSheetsObserver.h"
 #include "StaticLibCriticalResource.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 
@@ -476,6 +477,9 @@ class OrdanUI : public IPrintOemUI2 {
   WorkflowObjectWithReusableDataModel m_oWorkflowWrapperForGuiSessions;
 
  private:
+  // The printer sheets' OK and Apply store their model's device settings
+  // and state; it goes before the GUI workflow whose model it watches.
+  PrinterSheetsObserver m_oPrinterSheetsObserver{m_oWorkflowWrapperForGuiSessions};
   StaticLibCriticalResource m_oPrinterEventLock;
 
  public:

@@ -376,8 +376,11 @@ HRESULT OrdanUI::DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
     poCaps->PublishCapabilities();
     roGui.InitializeGenericDataSources(hPrinter, roGui.GetApplicationFeatureServices(hPrinter, pPublicDM, poCaps),
                                        true, false);
-    if (m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDevicePropertySheets(pPSUIInfo, lParam) >=
-        0) {
+    WorkflowBase* poWorkflow = m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr();
+    if (poWorkflow->HandleDevicePropertySheets(pPSUIInfo, lParam) >= 0) {
+      // Their OK and Apply store what the pages changed.
+      if (DataModelManager* poModel = poWorkflow->GetDataModelManager())
+        m_oPrinterSheetsObserver.Watch(*poModel, hPrinter);
       TestAutomationSupport().RecordPerformanceDataWhenDriverUiOpenedIfAutomationEnabled(nullptr);
       hr = S_OK;
     }
@@ -403,6 +406,7 @@ HRESULT OrdanUI::DevicePropertySheetsDestroy(HANDLE hPrinter) {
         static_cast<LPCWSTR>(csDetails));
     return E_FAIL;
   }
+  m_oPrinterSheetsObserver.Release();
   // What the printer sheets changed reaches the capability caches: the
   // finisher's stapling and, once per object, the media ready.
   MSDeviceCapabilities* poCaps = m_oWorkflowWrapperForGuiSessions.GetMSDeviceCapabilities();

@@ -37,7 +37,8 @@ void InitSecurePrint(HWND hDlg, AdvSecPrtUiThreadData& rRecord) {
   auto& rData = *static_cast<SecurePrintPromptData*>(rRecord.pvPromptData);
   const HINSTANCE hText = rRecord.hTextLibrary;
   prompts::SetControlText(hDlg, 0, hText, 1169);
-  prompts::SetControlText(hDlg, 1018, hText, 83);
+  // The passcode's own label: the library's 83 words a suggested passcode.
+  prompts::SetControlText(hDlg, 1018, hText, 5150);
   prompts::SetControlText(hDlg, 1020, hText, 2373);
   prompts::SetControlText(hDlg, 1022, hText, 4317);
   prompts::SetControlText(hDlg, 1024, hText, 113);

@@ -71,6 +71,11 @@ class RulesSource : public DataSource {
     for (int32_t i : kValues) v.emplace_back(V(i));
     m_vOffers.emplace_back(kroPath, v);
   }
+  // A text's length as a range, and its characters, as a device declares them.
+  void Limit(const SettingIdentifier& kroPath, int iMinimum, int iMaximum, const std::u16string& krstrCharacters) {
+    Support(kroPath);
+    m_vLimits.push_back({kroPath, iMinimum, iMaximum, krstrCharacters});
+  }
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     for (const SettingIdentifier& kroPath : m_vSupported) {
@@ -83,14 +88,25 @@ class RulesSource : public DataSource {
       }
     }
     for (const auto& [koPath, kvValues] : m_vOffers) roCaps.AddOptionsCapability(koPath, kvValues, true);
+    for (const Limits& kr : m_vLimits) {
+      roCaps.AddIntegerRangeCapability(kr.oPath, kr.iMinimum, kr.iMaximum);
+      roCaps.AddSupportedCharactersCapability(kr.oPath, CXString(kr.strCharacters.c_str()));
+    }
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
   void Clear() {
     m_vSupported.clear();
     m_vOffers.clear();
+    m_vLimits.clear();
   }
 
  private:
+  struct Limits {
+    SettingIdentifier oPath;
+    int iMinimum, iMaximum;
+    std::u16string strCharacters;
+  };
+  std::vector<Limits> m_vLimits;
   std::vector<SettingIdentifier> m_vSupported;
   std::vector<std::pair<SettingIdentifier, std::vector<ValueId>>> m_vOffers;
 };

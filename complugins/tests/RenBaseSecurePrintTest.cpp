@@ -14,6 +14,7 @@
 #include "DataModelIds.h"
 #include "PDLEncryption.h"
 #include "PeerProgram.h"
+#include "ProductPasscodeRule.h"
 #include "Registry.h"
 #include "RenBaseRulesTestSupport.h"
 #include "SettingsSecrets.h"
@@ -192,6 +193,43 @@ TEST_F(RenBaseSecurePrintTest, ABlankSecurePrintPasscodeGetsNoTicket) {
   EXPECT_EQ(recordedreports::CountReports(u"rXOemPdev.m_sJobPassword.GetLength() > 0"), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"Error: Job Type is Secure Print, but the Passcode is blank."), 1u);
   EXPECT_FALSE(Specified(DataModelIds::FEAT_JOB_PASSWORD)) << "no blank passcode is written";
+}
+
+// The printer's rule (the product's own, four to eight digits) holds for a
+// passcode from any road: one it refuses is not sent, the job gets no
+// ticket and is refused in words; one it takes goes out encrypted, and the
+// ticket names the encryption.
+TEST_F(RenBaseSecurePrintTest, APasscodeThePrintersRuleRefusesIsNotSentAndTheJobIsRefusedInWords) {
+  const ordantest::PasscodeRule koRule = ordantest::ProductPasscodeRule();
+  ASSERT_EQ(koRule.iMinimum, 4);
+  ASSERT_EQ(koRule.iMaximum, 8);
+  const struct {
+    const char16_t* pszPasscode;
+    bool fFromJobData;  // else the DEVMODE's backup
+    bool fSent;
+  } kaCases[] = {{u"258", true, false},  {u"258012345", true, false}, {u"25a0", true, false},
+                 {u"258", false, false}, {u"2580", true, true},       {u"25801234", false, true}};
+  m_oSource.Limit(SettingIdentifier(F(DataModelIds::FEAT_JOB_PASSWORD)), koRule.iMinimum, koRule.iMaximum,
+                  koRule.strCharacters);
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(k.pszPasscode));
+    m_oPdev.m_sJobPassword.Empty();
+    m_oPdev.SetStringItem(30, CXString(k.fFromJobData ? k.pszPasscode : u""));
+    Model();
+    SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+    SetSecret(DataModelIds::FEAT_JOB_PASSWORD_BACKUP, k.fFromJobData ? u"" : k.pszPasscode);
+    EXPECT_EQ(Run(), k.fSent);
+    EXPECT_EQ(Specified(DataModelIds::FEAT_JOB_PASSWORD), k.fSent);
+    if (k.fSent) {
+      EXPECT_EQ(Bytes(DataModelIds::FEAT_JOB_PASSWORD), DataEncrypter::EncryptStringWithOrdanSimple1(CXString(k.pszPasscode)));
+      EXPECT_EQ(Option(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION),
+                DataModelIds::VAL_JOB_ORIGINATING_USER_PASSWORD_ENCRYPTION_ORDAN_SIMPLE_1);
+    } else {
+      EXPECT_TRUE(m_oPdev.m_sJobPassword.IsEmpty()) << "a refused passcode is not kept for the job";
+      EXPECT_EQ(m_oRen.JobRefusalTitleId(), 1169u);
+      EXPECT_EQ(m_oRen.JobRefusalTextId(), 5362u);
+    }
+  }
 }
 
 TEST_F(RenBaseSecurePrintTest, HoldForAuthenticationByUserIdRemovesTheJobPassword) {

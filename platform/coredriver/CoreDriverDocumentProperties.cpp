@@ -172,13 +172,28 @@ DWORD LoadFailure(const std::u16string& krstrPath) {
 
 constexpr ULONG_PTR kuPluginGroup = 0x10002;  // the plug-in's group behind the core driver's page
 constexpr LRESULT kCpsuiCancel = 0, kCpsuiOk = 1;
+// The printer sheets' flag for a user who may not change the printer.
+constexpr DWORD kdwPrinterSheetsNoPermission = 0x01;
+
+// The printer opened with all access for the sheets, as the system opens
+// it before it shows them to a user who may change it; null (the caller's
+// handle serves, with the flag) for one who may not.
+HANDLE OpenForChanges(const std::u16string& krstrPrinter) {
+  std::u16string strName = krstrPrinter;
+  PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE h = nullptr;
+  const DWORD kdwError = GetLastError();
+  if (strName.empty() || !OpenPrinterW(strName.data(), &h, &oDefaults)) h = nullptr;
+  SetLastError(kdwError);
+  return h;
+}
 
 // One sheet session of the plug-in as the core driver runs it: its
 // initialisation adds the pages, the common property-sheet UI shows them,
 // then the plug-in hears the result and the destruction. The sheet's answer
 // (PropertySheetW's), -1 when the plug-in failed or nothing could be shown.
 INT_PTR RunPluginSheets(IPrintOemUI2& roPlugin, bool fDocument, HANDLE hPrinter, DEVMODEW* pDm, void* pPluginPart,
-                        LPCWSTR pszCaption, HWND hWnd) {
+                        LPCWSTR pszCaption, HWND hWnd, DWORD dwFlags = 0) {
   const auto kCall = [&](CoreDriverPropSheetGroup& roGroup, LPARAM lParam) {
     roGroup.Param().pOEMDM = pPluginPart;
     return fDocument ? roPlugin.DocumentPropertySheets(&roGroup.Info(), lParam)
@@ -186,18 +201,18 @@ INT_PTR RunPluginSheets(IPrintOemUI2& roPlugin, bool fDocument, HANDLE hPrinter,
   };
   INT_PTR iResult = -1;
   {
-    CoreDriverPropSheetGroup oGroup(kuPluginGroup, PROPSHEETUI_REASON_INIT, hPrinter, pDm, 0);
+    CoreDriverPropSheetGroup oGroup(kuPluginGroup, PROPSHEETUI_REASON_INIT, hPrinter, pDm, dwFlags);
     if (SUCCEEDED(kCall(oGroup, 0))) iResult = oGroup.Sheet().Show(pszCaption, hWnd);
   }
   SETRESULT_INFO oSetResult{};
   oSetResult.cbSize = sizeof(oSetResult);
   oSetResult.Result = iResult > 0 ? kCpsuiOk : kCpsuiCancel;
   {
-    CoreDriverPropSheetGroup oGroup(kuPluginGroup, PROPSHEETUI_REASON_SET_RESULT, hPrinter, pDm, 0);
+    CoreDriverPropSheetGroup oGroup(kuPluginGroup, PROPSHEETUI_REASON_SET_RESULT, hPrinter, pDm, dwFlags);
     kCall(oGroup, reinterpret_cast<LPARAM>(&oSetResult));
   }
   {
-    CoreDriverPropSheetGroup oGroup(kuPluginGroup, PROPSHEETUI_REASON_DESTROY, hPrinter, pDm, 0);
+    CoreDriverPropSheetGroup oGroup(kuPluginGroup, PROPSHEETUI_REASON_DESTROY, hPrinter, pDm, dwFlags);
     kCall(oGroup, iResult > 0 ? 1 : 0);
   }
   return iResult;
@@ -346,8 +361,13 @@ BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
       uidialogs::SystemWord::PrinterProperties,
       strName.empty() ? uidialogs::SystemWordText(uidialogs::SystemWord::UnnamedPrinter) : strName);
   oHelper.Show();
-  const INT_PTR kiSheets = RunPluginSheets(*oUi.Plugin(), false, hPrinter, pDm, pPluginPart, kstrCaption.c_str(), hWnd);
+  const HANDLE khChanges = OpenForChanges(strName);
+  const INT_PTR kiSheets =
+      RunPluginSheets(*oUi.Plugin(), false, khChanges != nullptr ? khChanges : hPrinter, pDm, pPluginPart,
+                      kstrCaption.c_str(), hWnd, khChanges != nullptr ? 0 : kdwPrinterSheetsNoPermission);
   oUi.ReleasePlugin();
+  // The plug-in held it until it went.
+  if (khChanges != nullptr) ClosePrinter(khChanges);
   if (kiSheets < 0) return Refuse(ERROR_CANCELLED), FALSE;
   return TRUE;
 }

@@ -1,6 +1,8 @@
 #include "OpenLdapLink.h"
 
 #include <ldap.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -47,6 +49,39 @@ class ConnectWatch {
   bool m_fFired = false;
   int m_fd = -1;
   std::thread m_thread;  // last: starts once the members above exist
+};
+
+// A write to a connection whose server has gone raises SIGPIPE, which
+// would end the caller: the client library writes the unbind and the TLS
+// goodbye to such a socket. The signal is held back on the calling thread
+// for the length of a call and one the call raised is taken, so the call
+// sees only the failed write; the caller's own handling stays as it was.
+class NoPipeSignal {
+ public:
+  NoPipeSignal() {
+    sigemptyset(&m_pipe);
+    sigaddset(&m_pipe, SIGPIPE);
+    sigset_t pending;
+    m_fWasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    m_fHeld = pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old) == 0;
+  }
+  ~NoPipeSignal() {
+    if (!m_fHeld) return;
+    sigset_t pending;
+    if (!m_fWasPending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec kNoWait{0, 0};
+      sigtimedwait(&m_pipe, nullptr, &kNoWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+  }
+  NoPipeSignal(const NoPipeSignal&) = delete;
+  NoPipeSignal& operator=(const NoPipeSignal&) = delete;
+
+ private:
+  sigset_t m_pipe;
+  sigset_t m_old;
+  bool m_fWasPending = false;
+  bool m_fHeld = false;
 };
 
 // The watch of the attempt this thread is making, if any.
@@ -100,6 +135,7 @@ void DemandCertificate(LDAP* pld, const std::string& krstrTrustedPem) {
 }  // namespace
 
 void* platldap::Connect(const std::string& krstrUri, const ConnectOptions& kroOptions) {
+  const NoPipeSignal kNoSignal;
   LDAP* pld = nullptr;
   if (ldap_initialize(&pld, krstrUri.c_str()) != LDAP_SUCCESS || pld == nullptr) return nullptr;
   int iVersion = kroOptions.iVersion;
@@ -128,6 +164,7 @@ void platldap::SetVersion(void* pHandle, int iVersion) {
 }
 
 int platldap::SimpleBind(void* pHandle, const std::string& krstrName, const std::string& krstrPassword) {
+  const NoPipeSignal kNoSignal;
   berval bv{krstrPassword.size(), const_cast<char*>(krstrPassword.data())};
   const int i = ldap_sasl_bind_s(static_cast<LDAP*>(pHandle), krstrName.c_str(), LDAP_SASL_SIMPLE, &bv, nullptr,
                                  nullptr, nullptr);
@@ -135,6 +172,7 @@ int platldap::SimpleBind(void* pHandle, const std::string& krstrName, const std:
 }
 
 int platldap::StartTls(void* pHandle, const std::string& krstrTrustedPem) {
+  const NoPipeSignal kNoSignal;
   auto* pld = static_cast<LDAP*>(pHandle);
   DemandCertificate(pld, krstrTrustedPem);
   timeval* ptv = nullptr;
@@ -150,6 +188,7 @@ int platldap::StartTls(void* pHandle, const std::string& krstrTrustedPem) {
 }
 
 void platldap::Close(void* pHandle) {
+  const NoPipeSignal kNoSignal;
   if (pHandle != nullptr) ldap_unbind_ext_s(static_cast<LDAP*>(pHandle), nullptr, nullptr);
 }
 
@@ -173,6 +212,7 @@ void platldap::SetKeptAtMostForTesting(size_t iEntries, size_t cbAnswer) {
 int platldap::Search(void* pHandle, const std::string& krstrBase, int iScope, const std::string& krstrFilter,
                      const std::vector<std::string>* kpvAttributes, bool fTypesOnly, int iSizeLimit, int iTimeLimit,
                      size_t iKeepEntries, size_t cbKeep, std::vector<Entry>& rvEntries, Paging* poPaging) {
+  const NoPipeSignal kNoSignal;
   rvEntries.clear();
   auto* pld = static_cast<LDAP*>(pHandle);
   std::vector<char*> vAttributes;

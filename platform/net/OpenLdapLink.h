@@ -1,6 +1,7 @@
 #pragma once
 // The few OpenLDAP calls behind Winldap.cpp, kept apart because the two
-// client libraries name their types and constants alike.
+// client libraries name their types and constants alike. No call ends its
+// caller by SIGPIPE when the server has gone: it fails instead.
 #include <cstddef>
 #include <string>
 #include <utility>

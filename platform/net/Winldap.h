@@ -15,6 +15,8 @@
 // 64 MiB of names and values: the rest is abandoned and the search answers
 // LDAP_SIZELIMIT_EXCEEDED with what it kept; one answer of the server larger
 // than that is not taken in (LDAP_SERVER_DOWN, no result).
+// A server that went away fails the call under way (LDAP_SERVER_DOWN; an
+// unbind still frees the session): no call ends its caller by SIGPIPE.
 // The process has no domain log-on here: LDAP_AUTH_NEGOTIATE and
 // LDAP_AUTH_DIGEST binds without a name and credential are refused with
 // LDAP_INVALID_CREDENTIALS, as a directory refuses an unknown log-on.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -35,6 +36,28 @@ constexpr auto kReachLimit = std::chrono::seconds(10);
 constexpr auto kEndingLimit = std::chrono::seconds(1);
 constexpr long kStartingStepMs = 1;
 constexpr long kEndingStepMs = 10;
+// Every wait on the broker is bounded: the greeting (and a connection the
+// broker's backlog holds); an answer, which a request the store makes wait
+// (20 s at most) may take; and the broker's own end, its grace of a few
+// seconds and a request under way. A broker past one is stopped or hung.
+constexpr int kGreetingSeconds = 10;
+constexpr int kAnswerSeconds = 30;
+constexpr int kEndSeconds = 30;
+std::atomic<int> g_iWaitLimitSeconds{0};  // a test's cap on each (0: none)
+
+int Bounded(int iSeconds) {
+  const int kiCap = g_iWaitLimitSeconds.load();
+  return kiCap > 0 && kiCap < iSeconds ? kiCap : iSeconds;
+}
+
+bool SetWaits(int fd, int iSeconds) {
+  const timeval kLimit{iSeconds, 0};
+  return setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kLimit, sizeof kLimit) == 0 &&
+         setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &kLimit, sizeof kLimit) == 0;
+}
+
+// Whether the last read or write on a socket failed for its time running out.
+bool TimedOut() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 void Pause(long ms) {
   timespec delay{ms / 1000, (ms % 1000) * 1000000L};
@@ -48,6 +71,7 @@ struct CannotStart {
   std::mutex lock;
   std::string socket;
   std::chrono::steady_clock::time_point at;
+  std::chrono::steady_clock::duration lasts = kReachLimit;
   DWORD dwStatus = 0;
 };
 
@@ -61,17 +85,67 @@ CannotStart& LastCannotStart() {
 DWORD CannotStartFor(const std::string& socketPath) {
   CannotStart& last = LastCannotStart();
   std::lock_guard<std::mutex> guard(last.lock);
-  if (last.dwStatus == 0 || last.socket != socketPath || std::chrono::steady_clock::now() - last.at >= kReachLimit)
+  if (last.dwStatus == 0 || last.socket != socketPath || std::chrono::steady_clock::now() - last.at >= last.lasts)
     return 0;
   return last.dwStatus;
 }
 
-void NoteCannotStart(const std::string& socketPath, DWORD dwStatus) {
+void NoteCannotStart(const std::string& socketPath, DWORD dwStatus,
+                     std::chrono::steady_clock::duration lasts = kReachLimit) {
   CannotStart& last = LastCannotStart();
   std::lock_guard<std::mutex> guard(last.lock);
   last.socket = socketPath;
   last.at = std::chrono::steady_clock::now();
+  last.lasts = lasts;
   last.dwStatus = dwStatus;
+}
+
+// The last broker that let a wait of the process's run out, for which
+// root's socket, and when: it is not asked again while it listens there
+// (another process's cannot be ended, and a broker started beside it would
+// wait for its lock). A second one within a minute says the cause is not
+// the broker's (its store held, the machine stalled): no broker is waited
+// for during the next minute.
+constexpr auto kSilentLimit = std::chrono::seconds(60);
+struct Silent {
+  std::mutex lock;
+  std::string socket;
+  pid_t pid = 0;
+  std::chrono::steady_clock::time_point at;
+};
+
+Silent& LastSilent() {
+  static Silent* s = new Silent();  // outlives every static user
+  return *s;
+}
+
+bool IsSilent(const std::string& socketPath, pid_t pid) {
+  Silent& last = LastSilent();
+  std::lock_guard<std::mutex> guard(last.lock);
+  return pid > 0 && last.pid == pid && last.socket == socketPath;
+}
+
+// Whether another broker of the socket was silent within the limit.
+bool NoteSilent(const std::string& socketPath, pid_t pid) {
+  Silent& last = LastSilent();
+  std::lock_guard<std::mutex> guard(last.lock);
+  const auto kNow = std::chrono::steady_clock::now();
+  const bool kfAgain = last.pid != 0 && last.pid != pid && last.socket == socketPath && kNow - last.at < kSilentLimit;
+  last.socket = socketPath;
+  last.pid = pid;
+  last.at = kNow;
+  return kfAgain;
+}
+
+// Waits at most the seconds for the child to end, and reaps it.
+bool Reaped(pid_t pid, int iSeconds) {
+  const auto kUntil = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
+  for (;;) {
+    const pid_t kGot = waitpid(pid, nullptr, WNOHANG);
+    if (kGot == pid || (kGot < 0 && errno != EINTR)) return true;
+    if (std::chrono::steady_clock::now() >= kUntil) return false;
+    Pause(2);
+  }
 }
 
 }  // namespace
@@ -112,13 +186,33 @@ void PortMonitorBrokerClient::StopStarted() {
   // A child made by fork did not start the broker: it is its parent's.
   if (m_started > 0 && m_startedBy == getpid()) {
     // Asked to end, the broker answers what is under way and closes the
-    // store; it is waited for, so that nothing of it writes after us.
+    // store; it is waited for, so that nothing of it writes after us. A
+    // stopped broker reads the request once it runs again; one that has
+    // not ended within the bound is hung, and is killed.
     kill(m_started, SIGTERM);
-    while (waitpid(m_started, nullptr, 0) < 0 && errno == EINTR) {
+    kill(m_started, SIGCONT);
+    if (!Reaped(m_started, Bounded(kEndSeconds))) {
+      kill(m_started, SIGKILL);
+      Reaped(m_started, Bounded(kEndSeconds));
     }
   }
   m_started = 0;
 }
+
+bool PortMonitorBrokerClient::StartedIs(pid_t pid) const {
+  return pid > 0 && m_started == pid && m_startedBy == getpid();
+}
+
+DWORD PortMonitorBrokerClient::Silenced(const std::string& socketPath, pid_t pid) {
+  const bool kfAgain = NoteSilent(socketPath, pid);
+  if (!StartedIs(pid)) return kServerUnavailable;
+  StopStarted();
+  if (!kfAgain) return 0;
+  NoteCannotStart(socketPath, kServerUnavailable, kSilentLimit);
+  return kServerUnavailable;
+}
+
+void PortMonitorBrokerClient::LimitWaitsForTesting(int iSeconds) { g_iWaitLimitSeconds = iSeconds; }
 
 bool PortMonitorBrokerClient::Connected(const std::string& socketPath) {
   if (m_fd >= 0 && m_fdPid == getpid() && m_socket == socketPath) return true;
@@ -136,31 +230,45 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
     Identity::ThreadScope asSpooler(Identity::LocalSystem());
     return PortMonitorBrokerServer::ReadKey();
   };
+  m_silent = 0;
   const std::vector<BYTE> before = readKey();
   if (before.empty()) return false;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  if (ConnectUnixSocket(fd, socketPath) != 0) {
-    close(fd);
-    return false;
-  }
-  std::vector<BYTE> key = readKey();
-  // The peer proves it holds the key before it hears any caller: a socket
-  // laid in the broker's place by another is left at once.
-  // A peer that never greets back is no broker either: the greeting waits
-  // 10 s at most.
-  PortMonitorBrokerFrame::Session session;
-  const timeval kLimit{10, 0};
-  const timeval kNoLimit{0, 0};
-  if (key.empty() || key != before || setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kLimit, sizeof kLimit) != 0 ||
-      !PortMonitorBrokerFrame::Greet(fd, key, session) ||
-      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kNoLimit, sizeof kNoLimit) != 0) {
+  // A broker that does not take connections holds one in its backlog as
+  // long as the greeting may last.
+  if (!SetWaits(fd, Bounded(kGreetingSeconds)) || ConnectUnixSocket(fd, socketPath) != 0) {
     close(fd);
     return false;
   }
   ucred peer{};
   socklen_t cb = sizeof(peer);
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &cb) != 0) peer.pid = 0;
+  if (IsSilent(socketPath, peer.pid)) {
+    close(fd);
+    m_silent = peer.pid;
+    return false;
+  }
+  std::vector<BYTE> key = readKey();
+  // The peer proves it holds the key before it hears any caller: a socket
+  // laid in the broker's place by another is left at once.
+  // A peer that never greets back is no broker either: the greeting waits
+  // 10 s at most, and a broker that lets it run out is asked no more.
+  PortMonitorBrokerFrame::Session session;
+  if (key.empty() || key != before) {
+    close(fd);
+    return false;
+  }
+  errno = 0;
+  if (!PortMonitorBrokerFrame::Greet(fd, key, session)) {
+    if (TimedOut() && peer.pid > 0) m_silent = peer.pid;
+    close(fd);
+    return false;
+  }
+  if (!SetWaits(fd, Bounded(kAnswerSeconds))) {
+    close(fd);
+    return false;
+  }
   m_fd = fd;
   m_peer = peer.pid;
   m_fdPid = getpid();
@@ -219,6 +327,9 @@ void PortMonitorBrokerClient::StartAhead() {
   std::lock_guard<std::mutex> guard(m_lock);
   const std::string socketPath = PortMonitorBrokerServer::SocketPath();
   if (socketPath.empty() || Connected(socketPath) || Connect(socketPath)) return;
+  // A broker started beside a silent one would wait for its lock; the
+  // exchange decides what becomes of it.
+  if (m_silent != 0) return;
   if (m_started > 0 && m_startedSocket == socketPath && !StartedEnded()) return;
   if (CannotStartFor(socketPath) != 0) return;
   Start(true);
@@ -261,6 +372,14 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
       Pause(kEndingStepMs);
       continue;
     }
+    // The broker at the socket lets connections wait unanswered (stopped
+    // or hung): one this process started is ended and followed by the
+    // next; another's is not waited for.
+    if (m_silent != 0) {
+      if (const DWORD kdwStatus = Silenced(socketPath, m_silent); kdwStatus != 0) return kdwStatus;
+      fStarted = false;
+      continue;
+    }
     if (fStarted && StartedEnded()) {
       if (const DWORD kdwStatus = kCouldNotStart(); kdwStatus != 0) return kdwStatus;
     }
@@ -299,10 +418,21 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
     request.proof = PortMonitorBrokerFrame::RequestProof(m_key, m_session, request);
     ++m_session.next;
     std::vector<BYTE> body;
+    errno = 0;
     if (!PortMonitorBrokerFrame::Send(m_fd, PortMonitorBrokerFrame::EncodeRequest(request)) ||
         !PortMonitorBrokerFrame::Receive(m_fd, false, body)) {
-      ended = kfFirst ? 0 : m_peer;
+      const pid_t kPeer = m_peer;
+      const bool kfSilent = TimedOut();
       Disconnect();
+      if (!kfSilent) {
+        ended = kfFirst ? 0 : kPeer;
+        continue;
+      }
+      // The broker holds the request past the bound (stopped or hung): one
+      // this process started is ended and the request goes to the next;
+      // another's is asked no more.
+      if (const DWORD kdwStatus = Silenced(socketPath, kPeer); kdwStatus != 0) return kdwStatus;
+      ended = 0;
       continue;
     }
     if (!PortMonitorBrokerFrame::DecodeReply(body.data(), body.size(), reply) || reply.output.size() > cbOutput) {

@@ -10,6 +10,14 @@
 // no room for, its account holding its share of the broker's connections,
 // answers 1723 (the server is too busy). A broker that ends under an
 // exchange (its starter ended) is followed by the next one.
+//
+// Every wait on the broker has a bound: a connection and its greeting
+// 10 s, an answer 30 s, the end of the broker this process started 30 s
+// (then it is killed). A broker past one is stopped or hung: one this
+// process started is ended and the exchange goes to the next, another
+// process's is asked no more while it listens (1722 at once); a second
+// silent broker within a minute makes every exchange answer 1722 at once
+// for a minute.
 #include <sys/types.h>
 
 #include <mutex>
@@ -43,6 +51,9 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   void End();
   // The broker program beside this library.
   static std::string ProgramPath();
+  // No wait on the broker lasts longer than this many seconds (0: the
+  // bounds above).
+  static void LimitWaitsForTesting(int iSeconds);
 
  private:
   bool Connected(const std::string& socketPath);
@@ -57,7 +68,15 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   DWORD Reach(const std::string& socketPath, pid_t ended);
   // Whether the broker this object started has ended (and is reaped).
   bool StartedEnded();
+  // Whether pid is the broker this process started through this object.
+  bool StartedIs(pid_t pid) const;
+  // The broker pid let a wait run out: it is asked no more, and ended when
+  // this object started it. 0 when another broker may be tried, else what
+  // the exchange answers (another's broker, or a second silent one within
+  // a minute, after which exchanges answer at once for a minute).
+  DWORD Silenced(const std::string& socketPath, pid_t pid);
   void Disconnect();
+  // Asks the broker this object started to end and waits for it (bounded).
   void StopStarted();
 
   std::mutex m_lock;
@@ -72,6 +91,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   std::string m_startedSocket;  // the socket of the root m_started serves
   int m_startedExit = -1;       // the exit status of the last one that ended
   bool m_startedAhead = false;  // whether m_started (or the last that ended) was started ahead
+  pid_t m_silent = 0;  // the broker the last Connect found silent (0: none)
 };
 
 }  // namespace plat

@@ -103,15 +103,23 @@ plat::CommonPropertySheetUi::TreePage* PageState(HWND hPage) {
   return reinterpret_cast<plat::CommonPropertySheetUi::TreePage*>(GetWindowLongPtrW(hPage, DWLP_USER));
 }
 
-// The item the robot names, when it exists and is enabled.
-OPTITEM* UsableItem(HWND hPage, int iItem, plat::CommonPropertySheetUi::TreePage*& rpState) {
+// The item the robot names, when it exists and is enabled; a description
+// added without the update permission is shown read-only: none of its
+// items takes a change (fChange).
+OPTITEM* UsableItem(HWND hPage, int iItem, plat::CommonPropertySheetUi::TreePage*& rpState, bool fChange = false) {
   rpState = hPage != nullptr ? PageState(hPage) : nullptr;
   if (rpState == nullptr || iItem < 0 || iItem >= rpState->oSheet.cOptItem) return nullptr;
+  if (fChange && (rpState->oSheet.Flags & CPSUIF_UPDATE_PERMISSION) == 0) return nullptr;
   OPTITEM* pItem = &rpState->oSheet.pOptItem[iItem];
   return (pItem->Flags & OPTIF_DISABLED) != 0 ? nullptr : pItem;
 }
 
 const OPTTYPE* TypeOf(const OPTITEM& krItem) { return static_cast<const OPTTYPE*>(krItem.pOptType); }
+
+// A changed item changes the sheet: the frame enables Apply.
+void TellSheetChanged(HWND hPage) {
+  if (HWND hFrame = GetParent(hPage)) SendMessageW(hFrame, PSM_CHANGED, reinterpret_cast<WPARAM>(hPage), 0);
+}
 
 // The push button below the tree: shown for a push-button item with the
 // item's name (the platform's own text), placed at its proposed size.
@@ -285,7 +293,7 @@ bool plat::DialogRobot::TreeFocus(HWND hPage, int iItem) {
 
 bool plat::DialogRobot::TreeChoose(HWND hPage, int iItem, LONG_PTR lSel) {
   CommonPropertySheetUi::TreePage* pState = nullptr;
-  OPTITEM* pItem = UsableItem(hPage, iItem, pState);
+  OPTITEM* pItem = UsableItem(hPage, iItem, pState, true);
   const OPTTYPE* kpType = pItem != nullptr ? TypeOf(*pItem) : nullptr;
   if (kpType == nullptr) return false;
   switch (kpType->Type) {
@@ -309,12 +317,27 @@ bool plat::DialogRobot::TreeChoose(HWND hPage, int iItem, LONG_PTR lSel) {
   pItem->Flags |= OPTIF_CHANGED;
   const LONG klResult = pState->oSheet.pfnCallBack != nullptr ? pState->oSheet.pfnCallBack(&oParam) : 0;
   TakeResult(hPage, pState->oSheet, klResult == CPSUICB_ACTION_NONE ? CPSUICB_ACTION_OPTIF_CHANGED : klResult);
+  TellSheetChanged(hPage);
   return true;
+}
+
+std::vector<std::u16string> plat::DialogRobot::TreeChoices(HWND hPage, int iItem) {
+  std::vector<std::u16string> v;
+  CommonPropertySheetUi::TreePage* pState = hPage != nullptr ? PageState(hPage) : nullptr;
+  if (pState == nullptr || iItem < 0 || iItem >= pState->oSheet.cOptItem) return v;
+  const OPTTYPE* kpType = TypeOf(pState->oSheet.pOptItem[iItem]);
+  if (kpType == nullptr || (kpType->Type != TVOT_LISTBOX && kpType->Type != TVOT_COMBOBOX) || kpType->pOptParam == nullptr)
+    return v;
+  for (WORD i = 0; i < kpType->Count; ++i) {
+    const LPWSTR kpsz = kpType->pOptParam[i].pData;
+    v.push_back(kpsz != nullptr && !IS_INTRESOURCE(kpsz) ? std::u16string(kpsz) : std::u16string());
+  }
+  return v;
 }
 
 bool plat::DialogRobot::TreeType(HWND hPage, int iItem, const std::u16string& krstrText) {
   CommonPropertySheetUi::TreePage* pState = nullptr;
-  OPTITEM* pItem = UsableItem(hPage, iItem, pState);
+  OPTITEM* pItem = UsableItem(hPage, iItem, pState, true);
   const OPTTYPE* kpType = pItem != nullptr ? TypeOf(*pItem) : nullptr;
   if (kpType == nullptr || kpType->Type != TVOT_EDITBOX || kpType->Count < 2 || pItem->Sel == 0) return false;
   // The platform fills at most the room the second parameter names.
@@ -327,6 +350,7 @@ bool plat::DialogRobot::TreeType(HWND hPage, int iItem, const std::u16string& kr
   pState->iCurrent = iItem;
   pItem->Flags |= OPTIF_CHANGED;
   TakeResult(hPage, pState->oSheet, CallSheet(hPage, pState->oSheet, CPSUICB_REASON_SEL_CHANGED, iItem));
+  TellSheetChanged(hPage);
   return true;
 }
 

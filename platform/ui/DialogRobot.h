@@ -78,9 +78,14 @@ class PLATUI_API DialogRobot {
   // Focus (reason 7) shows the push button of a push-button item; a choice
   // is a list entry or an up-down value (reason 0, clamped to the range);
   // typing fills an edit box's buffer (reason 0); the push button and an
-  // extended push button call their callbacks (reasons 1 and 5).
+  // extended push button call their callbacks (reasons 1 and 5). A choice
+  // or typing enables the sheet's Apply; a page added without the update
+  // permission is read-only and takes neither.
   bool TreeFocus(HWND hPage, int iItem);
   bool TreeChoose(HWND hPage, int iItem, LONG_PTR lSel);
+  // The entries a list item offers, as its drop-down shows them (empty for
+  // another kind of item).
+  std::vector<std::u16string> TreeChoices(HWND hPage, int iItem);
   bool TreeType(HWND hPage, int iItem, const std::u16string& krstrText);
   bool TreePush(HWND hPage);
   bool TreeExtPush(HWND hPage, int iItem);

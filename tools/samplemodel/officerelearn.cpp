@@ -51,7 +51,11 @@ int main(int argc, char** argv) {
   plat::Identity::SetProcess(plat::Identity::LocalSystem());
   std::u16string strName = officeprinter::kszPrinter;
   HANDLE hPrinter = nullptr;
-  if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) {
+  // With all access, as the printer's initialisation opens it: the learned
+  // device settings are the printer's data, which a handle to use it
+  // cannot write.
+  PRINTER_DEFAULTSW oAllAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (!OpenPrinterW(strName.data(), &hPrinter, &oAllAccess)) {
     std::fprintf(stderr, "officerelearn: the root has no office printer\n");
     return 1;
   }

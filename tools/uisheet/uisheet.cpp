@@ -1,19 +1,26 @@
 // uisheet: opens the sheets of the sample printer with no device (its model
 // the code-declared DevicelessSamplePrinter) headless, as an application's
 // "Printing Preferences" and "Properties" open them (DocumentPropertiesW
-// with DM_IN_PROMPT, PrinterPropertiesW), saves each page and off-tab as a
+// with DM_IN_PROMPT on a document's DEVMODE, the printer's with two-sided,
+// landscape and 3 copies; PrinterPropertiesW), saves each page and off-tab as a
 // PNG picture, writes a job name and landscape through one page's container
 // (which enables Apply) and ends with OK, or with Cancel when asked. With
 // --refused-ok the job name is too long for the DEVMODE's private part: OK is
 // refused (the sheet stays open with its message) and the sheet is then
 // cancelled.
 //
-//   uisheet <output folder> [--cancel | --refused-ok | --office | --rtl] [--german]
+//   uisheet <output folder> [--cancel | --refused-ok | --office | --secure-print | --rtl] [--german]
 //
 // With --office the sheets are the main job's office printer's, learned from
 // its device as samplemodel --office learns it (the device answers at its
 // address through ORDAN_DEVLINK_LOOPBACK_PEERS): the ones scripts/run.sh
 // saves.
+//
+// With --secure-print (the office printer's device answering as for
+// --office) a secure print is chosen on the office printer's sheet as a
+// user chooses it and jobs are printed from the DEVMODE it hands back, the
+// print-time prompt answered: the pictures of the sheet's secure-print
+// dialog and of the prompt, and secure-print.tsv (see RunSecurePrint).
 //
 // With --rtl the user's language is Hebrew (the right-to-left test
 // library beside the printer's languages): the sheets open mirrored. With
@@ -27,8 +34,9 @@
 // needsToExist answer; after a tree-view page's line a "tree" line: its
 // title and each item's text, indented two blanks a level; then a line each for Apply before and after the write,
 // for the sheets' answers, and for the job name and orientation the returned
-// DEVMODE carries (its private settings' value, then dmOrientation) and its
-// collation (dmCollate, -1 when DM_COLLATE is not set); with
+// DEVMODE carries (its private settings' value, then dmOrientation), its
+// collation (dmCollate, -1 when DM_COLLATE is not set) and its dmCopies,
+// dmDuplex and dmOrientation; with
 // --refused-ok a "refused-ok" line: whether the sheet stayed open after OK,
 // the number of message boxes shown meanwhile and each one's text and
 // caption.
@@ -43,6 +51,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,7 +67,10 @@
 #include "CXString.h"
 #include "ChildWindows.h"
 #include "CoreDriverDevmode.h"
+#include "CoreDriverGdi.h"
 #include "DialogRobot.h"
+#include "Gdi.h"
+#include "GdiPaths.h"
 #include "GdiSurface.h"
 #include "Identity.h"
 #include "MessageBoxPresenter.h"
@@ -90,6 +102,7 @@
 #include "UiDesktop.h"
 #include "UiMouseCapture.h"
 #include "UiPainting.h"
+#include "UiRangeControls.h"
 #include "XDevmode.h"
 #include "ProgramArgs.h"
 
@@ -100,6 +113,8 @@ namespace {
 constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus Sheets";
 constexpr char16_t kszDriver[] = u"Ordan S5K Sheets";
 constexpr WORD kcbPsCorePart = 724;
+// dmDuplex of two-sided printing flipped on the long edge.
+constexpr SHORT kshTwoSidedLongEdge = 2;
 
 fs::path ProgramFolder() {
   std::error_code ec;
@@ -634,9 +649,21 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, strName.data(), nullptr, nullptr, 0);
   std::vector<BYTE> vDevmode(size_t(std::max<LONG>(klSize, 0)));
   auto* pDm = reinterpret_cast<DEVMODEW*>(vDevmode.data());
-  const LONG klDocument =
-      klSize > 0 ? DocumentPropertiesW(nullptr, hPrinter, strName.data(), pDm, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER)
-                 : -1;
+  // The sheet opens as an application's Preferences button opens it: on the
+  // document's DEVMODE, the printer's with the application's two-sided,
+  // landscape and 3 copies.
+  const bool kfApplicationDevmode =
+      klSize > 0 && DocumentPropertiesW(nullptr, hPrinter, strName.data(), pDm, nullptr, DM_OUT_BUFFER) == IDOK;
+  if (kfApplicationDevmode) {
+    pDm->dmDuplex = kshTwoSidedLongEdge;
+    pDm->dmOrientation = DMORIENT_LANDSCAPE;
+    pDm->dmCopies = 3;
+    pDm->dmFields |= DM_DUPLEX | DM_ORIENTATION | DM_COPIES;
+  }
+  const LONG klDocument = kfApplicationDevmode
+                              ? DocumentPropertiesW(nullptr, hPrinter, strName.data(), pDm, pDm,
+                                                    DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER)
+                              : -1;
   const DWORD kdwDocumentError = klDocument < 0 ? GetLastError() : 0;
   out << "document-answer\t" << klDocument << "\t" << kdwDocumentError << "\n";
   // What the caller got back: the job name written on the page, read from
@@ -647,6 +674,9 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   out << "document-orientation\t" << kSettings.second << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
   // The collation the job prints with: the DEVMODE's.
   out << "document-collate\t" << (klDocument > 0 && (pDm->dmFields & DM_COLLATE) != 0 ? pDm->dmCollate : -1) << "\n";
+  // The application's choices as the returned DEVMODE's public fields carry them.
+  out << "document-devmode\t" << (klDocument > 0 ? pDm->dmCopies : 0) << "\t" << (klDocument > 0 ? pDm->dmDuplex : 0)
+      << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
   pszSheet = "printer";
   const BOOL kfPrinter = PrinterPropertiesW(nullptr, hPrinter);
   const DWORD kdwPrinterError = kfPrinter ? 0 : GetLastError();
@@ -675,10 +705,171 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   return klDocument > 0 ? 0 : 1;
 }
 
+// --secure-print: the office printer's "Printing Preferences" with secure
+// print chosen as a user chooses it (the Layout page's job type, then the
+// sheet's OK, which asks for the passcode in its secure-print dialog: 2580
+// typed twice and that dialog's OK), the DEVMODE handed back saved as
+// secure-print-devmode.bin, and jobs printed from it in this process: one by
+// that user, whose passcode the sheets kept, then two by another user of
+// the printer, who keeps none, so that the print-time prompt asks:
+// cancelled, then answered with 258 (refused) and 2580. secure-print-dialog.png and
+// secure-print-prompt.png are the two dialogs with 2580 typed, before their
+// OK; secure-print.tsv says what happened ("dialog", "sheet", "prompt" and
+// "job" lines: a dialog's caption, the rule the prompt says, each typing
+// taken or refused with the words shown) and each job's file is the
+// port's, copied as secure-print-job-N.prn.
+int RunSecurePrint(const fs::path& krFolder) {
+  const fs::path kRoot = krFolder / "root", kPort = krFolder / "port.prn";
+  if (std::string strWhy; !progargs::MakeOwnFolderAnew(kRoot.string(), ".uisheet", strWhy)) return Fail(strWhy.c_str());
+  plat::PlatformRoot::Set(kRoot.string());
+  const plat::Identity koUser = plat::Identity::Current();
+  plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
+  plat::PortMonitorBroker::Install();
+  struct BrokerRemoval {
+    ~BrokerRemoval() { plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr); }
+  } oBrokerRemoval;
+  const CXString kcsFolder = PrinterDriverFolder();
+  if (kcsFolder.IsEmpty()) return Fail("the spooler names no driver folder");
+  HANDLE hPrinter = InstallLearnedOfficePrinter(kcsFolder, krFolder, koUser);
+  if (hPrinter == nullptr) return 1;
+  std::u16string strName = officeprinter::kszPrinter;
+  std::string strList;
+  std::vector<std::string> vWritten;
+  // What the next dialog is answered with: the passcode and its
+  // confirmation typed, then OK, until one is taken; an empty list cancels.
+  std::vector<std::u16string> vAnswers;
+  plat::DialogRobot robot;
+  HWND hFrame = nullptr;
+  const auto kfnButton = [](HWND hDlg, const std::u16string& krstrText) {
+    for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+      char16_t sz[64] = {};
+      GetWindowTextW(h, sz, 64);
+      if (krstrText == sz) return GetDlgCtrlID(h);
+    }
+    return 0;
+  };
+  robot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+    if (hFrame == nullptr) {
+      hFrame = hDlg;
+      const std::vector<HWND> kvPages = plat::PropertySheetPages(hDlg);
+      for (size_t i = 0; i < kvPages.size(); ++i) {
+        if (plat::PropertySheetPageTitle(hDlg, int(i)) != u"Layout") continue;
+        SendMessageW(hDlg, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+        const HWND khPage = plat::PropertySheetPages(hDlg)[i];
+        const int kiList = 10 * DataModelIds::FEAT_JOB_TYPE;
+        const std::vector<std::u16string> kvTypes = robot.Items(khPage, kiList);
+        const auto kit = std::find(kvTypes.begin(), kvTypes.end(), u"Secure print");
+        if (kit != kvTypes.end()) robot.Pick(khPage, kiList, int(kit - kvTypes.begin()));
+        strList += "job-type\t" + Utf8(kit != kvTypes.end() ? *kit : u"-") + "\n";
+      }
+      robot.Click(hDlg, IDOK);
+      const bool kfClosed = !IsWindowVisible(hDlg);
+      strList += std::string("sheet\t") + (kfClosed ? "closed" : "open") + "\n";
+      if (!kfClosed) robot.Click(hDlg, IDCANCEL);
+      return;
+    }
+    // The sheets' secure-print dialog or the print-time prompt: the
+    // passcode typed twice, the focus moved on after each.
+    const bool kfPrompt = uTemplate == 104;
+    const int kiFirst = kfPrompt ? 1019 : 10 * DataModelIds::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE;
+    const int kiSecond = kfPrompt ? 1021 : 10 * DataModelIds::FEAT_JOB_PASSWORD;
+    const int kiOk = kfPrompt ? IDOK : kfnButton(hDlg, u"OK"), kiCancel = kfPrompt ? IDCANCEL : kfnButton(hDlg, u"Cancel");
+    std::vector<std::u16string> vBoxes;
+    plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      vBoxes.push_back(kr.strText);
+      return plat::DefaultMessageBoxAnswer(kr.uType);
+    });
+    const auto kfnLine = [&](const std::string& krstrWhat) {
+      // The prompt's rule, as it says it beside the passcode.
+      strList += std::string(kfPrompt ? "prompt" : "dialog") + "\t" + Utf8(robot.Text(hDlg)) + "\t" +
+                 (kfPrompt ? Utf8(robot.Text(hDlg, 1025)) : std::string("-")) + "\t" + krstrWhat;
+      for (const std::u16string& krstr : vBoxes) strList += "\t" + Utf8(krstr);
+      strList += "\n";
+      vBoxes.clear();
+    };
+    for (const std::u16string& krstrAnswer : vAnswers) {
+      for (int id : {kiFirst, kiSecond}) {
+        plat::MoveFocus(GetDlgItem(hDlg, id));
+        robot.SetSelection(hDlg, id, 0, -1);
+        robot.Type(hDlg, id, krstrAnswer);
+      }
+      plat::MoveFocus(hDlg);
+      if (krstrAnswer == u"2580") {
+        const char* kpszPicture = kfPrompt ? "secure-print-prompt.png" : "secure-print-dialog.png";
+        if (robot.SaveAsPng(hDlg, (krFolder / kpszPicture).string())) vWritten.push_back(kpszPicture);
+      }
+      robot.Click(hDlg, kiOk);
+      const bool kfTaken = !IsWindowVisible(hDlg);
+      kfnLine(Utf8(krstrAnswer) + (kfTaken ? " taken" : " refused"));
+      if (kfTaken) break;
+    }
+    if (IsWindowVisible(hDlg)) {
+      robot.Click(hDlg, kiCancel);
+      kfnLine("cancelled");
+    }
+    plat::SetMessageBoxPresenter(fnPrevious);
+  });
+  vAnswers = {u"2580"};
+  const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, strName.data(), nullptr, nullptr, 0);
+  std::vector<BYTE> vDevmode(size_t(std::max<LONG>(klSize, 0)));
+  auto* pDm = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+  const LONG klAnswer =
+      klSize > 0 ? DocumentPropertiesW(nullptr, hPrinter, strName.data(), pDm, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER) : -1;
+  strList += "document-answer\t" + std::to_string(klAnswer) + "\n";
+  std::string strWhy;
+  if (klAnswer == IDOK &&
+      !progargs::WriteWholeFile((krFolder / "secure-print-devmode.bin").string(),
+                                std::string(reinterpret_cast<const char*>(vDevmode.data()), vDevmode.size()), strWhy))
+    return Fail(strWhy.c_str());
+  // The jobs from the DEVMODE, as an application prints them: the sheets'
+  // user's, then another user's, cancelled, then answered.
+  const struct {
+    const char16_t* pszAccount;
+    std::vector<std::u16string> vAnswers;
+  } kaJobs[] = {{nullptr, {}}, {u"jonas", {}}, {u"jonas", {u"258", u"2580"}}};
+  CoreDriverGdi::Install();
+  for (size_t i = 0; klAnswer == IDOK && i < std::size(kaJobs); ++i) {
+    // The other user has used the printer (its model learned for them) but
+    // keeps no passcode of it.
+    if (kaJobs[i].pszAccount != nullptr && plat::Identity::Current().UserName() != kaJobs[i].pszAccount) {
+      plat::Identity::SetProcess(plat::Identity::Account(kaJobs[i].pszAccount, false));
+      officeprinter::LearnedOptions oLearned;
+      if (!officeprinter::LearnOfficePrinter(hPrinter, fs::path(), oLearned, strWhy)) {
+        ClosePrinter(hPrinter);
+        return Fail(strWhy.c_str());
+      }
+    }
+    vAnswers = kaJobs[i].vAnswers;
+    std::error_code ec;
+    fs::remove(kPort, ec);
+    const HDC khdc = CreateDCW(nullptr, strName.c_str(), nullptr, pDm);
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure print", nullptr, nullptr, 0};
+    const int kiJob = khdc != nullptr ? StartDocW(khdc, &oDoc) : -1;
+    bool fPrinted = kiJob > 0 && StartPage(khdc) > 0;
+    fPrinted = fPrinted && TextOutW(khdc, 300, 300, u"Secure print", 12) && EndPage(khdc) > 0;
+    fPrinted = fPrinted && EndDoc(khdc) > 0;
+    if (kiJob > 0 && !fPrinted) AbortDoc(khdc);
+    if (khdc != nullptr) DeleteDC(khdc);
+    const std::string kstrFile = "secure-print-job-" + std::to_string(i + 1) + ".prn";
+    const bool kfDelivered = fs::exists(kPort, ec) && fs::file_size(kPort, ec) > 0;
+    if (kfDelivered) fs::copy_file(kPort, krFolder / kstrFile, fs::copy_options::overwrite_existing, ec);
+    strList += "job\t" + std::to_string(i + 1) + "\t" + Utf8(kaJobs[i].pszAccount != nullptr ? kaJobs[i].pszAccount : u"-") +
+               "\t" + (fPrinted ? "printed" : "not printed") + "\t" + (kfDelivered ? kstrFile : "-") + "\n";
+  }
+  CoreDriverGdi::Uninstall();
+  ClosePrinter(hPrinter);
+  if (!progargs::WriteWholeFile((krFolder / "secure-print.tsv").string(), strList, strWhy)) return Fail(strWhy.c_str());
+  for (const std::string& krstr : vWritten) std::printf("%s\n", (krFolder / krstr).string().c_str());
+  std::printf("%s\n", fs::absolute(krFolder).string().c_str());
+  return klAnswer == IDOK ? 0 : 1;
+}
+
 const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's property sheets headless and saves every page as a PNG",
-                                       "OUTPUT FOLDER [--cancel | --refused-ok | --office | --rtl] [--german]",
+                                       "OUTPUT FOLDER [--cancel | --refused-ok | --office | --secure-print | --rtl] [--german]",
                                        "  --cancel      ends the sheets with Cancel instead of OK\n  --refused-ok  presses OK on a page that refuses it first\n"
                                        "  --office      the office printer's sheets, learned from its simulated device (build/bin/officedevice)\n"
+                                       "  --secure-print  the office printer's secure print chosen on its sheet, its passcode dialog,\n"
+                                       "                a job printed from the DEVMODE and its print-time prompt, each answered\n"
                                        "  --rtl         opens the sheets right to left, as a Hebrew user sees\n"
                                        "                them (their words stay English)\n"
                                        "  --german      opens the sheets in German",
@@ -688,7 +879,7 @@ int Main(int argc, char** argv) {
   progargs::EndOnInterruption("uisheet");
   plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
-  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office --rtl --german");
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--cancel --refused-ok --office --secure-print --rtl --german");
       !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
   // The folder, then at most one of the others and --german, in any order.
@@ -706,8 +897,12 @@ int Main(int argc, char** argv) {
   }
   if (argc < 2 || argc > 4 || fTwice || (fGerman && strEnd == "--rtl") || progargs::IsOption(argv[1]))
     return progargs::WrongUsage(kUsage, "an output folder, then at most one of --cancel, --refused-ok, --office and --rtl, and --german (not with --rtl)");
+  if (strEnd == "--secure-print" && fGerman) return progargs::WrongUsage(kUsage, "--secure-print opens the sheets in English");
+  if (strEnd == "--secure-print")
+    if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) return Fail(kpszWhy);
   std::string strWhy;
   if (!progargs::MakeOutputFolder(argv[1], strWhy)) return Fail(strWhy.c_str());
+  if (strEnd == "--secure-print") return RunSecurePrint(fs::path(argv[1]));
   return Run(fs::path(argv[1]), strEnd == "--cancel"       ? SheetRecorder::End::Cancel
                                 : strEnd == "--refused-ok" ? SheetRecorder::End::RefusedOk
                                                            : SheetRecorder::End::Ok,

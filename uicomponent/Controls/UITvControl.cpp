@@ -206,8 +206,10 @@ CXString UITvControl::optionText(const UITvOptionRecord& krOption) {
   return ValueId(static_cast<DataModelIds::tagValueEnum>(krOption.iValue)).GetDisplayString();
 }
 
+// Two items may stand for one setting (copies' up-down box and its quick
+// choices): the feature alone would let both take the other's change.
 bool UITvControl::isOwnItem(const _OPTITEM* kpItem) const {
-  if (kpItem == nullptr || kpItem->pOptType == nullptr) return false;
+  if (kpItem == nullptr || kpItem != m_pOptItem || kpItem->pOptType == nullptr) return false;
   return static_cast<const OPTTYPE*>(kpItem->pOptType)->BegCtrlID == static_cast<WORD>(getLeafFeature());
 }
 

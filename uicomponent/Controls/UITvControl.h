@@ -71,7 +71,8 @@ class PANELKIT_API UITvControl : public IObserver {
   CXString requestedName() const;
   // A list option's text: its name, else the value's display string.
   static CXString optionText(const struct UITvOptionRecord& krOption);
-  // The current item's type record names this control's feature.
+  // The current item is this control's own (its type record naming the
+  // control's feature).
   bool isOwnItem(const _OPTITEM* kpItem) const;
   bool isWildcard() const;
   // Observation of the setting while the page is active (any settings

@@ -86,7 +86,7 @@ LONG_PTR UITvPointsComboControl::GetValueFromDataModel(LONG_PTR lSelection) {
     return 0;
   }
   const int kiIndex = getOptionIndexByData(kiValue);
-  if (kiIndex < 0) return lSelection;
+  if (kiIndex < 0) return -1;
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Feature %d is specified, value is %d and selection set to %d",
               getLeafFeature(), kiValue, kiIndex);
   return kiIndex;
@@ -96,9 +96,12 @@ LONG UITvPointsComboControl::activate() {
   if (isWildcard() || m_pOptItem == nullptr) return 0;
   registerSetting(u"UITvPointsComboControl");
   LONG lResult = 0;
-  const int kiIndex = getOptionIndexByData(modelValue(nullptr));
-  if (kiIndex >= 0 && kiIndex != m_pOptItem->Sel) {
-    m_pOptItem->Sel = kiIndex;
+  bool fSpecified = false;
+  const int kiIndex = getOptionIndexByData(modelValue(&fSpecified));
+  // A value no entry carries selects none, as a notification of it does.
+  const LONG_PTR klIndex = kiIndex >= 0 ? kiIndex : fSpecified ? -1 : m_pOptItem->Sel;
+  if (klIndex != m_pOptItem->Sel) {
+    m_pOptItem->Sel = klIndex;
     m_pOptItem->Flags |= OPTIF_CHANGED;
     lResult = 1;
   }

@@ -16,8 +16,8 @@ class PANELKIT_API UITvPointsComboControl : public UITvControl {
   LONG deactivate() override;
   LONG processSelectionChange(_OPTITEM* pCurrentItem, HWND hwnd) override;
   void dump() const override;
-  // The selection that shows the model's integer; the old one when no entry
-  // carries it.
+  // The selection that shows the model's integer; none (-1) when no entry
+  // carries it, so that the list never claims a value the job lacks.
   LONG_PTR GetValueFromDataModel(LONG_PTR lSelection);
   int getOptionIndexByData(LPARAM lData) const;
 

@@ -51,6 +51,8 @@ constexpr char16_t kszTvTabManager[] = u"TvTabManager";
 constexpr char16_t kszTvSource[] = u"uicomponent/GuiDll/UITvTabManager";
 
 constexpr char16_t kszTvSubClassWin[] = u"TvSubClassWin";
+// On the frame of a printer sheet: a tree page's change waits for Apply.
+constexpr char16_t kszTvChangePending[] = u"TvChangePending";
 constexpr int kiTvPushButtonId = 9020;
 constexpr int32_t kiShortcutDialog = 163;
 
@@ -164,6 +166,9 @@ LONG UITvTabManager::handleCallback(_CPSUICBPARAM* pParam) {
   switch (pParam->Reason) {
     case CPSUICB_REASON_SEL_CHANGED:
       for (const auto& krapo : m_vControls) krapo->processSelectionChange(pParam->pCurItem, pParam->hDlg);
+      if (m_eMode == UIMODE_PRINTER_PROPERTIES && (pParam->Flags & CPSUIF_UPDATE_PERMISSION) != 0 &&
+          pParam->hDlg != nullptr)
+        SetPropW(GetParent(pParam->hDlg), kszTvChangePending, reinterpret_cast<HANDLE>(1));
       lResult = pParam->pCurItem != nullptr && pParam->pCurItem->pOptType != nullptr &&
                         static_cast<const OPTTYPE*>(pParam->pCurItem->pOptType)->Type == TVOT_EDITBOX
                     ? CPSUICB_ACTION_NONE
@@ -279,6 +284,7 @@ LRESULT UITvTabManager::SubClassTvTabWinProcProxie(HWND hwnd, UINT uMsg, WPARAM 
     auto pfnPrevious = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kszTvTabWin));
     if (pfnPrevious == nullptr) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
     if (uMsg == WM_DESTROY) {
+      RemovePropW(GetParent(hwnd), kszTvChangePending);
       RemovePropW(hwnd, kszTvTabWin);
       RemovePropW(hwnd, kszTvTabManager);
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnPrevious));
@@ -286,8 +292,15 @@ LRESULT UITvTabManager::SubClassTvTabWinProcProxie(HWND hwnd, UINT uMsg, WPARAM 
     }
     if (uMsg == WM_CONTEXTMENU) return 0;
     const LRESULT klr = CallWindowProcW(pfnPrevious, hwnd, uMsg, wParam, lParam);
-    if (pManager != nullptr && pManager->m_eMode == UIMODE_PRINTER_PROPERTIES)
-      EnableWindow(GetDlgItem(GetParent(hwnd), kApplyButtonId), FALSE);
+    // The printer sheet's Apply stays grey until a page holds a change; once
+    // the pages have applied it is grey again.
+    if (pManager != nullptr && pManager->m_eMode == UIMODE_PRINTER_PROPERTIES) {
+      const HWND khFrame = GetParent(hwnd);
+      const auto* kpNote = uMsg == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(lParam) : nullptr;
+      if (kpNote != nullptr && kpNote->code == static_cast<UINT>(PSN_APPLY))
+        RemovePropW(khFrame, kszTvChangePending);
+      if (GetPropW(khFrame, kszTvChangePending) == nullptr) EnableWindow(GetDlgItem(khFrame, kApplyButtonId), FALSE);
+    }
     return klr;
   } catch (const std::exception& kro) {
     ShowTvCaught(&kro, __LINE__, hwnd);

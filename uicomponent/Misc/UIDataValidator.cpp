@@ -164,10 +164,12 @@ bool UIDataValidator::validateOnApply(const _UIWindowsMessage& krMessage) {
               .GetValue(fAdvanced, DM::E_UNSUPPORTED_OK) &&
           fAdvanced)
         break;
-      if (!passcodeFollowsRules(DM::FEAT_JOB_PASSWORD)) {
-        if (m_pEventProcessor != nullptr) m_pEventProcessor->calculateAndDisplayDialog(66, ro.GetFeatures(), khwnd);
-        fValid = false;
-      }
+      // The dialog asks for the passcode; one it ended with OK and that
+      // obeys the rules lets the sheet close.
+      if (!passcodeFollowsRules(DM::FEAT_JOB_PASSWORD))
+        fValid = m_pEventProcessor != nullptr &&
+                 m_pEventProcessor->calculateAndDisplayDialog(66, ro.GetFeatures(), khwnd) &&
+                 passcodeFollowsRules(DM::FEAT_JOB_PASSWORD);
       break;
     }
     case DM::VAL_JOB_TYPE_CREATE_BACKGROUND_FORM:  // create background form

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "DataModelFeatureServices.h"
+#include "FeatureRef.h"
 #include "Gdi.h"
 #include "GdiBitmapResources.h"
 #include "GdiExtText.h"
@@ -388,7 +389,12 @@ bool UIPopupMenuValueItem::hasRestriction() {
   if (kpData == nullptr || m_pFeatureServices == nullptr) return false;
   const SettingIdentifier koFeature = kpData->getFeatureSetting(m_oPath);
   if (!m_pFeatureServices->IsFeatureSupported(koFeature, true)) return false;
-  OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koFeature).GetOptionCapabilities();
+  // Only an option's values carry restrictions; an entry of another
+  // feature (an action's Boolean, say) has none, and must not be asked.
+  OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(koFeature);
+  if (!apoFeature || apoFeature->GetFeatureRefType() != FEATURE_REF_OPTION_FEATURE) return false;
+  OdqUniquePtr<const OptionCapability> apo =
+      static_cast<const OptionFeatureRef&>(*apoFeature).GetOptionCapabilities();
   if (!apo) return false;
   for (int i = 0; i < apo->GetNumberOfValues(); ++i) {
     const OptionWithState& kro = apo->GetOptionWithState(static_cast<unsigned int>(i));

@@ -464,6 +464,42 @@ class UIPaperSizeMenuOwnItem : public UIPopupMenuValueItem {
   std::unique_ptr<UIDynamicMenuItemData> m_apoOwnData;
 };
 
+// A fixed action's data: it belongs to the size setting its submenu sets
+// (a delete names that size, which the paper molecules turn into the custom
+// size's delete), and acts on its target.
+class UIPaperSizeFixedActionData final : public UIDynamicMenuItemData {
+ public:
+  explicit UIPaperSizeFixedActionData(const UIPaperSizeFixedAction& kr)
+      : UIDynamicMenuItemData(1, 0, TextResourceLoader::LoadStringW(kr.uTextId), kr.oSetting, kr.iAction, kr.iDialog,
+                              0, false),
+        m_oTarget(kr.oTarget) {}
+  SettingIdentifier getActionFeatureSetting(ListOfFeaturesRef) const override { return m_oTarget; }
+
+ private:
+  SettingIdentifier m_oTarget;
+};
+
+// A fixed action entry. Actions made in code carry no numbers of their
+// own, so the kind's rule would give the three one command id: each takes
+// the next counter id of its menu instead, and a pick finds its own data.
+class UIPaperSizeFixedActionItem final : public UIPopupMenuActionItem {
+ public:
+  UIPaperSizeFixedActionItem(HMENU hMenu, const UIPaperSizeFixedAction& kr, HFONT hFont, UINT uState,
+                             UIControlIdGenerator* pIdGenerator, int iMenu, DataModelFeatureServices* pFeatureServices,
+                             UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath)
+      : UIPopupMenuActionItem(hMenu, nullptr, hFont, uState, pIdGenerator, iMenu, pFeatureServices, pStringGenerator,
+                              kroPath, -1),
+        m_apoOwnData(std::make_unique<UIPaperSizeFixedActionData>(kr)) {
+    m_pData = m_apoOwnData.get();
+    if (m_pIdGenerator != nullptr) m_iId = m_pIdGenerator->getMenuItemId(m_iMenu);
+  }
+  CXString getDisplayString() override { return m_apoOwnData->getDisplayText(); }
+  const UIMenuItemBaseData* getMenuItemData(int iId) override { return iId == m_iId ? m_apoOwnData.get() : nullptr; }
+
+ private:
+  std::unique_ptr<UIPaperSizeFixedActionData> m_apoOwnData;
+};
+
 }  // namespace
 
 UIPaperSizeMenu::UIPaperSizeMenu(HWND hwndOwner, std::vector<const UIMenuSectionData*> vpSections, HFONT hItemFont,
@@ -556,9 +592,6 @@ void UIPaperSizeMenu::appendSectionAction(int iItem, unsigned uState) {
 }
 
 void UIPaperSizeMenu::appendFixedAction(const UIPaperSizeFixedAction& kr, unsigned uState) {
-  appendOwnItem(new UIPaperSizeMenuOwnItem(
-      m_hCurrent,
-      std::make_unique<UIDynamicMenuItemData>(1, 0, TextResourceLoader::LoadStringW(kr.uTextId), kr.oTarget, kr.iAction,
-                                              kr.iDialog, 0, false),
-      m_hItemFont, uState, m_pIdGenerator, m_iMenuNumber, m_pFeatureServices, m_pStringGenerator, m_oPath));
+  appendOwnItem(new UIPaperSizeFixedActionItem(m_hCurrent, kr, m_hItemFont, uState, m_pIdGenerator, m_iMenuNumber,
+                                               m_pFeatureServices, m_pStringGenerator, m_oPath));
 }

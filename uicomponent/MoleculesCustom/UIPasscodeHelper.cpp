@@ -330,16 +330,20 @@ bool UIPasscodeHelper::validatePasscodeConfirmationAndNotifyUserOfProblems(const
   const bool kfDigits = ph::DigitsOnly(oRules.GetValidCharacters(keFeature, fFound));
 
   if (!krbufEntry.empty() || !krbufPasscode.empty()) {
-    if (krbufEntry == krbufPasscode) {
+    const bool kfObeys = obeysPasscodeRules(krbufEntry);
+    if (krbufEntry == krbufPasscode && kfObeys) {
       if (keMode == PasscodeManager::PM_MULTIPLE_PASSCODES &&
           ph::Supported(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME)) &&
           ph::String(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME)).IsEmpty())
         return false;
       return true;
     }
+    // A passcode that breaks the device's rule is said by the rule; one that
+    // keeps it, confirmed by another typing, as two that differ.
     const CXString kcsWord = jobTypeWord();
     const CXString kcsMessage =
-        kiMinimum == kiMaximum
+        kfObeys ? ph::Text(5361)
+        : kiMinimum == kiMaximum
             ? CXString::FormatString(ph::Text(kfDigits ? 2983 : 4059).GetLpcwstr(), kiMinimum, kcsWord.GetLpcwstr())
             : CXString::FormatString(ph::Text(kfDigits ? 2899 : 4003).GetLpcwstr(), kiMinimum, kiMaximum,
                                      kcsWord.GetLpcwstr());

@@ -141,11 +141,30 @@ SettingIdentifier UISecurePrintMolecule::confirmationFlag() const {
 }
 
 void UISecurePrintMolecule::setConfirmationAllowed(bool fAllowed) {
+  m_fConfirmationAllowed = fAllowed;
   const SettingIdentifier koFlag = confirmationFlag();
-  if (!sp::Supported(UIMolecule::m_pFeatureServices, koFlag)) return;
-  OdqUniquePtr<TransactionRef> apoTransaction = UIMolecule::m_pFeatureServices->GetOpenTransactionRef();
-  UIMolecule::m_pFeatureServices->GetBooleanFeature(koFlag).SetValue(fAllowed);
-  if (apoTransaction) apoTransaction->Close(true);
+  if (sp::Supported(UIMolecule::m_pFeatureServices, koFlag)) {
+    OdqUniquePtr<TransactionRef> apoTransaction = UIMolecule::m_pFeatureServices->GetOpenTransactionRef();
+    UIMolecule::m_pFeatureServices->GetBooleanFeature(koFlag).SetValue(fAllowed);
+    if (apoTransaction) apoTransaction->Close(true);
+  }
+  showConfirmationAllowed();
+}
+
+// The flag is the model's, for rules that read it; no rule need grey the
+// confirmation, so its edit is greyed here, after anything that enables it
+// from the model (its activation, a change of the passcode it shows).
+void UISecurePrintMolecule::showConfirmationAllowed() {
+  if (m_pConfirmationEdit == nullptr || m_pConfirmationEdit->getEditControl() == nullptr ||
+      m_pConfirmationEdit->getEditControl()->getHwnd() == nullptr)
+    return;
+  if ((IsWindowEnabled(m_pConfirmationEdit->getEditControl()->getHwnd()) != FALSE) != m_fConfirmationAllowed)
+    m_pConfirmationEdit->getEditControl()->setEnable(m_fConfirmationAllowed);
+}
+
+void UISecurePrintMolecule::activate() {
+  UICompositeMolecule::activate();
+  showConfirmationAllowed();
 }
 
 void UISecurePrintMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
@@ -177,7 +196,9 @@ bool UISecurePrintMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
     }
     setConfirmationAllowed(kiLength >= m_iMinimumLength);
   }
-  return UICompositeMolecule::handleMessage(krMessage);
+  const bool kfHandled = UICompositeMolecule::handleMessage(krMessage);
+  showConfirmationAllowed();
+  return kfHandled;
 }
 
 bool UISecurePrintMolecule::validateData() {

@@ -2,9 +2,9 @@
 // The passcode of a secure-print or saved job, typed twice: the first edit
 // is bound to a private entry feature, the second to the job's passcode
 // feature itself, both limited to the device's longest passcode. The second
-// edit is enabled (through the model's constraints) once the first holds
-// the device's shortest passcode; OK is refused until both agree and obey
-// the device's rules.
+// edit is greyed until the first holds the device's shortest passcode (the
+// molecule greys it, and sets the model's flag for rules that read it); OK
+// is refused until both agree and obey the device's rules.
 #include "SettingIdentifier.h"
 #include "UICompositeMolecule.h"
 
@@ -22,6 +22,7 @@ class PANELKIT_API UISecurePrintMolecule : public UICompositeMolecule {
   void setLocation(POINT ptLocation) override;
   void setLocationAndWidth(POINT ptLocation, int iWidth) override;
   void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
+  void activate() override;
   bool validateData() override;
   int needsToExist() override;
   void collectReachableTargets(SetOfSettingIds& roFeatures) override;
@@ -38,6 +39,7 @@ class PANELKIT_API UISecurePrintMolecule : public UICompositeMolecule {
  private:
   ByteBuffer bytesOf(const SettingIdentifier& kro) const;
   void setConfirmationAllowed(bool fAllowed);
+  void showConfirmationAllowed();
   SettingIdentifier confirmationFlag() const;
 
   UIEditMolecule* m_pEntryEdit = nullptr;
@@ -47,6 +49,7 @@ class PANELKIT_API UISecurePrintMolecule : public UICompositeMolecule {
   int m_iMinimumLength = 0;
   int m_iMaximumLength = 0;
   int32_t m_iJobType = 0;
+  bool m_fConfirmationAllowed = false;
   SettingIdentifier m_oEntryFeature;
   SettingIdentifier m_oPasscodeFeature;
   SettingIdentifier m_oEnablingFeature;

@@ -246,7 +246,8 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
   // media collection, which the ticket reads) in step while the interface
   // changes either. The resolution handler joins after the state for the
   // same reason: a job's resolution chosen by its option reaches the
-  // resolution the ticket reads.
+  // resolution the ticket reads. The document sheets take their DEVMODE
+  // into the model after it is made (ShowSheetsDevmode).
   ByteBuffer bufState;
   m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
   bool fSourcesHandedOut = false;
@@ -425,23 +426,57 @@ bool UniversalWorkflow::CacheDeviceSettingWithDatamodelData(const ByteBuffer& kr
 }
 
 bool UniversalWorkflow::GetPasscodeRule(HANDLE /*hPrinter*/, LONG lKind, LONG& rlLength, CXString& rcsValidCharacters) {
-  if (lKind < 2 || lKind > 7 || !m_apoDataModelManager) return false;
+  if (lKind < 2 || lKind > 7) return false;
+  // A job's start (the print-time prompts) has made no model: the rule is
+  // read from the printer's stored model state, in a model that goes with
+  // the call, so that the workflow's own stays unmade.
+  OdqUniquePtr<DataModelManager> apoFromState;
+  DataModelManager* poModel = m_apoDataModelManager.get();
+  if (poModel == nullptr) {
+    if (m_pDataSourceProvider == nullptr || m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) != 1)
+      return false;
+    ByteBuffer bufState;
+    m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
+    try {
+      apoFromState = DataModelManager::CreateReadOnlyDataModelFromStateData(
+          bufState, DM::DM_MODE_DOCUMENT, DataFilesRootPath(), *GetProductStringLoader(), m_pApplicationFeatureServices,
+          AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
+          DM::IOEFE_INCLUSIVE);
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (!apoFromState) return false;
+    poModel = apoFromState.get();
+  }
+  struct Shutdown {
+    DataModelManager* poOwn;
+    ~Shutdown() {
+      if (poOwn != nullptr) ShutDownDownloadThreads(*poOwn);
+    }
+  } const koShutdown{apoFromState.get()};
   const SettingIdentifier koFeature =
       lKind <= 4 ? SettingIdentifier(DM::FEAT_JOB_PASSWORD) : SaveInfoFeature(DM::FEAT_SAVE_PASSWORD);
-  const OdqUniquePtr<CapabilitiesNode> kapoNode = StringCapabilityOf(*m_apoDataModelManager, koFeature);
-  if (!kapoNode) return false;
-  const auto& kroCapability = static_cast<const StringCapability&>(*kapoNode);
-  switch ((lKind - 2) % 3) {
-    case 0:
-      rlLength = kroCapability.GetMinCharacters();
-      return true;
-    case 1:
-      rlLength = kroCapability.GetMaxCharacters();
-      return true;
-    default:
+  const int kiRule = (lKind - 2) % 3;
+  if (const OdqUniquePtr<CapabilitiesNode> kapoNode = StringCapabilityOf(*poModel, koFeature)) {
+    const auto& kroCapability = static_cast<const StringCapability&>(*kapoNode);
+    if (kiRule == 2)
       rcsValidCharacters = kroCapability.GetSupportedCharacters();
-      return true;
+    else
+      rlLength = kiRule == 0 ? kroCapability.GetMinCharacters() : kroCapability.GetMaxCharacters();
+    return true;
   }
+  // A length declared as the feature's number range, as AddLimits reads it.
+  if (kiRule == 2) return false;
+  int iMin = 0, iMax = 0;
+  try {
+    if (!poModel->IsFeatureSupported(koFeature, false) ||
+        !poModel->GetCapabilitiesIntegrator().GetIntegerRange(koFeature, iMin, iMax))
+      return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  rlLength = kiRule == 0 ? iMin : iMax;
+  return true;
 }
 
 MsFeatureManager* UniversalWorkflow::GetMsFeatureManagerPtr() {

@@ -88,6 +88,14 @@ class UniversalWorkflow : public WorkflowBase {
   // The document sheets' model (the current one, or one an open sheet still
   // shows after the other sheets got their own) into the sheet's DEVMODE.
   bool WriteSheetsModelIntoDevmode(DataModelManager& roModel);
+  // On the document sheets' OK and Apply: the copies count the pages show
+  // becomes the application's (dmCopies'), while the job takes those.
+  void TakeSheetsCopiesAsApplications(DataModelManager& roModel);
+  // The document sheets' DEVMODE (its settings item, then its public and
+  // private fields) into the model they show, whatever the model started
+  // from; its dmCopies becomes the count the pages show. Nothing without a
+  // DEVMODE; one that does not read is reported and shown as far as it read.
+  void ShowSheetsDevmode(DataModelManager& roModel);
   bool CacheDeviceSettingWithDatamodelData(const ByteBuffer& krbufDeviceSettings) override;
   // Writes nothing while m_fNoPermission is set.
   bool UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag) override;

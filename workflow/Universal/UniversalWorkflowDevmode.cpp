@@ -17,12 +17,15 @@
 #include "DataSourceProvider.h"
 #include "DeviceSettingsManager.h"
 #include "Devmode.h"
+#include "IntegerFeatureRef.h"
 #include "MsFeatureManager.h"
+#include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
 #include "PersistentAttributes.h"
 #include "Printer.h"
+#include "SettingIdentifier.h"
 #include "SettingsSecrets.h"
 #include "UniversalWorkflow.h"
 #include "XDevmode.h"
@@ -143,7 +146,45 @@ bool LoadDevmodeItemSettingsIntoModel(DataModelManager& roModel, XDevmode& roXDe
   }
 }
 
+// The sheets' copies ("copies", what the pages and the tree show) and the
+// application's (dmCopies, "kvnd-ms-copies") are one count while the job
+// takes the application's copies, as it does unless the copies selection
+// overrides them: the count goes from one feature to the other.
+void CopiesFollow(DataModelManager& roModel, DM::tagFeatureEnum eFrom, DM::tagFeatureEnum eTo) {
+  const SettingIdentifier koSelection(DM::FEAT_COPIES_SELECTION);
+  if (roModel.IsFeatureSupported(koSelection, true)) {
+    const DM::tagValueEnum keSelection = roModel.GetOptionFeature(koSelection).GetValue().GetValueEnum();
+    if (keSelection != DM::VAL_UNSPECIFIED && keSelection != DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES) return;
+  }
+  const SettingIdentifier koFrom(eFrom), koTo(eTo);
+  if (!roModel.IsFeatureSupported(koFrom, true) || !roModel.IsFeatureSupported(koTo, true)) return;
+  int iCopies = 0;
+  if (!roModel.GetIntegerFeature(koFrom).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK)) return;
+  IntegerFeatureRef oTo = roModel.GetIntegerFeature(koTo);
+  int iNow = 0;
+  if (oTo.GetValue(iNow, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK) && iNow == iCopies) return;
+  oTo.SetValueWithinCapabilities(iCopies, 1);
+}
+
 }  // namespace
+
+void UniversalWorkflow::ShowSheetsDevmode(DataModelManager& roModel) {
+  MsFeatureManager* poManager = m_pMsFeatureManager;
+  if (poManager == nullptr) return;
+  // The model may come from the printer's stored state or from an earlier
+  // sheet: the document's own choices go over it, its item 1 first, then
+  // its public and private fields, as a job's model takes them.
+  try {
+    LoadDevmodeItemSettingsIntoModel(roModel, poManager->GetXDevmode());
+    poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
+        static_cast<DataModelFeatureServices&>(roModel.GetFeatureServices()), MsDevmodeValueMapper::MODE_ALL);
+    CopiesFollow(roModel, DM::FEAT_MS_COPIES, DM::FEAT_COPIES);
+  } catch (const std::exception& kroException) {
+    // The sheets still open, on what the model took of it.
+    X_ASSERT(false, u"The document's DEVMODE could not be shown on the sheets: %s",
+             OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
+  }
+}
 
 void UniversalWorkflow::ExportDataModelStateWithoutSecrets(ByteBuffer& rbufState) {
   rbufState.clear();
@@ -190,6 +231,10 @@ bool UniversalWorkflow::WriteSheetsModelIntoDevmode(DataModelManager& roModel) {
                                    u"MsFeatureManager whose DEVMODE could be written.");
   if (poManager == nullptr) return false;
   return WriteModelIntoDevmode(roModel, *poManager);
+}
+
+void UniversalWorkflow::TakeSheetsCopiesAsApplications(DataModelManager& roModel) {
+  CopiesFollow(roModel, DM::FEAT_COPIES, DM::FEAT_MS_COPIES);
 }
 
 bool UniversalWorkflow::UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag) {

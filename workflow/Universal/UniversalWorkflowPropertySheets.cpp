@@ -115,14 +115,17 @@ HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, boo
     // sources join the one built here.
     if (!m_spUIManager || m_fUIManagerInitialized || m_spUIManager->getMode() != keUIMode) CreateUIManager(fDocument);
     if (!m_apoDataModelManager && !InstantiateDatamodel(keMode, WF_DM_FULLBLOWN_WITH_UI)) return E_FAIL;
-    // The document sheets' choices reach their DEVMODE on OK and Apply.
+    // The document sheets show the DEVMODE they are opened on; their
+    // choices reach it on OK and Apply.
     if (fDocument) {
+      ShowSheetsDevmode(*m_apoDataModelManager);
       if (!m_apoSheetsObserver) m_apoSheetsObserver = std::make_unique<UniversalWorkflowSheetsObserver>(*this);
       m_apoSheetsObserver->Watch(*m_apoDataModelManager);
     }
     m_fUIManagerInitialized = true;
+    // A user who may not change the printer sees its pages read-only.
     m_spUIManager->initializeForCPSUI(pPSUIInfo->hComPropSheet, pPSUIInfo->pfnComPropSheet, *m_apoDataModelManager,
-                                      *GetProductStringLoader(), nullptr, false);
+                                      *GetProductStringLoader(), nullptr, !fDocument && m_fNoPermission);
     return S_OK;
   } catch (const std::exception& kroException) {
     X_DEBUG_MSG(DebugMessageCategories::errors, u"The property sheets could not be made: %s",

@@ -48,6 +48,7 @@ void UniversalWorkflowSheetsObserver::ProcessNotification(const INotification& k
   // The model whose sheet said OK is written, also when the printer's
   // sheets got a model of their own meanwhile.
   if (poManager != nullptr) {
+    m_roWorkflow.TakeSheetsCopiesAsApplications(*m_poModel);
     const bool kfWritten = m_roWorkflow.WriteSheetsModelIntoDevmode(*m_poModel);
     // A private part too small for the settings keeps the sheet open; a
     // foreign DEVMODE (no private part) takes the public fields alone.

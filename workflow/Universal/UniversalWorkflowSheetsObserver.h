@@ -1,7 +1,8 @@
 #pragma once
 // The document sheets' OK and Apply, as the workflow hears them: once the
-// pages have applied and the model has taken the event, the model's settings
-// go into the sheet's DEVMODE (its public fields and the private part), and
+// pages have applied and the model has taken the event, the copies count the
+// pages show becomes the application's and the model's settings go into the
+// sheet's DEVMODE (its public fields and the private part), and
 // "kvnd-ui-ok-or-apply-result" tells the tab manager whether they fitted.
 #include "IObserver.h"
 

@@ -6,11 +6,22 @@
 #include "AttributeTranslator.h"
 #include "DataModelIds.h"
 #include "DataModelManager.h"
+#include "JobLevelMediaSizeHandler.h"
 
 namespace DM = DataModelIds;
 
-UniversalWorkflowStateSource::UniversalWorkflowStateSource(const ByteBuffer& krbufState, DataModelManager& roModel)
-    : m_bufState(krbufState), m_roModel(roModel) {}
+UniversalWorkflowStateSource::UniversalWorkflowStateSource(const ByteBuffer& krbufState,
+                                                           DataModelManager& roModel)
+    : m_bufState(krbufState),
+      m_roModel(roModel),
+      m_apoMediaSizeHandler(std::make_unique<JobLevelMediaSizeHandler>()) {}
+
+UniversalWorkflowStateSource::~UniversalWorkflowStateSource() = default;
+
+void UniversalWorkflowStateSource::ProvideAdditionalDataSourceObjects(
+    std::vector<DataSource*>& rvpoAdditionalSources) {
+  rvpoAdditionalSources.push_back(m_apoMediaSizeHandler.get());
+}
 
 void UniversalWorkflowStateSource::IntegrateSourceData(SourceDataIntegratorInterfaces&) {
   // The current settings it imports too are replaced by the defaults later

@@ -675,7 +675,8 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkRejectsATextOverACounted
 // sources of this process (which may not know the device) stay out. The
 // document sheets' model carries the interface's own sources besides (the
 // OK-or-Apply result among their features), with the stored device features
-// and current settings; the device-capabilities model is the source's alone.
+// and defaults, and the current settings of the DEVMODE the sheets are
+// opened on; the device-capabilities model is the source's alone.
 TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndTheSheetsGetTheirSourcesToo) {
   {
     DataModelManager& roFirst = Model();
@@ -731,7 +732,12 @@ TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndThe
     ValueId oSides;
     roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
         .GetValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
-    EXPECT_EQ(oSides.GetValueEnum() == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, k.fStoredSettings);
+    // The document sheets show their DEVMODE's sides (one-sided) over the
+    // stored current ones.
+    if (k.fSheets)
+      EXPECT_EQ(oSides.GetValueEnum(), DM::VAL_SIDES_ONE_SIDED) << "the sheet's DEVMODE's";
+    else
+      EXPECT_EQ(oSides.GetValueEnum() == DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE, k.fStoredSettings);
     roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
         .GetDefaultValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(oSides.GetValueEnum() == DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, k.fStoredSettings)

@@ -345,6 +345,39 @@ TEST_F(UniversalWorkflowModelCacheTest, PasscodeRulesReadThePasswordsStringCapab
   }
 }
 
+// A job's start makes no model: its prompts read the rules from the
+// printer's stored model state (the length as the device declares it, a
+// number range) and leave the workflow without a model, as they found it.
+// A printer with no stored state knows no rule.
+TEST_F(UniversalWorkflowModelCacheTest, PasscodeRulesWithoutAModelAreTheStoredStates) {
+  Instantiate();
+  for (bool fStored : {true, false}) {
+    SCOPED_TRACE(fStored ? "the state stored" : "no state");
+    if (!fStored) CacheProvider(*m_apoSource).DeleteDataModelStateCache(m_hPrinter);
+    Release();
+    m_apoSource = std::make_unique<ModelSource>();
+    m_apoProvider = std::make_unique<CacheProvider>(*m_apoSource);
+    GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
+    ASSERT_NE(m_pWorkflow, nullptr);
+    m_pWorkflow->m_pDataSourceProvider = m_apoProvider.get();
+    ASSERT_EQ(m_pWorkflow->GetDataModelManager(), nullptr);
+    const struct {
+      LONG lKind, lLength;
+      const char16_t* pszCharacters;
+    } kaCases[] = {{2, 4, u""}, {3, 8, u""}, {4, -1, u"0123456789"}, {5, 5, u""}, {6, 16, u""}, {7, -1, u"0123456789abc"}};
+    for (const auto& krCase : kaCases) {
+      SCOPED_TRACE(krCase.lKind);
+      LONG lLength = -1;
+      CXString csCharacters;
+      EXPECT_EQ(m_pWorkflow->GetPasscodeRule(m_hPrinter, krCase.lKind, lLength, csCharacters), fStored);
+      EXPECT_EQ(lLength, fStored ? krCase.lLength : -1);
+      EXPECT_EQ(csCharacters.Compare(fStored ? krCase.pszCharacters : u""), 0);
+    }
+    EXPECT_EQ(m_pWorkflow->GetDataModelManager(), nullptr) << "the workflow's own model stays unmade";
+    EXPECT_EQ(m_apoSource->m_iIntegrations, 0) << "read from the state, not from the sources";
+  }
+}
+
 // The model's device settings go into the printer's device-settings cache,
 // in place of what it held; empty bytes clear that cache. The model's own
 // caches (state and info nuggets) stay as they are either way.

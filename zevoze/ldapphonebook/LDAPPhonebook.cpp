@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "ByteBuffer.h"
@@ -113,7 +114,9 @@ LDAPPhonebook::LDAPPhonebook()
       m_fTraceEnabled(false),
       m_hCheckThreadToJoin(nullptr),
       m_lConnectSeconds(0),
-      m_fStopCheck(false) {
+      m_fStopCheck(false),
+      m_iConnectedProtocol(0),
+      m_iPreferredProtocol(0) {
   SetMaxLDAPSearchResults();
   m_fTraceEnabled = Logger::IsLoggingEnabledW(CXString(u"LDAP"));
   if (m_fTraceEnabled)
@@ -302,6 +305,7 @@ LONG LDAPPhonebook::GetLDAPPort(LONG lPort, bool fProbe) {
 void LDAPPhonebook::CloseConnection() {
   if (m_pLDAPConnection != nullptr) ldap_unbind(m_pLDAPConnection);
   m_pLDAPConnection = nullptr;
+  m_iConnectedProtocol = 0;
 }
 
 ULONG LDAPPhonebook::LDAPAttemptConnection(const CXString& krcsHost, ULONG ulPort, int iProtocol) {
@@ -335,6 +339,7 @@ ULONG LDAPPhonebook::LDAPAttemptConnection(const CXString& krcsHost, ULONG ulPor
   l_timeval tvWait{m_lConnectSeconds, 0};
   ulResult = ldap_connect(m_pLDAPConnection, m_lConnectSeconds > 0 ? &tvWait : nullptr);
   Trace(CXString::FormatString(u"ldap_connect(...) returned %s", GetLDAPResult(ulResult).GetLpcwstr()));
+  if (ulResult == LDAP_SUCCESS) m_iConnectedProtocol = iProtocol;
   return ulResult;
 }
 
@@ -343,11 +348,12 @@ ULONG LDAPPhonebook::LDAPConnectionUsingPreferredMethod(const CXString& krcsHost
   csText.MakeLower();
   CXString csValueName;
   if (!MakeSHA256(csText, csValueName)) csValueName = CXString::FormatString(u"%u", ulPort);
-  const CXString csKey = m_csRegistryKeyName + CXString(u"\\LDAP Connection");
+  m_csPreferenceKey = m_csRegistryKeyName + CXString(u"\\LDAP Connection");
+  m_csPreferenceName = csValueName;
   User oUser(CXString(u"PrinterDriver"));
   int iProtocol = kiProtocolLdaps;
   try {
-    iProtocol = static_cast<int>(oUser.GetUserDataLongFromRegistry(csKey, csValueName, kiProtocolLdaps, false));
+    iProtocol = static_cast<int>(oUser.GetUserDataLongFromRegistry(m_csPreferenceKey, csValueName, kiProtocolLdaps, false));
   } catch (const OrdanException& e) {
     OrdanException::DisplayExceptionMessage(
         false, true, &e, CXString(u"LDAPPhonebook.cpp"), __LINE__,
@@ -356,16 +362,8 @@ ULONG LDAPPhonebook::LDAPConnectionUsingPreferredMethod(const CXString& krcsHost
                  u"performance, and is not a critical error."));
     iProtocol = kiProtocolLdaps;
   }
-  const CXString csHost = GetLDAPHostNameForDisplay(krcsHost);
-  auto attempt = [&](int iTry) {
-    Trace(CXString::FormatString(u"LDAPAttemptConnection (%s:%u), Protocol = %s", csHost.GetLpcwstr(), ulPort,
-                                 ProtocolName(iTry)));
-    const ULONG ul = LDAPAttemptConnection(krcsHost, ulPort, iTry);
-    Trace(CXString::FormatString(u"LDAPAttemptConnection (%s:%u) returned %s", csHost.GetLpcwstr(), ulPort,
-                                 GetLDAPResult(ul).GetLpcwstr()));
-    return ul;
-  };
-  ULONG ulResult = attempt(iProtocol);
+  m_iPreferredProtocol = iProtocol;
+  ULONG ulResult = AttemptTraced(krcsHost, ulPort, iProtocol);
   if (ulResult == LDAP_SUCCESS) {
     Trace(CXString::FormatString(u"LDAPAttemptConnection - preferred method is %s\r\n", ProtocolName(iProtocol)));
     return LDAP_SUCCESS;
@@ -373,46 +371,83 @@ ULONG LDAPPhonebook::LDAPConnectionUsingPreferredMethod(const CXString& krcsHost
   Trace(CXString(u"\r\nLDAPAttemptConnection - trying alternate method of connecting..."));
   for (int iTry : {kiProtocolLdap, kiProtocolLdaps}) {
     if (iTry == iProtocol || StopRequested()) continue;
-    ulResult = attempt(iTry);
+    ulResult = AttemptTraced(krcsHost, ulPort, iTry);
+    // Stored only once a bind on it succeeds: a server that takes
+    // connections and never answers connects in plain on any port.
     if (ulResult == LDAP_SUCCESS) {
       Trace(CXString::FormatString(u"LDAPAttemptConnection - preferred method is %s\r\n", ProtocolName(iTry)));
-      try {
-        oUser.StoreUserDataLongInRegistry(csKey, csValueName, false, iTry, false);
-      } catch (const OrdanException&) {
-        // Only the next first attempt is affected.
-      }
       break;
     }
   }
   return ulResult;
 }
 
+ULONG LDAPPhonebook::AttemptTraced(const CXString& krcsHost, ULONG ulPort, int iProtocol) {
+  const CXString csHost = GetLDAPHostNameForDisplay(krcsHost);
+  Trace(CXString::FormatString(u"LDAPAttemptConnection (%s:%u), Protocol = %s", csHost.GetLpcwstr(), ulPort,
+                               ProtocolName(iProtocol)));
+  const ULONG kul = LDAPAttemptConnection(krcsHost, ulPort, iProtocol);
+  Trace(CXString::FormatString(u"LDAPAttemptConnection (%s:%u) returned %s", csHost.GetLpcwstr(), ulPort,
+                               GetLDAPResult(kul).GetLpcwstr()));
+  return kul;
+}
+
+ULONG LDAPPhonebook::ConnectAndBind(const CXString& krcsHost, ULONG ulPort, const std::function<ULONG()>& krfnBind) {
+  const CXString csHost = GetLDAPHostNameForDisplay(krcsHost);
+  ULONG ulResult = LDAPConnectionUsingPreferredMethod(krcsHost, ulPort);
+  Trace(CXString::FormatString(u"LDAPConnectionUsingPreferredMethod(%s:%u) returned %s\r", csHost.GetLpcwstr(),
+                               ulPort, GetLDAPResult(ulResult).GetLpcwstr()));
+  if (ulResult != LDAP_SUCCESS) return ulResult;
+  ulResult = krfnBind();
+  // The preferred method connected, but its bind found no server that
+  // speaks it there (the port's server changed, or a connection once
+  // counted as working): the other method, once.
+  const bool kfNoServer = ulResult == LDAP_PROTOCOL_ERROR || ulResult >= LDAP_SERVER_DOWN;
+  if (kfNoServer && m_iConnectedProtocol == m_iPreferredProtocol && !StopRequested()) {
+    const int kiOther = m_iPreferredProtocol == kiProtocolLdap ? kiProtocolLdaps : kiProtocolLdap;
+    Trace(CXString(u"\r\nLDAPAttemptConnection - the bind failed, trying alternate method of connecting..."));
+    ulResult = AttemptTraced(krcsHost, ulPort, kiOther);
+    if (ulResult == LDAP_SUCCESS) ulResult = krfnBind();
+  }
+  if (ulResult != LDAP_SUCCESS) return ulResult;
+  // A bind went through: its method is the one to try first next time.
+  if (m_iConnectedProtocol != m_iPreferredProtocol) {
+    Trace(CXString::FormatString(u"LDAPAttemptConnection - %s is stored as the preferred method",
+                                 ProtocolName(m_iConnectedProtocol)));
+    try {
+      User(CXString(u"PrinterDriver"))
+          .StoreUserDataLongInRegistry(m_csPreferenceKey, m_csPreferenceName, false, m_iConnectedProtocol, false);
+      m_iPreferredProtocol = m_iConnectedProtocol;
+    } catch (const OrdanException&) {
+      // Only the next first attempt is affected.
+    }
+  }
+  return LDAP_SUCCESS;
+}
+
 bool LDAPPhonebook::EstablishLDAPConnection(const CXString& krcsHost, ULONG ulPort, bool fAnonymousOnly) {
   const CXString csHost = GetLDAPHostNameForDisplay(krcsHost);
   Trace(CXString::FormatString(u"\r\n\r\nEstablishLDAPConnection (%s:%u), %s Authentication", csHost.GetLpcwstr(),
                                ulPort, fAnonymousOnly ? u"Anonymous Only" : u"Non-Anonymous"));
-  ULONG ulResult = LDAPConnectionUsingPreferredMethod(krcsHost, ulPort);
-  Trace(CXString::FormatString(u"LDAPConnectionUsingPreferredMethod(%s:%u) returned %s\r", csHost.GetLpcwstr(),
-                               ulPort, GetLDAPResult(ulResult).GetLpcwstr()));
-  if (ulResult != LDAP_SUCCESS) {
-    CloseConnection();
-    return false;
-  }
-  bool fAnonymous = fAnonymousOnly;
-  if (!fAnonymousOnly) {
-    ulResult = ldap_bind_sW(m_pLDAPConnection, nullptr, nullptr, LDAP_AUTH_NEGOTIATE);
-    Trace(CXString::FormatString(u"ldap_bind_s(LDAP_AUTH_NEGOTIATE) returned %s", GetLDAPResult(ulResult).GetLpcwstr()));
-    if (ulResult != LDAP_SUCCESS) {
-      ulResult = ldap_bind_sW(m_pLDAPConnection, nullptr, nullptr, LDAP_AUTH_DIGEST);
-      Trace(CXString::FormatString(u"ldap_bind_s(LDAP_AUTH_DIGEST) returned %s", GetLDAPResult(ulResult).GetLpcwstr()));
-      fAnonymous = ulResult == LDAP_INVALID_CREDENTIALS;
+  const auto Bind = [this, fAnonymousOnly] {
+    ULONG ulResult = LDAP_SUCCESS;
+    bool fAnonymous = fAnonymousOnly;
+    if (!fAnonymousOnly) {
+      ulResult = ldap_bind_sW(m_pLDAPConnection, nullptr, nullptr, LDAP_AUTH_NEGOTIATE);
+      Trace(CXString::FormatString(u"ldap_bind_s(LDAP_AUTH_NEGOTIATE) returned %s", GetLDAPResult(ulResult).GetLpcwstr()));
+      if (ulResult != LDAP_SUCCESS) {
+        ulResult = ldap_bind_sW(m_pLDAPConnection, nullptr, nullptr, LDAP_AUTH_DIGEST);
+        Trace(CXString::FormatString(u"ldap_bind_s(LDAP_AUTH_DIGEST) returned %s", GetLDAPResult(ulResult).GetLpcwstr()));
+        fAnonymous = ulResult == LDAP_INVALID_CREDENTIALS;
+      }
     }
-  }
-  if (fAnonymous) {
-    ulResult = ldap_bind_sW(m_pLDAPConnection, u"", u"", LDAP_AUTH_SIMPLE);
-    Trace(CXString::FormatString(u"ldap_bind_s(LDAP_AUTH_SIMPLE) returned %s", GetLDAPResult(ulResult).GetLpcwstr()));
-  }
-  if (ulResult == LDAP_SUCCESS) {
+    if (fAnonymous) {
+      ulResult = ldap_bind_sW(m_pLDAPConnection, u"", u"", LDAP_AUTH_SIMPLE);
+      Trace(CXString::FormatString(u"ldap_bind_s(LDAP_AUTH_SIMPLE) returned %s", GetLDAPResult(ulResult).GetLpcwstr()));
+    }
+    return ulResult;
+  };
+  if (ConnectAndBind(krcsHost, ulPort, Bind) == LDAP_SUCCESS) {
     m_fConnectionFailed = false;
     return true;
   }
@@ -580,12 +615,12 @@ bool LDAPPhonebook::LDAPServerAuthentication(const CXString& krcsHost, ULONG ulP
                                ulPort, krcsUser.GetLpcwstr()));
   if (ulPort == 0 || krcsUser.IsEmpty()) return false;
   bool fFound = false, fBound = false;
-  ULONG ulResult = LDAPConnectionUsingPreferredMethod(krcsHost, ulPort);
-  if (ulResult == LDAP_SUCCESS) {
-    ulResult = ldap_simple_bind_sW(m_pLDAPConnection, u"", u"");
+  ULONG ulResult = ConnectAndBind(krcsHost, ulPort, [this] {
+    const ULONG kul = ldap_simple_bind_sW(m_pLDAPConnection, u"", u"");
     Trace(CXString::FormatString(u"LDAPServerAuthentication - ldap_simple_bind_s(LDAPConnection, null, null) = %s",
-                                 GetLDAPResult(ulResult).GetLpcwstr()));
-  }
+                                 GetLDAPResult(kul).GetLpcwstr()));
+    return kul;
+  });
   if (ulResult == LDAP_SUCCESS) {
     const std::vector<CXString> kvWanted = {m_csLoginNameField, CXString(u"c"), CXString(u"ou"), CXString(u"o")};
     AttributeMap map;

@@ -12,6 +12,7 @@
 // else StartTLS on the plain port); without one the login fails.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -101,6 +102,8 @@ class HUBMODEL_API LDAPPhonebook {
 
   // Connected and bound (the platform user's log-on, then anonymous when
   // that is refused with LDAP_INVALID_CREDENTIALS; anonymous only when asked).
+  // A bind that finds no server speaking the preferred protocol (the
+  // connection fails under it) is tried once more with the other.
   bool EstablishLDAPConnection(const CXString& krcsHost, ULONG ulPort, bool fAnonymousOnly);
   // A bound connection to the primary, else the backup server; once both
   // failed, false without trying until a connection succeeds again.
@@ -110,7 +113,11 @@ class HUBMODEL_API LDAPPhonebook {
   void WaitForCheckToEnd();
   void CloseConnection();
   // Tries the protocol that last worked on host and port first (LDAPS when
-  // none is stored), then the other, and remembers the one that worked.
+  // none is stored), then the other. Which one connected is stored as the
+  // preferred one only once a bind on it succeeded (EstablishLDAPConnection,
+  // the login): a server that takes connections and never answers connects
+  // in plain on any port, and a preference it left would keep asking its
+  // LDAPS port in plain.
   ULONG LDAPConnectionUsingPreferredMethod(const CXString& krcsHost, ULONG ulPort);
   // Protocol 1 LDAP, 2 LDAPS.
   ULONG LDAPAttemptConnection(const CXString& krcsHost, ULONG ulPort, int iProtocol);
@@ -175,6 +182,12 @@ class HUBMODEL_API LDAPPhonebook {
   CXString DisplayName(const CXString& krcsHost, const CXString& krcsIP, ULONG ulPort) const;
   // A connection over LDAPS, else StartTLS on the plain port.
   ULONG ConnectEncrypted(const CXString& krcsHost, ULONG ulPort);
+  // LDAPAttemptConnection between its two trace lines.
+  ULONG AttemptTraced(const CXString& krcsHost, ULONG ulPort, int iProtocol);
+  // Connected with the preferred method and bound by the function (the
+  // other method once when the bind finds no server speaking it); the
+  // method a bind succeeded on becomes the preferred one.
+  ULONG ConnectAndBind(const CXString& krcsHost, ULONG ulPort, const std::function<ULONG()>& krfnBind);
   bool StopRequested() const { return m_fStopCheck.load(); }
 
   std::atomic<HANDLE> m_hCheckThread;
@@ -216,4 +229,10 @@ class HUBMODEL_API LDAPPhonebook {
   HANDLE m_hCheckThreadToJoin;
   LONG m_lConnectSeconds;
   std::atomic<bool> m_fStopCheck;
+  // The protocol of the open connection (0: none); the one stored for the
+  // host and port last connected to, and where it is stored.
+  int m_iConnectedProtocol;
+  int m_iPreferredProtocol;
+  CXString m_csPreferenceKey;
+  CXString m_csPreferenceName;
 };

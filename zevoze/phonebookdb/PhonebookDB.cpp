@@ -26,6 +26,7 @@
 #include "UiDialogs.h"
 #include "UiWindows.h"
 #include "WholeCharacters.h"
+#include "WideString.h"
 
 namespace {
 
@@ -770,8 +771,17 @@ bool PhonebookDB::ConvertPhonebook(bool) {
   ClosePhonebook();
   const int kiDot = kcsOld.ReverseFind(u'.');
   const CXString kcsNew = (kiDot >= 0 ? kcsOld.Left(kiDot + 1) : kcsOld + CXString(u".")) + CXString(u"qbk2");
-  m_csPath = kcsNew;
   const UINT kuRtl = m_fRightToLeft ? MB_RTLREADING : 0;
+  // An older book under the new name (in any case) would be its own
+  // target: replacing the target would remove what is converted.
+  if (lstrcmpiW(kcsOld.GetLpcwstr(), kcsNew.GetLpcwstr()) == 0) {
+    MessageBoxW(m_hWnd, CXString::FormatString(TextResourceLoader::LoadStringW(5388), kcsOld).GetLpcwstr(),
+                TextResourceLoader::LoadStringW(3808).GetLpcwstr(), MB_OK | MB_ICONWARNING | kuRtl);
+    SetLastError(ERROR_FILE_EXISTS);
+    return false;
+  }
+  // A book already under the new name is replaced only by a whole
+  // conversion: the move at the end takes its place.
   const DWORD kdwAttributes = GetFileAttributesW(kcsNew.GetLpcwstr());
   if (kdwAttributes != INVALID_FILE_ATTRIBUTES) {
     if ((kdwAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -780,8 +790,7 @@ bool PhonebookDB::ConvertPhonebook(bool) {
       return false;
     }
     if (MessageBoxW(m_hWnd, TextResourceLoader::LoadStringW(938).GetLpcwstr(),
-                    TextResourceLoader::LoadStringW(3808).GetLpcwstr(), MB_OKCANCEL | MB_ICONWARNING | kuRtl) != IDOK ||
-        !DeleteFileW(kcsNew.GetLpcwstr()))
+                    TextResourceLoader::LoadStringW(3808).GetLpcwstr(), MB_OKCANCEL | MB_ICONWARNING | kuRtl) != IDOK)
       return false;
   }
   PhonebookDB oOld;

@@ -66,8 +66,11 @@ class PHONEBOOKDB_API PhonebookDB {
   bool CreatePhonebook(bool fUnicode) { return CreatePhonebook(m_csPath, fUnicode); }
   void ClosePhonebook();
   // The stored book into the latest format beside it (".qbk2"), asking
-  // before it replaces a file there; refuses a read-only book. A conversion
-  // that fails part-way (false, with the last error) leaves no new book.
+  // before it replaces a file there; refuses a read-only book, and an older
+  // book that already has the new name (ERROR_FILE_EXISTS, said in a
+  // message box). The stored book is never removed; a conversion that fails
+  // part-way (false, with the last error) leaves no new book and any file
+  // under the new name as it was.
   bool ConvertPhonebook(bool fUnused);
 
   bool isPhonebookOpen() const;

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "FreshPlatformRoot.h"
 #include "HotKeyHandler.h"
 #include "Gdi.h"
+#include "GdiFonts.h"
 #include "GdiSurface.h"
 #include "MessageBoxPresenter.h"
 #include "NetworkInterfaces.h"
@@ -31,6 +34,8 @@
 #include "RecordedReports.h"
 #include "Registry.h"
 #include "JobStartPromptTexts.h"
+#include "TestProcess.h"
+#include "TestText.h"
 #include "TextResourceLoader.h"
 #include "UiWindows.h"
 
@@ -942,6 +947,107 @@ TEST_F(PromptsTest, SecurePrintCancelWordingAndHintFollowTheRecord) {
     ASSERT_EQ(m_vBoxes.size(), 1u);
     EXPECT_EQ(m_vBoxes[0], kc.strMessage);
     EXPECT_EQ(vCaptions[0], kc.strCaption);
+  }
+}
+
+// The texts of a dialog its picture cannot show whole, each with its
+// control's id: a static's broken at its last word that fits, as the
+// window system draws it, must fit its lines and its width; a button's or a
+// field's one line its width. Measured in the font the pictures draw in.
+std::vector<std::pair<int, std::u16string>> CutTexts(plat::DialogRobot& rRobot, HWND hDlg) {
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  const std::u16string kstrFace = u"DejaVu Sans";
+  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+  HFONT hFont = CreateFontIndirectW(&lf);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ hOld = SelectObject(hdc, hFont);
+  const auto width = [hdc](const std::u16string& krstr) {
+    SIZE o{};
+    GetTextExtentPoint32W(hdc, krstr.c_str(), static_cast<int>(krstr.size()), &o);
+    return o.cx;
+  };
+  SIZE oLine{};
+  GetTextExtentPoint32W(hdc, u"Ag", 2, &oLine);
+  std::vector<std::pair<int, std::u16string>> v;
+  for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+    const int kid = GetDlgCtrlID(h);
+    const std::u16string kstr = rRobot.Text(hDlg, kid);
+    if (!IsWindowVisible(h) || kstr.empty()) continue;
+    WCHAR szClass[32] = {};
+    GetClassNameW(h, szClass, 32);
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    const LONG kcx = rc.right - rc.left, kcy = rc.bottom - rc.top;
+    bool fWhole = true;
+    if (std::u16string(szClass) == u"Static") {
+      if ((static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & SS_TYPEMASK) == SS_BITMAP) continue;
+      const LONG kcxLine = kcx - 2;
+      int cLines = 0;
+      std::u16string strLine;
+      size_t i = 0;
+      while (i <= kstr.size()) {
+        const size_t kEnd = std::min(kstr.find(u' ', i), kstr.size());
+        const std::u16string kstrWord = kstr.substr(i, kEnd - i);
+        fWhole = fWhole && width(kstrWord) <= kcxLine;
+        const std::u16string kstrWith = strLine.empty() ? kstrWord : strLine + u" " + kstrWord;
+        if (!strLine.empty() && width(kstrWith) > kcxLine) {
+          ++cLines;
+          strLine = kstrWord;
+        } else {
+          strLine = kstrWith;
+        }
+        i = kEnd + 1;
+      }
+      ++cLines;
+      fWhole = fWhole && cLines * oLine.cy <= kcy;
+    } else {
+      fWhole = width(kstr) <= kcx - (std::u16string(szClass) == u"Edit" ? 8 : 2);
+    }
+    if (!fWhole) v.emplace_back(kid, kstr);
+  }
+  SelectObject(hdc, hOld);
+  DeleteDC(hdc);
+  DeleteObject(hFont);
+  return v;
+}
+
+// The secure-print prompt in the printer's own texts, English and German,
+// with the product's rule of four to eight digits: every text shows whole,
+// the passcode's label reads as the box it names, and the rule is said.
+TEST_F(PromptsTest, TheSecurePrintPromptShowsEveryTextWholeInEnglishAndGerman) {
+  const struct {
+    const char* pszLanguage;
+    std::u16string strPasscodeLabel, strHint;
+  } kaCases[] = {{"en-us", u"Passcode:", u"(4 to 8 Digits)"}, {"de", u"Kenncode:", u"(4 bis 8 Ziffern)"}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszLanguage);
+    const std::string kstrLibrary =
+        (std::filesystem::path(ordantest::TestProgramFolder()) / "Ordan" / "Language Data" / "V5.0" / krCase.pszLanguage / "textpack.dll").string();
+    ASSERT_TRUE(std::filesystem::exists(kstrLibrary)) << kstrLibrary;
+    HINSTANCE hText = LoadLibraryW(plat::ToWindowsPath(kstrLibrary).c_str());
+    ASSERT_NE(hText, nullptr);
+    plat::DialogRobot robot;
+    std::vector<std::pair<int, std::u16string>> vCut;
+    std::u16string strLabel, strHint;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      vCut = CutTexts(r, hDlg);
+      strLabel = r.Text(hDlg, 1018);
+      strHint = r.Text(hDlg, 1025);
+      if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
+        r.SaveAsPng(hDlg, std::string(kpszFolder) + "/secure-print-prompt-" + krCase.pszLanguage + ".png");
+      r.CloseBox(hDlg);
+    });
+    SecurePrintPromptData oData;
+    oData.csUserName = u"printuser";
+    oData.iMinLength = 4;
+    oData.iMaxLength = 8;
+    EXPECT_FALSE(LaunchAdvSecurePrintDlg(nullptr, hText, nullptr, oData));
+    FreeLibrary(hText);
+    EXPECT_EQ(strLabel, krCase.strPasscodeLabel);
+    EXPECT_EQ(strHint, krCase.strHint);
+    for (const auto& [kid, krstr] : vCut) ADD_FAILURE() << "cut: " << kid << " " << ordantest::Narrow(krstr);
   }
 }
 

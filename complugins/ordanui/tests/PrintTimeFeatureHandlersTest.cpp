@@ -290,6 +290,42 @@ TEST_F(PrintTimeFeatureTest, SecurePrintReusesAStoredPasscodeUnderTheDevicesExpi
   }
 }
 
+// A kept passcode the printer's rule refuses (three characters where it
+// takes four) is never sent: the job's start asks again, on a device that
+// would reuse a kept one as on one that leaves it to the job, and keeps the
+// new one.
+TEST_F(PrintTimeFeatureTest, AKeptPasscodeThePrintersRuleRefusesIsAskedForAgain) {
+  for (bool fAdvanced : {true, false}) {
+    SCOPED_TRACE(fAdvanced ? "advanced" : "not advanced");
+    User(CXString(u"PrinterDriver")).DeleteUserKeyInRegistry(CXString(u"UserPreferenceVerticalFeature"), true);
+    StorePasscode(u"abc", 0);
+    AttributeBytesIndexedList oDevice;
+    Boolean(oDevice, DM::FEAT_DEVICE_ADVANCED_SECURE_PRINT, fAdvanced);
+    Option(oDevice, DM::FEAT_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION, 8800);
+    Option(oDevice, DM::FEAT_DEVICE_SECURE_PRINT_PASSWORD_PROMPT, 8821);
+    DeviceSettings(oDevice);
+    const DWORD kdwJob = StartJob();
+    m_oSide.mapItems.erase(30);
+    plat::DialogRobot robot;
+    std::u16string strShown = u"<not asked>";
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      strShown = r.Text(hDlg, 1019);
+      for (int id : {1019, 1021}) {
+        r.SetSelection(hDlg, id, 0, -1);
+        r.Type(hDlg, id, u"5678");
+      }
+      r.Click(hDlg, 1);
+    });
+    EXPECT_TRUE(SecurePrint().Handle_STARTDOCPOST(m_hdc, kdwJob, true, 0));
+    EXPECT_EQ(strShown, u"") << "asked, the refused passcode not offered";
+    EXPECT_EQ(m_oSide.Text(30), u"5678");
+    PasscodeManager oManager(nullptr, m_apoWorkflow.get(), m_hPrinter);
+    CXString csKept;
+    oManager.GetPasscode(csKept, DM::FEAT_JOB_PASSWORD, static_cast<DM::tagValueEnum>(m_apoProduct->GetControllerFamily(true)));
+    EXPECT_EQ(recordedreports::Str(csKept), u"5678");
+  }
+}
+
 TEST_F(PrintTimeFeatureTest, ASideJobIsNeverAskedAndAnUnreadableMarkerCountsAsOne) {
   for (bool fMarkerReadable : {true, false}) {
     SCOPED_TRACE(fMarkerReadable);

@@ -229,7 +229,16 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
   m_poUi->m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter);
   auto* poWorkflow = static_cast<TestWorkflow*>(m_poUi->m_oWorkflowWrapper.GetWorkflowPtr());
   ASSERT_NE(poWorkflow, nullptr);
-  poWorkflow->m_pfnPasscodeRule = &secureprintprompt::FourDigitPasscodes;
+  // The workflow each job's start binds answers with the product's rule too.
+  poWorkflow->m_pfnPasscodeRule = &secureprintprompt::TheProductsPasscodes;
+  const auto kpfnUseRule = workflowtest::TestExport<void (*)(bool (*)(HANDLE, LONG, LONG&, CXString&))>(
+      m_hFlowplug, "TestWorkflowUsePasscodeRule");
+  ASSERT_NE(kpfnUseRule, nullptr);
+  kpfnUseRule(&secureprintprompt::TheProductsPasscodes);
+  const struct RuleGone {
+    void (*pfn)(bool (*)(HANDLE, LONG, LONG&, CXString&));
+    ~RuleGone() { pfn(nullptr); }
+  } koRuleGone{kpfnUseRule};
   std::vector<std::u16string> vBoxes;
   const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
     vBoxes.push_back(kr.strCaption + u": " + kr.strText);
@@ -253,7 +262,8 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
     plat::SetProcessKind(fInteractive ? plat::ProcessKind::Application : plat::ProcessKind::Spooler);
     plat::DialogRobot robot;
     int cPrompts = 0;
-    secureprintprompt::AnswerWith(robot, u"2580", cPrompts);
+    std::u16string strRule;
+    secureprintprompt::AnswerWith(robot, u"2580", cPrompts, &strRule);
     std::vector<BYTE> vDevmode = JobDevmode(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
     HDC hdc = CreateDCW(nullptr, u"Printer A", nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
     ASSERT_NE(hdc, nullptr);
@@ -265,6 +275,7 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
     const int kiJob = StartDocW(hdc, &oDoc);
     ASSERT_GT(kiJob, 0);
     EXPECT_EQ(cPrompts, kfPrinted ? 1 : 0);
+    EXPECT_EQ(strRule, kfPrinted ? u"(4-8 Digits)" : u"") << "the prompt says the product's rule";
     EXPECT_EQ(RenderingItemText(hdc, 30), kfPrinted ? u"2580" : u"<none>");
     EXPECT_EQ(RenderingItemText(hdc, 6), kfPrinted ? u"<none>" : u"NUL") << "a cancelled job's output";
     ClientJobDataReaderWriter oJobData(m_hPrinter, DWORD(kiJob));

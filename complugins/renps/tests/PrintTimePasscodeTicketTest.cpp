@@ -43,7 +43,7 @@ class PrintTimePasscodeTicketTest : public RenBaseRulesTest, public ::testing::W
     secureprintprompt::WritePromptTexts(m_hPrinter);
     m_apoWorkflow = std::make_unique<WorkflowObject>(m_hPrinter);
     ASSERT_TRUE(m_apoWorkflow->IsWorkflowInitialized());
-    static_cast<TestWorkflow*>(m_apoWorkflow->GetWorkflowPtr())->m_pfnPasscodeRule = &secureprintprompt::FourDigitPasscodes;
+    static_cast<TestWorkflow*>(m_apoWorkflow->GetWorkflowPtr())->m_pfnPasscodeRule = &secureprintprompt::TheProductsPasscodes;
     // The job's device context: its escapes reach the rendering PDEV.
     m_hdc = CreateDCW(u"WINSPOOL", u"Passcode printer", nullptr, nullptr);
     ASSERT_NE(m_hdc, nullptr);
@@ -82,7 +82,8 @@ TEST_P(PrintTimePasscodeTicketTest, ThePromptsPasscodeBecomesTheTicketsJobPasswo
     SCOPED_TRACE(fInteractive ? "asked" : "a service");
     plat::DialogRobot robot;
     int cPrompts = 0;
-    secureprintprompt::AnswerWith(robot, u"2580", cPrompts);
+    std::u16string strRule;
+    secureprintprompt::AnswerWith(robot, u"2580", cPrompts, &strRule);
     std::u16string strDocument = u"Secure report", strType = u"RAW";
     DOC_INFO_1W oDoc{strDocument.data(), nullptr, strType.data()};
     const DWORD kdwJob = StartDocPrinterW(m_hPrinter, 1, reinterpret_cast<LPBYTE>(&oDoc));
@@ -91,6 +92,7 @@ TEST_P(PrintTimePasscodeTicketTest, ThePromptsPasscodeBecomesTheTicketsJobPasswo
     oSecurePrint.Initialize(m_hPrinter, *m_apoProduct, m_apoWorkflow.get());
     EXPECT_EQ(oSecurePrint.Handle_STARTDOCPOST(m_hdc, kdwJob, fInteractive, 0), fInteractive);
     EXPECT_EQ(cPrompts, fInteractive ? 1 : 0);
+    EXPECT_EQ(strRule, fInteractive ? u"(4-8 Digits)" : u"") << "the prompt says the product's rule";
 
     // The ticket's side: the PDEV holds what came by escape; an XPS job's
     // ticket provider copies the spooler job's data into its own. The pass

@@ -24,6 +24,7 @@ namespace {
 int g_iLiveTestWorkflows = 0;
 bool g_fFailCreation = false;
 void (*g_pfnOnSetPrinterHandle)(HANDLE) = nullptr;
+bool (*g_pfnPasscodeRule)(HANDLE, LONG, LONG&, CXString&) = nullptr;
 int g_iProviderObjectsAtRelease = -1;
 DWORD g_dwWorkflowType = 3;
 HRESULT g_hrPsCommand = E_NOTIMPL;
@@ -115,6 +116,10 @@ TEST_WORKFLOW_EXPORT void TestWorkflowFailCreation(int iFail) { g_fFailCreation 
 TEST_WORKFLOW_EXPORT void TestWorkflowOnSetPrinterHandle(void (*pfnOnSetPrinterHandle)(HANDLE)) {
   g_pfnOnSetPrinterHandle = pfnOnSetPrinterHandle;
 }
+// The passcode rule every object made from now on answers with (null: none).
+TEST_WORKFLOW_EXPORT void TestWorkflowUsePasscodeRule(bool (*pfnRule)(HANDLE, LONG, LONG&, CXString&)) {
+  g_pfnPasscodeRule = pfnRule;
+}
 TEST_WORKFLOW_EXPORT int TestWorkflowInstantiateDataModel(WorkflowBase* pWorkflow) {
   return static_cast<ModelWorkflow*>(pWorkflow)->InstantiateDataModel() ? 1 : 0;
 }
@@ -130,6 +135,7 @@ TEST_WORKFLOW_EXPORT WorkflowBase* GetWorkflowObject(void* /*pReserved*/) {
   ++g_iLiveTestWorkflows;
   ModelWorkflow* poWorkflow = new ModelWorkflow();
   poWorkflow->m_pfnOnSetPrinterHandle = g_pfnOnSetPrinterHandle;
+  poWorkflow->m_pfnPasscodeRule = g_pfnPasscodeRule;
   return poWorkflow;
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -225,6 +227,84 @@ TEST_F(WinldapDirectoryTest, SearchesWalkEntriesAttributesAndValuesWithinTheSize
   EXPECT_EQ(static_cast<ULONG>(-1), ldap_count_entries(ld, nullptr));
   EXPECT_EQ(nullptr, ldap_first_entry(ld, nullptr));
   ldap_unbind(ld);
+}
+
+// A session whose server went away, over LDAPS, StartTLS or in plain, ends
+// with an error code, never by SIGPIPE: the close of a TLS session writes
+// its goodbye to a socket the peer has closed. Each session lives in a
+// process of its own, which a signal would end; the caller's handling of the
+// signal stays its own, and none is left waiting on the thread.
+TEST(WinldapPeerGoneTest, ASessionWhoseServerWentEndsWithoutASignal) {
+  enum class Link { kLdaps, kStartTls, kPlain };
+  const struct Case {
+    const char* pszName;
+    Link eLink;
+    bool fSearchFirst;
+  } kaCases[] = {
+      {"LDAPS, closed", Link::kLdaps, false},       {"LDAPS, searched then closed", Link::kLdaps, true},
+      {"StartTLS, closed", Link::kStartTls, false}, {"StartTLS, searched then closed", Link::kStartTls, true},
+      {"plain, closed", Link::kPlain, false},       {"plain, searched then closed", Link::kPlain, true},
+  };
+  for (const Case& kc : kaCases) {
+    SCOPED_TRACE(kc.pszName);
+    ordantest::SlapdServer oServer;
+    if (!oServer.Start(true)) ORDAN_PEER_MISSING("slapd with ldap-utils and openssl");
+    if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped()) return;
+    ASSERT_TRUE(oServer.Add("dn: dc=corp,dc=example\nobjectClass: dcObject\nobjectClass: organization\n"
+                            "o: corp\ndc: corp\n"));
+    plat::MapLdapPortForTesting(LDAP_PORT, oServer.Port());
+    plat::MapLdapPortForTesting(LDAP_SSL_PORT, oServer.LdapsPort());
+    plat::TrustLdapCertificatesForTesting(oServer.CertificateAuthority());
+    int afdBound[2], afdGone[2];
+    ASSERT_EQ(0, pipe(afdBound));
+    ASSERT_EQ(0, pipe(afdGone));
+    const pid_t kChild = fork();
+    ASSERT_GE(kChild, 0);
+    if (kChild == 0) {
+      // 1: no session, 2: a search answered, 3: a signal left or taken over.
+      LDAP* ld = kc.eLink == Link::kLdaps ? ldap_sslinitW(u"127.0.0.1", LDAP_SSL_PORT, 1)
+                                          : ldap_initW(u"127.0.0.1", LDAP_PORT);
+      ldap_set_optionW(ld, LDAP_OPT_PROTOCOL_VERSION, &kiVersion3);
+      ULONG ulServer = 0;
+      if (kc.eLink == Link::kStartTls && ldap_start_tls_sW(ld, &ulServer, nullptr, nullptr, nullptr) != LDAP_SUCCESS)
+        _exit(1);
+      if (ldap_simple_bind_sW(ld, u"", u"") != LDAP_SUCCESS) _exit(1);
+      char c = 'b';
+      if (write(afdBound[1], &c, 1) != 1 || read(afdGone[0], &c, 1) != 1) _exit(1);
+      if (kc.fSearchFirst) {
+        LDAPMessage* pResult = nullptr;
+        if (ldap_search_sW(ld, u"dc=corp,dc=example", LDAP_SCOPE_SUBTREE, u"(cn=*)", nullptr, 0, &pResult) ==
+            LDAP_SUCCESS)
+          _exit(2);
+        ldap_msgfree(pResult);
+      }
+      ldap_unbind(ld);
+      sigset_t pending;
+      sigpending(&pending);
+      struct sigaction oNow {};
+      sigaction(SIGPIPE, nullptr, &oNow);
+      _exit(sigismember(&pending, SIGPIPE) || oNow.sa_handler != SIG_DFL ? 3 : 0);
+    }
+    close(afdBound[1]);
+    close(afdGone[0]);
+    char c = 0;
+    const bool kfBound = read(afdBound[0], &c, 1) == 1;
+    // The server goes as a server that is stopped or fails does.
+    oServer.Stop();
+    if (kfBound) {
+      EXPECT_EQ(1, write(afdGone[1], "x", 1));
+    }
+    close(afdBound[0]);
+    close(afdGone[1]);
+    int iStatus = 0;
+    ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+    EXPECT_TRUE(kfBound) << "the session was not bound";
+    EXPECT_FALSE(WIFSIGNALED(iStatus)) << "ended by signal " << WTERMSIG(iStatus);
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "exit status " << WEXITSTATUS(iStatus);
+    plat::MapLdapPortForTesting(LDAP_PORT, 0);
+    plat::MapLdapPortForTesting(LDAP_SSL_PORT, 0);
+    plat::TrustLdapCertificatesForTesting("");
+  }
 }
 
 }  // namespace

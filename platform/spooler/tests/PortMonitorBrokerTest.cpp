@@ -43,6 +43,7 @@
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "ScratchFolder.h"
+#include "sqlite3.h"
 #include "TestDisks.h"
 
 extern "C" char** environ;
@@ -949,6 +950,168 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerWhoseSpoolerWentAnswersThoseConnecte
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   for (int fd : {toFirst, fromFirst, toSecond, fromSecond}) close(fd);
+}
+
+// A job whose broker is stopped (SIGSTOP) or hung ends: every wait on the
+// broker has a bound. Its own broker stopped under a request is ended and
+// the request answered by the next; its own broker stopped as the job ends
+// is ended all the same; its own broker hung on a store another process
+// holds, which does not end when asked, is killed, and so is the next:
+// the request is answered 1722. Another job's broker stopped is answered
+// 1722 once a wait has run out, and asked no more. Each job is a process of
+// its own, which a wait without end would keep: one that has not ended
+// within a minute fails its case (a job waited for ever on the broker's
+// answer, and at its end on the broker's).
+TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerIsStoppedEnds) {
+  // Each wait a second, for this test only.
+  struct ShortWaits {
+    ShortWaits() { plat::PortMonitorBrokerClient::LimitWaitsForTesting(1); }
+    ~ShortWaits() { plat::PortMonitorBrokerClient::LimitWaitsForTesting(0); }
+  } const kShortWaits;
+  const auto isReady = [this] {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    return XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status) ? status : DWORD(0xFFFFFFFF);
+  };
+  const auto gone = [](pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; };
+  // SIGSTOP, and its effect: every thread of the process is stopped (one
+  // still running would answer a request that came meanwhile).
+  const auto stop = [](pid_t pid) {
+    if (kill(pid, SIGSTOP) != 0) return false;
+    const std::string kstrTasks = "/proc/" + std::to_string(pid) + "/task";
+    for (int i = 0; i < 1000; ++i) {
+      bool fAll = true;
+      std::error_code ec;
+      for (const auto& krTask : std::filesystem::directory_iterator(kstrTasks, ec)) {
+        std::ifstream in(krTask.path() / "stat");
+        const std::string kstrStat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t kState = kstrStat.rfind(") ");
+        fAll = fAll && kState != std::string::npos && kstrStat.compare(kState + 2, 1, "T") == 0;
+      }
+      if (fAll && !ec) return true;
+      usleep(1000);
+    }
+    return false;
+  };
+  enum class Stopped { kOwnUnderARequest, kOwnAtTheEnd, kOwnHungOnTheStore, kAnothersBeforeAsking, kAnothersAfterGreeting };
+  const struct Case {
+    const char* pszName;
+    Stopped eStopped;
+  } kaCases[] = {
+      {"its own broker, stopped under a request", Stopped::kOwnUnderARequest},
+      {"its own broker, stopped as the job ends", Stopped::kOwnAtTheEnd},
+      {"its own broker, hung on a store another process holds", Stopped::kOwnHungOnTheStore},
+      {"another job's broker, stopped before the job asks", Stopped::kAnothersBeforeAsking},
+      {"another job's broker, stopped after the job's greeting", Stopped::kAnothersAfterGreeting},
+  };
+  for (const Case& kc : kaCases) {
+    SCOPED_TRACE(kc.pszName);
+    const bool kfOwn = kc.eStopped == Stopped::kOwnUnderARequest || kc.eStopped == Stopped::kOwnAtTheEnd;
+    const bool kfHung = kc.eStopped == Stopped::kOwnHungOnTheStore;
+    // Another job's broker: this process's, started by its own request.
+    pid_t anothers = 0;
+    if (!kfOwn && !kfHung) {
+      ASSERT_EQ(isReady(), 0u);
+      anothers = BrokerProcess();
+      ASSERT_GT(anothers, 0);
+      if (kc.eStopped == Stopped::kAnothersBeforeAsking) ASSERT_TRUE(stop(anothers));
+    }
+    int up[2], down[2];
+    ASSERT_EQ(pipe(up), 0);
+    ASSERT_EQ(pipe(down), 0);
+    const pid_t job = fork();
+    ASSERT_GE(job, 0);
+    if (job == 0) {
+      close(up[0]);
+      close(down[1]);
+      // Exit 0 when every answer is the case's; the job's own broker is told
+      // to the test, which ends one left behind.
+      int code = 0;
+      if (kfHung) {
+        // The user's hive exists; then another process holds it.
+        char c = 0;
+        if (Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser) != 0 || write(up[1], "g", 1) != 1 ||
+            read(down[0], &c, 1) != 1)
+          _exit(13);
+        if (Xcv(CreateFor(m_oUser, u"Held").Build(), m_oUser) != 1722u) code |= 1;
+        if (!StartedBrokers().empty()) code |= 2;
+        plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+        _exit(code);
+      }
+      if (kfOwn) {
+        if (isReady() != 0) _exit(10);
+        const pid_t own = BrokerProcess();
+        if (own <= 0 || write(up[1], &own, sizeof own) != ssize_t(sizeof own) || !stop(own)) _exit(11);
+        if (kc.eStopped == Stopped::kOwnUnderARequest) {
+          if (isReady() != 0) code |= 1;
+          if (!gone(own)) code |= 2;
+          if (BrokerProcess() == own) code |= 4;
+        }
+        // The job's end, as its process's exit ends its client.
+        plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+        if (!gone(own)) code |= 8;
+        _exit(code);
+      }
+      if (kc.eStopped == Stopped::kAnothersAfterGreeting) {
+        char c = 0;
+        if (isReady() != 0 || write(up[1], "g", 1) != 1 || read(down[0], &c, 1) != 1) _exit(12);
+      }
+      if (isReady() != 1722u) code |= 1;
+      if (isReady() != 1722u) code |= 2;  // asked no more, answered all the same
+      plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+      _exit(code);
+    }
+    close(up[1]);
+    close(down[0]);
+    pid_t own = 0;
+    if (kfOwn) EXPECT_EQ(read(up[0], &own, sizeof own), ssize_t(sizeof own));
+    if (kc.eStopped == Stopped::kAnothersAfterGreeting) {
+      char c = 0;
+      EXPECT_EQ(read(up[0], &c, 1), 1);
+      EXPECT_TRUE(stop(anothers));
+      EXPECT_EQ(write(down[1], "x", 1), 1);
+    }
+    // The user hives held by a write of this process's own.
+    std::vector<sqlite3*> vHeld;
+    if (kfHung) {
+      char c = 0;
+      EXPECT_EQ(read(up[0], &c, 1), 1);
+      std::error_code ec;
+      for (const auto& krEntry : std::filesystem::directory_iterator(m_root + "/registry/users", ec)) {
+        if (krEntry.path().extension() != ".db") continue;
+        sqlite3* pDb = nullptr;
+        if (sqlite3_open(krEntry.path().c_str(), &pDb) == SQLITE_OK &&
+            sqlite3_exec(pDb, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
+          vHeld.push_back(pDb);
+        else
+          sqlite3_close(pDb);
+      }
+      EXPECT_FALSE(vHeld.empty());
+      EXPECT_EQ(write(down[1], "x", 1), 1);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 6000 && (ended = waitpid(job, &status, WNOHANG)) == 0; ++i) usleep(10000);
+    if (ended == 0) {
+      kill(job, SIGKILL);
+      waitpid(job, &status, 0);
+    }
+    EXPECT_EQ(ended, job) << "the job did not end";
+    EXPECT_TRUE(ended == job && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+    if (own > 0 && !gone(own)) {
+      ADD_FAILURE() << "the job left its stopped broker behind";
+      kill(own, SIGKILL);
+    }
+    if (anothers > 0) EXPECT_EQ(kill(anothers, SIGCONT), 0);
+    for (sqlite3* pDb : vHeld) {
+      sqlite3_exec(pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(pDb);
+    }
+    close(up[0]);
+    close(down[1]);
+  }
+  // The other job's broker, running again, still serves its own.
+  EXPECT_EQ(isReady(), 0u);
 }
 
 // A process that writes to the broker's socket itself, naming whom it likes,

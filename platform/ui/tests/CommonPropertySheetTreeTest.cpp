@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,7 @@ TEST(CommonPropertySheetUi, PageFunctionsAndTheRobotsHandOnTheTree) {
   aItems[2] = OPTITEM{sizeof(OPTITEM), 0, 0, OPTIF_CALLBACK, 0, szButton, 0, nullptr, &oPushType, 0, 0, 0, 0, nullptr, {}};
   COMPROPSHEETUI oSheet{};
   oSheet.cbSize = sizeof(oSheet);
+  oSheet.Flags = CPSUIF_UPDATE_PERMISSION;
   oSheet.UserData = reinterpret_cast<ULONG_PTR>(&oLog);
   oSheet.pfnCallBack = RobotCallback;
   oSheet.pOptItem = aItems;
@@ -208,6 +210,62 @@ TEST(CommonPropertySheetUi, PageFunctionsAndTheRobotsHandOnTheTree) {
   EXPECT_EQ(aItems[1].Sel, 9);
   EXPECT_EQ(strPush, u"Button");
   g_pPushLog = nullptr;
+}
+
+// A choice or typing on a page with the update permission enables the
+// sheet's Apply; a page added without it is read-only: both are refused,
+// its callback hears no change and Apply stays grey. The robot reads a
+// list item's entries as its drop-down shows them.
+TEST(CommonPropertySheetUi, AChangeEnablesApplyAndAPageWithoutPermissionTakesNone) {
+  WCHAR szA[] = u"Installed", szB[] = u"Not installed", szList[] = u"Finisher", szEdit[] = u"Location";
+  WCHAR szBuffer[16] = u"Office";
+  for (const bool kfPermission : {true, false}) {
+    SCOPED_TRACE(kfPermission ? "with the update permission" : "without it");
+    plat::DialogRobot robot;
+    RobotLog oLog;
+    OPTPARAM aList[2]{};
+    aList[0] = OPTPARAM{sizeof(OPTPARAM), 0, 0, szA, 0, 0, {}};
+    aList[1] = OPTPARAM{sizeof(OPTPARAM), 0, 0, szB, 0, 0, {}};
+    OPTTYPE oList{sizeof(OPTTYPE), TVOT_COMBOBOX, 0, 2, 0, aList, 0, {}, {}};
+    OPTPARAM aEdit[2]{};
+    aEdit[1].IconID = 16;
+    OPTTYPE oEdit{sizeof(OPTTYPE), TVOT_EDITBOX, 0, 2, 0, aEdit, 0, {}, {}};
+    OPTITEM aItems[2]{};
+    aItems[0] = OPTITEM{sizeof(OPTITEM), 0, 0, OPTIF_CALLBACK, 0, szList, 0, nullptr, &oList, 0, 0, 0, 0, nullptr, {}};
+    aItems[1] = OPTITEM{sizeof(OPTITEM), 0, 0, OPTIF_CALLBACK, 0, szEdit, reinterpret_cast<LONG_PTR>(szBuffer),
+                        nullptr, &oEdit, 0, 0, 0, 0, nullptr, {}};
+    COMPROPSHEETUI oSheet{};
+    oSheet.cbSize = sizeof(oSheet);
+    oSheet.Flags = kfPermission ? CPSUIF_UPDATE_PERMISSION : 0;
+    oSheet.UserData = reinterpret_cast<ULONG_PTR>(&oLog);
+    oSheet.pfnCallBack = RobotCallback;
+    oSheet.pOptItem = aItems;
+    oSheet.cOptItem = 2;
+    plat::CommonPropertySheetUi oUi;
+    ASSERT_NE(oUi.Call(CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&oSheet), 0), 0);
+    bool fGreyFirst = false, fChosen = false, fApplyAfterChoice = false, fTyped = false;
+    std::vector<std::u16string> vEntries;
+    robot.OnDialogShown([&](HWND hFrame, UINT) {
+      HWND hPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+      oLog.vReasons.clear();
+      fGreyFirst = !robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+      vEntries = robot.TreeChoices(hPage, 0);
+      fChosen = robot.TreeChoose(hPage, 0, 1);
+      fApplyAfterChoice = robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+      fTyped = robot.TreeType(hPage, 1, u"Hall");
+      robot.Click(hFrame, IDCANCEL);
+    });
+    oUi.Show(u"Properties");
+    EXPECT_TRUE(fGreyFirst);
+    EXPECT_EQ(vEntries, (std::vector<std::u16string>{u"Installed", u"Not installed"}));
+    EXPECT_EQ(fChosen, kfPermission);
+    EXPECT_EQ(fApplyAfterChoice, kfPermission);
+    EXPECT_EQ(fTyped, kfPermission);
+    EXPECT_EQ(aItems[0].Sel, kfPermission ? 1 : 0);
+    EXPECT_EQ(std::u16string(szBuffer), kfPermission ? u"Hall" : u"Office");
+    EXPECT_EQ(std::count(oLog.vReasons.begin(), oLog.vReasons.end(), CPSUICB_REASON_SEL_CHANGED), kfPermission ? 2 : 0);
+    std::copy_n(u"Office", 7, szBuffer);
+  }
 }
 
 // A dialog's message reaches the thread's message filters with code 0; a

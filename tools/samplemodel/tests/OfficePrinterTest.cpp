@@ -489,6 +489,81 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
 // signal stops it and its agent and removes the file; a second run starts
 // the same way. Asked for another finisher kind, it serves that kind's
 // office device at its own address.
+// Secure print chosen on the learned printer's sheet as a user chooses it
+// (uisheet --secure-print: the Layout page's job type, the sheet's OK, the
+// passcode typed twice in its dialog, that dialog's OK): the sheet closes
+// and hands back a DEVMODE whose job is a secure print without the PIN in
+// it. The job printed from it carries the PIN, encrypted, in its ticket;
+// another user of the printer, who keeps no passcode, is asked at print
+// time by the prompt saying the product's rule: a cancel sends nothing and
+// says why, a passcode the rule refuses is not taken, 2580 prints the job.
+// printjob prints the same DEVMODE as the sheets' user, and refuses it in
+// words for a user who has no passcode and cannot be asked.
+TEST_F(OfficePrinterTest, SecurePrintChosenOnTheSheetIsAJobThatCarriesItsPasscodeOrAsksForIt) {
+  const fs::path kFolder = Folder() / "secure-print";
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+  std::string strOut;
+  const int kiStatus = ordantest::RunProgram(BuiltProgram("uisheet").string(), {kFolder.string(), "--secure-print"}, &strOut);
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  ASSERT_EQ(kiStatus, 0) << strOut;
+  EXPECT_EQ(Lines(ReadAll(kFolder / "secure-print.tsv")),
+            (std::vector<std::string>{
+                "job-type\tSecure print",
+                "dialog\tSecure Print\t-\t2580 taken",
+                "sheet\tclosed",
+                "document-answer\t1",
+                "job\t1\t-\tprinted\tsecure-print-job-1.prn",
+                "prompt\tSecure Print Settings\t(4 to 8 Digits)\tcancelled\tThe job was not sent. Secure print needs a passcode.",
+                "job\t2\tjonas\tnot printed\t-",
+                "prompt\tSecure Print Settings\t(4 to 8 Digits)\t258 refused",
+                "prompt\tSecure Print Settings\t(4 to 8 Digits)\t2580 taken",
+                "job\t3\tjonas\tprinted\tsecure-print-job-3.prn",
+            }));
+  for (const char* pszPicture : {"secure-print-dialog.png", "secure-print-prompt.png"}) {
+    SCOPED_TRACE(pszPicture);
+    EXPECT_TRUE(GdiSurface::ReadPng((kFolder / pszPicture).c_str()) != nullptr);
+  }
+  // The PIN 2580 in the device's simple encryption.
+  const std::string kstrPassword = "<job-password syntax=\"octetString\">43026E44</job-password>";
+  const std::string kstrEncryption = "<job-password-encryption syntax=\"keyword\">ordan-simple-1</job-password-encryption>";
+  for (const char* pszJob : {"secure-print-job-1.prn", "secure-print-job-3.prn"}) {
+    SCOPED_TRACE(pszJob);
+    const std::string kstrTicket = Ticket(pjlpostscriptjob::SplitJob(ReadAll(kFolder / pszJob)));
+    EXPECT_NE(kstrTicket.find(kstrPassword), std::string::npos) << kstrTicket;
+    EXPECT_NE(kstrTicket.find(kstrEncryption), std::string::npos) << kstrTicket;
+  }
+  const std::string kstrDevmode = ReadAll(kFolder / "secure-print-devmode.bin");
+  ASSERT_GT(kstrDevmode.size(), 220u);
+  EXPECT_EQ(kstrDevmode.find("2580"), std::string::npos);
+  EXPECT_EQ(kstrDevmode.find(std::string("2\0" "5\0" "8\0" "0\0", 8)), std::string::npos);
+  // printjob on the sheets' root: the DEVMODE as the sheets' user prints it,
+  // and as a user with no passcode, whom printjob cannot ask.
+  const fs::path kJob = kFolder / "printjob.prn";
+  for (const char* pszAccount : {"", "lena"}) {
+    SCOPED_TRACE(pszAccount);
+    std::error_code ec;
+    fs::remove(kJob, ec);
+    std::vector<std::string> vRun{"ORDAN_PLATFORM_ROOT=" + (kFolder / "root").string(),
+                                  "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+                                  "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry()};
+    if (*pszAccount != 0) vRun.push_back(std::string("ORDAN_ACCOUNT=") + pszAccount);
+    for (const std::string& krstr :
+         {BuiltProgram("printjob").string(), std::string("--devmode"), (kFolder / "secure-print-devmode.bin").string(),
+          std::string("--output"), kJob.string(), std::string("Ordan Office C5540 MFP"),
+          ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
+      vRun.push_back(krstr);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart("/usr/bin/env", vRun, kFolder.string(), kFolder.string());
+    if (*pszAccount == 0) {
+      EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+      EXPECT_NE(Ticket(pjlpostscriptjob::SplitJob(ReadAll(kJob))).find(kstrPassword), std::string::npos);
+    } else {
+      EXPECT_EQ(koRun.iStatus, 1);
+      EXPECT_EQ(koRun.strErr, "printjob: Secure Print Settings: The job was not sent. Secure print needs a passcode.\n");
+      EXPECT_FALSE(fs::exists(kJob));
+    }
+  }
+}
+
 TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
   std::string strDirTemplate = ordantest::TempTemplate("officedevice-XXXXXX");

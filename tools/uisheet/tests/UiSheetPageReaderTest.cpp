@@ -395,9 +395,9 @@ TEST(PageReaderFrameTest, RadioButtonsAreDrawnRound) {
 }
 
 // One setting, one answer: the layout page's "Collate copies" and the
-// advanced page's "Collation" agree; the quick copies choice reads as the
-// number it is, the copies the page's "Copies" item and the layout page's
-// spin show.
+// advanced page's "Collation" agree; the copies the page's "Copies" item and
+// the layout page's spin show are the application's 3; the quick copies
+// choice, which offers 1, 5, 10 and 50, shows none of its counts for them.
 TEST(PageReaderFrameTest, OneSettingGivesOneAnswerOnEveryPage) {
   const Reading& kr = Sheets();
   const Page& krLayout = kr.mapPages.at("document-page-1.png");
@@ -407,8 +407,10 @@ TEST(PageReaderFrameTest, OneSettingGivesOneAnswerOnEveryPage) {
     if (krc.strText == "Collate copies") iChecked = krc.fChecked ? 1 : 0;
   ASSERT_NE(iChecked, -1);
   std::string strCollation, strQuickCopies, strCopies, strSpinCopies;
+  bool fQuickChoice = false;
   for (const std::string& krstr : krAdvanced.vItems) {
     if (krstr.find("Collation: ") != std::string::npos) strCollation = krstr.substr(krstr.find(": ") + 2);
+    if (krstr.find("Copies (quick choice)") != std::string::npos) fQuickChoice = true;
     if (krstr.find("Copies (quick choice): ") != std::string::npos) strQuickCopies = krstr.substr(krstr.find(": ") + 2);
     if (krstr.find("  Copies: ") == 0) strCopies = krstr.substr(krstr.find(": ") + 2);
   }
@@ -416,8 +418,9 @@ TEST(PageReaderFrameTest, OneSettingGivesOneAnswerOnEveryPage) {
     if (krLayout.vControls[i].strKind == "msctls_updown32" && krLayout.vControls[i - 1].strText == "Copies:")
       strSpinCopies = krLayout.vControls[i + 1].strText;
   EXPECT_EQ(strCollation, iChecked == 1 ? "Collated" : "Uncollated");
-  EXPECT_FALSE(strCopies.empty());
-  EXPECT_EQ(strQuickCopies, strCopies) << "the quick choice shows another number of copies";
+  EXPECT_EQ(strCopies, "3");
+  EXPECT_TRUE(fQuickChoice);
+  EXPECT_EQ(strQuickCopies, "") << "the quick choice shows another number of copies";
   EXPECT_EQ(strSpinCopies, strCopies);
 }
 

@@ -96,6 +96,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     const std::vector<std::vector<std::string>> kvRows = Rows(kFolder / "sheets.tsv");
     std::vector<std::string> vPictures, vPrinterPictures, vApplyBefore, vApplyAfter;
     std::string strAnswer, strPrinterAnswer, strJobName = "(none)", strOrientation, strPublicOrientation;
+    std::vector<std::string> vDevmode;
     std::vector<std::string> vLayoutMolecules;
     for (const std::vector<std::string>& krRow : kvRows) {
       ASSERT_GE(krRow.size(), 2u);
@@ -105,6 +106,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
       if (krRow[0] == "document-answer") strAnswer = krRow[1];
       if (krRow[0] == "printer-answer") strPrinterAnswer = krRow[1];
       if (krRow[0] == "document-job-name") strJobName = krRow[1];
+      if (krRow[0] == "document-devmode") vDevmode.assign(krRow.begin() + 1, krRow.end());
       if (krRow[0] == "document-orientation") {
         strOrientation = krRow[1];
         if (krRow.size() > 2) strPublicOrientation = krRow[2];
@@ -154,15 +156,18 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     // OK hands the page's write back in the DEVMODE; Cancel leaves it out.
     EXPECT_EQ(strJobName, k.fCancel ? "-" : "uisheet");
     EXPECT_EQ(strOrientation, k.fCancel ? "0" : "10236") << "orientation-landscape in the private settings";
-    EXPECT_EQ(strPublicOrientation, k.fCancel ? "1" : "2") << "landscape in dmOrientation";
+    EXPECT_EQ(strPublicOrientation, "2") << "landscape in dmOrientation, the application's and the page's";
+    // The sheet opened on the application's 3 copies, two-sided and
+    // landscape, and hands them back whichever way it ends.
+    EXPECT_EQ(vDevmode, (std::vector<std::string>{"3", "2", "2"})) << "dmCopies, dmDuplex, dmOrientation";
     EXPECT_EQ(strPrinterAnswer, "1");
   }
 }
 
 // OK with a job name the DEVMODE cannot hold is refused: the sheet stays open
 // with its message, and the Cancel that follows hands back the DEVMODE the
-// sheet started from (no job name, portrait), though the refused OK had
-// written the public part. The sheets' model on the sample printer starts
+// sheet started from (no job name; the application's landscape, two-sided
+// and 3 copies), though the refused OK had written the public part. The sheets' model on the sample printer starts
 // from the stored model state, the interface's own data sources with it:
 // they carry the refusal. The message has its texts from the text library
 // the sample printer's set-up installed.
@@ -210,8 +215,10 @@ TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) 
   ASSERT_EQ(RunProgram(kFolder, "--refused-ok"), 0);
   std::vector<std::string> vRefused;
   std::string strAnswer, strJobName, strPublicOrientation;
+  std::vector<std::string> vDevmode;
   for (const std::vector<std::string>& krRow : Rows(kFolder / "sheets.tsv")) {
     if (krRow.empty()) continue;
+    if (krRow[0] == "document-devmode") vDevmode.assign(krRow.begin() + 1, krRow.end());
     if (krRow[0] == "refused-ok") vRefused.assign(krRow.begin() + 1, krRow.end());
     if (krRow[0] == "document-answer" && krRow.size() > 1) strAnswer = krRow[1];
     if (krRow[0] == "document-job-name" && krRow.size() > 1) strJobName = krRow[1];
@@ -226,7 +233,8 @@ TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) 
   EXPECT_EQ(vRefused, (std::vector<std::string>{"1", "1", kstrText, kstrCaption})) << "the message's text and caption";
   EXPECT_EQ(strAnswer, "2") << "then cancelled";
   EXPECT_EQ(strJobName, "-");
-  EXPECT_EQ(strPublicOrientation, "1");
+  EXPECT_EQ(strPublicOrientation, "2");
+  EXPECT_EQ(vDevmode, (std::vector<std::string>{"3", "2", "2"})) << "dmCopies, dmDuplex, dmOrientation";
 }
 
 // The office printer's sheets with no office device named to learn from:

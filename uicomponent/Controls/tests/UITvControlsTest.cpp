@@ -105,9 +105,10 @@ TEST(UITvControls, ABooleanListFollowsTrueAndFalseWhateverItsOrder) {
   oRig.apoControl->deactivate();
 }
 
-// An integer value list: a value no entry carries keeps the selection, an
-// unspecified one selects the first entry.
-TEST(UITvControls, AnIntegerListKeepsItsSelectionForAnUnlistedValue) {
+// An integer value list: a value no entry carries selects none (the entry
+// selected before would claim a value the job lacks), an unspecified one
+// selects the first entry.
+TEST(UITvControls, AnIntegerListSelectsNoEntryForAnUnlistedValue) {
   struct Case {
     const char* pszName;
     bool fSpecified;
@@ -116,7 +117,7 @@ TEST(UITvControls, AnIntegerListKeepsItsSelectionForAnUnlistedValue) {
     LONG_PTR lExpected;
   } const kaCases[] = {
       {"listed", true, 20, 0, 1},
-      {"not listed", true, 33, 2, 2},
+      {"not listed", true, 33, 2, -1},
       {"unspecified", false, 0, 2, 0},
   };
   static const UITvOptionRecord s_aOptions[] = {{10, reinterpret_cast<UITextField>(u"10"), 0, 0, 0},

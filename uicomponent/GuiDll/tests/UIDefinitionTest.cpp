@@ -341,7 +341,7 @@ TEST(UIDataSelection, EveryDialogAUserConfirmsHasOkAndCancel) {
   };
   const Case kCases[] = {{66, true},  {72, true},  {83, true},  {86, true},  {247, false}, {259, true},
                          {260, true}, {261, true}, {262, true}, {263, true}, {265, true},  {266, true},
-                         {267, true}, {268, true}, {332, true}};
+                         {267, true}, {268, true}, {332, true}, {228, true}, {319, true}};
   for (int32_t iFamily :
        {DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_SORVANE, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS, DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON}) {
     UIData oData(UIMODE_DOCUMENT_PROPERTIES, iFamily, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);

@@ -223,6 +223,37 @@ TEST(UIPopupMenuTest, AnItemWithAnImageIsMeasuredTwentyOnePixelsWider) {
   EXPECT_EQ(kp->cchText, 6u);
 }
 
+// A value entry over a feature that is no option (a Boolean) carries no
+// restriction mark: it is measured and drawn as a plain entry, where asking
+// the model for the option's values threw once per measure and draw.
+TEST(UIPopupMenuTest, AValueEntryOfAFeatureThatIsNoOptionIsMeasuredAndDrawnPlain) {
+  MenuFixture o;
+  UIControlIdGenerator& roIds = o.ids();
+  const UIMenuItemRecord koColour = Color(0), koBoolean = Item(0, DM::FEAT_BOOKLET, 0, u"Colour");
+  const UIMenuItemData koColourData(&koColour), koBooleanData(&koBoolean);
+  const HMENU khMenu = CreatePopupMenu();
+  UIPopupMenuValueItem oColour(khMenu, &koColourData, o.page().font(), 0, &roIds, 0, &o.model(), &o.strings(),
+                               o.root());
+  UIPopupMenuValueItem oBoolean(khMenu, &koBooleanData, o.page().font(), 0, &roIds, 0, &o.model(), &o.strings(),
+                                o.root());
+  ASSERT_TRUE(oColour.appendToMenu());
+  ASSERT_TRUE(oBoolean.appendToMenu());
+  int iColour = -1, iBoolean = -1;
+  ASSERT_NO_THROW(iColour = oColour.measureItem(o.page().hwnd()));
+  ASSERT_NO_THROW(iBoolean = oBoolean.measureItem(o.page().hwnd()));
+  EXPECT_EQ(iBoolean, iColour);
+  std::shared_ptr<GdiSurface> sp = GdiSurface::Create(200, 20, false);
+  HDC hdc = CreateSurfaceDC(sp);
+  DRAWITEMSTRUCT oDraw{};
+  oDraw.CtlType = ODT_MENU;
+  oDraw.itemAction = ODA_DRAWENTIRE;
+  oDraw.hDC = hdc;
+  oDraw.rcItem = RECT{0, 0, 200, 20};
+  EXPECT_NO_THROW(oBoolean.drawItem(o.page().hwnd(), &oDraw));
+  DeleteDC(hdc);
+  DestroyMenu(khMenu);
+}
+
 TEST(UIPopupMenuTest, TrackingReturnsTheChosenDataOrNullAndTheOpenMenuIsDrawn) {
   MenuFixture o;
   o.set(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_HIGHLIGHT_MAP_COLOR_RED + 2);

@@ -278,7 +278,11 @@ TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogsFollowTheManagementMode) {
   ExpectNoPasscodeLogged({u"5678", u"1111", u"2222"});
 }
 
-TEST_F(UIPasscodeHelperTest, TypingsThatDifferShowTheRulesClearThePasscodeAndKeepTheDialog) {
+// A passcode that breaks the rules (too short, whether or not its
+// confirmation agrees) is said by the rules; one that keeps them with a
+// confirmation that differs, as two that differ. Either clears the passcode
+// and keeps the dialog.
+TEST_F(UIPasscodeHelperTest, TypingsThatBreakTheRulesShowThemTypingsThatDifferSaySoAndBothKeepTheDialog) {
   struct {
     Rules oRules;
     ULONGLONG ullFormat;
@@ -289,12 +293,14 @@ TEST_F(UIPasscodeHelperTest, TypingsThatDifferShowTheRulesClearThePasscodeAndKee
       {{4, 4, u"0123456789abc"}, 4059, false},
       {{4, 8, u"0123456789abc"}, 4003, true},
   };
-  for (const auto& c : kaCases) {
+  for (const auto& c : kaCases)
+  for (const char* pszConfirmation : {"124", "123"}) {
     SCOPED_TRACE(c.ullFormat);
+    SCOPED_TRACE(pszConfirmation);
     Fixture o(c.oRules);
-    o.SetBytes(u"job-password", "1235");
+    o.SetBytes(u"job-password", pszConfirmation);
     MessageBoxes oBoxes;
-    EXPECT_FALSE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1234"), AsciiOf("1235"), 66));
+    EXPECT_FALSE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("123"), AsciiOf(pszConfirmation), 66));
     ASSERT_EQ(oBoxes.m_v.size(), 1u);
     const CXString kcsWord = TextResourceLoader::LoadStringW(1169);
     const CXString kcsFormat = TextResourceLoader::LoadStringW(c.ullFormat);
@@ -304,6 +310,16 @@ TEST_F(UIPasscodeHelperTest, TypingsThatDifferShowTheRulesClearThePasscodeAndKee
     EXPECT_EQ(oBoxes.m_v[0].strText, ordantest::Str(kcsExpected));
     EXPECT_EQ(oBoxes.m_v[0].strCaption, ordantest::Str(TextResourceLoader::LoadStringW(2412)));
     EXPECT_NE(oBoxes.m_v[0].uType & MB_ICONEXCLAMATION, 0u);
+    EXPECT_EQ(o.Bytes(u"job-password"), "");
+  }
+  {
+    Fixture o;
+    o.SetBytes(u"job-password", "1235");
+    MessageBoxes oBoxes;
+    EXPECT_FALSE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1234"), AsciiOf("1235"), 66));
+    ASSERT_EQ(oBoxes.m_v.size(), 1u);
+    EXPECT_EQ(oBoxes.m_v[0].strText, u"The two passcodes differ. Type the same passcode in both boxes.");
+    EXPECT_EQ(oBoxes.m_v[0].strCaption, ordantest::Str(TextResourceLoader::LoadStringW(2412)));
     EXPECT_EQ(o.Bytes(u"job-password"), "");
   }
   // Equal typings close the dialog, unless several passcodes are kept and

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "SlapdServer.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
+#include "TestProcess.h"
 #include "TextResourceLoader.h"
 #include "UiWindows.h"
 #include "User.h"
@@ -127,6 +130,18 @@ class LDAPDirectoryTest : public ::testing::Test {
                                        u"l", u"st", u"postalCode", u"c", u"facsimileTelephoneNumber"};
     for (int i = 0; i < 11; ++i) oData.apszAttributes[i] = kapszFields[i];
     ASSERT_TRUE(roBook.SetLDAPServerData(&oData));
+  }
+
+  // The protocols stored as preferred, one for each host and port.
+  std::vector<LONG> StoredPreferences() {
+    User oUser(CXString(u"PrinterDriver"));
+    const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(kpszPrinter), m_hPrinter) +
+                            CXString(u"\\LDAP Connection");
+    std::vector<CXString> vNames;
+    oUser.EnumUserValueNames(kcsKey, vNames, false);
+    std::vector<LONG> vProtocols;
+    for (const CXString& krcs : vNames) vProtocols.push_back(oUser.GetUserDataLongFromRegistry(kcsKey, krcs, 0, false));
+    return vProtocols;
   }
 
   static inline ordantest::SlapdServer s_server;
@@ -301,6 +316,91 @@ TEST_F(LDAPDirectoryTest, OneHostsPlainAndLdapsPortsKeepTheirOwnPreference) {
   oUser.EnumUserValueNames(csKey, vNames, false);
   ASSERT_EQ(1u, vNames.size());  // 636 worked at the first attempt: nothing to store
   EXPECT_EQ(1, oUser.GetUserDataLongFromRegistry(csKey, vNames[0], 0, false));
+}
+
+// A book whose LDAPS server went away after a search answers the next
+// search with nothing and closes its connection: the program showing the
+// recipients lives on, where the close's write to the gone server ended it
+// by SIGPIPE. Run in a fresh process of its own, which a signal would end.
+TEST_F(LDAPDirectoryTest, ABookWhoseServerWentClosesWithoutEndingItsProgram) {
+  constexpr const char* kpszFresh = "ORDAN_TEST_LDAP_SERVER_GONE";
+  if (std::getenv(kpszFresh) == nullptr) {
+    const int kiStatus = ordantest::RunThisTestAnew(kpszFresh);
+    ASSERT_NE(-1, kiStatus);
+    EXPECT_FALSE(WIFSIGNALED(kiStatus)) << "ended by signal " << WTERMSIG(kiStatus);
+    EXPECT_TRUE(WIFEXITED(kiStatus) && WEXITSTATUS(kiStatus) == 0);
+    return;
+  }
+  ordantest::SlapdServer oGone;
+  ASSERT_TRUE(oGone.Start(true));
+  ASSERT_TRUE(oGone.Add(kstrBase + kstrPeople));
+  Route(oGone);
+  plat::TrustLdapCertificatesForTesting(oGone.CertificateAuthority());
+  for (const bool kfSearchAgain : {false, true}) {
+    SCOPED_TRACE(kfSearchAgain ? "searched again, then closed" : "closed");
+    if (kfSearchAgain) {
+      ASSERT_TRUE(oGone.Start(true));
+      ASSERT_TRUE(oGone.Add(kstrBase + kstrPeople));
+      Route(oGone);
+      plat::TrustLdapCertificatesForTesting(oGone.CertificateAuthority());
+    }
+    LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+    Configure(oBook, 636, 636, u"dc=corp,dc=example");
+    std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
+    ASSERT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+    oGone.Stop();
+    if (kfSearchAgain) {
+      EXPECT_EQ(0, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+      EXPECT_TRUE(vRecipients.empty());
+    }
+  }
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+}
+
+// A directory that takes connections and never answers (a hung server)
+// leaves no preferred method behind: plain LDAP connecting to its LDAPS
+// port is no method that worked. Once it answers again the LDAPS port is
+// asked in LDAPS, first, and the search finds the recipients.
+TEST_F(LDAPDirectoryTest, AHungDirectoryLeavesNoPreferenceAndIsSearchedOnceItAnswers) {
+  ordantest::SlapdServer oHung;
+  ASSERT_TRUE(oHung.Start(true));
+  ASSERT_TRUE(oHung.Add(kstrBase + kstrPeople));
+  Route(oHung);
+  plat::TrustLdapCertificatesForTesting(oHung.CertificateAuthority());
+  plat::LimitLdapWaitForTesting(1);
+  ASSERT_TRUE(oHung.Pause());
+  {
+    LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+    EXPECT_FALSE(oBook.EstablishLDAPConnection(CXString(u"127.0.0.1"), 636, false));
+  }
+  EXPECT_EQ(std::vector<LONG>{}, StoredPreferences());
+  ASSERT_TRUE(oHung.Resume());
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  Configure(oBook, 636, 636, u"dc=corp,dc=example");
+  std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
+  EXPECT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+  EXPECT_EQ(std::vector<LONG>{}, StoredPreferences()) << "LDAPS, tried first, needs no preference";
+}
+
+// A preferred method whose bind no longer goes through (the port's server
+// speaks LDAPS now where it spoke plain LDAP) is followed by the other,
+// which becomes the preference: the server's search is not broken for good.
+TEST_F(LDAPDirectoryTest, APreferenceWhoseBindFailsIsFollowedByTheOtherMethod) {
+  // 636 reaches the plain listener: LDAP is the method that binds there.
+  plat::MapLdapPortForTesting(636, m_server.Port());
+  {
+    LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+    ASSERT_TRUE(oBook.EstablishLDAPConnection(CXString(u"127.0.0.1"), 636, false));
+  }
+  ASSERT_EQ(std::vector<LONG>{1}, StoredPreferences());
+  plat::MapLdapPortForTesting(636, m_server.LdapsPort());
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  Configure(oBook, 636, 636, u"dc=corp,dc=example");
+  std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
+  EXPECT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+  EXPECT_EQ(std::vector<LONG>{2}, StoredPreferences());
 }
 
 TEST_F(LDAPDirectoryTest, APasswordIsNeverSentToAServerWithoutEncryption) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,24 @@
 namespace phonebooktest {
 
 std::u16string U(const CXString& krcs) { return std::u16string(krcs.GetLpcwstr()); }
+std::string FileBytes(const std::string& krPath) {
+  std::ifstream in(krPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+// The files of the folder whose name begins with the book's name (its
+// parts included).
+size_t BooksIn(const CXString& krcsFolder, const char16_t* pszName) {
+  const std::string kstrName = plat::ToHostPath((krcsFolder + CXString(pszName)).GetLpcwstr());
+  const auto Lower = [](std::string str) {
+    for (char& c : str) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return str;
+  };
+  const std::string kstrStem = Lower(std::filesystem::path(kstrName).filename().string());
+  size_t n = 0;
+  for (const auto& kr : std::filesystem::directory_iterator(std::filesystem::path(kstrName).parent_path()))
+    if (Lower(kr.path().filename().string()).rfind(kstrStem, 0) == 0) ++n;
+  return n;
+}
 template <size_t N>
 void PhonebookCopy(WCHAR (&rsz)[N], const std::u16string& krstr) {
   const size_t n = std::min(krstr.size(), N - 1);
@@ -262,6 +281,95 @@ TEST_F(PhonebookDBTest, AConversionCutShortLeavesNoNewBook) {
   ASSERT_TRUE(m_oBook.ConvertPhonebook(false));
   EXPECT_TRUE(std::filesystem::exists(kstrNew));
   EXPECT_FALSE(std::filesystem::exists(kstrNew + ".part"));
+}
+
+// An older book that already has the converted book's name is its own
+// target: the conversion is refused with a word, and the book stays whole
+// where replacing the target removed it.
+TEST_F(PhonebookDBTest, AnOlderBookUnderTheConvertedNameIsRefusedAndKept) {
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+  ASSERT_NE(std::u16string::npos, U(TextResourceLoader::LoadStringW(5388)).find(u"%s"));
+  std::vector<plat::MessageBoxRequest> vBoxes;
+  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kro) {
+    vBoxes.push_back(kro);
+    return kro.uType & MB_OKCANCEL ? IDOK : plat::DefaultMessageBoxAnswer(kro.uType);
+  });
+  for (const char16_t* kpszName : {u"self.qbk2", u"Upper.QBK2"}) {
+    SCOPED_TRACE(std::u16string(kpszName).size());
+    vBoxes.clear();
+    const CXString kcsBook = OldBook(kpszName, true);
+    const std::string kstrBook = plat::ToHostPath(kcsBook.GetLpcwstr());
+    const std::string kstrBefore = FileBytes(kstrBook);
+    ASSERT_FALSE(kstrBefore.empty());
+    m_oBook.SetPhonebook(kcsBook);
+    SetLastError(0);
+    EXPECT_FALSE(m_oBook.ConvertPhonebook(false));
+    EXPECT_EQ(DWORD(ERROR_FILE_EXISTS), GetLastError());
+    EXPECT_EQ(U(kcsBook), U(m_oBook.GetPhonebook()));
+    ASSERT_EQ(1u, vBoxes.size());
+    EXPECT_EQ(U(CXString::FormatString(TextResourceLoader::LoadStringW(5388), kcsBook)), vBoxes[0].strText);
+    EXPECT_EQ(U(TextResourceLoader::LoadStringW(3808)), vBoxes[0].strCaption);
+    EXPECT_TRUE(kstrBefore == FileBytes(kstrBook)) << "the book changed";
+    EXPECT_EQ(1u, BooksIn(m_csFolder, kpszName)) << "a part of a new book was left";
+    PhonebookDB oKept;
+    oKept.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oKept.OpenPhonebook(kcsBook, true));
+    EXPECT_FALSE(oKept.IsPhonebookLatestQBK());
+    FaxRecipientList vList;
+    oKept.SetPhonebookFilter(CXString());
+    oKept.LoadPhonebook(vList, true);
+    EXPECT_EQ(3u, vList.size());
+    oKept.ClosePhonebook();
+    std::filesystem::remove(kstrBook);
+  }
+}
+
+// A book under the converted name that the user agreed to replace is
+// replaced only by a whole conversion: one cut short leaves it as it was.
+TEST_F(PhonebookDBTest, AConversionCutShortKeepsTheBookItWouldReplace) {
+  const CXString kcsOld = OldBook(u"replaced.qbk", true);
+  const CXString kcsTarget = Path(u"replaced.qbk2");
+  {
+    PhonebookDB oTarget;
+    oTarget.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oTarget.CreatePhonebook(kcsTarget, true));
+    ASSERT_TRUE(oTarget.AddEntry(u"Zoe Ma", u"+49 9", u"", u"", u"", u"", false));
+    oTarget.ClosePhonebook();
+  }
+  const std::string kstrOld = plat::ToHostPath(kcsOld.GetLpcwstr());
+  const std::string kstrTarget = plat::ToHostPath(kcsTarget.GetLpcwstr());
+  const std::string kstrOldBefore = FileBytes(kstrOld), kstrTargetBefore = FileBytes(kstrTarget);
+  ASSERT_FALSE(kstrTargetBefore.empty());
+  int cAsked = 0;
+  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kro) {
+    ++cAsked;
+    return kro.uType & MB_OKCANCEL ? IDOK : plat::DefaultMessageBoxAnswer(kro.uType);
+  });
+  m_oBook.SetPhonebook(kcsOld);
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit kSmall{rlim_t(kstrOldBefore.size() / 2), rlim_t(kstrOldBefore.size() / 2)};
+    if (setrlimit(RLIMIT_FSIZE, &kSmall) != 0) _exit(3);
+    const bool kfConverted = m_oBook.ConvertPhonebook(false);
+    _exit(kfConverted ? 1 : cAsked == 1 ? 0 : 2);
+  }
+  int iStatus = 0;
+  ASSERT_EQ(kChild, waitpid(kChild, &iStatus, 0));
+  EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "the conversion did not fail after asking once";
+  EXPECT_TRUE(kstrTargetBefore == FileBytes(kstrTarget)) << "the book under the new name changed";
+  EXPECT_TRUE(kstrOldBefore == FileBytes(kstrOld)) << "the old book changed";
+  EXPECT_FALSE(std::filesystem::exists(kstrTarget + ".part"));
+  // Whole, the conversion replaces it.
+  ASSERT_TRUE(m_oBook.ConvertPhonebook(false));
+  PhonebookDB oNew;
+  oNew.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(oNew.OpenPhonebook(kcsTarget, true));
+  FaxRecipientList vList;
+  oNew.SetPhonebookFilter(CXString());
+  oNew.LoadPhonebook(vList, true);
+  EXPECT_EQ(3u, vList.size());
+  oNew.ClosePhonebook();
 }
 
 TEST_F(PhonebookDBTest, AnUnwritableBookOpensReadOnlyAndIsNotConverted) {

@@ -1,0 +1,95 @@
+#include "PrinterSheetsObserver.h"
+
+#include <memory>
+
+#include "AttributeBytes.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListIterator.h"
+#include "AttributeBytesRawList.h"
+#include "DataModelManager.h"
+#include "DeviceSettingsManager.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "OrdanDebugMsg.h"
+#include "Printer.h"
+#include "SettingsSecrets.h"
+#include "WorkflowBase.h"
+#include "WorkflowObject.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::EventEnum kaWatchedEvents[] = {DM::EVENT_DRIVER_UI_MAIN_OK, DM::EVENT_DRIVER_UI_MAIN_APPLY};
+// Last: what other observers settle on OK belongs in the stored settings too.
+constexpr unsigned int kuiPriority = DM::OBSERVER_PRIORITY_EVENT_DELAYED;
+
+}  // namespace
+
+PrinterSheetsObserver::~PrinterSheetsObserver() { Release(); }
+
+void PrinterSheetsObserver::Watch(DataModelManager& roModel, HANDLE hPrinter) {
+  m_hPrinter = hPrinter;
+  if (m_poModel != &roModel) {
+    Release();
+    for (DM::EventEnum e : kaWatchedEvents) roModel.RegisterObserver(*this, EventId(e), kuiPriority);
+    m_poModel = &roModel;
+  }
+  m_oShown = DeviceSettingsOfModel();
+}
+
+AttributeBytesRawList PrinterSheetsObserver::DeviceSettingsOfModel() const {
+  AttributeBytesRawList oClean;
+  if (m_poModel == nullptr) return oClean;
+  const AttributeBytesRawList koModel = m_poModel->ExportAttributeBytesRawList(
+      DM::SETTINGS_CURRENT, IDefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_DEVICE_FEATURES,
+      DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+  if (!settingssecrets::CopyWithoutSecrets(koModel, oClean)) oClean.DeleteAllAttributeBytes();
+  return oClean;
+}
+
+void PrinterSheetsObserver::Release() {
+  if (m_poModel == nullptr) return;
+  for (DM::EventEnum e : kaWatchedEvents) m_poModel->UnregisterObserver(*this, EventId(e), kuiPriority);
+  m_poModel = nullptr;
+}
+
+void PrinterSheetsObserver::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification);
+  if (kpoEvent == nullptr || m_poModel == nullptr) return;
+  const DM::EventEnum keEvent = kpoEvent->GetEventId().GetEventEnum();
+  if (keEvent != DM::EVENT_DRIVER_UI_MAIN_OK && keEvent != DM::EVENT_DRIVER_UI_MAIN_APPLY) return;
+  WorkflowBase* poWorkflow = m_roWorkflow.IsWorkflowInitialized() ? m_roWorkflow.GetWorkflowPtr() : nullptr;
+  if (poWorkflow == nullptr || poWorkflow->m_fNoPermission) return;
+  // The settings first: the state stored next belongs to them. Nothing
+  // changed, nothing is stored.
+  if (StoreDeviceSettings() && !m_roWorkflow.UpdateRegistryWithDataModelData(true, false))
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"The printer sheets' model state was not stored.");
+}
+
+bool PrinterSheetsObserver::StoreDeviceSettings() {
+  if (m_hPrinter == nullptr) return false;
+  const AttributeBytesRawList koClean = DeviceSettingsOfModel();
+  if (koClean.IsEmpty()) return false;
+  // The settings as the sheets showed them are not written again: the
+  // stored state of every user holds while the stored settings do.
+  if (koClean == m_oShown) return false;
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oSettings(oPrinter);
+  AttributeBytesRawList oStored;
+  AttributeBytesIndexedList oMerged;
+  if (oSettings.GetDeviceSettingsRawListForDataModel(oStored)) oMerged.ImportFromRawList(oStored);
+  // Each setting of the model replaces the stored one of its identifier;
+  // what the model does not hold (the device's address) stays.
+  for (std::unique_ptr<AttributeBytesListIterator> apo = koClean.GetIterator(); koClean.IsValid(*apo);) {
+    const AttributeBytes koRecord = koClean.GetNextAttributeBytes(*apo);
+    oMerged.DeleteAttributesBytes(koRecord.GetAttributeBytesId());
+    oMerged.AddAttributeBytes(koRecord);
+  }
+  AttributeBytesRawList oWritten;
+  oWritten.ImportFromIndexedList(oMerged);
+  oSettings.SaveUpdatedDeviceSettingsFromDataModel(oWritten);
+  // An Apply's settings are the ones the next OK starts from.
+  m_oShown = koClean;
+  return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The printer sheets' OK and Apply, as the UI plug-in hears them: once the
+// pages have applied and the model has taken the event, the model's device
+// settings (the installable options among them) are stored with the
+// printer over the stored ones, which keep what the sheets' model does not
+// hold (the device's address among them), and then the user's state of the
+// model, so that the printer's next models (the sheets opened again, the
+// document sheets, a job) start from them. Sheets shown to a user who may
+// not change the printer store nothing.
+#include "AttributeBytesRawList.h"
+#include "IObserver.h"
+#include "PlatformTypes.h"
+
+class DataModelManager;
+class WorkflowObject;
+
+class PrinterSheetsObserver final : public IObserver {
+ public:
+  explicit PrinterSheetsObserver(WorkflowObject& roWorkflow) : m_roWorkflow(roWorkflow) {}
+  ~PrinterSheetsObserver() override;
+  PrinterSheetsObserver(const PrinterSheetsObserver&) = delete;
+  PrinterSheetsObserver& operator=(const PrinterSheetsObserver&) = delete;
+
+  // Watches OK and Apply on the printer sheets' model of the printer (a new
+  // model replaces the old), whose device settings are then the ones the
+  // sheets show; the handle stays the caller's.
+  void Watch(DataModelManager& roModel, HANDLE hPrinter);
+  // Stops watching, before the model goes.
+  void Release();
+
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+ private:
+  // False when nothing was stored: the pages changed none of the device
+  // settings, or the model has none.
+  bool StoreDeviceSettings();
+  AttributeBytesRawList DeviceSettingsOfModel() const;
+
+  WorkflowObject& m_roWorkflow;
+  DataModelManager* m_poModel = nullptr;
+  HANDLE m_hPrinter = nullptr;
+  AttributeBytesRawList m_oShown;  // the model's device settings as shown (or last applied)
+};

@@ -1,0 +1,482 @@
+// The printer sheet's Installable Options page as a person uses it: the
+// office printer learned from its simulated device by an administrator,
+// its "Properties" opened through PrinterPropertiesW, a unit's entry picked
+// from the item's list on the tree, Apply or OK pressed, the sheet opened
+// again and read, and the printer's device settings read; then its
+// "Printing Preferences" (DocumentPropertiesW) and a job of printjob. A
+// user who may not change the printer, and the printer learned again from
+// its device (officerelearn), are judged alike.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "CommonPropertySheetUi.h"
+#include "DataModelIds.h"
+#include "DeviceInterface.h"
+#include "DeviceSettingsManager.h"
+#include "DevlinkPeers.h"
+#include "DialogRobot.h"
+#include "FeatureId.h"
+#include "Identity.h"
+#include "OfficePrinter.h"
+#include "PeerProgram.h"
+#include "PlatformRoot.h"
+#include "PortMonitorBroker.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "PropertySheets.h"
+#include "SampleMainPrinter.h"
+#include "SamplePrinterConfiguration.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
+#include "SourceTree.h"
+#include "Spooler.h"
+#include "SpoolerMonitors.h"
+#include "UiTreeView.h"
+#include "ValueId.h"
+
+namespace fs = std::filesystem;
+
+namespace installableoptionssheet {
+
+fs::path ProgramFolder() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+std::string Utf8(const std::u16string& krstr) {
+  std::string str;
+  for (char16_t c : krstr) str.push_back(c < 0x80 ? char(c) : '?');
+  return str;
+}
+
+constexpr char16_t kszAdministrator[] = u"office-admin";
+
+// The sheet's page of that title, null when it has none.
+HWND PageTitled(HWND hFrame, const std::u16string& krstrTitle, int* piIndex = nullptr) {
+  const std::vector<HWND> kvPages = plat::PropertySheetPages(hFrame);
+  for (size_t i = 0; i < kvPages.size(); ++i)
+    if (plat::PropertySheetPageTitle(hFrame, int(i)) == krstrTitle) {
+      SendMessageW(hFrame, PSM_SETCURSEL, WPARAM(i), 0);
+      if (piIndex != nullptr) *piIndex = int(i);
+      return plat::PropertySheetPages(hFrame)[i];
+    }
+  return nullptr;
+}
+
+std::vector<std::u16string> PageTitles(HWND hFrame) {
+  std::vector<std::u16string> v;
+  for (size_t i = 0; i < plat::PropertySheetPages(hFrame).size(); ++i)
+    v.push_back(plat::PropertySheetPageTitle(hFrame, int(i)));
+  return v;
+}
+
+std::vector<std::u16string> TreeOf(HWND hPage) {
+  return plat::DialogRobot::TreeItems(GetDlgItem(hPage, IDD_TV_TREE));
+}
+
+// The tree item whose name is given ("  Finisher: ..."), -1 when none.
+int ItemNamed(HWND hPage, const std::u16string& krstrName) {
+  const std::vector<std::u16string> kv = TreeOf(hPage);
+  for (size_t i = 0; i < kv.size(); ++i)
+    if (kv[i].rfind(u"  " + krstrName + u": ", 0) == 0) return int(i);
+  return -1;
+}
+
+// The value the item shows, empty when there is no such item.
+std::u16string ShownValue(HWND hPage, const std::u16string& krstrName) {
+  const int ki = ItemNamed(hPage, krstrName);
+  if (ki < 0) return {};
+  return TreeOf(hPage)[size_t(ki)].substr(krstrName.size() + 4);
+}
+
+// PrinterPropertiesW as the process's account, the sheet handed to the function
+// once it is shown; the sheet's answer.
+BOOL PrinterProperties(const std::function<void(HWND, plat::DialogRobot&)>& krfn) {
+  std::u16string strName = officeprinter::kszPrinter;
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return FALSE;
+  plat::DialogRobot oRobot;
+  oRobot.OnDialogShown([&](HWND hFrame, UINT) { krfn(hFrame, oRobot); });
+  const BOOL kf = PrinterPropertiesW(nullptr, hPrinter);
+  oRobot.OnDialogShown(nullptr);
+  ClosePrinter(hPrinter);
+  return kf;
+}
+// DocumentPropertiesW with DM_IN_PROMPT, the sheet handed to the function.
+LONG DocumentProperties(const std::function<void(HWND, plat::DialogRobot&)>& krfn) {
+  std::u16string strName = officeprinter::kszPrinter;
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return -1;
+  const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, strName.data(), nullptr, nullptr, 0);
+  std::vector<BYTE> v(size_t(std::max<LONG>(klSize, 0)));
+  plat::DialogRobot oRobot;
+  oRobot.OnDialogShown([&](HWND hFrame, UINT) { krfn(hFrame, oRobot); });
+  const LONG kl = klSize > 0 ? DocumentPropertiesW(nullptr, hPrinter, strName.data(), reinterpret_cast<DEVMODEW*>(v.data()),
+                                                   nullptr, DM_IN_PROMPT | DM_OUT_BUFFER)
+                             : -1;
+  oRobot.OnDialogShown(nullptr);
+  ClosePrinter(hPrinter);
+  return kl;
+}
+class InstallableOptionsSheetTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!ordantest::SnmpdPeer::Installed()) return;
+    std::string strTemplate = (fs::temp_directory_path() / "optionsheet-XXXXXX").string();
+    if (mkdtemp(strTemplate.data()) == nullptr) return;
+    s_pFolder = new fs::path(strTemplate);
+    s_pDevice = new sampleproduct::SimulatedOfficeDevice;
+    if (!s_pDevice->Start()) return;
+    const std::string kstrAddress = sampleproduct::kszOfficeDeviceAddress;
+    DevlinkPeers::MapAddressToLoopbackPort(std::u16string(kstrAddress.begin(), kstrAddress.end()), s_pDevice->Port());
+    s_pPrevious = new std::string(plat::PlatformRoot::Get());
+    plat::PlatformRoot::Set((*s_pFolder / "root").string());
+    plat::Identity::SetProcess(plat::Identity::Account(kszAdministrator, true));
+    plat::PortMonitorBroker::Install();
+    std::string strWhy;
+    const std::u16string kstrDriverFolder = sampleproduct::PrinterDriverFolder();
+    HANDLE hPrinter = nullptr;
+    if (!kstrDriverFolder.empty() && sampleproduct::InstallPluginModules(kstrDriverFolder, ProgramFolder()))
+      hPrinter = officeprinter::InstallOfficePrinter(kstrDriverFolder, ProgramFolder(), *s_pFolder / "port.prn", strWhy);
+    officeprinter::LearnedOptions oLearned;
+    s_fReady = hPrinter != nullptr && officeprinter::LearnOfficePrinter(hPrinter, fs::path(), oLearned, strWhy) &&
+               sampleproduct::ConfigureSettingsAccessKeys();
+    if (hPrinter != nullptr) ClosePrinter(hPrinter);
+    if (!s_fReady) std::fprintf(stderr, "the office printer is not learned: %s\n", strWhy.c_str());
+  }
+  static void TearDownTestSuite() {
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    if (s_pPrevious != nullptr) plat::PlatformRoot::Set(*s_pPrevious);
+    delete s_pDevice;
+    std::error_code ec;
+    if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
+    delete s_pFolder;
+    delete s_pPrevious;
+    s_pDevice = nullptr;
+    s_pFolder = nullptr;
+    s_pPrevious = nullptr;
+  }
+  void SetUp() override {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_TRUE(s_fReady) << "the simulated office printer was not learned";
+  }
+
+  // A job of the sample text through printjob with the further arguments.
+  static ordantest::ProgramOutcome Job(const std::vector<std::string>& krvArgs, const char16_t* pszAccount = kszAdministrator) {
+    const fs::path kScratch = *s_pFolder / "job-run";
+    std::error_code ec;
+    fs::create_directories(kScratch, ec);
+    std::vector<std::string> vRun{std::string("ORDAN_ACCOUNT=") + Utf8(pszAccount),
+                                  std::string("ORDAN_ADMINISTRATOR=") + (pszAccount == kszAdministrator ? "1" : "0"),
+                                  "ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(),
+                                  "LD_LIBRARY_PATH=" + ProgramFolder().string(),
+                                  std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(),
+                                  (ProgramFolder() / "printjob").string()};
+    vRun.insert(vRun.end(), krvArgs.begin(), krvArgs.end());
+    for (const std::string& krstr : {std::string("--output"), (*s_pFolder / "job.prn").string(),
+                                     Utf8(officeprinter::kszPrinter),
+                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
+      vRun.push_back(krstr);
+    return ordantest::RunProgramApart("/usr/bin/env", vRun, kScratch.string(), s_pFolder->string());
+  }
+
+  // The printer learned anew from its device, as its initialisation
+  // learns it in the spooler's account (officerelearn).
+  static ordantest::ProgramOutcome Relearn() {
+    const fs::path kScratch = *s_pFolder / "relearn-run";
+    std::error_code ec;
+    fs::create_directories(kScratch, ec);
+    return ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {"ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(), "LD_LIBRARY_PATH=" + ProgramFolder().string(),
+         std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(),
+         (ProgramFolder() / "officerelearn").string(), "1"},
+        kScratch.string(), s_pFolder->string());
+  }
+  // The account's own state of the printer learned from its device, as a
+  // further user of a set-up printer stores it (the device settings are
+  // the administrator's); false when it was not stored.
+  static bool StoreStateOf(const char16_t* pszAccount) {
+    std::u16string strName = officeprinter::kszPrinter;
+    PRINTER_DEFAULTSW oAll{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE hPrinter = nullptr;
+    if (!OpenPrinterW(strName.data(), &hPrinter, &oAll)) return false;
+    const plat::Identity koAdministrator = plat::Identity::Process();
+    plat::Identity::SetProcess(plat::Identity::Account(pszAccount, false));
+    bool fStored = false;
+    {
+      ProductData oProduct(hPrinter, CXString(sampleproduct::kszOfficeModel), ProductData::MT_MODEL_NAME, CXString());
+      std::string strWhy;
+      const std::unique_ptr<DeviceInterface> kapoDevice =
+          officeprinter::OpenOfficeDevice(hPrinter, officeprinter::kszPrinter, oProduct, strWhy);
+      fStored = kapoDevice != nullptr && sampleproduct::ConfigurePrinterModel(hPrinter, nullptr, false, kapoDevice.get());
+    }
+    plat::Identity::SetProcess(koAdministrator);
+    ClosePrinter(hPrinter);
+    return fStored;
+  }
+  static std::string ReadAll(const fs::path& krPath) {
+    std::ifstream in(krPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  static sampleproduct::SimulatedOfficeDevice* s_pDevice;
+  static fs::path* s_pFolder;
+  static std::string* s_pPrevious;
+  static bool s_fReady;
+};
+
+sampleproduct::SimulatedOfficeDevice* InstallableOptionsSheetTest::s_pDevice = nullptr;
+fs::path* InstallableOptionsSheetTest::s_pFolder = nullptr;
+std::string* InstallableOptionsSheetTest::s_pPrevious = nullptr;
+bool InstallableOptionsSheetTest::s_fReady = false;
+
+
+// The value the printer's device settings hold for the installed option
+// (the member of "installable-options-actual-col"), as the value's keyword
+// names it: true when they hold that value.
+bool StoredOptionIs(const char16_t* pszMember, const char16_t* pszKeyword) {
+  std::u16string strName = officeprinter::kszPrinter;
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return false;
+  LONG lStored = DataModelIds::VAL_UNSPECIFIED;
+  {
+    Printer oPrinter(hPrinter);
+    DeviceSettingsManager oSettings(oPrinter);
+    AttributeBytesIndexedList oInstalled;
+    if (oSettings.GetCollectionFromAttributeBytes(
+            AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), oInstalled))
+      lStored = oInstalled.GetOptionValue(AttributeBytesFeatureId(FeatureId(CXString(pszMember)).GetFeatureEnum()));
+  }
+  ClosePrinter(hPrinter);
+  return lStored == ValueId(FeatureId(CXString(pszMember)), CXString(pszKeyword)).GetValueEnum();
+}
+
+// The CRC of the printer's stored device settings (as the printer data
+// hold them), 0 when there are none.
+DWORD StoredSettingsCrc() {
+  std::u16string strName = officeprinter::kszPrinter;
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return 0;
+  DWORD dwCrc = 0;
+  {
+    Printer oPrinter(hPrinter);
+    DeviceSettingsManager oSettings(oPrinter);
+    ByteBuffer bufData;
+    if (!oSettings.GetDeviceSettingsDataFromStorage(bufData, dwCrc, true)) dwCrc = 0;
+  }
+  ClosePrinter(hPrinter);
+  return dwCrc;
+}
+
+// One unit of the Installable Options page: its item, its member of the
+// installed options, and the entry (with its keyword) that takes it away;
+// the learned entry and keyword are the device's.
+struct UnitCase {
+  const char16_t* pszItem;
+  const char16_t* pszMember;
+  const char16_t* pszAbsent;
+  const char16_t* pszAbsentKeyword;
+  const char16_t* pszLearned;
+  const char16_t* pszLearnedKeyword;
+};
+
+const UnitCase kaUnits[] = {
+    {u"Paper Trays", u"installable-input-paper-trays-actual", u"1 tray", u"1-tray", u"4 trays", u"4-trays"},
+    {u"Finisher", u"installable-output-delivery-unit-actual", u"Not installed", u"not-installed",
+     u"Office finisher booklet maker", u"office-finisher-booklet-maker"},
+    {u"Hole Punch", u"installable-hole-punch-unit-actual", u"Not installed", u"not-installed", u"Punch 2 and 4 hole",
+     u"punch-2-and-4-hole"},
+    {u"Booklet Maker", u"installable-booklet-module-actual", u"Not installed", u"not-installed", u"Installed",
+     u"installed"},
+    {u"Tri-Fold Unit", u"installable-tri-fold-actual", u"Not installed", u"not-installed", u"Installed", u"installed"},
+    {u"Hard Disk", u"installable-hard-drive-actual", u"Not installed", u"not-installed", u"Installed", u"installed"},
+    {u"Duplex Unit", u"installable-duplex-unit-actual", u"Not installed", u"not-installed", u"Installed", u"installed"},
+};
+
+const UnitCase& Finisher() { return kaUnits[1]; }
+
+// The entry picked on the Installable Options page of the shown sheet, as a
+// person picks it from the item's list; false when the item or entry is
+// missing or the page refuses the choice.
+bool PickOnOptionsPage(HWND hFrame, plat::DialogRobot& roRobot, const std::u16string& krstrItem,
+                       const std::u16string& krstrEntry) {
+  HWND hPage = PageTitled(hFrame, u"Installable Options");
+  const int kiItem = hPage != nullptr ? ItemNamed(hPage, krstrItem) : -1;
+  if (kiItem < 0) return false;
+  const std::vector<std::u16string> kvEntries = roRobot.TreeChoices(hPage, kiItem);
+  const auto kit = std::find(kvEntries.begin(), kvEntries.end(), krstrEntry);
+  return kit != kvEntries.end() && roRobot.TreeChoose(hPage, kiItem, kit - kvEntries.begin());
+}
+
+// What the reopened printer sheet's Installable Options page shows for the item.
+std::u16string ReopenedValue(const std::u16string& krstrItem) {
+  std::u16string str;
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    str = ShownValue(PageTitled(hFrame, u"Installable Options"), krstrItem);
+    roRobot.Click(hFrame, IDCANCEL);
+  });
+  return str;
+}
+
+// OK on a sheet whose pages changed nothing (its Apply grey) stores
+// nothing: the printer's device settings stay as learned, byte for byte,
+// so that no user's stored state of the printer is outdated. First: the
+// printer is as its learning left it.
+TEST_F(InstallableOptionsSheetTest, OkWithoutAChangeStoresNothing) {
+  const DWORD kdwBefore = StoredSettingsCrc();
+  ASSERT_NE(kdwBefore, 0u);
+  bool fApplyGrey = false;
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    PageTitled(hFrame, u"Installable Options");
+    fApplyGrey = !roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+    roRobot.Click(hFrame, IDOK);
+  });
+  EXPECT_TRUE(fApplyGrey);
+  EXPECT_EQ(StoredSettingsCrc(), kdwBefore);
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) { roRobot.Click(hFrame, IDOK); });
+  EXPECT_EQ(StoredSettingsCrc(), kdwBefore);
+}
+
+// Every unit taken away and given back on the page: the choice enables
+// Apply, which stays enabled while the pages change; OK stores the choice
+// in the printer's device settings and the sheet opened again shows it.
+TEST_F(InstallableOptionsSheetTest, EachUnitChangedOnThePageIsKeptBothWays) {
+  for (const UnitCase& kr : kaUnits) {
+    for (const bool kfAway : {true, false}) {
+      SCOPED_TRACE(Utf8(kr.pszItem) + (kfAway ? " taken away" : " given back"));
+      const std::u16string kstrFrom = kfAway ? kr.pszLearned : kr.pszAbsent, kstrTo = kfAway ? kr.pszAbsent : kr.pszLearned;
+      std::u16string strShown;
+      bool fPicked = false, fApplyAfterPick = false, fApplyAfterPages = false;
+      const BOOL kfAnswer = PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+        strShown = ShownValue(PageTitled(hFrame, u"Installable Options"), kr.pszItem);
+        fPicked = PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kstrTo);
+        fApplyAfterPick = roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+        PageTitled(hFrame, u"Device Settings");
+        PageTitled(hFrame, u"Installable Options");
+        fApplyAfterPages = roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+        roRobot.Click(hFrame, IDOK);
+      });
+      EXPECT_TRUE(kfAnswer);
+      EXPECT_EQ(Utf8(strShown), Utf8(kstrFrom));
+      EXPECT_TRUE(fPicked);
+      EXPECT_TRUE(fApplyAfterPick);
+      EXPECT_TRUE(fApplyAfterPages);
+      EXPECT_TRUE(StoredOptionIs(kr.pszMember, kfAway ? kr.pszAbsentKeyword : kr.pszLearnedKeyword));
+      EXPECT_EQ(Utf8(ReopenedValue(kr.pszItem)), Utf8(kstrTo));
+    }
+  }
+}
+
+// The finisher taken away with Apply: Apply stores it and greys, a further
+// pick then cancelled is not kept; the document sheet has no Finishing
+// page, and a job asking for a staple is refused in one line. Given back,
+// the Finishing page returns and the job staples.
+TEST_F(InstallableOptionsSheetTest, WithoutTheFinisherTheDocumentSheetAndTheJobOfferNoStaple) {
+  const UnitCase& kr = Finisher();
+  bool fApplied = false, fGreyAfterApply = true;
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent));
+    fApplied = roRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
+    fGreyAfterApply = !roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, u"Office finisher"));
+    roRobot.Click(hFrame, IDCANCEL);
+  });
+  EXPECT_TRUE(fApplied);
+  EXPECT_TRUE(fGreyAfterApply);
+  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
+  EXPECT_EQ(Utf8(ReopenedValue(kr.pszItem)), Utf8(kr.pszAbsent));
+  const std::vector<std::string> kvStaple{"-o", "stapling.helper=one-staple-left-corner"};
+  for (const bool kfAway : {true, false}) {
+    SCOPED_TRACE(kfAway ? "finisher taken away" : "finisher given back");
+    std::vector<std::u16string> vTitles;
+    EXPECT_EQ(DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+                vTitles = PageTitles(hFrame);
+                roRobot.Click(hFrame, IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(std::count(vTitles.begin(), vTitles.end(), u"Finishing"), kfAway ? 0 : 1);
+    EXPECT_EQ(std::count(vTitles.begin(), vTitles.end(), u"Paper/Output"), 1);
+    const ordantest::ProgramOutcome koJob = Job(kvStaple);
+    if (kfAway) {
+      EXPECT_NE(koJob.iStatus, 0);
+      EXPECT_EQ(koJob.strErr, "printjob: stapling.helper: the printer does not offer this setting\n");
+    } else {
+      EXPECT_EQ(koJob.iStatus, 0) << koJob.strErr;
+      EXPECT_NE(ReadAll(*s_pFolder / "job.prn").find("<finishings syntax=\"1setOf\">"), std::string::npos);
+    }
+    if (!kfAway) break;
+    PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+      EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszLearned));
+      roRobot.Click(hFrame, IDOK);
+    });
+  }
+  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
+}
+
+// A user who may not change the printer sees the page read-only: the pick
+// is refused, Apply stays grey and OK stores nothing.
+TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageReadOnly) {
+  const UnitCase& kr = Finisher();
+  constexpr char16_t kszUser[] = u"office-user";
+  ASSERT_TRUE(StoreStateOf(kszUser));
+  const plat::Identity koAdministrator = plat::Identity::Process();
+  plat::Identity::SetProcess(plat::Identity::Account(kszUser, false));
+  bool fPicked = true, fApply = true;
+  std::u16string strShown;
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    fPicked = PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent);
+    fApply = roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+    strShown = ShownValue(PageTitled(hFrame, u"Installable Options"), kr.pszItem);
+    roRobot.Click(hFrame, IDOK);
+  });
+  const std::u16string kstrReopened = ReopenedValue(kr.pszItem);
+  plat::Identity::SetProcess(koAdministrator);
+  EXPECT_FALSE(fPicked);
+  EXPECT_FALSE(fApply);
+  EXPECT_EQ(Utf8(strShown), Utf8(kr.pszLearned));
+  EXPECT_EQ(Utf8(kstrReopened), Utf8(kr.pszLearned));
+  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
+}
+
+// Learning the printer again from its device after a user took the
+// finisher away, as its initialisation learns it: the auto-configuration
+// sets the installed options from the device's answers, so the printer's
+// device settings hold the device's finisher again, the sheets show it and
+// the document sheet has its Finishing page.
+TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAnswer) {
+  const UnitCase& kr = Finisher();
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent));
+    roRobot.Click(hFrame, IDOK);
+  });
+  ASSERT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
+  ASSERT_EQ(Utf8(ReopenedValue(kr.pszItem)), Utf8(kr.pszAbsent));
+  const ordantest::ProgramOutcome koLearned = Relearn();
+  ASSERT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
+  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
+  EXPECT_EQ(Utf8(ReopenedValue(kr.pszItem)), Utf8(kr.pszLearned));
+  std::vector<std::u16string> vTitles;
+  DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    vTitles = PageTitles(hFrame);
+    roRobot.Click(hFrame, IDCANCEL);
+  });
+  EXPECT_EQ(std::count(vTitles.begin(), vTitles.end(), u"Finishing"), 1);
+}
+
+}  // namespace installableoptionssheet

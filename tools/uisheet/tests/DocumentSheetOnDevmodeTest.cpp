@@ -1,0 +1,502 @@
+// The document sheet as an application's Preferences button opens it:
+// DocumentPropertiesW with DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER on the
+// document's DEVMODE (two-sided, landscape, 3 copies), on the printers of the
+// main job's root (samplemodel's run, learned from the simulated office
+// device). The robot reads what the pages show and drives them through the
+// window library's messages; the DEVMODE handed back is read, and printjob
+// prints a job from it, whose ticket and PostScript are read.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpacesId.h"
+#include "ChildWindows.h"
+#include "DataModelIds.h"
+#include "DialogRobot.h"
+#include "Devmode.h"
+#include "PeerProgram.h"
+#include "PersistentAttributes.h"
+#include "PjlPostScriptJob.h"
+#include "PlatformRoot.h"
+#include "PortMonitorBroker.h"
+#include "PropertySheets.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
+#include "SourceTree.h"
+#include "Spooler.h"
+#include "SpoolerMonitors.h"
+#include "UiDesktop.h"
+#include "UiRangeControls.h"
+#include "UiWindows.h"
+#include "XDevmode.h"
+
+namespace fs = std::filesystem;
+namespace DM = DataModelIds;
+
+namespace sheetondevmodetest {
+
+// dmDuplex of two-sided printing flipped on the long edge.
+constexpr SHORT kshLongEdge = 2;
+// The main job's three printers: the office printer's of the PostScript
+// core driver and of the XPS print path, whose jobs carry a job ticket, and
+// the universal PostScript driver's, whose basic set-up carries none.
+struct Printer {
+  const char16_t* pszName;
+  bool fTicket;
+};
+constexpr Printer kaPrinters[] = {
+    {u"Ordan Office C5540 MFP", true}, {u"Ordan Office C5540 MFP XPS", true}, {u"Ordan Universal PostScript", false}};
+
+fs::path ProgramFolder() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+std::string Narrow(const std::u16string& krstr) {
+  std::string str;
+  for (char16_t c : krstr) str.push_back(c < 0x80 ? char(c) : '?');
+  return str;
+}
+
+std::string ReadAll(const fs::path& krPath) {
+  std::ifstream in(krPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What the pages show of the document's choices.
+struct Shown {
+  std::string strSides;        // Paper/Output's two-sided list, its selection
+  std::string strOrientation;  // Layout's orientation button that is checked
+  std::string strCopies;       // Layout's copies edit
+  std::string strTreeCopies;   // the Advanced tree's "Copies" item
+  bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& rout, const Shown& kro) {
+  return rout << "{" << kro.strSides << " | " << kro.strOrientation << " | " << kro.strCopies << " | "
+              << kro.strTreeCopies << "}";
+}
+
+// What the DEVMODE carries of them: its public fields and its private
+// part's settings.
+struct Carried {
+  int iCopies = 0, iDuplex = 0, iOrientation = 0;
+  LONG lPrivateCopies = 0;  // 0: none
+  LONG lPrivateSides = 0;
+  bool operator==(const Carried&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& rout, const Carried& kro) {
+  return rout << "{dmCopies " << kro.iCopies << ", dmDuplex " << kro.iDuplex << ", dmOrientation "
+              << kro.iOrientation << ", private copies " << kro.lPrivateCopies << ", private sides "
+              << kro.lPrivateSides << "}";
+}
+
+Carried CarriedBy(std::vector<BYTE> vDevmode) {
+  auto* pDm = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+  Carried o{pDm->dmCopies, pDm->dmDuplex, pDm->dmOrientation};
+  XDevmode oXDevmode;
+  if (!oXDevmode.Initialize(pDm) || !oXDevmode.InitializeMapOnFirstUse()) return o;
+  const AttributeBytesIndexedList& kroList =
+      oXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId());
+  bool fFound = false;
+  const LONG klCopies = kroList.GetIntegerValue(AttributeBytesFeatureId(DM::FEAT_COPIES), &fFound);
+  o.lPrivateCopies = fFound ? klCopies : 0;
+  const LONG klSides = kroList.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_SIDES), &fFound);
+  o.lPrivateSides = fFound ? klSides : 0;
+  return o;
+}
+
+// The page of the sheet with that title, shown.
+HWND ShowPage(HWND hFrame, const std::u16string& krstrTitle) {
+  const std::vector<HWND> kvPages = plat::PropertySheetPages(hFrame);
+  for (size_t i = 0; i < kvPages.size(); ++i) {
+    if (plat::PropertySheetPageTitle(hFrame, int(i)) != krstrTitle) continue;
+    SendMessageW(hFrame, PSM_SETCURSEL, WPARAM(i), 0);
+    return plat::PropertySheetPages(hFrame)[i];
+  }
+  return nullptr;
+}
+
+std::u16string ClassOf(HWND h) {
+  char16_t sz[64] = {};
+  GetClassNameW(h, sz, 64);
+  return sz;
+}
+
+std::u16string TextOf(HWND h) {
+  char16_t sz[256] = {};
+  GetWindowTextW(h, sz, 256);
+  return sz;
+}
+
+// The first window under the page of that class that fits.
+HWND FindControl(HWND hPage, const std::u16string& krstrClass, const std::function<bool(HWND)>& krfnFits = {}) {
+  if (hPage == nullptr) return nullptr;
+  for (HWND h : ordantest::ChildWindows(hPage))
+    if (ClassOf(h) == krstrClass && IsWindowVisible(h) && (!krfnFits || krfnFits(h))) return h;
+  return nullptr;
+}
+
+// Layout's copies edit: the buddy of its up-down control.
+HWND CopiesEdit(HWND hFrame) {
+  const HWND khUpDown = FindControl(ShowPage(hFrame, u"Layout"), u"msctls_updown32");
+  return khUpDown != nullptr ? reinterpret_cast<HWND>(SendMessageW(khUpDown, UDM_GETBUDDY, 0, 0)) : nullptr;
+}
+
+// The Advanced page's tree items, and the index of the first one that
+// starts with the text (-1 for none).
+std::vector<std::u16string> TreeItems(HWND hFrame, HWND* phPage = nullptr) {
+  const HWND khPage = ShowPage(hFrame, u"Advanced");
+  if (phPage != nullptr) *phPage = khPage;
+  const HWND khTree = FindControl(khPage, u"SysTreeView32");
+  return khTree != nullptr ? plat::DialogRobot::TreeItems(khTree) : std::vector<std::u16string>();
+}
+
+int TreeIndex(const std::vector<std::u16string>& krvItems, const std::u16string& krstrStart) {
+  for (size_t i = 0; i < krvItems.size(); ++i) {
+    const size_t kFirst = krvItems[i].find_first_not_of(u' ');
+    if (kFirst != std::u16string::npos && krvItems[i].compare(kFirst, krstrStart.size(), krstrStart) == 0) return int(i);
+  }
+  return -1;
+}
+
+Shown ReadShown(HWND hFrame, plat::DialogRobot& rRobot) {
+  Shown o;
+  const HWND khSides = FindControl(ShowPage(hFrame, u"Paper/Output"), u"ComboBox", [&](HWND h) {
+    for (const std::u16string& kr : rRobot.Items(GetParent(h), GetDlgCtrlID(h)))
+      if (kr.find(u"Two-Sided") != std::u16string::npos) return true;
+    return false;
+  });
+  if (khSides != nullptr) {
+    const int kiSel = rRobot.Selection(GetParent(khSides), GetDlgCtrlID(khSides));
+    const std::vector<std::u16string> kvItems = rRobot.Items(GetParent(khSides), GetDlgCtrlID(khSides));
+    if (kiSel >= 0 && size_t(kiSel) < kvItems.size()) o.strSides = Narrow(kvItems[size_t(kiSel)]);
+  }
+  const HWND khChecked = FindControl(ShowPage(hFrame, u"Layout"), u"Button", [](HWND h) {
+    const std::u16string kstr = TextOf(h);
+    return (kstr == u"Portrait" || kstr == u"Landscape" || kstr == u"Rotated landscape") &&
+           SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  });
+  if (khChecked != nullptr) o.strOrientation = Narrow(TextOf(khChecked));
+  if (const HWND khEdit = CopiesEdit(hFrame)) o.strCopies = Narrow(TextOf(khEdit));
+  const std::vector<std::u16string> kvTree = TreeItems(hFrame);
+  const int kiCopies = TreeIndex(kvTree, u"Copies: ");
+  if (kiCopies >= 0) o.strTreeCopies = Narrow(kvTree[size_t(kiCopies)].substr(kvTree[size_t(kiCopies)].find(u':') + 2));
+  return o;
+}
+
+class DocumentSheetOnDevmodeTest : public testing::Test {
+ protected:
+  // The main job's root, made once by samplemodel against the device.
+  static void SetUpTestSuite() {
+    if (!ordantest::SnmpdPeer::Installed()) return;
+    std::string strTemplate = (fs::temp_directory_path() / "sheetdevmode-XXXXXX").string();
+    if (mkdtemp(strTemplate.data()) == nullptr) return;
+    s_pFolder = new fs::path(strTemplate);
+    s_pDevice = new sampleproduct::SimulatedOfficeDevice;
+    if (!s_pDevice->Start()) return;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+    fs::create_directories(*s_pFolder / "scratch");
+    s_pMain = new ordantest::ProgramOutcome(ordantest::RunProgramApart(
+        (ProgramFolder() / "samplemodel").string(), {(*s_pFolder / "main").string()}, (*s_pFolder / "scratch").string(),
+        s_pFolder->string()));
+    if (s_pMain->iStatus != 0) return;
+    // This process is the application: its platform is the root's (for the
+    // suite's programs too, through the variable), until the suite ends.
+    const char* kpszRoot = getenv("ORDAN_PLATFORM_ROOT");
+    s_pOldRoot = kpszRoot != nullptr ? new std::string(kpszRoot) : nullptr;
+    s_fRootSet = true;
+    plat::PlatformRoot::Set((*s_pFolder / "main" / "root").string());
+    plat::PortMonitorBroker::Install();
+  }
+  static void TearDownTestSuite() {
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    StopProgramsOfTheRoot();
+    // The programs of the tests after this suite must not find the root again.
+    if (s_fRootSet && s_pOldRoot != nullptr) plat::PlatformRoot::Set(*s_pOldRoot);
+    if (s_fRootSet && s_pOldRoot == nullptr) unsetenv("ORDAN_PLATFORM_ROOT");
+    s_fRootSet = false;
+    delete s_pOldRoot;
+    s_pOldRoot = nullptr;
+    unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    delete s_pDevice;
+    s_pDevice = nullptr;
+    std::error_code ec;
+    if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
+    delete s_pFolder;
+    s_pFolder = nullptr;
+    delete s_pMain;
+    s_pMain = nullptr;
+  }
+  void SetUp() override {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_NE(s_pMain, nullptr) << "the simulated office device did not start";
+    ASSERT_EQ(s_pMain->iStatus, 0) << s_pMain->strErr;
+  }
+  // The programs a job started from the root (its status monitor) go with the suite.
+  static void StopProgramsOfTheRoot() {
+    if (s_pFolder == nullptr) return;
+    const std::string kstrPrefix = (*s_pFolder / "main" / "root").string() + "/";
+    for (int i = 0; i < 60; ++i) {
+      bool fAny = false;
+      std::error_code ec;
+      for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
+        std::error_code ecLink;
+        const std::string kstrExe = fs::read_symlink(krEntry.path() / "exe", ecLink).string();
+        if (ecLink || kstrExe.rfind(kstrPrefix, 0) != 0) continue;
+        fAny = true;
+        kill(pid_t(std::stoi(krEntry.path().filename().string())), i < 40 ? SIGTERM : SIGKILL);
+      }
+      if (!fAny) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  // The printer's DEVMODE as an application keeps it for its document: the
+  // printer's, with two-sided, landscape and 3 copies set in its public fields.
+  static std::vector<BYTE> ApplicationDevmode(const std::u16string& krstrPrinter) {
+    std::u16string strName = krstrPrinter;
+    HANDLE hPrinter = nullptr;
+    if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return {};
+    const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, strName.data(), nullptr, nullptr, 0);
+    std::vector<BYTE> v(size_t(std::max<LONG>(klSize, 0)));
+    auto* pDm = reinterpret_cast<DEVMODEW*>(v.data());
+    if (klSize <= 0 || DocumentPropertiesW(nullptr, hPrinter, strName.data(), pDm, nullptr, DM_OUT_BUFFER) != IDOK) v.clear();
+    ClosePrinter(hPrinter);
+    if (v.empty()) return v;
+    pDm->dmDuplex = kshLongEdge;
+    pDm->dmOrientation = DMORIENT_LANDSCAPE;
+    pDm->dmCopies = 3;
+    pDm->dmFields |= DM_DUPLEX | DM_ORIENTATION | DM_COPIES;
+    return v;
+  }
+
+  // The document sheet opened on the DEVMODE, which takes what it hands
+  // back; fnDrive runs on the frame once it is shown and ends it (OK or
+  // Cancel). The answer of DocumentPropertiesW.
+  static LONG OpenSheet(const std::u16string& krstrPrinter, std::vector<BYTE>& rvDevmode,
+                        const std::function<void(HWND, plat::DialogRobot&)>& krfnDrive) {
+    std::u16string strName = krstrPrinter;
+    HANDLE hPrinter = nullptr;
+    if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return -1;
+    plat::DialogRobot oRobot;
+    bool fShown = false;
+    oRobot.OnDialogShown([&](HWND hFrame, UINT) {
+      if (fShown) return;  // a message box of the sheet's
+      fShown = true;
+      krfnDrive(hFrame, oRobot);
+      if (IsWindow(hFrame)) oRobot.Click(hFrame, IDCANCEL);
+    });
+    std::vector<BYTE> vOut(rvDevmode.size());
+    auto* pIn = reinterpret_cast<DEVMODEW*>(rvDevmode.data());
+    auto* pOut = reinterpret_cast<DEVMODEW*>(vOut.data());
+    const LONG klAnswer = DocumentPropertiesW(nullptr, hPrinter, strName.data(), pOut, pIn,
+                                              DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER);
+    oRobot.OnDialogShown(nullptr);
+    ClosePrinter(hPrinter);
+    if (klAnswer > 0) rvDevmode = std::move(vOut);
+    return klAnswer;
+  }
+
+  // Types the text over the copies edit's and moves the focus away (to
+  // the page's job name edit), as a user does.
+  static void TypeCopies(HWND hFrame, plat::DialogRobot& rRobot, const std::u16string& krstrText) {
+    const HWND khEdit = CopiesEdit(hFrame);
+    ASSERT_NE(khEdit, nullptr) << "Layout's copies edit";
+    const HWND khParent = GetParent(khEdit);
+    const HWND khOther = FindControl(khParent, u"Edit", [&](HWND h) { return h != khEdit; });
+    ASSERT_NE(khOther, nullptr) << "another edit of the page";
+    SetFocus(khEdit);
+    ASSERT_TRUE(rRobot.SetSelection(khParent, GetDlgCtrlID(khEdit), 0, -1));
+    ASSERT_TRUE(rRobot.Type(khParent, GetDlgCtrlID(khEdit), krstrText));
+    SetFocus(khOther);
+  }
+
+  // printjob's job of the sample text from the DEVMODE: its PJL lines and PostScript.
+  static pjlpostscriptjob::Job PrintFrom(const std::u16string& krstrPrinter, const std::vector<BYTE>& krvDevmode,
+                                         std::string& rstrErrors) {
+    const fs::path kDevmode = *s_pFolder / "devmode.bin", kJob = *s_pFolder / "job.prn";
+    std::ofstream(kDevmode, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(krvDevmode.data()), std::streamsize(krvDevmode.size()));
+    std::error_code ec;
+    fs::remove(kJob, ec);
+    // The root is this process's (its variable), and so the job's.
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        (ProgramFolder() / "printjob").string(),
+        {"--devmode", kDevmode.string(), "--output", kJob.string(), Narrow(krstrPrinter),
+         ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+        (*s_pFolder / "scratch").string(), s_pFolder->string());
+    rstrErrors = koRun.strErr;
+    return koRun.iStatus == 0 ? pjlpostscriptjob::SplitJob(ReadAll(kJob)) : pjlpostscriptjob::Job{};
+  }
+
+  // printjob's job from the DEVMODE makes that many copies, two-sided and
+  // landscape: its ticket (where the printer's jobs carry one) and its
+  // PostScript say so, and Ghostscript's first page is wider than high.
+  static void ExpectJobPrints(const Printer& krPrinter, const std::vector<BYTE>& krvDevmode, int iCopies) {
+    SCOPED_TRACE("the job printed from the DEVMODE");
+    std::string strErrors;
+    const pjlpostscriptjob::Job koJob = PrintFrom(krPrinter.pszName, krvDevmode, strErrors);
+    ASSERT_FALSE(koJob.strPostScript.empty()) << strErrors;
+    const std::string kstrCopies = std::to_string(iCopies);
+    if (krPrinter.fTicket) {
+      std::string strTicket;
+      for (const std::string& krLine : koJob.vPjlLines)
+        if (krLine.rfind("@PJL VTKQ ", 0) == 0) strTicket += krLine.substr(10) + "\n";
+      EXPECT_NE(strTicket.find("<copies syntax=\"integer\">" + kstrCopies + "</copies>"), std::string::npos)
+          << strTicket;
+      EXPECT_NE(strTicket.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos)
+          << strTicket;
+    }
+    const std::string& krstrPs = koJob.strPostScript;
+    EXPECT_NE(krstrPs.find("/Duplex true /Tumble false"), std::string::npos);
+    EXPECT_NE(krstrPs.find("%%BeginNonPPDFeature: NumCopies " + kstrCopies + "\n" + kstrCopies + " "),
+              std::string::npos);
+    int iWidth = 0, iHeight = 0;
+    ASSERT_TRUE(RenderFirstPage(krstrPs, iWidth, iHeight)) << "Ghostscript rendered no page";
+    EXPECT_GT(iWidth, iHeight) << "a landscape page";
+  }
+
+  // The job's first page as Ghostscript renders it (the device's procedures
+  // first when the job calls them): its size in pixels.
+  static bool RenderFirstPage(const std::string& krstrPostScript, int& riWidth, int& riHeight) {
+    std::string strPs = krstrPostScript;
+    if (strPs.find("/RRCustomProcs") != std::string::npos)
+      strPs = ReadAll(ordantest::SourceDir() + "/tools/samplemodel/data/DeviceProcset.ps") + strPs;
+    const fs::path kPs = *s_pFolder / "job.ps", kPage = *s_pFolder / "page.ppm";
+    std::ofstream(kPs, std::ios::binary | std::ios::trunc) << strPs;
+    std::error_code ec;
+    fs::remove(kPage, ec);
+    const ordantest::ProgramOutcome koGs = ordantest::RunProgramApart(
+        pjlpostscriptjob::kGhostscript,
+        {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=ppmraw", "-r20", "-dFirstPage=1", "-dLastPage=1",
+         "-sOutputFile=" + kPage.string(), kPs.string()},
+        (*s_pFolder / "scratch").string(), s_pFolder->string());
+    std::ifstream in(kPage, std::ios::binary);
+    // "P6", its width and height, comment lines between.
+    std::vector<std::string> vTokens;
+    for (std::string strLine; vTokens.size() < 3 && std::getline(in, strLine);) {
+      if (strLine.rfind('#', 0) == 0) continue;
+      std::istringstream fields(strLine);
+      for (std::string str; fields >> str;) vTokens.push_back(str);
+    }
+    if (koGs.iStatus != 0 || vTokens.size() < 3 || vTokens[0] != "P6") return false;
+    riWidth = std::atoi(vTokens[1].c_str());
+    riHeight = std::atoi(vTokens[2].c_str());
+    return true;
+  }
+
+  static fs::path* s_pFolder;
+  static sampleproduct::SimulatedOfficeDevice* s_pDevice;
+  static ordantest::ProgramOutcome* s_pMain;
+  static std::string* s_pOldRoot;
+  static bool s_fRootSet;
+};
+
+fs::path* DocumentSheetOnDevmodeTest::s_pFolder = nullptr;
+sampleproduct::SimulatedOfficeDevice* DocumentSheetOnDevmodeTest::s_pDevice = nullptr;
+ordantest::ProgramOutcome* DocumentSheetOnDevmodeTest::s_pMain = nullptr;
+std::string* DocumentSheetOnDevmodeTest::s_pOldRoot = nullptr;
+bool DocumentSheetOnDevmodeTest::s_fRootSet = false;
+
+// The pages show the application's two-sided, landscape and 3 copies; OK
+// without a change hands them back, and so does a sheet opened again on
+// what OK returned; Cancel hands back the DEVMODE as it came. The job
+// printed from what OK returned is the application's.
+TEST_F(DocumentSheetOnDevmodeTest, TheSheetShowsTheDevmodeItIsOpenedOnAndHandsItBackUnchanged) {
+  const Shown koExpected{"Two-Sided, Flip on Long Edge", "Landscape", "3", "3"};
+  const Carried koCarried{3, kshLongEdge, DMORIENT_LANDSCAPE, 3, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE};
+  for (const Printer& krPrinter : kaPrinters) {
+    const char16_t* kpszPrinter = krPrinter.pszName;
+    SCOPED_TRACE(Narrow(kpszPrinter));
+    std::vector<BYTE> vDevmode = ApplicationDevmode(kpszPrinter);
+    ASSERT_FALSE(vDevmode.empty());
+    struct Case {
+      const char* pszWhat;
+      int iEnd;
+    } const kCases[] = {{"OK on the application's DEVMODE", IDOK},
+                        {"OK on the DEVMODE the sheet's OK returned", IDOK},
+                        {"Cancel", IDCANCEL}};
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(k.pszWhat);
+      const std::vector<BYTE> kvBefore = vDevmode;
+      Shown oShown;
+      const LONG klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        oShown = ReadShown(hFrame, rRobot);
+        rRobot.Click(hFrame, k.iEnd);
+      });
+      EXPECT_EQ(klAnswer, k.iEnd);
+      EXPECT_EQ(oShown, koExpected);
+      const Carried koBack = CarriedBy(vDevmode);
+      EXPECT_EQ(koBack.iCopies, 3);
+      EXPECT_EQ(koBack.iDuplex, kshLongEdge);
+      EXPECT_EQ(koBack.iOrientation, DMORIENT_LANDSCAPE);
+      if (k.iEnd == IDOK) EXPECT_EQ(koBack, koCarried);
+      if (k.iEnd == IDCANCEL) EXPECT_EQ(koBack, CarriedBy(kvBefore)) << "Cancel changes nothing";
+      if (&k == &kCases[0]) ExpectJobPrints(krPrinter, vDevmode, 3);
+    }
+  }
+}
+
+// Every copies pick reaches dmCopies and the private part: typed in
+// Layout's edit (a letter typed after the digits is not taken), or the
+// Advanced tree's quick choice; the other choices stay the application's.
+// The job printed from the DEVMODE makes those copies, two-sided and
+// landscape.
+TEST_F(DocumentSheetOnDevmodeTest, EveryCopiesPickReachesTheDevmodeAndTheJob) {
+  struct Case {
+    const char* pszWhat;
+    std::u16string strTyped;  // empty: the tree's quick choice
+    int iCopies;
+  } const kCases[] = {{"7 typed", u"7", 7}, {"999 typed", u"999", 999}, {"12x typed", u"12x", 12},
+                      {"the tree's quick choice of 5", u"", 5}};
+  for (const Printer& krPrinter : kaPrinters) {
+    const char16_t* kpszPrinter = krPrinter.pszName;
+    SCOPED_TRACE(Narrow(kpszPrinter));
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(k.pszWhat);
+      std::vector<BYTE> vDevmode = ApplicationDevmode(kpszPrinter);
+      ASSERT_FALSE(vDevmode.empty());
+      Shown oShown;
+      const LONG klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        if (!k.strTyped.empty()) {
+          TypeCopies(hFrame, rRobot, k.strTyped);
+        } else {
+          HWND hPage = nullptr;
+          const std::vector<std::u16string> kvItems = TreeItems(hFrame, &hPage);
+          const int kiQuick = TreeIndex(kvItems, u"Copies (quick choice)");
+          ASSERT_GE(kiQuick, 0) << "the tree's quick choice of copies";
+          // Its second entry: 5.
+          EXPECT_TRUE(rRobot.TreeChoose(hPage, kiQuick, 1));
+        }
+        oShown = ReadShown(hFrame, rRobot);
+        rRobot.Click(hFrame, IDOK);
+      });
+      EXPECT_EQ(klAnswer, IDOK);
+      const std::string kstrCopies = std::to_string(k.iCopies);
+      EXPECT_EQ(oShown, (Shown{"Two-Sided, Flip on Long Edge", "Landscape", kstrCopies, kstrCopies}));
+      EXPECT_EQ(CarriedBy(vDevmode),
+                (Carried{k.iCopies, kshLongEdge, DMORIENT_LANDSCAPE, k.iCopies, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}));
+      if (k.iCopies == 7) ExpectJobPrints(krPrinter, vDevmode, 7);
+    }
+  }
+}
+
+}  // namespace sheetondevmodetest
