@@ -67,7 +67,7 @@ constexpr WORD kwPrivateItemUserName = 4;
 constexpr DWORD kdwWideWorkflow = 2;
 constexpr UINT kuMessageBoxTopmost = 0x00040000u;
 // "Secure Print Settings": why a printer's basic set-up refuses a secure job.
-constexpr ULONGLONG kullSecurePrintTitle = 1169, kullBasicSetUpSecureText = 5361;
+constexpr ULONGLONG kullSecurePrintTitle = 1169, kullBasicSetUpSecureText = 5777;
 
 // Whether the job asks for a choice the printer's set-up cannot carry and
 // refuses (a secure print on the universal driver's basic set-up: printed

@@ -357,7 +357,7 @@ void RcAddColorEffectsHidden(IConstraintsIntegratorMkII& ro) {
 // (its controls and the pages that hold only them); one value of a choice
 // (a secure print of the job types) is greyed with the reason. What the
 // DEVMODE holds of them stays as it was: printjob names it.
-constexpr unsigned int kuiBasicSetUpMessage = 5361;  // why a secure print is greyed
+constexpr unsigned int kuiBasicSetUpMessage = 5777;  // why a secure print is greyed
 void RcAddBasicSetUpLimits(IConstraintsIntegratorMkII& ro) {
   const Condition koAlways(ConstrainableFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
                            ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED));

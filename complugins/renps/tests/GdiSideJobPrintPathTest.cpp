@@ -225,7 +225,7 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
   secureprintprompt::WritePromptTexts(m_hPrinter);
   // Beside the prompt's texts, the basic set-up's refusal.
   std::ofstream(plat::ToHostPath(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter).GetLpcwstr()), std::ios::app)
-      << "S\t5361\tA secure print is not sent by this printer.\n";
+      << "S\t5777\tA secure print is not sent by this printer.\n";
   m_poUi->m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter);
   auto* poWorkflow = static_cast<TestWorkflow*>(m_poUi->m_oWorkflowWrapper.GetWorkflowPtr());
   ASSERT_NE(poWorkflow, nullptr);
