@@ -2,15 +2,18 @@
 // end and abort of a document.
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "AttributeBytesFeatureId.h"
 #include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
+#include "BasicSetUpChoices.h"
 #include "ByteBuffer.h"
 #include "DllManagerThread.h"
 #include "DlgplugLifetime.h"
 #include "DriverLoadedContext.h"
+#include "FeatureId.h"
 #include "OperatingSystem.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "ProductData.h"
@@ -54,6 +57,7 @@
 #include "UiDialogs.h"
 #include "UiWindows.h"
 #include "UserPreferenceVerticalFeature.h"
+#include "ValueId.h"
 
 namespace {
 
@@ -62,6 +66,29 @@ constexpr WORD kwPrivateItemDefaultSource = 11;
 constexpr WORD kwPrivateItemUserName = 4;
 constexpr DWORD kdwWideWorkflow = 2;
 constexpr UINT kuMessageBoxTopmost = 0x00040000u;
+// "Secure Print Settings": why a printer's basic set-up refuses a secure job.
+constexpr ULONGLONG kullSecurePrintTitle = 1169, kullBasicSetUpSecureText = 5777;
+
+// Whether the job asks for a choice the printer's set-up cannot carry and
+// refuses (a secure print on the universal driver's basic set-up: printed
+// openly it would not be secure).
+bool AsksWhatTheSetUpRefuses(ProductData& roProduct, XDevmode& roJob) {
+  if (roProduct.GetPrinterProductUniqueId().Compare(basicsetup::kszProductId) != 0 ||
+      roProduct.GetControllerFamily(false) != DataModelIds::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS)
+    return false;
+  for (const basicsetup::Choice& kr : basicsetup::kaChoices) {
+    if (!kr.fRefused || kr.pszSheets == nullptr) continue;
+    const std::u16string kstrSheets = kr.pszSheets;
+    const size_t kEquals = kstrSheets.find(u'=');
+    if (kEquals == std::u16string::npos || kstrSheets.find(u' ') != std::u16string::npos) continue;
+    const FeatureId koFeature(CXString(kstrSheets.substr(0, kEquals).c_str()));
+    const ValueId koValue(koFeature, CXString(kstrSheets.substr(kEquals + 1).c_str()));
+    if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(koFeature.GetFeatureEnum()), LONG(0)) ==
+        LONG(koValue.GetValueEnum()))
+      return true;
+  }
+  return false;
+}
 
 // Advanced printing as the job's platform settings have it: off when the
 // core driver has no such feature (it needs metafile spooling) or no
@@ -351,6 +378,19 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
     ProcessJobIdentificationData(hPrinter, hdc, roWorkflow, kdwJobId, nullptr);
     return DOCUMENTEVENT_SUCCESS;
   };
+  // A job the printer's set-up cannot carry is refused first, before any
+  // prompt asks the user for what it would not carry.
+  if (AsksWhatTheSetUpRefuses(*poProduct, *apoJob)) {
+    if (kfInteractive) {
+      MessageBeep(MB_ICONWARNING);
+      UINT uStyle = MB_ICONWARNING | MB_SETFOREGROUND | kuMessageBoxTopmost;
+      if (TextResourceLoader::IsRightToLeftLanguage()) uStyle |= MB_RTLREADING;
+      const CXString kcsCaption = TextResourceLoader::LoadStringW(kullSecurePrintTitle);
+      const CXString kcsText = TextResourceLoader::LoadStringW(kullBasicSetUpSecureText);
+      MessageBoxW(nullptr, kcsText.GetLpcwstr(), kcsCaption.GetLpcwstr(), uStyle);
+    }
+    return EndRefusedJob();
+  }
   if (poWorkflow->CheckJobAtPrintTime(kfInteractive, true) != 0) return EndRefusedJob();
 
   int iFaxState = 0;
@@ -584,6 +624,9 @@ void OrdanUI::CancelPrintJob(HANDLE hPrinter, HDC hdc, DWORD dwJobId) {
   } else {
     StoreJobDataLong(hPrinter, hdc, 5, 1);
     StoreJobDataText(hPrinter, hdc, 6, CXString(u"NUL"));
+    // Its output goes nowhere, and no write of it counts as delivered: the
+    // job ends cancelled, never as printed over the port's older output.
+    StoreJobDataLong(hPrinter, hdc, 4, 1);
   }
   StoreJobDataLong(hPrinter, hdc, 59, 1);
 }

@@ -1,12 +1,15 @@
 #include "PrintJobSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <utility>
 
+#include "BasicSetUpChoices.h"
 #include "ClassFactory.h"
 #include "CodePages.h"
 #include "ComBase.h"
@@ -501,10 +504,11 @@ bool RuleMatches(const char* kpszRule, const std::string& krstrValue) {
 // universal driver's basic set-up of the Tarvos family (the same test as its
 // generator's) carries no job ticket, so no finishing, output bin, user name
 // or secure print, and of its few page device requests no resolution and no
-// media class for a media its table has none for. A choice of them prints without it, said; a secure print
-// is refused, as printed openly it would not be secure. A finishing or bin
-// that reaches no part of the job is not set, so that it changes or refuses
-// nothing beside it.
+// media class for a media its table has none for (BasicSetUpChoices.tsv). A
+// choice of them prints without it, said; a secure print is refused, as
+// printed openly it would not be secure. A finishing or bin that reaches no
+// part of the job is not set, so that it changes or refuses nothing beside
+// it.
 struct FilterChoice {
   const char16_t* pszName;
   const char* pszNone;  // the value that asks for nothing
@@ -522,42 +526,43 @@ struct SetUpLimits {
 };
 const FilterChoice kaXpsFilterChoices[] = {{u"kvnd-booklet", "false", "a booklet"},
                                           {kszWatermark, "0", "a watermark"}};
-constexpr char kszNoMediaClass[] = "its universal driver's basic set-up asks for no media class of %s";
-const FilterChoice kaBasicSetUpChoices[] = {
-    {.pszName = u"output-bin", .pszNone = "automatic", .pszWhat = "an output bin", .fLeftUnset = true},
-    {.pszName = u"stapling.helper", .pszNone = "no-staple", .pszWhat = "a staple", .fLeftUnset = true},
-    {.pszName = u"kvnd-ui-finshing-2-hole-punch", .pszNone = "none", .pszWhat = "a punch", .fLeftUnset = true},
-    {.pszName = u"kvnd-ui-finshing-4-hole-punch", .pszNone = "none", .pszWhat = "a punch", .fLeftUnset = true},
-    {.pszName = u"kvnd-ui-finshing-multi-flag", .pszNone = "false", .pszWhat = "several finishings", .fLeftUnset = true},
-    {.pszName = u"user-name.alias", .pszNone = "", .pszWhat = "the job's user name"},
-    {.pszName = u"override-secure-print-pin-and-set-job-type.helper", .pszNone = "", .pszWhat = "a secure print",
-     .fRefused = true},
-    {.pszName = u"kvnd-printer-resolution-option",
-     .pszNone = "600 x 600 x 3",
-     .pszWhat = "a resolution",
-     .pszHow = "its universal driver's basic set-up asks the printer for no resolution",
-     .pszPrints = "the pages are drawn at it, and the printer prints them at its own"},
-    {.pszName = u"media-col/media-type", .pszNone = "", .pszWhat = "recycled paper", .pszValue = "stationery-recycled",
-     .pszHow = kszNoMediaClass, .pszPrints = "the job asks for no media class"},
-    {.pszName = u"media-type.alias", .pszNone = "", .pszWhat = "recycled paper", .pszValue = "stationery-recycled",
-     .pszHow = kszNoMediaClass, .pszPrints = "the job asks for no media class"},
-};
+// The basic set-up's rows are the driver's own table, which its sheets read
+// too: a choice they leave out is one printjob says.
+constexpr FilterChoice FromBasicSetUp(const basicsetup::Choice& kr) {
+  return {.pszName = kr.pszSetting,
+          .pszNone = kr.pszNone,
+          .pszWhat = kr.pszWhat,
+          .fRefused = kr.fRefused,
+          .pszValue = kr.pszValue,
+          .pszHow = kr.pszHow,
+          .fLeftUnset = kr.fLeftUnset,
+          .pszPrints = kr.pszPrints != nullptr ? kr.pszPrints : "the job prints without it"};
+}
+template <size_t... ki>
+constexpr std::array<FilterChoice, sizeof...(ki)> BasicSetUpFilters(std::index_sequence<ki...>) {
+  return {FromBasicSetUp(basicsetup::kaChoices[ki])...};
+}
+constexpr std::array kaBasicSetUpChoices =
+    BasicSetUpFilters(std::make_index_sequence<std::size(basicsetup::kaChoices)>());
 constexpr SetUpLimits koXpsFilters{kaXpsFilterChoices, std::size(kaXpsFilterChoices),
                                    "its driver leaves %s to the XPS print path's filter, which does not run here"};
-constexpr SetUpLimits koBasicSetUp{kaBasicSetUpChoices, std::size(kaBasicSetUpChoices),
+constexpr SetUpLimits koBasicSetUp{kaBasicSetUpChoices.data(), kaBasicSetUpChoices.size(),
                                    "its universal driver's basic set-up carries no job ticket, which %s needs"};
 
 // What the printer's set-up leaves out; null when it carries every choice.
 const SetUpLimits* LimitsOfSetUp(HANDLE hPrinter) {
   if (DriverDataText(hPrinter, u"xPDL") == u"xps") return &koXpsFilters;
-  if (DriverDataText(hPrinter, u"xProdUID") == u"upd0") return &koBasicSetUp;
+  std::u16string strBasicSetUp = basicsetup::kszProductId;
+  for (char16_t& c : strBasicSetUp) c = plat::FoldCase(c);
+  if (DriverDataText(hPrinter, u"xProdUID") == strBasicSetUp) return &koBasicSetUp;
   return nullptr;
 }
 
 // The limits as the session's model has them: the universal driver's basic
 // set-up is its generator for the Tarvos family only.
 const SetUpLimits* LimitsInSession(IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
-  return kpLimits == &koBasicSetUp && ValueText(ro, u"printer-controller.alias") != "kvnd-tarvos" ? nullptr : kpLimits;
+  return kpLimits == &koBasicSetUp && ValueText(ro, u"printer-controller.alias") != Utf8(basicsetup::kszFamily)
+             ? nullptr : kpLimits;
 }
 
 // The set-up's limit of the setting: of any value but its none (a null
@@ -933,6 +938,64 @@ HRESULT ApplyPrintJobSettingsInSession(IOrdanDriverSettingsHelper& ro, HANDLE hP
                                        const std::vector<PrintJobSetting>& krvSettings, std::string& rstrWhy,
                                        std::string& rstrNotes) {
   return ApplyThroughHelper(ro, krvSettings, LimitsOfSetUp(hPrinter), rstrWhy, rstrNotes);
+}
+
+namespace {
+
+// A choice the DEVMODE holds that the set-up leaves out: the value it reads,
+// or empty.
+std::string HeldLimitedValue(IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits, const FilterChoice& kr) {
+  const std::string kstr = ValueText(ro, kr.pszName);
+  if (kstr.empty() || kstr == "none" || kstr == "empty") return {};
+  return LimitedChoice(kpLimits, kr.pszName, &kstr) == &kr ? kstr : std::string();
+}
+
+}  // namespace
+
+HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, const std::vector<BYTE>& krvDevmode,
+                                             const std::string& krstrFile,
+                                             const std::vector<PrintJobSetting>& krvSettings, std::string& rstrWhy,
+                                             std::string& rstrNotes, CoreDriverUi& roPlugin) {
+  {
+    std::u16string strPrinter = krPrinter;
+    HANDLE hPrinter = nullptr;
+    if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) return S_OK;
+    const SetUpLimits* const kpLimits = LimitsOfSetUp(hPrinter);
+    ClosePrinter(hPrinter);
+    if (kpLimits == nullptr || krvDevmode.empty()) return S_OK;
+  }
+  // The session reads a copy: the job's DEVMODE stays the file's.
+  std::vector<BYTE> vDevmode = krvDevmode;
+  std::string strWhy;
+  const HRESULT khr =
+      WithSettingsSession(krPrinter, true, vDevmode, strWhy, roPlugin, [&](IOrdanDriverSettingsHelper& ro,
+                                                                           const SetUpLimits* kpSetUp) -> HRESULT {
+        const SetUpLimits* const kpLimits = LimitsInSession(ro, kpSetUp);
+        // Two names of one choice (a media type's) say it once.
+        std::vector<std::string> vSaid;
+        for (size_t i = 0; kpLimits != nullptr && i < kpLimits->cChoices; ++i) {
+          const FilterChoice& kr = kpLimits->paChoices[i];
+          // A choice given with -o is the job's, said as that one is.
+          bool fGiven = false;
+          for (const PrintJobSetting& krSetting : krvSettings) fGiven = fGiven || krSetting.strName == kr.pszName;
+          const std::string kstrValue = fGiven ? std::string() : HeldLimitedValue(ro, kpLimits, kr);
+          if (kstrValue.empty() ||
+              std::find(vSaid.begin(), vSaid.end(), std::string(kr.pszWhat) + "=" + kstrValue) != vSaid.end())
+            continue;
+          vSaid.push_back(std::string(kr.pszWhat) + "=" + kstrValue);
+          const std::string kstrSaid = krstrFile + ": " + Utf8(kr.pszName) + ": " +
+                                       (kr.fRefused ? std::string(kr.pszWhat) : progargs::Quoted(kstrValue, '\'')) +
+                                       " has " + LimitNote(kpLimits, &kr);
+          if (kr.fRefused) {
+            rstrWhy = kstrSaid + "; the job is not printed";
+            return R::kUnsupportedValue;
+          }
+          rstrNotes += "printjob: " + kstrSaid + "; " + kr.pszPrints + "\n";
+        }
+        return S_OK;
+      });
+  // A DEVMODE the interface does not read is said by the merge's own words.
+  return khr == R::kUnsupportedValue ? khr : S_OK;
 }
 
 HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,

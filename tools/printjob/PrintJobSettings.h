@@ -37,6 +37,18 @@ HRESULT ApplyPrintJobSettingsInSession(IOrdanDriverSettingsHelper& ro, HANDLE hP
                                        const std::vector<PrintJobSetting>& krvSettings, std::string& rstrWhy,
                                        std::string& rstrNotes);
 
+// What the DEVMODE (a file's, of another printer or an older sheet) asks of
+// the choices the printer's set-up leaves out, as a choice asked with -o is
+// said: a line each in rstrNotes ("printjob: FILE: stapling.helper:
+// 'two-staple-left' has no effect on this printer: ..."); a secure print is
+// refused (S_OK or the refusal's code, why in rstrWhy). The choices given in
+// krvSettings are theirs to say. A printer whose set-up carries every choice
+// opens no session.
+HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, const std::vector<BYTE>& krvDevmode,
+                                             const std::string& krstrFile,
+                                             const std::vector<PrintJobSetting>& krvSettings, std::string& rstrWhy,
+                                             std::string& rstrNotes, CoreDriverUi& roPlugin);
+
 // The job settings the printer offers through the interface, a line each
 // with the values it takes and its default ("sides: one-sided,
 // two-sided-long-edge, two-sided-short-edge (default one-sided)" or

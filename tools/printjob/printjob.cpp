@@ -264,14 +264,15 @@ bool ReadDevmode(const std::string& krPath, std::vector<BYTE>& rv, std::string& 
 }
 
 // A DEVMODE whose private part the driver does not take still prints, as
-// the driver makes it: the user hears what the job keeps of the file.
-void SayWhatTheDriverTakesOfTheDevmode(HANDLE hPrinter, std::u16string strPrinter, const std::string& krPath,
+// the driver makes it: the user hears what the job keeps of the file. False
+// when the driver does not take the file's private part.
+bool SayWhatTheDriverTakesOfTheDevmode(HANDLE hPrinter, std::u16string strPrinter, const std::string& krPath,
                                        const std::vector<BYTE>& krvDevmode) {
   std::vector<BYTE> vMerged;
   const auto* kpFile = reinterpret_cast<const DEVMODEW*>(krvDevmode.data());
   if (CoreDriverMergeTakesPluginPart(hPrinter, strPrinter.data(), kpFile, vMerged) ||
       vMerged.size() < sizeof(DEVMODEW))
-    return;
+    return true;
   const auto* kpMerged = reinterpret_cast<const DEVMODEW*>(vMerged.data());
   const bool kfPublicKept = kpMerged->dmPaperSize == kpFile->dmPaperSize &&
                             kpMerged->dmOrientation == kpFile->dmOrientation &&
@@ -281,6 +282,7 @@ void SayWhatTheDriverTakesOfTheDevmode(HANDLE hPrinter, std::u16string strPrinte
                kfPublicKept ? "the job keeps its paper, orientation, copies and sides, and takes the printer's "
                               "defaults for the rest"
                             : "the job prints with the printer's defaults, none of the file's settings");
+  return false;
 }
 
 // A host name as the platform's calls compare names: ignoring case.
@@ -511,6 +513,8 @@ int Run(int argc, char** argv) {
       return Fail(*pstrAsGiven != *pstrSaid ? *pstrAsGiven + ": names " + strWhy : strWhy);
   // The file the job goes to, when it goes to one.
   std::string strJobFile = oRequest.strOutputFile;
+  // The DEVMODE's private part is the job's: what it asks is the file's.
+  bool fDevmodeTaken = false;
   // Only a printer of the spooler: GDI would give any other name a context
   // that prints nowhere.
   {
@@ -520,7 +524,8 @@ int Run(int argc, char** argv) {
       return Fail(PrinterNotOpened(oRequest.strPrinter, GetLastError()));
     }
     const std::string kstrPortFile = PortFile(hPrinter);
-    if (!vDevmode.empty()) SayWhatTheDriverTakesOfTheDevmode(hPrinter, strPrinter, oRequest.strDevmodeFile, vDevmode);
+    fDevmodeTaken =
+        !vDevmode.empty() && SayWhatTheDriverTakesOfTheDevmode(hPrinter, strPrinter, oRequest.strDevmodeFile, vDevmode);
     ClosePrinter(hPrinter);
     if (!WritesNoFileItReads(oRequest, kstrPortFile, koAsGiven, strWhy)) return Fail(strWhy);
     // A port file that cannot take the job would fail only as the job ends.
@@ -537,6 +542,12 @@ int Run(int argc, char** argv) {
   // interface; a refused one ends the run before any job. A DEVMODE to
   // save is the printer's own when none was given or changed.
   std::string strSettingNotes;
+  // A DEVMODE's choice the printer's set-up leaves out is said as one asked
+  // with -o is, or refused the same way.
+  if (fDevmodeTaken &&
+      FAILED(SayWhatTheSetUpLeavesOutOfTheDevmode(oRequest.strPrinter, vDevmode, oRequest.strDevmodeFile,
+                                                  oRequest.vSettings, strWhy, strSettingNotes, oSettingsPlugin)))
+    return Fail(strWhy);
   if ((!oRequest.vSettings.empty() || (vDevmode.empty() && !oRequest.strSavedDevmodeFile.empty())) &&
       FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode, strWhy, strSettingNotes,
                                    oSettingsPlugin)))

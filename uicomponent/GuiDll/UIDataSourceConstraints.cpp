@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BasicConstraintExecutionContext.h"
+#include "BasicSetUpChoices.h"
 #include "BooleanFeatureRef.h"
 #include "CalculatedCondition.h"
 #include "ConfiguredProductCodes.h"
@@ -350,6 +352,39 @@ void RcAddColorEffectsHidden(IConstraintsIntegratorMkII& ro) {
        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
 }
 
+// The universal driver's basic set-up sends no job ticket: the sheets offer
+// none of the choices its table names features for. A whole choice is hidden
+// (its controls and the pages that hold only them); one value of a choice
+// (a secure print of the job types) is greyed with the reason. What the
+// DEVMODE holds of them stays as it was: printjob names it.
+constexpr unsigned int kuiBasicSetUpMessage = 5777;  // why a secure print is greyed
+void RcAddBasicSetUpLimits(IConstraintsIntegratorMkII& ro) {
+  const Condition koAlways(ConstrainableFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+                           ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED));
+  for (const basicsetup::Choice& kr : basicsetup::kaChoices) {
+    if (kr.pszSheets == nullptr) continue;
+    const std::u16string kstrSheets = kr.pszSheets;
+    for (size_t i = 0; i < kstrSheets.size();) {
+      size_t iEnd = kstrSheets.find(u' ', i);
+      if (iEnd == std::u16string::npos) iEnd = kstrSheets.size();
+      const std::u16string kstrItem = kstrSheets.substr(i, iEnd - i);
+      i = iEnd + 1;
+      if (kstrItem.empty()) continue;
+      const size_t kEquals = kstrItem.find(u'=');
+      const FeatureId koFeature(CXString(kstrItem.substr(0, kEquals).c_str()));
+      if (kEquals == std::u16string::npos) {
+        ZAdd(ro, koAlways, RcDisable(ConstrainableFeature(koFeature)),
+             ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
+        continue;
+      }
+      const ValueId koValue(koFeature, CXString(kstrItem.substr(kEquals + 1).c_str()));
+      ZAdd(ro, koAlways,
+           Condition(DisableCondition(ConstrainableFeature(koFeature), DM::IN_SET, ValSet(std::vector<ValueId>{koValue}))),
+           ConstraintMkIIOptions(kuiBasicSetUpMessage));
+    }
+  }
+}
+
 bool RcListed(ConfiguredProductCodes::ListEnum e, ProductData& ro) {
   return ConfiguredProductCodes::IsListed(e, ro.GetPrinterProductUniqueId());
 }
@@ -378,6 +413,8 @@ void UIDataSource::addConstraints(IConstraintsIntegratorMkII& ro, DM::tagValueEn
     case DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS:  // kvnd-tarvos
       addTarvosConstraints(ro);
       addTrayConstraintsForHallmere(ro);
+      if (m_pProductData->GetPrinterProductUniqueId().Compare(basicsetup::kszProductId) == 0)
+        RcAddBasicSetUpLimits(ro);
       break;
     case DM::VAL_PRINTER_CONTROLLER_FAMILY_PELLOR:  // kvnd-pellor
       addPellorConstraints(ro);

@@ -32,6 +32,12 @@ void UITextMolecule::doConstruction() {
     m_featureId = makeSettingIdentifierFromReference(getContext(), krText.getFeature());
     m_pTextControlData = &krText;
   }
+  // A text of a feature the model hides is hidden from the start: a page of
+  // such texts only is no page to show.
+  if (m_featureId.GetLeafFeatureEnum() == DataModelIds::FEAT_ANY || m_pFeatureServices == nullptr) return;
+  OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(m_featureId);
+  OdqUniquePtr<CapabilitiesNode> apoCaps = apoFeature ? apoFeature->GetCapabilities() : nullptr;
+  if (apoCaps && apoCaps->GetInterpretedState().IsHidden()) setShow(false);
 }
 
 void UITextMolecule::createTextControl(HWND hwndParent, HFONT hFont, HFONT hBoldFont, const UIControlData& krDefinition,

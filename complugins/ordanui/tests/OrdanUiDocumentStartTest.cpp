@@ -152,7 +152,10 @@ TEST_F(OrdanUiDocumentStartTest, ACancelledJobIsDeletedOrSentToNul) {
     LONG lItem4;
     LONG lItem5;
     const char16_t* pszItem6;
-  } aCases[] = {{u"EMF", true, 1, -12345, u"<none>"}, {u"RAW", false, -12345, 1, u"NUL"}};
+  } aCases[] = {{u"EMF", true, 1, -12345, u"<none>"},
+                // Its output goes nowhere, and the rendering side refuses
+                // every write of it: the job ends cancelled, not printed.
+                {u"RAW", false, 1, 1, u"NUL"}};
   for (const Case& krCase : aCases) {
     SCOPED_TRACE(std::string(krCase.pszDataType, krCase.pszDataType + 3));
     m_oSide.mapItems.clear();

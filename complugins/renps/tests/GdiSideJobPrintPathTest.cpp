@@ -4,6 +4,7 @@
 // document names, and the main job still gets its own framing and items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "Gdi.h"
 #include "GdiPrinting.h"
 #include "JobDataEscape.h"
+#include "MessageBoxPresenter.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
 #include "PersistentAttributes.h"
@@ -39,6 +41,7 @@
 #include "SecurePrintPromptAnswers.h"
 #include "Spooler.h"
 #include "TestWorkflow.h"
+#include "TextResourceLoader.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
 
@@ -92,6 +95,19 @@ class GdiSideJobPrintPathTest : public workflowtest::WorkflowBindingTest {
     ProductData::m_sTransientPath.Empty();
     if (m_hFlowplug != nullptr) FreeLibrary(m_hFlowplug);
     WorkflowBindingTest::TearDown();
+  }
+  // The product of these map data ("FAMPATH" is its product code) for the
+  // jobs from here on.
+  void UseProductOf(const char16_t* pszMapData) {
+    UseProduct(nullptr);
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath = CXString(u"C:\\SideJobProduct");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Side Job Test"),
+                                                                         CXString(pszMapData));
+    m_apoProduct =
+        std::make_unique<ProductData>(nullptr, CXString(u"Side Job Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    UseProduct(m_apoProduct.get());
+    ProductData::m_sTransientPath.Empty();
   }
   void UseProduct(ProductData* pProduct) {
     auto pfn = workflowtest::TestExport<void (*)(ProductData*)>(m_hFlowplug, "TestWorkflowUseProduct");
@@ -201,9 +217,15 @@ std::u16string RenderingItemText(HDC hdc, DWORD dwItem) {
 // An application's main job carries no side-job marker, and its PDEV says
 // it holds none: a secure-print job's start asks for its passcode, which the
 // rendering side then holds and the spooler's job carries; where no window
-// may show, the job is cancelled and its output goes nowhere.
+// may show, the job is cancelled: its output goes nowhere, its end answers
+// cancelled, and the file it would have gone into keeps the older job. The
+// universal driver's basic set-up carries no secure job: it refuses one at
+// its start, before any prompt, and says why where a window may show.
 TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSideHoldsIt) {
   secureprintprompt::WritePromptTexts(m_hPrinter);
+  // Beside the prompt's texts, the basic set-up's refusal.
+  std::ofstream(plat::ToHostPath(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter).GetLpcwstr()), std::ios::app)
+      << "S\t5777\tA secure print is not sent by this printer.\n";
   m_poUi->m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter);
   auto* poWorkflow = static_cast<TestWorkflow*>(m_poUi->m_oWorkflowWrapper.GetWorkflowPtr());
   ASSERT_NE(poWorkflow, nullptr);
@@ -217,8 +239,26 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
     void (*pfn)(bool (*)(HANDLE, LONG, LONG&, CXString&));
     ~RuleGone() { pfn(nullptr); }
   } koRuleGone{kpfnUseRule};
-  for (bool fInteractive : {false, true}) {
-    SCOPED_TRACE(fInteractive ? "an application" : "a service");
+  std::vector<std::u16string> vBoxes;
+  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
+    return IDOK;
+  });
+  const struct {
+    const char* pszName;
+    const char16_t* pszProduct;
+    bool fInteractive;
+  } kaCases[] = {{"a Tarvos printer, a service", u"CONTROLLERFAMILY=T;FAMPATH=QT01;", false},
+                 {"a Tarvos printer, an application", u"CONTROLLERFAMILY=T;FAMPATH=QT01;", true},
+                 {"the universal driver's basic set-up, a service", u"CONTROLLERFAMILY=T;FAMPATH=UPD0;", false},
+                 {"the universal driver's basic set-up, an application", u"CONTROLLERFAMILY=T;FAMPATH=UPD0;", true}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    const bool fInteractive = krCase.fInteractive;
+    const bool kfCarries = std::u16string(krCase.pszProduct).find(u"UPD0") == std::u16string::npos;
+    const bool kfPrinted = kfCarries && fInteractive;
+    UseProductOf(krCase.pszProduct);
+    vBoxes.clear();
     plat::SetProcessKind(fInteractive ? plat::ProcessKind::Application : plat::ProcessKind::Spooler);
     plat::DialogRobot robot;
     int cPrompts = 0;
@@ -227,23 +267,42 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
     std::vector<BYTE> vDevmode = JobDevmode(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
     HDC hdc = CreateDCW(nullptr, u"Printer A", nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
     ASSERT_NE(hdc, nullptr);
-    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", nullptr, nullptr, 0};
+    const std::u16string kstrOutput = u"C:\\out\\secure.prn";
+    const std::string kstrOutputFile = plat::ToHostPath(kstrOutput.c_str());
+    std::filesystem::create_directories(std::filesystem::path(kstrOutputFile).parent_path());
+    std::ofstream(kstrOutputFile, std::ios::binary | std::ios::trunc) << "the older job";
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", kstrOutput.c_str(), nullptr, 0};
     const int kiJob = StartDocW(hdc, &oDoc);
     ASSERT_GT(kiJob, 0);
-    EXPECT_EQ(cPrompts, fInteractive ? 1 : 0);
-    EXPECT_EQ(strRule, fInteractive ? u"(4-8 Digits)" : u"") << "the prompt says the product's rule";
-    EXPECT_EQ(RenderingItemText(hdc, 30), fInteractive ? u"2580" : u"<none>");
-    EXPECT_EQ(RenderingItemText(hdc, 6), fInteractive ? u"<none>" : u"NUL") << "a cancelled job's output";
+    EXPECT_EQ(cPrompts, kfPrinted ? 1 : 0);
+    EXPECT_EQ(strRule, kfPrinted ? u"(4-8 Digits)" : u"") << "the prompt says the product's rule";
+    EXPECT_EQ(RenderingItemText(hdc, 30), kfPrinted ? u"2580" : u"<none>");
+    EXPECT_EQ(RenderingItemText(hdc, 6), kfPrinted ? u"<none>" : u"NUL") << "a cancelled job's output";
     ClientJobDataReaderWriter oJobData(m_hPrinter, DWORD(kiJob));
     CXString csPasscode;
-    EXPECT_EQ(oJobData.GetStringFromParameterList(30, csPasscode), fInteractive);
-    EXPECT_EQ(recordedreports::Str(csPasscode), fInteractive ? u"2580" : u"");
+    EXPECT_EQ(oJobData.GetStringFromParameterList(30, csPasscode), kfPrinted);
+    EXPECT_EQ(recordedreports::Str(csPasscode), kfPrinted ? u"2580" : u"");
     ASSERT_GT(StartPage(hdc), 0);
     EXPECT_TRUE(Rectangle(hdc, 300, 300, 900, 900));
     ASSERT_GT(EndPage(hdc), 0);
-    ASSERT_GT(EndDoc(hdc), 0);
+    const int kiEnd = EndDoc(hdc);
+    const DWORD kdwEndError = GetLastError();
     EXPECT_TRUE(DeleteDC(hdc));
+    std::ifstream oOutput(kstrOutputFile, std::ios::binary);
+    const std::string kstrDelivered{std::istreambuf_iterator<char>(oOutput), {}};
+    if (kfPrinted) {
+      EXPECT_GT(kiEnd, 0);
+      EXPECT_NE(kstrDelivered, "the older job");
+      EXPECT_FALSE(kstrDelivered.empty());
+    } else {
+      EXPECT_LE(kiEnd, 0) << "a cancelled job is not printed";
+      EXPECT_EQ(kdwEndError, DWORD(ERROR_CANCELLED));
+      EXPECT_EQ(kstrDelivered, "the older job");
+    }
+    const std::u16string kstrRefused = u"Secure Print: A secure print is not sent by this printer.";
+    EXPECT_EQ(std::count(vBoxes.begin(), vBoxes.end(), kstrRefused), !kfCarries && fInteractive ? 1 : 0);
   }
+  plat::SetMessageBoxPresenter(kfnPrevious);
   // The jobs' end lets the workflow go; one still bound is reset.
   if (m_poUi->m_oWorkflowWrapper.IsWorkflowInitialized())
     if (auto* poNow = dynamic_cast<TestWorkflow*>(m_poUi->m_oWorkflowWrapper.GetWorkflowPtr()))

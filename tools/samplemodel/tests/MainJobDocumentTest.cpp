@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <memory>
@@ -32,20 +33,35 @@
 #include <thread>
 #include <vector>
 
+#include "ChildWindows.h"
+#include "CodePages.h"
+#include "CoreDriverDocumentProperties.h"
+#include "CoreDriverGdi.h"
+#include "DevlinkPeers.h"
+#include "Devmode.h"
+#include "DialogRobot.h"
+#include "Gdi.h"
+#include "GdiPrinting.h"
 #include "Identity.h"
 #include "LastError.h"
 #include "MainJobFacts.h"
+#include "MessageBoxPresenter.h"
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PjlPostScriptJob.h"
+#include "PortMonitorBroker.h"
+#include "PropertySheets.h"
 #include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "Spooler.h"
+#include "SpoolerMonitors.h"
 #include "XmllintJudge.h"
 
 namespace fs = std::filesystem;
@@ -1353,6 +1369,118 @@ TEST_F(MainJobDocumentTest, AChoiceTheJobDoesNotCarryIsSaidOrRefused) {
   EXPECT_EQ(koOfficeHelp.strOut.find("no effect on this printer"), std::string::npos) << koOfficeHelp.strOut;
 }
 
+// A DEVMODE made on another printer (the office printer's, as its sheet or
+// printjob saves it), or on the printer itself by a job that asked with -o,
+// that asks for what the printer's set-up cannot carry
+// prints as a choice given with -o does: each said on standard error, a
+// secure print refused in one line with the older job file left whole. The
+// printer's own DEVMODE says nothing.
+TEST_F(MainJobDocumentTest, ADevmodesChoiceTheSetUpCannotCarryIsSaidOrRefused) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  const char* const kpszUniversal = "Ordan Universal PostScript";
+  const char* const kpszXps = "Ordan Office C5540 MFP XPS";
+  const fs::path kDir = Folder() / "devmode-limits";
+  fs::create_directories(kDir);
+  // The DEVMODEs, each saved by a job of the printer it is made on.
+  struct Made {
+    const char* pszFile;
+    const char* pszPrinter;
+    std::vector<std::string> vChoices;
+  };
+  const Made kaMade[] = {
+      {"finished.bin",
+       kszPrinter,
+       {"-o", "kvnd-ui-finshing-multi-flag=true", "-o", "stapling.helper=two-staple-left", "-o",
+        "kvnd-ui-finshing-2-hole-punch=kvnd-93", "-o", "output-bin=finisher-tray", "--user", "alice"}},
+      {"secure.bin", kszPrinter, {"-o", "override-secure-print-pin-and-set-job-type.helper=4711"}},
+      {"watermarked.bin", kpszXps, {"--watermark", "1"}},
+      {"own.bin", kpszUniversal, {"--copies", "2"}},
+  };
+  for (const Made& kr : kaMade) {
+    std::vector<std::string> vArgs = kr.vChoices;
+    vArgs.insert(vArgs.end(), {"--save-devmode", (kDir / kr.pszFile).string(), "--output",
+                               (kDir / "made.prn").string(), kr.pszPrinter, kstrText});
+    const Outcome koMade = RunPrintJob(vArgs);
+    ASSERT_EQ(koMade.iStatus, 0) << kr.pszFile << ": " << koMade.strErr;
+  }
+  const std::string kstrSetUp = "has no effect on this printer: its universal driver's basic set-up carries no job "
+                                "ticket, which ";
+  struct Case {
+    const char* pszName;
+    const char* pszFile;
+    const char* pszPrinter;
+    std::vector<std::string> vChoices;
+    int iStatus;
+    std::string strSaid;  // printjob's errors, whole, FILE standing for the DEVMODE's path
+  };
+  const Case kaCases[] = {
+      {"the office printer's finishings, bin and user on the universal printer: each said",
+       "finished.bin",
+       kpszUniversal,
+       {},
+       0,
+       "printjob: FILE: output-bin: 'finisher-tray' " + kstrSetUp + "an output bin needs; the job prints without it\n"
+       "printjob: FILE: stapling.helper: 'two-staple-left' " + kstrSetUp + "a staple needs; the job prints without it\n"
+       "printjob: FILE: kvnd-ui-finshing-2-hole-punch: 'kvnd-93' " + kstrSetUp +
+           "a punch needs; the job prints without it\n"
+       "printjob: FILE: kvnd-ui-finshing-multi-flag: 'true' " + kstrSetUp +
+           "several finishings needs; the job prints without it\n"
+       "printjob: FILE: user-name.alias: 'alice' " + kstrSetUp +
+           "the job's user name needs; the job prints without it\n"},
+      {"choices given again with -o: theirs said as -o says them, the DEVMODE's punch as before",
+       "finished.bin",
+       kpszUniversal,
+       {"-o", "stapling.helper=one-staple-left-corner", "-o", "output-bin=automatic", "-o",
+        "kvnd-ui-finshing-multi-flag=false"},
+       0,
+       "printjob: FILE: kvnd-ui-finshing-2-hole-punch: 'kvnd-93' " + kstrSetUp +
+           "a punch needs; the job prints without it\n"
+       "printjob: FILE: user-name.alias: 'alice' " + kstrSetUp +
+           "the job's user name needs; the job prints without it\n"
+       "printjob: stapling.helper: 'one-staple-left-corner' " + kstrSetUp +
+           "a staple needs; the job prints without it\n"},
+      {"the office printer's secure print on the universal printer: refused, the older file kept",
+       "secure.bin",
+       kpszUniversal,
+       {},
+       1,
+       "printjob: FILE: kvnd-job-type: a secure print " + kstrSetUp +
+           "a secure print needs; the job is not printed\n"},
+      {"a watermark on the XPS printer: said",
+       "watermarked.bin",
+       kpszXps,
+       {},
+       0,
+       "printjob: FILE: kvnd-watermark: '1' has no effect on this printer: its driver leaves a watermark to the XPS "
+       "print path's filter, which does not run here; the job prints without it\n"},
+      {"the universal printer's own DEVMODE: nothing to say", "own.bin", kpszUniversal, {}, 0, ""},
+      {"the finishings on the office printer: nothing to say", "finished.bin", kszPrinter, {}, 0, ""},
+  };
+  const fs::path kJob = kDir / "job.prn";
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    const std::string kstrOlder = "an older job";
+    std::ofstream(kJob, std::ios::binary | std::ios::trunc) << kstrOlder;
+    const std::string kstrDevmode = (kDir / krCase.pszFile).string();
+    std::vector<std::string> vArgs{"--devmode", kstrDevmode};
+    vArgs.insert(vArgs.end(), krCase.vChoices.begin(), krCase.vChoices.end());
+    vArgs.insert(vArgs.end(), {"--output", kJob.string(), krCase.pszPrinter, kstrText});
+    const Outcome koRun = RunPrintJob(vArgs);
+    EXPECT_EQ(koRun.iStatus, krCase.iStatus) << koRun.strErr;
+    std::string strSaid = krCase.strSaid;
+    for (size_t k; (k = strSaid.find("FILE")) != std::string::npos;) strSaid.replace(k, 4, kstrDevmode);
+    EXPECT_EQ(koRun.strErr, strSaid);
+    const std::string kstrJob = ReadAll(kJob);
+    if (krCase.iStatus != 0) {
+      EXPECT_EQ(kstrJob, kstrOlder);
+      EXPECT_EQ(koRun.strOut, "");
+    } else {
+      EXPECT_NE(kstrJob, kstrOlder);
+      if (std::string(krCase.pszPrinter) == kpszUniversal) EXPECT_EQ(kstrJob.find("@PJL VTKQ"), std::string::npos);
+    }
+  }
+}
+
 // The main printer's port file lies inside the root: a copy of the root
 // prints into its own file and leaves the first root's as it was.
 TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
@@ -1581,13 +1709,19 @@ TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
 // why in the driver's words, in one line, and ends with 1.
 TEST_F(MainJobDocumentTest, ASecurePrintWithoutItsPasscodeLeavesThePortAsItWasAndSaysWhy) {
   const fs::path kOutput = Folder() / "secure-older.prn";
+  const std::string kstrNoPasscode = "printjob: Secure Print Settings: The job was not sent. Secure print needs a passcode.\n";
   const struct {
     const char* pszPrinter;
     fs::path file;
     bool fOutput;
+    std::string strSaid;
   } kaCases[] = {
-      {kszPrinter, JobFile(), false},
-      {"Ordan Office C5540 MFP XPS", kOutput, true},
+      {kszPrinter, JobFile(), false, kstrNoPasscode},
+      {"Ordan Office C5540 MFP XPS", kOutput, true, kstrNoPasscode},
+      // The universal printer carries no secure job: refused before any job.
+      {"Ordan Universal PostScript", kOutput, true,
+       "printjob: kvnd-job-type: a secure print has no effect on this printer: its universal driver's basic set-up "
+       "carries no job ticket, which a secure print needs; the job is not printed\n"},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszPrinter);
@@ -1598,7 +1732,7 @@ TEST_F(MainJobDocumentTest, ASecurePrintWithoutItsPasscodeLeavesThePortAsItWasAn
     const Outcome koRun = RunPrintJob(vArgs);
     EXPECT_EQ(1, koRun.iStatus);
     EXPECT_EQ("", koRun.strOut);
-    EXPECT_EQ("printjob: Secure Print Settings: The job was not sent. Secure print needs a passcode.\n", koRun.strErr);
+    EXPECT_EQ(k.strSaid, koRun.strErr);
     EXPECT_EQ("the older job", ReadAll(k.file));
   }
 }
@@ -2294,8 +2428,6 @@ struct WaitingRow {
   const char* pszPrinter = nullptr;  // the printer, or nullptr for each
 };
 const WaitingRow kaWaitingRows[] = {
-    // The universal printer's basic set-up carries no finishing, output
-    // bin or job ticket: its choices of them are offered and silent.
 };
 
 bool Waits(const PairJob& kr, const char* pszCheck, const std::string& krstrPrinter) {
@@ -2571,6 +2703,319 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
               "set-up's fixes, %zu failed; %.1f s\n",
               strTotals.c_str(), cJobs, cPrinted, cRefused, cNamed, cWaiting, cFailed, kdSeconds);
   EXPECT_EQ(cFailed, 0u);
+}
+
+// The document sheets of the main job's printers, opened in this process as
+// an application's Preferences button opens them, on a copy of the run's
+// root, and driven through the window library's messages.
+class MainJobSheetsTest : public MainJobDocumentTest {
+ protected:
+  static void SetUpTestSuite() { PrepareSuite(true); }
+  void SetUp() override {
+    MainJobDocumentTest::SetUp();
+    if (HasFatalFailure()) return;
+    const char* kpszRoot = getenv("ORDAN_PLATFORM_ROOT");
+    m_strOldRoot = kpszRoot != nullptr ? kpszRoot : "";
+    m_oCopy = CopiedRoot("sheets-root");
+    plat::PlatformRoot::Set(m_oCopy.string());
+    DevlinkPeers::LoadMappingsFromEnvironment();
+    m_eOldKind = plat::GetProcessKind();
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    plat::PortMonitorBroker::Install();
+  }
+  void TearDown() override {
+    if (m_oCopy.empty()) return;
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    plat::SetProcessKind(m_eOldKind);
+    if (m_strOldRoot.empty()) unsetenv("ORDAN_PLATFORM_ROOT");
+    else plat::PlatformRoot::Set(m_strOldRoot);
+    std::error_code ec;
+    fs::remove_all(m_oCopy, ec);
+  }
+
+  // What a person finds on the sheet: the pages' titles, each visible
+  // combo box by its label's text with its entries, whether a pick of each
+  // entry takes, the visible buttons' texts and the info buttons' tips.
+  struct Combo {
+    std::string strLabel;
+    std::vector<std::string> vEntries;
+    std::vector<bool> vPickable;
+  };
+  struct Sheet {
+    LONG lAnswer = -1;
+    std::vector<std::string> vPages;
+    std::vector<Combo> vCombos;
+    std::vector<std::string> vButtons;
+    std::vector<std::string> vTips;
+    std::vector<BYTE> vDevmode;  // the DEVMODE OK handed back
+    const Combo* Find(const std::string& krstrLabel) const {
+      for (const Combo& kr : vCombos)
+        if (kr.strLabel == krstrLabel) return &kr;
+      return nullptr;
+    }
+  };
+
+  // The printer's document sheet opened on an application's DEVMODE (the
+  // printer's default when empty); fnPicks (the robot and a page) picks
+  // what the case asks on each page before the sheet is read, then OK.
+  static Sheet OpenSheet(const char* pszPrinter, const std::vector<BYTE>& krvDevmode = {},
+                         const std::function<void(plat::DialogRobot&, HWND)>& fnPicks = {}) {
+    Sheet o;
+    std::u16string strName = plat::Utf16Of(pszPrinter);
+    HANDLE h = nullptr;
+    if (!OpenPrinterW(strName.data(), &h, nullptr)) return o;
+    // The core UI driver loads the plug-in its driver names (and, loaded,
+    // serves the spooler's calls).
+    if (CoreDriverUiPluginPath(h).empty()) {
+      ClosePrinter(h);
+      return o;
+    }
+    plat::DialogRobot oRobot;
+    oRobot.OnDialogShown([&](HWND hFrame, UINT) {
+      const size_t kcPages = plat::PropertySheetPages(hFrame).size();
+      for (size_t i = 0; i < kcPages; ++i) {
+        SendMessageW(hFrame, PSM_SETCURSEL, WPARAM(i), 0);
+        const HWND khPage = plat::PropertySheetPages(hFrame)[i];
+        o.vPages.push_back(plat::Utf8Of(plat::PropertySheetPageTitle(hFrame, int(i))));
+        if (fnPicks) fnPicks(oRobot, khPage);
+        std::string strLabel;
+        for (HWND hc : ordantest::ChildWindows(khPage)) {
+          char16_t szClass[64] = {};
+          GetClassNameW(hc, szClass, 64);
+          const std::u16string kstrClass = szClass;
+          const HWND khParent = GetParent(hc);
+          const int kid = GetDlgCtrlID(hc);
+          if (!IsWindowVisible(hc)) continue;
+          if (kstrClass == u"Static") strLabel = plat::Utf8Of(oRobot.ShownText(khParent, kid));
+          if (kstrClass == u"Button") {
+            o.vButtons.push_back(plat::Utf8Of(oRobot.ShownText(khParent, kid)));
+            // An info button's tip, shown as a click shows it.
+            if (kid >= 60000 && oRobot.Click(khParent, kid))
+              for (HWND hTips : ordantest::ChildWindows(khPage)) {
+                char16_t szTips[64] = {};
+                GetClassNameW(hTips, szTips, 64);
+                if (std::u16string(szTips) == u"tooltips_class32" && !oRobot.ToolText(hTips, hc).empty())
+                  o.vTips.push_back(plat::Utf8Of(oRobot.ToolText(hTips, hc)));
+              }
+          }
+          if (kstrClass != u"ComboBox") continue;
+          Combo oCombo{strLabel, {}, {}};
+          const int kiSelected = oRobot.Selection(khParent, kid);
+          for (const std::u16string& kr : oRobot.Items(khParent, kid)) {
+            oCombo.vEntries.push_back(plat::Utf8Of(kr));
+            const int kiEntry = int(oCombo.vEntries.size()) - 1;
+            oCombo.vPickable.push_back(oRobot.Pick(khParent, kid, kiEntry) &&
+                                       oRobot.Selection(khParent, kid) == kiEntry);
+          }
+          if (kiSelected >= 0) oRobot.Pick(khParent, kid, kiSelected);
+          o.vCombos.push_back(std::move(oCombo));
+        }
+      }
+      oRobot.Click(hFrame, IDOK);
+    });
+    const LONG kcb = DocumentPropertiesW(nullptr, h, strName.data(), nullptr, nullptr, 0);
+    o.vDevmode.assign(size_t(std::max<LONG>(kcb, 0)), 0);
+    auto* pDm = reinterpret_cast<DEVMODEW*>(o.vDevmode.data());
+    std::vector<BYTE> vIn = krvDevmode;
+    if (kcb > 0 && DocumentPropertiesW(nullptr, h, strName.data(), pDm, nullptr, DM_OUT_BUFFER) == 1)
+      o.lAnswer = DocumentPropertiesW(nullptr, h, strName.data(), pDm,
+                                      vIn.empty() ? pDm : reinterpret_cast<DEVMODEW*>(vIn.data()),
+                                      DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER);
+    ClosePrinter(h);
+    return o;
+  }
+
+  fs::path m_oCopy;
+  std::string m_strOldRoot;
+  plat::ProcessKind m_eOldKind = plat::ProcessKind::Application;
+};
+
+// The universal printer's basic set-up sends no job ticket: its sheet offers
+// no staple, no punch and no secure print (the job type says why it is
+// greyed), and no page of finishing; the office printer's sheet offers each,
+// and a staple picked there reaches its DEVMODE.
+TEST_F(MainJobSheetsTest, TheUniversalPrintersSheetOffersNoChoiceItsBasicSetUpCannotCarry) {
+  const std::vector<std::string> kvFinishings = {"One staple", "Two staples", "2 holes", "4 holes"};
+  const auto offered = [](const Combo* kp, const std::string& krstrEntry) {
+    if (kp == nullptr) return false;
+    for (size_t i = 0; i < kp->vEntries.size(); ++i)
+      if (kp->vEntries[i] == krstrEntry) return bool(kp->vPickable[i]);
+    return false;
+  };
+  const Sheet koUniversal = OpenSheet("Ordan Universal PostScript");
+  ASSERT_EQ(koUniversal.lAnswer, 1);
+  ASSERT_FALSE(koUniversal.vPages.empty());
+  EXPECT_EQ(std::count(koUniversal.vPages.begin(), koUniversal.vPages.end(), "Finishing"), 0);
+  EXPECT_EQ(std::count(koUniversal.vButtons.begin(), koUniversal.vButtons.end(), "Finishing..."), 0);
+  for (const Combo& kr : koUniversal.vCombos)
+    for (const std::string& krEntry : kvFinishings) {
+      SCOPED_TRACE(kr.strLabel + " " + krEntry);
+      EXPECT_FALSE(offered(&kr, krEntry));
+    }
+  ASSERT_NE(koUniversal.Find("Job type:"), nullptr);
+  EXPECT_TRUE(offered(koUniversal.Find("Two-sided"), "Two-Sided, Flip on Long Edge"))
+      << "what the set-up carries is offered";
+  EXPECT_FALSE(offered(koUniversal.Find("Job type:"), "Secure print"));
+  EXPECT_NE(std::find(koUniversal.vTips.begin(), koUniversal.vTips.end(),
+                      "A secure print is not sent by this printer: its basic set-up carries no job ticket, which a "
+                      "secure print needs."),
+            koUniversal.vTips.end());
+
+  // The office printer's set-up carries them: a staple picked there reaches
+  // the DEVMODE handed back.
+  const Sheet koOffice = OpenSheet("Ordan Office C5540 MFP", {}, [](plat::DialogRobot& roRobot, HWND hPage) {
+    for (HWND hc : ordantest::ChildWindows(hPage)) {
+      char16_t sz[64] = {};
+      GetClassNameW(hc, sz, 64);
+      if (std::u16string(sz) != u"ComboBox") continue;
+      const std::vector<std::u16string> kvItems = roRobot.Items(GetParent(hc), GetDlgCtrlID(hc));
+      const auto kit = std::find(kvItems.begin(), kvItems.end(), u"Two staples");
+      if (kit != kvItems.end()) roRobot.Pick(GetParent(hc), GetDlgCtrlID(hc), int(kit - kvItems.begin()));
+    }
+  });
+  ASSERT_EQ(koOffice.lAnswer, 1);
+  EXPECT_EQ(std::count(koOffice.vPages.begin(), koOffice.vPages.end(), "Finishing"), 1);
+  for (const std::string& krEntry : kvFinishings) {
+    SCOPED_TRACE(krEntry);
+    EXPECT_TRUE(offered(koOffice.Find(krEntry.find("hole") != std::string::npos ? "Punch:" : "Staple:"), krEntry));
+  }
+  EXPECT_TRUE(offered(koOffice.Find("Job type:"), "Secure print"));
+  // The universal printer's sheet opened on the office sheet's DEVMODE
+  // offers its staple neither; printed on the universal printer, that
+  // DEVMODE's staple is said.
+  const Sheet koOnOffice = OpenSheet("Ordan Universal PostScript", koOffice.vDevmode);
+  ASSERT_EQ(koOnOffice.lAnswer, 1);
+  EXPECT_EQ(std::count(koOnOffice.vPages.begin(), koOnOffice.vPages.end(), "Finishing"), 0);
+  for (const Combo& kr : koOnOffice.vCombos) EXPECT_FALSE(offered(&kr, "Two staples")) << kr.strLabel;
+  const fs::path kDevmode = Folder() / "office-sheet.bin", kJob = Folder() / "office-sheet.prn";
+  std::ofstream(kDevmode, std::ios::binary)
+      .write(reinterpret_cast<const char*>(koOffice.vDevmode.data()), std::streamsize(koOffice.vDevmode.size()));
+  const Outcome koRun = RunPrintJob({"--devmode", kDevmode.string(), "--output", kJob.string(),
+                                     "Ordan Universal PostScript",
+                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+  plat::PlatformRoot::Set(m_oCopy.string());
+  EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  EXPECT_NE(koRun.strErr.find("printjob: " + kDevmode.string() +
+                              ": stapling.helper: 'two-staple-left' has no effect on this printer: its universal "
+                              "driver's basic set-up carries no job ticket, which a staple needs; the job prints "
+                              "without it\n"),
+            std::string::npos)
+      << koRun.strErr;
+}
+
+
+// A secure job printed in this process, as an application prints it, on
+// the office printer and its XPS twin, with each ending of the passcode
+// prompt: a passcode typed and confirmed prints; Cancel, Escape, an empty
+// answer and then Cancel, and a service that may show no window each end
+// the job cancelled, the file it would have gone into left as it was.
+TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOneDeliversNothing) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  const char* const kpszXps = "Ordan Office C5540 MFP XPS";
+  // Each printer's secure DEVMODE, saved by printjob; its job, without a
+  // passcode, is refused.
+  const fs::path kDir = Folder() / "secure-jobs";
+  fs::create_directories(kDir);
+  std::map<std::string, std::vector<BYTE>> mapDevmodes;
+  for (const char* kpsz : {kszPrinter, kpszXps}) {
+    const fs::path kSaved = kDir / (std::string(kpsz) + ".bin");
+    const Outcome koSaved = RunPrintJob({"-o", "kvnd-job-type=secure-print", "--save-devmode", kSaved.string(),
+                                         "--output", (kDir / "refused.prn").string(), kpsz, kstrText});
+    plat::PlatformRoot::Set(m_oCopy.string());
+    ASSERT_EQ(koSaved.iStatus, 1) << koSaved.strErr;
+    const std::string kstr = ReadAll(kSaved);
+    ASSERT_GT(kstr.size(), sizeof(DEVMODEW)) << kpsz;
+    mapDevmodes[kpsz].assign(kstr.begin(), kstr.end());
+  }
+  enum class Ending { Confirmed, Cancel, Escape, EmptyThenCancel, Service };
+  const struct {
+    const char* pszName;
+    Ending eEnding;
+  } kaEndings[] = {{"Cancel", Ending::Cancel},
+                   {"Escape", Ending::Escape},
+                   {"an empty answer, then Cancel", Ending::EmptyThenCancel},
+                   {"a service, which shows no window", Ending::Service},
+                   // Last: the passcode is then the user's.
+                   {"typed and confirmed", Ending::Confirmed}};
+  CoreDriverGdi::Install();
+  // Every printer's cancelled jobs come before the first passcode typed:
+  // the user's passcode, once given, serves the printers of the device.
+  for (const auto& krEnding : kaEndings) {
+    for (const char* kpszPrinter : {kszPrinter, kpszXps}) {
+      SCOPED_TRACE(std::string(kpszPrinter) + ", " + krEnding.pszName);
+      const bool kfService = krEnding.eEnding == Ending::Service;
+      plat::SetProcessKind(kfService ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
+      std::vector<std::u16string> vBoxes;
+      plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+        vBoxes.push_back(kr.strCaption + u": " + kr.strText);
+        return plat::DefaultMessageBoxAnswer(kr.uType);
+      });
+      plat::DialogRobot oRobot;
+      int cPrompts = 0;
+      oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+        ++cPrompts;
+        switch (krEnding.eEnding) {
+          case Ending::Confirmed:
+            oRobot.Type(hDlg, 1019, u"2580");
+            oRobot.Type(hDlg, 1021, u"2580");
+            oRobot.Click(hDlg, IDOK);
+            break;
+          case Ending::EmptyThenCancel:
+            oRobot.Click(hDlg, IDOK);
+            if (IsWindow(hDlg)) oRobot.Click(hDlg, IDCANCEL);
+            break;
+          case Ending::Escape:
+            oRobot.PressKey(hDlg, VK_ESCAPE);
+            break;
+          default:
+            oRobot.Click(hDlg, IDCANCEL);
+            break;
+        }
+      });
+      const fs::path kOutput = kDir / "secure.prn";
+      std::ofstream(kOutput, std::ios::binary | std::ios::trunc) << "the older job";
+      std::vector<BYTE> vDevmode = mapDevmodes[kpszPrinter];
+      const std::u16string kstrPrinter = plat::Utf16Of(kpszPrinter), kstrOutput = plat::ToWindowsPath(kOutput.string());
+      const HDC khdc = CreateDCW(nullptr, kstrPrinter.c_str(), nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
+      ASSERT_NE(khdc, nullptr);
+      DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", kstrOutput.c_str(), nullptr, 0};
+      const int kiJob = StartDocW(khdc, &oDoc);
+      int iEnd = -1;
+      DWORD dwEndError = 0;
+      if (kiJob > 0 && StartPage(khdc) > 0) {
+        Rectangle(khdc, 300, 300, 900, 900);
+        EndPage(khdc);
+        iEnd = EndDoc(khdc);
+        dwEndError = GetLastError();
+      } else if (kiJob > 0) {
+        AbortDoc(khdc);
+      }
+      DeleteDC(khdc);
+      plat::SetMessageBoxPresenter(fnPrevious);
+      const bool kfPrinted = krEnding.eEnding == Ending::Confirmed;
+      if (kfService)
+        EXPECT_EQ(cPrompts, 0) << "a service shows no window";
+      else if (krEnding.eEnding == Ending::Confirmed)
+        EXPECT_LE(cPrompts, 1);
+      else
+        EXPECT_EQ(cPrompts, 1);
+      const std::string kstrDelivered = ReadAll(kOutput);
+      if (kfPrinted) {
+        EXPECT_GT(iEnd, 0);
+        EXPECT_NE(kstrDelivered, "the older job");
+        EXPECT_FALSE(kstrDelivered.empty());
+      } else {
+        EXPECT_LE(iEnd, 0) << "a cancelled job is not printed";
+        // Said cancelled: by the driver, or as the job its queue let go.
+        if (kiJob > 0)
+          EXPECT_TRUE(dwEndError == DWORD(ERROR_CANCELLED) || dwEndError == DWORD(ERROR_PRINT_CANCELLED))
+              << dwEndError;
+        EXPECT_EQ(kstrDelivered, "the older job");
+      }
+    }
+  }
+  plat::SetProcessKind(plat::ProcessKind::Application);
+  CoreDriverGdi::Uninstall();
 }
 
 }  // namespace mainjobdocumenttest
