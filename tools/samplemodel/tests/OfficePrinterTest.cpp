@@ -455,7 +455,8 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
   const auto kitSummary = std::find_if(krvPaper.begin(), krvPaper.end(), [](const Control& k) { return k.strKind == "Edit"; });
   ASSERT_NE(kitLabel, krvPaper.end());
   ASSERT_NE(kitSummary, krvPaper.end());
-  EXPECT_EQ(kitSummary->strText, "-8.5 x 11  -Plain Paper  ") << "line ends shown as blanks in sheets.tsv";
+  // The application's DEVMODE the sheet is opened on asks for A4.
+  EXPECT_EQ(kitSummary->strText, "-210 x 297 mm  -Plain Paper  ") << "line ends shown as blanks in sheets.tsv";
   EXPECT_GE(kitSummary->iBottom - kitSummary->iTop, 3 * (kitLabel->iBottom - kitLabel->iTop)) << "three lines";
   EXPECT_NE(std::find_if(krvPaper.begin(), krvPaper.end(),
                          [](const Control& k) { return k.strKind == "PushButton" && k.strText == "Change..." && k.fReached; }),

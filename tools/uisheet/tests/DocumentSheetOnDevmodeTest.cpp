@@ -546,6 +546,8 @@ std::u16string PickOtherEntry(plat::DialogRobot& rRobot, HWND hPage) {
   const int kiId = GetDlgCtrlID(khList);
   const std::vector<std::u16string> kvItems = rRobot.Items(khParent, kiId);
   if (kvItems.size() < 2) return u"(one entry)";
+  // A list greyed as a whole (the universal printer's job types) is no pick a user makes.
+  if (!IsWindowEnabled(khList)) return u"(greyed)";
   const int kiNext = (rRobot.Selection(khParent, kiId) + 1) % int(kvItems.size());
   EXPECT_TRUE(rRobot.Pick(khParent, kiId, kiNext));
   return kvItems[size_t(kiNext)];
@@ -617,6 +619,10 @@ TEST_F(DocumentSheetOnDevmodeTest, EveryLayoutChangeEnablesApplyAndTheSummaryFol
               ShowLayoutTab(khPage, k.eAct == Act::JobTabList ? 0 : 1);
               const std::u16string kstrPicked = PickOtherEntry(rRobot, khPage);
               SCOPED_TRACE("picked " + Narrow(kstrPicked));
+              if (kstrPicked == u"(greyed)") {
+                fDone = false;
+                break;
+              }
               ASSERT_NE(kstrPicked[0], u'(') << Narrow(kstrPicked);
               break;
             }
