@@ -574,11 +574,15 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
     vWalks.push_back(std::move(o));
   }
 
+  // The printer sheet's cases change the printer: they walk a root of their
+  // own, so that a change the printer does not survive spoils none of the
+  // document sheets' jobs, which are printed after every walk.
+  const fs::path kPrinterRoot = CopiedRoot(kDir / "printer-root");
   // Every case, then the sheet opened again on what it handed back; the
-  // printer sheet's after the document sheets', each choice set back after.
+  // printer sheet's each choice set back after.
   // The cases from iFirst on, each named by its place.
   auto walk = [&](PrinterWalk& r, size_t iFirst) {
-    std::ofstream out(r.dir / "cases.tsv");
+    std::ofstream out(r.dir / "cases.tsv"), outPrinter(r.dir / "printer-cases.tsv");
     const std::string kstrApp = (r.dir / "application.devmode").string();
     for (size_t i = iFirst; i < r.vCases.size(); ++i)
       if (!r.vCases[i].vActions.empty()) r.vCases[i].strName = "case-" + std::to_string(i);
@@ -590,9 +594,6 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         out << CasesLine(krCase.strName, "document", kstrApp, krCase.strEnd, krCase.vActions)
             << CasesLine(krCase.strName + "-again", "document",
                          (r.dir / "walk" / (krCase.strName + ".devmode")).string(), "cancel", {});
-    }
-    for (size_t i = iFirst; i < r.vCases.size(); ++i) {
-      const WalkCase& krCase = r.vCases[i];
       if (krCase.strSheet != "printer") continue;
       // The item's first text comes back with its first choice that shows it.
       std::vector<std::string> vBack;
@@ -600,17 +601,21 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         if (kr[0] == krCase.strShownPage && kr[1] == krCase.strShownTab &&
             kr[3] == r.mapFirst["printer-untouched"].mapTree[kr[0] + "/" + kr[1]] && vBack.empty())
           vBack = {"page " + kr[0], "tree " + kr[1] + " " + kr[2]};
-      out << CasesLine(krCase.strName, "printer", "-", "ok", krCase.vActions)
-          << CasesLine(krCase.strName + "-again", "printer", "-", "cancel", {})
-          << CasesLine(krCase.strName + "-back", "printer", "-", "ok", vBack);
+      outPrinter << CasesLine(krCase.strName, "printer", "-", "ok", krCase.vActions)
+                 << CasesLine(krCase.strName + "-again", "printer", "-", "cancel", {})
+                 << CasesLine(krCase.strName + "-back", "printer", "-", "ok", vBack);
     }
     out.close();
-    const Outcome ko = OnRoot(
-        kRoot, "sheetwalk",
-        {kRoot.string(), r.strPrinter, (r.dir / "cases.tsv").string(), (r.dir / "walk").string()}, r.dir);
-    EXPECT_EQ(ko.iStatus, 0) << r.strPrinter << ": " << ko.strErr;
-    for (auto& [krName, krWalked] : ReadWalk(r.dir / "walk" / "walk.tsv"))
-      r.mapWalked[krName] = std::move(krWalked);
+    outPrinter.close();
+    for (const auto& [krRoot, krCases, krOutput] :
+         {std::tuple{kRoot, r.dir / "cases.tsv", r.dir / "walk"},
+          std::tuple{kPrinterRoot, r.dir / "printer-cases.tsv", r.dir / "printer-walk"}}) {
+      if (fs::file_size(krCases) == 0) continue;
+      const Outcome ko = OnRoot(krRoot, "sheetwalk",
+                                {krRoot.string(), r.strPrinter, krCases.string(), krOutput.string()}, r.dir);
+      EXPECT_EQ(ko.iStatus, 0) << r.strPrinter << ": " << ko.strErr;
+      for (auto& [krName, krWalked] : ReadWalk(krOutput / "walk.tsv")) r.mapWalked[krName] = std::move(krWalked);
+    }
   };
   // A dialog a sheet's OK opens (a passcode's prompt) is answered, answered
   // wrongly (too short, with a letter, the two not the same) and cancelled.
