@@ -386,8 +386,11 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
     std::set<std::string> setDialogSeen;
     std::vector<std::string> vEdits;
     for (const std::vector<std::string>& krControl : kr.vDialogControls) {
-      if (krControl[4] != "1" || !setDialogSeen.insert(krControl[2]).second) continue;
+      // An edit greyed until the one before it holds enough (a passcode's
+      // confirmation) is typed in after that one.
+      if (!setDialogSeen.insert(krControl[2]).second) continue;
       if (krControl[3] == "Edit") vEdits.push_back(krControl[2]);
+      if (krControl[4] != "1") continue;
       if (krControl[3] != "ComboBox") continue;
       for (size_t k = 7; k < krControl.size(); ++k) {
         if (krControl[k] == krControl[6]) continue;
@@ -625,7 +628,7 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       const Walked& kro = r.mapWalked[r.vCases[i].strName];
       std::vector<std::string> vEdits;
       for (const std::vector<std::string>& kr : kro.vDialogControls)
-        if (kr[3] == "Edit" && kr[4] == "1") vEdits.push_back(kr[2]);
+        if (kr[3] == "Edit") vEdits.push_back(kr[2]);
       if (kro.vDialogControls.empty() || r.vCases[i].strSheet != "document") continue;
       r.vCases[i].fOpensPrompt = true;
       std::vector<std::tuple<std::string, std::string, bool>> vAnswers{
@@ -684,7 +687,7 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       if (kroProbe.vOpenedControls.empty()) continue;
       std::vector<std::string> vEdits;
       for (const std::vector<std::string>& kr : kroProbe.vOpenedControls)
-        if (kr[3] == "Edit" && kr[4] == "1") vEdits.push_back(kr[2]);
+        if (kr[3] == "Edit") vEdits.push_back(kr[2]);
       for (const auto& [krFirst, krOther, kfWrong] :
            std::vector<std::tuple<std::string, std::string, bool>>{{"1234", "1234", false},
                                                                    {"258", "258", true},
@@ -940,8 +943,12 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
              "the sheet answers " + std::to_string(kro.lAnswer) + ", not " + std::to_string(klExpected),
              rRow);
       if (kfSaid) ++rRow.cRefused;
-      if (!kro.vRefused.empty())
-        fail(rCase, "acted", "the sheet took no '" + kro.vRefused.front() + "'", rRow);
+      // A wrong answer may leave the dialog's confirmation greyed: its
+      // typing is refused, and the dialog's OK must say why.
+      std::vector<std::string> vRefused = kro.vRefused;
+      if (rCase.fWrongAnswer)
+        std::erase_if(vRefused, [](const std::string& kr) { return kr.rfind("type ", 0) == 0; });
+      if (!vRefused.empty()) fail(rCase, "acted", "the sheet took no '" + vRefused.front() + "'", rRow);
       // A sheet whose prompt was cancelled stays open to be changed.
       const bool kfPromptCancelled =
           rCase.fOpensPrompt || rCase.strWhat.find(" prompt cancelled") != std::string::npos;
