@@ -639,7 +639,9 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         o.vActions.push_back("end ok");
         for (size_t k = 0; k < vEdits.size(); ++k)
           o.vActions.push_back("type " + vEdits[k] + " " + (k == 0 ? krFirst : krOther));
-        o.vActions.push_back("enddialog ok");
+        // The confirmation an answer opens (a passcode replacing the one
+        // kept) is taken with its OK too; with none, the action is left over.
+        o.vActions.insert(o.vActions.end(), {"enddialog ok", "enddialog ok"});
         o.strWhat += " answered " + krFirst + "/" + krOther;
         o.fOpensPrompt = false;
         o.fWrongAnswer = kfWrong;
@@ -794,6 +796,11 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       for (const std::string& krValue : rv)
         r.vSignatures.emplace_back(rSetting.strName + "=" + krValue, std::map<std::string, std::string>{});
     }
+    // A text setting by the text the walk answers a prompt with: a secure
+    // print's passcode, which the sheets' DEVMODE carries.
+    for (const std::string& krLine : Lines(koHelp.strOut))
+      if (const size_t kColon = krLine.find(": text"); kColon != std::string::npos && kColon < krLine.find(' '))
+        r.vSignatures.emplace_back(krLine.substr(0, kColon) + "=1234", std::map<std::string, std::string>{});
   }
   std::vector<std::pair<PrinterWalk*, size_t>> vSignatureJobs;
   std::vector<std::unique_ptr<std::pair<JobFacts, Outcome>>> vSignatureHeld;
