@@ -88,7 +88,7 @@ struct Walked {
   struct Press {
     std::string strPage, strTab, strOpen;
     std::vector<std::vector<std::string>> vDialogControls;
-    std::vector<std::string> vMenuCommands;
+    std::vector<std::pair<std::string, std::string>> vMenuEntries;  // command, path of texts
   };
   std::vector<Press> vPresses;
   std::vector<std::vector<std::string>> vChoices;  // page, item, sel, text
@@ -124,8 +124,9 @@ std::map<std::string, Walked> ReadWalk(const fs::path& krFile) {
       r.lAnswer = std::atol(kvRest[0].c_str());
     } else if (kv[0] == "press" && kvRest.size() >= 3) {
       r.vPresses.push_back(Walked::Press{kvRest[0], kvRest[1], kvRest[2], {}, {}});
-    } else if (kv[0] == "menu" && kvRest.size() >= 4 && !r.vPresses.empty()) {
-      r.vPresses.back().vMenuCommands.push_back(kvRest[2]);
+    } else if (kv[0] == "menu" && kvRest.size() >= 5 && !r.vPresses.empty()) {
+      // A greyed entry is no person's pick.
+      if (kvRest[3] == "1") r.vPresses.back().vMenuEntries.emplace_back(kvRest[2], kvRest[4]);
     } else if (kv[0] == "choice" && kvRest.size() >= 4) {
       r.vChoices.push_back(kvRest);
     }
@@ -433,9 +434,12 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
             ->fWrongAnswer = kfWrong;
       }
     }
+    // The dialog an entry opens (a size's) is ended with its OK; with none,
+    // the action is left over.
     if (kfClick)
-      for (const std::string& krCommand : kr.vMenuCommands)
-        add(kr.strPage, kr.strTab, strOpened + " menu " + krCommand, {"menu " + strOpened + " " + krCommand})
+      for (const auto& [krCommand, krPath] : kr.vMenuEntries)
+        add(kr.strPage, kr.strTab, strOpened + " menu " + krPath,
+            {"menu " + strOpened + " " + krCommand, "enddialog ok"})
             ->fMenuEntry = true;
   }
   // Each tree item's each choice that shows another text: a spin at its ends.
