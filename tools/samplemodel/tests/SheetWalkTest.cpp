@@ -208,7 +208,10 @@ const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrChe
 // The picks that reach the DEVMODE and rightly leave the job as it was:
 // the job's name is the document's while the tree's "Document Name as Job
 // Name" is on.
-constexpr const char* kaszQuietPicks[] = {"Layout/780=", "Advanced/Document Name as Job Name: "};
+// A document of mixed sizes prints each page on its own size: the walk's
+// one-size document as before.
+constexpr const char* kaszQuietPicks[] = {"Layout/780=", "Advanced/Document Name as Job Name: ",
+                                          "Change Document Size > Mixed Sizes"};
 
 // The public fields of a DEVMODE file that a job's settings reach, as facts
 // (DEVMODEW's layout: dmFields at 72, the printer fields from 76).
@@ -1039,8 +1042,23 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         continue;
       }
       // The job is the one of a printjob choice, and that choice is carried.
-      const auto kit = std::find_if(r.vSignatures.begin(), r.vSignatures.end(),
-                                    [&](const auto& kr) { return kr.second == kmapChanged; });
+      // Of the choices that print it, one printjob carries: two choices the
+      // printer cannot tell apart print one job, which the carried one names.
+      auto carried = [&](const std::string& krChoice) {
+        const std::string kstrName = krChoice.substr(0, krChoice.find('='));
+        const std::vector<std::string> kvSaid = Lines(r.mapSaid[krChoice]);
+        return std::none_of(kvSaid.begin(), kvSaid.end(), [&](const std::string& kr) {
+          return kr.rfind("printjob: " + kstrName + ": ", 0) == 0 &&
+                 (kr.find("prints without it") != std::string::npos ||
+                  kr.find(" is left out") != std::string::npos || kr.find("no effect") != std::string::npos);
+        });
+      };
+      auto kit = std::find_if(r.vSignatures.begin(), r.vSignatures.end(), [&](const auto& kr) {
+        return kr.second == kmapChanged && carried(kr.first);
+      });
+      if (kit == r.vSignatures.end())
+        kit = std::find_if(r.vSignatures.begin(), r.vSignatures.end(),
+                           [&](const auto& kr) { return kr.second == kmapChanged; });
       if (kit == r.vSignatures.end()) {
         std::string strWords;
         for (const auto& [krKey, krValue] : kmapChanged)
@@ -1058,13 +1076,7 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
                rRow);
       }
       const std::string& krstrSaid = r.mapSaid[kit->first];
-      const std::string kstrName = kit->first.substr(0, kit->first.find('='));
-      const std::vector<std::string> kvSaid = Lines(krstrSaid);
-      const bool kfNotCarried = std::any_of(kvSaid.begin(), kvSaid.end(), [&](const std::string& kr) {
-        return kr.rfind("printjob: " + kstrName + ": ", 0) == 0 &&
-               (kr.find("prints without it") != std::string::npos ||
-                kr.find(" is left out") != std::string::npos || kr.find("no effect") != std::string::npos);
-      });
+      const bool kfNotCarried = !carried(kit->first);
       if (kfNotCarried && !kfSaid)
         fail(rCase, "offered",
              "the sheet offers what printjob says the job does not carry (" + kit->first + "): " + krstrSaid,
