@@ -169,30 +169,31 @@ struct KnownFault {
   const char* pszPrinter = nullptr;  // or each printer
 };
 const KnownFault kaKnownFaults[] = {
-    // The tree's Copies spin changes nothing.
-    {"B", "lost silent kept", "Advanced/Copies: "},
-    // A change of the printer sheet's Installable Options is not kept.
-    {"E", "kept", "Installable Options/"},
-    // The universal printer's sheet offers staples and punches its set-up
-    // cannot carry, and secure print.
+    // The universal printer's sheet offers staples, punches, recycled paper
+    // and secure print its set-up cannot carry: each reaches the DEVMODE and
+    // the job prints without it (helper F).
     {"F", "silent offered", "Finishing/", "Ordan Universal PostScript"},
     {"F", "silent offered", "3270/", "Ordan Universal PostScript"},
-    {"F", "offered", "Layout/360=Secure print", "Ordan Universal PostScript"},
-    // The paper menu does not open.
-    {"C", "menu", "Paper/Output/1683"},
-    // Secure print cannot be finished from the sheets, and its dialog takes
-    // passcodes it must refuse.
-    {"D", "ok prompt print", "Secure print"},
-    // The sheets show the printer's defaults, not the DEVMODE they are
-    // opened on; copies typed or chosen reach neither the DEVMODE nor the job.
-    {"A", "kept", ""},
-    {"A", "untouched", ""},
-    {"A", "lost silent", "Layout/433="},
-    {"A", "lost silent", "Copies (quick choice)"},
+    {"F", "offered", "Paper Type > Recycled Paper", "Ordan Universal PostScript"},
+    {"F", "offered silent print", "Secure print", "Ordan Universal PostScript"},
+    // A staple's or punch's position is not shown when the sheet is opened
+    // again on the DEVMODE it handed back (helper A3).
+    {"A3", "kept", "Finishing/"},
+    {"A3", "kept", "3270/"},
+    // A change of Installable Options on the XPS and universal printers'
+    // sheets leaves a printer that offers no setting: the sheet opened again
+    // shows no option and printjob takes none (helper E2).
+    {"E2", "acted shown kept", "Installable Options/", "Ordan Office C5540 MFP XPS"},
+    {"E2", "acted shown kept", "Installable Options/", "Ordan Universal PostScript"},
     // Not among the items: "Rotated landscape" picked on the Layout
     // page prints the pages as "Landscape" does, not turned over (the
-    // DEVMODE handed back asks for no turned page).
-    {"new-1", "same silent", "Layout/34=Rotated landscape"},
+    // DEVMODE handed back asks for no turned page), and the sheet opened
+    // again on it shows neither (helper A3).
+    {"new-1", "same silent kept", "Layout/34=Rotated landscape"},
+    // Not among the items: the paper menu's "Printer Default" paper
+    // type prints a job asking for none, which no printjob choice prints:
+    // printjob's media types have no printer's default (tools/printjob).
+    {"new-2", "job offered", "Paper Type > Printer Default"},
 };
 
 const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrCheck,
