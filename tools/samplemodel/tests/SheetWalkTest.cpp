@@ -951,7 +951,12 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       }
       const Walked& kro = r.mapWalked[rCase.strName];
       const Walked& kroAgain = r.mapWalked[rCase.strName + "-again"];
-      const bool kfSaid = !kro.vBoxes.empty();
+      // The driver's own error is no refusal: it says nothing of the pick.
+      const auto kitError = std::find_if(kro.vBoxes.begin(), kro.vBoxes.end(), [](const std::string& kr) {
+        return kr.find("An unexpected error occurred in the printer driver") != std::string::npos;
+      });
+      if (kitError != kro.vBoxes.end()) fail(rCase, "box", "the sheet shows '" + *kitError + "'", rRow);
+      const bool kfSaid = !kro.vBoxes.empty() && kitError == kro.vBoxes.end();
       // DocumentPropertiesW answers IDOK (1) when the sheet took changes, IDCANCEL (2) when not.
       if (const long klExpected = rCase.strEnd == "cancel" ? 2 : 1; kro.lAnswer != klExpected && !kro.fStayed)
         fail(rCase, "answer",
