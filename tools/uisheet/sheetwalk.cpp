@@ -27,7 +27,8 @@
 //   probe             every push button pressed and every list's entry picked (the menu
 //                     or dialog it opens listed, then closed), every tree item's choices tried
 //   enddialog ok|cancel  ends the dialog an earlier action opened: the actions between
-//                     act in that dialog (a dialog no action ends is cancelled)
+//                     act in that dialog (a dialog no action ends is cancelled; an
+//                     enddialog no dialog takes does nothing)
 //   end ok|cancel|apply-cancel  ends the sheet there, as END does: the actions after
 //                     it act in the dialog its button opens
 // The output folder gets "walk.tsv", a line each (tab-separated):
@@ -41,7 +42,8 @@
 //   box NAME TEXT CAPTION                               (a message box shown)
 //   dialog NAME CAPTION TEXT...                         (a dialog an action opened: its texts)
 //   press NAME P TAB ACTION                             (probe: a button pressed, an entry picked)
-//   menu NAME P ID COMMAND ENABLED TEXT                 (probe: an entry of a button's menu)
+//   menu NAME P ID COMMAND ENABLED TEXT                 (probe: an entry of a button's menu,
+//                                                        TEXT its submenus' texts and its own)
 //   choice NAME P I SEL TEXT                            (probe: a tree item's choice that is taken)
 //   refused NAME ACTION                                 (an action whose control was missing or disabled)
 //   stayed NAME                                         (OK or Apply left the sheet open)
@@ -205,8 +207,16 @@ class Walker {
       return plat::DefaultMessageBoxAnswer(kr.uType);
     });
     m_robot.OnDialogShown([this](HWND hDlg, UINT) { DialogShown(hDlg); });
+    // A menu no action answers is dismissed; the probe's are written first.
+    // (A queued answer would outlive a button that opens no menu, and
+    // answer a later case's.)
+    plat::SetPopupMenuChooser([this](HMENU hMenu, POINT) -> UINT {
+      if (m_idMenu != 0) WriteMenu(hMenu, m_iMenuPage, m_idMenu, {});
+      return 0;
+    });
   }
   ~Walker() {
+    plat::SetPopupMenuChooser(nullptr);
     m_robot.OnDialogShown(nullptr);
     plat::SetMessageBoxPresenter(m_fnPrevious);
   }
@@ -416,6 +426,8 @@ class Walker {
         m_strEnd = kr.substr(4);
         break;
       }
+      // An end of a dialog the action before it did not open.
+      if (kr.rfind("enddialog ", 0) == 0) continue;
       Do(kr);
     }
     WriteControls();
@@ -510,10 +522,6 @@ class Walker {
   // What each push button opens and each tree item takes; the sheet is
   // cancelled after, its state no case's.
   void Probe() {
-    // One answer for the menu a button opens: an answer queued for a
-    // button that opens none would answer a later case's menu.
-    int iMenuPage = -1, idMenu = 0;
-    m_robot.DismissMenu([&](HMENU hMenu) { WriteMenu(hMenu, iMenuPage, idMenu); });
     const size_t kcPages = plat::PropertySheetPages(m_hFrame).size();
     for (size_t i = 0; i < kcPages; ++i) {
       SendMessageW(m_hFrame, PSM_SETCURSEL, WPARAM(i), 0);
@@ -527,10 +535,11 @@ class Walker {
           const int kid = GetDlgCtrlID(h);
           m_out << "press\t" << m_strCase << "\t" << i << "\t" << (khTabs != nullptr ? t : -1) << "\tclick "
                 << kid << "\n";
-          iMenuPage = int(i);
-          idMenu = kid;
+          m_iMenuPage = int(i);
+          m_idMenu = kid;
           m_robot.Click(GetParent(h), kid);
           Pump();
+          m_idMenu = 0;
         }
         // Each list's each entry, for the dialog it may open; the entry
         // shown before picked again after.
@@ -579,20 +588,29 @@ class Walker {
     }
   }
 
-  void WriteMenu(HMENU hMenu, int iPage, int id) {
-    const int kc = GetMenuItemCount(hMenu);
-    for (int k = 0; k < kc; ++k) {
-      const UINT kuCommand = GetMenuItemID(hMenu, k);
-      char16_t sz[256] = {};
-      GetMenuStringW(hMenu, UINT(k), sz, 256, MF_BYPOSITION);
-      const UINT kuState = GetMenuState(hMenu, UINT(k), MF_BYPOSITION);
-      if (kuCommand == UINT(-1)) {
-        if (HMENU hSub = GetSubMenu(hMenu, k)) WriteMenu(hSub, iPage, id);
+  // The open menu's entries, each submenu opened (hovered) as a person
+  // opens it: an owner-drawn entry is measured, and its text known, then.
+  void WriteMenu(HMENU hMenu, int iPage, int id, const std::string& krstrPath) {
+    const std::vector<plat::ShownMenuEntry> kvShown = plat::ShownMenuEntries(hMenu);
+    for (size_t k = 0; k < kvShown.size(); ++k) {
+      const plat::ShownMenuEntry& kr = kvShown[k];
+      if ((kr.uFlags & MF_SEPARATOR) != 0) continue;
+      const std::string kstrPath = krstrPath + (krstrPath.empty() ? "" : " > ") + Utf8(EntryText(hMenu, int(k), kr));
+      if (kr.hSubMenu != nullptr) {
+        if (plat::HoverMenuEntry(hMenu, int(k))) WriteMenu(kr.hSubMenu, iPage, id, kstrPath);
         continue;
       }
-      m_out << "menu\t" << m_strCase << "\t" << iPage << "\t" << id << "\t" << kuCommand << "\t"
-            << ((kuState & (MF_GRAYED | MF_DISABLED)) ? 0 : 1) << "\t" << Utf8(sz) << "\n";
+      m_out << "menu\t" << m_strCase << "\t" << iPage << "\t" << id << "\t" << kr.uId << "\t"
+            << ((kr.uFlags & (MF_GRAYED | MF_DISABLED)) ? 0 : 1) << "\t" << kstrPath << "\n";
     }
+  }
+
+  static std::u16string EntryText(HMENU hMenu, int iPos, const plat::ShownMenuEntry& kr) {
+    if ((kr.uFlags & MF_OWNERDRAW) == 0) return kr.strText;
+    // An owner-drawn entry's item data begins with its accessibility record.
+    const auto* kp = reinterpret_cast<const MSAAMENUINFO*>(plat::GetMenuItemDataForTesting(hMenu, iPos));
+    if (kp == nullptr || kp->dwMSAASignature != MSAA_MENU_SIG || kp->pszWText == nullptr) return u"?";
+    return std::u16string(kp->pszWText, kp->cchWText);
   }
 
   std::ofstream& m_out;
@@ -603,6 +621,7 @@ class Walker {
   std::vector<std::string> m_vActions;
   HWND m_hFrame = nullptr;
   size_t m_iNext = 0;             // the next action of the case
+  int m_iMenuPage = -1, m_idMenu = 0;  // the probe's button whose menu is written
   bool m_fEnding = false;         // the sheet's OK or Apply is being pressed
   std::vector<HWND> m_vContexts;  // the dialogs the actions opened, the last the one acted in
 };

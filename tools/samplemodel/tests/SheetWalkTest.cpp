@@ -88,7 +88,7 @@ struct Walked {
   struct Press {
     std::string strPage, strTab, strOpen;
     std::vector<std::vector<std::string>> vDialogControls;
-    std::vector<std::string> vMenuCommands;
+    std::vector<std::pair<std::string, std::string>> vMenuEntries;  // command, path of texts
   };
   std::vector<Press> vPresses;
   std::vector<std::vector<std::string>> vChoices;  // page, item, sel, text
@@ -124,8 +124,9 @@ std::map<std::string, Walked> ReadWalk(const fs::path& krFile) {
       r.lAnswer = std::atol(kvRest[0].c_str());
     } else if (kv[0] == "press" && kvRest.size() >= 3) {
       r.vPresses.push_back(Walked::Press{kvRest[0], kvRest[1], kvRest[2], {}, {}});
-    } else if (kv[0] == "menu" && kvRest.size() >= 4 && !r.vPresses.empty()) {
-      r.vPresses.back().vMenuCommands.push_back(kvRest[2]);
+    } else if (kv[0] == "menu" && kvRest.size() >= 5 && !r.vPresses.empty()) {
+      // A greyed entry is no person's pick.
+      if (kvRest[3] == "1") r.vPresses.back().vMenuEntries.emplace_back(kvRest[2], kvRest[4]);
     } else if (kv[0] == "choice" && kvRest.size() >= 4) {
       r.vChoices.push_back(kvRest);
     }
@@ -168,30 +169,31 @@ struct KnownFault {
   const char* pszPrinter = nullptr;  // or each printer
 };
 const KnownFault kaKnownFaults[] = {
-    // The tree's Copies spin changes nothing.
-    {"B", "lost silent kept", "Advanced/Copies: "},
-    // A change of the printer sheet's Installable Options is not kept.
-    {"E", "kept", "Installable Options/"},
-    // The universal printer's sheet offers staples and punches its set-up
-    // cannot carry, and secure print.
+    // The universal printer's sheet offers staples, punches, recycled paper
+    // and secure print its set-up cannot carry: each reaches the DEVMODE and
+    // the job prints without it (helper F).
     {"F", "silent offered", "Finishing/", "Ordan Universal PostScript"},
     {"F", "silent offered", "3270/", "Ordan Universal PostScript"},
-    {"F", "offered", "Layout/360=Secure print", "Ordan Universal PostScript"},
-    // The paper menu does not open.
-    {"C", "menu", "Paper/Output/1683"},
-    // Secure print cannot be finished from the sheets, and its dialog takes
-    // passcodes it must refuse.
-    {"D", "ok prompt print", "Secure print"},
-    // The sheets show the printer's defaults, not the DEVMODE they are
-    // opened on; copies typed or chosen reach neither the DEVMODE nor the job.
-    {"A", "kept", ""},
-    {"A", "untouched", ""},
-    {"A", "lost silent", "Layout/433="},
-    {"A", "lost silent", "Copies (quick choice)"},
+    {"F", "offered", "Paper Type > Recycled Paper", "Ordan Universal PostScript"},
+    {"F", "offered silent print", "Secure print", "Ordan Universal PostScript"},
+    // A staple's or punch's position is not shown when the sheet is opened
+    // again on the DEVMODE it handed back (helper A3).
+    {"A3", "kept", "Finishing/"},
+    {"A3", "kept", "3270/"},
+    // A change of Installable Options on the XPS and universal printers'
+    // sheets leaves a printer that offers no setting: the sheet opened again
+    // shows no option and printjob takes none (helper E2).
+    {"E2", "acted shown kept", "Installable Options/", "Ordan Office C5540 MFP XPS"},
+    {"E2", "acted shown kept", "Installable Options/", "Ordan Universal PostScript"},
     // Not among the issue's items: "Rotated landscape" picked on the Layout
     // page prints the pages as "Landscape" does, not turned over (the
-    // DEVMODE handed back asks for no turned page).
-    {"new-1", "same silent", "Layout/34=Rotated landscape"},
+    // DEVMODE handed back asks for no turned page), and the sheet opened
+    // again on it shows neither (helper A3).
+    {"new-1", "same silent kept", "Layout/34=Rotated landscape"},
+    // Not among the issue's items: the paper menu's "Printer Default" paper
+    // type prints a job asking for none, which no printjob choice prints:
+    // printjob's media types have no printer's default (tools/printjob).
+    {"new-2", "job offered", "Paper Type > Printer Default"},
 };
 
 const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrCheck,
@@ -207,7 +209,10 @@ const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrChe
 // The picks that reach the DEVMODE and rightly leave the job as it was:
 // the job's name is the document's while the tree's "Document Name as Job
 // Name" is on.
-constexpr const char* kaszQuietPicks[] = {"Layout/780=", "Advanced/Document Name as Job Name: "};
+// A document of mixed sizes prints each page on its own size: the walk's
+// one-size document as before.
+constexpr const char* kaszQuietPicks[] = {"Layout/780=", "Advanced/Document Name as Job Name: ",
+                                          "Change Document Size > Mixed Sizes"};
 
 // The public fields of a DEVMODE file that a job's settings reach, as facts
 // (DEVMODEW's layout: dmFields at 72, the printer fields from 76).
@@ -386,8 +391,11 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
     std::set<std::string> setDialogSeen;
     std::vector<std::string> vEdits;
     for (const std::vector<std::string>& krControl : kr.vDialogControls) {
-      if (krControl[4] != "1" || !setDialogSeen.insert(krControl[2]).second) continue;
+      // An edit greyed until the one before it holds enough (a passcode's
+      // confirmation) is typed in after that one.
+      if (!setDialogSeen.insert(krControl[2]).second) continue;
       if (krControl[3] == "Edit") vEdits.push_back(krControl[2]);
+      if (krControl[4] != "1") continue;
       if (krControl[3] != "ComboBox") continue;
       for (size_t k = 7; k < krControl.size(); ++k) {
         if (krControl[k] == krControl[6]) continue;
@@ -430,9 +438,12 @@ std::vector<WalkCase> CasesOfSheet(const std::string& krstrSheet, const Walked& 
             ->fWrongAnswer = kfWrong;
       }
     }
+    // The dialog an entry opens (a size's) is ended with its OK; with none,
+    // the action is left over.
     if (kfClick)
-      for (const std::string& krCommand : kr.vMenuCommands)
-        add(kr.strPage, kr.strTab, strOpened + " menu " + krCommand, {"menu " + strOpened + " " + krCommand})
+      for (const auto& [krCommand, krPath] : kr.vMenuEntries)
+        add(kr.strPage, kr.strTab, strOpened + " menu " + krPath,
+            {"menu " + strOpened + " " + krCommand, "enddialog ok"})
             ->fMenuEntry = true;
   }
   // Each tree item's each choice that shows another text: a spin at its ends.
@@ -574,11 +585,15 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
     vWalks.push_back(std::move(o));
   }
 
+  // The printer sheet's cases change the printer: they walk a root of their
+  // own, so that a change the printer does not survive spoils none of the
+  // document sheets' jobs, which are printed after every walk.
+  const fs::path kPrinterRoot = CopiedRoot(kDir / "printer-root");
   // Every case, then the sheet opened again on what it handed back; the
-  // printer sheet's after the document sheets', each choice set back after.
+  // printer sheet's each choice set back after.
   // The cases from iFirst on, each named by its place.
   auto walk = [&](PrinterWalk& r, size_t iFirst) {
-    std::ofstream out(r.dir / "cases.tsv");
+    std::ofstream out(r.dir / "cases.tsv"), outPrinter(r.dir / "printer-cases.tsv");
     const std::string kstrApp = (r.dir / "application.devmode").string();
     for (size_t i = iFirst; i < r.vCases.size(); ++i)
       if (!r.vCases[i].vActions.empty()) r.vCases[i].strName = "case-" + std::to_string(i);
@@ -590,9 +605,6 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         out << CasesLine(krCase.strName, "document", kstrApp, krCase.strEnd, krCase.vActions)
             << CasesLine(krCase.strName + "-again", "document",
                          (r.dir / "walk" / (krCase.strName + ".devmode")).string(), "cancel", {});
-    }
-    for (size_t i = iFirst; i < r.vCases.size(); ++i) {
-      const WalkCase& krCase = r.vCases[i];
       if (krCase.strSheet != "printer") continue;
       // The item's first text comes back with its first choice that shows it.
       std::vector<std::string> vBack;
@@ -600,17 +612,21 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         if (kr[0] == krCase.strShownPage && kr[1] == krCase.strShownTab &&
             kr[3] == r.mapFirst["printer-untouched"].mapTree[kr[0] + "/" + kr[1]] && vBack.empty())
           vBack = {"page " + kr[0], "tree " + kr[1] + " " + kr[2]};
-      out << CasesLine(krCase.strName, "printer", "-", "ok", krCase.vActions)
-          << CasesLine(krCase.strName + "-again", "printer", "-", "cancel", {})
-          << CasesLine(krCase.strName + "-back", "printer", "-", "ok", vBack);
+      outPrinter << CasesLine(krCase.strName, "printer", "-", "ok", krCase.vActions)
+                 << CasesLine(krCase.strName + "-again", "printer", "-", "cancel", {})
+                 << CasesLine(krCase.strName + "-back", "printer", "-", "ok", vBack);
     }
     out.close();
-    const Outcome ko = OnRoot(
-        kRoot, "sheetwalk",
-        {kRoot.string(), r.strPrinter, (r.dir / "cases.tsv").string(), (r.dir / "walk").string()}, r.dir);
-    EXPECT_EQ(ko.iStatus, 0) << r.strPrinter << ": " << ko.strErr;
-    for (auto& [krName, krWalked] : ReadWalk(r.dir / "walk" / "walk.tsv"))
-      r.mapWalked[krName] = std::move(krWalked);
+    outPrinter.close();
+    for (const auto& [krRoot, krCases, krOutput] :
+         {std::tuple{kRoot, r.dir / "cases.tsv", r.dir / "walk"},
+          std::tuple{kPrinterRoot, r.dir / "printer-cases.tsv", r.dir / "printer-walk"}}) {
+      if (fs::file_size(krCases) == 0) continue;
+      const Outcome ko = OnRoot(krRoot, "sheetwalk",
+                                {krRoot.string(), r.strPrinter, krCases.string(), krOutput.string()}, r.dir);
+      EXPECT_EQ(ko.iStatus, 0) << r.strPrinter << ": " << ko.strErr;
+      for (auto& [krName, krWalked] : ReadWalk(krOutput / "walk.tsv")) r.mapWalked[krName] = std::move(krWalked);
+    }
   };
   // A dialog a sheet's OK opens (a passcode's prompt) is answered, answered
   // wrongly (too short, with a letter, the two not the same) and cancelled.
@@ -620,7 +636,7 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       const Walked& kro = r.mapWalked[r.vCases[i].strName];
       std::vector<std::string> vEdits;
       for (const std::vector<std::string>& kr : kro.vDialogControls)
-        if (kr[3] == "Edit" && kr[4] == "1") vEdits.push_back(kr[2]);
+        if (kr[3] == "Edit") vEdits.push_back(kr[2]);
       if (kro.vDialogControls.empty() || r.vCases[i].strSheet != "document") continue;
       r.vCases[i].fOpensPrompt = true;
       std::vector<std::tuple<std::string, std::string, bool>> vAnswers{
@@ -631,7 +647,9 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         o.vActions.push_back("end ok");
         for (size_t k = 0; k < vEdits.size(); ++k)
           o.vActions.push_back("type " + vEdits[k] + " " + (k == 0 ? krFirst : krOther));
-        o.vActions.push_back("enddialog ok");
+        // The confirmation an answer opens (a passcode replacing the one
+        // kept) is taken with its OK too; with none, the action is left over.
+        o.vActions.insert(o.vActions.end(), {"enddialog ok", "enddialog ok"});
         o.strWhat += " answered " + krFirst + "/" + krOther;
         o.fOpensPrompt = false;
         o.fWrongAnswer = kfWrong;
@@ -679,7 +697,7 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       if (kroProbe.vOpenedControls.empty()) continue;
       std::vector<std::string> vEdits;
       for (const std::vector<std::string>& kr : kroProbe.vOpenedControls)
-        if (kr[3] == "Edit" && kr[4] == "1") vEdits.push_back(kr[2]);
+        if (kr[3] == "Edit") vEdits.push_back(kr[2]);
       for (const auto& [krFirst, krOther, kfWrong] :
            std::vector<std::tuple<std::string, std::string, bool>>{{"1234", "1234", false},
                                                                    {"258", "258", true},
@@ -786,6 +804,11 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       for (const std::string& krValue : rv)
         r.vSignatures.emplace_back(rSetting.strName + "=" + krValue, std::map<std::string, std::string>{});
     }
+    // A text setting by the text the walk answers a prompt with: a secure
+    // print's passcode, which the sheets' DEVMODE carries.
+    for (const std::string& krLine : Lines(koHelp.strOut))
+      if (const size_t kColon = krLine.find(": text"); kColon != std::string::npos && kColon < krLine.find(' '))
+        r.vSignatures.emplace_back(krLine.substr(0, kColon) + "=1234", std::map<std::string, std::string>{});
   }
   std::vector<std::pair<PrinterWalk*, size_t>> vSignatureJobs;
   std::vector<std::unique_ptr<std::pair<JobFacts, Outcome>>> vSignatureHeld;
@@ -928,15 +951,24 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       }
       const Walked& kro = r.mapWalked[rCase.strName];
       const Walked& kroAgain = r.mapWalked[rCase.strName + "-again"];
-      const bool kfSaid = !kro.vBoxes.empty();
+      // The driver's own error is no refusal: it says nothing of the pick.
+      const auto kitError = std::find_if(kro.vBoxes.begin(), kro.vBoxes.end(), [](const std::string& kr) {
+        return kr.find("An unexpected error occurred in the printer driver") != std::string::npos;
+      });
+      if (kitError != kro.vBoxes.end()) fail(rCase, "box", "the sheet shows '" + *kitError + "'", rRow);
+      const bool kfSaid = !kro.vBoxes.empty() && kitError == kro.vBoxes.end();
       // DocumentPropertiesW answers IDOK (1) when the sheet took changes, IDCANCEL (2) when not.
       if (const long klExpected = rCase.strEnd == "cancel" ? 2 : 1; kro.lAnswer != klExpected && !kro.fStayed)
         fail(rCase, "answer",
              "the sheet answers " + std::to_string(kro.lAnswer) + ", not " + std::to_string(klExpected),
              rRow);
       if (kfSaid) ++rRow.cRefused;
-      if (!kro.vRefused.empty())
-        fail(rCase, "acted", "the sheet took no '" + kro.vRefused.front() + "'", rRow);
+      // A wrong answer may leave the dialog's confirmation greyed: its
+      // typing is refused, and the dialog's OK must say why.
+      std::vector<std::string> vRefused = kro.vRefused;
+      if (rCase.fWrongAnswer)
+        std::erase_if(vRefused, [](const std::string& kr) { return kr.rfind("type ", 0) == 0; });
+      if (!vRefused.empty()) fail(rCase, "acted", "the sheet took no '" + vRefused.front() + "'", rRow);
       // A sheet whose prompt was cancelled stays open to be changed.
       const bool kfPromptCancelled =
           rCase.fOpensPrompt || rCase.strWhat.find(" prompt cancelled") != std::string::npos;
@@ -1016,8 +1048,23 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         continue;
       }
       // The job is the one of a printjob choice, and that choice is carried.
-      const auto kit = std::find_if(r.vSignatures.begin(), r.vSignatures.end(),
-                                    [&](const auto& kr) { return kr.second == kmapChanged; });
+      // Of the choices that print it, one printjob carries: two choices the
+      // printer cannot tell apart print one job, which the carried one names.
+      auto carried = [&](const std::string& krChoice) {
+        const std::string kstrName = krChoice.substr(0, krChoice.find('='));
+        const std::vector<std::string> kvSaid = Lines(r.mapSaid[krChoice]);
+        return std::none_of(kvSaid.begin(), kvSaid.end(), [&](const std::string& kr) {
+          return kr.rfind("printjob: " + kstrName + ": ", 0) == 0 &&
+                 (kr.find("prints without it") != std::string::npos ||
+                  kr.find(" is left out") != std::string::npos || kr.find("no effect") != std::string::npos);
+        });
+      };
+      auto kit = std::find_if(r.vSignatures.begin(), r.vSignatures.end(), [&](const auto& kr) {
+        return kr.second == kmapChanged && carried(kr.first);
+      });
+      if (kit == r.vSignatures.end())
+        kit = std::find_if(r.vSignatures.begin(), r.vSignatures.end(),
+                           [&](const auto& kr) { return kr.second == kmapChanged; });
       if (kit == r.vSignatures.end()) {
         std::string strWords;
         for (const auto& [krKey, krValue] : kmapChanged)
@@ -1035,13 +1082,7 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
                rRow);
       }
       const std::string& krstrSaid = r.mapSaid[kit->first];
-      const std::string kstrName = kit->first.substr(0, kit->first.find('='));
-      const std::vector<std::string> kvSaid = Lines(krstrSaid);
-      const bool kfNotCarried = std::any_of(kvSaid.begin(), kvSaid.end(), [&](const std::string& kr) {
-        return kr.rfind("printjob: " + kstrName + ": ", 0) == 0 &&
-               (kr.find("prints without it") != std::string::npos ||
-                kr.find(" is left out") != std::string::npos || kr.find("no effect") != std::string::npos);
-      });
+      const bool kfNotCarried = !carried(kit->first);
       if (kfNotCarried && !kfSaid)
         fail(rCase, "offered",
              "the sheet offers what printjob says the job does not carry (" + kit->first + "): " + krstrSaid,
