@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -18,6 +22,7 @@
 #include "MediaDataEntries.h"
 #include "OrdanUtilities.h"
 #include "PtPcPageHandlerTestSupport.h"
+#include "PersistentAttributes.h"
 #include "PtPcPageMediaColor.h"
 #include "TestIds.h"
 #include "User.h"
@@ -294,6 +299,39 @@ TEST_F(PtPcPageMediaColorTest, ANamedColourRoundTripsThroughADevmode) {
   EXPECT_EQ(OptionOf(kstrXml, "PageMediaColor"), kstrOption) << kstrXml;
   EXPECT_VALID_PRINT_SCHEMA(written.get());
   (void)roProvider;
+}
+
+// A DEVMODE whose item 1, under a valid CRC, holds a nested record that
+// cannot be read is refused before any handler writes into the caller's
+// ticket.
+TEST_F(PtPcPageMediaColorTest, ADevmodeWithADamagedNestedRecordLeavesTheTicketAsItWas) {
+  ColorProvider();
+  const struct {
+    const char* pszCase;
+    std::vector<BYTE> vNested;  // the nested list's records
+  } kaCases[] = {{"an identifier kind no writer makes", {0x7F, 1, 0, 0, 0}},
+                 {"a record cut short", {0x02, 0x05, 0x00}},
+                 {"a value kind no writer makes", {0x02, 0x05, 0, 0, 0, 0x63, 0}}};
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    ByteBuffer bufNested;
+    bufNested.appendLongValue(0x4C524241);  // "ABRL"
+    for (const BYTE kb : kroCase.vNested) bufNested.push_back(kb);
+    AttributeBytesRawList oNested;
+    oNested.ImportAttributeBytesRawListState(bufNested);
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MARGINS_NONE)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+                            AttributeBytesListValue(BYTE(0), std::move(oNested)));
+    CoreDriverDevmode oDm = DevmodeWithList(oList);
+    XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(
+        filtkittest::Ticket(FeatureOption("PageMediaColor", "psk:White"), "vq"));
+    const std::string kstrBefore = filtkittest::Xml(ticket.get());
+    EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(ULONG(oDm.Size()), oDm.Get(), 0, nullptr, ticket.get()),
+              E_FAIL);
+    EXPECT_EQ(filtkittest::Xml(ticket.get()), kstrBefore);
+  }
 }
 
 }  // namespace mediacolortest
