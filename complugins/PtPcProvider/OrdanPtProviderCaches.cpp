@@ -96,11 +96,13 @@ HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(IXMLDOMDocumen
   return CreateDataModelAttributeBytesIndexedList(static_cast<DEVMODEW*>(nullptr));
 }
 
-void OrdanPtProvider::UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode) {
-  if (pDevmode == nullptr || m_apAttributeBytesIndexedList == nullptr) return;
+HRESULT OrdanPtProvider::UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode) {
+  if (pDevmode == nullptr || m_apAttributeBytesIndexedList == nullptr) return E_FAIL;
   XDevmode oDevmode(pDevmode);
-  oDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
-                                        *m_apAttributeBytesIndexedList);
+  return oDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                               *m_apAttributeBytesIndexedList)
+             ? S_OK
+             : E_FAIL;
 }
 
 void OrdanPtProvider::FreeDataModelAttributeBytesIndexedList() {

@@ -149,8 +149,10 @@ class XDevmode : public AttributeBytesReader {
   // write. Items over the item area are refused: reported, false, and the
   // part left as it was.
   bool GenerateBinary(OEMDEV* pOemDm);
-  // Item 1 becomes a state holding this one name space with this list.
-  void SetAttributeBytesIndexedList(const AttributeBytesNameSpacesId& kroNameSpaceId,
+  // Item 1 becomes a state holding this one name space with this list, and
+  // the private part is written. False when the part cannot take it: the
+  // items and the part stay as they were.
+  bool SetAttributeBytesIndexedList(const AttributeBytesNameSpacesId& kroNameSpaceId,
                                     const AttributeBytesIndexedList& kroList);
 
   // Hash32 of the document-property list's raw state in a state of item 1;

@@ -81,9 +81,8 @@ bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManage
     try {
       AttributeBytesIndexedList oList;
       oList.ImportFromRawList(ExportCurrentSettingsWithoutSecrets(roModel));
-      roXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
       fItemWritten =
-          roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA) && roXDevmode.GenerateBinary(roXDevmode.GetPOemDm());
+          roXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     } catch (const OrdanException& e) {
       X_DEBUG_MSG(DebugMessageCategories::wfunivdll, u"WriteModelIntoDevmode(): the settings cannot be written (%s).",
                   e.GetExceptionMesage().GetLpcwstr());
