@@ -461,6 +461,18 @@ bool XDevmode::StoreItem(WORD wId, const ByteBuffer& krbufData) {
   return true;
 }
 
+bool XDevmode::RemoveItem(WORD wId) {
+  InitializeMapOnFirstUse();
+  if (m_oItemMap.erase(wId) == 0) return false;
+  m_fDirty = true;
+  m_fItemsMatchOemDm = false;
+  if (wId == DEVMODE_KEY_DATAMODEL_DATA) {
+    DropCachedList();
+    m_oItemMap.erase(DEVMODE_KEY_DATAMODEL_DATA_HASH);
+  }
+  return true;
+}
+
 bool XDevmode::GenerateBinary(OEMDEV* pOemDm) {
   if (!m_fDirty) return true;
   if (pOemDm == nullptr) {
