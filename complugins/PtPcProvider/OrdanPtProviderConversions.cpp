@@ -8,9 +8,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "Application.h"
+#include "IXMLDOMDocument.h"
 #include "DataModelIds.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -144,6 +146,10 @@ HRESULT OrdanPtProvider::ConvertDevModeToPrintTicket(ULONG cbDevmode, DEVMODEW* 
   Count(m_csPrinterName, ProcmonDiagnosticCounterIds::PDC_PTPC_Dm2PTStart);
   if (cbDevmode == 0 || pDevmode == nullptr || pPrintTicket == nullptr) return E_INVALIDARG;
   if (!FitsItsCount(pDevmode, cbDevmode)) return E_INVALIDARG;
+  // The caller's ticket as it came: a call that fails part-way (a handler
+  // that throws after others wrote theirs) leaves none of it written.
+  std::u16string strTicketBefore;
+  const bool kfTicketKept = SUCCEEDED(pPrintTicket->get_xml(strTicketBefore));
   const HRESULT hrCall = ptpcboundary::AtBoundary(kpszMethod, __FILE__, __LINE__, [&]() -> HRESULT {
     PrintTicketXmlDocument oTicket(pPrintTicket);
     const HRESULT hr = CreateDataModelAttributeBytesIndexedList(pDevmode);
@@ -171,7 +177,11 @@ HRESULT OrdanPtProvider::ConvertDevModeToPrintTicket(ULONG cbDevmode, DEVMODEW* 
     Count(m_csPrinterName, ProcmonDiagnosticCounterIds::PDC_PTPC_Dm2PTEnd);
     return S_OK;
   });
-  if (hrCall < 0) FreeDataModelAttributeBytesIndexedList();
+  if (hrCall < 0) {
+    FreeDataModelAttributeBytesIndexedList();
+    VARIANT_BOOL fLoaded = VARIANT_FALSE;
+    if (kfTicketKept) pPrintTicket->loadXML(strTicketBefore, fLoaded);
+  }
   return hrCall;
 }
 
