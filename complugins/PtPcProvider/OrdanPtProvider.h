@@ -125,8 +125,9 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   // From the ticket's DEVMODE snapshot when it is this driver's, else (also
   // without a ticket) from the user's default DEVMODE.
   HRESULT CreateDataModelAttributeBytesIndexedList(IXMLDOMDocument2* pPrintTicket);
-  // Item 1 and the private part of the DEVMODE rewritten from the list.
-  void UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode);
+  // Item 1 and the private part of the DEVMODE rewritten from the list;
+  // E_FAIL, the DEVMODE as it was, when its private part cannot take it.
+  HRESULT UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode);
   void FreeDataModelAttributeBytesIndexedList();
   // The device paper list filtered for tickets, as the call's handlers share
   // it: kept for the capabilities object it was read from while the call's

@@ -11,6 +11,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesRawList.h"
+#include "AttributeBytesRawListReader.h"
 #include "ByteBuffer.h"
 #include "MSDeviceCapabilities.h"
 #include "MsCachedDeviceCapabilities.h"
@@ -57,6 +58,9 @@ HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDev
       const PersistentAttributes oState(*kpobufItem, true, nullptr);
       AttributeBytesRawList oRaw;
       oState.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oRaw);
+      // Judged whole, nested records too, before a handler writes anything
+      // of it into the caller's ticket or DEVMODE.
+      AttributeBytesRawListReader::ReadWhole(oRaw);
       auto apoList = std::make_unique<AttributeBytesIndexedList>();
       apoList->ImportFromRawList(oRaw);
       m_apAttributeBytesIndexedList = std::move(apoList);
@@ -92,11 +96,13 @@ HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(IXMLDOMDocumen
   return CreateDataModelAttributeBytesIndexedList(static_cast<DEVMODEW*>(nullptr));
 }
 
-void OrdanPtProvider::UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode) {
-  if (pDevmode == nullptr || m_apAttributeBytesIndexedList == nullptr) return;
+HRESULT OrdanPtProvider::UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode) {
+  if (pDevmode == nullptr || m_apAttributeBytesIndexedList == nullptr) return E_FAIL;
   XDevmode oDevmode(pDevmode);
-  oDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
-                                        *m_apAttributeBytesIndexedList);
+  return oDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                               *m_apAttributeBytesIndexedList)
+             ? S_OK
+             : E_FAIL;
 }
 
 void OrdanPtProvider::FreeDataModelAttributeBytesIndexedList() {

@@ -8,8 +8,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "Application.h"
+#include "IXMLDOMDocument.h"
 #include "DataModelIds.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -143,6 +146,10 @@ HRESULT OrdanPtProvider::ConvertDevModeToPrintTicket(ULONG cbDevmode, DEVMODEW* 
   Count(m_csPrinterName, ProcmonDiagnosticCounterIds::PDC_PTPC_Dm2PTStart);
   if (cbDevmode == 0 || pDevmode == nullptr || pPrintTicket == nullptr) return E_INVALIDARG;
   if (!FitsItsCount(pDevmode, cbDevmode)) return E_INVALIDARG;
+  // The caller's ticket as it came: a call that fails part-way (a handler
+  // that throws after others wrote theirs) leaves none of it written.
+  std::u16string strTicketBefore;
+  const bool kfTicketKept = SUCCEEDED(pPrintTicket->get_xml(strTicketBefore));
   const HRESULT hrCall = ptpcboundary::AtBoundary(kpszMethod, __FILE__, __LINE__, [&]() -> HRESULT {
     PrintTicketXmlDocument oTicket(pPrintTicket);
     const HRESULT hr = CreateDataModelAttributeBytesIndexedList(pDevmode);
@@ -170,7 +177,11 @@ HRESULT OrdanPtProvider::ConvertDevModeToPrintTicket(ULONG cbDevmode, DEVMODEW* 
     Count(m_csPrinterName, ProcmonDiagnosticCounterIds::PDC_PTPC_Dm2PTEnd);
     return S_OK;
   });
-  if (hrCall < 0) FreeDataModelAttributeBytesIndexedList();
+  if (hrCall < 0) {
+    FreeDataModelAttributeBytesIndexedList();
+    VARIANT_BOOL fLoaded = VARIANT_FALSE;
+    if (kfTicketKept) pPrintTicket->loadXML(strTicketBefore, fLoaded);
+  }
   return hrCall;
 }
 
@@ -195,6 +206,10 @@ HRESULT OrdanPtProvider::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTic
   Count(m_csPrinterName, ProcmonDiagnosticCounterIds::PDC_PTPC_PT2DmStart);
   if (cbDevmode == 0 || pDevmode == nullptr || pPrintTicket == nullptr) return E_INVALIDARG;
   if (!FitsItsCount(pDevmode, cbDevmode)) return E_INVALIDARG;
+  // The caller's bytes as they came: the handlers write the public part as
+  // they go, and a call that fails leaves none of it.
+  const BYTE* const kpbCaller = reinterpret_cast<const BYTE*>(pDevmode);
+  const std::vector<BYTE> kvCallerBefore(kpbCaller, kpbCaller + WholeSize(pDevmode));
   const HRESULT hrCall = ptpcboundary::AtBoundary(kpszMethod, __FILE__, __LINE__, [&]() -> HRESULT {
     PrintTicketXmlDocument oTicket(pPrintTicket);
     ByteBuffer oSnapshot;
@@ -218,7 +233,12 @@ HRESULT OrdanPtProvider::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTic
     SaveJobLevelMediaColAttributeBytesIndexedList();
     SaveEffectiveMediaColAttributeBytesIndexedList();
     if (roXDevmode.HasItem(kwAppNameItem) || Application::IsCallingApplicationUniveralPrintAPP()) {
-      UpdateDevmodeFromDataModelAttributeBytesIndexedList(pDevmode);
+      if (UpdateDevmodeFromDataModelAttributeBytesIndexedList(pDevmode) < 0) {
+        ReportListFailure(kpszMethod, E_FAIL,
+                          u"ConvertPrintTicketToDevMode(): the DEVMODE's private part cannot take the ticket's "
+                          u"settings. Returning E_FAIL.");
+        return E_FAIL;
+      }
     } else if (MergeThroughDriver(pDevmode, cbDevmode) < 0) {
       ReportListFailure(u"OrdanPtProvider::ConvertPrintTicketToDevMode", E_FAIL,
                         u"OrdanPtProvider::ConvertPrintTicketToDevMode(): Unable to create an "
@@ -229,7 +249,10 @@ HRESULT OrdanPtProvider::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTic
     Count(m_csPrinterName, ProcmonDiagnosticCounterIds::PDC_PTPC_PT2DmEnd);
     return S_OK;
   });
-  if (hrCall < 0) FreeDataModelAttributeBytesIndexedList();
+  if (hrCall < 0) {
+    FreeDataModelAttributeBytesIndexedList();
+    std::memcpy(pDevmode, kvCallerBefore.data(), kvCallerBefore.size());
+  }
   return hrCall;
 }
 
@@ -260,7 +283,8 @@ HRESULT OrdanPtProvider::MergeThroughDriver(DEVMODEW* pDevmode, ULONG cbDevmode)
   ByteBuffer oSource(ByteBuffer::size_type(std::max(WholeSize(pDevmode), DWORD(klPublicDevmodeSize))),
                      BYTE(0));
   std::memcpy(oSource.data(), pDevmode, std::min(WholeSize(pDevmode), DWORD(cbDevmode)));
-  UpdateDevmodeFromDataModelAttributeBytesIndexedList(reinterpret_cast<DEVMODEW*>(oSource.data()));
+  if (UpdateDevmodeFromDataModelAttributeBytesIndexedList(reinterpret_cast<DEVMODEW*>(oSource.data())) < 0)
+    return E_FAIL;
   const DWORD cbCopy = std::min({DWORD(lSize), WholeSize(pDevmode), DWORD(cbDevmode)});
   std::memcpy(pMerged, oSource.data(), cbCopy);
   pMerged->dmDriverExtra = WORD(lSize - klPublicDevmodeSize);
@@ -274,7 +298,7 @@ HRESULT OrdanPtProvider::MergeThroughDriver(DEVMODEW* pDevmode, ULONG cbDevmode)
   // The workflow XDevmode keeps the merged DEVMODE: it stays alive with the provider.
   m_apbufMergedDevmode = std::move(apbufMerged);
   if (CreateDataModelAttributeBytesIndexedList(pMerged) < 0) return E_FAIL;
-  UpdateDevmodeFromDataModelAttributeBytesIndexedList(pMerged);
+  if (UpdateDevmodeFromDataModelAttributeBytesIndexedList(pMerged) < 0) return E_FAIL;
   // The caller's private part takes the merged one when both have the driver's size.
   if (pDevmode->dmSize == pMerged->dmSize && pDevmode->dmDriverExtra == pMerged->dmDriverExtra &&
       WholeSize(pDevmode) == DWORD(lSize) && cbDevmode >= DWORD(lSize))

@@ -104,6 +104,14 @@ HRESULT PtPcJobSimpleSecurePrint::ConvertPrintTicketToDevmode(PrintTicketXmlDocu
   if (!IsSimpleSecurePrintSupported()) return S_OK;
   CXString csBase64;
   if (ReadTicketValue(roPrintTicket, csBase64) != S_OK) return S_OK;
+  // The parameter's declared maximum holds on input too: a longer PIN is
+  // not taken, and the ticket's other settings still are.
+  if (csBase64.GetLength() > kiMaxLength) {
+    X_ASSERT(false, u"PtPcJobSimpleSecurePrint::ConvertPrintTicketToDevmode(): the PrintTicket's PIN of %d "
+                    u"characters is longer than the %d its parameter allows; not taken.",
+             int(csBase64.GetLength()), int(kiMaxLength));
+    return E_INVALIDARG;
+  }
   CXString csPin;
   if (!DecodePin(csBase64, csPin)) return S_OK;
   poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE),

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "ApplicationFeatureServicesBase.h"
 #include "AttributeBytesFeatureId.h"
@@ -460,6 +461,18 @@ bool XDevmode::StoreItem(WORD wId, const ByteBuffer& krbufData) {
   return true;
 }
 
+bool XDevmode::RemoveItem(WORD wId) {
+  InitializeMapOnFirstUse();
+  if (m_oItemMap.erase(wId) == 0) return false;
+  m_fDirty = true;
+  m_fItemsMatchOemDm = false;
+  if (wId == DEVMODE_KEY_DATAMODEL_DATA) {
+    DropCachedList();
+    m_oItemMap.erase(DEVMODE_KEY_DATAMODEL_DATA_HASH);
+  }
+  return true;
+}
+
 bool XDevmode::GenerateBinary(OEMDEV* pOemDm) {
   if (!m_fDirty) return true;
   if (pOemDm == nullptr) {
@@ -495,14 +508,29 @@ bool XDevmode::GenerateBinary(OEMDEV* pOemDm) {
   return true;
 }
 
-void XDevmode::SetAttributeBytesIndexedList(const AttributeBytesNameSpacesId& kroNameSpaceId,
+bool XDevmode::SetAttributeBytesIndexedList(const AttributeBytesNameSpacesId& kroNameSpaceId,
                                             const AttributeBytesIndexedList& kroList) {
   AttributeBytesRawList oRawList;
   oRawList.ImportFromIndexedList(kroList);
   AttributeBytesNameSpaces oNameSpaces;
   oNameSpaces.SetNameSpaceAttributes(kroNameSpaceId, std::move(oRawList));
   const PersistentAttributes koState(oNameSpaces);
-  if (StoreItem(DEVMODE_KEY_DATAMODEL_DATA, koState.GetPersistentAttributesState())) GenerateBinary(m_pOemDm);
+  InitializeMapOnFirstUse();
+  // The items replaced, put back when the part cannot take the new ones.
+  std::vector<std::pair<WORD, OdqSharedPtr<ByteBuffer>>> vReplaced;
+  for (const WORD kwId : {WORD(DEVMODE_KEY_DATAMODEL_DATA), WORD(DEVMODE_KEY_DATAMODEL_DATA_HASH)}) {
+    const auto kit = m_oItemMap.find(kwId);
+    vReplaced.emplace_back(kwId, kit == m_oItemMap.end() ? OdqSharedPtr<ByteBuffer>() : kit->second);
+  }
+  if (StoreItem(DEVMODE_KEY_DATAMODEL_DATA, koState.GetPersistentAttributesState()) && GenerateBinary(m_pOemDm))
+    return true;
+  for (auto& [kwId, spData] : vReplaced) {
+    if (spData)
+      m_oItemMap[kwId] = std::move(spData);
+    else
+      m_oItemMap.erase(kwId);
+  }
+  return false;
 }
 
 DWORD XDevmode::GetDataModelDataHash(const ByteBuffer& krbufData) {

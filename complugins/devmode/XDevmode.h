@@ -145,12 +145,17 @@ class XDevmode : public AttributeBytesReader {
   // the cached list. Data over 65535 bytes is refused (reported, false,
   // nothing changed); so is an item 1 that is not a readable state (throws).
   bool StoreItem(WORD wId, const ByteBuffer& krbufData);
+  // Removes an item (item 1 with its item 23 and the cached list); false
+  // when there was none.
+  bool RemoveItem(WORD wId);
   // Writes the items into the private part when they changed since the last
   // write. Items over the item area are refused: reported, false, and the
   // part left as it was.
   bool GenerateBinary(OEMDEV* pOemDm);
-  // Item 1 becomes a state holding this one name space with this list.
-  void SetAttributeBytesIndexedList(const AttributeBytesNameSpacesId& kroNameSpaceId,
+  // Item 1 becomes a state holding this one name space with this list, and
+  // the private part is written. False when the part cannot take it: the
+  // items and the part stay as they were.
+  bool SetAttributeBytesIndexedList(const AttributeBytesNameSpacesId& kroNameSpaceId,
                                     const AttributeBytesIndexedList& kroList);
 
   // Hash32 of the document-property list's raw state in a state of item 1;

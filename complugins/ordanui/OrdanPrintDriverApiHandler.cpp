@@ -2,6 +2,7 @@
 
 #include "OrdanPrintDriverApiHandlerGuard.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -316,6 +317,9 @@ HRESULT OrdanPrintDriverApiHandler::CreateSession(SessionKind eKind, LONG lAcces
       case kDevmodeSession:
         TerminateNames(pDevmode);
         m_oXDevmode.Initialize_impl(pDevmode, XDevmode::GetOemDevmodeFromDevmode(pDevmode));
+        m_vDevmodeAsAccepted.assign(reinterpret_cast<const BYTE*>(pDevmode),
+                                    reinterpret_cast<const BYTE*>(pDevmode) + pDevmode->dmSize +
+                                        pDevmode->dmDriverExtra);
         fPrepared = true;
         break;
       default:
@@ -1071,8 +1075,23 @@ HRESULT OrdanPrintDriverApiHandler::ApplyPrinterProperties() {
 }
 
 HRESULT OrdanPrintDriverApiHandler::ApplyDevmodePreferences() {
-  // A DEVMODE the model could not be written into is no success.
-  return m_oWorkflow.UpdatePublicAndPrivateDevmodeWithDataModelData() ? S_OK : E_FAIL;
+  // A DEVMODE the model could not be written into is no success, and keeps
+  // the caller's bytes: the model's first use and the OK event write into
+  // it as well.
+  DEVMODEW* pDevmode = m_oXDevmode.GetPPublicDevmode();
+  const bool kfWritten = m_oWorkflow.UpdatePublicAndPrivateDevmodeWithDataModelData();
+  if (pDevmode != nullptr) {
+    BYTE* pbDevmode = reinterpret_cast<BYTE*>(pDevmode);
+    if (kfWritten) {
+      m_vDevmodeAsAccepted.assign(pbDevmode, pbDevmode + pDevmode->dmSize + pDevmode->dmDriverExtra);
+    } else if (!m_vDevmodeAsAccepted.empty()) {
+      std::copy(m_vDevmodeAsAccepted.begin(), m_vDevmodeAsAccepted.end(), pbDevmode);
+      m_oXDevmode.Initialize_impl(pDevmode, XDevmode::GetOemDevmodeFromDevmode(pDevmode));
+      if (XDevmode* poFlowDevmode = static_cast<XDevmode*>(m_oWorkflow.GetXDevmode()))
+        poFlowDevmode->Initialize_impl(pDevmode, XDevmode::GetOemDevmodeFromDevmode(pDevmode));
+    }
+  }
+  return kfWritten ? S_OK : E_FAIL;
 }
 
 HRESULT OrdanPrintDriverApiHandler::Apply() {

@@ -236,6 +236,9 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   HANDLE m_hPrinter = INVALID_HANDLE_VALUE;
   bool m_fRestrictedAccess = true;
   XDevmode m_oXDevmode;
+  // A DEVMODE session's caller's bytes as given or as last applied: a
+  // failed Apply puts them back.
+  std::vector<BYTE> m_vDevmodeAsAccepted;
   std::set<std::u16string> m_setSharedStrings;
   std::map<std::u16string, std::vector<LPCWSTR>> m_mapReturnedLists;
   std::map<std::u16string, std::u16string> m_mapInstallableOptionAliases;

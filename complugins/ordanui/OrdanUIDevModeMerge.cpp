@@ -7,6 +7,8 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesNameSpacesId.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesRawListReader.h"
 #include "CommonConfigurationDataManager.h"
 #include "CommonFeatureConfigMgr.h"
 #include "DeviceSettingsManager.h"
@@ -70,6 +72,26 @@ bool IsStandardPortraitPaper(const DEVMODEW* kpDm) {
 // Copies the printer's system default over the DEVMODE when the two are of
 // one size and re-reads the private part; a size mismatch, or a printer
 // without a system default, is reported and changes nothing.
+// Whether item 1 is there and reads whole, nested records and all, as the
+// ticket provider and the workflow read it.
+bool HasReadableSettingsItem(XDevmode& roXDm) {
+  const ByteBuffer* kpbufItem = roXDm.FindItem(kwMergeItemSettings);
+  if (kpbufItem == nullptr) return false;
+  try {
+    const PersistentAttributes koState(*kpbufItem, true, nullptr);
+    AttributeBytesRawList oRaw;
+    koState.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oRaw);
+    AttributeBytesRawListReader::ReadWhole(oRaw);
+    AttributeBytesIndexedList oList;
+    oList.ImportFromRawList(oRaw);
+    return true;
+  } catch (const OrdanException&) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"DevmodeMergeForNormalContext(): item 1 of the devmode cannot be read; it is treated as missing.");
+    return false;
+  }
+}
+
 void ReplaceBySystemDefault(HANDLE hPrinter, DEVMODEW* pDm, XDevmode& roXDm) {
   ByteBuffer bufDefault;
   try {
@@ -256,7 +278,12 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
       ReplaceBySystemDefault(khPrinter, pOut, roXDm);
     }
   }
-  if (!roXDm.HasItem(kwMergeItemSettings)) ReplaceBySystemDefault(khPrinter, pOut, roXDm);
+  // An item 1 nobody can read is no settings at all: it is treated as a
+  // missing one, and never handed on.
+  if (!HasReadableSettingsItem(roXDm)) {
+    ReplaceBySystemDefault(khPrinter, pOut, roXDm);
+    if (roXDm.HasItem(kwMergeItemSettings) && !HasReadableSettingsItem(roXDm)) roXDm.RemoveItem(kwMergeItemSettings);
+  }
 
   MsFeatureManager* poManager = GetOrCreateMsFeatureManagerForDevmodeMerge(khPrinter, pOut);
 

@@ -597,16 +597,19 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroL
   oIncoming.ImportFromOtherList(kroList);
   const std::shared_ptr<const DriverVersionAttributes> shpoDriverVersionAttributes =
       std::make_shared<const DriverVersionAttributes>(oIncoming);
-  TranslatorUpgradeServices* poUpgradeServices =
-      dynamic_cast<TranslatorUpgradeServices*>(m_roSettings.GetSettingsContext().m_poUpgradeServices);
-  if (poUpgradeServices != nullptr)
-    poUpgradeServices->GetDriverVersionAttributes(shpoDriverVersionAttributes->GetKindOfDriverData()) =
-        *shpoDriverVersionAttributes;
   ExecutionContextLifetime oVersionContext(std::make_unique<BasicExecutionContext>(
       ECIE_NOT_SPECIFIED, ThisFile(), kcsFunction, static_cast<DWORD>(__LINE__), false,
       DriverVersionAttributes::GetMultiLineDisplayMessage(shpoDriverVersionAttributes,
                                                           DriverVersionAttributes::DSO_DEBUG_OUTPUT,
                                                           DriverVersionAttributes::KODD_RUNNING_DRIVER)));
+  // The list is judged whole, nested lists and all, before anything
+  // changes: a damaged record deep in it throws here, not half-way through.
+  AttributeBytesRawListReader::ReadWhole(kroList);
+  TranslatorUpgradeServices* poUpgradeServices =
+      dynamic_cast<TranslatorUpgradeServices*>(m_roSettings.GetSettingsContext().m_poUpgradeServices);
+  if (poUpgradeServices != nullptr)
+    poUpgradeServices->GetDriverVersionAttributes(shpoDriverVersionAttributes->GetKindOfDriverData()) =
+        *shpoDriverVersionAttributes;
   OdqUniquePtr<ImportState> apoState;
   SingleSettingsImportState* poState = CreateSingleSettingsImportState(apoState);
   if (poState == nullptr) return;

@@ -805,8 +805,14 @@ void CoreDriverPs::DocumentHeaderText() {
 
 bool CoreDriverPs::BeginPage(unsigned uPage) {
   PFN pfn = nullptr;
-  if (m_dwSpoolJobId != 0) StartPagePrinter(m_oDevobj.oDevobj.hPrinter);
-  const bool kfOk = CallHook(INDEX_DrvStartPage, pfn) && reinterpret_cast<PFN_DrvStartPage>(pfn)(&m_oSurface);
+  // A job gone from the queue (deleted) fails its next page and its end.
+  bool fSpooled = true;
+  if (m_dwSpoolJobId != 0 && !StartPagePrinter(m_oDevobj.oDevobj.hPrinter)) {
+    NoteWriteFailed(GetLastError());
+    fSpooled = false;
+  }
+  const bool kfOk = CallHook(INDEX_DrvStartPage, pfn) && reinterpret_cast<PFN_DrvStartPage>(pfn)(&m_oSurface) &&
+                    fSpooled;
   // A hook that did not call the core's own page start still gets the header.
   WritePendingHeader();
   m_oTextEncoder.StartPage();
@@ -924,7 +930,10 @@ bool CoreDriverPs::SendPage() {
   Command(PSINJECT_PAGETRAILER);
   Command(PSINJECT_SHOWPAGE);
   const bool kfOk = CallHook(INDEX_DrvSendPage, pfn) && reinterpret_cast<PFN_DrvSendPage>(pfn)(&m_oSurface);
-  if (m_dwSpoolJobId != 0) EndPagePrinter(m_oDevobj.oDevobj.hPrinter);
+  if (m_dwSpoolJobId != 0 && !EndPagePrinter(m_oDevobj.oDevobj.hPrinter)) {
+    NoteWriteFailed(GetLastError());
+    return false;
+  }
   return kfOk;
 }
 

@@ -103,6 +103,18 @@ std::u16string SpoolFileOf(DWORD jobId) {
   return std::u16string(kSpoolFolder) + u"\\" + name + u".SPL";
 }
 
+// Whether the job went from the queue while its document was open: its
+// spool file is gone (unlinked under the open handle, else missing). Asked
+// of the open file, so that a page's thousands of writes cost no look-up.
+bool JobWent(const OpenDocument& krDocument) {
+  if (krDocument.file != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return GetFileInformationByHandle(krDocument.file, &info) && info.nNumberOfLinks == 0;
+  }
+  AsSpooler self;
+  return GetFileAttributesW(SpoolFileOf(krDocument.jobId).c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
 // Opens the job's spool file as it is. One that went under the job (the
 // job deleted, or its root made anew) is said as such, never as a full disk.
 HANDLE OpenSpoolFile(DWORD jobId, DWORD dwAccess, DWORD dwShare) {
@@ -344,6 +356,10 @@ BOOL StartPagePrinter(HANDLE hPrinter) {
     SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  if (JobWent(it->second)) {
+    SetLastError(ERROR_PRINT_CANCELLED);
+    return FALSE;
+  }
   ++it->second.pages;
   it->second.inPage = true;
   return TRUE;
@@ -354,6 +370,10 @@ BOOL EndPagePrinter(HANDLE hPrinter) {
   auto it = g_documents.find(hPrinter);
   if (it == g_documents.end()) {
     SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (JobWent(it->second)) {
+    SetLastError(ERROR_PRINT_CANCELLED);
     return FALSE;
   }
   it->second.inPage = false;
@@ -372,8 +392,12 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
     SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (cbBuf == 0) return TRUE;
   OpenDocument& document = it->second;
+  if (JobWent(document)) {
+    SetLastError(ERROR_PRINT_CANCELLED);
+    return FALSE;
+  }
+  if (cbBuf == 0) return TRUE;
   if (document.file == INVALID_HANDLE_VALUE) {
     AsSpooler self;
     // Appended to the file the document's start made; never one made here.
@@ -446,7 +470,9 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
     if (fPaused && fWritten) SetDword(key, u"Completed", 1);
     RegCloseKey(key);
   } else {
-    return TRUE;  // the job went (deleted) while it was written
+    // The job went (deleted) while it was written: nothing is printed.
+    SetLastError(ERROR_PRINT_CANCELLED);
+    return FALSE;
   }
   if (!fWritten) {
     // Bytes a write accepted never reached the file: the job can never

@@ -17,6 +17,7 @@
 #include "ToolbaseExport.h"
 
 class AttributeBytes;
+class AttributeBytesList;
 class AttributeBytesRawList;
 
 class TOOLBASE_API AttributeBytesRawListReader {
@@ -43,6 +44,12 @@ class TOOLBASE_API AttributeBytesRawListReader {
   static AttributeBytesRawListReader Nested(const NumberedRecord& kroList) {
     return AttributeBytesRawListReader(kroList.kpbNested, kroList.dwNestedLength);
   }
+
+  // Reads every record of the list and of the lists nested in it, as an
+  // import walks them: a record that cannot be read anywhere throws here,
+  // before a reader of the list has changed anything.
+  static void ReadWhole(const AttributeBytesList& kroList);
+  static void ReadWhole(const BYTE* kpbRecords, DWORD dwLength);
 
   bool IsAtEnd() const { return m_dwRemaining == 0; }
   // Reads the next record: true with the numbers filled in, or false with

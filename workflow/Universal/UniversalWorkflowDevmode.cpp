@@ -64,11 +64,14 @@ AttributeBytesRawList ExportCurrentSettingsWithoutSecrets(DataModelManager& roMo
 // 0, unspecified values from their defaults), item 1, then the manager is
 // pointed again at the DEVMODE its XDevmode holds.
 bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManager) {
-  // The public fields as they were: a private part that cannot take the
-  // settings leaves the whole DEVMODE unchanged.
-  std::vector<BYTE> vPublicBefore;
-  if (const DEVMODEW* kpPublic = roManager.GetXDevmode().GetPPublicDevmode())
-    vPublicBefore.assign(reinterpret_cast<const BYTE*>(kpPublic), reinterpret_cast<const BYTE*>(kpPublic) + kpPublic->dmSize);
+  // The caller's DEVMODE as it was, public part and all behind it: a
+  // private part that cannot take the settings, or none of ours, leaves
+  // every byte unchanged.
+  DEVMODEW* const pCaller = roManager.GetXDevmode().GetPPublicDevmode();
+  std::vector<BYTE> vBefore;
+  if (pCaller != nullptr)
+    vBefore.assign(reinterpret_cast<const BYTE*>(pCaller),
+                   reinterpret_cast<const BYTE*>(pCaller) + pCaller->dmSize + pCaller->dmDriverExtra);
   roManager.GetCurrentSettingsAndWriteToMsDevmode(roModel, MsDevmodeValueMapper::MODE_ALL, true);
   XDevmode& roXDevmode = roManager.GetXDevmode();
   bool fItemWritten = false;
@@ -81,20 +84,17 @@ bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManage
     try {
       AttributeBytesIndexedList oList;
       oList.ImportFromRawList(ExportCurrentSettingsWithoutSecrets(roModel));
-      roXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
       fItemWritten =
-          roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA) && roXDevmode.GenerateBinary(roXDevmode.GetPOemDm());
+          roXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     } catch (const OrdanException& e) {
       X_DEBUG_MSG(DebugMessageCategories::wfunivdll, u"WriteModelIntoDevmode(): the settings cannot be written (%s).",
                   e.GetExceptionMesage().GetLpcwstr());
       fItemWritten = false;
     }
-    if (!fItemWritten) {
-      DEVMODEW* pPublic = roXDevmode.GetPPublicDevmode();
-      if (pPublic != nullptr && vPublicBefore.size() == pPublic->dmSize)
-        std::memcpy(pPublic, vPublicBefore.data(), vPublicBefore.size());
-      roXDevmode.Initialize(pPublic);
-    }
+  }
+  if (!fItemWritten && pCaller != nullptr) {
+    std::memcpy(pCaller, vBefore.data(), vBefore.size());
+    roXDevmode.Initialize(pCaller);
   }
   X_ASSERT(fItemWritten, u"UpdatePublicAndPrivateDevmodeWithDataModelData(): the DEVMODE has no private part to "
                          u"hold the DataModel settings, or they did not fit.");

@@ -27,6 +27,7 @@
 #include "CoreDriverDevmode.h"
 #include "CoreDriverHelper.h"
 #include "ModuleEntry.h"
+#include "OrdanComException.h"
 #include "OrdanPtProvider.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "PersistentAttributes.h"
@@ -764,6 +765,46 @@ TEST_F(OrdanPtProviderConversionTest, ADevmodeWithoutItemOneFailsBeforeAnyHandle
   EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), cb, nullptr, 0, nullptr), E_INVALIDARG);
   EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(nullptr, cb, oDm.Get(), 0, nullptr), E_INVALIDARG);
   EXPECT_TRUE(m_vSeen.empty());
+}
+
+// A handler that throws once the others wrote theirs.
+class ThrowingHandler : public PtPcFeature {
+ public:
+  using PtPcFeature::PtPcFeature;
+  HRESULT UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&, PrintTicketXmlDocument&, DEVMODEW*) override {
+    return S_OK;
+  }
+  HRESULT ConvertDevmodeToPrintTicket(PrintTicketXmlDocument&, XDevmode&) override {
+    X_THROW_COM(E_OUTOFMEMORY, u"ThrowingHandler");
+  }
+  HRESULT ConvertPrintTicketToDevmode(PrintTicketXmlDocument&, DEVMODEW* pDevmode) override {
+    pDevmode->dmCopies = 77;
+    X_THROW_COM(E_OUTOFMEMORY, u"ThrowingHandler");
+  }
+};
+
+// A conversion that fails after handlers wrote leaves the caller's ticket,
+// or the caller's DEVMODE, as they came.
+TEST_F(OrdanPtProviderConversionTest, AConversionThatFailsPartWayLeavesTheCallersTicketAndDevmodeAsTheyCame) {
+  OrdanPtProvider* poObject = BindWithProbe(true);
+  poObject->GetFeatureHandlers().Append(OdqSharedPtr<PtPcFeature>::Make<ThrowingHandler>(poObject));
+  CoreDriverDevmode oDm = DevmodeWithSetting(3);
+  {
+    XDevmode oWriter(oDm.Get());
+    oWriter.StoreItem(2, ByteBuffer(CXString(u"writer")));
+    oWriter.GenerateBinary(oWriter.GetPOemDm());
+  }
+  XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(GpdFeatures()));
+  const std::string kstrBefore = filtkittest::Xml(ticket.get());
+  EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(ULONG(oDm.Size()), oDm.Get(), 0, nullptr, ticket.get()),
+            E_FAIL);
+  EXPECT_EQ(filtkittest::Xml(ticket.get()), kstrBefore);
+  const std::vector<BYTE> kvBefore(reinterpret_cast<const BYTE*>(oDm.Get()),
+                                   reinterpret_cast<const BYTE*>(oDm.Get()) + oDm.Size());
+  EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), ULONG(oDm.Size()), oDm.Get(), 0, nullptr),
+            E_FAIL);
+  EXPECT_TRUE(std::equal(kvBefore.begin(), kvBefore.end(), reinterpret_cast<const BYTE*>(oDm.Get())));
+  EXPECT_FALSE(poObject->IsAttributeBytesIndexedListInitialized());
 }
 
 // The DEVMODE's own sizes are believed only within the caller's count: a

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -18,6 +22,7 @@
 #include "MediaDataEntries.h"
 #include "OrdanUtilities.h"
 #include "PtPcPageHandlerTestSupport.h"
+#include "PersistentAttributes.h"
 #include "PtPcPageMediaColor.h"
 #include "TestIds.h"
 #include "User.h"
@@ -294,6 +299,127 @@ TEST_F(PtPcPageMediaColorTest, ANamedColourRoundTripsThroughADevmode) {
   EXPECT_EQ(OptionOf(kstrXml, "PageMediaColor"), kstrOption) << kstrXml;
   EXPECT_VALID_PRINT_SCHEMA(written.get());
   (void)roProvider;
+}
+
+// What a ticket's settings make of a DEVMODE that has Pink and no PIN, the
+// application's own item beside them.
+struct PinAndColorCase {
+  const char* pszCase;
+  size_t cchJobName;  // of incompressible text already in item 1; SIZE_MAX fills the part
+  size_t cDigits;     // of the ticket's PIN
+  HRESULT hr;
+  LONG lColor;        // the DEVMODE's colour after the call
+  bool fPin;          // whether the DEVMODE carries a PIN after it
+};
+
+// Item 1 with Pink, a job type, an application name item and the job name:
+// nullopt when the part cannot hold them.
+std::optional<CoreDriverDevmode> PinkDevmode(size_t cchJobName) {
+  AttributeBytesIndexedList oList;
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                          AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MS_PS_SEND_ERROR_HANDLER_OFF)));
+  AttributeBytesIndexedList oMediaCol;
+  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR),
+                              AttributeBytesOptionValue(AttributeBytesValueId(6752)));
+  AttributeBytesRawList oRaw;
+  oRaw.ImportFromIndexedList(oMediaCol);
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+                          AttributeBytesListValue(BYTE(0), std::move(oRaw)));
+  if (cchJobName > 0) {
+    std::u16string strName(cchJobName, u'a');
+    uint32_t uSeed = 4711;
+    for (char16_t& c : strName) {
+      uSeed = uSeed * 1103515245u + 12345u;
+      c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
+    }
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME),
+                            AttributeBytesStringValue(CXString(strName.c_str())));
+  }
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  XDevmode oWriter(oDm.Get());
+  oWriter.StoreItem(2, ByteBuffer(CXString(u"writer")));
+  if (!oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList))
+    return std::nullopt;
+  return oDm;
+}
+
+// A PIN past the parameter's declared maximum is left out, reported, and
+// the ticket's colour still lands; settings the private part cannot hold
+// fail the call and leave every byte of the DEVMODE as it was.
+TEST_F(PtPcPageMediaColorTest, ATicketTheDevmodeCannotTakeIsNoSuccessAndAPinPastItsMaximumIsLeftOut) {
+  ColorProvider({{6751, u"White"}, {6752, u"Pink"}, {6753, u"Yellow"}});
+  // The longest job name the part takes beside the rest.
+  size_t cchFull = 0;
+  while (PinkDevmode(cchFull + 16)) cchFull += 16;
+  ASSERT_GT(cchFull, 0u);
+  const PinAndColorCase kaCases[] = {
+      {"a PIN within its maximum", 0, 150, S_OK, 6753, true},
+      {"a PIN of 6,000 digits", 0, 6000, S_OK, 6753, false},
+      {"a PIN the full part cannot take", SIZE_MAX, 150, E_FAIL, 6752, false},
+  };
+  for (const PinAndColorCase& c : kaCases) {
+    SCOPED_TRACE(c.pszCase);
+    std::optional<CoreDriverDevmode> oDm = PinkDevmode(c.cchJobName == SIZE_MAX ? cchFull : c.cchJobName);
+    ASSERT_TRUE(oDm);
+    const std::string kstrBase64 =
+        filtkittest::Utf8(std::u16string(CXString(std::u16string(c.cDigits, u'7').c_str()).Base64EncodeUnicodeString().GetLpcwstr()));
+    XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(
+        FeatureOption("PageMediaColor", "psk:Yellow") +
+            "<psf:ParameterInit name=\"vq:JobSimpleSecurePrint\"><psf:Value xsi:type=\"xsd:string\">" + kstrBase64 +
+            "</psf:Value></psf:ParameterInit>",
+        "vq"));
+    const BYTE* kpbDm = reinterpret_cast<const BYTE*>(oDm->Get());
+    const std::vector<BYTE> kvBefore(kpbDm, kpbDm + oDm->Size());
+    recordedreports::ClearReports();
+    EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), ULONG(oDm->Size()), oDm->Get(), 0, nullptr),
+              c.hr);
+    if (FAILED(c.hr)) {
+      EXPECT_TRUE(std::equal(kvBefore.begin(), kvBefore.end(), kpbDm)) << "the DEVMODE as it was";
+    }
+    EXPECT_EQ(recordedreports::CountReports(u"longer than the 512 its parameter allows") != 0, c.cDigits > 192u);
+    XDevmode oReader(oDm->Get());
+    const AttributeBytesIndexedList& kroItem = oReader.GetAttributeBytesIndexedListRef();
+    AttributeBytesIndexedList oMediaCol;
+    ASSERT_TRUE(kroItem.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMediaCol));
+    CXString csName;
+    EXPECT_EQ(oMediaCol.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR), csName),
+              c.lColor);
+    EXPECT_EQ(kroItem.GetAttributeBytesPtr(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD_OVERRIDE)) != nullptr,
+              c.fPin);
+  }
+}
+
+// A DEVMODE whose item 1, under a valid CRC, holds a nested record that
+// cannot be read is refused before any handler writes into the caller's
+// ticket.
+TEST_F(PtPcPageMediaColorTest, ADevmodeWithADamagedNestedRecordLeavesTheTicketAsItWas) {
+  ColorProvider();
+  const struct {
+    const char* pszCase;
+    std::vector<BYTE> vNested;  // the nested list's records
+  } kaCases[] = {{"an identifier kind no writer makes", {0x7F, 1, 0, 0, 0}},
+                 {"a record cut short", {0x02, 0x05, 0x00}},
+                 {"a value kind no writer makes", {0x02, 0x05, 0, 0, 0, 0x63, 0}}};
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    ByteBuffer bufNested;
+    bufNested.appendLongValue(0x4C524241);  // "ABRL"
+    for (const BYTE kb : kroCase.vNested) bufNested.push_back(kb);
+    AttributeBytesRawList oNested;
+    oNested.ImportAttributeBytesRawListState(bufNested);
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MARGINS),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MARGINS_NONE)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+                            AttributeBytesListValue(BYTE(0), std::move(oNested)));
+    CoreDriverDevmode oDm = DevmodeWithList(oList);
+    XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(
+        filtkittest::Ticket(FeatureOption("PageMediaColor", "psk:White"), "vq"));
+    const std::string kstrBefore = filtkittest::Xml(ticket.get());
+    EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(ULONG(oDm.Size()), oDm.Get(), 0, nullptr, ticket.get()),
+              E_FAIL);
+    EXPECT_EQ(filtkittest::Xml(ticket.get()), kstrBefore);
+  }
 }
 
 }  // namespace mediacolortest

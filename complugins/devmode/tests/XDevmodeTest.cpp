@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesNameSpacesId.h"
 #include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "DataModelVocabulary.h"
@@ -424,6 +426,43 @@ TEST_F(XDevmodeTest, ItemsThatDoNotFitAreRefusedAndNothingIsWritten) {
     XDevmode reread(dm.get());
     EXPECT_EQ(reread.FindItem(5)->size(), c.cbData);
   }
+}
+
+// A list the part cannot take is refused: false, every byte of the DEVMODE
+// and the items read as they were, and a later write writes the old ones.
+// Removing item 1 takes its hash with it.
+TEST_F(XDevmodeTest, AListThePartCannotTakeIsRefusedAndItemOneCanBeRemoved) {
+  auto dm = MakeDevmode(Core::PostScript, 200,
+                        Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 1)}}))},
+                              {5, {1}}}));
+  const std::vector<uint8_t> kBefore = dm.bytes;
+  AttributeBytesIndexedList oLarge = ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 2);
+  std::u16string strText(4000, u'a');
+  uint32_t uSeed = 99;
+  for (char16_t& c : strText) {
+    uSeed = uSeed * 1103515245u + 12345u;
+    c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
+  }
+  oLarge.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME),
+                           AttributeBytesStringValue(CXString(strText.c_str())));
+  XDevmode x(dm.get());
+  EXPECT_FALSE(x.SetAttributeBytesIndexedList(DocProp(), oLarge));
+  EXPECT_EQ(dm.bytes, kBefore);
+  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), 1);
+  EXPECT_EQ(x.FindItem(23), nullptr);
+  EXPECT_TRUE(x.GenerateBinary(x.GetPOemDm()));
+  EXPECT_EQ(dm.bytes, kBefore);
+
+  EXPECT_TRUE(x.SetAttributeBytesIndexedList(DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 3)));
+  ASSERT_NE(x.FindItem(23), nullptr);
+  EXPECT_TRUE(x.RemoveItem(1));
+  EXPECT_FALSE(x.RemoveItem(1));
+  EXPECT_EQ(x.FindItem(23), nullptr);
+  EXPECT_TRUE(x.GenerateBinary(x.GetPOemDm()));
+  XDevmode reread(dm.get());
+  EXPECT_EQ(reread.FindItem(1), nullptr);
+  EXPECT_EQ(reread.FindItem(23), nullptr);
+  ASSERT_NE(reread.FindItem(5), nullptr);
 }
 
 TEST_F(XDevmodeTest, SettingTheListKeepsOnlyItsNameSpace) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -44,6 +46,7 @@
 #include "PlatformProcess.h"
 #include "PlatformVersion.h"
 #include "PortMonitorBroker.h"
+#include "XDevmodeBytes.h"
 #include "PortMonitorTestScope.h"
 #include "PrintDriver.h"
 #include "FreshProcessStatuses.h"
@@ -1681,6 +1684,53 @@ TEST_F(OrdanPrintDriverApiLearnedOfficeTest, TheLearnedOfficePrinterSaysItStaple
     BOOLEAN fSpecified = 0;
     EXPECT_EQ(poHelper->GetStringOrKeywordValue(u"kvnd-device-staple", &psz, &fSpecified), S_OK);
     EXPECT_EQ(Text(psz), u"stapling-capable");
+  }
+}
+
+}  // namespace ordanprintdriverapitest
+
+namespace ordanprintdriverapitest {
+
+namespace {
+
+// The caller's bytes that differ from the ones before, in the public part
+// and behind it.
+std::pair<size_t, size_t> ChangedBytes(const std::vector<BYTE>& krvBefore, const std::vector<BYTE>& krvAfter) {
+  std::pair<size_t, size_t> oChanged{0, 0};
+  for (size_t i = 0; i < std::min(krvBefore.size(), krvAfter.size()); ++i)
+    if (krvBefore[i] != krvAfter[i]) ++(i < sizeof(DEVMODEW) ? oChanged.first : oChanged.second);
+  return oChanged;
+}
+
+}  // namespace
+
+// Apply over a private part that is not ours fails, and leaves every byte
+// of the caller's DEVMODE, public and private, as it was.
+TEST_F(OrdanPrintDriverApiTest, AFailedApplyLeavesTheCallersDevmodeAsItWas) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddSamplePrinter();
+  constexpr size_t kcbPart = xdevmodebytes::kcbPart;
+  const struct {
+    const char* pszCase;
+    size_t uiOffset;  // of the header's byte changed
+  } kaCases[] = {{"a part of another size", 0}, {"a part of another signature", 4}};
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+    ASSERT_GE(vDevmode.size(), sizeof(DEVMODEW) + kcbPart);
+    vDevmode[vDevmode.size() - kcbPart + kroCase.uiOffset] ^= 0x5A;
+    HelperPtr apoHelper = NewHelper();
+    ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                    reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+              S_OK)
+        << Reports();
+    const std::vector<BYTE> kvBefore = vDevmode;
+    EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 3), S_OK);
+    EXPECT_EQ(apoHelper->Apply(), E_FAIL);
+    EXPECT_EQ(ChangedBytes(kvBefore, vDevmode), (std::pair<size_t, size_t>{0, 0})) << "public, private";
+    // The session goes on over the same bytes: a second Apply fails alike.
+    EXPECT_EQ(apoHelper->Apply(), E_FAIL);
+    EXPECT_EQ(ChangedBytes(kvBefore, vDevmode), (std::pair<size_t, size_t>{0, 0}));
   }
 }
 

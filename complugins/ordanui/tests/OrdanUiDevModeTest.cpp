@@ -6,6 +6,7 @@
 // DEVMODE that only hashes alike is merged afresh.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "Application.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesRawList.h"
 #include "AttributeBytesNameSpacesId.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
@@ -32,6 +35,7 @@
 #include "MsFeatureManager.h"
 #include "OperatingSystem.h"
 #include "OrdanPtProviderTestSupport.h"
+#include "OrdanException.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
 #include "OrdanUtilities.h"
@@ -45,6 +49,7 @@
 #include "WorkflowDll.h"
 #include "XDevmode.h"
 #include "XMLConfigFileManager.h"
+#include "XDevmodeBytes.h"
 
 namespace {
 
@@ -657,6 +662,88 @@ TEST_F(OrdanUiDevModeTest, ANewPreConfigurationHashIsRecordedOnceAndTheDocumentK
   oConfiguration.DeleteHashValueFromRegistery();
   ClosePrinter(m_hPrinter);
   m_hPrinter = khOwnPrinter;
+}
+
+// An application's DEVMODE whose private part carries these items under a
+// valid CRC.
+CoreDriverDevmode DevmodeWithItems(const std::vector<xdevmodebytes::Item>& krvItems) {
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  const std::vector<uint8_t> kvPart = xdevmodebytes::Part(krvItems);
+  std::memcpy(XDevmode::GetOemDevmodeFromDevmode(oDm.Get())->m_abBytes, kvPart.data(), kvPart.size());
+  return oDm;
+}
+
+// Whether item 1 of the DEVMODE reads whole as the ticket provider reads it.
+bool ItemOneReads(CoreDriverDevmode& roDm) {
+  XDevmode oXDm;
+  oXDm.Initialize(roDm.Get());
+  const ByteBuffer* kpbufItem = oXDm.FindItem(1);
+  if (kpbufItem == nullptr) return true;
+  try {
+    const PersistentAttributes koState(*kpbufItem, true, nullptr);
+    AttributeBytesRawList oRaw;
+    koState.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oRaw);
+    AttributeBytesIndexedList oList;
+    oList.ImportFromRawList(oRaw);
+    AttributeBytesIndexedList oMediaCol;
+    oList.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMediaCol);
+    return true;
+  } catch (const OrdanException&) {
+    return false;
+  }
+}
+
+// The merge hands on no item 1 nobody can read: one cut short or holding a
+// damaged nested record under a valid CRC ends as a DEVMODE without item 1
+// does, and a ticket provider reads what it hands on.
+TEST_F(OrdanUiDevModeTest, AnUnreadableItemOneIsMergedAsAMissingOne) {
+  const ByteBuffer kbufValid = SettingsBytes(DataModelIds::VAL_MS_COLOR_MODE_COLOR);
+  ByteBuffer bufNested;
+  bufNested.appendLongValue(0x4C524241);  // "ABRL"
+  bufNested.push_back(0x7F);              // an identifier kind no writer makes
+  bufNested.appendLongValue(1);
+  AttributeBytesRawList oNested;
+  oNested.ImportAttributeBytesRawListState(bufNested);
+  AttributeBytesIndexedList oDamaged;
+  oDamaged.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COLOR_MODE),
+                             AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_MS_COLOR_MODE_COLOR)));
+  oDamaged.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+                             AttributeBytesListValue(BYTE(0), std::move(oNested)));
+  CoreDriverDevmode oScratch = ptprovidertest::DevmodeWithPrivatePart();
+  XDevmode oWriter;
+  oWriter.Initialize(oScratch.Get());
+  ASSERT_TRUE(oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oDamaged));
+  const ByteBuffer kbufNestedDamaged = *oWriter.FindItem(1);
+  const std::vector<uint8_t> kvValid(kbufValid.data(), kbufValid.data() + kbufValid.size());
+  const std::vector<uint8_t> kvCut(kvValid.begin(), kvValid.begin() + std::ptrdiff_t(kvValid.size() / 2));
+  const std::vector<uint8_t> kvNested(kbufNestedDamaged.data(), kbufNestedDamaged.data() + kbufNestedDamaged.size());
+  const xdevmodebytes::Item koApplication{2, {'w', 0, 0, 0}};
+
+  CoreDriverDevmode oMissing = Merge(DevmodeWithItems({koApplication}));
+  XDevmode oMissingXDm;
+  oMissingXDm.Initialize(oMissing.Get());
+  const ByteBuffer* kpbufMissing = oMissingXDm.FindItem(1);
+  const struct {
+    const char* pszCase;
+    std::vector<uint8_t> vItem;
+  } kaCases[] = {{"item 1 cut short", kvCut}, {"a damaged nested record", kvNested}};
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    CoreDriverDevmode oIn = DevmodeWithItems({{1, kroCase.vItem}, koApplication});
+    ASSERT_FALSE(ItemOneReads(oIn));
+    for (int iMerge = 0; iMerge < 3; ++iMerge) {
+      SCOPED_TRACE(iMerge);
+      AdvanceSeconds(5);
+      CoreDriverDevmode oOut = Merge(oIn);
+      EXPECT_TRUE(ItemOneReads(oOut));
+      XDevmode oXDm;
+      oXDm.Initialize(oOut.Get());
+      const ByteBuffer* kpbufOut = oXDm.FindItem(1);
+      EXPECT_EQ(kpbufOut != nullptr, kpbufMissing != nullptr);
+      if (kpbufOut != nullptr && kpbufMissing != nullptr) EXPECT_TRUE(*kpbufOut == *kpbufMissing);
+      oIn = oOut;
+    }
+  }
 }
 
 }  // namespace

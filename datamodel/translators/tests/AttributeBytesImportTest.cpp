@@ -852,6 +852,45 @@ TEST_F(AttributeBytesImportTest, AFailedImportCarriesItsContextsTexts) {
   }
 }
 
+// A list damaged deep inside a nested record is judged whole before any
+// setting changes: the records before the damage land no more than the
+// ones after it.
+TEST_F(AttributeBytesImportTest, AListDamagedInsideANestedRecordChangesNoSetting) {
+  ByteBuffer bufBroken;
+  bufBroken.appendLongValue(0x4C524241);  // "ABRL"
+  bufBroken.push_back(0x7F);              // an identifier kind no writer makes
+  bufBroken.appendLongValue(1);
+  AttributeBytesRawList oBroken;
+  oBroken.ImportAttributeBytesRawListState(bufBroken);
+  const AttributeBytes koCopies = Feature(DM::FEAT_COPIES, Int(2));
+  const AttributeBytes koMediaCol = Feature(DM::FEAT_MEDIA_COL, AttributeBytesListValue(1, oBroken));
+  // The damage two lists down: a collection inside a list of collections.
+  const AttributeBytes koFinishings =
+      Feature(DM::FEAT_FINISHINGS_COL, List(1, {Item(0, AttributeBytesListValue(1, oBroken))}));
+  const struct {
+    const char* pszCase;
+    std::vector<AttributeBytes> vRecords;
+  } kaCases[] = {{"media-col after copies", {koCopies, koMediaCol}},
+                 {"media-col before copies", {koMediaCol, koCopies}},
+                 {"finishings after copies", {koCopies, koFinishings}}};
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    for (const bool kfRaw : {true, false}) {
+      SCOPED_TRACE(kfRaw ? "raw list" : "indexed list");
+      Settings oSettings(Context());
+      oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), IntValue(5));
+      const AttributeBytesRawList koIncoming = Raw(kroCase.vRecords);
+      AttributeBytesIndexedList oIndexed;
+      oIndexed.ImportFromOtherList(koIncoming);
+      if (kfRaw)
+        EXPECT_THROW(Import(oSettings, koIncoming), OrdanException);
+      else
+        EXPECT_THROW(Import(oSettings, oIndexed), OrdanException);
+      EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_COPIES)), 5);
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace attributebytesimporttest

@@ -539,6 +539,36 @@ TEST_F(CoreDriverGdiTest, APausedJobReachesThePortOnlyAfterItIsResumed) {
   EXPECT_EQ(1u, Render(ReadHost(u"C:\\out\\held.prn")).size());
 }
 
+// A job deleted from the queue while its pages are written answers failure
+// at its next page call and at its end, wherever the deletion fell, and
+// nothing reaches its file.
+TEST_F(CoreDriverGdiTest, AJobDeletedWhileItsPagesAreWrittenIsNeverAnsweredAsPrinted) {
+  AddPrinter(nullptr);
+  enum class When { AfterStartDoc, AfterStartPage, AfterEndPage };
+  const struct {
+    const char* pszCase;
+    When eWhen;
+  } kaCases[] = {{"right after the start", When::AfterStartDoc},
+                 {"after a page's start", When::AfterStartPage},
+                 {"after a page's end", When::AfterEndPage}};
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    HDC hdc = Context();
+    const int kiJob = Start(hdc, u"C:\\out\\deleted.prn");
+    ASSERT_GT(kiJob, 0);
+    if (kroCase.eWhen != When::AfterStartDoc) ASSERT_GT(StartPage(hdc), 0);
+    if (kroCase.eWhen == When::AfterEndPage) ASSERT_GT(EndPage(hdc), 0);
+    ASSERT_TRUE(SetJobW(m_hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_DELETE));
+    if (kroCase.eWhen == When::AfterStartPage)
+      EXPECT_LE(EndPage(hdc), 0);
+    else
+      EXPECT_LE(StartPage(hdc), 0);
+    EXPECT_LE(EndDoc(hdc), 0);
+    Delete(hdc);
+    EXPECT_FALSE(Exists(u"C:\\out\\deleted.prn"));
+  }
+}
+
 TEST_F(CoreDriverGdiTest, EscapesJoinTheStreamInOrder) {
   AddPrinter(nullptr, u"C:\\out\\port.prn");
   UseDoubles();

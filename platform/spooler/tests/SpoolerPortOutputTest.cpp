@@ -932,3 +932,40 @@ TEST_F(SpoolerPortOutputTest, AJobWhoseSpoolFileWentUnderItSaysSo) {
   }
   EXPECT_EQ("<none>", ReadHost(u"C:\\out\\port.prn"));
 }
+
+// A job deleted from the queue while its document is written answers
+// cancelled at the document's next call and at its end, wherever the
+// deletion fell, and prints nothing.
+TEST_F(SpoolerPortOutputTest, AJobDeletedWhileItIsWrittenAnswersCancelledAtItsNextCall) {
+  AddPrinter(u"C:\\out\\port.prn");
+  enum class Next { StartPage, Write, EndPage };
+  const struct {
+    const char* pszWhen;
+    int cStepsBefore;  // of StartPage, a write, EndPage, StartPage
+    Next eNext;
+  } kaCases[] = {{"right after the start", 0, Next::StartPage},
+                 {"after a page's start", 1, Next::Write},
+                 {"after a write in a page", 2, Next::EndPage},
+                 {"after a page's end", 3, Next::StartPage},
+                 {"in the second page", 4, Next::Write}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszWhen);
+    const DWORD kdwJob = Start(nullptr);
+    ASSERT_NE(0u, kdwJob);
+    DWORD dw = 0;
+    char szData[] = "page data";
+    const std::function<BOOL()> kafnSteps[] = {
+        [&] { return StartPagePrinter(m_hPrinter); },
+        [&] { return WritePrinter(m_hPrinter, szData, DWORD(sizeof szData - 1), &dw); },
+        [&] { return EndPagePrinter(m_hPrinter); }};
+    for (int i = 0; i < krCase.cStepsBefore; ++i) ASSERT_TRUE(kafnSteps[i % 3]());
+    ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_DELETE));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(kafnSteps[int(krCase.eNext)]());
+    EXPECT_EQ(DWORD(ERROR_PRINT_CANCELLED), GetLastError());
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(EndDocPrinter(m_hPrinter));
+    EXPECT_EQ(DWORD(ERROR_PRINT_CANCELLED), GetLastError());
+    EXPECT_EQ("<none>", ReadHost(u"C:\\out\\port.prn"));
+  }
+}
