@@ -97,6 +97,15 @@ int ItemNamed(HWND hPage, const std::u16string& krstrName) {
   return -1;
 }
 
+// Whether the item is drawn dimmed (it takes no change); false when there
+// is no such item.
+bool ShownDimmed(HWND hPage, const std::u16string& krstrName) {
+  const int ki = ItemNamed(hPage, krstrName);
+  if (ki < 0) return false;
+  const std::vector<bool> kv = plat::DialogRobot::TreeItemsDimmed(GetDlgItem(hPage, IDD_TV_TREE));
+  return size_t(ki) < kv.size() && kv[size_t(ki)];
+}
+
 // The value the item shows, empty when there is no such item.
 std::u16string ShownValue(HWND hPage, const std::u16string& krstrName) {
   const int ki = ItemNamed(hPage, krstrName);
@@ -429,8 +438,9 @@ TEST_F(InstallableOptionsSheetTest, WithoutTheFinisherTheDocumentSheetAndTheJobO
   EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
 }
 
-// A user who may not change the printer sees the page read-only: the pick
-// is refused, Apply stays grey and OK stores nothing.
+// A user who may not change the printer sees the page read-only: every
+// unit's choice is drawn dimmed (an administrator's is not), the pick is
+// refused, Apply stays grey and OK stores nothing.
 TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageReadOnly) {
   const UnitCase& kr = Finisher();
   constexpr char16_t kszUser[] = u"office-user";
@@ -439,7 +449,13 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
   plat::Identity::SetProcess(plat::Identity::Account(kszUser, false));
   bool fPicked = true, fApply = true;
   std::u16string strShown;
+  std::vector<bool> vUserDimmed, vAdministratorDimmed;
+  const auto kDimmed = [&](HWND hFrame, std::vector<bool>& rv) {
+    HWND hPage = PageTitled(hFrame, u"Installable Options");
+    for (const UnitCase& krUnit : kaUnits) rv.push_back(hPage != nullptr && ShownDimmed(hPage, krUnit.pszItem));
+  };
   PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    kDimmed(hFrame, vUserDimmed);
     fPicked = PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent);
     fApply = roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
     strShown = ShownValue(PageTitled(hFrame, u"Installable Options"), kr.pszItem);
@@ -447,6 +463,12 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
   });
   const std::u16string kstrReopened = ReopenedValue(kr.pszItem);
   plat::Identity::SetProcess(koAdministrator);
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    kDimmed(hFrame, vAdministratorDimmed);
+    roRobot.Click(hFrame, IDCANCEL);
+  });
+  EXPECT_EQ(vUserDimmed, std::vector<bool>(std::size(kaUnits), true));
+  EXPECT_EQ(vAdministratorDimmed, std::vector<bool>(std::size(kaUnits), false));
   EXPECT_FALSE(fPicked);
   EXPECT_FALSE(fApply);
   EXPECT_EQ(Utf8(strShown), Utf8(kr.pszLearned));
