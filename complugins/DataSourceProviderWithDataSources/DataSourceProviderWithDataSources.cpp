@@ -17,6 +17,7 @@
 #include "PerformanceScopeTimer.h"
 #include "PrintWarningVerticalFeature.h"
 #include "SavedSettingsMgr.h"
+#include "StoredInstalledOptions.h"
 #include "UserPreferenceVerticalFeature.h"
 #include "WatermarkVerticalFeature.h"
 #include "WorkflowDeviceInterface.h"
@@ -62,6 +63,11 @@ DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPr
                                                                       bool fLearned) {
   if (!m_apDeviceInterface) m_apDeviceInterface = WorkflowDeviceInterface::Create(hPrinter, dwDetectionWait, fLearned);
   return PeekDeviceDataSource();
+}
+
+DataSource* DataSourceProviderWithDataSources::GetStoredInstalledOptionsSource(HANDLE hPrinter) {
+  MadeOnFirstCall(m_apStoredInstalledOptions)->SetPrinter(hPrinter);
+  return m_apStoredInstalledOptions.get();
 }
 
 DataSource* DataSourceProviderWithDataSources::PeekDeviceDataSource() {

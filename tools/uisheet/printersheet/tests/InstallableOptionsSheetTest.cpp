@@ -501,4 +501,57 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
   EXPECT_EQ(std::count(vTitles.begin(), vTitles.end(), u"Finishing"), 1);
 }
 
+// What one account sees of the finisher: whether its "Printing
+// Preferences" have a Finishing page, what its printer sheet shows, and
+// how its job asking for a staple ends.
+struct AccountView {
+  bool fFinishingPage = false;
+  std::u16string strShown;
+  ordantest::ProgramOutcome oJob;
+};
+
+// The installed options are the printer's: the administrator's change
+// reaches the account that stored a state of its own before it, in its
+// Printing Preferences, its printer sheet and its job, and so does giving
+// the finisher back.
+TEST_F(InstallableOptionsSheetTest, EveryAccountFollowsTheAdministratorsChange) {
+  const UnitCase& kr = Finisher();
+  constexpr char16_t kszUser[] = u"office-user-2";
+  ASSERT_TRUE(StoreStateOf(kszUser));
+  const std::vector<std::string> kvStaple{"-o", "stapling.helper=one-staple-left-corner"};
+  const auto kView = [&] {
+    AccountView o;
+    const plat::Identity koAdministrator = plat::Identity::Process();
+    plat::Identity::SetProcess(plat::Identity::Account(kszUser, false));
+    std::vector<std::u16string> vTitles;
+    DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+      vTitles = PageTitles(hFrame);
+      roRobot.Click(hFrame, IDCANCEL);
+    });
+    o.fFinishingPage = std::count(vTitles.begin(), vTitles.end(), u"Finishing") == 1;
+    o.strShown = ReopenedValue(kr.pszItem);
+    plat::Identity::SetProcess(koAdministrator);
+    o.oJob = Job(kvStaple, kszUser);
+    return o;
+  };
+  for (const bool kfAway : {true, false}) {
+    SCOPED_TRACE(kfAway ? "finisher taken away" : "finisher given back");
+    PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+      EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kfAway ? kr.pszAbsent : kr.pszLearned));
+      roRobot.Click(hFrame, IDOK);
+    });
+    ASSERT_TRUE(StoredOptionIs(kr.pszMember, kfAway ? kr.pszAbsentKeyword : kr.pszLearnedKeyword));
+    const AccountView koView = kView();
+    EXPECT_EQ(koView.fFinishingPage, !kfAway);
+    EXPECT_EQ(Utf8(koView.strShown), Utf8(kfAway ? kr.pszAbsent : kr.pszLearned));
+    if (kfAway) {
+      EXPECT_NE(koView.oJob.iStatus, 0);
+      EXPECT_EQ(koView.oJob.strErr, "printjob: stapling.helper: the printer does not offer this setting\n");
+    } else {
+      EXPECT_EQ(koView.oJob.iStatus, 0) << koView.oJob.strErr;
+      EXPECT_NE(ReadAll(*s_pFolder / "job.prn").find("<finishings syntax=\"1setOf\">"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace installableoptionssheet
