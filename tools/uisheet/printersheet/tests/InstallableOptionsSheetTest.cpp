@@ -204,6 +204,21 @@ class InstallableOptionsSheetTest : public ::testing::Test {
     return ordantest::RunProgramApart("/usr/bin/env", vRun, kScratch.string(), s_pFolder->string());
   }
 
+  // The settings printjob lists for the printer (--help-settings), as the
+  // administrator.
+  static ordantest::ProgramOutcome HelpSettings() {
+    const fs::path kScratch = *s_pFolder / "job-run";
+    std::error_code ec;
+    fs::create_directories(kScratch, ec);
+    return ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {std::string("ORDAN_ACCOUNT=") + Utf8(kszAdministrator), "ORDAN_ADMINISTRATOR=1",
+         "ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(), "LD_LIBRARY_PATH=" + ProgramFolder().string(),
+         std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(), (ProgramFolder() / "printjob").string(),
+         "--help-settings", Utf8(officeprinter::kszPrinter)},
+        kScratch.string(), s_pFolder->string());
+  }
+
   // The printer learned anew from its device, as its initialisation
   // learns it in the spooler's account (officerelearn).
   static ordantest::ProgramOutcome Relearn() {
@@ -550,6 +565,49 @@ TEST_F(InstallableOptionsSheetTest, EveryAccountFollowsTheAdministratorsChange) 
     } else {
       EXPECT_EQ(koView.oJob.iStatus, 0) << koView.oJob.strErr;
       EXPECT_NE(ReadAll(*s_pFolder / "job.prn").find("<finishings syntax=\"1setOf\">"), std::string::npos);
+    }
+  }
+}
+
+// The finisher's output tray and the booklet maker's bin go with their
+// units: taken away on the printer sheet, printjob lists them no more and
+// a job asking for them is refused in one line; given back, they are
+// listed and the job prints.
+TEST_F(InstallableOptionsSheetTest, WithoutTheirUnitsTheFinishersBinsAreNeitherListedNorTaken) {
+  const struct {
+    const char* pszWhat;
+    const UnitCase& krUnit;
+    std::vector<std::string> vJob;
+  } kaCases[] = {
+      {"finisher tray without the finisher", kaUnits[1], {"-o", "output-bin=finisher-tray"}},
+      {"booklet bin without the finisher", kaUnits[1], {"-o", "output-bin=booklet-maker-bin"}},
+      {"booklet bin without the booklet module", kaUnits[3], {"-o", "output-bin=booklet-maker-bin"}},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszWhat);
+    for (const bool kfAway : {true, false}) {
+      PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+        EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.krUnit.pszItem,
+                                      kfAway ? kr.krUnit.pszAbsent : kr.krUnit.pszLearned));
+        roRobot.Click(hFrame, IDOK);
+      });
+      const ordantest::ProgramOutcome koJob = Job(kr.vJob);
+      // --help-settings lists what the printer offers now.
+      const std::string kstrHelp = HelpSettings().strOut;
+      const size_t kiLine = kstrHelp.find("\noutput-bin: ");
+      ASSERT_NE(kiLine, std::string::npos) << kstrHelp;
+      const std::string kstrBins = kstrHelp.substr(kiLine + 1, kstrHelp.find('\n', kiLine + 1) - kiLine - 1);
+      const std::string kstrValue = kr.vJob[1].substr(kr.vJob[1].find('=') + 1);
+      const bool kfListed = kstrBins.find(" " + kstrValue + ",") != std::string::npos ||
+                            kstrBins.find(" " + kstrValue + " (") != std::string::npos;
+      EXPECT_EQ(kfListed, !kfAway) << kstrBins;
+      if (kfAway) {
+        EXPECT_NE(koJob.iStatus, 0);
+        EXPECT_EQ(std::count(koJob.strErr.begin(), koJob.strErr.end(), '\n'), 1) << koJob.strErr;
+        EXPECT_EQ(koJob.strErr.rfind("printjob: output-bin: ", 0), 0u) << koJob.strErr;
+      } else {
+        EXPECT_EQ(koJob.iStatus, 0) << koJob.strErr;
+      }
     }
   }
 }
