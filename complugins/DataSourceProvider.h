@@ -56,6 +56,10 @@ class DataSourceProvider {
   // them, which join every model the sheets or a job's settings build last
   // (StoredInstalledOptions.h); null for a provider without them.
   virtual DataSource* GetStoredInstalledOptionsSource(HANDLE /*hPrinter*/) { return nullptr; }
+  // The rules of the printer's product constraint file, for a model that
+  // has no device interface to bring them (ProductConstraintFile.h); null
+  // for a provider without them.
+  virtual DataSource* GetProductConstraintsSource(HANDLE /*hPrinter*/) { return nullptr; }
 
   // The configuration checksum is read with the printer data's device
   // settings; when none can be computed the blob is stored alone.

@@ -16,6 +16,7 @@
 #include "OrdanTiming.h"
 #include "PerformanceScopeTimer.h"
 #include "PrintWarningVerticalFeature.h"
+#include "ProductConstraintFile.h"
 #include "SavedSettingsMgr.h"
 #include "StoredInstalledOptions.h"
 #include "UserPreferenceVerticalFeature.h"
@@ -68,6 +69,11 @@ DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPr
 DataSource* DataSourceProviderWithDataSources::GetStoredInstalledOptionsSource(HANDLE hPrinter) {
   MadeOnFirstCall(m_apStoredInstalledOptions)->SetPrinter(hPrinter);
   return m_apStoredInstalledOptions.get();
+}
+
+DataSource* DataSourceProviderWithDataSources::GetProductConstraintsSource(HANDLE hPrinter) {
+  MadeOnFirstCall(m_apProductConstraintFile)->SetPrinter(hPrinter);
+  return m_apProductConstraintFile.get();
 }
 
 DataSource* DataSourceProviderWithDataSources::PeekDeviceDataSource() {

@@ -31,6 +31,7 @@ class MSDeviceCapabilities;
 class MsFeatureManager;
 class WorkflowObjectWithReusableDataModel;
 class PrintWarningVerticalFeature;
+class ProductConstraintFile;
 class SavedSettingsMgr;
 class StoredInstalledOptions;
 class UserPreferenceVerticalFeature;
@@ -126,6 +127,7 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   DataSource* PeekDeviceDataSource() override;
   // Made on first call, pointed at the printer each time.
   DataSource* GetStoredInstalledOptionsSource(HANDLE hPrinter) override;
+  DataSource* GetProductConstraintsSource(HANDLE hPrinter) override;
 
   // The platform feature manager is made by whoever has the DEVMODE and the
   // core driver's helper; the provider owns it from here on.
@@ -151,4 +153,5 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   std::unique_ptr<LDAPPrintVerticalFeature> m_apLDAPPrintVerticalFeature;
   std::unique_ptr<DriverJobFeatures> m_apDriverJobFeatures;
   std::unique_ptr<StoredInstalledOptions> m_apStoredInstalledOptions;
+  std::unique_ptr<ProductConstraintFile> m_apProductConstraintFile;
 };

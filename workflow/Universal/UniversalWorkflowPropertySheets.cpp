@@ -93,6 +93,9 @@ void UniversalWorkflow::AddDeviceDataSource(std::vector<DataSource*>& rvpoSource
     // on: the model's own source of them joins last, as it does a model
     // from the sources.
     if (poStateModel != nullptr) rvpoSources.push_back(&poStateModel->GetCbrDataSource());
+  } else if (DataSource* poConstraints = m_pDataSourceProvider->GetProductConstraintsSource(m_hPrinter)) {
+    // Without the device, the rules of the printer's model come alone.
+    rvpoSources.push_back(poConstraints);
   }
   // After them: the printer's installed options as stored with it stand
   // over what the state or the device's auto-configuration gave.

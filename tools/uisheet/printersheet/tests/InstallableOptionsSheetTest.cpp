@@ -569,19 +569,28 @@ TEST_F(InstallableOptionsSheetTest, EveryAccountFollowsTheAdministratorsChange) 
   }
 }
 
-// The finisher's output tray and the booklet maker's bin go with their
-// units: taken away on the printer sheet, printjob lists them no more and
-// a job asking for them is refused in one line; given back, they are
-// listed and the job prints.
-TEST_F(InstallableOptionsSheetTest, WithoutTheirUnitsTheFinishersBinsAreNeitherListedNorTaken) {
+// The Paper/Output page's two-sided choice.
+constexpr int kiSidesCombo = 460;
+
+// What a job needs of a unit goes with the unit: the finisher's output
+// tray and the booklet maker's bin, a tray the paper trays do not hold,
+// two-sided printing without the duplex unit. Taken away on the printer
+// sheet, printjob lists them no more and a job asking for them is refused
+// in one line, and the document sheet offers no two-sided printing; given
+// back, they are listed and offered again and the job prints.
+TEST_F(InstallableOptionsSheetTest, WithoutTheirUnitsNoRoadOffersWhatTheyCarry) {
   const struct {
     const char* pszWhat;
     const UnitCase& krUnit;
     std::vector<std::string> vJob;
+    bool fDuplex;  // the unit is the duplex unit
   } kaCases[] = {
-      {"finisher tray without the finisher", kaUnits[1], {"-o", "output-bin=finisher-tray"}},
-      {"booklet bin without the finisher", kaUnits[1], {"-o", "output-bin=booklet-maker-bin"}},
-      {"booklet bin without the booklet module", kaUnits[3], {"-o", "output-bin=booklet-maker-bin"}},
+      {"finisher tray without the finisher", kaUnits[1], {"-o", "output-bin=finisher-tray"}, false},
+      {"booklet bin without the finisher", kaUnits[1], {"-o", "output-bin=booklet-maker-bin"}, false},
+      {"booklet bin without the booklet module", kaUnits[3], {"-o", "output-bin=booklet-maker-bin"}, false},
+      {"tray 2 with 1 tray", kaUnits[0], {"-o", "media-col/input-tray=tray-2"}, false},
+      {"tray 4 with 1 tray", kaUnits[0], {"-o", "media-col/input-tray=tray-4"}, false},
+      {"two-sided without the duplex unit", kaUnits[6], {"-o", "sides=two-sided-long-edge"}, true},
   };
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.pszWhat);
@@ -592,9 +601,18 @@ TEST_F(InstallableOptionsSheetTest, WithoutTheirUnitsTheFinishersBinsAreNeitherL
         roRobot.Click(hFrame, IDOK);
       });
       const ordantest::ProgramOutcome koJob = Job(kr.vJob);
+      // The document sheet's two-sided choice offers what the printer can do.
+      std::vector<std::u16string> vSides;
+      DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+        if (HWND hPage = PageTitled(hFrame, u"Paper/Output")) vSides = roRobot.Items(hPage, kiSidesCombo);
+        roRobot.Click(hFrame, IDCANCEL);
+      });
+      EXPECT_EQ(vSides.size(), kr.fDuplex && kfAway ? 1u : 3u);
+      EXPECT_EQ(std::count(vSides.begin(), vSides.end(), u"Two-Sided, Flip on Long Edge"), kr.fDuplex && kfAway ? 0 : 1);
       // --help-settings lists what the printer offers now.
       const std::string kstrHelp = HelpSettings().strOut;
-      const size_t kiLine = kstrHelp.find("\noutput-bin: ");
+      const std::string kstrName = kr.vJob[1].substr(0, kr.vJob[1].find('='));
+      const size_t kiLine = kstrHelp.find("\n" + kstrName + ": ");
       ASSERT_NE(kiLine, std::string::npos) << kstrHelp;
       const std::string kstrBins = kstrHelp.substr(kiLine + 1, kstrHelp.find('\n', kiLine + 1) - kiLine - 1);
       const std::string kstrValue = kr.vJob[1].substr(kr.vJob[1].find('=') + 1);
@@ -604,7 +622,7 @@ TEST_F(InstallableOptionsSheetTest, WithoutTheirUnitsTheFinishersBinsAreNeitherL
       if (kfAway) {
         EXPECT_NE(koJob.iStatus, 0);
         EXPECT_EQ(std::count(koJob.strErr.begin(), koJob.strErr.end(), '\n'), 1) << koJob.strErr;
-        EXPECT_EQ(koJob.strErr.rfind("printjob: output-bin: ", 0), 0u) << koJob.strErr;
+        EXPECT_EQ(koJob.strErr.rfind("printjob: " + kstrName + ": ", 0), 0u) << koJob.strErr;
       } else {
         EXPECT_EQ(koJob.iStatus, 0) << koJob.strErr;
       }
