@@ -2,15 +2,23 @@
 
 #include <vector>
 
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListIterator.h"
+#include "AttributeBytesRawList.h"
 #include "AutoConfig.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "Crc32.h"
 #include "DataCache.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
+#include "DriverVersion.h"
 #include "LearningLock.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
+#include "PersistentAttributes.h"
 #include "Printer.h"
 
 namespace {
@@ -31,6 +39,45 @@ DWORD TextCrc(const CXString& krcsText, const DWORD* kpdwStart) {
   }
   const DWORD cb = DWORD(vBytes.size());
   return kpdwStart == nullptr ? Crc32::GetCrc(vBytes.data(), cb) : Crc32::GetCrc(vBytes.data(), cb, *kpdwStart);
+}
+
+// The CRC of the stored device settings that a model state belongs to: all
+// but the installed options and the stapling they give the device, which
+// every model takes from the stored settings themselves
+// (StoredInstalledOptions), so that a change of them outdates no account's
+// state. Settings that do not decode count whole.
+DWORD ConfigurationCrc(const ByteBuffer& krbufSettings, DWORD dwWholeCrc) {
+  try {
+    PersistentAttributes oAttributes;
+    DriverVersion oVersion;
+    oAttributes.ImportPersistentAttributesState(krbufSettings, oVersion, false, true);
+    AttributeBytesRawList oList;
+    oAttributes.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    // In the order of their identifiers: a store that rewrote the same
+    // settings in another order changed nothing.
+    AttributeBytesIndexedList oOthers;
+    bool fInstalled = false;
+    for (std::unique_ptr<AttributeBytesListIterator> apo = oList.GetIterator(); oList.IsValid(*apo);) {
+      const AttributeBytes koRecord = oList.GetNextAttributeBytes(*apo);
+      const AttributeBytesId& kroId = koRecord.GetAttributeBytesId();
+      const LONG klFeature = kroId.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_FEATURE
+                                 ? static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId()
+                                 : 0;
+      if (klFeature == DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL ||
+          klFeature == DataModelIds::FEAT_DEVICE_STAPLE) {
+        fInstalled = true;
+        continue;
+      }
+      oOthers.AddAttributeBytes(koRecord);
+    }
+    if (!fInstalled) return dwWholeCrc;
+    AttributeBytesRawList oInOrder;
+    oInOrder.ImportFromIndexedList(oOthers);
+    const ByteBuffer kbufOthers = std::move(oInOrder).GetAttributeBytesRawListState();
+    return Crc32::GetCrc(kbufOthers.getLpbyte(), kbufOthers.getDword());
+  } catch (const std::exception&) {
+    return dwWholeCrc;
+  }
 }
 
 }  // namespace
@@ -71,6 +118,7 @@ bool DataSourceProvider::ComputeInstallableOptionsState(HANDLE hPrinter, bool fF
   DWORD dwDeviceSettingsCrc = 0;
   if (!oDeviceSettings.GetDeviceSettingsDataFromStorage(bufData, dwDeviceSettingsCrc, fForce) || bufData.empty())
     return false;
+  dwDeviceSettingsCrc = ConfigurationCrc(bufData, dwDeviceSettingsCrc);
   m_apoDataCache->GetCachedBytesValue(kszAutoConfig, bufData, nullptr, false);
   // The auto-configuration seals its record with a seed of its own and
   // files it under the device's address: read here it is always absent.

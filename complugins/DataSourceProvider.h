@@ -52,6 +52,14 @@ class DataSourceProvider {
   // the model starts from a stored state (that state knows nothing of the
   // calling user's restrictions); null unless one was made.
   virtual DataSource* PeekDeviceDataSource() { return nullptr; }
+  // The printer's installed options as its stored device settings hold
+  // them, which join every model the sheets or a job's settings build last
+  // (StoredInstalledOptions.h); null for a provider without them.
+  virtual DataSource* GetStoredInstalledOptionsSource(HANDLE /*hPrinter*/) { return nullptr; }
+  // The rules of the printer's product constraint file, for a model that
+  // has no device interface to bring them (ProductConstraintFile.h); null
+  // for a provider without them.
+  virtual DataSource* GetProductConstraintsSource(HANDLE /*hPrinter*/) { return nullptr; }
 
   // The configuration checksum is read with the printer data's device
   // settings; when none can be computed the blob is stored alone.
@@ -101,7 +109,10 @@ class DataSourceProvider {
 
  private:
   // The checksum of the device settings and "XAutoConfig"; false when the
-  // device settings cannot be read or are empty.
+  // device settings cannot be read or are empty. The installed options and
+  // the device's stapling are left out (every model takes them from the
+  // stored settings), and the settings count in the order of their
+  // identifiers.
   bool ComputeInstallableOptionsState(HANDLE hPrinter, bool fForce, LONG& rlState);
   void SetBlob(HANDLE hPrinter, LPCWSTR pszValueName, const ByteBuffer& krbufBlob, bool fForce);
   LONG IsValidBlob(HANDLE hPrinter, LPCWSTR pszValueName, bool fForce, bool fReport);

@@ -12,6 +12,8 @@ set(COMPLUGINS_SHARED_SOURCES
   ApplicationFeatureServices/ApplicationFeatureServicesTrays.cpp
   DataSourceProvider.cpp
   DataSourceProviderWithDataSources/DataSourceProviderWithDataSources.cpp
+  DataSourceProviderWithDataSources/ProductConstraintFile.cpp
+  DataSourceProviderWithDataSources/StoredInstalledOptions.cpp
   MSDeviceCapabilities/MSDeviceCapabilities.cpp
   MSDeviceCapabilities/MSDeviceCapabilitiesCaches.cpp
   MSDeviceCapabilities/MSDeviceCapabilitiesForms.cpp

@@ -16,7 +16,9 @@
 #include "OrdanTiming.h"
 #include "PerformanceScopeTimer.h"
 #include "PrintWarningVerticalFeature.h"
+#include "ProductConstraintFile.h"
 #include "SavedSettingsMgr.h"
+#include "StoredInstalledOptions.h"
 #include "UserPreferenceVerticalFeature.h"
 #include "WatermarkVerticalFeature.h"
 #include "WorkflowDeviceInterface.h"
@@ -62,6 +64,16 @@ DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPr
                                                                       bool fLearned) {
   if (!m_apDeviceInterface) m_apDeviceInterface = WorkflowDeviceInterface::Create(hPrinter, dwDetectionWait, fLearned);
   return PeekDeviceDataSource();
+}
+
+DataSource* DataSourceProviderWithDataSources::GetStoredInstalledOptionsSource(HANDLE hPrinter) {
+  MadeOnFirstCall(m_apStoredInstalledOptions)->SetPrinter(hPrinter);
+  return m_apStoredInstalledOptions.get();
+}
+
+DataSource* DataSourceProviderWithDataSources::GetProductConstraintsSource(HANDLE hPrinter) {
+  MadeOnFirstCall(m_apProductConstraintFile)->SetPrinter(hPrinter);
+  return m_apProductConstraintFile.get();
 }
 
 DataSource* DataSourceProviderWithDataSources::PeekDeviceDataSource() {

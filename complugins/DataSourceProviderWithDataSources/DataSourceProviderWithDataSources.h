@@ -31,7 +31,9 @@ class MSDeviceCapabilities;
 class MsFeatureManager;
 class WorkflowObjectWithReusableDataModel;
 class PrintWarningVerticalFeature;
+class ProductConstraintFile;
 class SavedSettingsMgr;
+class StoredInstalledOptions;
 class UserPreferenceVerticalFeature;
 class WatermarkVerticalFeature;
 class WorkflowDeviceInterface;
@@ -123,6 +125,9 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   // printer's asks the device only for what is not known (Create's fLearned).
   DataSource* CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE, bool fLearned = false);
   DataSource* PeekDeviceDataSource() override;
+  // Made on first call, pointed at the printer each time.
+  DataSource* GetStoredInstalledOptionsSource(HANDLE hPrinter) override;
+  DataSource* GetProductConstraintsSource(HANDLE hPrinter) override;
 
   // The platform feature manager is made by whoever has the DEVMODE and the
   // core driver's helper; the provider owns it from here on.
@@ -147,4 +152,6 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   std::unique_ptr<CACVerticalFeature> m_apCACVerticalFeature;
   std::unique_ptr<LDAPPrintVerticalFeature> m_apLDAPPrintVerticalFeature;
   std::unique_ptr<DriverJobFeatures> m_apDriverJobFeatures;
+  std::unique_ptr<StoredInstalledOptions> m_apStoredInstalledOptions;
+  std::unique_ptr<ProductConstraintFile> m_apProductConstraintFile;
 };

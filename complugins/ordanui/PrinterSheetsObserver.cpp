@@ -79,10 +79,16 @@ bool PrinterSheetsObserver::StoreDeviceSettings() {
   AttributeBytesRawList oStored;
   AttributeBytesIndexedList oMerged;
   if (oSettings.GetDeviceSettingsRawListForDataModel(oStored)) oMerged.ImportFromRawList(oStored);
-  // Each setting of the model replaces the stored one of its identifier;
-  // what the model does not hold (the device's address) stays.
+  // Each setting the pages changed replaces the stored one of its
+  // identifier; the others stay as stored (the device's address, and what
+  // the sheets' model holds that the printer's learning did not store),
+  // so that no account's state of the printer is outdated by them.
+  AttributeBytesIndexedList oShown;
+  oShown.ImportFromRawList(m_oShown);
   for (std::unique_ptr<AttributeBytesListIterator> apo = koClean.GetIterator(); koClean.IsValid(*apo);) {
     const AttributeBytes koRecord = koClean.GetNextAttributeBytes(*apo);
+    const AttributeBytes* kpoShown = oShown.GetAttributeBytesPtr(koRecord.GetAttributeBytesId());
+    if (kpoShown != nullptr && *kpoShown == koRecord) continue;
     oMerged.DeleteAttributesBytes(koRecord.GetAttributeBytesId());
     oMerged.AddAttributeBytes(koRecord);
   }

@@ -1,11 +1,12 @@
 #pragma once
 // The printer sheets' OK and Apply, as the UI plug-in hears them: once the
-// pages have applied and the model has taken the event, the model's device
-// settings (the installable options among them) are stored with the
-// printer over the stored ones, which keep what the sheets' model does not
-// hold (the device's address among them), and then the user's state of the
-// model, so that the printer's next models (the sheets opened again, the
-// document sheets, a job) start from them. Sheets shown to a user who may
+// pages have applied and the model has taken the event, the device settings
+// the pages changed (the installable options among them) are stored with
+// the printer over the stored ones, which keep the rest (the device's
+// address, and what the sheets' model holds that the printer's learning did
+// not store), and then the user's state of the model, so that the
+// printer's next models (the sheets opened again, the document sheets, a
+// job, every account's) start from them. Sheets shown to a user who may
 // not change the printer store nothing.
 #include "AttributeBytesRawList.h"
 #include "IObserver.h"

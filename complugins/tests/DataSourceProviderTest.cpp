@@ -5,10 +5,20 @@
 
 #include <functional>
 #include <optional>
+#include <iterator>
 #include <string>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytes.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
+#include "DataModelIds.h"
 #include "DataSourceProvider.h"
+#include "DeviceSettingsManager.h"
 #include "DeviceCapabilitiesTestPrinters.h"
 #include "Printer.h"
 #include "RecordedReports.h"
@@ -203,3 +213,71 @@ TEST_F(DataSourceProviderTest, ACacheStaysWithTheModelItWasMadeForUntilReleased)
 }
 
 }  // namespace
+
+namespace {
+
+namespace DM = DataModelIds;
+
+// Device settings as the printer's sheets store them: the bidirectional
+// communication, the installed finisher, the device's stapling, in the
+// order given.
+struct StoredSettings {
+  LONG lBidi;
+  LONG lFinisher;
+  LONG lStaple;
+  bool fReversed;
+};
+
+void StoreSettings(HANDLE hPrinter, const StoredSettings& kr) {
+  AttributeBytesIndexedList oInstalled;
+  oInstalled.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
+                               AttributeBytesOptionValue(AttributeBytesValueId(kr.lFinisher)));
+  AttributeBytesRawList oMembers;
+  oMembers.ImportFromIndexedList(oInstalled);
+  const AttributeBytes koRecords[] = {
+      AttributeBytes(AttributeBytesFeatureId(DM::FEAT_DEVICE_BIDI_COMMUNICATION),
+                     AttributeBytesOptionValue(AttributeBytesValueId(kr.lBidi))),
+      AttributeBytes(AttributeBytesFeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oMembers)),
+      AttributeBytes(AttributeBytesFeatureId(DM::FEAT_DEVICE_STAPLE),
+                     AttributeBytesOptionValue(AttributeBytesValueId(kr.lStaple)))};
+  AttributeBytesRawList oList;
+  for (size_t i = 0; i < std::size(koRecords); ++i) oList.AddAttributeBytes(koRecords[kr.fReversed ? 2 - i : i]);
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oList);
+}
+
+}  // namespace
+
+// The printer's installed options (and the stapling they give the device)
+// are taken by every model from the stored settings: changing them, or
+// storing the same settings in another order, outdates no stored state; a
+// change of any other device setting does.
+TEST_F(DataSourceProviderTest, TheInstalledOptionsAndTheSettingsOrderOutdateNoState) {
+  const StoredSettings koFirst{DM::VAL_DEVICE_BIDI_COMMUNICATION_AUTO,
+                               DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_OFFICE_FINISHER,
+                               DM::VAL_DEVICE_STAPLE_STAPLING_CAPABLE, false};
+  const struct {
+    const char* pszWhat;
+    StoredSettings oThen;
+    LONG lState;
+  } kaCases[] = {
+      {"the same", koFirst, 1},
+      {"the finisher taken away",
+       {koFirst.lBidi, DM::VAL_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL_NOT_INSTALLED,
+        DM::VAL_DEVICE_STAPLE_NOT_STAPLING_CAPABLE, false},
+       1},
+      {"in another order", {koFirst.lBidi, koFirst.lFinisher, koFirst.lStaple, true}, 1},
+      {"bidirectional communication off",
+       {DM::VAL_DEVICE_BIDI_COMMUNICATION_OFF, koFirst.lFinisher, koFirst.lStaple, false},
+       0},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszWhat);
+    StoreSettings(m_hPrinter, koFirst);
+    CacheOnlyProvider oProvider;
+    oProvider.SetDataModelStateCache(m_hPrinter, Bytes("state"));
+    ASSERT_EQ(oProvider.IsValidDataModelStateCache(m_hPrinter), 1);
+    StoreSettings(m_hPrinter, kr.oThen);
+    EXPECT_EQ(CacheOnlyProvider().IsValidDataModelStateCache(m_hPrinter), kr.lState);
+  }
+}

@@ -51,6 +51,17 @@ std::u16string ItemText(const OPTITEM& krItem) {
   return str;
 }
 
+// An item that takes no change is drawn dimmed: a disabled one, and each
+// choice of a description added without the update permission; a push
+// button enabled always still serves, and a heading has no choice.
+bool TakesNoChange(const COMPROPSHEETUI& krSheet, const OPTITEM& krItem) {
+  const auto* kpType = static_cast<const OPTTYPE*>(krItem.pOptType);
+  if (kpType == nullptr) return (krItem.Flags & OPTIF_DISABLED) != 0;
+  if (kpType->Type == TVOT_PUSHBUTTON)
+    return (kpType->Style & OTS_PUSH_ENABLE_ALWAYS) == 0 && (krItem.Flags & OPTIF_DISABLED) != 0;
+  return (krItem.Flags & OPTIF_DISABLED) != 0 || (krSheet.Flags & CPSUIF_UPDATE_PERMISSION) == 0;
+}
+
 void FillTree(HWND hTree, const COMPROPSHEETUI& krSheet) {
   SendMessageW(hTree, TVM_DELETEITEM, 0, 0);
   std::vector<HTREEITEM> vParents;  // the last item of each level
@@ -61,7 +72,9 @@ void FillTree(HWND hTree, const COMPROPSHEETUI& krSheet) {
     oInsert.hParent = kuLevel == 0 || kuLevel > vParents.size() ? TVI_ROOT : vParents[kuLevel - 1];
     oInsert.hInsertAfter = TVI_LAST;
     const std::u16string kstr = ItemText(krItem);
-    oInsert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    oInsert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    oInsert.item.stateMask = TVIS_CUT;
+    oInsert.item.state = TakesNoChange(krSheet, krItem) ? TVIS_CUT : 0u;
     oInsert.item.pszText = const_cast<LPWSTR>(kstr.c_str());
     oInsert.item.lParam = static_cast<LPARAM>(i);
     auto h = reinterpret_cast<HTREEITEM>(SendMessageW(hTree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&oInsert)));

@@ -13,7 +13,8 @@
 // through the EXTPUSH callback), the focus moving to an item (7) and the
 // page's activation (10) and deactivation (11); an answer of 1 or 2 shows
 // the items again. A changed choice enables the sheet's Apply; a
-// description added without CPSUIF_UPDATE_PERMISSION is read-only. Function
+// description added without CPSUIF_UPDATE_PERMISSION is read-only, its
+// choices drawn dimmed as disabled items are. Function
 // 8 counts the sheet's pages, 10 copies their handles and 19 sets a page's
 // title.
 #include <memory>

@@ -108,8 +108,9 @@ struct ControlState {
   // Tooltips.
   std::vector<Tool> vTools;
   // Tree views: beside vItems (display order) and vItemData, each item's
-  // depth and handle.
+  // depth, handle and state (TVIS_CUT: drawn dimmed).
   std::vector<int> vLevels;
+  std::vector<UINT> vStates;
   std::vector<ULONG_PTR> vHandles;
   ULONG_PTR uNextHandle = 1;
 };

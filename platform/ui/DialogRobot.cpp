@@ -257,6 +257,14 @@ std::vector<std::u16string> plat::DialogRobot::TreeItems(HWND hTree) {
   return v;
 }
 
+std::vector<bool> plat::DialogRobot::TreeItemsDimmed(HWND hTree) {
+  std::vector<bool> v;
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(hTree);
+  if (!sp || sp->eKind != uidialogs::ControlKind::TreeView) return v;
+  for (size_t i = 0; i < sp->vItems.size(); ++i) v.push_back(i < sp->vStates.size() && (sp->vStates[i] & TVIS_CUT) != 0);
+  return v;
+}
+
 std::vector<std::u16string> plat::DialogRobot::Items(HWND hDlg, int id) {
   HWND h = Control(hDlg, id);
   std::vector<std::u16string> v;
@@ -794,13 +802,14 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         break;
       }
       case uidialogs::ControlKind::TreeView: {
-        // One text line per item, indented by depth.
+        // One text line per item, indented by depth; a dimmed one grey.
         Fill(*spSurface, rc, kWhite);
         Frame(*spSurface, rc, kBorder);
         const LONG kcyItem = 18;
         for (size_t i = 0; i < sp->vItems.size() && rc.top + 2 + LONG(i + 1) * kcyItem <= rc.bottom; ++i)
           PaintText(hdc, rc.left + 4 + 16 * sp->vLevels[i], rc.top + 2 + LONG(i) * kcyItem, sp->vItems[i].c_str(),
-                    static_cast<int>(sp->vItems[i].size()), kText);
+                    static_cast<int>(sp->vItems[i].size()),
+                    i < sp->vStates.size() && (sp->vStates[i] & TVIS_CUT) != 0 ? kGrey : kText);
         if (RowsOverflow(rc, 2, kcyItem, sp->vItems.size())) ListScrollBar(hdc, rc, 2, kcyItem, sp->vItems.size());
         str.clear();
         break;

@@ -64,6 +64,8 @@ class PLATUI_API DialogRobot {
   std::vector<std::u16string> Items(HWND hDlg, int id);
   // A tree view's items in display order, each indented two spaces a level.
   static std::vector<std::u16string> TreeItems(HWND hTree);
+  // Beside TreeItems: the item is drawn dimmed (it takes no change).
+  static std::vector<bool> TreeItemsDimmed(HWND hTree);
   // A tab control's item texts, in order.
   static std::vector<std::u16string> TabItems(HWND hTab);
   int Selection(HWND hDlg, int id);

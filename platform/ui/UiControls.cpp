@@ -836,6 +836,8 @@ LRESULT TreeProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       sp->vItemData.insert(sp->vItemData.begin() + kDiff,
                            (krItem.mask & TVIF_PARAM) != 0 ? static_cast<ULONG_PTR>(krItem.lParam) : 0);
       sp->vLevels.insert(sp->vLevels.begin() + kDiff, iLevel);
+      sp->vStates.insert(sp->vStates.begin() + kDiff,
+                         (krItem.mask & TVIF_STATE) != 0 ? krItem.state & krItem.stateMask : 0u);
       const ULONG_PTR kuHandle = sp->uNextHandle++;
       sp->vHandles.insert(sp->vHandles.begin() + kDiff, kuHandle);
       return static_cast<LRESULT>(kuHandle);
@@ -845,6 +847,7 @@ LRESULT TreeProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         sp->vItems.clear();
         sp->vItemData.clear();
         sp->vLevels.clear();
+        sp->vStates.clear();
         sp->vHandles.clear();
         return TRUE;
       }
@@ -856,6 +859,7 @@ LRESULT TreeProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       sp->vItems.erase(sp->vItems.begin() + kFirst, sp->vItems.begin() + kLast);
       sp->vItemData.erase(sp->vItemData.begin() + kFirst, sp->vItemData.begin() + kLast);
       sp->vLevels.erase(sp->vLevels.begin() + kFirst, sp->vLevels.begin() + kLast);
+      sp->vStates.erase(sp->vStates.begin() + kFirst, sp->vStates.begin() + kLast);
       sp->vHandles.erase(sp->vHandles.begin() + kFirst, sp->vHandles.begin() + kLast);
       return TRUE;
     }
@@ -873,6 +877,7 @@ LRESULT TreeProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         pItem->pszText[kcch] = u'\0';
       }
       if ((pItem->mask & TVIF_PARAM) != 0) pItem->lParam = static_cast<LPARAM>(sp->vItemData[kiAt]);
+      if ((pItem->mask & TVIF_STATE) != 0) pItem->state = sp->vStates[kiAt] & pItem->stateMask;
       return TRUE;
     }
     default:

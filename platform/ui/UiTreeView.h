@@ -1,7 +1,9 @@
 #pragma once
 // The tree-view control ("SysTreeView32"): items inserted under the root or
 // under an earlier item, kept in display order (each after its parent's
-// last descendant); drawn as one text line per item, indented by depth.
+// last descendant); drawn as one text line per item, indented by depth. An
+// item inserted with the state TVIS_CUT is drawn dimmed (grey), as the
+// platform draws one that cannot be used now.
 #include "UiWindows.h"
 
 #define WC_TREEVIEWW u"SysTreeView32"
@@ -13,6 +15,8 @@ typedef _TREEITEM* HTREEITEM;
 
 #define TVIF_TEXT 0x0001u
 #define TVIF_PARAM 0x0004u
+#define TVIF_STATE 0x0008u
+#define TVIS_CUT 0x0004u
 
 typedef struct tagTVITEMW {
   UINT mask;

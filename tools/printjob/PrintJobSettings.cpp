@@ -61,6 +61,32 @@ std::string WithWatermarkNames(const std::string& krstrValues) {
   return str;
 }
 
+// The punches' keywords name the edge the holes go on; the Finishing page
+// says it in these words.
+struct PunchEdgeWord {
+  const char* pszKeyword;
+  const char* pszWords;
+};
+constexpr PunchEdgeWord kaPunchEdgeWords[] = {
+    {"kvnd-93", "Left edge"}, {"kvnd-94", "Top edge"}, {"kvnd-95", "Right edge"}, {"kvnd-96", "Bottom edge"}};
+
+// "kvnd-93 (Left edge)" for each edge a punch setting offers.
+std::string WithPunchEdgeWords(const std::u16string& krstrName, const std::string& krstrValues) {
+  if (krstrName.rfind(u"kvnd-ui-finshing-", 0) != 0 || krstrName.find(u"-hole-punch") == std::u16string::npos)
+    return krstrValues;
+  std::string str;
+  for (size_t i = 0; i <= krstrValues.size() && !krstrValues.empty();) {
+    size_t iEnd = krstrValues.find(", ", i);
+    if (iEnd == std::string::npos) iEnd = krstrValues.size();
+    const std::string kstrValue = krstrValues.substr(i, iEnd - i);
+    i = iEnd + 2;
+    str += (str.empty() ? "" : ", ") + kstrValue;
+    for (const PunchEdgeWord& kr : kaPunchEdgeWords)
+      if (kstrValue == kr.pszKeyword) str += std::string(" (") + kr.pszWords + ")";
+  }
+  return str;
+}
+
 namespace R = OrdanSettingsApiResult;
 
 // The interface's own meaning of each of its result codes.
@@ -107,7 +133,8 @@ std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16st
   std::string str;
   if (ro.GetSupportedKeywordValues(krstrName.c_str(), &ppszValues, &lCount) == S_OK && ppszValues != nullptr)
     for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) str += (i ? ", " : "") + Utf8(ppszValues[i]);
-  return krstrName == kszWatermark && !str.empty() ? WithWatermarkNames(str) : str;
+  if (krstrName == kszWatermark && !str.empty()) return WithWatermarkNames(str);
+  return WithPunchEdgeWords(krstrName, str);
 }
 
 // The setting offers the keyword among its values.

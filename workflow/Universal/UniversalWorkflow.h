@@ -184,7 +184,9 @@ class UniversalWorkflow : public WorkflowBase {
   // state only those the state does not make up for.
   void AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources, bool fOverState);
   // Puts the provider's device interface first when it made one (a live
-  // session's), with the restrictions source of a model from the state last.
+  // session's), with the restrictions source of a model from the state last;
+  // without one, the rules of the printer's product constraint file join.
+  // The printer's stored installed options join after them all.
   void AddDeviceDataSource(std::vector<DataSource*>& rvpoSources, DataModelManager* poStateModel);
   // Appends the source of the printer's name.
   void AddPrinterNameSource(std::vector<DataSource*>& rvpoSources);

@@ -82,17 +82,25 @@ void UniversalWorkflow::AddUserInterfaceDataSources(std::vector<DataSource*>& rv
 }
 
 void UniversalWorkflow::AddDeviceDataSource(std::vector<DataSource*>& rvpoSources, DataModelManager* poStateModel) {
-  DataSource* poDevice = m_pDataSourceProvider != nullptr ? m_pDataSourceProvider->PeekDeviceDataSource() : nullptr;
-  if (poDevice == nullptr) return;
-  if (auto* poInterface = dynamic_cast<DeviceInterface*>(poDevice)) poInterface->SetJoinsLearnedState(poStateModel != nullptr);
-  // First: its capabilities replace the lists of the sources before it, as
-  // the learned printer's device came first when its state was made (the
-  // state, and the plug-ins' sources, then add their own again).
-  rvpoSources.insert(rvpoSources.begin(), poDevice);
-  // The state holds none of the features the device's restrictions build
-  // on: the model's own source of them joins last, as it does a model
-  // from the sources.
-  if (poStateModel != nullptr) rvpoSources.push_back(&poStateModel->GetCbrDataSource());
+  if (m_pDataSourceProvider == nullptr) return;
+  if (DataSource* poDevice = m_pDataSourceProvider->PeekDeviceDataSource()) {
+    if (auto* poInterface = dynamic_cast<DeviceInterface*>(poDevice)) poInterface->SetJoinsLearnedState(poStateModel != nullptr);
+    // First: its capabilities replace the lists of the sources before it, as
+    // the learned printer's device came first when its state was made (the
+    // state, and the plug-ins' sources, then add their own again).
+    rvpoSources.insert(rvpoSources.begin(), poDevice);
+    // The state holds none of the features the device's restrictions build
+    // on: the model's own source of them joins last, as it does a model
+    // from the sources.
+    if (poStateModel != nullptr) rvpoSources.push_back(&poStateModel->GetCbrDataSource());
+  } else if (DataSource* poConstraints = m_pDataSourceProvider->GetProductConstraintsSource(m_hPrinter)) {
+    // Without the device, the rules of the printer's model come alone.
+    rvpoSources.push_back(poConstraints);
+  }
+  // After them: the printer's installed options as stored with it stand
+  // over what the state or the device's auto-configuration gave.
+  if (DataSource* poStored = m_pDataSourceProvider->GetStoredInstalledOptionsSource(m_hPrinter))
+    rvpoSources.push_back(poStored);
 }
 
 HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, bool fDocument) {

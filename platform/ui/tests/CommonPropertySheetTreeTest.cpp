@@ -215,9 +215,12 @@ TEST(CommonPropertySheetUi, PageFunctionsAndTheRobotsHandOnTheTree) {
 // A choice or typing on a page with the update permission enables the
 // sheet's Apply; a page added without it is read-only: both are refused,
 // its callback hears no change and Apply stays grey. The robot reads a
-// list item's entries as its drop-down shows them.
+// list item's entries as its drop-down shows them. The read-only page
+// looks it: its choices are drawn dimmed, as disabled items are, its
+// heading is not.
 TEST(CommonPropertySheetUi, AChangeEnablesApplyAndAPageWithoutPermissionTakesNone) {
   WCHAR szA[] = u"Installed", szB[] = u"Not installed", szList[] = u"Finisher", szEdit[] = u"Location";
+  WCHAR szHeading[] = u"Installable Options";
   WCHAR szBuffer[16] = u"Office";
   for (const bool kfPermission : {true, false}) {
     SCOPED_TRACE(kfPermission ? "with the update permission" : "without it");
@@ -230,23 +233,26 @@ TEST(CommonPropertySheetUi, AChangeEnablesApplyAndAPageWithoutPermissionTakesNon
     OPTPARAM aEdit[2]{};
     aEdit[1].IconID = 16;
     OPTTYPE oEdit{sizeof(OPTTYPE), TVOT_EDITBOX, 0, 2, 0, aEdit, 0, {}, {}};
-    OPTITEM aItems[2]{};
+    OPTITEM aItems[3]{};
     aItems[0] = OPTITEM{sizeof(OPTITEM), 0, 0, OPTIF_CALLBACK, 0, szList, 0, nullptr, &oList, 0, 0, 0, 0, nullptr, {}};
     aItems[1] = OPTITEM{sizeof(OPTITEM), 0, 0, OPTIF_CALLBACK, 0, szEdit, reinterpret_cast<LONG_PTR>(szBuffer),
                         nullptr, &oEdit, 0, 0, 0, 0, nullptr, {}};
+    aItems[2] = OPTITEM{sizeof(OPTITEM), 0, 0, 0, 0, szHeading, 0, nullptr, nullptr, 0, 0, 0, 0, nullptr, {}};
     COMPROPSHEETUI oSheet{};
     oSheet.cbSize = sizeof(oSheet);
     oSheet.Flags = kfPermission ? CPSUIF_UPDATE_PERMISSION : 0;
     oSheet.UserData = reinterpret_cast<ULONG_PTR>(&oLog);
     oSheet.pfnCallBack = RobotCallback;
     oSheet.pOptItem = aItems;
-    oSheet.cOptItem = 2;
+    oSheet.cOptItem = 3;
     plat::CommonPropertySheetUi oUi;
     ASSERT_NE(oUi.Call(CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&oSheet), 0), 0);
     bool fGreyFirst = false, fChosen = false, fApplyAfterChoice = false, fTyped = false;
     std::vector<std::u16string> vEntries;
+    std::vector<bool> vDimmed;
     robot.OnDialogShown([&](HWND hFrame, UINT) {
       HWND hPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+      vDimmed = plat::DialogRobot::TreeItemsDimmed(GetDlgItem(hPage, IDD_TV_TREE));
       oLog.vReasons.clear();
       fGreyFirst = !robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
       vEntries = robot.TreeChoices(hPage, 0);
@@ -257,6 +263,7 @@ TEST(CommonPropertySheetUi, AChangeEnablesApplyAndAPageWithoutPermissionTakesNon
     });
     oUi.Show(u"Properties");
     EXPECT_TRUE(fGreyFirst);
+    EXPECT_EQ(vDimmed, (std::vector<bool>{!kfPermission, !kfPermission, false}));
     EXPECT_EQ(vEntries, (std::vector<std::u16string>{u"Installed", u"Not installed"}));
     EXPECT_EQ(fChosen, kfPermission);
     EXPECT_EQ(fApplyAfterChoice, kfPermission);

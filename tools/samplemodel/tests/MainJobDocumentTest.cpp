@@ -1011,7 +1011,7 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
       "stapling.helper: no-staple, one-staple-left-corner, one-staple-bottom-corner, one-staple-top-corner, "
       "two-staple-left (unset by default)\n",
       // "none" is no value a user gives: the default is said in words.
-      "kvnd-ui-finshing-2-hole-punch: kvnd-93 (unset by default)\n",
+      "kvnd-ui-finshing-2-hole-punch: kvnd-93 (Left edge) (unset by default)\n",
       "kvnd-booklet: true, false (default false)\n",
       "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
       "kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT) (default 0 (none))\n"};

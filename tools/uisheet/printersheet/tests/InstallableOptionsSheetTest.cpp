@@ -97,6 +97,15 @@ int ItemNamed(HWND hPage, const std::u16string& krstrName) {
   return -1;
 }
 
+// Whether the item is drawn dimmed (it takes no change); false when there
+// is no such item.
+bool ShownDimmed(HWND hPage, const std::u16string& krstrName) {
+  const int ki = ItemNamed(hPage, krstrName);
+  if (ki < 0) return false;
+  const std::vector<bool> kv = plat::DialogRobot::TreeItemsDimmed(GetDlgItem(hPage, IDD_TV_TREE));
+  return size_t(ki) < kv.size() && kv[size_t(ki)];
+}
+
 // The value the item shows, empty when there is no such item.
 std::u16string ShownValue(HWND hPage, const std::u16string& krstrName) {
   const int ki = ItemNamed(hPage, krstrName);
@@ -193,6 +202,21 @@ class InstallableOptionsSheetTest : public ::testing::Test {
                                      ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
       vRun.push_back(krstr);
     return ordantest::RunProgramApart("/usr/bin/env", vRun, kScratch.string(), s_pFolder->string());
+  }
+
+  // The settings printjob lists for the printer (--help-settings), as the
+  // administrator.
+  static ordantest::ProgramOutcome HelpSettings() {
+    const fs::path kScratch = *s_pFolder / "job-run";
+    std::error_code ec;
+    fs::create_directories(kScratch, ec);
+    return ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {std::string("ORDAN_ACCOUNT=") + Utf8(kszAdministrator), "ORDAN_ADMINISTRATOR=1",
+         "ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(), "LD_LIBRARY_PATH=" + ProgramFolder().string(),
+         std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(), (ProgramFolder() / "printjob").string(),
+         "--help-settings", Utf8(officeprinter::kszPrinter)},
+        kScratch.string(), s_pFolder->string());
   }
 
   // The printer learned anew from its device, as its initialisation
@@ -429,8 +453,9 @@ TEST_F(InstallableOptionsSheetTest, WithoutTheFinisherTheDocumentSheetAndTheJobO
   EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
 }
 
-// A user who may not change the printer sees the page read-only: the pick
-// is refused, Apply stays grey and OK stores nothing.
+// A user who may not change the printer sees the page read-only: every
+// unit's choice is drawn dimmed (an administrator's is not), the pick is
+// refused, Apply stays grey and OK stores nothing.
 TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageReadOnly) {
   const UnitCase& kr = Finisher();
   constexpr char16_t kszUser[] = u"office-user";
@@ -439,7 +464,13 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
   plat::Identity::SetProcess(plat::Identity::Account(kszUser, false));
   bool fPicked = true, fApply = true;
   std::u16string strShown;
+  std::vector<bool> vUserDimmed, vAdministratorDimmed;
+  const auto kDimmed = [&](HWND hFrame, std::vector<bool>& rv) {
+    HWND hPage = PageTitled(hFrame, u"Installable Options");
+    for (const UnitCase& krUnit : kaUnits) rv.push_back(hPage != nullptr && ShownDimmed(hPage, krUnit.pszItem));
+  };
   PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    kDimmed(hFrame, vUserDimmed);
     fPicked = PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent);
     fApply = roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
     strShown = ShownValue(PageTitled(hFrame, u"Installable Options"), kr.pszItem);
@@ -447,6 +478,12 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
   });
   const std::u16string kstrReopened = ReopenedValue(kr.pszItem);
   plat::Identity::SetProcess(koAdministrator);
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    kDimmed(hFrame, vAdministratorDimmed);
+    roRobot.Click(hFrame, IDCANCEL);
+  });
+  EXPECT_EQ(vUserDimmed, std::vector<bool>(std::size(kaUnits), true));
+  EXPECT_EQ(vAdministratorDimmed, std::vector<bool>(std::size(kaUnits), false));
   EXPECT_FALSE(fPicked);
   EXPECT_FALSE(fApply);
   EXPECT_EQ(Utf8(strShown), Utf8(kr.pszLearned));
@@ -477,6 +514,120 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
     roRobot.Click(hFrame, IDCANCEL);
   });
   EXPECT_EQ(std::count(vTitles.begin(), vTitles.end(), u"Finishing"), 1);
+}
+
+// What one account sees of the finisher: whether its "Printing
+// Preferences" have a Finishing page, what its printer sheet shows, and
+// how its job asking for a staple ends.
+struct AccountView {
+  bool fFinishingPage = false;
+  std::u16string strShown;
+  ordantest::ProgramOutcome oJob;
+};
+
+// The installed options are the printer's: the administrator's change
+// reaches the account that stored a state of its own before it, in its
+// Printing Preferences, its printer sheet and its job, and so does giving
+// the finisher back.
+TEST_F(InstallableOptionsSheetTest, EveryAccountFollowsTheAdministratorsChange) {
+  const UnitCase& kr = Finisher();
+  constexpr char16_t kszUser[] = u"office-user-2";
+  ASSERT_TRUE(StoreStateOf(kszUser));
+  const std::vector<std::string> kvStaple{"-o", "stapling.helper=one-staple-left-corner"};
+  const auto kView = [&] {
+    AccountView o;
+    const plat::Identity koAdministrator = plat::Identity::Process();
+    plat::Identity::SetProcess(plat::Identity::Account(kszUser, false));
+    std::vector<std::u16string> vTitles;
+    DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+      vTitles = PageTitles(hFrame);
+      roRobot.Click(hFrame, IDCANCEL);
+    });
+    o.fFinishingPage = std::count(vTitles.begin(), vTitles.end(), u"Finishing") == 1;
+    o.strShown = ReopenedValue(kr.pszItem);
+    plat::Identity::SetProcess(koAdministrator);
+    o.oJob = Job(kvStaple, kszUser);
+    return o;
+  };
+  for (const bool kfAway : {true, false}) {
+    SCOPED_TRACE(kfAway ? "finisher taken away" : "finisher given back");
+    PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+      EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kfAway ? kr.pszAbsent : kr.pszLearned));
+      roRobot.Click(hFrame, IDOK);
+    });
+    ASSERT_TRUE(StoredOptionIs(kr.pszMember, kfAway ? kr.pszAbsentKeyword : kr.pszLearnedKeyword));
+    const AccountView koView = kView();
+    EXPECT_EQ(koView.fFinishingPage, !kfAway);
+    EXPECT_EQ(Utf8(koView.strShown), Utf8(kfAway ? kr.pszAbsent : kr.pszLearned));
+    if (kfAway) {
+      EXPECT_NE(koView.oJob.iStatus, 0);
+      EXPECT_EQ(koView.oJob.strErr, "printjob: stapling.helper: the printer does not offer this setting\n");
+    } else {
+      EXPECT_EQ(koView.oJob.iStatus, 0) << koView.oJob.strErr;
+      EXPECT_NE(ReadAll(*s_pFolder / "job.prn").find("<finishings syntax=\"1setOf\">"), std::string::npos);
+    }
+  }
+}
+
+// The Paper/Output page's two-sided choice.
+constexpr int kiSidesCombo = 460;
+
+// What a job needs of a unit goes with the unit: the finisher's output
+// tray and the booklet maker's bin, a tray the paper trays do not hold,
+// two-sided printing without the duplex unit. Taken away on the printer
+// sheet, printjob lists them no more and a job asking for them is refused
+// in one line, and the document sheet offers no two-sided printing; given
+// back, they are listed and offered again and the job prints.
+TEST_F(InstallableOptionsSheetTest, WithoutTheirUnitsNoRoadOffersWhatTheyCarry) {
+  const struct {
+    const char* pszWhat;
+    const UnitCase& krUnit;
+    std::vector<std::string> vJob;
+    bool fDuplex;  // the unit is the duplex unit
+  } kaCases[] = {
+      {"finisher tray without the finisher", kaUnits[1], {"-o", "output-bin=finisher-tray"}, false},
+      {"booklet bin without the finisher", kaUnits[1], {"-o", "output-bin=booklet-maker-bin"}, false},
+      {"booklet bin without the booklet module", kaUnits[3], {"-o", "output-bin=booklet-maker-bin"}, false},
+      {"tray 2 with 1 tray", kaUnits[0], {"-o", "media-col/input-tray=tray-2"}, false},
+      {"tray 4 with 1 tray", kaUnits[0], {"-o", "media-col/input-tray=tray-4"}, false},
+      {"two-sided without the duplex unit", kaUnits[6], {"-o", "sides=two-sided-long-edge"}, true},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszWhat);
+    for (const bool kfAway : {true, false}) {
+      PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+        EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.krUnit.pszItem,
+                                      kfAway ? kr.krUnit.pszAbsent : kr.krUnit.pszLearned));
+        roRobot.Click(hFrame, IDOK);
+      });
+      const ordantest::ProgramOutcome koJob = Job(kr.vJob);
+      // The document sheet's two-sided choice offers what the printer can do.
+      std::vector<std::u16string> vSides;
+      DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+        if (HWND hPage = PageTitled(hFrame, u"Paper/Output")) vSides = roRobot.Items(hPage, kiSidesCombo);
+        roRobot.Click(hFrame, IDCANCEL);
+      });
+      EXPECT_EQ(vSides.size(), kr.fDuplex && kfAway ? 1u : 3u);
+      EXPECT_EQ(std::count(vSides.begin(), vSides.end(), u"Two-Sided, Flip on Long Edge"), kr.fDuplex && kfAway ? 0 : 1);
+      // --help-settings lists what the printer offers now.
+      const std::string kstrHelp = HelpSettings().strOut;
+      const std::string kstrName = kr.vJob[1].substr(0, kr.vJob[1].find('='));
+      const size_t kiLine = kstrHelp.find("\n" + kstrName + ": ");
+      ASSERT_NE(kiLine, std::string::npos) << kstrHelp;
+      const std::string kstrBins = kstrHelp.substr(kiLine + 1, kstrHelp.find('\n', kiLine + 1) - kiLine - 1);
+      const std::string kstrValue = kr.vJob[1].substr(kr.vJob[1].find('=') + 1);
+      const bool kfListed = kstrBins.find(" " + kstrValue + ",") != std::string::npos ||
+                            kstrBins.find(" " + kstrValue + " (") != std::string::npos;
+      EXPECT_EQ(kfListed, !kfAway) << kstrBins;
+      if (kfAway) {
+        EXPECT_NE(koJob.iStatus, 0);
+        EXPECT_EQ(std::count(koJob.strErr.begin(), koJob.strErr.end(), '\n'), 1) << koJob.strErr;
+        EXPECT_EQ(koJob.strErr.rfind("printjob: " + kstrName + ": ", 0), 0u) << koJob.strErr;
+      } else {
+        EXPECT_EQ(koJob.iStatus, 0) << koJob.strErr;
+      }
+    }
+  }
 }
 
 }  // namespace installableoptionssheet
