@@ -2,6 +2,7 @@
 
 #include "DataModelObserverInterfaces.h"
 #include "HandlerTestModel.h"
+#include "ListOfValuesRef.h"
 #include "ThrowingWriteObserver.h"
 #include "UIColorEffectsHandler.h"
 
