@@ -271,14 +271,23 @@ void ConstraintMkII::Resolve(DM::ConditionStateEnum eTriggerState, DM::Condition
     Rectify(roTarget, eTriggerState, true, kiUnrestricted, oTargetBlocking, shpoTargetBlocking);
     return;
   }
+  // Forcing may still fail (a value past every range the feature has): the
+  // rule then does not hold, and says so.
+  auto reportUnenforced = [&](const char16_t* kpszSide) {
+    X_ASSERT(false, u"Constraint %lu could not be enforced: its %s cannot take the value the rule needs.",
+             static_cast<ULONG>(GetConstraintNumber()), kpszSide);
+  };
   auto forceTarget = [&]() {
     if (!shpoTargetBlocking) shpoTargetBlocking = m_shpoTargetCondition;
-    Rectify(*shpoTargetBlocking, DM::CONDITION_SATISFIED, false, kiAllowRestricted, oTargetBlocking, shpoTargetBlocking);
+    if (Rectify(*shpoTargetBlocking, DM::CONDITION_SATISFIED, false, kiAllowRestricted, oTargetBlocking,
+                shpoTargetBlocking) == IConditionMkII::RCR_FAILED)
+      reportUnenforced(u"target");
   };
   auto forceTrigger = [&]() {
     if (!shpoTriggerBlocking) shpoTriggerBlocking = m_shpoTriggerCondition;
-    Rectify(*shpoTriggerBlocking, DM::CONDITION_NOT_SATISFIED, false, kiAllowRestricted, oTriggerBlocking,
-            shpoTriggerBlocking);
+    if (Rectify(*shpoTriggerBlocking, DM::CONDITION_NOT_SATISFIED, false, kiAllowRestricted, oTriggerBlocking,
+                shpoTriggerBlocking) == IConditionMkII::RCR_FAILED)
+      reportUnenforced(u"trigger");
     TriggerSideChanged(rfEffectInForce);
   };
 

@@ -196,6 +196,11 @@ bool ValueBaseFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDes
       if (fDirect) {
         const ValuePtr shpoCandidate = MakeCandidateFromConditionValue(kshpoValue);
         const int32_t eClass = DoesValueSatisfyCondition(shpoCandidate, kshpoValue, eComparison, eTreatment);
+        // A value the feature can never take (an integer past its ranges) is
+        // never written: the condition cannot be made to hold.
+        if (eClass == CANDIDATE_FAILS && fToHold && shpoCandidate && !IsUnspecifiedOptionValue(shpoCandidate.get()) &&
+            !IsValueSupported(shpoCandidate))
+          return false;
         if (eClass == CANDIDATE_HARD_RESTRICTED && eType == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION) {
           if (!shpoPreviousOnEntry && shpoCandidate)
             SetPreviousValue(OdqSharedPtr<AttributeValue>(shpoCandidate->Clone().release()));

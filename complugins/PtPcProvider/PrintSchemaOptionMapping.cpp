@@ -55,6 +55,13 @@ PrintSchemaOptionMappingTable BuildFinishingOptionTable(const std::vector<_tag_O
       oRow.csPrintSchemaName = kpFound->second;
       oRow.fKeyword = true;
     } else {
+      // A stored list may name a value this model never defined: that row
+      // has no name to publish, and the others still do.
+      if (!ValueId::DoesValueIdExist(static_cast<DataModelIds::tagValueEnum>(lValue))) {
+        X_UNREACHABLE(u"The device capabilities list the value %ld, which the model does not define; it is left out.",
+                      lValue);
+        continue;
+      }
       oRow.csPrintSchemaName =
           MakePrivateOptionName(ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetValueName());
       oRow.fKeyword = false;

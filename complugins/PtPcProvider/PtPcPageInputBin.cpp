@@ -76,6 +76,14 @@ std::vector<InputBinDataEntry> PtPcPageInputBin::BuildInputBinList(
     if (fPrintConnector && ((klValue == DM::VAL_MEDIA_ENVELOPE && !fEnvelopeTrayInstalled) ||
                             (klValue == DM::VAL_MEDIA_WRAP_COVER_INSERTER && !fInserterInstalled)))
       continue;
+    // A stored list may name a tray this model never defined: it has no
+    // name to publish, and the other trays still do.
+    if (klValue != DM::VAL_UNSPECIFIED && klValue != DM::VAL_MEDIA_AUTOMATIC && klValue != DM::VAL_MEDIA_MANUAL &&
+        !ValueId::DoesValueIdExist(static_cast<DM::tagValueEnum>(klValue))) {
+      X_UNREACHABLE(u"The device capabilities list the tray %ld, which the model does not define; it is left out.",
+                    static_cast<long>(klValue));
+      continue;
+    }
     InputBinDataEntry oEntry;
     oEntry.csDisplayName = vInputBinNames[n];
     oEntry.eModelValue = static_cast<DM::tagValueEnum>(klValue);

@@ -22,6 +22,7 @@
 #include "PrintSchemaOptionMapping.h"
 #include "PrintTicketXmlDocument.h"
 #include "User.h"
+#include "ValueId.h"
 
 namespace DM = DataModelIds;
 
@@ -95,6 +96,13 @@ void PtPcPageMediaColor::GetMediaColorCapabilitiesAndPrintSchemaMappings(
   const MediaColorDataEntry koMapper;
   for (const _tag_MediaIdName& kroColor : vDevice) {
     const DM::tagValueEnum keValue = static_cast<DM::tagValueEnum>(kroColor.wId);
+    // A colour this model never defined has no name to publish.
+    if (!ValueId::DoesValueIdExist(keValue)) {
+      X_UNREACHABLE(u"The device capabilities list the media color %ld, which the model does not define; it is "
+                    u"left out.",
+                    static_cast<long>(keValue));
+      continue;
+    }
     MediaColorDataEntry oEntry = koMapper.GetMediaColorAndPrintSchemaMappings(&keValue);
     oEntry.m_strDisplayName = kroColor.csName;
     rvMediaColorData.push_back(oEntry);

@@ -8,6 +8,7 @@
 #include "AttributeBytesValueId.h"
 #include "DataModelIds.h"
 #include "MSDeviceCapabilities.h"
+#include "OrdanAssert.h"
 #include "OrdanComException.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanPtProvider.h"
@@ -57,6 +58,13 @@ PtPcPageOutputQuality::GetPrintQualityCapabilitiesAndPrintSchemaMappings() {
   if (MSDeviceCapabilities* poCaps = roProvider.GetMSDeviceCapabilities())
     poCaps->GetPrintQualityLevelCachedDeviceCapabilitiesVector(hPrinter, vLevels);
   for (const _tag_OptionValueName& kroLevel : vLevels) {
+    // A level this model never defined has no name to publish.
+    if (!ValueId::DoesValueIdExist(static_cast<DM::tagValueEnum>(kroLevel.dwValue))) {
+      X_UNREACHABLE(u"The device capabilities list the quality level %ld, which the model does not define; it is "
+                    u"left out.",
+                    static_cast<long>(kroLevel.dwValue));
+      continue;
+    }
     PrintSchemaOptionMapping oRow;
     oRow.csDisplayName = kroLevel.csName;
     oRow.eModelValue = static_cast<DM::tagValueEnum>(kroLevel.dwValue);

@@ -7,6 +7,7 @@
 #include "EngineTestSupport.h"
 #include "IConditionMkII.h"
 #include "IConstraintMsgGenerator.h"
+#include "IntegerValue.h"
 #include "RecordedReports.h"
 
 namespace DM = DataModelIds;
@@ -364,4 +365,26 @@ TEST_F(ConstraintEngineTest, AConstrainableFeatureRepresentsTheTemplateAndTheExi
 
 }  // namespace
 
+}  // namespace constraintenginetest
+
+namespace constraintenginetest {
+namespace {
+
+// A rule forcing an integer past the feature's ranges cannot hold: nothing
+// is written and the rule's failure is reported.
+TEST_F(ConstraintEngineTest, ARuleForcingAnIntegerOutOfItsRangeLeavesTheValueAndIsReported) {
+  Engine oEngine;
+  const SettingIdentifier koCopies = At(DM::FEAT_COPIES);
+  oEngine.Host().SetIntegerRanges(koCopies, {{1, 999}});
+  oEngine.Host().SetValue(koCopies, OdqSharedPtr<AttributeValue>(new IntegerValue(3)));
+  oEngine.Add(Present(kCoverFront), Condition(ConstrainableFeature(DM::FEAT_COPIES), DM::EQUAL_TO, 5000));
+  oEngine.Start({At(kCoverFront), koCopies});
+  // The trigger was changed first in this pass.
+  oEngine.Info(At(kCoverFront))->SetFeatureChangePriority(0);
+  oEngine.Host().ChangeByUser(At(kCoverFront), true);
+  EXPECT_TRUE(oEngine.Host().GetWrites().empty());
+  EXPECT_EQ(CountReports(u"could not be enforced: its target cannot take the value the rule needs."), 1u);
+}
+
+}  // namespace
 }  // namespace constraintenginetest

@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "IObserverSubject.h"
@@ -38,6 +39,7 @@ struct NotificationStagingArea::State {
   std::vector<const RefPtr*> vpInDelivery;
   std::set<RefPtr> setReplacementObservers;
   bool fReplacing = false;
+  std::function<bool(const RefPtr&)> fnHasLeft;
 };
 
 NotificationStagingArea::NotificationStagingArea() : m_apoState(new State) {}
@@ -119,6 +121,10 @@ void NotificationStagingArea::ReplaceMatchingNotifications(const Predicate& kfnP
 
 void NotificationStagingArea::RemoveObserver(const RefPtr& kroRef) { m_apoState->mapStaged.erase(kroRef); }
 
+void NotificationStagingArea::SetLeftTest(std::function<bool(const RefPtr&)> fnHasLeft) {
+  m_apoState->fnHasLeft = std::move(fnHasLeft);
+}
+
 size_t NotificationStagingArea::BeginRevocableStaging() {
   ++m_apoState->iRevocableDepth;
   return m_apoState->vRevocable.size();
@@ -147,6 +153,8 @@ void NotificationStagingArea::EndRevocableStaging(size_t uiMark, bool fRevoke) {
   }
   if (--ro.iRevocableDepth == 0) ro.vRevocable.clear();
 }
+
+bool NotificationStagingArea::HasStagedBundles() const { return !m_apoState->mapStaged.empty(); }
 
 void NotificationStagingArea::NotifyObservers() {
   State& ro = *m_apoState;
@@ -193,6 +201,7 @@ void NotificationStagingArea::NotifyObservers() {
     const RefPtr oRef = kroRef;
     const BundlePtr oBundle = kroBundle;
     ro.mapStaged.erase(it);
+    if (ro.fnHasLeft && ro.fnHasLeft(oRef)) continue;
     ro.vpInDelivery.push_back(&oRef);
     try {
       oRef->ProcessNotification(*oBundle, oRef->GetObserverPriority());

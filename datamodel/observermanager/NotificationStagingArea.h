@@ -40,12 +40,16 @@ class HUBMODEL_API NotificationStagingArea {
   void EndNotificationReplacement();
   void ReplaceMatchingNotifications(const Predicate& kfnPredicate, const Action& kfnAction);
   void RemoveObserver(const IObserver::ObserverRefPtr& kroRef);
+  // Asked as each bundle's turn comes: a reference it answers true for has
+  // left, and its bundle goes undelivered.
+  void SetLeftTest(std::function<bool(const IObserver::ObserverRefPtr&)> fnHasLeft);
   // The mark to hand back to the matching end.
   size_t BeginRevocableStaging();
   // With fRevoke, drops what was staged since the mark, with the bundles
   // that staging made; nothing staged before the mark is touched.
   void EndRevocableStaging(size_t uiMark, bool fRevoke);
   void NotifyObservers();
+  bool HasStagedBundles() const;
 
  private:
   struct State;

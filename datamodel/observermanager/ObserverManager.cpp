@@ -52,6 +52,10 @@ struct ObserverManager::ObserverSet {
 // Map nodes never move, so a walk may hold a set while registrations add
 // subjects.
 struct ObserverManager::Registry {
+  // Each reference's live registrations, all subjects together, and the
+  // references whose last one went during a delivery.
+  std::map<IObserver::ObserverRefPtr, size_t> mapLive;
+  std::set<IObserver::ObserverRefPtr> setLeftInDelivery;
   typedef std::map<const IObserverSubject*, ObserverSet, SubjectLess> WildcardMap;
   std::unordered_map<const IObserverSubject*, ObserverSet, SubjectHash, SubjectEqual> mapExact;
   WildcardMap mapWildcard;
@@ -161,8 +165,24 @@ void ObserverManager::VisitExactSubjects(void (*pfnVisit)(const void*, const IOb
 }
 
 void ObserverManager::RegisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject) {
-  m_apoRegistry->FindOrAdd(kroSubject).setRegistrations.insert(Registration{kroRef, false});
+  if (m_apoRegistry->FindOrAdd(kroSubject).setRegistrations.insert(Registration{kroRef, false}).second)
+    ++m_apoRegistry->mapLive[kroRef];
+  m_apoRegistry->setLeftInDelivery.erase(kroRef);
 }
+
+void ObserverManager::ForgetLiveRegistration(const ObserverRefPtr& kroRef) {
+  auto it = m_apoRegistry->mapLive.find(kroRef);
+  if (it == m_apoRegistry->mapLive.end()) return;
+  if (--it->second != 0) return;
+  m_apoRegistry->mapLive.erase(it);
+  if (m_iDeliveryDepth > 0) m_apoRegistry->setLeftInDelivery.insert(kroRef);
+}
+
+bool ObserverManager::HasLeftDuringADelivery(const ObserverRefPtr& kroRef) const {
+  return m_apoRegistry->setLeftInDelivery.count(kroRef) != 0;
+}
+
+void ObserverManager::ForgetLeftDuringADelivery() { m_apoRegistry->setLeftInDelivery.clear(); }
 
 void ObserverManager::UnregisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject) {
   ObserverSet* poSet = m_apoRegistry->Find(kroSubject);
@@ -172,10 +192,11 @@ void ObserverManager::UnregisterObserver(const ObserverRefPtr& kroRef, const IOb
   if (m_iDeliveryDepth > 0) {
     it->fRemoved = true;
     m_fRemovalsPending = true;
-    return;
+  } else {
+    poSet->setRegistrations.erase(it);
+    if (poSet->setRegistrations.empty()) m_apoRegistry->Erase(kroSubject);
   }
-  poSet->setRegistrations.erase(it);
-  if (poSet->setRegistrations.empty()) m_apoRegistry->Erase(kroSubject);
+  ForgetLiveRegistration(kroRef);
 }
 
 void ObserverManager::SendNotification(const Notification& kroNotification, const IObserverSubject& kroSubject) {
@@ -267,11 +288,20 @@ void ObserverManager::SendNotificationHelper(ObserverSet& roSet, const Notificat
 
 void ObserverManager::PurgeRemovedObservers() {
   Registry& ro = *m_apoRegistry;
-  auto purge = [&ro](auto& rmap, auto fnForget) {
+  std::vector<ObserverRefPtr> vGone;
+  auto purge = [&ro, &vGone](auto& rmap, auto fnForget) {
     for (auto it = rmap.begin(); it != rmap.end();) {
       auto& rset = it->second.setRegistrations;
-      for (auto itReg = rset.begin(); itReg != rset.end();)
-        itReg = (itReg->fRemoved || !itReg->oRef->DoesObserverExist()) ? rset.erase(itReg) : std::next(itReg);
+      for (auto itReg = rset.begin(); itReg != rset.end();) {
+        if (itReg->fRemoved) {
+          itReg = rset.erase(itReg);
+        } else if (!itReg->oRef->DoesObserverExist()) {
+          vGone.push_back(itReg->oRef);
+          itReg = rset.erase(itReg);
+        } else {
+          ++itReg;
+        }
+      }
       if (!rset.empty()) {
         ++it;
         continue;
@@ -284,6 +314,7 @@ void ObserverManager::PurgeRemovedObservers() {
   purge(ro.mapExact, [&ro](auto it) { ro.ForgetExactHash(*it->first); });
   purge(ro.mapWildcard, [&ro](auto it) { ro.ForgetWildcard(it); });
   m_fRemovalsPending = false;
+  for (const ObserverRefPtr& kro : vGone) ForgetLiveRegistration(kro);
 }
 
 void ObserverManager::DeliverNotification(const ObserverRefPtr& kroRef, const Notification& kroNotification) {

@@ -50,6 +50,13 @@ class HUBMODEL_API ObserverManager : public IObserver {
   uint64_t GetSubjectsGeneration() const;
   void RegisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject);
   void UnregisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject);
+  // Whether the reference's last registration was taken back during a
+  // delivery, and none made since. (An observer whose registration ends
+  // outside a delivery, an import's second pass, is still served what was
+  // staged for it while registered.)
+  bool HasLeftDuringADelivery(const ObserverRefPtr& kroRef) const;
+  // Once nothing staged is left to refuse: the references are let go.
+  void ForgetLeftDuringADelivery();
   void SendNotification(const Notification& kroNotification, const IObserverSubject& kroSubject);
   const CXString& GetName() const { return m_csName; }
 
@@ -68,6 +75,7 @@ class HUBMODEL_API ObserverManager : public IObserver {
   void SendNotificationHelper(ObserverSet& roSet, const Notification& kroNotification, const IObserverSubject& kroKey);
   void SendToWildcardSubjects(const Notification& kroNotification, const IObserverSubject& kroSubject);
   void PurgeRemovedObservers();
+  void ForgetLiveRegistration(const ObserverRefPtr& kroRef);
   void VisitExactSubjects(void (*pfnVisit)(const void*, const IObserverSubject&), const void* kpContext) const;
 
   std::unique_ptr<Registry> m_apoRegistry;

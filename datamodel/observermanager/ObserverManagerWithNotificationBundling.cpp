@@ -6,7 +6,11 @@
 
 ObserverManagerWithNotificationBundling::ObserverManagerWithNotificationBundling(const CXString& krcsName,
                                                                                  bool fHashedLookup)
-    : ObserverManager(krcsName, fHashedLookup), m_iDisableCount(0) {}
+    : ObserverManager(krcsName, fHashedLookup), m_iDisableCount(0) {
+  // An observer whose last registration was taken back during a delivery
+  // hears nothing staged for it, as it hears nothing more of the delivery.
+  m_oStagingArea.SetLeftTest([this](const ObserverRefPtr& kroRef) { return HasLeftDuringADelivery(kroRef); });
+}
 
 ObserverManagerWithNotificationBundling::~ObserverManagerWithNotificationBundling() = default;
 
@@ -37,7 +41,9 @@ void ObserverManagerWithNotificationBundling::RevokeNotification(const Notificat
 }
 
 void ObserverManagerWithNotificationBundling::NotifyObservers() {
-  if (m_iDisableCount == 0) m_oStagingArea.NotifyObservers();
+  if (m_iDisableCount != 0) return;
+  m_oStagingArea.NotifyObservers();
+  if (!m_oStagingArea.HasStagedBundles()) ForgetLeftDuringADelivery();
 }
 
 void ObserverManagerWithNotificationBundling::ReplaceMatchingNotifications(const Predicate& kfnPredicate,

@@ -65,6 +65,13 @@ ExceptionItem* ExceptionList::FindItem(const ExceptionItem& kroItem) {
 }
 
 void ExceptionList::AddExceptions(const std::vector<PageRange>& krvRanges) {
+  // An exception without pages would be stored, then left out of the list
+  // read back, and every later exception with its settings would join it
+  // unseen.
+  if (krvRanges.empty()) {
+    X_ASSERT(false, u"An exception page was added without pages; nothing is stored.");
+    return;
+  }
   const SettingIdentifier koTemp(DataModelIds::FEAT_UI_PAGE_EXCEPTION_TEMP_COL);
   bool fMatched = false;
   for (const OdqSharedPtr<ExceptionItem>& kshpo : m_vItems) {

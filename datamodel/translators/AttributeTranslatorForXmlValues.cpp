@@ -33,6 +33,26 @@ namespace {
 
 constexpr double kRounding = 0.499999;
 
+// A number's text: a sign, digits with a decimal point or group marks, and
+// blanks around them. Anything else ("seven", "7 copies") is no number and
+// would be read as 0.
+bool IsNumberText(const CXString& krcsText) {
+  const char16_t* kpsz = krcsText.GetLpcwstr();
+  size_t n = 0;
+  auto fBlank = [](char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == 0xA0; };
+  while (kpsz[n] != 0 && fBlank(kpsz[n])) ++n;
+  if (kpsz[n] == u'-' || kpsz[n] == u'+') ++n;
+  bool fDigit = false;
+  for (; kpsz[n] != 0 && !fBlank(kpsz[n]); ++n) {
+    if (kpsz[n] >= u'0' && kpsz[n] <= u'9')
+      fDigit = true;
+    else if (kpsz[n] != u'.' && kpsz[n] != u',')
+      return false;
+  }
+  while (kpsz[n] != 0 && fBlank(kpsz[n])) ++n;
+  return fDigit && kpsz[n] == 0;
+}
+
 // A number's text as the documents write whole numbers: plain digits, so
 // that no language's format can make it unreadable for the next import.
 CXString NormalisedNumberText(const CXString& krcsText) {
@@ -184,6 +204,11 @@ OdqUniquePtr<AttributeValue> AttributeTranslatorForXml::ConvertToAttributeValue(
     case QtsySyntax::EQTSY_RANGE:
     case QtsySyntax::EQTSY_DIMENSION:
     case QtsySyntax::EQTSY_RANGEOFDIMENSION:
+      if (!IsNumberText(krcsText)) {
+        X_UNREACHABLE(u"The value '%s' of %s is no number. This attribute will be ignored.", krcsText.GetLpcwstr(),
+                      kroSettingIdWithContext.GetDumpDisplayString(false).GetLpcwstr());
+        return OdqUniquePtr<AttributeValue>();
+      }
       csText = NormalisedNumberText(krcsText);
       break;
     default:

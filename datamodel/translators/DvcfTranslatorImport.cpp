@@ -47,6 +47,15 @@ OdqUniquePtr<AttributeFilter> MakeRequestedFilter(IAttributeFilterCreator& roCre
   return apoFilter;
 }
 
+// A Kmsf reply whose operation tailors nothing cannot say what it answers: a
+// replace over every destination would take every capability and setting it
+// does not name, so it lands nowhere.
+void ImportNothingOfAKmsfReply(DvcfImportState& roState) {
+  roState.m_fImportCapabilities = roState.m_fImportFactoryDefaults = false;
+  roState.m_fImportSupplementalDefaults = roState.m_fImportPrinterDefaults = false;
+  roState.m_fImportCurrentSettings = false;
+}
+
 void ReportUnexpectedRequestedId(const AttributeId& kroId) {
   X_UNREACHABLE(u"Unexpected type of AttributeId in the list of requested attributes: %s",
                 kroId.GetDumpDisplayString(true).GetLpcwstr());
@@ -136,6 +145,7 @@ void DvcfTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
                    u"This KMSF document names %lu requested attributes but no operation. The requested attributes "
                    u"are ignored and the document is imported through the ordinary filters.",
                    static_cast<ULONG>(krvcsRequested.size()));
+        ImportNothingOfAKmsfReply(*poState);
       }
       return;
     case DM::VAL_OPERATION_CANCEL_JOB:
@@ -143,12 +153,14 @@ void DvcfTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
                     u"now. However, it could be valid to do this in order to get the results of the Cancel-Job "
                     u"operation (status-id, for example). Tell Selvo if you see this.");
       ReportOperationForOtherDocument();
+      if (m_eDvcfContentsType == EDVCF_KMSF) ImportNothingOfAKmsfReply(*poState);
       return;
     case DM::VAL_OPERATION_GET_CBRS:
       X_UNREACHABLE(u"The operation is VAL_OPERATION_GET_CBRS. Not expecting to parse CBR payload data with this "
                     u"translator. The caller should be using CbrServices, which will utilize the CbrTranslator "
                     u"class. Tell Selvo if you see this.");
       ReportOperationForOtherDocument();
+      if (m_eDvcfContentsType == EDVCF_KMSF) ImportNothingOfAKmsfReply(*poState);
       return;
     case DM::VAL_OPERATIONS_10: {
       ReportOperationForOtherDocument();
@@ -211,6 +223,7 @@ void DvcfTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
                     u"this method needs to be updated. Talk to Selvo if you get this assertion.",
                     static_cast<LONG>(kiOperation), static_cast<LONG>(kiOperation),
                     oOperation.GetDumpDisplayString(true).GetLpcwstr());
+      if (m_eDvcfContentsType == EDVCF_KMSF) ImportNothingOfAKmsfReply(*poState);
       return;
   }
 }

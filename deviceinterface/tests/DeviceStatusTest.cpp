@@ -386,4 +386,45 @@ TEST_F(DeviceStatusTest, TrayItemsFollowTheDeviceTrays) {
   }
 }
 
+// The data service's own answer without an operation (or with one that
+// tailors nothing) says nothing of what it answers: imported as the status
+// imports it, it changes no capability or setting and is reported.
+TEST_F(DeviceStatusTest, ADataServiceAnswerWithoutATailoredOperationChangesNoCapability) {
+  MakeProduct(u"TST1", u"Qlnk_SUPPORT=1;");
+  const std::string kstrBody =
+      "<printer-location syntax=\"text\">Cellar</printer-location>"
+      "<copies-supported syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">1</lower-bound>"
+      "<upper-bound syntax=\"integer\">5</upper-bound></copies-supported>";
+  for (const char* kpszOperation : {static_cast<const char*>(nullptr), "8", "9"}) {
+    SCOPED_TRACE(kpszOperation != nullptr ? kpszOperation : "none");
+    StatusModelSource oSource(0);
+    ScriptedStatus oStatus;
+    std::unique_ptr<DataModelManager> apoModel = ModelWith(oSource, oStatus);
+    DataModelFeatureServices& ro = Services(*apoModel);
+    oStatus.Prepare(m_apoProduct.get());
+    ro.GetFeatures().GetStringFeature(StF(u"printer-location")).SetValue(CXString(u"Lab"));
+    const std::string kstrOperation =
+        kpszOperation != nullptr ? std::string("<operation-id syntax=\"integer\">") + kpszOperation + "</operation-id>"
+                                 : std::string();
+    oStatus.SetQlnkAnswer("<?xml version=\"1.0\"?><GetPrinterElementsResponse>" + kstrOperation + kstrBody +
+                          "</GetPrinterElementsResponse>");
+    oStatus.MarkChanged();
+    const std::initializer_list<const char16_t*> kFeatures = {u"printer-location", u"input-trays-col",
+                                                             u"installable-options-actual-col"};
+    for (const char16_t* psz : kFeatures)
+      ASSERT_TRUE(ro.IsFeatureSupported(StPath({psz}), false)) << recordedreports::Narrow(std::u16string(psz));
+    recordedreports::ClearReports();
+    ASSERT_TRUE(oStatus.AfterDownload(ro, true));
+    for (const char16_t* psz : kFeatures)
+      EXPECT_TRUE(ro.IsFeatureSupported(StPath({psz}), false)) << recordedreports::Narrow(std::u16string(psz));
+    CXString csLocation;
+    ro.GetFeatures().GetStringFeature(StF(u"printer-location")).GetValue(csLocation, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(std::u16string(u"Lab"), csLocation.GetLpcwstr());
+    EXPECT_GE(CountReports(kpszOperation == nullptr ? u"no operation specified for this KMSF document"
+                           : std::string(kpszOperation) == "8" ? u"The operation is VAL_OPERATION_CANCEL_JOB"
+                                                                : u"Unrecognized operation of"),
+              1u);
+  }
+}
+
 }  // namespace

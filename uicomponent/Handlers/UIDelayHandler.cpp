@@ -18,6 +18,7 @@
 #include "NotificationBundleIterator.h"
 #include "Number.h"
 #include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformVersion.h"
 #include "SettingIdentifier.h"
@@ -205,18 +206,33 @@ void UIDelayHandler::setQtysValueFromDriverPrivateTimeValues(const StringFeature
   const bool kfHour = kroHour.GetValue(csHour, DM::E_UNSUPPORTED_OK);
   const bool kfMinute = kroMinute.GetValue(csMinute, DM::E_UNSUPPORTED_OK);
   const bool kfAmPm = kroAmPm.GetValue(oAmPm, DM::E_UNSUPPORTED_OK) && oAmPm.GetValueEnum() != DM::VAL_UNSPECIFIED;
+  // A field cleared (or never set) clears the hold.
+  CXString csHourText(csHour), csMinuteText(csMinute);
+  csHourText.TrimLeft();
+  csHourText.TrimRight();
+  csMinuteText.TrimLeft();
+  csMinuteText.TrimRight();
+  if (!kfHour || !kfMinute || !kfAmPm || csHourText.IsEmpty() || csMinuteText.IsEmpty()) {
+    roTime.SetIsSpecified(false, false);
+    return;
+  }
   LONG lHour = 0, lMinute = 0;
-  bool fValid = kfHour && kfMinute && kfAmPm && DlReadNumber(csHour, lHour) && DlReadNumber(csMinute, lMinute);
+  // A time out of the day's range (24:00, 12:60, -1:30, ab:cd) would roll
+  // into another day: the hold in force stays, and the fields show it again.
+  bool fValid = DlReadNumber(csHour, lHour) && DlReadNumber(csMinute, lMinute) && lHour >= 0 && lHour <= 23 &&
+                lMinute >= 0 && lMinute <= 59;
   if (fValid && !DlTwentyFourHours()) {
     const int kiAmPm = static_cast<int>(oAmPm.GetValueEnum());
     if (kiAmPm == DM::VAL_PRIV_UI_DELAY_AM_PM_PM && lHour < 12) lHour += 12;
-    if (lHour >= 24) lHour = 0;
     if (kiAmPm == DM::VAL_PRIV_UI_DELAY_AM_PM_AM && lHour >= 12) lHour -= 12;
   }
-  // Out of the day's range counts as missing: the time would roll into another day.
-  fValid = fValid && lHour >= 0 && lHour <= 23 && lMinute >= 0 && lMinute <= 59;
   if (!fValid) {
-    roTime.SetIsSpecified(false, false);
+    X_UNREACHABLE(u"The delay time %s:%s is no time of the day; the hold time stays as it was.",
+                  static_cast<LPCWSTR>(csHour), static_cast<LPCWSTR>(csMinute));
+    StringFeatureRef oHour = kroHour;
+    StringFeatureRef oMinute = kroMinute;
+    OptionFeatureRef oAmPm = kroAmPm;
+    setDriverPrivateTimeValues(roTime, oHour, oMinute, oAmPm);
     return;
   }
   UtcTime oNow;

@@ -200,8 +200,6 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyUpdatesOnlyTheRe
       {"operation given", "10", DM::VAL_OPERATIONS_11, Names({u"media-type"}), {}, false, u"<none>", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
       {"the document's operation", "10", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"<none>", DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
       {"Get-Jobs given", "11", DM::VAL_OPERATIONS_10, Names({u"media-type", u"printer-name"}), {}, false, u"<none>", DM::VAL_MEDIA_TYPE_STATIONERY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
-      // Without an operation nothing is tailored: media-color would land.
-      {"no operation", nullptr, 5001, {}, {}, false, u"Front Desk", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_PINK, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE},
       // As the device status code imports: what landed is what the model
       // supports, so validation keeps it.
       {"names given, validated", "11", 5001, Names({u"media-type", u"printer-name"}), {}, true, u"Front Desk", DM::VAL_MEDIA_TYPE_TRANSPARENCY, DM::VAL_MEDIA_COLOR_WHITE, DM::VAL_SIDES_ONE_SIDED},
@@ -265,45 +263,46 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyReportsTheTopLev
   }
 }
 
-// A reply without an operation is the device's whole account of itself: it
-// replaces the capabilities as well, so a value it sets survives validation
-// only when the reply also says that the model supports it.
-TEST_F(DataModelManagerDocumentsTest, AReplyWithoutAnOperationKeepsWhatItsOwnCapabilitiesSupport) {
-  const std::string ksCapabilities = KmsfCategory(
-      "capabilities-attributes",
-      Element("job-creation-attributes-supported", "1setOf",
-              Element("value", "keyword", "copies") + Element("value", "keyword", "media-col")) +
-          Element("copies-supported", "rangeOfInteger",
-                  Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "50")) +
-          Element("media-col-supported", "1setOf", Element("value", "keyword", "media-type")) +
-          Element("media-col-context", "collection",
-                  Element("media-type-supported", "1setOf",
-                          Element("value", "keyword", "stationery") + Element("value", "keyword", "transparency"))));
-  const std::string ksMediaType = Element("media-type", "keyword", "transparency");
+// A reply whose operation tailors nothing (none, Cancel-Job, 9, the CBRs) cannot
+// say what it answers. Imported as the device status does (the wildcard
+// operation, replace), it would replace every capability and setting it does
+// not name: it changes nothing and is reported.
+TEST_F(DataModelManagerDocumentsTest, AReplyWhoseOperationTailorsNothingChangesNothingAndIsReported) {
+  const std::string ksBody =
+      KmsfCategory("capabilities-attributes",
+                   Element("job-creation-attributes-supported", "1setOf", Element("value", "keyword", "media-col")) +
+                       Element("media-col-supported", "1setOf", Element("value", "keyword", "media-type"))) +
+      KmsfCategory("current-settings", ReplyBody());
   struct Case {
     const char* kpszName;
-    std::string sSettings;
-    bool fWithCapabilities;
-    int iMediaType;
-    int iCopies;
+    const char* kpszOperation;
+    const char16_t* kpszReport;
   };
   const Case kCases[] = {
-      {"at the top, with its capabilities", ksMediaType, true, DM::VAL_MEDIA_TYPE_TRANSPARENCY, 5},
-      {"inside media-col, with its capabilities", Element("media-col", "collection", ksMediaType), true,
-       DM::VAL_MEDIA_TYPE_TRANSPARENCY, 5},
-      {"at the top, without capabilities", ksMediaType, false, -1, -1},
-      {"inside media-col, without capabilities", Element("media-col", "collection", ksMediaType), false, -1,
-       -1},
+      {"no operation", nullptr, u"no operation specified for this KMSF document"},
+      {"Cancel-Job", "8", u"The operation is VAL_OPERATION_CANCEL_JOB"},
+      {"operation 9", "9", u"Unrecognized operation of"},
+      {"the CBRs", "16422", u"The operation is VAL_OPERATION_GET_CBRS"},
   };
   for (const Case& kro : kCases) {
-    SCOPED_TRACE(kro.kpszName);
-    DataModelManager& ro = Populated(1);
-    const std::string ksBody = (kro.fWithCapabilities ? ksCapabilities : std::string()) +
-                               KmsfCategory("current-settings", Element("copies", "integer", "5") + kro.sSettings);
-    Kmsf(ro, Reply(nullptr, {}, ksBody), {}, DM::VAL_UNSPECIFIED, true);
-    EXPECT_EQ(CurrentOption(ro, InMediaCol(DM::FEAT_MEDIA_TYPE)), kro.iMediaType);
-    EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), kro.iCopies);
-    EXPECT_EQ(CurrentOption(ro, DM::FEAT_MEDIA_TYPE), -1);
+    for (const bool kfValidate : {true, false}) {
+      SCOPED_TRACE(std::string(kro.kpszName) + (kfValidate ? ", validated" : ""));
+      DataModelManager& ro = Populated(1);
+      Services(ro).GetIntegerFeature(Id(DM::FEAT_COPIES)).SetValue(3);
+      Services(ro).GetOptionFeature(Id(DM::FEAT_SIDES)).SetValue(ValueId(DM::VAL_SIDES_ONE_SIDED), true, false);
+      const ByteBuffer kbufCapabilities = Instance(ro, DM::SETTINGS_CAPABILITIES);
+      const ByteBuffer kbufCurrent = Instance(ro, DM::SETTINGS_CURRENT);
+      ClearReports();
+      Kmsf(ro, Reply(kro.kpszOperation, {}, ksBody), {}, DM::VAL_UNSPECIFIED, kfValidate);
+      EXPECT_EQ(Instance(ro, DM::SETTINGS_CAPABILITIES), kbufCapabilities);
+      EXPECT_EQ(Instance(ro, DM::SETTINGS_CURRENT), kbufCurrent);
+      EXPECT_TRUE(Services(ro).IsFeatureSupported(Id(DM::FEAT_SIDES), true));
+      EXPECT_TRUE(Services(ro).IsFeatureSupported(Id(DM::FEAT_COPIES), true));
+      EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), 3);
+      EXPECT_EQ(CurrentOption(ro, DM::FEAT_SIDES), DM::VAL_SIDES_ONE_SIDED);
+      EXPECT_EQ(CurrentString(ro, DM::FEAT_PRINTER_NAME), u"<none>");
+      EXPECT_EQ(CountReports(kro.kpszReport), 1u);
+    }
   }
 }
 

@@ -46,6 +46,7 @@
 #include "Settings.h"
 #include "SettingsInstanceId.h"
 #include "SpecialPagesServices.h"
+#include "StringFeatureRef.h"
 #include "TestIds.h"
 
 using namespace recordedreports;
@@ -641,6 +642,52 @@ TEST_F(DataModelManagerTest, RequiredFeaturesOfASpecifiedCollectionNamedInABundl
     apoManager->UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_ANY),
                                    FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED),
                                    DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
+  }
+}
+
+// A job ticket's copies whose text is no number would land as copies 0: it
+// is dropped with a report, as if the ticket held no copies (which a
+// replace leaves unspecified), and the ticket's other settings land.
+TEST_F(DataModelManagerTest, AJobTicketsCopiesThatAreNoNumberAreDroppedWithAReport) {
+  struct Case {
+    const char* pszText;
+    int iCopies;
+    size_t cReports;
+  };
+  const Case kCases[] = {
+      {nullptr, -1, 0}, {"seven", -1, 1}, {"7 copies", -1, 1}, {"--2", -1, 1},
+      {"0x10", -1, 1},   {" 7 ", 7, 0},     {"12.0", 12, 0},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.pszText != nullptr ? kc.pszText : "no copies");
+    std::unique_ptr<DataModelManager> apoManager = Make();
+    RecordingSource oSource("S", m_vLog);
+    oSource.fnIntegrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
+      ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
+      roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_COPIES), true);
+      roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_JOB_NAME), true);
+      roCapabilities.AddIntegerRangeCapability(Top(DM::FEAT_COPIES), 1, 999);
+    };
+    std::vector<DataSource*> vpoSources{&oSource};
+    apoManager->PopulateFromSourceData(vpoSources, true);
+    apoManager->GetIntegerFeature(Top(DM::FEAT_COPIES)).SetValue(3);
+    ClearReports();
+    const std::string kstrTicket =
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><jtkf version=\"1.0\"><jtkf-operation-attributes>") +
+        (kc.pszText != nullptr ? std::string("<copies syntax=\"integer\">") + kc.pszText + "</copies>" : "") +
+        "<job-name syntax=\"name\">after</job-name>" +
+        "</jtkf-operation-attributes></jtkf>";
+    apoManager->GetJtkfTranslator(DM::FPE_JTKF_FILE_FEATURES)
+        ->ImportFromBuffer(ByteBuffer(reinterpret_cast<const BYTE*>(kstrTicket.data()), DWORD(kstrTicket.size())),
+                           AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                           AttributeTranslator::E_ACTION_REPLACE);
+    int iCopies = 0;
+    if (!apoManager->GetIntegerFeature(Top(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK)) iCopies = -1;
+    EXPECT_EQ(iCopies, kc.iCopies);
+    CXString csName;
+    EXPECT_TRUE(apoManager->GetStringFeature(Top(DM::FEAT_JOB_NAME)).GetValue(csName, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(Str(csName), u"after");
+    EXPECT_EQ(CountReports(u"is no number. This attribute will be ignored."), kc.cReports);
   }
 }
 

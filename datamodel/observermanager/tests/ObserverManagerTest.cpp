@@ -303,6 +303,40 @@ TEST_F(BundlingTest, RunawayObserversAreCutOff) {
   }
 }
 
+// An observer whose last registration is taken back while a notification
+// is being sent is served nothing staged for it, as it hears nothing more of
+// that send; one still registered for another subject, or one registered
+// again, keeps its bundle. An observer unregistered outside a send (an
+// import's second pass) is served what was staged while it was registered.
+TEST_F(BundlingTest, AnObserverUnregisteredDuringASendIsServedNothingStaged) {
+  enum When { kInASend, kStillRegisteredElsewhere, kRegisteredAgain, kOutsideASend };
+  for (When e : {kInASend, kStillRegisteredElsewhere, kRegisteredAgain, kOutsideASend}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    m_vLog.clear();
+    ObserverManagerWithNotificationBundling oManager(CXString(u"leaving"), true);
+    RecordingObserver oNow(m_vLog, "now"), oLast(m_vLog, "last");
+    const FeatureChangeNotification oFive = Change(5), oSeven = Change(7), oNine = Change(9);
+    oManager.RegisterObserver(oNow.GetObserverRef(0), oSeven.GetObserverSubject());
+    oManager.RegisterObserver(oLast.GetObserverRef(26012), oFive.GetObserverSubject());
+    if (e == kStillRegisteredElsewhere)
+      oManager.RegisterObserver(oLast.GetObserverRef(26012), oNine.GetObserverSubject());
+    oNow.fnOnNotify = [&](const INotification&, unsigned int) {
+      oManager.UnregisterObserver(oLast.GetObserverRef(26012), oFive.GetObserverSubject());
+      if (e == kRegisteredAgain) oManager.RegisterObserver(oLast.GetObserverRef(26012), oFive.GetObserverSubject());
+    };
+    oManager.AddNotification(oFive, oFive.GetObserverSubject());
+    if (e == kOutsideASend)
+      oManager.UnregisterObserver(oLast.GetObserverRef(26012), oFive.GetObserverSubject());
+    else
+      oManager.AddNotification(oSeven, oSeven.GetObserverSubject());
+    oManager.NotifyObservers();
+    const std::vector<std::string> kvExpected = e == kInASend        ? std::vector<std::string>{"now"}
+                                                : e == kOutsideASend ? std::vector<std::string>{"last"}
+                                                                     : std::vector<std::string>{"now", "last"};
+    EXPECT_EQ(Names(m_vLog), kvExpected);
+  }
+}
+
 TEST_F(BundlingTest, DisabledDeliveryWaitsForTheLastEnable) {
   RecordingObserver o(m_vLog, "o");
   Register(o, 26012, 5);

@@ -4,6 +4,8 @@
 // cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ExceptionSummaryItem.h"
 #include "SelectedSpecialPageItems.h"
 #include "SpecialPagesSummaryItemList.h"
@@ -60,7 +62,6 @@ TEST_F(ExceptionListTest, AddedPagesLeaveTheOtherExceptionsAndJoinOneWithTheSame
       {"paper Z takes all of A", DataModelIds::VAL_MEDIA_3, Pages({{1, 10}}), "Y:20 Z:1-10"},
       {"paper X adds to A", DataModelIds::VAL_MEDIA_1, Pages({{20, 22}}), "X:1-10,20-22"},
       {"paper Z over both", DataModelIds::VAL_MEDIA_3, Pages({{9, 11}, {18, 25}}), "X:1-8 Z:9-11,18-25"},
-      {"no pages", DataModelIds::VAL_MEDIA_3, Pages({}), "X:1-10 Y:20 Z:"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -74,6 +75,31 @@ TEST_F(ExceptionListTest, AddedPagesLeaveTheOtherExceptionsAndJoinOneWithTheSame
     for (const OdqSharedPtr<ExceptionItem>& kshpo : o.List().GetItems())
       EXPECT_EQ(kshpo->GetProcessingStatus(), SpecialPageItem::PROCESSING_STATUS_UNCHANGED);
   }
+}
+
+// An exception added without pages is refused with a report and stores
+// nothing: stored, it was left out of the list read back, and the user's
+// later pages with its settings joined it unseen.
+TEST_F(ExceptionListTest, AnExceptionAddedWithoutPagesStoresNothingAndLaterPagesShow) {
+  ExceptionModel o;
+  SetTemporaryException(o.oModel.Current(), DataModelIds::VAL_MEDIA_3);
+  o.List().AddExceptions(Pages({}));
+  EXPECT_EQ(o.Stored(), "X:1-10 Y:20");
+  EXPECT_EQ(recordedreports::CountReports(u"An exception page was added without pages; nothing is stored."), 1u);
+  // The dialog opened again reads the list anew.
+  o.apoList.reset();
+  SetTemporaryException(o.oModel.Current(), DataModelIds::VAL_MEDIA_3);
+  o.List().AddExceptions(Pages({{5, 6}}));
+  EXPECT_EQ(o.Stored(), "X:1-4,7-10 Y:20 Z:5-6");
+  // The list read back shows every stored exception, the new pages among them.
+  o.List().ReinitializeFromSettings();
+  EXPECT_EQ(o.List().GetSize(), 3u);
+  SpecialPagesSummaryItemList oSummary;
+  o.List().AddSummaryItemsToSummaryItemList(oSummary);
+  std::vector<std::string> vRows;
+  for (oSummary.ResetIndex(); oSummary.HasMoreItems();)
+    vRows.push_back(Narrow(oSummary.GetNextItem().GetPagesControlString()));
+  EXPECT_NE(std::find(vRows.begin(), vRows.end(), "5-6"), vRows.end());
 }
 
 TEST_F(ExceptionListTest, EditingRowsReplacesTheirRangesOrMovesThemToTheEditedSettings) {

@@ -471,8 +471,8 @@ TEST_F(KmsfReplyTest, OperationsThatAreNotTailoredAreReported) {
     ClearReports();
     Import(*Translator(DT::EDVCF_KMSF), Reply(c.pszOperation, {}, Copies(4)));
     EXPECT_EQ(CountReports(c.kpszReport), 1u);
-    // Nothing tailored: the ordinary filters, without reports of what they reject.
-    EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(DM::FEAT_COPIES)), u"4");
+    // Nothing tailored: such a reply cannot say what it answers, and lands nowhere.
+    EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(DM::FEAT_COPIES)), u"<none>");
   }
   // A driver document naming an operation is reported, and read as usual.
   ClearReports();

@@ -9,6 +9,7 @@
 #include "HandlerTestModel.h"
 #include "PlatformTime.h"
 #include "PlatformVersion.h"
+#include "RecordedReports.h"
 #include "StringFeatureRef.h"
 #include "UIDelayHandler.h"
 #include "UtcTime.h"
@@ -107,37 +108,49 @@ TEST(UIDelayHandler, TheInterfaceTimeSetsTheHoldTimeWithinTheNextDay) {
     const char16_t* pszHour;
     const char16_t* pszMinute;
     int iHalf;
-    bool fSpecified;  // false: the hold time becomes unspecified
+    bool fRefused;  // true: reported, the older hold stays and the fields show it
     int iDay, iHour, iMinute;
   } kaCases[] = {
-      {false, u"12", u"30", 10580, true, 16, 0, 30},  // past today: tomorrow
-      {false, u"11", u"15", 10581, true, 15, 23, 15},
-      {false, u"12", u"30", 10581, true, 15, 12, 30},
-      {true, u"13", u"00", 10580, true, 15, 13, 0},
-      {true, u"09", u"59", 10580, true, 16, 9, 59},
-      // Out of range or no number: missing, never a day later.
-      {true, u"25", u"00", 10580, false, 0, 0, 0},
-      {false, u"13", u"00", 10581, true, 15, 13, 0},  // 13 after the 12-hour rule is in the day
-      {true, u"10", u"60", 10580, false, 0, 0, 0},
-      {true, u"ab", u"00", 10580, false, 0, 0, 0},
-      {true, u"-1", u"00", 10580, false, 0, 0, 0},
+      {false, u"12", u"30", 10580, false, 16, 0, 30},  // past today: tomorrow
+      {false, u"11", u"15", 10581, false, 15, 23, 15},
+      {false, u"12", u"30", 10581, false, 15, 12, 30},
+      {true, u"13", u"00", 10580, false, 15, 13, 0},
+      {true, u"09", u"59", 10580, false, 16, 9, 59},
+      {false, u"13", u"00", 10581, false, 15, 13, 0},  // 13 after the 12-hour rule is in the day
+      // Out of the day's range or no number: never a day later, never the
+      // older hold dropped.
+      {true, u"25", u"00", 10580, true, 15, 11, 11},
+      {true, u"24", u"00", 10580, true, 15, 11, 11},
+      {false, u"24", u"00", 10581, true, 15, 11, 11},
+      {true, u"12", u"60", 10580, true, 15, 11, 11},
+      {false, u"12", u"60", 10580, true, 15, 11, 11},
+      {true, u"10", u"60", 10580, true, 15, 11, 11},
+      {true, u"ab", u"cd", 10580, true, 15, 11, 11},
+      {true, u"-1", u"30", 10580, true, 15, 11, 11},
+      {false, u"-1", u"30", 10581, true, 15, 11, 11},
   };
   for (const auto& k : kaCases) {
-    SCOPED_TRACE(::testing::Message() << k.f24 << " " << std::string(k.pszHour, k.pszHour + 2).c_str());
+    SCOPED_TRACE(::testing::Message() << "case " << (&k - kaCases));
     DelayModel o(k.f24);
-    // A time first, so that every case changes it.
+    // A hold first (15 March, 11:11), so that every case changes it.
     o.R().GetDateTimeFeature(Path(u"job-hold-until-time")).SetValue(UtcTime(CXString(u"2024-03-15T11:11:00Z")));
+    recordedreports::ClearReports();
     o.R().BeginMassSet();
     o.SetText(u"kvnd-priv-ui-delay-hour", k.pszHour);
     o.SetText(u"kvnd-priv-ui-delay-minute", k.pszMinute);
     o.M().SetOptionNum(u"kvnd-priv-ui-delay-am-pm", k.iHalf);
     o.R().EndMassSet();
     int iDay = 0, iHour = 0, iMinute = 0;
-    ASSERT_EQ(o.Time(u"job-hold-until-time", iDay, iHour, iMinute), k.fSpecified);
-    if (!k.fSpecified) continue;
+    ASSERT_TRUE(o.Time(u"job-hold-until-time", iDay, iHour, iMinute));
     EXPECT_EQ(iDay, k.iDay);
     EXPECT_EQ(iHour, k.iHour);
     EXPECT_EQ(iMinute, k.iMinute);
+    EXPECT_EQ(recordedreports::CountReports(u"is no time of the day; the hold time stays as it was."),
+              k.fRefused ? 1u : 0u);
+    if (!k.fRefused) continue;
+    EXPECT_EQ(o.Text(u"kvnd-priv-ui-delay-hour"), u"11");
+    EXPECT_EQ(o.Text(u"kvnd-priv-ui-delay-minute"), u"11");
+    EXPECT_EQ(o.M().Option(u"kvnd-priv-ui-delay-am-pm"), 10580);
   }
 }
 
