@@ -2988,6 +2988,8 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
         iEnd = EndDoc(khdc);
         dwEndError = GetLastError();
       } else if (kiJob > 0) {
+        // A job its queue let go at the start fails its first page.
+        dwEndError = GetLastError();
         AbortDoc(khdc);
       }
       DeleteDC(khdc);
