@@ -180,11 +180,6 @@ const KnownFault kaKnownFaults[] = {
     // again on the DEVMODE it handed back (helper A3).
     {"A3", "kept", "Finishing/"},
     {"A3", "kept", "3270/"},
-    // A change of Installable Options on the XPS and universal printers'
-    // sheets leaves a printer that offers no setting: the sheet opened again
-    // shows no option and printjob takes none (helper E2).
-    {"E2", "acted shown kept", "Installable Options/", "Ordan Office C5540 MFP XPS"},
-    {"E2", "acted shown kept", "Installable Options/", "Ordan Universal PostScript"},
     // Not among the items: "Rotated landscape" picked on the Layout
     // page prints the pages as "Landscape" does, not turned over (the
     // DEVMODE handed back asks for no turned page), and the sheet opened
