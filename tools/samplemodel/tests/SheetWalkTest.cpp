@@ -169,11 +169,8 @@ struct KnownFault {
   const char* pszPrinter = nullptr;  // or each printer
 };
 const KnownFault kaKnownFaults[] = {
-    // The universal printer's sheet offers staples, punches, recycled paper
-    // and secure print its set-up cannot carry: each reaches the DEVMODE and
-    // the job prints without it (helper F).
-    {"F", "silent offered", "Finishing/", "Ordan Universal PostScript"},
-    {"F", "silent offered", "3270/", "Ordan Universal PostScript"},
+    // The universal printer's paper menu offers recycled paper its set-up
+    // cannot carry, and another printer's secure print is not refused there.
     {"F", "offered", "Paper Type > Recycled Paper", "Ordan Universal PostScript"},
     {"F", "offered silent print", "Secure print", "Ordan Universal PostScript"},
     // A staple's or punch's position is not shown when the sheet is opened
