@@ -214,8 +214,9 @@ void UIEditMolecule::createEdit(HWND hwndParent, HFONT hFont, int iId) {
   DWORD dwStyle = kr.getStyle();
   if ((dwStyle & ES_MULTILINE) == 0) dwStyle |= ES_AUTOHSCROLL;
   const DWORD kdwOptions = kr.getOptions();
-  // A stored passcode shows masked; an empty one can be typed in the clear.
-  if ((kdwOptions & EDIT_OPT_MASK_STORED_VALUE) != 0 && !getValueAsString().IsEmpty()) dwStyle |= ES_PASSWORD;
+  // A passcode shows masked, also while it is typed: a PIN on the screen is
+  // read over the shoulder.
+  if ((kdwOptions & EDIT_OPT_MASK_STORED_VALUE) != 0) dwStyle |= ES_PASSWORD;
   m_csCharacters = resolveCharacters(kdwOptions);
   HFONT hEditFont = hFont;
   const CXString kcsFace = kr.getFontFace();

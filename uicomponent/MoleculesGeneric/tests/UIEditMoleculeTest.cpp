@@ -64,7 +64,7 @@ TEST(UIEditMoleculeTest, ALabelPutsTheEditNineLowerAndTheMoleculeNineTaller) {
   }
 }
 
-TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReachADebugLine) {
+TEST(UIEditMoleculeTest, APasscodeEditIsMaskedStoredOrNotAndPasscodesNeverReachADebugLine) {
   for (bool fStored : {false, true}) {
     SCOPED_TRACE(fStored);
     recordedreports::ClearReports();
@@ -87,7 +87,8 @@ TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReach
     const UIMoleculeRecord koMaskedMolecule = Molecule(kEditKind, kaMasked, 1);
     auto* pMasked = dynamic_cast<UIEditMolecule*>(oHost.Make(koMaskedMolecule));
     ASSERT_NE(pMasked, nullptr);
-    EXPECT_EQ((GetWindowLongW(pMasked->getEditControl()->getHwnd(), GWL_STYLE) & ES_PASSWORD) != 0, fStored);
+    // Masked whether or not a passcode is stored: one typed anew is no less secret.
+    EXPECT_NE(GetWindowLongW(pMasked->getEditControl()->getHwnd(), GWL_STYLE) & ES_PASSWORD, 0);
     const UIEditRecord koPasscode = EditRecord(0, -2);
     const UIControlRecord kaPasscode[] = {
         Control(9, DM::FEAT_PRIV_UI_SECURE_PRINT_PASSCODE, &koPasscode)};
