@@ -142,6 +142,38 @@ void ForgetControl(HWND hwnd) {
     if (kv.second == hwnd) kv.second = nullptr;
 }
 
+HWND MoveThreadFocus(DWORD dwThreadId, HWND hWnd) {
+  DialogTables& t = Tables();
+  HWND hPrevious = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(t.mutex);
+    HWND& rFocus = t.mapFocus[dwThreadId];
+    hPrevious = rFocus;
+    if (hPrevious == hWnd) return hPrevious;
+    rFocus = hWnd;
+  }
+  // The window losing the focus already sees the new one; the window taking
+  // it hears so only if the focus was not moved on meanwhile.
+  if (hPrevious != nullptr && IsWindow(hPrevious))
+    SendMessageW(hPrevious, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+  bool fStillThere = false;
+  {
+    std::lock_guard<std::mutex> guard(t.mutex);
+    fStillThere = hWnd != nullptr && t.mapFocus[dwThreadId] == hWnd;
+  }
+  if (fStillThere && IsWindow(hWnd)) SendMessageW(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(hPrevious), 0);
+  return hPrevious;
+}
+
+bool HasThreadFocus(HWND hWnd) {
+  std::shared_ptr<Window> sp = WindowManager::Get().FindWindow(hWnd);
+  if (!sp) return false;
+  DialogTables& t = Tables();
+  std::lock_guard<std::mutex> guard(t.mutex);
+  auto it = t.mapFocus.find(sp->GetThreadId());
+  return it != t.mapFocus.end() && it->second == hWnd;
+}
+
 void Notify(HWND hwndControl, WORD wCode) {
   const HWND hParent = GetParent(hwndControl);
   if (hParent == nullptr) return;
@@ -386,16 +418,14 @@ BOOL IsWindowEnabled(HWND hWnd) {
 }
 
 HWND SetFocus(HWND hWnd) {
-  if (hWnd != nullptr && !IsWindow(hWnd)) {
+  std::shared_ptr<Window> spWindow = hWnd != nullptr ? WindowManager::Get().FindWindow(hWnd) : nullptr;
+  if (hWnd != nullptr && !spWindow) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  DialogTables& t = Tables();
-  std::lock_guard<std::mutex> guard(t.mutex);
-  HWND& rFocus = t.mapFocus[GetCurrentThreadId()];
-  const HWND hPrevious = rFocus;
-  rFocus = hWnd;
-  return hPrevious;
+  // The focus belongs to the thread of the window that takes it (the robot
+  // moves it from the test's thread as the user's input would).
+  return uidialogs::MoveThreadFocus(spWindow ? spWindow->GetThreadId() : GetCurrentThreadId(), hWnd);
 }
 
 HWND GetFocus() {
