@@ -1,7 +1,8 @@
 // The keyboard focus as the windows hear it move: SetFocus sends WM_KILLFOCUS
 // to the window left and WM_SETFOCUS to the one entered, the controls tell
 // their parent (edits EN_, combo boxes CBN_, BS_NOTIFY buttons BN_), and the
-// robot's click gives a button the focus before the click is told.
+// robot's click gives a button the focus before the click is told; a
+// dialog's Tab and WM_NEXTDLGCTL move it round the tab stops.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "DialogRobot.h"
+#include "UiDesktop.h"
 #include "UiDialogs.h"
 #include "UiListNotifications.h"
 #include "UiRangeControls.h"
@@ -240,6 +242,78 @@ TEST_F(UiFocusTest, AClickTakesTheFocusFromTheEditBeforeTheButtonIsClicked) {
                                                  {kFirst, EN_CHANGE},
                                                  {kFirst, EN_UPDATE},
                                                  {kFirst, EN_CHANGE}}));
+}
+
+WNDPROC g_pfnDialogProc = nullptr;
+
+LRESULT RecordingDialogProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_COMMAND) g_vHeard.push_back(Heard{WM_COMMAND, LOWORD(wParam), HIWORD(wParam), IdOf(GetFocus())});
+  return CallWindowProcW(g_pfnDialogProc, hwnd, uMsg, wParam, lParam);
+}
+
+// Tab goes to the next enabled, shown tab stop (round to the first), Shift+Tab
+// back; WM_NEXTDLGCTL does the same or goes to the control given. An edit
+// entered so has its text selected.
+TEST_F(UiFocusTest, TabAndNextDialogControlGoRoundTheTabStops) {
+  INITCOMMONCONTROLSEX icc{sizeof(icc), 0};
+  ASSERT_TRUE(InitCommonControlsEx(&icc));
+  plat::DialogRobot robot;
+  HWND hDlg = CreateWindowExW(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hDlg, nullptr);
+  g_pfnDialogProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingDialogProc)));
+  const auto kfnMake = [&](LPCWSTR pszClass, int id, DWORD dwStyle, LPCWSTR pszText) {
+    return CreateWindowExW(0, pszClass, pszText, WS_CHILD | WS_VISIBLE | dwStyle, 0, 0, 80, 16, hDlg,
+                           reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(id)), nullptr, nullptr);
+  };
+  HWND hName = kfnMake(u"EDIT", kFirst, WS_TABSTOP, u"abc");
+  kfnMake(u"STATIC", kQuiet, 0, u"Label");
+  HWND hButton = kfnMake(u"BUTTON", kButton, WS_TABSTOP, u"Go");
+  kfnMake(u"EDIT", kSecond, WS_TABSTOP | WS_DISABLED, u"");
+  HWND hCombo = kfnMake(u"COMBOBOX", kCombo, WS_TABSTOP | CBS_DROPDOWN, u"");
+  COMBOBOXINFO cbi{};
+  cbi.cbSize = sizeof(cbi);
+  ASSERT_TRUE(GetComboBoxInfo(hCombo, &cbi));
+  struct Step {
+    const char* pszName;
+    std::function<void()> fnDo;
+    HWND hFocusAfter;
+    std::vector<std::pair<int, int>> vCommands;
+  };
+  const auto kfnTab = [&](bool fShift) {
+    return [&robot, hDlg, fShift] {
+      plat::SetKeyDownForTesting(VK_SHIFT, fShift);
+      robot.PressKey(hDlg, VK_TAB);
+      plat::SetKeyDownForTesting(VK_SHIFT, false);
+    };
+  };
+  const std::vector<Step> kSteps = {
+      {"Tab into the dialog", kfnTab(false), hName, {{kFirst, EN_SETFOCUS}}},
+      {"Tab past the label", kfnTab(false), hButton, {{kFirst, EN_KILLFOCUS}}},
+      {"Tab past the disabled edit", kfnTab(false), cbi.hwndItem, {{kCombo, CBN_SETFOCUS}}},
+      {"Tab round to the first", kfnTab(false), hName, {{kCombo, CBN_KILLFOCUS}, {kFirst, EN_SETFOCUS}}},
+      {"Shift+Tab back round", kfnTab(true), cbi.hwndItem, {{kFirst, EN_KILLFOCUS}, {kCombo, CBN_SETFOCUS}}},
+      {"WM_NEXTDLGCTL to the button",
+       [&] { SendMessageW(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hButton), TRUE); }, hButton,
+       {{kCombo, CBN_KILLFOCUS}}},
+      {"WM_NEXTDLGCTL to the previous", [&] { SendMessageW(hDlg, WM_NEXTDLGCTL, 1, FALSE); }, hName,
+       {{kFirst, EN_SETFOCUS}}},
+  };
+  for (const Step& k : kSteps) {
+    SCOPED_TRACE(k.pszName);
+    k.fnDo();
+    EXPECT_EQ(GetFocus(), k.hFocusAfter);
+    std::vector<std::pair<int, int>> v;
+    for (const Heard& kh : Take())
+      if (kh.uMsg == WM_COMMAND) v.emplace_back(kh.id, kh.iCode);
+    EXPECT_EQ(v, k.vCommands);
+  }
+  DWORD dwStart = 9, dwEnd = 9;
+  SendMessageW(hName, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+  EXPECT_EQ(dwStart, 0u);
+  EXPECT_EQ(dwEnd, 3u) << "the edit entered has its text selected";
+  SetFocus(nullptr);
+  DestroyWindow(hDlg);
 }
 
 }  // namespace uifocustest
