@@ -195,8 +195,11 @@ INT_PTR JobTypeDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         EnableJobTypeConfirm(hDlg, rData);
         UpdateJobTypeOk(hDlg, rData);
       } else if (id == kidJobTypeName) {
-        rData.iPickedFromList = iCode == CBN_SELCHANGE ? 1 : 0;
-        UpdateJobTypeOk(hDlg, rData);
+        // Only a change of the name counts, not the focus coming or going.
+        if (iCode == CBN_SELCHANGE || iCode == CBN_EDITCHANGE || iCode == CBN_EDITUPDATE) {
+          rData.iPickedFromList = iCode == CBN_SELCHANGE ? 1 : 0;
+          UpdateJobTypeOk(hDlg, rData);
+        }
       } else if (id == kidJobTypeFolder) {
         if (iCode == CBN_EDITUPDATE || iCode == EN_UPDATE)
           JobTypeFolderUpdate(hDlg, rData);

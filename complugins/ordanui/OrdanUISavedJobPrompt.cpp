@@ -189,6 +189,9 @@ void SavedJobCommand(HWND hDlg, int id, int iCode) {
     return;
   }
   if (id == SavedJobNameId(dwFamily)) {
+    // Only a change of the name counts: the focus coming to the box or
+    // leaving it for OK keeps how the name was chosen.
+    if (iCode != CBN_SELCHANGE && iCode != CBN_EDITCHANGE && iCode != CBN_EDITUPDATE) return;
     rData.iPickedFromList = iCode == CBN_SELCHANGE ? 1 : 0;
     UpdateSavedJobOk(hDlg, rData);
     return;

@@ -1,4 +1,5 @@
 #include "FaxdeskFixture.h"
+#include "UiRangeControls.h"
 
 namespace faxdesktest {
 
@@ -35,6 +36,11 @@ TEST_F(FaxdeskDialogsTest, ANewEntryNeedsANameAndAFaxNumberOfItsCharacters) {
   m_oRobot.Type(kh, 1226, u"Dee [x]");
   EXPECT_EQ(u"Dee x", m_oRobot.Text(kh, 1226)) << "brackets cannot be typed";
   plat::TakeRecordedBeeps();
+  // Leaving the name shows the empty fax number's placeholder: the user
+  // enters the field and selects it to type over it.
+  plat::MoveFocus(GetDlgItem(kh, 1227));
+  EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1227));
+  m_oRobot.SetSelection(kh, 1227, 0, -1);
   m_oRobot.Type(kh, 1227, u"12a3");
   EXPECT_EQ(u"123", m_oRobot.Text(kh, 1227));
   EXPECT_EQ(1u, plat::TakeRecordedBeeps().size()) << "the letter beeps";

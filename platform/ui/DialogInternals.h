@@ -81,6 +81,7 @@ struct ControlState {
   std::vector<bool> vSelected;       // beside vItems: multiple-selection list boxes
   int iCurSel = CB_ERR;
   HWND hwndEdit = nullptr;
+  bool fHasFocus = false;  // the combo box or its edit has the focus (CBN_SETFOCUS told)
   // Combo and list boxes: the entries' height, the combo box's selection
   // field height (in pixels, at most 255), its dropped list's least width
   // and how many entries the list shows before it scrolls.
@@ -129,6 +130,14 @@ void RegisterTabControlClass();
 // that owns the window, as a user's would be.
 constexpr UINT kMsgRobotKey = 0x03F0;     // a dialog: wParam the virtual key
 constexpr UINT kMsgRobotSelect = 0x03F1;  // a combo box: wParam the item picked by the user
+
+// The thread's focus goes to the window (null: none): WM_KILLFOCUS to the
+// window that had it (wParam: the new one), then, unless its handler moved
+// the focus on, WM_SETFOCUS to the new one (wParam: the old). Returns the
+// window that had it; nothing is sent when it does not change.
+PLATUI_API HWND MoveThreadFocus(DWORD dwThreadId, HWND hWnd);
+// The window has the focus of the thread that owns it.
+PLATUI_API bool HasThreadFocus(HWND hWnd);
 
 // Sends WM_COMMAND with the notification code to the control's parent.
 void Notify(HWND hwndControl, WORD wCode);

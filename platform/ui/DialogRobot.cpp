@@ -61,6 +61,13 @@ HWND InputTarget(HWND h) {
   return h;
 }
 
+// A user types into, pastes into or drops down the control that has the
+// focus: one that lacks it gets it first (a combo box's goes to its edit).
+void TakeFocus(HWND h) {
+  if (uidialogs::HasThreadFocus(h) || uidialogs::HasThreadFocus(InputTarget(h))) return;
+  SetFocus(h);
+}
+
 // The width about which the snapshot's own fills are mirrored: that of the
 // dialog while a right-to-left control is drawn in its logical coordinates;
 // 0 while drawing in device pixels.
@@ -163,6 +170,7 @@ bool plat::DialogRobot::WaitForClose(HWND hDlg, DWORD dwTimeoutMs) {
 bool plat::DialogRobot::Type(HWND hDlg, int id, const std::u16string& krstrText) {
   HWND h = Control(hDlg, id);
   if (!CanTakeInput(h)) return false;
+  TakeFocus(h);
   HWND hTarget = InputTarget(h);
   for (char16_t c : krstrText) SendMessageW(hTarget, WM_CHAR, c, 1);
   return true;
@@ -171,6 +179,7 @@ bool plat::DialogRobot::Type(HWND hDlg, int id, const std::u16string& krstrText)
 bool plat::DialogRobot::Paste(HWND hDlg, int id, const std::u16string& krstrText) {
   HWND h = Control(hDlg, id);
   if (!CanTakeInput(h) || !OpenClipboard(nullptr)) return false;
+  TakeFocus(h);
   EmptyClipboard();
   HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, (krstrText.size() + 1) * sizeof(char16_t));
   bool fPlaced = false;
@@ -191,12 +200,16 @@ bool plat::DialogRobot::Paste(HWND hDlg, int id, const std::u16string& krstrText
 bool plat::DialogRobot::Click(HWND hDlg, int id) {
   HWND h = Control(hDlg, id);
   if (!CanTakeInput(h)) return false;
+  // The button takes the focus on the press, before its click (BM_CLICK).
   SendMessageW(h, BM_CLICK, 0, 0);
   return true;
 }
 
 bool plat::DialogRobot::Pick(HWND hDlg, int id, int iItem) {
   HWND h = Control(hDlg, id);
+  if (!CanTakeInput(h)) return false;
+  // The press that drops the list down gives the box the focus.
+  TakeFocus(h);
   if (!CanTakeInput(h)) return false;
   return SendMessageW(h, uidialogs::kMsgRobotSelect, static_cast<WPARAM>(iItem), 0) == iItem;
 }

@@ -41,7 +41,10 @@ class PLATUI_API DialogRobot {
   bool WaitForClose(HWND hDlg, DWORD dwTimeoutMs = 10000);
 
   // Input. False (and nothing done) when the control is missing, hidden or
-  // disabled. Typing goes to a combo box's edit.
+  // disabled. Typing goes to a combo box's edit. As a user's input does,
+  // typing, pasting and a pick first give the control the focus, and a click
+  // gives it to the button before its BN_CLICKED: the window left hears
+  // WM_KILLFOCUS (an edit tells its parent EN_KILLFOCUS) first.
   bool Type(HWND hDlg, int id, const std::u16string& krstrText);
   bool Paste(HWND hDlg, int id, const std::u16string& krstrText);
   bool Click(HWND hDlg, int id);

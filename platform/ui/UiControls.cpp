@@ -197,6 +197,13 @@ LRESULT EditProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case EM_SETREADONLY:
       WindowManager::Get().SetStyle(hwnd, wParam != 0 ? dwStyle | ES_READONLY : dwStyle & ~ES_READONLY);
       return TRUE;
+    // The edit tells its parent when the focus comes and goes.
+    case WM_SETFOCUS:
+      uidialogs::Notify(hwnd, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      uidialogs::Notify(hwnd, EN_KILLFOCUS);
+      return 0;
     case WM_SETTEXT: {
       const LRESULT l = DefWindowProcW(hwnd, uMsg, wParam, lParam);
       sp->iSelStart = sp->iSelEnd = 0;
@@ -275,6 +282,13 @@ LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK: {
       if (!IsWindowEnabled(hwnd)) return 0;
       const DWORD dwType = StyleOf(hwnd) & BS_TYPEMASK;
+      // As the mouse press does, the button takes the focus before the
+      // click is told (the field left hears it first), and a field that
+      // disabled it then leaves it unclicked.
+      if (dwType != BS_GROUPBOX) {
+        SetFocus(hwnd);
+        if (!IsWindow(hwnd) || !IsWindowEnabled(hwnd)) return 0;
+      }
       if (dwType == BS_AUTOCHECKBOX) sp->uCheck = sp->uCheck == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
       // Unchecked, checked, indeterminate, and round again.
       if (dwType == BS_AUTO3STATE)
@@ -289,6 +303,10 @@ LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       uidialogs::Notify(hwnd, BN_CLICKED);
       return 0;
     }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if ((StyleOf(hwnd) & BS_NOTIFY) != 0) uidialogs::Notify(hwnd, uMsg == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+      return 0;
     case WM_PAINT:
       // An owner-drawn button is drawn by its parent, on the button's pixels.
       if ((StyleOf(hwnd) & BS_TYPEMASK) == BS_OWNERDRAW && GetParent(hwnd) != nullptr) {
@@ -345,6 +363,19 @@ void ShowSelection(HWND hwnd, ControlState& rState) {
   }
 }
 
+// The box tells its parent once when the focus enters it or its edit, and
+// once when it goes to a window outside both.
+void ComboFocusCame(HWND hwnd, ControlState& rState) {
+  if (std::exchange(rState.fHasFocus, true)) return;
+  uidialogs::Notify(hwnd, CBN_SETFOCUS);
+}
+
+void ComboFocusWent(HWND hwnd, ControlState& rState, HWND hNewFocus) {
+  if (hNewFocus != nullptr && (hNewFocus == hwnd || (rState.hwndEdit != nullptr && hNewFocus == rState.hwndEdit))) return;
+  if (!std::exchange(rState.fHasFocus, false)) return;
+  uidialogs::Notify(hwnd, CBN_KILLFOCUS);
+}
+
 LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::ComboBox, uMsg, wParam, lParam);
   if (uMsg == WM_NCDESTROY) {
@@ -370,7 +401,17 @@ LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (reinterpret_cast<HWND>(lParam) == sp->hwndEdit && sp->hwndEdit != nullptr) {
         if (HIWORD(wParam) == EN_UPDATE) uidialogs::Notify(hwnd, CBN_EDITUPDATE);
         if (HIWORD(wParam) == EN_CHANGE) uidialogs::Notify(hwnd, CBN_EDITCHANGE);
+        if (HIWORD(wParam) == EN_SETFOCUS) ComboFocusCame(hwnd, *sp);
+        if (HIWORD(wParam) == EN_KILLFOCUS) ComboFocusWent(hwnd, *sp, GetFocus());
       }
+      return 0;
+    case WM_SETFOCUS:
+      // A drop-down's focus is in its edit, which tells the box.
+      if (sp->hwndEdit != nullptr) SetFocus(sp->hwndEdit);
+      else ComboFocusCame(hwnd, *sp);
+      return 0;
+    case WM_KILLFOCUS:
+      ComboFocusWent(hwnd, *sp, reinterpret_cast<HWND>(wParam));
       return 0;
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {

@@ -1,5 +1,6 @@
 #include "UiDialogs.h"
 #include "UiDialogUnits.h"
+#include "UiDesktop.h"
 
 #include <algorithm>
 #include <utility>
@@ -56,6 +57,44 @@ HWND FirstTabStop(HWND hDlg) {
   return nullptr;
 }
 
+// The dialog's own control that holds the window (itself, or a combo box
+// round its edit); null for none.
+HWND DialogChildOf(HWND hDlg, HWND h) {
+  while (h != nullptr && GetParent(h) != hDlg) h = GetParent(h);
+  return h;
+}
+
+// The tab stop after (before) the control that has the focus, round the
+// dialog's controls in their order; the first (last) when none has it.
+HWND NextTabStop(HWND hDlg, bool fPrevious) {
+  std::vector<HWND> v = WindowManager::Get().ChildrenOf(hDlg);
+  if (fPrevious) std::reverse(v.begin(), v.end());
+  const HWND khFrom = DialogChildOf(hDlg, GetFocus());
+  auto itFrom = std::find(v.begin(), v.end(), khFrom);
+  const size_t kiStart = itFrom == v.end() ? v.size() - 1 : static_cast<size_t>(itFrom - v.begin());
+  for (size_t n = 1; n <= v.size(); ++n) {
+    const HWND kh = v[(kiStart + n) % v.size()];
+    const DWORD kdw = static_cast<DWORD>(GetWindowLongW(kh, GWL_STYLE));
+    if ((kdw & WS_TABSTOP) != 0 && (kdw & WS_DISABLED) == 0 && (kdw & WS_VISIBLE) != 0) return kh;
+  }
+  return nullptr;
+}
+
+// WM_NEXTDLGCTL: the focus goes to the control given or to the next (or
+// previous) tab stop; an edit entered so has its text selected, as the
+// dialog manager does, so that typing replaces it.
+void MoveToDialogControl(HWND hDlg, WPARAM wParam, LPARAM lParam) {
+  const HWND khTo = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam) : NextTabStop(hDlg, wParam != 0);
+  if (khTo == nullptr || DialogChildOf(hDlg, khTo) == nullptr) return;
+  SetFocus(khTo);
+  const HWND khFocus = GetFocus();
+  WCHAR sz[16] = {};
+  GetClassNameW(khFocus, sz, 16);
+  std::u16string str(sz);
+  for (char16_t& c : str) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+  if (str == u"EDIT") SendMessageW(khFocus, EM_SETSEL, 0, -1);
+}
+
 // The id of the default push button, IDOK when there is none.
 int DefaultButtonId(HWND hDlg) {
   for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
@@ -67,8 +106,13 @@ int DefaultButtonId(HWND hDlg) {
   return IDOK;
 }
 
-// Escape cancels; Enter presses the default button when it may be pressed.
+// Escape cancels; Enter presses the default button when it may be pressed;
+// Tab (with Shift: backwards) moves to the next tab stop.
 bool HandleDialogKey(HWND hDlg, WPARAM vk) {
+  if (vk == VK_TAB) {
+    SendMessageW(hDlg, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
+    return true;
+  }
   if (vk == VK_ESCAPE) {
     SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDCANCEL)));
     return true;
@@ -140,6 +184,38 @@ void ForgetControl(HWND hwnd) {
   t.mapControls.erase(hwnd);
   for (auto& kv : t.mapFocus)
     if (kv.second == hwnd) kv.second = nullptr;
+}
+
+HWND MoveThreadFocus(DWORD dwThreadId, HWND hWnd) {
+  DialogTables& t = Tables();
+  HWND hPrevious = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(t.mutex);
+    HWND& rFocus = t.mapFocus[dwThreadId];
+    hPrevious = rFocus;
+    if (hPrevious == hWnd) return hPrevious;
+    rFocus = hWnd;
+  }
+  // The window losing the focus already sees the new one; the window taking
+  // it hears so only if the focus was not moved on meanwhile.
+  if (hPrevious != nullptr && IsWindow(hPrevious))
+    SendMessageW(hPrevious, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+  bool fStillThere = false;
+  {
+    std::lock_guard<std::mutex> guard(t.mutex);
+    fStillThere = hWnd != nullptr && t.mapFocus[dwThreadId] == hWnd;
+  }
+  if (fStillThere && IsWindow(hWnd)) SendMessageW(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(hPrevious), 0);
+  return hPrevious;
+}
+
+bool HasThreadFocus(HWND hWnd) {
+  std::shared_ptr<Window> sp = WindowManager::Get().FindWindow(hWnd);
+  if (!sp) return false;
+  DialogTables& t = Tables();
+  std::lock_guard<std::mutex> guard(t.mutex);
+  auto it = t.mapFocus.find(sp->GetThreadId());
+  return it != t.mapFocus.end() && it->second == hWnd;
 }
 
 void Notify(HWND hwndControl, WORD wCode) {
@@ -286,6 +362,9 @@ LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCDESTROY:
       return 0;
+    case WM_NEXTDLGCTL:
+      MoveToDialogControl(hDlg, wParam, lParam);
+      return 0;
     default:
       return DefWindowProcW(hDlg, Msg, wParam, lParam);
   }
@@ -386,16 +465,14 @@ BOOL IsWindowEnabled(HWND hWnd) {
 }
 
 HWND SetFocus(HWND hWnd) {
-  if (hWnd != nullptr && !IsWindow(hWnd)) {
+  std::shared_ptr<Window> spWindow = hWnd != nullptr ? WindowManager::Get().FindWindow(hWnd) : nullptr;
+  if (hWnd != nullptr && !spWindow) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  DialogTables& t = Tables();
-  std::lock_guard<std::mutex> guard(t.mutex);
-  HWND& rFocus = t.mapFocus[GetCurrentThreadId()];
-  const HWND hPrevious = rFocus;
-  rFocus = hWnd;
-  return hPrevious;
+  // The focus belongs to the thread of the window that takes it (the robot
+  // moves it from the test's thread as the user's input would).
+  return uidialogs::MoveThreadFocus(spWindow ? spWindow->GetThreadId() : GetCurrentThreadId(), hWnd);
 }
 
 HWND GetFocus() {

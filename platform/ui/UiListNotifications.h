@@ -4,11 +4,23 @@
 // (a mouse choice sends CBN_SELENDOK, CBN_CLOSEUP, then CBN_SELCHANGE; an
 // arrow key in the closed box moves the selection one entry and sends
 // CBN_SELCHANGE alone), list box selection changes and the multiple
-// selection, the indeterminate check state, and the tab switch.
+// selection, the indeterminate check state, the focus notifications of
+// combo boxes and of BS_NOTIFY buttons, and the tab switch.
 #include "PropertySheets.h"
 #include "UiDialogs.h"
 #include "UiHotKeys.h"
 
+#ifndef CBN_SETFOCUS
+#define CBN_SETFOCUS 3
+#define CBN_KILLFOCUS 4
+#endif
+#ifndef BN_SETFOCUS
+#define BN_SETFOCUS 6
+#define BN_KILLFOCUS 7
+#endif
+#ifndef BS_NOTIFY
+#define BS_NOTIFY 0x4000u
+#endif
 #define CBN_CLOSEUP 8
 #define CBN_SELENDOK 9
 #define CBN_SELENDCANCEL 10

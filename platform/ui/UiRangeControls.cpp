@@ -27,21 +27,6 @@ RangeTable& Table() {
   return *s_p;
 }
 
-bool IsEditWindow(HWND hwnd) {
-  if (hwnd == nullptr) return false;
-  WCHAR sz[16] = {};
-  const int cch = GetClassNameW(hwnd, sz, 16);
-  std::u16string str(sz, static_cast<size_t>(std::max(cch, 0)));
-  for (char16_t& c : str) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-  return str == u"EDIT";
-}
-
-void NotifyParent(HWND hwnd, WORD wCode) {
-  const HWND hParent = GetParent(hwnd);
-  if (hParent == nullptr) return;
-  SendMessageW(hParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), wCode), reinterpret_cast<LPARAM>(hwnd));
-}
-
 bool CanTakeInput(HWND h) { return h != nullptr && IsWindowVisible(h) != FALSE && IsWindowEnabled(h) != FALSE; }
 
 }  // namespace
@@ -162,10 +147,6 @@ bool plat::DragTrackbar(HWND hTrackbar, int iTo) {
 }
 
 void plat::MoveFocus(HWND hwnd) {
-  const HWND hPrevious = GetFocus();
-  if (hPrevious == hwnd) return;
-  // As on the platform, the edit left already sees the new focus.
+  // The windows themselves tell the move (an edit EN_KILLFOCUS, EN_SETFOCUS).
   SetFocus(hwnd);
-  if (IsEditWindow(hPrevious) && IsWindow(hPrevious)) NotifyParent(hPrevious, EN_KILLFOCUS);
-  if (IsEditWindow(hwnd)) NotifyParent(hwnd, EN_SETFOCUS);
 }

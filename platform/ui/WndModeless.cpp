@@ -15,6 +15,7 @@
 #include "PlatformResources.h"
 #include "UiDesktop.h"
 #include "UiWindows.h"
+#include "Window.h"
 #include "WindowManager.h"
 
 // (Named to sort last among this library's sources, so that the unity
@@ -331,9 +332,10 @@ void plat::PressQueuedKey(HWND hWnd, WPARAM vk, bool fControl) {
 
 
 void plat::LeaveField(HWND hField) {
-  if (hField == nullptr) return;
-  SendMessageW(hField, WM_KILLFOCUS, 0, 0);
-  WCHAR sz[16] = {};
-  GetClassNameW(hField, sz, 16);
-  if (std::u16string(sz) == u"EDIT" || std::u16string(sz) == u"Edit") uidialogs::Notify(hField, 0x0200 /* EN_KILLFOCUS */);
+  if (hField == nullptr || !IsWindow(hField)) return;
+  // The field answers WM_KILLFOCUS itself (an edit with EN_KILLFOCUS); one
+  // that had its thread's focus gives it up.
+  std::shared_ptr<Window> sp = WindowManager::Get().FindWindow(hField);
+  if (sp && uidialogs::HasThreadFocus(hField)) uidialogs::MoveThreadFocus(sp->GetThreadId(), nullptr);
+  else SendMessageW(hField, WM_KILLFOCUS, 0, 0);
 }

@@ -113,7 +113,8 @@ INT_PTR TestDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam), code = HIWORD(wParam);
       p->vCommands.emplace_back(id, code);
-      if (id == kJobName) EnableWindow(GetDlgItem(hDlg, kOk), GetWindowTextLengthW(GetDlgItem(hDlg, kJobName)) > 0);
+      if (id == kJobName && (code == CBN_EDITCHANGE || code == CBN_SELCHANGE))
+        EnableWindow(GetDlgItem(hDlg, kOk), GetWindowTextLengthW(GetDlgItem(hDlg, kJobName)) > 0);
       if (id == kOk || id == IDCANCEL) {
         WCHAR sz[257];
         GetDlgItemTextW(hDlg, kJobName, sz, 257);
@@ -267,9 +268,11 @@ TEST_F(UiDialogsTest, TypingThroughASubclassedComboEditAndConfirming) {
   EXPECT_EQ(record.strJobName, u"Report");
   EXPECT_TRUE(record.fForegroundMessage);
   EXPECT_TRUE(record.fFilterRestored);
-  // Each typed or pasted change of the edit reaches the dialog as the combo's update and change; the
-  // pick closes the dropped list as a mouse choice does.
+  // The box, the first tab stop, takes the focus as the dialog opens. Each typed or pasted change of
+  // the edit reaches the dialog as the combo's update and change; the pick closes the dropped list as a
+  // mouse choice does.
   const std::vector<std::pair<int, int>> kExpected = {
+      {kJobName, CBN_SETFOCUS},
       {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE}, {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE},
       {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE}, {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE},
       {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE}, {kJobName, CBN_SELENDOK},   {kJobName, CBN_CLOSEUP},
@@ -344,10 +347,15 @@ TEST_F(UiDialogsTest, ButtonsListsAndCancelling) {
       k.fnEnd(robot, hDlg);
     });
     EXPECT_EQ(n, IDCANCEL) << k.pszName;
-    const std::vector<std::pair<int, int>> kExpected = {{kPrivate, BN_CLICKED}, {kPrintAndSave, BN_CLICKED},
-                                                        {kPrintAndSave, BN_CLICKED}, {kFormat, CBN_SELCHANGE},
-                                                        {IDCANCEL, BN_CLICKED}};
-    EXPECT_EQ(record.vCommands, kExpected) << k.pszName;
+    // The focus goes from the name box to the button clicked, and to the format list typed in; a click
+    // on Cancel takes it from there, Escape and the close box leave it.
+    std::vector<std::pair<int, int>> vExpected = {{kJobName, CBN_SETFOCUS}, {kJobName, CBN_KILLFOCUS},
+                                                  {kPrivate, BN_CLICKED},   {kPrintAndSave, BN_CLICKED},
+                                                  {kPrintAndSave, BN_CLICKED}, {kFormat, CBN_SETFOCUS},
+                                                  {kFormat, CBN_SELCHANGE}};
+    if (std::string(k.pszName) == "Cancel button") vExpected.emplace_back(kFormat, CBN_KILLFOCUS);
+    vExpected.emplace_back(IDCANCEL, BN_CLICKED);
+    EXPECT_EQ(record.vCommands, vExpected) << k.pszName;
   }
 }
 

@@ -111,7 +111,8 @@ TEST_F(UiModelessTest, AModelessDialogTakesAcceleratorsKeysAndDroppedFiles) {
   plat::PressQueuedKey(GetDlgItem(kh, 10), VK_F1, false);
   plat::PressQueuedKey(GetDlgItem(kh, 10), VK_RETURN, false);
   plat::PressQueuedKey(kh, VK_ESCAPE, false);
-  EXPECT_EQ((std::vector<WORD>{100, 101, 11, IDCANCEL}), oSeen.vCommands);
+  // The edit, the first tab stop, tells it took the focus as the dialog opened.
+  EXPECT_EQ((std::vector<WORD>{10, 100, 101, 11, IDCANCEL}), oSeen.vCommands);
   EXPECT_GE(0, GetKeyState(VK_CONTROL)) << "Ctrl is up again";
   EXPECT_FALSE(plat::DropFiles(kh, {u"C:\\a"})) << "the dialog does not accept files";
   SendMessageW(kh, WM_NULL, 0, 0);

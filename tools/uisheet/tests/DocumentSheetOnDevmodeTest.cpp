@@ -655,6 +655,51 @@ TEST_F(DocumentSheetOnDevmodeTest, EveryLayoutChangeEnablesApplyAndTheSummaryFol
   }
 }
 
+// The copies typed and then a click on a button of the page, as a user
+// does: the click takes the focus from the edit, which commits the count
+// then, so the page's "This job" summary shows it at once; OK hands back
+// the count and the button's choice.
+TEST_F(DocumentSheetOnDevmodeTest, CopiesTypedThenAButtonClickedAreTakenAtTheClick) {
+  struct Case {
+    const char16_t* pszButton;
+    int iOrientation;
+  } const kCases[] = {{u"Portrait", DMORIENT_PORTRAIT}, {u"Collate copies", DMORIENT_LANDSCAPE}};
+  for (const Printer& krPrinter : kaPrinters) {
+    SCOPED_TRACE(Narrow(krPrinter.pszName));
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(Narrow(k.pszButton));
+      std::vector<BYTE> vDevmode = ApplicationDevmode(krPrinter.pszName);
+      ASSERT_FALSE(vDevmode.empty());
+      bool fClicked = false;
+      const LONG klAnswer = OpenSheet(krPrinter.pszName, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        const HWND khPage = ShowPage(hFrame, u"Layout");
+        const HWND khCopies = LayoutEdit(khPage, "copies"), khSummary = LayoutEdit(khPage, "summary");
+        ASSERT_TRUE(khCopies != nullptr && khSummary != nullptr) << "Layout's edits";
+        plat::MoveFocus(khCopies);
+        ASSERT_TRUE(rRobot.SetSelection(khPage, GetDlgCtrlID(khCopies), 0, -1));
+        ASSERT_TRUE(rRobot.Type(khPage, GetDlgCtrlID(khCopies), u"12"));
+        const HWND khButton = FindControl(khPage, u"Button", [&](HWND h) { return TextOf(h) == k.pszButton; });
+        ASSERT_NE(khButton, nullptr);
+        fClicked = IsWindowEnabled(khButton) && rRobot.Click(khPage, GetDlgCtrlID(khButton));
+        if (!fClicked) {  // a choice the printer does not offer is greyed
+          rRobot.Click(hFrame, IDCANCEL);
+          return;
+        }
+        EXPECT_EQ(GetFocus(), khButton);
+        const std::string kstrSummary = Narrow(TextOf(khSummary));
+        EXPECT_NE(kstrSummary.find("Copies: 12"), std::string::npos) << kstrSummary;
+        rRobot.Click(hFrame, IDOK);
+      });
+      if (!fClicked) continue;
+      EXPECT_EQ(klAnswer, IDOK);
+      const Carried koBack = CarriedBy(vDevmode);
+      EXPECT_EQ(koBack.iCopies, 12);
+      EXPECT_EQ(koBack.lPrivateCopies, 12);
+      EXPECT_EQ(koBack.iOrientation, k.iOrientation);
+    }
+  }
+}
+
 // The copies typed, applied, typed again and applied: each Apply takes the
 // count it sees and greys, Cancel then hands back the last applied; a count
 // typed after the last Apply and cancelled is not taken.

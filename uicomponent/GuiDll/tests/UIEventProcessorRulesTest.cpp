@@ -1449,6 +1449,9 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeTypedIntoTheDialogIsTheOneTheDeviceCheck
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(psz != nullptr ? IDOK : IDCANCEL, BN_CLICKED), 0);
       if (IsWindowVisible(hDlg)) EndDialog(hDlg, psz != nullptr ? 1 : 0);
     });
+    // As the sheets run the check: each change is recorded, so that a
+    // dialog cancelled undoes what its edit committed as it was left.
+    roModel.RecordTransactions();
     EXPECT_EQ(oLaunch.Launcher().runFaxPreCheck(nullptr), k.fExpected);
     EXPECT_EQ(nShown, k.vpszTyped.size());
     EXPECT_EQ(vEdits.size(), 1u) << "the dialog holds one edit";
