@@ -1,11 +1,12 @@
 // The document sheets of the main job's three printers as a person uses
 // their paper menu: an application's "Printing Preferences"
 // (DocumentPropertiesW with DM_IN_PROMPT) opened in this process on a copy
-// of the main job's root, the Paper/Output page's "Change..." button clicked,
-// every submenu opened, an entry picked, the dialog it opens answered by its
-// own buttons, the sheet ended with OK. What the page shows, the DEVMODE
-// handed back and the job printjob prints from it (--devmode) are judged;
-// every message box the sheets show is counted.
+// of the main job's root, on the DEVMODE of a Letter document, the
+// Paper/Output page's "Change..." button clicked, every submenu opened, an
+// entry picked, the dialog it opens answered by its own buttons, the sheet
+// ended with OK. What the page shows, the DEVMODE handed back and the job
+// printjob prints from it (--devmode) are judged; every message box the
+// sheets show is counted.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -211,11 +212,24 @@ class MainJobPaperMenuTest : public ::testing::Test {
       krfnPage(khPage, oRobot);
       oRobot.Click(hDlg, fOk ? IDOK : IDCANCEL);
     });
+    // The sheet shows the DEVMODE it is opened on: an application's of a
+    // Letter document, the printer's default (A4) with the application's
+    // paper in its public fields, so that every size picked is a change.
     const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, strPrinter.data(), nullptr, nullptr, 0);
-    o.vDevmode.assign(size_t(std::max<LONG>(klSize, 0)), 0);
+    std::vector<BYTE> vDocument(size_t(std::max<LONG>(klSize, 0)), 0);
+    auto* pDocument = reinterpret_cast<DEVMODEW*>(vDocument.data());
+    if (klSize > 0 && DocumentPropertiesW(nullptr, hPrinter, strPrinter.data(), pDocument, nullptr,
+                                          DM_OUT_BUFFER) == IDOK) {
+      pDocument->dmPaperSize = kPaperLetter;
+      pDocument->dmFields =
+          (pDocument->dmFields | DM_PAPERSIZE) & ~DWORD(DM_FORMNAME | DM_PAPERLENGTH | DM_PAPERWIDTH);
+    } else {
+      ADD_FAILURE() << Narrow(krstrPrinter) << " has no default DEVMODE";
+    }
+    o.vDevmode.assign(vDocument.size(), 0);
     o.lAnswer = klSize > 0 ? DocumentPropertiesW(nullptr, hPrinter, strPrinter.data(),
-                                                 reinterpret_cast<DEVMODEW*>(o.vDevmode.data()), nullptr,
-                                                 DM_IN_PROMPT | DM_OUT_BUFFER)
+                                                 reinterpret_cast<DEVMODEW*>(o.vDevmode.data()), pDocument,
+                                                 DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER)
                            : -1;
     oRobot.OnDialogShown(nullptr);
     plat::SetMessageBoxPresenter(kfnOld);
@@ -379,9 +393,11 @@ TEST_F(MainJobPaperMenuTest, APickedDocumentSizeIsKeptByItsDialogsOkAndPrinted) 
       pPrivateOnly->dmFields &= ~DWORD(DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
       std::ofstream(kDevmode, std::ios::binary | std::ios::trunc)
           .write(reinterpret_cast<const char*>(vPrivateOnly.data()), std::streamsize(vPrivateOnly.size()));
-      const ordantest::ProgramOutcome koPrivate = PrintJob(kpszPrinter, {"--devmode", kDevmode.string()}, kJob);
+      const ordantest::ProgramOutcome koPrivate =
+          PrintJob(kpszPrinter, {"--devmode", kDevmode.string()}, kJob);
       ASSERT_EQ(koPrivate.iStatus, 0) << koPrivate.strErr;
-      EXPECT_EQ(After(ReadAll(kJob), "featurebegin{<< /PageSize [", "]"), k.pszPageSize) << "the private part";
+      EXPECT_EQ(After(ReadAll(kJob), "featurebegin{<< /PageSize [", "]"), k.pszPageSize)
+          << "the private part";
     }
   }
 }
