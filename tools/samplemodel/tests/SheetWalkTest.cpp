@@ -188,10 +188,6 @@ const KnownFault kaKnownFaults[] = {
     {"A", "untouched", ""},
     {"A", "lost silent", "Layout/433="},
     {"A", "lost silent", "Copies (quick choice)"},
-    // Not among the items: "Rotated landscape" picked on the Layout
-    // page prints the pages as "Landscape" does, not turned over (the
-    // DEVMODE handed back asks for no turned page).
-    {"new-1", "same silent", "Layout/34=Rotated landscape"},
 };
 
 const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrCheck,

@@ -377,6 +377,14 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
   // The job's first page as Ghostscript renders it (the device's procedures
   // first when the job calls them): its size in pixels.
   static bool RenderFirstPage(const std::string& krstrPostScript, int& riWidth, int& riHeight) {
+    size_t cTop = 0, cBottom = 0;
+    return RenderFirstPage(krstrPostScript, riWidth, riHeight, cTop, cBottom);
+  }
+  // The same, with the dark pixels of its upper and lower halves: a page
+  // printed from the top down inks its upper half more, one turned over its
+  // lower half.
+  static bool RenderFirstPage(const std::string& krstrPostScript, int& riWidth, int& riHeight, size_t& rcTop,
+                              size_t& rcBottom) {
     std::string strPs = krstrPostScript;
     if (strPs.find("/RRCustomProcs") != std::string::npos)
       strPs = ReadAll(ordantest::SourceDir() + "/tools/samplemodel/data/DeviceProcset.ps") + strPs;
@@ -390,16 +398,25 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
          "-sOutputFile=" + kPage.string(), kPs.string()},
         (*s_pFolder / "scratch").string(), s_pFolder->string());
     std::ifstream in(kPage, std::ios::binary);
-    // "P6", its width and height, comment lines between.
+    // "P6", its width, height and largest value, comment lines between.
     std::vector<std::string> vTokens;
-    for (std::string strLine; vTokens.size() < 3 && std::getline(in, strLine);) {
+    for (std::string strLine; vTokens.size() < 4 && std::getline(in, strLine);) {
       if (strLine.rfind('#', 0) == 0) continue;
       std::istringstream fields(strLine);
       for (std::string str; fields >> str;) vTokens.push_back(str);
     }
-    if (koGs.iStatus != 0 || vTokens.size() < 3 || vTokens[0] != "P6") return false;
+    if (koGs.iStatus != 0 || vTokens.size() < 4 || vTokens[0] != "P6") return false;
     riWidth = std::atoi(vTokens[1].c_str());
     riHeight = std::atoi(vTokens[2].c_str());
+    const std::string kstrPixels(std::istreambuf_iterator<char>(in), {});
+    rcTop = rcBottom = 0;
+    // The first copy's pixels: a job of copies renders each.
+    const size_t kcb =
+        std::min(kstrPixels.size(), size_t(std::max(riWidth, 0)) * size_t(std::max(riHeight, 0)) * 3);
+    for (size_t i = 0; i + 2 < kcb; i += 3) {
+      const int kiLight = uint8_t(kstrPixels[i]) + uint8_t(kstrPixels[i + 1]) + uint8_t(kstrPixels[i + 2]);
+      if (kiLight < 3 * 128) ++(int(i / 3 / size_t(riWidth)) < riHeight / 2 ? rcTop : rcBottom);
+    }
     return true;
   }
 
@@ -496,6 +513,55 @@ TEST_F(DocumentSheetOnDevmodeTest, EveryCopiesPickReachesTheDevmodeAndTheJob) {
                 (Carried{k.iCopies, kshLongEdge, DMORIENT_LANDSCAPE, k.iCopies, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}));
       if (k.iCopies == 7) ExpectJobPrints(krPrinter, vDevmode, 7);
     }
+  }
+}
+
+// "Rotated landscape" picked on the Layout page reaches the DEVMODE: the job
+// printed from it turns its landscape pages over (Ghostscript inks the
+// lower half of its first page, where the application's landscape inks the
+// upper), and the sheet opened again on it shows the pick. The printers of
+// the PostScript core driver offer it; the XPS print path's Layout page does
+// not.
+TEST_F(DocumentSheetOnDevmodeTest, RotatedLandscapeTurnsThePagesAndIsShownAgain) {
+  for (const Printer& krPrinter : {kaPrinters[0], kaPrinters[2]}) {
+    const char16_t* kpszPrinter = krPrinter.pszName;
+    SCOPED_TRACE(Narrow(kpszPrinter));
+    std::vector<BYTE> vDevmode = ApplicationDevmode(kpszPrinter);
+    ASSERT_FALSE(vDevmode.empty());
+    const std::vector<BYTE> kvApplication = vDevmode;
+    const LONG klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+      const HWND khRotated = FindControl(ShowPage(hFrame, u"Layout"), u"Button",
+                                         [](HWND h) { return TextOf(h) == u"Rotated landscape"; });
+      ASSERT_NE(khRotated, nullptr) << "Layout's Rotated landscape";
+      EXPECT_TRUE(rRobot.Click(GetParent(khRotated), GetDlgCtrlID(khRotated)));
+      EXPECT_EQ(ReadShown(hFrame, rRobot).strOrientation, "Rotated landscape");
+      rRobot.Click(hFrame, IDOK);
+    });
+    ASSERT_EQ(klAnswer, IDOK);
+    EXPECT_EQ(CarriedBy(vDevmode).iOrientation, DMORIENT_LANDSCAPE);
+    Shown oAgain;
+    std::vector<BYTE> vAgain = vDevmode;
+    OpenSheet(kpszPrinter, vAgain, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+      oAgain = ReadShown(hFrame, rRobot);
+      rRobot.Click(hFrame, IDCANCEL);
+    });
+    EXPECT_EQ(oAgain.strOrientation, "Rotated landscape") << "opened again on the DEVMODE it handed back";
+    struct Page {
+      int iWidth = 0, iHeight = 0;
+      size_t cTop = 0, cBottom = 0;
+    } aPages[2];
+    for (int i = 0; i < 2; ++i) {
+      std::string strErrors;
+      const pjlpostscriptjob::Job koJob =
+          PrintFrom(kpszPrinter, i == 0 ? kvApplication : vDevmode, strErrors);
+      ASSERT_FALSE(koJob.strPostScript.empty()) << strErrors;
+      Page& r = aPages[i];
+      ASSERT_TRUE(RenderFirstPage(koJob.strPostScript, r.iWidth, r.iHeight, r.cTop, r.cBottom))
+          << "Ghostscript rendered no page";
+      EXPECT_GT(r.iWidth, r.iHeight) << "a landscape page";
+    }
+    EXPECT_GT(aPages[0].cTop, aPages[0].cBottom) << "the application's landscape page";
+    EXPECT_GT(aPages[1].cBottom, aPages[1].cTop) << "the rotated landscape page, turned over";
   }
 }
 
