@@ -565,4 +565,99 @@ TEST_F(DocumentSheetOnDevmodeTest, RotatedLandscapeTurnsThePagesAndIsShownAgain)
   }
 }
 
+// The Finishing page's combo box that offers the entry, and that entry's index.
+HWND FinishingList(HWND hFrame, plat::DialogRobot& rRobot, const std::u16string& krstrEntry, int& riEntry) {
+  return FindControl(ShowPage(hFrame, u"Finishing"), u"ComboBox", [&](HWND h) {
+    const std::vector<std::u16string> kv = rRobot.Items(GetParent(h), GetDlgCtrlID(h));
+    const auto kit = std::find(kv.begin(), kv.end(), krstrEntry);
+    riEntry = int(kit - kv.begin());
+    return kit != kv.end();
+  });
+}
+
+// A staple or a punch picked on the Finishing page, with a position, is
+// shown when the sheet is opened again on the DEVMODE its OK handed back,
+// and OK there hands the same finishing back: the job printed from either
+// carries it in its ticket.
+TEST_F(DocumentSheetOnDevmodeTest, FinishingPickedIsShownAgainOnTheDevmodeHandedBack) {
+  struct Case {
+    const char* pszWhat;
+    std::u16string strEntry, strPosition;  // no position: the one the pick shows
+    const char* pszFinishings;             // the ticket's "finishings" values
+  } const kCases[] = {{"one staple, bottom left", u"One staple", u"Bottom left", "21"},
+                      {"one staple, top right", u"One staple", u"Top right", "22"},
+                      {"two staples", u"Two staples", u"", "28"},
+                      {"2 holes", u"2 holes", u"", "90 93"}};
+  // The printers whose finisher staples and punches: the office printer's.
+  for (const Printer& krPrinter : {kaPrinters[0], kaPrinters[1]}) {
+    const char16_t* kpszPrinter = krPrinter.pszName;
+    SCOPED_TRACE(Narrow(kpszPrinter));
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(k.pszWhat);
+      std::vector<BYTE> vDevmode = ApplicationDevmode(kpszPrinter);
+      ASSERT_FALSE(vDevmode.empty());
+      // What the page shows: the entry of the list that has it, and the
+      // position button checked.
+      const auto kfnShown = [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        int iEntry = -1;
+        const HWND khList = FinishingList(hFrame, rRobot, k.strEntry, iEntry);
+        std::string str = khList == nullptr ? "no list" : "";
+        if (khList != nullptr) {
+          const int kiSel = rRobot.Selection(GetParent(khList), GetDlgCtrlID(khList));
+          const std::vector<std::u16string> kv = rRobot.Items(GetParent(khList), GetDlgCtrlID(khList));
+          str = kiSel >= 0 && size_t(kiSel) < kv.size() ? Narrow(kv[size_t(kiSel)]) : "?";
+        }
+        const HWND khChecked = FindControl(ShowPage(hFrame, u"Finishing"), u"Button", [](HWND h) {
+          const LONG klKind = GetWindowLongW(h, GWL_STYLE) & 0xF;
+          return (klKind == BS_RADIOBUTTON || klKind == BS_AUTORADIOBUTTON) &&
+                 SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        });
+        return str + " | " + (khChecked != nullptr ? Narrow(TextOf(khChecked)) : "none");
+      };
+      std::string strPicked;
+      LONG klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        int iEntry = -1;
+        const HWND khList = FinishingList(hFrame, rRobot, k.strEntry, iEntry);
+        ASSERT_NE(khList, nullptr) << "the Finishing page's list of " << Narrow(k.strEntry);
+        EXPECT_TRUE(rRobot.Pick(GetParent(khList), GetDlgCtrlID(khList), iEntry));
+        if (!k.strPosition.empty()) {
+          const HWND khPosition = FindControl(ShowPage(hFrame, u"Finishing"), u"Button",
+                                              [&](HWND h) { return TextOf(h) == k.strPosition; });
+          ASSERT_NE(khPosition, nullptr) << Narrow(k.strPosition);
+          EXPECT_TRUE(rRobot.Click(GetParent(khPosition), GetDlgCtrlID(khPosition)));
+        }
+        strPicked = kfnShown(hFrame, rRobot);
+        rRobot.Click(hFrame, IDOK);
+      });
+      ASSERT_EQ(klAnswer, IDOK);
+      EXPECT_EQ(strPicked.substr(0, strPicked.find(" | ")), Narrow(k.strEntry));
+      if (!k.strPosition.empty()) EXPECT_EQ(strPicked, Narrow(k.strEntry + u" | " + k.strPosition));
+      const std::vector<BYTE> kvPicked = vDevmode;
+      std::string strAgain;
+      klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        strAgain = kfnShown(hFrame, rRobot);
+        rRobot.Click(hFrame, IDOK);
+      });
+      EXPECT_EQ(klAnswer, IDOK);
+      EXPECT_EQ(strAgain, strPicked) << "opened again on the DEVMODE it handed back";
+      for (const std::vector<BYTE>* kpv : {&kvPicked, static_cast<const std::vector<BYTE>*>(&vDevmode)}) {
+        std::string strErrors;
+        const pjlpostscriptjob::Job koJob = PrintFrom(kpszPrinter, *kpv, strErrors);
+        std::string strValues;
+        bool fIn = false;
+        for (const std::string& krLine : koJob.vPjlLines) {
+          if (krLine.find("<finishings ") != std::string::npos) fIn = true;
+          if (krLine.find("</finishings>") != std::string::npos) fIn = false;
+          const size_t kAt = krLine.find("<value syntax=\"enum\">");
+          if (fIn && kAt != std::string::npos)
+            strValues +=
+                (strValues.empty() ? "" : " ") + std::to_string(std::atoi(krLine.c_str() + kAt + 21));
+        }
+        EXPECT_EQ(strValues, k.pszFinishings)
+            << (kpv == &kvPicked ? "the first OK's job" : "the second OK's job") << strErrors;
+      }
+    }
+  }
+}
+
 }  // namespace sheetondevmodetest
