@@ -78,7 +78,25 @@ DWORD MsDevmodeUsingIPrintCoreHelper::HelperDevmodeSize() const {
   return DWORD(m_pHelperDm->dmSize) + m_pHelperDm->dmDriverExtra;
 }
 
+bool MsDevmodeUsingIPrintCoreHelper::KeepsRotationBit() const {
+  return m_lContext == CONTEXT_DOCPROP_GUI && (m_ullPdlBits & DRVCAP_PDL_POSTSCRIPT) != 0 &&
+         m_pDm != nullptr && m_pDm->dmDriverExtra >= 7;
+}
+
 LONG MsDevmodeUsingIPrintCoreHelper::GetMsFeatureValue(tagFeatureEnum eFeature, bool fAsValueEnum) {
+  if (eFeature != DataModelIds::FEAT_MS_ORIENTATION || !KeepsRotationBit())
+    return GetMsFeatureValueThroughHelper(eFeature, fAsValueEnum);
+  // The core driver keeps a rotated landscape as landscape plus bit 0x2 of
+  // the word at 5 of its private part, which its orientation feature does
+  // not tell.
+  LONG lOrientation = GetMsFeatureValueThroughHelper(eFeature, false);
+  const BYTE* kpbCore = reinterpret_cast<const BYTE*>(m_pDm) + m_pDm->dmSize;
+  if (lOrientation == 2 && (kpbCore[5] & 0x2) != 0) lOrientation = 3;
+  return fAsValueEnum ? GetValueEnumFromMsDmValue_Helper(eFeature, lOrientation) : lOrientation;
+}
+
+LONG MsDevmodeUsingIPrintCoreHelper::GetMsFeatureValueThroughHelper(tagFeatureEnum eFeature,
+                                                                    bool fAsValueEnum) {
   if (m_lContext == CONTEXT_PUBLIC_FIELDS_FIRST) {
     bool fPublic = false;
     const LONG lValue = GetPublicDmFeatureValue_Helper(m_pDm, eFeature, fAsValueEnum, &fPublic);
@@ -117,6 +135,19 @@ LONG MsDevmodeUsingIPrintCoreHelper::GetMsFeatureValue(tagFeatureEnum eFeature, 
 }
 
 void MsDevmodeUsingIPrintCoreHelper::SetMsFeatureValue(tagFeatureEnum eFeature, LONG lValue, bool fIsValueEnum) {
+  if (eFeature != DataModelIds::FEAT_MS_ORIENTATION || !KeepsRotationBit()) {
+    SetMsFeatureValueThroughHelper(eFeature, lValue, fIsValueEnum);
+    return;
+  }
+  // A rotated landscape: landscape for the core driver's feature, and its bit.
+  const LONG klOrientation = fIsValueEnum ? GetMsDmValueFromValueEnum_Helper(eFeature, lValue) : lValue;
+  SetMsFeatureValueThroughHelper(eFeature, klOrientation == 3 ? 2 : klOrientation, false);
+  BYTE* pbCore = reinterpret_cast<BYTE*>(m_pDm) + m_pDm->dmSize;
+  pbCore[5] = BYTE(klOrientation == 3 ? (pbCore[5] | 0x2) : (pbCore[5] & ~0x2));
+}
+
+void MsDevmodeUsingIPrintCoreHelper::SetMsFeatureValueThroughHelper(tagFeatureEnum eFeature, LONG lValue,
+                                                                   bool fIsValueEnum) {
   using namespace DataModelIds;
   const char* pszKeyword = KeywordOf(FindVectorRow(eFeature));
   if (pszKeyword == nullptr) {

@@ -4,7 +4,9 @@
 // private data and resolves conflicts; features without a core-driver
 // keyword go to the public fields. No helper call ever changes the
 // DEVMODE's paper (size, width, length, form name and their dmFields bits):
-// each runs under a guard that puts them back. Failed reads give the
+// each runs under a guard that puts them back. For the document sheets a
+// rotated landscape of the PostScript printer language is landscape for the
+// helper and a bit of the core driver's private part, read and written here. Failed reads give the
 // feature's default; failed writes are reported and lost.
 #include "MsDevmodeBase.h"
 #include "PrintCoreHelper.h"
@@ -39,6 +41,13 @@ class MsDevmodeUsingIPrintCoreHelper : public MsDevmodeBase {
   // driver with the PostScript core driver's interface; null: none.
   const char* KeywordOf(const MsFeatureRow* pRow) const;
   DWORD HelperDevmodeSize() const;
+  // Whether orientation keeps a rotated landscape in the core driver's bit:
+  // the document sheets' (of the PostScript printer language, the DEVMODE
+  // having room for it). A job's rendering leaves the turn to the core
+  // driver, which makes it.
+  bool KeepsRotationBit() const;
+  LONG GetMsFeatureValueThroughHelper(DataModelIds::tagFeatureEnum eFeature, bool fAsValueEnum);
+  void SetMsFeatureValueThroughHelper(DataModelIds::tagFeatureEnum eFeature, LONG lValue, bool fIsValueEnum);
   void SavePaper();
   void RestorePaper();
 

@@ -148,6 +148,15 @@ HRESULT MergeInto(CoreDriverUi& roUi, HANDLE hPrinter, CoreDriverDevmode& roTarg
                 kcbCommon - kcbFirst);
   pOut->dmSize = kwSize;
   pOut->dmDriverExtra = kwExtra;
+  // The core driver's own private part comes along from a DEVMODE that
+  // carries one of its size (a rotated landscape is kept there).
+  const size_t kiWord = CoreDriverDevmode::SizeWordPosition(eKind);
+  const WORD kcbCore = roTarget.CorePartSize();
+  if (pSource->dmSize >= sizeof(DEVMODEW) && pSource->dmDriverExtra >= kcbCore && kcbCore >= kiWord + 2) {
+    const BYTE* kpbCore = reinterpret_cast<const BYTE*>(pSource) + pSource->dmSize;
+    if (size_t(kpbCore[kiWord] | (kpbCore[kiWord + 1] << 8)) == kcbCore)
+      std::memcpy(roTarget.CorePart(), kpbCore, kcbCore);
+  }
   OEMDMPARAM oParam{};
   oParam.hPrinter = hPrinter;
   oParam.pPublicDMIn = pSource;

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "AllFeaturesAttributeFilter.h"
+#include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesNameSpacesId.h"
 #include "AttributeBytesRawList.h"
+#include "BooleanFeatureRef.h"
 #include "ByteBuffer.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
@@ -19,6 +21,7 @@
 #include "Devmode.h"
 #include "IntegerFeatureRef.h"
 #include "MsFeatureManager.h"
+#include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -28,6 +31,7 @@
 #include "SettingIdentifier.h"
 #include "SettingsSecrets.h"
 #include "UniversalWorkflow.h"
+#include "ValueId.h"
 #include "XDevmode.h"
 
 namespace DM = DataModelIds;
@@ -146,6 +150,43 @@ bool LoadDevmodeItemSettingsIntoModel(DataModelManager& roModel, XDevmode& roXDe
   }
 }
 
+// The finishing panel's own choices for a finisher that staples and punches
+// one job (its mode and the kind of each) take no part in a DEVMODE's load:
+// the model derives them from the job's finishings, which cannot tell one
+// staple or one punch picked in the panel, so a sheet opened again showed
+// none. The sheets take them back from the settings item 1 carries, whose
+// finishings the model has just taken: each one the model offers, set as
+// the panel sets it (the mode first), so that the finishing handlers see
+// the pick.
+void LoadFinishingPanelChoicesIntoModel(DataModelManager& roModel, XDevmode& roXDevmode) {
+  if (roXDevmode.GetPOemDm() == nullptr || !roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA)) return;
+  try {
+    const AttributeBytesIndexedList& kroItem =
+        roXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId());
+    auto& roServices = static_cast<DataModelFeatureServices&>(roModel.GetFeatureServices());
+    const SettingIdentifier koMode(DM::FEAT_UI_FINSHING_MULTI_FLAG);
+    bool fFound = false;
+    const bool kfMode =
+        kroItem.GetBooleanValue(AttributeBytesFeatureId(DM::FEAT_UI_FINSHING_MULTI_FLAG), &fFound);
+    if (!fFound || !kfMode || !roModel.IsFeatureSupported(koMode, true)) return;
+    roServices.GetBooleanFeature(koMode).SetValue(true);
+    for (DM::tagFeatureEnum e : {DM::FEAT_UI_FINSHING_MULTI_STAPLE, DM::FEAT_UI_FINSHING_MULTI_PUNCH,
+                                 DM::FEAT_UI_FINSHING_MULTI_Z_FOLD}) {
+      const SettingIdentifier koKind(e);
+      const LONG klValue = kroItem.GetOptionValue(AttributeBytesFeatureId(e), &fFound);
+      if (!fFound || klValue == DM::VAL_UNSPECIFIED || !roModel.IsFeatureSupported(koKind, true)) continue;
+      OptionFeatureRef oKind = roModel.GetOptionFeature(koKind);
+      const ValueId koValue(static_cast<DM::tagValueEnum>(klValue));
+      const OdqUniquePtr<const OptionCapability> kapoOffered = oKind.GetOptionCapabilities();
+      if (!kapoOffered || !kapoOffered->ValueIsSupported(koValue) || oKind.GetValue() == koValue) continue;
+      oKind.SetValue(koValue, true, false);
+    }
+  } catch (const OrdanException& e) {
+    X_ASSERT(0, u"ShowSheetsDevmode(): the finishing panel's choices could not be taken (%s).",
+             e.GetExceptionMesage().GetLpcwstr());
+  }
+}
+
 // The sheets' copies ("copies", what the pages and the tree show) and the
 // application's (dmCopies, "kvnd-ms-copies") are one count while the job
 // takes the application's copies, as it does unless the copies selection
@@ -175,7 +216,8 @@ void UniversalWorkflow::ShowSheetsDevmode(DataModelManager& roModel) {
   // sheet: the document's own choices go over it, its item 1 first, then
   // its public and private fields, as a job's model takes them.
   try {
-    LoadDevmodeItemSettingsIntoModel(roModel, poManager->GetXDevmode());
+    if (LoadDevmodeItemSettingsIntoModel(roModel, poManager->GetXDevmode()))
+      LoadFinishingPanelChoicesIntoModel(roModel, poManager->GetXDevmode());
     poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
         static_cast<DataModelFeatureServices&>(roModel.GetFeatureServices()), MsDevmodeValueMapper::MODE_ALL);
     CopiesFollow(roModel, DM::FEAT_MS_COPIES, DM::FEAT_COPIES);

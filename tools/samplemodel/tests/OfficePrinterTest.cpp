@@ -446,9 +446,10 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
       {"Finishing", "UITextMolecule:2 UIMultiFinishingMolecule:1"},
   };
   EXPECT_EQ(mMolecules, kmMolecules);
-  // Paper/Output: the summary names the size and the paper type (by its
-  // keyword still), one line each, and no tray: the job takes the printer's
-  // default one, as the paper menu checks it. The box holds three lines; beside it
+  // Paper/Output: the summary names the size of the DEVMODE the sheet is
+  // opened on (the printer's default, A4, as its job prints) and the paper
+  // type (by its keyword still), one line each, and no tray: the job takes
+  // the printer's default one, as the paper menu checks it. The box holds three lines; beside it
   // the button that opens the paper menu, which a click reaches.
   const std::vector<Control>& krvPaper = mControls["document-page-0.png"];
   const auto kitLabel = std::find_if(krvPaper.begin(), krvPaper.end(), [](const Control& k) { return k.strText == "Paper:"; });

@@ -173,15 +173,6 @@ const KnownFault kaKnownFaults[] = {
     // cannot carry, and another printer's secure print is not refused there.
     {"F", "offered", "Paper Type > Recycled Paper", "Ordan Universal PostScript"},
     {"F", "offered silent print", "Secure print", "Ordan Universal PostScript"},
-    // A staple's or punch's position is not shown when the sheet is opened
-    // again on the DEVMODE it handed back (helper A3).
-    {"A3", "kept", "Finishing/"},
-    {"A3", "kept", "3270/"},
-    // Not among the items: "Rotated landscape" picked on the Layout
-    // page prints the pages as "Landscape" does, not turned over (the
-    // DEVMODE handed back asks for no turned page), and the sheet opened
-    // again on it shows neither (helper A3).
-    {"new-1", "same silent kept", "Layout/34=Rotated landscape"},
     // Not among the items: the paper menu's "Printer Default" paper
     // type prints a job asking for none, which no printjob choice prints:
     // printjob's media types have no printer's default (tools/printjob).

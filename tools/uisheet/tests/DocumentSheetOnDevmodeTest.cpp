@@ -380,6 +380,14 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
   // The job's first page as Ghostscript renders it (the device's procedures
   // first when the job calls them): its size in pixels.
   static bool RenderFirstPage(const std::string& krstrPostScript, int& riWidth, int& riHeight) {
+    size_t cTop = 0, cBottom = 0;
+    return RenderFirstPage(krstrPostScript, riWidth, riHeight, cTop, cBottom);
+  }
+  // The same, with the dark pixels of its upper and lower halves: a page
+  // printed from the top down inks its upper half more, one turned over its
+  // lower half.
+  static bool RenderFirstPage(const std::string& krstrPostScript, int& riWidth, int& riHeight, size_t& rcTop,
+                              size_t& rcBottom) {
     std::string strPs = krstrPostScript;
     if (strPs.find("/RRCustomProcs") != std::string::npos)
       strPs = ReadAll(ordantest::SourceDir() + "/tools/samplemodel/data/DeviceProcset.ps") + strPs;
@@ -393,16 +401,25 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
          "-sOutputFile=" + kPage.string(), kPs.string()},
         (*s_pFolder / "scratch").string(), s_pFolder->string());
     std::ifstream in(kPage, std::ios::binary);
-    // "P6", its width and height, comment lines between.
+    // "P6", its width, height and largest value, comment lines between.
     std::vector<std::string> vTokens;
-    for (std::string strLine; vTokens.size() < 3 && std::getline(in, strLine);) {
+    for (std::string strLine; vTokens.size() < 4 && std::getline(in, strLine);) {
       if (strLine.rfind('#', 0) == 0) continue;
       std::istringstream fields(strLine);
       for (std::string str; fields >> str;) vTokens.push_back(str);
     }
-    if (koGs.iStatus != 0 || vTokens.size() < 3 || vTokens[0] != "P6") return false;
+    if (koGs.iStatus != 0 || vTokens.size() < 4 || vTokens[0] != "P6") return false;
     riWidth = std::atoi(vTokens[1].c_str());
     riHeight = std::atoi(vTokens[2].c_str());
+    const std::string kstrPixels(std::istreambuf_iterator<char>(in), {});
+    rcTop = rcBottom = 0;
+    // The first copy's pixels: a job of copies renders each.
+    const size_t kcb =
+        std::min(kstrPixels.size(), size_t(std::max(riWidth, 0)) * size_t(std::max(riHeight, 0)) * 3);
+    for (size_t i = 0; i + 2 < kcb; i += 3) {
+      const int kiLight = uint8_t(kstrPixels[i]) + uint8_t(kstrPixels[i + 1]) + uint8_t(kstrPixels[i + 2]);
+      if (kiLight < 3 * 128) ++(int(i / 3 / size_t(riWidth)) < riHeight / 2 ? rcTop : rcBottom);
+    }
     return true;
   }
 
@@ -786,6 +803,150 @@ TEST_F(DocumentSheetOnDevmodeTest, TheTreesCopiesItemsFollowEachOtherAfterAnAppl
     });
     EXPECT_EQ(klAnswer, IDOK);
     EXPECT_EQ(CarriedBy(vDevmode), (Carried{50, kshLongEdge, DMORIENT_LANDSCAPE, 50, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE}));
+  }
+}
+
+// "Rotated landscape" picked on the Layout page reaches the DEVMODE: the job
+// printed from it turns its landscape pages over (Ghostscript inks the
+// lower half of its first page, where the application's landscape inks the
+// upper), and the sheet opened again on it shows the pick. The printers of
+// the PostScript core driver offer it; the XPS print path's Layout page does
+// not.
+TEST_F(DocumentSheetOnDevmodeTest, RotatedLandscapeTurnsThePagesAndIsShownAgain) {
+  for (const Printer& krPrinter : {kaPrinters[0], kaPrinters[2]}) {
+    const char16_t* kpszPrinter = krPrinter.pszName;
+    SCOPED_TRACE(Narrow(kpszPrinter));
+    std::vector<BYTE> vDevmode = ApplicationDevmode(kpszPrinter);
+    ASSERT_FALSE(vDevmode.empty());
+    const std::vector<BYTE> kvApplication = vDevmode;
+    const LONG klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+      const HWND khRotated = FindControl(ShowPage(hFrame, u"Layout"), u"Button",
+                                         [](HWND h) { return TextOf(h) == u"Rotated landscape"; });
+      ASSERT_NE(khRotated, nullptr) << "Layout's Rotated landscape";
+      EXPECT_TRUE(rRobot.Click(GetParent(khRotated), GetDlgCtrlID(khRotated)));
+      EXPECT_EQ(ReadShown(hFrame, rRobot).strOrientation, "Rotated landscape");
+      rRobot.Click(hFrame, IDOK);
+    });
+    ASSERT_EQ(klAnswer, IDOK);
+    EXPECT_EQ(CarriedBy(vDevmode).iOrientation, DMORIENT_LANDSCAPE);
+    Shown oAgain;
+    std::vector<BYTE> vAgain = vDevmode;
+    OpenSheet(kpszPrinter, vAgain, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+      oAgain = ReadShown(hFrame, rRobot);
+      rRobot.Click(hFrame, IDCANCEL);
+    });
+    EXPECT_EQ(oAgain.strOrientation, "Rotated landscape") << "opened again on the DEVMODE it handed back";
+    struct Page {
+      int iWidth = 0, iHeight = 0;
+      size_t cTop = 0, cBottom = 0;
+    } aPages[2];
+    for (int i = 0; i < 2; ++i) {
+      std::string strErrors;
+      const pjlpostscriptjob::Job koJob =
+          PrintFrom(kpszPrinter, i == 0 ? kvApplication : vDevmode, strErrors);
+      ASSERT_FALSE(koJob.strPostScript.empty()) << strErrors;
+      Page& r = aPages[i];
+      ASSERT_TRUE(RenderFirstPage(koJob.strPostScript, r.iWidth, r.iHeight, r.cTop, r.cBottom))
+          << "Ghostscript rendered no page";
+      EXPECT_GT(r.iWidth, r.iHeight) << "a landscape page";
+    }
+    EXPECT_GT(aPages[0].cTop, aPages[0].cBottom) << "the application's landscape page";
+    EXPECT_GT(aPages[1].cBottom, aPages[1].cTop) << "the rotated landscape page, turned over";
+  }
+}
+
+// The Finishing page's combo box that offers the entry, and that entry's index.
+HWND FinishingList(HWND hFrame, plat::DialogRobot& rRobot, const std::u16string& krstrEntry, int& riEntry) {
+  return FindControl(ShowPage(hFrame, u"Finishing"), u"ComboBox", [&](HWND h) {
+    const std::vector<std::u16string> kv = rRobot.Items(GetParent(h), GetDlgCtrlID(h));
+    const auto kit = std::find(kv.begin(), kv.end(), krstrEntry);
+    riEntry = int(kit - kv.begin());
+    return kit != kv.end();
+  });
+}
+
+// A staple or a punch picked on the Finishing page, with a position, is
+// shown when the sheet is opened again on the DEVMODE its OK handed back,
+// and OK there hands the same finishing back: the job printed from either
+// carries it in its ticket.
+TEST_F(DocumentSheetOnDevmodeTest, FinishingPickedIsShownAgainOnTheDevmodeHandedBack) {
+  struct Case {
+    const char* pszWhat;
+    std::u16string strEntry, strPosition;  // no position: the one the pick shows
+    const char* pszFinishings;             // the ticket's "finishings" values
+  } const kCases[] = {{"one staple, bottom left", u"One staple", u"Bottom left", "21"},
+                      {"one staple, top right", u"One staple", u"Top right", "22"},
+                      {"two staples", u"Two staples", u"", "28"},
+                      {"2 holes", u"2 holes", u"", "90 93"}};
+  // The printers whose finisher staples and punches: the office printer's.
+  for (const Printer& krPrinter : {kaPrinters[0], kaPrinters[1]}) {
+    const char16_t* kpszPrinter = krPrinter.pszName;
+    SCOPED_TRACE(Narrow(kpszPrinter));
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(k.pszWhat);
+      std::vector<BYTE> vDevmode = ApplicationDevmode(kpszPrinter);
+      ASSERT_FALSE(vDevmode.empty());
+      // What the page shows: the entry of the list that has it, and the
+      // position button checked.
+      const auto kfnShown = [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        int iEntry = -1;
+        const HWND khList = FinishingList(hFrame, rRobot, k.strEntry, iEntry);
+        std::string str = khList == nullptr ? "no list" : "";
+        if (khList != nullptr) {
+          const int kiSel = rRobot.Selection(GetParent(khList), GetDlgCtrlID(khList));
+          const std::vector<std::u16string> kv = rRobot.Items(GetParent(khList), GetDlgCtrlID(khList));
+          str = kiSel >= 0 && size_t(kiSel) < kv.size() ? Narrow(kv[size_t(kiSel)]) : "?";
+        }
+        const HWND khChecked = FindControl(ShowPage(hFrame, u"Finishing"), u"Button", [](HWND h) {
+          const LONG klKind = GetWindowLongW(h, GWL_STYLE) & 0xF;
+          return (klKind == BS_RADIOBUTTON || klKind == BS_AUTORADIOBUTTON) &&
+                 SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        });
+        return str + " | " + (khChecked != nullptr ? Narrow(TextOf(khChecked)) : "none");
+      };
+      std::string strPicked;
+      LONG klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        int iEntry = -1;
+        const HWND khList = FinishingList(hFrame, rRobot, k.strEntry, iEntry);
+        ASSERT_NE(khList, nullptr) << "the Finishing page's list of " << Narrow(k.strEntry);
+        EXPECT_TRUE(rRobot.Pick(GetParent(khList), GetDlgCtrlID(khList), iEntry));
+        if (!k.strPosition.empty()) {
+          const HWND khPosition = FindControl(ShowPage(hFrame, u"Finishing"), u"Button",
+                                              [&](HWND h) { return TextOf(h) == k.strPosition; });
+          ASSERT_NE(khPosition, nullptr) << Narrow(k.strPosition);
+          EXPECT_TRUE(rRobot.Click(GetParent(khPosition), GetDlgCtrlID(khPosition)));
+        }
+        strPicked = kfnShown(hFrame, rRobot);
+        rRobot.Click(hFrame, IDOK);
+      });
+      ASSERT_EQ(klAnswer, IDOK);
+      EXPECT_EQ(strPicked.substr(0, strPicked.find(" | ")), Narrow(k.strEntry));
+      if (!k.strPosition.empty()) EXPECT_EQ(strPicked, Narrow(k.strEntry + u" | " + k.strPosition));
+      const std::vector<BYTE> kvPicked = vDevmode;
+      std::string strAgain;
+      klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
+        strAgain = kfnShown(hFrame, rRobot);
+        rRobot.Click(hFrame, IDOK);
+      });
+      EXPECT_EQ(klAnswer, IDOK);
+      EXPECT_EQ(strAgain, strPicked) << "opened again on the DEVMODE it handed back";
+      for (const std::vector<BYTE>* kpv : {&kvPicked, static_cast<const std::vector<BYTE>*>(&vDevmode)}) {
+        std::string strErrors;
+        const pjlpostscriptjob::Job koJob = PrintFrom(kpszPrinter, *kpv, strErrors);
+        std::string strValues;
+        bool fIn = false;
+        for (const std::string& krLine : koJob.vPjlLines) {
+          if (krLine.find("<finishings ") != std::string::npos) fIn = true;
+          if (krLine.find("</finishings>") != std::string::npos) fIn = false;
+          const size_t kAt = krLine.find("<value syntax=\"enum\">");
+          if (fIn && kAt != std::string::npos)
+            strValues +=
+                (strValues.empty() ? "" : " ") + std::to_string(std::atoi(krLine.c_str() + kAt + 21));
+        }
+        EXPECT_EQ(strValues, k.pszFinishings)
+            << (kpv == &kvPicked ? "the first OK's job" : "the second OK's job") << strErrors;
+      }
+    }
   }
 }
 
