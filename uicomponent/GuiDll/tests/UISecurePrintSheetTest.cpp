@@ -140,6 +140,9 @@ class SecurePrintSheetTest : public testing::Test {
         return;
       }
       ruLimit = robot.Limit(hDlg, kiPasscodeEdit);
+      m_fEditsMasked = true;
+      for (const int kiEdit : {kiPasscodeEdit, kiConfirmEdit})
+        m_fEditsMasked = m_fEditsMasked && (GetWindowLongW(GetDlgItem(hDlg, kiEdit), GWL_STYLE) & ES_PASSWORD) != 0;
       if (const char* kpszFolder = std::getenv("ORDAN_TEST_PNG_DIR"))
         robot.SaveAsPng(hDlg, std::string(kpszFolder) + "/secure-print-sheet-dialog-" + std::to_string(m_iPictures++) + ".png");
       const auto type = [&](int id, const char16_t* psz) {
@@ -189,6 +192,7 @@ class SecurePrintSheetTest : public testing::Test {
   std::unique_ptr<paneltest::UiModelFixture> m_apoFixture;
   SecurePrintPrinter m_oPrinter;
   int m_iPictures = 0;
+  bool m_fEditsMasked = false;  // both edits of the last dialog shown
   plat::CommonPropertySheetUi m_oHost;
   std::unique_ptr<UIManager> m_apoManager;
 };
@@ -227,6 +231,7 @@ TEST_F(SecurePrintSheetTest, TheDialogTakesOnlyAPasscodeOfTheRuleAndTheSheetThen
     UINT uLimit = 0;
     const bool kfClosed = Run(krCase.vTypings, vSeen, uLimit);
     EXPECT_EQ(uLimit, 8u) << "the passcode's edit takes the rule's longest";
+    EXPECT_TRUE(m_fEditsMasked) << "a passcode shows masked while it is typed";
     ASSERT_EQ(vSeen.size(), krCase.vTypings.size());
     for (size_t i = 0; i < vSeen.size(); ++i) {
       SCOPED_TRACE(ordantest::Narrow(krCase.vTypings[i].pszPasscode));
