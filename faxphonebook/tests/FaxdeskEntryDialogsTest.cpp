@@ -227,6 +227,41 @@ TEST_F(FaxdeskDialogsTest, ANewGroupStartsWithTheSelectedPeopleAndKeepsOkOffForT
   EXPECT_EQ(3, o.GetCurrentGroupSize());
 }
 
+// The group's name field opens with the focus and without its placeholder;
+// left empty it shows it again, and clicked into once more it takes what is
+// typed alone.
+TEST_F(FaxdeskDialogsTest, TheGroupNameTypedIsTheNameKeptWithoutThePlaceholder) {
+  const CXString kcsBook = SampleBook();
+  StartWith(kcsBook);
+  const std::u16string kstrPlaceholder = U(TextResourceLoader::LoadStringW(1785));
+  const struct {
+    const char16_t* pszName;
+    bool fLeftFirst;  // the field left empty and clicked into again before typing
+  } kaCases[] = {{u"Team", false}, {u"Crew", true}};
+  for (const auto& kro : kaCases) {
+    SCOPED_TRACE(N(kro.pszName));
+    plat::PressQueuedKey(m_hMain, 'G', true);
+    const HWND kh = m_oRobot.WaitForDialog(190);
+    ASSERT_NE(nullptr, kh);
+    EXPECT_EQ(u"", m_oRobot.Text(kh, 1259));
+    if (kro.fLeftFirst) {
+      plat::MoveFocus(List(kh, 1262));
+      EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1259));
+      EXPECT_FALSE(m_oRobot.IsEnabled(kh, IDOK));
+    }
+    m_oRobot.Type(kh, 1259, kro.pszName);
+    EXPECT_EQ(kro.pszName, m_oRobot.Text(kh, 1259));
+    EXPECT_TRUE(m_oRobot.IsEnabled(kh, IDOK));
+    CloseModal(kh, IDOK);
+  }
+  Close();
+  PhonebookDB o;
+  o.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(o.OpenPhonebook(kcsBook, true));
+  for (const auto& kro : kaCases)
+    EXPECT_TRUE(o.SetCurrentGroupId(static_cast<int16_t>(o.GetPhonebookEntryId(kro.pszName, u"")))) << N(kro.pszName);
+}
+
 TEST_F(FaxdeskDialogsTest, RemovingAMemberAndCancelLeavesTheGroupAndAddingTwiceAddsOnce) {
   const CXString kcsBook = SampleBook();
   StartWith(kcsBook);
