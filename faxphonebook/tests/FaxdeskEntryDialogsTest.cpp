@@ -262,6 +262,48 @@ TEST_F(FaxdeskDialogsTest, TheGroupNameTypedIsTheNameKeptWithoutThePlaceholder) 
     EXPECT_TRUE(o.SetCurrentGroupId(static_cast<int16_t>(o.GetPhonebookEntryId(kro.pszName, u"")))) << N(kro.pszName);
 }
 
+// The find boxes of the main and the add-members dialog show their cue only
+// while nothing is searched and they are not being typed into: clicked into,
+// they search for what is typed alone.
+TEST_F(FaxdeskDialogsTest, TheFindBoxesSearchForWhatIsTypedWithoutTheirCue) {
+  StartWith(SampleBook());
+  plat::PressQueuedKey(m_hMain, 'G', true);
+  const HWND khGroup = m_oRobot.WaitForDialog(190);
+  ASSERT_NE(nullptr, khGroup);
+  PostClick(khGroup, 1046);
+  const HWND khAdd = m_oRobot.WaitForDialog(191);
+  ASSERT_NE(nullptr, khAdd);
+  const struct {
+    const char* pszDialog;
+    HWND hDlg;
+    int iList;
+    UINT uCue;
+    std::vector<std::u16string> vAll;
+  } kaBoxes[] = {{"add members", khAdd, 1279, 312, {u"Bob", u"Cid", u"smith"}},
+                 {"main", m_hMain, 1045, 4243, {u"Bob", u"Cid", u"[Sales]", u"smith"}}};
+  for (const auto& kro : kaBoxes) {
+    SCOPED_TRACE(kro.pszDialog);
+    const std::u16string kstrCue = U(TextResourceLoader::LoadStringW(kro.uCue));
+    m_oRobot.Type(kro.hDlg, 1027, u"Bo");
+    EXPECT_EQ(u"Bo", m_oRobot.Text(kro.hDlg, 1027));
+    EXPECT_EQ((std::vector<std::u16string>{u"Bob"}), Rows(List(kro.hDlg, kro.iList)));
+    // Emptied and left, the box shows its cue over the whole list again.
+    m_oRobot.SetSelection(kro.hDlg, 1027, 0, -1);
+    m_oRobot.Type(kro.hDlg, 1027, u"\b");
+    plat::MoveFocus(List(kro.hDlg, kro.iList));
+    EXPECT_EQ(kstrCue, m_oRobot.Text(kro.hDlg, 1027));
+    EXPECT_EQ(kro.vAll, Rows(List(kro.hDlg, kro.iList)));
+    m_oRobot.Type(kro.hDlg, 1027, u"sm");
+    EXPECT_EQ(u"sm", m_oRobot.Text(kro.hDlg, 1027));
+    EXPECT_EQ((std::vector<std::u16string>{u"smith"}), Rows(List(kro.hDlg, kro.iList)));
+    if (kro.hDlg == khAdd) {
+      m_oRobot.Click(khAdd, IDCANCEL);
+      ASSERT_TRUE(m_oRobot.WaitForClose(khAdd));
+      CloseModal(khGroup, IDCANCEL);
+    }
+  }
+}
+
 TEST_F(FaxdeskDialogsTest, RemovingAMemberAndCancelLeavesTheGroupAndAddingTwiceAddsOnce) {
   const CXString kcsBook = SampleBook();
   StartWith(kcsBook);
