@@ -18,6 +18,13 @@
 #include "UiProgress.h"
 #include "UiWindows.h"
 
+#ifndef EN_SETFOCUS
+#define EN_SETFOCUS 0x0100
+#endif
+#ifndef EN_KILLFOCUS
+#define EN_KILLFOCUS 0x0200
+#endif
+
 namespace {
 #ifndef WM_CLOSE
 #define WM_CLOSE 0x0010
@@ -88,6 +95,7 @@ INT_PTR CAddGroupMemberDlg::OnMessage(HWND hDlg, UINT uMsg, WPARAM wParam, LPARA
       m_fSetUp = false;
       m_fSearchBox = false;
       SetDlgItemTextW(hDlg, 1027, TextResourceLoader::LoadStringW(312).GetLpcwstr());
+      m_fFindCue = true;
       SetWindowTextW(hDlg, TextResourceLoader::LoadStringW(24).GetLpcwstr());
       const std::pair<int, UINT> kaTexts[] = {{1046, 2107}, {1018, 3435}, {1, 3705}, {2, 2433}, {9, 1312}};
       for (const auto& kro : kaTexts) SetDlgItemTextW(hDlg, kro.first, TextResourceLoader::LoadStringW(kro.second).GetLpcwstr());
@@ -131,6 +139,20 @@ INT_PTR CAddGroupMemberDlg::OnMessage(HWND hDlg, UINT uMsg, WPARAM wParam, LPARA
     }
     case WM_COMMAND: {
       const WORD kwId = LOWORD(wParam);
+      // The cue goes as the box is entered (the list then shows every
+      // person, as the empty box says) and comes back, without a search, as
+      // an empty box is left: it never joins the search typed.
+      if (kwId == 1027 && HIWORD(wParam) == EN_SETFOCUS && m_fFindCue) {
+        m_fFindCue = false;
+        SetDlgItemTextW(hDlg, 1027, u"");
+      } else if (kwId == 1027 && HIWORD(wParam) == EN_KILLFOCUS && !m_fFindCue &&
+                 GetWindowTextLengthW(GetDlgItem(hDlg, 1027)) == 0) {
+        m_fSearchBox = false;
+        SetDlgItemTextW(hDlg, 1027, TextResourceLoader::LoadStringW(312).GetLpcwstr());
+        m_fSearchBox = true;
+        m_fFindCue = true;
+      }
+      if (kwId == 1027 && HIWORD(wParam) == EN_CHANGE && m_fSearchBox) m_fFindCue = false;
       if (kwId == 1027 && HIWORD(wParam) == EN_CHANGE && m_fSearchBox && m_fSetUp) {
         WCHAR sz[261] = {};
         GetDlgItemTextW(hDlg, 1027, sz, 260);

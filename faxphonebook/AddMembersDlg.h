@@ -30,6 +30,7 @@ class CAddGroupMemberDlg : public Observer {
   bool m_fRightToLeft;
   bool m_fSetUp = false;
   bool m_fSearchBox = false;
+  bool m_fFindCue = false;  // the search box shows its cue, no search typed
   BitmapButton m_oAdd, m_oRemove, m_oHelp;
   HWND m_hDlg = nullptr;
 };

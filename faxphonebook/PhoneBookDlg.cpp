@@ -31,6 +31,13 @@
 #include "UiShell.h"
 #include "UiWindows.h"
 
+#ifndef EN_SETFOCUS
+#define EN_SETFOCUS 0x0100
+#endif
+#ifndef EN_KILLFOCUS
+#define EN_KILLFOCUS 0x0200
+#endif
+
 namespace {
 
 #ifndef WM_SIZE
@@ -283,6 +290,7 @@ INT_PTR CPhoneBookDlg::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lP
 void CPhoneBookDlg::SetControlTexts() {
   m_fTextsSet = false;
   SetDlgItemTextW(m_hDlg, 1027, TextResourceLoader::LoadStringW(4243).GetLpcwstr());
+  m_fFindCue = true;
   const std::pair<int, UINT> kaTexts[] = {{9, 1312}, {1398, 149}, {1399, 582}, {1397, 391},
                                           {1400, 993}, {1410, 3469}, {1409, 3929}};
   for (const auto& kro : kaTexts) SetDlgItemTextW(m_hDlg, kro.first, TextResourceLoader::LoadStringW(kro.second).GetLpcwstr());
@@ -465,6 +473,21 @@ void CPhoneBookDlg::Update(int iSubjectId) {
 void CPhoneBookDlg::OnCommand(WORD wId, WORD wCode) {
   switch (wId) {
     case 1027:
+      // The box's cue stands in it only while nothing is searched and the box
+      // is not being typed into, so that it never joins the search typed; it
+      // is written without searching, the list being the unfiltered one.
+      if (wCode == EN_SETFOCUS && m_fFindCue) {
+        m_fTextsSet = false;
+        SetDlgItemTextW(m_hDlg, 1027, u"");
+        m_fTextsSet = true;
+        m_fFindCue = false;
+      } else if (wCode == EN_KILLFOCUS && GetWindowTextLengthW(GetDlgItem(m_hDlg, 1027)) == 0 && !m_fFindCue) {
+        m_fTextsSet = false;
+        SetDlgItemTextW(m_hDlg, 1027, TextResourceLoader::LoadStringW(4243).GetLpcwstr());
+        m_fTextsSet = true;
+        m_fFindCue = true;
+      }
+      if (wCode == EN_CHANGE && m_fTextsSet) m_fFindCue = false;
       if (wCode == EN_CHANGE && m_fTextsSet && m_upoPhonebook) {
         WCHAR sz[102] = {};
         GetDlgItemTextW(m_hDlg, 1027, sz, 101);

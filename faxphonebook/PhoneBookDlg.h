@@ -87,6 +87,7 @@ class CPhoneBookDlg : public Observer {
   std::unique_ptr<CPhonebook> m_upoPhonebook;
   std::unique_ptr<ListViewUIControl> m_upoList;
   bool m_fTextsSet = true;
+  bool m_fFindCue = false;  // the find box shows its cue, no search typed
   bool m_fRightToLeft;
   bool m_fCopyButtonGone = false;
   // The commands and list notices being handled (a dialog of one runs its

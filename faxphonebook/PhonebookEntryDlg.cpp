@@ -19,6 +19,9 @@ namespace {
 #ifndef EN_KILLFOCUS
 #define EN_KILLFOCUS 0x0200
 #endif
+#ifndef EN_SETFOCUS
+#define EN_SETFOCUS 0x0100
+#endif
 #ifndef STM_SETICON
 #define STM_SETICON 0x0170
 #endif
@@ -122,7 +125,10 @@ void CPhonebookEntryDlg::UpdateOkButton(bool fFill) {
     if (kcsName.IsEmpty()) SetDlgItemTextW(m_hDlg, 1226, kcsPlaceholder.GetLpcwstr());
   }
   if (kcsFax.CompareNoCase(u"()") == 0) {
-    SetDlgItemTextW(m_hDlg, 1227, kcsPlaceholder.GetLpcwstr());
+    // A field being typed into never holds the placeholder, or what is typed
+    // next would join it; it comes back as the field is left.
+    const HWND khFax = GetDlgItem(m_hDlg, 1227);
+    SetDlgItemTextW(m_hDlg, 1227, GetFocus() == khFax ? u"" : kcsPlaceholder.GetLpcwstr());
     fOk = false;
   }
   EnableWindow(GetDlgItem(m_hDlg, IDOK), fOk);
@@ -265,7 +271,13 @@ INT_PTR CPhonebookEntryDlg::OnMessage(HWND hDlg, UINT uMsg, WPARAM wParam, LPARA
     }
     case WM_COMMAND: {
       const WORD kwId = LOWORD(wParam), kwCode = HIWORD(wParam);
-      if ((kwId == 1226 || kwId == 1227) && (kwCode == EN_CHANGE || kwCode == EN_KILLFOCUS)) {
+      if ((kwId == 1226 || kwId == 1227) && kwCode == EN_SETFOCUS) {
+        // The placeholder goes as the field is entered, however it is
+        // entered, so that it is never part of what is typed.
+        if (!m_fReadOnly &&
+            FieldText(kwId).CompareNoCase(TextResourceLoader::LoadStringW(1785).GetLpcwstr()) == 0)
+          SetDlgItemTextW(hDlg, kwId, u"");
+      } else if ((kwId == 1226 || kwId == 1227) && (kwCode == EN_CHANGE || kwCode == EN_KILLFOCUS)) {
         UpdateOkButton(kwCode == EN_KILLFOCUS);
       } else if (kwId == 1231 && kwCode == EN_KILLFOCUS) {
         const CXString kcs = FieldText(1231);

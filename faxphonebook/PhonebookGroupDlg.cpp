@@ -10,6 +10,13 @@
 #include "UiPaint.h"
 #include "UiWindows.h"
 
+#ifndef EN_SETFOCUS
+#define EN_SETFOCUS 0x0100
+#endif
+#ifndef EN_KILLFOCUS
+#define EN_KILLFOCUS 0x0200
+#endif
+
 CPhonebookGroupDlg::CPhonebookGroupDlg(int16_t sGroupId)
     : m_sGroupId(sGroupId), m_fRightToLeft(TextResourceLoader::IsRightToLeftLanguage()) {}
 
@@ -191,6 +198,18 @@ INT_PTR CPhonebookGroupDlg::OnMessage(HWND hDlg, UINT uMsg, WPARAM wParam, LPARA
         CAddGroupMemberDlg oAdd(m_pPhonebook, this);
         oAdd.Run(hDlg);
         UpdateButtons();
+      } else if (kwId == 1259 && (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS)) {
+        // The placeholder stands in the empty name only while the name is not
+        // being typed: it goes as the field is entered and comes back as an
+        // empty one is left, so that it never joins what is typed.
+        WCHAR sz[260] = {};
+        GetDlgItemTextW(hDlg, 1259, sz, 260);
+        const CXString kcs(sz);
+        const CXString kcsPlaceholder = TextResourceLoader::LoadStringW(1785);
+        if (HIWORD(wParam) == EN_SETFOCUS && kcs.CompareNoCase(kcsPlaceholder.GetLpcwstr()) == 0)
+          SetDlgItemTextW(hDlg, 1259, u"");
+        else if (HIWORD(wParam) == EN_KILLFOCUS && kcs.IsEmpty())
+          SetDlgItemTextW(hDlg, 1259, kcsPlaceholder.GetLpcwstr());
       } else if (kwId == 1259 && HIWORD(wParam) == EN_CHANGE) {
         WCHAR sz[260] = {};
         GetDlgItemTextW(hDlg, 1259, sz, 260);

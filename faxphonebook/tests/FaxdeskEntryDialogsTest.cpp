@@ -27,7 +27,8 @@ TEST_F(FaxdeskDialogsTest, ANewEntryNeedsANameAndAFaxNumberOfItsCharacters) {
   const HWND kh = OpenEntry(-1);
   ASSERT_NE(nullptr, kh);
   const std::u16string kstrPlaceholder = U(TextResourceLoader::LoadStringW(1785));
-  EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1226));
+  // The name field opens with the focus, so its placeholder has gone.
+  EXPECT_EQ(u"", m_oRobot.Text(kh, 1226));
   EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1227));
   EXPECT_FALSE(m_oRobot.IsEnabled(kh, IDOK));
   EXPECT_FALSE(m_oRobot.IsVisible(kh, 1250)) << "no next for a new entry";
@@ -36,11 +37,6 @@ TEST_F(FaxdeskDialogsTest, ANewEntryNeedsANameAndAFaxNumberOfItsCharacters) {
   m_oRobot.Type(kh, 1226, u"Dee [x]");
   EXPECT_EQ(u"Dee x", m_oRobot.Text(kh, 1226)) << "brackets cannot be typed";
   plat::TakeRecordedBeeps();
-  // Leaving the name shows the empty fax number's placeholder: the user
-  // enters the field and selects it to type over it.
-  plat::MoveFocus(GetDlgItem(kh, 1227));
-  EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1227));
-  m_oRobot.SetSelection(kh, 1227, 0, -1);
   m_oRobot.Type(kh, 1227, u"12a3");
   EXPECT_EQ(u"123", m_oRobot.Text(kh, 1227));
   EXPECT_EQ(1u, plat::TakeRecordedBeeps().size()) << "the letter beeps";
@@ -54,9 +50,13 @@ TEST_F(FaxdeskDialogsTest, ANewEntryNeedsANameAndAFaxNumberOfItsCharacters) {
   plat::LeaveField(GetDlgItem(kh, 1229));
   EXPECT_EQ(u"555", m_oRobot.Text(kh, 1229));
   EXPECT_EQ(1u, plat::TakeRecordedBeeps().size());
-  // A fax number "()" is the placeholder again.
+  // A fax number "()" counts as none: typed, it empties the field, which
+  // shows the placeholder again once it is left.
   SetDlgItemTextW(kh, 1227, u"");
   m_oRobot.Type(kh, 1227, u"()");
+  EXPECT_EQ(u"", m_oRobot.Text(kh, 1227));
+  EXPECT_FALSE(m_oRobot.IsEnabled(kh, IDOK));
+  plat::LeaveField(GetDlgItem(kh, 1227));
   EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1227));
   EXPECT_FALSE(m_oRobot.IsEnabled(kh, IDOK));
   SetDlgItemTextW(kh, 1227, u"");
@@ -64,6 +64,67 @@ TEST_F(FaxdeskDialogsTest, ANewEntryNeedsANameAndAFaxNumberOfItsCharacters) {
   EXPECT_TRUE(m_oRobot.SaveAsPng(kh, PngPath("entry")));
   CloseModal(kh, IDOK);
   EXPECT_EQ((std::vector<std::u16string>{u"Bob", u"Cid", u"Dee x", u"[Sales]", u"smith"}), Rows(List(m_hMain)));
+}
+
+// The placeholder stands in an empty name or fax field only while the
+// field is not being typed into: entered by a click or by Tab, the field
+// takes what is typed and the book keeps just that.
+TEST_F(FaxdeskDialogsTest, ThePlaceholderIsNeverPartOfWhatIsTypedOrStored) {
+  const CXString kcsBook = SampleBook();
+  StartWith(kcsBook);
+  const std::u16string kstrPlaceholder = U(TextResourceLoader::LoadStringW(1785));
+  const struct {
+    const char* pszCase;
+    bool fTab;        // the fax field entered by Tab from the name, else clicked
+    bool fFaxFirst;   // the fax number typed before the name
+    const char16_t* pszName;
+  } kaCases[] = {{"click", false, false, u"Dee"},
+                 {"tab", true, false, u"Eve"},
+                 {"fax clicked first", false, true, u"Fay"}};
+  for (const auto& kro : kaCases) {
+    SCOPED_TRACE(kro.pszCase);
+    const HWND kh = OpenEntry(-1);
+    ASSERT_NE(nullptr, kh);
+    if (kro.fFaxFirst) {
+      m_oRobot.Type(kh, 1227, u"123");
+      EXPECT_EQ(u"123", m_oRobot.Text(kh, 1227));
+      m_oRobot.Type(kh, 1226, kro.pszName);
+      EXPECT_EQ(kro.pszName, m_oRobot.Text(kh, 1226));
+    } else {
+      m_oRobot.Type(kh, 1226, kro.pszName);
+      EXPECT_EQ(kro.pszName, m_oRobot.Text(kh, 1226)) << "the name opens with the focus";
+      if (kro.fTab) {
+        m_oRobot.PressKey(kh, VK_TAB);
+        EXPECT_EQ(u"", m_oRobot.Text(kh, 1227)) << "entered, the fax field is empty";
+      }
+      m_oRobot.Type(kh, 1227, u"123");
+      EXPECT_EQ(u"123", m_oRobot.Text(kh, 1227));
+    }
+    EXPECT_TRUE(m_oRobot.IsEnabled(kh, IDOK));
+    CloseModal(kh, IDOK);
+  }
+  // An emptied field left shows the placeholder again; entered, it is empty.
+  const HWND kh = OpenEntry(-1);
+  ASSERT_NE(nullptr, kh);
+  m_oRobot.Type(kh, 1227, u"");
+  EXPECT_EQ(u"", m_oRobot.Text(kh, 1227));
+  EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1226)) << "the name left empty";
+  m_oRobot.Type(kh, 1226, u"");
+  EXPECT_EQ(u"", m_oRobot.Text(kh, 1226));
+  EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1227)) << "the fax number left empty";
+  EXPECT_FALSE(m_oRobot.IsEnabled(kh, IDOK));
+  CloseModal(kh, IDCANCEL);
+  Close();
+  int cFound = 0;
+  for (const auto& kro : BookEntries(kcsBook)) {
+    const std::u16string kstrName(kro->szName);
+    if (kstrName == u"Dee" || kstrName == u"Eve" || kstrName == u"Fay") {
+      ++cFound;
+      EXPECT_EQ(u"123", std::u16string(kro->szFaxNumber)) << N(kstrName);
+    }
+    EXPECT_EQ(std::u16string::npos, std::u16string(kro->szFaxNumber).find(kstrPlaceholder)) << N(kstrName);
+  }
+  EXPECT_EQ(3, cFound);
 }
 
 TEST_F(FaxdeskDialogsTest, TheMailboxIsANumberFromOneTo999) {
@@ -164,6 +225,83 @@ TEST_F(FaxdeskDialogsTest, ANewGroupStartsWithTheSelectedPeopleAndKeepsOkOffForT
   ASSERT_TRUE(o.OpenPhonebook(kcsBook, true));
   ASSERT_TRUE(o.SetCurrentGroupId(static_cast<int16_t>(o.GetPhonebookEntryId(u"Team", u""))));
   EXPECT_EQ(3, o.GetCurrentGroupSize());
+}
+
+// The group's name field opens with the focus and without its placeholder;
+// left empty it shows it again, and clicked into once more it takes what is
+// typed alone.
+TEST_F(FaxdeskDialogsTest, TheGroupNameTypedIsTheNameKeptWithoutThePlaceholder) {
+  const CXString kcsBook = SampleBook();
+  StartWith(kcsBook);
+  const std::u16string kstrPlaceholder = U(TextResourceLoader::LoadStringW(1785));
+  const struct {
+    const char16_t* pszName;
+    bool fLeftFirst;  // the field left empty and clicked into again before typing
+  } kaCases[] = {{u"Team", false}, {u"Crew", true}};
+  for (const auto& kro : kaCases) {
+    SCOPED_TRACE(N(kro.pszName));
+    plat::PressQueuedKey(m_hMain, 'G', true);
+    const HWND kh = m_oRobot.WaitForDialog(190);
+    ASSERT_NE(nullptr, kh);
+    EXPECT_EQ(u"", m_oRobot.Text(kh, 1259));
+    if (kro.fLeftFirst) {
+      plat::MoveFocus(List(kh, 1262));
+      EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1259));
+      EXPECT_FALSE(m_oRobot.IsEnabled(kh, IDOK));
+    }
+    m_oRobot.Type(kh, 1259, kro.pszName);
+    EXPECT_EQ(kro.pszName, m_oRobot.Text(kh, 1259));
+    EXPECT_TRUE(m_oRobot.IsEnabled(kh, IDOK));
+    CloseModal(kh, IDOK);
+  }
+  Close();
+  PhonebookDB o;
+  o.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(o.OpenPhonebook(kcsBook, true));
+  for (const auto& kro : kaCases)
+    EXPECT_TRUE(o.SetCurrentGroupId(static_cast<int16_t>(o.GetPhonebookEntryId(kro.pszName, u"")))) << N(kro.pszName);
+}
+
+// The find boxes of the main and the add-members dialog show their cue only
+// while nothing is searched and they are not being typed into: clicked into,
+// they search for what is typed alone.
+TEST_F(FaxdeskDialogsTest, TheFindBoxesSearchForWhatIsTypedWithoutTheirCue) {
+  StartWith(SampleBook());
+  plat::PressQueuedKey(m_hMain, 'G', true);
+  const HWND khGroup = m_oRobot.WaitForDialog(190);
+  ASSERT_NE(nullptr, khGroup);
+  PostClick(khGroup, 1046);
+  const HWND khAdd = m_oRobot.WaitForDialog(191);
+  ASSERT_NE(nullptr, khAdd);
+  const struct {
+    const char* pszDialog;
+    HWND hDlg;
+    int iList;
+    UINT uCue;
+    std::vector<std::u16string> vAll;
+  } kaBoxes[] = {{"add members", khAdd, 1279, 312, {u"Bob", u"Cid", u"smith"}},
+                 {"main", m_hMain, 1045, 4243, {u"Bob", u"Cid", u"[Sales]", u"smith"}}};
+  for (const auto& kro : kaBoxes) {
+    SCOPED_TRACE(kro.pszDialog);
+    const std::u16string kstrCue = U(TextResourceLoader::LoadStringW(kro.uCue));
+    m_oRobot.Type(kro.hDlg, 1027, u"Bo");
+    EXPECT_EQ(u"Bo", m_oRobot.Text(kro.hDlg, 1027));
+    EXPECT_EQ((std::vector<std::u16string>{u"Bob"}), Rows(List(kro.hDlg, kro.iList)));
+    // Emptied and left, the box shows its cue over the whole list again.
+    m_oRobot.SetSelection(kro.hDlg, 1027, 0, -1);
+    m_oRobot.Type(kro.hDlg, 1027, u"\b");
+    plat::MoveFocus(List(kro.hDlg, kro.iList));
+    EXPECT_EQ(kstrCue, m_oRobot.Text(kro.hDlg, 1027));
+    EXPECT_EQ(kro.vAll, Rows(List(kro.hDlg, kro.iList)));
+    m_oRobot.Type(kro.hDlg, 1027, u"sm");
+    EXPECT_EQ(u"sm", m_oRobot.Text(kro.hDlg, 1027));
+    EXPECT_EQ((std::vector<std::u16string>{u"smith"}), Rows(List(kro.hDlg, kro.iList)));
+    if (kro.hDlg == khAdd) {
+      m_oRobot.Click(khAdd, IDCANCEL);
+      ASSERT_TRUE(m_oRobot.WaitForClose(khAdd));
+      CloseModal(khGroup, IDCANCEL);
+    }
+  }
 }
 
 TEST_F(FaxdeskDialogsTest, RemovingAMemberAndCancelLeavesTheGroupAndAddingTwiceAddsOnce) {
