@@ -195,10 +195,6 @@ const KnownFault kaKnownFaults[] = {
     // DEVMODE handed back asks for no turned page), and the sheet opened
     // again on it shows neither (helper A3).
     {"new-1", "same silent kept", "Layout/34=Rotated landscape"},
-    // Not among the items: the paper menu's "Printer Default" paper
-    // type prints a job asking for none, which no printjob choice prints:
-    // printjob's media types have no printer's default (tools/printjob).
-    {"new-2", "job offered", "Paper Type > Printer Default"},
 };
 
 const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrCheck,
