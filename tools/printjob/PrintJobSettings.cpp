@@ -119,6 +119,13 @@ std::string ResultText(HRESULT hr) {
 
 // The values a setting takes, as --help-settings and refusals show them:
 // "1-999" or "a, b, c"; empty when the interface names none.
+// The media type's value for the printer's default, which the paper menu's
+// "Printer Default" picks: the job then asks for no media type at all.
+constexpr char16_t kszPrinterDefaultMediaType[] = u"system-default";
+bool IsMediaTypeSetting(const std::u16string& krstrName) {
+  return krstrName == u"media-col/media-type" || krstrName == u"media-type.alias";
+}
+
 std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName) {
   LONG lMinimum = 0, lMaximum = 0, lValue = 0;
   BOOLEAN fSpecified = 0;
@@ -133,6 +140,7 @@ std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16st
   std::string str;
   if (ro.GetSupportedKeywordValues(krstrName.c_str(), &ppszValues, &lCount) == S_OK && ppszValues != nullptr)
     for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) str += (i ? ", " : "") + Utf8(ppszValues[i]);
+  if (IsMediaTypeSetting(krstrName) && !str.empty()) str += ", " + Utf8(kszPrinterDefaultMediaType);
   if (krstrName == kszWatermark && !str.empty()) return WithWatermarkNames(str);
   return WithPunchEdgeWords(krstrName, str);
 }
@@ -328,6 +336,8 @@ bool IsInteger(const std::u16string& krstr, LONG& rl) {
 // A text or keyword first; an attribute of another type takes the value as
 // an integer or a Boolean when it reads as one.
 HRESULT SetSetting(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSetting) {
+  if (IsMediaTypeSetting(krSetting.strName) && krSetting.strValue == kszPrinterDefaultMediaType)
+    return ro.UnspecifyAttribute(krSetting.strName.c_str());
   HRESULT hr = ro.SetStringOrKeywordValue(krSetting.strName.c_str(), krSetting.strValue.c_str());
   if (hr != OrdanSettingsApiResult::kWrongValueType) return hr;
   LONG l = 0;
@@ -395,7 +405,8 @@ std::string ValueText(IOrdanDriverSettingsHelper& ro, const std::u16string& krst
   LPCWSTR pszValue = nullptr;
   BOOLEAN fSpecified = 0;
   if (ro.GetStringOrKeywordValue(krstrName.c_str(), &pszValue, &fSpecified) == S_OK) {
-    if (!fSpecified) return "none";
+    // No media type asked for is the printer's default one.
+    if (!fSpecified) return IsMediaTypeSetting(krstrName) ? Utf8(kszPrinterDefaultMediaType) : "none";
     const std::string kstr = pszValue != nullptr ? Utf8(pszValue) : std::string();
     return kstr.empty() ? "empty" : kstr;
   }

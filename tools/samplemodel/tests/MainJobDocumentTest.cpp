@@ -1004,7 +1004,7 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
       "media-col/input-tray: automatic, tray-1, tray-2, tray-3, tray-4, bypass-tray, transparency, labels, "
       "stationery, envelope, stationery-heavyweight, stationery-recycled (default automatic)\n",
       "media-col/media-type: stationery, stationery-recycled, stationery-heavyweight, labels, transparency, "
-      "envelope (default stationery)\n",
+      "envelope, system-default (default stationery)\n",
       "color-effects-type: color, monochrome-grayscale (default color)\n",
       // The job is collated by default, as the application's collation is.
       "sheet-collate: collated, uncollated (default collated)\n",

@@ -358,8 +358,11 @@ inline std::string NotCarried(const JobFacts& kro, const std::string& krName, co
     strHas = kro.fTicket ? FactOr(kro, kstrTicket + "color-effects-type", "")
              : FactOr(kro, "device ProcessColorModel", "") == "/DeviceGray" ? "monochrome-grayscale"
                                                                             : "color";
-  else if (krName == "media-col/media-type" && kro.fTicket)
+  else if (krName == "media-col/media-type" && kro.fTicket) {
+    // A ticket that asks for no media type asks for the printer's default.
     strHas = FactOr(kro, kstrTicket + "media-col/media-type", "");
+    if (strHas.empty() || strHas == "absent") strHas = "system-default";
+  }
   else
     return {};
   return strHas == krValue ? std::string() : krName + " is " + strHas + ", not " + krValue + " as asked";

@@ -150,6 +150,7 @@ struct WalkCase {
   bool fWrongAnswer = false;  // a dialog's answer its OK must refuse, in words
   bool fOpensPrompt = false;  // its OK opens a dialog, which the walk answers in cases of their own
   bool fProbesPrint = false;  // a print whose prompt (if it shows one) is cancelled to find it
+  bool fRefusedPrint = false;  // a secure print of another printer's sheets, which this one's do not offer
   bool fShowable = true;      // false for a value the control may refuse or cut (an edit past its limits)
   // The DEVMODE it hands back and the job printed from it.
   JobFacts oFacts;
@@ -170,13 +171,13 @@ struct KnownFault {
 };
 const KnownFault kaKnownFaults[] = {
     // The universal printer's paper menu offers recycled paper its set-up
-    // cannot carry, and another printer's secure print is not refused there.
+    // cannot carry.
     {"F", "offered", "Paper Type > Recycled Paper", "Ordan Universal PostScript"},
-    {"F", "offered silent print", "Secure print", "Ordan Universal PostScript"},
-    // Not among the items: the paper menu's "Printer Default" paper
-    // type prints a job asking for none, which no printjob choice prints:
-    // printjob's media types have no printer's default (tools/printjob).
-    {"new-2", "job offered", "Paper Type > Printer Default"},
+    // The office printer's secure print, printed on the universal printer
+    // as an application prints it, prints in the open without a word: the
+    // start's refusal reads the job's DEVMODE after the universal printer's
+    // merge, whose settings list carries no job type.
+    {"F", "print", "Secure print of ", "Ordan Universal PostScript"},
 };
 
 const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrCheck,
@@ -650,6 +651,9 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
   // it: the prompt its start shows (found by a first print that cancels
   // it) answered, answered wrongly and cancelled; a print that asks
   // nothing carries a passcode.
+  // A printer whose sheets offer no secure print is given another
+  // printer's: an application's print of it is refused at its start, in
+  // words, and nothing is delivered.
   auto prints = [&](PrinterWalk& r) {
     const size_t kcWalked = r.vCases.size();
     auto probe = [&](const std::string& krstrWhat, const fs::path& krDevmode) {
@@ -662,14 +666,28 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       o.fProbesPrint = true;
       r.vCases.push_back(std::move(o));
     };
-    for (size_t i = 0; i < kcWalked; ++i) {
-      const WalkCase& krCase = r.vCases[i];
-      const Walked& kro = r.mapWalked[krCase.strName];
-      if (krCase.strWhat.find(" answered ") == std::string::npos || krCase.fWrongAnswer || kro.lAnswer != 1 ||
-          kro.fStayed)
-        continue;
-      probe(krCase.strWhat, r.dir / "walk" / (krCase.strName + ".devmode"));
-      break;
+    // The first secure print a walk's sheets handed back, its DEVMODE.
+    auto secure = [](const PrinterWalk& kr, size_t kcCases) -> const WalkCase* {
+      for (size_t i = 0; i < kcCases; ++i) {
+        const WalkCase& krCase = kr.vCases[i];
+        const auto kit = kr.mapWalked.find(krCase.strName);
+        if (krCase.strSheet == "document" && krCase.strWhat.find(" answered ") != std::string::npos &&
+            !krCase.fWrongAnswer && kit != kr.mapWalked.end() && kit->second.lAnswer == 1 &&
+            !kit->second.fStayed)
+          return &krCase;
+      }
+      return nullptr;
+    };
+    if (const WalkCase* kp = secure(r, kcWalked)) {
+      probe(kp->strWhat, r.dir / "walk" / (kp->strName + ".devmode"));
+    } else {
+      for (const PrinterWalk& krOther : vWalks)
+        if (const WalkCase* kpOther = &krOther != &r ? secure(krOther, krOther.vCases.size()) : nullptr) {
+          probe("Secure print of " + krOther.strPrinter + "'s sheets",
+                krOther.dir / "walk" / (kpOther->strName + ".devmode"));
+          r.vCases.back().fRefusedPrint = true;
+          break;
+        }
     }
     if (fs::exists(r.dir / "secure.devmode")) probe("printjob's secure print", r.dir / "secure.devmode");
     if (r.vCases.size() == kcWalked) return;
@@ -941,7 +959,8 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
       if (kitError != kro.vBoxes.end()) fail(rCase, "box", "the sheet shows '" + *kitError + "'", rRow);
       const bool kfSaid = !kro.vBoxes.empty() && kitError == kro.vBoxes.end();
       // DocumentPropertiesW answers IDOK (1) when the sheet took changes, IDCANCEL (2) when not.
-      if (const long klExpected = rCase.strEnd == "cancel" ? 2 : 1; kro.lAnswer != klExpected && !kro.fStayed)
+      if (const long klExpected = rCase.strEnd == "cancel" ? 2 : 1;
+          kro.lAnswer != klExpected && !kro.fStayed && !rCase.fRefusedPrint)
         fail(rCase, "answer",
              "the sheet answers " + std::to_string(kro.lAnswer) + ", not " + std::to_string(klExpected),
              rRow);
@@ -970,6 +989,20 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
         const bool kfCancelled = rCase.strWhat.find("its prompt cancelled") != std::string::npos ||
                                  (rCase.fProbesPrint && !kro.vOpenedControls.empty());
         const bool kfPasscode = kstrJob.find("<job-password ") != std::string::npos;
+        if (rCase.fRefusedPrint) {
+          if (!kro.vOpenedControls.empty())
+            fail(rCase, "print", "the print asks for a passcode the printer cannot carry", rRow);
+          else if (kro.lAnswer == 1 || !kstrJob.empty())
+            fail(rCase, "print",
+                 "the printer prints a secure job its sheets do not offer (" +
+                     (kro.lAnswer == 1 ? std::string("it printed") : "it ended " + std::to_string(kro.lAnswer)) +
+                     ", " + std::to_string(kstrJob.size()) + " bytes delivered" +
+                     (kfPasscode ? ", a passcode among them" : "") + ")",
+                 rRow);
+          else if (!kfSaid)
+            fail(rCase, "print", "the print is refused without a word", rRow);
+          continue;
+        }
         if (kfCancelled && kro.lAnswer == 1 && !kstrJob.empty())
           fail(rCase, "print", "the prompt cancelled, the job still prints", rRow);
         if (!kfCancelled && !rCase.fWrongAnswer && (kro.lAnswer != 1 || !kfPasscode))

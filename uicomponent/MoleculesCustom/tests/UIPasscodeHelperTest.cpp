@@ -246,8 +246,8 @@ TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogsFollowTheManagementMode) {
     bool fAnswer;
   } kaCases[] = {
       {0, 10591, {u"Secure Print"}, 1, 3, true},                                  // not configured: the one dialog
-      {3, 10591, {u"Secure Print", u"Confirm Passcode"}, 1, 3, true},             // one passcode, replaced
-      {3, 10592, {u"Secure Print", u"Confirm Passcode", u"Edit Passcode"}, 2, 4, true},  // named from now on
+      {3, 10591, {u"Secure Print", u"Store Passcode"}, 1, 3, true},             // one passcode, replaced
+      {3, 10592, {u"Secure Print", u"Store Passcode", u"Edit Passcode"}, 2, 4, true},  // named from now on
       {4, 10591, {u"Secure Print Settings"}, 1, 4, true},  // several: dialog 261
   };
   for (const auto& c : kaCases) {
@@ -255,8 +255,21 @@ TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogsFollowTheManagementMode) {
     Fixture o;
     if (c.iSeedMode != 0) o.Seed({{0, u"", "1111"}}, c.iSeedMode, -2);
     o.Handler().SetOptionNum(u"kvnd-priv-ui-passcode-management-type", c.iManagement);
+    // The dialog that asks whether to store the passcode over the one kept
+    // asks it in words and offers no box to type in.
+    std::vector<std::u16string> vStoreTexts;
+    size_t cStoreEdits = 0;
     o.Launcher().AnswerWith(
-        [&o](HWND, plat::DialogRobot&) {
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          if (roRobot.Text(hDlg) == u"Store Passcode") {
+            cStoreEdits += ordantest::ChildWindowsOfClass(hDlg, u"Edit").size();
+            for (HWND h : ordantest::ChildWindowsOfClass(hDlg, u"Static")) {
+              char16_t sz[256] = {};
+              // A gap's blank says nothing.
+              if (GetWindowTextW(h, sz, 256) > 0 && std::u16string(sz).find_first_not_of(u' ') != std::u16string::npos)
+                vStoreTexts.emplace_back(sz);
+            }
+          }
           if (o.Bytes(u"job-password").empty()) o.SetBytes(u"job-password", "5678");
           o.SetBytes(u"kvnd-priv-ui-secure-print-passcode", o.Bytes(u"job-password").c_str());
           o.SetStr(u"kvnd-priv-ui-friendly-name", u"Named");
@@ -264,6 +277,9 @@ TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogsFollowTheManagementMode) {
         true);
     EXPECT_EQ(o.Helper()->displaySecurePrintDialog(), c.fAnswer);
     EXPECT_EQ(o.Launcher().m_vCaptions, c.vDialogs);
+    EXPECT_EQ(cStoreEdits, 0u);
+    if (c.iSeedMode == 3)
+      EXPECT_EQ(vStoreTexts, std::vector<std::u16string>{u"Store this passcode in place of the one stored before?"});
     PasscodeManager oStore(&o.Model());
     EXPECT_EQ(oStore.GetPasscodeEntries().size(), c.cEntries);
     EXPECT_EQ(static_cast<int>(oStore.GetManagementMode()), c.iFinalMode);
