@@ -27,10 +27,12 @@
 #include "LastError.h"
 #include "MainJobFiles.h"
 #include "MessageBoxPresenter.h"
+#include "NarrowText.h"
 #include "PeerProgram.h"
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
 #include "PropertySheets.h"
+#include "SheetRobot.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
@@ -53,11 +55,7 @@ constexpr short kPaperLetter = 1, kPaperLegal = 5, kPaperA3 = 8, kPaperA4 = 9, k
 const char16_t* const kapszPrinters[] = {u"Ordan Office C5540 MFP", u"Ordan Office C5540 MFP XPS",
                                          u"Ordan Universal PostScript"};
 
-std::string Narrow(const std::u16string& krstr) {
-  std::string str;
-  for (char16_t c : krstr) str.push_back(c < 0x80 ? char(c) : '?');
-  return str;
-}
+using ordantest::Narrow;
 
 // An entry of the open paper menu: the texts from the top menu down to it,
 // its command id (popup entries have none) and its flags.
@@ -262,9 +260,7 @@ class MainJobPaperMenuTest : public ::testing::Test {
   }
   static std::u16string Summary(HWND hPage, plat::DialogRobot& roRobot) {
     for (HWND h : ordantest::ChildWindows(hPage)) {
-      char16_t sz[16] = {};
-      GetClassNameW(h, sz, 16);
-      if (std::u16string(sz) == u"Edit" && GetParent(h) == hPage)
+      if (ordantest::WindowClass(h) == u"Edit" && GetParent(h) == hPage)
         return roRobot.ShownText(hPage, GetDlgCtrlID(h));
     }
     return std::u16string();

@@ -17,6 +17,7 @@
 #include "MessageBoxPresenter.h"
 #include "PanelkitTestModel.h"
 #include "PropertySheets.h"
+#include "SheetRobot.h"
 #include "TestText.h"
 #include "UIManager.h"
 #include "OrdanUtilities.h"
@@ -121,10 +122,7 @@ class SecurePrintSheetTest : public testing::Test {
     robot.OnDialogShown([&](HWND hDlg, UINT) {
       if (hSheet == nullptr) {
         hSheet = hDlg;
-        for (size_t i = 0; i < plat::PropertySheetPages(hDlg).size(); ++i) {
-          if (plat::PropertySheetPageTitle(hDlg, int(i)) != Text(5101)) continue;
-          SendMessageW(hDlg, PSM_SETCURSEL, i, 0);
-          const HWND khPage = plat::PropertySheetPages(hDlg)[i];
+        if (const HWND khPage = ordantest::ShowSheetPage(hDlg, Text(5101))) {
           // The printer's job types in its order: normal, then secure print.
           ASSERT_EQ(robot.Items(khPage, kiJobTypeList).size(), 2u);
           robot.Pick(khPage, kiJobTypeList, 1);

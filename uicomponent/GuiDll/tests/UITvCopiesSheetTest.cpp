@@ -13,6 +13,7 @@
 #include "IntegerFeatureRef.h"
 #include "PanelkitTestModel.h"
 #include "PropertySheets.h"
+#include "SheetRobot.h"
 #include "UIManager.h"
 #include "UiRangeControls.h"
 #include "UiTreeView.h"
@@ -45,11 +46,7 @@ void PumpCopiesSheetMessages() {
   while (PeekMessageW(&oMessage, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&oMessage);
 }
 
-std::u16string WindowText(HWND h) {
-  WCHAR sz[260] = {};
-  GetWindowTextW(h, sz, 260);
-  return sz;
-}
+using ordantest::WindowText;
 
 // What the sheet shows of the copies: the tree's two items and the layout
 // page's edit; and the job's count.
