@@ -30,12 +30,12 @@
 #include "NarrowText.h"
 #include "PeerProgram.h"
 #include "PlatformRoot.h"
-#include "PortMonitorBroker.h"
 #include "PropertySheets.h"
 #include "SheetRobot.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "TakenPlatformRoot.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "UiMenus.h"
@@ -133,32 +133,21 @@ class MainJobPaperMenuTest : public ::testing::Test {
     if (koMain.iStatus != 0) return;
     // The variable as it was, restored after: the suite's other tests run
     // their programs on roots they name.
-    const char* kpszOldRoot = getenv("ORDAN_PLATFORM_ROOT");
-    s_pstrOldRoot = new std::string(kpszOldRoot != nullptr ? kpszOldRoot : "");
-    plat::PlatformRoot::Set((*s_pFolder / "root").string());
-    plat::PortMonitorBroker::Install();
+    s_oRoot.Take((*s_pFolder / "root").string());
     // The core driver whose UI half loads the sheets' plug-in, as the
     // spooler's side loads it on an application's first call.
     s_fReady = dlopen("libplatcoredriver.so", RTLD_NOW) != nullptr;
   }
   static void TearDownTestSuite() {
-    if (s_pstrOldRoot != nullptr) {
-      plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
-      if (s_pstrOldRoot->empty())
-        unsetenv("ORDAN_PLATFORM_ROOT");
-      else
-        plat::PlatformRoot::Set(*s_pstrOldRoot);
-    }
+    s_oRoot.GiveBack();
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     delete s_pDevice;
     s_pDevice = nullptr;
     std::error_code ec;
     if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
     delete s_pFolder;
-    delete s_pstrOldRoot;
     delete s_pstrMainErrors;
     s_pFolder = nullptr;
-    s_pstrOldRoot = nullptr;
     s_pstrMainErrors = nullptr;
     s_fReady = false;
   }
@@ -281,7 +270,7 @@ class MainJobPaperMenuTest : public ::testing::Test {
 
   static inline fs::path* s_pFolder = nullptr;
   static inline sampleproduct::SimulatedOfficeDevice* s_pDevice = nullptr;
-  static inline std::string* s_pstrOldRoot = nullptr;
+  static inline ordantest::TakenPlatformRoot s_oRoot;
   static inline std::string* s_pstrMainErrors = nullptr;
   static inline bool s_fReady = false;
 };

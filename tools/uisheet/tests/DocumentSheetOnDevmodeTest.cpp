@@ -35,12 +35,12 @@
 #include "NarrowText.h"
 #include "PjlPostScriptJob.h"
 #include "PlatformRoot.h"
-#include "PortMonitorBroker.h"
 #include "PropertySheets.h"
 #include "SheetRobot.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "TakenPlatformRoot.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "UiDesktop.h"
@@ -195,21 +195,12 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
     if (s_pMain->iStatus != 0) return;
     // This process is the application: its platform is the root's (for the
     // suite's programs too, through the variable), until the suite ends.
-    const char* kpszRoot = getenv("ORDAN_PLATFORM_ROOT");
-    s_pOldRoot = kpszRoot != nullptr ? new std::string(kpszRoot) : nullptr;
-    s_fRootSet = true;
-    plat::PlatformRoot::Set((*s_pFolder / "main" / "root").string());
-    plat::PortMonitorBroker::Install();
+    s_oRoot.Take((*s_pFolder / "main" / "root").string());
   }
   static void TearDownTestSuite() {
-    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
     StopProgramsOfTheRoot();
     // The programs of the tests after this suite must not find the root again.
-    if (s_fRootSet && s_pOldRoot != nullptr) plat::PlatformRoot::Set(*s_pOldRoot);
-    if (s_fRootSet && s_pOldRoot == nullptr) unsetenv("ORDAN_PLATFORM_ROOT");
-    s_fRootSet = false;
-    delete s_pOldRoot;
-    s_pOldRoot = nullptr;
+    s_oRoot.GiveBack();
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     delete s_pDevice;
     s_pDevice = nullptr;
@@ -398,15 +389,12 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
   static fs::path* s_pFolder;
   static sampleproduct::SimulatedOfficeDevice* s_pDevice;
   static ordantest::ProgramOutcome* s_pMain;
-  static std::string* s_pOldRoot;
-  static bool s_fRootSet;
+  static inline ordantest::TakenPlatformRoot s_oRoot;
 };
 
 fs::path* DocumentSheetOnDevmodeTest::s_pFolder = nullptr;
 sampleproduct::SimulatedOfficeDevice* DocumentSheetOnDevmodeTest::s_pDevice = nullptr;
 ordantest::ProgramOutcome* DocumentSheetOnDevmodeTest::s_pMain = nullptr;
-std::string* DocumentSheetOnDevmodeTest::s_pOldRoot = nullptr;
-bool DocumentSheetOnDevmodeTest::s_fRootSet = false;
 
 // The pages show the application's two-sided, landscape and 3 copies; OK
 // without a change hands them back, and so does a sheet opened again on
