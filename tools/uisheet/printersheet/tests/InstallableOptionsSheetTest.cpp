@@ -173,53 +173,47 @@ class InstallableOptionsSheetTest : public ::testing::Test {
     ASSERT_TRUE(s_fReady) << "the simulated office printer was not learned";
   }
 
-  // A job of the sample text through printjob with the further arguments.
-  static ordantest::ProgramOutcome Job(const std::vector<std::string>& krvArgs, const char16_t* pszAccount = kszAdministrator) {
-    const fs::path kScratch = *s_pFolder / "job-run";
+  // A program of the build run apart on the printer's root, the device on
+  // its loopback peer, from a scratch folder of that name; the account's
+  // variables (vRun) come first, the program's arguments last.
+  static ordantest::ProgramOutcome OnRoot(const char* pszScratch, std::vector<std::string> vRun, const char* pszProgram,
+                                          const std::vector<std::string>& krvArgs) {
+    const fs::path kScratch = *s_pFolder / pszScratch;
     std::error_code ec;
     fs::create_directories(kScratch, ec);
-    std::vector<std::string> vRun{std::string("ORDAN_ACCOUNT=") + Narrow(pszAccount),
-                                  std::string("ORDAN_ADMINISTRATOR=") + (pszAccount == kszAdministrator ? "1" : "0"),
-                                  "ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(),
-                                  "LD_LIBRARY_PATH=" + ProgramFolder().string(),
-                                  std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(),
-                                  (ProgramFolder() / "printjob").string()};
+    for (const std::string& krstr : {"ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(),
+                                     "LD_LIBRARY_PATH=" + ProgramFolder().string(),
+                                     std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(),
+                                     (ProgramFolder() / pszProgram).string()})
+      vRun.push_back(krstr);
     vRun.insert(vRun.end(), krvArgs.begin(), krvArgs.end());
+    return ordantest::RunProgramApart("/usr/bin/env", vRun, kScratch.string(), s_pFolder->string());
+  }
+  // The variables of a printjob run as the account.
+  static std::vector<std::string> AsAccount(const char16_t* pszAccount) {
+    return {std::string("ORDAN_ACCOUNT=") + Narrow(pszAccount),
+            std::string("ORDAN_ADMINISTRATOR=") + (pszAccount == kszAdministrator ? "1" : "0")};
+  }
+
+  // A job of the sample text through printjob with the further arguments.
+  static ordantest::ProgramOutcome Job(const std::vector<std::string>& krvArgs, const char16_t* pszAccount = kszAdministrator) {
+    std::vector<std::string> vArgs = krvArgs;
     for (const std::string& krstr : {std::string("--output"), (*s_pFolder / "job.prn").string(),
                                      Narrow(officeprinter::kszPrinter),
                                      ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
-      vRun.push_back(krstr);
-    return ordantest::RunProgramApart("/usr/bin/env", vRun, kScratch.string(), s_pFolder->string());
+      vArgs.push_back(krstr);
+    return OnRoot("job-run", AsAccount(pszAccount), "printjob", vArgs);
   }
 
   // The settings printjob lists for the printer (--help-settings), as the
   // administrator.
   static ordantest::ProgramOutcome HelpSettings() {
-    const fs::path kScratch = *s_pFolder / "job-run";
-    std::error_code ec;
-    fs::create_directories(kScratch, ec);
-    return ordantest::RunProgramApart(
-        "/usr/bin/env",
-        {std::string("ORDAN_ACCOUNT=") + Narrow(kszAdministrator), "ORDAN_ADMINISTRATOR=1",
-         "ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(), "LD_LIBRARY_PATH=" + ProgramFolder().string(),
-         std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(), (ProgramFolder() / "printjob").string(),
-         "--help-settings", Narrow(officeprinter::kszPrinter)},
-        kScratch.string(), s_pFolder->string());
+    return OnRoot("job-run", AsAccount(kszAdministrator), "printjob", {"--help-settings", Narrow(officeprinter::kszPrinter)});
   }
 
   // The printer learned anew from its device, as its initialisation
   // learns it in the spooler's account (officerelearn).
-  static ordantest::ProgramOutcome Relearn() {
-    const fs::path kScratch = *s_pFolder / "relearn-run";
-    std::error_code ec;
-    fs::create_directories(kScratch, ec);
-    return ordantest::RunProgramApart(
-        "/usr/bin/env",
-        {"ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(), "LD_LIBRARY_PATH=" + ProgramFolder().string(),
-         std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(),
-         (ProgramFolder() / "officerelearn").string(), "1"},
-        kScratch.string(), s_pFolder->string());
-  }
+  static ordantest::ProgramOutcome Relearn() { return OnRoot("relearn-run", {}, "officerelearn", {"1"}); }
   // The account's own state of the printer learned from its device, as a
   // further user of a set-up printer stores it (the device settings are
   // the administrator's); false when it was not stored.
