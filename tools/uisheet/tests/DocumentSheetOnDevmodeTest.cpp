@@ -501,6 +501,9 @@ void TypeAndLeave(plat::DialogRobot& rRobot, HWND hEdit, HWND hNext, const std::
   plat::MoveFocus(hNext);
 }
 
+// Whether the sheet's Apply is enabled: a change waits to be applied.
+bool ApplyEnabled(HWND hFrame) { return IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW)) != FALSE; }
+
 // Clicks the Layout page's sub-tab of that index (0 Job, 1 Color) as a user does.
 void ShowLayoutTab(HWND hPage, int iTab) {
   const HWND khTab = FindShownControl(hPage, u"SysTabControl32");
@@ -563,15 +566,14 @@ TEST_F(DocumentSheetOnDevmodeTest, EveryLayoutChangeEnablesApplyAndTheSummaryFol
           const HWND khCopies = LayoutEdit(khPage, "copies"), khJobName = LayoutEdit(khPage, "jobname"),
                      khSummary = LayoutEdit(khPage, "summary");
           ASSERT_TRUE(khCopies != nullptr && khJobName != nullptr && khSummary != nullptr) << "Layout's edits";
-          const auto kfnApplyEnabled = [&] { return IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW)) != FALSE; };
           if (kfAfterApply) {
             // A job name first, applied: the sheet stays open on the page.
             TypeAndLeave(rRobot, khJobName, khCopies, u"First");
-            ASSERT_TRUE(kfnApplyEnabled());
+            ASSERT_TRUE(ApplyEnabled(hFrame));
             rRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
-            ASSERT_FALSE(kfnApplyEnabled()) << "Apply took the change";
+            ASSERT_FALSE(ApplyEnabled(hFrame)) << "Apply took the change";
           }
-          ASSERT_FALSE(kfnApplyEnabled());
+          ASSERT_FALSE(ApplyEnabled(hFrame));
           const std::u16string kstrJobName = kfAfterApply ? u"First" : u"";
           std::u16string strNewJobName = kstrJobName;
           bool fDone = true;
@@ -608,7 +610,7 @@ TEST_F(DocumentSheetOnDevmodeTest, EveryLayoutChangeEnablesApplyAndTheSummaryFol
             rRobot.Click(hFrame, IDCANCEL);
             return;
           }
-          EXPECT_TRUE(kfnApplyEnabled()) << "the change enables Apply at once";
+          EXPECT_TRUE(ApplyEnabled(hFrame)) << "the change enables Apply at once";
           EXPECT_EQ(Narrow(WindowText(khCopies)), k.pszCopies);
           const std::string kstrSummary = Narrow(WindowText(khSummary));
           EXPECT_NE(kstrSummary.find(std::string("Copies: ") + k.pszCopies), std::string::npos) << kstrSummary;
@@ -703,18 +705,17 @@ TEST_F(DocumentSheetOnDevmodeTest, EachApplyTakesTheCopiesTypedAndCancelKeepsThe
         const HWND khCopies = LayoutEdit(khPage, "copies"), khJobName = LayoutEdit(khPage, "jobname"),
                    khSummary = LayoutEdit(khPage, "summary");
         ASSERT_TRUE(khCopies != nullptr && khJobName != nullptr && khSummary != nullptr) << "Layout's edits";
-        const auto kfnApplyEnabled = [&] { return IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW)) != FALSE; };
         std::vector<std::u16string> vTyped = k.vApplied;
         if (!k.strTypedLast.empty()) vTyped.push_back(k.strTypedLast);
         for (size_t i = 0; i < vTyped.size(); ++i) {
           SCOPED_TRACE("typed " + Narrow(vTyped[i]));
           TypeAndLeave(rRobot, khCopies, khJobName, vTyped[i]);
-          EXPECT_TRUE(kfnApplyEnabled());
+          EXPECT_TRUE(ApplyEnabled(hFrame));
           EXPECT_NE(Narrow(WindowText(khSummary)).find("Copies: " + Narrow(vTyped[i])), std::string::npos)
               << Narrow(WindowText(khSummary));
           if (i >= k.vApplied.size()) continue;
           rRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
-          EXPECT_FALSE(kfnApplyEnabled()) << "Apply took the change";
+          EXPECT_FALSE(ApplyEnabled(hFrame)) << "Apply took the change";
         }
         rRobot.Click(hFrame, k.iEnd);
       });
@@ -752,7 +753,7 @@ TEST_F(DocumentSheetOnDevmodeTest, TheTreesCopiesItemsFollowEachOtherAfterAnAppl
       for (const Step& k : kSteps) {
         SCOPED_TRACE(k.pszWhat);
         EXPECT_TRUE(rRobot.TreeChoose(hPage, k.fQuick ? kiQuick : kiSpin, k.lPick));
-        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW))) << "the change enables Apply";
+        EXPECT_TRUE(ApplyEnabled(hFrame)) << "the change enables Apply";
         const std::vector<std::u16string> kvNow = TreeItems(hFrame);
         EXPECT_EQ(Narrow(kvNow.at(size_t(kiSpin))), std::string("  Copies: ") + k.pszSpin);
         EXPECT_EQ(Narrow(kvNow.at(size_t(kiQuick))),
