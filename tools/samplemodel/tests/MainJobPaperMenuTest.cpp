@@ -124,8 +124,7 @@ class MainJobPaperMenuTest : public ::testing::Test {
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
     s_pDevice = new sampleproduct::SimulatedOfficeDevice;
-    if (!s_pDevice->Start()) return;
-    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+    if (!s_pDevice->StartForPrograms()) return;
     const ordantest::ProgramOutcome koMain =
         ordantest::RunProgramApart((mainjobfiles::ProgramFolder() / "samplemodel").string(),
                                    {s_pFolder->string()}, s_pFolder->string(), s_pFolder->string());

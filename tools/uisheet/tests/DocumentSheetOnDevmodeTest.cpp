@@ -186,8 +186,7 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
     s_pDevice = new sampleproduct::SimulatedOfficeDevice;
-    if (!s_pDevice->Start()) return;
-    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+    if (!s_pDevice->StartForPrograms()) return;
     fs::create_directories(*s_pFolder / "scratch");
     s_pMain = new ordantest::ProgramOutcome(ordantest::RunProgramApart(
         (ProgramFolder() / "samplemodel").string(), {(*s_pFolder / "main").string()}, (*s_pFolder / "scratch").string(),
