@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ChildWindows.h"
+#include "CommonPropertySheetUi.h"
 #include "PropertySheets.h"
 #include "UiWindows.h"
 
@@ -45,6 +46,16 @@ inline HWND FindShownControl(HWND hPage, const std::u16string& krstrClass,
   for (HWND h : ChildWindows(hPage))
     if (WindowClass(h) == krstrClass && IsWindowVisible(h) && (!krfnFits || krfnFits(h))) return h;
   return nullptr;
+}
+
+// The sheet host a test's UI calls back through its property-sheet callback
+// (CallSheetHost): the one the test points SheetHost() at, none between tests.
+inline plat::CommonPropertySheetUi*& SheetHost() {
+  static plat::CommonPropertySheetUi* s_pHost = nullptr;
+  return s_pHost;
+}
+inline LONG_PTR CallSheetHost(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
+  return SheetHost() != nullptr ? SheetHost()->Call(uFunction, lParam1, lParam2) : 0;
 }
 
 }  // namespace ordantest

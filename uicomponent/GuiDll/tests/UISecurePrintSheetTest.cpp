@@ -31,11 +31,6 @@ namespace secureprintsheettest {
 
 namespace DM = DataModelIds;
 
-plat::CommonPropertySheetUi* g_pHost = nullptr;
-LONG_PTR Host(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
-  return g_pHost != nullptr ? g_pHost->Call(uFunction, lParam1, lParam2) : 0;
-}
-
 class SecurePrintPrinter : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
@@ -79,11 +74,11 @@ struct Seen {
 
 class SecurePrintSheetTest : public testing::Test {
  protected:
-  void SetUp() override { g_pHost = &m_oHost; }
+  void SetUp() override { ordantest::SheetHost() = &m_oHost; }
   void TearDown() override {
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
     plat::SetUILanguagesForTesting(0, 0);
-    g_pHost = nullptr;
+    ordantest::SheetHost() = nullptr;
     m_apoManager.reset();
     m_apoFixture.reset();
     plat::ResetDesktopForTesting();
@@ -107,7 +102,7 @@ class SecurePrintSheetTest : public testing::Test {
     m_apoManager->addDataSources(v);
     v.push_back(&m_oPrinter);
     m_apoFixture->Build(v);
-    m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), Host, m_apoFixture->Model(), m_apoFixture->Loader(),
+    m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), ordantest::CallSheetHost, m_apoFixture->Model(), m_apoFixture->Loader(),
                                      nullptr, false);
   }
   // The Layout page's job type set to secure print, then the sheet's OK:

@@ -22,11 +22,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-plat::CommonPropertySheetUi* g_pCopiesSheetHost = nullptr;
-LONG_PTR CopiesSheetHost(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
-  return g_pCopiesSheetHost != nullptr ? g_pCopiesSheetHost->Call(uFunction, lParam1, lParam2) : 0;
-}
-
 // A printer that makes 1 to 999 copies, one by default.
 class CopiesPrinter : public DataSource {
  public:
@@ -76,7 +71,7 @@ TEST(UITvCopiesSheet, TheTreesUpDownItsQuickChoicesAndTheLayoutEditEachSetTheCop
   paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   ASSERT_TRUE(oFixture.Entered());
   plat::CommonPropertySheetUi oHost;
-  g_pCopiesSheetHost = &oHost;
+  ordantest::SheetHost() = &oHost;
   CopiesPrinter oPrinter;
   UIManager oManager(oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
                      Application::APP_DEFAULTS_CONTEXT);
@@ -84,7 +79,7 @@ TEST(UITvCopiesSheet, TheTreesUpDownItsQuickChoicesAndTheLayoutEditEachSetTheCop
   oManager.addDataSources(vSources);
   vSources.push_back(&oPrinter);
   DataModelManager& roModel = oFixture.Build(vSources);
-  oManager.initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), CopiesSheetHost, roModel, oFixture.Loader(), nullptr,
+  oManager.initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), ordantest::CallSheetHost, roModel, oFixture.Loader(), nullptr,
                               false);
   // The layout page's copies (the edit beside its up-down control) and the
   // job name's edit below them.
@@ -174,7 +169,7 @@ TEST(UITvCopiesSheet, TheTreesUpDownItsQuickChoicesAndTheLayoutEditEachSetTheCop
     robot.Click(hFrame, IDCANCEL);
   });
   oHost.Show(u"Printing Preferences");
-  g_pCopiesSheetHost = nullptr;
+  ordantest::SheetHost() = nullptr;
   ASSERT_EQ(vSeen.size(), std::size(kaCases));
   for (size_t i = 0; i < vSeen.size(); ++i) {
     SCOPED_TRACE(kaCases[i].pszName);
