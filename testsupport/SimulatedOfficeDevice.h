@@ -10,6 +10,8 @@
 // program that run.sh starts (officedevice), by the tests and the benchmark.
 // The same machinery serves the office devices of the other finisher kinds,
 // each from a fixture of its own.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +93,13 @@ class SimulatedOfficeDevice {
   int Port() const { return m_oWeb.Port(); }
   // The value of ORDAN_DEVLINK_LOOPBACK_PEERS that names the device.
   std::string PeersEntry() const { return std::string(m_oFixture.pszAddress) + "=" + std::to_string(Port()); }
+  // Start, the device then named to the build's programs, this process's
+  // own among them, through the loopback peers variable.
+  bool StartForPrograms() {
+    if (!Start()) return false;
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", PeersEntry().c_str(), 1);
+    return true;
+  }
   ordantest::LoopbackHttpServer& Web() { return m_oWeb; }
 
  private:

@@ -3,6 +3,7 @@
 // std::u16string, its ASCII view, whether a text holds another, and how many
 // recorded debug lines hold a text. One definition each, so that test files
 // compiled together in one batch see one function under each name.
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -11,6 +12,17 @@
 #include "NarrowText.h"
 
 namespace ordantest {
+
+// cch CJK ideographs drawn from the seed, a text no compression shrinks
+// much: a setting that stays as large as it is written.
+inline std::u16string SeededIdeographs(size_t cch, uint32_t uSeed) {
+  std::u16string str(cch, u'a');
+  for (char16_t& c : str) {
+    uSeed = uSeed * 1103515245u + 12345u;
+    c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
+  }
+  return str;
+}
 
 // The parts joined. A braced list evaluates its parts left to right, so
 // parts that consume a shared state (an insertion list's items, say) come out

@@ -53,6 +53,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -605,20 +606,40 @@ HANDLE InstallLearnedOfficePrinter(const CXString& krcsFolder, const fs::path& k
   return hPrinter;
 }
 
+// A run's own platform root, made anew, with the spooler's port monitor
+// broker installed for as long as the run lasts and the process acting as
+// the sample's administrator, who installs the printer; m_oUser is the user
+// the tool started as, for whom the printer is then opened.
+struct AdminRoot {
+  std::optional<plat::Identity> m_oUser;
+  CXString m_csDriverFolder;
+  bool m_fBroker = false;
+
+  // 0 when the root and the driver folder are there, else Fail's code.
+  int Start(const fs::path& krRoot) {
+    if (std::string strWhy; !progargs::MakeOwnFolderAnew(krRoot.string(), ".uisheet", strWhy))
+      return Fail(strWhy.c_str());
+    plat::PlatformRoot::Set(krRoot.string());
+    m_oUser.emplace(plat::Identity::Current());
+    plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
+    plat::PortMonitorBroker::Install();
+    m_fBroker = true;
+    m_csDriverFolder = PrinterDriverFolder();
+    if (m_csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
+    return 0;
+  }
+  ~AdminRoot() {
+    if (m_fBroker) plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+  }
+};
+
 int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fRightToLeft, bool fGerman) {
   const fs::path kRoot = krFolder / "root";
   std::error_code ec;
-  if (std::string strWhy; !progargs::MakeOwnFolderAnew(kRoot.string(), ".uisheet", strWhy)) return Fail(strWhy.c_str());
-  plat::PlatformRoot::Set(kRoot.string());
-  const plat::Identity koUser = plat::Identity::Current();
-  plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
-  plat::PortMonitorBroker::Install();
-  struct BrokerRemoval {
-    ~BrokerRemoval() { plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr); }
-  } oBrokerRemoval;
-
-  const CXString kcsFolder = PrinterDriverFolder();
-  if (kcsFolder.IsEmpty()) return Fail("the spooler names no driver folder");
+  AdminRoot oRoot;
+  if (const int kiFailed = oRoot.Start(kRoot)) return kiFailed;
+  const plat::Identity& koUser = *oRoot.m_oUser;
+  const CXString& kcsFolder = oRoot.m_csDriverFolder;
   std::u16string strName = fOffice ? officeprinter::kszPrinter : kszPrinter;
   HANDLE hPrinter = nullptr;
   if (fOffice) {
@@ -720,16 +741,10 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
 // port's, copied as secure-print-job-N.prn.
 int RunSecurePrint(const fs::path& krFolder) {
   const fs::path kRoot = krFolder / "root", kPort = krFolder / "port.prn";
-  if (std::string strWhy; !progargs::MakeOwnFolderAnew(kRoot.string(), ".uisheet", strWhy)) return Fail(strWhy.c_str());
-  plat::PlatformRoot::Set(kRoot.string());
-  const plat::Identity koUser = plat::Identity::Current();
-  plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
-  plat::PortMonitorBroker::Install();
-  struct BrokerRemoval {
-    ~BrokerRemoval() { plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr); }
-  } oBrokerRemoval;
-  const CXString kcsFolder = PrinterDriverFolder();
-  if (kcsFolder.IsEmpty()) return Fail("the spooler names no driver folder");
+  AdminRoot oRoot;
+  if (const int kiFailed = oRoot.Start(kRoot)) return kiFailed;
+  const plat::Identity& koUser = *oRoot.m_oUser;
+  const CXString& kcsFolder = oRoot.m_csDriverFolder;
   HANDLE hPrinter = InstallLearnedOfficePrinter(kcsFolder, krFolder, koUser);
   if (hPrinter == nullptr) return 1;
   std::u16string strName = officeprinter::kszPrinter;

@@ -25,6 +25,7 @@
 #include "PersistentAttributes.h"
 #include "PtPcPageMediaColor.h"
 #include "TestIds.h"
+#include "TestText.h"
 #include "User.h"
 #include "XDevmode.h"
 
@@ -326,12 +327,7 @@ std::optional<CoreDriverDevmode> PinkDevmode(size_t cchJobName) {
   oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
                           AttributeBytesListValue(BYTE(0), std::move(oRaw)));
   if (cchJobName > 0) {
-    std::u16string strName(cchJobName, u'a');
-    uint32_t uSeed = 4711;
-    for (char16_t& c : strName) {
-      uSeed = uSeed * 1103515245u + 12345u;
-      c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
-    }
+    const std::u16string strName = ordantest::SeededIdeographs(cchJobName, 4711);
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME),
                             AttributeBytesStringValue(CXString(strName.c_str())));
   }

@@ -26,6 +26,7 @@
 #include "RecordedReports.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
+#include "TestText.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
 
@@ -437,12 +438,7 @@ TEST_F(XDevmodeTest, AListThePartCannotTakeIsRefusedAndItemOneCanBeRemoved) {
                               {5, {1}}}));
   const std::vector<uint8_t> kBefore = dm.bytes;
   AttributeBytesIndexedList oLarge = ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 2);
-  std::u16string strText(4000, u'a');
-  uint32_t uSeed = 99;
-  for (char16_t& c : strText) {
-    uSeed = uSeed * 1103515245u + 12345u;
-    c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
-  }
+  const std::u16string strText = ordantest::SeededIdeographs(4000, 99);
   oLarge.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME),
                            AttributeBytesStringValue(CXString(strText.c_str())));
   XDevmode x(dm.get());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DialogRobot.h"
+#include "DialogWords.h"
 #include "FreshPlatformRoot.h"
 #include "HotKeyHandler.h"
 #include "Gdi.h"
@@ -955,12 +956,7 @@ TEST_F(PromptsTest, SecurePrintCancelWordingAndHintFollowTheRecord) {
 // window system draws it, must fit its lines and its width; a button's or a
 // field's one line its width. Measured in the font the pictures draw in.
 std::vector<std::pair<int, std::u16string>> CutTexts(plat::DialogRobot& rRobot, HWND hDlg) {
-  LOGFONTW lf{};
-  lf.lfHeight = -12;
-  lf.lfWeight = 400;
-  const std::u16string kstrFace = u"DejaVu Sans";
-  std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
-  HFONT hFont = CreateFontIndirectW(&lf);
+  HFONT hFont = uitest::CreatePictureFont();
   HDC hdc = CreateCompatibleDC(nullptr);
   HGDIOBJ hOld = SelectObject(hdc, hFont);
   const auto width = [hdc](const std::u16string& krstr) {

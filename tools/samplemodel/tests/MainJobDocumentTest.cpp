@@ -154,8 +154,7 @@ class MainJobDocumentTest : public ::testing::Test {
       s_pFolder = new fs::path(strTemplate);
     }
     s_pDevice = new sampleproduct::SimulatedOfficeDevice;
-    if (!s_pDevice->Start()) return;
-    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+    if (!s_pDevice->StartForPrograms()) return;
     if (!s_fShared) {
       s_pMain = new Outcome(Execute((ProgramFolder() / "samplemodel").string(), {s_pFolder->string()}, *s_pFolder));
     } else if (fs::exists(s_pFolder->string() + ".status")) {

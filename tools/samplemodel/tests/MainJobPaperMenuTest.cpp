@@ -27,13 +27,15 @@
 #include "LastError.h"
 #include "MainJobFiles.h"
 #include "MessageBoxPresenter.h"
+#include "NarrowText.h"
 #include "PeerProgram.h"
 #include "PlatformRoot.h"
-#include "PortMonitorBroker.h"
 #include "PropertySheets.h"
+#include "SheetRobot.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "TakenPlatformRoot.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "UiMenus.h"
@@ -53,11 +55,7 @@ constexpr short kPaperLetter = 1, kPaperLegal = 5, kPaperA3 = 8, kPaperA4 = 9, k
 const char16_t* const kapszPrinters[] = {u"Ordan Office C5540 MFP", u"Ordan Office C5540 MFP XPS",
                                          u"Ordan Universal PostScript"};
 
-std::string Narrow(const std::u16string& krstr) {
-  std::string str;
-  for (char16_t c : krstr) str.push_back(c < 0x80 ? char(c) : '?');
-  return str;
-}
+using ordantest::Narrow;
 
 // An entry of the open paper menu: the texts from the top menu down to it,
 // its command id (popup entries have none) and its flags.
@@ -126,8 +124,7 @@ class MainJobPaperMenuTest : public ::testing::Test {
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
     s_pDevice = new sampleproduct::SimulatedOfficeDevice;
-    if (!s_pDevice->Start()) return;
-    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+    if (!s_pDevice->StartForPrograms()) return;
     const ordantest::ProgramOutcome koMain =
         ordantest::RunProgramApart((mainjobfiles::ProgramFolder() / "samplemodel").string(),
                                    {s_pFolder->string()}, s_pFolder->string(), s_pFolder->string());
@@ -135,32 +132,21 @@ class MainJobPaperMenuTest : public ::testing::Test {
     if (koMain.iStatus != 0) return;
     // The variable as it was, restored after: the suite's other tests run
     // their programs on roots they name.
-    const char* kpszOldRoot = getenv("ORDAN_PLATFORM_ROOT");
-    s_pstrOldRoot = new std::string(kpszOldRoot != nullptr ? kpszOldRoot : "");
-    plat::PlatformRoot::Set((*s_pFolder / "root").string());
-    plat::PortMonitorBroker::Install();
+    s_oRoot.Take((*s_pFolder / "root").string());
     // The core driver whose UI half loads the sheets' plug-in, as the
     // spooler's side loads it on an application's first call.
     s_fReady = dlopen("libplatcoredriver.so", RTLD_NOW) != nullptr;
   }
   static void TearDownTestSuite() {
-    if (s_pstrOldRoot != nullptr) {
-      plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
-      if (s_pstrOldRoot->empty())
-        unsetenv("ORDAN_PLATFORM_ROOT");
-      else
-        plat::PlatformRoot::Set(*s_pstrOldRoot);
-    }
+    s_oRoot.GiveBack();
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     delete s_pDevice;
     s_pDevice = nullptr;
     std::error_code ec;
     if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
     delete s_pFolder;
-    delete s_pstrOldRoot;
     delete s_pstrMainErrors;
     s_pFolder = nullptr;
-    s_pstrOldRoot = nullptr;
     s_pstrMainErrors = nullptr;
     s_fReady = false;
   }
@@ -262,9 +248,7 @@ class MainJobPaperMenuTest : public ::testing::Test {
   }
   static std::u16string Summary(HWND hPage, plat::DialogRobot& roRobot) {
     for (HWND h : ordantest::ChildWindows(hPage)) {
-      char16_t sz[16] = {};
-      GetClassNameW(h, sz, 16);
-      if (std::u16string(sz) == u"Edit" && GetParent(h) == hPage)
+      if (ordantest::WindowClass(h) == u"Edit" && GetParent(h) == hPage)
         return roRobot.ShownText(hPage, GetDlgCtrlID(h));
     }
     return std::u16string();
@@ -285,7 +269,7 @@ class MainJobPaperMenuTest : public ::testing::Test {
 
   static inline fs::path* s_pFolder = nullptr;
   static inline sampleproduct::SimulatedOfficeDevice* s_pDevice = nullptr;
-  static inline std::string* s_pstrOldRoot = nullptr;
+  static inline ordantest::TakenPlatformRoot s_oRoot;
   static inline std::string* s_pstrMainErrors = nullptr;
   static inline bool s_fReady = false;
 };

@@ -69,8 +69,7 @@ class OfficePrinterTest : public ::testing::Test {
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
     s_pDevice = new sampleproduct::SimulatedOfficeDevice;
-    if (!s_pDevice->Start()) return;
-    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+    if (!s_pDevice->StartForPrograms()) return;
     // Its errors kept apart, so that a failed run says why.
     const fs::path kScratch = s_pFolder->string() + ".run";
     std::error_code ec;

@@ -32,13 +32,15 @@
 #include "Devmode.h"
 #include "PeerProgram.h"
 #include "PersistentAttributes.h"
+#include "NarrowText.h"
 #include "PjlPostScriptJob.h"
 #include "PlatformRoot.h"
-#include "PortMonitorBroker.h"
 #include "PropertySheets.h"
+#include "SheetRobot.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "TakenPlatformRoot.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "UiDesktop.h"
@@ -71,11 +73,7 @@ fs::path ProgramFolder() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
-std::string Narrow(const std::u16string& krstr) {
-  std::string str;
-  for (char16_t c : krstr) str.push_back(c < 0x80 ? char(c) : '?');
-  return str;
-}
+using ordantest::Narrow;
 
 std::string ReadAll(const fs::path& krPath) {
   std::ifstream in(krPath, std::ios::binary);
@@ -126,49 +124,23 @@ Carried CarriedBy(std::vector<BYTE> vDevmode) {
   return o;
 }
 
-// The page of the sheet with that title, shown.
-HWND ShowPage(HWND hFrame, const std::u16string& krstrTitle) {
-  const std::vector<HWND> kvPages = plat::PropertySheetPages(hFrame);
-  for (size_t i = 0; i < kvPages.size(); ++i) {
-    if (plat::PropertySheetPageTitle(hFrame, int(i)) != krstrTitle) continue;
-    SendMessageW(hFrame, PSM_SETCURSEL, WPARAM(i), 0);
-    return plat::PropertySheetPages(hFrame)[i];
-  }
-  return nullptr;
-}
-
-std::u16string ClassOf(HWND h) {
-  char16_t sz[64] = {};
-  GetClassNameW(h, sz, 64);
-  return sz;
-}
-
-std::u16string TextOf(HWND h) {
-  char16_t sz[256] = {};
-  GetWindowTextW(h, sz, 256);
-  return sz;
-}
-
-// The first window under the page of that class that fits.
-HWND FindControl(HWND hPage, const std::u16string& krstrClass, const std::function<bool(HWND)>& krfnFits = {}) {
-  if (hPage == nullptr) return nullptr;
-  for (HWND h : ordantest::ChildWindows(hPage))
-    if (ClassOf(h) == krstrClass && IsWindowVisible(h) && (!krfnFits || krfnFits(h))) return h;
-  return nullptr;
-}
+using ordantest::ShowSheetPage;
+using ordantest::WindowText;
+using ordantest::WindowClass;
+using ordantest::FindShownControl;
 
 // Layout's copies edit: the buddy of its up-down control.
 HWND CopiesEdit(HWND hFrame) {
-  const HWND khUpDown = FindControl(ShowPage(hFrame, u"Layout"), u"msctls_updown32");
+  const HWND khUpDown = FindShownControl(ShowSheetPage(hFrame, u"Layout"), u"msctls_updown32");
   return khUpDown != nullptr ? reinterpret_cast<HWND>(SendMessageW(khUpDown, UDM_GETBUDDY, 0, 0)) : nullptr;
 }
 
 // The Advanced page's tree items, and the index of the first one that
 // starts with the text (-1 for none).
 std::vector<std::u16string> TreeItems(HWND hFrame, HWND* phPage = nullptr) {
-  const HWND khPage = ShowPage(hFrame, u"Advanced");
+  const HWND khPage = ShowSheetPage(hFrame, u"Advanced");
   if (phPage != nullptr) *phPage = khPage;
-  const HWND khTree = FindControl(khPage, u"SysTreeView32");
+  const HWND khTree = FindShownControl(khPage, u"SysTreeView32");
   return khTree != nullptr ? plat::DialogRobot::TreeItems(khTree) : std::vector<std::u16string>();
 }
 
@@ -182,7 +154,7 @@ int TreeIndex(const std::vector<std::u16string>& krvItems, const std::u16string&
 
 Shown ReadShown(HWND hFrame, plat::DialogRobot& rRobot) {
   Shown o;
-  const HWND khSides = FindControl(ShowPage(hFrame, u"Paper/Output"), u"ComboBox", [&](HWND h) {
+  const HWND khSides = FindShownControl(ShowSheetPage(hFrame, u"Paper/Output"), u"ComboBox", [&](HWND h) {
     for (const std::u16string& kr : rRobot.Items(GetParent(h), GetDlgCtrlID(h)))
       if (kr.find(u"Two-Sided") != std::u16string::npos) return true;
     return false;
@@ -192,13 +164,13 @@ Shown ReadShown(HWND hFrame, plat::DialogRobot& rRobot) {
     const std::vector<std::u16string> kvItems = rRobot.Items(GetParent(khSides), GetDlgCtrlID(khSides));
     if (kiSel >= 0 && size_t(kiSel) < kvItems.size()) o.strSides = Narrow(kvItems[size_t(kiSel)]);
   }
-  const HWND khChecked = FindControl(ShowPage(hFrame, u"Layout"), u"Button", [](HWND h) {
-    const std::u16string kstr = TextOf(h);
+  const HWND khChecked = FindShownControl(ShowSheetPage(hFrame, u"Layout"), u"Button", [](HWND h) {
+    const std::u16string kstr = WindowText(h);
     return (kstr == u"Portrait" || kstr == u"Landscape" || kstr == u"Rotated landscape") &&
            SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
   });
-  if (khChecked != nullptr) o.strOrientation = Narrow(TextOf(khChecked));
-  if (const HWND khEdit = CopiesEdit(hFrame)) o.strCopies = Narrow(TextOf(khEdit));
+  if (khChecked != nullptr) o.strOrientation = Narrow(WindowText(khChecked));
+  if (const HWND khEdit = CopiesEdit(hFrame)) o.strCopies = Narrow(WindowText(khEdit));
   const std::vector<std::u16string> kvTree = TreeItems(hFrame);
   const int kiCopies = TreeIndex(kvTree, u"Copies: ");
   if (kiCopies >= 0) o.strTreeCopies = Narrow(kvTree[size_t(kiCopies)].substr(kvTree[size_t(kiCopies)].find(u':') + 2));
@@ -214,8 +186,7 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
     s_pDevice = new sampleproduct::SimulatedOfficeDevice;
-    if (!s_pDevice->Start()) return;
-    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+    if (!s_pDevice->StartForPrograms()) return;
     fs::create_directories(*s_pFolder / "scratch");
     s_pMain = new ordantest::ProgramOutcome(ordantest::RunProgramApart(
         (ProgramFolder() / "samplemodel").string(), {(*s_pFolder / "main").string()}, (*s_pFolder / "scratch").string(),
@@ -223,21 +194,12 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
     if (s_pMain->iStatus != 0) return;
     // This process is the application: its platform is the root's (for the
     // suite's programs too, through the variable), until the suite ends.
-    const char* kpszRoot = getenv("ORDAN_PLATFORM_ROOT");
-    s_pOldRoot = kpszRoot != nullptr ? new std::string(kpszRoot) : nullptr;
-    s_fRootSet = true;
-    plat::PlatformRoot::Set((*s_pFolder / "main" / "root").string());
-    plat::PortMonitorBroker::Install();
+    s_oRoot.Take((*s_pFolder / "main" / "root").string());
   }
   static void TearDownTestSuite() {
-    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
     StopProgramsOfTheRoot();
     // The programs of the tests after this suite must not find the root again.
-    if (s_fRootSet && s_pOldRoot != nullptr) plat::PlatformRoot::Set(*s_pOldRoot);
-    if (s_fRootSet && s_pOldRoot == nullptr) unsetenv("ORDAN_PLATFORM_ROOT");
-    s_fRootSet = false;
-    delete s_pOldRoot;
-    s_pOldRoot = nullptr;
+    s_oRoot.GiveBack();
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     delete s_pDevice;
     s_pDevice = nullptr;
@@ -324,7 +286,7 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
     const HWND khEdit = CopiesEdit(hFrame);
     ASSERT_NE(khEdit, nullptr) << "Layout's copies edit";
     const HWND khParent = GetParent(khEdit);
-    const HWND khOther = FindControl(khParent, u"Edit", [&](HWND h) { return h != khEdit; });
+    const HWND khOther = FindShownControl(khParent, u"Edit", [&](HWND h) { return h != khEdit; });
     ASSERT_NE(khOther, nullptr) << "another edit of the page";
     plat::MoveFocus(khEdit);
     ASSERT_TRUE(rRobot.SetSelection(khParent, GetDlgCtrlID(khEdit), 0, -1));
@@ -426,15 +388,12 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
   static fs::path* s_pFolder;
   static sampleproduct::SimulatedOfficeDevice* s_pDevice;
   static ordantest::ProgramOutcome* s_pMain;
-  static std::string* s_pOldRoot;
-  static bool s_fRootSet;
+  static inline ordantest::TakenPlatformRoot s_oRoot;
 };
 
 fs::path* DocumentSheetOnDevmodeTest::s_pFolder = nullptr;
 sampleproduct::SimulatedOfficeDevice* DocumentSheetOnDevmodeTest::s_pDevice = nullptr;
 ordantest::ProgramOutcome* DocumentSheetOnDevmodeTest::s_pMain = nullptr;
-std::string* DocumentSheetOnDevmodeTest::s_pOldRoot = nullptr;
-bool DocumentSheetOnDevmodeTest::s_fRootSet = false;
 
 // The pages show the application's two-sided, landscape and 3 copies; OK
 // without a change hands them back, and so does a sheet opened again on
@@ -522,11 +481,11 @@ TEST_F(DocumentSheetOnDevmodeTest, EveryCopiesPickReachesTheDevmodeAndTheJob) {
 // The Layout page's edits: the copies (its up-down's buddy), the job name
 // (the other one a user types in) and the "This job" summary (read-only).
 HWND LayoutEdit(HWND hPage, const char* pszWhich) {
-  const HWND khUpDown = FindControl(hPage, u"msctls_updown32");
+  const HWND khUpDown = FindShownControl(hPage, u"msctls_updown32");
   const HWND khCopies = khUpDown != nullptr ? reinterpret_cast<HWND>(SendMessageW(khUpDown, UDM_GETBUDDY, 0, 0)) : nullptr;
   if (std::string(pszWhich) == "copies") return khCopies;
   const bool kfSummary = std::string(pszWhich) == "summary";
-  return FindControl(hPage, u"Edit", [&](HWND h) {
+  return FindShownControl(hPage, u"Edit", [&](HWND h) {
     return h != khCopies && ((GetWindowLongPtrW(h, GWL_STYLE) & ES_READONLY) != 0) == kfSummary;
   });
 }
@@ -541,9 +500,12 @@ void TypeAndLeave(plat::DialogRobot& rRobot, HWND hEdit, HWND hNext, const std::
   plat::MoveFocus(hNext);
 }
 
+// Whether the sheet's Apply is enabled: a change waits to be applied.
+bool ApplyEnabled(HWND hFrame) { return IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW)) != FALSE; }
+
 // Clicks the Layout page's sub-tab of that index (0 Job, 1 Color) as a user does.
 void ShowLayoutTab(HWND hPage, int iTab) {
-  const HWND khTab = FindControl(hPage, u"SysTabControl32");
+  const HWND khTab = FindShownControl(hPage, u"SysTabControl32");
   ASSERT_NE(khTab, nullptr) << "Layout's Job and Color tabs";
   if (SendMessageW(khTab, TCM_GETCURSEL, 0, 0) == iTab) return;
   RECT rc{};
@@ -557,7 +519,7 @@ void ShowLayoutTab(HWND hPage, int iTab) {
 // Picks the entry after the selected one (the first after the last) of the
 // list of the shown sub-tab, and answers the entry picked.
 std::u16string PickOtherEntry(plat::DialogRobot& rRobot, HWND hPage) {
-  const HWND khList = FindControl(hPage, u"ComboBox");
+  const HWND khList = FindShownControl(hPage, u"ComboBox");
   if (khList == nullptr) return u"(no list)";
   const HWND khParent = GetParent(khList);
   const int kiId = GetDlgCtrlID(khList);
@@ -599,31 +561,30 @@ TEST_F(DocumentSheetOnDevmodeTest, EveryLayoutChangeEnablesApplyAndTheSummaryFol
         std::vector<BYTE> vDevmode = ApplicationDevmode(krPrinter.pszName);
         ASSERT_FALSE(vDevmode.empty());
         const LONG klAnswer = OpenSheet(krPrinter.pszName, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
-          const HWND khPage = ShowPage(hFrame, u"Layout");
+          const HWND khPage = ShowSheetPage(hFrame, u"Layout");
           const HWND khCopies = LayoutEdit(khPage, "copies"), khJobName = LayoutEdit(khPage, "jobname"),
                      khSummary = LayoutEdit(khPage, "summary");
           ASSERT_TRUE(khCopies != nullptr && khJobName != nullptr && khSummary != nullptr) << "Layout's edits";
-          const auto kfnApplyEnabled = [&] { return IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW)) != FALSE; };
           if (kfAfterApply) {
             // A job name first, applied: the sheet stays open on the page.
             TypeAndLeave(rRobot, khJobName, khCopies, u"First");
-            ASSERT_TRUE(kfnApplyEnabled());
+            ASSERT_TRUE(ApplyEnabled(hFrame));
             rRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
-            ASSERT_FALSE(kfnApplyEnabled()) << "Apply took the change";
+            ASSERT_FALSE(ApplyEnabled(hFrame)) << "Apply took the change";
           }
-          ASSERT_FALSE(kfnApplyEnabled());
+          ASSERT_FALSE(ApplyEnabled(hFrame));
           const std::u16string kstrJobName = kfAfterApply ? u"First" : u"";
           std::u16string strNewJobName = kstrJobName;
           bool fDone = true;
           const auto kfnClick = [&](const std::u16string& krstrText) {
-            const HWND kh = FindControl(khPage, u"Button", [&](HWND h) { return TextOf(h) == krstrText; });
+            const HWND kh = FindShownControl(khPage, u"Button", [&](HWND h) { return WindowText(h) == krstrText; });
             // A choice the printer does not offer is greyed: no user makes it.
             fDone = kh != nullptr && IsWindowEnabled(kh) && rRobot.Click(khPage, GetDlgCtrlID(kh));
           };
           switch (k.eAct) {
             case Act::TypeCopies: TypeAndLeave(rRobot, khCopies, khJobName, u"12"); break;
-            case Act::UpArrow: plat::ClickUpDownArrow(FindControl(khPage, u"msctls_updown32"), true); break;
-            case Act::DownArrow: plat::ClickUpDownArrow(FindControl(khPage, u"msctls_updown32"), false); break;
+            case Act::UpArrow: plat::ClickUpDownArrow(FindShownControl(khPage, u"msctls_updown32"), true); break;
+            case Act::DownArrow: plat::ClickUpDownArrow(FindShownControl(khPage, u"msctls_updown32"), false); break;
             case Act::Portrait: kfnClick(u"Portrait"); break;
             case Act::Rotated: kfnClick(u"Rotated landscape"); break;
             case Act::Collate: kfnClick(u"Collate copies"); break;
@@ -648,9 +609,9 @@ TEST_F(DocumentSheetOnDevmodeTest, EveryLayoutChangeEnablesApplyAndTheSummaryFol
             rRobot.Click(hFrame, IDCANCEL);
             return;
           }
-          EXPECT_TRUE(kfnApplyEnabled()) << "the change enables Apply at once";
-          EXPECT_EQ(Narrow(TextOf(khCopies)), k.pszCopies);
-          const std::string kstrSummary = Narrow(TextOf(khSummary));
+          EXPECT_TRUE(ApplyEnabled(hFrame)) << "the change enables Apply at once";
+          EXPECT_EQ(Narrow(WindowText(khCopies)), k.pszCopies);
+          const std::string kstrSummary = Narrow(WindowText(khSummary));
           EXPECT_NE(kstrSummary.find(std::string("Copies: ") + k.pszCopies), std::string::npos) << kstrSummary;
           if (!strNewJobName.empty())
             EXPECT_NE(kstrSummary.find(Narrow(strNewJobName)), std::string::npos) << kstrSummary;
@@ -689,13 +650,13 @@ TEST_F(DocumentSheetOnDevmodeTest, CopiesTypedThenAButtonClickedAreTakenAtTheCli
       ASSERT_FALSE(vDevmode.empty());
       bool fClicked = false;
       const LONG klAnswer = OpenSheet(krPrinter.pszName, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
-        const HWND khPage = ShowPage(hFrame, u"Layout");
+        const HWND khPage = ShowSheetPage(hFrame, u"Layout");
         const HWND khCopies = LayoutEdit(khPage, "copies"), khSummary = LayoutEdit(khPage, "summary");
         ASSERT_TRUE(khCopies != nullptr && khSummary != nullptr) << "Layout's edits";
         plat::MoveFocus(khCopies);
         ASSERT_TRUE(rRobot.SetSelection(khPage, GetDlgCtrlID(khCopies), 0, -1));
         ASSERT_TRUE(rRobot.Type(khPage, GetDlgCtrlID(khCopies), u"12"));
-        const HWND khButton = FindControl(khPage, u"Button", [&](HWND h) { return TextOf(h) == k.pszButton; });
+        const HWND khButton = FindShownControl(khPage, u"Button", [&](HWND h) { return WindowText(h) == k.pszButton; });
         ASSERT_NE(khButton, nullptr);
         fClicked = IsWindowEnabled(khButton) && rRobot.Click(khPage, GetDlgCtrlID(khButton));
         if (!fClicked) {  // a choice the printer does not offer is greyed
@@ -703,7 +664,7 @@ TEST_F(DocumentSheetOnDevmodeTest, CopiesTypedThenAButtonClickedAreTakenAtTheCli
           return;
         }
         EXPECT_EQ(GetFocus(), khButton);
-        const std::string kstrSummary = Narrow(TextOf(khSummary));
+        const std::string kstrSummary = Narrow(WindowText(khSummary));
         EXPECT_NE(kstrSummary.find("Copies: 12"), std::string::npos) << kstrSummary;
         rRobot.Click(hFrame, IDOK);
       });
@@ -739,22 +700,21 @@ TEST_F(DocumentSheetOnDevmodeTest, EachApplyTakesTheCopiesTypedAndCancelKeepsThe
       std::vector<BYTE> vDevmode = ApplicationDevmode(krPrinter.pszName);
       ASSERT_FALSE(vDevmode.empty());
       const LONG klAnswer = OpenSheet(krPrinter.pszName, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
-        const HWND khPage = ShowPage(hFrame, u"Layout");
+        const HWND khPage = ShowSheetPage(hFrame, u"Layout");
         const HWND khCopies = LayoutEdit(khPage, "copies"), khJobName = LayoutEdit(khPage, "jobname"),
                    khSummary = LayoutEdit(khPage, "summary");
         ASSERT_TRUE(khCopies != nullptr && khJobName != nullptr && khSummary != nullptr) << "Layout's edits";
-        const auto kfnApplyEnabled = [&] { return IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW)) != FALSE; };
         std::vector<std::u16string> vTyped = k.vApplied;
         if (!k.strTypedLast.empty()) vTyped.push_back(k.strTypedLast);
         for (size_t i = 0; i < vTyped.size(); ++i) {
           SCOPED_TRACE("typed " + Narrow(vTyped[i]));
           TypeAndLeave(rRobot, khCopies, khJobName, vTyped[i]);
-          EXPECT_TRUE(kfnApplyEnabled());
-          EXPECT_NE(Narrow(TextOf(khSummary)).find("Copies: " + Narrow(vTyped[i])), std::string::npos)
-              << Narrow(TextOf(khSummary));
+          EXPECT_TRUE(ApplyEnabled(hFrame));
+          EXPECT_NE(Narrow(WindowText(khSummary)).find("Copies: " + Narrow(vTyped[i])), std::string::npos)
+              << Narrow(WindowText(khSummary));
           if (i >= k.vApplied.size()) continue;
           rRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
-          EXPECT_FALSE(kfnApplyEnabled()) << "Apply took the change";
+          EXPECT_FALSE(ApplyEnabled(hFrame)) << "Apply took the change";
         }
         rRobot.Click(hFrame, k.iEnd);
       });
@@ -792,7 +752,7 @@ TEST_F(DocumentSheetOnDevmodeTest, TheTreesCopiesItemsFollowEachOtherAfterAnAppl
       for (const Step& k : kSteps) {
         SCOPED_TRACE(k.pszWhat);
         EXPECT_TRUE(rRobot.TreeChoose(hPage, k.fQuick ? kiQuick : kiSpin, k.lPick));
-        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hFrame, IDC_PROPSHEET_APPLYNOW))) << "the change enables Apply";
+        EXPECT_TRUE(ApplyEnabled(hFrame)) << "the change enables Apply";
         const std::vector<std::u16string> kvNow = TreeItems(hFrame);
         EXPECT_EQ(Narrow(kvNow.at(size_t(kiSpin))), std::string("  Copies: ") + k.pszSpin);
         EXPECT_EQ(Narrow(kvNow.at(size_t(kiQuick))),
@@ -820,8 +780,8 @@ TEST_F(DocumentSheetOnDevmodeTest, RotatedLandscapeTurnsThePagesAndIsShownAgain)
     ASSERT_FALSE(vDevmode.empty());
     const std::vector<BYTE> kvApplication = vDevmode;
     const LONG klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
-      const HWND khRotated = FindControl(ShowPage(hFrame, u"Layout"), u"Button",
-                                         [](HWND h) { return TextOf(h) == u"Rotated landscape"; });
+      const HWND khRotated = FindShownControl(ShowSheetPage(hFrame, u"Layout"), u"Button",
+                                         [](HWND h) { return WindowText(h) == u"Rotated landscape"; });
       ASSERT_NE(khRotated, nullptr) << "Layout's Rotated landscape";
       EXPECT_TRUE(rRobot.Click(GetParent(khRotated), GetDlgCtrlID(khRotated)));
       EXPECT_EQ(ReadShown(hFrame, rRobot).strOrientation, "Rotated landscape");
@@ -857,7 +817,7 @@ TEST_F(DocumentSheetOnDevmodeTest, RotatedLandscapeTurnsThePagesAndIsShownAgain)
 
 // The Finishing page's combo box that offers the entry, and that entry's index.
 HWND FinishingList(HWND hFrame, plat::DialogRobot& rRobot, const std::u16string& krstrEntry, int& riEntry) {
-  return FindControl(ShowPage(hFrame, u"Finishing"), u"ComboBox", [&](HWND h) {
+  return FindShownControl(ShowSheetPage(hFrame, u"Finishing"), u"ComboBox", [&](HWND h) {
     const std::vector<std::u16string> kv = rRobot.Items(GetParent(h), GetDlgCtrlID(h));
     const auto kit = std::find(kv.begin(), kv.end(), krstrEntry);
     riEntry = int(kit - kv.begin());
@@ -897,12 +857,12 @@ TEST_F(DocumentSheetOnDevmodeTest, FinishingPickedIsShownAgainOnTheDevmodeHanded
           const std::vector<std::u16string> kv = rRobot.Items(GetParent(khList), GetDlgCtrlID(khList));
           str = kiSel >= 0 && size_t(kiSel) < kv.size() ? Narrow(kv[size_t(kiSel)]) : "?";
         }
-        const HWND khChecked = FindControl(ShowPage(hFrame, u"Finishing"), u"Button", [](HWND h) {
+        const HWND khChecked = FindShownControl(ShowSheetPage(hFrame, u"Finishing"), u"Button", [](HWND h) {
           const LONG klKind = GetWindowLongW(h, GWL_STYLE) & 0xF;
           return (klKind == BS_RADIOBUTTON || klKind == BS_AUTORADIOBUTTON) &&
                  SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
         });
-        return str + " | " + (khChecked != nullptr ? Narrow(TextOf(khChecked)) : "none");
+        return str + " | " + (khChecked != nullptr ? Narrow(WindowText(khChecked)) : "none");
       };
       std::string strPicked;
       LONG klAnswer = OpenSheet(kpszPrinter, vDevmode, [&](HWND hFrame, plat::DialogRobot& rRobot) {
@@ -911,8 +871,8 @@ TEST_F(DocumentSheetOnDevmodeTest, FinishingPickedIsShownAgainOnTheDevmodeHanded
         ASSERT_NE(khList, nullptr) << "the Finishing page's list of " << Narrow(k.strEntry);
         EXPECT_TRUE(rRobot.Pick(GetParent(khList), GetDlgCtrlID(khList), iEntry));
         if (!k.strPosition.empty()) {
-          const HWND khPosition = FindControl(ShowPage(hFrame, u"Finishing"), u"Button",
-                                              [&](HWND h) { return TextOf(h) == k.strPosition; });
+          const HWND khPosition = FindShownControl(ShowSheetPage(hFrame, u"Finishing"), u"Button",
+                                              [&](HWND h) { return WindowText(h) == k.strPosition; });
           ASSERT_NE(khPosition, nullptr) << Narrow(k.strPosition);
           EXPECT_TRUE(rRobot.Click(GetParent(khPosition), GetDlgCtrlID(khPosition)));
         }

@@ -17,6 +17,7 @@
 #include "MessageBoxPresenter.h"
 #include "PanelkitTestModel.h"
 #include "PropertySheets.h"
+#include "SheetRobot.h"
 #include "TestText.h"
 #include "UIManager.h"
 #include "OrdanUtilities.h"
@@ -29,11 +30,6 @@
 namespace secureprintsheettest {
 
 namespace DM = DataModelIds;
-
-plat::CommonPropertySheetUi* g_pHost = nullptr;
-LONG_PTR Host(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
-  return g_pHost != nullptr ? g_pHost->Call(uFunction, lParam1, lParam2) : 0;
-}
 
 class SecurePrintPrinter : public DataSource {
  public:
@@ -78,11 +74,11 @@ struct Seen {
 
 class SecurePrintSheetTest : public testing::Test {
  protected:
-  void SetUp() override { g_pHost = &m_oHost; }
+  void SetUp() override { ordantest::SheetHost() = &m_oHost; }
   void TearDown() override {
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
     plat::SetUILanguagesForTesting(0, 0);
-    g_pHost = nullptr;
+    ordantest::SheetHost() = nullptr;
     m_apoManager.reset();
     m_apoFixture.reset();
     plat::ResetDesktopForTesting();
@@ -106,7 +102,7 @@ class SecurePrintSheetTest : public testing::Test {
     m_apoManager->addDataSources(v);
     v.push_back(&m_oPrinter);
     m_apoFixture->Build(v);
-    m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), Host, m_apoFixture->Model(), m_apoFixture->Loader(),
+    m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), ordantest::CallSheetHost, m_apoFixture->Model(), m_apoFixture->Loader(),
                                      nullptr, false);
   }
   // The Layout page's job type set to secure print, then the sheet's OK:
@@ -121,10 +117,7 @@ class SecurePrintSheetTest : public testing::Test {
     robot.OnDialogShown([&](HWND hDlg, UINT) {
       if (hSheet == nullptr) {
         hSheet = hDlg;
-        for (size_t i = 0; i < plat::PropertySheetPages(hDlg).size(); ++i) {
-          if (plat::PropertySheetPageTitle(hDlg, int(i)) != Text(5101)) continue;
-          SendMessageW(hDlg, PSM_SETCURSEL, i, 0);
-          const HWND khPage = plat::PropertySheetPages(hDlg)[i];
+        if (const HWND khPage = ordantest::ShowSheetPage(hDlg, Text(5101))) {
           // The printer's job types in its order: normal, then secure print.
           ASSERT_EQ(robot.Items(khPage, kiJobTypeList).size(), 2u);
           robot.Pick(khPage, kiJobTypeList, 1);

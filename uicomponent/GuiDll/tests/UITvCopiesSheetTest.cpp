@@ -13,6 +13,7 @@
 #include "IntegerFeatureRef.h"
 #include "PanelkitTestModel.h"
 #include "PropertySheets.h"
+#include "SheetRobot.h"
 #include "UIManager.h"
 #include "UiRangeControls.h"
 #include "UiTreeView.h"
@@ -20,11 +21,6 @@
 namespace DM = DataModelIds;
 
 namespace {
-
-plat::CommonPropertySheetUi* g_pCopiesSheetHost = nullptr;
-LONG_PTR CopiesSheetHost(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
-  return g_pCopiesSheetHost != nullptr ? g_pCopiesSheetHost->Call(uFunction, lParam1, lParam2) : 0;
-}
 
 // A printer that makes 1 to 999 copies, one by default.
 class CopiesPrinter : public DataSource {
@@ -45,11 +41,7 @@ void PumpCopiesSheetMessages() {
   while (PeekMessageW(&oMessage, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&oMessage);
 }
 
-std::u16string WindowText(HWND h) {
-  WCHAR sz[260] = {};
-  GetWindowTextW(h, sz, 260);
-  return sz;
-}
+using ordantest::WindowText;
 
 // What the sheet shows of the copies: the tree's two items and the layout
 // page's edit; and the job's count.
@@ -79,7 +71,7 @@ TEST(UITvCopiesSheet, TheTreesUpDownItsQuickChoicesAndTheLayoutEditEachSetTheCop
   paneltest::UiModelFixture oFixture(DM::VAL_SETTINGS_MODE_APP_DEFAULTS_CONTEXT);
   ASSERT_TRUE(oFixture.Entered());
   plat::CommonPropertySheetUi oHost;
-  g_pCopiesSheetHost = &oHost;
+  ordantest::SheetHost() = &oHost;
   CopiesPrinter oPrinter;
   UIManager oManager(oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
                      Application::APP_DEFAULTS_CONTEXT);
@@ -87,7 +79,7 @@ TEST(UITvCopiesSheet, TheTreesUpDownItsQuickChoicesAndTheLayoutEditEachSetTheCop
   oManager.addDataSources(vSources);
   vSources.push_back(&oPrinter);
   DataModelManager& roModel = oFixture.Build(vSources);
-  oManager.initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), CopiesSheetHost, roModel, oFixture.Loader(), nullptr,
+  oManager.initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), ordantest::CallSheetHost, roModel, oFixture.Loader(), nullptr,
                               false);
   // The layout page's copies (the edit beside its up-down control) and the
   // job name's edit below them.
@@ -177,7 +169,7 @@ TEST(UITvCopiesSheet, TheTreesUpDownItsQuickChoicesAndTheLayoutEditEachSetTheCop
     robot.Click(hFrame, IDCANCEL);
   });
   oHost.Show(u"Printing Preferences");
-  g_pCopiesSheetHost = nullptr;
+  ordantest::SheetHost() = nullptr;
   ASSERT_EQ(vSeen.size(), std::size(kaCases));
   for (size_t i = 0; i < vSeen.size(); ++i) {
     SCOPED_TRACE(kaCases[i].pszName);

@@ -32,6 +32,7 @@
 #include "DialogRobot.h"
 #include "FeatureId.h"
 #include "Identity.h"
+#include "NarrowText.h"
 #include "OfficePrinter.h"
 #include "PeerProgram.h"
 #include "PlatformRoot.h"
@@ -41,6 +42,7 @@
 #include "PropertySheets.h"
 #include "SampleMainPrinter.h"
 #include "SamplePrinterConfiguration.h"
+#include "SheetRobot.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
@@ -58,25 +60,11 @@ fs::path ProgramFolder() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
-std::string Utf8(const std::u16string& krstr) {
-  std::string str;
-  for (char16_t c : krstr) str.push_back(c < 0x80 ? char(c) : '?');
-  return str;
-}
+using ordantest::Narrow;
 
 constexpr char16_t kszAdministrator[] = u"office-admin";
 
-// The sheet's page of that title, null when it has none.
-HWND PageTitled(HWND hFrame, const std::u16string& krstrTitle, int* piIndex = nullptr) {
-  const std::vector<HWND> kvPages = plat::PropertySheetPages(hFrame);
-  for (size_t i = 0; i < kvPages.size(); ++i)
-    if (plat::PropertySheetPageTitle(hFrame, int(i)) == krstrTitle) {
-      SendMessageW(hFrame, PSM_SETCURSEL, WPARAM(i), 0);
-      if (piIndex != nullptr) *piIndex = int(i);
-      return plat::PropertySheetPages(hFrame)[i];
-    }
-  return nullptr;
-}
+using ordantest::ShowSheetPage;
 
 std::vector<std::u16string> PageTitles(HWND hFrame) {
   std::vector<std::u16string> v;
@@ -185,53 +173,47 @@ class InstallableOptionsSheetTest : public ::testing::Test {
     ASSERT_TRUE(s_fReady) << "the simulated office printer was not learned";
   }
 
-  // A job of the sample text through printjob with the further arguments.
-  static ordantest::ProgramOutcome Job(const std::vector<std::string>& krvArgs, const char16_t* pszAccount = kszAdministrator) {
-    const fs::path kScratch = *s_pFolder / "job-run";
+  // A program of the build run apart on the printer's root, the device on
+  // its loopback peer, from a scratch folder of that name; the account's
+  // variables (vRun) come first, the program's arguments last.
+  static ordantest::ProgramOutcome OnRoot(const char* pszScratch, std::vector<std::string> vRun, const char* pszProgram,
+                                          const std::vector<std::string>& krvArgs) {
+    const fs::path kScratch = *s_pFolder / pszScratch;
     std::error_code ec;
     fs::create_directories(kScratch, ec);
-    std::vector<std::string> vRun{std::string("ORDAN_ACCOUNT=") + Utf8(pszAccount),
-                                  std::string("ORDAN_ADMINISTRATOR=") + (pszAccount == kszAdministrator ? "1" : "0"),
-                                  "ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(),
-                                  "LD_LIBRARY_PATH=" + ProgramFolder().string(),
-                                  std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(),
-                                  (ProgramFolder() / "printjob").string()};
-    vRun.insert(vRun.end(), krvArgs.begin(), krvArgs.end());
-    for (const std::string& krstr : {std::string("--output"), (*s_pFolder / "job.prn").string(),
-                                     Utf8(officeprinter::kszPrinter),
-                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
+    for (const std::string& krstr : {"ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(),
+                                     "LD_LIBRARY_PATH=" + ProgramFolder().string(),
+                                     std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(),
+                                     (ProgramFolder() / pszProgram).string()})
       vRun.push_back(krstr);
+    vRun.insert(vRun.end(), krvArgs.begin(), krvArgs.end());
     return ordantest::RunProgramApart("/usr/bin/env", vRun, kScratch.string(), s_pFolder->string());
+  }
+  // The variables of a printjob run as the account.
+  static std::vector<std::string> AsAccount(const char16_t* pszAccount) {
+    return {std::string("ORDAN_ACCOUNT=") + Narrow(pszAccount),
+            std::string("ORDAN_ADMINISTRATOR=") + (pszAccount == kszAdministrator ? "1" : "0")};
+  }
+
+  // A job of the sample text through printjob with the further arguments.
+  static ordantest::ProgramOutcome Job(const std::vector<std::string>& krvArgs, const char16_t* pszAccount = kszAdministrator) {
+    std::vector<std::string> vArgs = krvArgs;
+    for (const std::string& krstr : {std::string("--output"), (*s_pFolder / "job.prn").string(),
+                                     Narrow(officeprinter::kszPrinter),
+                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"})
+      vArgs.push_back(krstr);
+    return OnRoot("job-run", AsAccount(pszAccount), "printjob", vArgs);
   }
 
   // The settings printjob lists for the printer (--help-settings), as the
   // administrator.
   static ordantest::ProgramOutcome HelpSettings() {
-    const fs::path kScratch = *s_pFolder / "job-run";
-    std::error_code ec;
-    fs::create_directories(kScratch, ec);
-    return ordantest::RunProgramApart(
-        "/usr/bin/env",
-        {std::string("ORDAN_ACCOUNT=") + Utf8(kszAdministrator), "ORDAN_ADMINISTRATOR=1",
-         "ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(), "LD_LIBRARY_PATH=" + ProgramFolder().string(),
-         std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(), (ProgramFolder() / "printjob").string(),
-         "--help-settings", Utf8(officeprinter::kszPrinter)},
-        kScratch.string(), s_pFolder->string());
+    return OnRoot("job-run", AsAccount(kszAdministrator), "printjob", {"--help-settings", Narrow(officeprinter::kszPrinter)});
   }
 
   // The printer learned anew from its device, as its initialisation
   // learns it in the spooler's account (officerelearn).
-  static ordantest::ProgramOutcome Relearn() {
-    const fs::path kScratch = *s_pFolder / "relearn-run";
-    std::error_code ec;
-    fs::create_directories(kScratch, ec);
-    return ordantest::RunProgramApart(
-        "/usr/bin/env",
-        {"ORDAN_PLATFORM_ROOT=" + (*s_pFolder / "root").string(), "LD_LIBRARY_PATH=" + ProgramFolder().string(),
-         std::string("ORDAN_DEVLINK_LOOPBACK_PEERS=") + s_pDevice->PeersEntry(),
-         (ProgramFolder() / "officerelearn").string(), "1"},
-        kScratch.string(), s_pFolder->string());
-  }
+  static ordantest::ProgramOutcome Relearn() { return OnRoot("relearn-run", {}, "officerelearn", {"1"}); }
   // The account's own state of the printer learned from its device, as a
   // further user of a set-up printer stores it (the device settings are
   // the administrator's); false when it was not stored.
@@ -340,7 +322,7 @@ const UnitCase& Finisher() { return kaUnits[1]; }
 // missing or the page refuses the choice.
 bool PickOnOptionsPage(HWND hFrame, plat::DialogRobot& roRobot, const std::u16string& krstrItem,
                        const std::u16string& krstrEntry) {
-  HWND hPage = PageTitled(hFrame, u"Installable Options");
+  HWND hPage = ShowSheetPage(hFrame, u"Installable Options");
   const int kiItem = hPage != nullptr ? ItemNamed(hPage, krstrItem) : -1;
   if (kiItem < 0) return false;
   const std::vector<std::u16string> kvEntries = roRobot.TreeChoices(hPage, kiItem);
@@ -352,7 +334,7 @@ bool PickOnOptionsPage(HWND hFrame, plat::DialogRobot& roRobot, const std::u16st
 std::u16string ReopenedValue(const std::u16string& krstrItem) {
   std::u16string str;
   PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-    str = ShownValue(PageTitled(hFrame, u"Installable Options"), krstrItem);
+    str = ShownValue(ShowSheetPage(hFrame, u"Installable Options"), krstrItem);
     roRobot.Click(hFrame, IDCANCEL);
   });
   return str;
@@ -367,7 +349,7 @@ TEST_F(InstallableOptionsSheetTest, OkWithoutAChangeStoresNothing) {
   ASSERT_NE(kdwBefore, 0u);
   bool fApplyGrey = false;
   PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-    PageTitled(hFrame, u"Installable Options");
+    ShowSheetPage(hFrame, u"Installable Options");
     fApplyGrey = !roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
     roRobot.Click(hFrame, IDOK);
   });
@@ -383,26 +365,26 @@ TEST_F(InstallableOptionsSheetTest, OkWithoutAChangeStoresNothing) {
 TEST_F(InstallableOptionsSheetTest, EachUnitChangedOnThePageIsKeptBothWays) {
   for (const UnitCase& kr : kaUnits) {
     for (const bool kfAway : {true, false}) {
-      SCOPED_TRACE(Utf8(kr.pszItem) + (kfAway ? " taken away" : " given back"));
+      SCOPED_TRACE(Narrow(kr.pszItem) + (kfAway ? " taken away" : " given back"));
       const std::u16string kstrFrom = kfAway ? kr.pszLearned : kr.pszAbsent, kstrTo = kfAway ? kr.pszAbsent : kr.pszLearned;
       std::u16string strShown;
       bool fPicked = false, fApplyAfterPick = false, fApplyAfterPages = false;
       const BOOL kfAnswer = PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-        strShown = ShownValue(PageTitled(hFrame, u"Installable Options"), kr.pszItem);
+        strShown = ShownValue(ShowSheetPage(hFrame, u"Installable Options"), kr.pszItem);
         fPicked = PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kstrTo);
         fApplyAfterPick = roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
-        PageTitled(hFrame, u"Device Settings");
-        PageTitled(hFrame, u"Installable Options");
+        ShowSheetPage(hFrame, u"Device Settings");
+        ShowSheetPage(hFrame, u"Installable Options");
         fApplyAfterPages = roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
         roRobot.Click(hFrame, IDOK);
       });
       EXPECT_TRUE(kfAnswer);
-      EXPECT_EQ(Utf8(strShown), Utf8(kstrFrom));
+      EXPECT_EQ(Narrow(strShown), Narrow(kstrFrom));
       EXPECT_TRUE(fPicked);
       EXPECT_TRUE(fApplyAfterPick);
       EXPECT_TRUE(fApplyAfterPages);
       EXPECT_TRUE(StoredOptionIs(kr.pszMember, kfAway ? kr.pszAbsentKeyword : kr.pszLearnedKeyword));
-      EXPECT_EQ(Utf8(ReopenedValue(kr.pszItem)), Utf8(kstrTo));
+      EXPECT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kstrTo));
     }
   }
 }
@@ -424,7 +406,7 @@ TEST_F(InstallableOptionsSheetTest, WithoutTheFinisherTheDocumentSheetAndTheJobO
   EXPECT_TRUE(fApplied);
   EXPECT_TRUE(fGreyAfterApply);
   EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
-  EXPECT_EQ(Utf8(ReopenedValue(kr.pszItem)), Utf8(kr.pszAbsent));
+  EXPECT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszAbsent));
   const std::vector<std::string> kvStaple{"-o", "stapling.helper=one-staple-left-corner"};
   for (const bool kfAway : {true, false}) {
     SCOPED_TRACE(kfAway ? "finisher taken away" : "finisher given back");
@@ -466,14 +448,14 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
   std::u16string strShown;
   std::vector<bool> vUserDimmed, vAdministratorDimmed;
   const auto kDimmed = [&](HWND hFrame, std::vector<bool>& rv) {
-    HWND hPage = PageTitled(hFrame, u"Installable Options");
+    HWND hPage = ShowSheetPage(hFrame, u"Installable Options");
     for (const UnitCase& krUnit : kaUnits) rv.push_back(hPage != nullptr && ShownDimmed(hPage, krUnit.pszItem));
   };
   PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
     kDimmed(hFrame, vUserDimmed);
     fPicked = PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent);
     fApply = roRobot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
-    strShown = ShownValue(PageTitled(hFrame, u"Installable Options"), kr.pszItem);
+    strShown = ShownValue(ShowSheetPage(hFrame, u"Installable Options"), kr.pszItem);
     roRobot.Click(hFrame, IDOK);
   });
   const std::u16string kstrReopened = ReopenedValue(kr.pszItem);
@@ -486,8 +468,8 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
   EXPECT_EQ(vAdministratorDimmed, std::vector<bool>(std::size(kaUnits), false));
   EXPECT_FALSE(fPicked);
   EXPECT_FALSE(fApply);
-  EXPECT_EQ(Utf8(strShown), Utf8(kr.pszLearned));
-  EXPECT_EQ(Utf8(kstrReopened), Utf8(kr.pszLearned));
+  EXPECT_EQ(Narrow(strShown), Narrow(kr.pszLearned));
+  EXPECT_EQ(Narrow(kstrReopened), Narrow(kr.pszLearned));
   EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
 }
 
@@ -503,11 +485,11 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
     roRobot.Click(hFrame, IDOK);
   });
   ASSERT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
-  ASSERT_EQ(Utf8(ReopenedValue(kr.pszItem)), Utf8(kr.pszAbsent));
+  ASSERT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszAbsent));
   const ordantest::ProgramOutcome koLearned = Relearn();
   ASSERT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
   EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
-  EXPECT_EQ(Utf8(ReopenedValue(kr.pszItem)), Utf8(kr.pszLearned));
+  EXPECT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszLearned));
   std::vector<std::u16string> vTitles;
   DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
     vTitles = PageTitles(hFrame);
@@ -558,7 +540,7 @@ TEST_F(InstallableOptionsSheetTest, EveryAccountFollowsTheAdministratorsChange) 
     ASSERT_TRUE(StoredOptionIs(kr.pszMember, kfAway ? kr.pszAbsentKeyword : kr.pszLearnedKeyword));
     const AccountView koView = kView();
     EXPECT_EQ(koView.fFinishingPage, !kfAway);
-    EXPECT_EQ(Utf8(koView.strShown), Utf8(kfAway ? kr.pszAbsent : kr.pszLearned));
+    EXPECT_EQ(Narrow(koView.strShown), Narrow(kfAway ? kr.pszAbsent : kr.pszLearned));
     if (kfAway) {
       EXPECT_NE(koView.oJob.iStatus, 0);
       EXPECT_EQ(koView.oJob.strErr, "printjob: stapling.helper: the printer does not offer this setting\n");
@@ -604,7 +586,7 @@ TEST_F(InstallableOptionsSheetTest, WithoutTheirUnitsNoRoadOffersWhatTheyCarry) 
       // The document sheet's two-sided choice offers what the printer can do.
       std::vector<std::u16string> vSides;
       DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-        if (HWND hPage = PageTitled(hFrame, u"Paper/Output")) vSides = roRobot.Items(hPage, kiSidesCombo);
+        if (HWND hPage = ShowSheetPage(hFrame, u"Paper/Output")) vSides = roRobot.Items(hPage, kiSidesCombo);
         roRobot.Click(hFrame, IDCANCEL);
       });
       EXPECT_EQ(vSides.size(), kr.fDuplex && kfAway ? 1u : 3u);
