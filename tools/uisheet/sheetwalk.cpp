@@ -67,6 +67,7 @@
 #include <vector>
 
 #include "ChildWindows.h"
+#include "ControlKinds.h"
 #include "CoreDriverGdi.h"
 #include "DialogRobot.h"
 #include "Gdi.h"
@@ -153,31 +154,8 @@ std::vector<std::string> Split(const std::string& krstr, char c) {
   return v;
 }
 
-std::string ClassOf(HWND h) {
-  char16_t sz[64] = {};
-  return GetClassNameW(h, sz, 64) > 0 ? Utf8(sz) : std::string();
-}
-
-// What a control is to its reader: its class, a button by its style.
-std::string KindOf(HWND h) {
-  const std::string kstrClass = ClassOf(h);
-  if (kstrClass == "Edit" && (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & ES_READONLY) != 0)
-    return "ReadOnlyEdit";
-  if (kstrClass != "Button") return kstrClass;
-  switch (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK) {
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_AUTO3STATE:
-      return "CheckBox";
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-      return "RadioButton";
-    case BS_GROUPBOX:
-      return "GroupBox";
-    default:
-      return "PushButton";
-  }
-}
+using sheetcontrols::ClassOf;
+std::string KindOf(HWND h) { return sheetcontrols::KindOf(h, true); }
 
 bool Shown(HWND h, HWND hTop) {
   for (HWND hUp = h; hUp != nullptr && hUp != hTop; hUp = GetParent(hUp))

@@ -67,6 +67,7 @@
 #include "AttributeBytesNameSpacesId.h"
 #include "CXString.h"
 #include "ChildWindows.h"
+#include "ControlKinds.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverGdi.h"
 #include "DialogRobot.h"
@@ -264,29 +265,8 @@ std::vector<RECT> ChildRects(HWND hParent, const RECT& krcArea, const std::vecto
   return o.v;
 }
 
-std::string ClassOf(HWND h) {
-  char16_t sz[64] = {};
-  return GetClassNameW(h, sz, 64) > 0 ? Utf8(sz) : std::string();
-}
-
-// What a control is to its reader: its class, a button by its style.
-std::string KindOf(HWND h) {
-  const std::string kstrClass = ClassOf(h);
-  if (kstrClass != "Button") return kstrClass;
-  switch (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK) {
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_AUTO3STATE:
-      return "CheckBox";
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-      return "RadioButton";
-    case BS_GROUPBOX:
-      return "GroupBox";
-    default:
-      return "PushButton";
-  }
-}
+using sheetcontrols::ClassOf;
+using sheetcontrols::KindOf;
 
 // A tab strip's items as the picture shows them, one "tabs" line: the
 // picture, the selected item's index, then the rectangle of each on the
