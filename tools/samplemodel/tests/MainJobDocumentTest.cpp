@@ -184,23 +184,9 @@ class MainJobDocumentTest : public ::testing::Test {
   }
   static fs::path Folder() { return *s_pFolder; }
   // A copy of the main job's root in the run's folder, made as a user
-  // copies a folder: its folders, files and links; the sockets a running
-  // broker keeps in it are the broker's, not the root's.
+  // copies a folder.
   static fs::path CopiedRoot(const char* pszName) {
-    const fs::path kCopy = Folder() / pszName;
-    std::error_code ec;
-    fs::remove_all(kCopy, ec);
-    fs::create_directories(kCopy);
-    for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(Folder() / "root")) {
-      const fs::path kTo = kCopy / fs::relative(krEntry.path(), Folder() / "root");
-      if (krEntry.is_symlink())
-        fs::copy_symlink(krEntry.path(), kTo);
-      else if (krEntry.is_directory())
-        fs::create_directories(kTo);
-      else if (krEntry.is_regular_file())
-        fs::copy_file(krEntry.path(), kTo);
-    }
-    return kCopy;
+    return mainjobfacts::CopyRoot(Folder() / "root", Folder() / pszName);
   }
   // The file the main printer's port writes, inside the root.
   static fs::path JobFile() { return Folder() / "root" / "drive_c" / "Ports" / "document.prn"; }
@@ -1475,7 +1461,9 @@ TEST_F(MainJobDocumentTest, ADevmodesChoiceTheSetUpCannotCarryIsSaidOrRefused) {
       EXPECT_EQ(koRun.strOut, "");
     } else {
       EXPECT_NE(kstrJob, kstrOlder);
-      if (std::string(krCase.pszPrinter) == kpszUniversal) EXPECT_EQ(kstrJob.find("@PJL VTKQ"), std::string::npos);
+      if (std::string(krCase.pszPrinter) == kpszUniversal) {
+        EXPECT_EQ(kstrJob.find("@PJL VTKQ"), std::string::npos);
+      }
     }
   }
 }
@@ -3008,9 +2996,10 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
       } else {
         EXPECT_LE(iEnd, 0) << "a cancelled job is not printed";
         // Said cancelled: by the driver, or as the job its queue let go.
-        if (kiJob > 0)
+        if (kiJob > 0) {
           EXPECT_TRUE(dwEndError == DWORD(ERROR_CANCELLED) || dwEndError == DWORD(ERROR_PRINT_CANCELLED))
               << dwEndError;
+        }
         EXPECT_EQ(kstrDelivered, "the older job");
       }
     }

@@ -368,4 +368,23 @@ inline std::string NotCarried(const JobFacts& kro, const std::string& krName, co
   return strHas == krValue ? std::string() : krName + " is " + strHas + ", not " + krValue + " as asked";
 }
 
+// A copy of a root made as a user copies a folder: its folders, files and
+// links; the sockets a running broker keeps in it are the broker's, not the
+// root's. Whatever stood at the copy's place goes first.
+inline fs::path CopyRoot(const fs::path& krFrom, const fs::path& krTo) {
+  std::error_code ec;
+  fs::remove_all(krTo, ec);
+  fs::create_directories(krTo);
+  for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(krFrom)) {
+    const fs::path kTo = krTo / fs::relative(krEntry.path(), krFrom);
+    if (krEntry.is_symlink())
+      fs::copy_symlink(krEntry.path(), kTo);
+    else if (krEntry.is_directory())
+      fs::create_directories(kTo);
+    else if (krEntry.is_regular_file())
+      fs::copy_file(krEntry.path(), kTo);
+  }
+  return krTo;
+}
+
 }  // namespace mainjobfacts

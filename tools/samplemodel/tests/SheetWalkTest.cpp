@@ -257,24 +257,8 @@ class SheetWalkTest : public ::testing::Test {
     ASSERT_EQ(s_iStatus, 0) << "the main job's run failed: " << *s_pFolder;
   }
 
-  // A copy of the main job's root, made as a user copies a folder (the
-  // sockets a running broker keeps in it are the broker's).
-  static fs::path CopiedRoot(const fs::path& krTo) {
-    const fs::path kFrom = *s_pFolder / "root";
-    std::error_code ec;
-    fs::remove_all(krTo, ec);
-    fs::create_directories(krTo);
-    for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(kFrom)) {
-      const fs::path kTo = krTo / fs::relative(krEntry.path(), kFrom);
-      if (krEntry.is_symlink())
-        fs::copy_symlink(krEntry.path(), kTo);
-      else if (krEntry.is_directory())
-        fs::create_directories(kTo);
-      else if (krEntry.is_regular_file())
-        fs::copy_file(krEntry.path(), kTo);
-    }
-    return krTo;
-  }
+  // A copy of the main job's root, made as a user copies a folder.
+  static fs::path CopiedRoot(const fs::path& krTo) { return mainjobfacts::CopyRoot(*s_pFolder / "root", krTo); }
 
   // A program of the build on the root, from a plain shell.
   static Outcome OnRoot(const fs::path& krRoot, const std::string& krstrProgram,
