@@ -77,8 +77,9 @@ class UiFocusTest : public ::testing::Test {
     g_fnOnCommand = nullptr;
   }
   void TearDown() override {
-    SetFocus(nullptr);
+    // The test's handler refers to its body's locals, gone by now.
     g_fnOnCommand = nullptr;
+    SetFocus(nullptr);
     DestroyWindow(m_hParent);
   }
   // A child control that records its focus messages.

@@ -1600,7 +1600,8 @@ TEST(UIPopupTabManagerTest, OneApplyAfterTheAutomaticColourSkipsTheValidator) {
     if (uTemplate != 0) return;
     HWND hPage = oSheet.getTabs().empty() ? nullptr : oSheet.getTabs()[0]->getWindow();
     auto Apply = [&] {
-      NMHDR oNotify{hSheet, 0, static_cast<UINT>(PSN_APPLY)};
+      // As a sheet's Apply sends it: no OK.
+      PSHNOTIFY oNotify{{hSheet, 0, static_cast<UINT>(PSN_APPLY)}, 0};
       SetWindowLongPtrW(hPage, DWLP_MSGRESULT, PSNRET_NOERROR);
       SendMessageW(hPage, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oNotify));
       vResults.push_back(GetWindowLongPtrW(hPage, DWLP_MSGRESULT));
