@@ -23,7 +23,7 @@ struct Choice {
   const char* pszValue;        // the one value left out; null: any but pszNone
   const char* pszHow;          // why, when not the missing ticket ("%s": pszWhat); or null
   const char* pszPrints;       // what the job does instead; null: prints without it
-  const char16_t* pszSheets;   // the sheets' features of it ("feature=value" for one value); null: none
+  const char16_t* pszSheets;   // the sheets' features of it ("a/b" paths, "feature=value" for one value); null: none
 };
 
 constexpr const char* Given(const char* psz) { return psz[0] == '-' && psz[1] == '\0' ? nullptr : psz; }

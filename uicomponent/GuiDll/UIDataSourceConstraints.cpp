@@ -355,7 +355,9 @@ void RcAddColorEffectsHidden(IConstraintsIntegratorMkII& ro) {
 // The universal driver's basic set-up sends no job ticket: the sheets offer
 // none of the choices its table names features for. A whole choice is hidden
 // (its controls and the pages that hold only them); one value of a choice
-// (a secure print of the job types) is greyed with the reason. What the
+// is left out of its choices (recycled paper of the paper types), or, when
+// a job asking for it is refused (a secure print of the job types), greyed
+// with the reason. What the
 // DEVMODE holds of them stays as it was: printjob names it.
 constexpr unsigned int kuiBasicSetUpMessage = 5777;  // why a secure print is greyed
 void RcAddBasicSetUpLimits(IConstraintsIntegratorMkII& ro) {
@@ -371,15 +373,33 @@ void RcAddBasicSetUpLimits(IConstraintsIntegratorMkII& ro) {
       i = iEnd + 1;
       if (kstrItem.empty()) continue;
       const size_t kEquals = kstrItem.find(u'=');
-      const FeatureId koFeature(CXString(kstrItem.substr(0, kEquals).c_str()));
+      // A feature in a collection is named by its path ("a/b/c"): the rule
+      // is the leaf's there, not the whole collection's.
+      const std::u16string kstrPath = kstrItem.substr(0, kEquals);
+      SettingIdentifier oSetting;
+      FeatureId oLeaf;
+      for (size_t iPart = 0; iPart <= kstrPath.size();) {
+        size_t iSlash = kstrPath.find(u'/', iPart);
+        if (iSlash == std::u16string::npos) iSlash = kstrPath.size();
+        oLeaf = FeatureId(CXString(kstrPath.substr(iPart, iSlash - iPart).c_str()));
+        oSetting = iPart == 0 ? SettingIdentifier(oLeaf) : SettingIdentifier(oSetting, oLeaf);
+        iPart = iSlash + 1;
+      }
+      const ConstrainableFeature koFeature(oSetting);
       if (kEquals == std::u16string::npos) {
-        ZAdd(ro, koAlways, RcDisable(ConstrainableFeature(koFeature)),
-             ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
+        ZAdd(ro, koAlways, RcDisable(koFeature), ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
         continue;
       }
-      const ValueId koValue(koFeature, CXString(kstrItem.substr(kEquals + 1).c_str()));
+      const ValueId koValue(oLeaf, CXString(kstrItem.substr(kEquals + 1).c_str()));
+      if (!kr.fRefused) {
+        // A value the job prints without is left out of the choices, the
+        // others and the control kept.
+        ZAdd(ro, koAlways, Condition(koFeature, DM::NOT_EQUAL_TO, koValue),
+             ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
+        continue;
+      }
       ZAdd(ro, koAlways,
-           Condition(DisableCondition(ConstrainableFeature(koFeature), DM::IN_SET, ValSet(std::vector<ValueId>{koValue}))),
+           Condition(DisableCondition(koFeature, DM::IN_SET, ValSet(std::vector<ValueId>{koValue}))),
            ConstraintMkIIOptions(kuiBasicSetUpMessage));
     }
   }

@@ -450,6 +450,51 @@ TEST_F(MainJobPaperMenuTest, ThePaperSummaryAndTheJobShowTheSizeTypeAndTrayPicke
   }
 }
 
+// What the universal printer's basic set-up asks for no media class of
+// (recycled paper) its paper type menu does not offer, while the other
+// types stay there to pick; the office printers offer recycled paper, and
+// a pick of it shows in the summary.
+TEST_F(MainJobPaperMenuTest, ThePaperTypeMenuOffersNoTypeThePrintersSetUpCannotAskFor) {
+  for (const char16_t* kpszPrinter : kapszPrinters) {
+    SCOPED_TRACE(Narrow(kpszPrinter));
+    const bool kfUniversal = std::u16string(kpszPrinter) == u"Ordan Universal PostScript";
+    std::vector<MenuEntry> vEntries;
+    std::u16string strRecycled, strPlain;
+    bool fRecycled = false, fPlain = false;
+    const Run koRun = OpenSheet(kpszPrinter, [&](HWND hPage, plat::DialogRobot& roRobot) {
+      vEntries = PaperMenu(hPage, roRobot);
+      if (!kfUniversal) {
+        fRecycled = Pick(hPage, roRobot, {u"Paper Type", u"Recycled Paper"});
+        strRecycled = Summary(hPage, roRobot);
+      }
+      fPlain = Pick(hPage, roRobot, {u"Paper Type", u"Plain Paper"});
+      strPlain = Summary(hPage, roRobot);
+    });
+    EXPECT_EQ(koRun.lAnswer, IDOK);
+    EXPECT_TRUE(koRun.vBoxes.empty()) << Narrow(koRun.vBoxes.empty() ? u"" : koRun.vBoxes.front());
+    const MenuEntry* kpType = FindEntry(vEntries, {u"Paper Type"});
+    ASSERT_NE(kpType, nullptr);
+    EXPECT_EQ(kpType->uFlags & MF_GRAYED, 0u) << "the submenu of the types it carries is not grey";
+    const MenuEntry* kpRecycled = FindEntry(vEntries, {u"Paper Type", u"Recycled Paper"});
+    if (kfUniversal) {
+      EXPECT_TRUE(kpRecycled == nullptr || (kpRecycled->uFlags & MF_GRAYED) != 0) << "recycled paper is offered";
+    } else {
+      ASSERT_NE(kpRecycled, nullptr);
+      EXPECT_EQ(kpRecycled->uFlags & MF_GRAYED, 0u);
+      EXPECT_TRUE(fRecycled);
+      EXPECT_NE(strRecycled.find(u"Recycled Paper"), std::u16string::npos) << Narrow(strRecycled);
+    }
+    for (const char16_t* kpszType : {u"Plain Paper", u"Transparency", u"Heavyweight", u"Envelope"}) {
+      SCOPED_TRACE(Narrow(kpszType));
+      const MenuEntry* kp = FindEntry(vEntries, {u"Paper Type", kpszType});
+      ASSERT_NE(kp, nullptr);
+      EXPECT_EQ(kp->uFlags & MF_GRAYED, 0u);
+    }
+    EXPECT_TRUE(fPlain);
+    EXPECT_NE(strPlain.find(u"Plain"), std::u16string::npos) << Narrow(strPlain);
+  }
+}
+
 // Every document size, paper type and tray the menu offers, picked one
 // after another on one sheet: the summary beside "Paper:" shows each as it
 // is picked (a printer-default type by its name, a printer-default tray by
@@ -482,7 +527,8 @@ TEST_F(MainJobPaperMenuTest, EverySizeTypeAndTrayPickedShowsInTheSummary) {
     EXPECT_TRUE(koRun.vBoxes.empty()) << Narrow(koRun.vBoxes.empty() ? u"" : koRun.vBoxes.front());
     EXPECT_TRUE(koRun.fDialogsAnswered);
     EXPECT_EQ(cSizes, 6u) << "Letter, Legal, A4, A3, A5 and Mixed Sizes";
-    EXPECT_EQ(cTypes, 7u);
+    // The universal printer's set-up asks for no recycled paper: not offered.
+    EXPECT_EQ(cTypes, std::u16string(kpszPrinter) == u"Ordan Universal PostScript" ? 6u : 7u);
     EXPECT_EQ(cTrays, 6u);
   }
 }

@@ -170,9 +170,6 @@ struct KnownFault {
   const char* pszPrinter = nullptr;  // or each printer
 };
 const KnownFault kaKnownFaults[] = {
-    // The universal printer's paper menu offers recycled paper its set-up
-    // cannot carry.
-    {"F", "offered", "Paper Type > Recycled Paper", "Ordan Universal PostScript"},
     // The office printer's secure print, printed on the universal printer
     // as an application prints it, prints in the open without a word: the
     // start's refusal reads the job's DEVMODE after the universal printer's
