@@ -173,11 +173,6 @@ const KnownFault kaKnownFaults[] = {
     // The universal printer's paper menu offers recycled paper its set-up
     // cannot carry.
     {"F", "offered", "Paper Type > Recycled Paper", "Ordan Universal PostScript"},
-    // The office printer's secure print, printed on the universal printer
-    // as an application prints it, prints in the open without a word: the
-    // start's refusal reads the job's DEVMODE after the universal printer's
-    // merge, whose settings list carries no job type.
-    {"F", "print", "Secure print of ", "Ordan Universal PostScript"},
 };
 
 const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrCheck,
