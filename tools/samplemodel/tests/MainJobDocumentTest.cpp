@@ -3023,7 +3023,8 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
 // The office printer's secure DEVMODE, printed on the universal printer as
 // an application prints it: its basic set-up carries no secure job, so the
 // start refuses it, in words where a window may show, before any passcode
-// prompt; nothing reaches the file, which keeps the older job.
+// prompt; nothing reaches the file, which keeps the older job. So also for
+// a DC the DEVMODE reaches by ResetDC.
 TEST_F(MainJobSheetsTest, AnotherPrintersSecureJobIsRefusedAtTheStartOnTheUniversalPrinter) {
   const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
   const fs::path kDir = Folder() / "foreign-secure";
@@ -3036,8 +3037,15 @@ TEST_F(MainJobSheetsTest, AnotherPrintersSecureJobIsRefusedAtTheStartOnTheUniver
   const std::string kstrSaved = ReadAll(kSaved);
   ASSERT_GT(kstrSaved.size(), sizeof(DEVMODEW));
   CoreDriverGdi::Install();
-  for (const bool kfService : {false, true}) {
-    SCOPED_TRACE(kfService ? "a service" : "an application");
+  const struct {
+    const char* pszName;
+    bool fService, fReset;
+  } kaRoads[] = {{"an application's CreateDC", false, false},
+                 {"an application's ResetDC", false, true},
+                 {"a service's CreateDC", true, false}};
+  for (const auto& krRoad : kaRoads) {
+    SCOPED_TRACE(krRoad.pszName);
+    const bool kfService = krRoad.fService;
     plat::SetProcessKind(kfService ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
     std::vector<std::u16string> vBoxes;
     plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
@@ -3056,9 +3064,10 @@ TEST_F(MainJobSheetsTest, AnotherPrintersSecureJobIsRefusedAtTheStartOnTheUniver
     std::ofstream(kOutput, std::ios::binary | std::ios::trunc) << "the older job";
     std::vector<BYTE> vDevmode(kstrSaved.begin(), kstrSaved.end());
     const std::u16string kstrOutput = plat::ToWindowsPath(kOutput.string());
-    const HDC khdc =
-        CreateDCW(nullptr, u"Ordan Universal PostScript", nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
+    auto* pDevmode = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+    const HDC khdc = CreateDCW(nullptr, u"Ordan Universal PostScript", nullptr, krRoad.fReset ? nullptr : pDevmode);
     ASSERT_NE(khdc, nullptr);
+    if (krRoad.fReset) ASSERT_EQ(ResetDCW(khdc, pDevmode), khdc);
     DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", kstrOutput.c_str(), nullptr, 0};
     const int kiJob = StartDocW(khdc, &oDoc);
     int iEnd = -1;
