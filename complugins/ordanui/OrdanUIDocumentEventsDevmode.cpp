@@ -7,6 +7,8 @@
 #include "ApplicationFeatureServices.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
 #include "DataModelIds.h"
 #include "CXString.h"
 #include "ExceptionClasses.h"
@@ -18,6 +20,7 @@
 #include "OrdanException.h"
 #include "OrdanTiming.h"
 #include "OrdanUI.h"
+#include "PersistentAttributes.h"
 #include "Printer.h"
 #include "ProductData.h"
 #include "Spooler.h"
@@ -98,6 +101,10 @@ bool OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(WorkflowObjectWithReu
   // The application's DEVMODE is this driver's own: copied whole. One of
   // another model gives its public fields alone, below.
   bool fPublicFieldsOnly = false;
+  // A secure print asked for by another model's settings stays the job's:
+  // printed with this printer's defaults it would go out in the open, so it
+  // travels for the document's start to refuse where it cannot be carried.
+  bool fSecurePrint = false;
   if (pApplicationDevmode != nullptr) {
     TerminateDocEventDevmodeNames(pApplicationDevmode);
     XDevmode oInput;
@@ -107,6 +114,9 @@ bool OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(WorkflowObjectWithReu
       pBlock = AllocateDocEventDevmode(kcbFull);
       std::memcpy(pBlock, pApplicationDevmode, kcbFull);
     }
+    fSecurePrint = fPublicFieldsOnly && oInput.GetOptionValueFromAttributeBytes(
+                                            AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE), LONG(0)) ==
+                                            LONG(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
   } else {
     X_DEBUG_MSG(DebugMessageCategories::devmode,
                 u"OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent() for CreateDC or ResetDC: Input devmode "
@@ -170,6 +180,15 @@ bool OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(WorkflowObjectWithReu
       dwMode = DM_IN_BUFFER | DM_OUT_BUFFER;
     }
     DocumentPropertiesW(nullptr, hPrinter, pszName, pBlock, pBlock, dwMode);
+    if (fSecurePrint) {
+      XDevmode oBlock(pBlock);
+      AttributeBytesIndexedList oList = oBlock.GetAttributeBytesIndexedListRef();
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_TYPE),
+                              AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_JOB_TYPE_SECURE_PRINT)));
+      if (!oBlock.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList))
+        X_THROW(ExceptionInvalidArgument, u"OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(): the secure "
+                                          u"print of another model's DEVMODE cannot be kept.");
+    }
   }
 
   // The model of the job is bound to the new block and validates it.

@@ -3008,4 +3008,81 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
   CoreDriverGdi::Uninstall();
 }
 
+// The office printer's secure DEVMODE, printed on the universal printer as
+// an application prints it: its basic set-up carries no secure job, so the
+// start refuses it, in words where a window may show, before any passcode
+// prompt; nothing reaches the file, which keeps the older job. So also for
+// a DC the DEVMODE reaches by ResetDC.
+TEST_F(MainJobSheetsTest, AnotherPrintersSecureJobIsRefusedAtTheStartOnTheUniversalPrinter) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  const fs::path kDir = Folder() / "foreign-secure";
+  fs::create_directories(kDir);
+  const fs::path kSaved = kDir / "office.bin";
+  const Outcome koSaved = RunPrintJob({"-o", "kvnd-job-type=secure-print", "--save-devmode", kSaved.string(),
+                                       "--output", (kDir / "refused.prn").string(), kszPrinter, kstrText});
+  plat::PlatformRoot::Set(m_oCopy.string());
+  ASSERT_EQ(koSaved.iStatus, 1) << koSaved.strErr;
+  const std::string kstrSaved = ReadAll(kSaved);
+  ASSERT_GT(kstrSaved.size(), sizeof(DEVMODEW));
+  CoreDriverGdi::Install();
+  const struct {
+    const char* pszName;
+    bool fService, fReset;
+  } kaRoads[] = {{"an application's CreateDC", false, false},
+                 {"an application's ResetDC", false, true},
+                 {"a service's CreateDC", true, false}};
+  for (const auto& krRoad : kaRoads) {
+    SCOPED_TRACE(krRoad.pszName);
+    const bool kfService = krRoad.fService;
+    plat::SetProcessKind(kfService ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
+    std::vector<std::u16string> vBoxes;
+    plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      vBoxes.push_back(kr.strCaption + u": " + kr.strText);
+      return plat::DefaultMessageBoxAnswer(kr.uType);
+    });
+    plat::DialogRobot oRobot;
+    int cPrompts = 0;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+      ++cPrompts;
+      oRobot.Type(hDlg, 1019, u"2580");
+      oRobot.Type(hDlg, 1021, u"2580");
+      oRobot.Click(hDlg, IDOK);
+    });
+    const fs::path kOutput = kDir / "secure.prn";
+    std::ofstream(kOutput, std::ios::binary | std::ios::trunc) << "the older job";
+    std::vector<BYTE> vDevmode(kstrSaved.begin(), kstrSaved.end());
+    const std::u16string kstrOutput = plat::ToWindowsPath(kOutput.string());
+    auto* pDevmode = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+    const HDC khdc = CreateDCW(nullptr, u"Ordan Universal PostScript", nullptr, krRoad.fReset ? nullptr : pDevmode);
+    ASSERT_NE(khdc, nullptr);
+    if (krRoad.fReset) {
+      ASSERT_EQ(ResetDCW(khdc, pDevmode), khdc);
+    }
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", kstrOutput.c_str(), nullptr, 0};
+    const int kiJob = StartDocW(khdc, &oDoc);
+    int iEnd = -1;
+    if (kiJob > 0 && StartPage(khdc) > 0) {
+      Rectangle(khdc, 300, 300, 900, 900);
+      EndPage(khdc);
+      iEnd = EndDoc(khdc);
+    } else if (kiJob > 0) {
+      AbortDoc(khdc);
+    }
+    DeleteDC(khdc);
+    plat::SetMessageBoxPresenter(fnPrevious);
+    EXPECT_EQ(cPrompts, 0) << "refused before any prompt";
+    EXPECT_LE(iEnd, 0) << "a refused job is not printed";
+    EXPECT_EQ(ReadAll(kOutput), "the older job");
+    const std::u16string kstrSaid =
+        u"Secure Print Settings: A secure print is not sent by this printer: its basic set-up carries no job "
+        u"ticket, which a secure print needs.";
+    if (kfService)
+      EXPECT_TRUE(vBoxes.empty());
+    else
+      EXPECT_EQ(vBoxes, std::vector<std::u16string>{kstrSaid});
+  }
+  plat::SetProcessKind(plat::ProcessKind::Application);
+  CoreDriverGdi::Uninstall();
+}
+
 }  // namespace mainjobdocumenttest

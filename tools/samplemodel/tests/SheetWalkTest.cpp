@@ -159,23 +159,18 @@ struct WalkCase {
   std::string strDevmode;              // a print's DEVMODE: the sheet's that handed it back
 };
 
-// The faults the walk finds today, by the item of the issue whose fix they
-// wait on: a failure of that check whose case's words contain the text (on
-// the printer named, or on each) is counted as waiting, not failed. Remove
-// a row once its fix has landed: what still fails then shows.
+// The faults the walk has found and that are not fixed yet, each by what its
+// fix waits on: a failure of that check whose case's words contain the text
+// (on the printer named, or on each) is counted as waiting, not failed.
+// Remove a row once its fix has landed: what still fails then shows.
 struct KnownFault {
   const char* pszItem;
   const char* pszChecks;             // the checks, separated by blanks
   const char* pszWhat;               // a part of the case's words, or "" for each case
   const char* pszPrinter = nullptr;  // or each printer
 };
-const KnownFault kaKnownFaults[] = {
-    // The office printer's secure print, printed on the universal printer
-    // as an application prints it, prints in the open without a word: the
-    // start's refusal reads the job's DEVMODE after the universal printer's
-    // merge, whose settings list carries no job type.
-    {"F", "print", "Secure print of ", "Ordan Universal PostScript"},
-};
+// None is left.
+const std::vector<KnownFault> kaKnownFaults = {};
 
 const char* WaitsOn(const std::string& krstrPrinter, const std::string& krstrCheck,
                     const std::string& krstrWhat) {
