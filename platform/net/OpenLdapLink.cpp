@@ -1,8 +1,6 @@
 #include "OpenLdapLink.h"
 
 #include <ldap.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -11,6 +9,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "NoPipeSignal.h"
 
 namespace {
 
@@ -51,38 +51,9 @@ class ConnectWatch {
   std::thread m_thread;  // last: starts once the members above exist
 };
 
-// A write to a connection whose server has gone raises SIGPIPE, which
-// would end the caller: the client library writes the unbind and the TLS
-// goodbye to such a socket. The signal is held back on the calling thread
-// for the length of a call and one the call raised is taken, so the call
-// sees only the failed write; the caller's own handling stays as it was.
-class NoPipeSignal {
- public:
-  NoPipeSignal() {
-    sigemptyset(&m_pipe);
-    sigaddset(&m_pipe, SIGPIPE);
-    sigset_t pending;
-    m_fWasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-    m_fHeld = pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old) == 0;
-  }
-  ~NoPipeSignal() {
-    if (!m_fHeld) return;
-    sigset_t pending;
-    if (!m_fWasPending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
-      const timespec kNoWait{0, 0};
-      sigtimedwait(&m_pipe, nullptr, &kNoWait);
-    }
-    pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
-  }
-  NoPipeSignal(const NoPipeSignal&) = delete;
-  NoPipeSignal& operator=(const NoPipeSignal&) = delete;
-
- private:
-  sigset_t m_pipe;
-  sigset_t m_old;
-  bool m_fWasPending = false;
-  bool m_fHeld = false;
-};
+// The client library writes the unbind and the TLS goodbye to a connection
+// whose server has gone: each call holds SIGPIPE back (plat::NoPipeSignal).
+using plat::NoPipeSignal;
 
 // The watch of the attempt this thread is making, if any.
 thread_local ConnectWatch* t_poWatch = nullptr;

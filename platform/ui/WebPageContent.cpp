@@ -27,6 +27,7 @@
 
 #include "CodePages.h"
 #include "GdiDib.h"
+#include "NoPipeSignal.h"
 #include "GdiDrawText.h"
 #include "GdiSurface.h"
 #include "GdiPaths.h"
@@ -888,10 +889,7 @@ class BrowserSession {
 
   bool Send(const std::string& krstr) {
     // A browser that has gone must not end the process with SIGPIPE.
-    sigset_t oPipe, oOld;
-    sigemptyset(&oPipe);
-    sigaddset(&oPipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &oPipe, &oOld);
+    const plat::NoPipeSignal kNoSignal;
     bool fSent = true;
     for (size_t i = 0; fSent && i < krstr.size();) {
       const ssize_t kcb = write(m_fdTo, krstr.data() + i, krstr.size() - i);
@@ -899,11 +897,6 @@ class BrowserSession {
       fSent = kcb > 0;
       if (fSent) i += static_cast<size_t>(kcb);
     }
-    if (!fSent) {
-      const timespec kNoWait{0, 0};
-      sigtimedwait(&oPipe, nullptr, &kNoWait);
-    }
-    pthread_sigmask(SIG_SETMASK, &oOld, nullptr);
     return fSent;
   }
 
