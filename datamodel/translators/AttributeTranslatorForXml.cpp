@@ -125,6 +125,8 @@ void AttributeTranslatorForXml::ConvertingFailures(int32_t eCode, StepRef fnStep
     fnStep();
     return;
   } catch (_com_error& roError) {
+    // The XML stand-in short of memory: said as memory, never as a damaged ticket.
+    if (roError.Error() == E_OUTOFMEMORY) throw std::bad_alloc();
     csMessage = CXString::FormatString(u"COM Exception caught: %s",
                                        MicrosoftXmlParser::formatCOMExceptionDisplayString(roError).GetLpcwstr());
   } catch (const JtkfParseException&) {

@@ -20,6 +20,7 @@
 #include "LastError.h"
 #include "MessageBoxPresenter.h"
 #include "MessageText.h"
+#include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PlatformThreads.h"
@@ -864,6 +865,19 @@ std::string StoreFailure(DWORD dwError, HKEY hStore) {
   return "the platform root " + plat::PlatformRoot::Get() + ": its " +
          (hStore == HKEY_LOCAL_MACHINE ? "machine" : "user") + " store " + plat::HiveFileOf(hStore) + " " +
          pszCause + " (" + SystemText(dwError) + ")";
+}
+
+std::string SpoolFolderFailure(DWORD dwError) {
+  if (dwError != ERROR_PATH_NOT_FOUND && dwError != ERROR_DIRECTORY) return {};
+  // The spooler's folder of the platform's default set-up: every job's
+  // spool file is made there, also a job printed to a file.
+  static constexpr char16_t kszSpoolFolder[] = u"C:\\Windows\\System32\\spool\\PRINTERS";
+  const DWORD kdwAttributes = GetFileAttributesW(kszSpoolFolder);
+  if (kdwAttributes != INVALID_FILE_ATTRIBUTES && (kdwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {};
+  return "the spool folder of the platform root " + plat::PlatformRoot::Get() + " (" +
+         plat::ToHostPath(kszSpoolFolder) + ") " +
+         (kdwAttributes == INVALID_FILE_ATTRIBUTES ? "cannot be made" : "is a file, not a folder") + ": " +
+         SystemText(dwError);
 }
 
 // In English, as printjob's own words are: a user's German system text

@@ -63,6 +63,9 @@ HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std
 // registry hive, said as what it is: the root, the store's file and the
 // cause in words. Empty for an error that is no store's.
 std::string StoreFailure(DWORD dwError, HKEY hStore = HKEY_LOCAL_MACHINE);
+// Why no job could start, when the spooler's folder is not there or is no
+// folder; empty otherwise.
+std::string SpoolFolderFailure(DWORD dwError);
 // The system's words for a result code or error number ("The printer driver
 // is unknown."), with the number after them.
 std::string SystemText(DWORD dwCode);

@@ -572,8 +572,9 @@ int Run(int argc, char** argv) {
   if (kiJob <= 0) {
     const DWORD kdwError = GetLastError();
     DeleteDC(khdc);
-    const std::string kstrStore = StoreFailure(kdwError);
-    return oBoxes.Fail("the document cannot start: " + (kstrStore.empty() ? SystemText(kdwError) : kstrStore));
+    std::string strWhy = StoreFailure(kdwError);
+    if (strWhy.empty()) strWhy = SpoolFolderFailure(kdwError);
+    return oBoxes.Fail("the document cannot start: " + (strWhy.empty() ? SystemText(kdwError) : strWhy));
   }
   TextPieces oPieces(inText, oRequest.strTextFile, kcbMostText);
   PlainTextPageReader oReader(std::ref(oPieces));

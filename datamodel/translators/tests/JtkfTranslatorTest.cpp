@@ -30,6 +30,7 @@
 #include "TestIds.h"
 #include "TextResourceLoader.h"
 #include "XmlExportTestSupport.h"
+#include "_com_error.h"
 
 namespace DM = DataModelIds;
 
@@ -213,6 +214,9 @@ TEST_F(JtkfTranslatorTest, MemoryThatRanOutInAStepIsNoDamagedTicket) {
   EXPECT_THROW(Steps::ConvertingFailures(JtkfParseException::ERROR_REPORTED_DURING_PARSE, kfnAlloc), std::bad_alloc);
   const auto kfnOrdan = [] { throw GetExceptionOutOfMemory(u"", u"", 0, u"", nullptr); };
   EXPECT_THROW(Steps::ConvertingFailures(JtkfParseException::ERROR_REPORTED_DURING_PARSE, kfnOrdan), std::bad_alloc);
+  // The XML stand-in's own words for it.
+  const auto kfnCom = [] { throw _com_error(E_OUTOFMEMORY); };
+  EXPECT_THROW(Steps::ConvertingFailures(JtkfParseException::ERROR_REPORTED_DURING_PARSE, kfnCom), std::bad_alloc);
   const auto kfnOther = [] { throw std::runtime_error("not memory"); };
   try {
     Steps::ConvertingFailures(JtkfParseException::ERROR_REPORTED_DURING_PARSE, kfnOther);

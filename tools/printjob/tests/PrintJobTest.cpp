@@ -1194,6 +1194,26 @@ TEST_F(PrintJobTest, AJobTheSpoolFolderCannotHoldIsSaidAsTheRootsDisk) {
     ADD_FAILURE() << "left in the spool folder: " << krEntry.path();
 }
 
+// A spool folder replaced by a file is named in the one line that refuses
+// the job, with what is wrong with it; nothing is written under the output.
+TEST_F(PrintJobTest, ASpoolFolderThatIsAFileIsNamedWhenTheJobCannotStart) {
+  AddClosedPrinterAndScratch();
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrSpool = m_strRoot + "/drive_c/Windows/System32/spool/PRINTERS";
+  std::filesystem::create_directories(std::filesystem::path(kstrSpool).parent_path());
+  std::filesystem::remove_all(kstrSpool);
+  std::ofstream(kstrSpool) << "not a folder";
+  const std::string kstrOutput = m_strScratch + "/never.prn";
+  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+      PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strScratch, m_strScratch);
+  EXPECT_EQ(1, koRun.iStatus);
+  EXPECT_EQ("printjob: the document cannot start: the spool folder of the platform root " + m_strRoot + " (" +
+                kstrSpool + ") is a file, not a folder: The system cannot find the path specified. (3)\n",
+            koRun.strErr);
+  EXPECT_FALSE(std::filesystem::exists(kstrOutput));
+  EXPECT_EQ("not a folder", ReadBytes(kstrSpool));
+}
+
 // A damaged user store is said once on standard error (which store, and that
 // the user's settings were not read); the job prints with the defaults and
 // the store's bytes stay for the user to look at.
