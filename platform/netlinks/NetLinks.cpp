@@ -27,6 +27,12 @@ bool LoaderRanShort(const char* pszWhy) {
   return kstrWhy.size() >= kstrNoCause.size() && kstrWhy.substr(kstrWhy.size() - kstrNoCause.size()) == kstrNoCause;
 }
 
+// GnuTLS, which libcurl and libldap pull in, starts itself when it is loaded
+// and, short of memory, writes its own line to standard error before the
+// program can say anything. Both libraries start it themselves before use,
+// so the start at load is left out; set before main, while one thread runs.
+[[gnu::constructor]] void LeaveTlsStartToItsUsers() { setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 0); }
+
 }  // namespace
 
 void* Symbol(const char* pszSoname, const char* pszName) {

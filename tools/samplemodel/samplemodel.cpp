@@ -1531,6 +1531,11 @@ int main(int argc, char** argv) {
   int iExit = 1;
   try {
     iExit = kfOffice ? RunOffice(oOutput) : Run(oOutput);
+  } catch (const std::bad_alloc&) {
+    // Said as every program of the suite says it, not by the exception's name.
+    Fail("there is not enough memory to go on");
+    EndProgramsOfRunRoot();
+    return 1;
   } catch (const std::exception& e) {
     // On a disk that filled, that it did is what the user needs: the
     // failed call's own words are a developer's, in the debug log.
