@@ -225,6 +225,12 @@ void Transaction::DiscardOldestBackups() {
   }
 }
 
+void Transaction::DiscardNewestBackups() {
+  for (Transactor* poTransactor : m_vpoTransactors)
+    if (poTransactor != nullptr && poTransactor->GetBackupCopy())
+      poTransactor->SetBackupCopy(poTransactor->GetBackupCopy()->GetBackupCopy());
+}
+
 void Transaction::TransactorParentChange(Transactor& roTransactor, Transactor* poParent) {
   Attribute* poCurrentAttribute = dynamic_cast<Attribute*>(&roTransactor);
   X_VERIFY(poCurrentAttribute);

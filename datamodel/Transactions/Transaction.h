@@ -34,6 +34,9 @@ class HUBMODEL_API Transaction {
   void RestoreTransactorStates();
   // Drops the oldest backup of every recorded transactor.
   void DiscardOldestBackups();
+  // Drops the newest backup of every recorded transactor: the backups this
+  // transaction, the last one recorded, chained on.
+  void DiscardNewestBackups();
   void TransactorParentChange(Transactor& roTransactor, Transactor* poParent);
   // Appends the other's records after this one's.
   void MergeFrom(const Transaction& kroOther);

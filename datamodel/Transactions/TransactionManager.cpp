@@ -102,6 +102,24 @@ void TransactionManager::EndGroupTransaction(bool fKeepChanges) {
   UpdateUndoState();
 }
 
+void TransactionManager::BeginApartTransaction() {
+  if (!m_fRecording) return;
+  m_oOpenGroupTransactions.emplace_back();
+  BeginTransaction();
+}
+
+void TransactionManager::EndApartTransaction(bool fKeepChanges) {
+  if (!m_fRecording) return;
+  X_VERIFY(m_oOpenGroupTransactions.size() > 1);
+  if (m_oOpenGroupTransactions.size() <= 1) return;
+  EndTransaction(fKeepChanges);
+  // Kept, its backups are no one's: the enclosing group's own come next.
+  for (const OdqSharedPtr<Transaction>& krshpo : m_oOpenGroupTransactions.back().first) krshpo->DiscardNewestBackups();
+  m_oOpenGroupTransactions.pop_back();
+  UpdateUndoState();
+  ProcessPendingParentChanges();
+}
+
 void TransactionManager::UndoLastTransaction() {
   ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
       ECIE_UNDO_LAST_TRANSACTION, CXString(u"datamodel/Transactions/TransactionManager"),

@@ -44,6 +44,12 @@ class HUBMODEL_API TransactionManager {
   // Ending a group folds its transactions into one of the enclosing group.
   void BeginGroupTransaction();
   void EndGroupTransaction(bool fKeepChanges);
+  // A group of one transaction for a change that is no user's to take back
+  // (a printer's reply landing while the sheets are open): ended, it is
+  // undone or kept, never folded into the enclosing group, whose cancel or
+  // undo then leaves what it kept.
+  void BeginApartTransaction();
+  void EndApartTransaction(bool fKeepChanges);
   // Restores and drops the last finished transaction of the innermost group.
   void UndoLastTransaction();
 

@@ -4,11 +4,21 @@
 #include "TransactionManager.h"
 
 TransactionRef::TransactionRef(TransactionManager& roManager, bool fGroup)
-    : m_roManager(roManager), m_fIsClosed(false), m_fGroup(fGroup) {
-  if (m_fGroup)
-    m_roManager.BeginGroupTransaction();
-  else
-    m_roManager.BeginTransaction();
+    : TransactionRef(roManager, fGroup ? Kind::Group : Kind::Plain) {}
+
+TransactionRef::TransactionRef(TransactionManager& roManager, Kind eKind)
+    : m_roManager(roManager), m_fIsClosed(false), m_eKind(eKind) {
+  switch (m_eKind) {
+    case Kind::Plain:
+      m_roManager.BeginTransaction();
+      break;
+    case Kind::Group:
+      m_roManager.BeginGroupTransaction();
+      break;
+    case Kind::Apart:
+      m_roManager.BeginApartTransaction();
+      break;
+  }
 }
 
 TransactionRef::~TransactionRef() {
@@ -33,8 +43,15 @@ void TransactionRef::Close(bool fKeepChanges) {
            u"only be closed once.");
   if (m_fIsClosed) return;
   m_fIsClosed = true;
-  if (m_fGroup)
-    m_roManager.EndGroupTransaction(fKeepChanges);
-  else
-    m_roManager.EndTransaction(fKeepChanges);
+  switch (m_eKind) {
+    case Kind::Plain:
+      m_roManager.EndTransaction(fKeepChanges);
+      break;
+    case Kind::Group:
+      m_roManager.EndGroupTransaction(fKeepChanges);
+      break;
+    case Kind::Apart:
+      m_roManager.EndApartTransaction(fKeepChanges);
+      break;
+  }
 }

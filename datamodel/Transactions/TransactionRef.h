@@ -8,7 +8,9 @@ class TransactionManager;
 
 class HUBMODEL_API TransactionRef {
  public:
+  enum class Kind { Plain, Group, Apart };
   TransactionRef(TransactionManager& roManager, bool fGroup);
+  TransactionRef(TransactionManager& roManager, Kind eKind);
   ~TransactionRef();
   TransactionRef(const TransactionRef&) = delete;
   TransactionRef& operator=(const TransactionRef&) = delete;
@@ -21,5 +23,5 @@ class HUBMODEL_API TransactionRef {
  private:
   TransactionManager& m_roManager;
   bool m_fIsClosed;
-  bool m_fGroup;
+  Kind m_eKind;
 };

@@ -245,6 +245,10 @@ OdqUniquePtr<TransactionRef> DataModelFeatureServices::GetOpenGroupTransactionRe
   return OdqUniquePtr<TransactionRef>(new TransactionRef(GetTransactionManagerRef(), true));
 }
 
+OdqUniquePtr<TransactionRef> DataModelFeatureServices::GetOpenApartTransactionRef() {
+  return OdqUniquePtr<TransactionRef>(new TransactionRef(GetTransactionManagerRef(), TransactionRef::Kind::Apart));
+}
+
 namespace {
 
 // Deferral and disabling are offered for the current settings alone.

@@ -223,6 +223,8 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // Owned open references; the caller closes and deletes them.
   OdqUniquePtr<TransactionRef> GetOpenTransactionRef();
   OdqUniquePtr<TransactionRef> GetOpenGroupTransactionRef();
+  // For a change no user's cancel or undo takes back (TransactionManager::BeginApartTransaction).
+  OdqUniquePtr<TransactionRef> GetOpenApartTransactionRef();
   void UndoLastTransaction();
   // Drops what the constraint engine's host cached of previous values.
   virtual void ClearPrevious() = 0;

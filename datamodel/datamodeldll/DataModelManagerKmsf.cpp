@@ -48,7 +48,9 @@ void DataModelManager::ImportKmsfDocument(const ByteBuffer& kroDocument, bool fV
       ECIE_IMPORT_KMSF, CXString(__FILE__), CXString(kszMethod), static_cast<DWORD>(__LINE__), false,
       CXString::FormatString(u"Operation: %s, Requested Attributes: %s", kcsOperation.GetLpcwstr(),
                              csRequested.GetLpcwstr())));
-  const OdqUniquePtr<TransactionRef> kapoTransaction = GetOpenTransactionRef();
+  // The printer's answer is no user's change: a cancel of the sheets open
+  // meanwhile, or an undo, leaves it (a failed one is undone here).
+  const OdqUniquePtr<TransactionRef> kapoTransaction = GetOpenApartTransactionRef();
 
   Settings& roCapabilities = GetCapabilitiesRef().GetCapabilitiesSettings();
   Settings& roCurrent = GetCurrentSettingsRef();

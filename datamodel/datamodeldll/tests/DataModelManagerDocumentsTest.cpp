@@ -21,6 +21,7 @@
 #include "PlatformPath.h"
 #include "RegistryKey.h"
 #include "SettingsInstanceId.h"
+#include "TransactionRef.h"
 #include "XmllintJudge.h"
 
 namespace DM = DataModelIds;
@@ -341,10 +342,37 @@ TEST_F(DataModelManagerDocumentsTest, AFailedReplyClosesItsTransactionAsFailedWh
   Kmsf(ro, std::string("<kmsf>"), {}, DM::VAL_UNSPECIFIED, true);
   EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), 500);
   EXPECT_EQ(Services(ro).CanUndo(), kfCouldUndo);
-  // A reply that lands is kept and can be undone.
+  // A reply that lands is kept: an undo takes back the user's change before
+  // it, never the printer's answer.
   Kmsf(ro, Reply("11", {"printer-name"}, ReplyBody()), {}, DM::VAL_UNSPECIFIED, false);
   EXPECT_EQ(CurrentString(ro, DM::FEAT_PRINTER_NAME), u"Front Desk");
-  EXPECT_TRUE(Services(ro).CanUndo());
+  ASSERT_TRUE(Services(ro).CanUndo());
+  Services(ro).UndoLastTransaction();
+  EXPECT_EQ(CurrentString(ro, DM::FEAT_PRINTER_NAME), u"Front Desk");
+  EXPECT_NE(CurrentInt(ro, DM::FEAT_COPIES), 500);
+}
+
+// The sheets hold a group open while the user changes settings; a printer's
+// reply that lands meanwhile is the printer's, and the user's Cancel takes
+// back only the user's changes, also after a further change of the user's.
+TEST_F(DataModelManagerDocumentsTest, ACancelOfTheSheetsOpenWhenAReplyLandedKeepsTheReply) {
+  for (const bool kfChangedAfter : {false, true}) {
+    SCOPED_TRACE(kfChangedAfter);
+    DataModelManager& ro = Populated(kfChangedAfter ? 2 : 1);
+    Services(ro).RecordTransactions();
+    const int kiCopiesBefore = CurrentInt(ro, DM::FEAT_COPIES);
+    const std::pair<int, int> kRangeBefore = CopiesRange(ro);
+    OdqUniquePtr<TransactionRef> apoSheets = Services(ro).GetOpenGroupTransactionRef();
+    Services(ro).GetIntegerFeature(Id(DM::FEAT_COPIES)).SetValue(3);
+    Kmsf(ro, Reply("11", {"printer-name", "copies-supported"}, ReplyBody()), {}, DM::VAL_UNSPECIFIED, true);
+    ASSERT_EQ(CopiesRange(ro), std::make_pair(1, 50));
+    ASSERT_NE(CopiesRange(ro), kRangeBefore);
+    if (kfChangedAfter) Services(ro).GetIntegerFeature(Id(DM::FEAT_COPIES)).SetValue(4);
+    apoSheets->Close(false);
+    EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), kiCopiesBefore);
+    EXPECT_EQ(CurrentString(ro, DM::FEAT_PRINTER_NAME), u"Front Desk");
+    EXPECT_EQ(CopiesRange(ro), std::make_pair(1, 50));
+  }
 }
 
 }  // namespace
