@@ -28,6 +28,12 @@
 #include "master.h"
 #include "popupdlg.h"
 
+namespace {
+
+DWORD g_dwMainThread = 0;
+
+}  // namespace
+
 int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
   INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
@@ -82,6 +88,7 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
                 g_csMonitorIdentity.GetLpcwstr());
     CoUninitialize();
   }
+  if (const int kiInterrupted = progargs::InterruptedExit()) return kiInterrupted;
   return g_fStartupFailed ? 1 : 0;
 }
 
@@ -98,6 +105,10 @@ const progargs::ProgramUsage kUsage{
 
 int main(int argc, char** argv) {
   progargs::EndInOneLineWhenExhausted("mondesk.exe");
+  // Ctrl-C or SIGTERM (a session's end, samplemodel done with its page) ends
+  // the monitor as closing it does: its browser's profile and its socket go.
+  g_dwMainThread = GetCurrentThreadId();
+  progargs::QuitOnInterruption("mondesk.exe", [] { return PostThreadMessageW(g_dwMainThread, WM_QUIT, 0, 0) != FALSE; });
   // Only the first word can be an option: the later ones are a job's key and
   // document name, which may read like anything.
   if (argc > 1) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -384,6 +385,64 @@ void EndOnInterruption(const char* pszName, void (*pfnThen)()) {
       g_afdThen[0] = g_afdThen[1] = -1;
     }
   }
+}
+
+namespace {
+
+std::atomic<int> g_iQuitSignal{0};
+int g_afdQuit[2] = {-1, -1};
+
+void OnQuitInterruption(int iSignal) {
+  int iNone = 0;
+  // A second signal ends the program at once, as any other program's.
+  if (getpid() != g_pidInterrupted || !g_iQuitSignal.compare_exchange_strong(iNone, iSignal)) {
+    OnInterruption(iSignal);
+    return;
+  }
+  const char c = 1;
+  if (write(g_afdQuit[1], &c, 1) < 0) OnInterruption(iSignal);
+}
+
+void RunQuitStep(bool (*pfnQuit)()) {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  char c = 0;
+  while (read(g_afdQuit[0], &c, 1) < 0 && errno == EINTR) {
+  }
+  const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool fAsked = false;
+  while (std::chrono::steady_clock::now() < kEnd) {
+    if (!fAsked) fAsked = pfnQuit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  // Not ended in time: as any other interrupted program.
+  OnInterruption(g_iQuitSignal.load());
+}
+
+}  // namespace
+
+void QuitOnInterruption(const char* pszName, bool (*pfnQuit)()) {
+  SayInterruptedFromTheStart(pszName);
+  if (g_afdQuit[0] >= 0 || pipe2(g_afdQuit, O_CLOEXEC) != 0) return;
+  std::thread(RunQuitStep, pfnQuit).detach();
+  struct sigaction oAction {};
+  oAction.sa_handler = OnQuitInterruption;
+  sigemptyset(&oAction.sa_mask);
+  sigaddset(&oAction.sa_mask, SIGINT);
+  sigaddset(&oAction.sa_mask, SIGTERM);
+  for (const int kiSignal : {SIGINT, SIGTERM}) sigaction(kiSignal, &oAction, nullptr);
+}
+
+int InterruptedExit() {
+  const int kiSignal = g_iQuitSignal.load();
+  if (kiSignal == 0) return 0;
+  if (g_cbInterrupted != 0 && write(STDERR_FILENO, g_szInterrupted, g_cbInterrupted) < 0) {
+    // Nothing more can be said.
+  }
+  return 128 + kiSignal;
 }
 
 void AddInterruptionPart(const char* pszPath) {

@@ -101,6 +101,18 @@ void EndInOneLineWhenExhausted(const char* pszName);
 // the signal.
 void EndOnInterruption(const char* pszName, void (*pfnThen)() = nullptr);
 
+// Ctrl-C and SIGTERM for a window program, whose own ending removes what it
+// made (its browser's profile, its window-lookup socket): pfnQuit runs on a
+// thread of its own and asks the program to end (it posts the main thread's
+// WM_QUIT; false: not yet, asked again shortly), and main, when its loop has
+// ended, says "NAME: interrupted" and returns InterruptedExit(). A program
+// that has not ended 10 s after, or a second signal, ends as
+// EndOnInterruption's programs do.
+void QuitOnInterruption(const char* pszName, bool (*pfnQuit)());
+// 128 + the signal that asked the program to end, having said so on
+// standard error; 0 when none came.
+int InterruptedExit();
+
 // The same line and end for Ctrl-C and SIGTERM from the program's start,
 // while its libraries still set themselves up, before main: run from the
 // program's own start (PROGARGS_INTERRUPTED_FROM_THE_START, at file scope

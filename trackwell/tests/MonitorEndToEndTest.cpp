@@ -140,6 +140,21 @@ class MonitorEndToEndTest : public ::testing::Test {
   }
   // Starts the monitor with the arguments its starters give it, the device's
   // address mapped to the loopback device; its standard error is its log.
+  // The browser log's line of the status tab's page once drawn, empty when
+  // none was within 30 s. The page reaches the browser once the window is
+  // up; the shown tab's file is awaited with it: the monitor makes it before
+  // it writes it.
+  static std::string StatusPageDrawn(const std::string& krstrBrowserLog, const std::string& krstrShown) {
+    std::string strLine;
+    for (int i = 0; i < 600 && (strLine.empty() || ReadAll(krstrShown).empty()); ++i) {
+      std::istringstream in(ReadAll(krstrBrowserLog));
+      // The page drawn: the line of its sending comes before.
+      for (std::string str; std::getline(in, str);)
+        if (str.rfind("navigating\t", 0) != 0 && str.find("HTMSt.htm") != std::string::npos) strLine = str;
+      if (strLine.empty() || ReadAll(krstrShown).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return strLine;
+  }
   pid_t Start(const std::u16string& krstrLine, int iDevicePort, const std::vector<std::string>& krvExtra = {}) {
     const std::string kstrProgram = m_oRoot.Root() + "/drive_c/D/mondesk.exe";
     std::u16string strProgram;
@@ -351,17 +366,7 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsStatusViewShowsTheWrittenPageInThe
   const pid_t kPid = Start(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"", oWeb.Port(),
                            {"ORDAN_WEBBROWSER_LOG=" + kstrBrowserLog, "ORDAN_TRACKWELL_STATUS_SHOWN=" + kstrShown});
   ASSERT_GT(kPid, 0);
-  // The status tab's page reaches the browser once the window is up. The
-  // shown tab's file is awaited with its line: the monitor makes it before
-  // it writes it.
-  std::string strLine;
-  for (int i = 0; i < 600 && (strLine.empty() || ReadAll(kstrShown).empty()); ++i) {
-    std::istringstream in(ReadAll(kstrBrowserLog));
-    // The page drawn: the line of its sending comes before.
-    for (std::string str; std::getline(in, str);)
-      if (str.rfind("navigating\t", 0) != 0 && str.find("HTMSt.htm") != std::string::npos) strLine = str;
-    if (strLine.empty() || ReadAll(kstrShown).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  const std::string strLine = StatusPageDrawn(kstrBrowserLog, kstrShown);
   int iStatus = 0;
   const bool kbStillRunning = waitpid(kPid, &iStatus, WNOHANG) == 0;
   kill(kPid, SIGKILL);
@@ -387,6 +392,42 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsStatusViewShowsTheWrittenPageInThe
   EXPECT_NE(std::string::npos, kstrPage.find("Sample Monitor Printer")) << kstrFile;
   // Started by a program, not at a terminal: nothing said.
   EXPECT_EQ("", ReadAll(Log()));
+}
+
+// Ctrl-C or SIGTERM ends the monitor as closing it does: it says so, ends
+// with 128 + the signal, and its browser's profile and its window-lookup
+// socket go with it (a kill by the signal left both in the temporary folder).
+TEST_F(MonitorEndToEndTest, AnInterruptedMonitorEndsInWordsAndLeavesNothingInTheTemporaryFolder) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  for (const int kiSignal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(kiSignal);
+    ordantest::LoopbackHttpServer oWeb;
+    ordantest::SnmpdPeer oAgent;
+    StartStatusDevice(oWeb, oAgent);
+    const std::string kstrBrowserLog = m_oRoot.Root() + "/browser.log";
+    const std::string kstrShown = m_oRoot.Root() + "/statustab.txt";
+    std::error_code oIgnored;
+    for (const std::string& krstr : {kstrBrowserLog, kstrShown, Log()}) std::filesystem::remove(krstr, oIgnored);
+    const pid_t kPid = Start(u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"", oWeb.Port(),
+                             {"ORDAN_WEBBROWSER_LOG=" + kstrBrowserLog, "ORDAN_TRACKWELL_STATUS_SHOWN=" + kstrShown});
+    ASSERT_GT(kPid, 0);
+    const bool kfDrawn = !StatusPageDrawn(kstrBrowserLog, kstrShown).empty();
+    kill(kPid, kiSignal);
+    int iStatus = 0;
+    for (int i = 0; i < 300 && waitpid(kPid, &iStatus, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (waitpid(kPid, nullptr, WNOHANG) == 0) {
+      kill(kPid, SIGKILL);
+      waitpid(kPid, nullptr, 0);
+      FAIL() << "the monitor did not end";
+    }
+    ASSERT_TRUE(kfDrawn) << ReadAll(Log());
+    EXPECT_TRUE(WIFEXITED(iStatus)) << iStatus;
+    EXPECT_EQ(128 + kiSignal, WEXITSTATUS(iStatus));
+    EXPECT_EQ("mondesk.exe: interrupted\n", ReadAll(Log()));
+    for (const auto& krEntry : std::filesystem::directory_iterator(m_oRoot.Root() + "/tmp", oIgnored))
+      ADD_FAILURE() << "left in the temporary folder: " << krEntry.path();
+  }
 }
 
 // Started by a user at a terminal on a view, the monitor says at once what it
