@@ -165,25 +165,90 @@ ObjectSecurity SpoolFilesSecurity() {
   return security;
 }
 
+// The root folder: listed and passed through by every account, changed by
+// none but the local system account (its state below is the system's alone;
+// an administrator changes it through the calls that own it). Any account
+// may make a drive's folder, the temporary or the font folder where it is
+// missing, as a host call would: no other name at the root's top is the
+// file calls' to make.
+ObjectSecurity RootFolderSecurity() {
+  ObjectSecurity security;
+  security.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x1200A9 | 0x4, u"S-1-5-32-544"},
+                   {0, 0, 0x1200A9 | 0x4, u"S-1-5-32-545"}};
+  return security;
+}
+
+// A drive's top folder (C:\, and the folder of the shares): Users list it
+// and add files and folders there, but remove or rename nothing in it that
+// is not theirs to delete (no delete-child right), so the system's folders
+// stay where the system made them.
+ObjectSecurity SharedTopSecurity() {
+  ObjectSecurity security;
+  security.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x1F01FF, u"S-1-5-32-544"},
+                   {0, 0, 0x1200A9 | 0x2 | 0x4, u"S-1-5-32-545"}};
+  return security;
+}
+
+// The folders at the root's top that every account adds to: its drives
+// (internal::kRootDriveFolders).
+constexpr const char* kSharedTopFolders[] = {"/drive_c", "/unc"};
+
+// Whether a record names the root or a shared top folder of it: their
+// descriptors, while they pass nothing on, bear on those folders alone, and
+// what lies below is judged as before (by its own descriptors, else by the
+// stand-ins' rules).
+bool IsRootOrSharedTopRecord(const std::u16string& record) {
+  if (record == kRootFilePrefix) return true;
+  for (const char* folder : kSharedTopFolders)
+    if (record == kRootFilePrefix + internal::Utf16(folder)) return true;
+  return false;
+}
+
+bool PassesNothingOn(const ObjectSecurity& security) {
+  for (const AccessEntry& e : security.dacl)
+    if ((e.flags & 0x3) != 0) return false;
+  return !security.hasLabel || (security.labelFlags & 0x3) == 0;
+}
+
+// Each folder the root gives a descriptor, by its place in the root ("" the root itself).
+template <typename Each>
+void ForEachSeeded(const Each& each) {
+  for (const char* relative : kSystemFolders) each(relative, DefaultSecurity());
+  each(kSpoolFilesFolder, SpoolFilesSecurity());
+  each("", RootFolderSecurity());
+  for (const char* folder : kSharedTopFolders) each(folder, SharedTopSecurity());
+}
+
 // Gives each system folder of an existing root the default descriptor when
 // it has none of its own (a new root, or a folder deleted and made again);
-// one that an administrator changed keeps its own. True when any was written.
+// one that an administrator changed keeps its own. The root and its drives'
+// top folders get theirs the same way. True when any was written.
 bool SeedSystemFolders(const std::string& root) {
   struct stat st;
   if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;  // a check never makes the root
   const std::string folder = root + "/security";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   bool written = false;
-  const auto seed = [&](const char* relative, const ObjectSecurity& security) {
+  ForEachSeeded([&](const char* relative, const ObjectSecurity& security) {
     const std::u16string name = u"file:" + internal::Utf16(root + relative);
     const std::string file = StoreFileIn(folder, name);
     const std::string old = OldStoreFileIn(folder, name);
     if (access(file.c_str(), F_OK) == 0 || (!old.empty() && access(old.c_str(), F_OK) == 0)) return;
     written = WriteStoreFile(file, name, security) || written;
-  };
-  for (const char* relative : kSystemFolders) seed(relative, DefaultSecurity());
-  seed(kSpoolFilesFolder, SpoolFilesSecurity());
+  });
   return written;
+}
+
+// Whether the record is a folder the root gives a descriptor, holding the
+// one it gives (a folder made where it was missing keeps it: removed, it
+// would only be given again).
+bool HoldsItsSeed(const std::u16string& record, const ObjectSecurity& stored) {
+  bool holds = false;
+  ForEachSeeded([&](const char* relative, const ObjectSecurity& security) {
+    if (!holds && record == Lower(kRootFilePrefix + internal::Utf16(relative)))
+      holds = StoreText(record, stored) == StoreText(record, security);
+  });
+  return holds;
 }
 
 constexpr DWORD kLowestLevel = 0;
@@ -457,8 +522,11 @@ class StoreIndex {
           }
         } else {
           const Found& kParent = Answer(parent);
-          answer.fFound = kParent.fFound;
-          answer.security = kParent.security;
+          if (!(kParent.fOwn && PassesNothingOn(kParent.security) &&
+                IsRootOrSharedTopRecord(RecordName(m_filesFolder, parent)))) {
+            answer.fFound = kParent.fFound;
+            answer.security = kParent.security;
+          }
         }
       }
     }
@@ -887,8 +955,12 @@ void PlatformSecurity::InheritToNewObject(const std::u16string& objectName, bool
   // is a gone object's (one deleted past the stand-ins), never its own.
   // Either bears only on the new object and what will lie below it, which
   // no check made before it saw: the count of the others' changes stays.
-  RemoveDescriptor(objectName, true);
+  // A folder the root gives a descriptor keeps the one it was given.
   ObjectSecurity applying;
+  if (StoreIndex::Instance().Own(objectName, applying) &&
+      HoldsItsSeed(RecordName(PlatformRoot::Get() + kStoreFolderName, objectName), applying))
+    return;
+  RemoveDescriptor(objectName, true);
   bool own = false;
   if (!StoreIndex::Instance().Find(objectName, applying, own) || own) return;
   WriteDescriptor(objectName, Inherited(applying, fContainer, &creator), true);
@@ -1014,6 +1086,89 @@ bool RootStateRefuses(const std::string& real, const Identity& who) {
     if (first == drive) return false;
   for (const char* folder : kRootOpenFolders)
     if (first == folder) return false;
+  return true;
+}
+
+// Every entry a walk of the path meets, as the kernel walks it: each folder
+// and each link on the way, and the way each link leads, named by where
+// they lie (links before them resolved).
+std::vector<std::string> EntriesOnTheWay(const std::string& path) {
+  std::vector<std::string> entries, todo;
+  const auto push = [&](const std::string& text) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= text.size();) {
+      const size_t end = std::min(text.find('/', at), text.size());
+      if (end > at) parts.push_back(text.substr(at, end - at));
+      at = end + 1;
+    }
+    todo.insert(todo.end(), parts.rbegin(), parts.rend());
+  };
+  push(path);
+  std::string at = "/";
+  for (int links = 0; !todo.empty();) {
+    const std::string step = todo.back();
+    todo.pop_back();
+    if (step == ".") continue;
+    if (step == "..") {
+      at = HostParent(at);
+      continue;
+    }
+    const std::string entry = (at == "/" ? std::string() : at) + "/" + step;
+    entries.push_back(entry);
+    struct stat st;
+    char target[PATH_MAX + 1];
+    ssize_t cch = 0;
+    if (lstat(entry.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || ++links > 40 ||
+        (cch = readlink(entry.c_str(), target, PATH_MAX)) <= 0) {
+      at = entry;
+      continue;
+    }
+    const std::string leadsTo(target, size_t(cch));
+    if (leadsTo[0] == '/') at = "/";
+    push(leadsTo);
+  }
+  return entries;
+}
+
+// Whether removing, renaming or replacing the entry (a resolved path, its
+// last link not followed) would take the root from its name: the root, a
+// folder that holds it, a link its name leads through, or a folder at the
+// root's top (its drives, its temporary and font folders). None of them
+// is the file calls' to move but the local system account's: through a
+// moved root her file calls would name the system's state as her own.
+bool HoldsTheRoot(const std::string& real) {
+  const std::string realRoot = RealRoot();
+  if (realRoot.empty() || realRoot[0] != '/') return false;
+  if (Under(realRoot, real)) return true;
+  if (Under(real, realRoot) && real.size() > realRoot.size() + 1 &&
+      real.find('/', realRoot.size() + 1) == std::string::npos)
+    return true;
+  // The way is walked again only when the root's name or the folder it
+  // leads to changed.
+  struct Kept {
+    std::string root, realRoot;
+    std::vector<std::string> entries;
+  };
+  static std::mutex s_lock;
+  static Kept s_kept;
+  const std::string root = PlatformRoot::Get();
+  std::lock_guard<std::mutex> hold(s_lock);
+  if (s_kept.root != root || s_kept.realRoot != realRoot) s_kept = {root, realRoot, EntriesOnTheWay(root)};
+  return std::find(s_kept.entries.begin(), s_kept.entries.end(), real) != s_kept.entries.end();
+}
+
+// Whether the act would take the root from its name, for any account but
+// the local system account (ERROR_ACCESS_DENIED set then): a delete or a
+// rename of it, or an open that may replace it (wanted: the file rights
+// asked for; fEntry: the open acts on the entry itself, not on where a
+// last link leads).
+bool MovesTheRoot(const std::string& real, DWORD wanted, bool fEntry, const Identity& who) {
+  constexpr DWORD kDelete = 0x10000, kWrites = 0x116;
+  if (who.IsLocalSystem() || (wanted & (kDelete | (fEntry ? kWrites : 0))) == 0 || !HoldsTheRoot(real)) return false;
+  struct stat st;
+  // A folder of the way may be written in; a link of it is replaced by a write.
+  if ((wanted & kDelete) == 0 && lstat(real.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) return false;
+  SetLastError(ERROR_ACCESS_DENIED);
   return true;
 }
 
@@ -1320,6 +1475,7 @@ bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, b
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, fFollowLast, who, real)) return false;
+  if (MovesTheRoot(real, MapGenericFileRights(dwDesired & ~kMaximumAllowed), !fFollowLast, who)) return false;
   if (pResolved != nullptr) *pResolved = real;
   // The folder is held before the judgement: what is judged by its name
   // is what the acts reach through it.
@@ -1377,7 +1533,7 @@ bool PlatformSecurity::CheckFileDelete(const std::string& hostPath, JudgedFile& 
 bool PlatformSecurity::CheckDelete(const std::string& hostPath, JudgedFile* pJudged) {
   const Identity who = Identity::Current();
   std::string real;
-  if (!ResolveForCheck(hostPath, false, who, real)) return false;
+  if (!ResolveForCheck(hostPath, false, who, real) || MovesTheRoot(real, 0x10000, true, who)) return false;
   if (pJudged != nullptr) pJudged->Hold(real);
   const std::u16string name = ResolvedName(real);
   const bool strayed = StrayedFromRoot(hostPath, real);

@@ -22,9 +22,21 @@
 // The system's folders of a root (C:\Windows, System32, spool, the
 // driver folder and C:\Users) carry the default descriptor from the root's
 // first access check on, as on the platform: a plain user reads and runs
-// what is there but creates, overwrites and deletes nothing. A user's own
+// what is there but creates, overwrites and deletes nothing. A drive's top
+// folder (C:\ and the shares' folder) has one from then on too: Users list
+// it and add files and folders there, but hold no right to delete what it
+// holds, so what the system made there stays. A user's own
 // profile is made for it at its logon (the stand-in: when its known
 // folders or TEMP are first asked for), and is its own.
+//
+// The root folder carries a descriptor of its own from its first check on:
+// every account lists it, none but the local system account changes it.
+// The root, each folder that holds it, each link its name leads through and
+// each folder at its top (its drives, its temporary and font folders) are
+// renamed, removed or replaced by no file call but the local system
+// account's. A descriptor of the root or of a drive's top folder that
+// passes nothing on bears on that folder alone: what lies below is judged
+// by its own descriptors, else by the stand-ins' rules.
 #include <sys/stat.h>
 #include <sys/types.h>
 

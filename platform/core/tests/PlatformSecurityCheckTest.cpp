@@ -26,6 +26,7 @@
 #include "PlatformShell.h"
 #include "PlatformPath.h"
 #include "PlatformPendingRenames.h"
+#include "PlatformProfile.h"
 #include "PlatformProcessLaunch.h"
 #include "PlatformResources.h"
 #include "PlatformRoot.h"
@@ -1278,4 +1279,152 @@ TEST_F(PlatformSecurityCheckTest, OnlyTheSystemAndAdministratorsMakeProfiles) {
   ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
   EXPECT_EQ(std::u16string(data.cFileName), u"users-alice");
   FindClose(h);
+}
+
+namespace {
+
+// The Z: name of a host path.
+std::u16string ZName(const std::string& krstrHost) {
+  std::u16string name = u"Z:";
+  for (const char c : krstrHost) name += c == '/' ? u'\\' : char16_t(static_cast<unsigned char>(c));
+  return name;
+}
+
+// The last error of a call made as `who`; 0 when it succeeded.
+DWORD ErrorAs(const Identity& krWho, const std::function<bool()>& krCall) {
+  Identity::ThreadScope scope(krWho);
+  SetLastError(0);
+  return krCall() ? 0u : GetLastError();
+}
+
+}  // namespace
+
+// The root, each folder that holds it, each link its name leads through and
+// each folder at its top are renamed, removed or replaced by no file call but
+// the local system account's: through a root moved to a name of her own, a
+// plain user's calls would reach the system's state and another account's
+// hive as any file of hers. The root lists for every account, and its own
+// descriptor (given at its first check) lets none but the system change it.
+TEST_F(PlatformSecurityCheckTest, TheRootAndEveryWayToItAreMovedByTheSystemAlone) {
+  const Identity kMallory = Identity::Account(u"sec-mallory", false);
+  ordantest::ScratchFolder holder("ordan-holder");
+  ASSERT_TRUE(holder.Made());
+  const std::string kReal = holder / "real", kLink = holder / "named", kRoot = kReal + "/root";
+  std::filesystem::create_directories(kRoot + "/drive_c");
+  std::filesystem::create_directories(kRoot + "/temp");
+  std::filesystem::create_directories(kRoot + "/fonts");
+  std::filesystem::create_directory_symlink(kReal, kLink);
+  plat::PlatformRoot::Set(kLink + "/root");
+  std::ofstream(holder / "mine.txt") << "hers";
+  struct Case {
+    const char* pszAttack;
+    std::function<bool()> call;
+  } const kAttacks[] = {
+      {"the root renamed", [&] { return MoveFileExW(ZName(kRoot).c_str(), ZName(kRoot + "-moved").c_str(), 0); }},
+      {"the root renamed by its linked name",
+       [&] { return MoveFileExW(ZName(kLink + "/root").c_str(), ZName(kReal + "/moved").c_str(), 0); }},
+      {"the folder holding it renamed",
+       [&] { return MoveFileExW(ZName(kReal).c_str(), ZName(kReal + "-moved").c_str(), 0); }},
+      {"the folder holding that renamed",
+       [&] { return MoveFileExW(ZName(holder.Path()).c_str(), ZName(holder.Path() + "-moved").c_str(), 0); }},
+      {"the link of its name renamed",
+       [&] { return MoveFileExW(ZName(kLink).c_str(), ZName(kLink + "-moved").c_str(), 0); }},
+      {"the link of its name deleted", [&] { return DeleteFileW(ZName(kLink).c_str()); }},
+      {"the link replaced by her file",
+       [&] {
+         return MoveFileExW(ZName(holder / "mine.txt").c_str(), ZName(kLink).c_str(), MOVEFILE_REPLACE_EXISTING);
+       }},
+      {"the link copied over", [&] { return CopyFileW(ZName(holder / "mine.txt").c_str(), ZName(kLink).c_str(), FALSE); }},
+      {"its C: drive renamed",
+       [&] { return MoveFileExW(u"C:\\", ZName(kRoot + "/temp/c").c_str(), 0); }},
+      {"its temporary folder renamed",
+       [&] { return MoveFileExW(ZName(kRoot + "/temp").c_str(), ZName(kReal + "/temp").c_str(), 0); }},
+      {"its font folder removed", [&] { return RemoveDirectoryW(ZName(kRoot + "/fonts").c_str()); }},
+      {"the root deleted by the shell", [&] { return ShellOperation(FO_DELETE, ZName(kRoot), u"") == 0; }},
+      {"the root opened to be deleted on close",
+       [&] {
+         const HANDLE h = CreateFileW(ZName(kRoot).c_str(), DELETE, 7, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+         return h != INVALID_HANDLE_VALUE;
+       }},
+      {"the root's attributes changed",
+       [&] { return SetFileAttributesW(ZName(kRoot).c_str(), FILE_ATTRIBUTE_HIDDEN) != FALSE; }},
+  };
+  for (const Case& krAttack : kAttacks) {
+    SCOPED_TRACE(krAttack.pszAttack);
+    EXPECT_EQ(ErrorAs(kMallory, krAttack.call), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(std::filesystem::is_directory(kLink + "/root/drive_c"));
+    EXPECT_TRUE(std::filesystem::is_symlink(kLink));
+  }
+  for (const char* pszLeft : {"/temp", "/fonts"}) EXPECT_TRUE(std::filesystem::is_directory(kRoot + pszLeft));
+  // The root lists for her, her access list stays the system's, and what
+  // is hers beside the root's way stays hers to move.
+  EXPECT_EQ(OpenAs(kMallory, ZName(kRoot).c_str(), GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kMallory, ZName(kRoot).c_str(), WRITE_DAC, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ErrorAs(kMallory, [&] {
+              return MoveFileExW(ZName(holder / "mine.txt").c_str(), ZName(holder / "still-mine.txt").c_str(), 0);
+            }),
+            0u);
+  EXPECT_EQ(OpenAs(kMallory, ZName(kRoot + "/temp/hers.txt").c_str(), GENERIC_WRITE, CREATE_NEW), 0u);
+  // A missing folder of the root's top is hers to make, as a host call would make it.
+  EXPECT_EQ(ErrorAs(kMallory, [] { return WritePrivateProfileStringW(u"s", u"k", u"v", u"\\\\print\\share\\hers.ini"); }),
+            0u);
+  // The local system account still moves them.
+  EXPECT_EQ(ErrorAs(Identity::LocalSystem(), [&] {
+              return MoveFileExW(ZName(kRoot + "/fonts").c_str(), ZName(kRoot + "/fonts-moved").c_str(), 0) &&
+                     MoveFileExW(ZName(kRoot + "/fonts-moved").c_str(), ZName(kRoot + "/fonts").c_str(), 0);
+            }),
+            0u);
+  plat::PlatformRoot::Set(m_root.string());
+}
+
+// A drive's top folder lets every account add a file or folder and remove
+// or rename what it may delete there, but not what the system made: a plain
+// user who moved C:\Windows aside (into the root's temporary folder, and
+// back) would take System32, the drivers and the spool folder from every
+// account meanwhile. An administrator still moves them.
+TEST_F(PlatformSecurityCheckTest, ADrivesTopFolderKeepsWhatTheSystemMadeThere) {
+  const Identity kAdministrator = Identity::Account(u"sec-admin", true);
+  const Identity kMallory = Identity::Account(u"sec-mallory", false);
+  {
+    Identity::ThreadScope asAdministrator(kAdministrator);
+    for (const char16_t* pszFolder : {u"C:\\Windows", u"C:\\Windows\\System32", u"C:\\Users"})
+      ASSERT_TRUE(CreateDirectoryW(pszFolder, nullptr)) << GetLastError();
+  }
+  std::filesystem::create_directories(m_root / "temp");
+  const std::u16string kAside = ZName((m_root / "temp" / "aside").string());
+  struct Case {
+    const char* pszAttack;
+    std::function<bool()> call;
+  } const kAttacks[] = {
+      {"C:\\Windows moved into the root's temporary folder",
+       [&] { return MoveFileExW(u"C:\\Windows", kAside.c_str(), 0); }},
+      {"C:\\Windows renamed", [] { return MoveFileExW(u"C:\\Windows", u"C:\\Windows.old", 0); }},
+      {"C:\\Users renamed", [] { return MoveFileExW(u"C:\\Users", u"C:\\Profiles", 0); }},
+      {"C:\\Users removed", [] { return RemoveDirectoryW(u"C:\\Users"); }},
+      {"C:\\ opened to change its access list",
+       [&] { return OpenAs(kMallory, u"C:\\", WRITE_DAC, OPEN_EXISTING) == 0; }},
+      {"C:\\'s attributes changed", [] { return SetFileAttributesW(u"C:\\", FILE_ATTRIBUTE_HIDDEN) != FALSE; }},
+  };
+  for (const Case& krAttack : kAttacks) {
+    SCOPED_TRACE(krAttack.pszAttack);
+    EXPECT_EQ(ErrorAs(kMallory, krAttack.call), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(std::filesystem::is_directory(m_c / "Windows" / "System32"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_c / "Users"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_root / "temp" / "aside"));
+  // What she makes there is hers to move and remove, and C:\ lists for her.
+  EXPECT_EQ(ErrorAs(kMallory,
+                    [] {
+                      return CreateDirectoryW(u"C:\\mine", nullptr) && MoveFileExW(u"C:\\mine", u"C:\\hers", 0) &&
+                             RemoveDirectoryW(u"C:\\hers");
+                    }),
+            0u);
+  EXPECT_EQ(OpenAs(kMallory, u"C:\\mine.txt", GENERIC_WRITE, CREATE_NEW), 0u);
+  EXPECT_EQ(ErrorAs(kMallory, [] { return DeleteFileW(u"C:\\mine.txt"); }), 0u);
+  EXPECT_EQ(OpenAs(kMallory, u"C:\\", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(ErrorAs(kAdministrator,
+                    [] { return MoveFileExW(u"C:\\Users", u"C:\\Profiles", 0) && MoveFileExW(u"C:\\Profiles", u"C:\\Users", 0); }),
+            0u);
 }
