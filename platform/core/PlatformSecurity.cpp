@@ -178,10 +178,11 @@ ObjectSecurity RootFolderSecurity() {
   return security;
 }
 
-// A drive's top folder (C:\, and the folder of the shares): Users list it
-// and add files and folders there, but remove or rename nothing in it that
-// is not theirs to delete (no delete-child right), so the system's folders
-// stay where the system made them.
+// A drive's top folder (C:\, and the folder of the shares), and the root's
+// temporary folder: Users list it and add files and folders there, but
+// remove or rename nothing in it that is not theirs to delete (no
+// delete-child right), so the system's folders stay where the system made
+// them, and an account's own folder where it made it.
 ObjectSecurity SharedTopSecurity() {
   ObjectSecurity security;
   security.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x1F01FF, u"S-1-5-32-544"},
@@ -190,8 +191,8 @@ ObjectSecurity SharedTopSecurity() {
 }
 
 // The folders at the root's top that every account adds to: its drives
-// (internal::kRootDriveFolders).
-constexpr const char* kSharedTopFolders[] = {"/drive_c", "/unc"};
+// (internal::kRootDriveFolders) and its temporary folder.
+constexpr const char* kSharedTopFolders[] = {"/drive_c", "/unc", "/temp"};
 
 // Whether a record names the root or a shared top folder of it: their
 // descriptors, while they pass nothing on, bear on those folders alone, and
@@ -221,7 +222,7 @@ void ForEachSeeded(const Each& each) {
 
 // Gives each system folder of an existing root the default descriptor when
 // it has none of its own (a new root, or a folder deleted and made again);
-// one that an administrator changed keeps its own. The root and its drives'
+// one that an administrator changed keeps its own. The root and its shared
 // top folders get theirs the same way. True when any was written.
 bool SeedSystemFolders(const std::string& root) {
   struct stat st;

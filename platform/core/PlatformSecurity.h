@@ -23,9 +23,10 @@
 // driver folder and C:\Users) carry the default descriptor from the root's
 // first access check on, as on the platform: a plain user reads and runs
 // what is there but creates, overwrites and deletes nothing. A drive's top
-// folder (C:\ and the shares' folder) has one from then on too: Users list
-// it and add files and folders there, but hold no right to delete what it
-// holds, so what the system made there stays. A user's own
+// folder (C:\ and the shares' folder) and the root's temporary folder have
+// one from then on too: Users list them and add files and folders there,
+// but hold no right to delete what they hold, so what the system or an
+// account made there stays where it made it. A user's own
 // profile is made for it at its logon (the stand-in: when its known
 // folders or TEMP are first asked for), and is its own.
 //

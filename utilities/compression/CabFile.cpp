@@ -2,6 +2,7 @@
 #include "CabFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,16 +107,53 @@ mode_t HostPermissionMode(int iPermissionMode) {
 }
 
 // The process's own folder for temporary cabinet files, below the platform
-// root's temporary folder; made anew when the root changed or it vanished.
+// root's temporary folder; made anew when the root changed or it is not the
+// folder made (gone, or another in its place).
 std::mutex g_tempFolderMutex;
 std::string g_tempFolder;
 uint64_t g_tempFolderGeneration = 0;
+dev_t g_tempFolderDevice = 0;
+ino_t g_tempFolderInode = 0;
+
+// Makes "<base>/cab-<random>" as the account's own: its descriptor is in
+// place before the folder exists, so no other account's file call ever
+// finds it open (a name another made first is left to it, its descriptor
+// taken back). False with errno when none could be made.
+bool MakeOwnFolder(const std::string& krsBase, std::string& rsFolder) {
+  static const char kachLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const plat::ObjectSecurity kOwn = plat::PlatformSecurity::AccountsOwnFolder(plat::Identity::Current().Sid());
+  for (int iTry = 0; iTry < 16; ++iTry) {
+    unsigned char abRandom[12];
+    if (getrandom(abRandom, sizeof abRandom, 0) != static_cast<ssize_t>(sizeof abRandom)) return false;
+    std::string sFolder = krsBase + "/cab-";
+    for (const unsigned char b : abRandom) sFolder += kachLetters[b % (sizeof kachLetters - 1)];
+    struct stat st;
+    if (lstat(sFolder.c_str(), &st) == 0) continue;
+    const std::u16string kstrObject = plat::PlatformSecurity::HostFileObjectName(sFolder);
+    SetLastError(0);
+    if (!plat::PlatformSecurity::WriteForNewObject(kstrObject, kOwn)) {
+      errno = GetLastError() == ERROR_DISK_FULL ? ENOSPC : EACCES;
+      return false;
+    }
+    if (::mkdir(sFolder.c_str(), 0700) == 0) {
+      rsFolder = sFolder;
+      return true;
+    }
+    const int kiErrno = errno;
+    plat::PlatformSecurity::ObjectDeleted(kstrObject);
+    errno = kiErrno;
+    if (kiErrno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
 
 bool PrivateTempFolder(std::string& rsFolder, int& riErrno) {
   std::lock_guard<std::mutex> lock(g_tempFolderMutex);
   struct stat st;
   if (!g_tempFolder.empty() && g_tempFolderGeneration == plat::PlatformRoot::Generation() &&
-      lstat(g_tempFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
+      lstat(g_tempFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == g_tempFolderDevice &&
+      st.st_ino == g_tempFolderInode) {
     rsFolder = g_tempFolder;
     return true;
   }
@@ -125,18 +163,18 @@ bool PrivateTempFolder(std::string& rsFolder, int& riErrno) {
     rsFolder = plat::PlatformRoot::Get() + "/temp";
     return false;
   }
-  std::string sTemplate = sBase + "/cab-XXXXXX";
-  if (mkdtemp(sTemplate.data()) == nullptr) {
+  // The folder is its account's own: another account's file calls neither
+  // read nor change what a cabinet is made of.
+  std::string sFolder;
+  if (!MakeOwnFolder(sBase, sFolder) || lstat(sFolder.c_str(), &st) != 0) {
     riErrno = errno;
     rsFolder = sBase;
     return false;
   }
-  // The folder is its account's own: another account's file calls neither
-  // read nor change what a cabinet is made of.
-  plat::PlatformSecurity::WriteForNewObject(plat::PlatformSecurity::HostFileObjectName(sTemplate),
-                                            plat::PlatformSecurity::AccountsOwnFolder(plat::Identity::Current().Sid()));
-  g_tempFolder = sTemplate;
+  g_tempFolder = sFolder;
   g_tempFolderGeneration = plat::PlatformRoot::Generation();
+  g_tempFolderDevice = st.st_dev;
+  g_tempFolderInode = st.st_ino;
   rsFolder = g_tempFolder;
   return true;
 }

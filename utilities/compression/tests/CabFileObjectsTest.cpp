@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -338,6 +341,55 @@ TEST_F(CabFileObjectsTest, DiskTemporaryFilesLiveInAPrivateFolder) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "/planted"));
+}
+
+// The private folder is never open to another account, not for a moment:
+// it has its descriptor before it exists. Where the descriptor cannot be
+// written (here a file size limit keeps it from the disk), no folder is
+// made and the temporary file is refused in words; none made before is
+// another account's to rename away.
+TEST_F(CabFileObjectsTest, DiskTemporaryFolderIsNeverOpenToAnotherAccount) {
+  const plat::Identity kMallory = plat::Identity::Account(u"mallory", false);
+  const std::string kTemp = Root() + "/temp";
+  // What another account's file calls do in each folder of the root's temporary folder.
+  const auto plantsOrMoves = [&] {
+    plat::Identity::ThreadScope asMallory(kMallory);
+    std::vector<std::string> reached;
+    std::error_code ec;
+    for (const auto& krEntry : std::filesystem::directory_iterator(kTemp, ec)) {
+      const std::u16string kFolder = plat::ToWindowsPath(krEntry.path().string());
+      HANDLE h = CreateFileW((kFolder + u"\\planted").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+      if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        reached.push_back(krEntry.path().filename().string() + " planted");
+      }
+      if (MoveFileExW(kFolder.c_str(), (kFolder + u"-hers").c_str(), 0))
+        reached.push_back(krEntry.path().filename().string() + " moved");
+    }
+    return reached;
+  };
+  const pid_t kChild = fork();
+  ASSERT_GE(kChild, 0);
+  if (kChild == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit kSmall{20, RLIM_INFINITY};
+    char name[MAX_PATH];
+    CabFile origin("origin", nullptr);
+    bool fRefused = setrlimit(RLIMIT_FSIZE, &kSmall) == 0 && origin.GetTempCabFile(name, sizeof name) == nullptr;
+    const rlimit kWhole{RLIM_INFINITY, RLIM_INFINITY};
+    fRefused = setrlimit(RLIMIT_FSIZE, &kWhole) == 0 && fRefused;
+    _exit(fRefused && plantsOrMoves().empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(kChild, &status, 0), kChild);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(plantsOrMoves(), std::vector<std::string>());
+  CabFile origin("origin", nullptr);
+  char name[MAX_PATH];
+  ASSERT_TRUE(origin.GetTempCabFile(name, sizeof name));
+  EXPECT_EQ(plantsOrMoves(), std::vector<std::string>());
+  const std::string host = plat::ToHostPath(CXString(name).GetLpcwstr());
+  EXPECT_TRUE(std::filesystem::is_directory(host.substr(0, host.rfind('/'))));
 }
 
 TEST_F(CabFileObjectsTest, RegistryServesOnlyWhatWasRegistered) {
