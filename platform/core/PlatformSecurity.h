@@ -25,8 +25,9 @@
 // what is there but creates, overwrites and deletes nothing. A drive's top
 // folder (C:\ and the shares' folder) and the root's temporary folder have
 // one from then on too: Users list them and add files and folders there,
-// but hold no right to delete what they hold, so what the system or an
-// account made there stays where it made it. A user's own
+// but have no right to delete a child of them, so what the system or an
+// account made there with a descriptor of its own stays where it was made
+// (what has none is open to all, as below no descriptor). A user's own
 // profile is made for it at its logon (the stand-in: when its known
 // folders or TEMP are first asked for), and is its own.
 //
@@ -35,9 +36,9 @@
 // The root, each folder that holds it, each link its name leads through and
 // each folder at its top (its drives, its temporary and font folders) are
 // renamed, removed or replaced by no file call but the local system
-// account's. A descriptor of the root or of a drive's top folder that
-// passes nothing on bears on that folder alone: what lies below is judged
-// by its own descriptors, else by the stand-ins' rules.
+// account's. A descriptor of the root or of one of those shared top
+// folders that passes nothing on bears on that folder alone: what lies
+// below is judged by its own descriptors, else by the stand-ins' rules.
 #include <sys/stat.h>
 #include <sys/types.h>
 
