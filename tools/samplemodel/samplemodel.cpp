@@ -1067,6 +1067,7 @@ const char* EnterFreshRoot(const fs::path& krOutput) {
   if (progargs::OwnFolderInUse(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
   if (fs::exists(oRoot / ".samplemodel", ec)) EndProgramsOfRoot(oRoot);
   if (!progargs::MakeOwnFolderAnew(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
+  if (!s_strWhy.empty()) std::fprintf(stderr, "samplemodel: %s\n", s_strWhy.c_str());
   plat::PlatformRoot::Set(oRoot.string());
   if (!g_fRunRoot.load()) {
     g_strRunRoot = oRoot.string();
