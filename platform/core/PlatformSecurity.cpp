@@ -1459,6 +1459,23 @@ DWORD GrantedOn(const std::u16string& name, bool fContainer, const Identity& who
   return granted;
 }
 
+// Whether the folder's delete-child right lets `who` remove or rename the
+// object (fFolder: a folder). A folder outside the root that no descriptor
+// reaches (the host's temporary folder) speaks for no folder in it: one
+// there with a descriptor of its own (made by one account's process for
+// itself) goes or moves only for those that descriptor grants DELETE. A
+// file there (a job's output file) is replaced as the folder lets.
+bool FolderLetsDelete(const std::string& real, const std::u16string& name, bool fFolder, const Identity& who,
+                      bool fStrayed) {
+  const std::u16string parent = ResolvedName(HostParent(real));
+  if ((GrantedOn(parent, true, who, fStrayed) & 0x40) == 0) return false;
+  if (!fFolder || fStrayed || Under(real, RealRoot())) return true;
+  ObjectSecurity ignored;
+  bool own = false;
+  if (StoreIndex::Instance().Find(parent, ignored, own)) return true;
+  return !(StoreIndex::Instance().Find(name, ignored, own) && own);
+}
+
 }  // namespace
 
 bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
@@ -1491,9 +1508,8 @@ bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, b
   // DELETE also comes from the folder's delete-child right, and an
   // administrator may always take ownership (a privilege it holds).
   const DWORD wanted = MapGenericFileRights(dwDesired & ~kMaximumAllowed) & ~0x01000000u;
-  if ((wanted & 0x10000) && !(granted & 0x10000)) {
-    if (GrantedOn(ResolvedName(HostParent(real)), true, who, strayed) & 0x40) granted |= 0x10000;
-  }
+  if ((wanted & 0x10000) && !(granted & 0x10000) && FolderLetsDelete(real, name, S_ISDIR(st.st_mode), who, strayed))
+    granted |= 0x10000;
   if (who.IsAdministrator()) granted |= 0x80000;
   if ((granted & wanted) != wanted || ((dwDesired & kMaximumAllowed) && granted == 0)) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -1542,7 +1558,7 @@ bool PlatformSecurity::CheckDelete(const std::string& hostPath, JudgedFile* pJud
   struct stat st;
   const bool found = pJudged != nullptr ? pJudged->Stat(st) : lstat(real.c_str(), &st) == 0;
   if (GrantedOn(name, found && S_ISDIR(st.st_mode), who, strayed) & 0x10000) return true;
-  if (GrantedOn(ResolvedName(HostParent(real)), true, who, strayed) & 0x40) return true;
+  if (FolderLetsDelete(real, name, found && S_ISDIR(st.st_mode), who, strayed)) return true;
   SetLastError(ERROR_ACCESS_DENIED);
   return false;
 }

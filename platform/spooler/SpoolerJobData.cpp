@@ -591,6 +591,16 @@ HANDLE OpenNewPart(HKEY jobKey, const std::u16string& krTarget, std::u16string& 
   return INVALID_HANDLE_VALUE;
 }
 
+// The descriptor of a job's file a delivery makes: its owner's, as the
+// spool file is (the job's text, a PIN, an account code), whatever the
+// folder passes on; its owner, administrators and the system only.
+plat::ObjectSecurity PortFileSecurity(const plat::Identity& owner) {
+  plat::ObjectSecurity security;
+  security.dacl = {{0, 0, GENERIC_ALL, u"S-1-5-18"}, {0, 0, GENERIC_ALL, u"S-1-5-32-544"},
+                   {0, 0, GENERIC_ALL, owner.Sid()}};
+  return security;
+}
+
 // Copies the spool file to the job's file a block at a time (a job of any
 // length takes no more memory than a block). A file is written into a part
 // beside it, flushed and renamed over it once whole: a job that fails or is
@@ -608,6 +618,17 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
           hFile = OpenNewPart(jobKey, krTarget, part);
           error = hFile == INVALID_HANDLE_VALUE ? GetLastError() : DWORD(ERROR_SUCCESS);
           if (hFile != INVALID_HANDLE_VALUE) plat::NotePartFileMade(plat::ResolveHostPath(part.c_str()));
+          // The part is its owner's before a byte of the job is in it; the
+          // rename over the job's file takes the descriptor along.
+          if (hFile != INVALID_HANDLE_VALUE &&
+              !plat::PlatformSecurity::WriteForNewObject(
+                  plat::PlatformSecurity::ResolvedFileObjectName(plat::ResolveHostPath(part.c_str())),
+                  PortFileSecurity(plat::Identity::Current()))) {
+            error = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_ACCESS_DENIED);
+            CloseHandle(hFile);
+            hFile = INVALID_HANDLE_VALUE;
+            return false;
+          }
           // A file the owner may write in a folder it may not add to is written in its place.
           if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(krTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
             fStraight = true;
@@ -687,7 +708,18 @@ bool MayWriteJobOutput(const std::u16string& printer, const std::u16string& krOu
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
-  return plat::PlatformSecurity::CheckFileOpen(host, GENERIC_WRITE, true);
+  if (plat::PlatformSecurity::CheckFileOpen(host, GENERIC_WRITE, true)) return true;
+  // Another's file of the job's name (the last job on the port, its
+  // owner's alone) is replaced where the caller may add a file and remove
+  // that one: its delivery renames a part of its own over it.
+  struct stat st {};
+  const std::string kExisting = plat::ResolveHostPath(target.c_str(), st);
+  if (kExisting.empty() || !S_ISREG(st.st_mode) || !plat::PlatformSecurity::CheckFileCreate(host, false) ||
+      !plat::PlatformSecurity::CheckFileDelete(host)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return true;
 }
 
 bool DeliverJob(const std::u16string& printer, DWORD jobId, const plat::Identity& krDeliverer) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "PlatformFiles.h"
+#include "PlatformSecurity.h"
 #include "Registry.h"
 #include "SpoolerInternal.h"
 
@@ -153,6 +155,34 @@ BOOL EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pc
 }
 
 namespace plat {
+
+BOOL MakePortFolder(LPCWSTR pszFolder) {
+  if (pszFolder == nullptr || *pszFolder == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::u16string folder(pszFolder);
+  for (size_t cut = folder.find(u'\\'); cut != std::u16string::npos; cut = folder.find(u'\\', cut + 1))
+    if (cut > 2) CreateDirectoryW(folder.substr(0, cut).c_str(), nullptr);
+  if (!CreateDirectoryW(pszFolder, nullptr)) {
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return FALSE;
+    const DWORD attributes = GetFileAttributesW(pszFolder);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return TRUE;
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  ObjectSecurity security;
+  // A job's file made here is its maker's; Users' own entry is the folder's alone.
+  security.dacl = {{0, 0x3, GENERIC_ALL, u"S-1-5-18"},
+                   {0, 0x3, GENERIC_ALL, u"S-1-5-32-544"},
+                   {0, 0x9, GENERIC_ALL, u"S-1-3-0"},
+                   {0, 0, 0x1200E3, u"S-1-5-32-545"}};
+  if (PlatformSecurity::WriteForNewObject(PlatformSecurity::FileObjectName(pszFolder), security)) return TRUE;
+  const DWORD error = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_ACCESS_DENIED);
+  RemoveDirectoryW(pszFolder);
+  SetLastError(error);
+  return FALSE;
+}
 
 std::u16string MonitorOfPort(const std::u16string& portName) {
   if (portName.empty()) return std::u16string();

@@ -65,6 +65,14 @@ PLATSPOOL_API BOOL EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbB
                               LPDWORD pcReturned);
 
 namespace plat {
+// Makes a folder for port files (the folders above it too, where missing),
+// as the caller, with a port folder's descriptor: administrators and the
+// system hold it whole; Users list it, add a file and replace or remove one
+// (every job on a port replaces the last), but rename or remove the folder
+// nothing; each job's file is its owner's, read by no other user. A folder
+// already there keeps its own. FALSE with the last error when the folder
+// cannot be made or given its descriptor (it is removed again then).
+PLATSPOOL_API BOOL MakePortFolder(LPCWSTR pszFolder);
 // The monitor that serves a port ("" when there is no such port).
 PLATSPOOL_API std::u16string MonitorOfPort(const std::u16string& portName);
 // A built-in monitor's answer to a data-channel command; false when the

@@ -1,6 +1,8 @@
 #include "UiSessionWindows.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -18,8 +20,10 @@
 
 #include "Identity.h"
 #include "OwnerHold.h"
+#include "PlatformOwnFolders.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "PlatformUnixSocket.h"
 #include "UiWindows.h"
 #include "WindowManager.h"
@@ -65,31 +69,73 @@ constexpr int kcJoinTries = 64;
 
 std::atomic<void (*)(const std::string&)> g_pfnFolderMade{nullptr};
 
+// The account's folder in the model: the system's and the administrators';
+// Users list it and add nothing through the file calls. Each session
+// folder in it is made by its own account's process.
+plat::ObjectSecurity SessionsFolderSecurity() {
+  plat::ObjectSecurity security;
+  security.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-18"}, {0, 0x3, 0x1F01FF, u"S-1-5-32-544"}, {0, 0, 0x1200A9, u"S-1-5-32-545"}};
+  return security;
+}
+
+// Makes the session's folder whole before it takes its name: a folder of
+// its own beside it (a name made at random, 0700) given to the account,
+// then renamed to the name, never over one there. False (errno set) when
+// it could not be made; true when it, or another process's, is there.
+bool MakeSessionFolder(const std::string& krstrLeaf, const std::u16string& krSid) {
+  std::string strMade = krstrLeaf + ".XXXXXX";
+  if (!plat::MakeAccountsOwnFolder(strMade, krSid)) return false;
+  if (renameat2(AT_FDCWD, strMade.c_str(), AT_FDCWD, krstrLeaf.c_str(), RENAME_NOREPLACE) == 0) {
+    plat::PlatformSecurity::FileMoved(strMade, krstrLeaf);
+    return true;
+  }
+  const int kiError = errno;
+  if (rmdir(strMade.c_str()) == 0) plat::AccountsOwnFolderRemoved(strMade);
+  errno = kiError;
+  return kiError == EEXIST || kiError == ENOTEMPTY;
+}
+
 // <temporary folder>/ordan-ui-<uid>/<root hash>-<user hash>, each level
-// 0700 and ours.
+// 0700 and ours; the session's folder is the account's own in the model
+// too (no other account's process adds a socket to it, renames or removes
+// it), and one there that is not is never joined.
 std::string MakeFolder() {
   const std::string kstrBase = plat::HostTempFolder() + "/ordan-ui-" + std::to_string(getuid());
+  const std::u16string kSid = plat::Identity::Process().Sid();
   char szLeaf[40];
   std::snprintf(szLeaf, sizeof(szLeaf), "%08llx-%08llx",
                 static_cast<unsigned long long>(SessionHash(plat::PlatformRoot::Get()) & 0xFFFFFFFFull),
-                static_cast<unsigned long long>(SessionHash(Utf8OfSid(plat::Identity::Process().Sid())) & 0xFFFFFFFFull));
+                static_cast<unsigned long long>(SessionHash(Utf8OfSid(kSid)) & 0xFFFFFFFFull));
   const std::string kstrLeaf = kstrBase + "/" + szLeaf;
+  const auto kOurs = [](const struct stat& krst) {
+    return S_ISDIR(krst.st_mode) && krst.st_uid == getuid() && (krst.st_mode & 077) == 0;
+  };
   for (int iTry = 0; iTry < kcJoinTries; ++iTry) {
-    bool fGone = false;
-    for (const std::string& krstr : {kstrBase, kstrLeaf}) {
-      mkdir(krstr.c_str(), 0700);
-      struct stat st {};
-      if (lstat(krstr.c_str(), &st) != 0) {
-        // A level went, empty, with another session's last process before
-        // the next step: all are made again.
-        if (errno != ENOENT) return std::string();
-        fGone = true;
-        break;
-      }
-      if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) return std::string();
-      if (auto pfn = g_pfnFolderMade.load()) pfn(krstr);
+    // A level went, empty, with another session's last process before the
+    // next step: all are made again.
+    mkdir(kstrBase.c_str(), 0700);
+    struct stat st {};
+    if (lstat(kstrBase.c_str(), &st) != 0) {
+      if (errno != ENOENT) return std::string();
+      continue;
     }
-    if (!fGone) return kstrLeaf;
+    if (!kOurs(st)) return std::string();
+    plat::PlatformSecurity::Write(plat::PlatformSecurity::ResolvedFileObjectName(kstrBase), SessionsFolderSecurity());
+    if (auto pfn = g_pfnFolderMade.load()) pfn(kstrBase);
+    if (lstat(kstrLeaf.c_str(), &st) != 0) {
+      if (errno != ENOENT) return std::string();
+      if (!MakeSessionFolder(kstrLeaf, kSid)) {
+        if (errno == ENOENT) continue;
+        return std::string();
+      }
+      if (lstat(kstrLeaf.c_str(), &st) != 0) {
+        if (errno != ENOENT) return std::string();
+        continue;
+      }
+    }
+    if (!kOurs(st) || !plat::IsAccountsOwnFolder(kstrLeaf, kSid)) return std::string();
+    if (auto pfn = g_pfnFolderMade.load()) pfn(kstrLeaf);
+    return kstrLeaf;
   }
   return std::string();
 }
@@ -240,7 +286,7 @@ void RemoveEndedSessions(const std::string& krstrBase) {
       }
       closedir(pDir);
     }
-    rmdir(kstrSession.c_str());
+    if (rmdir(kstrSession.c_str()) == 0) plat::AccountsOwnFolderRemoved(kstrSession);
   }
   closedir(pBase);
   rmdir(krstrBase.c_str());
@@ -293,6 +339,9 @@ void StartServing() {
 
 int ConnectTo(const std::string& krstrFolder, long lPid) {
   const std::string kstrPath = SocketOf(krstrFolder, lPid);
+  // A socket of this user's, nothing else laid under its name.
+  struct stat st {};
+  if (lstat(kstrPath.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != getuid()) return -1;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   // Bounded before the connect too: a peer that stopped serving (stopped
@@ -305,8 +354,10 @@ int ConnectTo(const std::string& krstrFolder, long lPid) {
     // Its folder goes with it when that was the last socket there (a joiner
     // makes it again), as the ended process's own exit would have done.
     if (errno == ECONNREFUSED && progargs::ProcessEnded(lPid) && unlink(kstrPath.c_str()) == 0 &&
-        rmdir(krstrFolder.c_str()) == 0)
+        rmdir(krstrFolder.c_str()) == 0) {
+      plat::AccountsOwnFolderRemoved(krstrFolder);
       rmdir(krstrFolder.substr(0, krstrFolder.rfind('/')).c_str());
+    }
     close(fd);
     return -1;
   }

@@ -33,7 +33,9 @@
 #include "GdiPaths.h"
 #include "GdiPens.h"
 #include "OwnerHold.h"
+#include "Identity.h"
 #include "PlatformHandles.h"
+#include "PlatformOwnFolders.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
@@ -738,10 +740,12 @@ std::string JsonQuoted(const std::string& krstr) {
 
 constexpr size_t kMaxMessageBytes = 64u << 20;
 // Folders in the host's temporary folder: a browser's profile and a page's
-// own. Each name carries the process id and the process holds the folder
-// while it uses it, so that the folders of a process that ended without
-// removing them (killed while it showed a page) go with the next page
-// another shows, and a live one's stay, whatever PID namespace it runs in.
+// own, each the account's alone (what the page shows may be the account's
+// own: its jobs, its device's answers). Each name carries the process id
+// and the process holds the folder while it uses it, so that the folders of
+// a process that ended without removing them (killed while it showed a
+// page) go with the next page another shows, and a live one's stay,
+// whatever PID namespace it runs in.
 constexpr char kszProfilePrefix[] = "ordan-browser-";
 constexpr char kszPagePrefix[] = "ordan-webpage-";
 
@@ -760,8 +764,10 @@ void RemoveFoldersOfEndedProcesses() {
       char* pEnd = nullptr;
       const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), &pEnd, 10);
       std::error_code oIgnored;
-      if (pEnd != nullptr && *pEnd == '-' && progargs::OwnerOfPathEnded(it->path().c_str(), klPid))
+      if (pEnd != nullptr && *pEnd == '-' && progargs::OwnerOfPathEnded(it->path().c_str(), klPid)) {
         std::filesystem::remove_all(it->path(), oIgnored);
+        plat::AccountsOwnFolderRemoved(it->path().string());
+      }
     }
   }
 }
@@ -799,7 +805,7 @@ class BrowserSession {
   bool Start(const char* pszBrowser) {
     RemoveFoldersOfEndedProcesses();
     std::string strFolder = FolderTemplate(kszProfilePrefix);
-    if (mkdtemp(strFolder.data()) == nullptr) return false;
+    if (!plat::MakeAccountsOwnFolder(strFolder, plat::Identity::Process().Sid())) return false;
     m_strProfile = strFolder;
     m_fdProfileHeld = progargs::HoldForOwner(m_strProfile.c_str());
     m_pidOwner = getpid();
@@ -881,6 +887,7 @@ class BrowserSession {
     if (!m_strProfile.empty()) {
       std::error_code oError;
       std::filesystem::remove_all(m_strProfile, oError);
+      plat::AccountsOwnFolderRemoved(m_strProfile);
       m_strProfile.clear();
     }
     if (m_fdProfileHeld >= 0) close(m_fdProfileHeld);
@@ -1108,7 +1115,7 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   if (pszBrowser == nullptr || krstrBytes.find("<script") == std::string::npos) return o;
   RemoveFoldersOfEndedProcesses();
   std::string strFolder = FolderTemplate(kszPagePrefix);
-  if (mkdtemp(strFolder.data()) == nullptr) return o;
+  if (!plat::MakeAccountsOwnFolder(strFolder, plat::Identity::Current().Sid())) return o;
   const int kfdHeld = progargs::HoldForOwner(strFolder.c_str());
   const std::filesystem::path kFolder(strFolder);
   const std::filesystem::path kPage = kFolder / "page.htm";
@@ -1128,6 +1135,7 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   }
   std::error_code oError;
   std::filesystem::remove_all(kFolder, oError);
+  plat::AccountsOwnFolderRemoved(strFolder);
   if (kfdHeld >= 0) close(kfdHeld);
   return o;
 }
@@ -1148,13 +1156,14 @@ std::string HeadlessDom(const std::string& krstrUrl) {
   std::string strDom;
   if (pszBrowser == nullptr || Session().Render(pszBrowser, krstrUrl, 0, 0, strDom, nullptr)) return strDom;
   std::string strFolder = FolderTemplate(kszPagePrefix);
-  if (mkdtemp(strFolder.data()) == nullptr) return strDom;
+  if (!plat::MakeAccountsOwnFolder(strFolder, plat::Identity::Current().Sid())) return strDom;
   const int kfdHeld = progargs::HoldForOwner(strFolder.c_str());
   std::vector<std::string> vArgs = CommonArguments(strFolder);
   vArgs.insert(vArgs.end(), {"--dump-dom", krstrUrl});
   RunBrowser(pszBrowser, vArgs, strFolder, &strDom);
   std::error_code oError;
   std::filesystem::remove_all(strFolder, oError);
+  plat::AccountsOwnFolderRemoved(strFolder);
   if (kfdHeld >= 0) close(kfdHeld);
   return strDom;
 }

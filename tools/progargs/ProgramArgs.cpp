@@ -557,20 +557,23 @@ void SetStepHookForTesting(void (*pfnBefore)(const char* pszPath)) { g_pfnBefore
 
 namespace {
 
-// Removes a folder set aside: what it holds, its mark last, then itself.
+// Removes a folder set aside: what it holds, its mark last (a mark that is
+// no file goes with the rest), then itself.
 void RemoveSetAside(const std::filesystem::path& krFolder, const char* pszMark) {
   std::error_code ec;
-  RemoveContents(krFolder, pszMark, ec);
+  const bool kfMark = std::filesystem::is_regular_file(std::filesystem::symlink_status(krFolder / pszMark, ec));
+  RemoveContents(krFolder, kfMark ? pszMark : "", ec);
   ec.clear();
   Step(krFolder / pszMark);
   std::filesystem::remove(krFolder / pszMark, ec);
   std::filesystem::remove(krFolder, ec);
 }
 
-// The folders beside the folder that runs killed on the way left: "NAME.old-PID"
-// set aside, "NAME.new-PID" made (or the old one, swapped there), of a
-// process that ended, holding the mark or nothing. A run holds the mark of
-// the folder beside until the folder is gone.
+// The folders beside the folder that runs killed on the way left:
+// "NAME.old-PID-XXXXXX" set aside, "NAME.new-PID-XXXXXX" made (or the old
+// one, swapped there; "-XXXXXX" is left out by older runs), of a process
+// that ended, holding the mark (in any form) or nothing. A run holds the
+// mark of the folder beside until the folder is gone.
 void RemoveLeftAsides(const std::filesystem::path& krFolder, const char* pszMark) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(krFolder.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
@@ -578,10 +581,15 @@ void RemoveLeftAsides(const std::filesystem::path& krFolder, const char* pszMark
     for (const char* pszBeside : {".old-", ".new-"}) {
       const std::string kstrPrefix = krFolder.filename().string() + pszBeside;
       if (kstrName.rfind(kstrPrefix, 0) != 0) continue;
-      if (!OfEndedWriter(it->path() / pszMark, kstrName.substr(kstrPrefix.size()))) continue;
+      std::string strPid = kstrName.substr(kstrPrefix.size());
+      if (const size_t kiDash = strPid.find('-'); kiDash != std::string::npos) {
+        if (strPid.size() - kiDash - 1 != 6) continue;
+        strPid.resize(kiDash);
+      }
+      if (!OfEndedWriter(it->path() / pszMark, strPid)) continue;
       std::error_code ecAside;
       if (!std::filesystem::is_directory(std::filesystem::symlink_status(it->path(), ecAside))) continue;
-      if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path() / pszMark, ecAside)) ||
+      if (std::filesystem::exists(std::filesystem::symlink_status(it->path() / pszMark, ecAside)) ||
           std::filesystem::is_empty(it->path(), ecAside))
         RemoveSetAside(it->path(), pszMark);
     }
@@ -637,11 +645,16 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   const std::filesystem::path kFolder(std::filesystem::absolute(krstrFolder)), kMark = kFolder / pszMark;
   const std::string kstrName = kFolder.filename().string();
   std::error_code ec;
+  rstrWhy.clear();
   const bool kfThere = std::filesystem::exists(std::filesystem::symlink_status(kFolder, ec));
-  if (kfThere && !std::filesystem::is_regular_file(std::filesystem::symlink_status(kMark, ec))) {
+  const std::filesystem::file_status koMark = std::filesystem::symlink_status(kMark, ec);
+  if (kfThere && !std::filesystem::exists(koMark)) {
     rstrWhy = "the output folder holds a \"" + kstrName + "\" of another";
     return false;
   }
+  // A mark in another form (a folder laid in its place) is still the name
+  // of a folder made here: said, and the folder made anew with a mark.
+  const bool kfNoMark = kfThere && !std::filesystem::is_regular_file(koMark);
   // A run holds its folder's mark for its life: the folder is one run's at
   // a time, and a second run says so, where it made the folder anew under
   // the first.
@@ -649,32 +662,26 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   // This process's own hold first: a run may make its folder anew again.
   LetGoOfMark(kMark.string());
   int fdOld = -1;
-  if (kfThere && (fdOld = progargs::HoldForOwner(kMark.c_str())) < 0) {
+  if (kfThere && !kfNoMark && (fdOld = progargs::HoldForOwner(kMark.c_str())) < 0) {
     rstrWhy = kstrInUse;
     return false;
   }
   RemoveLeftAsides(kFolder, pszMark);
-  // The new folder is made beside the name ("NAME.new-PID") with its mark,
-  // held from the first, and the two change names in one step; the old one
-  // is removed there. The name is never without a marked folder, a kill on
-  // the way leaves a folder beside it, which the next run clears, and
-  // programs still at work in the old folder go on in the new one and add
-  // nothing to the one being removed.
-  const std::filesystem::path kMade = kFolder.parent_path() / (kstrName + ".new-" + std::to_string(getpid()));
-  const std::filesystem::path kMadeMark = kMade / pszMark;
-  // One of this id is of a process that ended (ids are reused).
-  if (std::filesystem::exists(std::filesystem::symlink_status(kMade, ec))) {
-    const int kfdLeft = progargs::HoldForOwner(kMadeMark.c_str());
-    if (kfdLeft >= 0 || !std::filesystem::exists(std::filesystem::symlink_status(kMadeMark, ec)))
-      RemoveSetAside(kMade, pszMark);
-    if (kfdLeft >= 0) close(kfdLeft);
-  }
+  // The new folder is made beside the name ("NAME.new-PID-XXXXXX", a name
+  // made at random and never one there, 0700) with its mark, held from the
+  // first, and the two change names in one step; the old one is removed
+  // there. The name is never without a marked folder, a kill on the way
+  // leaves a folder beside it, which the next run clears, and programs
+  // still at work in the old folder go on in the new one and add nothing to
+  // the one being removed.
   const auto kSystemFault = [](std::error_code& rFault) { rFault.assign(errno != 0 ? errno : EIO, std::generic_category()); };
   std::error_code fault;
   int fdHeld = -1;
-  Step(kMade);
-  bool fBeside = std::filesystem::create_directory(kMade, fault);
-  if (!fBeside && !fault) fault = std::make_error_code(std::errc::file_exists);
+  std::string strMade = (kFolder.parent_path() / (kstrName + ".new-" + std::to_string(getpid()) + "-XXXXXX")).string();
+  Step(strMade);
+  bool fBeside = mkdtemp(strMade.data()) != nullptr;
+  if (!fBeside) kSystemFault(fault);
+  const std::filesystem::path kMade(strMade), kMadeMark = kMade / pszMark;
   Step(kMadeMark);
   if (fBeside && (!std::ofstream(kMadeMark).good() || (fdHeld = progargs::HoldForOwner(kMadeMark.c_str())) < 0)) {
     kSystemFault(fault);
@@ -700,8 +707,12 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
       // A file system that cannot swap them: the old folder is set aside and
       // the new one takes the name, unless a program at work in the old one
       // made it anew meanwhile.
-      const std::filesystem::path kOld = kFolder.parent_path() / (kstrName + ".old-" + std::to_string(getpid()));
-      if (::rename(kFolder.c_str(), kOld.c_str()) == 0) {
+      std::string strOld = (kFolder.parent_path() / (kstrName + ".old-" + std::to_string(getpid()) + "-XXXXXX")).string();
+      const bool kfOldName = mkdtemp(strOld.data()) != nullptr;
+      const std::filesystem::path kOld(strOld);
+      // The old folder takes the empty one's name, made for it.
+      if (kfOldName && ::rename(kFolder.c_str(), kOld.c_str()) != 0) rmdir(kOld.c_str());
+      else if (kfOldName) {
         oAside = kOld;
         fNamed = ::rename(kMade.c_str(), kFolder.c_str()) == 0;
       }
@@ -719,7 +730,12 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   bool fMade = fNamed;
   if (kfInPlace) {
     fault.clear();
-    if (oAside.empty()) std::swap(fdHeld, fdOld);
+    if (kfNoMark) {
+      // The mark in its other form goes; a file mark takes its place.
+      std::error_code ecMark;
+      std::filesystem::remove_all(kMark, ecMark);
+    }
+    if (oAside.empty() && !kfNoMark) std::swap(fdHeld, fdOld);
     else if (!std::ofstream(kMark).good() || (fdHeld = progargs::HoldForOwner(kMark.c_str())) < 0)
       kSystemFault(fault);
     fMade = fdHeld >= 0;
@@ -736,6 +752,9 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   }
   if (fMade && kfInPlace) fMade = RemoveContents(kFolder, pszMark, fault);
   if (!fMade) rstrWhy = "the platform " + kstrName + " cannot be made (" + std::strerror(fault.value()) + ")";
+  else if (kfNoMark)
+    rstrWhy = "the platform " + kstrName + "'s mark \"" + pszMark + "\" was not a file; the " + kstrName +
+              " is made anew";
   return fMade;
 }
 

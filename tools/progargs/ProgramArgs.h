@@ -72,10 +72,14 @@ std::string Quoted(const std::string& krstrUtf8, char cQuote);
 // folder holds a \"NAME\" of another" when it is there without the mark,
 // "the platform NAME is in use by another run" while another process holds
 // it, or "the platform NAME cannot be made (WHY)", WHY the system's reason.
-// The folder is made anew beside ("NAME.new-PID") with its mark and the two
-// change names in one step, the old one removed where it then lies: programs
-// still at work in it go on in the new one, and a kill on the way leaves the
-// name's folder marked and a folder beside it, which the next run clears.
+// A mark there in another form (a folder laid in its place) is no refusal:
+// the folder is made anew, rstrWhy saying "the platform NAME's mark
+// \"MARK\" was not a file; the NAME is made anew" (else empty on success).
+// The folder is made anew beside ("NAME.new-PID-XXXXXX", a name made at
+// random, 0700) with its mark and the two change names in one step, the old
+// one removed where it then lies: programs still at work in it go on in the
+// new one, and a kill on the way leaves the name's folder marked and a
+// folder beside it, which the next run clears.
 bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
 // Whether another live process holds the folder MakeOwnFolderAnew made
 // (rstrWhy then says so as MakeOwnFolderAnew would).

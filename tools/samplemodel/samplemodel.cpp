@@ -106,6 +106,7 @@
 #include "SimulatedOfficeDevice.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
+#include "SpoolerPorts.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 #include "WorkflowObjectWithReusableDataModel.h"
@@ -1035,13 +1036,13 @@ fs::path FreshJobFolder(const fs::path& krDir) {
   return krDir / "job.prn";
 }
 
-// A port file of the platform root, in its folder "C:\\Ports" (made here): a
-// copied or moved root prints into itself, never into the first one's.
+// A port file of the platform root, in its folder "C:\\Ports" (made here, by
+// the administrator, as a port folder): a copied or moved root prints into
+// itself, never into the first one's, and each job's file there is its
+// owner's alone.
 fs::path RootPortFile(const char* pszName) {
-  const fs::path kFolder = plat::ToHostPath(u"C:\\Ports");
-  std::error_code ec;
-  fs::create_directories(kFolder, ec);
-  return kFolder / pszName;
+  plat::MakePortFolder(u"C:\\Ports");
+  return plat::ToHostPath(u"C:\\Ports") / fs::path(pszName);
 }
 
 void EndProgramsOfRoot(const fs::path& krRoot);
@@ -1066,6 +1067,7 @@ const char* EnterFreshRoot(const fs::path& krOutput) {
   if (progargs::OwnFolderInUse(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
   if (fs::exists(oRoot / ".samplemodel", ec)) EndProgramsOfRoot(oRoot);
   if (!progargs::MakeOwnFolderAnew(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
+  if (!s_strWhy.empty()) std::fprintf(stderr, "samplemodel: %s\n", s_strWhy.c_str());
   plat::PlatformRoot::Set(oRoot.string());
   if (!g_fRunRoot.load()) {
     g_strRunRoot = oRoot.string();

@@ -599,6 +599,8 @@ struct AdminRoot {
   int Start(const fs::path& krRoot) {
     if (std::string strWhy; !progargs::MakeOwnFolderAnew(krRoot.string(), ".uisheet", strWhy))
       return Fail(strWhy.c_str());
+    else if (!strWhy.empty())
+      std::fprintf(stderr, "uisheet: %s\n", strWhy.c_str());
     plat::PlatformRoot::Set(krRoot.string());
     m_oUser.emplace(plat::Identity::Current());
     plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));

@@ -32,6 +32,7 @@
 #include "ScratchFolder.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
+#include "SpoolerPorts.h"
 #include "TestDisks.h"
 
 namespace {
@@ -447,6 +448,91 @@ TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheS
   {
     plat::Identity::ThreadScope asOther(kOther);
     EXPECT_FALSE(plat::ReadJobData(dwJob, &vData));
+  }
+}
+
+// A job delivered into a port's file carries what its owner printed (the
+// text, a PIN): the file opens to its owner, administrators and the system,
+// to no other user, in a port folder made as such and in a folder made past
+// the stand-ins (no descriptor of its own); another user who renames it
+// reads it no better. The next job on the port, another user's, replaces
+// it and is hers alone in turn.
+TEST_F(SpoolerPortOutputTest, AJobsPortFileOpensToItsOwnerAdministratorsAndTheSystemOnly) {
+  const plat::Identity kAlice = plat::Identity::Account(u"alice", false);
+  const plat::Identity kMallory = plat::Identity::Account(u"mallory", false);
+  const plat::Identity kAdministrator = plat::Identity::Account(u"port-admin", true);
+  ASSERT_TRUE(plat::MakePortFolder(u"C:\\Ports"));
+  const auto openAs = [](const plat::Identity& krWho, const std::u16string& krFile, std::string* pstrRead = nullptr) {
+    plat::Identity::ThreadScope scope(krWho);
+    HANDLE h = CreateFileW(krFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    char ach[256];
+    DWORD cb = 0;
+    if (pstrRead != nullptr && ReadFile(h, ach, sizeof ach, &cb, nullptr)) pstrRead->assign(ach, cb);
+    CloseHandle(h);
+    return DWORD(0);
+  };
+  const auto printAs = [](const plat::Identity& krWho, const std::string& krData) {
+    plat::Identity::ThreadScope scope(krWho);
+    HANDLE h = nullptr;
+    PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"Port printer"), &h, &use)) return false;
+    std::u16string doc = u"Report";
+    DOC_INFO_1W oDoc{doc.data(), nullptr, nullptr};
+    DWORD dw = 0;
+    const bool kfPrinted = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc)) != 0 &&
+                           WritePrinter(h, const_cast<char*>(krData.data()), DWORD(krData.size()), &dw) &&
+                           EndDocPrinter(h);
+    ClosePrinter(h);
+    return kfPrinted;
+  };
+  const std::string kstrAlices = "@PJL SET HOLDKEY=\"1234\"\n<job-password>4711</job-password>\nsalaries\n";
+  for (const char16_t* pszFolder : {u"C:\\Ports", u"C:\\out"}) {
+    const std::u16string kstrFolder(pszFolder), kstrPort = kstrFolder + u"\\office.prn";
+    SCOPED_TRACE(std::string(kstrPort.begin(), kstrPort.end()));
+    AddPrinter(kstrPort);
+    ASSERT_TRUE(printAs(kAlice, kstrAlices));
+    std::string strRead;
+    EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), openAs(kMallory, kstrPort, &strRead));
+    EXPECT_EQ("", strRead) << "another user read the job";
+    for (const plat::Identity& krReader : {kAlice, kAdministrator, plat::Identity::LocalSystem()}) {
+      strRead.clear();
+      EXPECT_EQ(0u, openAs(krReader, kstrPort, &strRead));
+      EXPECT_EQ(kstrAlices, strRead);
+    }
+    // Moved by her, it is still alice's.
+    const std::u16string kstrMoved = kstrFolder + u"\\mine.prn";
+    strRead.clear();
+    {
+      plat::Identity::ThreadScope asMallory(kMallory);
+      if (MoveFileW(kstrPort.c_str(), kstrMoved.c_str())) {
+        EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), openAs(kMallory, kstrMoved, &strRead));
+        MoveFileW(kstrMoved.c_str(), kstrPort.c_str());
+      }
+    }
+    EXPECT_EQ("", strRead) << "another user read the job she moved";
+    // Her own job on the printer replaces alice's, and is hers.
+    ASSERT_TRUE(printAs(kMallory, "mallory's\n"));
+    EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), openAs(kAlice, kstrPort));
+    strRead.clear();
+    EXPECT_EQ(0u, openAs(kMallory, kstrPort, &strRead));
+    EXPECT_EQ("mallory's\n", strRead);
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+  }
+  // The port folder is listed and added to by Users; what the system and
+  // administrators hold there, they do not replace.
+  {
+    plat::Identity::ThreadScope asMallory(kMallory);
+    const std::u16string kstrSystems = u"C:\\Ports\\system.prn";
+    {
+      plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+      HANDLE h = CreateFileW(kstrSystems.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+      ASSERT_NE(h, INVALID_HANDLE_VALUE);
+      CloseHandle(h);
+    }
+    EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), openAs(kMallory, kstrSystems));
   }
 }
 

@@ -14,7 +14,10 @@
 #include <vector>
 #include <thread>
 
+#include "Identity.h"
+#include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
 #include "PlatformThreads.h"
@@ -171,6 +174,47 @@ TEST(UiSessionWindowsTest, AProcessJoinsItsSessionWhileAnotherRemovesItsEmptyFol
     EXPECT_EQ(RunPeer("JoinsWhileAnotherCleansUp", {{"TMPDIR", koTemporary.Path().c_str()}, {"ORDAN_TEST_SESSION_CLEAN", pszClean}}), 0u);
     EXPECT_FALSE(std::filesystem::exists(koTemporary.Path() + "/ordan-ui-" + std::to_string(getuid())));
   }
+}
+
+// The session's folders, whose names another account can work out, are the
+// account's own: mallory, another plain user, lays no socket of hers there
+// (through which the account's lookups would reach her windows), adds no
+// file or session folder, removes no socket and renames neither folder,
+// through the file calls by their Z: names.
+TEST(UiSessionWindowsTest, AnotherAccountLaysNothingInTheSessionsFoldersNorMovesThem) {
+  const std::string kstrFolder = plat::SessionWindowFolder();
+  ASSERT_FALSE(kstrFolder.empty());
+  const std::string kstrBase = kstrFolder.substr(0, kstrFolder.rfind('/'));
+  const ordantest::ScratchFolder koHers("session-hers");
+  ASSERT_TRUE(koHers.Made());
+  const std::string kstrHers = koHers.Path() + "/424242.sock";
+  const int kfdHers = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(kfdHers, 0);
+  ASSERT_EQ(plat::BindUnixSocket(kfdHers, kstrHers), 0);
+  const std::u16string kFolder = plat::ToWindowsPath(kstrFolder), kBase = plat::ToWindowsPath(kstrBase);
+  const std::string kstrOwn = kstrFolder + "/" + std::to_string(getpid()) + ".sock";
+  {
+    plat::Identity::ThreadScope asMallory(plat::Identity::Account(u"mallory", false));
+    EXPECT_FALSE(MoveFileW(plat::ToWindowsPath(kstrHers).c_str(), (kFolder + u"\\424242.sock").c_str()))
+        << "she laid her socket in the session's folder";
+    HANDLE h = CreateFileW((kFolder + u"\\hers").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "she added a file";
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    EXPECT_FALSE(CreateDirectoryW((kBase + u"\\00000000-00000000").c_str(), nullptr)) << "she made a session folder";
+    EXPECT_FALSE(DeleteFileW(plat::ToWindowsPath(kstrOwn).c_str())) << "she removed the process's socket";
+    EXPECT_FALSE(MoveFileW(kFolder.c_str(), (kFolder + u"-moved").c_str())) << "she renamed the session's folder";
+    EXPECT_FALSE(MoveFileW(kBase.c_str(), (kBase + u"-moved").c_str())) << "she renamed the account's folder";
+  }
+  struct stat st {};
+  EXPECT_EQ(lstat(kstrOwn.c_str(), &st), 0);
+  EXPECT_NE(lstat((kstrFolder + "/424242.sock").c_str(), &st), 0);
+  rmdir((kstrFolder + "/hers").c_str());
+  rmdir((kstrBase + "/00000000-00000000").c_str());
+  unlink((kstrFolder + "/424242.sock").c_str());
+  rename((kstrFolder + "-moved").c_str(), kstrFolder.c_str());
+  rename((kstrBase + "-moved").c_str(), kstrBase.c_str());
+  unlink((kstrFolder + "/hers").c_str());
+  close(kfdHers);
 }
 
 // A peer of the session that stopped serving (stopped from its terminal)

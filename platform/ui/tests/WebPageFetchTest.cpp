@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FreshPlatformRoot.h"
 #include "Identity.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformPath.h"
 #include "PlatformSecurity.h"
 #include "ScratchFolder.h"
 #include "WebPageContent.h"
@@ -52,6 +55,81 @@ TEST(WebPageFetchTest, APageFileIsReadWithTheCallersRights) {
     EXPECT_EQ(c.fetched, plat::webpage::Fetch(c.address, bytes));
     EXPECT_EQ(c.fetched ? std::string("<html><body>Ready</body></html>") : std::string(), bytes);
   }
+  oRoot.Leave();
+}
+
+// The folder a page is run in while alice's process shows it (outside the
+// root, in the temporary folder) is hers alone: mallory, another plain user
+// of the root, neither reads, renames nor deletes what it holds, nor adds
+// to it, by its Z: name. Shown by a browser that holds the page until the
+// test lets it go; the folder goes with the page.
+TEST(WebPageFetchTest, ALivePagesFolderIsItsAccountsAlone) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("webpagefolder", u"web-admin", true));
+  const ordantest::ScratchFolder koScratch("webpage-held");
+  ASSERT_TRUE(koScratch.Made());
+  const std::string kstrTold = koScratch.Path() + "/told", kstrGo = koScratch.Path() + "/go";
+  ASSERT_EQ(0, mkfifo(kstrTold.c_str(), 0600));
+  ASSERT_EQ(0, mkfifo(kstrGo.c_str(), 0600));
+  const std::string kstrBrowser = koScratch.Path() + "/browser";
+  // A session start is refused at once: the page runs in a start of its own.
+  std::ofstream(kstrBrowser) << "#!/bin/sh\n"
+                                "for a in \"$@\"; do [ \"$a\" = --remote-debugging-pipe ] && exit 1; done\n"
+                                "printf %s \"alice's page\" > \"$TMPDIR/live.htm\"\n"
+                                "echo \"$TMPDIR\" > " + kstrTold + "\n"
+                                "read x < " + kstrGo + "\n"
+                                "echo '<html><body>shown</body></html>'\n";
+  ASSERT_EQ(0, chmod(kstrBrowser.c_str(), 0700));
+  const char* pszOld = getenv("ORDAN_HEADLESS_BROWSER");
+  const std::string kstrOld = pszOld != nullptr ? pszOld : "";
+  setenv("ORDAN_HEADLESS_BROWSER", kstrBrowser.c_str(), 1);
+  const plat::Identity kAlice = plat::Identity::Account(u"alice", false);
+  const plat::Identity kMallory = plat::Identity::Account(u"mallory", false);
+  std::string strDom;
+  std::thread oShown([&] {
+    plat::Identity::ThreadScope asAlice(kAlice);
+    strDom = plat::webpage::HeadlessDom("file:///nowhere.htm");
+  });
+  std::string strFolder;
+  {
+    std::ifstream in(kstrTold);
+    std::getline(in, strFolder);
+  }
+  const std::u16string kFolder = plat::ToWindowsPath(strFolder), kLive = kFolder + u"\\live.htm";
+  const auto readAs = [&](const plat::Identity& krWho) {
+    plat::Identity::ThreadScope scope(krWho);
+    HANDLE h = CreateFileW(kLive.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string("refused");
+    char ach[64];
+    DWORD cb = 0;
+    if (!ReadFile(h, ach, sizeof ach, &cb, nullptr)) cb = 0;
+    CloseHandle(h);
+    return std::string(ach, cb);
+  };
+  EXPECT_NE(strFolder.find("/ordan-webpage-"), std::string::npos) << strFolder;
+  EXPECT_EQ("refused", readAs(kMallory));
+  {
+    plat::Identity::ThreadScope asMallory(kMallory);
+    EXPECT_FALSE(MoveFileW(kFolder.c_str(), (kFolder + u"-moved").c_str())) << "she renamed the folder";
+    EXPECT_FALSE(DeleteFileW(kLive.c_str())) << "she deleted a file in it";
+    HANDLE h = CreateFileW((kFolder + u"\\hers.htm").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "she added a file to it";
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    EXPECT_FALSE(CreateDirectoryW((kFolder + u"\\hers").c_str(), nullptr)) << "she added a folder to it";
+  }
+  EXPECT_EQ("alice's page", readAs(kAlice));
+  struct stat st {};
+  EXPECT_EQ(0, lstat(strFolder.c_str(), &st));
+  EXPECT_EQ(0u, st.st_mode & 077);
+  {
+    std::ofstream(kstrGo) << "go\n";
+  }
+  oShown.join();
+  EXPECT_NE(strDom.find("shown"), std::string::npos) << strDom;
+  std::error_code ec;
+  EXPECT_FALSE(std::filesystem::exists(strFolder, ec));
+  if (kstrOld.empty()) unsetenv("ORDAN_HEADLESS_BROWSER");
+  else setenv("ORDAN_HEADLESS_BROWSER", kstrOld.c_str(), 1);
   oRoot.Leave();
 }
 

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -863,6 +864,78 @@ TEST(ProgramArgsUnitTest, AFolderIsOneRunsAtATime) {
   EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
   EXPECT_FALSE(fs::exists(kstrRoot + "/first"));
   progargs::ReleaseOwnFolder(kstrRoot, ".mark");
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// A file's text, empty when it cannot be read.
+std::string ReadText(const std::string& krstrPath) {
+  std::ifstream in(krstrPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A folder's mark that another account replaced (a folder laid in its
+// place, or a link) is said, and the folder made anew with a file mark:
+// the next run is not refused for good. What a link led to stays.
+TEST(ProgramArgsUnitTest, AMarkThatIsNotAFileIsSaidAndTheFolderMadeAnew) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-mark-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrRoot = strTemplate + "/root", kstrMark = kstrRoot + "/.mark";
+  const std::string kstrElsewhere = strTemplate + "/elsewhere";
+  fs::create_directories(kstrElsewhere);
+  std::ofstream(kstrElsewhere + "/keep") << "kept";
+  for (const char* pszLaid : {"folder", "link"}) {
+    SCOPED_TRACE(pszLaid);
+    std::string strWhy;
+    ASSERT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+    EXPECT_EQ("", strWhy);
+    std::ofstream(kstrRoot + "/state") << "the run's";
+    progargs::ReleaseOwnFolder(kstrRoot, ".mark");
+    fs::remove(kstrMark);
+    if (std::string(pszLaid) == "folder") {
+      fs::create_directories(kstrMark + "/inside");
+    } else {
+      fs::create_directory_symlink(kstrElsewhere, kstrMark);
+    }
+    EXPECT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+    EXPECT_EQ("the platform root's mark \".mark\" was not a file; the root is made anew", strWhy);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kstrMark)));
+    EXPECT_FALSE(fs::exists(kstrRoot + "/state"));
+    EXPECT_EQ(ReadText(kstrElsewhere + "/keep"), "kept");
+    // Nothing set aside stays beside it.
+    std::vector<std::string> vBeside;
+    for (const auto& kr : fs::directory_iterator(strTemplate)) vBeside.push_back(kr.path().filename().string());
+    std::sort(vBeside.begin(), vBeside.end());
+    EXPECT_EQ(vBeside, (std::vector<std::string>{"elsewhere", "root"}));
+    progargs::ReleaseOwnFolder(kstrRoot, ".mark");
+  }
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
+// The folder made beside the name takes a name made at random, never one
+// there: a link laid at the name a run would have taken ("root.new-PID")
+// leads the run nowhere (the folder it leads to keeps what it holds), and
+// the folder made is the user's alone (0700).
+TEST(ProgramArgsUnitTest, TheFolderMadeBesideIsNeverOneLaidThere) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-beside-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrRoot = strTemplate + "/root", kstrVictim = strTemplate + "/documents";
+  fs::create_directories(kstrVictim);
+  std::ofstream(kstrVictim + "/letter") << "dear";
+  fs::create_directory_symlink(kstrVictim, kstrRoot + ".new-" + std::to_string(getpid()));
+  std::string strWhy;
+  for (int iRun = 0; iRun < 2; ++iRun) {
+    SCOPED_TRACE(iRun);
+    ASSERT_TRUE(progargs::MakeOwnFolderAnew(kstrRoot, ".mark", strWhy)) << strWhy;
+    progargs::ReleaseOwnFolder(kstrRoot, ".mark");
+    EXPECT_EQ(ReadText(kstrVictim + "/letter"), "dear");
+    EXPECT_FALSE(fs::exists(kstrVictim + "/.mark"));
+    struct stat st {};
+    ASSERT_EQ(0, lstat(kstrRoot.c_str(), &st));
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(0u, st.st_mode & 077);
+  }
   std::error_code ec;
   fs::remove_all(strTemplate, ec);
 }

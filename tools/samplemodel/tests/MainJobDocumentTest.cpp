@@ -1565,6 +1565,52 @@ TEST_F(MainJobDocumentTest, APlainUserWritesNothingOfTheRootsOwnState) {
   fs::remove_all(kCopy, ec);
 }
 
+// A secure job alice prints with her PIN lands in the port's file of the
+// root: mallory, another plain user of the same root, opens it for nothing;
+// alice and an administrator read the job and its PIN there.
+TEST_F(MainJobDocumentTest, AnotherAccountReadsNoSecureJobFromThePortsFile) {
+  const fs::path kCopy = CopiedRoot("port-file-root");
+  const fs::path kPort = kCopy / "drive_c" / "Ports" / "document.prn";
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
+  setenv("ORDAN_ACCOUNT", "alice", 1);
+  setenv("ORDAN_ADMINISTRATOR", "0", 1);
+  unsetenv("LD_LIBRARY_PATH");
+  std::error_code ec;
+  fs::remove(kPort, ec);
+  const Outcome koRun = Execute((ProgramFolder() / "printjob").string(),
+                                {"--setting", "override-secure-print-pin-and-set-job-type.helper=1234", kszPrinter,
+                                 kstrText},
+                                Folder());
+  unsetenv("ORDAN_ACCOUNT");
+  unsetenv("ORDAN_ADMINISTRATOR");
+  unsetenv("ORDAN_PLATFORM_ROOT");
+  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  const std::string kstrJob = ReadAll(kPort);
+  ASSERT_NE(kstrJob.find("<job-password "), std::string::npos);
+  const char* pszOldRoot = getenv("ORDAN_PLATFORM_ROOT");
+  const std::string kstrOldRoot = pszOldRoot != nullptr ? pszOldRoot : "";
+  plat::PlatformRoot::Set(kCopy.string());
+  const std::u16string kName = plat::ToWindowsPath(kPort.string());
+  const auto read = [&](const plat::Identity& krWho) {
+    plat::Identity::ThreadScope scope(krWho);
+    HANDLE h = CreateFileW(kName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string("refused");
+    std::string str(kstrJob.size(), '\0');
+    DWORD cb = 0;
+    if (!ReadFile(h, str.data(), DWORD(str.size()), &cb, nullptr)) cb = 0;
+    CloseHandle(h);
+    str.resize(cb);
+    return str;
+  };
+  EXPECT_EQ("refused", read(plat::Identity::Account(u"mallory", false)));
+  EXPECT_EQ(kstrJob, read(plat::Identity::Account(u"alice", false)));
+  EXPECT_EQ(kstrJob, read(plat::Identity::Account(u"port-admin", true)));
+  if (kstrOldRoot.empty()) unsetenv("ORDAN_PLATFORM_ROOT");
+  else plat::PlatformRoot::Set(kstrOldRoot);
+  fs::remove_all(kCopy, ec);
+}
+
 // printjob run by a plain user writes its job nowhere in the root's own
 // state: neither over the root's device record, which every account's
 // processes follow to the device, nor over the font memo or beside the
