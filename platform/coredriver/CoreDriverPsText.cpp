@@ -1,6 +1,5 @@
 #include "CoreDriverPsText.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -11,6 +10,8 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+
+#include "GdiFonts.h"
 
 namespace coreps {
 
@@ -79,33 +80,6 @@ const char* InstalledName(const std::string& krstrFont) {
   return nullptr;
 }
 
-// The file of the installed font of that PostScript name, a Type 1 file
-// first (the form whose glyph names an interpreter reads); empty when none.
-std::string InstalledFile(const char* pszName) {
-  std::string strFile, strAny;
-  FcPattern* pPattern = FcPatternCreate();
-  FcObjectSet* pObjects = FcObjectSetBuild(FC_FILE, FC_FONTFORMAT, nullptr);
-  if (pPattern != nullptr && pObjects != nullptr &&
-      FcPatternAddString(pPattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(pszName))) {
-    if (FcFontSet* pSet = FcFontList(nullptr, pPattern, pObjects)) {
-      for (int i = 0; i < pSet->nfont && strFile.empty(); ++i) {
-        FcChar8* pchFile = nullptr;
-        FcChar8* pchFormat = nullptr;
-        if (FcPatternGetString(pSet->fonts[i], FC_FILE, 0, &pchFile) != FcResultMatch) continue;
-        if (FcPatternGetString(pSet->fonts[i], FC_FONTFORMAT, 0, &pchFormat) == FcResultMatch &&
-            std::strcmp(reinterpret_cast<const char*>(pchFormat), "Type 1") == 0)
-          strFile = reinterpret_cast<const char*>(pchFile);
-        else if (strAny.empty())
-          strAny = reinterpret_cast<const char*>(pchFile);
-      }
-      FcFontSetDestroy(pSet);
-    }
-  }
-  if (pObjects != nullptr) FcObjectSetDestroy(pObjects);
-  if (pPattern != nullptr) FcPatternDestroy(pPattern);
-  return strFile.empty() ? strAny : strFile;
-}
-
 // A control character keeps its advance and shows nothing.
 constexpr bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
 
@@ -167,7 +141,7 @@ class PrinterFonts {
     if (rFont.fFaceSought) return rFont.pFace;
     rFont.fFaceSought = true;
     const char* kpszName = InstalledName(rFont.strFont);
-    const std::string kstrFile = kpszName == nullptr ? std::string() : InstalledFile(kpszName);
+    const std::string kstrFile = kpszName == nullptr ? std::string() : plat::FindPostScriptFontFile(kpszName);
     if (!kstrFile.empty() && (m_pLibrary != nullptr || FT_Init_FreeType(&m_pLibrary) == 0) &&
         FT_New_Face(m_pLibrary, kstrFile.c_str(), 0, &rFont.pFace) != 0)
       rFont.pFace = nullptr;

@@ -1,6 +1,7 @@
 #include "GdiFontFaces.h"
 
-#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,11 +9,15 @@
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <string_view>
+#include <filesystem>
 #include <map>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <mutex>
@@ -23,6 +28,13 @@
 #include "PlatformRoot.h"
 
 namespace {
+
+// FreeType's answer, memory that ran short thrown: a glyph it had no memory
+// for is not a glyph the font lacks.
+FT_Error MemoryChecked(FT_Error error) {
+  if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+  return error;
+}
 
 struct LoadedFace {
   FT_Face face = nullptr;
@@ -47,7 +59,7 @@ struct LoadedFace {
       return it->second.first;
     }
     rAdvance = 0;
-    const bool kfOk = FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &rAdvance) == 0;
+    const bool kfOk = MemoryChecked(FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &rAdvance)) == 0;
     if (mapAdvances.size() < kcKeptAdvances) mapAdvances.emplace(c, std::make_pair(kfOk, rAdvance));
     return kfOk;
   }
@@ -125,14 +137,113 @@ std::u16string Utf8ToU16(const char* psz) {
   return s;
 }
 
+// The font folders of the packages the set-up installs (scripts/setup-deps.sh):
+// every process of a root draws with these, whatever else the machine holds.
+constexpr const char* kapszSetUpFontFolders[] = {
+    "/usr/share/fonts/truetype/dejavu",       // fonts-dejavu-core, fonts-dejavu-extra
+    "/usr/share/fonts/truetype/liberation2",  // fonts-liberation2
+    "/usr/share/fonts/opentype/urw-base35",   // fonts-urw-base35
+    "/usr/share/fonts/type1/urw-base35"};
+
+// The faces do not follow the process's locale: the matches are the root's,
+// for every account.
+constexpr const char kszMatchLanguage[] = "en";
+
+// Whether two family names are one, as fontconfig compares them: blanks and
+// case aside.
+bool SameFamily(const char* psz, const std::string& krs) {
+  const auto kFolded = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  size_t i = 0;
+  for (;; ++psz, ++i) {
+    while (*psz == ' ') ++psz;
+    while (i < krs.size() && krs[i] == ' ') ++i;
+    if (*psz == 0 || i == krs.size()) return *psz == 0 && i == krs.size();
+    if (kFolded(*psz) != kFolded(krs[i])) return false;
+  }
+}
+
+// The face of a family no font holds: the dialogs'.
+constexpr const char kszFallbackFamily[] = "DejaVu Sans";
+
+using HeldConfig = std::unique_ptr<FcConfig, void (*)(FcConfig*)>;
+
+// Whether a file begins as a font file does: TrueType, OpenType, a
+// collection of either, WOFF, Type 1 (as text or in segments). Read without
+// a library: FreeType short of memory calls a font a file of no format.
+bool BeginsAsFont(const std::string& krstrFile) {
+  unsigned char ab[16] = {};
+  const int kfd = open(krstrFile.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t kcb = kfd >= 0 ? read(kfd, ab, sizeof ab) : -1;
+  if (kfd >= 0) close(kfd);
+  if (kcb < 4) return false;
+  const std::string_view ksv(reinterpret_cast<const char*>(ab), static_cast<size_t>(kcb));
+  for (const std::string_view ksvMagic : {std::string_view("\0\1\0\0", 4), std::string_view("OTTO"), std::string_view("true"),
+                                          std::string_view("typ1"), std::string_view("ttcf"), std::string_view("wOFF"),
+                                          std::string_view("wOF2"), std::string_view("%!PS-AdobeFont"),
+                                          std::string_view("%!FontType1"), std::string_view("\x80\x01", 2)})
+    if (ksv.substr(0, ksvMagic.size()) == ksvMagic) return true;
+  return false;
+}
+
+// A configuration of the fonts of a folder (and of those below it), file by
+// file: no cache is read or written, and fontconfig says nothing. None when
+// the folder holds no font. fontconfig answers a font it had no memory for
+// as a file that is no font: a font file of the set-up it did not take is
+// memory that ran short (false); one of the root's folder, which may be
+// damaged, makes the fonts doubtful (rfDoubtful).
+bool ReadFontFolder(const std::string& krstrFolder, bool fRoots, HeldConfig& rpConfig,
+                    std::vector<std::string>& rvFolders, bool& rfDoubtful) {
+  std::vector<std::string> vFiles;
+  std::error_code ec;
+  rvFolders.push_back(krstrFolder);
+  if (fRoots) {
+    for (std::filesystem::recursive_directory_iterator it(krstrFolder, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_directory(ec)) rvFolders.push_back(it->path().string());
+      else if (it->is_regular_file(ec)) vFiles.push_back(it->path().string());
+    }
+  } else {
+    for (std::filesystem::directory_iterator it(krstrFolder, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec)) vFiles.push_back(it->path().string());
+  }
+  std::sort(vFiles.begin(), vFiles.end());
+  for (const std::string& krstrFile : vFiles) {
+    if (rpConfig == nullptr) {
+      rpConfig.reset(FcConfigCreate());
+      if (rpConfig == nullptr) return false;
+      FcConfigSetSysRoot(rpConfig.get(), nullptr);  // FONTCONFIG_SYSROOT is the process's, not the root's
+      FcConfigSetRescanInterval(rpConfig.get(), 0);   // never a configuration read anew
+    }
+    if (FcConfigAppFontAddFile(rpConfig.get(), reinterpret_cast<const FcChar8*>(krstrFile.c_str())) ||
+        !BeginsAsFont(krstrFile))
+      continue;
+    if (!fRoots) return false;
+    rfDoubtful = true;
+  }
+  return true;
+}
+
+FcFontSet* FontsOf(FcConfig* pConfig) {
+  FcFontSet* pSet = pConfig != nullptr ? FcConfigGetFonts(pConfig, FcSetApplication) : nullptr;
+  return pSet != nullptr && pSet->nfont > 0 ? pSet : nullptr;
+}
+
 }  // namespace
 
 struct GdiFontFaces::Impl {
   std::mutex mutex;
   FT_Library library = nullptr;
   bool fInitialised = false;
-  bool fFontconfigTried = false;
-  bool fFontconfig = false;
+  // fontconfig of the root's own configuration, once started: the set-up's
+  // fonts, and those of the root's font folder apart (null when it has
+  // none). fNoFonts once it found none to start with; a start that ran out
+  // of memory is tried again at the next match.
+  bool fStarted = false;
+  FcConfig* pConfig = nullptr;
+  FcConfig* pRootConfig = nullptr;
+  bool fNoFonts = false;
+  bool fEnded = false;
+  bool fKeepMatches = false;
+  std::string strRootFonts;
   // (face name, weight, italic) -> face; a null face once a match failed.
   std::map<std::tuple<std::string, int, bool>, LoadedFace*> mapMatches;
   std::map<std::pair<std::string, int>, std::unique_ptr<LoadedFace>> mapFiles;
@@ -155,6 +266,8 @@ struct GdiFontFaces::Impl {
       fInitialised = true;
       if (FT_Init_FreeType(&library) != 0) library = nullptr;
       if (library != nullptr) {
+        const std::string kstrRoot = plat::PlatformRoot::Get();
+        strRootFonts = kstrRoot.empty() ? std::string() : kstrRoot + "/fonts";
         // Every account's processes trust the memo: it is the root's own
         // state, which no file call reaches, not a file of its font folder.
         const std::string kstrFolder = plat::PlatformRoot::Folder("gdi");
@@ -166,75 +279,87 @@ struct GdiFontFaces::Impl {
     return library != nullptr;
   }
 
-  // What fontconfig takes from the process and may match differently by.
-  static std::vector<std::string> MemoTexts() {
-    std::vector<std::string> v{"fontconfig " + std::to_string(FcGetVersion())};
-    for (const char* pszName : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME", "XDG_CONFIG_HOME",
-                                "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CURRENT_DESKTOP", "FC_LANG", "LC_ALL",
-                                "LC_CTYPE", "LANG"}) {
-      const char* pszValue = std::getenv(pszName);
-      v.push_back(pszValue ? std::string(pszName) + "=" + pszValue : std::string(pszName));
-    }
-    // Its rules may name the program: by the file name of its executable.
-    char szExe[4096];
-    const ssize_t kcch = readlink("/proc/self/exe", szExe, sizeof szExe - 1);
-    const std::string kstrExe = kcch > 0 ? std::string(szExe, static_cast<size_t>(kcch)) : std::string();
-    v.push_back("exe " + kstrExe.substr(kstrExe.find_last_of('/') + 1));
-    v.push_back(std::string("program ") + program_invocation_short_name);
+  // What the matches depend on besides the folders' state: fontconfig's
+  // version and the configuration given it, which is the root's alone.
+  std::vector<std::string> MemoTexts() const {
+    std::vector<std::string> v{"fontconfig " + std::to_string(FcGetVersion()), "language " + std::string(kszMatchLanguage)};
+    for (const char* pszFolder : kapszSetUpFontFolders) v.push_back(std::string("fonts ") + pszFolder);
+    v.push_back("root fonts " + strRootFonts);
     return v;
   }
 
-  bool InitialiseFontconfig() {
-    if (!fFontconfigTried) {
-      fFontconfigTried = true;
-      fFontconfig = FcInit();
-      // fontconfig's configuration lives until the process ends; give it back then.
-      if (fFontconfig) std::atexit([] { FcFini(); });
+  // Starts fontconfig on the root's configuration; false when it cannot
+  // (rfOutOfMemory: because memory ran short). Never the system's or a
+  // user's configuration, and no cache: a process short of memory writes
+  // none that the next ones would read fewer fonts from.
+  bool InitialiseFontconfig(bool& rfOutOfMemory) {
+    rfOutOfMemory = false;
+    if (fStarted) return true;
+    if (fNoFonts || fEnded || !Initialise()) return false;
+    try {
+      rfOutOfMemory = !StartFontconfig();
+    } catch (const std::bad_alloc&) {
+      rfOutOfMemory = true;
     }
-    return fFontconfig;
+    if (rfOutOfMemory) return false;
+    fNoFonts = !fStarted;
+    if (fNoFonts) return false;
+    static std::once_flag s_once;
+    // fontconfig's state lives until the process ends; give it back then.
+    std::call_once(s_once, [] {
+      std::atexit([] {
+        Impl& r = *GdiFontFaces::Get().m_pImpl;
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.fEnded = true;
+        r.fStarted = false;
+        for (FcConfig** pp : {&r.pConfig, &r.pRootConfig}) {
+          if (*pp != nullptr) FcConfigDestroy(*pp);
+          *pp = nullptr;
+        }
+        FcFini();
+      });
+    });
+    return true;
   }
 
-  // The files and folders whose change may change a match: the configuration
-  // read and the folders it was read from, the places a user's own
-  // configuration goes when made, and the font folders.
-  const std::vector<std::string>& ConfigPaths() {
-    if (!vConfigPaths.empty()) return vConfigPaths;
-    FcConfig* pConfig = FcConfigGetCurrent();
-    const auto kAdd = [this](FcStrList* pList, bool fParents) {
-      if (pList == nullptr) return;
-      for (FcChar8* psz = FcStrListNext(pList); psz != nullptr; psz = FcStrListNext(pList)) {
-        const std::string kstr(reinterpret_cast<const char*>(psz));
-        vConfigPaths.push_back(kstr);
-        const size_t kSlash = kstr.find_last_of('/');
-        if (fParents && kSlash != std::string::npos && kSlash > 0) vConfigPaths.push_back(kstr.substr(0, kSlash));
-      }
-      FcStrListDone(pList);
-    };
-    kAdd(FcConfigGetConfigFiles(pConfig), true);
-    kAdd(FcConfigGetConfigDirs(pConfig), false);
-    kAdd(FcConfigGetFontDirs(pConfig), false);
-    const char* pszHome = std::getenv("HOME");
-    const char* pszConfigHome = std::getenv("XDG_CONFIG_HOME");
-    const std::string kstrHome = pszHome ? pszHome : "";
-    const std::string kstrConfigHome =
-        pszConfigHome && *pszConfigHome ? std::string(pszConfigHome) : kstrHome.empty() ? "" : kstrHome + "/.config";
-    if (!kstrConfigHome.empty())
-      for (const char* psz : {"/fontconfig", "/fontconfig/fonts.conf", "/fontconfig/conf.d"})
-        vConfigPaths.push_back(kstrConfigHome + psz);
-    if (!kstrHome.empty())
-      for (const char* psz : {"/.fonts.conf", "/.fonts.conf.d"}) vConfigPaths.push_back(kstrHome + psz);
-    return vConfigPaths;
+  // False when memory ran short; fStarted when fonts were found.
+  bool StartFontconfig() {
+    HeldConfig pSetUp(nullptr, FcConfigDestroy), pRoot(nullptr, FcConfigDestroy);
+    std::vector<std::string> vFolders;
+    bool fDoubtful = false;
+    for (const char* pszFolder : kapszSetUpFontFolders)
+      if (!ReadFontFolder(pszFolder, false, pSetUp, vFolders, fDoubtful)) return false;
+    if (!strRootFonts.empty() && !ReadFontFolder(strRootFonts, true, pRoot, vFolders, fDoubtful)) return false;
+    if (FontsOf(pRoot.get()) == nullptr) pRoot.reset();
+    if (FontsOf(pSetUp.get()) == nullptr && pRoot == nullptr) return true;
+    // What a stray call of the process for the current configuration finds.
+    if (pSetUp != nullptr && !FcConfigSetCurrent(pSetUp.get())) return false;
+    // Matches made among doubtful fonts are this process's alone: the next
+    // one reads the fonts again.
+    fKeepMatches = !fDoubtful;
+    vConfigPaths = std::move(vFolders);
+    pConfig = pSetUp.release();
+    pRootConfig = pRoot.release();
+    fStarted = true;
+    return true;
   }
 
   LoadedFace* Open(const std::string& krsFile, int iIndex) {
-    auto& rp = mapFiles[{krsFile, iIndex}];
-    if (rp) return rp->face ? rp.get() : nullptr;
-    rp = std::make_unique<LoadedFace>();
+    const std::pair<std::string, int> kKey{krsFile, iIndex};
+    const auto kIt = mapFiles.find(kKey);
+    if (kIt != mapFiles.end()) return kIt->second->face ? kIt->second.get() : nullptr;
+    auto pLoaded = std::make_unique<LoadedFace>();
     FT_Face face = nullptr;
-    if (FT_New_Face(library, krsFile.c_str(), iIndex, &face) != 0 || face->units_per_EM == 0) {
-      if (face) FT_Done_Face(face);
+    // A file fontconfig took, or the memo's (its state as when it was kept),
+    // that FreeType cannot open now: FreeType short of memory calls a font a
+    // file of no format.
+    if (FT_New_Face(library, krsFile.c_str(), iIndex, &face) != 0) throw std::bad_alloc();
+    if (face->units_per_EM == 0) {
+      FT_Done_Face(face);
+      mapFiles.emplace(kKey, std::move(pLoaded));
       return nullptr;
     }
+    auto& rp = mapFiles.emplace(kKey, std::move(pLoaded)).first->second;
     rp->face = face;
     rp->dUnitsPerEm = face->units_per_EM;
     rp->family = Utf8ToU16(face->family_name);
@@ -306,33 +431,115 @@ struct GdiFontFaces::Impl {
     return pFace;
   }
 
+  // The face of a font: the set-up's fonts first; the root's font folder
+  // adds the faces of families the set-up lacks and replaces none of its
+  // own. A family neither holds draws with DejaVu Sans, as the dialogs do.
+  // Memory that runs short throws.
   LoadedFace* MatchThroughFontconfig(const std::tuple<std::string, int, bool>& krKey) {
-    if (!InitialiseFontconfig()) return nullptr;
-    const auto& [krsFace, iWeight, fItalic] = krKey;
-    LoadedFace* pFace = nullptr;
-    FcPattern* pPattern = FcPatternCreate();
-    if (pPattern) {
-      if (!krsFace.empty()) FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(krsFace.c_str()));
-      FcPatternAddInteger(pPattern, FC_WEIGHT, FcWeightFromOpenType(iWeight));
-      FcPatternAddInteger(pPattern, FC_SLANT, fItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-      FcPatternAddBool(pPattern, FC_SCALABLE, FcTrue);
-      FcConfigSubstitute(nullptr, pPattern, FcMatchPattern);
-      FcDefaultSubstitute(pPattern);
-      FcResult result = FcResultNoMatch;
-      FcPattern* pMatch = FcFontMatch(nullptr, pPattern, &result);
-      FcChar8* pszFile = nullptr;
-      int iIndex = 0;
-      if (pMatch && FcPatternGetString(pMatch, FC_FILE, 0, &pszFile) == FcResultMatch) {
-        if (FcPatternGetInteger(pMatch, FC_INDEX, 0, &iIndex) != FcResultMatch) iIndex = 0;
-        const std::string kstrFile(reinterpret_cast<const char*>(pszFile));
-        pFace = Open(kstrFile, iIndex);
-        if (pFace != nullptr && !strMemoFile.empty())
-          fMemoHolds = memo.Keep(strMemoFile, vMemoTexts, ConfigPaths(), krKey, {kstrFile, iIndex});
-      }
-      if (pMatch) FcPatternDestroy(pMatch);
-      FcPatternDestroy(pPattern);
+    bool fOutOfMemory = false;
+    if (!InitialiseFontconfig(fOutOfMemory)) {
+      if (fOutOfMemory) throw std::bad_alloc();
+      return nullptr;
     }
+    const std::string& krsFace = std::get<0>(krKey);
+    const int iWeight = std::get<1>(krKey);
+    const bool fItalic = std::get<2>(krKey);
+    const std::unique_ptr<FcPattern, void (*)(FcPattern*)> kpPattern(FcPatternCreate(), FcPatternDestroy);
+    FcPattern* const kp = kpPattern.get();
+    FcConfig* const kpFirst = pConfig != nullptr ? pConfig : pRootConfig;
+    FcValue fallback{};
+    fallback.type = FcTypeString;
+    fallback.u.s = reinterpret_cast<const FcChar8*>(kszFallbackFamily);
+    if (kp == nullptr ||
+        (!krsFace.empty() && !FcPatternAddString(kp, FC_FAMILY, reinterpret_cast<const FcChar8*>(krsFace.c_str()))) ||
+        !FcPatternAddWeak(kp, FC_FAMILY, fallback, FcTrue) ||
+        !FcPatternAddInteger(kp, FC_WEIGHT, FcWeightFromOpenType(iWeight)) ||
+        !FcPatternAddInteger(kp, FC_SLANT, fItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) ||
+        !FcPatternAddBool(kp, FC_SCALABLE, FcTrue) ||
+        !FcPatternAddString(kp, FC_LANG, reinterpret_cast<const FcChar8*>(kszMatchLanguage)) ||
+        !FcConfigSubstitute(kpFirst, kp, FcMatchPattern))
+      throw std::bad_alloc();
+    FcDefaultSubstitute(kp);
+    using Match = std::unique_ptr<FcPattern, void (*)(FcPattern*)>;
+    const auto kMatchIn = [&](FcConfig* pIn) {
+      FcFontSet* pSet = FontsOf(pIn);
+      if (pSet == nullptr) return Match(nullptr, FcPatternDestroy);
+      FcResult result = FcResultNoMatch;
+      Match pMatch(FcFontSetMatch(pIn, &pSet, 1, kp, &result), FcPatternDestroy);
+      // The set holds fonts: no match is memory that ran short, and so is a
+      // face of another family than the one asked for, or else the
+      // fallback, while the set holds one (fontconfig finds a family in a
+      // table it makes for the match).
+      if (pMatch == nullptr) throw std::bad_alloc();
+      for (const std::string& krsFamily : {krsFace, std::string(kszFallbackFamily)}) {
+        if (FamilyIs(pMatch.get(), krsFamily)) break;
+        if (HoldsFamily(pSet, krsFamily)) throw std::bad_alloc();
+      }
+      return pMatch;
+    };
+    Match pMatch = kMatchIn(pConfig);
+    if (!krsFace.empty() && (pMatch == nullptr || !FamilyIs(pMatch.get(), krsFace))) {
+      Match pRoots = kMatchIn(pRootConfig);
+      if (pRoots != nullptr && (pMatch == nullptr || FamilyIs(pRoots.get(), krsFace))) pMatch = std::move(pRoots);
+    }
+    FcChar8* pszFile = nullptr;
+    int iIndex = 0;
+    if (pMatch == nullptr || FcPatternGetString(pMatch.get(), FC_FILE, 0, &pszFile) != FcResultMatch) return nullptr;
+    if (FcPatternGetInteger(pMatch.get(), FC_INDEX, 0, &iIndex) != FcResultMatch) iIndex = 0;
+    const std::string kstrFile(reinterpret_cast<const char*>(pszFile));
+    LoadedFace* pFace = Open(kstrFile, iIndex);
+    if (pFace != nullptr && fKeepMatches && !strMemoFile.empty())
+      fMemoHolds = memo.Keep(strMemoFile, vMemoTexts, vConfigPaths, krKey, {kstrFile, iIndex});
     return pFace;
+  }
+
+  // Families compare as fontconfig compares them, blanks and case aside.
+  static bool FamilyIs(const FcPattern* kpFont, const std::string& krsFamily) {
+    FcChar8* psz = nullptr;
+    for (int i = 0; !krsFamily.empty() && FcPatternGetString(kpFont, FC_FAMILY, i, &psz) == FcResultMatch; ++i)
+      if (SameFamily(reinterpret_cast<const char*>(psz), krsFamily)) return true;
+    return false;
+  }
+  static bool HoldsFamily(const FcFontSet* kpSet, const std::string& krsFamily) {
+    for (int i = 0; i < kpSet->nfont; ++i)
+      if (FamilyIs(kpSet->fonts[i], krsFamily)) return true;
+    return false;
+  }
+
+  // The file of the font of a PostScript name, a Type 1 file first.
+  std::string PostScriptFontFile(const char* pszName) {
+    bool fOutOfMemory = false;
+    if (!InitialiseFontconfig(fOutOfMemory)) {
+      if (fOutOfMemory) throw std::bad_alloc();
+      return std::string();
+    }
+    const std::unique_ptr<FcPattern, void (*)(FcPattern*)> kpPattern(FcPatternCreate(), FcPatternDestroy);
+    const std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> kpObjects(
+        FcObjectSetBuild(FC_FILE, FC_FONTFORMAT, nullptr), FcObjectSetDestroy);
+    if (kpPattern == nullptr || kpObjects == nullptr ||
+        !FcPatternAddString(kpPattern.get(), FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(pszName)))
+      throw std::bad_alloc();
+    // The set-up's font of the name first.
+    for (FcConfig* pIn : {pConfig, pRootConfig}) {
+      FcFontSet* pFonts = FontsOf(pIn);
+      if (pFonts == nullptr) continue;
+      const std::unique_ptr<FcFontSet, void (*)(FcFontSet*)> kpSet(
+          FcFontSetList(pIn, &pFonts, 1, kpPattern.get(), kpObjects.get()), FcFontSetDestroy);
+      if (kpSet == nullptr) throw std::bad_alloc();
+      std::string strFile, strAny;
+      for (int i = 0; i < kpSet->nfont && strFile.empty(); ++i) {
+        FcChar8* pchFile = nullptr;
+        FcChar8* pchFormat = nullptr;
+        if (FcPatternGetString(kpSet->fonts[i], FC_FILE, 0, &pchFile) != FcResultMatch) continue;
+        if (FcPatternGetString(kpSet->fonts[i], FC_FONTFORMAT, 0, &pchFormat) == FcResultMatch &&
+            std::strcmp(reinterpret_cast<const char*>(pchFormat), "Type 1") == 0)
+          strFile = reinterpret_cast<const char*>(pchFile);
+        else if (strAny.empty())
+          strAny = reinterpret_cast<const char*>(pchFile);
+      }
+      if (!strFile.empty() || !strAny.empty()) return strFile.empty() ? strAny : strFile;
+    }
+    return std::string();
   }
 };
 
@@ -369,10 +576,21 @@ void GdiFontFaces::StartAhead() {
     });
     s_setUp = std::thread([this] {
       std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-      // fontconfig only when the kept matches do not hold.
-      if (m_pImpl->Initialise() && !m_pImpl->fMemoHolds) m_pImpl->InitialiseFontconfig();
+      // fontconfig only when the kept matches do not hold; what runs short
+      // of memory here is tried again, and said, by the first match that
+      // needs it.
+      try {
+        bool fOutOfMemory = false;
+        if (m_pImpl->Initialise() && !m_pImpl->fMemoHolds) m_pImpl->InitialiseFontconfig(fOutOfMemory);
+      } catch (const std::bad_alloc&) {
+      }
     });
   });
+}
+
+std::string GdiFontFaces::GetPostScriptFontFile(const char* pszName) {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  return m_pImpl->PostScriptFontFile(pszName);
 }
 
 bool GdiFontFaces::GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
@@ -540,7 +758,8 @@ bool GdiFontFaces::GetOutline(const LOGFONTW& krlf, const WCHAR* pszText, int cc
   for (int i = 0; i < cch; ++i) {
     const char32_t c = NextCodePoint(pszText, cch, i);
     const FT_UInt uGlyph = FT_Get_Char_Index(pFace->face, c);
-    if (FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
+    if (MemoryChecked(FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) != 0)
+      continue;
     const FT_GlyphSlot pSlot = pFace->face->glyph;
     if (pSlot->format == FT_GLYPH_FORMAT_OUTLINE && pSlot->outline.n_points > 0) {
       OutlineWalk walk{&rvPoints, static_cast<double>(lPen), dScale};
@@ -561,15 +780,16 @@ bool GdiFontFaces::GetGlyphPixels(const LOGFONTW& krlf, const WCHAR* pszText, in
   const double dScale = Scale(*pFace, krlf.lfHeight);
   // The em in 26.6 pixels at 72 dots an inch: one point a pixel.
   const FT_F26Dot6 kEm = static_cast<FT_F26Dot6>(std::lround(dScale * pFace->dUnitsPerEm * 64));
-  if (kEm <= 0 || FT_Set_Char_Size(pFace->face, 0, kEm, 72, 72) != 0) return false;
+  if (kEm <= 0 || MemoryChecked(FT_Set_Char_Size(pFace->face, 0, kEm, 72, 72)) != 0) return false;
   LONG lPen = 0;
   for (int i = 0; i < cch; ++i) {
     const char32_t c = NextCodePoint(pszText, cch, i);
     const FT_UInt uGlyph = FT_Get_Char_Index(pFace->face, c);
     FT_Fixed advance = 0;
-    if (FT_Get_Advance(pFace->face, uGlyph, FT_LOAD_NO_SCALE, &advance) != 0) continue;
+    if (MemoryChecked(FT_Get_Advance(pFace->face, uGlyph, FT_LOAD_NO_SCALE, &advance)) != 0) continue;
     // A control character keeps its advance and shows nothing, as screens show it.
-    if (c >= 0x20 && FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0) {
+    if (c >= 0x20 &&
+        MemoryChecked(FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP)) == 0) {
       const FT_GlyphSlot pSlot = pFace->face->glyph;
       const FT_Bitmap& krBitmap = pSlot->bitmap;
       if (krBitmap.pixel_mode == FT_PIXEL_MODE_MONO && krBitmap.width > 0 && krBitmap.rows > 0) {
@@ -607,7 +827,8 @@ bool GdiFontFaces::GetGlyphAbc(const LOGFONTW& krlf, UINT uGlyph, int& riA, UINT
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
   const LoadedFace* pFace = m_pImpl->Find(krlf);
   if (!pFace || uGlyph >= static_cast<UINT>(pFace->face->num_glyphs)) return false;
-  if (FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
+  if (MemoryChecked(FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) != 0)
+    return false;
   const double dScale = Scale(*pFace, krlf.lfHeight);
   const FT_Glyph_Metrics& krm = pFace->face->glyph->metrics;
   const LONG lAdvance = Round(krm.horiAdvance * dScale);

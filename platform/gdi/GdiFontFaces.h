@@ -2,8 +2,12 @@
 // The faces that measure fonts: a LOGFONTW's face name, weight and slant are
 // matched through fontconfig once, the face is opened with FreeType once, and
 // both are kept for the process; the matches are kept under the platform
-// root too, for the next processes while fontconfig's inputs stay the same.
-// Safe from any thread (one lock).
+// root too, for the next processes while the font folders stay the same.
+// fontconfig reads the root's configuration alone: the set-up's font folders
+// and the root's "fonts" folder (which adds families, and replaces none of
+// the set-up's), never the system's or a user's configuration, and it keeps
+// no cache. A call that needs fontconfig started while memory runs short
+// throws std::bad_alloc. Safe from any thread (one lock).
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +59,9 @@ class GdiFontFaces {
   bool GetGlyphIndices(const LOGFONTW& krlf, const WCHAR* pszText, int cch, WORD* pwIndices, bool fMarkMissing);
   // Left bearing, black-box width and right bearing of a glyph, rounded.
   bool GetGlyphAbc(const LOGFONTW& krlf, UINT uGlyph, int& riA, UINT& ruB, int& riC);
+  // The file of the font of a PostScript name among the root's fonts, a
+  // Type 1 file first; empty when none.
+  std::string GetPostScriptFontFile(const char* pszName);
 
   GdiFontFaces(const GdiFontFaces&) = delete;
   GdiFontFaces& operator=(const GdiFontFaces&) = delete;

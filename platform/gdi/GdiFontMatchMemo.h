@@ -1,8 +1,8 @@
 #pragma once
 // The font matches of earlier processes, kept in a file with what they were
 // worked out from: the state of the files and folders fontconfig read (its
-// configuration, its font folders, the matched faces) and the texts it took
-// from the process (environment, program, its version). A process whose
+// font folders, the matched faces) and the texts of what else they depend
+// on (fontconfig's version, the configuration it was given). A process whose
 // texts are the same and whose files and folders stat the same gets the same
 // answers without setting fontconfig up; any difference drops every answer.
 // Not thread-safe: its owner locks.

@@ -108,6 +108,10 @@ BOOL GetCharABCWidthsI(HDC hdc, UINT giFirst, UINT cgi, LPWORD pgi, LPABC pabc) 
 
 void plat::StartFontMatchingAhead() { GdiFontFaces::Get().StartAhead(); }
 
+std::string plat::FindPostScriptFontFile(const char* pszName) {
+  return GdiFontFaces::Get().GetPostScriptFontFile(pszName);
+}
+
 std::u16string plat::GetMeasuringFontFamilyForTesting(HDC hdc) {
   LOGFONTW lf;
   return SelectedFont(hdc, lf) ? GdiFontFaces::Get().GetFamily(lf) : std::u16string();

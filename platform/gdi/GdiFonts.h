@@ -46,6 +46,11 @@ namespace plat {
 // measure text finds it ready when it first does.
 PLATGDI_API void StartFontMatchingAhead();
 
+// The file of the installed font of a PostScript name, found as the
+// measuring faces are (the root's fonts alone), a Type 1 file first; empty
+// when none. Throws std::bad_alloc when memory runs short.
+PLATGDI_API std::string FindPostScriptFontFile(const char* pszName);
+
 // The family name of the face that measures the context's selected font;
 // empty when there is none.
 PLATGDI_API std::u16string GetMeasuringFontFamilyForTesting(HDC hdc);

@@ -1,6 +1,8 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +22,9 @@
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "SanitizedBuild.h"
 #include "ScratchFolder.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -421,6 +425,201 @@ TEST(GdiFontsTest, APlainUserChoosesNotTheFaceAnotherAccountsProcessDrawsWith) {
     EXPECT_EQ(kFamilyOfAlicesProcess(), kstrMatched);
   }
   plat::PlatformRoot::Set(kstrOldRoot);
+}
+
+// This test anew in a process of its own under the root, the variable set to
+// the value, its home and cache folders the root's "home" (so that nothing
+// it might write lands in the account's): what it wrote to the root's
+// "child.out", or "signal N" when a signal ended it. With krLaid, run as root
+// in a mount namespace of its own with that folder laid over the machine's
+// font cache, which the process would otherwise write in place.
+std::string OutputOfThisTestApart(const std::filesystem::path& krRoot, const char* pszVariable,
+                                  const std::string& krstrValue, const std::filesystem::path& krLaid = {}) {
+  std::vector<std::string> vArgs;
+  if (!krLaid.empty())
+    vArgs = {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+             "mount --bind \"$0\" /var/cache/fontconfig && exec \"$@\"", krLaid.string()};
+  vArgs.push_back(ordantest::ThisProgram().string());
+  vArgs.push_back(std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
+                  "." + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::vector<char*> vArgv;
+  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
+  vArgv.push_back(nullptr);
+  const std::filesystem::path kHome = krRoot / "home";
+  std::filesystem::create_directories(kHome);
+  std::vector<std::string> vEnvironment = {std::string(pszVariable) + "=" + krstrValue,
+                                           "ORDAN_PLATFORM_ROOT=" + krRoot.string(), "HOME=" + kHome.string(),
+                                           "XDG_CACHE_HOME=" + (kHome / ".cache").string()};
+  for (char** ppsz = environ; *ppsz != nullptr; ++ppsz)
+    if (std::strncmp(*ppsz, "GTEST_", 6) != 0 && std::strncmp(*ppsz, "ORDAN_PLATFORM_ROOT=", 20) != 0 &&
+        std::strncmp(*ppsz, "HOME=", 5) != 0 && std::strncmp(*ppsz, "XDG_CACHE_HOME=", 15) != 0)
+      vEnvironment.emplace_back(*ppsz);
+  std::vector<char*> vEnv;
+  for (std::string& rstr : vEnvironment) vEnv.push_back(rstr.data());
+  vEnv.push_back(nullptr);
+  const std::filesystem::path kOut = krRoot / "child.out";
+  std::filesystem::remove(kOut);
+  posix_spawn_file_actions_t oActions;
+  posix_spawn_file_actions_init(&oActions);
+  posix_spawn_file_actions_addopen(&oActions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int iStatus = -1;
+  const bool kfRan = posix_spawn(&pid, vArgv[0], &oActions, nullptr, vArgv.data(), vEnv.data()) == 0 &&
+                     waitpid(pid, &iStatus, 0) == pid;
+  posix_spawn_file_actions_destroy(&oActions);
+  const std::string kstrOut = ReadWhole(kOut);
+  std::filesystem::remove(kOut);
+  if (!kfRan) return "(the process did not start)";
+  if (WIFSIGNALED(iStatus)) return "signal " + std::to_string(WTERMSIG(iStatus));
+  return kstrOut;
+}
+
+bool IsEmptyFolder(const std::filesystem::path& krFolder) {
+  std::error_code ec;
+  return std::filesystem::is_empty(krFolder, ec) && !ec;
+}
+
+// The family and the width of a text in the face that measures the context's font.
+std::string FaceOf(const MeasuringContext& krContext) {
+  const std::u16string kstrFamily = plat::GetMeasuringFontFamilyForTesting(krContext.Dc());
+  return std::string(kstrFamily.begin(), kstrFamily.end()) + " " + std::to_string(krContext.Extent(u"iiiimmmm").cx);
+}
+
+// A process that sets fontconfig up while memory runs short (the address
+// space it may still take bounded, from nothing up to enough) finds the
+// face the font asks for, or throws that memory ran out; never another face
+// because fontconfig skipped a font it had no memory for, never a signal.
+// The match it keeps is the next process's right one, and no process writes
+// a font cache of the machine's or of its home. As root, the machine's
+// cache is an empty folder laid over it.
+TEST(GdiFontsTest, AFaceMatchedShortOfMemoryIsTheRightOneOrMemoryIsSaid) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  constexpr const char* kszChild = "ORDAN_FONT_HEADROOM_CHILD";
+  if (const char* pszHeadroom = std::getenv(kszChild)) {
+    const int kfd = open((plat::PlatformRoot::Get() + "/child.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const MeasuringContext kContext(Font(u"Arial", -40));
+    std::string strSaid(64, ' ');
+    {
+      std::ifstream in("/proc/self/status");
+      for (std::string strLine; std::getline(in, strLine);)
+        if (strLine.rfind("VmSize:", 0) == 0) {
+          const rlim_t kLimit = std::stoull(strLine.substr(7)) * 1024 + std::stoull(pszHeadroom);
+          const struct rlimit krl{kLimit, kLimit};
+          setrlimit(RLIMIT_AS, &krl);
+        }
+    }
+    try {
+      strSaid = FaceOf(kContext);
+    } catch (const std::bad_alloc&) {
+      strSaid = "memory";
+    }
+    const ssize_t kcbWritten = write(kfd, strSaid.data(), strSaid.size());
+    _exit(kcbWritten == ssize_t(strSaid.size()) ? 0 : 1);
+  }
+  ordantest::ScratchFolder root("ordan-font-headroom"), laid("ordan-font-cache");
+  ASSERT_TRUE(root.Made() && laid.Made());
+  const std::filesystem::path kRoot = root.Path(), kMemo = kRoot / "gdi" / "font-matches";
+  std::filesystem::path oLaid;
+  if (geteuid() == 0) {
+    // A process of the root that could not be kept from the machine's cache
+    // would write it in place: no such run.
+    if (system("/usr/bin/unshare --mount --propagation private /bin/true") != 0)
+      GTEST_SKIP() << "the machine's font cache cannot be laid over in a mount namespace";
+    oLaid = laid.Path();
+  }
+  const auto kSaid = [&](unsigned long long ullHeadroom) {
+    return OutputOfThisTestApart(kRoot, kszChild, std::to_string(ullHeadroom), oLaid);
+  };
+  const std::string kstrRight = kSaid(1ull << 30);
+  ASSERT_EQ(0u, kstrRight.rfind("Liberation Sans ", 0)) << kstrRight;
+  unsigned cShort = 0;
+  // Finer where fontconfig's start runs short part-way.
+  for (unsigned uKiB = 0; uKiB <= 2048; uKiB += uKiB < 512 ? 16 : 64) {
+    SCOPED_TRACE(std::to_string(uKiB) + " KiB left");
+    std::filesystem::remove(kMemo);
+    const std::string kstrSaid = kSaid(uKiB * 1024ull);
+    if (kstrSaid == "memory") {
+      ++cShort;
+    } else {
+      EXPECT_EQ(kstrRight, kstrSaid);
+    }
+    if (std::filesystem::exists(kMemo)) {
+      EXPECT_EQ(kstrRight, kSaid(1ull << 30));
+    }
+    EXPECT_TRUE(IsEmptyFolder(laid.Path())) << "the machine's font cache was written";
+    EXPECT_TRUE(IsEmptyFolder(kRoot / "home")) << "the home's font cache was written";
+  }
+  EXPECT_GT(cShort, 0u) << "no headroom of the range was short";
+}
+
+// A copy of a font whose names say another family: each of krstrFrom's
+// spellings (Latin-1 and UTF-16BE) in its name table replaced by krstrTo's,
+// of the same length. Its revision is made the highest a font has, which a
+// match prefers among faces alike.
+void WriteRenamedFont(const std::filesystem::path& krFrom, const std::filesystem::path& krTo, const std::string& krstrFrom,
+                      const std::string& krstrTo) {
+  ASSERT_EQ(krstrFrom.size(), krstrTo.size());
+  std::string strFont = ReadWhole(krFrom);
+  ASSERT_FALSE(strFont.empty()) << krFrom;
+  const auto kWide = [](const std::string& krstr) {
+    std::string str;
+    for (const char c : krstr) str += std::string(1, '\0') + c;
+    return str;
+  };
+  size_t cReplaced = 0;
+  for (const auto& [krstrOld, krstrNew] : {std::pair(krstrFrom, krstrTo), std::pair(kWide(krstrFrom), kWide(krstrTo))})
+    for (size_t i = strFont.find(krstrOld); i != std::string::npos; i = strFont.find(krstrOld, i + 1), ++cReplaced)
+      strFont.replace(i, krstrOld.size(), krstrNew);
+  ASSERT_GT(cReplaced, 0u);
+  const auto kAt = [&](size_t i, size_t cb) {
+    uint32_t u = 0;
+    for (size_t k = 0; k < cb; ++k) u = u << 8 | static_cast<unsigned char>(strFont.at(i + k));
+    return u;
+  };
+  bool fRevised = false;
+  for (size_t i = 0; i < kAt(4, 2); ++i)
+    if (strFont.compare(12 + 16 * i, 4, "head") == 0) {
+      strFont.replace(kAt(12 + 16 * i + 8, 4) + 4, 4, std::string("\x7f\xff\0\0", 4));
+      fRevised = true;
+    }
+  ASSERT_TRUE(fRevised);
+  std::ofstream(krTo, std::ios::binary) << strFont;
+}
+
+// The root's "fonts" folder adds the families of its fonts to those a
+// process of the root draws with, and replaces none of the set-up's: a font
+// there named as one of them leaves it the face its name draws with.
+TEST(GdiFontsTest, TheRootsFontFolderAddsFamiliesAndReplacesNoneOfTheSetUps) {
+  constexpr const char* kszChild = "ORDAN_ROOT_FONTS_CHILD";
+  if (std::getenv(kszChild) != nullptr) {
+    std::string strSaid;
+    for (const char16_t* psz : {u"Arial", u"Courier New", u"Ordan Test Mono"})
+      strSaid += FaceOf(MeasuringContext(Font(psz, -40))) + "\n";
+    std::ofstream(plat::PlatformRoot::Get() + "/child.out") << strSaid;
+    _exit(0);
+  }
+  const std::filesystem::path kMono = "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
+  if (!std::filesystem::exists(kMono)) GTEST_SKIP() << kMono << " is not installed";
+  ordantest::ScratchFolder root("ordan-root-fonts");
+  ASSERT_TRUE(root.Made());
+  const std::filesystem::path kRoot = root.Path();
+  const std::string kstrBefore = OutputOfThisTestApart(kRoot, kszChild, "1");
+  const size_t kSans = kstrBefore.find('\n'), kCourier = kstrBefore.find('\n', kSans + 1);
+  ASSERT_NE(std::string::npos, kCourier) << kstrBefore;
+  const std::string kstrSans = kstrBefore.substr(0, kSans + 1);
+  const std::string kstrMonoWidth = kstrBefore.substr(kstrBefore.rfind(' ', kCourier), kCourier - kstrBefore.rfind(' ', kCourier));
+  ASSERT_EQ("Liberation Sans", kstrSans.substr(0, kstrSans.rfind(' ')));
+  ASSERT_EQ(0, kstrBefore.compare(kCourier + 1, 12, "DejaVu Sans ")) << kstrBefore;
+  std::filesystem::create_directories(kRoot / "fonts" / "more");
+  WriteRenamedFont(kMono, kRoot / "fonts" / "sans.ttf", "Liberation Mono", "Liberation Sans");
+  WriteRenamedFont(kMono, kRoot / "fonts" / "more" / "ordan.ttf", "Liberation Mono", "Ordan Test Mono");
+  std::ofstream(kRoot / "fonts" / "notes.txt") << "not a font\n";
+  for (const char* pszRun : {"the fonts matched", "the matches kept"}) {
+    SCOPED_TRACE(pszRun);
+    EXPECT_EQ(kstrSans + kstrBefore.substr(kSans + 1, kCourier - kSans) + "Ordan Test Mono" + kstrMonoWidth + "\n",
+              OutputOfThisTestApart(kRoot, kszChild, "1"));
+  }
+  EXPECT_TRUE(std::filesystem::exists(kRoot / "gdi" / "font-matches"));
 }
 
 }  // namespace
