@@ -76,7 +76,9 @@ void BM_PrintWhileRelearned(benchmark::State& state) {
 void BM_PrintWhileMadeAnewAndLearned(benchmark::State& state) {
   const fs::path kFolder = benchmainjob::TheRig().oFolder;
   RunCase(state,
-          {"TMPDIR=" + kFolder.string(), (benchmainjob::ProgramFolder() / "samplemodel").string(), "--office",
+          // samplemodel names its own root; the rig's, in the environment, is the jobs'.
+          {"-u", "ORDAN_PLATFORM_ROOT", "TMPDIR=" + kFolder.string(),
+           (benchmainjob::ProgramFolder() / "samplemodel").string(), "--office",
            (kFolder / "out").string()},
           kcRounds);
 }
