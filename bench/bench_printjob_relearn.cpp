@@ -1,27 +1,50 @@
 // The main job's office printer learned anew a few hundred times while jobs
 // of two accounts print on it (the long form of the samplemodel test
 // RelearnUnderJobsTest): four job loops, two per account, each job two-sided
-// with a watermark, beside officerelearn. A job prints whole (its PJL
+// with a watermark, beside the learning. A job prints whole (its PJL
 // envelope, two sides and watermark) or is refused in one line; one printed
 // without what it asked or ended by a signal fails the case, which names it.
 //
-//   MainJob/PrintWhileRelearned   300 learnings; counters: the jobs printed,
-//                                 refused and at fault, the learnings per
-//                                 second
+//   MainJob/PrintWhileRelearned         300 learnings by officerelearn, one
+//                                       process, in place
+//   MainJob/PrintWhileMadeAnewAndLearned 300 runs of samplemodel --office,
+//                                       each making the root anew and
+//                                       learning its printer
+//   counters: the jobs run, those that ran while a learning did, printed
+//   whole, refused, at fault and ended by a signal, the learnings per second
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "BenchMainJobProcess.h"
 #include "JobsWhileRelearned.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kcRounds = 300;
 
-void BM_PrintWhileRelearned(benchmark::State& state) {
+void Report(benchmark::State& state, const jobswhilerelearned::Tally& kroTally, double dSeconds) {
+  state.counters["jobs"] = kroTally.Jobs();
+  state.counters["overlapped"] = kroTally.cOverlapped;
+  state.counters["printed"] = kroTally.cPrinted;
+  state.counters["refused"] = kroTally.cRefused;
+  state.counters["faults"] = double(kroTally.vFaults.size());
+  state.counters["signals"] = kroTally.cSignals;
+  state.counters["learnings_per_s"] = dSeconds > 0 ? kcRounds / dSeconds : 0;
+  if (kroTally.iRelearnStatus != 0)
+    state.SkipWithError(("the printer was not learned anew: " + kroTally.strRelearnErrors).c_str());
+  else if (!kroTally.vFaults.empty())
+    state.SkipWithError(
+        (std::to_string(kroTally.vFaults.size()) + " jobs at fault, the first: " + kroTally.vFaults[0]).c_str());
+}
+
+// The case's learning (krvLearning: /usr/bin/env's arguments) run cRuns times.
+void RunCase(benchmark::State& state, const std::vector<std::string>& krvLearning, int cRuns) {
   benchmainjob::Rig& roRig = benchmainjob::TheRig();
   if (!roRig.fReady) {
     state.SkipWithError("the main job's printer is not installed (the office device needs snmpd)");
@@ -33,22 +56,40 @@ void BM_PrintWhileRelearned(benchmark::State& state) {
   double dSeconds = 0;
   for (auto _ : state) {
     const auto kStart = std::chrono::steady_clock::now();
-    oTally = jobswhilerelearned::Run(benchmainjob::ProgramFolder(), roRig.oFolder / "out" / "root", kText,
-                                     roRig.oFolder / "relearn-jobs", kcRounds);
+    std::error_code ec;
+    fs::remove_all(roRig.oFolder / "relearn-jobs", ec);
+    oTally = jobswhilerelearned::RunBeside(benchmainjob::ProgramFolder(), roRig.oFolder / "out" / "root", kText,
+                                           roRig.oFolder / "relearn-jobs", krvLearning, cRuns);
     dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
   }
-  state.counters["printed"] = oTally.cPrinted;
-  state.counters["refused"] = oTally.cRefused;
-  state.counters["faults"] = double(oTally.vFaults.size());
-  state.counters["learnings_per_s"] = dSeconds > 0 ? kcRounds / dSeconds : 0;
-  if (oTally.iRelearnStatus != 0)
-    state.SkipWithError(("the printer was not learned anew: " + oTally.strRelearnErrors).c_str());
-  else if (!oTally.vFaults.empty())
-    state.SkipWithError((std::to_string(oTally.vFaults.size()) + " jobs at fault, the first: " + oTally.vFaults[0]).c_str());
+  Report(state, oTally, dSeconds);
+}
+
+void BM_PrintWhileRelearned(benchmark::State& state) {
+  const fs::path kRoot = benchmainjob::TheRig().oFolder / "out" / "root";
+  RunCase(state,
+          {"ORDAN_PLATFORM_ROOT=" + kRoot.string(), (benchmainjob::ProgramFolder() / "officerelearn").string(),
+           std::to_string(kcRounds)},
+          1);
+}
+
+void BM_PrintWhileMadeAnewAndLearned(benchmark::State& state) {
+  const fs::path kFolder = benchmainjob::TheRig().oFolder;
+  RunCase(state,
+          // samplemodel names its own root; the rig's, in the environment, is the jobs'.
+          {"-u", "ORDAN_PLATFORM_ROOT", "TMPDIR=" + kFolder.string(),
+           (benchmainjob::ProgramFolder() / "samplemodel").string(), "--office",
+           (kFolder / "out").string()},
+          kcRounds);
 }
 
 BENCHMARK(BM_PrintWhileRelearned)
     ->Name("MainJob/PrintWhileRelearned")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_PrintWhileMadeAnewAndLearned)
+    ->Name("MainJob/PrintWhileMadeAnewAndLearned")
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -1,8 +1,9 @@
 #pragma once
 // Jobs of two accounts printing on the main job's office printer while the
-// printer is learned anew, again and again (officerelearn: its
-// initialisation event, then its model from the device): four job loops, two
-// per account, run until the learnings end. Each job asks for two-sided
+// printer is learned anew, again and again by another process (officerelearn:
+// its initialisation event, then its model from the device; or samplemodel
+// --office, which makes the root anew and learns its printer): four job
+// loops, two per account, run until the learnings end. Each job asks for two-sided
 // printing and a watermark, and is judged as the user meets it: printed
 // whole (the PJL envelope, the two sides and the watermark in the job file)
 // or refused in one line of printjob's; a job printed without what it asked,
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,9 +30,13 @@ namespace fs = std::filesystem;
 struct Tally {
   int cPrinted = 0;
   int cRefused = 0;
+  int cSignals = 0;
+  // Jobs that ran while a learning did (their times met).
+  int cOverlapped = 0;
   std::vector<std::string> vFaults;  // one line each: the job and what was wrong
   int iRelearnStatus = -1;
   std::string strRelearnErrors;
+  int Jobs() const { return cPrinted + cRefused + int(vFaults.size()); }
 };
 
 // What is wrong with one job's outcome; empty for a job printed whole or
@@ -52,15 +58,19 @@ inline std::string JudgeJob(const ordantest::ProgramOutcome& kro, const fs::path
   return std::string();
 }
 
-// The printer of the root learned cRounds times while the jobs print; the
-// programs lie in krPrograms, the job loops write below krScratch. The
-// environment (the device's loopback peers) is the caller's.
-inline Tally Run(const fs::path& krPrograms, const fs::path& krRoot, const fs::path& krText, const fs::path& krScratch,
-                 int cRounds) {
+// The printer of the root learned while the jobs print: the learning program
+// (krvLearning: /usr/bin/env's arguments) run cRuns times one after another,
+// each a process of its own; the programs lie in krPrograms, the job loops
+// write below krScratch. The environment (the device's loopback peers) is
+// the caller's. Stops at the first learning that fails.
+inline Tally RunBeside(const fs::path& krPrograms, const fs::path& krRoot, const fs::path& krText,
+                       const fs::path& krScratch, const std::vector<std::string>& krvLearning, int cRuns) {
+  using Clock = std::chrono::steady_clock;
   Tally oTally;
   const std::string kstrRoot = "ORDAN_PLATFORM_ROOT=" + krRoot.string();
   std::atomic<bool> fDone{false};
   std::mutex oLock;
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> vJobTimes, vLearnings;
   auto fnLoop = [&](const std::string& krstrAccount, int iLoop) {
     const fs::path kFolder = krScratch / (krstrAccount + "-" + std::to_string(iLoop));
     std::error_code ec;
@@ -68,15 +78,19 @@ inline Tally Run(const fs::path& krPrograms, const fs::path& krRoot, const fs::p
     const fs::path kJob = kFolder / "job.prn";
     for (int iJob = 1; iJob == 1 || !fDone.load(); ++iJob) {
       fs::remove(kJob, ec);
+      const Clock::time_point ktStart = Clock::now();
       const ordantest::ProgramOutcome koJob = ordantest::RunProgramApart(
           "/usr/bin/env",
           {kstrRoot, "ORDAN_ACCOUNT=" + krstrAccount, (krPrograms / "printjob").string(), "--sides",
            "two-sided-long-edge", "--watermark", "3", "--output", kJob.string(), "Ordan Office C5540 MFP",
            krText.string()},
           kFolder.string(), kFolder.string());
+      const Clock::time_point ktEnd = Clock::now();
       bool fPrinted = false;
       const std::string kstrFault = JudgeJob(koJob, kJob, fPrinted);
       std::lock_guard<std::mutex> oGuard(oLock);
+      vJobTimes.emplace_back(ktStart, ktEnd);
+      if (koJob.iStatus < 0) ++oTally.cSignals;
       if (!kstrFault.empty())
         oTally.vFaults.push_back(krstrAccount + "'s job " + std::to_string(iJob) + " of loop " +
                                  std::to_string(iLoop) + ": " + kstrFault);
@@ -90,15 +104,35 @@ inline Tally Run(const fs::path& krPrograms, const fs::path& krRoot, const fs::p
   const fs::path kLearning = krScratch / "learning";
   std::error_code ec;
   fs::create_directories(kLearning, ec);
-  const ordantest::ProgramOutcome koLearned =
-      ordantest::RunProgramApart("/usr/bin/env", {kstrRoot, (krPrograms / "officerelearn").string(),
-                                                  std::to_string(cRounds)},
-                                 kLearning.string(), kLearning.string());
+  const std::vector<std::string>& vArgs = krvLearning;
+  oTally.iRelearnStatus = 0;
+  for (int iRun = 0; iRun < cRuns && oTally.iRelearnStatus == 0; ++iRun) {
+    const Clock::time_point ktStart = Clock::now();
+    const ordantest::ProgramOutcome koLearned =
+        ordantest::RunProgramApart("/usr/bin/env", vArgs, kLearning.string(), kLearning.string());
+    vLearnings.emplace_back(ktStart, Clock::now());
+    oTally.iRelearnStatus = koLearned.iStatus;
+    oTally.strRelearnErrors = koLearned.strErr;
+  }
   fDone = true;
   for (std::thread& rLoop : vLoops) rLoop.join();
-  oTally.iRelearnStatus = koLearned.iStatus;
-  oTally.strRelearnErrors = koLearned.strErr;
+  for (const auto& [ktStart, ktEnd] : vJobTimes)
+    for (const auto& [ktLearnStart, ktLearnEnd] : vLearnings)
+      if (ktStart < ktLearnEnd && ktLearnStart < ktEnd) {
+        ++oTally.cOverlapped;
+        break;
+      }
   return oTally;
+}
+
+// The printer of the root learned cRounds times by officerelearn, one
+// process, while the jobs print.
+inline Tally Run(const fs::path& krPrograms, const fs::path& krRoot, const fs::path& krText, const fs::path& krScratch,
+                 int cRounds) {
+  return RunBeside(krPrograms, krRoot, krText, krScratch,
+                   {"ORDAN_PLATFORM_ROOT=" + krRoot.string(), (krPrograms / "officerelearn").string(),
+                    std::to_string(cRounds)},
+                   1);
 }
 
 }  // namespace jobswhilerelearned

@@ -44,6 +44,7 @@
 #include "Registry.h"
 #include "PrintJobCommandLine.h"
 #include "PrintJobSettings.h"
+#include "RootGeneration.h"
 #include "Spooler.h"
 #include "WideString.h"
 
@@ -454,6 +455,13 @@ int Run(int argc, char** argv) {
   std::string strWhy;
   if (!ParsePrintJobCommandLine(std::vector<std::string>(argv + 1, argv + argc), oRequest, strWhy))
     return progargs::WrongUsage(PrintJobUsage(), strWhy);
+  // The root's printers as one learning left them, for the whole job (a
+  // wrong call is told at once): a program learning them anew meanwhile
+  // waits for the job, and one at work holds the job back until they are
+  // whole.
+  progargs::RootGeneration oGeneration;
+  if (std::string strWhyHeld; !oGeneration.HoldForReading(plat::PlatformRoot::Get(), 120, strWhyHeld))
+    return Fail(strWhyHeld);
   if (oRequest.fList) return ListPrinters();
   // The job file is written by the spooler, whose folder is not the
   // user's: a relative name is the user's working folder's. It and the

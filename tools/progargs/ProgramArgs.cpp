@@ -641,7 +641,8 @@ void ReleaseOwnFolder(const std::string& krstrFolder, const char* pszMark) {
   LetGoOfMark((std::filesystem::absolute(krstrFolder) / pszMark).string());
 }
 
-bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy) {
+bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy,
+                       void (*pfnBeforeNamed)(const std::string& krstrMade)) {
   const std::filesystem::path kFolder(std::filesystem::absolute(krstrFolder)), kMark = kFolder / pszMark;
   const std::string kstrName = kFolder.filename().string();
   std::error_code ec;
@@ -692,6 +693,7 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
   std::filesystem::path oAside;
   bool fNamed = false, fInUse = false;
   if (fBeside) {
+    if (pfnBeforeNamed != nullptr) pfnBeforeNamed(kMade.string());
     Step(kFolder);
     if (!kfThere) {
       fNamed = renameat2(AT_FDCWD, kMade.c_str(), AT_FDCWD, kFolder.c_str(), RENAME_NOREPLACE) == 0 ||

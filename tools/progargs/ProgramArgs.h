@@ -80,7 +80,11 @@ std::string Quoted(const std::string& krstrUtf8, char cQuote);
 // one removed where it then lies: programs still at work in it go on in the
 // new one, and a kill on the way leaves the name's folder marked and a
 // folder beside it, which the next run clears.
-bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
+// pfnBeforeNamed, when given, is called with the new folder beside (marked
+// and empty) just before it takes the name: a run holds it there for writing
+// (RootGeneration.h), so that no job reads it until it is whole.
+bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy,
+                       void (*pfnBeforeNamed)(const std::string& krstrMade) = nullptr);
 // Whether another live process holds the folder MakeOwnFolderAnew made
 // (rstrWhy then says so as MakeOwnFolderAnew would).
 bool OwnFolderInUse(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);

@@ -8,16 +8,20 @@
 // benchmark run it beside jobs of the printer, which must each print from one
 // whole learning. Exit 0 when every learning stored its model; a failed one
 // is said in one line and ends the run.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "CoreDriverDocumentProperties.h"
 #include "Identity.h"
 #include "OfficePrinter.h"
 #include "PlatformProcess.h"
+#include "PlatformRoot.h"
 #include "ProgramArgs.h"
+#include "RootGeneration.h"
 #include "Spooler.h"
 
 namespace {
@@ -61,6 +65,17 @@ int main(int argc, char** argv) {
   }
   for (long l = 0; l < klCount; ++l) {
     std::string strWhy;
+    // Each learning is one generation of the printer's data: the jobs that
+    // read the last one end first, and the next ones read this one whole.
+    progargs::RootGeneration oGeneration;
+    // Not learned again the moment it was learned, as a printer never is:
+    // the jobs that waited for the last learning take their turn first.
+    if (l > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!oGeneration.HoldForWriting(plat::PlatformRoot::Get(), strWhy)) {
+      std::fprintf(stderr, "officerelearn: learning %ld: %s\n", l + 1, strWhy.c_str());
+      ClosePrinter(hPrinter);
+      return 1;
+    }
     officeprinter::LearnedOptions oLearned;
     BOOL fServed = FALSE;
     if (!CoreDriverPrinterEvent(strName.c_str(), kiPrinterEventInitialize, 0, 0, &fServed) || !fServed) {

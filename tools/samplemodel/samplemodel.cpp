@@ -112,6 +112,7 @@
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
 #include "ProgramArgs.h"
+#include "RootGeneration.h"
 
 namespace fs = std::filesystem;
 namespace DM = DataModelIds;
@@ -946,11 +947,18 @@ pid_t StartProgram(const fs::path& krProgram, const std::vector<std::string>& kr
   return kPid < 0 ? 0 : kPid;
 }
 
+// The run's new root, held for writing from before it took the name until
+// the run prints on it (RunPrintJob): the loops of jobs on the root wait for
+// its printers learned whole.
+progargs::RootGeneration g_oRootWritten;
+
 // Runs printjob of the program's folder under the platform root; its exit
 // status and standard output.
 int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs, std::string& rstrOut,
                 const fs::path& krLog) {
   const fs::path kOut = krLog.parent_path() / "printjob.out";
+  // The root's printers are learned: the run's jobs, and everyone's, read them now.
+  g_oRootWritten.LetGo();
   const pid_t kPid = StartProgram(ProgramFolder() / "printjob", krvArgs, krRoot, {}, kOut, krLog);
   int iStatus = 0;
   if (kPid == 0 || WaitChild(kPid, &iStatus) != kPid || !WIFEXITED(iStatus)) return -1;
@@ -1065,9 +1073,23 @@ const char* EnterFreshRoot(const fs::path& krOutput) {
   static std::string s_strWhy;
   // Another run's root is left alone, its programs too.
   if (progargs::OwnFolderInUse(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
-  if (fs::exists(oRoot / ".samplemodel", ec)) EndProgramsOfRoot(oRoot);
-  if (!progargs::MakeOwnFolderAnew(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
+  // The old root goes once the jobs at work in it have ended, and the new
+  // one is held from before it takes the name until its printers are
+  // learned: a job reads one of them whole, never one half made.
+  progargs::RootGeneration oOld;
+  g_oRootWritten.LetGo();  // a root this run made before, which it would wait for
+  if (fs::exists(oRoot / ".samplemodel", ec)) {
+    if (!oOld.HoldForWriting(oRoot.string(), s_strWhy)) return s_strWhy.c_str();
+    EndProgramsOfRoot(oRoot);
+  }
+  if (!progargs::MakeOwnFolderAnew(oRoot.string(), ".samplemodel", s_strWhy, [](const std::string& krstrMade) {
+        std::string strWhy;
+        g_oRootWritten.HoldForWriting(krstrMade, strWhy);
+      }))
+    return s_strWhy.c_str();
   if (!s_strWhy.empty()) std::fprintf(stderr, "samplemodel: %s\n", s_strWhy.c_str());
+  // Made anew in place (no new folder took the name): the old hold is the new root's.
+  if (!g_oRootWritten.IsHeld()) g_oRootWritten = std::move(oOld);
   plat::PlatformRoot::Set(oRoot.string());
   if (!g_fRunRoot.load()) {
     g_strRunRoot = oRoot.string();

@@ -1,8 +1,9 @@
 // The main job's office printer learned anew while jobs of two accounts
 // print on it: the main job's root (samplemodel against the office device on
-// loopback), then officerelearn beside four job loops. Every job prints
-// whole from one learning or is refused in one line; none prints without the
-// PJL envelope, the two sides or the watermark it asked for, none crashes.
+// loopback), then officerelearn, and samplemodel --office run again and
+// again, beside four job loops. Every job prints whole from one learning or
+// is refused in one line; none prints without the PJL envelope, the two
+// sides or the watermark it asked for, none crashes.
 // The benchmark MainJob/PrintWhileRelearned is the long form.
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kcRounds = 20;
+// Each makes the root anew, installs and learns the printer and prints two jobs (about a second).
+constexpr int kcOfficeRuns = 12;
 
 class RelearnUnderJobsTest : public ::testing::Test {
  protected:
@@ -56,20 +59,39 @@ class RelearnUnderJobsTest : public ::testing::Test {
 
 }  // namespace
 
+// Every job printed whole or was refused in one line, and jobs ran while
+// the learnings did.
+void ExpectJobsWholeBeside(const jobswhilerelearned::Tally& kroTally) {
+  EXPECT_EQ(kroTally.iRelearnStatus, 0) << kroTally.strRelearnErrors;
+  std::string strFaults;
+  for (const std::string& krstr : kroTally.vFaults) strFaults += krstr + "\n";
+  EXPECT_TRUE(kroTally.vFaults.empty()) << kroTally.vFaults.size() << " jobs of " << kroTally.Jobs() << " ("
+                                        << kroTally.cSignals << " ended by a signal):\n"
+                                        << strFaults;
+  // The loops printed beside the learnings, not only after them.
+  EXPECT_GE(kroTally.cPrinted, 4);
+  EXPECT_GE(kroTally.cOverlapped, 4) << kroTally.Jobs() << " jobs";
+}
+
 TEST_F(RelearnUnderJobsTest, JobsOfTwoAccountsPrintWholeOrAreRefusedInOneLineWhileTheirPrinterIsLearnedAgain) {
   const fs::path kText = m_oFolder / "page.txt";
   {
     std::ofstream oText(kText);
     for (int i = 1; i <= 40; ++i) oText << "Line " << i << " of the page printed while the printer is learned.\n";
   }
-  const jobswhilerelearned::Tally koTally = jobswhilerelearned::Run(
-      mainjobfiles::ProgramFolder(), m_oFolder / "out" / "root", kText, m_oFolder / "jobs", kcRounds);
-  EXPECT_EQ(koTally.iRelearnStatus, 0) << koTally.strRelearnErrors;
-  std::string strFaults;
-  for (const std::string& krstr : koTally.vFaults) strFaults += krstr + "\n";
-  EXPECT_TRUE(koTally.vFaults.empty()) << koTally.vFaults.size() << " jobs of "
-                                       << koTally.vFaults.size() + koTally.cPrinted + koTally.cRefused << ":\n"
-                                       << strFaults;
-  // The loops printed beside the learnings, not only after them.
-  EXPECT_GE(koTally.cPrinted, 4);
+  // The printer learned in place by one process, then its root made anew
+  // and learned by samplemodel --office, a process each time, as a user
+  // runs it again on the root the jobs print on.
+  {
+    SCOPED_TRACE("officerelearn");
+    ExpectJobsWholeBeside(jobswhilerelearned::Run(mainjobfiles::ProgramFolder(), m_oFolder / "out" / "root", kText,
+                                                  m_oFolder / "jobs", kcRounds));
+  }
+  {
+    SCOPED_TRACE("samplemodel --office");
+    ExpectJobsWholeBeside(jobswhilerelearned::RunBeside(
+        mainjobfiles::ProgramFolder(), m_oFolder / "out" / "root", kText, m_oFolder / "jobs-office",
+        {m_strPeers, "TMPDIR=" + m_oFolder.string(), Program("samplemodel"), "--office", (m_oFolder / "out").string()},
+        kcOfficeRuns));
+  }
 }

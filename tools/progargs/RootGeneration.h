@@ -1,0 +1,43 @@
+#pragma once
+// A platform root's printers as one generation: a program that makes a root
+// anew or learns its printers again holds the root for writing while it
+// writes, and a job holds it for reading from its start to its end, so that
+// a job reads the printers' data (the spooler's records, the product data,
+// the learned model and device settings, the driver's files) of one whole
+// learning and never of one under way. A root folder is a generation: a run
+// that makes the root anew holds the new folder before it takes the name
+// and the old one until no job reads it. The holds are locks on the root
+// folder and on "kernel/generation" in it; a writer waiting keeps new readers
+// out, so jobs one after another never hold a learning off. A process that
+// ends lets go of its holds.
+#include <string>
+
+namespace progargs {
+
+class RootGeneration {
+ public:
+  RootGeneration() = default;
+  ~RootGeneration() { LetGo(); }
+  RootGeneration(const RootGeneration&) = delete;
+  RootGeneration& operator=(const RootGeneration&) = delete;
+  RootGeneration(RootGeneration&& rOther) noexcept;
+  RootGeneration& operator=(RootGeneration&& rOther) noexcept;
+
+  // The root folder's generation that the name reaches, held for reading
+  // once no writer holds it (waiting at most iSeconds). A root that does not
+  // exist yet holds nothing and succeeds. False (with the reason) when the
+  // root cannot be held or a writer held it past the bound.
+  bool HoldForReading(const std::string& krstrRoot, int iSeconds, std::string& rstrWhy);
+  // The root folder held for writing, once its readers and another writer
+  // let go: for as long as this object holds it, no job reads it. False
+  // (with the reason) for a folder that cannot be opened.
+  bool HoldForWriting(const std::string& krstrRoot, std::string& rstrWhy);
+  bool IsHeld() const { return m_fdRoot >= 0; }
+  void LetGo();
+
+ private:
+  int m_fdRoot = -1;
+  int m_fdTurn = -1;
+};
+
+}  // namespace progargs
