@@ -155,6 +155,11 @@ bool WriteStoreFile(const std::string& file, const std::u16string& objectName, c
 constexpr const char* kSystemFolders[] = {"/drive_c/Windows", "/drive_c/Windows/System32",
                                           "/drive_c/Windows/System32/spool",
                                           "/drive_c/Windows/System32/spool/drivers", "/drive_c/Users"};
+// The root's font folder: every account's jobs draw with its faces, so as
+// with the system's fonts, what a plain user lays there would choose what
+// another account's document is drawn with; Users read it, administrators
+// add to it.
+constexpr const char kRootFontsFolder[] = "/fonts";
 // The jobs' spool files hold what users print: not Users' to read. Each
 // job's file adds its owner.
 constexpr const char kSpoolFilesFolder[] = "/drive_c/Windows/System32/spool/PRINTERS";
@@ -215,6 +220,7 @@ bool PassesNothingOn(const ObjectSecurity& security) {
 template <typename Each>
 void ForEachSeeded(const Each& each) {
   for (const char* relative : kSystemFolders) each(relative, DefaultSecurity());
+  each(kRootFontsFolder, DefaultSecurity());
   each(kSpoolFilesFolder, SpoolFilesSecurity());
   each("", RootFolderSecurity());
   for (const char* folder : kSharedTopFolders) each(folder, SharedTopSecurity());

@@ -953,6 +953,7 @@ TEST_F(PlatformSecurityCheckTest, EverythingOfTheRootButItsDrivesTempAndFontsIsT
   struct Case {
     std::u16string strName;
     bool fServed;
+    bool fUsersWrite = true;  // served, a plain user writes there too
   } const kCases[] = {
       {kRoot + u"\\devlink\\loopback-peers", false},
       {kRoot + u"\\devlink\\loopback-peers.new", false},
@@ -964,12 +965,13 @@ TEST_F(PlatformSecurityCheckTest, EverythingOfTheRootButItsDrivesTempAndFontsIsT
       {u"C:\\new", true},
       {u"\\\\server\\share\\new", true},
       {kRoot + u"\\temp\\new", true},
-      {kRoot + u"\\fonts\\new", true},
+      {kRoot + u"\\fonts\\new", true, false},
   };
   for (const Case& krCase : kCases) {
     SCOPED_TRACE(std::string(krCase.strName.begin(), krCase.strName.end()));
     const DWORD kdwAnswer = krCase.fServed ? 0u : DWORD(ERROR_ACCESS_DENIED);
-    EXPECT_EQ(OpenAs(kAlice, krCase.strName.c_str(), GENERIC_WRITE, OPEN_ALWAYS), kdwAnswer);
+    EXPECT_EQ(OpenAs(kAlice, krCase.strName.c_str(), GENERIC_WRITE, OPEN_ALWAYS),
+              krCase.fUsersWrite ? kdwAnswer : DWORD(ERROR_ACCESS_DENIED));
     EXPECT_EQ(OpenAs(kAdministrator, krCase.strName.c_str(), GENERIC_WRITE, OPEN_ALWAYS), kdwAnswer);
     if (!krCase.fServed) {
       Identity::ThreadScope asAlice(kAlice);
@@ -1384,6 +1386,26 @@ TEST_F(PlatformSecurityCheckTest, TheRootAndEveryWayToItAreMovedByTheSystemAlone
 // user who moved C:\Windows aside (into the root's temporary folder, and
 // back) would take System32, the drivers and the spool folder from every
 // account meanwhile. An administrator still moves them.
+// The root's font folder is drawn with by every account: a plain user lays
+// no face there (nor a folder of faces), and removes none; an administrator
+// adds one, which every account reads.
+TEST_F(PlatformSecurityCheckTest, APlainUserAddsNoFontToTheRootsFontFolder) {
+  const Identity kAdministrator = Identity::Account(u"sec-admin", true);
+  const Identity kMallory = Identity::Account(u"sec-mallory", false);
+  std::filesystem::create_directories(m_root / "fonts");
+  const std::u16string kFonts = ZName((m_root / "fonts").string());
+  const std::u16string kFace = kFonts + u"\\face.ttf", kMore = kFonts + u"\\more";
+  EXPECT_EQ(OpenAs(kMallory, kFace.c_str(), GENERIC_WRITE, CREATE_NEW), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ErrorAs(kMallory, [&] { return CreateDirectoryW(kMore.c_str(), nullptr); }), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(std::filesystem::exists(m_root / "fonts" / "face.ttf"));
+  EXPECT_FALSE(std::filesystem::exists(m_root / "fonts" / "more"));
+  EXPECT_EQ(OpenAs(kAdministrator, kFace.c_str(), GENERIC_WRITE, CREATE_NEW), 0u);
+  EXPECT_EQ(OpenAs(kMallory, kFace.c_str(), GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kMallory, kFace.c_str(), GENERIC_WRITE, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ErrorAs(kMallory, [&] { return DeleteFileW(kFace.c_str()); }), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(std::filesystem::exists(m_root / "fonts" / "face.ttf"));
+}
+
 TEST_F(PlatformSecurityCheckTest, ADrivesTopFolderKeepsWhatTheSystemMadeThere) {
   const Identity kAdministrator = Identity::Account(u"sec-admin", true);
   const Identity kMallory = Identity::Account(u"sec-mallory", false);
