@@ -793,8 +793,8 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
 // sheet's OK, which asks for the passcode in its secure-print dialog: 2580
 // typed twice and that dialog's OK), the DEVMODE handed back saved as
 // secure-print-devmode.bin, and jobs printed from it in this process: one by
-// that user, whose passcode the sheets kept, then two by another user of
-// the printer, who keeps none, so that the print-time prompt asks:
+// that user, whose passcode the sheets kept, then two by another user, who
+// has never printed on the printer, so that the print-time prompt asks:
 // cancelled, then answered with 258 (refused) and 2580. secure-print-dialog.png and
 // secure-print-prompt.png are the two dialogs with 2580 typed, before their
 // OK; secure-print.tsv says what happened ("dialog", "sheet", "prompt" and
@@ -906,16 +906,10 @@ int RunSecurePrint(const fs::path& krFolder) {
   } kaJobs[] = {{nullptr, {}}, {u"jonas", {}}, {u"jonas", {u"258", u"2580"}}};
   CoreDriverGdi::Install();
   for (size_t i = 0; klAnswer == IDOK && i < std::size(kaJobs); ++i) {
-    // The other user has used the printer (its model learned for them) but
-    // keeps no passcode of it.
-    if (kaJobs[i].pszAccount != nullptr && plat::Identity::Current().UserName() != kaJobs[i].pszAccount) {
+    // The other user prints on the printer for the first time: no model
+    // state of theirs, no passcode.
+    if (kaJobs[i].pszAccount != nullptr && plat::Identity::Current().UserName() != kaJobs[i].pszAccount)
       plat::Identity::SetProcess(plat::Identity::Account(kaJobs[i].pszAccount, false));
-      officeprinter::LearnedOptions oLearned;
-      if (!officeprinter::LearnOfficePrinter(hPrinter, fs::path(), oLearned, strWhy)) {
-        ClosePrinter(hPrinter);
-        return Fail(strWhy.c_str());
-      }
-    }
     vAnswers = kaJobs[i].vAnswers;
     std::error_code ec;
     fs::remove(kPort, ec);
