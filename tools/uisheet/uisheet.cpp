@@ -39,7 +39,9 @@
 // dmDuplex and dmOrientation; with
 // --refused-ok a "refused-ok" line: whether the sheet stayed open after OK,
 // the number of message boxes shown meanwhile and each one's text and
-// caption.
+// caption. A run in which a sheet could not be shown (short of memory, say)
+// or a picture not written says why in one line, exits 1 and leaves the
+// pictures and sheets.tsv of the run before as they were.
 // The last line of standard output is the folder.
 #include <cxxabi.h>
 #include <unistd.h>
