@@ -173,10 +173,13 @@ LONG Refuse(DWORD dwError) {
   return -1;
 }
 
-// Why the plug-in did not load: a damaged file is not a missing one.
+// Why the plug-in did not load: a damaged file is not a missing one, and
+// neither is one the loader found no memory for.
 DWORD LoadFailure(const std::u16string& krstrPath) {
+  const DWORD kdwLoader = GetLastError();
   const DWORD kdwDamaged = CoreDriverDamagedPluginError(krstrPath.c_str());
-  return kdwDamaged != 0 ? kdwDamaged : DWORD(ERROR_MOD_NOT_FOUND);
+  if (kdwDamaged != 0) return kdwDamaged;
+  return kdwLoader == ERROR_NOT_ENOUGH_MEMORY ? kdwLoader : DWORD(ERROR_MOD_NOT_FOUND);
 }
 
 constexpr ULONG_PTR kuPluginGroup = 0x10002;  // the plug-in's group behind the core driver's page
@@ -197,12 +200,35 @@ HANDLE OpenForChanges(const std::u16string& krstrPrinter) {
   return h;
 }
 
+// The error a refused call answers with, set again as the call returns:
+// what runs as its locals go (the plug-in's release, its module unloaded)
+// sets errors of its own. A function's first local, named Refuse, so that
+// its refusals read as the others do.
+class LastingRefusal {
+ public:
+  LastingRefusal() = default;
+  LastingRefusal(const LastingRefusal&) = delete;
+  LastingRefusal& operator=(const LastingRefusal&) = delete;
+  ~LastingRefusal() {
+    if (m_dwError != 0) SetLastError(m_dwError);
+  }
+  LONG operator()(DWORD dwError) {
+    m_dwError = dwError;
+    return ::Refuse(dwError);
+  }
+
+ private:
+  DWORD m_dwError = 0;
+};
+
 // One sheet session of the plug-in as the core driver runs it: its
 // initialisation adds the pages, the common property-sheet UI shows them,
 // then the plug-in hears the result and the destruction. The sheet's answer
-// (PropertySheetW's), -1 when the plug-in failed or nothing could be shown.
+// (PropertySheetW's), -1 when the plug-in failed or nothing could be shown;
+// rdwFailure then says why: the memory the plug-in or the sheet ran out of
+// (ERROR_NOT_ENOUGH_MEMORY, ERROR_OUTOFMEMORY), else ERROR_CANCELLED.
 INT_PTR RunPluginSheets(IPrintOemUI2& roPlugin, bool fDocument, HANDLE hPrinter, DEVMODEW* pDm, void* pPluginPart,
-                        LPCWSTR pszCaption, HWND hWnd, DWORD dwFlags = 0) {
+                        LPCWSTR pszCaption, HWND hWnd, DWORD& rdwFailure, DWORD dwFlags = 0) {
   const auto kCall = [&](CoreDriverPropSheetGroup& roGroup, LPARAM lParam) {
     roGroup.Param().pOEMDM = pPluginPart;
     return fDocument ? roPlugin.DocumentPropertySheets(&roGroup.Info(), lParam)
@@ -213,6 +239,10 @@ INT_PTR RunPluginSheets(IPrintOemUI2& roPlugin, bool fDocument, HANDLE hPrinter,
     CoreDriverPropSheetGroup oGroup(kuPluginGroup, PROPSHEETUI_REASON_INIT, hPrinter, pDm, dwFlags);
     if (SUCCEEDED(kCall(oGroup, 0))) iResult = oGroup.Sheet().Show(pszCaption, hWnd);
   }
+  const DWORD kdwFailed = GetLastError();
+  rdwFailure = iResult < 0 && (kdwFailed == ERROR_NOT_ENOUGH_MEMORY || kdwFailed == ERROR_OUTOFMEMORY)
+                   ? kdwFailed
+                   : DWORD(ERROR_CANCELLED);
   SETRESULT_INFO oSetResult{};
   oSetResult.cbSize = sizeof(oSetResult);
   oSetResult.Result = iResult > 0 ? kCpsuiOk : kCpsuiCancel;
@@ -231,6 +261,7 @@ INT_PTR RunPluginSheets(IPrintOemUI2& roPlugin, bool fDocument, HANDLE hPrinter,
 
 LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
                                   DEVMODEW* pDevModeInput, DWORD fMode, BOOL* pfServed) {
+  LastingRefusal Refuse;
   ServedDriver oDriver;
   const bool kfServed = hPrinter != nullptr && FindServedDriver(hPrinter, oDriver);
   if (pfServed != nullptr) *pfServed = kfServed ? TRUE : FALSE;
@@ -280,11 +311,13 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
     const std::vector<BYTE> kvStart(reinterpret_cast<const BYTE*>(oDevmode.Get()),
                                     reinterpret_cast<const BYTE*>(oDevmode.Get()) + oDevmode.Size());
     oHelper.Show();
-    const INT_PTR kiSheets = RunPluginSheets(*oUi.Plugin(), true, hPrinter, oDevmode.Get(), oDefault.pOEMDMOut,
-                                             uidialogs::SystemWordText(uidialogs::SystemWord::PrintingPreferences), nullptr);
+    DWORD dwFailure = 0;
+    const INT_PTR kiSheets =
+        RunPluginSheets(*oUi.Plugin(), true, hPrinter, oDevmode.Get(), oDefault.pOEMDMOut,
+                        uidialogs::SystemWordText(uidialogs::SystemWord::PrintingPreferences), nullptr, dwFailure);
     if (kiSheets < 0) {
       oUi.ReleasePlugin();
-      return Refuse(ERROR_CANCELLED);
+      return Refuse(dwFailure);
     }
     if (kiSheets == 0) std::memcpy(oDevmode.Get(), kvStart.data(), kvStart.size());
     lAnswer = kiSheets > 0 ? 1 : 2;  // IDOK, IDCANCEL
@@ -338,6 +371,7 @@ bool CoreDriverMergeTakesPluginPart(HANDLE hPrinter, LPWSTR pDeviceName, const D
 }
 
 BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
+  LastingRefusal Refuse;
   ServedDriver oDriver;
   const bool kfServed = hPrinter != nullptr && FindServedDriver(hPrinter, oDriver);
   if (pfServed != nullptr) *pfServed = kfServed ? TRUE : FALSE;
@@ -371,13 +405,14 @@ BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
       strName.empty() ? uidialogs::SystemWordText(uidialogs::SystemWord::UnnamedPrinter) : strName);
   oHelper.Show();
   const HANDLE khChanges = OpenForChanges(strName);
+  DWORD dwFailure = 0;
   const INT_PTR kiSheets =
       RunPluginSheets(*oUi.Plugin(), false, khChanges != nullptr ? khChanges : hPrinter, pDm, pPluginPart,
-                      kstrCaption.c_str(), hWnd, khChanges != nullptr ? 0 : kdwPrinterSheetsNoPermission);
+                      kstrCaption.c_str(), hWnd, dwFailure, khChanges != nullptr ? 0 : kdwPrinterSheetsNoPermission);
   oUi.ReleasePlugin();
   // The plug-in held it until it went.
   if (khChanges != nullptr) ClosePrinter(khChanges);
-  if (kiSheets < 0) return Refuse(ERROR_CANCELLED), FALSE;
+  if (kiSheets < 0) return Refuse(dwFailure), FALSE;
   return TRUE;
 }
 

@@ -829,6 +829,27 @@ std::mutex g_jobIdLock;  // one job id per StartDocPrinterW
 // the next id lies in the shared registry.
 constexpr char16_t kJobIdMutex[] = u"Global\\OrdanSpoolerNextJobId";
 
+}  // namespace
+
+namespace platspool {
+
+JobsBeingMade::JobsBeingMade() {
+  g_jobIdLock.lock();
+  m_hProcesses = CreateMutexW(nullptr, FALSE, kJobIdMutex);
+  const DWORD kdwWait = m_hProcesses != nullptr ? WaitForSingleObject(m_hProcesses, INFINITE) : WAIT_FAILED;
+  m_fHeld = kdwWait == WAIT_OBJECT_0 || kdwWait == WAIT_ABANDONED;
+}
+
+JobsBeingMade::~JobsBeingMade() {
+  if (m_fHeld) ReleaseMutex(m_hProcesses);
+  if (m_hProcesses != nullptr) CloseHandle(m_hProcesses);
+  g_jobIdLock.unlock();
+}
+
+}  // namespace platspool
+
+namespace {
+
 std::u16string JobKeyOf(const std::u16string& printer, DWORD jobId) {
   const std::string digits = std::to_string(jobId);
   return KeyOf(printer) + u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
@@ -915,17 +936,13 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     SetLastError(DWORD(status));
     return 0;
   }
-  DWORD jobId = 0;
-  {
-    std::lock_guard<std::mutex> lock(g_jobIdLock);
-    const HANDLE processes = CreateMutexW(nullptr, FALSE, kJobIdMutex);
-    const bool held = processes != nullptr && WaitForSingleObject(processes, INFINITE) == WAIT_OBJECT_0;
-    jobId = ReadDword(print, u"NextJobId", 1);
-    if (jobId == 0) jobId = 1;
-    SetDword(print, u"NextJobId", jobId + 1);
-    if (held) ReleaseMutex(processes);
-    if (processes != nullptr) CloseHandle(processes);
-  }
+  // From the id to the key's values the job is made by one process at a
+  // time: a key a killed maker left without values is then told from one
+  // being made, and the sweep removes it.
+  std::optional<JobsBeingMade> making(std::in_place);
+  DWORD jobId = ReadDword(print, u"NextJobId", 1);
+  if (jobId == 0) jobId = 1;
+  SetDword(print, u"NextJobId", jobId + 1);
   RegCloseKey(print);
   HKEY key = nullptr;
   const DWORD printerStatus = PrinterStatus(printer);
@@ -949,6 +966,7 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_CAN_NOT_COMPLETE));
     return 0;
   }
+  seam::AfterJobStep("key made");
   SYSTEMTIME submitted{};
   GetSystemTime(&submitted);
   const WORD parts[] = {submitted.wYear, submitted.wMonth, submitted.wDayOfWeek, submitted.wDay,
@@ -992,8 +1010,14 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   };
   if (!outputFile.empty()) values.push_back(text(u"OutputFile", outputFile));
   values.push_back(plat::RegistryValueToSet{u"Submitted", REG_BINARY, stamp, sizeof(stamp)});
-  plat::RegistrySetValues(key, values.data(), values.size());
+  const LONG kValued = plat::RegistrySetValues(key, values.data(), values.size());
   RegCloseKey(key);
+  if (kValued != ERROR_SUCCESS) {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, jobKey.c_str());
+    SetLastError(DWORD(kValued));
+    return 0;
+  }
+  making.reset();
   if (!BeginJobData(hPrinter, printer, jobId, caller)) {
     const DWORD error = GetLastError();
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, jobId).c_str());

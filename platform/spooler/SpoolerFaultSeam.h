@@ -94,9 +94,11 @@ PLATSPOOL_API void SpoolerSeamFailEnumPrinterDrivers(DWORD dwError, DWORD dwTime
 typedef void (*SpoolerJobRenameHook)(void* pvContext, LPCWSTR pszPart);
 PLATSPOOL_API void SpoolerSeamBeforeJobRename(SpoolerJobRenameHook pfnBefore, void* pvContext);
 
-// Delivery of a job to a file, after each of its last steps: "renamed" (the
-// job's file is in place, the spool file still there) and "spool file
-// removed" (its key still there). pfnAfter is called with the step (a test
-// may end the process there, as a kill would). A null function removes it.
+// A job's steps: at its start "key made" (its key and descriptor made, the
+// key's values not yet written); in its delivery to a file, after each of
+// its last steps, "renamed" (the job's file is in place, the spool file
+// still there) and "spool file removed" (its key still there). pfnAfter is
+// called with the step (a test may end the process there, as a kill
+// would). A null function removes it.
 typedef void (*SpoolerJobStepHook)(void* pvContext, const char* pszStep);
 PLATSPOOL_API void SpoolerSeamAfterJobStep(SpoolerJobStepHook pfnAfter, void* pvContext);

@@ -80,8 +80,9 @@ uint64_t ProcessStartOf(DWORD pid);
 bool JobIdOfKey(const std::u16string& keyName, DWORD& rJobId);
 // Removes the printer's jobs whose writer is gone before they were
 // complete (killed, or ended with the job undelivered): their spool files,
-// parts left beside their files, keys and descriptors. Once per process
-// and printer, as the spooler does when it starts. Runs as the spooler.
+// parts left beside their files, keys and descriptors; and a job key whose
+// maker was killed before it wrote the key's values. Once per process and
+// printer, as the spooler does when it starts. Runs as the spooler.
 void RemoveAbandonedJobs(const std::u16string& printer);
 // Whether `caller` may write the file the job would go to (the document's
 // output file, else a port that is a path); false with ERROR_ACCESS_DENIED
@@ -103,6 +104,22 @@ DWORD DevmodeSizeAnswered(HANDLE h);
 // (opened by the spooler on first use, opened again once when it went stale).
 DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16string& keyName, LPCWSTR valueName,
                      LPDWORD type, LPBYTE data, LPDWORD size);
+
+// Held while a job is made, from its id to its key's values, by every
+// process of the machine (one lock in this process, a named mutex across
+// them; one a killed process held is taken over): a job key without values
+// seen while holding it is one whose maker died before its values.
+class JobsBeingMade {
+ public:
+  JobsBeingMade();
+  ~JobsBeingMade();
+  JobsBeingMade(const JobsBeingMade&) = delete;
+  JobsBeingMade& operator=(const JobsBeingMade&) = delete;
+
+ private:
+  void* m_hProcesses;
+  bool m_fHeld;
+};
 
 // The spooler acts as the local system account, whoever called it.
 class AsSpooler {

@@ -282,6 +282,14 @@ void RemoveUnnamedSpoolFiles() {
   }
 }
 
+// Whether the key holds a value; a key that cannot be asked is taken to.
+bool HasValues(HKEY key) {
+  DWORD cValues = 0;
+  return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &cValues, nullptr, nullptr,
+                          nullptr, nullptr) != ERROR_SUCCESS ||
+         cValues != 0;
+}
+
 }  // namespace
 
 void RemoveAbandonedJobs(const std::u16string& printer) {
@@ -298,6 +306,18 @@ void RemoveAbandonedJobs(const std::u16string& printer) {
     if (!JobIdOfKey(job, jobId) ||
         RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
       continue;
+    if (!HasValues(key)) {
+      // A key without values while no job is being made: its maker was
+      // killed between making it and writing its values.
+      RegCloseKey(key);
+      const JobsBeingMade kNoneMade;
+      if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        continue;
+      const bool kfHalfMade = !HasValues(key);
+      RegCloseKey(key);
+      if (kfHalfMade) RemoveJob(printer, jobId);
+      continue;
+    }
     const bool fComplete = ReadDword(key, u"Completed", 0) != 0;
     const bool fPaused = ReadDword(key, u"Paused", 0) != 0;
     const bool fDelivered = ReadText(key, u"PortOutput").has_value();

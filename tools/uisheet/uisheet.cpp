@@ -39,12 +39,15 @@
 // dmDuplex and dmOrientation; with
 // --refused-ok a "refused-ok" line: whether the sheet stayed open after OK,
 // the number of message boxes shown meanwhile and each one's text and
-// caption.
+// caption. A run in which a sheet could not be shown (short of memory, say)
+// or a picture not written says why in one line, exits 1 and leaves the
+// pictures and sheets.tsv of the run before as they were.
 // The last line of standard output is the folder.
 #include <cxxabi.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -53,6 +56,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -128,6 +132,16 @@ int Fail(const char* pszWhat) {
   std::fprintf(stderr, "uisheet: %s%s\n", pszWhat, progargs::FullDiskNote(plat::PlatformRoot::Get()).c_str());
   return 1;
 }
+
+// Set once an allocation of this process was refused. The sheets take such
+// a refusal for their own failure and keep no word of it; the run says that
+// memory ran out. The handler then refuses as the default one does.
+std::atomic<bool> g_fMemoryRefused{false};
+void NoteRefusedMemory() {
+  g_fMemoryRefused.store(true);
+  throw std::bad_alloc();
+}
+constexpr char kszNoMemory[] = "there is not enough memory to go on";
 
 std::string Utf8(const std::u16string& krstr) {
   std::string str;
@@ -343,11 +357,24 @@ bool SaveCrop(const GdiSurface& kroFrame, const RECT& krcFrame, const RECT& krcA
 class SheetRecorder {
  public:
   enum class End { Ok, Cancel, RefusedOk };
-  SheetRecorder(const fs::path& krFolder, std::ofstream& rout, End eEnd)
-      : m_folder(krFolder), m_out(rout), m_eEnd(eEnd) {}
+  // The pictures are drawn in krDrawn and named, where a write fails, by
+  // their place in krFolder, where they go once the run is whole.
+  SheetRecorder(const fs::path& krDrawn, const fs::path& krFolder, std::ofstream& rout, End eEnd)
+      : m_folder(krDrawn), m_said(krFolder), m_out(rout), m_eEnd(eEnd) {}
+  // What is left of the pictures in krDrawn goes with it, by name: short
+  // of memory, a walk of the folder may not start.
+  ~SheetRecorder() {
+    for (const std::string& krstr : m_setWritten) std::remove((m_folder / krstr).c_str());
+    std::error_code ec;
+    if (::rmdir(m_folder.c_str()) != 0) fs::remove_all(m_folder, ec);
+  }
+  SheetRecorder(const SheetRecorder&) = delete;
+  SheetRecorder& operator=(const SheetRecorder&) = delete;
 
   // The first picture that could not be written, with why; empty when all were.
   const std::string& Unwritten() const { return m_strUnwritten; }
+  // Whether that write failed for want of memory.
+  bool UnwrittenForMemory() const { return m_fUnwrittenForMemory; }
   // The pictures this run wrote, by file name.
   const std::set<std::string>& WrittenPictures() const { return m_setWritten; }
 
@@ -380,6 +407,9 @@ class SheetRecorder {
     const std::string kstrFrame = std::string(pszSheet) + "-frame.png";
     Written(m_robot.SaveAsPng(hFrame, (m_folder / kstrFrame).string()), kstrFrame);
     std::shared_ptr<GdiSurface> spFrame = GdiSurface::ReadPng((m_folder / kstrFrame).c_str());
+    // A frame that cannot be read back (short of memory) would leave its
+    // picture without the page shown and the off-tabs undrawn.
+    if (!spFrame) Written(false, kstrFrame);
     RECT rcFrame{}, rcTab{}, rcOk{};
     GetWindowRect(hFrame, &rcFrame);
     // The frame's picture shows the page shown in it, as a user sees the
@@ -393,6 +423,8 @@ class SheetRecorder {
         GdiSurface::Draw(*spFrame, rcShown.left - rcFrame.left, rcShown.top - rcFrame.top, spShown->Width(),
                          spShown->Height(), *spShown, 0, 0, spShown->Width(), spShown->Height(), false, 0);
         Written(spFrame->WritePng((m_folder / kstrFrame).c_str()), kstrFrame);
+      } else {
+        Written(false, kstrShown);
       }
     }
     const HWND khTab = GetDlgItem(hFrame, IDC_PROPSHEET_TABCONTROL);
@@ -476,14 +508,16 @@ class SheetRecorder {
     if (fWritten) m_setWritten.insert(krstrFile);
     if (fWritten || !m_strUnwritten.empty()) return;
     const int kiError = errno;
-    m_strUnwritten = (m_folder / krstrFile).string() + ": cannot be written (" + std::strerror(kiError) + ")";
+    m_fUnwrittenForMemory = kiError == ENOMEM;
+    m_strUnwritten = (m_said / krstrFile).string() + ": cannot be written (" + std::strerror(kiError) + ")";
   }
 
-  fs::path m_folder;
+  fs::path m_folder, m_said;
   std::ofstream& m_out;
   End m_eEnd;
   plat::DialogRobot m_robot;
   std::string m_strUnwritten;
+  bool m_fUnwrittenForMemory = false;
   std::set<std::string> m_setWritten;
 };
 
@@ -615,6 +649,103 @@ struct AdminRoot {
   }
 };
 
+// The sheet's failure as said: its name, and the error its call answered
+// where that says more than the sheet's end (a sheet not shown is not one
+// the user cancelled).
+std::string NotShown(const char* pszSheet, DWORD dwError) {
+  std::string str = std::string("the ") + pszSheet + " sheet cannot be shown";
+  if (dwError != 0 && dwError != ERROR_CANCELLED) str += " (error " + std::to_string(dwError) + ")";
+  return str;
+}
+
+// Both sheets shown (their pictures drawn in krDrawn) and recorded in
+// sheets.tsv, then put in place in krFolder; 0, or Fail's code with the
+// older pictures and list left as they were.
+int ShowSheets(const fs::path& krFolder, const fs::path& krDrawn, HANDLE hPrinter, std::u16string& rstrName,
+               SheetRecorder::End eEnd) {
+  std::error_code ec;
+  const fs::path kList = krFolder / "sheets.tsv",
+                 kListPart = krFolder / ("sheets.tsv.part-" + std::to_string(getpid()) + "-0");
+  progargs::AddInterruptionPart(kListPart.c_str());
+  std::ofstream out(kListPart, std::ios::binary | std::ios::trunc);
+  SheetRecorder oRecorder(krDrawn, krFolder, out, eEnd);
+  const char* pszSheet = "document";
+  oRecorder.Robot().OnDialogShown([&](HWND hFrame, UINT) { oRecorder.Record(hFrame, pszSheet); });
+  const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, rstrName.data(), nullptr, nullptr, 0);
+  std::vector<BYTE> vDevmode(size_t(std::max<LONG>(klSize, 0)));
+  auto* pDm = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+  // The sheet opens as an application's Preferences button opens it: on the
+  // document's DEVMODE, the printer's with the application's two-sided,
+  // landscape and 3 copies.
+  const bool kfApplicationDevmode =
+      klSize > 0 && DocumentPropertiesW(nullptr, hPrinter, rstrName.data(), pDm, nullptr, DM_OUT_BUFFER) == IDOK;
+  if (kfApplicationDevmode) {
+    pDm->dmDuplex = kshTwoSidedLongEdge;
+    pDm->dmOrientation = DMORIENT_LANDSCAPE;
+    pDm->dmCopies = 3;
+    pDm->dmFields |= DM_DUPLEX | DM_ORIENTATION | DM_COPIES;
+  }
+  const LONG klDocument = kfApplicationDevmode
+                              ? DocumentPropertiesW(nullptr, hPrinter, rstrName.data(), pDm, pDm,
+                                                    DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER)
+                              : -1;
+  const DWORD kdwDocumentError = klDocument < 0 ? GetLastError() : 0;
+  out << "document-answer\t" << klDocument << "\t" << kdwDocumentError << "\n";
+  // What the caller got back: the job name written on the page, read from
+  // the DEVMODE's private settings ("-" when it did not arrive).
+  const std::pair<std::u16string, LONG> kSettings = klDocument > 0 ? DevmodeSettings(pDm) : std::pair<std::u16string, LONG>{};
+  const std::string kstrJobName = Utf8(kSettings.first);
+  out << "document-job-name\t" << (kstrJobName.empty() ? "-" : kstrJobName) << "\n";
+  out << "document-orientation\t" << kSettings.second << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
+  // The collation the job prints with: the DEVMODE's.
+  out << "document-collate\t" << (klDocument > 0 && (pDm->dmFields & DM_COLLATE) != 0 ? pDm->dmCollate : -1) << "\n";
+  // The application's choices as the returned DEVMODE's public fields carry them.
+  out << "document-devmode\t" << (klDocument > 0 ? pDm->dmCopies : 0) << "\t" << (klDocument > 0 ? pDm->dmDuplex : 0)
+      << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
+  pszSheet = "printer";
+  // A run whose first sheet failed has failed: the second is not opened.
+  const BOOL kfPrinter = klDocument > 0 && PrinterPropertiesW(nullptr, hPrinter);
+  const DWORD kdwPrinterError = klDocument > 0 && !kfPrinter ? GetLastError() : 0;
+  out << "printer-answer\t" << (kfPrinter ? 1 : 0) << "\t" << kdwPrinterError << "\n";
+  out.close();
+  ClosePrinter(hPrinter);
+  // A sheet that could not be shown (its code ran out of memory, which it
+  // keeps no word of), or a picture or the sheets' list that a full disk
+  // cut short, is said, and the run fails and keeps the older files.
+  const bool kfWhole = klDocument > 0 && kfPrinter && oRecorder.Unwritten().empty() && out;
+  const auto kForMemory = [](DWORD dwError) { return dwError == ERROR_NOT_ENOUGH_MEMORY || dwError == ERROR_OUTOFMEMORY; };
+  std::string strWhy;
+  if (g_fMemoryRefused.load() || (!oRecorder.Unwritten().empty() && oRecorder.UnwrittenForMemory()) ||
+      kForMemory(kdwDocumentError) || kForMemory(kdwPrinterError))
+    strWhy = kszNoMemory;
+  else if (!oRecorder.Unwritten().empty())
+    strWhy = oRecorder.Unwritten();
+  else if (klDocument <= 0)
+    strWhy = NotShown("Printing Preferences", kdwDocumentError);
+  else if (!kfPrinter)
+    strWhy = NotShown("printer properties", kdwPrinterError);
+  // The pictures first, then the list that names them.
+  for (const std::string& krstr : kfWhole ? oRecorder.WrittenPictures() : std::set<std::string>())
+    if (strWhy.empty() && ::rename((krDrawn / krstr).c_str(), (krFolder / krstr).c_str()) != 0)
+      strWhy = (krFolder / krstr).string() + ": cannot be written (" + std::strerror(errno) + ")";
+  if (kfWhole && strWhy.empty() && ::rename(kListPart.c_str(), kList.c_str()) != 0)
+    strWhy = kList.string() + ": cannot be written (" + std::strerror(errno) + ")";
+  if (strWhy.empty() && !kfWhole) strWhy = kList.string() + ": cannot be written";
+  progargs::RemoveInterruptionPart(kListPart.c_str());
+  if (!strWhy.empty()) {
+    fs::remove(kListPart, ec);
+    return Fail(strWhy.c_str());
+  }
+  // The older pictures this run did not draw again go once the new are all there.
+  for (const auto& krEntry : fs::directory_iterator(krFolder, ec))
+    if (krEntry.path().extension() == ".png" && oRecorder.WrittenPictures().count(krEntry.path().filename().string()) == 0)
+      fs::remove(krEntry.path(), ec);
+  std::printf("Printing Preferences: %s\n", klDocument == 1 ? "OK" : "Cancel");
+  std::printf("Printer properties: shown\n");
+  std::printf("%s\n", fs::absolute(krFolder).string().c_str());
+  return 0;
+}
+
 int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fRightToLeft, bool fGerman) {
   const fs::path kRoot = krFolder / "root";
   std::error_code ec;
@@ -641,71 +772,24 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   // stops on the way leaves the older files or the new ones, never none.
   // Its part is named as every part is, so that one a killed run left goes
   // with the next run's sweep, and an interruption removes this run's.
-  const fs::path kList = krFolder / "sheets.tsv",
-                 kListPart = krFolder / ("sheets.tsv.part-" + std::to_string(getpid()) + "-0");
-  progargs::RemoveLeftParts(kList.string());
-  progargs::AddInterruptionPart(kListPart.c_str());
-  std::ofstream out(kListPart, std::ios::binary | std::ios::trunc);
-  SheetRecorder oRecorder(krFolder, out, eEnd);
-  const char* pszSheet = "document";
-  oRecorder.Robot().OnDialogShown([&](HWND hFrame, UINT) { oRecorder.Record(hFrame, pszSheet); });
-  const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, strName.data(), nullptr, nullptr, 0);
-  std::vector<BYTE> vDevmode(size_t(std::max<LONG>(klSize, 0)));
-  auto* pDm = reinterpret_cast<DEVMODEW*>(vDevmode.data());
-  // The sheet opens as an application's Preferences button opens it: on the
-  // document's DEVMODE, the printer's with the application's two-sided,
-  // landscape and 3 copies.
-  const bool kfApplicationDevmode =
-      klSize > 0 && DocumentPropertiesW(nullptr, hPrinter, strName.data(), pDm, nullptr, DM_OUT_BUFFER) == IDOK;
-  if (kfApplicationDevmode) {
-    pDm->dmDuplex = kshTwoSidedLongEdge;
-    pDm->dmOrientation = DMORIENT_LANDSCAPE;
-    pDm->dmCopies = 3;
-    pDm->dmFields |= DM_DUPLEX | DM_ORIENTATION | DM_COPIES;
+  progargs::RemoveLeftParts((krFolder / "sheets.tsv").string());
+  // The pictures are drawn in the user's temporary folder of the run's own
+  // root (which the next run makes anew: what a run cut short left there
+  // goes with it) and take their names only once both sheets were shown
+  // and the list is whole: a run whose sheets failed leaves the older ones.
+  char16_t szTemp[MAX_PATH] = {};
+  const DWORD kcchTemp = GetTempPathW(DWORD(std::size(szTemp)), szTemp);
+  const fs::path kDrawn = fs::path(plat::ToHostPath(szTemp)) / "uisheet-pictures";
+  if (kcchTemp == 0 || kcchTemp >= std::size(szTemp) || !fs::create_directories(kDrawn, ec))
+    return Fail((kDrawn.string() + ": cannot be made (" + (ec ? ec.message() : std::string("no temporary folder")) + ")").c_str());
+  // An exhaustion that ends the program (its one line said by the
+  // terminate handler) takes the drawn pictures with it: caught here, it
+  // unwinds the sheets' recorder, which removes them.
+  try {
+    return ShowSheets(krFolder, kDrawn, hPrinter, strName, eEnd);
+  } catch (...) {
+    throw;
   }
-  const LONG klDocument = kfApplicationDevmode
-                              ? DocumentPropertiesW(nullptr, hPrinter, strName.data(), pDm, pDm,
-                                                    DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER)
-                              : -1;
-  const DWORD kdwDocumentError = klDocument < 0 ? GetLastError() : 0;
-  out << "document-answer\t" << klDocument << "\t" << kdwDocumentError << "\n";
-  // What the caller got back: the job name written on the page, read from
-  // the DEVMODE's private settings ("-" when it did not arrive).
-  const std::pair<std::u16string, LONG> kSettings = klDocument > 0 ? DevmodeSettings(pDm) : std::pair<std::u16string, LONG>{};
-  const std::string kstrJobName = Utf8(kSettings.first);
-  out << "document-job-name\t" << (kstrJobName.empty() ? "-" : kstrJobName) << "\n";
-  out << "document-orientation\t" << kSettings.second << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
-  // The collation the job prints with: the DEVMODE's.
-  out << "document-collate\t" << (klDocument > 0 && (pDm->dmFields & DM_COLLATE) != 0 ? pDm->dmCollate : -1) << "\n";
-  // The application's choices as the returned DEVMODE's public fields carry them.
-  out << "document-devmode\t" << (klDocument > 0 ? pDm->dmCopies : 0) << "\t" << (klDocument > 0 ? pDm->dmDuplex : 0)
-      << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
-  pszSheet = "printer";
-  const BOOL kfPrinter = PrinterPropertiesW(nullptr, hPrinter);
-  const DWORD kdwPrinterError = kfPrinter ? 0 : GetLastError();
-  out << "printer-answer\t" << (kfPrinter ? 1 : 0) << "\t" << kdwPrinterError << "\n";
-  out.close();
-  ClosePrinter(hPrinter);
-  // A picture or the sheets' list that a full disk cut short is said, and
-  // the run fails: the sheets were shown, but not kept.
-  const bool kfListed = oRecorder.Unwritten().empty() && out && ::rename(kListPart.c_str(), kList.c_str()) == 0;
-  progargs::RemoveInterruptionPart(kListPart.c_str());
-  if (!kfListed) {
-    fs::remove(kListPart, ec);
-    if (!oRecorder.Unwritten().empty()) {
-      std::fprintf(stderr, "uisheet: %s\n", oRecorder.Unwritten().c_str());
-      return 1;
-    }
-    return Fail(((krFolder / "sheets.tsv").string() + ": cannot be written").c_str());
-  }
-  // The older pictures this run did not draw again go once the new are all there.
-  for (const auto& krEntry : fs::directory_iterator(krFolder, ec))
-    if (krEntry.path().extension() == ".png" && oRecorder.WrittenPictures().count(krEntry.path().filename().string()) == 0)
-      fs::remove(krEntry.path(), ec);
-  std::printf("Printing Preferences: %s\n", klDocument == 1 ? "OK" : klDocument == 2 ? "Cancel" : "not shown");
-  std::printf("Printer properties: %s\n", kfPrinter ? "shown" : "not shown");
-  std::printf("%s\n", fs::absolute(krFolder).string().c_str());
-  return klDocument > 0 ? 0 : 1;
 }
 
 // --secure-print: the office printer's "Printing Preferences" with secure
@@ -713,8 +797,8 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
 // sheet's OK, which asks for the passcode in its secure-print dialog: 2580
 // typed twice and that dialog's OK), the DEVMODE handed back saved as
 // secure-print-devmode.bin, and jobs printed from it in this process: one by
-// that user, whose passcode the sheets kept, then two by another user of
-// the printer, who keeps none, so that the print-time prompt asks:
+// that user, whose passcode the sheets kept, then two by another user, who
+// has never printed on the printer, so that the print-time prompt asks:
 // cancelled, then answered with 258 (refused) and 2580. secure-print-dialog.png and
 // secure-print-prompt.png are the two dialogs with 2580 typed, before their
 // OK; secure-print.tsv says what happened ("dialog", "sheet", "prompt" and
@@ -826,16 +910,10 @@ int RunSecurePrint(const fs::path& krFolder) {
   } kaJobs[] = {{nullptr, {}}, {u"jonas", {}}, {u"jonas", {u"258", u"2580"}}};
   CoreDriverGdi::Install();
   for (size_t i = 0; klAnswer == IDOK && i < std::size(kaJobs); ++i) {
-    // The other user has used the printer (its model learned for them) but
-    // keeps no passcode of it.
-    if (kaJobs[i].pszAccount != nullptr && plat::Identity::Current().UserName() != kaJobs[i].pszAccount) {
+    // The other user prints on the printer for the first time: no model
+    // state of theirs, no passcode.
+    if (kaJobs[i].pszAccount != nullptr && plat::Identity::Current().UserName() != kaJobs[i].pszAccount)
       plat::Identity::SetProcess(plat::Identity::Account(kaJobs[i].pszAccount, false));
-      officeprinter::LearnedOptions oLearned;
-      if (!officeprinter::LearnOfficePrinter(hPrinter, fs::path(), oLearned, strWhy)) {
-        ClosePrinter(hPrinter);
-        return Fail(strWhy.c_str());
-      }
-    }
     vAnswers = kaJobs[i].vAnswers;
     std::error_code ec;
     fs::remove(kPort, ec);
@@ -873,6 +951,7 @@ const progargs::ProgramUsage kUsage{"uisheet", "opens the sample printer's prope
                                        "build/bin/uisheet build/uisheet"};
 
 int Main(int argc, char** argv) {
+  std::set_new_handler(NoteRefusedMemory);
   progargs::EndOnInterruption("uisheet");
   plat::SetPartFileNotice(progargs::AddInterruptionPart, progargs::RemoveInterruptionPart);
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;

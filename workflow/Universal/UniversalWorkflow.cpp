@@ -293,6 +293,31 @@ void UniversalWorkflow::RenewUIManagerAfterFailedModel() {
   CreateUIManager(m_spUIManager->getMode() == UIMODE_DOCUMENT_PROPERTIES);
 }
 
+std::unique_ptr<DataModelManager> UniversalWorkflow::ModelOfTheSources(DM::DataModelModeEnum eDataModelMode) {
+  // The printer's device brings in the product's capabilities and what was
+  // learned, as it does for the job's own model of an account without a
+  // state (the provider keeps it for that model).
+  if (auto* poProvider = dynamic_cast<DataSourceProviderWithDataSources*>(m_pDataSourceProvider))
+    poProvider->CreateDeviceDataSource(m_hPrinter);
+  DataSourceProvider::DataSourceVector vEntries;
+  m_pDataSourceProvider->ProvideDataSources(vEntries);
+  std::vector<DataSource*> vpoSources;
+  for (const DataSourceProvider::DataSourceEntry& krEntry : vEntries)
+    if (krEntry.second != nullptr) vpoSources.push_back(krEntry.second);
+  AddDeviceDataSource(vpoSources, nullptr);
+  AddPrinterNameSource(vpoSources);
+  auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
+                                                     m_pApplicationFeatureServices, false, false);
+  try {
+    apoModel->PopulateFromSourceData(vpoSources, true);
+  } catch (...) {
+    // Half built: it goes, as a failed workflow model does.
+    ShutDownDownloadThreads(*apoModel);
+    return nullptr;
+  }
+  return apoModel;
+}
+
 void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eDataModelMode,
                                                         WorkflowDatamodelType eWorkflowDatamodelType) {
   DataSourceProvider::DataSourceVector vEntries;
@@ -425,39 +450,15 @@ bool UniversalWorkflow::CacheDeviceSettingWithDatamodelData(const ByteBuffer& kr
   return true;
 }
 
-bool UniversalWorkflow::GetPasscodeRule(HANDLE /*hPrinter*/, LONG lKind, LONG& rlLength, CXString& rcsValidCharacters) {
-  if (lKind < 2 || lKind > 7) return false;
-  // A job's start (the print-time prompts) has made no model: the rule is
-  // read from the printer's stored model state, in a model that goes with
-  // the call, so that the workflow's own stays unmade.
-  OdqUniquePtr<DataModelManager> apoFromState;
-  DataModelManager* poModel = m_apoDataModelManager.get();
-  if (poModel == nullptr) {
-    if (m_pDataSourceProvider == nullptr || m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) != 1)
-      return false;
-    ByteBuffer bufState;
-    m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
-    try {
-      apoFromState = DataModelManager::CreateReadOnlyDataModelFromStateData(
-          bufState, DM::DM_MODE_DOCUMENT, DataFilesRootPath(), *GetProductStringLoader(), m_pApplicationFeatureServices,
-          AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
-          DM::IOEFE_INCLUSIVE);
-    } catch (const std::exception&) {
-      return false;
-    }
-    if (!apoFromState) return false;
-    poModel = apoFromState.get();
-  }
-  struct Shutdown {
-    DataModelManager* poOwn;
-    ~Shutdown() {
-      if (poOwn != nullptr) ShutDownDownloadThreads(*poOwn);
-    }
-  } const koShutdown{apoFromState.get()};
+namespace {
+
+// Rule lKind (WorkflowBase::GetPasscodeRule's numbering) as the model
+// declares it; false when it declares none.
+bool PasscodeRuleOf(DataModelManager& roModel, LONG lKind, LONG& rlLength, CXString& rcsValidCharacters) {
   const SettingIdentifier koFeature =
       lKind <= 4 ? SettingIdentifier(DM::FEAT_JOB_PASSWORD) : SaveInfoFeature(DM::FEAT_SAVE_PASSWORD);
   const int kiRule = (lKind - 2) % 3;
-  if (const OdqUniquePtr<CapabilitiesNode> kapoNode = StringCapabilityOf(*poModel, koFeature)) {
+  if (const OdqUniquePtr<CapabilitiesNode> kapoNode = StringCapabilityOf(roModel, koFeature)) {
     const auto& kroCapability = static_cast<const StringCapability&>(*kapoNode);
     if (kiRule == 2)
       rcsValidCharacters = kroCapability.GetSupportedCharacters();
@@ -469,13 +470,62 @@ bool UniversalWorkflow::GetPasscodeRule(HANDLE /*hPrinter*/, LONG lKind, LONG& r
   if (kiRule == 2) return false;
   int iMin = 0, iMax = 0;
   try {
-    if (!poModel->IsFeatureSupported(koFeature, false) ||
-        !poModel->GetCapabilitiesIntegrator().GetIntegerRange(koFeature, iMin, iMax))
+    if (!roModel.IsFeatureSupported(koFeature, false) ||
+        !roModel.GetCapabilitiesIntegrator().GetIntegerRange(koFeature, iMin, iMax))
       return false;
   } catch (const std::exception&) {
     return false;
   }
   rlLength = kiRule == 0 ? iMin : iMax;
+  return true;
+}
+
+}  // namespace
+
+bool UniversalWorkflow::GetPasscodeRule(HANDLE /*hPrinter*/, LONG lKind, LONG& rlLength, CXString& rcsValidCharacters) {
+  if (lKind < 2 || lKind > 7) return false;
+  if (DataModelManager* poOwn = m_apoDataModelManager.get())
+    return PasscodeRuleOf(*poOwn, lKind, rlLength, rcsValidCharacters);
+  // A job's start (the print-time prompts) has made no model: the rule is
+  // read from the printer's stored model state, in a model that goes with
+  // the call, so that the workflow's own stays unmade.
+  if (m_pDataSourceProvider == nullptr) return false;
+  if (m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) == 1) {
+    ByteBuffer bufState;
+    m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
+    OdqUniquePtr<DataModelManager> apoFromState;
+    try {
+      apoFromState = DataModelManager::CreateReadOnlyDataModelFromStateData(
+          bufState, DM::DM_MODE_DOCUMENT, DataFilesRootPath(), *GetProductStringLoader(), m_pApplicationFeatureServices,
+          AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
+          DM::IOEFE_INCLUSIVE);
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (!apoFromState) return false;
+    const bool kfFound = PasscodeRuleOf(*apoFromState, lKind, rlLength, rcsValidCharacters);
+    ShutDownDownloadThreads(*apoFromState);
+    return kfFound;
+  }
+  // An account's first job: no state of theirs yet. The rules are those of
+  // a model of the printer's sources, as the job's own model will be; read
+  // once, for every rule the prompts ask.
+  if (!m_oRulesOfTheSources) {
+    m_oRulesOfTheSources.emplace();
+    if (std::unique_ptr<DataModelManager> apoModel = ModelOfTheSources(DM::DM_MODE_DOCUMENT)) {
+      for (LONG lRule = 2; lRule <= 7; ++lRule) {
+        PasscodeRuleAnswer& rAnswer = (*m_oRulesOfTheSources)[size_t(lRule - 2)];
+        rAnswer.fFound = PasscodeRuleOf(*apoModel, lRule, rAnswer.lLength, rAnswer.csCharacters);
+      }
+      ShutDownDownloadThreads(*apoModel);
+    }
+  }
+  const PasscodeRuleAnswer& krAnswer = (*m_oRulesOfTheSources)[size_t(lKind - 2)];
+  if (!krAnswer.fFound) return false;
+  if ((lKind - 2) % 3 == 2)
+    rcsValidCharacters = krAnswer.csCharacters;
+  else
+    rlLength = krAnswer.lLength;
   return true;
 }
 

@@ -7,7 +7,9 @@
 // nuggets without a model. Everything it makes it owns; the provider, the
 // feature managers and services the plug-ins set stay theirs. Failed checks
 // report and answer the failure value; a failed build leaves no model.
+#include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -173,6 +175,10 @@ class UniversalWorkflow : public WorkflowBase {
   void RenewUIManagerAfterFailedModel();
   void InstantiateDatamodelFromSources(DataModelIds::DataModelModeEnum eDataModelMode,
                                        WorkflowDatamodelType eWorkflowDatamodelType);
+  // A model of the provider's sources, the device's and the printer's name,
+  // apart from the workflow's own (which stays as it is); null when it
+  // fails to populate.
+  std::unique_ptr<DataModelManager> ModelOfTheSources(DataModelIds::DataModelModeEnum eDataModelMode);
   // The state and the info nuggets of the model just built.
   void StoreStateAndInfoNuggets();
   void BuildInfoNuggets(ByteBuffer& rbufInfoNuggets);
@@ -231,6 +237,14 @@ class UniversalWorkflow : public WorkflowBase {
   // The model came from the printer's stored state: it holds none of the
   // sources' current settings (the DEVMODE's among them).
   bool m_fModelFromState = false;
+  // The passcode rules (GetPasscodeRule's kinds 2 to 7) of a model of the
+  // printer's sources, read once where the account has no stored state.
+  struct PasscodeRuleAnswer {
+    bool fFound = false;
+    LONG lLength = 0;
+    CXString csCharacters;
+  };
+  std::optional<std::array<PasscodeRuleAnswer, 6>> m_oRulesOfTheSources;
   // The manager GetMsFeatureManagerPtr made last, and the module it came
   // from (a load reference of ours, freed at destruction).
   std::unique_ptr<MsFeatureManager> m_apoMsFeatureManager;

@@ -348,7 +348,8 @@ TEST_F(UniversalWorkflowModelCacheTest, PasscodeRulesReadThePasswordsStringCapab
 // A job's start makes no model: its prompts read the rules from the
 // printer's stored model state (the length as the device declares it, a
 // number range) and leave the workflow without a model, as they found it.
-// A printer with no stored state knows no rule.
+// An account with no stored state yet (its first job) has the same rules,
+// from one model of the printer's sources for all of them.
 TEST_F(UniversalWorkflowModelCacheTest, PasscodeRulesWithoutAModelAreTheStoredStates) {
   Instantiate();
   for (bool fStored : {true, false}) {
@@ -369,12 +370,12 @@ TEST_F(UniversalWorkflowModelCacheTest, PasscodeRulesWithoutAModelAreTheStoredSt
       SCOPED_TRACE(krCase.lKind);
       LONG lLength = -1;
       CXString csCharacters;
-      EXPECT_EQ(m_pWorkflow->GetPasscodeRule(m_hPrinter, krCase.lKind, lLength, csCharacters), fStored);
-      EXPECT_EQ(lLength, fStored ? krCase.lLength : -1);
-      EXPECT_EQ(csCharacters.Compare(fStored ? krCase.pszCharacters : u""), 0);
+      EXPECT_TRUE(m_pWorkflow->GetPasscodeRule(m_hPrinter, krCase.lKind, lLength, csCharacters));
+      EXPECT_EQ(lLength, krCase.lLength);
+      EXPECT_EQ(csCharacters.Compare(krCase.pszCharacters), 0);
     }
     EXPECT_EQ(m_pWorkflow->GetDataModelManager(), nullptr) << "the workflow's own model stays unmade";
-    EXPECT_EQ(m_apoSource->m_iIntegrations, 0) << "read from the state, not from the sources";
+    EXPECT_EQ(m_apoSource->m_iIntegrations, fStored ? 0 : 1) << "read from the state, else from the sources once";
   }
 }
 

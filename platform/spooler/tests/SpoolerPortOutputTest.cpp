@@ -959,6 +959,73 @@ TEST_F(SpoolerPortOutputTest, AJobKilledAsItLeavesTheQueueLeavesNothingOnceTheNe
   }
 }
 
+// The descriptors kept of the printer's job keys (their objects' names, as
+// the descriptors' files begin with them).
+std::vector<std::string> JobKeyDescriptors(const std::string& krRoot) {
+  std::vector<std::string> v;
+  std::error_code ec;
+  for (const auto& krEntry : std::filesystem::directory_iterator(krRoot + "/security", ec)) {
+    std::ifstream in(krEntry.path());
+    std::string strLine;
+    std::getline(in, strLine);
+    std::transform(strLine.begin(), strLine.end(), strLine.begin(), [](char c) { return char(std::tolower(c)); });
+    if (strLine.find("port printer\\jobs\\") != std::string::npos) v.push_back(strLine);
+  }
+  return v;
+}
+
+// A job whose maker was killed after it made the job's key but before it
+// wrote the key's values leaves a key of no job: the next job's start
+// removes it and its descriptor, and the queue shows no such job.
+TEST_F(SpoolerPortOutputTest, AJobKeyItsMakerLeftWithoutValuesGoesAtTheNextStart) {
+  AddPrinter(u"C:\\out\\port.prn");
+  const std::u16string kJobs = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Port printer\\Jobs";
+  int fdRead = -1;
+  const pid_t kChild = ForkWithPipe(fdRead, [&](int) {
+    SpoolerSeamAfterJobStep(
+        [](void*, const char* pszStep) {
+          if (std::strcmp(pszStep, "key made") == 0) raise(SIGKILL);
+        },
+        nullptr);
+    Start(nullptr);
+  });
+  ASSERT_NE(kChild, -1);
+  close(fdRead);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+  ASSERT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGKILL) << "the maker was not stopped at its key";
+  // What the kill left: one key, of no values, and its descriptor.
+  HKEY hJobs = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, kJobs.c_str(), 0, KEY_READ, &hJobs));
+  char16_t szJob[32] = {};
+  DWORD cchJob = DWORD(std::size(szJob));
+  ASSERT_EQ(ERROR_SUCCESS, RegEnumKeyExW(hJobs, 0, szJob, &cchJob, nullptr, nullptr, nullptr, nullptr));
+  RegCloseKey(hJobs);
+  const std::u16string kKilled = kJobs + u"\\" + szJob;
+  const DWORD kdwKilled = DWORD(std::stoul(std::string(szJob, szJob + cchJob)));
+  HKEY hKilled = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKilled.c_str(), 0, KEY_READ, &hKilled));
+  DWORD cValues = 1;
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(hKilled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &cValues,
+                                            nullptr, nullptr, nullptr, nullptr));
+  RegCloseKey(hKilled);
+  EXPECT_EQ(0u, cValues);
+  EXPECT_EQ(1u, JobKeyDescriptors(m_root).size());
+  // The next job starts (the maker's hold on the jobs being made went with
+  // it) and is the only one the queue keeps.
+  const DWORD kdwNext = Start(nullptr);
+  ASSERT_NE(0u, kdwNext);
+  EXPECT_NE(kdwKilled, kdwNext);
+  DWORD cb = 0;
+  EXPECT_FALSE(GetJobW(m_hPrinter, kdwKilled, 1, nullptr, 0, &cb));
+  EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
+  EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), DWORD(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKilled.c_str(), 0, KEY_READ, &hKilled)));
+  EXPECT_EQ(1u, JobKeyDescriptors(m_root).size()) << "the next job's alone";
+  Write("next");
+  EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+  EXPECT_EQ("next", ReadHost(u"C:\\out\\port.prn"));
+}
+
 // A program interrupted (SIGINT, SIGTERM) as its job's part is written beside
 // the file says so in one line and ends by the signal; the part goes with
 // it and the older file stays as it was.

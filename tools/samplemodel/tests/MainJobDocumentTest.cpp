@@ -3054,6 +3054,94 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
   CoreDriverGdi::Uninstall();
 }
 
+// The very first passcode prompt of an account that has never printed on
+// the printers says the product's rule and holds it, on each printer that
+// carries a secure job: "(4 to 8 Digits)", OK refused to three digits and
+// nine never taken, four printed. The universal printer refuses a secure
+// job before any prompt.
+TEST_F(MainJobSheetsTest, AFreshAccountsFirstPasscodePromptSaysAndHoldsTheProductsRule) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  const fs::path kDir = Folder() / "first-prompt";
+  fs::create_directories(kDir);
+  const struct {
+    const char* pszPrinter;
+    const char16_t* pszAccount;  // the fresh account that prints first
+    bool fPrompts;
+  } kaPrinters[] = {{kszPrinter, u"first-pcl", true},
+                    {"Ordan Office C5540 MFP XPS", u"first-xps", true},
+                    {"Ordan Universal PostScript", u"first-ps", false}};
+  CoreDriverGdi::Install();
+  for (const auto& krPrinter : kaPrinters) {
+    SCOPED_TRACE(krPrinter.pszPrinter);
+    // The printer's secure DEVMODE, saved by printjob as the suite's user.
+    const fs::path kSaved = kDir / (std::string(krPrinter.pszPrinter) + ".bin");
+    const Outcome koSaved = RunPrintJob({"-o", "kvnd-job-type=secure-print", "--save-devmode", kSaved.string(),
+                                         "--output", (kDir / "refused.prn").string(), krPrinter.pszPrinter, kstrText});
+    plat::PlatformRoot::Set(m_oCopy.string());
+    ASSERT_EQ(koSaved.iStatus, 1) << koSaved.strErr;
+    const std::string kstrSaved = ReadAll(kSaved);
+    if (!krPrinter.fPrompts && kstrSaved.size() <= sizeof(DEVMODEW)) continue;  // refused before it was saved
+    ASSERT_GT(kstrSaved.size(), sizeof(DEVMODEW));
+    // The account the process runs as (whose hive and stored state it reads).
+    const plat::Identity kSuiteUser = plat::Identity::Current();
+    plat::Identity::SetProcess(plat::Identity::Account(krPrinter.pszAccount, false));
+    plat::DialogRobot oRobot;
+    int cPrompts = 0;
+    std::u16string strRule, strNine;
+    bool fShortRefused = false;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+      ++cPrompts;
+      strRule = oRobot.Text(hDlg, 1025);
+      // The passcode and its confirmation typed over what they held.
+      const auto kfnType = [&](const std::u16string& krstr) {
+        for (int id : {1019, 1021}) {
+          oRobot.SetSelection(hDlg, id, 0, -1);
+          oRobot.Type(hDlg, id, krstr);
+        }
+      };
+      kfnType(u"258");
+      fShortRefused = !IsWindowEnabled(GetDlgItem(hDlg, IDOK)) && !oRobot.Click(hDlg, IDOK) && IsWindowVisible(hDlg);
+      kfnType(u"123456789");
+      strNine = oRobot.Text(hDlg, 1019);
+      kfnType(u"2580");
+      oRobot.Click(hDlg, IDOK);
+      if (IsWindowVisible(hDlg)) oRobot.Click(hDlg, IDCANCEL);
+    });
+    const fs::path kOutput = kDir / "secure.prn";
+    std::ofstream(kOutput, std::ios::binary | std::ios::trunc) << "the older job";
+    std::vector<BYTE> vDevmode(kstrSaved.begin(), kstrSaved.end());
+    const std::u16string kstrPrinter = plat::Utf16Of(krPrinter.pszPrinter),
+                         kstrOutput = plat::ToWindowsPath(kOutput.string());
+    const HDC khdc = CreateDCW(nullptr, kstrPrinter.c_str(), nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
+    ASSERT_NE(khdc, nullptr);
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", kstrOutput.c_str(), nullptr, 0};
+    const int kiJob = StartDocW(khdc, &oDoc);
+    int iEnd = -1;
+    if (kiJob > 0 && StartPage(khdc) > 0) {
+      Rectangle(khdc, 300, 300, 900, 900);
+      EndPage(khdc);
+      iEnd = EndDoc(khdc);
+    } else if (kiJob > 0) {
+      AbortDoc(khdc);
+    }
+    DeleteDC(khdc);
+    plat::Identity::SetProcess(kSuiteUser);
+    if (!krPrinter.fPrompts) {
+      EXPECT_EQ(cPrompts, 0) << "refused before any prompt";
+      EXPECT_LE(iEnd, 0);
+      EXPECT_EQ(ReadAll(kOutput), "the older job");
+      continue;
+    }
+    EXPECT_EQ(cPrompts, 1);
+    EXPECT_EQ(strRule, u"(4 to 8 Digits)");
+    EXPECT_TRUE(fShortRefused) << "OK is refused to three digits, the prompt kept";
+    EXPECT_LE(strNine.size(), 8u) << plat::Utf8Of(strNine);
+    EXPECT_GT(iEnd, 0) << "four digits print";
+    EXPECT_NE(ReadAll(kOutput), "the older job");
+  }
+  CoreDriverGdi::Uninstall();
+}
+
 // The office printer's secure DEVMODE, printed on the universal printer as
 // an application prints it: its basic set-up carries no secure job, so the
 // start refuses it, in words where a window may show, before any passcode

@@ -495,8 +495,9 @@ TEST_F(OfficePrinterTest, TheLearnedPrintersSheetsShowTheirPagesWithTheirMolecul
 // passcode typed twice in its dialog, that dialog's OK): the sheet closes
 // and hands back a DEVMODE whose job is a secure print without the PIN in
 // it. The job printed from it carries the PIN, encrypted, in its ticket;
-// another user of the printer, who keeps no passcode, is asked at print
-// time by the prompt saying the product's rule: a cancel sends nothing and
+// another user, who has never printed on the printer (no stored state of
+// theirs, no passcode), is asked at print time by the prompt saying the
+// product's rule from their very first job: a cancel sends nothing and
 // says why, a passcode the rule refuses is not taken, 2580 prints the job.
 // printjob prints the same DEVMODE as the sheets' user, and refuses it in
 // words for a user who has no passcode and cannot be asked.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "GdiSurface.h"
+#include "SanitizedBuild.h"
 #include "ScratchFolder.h"
 #include "SourceTree.h"
 
@@ -49,14 +53,19 @@ std::vector<std::vector<std::string>> Rows(const fs::path& krPath) {
   return v;
 }
 
-// Runs the program on the folder; its exit status, its output in the folder.
-int RunProgram(const fs::path& krFolder, const char* pszEnd) {
+// Runs the program on the folder; its exit status (-1 when a signal ended
+// it), its output in the folder and its words in FOLDER.out and
+// FOLDER.out.err. A limit on its address space (ulimit -v) is set in the
+// program's own process when given.
+int RunProgram(const fs::path& krFolder, const char* pszEnd, rlim_t cbAddressSpace = 0) {
   const std::string kstrProgram = (ProgramFolder() / "uisheet").string(), kstrFolder = krFolder.string();
   const pid_t kPid = fork();
   if (kPid == 0) {
     const std::string kstrOut = (krFolder.parent_path() / (krFolder.filename().string() + ".out")).string();
     if (freopen(kstrOut.c_str(), "w", stdout) == nullptr || freopen((kstrOut + ".err").c_str(), "w", stderr) == nullptr)
       _exit(126);
+    const struct rlimit koLimit{cbAddressSpace, cbAddressSpace};
+    if (cbAddressSpace != 0 && setrlimit(RLIMIT_AS, &koLimit) != 0) _exit(126);
     execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), pszEnd,
           static_cast<char*>(nullptr));
     _exit(127);
@@ -64,6 +73,19 @@ int RunProgram(const fs::path& krFolder, const char* pszEnd) {
   int iStatus = 0;
   if (kPid < 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus)) return -1;
   return WEXITSTATUS(iStatus);
+}
+
+std::string ReadAll(const fs::path& krPath) {
+  std::ifstream in(krPath, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The folder's entries (its root aside) and their bytes.
+std::map<std::string, std::string> Results(const fs::path& krFolder) {
+  std::map<std::string, std::string> m;
+  for (const auto& kr : fs::directory_iterator(krFolder))
+    if (kr.path().filename() != "root") m[kr.path().filename().string()] = ReadAll(kr.path());
+  return m;
 }
 
 // The English text of the id, as the text library's table holds it.
@@ -206,6 +228,76 @@ TEST(UiSheetProgramTest, ARunKilledOnTheWayLeavesEachPictureTheOlderOrTheNewWhol
   // What the killed runs were writing goes with the next whole run.
   for (const auto& kr : fs::directory_iterator(kFolder))
     EXPECT_EQ(std::string::npos, kr.path().filename().string().find(".part-")) << kr.path();
+}
+
+// Under a limit on its address space (ulimit -v, set in the program's own
+// process) a run either shows both sheets and keeps their pictures whole,
+// or fails with 1 in one line of uisheet's, never by a signal, and leaves
+// the older pictures and list as they were, nothing of its own beside them.
+// Where the sheets ran out of memory, the line says so. Each limit of a
+// range is tried: where the sheets fail moves with the build.
+TEST(UiSheetProgramTest, ARunShortOfMemoryKeepsTheOlderPicturesAndListAndSaysWhy) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  const ordantest::ScratchFolder oScratch("uisheet-memory");
+  ASSERT_TRUE(oScratch.Made());
+  // fontconfig short of memory may write a folder's cache anew without the
+  // fonts it could not read: the runs keep a cache of their own, which the
+  // first, whole run fills.
+  const fs::path kFontconfig = fs::path(oScratch.Path()) / "fontconfig";
+  fs::create_directories(kFontconfig / "cache");
+  std::ofstream(kFontconfig / "fonts.conf")
+      << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+         "<dir>/usr/share/fonts</dir>\n<dir>/usr/local/share/fonts</dir>\n"
+         "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n<cachedir>"
+      << (kFontconfig / "cache").string() << "</cachedir>\n</fontconfig>\n";
+  const char* kpszFontconfig = std::getenv("FONTCONFIG_FILE");
+  const std::string kstrFontconfig = kpszFontconfig != nullptr ? kpszFontconfig : "";
+  setenv("FONTCONFIG_FILE", (kFontconfig / "fonts.conf").c_str(), 1);
+  const fs::path kFolder = fs::path(oScratch.Path()) / "sheets";
+  const fs::path kErr = kFolder.parent_path() / "sheets.out.err";
+  ASSERT_EQ(RunProgram(kFolder, nullptr), 0) << ReadAll(kErr);
+  std::map<std::string, std::string> mOlder = Results(kFolder);
+  ASSERT_GE(mOlder.size(), 9u) << "the list and the pictures";
+  unsigned cFailed = 0, cMemory = 0;
+  for (unsigned uMiB = 64; uMiB <= 136; uMiB += 4) {
+    SCOPED_TRACE(std::to_string(uMiB) + " MiB");
+    const int kiStatus = RunProgram(kFolder, nullptr, rlim_t(uMiB) << 20);
+    const std::string kstrErr = ReadAll(kErr);
+    // The program loader that could not map the program's libraries never
+    // ran it.
+    if (kiStatus == 127 && kstrErr.find("error while loading shared libraries") != std::string::npos) continue;
+    if (kiStatus == 0) {
+      // A whole run: its pictures replace the older ones, each readable.
+      const std::map<std::string, std::string> kmNewer = Results(kFolder);
+      std::vector<std::string> vOlderNames, vNewerNames;
+      for (const auto& [krstrName, krstrBytes] : mOlder) vOlderNames.push_back(krstrName);
+      for (const auto& [krstrName, krstrBytes] : kmNewer) vNewerNames.push_back(krstrName);
+      EXPECT_EQ(vOlderNames, vNewerNames);
+      for (const std::string& krstr : vNewerNames) {
+        if (fs::path(krstr).extension() == ".png") {
+          EXPECT_NE(GdiSurface::ReadPng((kFolder / krstr).c_str()), nullptr) << krstr;
+        }
+      }
+      mOlder = kmNewer;
+      continue;
+    }
+    ++cFailed;
+    EXPECT_EQ(1, kiStatus) << kstrErr;
+    // uisheet's one line; the port broker it started may say its own.
+    std::vector<std::string> vLines;
+    std::istringstream lines(kstrErr);
+    for (std::string strLine; std::getline(lines, strLine);)
+      if (!strLine.empty() && strLine.rfind("portkeepd: ", 0) != 0) vLines.push_back(strLine);
+    ASSERT_EQ(1u, vLines.size()) << kstrErr;
+    EXPECT_EQ(0u, vLines[0].rfind("uisheet: ", 0)) << vLines[0];
+    if (vLines[0] == "uisheet: there is not enough memory to go on") ++cMemory;
+    const std::map<std::string, std::string> kmAfter = Results(kFolder);
+    EXPECT_TRUE(kmAfter == mOlder) << "the older pictures and list, and nothing beside them";
+  }
+  if (kpszFontconfig != nullptr) setenv("FONTCONFIG_FILE", kstrFontconfig.c_str(), 1);
+  else unsetenv("FONTCONFIG_FILE");
+  EXPECT_GT(cFailed, 0u) << "no limit of the range made the sheets fail";
+  EXPECT_GT(cMemory, 0u) << "no run said that memory ran out";
 }
 
 TEST(UiSheetProgramTest, ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) {
