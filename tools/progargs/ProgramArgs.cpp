@@ -255,16 +255,23 @@ pid_t g_pidInterrupted = 0;  // the process that asked; a child forked from it e
 // on the other.
 int g_afdThen[2] = {-1, -1}, g_afdDone[2] = {-1, -1};
 
-void RunThenStep(void (*pfnThen)()) {
+// On a step's own thread, which never takes the signals itself: until the
+// handler's byte comes through the pipe.
+void AwaitTheHandler(int fdRead) {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   char c = 0;
-  while (read(g_afdThen[0], &c, 1) < 0 && errno == EINTR) {
+  while (read(fdRead, &c, 1) < 0 && errno == EINTR) {
   }
+}
+
+void RunThenStep(void (*pfnThen)()) {
+  AwaitTheHandler(g_afdThen[0]);
   pfnThen();
+  const char c = 1;
   if (write(g_afdDone[1], &c, 1) < 0) {
     // The handler then waits no more than its own read allows.
   }
@@ -404,14 +411,7 @@ void OnQuitInterruption(int iSignal) {
 }
 
 void RunQuitStep(bool (*pfnQuit)()) {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  char c = 0;
-  while (read(g_afdQuit[0], &c, 1) < 0 && errno == EINTR) {
-  }
+  AwaitTheHandler(g_afdQuit[0]);
   const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   bool fAsked = false;
   while (std::chrono::steady_clock::now() < kEnd) {

@@ -2743,6 +2743,30 @@ TEST_F(JobChoicePairsTest, EveryPairOfChoicesPrintsAsAskedInEitherOrderOrIsRefus
 // root, and driven through the window library's messages.
 class MainJobSheetsTest : public MainJobDocumentTest {
  protected:
+  // A one-page secure document printed into the output through the device
+  // context: the job's number, EndDoc's answer and its error; the answer is
+  // -1 when the job or its page did not start (the job then aborted; a job
+  // its queue let go at the start fails its first page, its error kept).
+  struct SecureSquare {
+    int iJob = 0;
+    int iEnd = -1;
+    DWORD dwEndError = 0;
+  };
+  static SecureSquare PrintSecureSquare(HDC khdc, const std::u16string& krstrOutput) {
+    SecureSquare o;
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", krstrOutput.c_str(), nullptr, 0};
+    o.iJob = StartDocW(khdc, &oDoc);
+    if (o.iJob > 0 && StartPage(khdc) > 0) {
+      Rectangle(khdc, 300, 300, 900, 900);
+      EndPage(khdc);
+      o.iEnd = EndDoc(khdc);
+      o.dwEndError = GetLastError();
+    } else if (o.iJob > 0) {
+      o.dwEndError = GetLastError();
+      AbortDoc(khdc);
+    }
+    return o;
+  }
   static void SetUpTestSuite() { PrepareSuite(true); }
   void SetUp() override {
     MainJobDocumentTest::SetUp();
@@ -3011,20 +3035,7 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
       const std::u16string kstrPrinter = plat::Utf16Of(kpszPrinter), kstrOutput = plat::ToWindowsPath(kOutput.string());
       const HDC khdc = CreateDCW(nullptr, kstrPrinter.c_str(), nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
       ASSERT_NE(khdc, nullptr);
-      DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", kstrOutput.c_str(), nullptr, 0};
-      const int kiJob = StartDocW(khdc, &oDoc);
-      int iEnd = -1;
-      DWORD dwEndError = 0;
-      if (kiJob > 0 && StartPage(khdc) > 0) {
-        Rectangle(khdc, 300, 300, 900, 900);
-        EndPage(khdc);
-        iEnd = EndDoc(khdc);
-        dwEndError = GetLastError();
-      } else if (kiJob > 0) {
-        // A job its queue let go at the start fails its first page.
-        dwEndError = GetLastError();
-        AbortDoc(khdc);
-      }
+      const auto [kiJob, iEnd, dwEndError] = PrintSecureSquare(khdc, kstrOutput);
       DeleteDC(khdc);
       plat::SetMessageBoxPresenter(fnPrevious);
       const bool kfPrinted = krEnding.eEnding == Ending::Confirmed;
@@ -3114,16 +3125,7 @@ TEST_F(MainJobSheetsTest, AFreshAccountsFirstPasscodePromptSaysAndHoldsTheProduc
                          kstrOutput = plat::ToWindowsPath(kOutput.string());
     const HDC khdc = CreateDCW(nullptr, kstrPrinter.c_str(), nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
     ASSERT_NE(khdc, nullptr);
-    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", kstrOutput.c_str(), nullptr, 0};
-    const int kiJob = StartDocW(khdc, &oDoc);
-    int iEnd = -1;
-    if (kiJob > 0 && StartPage(khdc) > 0) {
-      Rectangle(khdc, 300, 300, 900, 900);
-      EndPage(khdc);
-      iEnd = EndDoc(khdc);
-    } else if (kiJob > 0) {
-      AbortDoc(khdc);
-    }
+    const int iEnd = PrintSecureSquare(khdc, kstrOutput).iEnd;
     DeleteDC(khdc);
     plat::Identity::SetProcess(kSuiteUser);
     if (!krPrinter.fPrompts) {
@@ -3192,16 +3194,7 @@ TEST_F(MainJobSheetsTest, AnotherPrintersSecureJobIsRefusedAtTheStartOnTheUniver
     if (krRoad.fReset) {
       ASSERT_EQ(ResetDCW(khdc, pDevmode), khdc);
     }
-    DOCINFOW oDoc{sizeof(DOCINFOW), u"Secure document", kstrOutput.c_str(), nullptr, 0};
-    const int kiJob = StartDocW(khdc, &oDoc);
-    int iEnd = -1;
-    if (kiJob > 0 && StartPage(khdc) > 0) {
-      Rectangle(khdc, 300, 300, 900, 900);
-      EndPage(khdc);
-      iEnd = EndDoc(khdc);
-    } else if (kiJob > 0) {
-      AbortDoc(khdc);
-    }
+    const int iEnd = PrintSecureSquare(khdc, kstrOutput).iEnd;
     DeleteDC(khdc);
     plat::SetMessageBoxPresenter(fnPrevious);
     EXPECT_EQ(cPrompts, 0) << "refused before any prompt";
