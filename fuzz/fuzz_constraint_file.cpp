@@ -13,8 +13,10 @@
 #include "PlatformPath.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string root = fuzzsupport::MakePlatformRoot("constraint-file", true);
-  static const std::string path = root + "/constraints.xml";
+  static const std::string path = [] {
+    fuzzsupport::MakePlatformRoot("constraint-file", true);
+    return fuzzsupport::RootTempFolder() + "/constraints.xml";
+  }();
   static const CXString csPath(plat::ToWindowsPath(path).c_str());
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
   constraintfuzz::Rig oRig;

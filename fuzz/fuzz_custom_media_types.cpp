@@ -91,7 +91,7 @@ CXString MruName(int i) {
 struct FuzzState {
   FuzzState() {
     root = fuzzsupport::MakePlatformRoot("custom-media-types", true);
-    folder = root + "/configuration";
+    folder = fuzzsupport::RootTempFolder() + "/configuration";
     CHECK(ordantest::MakeAdministratorConfigurationFolder(folder));
     PRINTER_INFO_2W info{};
     std::u16string strName = kFuzzPrinter, strPort = u"LPT1:", strDriver = u"Ordan Driver";

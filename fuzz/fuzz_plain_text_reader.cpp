@@ -5,7 +5,7 @@
 // taken from the bound bytes in turn, is told of each part's last line that
 // goes on that the shown bytes' share of it was shown; its parts, joined,
 // are the pages the whole text makes, no part holds more lines than its
-// bound, and a line goes on only in a bounded part. (fuzz_printjob_input
+// bound, and a line goes on only in a bounded part. (fuzz_printjob_text_pieces
 // prints such a text as it is read.)
 #include <algorithm>
 #include <cstdint>

@@ -7,16 +7,11 @@
 // character in a further copy). 1 - the rest is an application's DEVMODE (its
 // announced sizes backed by zeros) for a device context that prints an empty
 // page. 2 - the rest is a command line, its arguments split at zero bytes.
-// 3 - the rest is a piece-size byte and a text of long runs (RunsText: lines
-// longer than the text reader holds at once); printed as it is read, in
-// pieces of that size, it prints what it prints a whole page at a time, byte
-// for byte but for the job's number and time stamps.
+// (A long text printed as it is read is fuzz_printjob_text_pieces's.)
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -126,25 +121,6 @@ int PrintLines(const std::vector<std::u16string>& krvLines, const void* pdm) {
   return kiJob;
 }
 
-// The job's bytes but for its number and time stamps, and its pages.
-std::pair<int, std::string> PrintedJob(const std::function<int(HDC)>& kfnPrint) {
-  const HDC khdc = CreateDCW(nullptr, fuzzsupport::kszTextPrinter, nullptr, nullptr);
-  CHECK(khdc != nullptr);
-  DOCINFOW oDoc{sizeof(DOCINFOW), u"Fuzz", nullptr, nullptr, 0};
-  const int kiJob = StartDocW(khdc, &oDoc);
-  CHECK(kiJob > 0);
-  const int kcPages = kfnPrint(khdc);
-  CHECK(EndDoc(khdc) > 0);
-  CHECK(DeleteDC(khdc));
-  std::vector<BYTE> vJob;
-  CHECK(plat::ReadJobData(DWORD(kiJob), &vJob));
-  std::istringstream in(std::string(vJob.begin(), vJob.end()));
-  std::string strKept;
-  for (std::string strLine; std::getline(in, strLine);)
-    if (strLine.find("Date") == std::string::npos && strLine.find("JOB") == std::string::npos) strKept += strLine + "\n";
-  return {kcPages, strKept};
-}
-
 }  // namespace
 
 // fontconfig keeps blocks of its configuration unreachable for the life of
@@ -209,25 +185,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t kcbAnnounced = size_t(oHead.dmSize) + oHead.dmDriverExtra;
     if (vDevmode.size() < kcbAnnounced) vDevmode.resize(kcbAnnounced, 0);
     PrintLines({}, vDevmode.data());
-  } else if (data[0] == 3 && size >= 2) {
-    // Each row of a long line is measured: a text of at most 128 Ki units
-    // keeps an input's two prints short.
-    const size_t kcchPiece = data[1] < 0x80 ? size_t(data[1]) + 1 : size_t(data[1] - 0x7F) << 10;
-    const std::u16string kstrText = fuzzsupport::RunsText(data + 2, size - 2, size_t(1) << 17);
-    const auto kWhole = PrintedJob([&](HDC hdc) { return PrintPlainText(hdc, SplitPlainText(kstrText)); });
-    const auto kRead = PrintedJob([&](HDC hdc) {
-      size_t iNext = 0;
-      PlainTextPageReader oReader([&](std::u16string& rstr) {
-        if (iNext >= kstrText.size()) return false;
-        rstr = kstrText.substr(iNext, kcchPiece);
-        iNext += kcchPiece;
-        return true;
-      });
-      return PrintPlainText(hdc, oReader);
-    });
-    CHECK(kWhole.first >= 1);
-    CHECK(kWhole.first == kRead.first);
-    CHECK(kWhole.second == kRead.second);
   } else if (data[0] == 2) {
     std::vector<std::string> vArgs(1);
     for (char ch : kstrRest) {

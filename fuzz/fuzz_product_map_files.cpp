@@ -38,10 +38,11 @@ void ResetCaches() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string root = fuzzsupport::MakePlatformRoot("mapfiles", true);
-  g_folder = root + "/package/V5.0";
+  fuzzsupport::MakePlatformRoot("mapfiles", true);
+  const std::string package = fuzzsupport::RootTempFolder() + "/package";
+  g_folder = package + "/V5.0";
   std::filesystem::create_directories(g_folder);
-  ProductData::m_sTransientPath = WindowsPath(root + "/package");
+  ProductData::m_sTransientPath = WindowsPath(package);
   g_scanner = new ProductData();
   g_scanner->Initialize(nullptr, CXString(), ProductData::MT_NONE, CXString());
   return 0;

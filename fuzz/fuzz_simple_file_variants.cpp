@@ -30,8 +30,8 @@ CXString g_path;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string root = fuzzsupport::MakePlatformRoot("simplefiles", false);
-  g_host = root + "/file.bin";
+  fuzzsupport::MakePlatformRoot("simplefiles", false);
+  g_host = fuzzsupport::RootTempFolder() + "/file.bin";
   const std::u16string w = plat::ToWindowsPath(g_host);
   g_path = CXString(w.data(), static_cast<int>(w.size()));
   return 0;

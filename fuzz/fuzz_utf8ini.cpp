@@ -39,7 +39,8 @@ std::string ReadBack() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_host = fuzzsupport::MakePlatformRoot("utf8ini", false) + "/wm.ini";
+  fuzzsupport::MakePlatformRoot("utf8ini", false);
+  g_host = fuzzsupport::RootTempFolder() + "/wm.ini";
   g_path = plat::ToWindowsPath(g_host);
   return 0;
 }

@@ -113,10 +113,13 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # half of each compile (a library batch: 15 s at -O1, 6 s at -O0 on one
   # core) and the build the longest stage, while the tests spend most of
   # their time waiting. Line tables are all the reports need.
-  # The fuzz targets only run over their seeds here, which needs no coverage
-  # in the libraries; a campaign build keeps ORDAN_FUZZ_COVERAGE on.
+  # The fuzz targets only run over their seeds here: the libraries count only
+  # each function's entry, for the floor each target's seeds keep. Against no
+  # counters that cost 3-7% more compile time and 7% more CPU in a test
+  # program (hubmodel's, cold); the campaigns' full coverage, which
+  # ORDAN_FUZZ_COVERAGE keeps on, 15-34% and 50%.
   stage "sanitizer build (Clang, ASan+UBSan, fuzz targets)"
-  ordan_need_disk build-asan 3800 "sanitizer build" build
+  ordan_need_disk build-asan 4300 "sanitizer build" build
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" \
     -DORDAN_SANITIZE=ON -DORDAN_FUZZ=ON -DORDAN_FUZZ_COVERAGE=OFF -DORDAN_BENCH=OFF >/dev/null

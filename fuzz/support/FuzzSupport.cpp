@@ -52,6 +52,12 @@ std::string MakePlatformRoot(const char* pszName, bool fAdministrator) {
   return root;
 }
 
+std::string RootTempFolder() {
+  const std::string folder = plat::PlatformRoot::Folder("temp");
+  if (folder.empty()) std::abort();
+  return folder;
+}
+
 std::u16string Utf16LE(const uint8_t* data, size_t size) {
   std::u16string text(size / 2, u'\0');
   for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));

@@ -25,6 +25,11 @@ std::string MakePrivateFolder(const char* pszName);
 // account called "fuzz" (an administrator or not).
 std::string MakePlatformRoot(const char* pszName, bool fAdministrator);
 
+// The platform root's temporary folder (made when missing): where a target
+// puts the files it hands to a reader. The rest of the root outside its
+// drives is the root's own state, which every file call refuses.
+std::string RootTempFolder();
+
 // The input's bytes read as UTF-16LE text; an odd last byte is dropped.
 std::u16string Utf16LE(const uint8_t* data, size_t size);
 CXString Utf16Text(const uint8_t* data, size_t size);
