@@ -1799,20 +1799,8 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
       {"--output", Folder() / "memory-older.prn", kLong},
       {"the port", kPort, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
   };
-  // fontconfig that runs out of memory while it reads a folder's cache
-  // writes the folder's cache anew, without the fonts it could not read:
-  // the jobs keep theirs apart from the machine's, which an administrator's
-  // process would write. A first job without a limit keeps the root's font
-  // matches for this configuration, so that the limited jobs start no
-  // fontconfig (which ends the process when memory runs out in its start).
-  const fs::path kFontconfig = Folder() / "memory-fontconfig";
-  fs::create_directories(kFontconfig / "cache");
-  std::ofstream(kFontconfig / "fonts.conf")
-      << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-         "<dir>/usr/share/fonts</dir>\n<dir>/usr/local/share/fonts</dir>\n"
-         "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n<cachedir>"
-      << (kFontconfig / "cache").string() << "</cachedir>\n</fontconfig>\n";
-  setenv("FONTCONFIG_FILE", (kFontconfig / "fonts.conf").c_str(), 1);
+  // A first job without a limit keeps the root's font matches, so that the
+  // limited jobs start no font matching of their own.
   unsigned cFailed = 0;
   setenv("ORDAN_PLATFORM_ROOT", kRoot.c_str(), 1);
   unsetenv("LD_LIBRARY_PATH");
@@ -1864,7 +1852,6 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
     }
   }
   unsetenv("ORDAN_PLATFORM_ROOT");
-  unsetenv("FONTCONFIG_FILE");
   EXPECT_GT(cFailed, 0u) << "no limit of the range made the job run out";
 }
 

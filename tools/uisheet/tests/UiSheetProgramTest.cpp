@@ -240,19 +240,6 @@ TEST(UiSheetProgramTest, ARunShortOfMemoryKeepsTheOlderPicturesAndListAndSaysWhy
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   const ordantest::ScratchFolder oScratch("uisheet-memory");
   ASSERT_TRUE(oScratch.Made());
-  // fontconfig short of memory may write a folder's cache anew without the
-  // fonts it could not read: the runs keep a cache of their own, which the
-  // first, whole run fills.
-  const fs::path kFontconfig = fs::path(oScratch.Path()) / "fontconfig";
-  fs::create_directories(kFontconfig / "cache");
-  std::ofstream(kFontconfig / "fonts.conf")
-      << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-         "<dir>/usr/share/fonts</dir>\n<dir>/usr/local/share/fonts</dir>\n"
-         "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n<cachedir>"
-      << (kFontconfig / "cache").string() << "</cachedir>\n</fontconfig>\n";
-  const char* kpszFontconfig = std::getenv("FONTCONFIG_FILE");
-  const std::string kstrFontconfig = kpszFontconfig != nullptr ? kpszFontconfig : "";
-  setenv("FONTCONFIG_FILE", (kFontconfig / "fonts.conf").c_str(), 1);
   const fs::path kFolder = fs::path(oScratch.Path()) / "sheets";
   const fs::path kErr = kFolder.parent_path() / "sheets.out.err";
   ASSERT_EQ(RunProgram(kFolder, nullptr), 0) << ReadAll(kErr);
@@ -294,8 +281,6 @@ TEST(UiSheetProgramTest, ARunShortOfMemoryKeepsTheOlderPicturesAndListAndSaysWhy
     const std::map<std::string, std::string> kmAfter = Results(kFolder);
     EXPECT_TRUE(kmAfter == mOlder) << "the older pictures and list, and nothing beside them";
   }
-  if (kpszFontconfig != nullptr) setenv("FONTCONFIG_FILE", kstrFontconfig.c_str(), 1);
-  else unsetenv("FONTCONFIG_FILE");
   EXPECT_GT(cFailed, 0u) << "no limit of the range made the sheets fail";
   EXPECT_GT(cMemory, 0u) << "no run said that memory ran out";
 }
