@@ -382,6 +382,38 @@ TEST_F(PhonebookDBTest, AnUnwritableBookOpensReadOnlyAndIsNotConverted) {
   EXPECT_FALSE(std::filesystem::exists(plat::ToHostPath(Path(u"locked.qbk2").GetLpcwstr())));
 }
 
+// Two books whose headers agree (as many records, as many writes), opened
+// one after the other on one thread: each lists its own entries, where the
+// second listed the first's from the library's read-ahead, kept by the
+// handle number the first's close gave back.
+TEST_F(PhonebookDBTest, ABookOpenedAfterAnotherListsItsOwnEntries) {
+  const struct {
+    const char16_t* pszBook;
+    const char16_t* pszName;
+    const char16_t* pszFax;
+  } kaBooks[] = {{u"first.qbk2", u"Ann Smith", u"+49 1"}, {u"second.qbk2", u"Bob Jones", u"+49 2"}};
+  for (const auto& kr : kaBooks) {
+    PhonebookDB o;
+    o.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(o.CreatePhonebook(Path(kr.pszBook), true));
+    ASSERT_TRUE(o.AddEntry(kr.pszName, kr.pszFax, u"", u"", u"", u"", false));
+    o.ClosePhonebook();
+  }
+  for (int iRound = 0; iRound < 2; ++iRound) {
+    for (const auto& kr : kaBooks) {
+      SCOPED_TRACE(std::u16string(kr.pszBook).size() + 10 * iRound);
+      ASSERT_TRUE(m_oBook.OpenPhonebook(Path(kr.pszBook), true));
+      FaxRecipientList vList;
+      m_oBook.SetPhonebookFilter(CXString());
+      m_oBook.LoadPhonebook(vList, true);
+      ASSERT_EQ(1u, vList.size());
+      EXPECT_EQ(std::u16string(kr.pszName), std::u16string(vList[0]->szName));
+      EXPECT_EQ(std::u16string(kr.pszFax), std::u16string(vList[0]->szFaxNumber));
+      m_oBook.ClosePhonebook();
+    }
+  }
+}
+
 // A book of three persons and one group (Ann and Bob members), open.
 class PhonebookChangesTest : public PhonebookDBTest {
  protected:
