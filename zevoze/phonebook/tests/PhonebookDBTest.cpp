@@ -414,6 +414,51 @@ TEST_F(PhonebookDBTest, ABookOpenedAfterAnotherListsItsOwnEntries) {
   }
 }
 
+// A group's name goes into the new book as the old one stores it: the
+// conversion took the listed name, bracketed and cut to the field, so a
+// name of the field's 31 units lost its last one and a name with brackets
+// of its own lost them. Its members follow it.
+TEST_F(PhonebookDBTest, AConvertedGroupKeepsItsStoredName) {
+  const std::u16string kstrLong = u"Regional Sales Team North-East";
+  static_assert(sizeof(u"Regional Sales Team North-East1") / sizeof(char16_t) == 32);
+  const std::u16string kastrNames[] = {kstrLong + u"1", u"R&D [Berlin]", u"[Board]", u"Team"};
+  for (const bool kfWide : {true, false}) {
+    SCOPED_TRACE(kfWide ? "wide" : "multibyte");
+    const CXString kcsOld = OldBook(kfWide ? u"named.qbk" : u"multibyte.pb", kfWide);
+    {
+      PhonebookDB o;
+      o.Initialize(nullptr, CXString(), false);
+      ASSERT_TRUE(o.OpenPhonebook(kcsOld, false));
+      for (const std::u16string& krstr : kastrNames) {
+        if (krstr == u"Team") continue;  // the old book's own group, made by AddGroup
+        // An empty fax number makes a group under the name as given.
+        ASSERT_TRUE(o.AddEntry(krstr.c_str(), u"", u"", u"", u"", u"", false));
+        const int16_t ksGroup = int16_t(o.GetPhonebookEntryId(krstr.c_str(), u""));
+        ASSERT_GT(ksGroup, 0);
+        ASSERT_TRUE(o.AddEntryToGroup(ksGroup, CXString(u"Bob Jones"), CXString(u"+49 2")));
+      }
+      o.ClosePhonebook();
+    }
+    m_oBook.SetPhonebook(kcsOld);
+    ASSERT_TRUE(m_oBook.ConvertPhonebook(false));
+    PhonebookDB oNew;
+    oNew.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oNew.OpenPhonebook(m_oBook.GetPhonebook(), true));
+    FaxRecipientList vList;
+    oNew.SetPhonebookFilter(CXString());
+    oNew.LoadPhonebook(vList, true);
+    EXPECT_EQ(2u + std::size(kastrNames), vList.size());
+    for (const std::u16string& krstr : kastrNames) {
+      SCOPED_TRACE(krstr.size());
+      const int kiGroup = oNew.GetPhonebookEntryId(krstr.c_str(), u"");
+      ASSERT_GT(kiGroup, 0) << "no group of that name";
+      ASSERT_TRUE(oNew.SetCurrentGroupId(int16_t(kiGroup)));
+      EXPECT_EQ(1, oNew.GetGroupMemberCount());
+    }
+    oNew.ClosePhonebook();
+  }
+}
+
 // A book of three persons and one group (Ann and Bob members), open.
 class PhonebookChangesTest : public PhonebookDBTest {
  protected:
