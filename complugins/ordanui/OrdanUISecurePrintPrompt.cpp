@@ -67,6 +67,7 @@ void InitSecurePrint(HWND hDlg, AdvSecPrtUiThreadData& rRecord) {
   SetDlgItemTextW(hDlg, 1019, rData.csPasscode);
   SetDlgItemTextW(hDlg, 1021, rData.csPasscode);
   rData.csLastAccepted = rData.csPasscode;
+  rData.csLastAcceptedConfirmation = rData.csPasscode;
   SetFocus(GetDlgItem(hDlg, 1019));
   prompts::EnableItem(hDlg, IDOK, !rData.csPasscode.IsEmpty());
 }
@@ -77,19 +78,22 @@ void SecurePrintTyped(HWND hDlg, int id, SecurePrintPromptData& rData) {
     return;
   }
   const CXString csText = prompts::ItemText(hDlg, id, rData.iMaxLength + 1);
+  // The field's own: the other's text put into the confirmation would
+  // confirm a passcode the user never typed there.
+  CXString& rcsLastAccepted = id == 1021 ? rData.csLastAcceptedConfirmation : rData.csLastAccepted;
   bool fValid = true;
   for (int i = 0; i < csText.GetLength() && fValid; ++i) fValid = rData.csValidCharacters.Find(csText[i]) >= 0;
   if (fValid) {
     rData.csPasscode = csText;
     prompts::EnableItem(hDlg, IDOK, OKButtonToBeEnabled(hDlg));
-    rData.csLastAccepted = rData.csPasscode;
+    rcsLastAccepted = csText;
     return;
   }
   Beep(1000, 200);
   DWORD dwStart = 0;
   SendDlgItemMessageW(hDlg, id, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), 0);
   // Putting the accepted text back notifies again; that text passes.
-  SetDlgItemTextW(hDlg, id, rData.csLastAccepted);
+  SetDlgItemTextW(hDlg, id, rcsLastAccepted);
   const int iCaret = dwStart > 0 ? static_cast<int>(dwStart) - 1 : 0;
   SendDlgItemMessageW(hDlg, id, EM_SETSEL, static_cast<WPARAM>(iCaret), iCaret);
 }

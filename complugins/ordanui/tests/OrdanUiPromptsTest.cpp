@@ -313,6 +313,34 @@ TEST_F(PromptsTest, SecurePrintBeyondDigitsRestoresTheTextOnARefusedCharacter) {
   EXPECT_EQ(vBeeps[0].dwDuration, 200u);
 }
 
+// A refused character typed into the confirmation puts back the
+// confirmation's own text, where it put back the passcode typed above it:
+// the confirmation then held a passcode the user never typed there, and OK
+// took it.
+TEST_F(PromptsTest, SecurePrintBeyondDigitsKeepsEachFieldsOwnText) {
+  plat::DialogRobot robot;
+  std::u16string strConfirmation;
+  bool fOkAfterRefusal = true;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    r.Type(hDlg, 1019, u"abcd");
+    r.Type(hDlg, 1021, u"!");
+    strConfirmation = r.Text(hDlg, 1021);
+    fOkAfterRefusal = r.IsEnabled(hDlg, 1);
+    r.Type(hDlg, 1021, u"abc!d");
+    r.Click(hDlg, 1);
+    if (IsWindow(hDlg)) r.Click(hDlg, 2);  // OK refused the two texts
+  });
+  SecurePrintPromptData oData;
+  oData.fBeyondDigits = 1;
+  oData.csValidCharacters = u"abcdef0123456789";
+  oData.iMinLength = 4;
+  oData.iMaxLength = 8;
+  EXPECT_TRUE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData));
+  EXPECT_EQ(strConfirmation, u"");
+  EXPECT_FALSE(fOkAfterRefusal);
+  EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), u"abcd");
+}
+
 TEST_F(PromptsTest, JobTypeChecksTheFolderRange) {
   struct Case {
     std::u16string strFolder;
