@@ -118,7 +118,14 @@ void SecurePrintOk(HWND hDlg, const AdvSecPrtUiThreadData& krRecord) {
   const HINSTANCE hText = krRecord.hTextLibrary;
   rData.csPasscode = prompts::ItemText(hDlg, 1021, rData.iMaxLength + 1);
   const int cch = rData.csPasscode.GetLength();
-  if (cch >= rData.iMinLength && cch <= rData.iMaxLength) {
+  // Only a passcode filled in before can hold a character the rule does
+  // not take: typing refuses one.
+  bool fOfRule = true;
+  for (int i = 0; i < cch && fOfRule; ++i) {
+    const WCHAR c = rData.csPasscode[i];
+    fOfRule = rData.fBeyondDigits ? rData.csValidCharacters.Find(c) >= 0 : c >= u'0' && c <= u'9';
+  }
+  if (fOfRule && cch >= rData.iMinLength && cch <= rData.iMaxLength) {
     EndSecurePrint(hDlg, IDOK);
     return;
   }

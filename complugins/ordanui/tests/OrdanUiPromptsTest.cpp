@@ -293,6 +293,40 @@ TEST_F(PromptsTest, SecurePrintPrefilledPasscodeOfWrongLengthIsRefusedAtOk) {
   EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), u"4321");
 }
 
+// A passcode filled in before that holds a character other than a digit
+// where digits go is refused at OK as one of the wrong length is, where OK
+// took it; the passcode typed then goes. (Where other characters go, the
+// typing filter already empties a filled-in one it refuses.)
+TEST_F(PromptsTest, SecurePrintPrefilledPasscodeOutsideTheRuleIsRefusedAtOk) {
+  const struct {
+    const char16_t* pszPrefilled;
+    bool fBeyondDigits;
+    const char16_t* pszTyped;
+  } kaCases[] = {{u"12ab", false, u"4321"}, {u"12 4", false, u"1234"}};
+  for (const auto& kc : kaCases) {
+    SCOPED_TRACE(std::u16string(kc.pszPrefilled).size() + std::u16string(kc.pszPrefilled)[2]);
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      r.Click(hDlg, 1);  // refused: the dialog stays
+      for (const int kid : {1019, 1021}) {
+        r.SetSelection(hDlg, kid, 0, -1);
+        r.Type(hDlg, kid, kc.pszTyped);
+      }
+      r.Click(hDlg, 1);
+      if (IsWindow(hDlg) && GetPropW(hDlg, u"ODQ_ADVSECPRT_UI_THREAD_DATA") != nullptr) r.Click(hDlg, 2);
+    });
+    SecurePrintPromptData oData;
+    oData.csPasscode = kc.pszPrefilled;
+    oData.fBeyondDigits = kc.fBeyondDigits ? 1 : 0;
+    oData.csValidCharacters = u"abcdef0123456789";
+    m_vBoxes.clear();
+    EXPECT_TRUE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData));
+    ASSERT_EQ(m_vBoxes.size(), 1u);
+    EXPECT_EQ(m_vBoxes[0], u"The passcode has 4 digits (Secure Print).");
+    EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), kc.pszTyped);
+  }
+}
+
 TEST_F(PromptsTest, SecurePrintBeyondDigitsRestoresTheTextOnARefusedCharacter) {
   plat::DialogRobot robot;
   std::u16string strAfter;
