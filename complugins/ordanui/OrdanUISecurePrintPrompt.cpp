@@ -1,5 +1,7 @@
 // The secure-print prompt: the passcode, typed twice, that the printer asks
 // for before it prints the held job.
+#include <algorithm>
+
 #include "HotKeyHandler.h"
 #include "OrdanAssert.h"
 #include "OrdanUIPromptCommon.h"
@@ -116,7 +118,16 @@ void SecurePrintCancel(HWND hDlg, const AdvSecPrtUiThreadData& krRecord) {
 void SecurePrintOk(HWND hDlg, const AdvSecPrtUiThreadData& krRecord) {
   auto& rData = *static_cast<SecurePrintPromptData*>(krRecord.pvPromptData);
   const HINSTANCE hText = krRecord.hTextLibrary;
-  rData.csPasscode = prompts::ItemText(hDlg, 1021, rData.iMaxLength + 1);
+  // Both fields whole: a passcode filled in before may be longer than the
+  // rule's longest, and read only that far its first characters passed.
+  const int kcchRead = std::max(prompts::ItemLength(hDlg, 1019), prompts::ItemLength(hDlg, 1021)) + 1;
+  rData.csPasscode = prompts::ItemText(hDlg, 1021, kcchRead);
+  // OK is on for a passcode filled in before, which the typing filter may
+  // have changed in one field only: the confirmation must be the passcode.
+  if (prompts::ItemText(hDlg, 1019, kcchRead).Compare(rData.csPasscode) != 0) {
+    prompts::WarningBox(hDlg, hText, 2412, prompts::LoadText(hText, 5361));
+    return;
+  }
   const int cch = rData.csPasscode.GetLength();
   // Only a passcode filled in before can hold a character the rule does
   // not take: typing refuses one.

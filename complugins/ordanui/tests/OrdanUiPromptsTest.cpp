@@ -327,6 +327,48 @@ TEST_F(PromptsTest, SecurePrintPrefilledPasscodeOutsideTheRuleIsRefusedAtOk) {
   }
 }
 
+// OK, on for a passcode filled in before, judges both fields whole: a
+// filled-in passcode the typing filter took apart in the confirmation only
+// (a character outside the printer's set) leaves two texts that differ, and
+// one past the rule's longest is too long; each is said and the prompt
+// stays, where OK read both up to the longest and took their first
+// characters as the passcode.
+TEST_F(PromptsTest, SecurePrintOkJudgesBothFieldsWhole) {
+  const struct {
+    const char16_t* pszPrefilled;
+    bool fBeyondDigits;
+    int iMaxLength;
+    const char16_t* pszBox;
+  } kaCases[] = {{u"88888800Zafaf81", true, 8, u"The two passcodes differ. Type the same passcode in both boxes."},
+                 {u"123456789012", false, 4, u"The passcode has 4 digits (Secure Print)."}};
+  for (const auto& kc : kaCases) {
+    SCOPED_TRACE(kc.iMaxLength);
+    plat::DialogRobot robot;
+    const std::u16string kstrTyped = kc.fBeyondDigits ? u"abcd1234" : u"4321";
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      r.Click(hDlg, 1);
+      if (!IsWindow(hDlg) || GetPropW(hDlg, u"ODQ_ADVSECPRT_UI_THREAD_DATA") == nullptr) return;
+      for (const int kid : {1019, 1021}) {
+        r.SetSelection(hDlg, kid, 0, -1);
+        r.Type(hDlg, kid, kstrTyped);
+      }
+      r.Click(hDlg, 1);
+      if (IsWindow(hDlg) && GetPropW(hDlg, u"ODQ_ADVSECPRT_UI_THREAD_DATA") != nullptr) r.Click(hDlg, 2);
+    });
+    SecurePrintPromptData oData;
+    oData.csPasscode = kc.pszPrefilled;
+    oData.fBeyondDigits = kc.fBeyondDigits ? 1 : 0;
+    oData.csValidCharacters = u"abcdef0123456789";
+    oData.iMinLength = 4;
+    oData.iMaxLength = kc.iMaxLength;
+    m_vBoxes.clear();
+    EXPECT_TRUE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData));
+    ASSERT_EQ(m_vBoxes.size(), 1u);
+    EXPECT_EQ(m_vBoxes[0], kc.pszBox);
+    EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), kstrTyped);
+  }
+}
+
 TEST_F(PromptsTest, SecurePrintBeyondDigitsRestoresTheTextOnARefusedCharacter) {
   plat::DialogRobot robot;
   std::u16string strAfter;
