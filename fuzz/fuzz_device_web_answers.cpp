@@ -7,9 +7,10 @@
 // body's framing (a length, chunks, the connection's end, or the rest of the
 // input as the whole answer), bits 3-5 the status, bit 6 a length that
 // announces one byte more than comes, bit 7 a devlink maximum of 4 KiB. The
-// second byte is the chunks' size; the rest is the body, a byte each
-// (0xFF n b: b, (n + 1) * 64 KiB times, so bodies past the 4 MiB bound come
-// from small inputs).
+// second byte: bits 0-6 the chunks' size, bit 7 long bodies (and chunks 4096
+// times as long). The rest is the body, a byte each (with long bodies,
+// 0xFF n b: b, (n + 1) * 64 KiB times, so that bodies past the 4 MiB bound
+// come from small inputs).
 //
 // The browser takes a page only from a whole 200 answer of at most 4 MiB,
 // devlink only from a whole 2xx answer within its maximum (401 and 403 are
@@ -94,10 +95,10 @@ void Listen() {
   }).detach();
 }
 
-std::string BodyOf(const uint8_t* p, size_t n) {
+std::string BodyOf(const uint8_t* p, size_t n, bool fLong) {
   std::string str;
   for (size_t i = 0; i < n && str.size() < kcbSentMost; ++i) {
-    if (p[i] != 0xFF) {
+    if (p[i] != 0xFF || !fLong) {
       str.push_back(char(p[i]));
     } else if (i + 2 < n) {
       str.append(std::min((size_t(p[i + 1]) + 1) << 16, kcbSentMost - str.size()), char(p[i + 2]));
@@ -129,9 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool kfDevlink = (data[0] & 1) != 0, kfShort = (data[0] & 0x40) != 0, kfSmall = (data[0] & 0x80) != 0;
   const int kiFraming = (data[0] >> 1) & 3;
   const int kiStatus = kaiStatus[(data[0] >> 3) & 7];
-  const size_t kcbChunk = size_t(data[1]) + 1;
+  const bool kfLong = (data[1] & 0x80) != 0;
+  const size_t kcbChunk = (size_t(data[1] & 0x7F) + 1) * (kfLong ? 4096 : 1);
   // A 204 answer has no body.
-  const std::string kstrBody = kiStatus == 204 ? std::string() : BodyOf(data + 2, size - 2);
+  const std::string kstrBody = kiStatus == 204 ? std::string() : BodyOf(data + 2, size - 2, kfLong);
   std::string strAnswer = "HTTP/1.1 " + std::to_string(kiStatus) + " Answer\r\nContent-Type: text/xml\r\n";
   bool fWhole = true;
   switch (kiFraming) {
@@ -160,6 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::lock_guard<std::mutex> oGuard(g_lock);
     g_strAnswer = strAnswer;
   }
+  // A 204 answer ends with its head, whatever framing it names.
+  if (kiStatus == 204) fWhole = true;
   const bool kfKnown = kiFraming != 3;
   if (!kfDevlink) {
     const std::string kstrAddress = "http://127.0.0.1:" + std::to_string(g_iPort) + "/hp/device/info.html";
