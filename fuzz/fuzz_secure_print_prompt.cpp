@@ -84,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::Input in{data, size};
   SecurePrintPromptData oData;
   const uint8_t kbRule = in.Byte();
-  oData.iMinLength = kbRule % 9;
-  oData.iMaxLength = oData.iMinLength + (kbRule / 9) % 9;
+  // A rule of at least one character: an edit limited to none takes any.
+  oData.iMinLength = 1 + kbRule % 8;
+  oData.iMaxLength = oData.iMinLength + (kbRule / 8) % 9;
   const uint8_t kbKind = in.Byte();
   oData.fBeyondDigits = (kbKind & 4) != 0 ? 1 : 0;
   oData.csValidCharacters = kapszSets[kbKind & 3];
