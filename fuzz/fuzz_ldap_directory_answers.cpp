@@ -134,6 +134,9 @@ void Serve(int fd) {
   char ab[4096];
   bool fEnd = false;
   while (!fEnd) {
+    // A thread waiting holds no block of its own: the process may end
+    // under it, with the leak checker's look at the end.
+    if (strIn.empty()) strIn.shrink_to_fit();
     pollfd oWait{fd, POLLIN, 0};
     if (poll(&oWait, 1, 10000) <= 0) break;
     const ssize_t kn = recv(fd, ab, sizeof ab, 0);
