@@ -5,6 +5,7 @@
 #include "Dialbook.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,10 +52,16 @@ constexpr DWORD RecordBytes() {
   return static_cast<DWORD>(8 + (32 + 47 + kcFields * DIALBOOK_FIELD_UNITS) * sizeof(U));
 }
 
+// Books opened or made in the process: a handle number its caller closed
+// comes back for the next book, whose header may match the last one's.
+std::atomic<uint64_t> g_ullOpens{0};
+
 // Records read ahead in blocks, per thread: a find walks the file one
-// entry per call. Valid while the handle and the header's generation stay.
+// entry per call. Valid while the handle and the header's generation stay,
+// and no book was opened since.
 struct ReadAhead {
   HANDLE h = nullptr;
+  uint64_t ullOpens = 0;
   uint32_t dwGeneration = 0;
   uint32_t dwRecords = 0;
   DWORD cbRecord = 0;
@@ -86,7 +93,9 @@ class Book {
   bool Read(uint32_t i, BookRecord<U>& ro) {
     if (i >= m_oHeader.dwRecords) return false;
     ReadAhead& r = t_oReadAhead;
-    if (r.h != m_h || r.dwGeneration != m_oHeader.dwGeneration || r.dwRecords != m_oHeader.dwRecords ||
+    const uint64_t kullOpens = g_ullOpens.load();
+    if (r.h != m_h || r.ullOpens != kullOpens || r.dwGeneration != m_oHeader.dwGeneration ||
+        r.dwRecords != m_oHeader.dwRecords ||
         r.cbRecord != RecordBytes<U>() || i < r.dwFirst || i >= r.dwFirst + r.cRecords) {
       r.h = nullptr;
       const uint64_t kullOffset = kcbHeader + static_cast<uint64_t>(i) * RecordBytes<U>();
@@ -98,6 +107,7 @@ class Book {
           !ReadFile(m_h, r.v.data(), static_cast<DWORD>(r.v.size()), &cb, nullptr) || cb < RecordBytes<U>())
         return false;
       r.h = m_h;
+      r.ullOpens = kullOpens;
       r.dwGeneration = m_oHeader.dwGeneration;
       r.dwRecords = m_oHeader.dwRecords;
       r.cbRecord = RecordBytes<U>();
@@ -314,6 +324,7 @@ void Create(B* pBook, P pszPath, int* piStatus, bool fWide) {
   pBook->wExtraFields = kcFields;
   pBook->fWideFormat = fWide ? 1 : 0;
   SetHandle(pBook, h);
+  g_ullOpens.fetch_add(1);
   riStatus = 0;
 }
 
@@ -351,6 +362,7 @@ void Open(B* pBook, P pszPath, int fReadOnly, int* piStatus) {
   pBook->wExtraFields = oBook.m_oHeader.wFields;
   pBook->fWideFormat = oBook.m_oHeader.wMagic == DIALBOOK_MAGIC_WIDE ? 1 : 0;
   SetHandle(pBook, h);
+  g_ullOpens.fetch_add(1);
   riStatus = 0;
 }
 

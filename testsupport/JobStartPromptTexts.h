@@ -35,6 +35,7 @@ inline constexpr char kJobStartPromptTexts[] =
     "S\t4567\tFix for version %s (Recommended)\n"
     "S\t4641\tFolder Number\n"
     "S\t4664\tThe folder number lies between %d and %d.\n"
+    "S\t5361\tThe two passcodes differ. Type the same passcode in both boxes.\n"
     "S\t1768\tHelp on the internet cannot be reached from this computer.\n";
 
 }  // namespace ordantest

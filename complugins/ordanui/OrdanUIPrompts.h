@@ -37,7 +37,9 @@ struct SecurePrintPromptData {
   CXString csPasscode;  // in: pre-filled; out: confirmed; emptied on cancel
   uint8_t fBeyondDigits = 0;
   CXString csValidCharacters;
+  // Each field's last accepted text, put back when a refused character is typed.
   CXString csLastAccepted;
+  CXString csLastAcceptedConfirmation;
   int32_t iMinLength = 4;
   int32_t iMaxLength = 4;
   uint8_t fSavedJobWording = 0;

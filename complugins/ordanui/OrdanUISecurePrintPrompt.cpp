@@ -1,5 +1,7 @@
 // The secure-print prompt: the passcode, typed twice, that the printer asks
 // for before it prints the held job.
+#include <algorithm>
+
 #include "HotKeyHandler.h"
 #include "OrdanAssert.h"
 #include "OrdanUIPromptCommon.h"
@@ -67,6 +69,7 @@ void InitSecurePrint(HWND hDlg, AdvSecPrtUiThreadData& rRecord) {
   SetDlgItemTextW(hDlg, 1019, rData.csPasscode);
   SetDlgItemTextW(hDlg, 1021, rData.csPasscode);
   rData.csLastAccepted = rData.csPasscode;
+  rData.csLastAcceptedConfirmation = rData.csPasscode;
   SetFocus(GetDlgItem(hDlg, 1019));
   prompts::EnableItem(hDlg, IDOK, !rData.csPasscode.IsEmpty());
 }
@@ -77,19 +80,22 @@ void SecurePrintTyped(HWND hDlg, int id, SecurePrintPromptData& rData) {
     return;
   }
   const CXString csText = prompts::ItemText(hDlg, id, rData.iMaxLength + 1);
+  // The field's own: the other's text put into the confirmation would
+  // confirm a passcode the user never typed there.
+  CXString& rcsLastAccepted = id == 1021 ? rData.csLastAcceptedConfirmation : rData.csLastAccepted;
   bool fValid = true;
   for (int i = 0; i < csText.GetLength() && fValid; ++i) fValid = rData.csValidCharacters.Find(csText[i]) >= 0;
   if (fValid) {
     rData.csPasscode = csText;
     prompts::EnableItem(hDlg, IDOK, OKButtonToBeEnabled(hDlg));
-    rData.csLastAccepted = rData.csPasscode;
+    rcsLastAccepted = csText;
     return;
   }
   Beep(1000, 200);
   DWORD dwStart = 0;
   SendDlgItemMessageW(hDlg, id, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), 0);
   // Putting the accepted text back notifies again; that text passes.
-  SetDlgItemTextW(hDlg, id, rData.csLastAccepted);
+  SetDlgItemTextW(hDlg, id, rcsLastAccepted);
   const int iCaret = dwStart > 0 ? static_cast<int>(dwStart) - 1 : 0;
   SendDlgItemMessageW(hDlg, id, EM_SETSEL, static_cast<WPARAM>(iCaret), iCaret);
 }
@@ -112,9 +118,25 @@ void SecurePrintCancel(HWND hDlg, const AdvSecPrtUiThreadData& krRecord) {
 void SecurePrintOk(HWND hDlg, const AdvSecPrtUiThreadData& krRecord) {
   auto& rData = *static_cast<SecurePrintPromptData*>(krRecord.pvPromptData);
   const HINSTANCE hText = krRecord.hTextLibrary;
-  rData.csPasscode = prompts::ItemText(hDlg, 1021, rData.iMaxLength + 1);
+  // Both fields whole: a passcode filled in before may be longer than the
+  // rule's longest, and read only that far its first characters passed.
+  const int kcchRead = std::max(prompts::ItemLength(hDlg, 1019), prompts::ItemLength(hDlg, 1021)) + 1;
+  rData.csPasscode = prompts::ItemText(hDlg, 1021, kcchRead);
+  // OK is on for a passcode filled in before, which the typing filter may
+  // have changed in one field only: the confirmation must be the passcode.
+  if (prompts::ItemText(hDlg, 1019, kcchRead).Compare(rData.csPasscode) != 0) {
+    prompts::WarningBox(hDlg, hText, 2412, prompts::LoadText(hText, 5361));
+    return;
+  }
   const int cch = rData.csPasscode.GetLength();
-  if (cch >= rData.iMinLength && cch <= rData.iMaxLength) {
+  // Only a passcode filled in before can hold a character the rule does
+  // not take: typing refuses one.
+  bool fOfRule = true;
+  for (int i = 0; i < cch && fOfRule; ++i) {
+    const WCHAR c = rData.csPasscode[i];
+    fOfRule = rData.fBeyondDigits ? rData.csValidCharacters.Find(c) >= 0 : c >= u'0' && c <= u'9';
+  }
+  if (fOfRule && cch >= rData.iMinLength && cch <= rData.iMaxLength) {
     EndSecurePrint(hDlg, IDOK);
     return;
   }

@@ -675,28 +675,48 @@ void PhonebookDB::LoadGroupMembers(FaxRecipientList& rvList) {
     Walk(static_cast<PBE*>(m_pGroupEntry), PhonebookMultiByteOps(), m_upoBook->wExtraFields);
 }
 
+int PhonebookDB::AddGroupRecord(const CXString& krcsName, int16_t& rsId, bool fShowMessages) {
+  int iStatus = -1;
+  if (m_fUnicode) {
+    WPBE* p = PhonebookWideOps::NewEntry(*this, m_upoWBook->wExtraFields);
+    p->bKind = DIALBOOK_KIND_GROUP;
+    PhonebookCopy(p->szName, 31, krcsName);
+    iStatus = AddEntry(p, fShowMessages);
+    rsId = p->sId;
+    PhonebookWideOps::FreeEntry(p);
+  } else {
+    PBE* p = PhonebookMultiByteOps::NewEntry(*this, m_upoBook->wExtraFields);
+    p->bKind = DIALBOOK_KIND_GROUP;
+    PhonebookCopy(p->szName, 31, krcsName);
+    iStatus = AddEntry(p, fShowMessages);
+    rsId = p->sId;
+    PhonebookMultiByteOps::FreeEntry(p);
+  }
+  return iStatus;
+}
+
+bool PhonebookDB::StoredGroupName(int16_t sId, CXString& rcsName) {
+  rcsName.Empty();
+  if (!LoadPhonebookDll()) return false;
+  bool fGroup = false;
+  if (m_fUnicode) {
+    WPBE* p = PhonebookWideOps::NewEntry(*this, m_upoWBook->wExtraFields);
+    fGroup = PhonebookWideOps::Get(*this, p, CXString(), CXString(), sId) == 0 && p->bKind == DIALBOOK_KIND_GROUP;
+    if (fGroup) rcsName = PhonebookText(p->szName, 31);
+    PhonebookWideOps::FreeEntry(p);
+  } else {
+    PBE* p = PhonebookMultiByteOps::NewEntry(*this, m_upoBook->wExtraFields);
+    fGroup = PhonebookMultiByteOps::Get(*this, p, CXString(), CXString(), sId) == 0 && p->bKind == DIALBOOK_KIND_GROUP;
+    if (fGroup) rcsName = PhonebookText(p->szName, 31);
+    PhonebookMultiByteOps::FreeEntry(p);
+  }
+  return fGroup;
+}
+
 bool PhonebookDB::AddGroup(CXString& rcsName, int16_t* psNewId, bool fShowMessages) {
   if (psNewId != nullptr) *psNewId = 0;
   if (!LoadPhonebookDll()) return false;
-  auto TryAdd = [&](const CXString& krcsName, int16_t& rsId) {
-    int iStatus = -1;
-    if (m_fUnicode) {
-      WPBE* p = PhonebookWideOps::NewEntry(*this, m_upoWBook->wExtraFields);
-      p->bKind = DIALBOOK_KIND_GROUP;
-      PhonebookCopy(p->szName, 31, krcsName);
-      iStatus = AddEntry(p, fShowMessages);
-      rsId = p->sId;
-      PhonebookWideOps::FreeEntry(p);
-    } else {
-      PBE* p = PhonebookMultiByteOps::NewEntry(*this, m_upoBook->wExtraFields);
-      p->bKind = DIALBOOK_KIND_GROUP;
-      PhonebookCopy(p->szName, 31, krcsName);
-      iStatus = AddEntry(p, fShowMessages);
-      rsId = p->sId;
-      PhonebookMultiByteOps::FreeEntry(p);
-    }
-    return iStatus;
-  };
+  auto TryAdd = [&](const CXString& krcsName, int16_t& rsId) { return AddGroupRecord(krcsName, rsId, fShowMessages); };
   int16_t sId = 0;
   if (!rcsName.IsEmpty()) {
     CXString cs = rcsName;
@@ -816,9 +836,18 @@ bool PhonebookDB::ConvertPhonebook(bool) {
       oOld.SetCurrentGroupId(krRecipient.sId);
       FaxRecipientList vMembers;
       oOld.LoadGroupMembers(vMembers);
-      CXString csName = PhonebookText(krRecipient.szName, 32);
+      // The group's name as stored: the listed one is bracketed and cut to
+      // the field, and a typed name loses its brackets. A damaged book whose
+      // id is another entry's gives the listed name without the brackets
+      // the listing added.
+      CXString csName;
+      if (!oOld.StoredGroupName(krRecipient.sId, csName)) {
+        csName = PhonebookText(krRecipient.szName, 32);
+        if (csName.GetLength() > 0 && csName[0] == u'[') csName.Delete(0, 1);
+        if (csName.GetLength() > 0 && csName[csName.GetLength() - 1] == u']') csName.Delete(csName.GetLength() - 1, 1);
+      }
       int16_t sNewId = 0;
-      fOk = AddGroup(csName, &sNewId, false);
+      fOk = csName.IsEmpty() ? AddGroup(csName, &sNewId, false) : AddGroupRecord(csName, sNewId, false) == 0;
       if (fOk && !vMembers.empty()) fOk = AddEntriesToGroup(sNewId, vMembers);
     } else {
       WPBE* p = PhonebookWideOps::NewEntry(*this, m_upoWBook->wExtraFields);

@@ -172,6 +172,11 @@ class PHONEBOOKDB_API PhonebookDB {
   void AddRecipient(FaxRecipientList& rvList, const void* pEntry);
   void WarnNameTaken(bool fGroup, const CXString& krcsName, const CXString& krcsFax);
   bool EnsureGroupEntry();
+  // A group under exactly the name given (cut to the field): the library's status.
+  int AddGroupRecord(const CXString& krcsName, int16_t& rsId, bool fShowMessages);
+  // The stored name of the open book's group of that id; false when the
+  // book's entry of that id is none or no group.
+  bool StoredGroupName(int16_t sId, CXString& rcsName);
 
   std::unique_ptr<PHONEBOOK> m_upoBook;
   std::unique_ptr<WPHONEBOOK> m_upoWBook;

@@ -293,6 +293,82 @@ TEST_F(PromptsTest, SecurePrintPrefilledPasscodeOfWrongLengthIsRefusedAtOk) {
   EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), u"4321");
 }
 
+// A passcode filled in before that holds a character other than a digit
+// where digits go is refused at OK as one of the wrong length is, where OK
+// took it; the passcode typed then goes. (Where other characters go, the
+// typing filter already empties a filled-in one it refuses.)
+TEST_F(PromptsTest, SecurePrintPrefilledPasscodeOutsideTheRuleIsRefusedAtOk) {
+  const struct {
+    const char16_t* pszPrefilled;
+    bool fBeyondDigits;
+    const char16_t* pszTyped;
+  } kaCases[] = {{u"12ab", false, u"4321"}, {u"12 4", false, u"1234"}};
+  for (const auto& kc : kaCases) {
+    SCOPED_TRACE(std::u16string(kc.pszPrefilled).size() + std::u16string(kc.pszPrefilled)[2]);
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      r.Click(hDlg, 1);  // refused: the dialog stays
+      for (const int kid : {1019, 1021}) {
+        r.SetSelection(hDlg, kid, 0, -1);
+        r.Type(hDlg, kid, kc.pszTyped);
+      }
+      r.Click(hDlg, 1);
+      if (IsWindow(hDlg) && GetPropW(hDlg, u"ODQ_ADVSECPRT_UI_THREAD_DATA") != nullptr) r.Click(hDlg, 2);
+    });
+    SecurePrintPromptData oData;
+    oData.csPasscode = kc.pszPrefilled;
+    oData.fBeyondDigits = kc.fBeyondDigits ? 1 : 0;
+    oData.csValidCharacters = u"abcdef0123456789";
+    m_vBoxes.clear();
+    EXPECT_TRUE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData));
+    ASSERT_EQ(m_vBoxes.size(), 1u);
+    EXPECT_EQ(m_vBoxes[0], u"The passcode has 4 digits (Secure Print).");
+    EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), kc.pszTyped);
+  }
+}
+
+// OK, on for a passcode filled in before, judges both fields whole: a
+// filled-in passcode the typing filter took apart in the confirmation only
+// (a character outside the printer's set) leaves two texts that differ, and
+// one past the rule's longest is too long; each is said and the prompt
+// stays, where OK read both up to the longest and took their first
+// characters as the passcode.
+TEST_F(PromptsTest, SecurePrintOkJudgesBothFieldsWhole) {
+  const struct {
+    const char16_t* pszPrefilled;
+    bool fBeyondDigits;
+    int iMaxLength;
+    const char16_t* pszBox;
+  } kaCases[] = {{u"88888800Zafaf81", true, 8, u"The two passcodes differ. Type the same passcode in both boxes."},
+                 {u"123456789012", false, 4, u"The passcode has 4 digits (Secure Print)."}};
+  for (const auto& kc : kaCases) {
+    SCOPED_TRACE(kc.iMaxLength);
+    plat::DialogRobot robot;
+    const std::u16string kstrTyped = kc.fBeyondDigits ? u"abcd1234" : u"4321";
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      r.Click(hDlg, 1);
+      if (!IsWindow(hDlg) || GetPropW(hDlg, u"ODQ_ADVSECPRT_UI_THREAD_DATA") == nullptr) return;
+      for (const int kid : {1019, 1021}) {
+        r.SetSelection(hDlg, kid, 0, -1);
+        r.Type(hDlg, kid, kstrTyped);
+      }
+      r.Click(hDlg, 1);
+      if (IsWindow(hDlg) && GetPropW(hDlg, u"ODQ_ADVSECPRT_UI_THREAD_DATA") != nullptr) r.Click(hDlg, 2);
+    });
+    SecurePrintPromptData oData;
+    oData.csPasscode = kc.pszPrefilled;
+    oData.fBeyondDigits = kc.fBeyondDigits ? 1 : 0;
+    oData.csValidCharacters = u"abcdef0123456789";
+    oData.iMinLength = 4;
+    oData.iMaxLength = kc.iMaxLength;
+    m_vBoxes.clear();
+    EXPECT_TRUE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData));
+    ASSERT_EQ(m_vBoxes.size(), 1u);
+    EXPECT_EQ(m_vBoxes[0], kc.pszBox);
+    EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), kstrTyped);
+  }
+}
+
 TEST_F(PromptsTest, SecurePrintBeyondDigitsRestoresTheTextOnARefusedCharacter) {
   plat::DialogRobot robot;
   std::u16string strAfter;
@@ -311,6 +387,34 @@ TEST_F(PromptsTest, SecurePrintBeyondDigitsRestoresTheTextOnARefusedCharacter) {
   ASSERT_FALSE(vBeeps.empty());
   EXPECT_EQ(vBeeps[0].dwFrequency, 1000u);
   EXPECT_EQ(vBeeps[0].dwDuration, 200u);
+}
+
+// A refused character typed into the confirmation puts back the
+// confirmation's own text, where it put back the passcode typed above it:
+// the confirmation then held a passcode the user never typed there, and OK
+// took it.
+TEST_F(PromptsTest, SecurePrintBeyondDigitsKeepsEachFieldsOwnText) {
+  plat::DialogRobot robot;
+  std::u16string strConfirmation;
+  bool fOkAfterRefusal = true;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    r.Type(hDlg, 1019, u"abcd");
+    r.Type(hDlg, 1021, u"!");
+    strConfirmation = r.Text(hDlg, 1021);
+    fOkAfterRefusal = r.IsEnabled(hDlg, 1);
+    r.Type(hDlg, 1021, u"abc!d");
+    r.Click(hDlg, 1);
+    if (IsWindow(hDlg)) r.Click(hDlg, 2);  // OK refused the two texts
+  });
+  SecurePrintPromptData oData;
+  oData.fBeyondDigits = 1;
+  oData.csValidCharacters = u"abcdef0123456789";
+  oData.iMinLength = 4;
+  oData.iMaxLength = 8;
+  EXPECT_TRUE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData));
+  EXPECT_EQ(strConfirmation, u"");
+  EXPECT_FALSE(fOkAfterRefusal);
+  EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), u"abcd");
 }
 
 TEST_F(PromptsTest, JobTypeChecksTheFolderRange) {

@@ -202,15 +202,16 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   HTTP_REQ_STATUS eStatus = HTTP_REQ_SUCCESS;
   if (!kfFileWritten) {
     eStatus = Fail(HTTP_REQ_FAILED, "the file could not be written");
-  } else if (oSink.fTooLarge || eResult == CURLE_FILESIZE_EXCEEDED) {
-    eStatus = Fail(HTTP_REQ_TOO_LARGE, "the answer exceeds the maximum of " + std::to_string(m_cbMaximum) + " bytes");
   } else if (eResult == CURLE_ABORTED_BY_CALLBACK) {
     eStatus = Fail(HTTP_REQ_REFUSED_OR_STOPPED, "stopped");
   } else if (pszUser != nullptr && !kfSecure && lStatus == 401 && (lOffered & CURLAUTH_DIGEST) == 0) {
     eStatus = Fail(HTTP_REQ_CREDENTIALS_WITHHELD,
                    "the device asks for credentials over plain http without Digest; they were not sent");
   } else if (lStatus == 401 || lStatus == 403) {
+    // A refusal whatever its page's size: its caller stops asking.
     eStatus = Fail(HTTP_REQ_REFUSED_OR_STOPPED, "refused with status " + std::to_string(lStatus));
+  } else if (oSink.fTooLarge || eResult == CURLE_FILESIZE_EXCEEDED) {
+    eStatus = Fail(HTTP_REQ_TOO_LARGE, "the answer exceeds the maximum of " + std::to_string(m_cbMaximum) + " bytes");
   } else if (eResult != CURLE_OK) {
     m_fNoTls = kfSecure && (eResult == CURLE_COULDNT_CONNECT || eResult == CURLE_SSL_CONNECT_ERROR);
     eStatus = Fail(eResult == CURLE_PEER_FAILED_VERIFICATION ? HTTP_REQ_CREDENTIALS_WITHHELD : HTTP_REQ_FAILED,

@@ -542,6 +542,24 @@ TEST_F(DevlinkHttpTest, AnAnswerPastTheMaximumIsDroppedAndItsFileRemoved) {
   std::filesystem::remove_all(achDir);
 }
 
+// A device that refuses with a page past the maximum has refused: its
+// caller (the job lists' download) stops asking, where the answer was only
+// too large and the device was asked again each cycle.
+TEST_F(DevlinkHttpTest, ARefusalPastTheMaximumIsARefusal) {
+  for (const int kiStatus : {401, 403}) {
+    SCOPED_TRACE(kiStatus);
+    ordantest::LoopbackHttpServer::Answer o;
+    o.iStatus = kiStatus;
+    o.strBody = std::string(1000, 'r');
+    m_oWeb.SetAnswer("/refused", o);
+    XHttp oHttp(nullptr, 5000, nullptr);
+    oHttp.SetMaximumSize(100);
+    std::vector<BYTE> vBody{'x'};
+    EXPECT_EQ(HTTP_REQ_REFUSED_OR_STOPPED, oHttp.DownloadHttpContent(kszDevice, u"refused", vBody, true, nullptr, nullptr));
+    EXPECT_TRUE(vBody.empty());
+  }
+}
+
 // A download's part beside its file is said to the program once made and
 // again once gone (renamed into place or removed), so that an interrupted
 // program removes it; a download that fails says it gone as well.

@@ -382,6 +382,83 @@ TEST_F(PhonebookDBTest, AnUnwritableBookOpensReadOnlyAndIsNotConverted) {
   EXPECT_FALSE(std::filesystem::exists(plat::ToHostPath(Path(u"locked.qbk2").GetLpcwstr())));
 }
 
+// Two books whose headers agree (as many records, as many writes), opened
+// one after the other on one thread: each lists its own entries, where the
+// second listed the first's from the library's read-ahead, kept by the
+// handle number the first's close gave back.
+TEST_F(PhonebookDBTest, ABookOpenedAfterAnotherListsItsOwnEntries) {
+  const struct {
+    const char16_t* pszBook;
+    const char16_t* pszName;
+    const char16_t* pszFax;
+  } kaBooks[] = {{u"first.qbk2", u"Ann Smith", u"+49 1"}, {u"second.qbk2", u"Bob Jones", u"+49 2"}};
+  for (const auto& kr : kaBooks) {
+    PhonebookDB o;
+    o.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(o.CreatePhonebook(Path(kr.pszBook), true));
+    ASSERT_TRUE(o.AddEntry(kr.pszName, kr.pszFax, u"", u"", u"", u"", false));
+    o.ClosePhonebook();
+  }
+  for (int iRound = 0; iRound < 2; ++iRound) {
+    for (const auto& kr : kaBooks) {
+      SCOPED_TRACE(std::u16string(kr.pszBook).size() + 10 * iRound);
+      ASSERT_TRUE(m_oBook.OpenPhonebook(Path(kr.pszBook), true));
+      FaxRecipientList vList;
+      m_oBook.SetPhonebookFilter(CXString());
+      m_oBook.LoadPhonebook(vList, true);
+      ASSERT_EQ(1u, vList.size());
+      EXPECT_EQ(std::u16string(kr.pszName), std::u16string(vList[0]->szName));
+      EXPECT_EQ(std::u16string(kr.pszFax), std::u16string(vList[0]->szFaxNumber));
+      m_oBook.ClosePhonebook();
+    }
+  }
+}
+
+// A group's name goes into the new book as the old one stores it: the
+// conversion took the listed name, bracketed and cut to the field, so a
+// name of the field's 31 units lost its last one and a name with brackets
+// of its own lost them. Its members follow it.
+TEST_F(PhonebookDBTest, AConvertedGroupKeepsItsStoredName) {
+  const std::u16string kstrLong = u"Regional Sales Team North-East";
+  static_assert(sizeof(u"Regional Sales Team North-East1") / sizeof(char16_t) == 32);
+  const std::u16string kastrNames[] = {kstrLong + u"1", u"R&D [Berlin]", u"[Board]", u"Team"};
+  for (const bool kfWide : {true, false}) {
+    SCOPED_TRACE(kfWide ? "wide" : "multibyte");
+    const CXString kcsOld = OldBook(kfWide ? u"named.qbk" : u"multibyte.pb", kfWide);
+    {
+      PhonebookDB o;
+      o.Initialize(nullptr, CXString(), false);
+      ASSERT_TRUE(o.OpenPhonebook(kcsOld, false));
+      for (const std::u16string& krstr : kastrNames) {
+        if (krstr == u"Team") continue;  // the old book's own group, made by AddGroup
+        // An empty fax number makes a group under the name as given.
+        ASSERT_TRUE(o.AddEntry(krstr.c_str(), u"", u"", u"", u"", u"", false));
+        const int16_t ksGroup = int16_t(o.GetPhonebookEntryId(krstr.c_str(), u""));
+        ASSERT_GT(ksGroup, 0);
+        ASSERT_TRUE(o.AddEntryToGroup(ksGroup, CXString(u"Bob Jones"), CXString(u"+49 2")));
+      }
+      o.ClosePhonebook();
+    }
+    m_oBook.SetPhonebook(kcsOld);
+    ASSERT_TRUE(m_oBook.ConvertPhonebook(false));
+    PhonebookDB oNew;
+    oNew.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(oNew.OpenPhonebook(m_oBook.GetPhonebook(), true));
+    FaxRecipientList vList;
+    oNew.SetPhonebookFilter(CXString());
+    oNew.LoadPhonebook(vList, true);
+    EXPECT_EQ(2u + std::size(kastrNames), vList.size());
+    for (const std::u16string& krstr : kastrNames) {
+      SCOPED_TRACE(krstr.size());
+      const int kiGroup = oNew.GetPhonebookEntryId(krstr.c_str(), u"");
+      ASSERT_GT(kiGroup, 0) << "no group of that name";
+      ASSERT_TRUE(oNew.SetCurrentGroupId(int16_t(kiGroup)));
+      EXPECT_EQ(1, oNew.GetGroupMemberCount());
+    }
+    oNew.ClosePhonebook();
+  }
+}
+
 // A book of three persons and one group (Ann and Bob members), open.
 class PhonebookChangesTest : public PhonebookDBTest {
  protected:
