@@ -511,7 +511,7 @@ bool UniversalWorkflow::GetPasscodeRule(HANDLE /*hPrinter*/, LONG lKind, LONG& r
   // a model of the printer's sources, as the job's own model will be; read
   // once, for every rule the prompts ask.
   if (!m_oRulesOfTheSources) {
-    m_oRulesOfTheSources.emplace();
+    m_oRulesOfTheSources = std::array<PasscodeRuleAnswer, 6>{};
     if (std::unique_ptr<DataModelManager> apoModel = ModelOfTheSources(DM::DM_MODE_DOCUMENT)) {
       for (LONG lRule = 2; lRule <= 7; ++lRule) {
         PasscodeRuleAnswer& rAnswer = (*m_oRulesOfTheSources)[size_t(lRule - 2)];
