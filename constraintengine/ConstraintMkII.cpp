@@ -74,6 +74,7 @@ ConstraintMkII::ConstraintMkII(ConstraintEngineMkII* poEngine, const IConditionM
       m_fHasRun(false),
       m_fEffectInForce(true),
       m_fFeaturesApplicable(false),
+      m_fTargetNamesOnlyUnsupportedValues(false),
       m_uiRunCounter(0) {
   uint32_t uiIndex = 0;
   m_shpoTriggerCondition->Specialize(this, krvoFeatureInfos, uiIndex, true);
@@ -150,8 +151,13 @@ bool ConstraintMkII::IsReadyToRun() {
     return false;
   }
   const IConditionMkII::ConditionExecutableStateEnum eTarget = m_shpoTargetCondition->GetConditionExecutableState();
+  m_fTargetNamesOnlyUnsupportedValues = eTarget == IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES;
   if (eTarget == IConditionMkII::CES_INVALID_FEATURE_UNSUPPORTED) return false;
   if (eTarget == IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES) {
+    // A default restriction that leaves its feature no value still runs (a
+    // device restricting every value): it moves nothing, but the values
+    // must read restricted.
+    if (m_shpoOptions->GetConstraintType() == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION) return true;
     const FeaturePriority oPriority = m_shpoTriggerCondition->GetLowestPriority();
     return oPriority.IsInitialized() && oPriority.GetNumbers().front() == 0;
   }
@@ -207,7 +213,8 @@ void ConstraintMkII::RunInterattributeRestriction(bool fIsDefaultRestriction, bo
       if (eTrigger != DM::CONDITION_NOT_SATISFIED_ALWAYS) {
         eTarget = roTarget.EvaluateCondition();
         if (eTarget == DM::CONDITION_NOT_SATISFIED_ALWAYS && eTrigger != DM::CONDITION_SATISFIED_ALWAYS &&
-            eTrigger != DM::CONDITION_UNDETERMINED) {
+            eTrigger != DM::CONDITION_UNDETERMINED &&
+            !(fIsDefaultRestriction && m_fTargetNamesOnlyUnsupportedValues)) {
           // The target can never hold: the trigger must not hold either.
           FeaturePriority oBlocking;
           OdqSharedPtr<IConditionMkII> shpoBlocking;
@@ -266,8 +273,9 @@ void ConstraintMkII::Resolve(DM::ConditionStateEnum eTriggerState, DM::Condition
   const int32_t kiUnrestricted = IConditionMkII::RC_UNRESTRICTED_VALUES_ONLY;
   const int32_t kiAllowRestricted = IConditionMkII::RC_ALLOW_RESTRICTED_VALUES;
 
-  if (eTargetState != DM::CONDITION_NOT_SATISFIED) {
-    // The target holds already: confirm it for this constraint.
+  if (eTargetState != DM::CONDITION_NOT_SATISFIED || (fIsDefaultRestriction && m_fTargetNamesOnlyUnsupportedValues)) {
+    // The target holds already, or no value could meet it and a default
+    // restriction moves nothing: record it for this constraint.
     Rectify(roTarget, eTriggerState, true, kiUnrestricted, oTargetBlocking, shpoTargetBlocking);
     return;
   }
@@ -297,7 +305,12 @@ void ConstraintMkII::Resolve(DM::ConditionStateEnum eTriggerState, DM::Condition
     if (Rectify(roTarget, DM::CONDITION_SATISFIED, false, kiUnrestricted, oTargetBlocking, shpoTargetBlocking) !=
         IConditionMkII::RCR_FAILED)
       return;
-    if (fIsDefaultRestriction) return;
+    if (fIsDefaultRestriction) {
+      // No free value meets the target: a default restriction moves nothing,
+      // but its values still read restricted.
+      Rectify(roTarget, eTriggerState, true, kiUnrestricted, oTargetBlocking, shpoTargetBlocking);
+      return;
+    }
     if (!shpoTargetBlocking) shpoTargetBlocking = m_shpoTargetCondition;
     if (!oTargetBlocking.IsInitialized() || !(roTrigger.GetLowestPriority() < oTargetBlocking)) {
       forceTarget();

@@ -89,6 +89,9 @@ class HUBMODEL_API ConstraintMkII {
   bool m_fHasRun;
   bool m_fEffectInForce;
   bool m_fFeaturesApplicable;
+  // Found by the last readiness check: no value the target names is one the
+  // feature has (a target that can never be met by moving the value).
+  bool m_fTargetNamesOnlyUnsupportedValues;
   uint32_t m_uiRunCounter;
 
   static std::atomic<uint32_t> s_uiNextConstraintNumber;

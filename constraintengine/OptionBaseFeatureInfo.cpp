@@ -251,6 +251,10 @@ void OptionBaseFeatureInfo::GetInterpretedStatesOfValues(const std::vector<Value
                                                          bool fEvaluateRestrictions, CXString& rcsInfoText,
                                                          CXString& rcsCbrText) {
   const ValueConstraintMap& kmapSupported = GetSupportedValues();
+  // A default restriction shows while its target holds, and also when no
+  // value is left free: its target can then never hold.
+  bool fNoFreeValue = !kmapSupported.empty() && !AreUserDefinedValuesSupported();
+  for (const auto& krEntry : kmapSupported) fNoFreeValue = fNoFreeValue && IsValueDisabled(krEntry.first);
   ConstraintSet setAllDisabling;
   for (const ValueId& kroValue : krvValues) {
     const auto itSupported = kmapSupported.find(kroValue);
@@ -262,7 +266,7 @@ void OptionBaseFeatureInfo::GetInterpretedStatesOfValues(const std::vector<Value
     const auto itDefault = m_mapDefaultRestrictedValues.find(kroValue);
     if (itDefault != m_mapDefaultRestrictedValues.end())
       for (const ConstraintMkII* kpo : itDefault->second)
-        if (IsTargetConditionTrue(kpo)) setDisabling.insert(kpo);
+        if (fNoFreeValue || IsTargetConditionTrue(kpo)) setDisabling.insert(kpo);
     bool fInfo = false, fCbr = false, fDisabled = false;
     for (const ConstraintMkII* kpo : setDisabling) {
       if (kpo->GetTriggerCondition()->DoesFeatureParticipate(GetSettingIdentifier()) ||

@@ -8,6 +8,11 @@
 #include "IConditionMkII.h"
 #include "IConstraintMsgGenerator.h"
 #include "IntegerValue.h"
+#include "IStateInfoManager.h"
+#include "InterpretedState.h"
+#include "OptionValue.h"
+#include "StateInfoManagerMkII.h"
+#include "ValSet.h"
 #include "RecordedReports.h"
 
 namespace DM = DataModelIds;
@@ -384,6 +389,92 @@ TEST_F(ConstraintEngineTest, ARuleForcingAnIntegerOutOfItsRangeLeavesTheValueAnd
   oEngine.Host().ChangeByUser(At(kCoverFront), true);
   EXPECT_TRUE(oEngine.Host().GetWrites().empty());
   EXPECT_EQ(CountReports(u"could not be enforced: its target cannot take the value the rule needs."), 1u);
+}
+
+}  // namespace
+}  // namespace constraintenginetest
+
+namespace constraintenginetest {
+namespace {
+
+// A device's restrictions (default restrictions with a message, as the
+// context-based restrictions are made) that leave a feature no value: every
+// value reads restricted on the sheet and the rule writes nothing, the
+// current value staying where it is. Where the feature may stay unset, unset
+// is the free value the rule moves to.
+TEST_F(ConstraintEngineTest, ARestrictionOfEveryValueShowsEveryValueRestricted) {
+  const SettingIdentifier koSides = At(DM::FEAT_SIDES);
+  const ValueId koOne(DM::VAL_SIDES_ONE_SIDED), koLong(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE),
+      koShort(DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE), koAny(DM::VAL_SIDES_TWO_SIDED_ANY);
+  const std::vector<ValueId> kvAll{koOne, koLong, koShort};
+  class Request : public IConstraintMsgRequest {
+   public:
+    Request() : IConstraintMsgRequest(0) {}
+    bool IsEqual(const IConstraintMsgRequest& kro) const override { return this == &kro; }
+    bool LessThan(const IConstraintMsgRequest& kro) const override { return this < &kro; }
+  };
+  const struct {
+    const char* pszWhat;
+    bool fRequired;
+    DM::tagComparisonEnum eComparison;
+    std::vector<ValueId> vNamed;
+    bool fShortRestrictedElsewhere;  // by a restriction of another trigger
+    DM::tagValueEnum eExpectedCurrent;
+  } kaCases[] = {
+      {"every value refused, a value required", true, DM::NOT_EQUAL_TO, kvAll, false, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE},
+      {"only a value the device lacks allowed, a value required", true, DM::EQUAL_TO, {koAny}, false,
+       DM::VAL_SIDES_TWO_SIDED_LONG_EDGE},
+      {"two refused, the third restricted by another rule", true, DM::NOT_EQUAL_TO, {koOne, koLong}, true,
+       DM::VAL_SIDES_TWO_SIDED_LONG_EDGE},
+      {"every value refused, unset allowed", false, DM::NOT_EQUAL_TO, kvAll, false, DM::VAL_UNSPECIFIED},
+  };
+  for (const auto& kc : kaCases) {
+    SCOPED_TRACE(kc.pszWhat);
+    Engine oEngine;
+    oEngine.Host().SetSupportedValues(koSides, kvAll);
+    oEngine.Host().SetRequired(koSides, kc.fRequired);
+    oEngine.Host().SetValue(koSides, OdqSharedPtr<AttributeValue>(new OptionValue(koLong)));
+    ValSet oNamed;
+    for (const ValueId& kro : kc.vNamed) oNamed.Add(kro);
+    const ConstraintMkIIOptions koOptions = ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION) |
+                                            ConstraintMkIIOptions(DM::CRE_PREVENT_CAPABILITY_REMOVAL) |
+                                            ConstraintMkIIOptions(OdqSharedPtr<IConstraintMsgRequest>(new Request()));
+    oEngine.Add(Present(kCoverFront), Condition(ConstrainableFeature(DM::FEAT_SIDES), kc.eComparison, oNamed), koOptions);
+    if (kc.fShortRestrictedElsewhere)
+      oEngine.Add(Present(kCoverBack), Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::NOT_EQUAL_TO, koShort),
+                  ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_RESTRICTION));
+    oEngine.Start({At(kCoverFront), At(kCoverBack), koSides});
+    if (kc.fShortRestrictedElsewhere) oEngine.Host().ChangeByUser(At(kCoverBack), true);
+    oEngine.Host().ClearRecords();
+    oEngine.Host().ChangeByUser(At(kCoverFront), true);
+    StateInfoManagerMkII oStates(&oEngine.Host());
+    IStateInfoManager::VecStateType vStates;
+    CXString csInfo, csCbr;
+    oStates.GetOptionInterpretedStates(koSides, kvAll, vStates, true, csInfo, csCbr);
+    ASSERT_EQ(vStates.size(), kvAll.size());
+    for (size_t i = 0; i < vStates.size(); ++i) {
+      SCOPED_TRACE(kvAll[i].GetValueEnum());
+      EXPECT_TRUE(vStates[i]->IsDisabled());
+      // The device's own rule explains the value, not only the other one.
+      EXPECT_TRUE(vStates[i]->HasCbrBtnMsg() || (kc.fShortRestrictedElsewhere && kvAll[i] == koShort));
+    }
+    const OdqSharedPtr<AttributeValue> kshpoCurrent = oEngine.Host().GetCurrentValue(koSides);
+    const DM::tagValueEnum eCurrent =
+        kshpoCurrent && kshpoCurrent->IsSpecified()
+            ? static_cast<const OptionValue&>(*kshpoCurrent).GetValueIdValueIncludeUnspecified().GetValueEnum()
+            : DM::VAL_UNSPECIFIED;
+    EXPECT_EQ(eCurrent, kc.eExpectedCurrent);
+    if (kc.fRequired) {
+      EXPECT_TRUE(oEngine.Host().GetWrites().empty());
+    }
+    // Out of force, the rule's values are free again.
+    oEngine.Host().ChangeByUser(At(kCoverFront), false);
+    vStates.clear();
+    oStates.GetOptionInterpretedStates(koSides, kvAll, vStates, true, csInfo, csCbr);
+    ASSERT_EQ(vStates.size(), kvAll.size());
+    for (size_t i = 0; i < vStates.size(); ++i)
+      EXPECT_EQ(vStates[i]->IsDisabled(), kc.fShortRestrictedElsewhere && kvAll[i] == koShort) << kvAll[i].GetValueEnum();
+  }
 }
 
 }  // namespace

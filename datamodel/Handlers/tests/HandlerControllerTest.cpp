@@ -44,6 +44,8 @@
 #include "UpdateScaleValueHandler.h"
 #include "UserDefinableFeaturesChangedHandler.h"
 
+namespace DM = DataModelIds;
+
 namespace handlercontrollertests {
 
 // The handlers that have joined, in creation order.

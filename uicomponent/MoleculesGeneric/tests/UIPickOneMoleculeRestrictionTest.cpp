@@ -111,4 +111,52 @@ TEST(UIPickOneMoleculeRestrictionTest, TheInfoButtonShowsTheFeaturesRestrictionE
   }
 }
 
+// The device's restriction (a default restriction with its message, as the
+// device's context-based restrictions are made) refusing every sides value
+// on two pages a sheet.
+class DeviceRefusesEverySidesSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
+    roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new JoiningGenerator()));
+    ConstraintMkIIOptions oOptions = ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION) |
+                                     ConstraintMkIIOptions(DM::CRE_PREVENT_CAPABILITY_REMOVAL);
+    oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new TextRequest(u"The printer refuses these sides")));
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        Condition(ConstrainableFeature(DM::FEAT_PAGE_LAYOUT), DM::EQUAL_TO, DM::VAL_PAGE_LAYOUT_2_UP),
+        Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::NOT_EQUAL_TO,
+                  ValSet(DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE, DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE)),
+        oOptions)));
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// Sides must have a value and none is allowed: the list greys every value,
+// the info button says why, and the chosen value stays; once the rule is out
+// of force every value is offered again.
+TEST(UIPickOneMoleculeRestrictionTest, ADeviceRefusingEveryValueGreysEveryValueAndSaysWhy) {
+  DeviceRefusesEverySidesSource oSource;
+  PickOneFixture oFixture({}, &oSource);
+  const std::vector<int32_t> kvSides{DM::VAL_SIDES_ONE_SIDED, DM::VAL_SIDES_TWO_SIDED_LONG_EDGE,
+                                     DM::VAL_SIDES_TWO_SIDED_SHORT_EDGE};
+  std::vector<UIOptionDataRecord> v;
+  for (int32_t i : kvSides) v.push_back(UIOptionDataRecord{i, reinterpret_cast<UITextField>(u"Sides"), 0, 0, 0, 0, 0});
+  const UIComboRecord koCombo{v.data(), 3, 0, 0, 0, 0};
+  const UIControlRecord kaControls[1]{UIControlRecord{1, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &koCombo}};
+  const UIMoleculeRecord koMolecule{5, 6, 0, 1, 1, 0, 0, kaControls, 1, nullptr, 0, nullptr};
+  const UIMoleculeData koData(&koMolecule);
+  UIComboBoxMolecule oCombo(oFixture.init(koData));
+  oFixture.show(oCombo);
+  for (int32_t i : kvSides) EXPECT_FALSE(oCombo.optionIsRestricted(i)) << i;
+  oFixture.set(DM::FEAT_PAGE_LAYOUT, DM::VAL_PAGE_LAYOUT_2_UP);
+  for (int32_t i : kvSides) EXPECT_TRUE(oCombo.optionIsRestricted(i)) << i;
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(oCombo.getInfoButtonMessage(nullptr))),
+            u"The printer refuses these sides");
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_SIDES_ONE_SIDED);
+  // One page a sheet again: every value is offered.
+  oFixture.set(DM::FEAT_PAGE_LAYOUT, DM::VAL_PAGE_LAYOUT_1_UP);
+  for (int32_t i : kvSides) EXPECT_FALSE(oCombo.optionIsRestricted(i)) << i;
+  oCombo.deactivate();
+}
+
 }  // namespace
