@@ -252,6 +252,8 @@ class RenBase : public DataSourceProvider {
   UINT JobRefusalTextId() const { return m_uJobRefusalTextId; }
 
  protected:
+  // Refuses the job as one whose printer's product data could not be read.
+  void RefuseJobWithoutProductData();
   // Set by the pass that refuses the job; cleared at the start of each pass.
   bool m_fJobRefused = false;
   UINT m_uJobRefusalTextId = 0;

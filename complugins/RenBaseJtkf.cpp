@@ -88,6 +88,11 @@ std::unique_ptr<BasicExecutionContext> JtkfContext(const char16_t* pszFunction) 
 
 }  // namespace
 
+void RenBase::RefuseJobWithoutProductData() {
+  m_fJobRefused = true;
+  m_uJobRefusalTextId = kuJtNoProductDataText;
+}
+
 bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& rXOemPdev, XDevmode& rPrivateDevmode,
                            ByteBuffer& rbufOutput, ULONGLONG ullPdlType, ULONGLONG ullColorMode,
                            ProductData* pProductData, ApplicationFeatureServices* pApplicationFeatureServices,
@@ -107,8 +112,7 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
   // group reads it, and a job without its ticket must not leave bare.
   if (pProductData == nullptr) {
     OutputDebugStringW(u"RenBase::GenerateJtkf(): the job has no product data and is refused.");
-    m_fJobRefused = true;
-    m_uJobRefusalTextId = kuJtNoProductDataText;
+    RefuseJobWithoutProductData();
     return false;
   }
   // Both counts of the pass under one look-up of the printer's name.

@@ -596,11 +596,11 @@ TEST_F(OemRenderUniversalJobTest, AJobWhosePointFailedIsAbortedNotDeliveredWitho
 
 // A job whose PDEV was made while the printer's workflow could not be bound
 // (its data rewritten meanwhile by another process) has no product data when
-// the workflow binds at the start of the stream: the job is refused with the
-// driver's one message, its writes fail and nothing is delivered, where it
-// was delivered without its ticket and with no word (or, a ticket's rules
-// run, ended by a signal in them). A job bound from its start prints and
-// says nothing.
+// the workflow binds at the start of the stream, nor when it binds not at
+// all: the job is refused with the driver's one message, its writes fail and
+// nothing is delivered, where it was delivered without its ticket or
+// envelope and with no word (or, a ticket's rules run, ended by a signal in
+// them). A job bound from its start prints and says nothing.
 TEST_F(OemRenderUniversalJobTest, AJobWithoutProductDataAtItsFirstPageIsRefusedInOneMessage) {
   // The UI plug-in beside the module builds the job's model at the start of
   // the stream, so that the ticket's rules run.
@@ -629,8 +629,10 @@ TEST_F(OemRenderUniversalJobTest, AJobWithoutProductDataAtItsFirstPageIsRefusedI
   });
   const struct {
     const char* pszName;
-    bool fBoundAtStart;
-  } kaCases[] = {{"bound only by the first page", false}, {"bound from the start", true}};
+    bool fBoundAtStart, fBoundByFirstPage;
+  } kaCases[] = {{"bound only by the first page", false, true},
+                 {"never bound", false, false},
+                 {"bound from the start", true, true}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     vBoxes.clear();
@@ -639,9 +641,10 @@ TEST_F(OemRenderUniversalJobTest, AJobWithoutProductDataAtItsFirstPageIsRefusedI
     ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
     pfnFail(k.fBoundAtStart ? 0 : 1);
     const HRESULT khrEnable = oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
-    pfnFail(0);
+    pfnFail(k.fBoundByFirstPage ? 0 : 1);
     ASSERT_EQ(S_OK, khrEnable);
     const bool kfPrinted = oCore.PrintJob(u"A page", 0, 1);
+    pfnFail(0);
     std::vector<BYTE> vSpooled;
     const bool kfDelivered = oCore.SpoolJobId() != 0 && plat::ReadJobData(oCore.SpoolJobId(), &vSpooled);
     EXPECT_EQ(k.fBoundAtStart, kfPrinted);
