@@ -68,7 +68,7 @@ class RenBase : public DataSourceProvider {
     ByteBuffer* pbufOutput = nullptr;
     ULONGLONG ullPdlType = 0;
     ULONGLONG ullColorMode = 0;
-    ProductData* pProductData = nullptr;
+    ProductData* pProductData = nullptr;  // never null once the pass runs
     ApplicationFeatureServices* pApplicationFeatureServices = nullptr;  // may be null
     ZevOzeVerticalFeature* pLanFax = nullptr;                          // may be null
     // Read at the start of the pass.
@@ -141,8 +141,9 @@ class RenBase : public DataSourceProvider {
   // The generation pass. True when a Jtkf ticket was written, the comment-form
   // header's result when that was written instead; false when no ticket was
   // produced (no model, no feature services, "kvnd-print-jtkf" off, or a job
-  // that must not leave: a blank secure-print passcode or a passphrase that
-  // could not be made or encrypted). The output is left untouched on false.
+  // that must not leave: no product data, a blank secure-print passcode or a
+  // passphrase that could not be made or encrypted). The output is left
+  // untouched on false.
   bool GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& rXOemPdev, XDevmode& rPrivateDevmode,
                     ByteBuffer& rbufOutput, ULONGLONG ullPdlType, ULONGLONG ullColorMode, ProductData* pProductData,
                     ApplicationFeatureServices* pApplicationFeatureServices, ZevOzeVerticalFeature* pLanFax);
@@ -240,9 +241,10 @@ class RenBase : public DataSourceProvider {
   bool IsDimensionFeatureAtFactoryDefault(DataModelIds::tagFeatureEnum eFeature,
                                           DataModelFeatureServices& rFeatureServices);
 
-  // True after a pass that refused the job (a blank secure-print passcode, or
-  // decided encryption without a usable encrypted passphrase): the job must
-  // not print at all, which the XPS path answers with E_FAIL.
+  // True after a pass that refused the job (no product data, whose rules it
+  // cannot be printed without; a blank secure-print passcode; decided
+  // encryption without a usable encrypted passphrase): the job must not
+  // print at all, which the XPS path answers with E_FAIL.
   bool WasJobRefused() const { return m_fJobRefused; }
   // The system's texts that tell the user why the job was refused: its
   // title and its message.
@@ -250,6 +252,8 @@ class RenBase : public DataSourceProvider {
   UINT JobRefusalTextId() const { return m_uJobRefusalTextId; }
 
  protected:
+  // Refuses the job as one whose printer's product data could not be read.
+  void RefuseJobWithoutProductData();
   // Set by the pass that refuses the job; cleared at the start of each pass.
   bool m_fJobRefused = false;
   UINT m_uJobRefusalTextId = 0;

@@ -14,6 +14,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "BasicExecutionContext.h"
 #include "DataModelManager.h"
+#include "DebugOutput.h"
 #include "DeviceSettingsManager.h"
 #include "ExecutionContextLifetime.h"
 #include "JtkfTranslator.h"
@@ -41,6 +42,9 @@ constexpr LONG kJtSkipPrintEventItem = 59;
 constexpr DWORD kdwJtCounterModulus = 1000;
 constexpr char kszJtKeywordMediaType[] = "media-type syntax=\"keyword\"";
 constexpr char kszJtNameMediaType[] = "media-type syntax=\"name\"";
+// "Ordan Printer Driver": "The job was not sent. The printer's data could
+// not be read."
+constexpr UINT kuJtNoProductDataText = 5786;
 
 // "VTKQ_SUPPORT" as a decimal number; false for a missing or malformed text.
 bool JobTicketLevelOf(const CXString& krcsText, double& rdLevel) {
@@ -84,6 +88,11 @@ std::unique_ptr<BasicExecutionContext> JtkfContext(const char16_t* pszFunction) 
 
 }  // namespace
 
+void RenBase::RefuseJobWithoutProductData() {
+  m_fJobRefused = true;
+  m_uJobRefusalTextId = kuJtNoProductDataText;
+}
+
 bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& rXOemPdev, XDevmode& rPrivateDevmode,
                            ByteBuffer& rbufOutput, ULONGLONG ullPdlType, ULONGLONG ullColorMode,
                            ProductData* pProductData, ApplicationFeatureServices* pApplicationFeatureServices,
@@ -96,6 +105,14 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
     X_ASSERT(m_apWorkflowWrapperWithRenderingDataModel.get(),
              u"Workflow with rendering DataModel is unexpectedly NULL. Cannot GenerateJtkf(). Job will likely still "
              u"print as with default features as a last resort, but will be missing the VTKQ!");
+    return false;
+  }
+  // A PDEV made while the printer's workflow could not be bound (its data
+  // being rewritten by another process) has no product data: every rule
+  // group reads it, and a job without its ticket must not leave bare.
+  if (pProductData == nullptr) {
+    OutputDebugStringW(u"RenBase::GenerateJtkf(): the job has no product data and is refused.");
+    RefuseJobWithoutProductData();
     return false;
   }
   // Both counts of the pass under one look-up of the printer's name.
@@ -116,10 +133,8 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
   oState.pProductData = pProductData;
   oState.pApplicationFeatureServices = pApplicationFeatureServices;
   oState.pLanFax = pLanFax;
-  if (pProductData != nullptr) {
-    oState.eControllerFamily = pProductData->GetControllerFamily(true);
-    oState.csProductCode = pProductData->GetPrinterProductUniqueId();
-  }
+  oState.eControllerFamily = pProductData->GetControllerFamily(true);
+  oState.csProductCode = pProductData->GetPrinterProductUniqueId();
   rXOemPdev.GetStringItem(kJtDocumentNameItem, oState.csDocumentName);
 
   ApplyJobColorRules(hPrinter, pPublicDevmode, rPrivateDevmode, pProductData, oState.csDocumentName);

@@ -157,6 +157,15 @@ DWORD CacheWorkflowDllName(HANDLE hPrinter) {
   return dwWorkflowType;
 }
 
+bool PrinterNamesWorkflowDll(HANDLE hPrinter) {
+  if (ReadWorkflowType(hPrinter) != WorkflowBase::WFT_UNKNOWN) return true;
+  try {
+    return !PrintDriver().GetDriverFiles(hPrinter, PrintDriver::FT_WORKFLOW_PLUGIN, CXString()).IsEmpty();
+  } catch (const ExceptionPrintDriverFailure&) {
+    return false;
+  }
+}
+
 HMODULE GetCachedWorkflowDllHandle(DWORD dwWorkflowType) { return g_oWorkflowDllSlots.Get(dwWorkflowType); }
 
 void SetCachedWorkflowDllHandle(DWORD dwWorkflowType, HMODULE hModule) {

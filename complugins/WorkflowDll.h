@@ -15,6 +15,11 @@ class WorkflowBase;
 // 0 for none; a type found is written to "XWorkflowDLL".
 DWORD CacheWorkflowDllName(HANDLE hPrinter);
 
+// Whether the printer is one of a workflow: its "XWorkflowDLL" or its
+// driver's files name a workflow library. Reads only; false when neither can
+// be read.
+bool PrinterNamesWorkflowDll(HANDLE hPrinter);
+
 // The library in the slot of type 1, 2 or 3; null for any other type.
 HMODULE GetCachedWorkflowDllHandle(DWORD dwWorkflowType);
 // Stores hModule (which may be null) in the slot of type 1, 2 or 3, first

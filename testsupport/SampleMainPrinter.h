@@ -108,6 +108,9 @@ inline bool AddPostScriptDriver(const std::u16string& krstrFolder, const char16_
                                   kszLanguagePackage})
     Add(pszFile);
   for (const char16_t* pszFile : further) Add(pszFile);
+  // The plug-in file too, which the core driver then does not print without.
+  strFiles += strData.substr(0, strData.rfind(u'.')) + u".ini";
+  strFiles.push_back(u'\0');
   strFiles.push_back(u'\0');
   if (!WritePluginFile(strData, "inkpath.dll")) return false;
   DRIVER_INFO_6W oDriver{};

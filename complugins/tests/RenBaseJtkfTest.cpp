@@ -195,4 +195,32 @@ TEST_F(RenBaseJtkfTest, ASecurePrintJobWithABlankPasscodeGetsNoTicket) {
   EXPECT_NE(Output().find("<job-password "), std::string::npos) << Output();
 }
 
+// A job whose printer's product data could not be read (its PDEV was made
+// before the workflow bound) gets no ticket and is refused, said as the
+// printer's data that could not be read: every rule group reads the product,
+// and the layout group's short-edge rule ended the job by a signal. The same
+// job with its product gets its ticket.
+TEST_F(RenBaseJtkfTest, AJobWithoutProductDataIsRefusedBeforeAnyRuleReadsIt) {
+  PrintJtkf(true);
+  for (const bool kfProduct : {false, true}) {
+    SCOPED_TRACE(kfProduct);
+    Job();
+    m_apoPrivate->SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                               m_oPrivateList);
+    m_bufOutput = ByteBuffer();
+    m_bufOutput.appendByte('k');
+    EXPECT_EQ(kfProduct, m_oRen.GenerateJtkf(m_hPrinter, m_oPublic.Get(), m_oPdev, *m_apoPrivate, m_bufOutput,
+                                             kPostScript, m_ullColorMode, kfProduct ? m_apoProduct.get() : nullptr,
+                                             nullptr, nullptr));
+    EXPECT_EQ(!kfProduct, m_oRen.WasJobRefused());
+    if (kfProduct) {
+      EXPECT_NE(Output().find("Use the blue paper"), std::string::npos) << Output();
+    } else {
+      EXPECT_EQ(Output(), "k") << "the output is left as it was";
+      EXPECT_EQ(m_oRen.JobRefusalTitleId(), 962u);
+      EXPECT_EQ(m_oRen.JobRefusalTextId(), 5786u);
+    }
+  }
+}
+
 }  // namespace renbasejtkftest

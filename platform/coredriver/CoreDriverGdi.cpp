@@ -10,6 +10,7 @@
 #include "CoreDriverPs.h"
 #include "CoreDriverUi.h"
 #include "LastError.h"
+#include "PlatformFiles.h"
 #include "Spooler.h"
 
 namespace {
@@ -137,7 +138,7 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
     pUiObject = g_pUiForTesting;
     pRenderObject = g_pRenderForTesting;
   }
-  std::u16string strUiPath, strRenderPath;
+  std::u16string strUiPath, strRenderPath, strListedIni;
   DWORD cbNeeded = 0;
   GetPrinterDriverW(m_hPrinter, nullptr, 3, nullptr, 0, &cbNeeded);
   std::vector<BYTE> vInfo(cbNeeded);
@@ -146,6 +147,15 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
     if (kpInfo->pName != nullptr) rstrDriver = kpInfo->pName;
     strUiPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemUiPluginKey);
     strRenderPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemRenderPluginKey);
+    strListedIni = CoreDriverListedPluginFile(kpInfo->pDataFile, kpInfo->pDependentFiles);
+  }
+  // A plug-in file the driver's set-up lists is the driver's: without it the
+  // job would print bare with the core driver alone and say nothing.
+  if (pUiObject == nullptr && pRenderObject == nullptr && !strListedIni.empty() &&
+      GetFileAttributesW(strListedIni.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    rdwError = CoreDriverDamagedPluginError(strListedIni.c_str());
+    return false;
   }
   if (pUiObject != nullptr) {
     m_pUiPlugin = pUiObject;

@@ -17,7 +17,9 @@
 // data file's name with ".ini") names them in "[OEMFiles]", the UI plug-in
 // as "OEMConfigFile1" and the rendering plug-in as "OEMDriverFile1" (a
 // name without a folder lies beside the file). A driver without that file
-// prints with the core driver alone. The context's DEVMODE is the
+// prints with the core driver alone, unless its set-up lists the file among
+// its dependent files: then no context is made, and the missing file is
+// kept for CoreDriverMissingPluginFile. The context's DEVMODE is the
 // application's, else the printer's default, unless CREATEDCPRE or
 // RESETDCPRE hands out another.
 #include <functional>

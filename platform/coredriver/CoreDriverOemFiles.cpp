@@ -4,11 +4,38 @@
 #include "PlatformFiles.h"
 #include "PlatformProfile.h"
 
-std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey) {
+namespace {
+
+// The data file's name with ".ini"; empty for a data file without a type.
+std::u16string PluginFileOf(LPCWSTR pszDataFile) {
   std::u16string strIni = pszDataFile != nullptr ? pszDataFile : u"";
   const size_t kDot = strIni.rfind(u'.');
   if (kDot == std::u16string::npos || strIni.find(u'\\', kDot) != std::u16string::npos) return {};
-  strIni = strIni.substr(0, kDot) + u".ini";
+  return strIni.substr(0, kDot) + u".ini";
+}
+
+std::u16string FoldedCase(std::u16string str) {
+  for (char16_t& rch : str)
+    if (rch >= u'A' && rch <= u'Z') rch = char16_t(rch - u'A' + u'a');
+  return str;
+}
+
+}  // namespace
+
+std::u16string CoreDriverListedPluginFile(LPCWSTR pszDataFile, LPCWSTR pszDependentFiles) {
+  const std::u16string kstrIni = PluginFileOf(pszDataFile);
+  if (kstrIni.empty() || pszDependentFiles == nullptr) return {};
+  const std::u16string kstrPath = FoldedCase(kstrIni), kstrName = kstrPath.substr(kstrPath.rfind(u'\\') + 1);
+  for (LPCWSTR p = pszDependentFiles; *p != 0; p += std::char_traits<char16_t>::length(p) + 1) {
+    const std::u16string kstrListed = FoldedCase(p);
+    if (kstrListed == kstrPath || kstrListed == kstrName) return kstrIni;
+  }
+  return {};
+}
+
+std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey) {
+  std::u16string strIni = PluginFileOf(pszDataFile);
+  if (strIni.empty()) return {};
   WCHAR szValue[MAX_PATH] = {};
   GetPrivateProfileStringW(u"OEMFiles", pszKey, u"", szValue, MAX_PATH, strIni.c_str());
   std::u16string str = szValue;

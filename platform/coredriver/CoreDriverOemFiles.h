@@ -14,6 +14,10 @@ inline constexpr const char16_t* kszOemRenderPluginKey = u"OEMDriverFile1";
 // The full path the driver's plug-in file gives for the key; empty when the
 // driver has no plug-in file or the file names none.
 std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey);
+// The driver's plug-in file that its set-up lists among its dependent files
+// (by its full path or its name), which must then be there: a driver that
+// lists none may print with the core driver alone. Empty when not listed.
+std::u16string CoreDriverListedPluginFile(LPCWSTR pszDataFile, LPCWSTR pszDependentFiles);
 
 // After the plug-in file at pszPath did not load: the loader's reason when
 // the file is there but no plug-in (damaged, or without the entry point),

@@ -178,6 +178,11 @@ bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver,
     strFiles += strFolder + u"\\" + pszFile;
     strFiles.push_back(u'\0');
   }
+  // The plug-in file too, so that the core driver refuses to print without it.
+  if (fPostScript) {
+    strFiles += strData.substr(0, strData.rfind(u'.')) + u".ini";
+    strFiles.push_back(u'\0');
+  }
   strFiles.push_back(u'\0');
   DRIVER_INFO_6W oDriver{};
   oDriver.cVersion = 3;

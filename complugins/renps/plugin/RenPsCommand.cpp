@@ -33,6 +33,7 @@
 #include "ResourceLoader.h"
 #include "UserMessage.h"
 #include "WorkflowBase.h"
+#include "WorkflowDll.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
@@ -174,6 +175,18 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     const bool kfWorkflowBound = m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(khPrinter) &&
                                  m_oWorkflowWrapper.GetWorkflowPtr() != nullptr;
     WorkflowBase* poWorkflow = kfWorkflowBound ? m_oWorkflowWrapper.GetWorkflowPtr() : nullptr;
+    // A printer of a workflow whose workflow cannot be bound by the start of
+    // the stream has no product data for its job: refused as the ticket pass
+    // refuses one, where it left bare without its envelope and said nothing.
+    if (!kfWorkflowBound && dwIndex == PSINJECT_BEGINSTREAM && PrinterNamesWorkflowDll(khPrinter)) {
+      LONG lSideJob = 0;
+      poPdev->GetLongItem(kRenPsCmdItemWatermarkSideJob, lSideJob);
+      if (lSideJob == 0) {
+        RefuseJobWithoutProductData();
+        poPdev->SetLongItem(kRenPsCmdItemDiscarded, 1);
+        UserMessage(JobRefusalTitleId(), JobRefusalTextId(), MB_OK, UserMessage::MSE_ERROR).Display();
+      }
+    }
     if (poWorkflow != nullptr) {
       const HRESULT khrWorkflow =
           poWorkflow->HandlePsCommand(pdevobj, dwIndex, pData, cbSize, poPdev, m_pOemDriverPS, &rdwResult);

@@ -32,6 +32,7 @@
 #include "PsSpoolDoubles.h"
 #include "XPdlInsertionData.h"
 #include "LastError.h"
+#include "MessageBoxPresenter.h"
 #include "MsFeatureManager.h"
 #include "OrdanUtilities.h"
 #include "PersistentAttributes.h"
@@ -41,6 +42,7 @@
 #include "RenPs.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
+#include "TextResourceLoader.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
@@ -590,6 +592,75 @@ TEST_F(OemRenderUniversalJobTest, AJobWhosePointFailedIsAbortedNotDeliveredWitho
     EXPECT_EQ(S_OK, oCore.DisablePdev());
     oCore.Unload();
   }
+}
+
+// A job whose PDEV was made while the printer's workflow could not be bound
+// (its data rewritten meanwhile by another process) has no product data when
+// the workflow binds at the start of the stream, nor when it binds not at
+// all: the job is refused with the driver's one message, its writes fail and
+// nothing is delivered, where it was delivered without its ticket or
+// envelope and with no word (or, a ticket's rules run, ended by a signal in
+// them). A job bound from its start prints and says nothing.
+TEST_F(OemRenderUniversalJobTest, AJobWithoutProductDataAtItsFirstPageIsRefusedInOneMessage) {
+  // The UI plug-in beside the module builds the job's model at the start of
+  // the stream, so that the ticket's rules run.
+  std::filesystem::copy_file(TestProgramFolder() + "/dlgplug.dll",
+                             m_oRoot.Root() + "/drive_c/drivers/ordan/dlgplug.dll");
+  // The system's English texts as the printer's language package, under a
+  // package name of its own: a library once loaded by a path is kept by the
+  // process, and other tests' texts stand at the usual one.
+  const std::u16string kstrPackage(u"R\0", 2);
+  ASSERT_EQ(ERROR_SUCCESS, SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xResDll", REG_SZ,
+                                             (LPBYTE)kstrPackage.data(), DWORD(kstrPackage.size() * 2)));
+  const std::filesystem::path kTexts =
+      plat::ToHostPath((TextResourceLoader::GetLanguageDataFolderPath() + u"\\en-us\\stextpack.dll").GetLpcwstr());
+  std::filesystem::create_directories(kTexts.parent_path());
+  std::filesystem::copy_file(TestProgramFolder() + "/Ordan/Language Data/V5.0/en-us/textpack.dll", kTexts);
+  ASSERT_EQ(recordedreports::Str(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter)),
+            recordedreports::Str(TextResourceLoader::GetLanguageDataFolderPath()) + u"\\en-us\\stextpack.dll");
+  std::vector<BYTE> vDevmode;
+  ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode));
+  auto pfnFail = workflowtest::TestExport<void (*)(int)>(m_hDriverFlowplug, "TestWorkflowFailCreation");
+  ASSERT_NE(nullptr, pfnFail);
+  std::vector<std::u16string> vBoxes;
+  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
+    return IDOK;
+  });
+  const struct {
+    const char* pszName;
+    bool fBoundAtStart, fBoundByFirstPage;
+  } kaCases[] = {{"bound only by the first page", false, true},
+                 {"never bound", false, false},
+                 {"bound from the start", true, true}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    vBoxes.clear();
+    CoreDriverPs oCore;
+    ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+    ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+    pfnFail(k.fBoundAtStart ? 0 : 1);
+    const HRESULT khrEnable = oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
+    pfnFail(k.fBoundByFirstPage ? 0 : 1);
+    ASSERT_EQ(S_OK, khrEnable);
+    const bool kfPrinted = oCore.PrintJob(u"A page", 0, 1);
+    pfnFail(0);
+    std::vector<BYTE> vSpooled;
+    const bool kfDelivered = oCore.SpoolJobId() != 0 && plat::ReadJobData(oCore.SpoolJobId(), &vSpooled);
+    EXPECT_EQ(k.fBoundAtStart, kfPrinted);
+    EXPECT_EQ(k.fBoundAtStart, kfDelivered);
+    EXPECT_EQ(!k.fBoundAtStart, oCore.SpoolWriteFailed());
+    if (k.fBoundAtStart) {
+      EXPECT_TRUE(vBoxes.empty());
+    } else {
+      EXPECT_EQ(std::vector<std::u16string>{u"Ordan Printer Driver: The job was not sent. The printer's data could "
+                                            u"not be read."},
+                vBoxes);
+    }
+    EXPECT_EQ(S_OK, oCore.DisablePdev());
+    oCore.Unload();
+  }
+  plat::SetMessageBoxPresenter(kfnPrevious);
 }
 
 // The job's settings are made once for its document: the later pages of a

@@ -596,6 +596,40 @@ TEST_F(PrintJobTest, AMissingPlugInOfTheDriverIsNamed) {
   }
 }
 
+// A plug-in file that the driver's set-up lists among its files is the
+// driver's: a job without it ends with 1 and the file named, and nothing is
+// printed, where it printed bare PostScript with the core driver alone and
+// said nothing; once the file is there the job prints, and after it went
+// again the job is refused again.
+TEST_F(PrintJobTest, APlugInFileTheDriversSetUpListsIsNamedWhenItIsMissing) {
+  AddPrinter(nullptr, u"FILE:", std::u16string(u"C:\\drv\\test.ini\0", 16));
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = nullptr;
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrIni = plat::ToHostPath(u"C:\\drv\\test.ini");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/listed.prn";
+  const struct {
+    const char* pszName;
+    bool fIni;
+  } kaCases[] = {{"missing from the start", false}, {"there", true}, {"gone again", false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    if (k.fIni)
+      std::ofstream(kstrIni) << "[OEMFiles]\r\n";
+    else
+      std::filesystem::remove(kstrIni);
+    std::filesystem::remove(kstrOutput);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strRoot, m_strRoot);
+    EXPECT_EQ(k.fIni ? 0 : 1, koRun.iStatus) << koRun.strErr;
+    EXPECT_EQ(k.fIni, koRun.strOut.find("job 1\n") == 0) << koRun.strOut;
+    EXPECT_EQ(k.fIni ? "" : "printjob: the printer's device context cannot be made: a plug-in file of the "
+                            "printer's driver is missing (reinstall the driver): " + kstrIni + "\n",
+              koRun.strErr);
+    EXPECT_EQ(k.fIni, std::filesystem::exists(kstrOutput));
+  }
+}
+
 // The text is read in blocks of 64 KiB: a character that a block's end
 // cuts is printed whole.
 TEST_F(PrintJobTest, ACharacterAcrossTheReadBlocksPrintsWhole) {

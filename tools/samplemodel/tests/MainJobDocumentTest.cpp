@@ -1565,6 +1565,43 @@ TEST_F(MainJobDocumentTest, APlainUserWritesNothingOfTheRootsOwnState) {
   fs::remove_all(kCopy, ec);
 }
 
+// The driver's plug-in file that the set-up listed, gone from the main
+// printer's driver folder (another process removed it, a set-up cut short):
+// the job ends with 1 and one line naming the file, no job reaches the
+// output, where it printed bare PostScript and exited 0.
+TEST_F(MainJobDocumentTest, AJobWhosePrinterHasLostItsPlugInFileNamesItAndPrintsNothing) {
+  const fs::path kCopy = CopiedRoot("plug-in-file-root");
+  std::vector<fs::path> vIni;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(kCopy / "drive_c", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string kstrName = it->path().filename().string();
+    if (kstrName.size() > 8 && kstrName[0] == 'x' && kstrName.substr(kstrName.size() - 8) == "Q06Z.ini")
+      vIni.push_back(it->path());
+  }
+  ASSERT_FALSE(vIni.empty()) << "the PostScript drivers' plug-in files";
+  for (const fs::path& krIni : vIni) fs::remove(krIni);
+  const fs::path kOutput = Folder() / "plug-in-file.prn";
+  fs::remove(kOutput, ec);
+  setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
+  unsetenv("LD_LIBRARY_PATH");
+  const Outcome koRun =
+      Execute((ProgramFolder() / "printjob").string(),
+              {"--output", kOutput.string(), kszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+              Folder());
+  unsetenv("ORDAN_PLATFORM_ROOT");
+  EXPECT_EQ(1, koRun.iStatus);
+  EXPECT_EQ("", koRun.strOut);
+  const std::string kstrSaid = "a plug-in file of the printer's driver is missing (reinstall the driver): ";
+  const size_t kAt = koRun.strErr.find(kstrSaid);
+  ASSERT_NE(std::string::npos, kAt) << koRun.strErr;
+  EXPECT_EQ(0u, koRun.strErr.find("printjob: ")) << koRun.strErr;
+  EXPECT_EQ(koRun.strErr.find('\n'), koRun.strErr.size() - 1) << "one line: " << koRun.strErr;
+  const fs::path kSaid = koRun.strErr.substr(kAt + kstrSaid.size(), koRun.strErr.size() - 1 - kAt - kstrSaid.size());
+  EXPECT_NE(std::find(vIni.begin(), vIni.end(), kSaid), vIni.end()) << kSaid;
+  EXPECT_FALSE(fs::exists(kOutput));
+  fs::remove_all(kCopy, ec);
+}
+
 // A secure job alice prints with her PIN lands in the port's file of the
 // root: mallory, another plain user of the same root, opens it for nothing;
 // alice and an administrator read the job and its PIN there.
