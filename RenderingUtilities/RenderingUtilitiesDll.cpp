@@ -25,12 +25,17 @@ bool IsMeasuring(const PerformanceScopes& kroScopes) {
   return kroScopes.IsInitialized() && kroScopes.IsPerformanceLoggingRequested();
 }
 
+// The lifetime scope opens once the request for performance logging is
+// read: reading it as the library loads would read the machine store of the
+// default root, before a program names its own.
+void OpenLifetimeScopeOnceRead() { gpoDrawkitLifetimeScope = OpenDrawkitLifetimeScope(GetUtilsDllPerformanceScopes()); }
+
 BOOL DrawkitDllMain(HMODULE hModule, DWORD dwReason, LPVOID) {
   switch (dwReason) {
     case DLL_PROCESS_ATTACH:
       ghDrawkitModule = hModule;
       DllDelayLoader::GetModuleDelayLoader().SafeToDelayLoadNow();
-      gpoDrawkitLifetimeScope = OpenDrawkitLifetimeScope(GetUtilsDllPerformanceScopes());
+      GetUtilsDllPerformanceScopes().m_fPerformanceLoggingRequested.AfterRead(&OpenLifetimeScopeOnceRead);
       break;
     case DLL_PROCESS_DETACH:
       // Runs in the library's static destruction: nothing may leave it.

@@ -3,20 +3,29 @@
 // connect and send to an internet address off loopback fails with
 // ENETUNREACH before it reaches the kernel, and is recorded, a line each, in
 // the file ORDAN_TEST_OFF_LOOPBACK_RECORD names. As each process loads it, it
-// writes "loaded PID" there, so that a test knows the guard ran in the
+// writes "loaded PID PROGRAM" there, so that a test knows the guard ran in the
 // programs it started and not only that nothing was recorded.
+//
+// The record is a file the test made, named "*.record", in a folder of its
+// own below the temporary folder and outside the platform root: the guard
+// makes no file and writes into no other (loaded into a program, it must
+// not become a way into the root's own files). Any other record is left
+// unwritten.
 //
 // The next functions are resolved into plain atomics, never through a
 // function-local static: a guarded static would be taken by calls that come
 // before the runtime can take one (a sanitizer's own start-up).
 #include <arpa/inet.h>
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <netinet/in.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -31,12 +40,57 @@ constexpr char kszRecord[] = "ORDAN_TEST_OFF_LOOPBACK_RECORD";
 
 using ordantest::NextFunction;
 
+// Whether the path, its links followed, lies strictly below the folder (its
+// links followed too).
+bool StrictlyBelow(const char* pszPath, const char* pszFolder) {
+  char szFolder[PATH_MAX];
+  if (pszFolder == nullptr || pszFolder[0] != '/' || realpath(pszFolder, szFolder) == nullptr) return false;
+  const size_t kcch = strlen(szFolder);
+  if (kcch == 1) return pszPath[1] != '\0';
+  return strncmp(pszPath, szFolder, kcch) == 0 && pszPath[kcch] == '/';
+}
+
+// The record, opened for appending, or -1 when the variable names none the
+// guard may write (see above).
+int OpenRecord() {
+  const char* kpszFile = getenv(kszRecord);
+  if (kpszFile == nullptr || kpszFile[0] != '/') return -1;
+  constexpr char kszSuffix[] = ".record";
+  const size_t kcchFile = strlen(kpszFile), kcchSuffix = sizeof kszSuffix - 1;
+  const char* kpszName = strrchr(kpszFile, '/') + 1;
+  if (kcchFile >= PATH_MAX || strlen(kpszName) <= kcchSuffix ||
+      strcmp(kpszFile + kcchFile - kcchSuffix, kszSuffix) != 0)
+    return -1;
+  char szFolder[PATH_MAX], szReached[PATH_MAX];
+  memcpy(szFolder, kpszFile, size_t(kpszName - kpszFile));
+  szFolder[kpszName - kpszFile] = '\0';
+  if (realpath(szFolder, szReached) == nullptr) return -1;
+  const char* kpszTemp = getenv("TMPDIR");
+  if (kpszTemp == nullptr || kpszTemp[0] != '/') kpszTemp = "/tmp";
+  if (!StrictlyBelow(szReached, kpszTemp)) return -1;
+  const char* kpszRoot = getenv("ORDAN_PLATFORM_ROOT");
+  char szRoot[PATH_MAX];
+  if (kpszRoot != nullptr && realpath(kpszRoot, szRoot) != nullptr &&
+      (strcmp(szReached, szRoot) == 0 || StrictlyBelow(szReached, szRoot)))
+    return -1;
+  const size_t kcchReached = strlen(szReached);
+  if (kcchReached + 1 + strlen(kpszName) >= PATH_MAX) return -1;
+  szReached[kcchReached] = '/';
+  strcpy(szReached + kcchReached + 1, kpszName);
+  const int fd = static_cast<int>(
+      syscall(SYS_openat, AT_FDCWD, szReached, O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat o {};
+  if (fd >= 0 && (fstat(fd, &o) != 0 || !S_ISREG(o.st_mode))) {
+    syscall(SYS_close, fd);
+    return -1;
+  }
+  return fd;
+}
+
 // One line appended whole (O_APPEND, a single write): several processes
 // and threads write the one file.
 void Record(const char* pszLine) {
-  const char* kpszFile = getenv(kszRecord);
-  if (kpszFile == nullptr || *kpszFile == '\0') return;
-  const int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, kpszFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+  const int fd = OpenRecord();
   if (fd < 0) return;
   const ssize_t kcb = static_cast<ssize_t>(strlen(pszLine));
   [[maybe_unused]] const ssize_t kcbWritten = static_cast<ssize_t>(syscall(SYS_write, fd, pszLine, kcb));
@@ -88,8 +142,8 @@ std::atomic<void*> g_pvSendMsg{nullptr};
 std::atomic<void*> g_pvSendMmsg{nullptr};
 
 __attribute__((constructor)) void Loaded() {
-  char szLine[40];
-  snprintf(szLine, sizeof szLine, "loaded %d\n", int(getpid()));
+  char szLine[80];
+  snprintf(szLine, sizeof szLine, "loaded %d %s\n", int(getpid()), program_invocation_short_name);
   Record(szLine);
 }
 

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <string>
 
+#include "TestLibraries.h"
 #include "TestProcess.h"
 
 namespace ordantest {
@@ -142,10 +143,8 @@ class TestDisk {
     return fDone;
   }
 
-  // The module beside the test program, preloaded into what it starts.
-  static std::string Module() {
-    return (ThisProgram().parent_path() / "libordan_injected_disks.so").string();
-  }
+  // The module, preloaded into what the test program starts.
+  static std::string Module() { return TestLibrary("libordan_injected_disks.so").string(); }
 
   void Inject(Kind eKind, uint64_t cbSize) {
     if (dlsym(RTLD_DEFAULT, "ordan_injected_disks") == nullptr) {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -13,8 +14,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LastError.h"
@@ -137,15 +140,64 @@ bool NoteSilent(const std::string& socketPath, pid_t pid) {
   return kfAgain;
 }
 
-// Waits at most the seconds for the child to end, and reaps it.
-bool Reaped(pid_t pid, int iSeconds) {
+// Passes on what the broker said on its standard error (the pipe's end,
+// which never blocks) to this process's own, as far as it has come.
+void PassOnWords(int fdWords) {
+  if (fdWords < 0) return;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t kcb = read(fdWords, buffer, sizeof buffer);
+    if (kcb < 0 && errno == EINTR) continue;
+    if (kcb <= 0) return;
+    for (ssize_t done = 0; done < kcb;) {
+      const ssize_t kcbWritten = write(STDERR_FILENO, buffer + done, size_t(kcb - done));
+      if (kcbWritten < 0 && errno == EINTR) continue;
+      if (kcbWritten <= 0) break;
+      done += kcbWritten;
+    }
+  }
+}
+
+// Waits at most the seconds for the child to end, and reaps it; what it
+// says meanwhile is passed on.
+bool Reaped(pid_t pid, int iSeconds, int fdWords) {
   const auto kUntil = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
   for (;;) {
+    PassOnWords(fdWords);
     const pid_t kGot = waitpid(pid, nullptr, WNOHANG);
     if (kGot == pid || (kGot < 0 && errno != EINTR)) return true;
     if (std::chrono::steady_clock::now() >= kUntil) return false;
     Pause(2);
   }
+}
+
+// Variables a test hands on to the brokers it starts (see PassToBrokerForTesting).
+std::mutex g_passedLock;
+std::vector<std::string>& PassedForTesting() {
+  static auto* s = new std::vector<std::string>();  // outlives every static user
+  return *s;
+}
+
+// The broker's environment: its own, never its starter's, for it serves
+// every account as the local system account; a variable of the starter's
+// (a library to preload, a library path, a locale) would put the starter's
+// choice into every account's requests. It reads the root from its command
+// line; the variable names the same root for whatever asks the
+// environment. A sanitizer's build passes on the sanitizer's settings (its
+// suppressions, its symbolizer), which only the tests' runs have.
+std::vector<std::string> BrokerEnvironment(const std::string& root) {
+  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "ORDAN_PLATFORM_ROOT=" + root};
+  std::vector<std::string> passed;
+  if (PortMonitorBrokerServer::kfSanitized)
+    passed = {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"};
+  {
+    std::lock_guard<std::mutex> guard(g_passedLock);
+    passed.insert(passed.end(), PassedForTesting().begin(), PassedForTesting().end());
+  }
+  for (const std::string& krName : passed)
+    if (const char* kpszValue = std::getenv(krName.c_str()); kpszValue != nullptr)
+      environment.push_back(krName + "=" + kpszValue);
+  return environment;
 }
 
 }  // namespace
@@ -191,12 +243,24 @@ void PortMonitorBrokerClient::StopStarted() {
     // not ended within the bound is hung, and is killed.
     kill(m_started, SIGTERM);
     kill(m_started, SIGCONT);
-    if (!Reaped(m_started, Bounded(kEndSeconds))) {
+    if (!Reaped(m_started, Bounded(kEndSeconds), m_startedWords)) {
       kill(m_started, SIGKILL);
-      Reaped(m_started, Bounded(kEndSeconds));
+      Reaped(m_started, Bounded(kEndSeconds), m_startedWords);
     }
+    PassOnWords(m_startedWords);
   }
   m_started = 0;
+  CloseWords();
+}
+
+void PortMonitorBrokerClient::CloseWords() {
+  if (m_startedWords >= 0) close(m_startedWords);
+  m_startedWords = -1;
+}
+
+void PortMonitorBrokerClient::PassToBrokerForTesting(const std::vector<std::string>& krvNames) {
+  std::lock_guard<std::mutex> guard(g_passedLock);
+  PassedForTesting() = krvNames;
 }
 
 bool PortMonitorBrokerClient::StartedIs(pid_t pid) const {
@@ -283,6 +347,10 @@ bool PortMonitorBrokerClient::StartedEnded() {
   if (m_started <= 0 || waitpid(m_started, &status, WNOHANG) == 0) return false;
   m_started = 0;
   m_startedExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Why it could not start, said to this process's starter as the broker
+  // said it (a child made by fork leaves them to its parent).
+  if (m_startedBy == getpid()) PassOnWords(m_startedWords);
+  CloseWords();
   return true;
 }
 
@@ -298,10 +366,38 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
                              const_cast<char*>(parent.c_str())};
   if (ahead) argv.push_back(const_cast<char*>("--ahead"));
   argv.push_back(nullptr);
+  std::vector<std::string> environment = BrokerEnvironment(root);
+  std::vector<char*> envp;
+  for (std::string& rEntry : environment) envp.push_back(rEntry.data());
+  envp.push_back(nullptr);
+  // The broker serves every account: it holds none of its starter's
+  // descriptors. What it says while it starts comes through a pipe of
+  // this object's, passed on once it has ended. A sanitizer's build gives it
+  // this process's standard error, which its report at its end reaches
+  // whenever it ends.
+  int words[2] = {-1, -1};
+  if (!PortMonitorBrokerServer::kfSanitized && pipe2(words, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  const auto closeWords = [&words] {
+    for (int& rfd : words)
+      if (rfd >= 0) close(std::exchange(rfd, -1));
+  };
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) {
+    closeWords();
+    return false;
+  }
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (words[1] >= 0) posix_spawn_file_actions_adddup2(&actions, words[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   // It starts with the signal that asks it to end held back, until it
   // reads it: one asked at once still ends in order.
   posix_spawnattr_t attributes;
-  if (posix_spawnattr_init(&attributes) != 0) return false;
+  if (posix_spawnattr_init(&attributes) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    closeWords();
+    return false;
+  }
   sigset_t held, defaults;
   pthread_sigmask(SIG_SETMASK, nullptr, &held);
   sigaddset(&held, SIGTERM);
@@ -312,11 +408,17 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
   const bool spawned =
-      !program.empty() && posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ) == 0;
+      !program.empty() && posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0;
   posix_spawnattr_destroy(&attributes);
-  if (!spawned) return false;
+  posix_spawn_file_actions_destroy(&actions);
+  if (words[1] >= 0) close(std::exchange(words[1], -1));
+  if (!spawned) {
+    closeWords();
+    return false;
+  }
   m_started = pid;
   m_startedBy = getpid();
+  m_startedWords = words[0];
   m_startedSocket = PortMonitorBrokerServer::SocketPath();
   m_startedExit = -1;
   m_startedAhead = ahead;

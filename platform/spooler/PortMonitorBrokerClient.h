@@ -54,6 +54,9 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   // No wait on the broker lasts longer than this many seconds (0: the
   // bounds above).
   static void LimitWaitsForTesting(int iSeconds);
+  // The brokers started from now on get these variables of this process's
+  // environment too (a test's injected disks), beside their own few.
+  static void PassToBrokerForTesting(const std::vector<std::string>& krvNames);
 
  private:
   bool Connected(const std::string& socketPath);
@@ -78,6 +81,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   void Disconnect();
   // Asks the broker this object started to end and waits for it (bounded).
   void StopStarted();
+  void CloseWords();
 
   std::mutex m_lock;
   int m_fd = -1;
@@ -92,6 +96,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   int m_startedExit = -1;       // the exit status of the last one that ended
   bool m_startedAhead = false;  // whether m_started (or the last that ended) was started ahead
   pid_t m_silent = 0;  // the broker the last Connect found silent (0: none)
+  int m_startedWords = -1;  // the pipe m_started's standard error writes into
 };
 
 }  // namespace plat

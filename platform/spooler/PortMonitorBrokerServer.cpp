@@ -447,6 +447,14 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
     explicit_bzero(key.data(), key.size());
     return kExitCannotStart;
   }
+  // Started, it says nothing more to its starter, whom it may outlive and
+  // whose channel it does not keep: it serves every account.
+  if (!kfSanitized) {
+    if (const int kfdNull = open("/dev/null", O_WRONLY | O_CLOEXEC); kfdNull >= 0) {
+      dup2(kfdNull, STDERR_FILENO);
+      close(kfdNull);
+    }
+  }
   uint64_t nextChannel = 1;
   Shares shares;
   std::list<Connection> connections;

@@ -24,6 +24,10 @@
 // the folder's lock (about 10 s at most, and no longer than its own parent
 // lives), then serves. It ends as soon as the process that started it ends,
 // or when its socket is no longer the folder's.
+//
+// It starts with an environment and standard streams of its own, never its
+// starter's (PortMonitorBrokerClient.cpp): its standard error reaches its
+// starter only until it serves, then goes nowhere.
 #include <string>
 #include <vector>
 
@@ -49,6 +53,19 @@ class PLATSPOOL_API PortMonitorBrokerServer {
   static int Run(int parentPid, bool sayCannotStart = true);
   static constexpr int kExitCannotStart = 2;
   static constexpr int kExitDiskFull = 3;
+  // Whether this build runs under a sanitizer: the broker keeps the
+  // sanitizer's settings and says its report to its starter.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  static constexpr bool kfSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  static constexpr bool kfSanitized = true;
+#else
+  static constexpr bool kfSanitized = false;
+#endif
+#else
+  static constexpr bool kfSanitized = false;
+#endif
 };
 
 }  // namespace plat

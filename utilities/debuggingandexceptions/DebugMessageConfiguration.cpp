@@ -3,10 +3,12 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "DebugMessageCategoryHelper.h"
 #include "DebugMessageManager.h"
 #include "DebugOutput.h"
+#include "ExceptionClasses.h"
 #include "HKeyRegistry.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMessage.h"
@@ -102,9 +104,50 @@ SYSTEMTIME SystemTimeOfFileTimeValue(ULONGLONG ui64FileTime) {
 DebugMessageConfiguration::DebugMessageConfiguration(const CXString& krcsKeyName)
     : DebugMessageConfiguration(krcsKeyName, GetProcessCommandLine(), &GetUtilsDllPerformanceScopes()) {}
 
+DebugMessageConfiguration::DebugMessageConfiguration(const CXString& krcsKeyName, ReadAtFirstUseTag)
+    : m_iReadAtFirstUse(kToRead),
+      m_csDeferredKeyName(krcsKeyName),
+      m_csDeferredCommandLine(GetProcessCommandLine()),
+      m_dwMainThreadId(GetCurrentThreadId()),
+      m_ui64AllowedCategories(DebugMessageCategories::kAllMask),
+      m_csKeyErrorText(u"Not initialized"),
+      m_apoValueList(new RegistryMultiValueOperations),
+      m_poPerformanceScopes(&GetUtilsDllPerformanceScopes()),
+      m_fNewPerformanceSession(false),
+      m_llPreviousSessionDuration(0) {
+  SetDefaults();
+}
+
+void DebugMessageConfiguration::ReadDeferred() {
+  OwnedCriticalResource oHeld(m_oReadResource);
+  if (__atomic_load_n(&m_iReadAtFirstUse, __ATOMIC_ACQUIRE) != kToRead) return;
+  __atomic_store_n(&m_iReadAtFirstUse, kReading, __ATOMIC_RELAXED);
+  // Read directly, as when the process's configuration was read as toolbase
+  // loaded: the port monitor's channel, whose statics are made later,
+  // goes before the configuration's keys close at the process's end.
+  Construct(m_csDeferredKeyName, m_csDeferredCommandLine, true);
+  // The performance set's request is read with it: the report at the
+  // library's unload asks for it, when the store may be gone.
+  if (m_poPerformanceScopes != nullptr) static_cast<void>(m_poPerformanceScopes->IsPerformanceLoggingRequested());
+  __atomic_store_n(&m_iReadAtFirstUse, kRead, __ATOMIC_RELEASE);
+  if (void (*const kpfn)() = std::exchange(m_pfnAfterRead, nullptr); kpfn != nullptr) kpfn();
+}
+
+void DebugMessageConfiguration::AfterRead(void (*pfnAfterRead)()) {
+  {
+    OwnedCriticalResource oHeld(m_oReadResource);
+    if (!IsRead()) {
+      m_pfnAfterRead = pfnAfterRead;
+      return;
+    }
+  }
+  pfnAfterRead();
+}
+
 DebugMessageConfiguration::DebugMessageConfiguration(const CXString& krcsKeyName, const CXString& krcsCommandLine,
                                                      PerformanceScopes* poPerformanceScopes)
-    : m_dwMainThreadId(GetCurrentThreadId()),
+    : m_iReadAtFirstUse(kRead),
+      m_dwMainThreadId(GetCurrentThreadId()),
       m_ui64AllowedCategories(DebugMessageCategories::kAllMask),
       m_csKeyErrorText(u"Not initialized"),
       m_apoValueList(new RegistryMultiValueOperations),
@@ -129,9 +172,10 @@ void DebugMessageConfiguration::RegisterValues() {
 #undef ORDAN_DEBUG_CONFIG_VALUE
 }
 
-void DebugMessageConfiguration::Construct(const CXString& krcsKeyName, const CXString& krcsCommandLine) {
+void DebugMessageConfiguration::Construct(const CXString& krcsKeyName, const CXString& krcsCommandLine,
+                                          bool fBypassPortMonitor) {
   try {
-    RegistryKey oParent(Hkey_Local_Machine_Ordan);
+    RegistryKey oParent(Hkey_Local_Machine_Ordan, false, fBypassPortMonitor);
     CXString csDiscarded;
     m_apoConfigurationKeyForReading = RegistryKey::CreateRegistryKey(oParent, krcsKeyName, KEY_READ, csDiscarded, false);
     CXString csKeyErrorText;
@@ -144,8 +188,15 @@ void DebugMessageConfiguration::Construct(const CXString& krcsKeyName, const CXS
     // Every process but the first finds every value written: one read of
     // them all, not a look-up of each before it (68 at each start).
     if (!GetLatestConfigurationInformation(false) && m_apoConfigurationKeyForWriting) {
-      WriteMissingValues();
-      GetLatestConfigurationInformation(true);
+      // A store that takes no more (its disk full) leaves this process the
+      // values it holds and the defaults: a later process writes the rest.
+      bool fWritten = true;
+      try {
+        WriteMissingValues();
+      } catch (const ExceptionRegistryRequest&) {
+        fWritten = false;
+      }
+      if (fWritten) GetLatestConfigurationInformation(true);
     }
 
     // WMI provider hosts load the driver to answer queries; they never get
@@ -284,9 +335,7 @@ CXString DebugMessageConfiguration::GetProcessCommandLine() {
 
 bool DebugMessageConfiguration::IsMainThread() const { return GetCurrentThreadId() == Load(m_dwMainThreadId); }
 
-bool DebugMessageConfiguration::IsProcessMainThread() {
-  return GetDebugMessageManager().GetDebugMessageConfiguration().IsMainThread();
-}
+bool DebugMessageConfiguration::IsProcessMainThread() { return GetDebugMessageManager().IsMainThread(); }
 
 // ---------------------------------------------------------------------------
 // Texts

@@ -7,10 +7,13 @@
 //
 // The values live under HKEY_LOCAL_MACHINE "SOFTWARE\Ordan\<key name>"
 // (DebugMessageConfigurationValues.tsv lists them with their types and
-// defaults). They are read when the object is made; missing values are then
-// created with their defaults where the key may be written. The debug message
-// manager makes the process's one instance, so the configuration is read once
-// per process unless a host starts the updater thread.
+// defaults). They are read when the object is made, or at its first use for
+// one made to read them then; missing values are then created with their
+// defaults where the key may be written. The debug message manager makes the
+// process's one instance, read at its first use (never before main: a global
+// object is made before a program names its platform root), so the
+// configuration is read once per process unless a host starts the updater
+// thread.
 //
 // Accessors take no lock: a flag or number is one word, loaded and stored
 // atomically (message sites read them while the updater or a test sets
@@ -34,6 +37,9 @@ class TOOLBASE_API DebugMessageConfiguration {
   static constexpr size_t kValueCount = 68;
 
   explicit DebugMessageConfiguration(const CXString& krcsKeyName);
+  // As above, its values the defaults until ReadAtFirstUse.
+  enum ReadAtFirstUseTag { kReadAtFirstUse };
+  DebugMessageConfiguration(const CXString& krcsKeyName, ReadAtFirstUseTag);
   // As above, with the process command line that decides the host-process
   // rule and the performance container that receives the session records.
   DebugMessageConfiguration(const CXString& krcsKeyName, const CXString& krcsCommandLine,
@@ -41,6 +47,18 @@ class TOOLBASE_API DebugMessageConfiguration {
   ~DebugMessageConfiguration();
   DebugMessageConfiguration(const DebugMessageConfiguration&) = delete;
   DebugMessageConfiguration& operator=(const DebugMessageConfiguration&) = delete;
+
+  // Reads the values of a configuration made to read them at first use, the
+  // first time it is called (once, whichever thread calls; another waits
+  // for the read, a call during the read on its own thread returns at once).
+  void ReadAtFirstUse() {
+    if (__atomic_load_n(&m_iReadAtFirstUse, __ATOMIC_ACQUIRE) != kRead) ReadDeferred();
+  }
+  // Whether the values are read (reading nothing).
+  bool IsRead() const { return __atomic_load_n(&m_iReadAtFirstUse, __ATOMIC_ACQUIRE) == kRead; }
+  // Calls the function once the values are read: at once when they are,
+  // else right after the read at first use (one function at most).
+  void AfterRead(void (*pfnAfterRead)());
 
   // Reads all values into their fields and recomputes the allowed
   // categories; true when the values were read.
@@ -242,7 +260,8 @@ class TOOLBASE_API DebugMessageConfiguration {
   void SetConstraintProblemSummaryLogging(bool f) { Store(m_fReportPossibleConstraintProblems, f); }
 
  private:
-  void Construct(const CXString& krcsKeyName, const CXString& krcsCommandLine);
+  void Construct(const CXString& krcsKeyName, const CXString& krcsCommandLine, bool fBypassPortMonitor = false);
+  void ReadDeferred();
   void SetDefaults();
   void RegisterValues();
   void WriteMissingValues();
@@ -267,6 +286,15 @@ class TOOLBASE_API DebugMessageConfiguration {
   LONGLONG& AccountedForTimeAt(LONG lLevel);
   void ResizeOperationLevels(LONG cLevels);
   LONG LevelCount() const { return static_cast<LONG>(m_vllDeeperLastOperationTimes.size()) + 1; }
+
+  // The read at first use: its state, the key name and command line it
+  // reads with, and the lock a second thread waits on.
+  static constexpr int kRead = 0, kToRead = 1, kReading = 2;
+  int m_iReadAtFirstUse;
+  CXString m_csDeferredKeyName;
+  CXString m_csDeferredCommandLine;
+  CriticalResource m_oReadResource;
+  void (*m_pfnAfterRead)() = nullptr;
 
   DWORD m_dwMainThreadId;
   std::vector<LONGLONG> m_vllDeeperLastOperationTimes;

@@ -126,7 +126,7 @@ DebugMessageManager::DebugMessageManager(const CXString& krcsConfigurationName)
       m_lDisableCount(0),
       m_lIndentLevel(0),
       m_lTimingLevel(0),
-      m_oConfiguration(krcsConfigurationName),
+      m_oConfiguration(krcsConfigurationName, DebugMessageConfiguration::kReadAtFirstUse),
       m_oStopEvent(true, CXString()),
       m_oLogHelper(&m_oLogFile),
       m_ulBeepCount(0),
@@ -152,7 +152,7 @@ DebugConfigUpdater* DebugMessageManager::StartConfigurationUpdater(LPCWSTR pszCh
   OwnedCriticalResource oLock(m_scDebugMessageFacilityResource);
   if (!m_apoUpdater) {
     m_apoUpdater.reset(
-        new DebugConfigUpdater(m_oConfiguration, m_oLogHelper, m_oStopEvent, pszChangeEventName, pszClearLogEventName));
+        new DebugConfigUpdater(Configuration(), m_oLogHelper, m_oStopEvent, pszChangeEventName, pszClearLogEventName));
   }
   return m_apoUpdater.get();
 }
@@ -163,13 +163,13 @@ DebugConfigUpdater* DebugMessageManager::StartConfigurationUpdater(LPCWSTR pszCh
 bool DebugMessageManager::AllowsMessageWithTheseCategories(const DebugMessageCategories& kroRequested,
                                                            DebugMessageCategories& roMatched) const {
   DebugMessageCategories oTested = kroRequested;
-  if (!m_oConfiguration.IsTracingEnabled() && oTested.Intersects(DebugMessageCategories::tracemsg)) return false;
-  if (oTested.Intersects(DebugMessageCategories::errors) && m_oConfiguration.IsBeepOnError())
+  if (!Configuration().IsTracingEnabled() && oTested.Intersects(DebugMessageCategories::tracemsg)) return false;
+  if (oTested.Intersects(DebugMessageCategories::errors) && Configuration().IsBeepOnError())
     oTested = oTested | DebugMessageCategories::msgbeep;
   roMatched = oTested;
-  const DebugMessageCategories oMasked(oTested.GetMask() & m_oConfiguration.GetAllowedMessageCategories().GetMask());
+  const DebugMessageCategories oMasked(oTested.GetMask() & Configuration().GetAllowedMessageCategories().GetMask());
   return oMasked.Intersects(DebugMessageCategories::errors) || oMasked == oTested ||
-         (!m_oConfiguration.AllCategoriesRequired() && !oMasked.IsEmpty());
+         (!Configuration().AllCategoriesRequired() && !oMasked.IsEmpty());
 }
 
 void DebugMessageManager::AddMessage(bool fPerformanceMessage, const DebugMessageCategories& kroRequested,
@@ -188,7 +188,7 @@ void DebugMessageManager::BuildDebugMessageOutputString(bool fPerformanceMessage
                                                         LPWSTR pszBuffer, size_t cchBuffer) {
   if (pszBuffer == nullptr || cchBuffer == 0) return;
   LineBuilder oLine(pszBuffer, cchBuffer);
-  const DebugMessageConfiguration& kroConfig = m_oConfiguration;
+  const DebugMessageConfiguration& kroConfig = Configuration();
   if (!fWithColumns) {
     oLine.Append(kroMessage.GetMessageText().GetLpcwstr());
     oLine.Append(u"\r\n");
@@ -292,10 +292,10 @@ void DebugMessageManager::GetProcessInfoString(LPWSTR pszBuffer, size_t cchBuffe
 // Outputs
 
 void DebugMessageManager::OutputDebugMessageString(bool, LPCWSTR pszLine) {
-  if (m_oConfiguration.IsUseXDebugPad()) m_oDebugPad.AppendDebugMsg(CXString(pszLine));
-  if (m_oConfiguration.IsUseMessageBox())
+  if (Configuration().IsUseXDebugPad()) m_oDebugPad.AppendDebugMsg(CXString(pszLine));
+  if (Configuration().IsUseMessageBox())
     OrdanUtilities::NoHangDebugMessageBox(nullptr, pszLine, u"Ordan Debug Message", kuMessageBoxStopTaskModal);
-  if (m_oConfiguration.IsUseLogFile()) WriteToLogFile(pszLine);
+  if (Configuration().IsUseLogFile()) WriteToLogFile(pszLine);
 }
 
 void DebugMessageManager::WriteToLogFile(LPCWSTR pszLine) {
@@ -307,14 +307,14 @@ void DebugMessageManager::WriteToLogFile(LPCWSTR pszLine) {
   }
   const DWORD cbWanted = static_cast<DWORD>(cbAnsi - 1);  // without the terminator
   DWORD cbWritten = 0;
-  const DebugMessageLogFile::WriteResult eResult = m_oLogFile.WriteLine(m_oConfiguration, szAnsi, cbWanted, cbWritten);
+  const DebugMessageLogFile::WriteResult eResult = m_oLogFile.WriteLine(Configuration(), szAnsi, cbWanted, cbWritten);
   if (eResult == DebugMessageLogFile::WriteResult::Written) return;
 
   const DWORD dwError = GetLastError();
   CXString csError;
   if (eResult == DebugMessageLogFile::WriteResult::OpenFailed) {
     csError.Format(u"CreateFile(%s) failed in DebugMessageManager::OutputDebugMessageString(). %s",
-                   m_oConfiguration.GetLogFileName().GetLpcwstr(),
+                   Configuration().GetLogFileName().GetLpcwstr(),
                    OrdanUtilities::FormatLastErrorDisplayString(dwError, true).GetLpcwstr());
   } else {
     csError.Format(
@@ -396,7 +396,7 @@ void DebugMessageManager::NotifyTimingScopeStarted(
     bool fWithColumns) noexcept {
   if (!roScopes.IsInitialized()) return;
   try {
-    DebugMessageConfiguration& roConfig = m_oConfiguration;
+    DebugMessageConfiguration& roConfig = Configuration();
     const LONG lLevel = GetTimingLevel();
     roTimer.Start();
     const LONGLONG llStart = roTimer.GetStartCount();
@@ -471,7 +471,7 @@ void DebugMessageManager::NotifyTimingScopeEnded(const OrdanPerformanceTimer& kr
                                                  bool fWithColumns) noexcept {
   if (!roScopes.IsInitialized()) return;
   try {
-    DebugMessageConfiguration& roConfig = m_oConfiguration;
+    DebugMessageConfiguration& roConfig = Configuration();
     SYSTEMTIME stEnd;
     GetLocalTime(&stEnd);
     if (fCountsAsLevel) DecrementTimingLevel();
@@ -558,7 +558,7 @@ void DebugMessageManager::NotifyTimingScopeEnded(const OrdanPerformanceTimer& kr
 // Tests
 
 void DebugMessageManager::StartRecordingForTesting() {
-  DebugMessageConfiguration& roConfig = m_oConfiguration;
+  DebugMessageConfiguration& roConfig = Configuration();
   roConfig.SetMessagesEnabled(true);
   roConfig.SetTracingEnabled(true);
   roConfig.SetAllCategoriesRequired(false);

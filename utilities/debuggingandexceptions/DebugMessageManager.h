@@ -5,8 +5,9 @@
 // lines and the suppression of messages while the count is raised.
 //
 // The settings are the DebugMessageConfiguration it owns, read from the
-// registry when toolbase loads. AddMessage takes no lock and makes no heap
-// allocation for the line itself.
+// registry at their first use (the process's manager is made as toolbase
+// loads, before a program names its platform root). AddMessage takes no
+// lock and makes no heap allocation for the line itself.
 //
 // Tests: StartRecordingForTesting switches messages on for every category,
 // makes the sites pass their file and method, and keeps the last
@@ -54,21 +55,27 @@ class TOOLBASE_API DebugMessageManager {
   // --- The gate.
   bool IsInitialized() const { return __atomic_load_n(&m_lInitialized, __ATOMIC_RELAXED) == 1; }
   bool IsEnabled() const { return m_lDisableCount.load(std::memory_order_relaxed) == 0; }
-  bool AreMessagesEnabledByConfiguration() const { return m_oConfiguration.AreMessagesEnabled(); }
+  bool AreMessagesEnabledByConfiguration() const { return Configuration().AreMessagesEnabled(); }
   bool AreXMsgMessagesEnabledByConfiguration() const {
-    return m_oConfiguration.AreMessagesEnabled() || m_oConfiguration.AreXMsgMessagesEnabled();
+    return Configuration().AreMessagesEnabled() || Configuration().AreXMsgMessagesEnabled();
   }
   bool IsPerformanceMeasurementEnabledByConfiguration() const {
-    return m_oConfiguration.AreMessagesEnabled() || m_oConfiguration.AreXMsgMessagesEnabled() ||
-           m_oConfiguration.IsPerformanceMeasurementEnabled();
+    return Configuration().AreMessagesEnabled() || Configuration().AreXMsgMessagesEnabled() ||
+           Configuration().IsPerformanceMeasurementEnabled();
   }
   // Whether sites pass their file and method names.
-  bool IsShowFileName() const { return m_oConfiguration.IsShowFileName() || m_fRecording; }
-  bool IsShowMethod() const { return m_oConfiguration.IsShowMethod() || m_fRecording; }
+  bool IsShowFileName() const { return Configuration().IsShowFileName() || m_fRecording; }
+  bool IsShowMethod() const { return Configuration().IsShowMethod() || m_fRecording; }
+  // The thread the manager was made on, known without reading the
+  // configuration (a static's end may ask, as the process exits).
   bool IsMainThread() const { return m_oConfiguration.IsMainThread(); }
 
-  DebugMessageConfiguration& GetDebugMessageConfiguration() { return m_oConfiguration; }
-  const DebugMessageConfiguration& GetDebugMessageConfiguration() const { return m_oConfiguration; }
+  // Whether the configuration was read (it is at its first use); the
+  // function is called once it is.
+  bool IsConfigurationRead() const { return m_oConfiguration.IsRead(); }
+  void AfterConfigurationRead(void (*pfnAfterRead)()) { m_oConfiguration.AfterRead(pfnAfterRead); }
+  DebugMessageConfiguration& GetDebugMessageConfiguration() { return Configuration(); }
+  const DebugMessageConfiguration& GetDebugMessageConfiguration() const { return Configuration(); }
 
   // The category test. Hands back, through the second argument, the set it
   // tested ("msgbeep" added to an error when the configuration beeps on errors).
@@ -144,6 +151,12 @@ class TOOLBASE_API DebugMessageManager {
  private:
   struct LineRecord;
 
+  // The configuration, read if this is its first use.
+  DebugMessageConfiguration& Configuration() const {
+    m_oConfiguration.ReadAtFirstUse();
+    return m_oConfiguration;
+  }
+
   void OutputDebugMessageString(bool fPerformanceMessage, LPCWSTR pszLine);
   void WriteToLogFile(LPCWSTR pszLine);
   void RecordLine(LPCWSTR pszLine, const DebugMessageCategories& kroCategories, const OrdanDebugMessage& kroMessage);
@@ -154,7 +167,8 @@ class TOOLBASE_API DebugMessageManager {
   std::atomic<LONG> m_lTimingLevel;
   DebugMessageLogFile m_oLogFile;
   XDebugPadManager m_oDebugPad;
-  DebugMessageConfiguration m_oConfiguration;
+  // Read at its first use, through Configuration().
+  mutable DebugMessageConfiguration m_oConfiguration;
   DebugConfigSignal m_oStopEvent;  // manual reset, set when the manager goes away
   DebugMessageHelper m_oLogHelper;
   std::unique_ptr<DebugConfigUpdater> m_apoUpdater;

@@ -34,7 +34,59 @@ bool ReadText(HKEY hKey, LPCWSTR pszName, WCHAR* pszBuffer, std::u16string& rstr
   return true;
 }
 
+// Whether the machine's debug configuration asks for performance logging.
+bool ReadPerformanceLoggingRequest() {
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    return false;
+  WCHAR szBuffer[kcbValueBuffer / sizeof(WCHAR)];
+  std::u16string strLogFileName;
+  std::u16string strCategories;
+  bool fRequested = false;
+  if (ReadText(hKey, u"LogFileName", szBuffer, strLogFileName) && !strLogFileName.empty() &&
+      ReadText(hKey, u"IncludedMsgCategories", szBuffer, strCategories)) {
+    fRequested = strCategories.find(u"perf") != std::u16string::npos ||
+                 strCategories.find(u"all") != std::u16string::npos;
+  }
+  RegCloseKey(hKey);
+  return fRequested;
+}
+
 }  // namespace
+
+PerformanceLoggingRequest::operator bool() const {
+  if (m_iRequested.load(std::memory_order_acquire) == kUnread) {
+    std::call_once(m_oRead, [this] {
+      int iUnread = kUnread;
+      const int kiRead = ReadPerformanceLoggingRequest() ? 1 : 0;
+      if (!m_iRequested.compare_exchange_strong(iUnread, kiRead, std::memory_order_acq_rel)) return;
+      std::vector<void (*)()> vpfn;
+      {
+        std::lock_guard<std::mutex> oHeld(m_oAfterReadLock);
+        m_fRead = true;
+        vpfn.swap(m_vpfnAfterRead);
+      }
+      for (void (*const kpfn)() : vpfn) kpfn();
+    });
+  }
+  return m_iRequested.load(std::memory_order_acquire) == 1;
+}
+
+void PerformanceLoggingRequest::AfterRead(void (*pfnAfterRead)()) {
+  {
+    std::lock_guard<std::mutex> oHeld(m_oAfterReadLock);
+    if (!m_fRead) {
+      if (m_iRequested.load(std::memory_order_acquire) == kUnread) m_vpfnAfterRead.push_back(pfnAfterRead);
+      return;
+    }
+  }
+  pfnAfterRead();
+}
+
+PerformanceLoggingRequest& PerformanceLoggingRequest::operator=(bool fRequested) {
+  m_iRequested.store(fRequested ? 1 : 0, std::memory_order_release);
+  return *this;
+}
 
 ULONGLONG SystemTimeToFileTimeValue(const SYSTEMTIME& krstTime) {
   static const SYSTEMTIME kstZero = {};
@@ -52,8 +104,7 @@ PerformanceScopes::PerformanceScopes(CriticalResource* poLock)
       m_llEarliestCount(0),
       m_llLatestCount(0),
       m_ui64EarliestTime(0),
-      m_ui64LatestTime(0),
-      m_fPerformanceLoggingRequested(false) {
+      m_ui64LatestTime(0) {
   LONGLONG llNow = 0;
   QueryTimingCounter(&llNow);
   m_llEarliestCount = m_llLatestCount = llNow;
@@ -61,19 +112,6 @@ PerformanceScopes::PerformanceScopes(CriticalResource* poLock)
   GetLocalTime(&stNow);
   m_ui64EarliestTime = m_ui64LatestTime = SystemTimeToFileTimeValue(stNow);
   m_fInitialized = true;
-
-  HKEY hKey = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-    return;
-  WCHAR szBuffer[kcbValueBuffer / sizeof(WCHAR)];
-  std::u16string strLogFileName;
-  std::u16string strCategories;
-  if (ReadText(hKey, u"LogFileName", szBuffer, strLogFileName) && !strLogFileName.empty() &&
-      ReadText(hKey, u"IncludedMsgCategories", szBuffer, strCategories)) {
-    m_fPerformanceLoggingRequested = strCategories.find(u"perf") != std::u16string::npos ||
-                                     strCategories.find(u"all") != std::u16string::npos;
-  }
-  RegCloseKey(hKey);
 }
 
 PerformanceScopes::~PerformanceScopes() {

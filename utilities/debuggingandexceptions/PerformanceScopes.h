@@ -6,7 +6,9 @@
 // The lists and the span are guarded by the lock given at construction
 // (re-entrant for its owner); readers of the lists take it too. The flags are
 // read without it.
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "PlatformTypes.h"
@@ -16,6 +18,32 @@ class CriticalResource;
 class StaticLibCriticalResource;
 class PerformanceScopeDataType;
 class PerformanceSessionDataType;
+
+// Whether the machine's debug configuration asks for performance logging (a
+// log file is named and "perf" or "all" is included), read once, at its
+// first use: the process's set is a global object, made before a program
+// names its platform root. A value given stands, and the configuration is
+// then not read.
+class TOOLBASE_API PerformanceLoggingRequest {
+ public:
+  PerformanceLoggingRequest() = default;
+  PerformanceLoggingRequest(const PerformanceLoggingRequest&) = delete;
+  PerformanceLoggingRequest& operator=(const PerformanceLoggingRequest&) = delete;
+  operator bool() const;
+  PerformanceLoggingRequest& operator=(bool fRequested);
+  // Calls the function right after the configuration is read, on the
+  // thread that reads it; never when a value was given first (a library's
+  // lifetime scope, which it would otherwise open as it loads).
+  void AfterRead(void (*pfnAfterRead)());
+
+ private:
+  static constexpr int kUnread = -1;
+  mutable std::atomic<int> m_iRequested{kUnread};  // kUnread, 0 or 1
+  mutable std::once_flag m_oRead;
+  mutable std::mutex m_oAfterReadLock;
+  mutable std::vector<void (*)()> m_vpfnAfterRead;
+  mutable bool m_fRead = false;  // under m_oAfterReadLock
+};
 
 class TOOLBASE_API PerformanceScopes {
  public:
@@ -58,7 +86,7 @@ class TOOLBASE_API PerformanceScopes {
   ULONGLONG m_ui64LatestTime;
   std::vector<PerformanceScopeDataType*> m_vpScopeEntries;            // owned, in registration order
   std::vector<PerformanceSessionDataType*> m_vpPerformanceSessionEntries;  // owned, in the order begun
-  bool m_fPerformanceLoggingRequested;  // a log file is named and "perf" or "all" is included
+  PerformanceLoggingRequest m_fPerformanceLoggingRequested;
 };
 
 // The FILETIME value of a local time; 0 when all its fields are 0 or it does

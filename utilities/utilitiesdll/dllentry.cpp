@@ -35,6 +35,20 @@ bool IsLoadScopeWanted(DebugMessageCategories& roMatched) {
          roManager.AllowsMessageWithTheseCategories(kLoadScopeCategories, roMatched);
 }
 
+// The library's load scope and the session's banner, once the debug
+// configuration is read: reading it as the library loads would read the
+// machine store of the default root, before a program names its own.
+void StartLoadScope() {
+  GetDebugMessageManager().GetDebugMessageConfiguration().DebugDisplayMsgIfNewPerformanceSession();
+  DebugMessageCategories oMatched;
+  if (IsLoadScopeWanted(oMatched)) {
+    GetDebugMessageManager().NotifyTimingScopeStarted(
+        goUtilsDllLoadTimer, GetUtilsDllPerformanceScopes(), &gpoUtilsDllLoadScopeData, ORDAN_LIBRARY_CATEGORY,
+        kLoadScopeCategories, oMatched, CXString(u"Driver DLLs loaded. Utilities DLL's DllMain(DLL_PROCESS_ATTACH)"),
+        CXString(kszSourceFile), __LINE__, CXString(u"DllMain"), PE_LOAD_UTILITIES_DLL, false, true, true);
+  }
+}
+
 // The loader's part for this library.
 ORDAN_STATIC_ORDER(ORDAN_ORDER_LIBRARY_ENTRY) ModuleEntry goLibraryEntry(&DllMain);
 
@@ -46,15 +60,7 @@ BOOL DllMain(HMODULE hModule, DWORD dwReason, LPVOID) {
   switch (dwReason) {
     case DLL_PROCESS_ATTACH: {
       ghUtilitiesDllModule = hModule;
-      GetDebugMessageManager().GetDebugMessageConfiguration().DebugDisplayMsgIfNewPerformanceSession();
-      DebugMessageCategories oMatched;
-      if (IsLoadScopeWanted(oMatched)) {
-        GetDebugMessageManager().NotifyTimingScopeStarted(
-            goUtilsDllLoadTimer, GetUtilsDllPerformanceScopes(), &gpoUtilsDllLoadScopeData,
-            ORDAN_LIBRARY_CATEGORY, kLoadScopeCategories, oMatched,
-            CXString(u"Driver DLLs loaded. Utilities DLL's DllMain(DLL_PROCESS_ATTACH)"), CXString(kszSourceFile),
-            __LINE__, CXString(u"DllMain"), PE_LOAD_UTILITIES_DLL, false, true, true);
-      }
+      GetDebugMessageManager().AfterConfigurationRead(&StartLoadScope);
       break;
     }
     case DLL_THREAD_DETACH:
@@ -62,7 +68,9 @@ BOOL DllMain(HMODULE hModule, DWORD dwReason, LPVOID) {
       break;
     case DLL_PROCESS_DETACH:
       // The library's performance session ends with it. Nothing may leave
-      // the entry: it runs in the library's static destruction.
+      // the entry: it runs in the library's static destruction. A process
+      // that never read the configuration measured and said nothing.
+      if (!GetDebugMessageManager().IsConfigurationRead()) break;
       try {
         GetUtilsDllPerformanceScopes().AddEventToLastSession(PE_UTILITIES_DLL_UNLOAD);
         LONGLONG llNow = 0;

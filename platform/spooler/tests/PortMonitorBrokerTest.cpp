@@ -805,6 +805,56 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerStartedAheadServesTheNextExchange) {
   EXPECT_EQ(StartedBrokers(), kvAhead);
 }
 
+// The broker serves every account: it takes nothing of its starter's but its
+// root. Its environment is its own few variables (none of the starter's,
+// which carried a library to preload), its standard streams go nowhere
+// once it serves, and it holds no other descriptor of its starter's.
+TEST_F(PortMonitorBrokerProcessTest, ABrokerTakesNoneOfItsStartersEnvironmentOrDescriptors) {
+  const char* kpszPreload = std::getenv("LD_PRELOAD");
+  const std::string kstrPreload = kpszPreload != nullptr ? kpszPreload : "";
+  setenv("ORDAN_TEST_STARTERS_OWN", "hers", 1);
+  setenv("LD_PRELOAD", "/nonexistent/libhers.so", 1);
+  const int kfdInherited = open("/dev/zero", O_RDONLY);  // no O_CLOEXEC: a child would keep it
+  ASSERT_GE(kfdInherited, 0);
+  plat::Identity::ThreadScope asUser(m_oUser);
+  DWORD needed = 0, status = 7;
+  EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+  close(kfdInherited);
+  unsetenv("ORDAN_TEST_STARTERS_OWN");
+  if (kstrPreload.empty()) unsetenv("LD_PRELOAD");
+  else setenv("LD_PRELOAD", kstrPreload.c_str(), 1);
+  EXPECT_EQ(status, 0u);
+  const pid_t kBroker = BrokerProcess();
+  ASSERT_GT(kBroker, 0);
+  const std::string kstrProc = "/proc/" + std::to_string(kBroker);
+  std::ifstream oEnvironment(kstrProc + "/environ", std::ios::binary);
+  std::vector<std::string> vEntries;
+  for (std::string str; std::getline(oEnvironment, str, '\0');) vEntries.push_back(str);
+  // The broker keeps its memory from other processes of the account; only
+  // an account that may trace any process reads it.
+  if (vEntries.empty()) GTEST_SKIP() << "this account may not read the broker's environment";
+  std::sort(vEntries.begin(), vEntries.end());
+  std::vector<std::string> vExpected = {"LANG=C.UTF-8", "ORDAN_PLATFORM_ROOT=" + plat::PlatformRoot::Get(),
+                                        "PATH=/usr/bin:/bin"};
+  if (plat::PortMonitorBrokerServer::kfSanitized)
+    for (const char* kpszName : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"})
+      if (const char* kpszValue = std::getenv(kpszName); kpszValue != nullptr)
+        vExpected.push_back(std::string(kpszName) + "=" + kpszValue);
+  std::sort(vExpected.begin(), vExpected.end());
+  EXPECT_EQ(vEntries, vExpected);
+  for (int fd = 0; fd < 3; ++fd) {
+    SCOPED_TRACE(fd);
+    std::error_code ec;
+    const std::string kstrTarget = std::filesystem::read_symlink(kstrProc + "/fd/" + std::to_string(fd), ec).string();
+    // A sanitizer's build keeps its standard error for the sanitizer's report.
+    if (fd == 2 && plat::PortMonitorBrokerServer::kfSanitized) continue;
+    EXPECT_EQ(kstrTarget, "/dev/null");
+  }
+  std::error_code ec;
+  for (const auto& krEntry : std::filesystem::directory_iterator(kstrProc + "/fd", ec))
+    EXPECT_NE(std::filesystem::read_symlink(krEntry.path(), ec).string(), "/dev/zero") << krEntry.path();
+}
+
 // A key handle belongs to the identity that opened it on its connection:
 // another identity, or the same one from another process, is refused; the
 // handles of a process close when its connection goes.
@@ -1499,6 +1549,9 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     const ordantest::TestDisk koDisk = ordantest::TestDisk::Small(kstrFolder, 1 << 20);
     ASSERT_TRUE(koDisk.Made()) << koDisk.Why();
     koDisk.Fill(kcbLeft);
+    // An injected disk reaches the broker, which starts with an environment
+    // of its own, only through the variables the test hands on.
+    if (koDisk.Injected()) plat::PortMonitorBrokerClient::PassToBrokerForTesting({"LD_PRELOAD", "ORDAN_TEST_INJECTED_DISKS"});
     // The broker says why on its starter's standard error: this test's, here a file.
     fflush(stderr);
     const int kfdSaved = dup(STDERR_FILENO);
@@ -1531,6 +1584,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
       ClosePrinter(hXcv);
     }
     plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    plat::PortMonitorBrokerClient::PassToBrokerForTesting({});
     dup2(kfdSaved, STDERR_FILENO);
     close(kfdSaved);
     std::ifstream oIn(kstrSaid);

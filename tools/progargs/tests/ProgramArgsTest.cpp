@@ -33,6 +33,7 @@
 #include "ProgramArgs.h"
 #include "SanitizedBuild.h"
 #include "TestDisks.h"
+#include "TestLibraries.h"
 #include "TestProcess.h"
 
 namespace fs = std::filesystem;
@@ -530,7 +531,7 @@ TEST(ProgramArgsUnitTest, AnInterruptedProgramRemovesItsPartsEndsItsChildrenAndS
 // the program by the signal.
 TEST_F(ProgramArgsTest, AProgramInterruptedWhileItStillLoadsSaysSo) {
   const std::string kstrModule =
-      (ordantest::ThisProgram().parent_path() / "libprogargs_signal_while_loading.so").string();
+      ordantest::TestLibrary("libprogargs_signal_while_loading.so").string();
   ASSERT_TRUE(fs::exists(kstrModule)) << kstrModule;
   const char* kpszPreload = std::getenv("LD_PRELOAD");
   const EnvironmentVariable koPreload(

@@ -936,6 +936,12 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorCannotStartSaysWhyOnceAndPrints) {
       fs::copy(krEntry.path(), kKept / krEntry.path().filename(), fs::copy_options::recursive, ec);
   std::optional<ordantest::TestDisk> oDisk(ordantest::TestDisk::Small(kSpooler.string(), 256 << 10));
   ASSERT_TRUE(oDisk->Made()) << oDisk->Why();
+  if (oDisk->Injected()) {
+    oDisk.reset();
+    fs::remove_all(kKept, ec);
+    GTEST_SKIP() << "an injected disk does not reach the port monitor's broker, which starts with an environment of "
+                    "its own: a mounted one does";
+  }
   fs::copy(kKept, kSpooler, fs::copy_options::recursive, ec);
   oDisk->Fill();
   const fs::path kJob = Folder() / "fullspooler" / "job.prn";

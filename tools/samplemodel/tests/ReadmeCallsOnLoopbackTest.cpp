@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
@@ -20,6 +21,7 @@
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "TestLibraries.h"
 #include "TracedNetworkCalls.h"
 
 namespace fs = std::filesystem;
@@ -57,7 +59,9 @@ TEST(ReadmeCallsOnLoopbackTest, TheGuardRefusesAndRecordsEveryConnectAndSendOffL
   std::string strTemplate = (fs::temp_directory_path() / "loopback-guard-XXXXXX").string();
   ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
   const fs::path kFolder = strTemplate;
-  const fs::path kRecord = kFolder / "record";
+  // The guard writes only into a record the test made.
+  const fs::path kRecord = kFolder / "off-loopback.record";
+  std::ofstream(kRecord).flush();
   const std::string kstrScript =
       "import socket\n"
       "def tried(f):\n"
@@ -76,7 +80,7 @@ TEST(ReadmeCallsOnLoopbackTest, TheGuardRefusesAndRecordsEveryConnectAndSendOffL
   for (const char* kpszNetwork : {"-n", "-rn"}) {
     oRun = ordantest::RunProgramApart(
         "/usr/bin/env",
-        {"LD_PRELOAD=" + (mainjobfiles::ProgramFolder() / "libordan_loopback_only.so").string(),
+        {"LD_PRELOAD=" + ordantest::TestLibrary("libordan_loopback_only.so").string(),
          "ORDAN_TEST_OFF_LOOPBACK_RECORD=" + kRecord.string(), kszUnshare, kpszNetwork, "/usr/bin/python3", "-c",
          kstrScript},
         kFolder.string(), kFolder.string());
@@ -121,7 +125,7 @@ TEST(ReadmeCallsOnLoopbackTest,
     oProbe = ordantest::RunProgramApart(kszUnshare, {strNetwork, "/bin/true"}, kFolder.string(), kFolder.string());
   }
   const bool kfApart = oProbe.iStatus == 0;
-  const fs::path kGuard = mainjobfiles::ProgramFolder() / "libordan_loopback_only.so";
+  const fs::path kGuard = ordantest::TestLibrary("libordan_loopback_only.so");
   ASSERT_TRUE(fs::exists(kGuard)) << kGuard << " is missing";
 
   // The main job's run, its device answering on loopback, then stopped.
@@ -180,7 +184,7 @@ TEST(ReadmeCallsOnLoopbackTest,
     if (!krCall.strAccount.empty()) vArgs.push_back("ORDAN_ACCOUNT=" + krCall.strAccount);
     for (const std::string& krstr : ordantest::TracedProgramEnvironment()) vArgs.push_back(krstr);
     const fs::path kRecord = kFolder / "off-loopback.record";
-    fs::remove(kRecord);
+    std::ofstream(kRecord, std::ios::trunc).flush();
     vArgs.insert(vArgs.end(), {"ORDAN_PLATFORM_ROOT=" + (kFolder / "root").string(), "LD_PRELOAD=" + kGuard.string(),
                                "ORDAN_TEST_OFF_LOOPBACK_RECORD=" + kRecord.string()});
     if (kfApart) vArgs.insert(vArgs.end(), {kszUnshare, strNetwork});
