@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "PlatformUnixSocket.h"
 #include "PortMonitorBrokerFrame.h"
 #include "PortMonitorBrokerServer.h"
+#include "SpoolerPorts.h"
 
 extern char** environ;
 
@@ -140,6 +142,22 @@ bool NoteSilent(const std::string& socketPath, pid_t pid) {
   return kfAgain;
 }
 
+// The broker's words held for the program (plat::HoldBrokerWords), or
+// dropped once its job failed.
+enum class WordsHold { None, Held, Dropped };
+std::mutex g_wordsLock;
+WordsHold g_eWordsHold = WordsHold::None;
+std::string g_strHeldWords;
+
+void SayWords(const char* pch, size_t cch) {
+  for (size_t done = 0; done < cch;) {
+    const ssize_t kcbWritten = write(STDERR_FILENO, pch + done, cch - done);
+    if (kcbWritten < 0 && errno == EINTR) continue;
+    if (kcbWritten <= 0) break;
+    done += size_t(kcbWritten);
+  }
+}
+
 // Passes on what the broker said on its standard error (the pipe's end,
 // which never blocks) to this process's own, as far as it has come.
 void PassOnWords(int fdWords) {
@@ -149,12 +167,11 @@ void PassOnWords(int fdWords) {
     const ssize_t kcb = read(fdWords, buffer, sizeof buffer);
     if (kcb < 0 && errno == EINTR) continue;
     if (kcb <= 0) return;
-    for (ssize_t done = 0; done < kcb;) {
-      const ssize_t kcbWritten = write(STDERR_FILENO, buffer + done, size_t(kcb - done));
-      if (kcbWritten < 0 && errno == EINTR) continue;
-      if (kcbWritten <= 0) break;
-      done += kcbWritten;
-    }
+    std::lock_guard<std::mutex> lock(g_wordsLock);
+    if (g_eWordsHold == WordsHold::None)
+      SayWords(buffer, size_t(kcb));
+    else if (g_eWordsHold == WordsHold::Held && g_strHeldWords.size() < 64 * 1024)
+      g_strHeldWords.append(buffer, size_t(kcb));
   }
 }
 
@@ -550,6 +567,19 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
   if (!reply.output.empty()) std::memcpy(pOutput, reply.output.data(), reply.output.size());
   *pcbNeeded = reply.cbNeeded;
   return reply.status;
+}
+
+void HoldBrokerWords() {
+  std::lock_guard<std::mutex> lock(g_wordsLock);
+  g_eWordsHold = WordsHold::Held;
+}
+
+void EndBrokerWordsHold(bool fSay) {
+  std::lock_guard<std::mutex> lock(g_wordsLock);
+  if (fSay) SayWords(g_strHeldWords.data(), g_strHeldWords.size());
+  g_strHeldWords.clear();
+  // Said: what comes later is said too; dropped: the job's own line said why.
+  g_eWordsHold = fSay ? WordsHold::None : WordsHold::Dropped;
 }
 
 }  // namespace plat

@@ -73,6 +73,12 @@ namespace plat {
 // already there keeps its own. FALSE with the last error when the folder
 // cannot be made or given its descriptor (it is removed again then).
 PLATSPOOL_API BOOL MakePortFolder(LPCWSTR pszFolder);
+// What the port monitor's broker says while it starts (why it could not)
+// is held from now on, not said at once: a program that says one line for
+// its job (printjob) lets it be said when the job ends well (fSay), and
+// drops it when the job failed, whose own line says why.
+PLATSPOOL_API void HoldBrokerWords();
+PLATSPOOL_API void EndBrokerWordsHold(bool fSay);
 // The monitor that serves a port ("" when there is no such port).
 PLATSPOOL_API std::u16string MonitorOfPort(const std::u16string& portName);
 // A built-in monitor's answer to a data-channel command; false when the

@@ -46,6 +46,7 @@
 #include "PrintJobSettings.h"
 #include "RootGeneration.h"
 #include "Spooler.h"
+#include "SpoolerPorts.h"
 #include "WideString.h"
 
 namespace {
@@ -671,5 +672,10 @@ int main(int argc, char** argv) {
   // A test's device on loopback (the driver's device interfaces of the
   // printer ask it from this process).
   DevlinkPeers::LoadMappingsFromEnvironment();
-  ExitProcess(static_cast<UINT>(Run(argc, argv)));
+  // The port monitor's broker that could not start is said for a job that
+  // printed; a job that failed says why in its own one line.
+  plat::HoldBrokerWords();
+  const int kiExit = Run(argc, argv);
+  plat::EndBrokerWordsHold(kiExit == 0);
+  ExitProcess(static_cast<UINT>(kiExit));
 }

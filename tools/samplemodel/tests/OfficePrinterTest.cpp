@@ -963,6 +963,35 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorCannotStartSaysWhyOnceAndPrints) {
   EXPECT_TRUE(fs::exists(kJob));
 }
 
+// A job on a root that is read only fails, and says why in its own one
+// line: the port monitor's broker, which could not start there either, is
+// not said beside it.
+TEST_F(OfficePrinterTest, AJobOnAReadOnlyRootSaysWhyInOneLine) {
+  const fs::path kRoot = Folder() / "root";
+  std::error_code ec;
+  fs::remove(kRoot / "spooler" / "portkeep.key", ec);
+  std::optional<ordantest::TestDisk> oDisk(ordantest::TestDisk::ReadOnly(kRoot.string()));
+  ASSERT_TRUE(oDisk->Made()) << oDisk->Why();
+  if (oDisk->Injected()) GTEST_SKIP() << "an injected disk does not reach the port monitor's broker: a mounted one does";
+  const fs::path kJob = Folder() / "readonlyroot" / "job.prn";
+  fs::create_directories(kJob.parent_path(), ec);
+  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+      "/usr/bin/env",
+      {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0", "ORDAN_PLATFORM_ROOT=" + kRoot.string(),
+       "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+       "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "/usr/bin/timeout", "100",
+       BuiltProgram("printjob").string(), "--output", kJob.string(), "Ordan Office C5540 MFP",
+       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+      Folder().string(), Folder().string());
+  StopProgramsOfTheRoot();
+  oDisk.reset();
+  EXPECT_EQ(koRun.iStatus, 1) << koRun.strErr;
+  EXPECT_EQ(std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n'), 1) << koRun.strErr;
+  EXPECT_EQ(koRun.strErr.rfind("printjob: ", 0), 0u) << koRun.strErr;
+  EXPECT_NE(koRun.strErr.find("read-only"), std::string::npos) << koRun.strErr;
+  EXPECT_FALSE(fs::exists(kJob));
+}
+
 // An account new to the printer, of no rights, whose first use finds the
 // device silent, gets the printer its administrator installed and learned:
 // the copies and sides of its settings, and a job ticket that carries the
