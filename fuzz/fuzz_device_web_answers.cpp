@@ -16,7 +16,6 @@
 // devlink only from a whole 2xx answer within its maximum (401 and 403 are
 // refusals, a larger answer is too large); what either takes is the body as
 // sent, and a failed transfer leaves nothing.
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,7 +25,6 @@
 #include <list>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -76,25 +74,6 @@ void Serve(int fd) {
   close(fd);
 }
 
-void Listen() {
-  const int kfd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  CHECK(kfd >= 0);
-  sockaddr_in oAddress{};
-  oAddress.sin_family = AF_INET;
-  oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  CHECK(bind(kfd, reinterpret_cast<sockaddr*>(&oAddress), sizeof oAddress) == 0);
-  socklen_t cb = sizeof oAddress;
-  CHECK(getsockname(kfd, reinterpret_cast<sockaddr*>(&oAddress), &cb) == 0);
-  g_iPort = ntohs(oAddress.sin_port);
-  CHECK(listen(kfd, 16) == 0);
-  std::thread([kfd] {
-    for (;;) {
-      const int kfdPeer = accept4(kfd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (kfdPeer >= 0) std::thread(Serve, kfdPeer).detach();
-    }
-  }).detach();
-}
-
 std::string BodyOf(const uint8_t* p, size_t n, bool fLong) {
   std::string str;
   for (size_t i = 0; i < n && str.size() < kcbSentMost; ++i) {
@@ -118,7 +97,7 @@ std::string Hex(size_t n) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzsupport::MakePlatformRoot("device-web-answers", false);
-  Listen();
+  g_iPort = fuzzsupport::ServeOnLoopback(Serve);
   // The device's address reaches the target's server, never the network.
   DevlinkPeers::MapAddressToLoopbackPort(kszDevice, g_iPort);
   return 0;

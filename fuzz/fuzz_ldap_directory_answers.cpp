@@ -15,7 +15,6 @@
 // kept whose first name and fax values are not empty, with those values
 // (the name without its blanks past 32 units), and the entry look-up answers
 // the first entry's name and its attributes' first values.
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,7 +24,6 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -172,28 +170,7 @@ void Serve(int fd) {
   close(fd);
 }
 
-int g_iListener = -1;
 int g_iPort = 0;
-
-void Listen() {
-  g_iListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  CHECK(g_iListener >= 0);
-  sockaddr_in oAddress{};
-  oAddress.sin_family = AF_INET;
-  oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  CHECK(bind(g_iListener, reinterpret_cast<sockaddr*>(&oAddress), sizeof oAddress) == 0);
-  socklen_t cb = sizeof oAddress;
-  CHECK(getsockname(g_iListener, reinterpret_cast<sockaddr*>(&oAddress), &cb) == 0);
-  g_iPort = ntohs(oAddress.sin_port);
-  CHECK(listen(g_iListener, 16) == 0);
-  std::thread([] {
-    for (;;) {
-      const int kfd = accept4(g_iListener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (kfd < 0) continue;
-      std::thread(Serve, kfd).detach();
-    }
-  }).detach();
-}
 
 std::u16string Widened(const Bytes& kr) { return std::u16string(kr.begin(), kr.end()); }
 
@@ -248,7 +225,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzsupport::MakePlatformRoot("ldap-answers", false);
   plat::LimitLdapAnswersForTesting(kcKeptEntries, kcbKept);
   plat::LimitLdapWaitForTesting(2);
-  Listen();
+  g_iPort = fuzzsupport::ServeOnLoopback(Serve);
   return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "FuzzSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "CXString.h"
@@ -91,6 +95,25 @@ uint32_t ModelCrc32(const uint8_t* p, size_t n) {
     for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   }
   return ~crc;
+}
+
+int ServeOnLoopback(void (*pfnServe)(int fdPeer)) {
+  const int kfd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  CHECK(kfd >= 0);
+  sockaddr_in oAddress{};
+  oAddress.sin_family = AF_INET;
+  oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  CHECK(bind(kfd, reinterpret_cast<sockaddr*>(&oAddress), sizeof oAddress) == 0);
+  socklen_t cb = sizeof oAddress;
+  CHECK(getsockname(kfd, reinterpret_cast<sockaddr*>(&oAddress), &cb) == 0);
+  CHECK(listen(kfd, 16) == 0);
+  std::thread([kfd, pfnServe] {
+    for (;;) {
+      const int kfdPeer = accept4(kfd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (kfdPeer >= 0) std::thread(pfnServe, kfdPeer).detach();
+    }
+  }).detach();
+  return ntohs(oAddress.sin_port);
 }
 
 }  // namespace fuzzsupport

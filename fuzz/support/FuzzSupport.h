@@ -30,6 +30,11 @@ std::string MakePlatformRoot(const char* pszName, bool fAdministrator);
 // drives is the root's own state, which every file call refuses.
 std::string RootTempFolder();
 
+// A server of the target's own on loopback, for the peer a client under test
+// talks to: each connection is served by pfnServe on a thread of its own
+// (which closes it). The port it listens on.
+int ServeOnLoopback(void (*pfnServe)(int fdPeer));
+
 // The input's bytes read as UTF-16LE text; an odd last byte is dropped.
 std::u16string Utf16LE(const uint8_t* data, size_t size);
 CXString Utf16Text(const uint8_t* data, size_t size);

@@ -118,6 +118,18 @@ class OfficePrinterTest : public ::testing::Test {
     ASSERT_EQ(s_iStatus, 0) << *s_pOut << *s_pErr;
   }
   static fs::path Folder() { return *s_pFolder; }
+  // The sample text printed into the file by printjob on the office printer
+  // of the root, as nils, an account of no rights.
+  static ordantest::ProgramOutcome NilsPrintsTheSample(const fs::path& krRoot, const fs::path& krJob) {
+    return ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0", "ORDAN_PLATFORM_ROOT=" + krRoot.string(),
+         "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+         "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "/usr/bin/timeout", "100",
+         BuiltProgram("printjob").string(), "--output", krJob.string(), "Ordan Office C5540 MFP",
+         ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+        Folder().string(), Folder().string());
+  }
   // The job's PJL lines and PostScript.
   static pjlpostscriptjob::Job Job(const char* pszFolder) {
     return pjlpostscriptjob::SplitJob(ReadAll(Folder() / pszFolder / "job.prn"));
@@ -946,14 +958,7 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorCannotStartSaysWhyOnceAndPrints) {
   oDisk->Fill();
   const fs::path kJob = Folder() / "fullspooler" / "job.prn";
   fs::create_directories(kJob.parent_path(), ec);
-  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
-      "/usr/bin/env",
-      {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
-       "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
-       "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "/usr/bin/timeout", "100",
-       BuiltProgram("printjob").string(), "--output", kJob.string(), "Ordan Office C5540 MFP",
-       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-      Folder().string(), Folder().string());
+  const ordantest::ProgramOutcome koRun = NilsPrintsTheSample(Folder() / "root", kJob);
   StopProgramsOfTheRoot();
   oDisk.reset();
   fs::remove_all(kKept, ec);
@@ -975,14 +980,7 @@ TEST_F(OfficePrinterTest, AJobOnAReadOnlyRootSaysWhyInOneLine) {
   if (oDisk->Injected()) GTEST_SKIP() << "an injected disk does not reach the port monitor's broker: a mounted one does";
   const fs::path kJob = Folder() / "readonlyroot" / "job.prn";
   fs::create_directories(kJob.parent_path(), ec);
-  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
-      "/usr/bin/env",
-      {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0", "ORDAN_PLATFORM_ROOT=" + kRoot.string(),
-       "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
-       "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "/usr/bin/timeout", "100",
-       BuiltProgram("printjob").string(), "--output", kJob.string(), "Ordan Office C5540 MFP",
-       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-      Folder().string(), Folder().string());
+  const ordantest::ProgramOutcome koRun = NilsPrintsTheSample(kRoot, kJob);
   StopProgramsOfTheRoot();
   oDisk.reset();
   EXPECT_EQ(koRun.iStatus, 1) << koRun.strErr;
