@@ -972,6 +972,8 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorCannotStartSaysWhyOnceAndPrints) {
 // line: the port monitor's broker, which could not start there either, is
 // not said beside it.
 TEST_F(OfficePrinterTest, AJobOnAReadOnlyRootSaysWhyInOneLine) {
+  if (ordantest::kfSanitizedBuild)
+    GTEST_SKIP() << "a sanitizer's broker keeps its starter's standard error, for the sanitizer's own reports";
   const fs::path kRoot = Folder() / "root";
   std::error_code ec;
   fs::remove(kRoot / "spooler" / "portkeep.key", ec);
