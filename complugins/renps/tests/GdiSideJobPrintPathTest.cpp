@@ -38,6 +38,7 @@
 #include "ProductData.h"
 #include "RecordedReports.h"
 #include "RenPsModule.h"
+#include "SaidMessageBoxes.h"
 #include "SecurePrintPromptAnswers.h"
 #include "Spooler.h"
 #include "TestWorkflow.h"
@@ -239,11 +240,8 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
     void (*pfn)(bool (*)(HANDLE, LONG, LONG&, CXString&));
     ~RuleGone() { pfn(nullptr); }
   } koRuleGone{kpfnUseRule};
-  std::vector<std::u16string> vBoxes;
-  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-    return IDOK;
-  });
+  ordantest::SaidMessageBoxes oSaid(IDOK);
+  std::vector<std::u16string>& vBoxes = oSaid.vSaid;
   const struct {
     const char* pszName;
     const char16_t* pszProduct;
@@ -302,7 +300,7 @@ TEST_F(GdiSideJobPrintPathTest, TheMainJobIsAskedForItsPasscodeAndTheRenderingSi
     const std::u16string kstrRefused = u"Secure Print: A secure print is not sent by this printer.";
     EXPECT_EQ(std::count(vBoxes.begin(), vBoxes.end(), kstrRefused), !kfCarries && fInteractive ? 1 : 0);
   }
-  plat::SetMessageBoxPresenter(kfnPrevious);
+  oSaid.End();
   // The jobs' end lets the workflow go; one still bound is reset.
   if (m_poUi->m_oWorkflowWrapper.IsWorkflowInitialized())
     if (auto* poNow = dynamic_cast<TestWorkflow*>(m_poUi->m_oWorkflowWrapper.GetWorkflowPtr()))

@@ -30,6 +30,7 @@
 #include "PdlInsertion.h"
 #include "PjlPostScriptJob.h"
 #include "PsSpoolDoubles.h"
+#include "SaidMessageBoxes.h"
 #include "XPdlInsertionData.h"
 #include "LastError.h"
 #include "MessageBoxPresenter.h"
@@ -622,11 +623,8 @@ TEST_F(OemRenderUniversalJobTest, AJobWithoutProductDataAtItsFirstPageIsRefusedI
   ASSERT_NO_FATAL_FAILURE(HandJobDevmodeToWorkflow(vDevmode));
   auto pfnFail = workflowtest::TestExport<void (*)(int)>(m_hDriverFlowplug, "TestWorkflowFailCreation");
   ASSERT_NE(nullptr, pfnFail);
-  std::vector<std::u16string> vBoxes;
-  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-    vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-    return IDOK;
-  });
+  ordantest::SaidMessageBoxes oSaid(IDOK);
+  std::vector<std::u16string>& vBoxes = oSaid.vSaid;
   const struct {
     const char* pszName;
     bool fBoundAtStart, fBoundByFirstPage;
@@ -660,7 +658,7 @@ TEST_F(OemRenderUniversalJobTest, AJobWithoutProductDataAtItsFirstPageIsRefusedI
     EXPECT_EQ(S_OK, oCore.DisablePdev());
     oCore.Unload();
   }
-  plat::SetMessageBoxPresenter(kfnPrevious);
+  oSaid.End();
 }
 
 // The job's settings are made once for its document: the later pages of a

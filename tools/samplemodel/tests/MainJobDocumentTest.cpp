@@ -56,6 +56,7 @@
 #include "PjlPostScriptJob.h"
 #include "PortMonitorBroker.h"
 #include "PropertySheets.h"
+#include "SaidMessageBoxes.h"
 #include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
@@ -3026,11 +3027,7 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
       SCOPED_TRACE(std::string(kpszPrinter) + ", " + krEnding.pszName);
       const bool kfService = krEnding.eEnding == Ending::Service;
       plat::SetProcessKind(kfService ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
-      std::vector<std::u16string> vBoxes;
-      plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-        vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-        return plat::DefaultMessageBoxAnswer(kr.uType);
-      });
+      ordantest::SaidMessageBoxes oSaid;
       plat::DialogRobot oRobot;
       int cPrompts = 0;
       oRobot.OnDialogShown([&](HWND hDlg, UINT) {
@@ -3061,7 +3058,7 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
       ASSERT_NE(khdc, nullptr);
       const auto [kiJob, iEnd, dwEndError] = PrintSecureSquare(khdc, kstrOutput);
       DeleteDC(khdc);
-      plat::SetMessageBoxPresenter(fnPrevious);
+      oSaid.End();
       const bool kfPrinted = krEnding.eEnding == Ending::Confirmed;
       if (kfService)
         EXPECT_EQ(cPrompts, 0) << "a service shows no window";
@@ -3195,11 +3192,8 @@ TEST_F(MainJobSheetsTest, AnotherPrintersSecureJobIsRefusedAtTheStartOnTheUniver
     SCOPED_TRACE(krRoad.pszName);
     const bool kfService = krRoad.fService;
     plat::SetProcessKind(kfService ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
-    std::vector<std::u16string> vBoxes;
-    plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
-      vBoxes.push_back(kr.strCaption + u": " + kr.strText);
-      return plat::DefaultMessageBoxAnswer(kr.uType);
-    });
+    ordantest::SaidMessageBoxes oSaid;
+    std::vector<std::u16string>& vBoxes = oSaid.vSaid;
     plat::DialogRobot oRobot;
     int cPrompts = 0;
     oRobot.OnDialogShown([&](HWND hDlg, UINT) {
@@ -3220,7 +3214,7 @@ TEST_F(MainJobSheetsTest, AnotherPrintersSecureJobIsRefusedAtTheStartOnTheUniver
     }
     const int iEnd = PrintSecureSquare(khdc, kstrOutput).iEnd;
     DeleteDC(khdc);
-    plat::SetMessageBoxPresenter(fnPrevious);
+    oSaid.End();
     EXPECT_EQ(cPrompts, 0) << "refused before any prompt";
     EXPECT_LE(iEnd, 0) << "a refused job is not printed";
     EXPECT_EQ(ReadAll(kOutput), "the older job");

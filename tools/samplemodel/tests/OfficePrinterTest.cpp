@@ -29,6 +29,7 @@
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "ProgramsOfRoot.h"
 #include "SanitizedBuild.h"
 #include "ScratchFolder.h"
 #include "TestDisks.h"
@@ -136,28 +137,10 @@ class OfficePrinterTest : public ::testing::Test {
   }
   // The running programs whose file lies under the run's platform root
   // ("pid path").
-  static std::vector<std::string> ProgramsOfTheRoot() {
-    const std::string kstrPrefix = (Folder() / "root").string() + "/";
-    std::vector<std::string> vRunning;
-    std::error_code ec;
-    for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
-      std::error_code ecLink;
-      const std::string kstrExe = fs::read_symlink(krEntry.path() / "exe", ecLink).string();
-      if (!ecLink && kstrExe.rfind(kstrPrefix, 0) == 0)
-        vRunning.push_back(krEntry.path().filename().string() + " " + kstrExe);
-    }
-    return vRunning;
-  }
+  static std::vector<std::string> ProgramsOfTheRoot() { return ordantest::ProgramsOfRoot(Folder() / "root"); }
   // A job printed through printjob starts the job-status monitor; it goes
   // with the test.
-  static void StopProgramsOfTheRoot() {
-    for (int i = 0; i < 60; ++i) {
-      const std::vector<std::string> kvRunning = ProgramsOfTheRoot();
-      if (kvRunning.empty()) break;
-      for (const std::string& krstr : kvRunning) kill(pid_t(std::stoi(krstr)), i < 40 ? SIGTERM : SIGKILL);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
+  static void StopProgramsOfTheRoot() { ordantest::EndProgramsOfRoot(Folder() / "root"); }
   // The machine remembers a device found silent for a while; the tests
   // after one that silenced it meet the device answering as a fresh one.
   static void ForgetDeviceSilence() {

@@ -34,6 +34,7 @@
 #include "PersistentAttributes.h"
 #include "NarrowText.h"
 #include "PjlPostScriptJob.h"
+#include "ProgramsOfRoot.h"
 #include "PlatformRoot.h"
 #include "PropertySheets.h"
 #include "SheetRobot.h"
@@ -217,21 +218,7 @@ class DocumentSheetOnDevmodeTest : public testing::Test {
   }
   // The programs a job started from the root (its status monitor) go with the suite.
   static void StopProgramsOfTheRoot() {
-    if (s_pFolder == nullptr) return;
-    const std::string kstrPrefix = (*s_pFolder / "main" / "root").string() + "/";
-    for (int i = 0; i < 60; ++i) {
-      bool fAny = false;
-      std::error_code ec;
-      for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
-        std::error_code ecLink;
-        const std::string kstrExe = fs::read_symlink(krEntry.path() / "exe", ecLink).string();
-        if (ecLink || kstrExe.rfind(kstrPrefix, 0) != 0) continue;
-        fAny = true;
-        kill(pid_t(std::stoi(krEntry.path().filename().string())), i < 40 ? SIGTERM : SIGKILL);
-      }
-      if (!fAny) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (s_pFolder != nullptr) ordantest::EndProgramsOfRoot(*s_pFolder / "main" / "root");
   }
 
   // The printer's DEVMODE as an application keeps it for its document: the
