@@ -508,7 +508,7 @@ LONGLONG RegistryKey::GetLong64Value(const CXString& krcsValueName, LONGLONG llD
   } else {
     ReadDirectValue(*this, krcsValueName, ByteBuffer::WalkBufferToGetLong64, llValue);
   }
-  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"returning '%lld", llValue);
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"returning '%Id", llValue);
   return llValue;
 }
 
@@ -552,7 +552,7 @@ LONGLONG RegistryKey::GetIncLong64Value(const CXString& krcsValueName, LONGLONG 
     ReadDirectValue(*this, krcsValueName, ByteBuffer::WalkBufferToGetLong64, llValue);
     const_cast<RegistryKey*>(this)->SetLong64Value(krcsValueName, NextBelow(llValue, llBound));
   }
-  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"returning '%lld", llValue);
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"returning '%Id", llValue);
   return llValue;
 }
 

@@ -873,7 +873,7 @@ LONGLONG LowRightsStorage::GetIncLong64Value(LPCWSTR pszSection, LPCWSTR pszValu
                                              LONGLONG llWrap) {
   LRS_CHECK_VALUE_NAME(pszValueName);
   if (llWrap < 1) {
-    X_ASSERT(llWrap >= 1, u"Wrap value %lld of %s is below 1; nothing is stored", llWrap,
+    X_ASSERT(llWrap >= 1, u"Wrap value %Id of %s is below 1; nothing is stored", llWrap,
              AsString(pszValueName));
     return llDefault;
   }

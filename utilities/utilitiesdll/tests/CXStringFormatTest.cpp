@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 
 #include "CXString.h"
 #include "DebugMessageManager.h"
+#include "SourceTree.h"
 #include "TestText.h"
 
 namespace {
@@ -287,4 +291,41 @@ TEST(CXStringNarrowTest, ConstructionAndAssignment) {
   EXPECT_EQ(Str(assigned), u"na\x20ACve");
   assigned = "";
   EXPECT_EQ(assigned.GetLength(), 0);
+}
+
+// Every wide format literal of the driver's code is one the sizing pass
+// takes: the C99 length prefixes ("ll", "hh", 'z', 'j', 't') are not the
+// platform's printf language ('I' and "I64" are) and end in "Unknown
+// formatting option" with the text left unformatted.
+TEST(CXStringFormatTest, NoFormatLiteralOfTheCodeUsesAPrefixTheFormatterRefuses) {
+  namespace fs = std::filesystem;
+  const std::regex kFormat(R"(%[-+ #0]*(\*|[0-9]+)?(\.(\*|[0-9]+))?(ll|hh|z|j|t)[a-zA-Z])");
+  const std::regex kLiteral(R"(u"((?:[^"\\]|\\.)*)\")");
+  std::string strFound;
+  size_t cFiles = 0;
+  const fs::path kRoot = ordantest::SourceDir();
+  for (auto it = fs::recursive_directory_iterator(kRoot); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path& krPath = it->path();
+    const std::string kstrName = krPath.filename().string();
+    // The platform's stand-ins have their own printf engine; tests and
+    // build folders are not the driver's code.
+    if (it->is_directory() && (kstrName == "platform" || kstrName == "tests" || kstrName == "fuzz" ||
+                               kstrName == "bench" || kstrName.rfind("build", 0) == 0 || kstrName[0] == '.')) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file() || (krPath.extension() != ".cpp" && krPath.extension() != ".h")) continue;
+    ++cFiles;
+    std::ifstream in(krPath);
+    std::string strLine;
+    for (int iLine = 1; std::getline(in, strLine); ++iLine)
+      for (std::sregex_iterator itLiteral(strLine.begin(), strLine.end(), kLiteral), itEnd; itLiteral != itEnd;
+           ++itLiteral) {
+        const std::string kstrText = (*itLiteral)[1].str();
+        if (std::regex_search(kstrText, kFormat))
+          strFound += fs::relative(krPath, kRoot).string() + ":" + std::to_string(iLine) + ": " + kstrText + "\n";
+      }
+  }
+  EXPECT_GT(cFiles, 1000u) << "the source tree is " << kRoot;
+  EXPECT_EQ(strFound, "");
 }
