@@ -24,6 +24,7 @@
 
 class ApplicationFeatureServices;
 class AttributeBytesIndexedList;
+class AttributeBytesListValue;
 class ByteBuffer;
 class ClientJobDataVerticalFeature;
 class MSDeviceCapabilities;
@@ -151,6 +152,13 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   // family (none leaves). The buffer is cleared first and is empty after a
   // failure.
   HRESULT GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmode, ByteBuffer& rbufJobTicket);
+  // A driver's DEVMODE without the model's settings (the printer's own
+  // default) as the UI plug-in validates it for printing: the model's
+  // defaults with the DEVMODE's public fields. Empty for a DEVMODE that
+  // carries the settings, is not the driver's, or when no model is built.
+  ByteBuffer GetDevmodeWithModelSettings(DEVMODEW* pDevmode);
+  // A collection's list as the value of its feature in a settings list.
+  static AttributeBytesListValue AsCollectionValue(const AttributeBytesIndexedList& kroList);
   // Rebuilds the job's LAN fax data file from client job data parameter 44
   // under a new GUID name in the temporary folder, made new and private to
   // the spooler (never an existing file or a link), and hands the name to

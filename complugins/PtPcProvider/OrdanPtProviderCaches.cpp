@@ -31,14 +31,15 @@ namespace {
 
 constexpr WORD kwDataModelDataItem = 1;   // DEVMODE_KEY_DATAMODEL_DATA
 
-// A collection list as the value of its feature.
-AttributeBytesListValue AsListValue(const AttributeBytesIndexedList& kroList) {
+}  // namespace
+
+// A collection is a list of attributes (kind 1): the translators take a
+// list of kind 0 for a list of values and leave such a collection out.
+AttributeBytesListValue OrdanPtProvider::AsCollectionValue(const AttributeBytesIndexedList& kroList) {
   AttributeBytesRawList oRaw;
   oRaw.ImportFromIndexedList(kroList);
-  return AttributeBytesListValue(BYTE(0), std::move(oRaw));
+  return AttributeBytesListValue(BYTE(1), std::move(oRaw));
 }
-
-}  // namespace
 
 HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode) {
   X_ASSERT(!m_apAttributeBytesIndexedList.get(),
@@ -54,6 +55,13 @@ HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDev
     else
       roXDevmode.InitializeWithUserDefaultDevmode(m_hPrinterSaved);
     const ByteBuffer* kpobufItem = roXDevmode.FindItem(kwDataModelDataItem);
+    // A DEVMODE that is not the driver's (no private part of ours) gives way
+    // to the user's default one.
+    if (kpobufItem == nullptr && roXDevmode.GetPOemDm() == nullptr) {
+      roXDevmode.InitializeWithUserDefaultDevmode(m_hPrinterSaved);
+      kpobufItem = roXDevmode.FindItem(kwDataModelDataItem);
+    }
+    auto apoList = std::make_unique<AttributeBytesIndexedList>();
     if (kpobufItem != nullptr) {
       const PersistentAttributes oState(*kpobufItem, true, nullptr);
       AttributeBytesRawList oRaw;
@@ -61,13 +69,14 @@ HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDev
       // Judged whole, nested records too, before a handler writes anything
       // of it into the caller's ticket or DEVMODE.
       AttributeBytesRawListReader::ReadWhole(oRaw);
-      auto apoList = std::make_unique<AttributeBytesIndexedList>();
       apoList->ImportFromRawList(oRaw);
-      m_apAttributeBytesIndexedList = std::move(apoList);
-    } else {
-      roXDevmode.InitializeWithUserDefaultDevmode(m_hPrinterSaved);
+    } else if (roXDevmode.GetPOemDm() == nullptr) {
+      return E_FAIL;
     }
-    if (m_apAttributeBytesIndexedList == nullptr) return E_FAIL;
+    // A driver's DEVMODE without the model's settings (the printer's own
+    // default, as DocumentPropertiesW gives it) holds the model's defaults:
+    // an empty list.
+    m_apAttributeBytesIndexedList = std::move(apoList);
     m_apoWorkflowWrapper->RecreateApplicationFeatureServices(m_apoWorkflowWrapper.get(), m_hPrinterSaved,
                                                              roXDevmode.GetPPublicDevmode(),
                                                              m_apoWorkflowWrapper->GetMSDeviceCapabilities());
@@ -157,7 +166,7 @@ void OrdanPtProvider::SaveJobLevelMediaColAttributeBytesIndexedList() {
   if (m_apJobLevelMediaColAttributeBytesIndexedList == nullptr) return;
   if (AttributeBytesIndexedList* poList = GetAttributeBytesIndexedListPtr())
     poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
-                              AsListValue(*m_apJobLevelMediaColAttributeBytesIndexedList));
+                              OrdanPtProvider::AsCollectionValue(*m_apJobLevelMediaColAttributeBytesIndexedList));
 }
 
 AttributeBytesIndexedList* OrdanPtProvider::GetEffectiveMediaColAttributeBytesIndexedListPtr() {
@@ -181,9 +190,9 @@ void OrdanPtProvider::SaveEffectiveMediaColAttributeBytesIndexedList() {
   if (poList == nullptr) return;
   m_apEffectiveColAttributeBytesIndexedList->SetAttributeBytes(
       AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
-      AsListValue(*m_apEffectiveMediaColAttributeBytesIndexedList));
+      OrdanPtProvider::AsCollectionValue(*m_apEffectiveMediaColAttributeBytesIndexedList));
   poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_EFFECTIVE_COL),
-                            AsListValue(*m_apEffectiveColAttributeBytesIndexedList));
+                            OrdanPtProvider::AsCollectionValue(*m_apEffectiveColAttributeBytesIndexedList));
 }
 
 ProductData& OrdanPtProvider::GetProductData() {

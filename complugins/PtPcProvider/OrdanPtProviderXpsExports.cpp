@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ApplicationFeatureServices.h"
 #include "AttributeBytesFeatureId.h"
@@ -81,18 +82,17 @@ XpsProvider XpsBindProvider(HANDLE hPrinter, IPrintCoreHelper* pCoreHelper) {
 }
 
 // The workflow XDevmode over the DEVMODE bytes (which must outlive the call).
+// A DEVMODE without the model's settings (the printer's own default) is
+// taken as the UI plug-in validates it, so that the job's settings are the
+// model's for it.
 void XpsInitializeWorkflowDevmode(OrdanPtProvider& roProvider, ByteBuffer& rbufDevmode) {
   if (rbufDevmode.empty()) {
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
     return;
   }
+  ByteBuffer bufValidated = roProvider.GetDevmodeWithModelSettings(reinterpret_cast<DEVMODEW*>(rbufDevmode.data()));
+  if (!bufValidated.empty()) rbufDevmode = std::move(bufValidated);
   roProvider.InitializeWorkflowXDevmode(reinterpret_cast<DEVMODEW*>(rbufDevmode.data()));
-}
-
-AttributeBytesListValue XpsAsListValue(const AttributeBytesIndexedList& kroList) {
-  AttributeBytesRawList oRaw;
-  oRaw.ImportFromIndexedList(kroList);
-  return AttributeBytesListValue(BYTE(0), std::move(oRaw));
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void XpsApplyMediaType(XDevmode& roDevmode, DM::tagValueEnum eMediaType) {
                               AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_MEDIA_AUTOMATIC), true));
   oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE),
                               AttributeBytesOptionValue(AttributeBytesValueId(eMediaType), true));
-  roSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), XpsAsListValue(oMediaCol));
+  roSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), OrdanPtProvider::AsCollectionValue(oMediaCol));
 
   const ByteBuffer* kpState = roDevmode.FindItem(kwXpsSettingsItem);
   if (kpState == nullptr || kpState->empty()) return;

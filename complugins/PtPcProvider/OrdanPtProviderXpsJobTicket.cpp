@@ -2,13 +2,18 @@
 // document name and the LAN fax data of the job go into a job data store,
 // the UI plug-in builds the job's model and the rendering base generates the
 // ticket into the caller's buffer.
+#include <exception>
 #include <memory>
 
+#include "ApplicationFeatureServices.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
 #include "ByteBuffer.h"
 #include "CabCompressedBuffer.h"
 #include "ClientJobDataVerticalFeature.h"
 #include "Devmode.h"
 #include "ExceptionClasses.h"
+#include "MsFeatureManager.h"
 #include "OperatingSystem.h"
 #include "PlatformHandles.h"
 #include "OrdanAssert.h"
@@ -22,6 +27,7 @@
 #include "RenJtkfForXps.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "Spooler.h"
+#include "ValueId.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
 #include "XOemPdevXps.h"
@@ -33,6 +39,7 @@ constexpr int kiXpsLanFaxDataParameter = 44;
 constexpr LONG klXpsJobIdItem = 16;
 constexpr LONG klXpsDocumentNameItem = 7;
 constexpr ULONGLONG kullXpsColorModeMask = 0x1800;
+constexpr WORD kwXpsDataModelItem = 1;  // DEVMODE_KEY_DATAMODEL_DATA
 
 // The LAN fax data file is made new, for the spooler alone: an existing
 // name or a link is refused, never followed or overwritten.
@@ -53,6 +60,51 @@ void WriteNewPrivateFile(const CXString& krcsFileName, const ByteBuffer& krbufDa
     DeleteFileW(krcsFileName.GetLpcwstr());
     X_THROW(ExceptionWriteFile, u"WriteFile() failed for file %s", krcsFileName);
   }
+}
+
+// The DEVMODE the UI plug-in validated the job's model into, with the
+// model's settings; empty without one.
+ByteBuffer ValidatedDevmode(RenJtkfForXps& roRenderer) {
+  if (roRenderer.m_apWorkflowWrapperWithRenderingDataModel == nullptr) return ByteBuffer();
+  auto* poValidated = dynamic_cast<XDevmode*>(roRenderer.m_apWorkflowWrapperWithRenderingDataModel->GetXDevmode());
+  const DEVMODEW* kpValidated = poValidated != nullptr ? poValidated->GetPPublicDevmode() : nullptr;
+  if (kpValidated == nullptr || !poValidated->HasItem(kwXpsDataModelItem)) return ByteBuffer();
+  return ByteBuffer(reinterpret_cast<const BYTE*>(kpValidated), XDevmode::GetDevmodeSize(kpValidated));
+}
+
+// The tray and media the job's pages are given, as the page set-up of a
+// PostScript job gives them: the DEVMODE's bin, and with a chosen tray the
+// media loaded in it, or whatever is ready there when that is not known.
+void SetJobTrayAndMediaType(RenJtkfForXps& roRenderer, const DEVMODEW& kroDevmode,
+                            const AttributeBytesIndexedList& roJobSettings, ApplicationFeatureServices* pServices,
+                            XOemPdevXps& roJobData) {
+  MsFeatureManager* poFeatures = roRenderer.m_apWorkflowWrapperWithRenderingDataModel != nullptr
+                                     ? roRenderer.m_apWorkflowWrapperWithRenderingDataModel->GetMsFeatureManager()
+                                     : nullptr;
+  if (poFeatures == nullptr) return;
+  // The filter's own choice of media (a media type handed to the export)
+  // asks for automatic tray selection in the job's media collection: the
+  // media is then taken by its type, from whichever tray holds it.
+  AttributeBytesIndexedList oMediaCol;
+  if (roJobSettings.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMediaCol) &&
+      oMediaCol.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY)) ==
+          DataModelIds::VAL_MEDIA_AUTOMATIC) {
+    roJobData.m_eCurrentInputTray = DataModelIds::VAL_MEDIA_AUTOMATIC;
+    return;
+  }
+  DataModelIds::tagValueEnum eTray = DataModelIds::VAL_UNSPECIFIED;
+  // A bin the mapper does not know leaves the tray to the printer.
+  try {
+    eTray = poFeatures->GetValuEnumFromMsInputBinId(static_cast<unsigned>(kroDevmode.dmDefaultSource));
+  } catch (const std::exception&) {
+    eTray = DataModelIds::VAL_UNSPECIFIED;
+  }
+  roJobData.m_eCurrentInputTray = eTray;
+  if (eTray == DataModelIds::VAL_UNSPECIFIED || eTray == DataModelIds::VAL_MEDIA_AUTOMATIC || pServices == nullptr)
+    return;
+  const DataModelIds::tagValueEnum keLoaded = pServices->GetTrayMediaType(ValueId(eTray));
+  roJobData.m_eCurrentMediaType = keLoaded != DataModelIds::VAL_UNSPECIFIED ? keLoaded
+                                                                           : DataModelIds::VAL_MEDIA_TYPE_USE_READY;
 }
 
 }  // namespace
@@ -90,6 +142,20 @@ HRESULT OrdanPtProvider::GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmod
     const bool kfSucceeded =
         oRenderer.InstantiateDataModelAndValidatePrintTimeDevmode(m_hPrinterSaved, pCallerDevmode, m_pPrintCoreHelper);
     X_ASSERT_AS(kfSucceeded, "fSucceeded", u"Failed to instantiate a full DataModel to merge and convert Devmode at rendering time.");
+    // A DEVMODE without the model's settings (the printer's own default)
+    // holds the model's defaults with its public fields: the job's DEVMODE
+    // is the one the model was validated into.
+    if (kfSucceeded && pCopy != nullptr && !oDevmodeCopy.HasItem(kwXpsDataModelItem)) {
+      ByteBuffer bufValidated = ValidatedDevmode(oRenderer);
+      if (!bufValidated.empty()) {
+        bufDevmodeCopy = std::move(bufValidated);
+        pCopy = reinterpret_cast<DEVMODEW*>(bufDevmodeCopy.data());
+        oDevmodeCopy.Initialize(pCopy);
+      }
+    }
+
+    if (kfSucceeded && pCopy != nullptr)
+      SetJobTrayAndMediaType(oRenderer, *pCopy, oDevmodeCopy.GetAttributeBytesIndexedListRef(), pServices, oJobData);
 
     ProductData* pProductData = oRenderer.GetWorkflowWrapper().GetProductDataObj();
     PrintDriver oDriver;
@@ -113,6 +179,23 @@ HRESULT OrdanPtProvider::GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmod
     X_ASSERT(0, u"The job ticket of an XPS job could not be made: %s", OrdanException::GetExceptionDescription(e));
     rbufJobTicket.clear();
     return E_FAIL;
+  }
+}
+
+ByteBuffer OrdanPtProvider::GetDevmodeWithModelSettings(DEVMODEW* pDevmode) {
+  if (pDevmode == nullptr) return ByteBuffer();
+  XDevmode oDevmode;
+  oDevmode.Initialize(pDevmode);
+  if (oDevmode.GetPOemDm() == nullptr || oDevmode.HasItem(kwXpsDataModelItem)) return ByteBuffer();
+  try {
+    RenJtkfForXps oRenderer(m_pPrintCoreHelper);
+    if (!oRenderer.InstantiateDataModelAndValidatePrintTimeDevmode(m_hPrinterSaved, pDevmode, m_pPrintCoreHelper))
+      return ByteBuffer();
+    ByteBuffer bufValidated = ValidatedDevmode(oRenderer);
+    oRenderer.m_apWorkflowWrapperWithRenderingDataModel.reset();
+    return bufValidated;
+  } catch (const OrdanException&) {
+    return ByteBuffer();
   }
 }
 

@@ -359,13 +359,23 @@ TEST_F(OrdanPtProviderTest, TheCallsListComesFromItemOneAndAnUnaskedMediaCollect
   oUserDefault.Get()->dmPaperSize = 8;
   PRINTER_INFO_9W oInfo9{oUserDefault.Get()};
   ASSERT_TRUE(SetPrinterW(h, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
+  // The driver's DEVMODE without item 1 (the printer's own default, as
+  // DocumentPropertiesW gives it) holds the model's defaults: an empty list,
+  // over the caller's DEVMODE.
   CoreDriverDevmode oEmpty = DevmodeWithPrivatePart();
-  EXPECT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(oEmpty.Get()), E_FAIL) << "no item 1";
-  EXPECT_FALSE(poObject->IsAttributeBytesIndexedListInitialized());
+  EXPECT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(oEmpty.Get()), S_OK) << "no item 1";
+  ASSERT_TRUE(poObject->IsAttributeBytesIndexedListInitialized());
+  EXPECT_TRUE(poObject->GetAttributeBytesIndexedListPtr()->IsEmpty());
+  EXPECT_EQ(poObject->GetWorkflowXDevmodeRef().GetPPublicDevmode(), oEmpty.Get());
+  poObject->FreeDataModelAttributeBytesIndexedList();
+  // A DEVMODE that is not the driver's gives way to the user's default.
+  CoreDriverDevmode oForeign(CoreDriverKind::Gpd, 572);
+  EXPECT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(oForeign.Get()), S_OK);
   DEVMODEW* pBound = poObject->GetWorkflowXDevmodeRef().GetPPublicDevmode();
-  EXPECT_NE(pBound, oEmpty.Get()) << "the user default instead";
+  EXPECT_NE(pBound, oForeign.Get()) << "the user default instead";
   ASSERT_NE(pBound, nullptr);
   EXPECT_EQ(pBound->dmPaperSize, 8);
+  poObject->FreeDataModelAttributeBytesIndexedList();
 
   // Item 1 with "media-col" holding one member, and one more setting.
   AttributeBytesIndexedList oMediaCol;
@@ -743,16 +753,25 @@ TEST_F(OrdanPtProviderConversionTest, CapabilitiesCompleteAgainstTheSnapshotElse
   EXPECT_EQ(m_poProvider->CompletePrintCapabilities(plain.get(), nullptr), E_INVALIDARG);
 }
 
-// A DEVMODE without item 1 fails before any handler; null arguments are refused.
-TEST_F(OrdanPtProviderConversionTest, ADevmodeWithoutItemOneFailsBeforeAnyHandler) {
+// A driver's DEVMODE without item 1 converts as the model's defaults; one
+// that is not the driver's, with a user default that is not either, fails
+// before any handler; null arguments are refused.
+TEST_F(OrdanPtProviderConversionTest, ADevmodeWithoutItemOneConvertsAsTheModelsDefaults) {
   OrdanPtProvider* poObject = BindWithProbe(true);
-  CoreDriverDevmode oUserDefault = DevmodeWithSetting(5);
-  SetUserDefault(oUserDefault);
   CoreDriverDevmode oEmpty = DevmodeWithPrivatePart();
   XmlRef<IXMLDOMDocument2> ticket = PlainTicket();
   recordedreports::ClearReports();
   EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(ULONG(oEmpty.Size()), oEmpty.Get(), 0, nullptr, ticket.get()),
-            E_FAIL);
+            S_OK);
+  EXPECT_EQ(CountReports(u"Unable to create an AttributeBytesIndexedList."), 0u);
+  EXPECT_FALSE(m_vSeen.empty()) << "the handlers ran";
+  m_vSeen.clear();
+  CoreDriverDevmode oForeign(CoreDriverKind::Gpd, 572);
+  SetUserDefault(oForeign);
+  recordedreports::ClearReports();
+  EXPECT_EQ(
+      m_poProvider->ConvertDevModeToPrintTicket(ULONG(oForeign.Size()), oForeign.Get(), 0, nullptr, ticket.get()),
+      E_FAIL);
   EXPECT_EQ(CountReports(u"ConvertDevModeToPrintTicket(): Unable to create an AttributeBytesIndexedList."), 1u);
   EXPECT_TRUE(m_vSeen.empty());
   EXPECT_FALSE(poObject->IsAttributeBytesIndexedListInitialized());

@@ -33,15 +33,19 @@
 #include <thread>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "ChildWindows.h"
+#include "CodeModules.h"
 #include "CodePages.h"
 #include "CoreDriverDocumentProperties.h"
 #include "CoreDriverGdi.h"
 #include "DevlinkPeers.h"
+#include "DataModelIds.h"
 #include "Devmode.h"
 #include "DialogRobot.h"
 #include "Gdi.h"
 #include "GdiPrinting.h"
+#include "IXMLDOMDocument.h"
 #include "Identity.h"
 #include "LastError.h"
 #include "MainJobFacts.h"
@@ -53,8 +57,13 @@
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
+#include "PlatformVersion.h"
 #include "PjlPostScriptJob.h"
 #include "PortMonitorBroker.h"
+#include "PrintCoreHelper.h"
+#include "PrintSchemaXmlDocument.h"
+#include "PrintTicketProvider.h"
+#include "PrintTicketXmlDocument.h"
 #include "PropertySheets.h"
 #include "SaidMessageBoxes.h"
 #include "SanitizedBuild.h"
@@ -3228,6 +3237,283 @@ TEST_F(MainJobSheetsTest, AnotherPrintersSecureJobIsRefusedAtTheStartOnTheUniver
   }
   plat::SetProcessKind(plat::ProcessKind::Application);
   CoreDriverGdi::Uninstall();
+}
+
+}  // namespace mainjobdocumenttest
+
+namespace mainjobdocumenttest {
+
+// The XPS printer's print ticket road, in this process on a copy of the
+// run's root, as the platform and the XPS filter take it: the print ticket
+// provider of the printer's driver folder (ticketsvc.dll, made as the UI
+// plug-in's class factory makes it) converts an application's DEVMODE to a
+// print ticket and back, and its export for XPS filters makes the job's
+// ticket from the print ticket.
+class MainJobXpsTicketTest : public MainJobSheetsTest {
+ protected:
+  using CreateProvider = HRESULT (*)(REFIID, void**);
+  using GenerateJtkf = HRESULT (*)(unsigned long, HANDLE, HANDLE, IPrintCoreHelper*, PrintTicketXmlDocument*,
+                                   ByteBuffer&, DataModelIds::tagValueEnum);
+  static constexpr char kszXps[] = "Ordan Office C5540 MFP XPS";
+
+  void SetUp() override {
+    MainJobSheetsTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_strName = plat::Utf16Of(kszXps);
+    ASSERT_TRUE(OpenPrinterW(m_strName.data(), &m_hPrinter, nullptr));
+    const std::u16string kstrPlugin = CoreDriverUiPluginPath(m_hPrinter);
+    ASSERT_FALSE(kstrPlugin.empty());
+    const std::u16string kstrProvider = kstrPlugin.substr(0, kstrPlugin.rfind(u'\\')) + u"\\ticketsvc.dll";
+    m_hProvider = LoadLibraryExW(kstrProvider.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    ASSERT_NE(m_hProvider, nullptr);
+    m_pfnCreate = reinterpret_cast<CreateProvider>(
+        reinterpret_cast<void (*)()>(GetProcAddress(m_hProvider, "OrdanPtProviderCreateInstance")));
+    m_pfnGenerate = reinterpret_cast<GenerateJtkf>(reinterpret_cast<void (*)()>(GetProcAddress(
+        m_hProvider, "_Z25GenerateJtkfFromXpsFiltermPvS_P16IPrintCoreHelperP22PrintTicketXmlDocumentR10ByteBuffer"
+                     "N12DataModelIds12tagValueEnumE")));
+    ASSERT_NE(m_pfnCreate, nullptr);
+    ASSERT_NE(m_pfnGenerate, nullptr);
+  }
+  void TearDown() override {
+    if (m_hProvider != nullptr) FreeLibrary(m_hProvider);
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    std::error_code ec;
+    if (!m_oCopy.empty()) fs::remove_all(m_oCopy.string() + "-job", ec);
+    MainJobSheetsTest::TearDown();
+  }
+
+  // The printer's DEVMODE as DocumentPropertiesW gives it to an
+  // application, with the application's changes merged by the driver.
+  std::vector<BYTE> DocumentDevmode(const std::function<void(DEVMODEW&)>& fnChange = {}) {
+    const LONG kcb = DocumentPropertiesW(nullptr, m_hPrinter, m_strName.data(), nullptr, nullptr, 0);
+    std::vector<BYTE> v(size_t(std::max<LONG>(kcb, 0)), 0);
+    auto* pDm = reinterpret_cast<DEVMODEW*>(v.data());
+    if (kcb <= 0 || DocumentPropertiesW(nullptr, m_hPrinter, m_strName.data(), pDm, nullptr, DM_OUT_BUFFER) != 1)
+      return {};
+    if (!fnChange) return v;
+    fnChange(*pDm);
+    std::vector<BYTE> vIn = v;
+    if (DocumentPropertiesW(nullptr, m_hPrinter, m_strName.data(), pDm, reinterpret_cast<DEVMODEW*>(vIn.data()),
+                            DM_IN_BUFFER | DM_OUT_BUFFER) != 1)
+      return {};
+    return v;
+  }
+
+  // A provider of the driver folder's module bound to the XPS printer.
+  IPrintOemPrintTicketProvider* BoundProvider() {
+    void* pv = nullptr;
+    if (m_pfnCreate(IID_IPrintOemPrintTicketProvider, &pv) != S_OK || pv == nullptr) return nullptr;
+    auto* po = static_cast<IPrintOemPrintTicketProvider*>(pv);
+    OEMPTOPTS eOptions = OEMPT_DEFAULT;
+    INT cNamespaces = 0;
+    BSTR* pNamespaces = nullptr;
+    const HRESULT khr = po->BindPrinter(m_hPrinter, 1, &eOptions, &cNamespaces, &pNamespaces);
+    for (INT i = 0; pNamespaces != nullptr && i < cNamespaces; ++i) SysFreeString(pNamespaces[i]);
+    CoTaskMemFree(pNamespaces);
+    if (khr != S_OK) {
+      po->Release();
+      return nullptr;
+    }
+    return po;
+  }
+
+  static XmlRef<IXMLDOMDocument2> Ticket(const std::string& krstrBody = "") {
+    using namespace PrintSchema;
+    const std::string kstr =
+        std::string("<?xml version=\"1.0\"?>\n<psf:PrintTicket version=\"1\" xmlns:psf=\"") +
+        plat::Utf8Of(FRAMEWORK_NS_URI) + "\" xmlns:psk=\"" + plat::Utf8Of(KEYWORDS_NS_URI) + "\" xmlns:xsi=\"" +
+        plat::Utf8Of(XSI_NS_URI) + "\" xmlns:xsd=\"" + plat::Utf8Of(XSD_NS_URI) + "\" xmlns:vq=\"" +
+        plat::Utf8Of(PRIVATE_KEYWORDS_NS_URI) + "\">" + krstrBody + "</psf:PrintTicket>";
+    XmlRef<IXMLDOMDocument2> apoDom;
+    VARIANT_BOOL fLoaded = VARIANT_FALSE;
+    if (FAILED(CreateDOMDocument(apoDom)) || apoDom->loadBytes(kstr.data(), kstr.size(), fLoaded) != S_OK ||
+        !fLoaded)
+      return {};
+    return apoDom;
+  }
+
+  // The job ticket the export makes for a spooled job of that document name.
+  HRESULT FilterJobTicket(PrintTicketXmlDocument& roTicket, std::string& rstrTicket,
+                          DataModelIds::tagValueEnum eMediaType = DataModelIds::VAL_UNSPECIFIED) {
+    std::u16string strDocument = u"sample.txt", strType = u"RAW";
+    DOC_INFO_1W oDoc{strDocument.data(), nullptr, strType.data()};
+    const DWORD kdwJob = StartDocPrinterW(m_hPrinter, 1, reinterpret_cast<LPBYTE>(&oDoc));
+    if (kdwJob == 0) return E_UNEXPECTED;
+    ByteBuffer bufTicket;
+    const HRESULT khr = m_pfnGenerate(kdwJob, nullptr, m_hPrinter, nullptr, &roTicket, bufTicket, eMediaType);
+    EndDocPrinter(m_hPrinter);
+    rstrTicket.assign(reinterpret_cast<const char*>(bufTicket.data()), bufTicket.size());
+    return khr;
+  }
+
+  // Each leaf of a job ticket by its path, read as the main job's tests
+  // read a printed job's.
+  static std::map<std::string, std::string> TicketLeaves(const std::string& krstrTicket) {
+    std::string strJob = kszUel;
+    for (const std::string& krLine : Lines(krstrTicket)) strJob += "@PJL VTKQ " + krLine + "\n";
+    strJob += "@PJL ENTER LANGUAGE=POSTSCRIPT\n";
+    std::string strPs;
+    return mainjobfacts::FactsOfFile(strJob, strPs).mapFacts;
+  }
+
+  // printjob's job on the copied root with the choices: its job ticket and
+  // the DEVMODE it printed with.
+  Outcome PrintJobOnCopy(const std::vector<std::string>& krvChoices, std::string& rstrTicket,
+                         std::vector<BYTE>& rvDevmode) {
+    // Beside the root: the root's own folders are not the user's to write.
+    const fs::path kScratch = m_oCopy.string() + "-job";
+    fs::create_directories(kScratch);
+    const fs::path kOutput = kScratch / "xps-job.prn", kDevmode = kScratch / "xps-job.bin";
+    std::vector<std::string> vArgs = krvChoices;
+    vArgs.insert(vArgs.end(), {"--save-devmode", kDevmode.string(), "--output", kOutput.string(), kszXps,
+                               ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    unsetenv("LD_LIBRARY_PATH");
+    Outcome o = Execute((ProgramFolder() / "printjob").string(), vArgs, kScratch);
+    rstrTicket = JobTicket(ParsePjl(ReadAll(kOutput)));
+    const std::string kstrDevmode = ReadAll(kDevmode);
+    rvDevmode.assign(kstrDevmode.begin(), kstrDevmode.end());
+    return o;
+  }
+
+  std::u16string m_strName;
+  HANDLE m_hPrinter = nullptr;
+  HMODULE m_hProvider = nullptr;
+  CreateProvider m_pfnCreate = nullptr;
+  GenerateJtkf m_pfnGenerate = nullptr;
+};
+
+struct ProviderRelease {
+  void operator()(IPrintOemPrintTicketProvider* p) const {
+    if (p != nullptr) p->Release();
+  }
+};
+
+// The public fields a print ticket and a DEVMODE share, as "name value".
+std::vector<std::string> SharedFields(const DEVMODEW& kro) {
+  return {"paper " + std::to_string(kro.dmPaperSize),     "orientation " + std::to_string(kro.dmOrientation),
+          "copies " + std::to_string(kro.dmCopies),       "collate " + std::to_string(kro.dmCollate),
+          "duplex " + std::to_string(kro.dmDuplex),       "tray " + std::to_string(kro.dmDefaultSource)};
+}
+
+// What printjob's job on the XPS printer is asked in the tests below, and
+// the same as an application asks it of DocumentPropertiesW: tray 2, A5,
+// landscape, 3 copies uncollated and two-sided.
+const std::vector<std::string> kvXpsChoices = {"-o", "media-col/input-tray=tray-2", "-o", "media-size-name=iso-a5",
+                                               "-o", "kvnd-ms-orientation=ms-landscape", "--copies", "3", "-o",
+                                               "sheet-collate=uncollated", "--sides", "two-sided-long-edge"};
+
+// The application's DEVMODE of those choices; the tray's bin is the one
+// printjob's DEVMODE gives tray 2.
+std::function<void(DEVMODEW&)> XpsChoices(short iTray2) {
+  return [iTray2](DEVMODEW& r) {
+    r.dmFields |= DM_DEFAULTSOURCE | DM_PAPERSIZE | DM_ORIENTATION | DM_COPIES | DM_COLLATE | DM_DUPLEX;
+    r.dmDefaultSource = iTray2;
+    r.dmPaperSize = 11;  // A5
+    r.dmOrientation = DMORIENT_LANDSCAPE;
+    r.dmCopies = 3;
+    r.dmCollate = 0;
+    r.dmDuplex = 2;  // long edge
+  };
+}
+
+const char kszDocumentFormat[] = "ticket jtkf/jtkf-operation-attributes/document-format";
+const char kszMediaType[] = "ticket jtkf/job-template-attributes/media-col/media-type";
+
+// The filter's print ticket carries the snapshot of an application's
+// DEVMODE of the XPS printer (DocumentPropertiesW's, which holds none of
+// the model's settings): the export gives the job ticket printjob gives for
+// the same choices, field by field (but the document's format: PostScript
+// there, XPS here), the chosen tray and what is ready in it among them. A
+// media type handed to the export (the filter's choice of media) is the job
+// ticket's, from whichever tray holds it, and nothing else changes.
+TEST_F(MainJobXpsTicketTest, TheFilterGivesAnApplicationsDevmodePrintjobsJobTicket) {
+  std::string strPrintJobTicket;
+  std::vector<BYTE> vPrintJobDevmode;
+  const Outcome koPrinted = PrintJobOnCopy(kvXpsChoices, strPrintJobTicket, vPrintJobDevmode);
+  ASSERT_EQ(koPrinted.iStatus, 0) << koPrinted.strErr;
+  ASSERT_GE(vPrintJobDevmode.size(), sizeof(DEVMODEW));
+  std::vector<BYTE> vAsked =
+      DocumentDevmode(XpsChoices(reinterpret_cast<const DEVMODEW*>(vPrintJobDevmode.data())->dmDefaultSource));
+  ASSERT_FALSE(vAsked.empty());
+  std::map<std::string, std::string> mapPrintJob = TicketLeaves(strPrintJobTicket);
+  EXPECT_EQ(mapPrintJob[kszDocumentFormat], "application/postscript");
+  mapPrintJob.erase(kszDocumentFormat);
+  EXPECT_EQ(mapPrintJob["ticket jtkf/job-template-attributes/media-col/input-tray"], "tray-2");
+
+  for (const DataModelIds::tagValueEnum keMediaType :
+       {DataModelIds::VAL_UNSPECIFIED, DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY}) {
+    SCOPED_TRACE(int(keMediaType));
+    XmlRef<IXMLDOMDocument2> apoTicket = Ticket();
+    ASSERT_TRUE(apoTicket.get());
+    PrintTicketXmlDocument oTicket(apoTicket.get());
+    ASSERT_EQ(oTicket.AddOrReplacePageDevmodeSnapshotInPrintTicket(reinterpret_cast<DEVMODEW*>(vAsked.data())), S_OK);
+    std::string strJobTicket;
+    ASSERT_EQ(FilterJobTicket(oTicket, strJobTicket, keMediaType), S_OK);
+    std::map<std::string, std::string> mapFilter = TicketLeaves(strJobTicket), mapExpected = mapPrintJob;
+    EXPECT_EQ(mapFilter[kszDocumentFormat], "application/vnd.ms-xpsdocument");
+    mapFilter.erase(kszDocumentFormat);
+    // The filter chose the media by its type: from whichever tray holds it.
+    if (keMediaType == DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY) {
+      mapExpected[kszMediaType] = "transparency";
+      mapExpected["ticket jtkf/job-template-attributes/media-col/input-tray"] = "automatic";
+    }
+    EXPECT_EQ(mapFilter, mapExpected) << strJobTicket << "\n" << strPrintJobTicket;
+  }
+}
+
+// A print ticket without a DEVMODE snapshot (a generic XPS document's) gets
+// the job ticket of the printer's default DEVMODE, which holds none of the
+// model's settings, with the ticket's copies and collation.
+TEST_F(MainJobXpsTicketTest, ATicketWithoutASnapshotGetsThePrintersDefaultsWithItsCopies) {
+  XmlRef<IXMLDOMDocument2> apoTicket = Ticket(
+      "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">4</psf:Value>"
+      "</psf:ParameterInit><psf:Feature name=\"psk:DocumentCollate\"><psf:Option name=\"psk:Collated\"/>"
+      "</psf:Feature>");
+  ASSERT_TRUE(apoTicket.get());
+  PrintTicketXmlDocument oTicket(apoTicket.get());
+  std::string strJobTicket;
+  ASSERT_EQ(FilterJobTicket(oTicket, strJobTicket), S_OK);
+  std::map<std::string, std::string> mapFilter = TicketLeaves(strJobTicket);
+  EXPECT_EQ(mapFilter["ticket jtkf/job-template-attributes/copies"], "4") << strJobTicket;
+  EXPECT_EQ(mapFilter["ticket jtkf/job-template-attributes/sheet-collate"], "collated") << strJobTicket;
+  EXPECT_EQ(mapFilter["ticket jtkf/job-template-attributes/sides"], "one-sided") << strJobTicket;
+}
+
+// An application's DEVMODE of the XPS printer becomes a print ticket that
+// says each choice and converts back into the printer's DEVMODE with each
+// choice.
+TEST_F(MainJobXpsTicketTest, DISABLED_AnApplicationsDevmodeGoesToATicketAndBack) {
+  std::string strPrintJobTicket;
+  std::vector<BYTE> vPrintJobDevmode;
+  const Outcome koPrinted = PrintJobOnCopy(kvXpsChoices, strPrintJobTicket, vPrintJobDevmode);
+  ASSERT_EQ(koPrinted.iStatus, 0) << koPrinted.strErr;
+  ASSERT_GE(vPrintJobDevmode.size(), sizeof(DEVMODEW));
+  const short kiTray2 = reinterpret_cast<const DEVMODEW*>(vPrintJobDevmode.data())->dmDefaultSource;
+  const std::vector<BYTE> kvDefault = DocumentDevmode();
+  ASSERT_FALSE(kvDefault.empty());
+  std::vector<BYTE> vAsked = DocumentDevmode(XpsChoices(kiTray2));
+  ASSERT_FALSE(vAsked.empty());
+  auto* pAsked = reinterpret_cast<DEVMODEW*>(vAsked.data());
+  const std::vector<std::string> kvAsked = SharedFields(*pAsked);
+  EXPECT_EQ(kvAsked, (std::vector<std::string>{"paper 11", "orientation 2", "copies 3", "collate 0", "duplex 2",
+                                               "tray " + std::to_string(kiTray2)}))
+      << "the driver keeps the application's choices";
+
+  std::unique_ptr<IPrintOemPrintTicketProvider, ProviderRelease> apoProvider(BoundProvider());
+  ASSERT_NE(apoProvider, nullptr);
+  XmlRef<IXMLDOMDocument2> apoTicket = Ticket();
+  ASSERT_TRUE(apoTicket.get());
+  EXPECT_EQ(apoProvider->ConvertDevModeToPrintTicket(ULONG(vAsked.size()), pAsked, 0, nullptr, apoTicket.get()), S_OK);
+  std::string strTicket;
+  ASSERT_EQ(apoTicket->saveToBytes(strTicket), S_OK);
+  for (const char* kpsz : {"psk:ISOA5", "psk:Landscape", "psk:TwoSidedLongEdge", "psk:Uncollated"})
+    EXPECT_NE(strTicket.find(kpsz), std::string::npos) << kpsz << "\n" << strTicket;
+
+  // Back into the printer's own DEVMODE, as the platform merges a ticket.
+  std::vector<BYTE> vBack = kvDefault;
+  auto* pBack = reinterpret_cast<DEVMODEW*>(vBack.data());
+  EXPECT_EQ(apoProvider->ConvertPrintTicketToDevMode(apoTicket.get(), ULONG(vBack.size()), pBack, 0, nullptr), S_OK);
+  EXPECT_EQ(SharedFields(*pBack), kvAsked);
 }
 
 }  // namespace mainjobdocumenttest
