@@ -3479,6 +3479,29 @@ TEST_F(MainJobXpsTicketTest, ATicketWithoutASnapshotGetsThePrintersDefaultsWithI
   EXPECT_EQ(mapFilter["ticket jtkf/job-template-attributes/sides"], "one-sided") << strJobTicket;
 }
 
+// The filter asks which media an application's DEVMODE of the XPS printer
+// prints on: an envelope paper on any tray but a chosen one's is envelope.
+TEST_F(MainJobXpsTicketTest, AnEnvelopePaperPrintsOnEnvelopes) {
+  using GetMediaType = HRESULT (*)(HANDLE, IPrintCoreHelper*, PrintTicketXmlDocument*, DataModelIds::tagValueEnum*);
+  const auto kpfnMediaType = reinterpret_cast<GetMediaType>(reinterpret_cast<void (*)()>(GetProcAddress(
+      m_hProvider, "_Z25GetMediaTypeFromXpsFilterPvP16IPrintCoreHelperP22PrintTicketXmlDocumentPN12DataModelIds"
+                   "12tagValueEnumE")));
+  ASSERT_NE(kpfnMediaType, nullptr);
+  std::vector<BYTE> vAsked = DocumentDevmode([](DEVMODEW& r) {
+    r.dmFields |= DM_PAPERSIZE;
+    r.dmPaperSize = 20;  // envelope #10
+  });
+  ASSERT_FALSE(vAsked.empty());
+  XmlRef<IXMLDOMDocument2> apoTicket = Ticket();
+  ASSERT_TRUE(apoTicket.get());
+  PrintTicketXmlDocument oTicket(apoTicket.get());
+  ASSERT_EQ(oTicket.AddOrReplacePageDevmodeSnapshotInPrintTicket(reinterpret_cast<DEVMODEW*>(vAsked.data())), S_OK);
+  DataModelIds::tagValueEnum eMediaType = DataModelIds::VAL_UNSPECIFIED;
+  EXPECT_EQ(kpfnMediaType(m_hPrinter, nullptr, &oTicket, &eMediaType), S_OK);
+  EXPECT_EQ(reinterpret_cast<DEVMODEW*>(vAsked.data())->dmPaperSize, 20);
+  EXPECT_EQ(int(eMediaType), int(DataModelIds::VAL_MEDIA_TYPE_ENVELOPE));
+}
+
 // An application's DEVMODE of the XPS printer becomes a print ticket that
 // says each choice and converts back into the printer's DEVMODE with each
 // choice.
