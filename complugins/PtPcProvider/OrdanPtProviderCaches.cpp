@@ -61,6 +61,19 @@ HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDev
       roXDevmode.InitializeWithUserDefaultDevmode(m_hPrinterSaved);
       kpobufItem = roXDevmode.FindItem(kwDataModelDataItem);
     }
+    // A driver's DEVMODE without the model's settings (the printer's own
+    // default, as DocumentPropertiesW gives it) holds the model's defaults
+    // with its public fields, as the UI plug-in validates it; an empty list
+    // when no model is built.
+    ByteBuffer bufValidated;
+    XDevmode oValidated;
+    if (kpobufItem == nullptr && roXDevmode.GetPOemDm() != nullptr) {
+      bufValidated = GetDevmodeWithModelSettings(roXDevmode.GetPPublicDevmode());
+      if (!bufValidated.empty()) {
+        oValidated.Initialize(reinterpret_cast<DEVMODEW*>(bufValidated.data()));
+        kpobufItem = oValidated.FindItem(kwDataModelDataItem);
+      }
+    }
     auto apoList = std::make_unique<AttributeBytesIndexedList>();
     if (kpobufItem != nullptr) {
       const PersistentAttributes oState(*kpobufItem, true, nullptr);
@@ -73,9 +86,6 @@ HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDev
     } else if (roXDevmode.GetPOemDm() == nullptr) {
       return E_FAIL;
     }
-    // A driver's DEVMODE without the model's settings (the printer's own
-    // default, as DocumentPropertiesW gives it) holds the model's defaults:
-    // an empty list.
     m_apAttributeBytesIndexedList = std::move(apoList);
     m_apoWorkflowWrapper->RecreateApplicationFeatureServices(m_apoWorkflowWrapper.get(), m_hPrinterSaved,
                                                              roXDevmode.GetPPublicDevmode(),

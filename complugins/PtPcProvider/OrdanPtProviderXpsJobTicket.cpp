@@ -187,16 +187,23 @@ ByteBuffer OrdanPtProvider::GetDevmodeWithModelSettings(DEVMODEW* pDevmode) {
   XDevmode oDevmode;
   oDevmode.Initialize(pDevmode);
   if (oDevmode.GetPOemDm() == nullptr || oDevmode.HasItem(kwXpsDataModelItem)) return ByteBuffer();
+  // The UI plug-in may change the DEVMODE it validates: a copy of it.
+  ByteBuffer bufCopy(reinterpret_cast<const BYTE*>(pDevmode), XDevmode::GetDevmodeSize(pDevmode));
+  ByteBuffer bufValidated;
+  RenJtkfForXps oRenderer(m_pPrintCoreHelper);
+  // Caught while the plug-in that may have thrown is still loaded: the
+  // renderer unloads it.
   try {
-    RenJtkfForXps oRenderer(m_pPrintCoreHelper);
-    if (!oRenderer.InstantiateDataModelAndValidatePrintTimeDevmode(m_hPrinterSaved, pDevmode, m_pPrintCoreHelper))
-      return ByteBuffer();
-    ByteBuffer bufValidated = ValidatedDevmode(oRenderer);
-    oRenderer.m_apWorkflowWrapperWithRenderingDataModel.reset();
-    return bufValidated;
-  } catch (const OrdanException&) {
-    return ByteBuffer();
+    if (oRenderer.InstantiateDataModelAndValidatePrintTimeDevmode(
+            m_hPrinterSaved, reinterpret_cast<DEVMODEW*>(bufCopy.data()), m_pPrintCoreHelper))
+      bufValidated = ValidatedDevmode(oRenderer);
+  } catch (const OrdanException& e) {
+    X_DEBUG_MSG(DebugMessageCategories::ptpcdll, u"No model could be built for a DEVMODE without its settings: %s",
+                OrdanException::GetExceptionDescription(e));
+    bufValidated.clear();
   }
+  oRenderer.m_apWorkflowWrapperWithRenderingDataModel.reset();
+  return bufValidated;
 }
 
 bool OrdanPtProvider::GetZevOzeDataFileFromClientJobData(DWORD dwJobId, ClientJobDataVerticalFeature& roClientJobData,
