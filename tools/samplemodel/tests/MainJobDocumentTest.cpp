@@ -39,6 +39,7 @@
 #include "CodePages.h"
 #include "CoreDriverDocumentProperties.h"
 #include "CoreDriverGdi.h"
+#include "CoreDriverPrintTicket.h"
 #include "DevlinkPeers.h"
 #include "DataModelIds.h"
 #include "Devmode.h"
@@ -3503,9 +3504,10 @@ TEST_F(MainJobXpsTicketTest, AnEnvelopePaperPrintsOnEnvelopes) {
 }
 
 // An application's DEVMODE of the XPS printer (DocumentPropertiesW's,
-// which holds none of the model's settings) becomes a print ticket that
-// says the choices the driver's provider carries, two-sided and the tray,
-// and converts back into the printer's own DEVMODE with them.
+// which holds none of the model's settings) goes to a print ticket and back
+// into the printer's own DEVMODE as the platform converts them: the core
+// driver's standard features, then the driver's provider. The ticket says
+// each choice, and the DEVMODE comes back with each but the paper.
 TEST_F(MainJobXpsTicketTest, AnApplicationsDevmodeGoesToATicketAndBack) {
   std::string strPrintJobTicket;
   std::vector<BYTE> vPrintJobDevmode;
@@ -3527,18 +3529,28 @@ TEST_F(MainJobXpsTicketTest, AnApplicationsDevmodeGoesToATicketAndBack) {
   ASSERT_NE(apoProvider, nullptr);
   XmlRef<IXMLDOMDocument2> apoTicket = Ticket();
   ASSERT_TRUE(apoTicket.get());
+  EXPECT_EQ(CoreDriverDevModeToPrintTicket(pAsked, apoTicket.get()), S_OK);
   EXPECT_EQ(apoProvider->ConvertDevModeToPrintTicket(ULONG(vAsked.size()), pAsked, 0, nullptr, apoTicket.get()), S_OK);
   std::string strTicket;
   ASSERT_EQ(apoTicket->saveToBytes(strTicket), S_OK);
-  for (const char* kpsz : {"<psf:Option name=\"psk:TwoSidedLongEdge\"", "<psf:Option name=\"vq:tray-2\""})
+  for (const char* kpsz : {"\"psk:ISOA5\"", "\"psk:Landscape\"", "\"psk:Uncollated\"", "\"psk:TwoSidedLongEdge\"",
+                           "\"vq:tray-2\"", "\"psk:JobCopiesAllDocuments\""})
     EXPECT_NE(strTicket.find(kpsz), std::string::npos) << kpsz << "\n" << strTicket;
 
   // Back into the printer's own DEVMODE, as the platform merges a ticket.
   std::vector<BYTE> vBack = kvDefault;
   auto* pBack = reinterpret_cast<DEVMODEW*>(vBack.data());
+  EXPECT_EQ(CoreDriverPrintTicketToDevMode(apoTicket.get(), pBack), S_OK);
   EXPECT_EQ(apoProvider->ConvertPrintTicketToDevMode(apoTicket.get(), ULONG(vBack.size()), pBack, 0, nullptr), S_OK);
-  EXPECT_EQ(pBack->dmDuplex, pAsked->dmDuplex);
-  EXPECT_EQ(pBack->dmDefaultSource, pAsked->dmDefaultSource);
+  // The paper the provider takes from the ticket is matched in the
+  // printer's paper list, its device-capability caches, which the UI
+  // plug-in fills when the platform's DeviceCapabilitiesW reaches it; until
+  // then the provider makes the ticket's size a custom one. The other
+  // choices come back.
+  std::vector<std::string> vBackFields = SharedFields(*pBack), vExpected = kvAsked;
+  vBackFields.erase(vBackFields.begin());
+  vExpected.erase(vExpected.begin());
+  EXPECT_EQ(vBackFields, vExpected);
 }
 
 }  // namespace mainjobdocumenttest
