@@ -314,6 +314,17 @@ TEST_F(OrdanPtProviderXpsTest, TheMediaTypeIsStoredOnlyWhileTheStateFits) {
     ASSERT_TRUE(oReader.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia));
     EXPECT_EQ(oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE)), kfFits ? 6806 : 6800);
     EXPECT_EQ(oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY)), kfFits ? 7165 : 5001);
+    // A collection, as the translators read one: a list of attributes
+    // (kind 1). A list of values (kind 0) left the media out of the job
+    // ticket, and the job's name with it.
+    if (kfFits) {
+      const AttributeBytesValue& kroValue =
+          oReader.GetAttributeBytesIndexedListRef()
+              .GetAttributeBytesRef(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL))
+              .GetAttributeBytesValue();
+      ASSERT_TRUE(kroValue.IsList());
+      EXPECT_EQ(static_cast<const AttributeBytesListValue&>(kroValue).GetKindOfList(), 1);
+    }
     if (uiPadding == 2780) {
       EXPECT_FALSE(kfFits) << "the case of a state grown past its room";
     }
