@@ -112,8 +112,10 @@ void SetJobTrayAndMediaType(RenJtkfForXps& roRenderer, const DEVMODEW& kroDevmod
 HRESULT OrdanPtProvider::GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmode, ByteBuffer& rbufJobTicket) {
   XTIMING();
   rbufJobTicket.clear();
+  // Outlives the handlers below: an exception the UI plug-in's code threw
+  // is caught while the plug-in, which the renderer unloads, is loaded.
+  RenJtkfForXps oRenderer(m_pPrintCoreHelper);
   try {
-    RenJtkfForXps oRenderer(m_pPrintCoreHelper);
     DEVMODEW* pCallerDevmode = rXDevmode.GetPPublicDevmode();
     ApplicationFeatureServices* pServices = oRenderer.GetApplicationFeatureServices(m_hPrinterSaved, pCallerDevmode);
 

@@ -346,6 +346,27 @@ TEST_F(OrdanPtProviderTest, UnloadingWithALiveProviderReportsTheLeakExceptInTheT
   EXPECT_EQ(CountReports(u"LEAK:"), 0u) << "nothing alive";
 }
 
+// A job whose model the UI plug-in fails to build (its own code throws) is
+// answered, never crashed on: the failure is caught while the plug-in that
+// threw it is still loaded, on the job ticket's road and on the
+// conversions' road of a DEVMODE without the model's settings.
+TEST_F(OrdanPtProviderTest, AModelBuildThatThrowsInTheUiPluginIsAnswered) {
+  HANDLE h = AddProviderPrinter(u"postscript");
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  auto* poObject = static_cast<OrdanPtProvider*>(poProvider);
+  ASSERT_EQ(Bind(poProvider, h).hr, S_OK);
+  CoreDriverDevmode oDm = DevmodeWithPrivatePart();
+  XDevmode oDevmode;
+  oDevmode.Initialize(oDm.Get());
+  ByteBuffer bufTicket;
+  HRESULT hr = S_OK;
+  EXPECT_NO_THROW(hr = poObject->GetOrdanJtkfJobTicket(0, oDevmode, bufTicket));
+  EXPECT_LT(hr, 0);
+  EXPECT_TRUE(bufTicket.empty());
+  EXPECT_TRUE(poObject->GetDevmodeWithModelSettings(oDm.Get()).empty());
+  poProvider->Release();
+}
+
 // The call's data-model list comes from item 1 of the DEVMODE; the job-level
 // media collection is written back only when it was asked for.
 TEST_F(OrdanPtProviderTest, TheCallsListComesFromItemOneAndAnUnaskedMediaCollectionIsNotSaved) {
