@@ -600,7 +600,8 @@ TEST_F(SampleModelProgramTest, TheInstallationConfiguresTheDefaultPdlEncryptionP
 // The XPS job's ticket, made by the print ticket provider's module loaded
 // from the sample driver folder (with the UI and workflow plug-ins beside
 // it): plain XML, no PJL line, the XPS document format, the job's two
-// copies printed two-sided on the long edge, and xmllint accepts it.
+// copies printed two-sided on the long edge from its tray, and xmllint
+// accepts it.
 TEST_F(SampleModelRunTest, AnXpsJobGetsAPlainXmlJobTicketThroughTheInstalledProvider) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Ran(vLines), 0);
@@ -616,6 +617,10 @@ TEST_F(SampleModelRunTest, AnXpsJobGetsAPlainXmlJobTicketThroughTheInstalledProv
   EXPECT_NE(strText.find("<copies syntax=\"integer\">2</copies>"), std::string::npos) << strText;
   EXPECT_NE(strText.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos)
       << strText;
+  // And its tray, the DEVMODE's automatic one, with the media asked.
+  for (const char* kpsz : {"<input-tray syntax=\"keyword\">automatic</input-tray>",
+                           "<media-type syntax=\"keyword\">stationery</media-type>"})
+    EXPECT_NE(strText.find(kpsz), std::string::npos) << strText;
   for (const char* pszModule : {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll"}) {
     std::error_code ec;
     bool fInstalled = false;
