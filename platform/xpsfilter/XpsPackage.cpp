@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -122,11 +123,26 @@ std::string RelsName(const std::string& krName) {
   return Folder(krName) + "_rels/" + file + ".rels";
 }
 
+void IgnoreError(void*, xmlErrorPtr) {}
+
+// The mark-up parsed, never fetching anything, its errors kept from the
+// process's output (a damaged part is answered, not printed); null when it
+// is not well-formed.
+xmlDocPtr ReadXml(const std::string& krXml) {
+  if (krXml.size() > INT32_MAX) return nullptr;
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (ctxt == nullptr) return nullptr;
+  ctxt->sax->serror = IgnoreError;
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, krXml.data(), static_cast<int>(krXml.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
 // Calls f(element) for every element of the mark-up with that local name.
 template <class F>
 void ForEachElement(const std::string& krXml, const char* pszLocal, F f) {
-  xmlDocPtr doc = xmlReadMemory(krXml.data(), static_cast<int>(krXml.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDocPtr doc = ReadXml(krXml);
   if (doc == nullptr) return;
   std::vector<xmlNodePtr> stack{xmlDocGetRootElement(doc)};
   while (!stack.empty()) {
@@ -302,11 +318,10 @@ HRESULT CheckMarkup(const std::string& krBytes, PartKind eKind, std::string* pst
     *pstrWhy = "empty";
     return E_XPS_PART_DAMAGED;
   }
-  xmlDocPtr doc = xmlReadMemory(krBytes.data(), static_cast<int>(std::min<size_t>(krBytes.size(), INT32_MAX)),
-                                nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDocPtr doc = ReadXml(krBytes);
   const xmlNodePtr root = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
   HRESULT hr = S_OK;
-  if (root == nullptr || krBytes.size() > INT32_MAX) {
+  if (root == nullptr) {
     *pstrWhy = "not well-formed XML";
     hr = E_XPS_PART_DAMAGED;
   } else if (!xmlStrEqual(root->name, reinterpret_cast<const xmlChar*>(RootElementOf(eKind)))) {
@@ -522,8 +537,7 @@ class PackageProvider : public ComObject<IXpsDocumentProvider> {
 std::string RewriteRels(const std::string& krOld, const std::string& krPart, const std::string& krTicket,
                         const std::vector<std::string>& krResources) {
   xmlDocPtr doc = krOld.empty() ? nullptr
-                                : xmlReadMemory(krOld.data(), static_cast<int>(krOld.size()), nullptr, nullptr,
-                                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+                                : ReadXml(krOld);
   if (doc == nullptr) {
     doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     xmlNodePtr root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("Relationships"));
@@ -592,8 +606,7 @@ std::string WithContentType(const std::string& krTypes, const std::string& krPar
 std::string Relist(const std::string& krOld, const std::string& krPart, const char* pszChild,
                    const std::vector<std::string>& krOldList, const std::vector<std::string>& krNewList) {
   if (krOldList == krNewList) return krOld;
-  xmlDocPtr doc = xmlReadMemory(krOld.data(), static_cast<int>(krOld.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDocPtr doc = ReadXml(krOld);
   xmlNodePtr root = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
   if (root == nullptr) {
     if (doc != nullptr) xmlFreeDoc(doc);
