@@ -507,6 +507,12 @@ class PackageProvider : public ComObject<IXpsDocumentProvider> {
     if (m_hrFault != S_OK) return m_hrFault;
     if (m_next >= m_order.size()) return S_OK;
     const auto& entry = m_order[m_next];
+    if (entry.eKind != PartKind::Document && entry.name.empty()) {
+      // A reference without its source: the part that lists it is damaged.
+      m_hrFault = E_XPS_PART_DAMAGED;
+      m_strFault = "/" + entry.parent + ": a reference names no part";
+      return m_hrFault;
+    }
     if (entry.eKind != PartKind::Document) {
       std::string why;
       m_hrFault = CheckPart(*m_pkg, entry.eKind, entry.name, &why);
@@ -771,6 +777,16 @@ HRESULT PackageConsumer::CloseSender() {
     dropped.insert(entry.name);
     dropped.insert(RelsName(entry.name));
     for (const auto& t : Targets(*m_pkg, entry.name, kszPrintTicket)) dropped.insert(t);
+  }
+  // What the written parts stand on stays, whatever else named it: the
+  // package's own parts, and each written part with its relationships and
+  // ticket.
+  dropped.erase("[Content_Types].xml");
+  dropped.erase("_rels/.rels");
+  for (const auto& name : sentNames) {
+    dropped.erase(name);
+    dropped.erase(RelsName(name));
+    for (const auto& t : Targets(*m_pkg, name, kszPrintTicket)) dropped.erase(t);
   }
   std::string types;
   auto itTypes = m_pkg->bytes.find("[Content_Types].xml");

@@ -941,3 +941,49 @@ TEST_F(XpsPackageTest, ANewPageIsWrittenAsItsFilterWroteItAndListed) {
   ASSERT_EQ(S_OK, SendAll(pThis, {parts[0], parts[1], parts[2]}));
   EXPECT_EQ(E_INVALIDARG, pThis->SendFixedPage(pForeign));
 }
+
+// A job that fails part-way still leaves a package a reader opens of what
+// was sent, whatever the damaged listing named.
+TEST_F(XpsPackageTest, WhatADamagedListingNamesLeavesThePackagesOwnPartsWritten) {
+  const Entries kRich = ordantest::RichPackage({1, 1});
+  if (kRich.empty()) ORDAN_PEER_MISSING("the Liberation Sans font");
+  const std::string kNs = ordantest::kNs;
+  const struct {
+    const char* name;
+    Entries entries;
+    const char* fault;
+  } cases[] = {
+      {"a reference without its source",
+       With(kRich, "FixedDocSeq.fdseq",
+            "<FixedDocumentSequence xmlns=\"" + kNs + "\"><DocumentReference Source=\"/Documents/1/FixedDocument.fdoc\"/>"
+            "<DocumentReference source=\"/Documents/2/FixedDocument.fdoc\"/></FixedDocumentSequence>"),
+       "/FixedDocSeq.fdseq: a reference names no part"},
+      {"a page that is the package's relationships",
+       With(kRich, "Documents/2/FixedDocument.fdoc",
+            "<FixedDocument xmlns=\"" + kNs + "\"><PageContent Source=\"/_rels/.rels\"/></FixedDocument>"),
+       "/_rels/.rels: not a FixedPage"},
+      {"a page that is the content types",
+       With(kRich, "Documents/2/FixedDocument.fdoc",
+            "<FixedDocument xmlns=\"" + kNs + "\"><PageContent Source=\"/[Content_Types].xml\"/></FixedDocument>"),
+       "/[Content_Types].xml: not a FixedPage"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteZip(m_in, c.entries);
+    CComPtr<IXpsDocumentProvider> pProvider;
+    ASSERT_EQ(S_OK, OpenXpsPackageProvider(m_in, &pProvider));
+    std::vector<CComPtr<IUnknown>> parts;
+    for (;;) {
+      CComPtr<IUnknown> pPart;
+      if (pProvider->GetXpsPart(&pPart) != S_OK || !pPart) break;
+      parts.push_back(pPart);
+    }
+    EXPECT_EQ(c.fault, XpsProviderFault(pProvider));
+    CComPtr<IXpsDocumentConsumer> pConsumer;
+    ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_out, &pConsumer));
+    ASSERT_EQ(S_OK, SendAll(pConsumer, parts));
+    ASSERT_EQ(S_OK, pConsumer->CloseSender());
+    const auto written = AllParts(m_out);
+    EXPECT_EQ(4u, written.size()) << "the XPS document, the sequence, the first document and its page";
+  }
+}
