@@ -17,18 +17,14 @@
 #include <utility>
 #include <vector>
 
-#include "Bstr.h"
 #include "ComPtr.h"
 #include "FuzzSupport.h"
+#include "XpsFilterBag.h"
 #include "XpsFilterBase.h"
 #include "XpsPackage.h"
 #include "XpsPipelineObjects.h"
 
 namespace {
-
-const char kDefaultTicket[] =
-    "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-    "version=\"1\"/>";
 
 class PassThrough : public XpsFilterBase {
  public:
@@ -90,22 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pComm.Attach(CreateInterFilterCommunicator(pProvider, pConsumer));
   CComPtr<IPrintPipelinePropertyBag> pBag;
   pBag.Attach(CreatePrintPipelinePropertyBag());
-  {
-    CComPtr<IPrintReadStreamFactory> pFactory;
-    pFactory.Attach(CreatePrintReadStreamFactory(kDefaultTicket));
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_UNKNOWN;
-    v.punkVal = pFactory;
-    CHECK(pBag->AddProperty(u"PerUserPrintTicket", &v) == S_OK);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(u"XPS printer");
-    CHECK(pBag->AddProperty(u"PrinterName", &v) == S_OK);
-    VariantClear(&v);
-    v.vt = VT_UI8;
-    v.ullVal = 0;
-    CHECK(pBag->AddProperty(u"UserSecurityToken", &v) == S_OK);
-  }
+  CHECK(ordantest::AddFilterTicketPropertiesTo(pBag) == S_OK);
   CComPtr<XpsManagerControl> pControl;
   pControl.Attach(new XpsManagerControl());
   CComPtr<PassThrough> pFilter;

@@ -37,21 +37,26 @@ inline std::string Page(const char* pszColour) {
               pszColour, "\"/></FixedPage>"});
 }
 
+// The content types of the structural parts, and then those given.
+inline std::string ContentTypes(const std::string& krMore) {
+  return Cat({"<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+              "<Default Extension=\"fdseq\" ContentType=\"application/vnd.ms-package.xps-fixeddocumentsequence+xml\"/>"
+              "<Default Extension=\"fdoc\" ContentType=\"application/vnd.ms-package.xps-fixeddocument+xml\"/>"
+              "<Default Extension=\"fpage\" ContentType=\"application/vnd.ms-package.xps-fixedpage+xml\"/>",
+              krMore, "</Types>"});
+}
+
 // One sequence, one document of two pages; the sequence, the document and
 // page 1 carry tickets.
 inline std::vector<std::pair<std::string, std::string>> SamplePackage() {
   return {
       {"[Content_Types].xml",
-       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-       "<Default Extension=\"fdseq\" ContentType=\"application/vnd.ms-package.xps-fixeddocumentsequence+xml\"/>"
-       "<Default Extension=\"fdoc\" ContentType=\"application/vnd.ms-package.xps-fixeddocument+xml\"/>"
-       "<Default Extension=\"fpage\" ContentType=\"application/vnd.ms-package.xps-fixedpage+xml\"/>"
-       "<Override PartName=\"/Job_PT.xml\" ContentType=\"application/vnd.ms-printing.printticket+xml\"/>"
-       "<Override PartName=\"/Documents/1/Doc_PT.xml\" ContentType=\"application/vnd.ms-printing.printticket+xml\"/>"
-       "<Override PartName=\"/Documents/1/Pages/Page1_PT.xml\" "
-       "ContentType=\"application/vnd.ms-printing.printticket+xml\"/>"
-       "</Types>"},
+       ContentTypes("<Override PartName=\"/Job_PT.xml\" ContentType=\"application/vnd.ms-printing.printticket+xml\"/>"
+                    "<Override PartName=\"/Documents/1/Doc_PT.xml\" "
+                    "ContentType=\"application/vnd.ms-printing.printticket+xml\"/>"
+                    "<Override PartName=\"/Documents/1/Pages/Page1_PT.xml\" "
+                    "ContentType=\"application/vnd.ms-printing.printticket+xml\"/>")},
       {"_rels/.rels", Rels("fixedrepresentation", "/FixedDocSeq.fdseq")},
       {"FixedDocSeq.fdseq", Cat({"<FixedDocumentSequence xmlns=\"", kNs,
                                  "\"><DocumentReference Source=\"Documents/1/FixedDocument.fdoc\"/>"
@@ -108,16 +113,10 @@ inline std::vector<std::pair<std::string, std::string>> RichPackage(const std::v
   const std::string font = SansFont();
   if (font.empty()) return {};
   std::vector<std::pair<std::string, std::string>> entries = {
-      {"[Content_Types].xml",
-       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-       "<Default Extension=\"fdseq\" ContentType=\"application/vnd.ms-package.xps-fixeddocumentsequence+xml\"/>"
-       "<Default Extension=\"fdoc\" ContentType=\"application/vnd.ms-package.xps-fixeddocument+xml\"/>"
-       "<Default Extension=\"fpage\" ContentType=\"application/vnd.ms-package.xps-fixedpage+xml\"/>"
-       "<Default Extension=\"ttf\" ContentType=\"application/vnd.ms-opentype\"/>"
-       "<Default Extension=\"png\" ContentType=\"image/png\"/>"
-       "<Default Extension=\"xml\" ContentType=\"application/vnd.ms-printing.printticket+xml\"/>"
-       "</Types>"},
+      {"[Content_Types].xml", ContentTypes("<Default Extension=\"ttf\" ContentType=\"application/vnd.ms-opentype\"/>"
+                                           "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+                                           "<Default Extension=\"xml\" "
+                                           "ContentType=\"application/vnd.ms-printing.printticket+xml\"/>")},
       {"_rels/.rels", Rels("fixedrepresentation", "/FixedDocSeq.fdseq")},
       {"_rels/FixedDocSeq.fdseq.rels", Rels("printticket", "/Job_PT.xml")},
       {"Job_PT.xml", krTicket},

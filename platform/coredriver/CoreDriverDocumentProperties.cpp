@@ -494,6 +494,15 @@ thread_local bool t_fAnsweringCapabilities = false;
 // are 48 KiB), when the caller's buffer is smaller than the answer it asked for.
 constexpr DWORD kcbCapabilitiesScratch = 1u << 20;
 
+// The indexes the plug-in is asked: those it answers from its own code (the
+// low-integrity folder, the private level, the imageable margins). Those it
+// answers from its capability caches keep the core driver's value for now:
+// rebuilding the caches inside a job's process changes what the next job of
+// a learned printer asks (its tray and the tray's media are lost).
+bool AskedOfPlugin(WORD wCapability) {
+  return wCapability == 0xFFEB || wCapability == 0xFFEC || wCapability == 0xFFEE;
+}
+
 }  // namespace
 
 int CoreDriverDeviceCapabilities(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutput, DWORD cbOutput,
@@ -511,7 +520,7 @@ int CoreDriverDeviceCapabilities(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutp
   if (pfServed != nullptr) *pfServed = TRUE;
   int iResult = iOld;
   CoreDriverUi oUi;
-  if (oUi.LoadPlugin(oDriver.strPluginPath.c_str()) && SUCCEEDED(oUi.CreatePlugin())) {
+  if (AskedOfPlugin(wCapability) && oUi.LoadPlugin(oDriver.strPluginPath.c_str()) && SUCCEEDED(oUi.CreatePlugin())) {
     oUi.Publish(kCoreDriverOffersDriverUI, strName);
     // The plug-in may write into the DEVMODE (it ends the name fields): a
     // copy of the caller's, or of the printer's current default.

@@ -124,6 +124,7 @@ std::string RelsName(const std::string& krName) {
 }
 
 void IgnoreError(void*, xmlErrorPtr) {}
+void IgnoreGenericError(void*, const char*, ...) {}
 
 // The mark-up parsed, never fetching anything, its errors kept from the
 // process's output (a damaged part is answered, not printed); null when it
@@ -133,10 +134,27 @@ xmlDocPtr ReadXml(const std::string& krXml) {
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (ctxt == nullptr) return nullptr;
   ctxt->sax->serror = IgnoreError;
+  // Errors without the parser's context (a text encoding that cannot be
+  // converted) go to the thread's generic handler: set aside meanwhile.
+  const xmlGenericErrorFunc kpfnGeneric = xmlGenericError;
+  void* const kpvGeneric = xmlGenericErrorContext;
+  xmlSetGenericErrorFunc(nullptr, IgnoreGenericError);
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, krXml.data(), static_cast<int>(krXml.size()), nullptr, nullptr,
                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlSetGenericErrorFunc(kpvGeneric, kpfnGeneric);
   xmlFreeParserCtxt(ctxt);
   return doc;
+}
+
+// The document's text (UTF-8); the document is freed.
+std::string TakeText(xmlDocPtr doc) {
+  xmlChar* out = nullptr;
+  int cb = 0;
+  xmlDocDumpMemoryEnc(doc, &out, &cb, "UTF-8");
+  std::string text(reinterpret_cast<const char*>(out), static_cast<size_t>(cb));
+  xmlFree(out);
+  xmlFreeDoc(doc);
+  return text;
 }
 
 // Calls f(element) for every element of the mark-up with that local name.
@@ -582,13 +600,7 @@ std::string RewriteRels(const std::string& krOld, const std::string& krPart, con
   for (const auto& res : krResources) {
     if (resourceTargets.insert(res).second) add(kszRequiredResource, "/" + res, "RRes" + std::to_string(++iResource));
   }
-  xmlChar* out = nullptr;
-  int cb = 0;
-  xmlDocDumpMemoryEnc(doc, &out, &cb, "UTF-8");
-  std::string s(reinterpret_cast<const char*>(out), static_cast<size_t>(cb));
-  xmlFree(out);
-  xmlFreeDoc(doc);
-  return s;
+  return TakeText(doc);
 }
 
 // Gives a new part its content type unless its extension has one.
@@ -649,13 +661,7 @@ std::string Relist(const std::string& krOld, const std::string& krPart, const ch
     xmlSetProp(n, reinterpret_cast<const xmlChar*>("Source"), reinterpret_cast<const xmlChar*>(("/" + name).c_str()));
   }
   for (auto& left : byTarget) xmlFreeNode(left.second);
-  xmlChar* out = nullptr;
-  int cb = 0;
-  xmlDocDumpMemoryEnc(doc, &out, &cb, "UTF-8");
-  std::string text(reinterpret_cast<const char*>(out), static_cast<size_t>(cb));
-  xmlFree(out);
-  xmlFreeDoc(doc);
-  return text;
+  return TakeText(doc);
 }
 
 const char kszFixedPageContentType[] = "application/vnd.ms-package.xps-fixedpage+xml";

@@ -20,10 +20,9 @@
 #include "DataModelIds.h"
 #include "PersistentAttributes.h"
 #include "AttributeBytesRawList.h"
-#include "DeviceCapabilityRecords.h"
+#include "DeviceCapabilityListRecords.h"
 #include "DeviceSettingsManager.h"
 #include "FiltkitTestSupport.h"
-#include "FormsInfoRec.h"
 #include "Identity.h"
 #include "MSDeviceCapabilities.h"
 #include "OrdanPtProvider.h"
@@ -172,25 +171,13 @@ TEST_F(OrdanUiSpoolerDeviceCapabilitiesTest, TheFiltersImageableAreaIsTheProvide
   ASSERT_NE(h, nullptr);
   // The model's paper list, as the driver's caches hold it for both.
   {
-    std::vector<_tag_FormsInfoRec> vForms;
-    for (const Paper& krPaper : kaPapers) {
-      _tag_FormsInfoRec o;
-      std::memset(&o, 0, sizeof(o));
-      o.MsId = krPaper.wMsId;
-      o.FormId = krPaper.wMsId;
-      o.Size.cx = krPaper.lWidth;
-      o.Size.cy = krPaper.lLength;
-      o.eType = DataModelIds::PageSizeTypeEnum(25001);
-      vForms.push_back(o);
-    }
-    using namespace DevCapsRecords;
-    ByteBuffer oRecord(DWORD(kcbPaperHeader + kcbPaperRecord * vForms.size()), 0);
-    WriteDword(oRecord.getLpbyte(), oRecord.getDword(), kofsPaperCount, DWORD(vForms.size()));
-    for (size_t i = 0; i < vForms.size(); ++i)
-      std::memcpy(oRecord.getLpbyte() + kcbPaperHeader + i * kcbPaperRecord, &vForms[i], kcbPaperRecord);
+    std::vector<capsrecords::Paper> vPapers;
+    for (const Paper& krPaper : kaPapers)
+      vPapers.push_back({krPaper.wMsId, krPaper.lWidth, krPaper.lLength, 25001, filtkittest::Utf16(krPaper.pszName)});
+    const ByteBuffer koRecord = capsrecords::PaperRecord(vPapers);
     MSDeviceCapabilities oCaps;
     oCaps.Initialize(h, 2, false);
-    ASSERT_TRUE(oCaps.SetCache(kszPaperCaps, &oRecord));
+    ASSERT_TRUE(oCaps.SetCache(DevCapsRecords::kszPaperCaps, &koRecord));
   }
   m_poProvider = ptprovidertest::CreateAsClassFactory();
   BindResult r = Bind(m_poProvider, h);
