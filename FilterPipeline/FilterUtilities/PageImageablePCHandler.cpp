@@ -86,6 +86,11 @@ HRESULT CPageImageablePCHandler::GetDataForSize(LPCWSTR pszPrinterName, HANDLE h
     }
     DEVMODEW* pDevmode = reinterpret_cast<DEVMODEW*>(vDevmode.data());
     pDevmode->dmMediaType = kdwInternalQueryMarker;
+    // The margins asked for are the page's: the driver looks them up by the
+    // paper's size, which a DEVMODE of a standard paper need not carry.
+    pDevmode->dmPaperWidth = PiTenths(iWidth);
+    pDevmode->dmPaperLength = PiTenths(iLength);
+    pDevmode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
     SetThreadTokenWrapper oAsUser(hUserToken);
     const int kiSize = plat::DeviceCapabilitiesWithRoom(pszPrinterName, nullptr, kwImageableMarginsCapability,
                                                         reinterpret_cast<LPWSTR>(&margins), sizeof(RECTL), pDevmode);

@@ -28,6 +28,18 @@ void ReportFlushFailure(const char* pszCondition, HRESULT hr, LPCWSTR pszMessage
                     pszMessage);
 }
 
+}  // namespace
+
+// The parts still held go with the job that ends.
+HRESULT XpsFilterBase::FlushFailed(HRESULT hr) {
+  m_pXD_buffered.Release();
+  m_pFDS_buffered.Release();
+  m_pFD_buffered.Release();
+  return hr;
+}
+
+namespace {
+
 void ShowException(const std::exception* kpoException, int iLine) {
   ReportFilterException(kpoException, __FILE__, iLine, u"XpsFilterBase::StartOperation");
 }
@@ -133,20 +145,32 @@ HRESULT XpsFilterBase::DispatchPart(IUnknown* pPart) {
   }
   if (SUCCEEDED(pPart->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&pFP))) && pFP != nullptr) {
     if (m_bBufferingDocumentParts) {
+      // A held part that its handler could not hand on is missing from the
+      // job (a ticket that cannot be read, a consumer that refuses it): the
+      // job ends there. Without a part there is nothing to lose.
+      m_bBufferingDocumentParts = false;
+      const bool kfXD = m_pXD_buffered != nullptr;
       HRESULT hr = OnXpsDocument(m_pXD_buffered);
       m_pXD_buffered.Release();
-      if (FAILED(hr))
+      if (FAILED(hr)) {
+        if (kfXD) return FlushFailed(hr);
         ReportFlushFailure("SUCCEEDED(hr)", hr, u"OnXpsDocument() failed unexpectedly. Continuing anyway. Job may be corrupt.");
+      }
+      const bool kfFDS = m_pFDS_buffered != nullptr;
       hr = OnFixedDocumentSequence(m_pFDS_buffered);
       m_pFDS_buffered.Release();
-      if (FAILED(hr))
+      if (FAILED(hr)) {
+        if (kfFDS) return FlushFailed(hr);
         ReportFlushFailure("SUCCEEDED(hr)", hr,
                            u"OnFixedDocumentSequence() failed unexpectedly. Continuing anyway. Job may be corrupt.");
+      }
+      const bool kfFD = m_pFD_buffered != nullptr;
       hr = OnFixedDocument(m_pFD_buffered);
       m_pFD_buffered.Release();
-      if (FAILED(hr))
+      if (FAILED(hr)) {
+        if (kfFD) return FlushFailed(hr);
         ReportFlushFailure("SUCCEEDED(hr)", hr, u"OnFixedDocument() failed unexpectedly. Continuing anyway. Job may be corrupt.");
-      m_bBufferingDocumentParts = false;
+      }
     }
     ++m_cFixedPages;
     return OnFixedPage(pFP);

@@ -4,6 +4,8 @@
 // default forwards it to the document consumer. The XPS document, sequence
 // and document parts are held back until the first page arrives and then
 // dispatched in document order; after that every part goes on as it comes.
+// A held part whose handler fails (its ticket cannot be read) ends the job
+// as any failed handler does: a job without it would be corrupt.
 // A shutdown from another thread stops the loop before its next part.
 #include "FileResourceCache.h"
 #include "FilterBase.h"
@@ -42,4 +44,5 @@ class FILTKIT_API XpsFilterBase : public FilterBase {
 
  private:
   HRESULT DispatchPart(IUnknown* pPart);
+  HRESULT FlushFailed(HRESULT hr);
 };

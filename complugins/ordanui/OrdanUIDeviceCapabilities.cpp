@@ -183,17 +183,21 @@ HRESULT OrdanUI::DeviceCapabilities_impl(POEMUIOBJ, HANDLE hPrinter, LPWSTR pDev
     } else if (wCapability == kwImageableArea) {
       *pdwResult = kdwImageableAreaBytes;
       if (pOutput != nullptr) {
+        // The paper's unprintable margins (left, top, right, bottom, in
+        // micrometres), as the print ticket provider takes them for the
+        // imageable size: the XPS filters subtract them from the page.
         // Zero when the paper or the printer's product is not known.
-        RECTL rcArea{0, 0, 0, 0};
+        RECTL rcMargins{0, 0, 0, 0};
         WorkflowObject oProductSource;
         if (pPublicDM != nullptr && oProductSource.InitializeWorkflowIfNotAlreadyInitialized(hPrinter)) {
           if (ProductData* poProduct = oProductSource.GetProductDataObj()) {
             const RECTL krcPaper{0, 0, LONG(pPublicDM->dmPaperWidth) * 100, LONG(pPublicDM->dmPaperLength) * 100};
-            LayoutFeatureManager::GetImageableArea(*poProduct, hPrinter, pPublicDM->dmPaperSize, krcPaper, rcArea);
+            LayoutFeatureManager::GetPostScriptMarginsForPaperSize(*poProduct, hPrinter, pPublicDM->dmPaperSize,
+                                                                   krcPaper, rcMargins);
           }
         }
-        const LONG kalArea[4] = {rcArea.left, rcArea.top, rcArea.right, rcArea.bottom};
-        std::memcpy(pOutput, kalArea, sizeof(kalArea));
+        const LONG kalMargins[4] = {rcMargins.left, rcMargins.top, rcMargins.right, rcMargins.bottom};
+        std::memcpy(pOutput, kalMargins, sizeof(kalMargins));
       }
       hr = S_OK;
     } else {

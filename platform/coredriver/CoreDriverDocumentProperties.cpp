@@ -486,17 +486,97 @@ BOOL CoreDriverUpgradePrinter(DWORD dwLevel, LPBYTE pDriverUpgradeInfo, BOOL* pf
 
 namespace {
 
+// A plug-in that asks DeviceCapabilitiesW while it answers one is given the
+// core driver's own value: the driver is not asked again on that thread.
+thread_local bool t_fAnsweringCapabilities = false;
+
+// Room enough for any answer of the plug-in's (374 papers of 64 characters
+// are 48 KiB), when the caller's buffer is smaller than the answer it asked for.
+constexpr DWORD kcbCapabilitiesScratch = 1u << 20;
+
+// The indexes the plug-in is asked: those it answers from its own code (the
+// low-integrity folder, the private level, the imageable margins). Those it
+// answers from its capability caches keep the core driver's value for now:
+// rebuilding the caches inside a job's process changes what the next job of
+// a learned printer asks (its tray and the tray's media are lost).
+bool AskedOfPlugin(WORD wCapability) {
+  return wCapability == 0xFFEB || wCapability == 0xFFEC || wCapability == 0xFFEE;
+}
+
+}  // namespace
+
+int CoreDriverDeviceCapabilities(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutput, DWORD cbOutput,
+                                 const DEVMODEW* pDevMode, int iOld, BOOL* pfServed) {
+  if (pfServed != nullptr) *pfServed = FALSE;
+  if (pDevice == nullptr || *pDevice == 0 || t_fAnsweringCapabilities) return iOld;
+  std::u16string strName = pDevice;
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return iOld;
+  ServedDriver oDriver;
+  if (!FindServedDriver(hPrinter, oDriver)) {
+    ClosePrinter(hPrinter);
+    return iOld;
+  }
+  if (pfServed != nullptr) *pfServed = TRUE;
+  int iResult = iOld;
+  CoreDriverUi oUi;
+  if (AskedOfPlugin(wCapability) && oUi.LoadPlugin(oDriver.strPluginPath.c_str()) && SUCCEEDED(oUi.CreatePlugin())) {
+    oUi.Publish(kCoreDriverOffersDriverUI, strName);
+    // The plug-in may write into the DEVMODE (it ends the name fields): a
+    // copy of the caller's, or of the printer's current default.
+    std::vector<BYTE> vDm;
+    if (pDevMode != nullptr && pDevMode->dmSize >= offsetof(DEVMODEW, dmFields)) {
+      const auto* kpb = reinterpret_cast<const BYTE*>(pDevMode);
+      vDm.assign(kpb, kpb + pDevMode->dmSize + pDevMode->dmDriverExtra);
+    } else {
+      vDm = CurrentDefault(hPrinter);
+    }
+    if (!vDm.empty() && vDm.size() < sizeof(DEVMODEW)) vDm.resize(sizeof(DEVMODEW), 0);
+    DEVMODEW* pDm = vDm.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(vDm.data());
+    void* pPluginPart = nullptr;
+    if (pDm != nullptr && pDm->dmDriverExtra != 0) {
+      OEMDMPARAM oSize{};
+      oSize.hPrinter = hPrinter;
+      const DWORD kcbPlugin = SUCCEEDED(oUi.DevMode(OEMDM_SIZE, oSize)) ? oSize.cbBufSize : 0;
+      pPluginPart = PluginPartOf(pDm, oDriver.eKind, kcbPlugin);
+    }
+    // A caller that said its room gets no more than that: the plug-in
+    // writes into room of its own, and the caller's part is copied back.
+    std::vector<uint64_t> vScratch;
+    void* pAnswer = pOutput;
+    if (pOutput != nullptr && cbOutput != plat::kcbDeviceCapabilitiesRoomUnknown) {
+      vScratch.assign((std::max(cbOutput, kcbCapabilitiesScratch) + 7) / 8, 0);
+      std::memcpy(vScratch.data(), pOutput, cbOutput);
+      pAnswer = vScratch.data();
+    }
+    DWORD dwResult = DWORD(iOld);
+    t_fAnsweringCapabilities = true;
+    const HRESULT khr = oUi.Plugin()->DeviceCapabilities(nullptr, hPrinter, strName.data(), wCapability, pAnswer,
+                                                         pDm, pPluginPart, DWORD(iOld), &dwResult);
+    t_fAnsweringCapabilities = false;
+    if (SUCCEEDED(khr)) iResult = int(dwResult);
+    if (pAnswer != pOutput) std::memcpy(pOutput, vScratch.data(), cbOutput);
+    oUi.ReleasePlugin();
+  }
+  ClosePrinter(hPrinter);
+  return iResult;
+}
+
+namespace {
+
 // The core driver answers the spooler's DEVMODE calls while it is loaded.
 struct CoreDriverUiRegistration {
   CoreDriverUiRegistration() {
     SpoolerSetCoreDriverUi(CoreDriverDocumentProperties);
     SpoolerSetCoreDriverUiPrinterProperties(CoreDriverPrinterProperties);
     SpoolerSetCoreDriverUiPrinterEvents(CoreDriverPrinterEvent, CoreDriverUpgradePrinter);
+    SpoolerSetCoreDriverUiDeviceCapabilities(CoreDriverDeviceCapabilities);
   }
   ~CoreDriverUiRegistration() {
     SpoolerSetCoreDriverUi(nullptr);
     SpoolerSetCoreDriverUiPrinterProperties(nullptr);
     SpoolerSetCoreDriverUiPrinterEvents(nullptr, nullptr);
+    SpoolerSetCoreDriverUiDeviceCapabilities(nullptr);
   }
 } g_oCoreDriverUiRegistration;
 

@@ -335,12 +335,15 @@ PLATSPOOL_API BOOL EnumPrintProcessorsW(LPWSTR pName, LPWSTR pEnvironment, DWORD
 #define DC_COPIES 18
 #endif
 
-// The driver's answer to a capability of a printer: DC_BINS (16-bit bin
-// numbers) and DC_BINNAMES (24 characters per bin) from the bins stored for
-// the printer (SpoolerSeamSetPrinterBins), none by default. The count, also
-// without an output buffer; -1 for an unknown printer or capability.
-// Other capabilities are the driver's answer where a test set one
-// (SpoolerSeamSetDriverCapabilitiesAnswer), else -1.
+// The driver's answer to a capability of a printer. The spooler's own:
+// DC_BINS (16-bit bin numbers) and DC_BINNAMES (24 characters per bin) from
+// the bins stored for the printer (SpoolerSeamSetPrinterBins), none by
+// default; the count, also without an output buffer; -1 for an unknown
+// printer or capability. For a driver the core UI driver loaded in the
+// process serves (SpoolerSetCoreDriverUiDeviceCapabilities), every index is
+// then the driver's answer given the spooler's own. Other capabilities are
+// the driver's answer where a test set one
+// (SpoolerSeamSetDriverCapabilitiesAnswer), before any other.
 PLATSPOOL_API int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
                                       const DEVMODEW* pDevMode);
 
@@ -381,6 +384,17 @@ PLATSPOOL_API LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDevic
 typedef LONG (*SpoolerCoreDriverUiDocumentProperties)(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
                                                       DEVMODEW* pDevModeInput, DWORD fMode, BOOL* pfServed);
 PLATSPOOL_API void SpoolerSetCoreDriverUi(SpoolerCoreDriverUiDocumentProperties pfnDocumentProperties);
+
+// The core UI driver's DeviceCapabilitiesW: the answer of the printer's
+// driver (its UI plug-in) to the index, given iOld, the spooler's own
+// answer (the core driver's value); cbOutput as for
+// DeviceCapabilitiesWithRoom. *pfServed false when the printer's driver is
+// not one it serves (the spooler's answer stands then). The core-driver
+// library registers itself when it loads; null unregisters.
+typedef int (*SpoolerCoreDriverUiDeviceCapabilities)(LPCWSTR pDevice, WORD fwCapability, LPWSTR pOutput,
+                                                     DWORD cbOutput, const DEVMODEW* pDevMode, int iOld,
+                                                     BOOL* pfServed);
+PLATSPOOL_API void SpoolerSetCoreDriverUiDeviceCapabilities(SpoolerCoreDriverUiDeviceCapabilities pfnDeviceCapabilities);
 
 // The printer events the spooler hands to a printer's driver (the core UI
 // driver's DrvPrinterEvent and DrvUpgradePrinter): a printer added

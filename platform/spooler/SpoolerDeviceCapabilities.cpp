@@ -1,5 +1,7 @@
 // DeviceCapabilitiesW of the spooler stand-in: the driver's paper bins,
-// stored with the printer, and the driver's own answers set by tests.
+// stored with the printer, the printer's driver (the core UI driver loaded
+// in the process, for a driver it serves), and the driver's own answers set
+// by tests.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -32,6 +34,7 @@ struct DriverAnswer {
 };
 
 std::mutex g_capabilitiesLock;
+SpoolerCoreDriverUiDeviceCapabilities g_pfnCoreDriverUiCapabilities = nullptr;
 PendingBins g_pending;
 std::map<std::u16string, DriverAnswer> g_driverCapabilities;  // by printer name
 
@@ -84,15 +87,12 @@ int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWST
                                           pDevMode);
 }
 
-int plat::DeviceCapabilitiesWithRoom(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
-                                     DWORD cbOutput, const DEVMODEW* pDevMode) {
-  CountCall("DeviceCapabilitiesW");
-  ApplyPendingBins();
-  const std::u16string name = Text(pDevice);
+namespace {
+
+// The spooler's own answer: the bins stored with the printer; -1 for other
+// capabilities.
+int SpoolerAnswer(const std::u16string& name, WORD fwCapability, LPWSTR pOutput) {
   if (fwCapability != DC_BINS && fwCapability != DC_BINNAMES) {
-    DriverAnswer answer;
-    if (FindDriverAnswer(name, answer))
-      return answer.pfnAnswer(answer.pvContext, pDevice, pPort, fwCapability, pOutput, cbOutput, pDevMode);
     SetLastError(ERROR_NOT_SUPPORTED);
     return -1;
   }
@@ -115,6 +115,34 @@ int plat::DeviceCapabilitiesWithRoom(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapa
       std::memcpy(pOutput, names.data(), std::min(names.size(), size_t(count) * kcchBinName * sizeof(WCHAR)));
   }
   return count;
+}
+
+}  // namespace
+
+int plat::DeviceCapabilitiesWithRoom(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
+                                     DWORD cbOutput, const DEVMODEW* pDevMode) {
+  CountCall("DeviceCapabilitiesW");
+  ApplyPendingBins();
+  const std::u16string name = Text(pDevice);
+  if (fwCapability != DC_BINS && fwCapability != DC_BINNAMES) {
+    DriverAnswer answer;
+    if (FindDriverAnswer(name, answer))
+      return answer.pfnAnswer(answer.pvContext, pDevice, pPort, fwCapability, pOutput, cbOutput, pDevMode);
+  }
+  const int kiOwn = SpoolerAnswer(name, fwCapability, pOutput);
+  const DWORD kdwOwnError = GetLastError();
+  SpoolerCoreDriverUiDeviceCapabilities pfnCoreDriverUiCapabilities = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(g_capabilitiesLock);
+    pfnCoreDriverUiCapabilities = g_pfnCoreDriverUiCapabilities;
+  }
+  if (pfnCoreDriverUiCapabilities != nullptr && !name.empty()) {
+    BOOL fServed = FALSE;
+    const int kiDriver = pfnCoreDriverUiCapabilities(pDevice, fwCapability, pOutput, cbOutput, pDevMode, kiOwn, &fServed);
+    if (fServed) return kiDriver;
+  }
+  SetLastError(kdwOwnError);
+  return kiOwn;
 }
 
 void SpoolerSeamSetPrinterBins(LPCWSTR pszPrinterName, const WORD* pBins, const WCHAR* pszNames, DWORD cBins,
@@ -142,4 +170,9 @@ void SpoolerSeamSetDriverCapabilitiesAnswer(LPCWSTR pszPrinterName, SpoolerDrive
     g_driverCapabilities.erase(Text(pszPrinterName));
   else
     g_driverCapabilities[Text(pszPrinterName)] = DriverAnswer{pfnAnswer, pvContext};
+}
+
+void SpoolerSetCoreDriverUiDeviceCapabilities(SpoolerCoreDriverUiDeviceCapabilities pfnDeviceCapabilities) {
+  std::lock_guard<std::mutex> guard(g_capabilitiesLock);
+  g_pfnCoreDriverUiCapabilities = pfnDeviceCapabilities;
 }

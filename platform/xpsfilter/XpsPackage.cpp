@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -122,11 +123,44 @@ std::string RelsName(const std::string& krName) {
   return Folder(krName) + "_rels/" + file + ".rels";
 }
 
+void IgnoreError(void*, xmlErrorPtr) {}
+void IgnoreGenericError(void*, const char*, ...) {}
+
+// The mark-up parsed, never fetching anything, its errors kept from the
+// process's output (a damaged part is answered, not printed); null when it
+// is not well-formed.
+xmlDocPtr ReadXml(const std::string& krXml) {
+  if (krXml.size() > INT32_MAX) return nullptr;
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (ctxt == nullptr) return nullptr;
+  ctxt->sax->serror = IgnoreError;
+  // Errors without the parser's context (a text encoding that cannot be
+  // converted) go to the thread's generic handler: set aside meanwhile.
+  const xmlGenericErrorFunc kpfnGeneric = xmlGenericError;
+  void* const kpvGeneric = xmlGenericErrorContext;
+  xmlSetGenericErrorFunc(nullptr, IgnoreGenericError);
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, krXml.data(), static_cast<int>(krXml.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlSetGenericErrorFunc(kpvGeneric, kpfnGeneric);
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+// The document's text (UTF-8); the document is freed.
+std::string TakeText(xmlDocPtr doc) {
+  xmlChar* out = nullptr;
+  int cb = 0;
+  xmlDocDumpMemoryEnc(doc, &out, &cb, "UTF-8");
+  std::string text(reinterpret_cast<const char*>(out), static_cast<size_t>(cb));
+  xmlFree(out);
+  xmlFreeDoc(doc);
+  return text;
+}
+
 // Calls f(element) for every element of the mark-up with that local name.
 template <class F>
 void ForEachElement(const std::string& krXml, const char* pszLocal, F f) {
-  xmlDocPtr doc = xmlReadMemory(krXml.data(), static_cast<int>(krXml.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDocPtr doc = ReadXml(krXml);
   if (doc == nullptr) return;
   std::vector<xmlNodePtr> stack{xmlDocGetRootElement(doc)};
   while (!stack.empty()) {
@@ -257,10 +291,90 @@ class PartIterator : public ComObject<IXpsPartIterator> {
 
 enum class PartKind { Document, Sequence, FixedDocument, Page };
 
+// A structural part in document order, with the part it belongs to (a
+// page's document, a document's sequence).
+struct OrderEntry {
+  PartKind eKind;
+  std::string name;
+  std::string parent;
+};
+
+// The structural parts the package names, in document order, the XPS
+// document first.
+std::vector<OrderEntry> PackageOrder(const PackageData& krPkg) {
+  std::vector<OrderEntry> order{{PartKind::Document, std::string(), std::string()}};
+  auto entry = [&](const std::string& krName) -> const std::string& {
+    static const std::string kEmpty;
+    auto it = krPkg.bytes.find(krName);
+    return it != krPkg.bytes.end() ? it->second : kEmpty;
+  };
+  for (const auto& seq : Targets(krPkg, std::string(), kszFixedRepresentation)) {
+    order.push_back({PartKind::Sequence, seq, std::string()});
+    ForEachElement(entry(seq), "DocumentReference", [&](xmlNodePtr n) {
+      const std::string doc = Resolve(seq, Attribute(n, "Source"));
+      order.push_back({PartKind::FixedDocument, doc, seq});
+      ForEachElement(entry(doc), "PageContent", [&](xmlNodePtr p) {
+        order.push_back({PartKind::Page, Resolve(doc, Attribute(p, "Source")), doc});
+      });
+    });
+  }
+  return order;
+}
+
+const char* RootElementOf(PartKind eKind) {
+  switch (eKind) {
+    case PartKind::Sequence: return "FixedDocumentSequence";
+    case PartKind::FixedDocument: return "FixedDocument";
+    default: return "FixedPage";
+  }
+}
+
+// Whether mark-up of that kind can be read: S_OK, else the failure, with
+// what is wrong in *pstrWhy.
+HRESULT CheckMarkup(const std::string& krBytes, PartKind eKind, std::string* pstrWhy) {
+  if (krBytes.empty()) {
+    *pstrWhy = "empty";
+    return E_XPS_PART_DAMAGED;
+  }
+  xmlDocPtr doc = ReadXml(krBytes);
+  const xmlNodePtr root = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
+  HRESULT hr = S_OK;
+  if (root == nullptr) {
+    *pstrWhy = "not well-formed XML";
+    hr = E_XPS_PART_DAMAGED;
+  } else if (!xmlStrEqual(root->name, reinterpret_cast<const xmlChar*>(RootElementOf(eKind)))) {
+    *pstrWhy = std::string("not a ") + RootElementOf(eKind);
+    hr = E_XPS_PART_DAMAGED;
+  }
+  if (doc != nullptr) xmlFreeDoc(doc);
+  return hr;
+}
+
+// Whether the package's part can be read as a part of its kind.
+HRESULT CheckPart(const PackageData& krPkg, PartKind eKind, const std::string& krName, std::string* pstrWhy) {
+  auto it = krPkg.bytes.find(krName);
+  if (it == krPkg.bytes.end()) {
+    *pstrWhy = "missing from the package";
+    return E_XPS_PART_MISSING;
+  }
+  return CheckMarkup(it->second, eKind, pstrWhy);
+}
+
 class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, public IFixedDocument, public IFixedPage {
  public:
   StructuralPart(PartKind eKind, std::string name, std::shared_ptr<const PackageData> pkg)
       : m_eKind(eKind), m_name(std::move(name)), m_pkg(std::move(pkg)) {}
+  // A new page of a consumer: its mark-up is what is written to it; it has
+  // no ticket and no resources of a package.
+  StructuralPart(std::string name, std::shared_ptr<std::string> markup, const void* pNewOf)
+      : m_eKind(PartKind::Page),
+        m_name(std::move(name)),
+        m_pkg(std::make_shared<const PackageData>()),
+        m_pNewMarkup(std::move(markup)),
+        m_pNewOf(pNewOf) {
+    m_bTicketLookedUp = true;
+    m_bResourcesLookedUp = true;
+  }
   virtual ~StructuralPart() = default;
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
@@ -297,6 +411,10 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
   }
   HRESULT GetPrintTicket(IPartPrintTicket** ppPrintTicket) override {
     LookUpTicket();
+    if (m_hrTicket != S_OK) {
+      if (ppPrintTicket != nullptr) *ppPrintTicket = nullptr;
+      return m_hrTicket;
+    }
     const HRESULT hr = m_pTicket.CopyTo(ppPrintTicket);
     return hr == S_OK && !m_pTicket ? HRESULT_FROM_WIN32(ERROR_NOT_FOUND) : hr;
   }
@@ -304,6 +422,7 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
     if (pPrintTicket == nullptr) return E_POINTER;
     m_bTicketLookedUp = true;
     m_pTicket = pPrintTicket;
+    m_hrTicket = S_OK;
     m_bTicketReplaced = true;
     return S_OK;
   }
@@ -358,7 +477,11 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
     if (m_eKind == PartKind::Document) return;
     const auto tickets = Targets(*m_pkg, m_name, kszPrintTicket);
     if (tickets.empty()) return;
-    if (auto bytes = SharedEntry(m_pkg, tickets[0])) m_pTicket.Attach(new PackagePart(tickets[0], std::move(bytes)));
+    if (auto bytes = SharedEntry(m_pkg, tickets[0])) {
+      m_pTicket.Attach(new PackagePart(tickets[0], std::move(bytes)));
+    } else {
+      m_hrTicket = E_XPS_PART_MISSING;  // named, not there: the part's settings are lost
+    }
   }
 
   IUnknown* Self() {
@@ -370,6 +493,7 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
     }
   }
   std::string Markup() const {
+    if (m_pNewMarkup) return *m_pNewMarkup;
     auto it = m_pkg->bytes.find(m_name);
     return it != m_pkg->bytes.end() ? it->second : std::string();
   }
@@ -377,7 +501,10 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
   PartKind m_eKind;
   std::string m_name;
   std::shared_ptr<const PackageData> m_pkg;
+  std::shared_ptr<std::string> m_pNewMarkup;  // a new page's
+  const void* m_pNewOf = nullptr;            // the consumer that made the new page
   CComPtr<IPartPrintTicket> m_pTicket;
+  HRESULT m_hrTicket = S_OK;
   bool m_bTicketReplaced = false;
   bool m_bTicketLookedUp = false;
   std::vector<CComPtr<PackagePart>> m_resources;  // of the source, then those attached
@@ -389,38 +516,42 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
 class PackageProvider : public ComObject<IXpsDocumentProvider> {
  public:
   explicit PackageProvider(std::shared_ptr<const PackageData> pkg)
-      : ComObject(IID_IXpsDocumentProvider), m_pkg(std::move(pkg)) {
-    m_order.emplace_back(PartKind::Document, std::string());
-    for (const auto& seq : Targets(*m_pkg, std::string(), kszFixedRepresentation)) {
-      m_order.emplace_back(PartKind::Sequence, seq);
-      ForEachElement(Entry(seq), "DocumentReference", [&](xmlNodePtr n) {
-        const std::string doc = Resolve(seq, Attribute(n, "Source"));
-        m_order.emplace_back(PartKind::FixedDocument, doc);
-        ForEachElement(Entry(doc), "PageContent", [&](xmlNodePtr p) {
-          m_order.emplace_back(PartKind::Page, Resolve(doc, Attribute(p, "Source")));
-        });
-      });
-    }
-  }
+      : ComObject(IID_IXpsDocumentProvider), m_pkg(std::move(pkg)), m_order(PackageOrder(*m_pkg)) {}
   bool HasSequence() const { return m_order.size() > 1; }
   HRESULT GetXpsPart(IUnknown** ppIUnknown) override {
     if (ppIUnknown == nullptr) return E_POINTER;
     *ppIUnknown = nullptr;
+    // A part that cannot be read ends the job there: no later part is handed out.
+    if (m_hrFault != S_OK) return m_hrFault;
     if (m_next >= m_order.size()) return S_OK;
-    const auto& entry = m_order[m_next++];
-    auto* pPart = new StructuralPart(entry.first, entry.second, m_pkg);
+    const auto& entry = m_order[m_next];
+    if (entry.eKind != PartKind::Document && entry.name.empty()) {
+      // A reference without its source: the part that lists it is damaged.
+      m_hrFault = E_XPS_PART_DAMAGED;
+      m_strFault = "/" + entry.parent + ": a reference names no part";
+      return m_hrFault;
+    }
+    if (entry.eKind != PartKind::Document) {
+      std::string why;
+      m_hrFault = CheckPart(*m_pkg, entry.eKind, entry.name, &why);
+      if (m_hrFault != S_OK) {
+        m_strFault = "/" + entry.name + ": " + why;
+        return m_hrFault;
+      }
+    }
+    ++m_next;
+    auto* pPart = new StructuralPart(entry.eKind, entry.name, m_pkg);
     *ppIUnknown = pPart->Self();
     return S_OK;
   }
+  const std::string& Fault() const { return m_strFault; }
 
  private:
-  std::string Entry(const std::string& krName) const {
-    auto it = m_pkg->bytes.find(krName);
-    return it != m_pkg->bytes.end() ? it->second : std::string();
-  }
   std::shared_ptr<const PackageData> m_pkg;
-  std::vector<std::pair<PartKind, std::string>> m_order;
+  std::vector<OrderEntry> m_order;
   size_t m_next = 0;
+  HRESULT m_hrFault = S_OK;
+  std::string m_strFault;
 };
 
 // The relationship part of a part whose ticket was replaced or that was
@@ -430,8 +561,7 @@ class PackageProvider : public ComObject<IXpsDocumentProvider> {
 std::string RewriteRels(const std::string& krOld, const std::string& krPart, const std::string& krTicket,
                         const std::vector<std::string>& krResources) {
   xmlDocPtr doc = krOld.empty() ? nullptr
-                                : xmlReadMemory(krOld.data(), static_cast<int>(krOld.size()), nullptr, nullptr,
-                                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+                                : ReadXml(krOld);
   if (doc == nullptr) {
     doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     xmlNodePtr root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("Relationships"));
@@ -470,13 +600,7 @@ std::string RewriteRels(const std::string& krOld, const std::string& krPart, con
   for (const auto& res : krResources) {
     if (resourceTargets.insert(res).second) add(kszRequiredResource, "/" + res, "RRes" + std::to_string(++iResource));
   }
-  xmlChar* out = nullptr;
-  int cb = 0;
-  xmlDocDumpMemoryEnc(doc, &out, &cb, "UTF-8");
-  std::string s(reinterpret_cast<const char*>(out), static_cast<size_t>(cb));
-  xmlFree(out);
-  xmlFreeDoc(doc);
-  return s;
+  return TakeText(doc);
 }
 
 // Gives a new part its content type unless its extension has one.
@@ -492,6 +616,55 @@ std::string WithContentType(const std::string& krTypes, const std::string& krPar
   return krTypes.substr(0, end) + "<Override PartName=\"/" + krPart + "\" ContentType=\"" + pszType + "\"/>" +
          krTypes.substr(end);
 }
+
+// The mark-up of a sequence or document that lists krNewList (part names) as
+// its pszChild elements (DocumentReference, PageContent), in that order:
+// the source's own element for a part it named, a new one for any other.
+// Unchanged when the list is the source's.
+std::string Relist(const std::string& krOld, const std::string& krPart, const char* pszChild,
+                   const std::vector<std::string>& krOldList, const std::vector<std::string>& krNewList) {
+  if (krOldList == krNewList) return krOld;
+  xmlDocPtr doc = ReadXml(krOld);
+  xmlNodePtr root = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
+  if (root == nullptr) {
+    if (doc != nullptr) xmlFreeDoc(doc);
+    return krOld;  // read when it was handed out: cannot happen
+  }
+  const auto* kpszChild = reinterpret_cast<const xmlChar*>(pszChild);
+  std::vector<xmlNodePtr> listed;
+  std::vector<xmlNodePtr> stack{root->children};
+  while (!stack.empty()) {
+    xmlNodePtr node = stack.back();
+    stack.pop_back();
+    for (; node != nullptr; node = node->next) {
+      if (node->type != XML_ELEMENT_NODE) continue;
+      if (xmlStrEqual(node->name, kpszChild)) {
+        listed.push_back(node);
+      } else if (node->children != nullptr) {
+        stack.push_back(node->children);
+      }
+    }
+  }
+  std::multimap<std::string, xmlNodePtr> byTarget;
+  for (xmlNodePtr n : listed) {
+    xmlUnlinkNode(n);
+    byTarget.emplace(Resolve(krPart, Attribute(n, "Source")), n);
+  }
+  for (const auto& name : krNewList) {
+    auto it = byTarget.find(name);
+    if (it != byTarget.end()) {
+      xmlAddChild(root, it->second);
+      byTarget.erase(it);
+      continue;
+    }
+    xmlNodePtr n = xmlNewChild(root, root->ns, kpszChild, nullptr);
+    xmlSetProp(n, reinterpret_cast<const xmlChar*>("Source"), reinterpret_cast<const xmlChar*>(("/" + name).c_str()));
+  }
+  for (auto& left : byTarget) xmlFreeNode(left.second);
+  return TakeText(doc);
+}
+
+const char kszFixedPageContentType[] = "application/vnd.ms-package.xps-fixedpage+xml";
 
 class PackageConsumer : public ComObject<IXpsDocumentConsumer> {
  public:
@@ -514,10 +687,19 @@ class PackageConsumer : public ComObject<IXpsDocumentConsumer> {
     name = Resolve(std::string(), name);
     if (name.empty()) return E_INVALIDARG;
     auto bytes = std::make_shared<std::string>();
-    CComPtr<PackagePart> pPart;
-    pPart.Attach(new PackagePart(name, bytes));
-    const HRESULT hr = pPart->QueryInterface(riid, ppNewObject);
-    if (hr < 0) return hr;
+    if (IsEqualGUID(riid, IID_IFixedPage)) {
+      // A page of the filter's own (a watermark's, a booklet's sheet):
+      // its mark-up is what the stream is given.
+      auto* pPage = new StructuralPart(name, bytes, this);
+      const HRESULT hr = pPage->QueryInterface(riid, ppNewObject);
+      pPage->Release();
+      if (hr < 0) return hr;
+    } else {
+      CComPtr<PackagePart> pPart;
+      pPart.Attach(new PackagePart(name, bytes));
+      const HRESULT hr = pPart->QueryInterface(riid, ppNewObject);
+      if (hr < 0) return hr;
+    }
     *ppWriteStream = new PartWriteStream(bytes);
     return S_OK;
   }
@@ -527,11 +709,22 @@ class PackageConsumer : public ComObject<IXpsDocumentConsumer> {
   HRESULT Take(IUnknown* pPart) {
     if (pPart == nullptr) return E_POINTER;
     if (m_bClosed) return E_UNEXPECTED;
-    // Only the provider's own parts can be written into the package.
+    // Only the provider's own parts and this consumer's new pages can be
+    // written into the package.
     auto* pStructural = dynamic_cast<StructuralPart*>(pPart);
     if (pStructural == nullptr) return E_INVALIDARG;
-    if (!m_pkg) m_pkg = pStructural->m_pkg;
-    if (m_pkg != pStructural->m_pkg) return E_INVALIDARG;
+    if (pStructural->m_pNewMarkup) {
+      if (pStructural->m_pNewOf != this) return E_INVALIDARG;
+    } else {
+      if (!m_pkg) m_pkg = pStructural->m_pkg;
+      if (m_pkg != pStructural->m_pkg) return E_INVALIDARG;
+    }
+    // A document belongs to the sequence sent before it, a page to the
+    // document: without one the part would be in no listing.
+    if (pStructural->m_eKind == PartKind::FixedDocument && !m_bSequenceSent) return E_UNEXPECTED;
+    if (pStructural->m_eKind == PartKind::Page && !m_bDocumentSent) return E_UNEXPECTED;
+    if (pStructural->m_eKind == PartKind::Sequence) m_bSequenceSent = true;
+    if (pStructural->m_eKind == PartKind::FixedDocument) m_bDocumentSent = true;
     m_sent.emplace_back(pStructural);
     return S_OK;
   }
@@ -539,38 +732,117 @@ class PackageConsumer : public ComObject<IXpsDocumentConsumer> {
   std::string m_path;
   std::shared_ptr<const PackageData> m_pkg;
   std::vector<CComPtr<StructuralPart>> m_sent;
+  bool m_bSequenceSent = false;
+  bool m_bDocumentSent = false;
   bool m_bClosed = false;
 };
 
 HRESULT PackageConsumer::CloseSender() {
   if (m_bClosed) return E_UNEXPECTED;
   m_bClosed = true;
-  if (!m_pkg) return S_OK;
+  if (m_sent.empty()) return S_OK;
+  // The package as sent: each sequence lists the documents sent after it
+  // that have pages, each document the pages sent after it.
+  struct SentDocument {
+    StructuralPart* pPart;
+    std::vector<std::string> pages;
+  };
+  struct SentSequence {
+    StructuralPart* pPart;
+    std::vector<SentDocument> documents;
+  };
+  std::vector<SentSequence> sequences;
+  for (const auto& p : m_sent) {
+    if (p->m_eKind == PartKind::Sequence) sequences.push_back({p, {}});
+    if (p->m_eKind == PartKind::FixedDocument) sequences.back().documents.push_back({p, {}});
+    if (p->m_eKind == PartKind::Page) sequences.back().documents.back().pages.push_back(p->m_name);
+  }
+  std::set<std::string> sentNames;
+  for (auto& seq : sequences) {
+    seq.documents.erase(std::remove_if(seq.documents.begin(), seq.documents.end(),
+                                       [](const SentDocument& d) { return d.pages.empty(); }),
+                        seq.documents.end());
+    if (seq.documents.empty()) continue;
+    sentNames.insert(seq.pPart->m_name);
+    for (const auto& doc : seq.documents) {
+      sentNames.insert(doc.pPart->m_name);
+      sentNames.insert(doc.pages.begin(), doc.pages.end());
+    }
+  }
+  // Without a page there is no package a reader could open: nothing is written.
+  if (sentNames.empty() || !m_pkg) return E_XPS_PACKAGE_INCOMPLETE;
+
   // Structural parts of the source that were not sent are left out, with
   // their relationship parts and tickets.
+  const std::vector<OrderEntry> kOrder = PackageOrder(*m_pkg);
   std::set<std::string> dropped;
   std::map<std::string, std::string> replaced;
   std::vector<std::pair<std::string, std::string>> added;
-  std::set<std::string> sentNames;
-  for (const auto& p : m_sent) sentNames.insert(p->m_name);
-  CComPtr<PackageProvider> pAll;
-  pAll.Attach(new PackageProvider(m_pkg));
-  for (;;) {
-    CComPtr<IUnknown> pUnk;
-    if (pAll->GetXpsPart(&pUnk) < 0 || !pUnk) break;
-    auto* pPart = dynamic_cast<StructuralPart*>(pUnk.p);
-    if (pPart == nullptr || pPart->m_eKind == PartKind::Document || sentNames.count(pPart->m_name) != 0) continue;
-    dropped.insert(pPart->m_name);
-    dropped.insert(RelsName(pPart->m_name));
-    for (const auto& t : Targets(*m_pkg, pPart->m_name, kszPrintTicket)) dropped.insert(t);
+  for (const auto& entry : kOrder) {
+    if (entry.eKind == PartKind::Document || sentNames.count(entry.name) != 0) continue;
+    dropped.insert(entry.name);
+    dropped.insert(RelsName(entry.name));
+    for (const auto& t : Targets(*m_pkg, entry.name, kszPrintTicket)) dropped.insert(t);
+  }
+  // What the written parts stand on stays, whatever else named it: the
+  // package's own parts, and each written part with its relationships and
+  // ticket.
+  dropped.erase("[Content_Types].xml");
+  dropped.erase("_rels/.rels");
+  for (const auto& name : sentNames) {
+    dropped.erase(name);
+    dropped.erase(RelsName(name));
+    for (const auto& t : Targets(*m_pkg, name, kszPrintTicket)) dropped.erase(t);
   }
   std::string types;
   auto itTypes = m_pkg->bytes.find("[Content_Types].xml");
   if (itTypes != m_pkg->bytes.end()) types = itTypes->second;
+  // Each sequence and document lists what was sent under it.
+  auto listedIn = [&](const std::string& krParent) {
+    std::vector<std::string> names;
+    for (const auto& entry : kOrder) {
+      if (entry.eKind != PartKind::Document && entry.parent == krParent) names.push_back(entry.name);
+    }
+    return names;
+  };
+  std::map<std::string, std::string> newPages;
+  for (const auto& seq : sequences) {
+    if (seq.documents.empty()) continue;
+    std::vector<std::string> documents;
+    for (const auto& doc : seq.documents) documents.push_back(doc.pPart->m_name);
+    const std::string& krSeqName = seq.pPart->m_name;
+    const std::string kSeqMarkup = seq.pPart->Markup();
+    const std::string kSeqNew = Relist(kSeqMarkup, krSeqName, "DocumentReference", listedIn(krSeqName), documents);
+    if (kSeqNew != kSeqMarkup) replaced[krSeqName] = kSeqNew;
+    for (const auto& doc : seq.documents) {
+      const std::string& krDocName = doc.pPart->m_name;
+      const std::string kDocMarkup = doc.pPart->Markup();
+      const std::string kDocNew = Relist(kDocMarkup, krDocName, "PageContent", listedIn(krDocName), doc.pages);
+      if (kDocNew != kDocMarkup) replaced[krDocName] = kDocNew;
+    }
+  }
+  // A new page is written as its filter wrote it, once: it must be a page a
+  // reader can open, under a name no other part has.
+  for (const auto& p : m_sent) {
+    if (!p->m_pNewMarkup || sentNames.count(p->m_name) == 0) continue;
+    std::string why;
+    const HRESULT hrPage = CheckMarkup(*p->m_pNewMarkup, PartKind::Page, &why);
+    if (hrPage != S_OK) return hrPage;
+    if (m_pkg->bytes.count(p->m_name) != 0) return E_INVALIDARG;
+    const auto inserted = newPages.emplace(p->m_name, *p->m_pNewMarkup);
+    if (!inserted.second) {
+      if (inserted.first->second != *p->m_pNewMarkup) return E_INVALIDARG;
+      continue;
+    }
+    added.emplace_back(p->m_name, *p->m_pNewMarkup);
+    types = WithContentType(types, p->m_name, kszFixedPageContentType);
+  }
   // Each attached resource is written once, whatever number of pages it
   // was attached to; one name must not stand for two contents.
   std::map<std::string, std::string> resources;
+  std::set<std::string> relsDone;
   for (const auto& p : m_sent) {
+    if (sentNames.count(p->m_name) == 0 || !relsDone.insert(p->m_name).second) continue;
     const bool fTicket = p->m_bTicketReplaced && p->m_pTicket;
     if (!fTicket && p->m_attached.empty()) continue;
     PackagePart* pTicket = nullptr;
@@ -749,6 +1021,11 @@ HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider**
   }
   *ppProvider = pProvider;
   return S_OK;
+}
+
+std::string XpsProviderFault(IXpsDocumentProvider* pProvider) {
+  auto* pPackage = dynamic_cast<PackageProvider*>(pProvider);
+  return pPackage != nullptr ? pPackage->Fault() : std::string();
 }
 
 HRESULT CreateXpsPackageConsumer(const std::string& krPath, IXpsDocumentConsumer** ppConsumer) {

@@ -149,7 +149,8 @@ class IXpsDocumentConsumer : public IUnknown {
   virtual HRESULT SendFixedDocument(IFixedDocument* pIFixedDocument) = 0;
   virtual HRESULT SendFixedPage(IFixedPage* pIFixedPage) = 0;
   virtual HRESULT CloseSender() = 0;
-  // A new part at uri answering riid (IID_IPartPrintTicket or IID_IPartBase),
+  // A new part at uri answering riid (IID_IPartPrintTicket, IID_IPartBase,
+  // or IID_IFixedPage for a page of the filter's own, sent as any page),
   // with the stream its content is written to.
   virtual HRESULT GetNewEmptyPart(const WCHAR* uri, REFIID riid, void** ppNewObject,
                                   IPrintWriteStream** ppWriteStream) = 0;

@@ -140,9 +140,15 @@ TEST_F(PageImageablePCHandlerTest, TheDriverIsAskedWithAMarkedCopyOfTheJobsDevmo
   ASSERT_EQ(1u, driver.vMarginDevmodes.size());
   EXPECT_EQ(0xbaadf00du, driver.vMarginDevmodes[0].dmMediaType);
   EXPECT_NE(0, driver.vMarginDevmodes[0].dmDriverExtra);
+  // The margins asked for are the page's: the driver finds them by its
+  // size, which the job's DEVMODE of a standard paper does not carry.
+  EXPECT_EQ(2159, driver.vMarginDevmodes[0].dmPaperWidth);
+  EXPECT_EQ(2794, driver.vMarginDevmodes[0].dmPaperLength);
+  EXPECT_EQ(DWORD(DM_PAPERLENGTH | DM_PAPERWIDTH), driver.vMarginDevmodes[0].dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH));
   // The job's own DEVMODE (which a commit would write back) is left as it was.
   ASSERT_NE(nullptr, ticket.GetPublicDevmodePtr());
   EXPECT_NE(0xbaadf00du, ticket.GetPublicDevmodePtr()->dmMediaType);
+  EXPECT_EQ(0, ticket.GetPublicDevmodePtr()->dmPaperWidth);
   EXPECT_EQ(0u, CountReports(u"Failure!"));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "XpsPackage.h"
 #include "XpsFilterProperties.h"
 #include "XpsPipelineObjects.h"
+#include "XpsRenderedPages.h"
 #include "XpsSamplePackage.h"
 #include "ScratchFolder.h"
 
@@ -69,6 +71,12 @@ class XpsFilterBaseTest : public recordedreports::RecordingTest {
     m_dir = dir;
     m_in = m_dir + "/in.xps";
     m_out = m_dir + "/out.xps";
+    Fresh();
+  }
+  // A new pipeline's property bag and manager control, for another run.
+  void Fresh() {
+    bag.Release();
+    control.Release();
     bag.Attach(CreatePrintPipelinePropertyBag());
     control.Attach(new XpsManagerControl());
     ordantest::AddFilterTicketProperties(bag);
@@ -79,13 +87,14 @@ class XpsFilterBaseTest : public recordedreports::RecordingTest {
   HRESULT RunFilter(RecordingFilter* pFilter, const std::vector<std::pair<std::string, std::string>>& krEntries,
                     IUnknown* pReaderOverride = nullptr) {
     EXPECT_EQ(S_OK, WriteZipPackage(m_in, krEntries));
-    CComPtr<IXpsDocumentProvider> pProvider;
-    EXPECT_EQ(S_OK, OpenXpsPackageProvider(m_in, &pProvider));
+    m_pProvider.Release();
+    EXPECT_EQ(S_OK, OpenXpsPackageProvider(m_in, &m_pProvider));
+    IXpsDocumentProvider* pProvider = m_pProvider;
     m_pConsumer.Release();
     EXPECT_EQ(S_OK, CreateXpsPackageConsumer(m_out, &m_pConsumer));
     IXpsDocumentConsumer* pConsumer = m_pConsumer;
     CComPtr<IInterFilterCommunicator> pComm;
-    pComm.Attach(CreateInterFilterCommunicator(pReaderOverride != nullptr ? pReaderOverride : pProvider.p, pConsumer));
+    pComm.Attach(CreateInterFilterCommunicator(pReaderOverride != nullptr ? pReaderOverride : pProvider, pConsumer));
     EXPECT_EQ(S_OK, pFilter->InitializeFilter(pComm, bag, control));
     HRESULT hr = E_UNEXPECTED;
     IPrintPipelineFilter* pAsPipelineSeesIt = pFilter;
@@ -98,6 +107,7 @@ class XpsFilterBaseTest : public recordedreports::RecordingTest {
   bool WriterClosed() { return m_pConsumer->CloseSender() == E_UNEXPECTED; }
 
   std::string m_dir, m_in, m_out;
+  CComPtr<IXpsDocumentProvider> m_pProvider;
   CComPtr<IXpsDocumentConsumer> m_pConsumer;
   CComPtr<IPrintPipelinePropertyBag> bag;
   CComPtr<XpsManagerControl> control;
@@ -271,4 +281,180 @@ TEST_F(XpsFilterBaseTest, ADerivedFilterSharesOneResourcePartThroughTheBasesCach
     ASSERT_EQ(0, ordantest::RunProgram("/usr/bin/unzip", {"-p", m_out, rels}, &out)) << rels;
     EXPECT_NE(std::string::npos, out.find("/Resources/Shared.odttf")) << rels << ": " << out;
   }
+}
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Entries With(Entries entries, const std::string& krName, const std::string& krBytes) {
+  for (auto& e : entries) {
+    if (e.first == krName) e.second = krBytes;
+  }
+  return entries;
+}
+
+Entries Without(Entries entries, const std::string& krName) {
+  entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == krName; }),
+                entries.end());
+  return entries;
+}
+
+bool JudgesPresent() {
+  return ordantest::ProgramExists("/usr/bin/xpstopng") && ordantest::ProgramExists("/usr/bin/zipcmp");
+}
+
+}  // namespace
+
+TEST_F(XpsFilterBaseTest, APassThroughLeavesPackagesOfTextPathsAndPicturesAsTheyWere) {
+  if (!JudgesPresent()) ORDAN_PEER_MISSING("xpstopng or zipcmp");
+  const struct {
+    const char* name;
+    std::vector<int> pages;
+    bool render;
+  } cases[] = {{"one page", {1}, true}, {"two documents", {1, 2}, true}, {"300 pages", {300}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Entries kEntries = ordantest::RichPackage(c.pages);
+    if (kEntries.empty()) ORDAN_PEER_MISSING("the Liberation Sans font");
+    Fresh();
+    CComPtr<RecordingFilter> pFilter;
+    pFilter.Attach(new RecordingFilter());
+    ASSERT_EQ(S_OK, RunFilter(pFilter, kEntries));
+    EXPECT_EQ(0, ordantest::RunProgram("/usr/bin/zipcmp", {m_in, m_out}, nullptr));
+    if (!c.render) continue;
+    const int cDocuments = int(c.pages.size());
+    const auto in = ordantest::RenderedPages(m_in, m_dir + "/in-" + c.name, cDocuments);
+    const auto out = ordantest::RenderedPages(m_out, m_dir + "/out-" + c.name, cDocuments);
+    ASSERT_EQ(in.size(), out.size());
+    for (size_t i = 0; i < in.size(); ++i) EXPECT_EQ(ordantest::FileBytes(in[i]), ordantest::FileBytes(out[i])) << i;
+  }
+}
+
+TEST_F(XpsFilterBaseTest, APartThatCannotBeReadFailsTheJobAndIsNamed) {
+  const Entries kRich = ordantest::RichPackage({2});
+  if (kRich.empty()) ORDAN_PEER_MISSING("the Liberation Sans font");
+  const struct {
+    const char* name;
+    Entries entries;
+    HRESULT hr;
+    const char* fault;
+  } cases[] = {
+      {"page missing", Without(kRich, "Documents/1/Pages/2.fpage"), E_XPS_PART_MISSING,
+       "/Documents/1/Pages/2.fpage: missing from the package"},
+      {"page of 0 bytes", With(kRich, "Documents/1/Pages/1.fpage", ""), E_XPS_PART_DAMAGED,
+       "/Documents/1/Pages/1.fpage: empty"},
+      {"page not XML", With(kRich, "Documents/1/Pages/2.fpage", "<FixedPage>"), E_XPS_PART_DAMAGED,
+       "/Documents/1/Pages/2.fpage: not well-formed XML"},
+      {"document missing", Without(kRich, "Documents/1/FixedDocument.fdoc"), E_XPS_PART_MISSING,
+       "/Documents/1/FixedDocument.fdoc: missing from the package"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    CComPtr<RecordingFilter> pFilter;
+    pFilter.Attach(new RecordingFilter());
+    EXPECT_EQ(c.hr, RunFilter(pFilter, c.entries));
+    EXPECT_EQ(std::vector<HRESULT>{c.hr}, control->ShutdownRequests());
+    EXPECT_EQ(1, control->FilterFinishedCount());
+    EXPECT_EQ(c.fault, XpsProviderFault(m_pProvider));
+    EXPECT_TRUE(WriterClosed());
+  }
+}
+
+TEST_F(XpsFilterBaseTest, AJobOrDocumentTicketThatCannotBeReadRefusesTheJob) {
+  if (!JudgesPresent()) ORDAN_PEER_MISSING("xpstopng or zipcmp");
+  const Entries kRich = ordantest::RichPackage({1, 1});
+  if (kRich.empty()) ORDAN_PEER_MISSING("the Liberation Sans font");
+  const char kHalf[] = "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\"";
+  const struct {
+    const char* name;
+    Entries entries;
+    HRESULT hr;
+    int cPagesWritten;  // -1: no package
+  } cases[] = {
+      {"job ticket not XML", With(kRich, "Job_PT.xml", kHalf), E_FAIL, -1},
+      {"job ticket empty", With(kRich, "Job_PT.xml", ""), E_FAIL, -1},
+      {"job ticket missing", Without(kRich, "Job_PT.xml"), E_XPS_PART_MISSING, -1},
+      {"document ticket not XML", With(kRich, "Documents/1/Doc_PT.xml", "not a ticket"), E_FAIL, -1},
+      {"document ticket empty", With(kRich, "Documents/1/Doc_PT.xml", ""), E_FAIL, -1},
+      {"second document's ticket not XML", With(kRich, "Documents/2/Doc_PT.xml", kHalf), E_FAIL, 1},
+  };
+  int iCase = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    m_out = m_dir + "/out" + std::to_string(++iCase) + ".xps";
+    CComPtr<RecordingFilter> pFilter;
+    pFilter.Attach(new RecordingFilter());
+    EXPECT_EQ(c.hr, RunFilter(pFilter, c.entries));
+    EXPECT_EQ(std::vector<HRESULT>{c.hr}, control->ShutdownRequests());
+    EXPECT_EQ(1, control->FilterFinishedCount());
+    EXPECT_TRUE(WriterClosed());
+    // What goes out is a package a reader opens, or nothing.
+    if (c.cPagesWritten < 0) {
+      EXPECT_FALSE(std::filesystem::exists(m_out));
+    } else {
+      EXPECT_EQ(size_t(c.cPagesWritten), ordantest::RenderedPages(m_out, m_out + "-pages", 1).size());
+    }
+  }
+}
+
+namespace {
+
+// Follows each page with a sheet of its own, as a watermark or separator
+// filter does: a new page drawn with the source page's font and picture.
+class SheetFilter : public RecordingFilter {
+ protected:
+  HRESULT OnFixedPage(IFixedPage* p) override {
+    HRESULT hr = RecordingFilter::OnFixedPage(p);
+    if (FAILED(hr)) return hr;
+    const std::string name = "/Documents/1/Pages/Sheet" + std::to_string(m_cFixedPages) + ".fpage";
+    const std::u16string uri(name.begin(), name.end());
+    CComPtr<IFixedPage> pSheet;
+    CComPtr<IPrintWriteStream> pWrite;
+    hr = m_pXDWriter->GetNewEmptyPart(uri.c_str(), IID_IFixedPage, reinterpret_cast<void**>(&pSheet), &pWrite);
+    if (FAILED(hr)) return hr;
+    const std::string markup = ordantest::RichPage(100 + int(m_cFixedPages));
+    ULONG cb = 0;
+    hr = pWrite->WriteBytes(markup.data(), ULONG(markup.size()), &cb);
+    pWrite->Close();
+    CComPtr<IXpsPartIterator> pIt;
+    if (SUCCEEDED(hr)) hr = p->GetXpsPartIterator(&pIt);
+    for (pIt->Reset(); SUCCEEDED(hr) && !pIt->IsDone(); pIt->Next()) {
+      BSTR bstrUri = nullptr;
+      CComPtr<IUnknown> pPart;
+      hr = pIt->Current(&bstrUri, &pPart);
+      SysFreeString(bstrUri);
+      if (SUCCEEDED(hr)) hr = pSheet->SetPagePart(pPart);
+    }
+    return SUCCEEDED(hr) ? m_pXDWriter->SendFixedPage(pSheet) : hr;
+  }
+};
+
+}  // namespace
+
+TEST_F(XpsFilterBaseTest, AFilterSendsPagesOfItsOwn) {
+  if (!JudgesPresent()) ORDAN_PEER_MISSING("xpstopng or zipcmp");
+  const Entries kRich = ordantest::RichPackage({3});
+  if (kRich.empty()) ORDAN_PEER_MISSING("the Liberation Sans font");
+  CComPtr<SheetFilter> pFilter;
+  pFilter.Attach(new SheetFilter());
+  ASSERT_EQ(S_OK, RunFilter(pFilter, kRich));
+  EXPECT_TRUE(control->ShutdownRequests().empty());
+  // The same pages in a package written whole: page, sheet, page, sheet, ...
+  Entries expected = ordantest::RichPackage({6});
+  for (int i = 1; i <= 3; ++i) {
+    expected = With(expected, "Documents/1/Pages/" + std::to_string(2 * i - 1) + ".fpage", ordantest::RichPage(i));
+    expected = With(expected, "Documents/1/Pages/" + std::to_string(2 * i) + ".fpage", ordantest::RichPage(100 + i));
+  }
+  const std::string kExpected = m_dir + "/expected.xps";
+  ASSERT_EQ(S_OK, WriteZipPackage(kExpected, expected));
+  const auto want = ordantest::RenderedPages(kExpected, m_dir + "/expected-pages", 1);
+  const auto got = ordantest::RenderedPages(m_out, m_dir + "/out-pages", 1);
+  ASSERT_EQ(6u, want.size());
+  ASSERT_EQ(want.size(), got.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(ordantest::FileBytes(want[i]), ordantest::FileBytes(got[i])) << i;
+  if (!ordantest::ProgramExists("/usr/bin/unzip")) ORDAN_PEER_MISSING("unzip");
+  EXPECT_EQ(0, ordantest::RunProgram("/usr/bin/unzip", {"-tq", m_out}, nullptr));
 }

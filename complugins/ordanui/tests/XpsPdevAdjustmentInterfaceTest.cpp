@@ -95,7 +95,7 @@ TEST_F(XpsPdevAdjustmentInterfaceTest, StandardMarginsShrinkTheAreaAndOtherMargi
   EXPECT_EQ(recordedreports::CountReports(u"XpsPdevAdjustmentInterface::AdjustImageableArea returning E_FAIL!"), 1u);
 }
 
-TEST_F(XpsPdevAdjustmentInterfaceTest, ThePrivateImageableAreaQueryAnswersThePaperLessTheMargins) {
+TEST_F(XpsPdevAdjustmentInterfaceTest, ThePrivateImageableAreaQueryAnswersThePapersMargins) {
   const HANDLE khPrinter = AddFlowplugPrinter();
   ASSERT_NE(khPrinter, nullptr);
   SaveCustomSizeMargins(khPrinter, 1200);
@@ -109,7 +109,7 @@ TEST_F(XpsPdevAdjustmentInterfaceTest, ThePrivateImageableAreaQueryAnswersThePap
     DEVMODEW* pDm;
     LONG alExpected[4];
   } kaCases[] = {
-      {"a Letter job", m_apoDm->Get(), {4233, 4233, 211667, 275167}},
+      {"a Letter job", m_apoDm->Get(), {4233, 4233, 4233, 4233}},
       {"no job", nullptr, {0, 0, 0, 0}},
   };
   for (const auto& kroCase : kaCases) {

@@ -402,6 +402,77 @@ TEST_F(SpoolerSettingsTest, DriverAnswersTheCapabilitiesTheSpoolerDoesNotKeep) {
 
 namespace {
 
+// A core UI driver that serves the printer "Office" and answers each index
+// as its own value plus 1000, with what the spooler answered before it.
+struct CoreDriverLog {
+  std::vector<WORD> vCapabilities;
+  std::vector<int> vOld;
+  std::vector<DWORD> vRooms;
+};
+CoreDriverLog* g_pCoreDriverLog = nullptr;
+
+int CoreDriverAnswer(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutput, DWORD cbOutput, const DEVMODEW*, int iOld,
+                     BOOL* pfServed) {
+  *pfServed = std::u16string(pDevice) == u"Office";
+  if (!*pfServed) return -7;
+  g_pCoreDriverLog->vCapabilities.push_back(wCapability);
+  g_pCoreDriverLog->vOld.push_back(iOld);
+  g_pCoreDriverLog->vRooms.push_back(cbOutput);
+  if (pOutput != nullptr && cbOutput >= sizeof(WCHAR)) pOutput[0] = WCHAR(wCapability);
+  return 1000 + int(wCapability);
+}
+
+// The core driver registered while it lives, as while its library is loaded.
+struct CoreDriverLoaded {
+  explicit CoreDriverLoaded(CoreDriverLog& rLog) {
+    g_pCoreDriverLog = &rLog;
+    SpoolerSetCoreDriverUiDeviceCapabilities(CoreDriverAnswer);
+  }
+  ~CoreDriverLoaded() { Unload(); }
+  void Unload() {
+    SpoolerSetCoreDriverUiDeviceCapabilities(nullptr);
+    g_pCoreDriverLog = nullptr;
+  }
+};
+
+TEST_F(SpoolerSettingsTest, ThePrintersDriverAnswersEveryCapabilityGivenTheSpoolersOwn) {
+  const WORD kaBins[] = {1, 2, 15};
+  const WCHAR kaNames[3 * 24] = {u'U', 0};
+  SpoolerSeamSetPrinterBins(u"Office", kaBins, kaNames, 3, 0);
+  CoreDriverLog log;
+  CoreDriverLoaded oLoaded(log);
+  const struct {
+    WORD wCapability;
+    int iOld;  // the spooler's own answer
+  } kaCases[] = {{DC_BINS, 3}, {DC_BINNAMES, 3}, {DC_COPIES, -1}, {DC_MAXEXTENT, -1}, {61441, -1},
+                 {65525, -1}, {65518, -1}, {65516, -1}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.wCapability);
+    EXPECT_EQ(DeviceCapabilitiesW(u"Office", u"LPT1:", c.wCapability, nullptr, nullptr), 1000 + c.wCapability);
+    EXPECT_EQ(log.vOld.back(), c.iOld);
+  }
+  EXPECT_EQ(log.vCapabilities.size(), std::size(kaCases));
+  // The room the caller told reaches the driver.
+  WCHAR aOut[2] = {};
+  EXPECT_EQ(plat::DeviceCapabilitiesWithRoom(u"Office", u"LPT1:", 65518, aOut, sizeof(aOut), nullptr), 1000 + 65518);
+  EXPECT_EQ(log.vRooms.back(), DWORD(sizeof(aOut)));
+  EXPECT_EQ(aOut[0], WCHAR(65518));
+  // A printer of another driver keeps the spooler's answer; a test's own
+  // answer comes before the driver's.
+  EXPECT_EQ(DeviceCapabilitiesW(u"Other", u"LPT1:", DC_COPIES, nullptr, nullptr), -1);
+  DriverAnswerLog seamLog;
+  SpoolerSeamSetDriverCapabilitiesAnswer(u"Office", AnswerWithCapability, &seamLog);
+  EXPECT_EQ(DeviceCapabilitiesW(u"Office", u"LPT1:", DC_COPIES, nullptr, nullptr), DC_COPIES);
+  SpoolerSeamSetDriverCapabilitiesAnswer(u"Office", nullptr, nullptr);
+  oLoaded.Unload();
+  EXPECT_EQ(DeviceCapabilitiesW(u"Office", u"LPT1:", DC_COPIES, nullptr, nullptr), -1) << "unregistered";
+  EXPECT_EQ(DeviceCapabilitiesW(u"Office", u"LPT1:", DC_BINS, nullptr, nullptr), 3);
+}
+
+}  // namespace
+
+namespace {
+
 LONG AnswerDocumentPropertiesWithSize219(void* pvContext, HANDLE, LPWSTR, DEVMODEW*, DEVMODEW*, DWORD fMode) {
   ++*static_cast<int*>(pvContext);
   return fMode == 0 ? 219 : -1;

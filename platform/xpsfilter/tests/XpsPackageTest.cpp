@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "XpsPackage.h"
 #include "PeerProgram.h"
 #include "XpsPipelineObjects.h"
+#include "XpsRenderedPages.h"
 #include "XpsSamplePackage.h"
 #include "ScratchFolder.h"
 
@@ -698,4 +700,290 @@ TEST_F(XpsPackageLimitsTest, APageListsAtMostItsBoundOfResources) {
   ASSERT_EQ(4096u, listed.size());
   EXPECT_EQ("/Resources/r0.bin", listed.front());
   EXPECT_EQ("/Resources/r4095.bin", listed.back());
+}
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Entries Without(Entries entries, const std::string& krName) {
+  entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == krName; }),
+                entries.end());
+  return entries;
+}
+
+Entries With(Entries entries, const std::string& krName, const std::string& krBytes) {
+  for (auto& e : entries) {
+    if (e.first == krName) e.second = krBytes;
+  }
+  return entries;
+}
+
+}  // namespace
+
+TEST_F(XpsPackageTest, APartThatCannotBeReadEndsTheJobThereAndIsNamed) {
+  const Entries kRich = ordantest::RichPackage({2, 1});
+  if (kRich.empty()) ORDAN_PEER_MISSING("the Liberation Sans font");
+  const std::string kNsAttr = std::string("xmlns=\"") + ordantest::kNs + "\"";
+  const struct {
+    const char* name;
+    Entries entries;
+    size_t cHandedOut;  // parts before the failure: XPS document, sequence, document 1, pages 1 and 2, document 2, page 3
+    HRESULT hr;
+    const char* fault;
+  } cases[] = {
+      {"page missing", Without(kRich, "Documents/1/Pages/2.fpage"), 4, E_XPS_PART_MISSING,
+       "/Documents/1/Pages/2.fpage: missing from the package"},
+      {"page of 0 bytes", With(kRich, "Documents/1/Pages/2.fpage", ""), 4, E_XPS_PART_DAMAGED,
+       "/Documents/1/Pages/2.fpage: empty"},
+      {"page not XML", With(kRich, "Documents/1/Pages/1.fpage", "<FixedPage " + kNsAttr + ">"), 3,
+       E_XPS_PART_DAMAGED, "/Documents/1/Pages/1.fpage: not well-formed XML"},
+      {"page of another kind", With(kRich, "Documents/2/Pages/3.fpage", "<FixedDocument " + kNsAttr + "/>"), 6,
+       E_XPS_PART_DAMAGED, "/Documents/2/Pages/3.fpage: not a FixedPage"},
+      {"document missing", Without(kRich, "Documents/2/FixedDocument.fdoc"), 5, E_XPS_PART_MISSING,
+       "/Documents/2/FixedDocument.fdoc: missing from the package"},
+      {"document not XML", With(kRich, "Documents/1/FixedDocument.fdoc", "PK not xml"), 2, E_XPS_PART_DAMAGED,
+       "/Documents/1/FixedDocument.fdoc: not well-formed XML"},
+      {"sequence not XML", With(kRich, "FixedDocSeq.fdseq", "<FixedDocumentSequence>"), 1, E_XPS_PART_DAMAGED,
+       "/FixedDocSeq.fdseq: not well-formed XML"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteZip(m_in, c.entries);
+    CComPtr<IXpsDocumentProvider> pProvider;
+    ASSERT_EQ(S_OK, OpenXpsPackageProvider(m_in, &pProvider));
+    size_t cParts = 0;
+    HRESULT hr = S_OK;
+    for (;;) {
+      CComPtr<IUnknown> pPart;
+      hr = pProvider->GetXpsPart(&pPart);
+      if (hr != S_OK || !pPart) break;
+      ++cParts;
+    }
+    EXPECT_EQ(c.cHandedOut, cParts);
+    EXPECT_EQ(c.hr, hr);
+    EXPECT_EQ(c.fault, XpsProviderFault(pProvider));
+    // The job ends there: no later part is handed out.
+    CComPtr<IUnknown> pAfter;
+    EXPECT_EQ(c.hr, pProvider->GetXpsPart(&pAfter));
+    EXPECT_EQ(nullptr, pAfter.p);
+  }
+  // A whole package names no fault.
+  WriteZip(m_in, kRich);
+  CComPtr<IXpsDocumentProvider> pWhole;
+  ASSERT_EQ(S_OK, OpenXpsPackageProvider(m_in, &pWhole));
+  EXPECT_EQ(7u, AllParts(m_in).size());
+  EXPECT_EQ("", XpsProviderFault(pWhole));
+}
+
+TEST_F(XpsPackageTest, ATicketThePackageLacksIsAFailureOfItsPart) {
+  WriteZip(m_in, Without(SamplePackage(), "Documents/1/Doc_PT.xml"));
+  const auto parts = AllParts(m_in);
+  ASSERT_EQ(5u, parts.size());
+  CComPtr<IFixedDocument> pDoc;
+  ASSERT_EQ(S_OK, parts[2]->QueryInterface(IID_IFixedDocument, reinterpret_cast<void**>(&pDoc)));
+  IPartPrintTicket* pTicket = reinterpret_cast<IPartPrintTicket*>(1);
+  EXPECT_EQ(E_XPS_PART_MISSING, pDoc->GetPrintTicket(&pTicket));
+  EXPECT_EQ(nullptr, pTicket);
+  EXPECT_EQ("/Job_PT.xml", TicketUri(parts[1])) << "the other parts keep theirs";
+}
+
+TEST_F(XpsPackageTest, TheWrittenPackageListsWhatWasSentAndAReaderOpensIt) {
+  if (!ordantest::ProgramExists("/usr/bin/xpstopng") || !ordantest::ProgramExists("/usr/bin/xmllint"))
+    ORDAN_PEER_MISSING("xpstopng or xmllint");
+  const Entries kRich = ordantest::RichPackage({2, 2});
+  if (kRich.empty()) ORDAN_PEER_MISSING("the Liberation Sans font");
+  WriteZip(m_in, kRich);
+  const auto all = AllParts(m_in);
+  ASSERT_EQ(8u, all.size());  // XPS document, sequence, document, 2 pages, document, 2 pages
+  const struct {
+    const char* name;
+    std::vector<size_t> sent;
+    int cPages;  // -1: no package
+    int cDocuments;
+    size_t cWrittenParts;
+    HRESULT hrClose;
+  } cases[] = {
+      {"every part", {0, 1, 2, 3, 4, 5, 6, 7}, 4, 2, 8, S_OK},
+      {"the last page left behind", {0, 1, 2, 3, 4, 5, 6}, 3, 2, 7, S_OK},
+      {"a page of each document left behind", {0, 1, 2, 3, 5, 6}, 2, 2, 6, S_OK},
+      {"the second document left behind", {0, 1, 2, 3, 4}, 2, 1, 5, S_OK},
+      {"a document without its pages left out", {0, 1, 2, 5, 6, 7}, 2, 1, 5, S_OK},
+      {"no page", {0, 1, 2, 5}, -1, 0, 0, E_XPS_PACKAGE_INCOMPLETE},
+      {"the XPS document alone", {0}, -1, 0, 0, E_XPS_PACKAGE_INCOMPLETE},
+  };
+  int iCase = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto parts = AllParts(m_in);
+    std::vector<CComPtr<IUnknown>> sent;
+    for (size_t i : c.sent) sent.push_back(parts[i]);
+    const std::string out = m_dir + "/out" + std::to_string(++iCase) + ".xps";
+    CComPtr<IXpsDocumentConsumer> pConsumer;
+    ASSERT_EQ(S_OK, CreateXpsPackageConsumer(out, &pConsumer));
+    ASSERT_EQ(S_OK, SendAll(pConsumer, sent));
+    EXPECT_EQ(c.hrClose, pConsumer->CloseSender());
+    if (c.cPages < 0) {
+      EXPECT_FALSE(std::filesystem::exists(out));
+      continue;
+    }
+    EXPECT_EQ(size_t(c.cPages),
+              ordantest::RenderedPages(out, m_dir + "/render" + std::to_string(iCase), c.cDocuments).size());
+    EXPECT_EQ(0, RunTool({"/usr/bin/unzip", "-tq", out}));
+    // What the listings name is there, and nothing else is listed.
+    const auto written = AllParts(out);
+    EXPECT_EQ(c.cWrittenParts, written.size());
+  }
+  // A part out of its place is refused when it is sent.
+  const auto parts = AllParts(m_in);
+  CComPtr<IXpsDocumentConsumer> pConsumer;
+  ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_dir + "/misplaced.xps", &pConsumer));
+  EXPECT_EQ(E_UNEXPECTED, SendAll(pConsumer, {parts[0], parts[2]})) << "a document before any sequence";
+  EXPECT_EQ(E_UNEXPECTED, SendAll(pConsumer, {parts[1], parts[3]})) << "a page before any document";
+}
+
+TEST_F(XpsPackageTest, ANewPageIsWrittenAsItsFilterWroteItAndListed) {
+  if (!ordantest::ProgramExists("/usr/bin/xpstopng")) ORDAN_PEER_MISSING("xpstopng");
+  const Entries kRich = ordantest::RichPackage({2});
+  if (kRich.empty()) ORDAN_PEER_MISSING("the Liberation Sans font");
+  WriteZip(m_in, kRich);
+  // The new page, as a package of its own would hold it, for comparison.
+  const std::string kNewPage = ordantest::RichPage(42);
+  const std::string kReference = m_dir + "/reference.xps";
+  WriteZip(kReference, With(Entries(kRich), "Documents/1/Pages/1.fpage", kNewPage));
+
+  const struct {
+    const char* name;
+    std::string markup;
+    const char16_t* uri;
+    HRESULT hrClose;
+  } cases[] = {
+      {"a page between the two", kNewPage, u"/Documents/1/Pages/Sheet.fpage", S_OK},
+      {"no page", "<Canvas/>", u"/Documents/1/Pages/Sheet.fpage", E_XPS_PART_DAMAGED},
+      {"not XML", "<FixedPage", u"/Documents/1/Pages/Sheet.fpage", E_XPS_PART_DAMAGED},
+      {"a name the package has", kNewPage, u"/Documents/1/Pages/2.fpage", E_INVALIDARG},
+  };
+  int iCase = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parts = AllParts(m_in);
+    const std::string out = m_dir + "/new" + std::to_string(++iCase) + ".xps";
+    CComPtr<IXpsDocumentConsumer> pConsumer;
+    ASSERT_EQ(S_OK, CreateXpsPackageConsumer(out, &pConsumer));
+    CComPtr<IFixedPage> pNew;
+    CComPtr<IPrintWriteStream> pWrite;
+    ASSERT_EQ(S_OK, pConsumer->GetNewEmptyPart(c.uri, IID_IFixedPage, reinterpret_cast<void**>(&pNew), &pWrite));
+    ULONG cb = 0;
+    ASSERT_EQ(S_OK, pWrite->WriteBytes(c.markup.data(), ULONG(c.markup.size()), &cb));
+    pWrite->Close();
+    // The page reads back what was written, and takes the source page's
+    // resources and a ticket of its own as any page does.
+    CComPtr<IPrintReadStream> pRead;
+    ASSERT_EQ(S_OK, pNew->GetStream(&pRead));
+    std::string back(c.markup.size() + 1, '\0');
+    BOOL eof = FALSE;
+    ASSERT_EQ(S_OK, pRead->ReadBytes(back.data(), ULONG(back.size()), &cb, &eof));
+    EXPECT_EQ(c.markup, back.substr(0, cb));
+    IPartPrintTicket* pNoTicket = nullptr;
+    EXPECT_EQ(static_cast<HRESULT>(0x80070490), pNew->GetPrintTicket(&pNoTicket));
+    CComPtr<IXpsPartIterator> pIt;
+    ASSERT_EQ(S_OK, PageOf(parts[3])->GetXpsPartIterator(&pIt));
+    for (pIt->Reset(); !pIt->IsDone(); pIt->Next()) {
+      BSTR bstrUri = nullptr;
+      CComPtr<IUnknown> pRes;
+      ASSERT_EQ(S_OK, pIt->Current(&bstrUri, &pRes));
+      SysFreeString(bstrUri);
+      EXPECT_EQ(S_OK, pNew->SetPagePart(pRes));
+    }
+    CComPtr<IPartPrintTicket> pTicket;
+    CComPtr<IPrintWriteStream> pTicketWrite;
+    ASSERT_EQ(S_OK, pConsumer->GetNewEmptyPart(u"/Documents/1/Pages/Sheet_PT.xml", IID_IPartPrintTicket,
+                                               reinterpret_cast<void**>(&pTicket), &pTicketWrite));
+    ASSERT_EQ(S_OK, pTicketWrite->WriteBytes(kTicket, sizeof(kTicket) - 1, &cb));
+    pTicketWrite->Close();
+    ASSERT_EQ(S_OK, pNew->SetPrintTicket(pTicket));
+    ASSERT_EQ(S_OK, SendAll(pConsumer, {parts[0], parts[1], parts[2], parts[3]}));
+    ASSERT_EQ(S_OK, pConsumer->SendFixedPage(pNew));
+    ASSERT_EQ(S_OK, SendAll(pConsumer, {parts[4]}));
+    EXPECT_EQ(c.hrClose, pConsumer->CloseSender());
+    if (c.hrClose != S_OK) {
+      EXPECT_FALSE(std::filesystem::exists(out));
+      continue;
+    }
+    const auto written = AllParts(out);
+    ASSERT_EQ(6u, written.size());
+    EXPECT_EQ("/Documents/1/Pages/Sheet.fpage", UriOf(written[4]));
+    EXPECT_EQ("/Documents/1/Pages/Sheet_PT.xml", TicketUri(written[4]));
+    EXPECT_EQ((std::vector<std::string>{"/Resources/Fonts/Sans.ttf", "/Resources/Images/Dot.png"}),
+              PageParts(PageOf(written[4])));
+    // Rendered: the source's pages around the new one, which renders as
+    // the same page in a package of its own.
+    const auto outPages = ordantest::RenderedPages(out, m_dir + "/out-pages", 1);
+    const auto inPages = ordantest::RenderedPages(m_in, m_dir + "/in-pages", 1);
+    const auto referencePages = ordantest::RenderedPages(kReference, m_dir + "/reference-pages", 1);
+    ASSERT_EQ(3u, outPages.size());
+    ASSERT_EQ(2u, inPages.size());
+    ASSERT_EQ(2u, referencePages.size());
+    using ordantest::FileBytes;
+    EXPECT_EQ(FileBytes(inPages[0]), FileBytes(outPages[0]));
+    EXPECT_EQ(FileBytes(referencePages[0]), FileBytes(outPages[1]));
+    EXPECT_EQ(FileBytes(inPages[1]), FileBytes(outPages[2]));
+    EXPECT_NE(FileBytes(inPages[0]), FileBytes(outPages[1]));
+  }
+  // A page of another consumer is refused.
+  CComPtr<IXpsDocumentConsumer> pOther, pThis;
+  ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_dir + "/other.xps", &pOther));
+  ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_dir + "/this.xps", &pThis));
+  CComPtr<IFixedPage> pForeign;
+  CComPtr<IPrintWriteStream> pWrite;
+  ASSERT_EQ(S_OK, pOther->GetNewEmptyPart(u"/x.fpage", IID_IFixedPage, reinterpret_cast<void**>(&pForeign), &pWrite));
+  const auto parts = AllParts(m_in);
+  ASSERT_EQ(S_OK, SendAll(pThis, {parts[0], parts[1], parts[2]}));
+  EXPECT_EQ(E_INVALIDARG, pThis->SendFixedPage(pForeign));
+}
+
+// A job that fails part-way still leaves a package a reader opens of what
+// was sent, whatever the damaged listing named.
+TEST_F(XpsPackageTest, WhatADamagedListingNamesLeavesThePackagesOwnPartsWritten) {
+  const Entries kRich = ordantest::RichPackage({1, 1});
+  if (kRich.empty()) ORDAN_PEER_MISSING("the Liberation Sans font");
+  const std::string kNs = ordantest::kNs;
+  const struct {
+    const char* name;
+    Entries entries;
+    const char* fault;
+  } cases[] = {
+      {"a reference without its source",
+       With(kRich, "FixedDocSeq.fdseq",
+            "<FixedDocumentSequence xmlns=\"" + kNs + "\"><DocumentReference Source=\"/Documents/1/FixedDocument.fdoc\"/>"
+            "<DocumentReference source=\"/Documents/2/FixedDocument.fdoc\"/></FixedDocumentSequence>"),
+       "/FixedDocSeq.fdseq: a reference names no part"},
+      {"a page that is the package's relationships",
+       With(kRich, "Documents/2/FixedDocument.fdoc",
+            "<FixedDocument xmlns=\"" + kNs + "\"><PageContent Source=\"/_rels/.rels\"/></FixedDocument>"),
+       "/_rels/.rels: not a FixedPage"},
+      {"a page that is the content types",
+       With(kRich, "Documents/2/FixedDocument.fdoc",
+            "<FixedDocument xmlns=\"" + kNs + "\"><PageContent Source=\"/[Content_Types].xml\"/></FixedDocument>"),
+       "/[Content_Types].xml: not a FixedPage"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteZip(m_in, c.entries);
+    CComPtr<IXpsDocumentProvider> pProvider;
+    ASSERT_EQ(S_OK, OpenXpsPackageProvider(m_in, &pProvider));
+    std::vector<CComPtr<IUnknown>> parts;
+    for (;;) {
+      CComPtr<IUnknown> pPart;
+      if (pProvider->GetXpsPart(&pPart) != S_OK || !pPart) break;
+      parts.push_back(pPart);
+    }
+    EXPECT_EQ(c.fault, XpsProviderFault(pProvider));
+    CComPtr<IXpsDocumentConsumer> pConsumer;
+    ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_out, &pConsumer));
+    ASSERT_EQ(S_OK, SendAll(pConsumer, parts));
+    ASSERT_EQ(S_OK, pConsumer->CloseSender());
+    const auto written = AllParts(m_out);
+    EXPECT_EQ(4u, written.size()) << "the XPS document, the sequence, the first document and its page";
+  }
 }
