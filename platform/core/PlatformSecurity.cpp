@@ -1587,9 +1587,33 @@ const ObjectSecurity* HostPlaceSecurity(const std::string& real, bool fFolder) {
 // The descriptor an object takes where none of the store reaches it: the
 // default one for an object that strayed from the root, else its host
 // place's (null: none).
+// A name the checks leave as given (relative to the process's folder), as
+// the host reaches it.
+std::string Absolute(const std::string& real) {
+  if (real.empty() || real[0] == '/') return real;
+  char folder[PATH_MAX + 1];
+  if (getcwd(folder, sizeof folder) == nullptr) return real;
+  std::string absolute = folder;
+  for (size_t at = 0; at < real.size();) {
+    const size_t end = std::min(real.find('/', at), real.size());
+    const std::string part = real.substr(at, end - at);
+    if (part == "..")
+      absolute = HostParent(absolute);
+    else if (!part.empty() && part != ".")
+      absolute += (absolute == "/" ? "" : "/") + part;
+    at = end + 1;
+  }
+  return absolute;
+}
+
 const ObjectSecurity* FallbackFor(const std::string& real, bool fFolder, bool fStrayed) {
   static const ObjectSecurity kDefault = DefaultSecurity();
-  return fStrayed ? &kDefault : HostPlaceSecurity(real, fFolder);
+  return fStrayed ? &kDefault : HostPlaceSecurity(Absolute(real), fFolder);
+}
+
+// The same for the folder that holds the object.
+const ObjectSecurity* FolderFallbackFor(const std::string& real, bool fStrayed) {
+  return FallbackFor(HostParent(Absolute(real)), true, fStrayed);
 }
 
 // What the descriptor that applies grants `who`; the fallback's grant where
@@ -1618,7 +1642,7 @@ DWORD GrantedOn(const std::u16string& name, bool fContainer, const Identity& who
 bool FolderLetsDelete(const std::string& real, const std::u16string& name, bool fFolder, const Identity& who,
                       bool fStrayed) {
   const std::u16string parent = ResolvedName(HostParent(real));
-  if ((GrantedOn(parent, true, who, FallbackFor(HostParent(real), true, fStrayed)) & 0x40) == 0) return false;
+  if ((GrantedOn(parent, true, who, FolderFallbackFor(real, fStrayed)) & 0x40) == 0) return false;
   if (!fFolder || fStrayed || Under(real, RealRoot())) return true;
   ObjectSecurity ignored;
   bool own = false;
@@ -1695,7 +1719,7 @@ bool PlatformSecurity::CheckCreate(const std::string& hostPath, bool fFolder, Ju
   if (pJudged != nullptr) pJudged->Hold(real);
   const bool strayed = fStrayed || StrayedFromRoot(hostPath, real);
   const std::u16string parent = ResolvedName(HostParent(real));
-  const ObjectSecurity* fallback = FallbackFor(HostParent(real), true, strayed);
+  const ObjectSecurity* fallback = FolderFallbackFor(real, strayed);
   if (fallback == nullptr && !MayBear(parent, who)) return true;
   const DWORD wanted = fFolder ? 0x4 : 0x2;
   if ((GrantedOn(parent, true, who, fallback) & wanted) == wanted) return true;
@@ -1720,7 +1744,7 @@ bool PlatformSecurity::CheckDelete(const std::string& hostPath, JudgedFile* pJud
   const bool found = pJudged != nullptr ? pJudged->Stat(st) : lstat(real.c_str(), &st) == 0;
   const bool folder = found && S_ISDIR(st.st_mode);
   const ObjectSecurity* fallback = FallbackFor(real, folder, strayed);
-  if (fallback == nullptr && FallbackFor(HostParent(real), true, strayed) == nullptr && !MayBear(name, who))
+  if (fallback == nullptr && FolderFallbackFor(real, strayed) == nullptr && !MayBear(name, who))
     return true;
   if (GrantedOn(name, folder, who, fallback) & 0x10000) return true;
   if (FolderLetsDelete(real, name, found && S_ISDIR(st.st_mode), who, strayed)) return true;

@@ -2,6 +2,7 @@
 // descriptor that applies (the object's own, else what it inherits) and the
 // integrity label, for the identity the thread acts as.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1512,6 +1513,17 @@ TEST_F(PlatformSecurityCheckTest, APlainUserChangesNothingOfTheInstallationOrThe
     // A file the attack made goes again at once (what it would have been).
     if (!kfThere && std::filesystem::exists(krCase.strPath)) std::filesystem::remove(krCase.strPath, oError);
     EXPECT_EQ(std::filesystem::exists(krCase.strPath), kfThere);
+  }
+  EXPECT_EQ(ReadAllOf(copy / "portkeepd"), "kept");
+  // A name relative to the process's folder reaches the same file.
+  {
+    const std::filesystem::path kWas = std::filesystem::current_path();
+    std::filesystem::current_path(copy.Path());
+    Identity::ThreadScope asMallory(kMallory);
+    const int kfd = plat::PlatformSecurity::OpenChecked("portkeepd", GENERIC_WRITE, O_WRONLY | O_TRUNC, 0);
+    EXPECT_LT(kfd, 0);
+    if (kfd >= 0) close(kfd);
+    std::filesystem::current_path(kWas);
   }
   EXPECT_EQ(ReadAllOf(copy / "portkeepd"), "kept");
   struct Attack {
