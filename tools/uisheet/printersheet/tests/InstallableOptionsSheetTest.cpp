@@ -212,8 +212,10 @@ class InstallableOptionsSheetTest : public ::testing::Test {
   }
 
   // The printer learned anew from its device, as its initialisation
-  // learns it in the spooler's account (officerelearn).
-  static ordantest::ProgramOutcome Relearn() { return OnRoot("relearn-run", {}, "officerelearn", {"1"}); }
+  // learns it in the spooler's account (officerelearn), by the account.
+  static ordantest::ProgramOutcome Relearn(const char16_t* pszAccount = kszAdministrator) {
+    return OnRoot("relearn-run", AsAccount(pszAccount), "officerelearn", {"1"});
+  }
   // The account's own state of the printer learned from its device, as a
   // further user of a set-up printer stores it (the device settings are
   // the administrator's); false when it was not stored.
@@ -496,6 +498,30 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
     roRobot.Click(hFrame, IDCANCEL);
   });
   EXPECT_EQ(std::count(vTitles.begin(), vTitles.end(), u"Finishing"), 1);
+}
+
+// Learning a printer of the machine is the administrator's: a plain user's
+// officerelearn is refused in one line that says so, and the finisher the
+// administrator took away stays away.
+TEST_F(InstallableOptionsSheetTest, APlainUsersLearningIsRefusedAndLeavesTheAdministratorsOptions) {
+  const UnitCase& kr = Finisher();
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent));
+    roRobot.Click(hFrame, IDOK);
+  });
+  ASSERT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
+  const ordantest::ProgramOutcome koLearned = Relearn(u"office-user");
+  EXPECT_EQ(koLearned.iStatus, 1);
+  EXPECT_EQ(koLearned.strErr,
+            "officerelearn: learning a printer of the machine is an administrator's, and this account is none "
+            "(a plain user learns into a root of her own with samplemodel --office)\n");
+  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
+  EXPECT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszAbsent));
+  // Given back for the next test.
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszLearned);
+    roRobot.Click(hFrame, IDOK);
+  });
 }
 
 // What one account sees of the finisher: whether its "Printing
