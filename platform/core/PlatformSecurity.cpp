@@ -1186,11 +1186,6 @@ bool HoldsTheRoot(const std::string& real) {
   return std::find(s_kept.entries.begin(), s_kept.entries.end(), real) != s_kept.entries.end();
 }
 
-// Whether the act would take the root from its name, for any account but
-// the local system account (ERROR_ACCESS_DENIED set then): a delete or a
-// rename of it, or an open that may replace it (wanted: the file rights
-// asked for; fEntry: the open acts on the entry itself, not on where a
-// last link leads).
 // The folder of the installation this process runs from (that of the
 // platform's core library), links resolved; empty when it cannot be told.
 const std::string& InstallationFolder() {
@@ -1217,6 +1212,12 @@ bool HoldsTheInstallation(const std::string& real) {
   return std::find(s_entries.begin(), s_entries.end(), real) != s_entries.end();
 }
 
+// Whether the act would take the root from its name, for any account but
+// the local system account, or the installation from its name, for any but
+// an administrator or the system (ERROR_ACCESS_DENIED set then): a delete or a
+// rename of it, or an open that may replace it (wanted: the file rights
+// asked for; fEntry: the open acts on the entry itself, not on where a
+// last link leads).
 bool MovesTheRoot(const std::string& real, DWORD wanted, bool fEntry, const Identity& who) {
   constexpr DWORD kDelete = 0x10000, kWrites = 0x116;
   if ((wanted & (kDelete | (fEntry ? kWrites : 0))) == 0) return false;

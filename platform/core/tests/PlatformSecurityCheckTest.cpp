@@ -1544,6 +1544,10 @@ TEST_F(PlatformSecurityCheckTest, APlainUserChangesNothingOfTheInstallationOrThe
       {"the copy's broker made read-only",
        [&] { return SetFileAttributesW(ZName(copy.Path() + "/portkeepd").c_str(), FILE_ATTRIBUTE_READONLY) != FALSE; }},
       {"the host's temporary folder renamed", [&] { return MoveFileExW(u"Z:\\tmp", u"Z:\\tmp-moved", 0); }},
+      // Neither is empty: a removal she were let make would fail for that alone.
+      {"the program folder removed", [&] { return RemoveDirectoryW(ZName(kProgramFolder).c_str()); }},
+      {"the folder that holds it removed",
+       [&] { return RemoveDirectoryW(ZName(kProgramFolder.substr(0, kProgramFolder.rfind('/'))).c_str()); }},
   };
   for (const Attack& krAttack : kAttacks) {
     SCOPED_TRACE(krAttack.pszAttack);

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Identity.h"
@@ -775,6 +776,40 @@ TEST_F(PortMonitorBrokerDeepRootTest, TheBrokerServesBelowARootTooDeepForASocket
   plat::Identity::ThreadScope asUser(m_oUser);
   EXPECT_TRUE(plat::PortMonitorBrokerServer::ReadKey().empty());
 }
+
+// This process's standard error, where a broker that cannot start says
+// why, taken into a file while this lives (or until Said).
+class SaidIntoFile {
+ public:
+  explicit SaidIntoFile(std::string strFile) : m_strFile(std::move(strFile)) {
+    fflush(stderr);
+    m_fdSaved = dup(STDERR_FILENO);
+    const int kfd = open(m_strFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (kfd >= 0) {
+      dup2(kfd, STDERR_FILENO);
+      close(kfd);
+    }
+  }
+  ~SaidIntoFile() { Restore(); }
+  SaidIntoFile(const SaidIntoFile&) = delete;
+  SaidIntoFile& operator=(const SaidIntoFile&) = delete;
+  // What was said so far; with fEnd standard error is this process's own again.
+  std::string Said(bool fEnd = true) {
+    if (fEnd) Restore();
+    std::ifstream oIn(m_strFile);
+    return std::string((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  void Restore() {
+    if (m_fdSaved < 0) return;
+    fflush(stderr);
+    dup2(m_fdSaved, STDERR_FILENO);
+    close(std::exchange(m_fdSaved, -1));
+  }
+  std::string m_strFile;
+  int m_fdSaved = -1;
+};
 
 // The brokers this process started that are still running.
 std::vector<pid_t> StartedBrokers() {
@@ -1567,12 +1602,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
                                                     oSystems));
     }
     // The broker says why on its starter's standard error: this test's, here a file.
-    fflush(stderr);
-    const int kfdSaved = dup(STDERR_FILENO);
-    const int kfdSaid = open(kstrSaid.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(kfdSaid, 0);
-    dup2(kfdSaid, STDERR_FILENO);
-    close(kfdSaid);
+    SaidIntoFile oSaid(kstrSaid);
     plat::PortMonitorBroker::Install();
     std::string strAheadSaid;
     if (kfAhead) {
@@ -1582,8 +1612,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
       while (!StartedBrokers().empty() && !std::filesystem::exists(plat::PortMonitorBrokerServer::SocketPath()) &&
              std::chrono::steady_clock::now() < kLimit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      std::ifstream oIn(kstrSaid);
-      strAheadSaid.assign(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
+      strAheadSaid = oSaid.Said(false);
     }
     std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
     HANDLE hXcv = nullptr;
@@ -1599,10 +1628,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     }
     plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
     plat::PortMonitorBrokerClient::PassToBrokerForTesting({});
-    dup2(kfdSaved, STDERR_FILENO);
-    close(kfdSaved);
-    std::ifstream oIn(kstrSaid);
-    const std::string kstrText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    const std::string kstrText = oSaid.Said();
     EXPECT_EQ(strAheadSaid, "");
     ASSERT_EQ(vStatus.size(), 2u);
     EXPECT_EQ(vStatus[0], vStatus[1]);
@@ -1638,12 +1664,7 @@ TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChang
     plat::ObjectSecurity oOpen;
     oOpen.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-545"}};
     ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName(krCase.strOpened), oOpen));
-    fflush(stderr);
-    const int kfdSaved = dup(STDERR_FILENO);
-    const int kfdSaid = open(kstrSaid.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(kfdSaid, 0);
-    dup2(kfdSaid, STDERR_FILENO);
-    close(kfdSaid);
+    SaidIntoFile oSaid(kstrSaid);
     plat::PortMonitorBroker::Install();
     std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
     HANDLE hXcv = nullptr;
@@ -1656,10 +1677,7 @@ TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChang
     }
     const std::vector<pid_t> kvStarted = StartedBrokers();
     plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
-    dup2(kfdSaved, STDERR_FILENO);
-    close(kfdSaved);
-    std::ifstream oIn(kstrSaid);
-    const std::string kstrText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    const std::string kstrText = oSaid.Said();
     EXPECT_EQ(dwStatus, 1722u) << "a broker served from " << krCase.strOpened;
     EXPECT_TRUE(kvStarted.empty());
     EXPECT_EQ(kstrText, "portkeepd: the port monitor cannot start: " + krCase.strSaid + "\n");

@@ -332,6 +332,16 @@ bool PickOnOptionsPage(HWND hFrame, plat::DialogRobot& roRobot, const std::u16st
   return kit != kvEntries.end() && roRobot.TreeChoose(hPage, kiItem, kit - kvEntries.begin());
 }
 
+// The unit's entry picked on the printer sheet and kept with OK, and the
+// printer's device settings then holding it.
+void KeepOnOptionsPage(const UnitCase& krUnit, const char16_t* pszEntry, const char16_t* pszKeyword) {
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, krUnit.pszItem, pszEntry));
+    roRobot.Click(hFrame, IDOK);
+  });
+  ASSERT_TRUE(StoredOptionIs(krUnit.pszMember, pszKeyword));
+}
+
 // What the reopened printer sheet's Installable Options page shows for the item.
 std::u16string ReopenedValue(const std::u16string& krstrItem) {
   std::u16string str;
@@ -482,11 +492,7 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
 // the document sheet has its Finishing page.
 TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAnswer) {
   const UnitCase& kr = Finisher();
-  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent));
-    roRobot.Click(hFrame, IDOK);
-  });
-  ASSERT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
+  ASSERT_NO_FATAL_FAILURE(KeepOnOptionsPage(kr, kr.pszAbsent, kr.pszAbsentKeyword));
   ASSERT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszAbsent));
   const ordantest::ProgramOutcome koLearned = Relearn();
   ASSERT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
@@ -505,11 +511,7 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
 // administrator took away stays away.
 TEST_F(InstallableOptionsSheetTest, APlainUsersLearningIsRefusedAndLeavesTheAdministratorsOptions) {
   const UnitCase& kr = Finisher();
-  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent));
-    roRobot.Click(hFrame, IDOK);
-  });
-  ASSERT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
+  ASSERT_NO_FATAL_FAILURE(KeepOnOptionsPage(kr, kr.pszAbsent, kr.pszAbsentKeyword));
   const ordantest::ProgramOutcome koLearned = Relearn(u"office-user");
   EXPECT_EQ(koLearned.iStatus, 1);
   EXPECT_EQ(koLearned.strErr,
@@ -518,10 +520,7 @@ TEST_F(InstallableOptionsSheetTest, APlainUsersLearningIsRefusedAndLeavesTheAdmi
   EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
   EXPECT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszAbsent));
   // Given back for the next test.
-  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-    PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszLearned);
-    roRobot.Click(hFrame, IDOK);
-  });
+  KeepOnOptionsPage(kr, kr.pszLearned, kr.pszLearnedKeyword);
 }
 
 // What one account sees of the finisher: whether its "Printing
