@@ -1692,6 +1692,7 @@ TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChang
 TEST_F(PortMonitorBrokerTest, ABrokerRunByHandWithHerEnvironmentServesNobody) {
   const std::string kstrProgram = (ordantest::ThisProgram().parent_path() / "portkeepd").string();
   const std::string kstrLibrary = ordantest::TestLibrary("libordan_loopback_only.so").string();
+  ASSERT_TRUE(std::filesystem::exists(kstrLibrary)) << kstrLibrary;
   struct Case {
     std::string strVariable, strSaid;
   };
