@@ -46,6 +46,9 @@ struct SessionState {
   std::mutex lock;
   bool fServing = false;
   std::string strFolder;
+  // The account the session's folder was made for: its key is read as it,
+  // whatever the process acts as later.
+  plat::Identity oAccount;
   std::map<HWND, RemoteWindow> proxies;
 };
 
@@ -212,7 +215,13 @@ bool FillRandom(std::vector<BYTE>& rv) {
 // renamed into place, where there is none); empty when it cannot be read.
 std::vector<BYTE> SessionKey(const std::string& krstrFolder) {
   const std::string kstrKey = krstrFolder + "/" + kszSessionKey;
-  const plat::Identity::ThreadScope asAccount(plat::Identity::Process());
+  plat::Identity oAccount;
+  {
+    SessionState& rs = Session();
+    std::lock_guard<std::mutex> g(rs.lock);
+    oAccount = rs.oAccount;
+  }
+  const plat::Identity::ThreadScope asAccount(oAccount);
   for (int iTry = 0; iTry < 2; ++iTry) {
     const int fd = plat::PlatformSecurity::OpenChecked(kstrKey, GENERIC_READ, O_RDONLY | O_CLOEXEC, 0);
     if (fd >= 0) {
@@ -415,6 +424,7 @@ void StartServing() {
   std::lock_guard<std::mutex> g(s.lock);
   if (s.fServing) return;
   s.fServing = true;
+  s.oAccount = plat::Identity::Process();
   s.strFolder = MakeFolder();
   if (s.strFolder.empty()) return;
   const std::string kstrPath = SocketOf(s.strFolder, long(getpid()));
