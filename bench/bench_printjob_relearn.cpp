@@ -68,8 +68,8 @@ void RunCase(benchmark::State& state, const std::vector<std::string>& krvLearnin
 void BM_PrintWhileRelearned(benchmark::State& state) {
   const fs::path kRoot = benchmainjob::TheRig().oFolder / "out" / "root";
   RunCase(state,
-          {"ORDAN_PLATFORM_ROOT=" + kRoot.string(), (benchmainjob::ProgramFolder() / "officerelearn").string(),
-           std::to_string(kcRounds)},
+          {"ORDAN_PLATFORM_ROOT=" + kRoot.string(), "ORDAN_ADMINISTRATOR=1",
+           (benchmainjob::ProgramFolder() / "officerelearn").string(), std::to_string(kcRounds)},
           1);
 }
 

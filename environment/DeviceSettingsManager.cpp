@@ -234,9 +234,9 @@ void DeviceSettingsManager::SaveUpdatedAttributeBytesIndexedList() {
   SaveDeviceSettingsRawList(oRawList);
 }
 
-void DeviceSettingsManager::SaveUpdatedDeviceSettingsFromDataModel(const AttributeBytesRawList& kroRawList) {
+bool DeviceSettingsManager::SaveUpdatedDeviceSettingsFromDataModel(const AttributeBytesRawList& kroRawList) {
   m_apoDeviceSettings.reset();
-  SaveDeviceSettingsRawList(kroRawList);
+  return SaveDeviceSettingsRawList(kroRawList);
 }
 
 void DeviceSettingsManager::CacheUpdatedDeviceSettingsFromDataModel(ByteBuffer& rbufSettings) {
@@ -247,20 +247,21 @@ bool DeviceSettingsManager::ClearDeviceSettingsCacheIfExists() {
   return m_oPrinter.ClearDeviceSettingsCacheIfExists(false);
 }
 
-void DeviceSettingsManager::SaveDeviceSettingsRawList(const AttributeBytesRawList& kroRawList) {
+bool DeviceSettingsManager::SaveDeviceSettingsRawList(const AttributeBytesRawList& kroRawList) {
   AttributeBytesNameSpaces oNameSpaces;
   oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), kroRawList);
   PersistentAttributes oAttributes;
   oAttributes.SetAttributeBytesNameSpaces(oNameSpaces);
-  WriteDeviceSettingsDataToStorage(oAttributes.GetPersistentAttributesState());
+  return WriteDeviceSettingsDataToStorage(oAttributes.GetPersistentAttributesState());
 }
 
-void DeviceSettingsManager::WriteDeviceSettingsDataToStorage(const ByteBuffer& krbufData) const {
+bool DeviceSettingsManager::WriteDeviceSettingsDataToStorage(const ByteBuffer& krbufData) const {
   ByteBuffer bufData = krbufData;
   const DWORD dwResult = Printer::SetPrinterDataExMandatoryWrapper(
       m_oPrinter.GetPrinterHandle(false), kDriverDataKey, kDeviceSettingsValue, kRegBinary, bufData.getLpbyte(),
       bufData.getDword());
-  if (dwResult != 0) X_UNREACHABLE(u"Failed writing Device Property settings!");
   // Recorded also after a failed write, so that an older cache is not used.
   m_oPrinter.SetCachedDeviceSettingsInRegistry(false, ByteBuffer());
+  if (dwResult != 0) SetLastError(dwResult);
+  return dwResult == 0;
 }

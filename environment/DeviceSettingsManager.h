@@ -48,8 +48,9 @@ class TOOLBASE_API DeviceSettingsManager : public AttributeBytesReader {
   // Writes the kept list (nothing, after a failed check, when no list was
   // requested yet).
   void SaveUpdatedAttributeBytesIndexedList();
-  // Drops the kept list and writes the given one.
-  void SaveUpdatedDeviceSettingsFromDataModel(const AttributeBytesRawList& kroRawList);
+  // Drops the kept list and writes the given one: false when the printer's
+  // data could not be written (an earlier cache is not used either way).
+  bool SaveUpdatedDeviceSettingsFromDataModel(const AttributeBytesRawList& kroRawList);
   // Stores bytes in the printer data's form as the cache.
   void CacheUpdatedDeviceSettingsFromDataModel(ByteBuffer& rbufSettings);
   // The printer's clear without the default user's copy.
@@ -59,8 +60,8 @@ class TOOLBASE_API DeviceSettingsManager : public AttributeBytesReader {
   DeviceSettingsManager(const DeviceSettingsManager& kroOther);
 
   bool GetDeviceSettingsCrcOnly(DWORD& rdwCrc) const;
-  void SaveDeviceSettingsRawList(const AttributeBytesRawList& kroRawList);
-  void WriteDeviceSettingsDataToStorage(const ByteBuffer& krbufData) const;
+  bool SaveDeviceSettingsRawList(const AttributeBytesRawList& kroRawList);
+  bool WriteDeviceSettingsDataToStorage(const ByteBuffer& krbufData) const;
   bool ReadPrinterDataSettings(ByteBuffer& rbufData) const;
   void SetCrc(const ByteBuffer* pkbufData) const;
 

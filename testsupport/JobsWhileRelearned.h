@@ -130,8 +130,8 @@ inline Tally RunBeside(const fs::path& krPrograms, const fs::path& krRoot, const
 inline Tally Run(const fs::path& krPrograms, const fs::path& krRoot, const fs::path& krText, const fs::path& krScratch,
                  int cRounds) {
   return RunBeside(krPrograms, krRoot, krText, krScratch,
-                   {"ORDAN_PLATFORM_ROOT=" + krRoot.string(), (krPrograms / "officerelearn").string(),
-                    std::to_string(cRounds)},
+                   {"ORDAN_PLATFORM_ROOT=" + krRoot.string(), "ORDAN_ADMINISTRATOR=1",
+                    (krPrograms / "officerelearn").string(), std::to_string(cRounds)},
                    1);
 }
 

@@ -114,9 +114,9 @@ inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice =
     // list is empty, and stored so), then the state that belongs to them.
     if (fDeviceSettings) {
       Printer oPrinter(hPrinter);
-      DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(AttributeBytesRawList());
+      fConfigured = DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(AttributeBytesRawList());
     }
-    fConfigured = poWorkflow->UpdateRegistryWithDataModelData(true, fDeviceSettings) &&
+    fConfigured = fConfigured && poWorkflow->UpdateRegistryWithDataModelData(true, fDeviceSettings) &&
                   oObject.IsValidDataModelStateCache(hPrinter) == 1;
   }
   oObject.m_iLockCount = 0;

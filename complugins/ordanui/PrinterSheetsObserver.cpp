@@ -94,7 +94,7 @@ bool PrinterSheetsObserver::StoreDeviceSettings() {
   }
   AttributeBytesRawList oWritten;
   oWritten.ImportFromIndexedList(oMerged);
-  oSettings.SaveUpdatedDeviceSettingsFromDataModel(oWritten);
+  if (!oSettings.SaveUpdatedDeviceSettingsFromDataModel(oWritten)) return false;
   // An Apply's settings are the ones the next OK starts from.
   m_oShown = koClean;
   return true;

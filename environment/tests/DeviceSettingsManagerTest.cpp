@@ -27,6 +27,7 @@
 #include "Printer.h"
 #include "Registry.h"
 #include "RegistryMonitor.h"
+#include "Identity.h"
 #include "ResourceAccessControl.h"
 #include "Spooler.h"
 
@@ -520,4 +521,30 @@ TEST_F(DeviceSettingsManagerTest, RememberedSettingsHoldOverAJobsWritesAndGoWith
     EXPECT_EQ(oQueries.iCount == 0, k.fKept);
   }
   Printer::SetflagToRestrictPrinterDriverDataOnRendering(false);
+}
+
+// A write of the device settings that the printer's data refuses (a plain
+// user's handle may only use the printer) answers false, and what was
+// stored stays.
+TEST_F(DeviceSettingsManagerTest, ARefusedWriteOfTheDeviceSettingsAnswersFalse) {
+  {
+    Printer oPrinter(m_hPrinter);
+    ASSERT_TRUE(DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(
+        Settings(DataModelIds::VAL_LANGUAGE_DE)));
+  }
+  plat::Identity::ThreadScope asUser(plat::Identity::Account(u"settings-user", false));
+  std::u16string strName = u"Office";
+  PRINTER_DEFAULTSW oUse{nullptr, nullptr, PRINTER_ACCESS_USE};
+  HANDLE hUse = nullptr;
+  ASSERT_TRUE(OpenPrinterW(strName.data(), &hUse, &oUse));
+  {
+    Printer oPrinter(hUse);
+    EXPECT_FALSE(DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(
+        Settings(DataModelIds::VAL_LANGUAGE_RO)));
+  }
+  ClosePrinter(hUse);
+  Printer oPrinter(m_hPrinter);
+  AttributeBytesRawList oRaw;
+  ASSERT_TRUE(DeviceSettingsManager(oPrinter).GetDeviceSettingsRawListForDataModel(oRaw));
+  EXPECT_EQ(Language(oRaw), 9865);
 }

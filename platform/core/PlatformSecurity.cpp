@@ -1,6 +1,7 @@
 #include "PlatformSecurity.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <pwd.h>
@@ -152,9 +153,29 @@ bool WriteStoreFile(const std::string& file, const std::u16string& objectName, c
 // descriptor (below the root's C: drive): what a plain user may only read
 // and run there, the system's libraries and the drivers the spooler loads,
 // and the users' folder, where only the system makes a new profile.
-constexpr const char* kSystemFolders[] = {"/drive_c/Windows", "/drive_c/Windows/System32",
+constexpr const char* kSystemFolders[] = {"/drive_c/Windows",
+                                          "/drive_c/Windows/System32",
                                           "/drive_c/Windows/System32/spool",
-                                          "/drive_c/Windows/System32/spool/drivers", "/drive_c/Users"};
+                                          "/drive_c/Windows/System32/spool/drivers",
+                                          "/drive_c/Users",
+                                          "/drive_c/Program Files",
+                                          "/drive_c/Program Files (x86)"};
+// The machine's data folder: what the system keeps there (the low-rights
+// stores' folders an installation makes) is read by every account's
+// processes and by the spooler, so no plain user renames, removes or
+// replaces it; Users add files and folders of their own, which are theirs
+// (their creator's), as on the platform.
+constexpr const char kProgramDataFolder[] = "/drive_c/ProgramData";
+
+ObjectSecurity ProgramDataSecurity() {
+  ObjectSecurity security;
+  security.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-18"},
+                   {0, 0x3, 0x1F01FF, u"S-1-5-32-544"},
+                   {0, 0xB, 0x1F01FF, u"S-1-3-0"},
+                   {0, 0x3, 0x1200A9, u"S-1-5-32-545"},
+                   {0, 0x2, 0x6, u"S-1-5-32-545"}};
+  return security;
+}
 // The root's font folder: every account's jobs draw with its faces, so as
 // with the system's fonts, what a plain user lays there would choose what
 // another account's document is drawn with; Users read it, administrators
@@ -220,6 +241,7 @@ bool PassesNothingOn(const ObjectSecurity& security) {
 template <typename Each>
 void ForEachSeeded(const Each& each) {
   for (const char* relative : kSystemFolders) each(relative, DefaultSecurity());
+  each(kProgramDataFolder, ProgramDataSecurity());
   each(kRootFontsFolder, DefaultSecurity());
   each(kSpoolFilesFolder, SpoolFilesSecurity());
   each("", RootFolderSecurity());
@@ -1164,14 +1186,50 @@ bool HoldsTheRoot(const std::string& real) {
   return std::find(s_kept.entries.begin(), s_kept.entries.end(), real) != s_kept.entries.end();
 }
 
+// The folder of the installation this process runs from (that of the
+// platform's core library), links resolved; empty when it cannot be told.
+const std::string& InstallationFolder() {
+  static const std::string s_folder = [] {
+    Dl_info info{};
+    std::string real;
+    if (dladdr(reinterpret_cast<void*>(&PlatformSecurity::HostFileObjectName), &info) == 0 ||
+        info.dli_fname == nullptr || !RealPath(info.dli_fname, real))
+      return std::string();
+    return HostParent(real);
+  }();
+  return s_folder;
+}
+
+// Whether the resolved path is the installation's folder, a folder that
+// holds it or a link its name leads through: a plain user who moved one
+// would lay a folder of her own where every account's processes find
+// their programs, the broker among them.
+bool HoldsTheInstallation(const std::string& real) {
+  const std::string& installation = InstallationFolder();
+  if (installation.empty() || real == "/") return false;
+  if (Under(installation, real)) return true;
+  static const std::vector<std::string> s_entries = EntriesOnTheWay(installation);
+  return std::find(s_entries.begin(), s_entries.end(), real) != s_entries.end();
+}
+
 // Whether the act would take the root from its name, for any account but
-// the local system account (ERROR_ACCESS_DENIED set then): a delete or a
+// the local system account, or the installation from its name, for any but
+// an administrator or the system (ERROR_ACCESS_DENIED set then): a delete or a
 // rename of it, or an open that may replace it (wanted: the file rights
 // asked for; fEntry: the open acts on the entry itself, not on where a
 // last link leads).
 bool MovesTheRoot(const std::string& real, DWORD wanted, bool fEntry, const Identity& who) {
   constexpr DWORD kDelete = 0x10000, kWrites = 0x116;
-  if (who.IsLocalSystem() || (wanted & (kDelete | (fEntry ? kWrites : 0))) == 0 || !HoldsTheRoot(real)) return false;
+  if ((wanted & (kDelete | (fEntry ? kWrites : 0))) == 0) return false;
+  // The way to the installation is the administrators' and the system's.
+  if (!who.IsAdministrator() && !who.IsLocalSystem() && HoldsTheInstallation(real)) {
+    struct stat st;
+    if ((wanted & kDelete) != 0 || lstat(real.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return true;
+    }
+  }
+  if (who.IsLocalSystem() || !HoldsTheRoot(real)) return false;
   struct stat st;
   // A folder of the way may be written in; a link of it is replaced by a write.
   if ((wanted & kDelete) == 0 && lstat(real.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) return false;
@@ -1447,17 +1505,128 @@ bool StrayedFromRoot(const std::string& hostPath, const std::string& real) {
   return !Under(real, realRoot) && (Under(hostPath, root) || Under(hostPath, realRoot));
 }
 
-// What the descriptor that applies grants `who`; the default descriptor's
-// grant where none reaches an object that strayed from the root.
-DWORD GrantedOn(const std::u16string& name, bool fContainer, const Identity& who, bool fStrayed,
+// The host's own folders: what lies there is the system's, read and run by
+// every account and changed by administrators and the system alone, as the
+// platform's system folders are.
+constexpr const char* kHostSystemFolders[] = {"/etc",   "/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64",
+                                              "/libx32", "/boot", "/opt", "/var", "/srv", "/proc", "/sys"};
+// Where accounts keep their own work inside them: the host's temporary folders.
+constexpr const char* kHostTemporaryFolders[] = {"/tmp", "/var/tmp", "/dev/shm"};
+// The file that makes a folder an installation of the suite: its programs
+// and libraries lie beside the platform's core library.
+constexpr const char kInstallationMark[] = "libplatcore.so";
+
+std::string RealOrEmpty(const char* path) {
+  std::string real;
+  return path != nullptr && path[0] == '/' && RealPath(path, real) ? real : std::string();
+}
+
+// The host's folders where an account keeps its own: the temporary
+// folders and its home, as their real paths (kept while the names that
+// lead to them are the same).
+std::vector<std::string> AccountsHostFolders() {
+  static std::mutex s_lock;
+  static std::string s_key;
+  static std::vector<std::string> s_folders;
+  const char* home = std::getenv("HOME");
+  const std::string temporary = HostTempFolder();
+  const std::string key = temporary + '\n' + (home != nullptr ? home : "");
+  {
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (!s_folders.empty() && s_key == key) return s_folders;
+  }
+  std::vector<std::string> folders;
+  for (const char* folder : kHostTemporaryFolders) folders.push_back(RealOrEmpty(folder));
+  folders.push_back(RealOrEmpty(temporary.c_str()));
+  if (std::string real = RealOrEmpty(home); real != "/") folders.push_back(std::move(real));
+  std::lock_guard<std::mutex> hold(s_lock);
+  s_key = key;
+  s_folders = folders;
+  return folders;
+}
+
+// Whether the folder, or one that holds it, holds an installation of the
+// suite (its core library): the installation's programs, libraries and
+// what lies beside them are the system's wherever it was put, so that every
+// process of whichever installation judges them alike.
+bool InInstallation(const std::string& real, bool fFolder) {
+  std::string folder = fFolder ? real : HostParent(real);
+  for (;;) {
+    struct stat st;
+    if (fstatat(AT_FDCWD, (folder == "/" ? std::string() : folder).append("/").append(kInstallationMark).c_str(), &st,
+                0) == 0 &&
+        S_ISREG(st.st_mode))
+      return true;
+    if (folder == "/") return false;
+    folder = HostParent(folder);
+  }
+}
+
+// The descriptor an object of the host outside the root takes where none
+// of the store reaches it (null: none, the stand-in's rule for an object no
+// descriptor reaches). The installation and the host's system folders take
+// the platform's default; the host's top folder too, and each folder at its
+// top the descriptor of a drive's top (Users add what is theirs there but
+// move nothing of another's, the folder itself neither). The account's
+// home and the temporary folders hold what is the account's own.
+const ObjectSecurity* HostPlaceSecurity(const std::string& real, bool fFolder) {
+  static const ObjectSecurity kSystems = DefaultSecurity(), kTop = SharedTopSecurity();
+  if (real.empty() || real[0] != '/' || Under(real, RealRoot()) || Under(real, PlatformRoot::Get())) return nullptr;
+  if (InInstallation(real, fFolder)) return &kSystems;
+  if (real == "/") return &kSystems;
+  const std::vector<std::string> open = AccountsHostFolders();
+  const bool top = HostParent(real) == "/";
+  for (const std::string& folder : open)
+    if (!folder.empty() && Under(real, folder) && real != folder) return nullptr;
+  for (const char* folder : kHostSystemFolders)
+    if (Under(real, folder)) return &kSystems;
+  for (const std::string& folder : open)
+    if (real == folder && !top) return nullptr;
+  return top ? &kTop : nullptr;
+}
+
+// The descriptor an object takes where none of the store reaches it: the
+// default one for an object that strayed from the root, else its host
+// place's (null: none).
+// A name the checks leave as given (relative to the process's folder), as
+// the host reaches it.
+std::string Absolute(const std::string& real) {
+  if (real.empty() || real[0] == '/') return real;
+  char folder[PATH_MAX + 1];
+  if (getcwd(folder, sizeof folder) == nullptr) return real;
+  std::string absolute = folder;
+  for (size_t at = 0; at < real.size();) {
+    const size_t end = std::min(real.find('/', at), real.size());
+    const std::string part = real.substr(at, end - at);
+    if (part == "..")
+      absolute = HostParent(absolute);
+    else if (!part.empty() && part != ".")
+      absolute += (absolute == "/" ? "" : "/") + part;
+    at = end + 1;
+  }
+  return absolute;
+}
+
+const ObjectSecurity* FallbackFor(const std::string& real, bool fFolder, bool fStrayed) {
+  static const ObjectSecurity kDefault = DefaultSecurity();
+  return fStrayed ? &kDefault : HostPlaceSecurity(Absolute(real), fFolder);
+}
+
+// The same for the folder that holds the object.
+const ObjectSecurity* FolderFallbackFor(const std::string& real, bool fStrayed) {
+  return FallbackFor(HostParent(Absolute(real)), true, fStrayed);
+}
+
+// What the descriptor that applies grants `who`; the fallback's grant where
+// none of the store reaches the object.
+DWORD GrantedOn(const std::u16string& name, bool fContainer, const Identity& who, const ObjectSecurity* pFallback,
                 const std::u16string& ownerSid = std::u16string()) {
   DWORD granted = 0;
-  if (fStrayed) {
+  if (pFallback != nullptr) {
     ObjectSecurity applying;
     bool own = false;
     if (!StoreIndex::Instance().Find(name, applying, own)) {
-      const ObjectSecurity fallback = DefaultSecurity();
-      Judge(&fallback, false, who, 0, &granted, ownerSid);
+      Judge(pFallback, false, who, 0, &granted, ownerSid);
       return granted;
     }
   }
@@ -1474,7 +1643,7 @@ DWORD GrantedOn(const std::u16string& name, bool fContainer, const Identity& who
 bool FolderLetsDelete(const std::string& real, const std::u16string& name, bool fFolder, const Identity& who,
                       bool fStrayed) {
   const std::u16string parent = ResolvedName(HostParent(real));
-  if ((GrantedOn(parent, true, who, fStrayed) & 0x40) == 0) return false;
+  if ((GrantedOn(parent, true, who, FolderFallbackFor(real, fStrayed)) & 0x40) == 0) return false;
   if (!fFolder || fStrayed || Under(real, RealRoot())) return true;
   ObjectSecurity ignored;
   bool own = false;
@@ -1506,11 +1675,12 @@ bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, b
   if (pJudged != nullptr) pJudged->Hold(real);
   const std::u16string name = ResolvedName(real);
   const bool strayed = StrayedFromRoot(hostPath, real);
-  if (!strayed && !MayBear(name, who)) return true;
   struct stat st;
   const bool found = pJudged != nullptr ? pJudged->Stat(st) : lstat(real.c_str(), &st) == 0;
+  const ObjectSecurity* fallback = found ? FallbackFor(real, S_ISDIR(st.st_mode), strayed) : nullptr;
+  if (fallback == nullptr && found && !MayBear(name, who)) return true;
   if (!found) return !fMayCreate || CheckCreate(real, false, nullptr, strayed);
-  DWORD granted = GrantedOn(name, S_ISDIR(st.st_mode), who, strayed, Identity::HostAccountSid(st.st_uid));
+  DWORD granted = GrantedOn(name, S_ISDIR(st.st_mode), who, fallback, Identity::HostAccountSid(st.st_uid));
   // DELETE also comes from the folder's delete-child right, and an
   // administrator may always take ownership (a privilege it holds).
   const DWORD wanted = MapGenericFileRights(dwDesired & ~kMaximumAllowed) & ~0x01000000u;
@@ -1522,6 +1692,16 @@ bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, b
     return false;
   }
   return true;
+}
+
+bool PlatformSecurity::APlainUserMayChange(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath[0] != '/') return true;
+  const Identity::ThreadScope asPlainUser(Identity::Account(u"a plain user", false));
+  // write (a folder: add a file), append (add a folder), delete a child,
+  // the access list, the owner, delete
+  for (const DWORD right : {0x2u, 0x4u, 0x40u, 0x40000u, 0x80000u, 0x10000u})
+    if (CheckFileOpen(hostPath, right, false)) return true;
+  return false;
 }
 
 bool PlatformSecurity::CheckFileCreate(const std::string& hostPath, bool fFolder) {
@@ -1540,9 +1720,10 @@ bool PlatformSecurity::CheckCreate(const std::string& hostPath, bool fFolder, Ju
   if (pJudged != nullptr) pJudged->Hold(real);
   const bool strayed = fStrayed || StrayedFromRoot(hostPath, real);
   const std::u16string parent = ResolvedName(HostParent(real));
-  if (!strayed && !MayBear(parent, who)) return true;
+  const ObjectSecurity* fallback = FolderFallbackFor(real, strayed);
+  if (fallback == nullptr && !MayBear(parent, who)) return true;
   const DWORD wanted = fFolder ? 0x4 : 0x2;
-  if ((GrantedOn(parent, true, who, strayed) & wanted) == wanted) return true;
+  if ((GrantedOn(parent, true, who, fallback) & wanted) == wanted) return true;
   SetLastError(ERROR_ACCESS_DENIED);
   return false;
 }
@@ -1560,10 +1741,13 @@ bool PlatformSecurity::CheckDelete(const std::string& hostPath, JudgedFile* pJud
   if (pJudged != nullptr) pJudged->Hold(real);
   const std::u16string name = ResolvedName(real);
   const bool strayed = StrayedFromRoot(hostPath, real);
-  if (!strayed && !MayBear(name, who)) return true;
   struct stat st;
   const bool found = pJudged != nullptr ? pJudged->Stat(st) : lstat(real.c_str(), &st) == 0;
-  if (GrantedOn(name, found && S_ISDIR(st.st_mode), who, strayed) & 0x10000) return true;
+  const bool folder = found && S_ISDIR(st.st_mode);
+  const ObjectSecurity* fallback = FallbackFor(real, folder, strayed);
+  if (fallback == nullptr && FolderFallbackFor(real, strayed) == nullptr && !MayBear(name, who))
+    return true;
+  if (GrantedOn(name, folder, who, fallback) & 0x10000) return true;
   if (FolderLetsDelete(real, name, found && S_ISDIR(st.st_mode), who, strayed)) return true;
   SetLastError(ERROR_ACCESS_DENIED);
   return false;

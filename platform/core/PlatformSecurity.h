@@ -217,6 +217,11 @@ class PLATCORE_API PlatformSecurity {
   // error set: ERROR_ACCESS_DENIED for a refusal, else the open's reason.
   static int OpenChecked(const std::string& hostPath, DWORD dwDesired, int flags, mode_t mode,
                          bool* pfCreated = nullptr, bool fFollowLast = true);
+  // Whether a plain user's file calls may change the file the path reaches
+  // (write it, give it another access list or owner, remove or rename it),
+  // as they judge it now: what every account's processes run (the broker's
+  // program and libraries) is one no plain user may. True when it cannot be judged.
+  static bool APlainUserMayChange(const std::string& hostPath);
   // The path with the folders on the way (and the last name, fFollowLast)
   // resolved through their links and named as the root names itself; false
   // (ERROR_ACCESS_DENIED) when a followed link leads nowhere a path names

@@ -1,12 +1,23 @@
 #include "RegFile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "CodePages.h"
+#include "Identity.h"
 #include "MessageText.h"
+#include "PlatformRoot.h"
 #include "Registry.h"
 #include "RegistryName.h"
 
@@ -517,26 +528,18 @@ bool RegFile::Parse(const void* text, size_t size, std::vector<Section>* section
   return true;
 }
 
-LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
-  error->clear();
-  // Names that would reach the registry as other names are refused before
-  // anything is written.
-  for (const Section& section : sections) {
-    bool fits = ImportableName(section.path);
-    for (const Value& value : section.values) fits = fits && ImportableName(value.name);
-    if (!fits) {
-      *error = LineError(section.line, "a key or value name that cannot be imported in " + Narrow(section.path));
-      return ERROR_INVALID_PARAMETER;
-    }
-  }
-  for (const Section& section : sections) {
+namespace {
+
+// Writes the sections in order, as the calling thread's identity; stops at
+// the first failure.
+LONG WriteSections(const std::vector<RegFile::Section>& sections, std::string* error) {
+  for (const RegFile::Section& section : sections) {
     HKEY root;
     std::u16string rest;
-    if (!SplitRoot(section.path, &root, &rest)) {
+    if (!RegFile::SplitRoot(section.path, &root, &rest)) {
       *error = LineError(section.line, "unknown root key");
       return ERROR_INVALID_PARAMETER;
     }
-
     if (section.erase) {
       LONG status = rest.empty() ? LONG(ERROR_ACCESS_DENIED) : RegDeleteTreeW(root, rest.c_str());
       if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
@@ -552,7 +555,7 @@ LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
       *error = LineError(section.line, "cannot create " + Narrow(section.path) + ": " + StatusWords(status));
       return status;
     }
-    for (const Value& value : section.values) {
+    for (const RegFile::Value& value : section.values) {
       const char16_t* name = value.name.empty() ? nullptr : value.name.c_str();
       if (value.erase) {
         status = RegDeleteValueW(key, name);
@@ -571,6 +574,286 @@ LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
     RegCloseKey(key);
   }
   return ERROR_SUCCESS;
+}
+
+// The key below the root, opened to judge or read; its status.
+LONG OpenBelow(HKEY root, const std::u16string& rest, REGSAM access, HKEY* key) {
+  *key = nullptr;
+  return RegOpenKeyExW(root, rest.c_str(), 0, access, key);
+}
+
+// Whether the caller may make the whole section, judged before anything is
+// written: an existing key is opened to set its values (or, for a tree that
+// goes, to delete it); a missing one takes the right to add keys to the
+// nearest key above it that is there.
+LONG JudgeSection(const RegFile::Section& section, std::string* error) {
+  HKEY root;
+  std::u16string rest;
+  if (!RegFile::SplitRoot(section.path, &root, &rest)) {
+    *error = LineError(section.line, "unknown root key");
+    return ERROR_INVALID_PARAMETER;
+  }
+  if (section.erase && rest.empty()) {
+    *error = LineError(section.line, "cannot delete " + Narrow(section.path) + ": " + StatusWords(ERROR_ACCESS_DENIED));
+    return ERROR_ACCESS_DENIED;
+  }
+  const REGSAM wanted = section.erase ? REGSAM(DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE)
+                                      : REGSAM(KEY_QUERY_VALUE | KEY_SET_VALUE);
+  std::u16string at = rest;
+  REGSAM access = wanted;
+  for (;;) {
+    HKEY key = nullptr;
+    const LONG status = OpenBelow(root, at, access, &key);
+    if (key != nullptr) RegCloseKey(key);
+    if (status == ERROR_SUCCESS) return ERROR_SUCCESS;
+    if (status != ERROR_FILE_NOT_FOUND) {
+      *error = LineError(section.line, std::string(section.erase ? "cannot delete " : "cannot create ") +
+                                           Narrow(section.path) + ": " + StatusWords(status));
+      return status;
+    }
+    // A tree that is not there goes without a word.
+    if (section.erase || at.empty()) return ERROR_SUCCESS;
+    const size_t cut = at.find_last_of(u'\\');
+    at = cut == std::u16string::npos ? std::u16string() : at.substr(0, cut);
+    access = KEY_CREATE_SUB_KEY;
+  }
+}
+
+// The root as the undo names it: the current user's hive by its account,
+// for the undo may be made by another process (its own identity).
+std::u16string UndoPath(HKEY root, const std::u16string& rest) {
+  std::u16string head;
+  if (root == HKEY_CURRENT_USER)
+    head = u"HKEY_USERS\\" + plat::Identity::Current().HiveName();
+  else if (root == HKEY_LOCAL_MACHINE)
+    head = u"HKEY_LOCAL_MACHINE";
+  else if (root == HKEY_USERS)
+    head = u"HKEY_USERS";
+  else if (root == HKEY_CLASSES_ROOT)
+    head = u"HKEY_CLASSES_ROOT";
+  else
+    head = u"HKEY_CURRENT_CONFIG";
+  return rest.empty() ? head : head + u"\\" + rest;
+}
+
+// What puts back, section by section, what the import is about to change:
+// the values it writes as they are now (or their absence), the first key of
+// a path it makes, and a tree it removes as it is. Before anything is written.
+LONG UndoOf(const std::vector<RegFile::Section>& sections, std::vector<RegFile::Section>* undo, std::string* error) {
+  std::vector<std::vector<RegFile::Section>> parts;
+  for (const RegFile::Section& section : sections) {
+    HKEY root;
+    std::u16string rest;
+    if (!RegFile::SplitRoot(section.path, &root, &rest)) return ERROR_INVALID_PARAMETER;
+    std::vector<RegFile::Section> part;
+    HKEY key = nullptr;
+    LONG status = OpenBelow(root, rest, KEY_READ, &key);
+    if (status == ERROR_SUCCESS && section.erase) {
+      RegCloseKey(key);
+      std::string text, why;
+      status = RegFile::Export(UndoPath(root, rest), &text, &why);
+      if (status != ERROR_SUCCESS || !RegFile::Parse(text.data(), text.size(), &part, &why)) {
+        *error = LineError(section.line, "cannot read " + Narrow(section.path) + " before deleting it: " + why);
+        return status != ERROR_SUCCESS ? status : LONG(ERROR_INVALID_DATA);
+      }
+    } else if (status == ERROR_SUCCESS) {
+      RegFile::Section was;
+      was.path = UndoPath(root, rest);
+      for (const RegFile::Value& value : section.values) {
+        RegFile::Value held;
+        held.name = value.name;
+        DWORD type = 0, cb = 0;
+        const char16_t* name = value.name.empty() ? nullptr : value.name.c_str();
+        LONG got = RegQueryValueExW(key, name, nullptr, &type, nullptr, &cb);
+        if (got == ERROR_SUCCESS) {
+          held.data.resize(cb);
+          got = RegQueryValueExW(key, name, nullptr, &type, cb != 0 ? held.data.data() : nullptr, &cb);
+          held.data.resize(cb);
+          held.type = type;
+        }
+        if (got == ERROR_FILE_NOT_FOUND) held.erase = true;
+        else if (got != ERROR_SUCCESS) {
+          RegCloseKey(key);
+          *error = LineError(section.line, "cannot read \"" + Narrow(value.name) + "\" in " + Narrow(section.path) +
+                                               ": " + StatusWords(got));
+          return got;
+        }
+        was.values.push_back(std::move(held));
+      }
+      RegCloseKey(key);
+      part.push_back(std::move(was));
+    } else if (status == ERROR_FILE_NOT_FOUND && !section.erase) {
+      // The first key of the way that is not there goes, with what the import made below it.
+      std::u16string made = rest;
+      for (std::u16string above = rest;;) {
+        const size_t cut = above.find_last_of(u'\\');
+        if (cut == std::u16string::npos) break;
+        above = above.substr(0, cut);
+        HKEY held = nullptr;
+        if (OpenBelow(root, above, KEY_QUERY_VALUE, &held) == ERROR_SUCCESS) {
+          RegCloseKey(held);
+          break;
+        }
+        made = above;
+      }
+      RegFile::Section gone;
+      gone.path = UndoPath(root, made);
+      gone.erase = true;
+      part.push_back(std::move(gone));
+    } else if (status != ERROR_FILE_NOT_FOUND) {
+      *error = LineError(section.line, "cannot read " + Narrow(section.path) + ": " + StatusWords(status));
+      return status;
+    }
+    parts.push_back(std::move(part));
+  }
+  // Put back last first.
+  undo->clear();
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) undo->insert(undo->end(), it->begin(), it->end());
+  return ERROR_SUCCESS;
+}
+
+// The sections as registry-file text (what Parse reads back).
+bool TextOf(const std::vector<RegFile::Section>& sections, std::string* text) {
+  *text = "Windows Registry Editor Version 5.00\r\n";
+  for (const RegFile::Section& section : sections) {
+    std::string path;
+    if (!EncodeUtf8(section.path, &path)) return false;
+    *text += "\r\n[" + std::string(section.erase ? "-" : "") + path + "]\r\n";
+    for (const RegFile::Value& value : section.values) {
+      std::string line;
+      if (!RegFile::FormatValue(value, &line)) return false;
+      *text += line + "\r\n";
+    }
+  }
+  return true;
+}
+
+// The folder of the imports under way: each one's undo, held locked by its
+// importer while it writes. The root's own state.
+std::string ImportsFolder() { return plat::PlatformRoot::Get() + "/registry/imports"; }
+
+// The undo of an import that ended part-way (its importer killed) is made:
+// an import is whole or not there. One still held is another import's, under way.
+void PutBackEndedImports() {
+  const std::string folder = ImportsFolder();
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> held;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".undo") == 0) held.push_back(folder + "/" + name);
+  }
+  closedir(dir);
+  std::sort(held.begin(), held.end());
+  for (const std::string& file : held) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      continue;
+    }
+    std::string text;
+    char buffer[65536];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    std::vector<RegFile::Section> undo;
+    std::string why;
+    bool whole = RegFile::Parse(text.data(), text.size(), &undo, &why);
+    if (whole) {
+      // What the import changed is put back whoever asks next: as the system.
+      const plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+      whole = WriteSections(undo, &why) == ERROR_SUCCESS;
+    }
+    // One that cannot be read was cut short while it was written, before its
+    // import wrote anything.
+    if (whole || !text.empty()) unlink(file.c_str());
+    close(fd);
+  }
+}
+
+// The undo written whole and held locked (its descriptor, -1 when it could
+// not be): made without a name, locked and written, then named, so that no
+// other process meets a part of one or one not yet held.
+int HoldUndo(const std::string& text, std::string* file) {
+  const std::string folder = ImportsFolder();
+  mkdir((plat::PlatformRoot::Get() + "/registry").c_str(), 0700);
+  mkdir(folder.c_str(), 0700);
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  bool written = flock(fd, LOCK_EX) == 0;
+  for (size_t done = 0; written && done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (n > 0) done += size_t(n);
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; written && attempt < 16; ++attempt) {
+    unsigned char random[8] = {};
+    if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) break;
+    char name[32];
+    std::snprintf(name, sizeof name, "%02x%02x%02x%02x%02x%02x%02x%02x", random[0], random[1], random[2], random[3],
+                  random[4], random[5], random[6], random[7]);
+    *file = folder + "/" + std::to_string(getpid()) + "-" + name + ".undo";
+    if (fsync(fd) != 0) break;
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file->c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  close(fd);
+  errno = error != 0 ? error : EIO;
+  return -1;
+}
+
+}  // namespace
+
+LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
+  error->clear();
+  // Names that would reach the registry as other names are refused before
+  // anything is written.
+  for (const Section& section : sections) {
+    bool fits = ImportableName(section.path);
+    for (const Value& value : section.values) fits = fits && ImportableName(value.name);
+    if (!fits) {
+      *error = LineError(section.line, "a key or value name that cannot be imported in " + Narrow(section.path));
+      return ERROR_INVALID_PARAMETER;
+    }
+  }
+  PutBackEndedImports();
+  // The whole file is judged before anything is written: a line the caller
+  // may not write refuses the import.
+  for (const Section& section : sections)
+    if (const LONG status = JudgeSection(section, error); status != ERROR_SUCCESS) {
+      *error += "; nothing of the file was written";
+      return status;
+    }
+  // What it changes is kept to be put back, by itself when a line fails
+  // after all, or by the next import or export when it is killed part-way.
+  std::vector<Section> undo;
+  std::string text, file;
+  if (const LONG status = UndoOf(sections, &undo, error); status != ERROR_SUCCESS) return status;
+  if (!TextOf(undo, &text)) {
+    *error = "a key or value name that cannot be imported";
+    return ERROR_INVALID_PARAMETER;
+  }
+  const int held = HoldUndo(text, &file);
+  if (held < 0) {
+    const int kiError = errno;
+    *error = "the import cannot keep what it changes in " + ImportsFolder() + ": " + std::strerror(kiError) +
+             "; nothing of the file was written";
+    return kiError == ENOSPC ? LONG(ERROR_DISK_FULL) : LONG(ERROR_ACCESS_DENIED);
+  }
+  const LONG status = WriteSections(sections, error);
+  if (status != ERROR_SUCCESS) {
+    std::string why;
+    const plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    if (WriteSections(undo, &why) == ERROR_SUCCESS)
+      *error += "; nothing of the file was written";
+    else
+      *error += "; what the lines before it wrote could not all be put back: " + why;
+  }
+  unlink(file.c_str());
+  close(held);
+  return status;
 }
 
 bool RegFile::FormatValue(const Value& value, std::string* line) {
@@ -638,6 +921,7 @@ LONG RegFile::Export(const std::u16string& path, std::string* text, std::string*
     if (r.key == root) shown = r.longName;
   if (!rest.empty()) shown += u"\\" + rest;
   while (!shown.empty() && shown.back() == u'\\') shown.pop_back();
+  PutBackEndedImports();
   HKEY key = nullptr;
   LONG status = RegOpenKeyExW(root, rest.c_str(), 0, KEY_READ, &key);
   if (status != ERROR_SUCCESS) {

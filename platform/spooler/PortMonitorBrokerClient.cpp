@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <limits.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -23,6 +25,7 @@
 
 #include "LastError.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "PlatformUnixSocket.h"
 #include "PortMonitorBrokerFrame.h"
 #include "PortMonitorBrokerServer.h"
@@ -160,6 +163,15 @@ void SayWords(const char* pch, size_t cch) {
 
 // Passes on what the broker said on its standard error (the pipe's end,
 // which never blocks) to this process's own, as far as it has come.
+// Says the words, or holds them while the program holds them.
+void SayOrHold(const char* pch, size_t cch) {
+  std::lock_guard<std::mutex> lock(g_wordsLock);
+  if (g_eWordsHold == WordsHold::None)
+    SayWords(pch, cch);
+  else if (g_eWordsHold == WordsHold::Held && g_strHeldWords.size() < 64 * 1024)
+    g_strHeldWords.append(pch, cch);
+}
+
 void PassOnWords(int fdWords) {
   if (fdWords < 0) return;
   char buffer[4096];
@@ -167,12 +179,39 @@ void PassOnWords(int fdWords) {
     const ssize_t kcb = read(fdWords, buffer, sizeof buffer);
     if (kcb < 0 && errno == EINTR) continue;
     if (kcb <= 0) return;
-    std::lock_guard<std::mutex> lock(g_wordsLock);
-    if (g_eWordsHold == WordsHold::None)
-      SayWords(buffer, size_t(kcb));
-    else if (g_eWordsHold == WordsHold::Held && g_strHeldWords.size() < 64 * 1024)
-      g_strHeldWords.append(buffer, size_t(kcb));
+    SayOrHold(buffer, size_t(kcb));
   }
+}
+
+// The broker's program folder, opened (a descriptor that only names it),
+// and judged with the program in it as what was opened: the broker serves
+// every account as the local system account, so it starts only from a
+// file that no plain user may change (write, give another access list or
+// owner, remove or rename), in a folder where none may lay another in its
+// place, as the file calls judge them. -1 with why, in words, when it may
+// not start.
+int OpenBrokerFolder(const std::string& program, std::string& rWhy) {
+  const size_t kcut = program.find_last_of('/');
+  const std::string kFolder = kcut == std::string::npos ? std::string() : program.substr(0, kcut);
+  const int fd = kFolder.empty() ? -1 : open(kFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstatat(fd, "portkeepd", &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+    rWhy = (program.empty() ? std::string("its program") : program) + " is not there";
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  char szReal[PATH_MAX + 1];
+  const ssize_t kcch = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), szReal, PATH_MAX);
+  const std::string kReal = kcch > 0 ? std::string(szReal, size_t(kcch)) : std::string();
+  const std::string kProgram = kReal + "/portkeepd";
+  if (PlatformSecurity::APlainUserMayChange(kReal))
+    rWhy = kReal + " is a folder a plain user may change";
+  else if (PlatformSecurity::APlainUserMayChange(kProgram))
+    rWhy = kProgram + " is a file a plain user may change";
+  else
+    return fd;
+  close(fd);
+  return -1;
 }
 
 // Waits at most the seconds for the child to end, and reaps it; what it
@@ -376,6 +415,14 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
   StartedEnded();
   StopStarted();
   const std::string program = ProgramPath();
+  std::string why;
+  const int image = OpenBrokerFolder(program, why);
+  if (image < 0) {
+    const std::string kWords = "portkeepd: the port monitor cannot start: " + why + "\n";
+    SayOrHold(kWords.data(), kWords.size());
+    NoteCannotStart(PortMonitorBrokerServer::SocketPath(), kServerUnavailable);
+    return false;
+  }
   const std::string root = PlatformRoot::Get();
   const std::string parent = std::to_string(getpid());
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--root"),
@@ -393,11 +440,15 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
   // this process's standard error, which its report at its end reaches
   // whenever it ends.
   int words[2] = {-1, -1};
-  if (!PortMonitorBrokerServer::kfSanitized && pipe2(words, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  const auto closeWords = [&words] {
+  const auto closeWords = [&words, image] {
     for (int& rfd : words)
       if (rfd >= 0) close(std::exchange(rfd, -1));
+    close(image);
   };
+  if (!PortMonitorBrokerServer::kfSanitized && pipe2(words, O_CLOEXEC | O_NONBLOCK) != 0) {
+    closeWords();
+    return false;
+  }
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) {
     closeWords();
@@ -406,7 +457,10 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   if (words[1] >= 0) posix_spawn_file_actions_adddup2(&actions, words[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  // It starts from the folder judged, by its descriptor's name (the broker
+  // lets that descriptor go as it starts).
+  posix_spawn_file_actions_adddup2(&actions, image, PortMonitorBrokerServer::kfdImage);
+  posix_spawn_file_actions_addclosefrom_np(&actions, PortMonitorBrokerServer::kfdImage + 1);
   // It starts with the signal that asks it to end held back, until it
   // reads it: one asked at once still ends in order.
   posix_spawnattr_t attributes;
@@ -424,13 +478,15 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const bool spawned =
-      !program.empty() && posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0;
+  const std::string kImage = "/proc/self/fd/" + std::to_string(PortMonitorBrokerServer::kfdImage) + "/portkeepd";
+  const bool spawned = posix_spawn(&pid, kImage.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (words[1] >= 0) close(std::exchange(words[1], -1));
+  close(image);
   if (!spawned) {
-    closeWords();
+    for (int& rfd : words)
+      if (rfd >= 0) close(std::exchange(rfd, -1));
     return false;
   }
   m_started = pid;

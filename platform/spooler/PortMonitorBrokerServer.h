@@ -53,6 +53,9 @@ class PLATSPOOL_API PortMonitorBrokerServer {
   static int Run(int parentPid, bool sayCannotStart = true);
   static constexpr int kExitCannotStart = 2;
   static constexpr int kExitDiskFull = 3;
+  // The descriptor its starter starts it from (the program's folder, judged
+  // with the program), which the broker lets go as it starts.
+  static constexpr int kfdImage = 3;
   // Whether this build runs under a sanitizer: the broker keeps the
   // sanitizer's settings and says its report to its starter.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -1,12 +1,16 @@
 #include "SpoolerPorts.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Identity.h"
 #include "PlatformFiles.h"
+#include "PlatformPath.h"
 #include "PlatformSecurity.h"
 #include "Registry.h"
 #include "SpoolerInternal.h"
@@ -156,19 +160,45 @@ BOOL EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pc
 
 namespace plat {
 
+namespace {
+
+bool SameEntries(const ObjectSecurity& krA, const ObjectSecurity& krB) {
+  if (krA.hasDacl != krB.hasDacl || krA.hasLabel != krB.hasLabel || krA.dacl.size() != krB.dacl.size()) return false;
+  for (size_t i = 0; i < krA.dacl.size(); ++i)
+    if (krA.dacl[i].type != krB.dacl[i].type || krA.dacl[i].flags != krB.dacl[i].flags ||
+        krA.dacl[i].mask != krB.dacl[i].mask || krA.dacl[i].sid != krB.dacl[i].sid)
+      return false;
+  return true;
+}
+
+// A folder already there is the port folder only with the port folder's
+// descriptor: one that anybody made first (and may still rename away and
+// back, or read in) is given it by an administrator or the system, and
+// refused to any other caller (ERROR_ACCESS_DENIED); a link or a file laid
+// at the name is no folder (ERROR_ALREADY_EXISTS).
+BOOL TakeFolderThere(LPCWSTR pszFolder, const ObjectSecurity& krSecurity) {
+  struct stat st;
+  const std::string kstrHost = ToHostPath(pszFolder);
+  if (kstrHost.empty() || lstat(kstrHost.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  const std::u16string kName = PlatformSecurity::FileObjectName(pszFolder);
+  ObjectSecurity held;
+  if (PlatformSecurity::Read(kName, held) && SameEntries(held, krSecurity)) return TRUE;
+  const Identity kWho = Identity::Current();
+  if (!kWho.IsAdministrator() && !kWho.IsLocalSystem()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return PlatformSecurity::Write(kName, krSecurity) ? TRUE : FALSE;
+}
+
+}  // namespace
+
 BOOL MakePortFolder(LPCWSTR pszFolder) {
   if (pszFolder == nullptr || *pszFolder == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  const std::u16string folder(pszFolder);
-  for (size_t cut = folder.find(u'\\'); cut != std::u16string::npos; cut = folder.find(u'\\', cut + 1))
-    if (cut > 2) CreateDirectoryW(folder.substr(0, cut).c_str(), nullptr);
-  if (!CreateDirectoryW(pszFolder, nullptr)) {
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return FALSE;
-    const DWORD attributes = GetFileAttributesW(pszFolder);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return TRUE;
-    SetLastError(ERROR_ALREADY_EXISTS);
     return FALSE;
   }
   ObjectSecurity security;
@@ -177,6 +207,13 @@ BOOL MakePortFolder(LPCWSTR pszFolder) {
                    {0, 0x3, GENERIC_ALL, u"S-1-5-32-544"},
                    {0, 0x9, GENERIC_ALL, u"S-1-3-0"},
                    {0, 0, 0x1200E3, u"S-1-5-32-545"}};
+  const std::u16string folder(pszFolder);
+  for (size_t cut = folder.find(u'\\'); cut != std::u16string::npos; cut = folder.find(u'\\', cut + 1))
+    if (cut > 2) CreateDirectoryW(folder.substr(0, cut).c_str(), nullptr);
+  if (!CreateDirectoryW(pszFolder, nullptr)) {
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return FALSE;
+    return TakeFolderThere(pszFolder, security);
+  }
   if (PlatformSecurity::WriteForNewObject(PlatformSecurity::FileObjectName(pszFolder), security)) return TRUE;
   const DWORD error = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_ACCESS_DENIED);
   RemoveDirectoryW(pszFolder);

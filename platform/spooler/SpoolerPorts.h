@@ -70,8 +70,12 @@ namespace plat {
 // system hold it whole; Users list it, add a file and replace or remove one
 // (every job on a port replaces the last), but rename or remove the folder
 // nothing; each job's file is its owner's, read by no other user. A folder
-// already there keeps its own. FALSE with the last error when the folder
-// cannot be made or given its descriptor (it is removed again then).
+// already there becomes the port folder only with that descriptor: given it
+// when the caller is an administrator or the system, else FALSE with
+// ERROR_ACCESS_DENIED (whoever made it first may rename it, and read what
+// it holds); a link or file there is no folder (ERROR_ALREADY_EXISTS).
+// FALSE with the last error when the folder cannot be made or given its
+// descriptor (a folder made here is removed again then).
 PLATSPOOL_API BOOL MakePortFolder(LPCWSTR pszFolder);
 // What the port monitor's broker says while it starts (why it could not)
 // is held from now on, not said at once: a program that says one line for

@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "PlatformUnixSocket.h"
+#include "PortMonitorBrokerFrame.h"
 #include "UiWindows.h"
 #include "WindowManager.h"
 
@@ -43,6 +46,9 @@ struct SessionState {
   std::mutex lock;
   bool fServing = false;
   std::string strFolder;
+  // The account the session's folder was made for: its key is read as it,
+  // whatever the process acts as later.
+  plat::Identity oAccount;
   std::map<HWND, RemoteWindow> proxies;
 };
 
@@ -152,6 +158,21 @@ bool SessionWriteAll(int fd, const void* pv, size_t cb) {
   return true;
 }
 
+// A small file whole, up to the vector's size less one: false when it holds more.
+bool SessionReadAllFile(int fd, std::vector<BYTE>& rv) {
+  size_t got = 0;
+  for (;;) {
+    const ssize_t n = read(fd, rv.data() + got, rv.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += size_t(n);
+    if (got == rv.size()) return false;
+  }
+  rv.resize(got);
+  return true;
+}
+
 bool SessionReadAll(int fd, void* pv, size_t cb) {
   char* p = static_cast<char*>(pv);
   while (cb > 0) {
@@ -168,6 +189,112 @@ bool PeerIsSameUser(int fd) {
   struct ucred cred {};
   socklen_t len = sizeof(cred);
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
+}
+
+// Every account of the model is the same Linux user: a session answers
+// only a peer that proves it holds the session's key, which lies in the
+// session's folder and opens through the file calls to its account alone
+// (and the system and administrators), as the broker's key proves its
+// channel. Each connection proves it anew, over a nonce of the server's.
+constexpr size_t kcbSessionKey = 32;
+constexpr size_t kcbSessionNonce = 32;
+constexpr char kszSessionKey[] = "key";
+
+bool FillRandom(std::vector<BYTE>& rv) {
+  for (size_t done = 0; done < rv.size();) {
+    const ssize_t n = getrandom(rv.data() + done, rv.size() - done, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// The key of the session in the folder, as the process's account reads it
+// through the file calls (made, whole under a name of its own and then
+// renamed into place, where there is none); empty when it cannot be read.
+std::vector<BYTE> SessionKey(const std::string& krstrFolder) {
+  const std::string kstrKey = krstrFolder + "/" + kszSessionKey;
+  plat::Identity oAccount;
+  {
+    SessionState& rs = Session();
+    std::lock_guard<std::mutex> g(rs.lock);
+    oAccount = rs.oAccount;
+  }
+  const plat::Identity::ThreadScope asAccount(oAccount);
+  for (int iTry = 0; iTry < 2; ++iTry) {
+    const int fd = plat::PlatformSecurity::OpenChecked(kstrKey, GENERIC_READ, O_RDONLY | O_CLOEXEC, 0);
+    if (fd >= 0) {
+      std::vector<BYTE> v(kcbSessionKey + 1);
+      const bool kfRead = SessionReadAllFile(fd, v);
+      close(fd);
+      return kfRead ? v : std::vector<BYTE>();
+    }
+    if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND) return {};
+    std::vector<BYTE> vKey(kcbSessionKey);
+    std::string strMade = kstrKey + ".XXXXXX";
+    if (!FillRandom(vKey)) return {};
+    const int fdMade = mkostemp(strMade.data(), O_CLOEXEC);
+    if (fdMade < 0) return {};
+    const bool kfWritten = write(fdMade, vKey.data(), vKey.size()) == ssize_t(vKey.size());
+    close(fdMade);
+    // Another process of the session may have laid its own first: that one is read.
+    if (!kfWritten || renameat2(AT_FDCWD, strMade.c_str(), AT_FDCWD, kstrKey.c_str(), RENAME_NOREPLACE) != 0)
+      unlink(strMade.c_str());
+  }
+  return {};
+}
+
+std::vector<BYTE> SessionProof(const std::vector<BYTE>& krvKey, const std::vector<BYTE>& krvNonce) {
+  static constexpr BYTE kabTag[] = {'O', 'S', 'W', '1'};
+  std::vector<BYTE> vFields(sizeof kabTag + krvNonce.size());
+  std::copy(std::begin(kabTag), std::end(kabTag), vFields.begin());
+  std::copy(krvNonce.begin(), krvNonce.end(), vFields.begin() + sizeof kabTag);
+  return plat::PortMonitorBrokerFrame::HmacSha256(krvKey, vFields);
+}
+
+bool SameBytes(const std::vector<BYTE>& krvA, const std::vector<BYTE>& krvB) {
+  if (krvA.empty() || krvA.size() != krvB.size()) return false;
+  BYTE bDiffers = 0;
+  for (size_t i = 0; i < krvA.size(); ++i) bDiffers |= BYTE(krvA[i] ^ krvB[i]);
+  return bDiffers == 0;
+}
+
+// The server's side: a nonce out, the peer's proof of the key in.
+bool PeerProvesTheKey(int fd, const std::string& krstrFolder) {
+  const std::vector<BYTE> kvKey = SessionKey(krstrFolder);
+  std::vector<BYTE> vNonce(kcbSessionNonce), vProof(32);
+  return kvKey.size() == kcbSessionKey && FillRandom(vNonce) && SessionWriteAll(fd, vNonce.data(), vNonce.size()) &&
+         SessionReadAll(fd, vProof.data(), vProof.size()) && SameBytes(SessionProof(kvKey, vNonce), vProof);
+}
+
+// The peer's side: the server's nonce in, the proof out.
+bool ProveTheKey(int fd, const std::string& krstrFolder) {
+  const std::vector<BYTE> kvKey = SessionKey(krstrFolder);
+  std::vector<BYTE> vNonce(kcbSessionNonce);
+  if (kvKey.size() != kcbSessionKey || !SessionReadAll(fd, vNonce.data(), vNonce.size())) return false;
+  const std::vector<BYTE> kvProof = SessionProof(kvKey, vNonce);
+  return !kvProof.empty() && SessionWriteAll(fd, kvProof.data(), kvProof.size());
+}
+
+// Removes a session's folder when it holds nothing but its key (and a key
+// being laid): true when it went.
+bool RemoveEmptySession(const std::string& krstrSession) {
+  if (rmdir(krstrSession.c_str()) == 0) return true;
+  if (errno != ENOTEMPTY && errno != EEXIST) return false;
+  DIR* pDir = opendir(krstrSession.c_str());
+  if (pDir == nullptr) return false;
+  std::vector<std::string> vKeys;
+  bool fOnlyKeys = true;
+  while (dirent* p = readdir(pDir)) {
+    if (std::strcmp(p->d_name, ".") == 0 || std::strcmp(p->d_name, "..") == 0) continue;
+    if (std::strncmp(p->d_name, kszSessionKey, sizeof kszSessionKey - 1) != 0) fOnlyKeys = false;
+    else vKeys.push_back(krstrSession + "/" + p->d_name);
+  }
+  closedir(pDir);
+  if (!fOnlyKeys) return false;
+  for (const std::string& krstrKey : vKeys) unlink(krstrKey.c_str());
+  return rmdir(krstrSession.c_str()) == 0;
 }
 
 void SetTimeouts(int fd) {
@@ -209,10 +336,10 @@ HWND FindLocal(LPCWSTR pszClass, LPCWSTR pszTitle) {
 }
 
 // One request of a peer, answered on the serving thread.
-void ServeOne(int fd) {
+void ServeOne(int fd, const std::string& krstrFolder) {
   SetTimeouts(fd);
   uint32_t uKind = 0;
-  if (!PeerIsSameUser(fd) || !SessionReadAll(fd, &uKind, 4)) return;
+  if (!PeerIsSameUser(fd) || !PeerProvesTheKey(fd, krstrFolder) || !SessionReadAll(fd, &uKind, 4)) return;
   if (uKind == kuFind) {
     uint32_t acch[2] = {};
     if (!SessionReadAll(fd, acch, 8)) return;
@@ -286,7 +413,7 @@ void RemoveEndedSessions(const std::string& krstrBase) {
       }
       closedir(pDir);
     }
-    if (rmdir(kstrSession.c_str()) == 0) plat::AccountsOwnFolderRemoved(kstrSession);
+    if (RemoveEmptySession(kstrSession)) plat::AccountsOwnFolderRemoved(kstrSession);
   }
   closedir(pBase);
   rmdir(krstrBase.c_str());
@@ -297,6 +424,7 @@ void StartServing() {
   std::lock_guard<std::mutex> g(s.lock);
   if (s.fServing) return;
   s.fServing = true;
+  s.oAccount = plat::Identity::Process();
   s.strFolder = MakeFolder();
   if (s.strFolder.empty()) return;
   const std::string kstrPath = SocketOf(s.strFolder, long(getpid()));
@@ -314,14 +442,14 @@ void StartServing() {
     close(fd);
     return;
   }
-  std::thread([fd, kstrPath] {
+  std::thread([fd, kstrPath, kstrFolder = s.strFolder] {
     for (;;) {
       const int c = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
       if (c < 0) {
         if (errno == EINTR) continue;
         break;
       }
-      ServeOne(c);
+      ServeOne(c, kstrFolder);
       close(c);
     }
   }).detach();
@@ -354,14 +482,14 @@ int ConnectTo(const std::string& krstrFolder, long lPid) {
     // Its folder goes with it when that was the last socket there (a joiner
     // makes it again), as the ended process's own exit would have done.
     if (errno == ECONNREFUSED && progargs::ProcessEnded(lPid) && unlink(kstrPath.c_str()) == 0 &&
-        rmdir(krstrFolder.c_str()) == 0) {
+        RemoveEmptySession(krstrFolder)) {
       plat::AccountsOwnFolderRemoved(krstrFolder);
       rmdir(krstrFolder.substr(0, krstrFolder.rfind('/')).c_str());
     }
     close(fd);
     return -1;
   }
-  if (!PeerIsSameUser(fd)) {
+  if (!PeerIsSameUser(fd) || !ProveTheKey(fd, krstrFolder)) {
     close(fd);
     return -1;
   }

@@ -45,6 +45,14 @@ int main(int argc, char** argv) {
   const long klCount = std::strtol(argv[1], &pszEnd, 10);
   if (pszEnd == argv[1] || *pszEnd != '\0' || klCount < 1 || klCount > 100000)
     return progargs::WrongUsage(kUsage, "the count is a number from 1 to 100000");
+  // The printer is the machine's: what it learns is every account's, and
+  // undoes what an administrator set up on it.
+  if (!plat::Identity::Process().IsAdministrator()) {
+    std::fprintf(stderr,
+                 "officerelearn: learning a printer of the machine is an administrator's, and this account is none "
+                 "(a plain user learns into a root of her own with samplemodel --office)\n");
+    return 1;
+  }
   if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) {
     std::fprintf(stderr, "officerelearn: %s\n", kpszWhy);
     return 1;

@@ -1054,7 +1054,9 @@ fs::path FreshJobFolder(const fs::path& krDir) {
 // itself, never into the first one's, and each job's file there is its
 // owner's alone.
 fs::path RootPortFile(const char* pszName) {
-  plat::MakePortFolder(u"C:\\Ports");
+  if (!plat::MakePortFolder(u"C:\\Ports"))
+    std::fprintf(stderr, "samplemodel: C:\\Ports is not made the port folder (error %u): another account's job "
+                 "printed there may be read\n", unsigned(GetLastError()));
   return plat::ToHostPath(u"C:\\Ports") / fs::path(pszName);
 }
 

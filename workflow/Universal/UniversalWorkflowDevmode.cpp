@@ -299,7 +299,8 @@ bool UniversalWorkflow::UpdateRegistryWithDataModelData(bool fFirstFlag, bool fS
     if (settingssecrets::CopyWithoutSecrets(koDevice, oClean) && !oClean.IsEmpty()) {
       Printer oPrinter(m_hPrinter);
       DeviceSettingsManager oDeviceSettings(oPrinter);
-      oDeviceSettings.SaveUpdatedDeviceSettingsFromDataModel(oClean);
+      // A write the printer's data refused is no learning: said by the caller.
+      if (!oDeviceSettings.SaveUpdatedDeviceSettingsFromDataModel(oClean)) return false;
       fWritten = true;
     }
   }

@@ -2,6 +2,7 @@
 // descriptor that applies (the object's own, else what it inherits) and the
 // integrity label, for the identity the thread acts as.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1411,8 +1412,10 @@ TEST_F(PlatformSecurityCheckTest, ADrivesTopFolderKeepsWhatTheSystemMadeThere) {
   const Identity kMallory = Identity::Account(u"sec-mallory", false);
   {
     Identity::ThreadScope asAdministrator(kAdministrator);
-    for (const char16_t* pszFolder : {u"C:\\Windows", u"C:\\Windows\\System32", u"C:\\Users"})
+    for (const char16_t* pszFolder : {u"C:\\Windows", u"C:\\Windows\\System32", u"C:\\Users", u"C:\\ProgramData",
+                                      u"C:\\ProgramData\\Ordan", u"C:\\Program Files"})
       ASSERT_TRUE(CreateDirectoryW(pszFolder, nullptr)) << GetLastError();
+    MakeFile(u"C:\\ProgramData\\Ordan\\kept.dat");
   }
   std::filesystem::create_directories(m_root / "temp");
   const std::u16string kAside = ZName((m_root / "temp" / "aside").string());
@@ -1425,6 +1428,12 @@ TEST_F(PlatformSecurityCheckTest, ADrivesTopFolderKeepsWhatTheSystemMadeThere) {
       {"C:\\Windows renamed", [] { return MoveFileExW(u"C:\\Windows", u"C:\\Windows.old", 0); }},
       {"C:\\Users renamed", [] { return MoveFileExW(u"C:\\Users", u"C:\\Profiles", 0); }},
       {"C:\\Users removed", [] { return RemoveDirectoryW(u"C:\\Users"); }},
+      {"C:\\ProgramData renamed", [] { return MoveFileExW(u"C:\\ProgramData", u"C:\\ProgramData.old", 0); }},
+      {"C:\\ProgramData\\Ordan renamed",
+       [] { return MoveFileExW(u"C:\\ProgramData\\Ordan", u"C:\\ProgramData\\Moved", 0); }},
+      {"what the system keeps in C:\\ProgramData replaced",
+       [&] { return OpenAs(kMallory, u"C:\\ProgramData\\Ordan\\kept.dat", GENERIC_WRITE, OPEN_EXISTING) == 0; }},
+      {"C:\\Program Files renamed", [] { return MoveFileExW(u"C:\\Program Files", u"C:\\Programs", 0); }},
       {"C:\\ opened to change its access list",
        [&] { return OpenAs(kMallory, u"C:\\", WRITE_DAC, OPEN_EXISTING) == 0; }},
       {"C:\\'s attributes changed", [] { return SetFileAttributesW(u"C:\\", FILE_ATTRIBUTE_HIDDEN) != FALSE; }},
@@ -1434,6 +1443,8 @@ TEST_F(PlatformSecurityCheckTest, ADrivesTopFolderKeepsWhatTheSystemMadeThere) {
     EXPECT_EQ(ErrorAs(kMallory, krAttack.call), DWORD(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(std::filesystem::is_directory(m_c / "Windows" / "System32"));
     EXPECT_TRUE(std::filesystem::is_directory(m_c / "Users"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_c / "ProgramData" / "Ordan" / "kept.dat"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_c / "Program Files"));
   }
   EXPECT_FALSE(std::filesystem::exists(m_root / "temp" / "aside"));
   // What she makes there is hers to move and remove, and C:\ lists for her.
@@ -1443,10 +1454,127 @@ TEST_F(PlatformSecurityCheckTest, ADrivesTopFolderKeepsWhatTheSystemMadeThere) {
                              RemoveDirectoryW(u"C:\\hers");
                     }),
             0u);
+  EXPECT_EQ(ErrorAs(kMallory,
+                    [] {
+                      return CreateDirectoryW(u"C:\\ProgramData\\mine", nullptr) &&
+                             MoveFileExW(u"C:\\ProgramData\\mine", u"C:\\ProgramData\\hers", 0) &&
+                             RemoveDirectoryW(u"C:\\ProgramData\\hers");
+                    }),
+            0u);
   EXPECT_EQ(OpenAs(kMallory, u"C:\\mine.txt", GENERIC_WRITE, CREATE_NEW), 0u);
   EXPECT_EQ(ErrorAs(kMallory, [] { return DeleteFileW(u"C:\\mine.txt"); }), 0u);
   EXPECT_EQ(OpenAs(kMallory, u"C:\\", GENERIC_READ, OPEN_EXISTING), 0u);
   EXPECT_EQ(ErrorAs(kAdministrator,
                     [] { return MoveFileExW(u"C:\\Users", u"C:\\Profiles", 0) && MoveFileExW(u"C:\\Profiles", u"C:\\Users", 0); }),
             0u);
+}
+
+// The installation (the program folder, its libraries and programs) and the
+// host's system folders (the set-up's fonts among them) are the system's:
+// a plain user reads and runs what is there and changes nothing through
+// the file calls, in any copy of the installation either; she writes in
+// the temporary folder, her home and an output she names elsewhere.
+TEST_F(PlatformSecurityCheckTest, APlainUserChangesNothingOfTheInstallationOrTheHostsSystemFolders) {
+  const Identity kAdministrator = Identity::Account(u"sec-admin", true);
+  const Identity kMallory = Identity::Account(u"sec-mallory", false);
+  std::error_code oError;
+  const std::string kProgramFolder = std::filesystem::read_symlink("/proc/self/exe", oError).parent_path().string();
+  ASSERT_TRUE(std::filesystem::is_regular_file(kProgramFolder + "/libplatcore.so")) << kProgramFolder;
+  // A copy of the installation, as an administrator lays one out elsewhere.
+  ordantest::ScratchFolder copy("ordan-installation");
+  ASSERT_TRUE(copy.Made());
+  for (const char* pszFile : {"libplatcore.so", "libplatspool.so", "portkeepd"})
+    std::ofstream(copy / pszFile) << "kept";
+  std::filesystem::create_directories(copy / "complugins-modules");
+  const std::string kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  ASSERT_TRUE(std::filesystem::is_regular_file(kFont));
+  struct Case {
+    std::string strPath;
+    DWORD dwDisposition;
+  } const kWrites[] = {
+      {kProgramFolder + "/portkeepd", OPEN_EXISTING},
+      {kProgramFolder + "/libplatspool.so", OPEN_EXISTING},
+      {kProgramFolder + "/portkeepd.new", CREATE_NEW},
+      {copy.Path() + "/portkeepd", CREATE_ALWAYS},
+      {copy.Path() + "/libplatspool.so", OPEN_EXISTING},
+      {copy.Path() + "/complugins-modules/mine.so", CREATE_NEW},
+      {kFont, OPEN_EXISTING},
+      {"/usr/share/fonts/truetype/dejavu/Mine.ttf", CREATE_NEW},
+      {"/etc/ld.so.preload", CREATE_NEW},
+      {"/etc/passwd", OPEN_EXISTING},
+      {"/mine.txt", CREATE_NEW},
+  };
+  for (const Case& krCase : kWrites) {
+    SCOPED_TRACE(krCase.strPath);
+    const bool kfThere = std::filesystem::exists(krCase.strPath);
+    if (krCase.dwDisposition == CREATE_NEW && kfThere) continue;
+    EXPECT_EQ(OpenAs(kMallory, ZName(krCase.strPath).c_str(), GENERIC_WRITE, krCase.dwDisposition),
+              DWORD(ERROR_ACCESS_DENIED));
+    // A file the attack made goes again at once (what it would have been).
+    if (!kfThere && std::filesystem::exists(krCase.strPath)) std::filesystem::remove(krCase.strPath, oError);
+    EXPECT_EQ(std::filesystem::exists(krCase.strPath), kfThere);
+  }
+  EXPECT_EQ(ReadAllOf(copy / "portkeepd"), "kept");
+  // A name relative to the process's folder reaches the same file.
+  {
+    const std::filesystem::path kWas = std::filesystem::current_path();
+    std::filesystem::current_path(copy.Path());
+    Identity::ThreadScope asMallory(kMallory);
+    const int kfd = plat::PlatformSecurity::OpenChecked("portkeepd", GENERIC_WRITE, O_WRONLY | O_TRUNC, 0);
+    EXPECT_LT(kfd, 0);
+    if (kfd >= 0) close(kfd);
+    std::filesystem::current_path(kWas);
+  }
+  EXPECT_EQ(ReadAllOf(copy / "portkeepd"), "kept");
+  struct Attack {
+    const char* pszAttack;
+    std::function<bool()> call;
+  } const kAttacks[] = {
+      {"the copy's broker removed", [&] { return DeleteFileW(ZName(copy.Path() + "/portkeepd").c_str()); }},
+      {"a library of the copy replaced",
+       [&] {
+         return MoveFileExW(ZName(copy.Path() + "/portkeepd").c_str(), ZName(copy.Path() + "/libplatspool.so").c_str(),
+                            MOVEFILE_REPLACE_EXISTING);
+       }},
+      {"the copy's folder of modules renamed",
+       [&] {
+         return MoveFileExW(ZName(copy.Path() + "/complugins-modules").c_str(),
+                            ZName(copy.Path() + "/moved").c_str(), 0);
+       }},
+      {"the copy's broker made read-only",
+       [&] { return SetFileAttributesW(ZName(copy.Path() + "/portkeepd").c_str(), FILE_ATTRIBUTE_READONLY) != FALSE; }},
+      {"the host's temporary folder renamed", [&] { return MoveFileExW(u"Z:\\tmp", u"Z:\\tmp-moved", 0); }},
+      // Neither is empty: a removal she were let make would fail for that alone.
+      {"the program folder removed", [&] { return RemoveDirectoryW(ZName(kProgramFolder).c_str()); }},
+      {"the folder that holds it removed",
+       [&] { return RemoveDirectoryW(ZName(kProgramFolder.substr(0, kProgramFolder.rfind('/'))).c_str()); }},
+  };
+  for (const Attack& krAttack : kAttacks) {
+    SCOPED_TRACE(krAttack.pszAttack);
+    EXPECT_EQ(ErrorAs(kMallory, krAttack.call), DWORD(ERROR_ACCESS_DENIED));
+  }
+  EXPECT_EQ(ReadAllOf(copy / "portkeepd"), "kept");
+  EXPECT_EQ(ReadAllOf(copy / "libplatspool.so"), "kept");
+  EXPECT_TRUE(std::filesystem::is_directory(copy / "complugins-modules"));
+  EXPECT_TRUE(std::filesystem::is_directory("/tmp"));
+  // She reads and runs what is there.
+  for (const std::string& krRead : {kProgramFolder + "/libplatspool.so", kFont})
+    EXPECT_EQ(OpenAs(kMallory, ZName(krRead).c_str(), GENERIC_READ | GENERIC_EXECUTE, OPEN_EXISTING), 0u) << krRead;
+  // An administrator changes the installation.
+  EXPECT_EQ(OpenAs(kAdministrator, ZName(copy.Path() + "/portkeepd").c_str(), GENERIC_WRITE, OPEN_EXISTING), 0u);
+  // Her own outputs: in the temporary folder, in her home, and one she names
+  // beside the installation.
+  ordantest::ScratchFolder temporary("ordan-output");
+  ASSERT_TRUE(temporary.Made());
+  const std::string kBeside = kProgramFolder + "/../ordan-output-" + std::to_string(getpid());
+  std::filesystem::create_directories(kBeside);
+  std::vector<std::string> vOutputs = {temporary.Path() + "/out.ps", kBeside + "/out.ps"};
+  if (const char* pszHome = std::getenv("HOME"); pszHome != nullptr && std::filesystem::is_directory(pszHome))
+    vOutputs.push_back(std::string(pszHome) + "/ordan-output-" + std::to_string(getpid()) + ".ps");
+  for (const std::string& krOutput : vOutputs) {
+    SCOPED_TRACE(krOutput);
+    EXPECT_EQ(OpenAs(kMallory, ZName(krOutput).c_str(), GENERIC_WRITE, CREATE_ALWAYS), 0u);
+    EXPECT_EQ(ErrorAs(kMallory, [&] { return DeleteFileW(ZName(krOutput).c_str()); }), 0u);
+  }
+  std::filesystem::remove_all(kBeside, oError);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Identity.h"
 #include "RegFile.h"
 #include "Registry.h"
 #include "RegistryTestSupport.h"
@@ -195,6 +196,69 @@ TEST_F(RegFileApply, RefusesACutNameBeforeWritingAnything) {
   bad.values[0].name = std::u16string(1, u'\0');  // would be the default value
   EXPECT_EQ(ERROR_INVALID_PARAMETER, RegFile::Apply({bad}, &error));
   EXPECT_EQ(ERROR_SUCCESS, RegFile::Apply({good}, &error)) << error;
+}
+
+// A file that writes the user's hive and then the machine's is judged whole
+// before it writes: a plain user's import is refused on the machine's line,
+// says nothing was written, and her own key is not there either. A line that
+// fails as it is written (a key's own descriptor) puts back what the lines
+// before it wrote.
+TEST_F(RegFileApply, AnImportIsJudgedWholeBeforeItWritesAndPutBackWhenALineFails) {
+  const std::string kText =
+      "Windows Registry Editor Version 5.00\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Ordan\\Judged]\r\n"
+      "\"Mine\"=dword:00000001\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Judged]\r\n"
+      "\"Machine\"=dword:00000002\r\n";
+  std::vector<RegFile::Section> sections = ParseOk(kText);
+  std::string error;
+  {
+    // Her process, whose current user's hive is hers.
+    const plat::Identity kWas = plat::Identity::Process();
+    plat::Identity::SetProcess(plat::Identity::Account(u"reg-user", false));
+    EXPECT_EQ(LONG(ERROR_ACCESS_DENIED), RegFile::Apply(sections, &error));
+    EXPECT_NE(error.find("line 4: cannot create HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Judged"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("nothing of the file was written"), std::string::npos) << error;
+    HKEY key = nullptr;
+    EXPECT_EQ(LONG(ERROR_FILE_NOT_FOUND),
+              RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Ordan\\Judged", 0, KEY_READ, &key));
+    if (key != nullptr) RegCloseKey(key);
+    // Her own key alone she writes.
+    EXPECT_EQ(LONG(ERROR_SUCCESS), RegFile::Apply({sections[0]}, &error)) << error;
+    plat::Identity::SetProcess(kWas);
+  }
+  // A value kept, then a line the judge passes and the write refuses.
+  HKEY kept = regtest::CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept");
+  regtest::SetValue(kept, u"Was", REG_DWORD, regtest::DwordBytes(7));
+  RegCloseKey(kept);
+  RegFile::Section first;
+  first.path = u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Kept";
+  first.values.push_back(RegFile::Value{u"Was", false, REG_DWORD, regtest::DwordBytes(8)});
+  first.values.push_back(RegFile::Value{u"New", false, REG_DWORD, regtest::DwordBytes(9)});
+  RegFile::Section made;
+  made.path = u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Made\\Below";
+  made.values.push_back(RegFile::Value{u"X", false, REG_DWORD, regtest::DwordBytes(1)});
+  // A lasting key below one that goes with the session is refused as it is made.
+  HKEY hVolatile = nullptr;
+  ASSERT_EQ(LONG(ERROR_SUCCESS), RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Volatile", 0, nullptr,
+                                                 REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &hVolatile, nullptr));
+  RegCloseKey(hVolatile);
+  RegFile::Section lasting = made;
+  lasting.path = u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Volatile\\Lasting";
+  EXPECT_EQ(LONG(ERROR_CHILD_MUST_BE_VOLATILE), RegFile::Apply({first, made, lasting}, &error));
+  EXPECT_NE(error.find("nothing of the file was written"), std::string::npos) << error;
+  kept = nullptr;
+  ASSERT_EQ(LONG(ERROR_SUCCESS), RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept", 0, KEY_READ, &kept));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  EXPECT_EQ(LONG(ERROR_SUCCESS), regtest::ReadValue(kept, u"Was", &type, &bytes));
+  EXPECT_EQ(regtest::DwordBytes(7), bytes);
+  EXPECT_EQ(LONG(ERROR_FILE_NOT_FOUND), regtest::ReadValue(kept, u"New", &type, &bytes));
+  RegCloseKey(kept);
+  HKEY gone = nullptr;
+  EXPECT_EQ(LONG(ERROR_FILE_NOT_FOUND), RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Made", 0, KEY_READ, &gone));
+  if (gone != nullptr) RegCloseKey(gone);
 }
 
 }  // namespace

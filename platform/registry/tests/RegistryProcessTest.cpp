@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <random>
+#include <thread>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -817,6 +821,67 @@ TEST_F(RegistryProcesses, ReadStampOfAKeptFailedOpenMovesWhenTheMissingKeyIsMade
   }
   EXPECT_TRUE(InChild([] { return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Other\\Job", u"V", 1); }));
   EXPECT_FALSE(stamp.Holds());
+}
+
+// A regtool import killed at a random point leaves the registry as if it
+// had not run, once the next import or export of the root looks: an import
+// is whole or not there.
+TEST_F(RegistryProcesses, AnImportKilledAtARandomPointIsWholeOrNotThere) {
+  constexpr int kKeys = 200;
+  std::string text = "Windows Registry Editor Version 5.00\r\n";
+  for (int k = 0; k < kKeys; ++k)
+    text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Killed\\K" + std::to_string(k) + "]\r\n\"A\"=dword:00000001\r\n"
+            "\"B\"=\"" + std::string(64, 'b') + "\"\r\n";
+  // A value that was there before, which the import changes.
+  text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan]\r\n\"Before\"=dword:00000002\r\n";
+  const std::string file = Root() + "/killed.reg";
+  WriteFile(file, text);
+  const auto start = [&] {
+    const pid_t child = fork();
+    if (child == 0) {
+      std::string tool = Regtool();
+      setenv("ORDAN_ADMINISTRATOR", "1", 1);
+      char* argv[] = {tool.data(), const_cast<char*>("import"), const_cast<char*>(file.c_str()), nullptr};
+      execv(tool.c_str(), argv);
+      _exit(127);
+    }
+    return child;
+  };
+  // What one whole import takes, the span the kills fall in.
+  const auto kStarted = std::chrono::steady_clock::now();
+  int status = 0;
+  const pid_t whole = start();
+  ASSERT_EQ(whole, waitpid(whole, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto kWhole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - kStarted);
+  std::random_device device;
+  const unsigned seed = device();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  int killed = 0;
+  for (int round = 0; round < 12; ++round) {
+    HKEY ordan = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan");
+    SetValue(ordan, u"Before", REG_DWORD, DwordBytes(1));
+    RegCloseKey(ordan);
+    const LONG kGone = RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Killed");
+    ASSERT_TRUE(kGone == ERROR_SUCCESS || kGone == ERROR_FILE_NOT_FOUND) << kGone;
+    const pid_t child = start();
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<long long>(0, static_cast<long long>(kWhole.count()))(random)));
+    kill(child, SIGKILL);
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    if (WIFSIGNALED(status)) ++killed;
+    // The next export of the root finds the registry whole or as it was.
+    std::string exported;
+    ASSERT_EQ(0, RunRegtool({"export", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan"}, "1", &exported));
+    size_t keys = 0;
+    for (size_t at = exported.find("\\Killed\\K"); at != std::string::npos; at = exported.find("\\Killed\\K", at + 1)) ++keys;
+    const bool changed = exported.find("\"Before\"=dword:00000002") != std::string::npos;
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_TRUE((keys == 0 && !changed) || (keys == size_t(kKeys) && changed))
+        << keys << " of " << kKeys << " keys, the value before " << (changed ? "changed" : "kept");
+  }
+  std::printf("%d of 12 imports killed part-way\n", killed);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Identity.h"
@@ -45,6 +46,8 @@
 #include "ScratchFolder.h"
 #include "sqlite3.h"
 #include "TestDisks.h"
+#include "TestLibraries.h"
+#include "TestProcess.h"
 
 extern "C" char** environ;
 
@@ -773,6 +776,40 @@ TEST_F(PortMonitorBrokerDeepRootTest, TheBrokerServesBelowARootTooDeepForASocket
   plat::Identity::ThreadScope asUser(m_oUser);
   EXPECT_TRUE(plat::PortMonitorBrokerServer::ReadKey().empty());
 }
+
+// This process's standard error, where a broker that cannot start says
+// why, taken into a file while this lives (or until Said).
+class SaidIntoFile {
+ public:
+  explicit SaidIntoFile(std::string strFile) : m_strFile(std::move(strFile)) {
+    fflush(stderr);
+    m_fdSaved = dup(STDERR_FILENO);
+    const int kfd = open(m_strFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (kfd >= 0) {
+      dup2(kfd, STDERR_FILENO);
+      close(kfd);
+    }
+  }
+  ~SaidIntoFile() { Restore(); }
+  SaidIntoFile(const SaidIntoFile&) = delete;
+  SaidIntoFile& operator=(const SaidIntoFile&) = delete;
+  // What was said so far; with fEnd standard error is this process's own again.
+  std::string Said(bool fEnd = true) {
+    if (fEnd) Restore();
+    std::ifstream oIn(m_strFile);
+    return std::string((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  void Restore() {
+    if (m_fdSaved < 0) return;
+    fflush(stderr);
+    dup2(m_fdSaved, STDERR_FILENO);
+    close(std::exchange(m_fdSaved, -1));
+  }
+  std::string m_strFile;
+  int m_fdSaved = -1;
+};
 
 // The brokers this process started that are still running.
 std::vector<pid_t> StartedBrokers() {
@@ -1551,14 +1588,21 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     koDisk.Fill(kcbLeft);
     // An injected disk reaches the broker, which starts with an environment
     // of its own, only through the variables the test hands on.
-    if (koDisk.Injected()) plat::PortMonitorBrokerClient::PassToBrokerForTesting({"LD_PRELOAD", "ORDAN_TEST_INJECTED_DISKS"});
+    // The broker serves with no library a plain user may change: the
+    // injecting library is made the system's in this root, as an
+    // administrator installs one.
+    if (koDisk.Injected()) {
+      plat::PortMonitorBrokerClient::PassToBrokerForTesting({"LD_PRELOAD", "ORDAN_TEST_INJECTED_DISKS"});
+      plat::ObjectSecurity oSystems;
+      oSystems.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x1F01FF, u"S-1-5-32-544"}, {0, 0, 0x1200A9, u"S-1-5-32-545"}};
+      if (const char* kpszPreloaded = std::getenv("LD_PRELOAD"); kpszPreloaded != nullptr)
+        for (const std::filesystem::path& krLibrary : {std::filesystem::canonical(kpszPreloaded),
+                                                        std::filesystem::canonical(kpszPreloaded).parent_path()})
+          ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName(krLibrary.string()),
+                                                    oSystems));
+    }
     // The broker says why on its starter's standard error: this test's, here a file.
-    fflush(stderr);
-    const int kfdSaved = dup(STDERR_FILENO);
-    const int kfdSaid = open(kstrSaid.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(kfdSaid, 0);
-    dup2(kfdSaid, STDERR_FILENO);
-    close(kfdSaid);
+    SaidIntoFile oSaid(kstrSaid);
     plat::PortMonitorBroker::Install();
     std::string strAheadSaid;
     if (kfAhead) {
@@ -1568,8 +1612,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
       while (!StartedBrokers().empty() && !std::filesystem::exists(plat::PortMonitorBrokerServer::SocketPath()) &&
              std::chrono::steady_clock::now() < kLimit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      std::ifstream oIn(kstrSaid);
-      strAheadSaid.assign(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
+      strAheadSaid = oSaid.Said(false);
     }
     std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
     HANDLE hXcv = nullptr;
@@ -1585,10 +1628,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     }
     plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
     plat::PortMonitorBrokerClient::PassToBrokerForTesting({});
-    dup2(kfdSaved, STDERR_FILENO);
-    close(kfdSaved);
-    std::ifstream oIn(kstrSaid);
-    const std::string kstrText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    const std::string kstrText = oSaid.Said();
     EXPECT_EQ(strAheadSaid, "");
     ASSERT_EQ(vStatus.size(), 2u);
     EXPECT_EQ(vStatus[0], vStatus[1]);
@@ -1602,6 +1642,98 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     }
   }
   plat::PlatformRoot::Set(m_root);
+}
+
+// The broker serves every account as the local system account: it starts
+// only from a program that no plain user may change, in a folder where none
+// may lay another, judged as it is opened. A program or folder an
+// administrator left open to Users starts no broker, and the channel says
+// why in one line.
+TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChange) {
+  const std::filesystem::path kProgram = std::filesystem::canonical(ordantest::ThisProgram().parent_path() / "portkeepd");
+  const struct {
+    const char* pszWhat;
+    std::string strOpened, strSaid;
+  } kCases[] = {{"the program", kProgram.string(), kProgram.string() + " is a file a plain user may change"},
+                {"its folder", kProgram.parent_path().string(),
+                 kProgram.parent_path().string() + " is a folder a plain user may change"}};
+  const std::string kstrSaid = m_base + "/said.txt";
+  for (const auto& krCase : kCases) {
+    SCOPED_TRACE(krCase.pszWhat);
+    plat::PlatformRoot::Set(m_base + "/open-" + std::to_string(&krCase - kCases));
+    plat::ObjectSecurity oOpen;
+    oOpen.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-545"}};
+    ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName(krCase.strOpened), oOpen));
+    SaidIntoFile oSaid(kstrSaid);
+    plat::PortMonitorBroker::Install();
+    std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
+    HANDLE hXcv = nullptr;
+    DWORD dwStatus = 7;
+    if (OpenPrinterW(strName.data(), &hXcv, nullptr)) {
+      plat::Identity::ThreadScope asUser(m_oUser);
+      DWORD dwNeeded = 0;
+      if (!XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &dwNeeded, &dwStatus)) dwStatus = 8;
+      ClosePrinter(hXcv);
+    }
+    const std::vector<pid_t> kvStarted = StartedBrokers();
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    const std::string kstrText = oSaid.Said();
+    EXPECT_EQ(dwStatus, 1722u) << "a broker served from " << krCase.strOpened;
+    EXPECT_TRUE(kvStarted.empty());
+    EXPECT_EQ(kstrText, "portkeepd: the port monitor cannot start: " + krCase.strSaid + "\n");
+  }
+  plat::PlatformRoot::Set(m_root);
+}
+
+// The shipped broker run by hand with a variable of the loader's or a
+// library a plain user may change (hers, preloaded) does not serve, and
+// says why in one line: no environment makes it serve other accounts
+// with her choice.
+TEST_F(PortMonitorBrokerTest, ABrokerRunByHandWithHerEnvironmentServesNobody) {
+  const std::string kstrProgram = (ordantest::ThisProgram().parent_path() / "portkeepd").string();
+  const std::string kstrLibrary = ordantest::TestLibrary("libordan_loopback_only.so").string();
+  ASSERT_TRUE(std::filesystem::exists(kstrLibrary)) << kstrLibrary;
+  struct Case {
+    std::string strVariable, strSaid;
+  };
+  const Case kCases[] = {
+      {"LD_PRELOAD=" + kstrLibrary, "it has a library loaded that a plain user may change: " + kstrLibrary},
+      {"LD_LIBRARY_PATH=" + m_base, "its environment names LD_LIBRARY_PATH"},
+      {"LD_BIND_NOW=1", "its environment names LD_BIND_NOW"}};
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(krCase.strVariable);
+    const std::string kstrErr = m_base + "/run.err";
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    posix_spawn_file_actions_addopen(&oActions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&oActions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&oActions, STDERR_FILENO, kstrErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> vArgs = {"/usr/bin/env", krCase.strVariable, kstrProgram, "--root", m_root};
+    std::vector<char*> vArgv;
+    for (std::string& rArg : vArgs) vArgv.push_back(rArg.data());
+    vArgv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, "/usr/bin/env", &oActions, nullptr, vArgv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&oActions);
+    // It ends at once; one that serves is ended after a generous bound.
+    int iStatus = 0;
+    const auto kLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    pid_t got = 0;
+    while ((got = waitpid(pid, &iStatus, WNOHANG)) == 0 && std::chrono::steady_clock::now() < kLimit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (got == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &iStatus, 0);
+      ADD_FAILURE() << "the broker served";
+      continue;
+    }
+    std::ifstream oIn(kstrErr);
+    const std::string kstrText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == plat::PortMonitorBrokerServer::kExitCannotStart)
+        << kstrText;
+    EXPECT_EQ(kstrText, "portkeepd: the port monitor does not serve: " + krCase.strSaid + "\n");
+    EXPECT_FALSE(std::filesystem::exists(plat::PortMonitorBrokerServer::SocketPath()));
+  }
 }
 
 // A frame's body takes room as its bytes arrive: a head that announces the

@@ -536,6 +536,42 @@ TEST_F(SpoolerPortOutputTest, AJobsPortFileOpensToItsOwnerAdministratorsAndTheSy
   }
 }
 
+// A port folder a plain user made first is not hers to keep: made again as
+// the port folder, it is refused to her in words, and an administrator
+// gives it the port folder's descriptor, after which she neither renames it
+// away and back nor reads another account's job in it.
+TEST_F(SpoolerPortOutputTest, AFolderAPlainUserMadeFirstBecomesThePortFolderOnlyWithItsDescriptor) {
+  const plat::Identity kMallory = plat::Identity::Account(u"mallory", false);
+  const plat::Identity kAdministrator = plat::Identity::Account(u"port-admin", true);
+  const auto errorAs = [](const plat::Identity& krWho, const std::function<bool()>& krCall) {
+    plat::Identity::ThreadScope scope(krWho);
+    SetLastError(0);
+    return krCall() ? DWORD(0) : GetLastError();
+  };
+  ASSERT_EQ(0u, errorAs(kMallory, [] { return CreateDirectoryW(u"C:\\Ports", nullptr) != FALSE; }));
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), errorAs(kMallory, [] { return plat::MakePortFolder(u"C:\\Ports") != FALSE; }));
+  EXPECT_EQ(0u, errorAs(kAdministrator, [] { return plat::MakePortFolder(u"C:\\Ports") != FALSE; }));
+  // Given again as it stands, by anybody.
+  EXPECT_EQ(0u, errorAs(kMallory, [] { return plat::MakePortFolder(u"C:\\Ports") != FALSE; }));
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED),
+            errorAs(kMallory, [] { return MoveFileExW(u"C:\\Ports", u"C:\\Aside", 0) != FALSE; }));
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), errorAs(kMallory, [] { return RemoveDirectoryW(u"C:\\Ports") != FALSE; }));
+  {
+    plat::Identity::ThreadScope asAlice(plat::Identity::Account(u"alice", false));
+    HANDLE h = CreateFileW(u"C:\\Ports\\office.prn", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+  }
+  EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), errorAs(kMallory, [] {
+              HANDLE h = CreateFileW(u"C:\\Ports\\office.prn", GENERIC_READ, 7, nullptr, OPEN_EXISTING, 0, nullptr);
+              if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+              return h != INVALID_HANDLE_VALUE;
+            }));
+  // A link laid at the name is no folder.
+  std::filesystem::create_directory_symlink(plat::ToHostPath(u"C:\\Ports"), plat::ToHostPath(u"C:\\Linked"));
+  EXPECT_EQ(DWORD(ERROR_ALREADY_EXISTS), errorAs(kAdministrator, [] { return plat::MakePortFolder(u"C:\\Linked") != FALSE; }));
+}
+
 // The job's record in the queue names its document and owner: it opens to
 // them as its spool file does, and to no other user.
 TEST_F(SpoolerPortOutputTest, AJobsRecordOpensToItsOwnerAdministratorsAndTheSpoolerOnly) {

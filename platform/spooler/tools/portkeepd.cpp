@@ -1,5 +1,8 @@
 // The maker's port monitor as its own process beside the spooler stand-in:
 //   portkeepd --root <platform root> --parent <pid of the starting spooler> [--ahead]
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <string>
 
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "PortMonitorBrokerServer.h"
 #include "ProgramArgs.h"
 
@@ -22,9 +26,48 @@ const progargs::ProgramUsage kUsage{
     "                        needs it starts one that says why)",
     "build/bin/portkeepd --root build/samplemodel/root"};
 
+extern "C" char** environ;
+
+// The folder its starter started it from, let go: the broker holds
+// nothing of its starter's.
+void LetGoOfTheImage() {
+  struct stat stImage, stSelf;
+  if (fstatat(plat::PortMonitorBrokerServer::kfdImage, "portkeepd", &stImage, AT_SYMLINK_NOFOLLOW) == 0 &&
+      stat("/proc/self/exe", &stSelf) == 0 && stImage.st_dev == stSelf.st_dev && stImage.st_ino == stSelf.st_ino)
+    close(plat::PortMonitorBrokerServer::kfdImage);
+}
+
+// Why the broker does not serve as it runs (empty: it serves). It serves
+// every account as the local system account, so it runs only as shipped:
+// no variable of the loader's in its environment but a library to preload,
+// and no library mapped (a preloaded one among them) that a plain user may
+// change, as the file calls of its root judge it.
+std::string WhyNotAsShipped() {
+  for (char** pp = environ; pp != nullptr && *pp != nullptr; ++pp)
+    if (std::strncmp(*pp, "LD_", 3) == 0 && std::strncmp(*pp, "LD_PRELOAD=", 11) != 0) {
+      const char* kpszEnd = std::strchr(*pp, '=');
+      return "its environment names " + (kpszEnd != nullptr ? std::string(*pp, size_t(kpszEnd - *pp)) : std::string(*pp));
+    }
+  std::string strStray;
+  dl_iterate_phdr(
+      [](dl_phdr_info* pInfo, size_t, void* pv) {
+        const char* kpszName = pInfo->dlpi_name;
+        if (kpszName == nullptr || kpszName[0] != '/') return 0;  // the program itself, the kernel's own
+        std::error_code ec;
+        const std::string kstrReal = std::filesystem::canonical(kpszName, ec).string();
+        if (!ec && !plat::PlatformSecurity::APlainUserMayChange(kstrReal)) return 0;
+        *static_cast<std::string*>(pv) = kpszName;
+        return 1;
+      },
+      &strStray);
+  if (!strStray.empty()) return "it has a library loaded that a plain user may change: " + strStray;
+  return std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  LetGoOfTheImage();
   progargs::EndInOneLineWhenExhausted("portkeepd");
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   std::string root;
@@ -61,5 +104,9 @@ int main(int argc, char** argv) {
   // a death signal would follow the starting thread, not the process).
   if (parent != 0 && getppid() != parent) return 0;
   plat::PlatformRoot::Set(root);
+  if (const std::string kstrWhy = WhyNotAsShipped(); !kstrWhy.empty()) {
+    progargs::Failure("portkeepd", "the port monitor does not serve: " + kstrWhy);
+    return plat::PortMonitorBrokerServer::kExitCannotStart;
+  }
   return plat::PortMonitorBrokerServer::Run(parent, !ahead);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,107 @@ TEST(UiSessionWindowsTest, AnotherAccountLaysNothingInTheSessionsFoldersNorMoves
   rename((kstrBase + "-moved").c_str(), kstrBase.c_str());
   unlink((kstrFolder + "/hers").c_str());
   close(kfdHers);
+}
+
+// What a peer's socket answers one frame of a lookup or a send (kind 1 finds
+// a window of the class, kind 2 sends one): its 8-byte answer, 0 when none.
+// With fProof the peer first reads the server's nonce and answers a proof
+// of its own making (it holds no key).
+uint64_t AskAsAnyProcess(const std::string& krstrSocket, const std::vector<unsigned char>& krvFrame, bool fProof) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  struct timeval tv {5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+  uint64_t u = 0;
+  unsigned char abNonce[32] = {}, abProof[32] = {};
+  if (plat::ConnectUnixSocket(fd, krstrSocket) == 0 &&
+      (!fProof || (recv(fd, abNonce, sizeof abNonce, MSG_WAITALL) == ssize_t(sizeof abNonce) &&
+                   send(fd, abProof, sizeof abProof, MSG_NOSIGNAL) == ssize_t(sizeof abProof))) &&
+      send(fd, krvFrame.data(), krvFrame.size(), MSG_NOSIGNAL) == ssize_t(krvFrame.size()) &&
+      recv(fd, &u, sizeof u, MSG_WAITALL) != ssize_t(sizeof u))
+    u = 0;
+  close(fd);
+  return u;
+}
+
+template <typename T>
+void Put(std::vector<unsigned char>& rv, T value) {
+  const auto* pb = reinterpret_cast<const unsigned char*>(&value);
+  rv.insert(rv.end(), pb, pb + sizeof value);
+}
+
+// Another account's session answers only its own account's processes: a
+// process of the same Linux user that holds no key of that account's (she
+// reads none through the file calls) finds none of its windows and sends
+// them nothing, neither data nor a message that ends the program.
+TEST(UiSessionWindowsTest, AnotherAccountsSessionAnswersNoneOfHerLookupsOrMessages) {
+  const ordantest::ScratchFolder koTemporary("session-other");
+  ASSERT_TRUE(koTemporary.Made());
+  const std::string kstrOut = koTemporary.Path() + "/peer.bin";
+  WCHAR szSelf[1024] = {};
+  const DWORD kcch = GetModuleFileNameW(nullptr, szSelf, 1024);
+  std::vector<std::pair<std::string, const char*>> vPeer = kvNoShards;
+  vPeer.insert(vPeer.end(), {{"TMPDIR", koTemporary.Path().c_str()},
+                             {"ORDAN_ACCOUNT", "sess-alice"},
+                             {"ORDAN_ADMINISTRATOR", "0"},
+                             {kpszPeerOut, kstrOut.c_str()}});
+  std::u16string strLine = u"\"" + std::u16string(szSelf, kcch) + u"\" --gtest_filter=UiSessionWindowsPeer.AnswersUntilItGetsData";
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  {
+    const EnvironmentSet koPeer(vPeer);
+    ASSERT_TRUE(CreateProcessW(nullptr, strLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  }
+  // Her scan finds the other account's socket by its process's id.
+  const std::string kstrBase = koTemporary.Path() + "/ordan-ui-" + std::to_string(getuid());
+  const std::string kstrLeaf = std::to_string(GetProcessId(pi.hProcess)) + ".sock";
+  std::string strSocket;
+  for (const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       strSocket.empty() && std::chrono::steady_clock::now() < kEnd;) {
+    std::error_code ec;
+    for (const auto& kr : std::filesystem::directory_iterator(kstrBase, ec))
+      if (std::filesystem::exists(kr.path() / kstrLeaf, ec)) strSocket = (kr.path() / kstrLeaf).string();
+    if (strSocket.empty()) Sleep(10);
+  }
+  ASSERT_FALSE(strSocket.empty());
+  const std::string kstrSession = strSocket.substr(0, strSocket.rfind('/'));
+  const std::u16string kstrClass = kpszPeerClass;
+  for (const bool kfProof : {false, true}) {
+    SCOPED_TRACE(kfProof ? "with a proof of her own" : "with no proof");
+    std::vector<unsigned char> vFind;
+    Put<uint32_t>(vFind, 1);
+    Put<uint32_t>(vFind, uint32_t(kstrClass.size()));
+    Put<uint32_t>(vFind, 0xFFFFFFFFu);
+    for (char16_t c : kstrClass) Put<char16_t>(vFind, c);
+    const uint64_t kuWindow = AskAsAnyProcess(strSocket, vFind, kfProof);
+    const std::string kstrData = "mallory's";
+    for (const uint64_t kuMessage : {uint64_t(WM_COPYDATA), uint64_t(WM_USER + 5)}) {
+      std::vector<unsigned char> vSend;
+      Put<uint32_t>(vSend, 2);
+      for (const uint64_t ku : {kuWindow, kuMessage, uint64_t(0), uint64_t(0)}) Put<uint64_t>(vSend, ku);
+      Put<uint32_t>(vSend, kuMessage == WM_COPYDATA ? uint32_t(kstrData.size()) : 0u);
+      Put<uint64_t>(vSend, 0);
+      if (kuMessage == WM_COPYDATA) vSend.insert(vSend.end(), kstrData.begin(), kstrData.end());
+      AskAsAnyProcess(strSocket, vSend, kfProof);
+    }
+  }
+  // Nor does she read the key its account's processes prove themselves with.
+  if (std::filesystem::exists(kstrSession + "/key")) {
+    plat::Identity::ThreadScope asMallory(plat::Identity::Account(u"sess-mallory", false));
+    HANDLE h = CreateFileW(plat::ToWindowsPath(kstrSession + "/key").c_str(), GENERIC_READ, 7, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "she read the session's key";
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  // The other account's program runs on, and took nothing of hers.
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), DWORD(WAIT_TIMEOUT)) << "her message ended the other account's program";
+  EXPECT_FALSE(std::filesystem::exists(kstrOut)) << "her data reached the other account's window";
+  TerminateProcess(pi.hProcess, 1);
+  WaitForSingleObject(pi.hProcess, 60000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
 }
 
 // A peer of the session that stopped serving (stopped from its terminal)

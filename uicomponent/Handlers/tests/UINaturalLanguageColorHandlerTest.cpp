@@ -11,6 +11,8 @@
 #include "PlatformFiles.h"
 #include "OrdanUtilities.h"
 #include "PlatformHandles.h"
+#include "PlatformPath.h"
+#include "ScratchFolder.h"
 #include "UINaturalLanguageColorHandler.h"
 
 namespace DM = DataModelIds;
@@ -19,12 +21,18 @@ using namespace handlertest;
 
 namespace {
 
-// The English library under another language folder: the folder names the language. The folders are
-// the test's own, so the installed libraries (German among them) stay as built.
+// The test's own language folders, in its temporary folder: the installation (the installed
+// libraries, German among them) stays as built, and is no plain user's to write in.
+const CXString& NlTestRoot() {
+  static const ordantest::ScratchFolder s_oFolder("nl-language");
+  static const CXString s_cs(plat::ToWindowsPath(s_oFolder.Path()).c_str());
+  return s_cs;
+}
+
+// The English library under another language folder: the folder names the language.
 void NlLanguage(const char16_t* pszFolder) {
   const CXString kcsRoot = OrdanUtilities::getModulePath() + u"Ordan\\Language Data\\V5.0";
-  const CXString kcsTestRoot = OrdanUtilities::getModulePath() + u"NlLanguageTest";
-  CreateDirectoryW(kcsTestRoot, nullptr);
+  const CXString& kcsTestRoot = NlTestRoot();
   const CXString kcsFolder = kcsTestRoot + u"\\" + pszFolder;
   CreateDirectoryW(kcsFolder, nullptr);
   const CXString kcsLibrary = kcsFolder + u"\\textpack.dll";

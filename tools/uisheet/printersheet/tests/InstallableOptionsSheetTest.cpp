@@ -212,8 +212,10 @@ class InstallableOptionsSheetTest : public ::testing::Test {
   }
 
   // The printer learned anew from its device, as its initialisation
-  // learns it in the spooler's account (officerelearn).
-  static ordantest::ProgramOutcome Relearn() { return OnRoot("relearn-run", {}, "officerelearn", {"1"}); }
+  // learns it in the spooler's account (officerelearn), by the account.
+  static ordantest::ProgramOutcome Relearn(const char16_t* pszAccount = kszAdministrator) {
+    return OnRoot("relearn-run", AsAccount(pszAccount), "officerelearn", {"1"});
+  }
   // The account's own state of the printer learned from its device, as a
   // further user of a set-up printer stores it (the device settings are
   // the administrator's); false when it was not stored.
@@ -328,6 +330,16 @@ bool PickOnOptionsPage(HWND hFrame, plat::DialogRobot& roRobot, const std::u16st
   const std::vector<std::u16string> kvEntries = roRobot.TreeChoices(hPage, kiItem);
   const auto kit = std::find(kvEntries.begin(), kvEntries.end(), krstrEntry);
   return kit != kvEntries.end() && roRobot.TreeChoose(hPage, kiItem, kit - kvEntries.begin());
+}
+
+// The unit's entry picked on the printer sheet and kept with OK, and the
+// printer's device settings then holding it.
+void KeepOnOptionsPage(const UnitCase& krUnit, const char16_t* pszEntry, const char16_t* pszKeyword) {
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, krUnit.pszItem, pszEntry));
+    roRobot.Click(hFrame, IDOK);
+  });
+  ASSERT_TRUE(StoredOptionIs(krUnit.pszMember, pszKeyword));
 }
 
 // What the reopened printer sheet's Installable Options page shows for the item.
@@ -480,11 +492,7 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
 // the document sheet has its Finishing page.
 TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAnswer) {
   const UnitCase& kr = Finisher();
-  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent));
-    roRobot.Click(hFrame, IDOK);
-  });
-  ASSERT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
+  ASSERT_NO_FATAL_FAILURE(KeepOnOptionsPage(kr, kr.pszAbsent, kr.pszAbsentKeyword));
   ASSERT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszAbsent));
   const ordantest::ProgramOutcome koLearned = Relearn();
   ASSERT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
@@ -496,6 +504,23 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
     roRobot.Click(hFrame, IDCANCEL);
   });
   EXPECT_EQ(std::count(vTitles.begin(), vTitles.end(), u"Finishing"), 1);
+}
+
+// Learning a printer of the machine is the administrator's: a plain user's
+// officerelearn is refused in one line that says so, and the finisher the
+// administrator took away stays away.
+TEST_F(InstallableOptionsSheetTest, APlainUsersLearningIsRefusedAndLeavesTheAdministratorsOptions) {
+  const UnitCase& kr = Finisher();
+  ASSERT_NO_FATAL_FAILURE(KeepOnOptionsPage(kr, kr.pszAbsent, kr.pszAbsentKeyword));
+  const ordantest::ProgramOutcome koLearned = Relearn(u"office-user");
+  EXPECT_EQ(koLearned.iStatus, 1);
+  EXPECT_EQ(koLearned.strErr,
+            "officerelearn: learning a printer of the machine is an administrator's, and this account is none "
+            "(a plain user learns into a root of her own with samplemodel --office)\n");
+  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
+  EXPECT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszAbsent));
+  // Given back for the next test.
+  KeepOnOptionsPage(kr, kr.pszLearned, kr.pszLearnedKeyword);
 }
 
 // What one account sees of the finisher: whether its "Printing
