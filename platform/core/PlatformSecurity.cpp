@@ -1507,9 +1507,11 @@ bool StrayedFromRoot(const std::string& hostPath, const std::string& real) {
 
 // The host's own folders: what lies there is the system's, read and run by
 // every account and changed by administrators and the system alone, as the
-// platform's system folders are.
-constexpr const char* kHostSystemFolders[] = {"/etc",   "/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64",
-                                              "/libx32", "/boot", "/opt", "/var", "/srv", "/proc", "/sys"};
+// platform's system folders are. /opt, /var and /srv are left out: a
+// checkout or a build there is the work of whoever made it, and its outputs
+// hers to write.
+constexpr const char* kHostSystemFolders[] = {"/etc", "/usr",   "/bin",   "/sbin", "/lib",
+                                              "/lib32", "/lib64", "/libx32", "/boot", "/proc", "/sys"};
 // Where accounts keep their own work inside them: the host's temporary folders.
 constexpr const char* kHostTemporaryFolders[] = {"/tmp", "/var/tmp", "/dev/shm"};
 // The file that makes a folder an installation of the suite: its programs
