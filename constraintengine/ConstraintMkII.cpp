@@ -14,6 +14,7 @@
 #include "IConstraintEngineMkIIHost.h"
 #include "NotificationPostponer.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
 
 namespace DM = DataModelIds;
 
@@ -168,8 +169,9 @@ bool ConstraintMkII::IsReadyToRun() {
       if (eTrigger == DM::CONDITION_SATISFIED || eTrigger == DM::CONDITION_SATISFIED_ALWAYS ||
           eTrigger == DM::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE) {
         m_fUnenforceableReported = true;
-        X_ASSERT(false, u"Constraint %lu could not be enforced: its target names only values its feature does not have.",
-                 static_cast<ULONG>(GetConstraintNumber()));
+        X_DEBUG_MSG(DebugMessageCategories::constraint,
+                    u"Constraint %lu could not be enforced: its target names only values its feature does not have.",
+                    static_cast<ULONG>(GetConstraintNumber()));
       }
     }
     return false;
