@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -29,6 +29,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CodePages.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
 #include "GdiSurface.h"
@@ -422,6 +423,18 @@ TEST(PageReaderFrameTest, OneSettingGivesOneAnswerOnEveryPage) {
   EXPECT_TRUE(fQuickChoice);
   EXPECT_EQ(strQuickCopies, "") << "the quick choice shows another number of copies";
   EXPECT_EQ(strSpinCopies, strCopies);
+}
+
+// The record of the German sheets keeps every letter whole, in UTF-8: the
+// words the sheets show, not "?" for each letter above ASCII.
+TEST(PageReaderFrameTest, TheGermanRecordKeepsItsLettersWhole) {
+  std::ifstream in(GermanSheets().folder / "sheets.tsv", std::ios::binary);
+  const std::string kstr((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(kstr.empty());
+  for (const char* kpszWord : {"Ger\xC3\xA4teeinstellungen", "Bildqualit\xC3\xA4t", "\xC3\x84ndern"})
+    EXPECT_NE(kstr.find(kpszWord), std::string::npos) << kpszWord;
+  EXPECT_EQ(kstr.find("Ger?te"), std::string::npos);
+  EXPECT_EQ(plat::Utf16Of(kstr).find(u'\uFFFD'), std::u16string::npos) << "the record is UTF-8 throughout";
 }
 
 // The sheets show the collation the job prints with, the returned
