@@ -646,11 +646,11 @@ TEST(PageReaderGermanTest, NoPageShowsAnEnglishTextTheGermanLibraryWords) {
   for (const std::string& krstr : ShownTexts(GermanSheets(), "document-page-0.png")) fGerman = fGerman || krstr == "Beidseitig";
   EXPECT_TRUE(fGerman) << "the Paper/Output page shows the German two-sided label";
   // The installable units' values the device reports as keywords read in the
-  // library's words too, a count of trays among them (the reading writes a
-  // letter past ASCII as "?").
+  // library's words too, a count of trays among them.
   std::set<std::string> oUnits;
   for (const std::string& krstr : ShownTexts(*kpOffice, "printer-page-1.png")) oUnits.insert(krstr);
-  for (const char* psz : {"Installiert", "4 F?cher", "Installierbare Optionen"}) EXPECT_EQ(oUnits.count(psz), 1u) << psz;
+  for (const char* psz : {"Installiert", "4 F\xC3\xA4" "cher", "Installierbare Optionen"})
+    EXPECT_EQ(oUnits.count(psz), 1u) << psz;
   for (const char* psz : {"Installed", "4 trays"}) EXPECT_EQ(oUnits.count(psz), 0u) << psz;
 }
 
