@@ -158,6 +158,14 @@ class SptPage {
   std::unique_ptr<Sp> m_apoMolecule;
 };
 
+// The sheet's or dialog's page-range edit, its text selected to be typed
+// over; null when it has none.
+HWND SelectedRangeEdit(HWND hDlg, plat::DialogRobot& roRobot) {
+  const HWND khEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+  if (khEdit != nullptr) roRobot.SetSelection(GetParent(khEdit), GetDlgCtrlID(khEdit), 0, -1);
+  return khEdit;
+}
+
 std::u16string SptCell(UIListViewControl& ro, int iRow, int iColumn) {
   CXString cs;
   ro.getRowData(iRow, iColumn, cs, 260);
@@ -388,11 +396,9 @@ TEST(UISpecialPagesSummaryMolecule, TheExceptionSheetsOkTakesTheTypedRanges) {
   const auto fnAnswer = [&o](const std::u16string& krsTyped, bool fOk) {
     o.Dialogs().AnswerWith(
         [krsTyped](HWND hDlg, plat::DialogRobot& roRobot) {
-          HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
-          ASSERT_NE(hEdit, nullptr);
-          HWND hPage = GetParent(hEdit);
-          roRobot.SetSelection(hPage, GetDlgCtrlID(hEdit), 0, -1);
-          EXPECT_TRUE(roRobot.Type(hPage, GetDlgCtrlID(hEdit), krsTyped));
+          const HWND khEdit = SelectedRangeEdit(hDlg, roRobot);
+          ASSERT_NE(khEdit, nullptr);
+          EXPECT_TRUE(roRobot.Type(GetParent(khEdit), GetDlgCtrlID(khEdit), krsTyped));
         },
         fOk);
   };
@@ -464,16 +470,14 @@ TEST(UISpecialPagesSummaryMolecule, PagesAddedAfterAnAddWithoutPagesLand) {
       }
       o.Dialogs().AnswerWith(
           [krsTyped](HWND hDlg, plat::DialogRobot& roRobot) {
-            HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
-            ASSERT_NE(hEdit, nullptr);
-            HWND hPage = GetParent(hEdit);
-            roRobot.SetSelection(hPage, GetDlgCtrlID(hEdit), 0, -1);
+            const HWND khEdit = SelectedRangeEdit(hDlg, roRobot);
+            ASSERT_NE(khEdit, nullptr);
             if (!krsTyped.empty()) {
-              EXPECT_TRUE(roRobot.Type(hPage, GetDlgCtrlID(hEdit), krsTyped));
+              EXPECT_TRUE(roRobot.Type(GetParent(khEdit), GetDlgCtrlID(khEdit), krsTyped));
               return;
             }
             // OK on no pages, then the user gives up on it.
-            SetDlgItemTextW(hPage, GetDlgCtrlID(hEdit), u"");
+            SetDlgItemTextW(GetParent(khEdit), GetDlgCtrlID(khEdit), u"");
             SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             if (IsWindowVisible(hDlg)) SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
           },
