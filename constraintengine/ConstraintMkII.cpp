@@ -14,6 +14,7 @@
 #include "IConstraintEngineMkIIHost.h"
 #include "NotificationPostponer.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
 
 namespace DM = DataModelIds;
 
@@ -159,7 +160,21 @@ bool ConstraintMkII::IsReadyToRun() {
     // must read restricted.
     if (m_shpoOptions->GetConstraintType() == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION) return true;
     const FeaturePriority oPriority = m_shpoTriggerCondition->GetLowestPriority();
-    return oPriority.IsInitialized() && oPriority.GetNumbers().front() == 0;
+    if (oPriority.IsInitialized() && oPriority.GetNumbers().front() == 0) return true;
+    // Left unrun, the rule does not hold while its trigger does (a file's
+    // rule forcing copies past every range): that is said, once.
+    if (!m_fUnenforceableReported && m_shpoOptions->GetConstraintType() == DM::CT_INTERATTRIBUTE_RESTRICTION &&
+        m_shpoTriggerCondition->AreFeaturesApplicable()) {
+      const DM::ConditionStateEnum eTrigger = m_shpoTriggerCondition->EvaluateCondition();
+      if (eTrigger == DM::CONDITION_SATISFIED || eTrigger == DM::CONDITION_SATISFIED_ALWAYS ||
+          eTrigger == DM::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE) {
+        m_fUnenforceableReported = true;
+        X_DEBUG_MSG(DebugMessageCategories::constraint,
+                    u"Constraint %lu could not be enforced: its target names only values its feature does not have.",
+                    static_cast<ULONG>(GetConstraintNumber()));
+      }
+    }
+    return false;
   }
   return true;
 }

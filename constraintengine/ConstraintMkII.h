@@ -92,6 +92,9 @@ class HUBMODEL_API ConstraintMkII {
   // Found by the last readiness check: no value the target names is one the
   // feature has (a target that can never be met by moving the value).
   bool m_fTargetNamesOnlyUnsupportedValues;
+  // A restriction left unrun while its trigger held, since its target
+  // names only values the feature does not have, is reported once.
+  bool m_fUnenforceableReported = false;
   uint32_t m_uiRunCounter;
 
   static std::atomic<uint32_t> s_uiNextConstraintNumber;

@@ -1,6 +1,7 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::utils
 #include "UtcTime.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "OrdanAssert.h"
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
+#include "PlatformLocaleFormats.h"
 #include "PlatformTime.h"
 #include "UtilitiesStaticOrder.h"
 
@@ -353,6 +355,47 @@ CXString UtcTime::FormatTimeInCurrentTimeZone(const CXString& krcsPattern) const
 }
 
 CXString UtcTime::FormatTimeInUtc(const CXString& krcsPattern) const { return FormatTmStruct(m_tmUtcTime, krcsPattern); }
+
+namespace {
+
+// One of the platform's texts of the user's locale, asked for its size first.
+template <class Format>
+CXString PlatformText(Format fnFormat) {
+  const int kcch = fnFormat(nullptr, 0);
+  if (kcch <= 0) return CXString();
+  std::u16string str(static_cast<size_t>(kcch), u'\0');
+  const int kcchWritten = fnFormat(str.data(), kcch);
+  if (kcchWritten <= 0) return CXString();
+  str.resize(static_cast<size_t>(kcchWritten - 1));
+  return CXString(str.c_str());
+}
+
+}  // namespace
+
+CXString UtcTime::FormatForUser(const SYSTEMTIME& krstLocal, UserFormEnum eForm) {
+  const bool kfSeconds = eForm == UF_TIME_THEN_DATE;
+  const CXString kcsTime = PlatformText([&](LPWSTR psz, int cch) {
+    return GetTimeFormatW(LOCALE_USER_DEFAULT, kfSeconds ? 0 : TIME_NOSECONDS, &krstLocal, nullptr, psz, cch);
+  });
+  const CXString kcsDate = PlatformText([&](LPWSTR psz, int cch) {
+    return GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &krstLocal, nullptr, psz, cch);
+  });
+  if (kcsTime.IsEmpty() || kcsDate.IsEmpty()) return CXString();
+  return kfSeconds ? kcsTime + CXString(u" ") + kcsDate : kcsDate + CXString(u"  ") + kcsTime;
+}
+
+CXString UtcTime::FormatForUser(bool fCurrentTimeZone, UserFormEnum eForm) const {
+  const struct tm ktm = fCurrentTimeZone ? GetTimeInCurrentTimeZone() : m_tmUtcTime;
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(ktm.tm_year + 1900);
+  st.wMonth = static_cast<WORD>(ktm.tm_mon + 1);
+  st.wDayOfWeek = static_cast<WORD>(ktm.tm_wday);
+  st.wDay = static_cast<WORD>(ktm.tm_mday);
+  st.wHour = static_cast<WORD>(ktm.tm_hour);
+  st.wMinute = static_cast<WORD>(ktm.tm_min);
+  st.wSecond = static_cast<WORD>(std::min(ktm.tm_sec, 59));
+  return FormatForUser(st, eForm);
+}
 
 CXString UtcTime::FormatTimeInOriginalTimeZone(const CXString& krcsPattern) const {
   bool fKnown = false, fDaylight = false;

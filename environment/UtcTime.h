@@ -60,6 +60,17 @@ class TOOLBASE_API UtcTime {
   CXString FormatTimeInCurrentTimeZone(const CXString& krcsPattern) const;
   CXString FormatTimeInUtc(const CXString& krcsPattern) const;
   CXString FormatTimeInOriginalTimeZone(const CXString& krcsPattern) const;
+  // The forms in which a time is shown to the user: the platform's time
+  // with seconds, a blank and its short date; or its short date, two blanks
+  // and its time without seconds. Both in the user's language, as the
+  // platform writes them ("21:05:09 02.01.27" for a German user).
+  enum UserFormEnum { UF_TIME_THEN_DATE, UF_DATE_THEN_TIME_WITHOUT_SECONDS };
+  // Every time and date a window, a page or a message shows is written by
+  // this: the breakdown given is local already. Empty when the platform
+  // cannot write it.
+  static CXString FormatForUser(const SYSTEMTIME& krstLocal, UserFormEnum eForm);
+  // This time so, in the current time zone or in UTC.
+  CXString FormatForUser(bool fCurrentTimeZone, UserFormEnum eForm = UF_TIME_THEN_DATE) const;
   // "<ISO 8601> [time zone minutes: <offset> (known|unknown)]".
   CXString GetDumpDisplayString(bool fDetailed) const;
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "XpsPackage.h"
 
 namespace {
@@ -22,10 +23,7 @@ struct Package {
   std::string strFolder, strPath;
   int fd = -1;
   Package() {
-    std::string strTemplate = (std::getenv("TMPDIR") != nullptr ? std::string(std::getenv("TMPDIR")) : "/tmp") +
-                              "/fuzz-xps-package-XXXXXX";
-    if (mkdtemp(strTemplate.data()) == nullptr) std::abort();
-    strFolder = strTemplate;
+    strFolder = fuzzsupport::MakePrivateFolder("xps-package");
     strPath = strFolder + "/package.xps";
     fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) std::abort();

@@ -103,10 +103,7 @@ CXString DecimalText(int i) {
   return CXString(std::u16string(kstr.begin(), kstr.end()).c_str());
 }
 
-CXString FormatJobTime(const UtcTime& kroTime, bool fDataService) {
-  const CXString kcsPattern(u"%X %x");
-  return fDataService ? kroTime.FormatTimeInCurrentTimeZone(kcsPattern) : kroTime.FormatTimeInUtc(kcsPattern);
-}
+CXString FormatJobTime(const UtcTime& kroTime, bool fDataService) { return kroTime.FormatForUser(fDataService); }
 
 bool HasDataService(ProductData* pProductData) {
   return pProductData != nullptr && !pProductData->GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank();

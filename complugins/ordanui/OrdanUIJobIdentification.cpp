@@ -14,6 +14,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUI.h"
+#include "UtcTime.h"
 #include "OrdanUtilities.h"
 #include "PlatformArithmetic.h"
 #include "PlatformLocaleFormats.h"
@@ -145,25 +146,11 @@ bool OrdanUI::FormatJobIdentificationText(const JOB_INFO_2W& krJob, CXString& rc
   if (!SystemTimeToFileTime(&krJob.Submitted, &ftUtc) || !FileTimeToLocalFileTime(&ftUtc, &ftLocal) ||
       !FileTimeToSystemTime(&ftLocal, &stLocal))
     stLocal = krJob.Submitted;
-  CXString csTime;
-  CXString csDate;
-  // The user's default locale (the neutral 0 means the same); each asks for
-  // its size first.
-  int cch = GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &stLocal, nullptr, nullptr, 0);
-  std::vector<WCHAR> vTime(static_cast<size_t>(cch > 0 ? cch : 1), 0);
-  if (cch <= 0 || GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &stLocal, nullptr, vTime.data(), cch) == 0) {
-    X_DEBUG_MSG(DebugMessageCategories::guidll, u"GetTimeFormat failed, not able to process annotation further");
+  const CXString csDateTime = UtcTime::FormatForUser(stLocal, UtcTime::UF_DATE_THEN_TIME_WITHOUT_SECONDS);
+  if (csDateTime.IsEmpty()) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"The time could not be written, not able to process annotation further");
     return false;
   }
-  cch = GetDateFormatW(LOCALE_USER_DEFAULT, 0, &stLocal, nullptr, nullptr, 0);
-  std::vector<WCHAR> vDate(static_cast<size_t>(cch > 0 ? cch : 1), 0);
-  if (cch <= 0 || GetDateFormatW(LOCALE_USER_DEFAULT, 0, &stLocal, nullptr, vDate.data(), cch) == 0) {
-    X_DEBUG_MSG(DebugMessageCategories::guidll, u"GetDateFormat failed, not able to process annotation further");
-    return false;
-  }
-  CXString csDateTime(vDate.data());
-  csDateTime += u"  ";
-  csDateTime += vTime.data();
   rcsText = CXString::FormatString(u"%s, %s, %s", csUser, csDateTime, csDocument);
   return true;
 }

@@ -26,9 +26,7 @@ namespace {
 
 using AVE = AttributeValue::AttributeValueEnum;
 
-// The largest index a signed 16-bit item index holds; 65535 would come back
-// as "no item" and address the whole list.
-constexpr unsigned int kuiLargestItemIndex = 32767;
+constexpr unsigned int kuiLargestItemIndex = SettingIdentifier::kLargestItemIndex;
 
 void CheckItemIndex(unsigned int uiIndex) {
   if (uiIndex > kuiLargestItemIndex)

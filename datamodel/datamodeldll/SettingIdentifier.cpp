@@ -16,7 +16,6 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr size_t kReservedComponents = 4;
-constexpr unsigned int kLargestItemIndex = 32767;
 
 const char16_t kM1[] = u"A ListOfValuesItemId (%ld) was supplied, but the feature (%s) is not a ListOfValues/1setof";
 const char16_t kM2[] =

@@ -31,6 +31,9 @@ class HUBMODEL_API SettingIdentifier {
   using FeatIndexPairVector = ::FeatIndexPairVector;
   using FeatIndexPair = FeatIndexPairVector::value_type;
   static constexpr SimpleLovItemIdType kNoItemIndex = -1;
+  // The largest item index an identifier holds (a signed 16-bit index;
+  // 65535 would come back as no item and address the whole list).
+  static constexpr unsigned int kLargestItemIndex = 32767;
 
   explicit SettingIdentifier(DataModelIds::CapabilityTypeEnum eCapabilityType = DataModelIds::CAPTYPE_NO_MORE_ENUMS);
   SettingIdentifier(const SettingIdentifier& kroSource);

@@ -263,6 +263,13 @@ namespace {
 
 void SpecialPagesServices::AddExceptions(const std::vector<PageRange>& krvRanges, uint32_t uiMaximum) {
   ExceptionList& roExceptions = GetOrCreateExceptions();
+  // The list refuses an add without pages (and says so); the temporary
+  // collection stays as it is, or the user's next add would copy it
+  // unspecified and its pages would not land.
+  if (krvRanges.empty()) {
+    roExceptions.AddExceptions(krvRanges);
+    return;
+  }
   RunPaused([&] {
     roExceptions.AddExceptions(krvRanges);
     SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_UI_PAGE_EXCEPTION_TEMP_COL), false);

@@ -603,8 +603,9 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroL
                                                           DriverVersionAttributes::DSO_DEBUG_OUTPUT,
                                                           DriverVersionAttributes::KODD_RUNNING_DRIVER)));
   // The list is judged whole, nested lists and all, before anything
-  // changes: a damaged record deep in it throws here, not half-way through.
-  AttributeBytesRawListReader::ReadWhole(kroList);
+  // changes: a damaged record deep in it, or an item index no setting
+  // holds, throws here, not half-way through.
+  AttributeBytesRawListReader::ReadWhole(kroList, SettingIdentifier::kLargestItemIndex);
   TranslatorUpgradeServices* poUpgradeServices =
       dynamic_cast<TranslatorUpgradeServices*>(m_roSettings.GetSettingsContext().m_poUpgradeServices);
   if (poUpgradeServices != nullptr)

@@ -11,9 +11,7 @@
 namespace {
 
 constexpr WCHAR kSeparator = u'/';
-// The largest index a setting identifier stores; larger numbers would wrap
-// or alias "no item index" once stored.
-constexpr unsigned int kLargestItemIndex = 32767;
+constexpr unsigned int kLargestItemIndex = SettingIdentifier::kLargestItemIndex;
 
 // A non-empty run of the digits 0 to 9 whose value an item index can hold.
 bool IsItemNumber(const WCHAR* kpch, int cch) {

@@ -41,7 +41,11 @@ void CheckFailed(const char* pszCondition, const char* pszFile, int iLine) {
 }
 
 std::string MakePrivateFolder(const char* pszName) {
-  std::string pattern = std::string("/tmp/fuzz-") + pszName + "-XXXXXX";
+  // Where the run's TMPDIR says: a target that crashes leaves its folder
+  // there, with the rest of the run's, not in the machine's own.
+  const char* kpszTemp = std::getenv("TMPDIR");
+  std::string pattern = std::string(kpszTemp != nullptr && *kpszTemp != '\0' ? kpszTemp : "/tmp") + "/fuzz-" + pszName +
+                        "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   static std::once_flag once;
   std::call_once(once, [] { std::atexit(RemoveFolders); });

@@ -18,7 +18,8 @@ namespace fuzzsupport {
 
 [[noreturn]] void CheckFailed(const char* pszCondition, const char* pszFile, int iLine);
 
-// A new folder /tmp/fuzz-<name>-XXXXXX, removed at exit.
+// A new folder $TMPDIR/fuzz-<name>-XXXXXX (/tmp without TMPDIR), removed at
+// exit.
 std::string MakePrivateFolder(const char* pszName);
 
 // A private folder made the platform root, the process running as an

@@ -224,8 +224,8 @@ class ImageOfJudged {
   ImageOfJudged(const ImageOfJudged&) = delete;
   ImageOfJudged& operator=(const ImageOfJudged&) = delete;
   int Fd() const { return m_fd; }
-  // The name to start it by.
-  const std::string& Start(const std::string& krstrPath) const { return m_fScript ? krstrPath : m_strName; }
+  // A script starts by its path, any other program from its descriptor.
+  bool IsScript() const { return m_fScript; }
 
  private:
   int m_fd = -1;
@@ -283,6 +283,16 @@ BOOL Launch(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, DWORD dwCreationFla
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // The child inherits none of the caller's handles (the start-up
+  // information names no others here): its standard streams are the null
+  // device, or a reader of the caller's output would wait for the child,
+  // and every other descriptor closes; a program of machine code keeps its
+  // image's, moved to 3, to start from.
+  for (int fd : {0, 1, 2})
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  const std::string kstrStart = image.IsScript() ? host : std::string("/proc/self/fd/3");
+  if (!image.IsScript()) posix_spawn_file_actions_adddup2(&actions, image.Fd(), 3);
+  posix_spawn_file_actions_addclosefrom_np(&actions, image.IsScript() ? 3 : 4);
   std::string folder;
   if (lpCurrentDirectory && *lpCurrentDirectory) {
     folder = plat::ResolveHostPath(lpCurrentDirectory);
@@ -295,7 +305,7 @@ BOOL Launch(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, DWORD dwCreationFla
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   }
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, image.Start(host).c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int rc = posix_spawn(&pid, kstrStart.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     SetLastError(plat::internal::ErrorFromErrno(rc));

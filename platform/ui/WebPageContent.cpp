@@ -450,10 +450,13 @@ std::u16string PageText(const std::string& krstrBytes) {
       continue;
     }
     if (kstr[i] == u'&') {
-      const size_t kSemi = kstr.find(u';', i + 1);
-      if (kSemi != std::u16string::npos && kSemi - i <= 10) {
-        AppendEntity(kstr.substr(i + 1, kSemi - i - 1), strText);
-        i = kSemi + 1;
+      // An entity's end is looked for only as far as the longest entity
+      // reaches: a page of ampersands without one is read once, not once
+      // from each.
+      const size_t kSemi = kstr.substr(i + 1, 10).find(u';');
+      if (kSemi != std::u16string::npos) {
+        AppendEntity(kstr.substr(i + 1, kSemi), strText);
+        i += kSemi + 2;
         continue;
       }
     }

@@ -30,7 +30,7 @@ struct PrintJobOption {
 // A file's name never starts with '-': that is an option forgotten its value.
 bool TakeFileName(const std::string& krstr, std::string& rstrPath, const char* pszOption, std::string& rstrWhy) {
   if (krstr.empty() || progargs::IsOption(krstr)) {
-    rstrWhy = std::string(pszOption) + " takes a file name, not '" + krstr + "'";
+    rstrWhy = std::string(pszOption) + " takes a file name, not " + progargs::Quoted(krstr, '\'');
     return false;
   }
   rstrPath = krstr;
@@ -82,7 +82,7 @@ const PrintJobOption kaPrintJobOptions[] = {
        // would be written as another file.
        std::u16string strName;
        if (!PrintJobUtf16(krstr, strName)) {
-         rstrWhy = "--output takes a file name in UTF-8, not '" + krstr + "'";
+         rstrWhy = "--output takes a file name in UTF-8, not " + progargs::Quoted(krstr, '\'');
          return false;
        }
        return TakeFileName(krstr, r.strOutputFile, "--output", rstrWhy);
@@ -243,7 +243,7 @@ bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobR
     for (const PrintJobOption& kro : kaPrintJobOptions)
       if (krArg == kro.pszName) pOption = &kro;
     if (pOption == nullptr) {
-      rstrWhy = "unknown option " + krArg;
+      rstrWhy = "unknown option " + progargs::Quoted(krArg, '\'');
       return false;
     }
     if (!pOption->fTakesValue) {

@@ -43,7 +43,11 @@ constexpr char16_t kszWatermark[] = u"kvnd-watermark";
 // job is never given it.
 constexpr char16_t kszWatermarkSheetEntry[] = u"65537";
 
-// "1 (CONFIDENTIAL)" for each offered number the user's file names.
+// A value's label, written so that no one takes it for part of the value:
+// the value is typed alone.
+std::string ShownAs(const std::string& krstrLabel) { return " (shown as \"" + krstrLabel + "\")"; }
+
+// "1 (shown as "CONFIDENTIAL")" for each offered number the user's file names.
 std::string WithWatermarkNames(const std::string& krstrValues) {
   const std::vector<std::pair<int, std::u16string>> kvWatermarks = ReadUserWatermarks(UserWatermarkFile());
   std::string str;
@@ -55,9 +59,9 @@ std::string WithWatermarkNames(const std::string& krstrValues) {
     i = iEnd + 2;
     if (std::u16string(kstrNumber.begin(), kstrNumber.end()) == kszWatermarkSheetEntry) continue;
     str += (str.empty() ? "" : ", ") + kstrNumber;
-    if (kstrNumber == "0") str += " (none)";
+    if (kstrNumber == "0") str += ShownAs("none");
     for (const auto& [kiNumber, krstrName] : kvWatermarks)
-      if (std::to_string(kiNumber) == kstrNumber) str += " (" + Utf8(krstrName) + ")";
+      if (std::to_string(kiNumber) == kstrNumber) str += ShownAs(Utf8(krstrName));
   }
   return str;
 }
@@ -71,7 +75,7 @@ struct PunchEdgeWord {
 constexpr PunchEdgeWord kaPunchEdgeWords[] = {
     {"kvnd-93", "Left edge"}, {"kvnd-94", "Top edge"}, {"kvnd-95", "Right edge"}, {"kvnd-96", "Bottom edge"}};
 
-// "kvnd-93 (Left edge)" for each edge a punch setting offers.
+// "kvnd-93 (shown as "Left edge")" for each edge a punch setting offers.
 std::string WithPunchEdgeWords(const std::u16string& krstrName, const std::string& krstrValues) {
   if (krstrName.rfind(u"kvnd-ui-finshing-", 0) != 0 || krstrName.find(u"-hole-punch") == std::u16string::npos)
     return krstrValues;
@@ -83,7 +87,7 @@ std::string WithPunchEdgeWords(const std::u16string& krstrName, const std::strin
     i = iEnd + 2;
     str += (str.empty() ? "" : ", ") + kstrValue;
     for (const PunchEdgeWord& kr : kaPunchEdgeWords)
-      if (kstrValue == kr.pszKeyword) str += std::string(" (") + kr.pszWords + ")";
+      if (kstrValue == kr.pszKeyword) str += ShownAs(kr.pszWords);
   }
   return str;
 }
@@ -144,6 +148,23 @@ std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16st
   if (IsMediaTypeSetting(krstrName) && !str.empty()) str += ", " + Utf8(kszPrinterDefaultMediaType);
   if (krstrName == kszWatermark && !str.empty()) return WithWatermarkNames(str);
   return WithPunchEdgeWords(krstrName, str);
+}
+
+// The offered value the typed one begins with, followed by a blank and a
+// parenthesis (its label as the lists show it); empty when there is none.
+std::string OfferedValueBeforeLabel(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& krSetting) {
+  LPCWSTR* ppszValues = nullptr;
+  LONG lCount = 0;
+  if (ro.GetSupportedKeywordValues(krSetting.strName.c_str(), &ppszValues, &lCount) != S_OK || ppszValues == nullptr)
+    return std::string();
+  const std::u16string& krstrTyped = krSetting.strValue;
+  for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) {
+    const std::u16string kstrOffered(ppszValues[i]);
+    if (!kstrOffered.empty() && krstrTyped.size() > kstrOffered.size() + 1 && krstrTyped.rfind(kstrOffered, 0) == 0 &&
+        krstrTyped.compare(kstrOffered.size(), 2, u" (") == 0)
+      return Utf8(kstrOffered);
+  }
+  return std::string();
 }
 
 // The setting offers the keyword among its values.
@@ -262,8 +283,13 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
     return kstrName + kstrValue + " is outside " + (kstrValues.empty() ? "what the setting takes" : kstrValues);
   // A collection's values are its members' names, which no keyword sets.
   if ((hr == R::kUnknownValue || hr == R::kUnsupportedValue || hr == R::kWrongValueType) && !kstrValues.empty() &&
-      !IsOfferedKeyword(ro, krSetting))
+      !IsOfferedKeyword(ro, krSetting)) {
+    // A value copied with its label: the value to type is said alone.
+    const std::string kstrOffered = OfferedValueBeforeLabel(ro, krSetting);
+    if (!kstrOffered.empty())
+      return kstrName + kstrValue + " is a value with its label; type the value alone: " + kstrOffered;
     return kstrName + kstrValue + " is not one of: " + kstrValues;
+  }
   return kstrName + kstrValue + " refused: " + ResultText(hr);
 }
 
@@ -635,9 +661,12 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
         (!WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue) ||
          oSetting.strValue == kszWatermarkSheetEntry)) {
       const std::string kstrValues = SupportedValuesText(ro, oSetting.strName);
+      const std::string kstrOffered = OfferedValueBeforeLabel(ro, oSetting);
       rstrWhy = (oSetting.strShownName.empty() ? Utf8(oSetting.strName) : oSetting.strShownName) + ": " +
                 QuotedValue(oSetting.strValue, Utf8) + " is " +
-                (kstrValues.empty() ? "none of the user's watermarks" : "not one of: " + kstrValues);
+                (!kstrOffered.empty()   ? "a value with its label; type the value alone: " + kstrOffered
+                 : kstrValues.empty() ? "none of the user's watermarks"
+                                      : "not one of: " + kstrValues);
       return OrdanSettingsApiResult::kUnknownValue;
     }
     const bool kfResolution = oSetting.strName == kszJobResolution || oSetting.strName == kszDrawingResolution;

@@ -101,7 +101,7 @@ bool WatermarkValueFor(const std::vector<std::pair<int, std::u16string>>& krvWat
       rValue.assign(kstr.begin(), kstr.end());
       return true;
     }
-  // The settings list words 0 as "0 (none)": the word is taken for it.
+  // The settings list shows 0 as "none": the word is taken for it.
   if (SameNoCase(krValue, u"none")) {
     rValue = u"0";
     return true;

@@ -767,6 +767,28 @@ std::string FullDiskNote(const std::string& krstrFolder) {
   return " (the disk of " + krstrFolder + " is full: " + std::strerror(ENOSPC) + ")";
 }
 
+namespace {
+
+// The text with each control character written as \xHH: a user's text never
+// ends the message's line or reaches the terminal as a command.
+std::string Shown(const std::string& krstr) {
+  std::string str;
+  for (const char kc : krstr) {
+    const unsigned char kuc = static_cast<unsigned char>(kc);
+    if (kuc >= 0x20 && kuc != 0x7F) {
+      str.push_back(kc);
+      continue;
+    }
+    static const char kszHex[] = "0123456789ABCDEF";
+    str += "\\x";
+    str.push_back(kszHex[kuc >> 4]);
+    str.push_back(kszHex[kuc & 0x0F]);
+  }
+  return str;
+}
+
+}  // namespace
+
 std::string Quoted(const std::string& krstrUtf8, char cQuote) {
   // Characters begin at each byte that does not continue one.
   size_t cch = 0, cbShown = krstrUtf8.size();
@@ -775,8 +797,8 @@ std::string Quoted(const std::string& krstrUtf8, char cQuote) {
     if (cch == kcchQuotedWhole) cbShown = i;
     ++cch;
   }
-  if (cch <= kcchQuotedWhole) return cQuote + krstrUtf8 + cQuote;
-  return cQuote + krstrUtf8.substr(0, cbShown) + "..." + cQuote + " (" + std::to_string(cch) + " characters)";
+  if (cch <= kcchQuotedWhole) return cQuote + Shown(krstrUtf8) + cQuote;
+  return cQuote + Shown(krstrUtf8.substr(0, cbShown)) + "..." + cQuote + " (" + std::to_string(cch) + " characters)";
 }
 
 }  // namespace progargs

@@ -63,7 +63,8 @@ bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes,
 constexpr unsigned long long kcbNearlyFull = 1ull << 20;
 std::string FullDiskNote(const std::string& krstrFolder);
 // A user's text (UTF-8) in the quotes as a one-line message quotes it: a
-// long one (over kcchQuotedWhole characters) by its start and its length.
+// long one (over kcchQuotedWhole characters) by its start and its length,
+// each control character (a line break, an escape) as \xHH.
 constexpr size_t kcchQuotedWhole = 60;
 std::string Quoted(const std::string& krstrUtf8, char cQuote);
 

@@ -65,6 +65,7 @@
 #include <utility>
 #include <vector>
 
+#include "CodePages.h"
 #include "AttributeBytesFeatureId.h"
 #include "DataModelIds.h"
 #include "AttributeBytesIndexedList.h"
@@ -143,11 +144,8 @@ void NoteRefusedMemory() {
 }
 constexpr char kszNoMemory[] = "there is not enough memory to go on";
 
-std::string Utf8(const std::u16string& krstr) {
-  std::string str;
-  for (char16_t c : krstr) str.push_back(c < 0x80 ? char(c) : '?');
-  return str;
-}
+// A text of the record, whole in UTF-8.
+std::string Utf8(const std::u16string& krstr) { return plat::Utf8Of(krstr); }
 
 CXString PrinterDriverFolder() {
   char16_t szFolder[MAX_PATH] = {};

@@ -45,6 +45,7 @@
 #include "UiPainting.h"
 #include "UiWindows.h"
 #include "User.h"
+#include "PlatformLocaleFormats.h"
 #include "UtcTime.h"
 #include "ValueId.h"
 
@@ -447,6 +448,25 @@ TEST_F(JobPagesTest, TabCyclesTheFocusOverTheTabsTheListAndAnEnabledButton) {
   EXPECT_EQ(sp->m_focusStop, 0);
 }
 
+// A completed job's time reads in the user's language's form, as the
+// platform writes times and dates, whatever C library locales the machine
+// has: a German user reads the second of January, not the first of February.
+TEST_F(JobPagesTest, TheCompletedTimeReadsInTheUsersLanguage) {
+  const struct {
+    const char* pszLocale;
+    const char16_t* pszShown;
+  } kaCases[] = {{"de_DE", u"21:05:09 02.01.27"}, {"en_US", u"9:05:09 PM 1/2/27"}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszLocale);
+    plat::SetUserLocaleForTesting(k.pszLocale);
+    SetJobs({{u"first", nullptr, u"9", {}, 1, 0, u"2027-01-02T21:05:09Z"}});
+    auto sp = Make<HistoryDlg>();
+    sp->ShowTab();
+    EXPECT_EQ(Cell(sp->m_pListView, 0, 4), k.pszShown);
+    plat::SetUserLocaleForTesting(nullptr);
+  }
+}
+
 TEST_F(JobPagesTest, TheCompletedPageShowsOutcomesAndWithTheDataServiceTheLastJobOnTop) {
   SetJobs({{u"first", nullptr, u"9", {u"job-canceled-by-user"}, 2, 0, u"2026-03-01T10:00:00Z"},
            {u"running", nullptr, u"5", {}},
@@ -465,7 +485,7 @@ TEST_F(JobPagesTest, TheCompletedPageShowsOutcomesAndWithTheDataServiceTheLastJo
   EXPECT_EQ(Cell(sp->m_pListView, 1, 3), u"3");
   // Without the data service the stored time as it is.
   EXPECT_EQ(Cell(sp->m_pListView, 0, 4),
-            std::u16string(UtcTime(CXString(u"2026-03-01T10:00:00Z")).FormatTimeInUtc(CXString(u"%X %x")).GetLpcwstr()));
+            std::u16string(UtcTime(CXString(u"2026-03-01T10:00:00Z")).FormatForUser(false).GetLpcwstr()));
   EXPECT_FALSE(Cell(sp->m_pListView, 2, 4).empty());  // no completion time: now
   EXPECT_EQ(GetDlgItem(m_oTracker.m_hTabCtrl, 5061), sp->m_pListView);
   EXPECT_EQ(sp->GetHelpTopic().Compare(u"db_completed_jobs"), 0);

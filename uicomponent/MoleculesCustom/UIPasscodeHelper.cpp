@@ -220,7 +220,9 @@ bool UIPasscodeHelper::displaySecurePrintDialog() {
       // A cancelled passcode dialog leaves the job as it was: no refusal.
       if (!showDialog(66)) return true;
       const ByteBuffer kbufPasscode = ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_JOB_PASSWORD));
-      if (!showDialog(265)) return false;
+      // Not stored over the kept one: the passcode typed serves this job
+      // alone and the kept one stays kept.
+      if (!showDialog(265)) return true;
       if (ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_PASSCODE_MANAGEMENT_TYPE)) ==
           DM::VAL_PRIV_UI_PASSCODE_MANAGEMENT_TYPE_MANAGE_MULTIPLE_PASSCODES) {
         ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_PRIV_UI_FRIENDLY_NAME), CXString());

@@ -84,7 +84,7 @@ std::vector<std::string> Split(const std::string& krstr, char c) {
 }  // namespace
 
 CXString FriendlyCloudTime(const UtcTime& kroTime) {
-  return kroTime.FormatTimeInCurrentTimeZone(CXString(u"%#Y-%#m-%#d %#I:%M:%S %p"));
+  return kroTime.FormatForUser(true);
 }
 
 CXString XCloudAPIMessage::GetFormattedAlertMessage() const {

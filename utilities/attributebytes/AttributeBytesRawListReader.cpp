@@ -4,7 +4,11 @@
 
 #include "AttributeBytes.h"
 #include "AttributeBytesListIterator.h"
+#include "AttributeBytesListOfValuesItemId.h"
 #include "AttributeBytesListValue.h"
+#include "CXString.h"
+#include "ExceptionClasses.h"
+#include "OrdanAssert.h"
 #include "AttributeBytesRawList.h"
 
 AttributeBytesRawListReader::AttributeBytesRawListReader(const AttributeBytesRawList& kroList)
@@ -23,29 +27,47 @@ void AttributeBytesRawListReader::ReadRecord(std::unique_ptr<AttributeBytes>& ra
   m_dwRemaining = dwRemaining;
 }
 
-void AttributeBytesRawListReader::ReadWhole(const BYTE* kpbRecords, DWORD dwLength) {
+namespace {
+
+void CheckItemIndex(BYTE bIdType, LONG lIndex, DWORD dwLargestItemIndex) {
+  if (bIdType != AttributeBytesId::ABIDE_LISTOFVALUESITEM || static_cast<DWORD>(lIndex) <= dwLargestItemIndex) return;
+  X_THROW(ExceptionIndexOutOfBounds, u"The list item index %lu is larger than the largest item index a list holds (%lu).",
+          static_cast<DWORD>(lIndex), dwLargestItemIndex);
+}
+
+}  // namespace
+
+void AttributeBytesRawListReader::ReadWhole(const BYTE* kpbRecords, DWORD dwLength, DWORD dwLargestItemIndex) {
   AttributeBytesRawListReader oReader(kpbRecords, dwLength);
   NumberedRecord oNumbers{};
   std::unique_ptr<AttributeBytes> apoRecord;
   while (!oReader.IsAtEnd()) {
     if (oReader.ReadNext(oNumbers, apoRecord)) {
-      if (oNumbers.bValueType == AttributeBytesValue::ABVTE_LIST) ReadWhole(oNumbers.kpbNested, oNumbers.dwNestedLength);
-    } else if (apoRecord->GetAttributeBytesValue().GetAttributeBytesValueType() == AttributeBytesValue::ABVTE_LIST) {
-      ReadWhole(static_cast<const AttributeBytesListValue&>(apoRecord->GetAttributeBytesValue()).GetRawList());
+      CheckItemIndex(oNumbers.bIdType, oNumbers.lId, dwLargestItemIndex);
+      if (oNumbers.bValueType == AttributeBytesValue::ABVTE_LIST)
+        ReadWhole(oNumbers.kpbNested, oNumbers.dwNestedLength, dwLargestItemIndex);
+    } else {
+      CheckRecord(*apoRecord, dwLargestItemIndex);
     }
   }
 }
 
-void AttributeBytesRawListReader::ReadWhole(const AttributeBytesList& kroList) {
+void AttributeBytesRawListReader::CheckRecord(const AttributeBytes& kroRecord, DWORD dwLargestItemIndex) {
+  const AttributeBytesId& kroId = kroRecord.GetAttributeBytesId();
+  if (kroId.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_LISTOFVALUESITEM)
+    CheckItemIndex(AttributeBytesId::ABIDE_LISTOFVALUESITEM,
+                   static_cast<const AttributeBytesListOfValuesItemId&>(kroId).GetIndexValue(), dwLargestItemIndex);
+  if (kroRecord.GetAttributeBytesValue().GetAttributeBytesValueType() == AttributeBytesValue::ABVTE_LIST)
+    ReadWhole(static_cast<const AttributeBytesListValue&>(kroRecord.GetAttributeBytesValue()).GetRawList(),
+              dwLargestItemIndex);
+}
+
+void AttributeBytesRawListReader::ReadWhole(const AttributeBytesList& kroList, DWORD dwLargestItemIndex) {
   if (typeid(kroList) == typeid(AttributeBytesRawList)) {
     const auto& kroRaw = static_cast<const AttributeBytesRawList&>(kroList);
-    ReadWhole(kroRaw.m_bufAttributeBytes.data(), kroRaw.m_dwLength);
+    ReadWhole(kroRaw.m_bufAttributeBytes.data(), kroRaw.m_dwLength, dwLargestItemIndex);
     return;
   }
   const std::unique_ptr<AttributeBytesListIterator> kapoIterator = kroList.GetIterator();
-  while (kroList.IsValid(*kapoIterator)) {
-    const AttributeBytes koRecord = kroList.GetNextAttributeBytes(*kapoIterator);
-    if (koRecord.GetAttributeBytesValue().GetAttributeBytesValueType() == AttributeBytesValue::ABVTE_LIST)
-      ReadWhole(static_cast<const AttributeBytesListValue&>(koRecord.GetAttributeBytesValue()).GetRawList());
-  }
+  while (kroList.IsValid(*kapoIterator)) CheckRecord(kroList.GetNextAttributeBytes(*kapoIterator), dwLargestItemIndex);
 }

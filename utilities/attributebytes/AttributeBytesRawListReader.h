@@ -47,9 +47,11 @@ class TOOLBASE_API AttributeBytesRawListReader {
 
   // Reads every record of the list and of the lists nested in it, as an
   // import walks them: a record that cannot be read anywhere throws here,
-  // before a reader of the list has changed anything.
-  static void ReadWhole(const AttributeBytesList& kroList);
-  static void ReadWhole(const BYTE* kpbRecords, DWORD dwLength);
+  // before a reader of the list has changed anything. A list item whose
+  // index (read unsigned) is over dwLargestItemIndex throws
+  // ExceptionIndexOutOfBounds the same way.
+  static void ReadWhole(const AttributeBytesList& kroList, DWORD dwLargestItemIndex = 0xFFFFFFFFu);
+  static void ReadWhole(const BYTE* kpbRecords, DWORD dwLength, DWORD dwLargestItemIndex = 0xFFFFFFFFu);
 
   bool IsAtEnd() const { return m_dwRemaining == 0; }
   // Reads the next record: true with the numbers filled in, or false with
@@ -63,6 +65,8 @@ class TOOLBASE_API AttributeBytesRawListReader {
   }
 
  private:
+  // A record read as an object judged as ReadWhole judges one.
+  static void CheckRecord(const AttributeBytes& kroRecord, DWORD dwLargestItemIndex);
   // Kind byte and number of the identifier, then the value's kind and
   // unspecified-flag bytes; a list's payload up to its nested records: kind
   // of list, count, signature ("ABRL" read as one little-endian number).

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "AttributeBytesFeatureId.h"
@@ -21,6 +23,7 @@
 #include "ManagerImportTestSupport.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
+#include "PlatformPath.h"
 #include "SettingsInstanceId.h"
 
 namespace DM = DataModelIds;
@@ -83,12 +86,27 @@ class RestrictedPrinterSource : public SmallPrinterSource {
   }
 };
 
+// The small printer whose constraint file holds one rule: two-sided
+// long-edge printing makes 500 copies, past the 1..99 copies take.
+class FileRestrictedPrinterSource : public SmallPrinterSource {
+ public:
+  explicit FileRestrictedPrinterSource(std::string sPath) : SmallPrinterSource(1), m_sPath(std::move(sPath)) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    SmallPrinterSource::IntegrateSourceData(ro);
+    ro.ImportXmlConstraints(CXString(plat::ToWindowsPath(m_sPath).c_str()));
+  }
+
+ private:
+  std::string m_sPath;
+};
+
 class ImportChangeReportsTest : public ManagerImportTest {
  protected:
   void TearDown() override {
     // The models go before their sources.
     ManagerImportTest::TearDown();
     m_vapoRestricted.clear();
+    m_vapoFromFile.clear();
   }
 
   DataModelManager& PopulatedWithRestriction() {
@@ -121,7 +139,21 @@ class ImportChangeReportsTest : public ManagerImportTest {
                                 DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
   }
 
+  // A model whose source reads the constraint file holding ksRules.
+  DataModelManager& PopulatedFromConstraintFile(const std::string& ksRules) {
+    std::filesystem::create_directories(m_oRoot.Root() + "/drive_c");
+    const std::string ksPath = m_oRoot.Root() + "/drive_c/constraints.xml";
+    std::ofstream(ksPath, std::ios::binary) << ksRules;
+    m_vapoFromFile.push_back(std::make_unique<FileRestrictedPrinterSource>(ksPath));
+    m_vapoManagers.push_back(std::make_unique<DataModelManager>(
+        DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false, false));
+    std::vector<DataSource*> vpoSources{m_vapoFromFile.back().get()};
+    m_vapoManagers.back()->PopulateFromSourceData(vpoSources, true);
+    return *m_vapoManagers.back();
+  }
+
   std::vector<std::unique_ptr<RestrictedPrinterSource>> m_vapoRestricted;
+  std::vector<std::unique_ptr<FileRestrictedPrinterSource>> m_vapoFromFile;
 };
 
 TEST_F(ImportChangeReportsTest, AnImportReportsEachTopLevelFeatureItTakesPartInOnce) {
@@ -179,6 +211,31 @@ TEST_F(ImportChangeReportsTest, ARestrictionFiresOnAnImportedValueAsOnTheSameVal
     vAfter.push_back(ManagerImportTest::Instance(ro, DM::SETTINGS_CURRENT));
   }
   EXPECT_EQ(vAfter[1], vAfter[0]);
+}
+
+// A rule of the constraint file whose target is an integer copies never
+// takes: read by the file's reader and run by the model, it either undoes
+// its trigger or is reported; it never leaves the trigger standing unseen.
+TEST_F(ImportChangeReportsTest, AConstraintFileRuleForcingCopiesPastTheirRangeIsReportedOrUndoesItsTrigger) {
+  const std::string ksRules =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<inter-attribute-relationships version=\"1.0\">\n"
+      "<inter-attribute-relationship relationship-type=\"restriction\" id=\"g1\"><if>"
+      "<attribute attribute-name=\"sides\"/><operation test-value=\"equal-to\">"
+      "<value syntax=\"keyword\">two-sided-long-edge</value></operation></if><then>"
+      "<attribute attribute-name=\"copies\"/><operation test-value=\"equal-to\">"
+      "<value syntax=\"integer\">500</value></operation></then></inter-attribute-relationship>\n"
+      "</inter-attribute-relationships>\n";
+  DataModelManager& ro = PopulatedFromConstraintFile(ksRules);
+  ASSERT_EQ(CurrentInt(ro, DM::FEAT_COPIES), 1);
+  ClearReports();
+  Services(ro).GetOptionFeature(Id(DM::FEAT_SIDES)).SetValue(ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE), true, false);
+  Services(ro).NotifyObservers();
+  const int iCopies = CurrentInt(ro, DM::FEAT_COPIES);
+  EXPECT_GE(iCopies, 1);
+  EXPECT_LE(iCopies, 99) << "copies past their range were written";
+  const bool fTriggerUndone = CurrentOption(ro, DM::FEAT_SIDES) != DM::VAL_SIDES_TWO_SIDED_LONG_EDGE;
+  const bool fReported = CountReports(u"could not be enforced") > 0;
+  EXPECT_TRUE(fTriggerUndone || fReported) << "the rule neither held nor was reported";
 }
 
 }  // namespace

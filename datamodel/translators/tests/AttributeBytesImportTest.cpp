@@ -891,6 +891,55 @@ TEST_F(AttributeBytesImportTest, AListDamagedInsideANestedRecordChangesNoSetting
   }
 }
 
+// A saved list with one byte flipped, at every position and by three
+// masks, merged in as outside data: an import either lands or throws, and
+// one that throws has changed no setting, whichever record the damage hit.
+TEST_F(AttributeBytesImportTest, ASavedListWithAnyByteFlippedLandsWholeOrChangesNoSetting) {
+  ByteBuffer bufSaved;
+  {
+    Settings oSource(Context());
+    oSource.SetValue(SettingIdentifier(DM::FEAT_COPIES), IntValue(7));
+    oSource.SetValue(SettingIdentifier(DM::FEAT_SIDES), OdqUniquePtr<AttributeValue>(new OptionValue(
+                                                            ValueId(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE))));
+    oSource.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), IntValue(6));
+    ListOfValues oFront;
+    for (int i : {1, 2}) oFront.AddAttributeValue(IntValue(i));
+    oSource.SetValue(SettingIdentifier(DM::FEAT_FORCE_FRONT_SIDE), oFront.Clone());
+    AttributeBytesListTranslator oTranslator(Filter(), oSource);
+    bufSaved = oTranslator.ExportSettings().GetAttributeBytesRawListState();
+  }
+  ASSERT_GT(bufSaved.size(), 40u);
+  size_t uiThrown = 0, uiLanded = 0;
+  for (size_t uiAt = 0; uiAt < bufSaved.size(); ++uiAt) {
+    for (const BYTE kbMask : {BYTE{0xFF}, BYTE{0x01}, BYTE{0x80}}) {
+      SCOPED_TRACE("byte " + std::to_string(uiAt) + " ^" + std::to_string(kbMask));
+      ByteBuffer bufDamaged = bufSaved;
+      bufDamaged[uiAt] = static_cast<BYTE>(bufDamaged[uiAt] ^ kbMask);
+      AttributeBytesRawList oDamaged;
+      try {
+        oDamaged.ImportAttributeBytesRawListState(bufDamaged);
+      } catch (const OrdanException&) {
+        continue;  // the signature: refused before any import
+      }
+      Settings oSettings(Context());
+      oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), IntValue(3));
+      const ByteBuffer kbufBefore = AttributeBytesListTranslator(Filter(), oSettings).ExportSettings().GetAttributeBytesRawListState();
+      try {
+        Import(oSettings, oDamaged, AT::E_ACTION_MERGE, AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION);
+        ++uiLanded;
+      } catch (const OrdanException&) {
+        ++uiThrown;
+        EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_COPIES)), 3);
+        EXPECT_TRUE(AttributeBytesListTranslator(Filter(), oSettings).ExportSettings().GetAttributeBytesRawListState() ==
+                    kbufBefore)
+            << "a refused list changed the settings";
+      }
+    }
+  }
+  EXPECT_GT(uiThrown, 0u);
+  EXPECT_GT(uiLanded, 0u);
+}
+
 }  // namespace
 
 }  // namespace attributebytesimporttest

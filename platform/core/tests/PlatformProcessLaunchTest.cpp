@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,52 @@ TEST_F(PlatformProcessLaunchTest, FolderEnvironmentAndArgumentsReachTheProgram) 
   EXPECT_EQ(fs::canonical(m_c / "work").string(), Read("where.txt"));
   EXPECT_EQ("bar baz", Read("foo.txt"));
   EXPECT_EQ("2:one two:three", Read("args.txt"));
+}
+
+// A child is given none of its starter's handles: its standard streams are
+// the null device, so a reader of the starter's output (a script's
+// "$(printjob ... 2>&1)") sees it end while the child still runs.
+TEST_F(PlatformProcessLaunchTest, AChildHoldsNoneOfItsStartersStandardStreams) {
+  Script(m_c / "streams.exe",
+         "a=$(readlink /proc/$$/fd/0); b=$(readlink /proc/$$/fd/1); c=$(readlink /proc/$$/fd/2)\n"
+         "printf '%s\\n%s\\n%s\\n' \"$a\" \"$b\" \"$c\" > \"$0.txt\"; echo ready > \"$0.ready\"; exec sleep 60");
+  int aiPipe[2];
+  ASSERT_EQ(pipe(aiPipe), 0);
+  // The starter's output and errors go to the pipe while it starts the child.
+  const int kfdOut = dup(1), kfdErr = dup(2);
+  fflush(stdout);
+  fflush(stderr);
+  dup2(aiPipe[1], 1);
+  dup2(aiPipe[1], 2);
+  std::u16string line = u"C:\\streams.exe";
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  const BOOL kfStarted = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  dup2(kfdOut, 1);
+  dup2(kfdErr, 2);
+  close(kfdOut);
+  close(kfdErr);
+  close(aiPipe[1]);
+  ASSERT_TRUE(kfStarted);
+  // The child says it is up; then the pipe's reader must see the end.
+  const fs::path kReady = m_c / "streams.exe.ready";
+  for (int i = 0; i < 2000 && !fs::exists(kReady); ++i) Sleep(10);
+  EXPECT_TRUE(fs::exists(kReady));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(pi.hProcess, 0)) << "the child still runs";
+  pollfd oPoll{aiPipe[0], POLLIN, 0};
+  char ch = 0;
+  const bool kfEnded = poll(&oPoll, 1, 20000) == 1 && read(aiPipe[0], &ch, 1) == 0;
+  EXPECT_TRUE(kfEnded) << "the child holds the starter's output";
+  close(aiPipe[0]);
+  std::ifstream in(m_c / "streams.exe.txt");
+  std::vector<std::string> vTargets;
+  for (std::string s; std::getline(in, s);) vTargets.push_back(s);
+  EXPECT_EQ(vTargets, (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
+  TerminateProcess(pi.hProcess, 1);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pi.hProcess, 20000));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
 }
 
 TEST_F(PlatformProcessLaunchTest, ProcessesAreNamedListedAndOpened) {

@@ -150,6 +150,27 @@ TEST(PrintJobCommandLineTest, OptionsAndOperands) {
   }
 }
 
+// A refusal that names what the user typed says it in one line of the
+// terminal's text: a line break or an escape in an argument is written as its
+// code, and a long argument by its start.
+TEST(PrintJobCommandLineTest, ARefusalQuotesTheArgumentInOneLine) {
+  struct Case {
+    std::vector<std::string> vArgs;
+    std::string strWhy;
+  } const kaCases[] = {
+      {{"--bad\x1B[31mRED\nline2", "P", "a.txt"}, "unknown option '--bad\\x1B[31mRED\\x0Aline2'"},
+      {{"--" + std::string(5000, 'x'), "P", "a.txt"},
+       "unknown option '--" + std::string(58, 'x') + "...' (5002 characters)"},
+      {{"--devmode", "-\r", "P", "a.txt"}, "--devmode takes a file name, not '-\\x0D'"},
+  };
+  for (const Case& k : kaCases) {
+    PrintJobRequest oRequest;
+    std::string strWhy;
+    EXPECT_FALSE(ParsePrintJobCommandLine(k.vArgs, oRequest, strWhy));
+    EXPECT_EQ(strWhy, k.strWhy);
+  }
+}
+
 TEST(PrintJobCommandLineTest, Utf8IsCheckedAsItIsDecoded) {
   struct Case {
     const char* psz;

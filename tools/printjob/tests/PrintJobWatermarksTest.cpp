@@ -75,7 +75,7 @@ TEST(PrintJobWatermarkValueTest, ANameBecomesItsNumberAndANumberStays) {
       {u"CONFIDENTIAL", true, u"1"}, {u"confidential", true, u"1"}, {u"DRAFT", true, u"3"},
       {u"999", true, u"999"},        {u"0", true, u"0"},            {u"COPY", false, u""},
       {u"", false, u""},             {u"-1", false, u""},
-      // The settings list's "0 (none)".
+      // The settings list's label of 0, "none".
       {u"none", true, u"0"},         {u"None", true, u"0"},
   };
   for (const Case& kr : kaCases) {

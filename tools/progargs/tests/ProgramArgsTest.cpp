@@ -286,7 +286,8 @@ TEST(ProgramArgsUnitTest, OptionsAreTheDashWordsAndTheHelpQuestion) {
   EXPECT_EQ(progargs::UnknownOption(3, aArgvEnd, ""), "");
 }
 
-// A long text is quoted by its first characters (not bytes) and its length.
+// A long text is quoted by its first characters (not bytes) and its length,
+// a control character as its code.
 TEST(ProgramArgsUnitTest, ALongTextIsQuotedByItsStartAndLength) {
   const std::string kstr60(60, 'a'), kstrUmlauts = [] {
     std::string str;
@@ -302,6 +303,8 @@ TEST(ProgramArgsUnitTest, ALongTextIsQuotedByItsStartAndLength) {
       {kstr60, "\"" + kstr60 + "\""},
       {kstr60 + "b", "\"" + kstr60 + "...\" (61 characters)"},
       {kstrUmlauts, "\"" + kstrUmlauts.substr(0, 120) + "...\" (61 characters)"},
+      // A control character neither ends the line nor reaches the terminal.
+      {"a\nb\x1B[2J\x7F\t", "\"a\\x0Ab\\x1B[2J\\x7F\\x09\""},
   };
   for (const Case& k : kaCases) EXPECT_EQ(progargs::Quoted(k.strText, '"'), k.strQuoted) << k.strText.size();
 }

@@ -863,15 +863,19 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
        "printjob: user: '" + std::string(60, 'U') + "...' (5000 characters) is outside what the setting takes\n"},
       {{"--watermark", std::string(100, 'W')},
        "printjob: watermark: '" + std::string(60, 'W') +
-           "...' (100 characters) is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+           "...' (100 characters) is not one of: 0 (shown as \"none\"), 1 (shown as \"CONFIDENTIAL\"), "
+           "2 (shown as \"COPY\"), 3 (shown as \"DRAFT\")\n"},
       // The user's watermarks by number and name; a name is taken as well.
       // The sheet's entry of a watermark being made prints none.
       {{"--watermark", "999"},
-       "printjob: watermark: '999' is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+       "printjob: watermark: '999' is not one of: 0 (shown as \"none\"), 1 (shown as \"CONFIDENTIAL\"), "
+       "2 (shown as \"COPY\"), 3 (shown as \"DRAFT\")\n"},
       {{"--watermark", "SECRET"},
-       "printjob: watermark: 'SECRET' is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+       "printjob: watermark: 'SECRET' is not one of: 0 (shown as \"none\"), 1 (shown as \"CONFIDENTIAL\"), "
+       "2 (shown as \"COPY\"), 3 (shown as \"DRAFT\")\n"},
       {{"--watermark", "65537"},
-       "printjob: watermark: '65537' is not one of: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"},
+       "printjob: watermark: '65537' is not one of: 0 (shown as \"none\"), 1 (shown as \"CONFIDENTIAL\"), "
+       "2 (shown as \"COPY\"), 3 (shown as \"DRAFT\")\n"},
       {{"--copies", "0"}, "printjob: copies: '0' is outside 1-999\n"},
       // A number too long for the interface is still a number.
       {{"--copies", "99999999999"}, "printjob: copies: '99999999999' is outside 1-999\n"},
@@ -896,6 +900,12 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
        "setting's type\n"},
       {{"--sides", "sideways"},
        "printjob: sides: 'sideways' is not one of: one-sided, two-sided-long-edge, two-sided-short-edge\n"},
+      // A value copied from the list with its label: the value is said alone.
+      {{"-o", "kvnd-ui-finshing-2-hole-punch=kvnd-93 (Left edge)"},
+       "printjob: kvnd-ui-finshing-2-hole-punch: 'kvnd-93 (Left edge)' is a value with its label; type the value "
+       "alone: kvnd-93\n"},
+      {{"--watermark", "1 (CONFIDENTIAL)"},
+       "printjob: watermark: '1 (CONFIDENTIAL)' is a value with its label; type the value alone: 1\n"},
       // A secure job's PIN the device could not take: too short, too long,
       // or with a character a PIN may not hold.
       {{"-o", "override-secure-print-pin-and-set-job-type.helper=12"},
@@ -1007,10 +1017,11 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
       "stapling.helper: no-staple, one-staple-left-corner, one-staple-bottom-corner, one-staple-top-corner, "
       "two-staple-left (unset by default)\n",
       // "none" is no value a user gives: the default is said in words.
-      "kvnd-ui-finshing-2-hole-punch: kvnd-93 (Left edge) (unset by default)\n",
+      "kvnd-ui-finshing-2-hole-punch: kvnd-93 (shown as \"Left edge\") (unset by default)\n",
       "kvnd-booklet: true, false (default false)\n",
       "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
-      "kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT) (default 0 (none))\n"};
+      "kvnd-watermark: 0 (shown as \"none\"), 1 (shown as \"CONFIDENTIAL\"), 2 (shown as \"COPY\"), "
+      "3 (shown as \"DRAFT\") (default 0 (shown as \"none\"))\n"};
   const char* const kapszInternal[] = {"printer-controller.alias: kvnd-tarvos\n", "output-color.helper: ",
                                        "installable-input-paper-trays.alias: ", "media-type.alias: "};
   for (const char* kpsz : kapszJobLines)

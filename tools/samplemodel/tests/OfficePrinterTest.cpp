@@ -1020,7 +1020,8 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
     EXPECT_NE(koSettings.strOut.find("sides: one-sided, two-sided-long-edge, two-sided-short-edge (default one-sided)\n"),
               std::string::npos)
         << koSettings.strOut;
-    EXPECT_NE(koSettings.strOut.find("kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT) (default 0 (none))\n"),
+    EXPECT_NE(koSettings.strOut.find("kvnd-watermark: 0 (shown as \"none\"), 1 (shown as \"CONFIDENTIAL\"), "
+                                     "2 (shown as \"COPY\"), 3 (shown as \"DRAFT\") (default 0 (shown as \"none\"))\n"),
               std::string::npos)
         << koSettings.strOut;
     for (const auto& c : kaJobs) {

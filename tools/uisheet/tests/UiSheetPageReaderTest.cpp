@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -29,6 +29,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CodePages.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
 #include "GdiSurface.h"
@@ -424,6 +425,18 @@ TEST(PageReaderFrameTest, OneSettingGivesOneAnswerOnEveryPage) {
   EXPECT_EQ(strSpinCopies, strCopies);
 }
 
+// The record of the German sheets keeps every letter whole, in UTF-8: the
+// words the sheets show, not "?" for each letter above ASCII.
+TEST(PageReaderFrameTest, TheGermanRecordKeepsItsLettersWhole) {
+  std::ifstream in(GermanSheets().folder / "sheets.tsv", std::ios::binary);
+  const std::string kstr((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(kstr.empty());
+  for (const char* kpszWord : {"Ger\xC3\xA4teeinstellungen", "Bildqualit\xC3\xA4t", "\xC3\x84ndern"})
+    EXPECT_NE(kstr.find(kpszWord), std::string::npos) << kpszWord;
+  EXPECT_EQ(kstr.find("Ger?te"), std::string::npos);
+  EXPECT_EQ(plat::Utf16Of(kstr).find(u'\uFFFD'), std::u16string::npos) << "the record is UTF-8 throughout";
+}
+
 // The sheets show the collation the job prints with, the returned
 // DEVMODE's (the application's, collated unless changed): the layout page's
 // "Collate copies" and the advanced page's "Collation", in English and
@@ -633,11 +646,11 @@ TEST(PageReaderGermanTest, NoPageShowsAnEnglishTextTheGermanLibraryWords) {
   for (const std::string& krstr : ShownTexts(GermanSheets(), "document-page-0.png")) fGerman = fGerman || krstr == "Beidseitig";
   EXPECT_TRUE(fGerman) << "the Paper/Output page shows the German two-sided label";
   // The installable units' values the device reports as keywords read in the
-  // library's words too, a count of trays among them (the reading writes a
-  // letter past ASCII as "?").
+  // library's words too, a count of trays among them.
   std::set<std::string> oUnits;
   for (const std::string& krstr : ShownTexts(*kpOffice, "printer-page-1.png")) oUnits.insert(krstr);
-  for (const char* psz : {"Installiert", "4 F?cher", "Installierbare Optionen"}) EXPECT_EQ(oUnits.count(psz), 1u) << psz;
+  for (const char* psz : {"Installiert", "4 F\xC3\xA4" "cher", "Installierbare Optionen"})
+    EXPECT_EQ(oUnits.count(psz), 1u) << psz;
   for (const char* psz : {"Installed", "4 trays"}) EXPECT_EQ(oUnits.count(psz), 0u) << psz;
 }
 

@@ -294,6 +294,28 @@ TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogsFollowTheManagementMode) {
   ExpectNoPasscodeLogged({u"5678", u"1111", u"2222"});
 }
 
+// The question whether to store the typed passcode over the kept one,
+// answered Cancel: the passcode typed serves this job alone, the kept one
+// stays kept, and the secure-print step goes on, so the sheet's OK closes.
+TEST_F(UIPasscodeHelperTest, NotStoringTheTypedPasscodeUsesItForThisJobAloneAndLetsTheSheetClose) {
+  Fixture o;
+  o.Seed({{0, u"", "1111"}}, 3, -2);
+  o.Launcher().AnswerEach([&](HWND hDlg, plat::DialogRobot& roRobot) {
+    if (roRobot.Text(hDlg) == u"Store Passcode") return false;
+    o.SetBytes(u"job-password", "5678");
+    o.SetBytes(u"kvnd-priv-ui-secure-print-passcode", "5678");
+    return true;
+  });
+  EXPECT_TRUE(o.Helper()->displaySecurePrintDialog());
+  EXPECT_EQ(o.Launcher().m_vCaptions, (std::vector<std::u16string>{u"Secure Print", u"Store Passcode"}));
+  EXPECT_EQ(o.Bytes(u"job-password"), "5678");
+  std::vector<PasscodeManager::PasscodeData> v;
+  PasscodeManager(&o.Model()).GetPasscodeList(v);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(TextOf(v[0].bufPasscode), "1111");
+  ExpectNoPasscodeLogged({u"5678", u"1111"});
+}
+
 // A passcode that breaks the rules (too short, whether or not its
 // confirmation agrees) is said by the rules; one that keeps them with a
 // confirmation that differs, as two that differ. Either clears the passcode

@@ -87,8 +87,10 @@ class SptPage {
  public:
   // fCovers: front and back covers, the cover options without both-different;
   // pszMapData: the product's map data.
-  explicit SptPage(bool fCovers = false, const char16_t* pszMapData = nullptr, bool fQuillon = false)
-      : m_oHost([fCovers, fQuillon](SourceDataIntegratorInterfaces& r) {
+  // fRangeString: the dialogs' range text without the family that takes the sheet.
+  explicit SptPage(bool fCovers = false, const char16_t* pszMapData = nullptr, bool fQuillon = false,
+                   bool fRangeString = false)
+      : m_oHost([fCovers, fQuillon, fRangeString](SourceDataIntegratorInterfaces& r) {
           Supported(r, u"", {u"page-overrides", u"insert-sheet", u"kvnd-send-ordan-job-ticket",
                              u"kvnd-priv-ui-special-pages-item-count", u"kvnd-priv-ui-special-pages-selection-count",
                              u"kvnd-priv-ui-special-pages-insert-item-count",
@@ -100,6 +102,7 @@ class SptPage {
           Supported(r, u"insert-sheet", {u"insert-after-page-number", u"insert-count"});
           handlertest::Options(r, u"kvnd-send-ordan-job-ticket", {u"On", u"Off"});
           handlertest::Options(r, u"page-overrides/sides", {u"one-sided", u"two-sided-long-edge"});
+          if (fRangeString) Supported(r, u"", {u"kvnd-priv-ui-exceptions-range-string"});
           if (fQuillon) {
             Supported(r, u"", {u"kvnd-printer-controller-family", u"kvnd-priv-ui-exceptions-range-string"});
             handlertest::NumOptions(r, u"kvnd-printer-controller-family", {DM::VAL_PRINTER_CONTROLLER_FAMILY_QUILLON},
@@ -154,6 +157,14 @@ class SptPage {
   std::unique_ptr<UIMoleculeData> m_apoData;
   std::unique_ptr<Sp> m_apoMolecule;
 };
+
+// The sheet's or dialog's page-range edit, its text selected to be typed
+// over; null when it has none.
+HWND SelectedRangeEdit(HWND hDlg, plat::DialogRobot& roRobot) {
+  const HWND khEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
+  if (khEdit != nullptr) roRobot.SetSelection(GetParent(khEdit), GetDlgCtrlID(khEdit), 0, -1);
+  return khEdit;
+}
 
 std::u16string SptCell(UIListViewControl& ro, int iRow, int iColumn) {
   CXString cs;
@@ -385,11 +396,9 @@ TEST(UISpecialPagesSummaryMolecule, TheExceptionSheetsOkTakesTheTypedRanges) {
   const auto fnAnswer = [&o](const std::u16string& krsTyped, bool fOk) {
     o.Dialogs().AnswerWith(
         [krsTyped](HWND hDlg, plat::DialogRobot& roRobot) {
-          HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
-          ASSERT_NE(hEdit, nullptr);
-          HWND hPage = GetParent(hEdit);
-          roRobot.SetSelection(hPage, GetDlgCtrlID(hEdit), 0, -1);
-          EXPECT_TRUE(roRobot.Type(hPage, GetDlgCtrlID(hEdit), krsTyped));
+          const HWND khEdit = SelectedRangeEdit(hDlg, roRobot);
+          ASSERT_NE(khEdit, nullptr);
+          EXPECT_TRUE(roRobot.Type(GetParent(khEdit), GetDlgCtrlID(khEdit), krsTyped));
         },
         fOk);
   };
@@ -432,6 +441,61 @@ TEST(UISpecialPagesSummaryMolecule, TheExceptionSheetsOkTakesTheTypedRanges) {
   o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21057), &iDialog);
   EXPECT_TRUE(fStayedOpen);
   EXPECT_EQ(p->getListView()->getItemCount(), 3);
+}
+
+// An add that holds no pages, then an add of pages 5-6: the pages land as
+// a row of their own and the job's exceptions hold them, whether the adds
+// come through the sheet, the dialog, or the special pages services the
+// interface calls (the second try into the same collection).
+TEST(UISpecialPagesSummaryMolecule, PagesAddedAfterAnAddWithoutPagesLand) {
+  enum Road { kSheet, kDialog, kServices };
+  for (const Road keRoad : {kSheet, kDialog, kServices}) {
+    SCOPED_TRACE(keRoad == kSheet ? "the exceptions sheet" : keRoad == kDialog ? "the exceptions dialog" : "the services");
+    SptPage o(false, nullptr, keRoad == kSheet, true);
+    o.Pages().AddExceptions({PageRange(9, 9)}, 250);
+    Sp* p = o.MakeWithDialogs();
+    ASSERT_NE(p, nullptr);
+    const auto fnAdd = [&o, keRoad](const std::u16string& krsTyped) {
+      if (keRoad == kServices) {
+        // One add's collection, tried again with pages after the first
+        // try held none.
+        if (krsTyped.empty()) {
+          SelectedSpecialPageItems oNone;
+          o.Pages().InitializeTempExceptionCollectionForAddOrEdit(oNone);
+        }
+        std::vector<PageRange> vRanges;
+        UISpecialPagesDialogs::parsePageRanges(CXString(krsTyped.c_str()), vRanges);
+        o.Pages().AddExceptions(vRanges, 250);
+        return;
+      }
+      o.Dialogs().AnswerWith(
+          [krsTyped](HWND hDlg, plat::DialogRobot& roRobot) {
+            const HWND khEdit = SelectedRangeEdit(hDlg, roRobot);
+            ASSERT_NE(khEdit, nullptr);
+            if (!krsTyped.empty()) {
+              EXPECT_TRUE(roRobot.Type(GetParent(khEdit), GetDlgCtrlID(khEdit), krsTyped));
+              return;
+            }
+            // OK on no pages, then the user gives up on it.
+            SetDlgItemTextW(GetParent(khEdit), GetDlgCtrlID(khEdit), u"");
+            SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            if (IsWindowVisible(hDlg)) SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+          },
+          !krsTyped.empty());
+      int iDialog = 140;
+      o.Host().Events().notifyDataModel(static_cast<DM::EventEnum>(21057), &iDialog);
+    };
+    fnAdd(u"");
+    EXPECT_EQ(p->getListView()->getItemCount(), 1);
+    fnAdd(u"5-6");
+    std::vector<std::u16string> vRows;
+    for (int i = 0; i < p->getListView()->getItemCount(); ++i) vRows.push_back(SptCell(*p->getListView(), i, 0));
+    EXPECT_EQ(std::count(vRows.begin(), vRows.end(), u"5-6"), 1) << "the pages did not land";
+    EXPECT_EQ(std::count(vRows.begin(), vRows.end(), u""), 0) << "an exception without pages";
+    EXPECT_EQ(o.Pages().GetExceptions().GetTotalPageRanges(), 2u);
+    o.Pages().GetExceptions().ReinitializeFromSettings();
+    EXPECT_EQ(o.Pages().GetExceptions().GetTotalPageRanges(), 2u) << "read back from the settings";
+  }
 }
 
 }  // namespace
