@@ -456,6 +456,14 @@ class NamedMutex : public MutexBase {
   }
   bool ChangesOutsideProcess() const override { return true; }
   int Fd() const { return m_fd; }
+  // The other live process whose mark holds the mutex, or 0.
+  pid_t OtherOwner() const {
+    const uint64_t kWord =
+        std::atomic_ref<uint64_t>(*reinterpret_cast<uint64_t*>(m_mark)).load(std::memory_order_acquire);
+    const pid_t kOwner = kWord == 0 ? 0 : PidOfMarkWord(kWord);
+    const bool kfOther = kOwner > 0 && kOwner != pid_t(GetCurrentProcessId());
+    return kfOther && OthersHoldByte(m_fd, kLivenessBase + kOwner) ? kOwner : 0;
+  }
 
  protected:
   bool TakeOwnership(bool& rAbandoned) override {
@@ -1145,6 +1153,13 @@ std::atomic<bool> g_waitsTimeOutAtOnce{false};
 }  // namespace
 
 void plat::SetWaitsTimeOutAtOnceForTesting(bool atOnce) { g_waitsTimeOutAtOnce = atOnce; }
+
+DWORD plat::NamedMutexOwnerProcess(HANDLE hMutex) {
+  const auto kObject = plat::ReferenceKernelObject(hMutex);
+  plat::KernelObject* const kpObject = kObject.get();
+  if (kpObject == nullptr || typeid(*kpObject) != typeid(NamedMutexHolder)) return 0;
+  return DWORD(static_cast<NamedMutex&>(static_cast<NamedMutexHolder*>(kpObject)->Mutex()).OtherOwner());
+}
 
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
   if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || lpHandles == nullptr) {
