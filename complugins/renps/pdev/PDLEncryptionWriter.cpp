@@ -138,6 +138,14 @@ HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer,
   if (pcbWritten != nullptr) *pcbWritten = 0;
   const auto* kpb = static_cast<const BYTE*>(kpvBuffer);
   try {
+    // Side jobs, jobs without encryption and the trailer after the exit
+    // sequence pass unchanged: they touch none of the state the writers'
+    // mutex keeps, and take it for none of their thousands of writes.
+    if (!m_fEnabled || m_fSideJob || m_fAfterExit) {
+      if (!WriteRaw(hTarget, kpb, cbBuffer, fToFile)) return E_FAIL;
+      if (pcbWritten != nullptr) *pcbWritten = cbBuffer;
+      return S_OK;
+    }
     if (m_csPrinterName.IsEmpty() && !fToFile) {
       Printer oPrinter;
       oPrinter.GetPrinterName(hTarget, m_csPrinterName);
@@ -150,13 +158,6 @@ HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer,
       return E_FAIL;
     }
 
-    // Side jobs, jobs without encryption and the trailer after the exit
-    // sequence pass unchanged.
-    if (!m_fEnabled || m_fSideJob || m_fAfterExit) {
-      if (!WriteRaw(hTarget, kpb, cbBuffer, fToFile)) return E_FAIL;
-      if (pcbWritten != nullptr) *pcbWritten = cbBuffer;
-      return S_OK;
-    }
     if (m_fFailed) return E_FAIL;
     if (m_csPassword.IsBlank()) {
       X_VERIFY(false,

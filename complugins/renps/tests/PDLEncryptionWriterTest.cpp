@@ -303,13 +303,15 @@ TEST_F(PDLEncryptionWriterTest, AJobStoppedOrKilledHoldingTheMutexStopsNoOtherJo
       std::u16string strPrinter(csName.GetLpcwstr()), strDoc = u"Next job";
       DOC_INFO_1W oDoc{strDoc.data(), nullptr, nullptr};
       if (OpenPrinterW(strPrinter.data(), &hJob, nullptr) && StartDocPrinterW(hJob, 1, reinterpret_cast<LPBYTE>(&oDoc)) != 0) {
+        // An encrypted job's writes, which take the mutex.
         PDLEncryption oJob;
-        oJob.SetEnabled(false);
-        for (int i = 0; i < 3; ++i) {
-          char ach[] = "%!PS\n";
+        oJob.SetEnabled(true);
+        oJob.SetPassword(CXString(u"{job-passphrase}"));
+        for (const std::string& krstrWrite : {std::string(kszHeader), TwoPagePostScript(), std::string(kszTrailer)}) {
           DWORD dw = 0;
-          EXPECT_EQ(S_OK, oJob.HandleWritePrinter(hJob, ach, 5, &dw, false)) << "write " << i;
-          EXPECT_EQ(5u, dw);
+          EXPECT_EQ(S_OK, oJob.HandleWritePrinter(hJob, krstrWrite.data(), DWORD(krstrWrite.size()), &dw, false))
+              << krstrWrite.substr(0, 12);
+          EXPECT_EQ(DWORD(krstrWrite.size()), dw);
         }
         EndDocPrinter(hJob);
       } else {
