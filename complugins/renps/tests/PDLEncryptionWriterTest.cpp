@@ -123,6 +123,10 @@ class PDLEncryptionWriterTest : public workflowtest::WorkflowBindingTest {
     CloseHandle(h);
     return str;
   }
+  // The writers' mutex of the printer and the calling account.
+  static CXString WritersMutexName(const CXString& krcsPrinter) {
+    return OrdanUtilities::GetUniqueMutexName(krcsPrinter, CXString(u"PDLEncryption_HandleWritePrinter"));
+  }
   std::filesystem::path Scratch(const char* kpszName) const {
     return std::filesystem::path(m_oRoot.Root()) / kpszName;
   }
@@ -231,11 +235,8 @@ TEST_F(PDLEncryptionWriterTest, WithoutAPasswordAStreamThatNeedsOneFails) {
 }
 
 TEST_F(PDLEncryptionWriterTest, AMutexHeldElsewhereFailsTheWriteAfterTenSeconds) {
-  CXString csName;
-  Printer oPrinter;
-  ASSERT_TRUE(oPrinter.GetPrinterName(m_hPrinter, csName));
-  const CXString kcsMutex =
-      OrdanUtilities::GetUniqueMutexName(csName, CXString(u"PDLEncryption_HandleWritePrinter"));
+  const CXString csName = Printer(m_hPrinter).GetPrinterName();
+  const CXString kcsMutex = WritersMutexName(csName);
   std::promise<void> oHeld;
   std::promise<void> oDone;
   std::shared_future<void> oDoneFuture = oDone.get_future().share();
@@ -262,11 +263,8 @@ TEST_F(PDLEncryptionWriterTest, AMutexHeldElsewhereFailsTheWriteAfterTenSeconds)
 // it holds the writers' mutex: the account's next job writes every block,
 // and so does another account's, whose mutex is its own.
 TEST_F(PDLEncryptionWriterTest, AJobStoppedOrKilledHoldingTheMutexStopsNoOtherJob) {
-  CXString csName;
-  Printer oPrinter;
-  ASSERT_TRUE(oPrinter.GetPrinterName(m_hPrinter, csName));
-  const CXString kcsMutex =
-      OrdanUtilities::GetUniqueMutexName(csName, CXString(u"PDLEncryption_HandleWritePrinter"));
+  const CXString csName = Printer(m_hPrinter).GetPrinterName();
+  const CXString kcsMutex = WritersMutexName(csName);
   for (const bool kfStopped : {true, false}) {
     SCOPED_TRACE(kfStopped ? "the holder is stopped" : "the holder was killed");
     int aiHeld[2] = {-1, -1};
