@@ -66,13 +66,18 @@ inline pid_t StartQuietly(const std::vector<std::string>& krvArgs, const Environ
 
 // The program's exit status (-1 when it did not end by itself) and its peak
 // resident memory in KiB.
+// The CPU seconds (user and system) of the process and the children it
+// waited for go to *pdCpuSeconds.
 inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib = nullptr,
-                      const Environment& krvEnvironment = {}) {
+                      const Environment& krvEnvironment = {}, double* pdCpuSeconds = nullptr) {
   const pid_t kPid = StartQuietly(krvArgs, krvEnvironment);
   int iStatus = 0;
   rusage oUsage{};
   if (kPid < 0 || wait4(kPid, &iStatus, 0, &oUsage) != kPid || !WIFEXITED(iStatus)) return -1;
   if (plPeakKib != nullptr) *plPeakKib = oUsage.ru_maxrss;
+  if (pdCpuSeconds != nullptr)
+    *pdCpuSeconds = double(oUsage.ru_utime.tv_sec + oUsage.ru_stime.tv_sec) +
+                    double(oUsage.ru_utime.tv_usec + oUsage.ru_stime.tv_usec) / 1e6;
   return WEXITSTATUS(iStatus);
 }
 

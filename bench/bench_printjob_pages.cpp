@@ -27,9 +27,17 @@
 //                                 silence
 //   PrintJobPages/PrintJobStart   printjob --version: the same program and
 //                                 libraries started and ended, nothing printed
+//   PrintJobPages/PairedCpu/N     printjob and enscript on N pages in turn,
+//                                 each iteration one of each; the counter
+//                                 cpu_ratio is the median of the pairs'
+//                                 ratios of CPU time (user and system), so a
+//                                 machine whose speed drifts moves both of a
+//                                 pair. Goals, run on one core (taskset -c N):
+//                                 at most 8x at 20 pages, 1.5x at 2,000
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,6 +100,39 @@ void BM_Enscript(benchmark::State& state) {
                         0);
 }
 
+void BM_PairedCpu(benchmark::State& state) {
+  if (access("/usr/bin/enscript", X_OK) != 0) {
+    state.SkipWithError("enscript is not installed (scripts/setup-deps.sh)");
+    return;
+  }
+  if (!benchmainjob::TheRig().fReady) {
+    state.SkipWithError("the main job's printer is not installed (the office device needs snmpd)");
+    return;
+  }
+  const std::string kstrText = Text(int(state.range(0))).string();
+  const std::vector<std::string> kvPrintJob{(benchmainjob::ProgramFolder() / "printjob").string(),
+                                            benchmainjob::Printer(), kstrText};
+  const std::vector<std::string> kvEnscript{
+      "/usr/bin/enscript", "-q", "-B", "-p", (benchmainjob::TheRig().oFolder / "enscript.ps").string(), kstrText};
+  // A pair first, not counted: the files come into the page cache.
+  if (benchmainjob::RunQuietly(kvPrintJob) != 0 || benchmainjob::RunQuietly(kvEnscript) != 0) {
+    state.SkipWithError("a program did not end as expected");
+    return;
+  }
+  std::vector<double> vRatios;
+  for (auto _ : state) {
+    double dPrintJob = 0, dEnscript = 0;
+    if (benchmainjob::RunQuietly(kvPrintJob, nullptr, {}, &dPrintJob) != 0 ||
+        benchmainjob::RunQuietly(kvEnscript, nullptr, {}, &dEnscript) != 0) {
+      state.SkipWithError("a program did not end as expected");
+      return;
+    }
+    if (dEnscript > 0) vRatios.push_back(dPrintJob / dEnscript);
+  }
+  std::sort(vRatios.begin(), vRatios.end());
+  if (!vRatios.empty()) state.counters["cpu_ratio"] = vRatios[vRatios.size() / 2];
+}
+
 // Fixed iterations: the 2,000-page job takes seconds a run. The short jobs
 // run 20 times each: enscript's 20 pages take a few ms, which move by as
 // much as a fifth from run to run; the 200 pages 10 times, for a spread
@@ -114,6 +155,9 @@ BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(1)->It
 BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(20)->Iterations(20);
 BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(200)->Iterations(10);
 BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(2000)->Iterations(2);
+BENCHMARK(BM_PairedCpu)->Name("PrintJobPages/PairedCpu")->Apply(Sizes)->Arg(20)->Iterations(20);
+BENCHMARK(BM_PairedCpu)->Name("PrintJobPages/PairedCpu")->Apply(Sizes)->Arg(200)->Iterations(10);
+BENCHMARK(BM_PairedCpu)->Name("PrintJobPages/PairedCpu")->Apply(Sizes)->Arg(2000)->Iterations(4);
 BENCHMARK(BM_ReadmeCallDeviceAbsent)->Name("PrintJobPages/ReadmeCallDeviceAbsent")->Apply(Sizes)->Arg(20)->Iterations(20);
 BENCHMARK(BM_ReadmeCallDeviceAbsent)->Name("PrintJobPages/ReadmeCallDeviceAbsent")->Apply(Sizes)->Arg(200)->Iterations(10);
 

@@ -191,7 +191,12 @@ class TOOLBASE_API PrintDriver {
   ULONGLONG GetPrintProcessorInstalledFromName(LPCWSTR kszPrinterName);
   ULONGLONG GetPrintProcessorInstalledFromHandle(HANDLE hPrinter);
   // Records the state ("No" after a report for a value that is no state).
+  // Phase one started is held by the process that records it until it
+  // records the next state.
   static void SetInstallationState(HANDLE hPrinter, unsigned short usState);
+  // Whether a live process runs the printer's first installation phase:
+  // false for a "Phase1Started" that a process which ended left behind.
+  static bool InstallationUnderWay(HANDLE hPrinter);
   unsigned short GetInstallationStateFromHandle(HANDLE hPrinter);
   ULONGLONG GetCapabilityWord() const { return m_ullCapabilities; }
 

@@ -1,6 +1,12 @@
 // The driver capability word of PrintDriver: detection, the process-wide
 // cache by driver name, and the driver's installation state on a printer.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -12,6 +18,8 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
+#include "OwnerHold.h"
+#include "PlatformRoot.h"
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "PrinterSupport.h"
@@ -291,6 +299,68 @@ bool PrintDriver::IsWcsSupported(HANDLE hPrinter) {
   return false;
 }
 
+namespace {
+
+// The mark of a printer's first installation phase under way: a file of
+// the root's "spooler/installing", named after a hash of the printer's key
+// (a printer's name is anybody's text), that the process running the phase
+// holds (progargs::HoldForOwner) until it records the next state. A process
+// killed in the phase holds nothing: its "Phase1Started" is left behind,
+// never under way. Empty without a root.
+std::string InstallationMarkPath(const CXString& krcsKeyName) {
+  const std::string kstrFolder = plat::PlatformRoot::Folder("spooler/installing");
+  if (kstrFolder.empty()) return std::string();
+  unsigned long long ull = 14695981039346656037ull;
+  for (const WCHAR* p = krcsKeyName.GetLpcwstr(); *p != 0; ++p) ull = (ull ^ unsigned(*p)) * 1099511628211ull;
+  char sz[17];
+  std::snprintf(sz, sizeof sz, "%016llx", ull);
+  return kstrFolder + "/" + sz + ".mark";
+}
+
+CXString KeyNameOf(HANDLE hPrinter, Printer& roPrinter) {
+  CXString csName;
+  roPrinter.GetPrinterName(csName);
+  return OrdanUtilities::ConvertPrinterNameToRegistryKey(csName, hPrinter);
+}
+
+// The marks this process holds, by path, each with its descriptor.
+std::mutex g_installingLock;
+std::map<std::string, int>& HeldInstallationMarks() {
+  static auto* s_pHeld = new std::map<std::string, int>();  // outlives every static user
+  return *s_pHeld;
+}
+
+// Holds the printer's mark for the phase under way, or lets go of it.
+void MarkInstallation(const CXString& krcsKeyName, bool fUnderWay) {
+  const std::string kstrPath = InstallationMarkPath(krcsKeyName);
+  if (kstrPath.empty()) return;
+  std::lock_guard<std::mutex> oLock(g_installingLock);
+  auto& rmHeld = HeldInstallationMarks();
+  const auto kit = rmHeld.find(kstrPath);
+  if (kit != rmHeld.end() && !fUnderWay) {
+    close(kit->second);
+    rmHeld.erase(kit);
+  }
+  if (kit != rmHeld.end() || !fUnderWay) return;
+  const int kfdMade = open(kstrPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+  if (kfdMade >= 0) close(kfdMade);
+  const int kfd = progargs::HoldForOwner(kstrPath.c_str());
+  if (kfd >= 0) rmHeld.emplace(kstrPath, kfd);
+}
+
+}  // namespace
+
+bool PrintDriver::InstallationUnderWay(HANDLE hPrinter) {
+  try {
+    Printer oPrinter;
+    oPrinter.SetPrinterHandle(hPrinter, false);
+    const std::string kstrPath = InstallationMarkPath(KeyNameOf(hPrinter, oPrinter));
+    return !kstrPath.empty() && progargs::PathHeld(kstrPath.c_str());
+  } catch (const ExceptionPrinterFailure&) {
+    return false;
+  }
+}
+
 void PrintDriver::SetInstallationState(HANDLE hPrinter, unsigned short usState) {
   try {
     User oUser(CXString(u"PrinterDriver"));
@@ -305,9 +375,9 @@ void PrintDriver::SetInstallationState(HANDLE hPrinter, unsigned short usState) 
     const CXString csText(pszText);
     Printer oPrinter;
     oPrinter.SetPrinterHandle(hPrinter, false);
-    CXString csName;
-    oPrinter.GetPrinterName(csName);
-    const CXString csKeyName = OrdanUtilities::ConvertPrinterNameToRegistryKey(csName, hPrinter);
+    const CXString csKeyName = KeyNameOf(hPrinter, oPrinter);
+    // Held before the state is written: nobody sees the phase without its owner.
+    MarkInstallation(csKeyName, usState == INSTALLSTATE_PHASE1_STARTED);
     if (oPrinter.IsRemotePrinterConnection(hPrinter)) {
       oUser.StoreDataStringInHklmRegistry(csKeyName, CXString(u"xInstallCompleted"), false, csText, true);
       X_DEBUG_MSG(kUtils, u"****SetInstallationState(%s) called for Ordan HKLM.", pszText);

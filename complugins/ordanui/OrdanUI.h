@@ -420,9 +420,10 @@ class OrdanUI : public IPrintOemUI2 {
   void CheckUtilitiesNotLoadedEarly() const;
   // The sheets' installation check on init; pszMethod names the caller.
   void CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMethod);
-  // While phase 1 runs in another process: up to 31 one-second waits, one
-  // report when it still runs; the state it ended in.
-  unsigned short WaitWhileInstallationRunsElsewhere(HANDLE hPrinter, const char16_t* pszMethod);
+  // While phase 1 runs in another live process: up to 31 one-second waits,
+  // one report when it still runs; the state it ended in. A job (fJob)
+  // waits once, and says so on standard error.
+  unsigned short WaitWhileInstallationRunsElsewhere(HANDLE hPrinter, const char16_t* pszMethod, bool fJob = false);
   HRESULT DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter);
   // rfHandleRejected: the spooler rejected the handle (Result stays).
   HRESULT DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter,

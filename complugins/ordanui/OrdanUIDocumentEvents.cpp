@@ -41,8 +41,6 @@ constexpr DWORD kdwDocEventUniversalWorkflow = 3;
 constexpr WORD kwDocEventItemDefaultSource = 11;
 constexpr DWORD kdwInformationContextMarker = 4321;
 constexpr SHORT ksDocEventMonochrome = 1;  // DMCOLOR_MONOCHROME
-constexpr int kiInstallationWaitLimit = 30;
-constexpr DWORD kdwInstallationWaitMs = 1000;
 // The events the plug-in asks the core driver for, in the order it lists
 // them (STARTDOC and ENDDOC twice, as the driver always has).
 constexpr DWORD kadwDocEventFilter[] = {2, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 12, 13};
@@ -160,19 +158,7 @@ HRESULT OrdanUI::DocumentEventHandlerForNonXpsDrivers(HANDLE hPrinter, HDC hdc, 
     if (piResult != nullptr) *piResult = DOCUMENTEVENT_UNSUPPORTED;
     return S_OK;
   }
-  if (usState == INSTALLSTATE_PHASE1_STARTED) {
-    usState = oDriver.GetInstallationStateFromHandle(hPrinter);
-    int iCount = 0;
-    while (usState == INSTALLSTATE_PHASE1_STARTED && iCount <= kiInstallationWaitLimit) {
-      Sleep(kdwInstallationWaitMs);
-      X_DEBUG_MSG(DebugMessageCategories::devmode, u"Waiting for installation to complete...");
-      usState = oDriver.GetInstallationStateFromHandle(hPrinter);
-      ++iCount;
-    }
-    X_ASSERT(iCount <= 30,
-             u"OrdanUI::DocumentEvent: While waiting for installation to complete, 30 seconds elapsed and the "
-             u"installation flag was not set. There was a failure during an event.");
-  }
+  if (usState == INSTALLSTATE_PHASE1_STARTED) WaitWhileInstallationRunsElsewhere(hPrinter, u"OrdanUI::DocumentEvent", true);
 
   WorkflowObjectWithReusableDataModelLock oLock(m_oWorkflowWrapper);
   WorkflowObjectWithReusableDataModel& roWorkflow = m_oWorkflowWrapper;

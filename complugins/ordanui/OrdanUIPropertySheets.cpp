@@ -1,8 +1,12 @@
 // The document and printer property sheets: the plug-in checks the queue's
 // installation, binds the GUI workflow and lets it add the pages; on close
 // it saves what the sheet left behind.
+#include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "BasicExecutionContext.h"
 #include "Application.h"
@@ -135,17 +139,54 @@ void OrdanUI::CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMet
   if (usState == INSTALLSTATE_PHASE1_STARTED) WaitWhileInstallationRunsElsewhere(hPrinter, pszMethod);
 }
 
-unsigned short OrdanUI::WaitWhileInstallationRunsElsewhere(HANDLE hPrinter, const char16_t* pszMethod) {
+namespace {
+
+// The jobs' printer handles (a job's own; the spooler never hands out a
+// handle's value again) that have waited for the installation once.
+std::mutex g_waitedLock;
+std::set<HANDLE>& JobsThatWaited() {
+  static auto* s_pWaited = new std::set<HANDLE>();  // outlives every static user
+  return *s_pWaited;
+}
+
+}  // namespace
+
+unsigned short OrdanUI::WaitWhileInstallationRunsElsewhere(HANDLE hPrinter, const char16_t* pszMethod, bool fJob) {
   PrintDriver oDriver;
   unsigned short usState = oDriver.GetInstallationStateFromHandle(hPrinter);
+  if (usState != INSTALLSTATE_PHASE1_STARTED) return usState;
+  // A phase whose process has ended never ends: nothing to wait for.
+  if (!PrintDriver::InstallationUnderWay(hPrinter)) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll,
+                u"%s: the installation's first phase was left by a process that has ended; not waited for.",
+                pszMethod);
+    return usState;
+  }
+  if (fJob) {
+    // A job waits once, however many of its events find the phase running.
+    {
+      std::lock_guard<std::mutex> oLock(g_waitedLock);
+      if (!JobsThatWaited().insert(hPrinter).second) return usState;
+    }
+    const CXString kcsPrinter = Printer(hPrinter).GetPrinterName();
+    const ByteBuffer kbufName = OrdanUtilities::UTF8_Encode(kcsPrinter.GetLpcwstr(), DWORD(kcsPrinter.GetLength()));
+    const std::string kstrName(kbufName.begin(), kbufName.end());
+    std::fprintf(stderr,
+                 "%s: the printer \"%s\" is being installed by another program: the job waits for it (%d s at "
+                 "most)\n",
+                 program_invocation_short_name, kstrName.c_str(), kiInstallWaits);
+    std::fflush(stderr);
+  }
   int iCount = 0;
   while (usState == INSTALLSTATE_PHASE1_STARTED && iCount < kiInstallWaits) {
     Sleep(1000);
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Waiting for installation to complete...");
     ++iCount;
     usState = oDriver.GetInstallationStateFromHandle(hPrinter);
+    // Killed meanwhile: its phase will not end.
+    if (usState == INSTALLSTATE_PHASE1_STARTED && !PrintDriver::InstallationUnderWay(hPrinter)) break;
   }
-  if (usState == INSTALLSTATE_PHASE1_STARTED) {
+  if (usState == INSTALLSTATE_PHASE1_STARTED && iCount == kiInstallWaits) {
     X_ASSERT(iCount <= 30,
              u"%s: While waiting for installation to complete, 30 seconds elapsed and the installation flag "
              u"was not "

@@ -34,7 +34,6 @@ constexpr DWORD kcbSmallestTicket = 2000;
 constexpr DWORD kadwGdiXpsFilter[] = {2, 3, 4, 5, 5, 8, 8, 9, 10, 12, 13};
 constexpr UINT kcGdiXpsFilter = sizeof(kadwGdiXpsFilter) / sizeof(kadwGdiXpsFilter[0]);
 constexpr UINT kcXpsFilter = 13;
-constexpr int kiXpsInstallationWaitLimit = 30;
 
 HANDLE XpsBagKey(HANDLE hPrinter, HDC hdc) {
   return hdc == reinterpret_cast<HDC>(INVALID_HANDLE_VALUE) ? hPrinter : static_cast<HANDLE>(hdc);
@@ -68,16 +67,7 @@ HRESULT OrdanUI::GdiDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, 
     if (piResult != nullptr) *piResult = DOCUMENTEVENT_UNSUPPORTED;
     return S_OK;
   }
-  int iCount = 0;
-  while (usState == INSTALLSTATE_PHASE1_STARTED && iCount <= kiXpsInstallationWaitLimit) {
-    Sleep(1000);
-    X_DEBUG_MSG(DebugMessageCategories::devmode, u"Waiting for installation to complete...");
-    usState = oDriver.GetInstallationStateFromHandle(hPrinter);
-    ++iCount;
-  }
-  X_ASSERT(iCount <= 30,
-           u"OrdanUI::DocumentEvent: While waiting for installation to complete, 30 seconds elapsed and the "
-           u"installation flag was not set. There was a failure during an event.");
+  if (usState == INSTALLSTATE_PHASE1_STARTED) WaitWhileInstallationRunsElsewhere(hPrinter, u"OrdanUI::DocumentEvent", true);
   WorkflowObjectWithReusableDataModelLock oLock(m_oWorkflowWrapper);
   WorkflowObjectWithReusableDataModel& roWorkflow = m_oWorkflowWrapper;
   LONG lResult = DOCUMENTEVENT_UNSUPPORTED;

@@ -107,4 +107,5 @@ class PDLEncryption {
   bool m_fAfterExit;                                // false: the exit sequence has passed
   bool m_fFailed;                                   // false: the job's stream was refused
   HANDLE m_hWriterMutex;                            // null until the first write
+  bool m_fWriterMutexWaited = false;                // another job's hold was waited for once
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +12,7 @@
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
 #include "OperatingSystem.h"
 #include "PlatformRoot.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -26,6 +30,23 @@ class SelfDeleteTest : public regkeytest::RegistryKeyTest {
   static bool Eventually(F f) {
     for (int i = 0; i < 200 && !f(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     return f();
+  }
+  // Whether a self-deleting process this one started still runs (a zombie
+  // has ended): what it has not done by its end, it never does.
+  static bool SelfDeleterRuns() {
+    std::error_code ec;
+    for (const auto& krEntry : fs::directory_iterator("/proc", ec)) {
+      const std::string kstrName = krEntry.path().filename().string();
+      if (kstrName.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream in(krEntry.path() / "stat");
+      std::string strStat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const size_t kOpen = strStat.find('('), kClose = strStat.rfind(')');
+      if (kOpen == std::string::npos || kClose == std::string::npos || kClose + 4 >= strStat.size()) continue;
+      if (strStat.compare(kOpen + 1, 11, "SelfDelete)") != 0) continue;
+      const char kcState = strStat[kClose + 2];
+      if (std::atol(strStat.c_str() + kClose + 4) == long(getpid()) && kcState != 'Z' && kcState != 'X') return true;
+    }
+    return false;
   }
   std::string m_root;
   fs::path m_c;
@@ -50,7 +71,7 @@ TEST_F(SelfDeleteTest, AnotherProcessDeletesTheFolderAndAsksForARestartAtMost) {
     if (c.fRestartAsked) {
       EXPECT_TRUE(Eventually([&] { return fs::exists(fs::path(m_root) / "restart-prompt"); }));
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_TRUE(ordantest::WaitForWork([] { return !SelfDeleterRuns(); }));
       EXPECT_FALSE(fs::exists(fs::path(m_root) / "restart-prompt"));
     }
   }
@@ -61,7 +82,7 @@ TEST_F(SelfDeleteTest, ALinkIsNeverFollowed) {
   std::ofstream(m_c / "Target" / "keep.txt") << "keep";
   fs::create_directory_symlink(m_c / "Target", m_c / "Link");
   EXPECT_TRUE(OperatingSystem::DeleteDirUsingSelfDeletingDll(CXString(u"C:\\Link"), false, true));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(ordantest::WaitForWork([] { return !SelfDeleterRuns(); }));
   EXPECT_TRUE(fs::exists(m_c / "Target" / "keep.txt"));
 }
 

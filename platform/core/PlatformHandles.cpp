@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -456,6 +457,14 @@ class NamedMutex : public MutexBase {
   }
   bool ChangesOutsideProcess() const override { return true; }
   int Fd() const { return m_fd; }
+  // The other live process whose mark holds the mutex, or 0.
+  pid_t OtherOwner() const {
+    const uint64_t kWord =
+        std::atomic_ref<uint64_t>(*reinterpret_cast<uint64_t*>(m_mark)).load(std::memory_order_acquire);
+    const pid_t kOwner = kWord == 0 ? 0 : PidOfMarkWord(kWord);
+    const bool kfOther = kOwner > 0 && kOwner != pid_t(GetCurrentProcessId());
+    return kfOther && OthersHoldByte(m_fd, kLivenessBase + kOwner) ? kOwner : 0;
+  }
 
  protected:
   bool TakeOwnership(bool& rAbandoned) override {
@@ -1146,6 +1155,13 @@ std::atomic<bool> g_waitsTimeOutAtOnce{false};
 
 void plat::SetWaitsTimeOutAtOnceForTesting(bool atOnce) { g_waitsTimeOutAtOnce = atOnce; }
 
+DWORD plat::NamedMutexOwnerProcess(HANDLE hMutex) {
+  const auto kObject = plat::ReferenceKernelObject(hMutex);
+  plat::KernelObject* const kpObject = kObject.get();
+  if (kpObject == nullptr || typeid(*kpObject) != typeid(NamedMutexHolder)) return 0;
+  return DWORD(static_cast<NamedMutex&>(static_cast<NamedMutexHolder*>(kpObject)->Mutex()).OtherOwner());
+}
+
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
   if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || lpHandles == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -1579,6 +1595,24 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
   return static_cast<DWORD>(static_cast<uint64_t>(size.QuadPart) & 0xFFFFFFFFu);
 }
 
+namespace {
+
+FILETIME FileTimeOf(const struct statx_timestamp& krTime) {
+  constexpr int64_t kUnixEpochIn100ns = 116444736000000000LL;
+  return plat::Int64ToFileTime(kUnixEpochIn100ns + krTime.tv_sec * 10000000LL + krTime.tv_nsec / 100);
+}
+
+// The file's times as the platform keeps them; without a birth time the
+// status change is the nearest the file system keeps.
+void TimesOf(const struct statx& krStatx, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
+             LPFILETIME lpLastWriteTime) {
+  if (lpCreationTime) *lpCreationTime = FileTimeOf((krStatx.stx_mask & STATX_BTIME) ? krStatx.stx_btime : krStatx.stx_ctime);
+  if (lpLastAccessTime) *lpLastAccessTime = FileTimeOf(krStatx.stx_atime);
+  if (lpLastWriteTime) *lpLastWriteTime = FileTimeOf(krStatx.stx_mtime);
+}
+
+}  // namespace
+
 BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime, LPFILETIME lpLastWriteTime) {
   auto file = FileOf(hFile);
   if (!file) return FALSE;
@@ -1587,14 +1621,7 @@ BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAcces
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
   }
-  auto toFileTime = [](const struct statx_timestamp& t) {
-    constexpr int64_t kUnixEpochIn100ns = 116444736000000000LL;
-    return plat::Int64ToFileTime(kUnixEpochIn100ns + t.tv_sec * 10000000LL + t.tv_nsec / 100);
-  };
-  // Without a birth time the status change is the nearest the file system keeps.
-  if (lpCreationTime) *lpCreationTime = toFileTime((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_ctime);
-  if (lpLastAccessTime) *lpLastAccessTime = toFileTime(stx.stx_atime);
-  if (lpLastWriteTime) *lpLastWriteTime = toFileTime(stx.stx_mtime);
+  TimesOf(stx, lpCreationTime, lpLastAccessTime, lpLastWriteTime);
   return TRUE;
 }
 
@@ -1605,21 +1632,23 @@ BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFil
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  struct stat st;
-  if (fstat(file->Fd(), &st) != 0 ||
-      !GetFileTime(hFile, &lpFileInformation->ftCreationTime, &lpFileInformation->ftLastAccessTime,
-                   &lpFileInformation->ftLastWriteTime)) {
+  // One call for the status and the times: a writer that asks for every
+  // block whether its file is still there pays one.
+  struct statx stx;
+  if (statx(file->Fd(), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
   }
-  const ULONGLONG ullSize = static_cast<ULONGLONG>(st.st_size), ullIndex = static_cast<ULONGLONG>(st.st_ino);
-  lpFileInformation->dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY
-                                        : (st.st_mode & S_IWUSR) == 0 ? FILE_ATTRIBUTE_READONLY
-                                                                      : FILE_ATTRIBUTE_NORMAL;
-  lpFileInformation->dwVolumeSerialNumber = static_cast<DWORD>(st.st_dev);
+  TimesOf(stx, &lpFileInformation->ftCreationTime, &lpFileInformation->ftLastAccessTime,
+          &lpFileInformation->ftLastWriteTime);
+  const ULONGLONG ullSize = static_cast<ULONGLONG>(stx.stx_size), ullIndex = static_cast<ULONGLONG>(stx.stx_ino);
+  lpFileInformation->dwFileAttributes = S_ISDIR(stx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY
+                                        : (stx.stx_mode & S_IWUSR) == 0 ? FILE_ATTRIBUTE_READONLY
+                                                                        : FILE_ATTRIBUTE_NORMAL;
+  lpFileInformation->dwVolumeSerialNumber = static_cast<DWORD>(makedev(stx.stx_dev_major, stx.stx_dev_minor));
   lpFileInformation->nFileSizeHigh = static_cast<DWORD>(ullSize >> 32);
   lpFileInformation->nFileSizeLow = static_cast<DWORD>(ullSize);
-  lpFileInformation->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+  lpFileInformation->nNumberOfLinks = static_cast<DWORD>(stx.stx_nlink);
   lpFileInformation->nFileIndexHigh = static_cast<DWORD>(ullIndex >> 32);
   lpFileInformation->nFileIndexLow = static_cast<DWORD>(ullIndex);
   return TRUE;

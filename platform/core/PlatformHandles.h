@@ -285,6 +285,12 @@ PLATCORE_API void NotifyKernelObjectsChanged();
 // onto it, fail with ERROR_SHARING_VIOLATION.
 PLATCORE_API void SetFileInUseByAnotherProcessForTesting(LPCWSTR lpFileName, bool inUse);
 
+// The process that owns a named mutex when that is another process that
+// lives: 0 when the mutex is free or this process's, and for any other
+// handle. (A waiter may tell a holder that is stopped, and may never run
+// again, from one that is only slow: see ProcessStopped.)
+PLATCORE_API DWORD NamedMutexOwnerProcess(HANDLE hMutex);
+
 // Stands for the time of every wait passing at once: while set, a wait with a
 // timeout whose objects are not free returns WAIT_TIMEOUT without waiting, so
 // a test of a caller that gives up after its tries need not sit them out.

@@ -22,6 +22,17 @@
 
 namespace plat {
 
+bool ProcessStopped(DWORD dwProcessId) {
+  if (dwProcessId == 0) return false;
+  // The state follows the command's name in parentheses, which may itself
+  // hold any character: the last closing one ends it.
+  const std::string kstrStat = internal::ReadKernelFile("/proc/" + std::to_string(dwProcessId) + "/stat");
+  const size_t kClose = kstrStat.rfind(')');
+  if (kClose == std::string::npos || kClose + 2 >= kstrStat.size()) return false;
+  const char kcState = kstrStat[kClose + 2];
+  return kcState == 'T' || kcState == 't';
+}
+
 HMODULE BaseOfOpenedObject(void* pvHandle) {
   struct link_map* pMap = nullptr;
   Dl_info info;

@@ -26,6 +26,11 @@ PLATCORE_API void SetExecutablePathForTesting(const char16_t* pszPath);
 // The module that holds an address (a function or data of that module).
 PLATCORE_API HMODULE GetModuleOfAddress(const void* address);
 
+// Whether the process of the id is stopped (a user's Ctrl-Z, SIGSTOP, or a
+// tracer's stop): it holds what it holds until it runs again, which may be
+// never. False for a running process and for one that is gone.
+PLATCORE_API bool ProcessStopped(DWORD dwProcessId);
+
 }  // namespace plat
 
 // A module handle is the base address of the loaded image; null names the

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "LastError.h"
+#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "PlatformUnixSocket.h"
@@ -295,10 +296,14 @@ void PortMonitorBrokerClient::StopStarted() {
   if (m_started > 0 && m_startedBy == getpid()) {
     // Asked to end, the broker answers what is under way and closes the
     // store; it is waited for, so that nothing of it writes after us. A
-    // stopped broker reads the request once it runs again; one that has
-    // not ended within the bound is hung, and is killed.
+    // stopped broker is let run on first, and reads the request; one that
+    // has not ended within the bound is hung, and is killed. Never a
+    // SIGCONT after the request: the broker may have reached its exit by
+    // then, where a sanitizer's leak check stops it to trace it, and the
+    // SIGCONT would discard that stop: the check would wait for it, and
+    // this job for the broker, the whole bound.
+    if (ProcessStopped(DWORD(m_started))) kill(m_started, SIGCONT);
     kill(m_started, SIGTERM);
-    kill(m_started, SIGCONT);
     if (!Reaped(m_started, Bounded(kEndSeconds), m_startedWords)) {
       kill(m_started, SIGKILL);
       Reaped(m_started, Bounded(kEndSeconds), m_startedWords);

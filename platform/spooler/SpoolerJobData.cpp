@@ -57,6 +57,9 @@ struct OpenDocument {
   // A gathered write the file refused: every later write and the document's
   // end fail with it.
   DWORD heldError = ERROR_SUCCESS;
+  // Whether a page has ended: each page's end asks whether the job went,
+  // and only the first page's start asks too; the writes never do.
+  bool pageEnded = false;
 };
 
 constexpr size_t kcbHeldWrites = 256 * 1024;
@@ -105,7 +108,9 @@ std::u16string SpoolFileOf(DWORD jobId) {
 
 // Whether the job went from the queue while its document was open: its
 // spool file is gone (unlinked under the open handle, else missing). Asked
-// of the open file, so that a page's thousands of writes cost no look-up.
+// of the open file at each page's end (and the first page's start), when
+// held writes reach the file and at the document's end, never for a write
+// that only joins the held ones: a page's thousands of writes cost no look-up.
 bool JobWent(const OpenDocument& krDocument) {
   if (krDocument.file != INVALID_HANDLE_VALUE) {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -376,7 +381,8 @@ BOOL StartPagePrinter(HANDLE hPrinter) {
     SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (JobWent(it->second)) {
+  // The page before was asked at its end; the first page asks here.
+  if (!it->second.pageEnded && JobWent(it->second)) {
     SetLastError(ERROR_PRINT_CANCELLED);
     return FALSE;
   }
@@ -397,6 +403,7 @@ BOOL EndPagePrinter(HANDLE hPrinter) {
     return FALSE;
   }
   it->second.inPage = false;
+  it->second.pageEnded = true;
   return TRUE;
 }
 
@@ -413,10 +420,6 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
     return FALSE;
   }
   OpenDocument& document = it->second;
-  if (JobWent(document)) {
-    SetLastError(ERROR_PRINT_CANCELLED);
-    return FALSE;
-  }
   if (cbBuf == 0) return TRUE;
   if (document.file == INVALID_HANDLE_VALUE) {
     AsSpooler self;
@@ -435,6 +438,11 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
     document.size += cbBuf;
     if (pcWritten != nullptr) *pcWritten = cbBuf;
     return TRUE;
+  }
+  // What is held reaches the file: a job that went takes no more.
+  if (JobWent(document)) {
+    SetLastError(ERROR_PRINT_CANCELLED);
+    return FALSE;
   }
   if (!WriteHeld(document, false)) {
     SetLastError(document.heldError);

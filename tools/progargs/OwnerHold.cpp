@@ -35,14 +35,15 @@ int HoldForOwner(const char* pszPath) {
   return fd;
 }
 
-bool OwnerOfPathEnded(const char* pszPath, long lPid) {
-  if (!ProcessEnded(lPid)) return false;
+bool PathHeld(const char* pszPath) {
   const int fd = open(pszPath, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  // Gone, or a link laid in its place: nothing of a live owner's to keep.
-  if (fd < 0) return true;
+  // Gone, or a link laid in its place: nothing of a live owner's.
+  if (fd < 0) return false;
   const bool kfHeld = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   close(fd);
-  return !kfHeld;
+  return kfHeld;
 }
+
+bool OwnerOfPathEnded(const char* pszPath, long lPid) { return ProcessEnded(lPid) && !PathHeld(pszPath); }
 
 }  // namespace progargs

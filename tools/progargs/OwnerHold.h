@@ -15,6 +15,10 @@ bool ProcessEnded(long lPid);
 // holds it (close-on-exec; closing it ends the hold), -1 when none is taken.
 int HoldForOwner(const char* pszPath);
 
+// Whether a live process holds the path (HoldForOwner): false when nobody
+// does, when the path is gone or is a link.
+bool PathHeld(const char* pszPath);
+
 // Whether what a process left under a name that carries its id is another's
 // to remove: the process has ended as this one sees it and nobody holds the
 // path (HoldForOwner). An id alone names no live process: a program in

@@ -50,6 +50,7 @@
 #include "UiShell.h"
 #include "UiWindows.h"
 #include "User.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -352,7 +353,9 @@ TEST_F(TrackerMenusTest, FileRefreshAsksTheDeviceForItsStatusAgain) {
   std::vector<UINT> vOffered;
   ASSERT_TRUE(ChooseFromBar(pTracker->m_hWnd, 0, 5475, vOffered));
   EXPECT_EQ(vOffered, (std::vector<UINT>{5475, 0, 5476}));
-  EXPECT_GE(kfnStatusRequests(), kcBefore + 1);
+  // The device's thread sends the request in its own time.
+  EXPECT_TRUE(ordantest::WaitForWork([&] { return kfnStatusRequests() >= kcBefore + 1; }))
+      << kfnStatusRequests() << " status requests, " << kcBefore << " before File > Refresh";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "OrdanUiClassFactory.h"
 #include "OrdanUtilities.h"
 #include "PlatformTime.h"
+#include "PrintDriver.h"
 #include "RecordedReports.h"
 #include "Registry.h"
 #include "Spooler.h"
@@ -131,6 +132,8 @@ TEST_F(OrdanUiDeviceCapabilitiesTest, ARebuildDuringAPhaseOneElsewhereWaits31Sec
     ASSERT_TRUE(oStorage.SetBooleanValue(u"PrivateConfiguration", u"CustomMediaTypeSourceChanged", true));
   }
   ASSERT_TRUE(CommonConfigurationDataManager().GetCustomMediaTypeSourceAvailableFlag(kcsName));
+  // The phase runs in a live process (this one), which holds its mark.
+  PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_PHASE1_STARTED);
   recordedreports::ClearReports();
   DWORD dwResult = 0;
   Query(1, nullptr, 9, dwResult);

@@ -4,6 +4,11 @@
 // job-data escapes of the device context.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +25,7 @@
 #include "DataModelIds.h"
 #include "UiDialogs.h"
 #include "PlatformProcess.h"
+#include "PlatformTime.h"
 #include "MessageBoxPresenter.h"
 #include "DialogRobot.h"
 #include "AttributeBytesListValue.h"
@@ -367,6 +373,62 @@ TEST_F(OrdanUiDocumentStartTest, AnIcaSessionRecordsItsIdOnceForTheCleanUp) {
   StartDoc();
   EXPECT_EQ(Stored(), 1);
   plat::ResetTerminalSessionsForTesting();
+}
+
+// A learning killed while it initialises the printer leaves "Phase1Started"
+// behind, never to end: a later job does not wait for it. While a live
+// process runs the phase, a job waits for it once (31 s at most), however
+// many of its events find it running, and says so in one line.
+TEST_F(OrdanUiDocumentStartTest, APhaseOneOfAKilledLearningIsNotWaitedForAndALiveOneOncePerJob) {
+  plat::FakeClock oClock;
+  plat::ScopedClockForTesting oClockScope(oClock);
+  oClock.SetWaitsPassAtOnce(true);
+  int aiReady[2] = {-1, -1};
+  ASSERT_EQ(pipe(aiReady), 0);
+  const pid_t kLearning = fork();
+  ASSERT_GE(kLearning, 0);
+  if (kLearning == 0) {
+    // The learning's process: in phase one until it is killed.
+    PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_PHASE1_STARTED);
+    const ssize_t kcb = write(aiReady[1], "1", 1);
+    (void)kcb;
+    for (;;) pause();
+  }
+  close(aiReady[1]);
+  char c = 0;
+  const bool kfStarted = read(aiReady[0], &c, 1) == 1;
+  close(aiReady[0]);
+  const auto Events = [this](HANDLE hPrinter) {
+    CoreDriverDocumentEvents oDriver(m_poUi, hPrinter, u"Driver of Printer A", u"Printer A");
+    for (int i = 0; i < 3; ++i) {
+      INT iResult = 77;
+      oDriver.DrvDocumentEvent(m_hdc, DOCUMENTEVENT_STARTPAGE, 0, nullptr, 0, nullptr, iResult);
+      EXPECT_EQ(iResult, DOCUMENTEVENT_SUCCESS);
+    }
+  };
+  const auto Job = [&](const char* pszCase, std::vector<DWORD> vWaits, bool fSaid) {
+    SCOPED_TRACE(pszCase);
+    HANDLE hJob = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Printer A"), &hJob, nullptr));
+    oClock.ClearPassedWaits();
+    testing::internal::CaptureStderr();
+    Events(hJob);
+    const std::string kstrSaid = testing::internal::GetCapturedStderr();
+    ClosePrinter(hJob);
+    EXPECT_EQ(oClock.GetPassedWaits(), vWaits);
+    EXPECT_EQ(kstrSaid.find("\"Printer A\" is being installed by another program: the job waits for it") !=
+                  std::string::npos,
+              fSaid)
+        << kstrSaid;
+    EXPECT_LE(std::count(kstrSaid.begin(), kstrSaid.end(), '\n'), 1) << kstrSaid;
+  };
+  if (kfStarted) Job("the learning runs", std::vector<DWORD>(31, 1000), true);
+  kill(kLearning, SIGKILL);
+  int iStatus = 0;
+  waitpid(kLearning, &iStatus, 0);
+  ASSERT_TRUE(kfStarted);
+  ASSERT_EQ(PrintDriver().GetInstallationStateFromHandle(m_hPrinter), INSTALLSTATE_PHASE1_STARTED);
+  Job("the learning was killed", {}, false);
 }
 
 // ---- the job features at the start of a job

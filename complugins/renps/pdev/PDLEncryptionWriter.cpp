@@ -13,6 +13,7 @@
 #include "PDLEncryption.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformProcess.h"
 #include "Printer.h"
 #include "Spooler.h"
 
@@ -51,17 +52,36 @@ HANDLE OpenWriterMutex(const CXString& krcsPrinterName) {
   return CreateMutexW(nullptr, FALSE, csKernelName.GetLpcwstr());
 }
 
-// Owns the mutex for one write: tries of 100 ms, at most 10 seconds.
+// Owns the mutex for one write: tries of 100 ms, at most 10 seconds. A
+// job's other jobs of the printer and user hold it for their own writes,
+// which share nothing with this job's: another process's hold is waited
+// for once per job (rfWaited), and not at all while its process is stopped
+// (a user's Ctrl-Z), which may never run again; the write then goes on
+// without it (Passed). A hold of this process's is waited for as before.
 class WriterMutexHold {
  public:
-  explicit WriterMutexHold(HANDLE hMutex) : m_hMutex(hMutex) {
-    for (DWORD dwTry = 0; m_hMutex != nullptr && dwTry <= kdwMutexSteps && !m_fOwned; ++dwTry) {
-      const DWORD kdwWait = WaitForSingleObject(m_hMutex, kdwMutexStepMs);
-      if (kdwWait == WAIT_OBJECT_0 || kdwWait == WAIT_ABANDONED)
+  WriterMutexHold(HANDLE hMutex, bool& rfWaited) : m_hMutex(hMutex) {
+    if (m_hMutex == nullptr) return;
+    // Waited once: a try, and one more should the holder have let go between.
+    const DWORD kdwSteps = rfWaited ? 1 : kdwMutexSteps;
+    for (DWORD dwTry = 0; dwTry <= kdwSteps && !m_fOwned; ++dwTry) {
+      const DWORD kdwWait = WaitForSingleObject(m_hMutex, rfWaited ? 0 : kdwMutexStepMs);
+      if (kdwWait == WAIT_OBJECT_0 || kdwWait == WAIT_ABANDONED) {
         m_fOwned = true;
-      else if (kdwWait != WAIT_TIMEOUT)
+      } else if (kdwWait != WAIT_TIMEOUT) {
         break;
+      } else if (const DWORD kdwOwner = plat::NamedMutexOwnerProcess(m_hMutex); kdwOwner != 0) {
+        m_dwOtherOwner = kdwOwner;
+        if (plat::ProcessStopped(kdwOwner)) break;
+      }
     }
+    if (m_fOwned || m_dwOtherOwner == 0) return;
+    if (!rfWaited)
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"PDLEncryption_HandleWritePrinter: the job of process %lu holds the writers' mutex; this job "
+                  u"writes on without it.",
+                  static_cast<unsigned long>(m_dwOtherOwner));
+    rfWaited = true;
   }
   ~WriterMutexHold() {
     if (m_fOwned) ReleaseMutex(m_hMutex);
@@ -69,10 +89,13 @@ class WriterMutexHold {
   WriterMutexHold(const WriterMutexHold&) = delete;
   WriterMutexHold& operator=(const WriterMutexHold&) = delete;
   bool Owned() const { return m_fOwned; }
+  // Not owned, for another process holds it (stopped, or past the wait).
+  bool Passed() const { return !m_fOwned && m_dwOtherOwner != 0; }
 
  private:
   HANDLE m_hMutex;
   bool m_fOwned = false;
+  DWORD m_dwOtherOwner = 0;
 };
 
 }  // namespace
@@ -82,6 +105,7 @@ void PDLEncryption::ResetForNextJob() {
   m_fInHeader = true;
   m_fAfterExit = false;
   m_fFailed = false;
+  m_fWriterMutexWaited = false;
   if (m_spHeldBytes) m_spHeldBytes->clear();
   // A job ended inside its encrypted part leaves no cipher state behind.
   if (m_spEncryption) m_spEncryption->Cleanup();
@@ -100,6 +124,7 @@ void PDLEncryption::TakeOverFrom(PDLEncryption& roOld) {
   m_fEmitSalt = roOld.m_fEmitSalt;
   m_fAfterExit = roOld.m_fAfterExit;
   m_fFailed = roOld.m_fFailed;
+  m_fWriterMutexWaited = roOld.m_fWriterMutexWaited;
   m_spHeldBytes = roOld.m_spHeldBytes;
 }
 
@@ -113,25 +138,26 @@ HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer,
   if (pcbWritten != nullptr) *pcbWritten = 0;
   const auto* kpb = static_cast<const BYTE*>(kpvBuffer);
   try {
+    // Side jobs, jobs without encryption and the trailer after the exit
+    // sequence pass unchanged: they touch none of the state the writers'
+    // mutex keeps, and take it for none of their thousands of writes.
+    if (!m_fEnabled || m_fSideJob || m_fAfterExit) {
+      if (!WriteRaw(hTarget, kpb, cbBuffer, fToFile)) return E_FAIL;
+      if (pcbWritten != nullptr) *pcbWritten = cbBuffer;
+      return S_OK;
+    }
     if (m_csPrinterName.IsEmpty() && !fToFile) {
       Printer oPrinter;
       oPrinter.GetPrinterName(hTarget, m_csPrinterName);
     }
     // Opened once for the state; waited on and released for every write.
     if (m_hWriterMutex == nullptr) m_hWriterMutex = OpenWriterMutex(m_csPrinterName);
-    const WriterMutexHold koMutex(m_hWriterMutex);
-    if (!koMutex.Owned()) {
+    const WriterMutexHold koMutex(m_hWriterMutex, m_fWriterMutexWaited);
+    if (!koMutex.Owned() && !koMutex.Passed()) {
       X_UNREACHABLE(u"PDLEncryption_HandleWritePrinter failed to release it's mutex after 10 seconds!");
       return E_FAIL;
     }
 
-    // Side jobs, jobs without encryption and the trailer after the exit
-    // sequence pass unchanged.
-    if (!m_fEnabled || m_fSideJob || m_fAfterExit) {
-      if (!WriteRaw(hTarget, kpb, cbBuffer, fToFile)) return E_FAIL;
-      if (pcbWritten != nullptr) *pcbWritten = cbBuffer;
-      return S_OK;
-    }
     if (m_fFailed) return E_FAIL;
     if (m_csPassword.IsBlank()) {
       X_VERIFY(false,

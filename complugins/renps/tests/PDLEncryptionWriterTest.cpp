@@ -5,6 +5,10 @@
 // spooler's job, decrypted and rendered by Ghostscript.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -25,6 +29,7 @@
 #include "PersistentAttributes.h"
 #include "PjlPostScriptJob.h"
 #include "PlatformFiles.h"
+#include "Identity.h"
 #include "PlatformHandles.h"
 #include "PrintOemPS.h"
 #include "Printer.h"
@@ -117,6 +122,10 @@ class PDLEncryptionWriterTest : public workflowtest::WorkflowBindingTest {
     while (ReadFile(h, ach, sizeof(ach), &dwRead, nullptr) && dwRead > 0) str.append(ach, dwRead);
     CloseHandle(h);
     return str;
+  }
+  // The writers' mutex of the printer and the calling account.
+  static CXString WritersMutexName(const CXString& krcsPrinter) {
+    return OrdanUtilities::GetUniqueMutexName(krcsPrinter, CXString(u"PDLEncryption_HandleWritePrinter"));
   }
   std::filesystem::path Scratch(const char* kpszName) const {
     return std::filesystem::path(m_oRoot.Root()) / kpszName;
@@ -226,11 +235,8 @@ TEST_F(PDLEncryptionWriterTest, WithoutAPasswordAStreamThatNeedsOneFails) {
 }
 
 TEST_F(PDLEncryptionWriterTest, AMutexHeldElsewhereFailsTheWriteAfterTenSeconds) {
-  CXString csName;
-  Printer oPrinter;
-  ASSERT_TRUE(oPrinter.GetPrinterName(m_hPrinter, csName));
-  const CXString kcsMutex =
-      OrdanUtilities::GetUniqueMutexName(csName, CXString(u"PDLEncryption_HandleWritePrinter"));
+  const CXString csName = Printer(m_hPrinter).GetPrinterName();
+  const CXString kcsMutex = WritersMutexName(csName);
   std::promise<void> oHeld;
   std::promise<void> oDone;
   std::shared_future<void> oDoneFuture = oDone.get_future().share();
@@ -251,6 +257,73 @@ TEST_F(PDLEncryptionWriterTest, AMutexHeldElsewhereFailsTheWriteAfterTenSeconds)
   EXPECT_EQ(1u, recordedreports::CountReports(u"failed to release it's mutex after 10 seconds"));
   oDone.set_value();
   oHolder.join();
+}
+
+// A job of the printer and user stopped (a user's Ctrl-Z) or killed while
+// it holds the writers' mutex: the account's next job writes every block,
+// and so does another account's, whose mutex is its own.
+TEST_F(PDLEncryptionWriterTest, AJobStoppedOrKilledHoldingTheMutexStopsNoOtherJob) {
+  const CXString csName = Printer(m_hPrinter).GetPrinterName();
+  const CXString kcsMutex = WritersMutexName(csName);
+  for (const bool kfStopped : {true, false}) {
+    SCOPED_TRACE(kfStopped ? "the holder is stopped" : "the holder was killed");
+    int aiHeld[2] = {-1, -1};
+    ASSERT_EQ(pipe(aiHeld), 0);
+    const pid_t kHolder = fork();
+    ASSERT_GE(kHolder, 0);
+    if (kHolder == 0) {
+      // The other job's process: it takes the mutex for a write and stops there.
+      XMutex oMutex(kcsMutex);
+      const char kc = oMutex.WaitWithRetry(100, 10) ? '1' : '0';
+      const ssize_t kcb = write(aiHeld[1], &kc, 1);
+      (void)kcb;
+      for (;;) raise(SIGSTOP);
+    }
+    close(aiHeld[1]);
+    char c = 0;
+    const bool kfHeld = read(aiHeld[0], &c, 1) == 1 && c == '1';
+    close(aiHeld[0]);
+    int iStatus = 0;
+    if (kfStopped) {
+      waitpid(kHolder, &iStatus, WUNTRACED);
+    } else {
+      kill(kHolder, SIGKILL);
+      waitpid(kHolder, &iStatus, 0);
+    }
+    EXPECT_TRUE(kfHeld);
+    // Each try's wait runs out at once: a job that sat out its tries would fail.
+    plat::SetWaitsTimeOutAtOnceForTesting(true);
+    for (const bool kfOtherAccount : {false, true}) {
+      SCOPED_TRACE(kfOtherAccount ? "another account's job" : "the account's next job");
+      const plat::Identity koBefore = plat::Identity::Process();
+      if (kfOtherAccount) plat::Identity::SetProcess(plat::Identity::Account(u"second user", false));
+      HANDLE hJob = nullptr;
+      std::u16string strPrinter(csName.GetLpcwstr()), strDoc = u"Next job";
+      DOC_INFO_1W oDoc{strDoc.data(), nullptr, nullptr};
+      if (OpenPrinterW(strPrinter.data(), &hJob, nullptr) && StartDocPrinterW(hJob, 1, reinterpret_cast<LPBYTE>(&oDoc)) != 0) {
+        // An encrypted job's writes, which take the mutex.
+        PDLEncryption oJob;
+        oJob.SetEnabled(true);
+        oJob.SetPassword(CXString(u"{job-passphrase}"));
+        for (const std::string& krstrWrite : {std::string(kszHeader), TwoPagePostScript(), std::string(kszTrailer)}) {
+          DWORD dw = 0;
+          EXPECT_EQ(S_OK, oJob.HandleWritePrinter(hJob, krstrWrite.data(), DWORD(krstrWrite.size()), &dw, false))
+              << krstrWrite.substr(0, 12);
+          EXPECT_EQ(DWORD(krstrWrite.size()), dw);
+        }
+        EndDocPrinter(hJob);
+      } else {
+        ADD_FAILURE() << "the job could not start: " << GetLastError();
+      }
+      if (hJob != nullptr) ClosePrinter(hJob);
+      plat::Identity::SetProcess(koBefore);
+    }
+    plat::SetWaitsTimeOutAtOnceForTesting(false);
+    if (kfStopped) {
+      kill(kHolder, SIGKILL);
+      waitpid(kHolder, &iStatus, 0);
+    }
+  }
 }
 
 // ---- a secure-print job through the plug-in's write entry ----

@@ -540,7 +540,8 @@ TEST_F(CoreDriverGdiTest, APausedJobReachesThePortOnlyAfterItIsResumed) {
 }
 
 // A job deleted from the queue while its pages are written answers failure
-// at its next page call and at its end, wherever the deletion fell, and
+// at its next page call (its first page's start, the end of the page under
+// way or of the next one) and at its end, wherever the deletion fell, and
 // nothing reaches its file.
 TEST_F(CoreDriverGdiTest, AJobDeletedWhileItsPagesAreWrittenIsNeverAnsweredAsPrinted) {
   AddPrinter(nullptr);
@@ -559,10 +560,14 @@ TEST_F(CoreDriverGdiTest, AJobDeletedWhileItsPagesAreWrittenIsNeverAnsweredAsPri
     if (kroCase.eWhen != When::AfterStartDoc) ASSERT_GT(StartPage(hdc), 0);
     if (kroCase.eWhen == When::AfterEndPage) ASSERT_GT(EndPage(hdc), 0);
     ASSERT_TRUE(SetJobW(m_hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_DELETE));
-    if (kroCase.eWhen == When::AfterStartPage)
+    if (kroCase.eWhen == When::AfterStartPage) {
       EXPECT_LE(EndPage(hdc), 0);
-    else
+    } else if (kroCase.eWhen == When::AfterEndPage) {
+      EXPECT_GT(StartPage(hdc), 0) << "a page's start after the first asks nothing";
+      EXPECT_LE(EndPage(hdc), 0);
+    } else {
       EXPECT_LE(StartPage(hdc), 0);
+    }
     EXPECT_LE(EndDoc(hdc), 0);
     Delete(hdc);
     EXPECT_FALSE(Exists(u"C:\\out\\deleted.prn"));

@@ -1123,20 +1123,23 @@ TEST_F(SpoolerPortOutputTest, AJobWhoseSpoolFileWentUnderItSaysSo) {
 }
 
 // A job deleted from the queue while its document is written answers
-// cancelled at the document's next call and at its end, wherever the
-// deletion fell, and prints nothing.
+// cancelled at the document's next page call (its first page's start, the
+// end of the page under way or of the next one), at its first write, and at
+// its end, wherever the deletion fell, and prints nothing. A write that only
+// joins the held ones does not ask: a page's thousands cost no look-up.
 TEST_F(SpoolerPortOutputTest, AJobDeletedWhileItIsWrittenAnswersCancelledAtItsNextCall) {
   AddPrinter(u"C:\\out\\port.prn");
   enum class Next { StartPage, Write, EndPage };
   const struct {
     const char* pszWhen;
     int cStepsBefore;  // of StartPage, a write, EndPage, StartPage
+    int cAcceptedAfter;  // the steps after the deletion that go on, before the one that answers
     Next eNext;
-  } kaCases[] = {{"right after the start", 0, Next::StartPage},
-                 {"after a page's start", 1, Next::Write},
-                 {"after a write in a page", 2, Next::EndPage},
-                 {"after a page's end", 3, Next::StartPage},
-                 {"in the second page", 4, Next::Write}};
+  } kaCases[] = {{"right after the start", 0, 0, Next::StartPage},
+                 {"after a page's start", 1, 0, Next::Write},
+                 {"after a write in a page", 2, 0, Next::EndPage},
+                 {"after a page's end", 3, 2, Next::EndPage},
+                 {"in the second page", 4, 1, Next::EndPage}};
   for (const auto& krCase : kaCases) {
     SCOPED_TRACE(krCase.pszWhen);
     const DWORD kdwJob = Start(nullptr);
@@ -1149,6 +1152,8 @@ TEST_F(SpoolerPortOutputTest, AJobDeletedWhileItIsWrittenAnswersCancelledAtItsNe
         [&] { return EndPagePrinter(m_hPrinter); }};
     for (int i = 0; i < krCase.cStepsBefore; ++i) ASSERT_TRUE(kafnSteps[i % 3]());
     ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_DELETE));
+    for (int i = krCase.cStepsBefore; i < krCase.cStepsBefore + krCase.cAcceptedAfter; ++i)
+      EXPECT_TRUE(kafnSteps[i % 3]()) << "step " << i;
     SetLastError(ERROR_SUCCESS);
     EXPECT_FALSE(kafnSteps[int(krCase.eNext)]());
     EXPECT_EQ(DWORD(ERROR_PRINT_CANCELLED), GetLastError());
