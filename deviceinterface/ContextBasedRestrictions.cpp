@@ -89,8 +89,8 @@ DWORD ContextBasedRestrictions::LoadCBRsFromDevice(LPVOID pvCbrObj) {
       if (l == lPreferred) continue;
       if (l == 0) ro.LoadXCBRViaHTTP();
     }
-  } catch (const std::bad_alloc& kro) {
-    report(&kro);
+  } catch (const std::bad_alloc&) {
+    throw;  // the thread's start notes it for the program to say
   } catch (const std::exception& kro) {
     report(&kro);
   } catch (...) {

@@ -1,15 +1,17 @@
 #pragma once
 // For the sources of OrdanPrintDriverApiHandler only: every operation that
-// touches settings answers an exception with 0x80580004, after reporting it;
-// what it changed before stays. The body returns its own result.
+// touches settings answers an exception with 0x80580004, after reporting it,
+// and memory that ran out with E_OUTOFMEMORY, for its caller to say (once,
+// however many calls meet it); what it changed before stays. The body
+// returns its own result.
 #include <exception>
 #include <new>
 
 #define ORDAN_SETTINGS_API_GUARD(kpszOperation, ...)   \
   try {                                                \
     __VA_ARGS__                                        \
-  } catch (const std::bad_alloc& e) {                  \
-    ReportException(&e, __LINE__, kpszOperation);      \
+  } catch (const std::bad_alloc&) {                    \
+    return E_OUTOFMEMORY;                              \
   } catch (const std::exception& e) {                  \
     ReportException(&e, __LINE__, kpszOperation);      \
   } catch (...) {                                      \

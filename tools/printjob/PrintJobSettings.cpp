@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "BasicSetUpChoices.h"
@@ -113,6 +114,8 @@ const ResultMeaning kaResultMeanings[] = {
 };
 
 std::string ResultText(HRESULT hr) {
+  // Memory is no refusal of the setting: the job ends saying memory, once.
+  if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
   for (const ResultMeaning& kr : kaResultMeanings)
     if (kr.hr == hr) return kr.pszText;
   return SystemText(DWORD(hr));
