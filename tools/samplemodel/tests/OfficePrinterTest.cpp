@@ -218,6 +218,36 @@ TEST_F(OfficePrinterTest, NoProgramOfTheRunOutlivesIt) {
   EXPECT_TRUE(kvLeft.empty()) << kvLeft.front();
 }
 
+// A run with a home and a temporary folder of its own, twice (the second
+// meets what the first left): nothing is left in either afterwards, neither
+// the browser's profile, page and crash reports of the job-status monitor
+// nor the window session's socket, and the run drew its status page.
+TEST_F(OfficePrinterTest, ARunLeavesNothingInTheAccountsHomeNorInTheTemporaryFolder) {
+  const fs::path kHome = Folder() / "fresh-home", kTemp = Folder() / "fresh-tmp", kScratch = Folder() / "fresh-run";
+  for (const fs::path& kr : {kHome, kTemp, kScratch}) fs::create_directories(kr);
+  // Of the temporary folder, what the simulated device's agent keeps for itself.
+  auto fnLeft = [](const fs::path& krFolder) {
+    std::vector<std::string> v;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(krFolder, ec), itEnd; !ec && it != itEnd; it.increment(ec))
+      v.push_back(it->path().lexically_relative(krFolder).string());
+    return v;
+  };
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {"HOME=" + kHome.string(), "TMPDIR=" + kTemp.string(), "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
+         "XDG_DATA_HOME=", "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(),
+         BuiltProgram("samplemodel").string(), "--office", (Folder() / "fresh-out").string()},
+        kScratch.string(), Folder().string());
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strOut << koRun.strErr;
+    EXPECT_TRUE(fs::exists(Folder() / "fresh-out" / "status.png"));
+    EXPECT_EQ(fnLeft(kHome), std::vector<std::string>{});
+    EXPECT_EQ(fnLeft(kTemp), std::vector<std::string>{});
+  }
+}
+
 // The job-status monitor's status page of the device, as its template
 // writes it from what the device answered, and Chromium's picture of it.
 TEST_F(OfficePrinterTest, TheMonitorsStatusPageNamesTheDeviceAndChromiumDrawsIt) {
