@@ -808,7 +808,7 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerStartedAheadServesTheNextExchange) {
 // The broker serves every account: it takes nothing of its starter's but its
 // root. Its environment is its own few variables (none of the starter's,
 // which carried a library to preload), its standard streams go nowhere
-// once it serves, and it holds no other descriptor of its starter's.
+// once it serves (its standard error into its own log), and it holds no other descriptor of its starter's.
 TEST_F(PortMonitorBrokerProcessTest, ABrokerTakesNoneOfItsStartersEnvironmentOrDescriptors) {
   const char* kpszPreload = std::getenv("LD_PRELOAD");
   const std::string kstrPreload = kpszPreload != nullptr ? kpszPreload : "";
@@ -848,7 +848,8 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerTakesNoneOfItsStartersEnvironmentOrD
     const std::string kstrTarget = std::filesystem::read_symlink(kstrProc + "/fd/" + std::to_string(fd), ec).string();
     // A sanitizer's build keeps its standard error for the sanitizer's report.
     if (fd == 2 && plat::PortMonitorBrokerServer::kfSanitized) continue;
-    EXPECT_EQ(kstrTarget, "/dev/null");
+    // Its standard error is its own log.
+    EXPECT_EQ(kstrTarget, fd == 2 ? plat::PortMonitorBrokerServer::LogPath() : std::string("/dev/null"));
   }
   std::error_code ec;
   for (const auto& krEntry : std::filesystem::directory_iterator(kstrProc + "/fd", ec))
