@@ -1064,27 +1064,8 @@ void EndProgramsOfRoot(const fs::path& krRoot);
 std::string g_strRunRoot;
 std::atomic<bool> g_fRunRoot{false};
 
-// The run's own temporary folder, its programs' (TMPDIR): what one of them
-// that was ended on the way leaves there (a monitor's browser profile, its
-// window session's socket) goes with the run.
-char g_szRunTemp[512] = {};
-std::atomic<bool> g_fRunTemp{false};
-
-void EnterRunTemp() {
-  const std::string kstrTemplate = plat::HostTempFolder() + "/samplemodel-XXXXXX";
-  if (kstrTemplate.size() >= sizeof g_szRunTemp) return;
-  std::memcpy(g_szRunTemp, kstrTemplate.c_str(), kstrTemplate.size() + 1);
-  if (mkdtemp(g_szRunTemp) == nullptr) return;
-  setenv("TMPDIR", g_szRunTemp, 1);
-  g_fRunTemp = true;
-}
-
 void EndProgramsOfRunRoot() {
   if (g_fRunRoot.load()) EndProgramsOfRoot(g_strRunRoot);
-  if (g_fRunTemp.exchange(false)) {
-    std::error_code ec;
-    fs::remove_all(g_szRunTemp, ec);
-  }
 }
 
 // The output folder's "root" made anew as the platform root. Only a root
@@ -1576,7 +1557,6 @@ int main(int argc, char** argv) {
                     .c_str());
   // A run that cannot learn its printers ends before it touches a file.
   if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) return Fail(kpszWhy);
-  EnterRunTemp();
   int iExit = 1;
   try {
     iExit = kfOffice ? RunOffice(oOutput) : Run(oOutput);
