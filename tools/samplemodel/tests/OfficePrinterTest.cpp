@@ -354,7 +354,11 @@ TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemor
       const std::string kstrJob = ReadAll(kJob);
       EXPECT_NE(kstrJob.find("@PJL VTKQ"), std::string::npos);
       EXPECT_NE(kstrJob.find("%%EOF"), std::string::npos);
-      for (const std::string& krstr : kvLines) EXPECT_EQ(krstr.find("memory"), std::string::npos) << krstr;
+      // The device answers all along: a word of it not answering is memory's.
+      for (const std::string& krstr : kvLines) {
+        EXPECT_EQ(krstr.find("memory"), std::string::npos) << krstr;
+        EXPECT_EQ(krstr.find("did not answer"), std::string::npos) << krstr;
+      }
       continue;
     }
     ++cSaid;
