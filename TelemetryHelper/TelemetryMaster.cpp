@@ -146,7 +146,8 @@ void Master::ClearDeviceCachesForTesting() {
 void Master::SetWorkerWaitForTesting(int iMilliseconds) { g_iRelayWorkerWaitMs = iMilliseconds; }
 
 bool Master::IsProcessStateRunning() {
-  g_hInstanceMutex = CreateMutexW(nullptr, FALSE, m_csMutexName.GetLpcwstr());
+  g_hInstanceMutex = CreateMutexW(XSharedMemory::OwnAccountOnly(), FALSE,
+                                 m_csMutexName.GetLpcwstr());
   const DWORD kdwError = GetLastError();
   if (g_hInstanceMutex == nullptr) {
     RELAY_DEBUG_MSG(u"Master::IsProcessStateRunning", u"Mutex Not Created.  Error: %d", static_cast<int>(kdwError));

@@ -4,11 +4,13 @@
 #include <stdexcept>
 
 #include "CXString.h"
+#include "Identity.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "PlatformFileMapping.h"
 #include "LastError.h"
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "RelayDebug.h"
 
 HANDLE XSharedMemory::g_hSharedMemory = nullptr;
@@ -26,6 +28,15 @@ std::atomic<DWORD> g_dwSharedMemoryWait{30000};
 CXString LastErrorDisplay() { return OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), false); }
 
 }  // namespace
+
+SECURITY_ATTRIBUTES* XSharedMemory::OwnAccountOnly() {
+  thread_local plat::ObjectSecurity t_oSecurity;
+  thread_local SECURITY_ATTRIBUTES t_oAttributes;
+  t_oSecurity = plat::ObjectSecurity();
+  t_oSecurity.dacl = {{0, 0, GENERIC_ALL, plat::Identity::Current().Sid()}};
+  t_oAttributes = SECURITY_ATTRIBUTES{sizeof(SECURITY_ATTRIBUTES), &t_oSecurity, FALSE};
+  return &t_oAttributes;
+}
 
 void XSharedMemory::SetWaitForTesting(DWORD dwMilliseconds) { g_dwSharedMemoryWait = dwMilliseconds; }
 DWORD XSharedMemory::WaitMilliseconds() { return g_dwSharedMemoryWait; }
@@ -61,7 +72,7 @@ XSharedMemory::XSharedMemory(bool fSlave) {
 XSharedMemory::~XSharedMemory() { Release(); }
 
 bool XSharedMemory::EventInitialize(bool fSlave) {
-  g_hWriteEvent = CreateEventW(nullptr, FALSE, FALSE, kszWriteEventName);
+  g_hWriteEvent = CreateEventW(OwnAccountOnly(), FALSE, FALSE, kszWriteEventName);
   DWORD dwError = GetLastError();
   if (g_hWriteEvent == nullptr) {
     RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
@@ -74,7 +85,7 @@ bool XSharedMemory::EventInitialize(bool fSlave) {
                     OrdanUtilities::FormatLastErrorDisplayString(dwError, false));
     return false;
   }
-  g_hReadEvent = CreateEventW(nullptr, FALSE, FALSE, kszReadEventName);
+  g_hReadEvent = CreateEventW(OwnAccountOnly(), FALSE, FALSE, kszReadEventName);
   dwError = GetLastError();
   if (g_hReadEvent == nullptr) {
     RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
@@ -91,7 +102,8 @@ bool XSharedMemory::EventInitialize(bool fSlave) {
 }
 
 bool XSharedMemory::SharedMemInitialize() {
-  g_hSharedMemory = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kcbMapping, kszSharedMemoryName);
+  g_hSharedMemory = CreateFileMappingW(INVALID_HANDLE_VALUE, OwnAccountOnly(),
+                                       PAGE_READWRITE, 0, kcbMapping, kszSharedMemoryName);
   if (g_hSharedMemory == nullptr || g_hSharedMemory == INVALID_HANDLE_VALUE) {
     g_hSharedMemory = nullptr;
     RELAY_DEBUG_MSG(u"XSharedMemory::SharedMemInitialize",

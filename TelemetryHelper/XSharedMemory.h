@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "PlatformHandles.h"
 #include "PlatformTypes.h"
 
 class XSharedMemory {
@@ -34,6 +35,12 @@ class XSharedMemory {
   // The master takes the free slot back before it ends, so no writer can
   // deliver to a master that no longer reads; false while a writer holds it.
   static bool TakeSlotBack();
+
+  // The descriptor every object of the relay is made with: its account's
+  // alone, so that a relay of another account (an administrator's, the local
+  // system's) neither hands its events to this account's master, which would
+  // send them under this account's name, nor serves this account's.
+  static SECURITY_ATTRIBUTES* OwnAccountOnly();
 
   static constexpr DWORD kcbMapping = 0x10000;
   static constexpr size_t kcchMaxText = 32767;

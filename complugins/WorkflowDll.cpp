@@ -1,5 +1,7 @@
 #include "WorkflowDll.h"
 
+#include <new>
+
 #include "CXString.h"
 #include "CodeModules.h"
 #include "ComPluginsStaticOrder.h"
@@ -202,6 +204,9 @@ void GetWorkflowObject(HANDLE hPrinter, HMODULE& rhModule, WorkflowBase*& pWorkf
       PerformanceScopeTimer::RecordMark(u"GetWorkflowObject", __LINE__, u"load the workflow DLL");
       csPath = WorkflowDllFolder() + CXString(WorkflowDllFileName(dwWorkflowType));
       rhModule = LoadLibraryExW(csPath.GetLpcwstr(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+      // Memory is said as memory by whoever reports it, not as a workflow
+      // that is not there.
+      if (rhModule == nullptr && GetLastError() == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
       if (rhModule == nullptr) {
         X_ASSERT(rhModule, u"Unable to load the workflow DLL: %s.\n\t%s", csPath.GetLpcwstr(),
                  LastErrorText().GetLpcwstr());

@@ -173,8 +173,8 @@ DWORD AutoConfig::RunAutoConfig(LPVOID pvAutoConfig) {
     if (!pAutoConfigObj->GetAutoFile()) return 0;
     pAutoConfigObj->ParseAutoConfigMappings();
     pAutoConfigObj->ExecuteQueries();
-  } catch (const std::bad_alloc& kro) {
-    report(&kro);
+  } catch (const std::bad_alloc&) {
+    throw;  // the thread's start notes it for the program to say
   } catch (const std::exception& kro) {
     report(&kro);
   } catch (...) {

@@ -1,5 +1,6 @@
 #include "AutoConfigQlnk.h"
 
+#include <new>
 #include <vector>
 
 #include "AttributeTranslator.h"
@@ -89,6 +90,8 @@ DWORD AutoConfigQlnk::RunAutoConfigQlnkDownload(LPVOID pv) {
       ro.m_oQlnkAnswer = QlnkRequest::ToAnsiBytes(csText);
     }
     ro.m_bBidiSuccessStatus = true;
+  } catch (const std::bad_alloc&) {
+    throw;  // the thread's start notes it for the program to say
   } catch (...) {
   }
   return 1;

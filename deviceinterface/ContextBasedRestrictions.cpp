@@ -1,5 +1,6 @@
 #include "ContextBasedRestrictions.h"
 
+#include <atomic>
 #include <exception>
 #include <new>
 #include <string>
@@ -7,6 +8,7 @@
 #include "Application.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
+#include "LastError.h"
 #include "Number.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
@@ -61,8 +63,15 @@ bool ContextBasedRestrictions::ProceedWithBidi() {
   return IsTarvos(m_oProductData) && m_oProductData.GetPlatformVersion() >= 3.7;
 }
 
+namespace {
+// Whether asking a device for its restrictions ran out of memory in this process.
+std::atomic<bool> g_fAskingRanOutOfMemory{false};
+}  // namespace
+
 HANDLE ContextBasedRestrictions::RunDownloadThread() {
-  return StartThread(&ContextBasedRestrictions::LoadCBRsFromDevice);
+  const HANDLE khThread = StartThread(&ContextBasedRestrictions::LoadCBRsFromDevice);
+  if (khThread == nullptr && RanOutOfMemory()) g_fAskingRanOutOfMemory = true;
+  return khThread;
 }
 
 DWORD ContextBasedRestrictions::LoadCBRsFromDevice(LPVOID pvCbrObj) {
@@ -89,8 +98,9 @@ DWORD ContextBasedRestrictions::LoadCBRsFromDevice(LPVOID pvCbrObj) {
       if (l == lPreferred) continue;
       if (l == 0) ro.LoadXCBRViaHTTP();
     }
-  } catch (const std::bad_alloc& kro) {
-    report(&kro);
+  } catch (const std::bad_alloc&) {
+    g_fAskingRanOutOfMemory = true;
+    throw;  // the thread's start notes it for the program to say
   } catch (const std::exception& kro) {
     report(&kro);
   } catch (...) {
@@ -170,7 +180,13 @@ bool ContextBasedRestrictions::WereLearnedForPrinter(HANDLE hPrinter) {
 
 BOOL OrdanUserRestrictionsKnown(HANDLE hPrinter) {
   try {
-    return ContextBasedRestrictions::WereLearnedForPrinter(hPrinter) ? TRUE : FALSE;
+    if (ContextBasedRestrictions::WereLearnedForPrinter(hPrinter)) return TRUE;
+    // Unknown because asking the device found no memory, not because it is silent.
+    SetLastError(g_fAskingRanOutOfMemory.load() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_SUCCESS);
+    return FALSE;
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
   } catch (...) {
     // Nothing known to tell.
     return TRUE;

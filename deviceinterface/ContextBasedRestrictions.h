@@ -15,6 +15,7 @@
 // For an application that drives the driver's settings interface (which
 // loads this library): WereLearnedForPrinter for the calling user, found by
 // name ("OrdanUserRestrictionsKnown") among the loaded module's exports.
+// FALSE with ERROR_NOT_ENOUGH_MEMORY when asking the device ran out of memory.
 extern "C" HUBMODEL_API BOOL OrdanUserRestrictionsKnown(HANDLE hPrinter);
 
 class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {

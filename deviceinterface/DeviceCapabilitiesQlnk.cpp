@@ -76,8 +76,8 @@ DWORD DeviceCapabilitiesQlnk::RunDeviceCapabilitiesQlnkDownload(LPVOID pv) {
     const CXString csPath = QlnkRequest::BuildGetPrinterAttributesPath(pDeviceCapabilitiesQlnkObj->m_sLanguage,
                                                                        CXString(kszRequestedAttributes));
     RunDeviceCapabilitiesQlnkDownloadQuery(pDeviceCapabilitiesQlnkObj, csPath);
-  } catch (const std::bad_alloc& kro) {
-    report(&kro);
+  } catch (const std::bad_alloc&) {
+    throw;  // the thread's start notes it for the program to say
   } catch (const std::exception& kro) {
     report(&kro);
   } catch (...) {

@@ -1,5 +1,6 @@
 #include "DeviceInterface.h"
 
+#include <initializer_list>
 #include <set>
 
 #include "ConfiguredProductCodes.h"
@@ -151,6 +152,16 @@ const CXString& DeviceInterface::GetModelName() {
 bool DeviceInterface::IsValid() {
   OwnedCriticalResource oLock(m_oCriticalResource);
   return m_iDeviceModelCheckState == 0;
+}
+
+bool DeviceInterface::RanOutOfMemory() {
+  OwnedCriticalResource oLock(m_oCriticalResource);
+  for (const ThreadedBidi* kpo : std::initializer_list<const ThreadedBidi*>{
+           &m_oBasicDeviceDetection, &m_oAutoConfig, &m_oAutoConfigQlnk, &m_oDeviceCapabilitiesQlnk, &m_oK52CustomType,
+           &m_oK52ColorPin, &m_oTarvosVCDs, &m_oJobStatus, &m_oDevCapInterface, &m_oContextBasedRestrictions,
+           m_pDeviceStatus.get()})
+    if (kpo != nullptr && kpo->RanOutOfMemory()) return true;
+  return false;
 }
 
 int DeviceInterface::SetRefreshInterval(int iStatusIntervalMs, int iJobStatusIntervalMs) {

@@ -72,6 +72,9 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   const CXString& GetPort();
   const CXString& GetModelName();
   bool IsValid();
+  // Whether one of its downloads (the identification included) ran out of
+  // memory: what it did not learn is for want of memory, not the device's.
+  bool RanOutOfMemory();
   // Stores the status interval (also as the status object's refresh rate)
   // and the job object's refresh rate; the previous status interval.
   int SetRefreshInterval(int iStatusIntervalMs, int iJobStatusIntervalMs);

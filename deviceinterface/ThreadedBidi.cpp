@@ -1,5 +1,6 @@
 #include "ThreadedBidi.h"
 
+#include <new>
 #include <vector>
 
 #include "DataCache.h"
@@ -114,9 +115,41 @@ CXString ThreadedBidi::GetProductUniqueId() {
   return Printer(m_hPrinter).GetPrinterProductUniqueIdFromIniFile();
 }
 
-HANDLE ThreadedBidi::StartThread(LPTHREAD_START_ROUTINE pfnRoutine) {
-  return CreateThread(nullptr, 0, pfnRoutine, this, 0, nullptr);
+namespace {
+
+struct BidiThreadStart {
+  ThreadedBidi* poObject;
+  LPTHREAD_START_ROUTINE pfnRoutine;
+  std::atomic<bool>* pfRanOutOfMemory;
+};
+
+// A download that runs out of memory ends as a failed one, noted on its
+// object: the program says memory, not that the device did not answer.
+DWORD RunBidiThread(LPVOID pv) {
+  const BidiThreadStart koStart = *static_cast<BidiThreadStart*>(pv);
+  delete static_cast<BidiThreadStart*>(pv);
+  try {
+    return koStart.pfnRoutine(koStart.poObject);
+  } catch (const std::bad_alloc&) {
+    *koStart.pfRanOutOfMemory = true;
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
 }
+
+}  // namespace
+
+HANDLE ThreadedBidi::StartThread(LPTHREAD_START_ROUTINE pfnRoutine) {
+  BidiThreadStart* poStart = new (std::nothrow) BidiThreadStart{this, pfnRoutine, &m_fRanOutOfMemory};
+  const HANDLE khThread = poStart != nullptr ? CreateThread(nullptr, 0, &RunBidiThread, poStart, 0, nullptr) : nullptr;
+  if (khThread != nullptr) return khThread;
+  delete poStart;
+  // No thread for want of memory (CreateThread says so for every cause the
+  // system gives) is a download that ran out.
+  m_fRanOutOfMemory = true;
+  return nullptr;
+}
+
+bool ThreadedBidi::RanOutOfMemory() const { return m_fRanOutOfMemory.load(); }
 
 CXString ThreadedBidi::NormalizePort(const CXString& krcsPort) {
   CXString cs = krcsPort;

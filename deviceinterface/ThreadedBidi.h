@@ -125,6 +125,11 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   // circle ends the walk).
   static bool IsWalkAdvancing(const CXString& krcsAsked, const CXString& krcsAnswer);
 
+  // Whether a thread of this object ran out of memory (the download then
+  // failed) or could not be started: what the object did not learn is for
+  // want of memory, not the device's.
+  bool RanOutOfMemory() const;
+
  protected:
   // Stops and joins both threads, then resets the events.
   void ShutDownThreads();
@@ -140,7 +145,9 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   // The printer's product code (kvnd-printer-product-uid); without a
   // printer, the product data's.
   CXString GetProductUniqueId();
-  // A new thread running the routine with this object.
+  // A new thread running the routine with this object; a routine that runs
+  // out of memory (std::bad_alloc) ends with ERROR_NOT_ENOUGH_MEMORY and
+  // RanOutOfMemory says so.
   HANDLE StartThread(LPTHREAD_START_ROUTINE pfnRoutine);
   // Whether the device behind the port was found silent by this kind of
   // object less than iSeconds ago (by any process of any account: the
@@ -190,6 +197,7 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   bool m_bCachedDataUnpacked;
 
  private:
+  std::atomic<bool> m_fRanOutOfMemory{false};
   // Held by whoever reads or closes the download thread's handle, so that
   // the model thread never waits on a handle the loop thread closes.
   CriticalResource m_oThreadHandleLock;

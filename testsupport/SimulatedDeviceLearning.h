@@ -19,13 +19,16 @@ namespace sampleproduct {
 
 // The device interface of the fixture's device for the printer, asked once
 // on this thread; null when the device is not identified as the product's
-// model. The product must outlive it.
+// model (*pfRanOutOfMemory, when given, then says whether that was for want
+// of memory). The product must outlive it.
 inline std::unique_ptr<DeviceInterface> LearnDevice(const SimulatedDeviceFixture& kroFixture, const char16_t* pszPrinter,
-                                                    HANDLE hPrinter, ProductData& roProduct) {
+                                                    HANDLE hPrinter, ProductData& roProduct,
+                                                    bool* pfRanOutOfMemory = nullptr) {
   const std::string kstrAddress = kroFixture.pszAddress;
   CXString csName(pszPrinter), csPort(std::u16string(kstrAddress.begin(), kstrAddress.end()).c_str());
   auto apo = std::make_unique<DeviceInterface>(csName, csPort, hPrinter, DeviceInterface::BIDI_ENABLED_ONCE, 2,
                                                &roProduct, nullptr, CXString(u"public"), CXString(u"private"), false);
+  if (pfRanOutOfMemory != nullptr) *pfRanOutOfMemory = !apo->IsValid() && apo->RanOutOfMemory();
   if (!apo->IsValid()) apo.reset();
   return apo;
 }

@@ -156,8 +156,25 @@ class SlapdServer {
 
   // The server stops answering, as a hung one does: the system still takes
   // connections for it. Resume() lets it answer again; Stop() ends it
-  // either way.
-  bool Pause() { return m_pid > 0 && kill(m_pid, SIGSTOP) == 0; }
+  // either way. Pause returns once every thread of the server has stopped
+  // (a thread the stop has not reached yet would still answer).
+  bool Pause() {
+    if (m_pid <= 0 || kill(m_pid, SIGSTOP) != 0) return false;
+    const std::filesystem::path kTasks = "/proc/" + std::to_string(m_pid) + "/task";
+    for (int i = 0; i < 30000; ++i) {
+      bool fAllStopped = true;
+      std::error_code ec;
+      for (const auto& kr : std::filesystem::directory_iterator(kTasks, ec)) {
+        std::ifstream oStat(kr.path() / "stat");
+        std::string strStat((std::istreambuf_iterator<char>(oStat)), std::istreambuf_iterator<char>());
+        const size_t kiEnd = strStat.rfind(')');
+        if (kiEnd == std::string::npos || kiEnd + 2 >= strStat.size() || strStat[kiEnd + 2] != 'T') fAllStopped = false;
+      }
+      if (!ec && fAllStopped) return true;
+      usleep(1000);
+    }
+    return false;
+  }
   bool Resume() { return m_pid > 0 && kill(m_pid, SIGCONT) == 0; }
 
   void Stop() {

@@ -1,6 +1,7 @@
 #include "JobStatDlg.h"
 
 #include "DeviceInterface.h"
+#include "Identity.h"
 #include "JobPageRows.h"
 #include "PropertySheets.h"
 #include "TextResourceLoader.h"
@@ -107,10 +108,12 @@ void JobStatDlg::FillJobList() {
   }
 }
 
-bool JobStatDlg::UpdateCancelButton() {
+bool JobStatDlg::SelectionMayBeCancelled() {
   if (!m_bCancelAllowed) return false;
   const int kcRows = m_pListView != nullptr ? static_cast<int>(SendMessageW(m_pListView, LVM_GETITEMCOUNT, 0, 0)) : 0;
   const CXString kcsPlatformUser = User::GetUserNameW();
+  // An administrator cancels any job; every other account its own only.
+  const bool kfAnyJob = plat::Identity::Current().IsAdministrator();
   bool fAny = false, fAllMine = true;
   for (int i = 0; i < kcRows; ++i) {
     if ((SendMessageW(m_pListView, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_SELECTED) & LVIS_SELECTED) == 0) continue;
@@ -119,12 +122,19 @@ bool JobStatDlg::UpdateCancelButton() {
     if (kcsOwner.Compare(m_strCurrentUser.GetLpcwstr()) != 0 && kcsOwner.Compare(kcsPlatformUser.GetLpcwstr()) != 0)
       fAllMine = false;
   }
-  const bool kfEnable = fAny && fAllMine;
+  return fAny && (fAllMine || kfAnyJob);
+}
+
+bool JobStatDlg::UpdateCancelButton() {
+  const bool kfEnable = SelectionMayBeCancelled();
   if (m_hCancelButton != nullptr) EnableWindow(m_hCancelButton, kfEnable ? TRUE : FALSE);
   return kfEnable;
 }
 
 void JobStatDlg::CancelSelectedJobs() {
+  // The command alone (a disabled button's, sent to the page) cancels only
+  // what the button would.
+  if (!UpdateCancelButton()) return;
   HCURSOR hOld = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   std::vector<int> vRows;
   for (int i = static_cast<int>(SendMessageW(m_pListView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;

@@ -31,6 +31,9 @@ class JobStatDlg : public TabBase {
 
   void FillJobList();
   bool UpdateCancelButton();
+  // Whether jobs are selected that this account may cancel: its own, or
+  // any for an administrator (never on a Tarvos controller).
+  bool SelectionMayBeCancelled();
   // The tracker's maker of this page (tab kind 3).
   static void Register();
 

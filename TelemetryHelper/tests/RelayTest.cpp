@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "FreshPlatformRoot.h"
+#include "Identity.h"
 #include "LastError.h"
 #include "LoopbackHttpServer.h"
 #include "PeerProgram.h"
@@ -416,6 +418,59 @@ TEST_F(RelayProgramTest, TenRelaysAtOnceMakeOneMasterAndTenPosts) {
   ASSERT_EQ(10u, vSeq.size()) << "each body is one JSON batch";
   std::sort(vSeq.begin(), vSeq.end());
   for (int i = 0; i < 10; ++i) EXPECT_EQ(std::to_string(i) + " false", vSeq[static_cast<size_t>(i)]);
+}
+
+// Two accounts' relays at once, one a plain user's and one an
+// administrator's: each event goes out under the account whose event it is,
+// never handed to the other account's master and sent under its name.
+TEST_F(RelayProgramTest, EachAccountsEventIsSentUnderItsOwnAccountName) {
+  setenv("ORDAN_TEST_PULSESVC_WAIT_MS", "6000", 1);
+  struct Relay {
+    const char* pszAccount;
+    const char* pszAdministrator;
+  };
+  const Relay kaRelays[] = {{"alice", "0"}, {"boss", "1"}};
+  for (const bool kfPlainFirst : {true, false}) {
+    SCOPED_TRACE(kfPlainFirst ? "the plain user's relay first" : "the administrator's relay first");
+    for (const auto& kro : std::filesystem::recursive_directory_iterator(m_oRoot.Root()))
+      if (kro.path().filename() == "Telemetrydatafile.txt") std::filesystem::remove(kro.path());
+    std::vector<pid_t> vPids;
+    for (int i = 0; i < 2; ++i) {
+      const Relay& kr = kaRelays[kfPlainFirst ? i : 1 - i];
+      setenv("ORDAN_ACCOUNT", kr.pszAccount, 1);
+      setenv("ORDAN_ADMINISTRATOR", kr.pszAdministrator, 1);
+      vPids.push_back(Start({"Run|RunEventType:V3", "", std::string("APP_PID|x;Seq|") + kr.pszAccount + ";", ""}));
+      unsetenv("ORDAN_ACCOUNT");
+      unsetenv("ORDAN_ADMINISTRATOR");
+      // The first is the master before the second starts.
+      if (i == 0)
+        for (int k = 0; k < 3000; ++k) {
+          const plat::Identity::ThreadScope koAs(
+              plat::Identity::Account(std::u16string(kr.pszAccount, kr.pszAccount + std::strlen(kr.pszAccount)),
+                                      kr.pszAdministrator[0] == '1'));
+          const HANDLE h = OpenMutexW(SYNCHRONIZE, FALSE, u"OdqOrgV3DrvTelemHlprLock");
+          if (h != nullptr) {
+            CloseHandle(h);
+            break;
+          }
+          usleep(2000);
+        }
+    }
+    for (pid_t pid : vPids) EXPECT_EQ(0, Wait(pid));
+    std::vector<std::string> vSent;
+    for (const auto& kro : std::filesystem::recursive_directory_iterator(m_oRoot.Root())) {
+      if (kro.path().filename() != "Telemetrydatafile.txt") continue;
+      std::string strOut;
+      ASSERT_EQ(0, ordantest::RunProgram("/usr/bin/jq",
+                                         {"-r", ".[0].data.baseData.properties | \"\\(.Seq) \\(.user_Id_Name)\"",
+                                          kro.path().string()},
+                                         &strOut));
+      std::istringstream oLines(strOut);
+      for (std::string str; std::getline(oLines, str);) vSent.push_back(str);
+    }
+    std::sort(vSent.begin(), vSent.end());
+    EXPECT_EQ(vSent, (std::vector<std::string>{"alice alice", "boss boss"}));
+  }
 }
 
 }  // namespace relaytest

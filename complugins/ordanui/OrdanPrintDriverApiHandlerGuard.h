@@ -1,18 +1,25 @@
 #pragma once
 // For the sources of OrdanPrintDriverApiHandler only: every operation that
-// touches settings answers an exception with 0x80580004, after reporting it;
-// what it changed before stays. The body returns its own result.
+// touches settings answers an exception with 0x80580004, after reporting it,
+// and memory that ran out (or a thread the system would not start for want
+// of it) with E_OUTOFMEMORY, for its caller to say (once, however many calls
+// meet it); what it changed before stays. The body
+// returns its own result.
 #include <exception>
 #include <new>
+#include <system_error>
 
-#define ORDAN_SETTINGS_API_GUARD(kpszOperation, ...)   \
-  try {                                                \
-    __VA_ARGS__                                        \
-  } catch (const std::bad_alloc& e) {                  \
-    ReportException(&e, __LINE__, kpszOperation);      \
-  } catch (const std::exception& e) {                  \
-    ReportException(&e, __LINE__, kpszOperation);      \
-  } catch (...) {                                      \
-    ReportException(nullptr, __LINE__, kpszOperation); \
-  }                                                    \
+#define ORDAN_SETTINGS_API_GUARD(kpszOperation, ...)                     \
+  try {                                                                  \
+    __VA_ARGS__                                                          \
+  } catch (const std::bad_alloc&) {                                      \
+    return E_OUTOFMEMORY;                                                \
+  } catch (const std::system_error& e) {                                 \
+    if (e.code() == std::errc::resource_unavailable_try_again) return E_OUTOFMEMORY; \
+    ReportException(&e, __LINE__, kpszOperation);                        \
+  } catch (const std::exception& e) {                                    \
+    ReportException(&e, __LINE__, kpszOperation);                        \
+  } catch (...) {                                                        \
+    ReportException(nullptr, __LINE__, kpszOperation);                   \
+  }                                                                      \
   return OrdanSettingsApiResult::kException;

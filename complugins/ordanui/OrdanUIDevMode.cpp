@@ -82,6 +82,10 @@ HRESULT OrdanUI::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
     X_ASSERT(hr == ((HRESULT)0L),
              u"Devmode() would return error: 0x%x.  But now returing S_OK as of Dec09 to avoid breaking Citrix.",
              static_cast<DWORD>(hr));
+  } catch (const std::bad_alloc&) {
+    // No DEVMODE was made: the caller's call fails and says memory, once.
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return E_OUTOFMEMORY;
   } catch (const std::exception& e) {
     X_DEBUG_MSG(DebugMessageCategories::errors,
                 u"Exception caught by Guard Block. Devmode() used to return error: E_FAIL.  But now returing S_OK as "

@@ -202,16 +202,14 @@ std::u16string FromAnsi(LPCSTR psz) {
   return text;
 }
 
-// The loader's reason is memory (the address space or the heap), not a
-// file: a segment it could not map says no other cause.
-bool LoaderRanOutOfMemory(const std::string& krstrWhy) {
+}  // namespace
+
+bool plat::LoaderRanOutOfMemory(const std::string& krstrWhy) {
   constexpr char kszMap[] = "failed to map segment from shared object";
   const size_t kpos = krstrWhy.find(kszMap);
   return krstrWhy.find("annot allocate memory") != std::string::npos ||
          (kpos != std::string::npos && kpos + sizeof kszMap - 1 == krstrWhy.size());
 }
-
-}  // namespace
 
 HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   if (hFile != nullptr || lpLibFileName == nullptr) {
@@ -257,7 +255,7 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     const char* kpszWhy = dlerror();
     const std::string kstrWhy = kpszWhy != nullptr ? kpszWhy : "";
     const bool kfItself = kstrWhy.rfind(host + ":", 0) == 0;
-    SetLastError(LoaderRanOutOfMemory(kstrWhy) ? ERROR_NOT_ENOUGH_MEMORY
+    SetLastError(plat::LoaderRanOutOfMemory(kstrWhy) ? ERROR_NOT_ENOUGH_MEMORY
                  : kfItself                     ? ERROR_BAD_FORMAT
                                                 : ERROR_MOD_NOT_FOUND);
     return nullptr;

@@ -75,4 +75,8 @@ PLATCOM_API bool RecordModuleOrigin(const std::string& krstrInstalledHost, const
 // the older copy or the new one, never part of a copy. The target keeps its
 // mode. False when it could not be copied (the target stays as it was).
 PLATCOM_API bool CopyModuleIntoPlace(const std::string& krstrSourceHost, const std::string& krstrTargetHost);
+// Whether the program loader's reason (dlerror) is memory (the address
+// space or the heap), not a file: a segment it could not map says no other
+// cause.
+PLATCOM_API bool LoaderRanOutOfMemory(const std::string& krstrWhy);
 }  // namespace plat

@@ -296,13 +296,22 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   oDefault.pPublicDMOut = pDm;
   oDefault.pOEMDMOut = kcbPlugin != 0 ? oDevmode.CorePart() + kcbCoreDriverCorePart : nullptr;
   oDefault.cbBufSize = kcbPlugin;
-  if (FAILED(oUi.DevMode(OEMDM_DEFAULT, oDefault))) return Refuse(ERROR_INVALID_FUNCTION);
+  // A plug-in that found no memory for its DEVMODE fails the call as memory.
+  const auto Failed = [&Refuse](HRESULT hr) {
+    return Refuse(hr == E_OUTOFMEMORY ? ERROR_NOT_ENOUGH_MEMORY : ERROR_INVALID_FUNCTION);
+  };
+  if (const HRESULT khr = oUi.DevMode(OEMDM_DEFAULT, oDefault); FAILED(khr)) return Failed(khr);
 
   std::vector<BYTE> vCurrent = CurrentDefault(hPrinter);
-  if (!vCurrent.empty())
-    MergeInto(oUi, hPrinter, oDevmode, reinterpret_cast<DEVMODEW*>(vCurrent.data()), oDriver.eKind, kcbPlugin);
-  if ((fMode & DM_IN_BUFFER) != 0 && pDevModeInput != nullptr)
-    MergeInto(oUi, hPrinter, oDevmode, pDevModeInput, oDriver.eKind, kcbPlugin);
+  if (!vCurrent.empty()) {
+    const HRESULT khr =
+        MergeInto(oUi, hPrinter, oDevmode, reinterpret_cast<DEVMODEW*>(vCurrent.data()), oDriver.eKind, kcbPlugin);
+    if (khr == E_OUTOFMEMORY) return Failed(khr);
+  }
+  if ((fMode & DM_IN_BUFFER) != 0 && pDevModeInput != nullptr) {
+    const HRESULT khr = MergeInto(oUi, hPrinter, oDevmode, pDevModeInput, oDriver.eKind, kcbPlugin);
+    if (khr == E_OUTOFMEMORY) return Failed(khr);
+  }
   LONG lAnswer = 1;  // IDOK
   if ((fMode & DM_IN_PROMPT) != 0) {
     // The pages write their settings into the sheet's DEVMODE on OK and

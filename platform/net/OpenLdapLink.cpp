@@ -116,6 +116,12 @@ void* platldap::Connect(const std::string& krstrUri, const ConnectOptions& kroOp
   // A server that accepts but never answers holds no caller longer.
   ldap_set_option(pld, LDAP_OPT_TIMEOUT, &tv);
   ldap_set_option(pld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+  // A wait that a caught signal interrupts (the host's SIGCHLD, a profiler's
+  // timer) is waited again, for the time left: otherwise the library answers
+  // it as a server that went down.
+  // (A switch is on for any pointer but LDAP_OPT_OFF.)
+  static const int kiOn = 1;
+  ldap_set_option(pld, LDAP_OPT_RESTART, &kiOn);
   ldap_set_option(pld, LDAP_OPT_CONNECT_CB, &g_oBoundWaits);
   if (krstrUri.rfind("ldaps://", 0) == 0) DemandCertificate(pld, kroOptions.strTrustedPem);
   int iConnect = 0;

@@ -536,12 +536,26 @@ std::string BrowserFolderBase() {
 
 // The process's environment for a browser whose own folder (removed with
 // whatever the browser leaves in it) is `krstrFolder`: that folder is its
-// temporary folder.
+// temporary folder and its home, and its configuration, cache and data
+// folders lie in it, so that nothing of the browser's (its crash reports'
+// database, the desktop settings' cache) reaches the account's home.
 std::vector<std::string> BrowserEnvironment(const std::string& krstrFolder) {
+  static constexpr const char* kapszOwn[][2] = {{"TMPDIR", ""},
+                                                {"HOME", "/home"},
+                                                {"XDG_CONFIG_HOME", "/home/.config"},
+                                                {"XDG_CACHE_HOME", "/home/.cache"},
+                                                {"XDG_DATA_HOME", "/home/.local/share"},
+                                                {"XDG_STATE_HOME", "/home/.local/state"}};
   std::vector<std::string> v;
-  for (char** pp = environ; *pp != nullptr; ++pp)
-    if (std::strncmp(*pp, "TMPDIR=", 7) != 0) v.emplace_back(*pp);
-  v.push_back("TMPDIR=" + krstrFolder);
+  for (char** pp = environ; *pp != nullptr; ++pp) {
+    bool fOwn = false;
+    for (const auto& kr : kapszOwn) {
+      const size_t kcch = std::strlen(kr[0]);
+      fOwn = fOwn || (std::strncmp(*pp, kr[0], kcch) == 0 && (*pp)[kcch] == '=');
+    }
+    if (!fOwn) v.emplace_back(*pp);
+  }
+  for (const auto& kr : kapszOwn) v.push_back(std::string(kr[0]) + "=" + krstrFolder + kr[1]);
   return v;
 }
 
@@ -603,12 +617,13 @@ bool RunBrowser(const char* pszProgram, const std::vector<std::string>& krvArgs,
 
 // The browser's own services a page never sees (extensions, updates, sync,
 // crash reports) are left out: they are a tenth of its start. Its profile
-// lies in its folder.
+// and its crash reports lie in its folder.
 std::vector<std::string> CommonArguments(const std::string& krstrFolder) {
   return {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
           "--disable-extensions", "--disable-component-extensions-with-background-pages", "--disable-component-update",
           "--disable-background-networking", "--disable-sync", "--disable-default-apps", "--disable-breakpad",
-          "--mute-audio", "--disable-features=Translate,OptimizationHints,MediaRouter", "--user-data-dir=" + krstrFolder + "/profile"};
+          "--mute-audio", "--disable-features=Translate,OptimizationHints,MediaRouter", "--user-data-dir=" + krstrFolder + "/profile",
+          "--crash-dumps-dir=" + krstrFolder + "/crash"};
 }
 
 // --- One headless browser for the process: each start of the browser costs

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "BasicSetUpChoices.h"
@@ -117,6 +118,8 @@ const ResultMeaning kaResultMeanings[] = {
 };
 
 std::string ResultText(HRESULT hr) {
+  // Memory is no refusal of the setting: the job ends saying memory, once.
+  if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
   for (const ResultMeaning& kr : kaResultMeanings)
     if (kr.hr == hr) return kr.pszText;
   return SystemText(DWORD(hr));
@@ -958,6 +961,9 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
   const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);
   const SetUpLimits* const kpLimits = LimitsOfSetUp(hPrinter);
   const bool kfPluginLoaded = fNeedsSession && !kstrPlugin.empty() && roPlugin.LoadPlugin(kstrPlugin.c_str());
+  // A plug-in the loader found no memory for is memory, not a driver without the interface.
+  if (fNeedsSession && !kstrPlugin.empty() && !kfPluginLoaded && GetLastError() == ERROR_NOT_ENOUGH_MEMORY)
+    throw std::bad_alloc();
   DWORD dwError = 0;
   if (rvDevmode.empty()) {
     const LONG kcb = DocumentPropertiesW(nullptr, hPrinter, strPrinter.data(), nullptr, nullptr, 0);

@@ -323,7 +323,10 @@ bool UsersRestrictionsKnown(const std::u16string& krstrPrinter) {
   HANDLE hPrinter = nullptr;
   if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) return true;
   const bool kfKnown = kpfnKnown(hPrinter) != FALSE;
+  const DWORD kdwWhy = GetLastError();
   ClosePrinter(hPrinter);
+  // A job that could not ask for want of memory says memory, as any other.
+  if (!kfKnown && kdwWhy == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
   return kfKnown;
 }
 

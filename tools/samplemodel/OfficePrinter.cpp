@@ -119,9 +119,14 @@ const char* OfficeDeviceMissing() {
 
 std::unique_ptr<DeviceInterface> OpenOfficeDevice(HANDLE hPrinter, const char16_t* pszPrinter, ProductData& roProduct,
                                                   std::string& rstrWhy) {
+  bool fRanOutOfMemory = false;
   std::unique_ptr<DeviceInterface> apoDevice =
-      sampleproduct::LearnDevice(sampleproduct::kOfficeDevice, pszPrinter, hPrinter, roProduct);
+      sampleproduct::LearnDevice(sampleproduct::kOfficeDevice, pszPrinter, hPrinter, roProduct, &fRanOutOfMemory);
   if (apoDevice) return apoDevice;
+  if (fRanOutOfMemory) {
+    rstrWhy = "there is not enough memory to learn the device";
+    return nullptr;
+  }
   rstrWhy = "the device at " + std::string(sampleproduct::kszOfficeDeviceAddress) +
             " is not identified as the office product's model (is it running?)";
   return nullptr;
@@ -169,9 +174,16 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
       roModel.GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER)
           ->ExportFile(CXString(kstrPath.c_str()), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
     }
-    return true;
+    // A download that ran out of memory left the model without what it
+    // would have learned: not stored.
+    return !oDevice.RanOutOfMemory();
   };
-  if (!sampleproduct::ConfigurePrinterModel(hPrinter, nullptr, true, &oDevice, fnLearned)) {
+  const bool kfStored = sampleproduct::ConfigurePrinterModel(hPrinter, nullptr, true, &oDevice, fnLearned);
+  if (oDevice.RanOutOfMemory()) {
+    rstrWhy = "there is not enough memory to learn the device";
+    return false;
+  }
+  if (!kfStored) {
     rstrWhy = "the office printer's learned model cannot be stored";
     return false;
   }

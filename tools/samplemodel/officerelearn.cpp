@@ -39,6 +39,7 @@ constexpr int kiPrinterEventInitialize = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
+  progargs::EndInOneLineWhenExhausted("officerelearn");
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (argc != 2) return progargs::WrongUsage(kUsage, "one count");
   char* pszEnd = nullptr;

@@ -19,6 +19,7 @@
 #include "HistoryDlg.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
+#include "Identity.h"
 #include "JobPageRows.h"
 #include "JobStatus.h"
 #include "JobStatDlg.h"
@@ -386,6 +387,41 @@ TEST_F(JobPagesTest, TheCancelButtonFollowsTheOwnershipOfTheSelection) {
   plat::SelectListRows(sp->m_pListView, {0});
   EXPECT_FALSE(sp->UpdateCancelButton());
   EXPECT_FALSE(IsWindowEnabled(sp->m_hCancelButton));
+}
+
+// The page's cancel command, sent to it whatever the button shows (as a
+// program or a stale click may send it), reaches a plain user's own jobs
+// only; an administrator's reaches anyone's.
+TEST_F(JobPagesTest, TheCancelCommandReachesOnlyTheUsersOwnJobsUnlessSheIsAnAdministrator) {
+  SetJobs({{u"mine", nullptr, u"3", {}, 1, 21}, {u"theirs", u"someone-else", u"3", {}, 1, 22}});
+  for (const bool kfAdministrator : {false, true}) {
+    SCOPED_TRACE(kfAdministrator ? "an administrator" : "a plain user");
+    plat::Identity::SetProcess(plat::Identity::Account(m_csUser.GetLpcwstr(), kfAdministrator));
+    auto sp = Make<JobStatDlg>();
+    std::vector<int> vSent;
+    sp->m_fnDeleteJob = [&](int iJob) {
+      vSent.push_back(iJob);
+      return 0;
+    };
+    sp->ShowTab();
+    for (const std::vector<int>& krvRows : {std::vector<int>{1}, std::vector<int>{0, 1}}) {
+      sp->RefreshJobs();
+      vSent.clear();
+      plat::SelectListRows(sp->m_pListView, krvRows);
+      EXPECT_EQ(IsWindowEnabled(sp->m_hCancelButton) != FALSE, kfAdministrator);
+      SendMessageW(m_oTracker.m_hTabCtrl, WM_COMMAND, 5034, 0);
+      EXPECT_EQ(vSent, kfAdministrator ? (krvRows.size() == 1 ? std::vector<int>{22} : std::vector<int>{21, 22})
+                                       : std::vector<int>{})
+          << krvRows.size() << " rows";
+    }
+    // Her own job, alone, is hers to cancel either way.
+    sp->RefreshJobs();
+    vSent.clear();
+    plat::SelectListRows(sp->m_pListView, {0});
+    SendMessageW(m_oTracker.m_hTabCtrl, WM_COMMAND, 5034, 0);
+    EXPECT_EQ(vSent, std::vector<int>{21});
+  }
+  plat::Identity::SetProcess(plat::Identity::Account(m_csUser.GetLpcwstr(), false));
 }
 
 TEST_F(JobPagesTest, CancellingRemovesExactlyTheCancelledRowsAndARefusalRebuildsTheList) {

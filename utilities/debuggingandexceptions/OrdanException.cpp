@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <system_error>
 #include <typeinfo>
 
 #include "ByteBuffer.h"
@@ -413,7 +414,11 @@ void OrdanException::DisplayExceptionMessage(bool fForceInReleaseBuild, bool fSu
       }
     }
 
-    if (dynamic_cast<const std::bad_alloc*>(kpoException) != nullptr) {
+    // A thread the system would not start (its stack found no room) is
+    // memory to the user as well.
+    const auto* kpoSystem = dynamic_cast<const std::system_error*>(kpoException);
+    if (dynamic_cast<const std::bad_alloc*>(kpoException) != nullptr ||
+        (kpoSystem != nullptr && kpoSystem->code() == std::errc::resource_unavailable_try_again)) {
       UserMessage oMessage(hwndOwner, LoadCustomerText(kuTitleText), LoadCustomerText(kuOutOfMemoryText), 0,
                            UserMessage::MSE_ERROR);
       oMessage.Display();

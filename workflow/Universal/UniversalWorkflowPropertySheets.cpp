@@ -5,9 +5,11 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
+#include "CodeModules.h"
 #include "CoreDriverPropSheets.h"
 #include "DataModelManager.h"
 #include "DataSourceProvider.h"
@@ -38,6 +40,7 @@ NewUIManagerExport NewUIManagerFunction() {
   struct Maker {
     NewUIManagerExport pfn = nullptr;
     std::string strError;  // why there is none, for every later call too
+    bool fNoMemory = false;
   };
   static const Maker kroMaker = [] {
     Maker o;
@@ -45,11 +48,14 @@ NewUIManagerExport NewUIManagerFunction() {
     if (pLibrary != nullptr) o.pfn = reinterpret_cast<NewUIManagerExport>(dlsym(pLibrary, kszNewUIManagerExport));
     if (o.pfn == nullptr) {
       const char* kpszError = dlerror();
-      o.strError = std::string("panelkit could not be loaded: ") + (kpszError != nullptr ? kpszError : "no reason given");
+      o.strError = kpszError != nullptr ? kpszError : "no reason given";
+      o.fNoMemory = plat::LoaderRanOutOfMemory(o.strError);
     }
     return o;
   }();
-  if (kroMaker.pfn == nullptr) throw std::runtime_error(kroMaker.strError);
+  // Memory is said as memory, wherever the caller says it.
+  if (kroMaker.fNoMemory) throw std::bad_alloc();
+  if (kroMaker.pfn == nullptr) throw std::runtime_error("panelkit could not be loaded: " + kroMaker.strError);
   return kroMaker.pfn;
 }
 

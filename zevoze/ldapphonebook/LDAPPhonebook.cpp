@@ -731,6 +731,11 @@ bool LDAPPhonebook::SimpleLDAPAuthentication(const CXString& krcsHost, ULONG ulP
 
 int LDAPPhonebook::SearchLDAPPhonebook(CXString csPrefix, std::vector<OdqSharedPtr<FAX_RECIPIENT>>& rvRecipients) {
   rvRecipients.clear();
+  // Each search connects anew: a connection that failed once (a server
+  // briefly gone, a wait cut short) is tried again, not kept for the book's
+  // life.
+  WaitForCheckToEnd();
+  m_fConnectionFailed = false;
   if (!IsLDAPConnectionUp()) return 0;
   const CXString csFilter = CXString::FormatString(u"(%s=%s*)", m_csNameField.GetLpcwstr(),
                                                    EscapeFilterValue(csPrefix).GetLpcwstr());

@@ -138,7 +138,8 @@ class HUBMODEL_API LDAPPhonebook {
 
   // Directory recipients whose name begins with the prefix (name and fax
   // number both present), at most the result limit; the answer is their
-  // number, plus 1 when the directory had more.
+  // number, plus 1 when the directory had more. Each search tries to
+  // connect, whatever failed before.
   int SearchLDAPPhonebook(CXString csPrefix, std::vector<OdqSharedPtr<FAX_RECIPIENT>>& rvRecipients);
   // The first entry whose attribute equals the value: its distinguished
   // name (key "distinguishedname") and the first value of each wanted

@@ -218,6 +218,158 @@ TEST_F(OfficePrinterTest, NoProgramOfTheRunOutlivesIt) {
   EXPECT_TRUE(kvLeft.empty()) << kvLeft.front();
 }
 
+// A run with a home and a temporary folder of its own, twice (the second
+// meets what the first left): nothing is left in either afterwards, neither
+// the browser's profile, page and crash reports of the job-status monitor
+// nor the window session's socket, and the run drew its status page.
+TEST_F(OfficePrinterTest, ARunLeavesNothingInTheAccountsHomeNorInTheTemporaryFolder) {
+  const fs::path kHome = Folder() / "fresh-home", kTemp = Folder() / "fresh-tmp", kScratch = Folder() / "fresh-run";
+  for (const fs::path& kr : {kHome, kTemp, kScratch}) fs::create_directories(kr);
+  // Of the temporary folder, what the simulated device's agent keeps for itself.
+  auto fnLeft = [](const fs::path& krFolder) {
+    std::vector<std::string> v;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(krFolder, ec), itEnd; !ec && it != itEnd; it.increment(ec))
+      v.push_back(it->path().lexically_relative(krFolder).string());
+    return v;
+  };
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {"HOME=" + kHome.string(), "TMPDIR=" + kTemp.string(), "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
+         "XDG_DATA_HOME=", "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(),
+         BuiltProgram("samplemodel").string(), "--office", (Folder() / "fresh-out").string()},
+        kScratch.string(), Folder().string());
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strOut << koRun.strErr;
+    EXPECT_TRUE(fs::exists(Folder() / "fresh-out" / "status.png"));
+    EXPECT_EQ(fnLeft(kHome), std::vector<std::string>{});
+    EXPECT_EQ(fnLeft(kTemp), std::vector<std::string>{});
+  }
+}
+
+// The lines a limited run said: the program loader's own line (it could not
+// map the program's libraries and never ran it) is none of the program's.
+std::vector<std::string> SaidLines(const std::string& krstrErr, bool& rfNeverRan) {
+  std::vector<std::string> v;
+  std::istringstream in(krstrErr);
+  for (std::string str; std::getline(in, str);)
+    if (!str.empty()) v.push_back(str);
+  rfNeverRan = v.size() == 1 && v[0].find("error while loading shared libraries") != std::string::npos;
+  return v;
+}
+
+// A program of the office printer under a limit on its address space (ulimit
+// -v; 0: none), the environment given.
+ordantest::ProgramOutcome RunLimited(unsigned uMiB, const std::vector<std::string>& krvEnvironment,
+                                     const std::vector<std::string>& krvCommand, const fs::path& krScratch) {
+  std::vector<std::string> vArgs = krvEnvironment;
+  for (const std::string& krstr : {std::string("/bin/sh"), std::string("-c"), std::string("ulimit -v \"$0\" && exec \"$@\""),
+                                   uMiB == 0 ? std::string("unlimited") : std::to_string(uMiB * 1024)})
+    vArgs.push_back(krstr);
+  vArgs.insert(vArgs.end(), krvCommand.begin(), krvCommand.end());
+  std::error_code ec;
+  fs::create_directories(krScratch, ec);
+  return ordantest::RunProgramApart("/usr/bin/env", vArgs, krScratch.string(), krScratch.string());
+}
+
+// Learnings short of memory (officerelearn in place, samplemodel --office
+// anew) under a range of limits: each learns, or ends in one line of its own
+// (never by a signal) that says memory where memory ran out, and never
+// blames the device, which answers all along.
+TEST_F(OfficePrinterTest, ALearningShortOfMemoryEndsInOneLineAndNeverBlamesTheDevice) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  const fs::path kOut = Folder() / "memory-out", kScratch = Folder() / "memory-run";
+  const std::string kstrPeers = "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry();
+  const ordantest::ProgramOutcome koFirst =
+      RunLimited(0, {kstrPeers, "TMPDIR=" + kScratch.string()},
+                 {BuiltProgram("samplemodel").string(), "--office", kOut.string()}, kScratch);
+  ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
+  unsigned cMemory = 0, cFailed = 0;
+  auto fnJudge = [&](const ordantest::ProgramOutcome& kroRun, const std::string& krstrProgram) {
+    bool fNeverRan = false;
+    const std::vector<std::string> kvLines = SaidLines(kroRun.strErr, fNeverRan);
+    EXPECT_NE(kroRun.iStatus, -1) << "ended by a signal: " << kroRun.strErr;
+    if (fNeverRan || kroRun.iStatus == 0) return;
+    ++cFailed;
+    ASSERT_EQ(kvLines.size(), 1u) << kroRun.strErr;
+    EXPECT_EQ(kvLines[0].rfind(krstrProgram + ": ", 0), 0u) << kvLines[0];
+    EXPECT_EQ(kvLines[0].find("is not identified"), std::string::npos) << kvLines[0];
+    EXPECT_EQ(kvLines[0].find("is it running"), std::string::npos) << kvLines[0];
+    if (kvLines[0].find("memory") != std::string::npos) ++cMemory;
+  };
+  for (unsigned uMiB = 64; uMiB <= 176; uMiB += 16) {
+    SCOPED_TRACE("officerelearn at " + std::to_string(uMiB) + " MiB");
+    fnJudge(RunLimited(uMiB, {kstrPeers, "ORDAN_PLATFORM_ROOT=" + (kOut / "root").string(), "TMPDIR=" + kScratch.string()},
+                       {BuiltProgram("officerelearn").string(), "1"}, kScratch),
+            "officerelearn");
+  }
+  for (unsigned uMiB : {96u, 112u, 128u}) {
+    SCOPED_TRACE("samplemodel --office at " + std::to_string(uMiB) + " MiB");
+    fnJudge(RunLimited(uMiB, {kstrPeers, "TMPDIR=" + kScratch.string()},
+                       {BuiltProgram("samplemodel").string(), "--office", (Folder() / "memory-office").string()},
+                       kScratch),
+            "samplemodel");
+  }
+  EXPECT_GT(cFailed, 0u) << "no limit of the range made a learning fail";
+  EXPECT_GT(cMemory, 0u) << "no learning said that memory ran out";
+  // What the limited runs left is whole: the printer learns and prints.
+  const ordantest::ProgramOutcome koAfter =
+      RunLimited(0, {kstrPeers, "ORDAN_PLATFORM_ROOT=" + (kOut / "root").string(), "TMPDIR=" + kScratch.string()},
+                 {BuiltProgram("officerelearn").string(), "1"}, kScratch);
+  EXPECT_EQ(koAfter.iStatus, 0) << koAfter.strErr;
+  ordantest::EndProgramsOfRoot(kOut / "root");
+}
+
+// The office printer's secure job with the second job's choices, under a
+// range of limits on its address space: each prints whole (its ticket, its
+// PostScript's end) or ends in one line of printjob's that says memory, never
+// by a signal, never with the driver's message box or a refusal of a setting
+// it could not judge.
+TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemoryOnce) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  const fs::path kScratch = Folder() / "memory-jobs";
+  const std::vector<std::string> kvEnvironment = {
+      "ORDAN_ACCOUNT=alice", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+      "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+      "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "TMPDIR=" + kScratch.string()};
+  unsigned cSaid = 0;
+  for (unsigned uMiB = 64; uMiB <= 176; uMiB += 8) {
+    SCOPED_TRACE(std::to_string(uMiB) + " MiB");
+    const fs::path kJob = kScratch / ("job-" + std::to_string(uMiB) + ".prn");
+    const ordantest::ProgramOutcome koRun = RunLimited(
+        uMiB, kvEnvironment,
+        {BuiltProgram("printjob").string(), "--copies", "2", "--sides", "two-sided-long-edge", "-o",
+         "media-col/input-tray=tray-2", "-o", "color-effects-type=color", "-o", "kvnd-ui-finshing-multi-flag=true",
+         "-o", "stapling.helper=one-staple-left-corner", "-o", "kvnd-ui-finshing-2-hole-punch=kvnd-93", "-o",
+         "override-secure-print-pin-and-set-job-type.helper=4711", "--output", kJob.string(), "Ordan Office C5540 MFP",
+         ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+        kScratch);
+    bool fNeverRan = false;
+    const std::vector<std::string> kvLines = SaidLines(koRun.strErr, fNeverRan);
+    EXPECT_NE(koRun.iStatus, -1) << "ended by a signal: " << koRun.strErr;
+    EXPECT_EQ(koRun.strErr.find("An unexpected error occurred"), std::string::npos) << koRun.strErr;
+    if (fNeverRan) continue;
+    if (koRun.iStatus == 0) {
+      const std::string kstrJob = ReadAll(kJob);
+      EXPECT_NE(kstrJob.find("@PJL VTKQ"), std::string::npos);
+      EXPECT_NE(kstrJob.find("%%EOF"), std::string::npos);
+      // The device answers all along: a word of it not answering is memory's.
+      for (const std::string& krstr : kvLines) {
+        EXPECT_EQ(krstr.find("memory"), std::string::npos) << krstr;
+        EXPECT_EQ(krstr.find("did not answer"), std::string::npos) << krstr;
+      }
+      continue;
+    }
+    ++cSaid;
+    ASSERT_EQ(kvLines.size(), 1u) << koRun.strErr;
+    EXPECT_EQ(kvLines[0].rfind("printjob: ", 0), 0u) << kvLines[0];
+    EXPECT_NE(kvLines[0].find("memory"), std::string::npos) << kvLines[0];
+  }
+  EXPECT_GT(cSaid, 0u) << "no limit of the range made the job run out";
+  StopProgramsOfTheRoot();
+}
+
 // The job-status monitor's status page of the device, as its template
 // writes it from what the device answered, and Chromium's picture of it.
 TEST_F(OfficePrinterTest, TheMonitorsStatusPageNamesTheDeviceAndChromiumDrawsIt) {

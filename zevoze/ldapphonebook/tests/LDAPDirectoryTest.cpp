@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FreshPlatformRoot.h"
@@ -382,6 +385,63 @@ TEST_F(LDAPDirectoryTest, AHungDirectoryLeavesNoPreferenceAndIsSearchedOnceItAns
   std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
   EXPECT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
   EXPECT_EQ(std::vector<LONG>{}, StoredPreferences()) << "LDAPS, tried first, needs no preference";
+}
+
+// Caught signals (a host application's SIGCHLD, a profiler's timer) that
+// land while a search waits for its directory's answer, over LDAPS and
+// plain LDAP: each wait is waited again and the search finds its entry. A
+// book whose connection once failed (the directory hung past the wait)
+// tries again at its next search and finds the recipients once the
+// directory answers.
+namespace {
+std::atomic<int> g_cCaughtSignals{0};
+void CountSignal(int) { ++g_cCaughtSignals; }
+}  // namespace
+
+TEST_F(LDAPDirectoryTest, ASearchInterruptedBySignalsFindsItsEntryAndAFailedConnectionIsTriedAgain) {
+  ordantest::SlapdServer oServer;
+  ASSERT_TRUE(oServer.Start(true));
+  ASSERT_TRUE(oServer.Add(kstrBase + kstrPeople));
+  Route(oServer);
+  plat::TrustLdapCertificatesForTesting(oServer.CertificateAuthority());
+  struct sigaction oCount {}, oBefore {};
+  oCount.sa_handler = &CountSignal;
+  sigemptyset(&oCount.sa_mask);
+  oCount.sa_flags = 0;  // no SA_RESTART: each wait the signal lands in returns EINTR
+  ASSERT_EQ(0, sigaction(SIGUSR1, &oCount, &oBefore));
+  for (const ULONG kulPort : {636u, 389u}) {
+    SCOPED_TRACE(kulPort == 636 ? "LDAPS" : "LDAP");
+    LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+    Configure(oBook, kulPort, kulPort, u"dc=corp,dc=example");
+    ASSERT_TRUE(oBook.EstablishLDAPConnection(CXString(u"127.0.0.1"), kulPort, false));
+    // The directory holds the search (stopped) while the signals land in
+    // its wait for the answer; it answers once they have.
+    ASSERT_TRUE(oServer.Pause());
+    g_cCaughtSignals = 0;
+    std::atomic<int> iFound{-1};
+    std::thread oSearch([&] {
+      LDAPPhonebook::AttributeMap map;
+      iFound = oBook.Search(u"mail", u"ann@corp.example", {CXString(u"uid")}, map) ? 1 : 0;
+    });
+    for (int i = 0; i < 5000 && g_cCaughtSignals.load() < 20 && iFound.load() < 0; ++i) {
+      pthread_kill(oSearch.native_handle(), SIGUSR1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GE(g_cCaughtSignals.load(), 20);
+    EXPECT_TRUE(oServer.Resume());
+    oSearch.join();
+    EXPECT_EQ(1, iFound.load());
+    oBook.CloseConnection();
+    // Hung past the wait: nothing found; answering again: found by the same book.
+    plat::LimitLdapWaitForTesting(1);
+    ASSERT_TRUE(oServer.Pause());
+    std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
+    EXPECT_EQ(0, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+    ASSERT_TRUE(oServer.Resume());
+    EXPECT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+    plat::LimitLdapWaitForTesting(0);
+  }
+  sigaction(SIGUSR1, &oBefore, nullptr);
 }
 
 // A preferred method whose bind no longer goes through (the port's server
