@@ -84,6 +84,7 @@ class UniversalWorkflow : public WorkflowBase {
                                                       ExistingModel eExisting = ExistingModel::KeepsItsOwn) override;
   bool LoadCommonlyUsedFeaturesFromXmlConfigFile(LONG lFeature) override;
   bool ApplyCommonFeatureConfiguration(LONG lFeature) override;
+  bool ApplyEnforcedCommonFeatureSettings();
 
   // ---- the operations the plug-ins' WorkflowObject forwards ----
   bool UpdatePublicAndPrivateDevmodeWithDataModelData() override;
@@ -160,6 +161,7 @@ class UniversalWorkflow : public WorkflowBase {
                                                            bool fFlag);
 
  private:
+  bool ApplyConfiguredSettings(LONG lFeature, bool fOnlyEnforced);
   // The model from the state, or false (and the state deleted) when it
   // fails to import.
   bool InstantiateDatamodelFromState(DataModelIds::DataModelModeEnum eDataModelMode);

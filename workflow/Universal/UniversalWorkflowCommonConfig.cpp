@@ -21,6 +21,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
+constexpr int32_t kiEnforcedSetting = 2;
+
 // The setting an entry names: its nested identifier, the features of its
 // path, or its feature. False for a path naming a feature the model's
 // dictionary does not know.
@@ -80,7 +82,13 @@ bool ApplyEntry(DataModelManager& roModel, const ConfigSettingEntry& kroEntry, D
 
 }  // namespace
 
-bool UniversalWorkflow::ApplyCommonFeatureConfiguration(LONG lFeature) {
+bool UniversalWorkflow::ApplyCommonFeatureConfiguration(LONG lFeature) { return ApplyConfiguredSettings(lFeature, false); }
+
+// What the administrator enforces holds whatever the DEVMODE a model is
+// loaded from asks: each enforced setting, and nothing else of the job.
+bool UniversalWorkflow::ApplyEnforcedCommonFeatureSettings() { return ApplyConfiguredSettings(kFeatureAny, true); }
+
+bool UniversalWorkflow::ApplyConfiguredSettings(LONG lFeature, bool fOnlyEnforced) {
   DataModelManager* poModel = GetDataModelManager();
   X_ASSERT((poModel != nullptr), u"ApplyCommonFeatureConfiguration(): there is no DataModel to configure.");
   if (poModel == nullptr) return false;
@@ -101,6 +109,7 @@ bool UniversalWorkflow::ApplyCommonFeatureConfiguration(LONG lFeature) {
   bool fApplied = false;
   poModel->BeginMassSet();
   for (const ConfigSettingEntry& kroEntry : vEntries) {
+    if (fOnlyEnforced && kroEntry.m_iEnforcement != kiEnforcedSetting) continue;
     DM::tagFeatureEnum eFeature = DM::FEAT_ANY;
     bool fThisApplied = false;
     try {

@@ -389,6 +389,8 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
     }
   }
 
+  // Whatever the DEVMODE asks, an enforced setting is the administrator's.
+  ApplyEnforcedCommonFeatureSettings();
   if (!fWriteDevmode) return true;
   X_ASSERT((poManager != nullptr), u"LoadSettingsInitializeDataModelAndWriteDevmode(): there is no MsFeatureManager "
                                    u"whose DEVMODE could be written.");
