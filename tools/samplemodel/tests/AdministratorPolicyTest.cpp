@@ -1,0 +1,238 @@
+// What an administrator enforces for every account, as a plain user meets
+// it: a main job's root of the suite's own, its common configuration
+// imported by an administrator (regtool, the configuration folder named
+// machine-wide), then printjob run as nils, an account of no rights, on
+// each of the root's three printers, with and without -o and
+// --help-settings. The job is judged by its ticket and its PostScript's
+// page device requests.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MainJobFacts.h"
+#include "MainJobFiles.h"
+#include "PeerProgram.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
+#include "SourceTree.h"
+
+namespace fs = std::filesystem;
+
+namespace administratorpolicytest {
+
+using mainjobfiles::ProgramFolder;
+using mainjobfiles::ReadAll;
+using Outcome = ordantest::ProgramOutcome;
+
+constexpr const char* kaszPrinters[] = {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS",
+                                        "Ordan Universal PostScript"};
+
+class AdministratorPolicyTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!ordantest::SnmpdPeer::Installed()) return;
+    std::string strTemplate = (fs::temp_directory_path() / "adminpolicy-XXXXXX").string();
+    if (mkdtemp(strTemplate.data()) == nullptr) return;
+    s_pFolder = new fs::path(strTemplate);
+    sampleproduct::SimulatedOfficeDevice oDevice;
+    if (!oDevice.Start()) return;
+    const Outcome ko =
+        ordantest::RunProgramApart("/usr/bin/env",
+                                   {"ORDAN_DEVLINK_LOOPBACK_PEERS=" + oDevice.PeersEntry(),
+                                    (ProgramFolder() / "samplemodel").string(), s_pFolder->string()},
+                                   s_pFolder->string(), s_pFolder->string());
+    s_iStatus = ko.iStatus;
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
+    delete s_pFolder;
+    s_pFolder = nullptr;
+  }
+  void SetUp() override {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_NE(s_pFolder, nullptr);
+    ASSERT_EQ(s_iStatus, 0) << "the main job's run failed: " << *s_pFolder;
+  }
+
+  // A copy of the main job's root whose administrator enforces the
+  // settings ("Feature", "Setting", "Behavior" each) for every model.
+  static fs::path PolicyRoot(const std::string& krstrName, const std::vector<std::vector<std::string>>& krvSettings) {
+    const fs::path kFolder = *s_pFolder / krstrName;
+    const fs::path kRoot = mainjobfacts::CopyRoot(*s_pFolder / "root", kFolder / "root");
+    const fs::path kRepository = kFolder / "repository";
+    fs::create_directories(kRepository);
+    std::string strXml = "<ConfigurationPolicy>";
+    for (const std::vector<std::string>& kr : krvSettings)
+      strXml += "<Feature Name=\"" + kr[0] + "\"><Model Name=\"*\"><Setting Name=\"" + kr[1] + "\" Behavior=\"" +
+                kr[2] + "\"/></Model></Feature>";
+    std::ofstream(kRepository / "CommonConfiguration.xml") << strXml << "</ConfigurationPolicy>";
+    std::string strPath;
+    for (const char c : "Z:" + kRepository.string()) {
+      if (c == '/') strPath += "\\\\";
+      else strPath += c;
+    }
+    std::ofstream(kFolder / "policy.reg")
+        << "Windows Registry Editor Version 5.00\r\n\r\n"
+           "[HKEY_LOCAL_MACHINE\\Software\\Ordan\\PrinterDriver\\V5.0\\Configuration]\r\n"
+           "\"RepositoryUNCPath\"=\"" + strPath + "\"\r\n\"CacheExpirationInMinutes\"=dword:00000000\r\n";
+    const Outcome ko = Run(kRoot, {"ORDAN_ACCOUNT=sample-admin", "ORDAN_ADMINISTRATOR=1"}, "regtool",
+                           {"import", (kFolder / "policy.reg").string()});
+    EXPECT_EQ(ko.iStatus, 0) << ko.strErr;
+    return kRoot;
+  }
+  static Outcome Run(const fs::path& krRoot, const std::vector<std::string>& krvAccount, const std::string& krstrProgram,
+                     const std::vector<std::string>& krvArgs) {
+    std::vector<std::string> vArgs{"ORDAN_PLATFORM_ROOT=" + krRoot.string(),
+                                   "LD_LIBRARY_PATH=" + ProgramFolder().string()};
+    vArgs.insert(vArgs.end(), krvAccount.begin(), krvAccount.end());
+    vArgs.push_back((ProgramFolder() / krstrProgram).string());
+    vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
+    return ordantest::RunProgramApart("/usr/bin/env", vArgs, krRoot.parent_path().string(),
+                                      krRoot.parent_path().string());
+  }
+  // printjob as nils, a plain user; the job's file, when it printed, in rstrJob.
+  static Outcome NilsPrints(const fs::path& krRoot, const char* pszPrinter, std::vector<std::string> vOptions,
+                            std::string& rstrJob) {
+    const fs::path kJob = krRoot.parent_path() / "job.prn";
+    std::error_code ec;
+    fs::remove(kJob, ec);
+    vOptions.insert(vOptions.end(), {"--output", kJob.string(), pszPrinter,
+                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    const Outcome ko = Run(krRoot, {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0"}, "printjob", vOptions);
+    rstrJob = fs::exists(kJob) ? ReadAll(kJob) : std::string();
+    return ko;
+  }
+
+  static fs::path* s_pFolder;
+  static int s_iStatus;
+};
+
+fs::path* AdministratorPolicyTest::s_pFolder = nullptr;
+int AdministratorPolicyTest::s_iStatus = -1;
+
+// The page device's sides and colour, as the job's PostScript asks them.
+std::string DuplexOf(const char* pszSides) {
+  const std::string kstr = pszSides;
+  return kstr == "one-sided"              ? "/Duplex false"
+         : kstr == "two-sided-long-edge" ? "/Duplex true /Tumble false"
+                                          : "/Duplex true /Tumble true";
+}
+std::string ColourOf(const char* pszColour) {
+  return std::string("/ProcessColorModel /") + (std::string(pszColour) == "color" ? "DeviceCMYK" : "DeviceGray");
+}
+bool HasTicket(const char* pszPrinter) { return std::string(pszPrinter) != "Ordan Universal PostScript"; }
+
+// An enforced colour or two-sided setting changes that setting alone: the
+// job keeps its paper, its tray and the rest, and an enforced two-sided
+// setting is printed, on every printer, for a job with and without -o; the
+// settings list shows the enforced value as the default.
+TEST_F(AdministratorPolicyTest, AnEnforcedSettingChangesThatSettingAloneOnEveryPrinter) {
+  const struct {
+    const char* pszName;
+    std::vector<std::vector<std::string>> vPolicy;
+    const char* pszSides;
+    const char* pszColour;
+  } kaCases[] = {
+      {"monochrome", {{"Color", "Monochrome", "EnforcedSetting"}}, "one-sided", "monochrome-grayscale"},
+      {"long-edge", {{"2-SidedPrinting", "TwoSidedLongEdge", "EnforcedSetting"}}, "two-sided-long-edge", "color"},
+      {"short-edge", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}}, "two-sided-short-edge", "color"},
+      {"both",
+       {{"Color", "Monochrome", "EnforcedSetting"}, {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}},
+       "two-sided-short-edge",
+       "monochrome-grayscale"},
+      {"default-long-edge", {{"2-SidedPrinting", "TwoSidedLongEdge", "EnforcedDefault"}}, "two-sided-long-edge", "color"},
+  };
+  for (const auto& c : kaCases) {
+    const fs::path kRoot = PolicyRoot(c.pszName, c.vPolicy);
+    for (const char* pszPrinter : kaszPrinters) {
+      SCOPED_TRACE(std::string(c.pszName) + " on " + pszPrinter);
+      const Outcome koList = Run(kRoot, {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0"}, "printjob",
+                                 {"--help-settings", pszPrinter});
+      EXPECT_EQ(koList.iStatus, 0) << koList.strErr;
+      EXPECT_NE(koList.strOut.find("\nsides: one-sided, two-sided-long-edge, two-sided-short-edge (default " +
+                                   std::string(c.pszSides) + ")\n"),
+                std::string::npos)
+          << koList.strOut;
+      EXPECT_NE(koList.strOut.find("\ncolor-effects-type: color, monochrome-grayscale (default " +
+                                   std::string(c.pszColour) + ")\n"),
+                std::string::npos)
+          << koList.strOut;
+      for (const bool kfTray : {false, true}) {
+        SCOPED_TRACE(kfTray ? "-o tray-2" : "no option");
+        std::string strJob;
+        const Outcome ko =
+            NilsPrints(kRoot, pszPrinter,
+                       kfTray ? std::vector<std::string>{"-o", "media-col/input-tray=tray-2"} : std::vector<std::string>{},
+                       strJob);
+        ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+        EXPECT_EQ(ko.strErr.find("' is printed as '"), std::string::npos) << ko.strErr;
+        EXPECT_NE(strJob.find(DuplexOf(c.pszSides)), std::string::npos);
+        EXPECT_NE(strJob.find(ColourOf(c.pszColour)), std::string::npos);
+        EXPECT_NE(strJob.find("/PageSize [595 842]"), std::string::npos);
+        if (HasTicket(pszPrinter)) {
+          EXPECT_NE(strJob.find("<sides syntax=\"keyword\">" + std::string(c.pszSides) + "</sides>"), std::string::npos);
+          EXPECT_NE(strJob.find("<color-effects-type syntax=\"keyword\">" + std::string(c.pszColour) + "<"),
+                    std::string::npos);
+          EXPECT_NE(strJob.find(std::string("<input-tray syntax=\"keyword\">") + (kfTray ? "tray-2" : "automatic") +
+                                "</input-tray>"),
+                    std::string::npos);
+        } else if (kfTray) {
+          EXPECT_NE(strJob.find("/MediaPosition 1 "), std::string::npos);
+        }
+      }
+    }
+  }
+}
+
+// A plain user who names an enforced setting with another value is refused
+// in words, as a restricted value is, and nothing prints; the enforced value
+// itself prints. An enforced default is the default and may be changed.
+TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords) {
+  const fs::path kEnforced = PolicyRoot("enforced", {{"Color", "Monochrome", "EnforcedSetting"},
+                                                     {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}});
+  const fs::path kDefault = PolicyRoot("enforced-default", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedDefault"}});
+  const struct {
+    const fs::path* kpRoot;
+    std::vector<std::string> vOptions;
+    const char* pszRefused;  // null: printed, with pszPrinted in its PostScript
+    const char* pszPrinted;
+  } kaCases[] = {
+      {&kEnforced, {"-o", "color-effects-type=color"},
+       "color-effects-type: 'color' is restricted for this user (%s: Enforced by the administrator for every job: "
+       "monochrome-grayscale)\n",
+       nullptr},
+      {&kEnforced, {"--sides", "one-sided"},
+       "sides: 'one-sided' is restricted for this user (%s: Enforced by the administrator for every job: "
+       "two-sided-short-edge)\n",
+       nullptr},
+      {&kEnforced, {"--sides", "two-sided-long-edge"}, "sides: 'two-sided-long-edge' is restricted", nullptr},
+      {&kEnforced, {"-o", "color-effects-type=monochrome-grayscale"}, nullptr, "/ProcessColorModel /DeviceGray"},
+      {&kEnforced, {"--sides", "two-sided-short-edge"}, nullptr, "/Duplex true /Tumble true"},
+      {&kDefault, {}, nullptr, "/Duplex true /Tumble true"},
+      {&kDefault, {"--sides", "one-sided"}, nullptr, "/Duplex false"},
+  };
+  for (const auto& c : kaCases)
+    for (const char* pszPrinter : kaszPrinters) {
+      SCOPED_TRACE(c.kpRoot->parent_path().filename().string() + " " +
+                   (c.vOptions.empty() ? std::string() : c.vOptions[0] + " " + c.vOptions[1]) + " on " + pszPrinter);
+      std::string strJob;
+      const Outcome ko = NilsPrints(*c.kpRoot, pszPrinter, c.vOptions, strJob);
+      if (c.pszRefused != nullptr) {
+        EXPECT_NE(ko.iStatus, 0) << ko.strOut;
+        std::string strRefused = std::string("printjob: ") + c.pszRefused;
+        if (const size_t k = strRefused.find("%s"); k != std::string::npos) strRefused.replace(k, 2, pszPrinter);
+        EXPECT_NE(ko.strErr.find(strRefused), std::string::npos) << ko.strErr;
+        EXPECT_TRUE(strJob.empty());
+        continue;
+      }
+      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+      EXPECT_NE(strJob.find(c.pszPrinted), std::string::npos);
+    }
+}
+
+}  // namespace administratorpolicytest
