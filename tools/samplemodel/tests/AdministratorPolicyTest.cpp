@@ -13,12 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "Devmode.h"
+#include "Identity.h"
 #include "MainJobFacts.h"
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
+#include "Spooler.h"
+#include "TakenPlatformRoot.h"
 
 namespace fs = std::filesystem;
 
@@ -233,6 +237,51 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords)
       ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
       EXPECT_NE(strJob.find(c.pszPrinted), std::string::npos);
     }
+}
+
+// A plain user's own default DEVMODE (stored as his, level 9) is what his
+// job without a DEVMODE prints, as an application's job would: here its six
+// copies, on every printer; another account's job keeps the printer's.
+TEST_F(AdministratorPolicyTest, AJobWithoutADevmodePrintsTheAccountsOwnDefault) {
+  const fs::path kRoot = PolicyRoot("own-default", {});
+  {
+    ordantest::TakenPlatformRoot oRoot;
+    oRoot.Take(kRoot.string());
+    const plat::Identity koBefore = plat::Identity::Process();
+    plat::Identity::SetProcess(plat::Identity::Account(u"nils", false));
+    for (const char* pszPrinter : kaszPrinters) {
+      SCOPED_TRACE(pszPrinter);
+      std::u16string strPrinter(pszPrinter, pszPrinter + std::string(pszPrinter).size());
+      HANDLE hPrinter = nullptr;
+      ASSERT_TRUE(OpenPrinterW(strPrinter.data(), &hPrinter, nullptr));
+      DWORD cbNeeded = 0;
+      GetPrinterW(hPrinter, 2, nullptr, 0, &cbNeeded);
+      std::vector<BYTE> vInfo(cbNeeded);
+      ASSERT_TRUE(cbNeeded != 0 && GetPrinterW(hPrinter, 2, vInfo.data(), cbNeeded, &cbNeeded));
+      const DEVMODEW* kpPrinters = reinterpret_cast<const PRINTER_INFO_2W*>(vInfo.data())->pDevMode;
+      ASSERT_NE(kpPrinters, nullptr);
+      std::vector<BYTE> vOwn(reinterpret_cast<const BYTE*>(kpPrinters),
+                             reinterpret_cast<const BYTE*>(kpPrinters) + kpPrinters->dmSize + kpPrinters->dmDriverExtra);
+      reinterpret_cast<DEVMODEW*>(vOwn.data())->dmCopies = 6;
+      PRINTER_INFO_9W oOwn{reinterpret_cast<DEVMODEW*>(vOwn.data())};
+      EXPECT_TRUE(SetPrinterW(hPrinter, 9, reinterpret_cast<BYTE*>(&oOwn), 0));
+      ClosePrinter(hPrinter);
+    }
+    plat::Identity::SetProcess(koBefore);
+  }
+  for (const char* pszPrinter : kaszPrinters) {
+    SCOPED_TRACE(pszPrinter);
+    std::string strJob;
+    const Outcome ko = NilsPrints(kRoot, pszPrinter, {}, strJob);
+    ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+    EXPECT_NE(strJob.find("%%BeginNonPPDFeature: NumCopies 6"), std::string::npos);
+    const Outcome koOther =
+        Run(kRoot, {"ORDAN_ACCOUNT=jonas", "ORDAN_ADMINISTRATOR=0"}, "printjob",
+            {"--output", (kRoot.parent_path() / "jonas.prn").string(), pszPrinter,
+             ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    ASSERT_EQ(koOther.iStatus, 0) << koOther.strErr;
+    EXPECT_EQ(ReadAll(kRoot.parent_path() / "jonas.prn").find("NumCopies 6"), std::string::npos);
+  }
 }
 
 }  // namespace administratorpolicytest
