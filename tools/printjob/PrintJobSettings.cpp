@@ -1008,14 +1008,7 @@ HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, co
                                              const std::string& krstrFile,
                                              const std::vector<PrintJobSetting>& krvSettings, std::string& rstrWhy,
                                              std::string& rstrNotes, CoreDriverUi& roPlugin) {
-  {
-    std::u16string strPrinter = krPrinter;
-    HANDLE hPrinter = nullptr;
-    if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) return S_OK;
-    const SetUpLimits* const kpLimits = LimitsOfSetUp(hPrinter);
-    ClosePrinter(hPrinter);
-    if (kpLimits == nullptr || krvDevmode.empty()) return S_OK;
-  }
+  if (krvDevmode.empty()) return S_OK;
   // The session reads a copy: the job's DEVMODE stays the file's.
   std::vector<BYTE> vDevmode = krvDevmode;
   std::string strWhy;
@@ -1044,10 +1037,31 @@ HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, co
           }
           rstrNotes += "printjob: " + kstrSaid + "; " + kr.pszPrints + "\n";
         }
+        // Each choice the DEVMODE holds is asked again as -o asks it, so that
+        // what the printer refuses a job (an administrator's enforced setting,
+        // a value the device restricts for this user, one its installed
+        // options no longer offer) is refused of the DEVMODE in the same words.
+        for (const char16_t* kpszName : kaszJobSettings) {
+          bool fGiven = false;
+          for (const PrintJobSetting& krSetting : krvSettings) fGiven = fGiven || krSetting.strName == kpszName;
+          const std::string kstrValue = ValueText(ro, kpszName);
+          if (fGiven || kstrValue.empty() || kstrValue == "none" || kstrValue == "empty" ||
+              std::u16string(kpszName) == kszWatermark || LimitedChoice(kpLimits, kpszName, &kstrValue) != nullptr)
+            continue;
+          const PrintJobSetting koHeld{kpszName, plat::Utf16Of(kstrValue)};
+          SettingMessages oMessages;
+          const HRESULT khrSet = SetSetting(ro, koHeld);
+          if (FAILED(khrSet)) {
+            rstrWhy = krstrFile + ": " + RefusalText(ro, koHeld, khrSet, oMessages);
+            return khrSet;
+          }
+          oMessages.Release(false);
+        }
         return S_OK;
       });
-  // A DEVMODE the interface does not read is said by the merge's own words.
-  return khr == R::kUnsupportedValue ? khr : S_OK;
+  // A DEVMODE the interface does not read is said by the merge's own words;
+  // a choice refused is the job's end.
+  return khr == R::kUnsupportedValue || khr == R::kUnknownValue || khr == R::kOutOfRange ? khr : S_OK;
 }
 
 HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,
