@@ -11,6 +11,7 @@
 #include "DataModelFeatureServices.h"
 #include "DataModelIds.h"
 #include "FeatureRef.h"
+#include "ListOfValuesRef.h"
 #include "OperatingSystem.h"
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
@@ -751,6 +752,22 @@ HRESULT OrdanPrintDriverApiHandler::GetStaplingHelperValue(CXString& rcsAnswer, 
   if (FAILED(hrLast)) {
     rcsAnswer = kszNoStaple;
     rfSpecified = true;
+    // No stapling feature is offered (no finisher), yet the job's own
+    // finishings may still hold a staple (a DEVMODE made while there was
+    // one): it is named, so that the job is told it is not offered.
+    const SettingIdentifier koFinishings(DataModelIds::FEAT_FINISHINGS);
+    if (poServices->IsFeatureSupported(koFinishings, false)) {
+      const ListOfValuesRef koHeld = poServices->GetListOfValues(koFinishings);
+      for (unsigned int i = 0; i < koHeld.GetNumItems(); ++i) {
+        const CXString kcsValue =
+            CXString(u"kvnd-") + koHeld.GetOptionFeature(i).GetValue().GetAsQtsyString();
+        for (const StaplingKeyword& kroKeyword : kaStaplingKeywords)
+          if (kroKeyword.iFeature != 0 && HelperEquals(kcsValue, kroKeyword.pszValue)) {
+            rcsAnswer = kroKeyword.pszKeyword;
+            return S_OK;
+          }
+      }
+    }
   } else {
     rfSpecified = fLastSpecified;
   }

@@ -1012,6 +1012,7 @@ HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, co
   // The session reads a copy: the job's DEVMODE stays the file's.
   std::vector<BYTE> vDevmode = krvDevmode;
   std::string strWhy;
+  bool fRefused = false;
   const HRESULT khr =
       WithSettingsSession(krPrinter, true, vDevmode, strWhy, roPlugin, [&](IOrdanDriverSettingsHelper& ro,
                                                                            const SetUpLimits* kpSetUp) -> HRESULT {
@@ -1053,6 +1054,7 @@ HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, co
           const HRESULT khrSet = SetSetting(ro, koHeld);
           if (FAILED(khrSet)) {
             rstrWhy = krstrFile + ": " + RefusalText(ro, koHeld, khrSet, oMessages);
+            fRefused = true;
             return khrSet;
           }
           oMessages.Release(false);
@@ -1061,7 +1063,7 @@ HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, co
       });
   // A DEVMODE the interface does not read is said by the merge's own words;
   // a choice refused is the job's end.
-  return khr == R::kUnsupportedValue || khr == R::kUnknownValue || khr == R::kOutOfRange ? khr : S_OK;
+  return khr == R::kUnsupportedValue || fRefused ? khr : S_OK;
 }
 
 HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,
