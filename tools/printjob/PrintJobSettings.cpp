@@ -769,6 +769,49 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
   return S_OK;
 }
 
+// A setting the job leaves without a value although it offers values but
+// no "none": the model takes a value the device restricts for this user
+// away so. Its values are tried one by one (the session is changed): true
+// when one is refused as restricted, with those values, the restriction's
+// words and the first value the user may have (empty when none).
+struct Restricted {
+  std::string strValues;
+  std::string strWords;
+  std::u16string strAllowed;
+};
+bool RestrictedForThisUser(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, Restricted& ro2) {
+  if (ValueText(ro, krstrName) != "none") return false;
+  LPCWSTR* ppszValues = nullptr;
+  LONG lCount = 0;
+  if (ro.GetSupportedKeywordValues(krstrName.c_str(), &ppszValues, &lCount) != S_OK || ppszValues == nullptr)
+    return false;
+  std::vector<std::u16string> vValues;
+  for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) vValues.emplace_back(ppszValues[i]);
+  if (vValues.empty() || std::find(vValues.begin(), vValues.end(), u"none") != vValues.end()) return false;
+  bool fRestricted = false;
+  for (const std::u16string& krstrValue : vValues) {
+    SettingMessages oMessages;
+    const HRESULT khr = SetSetting(ro, {krstrName, krstrValue});
+    if (khr == R::kUnsupportedValue) {
+      fRestricted = true;
+      ro2.strValues += (ro2.strValues.empty() ? "" : ", ") + Utf8(krstrValue);
+      const std::string kstrSaid = oMessages.Release(true);
+      if (ro2.strWords.empty()) ro2.strWords = kstrSaid;
+      continue;
+    }
+    oMessages.Release(false);
+    if (SUCCEEDED(khr) && ro2.strAllowed.empty()) ro2.strAllowed = krstrValue;
+  }
+  return fRestricted;
+}
+
+// "color-effects-type: 'color' is restricted for this user (WORDS)", as a
+// value asked with -o is refused.
+std::string RestrictedText(const std::u16string& krstrName, const Restricted& kro) {
+  return Utf8(krstrName) + ": " + progargs::Quoted(kro.strValues, '\'') + " is restricted for this user" +
+         (kro.strWords.empty() ? "" : " (" + kro.strWords + ")");
+}
+
 // The setting's value in the session on the printer's default DEVMODE: its
 // default, a watermark with its name. Collation is the application's: the
 // job is collated as the DEVMODE's collation says, not as the printer's own
@@ -820,6 +863,21 @@ HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrL
       continue;
     rstrLines += SettingLine(ro, kpsz, true, kpLimits);
     vListed.emplace_back(kpsz);
+  }
+  // What the device restricts for this user: the default is the first value
+  // left to the user, and the line names the restricted ones.
+  for (const std::u16string& krstrName : vListed) {
+    Restricted oRestricted;
+    if (!RestrictedForThisUser(ro, krstrName, oRestricted)) continue;
+    const size_t kiLine = ("\n" + rstrLines).find("\n" + Utf8(krstrName) + ": ");
+    if (kiLine == std::string::npos) continue;
+    const size_t kiEnd = rstrLines.find('\n', kiLine);
+    std::string strLine = rstrLines.substr(kiLine, kiEnd - kiLine);
+    const std::string kstrUnset = " (unset by default)";
+    if (const size_t k = strLine.find(kstrUnset); k != std::string::npos && !oRestricted.strAllowed.empty())
+      strLine.replace(k, kstrUnset.size(), " (default " + Utf8(oRestricted.strAllowed) + ")");
+    strLine += " (" + RestrictedText(krstrName, oRestricted).substr(krstrName.size() + 2) + ")";
+    rstrLines.replace(kiLine, kiEnd - kiLine, strLine);
   }
   std::string strOthers;
   for (LONG i = 0; ppszNames != nullptr && i < lCount && ppszNames[i] != nullptr; ++i) {
@@ -980,9 +1038,36 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
                               std::vector<BYTE>& rvDevmode, std::string& rstrWhy, std::string& rstrNotes,
                               CoreDriverUi& roPlugin) {
-  return WithSettingsSession(krPrinter, !krvSettings.empty(), rvDevmode, rstrWhy, roPlugin,
+  std::vector<PrintJobSetting> vSettings;
+  if (rvDevmode.empty()) {
+    // The printer's default DEVMODE: a value of it the device restricts for
+    // this user gives way to the first one left to the user, said. Found in
+    // a session of its own, which trying the values changes.
+    const HRESULT khrDefault = WithSettingsSession(krPrinter, false, rvDevmode, rstrWhy, roPlugin,
+                                                   [](IOrdanDriverSettingsHelper&, const SetUpLimits*) { return S_OK; });
+    if (FAILED(khrDefault)) return khrDefault;
+    std::vector<BYTE> vTried = rvDevmode;
+    std::string strNoSession;
+    WithSettingsSession(krPrinter, true, vTried, strNoSession, roPlugin,
+                        [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits*) {
+                          for (const char16_t* kpszName : kaszJobSettings) {
+                            bool fGiven = false;
+                            for (const PrintJobSetting& kr : krvSettings) fGiven = fGiven || kr.strName == kpszName;
+                            Restricted oRestricted;
+                            if (fGiven || !RestrictedForThisUser(ro, kpszName, oRestricted) ||
+                                oRestricted.strAllowed.empty())
+                              continue;
+                            vSettings.push_back({kpszName, oRestricted.strAllowed});
+                            rstrNotes += "printjob: " + RestrictedText(kpszName, oRestricted) + "; the job prints " +
+                                         progargs::Quoted(Utf8(oRestricted.strAllowed), '\'') + "\n";
+                          }
+                          return S_OK;
+                        });
+  }
+  vSettings.insert(vSettings.end(), krvSettings.begin(), krvSettings.end());
+  return WithSettingsSession(krPrinter, !vSettings.empty(), rvDevmode, rstrWhy, roPlugin,
                              [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
-                               return ApplyThroughHelper(ro, krvSettings, kpLimits, rstrWhy, rstrNotes);
+                               return ApplyThroughHelper(ro, vSettings, kpLimits, rstrWhy, rstrNotes);
                              });
 }
 
@@ -1058,6 +1143,17 @@ HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, co
             return khrSet;
           }
           oMessages.Release(false);
+        }
+        // A value the device restricts for this user the model takes away,
+        // leaving the setting without one: the DEVMODE asked it.
+        for (const char16_t* kpszName : kaszJobSettings) {
+          bool fGiven = false;
+          for (const PrintJobSetting& krSetting : krvSettings) fGiven = fGiven || krSetting.strName == kpszName;
+          Restricted oRestricted;
+          if (fGiven || !RestrictedForThisUser(ro, kpszName, oRestricted)) continue;
+          rstrWhy = krstrFile + ": " + RestrictedText(kpszName, oRestricted);
+          fRefused = true;
+          return R::kUnsupportedValue;
         }
         return S_OK;
       });

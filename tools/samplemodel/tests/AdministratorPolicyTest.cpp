@@ -42,16 +42,19 @@ class AdministratorPolicyTest : public ::testing::Test {
     std::string strTemplate = (fs::temp_directory_path() / "adminpolicy-XXXXXX").string();
     if (mkdtemp(strTemplate.data()) == nullptr) return;
     s_pFolder = new fs::path(strTemplate);
-    sampleproduct::SimulatedOfficeDevice oDevice;
-    if (!oDevice.Start()) return;
+    // The device answers the jobs too: what it restricts for a user.
+    s_pDevice = new sampleproduct::SimulatedOfficeDevice;
+    if (!s_pDevice->Start()) return;
     const Outcome ko =
         ordantest::RunProgramApart("/usr/bin/env",
-                                   {"ORDAN_DEVLINK_LOOPBACK_PEERS=" + oDevice.PeersEntry(),
+                                   {"ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(),
                                     (ProgramFolder() / "samplemodel").string(), s_pFolder->string()},
                                    s_pFolder->string(), s_pFolder->string());
     s_iStatus = ko.iStatus;
   }
   static void TearDownTestSuite() {
+    delete s_pDevice;
+    s_pDevice = nullptr;
     std::error_code ec;
     if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
     delete s_pFolder;
@@ -92,7 +95,8 @@ class AdministratorPolicyTest : public ::testing::Test {
   static Outcome Run(const fs::path& krRoot, const std::vector<std::string>& krvAccount, const std::string& krstrProgram,
                      const std::vector<std::string>& krvArgs) {
     std::vector<std::string> vArgs{"ORDAN_PLATFORM_ROOT=" + krRoot.string(),
-                                   "LD_LIBRARY_PATH=" + ProgramFolder().string()};
+                                   "LD_LIBRARY_PATH=" + ProgramFolder().string(),
+                                   "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry()};
     vArgs.insert(vArgs.end(), krvAccount.begin(), krvAccount.end());
     vArgs.push_back((ProgramFolder() / krstrProgram).string());
     vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
@@ -101,21 +105,24 @@ class AdministratorPolicyTest : public ::testing::Test {
   }
   // printjob as nils, a plain user; the job's file, when it printed, in rstrJob.
   static Outcome NilsPrints(const fs::path& krRoot, const char* pszPrinter, std::vector<std::string> vOptions,
-                            std::string& rstrJob) {
+                            std::string& rstrJob, const char* pszAccount = "nils") {
     const fs::path kJob = krRoot.parent_path() / "job.prn";
     std::error_code ec;
     fs::remove(kJob, ec);
     vOptions.insert(vOptions.end(), {"--output", kJob.string(), pszPrinter,
                                      ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
-    const Outcome ko = Run(krRoot, {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0"}, "printjob", vOptions);
+    const Outcome ko =
+        Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"}, "printjob", vOptions);
     rstrJob = fs::exists(kJob) ? ReadAll(kJob) : std::string();
     return ko;
   }
 
+  static sampleproduct::SimulatedOfficeDevice* s_pDevice;
   static fs::path* s_pFolder;
   static int s_iStatus;
 };
 
+sampleproduct::SimulatedOfficeDevice* AdministratorPolicyTest::s_pDevice = nullptr;
 fs::path* AdministratorPolicyTest::s_pFolder = nullptr;
 int AdministratorPolicyTest::s_iStatus = -1;
 
@@ -281,6 +288,73 @@ TEST_F(AdministratorPolicyTest, AJobWithoutADevmodePrintsTheAccountsOwnDefault) 
              ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
     ASSERT_EQ(koOther.iStatus, 0) << koOther.strErr;
     EXPECT_EQ(ReadAll(kRoot.parent_path() / "jonas.prn").find("NumCopies 6"), std::string::npos);
+  }
+}
+
+// The device keeps what each user may print: the sample device's user lena
+// may not print colour (its restriction covers the office printers; the
+// universal printer has no device of its own to restrict it). Whatever road
+// the job takes she gets no colour: her default job takes the value left
+// to her and says so, another account's colour DEVMODE is refused in the
+// words -o gets, and the settings list names colour restricted for her,
+// with her default; jonas, whom the device restricts nothing, prints all of
+// it in colour.
+TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
+  const fs::path kRoot = PolicyRoot("restricted", {});
+  const std::string kstrRestricted = "color-effects-type: 'color' is restricted for this user (%s: Restricted values: color)";
+  for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
+    SCOPED_TRACE(pszPrinter);
+    std::string strWords = kstrRestricted;
+    strWords.replace(strWords.find("%s"), 2, pszPrinter);
+    // jonas's colour DEVMODE, which prints in colour for him.
+    const fs::path kDevmode = kRoot.parent_path() / "colour.devmode";
+    std::string strJob;
+    const Outcome koSaved =
+        NilsPrints(kRoot, pszPrinter, {"-o", "color-effects-type=color", "--save-devmode", kDevmode.string()}, strJob,
+                   "jonas");
+    ASSERT_EQ(koSaved.iStatus, 0) << koSaved.strErr;
+    EXPECT_NE(strJob.find("/ProcessColorModel /DeviceCMYK"), std::string::npos);
+    const struct {
+      const char* pszAccount;
+      std::vector<std::string> vOptions;
+      const char* pszColour;  // null: refused
+      std::string strSaid;
+    } kaCases[] = {
+        {"lena", {}, "DeviceGray", "printjob: " + strWords + "; the job prints 'monochrome-grayscale'\n"},
+        {"lena", {"--devmode", kDevmode.string()}, nullptr, "printjob: " + kDevmode.string() + ": " + strWords + "\n"},
+        {"lena", {"-o", "color-effects-type=color"}, nullptr, "printjob: " + strWords + "\n"},
+        {"lena", {"-o", "color-effects-type=monochrome-grayscale"}, "DeviceGray", ""},
+        {"jonas", {}, "DeviceCMYK", ""},
+        {"jonas", {"--devmode", kDevmode.string()}, "DeviceCMYK", ""},
+    };
+    for (const auto& c : kaCases) {
+      SCOPED_TRACE(std::string(c.pszAccount) + " " + (c.vOptions.empty() ? "" : c.vOptions[0]));
+      const Outcome ko = NilsPrints(kRoot, pszPrinter, c.vOptions, strJob, c.pszAccount);
+      EXPECT_NE(ko.strErr.find(c.strSaid), std::string::npos) << ko.strErr;
+      if (c.pszColour == nullptr) {
+        EXPECT_NE(ko.iStatus, 0);
+        EXPECT_EQ(ko.strErr, c.strSaid);
+        EXPECT_TRUE(strJob.empty());
+        continue;
+      }
+      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+      if (c.strSaid.empty()) {
+        EXPECT_EQ(ko.strErr.find("restricted"), std::string::npos) << ko.strErr;
+      }
+      EXPECT_NE(strJob.find(std::string("/ProcessColorModel /") + c.pszColour), std::string::npos);
+    }
+    for (const char* pszAccount : {"lena", "jonas"}) {
+      SCOPED_TRACE(pszAccount);
+      const Outcome koList = Run(kRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"},
+                                 "printjob", {"--help-settings", pszPrinter});
+      EXPECT_EQ(koList.iStatus, 0) << koList.strErr;
+      const std::string kstrLine =
+          std::string(pszAccount) == "lena"
+              ? "\ncolor-effects-type: color, monochrome-grayscale (default monochrome-grayscale) (" +
+                    strWords.substr(std::string("color-effects-type: ").size()) + ")\n"
+              : "\ncolor-effects-type: color, monochrome-grayscale (default color)\n";
+      EXPECT_NE(koList.strOut.find(kstrLine), std::string::npos) << koList.strOut;
+    }
   }
 }
 
