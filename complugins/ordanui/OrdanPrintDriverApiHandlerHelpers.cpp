@@ -750,11 +750,12 @@ HRESULT OrdanPrintDriverApiHandler::GetStaplingHelperValue(CXString& rcsAnswer, 
     }
   }
   if (FAILED(hrLast)) {
+    // No stapling feature is offered (no finisher): no staple, and none
+    // asked, unless the job's own finishings still hold one (a DEVMODE made
+    // while there was a finisher): it is named, so that the job is told it
+    // is not offered.
     rcsAnswer = kszNoStaple;
-    rfSpecified = true;
-    // No stapling feature is offered (no finisher), yet the job's own
-    // finishings may still hold a staple (a DEVMODE made while there was
-    // one): it is named, so that the job is told it is not offered.
+    rfSpecified = false;
     const SettingIdentifier koFinishings(DataModelIds::FEAT_FINISHINGS);
     if (poServices->IsFeatureSupported(koFinishings, false)) {
       const ListOfValuesRef koHeld = poServices->GetListOfValues(koFinishings);
@@ -764,6 +765,7 @@ HRESULT OrdanPrintDriverApiHandler::GetStaplingHelperValue(CXString& rcsAnswer, 
         for (const StaplingKeyword& kroKeyword : kaStaplingKeywords)
           if (kroKeyword.iFeature != 0 && HelperEquals(kcsValue, kroKeyword.pszValue)) {
             rcsAnswer = kroKeyword.pszKeyword;
+            rfSpecified = true;
             return S_OK;
           }
       }

@@ -624,6 +624,10 @@ TEST_F(InstallableOptionsSheetTest, ADevmodeMadeBeforeTheFinisherWentIsRefusedAs
   const ordantest::ProgramOutcome koSaved =
       Job({"-o", "stapling.helper=one-staple-left-corner", "--save-devmode", kstrDevmode}, kszUser);
   ASSERT_EQ(koSaved.iStatus, 0) << koSaved.strErr;
+  // One made then without a staple prints either way.
+  const std::string kstrUnstapled = (*s_pFolder / "unstapled.devmode").string();
+  const ordantest::ProgramOutcome koUnstapled = Job({"--save-devmode", kstrUnstapled}, kszUser);
+  ASSERT_EQ(koUnstapled.iStatus, 0) << koUnstapled.strErr;
   for (const bool kfAway : {true, false}) {
     SCOPED_TRACE(kfAway ? "finisher taken away" : "finisher given back");
     PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
@@ -631,6 +635,10 @@ TEST_F(InstallableOptionsSheetTest, ADevmodeMadeBeforeTheFinisherWentIsRefusedAs
       roRobot.Click(hFrame, IDOK);
     });
     std::error_code ec;
+    fs::remove(*s_pFolder / "job.prn", ec);
+    const ordantest::ProgramOutcome koPlain = Job({"--devmode", kstrUnstapled}, kszUser);
+    EXPECT_EQ(koPlain.iStatus, 0) << koPlain.strErr;
+    EXPECT_EQ(koPlain.strErr.find("stapl"), std::string::npos) << koPlain.strErr;
     fs::remove(*s_pFolder / "job.prn", ec);
     const ordantest::ProgramOutcome koJob = Job({"--devmode", kstrDevmode}, kszUser);
     if (kfAway) {
