@@ -780,13 +780,17 @@ struct Restricted {
   std::u16string strAllowed;
 };
 bool RestrictedForThisUser(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, Restricted& ro2) {
-  if (ValueText(ro, krstrName) != "none") return false;
-  LPCWSTR* ppszValues = nullptr;
-  LONG lCount = 0;
-  if (ro.GetSupportedKeywordValues(krstrName.c_str(), &ppszValues, &lCount) != S_OK || ppszValues == nullptr)
-    return false;
+  // What the driver says while it is asked is the job's to meet and say.
   std::vector<std::u16string> vValues;
-  for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) vValues.emplace_back(ppszValues[i]);
+  {
+    SettingMessages oAsking;
+    LPCWSTR* ppszValues = nullptr;
+    LONG lCount = 0;
+    const bool kfUnset = ValueText(ro, krstrName) == "none";
+    if (kfUnset && ro.GetSupportedKeywordValues(krstrName.c_str(), &ppszValues, &lCount) == S_OK && ppszValues != nullptr)
+      for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) vValues.emplace_back(ppszValues[i]);
+    oAsking.Release(true);
+  }
   if (vValues.empty() || std::find(vValues.begin(), vValues.end(), u"none") != vValues.end()) return false;
   bool fRestricted = false;
   for (const std::u16string& krstrValue : vValues) {
@@ -799,8 +803,11 @@ bool RestrictedForThisUser(IOrdanDriverSettingsHelper& ro, const std::u16string&
       if (ro2.strWords.empty()) ro2.strWords = kstrSaid;
       continue;
     }
-    oMessages.Release(false);
-    if (SUCCEEDED(khr) && ro2.strAllowed.empty()) ro2.strAllowed = krstrValue;
+    // What the driver says of a value it takes or fails is no
+    // restriction's; a failure is the job's to meet and say.
+    oMessages.Release(true);
+    if (FAILED(khr)) return false;
+    if (ro2.strAllowed.empty()) ro2.strAllowed = krstrValue;
   }
   return fRestricted;
 }
@@ -1042,14 +1049,27 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
   if (rvDevmode.empty()) {
     // The printer's default DEVMODE: a value of it the device restricts for
     // this user gives way to the first one left to the user, said. Found in
-    // a session of its own, which trying the values changes.
-    const HRESULT khrDefault = WithSettingsSession(krPrinter, false, rvDevmode, rstrWhy, roPlugin,
+    // a session of its own, which trying the values changes. What fails on
+    // the way is the job's to meet and say: these steps are quiet, and a
+    // default job that finds nothing prints as it would have.
+    std::string strQuiet;
+    SettingMessages oFilling;
+    const HRESULT khrDefault = WithSettingsSession(krPrinter, false, rvDevmode, strQuiet, roPlugin,
                                                    [](IOrdanDriverSettingsHelper&, const SetUpLimits*) { return S_OK; });
-    if (FAILED(khrDefault)) return khrDefault;
+    oFilling.Release(true);
+    if (FAILED(khrDefault)) {
+      rvDevmode.clear();
+      if (krvSettings.empty()) return S_OK;
+      rstrWhy = strQuiet;
+      return khrDefault;
+    }
     std::vector<BYTE> vTried = rvDevmode;
     std::string strNoSession;
+    // A session that fails is the job's to meet and say: this one is quiet.
+    SettingMessages oOpening;
     WithSettingsSession(krPrinter, true, vTried, strNoSession, roPlugin,
                         [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits*) {
+                          oOpening.Release(true);
                           for (const char16_t* kpszName : kaszJobSettings) {
                             bool fGiven = false;
                             for (const PrintJobSetting& kr : krvSettings) fGiven = fGiven || kr.strName == kpszName;
@@ -1063,6 +1083,10 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
                           }
                           return S_OK;
                         });
+    oOpening.Release(true);
+    // Nothing to change: the job's DEVMODE is the printer's default as the
+    // account has it.
+    if (vSettings.empty() && krvSettings.empty()) return S_OK;
   }
   vSettings.insert(vSettings.end(), krvSettings.begin(), krvSettings.end());
   return WithSettingsSession(krPrinter, !vSettings.empty(), rvDevmode, rstrWhy, roPlugin,
