@@ -772,14 +772,13 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
 // A setting the job leaves without a value although it offers values but
 // no "none": the model takes a value the device restricts for this user
 // away so. Its values are tried one by one (the session is changed): true
-// when one is refused as restricted, with those values, the restriction's
-// words and the first value the user may have (empty when none).
+// when one is refused as restricted, with those values and the
+// restriction's words.
 struct Restricted {
   std::string strValues;
   std::string strWords;
-  std::u16string strAllowed;
 };
-bool RestrictedForThisUser(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, Restricted& ro2) {
+bool RestrictedForThisUser(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, Restricted& roRestricted) {
   // What the driver says while it is asked is the job's to meet and say.
   std::vector<std::u16string> vValues;
   {
@@ -798,16 +797,15 @@ bool RestrictedForThisUser(IOrdanDriverSettingsHelper& ro, const std::u16string&
     const HRESULT khr = SetSetting(ro, {krstrName, krstrValue});
     if (khr == R::kUnsupportedValue) {
       fRestricted = true;
-      ro2.strValues += (ro2.strValues.empty() ? "" : ", ") + Utf8(krstrValue);
+      roRestricted.strValues += (roRestricted.strValues.empty() ? "" : ", ") + Utf8(krstrValue);
       const std::string kstrSaid = oMessages.Release(true);
-      if (ro2.strWords.empty()) ro2.strWords = kstrSaid;
+      if (roRestricted.strWords.empty()) roRestricted.strWords = kstrSaid;
       continue;
     }
     // What the driver says of a value it takes or fails is no
     // restriction's; a failure is the job's to meet and say.
     oMessages.Release(true);
     if (FAILED(khr)) return false;
-    if (ro2.strAllowed.empty()) ro2.strAllowed = krstrValue;
   }
   return fRestricted;
 }
@@ -871,8 +869,7 @@ HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrL
     rstrLines += SettingLine(ro, kpsz, true, kpLimits);
     vListed.emplace_back(kpsz);
   }
-  // What the device restricts for this user: the default is the first value
-  // left to the user, and the line names the restricted ones.
+  // What the device restricts for this user, named on the setting's line.
   for (const std::u16string& krstrName : vListed) {
     Restricted oRestricted;
     if (!RestrictedForThisUser(ro, krstrName, oRestricted)) continue;
@@ -880,9 +877,6 @@ HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrL
     if (kiLine == std::string::npos) continue;
     const size_t kiEnd = rstrLines.find('\n', kiLine);
     std::string strLine = rstrLines.substr(kiLine, kiEnd - kiLine);
-    const std::string kstrUnset = " (unset by default)";
-    if (const size_t k = strLine.find(kstrUnset); k != std::string::npos && !oRestricted.strAllowed.empty())
-      strLine.replace(k, kstrUnset.size(), " (default " + Utf8(oRestricted.strAllowed) + ")");
     strLine += " (" + RestrictedText(krstrName, oRestricted).substr(krstrName.size() + 2) + ")";
     rstrLines.replace(kiLine, kiEnd - kiLine, strLine);
   }
@@ -1045,53 +1039,9 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
                               std::vector<BYTE>& rvDevmode, std::string& rstrWhy, std::string& rstrNotes,
                               CoreDriverUi& roPlugin) {
-  std::vector<PrintJobSetting> vSettings;
-  if (rvDevmode.empty()) {
-    // The printer's default DEVMODE: a value of it the device restricts for
-    // this user gives way to the first one left to the user, said. Found in
-    // a session of its own, which trying the values changes. What fails on
-    // the way is the job's to meet and say: these steps are quiet, and a
-    // default job that finds nothing prints as it would have.
-    std::string strQuiet;
-    SettingMessages oFilling;
-    const HRESULT khrDefault = WithSettingsSession(krPrinter, false, rvDevmode, strQuiet, roPlugin,
-                                                   [](IOrdanDriverSettingsHelper&, const SetUpLimits*) { return S_OK; });
-    oFilling.Release(true);
-    if (FAILED(khrDefault)) {
-      rvDevmode.clear();
-      if (krvSettings.empty()) return S_OK;
-      rstrWhy = strQuiet;
-      return khrDefault;
-    }
-    std::vector<BYTE> vTried = rvDevmode;
-    std::string strNoSession;
-    // A session that fails is the job's to meet and say: this one is quiet.
-    SettingMessages oOpening;
-    WithSettingsSession(krPrinter, true, vTried, strNoSession, roPlugin,
-                        [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits*) {
-                          oOpening.Release(true);
-                          for (const char16_t* kpszName : kaszJobSettings) {
-                            bool fGiven = false;
-                            for (const PrintJobSetting& kr : krvSettings) fGiven = fGiven || kr.strName == kpszName;
-                            Restricted oRestricted;
-                            if (fGiven || !RestrictedForThisUser(ro, kpszName, oRestricted) ||
-                                oRestricted.strAllowed.empty())
-                              continue;
-                            vSettings.push_back({kpszName, oRestricted.strAllowed});
-                            rstrNotes += "printjob: " + RestrictedText(kpszName, oRestricted) + "; the job prints " +
-                                         progargs::Quoted(Utf8(oRestricted.strAllowed), '\'') + "\n";
-                          }
-                          return S_OK;
-                        });
-    oOpening.Release(true);
-    // Nothing to change: the job's DEVMODE is the printer's default as the
-    // account has it.
-    if (vSettings.empty() && krvSettings.empty()) return S_OK;
-  }
-  vSettings.insert(vSettings.end(), krvSettings.begin(), krvSettings.end());
-  return WithSettingsSession(krPrinter, !vSettings.empty(), rvDevmode, rstrWhy, roPlugin,
+  return WithSettingsSession(krPrinter, !krvSettings.empty(), rvDevmode, rstrWhy, roPlugin,
                              [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
-                               return ApplyThroughHelper(ro, vSettings, kpLimits, rstrWhy, rstrNotes);
+                               return ApplyThroughHelper(ro, krvSettings, kpLimits, rstrWhy, rstrNotes);
                              });
 }
 

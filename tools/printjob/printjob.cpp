@@ -557,7 +557,7 @@ int Run(int argc, char** argv) {
       FAILED(SayWhatTheSetUpLeavesOutOfTheDevmode(oRequest.strPrinter, vDevmode, oRequest.strDevmodeFile,
                                                   oRequest.vSettings, strWhy, strSettingNotes, oSettingsPlugin)))
     return Fail(strWhy);
-  if ((!oRequest.vSettings.empty() || vDevmode.empty()) &&
+  if ((!oRequest.vSettings.empty() || (vDevmode.empty() && !oRequest.strSavedDevmodeFile.empty())) &&
       FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode, strWhy, strSettingNotes,
                                    oSettingsPlugin)))
     return Fail(strWhy);

@@ -293,12 +293,10 @@ TEST_F(AdministratorPolicyTest, AJobWithoutADevmodePrintsTheAccountsOwnDefault) 
 
 // The device keeps what each user may print: the sample device's user lena
 // may not print colour (its restriction covers the office printers; the
-// universal printer has no device of its own to restrict it). Whatever road
-// the job takes she gets no colour: her default job takes the value left
-// to her and says so, another account's colour DEVMODE is refused in the
-// words -o gets, and the settings list names colour restricted for her,
-// with her default; jonas, whom the device restricts nothing, prints all of
-// it in colour.
+// universal printer has no device of its own to restrict it). Another
+// account's colour DEVMODE is refused her in the words -o gets, and the
+// settings list names colour restricted for her; jonas, whom the device
+// restricts nothing, prints all of it in colour.
 TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
   const fs::path kRoot = PolicyRoot("restricted", {});
   const std::string kstrRestricted = "color-effects-type: 'color' is restricted for this user (%s: Restricted values: color)";
@@ -320,7 +318,6 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
       const char* pszColour;  // null: refused
       std::string strSaid;
     } kaCases[] = {
-        {"lena", {}, "DeviceGray", "printjob: " + strWords + "; the job prints 'monochrome-grayscale'\n"},
         {"lena", {"--devmode", kDevmode.string()}, nullptr, "printjob: " + kDevmode.string() + ": " + strWords + "\n"},
         {"lena", {"-o", "color-effects-type=color"}, nullptr, "printjob: " + strWords + "\n"},
         {"lena", {"-o", "color-effects-type=monochrome-grayscale"}, "DeviceGray", ""},
@@ -350,7 +347,7 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
       EXPECT_EQ(koList.iStatus, 0) << koList.strErr;
       const std::string kstrLine =
           std::string(pszAccount) == "lena"
-              ? "\ncolor-effects-type: color, monochrome-grayscale (default monochrome-grayscale) (" +
+              ? "\ncolor-effects-type: color, monochrome-grayscale (unset by default) (" +
                     strWords.substr(std::string("color-effects-type: ").size()) + ")\n"
               : "\ncolor-effects-type: color, monochrome-grayscale (default color)\n";
       EXPECT_NE(koList.strOut.find(kstrLine), std::string::npos) << koList.strOut;
