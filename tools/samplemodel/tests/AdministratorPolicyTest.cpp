@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Devmode.h"
@@ -351,6 +352,64 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
                     strWords.substr(std::string("color-effects-type: ").size()) + ")\n"
               : "\ncolor-effects-type: color, monochrome-grayscale (default color)\n";
       EXPECT_NE(koList.strOut.find(kstrLine), std::string::npos) << koList.strOut;
+    }
+  }
+}
+
+// The sheets as the plain user drives them (sheetwalk, the dialog robot's
+// window messages) on each printer, and the DEVMODE they hand back printed:
+// under the administrator's policy the untouched sheet's DEVMODE prints the
+// enforced colour and sides, and one whose sides were picked otherwise is
+// refused in the enforced setting's words; for lena, whom the device
+// restricts, a colour DEVMODE of her sheet is refused in the restriction's.
+TEST_F(AdministratorPolicyTest, WhatTheSheetsHandBackPrintsThePolicyOrIsRefusedInWords) {
+  const fs::path kEnforced = PolicyRoot("sheets", {{"Color", "Monochrome", "EnforcedSetting"},
+                                                   {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}});
+  const fs::path kRestricted = PolicyRoot("sheets-restricted", {});
+  // The Paper/Output page's two-sided list (its first entry One-Sided) and
+  // the Color page's colour list (its first entry Color).
+  const std::string kstrCases =
+      "untouched\tdocument\t-\tok\n"
+      "one-sided\tdocument\t-\tok\tpage 0\tpick 460 0\n"
+      "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n";
+  for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
+    for (const auto& [krRoot, pszAccount] : {std::pair{kEnforced, "nils"}, std::pair{kRestricted, "lena"}}) {
+      SCOPED_TRACE(std::string(pszPrinter) + " as " + pszAccount);
+      const fs::path kWalk = krRoot.parent_path() / "walk";
+      std::error_code ec;
+      fs::remove_all(kWalk, ec);
+      fs::create_directories(kWalk);
+      std::ofstream(kWalk / "cases.tsv") << kstrCases;
+      const Outcome koWalk =
+          Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"}, "sheetwalk",
+              {krRoot.string(), pszPrinter, (kWalk / "cases.tsv").string(), (kWalk / "out").string()});
+      ASSERT_EQ(koWalk.iStatus, 0) << koWalk.strErr;
+      const auto Print = [&](const char* pszCase, std::string& rstrJob) {
+        return NilsPrints(krRoot, pszPrinter, {"--devmode", (kWalk / "out" / (std::string(pszCase) + ".devmode")).string()},
+                          rstrJob, pszAccount);
+      };
+      std::string strJob;
+      if (std::string(pszAccount) == "nils") {
+        const Outcome koUntouched = Print("untouched", strJob);
+        ASSERT_EQ(koUntouched.iStatus, 0) << koUntouched.strErr;
+        EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
+        EXPECT_NE(strJob.find("/Duplex true /Tumble true"), std::string::npos);
+        const Outcome koOneSided = Print("one-sided", strJob);
+        EXPECT_NE(koOneSided.iStatus, 0);
+        EXPECT_NE(koOneSided.strErr.find(": sides: 'one-sided' is restricted for this user (" + std::string(pszPrinter) +
+                                         ": Enforced by the administrator for every job: two-sided-short-edge)\n"),
+                  std::string::npos)
+            << koOneSided.strErr;
+        EXPECT_TRUE(strJob.empty());
+      } else {
+        const Outcome koColour = Print("colour", strJob);
+        EXPECT_NE(koColour.iStatus, 0);
+        EXPECT_NE(koColour.strErr.find(": color-effects-type: 'color' is restricted for this user (" +
+                                       std::string(pszPrinter) + ": Restricted values: color)\n"),
+                  std::string::npos)
+            << koColour.strErr;
+        EXPECT_TRUE(strJob.empty());
+      }
     }
   }
 }
