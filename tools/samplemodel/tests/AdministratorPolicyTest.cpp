@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Devmode.h"
@@ -373,7 +372,13 @@ TEST_F(AdministratorPolicyTest, WhatTheSheetsHandBackPrintsThePolicyOrIsRefusedI
       "one-sided\tdocument\t-\tok\tpage 0\tpick 460 0\n"
       "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n";
   for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
-    for (const auto& [krRoot, pszAccount] : {std::pair{kEnforced, "nils"}, std::pair{kRestricted, "lena"}}) {
+    const struct {
+      const fs::path* kpRoot;
+      const char* pszAccount;
+    } kaWalks[] = {{&kEnforced, "nils"}, {&kRestricted, "lena"}};
+    for (const auto& krWalk : kaWalks) {
+      const fs::path& krRoot = *krWalk.kpRoot;
+      const char* const pszAccount = krWalk.pszAccount;
       SCOPED_TRACE(std::string(pszPrinter) + " as " + pszAccount);
       const fs::path kWalk = krRoot.parent_path() / "walk";
       std::error_code ec;
