@@ -152,6 +152,7 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingChangesThatSettingAloneOnEveryP
       {"monochrome", {{"Color", "Monochrome", "EnforcedSetting"}}, "one-sided", "monochrome-grayscale"},
       {"long-edge", {{"2-SidedPrinting", "TwoSidedLongEdge", "EnforcedSetting"}}, "two-sided-long-edge", "color"},
       {"short-edge", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}}, "two-sided-short-edge", "color"},
+      {"one-sided", {{"2-SidedPrinting", "OneSided", "EnforcedSetting"}}, "one-sided", "color"},
       {"both",
        {{"Color", "Monochrome", "EnforcedSetting"}, {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}},
        "two-sided-short-edge",
@@ -207,6 +208,7 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords)
   const fs::path kEnforced = PolicyRoot("enforced", {{"Color", "Monochrome", "EnforcedSetting"},
                                                      {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}});
   const fs::path kDefault = PolicyRoot("enforced-default", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedDefault"}});
+  const fs::path kOneSided = PolicyRoot("enforced-one-sided", {{"2-SidedPrinting", "OneSided", "EnforcedSetting"}});
   const struct {
     const fs::path* kpRoot;
     std::vector<std::string> vOptions;
@@ -224,6 +226,11 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords)
       {&kEnforced, {"--sides", "two-sided-long-edge"}, "sides: 'two-sided-long-edge' is restricted", nullptr},
       {&kEnforced, {"-o", "color-effects-type=monochrome-grayscale"}, nullptr, "/ProcessColorModel /DeviceGray"},
       {&kEnforced, {"--sides", "two-sided-short-edge"}, nullptr, "/Duplex true /Tumble true"},
+      {&kOneSided, {"--sides", "two-sided-long-edge"},
+       "sides: 'two-sided-long-edge' is restricted for this user (%s: Enforced by the administrator for every job: "
+       "one-sided)\n",
+       nullptr},
+      {&kOneSided, {"--sides", "one-sided"}, nullptr, "/Duplex false"},
       {&kDefault, {}, nullptr, "/Duplex true /Tumble true"},
       {&kDefault, {"--sides", "one-sided"}, nullptr, "/Duplex false"},
   };
