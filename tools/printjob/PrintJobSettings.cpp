@@ -772,11 +772,12 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
 // A setting the job leaves without a value although it offers values but
 // no "none": the model takes a value the device restricts for this user
 // away so. Its values are tried one by one (the session is changed): true
-// when one is refused as restricted, with those values and the
-// restriction's words.
+// when one is refused as restricted, with those values, the restriction's
+// words and the first value left to the user (empty when none).
 struct Restricted {
   std::string strValues;
   std::string strWords;
+  std::u16string strAllowed;
 };
 bool RestrictedForThisUser(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, Restricted& roRestricted) {
   // What the driver says while it is asked is the job's to meet and say.
@@ -806,6 +807,7 @@ bool RestrictedForThisUser(IOrdanDriverSettingsHelper& ro, const std::u16string&
     // restriction's; a failure is the job's to meet and say.
     oMessages.Release(true);
     if (FAILED(khr)) return false;
+    if (roRestricted.strAllowed.empty()) roRestricted.strAllowed = krstrValue;
   }
   return fRestricted;
 }
@@ -1039,9 +1041,38 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
                               std::vector<BYTE>& rvDevmode, std::string& rstrWhy, std::string& rstrNotes,
                               CoreDriverUi& roPlugin) {
-  return WithSettingsSession(krPrinter, !krvSettings.empty(), rvDevmode, rstrWhy, roPlugin,
+  std::vector<PrintJobSetting> vSettings;
+  if (!krvSettings.empty()) {
+    // A value of the job's DEVMODE the device restricts for this user,
+    // which the model leaves the job without, gives way to the first one
+    // left to the user, said. Found in a session of its own on a copy,
+    // which trying the values changes; what fails there is the job's own
+    // session's to meet and say.
+    const HRESULT khrFilled = WithSettingsSession(krPrinter, false, rvDevmode, rstrWhy, roPlugin,
+                                                  [](IOrdanDriverSettingsHelper&, const SetUpLimits*) { return S_OK; });
+    if (FAILED(khrFilled)) return khrFilled;
+    std::vector<BYTE> vTried = rvDevmode;
+    std::string strQuiet;
+    SettingMessages oOpening;
+    WithSettingsSession(krPrinter, true, vTried, strQuiet, roPlugin, [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits*) {
+      oOpening.Release(true);
+      for (const char16_t* kpszName : kaszJobSettings) {
+        bool fGiven = false;
+        for (const PrintJobSetting& kr : krvSettings) fGiven = fGiven || kr.strName == kpszName;
+        Restricted oRestricted;
+        if (fGiven || !RestrictedForThisUser(ro, kpszName, oRestricted) || oRestricted.strAllowed.empty()) continue;
+        vSettings.push_back({kpszName, oRestricted.strAllowed});
+        rstrNotes += "printjob: " + RestrictedText(kpszName, oRestricted) + "; the job prints " +
+                     progargs::Quoted(Utf8(oRestricted.strAllowed), '\'') + "\n";
+      }
+      return S_OK;
+    });
+    oOpening.Release(true);
+  }
+  vSettings.insert(vSettings.end(), krvSettings.begin(), krvSettings.end());
+  return WithSettingsSession(krPrinter, !vSettings.empty(), rvDevmode, rstrWhy, roPlugin,
                              [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
-                               return ApplyThroughHelper(ro, krvSettings, kpLimits, rstrWhy, rstrNotes);
+                               return ApplyThroughHelper(ro, vSettings, kpLimits, rstrWhy, rstrNotes);
                              });
 }
 

@@ -300,7 +300,8 @@ TEST_F(AdministratorPolicyTest, AJobWithoutADevmodePrintsTheAccountsOwnDefault) 
 
 // The device keeps what each user may print: the sample device's user lena
 // may not print colour (its restriction covers the office printers; the
-// universal printer has no device of its own to restrict it). Another
+// universal printer has no device of its own to restrict it). Her job of
+// other settings takes the value left to her and says so, another
 // account's colour DEVMODE is refused her in the words -o gets, and the
 // settings list names colour restricted for her; jonas, whom the device
 // restricts nothing, prints all of it in colour.
@@ -325,6 +326,10 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
       const char* pszColour;  // null: refused
       std::string strSaid;
     } kaCases[] = {
+        {"lena",
+         {"-o", "media-col/input-tray=tray-2"},
+         "DeviceGray",
+         "printjob: " + strWords + "; the job prints 'monochrome-grayscale'\n"},
         {"lena", {"--devmode", kDevmode.string()}, nullptr, "printjob: " + kDevmode.string() + ": " + strWords + "\n"},
         {"lena", {"-o", "color-effects-type=color"}, nullptr, "printjob: " + strWords + "\n"},
         {"lena", {"-o", "color-effects-type=monochrome-grayscale"}, "DeviceGray", ""},
