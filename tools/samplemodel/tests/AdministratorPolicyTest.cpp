@@ -17,6 +17,7 @@
 #include "Identity.h"
 #include "MainJobFacts.h"
 #include "MainJobFiles.h"
+#include "OwnMainJobRun.h"
 #include "PeerProgram.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
@@ -37,28 +38,17 @@ constexpr const char* kaszPrinters[] = {"Ordan Office C5540 MFP", "Ordan Office 
 
 class AdministratorPolicyTest : public ::testing::Test {
  protected:
+  // The device answers the jobs too: what it restricts for a user.
   static void SetUpTestSuite() {
-    if (!ordantest::SnmpdPeer::Installed()) return;
-    std::string strTemplate = (fs::temp_directory_path() / "adminpolicy-XXXXXX").string();
-    if (mkdtemp(strTemplate.data()) == nullptr) return;
-    s_pFolder = new fs::path(strTemplate);
-    // The device answers the jobs too: what it restricts for a user.
-    s_pDevice = new sampleproduct::SimulatedOfficeDevice;
-    if (!s_pDevice->Start()) return;
-    const Outcome ko =
-        ordantest::RunProgramApart("/usr/bin/env",
-                                   {"ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(),
-                                    (ProgramFolder() / "samplemodel").string(), s_pFolder->string()},
-                                   s_pFolder->string(), s_pFolder->string());
-    s_iStatus = ko.iStatus;
+    s_oRun.Make("adminpolicy", true);
+    s_pFolder = s_oRun.Folder();
+    s_pDevice = s_oRun.Device();
+    s_iStatus = s_oRun.Status();
   }
   static void TearDownTestSuite() {
-    delete s_pDevice;
-    s_pDevice = nullptr;
-    std::error_code ec;
-    if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
-    delete s_pFolder;
+    s_oRun.End();
     s_pFolder = nullptr;
+    s_pDevice = nullptr;
   }
   void SetUp() override {
     if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
@@ -117,13 +107,15 @@ class AdministratorPolicyTest : public ::testing::Test {
     return ko;
   }
 
+  static mainjobfiles::OwnMainJobRun s_oRun;
   static sampleproduct::SimulatedOfficeDevice* s_pDevice;
-  static fs::path* s_pFolder;
+  static const fs::path* s_pFolder;
   static int s_iStatus;
 };
 
+mainjobfiles::OwnMainJobRun AdministratorPolicyTest::s_oRun;
 sampleproduct::SimulatedOfficeDevice* AdministratorPolicyTest::s_pDevice = nullptr;
-fs::path* AdministratorPolicyTest::s_pFolder = nullptr;
+const fs::path* AdministratorPolicyTest::s_pFolder = nullptr;
 int AdministratorPolicyTest::s_iStatus = -1;
 
 // The page device's sides and colour, as the job's PostScript asks them.
