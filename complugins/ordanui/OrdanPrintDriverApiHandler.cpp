@@ -61,6 +61,8 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr DWORD kdwFullPublicDevmodeSize = 220;
+// "Enforced by the administrator for every job:", before the value.
+constexpr UINT kuiEnforcedByAdministrator = 5787;
 // The private DEVMODE item that names the calling application.
 constexpr WORD kwApplicationNameItem = 2;
 // The DEVMODE feature manager's context of a caller without a user interface.
@@ -736,6 +738,20 @@ HRESULT OrdanPrintDriverApiHandler::SetOptionKeyword(DataModelFeatureServices& r
       return R::kUnsupportedValue;
     }
     break;
+  }
+  // A setting the administrator enforces takes no other value: refused in
+  // words, as a restricted one is, and the job keeps the enforced one.
+  WorkflowBase* poFlow = m_oWorkflow.IsWorkflowInitialized() ? m_oWorkflow.GetWorkflowPtr() : nullptr;
+  const LONG klEnforced = poFlow == nullptr ? 0 : poFlow->EnforcedCommonFeatureValue(kroSetting.GetLeafFeatureEnum());
+  if (klEnforced != 0 && klEnforced != LONG(oValue.GetValueEnum())) {
+    const ValueId koEnforced(static_cast<DM::tagValueEnum>(klEnforced));
+    CXString csValue = koEnforced.GetDisplayString();
+    if (csValue.IsEmpty()) csValue = koEnforced.GetValueName();
+    CXString csPrinter;
+    m_oPrinter.GetPrinterName(m_hPrinter, csPrinter);
+    const CXString kcsText = TextResourceLoader::LoadStringW(kuiEnforcedByAdministrator) + u" " + csValue;
+    MessageBoxW(nullptr, kcsText.GetLpcwstr(), csPrinter.GetLpcwstr(), MB_OK | MB_ICONINFORMATION);
+    return R::kUnsupportedValue;
   }
   oFeature.SetValue(oValue, true, false);
   return S_OK;

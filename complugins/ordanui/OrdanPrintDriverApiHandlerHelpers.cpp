@@ -11,6 +11,7 @@
 #include "DataModelFeatureServices.h"
 #include "DataModelIds.h"
 #include "FeatureRef.h"
+#include "ListOfValuesRef.h"
 #include "OperatingSystem.h"
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
@@ -749,8 +750,26 @@ HRESULT OrdanPrintDriverApiHandler::GetStaplingHelperValue(CXString& rcsAnswer, 
     }
   }
   if (FAILED(hrLast)) {
+    // No stapling feature is offered (no finisher): no staple, and none
+    // asked, unless the job's own finishings still hold one (a DEVMODE made
+    // while there was a finisher): it is named, so that the job is told it
+    // is not offered.
     rcsAnswer = kszNoStaple;
-    rfSpecified = true;
+    rfSpecified = false;
+    const SettingIdentifier koFinishings(DataModelIds::FEAT_FINISHINGS);
+    if (poServices->IsFeatureSupported(koFinishings, false)) {
+      const ListOfValuesRef koHeld = poServices->GetListOfValues(koFinishings);
+      for (unsigned int i = 0; i < koHeld.GetNumItems(); ++i) {
+        const CXString kcsValue =
+            CXString(u"kvnd-") + koHeld.GetOptionFeature(i).GetValue().GetAsQtsyString();
+        for (const StaplingKeyword& kroKeyword : kaStaplingKeywords)
+          if (kroKeyword.iFeature != 0 && HelperEquals(kcsValue, kroKeyword.pszValue)) {
+            rcsAnswer = kroKeyword.pszKeyword;
+            rfSpecified = true;
+            return S_OK;
+          }
+      }
+    }
   } else {
     rfSpecified = fLastSpecified;
   }

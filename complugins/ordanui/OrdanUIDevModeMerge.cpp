@@ -372,6 +372,7 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
       fColorChanged = SavedSettingsMgr::DoesColorEffectsEnforcedSettingsInXML(khPrinter, csModelName, krcsPrinterName,
                                                                                int(kdwWorkflowType));
     } else if (poManager != nullptr) {
+      const bool kfHadSettings = roXDm.HasItem(kwMergeItemSettings);
       apoList = std::make_unique<AttributeBytesIndexedList>(
           roXDm.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId()));
       // Over the application's defaults only the enforced settings go.
@@ -381,6 +382,13 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
       fChanged = SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(
           roXDm, pList, *poManager, khPrinter, csModelName, krcsPrinterName, kfOnlyEnforced, int(kdwWorkflowType),
           fColorChanged, oProduct.IsColorCapable());
+      // Stored at once, before anything else of the merge changes the
+      // DEVMODE. A DEVMODE without settings takes the model's defaults,
+      // and a list of the configured ones alone would make every other
+      // setting unset: the model, loaded from it, imposes the enforced
+      // ones itself.
+      if (fChanged && kfHadSettings)
+        roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), *apoList);
       roXDm.StoreItem(kwMergeItemXmlHash, MergeDwordBytes(dwXmlHash));
     }
   }
@@ -395,8 +403,6 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
     poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES,
                                        static_cast<LONG>(DataModelIds::VAL_MS_ADV_PRINTING_FEAT_ON));
 
-  if (fChanged && apoList != nullptr)
-    roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), *apoList);
   if (roXDm.GetPOemDm() != nullptr) roXDm.GenerateBinary(roXDm.GetPOemDm());
   return 0;
 }

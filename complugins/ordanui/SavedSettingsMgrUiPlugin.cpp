@@ -182,6 +182,10 @@ bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
           break;
         case DM::FEAT_COLOR_EFFECTS_TYPE:
           if (kfApplies) {
+            // The public colour too: a job of a DEVMODE without settings
+            // takes its colour from there.
+            if (klValue == DM::VAL_MS_COLOR_MODE_COLOR || klValue == DM::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)
+              roFeatureManager.SetMsOptionFeatureValue(DM::FEAT_MS_COLOR_MODE, klValue);
             if (CfgPrivateOption(PrivateList(), klFeature) != klValue) {
               if (klValue == DM::VAL_UNSPECIFIED)
                 PrivateList().DeleteAttributesBytes(AttributeBytesFeatureId(DM::tagFeatureEnum(klFeature)));

@@ -106,6 +106,10 @@ class WorkflowBase {
   // for the feature (for any, with kFeatureAny).
   virtual bool LoadCommonlyUsedFeaturesFromXmlConfigFile(LONG /*lFeature*/) { return false; }
   virtual bool ApplyCommonFeatureConfiguration(LONG /*lFeature*/) { return false; }
+  // The value the administrator's configuration enforces on the feature
+  // (its "EnforcedSetting"), or 0 when it enforces none: whatever a job
+  // asks, the model holds the feature at it.
+  virtual LONG EnforcedCommonFeatureValue(LONG /*lFeature*/) { return 0; }
 
   // One item of the printer's cached model information (the info nuggets).
   // The option form answers "unspecified" when the item is not there.

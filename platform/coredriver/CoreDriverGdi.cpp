@@ -197,6 +197,19 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
 bool CoreDriverGdi::Start(HDC hdc, const void* pdm, bool fInformationContext) {
   std::vector<BYTE> vDevmode = CoreGdiDevmodeBytes(pdm);
   if (vDevmode.empty()) {
+    // The account's own default, as the driver makes it for an application
+    // that asks for its DEVMODE (the user's stored one merged): a context
+    // made without a DEVMODE prints what that application would print.
+    std::u16string strPrinter = m_strPrinter;
+    const LONG kcb = DocumentPropertiesW(nullptr, m_hPrinter, strPrinter.data(), nullptr, nullptr, 0);
+    if (kcb >= LONG(sizeof(DEVMODEW))) {
+      std::vector<BYTE> vOwn(size_t(kcb), 0);
+      if (DocumentPropertiesW(nullptr, m_hPrinter, strPrinter.data(), reinterpret_cast<DEVMODEW*>(vOwn.data()),
+                              nullptr, DM_OUT_BUFFER) == 1)  // IDOK
+        vDevmode = CoreGdiDevmodeBytes(vOwn.data());
+    }
+  }
+  if (vDevmode.empty()) {
     // The printer's default.
     DWORD cbNeeded = 0;
     GetPrinterW(m_hPrinter, 2, nullptr, 0, &cbNeeded);

@@ -801,6 +801,56 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
   return S_OK;
 }
 
+// A setting the job leaves without a value although it offers values but
+// no "none": the model takes a value the device restricts for this user
+// away so. Its values are tried one by one (the session is changed): true
+// when one is refused as restricted, with those values, the restriction's
+// words and the first value left to the user (empty when none).
+struct Restricted {
+  std::string strValues;
+  std::string strWords;
+  std::u16string strAllowed;
+};
+bool RestrictedForThisUser(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, Restricted& roRestricted) {
+  // What the driver says while it is asked is the job's to meet and say.
+  std::vector<std::u16string> vValues;
+  {
+    SettingMessages oAsking;
+    LPCWSTR* ppszValues = nullptr;
+    LONG lCount = 0;
+    const bool kfUnset = ValueText(ro, krstrName) == "none";
+    if (kfUnset && ro.GetSupportedKeywordValues(krstrName.c_str(), &ppszValues, &lCount) == S_OK && ppszValues != nullptr)
+      for (LONG i = 0; i < lCount && ppszValues[i] != nullptr; ++i) vValues.emplace_back(ppszValues[i]);
+    oAsking.Release(true);
+  }
+  if (vValues.empty() || std::find(vValues.begin(), vValues.end(), u"none") != vValues.end()) return false;
+  bool fRestricted = false;
+  for (const std::u16string& krstrValue : vValues) {
+    SettingMessages oMessages;
+    const HRESULT khr = SetSetting(ro, {krstrName, krstrValue});
+    if (khr == R::kUnsupportedValue) {
+      fRestricted = true;
+      roRestricted.strValues += (roRestricted.strValues.empty() ? "" : ", ") + Utf8(krstrValue);
+      const std::string kstrSaid = oMessages.Release(true);
+      if (roRestricted.strWords.empty()) roRestricted.strWords = kstrSaid;
+      continue;
+    }
+    // What the driver says of a value it takes or fails is no
+    // restriction's; a failure is the job's to meet and say.
+    oMessages.Release(true);
+    if (FAILED(khr)) return false;
+    if (roRestricted.strAllowed.empty()) roRestricted.strAllowed = krstrValue;
+  }
+  return fRestricted;
+}
+
+// "color-effects-type: 'color' is restricted for this user (WORDS)", as a
+// value asked with -o is refused.
+std::string RestrictedText(const std::u16string& krstrName, const Restricted& kro) {
+  return Utf8(krstrName) + ": " + progargs::Quoted(kro.strValues, '\'') + " is restricted for this user" +
+         (kro.strWords.empty() ? "" : " (" + kro.strWords + ")");
+}
+
 // The setting's value in the session on the printer's default DEVMODE: its
 // default, a watermark with its name. Collation is the application's: the
 // job is collated as the DEVMODE's collation says, not as the printer's own
@@ -852,6 +902,17 @@ HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrL
       continue;
     rstrLines += SettingLine(ro, kpsz, true, kpLimits);
     vListed.emplace_back(kpsz);
+  }
+  // What the device restricts for this user, named on the setting's line.
+  for (const std::u16string& krstrName : vListed) {
+    Restricted oRestricted;
+    if (!RestrictedForThisUser(ro, krstrName, oRestricted)) continue;
+    const size_t kiLine = ("\n" + rstrLines).find("\n" + Utf8(krstrName) + ": ");
+    if (kiLine == std::string::npos) continue;
+    const size_t kiEnd = rstrLines.find('\n', kiLine);
+    std::string strLine = rstrLines.substr(kiLine, kiEnd - kiLine);
+    strLine += " (" + RestrictedText(krstrName, oRestricted).substr(krstrName.size() + 2) + ")";
+    rstrLines.replace(kiLine, kiEnd - kiLine, strLine);
   }
   std::string strOthers;
   for (LONG i = 0; ppszNames != nullptr && i < lCount && ppszNames[i] != nullptr; ++i) {
@@ -1015,9 +1076,38 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
                               std::vector<BYTE>& rvDevmode, std::string& rstrWhy, std::string& rstrNotes,
                               CoreDriverUi& roPlugin) {
-  return WithSettingsSession(krPrinter, !krvSettings.empty(), rvDevmode, rstrWhy, roPlugin,
+  std::vector<PrintJobSetting> vSettings;
+  if (!krvSettings.empty()) {
+    // A value of the job's DEVMODE the device restricts for this user,
+    // which the model leaves the job without, gives way to the first one
+    // left to the user, said. Found in a session of its own on a copy,
+    // which trying the values changes; what fails there is the job's own
+    // session's to meet and say.
+    const HRESULT khrFilled = WithSettingsSession(krPrinter, false, rvDevmode, rstrWhy, roPlugin,
+                                                  [](IOrdanDriverSettingsHelper&, const SetUpLimits*) { return S_OK; });
+    if (FAILED(khrFilled)) return khrFilled;
+    std::vector<BYTE> vTried = rvDevmode;
+    std::string strQuiet;
+    SettingMessages oOpening;
+    WithSettingsSession(krPrinter, true, vTried, strQuiet, roPlugin, [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits*) {
+      oOpening.Release(true);
+      for (const char16_t* kpszName : kaszJobSettings) {
+        bool fGiven = false;
+        for (const PrintJobSetting& kr : krvSettings) fGiven = fGiven || kr.strName == kpszName;
+        Restricted oRestricted;
+        if (fGiven || !RestrictedForThisUser(ro, kpszName, oRestricted) || oRestricted.strAllowed.empty()) continue;
+        vSettings.push_back({kpszName, oRestricted.strAllowed});
+        rstrNotes += "printjob: " + RestrictedText(kpszName, oRestricted) + "; the job prints " +
+                     progargs::Quoted(Utf8(oRestricted.strAllowed), '\'') + "\n";
+      }
+      return S_OK;
+    });
+    oOpening.Release(true);
+  }
+  vSettings.insert(vSettings.end(), krvSettings.begin(), krvSettings.end());
+  return WithSettingsSession(krPrinter, !vSettings.empty(), rvDevmode, rstrWhy, roPlugin,
                              [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
-                               return ApplyThroughHelper(ro, krvSettings, kpLimits, rstrWhy, rstrNotes);
+                               return ApplyThroughHelper(ro, vSettings, kpLimits, rstrWhy, rstrNotes);
                              });
 }
 
@@ -1043,17 +1133,11 @@ HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, co
                                              const std::string& krstrFile,
                                              const std::vector<PrintJobSetting>& krvSettings, std::string& rstrWhy,
                                              std::string& rstrNotes, CoreDriverUi& roPlugin) {
-  {
-    std::u16string strPrinter = krPrinter;
-    HANDLE hPrinter = nullptr;
-    if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) return S_OK;
-    const SetUpLimits* const kpLimits = LimitsOfSetUp(hPrinter);
-    ClosePrinter(hPrinter);
-    if (kpLimits == nullptr || krvDevmode.empty()) return S_OK;
-  }
+  if (krvDevmode.empty()) return S_OK;
   // The session reads a copy: the job's DEVMODE stays the file's.
   std::vector<BYTE> vDevmode = krvDevmode;
   std::string strWhy;
+  bool fRefused = false;
   const HRESULT khr =
       WithSettingsSession(krPrinter, true, vDevmode, strWhy, roPlugin, [&](IOrdanDriverSettingsHelper& ro,
                                                                            const SetUpLimits* kpSetUp) -> HRESULT {
@@ -1079,10 +1163,43 @@ HRESULT SayWhatTheSetUpLeavesOutOfTheDevmode(const std::u16string& krPrinter, co
           }
           rstrNotes += "printjob: " + kstrSaid + "; " + kr.pszPrints + "\n";
         }
+        // Each choice the DEVMODE holds is asked again as -o asks it, so that
+        // what the printer refuses a job (an administrator's enforced setting,
+        // a value the device restricts for this user, one its installed
+        // options no longer offer) is refused of the DEVMODE in the same words.
+        for (const char16_t* kpszName : kaszJobSettings) {
+          bool fGiven = false;
+          for (const PrintJobSetting& krSetting : krvSettings) fGiven = fGiven || krSetting.strName == kpszName;
+          const std::string kstrValue = ValueText(ro, kpszName);
+          if (fGiven || kstrValue.empty() || kstrValue == "none" || kstrValue == "empty" ||
+              std::u16string(kpszName) == kszWatermark || LimitedChoice(kpLimits, kpszName, &kstrValue) != nullptr)
+            continue;
+          const PrintJobSetting koHeld{kpszName, plat::Utf16Of(kstrValue)};
+          SettingMessages oMessages;
+          const HRESULT khrSet = SetSetting(ro, koHeld);
+          if (FAILED(khrSet)) {
+            rstrWhy = krstrFile + ": " + RefusalText(ro, koHeld, khrSet, oMessages);
+            fRefused = true;
+            return khrSet;
+          }
+          oMessages.Release(false);
+        }
+        // A value the device restricts for this user the model takes away,
+        // leaving the setting without one: the DEVMODE asked it.
+        for (const char16_t* kpszName : kaszJobSettings) {
+          bool fGiven = false;
+          for (const PrintJobSetting& krSetting : krvSettings) fGiven = fGiven || krSetting.strName == kpszName;
+          Restricted oRestricted;
+          if (fGiven || !RestrictedForThisUser(ro, kpszName, oRestricted)) continue;
+          rstrWhy = krstrFile + ": " + RestrictedText(kpszName, oRestricted);
+          fRefused = true;
+          return R::kUnsupportedValue;
+        }
         return S_OK;
       });
-  // A DEVMODE the interface does not read is said by the merge's own words.
-  return khr == R::kUnsupportedValue ? khr : S_OK;
+  // A DEVMODE the interface does not read is said by the merge's own words;
+  // a choice refused is the job's end.
+  return khr == R::kUnsupportedValue || fRefused ? khr : S_OK;
 }
 
 HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,

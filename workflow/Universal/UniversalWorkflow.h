@@ -16,6 +16,8 @@
 #include "CXString.h"
 #include "WorkflowBase.h"
 
+struct ConfigSettingEntry;
+
 class ApplicationFeatureServicesBase;
 class AttributeBytes;
 class IPrintCoreHelper;
@@ -84,6 +86,8 @@ class UniversalWorkflow : public WorkflowBase {
                                                       ExistingModel eExisting = ExistingModel::KeepsItsOwn) override;
   bool LoadCommonlyUsedFeaturesFromXmlConfigFile(LONG lFeature) override;
   bool ApplyCommonFeatureConfiguration(LONG lFeature) override;
+  bool ApplyEnforcedCommonFeatureSettings();
+  LONG EnforcedCommonFeatureValue(LONG lFeature) override;
 
   // ---- the operations the plug-ins' WorkflowObject forwards ----
   bool UpdatePublicAndPrivateDevmodeWithDataModelData() override;
@@ -160,6 +164,10 @@ class UniversalWorkflow : public WorkflowBase {
                                                            bool fFlag);
 
  private:
+  bool ApplyConfiguredSettings(LONG lFeature, bool fOnlyEnforced);
+  // The configuration's entries for the model's printer; false when none
+  // can be read.
+  bool ConfiguredSettings(std::vector<ConfigSettingEntry>& rvEntries);
   // The model from the state, or false (and the state deleted) when it
   // fails to import.
   bool InstantiateDatamodelFromState(DataModelIds::DataModelModeEnum eDataModelMode);

@@ -21,6 +21,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
+constexpr int32_t kiEnforcedSetting = 2;
+
 // The setting an entry names: its nested identifier, the features of its
 // path, or its feature. False for a path naming a feature the model's
 // dictionary does not know.
@@ -80,27 +82,50 @@ bool ApplyEntry(DataModelManager& roModel, const ConfigSettingEntry& kroEntry, D
 
 }  // namespace
 
-bool UniversalWorkflow::ApplyCommonFeatureConfiguration(LONG lFeature) {
-  DataModelManager* poModel = GetDataModelManager();
-  X_ASSERT((poModel != nullptr), u"ApplyCommonFeatureConfiguration(): there is no DataModel to configure.");
-  if (poModel == nullptr) return false;
+bool UniversalWorkflow::ApplyCommonFeatureConfiguration(LONG lFeature) { return ApplyConfiguredSettings(lFeature, false); }
+
+// What the administrator enforces holds whatever the DEVMODE a model is
+// loaded from asks: each enforced setting, and nothing else of the job.
+bool UniversalWorkflow::ApplyEnforcedCommonFeatureSettings() { return ApplyConfiguredSettings(kFeatureAny, true); }
+
+bool UniversalWorkflow::ConfiguredSettings(std::vector<ConfigSettingEntry>& rvEntries) {
   ProductData* poProductData = GetProductDataObj();
   const CXString csModelName = poProductData != nullptr ? poProductData->GetModelName() : CXString();
-
   CommonFeatureConfigMgr oConfiguration;
-  std::vector<ConfigSettingEntry> vEntries;
   try {
     oConfiguration.Initialize(m_hPrinter, csModelName, GetPrinterName(), static_cast<int>(GetWorkFlowType()));
-    if (!oConfiguration.GetConfiguredSettings(vEntries)) return false;
+    return oConfiguration.GetConfiguredSettings(rvEntries);
   } catch (const OrdanException& e) {
     X_ASSERT(0, u"ApplyCommonFeatureConfiguration(): the common feature configuration could not be read (%s).",
              e.GetExceptionMesage().GetLpcwstr());
     return false;
   }
+}
+
+LONG UniversalWorkflow::EnforcedCommonFeatureValue(LONG lFeature) {
+  std::vector<ConfigSettingEntry> vEntries;
+  if (!ConfiguredSettings(vEntries)) return 0;
+  LONG lEnforced = 0;
+  // The last entry of the feature holds, as it does in the model.
+  for (const ConfigSettingEntry& kroEntry : vEntries)
+    if (kroEntry.m_iEnforcement == kiEnforcedSetting && kroEntry.m_iValueKind == 2 && kroEntry.m_fNested == 0 &&
+        kroEntry.m_csPath.IsEmpty() && static_cast<LONG>(kroEntry.m_eFeature) == lFeature &&
+        kroEntry.m_eValue != DM::VAL_UNSPECIFIED)
+      lEnforced = static_cast<LONG>(kroEntry.m_eValue);
+  return lEnforced;
+}
+
+bool UniversalWorkflow::ApplyConfiguredSettings(LONG lFeature, bool fOnlyEnforced) {
+  DataModelManager* poModel = GetDataModelManager();
+  X_ASSERT((poModel != nullptr), u"ApplyCommonFeatureConfiguration(): there is no DataModel to configure.");
+  if (poModel == nullptr) return false;
+  std::vector<ConfigSettingEntry> vEntries;
+  if (!ConfiguredSettings(vEntries)) return false;
 
   bool fApplied = false;
   poModel->BeginMassSet();
   for (const ConfigSettingEntry& kroEntry : vEntries) {
+    if (fOnlyEnforced && kroEntry.m_iEnforcement != kiEnforcedSetting) continue;
     DM::tagFeatureEnum eFeature = DM::FEAT_ANY;
     bool fThisApplied = false;
     try {

@@ -390,6 +390,10 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
     }
   }
 
+  // Whatever the DEVMODE asks, an enforced setting is the administrator's.
+  // A settings session's model holds what the DEVMODE asks, so that what
+  // the policy refuses of it can be told; the session refuses it when set.
+  if (!m_fModelsServeJobSettings) ApplyEnforcedCommonFeatureSettings();
   if (!fWriteDevmode) return true;
   X_ASSERT((poManager != nullptr), u"LoadSettingsInitializeDataModelAndWriteDevmode(): there is no MsFeatureManager "
                                    u"whose DEVMODE could be written.");

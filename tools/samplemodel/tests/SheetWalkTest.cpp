@@ -40,6 +40,7 @@
 
 #include "MainJobFacts.h"
 #include "MainJobFiles.h"
+#include "OwnMainJobRun.h"
 #include "PeerProgram.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
@@ -224,23 +225,12 @@ class SheetWalkTest : public ::testing::Test {
   // device: the shared run's root is printed on by other tests meanwhile,
   // and the sheets show what a printer's stored state says.
   static void SetUpTestSuite() {
-    if (!ordantest::SnmpdPeer::Installed()) return;
-    std::string strTemplate = (fs::temp_directory_path() / "sheetwalk-XXXXXX").string();
-    if (mkdtemp(strTemplate.data()) == nullptr) return;
-    s_pFolder = new fs::path(strTemplate);
-    sampleproduct::SimulatedOfficeDevice oDevice;
-    if (!oDevice.Start()) return;
-    const Outcome ko =
-        ordantest::RunProgramApart("/usr/bin/env",
-                                   {"ORDAN_DEVLINK_LOOPBACK_PEERS=" + oDevice.PeersEntry(),
-                                    (ProgramFolder() / "samplemodel").string(), s_pFolder->string()},
-                                   s_pFolder->string(), s_pFolder->string());
-    s_iStatus = ko.iStatus;
+    s_oRun.Make("sheetwalk", false);
+    s_pFolder = s_oRun.Folder();
+    s_iStatus = s_oRun.Status();
   }
   static void TearDownTestSuite() {
-    std::error_code ec;
-    if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
-    delete s_pFolder;
+    s_oRun.End();
     s_pFolder = nullptr;
   }
   void SetUp() override {
@@ -260,11 +250,13 @@ class SheetWalkTest : public ::testing::Test {
     return ordantest::RunProgramApart("/usr/bin/env", vArgs, krScratch.string(), krScratch.string());
   }
 
-  static fs::path* s_pFolder;
+  static mainjobfiles::OwnMainJobRun s_oRun;
+  static const fs::path* s_pFolder;
   static int s_iStatus;
 };
 
-fs::path* SheetWalkTest::s_pFolder = nullptr;
+mainjobfiles::OwnMainJobRun SheetWalkTest::s_oRun;
+const fs::path* SheetWalkTest::s_pFolder = nullptr;
 int SheetWalkTest::s_iStatus = -1;
 
 // The cases the sheet's own controls give, from the untouched sheet's

@@ -637,4 +637,45 @@ TEST_F(InstallableOptionsSheetTest, WithoutTheirUnitsNoRoadOffersWhatTheyCarry) 
   }
 }
 
+// A DEVMODE made while the finisher was there, its staple in it, printed by
+// a plain user after the administrator took the finisher away: refused in
+// the words -o gets for the staple, on the DEVMODE's file, and nothing is
+// printed; given back, the DEVMODE staples again.
+TEST_F(InstallableOptionsSheetTest, ADevmodeMadeBeforeTheFinisherWentIsRefusedAsMinusOIs) {
+  const UnitCase& kr = Finisher();
+  constexpr char16_t kszUser[] = u"office-user-3";
+  ASSERT_TRUE(StoreStateOf(kszUser));
+  const std::string kstrDevmode = (*s_pFolder / "stapled.devmode").string();
+  const ordantest::ProgramOutcome koSaved =
+      Job({"-o", "stapling.helper=one-staple-left-corner", "--save-devmode", kstrDevmode}, kszUser);
+  ASSERT_EQ(koSaved.iStatus, 0) << koSaved.strErr;
+  // One made then without a staple prints either way.
+  const std::string kstrUnstapled = (*s_pFolder / "unstapled.devmode").string();
+  const ordantest::ProgramOutcome koUnstapled = Job({"--save-devmode", kstrUnstapled}, kszUser);
+  ASSERT_EQ(koUnstapled.iStatus, 0) << koUnstapled.strErr;
+  for (const bool kfAway : {true, false}) {
+    SCOPED_TRACE(kfAway ? "finisher taken away" : "finisher given back");
+    PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+      EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kfAway ? kr.pszAbsent : kr.pszLearned));
+      roRobot.Click(hFrame, IDOK);
+    });
+    std::error_code ec;
+    fs::remove(*s_pFolder / "job.prn", ec);
+    const ordantest::ProgramOutcome koPlain = Job({"--devmode", kstrUnstapled}, kszUser);
+    EXPECT_EQ(koPlain.iStatus, 0) << koPlain.strErr;
+    EXPECT_EQ(koPlain.strErr.find("stapl"), std::string::npos) << koPlain.strErr;
+    fs::remove(*s_pFolder / "job.prn", ec);
+    const ordantest::ProgramOutcome koJob = Job({"--devmode", kstrDevmode}, kszUser);
+    if (kfAway) {
+      EXPECT_NE(koJob.iStatus, 0);
+      EXPECT_EQ(koJob.strErr, "printjob: " + kstrDevmode + ": stapling.helper: the printer does not offer this setting\n");
+      EXPECT_FALSE(fs::exists(*s_pFolder / "job.prn"));
+    } else {
+      EXPECT_EQ(koJob.iStatus, 0) << koJob.strErr;
+      EXPECT_NE(ReadAll(*s_pFolder / "job.prn").find("<finishings syntax=\"1setOf\">"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
+}
+
 }  // namespace installableoptionssheet

@@ -1,0 +1,426 @@
+// What an administrator enforces for every account, as a plain user meets
+// it: a main job's root of the suite's own, its common configuration
+// imported by an administrator (regtool, the configuration folder named
+// machine-wide), then printjob run as nils, an account of no rights, on
+// each of the root's three printers, with and without -o and
+// --help-settings. The job is judged by its ticket and its PostScript's
+// page device requests.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Devmode.h"
+#include "Identity.h"
+#include "MainJobFacts.h"
+#include "MainJobFiles.h"
+#include "OwnMainJobRun.h"
+#include "PeerProgram.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
+#include "SourceTree.h"
+#include "Spooler.h"
+#include "TakenPlatformRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace administratorpolicytest {
+
+using mainjobfiles::ProgramFolder;
+using mainjobfiles::ReadAll;
+using Outcome = ordantest::ProgramOutcome;
+
+constexpr const char* kaszPrinters[] = {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS",
+                                        "Ordan Universal PostScript"};
+
+class AdministratorPolicyTest : public ::testing::Test {
+ protected:
+  // The device answers the jobs too: what it restricts for a user.
+  static void SetUpTestSuite() {
+    s_oRun.Make("adminpolicy", true);
+    s_pFolder = s_oRun.Folder();
+    s_pDevice = s_oRun.Device();
+    s_iStatus = s_oRun.Status();
+  }
+  static void TearDownTestSuite() {
+    s_oRun.End();
+    s_pFolder = nullptr;
+    s_pDevice = nullptr;
+  }
+  void SetUp() override {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+    ASSERT_NE(s_pFolder, nullptr);
+    ASSERT_EQ(s_iStatus, 0) << "the main job's run failed: " << *s_pFolder;
+  }
+
+  // A copy of the main job's root whose administrator enforces the
+  // settings ("Feature", "Setting", "Behavior" each) for every model.
+  static fs::path PolicyRoot(const std::string& krstrName, const std::vector<std::vector<std::string>>& krvSettings) {
+    const fs::path kFolder = *s_pFolder / krstrName;
+    const fs::path kRoot = mainjobfacts::CopyRoot(*s_pFolder / "root", kFolder / "root");
+    const fs::path kRepository = kFolder / "repository";
+    fs::create_directories(kRepository);
+    std::string strXml = "<ConfigurationPolicy>";
+    for (const std::vector<std::string>& kr : krvSettings)
+      strXml += "<Feature Name=\"" + kr[0] + "\"><Model Name=\"*\"><Setting Name=\"" + kr[1] + "\" Behavior=\"" +
+                kr[2] + "\"/></Model></Feature>";
+    std::ofstream(kRepository / "CommonConfiguration.xml") << strXml << "</ConfigurationPolicy>";
+    std::string strPath;
+    for (const char c : "Z:" + kRepository.string()) {
+      if (c == '/') strPath += "\\\\";
+      else strPath += c;
+    }
+    std::ofstream(kFolder / "policy.reg")
+        << "Windows Registry Editor Version 5.00\r\n\r\n"
+           "[HKEY_LOCAL_MACHINE\\Software\\Ordan\\PrinterDriver\\V5.0\\Configuration]\r\n"
+           "\"RepositoryUNCPath\"=\"" + strPath + "\"\r\n\"CacheExpirationInMinutes\"=dword:00000000\r\n";
+    const Outcome ko = Run(kRoot, {"ORDAN_ACCOUNT=sample-admin", "ORDAN_ADMINISTRATOR=1"}, "regtool",
+                           {"import", (kFolder / "policy.reg").string()});
+    EXPECT_EQ(ko.iStatus, 0) << ko.strErr;
+    return kRoot;
+  }
+  static Outcome Run(const fs::path& krRoot, const std::vector<std::string>& krvAccount, const std::string& krstrProgram,
+                     const std::vector<std::string>& krvArgs) {
+    std::vector<std::string> vArgs{"ORDAN_PLATFORM_ROOT=" + krRoot.string(),
+                                   "LD_LIBRARY_PATH=" + ProgramFolder().string(),
+                                   "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry()};
+    vArgs.insert(vArgs.end(), krvAccount.begin(), krvAccount.end());
+    vArgs.push_back((ProgramFolder() / krstrProgram).string());
+    vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
+    return ordantest::RunProgramApart("/usr/bin/env", vArgs, krRoot.parent_path().string(),
+                                      krRoot.parent_path().string());
+  }
+  // printjob as nils, a plain user; the job's file, when it printed, in rstrJob.
+  static Outcome NilsPrints(const fs::path& krRoot, const char* pszPrinter, std::vector<std::string> vOptions,
+                            std::string& rstrJob, const char* pszAccount = "nils") {
+    const fs::path kJob = krRoot.parent_path() / "job.prn";
+    std::error_code ec;
+    fs::remove(kJob, ec);
+    vOptions.insert(vOptions.end(), {"--output", kJob.string(), pszPrinter,
+                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    const Outcome ko =
+        Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"}, "printjob", vOptions);
+    rstrJob = fs::exists(kJob) ? ReadAll(kJob) : std::string();
+    return ko;
+  }
+
+  static mainjobfiles::OwnMainJobRun s_oRun;
+  static sampleproduct::SimulatedOfficeDevice* s_pDevice;
+  static const fs::path* s_pFolder;
+  static int s_iStatus;
+};
+
+mainjobfiles::OwnMainJobRun AdministratorPolicyTest::s_oRun;
+sampleproduct::SimulatedOfficeDevice* AdministratorPolicyTest::s_pDevice = nullptr;
+const fs::path* AdministratorPolicyTest::s_pFolder = nullptr;
+int AdministratorPolicyTest::s_iStatus = -1;
+
+// The page device's sides and colour, as the job's PostScript asks them.
+std::string DuplexOf(const char* pszSides) {
+  const std::string kstr = pszSides;
+  return kstr == "one-sided"              ? "/Duplex false"
+         : kstr == "two-sided-long-edge" ? "/Duplex true /Tumble false"
+                                          : "/Duplex true /Tumble true";
+}
+std::string ColourOf(const char* pszColour) {
+  return std::string("/ProcessColorModel /") + (std::string(pszColour) == "color" ? "DeviceCMYK" : "DeviceGray");
+}
+bool HasTicket(const char* pszPrinter) { return std::string(pszPrinter) != "Ordan Universal PostScript"; }
+
+// An enforced colour or two-sided setting changes that setting alone: the
+// job keeps its paper, its tray and the rest, and an enforced two-sided
+// setting is printed, on every printer, for a job with and without -o; the
+// settings list shows the enforced value as the default.
+TEST_F(AdministratorPolicyTest, AnEnforcedSettingChangesThatSettingAloneOnEveryPrinter) {
+  const struct {
+    const char* pszName;
+    std::vector<std::vector<std::string>> vPolicy;
+    const char* pszSides;
+    const char* pszColour;
+  } kaCases[] = {
+      {"monochrome", {{"Color", "Monochrome", "EnforcedSetting"}}, "one-sided", "monochrome-grayscale"},
+      {"long-edge", {{"2-SidedPrinting", "TwoSidedLongEdge", "EnforcedSetting"}}, "two-sided-long-edge", "color"},
+      {"short-edge", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}}, "two-sided-short-edge", "color"},
+      {"one-sided", {{"2-SidedPrinting", "OneSided", "EnforcedSetting"}}, "one-sided", "color"},
+      {"both",
+       {{"Color", "Monochrome", "EnforcedSetting"}, {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}},
+       "two-sided-short-edge",
+       "monochrome-grayscale"},
+      {"default-long-edge", {{"2-SidedPrinting", "TwoSidedLongEdge", "EnforcedDefault"}}, "two-sided-long-edge", "color"},
+  };
+  for (const auto& c : kaCases) {
+    const fs::path kRoot = PolicyRoot(c.pszName, c.vPolicy);
+    for (const char* pszPrinter : kaszPrinters) {
+      SCOPED_TRACE(std::string(c.pszName) + " on " + pszPrinter);
+      const Outcome koList = Run(kRoot, {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0"}, "printjob",
+                                 {"--help-settings", pszPrinter});
+      EXPECT_EQ(koList.iStatus, 0) << koList.strErr;
+      EXPECT_NE(koList.strOut.find("\nsides: one-sided, two-sided-long-edge, two-sided-short-edge (default " +
+                                   std::string(c.pszSides) + ")\n"),
+                std::string::npos)
+          << koList.strOut;
+      EXPECT_NE(koList.strOut.find("\ncolor-effects-type: color, monochrome-grayscale (default " +
+                                   std::string(c.pszColour) + ")\n"),
+                std::string::npos)
+          << koList.strOut;
+      for (const bool kfTray : {false, true}) {
+        SCOPED_TRACE(kfTray ? "-o tray-2" : "no option");
+        std::string strJob;
+        const Outcome ko =
+            NilsPrints(kRoot, pszPrinter,
+                       kfTray ? std::vector<std::string>{"-o", "media-col/input-tray=tray-2"} : std::vector<std::string>{},
+                       strJob);
+        ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+        EXPECT_EQ(ko.strErr.find("' is printed as '"), std::string::npos) << ko.strErr;
+        EXPECT_NE(strJob.find(DuplexOf(c.pszSides)), std::string::npos);
+        EXPECT_NE(strJob.find(ColourOf(c.pszColour)), std::string::npos);
+        EXPECT_NE(strJob.find("/PageSize [595 842]"), std::string::npos);
+        if (HasTicket(pszPrinter)) {
+          EXPECT_NE(strJob.find("<sides syntax=\"keyword\">" + std::string(c.pszSides) + "</sides>"), std::string::npos);
+          EXPECT_NE(strJob.find("<color-effects-type syntax=\"keyword\">" + std::string(c.pszColour) + "<"),
+                    std::string::npos);
+          EXPECT_NE(strJob.find(std::string("<input-tray syntax=\"keyword\">") + (kfTray ? "tray-2" : "automatic") +
+                                "</input-tray>"),
+                    std::string::npos);
+        } else if (kfTray) {
+          EXPECT_NE(strJob.find("/MediaPosition 1 "), std::string::npos);
+        }
+      }
+    }
+  }
+}
+
+// A plain user who names an enforced setting with another value is refused
+// in words, as a restricted value is, and nothing prints; the enforced value
+// itself prints. An enforced default is the default and may be changed.
+TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords) {
+  const fs::path kEnforced = PolicyRoot("enforced", {{"Color", "Monochrome", "EnforcedSetting"},
+                                                     {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}});
+  const fs::path kDefault = PolicyRoot("enforced-default", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedDefault"}});
+  const fs::path kOneSided = PolicyRoot("enforced-one-sided", {{"2-SidedPrinting", "OneSided", "EnforcedSetting"}});
+  const struct {
+    const fs::path* kpRoot;
+    std::vector<std::string> vOptions;
+    const char* pszRefused;  // null: printed, with pszPrinted in its PostScript
+    const char* pszPrinted;
+  } kaCases[] = {
+      {&kEnforced, {"-o", "color-effects-type=color"},
+       "color-effects-type: 'color' is restricted for this user (%s: Enforced by the administrator for every job: "
+       "monochrome-grayscale)\n",
+       nullptr},
+      {&kEnforced, {"--sides", "one-sided"},
+       "sides: 'one-sided' is restricted for this user (%s: Enforced by the administrator for every job: "
+       "two-sided-short-edge)\n",
+       nullptr},
+      {&kEnforced, {"--sides", "two-sided-long-edge"}, "sides: 'two-sided-long-edge' is restricted", nullptr},
+      {&kEnforced, {"-o", "color-effects-type=monochrome-grayscale"}, nullptr, "/ProcessColorModel /DeviceGray"},
+      {&kEnforced, {"--sides", "two-sided-short-edge"}, nullptr, "/Duplex true /Tumble true"},
+      {&kOneSided, {"--sides", "two-sided-long-edge"},
+       "sides: 'two-sided-long-edge' is restricted for this user (%s: Enforced by the administrator for every job: "
+       "one-sided)\n",
+       nullptr},
+      {&kOneSided, {"--sides", "one-sided"}, nullptr, "/Duplex false"},
+      {&kDefault, {}, nullptr, "/Duplex true /Tumble true"},
+      {&kDefault, {"--sides", "one-sided"}, nullptr, "/Duplex false"},
+  };
+  for (const auto& c : kaCases)
+    for (const char* pszPrinter : kaszPrinters) {
+      SCOPED_TRACE(c.kpRoot->parent_path().filename().string() + " " +
+                   (c.vOptions.empty() ? std::string() : c.vOptions[0] + " " + c.vOptions[1]) + " on " + pszPrinter);
+      std::string strJob;
+      const Outcome ko = NilsPrints(*c.kpRoot, pszPrinter, c.vOptions, strJob);
+      if (c.pszRefused != nullptr) {
+        EXPECT_NE(ko.iStatus, 0) << ko.strOut;
+        std::string strRefused = std::string("printjob: ") + c.pszRefused;
+        if (const size_t k = strRefused.find("%s"); k != std::string::npos) strRefused.replace(k, 2, pszPrinter);
+        EXPECT_NE(ko.strErr.find(strRefused), std::string::npos) << ko.strErr;
+        EXPECT_TRUE(strJob.empty());
+        continue;
+      }
+      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+      EXPECT_NE(strJob.find(c.pszPrinted), std::string::npos);
+    }
+}
+
+// A plain user's own default DEVMODE (stored as his, level 9) is what his
+// job without a DEVMODE prints, as an application's job would: here its six
+// copies, on every printer; another account's job keeps the printer's.
+TEST_F(AdministratorPolicyTest, AJobWithoutADevmodePrintsTheAccountsOwnDefault) {
+  const fs::path kRoot = PolicyRoot("own-default", {});
+  {
+    ordantest::TakenPlatformRoot oRoot;
+    oRoot.Take(kRoot.string());
+    const plat::Identity koBefore = plat::Identity::Process();
+    plat::Identity::SetProcess(plat::Identity::Account(u"nils", false));
+    for (const char* pszPrinter : kaszPrinters) {
+      SCOPED_TRACE(pszPrinter);
+      std::u16string strPrinter(pszPrinter, pszPrinter + std::string(pszPrinter).size());
+      HANDLE hPrinter = nullptr;
+      ASSERT_TRUE(OpenPrinterW(strPrinter.data(), &hPrinter, nullptr));
+      DWORD cbNeeded = 0;
+      GetPrinterW(hPrinter, 2, nullptr, 0, &cbNeeded);
+      std::vector<BYTE> vInfo(cbNeeded);
+      ASSERT_TRUE(cbNeeded != 0 && GetPrinterW(hPrinter, 2, vInfo.data(), cbNeeded, &cbNeeded));
+      const DEVMODEW* kpPrinters = reinterpret_cast<const PRINTER_INFO_2W*>(vInfo.data())->pDevMode;
+      ASSERT_NE(kpPrinters, nullptr);
+      std::vector<BYTE> vOwn(reinterpret_cast<const BYTE*>(kpPrinters),
+                             reinterpret_cast<const BYTE*>(kpPrinters) + kpPrinters->dmSize + kpPrinters->dmDriverExtra);
+      reinterpret_cast<DEVMODEW*>(vOwn.data())->dmCopies = 6;
+      PRINTER_INFO_9W oOwn{reinterpret_cast<DEVMODEW*>(vOwn.data())};
+      EXPECT_TRUE(SetPrinterW(hPrinter, 9, reinterpret_cast<BYTE*>(&oOwn), 0));
+      ClosePrinter(hPrinter);
+    }
+    plat::Identity::SetProcess(koBefore);
+  }
+  for (const char* pszPrinter : kaszPrinters) {
+    SCOPED_TRACE(pszPrinter);
+    std::string strJob;
+    const Outcome ko = NilsPrints(kRoot, pszPrinter, {}, strJob);
+    ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+    EXPECT_NE(strJob.find("%%BeginNonPPDFeature: NumCopies 6"), std::string::npos);
+    const Outcome koOther =
+        Run(kRoot, {"ORDAN_ACCOUNT=jonas", "ORDAN_ADMINISTRATOR=0"}, "printjob",
+            {"--output", (kRoot.parent_path() / "jonas.prn").string(), pszPrinter,
+             ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    ASSERT_EQ(koOther.iStatus, 0) << koOther.strErr;
+    EXPECT_EQ(ReadAll(kRoot.parent_path() / "jonas.prn").find("NumCopies 6"), std::string::npos);
+  }
+}
+
+// The device keeps what each user may print: the sample device's user lena
+// may not print colour (its restriction covers the office printers; the
+// universal printer has no device of its own to restrict it). Her job of
+// other settings takes the value left to her and says so, another
+// account's colour DEVMODE is refused her in the words -o gets, and the
+// settings list names colour restricted for her; jonas, whom the device
+// restricts nothing, prints all of it in colour.
+TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
+  const fs::path kRoot = PolicyRoot("restricted", {});
+  const std::string kstrRestricted = "color-effects-type: 'color' is restricted for this user (%s: Restricted values: color)";
+  for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
+    SCOPED_TRACE(pszPrinter);
+    std::string strWords = kstrRestricted;
+    strWords.replace(strWords.find("%s"), 2, pszPrinter);
+    // jonas's colour DEVMODE, which prints in colour for him.
+    const fs::path kDevmode = kRoot.parent_path() / "colour.devmode";
+    std::string strJob;
+    const Outcome koSaved =
+        NilsPrints(kRoot, pszPrinter, {"-o", "color-effects-type=color", "--save-devmode", kDevmode.string()}, strJob,
+                   "jonas");
+    ASSERT_EQ(koSaved.iStatus, 0) << koSaved.strErr;
+    EXPECT_NE(strJob.find("/ProcessColorModel /DeviceCMYK"), std::string::npos);
+    const struct {
+      const char* pszAccount;
+      std::vector<std::string> vOptions;
+      const char* pszColour;  // null: refused
+      std::string strSaid;
+    } kaCases[] = {
+        {"lena",
+         {"-o", "media-col/input-tray=tray-2"},
+         "DeviceGray",
+         "printjob: " + strWords + "; the job prints 'monochrome-grayscale'\n"},
+        {"lena", {"--devmode", kDevmode.string()}, nullptr, "printjob: " + kDevmode.string() + ": " + strWords + "\n"},
+        {"lena", {"-o", "color-effects-type=color"}, nullptr, "printjob: " + strWords + "\n"},
+        {"lena", {"-o", "color-effects-type=monochrome-grayscale"}, "DeviceGray", ""},
+        {"jonas", {}, "DeviceCMYK", ""},
+        {"jonas", {"--devmode", kDevmode.string()}, "DeviceCMYK", ""},
+    };
+    for (const auto& c : kaCases) {
+      SCOPED_TRACE(std::string(c.pszAccount) + " " + (c.vOptions.empty() ? "" : c.vOptions[0]));
+      const Outcome ko = NilsPrints(kRoot, pszPrinter, c.vOptions, strJob, c.pszAccount);
+      EXPECT_NE(ko.strErr.find(c.strSaid), std::string::npos) << ko.strErr;
+      if (c.pszColour == nullptr) {
+        EXPECT_NE(ko.iStatus, 0);
+        EXPECT_EQ(ko.strErr, c.strSaid);
+        EXPECT_TRUE(strJob.empty());
+        continue;
+      }
+      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+      if (c.strSaid.empty()) {
+        EXPECT_EQ(ko.strErr.find("restricted"), std::string::npos) << ko.strErr;
+      }
+      EXPECT_NE(strJob.find(std::string("/ProcessColorModel /") + c.pszColour), std::string::npos);
+    }
+    for (const char* pszAccount : {"lena", "jonas"}) {
+      SCOPED_TRACE(pszAccount);
+      const Outcome koList = Run(kRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"},
+                                 "printjob", {"--help-settings", pszPrinter});
+      EXPECT_EQ(koList.iStatus, 0) << koList.strErr;
+      const std::string kstrLine =
+          std::string(pszAccount) == "lena"
+              ? "\ncolor-effects-type: color, monochrome-grayscale (unset by default) (" +
+                    strWords.substr(std::string("color-effects-type: ").size()) + ")\n"
+              : "\ncolor-effects-type: color, monochrome-grayscale (default color)\n";
+      EXPECT_NE(koList.strOut.find(kstrLine), std::string::npos) << koList.strOut;
+    }
+  }
+}
+
+// The sheets as the plain user drives them (sheetwalk, the dialog robot's
+// window messages) on each printer, and the DEVMODE they hand back printed:
+// under the administrator's policy the untouched sheet's DEVMODE prints the
+// enforced colour and sides, and one whose sides were picked otherwise is
+// refused in the enforced setting's words; for lena, whom the device
+// restricts, a colour DEVMODE of her sheet is refused in the restriction's.
+TEST_F(AdministratorPolicyTest, WhatTheSheetsHandBackPrintsThePolicyOrIsRefusedInWords) {
+  const fs::path kEnforced = PolicyRoot("sheets", {{"Color", "Monochrome", "EnforcedSetting"},
+                                                   {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}});
+  const fs::path kRestricted = PolicyRoot("sheets-restricted", {});
+  // The Paper/Output page's two-sided list (its first entry One-Sided) and
+  // the Color page's colour list (its first entry Color).
+  const std::string kstrCases =
+      "untouched\tdocument\t-\tok\n"
+      "one-sided\tdocument\t-\tok\tpage 0\tpick 460 0\n"
+      "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n";
+  for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
+    const struct {
+      const fs::path* kpRoot;
+      const char* pszAccount;
+    } kaWalks[] = {{&kEnforced, "nils"}, {&kRestricted, "lena"}};
+    for (const auto& krWalk : kaWalks) {
+      const fs::path& krRoot = *krWalk.kpRoot;
+      const char* const pszAccount = krWalk.pszAccount;
+      SCOPED_TRACE(std::string(pszPrinter) + " as " + pszAccount);
+      const fs::path kWalk = krRoot.parent_path() / "walk";
+      std::error_code ec;
+      fs::remove_all(kWalk, ec);
+      fs::create_directories(kWalk);
+      std::ofstream(kWalk / "cases.tsv") << kstrCases;
+      const Outcome koWalk =
+          Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"}, "sheetwalk",
+              {krRoot.string(), pszPrinter, (kWalk / "cases.tsv").string(), (kWalk / "out").string()});
+      ASSERT_EQ(koWalk.iStatus, 0) << koWalk.strErr;
+      const auto Print = [&](const char* pszCase, std::string& rstrJob) {
+        return NilsPrints(krRoot, pszPrinter, {"--devmode", (kWalk / "out" / (std::string(pszCase) + ".devmode")).string()},
+                          rstrJob, pszAccount);
+      };
+      std::string strJob;
+      if (std::string(pszAccount) == "nils") {
+        const Outcome koUntouched = Print("untouched", strJob);
+        ASSERT_EQ(koUntouched.iStatus, 0) << koUntouched.strErr;
+        EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
+        EXPECT_NE(strJob.find("/Duplex true /Tumble true"), std::string::npos);
+        const Outcome koOneSided = Print("one-sided", strJob);
+        EXPECT_NE(koOneSided.iStatus, 0);
+        EXPECT_NE(koOneSided.strErr.find(": sides: 'one-sided' is restricted for this user (" + std::string(pszPrinter) +
+                                         ": Enforced by the administrator for every job: two-sided-short-edge)\n"),
+                  std::string::npos)
+            << koOneSided.strErr;
+        EXPECT_TRUE(strJob.empty());
+      } else {
+        const Outcome koColour = Print("colour", strJob);
+        EXPECT_NE(koColour.iStatus, 0);
+        EXPECT_NE(koColour.strErr.find(": color-effects-type: 'color' is restricted for this user (" +
+                                       std::string(pszPrinter) + ": Restricted values: color)\n"),
+                  std::string::npos)
+            << koColour.strErr;
+        EXPECT_TRUE(strJob.empty());
+      }
+    }
+  }
+}
+
+}  // namespace administratorpolicytest
