@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -42,19 +46,45 @@ bool OpenLocks(const std::string& krstrRoot, bool fReader, int& rfdRoot, int& rf
   return true;
 }
 
-// flock within the bound; a negative bound waits as long as it takes.
-bool Lock(int fd, int iOperation, std::chrono::steady_clock::time_point tEnd, bool fBounded) {
-  if (!fBounded) {
-    while (flock(fd, iOperation) != 0)
-      if (errno != EINTR) return false;
-    return true;
-  }
+// flock within the bound.
+bool Lock(int fd, int iOperation, std::chrono::steady_clock::time_point tEnd) {
   for (;;) {
     if (flock(fd, iOperation | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) return false;
     if (std::chrono::steady_clock::now() >= tEnd) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+// Whether the process is stopped (by a signal or a tracer).
+bool IsStopped(long lPid) {
+  std::ifstream in("/proc/" + std::to_string(lPid) + "/stat");
+  std::string str;
+  std::getline(in, str);
+  const size_t kiName = str.rfind(')');
+  return kiName != std::string::npos && kiName + 2 < str.size() && (str[kiName + 2] == 'T' || str[kiName + 2] == 't');
+}
+
+// A stopped process that holds a lock on the folder (its id), 0 when none
+// does: the kernel's table of locks names each holder.
+long StoppedHolder(int fd) {
+  struct stat oHeld {};
+  if (fstat(fd, &oHeld) != 0) return 0;
+  std::ifstream in("/proc/locks");
+  for (std::string strLine; std::getline(in, strLine);) {
+    // "N: FLOCK ADVISORY READ PID MAJ:MIN:INODE ...": a waiter's line has "->".
+    std::istringstream oLine(strLine);
+    std::string strNumber, strKind, strAdvisory, strMode, strFile;
+    long lPid = 0;
+    if (!(oLine >> strNumber >> strKind >> strAdvisory >> strMode >> lPid >> strFile) || strKind == "->") continue;
+    unsigned uMajor = 0, uMinor = 0;
+    unsigned long ulInode = 0;
+    if (std::sscanf(strFile.c_str(), "%x:%x:%lu", &uMajor, &uMinor, &ulInode) != 3) continue;
+    if (ulInode == oHeld.st_ino && uMajor == major(oHeld.st_dev) && uMinor == minor(oHeld.st_dev) && lPid > 0 &&
+        lPid != getpid() && IsStopped(lPid))
+      return lPid;
+  }
+  return 0;
 }
 
 bool SameFolder(int fd, const std::string& krstrRoot) {
@@ -96,7 +126,7 @@ bool RootGeneration::HoldForReading(const std::string& krstrRoot, int iSeconds, 
       return false;
     }
     // Through the turnstile, which a writer holds while it waits and writes.
-    const bool kfHeld = (fdTurn < 0 || Lock(fdTurn, LOCK_EX, ktEnd, true)) && Lock(fdRoot, LOCK_SH, ktEnd, true);
+    const bool kfHeld = (fdTurn < 0 || Lock(fdTurn, LOCK_EX, ktEnd)) && Lock(fdRoot, LOCK_SH, ktEnd);
     if (fdTurn >= 0) flock(fdTurn, LOCK_UN);
     if (kfHeld && SameFolder(fdRoot, krstrRoot)) {
       m_fdRoot = fdRoot;
@@ -114,20 +144,61 @@ bool RootGeneration::HoldForReading(const std::string& krstrRoot, int iSeconds, 
   }
 }
 
-bool RootGeneration::HoldForWriting(const std::string& krstrRoot, std::string& rstrWhy) {
+bool RootGeneration::HoldForWriting(const std::string& krstrRoot, std::string& rstrWhy, int iSeconds,
+                                    void (*pfnWaiting)(const std::string& krstrLine)) {
   LetGo();
   int fdRoot = -1, fdTurn = -1;
   if (!OpenLocks(krstrRoot, false, fdRoot, fdTurn, rstrWhy)) return false;
-  const auto ktNone = std::chrono::steady_clock::time_point();
-  if (!Lock(fdTurn, LOCK_EX, ktNone, false) || !Lock(fdRoot, LOCK_EX, ktNone, false)) {
-    rstrWhy = krstrRoot + ": the platform root cannot be held (" + std::strerror(errno) + ")";
-    close(fdRoot);
-    close(fdTurn);
-    return false;
+  const auto ktStart = std::chrono::steady_clock::now(), ktEnd = ktStart + std::chrono::seconds(iSeconds);
+  // The turnstile keeps new readers out while the writer waits for those
+  // at work; a stopped one holds the writer off until it goes on, and the
+  // turnstile is then let go: new readers read the root as it is meanwhile.
+  bool fTurn = false, fSaid = false;
+  long lStopped = 0;
+  auto tLooked = ktStart;
+  for (;;) {
+    if (!fTurn && lStopped == 0) {
+      fTurn = flock(fdTurn, LOCK_EX | LOCK_NB) == 0;
+      if (!fTurn && errno != EWOULDBLOCK && errno != EINTR) break;
+    }
+    if (fTurn) {
+      if (flock(fdRoot, LOCK_EX | LOCK_NB) == 0) {
+        m_fdRoot = fdRoot;
+        m_fdTurn = fdTurn;
+        return true;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) break;
+    }
+    const auto ktNow = std::chrono::steady_clock::now();
+    if (ktNow - tLooked >= std::chrono::milliseconds(100)) {
+      tLooked = ktNow;
+      lStopped = StoppedHolder(fdRoot);
+      if (lStopped != 0 && fTurn) {
+        flock(fdTurn, LOCK_UN);
+        fTurn = false;
+      }
+      if (lStopped != 0 && !fSaid && pfnWaiting != nullptr) {
+        pfnWaiting("a job that reads the printers of the platform root " + krstrRoot + " is stopped (process " +
+                   std::to_string(lStopped) + "): they are learned once it goes on or ends, at most " +
+                   std::to_string(iSeconds) + " s; new jobs read them as they are meanwhile");
+        fSaid = true;
+      }
+    }
+    if (ktNow >= ktEnd) {
+      close(fdRoot);
+      close(fdTurn);
+      rstrWhy = "the printers of the platform root " + krstrRoot + " are read by " +
+                (lStopped != 0 ? "a stopped job (process " + std::to_string(lStopped) + ")"
+                               : std::string("jobs that have not ended")) +
+                " after " + std::to_string(iSeconds) + " s: they are left as they were";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  m_fdRoot = fdRoot;
-  m_fdTurn = fdTurn;
-  return true;
+  rstrWhy = krstrRoot + ": the platform root cannot be held (" + std::strerror(errno) + ")";
+  close(fdRoot);
+  close(fdTurn);
+  return false;
 }
 
 }  // namespace progargs

@@ -8,8 +8,10 @@
 // that makes the root anew holds the new folder before it takes the name
 // and the old one until no job reads it. The holds are locks on the root
 // folder and on "kernel/generation" in it; a writer waiting keeps new readers
-// out, so jobs one after another never hold a learning off. A process that
-// ends lets go of its holds.
+// out, so jobs one after another never hold a learning off, unless a reader
+// it waits for is stopped (Ctrl-Z, SIGSTOP): the writer could not go on
+// before that one does, and new readers then read the root as it is. A
+// writer waits a bounded time. A process that ends lets go of its holds.
 #include <string>
 
 namespace progargs {
@@ -29,9 +31,13 @@ class RootGeneration {
   // root cannot be held or a writer held it past the bound.
   bool HoldForReading(const std::string& krstrRoot, int iSeconds, std::string& rstrWhy);
   // The root folder held for writing, once its readers and another writer
-  // let go: for as long as this object holds it, no job reads it. False
-  // (with the reason) for a folder that cannot be opened.
-  bool HoldForWriting(const std::string& krstrRoot, std::string& rstrWhy);
+  // let go (waiting at most iSeconds): for as long as this object holds it,
+  // no job reads it. pfnWaiting, when given, is told once (in one line) that
+  // the writer waits for a stopped reader. False (with the reason) for a
+  // folder that cannot be opened or readers that held it past the bound.
+  static constexpr int kiWriterWaitSeconds = 30;
+  bool HoldForWriting(const std::string& krstrRoot, std::string& rstrWhy, int iSeconds = kiWriterWaitSeconds,
+                      void (*pfnWaiting)(const std::string& krstrLine) = nullptr);
   bool IsHeld() const { return m_fdRoot >= 0; }
   void LetGo();
 
