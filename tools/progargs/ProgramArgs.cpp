@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -683,9 +684,14 @@ bool MakeOwnFolderBeside(const std::string& krstrFolder, const char* pszMark, Ow
   // The new folder is made beside the name ("NAME.new-PID-XXXXXX", a name
   // made at random and never one there, 0700) with its mark, held from the
   // first; the old one stays as it is until the new one takes the name.
+  // A folder on a disk of its own (a mount point) cannot change names with
+  // one beside it: it is made anew in place.
+  struct stat oFolder {}, oParent {};
+  const bool kfMountPoint = ro.m_fThere && stat(kFolder.c_str(), &oFolder) == 0 &&
+                            stat(kFolder.parent_path().c_str(), &oParent) == 0 && oFolder.st_dev != oParent.st_dev;
   std::string strMade = (kFolder.parent_path() / (kstrName + ".new-" + std::to_string(getpid()) + "-XXXXXX")).string();
   Step(strMade);
-  if (mkdtemp(strMade.data()) == nullptr) {
+  if (kfMountPoint || mkdtemp(strMade.data()) == nullptr) {
     ro.m_iFault = errno != 0 ? errno : EIO;
     ro.m_strMade = ro.m_strFolder;
     return NameOwnFolder(ro, rstrWhy);
