@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -31,8 +32,10 @@ struct Tally {
   int cPrinted = 0;
   int cRefused = 0;
   int cSignals = 0;
-  // Jobs that ran while a learning did (their times met).
+  // Jobs that ran while a learning did (their times met), and those of them
+  // that printed whole from start to end within one learning's time.
   int cOverlapped = 0;
+  int cPrintedWithin = 0;
   std::vector<std::string> vFaults;  // one line each: the job and what was wrong
   int iRelearnStatus = -1;
   std::string strRelearnErrors;
@@ -58,19 +61,20 @@ inline std::string JudgeJob(const ordantest::ProgramOutcome& kro, const fs::path
   return std::string();
 }
 
-// The printer of the root learned while the jobs print: the learning program
-// (krvLearning: /usr/bin/env's arguments) run cRuns times one after another,
-// each a process of its own; the programs lie in krPrograms, the job loops
-// write below krScratch. The environment (the device's loopback peers) is
-// the caller's. Stops at the first learning that fails.
-inline Tally RunBeside(const fs::path& krPrograms, const fs::path& krRoot, const fs::path& krText,
-                       const fs::path& krScratch, const std::vector<std::string>& krvLearning, int cRuns) {
+// The printer of the root learned while the jobs print: krfnLearn runs the
+// learning of each run (0 to cRuns - 1) one after another and says what was
+// wrong with it (empty: nothing); the programs lie in krPrograms, the job
+// loops write below krScratch. The environment (the device's loopback peers)
+// is the caller's. Stops at the first learning that was wrong.
+inline Tally RunBesideEach(const fs::path& krPrograms, const fs::path& krRoot, const fs::path& krText,
+                           const fs::path& krScratch, const std::function<std::string(int iRun)>& krfnLearn,
+                           int cRuns) {
   using Clock = std::chrono::steady_clock;
   Tally oTally;
   const std::string kstrRoot = "ORDAN_PLATFORM_ROOT=" + krRoot.string();
   std::atomic<bool> fDone{false};
   std::mutex oLock;
-  std::vector<std::pair<Clock::time_point, Clock::time_point>> vJobTimes, vLearnings;
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> vJobTimes, vLearnings, vPrintedTimes;
   auto fnLoop = [&](const std::string& krstrAccount, int iLoop) {
     const fs::path kFolder = krScratch / (krstrAccount + "-" + std::to_string(iLoop));
     std::error_code ec;
@@ -90,6 +94,7 @@ inline Tally RunBeside(const fs::path& krPrograms, const fs::path& krRoot, const
       const std::string kstrFault = JudgeJob(koJob, kJob, fPrinted);
       std::lock_guard<std::mutex> oGuard(oLock);
       vJobTimes.emplace_back(ktStart, ktEnd);
+      if (fPrinted) vPrintedTimes.emplace_back(ktStart, ktEnd);
       if (koJob.iStatus < 0) ++oTally.cSignals;
       if (!kstrFault.empty())
         oTally.vFaults.push_back(krstrAccount + "'s job " + std::to_string(iJob) + " of loop " +
@@ -101,18 +106,12 @@ inline Tally RunBeside(const fs::path& krPrograms, const fs::path& krRoot, const
   std::vector<std::thread> vLoops;
   for (const char* psz : {"alice", "bob"})
     for (int iLoop = 1; iLoop <= 2; ++iLoop) vLoops.emplace_back(fnLoop, psz, iLoop);
-  const fs::path kLearning = krScratch / "learning";
-  std::error_code ec;
-  fs::create_directories(kLearning, ec);
-  const std::vector<std::string>& vArgs = krvLearning;
   oTally.iRelearnStatus = 0;
   for (int iRun = 0; iRun < cRuns && oTally.iRelearnStatus == 0; ++iRun) {
     const Clock::time_point ktStart = Clock::now();
-    const ordantest::ProgramOutcome koLearned =
-        ordantest::RunProgramApart("/usr/bin/env", vArgs, kLearning.string(), kLearning.string());
+    oTally.strRelearnErrors = krfnLearn(iRun);
     vLearnings.emplace_back(ktStart, Clock::now());
-    oTally.iRelearnStatus = koLearned.iStatus;
-    oTally.strRelearnErrors = koLearned.strErr;
+    oTally.iRelearnStatus = oTally.strRelearnErrors.empty() ? 0 : 1;
   }
   fDone = true;
   for (std::thread& rLoop : vLoops) rLoop.join();
@@ -122,7 +121,32 @@ inline Tally RunBeside(const fs::path& krPrograms, const fs::path& krRoot, const
         ++oTally.cOverlapped;
         break;
       }
+  for (const auto& [ktStart, ktEnd] : vPrintedTimes)
+    for (const auto& [ktLearnStart, ktLearnEnd] : vLearnings)
+      if (ktLearnStart < ktStart && ktEnd < ktLearnEnd) {
+        ++oTally.cPrintedWithin;
+        break;
+      }
   return oTally;
+}
+
+// The learning program (krvLearning: /usr/bin/env's arguments) run cRuns
+// times one after another, each a process of its own; a learning that fails
+// is wrong.
+inline Tally RunBeside(const fs::path& krPrograms, const fs::path& krRoot, const fs::path& krText,
+                       const fs::path& krScratch, const std::vector<std::string>& krvLearning, int cRuns) {
+  const fs::path kLearning = krScratch / "learning";
+  std::error_code ec;
+  fs::create_directories(kLearning, ec);
+  return RunBesideEach(
+      krPrograms, krRoot, krText, krScratch,
+      [&](int) {
+        const ordantest::ProgramOutcome koLearned =
+            ordantest::RunProgramApart("/usr/bin/env", krvLearning, kLearning.string(), kLearning.string());
+        return koLearned.iStatus == 0 ? std::string()
+                                      : "status " + std::to_string(koLearned.iStatus) + ": " + koLearned.strErr;
+      },
+      cRuns);
 }
 
 // The printer of the root learned cRounds times by officerelearn, one

@@ -172,7 +172,9 @@ bool RootGeneration::HoldForWriting(const std::string& krstrRoot, std::string& r
     const auto ktNow = std::chrono::steady_clock::now();
     if (ktNow - tLooked >= std::chrono::milliseconds(100)) {
       tLooked = ktNow;
-      lStopped = StoppedHolder(fdRoot);
+      // The table is read anew while others change it: a stopped holder once
+      // found is looked at by its id until it goes on.
+      if (lStopped == 0 || !IsStopped(lStopped)) lStopped = StoppedHolder(fdRoot);
       if (lStopped != 0 && fTurn) {
         flock(fdTurn, LOCK_UN);
         fTurn = false;

@@ -4,20 +4,42 @@
 // again, beside four job loops. Every job prints whole from one learning or
 // is refused in one line; none prints without the PJL envelope, the two
 // sides or the watermark it asked for, none crashes.
-// The benchmark MainJob/PrintWhileRelearned is the long form.
+// The benchmark MainJob/PrintWhileRelearned is the long form. A learning
+// that is killed at a random point, meets a full disk or a memory limit, or
+// waits for a stopped job leaves the printer the last learning learned, whole,
+// and the jobs beside it print.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 
+#include "Identity.h"
 #include "JobsWhileRelearned.h"
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
+#include "PlatformFiles.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
+#include "ProgramsOfRoot.h"
+#include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
+#include "TestDisks.h"
 
 namespace fs = std::filesystem;
 
@@ -47,10 +69,49 @@ class RelearnUnderJobsTest : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+    ordantest::EndProgramsOfRoot(m_oFolder / "out" / "root");
     std::error_code ec;
     if (!m_oFolder.empty()) fs::remove_all(m_oFolder, ec);
   }
   static std::string Program(const char* pszName) { return (mainjobfiles::ProgramFolder() / pszName).string(); }
+
+  // A page of text for the jobs.
+  fs::path Text() const {
+    const fs::path kText = m_oFolder / "page.txt";
+    std::ofstream oText(kText);
+    for (int i = 1; i <= 40; ++i) oText << "Line " << i << " of the page printed while the printer is learned.\n";
+    return kText;
+  }
+  // samplemodel --office on the output folder (env's arguments before it
+  // first: a limit's program, a variable), in krScratch.
+  ordantest::ProgramOutcome LearnOffice(const fs::path& krOut, const fs::path& krScratch,
+                                        const std::vector<std::string>& krvBefore = {}) const {
+    std::error_code ec;
+    fs::create_directories(krScratch, ec);
+    std::vector<std::string> vArgs{m_strPeers, "TMPDIR=" + m_oFolder.string()};
+    vArgs.insert(vArgs.end(), krvBefore.begin(), krvBefore.end());
+    vArgs.insert(vArgs.end(), {Program("samplemodel"), "--office", krOut.string()});
+    return ordantest::RunProgramApart("/usr/bin/env", vArgs, krScratch.string(), krScratch.string());
+  }
+  // What is wrong with the printer of the root, as a job meets it: empty
+  // when a job asking for two sides and a watermark prints them.
+  std::string PrintsWhole(const fs::path& krRoot, const std::string& krstrWhen) const {
+    const fs::path kFolder = m_oFolder / "whole";
+    std::error_code ec;
+    fs::create_directories(kFolder, ec);
+    const fs::path kJob = kFolder / "job.prn";
+    fs::remove(kJob, ec);
+    const ordantest::ProgramOutcome koJob = ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {"ORDAN_PLATFORM_ROOT=" + krRoot.string(), "ORDAN_ACCOUNT=alice", Program("printjob"), "--sides",
+         "two-sided-long-edge", "--watermark", "3", "--output", kJob.string(), "Ordan Office C5540 MFP",
+         Text().string()},
+        kFolder.string(), kFolder.string());
+    bool fPrinted = false;
+    const std::string kstrFault = jobswhilerelearned::JudgeJob(koJob, kJob, fPrinted);
+    if (fPrinted) return std::string();
+    return "the root " + krstrWhen + " does not print whole: " + (kstrFault.empty() ? koJob.strErr : kstrFault);
+  }
 
   fs::path m_oFolder;
   sampleproduct::SimulatedOfficeDevice m_oDevice;
@@ -94,4 +155,291 @@ TEST_F(RelearnUnderJobsTest, JobsOfTwoAccountsPrintWholeOrAreRefusedInOneLineWhi
         {m_strPeers, "TMPDIR=" + m_oFolder.string(), Program("samplemodel"), "--office", (m_oFolder / "out").string()},
         kcOfficeRuns));
   }
+}
+
+// What the learning said, when it is not one line of its own.
+std::string NotOneLine(const ordantest::ProgramOutcome& kro) {
+  const bool kfOneLine = kro.strErr.rfind("samplemodel: ", 0) == 0 && kro.strErr.find('\n') + 1 == kro.strErr.size();
+  return kfOneLine ? std::string() : "status " + std::to_string(kro.iStatus) + " without its one line: " + kro.strErr;
+}
+
+// The folders a learning left beside the root.
+std::string LeftBeside(const fs::path& krOut) {
+  std::string strLeft;
+  std::error_code ec;
+  for (const fs::directory_entry& kr : fs::directory_iterator(krOut, ec))
+    if (kr.path().filename().string().rfind("root.", 0) == 0) strLeft += " " + kr.path().filename().string();
+  return strLeft;
+}
+
+// samplemodel --office killed (SIGKILL, with what it started) at random
+// points of its way, learning beside jobs of two accounts: after each kill
+// the root's printer prints two sides and the watermark, as the last whole
+// learning left it, and the next learning (with the root already named in
+// ORDAN_PLATFORM_ROOT, as a user who printed on it has it) learns it anew
+// and clears what the kills left.
+TEST_F(RelearnUnderJobsTest, ALearningKilledAtRandomPointsLeavesTheLastLearnedPrinterWhole) {
+  const fs::path kOut = m_oFolder / "out", kRoot = kOut / "root";
+  const auto ktStart = std::chrono::steady_clock::now();
+  const ordantest::ProgramOutcome koFirst = LearnOffice(kOut, m_oFolder / "learning");
+  ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
+  const long klTook =
+      long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ktStart).count());
+  constexpr int kcKills = 5;
+  const unsigned kuSeed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(kuSeed) + ", a learning of " + std::to_string(klTook) + " ms");
+  std::mt19937 oRandom(kuSeed);
+  // One kill in each fifth of a learning's time, at random in it.
+  const jobswhilerelearned::Tally koTally = jobswhilerelearned::RunBesideEach(
+      mainjobfiles::ProgramFolder(), kRoot, Text(), m_oFolder / "jobs",
+      [&](int iRun) -> std::string {
+        if (iRun == kcKills) {
+          const ordantest::ProgramOutcome koLast =
+              LearnOffice(kOut, m_oFolder / "learning", {"ORDAN_PLATFORM_ROOT=" + kRoot.string()});
+          if (koLast.iStatus != 0) return "the learning after the kills failed: " + koLast.strErr;
+          return PrintsWhole(kRoot, "learned after the kills");
+        }
+        const long klKill = long(klTook * iRun / kcKills) +
+                            std::uniform_int_distribution<long>(0, klTook / kcKills)(oRandom);
+        char szKill[32];
+        std::snprintf(szKill, sizeof szKill, "%.3f", double(klKill) / 1000);
+        const ordantest::ProgramOutcome koKilled =
+            LearnOffice(kOut, m_oFolder / "learning", {"/usr/bin/timeout", "-s", "KILL", szKill});
+        const std::string kstrWhen = "after a learning killed at " + std::to_string(klKill) + " ms";
+        if (koKilled.iStatus == 0 || koKilled.iStatus == 137 || koKilled.iStatus < 0) return PrintsWhole(kRoot, kstrWhen);
+        return kstrWhen + ": " + NotOneLine(koKilled);
+      },
+      kcKills + 1);
+  ExpectJobsWholeBeside(koTally);
+  EXPECT_EQ(LeftBeside(kOut), "");
+}
+
+// samplemodel --office on a disk that fills as it learns, at a few levels,
+// beside jobs of two accounts (which the full disk may refuse, in one line):
+// each learning learns or says why in one line, and with room again the
+// root prints as the last whole learning left it.
+TEST_F(RelearnUnderJobsTest, ALearningOnAFullDiskSaysWhyInOneLineAndLeavesTheLastLearnedPrinterWhole) {
+  const fs::path kDisk = m_oFolder / "disk", kOut = kDisk / "out", kRoot = kOut / "root";
+  std::optional<ordantest::TestDisk> oDisk(ordantest::TestDisk::Small(kDisk.string(), 160ull << 20));
+  ASSERT_TRUE(oDisk->Made()) << oDisk->Why();
+  const ordantest::ProgramOutcome koFirst = LearnOffice(kOut, m_oFolder / "learning");
+  ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
+  // Room left for none of a root, a part of one, and most of one.
+  const uint64_t kacbLeft[] = {0, 6ull << 20, 20ull << 20, 36ull << 20};
+  int cFailed = 0;
+  const jobswhilerelearned::Tally koTally = jobswhilerelearned::RunBesideEach(
+      mainjobfiles::ProgramFolder(), kRoot, Text(), m_oFolder / "jobs",
+      [&](int iRun) -> std::string {
+        const std::string kstrWhen = "after a learning with " + std::to_string(kacbLeft[iRun] >> 20) + " MiB left";
+        oDisk->Fill(kacbLeft[iRun]);
+        const ordantest::ProgramOutcome koLearned = LearnOffice(kOut, m_oFolder / "learning");
+        std::error_code ec;
+        fs::remove(kDisk / "filler", ec);
+        fs::remove(kDisk / "filler2", ec);
+        if (koLearned.iStatus != 0) ++cFailed;
+        if (koLearned.iStatus != 0 && !NotOneLine(koLearned).empty()) return kstrWhen + ": " + NotOneLine(koLearned);
+        return PrintsWhole(kRoot, kstrWhen);
+      },
+      int(std::size(kacbLeft)));
+  ordantest::EndProgramsOfRoot(kRoot);
+  oDisk.reset();
+  EXPECT_EQ(koTally.iRelearnStatus, 0) << koTally.strRelearnErrors;
+  std::string strFaults;
+  for (const std::string& krstr : koTally.vFaults) strFaults += krstr + "\n";
+  EXPECT_TRUE(koTally.vFaults.empty()) << strFaults;
+  EXPECT_GE(cFailed, 1);
+}
+
+// samplemodel --office under a memory limit (an account's ulimit -v) at a
+// few levels, beside jobs of two accounts: a learning that runs out of memory
+// ends without a core, and the root prints as the last whole learning left it.
+TEST_F(RelearnUnderJobsTest, ALearningOutOfMemoryLeavesTheLastLearnedPrinterWhole) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's build reserves more address space than any limit";
+  if (!ordantest::ProgramExists("/usr/bin/prlimit")) ORDAN_PEER_MISSING("prlimit (util-linux)");
+  const fs::path kOut = m_oFolder / "out", kRoot = kOut / "root";
+  const ordantest::ProgramOutcome koFirst = LearnOffice(kOut, m_oFolder / "learning");
+  ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
+  const int kaiMiB[] = {72, 88, 104, 136};
+  const jobswhilerelearned::Tally koTally = jobswhilerelearned::RunBesideEach(
+      mainjobfiles::ProgramFolder(), kRoot, Text(), m_oFolder / "jobs",
+      [&](int iRun) -> std::string {
+        const std::string kstrWhen = "after a learning limited to " + std::to_string(kaiMiB[iRun]) + " MiB";
+        const ordantest::ProgramOutcome koLearned = LearnOffice(
+            kOut, m_oFolder / "learning",
+            {"/usr/bin/prlimit", "--as=" + std::to_string(kaiMiB[iRun] << 20), "--core=0", "--"});
+        if (koLearned.iStatus < 0 || koLearned.iStatus >= 128)
+          ADD_FAILURE() << kstrWhen << ": ended by a signal: " << koLearned.strErr;
+        return PrintsWhole(kRoot, kstrWhen);
+      },
+      int(std::size(kaiMiB)));
+  ExpectJobsWholeBeside(koTally);
+  EXPECT_EQ(LeftBeside(kOut), "");
+}
+
+namespace {
+
+// Whether the process holds a lock on the folder, as the kernel's table of
+// locks names it.
+bool HoldsLockOn(pid_t pid, const fs::path& krFolder) {
+  struct stat oFolder {};
+  if (stat(krFolder.c_str(), &oFolder) != 0) return false;
+  std::ifstream in("/proc/locks");
+  for (std::string strLine; std::getline(in, strLine);) {
+    std::istringstream oLine(strLine);
+    std::string strNumber, strKind, strAdvisory, strMode, strFile;
+    long lPid = 0;
+    if (!(oLine >> strNumber >> strKind >> strAdvisory >> strMode >> lPid >> strFile) || strKind == "->") continue;
+    unsigned uMajor = 0, uMinor = 0;
+    unsigned long ulInode = 0;
+    if (lPid == pid && std::sscanf(strFile.c_str(), "%x:%x:%lu", &uMajor, &uMinor, &ulInode) == 3 &&
+        ulInode == oFolder.st_ino && uMajor == major(oFolder.st_dev) && uMinor == minor(oFolder.st_dev))
+      return true;
+  }
+  return false;
+}
+
+// A program started by /usr/bin/env with the arguments, its output and
+// errors into files of the folder; its id.
+pid_t StartApart(const std::vector<std::string>& krvArgs, const fs::path& krFolder) {
+  std::vector<std::string> vArgs{"/usr/bin/env"};
+  vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
+  std::vector<char*> vArgv;
+  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
+  vArgv.push_back(nullptr);
+  const std::string kstrOut = (krFolder / "out").string(), kstrErr = (krFolder / "err").string();
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    const int kfdOut = open(kstrOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int kfdErr = open(kstrErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (kfdOut < 0 || kfdErr < 0) _exit(126);
+    dup2(kfdOut, STDOUT_FILENO);
+    dup2(kfdErr, STDERR_FILENO);
+    execv(vArgv[0], vArgv.data());
+    _exit(127);
+  }
+  return kPid;
+}
+
+std::string ReadAllOf(const fs::path& krFile) {
+  std::ifstream in(krFile, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// A job stopped (SIGSTOP, a user's Ctrl-Z) while it reads the root: a
+// learning waits for it a bounded time and says so, while the jobs of two
+// accounts beside it print from the printer there is; samplemodel --office
+// then fails in one line and leaves the root as it was, and officerelearn
+// learns once the stopped job goes on, which then prints whole too.
+TEST_F(RelearnUnderJobsTest, ALearningWaitsForAStoppedJobBoundedAndSaidWhileTheOtherJobsPrint) {
+  const fs::path kOut = m_oFolder / "out", kRoot = kOut / "root", kStopped = m_oFolder / "stopped";
+  fs::create_directories(kStopped);
+  const pid_t kJob = StartApart({"ORDAN_PLATFORM_ROOT=" + kRoot.string(), "ORDAN_ACCOUNT=carol", Program("printjob"),
+                                 "--sides", "two-sided-long-edge", "--watermark", "3", "--output",
+                                 (kStopped / "job.prn").string(), "Ordan Office C5540 MFP", Text().string()},
+                                kStopped);
+  ASSERT_GT(kJob, 0);
+  bool fHeld = false;
+  for (int i = 0; i < 60000 && !fHeld; ++i) {
+    fHeld = HoldsLockOn(kJob, kRoot);
+    if (!fHeld) {
+      ASSERT_EQ(waitpid(kJob, nullptr, WNOHANG), 0) << "the job ended before it was stopped: " << ReadAllOf(kStopped / "err");
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  ASSERT_TRUE(fHeld);
+  kill(kJob, SIGSTOP);
+  const fs::path kRelearning = m_oFolder / "relearning";
+  fs::create_directories(kRelearning);
+  const jobswhilerelearned::Tally koTally = jobswhilerelearned::RunBesideEach(
+      mainjobfiles::ProgramFolder(), kRoot, Text(), m_oFolder / "jobs",
+      [&](int iRun) -> std::string {
+        if (iRun == 0) {
+          // A learning that never ended would hold the test: the bound of the
+          // fault is the test's.
+          const ordantest::ProgramOutcome koLearned =
+              LearnOffice(kOut, m_oFolder / "learning", {"/usr/bin/timeout", "-s", "KILL", "150"});
+          const std::string kstrWaiting = "samplemodel: a job that reads the printers of the platform root " +
+                                          kRoot.string() + " is stopped (process " + std::to_string(kJob) + ")";
+          const std::string kstrLeft = "samplemodel: the printers of the platform root " + kRoot.string() +
+                                       " are read by a stopped job (process " + std::to_string(kJob) + ") after ";
+          if (koLearned.iStatus != 1 || koLearned.strErr.rfind(kstrWaiting, 0) != 0 ||
+              koLearned.strErr.find("\n" + kstrLeft) == std::string::npos ||
+              std::count(koLearned.strErr.begin(), koLearned.strErr.end(), '\n') != 2)
+            return "samplemodel beside the stopped job: status " + std::to_string(koLearned.iStatus) + ": " +
+                   koLearned.strErr;
+          return PrintsWhole(kRoot, "after samplemodel waited for the stopped job");
+        }
+        // officerelearn learns once the stopped job goes on.
+        const pid_t kRelearn = StartApart({"ORDAN_PLATFORM_ROOT=" + kRoot.string(), Program("officerelearn"), "1"},
+                                          kRelearning);
+        bool fSaid = false;
+        for (int i = 0; i < 60000 && !fSaid; ++i) {
+          fSaid = ReadAllOf(kRelearning / "err").find("is stopped (process " + std::to_string(kJob) + ")") !=
+                  std::string::npos;
+          if (!fSaid && waitpid(kRelearn, nullptr, WNOHANG) == kRelearn)
+            return "officerelearn ended before it said it waited: " + ReadAllOf(kRelearning / "err");
+          if (!fSaid) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        kill(kJob, SIGCONT);
+        int iStatus = -1;
+        waitpid(kRelearn, &iStatus, 0);
+        if (!fSaid || !WIFEXITED(iStatus) || WEXITSTATUS(iStatus) != 0)
+          return "officerelearn beside the stopped job: " + ReadAllOf(kRelearning / "err");
+        return PrintsWhole(kRoot, "after officerelearn waited for the stopped job");
+      },
+      2);
+  kill(kJob, SIGCONT);
+  int iJob = -1;
+  waitpid(kJob, &iJob, 0);
+  EXPECT_TRUE(WIFEXITED(iJob) && WEXITSTATUS(iJob) == 0) << ReadAllOf(kStopped / "err");
+  ExpectJobsWholeBeside(koTally);
+  // Jobs printed whole while the learnings waited: none waited behind them.
+  EXPECT_GE(koTally.cPrintedWithin, 4);
+}
+
+// The output folder watched, while samplemodel --office learns its root
+// anew, by a plain user of the identity model on the same root: every file
+// of a generation beside the root (the one being learned, the old one being
+// removed), by its own (Z:) name, is refused her.
+TEST_F(RelearnUnderJobsTest, APlainUserWatchingTheOutputFolderReadsNothingOfAGenerationBesideTheRoot) {
+  const fs::path kOut = m_oFolder / "out", kRoot = kOut / "root";
+  const std::string kstrRoot = plat::PlatformRoot::Get();
+  plat::PlatformRoot::Set(kRoot.string());
+  std::atomic<bool> fDone{false};
+  int cTried = 0;
+  std::vector<std::string> vRead;
+  std::thread oWatcher([&] {
+    const plat::Identity::ThreadScope koEve(plat::Identity::Account(u"eve", false));
+    while (!fDone.load()) {
+      std::error_code ec;
+      for (const fs::directory_entry& krBeside : fs::directory_iterator(kOut, ec)) {
+        const std::string kstrName = krBeside.path().filename().string();
+        if (kstrName.rfind("root.new-", 0) != 0 && kstrName.rfind("root.old-", 0) != 0) continue;
+        std::error_code ecWalk;
+        for (fs::recursive_directory_iterator it(krBeside.path(), ecWalk), end; !ecWalk && it != end;
+             it.increment(ecWalk)) {
+          std::error_code ecFile;
+          if (!it->is_regular_file(ecFile)) continue;
+          ++cTried;
+          const std::u16string kstrName16 = plat::ToWindowsPath(it->path().string());
+          HANDLE h = CreateFileW(kstrName16.c_str(), GENERIC_READ, 7, nullptr, OPEN_EXISTING, 0, nullptr);
+          if (h != INVALID_HANDLE_VALUE) {
+            vRead.push_back(it->path().string());
+            CloseHandle(h);
+          }
+        }
+      }
+    }
+  });
+  const ordantest::ProgramOutcome koLearned = LearnOffice(kOut, m_oFolder / "learning");
+  fDone = true;
+  oWatcher.join();
+  plat::PlatformRoot::Set(kstrRoot);
+  EXPECT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
+  EXPECT_GT(cTried, 0);
+  std::string strRead;
+  for (const std::string& krstr : vRead) strRead += krstr + "\n";
+  EXPECT_TRUE(vRead.empty()) << vRead.size() << " of " << cTried << " read:\n" << strRead;
 }
