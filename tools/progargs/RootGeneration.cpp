@@ -1,5 +1,7 @@
 #include "RootGeneration.h"
 
+#include "ProgramArgs.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -200,6 +202,13 @@ bool RootGeneration::HoldForWriting(const std::string& krstrRoot, std::string& r
   rstrWhy = krstrRoot + ": the platform root cannot be held (" + std::strerror(errno) + ")";
   close(fdRoot);
   close(fdTurn);
+  return false;
+}
+
+bool HoldRootForReading(RootGeneration& ro, const std::string& krstrRoot, const char* pszProgram) {
+  std::string strWhy;
+  if (ro.HoldForReading(krstrRoot, RootGeneration::kiReaderWaitSeconds, strWhy)) return true;
+  Failure(pszProgram, strWhy);
   return false;
 }
 

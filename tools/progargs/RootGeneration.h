@@ -29,6 +29,7 @@ class RootGeneration {
   // once no writer holds it (waiting at most iSeconds). A root that does not
   // exist yet holds nothing and succeeds. False (with the reason) when the
   // root cannot be held or a writer held it past the bound.
+  static constexpr int kiReaderWaitSeconds = 120;
   bool HoldForReading(const std::string& krstrRoot, int iSeconds, std::string& rstrWhy);
   // The root folder held for writing, once its readers and another writer
   // let go (waiting at most iSeconds): for as long as this object holds it,
@@ -45,5 +46,13 @@ class RootGeneration {
   int m_fdRoot = -1;
   int m_fdTurn = -1;
 };
+
+// The reading hold every program that reads the printers of a platform root
+// takes before it reads them and keeps while it does (printjob, the sheets'
+// programs, the phone book and its demonstration, the job-status monitor): a
+// learning never changes what they read under them. False, with "NAME:
+// REASON" said in one line on standard error, when it is not had within the
+// readers' bound.
+bool HoldRootForReading(RootGeneration& ro, const std::string& krstrRoot, const char* pszProgram);
 
 }  // namespace progargs

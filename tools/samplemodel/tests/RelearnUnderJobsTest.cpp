@@ -278,8 +278,8 @@ TEST_F(RelearnUnderJobsTest, ALearningOutOfMemoryLeavesTheLastLearnedPrinterWhol
 
 namespace {
 
-// Whether the process holds a lock on the folder, as the kernel's table of
-// locks names it.
+// Whether the process holds the folder for reading (a shared lock on it), as
+// the kernel's table of locks names it.
 bool HoldsLockOn(pid_t pid, const fs::path& krFolder) {
   struct stat oFolder {};
   if (stat(krFolder.c_str(), &oFolder) != 0) return false;
@@ -291,7 +291,7 @@ bool HoldsLockOn(pid_t pid, const fs::path& krFolder) {
     if (!(oLine >> strNumber >> strKind >> strAdvisory >> strMode >> lPid >> strFile) || strKind == "->") continue;
     unsigned uMajor = 0, uMinor = 0;
     unsigned long ulInode = 0;
-    if (lPid == pid && std::sscanf(strFile.c_str(), "%x:%x:%lu", &uMajor, &uMinor, &ulInode) == 3 &&
+    if (lPid == pid && strMode == "READ" && std::sscanf(strFile.c_str(), "%x:%x:%lu", &uMajor, &uMinor, &ulInode) == 3 &&
         ulInode == oFolder.st_ino && uMajor == major(oFolder.st_dev) && uMinor == minor(oFolder.st_dev))
       return true;
   }
@@ -442,4 +442,36 @@ TEST_F(RelearnUnderJobsTest, APlainUserWatchingTheOutputFolderReadsNothingOfAGen
   std::string strRead;
   for (const std::string& krstr : vRead) strRead += krstr + "\n";
   EXPECT_TRUE(vRead.empty()) << vRead.size() << " of " << cTried << " read:\n" << strRead;
+}
+
+// The programs that read the printers of their root (the sheets, the phone
+// book's demonstration) hold it for reading while they read it, as a job
+// does: a learning of the root by another program waits for them, and they
+// never show a printer half learned.
+TEST_F(RelearnUnderJobsTest, TheSheetsAndThePhoneBookHoldTheirRootForReadingWhileTheyShowIt) {
+  const struct {
+    const char* pszProgram;
+    const char* pszFolder;
+  } kaCases[] = {{"uisheet", "uisheet"}, {"faxdeskdemo", "faxdesk"}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszProgram);
+    const fs::path kFolder = m_oFolder / krCase.pszFolder, kScratch = m_oFolder / (std::string(krCase.pszFolder) + ".run");
+    fs::create_directories(kScratch);
+    const pid_t kPid = StartApart({m_strPeers, "TMPDIR=" + m_oFolder.string(), Program(krCase.pszProgram),
+                                   kFolder.string()},
+                                  kScratch);
+    ASSERT_GT(kPid, 0);
+    bool fHeld = false;
+    int iStatus = -1;
+    for (bool fEnded = false; !fEnded && !fHeld;) {
+      fHeld = HoldsLockOn(kPid, kFolder / "root");
+      fEnded = !fHeld && waitpid(kPid, &iStatus, WNOHANG) == kPid;
+      if (fEnded) break;
+      if (!fHeld) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (fHeld) waitpid(kPid, &iStatus, 0);
+    }
+    EXPECT_TRUE(fHeld);
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << ReadAllOf(kScratch / "err");
+    ordantest::EndProgramsOfRoot(kFolder / "root");
+  }
 }
