@@ -14,12 +14,17 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -173,18 +178,22 @@ std::string LeftBeside(const fs::path& krOut) {
 }
 
 // samplemodel --office killed (SIGKILL, with what it started) at random
-// points of its way, learning beside jobs of two accounts: after each kill
+// points of its learning (from its start to its capabilities document,
+// written once the printer is learned), beside jobs of two accounts: after each kill
 // the root's printer prints two sides and the watermark, as the last whole
 // learning left it, and the next learning (with the root already named in
 // ORDAN_PLATFORM_ROOT, as a user who printed on it has it) learns it anew
 // and clears what the kills left.
 TEST_F(RelearnUnderJobsTest, ALearningKilledAtRandomPointsLeavesTheLastLearnedPrinterWhole) {
   const fs::path kOut = m_oFolder / "out", kRoot = kOut / "root";
-  const auto ktStart = std::chrono::steady_clock::now();
+  struct timespec oStart {};
+  clock_gettime(CLOCK_REALTIME, &oStart);
   const ordantest::ProgramOutcome koFirst = LearnOffice(kOut, m_oFolder / "learning");
   ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
-  const long klTook =
-      long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ktStart).count());
+  struct stat oLearned {};
+  ASSERT_EQ(stat((kOut / "capabilities.xml").c_str(), &oLearned), 0);
+  const long klTook = std::max(1L, (oLearned.st_mtim.tv_sec - oStart.tv_sec) * 1000 +
+                                       (oLearned.st_mtim.tv_nsec - oStart.tv_nsec) / 1000000);
   constexpr int kcKills = 5;
   const unsigned kuSeed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(kuSeed) + ", a learning of " + std::to_string(klTook) + " ms");
@@ -224,18 +233,35 @@ TEST_F(RelearnUnderJobsTest, ALearningOnAFullDiskSaysWhyInOneLineAndLeavesTheLas
   ASSERT_TRUE(oDisk->Made()) << oDisk->Why();
   const ordantest::ProgramOutcome koFirst = LearnOffice(kOut, m_oFolder / "learning");
   ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
-  // Room left for none of a root, a part of one, and most of one.
+  // The disk filled again as soon as it has more room than the level (none,
+  // a part of a root, most of one) while the learning runs: what a learning
+  // frees is taken as on a disk that others fill.
   const uint64_t kacbLeft[] = {0, 6ull << 20, 20ull << 20, 36ull << 20};
   int cFailed = 0;
+  const auto kfnFillWhile = [&](uint64_t cbLeft, const std::function<void()>& krfnMeanwhile) {
+    std::atomic<bool> fDone{false};
+    std::thread oFiller([&] {
+      for (int i = 0; !fDone.load();) {
+        struct statvfs oFree {};
+        if (statvfs(kDisk.c_str(), &oFree) == 0 && uint64_t(oFree.f_bavail) * oFree.f_frsize > cbLeft + (1u << 20))
+          oDisk->Fill(cbLeft, "filler-" + std::to_string(i++));
+        else
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    krfnMeanwhile();
+    fDone = true;
+    oFiller.join();
+    std::error_code ec;
+    for (const fs::directory_entry& kr : fs::directory_iterator(kDisk, ec))
+      if (kr.path().filename().string().rfind("filler", 0) == 0) fs::remove(kr.path(), ec);
+  };
   const jobswhilerelearned::Tally koTally = jobswhilerelearned::RunBesideEach(
       mainjobfiles::ProgramFolder(), kRoot, Text(), m_oFolder / "jobs",
       [&](int iRun) -> std::string {
         const std::string kstrWhen = "after a learning with " + std::to_string(kacbLeft[iRun] >> 20) + " MiB left";
-        oDisk->Fill(kacbLeft[iRun]);
-        const ordantest::ProgramOutcome koLearned = LearnOffice(kOut, m_oFolder / "learning");
-        std::error_code ec;
-        fs::remove(kDisk / "filler", ec);
-        fs::remove(kDisk / "filler2", ec);
+        ordantest::ProgramOutcome koLearned;
+        kfnFillWhile(kacbLeft[iRun], [&] { koLearned = LearnOffice(kOut, m_oFolder / "learning"); });
         if (koLearned.iStatus != 0) ++cFailed;
         if (koLearned.iStatus != 0 && !NotOneLine(koLearned).empty()) return kstrWhen + ": " + NotOneLine(koLearned);
         return PrintsWhole(kRoot, kstrWhen);
