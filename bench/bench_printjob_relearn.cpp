@@ -19,9 +19,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,26 +120,25 @@ void BM_PrintWhileLearningsAreKilled(benchmark::State& state) {
   RunCaseEach(
       state,
       [&](int iRun) {
-        std::vector<std::string> vArgs{"-u", "ORDAN_PLATFORM_ROOT", "TMPDIR=" + kFolder.string()};
-        const bool kfKilled = iRun % 2 == 1 && lTook > 0;
-        if (kfKilled) {
-          char szKill[32];
-          std::snprintf(szKill, sizeof szKill, "%.3f",
-                        double(std::uniform_int_distribution<long>(0, lTook)(oRandom)) / 1000);
-          vArgs.insert(vArgs.end(), {"/usr/bin/timeout", "-s", "KILL", szKill});
+        const std::vector<std::string> kvArgs{"-u", "ORDAN_PLATFORM_ROOT", "TMPDIR=" + kFolder.string(),
+                                              (benchmainjob::ProgramFolder() / "samplemodel").string(), "--office",
+                                              (kFolder / "out").string()};
+        if (iRun % 2 == 1 && lTook > 0) {
+          const int kiKilled = jobswhilerelearned::KilledAfter(
+              kvArgs, std::uniform_int_distribution<long>(0, lTook)(oRandom), kLearning);
+          if (kiKilled < 0) ++cKilled;
+          if (kiKilled <= 0) return std::string();
+          std::ifstream in(kLearning / "killed.err");
+          return "status " + std::to_string(kiKilled) + ": " +
+                 std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         }
-        vArgs.insert(vArgs.end(), {(benchmainjob::ProgramFolder() / "samplemodel").string(), "--office",
-                                   (kFolder / "out").string()});
         const auto ktStart = std::chrono::steady_clock::now();
         const ordantest::ProgramOutcome koLearned =
-            ordantest::RunProgramApart("/usr/bin/env", vArgs, kLearning.string(), kLearning.string());
+            ordantest::RunProgramApart("/usr/bin/env", kvArgs, kLearning.string(), kLearning.string());
         if (iRun == 0)
           lTook = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ktStart)
                            .count());
-        // timeout's SIGKILL reaches its own process group, itself too.
-        const bool kfEndedByTheKill = kfKilled && (koLearned.iStatus == 137 || koLearned.iStatus < 0);
-        if (kfEndedByTheKill) ++cKilled;
-        if (koLearned.iStatus == 0 || kfEndedByTheKill) return std::string();
+        if (koLearned.iStatus == 0) return std::string();
         return "status " + std::to_string(koLearned.iStatus) + ": " + koLearned.strErr;
       },
       kcRuns, kcRuns);

@@ -9,7 +9,10 @@
 // or refused in one line of printjob's; a job printed without what it asked,
 // or ended by a signal, is a fault. Shared by the test's short form and the
 // benchmark's long one.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +62,44 @@ inline std::string JudgeJob(const ordantest::ProgramOutcome& kro, const fs::path
   if (!strMissing.empty()) return "printed without " + strMissing;
   rfPrinted = true;
   return std::string();
+}
+
+// A learning (/usr/bin/env's arguments) killed with what it started
+// (SIGKILL to its process group) lMilliseconds after its start, and waited
+// for: its exit status when it ended first, -1 when the kill ended it. Its
+// output and errors go to files in krScratch.
+inline int KilledAfter(const std::vector<std::string>& krvArgs, long lMilliseconds, const fs::path& krScratch) {
+  std::vector<std::string> vArgs{"/usr/bin/env"};
+  vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
+  std::vector<char*> vArgv;
+  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
+  vArgv.push_back(nullptr);
+  const std::string kstrOut = (krScratch / "killed.out").string(), kstrErr = (krScratch / "killed.err").string();
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    setpgid(0, 0);
+    const int kfdOut = open(kstrOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int kfdErr = open(kstrErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (kfdOut < 0 || kfdErr < 0) _exit(126);
+    dup2(kfdOut, STDOUT_FILENO);
+    dup2(kfdErr, STDERR_FILENO);
+    execv(vArgv[0], vArgv.data());
+    _exit(127);
+  }
+  if (kPid < 0) return 126;
+  setpgid(kPid, kPid);
+  int iStatus = 0;
+  // The kill's moment is the point of the run: the learning is not waited for.
+  const auto ktKill = std::chrono::steady_clock::now() + std::chrono::milliseconds(lMilliseconds);
+  while (waitpid(kPid, &iStatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= ktKill) {
+      kill(-kPid, SIGKILL);
+      waitpid(kPid, &iStatus, 0);
+      return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
 }
 
 // The printer of the root learned while the jobs print: krfnLearn runs the

@@ -710,7 +710,7 @@ bool MakeOwnFolderBeside(const std::string& krstrFolder, const char* pszMark, Ow
   return true;
 }
 
-bool NameOwnFolder(OwnFolderBeside& ro, std::string& rstrWhy, void (*pfnBeforeNamed)(const std::string& krstrMade)) {
+bool NameOwnFolder(OwnFolderBeside& ro, std::string& rstrWhy) {
   const std::filesystem::path kFolder(ro.m_strFolder), kMark = kFolder / ro.m_pszMark;
   const std::string kstrName = kFolder.filename().string();
   const char* const kpszMark = ro.m_pszMark;
@@ -731,7 +731,6 @@ bool NameOwnFolder(OwnFolderBeside& ro, std::string& rstrWhy, void (*pfnBeforeNa
   std::filesystem::path oAside;
   bool fNamed = false, fInUse = false;
   if (kfBeside) {
-    if (pfnBeforeNamed != nullptr) pfnBeforeNamed(kMade.string());
     Step(kFolder);
     if (!kfThere) {
       fNamed = renameat2(AT_FDCWD, kMade.c_str(), AT_FDCWD, kFolder.c_str(), RENAME_NOREPLACE) == 0 ||
@@ -809,14 +808,13 @@ bool NameOwnFolder(OwnFolderBeside& ro, std::string& rstrWhy, void (*pfnBeforeNa
   return fMade;
 }
 
-bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy,
-                       void (*pfnBeforeNamed)(const std::string& krstrMade)) {
+bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy) {
   OwnFolderBeside oBeside;
   oBeside.m_fInPlaceAfter = true;
   if (!MakeOwnFolderBeside(krstrFolder, pszMark, oBeside, rstrWhy)) return false;
   // Made anew in place already: a folder beside could not be made.
   if (oBeside.Made().empty()) return true;
-  return NameOwnFolder(oBeside, rstrWhy, pfnBeforeNamed);
+  return NameOwnFolder(oBeside, rstrWhy);
 }
 
 std::string FullDiskNote(const std::string& krstrFolder) {

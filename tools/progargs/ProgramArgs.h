@@ -80,11 +80,7 @@ std::string Quoted(const std::string& krstrUtf8, char cQuote);
 // one removed where it then lies: programs still at work in it go on in the
 // new one, and a kill on the way leaves the name's folder marked and a
 // folder beside it, which the next run clears.
-// pfnBeforeNamed, when given, is called with the new folder beside (marked
-// and empty) just before it takes the name: a run holds it there for writing
-// (RootGeneration.h), so that no job reads it until it is whole.
-bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy,
-                       void (*pfnBeforeNamed)(const std::string& krstrMade) = nullptr);
+bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
 
 // The two halves of MakeOwnFolderAnew, for a run that fills the new folder
 // before it takes the name: MakeOwnFolderBeside makes it beside, marked and
@@ -109,8 +105,8 @@ class OwnFolderBeside {
 
  private:
   friend bool MakeOwnFolderBeside(const std::string&, const char*, OwnFolderBeside&, std::string&);
-  friend bool NameOwnFolder(OwnFolderBeside&, std::string&, void (*)(const std::string&));
-  friend bool MakeOwnFolderAnew(const std::string&, const char*, std::string&, void (*)(const std::string&));
+  friend bool NameOwnFolder(OwnFolderBeside&, std::string&);
+  friend bool MakeOwnFolderAnew(const std::string&, const char*, std::string&);
   std::string m_strFolder, m_strMade;
   const char* m_pszMark = "";
   int m_fdOld = -1, m_fdHeld = -1, m_iFault = 0;
@@ -118,8 +114,7 @@ class OwnFolderBeside {
 };
 bool MakeOwnFolderBeside(const std::string& krstrFolder, const char* pszMark, OwnFolderBeside& ro,
                          std::string& rstrWhy);
-bool NameOwnFolder(OwnFolderBeside& ro, std::string& rstrWhy,
-                   void (*pfnBeforeNamed)(const std::string& krstrMade) = nullptr);
+bool NameOwnFolder(OwnFolderBeside& ro, std::string& rstrWhy);
 // Whether another live process holds the folder MakeOwnFolderAnew made
 // (rstrWhy then says so as MakeOwnFolderAnew would).
 bool OwnFolderInUse(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);

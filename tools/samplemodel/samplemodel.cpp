@@ -987,8 +987,10 @@ fs::path RootPortPath(const char* pszName);
 // renders its PostScript into "page-N.png" beside it. A setting the driver
 // refuses is left out, said on standard error, and the document printed
 // with the others: the run shows what works.
-// The printer's port is krPort; the job is kept as krJob, whose folder takes
-// the pages and printjob's log.
+// The printer's port is the file pszPort of the root's port folder (the
+// root's once it has its name: the first job gives the learned root its
+// name); the job is kept as krJob, whose folder takes the pages and
+// printjob's log.
 bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::vector<MainJobSetting>& krvSettings,
                const char* pszPort, const fs::path& krJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
   const fs::path kDir = krJob.parent_path();
@@ -1064,11 +1066,12 @@ fs::path FreshJobFolder(const fs::path& krDir) {
 // the administrator, as a port folder): a copied or moved root prints into
 // itself, never into the first one's, and each job's file there is its
 // owner's alone.
-fs::path RootPortPath(const char* pszName) { return plat::ToHostPath(u"C:\\Ports") / fs::path(pszName); }
 fs::path RootPortFile(const char* pszName) {
   plat::MakePortFolder(u"C:\\Ports");
   return RootPortPath(pszName);
 }
+// The port file's path in the platform root as it now lies.
+fs::path RootPortPath(const char* pszName) { return plat::ToHostPath(u"C:\\Ports") / fs::path(pszName); }
 
 void EndProgramsOfRoot(const fs::path& krRoot);
 

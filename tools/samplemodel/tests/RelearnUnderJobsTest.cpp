@@ -210,13 +210,17 @@ TEST_F(RelearnUnderJobsTest, ALearningKilledAtRandomPointsLeavesTheLastLearnedPr
         }
         const long klKill = long(klTook * iRun / kcKills) +
                             std::uniform_int_distribution<long>(0, klTook / kcKills)(oRandom);
-        char szKill[32];
-        std::snprintf(szKill, sizeof szKill, "%.3f", double(klKill) / 1000);
-        const ordantest::ProgramOutcome koKilled =
-            LearnOffice(kOut, m_oFolder / "learning", {"/usr/bin/timeout", "-s", "KILL", szKill});
+        const fs::path kScratch = m_oFolder / "learning";
+        const int kiKilled = jobswhilerelearned::KilledAfter(
+            {m_strPeers, "TMPDIR=" + m_oFolder.string(), Program("samplemodel"), "--office", kOut.string()}, klKill,
+            kScratch);
         const std::string kstrWhen = "after a learning killed at " + std::to_string(klKill) + " ms";
-        if (koKilled.iStatus == 0 || koKilled.iStatus == 137 || koKilled.iStatus < 0) return PrintsWhole(kRoot, kstrWhen);
-        return kstrWhen + ": " + NotOneLine(koKilled);
+        if (kiKilled == 0 || kiKilled < 0) return PrintsWhole(kRoot, kstrWhen);
+        ordantest::ProgramOutcome oKilled;
+        oKilled.iStatus = kiKilled;
+        std::ifstream in(kScratch / "killed.err");
+        oKilled.strErr.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return kstrWhen + ": " + NotOneLine(oKilled);
       },
       kcKills + 1);
   ExpectJobsWholeBeside(koTally);
