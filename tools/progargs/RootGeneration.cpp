@@ -1,5 +1,6 @@
 #include "RootGeneration.h"
 
+#include "OwnerHold.h"
 #include "ProgramArgs.h"
 
 #include <fcntl.h>
@@ -8,10 +9,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -95,7 +98,116 @@ bool SameFolder(int fd, const std::string& krstrRoot) {
          oHeld.st_ino == oNamed.st_ino;
 }
 
+// The mark of a copy a learning in place keeps beside the root.
+constexpr char kszKeptMark[] = ".kept";
+
+// The copy beside the root that a learning in place kept and that no live
+// learning holds any more (its learning died), empty when none: the root's
+// last whole learning.
+std::string KeptOfEndedLearning(const std::string& krstrRoot) {
+  namespace fs = std::filesystem;
+  const fs::path kRoot = fs::absolute(krstrRoot).lexically_normal();
+  const std::string kstrPrefix = kRoot.filename().string() + ".old-";
+  std::error_code ec;
+  for (fs::directory_iterator it(kRoot.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string kstrName = it->path().filename().string();
+    if (kstrName.rfind(kstrPrefix, 0) != 0) continue;
+    const std::string kstrPid = kstrName.substr(kstrPrefix.size(), kstrName.find('-', kstrPrefix.size()) - kstrPrefix.size());
+    if (kstrPid.empty() || kstrPid.size() > 9 || kstrPid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const fs::path kMark = it->path() / kszKeptMark;
+    std::error_code ecMark;
+    if (!OwnerOfPathEnded(kMark.c_str(), std::stol(kstrPid))) continue;
+    if (fs::is_regular_file(fs::symlink_status(kMark, ecMark))) return it->path().string();
+    // Unmarked, its process ended: a copy never finished, or half removed.
+    fs::remove_all(it->path(), ecMark);
+  }
+  return std::string();
+}
+
+// The copy takes the root's place and the half-learned root goes; called
+// under the writer's hold. False when the two cannot change places.
+bool PutKeptBack(const std::string& krstrRoot, const std::string& krstrCopy) {
+  std::error_code ec;
+  if (renameat2(AT_FDCWD, krstrCopy.c_str(), AT_FDCWD, krstrRoot.c_str(), RENAME_EXCHANGE) != 0) return false;
+  std::filesystem::remove(std::filesystem::path(krstrRoot) / kszKeptMark, ec);
+  std::filesystem::remove_all(krstrCopy, ec);
+  return true;
+}
+
+// The folder's files and folders copied into the new folder krTo (made,
+// 0700), links as links; what is neither (a socket, a pipe) is a process's,
+// not the root's state, and is left out.
+bool CopyTree(const std::filesystem::path& krFrom, const std::filesystem::path& krTo, std::error_code& rec) {
+  namespace fs = std::filesystem;
+  for (fs::recursive_directory_iterator it(krFrom, fs::directory_options::none, rec), end; !rec && it != end;
+       it.increment(rec)) {
+    const fs::path kTo = krTo / it->path().lexically_relative(krFrom);
+    const fs::file_status koStatus = it->symlink_status(rec);
+    if (rec) return false;
+    if (fs::is_symlink(koStatus)) {
+      fs::copy_symlink(it->path(), kTo, rec);
+    } else if (fs::is_directory(koStatus)) {
+      if (mkdir(kTo.c_str(), 0700) != 0) rec.assign(errno, std::generic_category());
+      else fs::permissions(kTo, koStatus.permissions(), rec);
+    } else if (fs::is_regular_file(koStatus)) {
+      fs::copy_file(it->path(), kTo, rec);
+    }
+    if (rec) return false;
+  }
+  return !rec;
+}
+
 }  // namespace
+
+bool RootKept::Keep(const std::string& krstrRoot, std::string& rstrWhy) {
+  namespace fs = std::filesystem;
+  PutBack();
+  const fs::path kRoot = fs::absolute(krstrRoot).lexically_normal();
+  std::string strCopy = kRoot.string() + ".old-" + std::to_string(getpid()) + "-XXXXXX";
+  std::error_code ec;
+  if (mkdtemp(strCopy.data()) == nullptr) {
+    rstrWhy = "the last learning of the platform root " + krstrRoot + " cannot be kept beside it (" + std::strerror(errno) + ")";
+    return false;
+  }
+  // The copy is whole before its mark is made: one cut short is never put
+  // back, and is removed as nobody's once this process has ended.
+  const fs::path kMark = fs::path(strCopy) / kszKeptMark;
+  int fdMark = -1;
+  if (!CopyTree(kRoot, strCopy, ec) || !std::ofstream(kMark).good() || (fdMark = HoldForOwner(kMark.c_str())) < 0) {
+    const int kiError = ec ? ec.value() : (errno != 0 ? errno : EIO);
+    if (fdMark >= 0) close(fdMark);
+    fs::remove_all(strCopy, ec);
+    rstrWhy = "the last learning of the platform root " + krstrRoot + " cannot be kept beside it (" +
+              std::strerror(kiError) + ")";
+    return false;
+  }
+  m_strRoot = kRoot.string();
+  m_strCopy = strCopy;
+  m_fdMark = fdMark;
+  return true;
+}
+
+void RootKept::Whole() {
+  if (m_strCopy.empty()) return;
+  std::error_code ec;
+  // Its mark first: a copy half removed is never put back.
+  std::filesystem::remove(std::filesystem::path(m_strCopy) / kszKeptMark, ec);
+  std::filesystem::remove_all(m_strCopy, ec);
+  close(m_fdMark);
+  m_fdMark = -1;
+  m_strCopy.clear();
+}
+
+void RootKept::PutBack() {
+  if (m_strCopy.empty()) return;
+  if (!PutKeptBack(m_strRoot, m_strCopy)) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_strCopy, ec);
+  }
+  close(m_fdMark);
+  m_fdMark = -1;
+  m_strCopy.clear();
+}
 
 RootGeneration::RootGeneration(RootGeneration&& rOther) noexcept
     : m_fdRoot(std::exchange(rOther.m_fdRoot, -1)), m_fdTurn(std::exchange(rOther.m_fdTurn, -1)) {}
@@ -131,9 +243,19 @@ bool RootGeneration::HoldForReading(const std::string& krstrRoot, int iSeconds, 
     const bool kfHeld = (fdTurn < 0 || Lock(fdTurn, LOCK_EX, ktEnd)) && Lock(fdRoot, LOCK_SH, ktEnd);
     if (fdTurn >= 0) flock(fdTurn, LOCK_UN);
     if (kfHeld && SameFolder(fdRoot, krstrRoot)) {
-      m_fdRoot = fdRoot;
-      m_fdTurn = fdTurn;
-      return true;
+      if (fdTurn < 0 || KeptOfEndedLearning(krstrRoot).empty()) {
+        m_fdRoot = fdRoot;
+        m_fdTurn = fdTurn;
+        return true;
+      }
+      // A learning in place died on the way: its last whole learning is put
+      // back first, under the writer's hold, and read then.
+      close(fdRoot);
+      close(fdTurn);
+      RootGeneration oWriter;
+      const int kiLeft = int(std::chrono::duration_cast<std::chrono::seconds>(ktEnd - std::chrono::steady_clock::now()).count());
+      if (!oWriter.HoldForWriting(krstrRoot, rstrWhy, std::max(kiLeft, 1))) return false;
+      continue;
     }
     close(fdRoot);
     if (fdTurn >= 0) close(fdTurn);
@@ -165,9 +287,19 @@ bool RootGeneration::HoldForWriting(const std::string& krstrRoot, std::string& r
     }
     if (fTurn) {
       if (flock(fdRoot, LOCK_EX | LOCK_NB) == 0) {
-        m_fdRoot = fdRoot;
-        m_fdTurn = fdTurn;
-        return true;
+        // The root made anew or put back meanwhile: the folder at the name
+        // is the one to hold.
+        const std::string kstrKept = SameFolder(fdRoot, krstrRoot) ? KeptOfEndedLearning(krstrRoot) : std::string();
+        if (SameFolder(fdRoot, krstrRoot) && (kstrKept.empty() || !PutKeptBack(krstrRoot, kstrKept))) {
+          m_fdRoot = fdRoot;
+          m_fdTurn = fdTurn;
+          return true;
+        }
+        close(fdRoot);
+        close(fdTurn);
+        fTurn = false;
+        if (!OpenLocks(krstrRoot, false, fdRoot, fdTurn, rstrWhy)) return false;
+        continue;
       }
       if (errno != EWOULDBLOCK && errno != EINTR) break;
     }

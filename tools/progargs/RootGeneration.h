@@ -12,6 +12,9 @@
 // it waits for is stopped (Ctrl-Z, SIGSTOP): the writer could not go on
 // before that one does, and new readers then read the root as it is. A
 // writer waits a bounded time. A process that ends lets go of its holds.
+// A learning in place keeps the root's last whole learning beside it while
+// it writes (RootKept); one that dies on the way leaves it there, and the
+// next program to hold the root puts it back in the root's place first.
 #include <string>
 
 namespace progargs {
@@ -45,6 +48,31 @@ class RootGeneration {
  private:
   int m_fdRoot = -1;
   int m_fdTurn = -1;
+};
+
+// A learning in place made undoable: taken under the writer's hold, it
+// copies the root beside it ("ROOT.old-PID-XXXXXX", the root's own state to
+// the file calls, its mark held while the learning runs) before the learning
+// writes; Whole() removes the copy once the learning is whole, and a learning
+// that fails puts it back in the root's place (PutBack, or the object's end).
+// A copy whose learning died (a kill, a memory limit) is put back by the next
+// hold of the root, for reading or writing: no job reads a printer half
+// learned in place.
+class RootKept {
+ public:
+  RootKept() = default;
+  ~RootKept() { PutBack(); }
+  RootKept(const RootKept&) = delete;
+  RootKept& operator=(const RootKept&) = delete;
+  // False (with the reason: a full disk) when the copy cannot be made; the
+  // root is then as it was, and nothing is kept.
+  bool Keep(const std::string& krstrRoot, std::string& rstrWhy);
+  void Whole();
+  void PutBack();
+
+ private:
+  std::string m_strRoot, m_strCopy;
+  int m_fdMark = -1;
 };
 
 // The reading hold every program that reads the printers of a platform root

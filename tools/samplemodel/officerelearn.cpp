@@ -82,11 +82,17 @@ int main(int argc, char** argv) {
       ClosePrinter(hPrinter);
       return 1;
     }
+    // The last whole learning is kept beside the root while this one
+    // writes: a learning that fails or dies on the way leaves it the root's.
+    progargs::RootKept oKept;
     officeprinter::LearnedOptions oLearned;
     BOOL fServed = FALSE;
-    if (!CoreDriverPrinterEvent(strName.c_str(), kiPrinterEventInitialize, 0, 0, &fServed) || !fServed) {
+    if (!oKept.Keep(plat::PlatformRoot::Get(), strWhy)) {
+      // Said as it is: nothing was learned.
+    } else if (!CoreDriverPrinterEvent(strName.c_str(), kiPrinterEventInitialize, 0, 0, &fServed) || !fServed) {
       strWhy = "the printer's initialisation failed";
     } else if (officeprinter::LearnOfficePrinter(hPrinter, std::filesystem::path(), oLearned, strWhy)) {
+      oKept.Whole();
       continue;
     }
     std::fprintf(stderr, "officerelearn: learning %ld: %s\n", l + 1, strWhy.c_str());

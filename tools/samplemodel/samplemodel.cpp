@@ -955,9 +955,10 @@ pid_t StartProgram(const fs::path& krProgram, const std::vector<std::string>& kr
 }
 
 // The run's new root, filled beside the old one until its printers are
-// learned; it takes the name when the run first prints on it
-// (NameTheRunRoot), and jobs read the old one until then. A root that had
-// to be made anew in place is held for writing until then instead.
+// learned and have printed the run's jobs (their first use sets them up for
+// good); then it takes the name (NameTheRunRoot), and jobs read the old one
+// until then. A root that had to be made anew in place is held for writing
+// until then instead.
 progargs::OwnFolderBeside g_oRootBeside;
 progargs::RootGeneration g_oRootWritten;
 // The port monitor the run's learning answers through: its broker serves
@@ -969,6 +970,8 @@ std::optional<PortMonitorInstallation> g_oPortMonitor;
 int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs, std::string& rstrOut,
                 const fs::path& krLog) {
   const fs::path kOut = krLog.parent_path() / "printjob.out";
+  // A root made anew in place, learned: the run's jobs, and everyone's, read it now.
+  g_oRootWritten.LetGo();
   const pid_t kPid = StartProgram(ProgramFolder() / "printjob", krvArgs, krRoot, {}, kOut, krLog);
   int iStatus = 0;
   if (kPid == 0 || WaitChild(kPid, &iStatus) != kPid || !WIFEXITED(iStatus)) return -1;
@@ -977,7 +980,6 @@ int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs,
 }
 
 
-bool NameTheRunRoot(std::string& rstrWhy);
 fs::path RootPortPath(const char* pszName);
 
 // printjob prints the sample text on the printer with the settings, as an
@@ -987,15 +989,12 @@ fs::path RootPortPath(const char* pszName);
 // renders its PostScript into "page-N.png" beside it. A setting the driver
 // refuses is left out, said on standard error, and the document printed
 // with the others: the run shows what works.
-// The printer's port is the file pszPort of the root's port folder (the
-// root's once it has its name: the first job gives the learned root its
-// name); the job is kept as krJob, whose folder takes the pages and
-// printjob's log.
+// The printer's port is the file pszPort of the port folder of the root
+// krRoot, the platform root; the job is kept as krJob, whose folder takes
+// the pages and printjob's log.
 bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::vector<MainJobSetting>& krvSettings,
                const char* pszPort, const fs::path& krJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
   const fs::path kDir = krJob.parent_path();
-  // The root's printers are learned: the run's jobs, and everyone's, read them now.
-  if (!NameTheRunRoot(rstrWhy)) return false;
   const fs::path krPort = RootPortPath(pszPort);
   std::error_code ec;
   fs::remove(krPort, ec);
@@ -1088,8 +1087,9 @@ void EndProgramsOfRunRoot() {
 
 // The output folder's "root" made anew as the platform root: beside the
 // old one, which the jobs on it read until the new one's printers are
-// learned (NameTheRunRoot). Only a root this program made is replaced: the
-// output folder is the caller's choice, and a "root" in it may be anything.
+// learned and have printed (NameTheRunRoot). Only a root this program made
+// is replaced: the output folder is the caller's choice, and a "root" in it
+// may be anything.
 const char* EnterFreshRoot(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
   static std::string s_strWhy;
@@ -1123,9 +1123,9 @@ void NameDescriptorsAtTheRootsName(const std::string& krstrMade, const std::stri
                                         plat::PlatformSecurity::HostFileObjectName(krstrRoot + krstr.substr(krstrMade.size())));
 }
 
-// The run's new root, its printers learned, takes the name; the old one,
-// once the jobs that read it have ended (a bounded wait, said when a
-// stopped job holds it), is removed where it then lies. False with the
+// The run's new root, its printers learned and printed on, takes the name;
+// the old one, once the jobs that read it have ended (a bounded wait, said
+// when a stopped job holds it), is removed where it then lies. False with the
 // reason when it cannot: the old root is then left as it was.
 bool NameTheRunRoot(std::string& rstrWhy) {
   g_oRootWritten.LetGo();
@@ -1294,9 +1294,10 @@ int Run(const fs::path& krOutput) {
   // learning stored.
   plat::Identity::SetProcess(koUser);
   std::vector<fs::path> vDocumentPages;
-  if (!PrintText(krOutput / "root", kszPrinter,
+  if (!PrintText(plat::PlatformRoot::Get(), kszPrinter,
                  std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), "document.prn",
-                 oDocumentJob, vDocumentPages, strWhy))
+                 oDocumentJob, vDocumentPages, strWhy) ||
+      !NameTheRunRoot(strWhy))
     return Fail(strWhy.c_str());
 
   std::printf("%s\n%s\n%s\n%s\n%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str(),
@@ -1544,10 +1545,11 @@ int RunOffice(const fs::path& krOutput) {
   };
   for (Job& roJob : aJobs) {
     roJob.oJob = FreshJobFolder(krOutput / roJob.pszFolder);
-    if (!PrintText(krOutput / "root", officeprinter::kszPrinter, roJob.vSettings, "office.prn", roJob.oJob,
+    if (!PrintText(plat::PlatformRoot::Get(), officeprinter::kszPrinter, roJob.vSettings, "office.prn", roJob.oJob,
                    roJob.vPages, strWhy))
       return Fail(strWhy.c_str());
   }
+  if (!NameTheRunRoot(strWhy)) return Fail(strWhy.c_str());
   fs::path oStatusPage, oStatusPicture;
   if (!ShowStatusPage(krOutput, csDriverFolder, oStatusPage, oStatusPicture, strWhy)) return Fail(strWhy.c_str());
   std::printf("%s\n%s\n", oLearned.Line().c_str(), kCapabilities.string().c_str());

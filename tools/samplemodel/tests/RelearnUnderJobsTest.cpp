@@ -162,6 +162,11 @@ TEST_F(RelearnUnderJobsTest, JobsOfTwoAccountsPrintWholeOrAreRefusedInOneLineWhi
   }
 }
 
+std::string ReadAllOf(const fs::path& krFile) {
+  std::ifstream in(krFile, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // What the learning said, when it is not one line of its own.
 std::string NotOneLine(const ordantest::ProgramOutcome& kro) {
   const bool kfOneLine = kro.strErr.rfind("samplemodel: ", 0) == 0 && kro.strErr.find('\n') + 1 == kro.strErr.size();
@@ -221,6 +226,41 @@ TEST_F(RelearnUnderJobsTest, ALearningKilledAtRandomPointsLeavesTheLastLearnedPr
         std::ifstream in(kScratch / "killed.err");
         oKilled.strErr.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return kstrWhen + ": " + NotOneLine(oKilled);
+      },
+      kcKills + 1);
+  ExpectJobsWholeBeside(koTally);
+  EXPECT_EQ(LeftBeside(kOut), "");
+}
+
+// officerelearn, which learns the printer in place, killed at random points
+// of its learning beside jobs of two accounts: the next job after each kill
+// prints as the last whole learning left the printer (the learning kept it
+// beside the root, and the next hold of the root put it back), and a learning
+// after the kills learns it anew.
+TEST_F(RelearnUnderJobsTest, ALearningInPlaceKilledAtRandomPointsLeavesTheLastLearnedPrinterWhole) {
+  const fs::path kOut = m_oFolder / "out", kRoot = kOut / "root", kScratch = m_oFolder / "learning";
+  fs::create_directories(kScratch);
+  const std::vector<std::string> kvLearn{"ORDAN_PLATFORM_ROOT=" + kRoot.string(), Program("officerelearn"), "1"};
+  const auto ktStart = std::chrono::steady_clock::now();
+  ASSERT_EQ(jobswhilerelearned::KilledAfter(kvLearn, 600000, kScratch), 0) << ReadAllOf(kScratch / "killed.err");
+  const long klTook = std::max(1L, long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - ktStart)
+                                            .count()));
+  constexpr int kcKills = 5;
+  const unsigned kuSeed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(kuSeed) + ", a learning of " + std::to_string(klTook) + " ms");
+  std::mt19937 oRandom(kuSeed);
+  const jobswhilerelearned::Tally koTally = jobswhilerelearned::RunBesideEach(
+      mainjobfiles::ProgramFolder(), kRoot, Text(), m_oFolder / "jobs",
+      [&](int iRun) -> std::string {
+        const long klKill = iRun == kcKills ? 600000
+                                            : long(klTook * iRun / kcKills) +
+                                                  std::uniform_int_distribution<long>(0, klTook / kcKills)(oRandom);
+        const int kiLearned = jobswhilerelearned::KilledAfter(kvLearn, klKill, kScratch);
+        const std::string kstrWhen = "after a learning in place killed at " + std::to_string(klKill) + " ms";
+        if (kiLearned > 0 || (iRun == kcKills && kiLearned != 0))
+          return kstrWhen + ": status " + std::to_string(kiLearned) + ": " + ReadAllOf(kScratch / "killed.err");
+        return PrintsWhole(kRoot, kstrWhen);
       },
       kcKills + 1);
   ExpectJobsWholeBeside(koTally);
@@ -348,11 +388,6 @@ pid_t StartApart(const std::vector<std::string>& krvArgs, const fs::path& krFold
     _exit(127);
   }
   return kPid;
-}
-
-std::string ReadAllOf(const fs::path& krFile) {
-  std::ifstream in(krFile, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
