@@ -1000,6 +1000,7 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
   fs::remove(krPort, ec);
   std::vector<const MainJobSetting*> vpSettings;
   for (const MainJobSetting& kr : krvSettings) vpSettings.push_back(&kr);
+  std::string strLeftOut;
   for (;;) {
     std::vector<std::string> vArgs;
     for (const MainJobSetting* kp : vpSettings) {
@@ -1025,10 +1026,12 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
       rstrWhy = "printjob does not print the document (see " + (kDir / "printjob.log").string() + ")";
       return false;
     }
-    std::string strLine = kstrLog.substr(0, kstrLog.find('\n'));
-    std::fprintf(stderr, "samplemodel: %s; the document is printed without it\n", strLine.c_str());
+    // Said once the document is printed: a run that fails says why in its
+    // one line.
+    strLeftOut += "samplemodel: " + kstrLog.substr(0, kstrLog.find('\n')) + "; the document is printed without it\n";
     vpSettings.erase(vpSettings.begin() + std::ptrdiff_t(iRefused));
   }
+  std::fputs(strLeftOut.c_str(), stderr);
   const std::string kstrJob = ReadFile(krPort);
   if (kstrJob.empty()) {
     rstrWhy = "the port wrote no job file";
@@ -1614,12 +1617,16 @@ int main(int argc, char** argv) {
   // A run that cannot learn its printers ends before it touches a file.
   if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) return Fail(kpszWhy);
   int iExit = 1;
+  // What a broker that could not start says is said for a run that ended
+  // well; a run that failed says why in its own one line.
+  plat::HoldBrokerWords();
   try {
     iExit = kfOffice ? RunOffice(oOutput) : Run(oOutput);
   } catch (const std::bad_alloc&) {
     // Said as every program of the suite says it, not by the exception's name.
     Fail("there is not enough memory to go on");
     LeaveTheOldRoot();
+    plat::EndBrokerWordsHold(false);
     EndProgramsOfRunRoot();
     return 1;
   } catch (const std::exception& e) {
@@ -1628,6 +1635,7 @@ int main(int argc, char** argv) {
     if (!progargs::FullDiskNote(plat::PlatformRoot::Get()).empty()) {
       Fail("the run stopped");
       LeaveTheOldRoot();
+      plat::EndBrokerWordsHold(false);
       EndProgramsOfRunRoot();
       return 1;
     }
@@ -1650,6 +1658,7 @@ int main(int argc, char** argv) {
   // ends with its installation, before the process's own end.
   if (iExit != 0) LeaveTheOldRoot();
   g_oPortMonitor.reset();
+  plat::EndBrokerWordsHold(iExit == 0);
   EndProgramsOfRunRoot();
   return iExit;
 }
