@@ -275,7 +275,18 @@ TEST_F(RelearnUnderJobsTest, ALearningInPlaceKilledAtRandomPointsLeavesTheLastLe
 // the full disk is a tmpfs; neither is judged here.)
 TEST_F(RelearnUnderJobsTest, ALearningOnAFullDiskSaysWhyInOneLineAndLeavesTheLastLearnedPrinterWhole) {
   const fs::path kDisk = m_oFolder / "disk", kOut = kDisk / "out", kRoot = kOut / "root";
-  std::optional<ordantest::TestDisk> oDisk(ordantest::TestDisk::Small(kDisk.string(), 160ull << 20));
+  // A disk of three roots (of this build's, whose modules the root holds).
+  uint64_t cbRoot = 0;
+  {
+    const ordantest::ProgramOutcome koSized = LearnOffice(m_oFolder / "sized", m_oFolder / "learning");
+    ASSERT_EQ(koSized.iStatus, 0) << koSized.strErr;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(m_oFolder / "sized", ec), end; !ec && it != end; it.increment(ec))
+      if (std::error_code ecFile; it->is_regular_file(ecFile)) cbRoot += it->file_size(ecFile);
+    ordantest::EndProgramsOfRoot(m_oFolder / "sized" / "root");
+    fs::remove_all(m_oFolder / "sized", ec);
+  }
+  std::optional<ordantest::TestDisk> oDisk(ordantest::TestDisk::Small(kDisk.string(), 3 * cbRoot + (16ull << 20)));
   ASSERT_TRUE(oDisk->Made()) << oDisk->Why();
   const ordantest::ProgramOutcome koFirst = LearnOffice(kOut, m_oFolder / "learning");
   ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
@@ -283,7 +294,7 @@ TEST_F(RelearnUnderJobsTest, ALearningOnAFullDiskSaysWhyInOneLineAndLeavesTheLas
   // The disk filled again as soon as it has more room than the level (none,
   // a part of a root, most of one) while the learning runs: what a learning
   // frees is taken as on a disk that others fill.
-  const uint64_t kacbLeft[] = {0, 6ull << 20, 20ull << 20, 36ull << 20};
+  const uint64_t kacbLeft[] = {0, cbRoot / 8, cbRoot / 2, cbRoot * 3 / 4};
   int cFailed = 0;
   for (const uint64_t kcbLeft : kacbLeft) {
     SCOPED_TRACE(std::to_string(kcbLeft >> 20) + " MiB left");
