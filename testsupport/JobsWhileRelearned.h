@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,17 +66,16 @@ inline std::string JudgeJob(const ordantest::ProgramOutcome& kro, const fs::path
   return std::string();
 }
 
-// A learning (/usr/bin/env's arguments) killed with what it started
-// (SIGKILL to its process group) lMilliseconds after its start, and waited
-// for: its exit status when it ended first, -1 when the kill ended it. Its
-// output and errors go to files in krScratch.
-inline int KilledAfter(const std::vector<std::string>& krvArgs, long lMilliseconds, const fs::path& krScratch) {
+// A program started by /usr/bin/env with the arguments, in a process group
+// of its own, its output and errors into the files krOut and krErr; its id
+// (-1 when it cannot start).
+inline pid_t StartApart(const std::vector<std::string>& krvArgs, const fs::path& krOut, const fs::path& krErr) {
   std::vector<std::string> vArgs{"/usr/bin/env"};
   vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
   std::vector<char*> vArgv;
   for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
   vArgv.push_back(nullptr);
-  const std::string kstrOut = (krScratch / "killed.out").string(), kstrErr = (krScratch / "killed.err").string();
+  const std::string kstrOut = krOut.string(), kstrErr = krErr.string();
   const pid_t kPid = fork();
   if (kPid == 0) {
     setpgid(0, 0);
@@ -86,8 +87,17 @@ inline int KilledAfter(const std::vector<std::string>& krvArgs, long lMillisecon
     execv(vArgv[0], vArgv.data());
     _exit(127);
   }
+  if (kPid > 0) setpgid(kPid, kPid);
+  return kPid;
+}
+
+// A learning (/usr/bin/env's arguments) killed with what it started
+// (SIGKILL to its process group) lMilliseconds after its start, and waited
+// for: its exit status when it ended first, -1 when the kill ended it. Its
+// output and errors go to "killed.out" and "killed.err" in krScratch.
+inline int KilledAfter(const std::vector<std::string>& krvArgs, long lMilliseconds, const fs::path& krScratch) {
+  const pid_t kPid = StartApart(krvArgs, krScratch / "killed.out", krScratch / "killed.err");
   if (kPid < 0) return 126;
-  setpgid(kPid, kPid);
   int iStatus = 0;
   // The kill's moment is the point of the run: the learning is not waited for.
   const auto ktKill = std::chrono::steady_clock::now() + std::chrono::milliseconds(lMilliseconds);
@@ -101,6 +111,25 @@ inline int KilledAfter(const std::vector<std::string>& krvArgs, long lMillisecon
   }
   return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
 }
+
+// One kill in each of cKills equal parts of a learning's time (lTook ms), at
+// random in it, and the seed that draws them (said on a failure).
+class RandomKills {
+ public:
+  RandomKills(long lTook, int cKills) : m_lTook(std::max(1L, lTook)), m_cKills(cKills), m_oRandom(m_uSeed) {}
+  long At(int iKill) {
+    return m_lTook * iKill / m_cKills + std::uniform_int_distribution<long>(0, m_lTook / m_cKills)(m_oRandom);
+  }
+  std::string Said() const {
+    return "seed " + std::to_string(m_uSeed) + ", a learning of " + std::to_string(m_lTook) + " ms";
+  }
+
+ private:
+  long m_lTook;
+  int m_cKills;
+  unsigned m_uSeed = std::random_device()();
+  std::mt19937 m_oRandom;
+};
 
 // The printer of the root learned while the jobs print: krfnLearn runs the
 // learning of each run (0 to cRuns - 1) one after another and says what was

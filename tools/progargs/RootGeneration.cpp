@@ -70,11 +70,11 @@ bool IsStopped(long lPid) {
   return kiName != std::string::npos && kiName + 2 < str.size() && (str[kiName + 2] == 'T' || str[kiName + 2] == 't');
 }
 
-// A stopped process that holds a lock on the folder (its id), 0 when none
-// does: the kernel's table of locks names each holder.
-long StoppedHolder(int fd) {
+// The holders of the file the descriptor (or, without one, the path) reaches.
+std::vector<FolderHolder> HoldersOfFile(int fd, const std::string& krstrPath) {
   struct stat oHeld {};
-  if (fstat(fd, &oHeld) != 0) return 0;
+  if ((fd >= 0 ? fstat(fd, &oHeld) : stat(krstrPath.c_str(), &oHeld)) != 0) return {};
+  std::vector<FolderHolder> vHolders;
   std::ifstream in("/proc/locks");
   for (std::string strLine; std::getline(in, strLine);) {
     // "N: FLOCK ADVISORY READ PID MAJ:MIN:INODE ...": a waiter's line has "->".
@@ -84,11 +84,18 @@ long StoppedHolder(int fd) {
     if (!(oLine >> strNumber >> strKind >> strAdvisory >> strMode >> lPid >> strFile) || strKind == "->") continue;
     unsigned uMajor = 0, uMinor = 0;
     unsigned long ulInode = 0;
-    if (std::sscanf(strFile.c_str(), "%x:%x:%lu", &uMajor, &uMinor, &ulInode) != 3) continue;
-    if (ulInode == oHeld.st_ino && uMajor == major(oHeld.st_dev) && uMinor == minor(oHeld.st_dev) && lPid > 0 &&
-        lPid != getpid() && IsStopped(lPid))
-      return lPid;
+    if (std::sscanf(strFile.c_str(), "%x:%x:%lu", &uMajor, &uMinor, &ulInode) == 3 && ulInode == oHeld.st_ino &&
+        uMajor == major(oHeld.st_dev) && uMinor == minor(oHeld.st_dev) && lPid > 0)
+      vHolders.push_back({lPid, strMode == "READ"});
   }
+  return vHolders;
+}
+
+// A stopped process that holds a lock on the folder (its id), 0 when none
+// does.
+long StoppedHolder(int fd) {
+  for (const FolderHolder& kro : HoldersOfFile(fd, std::string()))
+    if (kro.lPid != getpid() && IsStopped(kro.lPid)) return kro.lPid;
   return 0;
 }
 
@@ -336,6 +343,8 @@ bool RootGeneration::HoldForWriting(const std::string& krstrRoot, std::string& r
   close(fdTurn);
   return false;
 }
+
+std::vector<FolderHolder> HoldersOf(const std::string& krstrFolder) { return HoldersOfFile(-1, krstrFolder); }
 
 bool HoldRootForReading(RootGeneration& ro, const std::string& krstrRoot, const char* pszProgram) {
   std::string strWhy;

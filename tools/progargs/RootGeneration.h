@@ -16,6 +16,7 @@
 // it writes (RootKept); one that dies on the way leaves it there, and the
 // next program to hold the root puts it back in the root's place first.
 #include <string>
+#include <vector>
 
 namespace progargs {
 
@@ -74,6 +75,15 @@ class RootKept {
   std::string m_strRoot, m_strCopy;
   int m_fdMark = -1;
 };
+
+// The processes that hold the folder (a root, its turnstile) for reading or
+// writing, as the kernel's table of locks names them: each one's id and
+// whether it reads.
+struct FolderHolder {
+  long lPid;
+  bool fReading;
+};
+std::vector<FolderHolder> HoldersOf(const std::string& krstrFolder);
 
 // The reading hold every program that reads the printers of a platform root
 // takes before it reads them and keeps while it does (printjob, the sheets'

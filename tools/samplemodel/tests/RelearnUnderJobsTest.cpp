@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/sysmacros.h>
 #include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,6 +40,7 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "ProgramsOfRoot.h"
+#include "RootGeneration.h"
 #include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
@@ -200,10 +200,8 @@ TEST_F(RelearnUnderJobsTest, ALearningKilledAtRandomPointsLeavesTheLastLearnedPr
   const long klTook = std::max(1L, (oLearned.st_mtim.tv_sec - oStart.tv_sec) * 1000 +
                                        (oLearned.st_mtim.tv_nsec - oStart.tv_nsec) / 1000000);
   constexpr int kcKills = 5;
-  const unsigned kuSeed = std::random_device()();
-  SCOPED_TRACE("seed " + std::to_string(kuSeed) + ", a learning of " + std::to_string(klTook) + " ms");
-  std::mt19937 oRandom(kuSeed);
-  // One kill in each fifth of a learning's time, at random in it.
+  jobswhilerelearned::RandomKills oKills(klTook, kcKills);
+  SCOPED_TRACE(oKills.Said());
   const jobswhilerelearned::Tally koTally = jobswhilerelearned::RunBesideEach(
       mainjobfiles::ProgramFolder(), kRoot, Text(), m_oFolder / "jobs",
       [&](int iRun) -> std::string {
@@ -213,8 +211,7 @@ TEST_F(RelearnUnderJobsTest, ALearningKilledAtRandomPointsLeavesTheLastLearnedPr
           if (koLast.iStatus != 0) return "the learning after the kills failed: " + koLast.strErr;
           return PrintsWhole(kRoot, "learned after the kills");
         }
-        const long klKill = long(klTook * iRun / kcKills) +
-                            std::uniform_int_distribution<long>(0, klTook / kcKills)(oRandom);
+        const long klKill = oKills.At(iRun);
         const fs::path kScratch = m_oFolder / "learning";
         const int kiKilled = jobswhilerelearned::KilledAfter(
             {m_strPeers, "TMPDIR=" + m_oFolder.string(), Program("samplemodel"), "--office", kOut.string()}, klKill,
@@ -243,19 +240,15 @@ TEST_F(RelearnUnderJobsTest, ALearningInPlaceKilledAtRandomPointsLeavesTheLastLe
   const std::vector<std::string> kvLearn{"ORDAN_PLATFORM_ROOT=" + kRoot.string(), Program("officerelearn"), "1"};
   const auto ktStart = std::chrono::steady_clock::now();
   ASSERT_EQ(jobswhilerelearned::KilledAfter(kvLearn, 600000, kScratch), 0) << ReadAllOf(kScratch / "killed.err");
-  const long klTook = std::max(1L, long(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - ktStart)
-                                            .count()));
   constexpr int kcKills = 5;
-  const unsigned kuSeed = std::random_device()();
-  SCOPED_TRACE("seed " + std::to_string(kuSeed) + ", a learning of " + std::to_string(klTook) + " ms");
-  std::mt19937 oRandom(kuSeed);
+  jobswhilerelearned::RandomKills oKills(
+      long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ktStart).count()),
+      kcKills);
+  SCOPED_TRACE(oKills.Said());
   const jobswhilerelearned::Tally koTally = jobswhilerelearned::RunBesideEach(
       mainjobfiles::ProgramFolder(), kRoot, Text(), m_oFolder / "jobs",
       [&](int iRun) -> std::string {
-        const long klKill = iRun == kcKills ? 600000
-                                            : long(klTook * iRun / kcKills) +
-                                                  std::uniform_int_distribution<long>(0, klTook / kcKills)(oRandom);
+        const long klKill = iRun == kcKills ? 600000 : oKills.At(iRun);
         const int kiLearned = jobswhilerelearned::KilledAfter(kvLearn, klKill, kScratch);
         const std::string kstrWhen = "after a learning in place killed at " + std::to_string(klKill) + " ms";
         if (kiLearned > 0 || (iRun == kcKills && kiLearned != 0))
@@ -353,46 +346,17 @@ TEST_F(RelearnUnderJobsTest, ALearningOutOfMemoryLeavesTheLastLearnedPrinterWhol
 
 namespace {
 
-// Whether the process holds the folder for reading (a shared lock on it), as
-// the kernel's table of locks names it.
+// Whether the process holds the folder for reading.
 bool HoldsLockOn(pid_t pid, const fs::path& krFolder) {
-  struct stat oFolder {};
-  if (stat(krFolder.c_str(), &oFolder) != 0) return false;
-  std::ifstream in("/proc/locks");
-  for (std::string strLine; std::getline(in, strLine);) {
-    std::istringstream oLine(strLine);
-    std::string strNumber, strKind, strAdvisory, strMode, strFile;
-    long lPid = 0;
-    if (!(oLine >> strNumber >> strKind >> strAdvisory >> strMode >> lPid >> strFile) || strKind == "->") continue;
-    unsigned uMajor = 0, uMinor = 0;
-    unsigned long ulInode = 0;
-    if (lPid == pid && strMode == "READ" && std::sscanf(strFile.c_str(), "%x:%x:%lu", &uMajor, &uMinor, &ulInode) == 3 &&
-        ulInode == oFolder.st_ino && uMajor == major(oFolder.st_dev) && uMinor == minor(oFolder.st_dev))
-      return true;
-  }
+  for (const progargs::FolderHolder& kro : progargs::HoldersOf(krFolder.string()))
+    if (kro.lPid == pid && kro.fReading) return true;
   return false;
 }
 
 // A program started by /usr/bin/env with the arguments, its output and
-// errors into files of the folder; its id.
+// errors into "out" and "err" of the folder; its id.
 pid_t StartApart(const std::vector<std::string>& krvArgs, const fs::path& krFolder) {
-  std::vector<std::string> vArgs{"/usr/bin/env"};
-  vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
-  std::vector<char*> vArgv;
-  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
-  vArgv.push_back(nullptr);
-  const std::string kstrOut = (krFolder / "out").string(), kstrErr = (krFolder / "err").string();
-  const pid_t kPid = fork();
-  if (kPid == 0) {
-    const int kfdOut = open(kstrOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int kfdErr = open(kstrErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (kfdOut < 0 || kfdErr < 0) _exit(126);
-    dup2(kfdOut, STDOUT_FILENO);
-    dup2(kfdErr, STDERR_FILENO);
-    execv(vArgv[0], vArgv.data());
-    _exit(127);
-  }
-  return kPid;
+  return jobswhilerelearned::StartApart(krvArgs, krFolder / "out", krFolder / "err");
 }
 
 }  // namespace
@@ -527,21 +491,23 @@ TEST_F(RelearnUnderJobsTest, TheSheetsAndThePhoneBookHoldTheirRootForReadingWhil
     SCOPED_TRACE(krCase.pszProgram);
     const fs::path kFolder = m_oFolder / krCase.pszFolder, kScratch = m_oFolder / (std::string(krCase.pszFolder) + ".run");
     fs::create_directories(kScratch);
-    const pid_t kPid = StartApart({m_strPeers, "TMPDIR=" + m_oFolder.string(), Program(krCase.pszProgram),
-                                   kFolder.string()},
-                                  kScratch);
-    ASSERT_GT(kPid, 0);
+    // The hold is looked for as the program runs; a run that ended before
+    // a look met it is run again, a few times.
     bool fHeld = false;
-    int iStatus = -1;
-    for (bool fEnded = false; !fEnded && !fHeld;) {
-      fHeld = HoldsLockOn(kPid, kFolder / "root");
-      fEnded = !fHeld && waitpid(kPid, &iStatus, WNOHANG) == kPid;
-      if (fEnded) break;
-      if (!fHeld) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (fHeld) waitpid(kPid, &iStatus, 0);
+    for (int iRun = 0; iRun < 3 && !fHeld; ++iRun) {
+      const pid_t kPid = StartApart({m_strPeers, "TMPDIR=" + m_oFolder.string(), Program(krCase.pszProgram),
+                                     kFolder.string()},
+                                    kScratch);
+      ASSERT_GT(kPid, 0);
+      int iStatus = -1;
+      for (bool fEnded = false; !fEnded;) {
+        fHeld = fHeld || HoldsLockOn(kPid, kFolder / "root");
+        fEnded = waitpid(kPid, &iStatus, fHeld ? 0 : WNOHANG) == kPid;
+        if (!fEnded) sched_yield();
+      }
+      EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << ReadAllOf(kScratch / "err");
     }
     EXPECT_TRUE(fHeld);
-    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << ReadAllOf(kScratch / "err");
     ordantest::EndProgramsOfRoot(kFolder / "root");
   }
 }
