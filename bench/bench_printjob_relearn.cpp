@@ -10,12 +10,19 @@
 //   MainJob/PrintWhileMadeAnewAndLearned 300 runs of samplemodel --office,
 //                                       each making the root anew and
 //                                       learning its printer
+//   MainJob/PrintWhileLearningsAreKilled 60 runs of samplemodel --office,
+//                                       every other one killed (SIGKILL, with
+//                                       what it started) at a random point
+//                                       of its way
 //   counters: the jobs run, those that ran while a learning did, printed
 //   whole, refused, at fault and ended by a signal, the learnings per second
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,14 +35,14 @@ namespace fs = std::filesystem;
 
 constexpr int kcRounds = 300;
 
-void Report(benchmark::State& state, const jobswhilerelearned::Tally& kroTally, double dSeconds) {
+void Report(benchmark::State& state, const jobswhilerelearned::Tally& kroTally, double dSeconds, int cRuns) {
   state.counters["jobs"] = kroTally.Jobs();
   state.counters["overlapped"] = kroTally.cOverlapped;
   state.counters["printed"] = kroTally.cPrinted;
   state.counters["refused"] = kroTally.cRefused;
   state.counters["faults"] = double(kroTally.vFaults.size());
   state.counters["signals"] = kroTally.cSignals;
-  state.counters["learnings_per_s"] = dSeconds > 0 ? kcRounds / dSeconds : 0;
+  state.counters["learnings_per_s"] = dSeconds > 0 ? cRuns / dSeconds : 0;
   if (kroTally.iRelearnStatus != 0)
     state.SkipWithError(("the printer was not learned anew: " + kroTally.strRelearnErrors).c_str());
   else if (!kroTally.vFaults.empty())
@@ -43,8 +50,9 @@ void Report(benchmark::State& state, const jobswhilerelearned::Tally& kroTally, 
         (std::to_string(kroTally.vFaults.size()) + " jobs at fault, the first: " + kroTally.vFaults[0]).c_str());
 }
 
-// The case's learning (krvLearning: /usr/bin/env's arguments) run cRuns times.
-void RunCase(benchmark::State& state, const std::vector<std::string>& krvLearning, int cRuns) {
+// The case's learnings, each run by krfnLearn (which says what was wrong with it), cRuns of them.
+void RunCaseEach(benchmark::State& state, const std::function<std::string(int)>& krfnLearn, int cRuns,
+                 int cCounted) {
   benchmainjob::Rig& roRig = benchmainjob::TheRig();
   if (!roRig.fReady) {
     state.SkipWithError("the main job's printer is not installed (the office device needs snmpd)");
@@ -58,11 +66,26 @@ void RunCase(benchmark::State& state, const std::vector<std::string>& krvLearnin
     const auto kStart = std::chrono::steady_clock::now();
     std::error_code ec;
     fs::remove_all(roRig.oFolder / "relearn-jobs", ec);
-    oTally = jobswhilerelearned::RunBeside(benchmainjob::ProgramFolder(), roRig.oFolder / "out" / "root", kText,
-                                           roRig.oFolder / "relearn-jobs", krvLearning, cRuns);
+    oTally = jobswhilerelearned::RunBesideEach(benchmainjob::ProgramFolder(), roRig.oFolder / "out" / "root", kText,
+                                               roRig.oFolder / "relearn-jobs", krfnLearn, cRuns);
     dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
   }
-  Report(state, oTally, dSeconds);
+  Report(state, oTally, dSeconds, cCounted);
+}
+
+// The case's learning (krvLearning: /usr/bin/env's arguments) run cRuns times.
+void RunCase(benchmark::State& state, const std::vector<std::string>& krvLearning, int cRuns) {
+  const fs::path kLearning = benchmainjob::TheRig().oFolder / "relearn-learning";
+  std::error_code ec;
+  fs::create_directories(kLearning, ec);
+  RunCaseEach(
+      state,
+      [&](int) {
+        const ordantest::ProgramOutcome koLearned =
+            ordantest::RunProgramApart("/usr/bin/env", krvLearning, kLearning.string(), kLearning.string());
+        return koLearned.iStatus == 0 ? std::string() : koLearned.strErr;
+      },
+      cRuns, kcRounds);
 }
 
 void BM_PrintWhileRelearned(benchmark::State& state) {
@@ -83,6 +106,45 @@ void BM_PrintWhileMadeAnewAndLearned(benchmark::State& state) {
           kcRounds);
 }
 
+// samplemodel --office again and again, every other run killed at a random
+// point of a run's time (measured on the first): the jobs beside print from
+// the last whole learning throughout.
+void BM_PrintWhileLearningsAreKilled(benchmark::State& state) {
+  constexpr int kcRuns = 60;
+  const fs::path kFolder = benchmainjob::TheRig().oFolder, kLearning = kFolder / "relearn-learning";
+  std::error_code ec;
+  fs::create_directories(kLearning, ec);
+  std::mt19937 oRandom(std::random_device{}());
+  long lTook = 0;
+  int cKilled = 0;
+  RunCaseEach(
+      state,
+      [&](int iRun) {
+        const std::vector<std::string> kvArgs{"-u", "ORDAN_PLATFORM_ROOT", "TMPDIR=" + kFolder.string(),
+                                              (benchmainjob::ProgramFolder() / "samplemodel").string(), "--office",
+                                              (kFolder / "out").string()};
+        if (iRun % 2 == 1 && lTook > 0) {
+          const int kiKilled = jobswhilerelearned::KilledAfter(
+              kvArgs, std::uniform_int_distribution<long>(0, lTook)(oRandom), kLearning);
+          if (kiKilled < 0) ++cKilled;
+          if (kiKilled <= 0) return std::string();
+          std::ifstream in(kLearning / "killed.err");
+          return "status " + std::to_string(kiKilled) + ": " +
+                 std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        const auto ktStart = std::chrono::steady_clock::now();
+        const ordantest::ProgramOutcome koLearned =
+            ordantest::RunProgramApart("/usr/bin/env", kvArgs, kLearning.string(), kLearning.string());
+        if (iRun == 0)
+          lTook = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ktStart)
+                           .count());
+        if (koLearned.iStatus == 0) return std::string();
+        return "status " + std::to_string(koLearned.iStatus) + ": " + koLearned.strErr;
+      },
+      kcRuns, kcRuns);
+  state.counters["killed"] = cKilled;
+}
+
 BENCHMARK(BM_PrintWhileRelearned)
     ->Name("MainJob/PrintWhileRelearned")
     ->Iterations(1)
@@ -90,6 +152,11 @@ BENCHMARK(BM_PrintWhileRelearned)
     ->UseRealTime();
 BENCHMARK(BM_PrintWhileMadeAnewAndLearned)
     ->Name("MainJob/PrintWhileMadeAnewAndLearned")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_PrintWhileLearningsAreKilled)
+    ->Name("MainJob/PrintWhileLearningsAreKilled")
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -15,6 +15,8 @@
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
 #include "ProgramArgs.h"
+#include "PlatformRoot.h"
+#include "RootGeneration.h"
 #include "Spooler.h"
 
 namespace {
@@ -116,6 +118,9 @@ int main(int argc, char** argv) {
       return progargs::WrongUsage(kUsage, "unknown argument " + kstr);
     }
   }
+  // The printer's data as one whole learning left them.
+  progargs::RootGeneration oGeneration;
+  if (!progargs::HoldRootForReading(oGeneration, plat::PlatformRoot::Get(), "faxdesk.exe")) return 1;
   if (!strPrinter.empty()) {
     HANDLE hPrinter = nullptr;
     std::u16string strName = plat::Utf16Of(strPrinter);

@@ -14,6 +14,8 @@
 #include "PlatformResources.h"
 #include "PlatformThreads.h"
 #include "ProgramArgs.h"
+#include "PlatformRoot.h"
+#include "RootGeneration.h"
 #include "TextResourceLoader.h"
 #include "TrackerDlg.h"
 #include "UiCursors.h"
@@ -176,7 +178,14 @@ bool Master::Initialize(const std::u16string& krstrCommandLine) {
   } else {
     m_pTrackerDlg->m_bLaunchedByUser = false;
   }
-  if (!m_pTrackerDlg->OpenPrinterInterface(CXString(koLine.strPrinterName.c_str()), CXString(koLine.strPort.c_str()))) {
+  // The printer's data are read as one whole learning left them; the
+  // monitor then follows the device, and holds no learning off for its life.
+  progargs::RootGeneration oGeneration;
+  const bool kfRead = progargs::HoldRootForReading(oGeneration, plat::PlatformRoot::Get(), "mondesk.exe") &&
+                      m_pTrackerDlg->OpenPrinterInterface(CXString(koLine.strPrinterName.c_str()),
+                                                          CXString(koLine.strPort.c_str()));
+  oGeneration.LetGo();
+  if (!kfRead) {
     g_fStartupFailed = true;
     MessageBoxW(m_hWnd, TextResourceLoader::LoadStringW(kuTextAttachFailed).GetLpcwstr(),
                 TextResourceLoader::LoadStringW(kuTextAttachFailedCaption).GetLpcwstr(), MB_OK | MessageBoxReading());

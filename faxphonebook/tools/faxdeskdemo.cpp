@@ -28,6 +28,7 @@
 #include "UiListView.h"
 #include "UiModeless.h"
 #include "ProgramArgs.h"
+#include "RootGeneration.h"
 
 namespace {
 
@@ -197,5 +198,8 @@ int main(int argc, char** argv) {
     return progargs::Failure("faxdeskdemo", (kFolder / "root").string() + ": the platform root cannot be made (" +
                                                 ec.message() + ")");
   plat::PlatformRoot::Set((kFolder / "root").string());
+  // The root is read as one whole learning left it, while the book is shown.
+  progargs::RootGeneration oGeneration;
+  if (!progargs::HoldRootForReading(oGeneration, (kFolder / "root").string(), "faxdeskdemo")) return 1;
   return Run(kFolder) ? 0 : 1;
 }

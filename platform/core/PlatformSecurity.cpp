@@ -1108,6 +1108,10 @@ constexpr const char* kRootOpenFolders[] = {"temp", "fonts"};
 bool RootStateRefuses(const std::string& real, const Identity& who) {
   if (who.IsLocalSystem()) return false;
   const std::string realRoot = RealRoot();
+  // A generation of the root beside it ("ROOT.new-...", "ROOT.old-..."), one
+  // being learned or one set aside to be removed, holds what the root holds.
+  for (const char* beside : {".new-", ".old-"})
+    if (real.compare(0, realRoot.size() + 5, realRoot + beside) == 0) return true;
   if (!Under(real, realRoot) || real.size() <= realRoot.size() + 1) return false;
   const std::string rest = real.substr(realRoot.size() + 1);
   const std::string first = rest.substr(0, rest.find('/'));

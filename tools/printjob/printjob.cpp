@@ -464,8 +464,7 @@ int Run(int argc, char** argv) {
   // waits for the job, and one at work holds the job back until they are
   // whole.
   progargs::RootGeneration oGeneration;
-  if (std::string strWhyHeld; !oGeneration.HoldForReading(plat::PlatformRoot::Get(), 120, strWhyHeld))
-    return Fail(strWhyHeld);
+  if (!progargs::HoldRootForReading(oGeneration, plat::PlatformRoot::Get(), "printjob")) return 1;
   if (oRequest.fList) return ListPrinters();
   // The job file is written by the spooler, whose folder is not the
   // user's: a relative name is the user's working folder's. It and the

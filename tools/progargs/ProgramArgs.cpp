@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "OwnerHold.h"
@@ -641,59 +643,94 @@ void ReleaseOwnFolder(const std::string& krstrFolder, const char* pszMark) {
   LetGoOfMark((std::filesystem::absolute(krstrFolder) / pszMark).string());
 }
 
-bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy,
-                       void (*pfnBeforeNamed)(const std::string& krstrMade)) {
+OwnFolderBeside::~OwnFolderBeside() { LetGo(); }
+
+void OwnFolderBeside::LetGo() {
+  if (m_fdHeld >= 0) close(m_fdHeld);
+  if (m_fdOld >= 0) close(m_fdOld);
+  m_fdHeld = m_fdOld = -1;
+  if (!m_strMade.empty() && m_strMade != m_strFolder) RemoveSetAside(m_strMade, m_pszMark);
+  m_strMade.clear();
+}
+
+bool MakeOwnFolderBeside(const std::string& krstrFolder, const char* pszMark, OwnFolderBeside& ro,
+                         std::string& rstrWhy) {
+  ro.LetGo();
   const std::filesystem::path kFolder(std::filesystem::absolute(krstrFolder)), kMark = kFolder / pszMark;
   const std::string kstrName = kFolder.filename().string();
   std::error_code ec;
   rstrWhy.clear();
-  const bool kfThere = std::filesystem::exists(std::filesystem::symlink_status(kFolder, ec));
+  ro.m_strFolder = kFolder.string();
+  ro.m_pszMark = pszMark;
+  ro.m_fThere = std::filesystem::exists(std::filesystem::symlink_status(kFolder, ec));
   const std::filesystem::file_status koMark = std::filesystem::symlink_status(kMark, ec);
-  if (kfThere && !std::filesystem::exists(koMark)) {
+  if (ro.m_fThere && !std::filesystem::exists(koMark)) {
     rstrWhy = "the output folder holds a \"" + kstrName + "\" of another";
     return false;
   }
   // A mark in another form (a folder laid in its place) is still the name
   // of a folder made here: said, and the folder made anew with a mark.
-  const bool kfNoMark = kfThere && !std::filesystem::is_regular_file(koMark);
+  ro.m_fNoMark = ro.m_fThere && !std::filesystem::is_regular_file(koMark);
   // A run holds its folder's mark for its life: the folder is one run's at
   // a time, and a second run says so, where it made the folder anew under
-  // the first.
-  const std::string kstrInUse = InUse(kFolder);
-  // This process's own hold first: a run may make its folder anew again.
+  // the first. This process's own hold first: a run may make its folder
+  // anew again.
   LetGoOfMark(kMark.string());
-  int fdOld = -1;
-  if (kfThere && !kfNoMark && (fdOld = progargs::HoldForOwner(kMark.c_str())) < 0) {
-    rstrWhy = kstrInUse;
+  if (ro.m_fThere && !ro.m_fNoMark && (ro.m_fdOld = progargs::HoldForOwner(kMark.c_str())) < 0) {
+    rstrWhy = InUse(kFolder);
     return false;
   }
   RemoveLeftAsides(kFolder, pszMark);
   // The new folder is made beside the name ("NAME.new-PID-XXXXXX", a name
   // made at random and never one there, 0700) with its mark, held from the
-  // first, and the two change names in one step; the old one is removed
-  // there. The name is never without a marked folder, a kill on the way
-  // leaves a folder beside it, which the next run clears, and programs
-  // still at work in the old folder go on in the new one and add nothing to
-  // the one being removed.
-  const auto kSystemFault = [](std::error_code& rFault) { rFault.assign(errno != 0 ? errno : EIO, std::generic_category()); };
-  std::error_code fault;
-  int fdHeld = -1;
+  // first; the old one stays as it is until the new one takes the name.
+  // A folder on a disk of its own (a mount point) cannot change names with
+  // one beside it: it is made anew in place.
+  struct stat oFolder {}, oParent {};
+  const bool kfMountPoint = ro.m_fThere && stat(kFolder.c_str(), &oFolder) == 0 &&
+                            stat(kFolder.parent_path().c_str(), &oParent) == 0 && oFolder.st_dev != oParent.st_dev;
   std::string strMade = (kFolder.parent_path() / (kstrName + ".new-" + std::to_string(getpid()) + "-XXXXXX")).string();
   Step(strMade);
-  bool fBeside = mkdtemp(strMade.data()) != nullptr;
-  if (!fBeside) kSystemFault(fault);
-  const std::filesystem::path kMade(strMade), kMadeMark = kMade / pszMark;
-  Step(kMadeMark);
-  if (fBeside && (!std::ofstream(kMadeMark).good() || (fdHeld = progargs::HoldForOwner(kMadeMark.c_str())) < 0)) {
-    kSystemFault(fault);
-    fBeside = false;
+  if (kfMountPoint || mkdtemp(strMade.data()) == nullptr) {
+    ro.m_iFault = errno != 0 ? errno : EIO;
+    ro.m_strMade = ro.m_strFolder;
+    return NameOwnFolder(ro, rstrWhy);
   }
-  // Where the old folder went (beside the name, to be removed there), and
+  ro.m_strMade = strMade;
+  const std::filesystem::path kMadeMark = std::filesystem::path(strMade) / pszMark;
+  Step(kMadeMark);
+  if (!std::ofstream(kMadeMark).good() || (ro.m_fdHeld = progargs::HoldForOwner(kMadeMark.c_str())) < 0) {
+    ro.m_iFault = errno != 0 ? errno : EIO;
+    if (ro.m_fdHeld >= 0) close(ro.m_fdHeld);
+    ro.m_fdHeld = -1;
+    RemoveSetAside(strMade, pszMark);
+    ro.m_strMade = ro.m_strFolder;
+    return NameOwnFolder(ro, rstrWhy);
+  }
+  return true;
+}
+
+bool NameOwnFolder(OwnFolderBeside& ro, std::string& rstrWhy) {
+  const std::filesystem::path kFolder(ro.m_strFolder), kMark = kFolder / ro.m_pszMark;
+  const std::string kstrName = kFolder.filename().string();
+  const char* const kpszMark = ro.m_pszMark;
+  const bool kfThere = ro.m_fThere, kfNoMark = ro.m_fNoMark;
+  const bool kfBeside = !ro.m_strMade.empty() && ro.m_strMade != ro.m_strFolder;
+  const std::filesystem::path kMade(kfBeside ? ro.m_strMade : std::string());
+  std::error_code ec, fault(ro.m_iFault, std::generic_category());
+  int fdHeld = std::exchange(ro.m_fdHeld, -1), fdOld = std::exchange(ro.m_fdOld, -1);
+  ro.m_strMade.clear();
+  rstrWhy.clear();
+  const auto kSystemFault = [](std::error_code& rFault) { rFault.assign(errno != 0 ? errno : EIO, std::generic_category()); };
+  // The two change names in one step; the old one is removed where it then
+  // lies. The name is never without a marked folder, a kill on the way
+  // leaves a folder beside it, which the next run clears, and programs
+  // still at work in the old folder go on in the new one and add nothing to
+  // the one being removed. Where the old one went (beside the name), and
   // whether the new one took the name.
   std::filesystem::path oAside;
   bool fNamed = false, fInUse = false;
-  if (fBeside) {
-    if (pfnBeforeNamed != nullptr) pfnBeforeNamed(kMade.string());
+  if (kfBeside) {
     Step(kFolder);
     if (!kfThere) {
       fNamed = renameat2(AT_FDCWD, kMade.c_str(), AT_FDCWD, kFolder.c_str(), RENAME_NOREPLACE) == 0 ||
@@ -718,12 +755,23 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
         oAside = kOld;
         fNamed = ::rename(kMade.c_str(), kFolder.c_str()) == 0;
       }
+    } else {
+      kSystemFault(fault);
     }
   }
   if (!fNamed) {
     if (fdHeld >= 0) close(fdHeld);
     fdHeld = -1;
-    if (fBeside) RemoveSetAside(kMade, pszMark);
+    if (kfBeside) RemoveSetAside(kMade, kpszMark);
+  }
+  // A folder filled beside that cannot take the name leaves the old one as
+  // it was: what it held is gone with it.
+  if (kfBeside && !fNamed && !ro.m_fInPlaceAfter) {
+    if (fdOld >= 0) close(fdOld);
+    rstrWhy = fInUse ? InUse(kFolder)
+                     : "the platform " + kstrName + " cannot take its name (" + std::strerror(fault.value() != 0 ? fault.value() : EIO) +
+                           "); the " + kstrName + " is left as it was";
+    return false;
   }
   // A folder that was not replaced (a mount point, one in a folder this run
   // may not write, one made anew meanwhile) is cleared where it is, with its
@@ -746,18 +794,27 @@ bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std:
     const std::lock_guard<std::mutex> koHeld(g_heldMarksLock);
     g_vHeldMarks.emplace_back(kMark.string(), fdHeld);
   }
-  if (!oAside.empty()) RemoveSetAside(oAside, pszMark);
+  if (!oAside.empty()) RemoveSetAside(oAside, kpszMark);
   if (fdOld >= 0) close(fdOld);
   if (fInUse) {
-    rstrWhy = kstrInUse;
+    rstrWhy = InUse(kFolder);
     return false;
   }
-  if (fMade && kfInPlace) fMade = RemoveContents(kFolder, pszMark, fault);
+  if (fMade && kfInPlace) fMade = RemoveContents(kFolder, kpszMark, fault);
   if (!fMade) rstrWhy = "the platform " + kstrName + " cannot be made (" + std::strerror(fault.value()) + ")";
   else if (kfNoMark)
-    rstrWhy = "the platform " + kstrName + "'s mark \"" + pszMark + "\" was not a file; the " + kstrName +
+    rstrWhy = "the platform " + kstrName + "'s mark \"" + kpszMark + "\" was not a file; the " + kstrName +
               " is made anew";
   return fMade;
+}
+
+bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy) {
+  OwnFolderBeside oBeside;
+  oBeside.m_fInPlaceAfter = true;
+  if (!MakeOwnFolderBeside(krstrFolder, pszMark, oBeside, rstrWhy)) return false;
+  // Made anew in place already: a folder beside could not be made.
+  if (oBeside.Made().empty()) return true;
+  return NameOwnFolder(oBeside, rstrWhy);
 }
 
 std::string FullDiskNote(const std::string& krstrFolder) {

@@ -81,11 +81,41 @@ std::string Quoted(const std::string& krstrUtf8, char cQuote);
 // one removed where it then lies: programs still at work in it go on in the
 // new one, and a kill on the way leaves the name's folder marked and a
 // folder beside it, which the next run clears.
-// pfnBeforeNamed, when given, is called with the new folder beside (marked
-// and empty) just before it takes the name: a run holds it there for writing
-// (RootGeneration.h), so that no job reads it until it is whole.
-bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy,
-                       void (*pfnBeforeNamed)(const std::string& krstrMade) = nullptr);
+bool MakeOwnFolderAnew(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);
+
+// The two halves of MakeOwnFolderAnew, for a run that fills the new folder
+// before it takes the name: MakeOwnFolderBeside makes it beside, marked and
+// held (Made() names it), refusing as MakeOwnFolderAnew refuses, while the
+// old one stays as it is and is held from other runs; NameOwnFolder then
+// swaps the two and removes the old one where it then lies. A new folder
+// that cannot take the name is removed and the old one left as it was
+// ("the platform NAME cannot take its name (WHY); the NAME is left as it
+// was"). Where no folder can be made beside (a folder this run may not
+// write), the folder is made anew in place at once, as MakeOwnFolderAnew
+// makes it, and Made() is empty. A folder beside that never took the name
+// goes when the object is let go or destroyed; one a kill left is cleared by
+// the next run.
+class OwnFolderBeside {
+ public:
+  OwnFolderBeside() = default;
+  ~OwnFolderBeside();
+  OwnFolderBeside(const OwnFolderBeside&) = delete;
+  OwnFolderBeside& operator=(const OwnFolderBeside&) = delete;
+  const std::string& Made() const { return m_strMade; }
+  void LetGo();
+
+ private:
+  friend bool MakeOwnFolderBeside(const std::string&, const char*, OwnFolderBeside&, std::string&);
+  friend bool NameOwnFolder(OwnFolderBeside&, std::string&);
+  friend bool MakeOwnFolderAnew(const std::string&, const char*, std::string&);
+  std::string m_strFolder, m_strMade;
+  const char* m_pszMark = "";
+  int m_fdOld = -1, m_fdHeld = -1, m_iFault = 0;
+  bool m_fThere = false, m_fNoMark = false, m_fInPlaceAfter = false;
+};
+bool MakeOwnFolderBeside(const std::string& krstrFolder, const char* pszMark, OwnFolderBeside& ro,
+                         std::string& rstrWhy);
+bool NameOwnFolder(OwnFolderBeside& ro, std::string& rstrWhy);
 // Whether another live process holds the folder MakeOwnFolderAnew made
 // (rstrWhy then says so as MakeOwnFolderAnew would).
 bool OwnFolderInUse(const std::string& krstrFolder, const char* pszMark, std::string& rstrWhy);

@@ -80,16 +80,28 @@ int main(int argc, char** argv) {
     // Not learned again the moment it was learned, as a printer never is:
     // the jobs that waited for the last learning take their turn first.
     if (l > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!oGeneration.HoldForWriting(plat::PlatformRoot::Get(), strWhy)) {
+    static long s_lLearning = 0;
+    s_lLearning = l + 1;
+    if (!oGeneration.HoldForWriting(plat::PlatformRoot::Get(), strWhy, progargs::RootGeneration::kiWriterWaitSeconds,
+                                    [](const std::string& krstrLine) {
+                                      std::fprintf(stderr, "officerelearn: learning %ld: %s\n", s_lLearning,
+                                                   krstrLine.c_str());
+                                    })) {
       std::fprintf(stderr, "officerelearn: learning %ld: %s\n", l + 1, strWhy.c_str());
       ClosePrinter(hPrinter);
       return 1;
     }
+    // The last whole learning is kept beside the root while this one
+    // writes: a learning that fails or dies on the way leaves it the root's.
+    progargs::RootKept oKept;
     officeprinter::LearnedOptions oLearned;
     BOOL fServed = FALSE;
-    if (!CoreDriverPrinterEvent(strName.c_str(), kiPrinterEventInitialize, 0, 0, &fServed) || !fServed) {
+    if (!oKept.Keep(plat::PlatformRoot::Get(), strWhy)) {
+      // Said as it is: nothing was learned.
+    } else if (!CoreDriverPrinterEvent(strName.c_str(), kiPrinterEventInitialize, 0, 0, &fServed) || !fServed) {
       strWhy = "the printer's initialisation failed";
     } else if (officeprinter::LearnOfficePrinter(hPrinter, std::filesystem::path(), oLearned, strWhy)) {
+      oKept.Whole();
       continue;
     }
     std::fprintf(stderr, "officerelearn: learning %ld: %s\n", l + 1, strWhy.c_str());

@@ -51,6 +51,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sstream>
 #include <system_error>
@@ -90,6 +91,7 @@
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "PlatformVersion.h"
 #include "WebPageContent.h"
 #include "PortMonitorBroker.h"
@@ -952,17 +954,23 @@ pid_t StartProgram(const fs::path& krProgram, const std::vector<std::string>& kr
   return kPid < 0 ? 0 : kPid;
 }
 
-// The run's new root, held for writing from before it took the name until
-// the run prints on it (RunPrintJob): the loops of jobs on the root wait for
-// its printers learned whole.
+// The run's new root, filled beside the old one until its printers are
+// learned and have printed the run's jobs (their first use sets them up for
+// good); then it takes the name (NameTheRunRoot), and jobs read the old one
+// until then. A root that had to be made anew in place is held for writing
+// until then instead.
+progargs::OwnFolderBeside g_oRootBeside;
 progargs::RootGeneration g_oRootWritten;
+// The port monitor the run's learning answers through: its broker serves
+// the folder it was started for, and ends before the folder takes the name.
+std::optional<PortMonitorInstallation> g_oPortMonitor;
 
 // Runs printjob of the program's folder under the platform root; its exit
 // status and standard output.
 int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs, std::string& rstrOut,
                 const fs::path& krLog) {
   const fs::path kOut = krLog.parent_path() / "printjob.out";
-  // The root's printers are learned: the run's jobs, and everyone's, read them now.
+  // A root made anew in place, learned: the run's jobs, and everyone's, read it now.
   g_oRootWritten.LetGo();
   const pid_t kPid = StartProgram(ProgramFolder() / "printjob", krvArgs, krRoot, {}, kOut, krLog);
   int iStatus = 0;
@@ -972,6 +980,8 @@ int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs,
 }
 
 
+fs::path RootPortPath(const char* pszName);
+
 // printjob prints the sample text on the printer with the settings, as an
 // application does: it takes the printer's DEVMODE, makes the choices
 // through the driver settings interface and prints through GDI and the core
@@ -979,15 +989,18 @@ int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs,
 // renders its PostScript into "page-N.png" beside it. A setting the driver
 // refuses is left out, said on standard error, and the document printed
 // with the others: the run shows what works.
-// The printer's port is krPort; the job is kept as krJob, whose folder takes
+// The printer's port is the file pszPort of the port folder of the root
+// krRoot, the platform root; the job is kept as krJob, whose folder takes
 // the pages and printjob's log.
 bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::vector<MainJobSetting>& krvSettings,
-               const fs::path& krPort, const fs::path& krJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
+               const char* pszPort, const fs::path& krJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
   const fs::path kDir = krJob.parent_path();
+  const fs::path krPort = RootPortPath(pszPort);
   std::error_code ec;
   fs::remove(krPort, ec);
   std::vector<const MainJobSetting*> vpSettings;
   for (const MainJobSetting& kr : krvSettings) vpSettings.push_back(&kr);
+  std::string strLeftOut;
   for (;;) {
     std::vector<std::string> vArgs;
     for (const MainJobSetting* kp : vpSettings) {
@@ -1013,10 +1026,12 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
       rstrWhy = "printjob does not print the document (see " + (kDir / "printjob.log").string() + ")";
       return false;
     }
-    std::string strLine = kstrLog.substr(0, kstrLog.find('\n'));
-    std::fprintf(stderr, "samplemodel: %s; the document is printed without it\n", strLine.c_str());
+    // Said once the document is printed: a run that fails says why in its
+    // one line.
+    strLeftOut += "samplemodel: " + kstrLog.substr(0, kstrLog.find('\n')) + "; the document is printed without it\n";
     vpSettings.erase(vpSettings.begin() + std::ptrdiff_t(iRefused));
   }
+  std::fputs(strLeftOut.c_str(), stderr);
   const std::string kstrJob = ReadFile(krPort);
   if (kstrJob.empty()) {
     rstrWhy = "the port wrote no job file";
@@ -1057,52 +1072,94 @@ fs::path RootPortFile(const char* pszName) {
   if (!plat::MakePortFolder(u"C:\\Ports"))
     std::fprintf(stderr, "samplemodel: C:\\Ports is not made the port folder (error %u): another account's job "
                  "printed there may be read\n", unsigned(GetLastError()));
-  return plat::ToHostPath(u"C:\\Ports") / fs::path(pszName);
+  return RootPortPath(pszName);
 }
+// The port file's path in the platform root as it now lies.
+fs::path RootPortPath(const char* pszName) { return plat::ToHostPath(u"C:\\Ports") / fs::path(pszName); }
 
 void EndProgramsOfRoot(const fs::path& krRoot);
 
-// The run's root once made: the programs of it end with an interrupted run.
-std::string g_strRunRoot;
+// The run's root once made, and where it is filled until it takes the name:
+// the programs of either end with an interrupted run.
+std::string g_strRunRoot, g_strMadeRoot;
 std::atomic<bool> g_fRunRoot{false};
 
 void EndProgramsOfRunRoot() {
-  if (g_fRunRoot.load()) EndProgramsOfRoot(g_strRunRoot);
+  if (!g_fRunRoot.load()) return;
+  EndProgramsOfRoot(g_strRunRoot);
+  if (!g_strMadeRoot.empty()) EndProgramsOfRoot(g_strMadeRoot);
 }
 
-// The output folder's "root" made anew as the platform root. Only a root
-// this program made is cleared: the output folder is the caller's choice,
-// and a "root" in it may be anything. Programs of it that a killed run
-// left go first.
+// The output folder's "root" made anew as the platform root: beside the
+// old one, which the jobs on it read until the new one's printers are
+// learned and have printed (NameTheRunRoot). Only a root this program made
+// is replaced: the output folder is the caller's choice, and a "root" in it
+// may be anything.
 const char* EnterFreshRoot(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
-  std::error_code ec;
   static std::string s_strWhy;
   // Another run's root is left alone, its programs too.
   if (progargs::OwnFolderInUse(oRoot.string(), ".samplemodel", s_strWhy)) return s_strWhy.c_str();
-  // The old root goes once the jobs at work in it have ended, and the new
-  // one is held from before it takes the name until its printers are
-  // learned: a job reads one of them whole, never one half made.
-  progargs::RootGeneration oOld;
   g_oRootWritten.LetGo();  // a root this run made before, which it would wait for
-  if (fs::exists(oRoot / ".samplemodel", ec)) {
-    if (!oOld.HoldForWriting(oRoot.string(), s_strWhy)) return s_strWhy.c_str();
-    EndProgramsOfRoot(oRoot);
-  }
-  if (!progargs::MakeOwnFolderAnew(oRoot.string(), ".samplemodel", s_strWhy, [](const std::string& krstrMade) {
-        std::string strWhy;
-        g_oRootWritten.HoldForWriting(krstrMade, strWhy);
-      }))
-    return s_strWhy.c_str();
+  if (!progargs::MakeOwnFolderBeside(oRoot.string(), ".samplemodel", g_oRootBeside, s_strWhy)) return s_strWhy.c_str();
   if (!s_strWhy.empty()) std::fprintf(stderr, "samplemodel: %s\n", s_strWhy.c_str());
-  // Made anew in place (no new folder took the name): the old hold is the new root's.
-  if (!g_oRootWritten.IsHeld()) g_oRootWritten = std::move(oOld);
-  plat::PlatformRoot::Set(oRoot.string());
+  // Made anew in place (no folder could be made beside): held until learned.
+  if (g_oRootBeside.Made().empty() && !g_oRootWritten.HoldForWriting(oRoot.string(), s_strWhy))
+    return s_strWhy.c_str();
   if (!g_fRunRoot.load()) {
     g_strRunRoot = oRoot.string();
+    g_strMadeRoot = g_oRootBeside.Made();
     g_fRunRoot.store(true);
   }
+  plat::PlatformRoot::Set(g_oRootBeside.Made().empty() ? oRoot.string() : g_oRootBeside.Made());
   return nullptr;
+}
+
+// What a learning that waits for a stopped job says, once.
+void SayWaiting(const std::string& krstrLine) { std::fprintf(stderr, "samplemodel: %s\n", krstrLine.c_str()); }
+
+// The descriptors of what the root holds are named by the folder's path:
+// those of the folder filled beside take the name's.
+void NameDescriptorsAtTheRootsName(const std::string& krstrMade, const std::string& krstrRoot) {
+  std::vector<std::string> vTree;
+  plat::PlatformSecurity::HostTree(krstrMade, vTree);
+  for (const std::string& krstr : vTree)
+    plat::PlatformSecurity::ObjectMoved(plat::PlatformSecurity::HostFileObjectName(krstr),
+                                        plat::PlatformSecurity::HostFileObjectName(krstrRoot + krstr.substr(krstrMade.size())));
+}
+
+// The run's new root, its printers learned and printed on, takes the name;
+// the old one, once the jobs that read it have ended (a bounded wait, said
+// when a stopped job holds it), is removed where it then lies. False with the
+// reason when it cannot: the old root is then left as it was.
+bool NameTheRunRoot(std::string& rstrWhy) {
+  g_oRootWritten.LetGo();
+  if (g_oRootBeside.Made().empty()) return true;
+  const std::string kstrMade = g_oRootBeside.Made(), kstrRoot = g_strRunRoot;
+  // What the learning started in the folder ends first: its port monitor's
+  // broker, whose socket goes with the folder, serves the folder's path.
+  g_oPortMonitor.reset();
+  EndProgramsOfRoot(kstrMade);
+  NameDescriptorsAtTheRootsName(kstrMade, kstrRoot);
+  progargs::RootGeneration oOld;
+  std::error_code ec;
+  if (fs::exists(fs::path(kstrRoot) / ".samplemodel", ec)) {
+    if (!oOld.HoldForWriting(kstrRoot, rstrWhy, progargs::RootGeneration::kiWriterWaitSeconds, SayWaiting)) {
+      g_oRootBeside.LetGo();
+      return false;
+    }
+    EndProgramsOfRoot(kstrRoot);
+  }
+  if (!progargs::NameOwnFolder(g_oRootBeside, rstrWhy)) return false;
+  plat::PlatformRoot::Set(kstrRoot);
+  return true;
+}
+
+// A run that failed: the root filled beside goes, the old one stays.
+void LeaveTheOldRoot() {
+  g_oPortMonitor.reset();
+  if (!g_oRootBeside.Made().empty()) EndProgramsOfRoot(g_oRootBeside.Made());
+  g_oRootBeside.LetGo();
 }
 
 int Run(const fs::path& krOutput) {
@@ -1116,7 +1173,7 @@ int Run(const fs::path& krOutput) {
   const plat::Identity koAdministrator = plat::Identity::Account(u"sample-admin", true);
   plat::Identity::SetProcess(koAdministrator);
 
-  const PortMonitorInstallation koPortMonitor;
+  g_oPortMonitor.emplace();
   const CXString csDriverFolder = PrinterDriverFolder();
   if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
   if (!sampleproduct::InstallPluginModules(csDriverFolder.GetLpcwstr(), ProgramFolder()))
@@ -1242,9 +1299,10 @@ int Run(const fs::path& krOutput) {
   // learning stored.
   plat::Identity::SetProcess(koUser);
   std::vector<fs::path> vDocumentPages;
-  if (!PrintText(krOutput / "root", kszPrinter,
-                 std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), oDocumentPort,
-                 oDocumentJob, vDocumentPages, strWhy))
+  if (!PrintText(plat::PlatformRoot::Get(), kszPrinter,
+                 std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), "document.prn",
+                 oDocumentJob, vDocumentPages, strWhy) ||
+      !NameTheRunRoot(strWhy))
     return Fail(strWhy.c_str());
 
   std::printf("%s\n%s\n%s\n%s\n%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str(),
@@ -1453,7 +1511,7 @@ int RunOffice(const fs::path& krOutput) {
   if (const char* kpszWhy = EnterFreshRoot(krOutput)) return Fail(kpszWhy);
   const plat::Identity koUser = plat::Identity::Current();
   plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
-  const PortMonitorInstallation koPortMonitor;
+  g_oPortMonitor.emplace();
   const CXString csDriverFolder = PrinterDriverFolder();
   if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
   // The job-status monitor's program is among the driver's files.
@@ -1492,10 +1550,11 @@ int RunOffice(const fs::path& krOutput) {
   };
   for (Job& roJob : aJobs) {
     roJob.oJob = FreshJobFolder(krOutput / roJob.pszFolder);
-    if (!PrintText(krOutput / "root", officeprinter::kszPrinter, roJob.vSettings, kPort, roJob.oJob, roJob.vPages,
-                   strWhy))
+    if (!PrintText(plat::PlatformRoot::Get(), officeprinter::kszPrinter, roJob.vSettings, "office.prn", roJob.oJob,
+                   roJob.vPages, strWhy))
       return Fail(strWhy.c_str());
   }
+  if (!NameTheRunRoot(strWhy)) return Fail(strWhy.c_str());
   fs::path oStatusPage, oStatusPicture;
   if (!ShowStatusPage(krOutput, csDriverFolder, oStatusPage, oStatusPicture, strWhy)) return Fail(strWhy.c_str());
   std::printf("%s\n%s\n", oLearned.Line().c_str(), kCapabilities.string().c_str());
@@ -1560,11 +1619,16 @@ int main(int argc, char** argv) {
   // A run that cannot learn its printers ends before it touches a file.
   if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) return Fail(kpszWhy);
   int iExit = 1;
+  // What a broker that could not start says is said for a run that ended
+  // well; a run that failed says why in its own one line.
+  plat::HoldBrokerWords();
   try {
     iExit = kfOffice ? RunOffice(oOutput) : Run(oOutput);
   } catch (const std::bad_alloc&) {
     // Said as every program of the suite says it, not by the exception's name.
     Fail("there is not enough memory to go on");
+    LeaveTheOldRoot();
+    plat::EndBrokerWordsHold(false);
     EndProgramsOfRunRoot();
     return 1;
   } catch (const std::exception& e) {
@@ -1572,6 +1636,8 @@ int main(int argc, char** argv) {
     // failed call's own words are a developer's, in the debug log.
     if (!progargs::FullDiskNote(plat::PlatformRoot::Get()).empty()) {
       Fail("the run stopped");
+      LeaveTheOldRoot();
+      plat::EndBrokerWordsHold(false);
       EndProgramsOfRunRoot();
       return 1;
     }
@@ -1590,6 +1656,11 @@ int main(int argc, char** argv) {
     while (!strLine.empty() && strLine.back() == ' ') strLine.pop_back();
     Fail(strLine.c_str());
   }
+  // A run that failed leaves the old root as it was; the broker of the run
+  // ends with its installation, before the process's own end.
+  if (iExit != 0) LeaveTheOldRoot();
+  g_oPortMonitor.reset();
+  plat::EndBrokerWordsHold(iExit == 0);
   EndProgramsOfRunRoot();
   return iExit;
 }

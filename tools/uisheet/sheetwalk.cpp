@@ -77,6 +77,8 @@
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
+#include "ProgramArgs.h"
+#include "RootGeneration.h"
 #include "PlatformThreadCreation.h"
 #include "PortMonitorBroker.h"
 #include "PropertySheets.h"
@@ -610,6 +612,9 @@ int Main(int argc, char** argv) {
     return 2;
   }
   plat::PlatformRoot::Set(argv[1]);
+  // The printer's sheets are walked on one whole learning of it.
+  progargs::RootGeneration oGeneration;
+  if (!progargs::HoldRootForReading(oGeneration, argv[1], "sheetwalk")) return 1;
   plat::SetProcessKind(plat::ProcessKind::Application);
   plat::PortMonitorBroker::Install();
   // The core driver, whose UI half answers the sheets' calls, is loaded as

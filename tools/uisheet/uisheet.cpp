@@ -112,6 +112,7 @@
 #include "UiRangeControls.h"
 #include "XDevmode.h"
 #include "ProgramArgs.h"
+#include "RootGeneration.h"
 
 namespace fs = std::filesystem;
 
@@ -626,6 +627,18 @@ struct AdminRoot {
   std::optional<plat::Identity> m_oUser;
   CXString m_csDriverFolder;
   bool m_fBroker = false;
+  // Held for writing while the run installs and learns its printer, then
+  // for reading while it shows the sheets: another program's learning of
+  // the root waits, and the sheets show one whole learning.
+  progargs::RootGeneration m_oGeneration;
+  fs::path m_oRoot;
+
+  // The printer is learned: the sheets read it from now on. False (said) when
+  // the reading hold is not had.
+  bool Read() {
+    m_oGeneration.LetGo();
+    return progargs::HoldRootForReading(m_oGeneration, m_oRoot.string(), "uisheet");
+  }
 
   // 0 when the root and the driver folder are there, else Fail's code.
   int Start(const fs::path& krRoot) {
@@ -634,6 +647,8 @@ struct AdminRoot {
     else if (!strWhy.empty())
       std::fprintf(stderr, "uisheet: %s\n", strWhy.c_str());
     plat::PlatformRoot::Set(krRoot.string());
+    m_oRoot = krRoot;
+    if (std::string strWhy; !m_oGeneration.HoldForWriting(krRoot.string(), strWhy)) return Fail(strWhy.c_str());
     m_oUser.emplace(plat::Identity::Current());
     plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
     plat::PortMonitorBroker::Install();
@@ -759,6 +774,7 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   } else if (const int kiFailed = InstallSamplePrinter(kcsFolder, koUser, kRoot, fRightToLeft, hPrinter)) {
     return kiFailed;
   }
+  if (!oRoot.Read()) return 1;
   if (fGerman) {
     // The user's language, as a German desktop sets it: the sheets load the
     // German library the printer's languages hold.
@@ -810,7 +826,7 @@ int RunSecurePrint(const fs::path& krFolder) {
   const plat::Identity& koUser = *oRoot.m_oUser;
   const CXString& kcsFolder = oRoot.m_csDriverFolder;
   HANDLE hPrinter = InstallLearnedOfficePrinter(kcsFolder, krFolder, koUser);
-  if (hPrinter == nullptr) return 1;
+  if (hPrinter == nullptr || !oRoot.Read()) return 1;
   std::u16string strName = officeprinter::kszPrinter;
   std::string strList;
   std::vector<std::string> vWritten;

@@ -992,6 +992,43 @@ TEST_F(PlatformSecurityCheckTest, EverythingOfTheRootButItsDrivesTempAndFontsIsT
   EXPECT_FALSE(std::filesystem::exists(m_c / "moved"));
 }
 
+// A generation of the root beside it, one being learned ("ROOT.new-...") or
+// one set aside to be removed ("ROOT.old-..."), holds the hives, the
+// descriptor store and the broker's key as the root does: no account but the
+// system reads or changes it by its own (Z:) names. A folder beside of
+// another name is the host's as before.
+TEST_F(PlatformSecurityCheckTest, AGenerationOfTheRootBesideItIsTheSystemsAlone) {
+  const Identity kAdministrator = Identity::Account(u"sec-admin", true);
+  const std::string kstrRoot = m_root.string();
+  struct Case {
+    std::string strFolder;  // beside the root
+    bool fServed;
+  } const kCases[] = {
+      {kstrRoot + ".new-123-abcdef", false},
+      {kstrRoot + ".old-123-abcdef", false},
+      {kstrRoot + ".new-9", false},
+      {kstrRoot + "-other", true},
+      {kstrRoot + ".newer", true},
+  };
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(krCase.strFolder);
+    std::filesystem::create_directories(krCase.strFolder + "/registry");
+    std::ofstream(krCase.strFolder + "/registry/machine.db") << "kept";
+    const DWORD kdwAnswer = krCase.fServed ? 0u : DWORD(ERROR_ACCESS_DENIED);
+    const std::u16string kstrHive = plat::ToWindowsPath(krCase.strFolder + "/registry/machine.db");
+    ASSERT_EQ(kstrHive.rfind(u"Z:", 0), 0u);
+    for (const Identity& krWho : {kAlice, kAdministrator}) {
+      EXPECT_EQ(OpenAs(krWho, kstrHive.c_str(), GENERIC_READ, OPEN_EXISTING), kdwAnswer);
+      EXPECT_EQ(OpenAs(krWho, plat::ToWindowsPath(krCase.strFolder + "/new").c_str(), GENERIC_WRITE, OPEN_ALWAYS),
+                kdwAnswer);
+    }
+    EXPECT_EQ(OpenAs(Identity::LocalSystem(), kstrHive.c_str(), GENERIC_READ, OPEN_EXISTING), 0u);
+    EXPECT_EQ(ReadAllOf(krCase.strFolder + "/registry/machine.db"), "kept");
+    std::error_code ec;
+    std::filesystem::remove_all(krCase.strFolder, ec);
+  }
+}
+
 // A link laid in the drives to a folder outside the root is no way to do
 // there what no descriptor reaches: such an object takes the platform's
 // default descriptor (Users read and run), while its own name (Z:) keeps

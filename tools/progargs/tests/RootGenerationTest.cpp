@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -143,4 +144,108 @@ TEST_F(RootGenerationTest, ARootThatIsNotThereIsHeldByNoOne) {
   progargs::RootGeneration oWriting;
   EXPECT_FALSE(oWriting.HoldForWriting((m_oFolder / "none").string(), strWhy));
   EXPECT_NE(strWhy.find("cannot be opened"), std::string::npos) << strWhy;
+}
+
+// A learning that waits for a stopped reader says so once and lets the
+// readers that come meanwhile read the root as it is; once the stopped one
+// goes on and ends, the learning holds the root.
+TEST_F(RootGenerationTest, ALearningWaitingForAStoppedJobLetsNewJobsReadAndSaysSo) {
+  int afdHeld[2];
+  ASSERT_EQ(pipe(afdHeld), 0);
+  const pid_t kStopped = fork();
+  if (kStopped == 0) {
+    close(afdHeld[0]);
+    progargs::RootGeneration oReading;
+    std::string strWhy;
+    const char kc = oReading.HoldForReading(m_oRoot.string(), 30, strWhy) ? 'h' : 'f';
+    if (write(afdHeld[1], &kc, 1) != 1) _exit(2);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  close(afdHeld[1]);
+  char c = 0;
+  ASSERT_EQ(read(afdHeld[0], &c, 1), 1);
+  ASSERT_EQ(c, 'h');
+  close(afdHeld[0]);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kStopped, &iStatus, WUNTRACED), kStopped);
+  ASSERT_TRUE(WIFSTOPPED(iStatus));
+  // The learning, in a process of its own, says when it waits.
+  int afdSaid[2];
+  ASSERT_EQ(pipe(afdSaid), 0);
+  const pid_t kWriter = fork();
+  if (kWriter == 0) {
+    close(afdSaid[0]);
+    static int s_fdSaid = -1;
+    s_fdSaid = afdSaid[1];
+    progargs::RootGeneration oWriting;
+    std::string strWhy;
+    const bool kfHeld = oWriting.HoldForWriting(m_oRoot.string(), strWhy, 120, [](const std::string& krstrLine) {
+      if (write(s_fdSaid, krstrLine.data(), krstrLine.size()) != ssize_t(krstrLine.size()) || write(s_fdSaid, "\n", 1) != 1)
+        _exit(3);
+    });
+    _exit(kfHeld ? 0 : 1);
+  }
+  close(afdSaid[1]);
+  std::string strSaid;
+  while (strSaid.find('\n') == std::string::npos && read(afdSaid[0], &c, 1) == 1) strSaid += c;
+  EXPECT_NE(strSaid.find("is stopped (process " + std::to_string(kStopped) + ")"), std::string::npos) << strSaid;
+  // A new job reads while the learning waits.
+  {
+    progargs::RootGeneration oReading;
+    std::string strWhy;
+    EXPECT_TRUE(oReading.HoldForReading(m_oRoot.string(), 30, strWhy)) << strWhy;
+  }
+  kill(kStopped, SIGCONT);
+  ASSERT_EQ(waitpid(kStopped, &iStatus, 0), kStopped);
+  ASSERT_EQ(waitpid(kWriter, &iStatus, 0), kWriter);
+  EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+  close(afdSaid[0]);
+}
+
+// A learning in place that dies on the way (here at once, as a kill ends it)
+// leaves the root's last whole learning beside it, which the next job's hold
+// puts back before it reads: the job reads the root as it was.
+TEST_F(RootGenerationTest, ALearningInPlaceThatDiesLeavesTheLastWholeOneToTheNextJob) {
+  std::ofstream(m_oRoot / "printer") << "whole";
+  const pid_t kLearning = fork();
+  if (kLearning == 0) {
+    progargs::RootGeneration oWriting;
+    progargs::RootKept oKept;
+    std::string strWhy;
+    if (!oWriting.HoldForWriting(m_oRoot.string(), strWhy) || !oKept.Keep(m_oRoot.string(), strWhy)) _exit(1);
+    std::ofstream(m_oRoot / "printer", std::ios::trunc) << "half";
+    _exit(0);  // no end of its own: as a kill
+  }
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kLearning, &iStatus, 0), kLearning);
+  ASSERT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+  {
+    progargs::RootGeneration oReading;
+    std::string strWhy;
+    ASSERT_TRUE(oReading.HoldForReading(m_oRoot.string(), 30, strWhy)) << strWhy;
+    std::ifstream in(m_oRoot / "printer");
+    std::string str;
+    in >> str;
+    EXPECT_EQ(str, "whole");
+  }
+  // Nothing stays beside the root.
+  for (const fs::directory_entry& kr : fs::directory_iterator(m_oFolder))
+    EXPECT_EQ(kr.path().filename(), "root") << kr.path();
+  // A learning that fails puts the last whole one back itself; one that
+  // ends whole keeps what it learned.
+  for (const bool kfWhole : {false, true}) {
+    progargs::RootGeneration oWriting;
+    progargs::RootKept oKept;
+    std::string strWhy;
+    ASSERT_TRUE(oWriting.HoldForWriting(m_oRoot.string(), strWhy)) << strWhy;
+    ASSERT_TRUE(oKept.Keep(m_oRoot.string(), strWhy)) << strWhy;
+    std::ofstream(m_oRoot / "printer", std::ios::trunc) << "learned";
+    if (kfWhole) oKept.Whole();
+    else oKept.PutBack();
+    std::ifstream in(m_oRoot / "printer");
+    std::string str;
+    in >> str;
+    EXPECT_EQ(str, kfWhole ? "learned" : "whole");
+  }
 }
