@@ -29,6 +29,7 @@
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "ProcessAdministrator.h"
 #include "ProgramsOfRoot.h"
 #include "SanitizedBuild.h"
 #include "ScratchFolder.h"
@@ -300,7 +301,9 @@ TEST_F(OfficePrinterTest, ALearningShortOfMemoryEndsInOneLineAndNeverBlamesTheDe
   };
   for (unsigned uMiB = 64; uMiB <= 176; uMiB += 16) {
     SCOPED_TRACE("officerelearn at " + std::to_string(uMiB) + " MiB");
-    fnJudge(RunLimited(uMiB, {kstrPeers, "ORDAN_PLATFORM_ROOT=" + (kOut / "root").string(), "TMPDIR=" + kScratch.string()},
+    fnJudge(RunLimited(uMiB,
+                       {kstrPeers, ordantest::kAdministratorEnvironment, "ORDAN_PLATFORM_ROOT=" + (kOut / "root").string(),
+                        "TMPDIR=" + kScratch.string()},
                        {BuiltProgram("officerelearn").string(), "1"}, kScratch),
             "officerelearn");
   }
@@ -315,7 +318,9 @@ TEST_F(OfficePrinterTest, ALearningShortOfMemoryEndsInOneLineAndNeverBlamesTheDe
   EXPECT_GT(cMemory, 0u) << "no learning said that memory ran out";
   // What the limited runs left is whole: the printer learns and prints.
   const ordantest::ProgramOutcome koAfter =
-      RunLimited(0, {kstrPeers, "ORDAN_PLATFORM_ROOT=" + (kOut / "root").string(), "TMPDIR=" + kScratch.string()},
+      RunLimited(0,
+                 {kstrPeers, ordantest::kAdministratorEnvironment, "ORDAN_PLATFORM_ROOT=" + (kOut / "root").string(),
+                  "TMPDIR=" + kScratch.string()},
                  {BuiltProgram("officerelearn").string(), "1"}, kScratch);
   EXPECT_EQ(koAfter.iStatus, 0) << koAfter.strErr;
   ordantest::EndProgramsOfRoot(kOut / "root");

@@ -39,6 +39,7 @@
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "ProcessAdministrator.h"
 #include "ProgramsOfRoot.h"
 #include "RootGeneration.h"
 #include "SanitizedBuild.h"
@@ -237,7 +238,7 @@ TEST_F(RelearnUnderJobsTest, ALearningKilledAtRandomPointsLeavesTheLastLearnedPr
 TEST_F(RelearnUnderJobsTest, ALearningInPlaceKilledAtRandomPointsLeavesTheLastLearnedPrinterWhole) {
   const fs::path kOut = m_oFolder / "out", kRoot = kOut / "root", kScratch = m_oFolder / "learning";
   fs::create_directories(kScratch);
-  const std::vector<std::string> kvLearn{"ORDAN_PLATFORM_ROOT=" + kRoot.string(), Program("officerelearn"), "1"};
+  const std::vector<std::string> kvLearn{"ORDAN_PLATFORM_ROOT=" + kRoot.string(), ordantest::kAdministratorEnvironment, Program("officerelearn"), "1"};
   const auto ktStart = std::chrono::steady_clock::now();
   ASSERT_EQ(jobswhilerelearned::KilledAfter(kvLearn, 600000, kScratch), 0) << ReadAllOf(kScratch / "killed.err");
   constexpr int kcKills = 5;
@@ -406,7 +407,7 @@ TEST_F(RelearnUnderJobsTest, ALearningWaitsForAStoppedJobBoundedAndSaidWhileTheO
           return PrintsWhole(kRoot, "after samplemodel waited for the stopped job");
         }
         // officerelearn learns once the stopped job goes on.
-        const pid_t kRelearn = StartApart({"ORDAN_PLATFORM_ROOT=" + kRoot.string(), Program("officerelearn"), "1"},
+        const pid_t kRelearn = StartApart({"ORDAN_PLATFORM_ROOT=" + kRoot.string(), ordantest::kAdministratorEnvironment, Program("officerelearn"), "1"},
                                           kRelearning);
         bool fSaid = false;
         for (int i = 0; i < 60000 && !fSaid; ++i) {
