@@ -81,7 +81,9 @@ class TicketRenBase : public RenBase {
 std::u16string ReadBack(const ByteBuffer& krbuf) {
   std::u16string str;
   for (size_t i = 0; i < krbuf.size(); ++i) str.push_back(krbuf.data()[i]);
-  const ByteBuffer kbufPlain = DataEncrypter::DecryptStringWithOrdanSimple1(CXString(str.c_str()));
+  // A cipher byte may be zero: the carrier holds its length.
+  const ByteBuffer kbufPlain =
+      DataEncrypter::DecryptStringWithOrdanSimple1(CXString(str.c_str(), static_cast<int>(str.size())));
   str.clear();
   for (size_t i = 0; i < kbufPlain.size(); ++i) str.push_back(kbufPlain.data()[i]);
   return str;
