@@ -87,6 +87,13 @@ std::u16string Kept(int iField, const std::u16string& krstr, const Setting& kr) 
   return str;
 }
 
+// A text without the high surrogates at its end, which the book drops as
+// halves of a character a cut parted.
+std::u16string Whole(std::u16string str) {
+  while (!str.empty() && str.back() >= 0xD800 && str.back() <= 0xDBFF) str.pop_back();
+  return str;
+}
+
 // The characters of a set text as the fields read it: "\" quotes the next,
 // "a-z" is a range.
 std::u16string Expanded(const std::u16string& krstrSet) {
@@ -245,10 +252,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kfGroup) {
     CHECK(astrAtOk[0] != rSetting.strPlaceholder);
     // The book lists a group as "[name]".
-    CHECK(std::u16string(kr.szName) == u"[" + Kept(0, astrAtOk[0], rSetting) + u"]");
+    const std::u16string kstrListed(kr.szName);
+    CHECK(kstrListed.size() >= 2 && kstrListed.front() == u'[' && kstrListed.back() == u']');
+    CHECK(Whole(kstrListed.substr(1, kstrListed.size() - 2)) == Whole(Kept(0, astrAtOk[0], rSetting)));
     return 0;
   }
-  CHECK(std::u16string(kr.szName) == Kept(0, astrAtOk[0], rSetting));
+  CHECK(Whole(kr.szName) == Whole(Kept(0, astrAtOk[0], rSetting)));
   CHECK(std::u16string(kr.szFaxNumber) == Kept(1, astrAtOk[1], rSetting));
   return 0;
 }
