@@ -76,7 +76,7 @@ void PublishEntropy(const ByteBuffer& krbufEntropy) {
 
 ByteBuffer Simple1(const CXString& krcsText) {
   const int iLength = krcsText.GetLength();
-  X_ASSERT((iLength <= kcchSimple1), u"Unable to encrypt strings larger than 30 characters.");
+  X_ASSERT((iLength <= 30), u"Unable to encrypt strings larger than 30 characters.");
   ByteBuffer buf;
   if (iLength > kcchSimple1) return buf;
   bool fWide = false;
