@@ -221,7 +221,10 @@ UINT ApplyJobPassword(RenBase::JtkfPassState& rState) {
              u"'Deleted at user's request'.\n\nNew assertion added 30-JUN-10.");
     return kuNoPasscodeText;
   }
-  if (!ObeysPasscodeRule(rState, rXOemPdev.m_sJobPassword)) {
+  // The ticket's encoding carries the passcode whole or not at all: one it
+  // would change or blank would never release the job.
+  if (!ObeysPasscodeRule(rState, rXOemPdev.m_sJobPassword) ||
+      !DataEncrypter::CarriesWithOrdanSimple1(rXOemPdev.m_sJobPassword)) {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                 u"The secure-print passcode breaks the printer's passcode rule; the job gets no ticket.");
     rXOemPdev.m_sJobPassword.Empty();

@@ -232,6 +232,37 @@ TEST_F(RenBaseSecurePrintTest, APasscodeThePrintersRuleRefusesIsNotSentAndTheJob
   }
 }
 
+// A printer that declares no rule still takes only what the ticket's
+// encoding carries: at most 30 characters, none above U+00FF. A passcode
+// past that would reach the printer changed (its high bytes lost) or blank,
+// and the job could never be released with the passcode the user gave.
+TEST_F(RenBaseSecurePrintTest, APasscodeTheTicketCannotCarryIsNotSentAndTheJobIsRefusedInWords) {
+  const struct {
+    const char16_t* pszPasscode;
+    bool fSent;
+  } kaCases[] = {{u"12\u20AC4", false},
+                 {u"0123456789012345678901234567890", false},
+                 {u"12\U0001F600" u"4", false},
+                 {u"012345678901234567890123456789", true},
+                 {u"Caf\u00E9", true}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(k.pszPasscode));
+    m_oPdev.m_sJobPassword.Empty();
+    m_oPdev.SetStringItem(30, CXString(k.pszPasscode));
+    Model();
+    SetOption(DataModelIds::FEAT_JOB_TYPE, DataModelIds::VAL_JOB_TYPE_SECURE_PRINT);
+    EXPECT_EQ(Run(), k.fSent);
+    EXPECT_EQ(Specified(DataModelIds::FEAT_JOB_PASSWORD), k.fSent);
+    if (k.fSent) {
+      EXPECT_EQ(Bytes(DataModelIds::FEAT_JOB_PASSWORD), DataEncrypter::EncryptStringWithOrdanSimple1(CXString(k.pszPasscode)));
+    } else {
+      EXPECT_TRUE(m_oPdev.m_sJobPassword.IsEmpty());
+      EXPECT_EQ(m_oRen.JobRefusalTitleId(), 1169u);
+      EXPECT_EQ(m_oRen.JobRefusalTextId(), 5362u);
+    }
+  }
+}
+
 TEST_F(RenBaseSecurePrintTest, HoldForAuthenticationByUserIdRemovesTheJobPassword) {
   PrivateOption(943, DataModelIds::VAL_HOLD_FOR_AUTHENTICATION_USER_ID);
   Model();

@@ -155,9 +155,11 @@ bool UIPasscodeHelper::obeysPasscodeRules(DataModelFeatureServices* pFeatureServ
   const int kiMaximum = oRules.GetMaximumPasscodeLength(keFeature, fFound);
   if (fFound && kiLength > kiMaximum) return false;
   const CXString kcsCharacters = oRules.GetValidCharacters(keFeature, fFound);
+  // A zero byte is none of the set's characters, though Find finds the
+  // set's end for it.
   if (fFound)
     for (BYTE b : krbufPasscode)
-      if (kcsCharacters.Find(static_cast<char16_t>(b)) < 0) return false;
+      if (b == 0 || kcsCharacters.Find(static_cast<char16_t>(b)) < 0) return false;
   return true;
 }
 

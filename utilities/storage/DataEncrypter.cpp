@@ -25,7 +25,8 @@ constexpr BYTE kEntropyByte1 = 0x5A;
 constexpr BYTE kEntropyByte2 = 0xC3;
 constexpr char16_t kDescription[] = u"ODQ";
 constexpr char kSimple1Key[] = "q7Vt2LmX9pZc4RwY8sNb3KdH6fJg1A";
-static_assert(sizeof(kSimple1Key) == 31, "the Simple1 key has 30 characters");
+constexpr int kcchSimple1 = 30;
+static_assert(sizeof(kSimple1Key) == kcchSimple1 + 1, "the Simple1 key has 30 characters");
 constexpr DWORD kdwObfuscationIncrement = 0x9E3779B9u;
 
 constexpr DWORD kdwEntropySize = 34;
@@ -77,7 +78,7 @@ ByteBuffer Simple1(const CXString& krcsText) {
   const int iLength = krcsText.GetLength();
   X_ASSERT((iLength <= 30), u"Unable to encrypt strings larger than 30 characters.");
   ByteBuffer buf;
-  if (iLength > 30) return buf;
+  if (iLength > kcchSimple1) return buf;
   bool fWide = false;
   for (int i = 0; i < iLength; ++i) {
     const WCHAR ch = krcsText[i];
@@ -102,6 +103,13 @@ const _CRYPTOAPI_BLOB& DataEncrypter::GetEntropy() {
 }
 
 ByteBuffer DataEncrypter::EncryptStringWithOrdanSimple1(const CXString& krcsText) { return Simple1(krcsText); }
+
+bool DataEncrypter::CarriesWithOrdanSimple1(const CXString& krcsText) {
+  if (krcsText.GetLength() > kcchSimple1) return false;
+  for (int i = 0; i < krcsText.GetLength(); ++i)
+    if (krcsText[i] > 0xFF) return false;
+  return true;
+}
 
 ByteBuffer DataEncrypter::DecryptStringWithOrdanSimple1(const CXString& krcsText) { return Simple1(krcsText); }
 

@@ -36,6 +36,9 @@ class TOOLBASE_API DataEncrypter {
   // byte past the 30th is read); a character above U+00FF is reported, its
   // high byte is lost.
   static ByteBuffer EncryptStringWithOrdanSimple1(const CXString& krcsText);
+  // True when the text goes through it whole: at most 30 characters, none
+  // above U+00FF.
+  static bool CarriesWithOrdanSimple1(const CXString& krcsText);
   // The same transformation, for a string whose characters carry the
   // encrypted bytes in their low eight bits.
   static ByteBuffer DecryptStringWithOrdanSimple1(const CXString& krcsText);

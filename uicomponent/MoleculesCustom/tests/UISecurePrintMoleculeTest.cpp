@@ -16,6 +16,7 @@
 #include "UIEditControl.h"
 #include "UIEditMolecule.h"
 #include "UIEntryControlData.h"
+#include "UIPasscodeHelper.h"
 #include "UISecurePrintMolecule.h"
 #include "UiDialogs.h"
 
@@ -242,4 +243,22 @@ TEST(UISecurePrintMoleculeTest, AStoredValidPasscodeIsOfferedAgainWithoutRetypin
     EXPECT_EQ(recordedreports::CountReports(u"4711"), 0u);
     p->deactivate();
   }
+}
+
+// A passcode stored before comes from outside (a DEVMODE, a stored
+// setting): a zero byte is no character of the device's set, though the
+// set's text ends in one.
+TEST(UISecurePrintMoleculeTest, AZeroByteInAPasscodeBreaksTheRules) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { SecurePrintFacts(ro, Facts()); });
+  Records oRecords(false);
+  auto* p = dynamic_cast<UISecurePrintMolecule*>(oHost.Make(oRecords.Get()));
+  ASSERT_NE(p, nullptr);
+  const BYTE kab[] = {'4', '7', 0, '1'};
+  const ByteBuffer kbuf(kab, static_cast<DWORD>(sizeof kab));
+  EXPECT_TRUE(UIPasscodeHelper::obeysPasscodeRules(&oHost.Model(), DM::FEAT_JOB_PASSWORD, AsciiBytesOf("4701")));
+  EXPECT_FALSE(UIPasscodeHelper::obeysPasscodeRules(&oHost.Model(), DM::FEAT_JOB_PASSWORD, kbuf));
+  oHost.Model().GetBytesFeature(p->getEntryFeature()).SetValue(kbuf);
+  oHost.Model().GetBytesFeature(p->getPasscodeFeature()).SetValue(kbuf);
+  EXPECT_FALSE(p->validateData());
+  p->deactivate();
 }
