@@ -7,6 +7,7 @@
 #include "DataEncrypter.h"
 #include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
+#include "JobDataEscape.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUIPrompts.h"
@@ -28,6 +29,9 @@ namespace {
 namespace DM = DataModelIds;
 
 constexpr int64_t kllHour = 36000000000LL;
+// The job's item that its user, who cancelled the passcode prompt, was told
+// there that the job is not sent: the renderer's refusal does not say it again.
+constexpr LONG kiCancelSaidItem = 67;
 
 // The validity of a stored passcode for a value of 646; 0 for none.
 int64_t ExpirationPeriod(LONG lValue) {
@@ -156,8 +160,13 @@ bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobI
     }
     oData.fSavedJobWording = fReentry ? 1 : 0;
     const CXString kcsPrevious = oData.csPasscode;
-    if (!fInteractive || !LaunchAdvSecurePrintDlg(m_hPrinter, khText, kpszHelp, oData))
+    if (!fInteractive || !LaunchAdvSecurePrintDlg(m_hPrinter, khText, kpszHelp, oData)) {
+      // Straight to the context's renderer: on every driver's path, the
+      // renderer that refuses the job is the one its pages go through.
+      if (oData.fCancelSaid && hDc != nullptr && hDc != INVALID_HANDLE_VALUE)
+        SendJobDataEscape(static_cast<HDC>(hDc), kiCancelSaidItem, ByteBuffer::createFromLongValue(1));
       return Cancelled(u"AdvSecurePrintVerticalFeature: Job CANCELED by user.");
+    }
     oJobData.AddClientJobDataString(30, oData.csPasscode);
     oJobData.CommitAdditions();
     if (!oData.csPasscode.IsEmpty() && (!fReentry || oData.csPasscode.CompareNoCase(kcsPrevious) != 0))

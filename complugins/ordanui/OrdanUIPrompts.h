@@ -43,6 +43,8 @@ struct SecurePrintPromptData {
   int32_t iMinLength = 4;
   int32_t iMaxLength = 4;
   uint8_t fSavedJobWording = 0;
+  // out: the prompt's Cancel said the job is not sent.
+  uint8_t fCancelSaid = 0;
 };
 
 struct AcctPromptData {

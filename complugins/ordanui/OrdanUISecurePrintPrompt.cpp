@@ -106,12 +106,13 @@ void EndSecurePrint(HWND hDlg, INT_PTR nResult) {
 }
 
 void SecurePrintCancel(HWND hDlg, const AdvSecPrtUiThreadData& krRecord) {
-  const auto& krData = *static_cast<const SecurePrintPromptData*>(krRecord.pvPromptData);
+  auto& rData = *static_cast<SecurePrintPromptData*>(krRecord.pvPromptData);
   const HINSTANCE hText = krRecord.hTextLibrary;
-  if (krData.fSavedJobWording)
+  if (rData.fSavedJobWording)
     prompts::WarningBox(hDlg, hText, 1802, prompts::LoadText(hText, 1758));
   else
     prompts::WarningBox(hDlg, hText, 1169, prompts::LoadText(hText, 1349));
+  rData.fCancelSaid = 1;
   EndSecurePrint(hDlg, IDCANCEL);
 }
 

@@ -55,6 +55,10 @@ FeatureChangeObserverManager::FeatureChangeObserverManager(const CXString& krcsN
 
 FeatureChangeObserverManager::~FeatureChangeObserverManager() = default;
 
+bool FeatureChangeObserverManager::IsServedAfterItLeaves(const ObserverRefPtr& kroRef) const {
+  return kroRef->GetObserverPriority() == DM::OBSERVER_PRIORITY_IMPORT_SETTINGS_NOTIFY_SECOND_PASS;
+}
+
 CXString FeatureChangeObserverManager::GetDebugDisplayStringForPriority(unsigned int uiPriority) {
   if (uiPriority == DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION)
     return CXString(u"OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION");

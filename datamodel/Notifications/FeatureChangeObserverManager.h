@@ -58,6 +58,11 @@ class HUBMODEL_API FeatureChangeObserverManager : public ObserverManagerWithNoti
   // The name of an observer priority; "UNKNOWN!" for any other number.
   static CXString GetDebugDisplayStringForPriority(unsigned int uiPriority);
 
+ protected:
+  // The import's second pass: its manager leaves as the import ends, before
+  // what the import staged for it is delivered.
+  bool IsServedAfterItLeaves(const ObserverRefPtr& kroRef) const override;
+
  private:
   // True when no registration could take this notification, so that none
   // need be made.

@@ -175,7 +175,7 @@ void ObserverManager::ForgetLiveRegistration(const ObserverRefPtr& kroRef) {
   if (it == m_apoRegistry->mapLive.end()) return;
   if (--it->second != 0) return;
   m_apoRegistry->mapLive.erase(it);
-  if (m_iDeliveryDepth > 0) m_apoRegistry->setLeftInDelivery.insert(kroRef);
+  if (m_iDeliveryDepth > 0 || !IsServedAfterItLeaves(kroRef)) m_apoRegistry->setLeftInDelivery.insert(kroRef);
 }
 
 bool ObserverManager::HasLeftDuringADelivery(const ObserverRefPtr& kroRef) const {

@@ -50,10 +50,10 @@ class HUBMODEL_API ObserverManager : public IObserver {
   uint64_t GetSubjectsGeneration() const;
   void RegisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject);
   void UnregisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject);
-  // Whether the reference's last registration was taken back during a
-  // delivery, and none made since. (An observer whose registration ends
-  // outside a delivery, an import's second pass, is still served what was
-  // staged for it while registered.)
+  // Whether the reference's last registration was taken back, and none made
+  // since: by another observer while a delivery runs, or while its changes
+  // waited. An observer that IsServedAfterItLeaves and leaves outside a send
+  // is still served what was staged for it while registered.
   bool HasLeftDuringADelivery(const ObserverRefPtr& kroRef) const;
   // Once nothing staged is left to refuse: the references are let go.
   void ForgetLeftDuringADelivery();
@@ -63,6 +63,9 @@ class HUBMODEL_API ObserverManager : public IObserver {
  protected:
   typedef OdqSharedPtr<Notification, SharedPtrCompare<Notification>> NotificationPtr;
   virtual void DeliverNotification(const ObserverRefPtr& kroRef, const Notification& kroNotification);
+  // A registration that brackets work whose notifications are owed to it
+  // when the work is done (none by default).
+  virtual bool IsServedAfterItLeaves(const ObserverRefPtr&) const { return false; }
   // The shared clone this manager is delivering, when the notification is
   // that clone: stagers keep it instead of cloning again.
   const NotificationPtr* GetSharedCloneBeingDelivered(const Notification& kroNotification) const {

@@ -43,6 +43,9 @@
 namespace {
 
 constexpr LONG kRenPsCmdItemDiscarded = 4;
+// Set by the UI when the user cancelled its passcode prompt, which said then
+// that the job is not sent.
+constexpr LONG kRenPsCmdItemCancelSaid = 67;
 constexpr LONG kRenPsCmdItemRedirected = 5;
 constexpr LONG kRenPsCmdItemEndOfJobByte = 9;
 constexpr LONG kRenPsCmdItemWatermarkSideJob = 11;
@@ -316,7 +319,9 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
           // ticket: every later write fails, so the core driver aborts the
           // document instead of delivering it, and the user hears why.
           poPdev->SetLongItem(kRenPsCmdItemDiscarded, 1);
-          UserMessage(JobRefusalTitleId(), JobRefusalTextId(), MB_OK, UserMessage::MSE_ERROR).Display();
+          // A user who cancelled the prompt was told once, there.
+          if (!poPdev->HasItem(kRenPsCmdItemCancelSaid))
+            UserMessage(JobRefusalTitleId(), JobRefusalTextId(), MB_OK, UserMessage::MSE_ERROR).Display();
         }
       }
       m_apWorkflowWrapperWithRenderingDataModel.reset();

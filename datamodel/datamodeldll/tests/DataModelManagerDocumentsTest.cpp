@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "../../translators/tests/XmlExportTestSupport.h"
@@ -261,6 +262,55 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyReportsTheTopLev
     Services(ro).UnregisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                     SettingIdentifier(F(DM::FEAT_ANY)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                     DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
+}
+
+// A UI observer of the current copies (the sheets' own priority) that leaves
+// before its change is delivered hears nothing of it: taken off by an
+// earlier observer of the same delivery, or while the change waited in a
+// mass set. One that leaves and comes back, as a handler swapping its
+// registrations does, is served.
+TEST_F(DataModelManagerDocumentsTest, AnObserverThatLeftBeforeItsChangeWasDeliveredHearsNothingOfIt) {
+  enum class Leaves { ByAnEarlierObserver, InAMassSet, AndComesBackInTheDelivery, AndComesBackInTheMassSet };
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  const SettingIdentifier koCopies(Id(DM::FEAT_COPIES));
+  const FeatureChangeId koChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
+  const unsigned int kuiUi = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT, kuiEarlier = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
+  struct EarlierObserver : IObserver {
+    std::function<void()> fnOnChange;
+    void ProcessNotification(const INotification&, unsigned int) override {
+      if (fnOnChange) fnOnChange();
+    }
+  };
+  for (const Leaves keLeaves : {Leaves::ByAnEarlierObserver, Leaves::InAMassSet, Leaves::AndComesBackInTheDelivery,
+                                Leaves::AndComesBackInTheMassSet}) {
+    SCOPED_TRACE(static_cast<int>(keLeaves));
+    DataModelManager& ro = Populated(1);
+    DataModelFeatureServices& roServices = Services(ro);
+    CurrentChanges oUi;
+    EarlierObserver oEarlier;
+    roServices.RegisterObserver(oUi, koCurrent, koCopies, koChanged, kuiUi);
+    roServices.RegisterObserver(oEarlier, koCurrent, koCopies, koChanged, kuiEarlier);
+    const bool kfComesBack = keLeaves == Leaves::AndComesBackInTheDelivery || keLeaves == Leaves::AndComesBackInTheMassSet;
+    const auto Leave = [&] {
+      roServices.UnregisterObserver(oUi, koCurrent, koCopies, koChanged, kuiUi);
+      if (kfComesBack) roServices.RegisterObserver(oUi, koCurrent, koCopies, koChanged, kuiUi);
+    };
+    const bool kfInMassSet = keLeaves == Leaves::InAMassSet || keLeaves == Leaves::AndComesBackInTheMassSet;
+    if (kfInMassSet) {
+      roServices.BeginMassSet();
+      roServices.GetIntegerFeature(koCopies).SetValue(3);
+      Leave();
+      roServices.EndMassSet();
+    } else {
+      oEarlier.fnOnChange = Leave;
+      roServices.GetIntegerFeature(koCopies).SetValue(3);
+    }
+    EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), 3);
+    EXPECT_EQ(oUi.vSettings, kfComesBack ? std::vector<SettingIdentifier>{koCopies} : std::vector<SettingIdentifier>{});
+    oEarlier.fnOnChange = nullptr;
+    roServices.UnregisterObserver(oEarlier, koCurrent, koCopies, koChanged, kuiEarlier);
+    if (kfComesBack) roServices.UnregisterObserver(oUi, koCurrent, koCopies, koChanged, kuiUi);
   }
 }
 

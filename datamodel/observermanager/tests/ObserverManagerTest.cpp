@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ExceptionClasses.h"
+#include "FeatureChangeObserverManager.h"
 #include "FeatureChangeObserverSubject.h"
 #include "NotificationTestSupport.h"
 #include "ObserverManager.h"
@@ -305,34 +306,39 @@ TEST_F(BundlingTest, RunawayObserversAreCutOff) {
 
 // An observer whose last registration is taken back while a notification
 // is being sent is served nothing staged for it, as it hears nothing more of
-// that send; one still registered for another subject, or one registered
-// again, keeps its bundle. An observer unregistered outside a send (an
-// import's second pass) is served what was staged while it was registered.
+// that send; nor is one taken back outside a send while its bundle waited.
+// One still registered for another subject, or one registered again, keeps
+// its bundle; so does the import's second pass, whose manager leaves as the
+// import ends (outside a send), before what the import staged is delivered.
 TEST_F(BundlingTest, AnObserverUnregisteredDuringASendIsServedNothingStaged) {
-  enum When { kInASend, kStillRegisteredElsewhere, kRegisteredAgain, kOutsideASend };
-  for (When e : {kInASend, kStillRegisteredElsewhere, kRegisteredAgain, kOutsideASend}) {
+  enum When { kInASend, kStillRegisteredElsewhere, kRegisteredAgain, kOutsideASend, kImportsSecondPassOutsideASend };
+  for (When e : {kInASend, kStillRegisteredElsewhere, kRegisteredAgain, kOutsideASend, kImportsSecondPassOutsideASend}) {
     SCOPED_TRACE(static_cast<int>(e));
     m_vLog.clear();
-    ObserverManagerWithNotificationBundling oManager(CXString(u"leaving"), true);
+    FeatureChangeObserverManager oManager(CXString(u"leaving"), true);
     RecordingObserver oNow(m_vLog, "now"), oLast(m_vLog, "last");
+    const unsigned int kuiLast =
+        e == kImportsSecondPassOutsideASend ? unsigned(DM::OBSERVER_PRIORITY_IMPORT_SETTINGS_NOTIFY_SECOND_PASS) : 26012u;
     const FeatureChangeNotification oFive = Change(5), oSeven = Change(7), oNine = Change(9);
     oManager.RegisterObserver(oNow.GetObserverRef(0), oSeven.GetObserverSubject());
-    oManager.RegisterObserver(oLast.GetObserverRef(26012), oFive.GetObserverSubject());
+    oManager.RegisterObserver(oLast.GetObserverRef(kuiLast), oFive.GetObserverSubject());
     if (e == kStillRegisteredElsewhere)
-      oManager.RegisterObserver(oLast.GetObserverRef(26012), oNine.GetObserverSubject());
+      oManager.RegisterObserver(oLast.GetObserverRef(kuiLast), oNine.GetObserverSubject());
     oNow.fnOnNotify = [&](const INotification&, unsigned int) {
-      oManager.UnregisterObserver(oLast.GetObserverRef(26012), oFive.GetObserverSubject());
-      if (e == kRegisteredAgain) oManager.RegisterObserver(oLast.GetObserverRef(26012), oFive.GetObserverSubject());
+      oManager.UnregisterObserver(oLast.GetObserverRef(kuiLast), oFive.GetObserverSubject());
+      if (e == kRegisteredAgain) oManager.RegisterObserver(oLast.GetObserverRef(kuiLast), oFive.GetObserverSubject());
     };
-    oManager.AddNotification(oFive, oFive.GetObserverSubject());
-    if (e == kOutsideASend)
-      oManager.UnregisterObserver(oLast.GetObserverRef(26012), oFive.GetObserverSubject());
+    const bool kfOutside = e == kOutsideASend || e == kImportsSecondPassOutsideASend;
+    oManager.ObserverManagerWithNotificationBundling::AddNotification(oFive, oFive.GetObserverSubject());
+    if (kfOutside)
+      oManager.UnregisterObserver(oLast.GetObserverRef(kuiLast), oFive.GetObserverSubject());
     else
-      oManager.AddNotification(oSeven, oSeven.GetObserverSubject());
+      oManager.ObserverManagerWithNotificationBundling::AddNotification(oSeven, oSeven.GetObserverSubject());
     oManager.NotifyObservers();
-    const std::vector<std::string> kvExpected = e == kInASend        ? std::vector<std::string>{"now"}
-                                                : e == kOutsideASend ? std::vector<std::string>{"last"}
-                                                                     : std::vector<std::string>{"now", "last"};
+    const std::vector<std::string> kvExpected = e == kInASend                         ? std::vector<std::string>{"now"}
+                                                : e == kOutsideASend                  ? std::vector<std::string>{}
+                                                : e == kImportsSecondPassOutsideASend ? std::vector<std::string>{"last"}
+                                                                                      : std::vector<std::string>{"now", "last"};
     EXPECT_EQ(Names(m_vLog), kvExpected);
   }
 }

@@ -3011,7 +3011,9 @@ TEST_F(MainJobSheetsTest, TheUniversalPrintersSheetOffersNoChoiceItsBasicSetUpCa
 // the office printer and its XPS twin, with each ending of the passcode
 // prompt: a passcode typed and confirmed prints; Cancel, Escape, an empty
 // answer and then Cancel, and a service that may show no window each end
-// the job cancelled, the file it would have gone into left as it was.
+// the job cancelled, the file it would have gone into left as it was, and
+// why said once, in the user's language: by the prompt the user cancelled,
+// or by the driver's refusal where no prompt could be shown.
 TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOneDeliversNothing) {
   const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
   const char* const kpszXps = "Ordan Office C5540 MFP XPS";
@@ -3034,7 +3036,9 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
   const struct {
     const char* pszName;
     Ending eEnding;
+    bool fGerman = false;
   } kaEndings[] = {{"Cancel", Ending::Cancel},
+                   {"Cancel, by a German user", Ending::Cancel, true},
                    {"Escape", Ending::Escape},
                    {"an empty answer, then Cancel", Ending::EmptyThenCancel},
                    {"a service, which shows no window", Ending::Service},
@@ -3048,6 +3052,7 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
       SCOPED_TRACE(std::string(kpszPrinter) + ", " + krEnding.pszName);
       const bool kfService = krEnding.eEnding == Ending::Service;
       plat::SetProcessKind(kfService ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
+      plat::SetUILanguagesForTesting(krEnding.fGerman ? 0x0407 : 0, krEnding.fGerman ? 0x0407 : 0);
       ordantest::SaidMessageBoxes oSaid;
       plat::DialogRobot oRobot;
       int cPrompts = 0;
@@ -3080,7 +3085,15 @@ TEST_F(MainJobSheetsTest, ASecureJobIsPrintedOnlyWithItsPasscodeAndACancelledOne
       const auto [kiJob, iEnd, dwEndError] = PrintSecureSquare(khdc, kstrOutput);
       DeleteDC(khdc);
       oSaid.End();
+      plat::SetUILanguagesForTesting(0, 0);
       const bool kfPrinted = krEnding.eEnding == Ending::Confirmed;
+      if (!kfPrinted) {
+        const std::vector<std::u16string> kvOnce{
+            krEnding.fGerman ? u"Einstellungen für geschützten Druck: Der Auftrag wurde nicht gesendet. Für "
+                               u"geschützten Druck ist ein Kenncode erforderlich."
+                             : u"Secure Print Settings: The job was not sent. Secure print needs a passcode."};
+        EXPECT_EQ(oSaid.vSaid, kvOnce);
+      }
       if (kfService)
         EXPECT_EQ(cPrompts, 0) << "a service shows no window";
       else if (krEnding.eEnding == Ending::Confirmed)
